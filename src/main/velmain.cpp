@@ -1,0 +1,3 @@
+#include "app/ui/VelmainApp.h"
+
+wxIMPLEMENT_APP(CVelmainApp);
