@@ -4,8 +4,8 @@
 
 bool CVelmainApp::OnInit()
 {
-    if (!wxApp::OnInit())
-        return false;
+    // The command line is the program's own (a number or a "velmora:" URL), not wx options,
+    // so wx's own parser is not asked.
     auto* frame = new CMainFrame();
     SetTopWindow(frame);
     frame->Show();

@@ -1,0 +1,19 @@
+#pragma once
+
+// Conversions between the program's wide texts and the byte encodings it meets: UTF-8 (JSON,
+// request bodies, files), Windows-1252 (the "ANSI code page" of older servers and files) and
+// UTF-16 (UTF-16LE files and the plug-in interface). None of them depends on the process's
+// locale. Nothing is dropped silently: a sequence that cannot be decoded becomes U+FFFD, and a
+// character the target cannot hold becomes U+FFFD (Unicode targets) or '?' (Windows-1252).
+
+#include <string>
+#include <string_view>
+
+std::string WideToUtf8(std::wstring_view text);
+std::wstring Utf8ToWide(std::string_view bytes);
+
+std::string WideToAnsi(std::wstring_view text);
+std::wstring AnsiToWide(std::string_view bytes);
+
+std::u16string WideToUtf16(std::wstring_view text);
+std::wstring Utf16ToWide(std::u16string_view units);

@@ -1,0 +1,70 @@
+// The starter must start velmain from its own folder with its own command line.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProcessInfo {
+    pid_t pid;
+    std::vector<std::string> args;
+    fs::path cwd;
+};
+
+std::vector<std::string> ReadCommandLine(const fs::path& procEntry)
+{
+    std::ifstream in(procEntry / "cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    std::string arg;
+    while (std::getline(in, arg, '\0'))
+        args.push_back(arg);
+    return args;
+}
+
+std::optional<ProcessInfo> FindVelmainWith(const std::string& marker)
+{
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const auto name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        auto args = ReadCommandLine(entry.path());
+        if (args.size() == 2 && fs::path(args[0]).filename() == "velmain" && args[1] == marker) {
+            std::error_code error;
+            return ProcessInfo{std::stoi(name), args, fs::read_symlink(entry.path() / "cwd", error)};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(Starter, StartsVelmainFromItsFolderWithItsCommandLine)
+{
+    const fs::path bin = VEL_BIN_DIR;
+    const std::string marker = "velmora://starter-test/" + std::to_string(getpid());
+    const std::string command = "cd / && '" + (bin / "velmora").string() + "' '" + marker + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    std::optional<ProcessInfo> velmain;
+    for (int attempt = 0; attempt < 100 && !velmain; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        velmain = FindVelmainWith(marker);
+    }
+    ASSERT_TRUE(velmain.has_value()) << "velmain was not started";
+    kill(velmain->pid, SIGTERM);
+    EXPECT_EQ(fs::canonical(velmain->cwd), fs::canonical(bin));
+    EXPECT_EQ(fs::canonical(velmain->args[0]), fs::canonical(bin / "velmain"));
+}
