@@ -46,6 +46,9 @@ struct FormatArg {
   const char* narrowText = nullptr;
   std::size_t narrowLength = 0;
   const void* pointer = nullptr;
+  // Byte width of an integer argument: an unsigned conversion of a negative int shows 32 bits,
+  // as it did where the format strings were written.
+  int size = 8;
 };
 
 FormatArg MakeArg(const CString& text);
@@ -71,9 +74,11 @@ FormatArg MakeArg(T value)
   } else if constexpr (std::is_signed_v<T>) {
     arg.kind = FormatArg::Kind::Signed;
     arg.signedValue = value;
+    arg.size = sizeof(T);
   } else {
     arg.kind = FormatArg::Kind::Unsigned;
     arg.unsignedValue = value;
+    arg.size = sizeof(T);
   }
   return arg;
 }
@@ -101,7 +106,9 @@ class CString {
   CString(const std::wstring& text);  // NOLINT(google-explicit-constructor)
   CString(std::wstring&& text) noexcept;  // NOLINT(google-explicit-constructor)
   CString(std::wstring_view text);  // NOLINT(google-explicit-constructor)
-  CString(wchar_t ch, int repeat = 1);  // NOLINT(google-explicit-constructor)
+  CString(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  // Explicit, unlike the text constructors, so that an integer never turns into a character.
+  explicit CString(wchar_t ch, int repeat = 1);
   CString(const char*) = delete;        // see the header comment: convert with CodePage.h
   CString(const char*, int) = delete;
 
