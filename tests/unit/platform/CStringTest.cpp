@@ -169,6 +169,8 @@ TEST(CStringFormat, IntegerConversions) {
 TEST(CStringFormat, UnsignedConversionOfANegativeIntShowsItsOwnWidth) {
   EXPECT_EQ(Formatted(L"%u|%x", -1, -1), L"4294967295|ffffffff");
   EXPECT_EQ(Formatted(L"%d", 0xFFFFFFFFu), L"-1");
+  const std::int32_t failureCode = static_cast<std::int32_t>(0x80004005u);  // an error code logged with %08lx
+  EXPECT_EQ(Formatted(L"Code: %08lx", failureCode), L"Code: 80004005");
   EXPECT_EQ(Formatted(L"%hd|%hhu", 70000, 300), L"4464|44");
 }
 
