@@ -1,0 +1,40 @@
+#pragma once
+
+// The user-interface texts of the string tables, in the language the application chose, with
+// the application's name put in. The tables are read from `<folder>/<code>.txt` (format in
+// app/StringTable.h) on first use and kept for the life of the process; the default folder is
+// `res/strings` beside the program.
+//
+// The language and the edition are process-wide settings made by start-up and the login, and
+// may be read from any thread.
+
+#include <filesystem>
+
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+enum class AppLanguage { German, English, French, Polish, Dutch };
+
+// The file name stem of a language's table: "de", "en", "fr", "pl", "nl".
+const wchar_t* AppLanguageFileCode(AppLanguage language);
+
+void SetAppLanguage(AppLanguage language);  // German until set
+AppLanguage GetAppLanguage();
+
+// True in the sibling edition Orvado, whose name then replaces the product's in every text.
+void SetOrvadoEdition(bool orvado);
+bool IsOrvadoEdition();
+
+// Where the tables are read from; changing it drops the tables read so far.
+void SetAppStringFolder(const std::filesystem::path& folder);
+std::filesystem::path GetAppStringFolder();
+
+// The text `id` of the current language's table, with the application name put in. A missing
+// text (or table) empties `out` and returns false.
+bool LoadAppString(CString& out, UINT id);
+// The same from the table of `module` instead of the current language's.
+bool LoadAppStringFrom(CString& out, AppLanguage module, UINT id);
+
+// Puts the application's name in place of "%APPLICATIONNAME%"; in the sibling edition the
+// product's own name "Velmora" written into a text becomes "Orvado" as well.
+void ReplaceApplicationName(CString& text);
