@@ -17,5 +17,5 @@ void UrlEscapeSpecialChars(CString& text);
 
 // Undoes most of UrlEscapeSpecialChars: "+" becomes a space and the codes of
 // < ? = ' > CR LF + / & ; ä Ä ü Ü ö Ö [ ] £ * their characters (upper-case hex only). The codes
-// of " TAB { } # stay encoded, as the servers expect them back that way.
+// of " TAB { } # stay coded.
 void UrlUnescapeSpecialChars(CString& text);
