@@ -1,0 +1,11 @@
+#include "server/Endpoints.h"
+
+#include "server/TestServer.h"
+
+// The one list of endpoint modules. A module is a pair FooEndpoints.h/.cpp
+// with `void RegisterFooEndpoints(CTestServer&)`; add its include and its call
+// here. (A list, not self-registering statics: the server is a static library,
+// and the linker drops object files that nothing refers to.)
+void RegisterAllEndpoints(CTestServer& server) {
+  static_cast<void>(server);
+}
