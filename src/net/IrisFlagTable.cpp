@@ -99,7 +99,9 @@ void CIrisFlagTable::Parse(const std::wstring& text) {
     }
     m_entries.push_back(std::move(entry));
   }
-  std::sort(m_entries.begin(), m_entries.end(),
+  // Stable, so that of equal keys the one written first answers, and printing and parsing
+  // again gives the same table.
+  std::stable_sort(m_entries.begin(), m_entries.end(),
             [](const Entry& left, const Entry& right) { return left.key < right.key; });
 }
 

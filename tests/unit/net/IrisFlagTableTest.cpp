@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,11 +73,11 @@ TEST_F(IrisFlagTableLookup, ByCodeUpToTheFirstDashExactCase) {
   }
 }
 
-TEST_F(IrisFlagTableLookup, FirstOfEqualKeysInSortedOrderAnswers) {
-  const auto& entries = table.GetEntries();
-  const auto first = std::find_if(entries.begin(), entries.end(), [](const auto& entry) { return entry.key == L"B"; });
-  ASSERT_NE(first, entries.end());
-  EXPECT_EQ(table.GetIrisExportMask(L"B"), first->irisExportMask);
+TEST_F(IrisFlagTableLookup, OfEqualKeysTheOneWrittenFirstAnswers) {
+  EXPECT_EQ(table.GetIrisExportMask(L"B"), 4u);
+  CIrisFlagTable again;
+  again.Parse(table.ToString());
+  EXPECT_EQ(again.ToString(), table.ToString());
 }
 
 TEST(IrisFlagTableLookupEmpty, AnswersNothing) {
