@@ -99,7 +99,9 @@ TEST(JsonPathCompile, MalformedIndexStepNamesThePosition) {
       {"[%x]", 3},
       {"a[2]b[", 6},
   };
-  for (const auto& [path, position] : cases) {
+  for (const auto& test : cases) {
+    const std::string& path = test.first;
+    const std::size_t position = test.second;
     EXPECT_EQ(Outcome([&] { return std::to_string(JsonPath(path).Steps().size()); }),
               "invalid_argument: Invalid path at " + std::to_string(position) + " in \"" + path + "\"");
   }
@@ -124,8 +126,9 @@ TEST_F(JsonPathResolve, StrictWalkAndItsErrors) {
       {".missing", "out_of_range: Invalid member."},
       {".list[3].name", "= \"fourth\""},
   };
-  for (const auto& [path, expected] : cases) {
-    EXPECT_EQ(Outcome([&] { return Compact(JsonPath(path).Resolve(root)); }), expected) << path;
+  for (const auto& test : cases) {
+    const std::string& path = test.first;
+    EXPECT_EQ(Outcome([&] { return Compact(JsonPath(path).Resolve(root)); }), test.second) << path;
   }
 }
 
