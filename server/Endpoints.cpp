@@ -1,5 +1,6 @@
 #include "server/Endpoints.h"
 
+#include "server/InventoryEndpoints.h"
 #include "server/TestServer.h"
 
 // The one list of endpoint modules. A module is a pair FooEndpoints.h/.cpp
@@ -8,4 +9,5 @@
 // and the linker drops object files that nothing refers to.)
 void RegisterAllEndpoints(CTestServer& server) {
   static_cast<void>(server);
+  RegisterInventoryEndpoints(server);
 }
