@@ -1,0 +1,314 @@
+#include "net/UrlProtocolRegistration.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/OfferViewApp.h"
+#include "platform/KnownFolders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kDefaultGroup = "[Default Applications]";
+
+std::optional<std::string> ReadWholeFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+bool WriteAll(int fd, const std::string& content)
+{
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+void SyncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The previous version stays as "<name>.bak"; a crash leaves either the old or the new file.
+bool ReplaceFile(const fs::path& file, const std::string& content)
+{
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    struct stat existing {};
+    const bool exists = ::stat(file.c_str(), &existing) == 0;
+    const mode_t mode = exists ? (existing.st_mode & 0777) : 0644;
+
+    const fs::path part = fs::path(file.string() + ".part");
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written) {
+        ::unlink(part.c_str());
+        return false;
+    }
+    if (exists) {
+        const fs::path backup = fs::path(file.string() + ".bak");
+        ::unlink(backup.c_str());
+        if (::link(file.c_str(), backup.c_str()) != 0)
+            fs::copy_file(file, backup, fs::copy_options::overwrite_existing, error);
+    }
+    if (::rename(part.c_str(), file.c_str()) != 0) {
+        ::unlink(part.c_str());
+        return false;
+    }
+    SyncFolder(file.parent_path());
+    return true;
+}
+
+bool IsValidUtf8WithoutControls(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x20 || lead == 0x7F)
+            return false;
+        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool IsGroupHeader(const std::string& line)
+{
+    const std::string trimmed = Trimmed(line);
+    return !trimmed.empty() && trimmed.front() == '[';
+}
+
+// Where the key or the group stands in the lines of a mimeapps.list.
+struct SKeyPosition
+{
+    std::optional<std::size_t> group;
+    std::optional<std::size_t> key;
+};
+
+SKeyPosition FindDefaultKey(const std::vector<std::string>& lines, std::string_view key)
+{
+    SKeyPosition position;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (IsGroupHeader(lines[i])) {
+            if (position.group)
+                break;
+            if (Trimmed(lines[i]) == kDefaultGroup)
+                position.group = i;
+            continue;
+        }
+        if (!position.group)
+            continue;
+        const std::size_t equals = lines[i].find('=');
+        if (!position.key && equals != std::string::npos && Trimmed(lines[i].substr(0, equals)) == key)
+            position.key = i;
+    }
+    return position;
+}
+
+std::string FirstEntry(const std::string& line)
+{
+    const std::string value = line.substr(line.find('=') + 1);
+    std::istringstream entries(value);
+    for (std::string entry; std::getline(entries, entry, ';');) {
+        entry = Trimmed(entry);
+        if (!entry.empty())
+            return entry;
+    }
+    return {};
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+void Log(const wchar_t* text)
+{
+    COfferViewApp::WriteLog(text, false, false);
+}
+
+}  // namespace
+
+CUrlProtocolRegistration::SLocations CUrlProtocolRegistration::DefaultLocations()
+{
+    std::error_code error;
+    SLocations locations;
+    locations.programFile = fs::read_symlink("/proc/self/exe", error);
+    const fs::path dataHome = KnownFolders::DataHome();
+    const fs::path configHome = KnownFolders::ConfigHome();
+    if (!dataHome.empty())
+        locations.applicationsFolder = dataHome / "applications";
+    if (!configHome.empty())
+        locations.mimeAppsList = configHome / "mimeapps.list";
+    return locations;
+}
+
+CUrlProtocolRegistration::CUrlProtocolRegistration(SLocations locations) : m_locations(std::move(locations))
+{
+}
+
+std::string CUrlProtocolRegistration::QuoteExecArgument(const std::string& argument)
+{
+    std::string quoted = "\"";
+    for (const char ch : argument) {
+        switch (ch) {
+        case '"':
+        case '`':
+        case '$':
+            quoted += "\\\\";  // the quoting's backslash, itself escaped for the string value
+            quoted += ch;
+            break;
+        case '\\':
+            quoted += "\\\\\\\\";
+            break;
+        case '%':
+            quoted += "%%";
+            break;
+        default:
+            quoted += ch;
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::optional<std::string> CUrlProtocolRegistration::DesktopEntry() const
+{
+    const std::string program = m_locations.programFile.string();
+    if (program.empty() || !IsValidUtf8WithoutControls(program))
+        return std::nullopt;
+    std::string entry = "[Desktop Entry]\n";
+    entry += "Type=Application\n";
+    entry += std::string("Name=") + ProtocolName + "\n";
+    entry += std::string("Comment=URL:") + ProtocolName + " Protocol\n";
+    entry += "Exec=" + QuoteExecArgument(program) + " %u\n";
+    entry += "Icon=velmora\n";
+    entry += "Terminal=false\n";
+    entry += "NoDisplay=true\n";
+    entry += std::string("MimeType=") + SchemeMimeType + ";\n";
+    return entry;
+}
+
+bool CUrlProtocolRegistration::IsDesktopFileCurrent(const std::string& entry) const
+{
+    return ReadWholeFile(DesktopFile()) == entry;
+}
+
+bool CUrlProtocolRegistration::IsDefaultHandler() const
+{
+    const std::optional<std::string> list = ReadWholeFile(m_locations.mimeAppsList);
+    if (!list)
+        return false;
+    const std::vector<std::string> lines = SplitLines(*list);
+    const SKeyPosition position = FindDefaultKey(lines, SchemeMimeType);
+    return position.key && FirstEntry(lines[*position.key]) == DesktopFileName;
+}
+
+bool CUrlProtocolRegistration::IsRegistered() const
+{
+    const std::optional<std::string> entry = DesktopEntry();
+    if (!entry || m_locations.applicationsFolder.empty() || m_locations.mimeAppsList.empty())
+        return false;
+    return IsDesktopFileCurrent(*entry) && IsDefaultHandler();
+}
+
+bool CUrlProtocolRegistration::WriteDefaultHandler() const
+{
+    const std::optional<std::string> list = ReadWholeFile(m_locations.mimeAppsList);
+    std::vector<std::string> lines = list ? SplitLines(*list) : std::vector<std::string>();
+    const std::string keyLine = std::string(SchemeMimeType) + "=" + DesktopFileName + ";";
+    const SKeyPosition position = FindDefaultKey(lines, SchemeMimeType);
+    if (position.key) {
+        lines[*position.key] = keyLine;
+    } else if (position.group) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*position.group + 1), keyLine);
+    } else {
+        if (!lines.empty() && !Trimmed(lines.back()).empty())
+            lines.emplace_back();
+        lines.emplace_back(kDefaultGroup);
+        lines.push_back(keyLine);
+    }
+    return ReplaceFile(m_locations.mimeAppsList, JoinLines(lines));
+}
+
+bool CUrlProtocolRegistration::Register() const
+{
+    const std::optional<std::string> entry = DesktopEntry();
+    if (!entry || m_locations.applicationsFolder.empty() || m_locations.mimeAppsList.empty())
+        return false;
+    if (!IsDesktopFileCurrent(*entry) && !ReplaceFile(DesktopFile(), *entry))
+        return false;
+    return IsDefaultHandler() || WriteDefaultHandler();
+}
+
+bool IsUrlProtocolRegistered()
+{
+    return CUrlProtocolRegistration(CUrlProtocolRegistration::DefaultLocations()).IsRegistered();
+}
+
+bool RegisterUrlProtocol()
+{
+    return CUrlProtocolRegistration(CUrlProtocolRegistration::DefaultLocations()).Register();
+}
+
+void EnsureUrlProtocolRegistered()
+{
+    if (IsUrlProtocolRegistered())
+        return;
+    Log(L"Application protocol not registered. Try to register.");
+    Log(RegisterUrlProtocol() ? L"Application successfully registered." : L"Application protocol registration failed.");
+}
