@@ -1,0 +1,97 @@
+#include "search/TransferChoice.h"
+
+#include <array>
+
+#include "app/AppStrings.h"
+
+namespace {
+
+constexpr UINT kEgalTextId = 4151;
+constexpr UINT kTransferTextId = 4829;
+constexpr unsigned kTrainToFlightFilter = 2;
+
+constexpr std::array<CTransferChoice::Row, 5> kRows = {{
+    {8, 4901, 2, std::nullopt, 0},
+    {1, 4539, 512, 0u, 1},
+    {2, 4624, 512, std::nullopt, 2},
+    {4, 4538, 1, std::nullopt, 3},
+    {16, 5121, 2048, std::nullopt, 0},
+}};
+
+}  // namespace
+
+std::span<const CTransferChoice::Row> CTransferChoice::Rows() { return kRows; }
+
+void CTransferChoice::Fill(DWORD mask, bool noPreferenceReadsEgal) {
+  m_entries.clear();
+  CString text;
+  LoadAppString(text, noPreferenceReadsEgal ? kEgalTextId : kTransferTextId);
+  m_entries.push_back({text, 0});
+  for (const Row& row : kRows) {
+    if ((row.bit & mask) == 0) {
+      continue;
+    }
+    // A text missing from the running language keeps the previous entry's text, as the list
+    // has always shown it; every shipped table has all of them.
+    CString rowText;
+    if (LoadAppString(rowText, row.textId)) {
+      text = rowText;
+    }
+    m_entries.push_back({text, row.bit});
+  }
+  m_selection = 0;
+}
+
+void CTransferChoice::SelectByBit(DWORD bit) {
+  for (std::size_t index = 0; index < m_entries.size(); ++index) {
+    if ((m_entries[index].itemData & bit) != 0) {
+      m_selection = static_cast<int>(index);
+      return;
+    }
+  }
+  m_selection = m_entries.empty() ? -1 : 0;
+}
+
+void CTransferChoice::SelectByCode(int storedCode) {
+  for (const Row& row : kRows) {
+    if (row.storedCode == storedCode) {
+      SelectByBit(row.bit);
+      return;
+    }
+  }
+}
+
+DWORD CTransferChoice::GetSelectedBit() const {
+  if (m_selection < 0 || m_selection >= static_cast<int>(m_entries.size())) {
+    return 0;
+  }
+  return m_entries[static_cast<std::size_t>(m_selection)].itemData;
+}
+
+CString CTransferChoice::GetLcFilterParam(bool trainToFlight) const {
+  const DWORD selected = GetSelectedBit();
+  const Row* chosen = nullptr;
+  for (const Row& row : kRows) {
+    if ((row.bit & selected) != 0) {
+      chosen = &row;
+      break;
+    }
+  }
+  unsigned filter = chosen != nullptr ? chosen->filter : 0;
+  std::optional<unsigned> second = chosen != nullptr ? chosen->second : std::nullopt;
+  if (trainToFlight) {
+    filter |= kTrainToFlightFilter;
+    if (second) {
+      *second |= kTrainToFlightFilter;
+    }
+  }
+  CString param;
+  if (filter == 0) {
+    return param;
+  }
+  param.Format(L"&lcfilter=%u", filter);
+  if (second) {
+    param.AppendFormat(L";%u", *second);
+  }
+  return param;
+}
