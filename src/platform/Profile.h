@@ -78,6 +78,7 @@ class CProfile {
   int GetInt(LPCTSTR section, LPCTSTR name, int defaultValue) const;
   std::optional<std::vector<BYTE>> GetBinary(LPCTSTR section, LPCTSTR name) const;
 
+  // A null value writes an empty text; removing a value is DeleteValue's job.
   bool WriteString(LPCTSTR section, LPCTSTR name, LPCTSTR value);
   bool WriteInt(LPCTSTR section, LPCTSTR name, int value);
   bool WriteBinary(LPCTSTR section, LPCTSTR name, std::span<const BYTE> value);

@@ -245,6 +245,10 @@ TEST_F(ProcessProfileTest, CompanyHasSectionLooksWithoutCreatingAnything) {
   CProfile::Instance().WriteInt(L"USERS\\jan", L"RSystemeUser", 3);
   EXPECT_TRUE(CProfile::CompanyHasSection(L"Korvell AG", L"USERS"));
   EXPECT_FALSE(CProfile::CompanyHasSection(L"Korvell GmbH", L"USERS"));
+
+  // At start-up the question comes before any profile is open.
+  CProfile::Close();
+  EXPECT_TRUE(CProfile::CompanyHasSection(L"Korvell AG", L"USERS"));
 }
 
 // --- two processes writing one profile at the same time --------------------------------------
