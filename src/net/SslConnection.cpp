@@ -182,7 +182,7 @@ bool CSslConnection::Connect()
     }
     const bool secure = (m_dwRequestFlags & wininet::INTERNET_FLAG_SECURE) != 0;
     const int port = m_nPort != 0 ? m_nPort : (secure ? 443 : 80);
-    m_connection = SConnectionTarget{m_strServerName, port, secure};
+    m_connection = SSslConnectionTarget{m_strServerName, port, secure};
     m_dwLastErrorCode = 0;
     return true;
   } catch (const std::bad_alloc&) {

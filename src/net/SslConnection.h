@@ -36,6 +36,23 @@ constexpr DWORD HTTP_FLAGS = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE
 constexpr DWORD HTTPS_FLAGS = HTTP_FLAGS | INTERNET_FLAG_SECURE;
 }  // namespace wininet
 
+// What Connect fixed for the requests that follow, and what one open request holds.
+struct SSslConnectionTarget {
+  std::wstring host;
+  int port = 0;
+  bool secure = true;
+};
+
+struct SSslOpenRequest {
+  std::wstring userName;
+  std::wstring password;
+  std::wstring proxyUserName;
+  std::wstring proxyPassword;
+  bool withClientCertificate = false;
+  bool answered = false;
+  SHttpOutcome answer;
+};
+
 class CSslConnection {
 public:
   CSslConnection();
@@ -100,20 +117,6 @@ public:
   std::chrono::milliseconds m_receiveTimeout{30000};
 
 private:
-  struct SConnectionTarget {
-    std::wstring host;
-    int port = 0;
-    bool secure = true;
-  };
-  struct SOpenRequest {
-    std::wstring userName;
-    std::wstring password;
-    std::wstring proxyUserName;
-    std::wstring proxyPassword;
-    bool withClientCertificate = false;
-    bool answered = false;
-    SHttpOutcome answer;
-  };
   using Lock = std::unique_lock<std::recursive_mutex>;
 
   Lock TakeOver();
@@ -132,8 +135,8 @@ private:
   std::unique_ptr<CCurlTransfer> m_transfer;
   std::uint64_t m_epoch = 0;  // changes whenever the handles are closed
   bool m_bSessionOpen = false;
-  std::optional<SConnectionTarget> m_connection;
-  std::optional<SOpenRequest> m_request;
+  std::optional<SSslConnectionTarget> m_connection;
+  std::optional<SSslOpenRequest> m_request;
   bool m_bStoreOpen = false;
   std::optional<SClientCertificate> m_certificate;
 };
