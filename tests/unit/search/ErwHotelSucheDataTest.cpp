@@ -56,7 +56,7 @@ TEST(ErwHotelSucheData, CopyIsIndependentOfItsSource) {
   copy.strFilter += L";x";
   EXPECT_EQ(original.vecKriterien[7].nMaske, 7);
   EXPECT_EQ(original.vecKriterien[7].vecMerkmale.size(), 2u);
-  EXPECT_EQ(original.strFilter, CString(L"b:45;z:3;e:2"));
+  EXPECT_EQ(original.strFilter.Std(), L"b:45;z:3;e:2");
 }
 
 }  // namespace
