@@ -27,13 +27,15 @@ TEST(ReadWriteLockTest, ReadersShareTheLockAndAWriterWaitsForAllOfThem)
   auto secondReader = std::async(std::launch::async, [&] { lock.LockRead(); });
   ASSERT_TRUE(Finishes(secondReader)) << "a reader waited for another reader";
 
-  auto writer = std::async(std::launch::async, [&] { lock.LockWrite(); });
+  auto writer = std::async(std::launch::async, [&] {
+    lock.LockWrite();
+    lock.UnlockWrite();
+  });
   EXPECT_TRUE(StillBlocked(writer));
   lock.UnlockRead();
   EXPECT_TRUE(StillBlocked(writer)) << "the writer got in while one reader was still inside";
   lock.UnlockRead();
-  ASSERT_TRUE(Finishes(writer));
-  lock.UnlockWrite();
+  EXPECT_TRUE(Finishes(writer));
 }
 
 TEST(ReadWriteLockTest, AWriterKeepsReadersAndOtherWritersOut)
