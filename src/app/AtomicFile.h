@@ -1,0 +1,46 @@
+#pragma once
+
+// Replacing a file so that a crash at any moment leaves the old file or the new one, never a
+// torn mix: the bytes go to "<name>.part", are synced, and the part is renamed over the target.
+// With keepBackup the previous file stays as "<name>.bak" (a hard link made before the rename,
+// so the target name never goes missing).
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class CAtomicFile
+{
+public:
+    // The points at which a test may stop a writer.
+    enum class Step
+    {
+        ChunkWritten,  // after each chunk of the part file
+        Synced,
+        BackupKept,
+        Renamed
+    };
+
+    struct Options
+    {
+        bool keepBackup = true;
+        std::function<void(Step)> stepHook{};
+    };
+
+    // Bytes per write call; a larger file is written in several calls.
+    static constexpr std::size_t ChunkBytes = 64 * 1024;
+
+    // False with the error number when the target could not be replaced; it is then untouched
+    // and no part file is left behind. New files get mode 0600.
+    static bool Write(const std::filesystem::path& target, std::string_view bytes, const Options& options,
+                      int& errorNumber);
+
+    // The whole file; false with the error number when it cannot be opened or read.
+    static bool Read(const std::filesystem::path& file, std::string& bytes, int& errorNumber);
+
+private:
+    static bool WritePart(const std::filesystem::path& part, std::string_view bytes, const Options& options,
+                          int& errorNumber);
+};
