@@ -2,6 +2,7 @@
 
 #include "server/InventoryEndpoints.h"
 #include "server/TestServer.h"
+#include "server/UpdateEndpoints.h"
 
 // The one list of endpoint modules. A module is a pair FooEndpoints.h/.cpp
 // with `void RegisterFooEndpoints(CTestServer&)`; add its include and its call
@@ -10,4 +11,5 @@
 void RegisterAllEndpoints(CTestServer& server) {
   static_cast<void>(server);
   RegisterInventoryEndpoints(server);
+  RegisterUpdateEndpoints(server);
 }

@@ -1,0 +1,355 @@
+#include "net/UpdateDownload.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+#include "app/AppStrings.h"
+#include "app/OfferViewApp.h"
+#include "net/SessionContext.h"
+#include "net/SslConnection.h"
+#include "net/UrlDirectory.h"
+#include "platform/CodePage.h"
+#include "platform/KnownFolders.h"
+#include "platform/Profile.h"
+#include "platform/WorkerThread.h"
+
+namespace {
+
+constexpr UINT IDS_UPDATE_FAILED = 4108;
+constexpr UINT IDS_UPDATE_DONE = 4109;
+constexpr UINT IDS_UPDATE_ERROR_BASE = 5123;
+constexpr UINT IDS_UPDATE_TECHNICAL_PROBLEM = 5124;
+
+constexpr mode_t kProgramMode = 0755;
+constexpr mode_t kDataFileMode = 0644;
+
+constexpr const wchar_t* kProfileSection = L"Initialisierung";
+constexpr const wchar_t* kUpdateLevelKey = L"UpdateLevel";
+
+void Log(const CString& text)
+{
+    COfferViewApp::WriteLog(text, false, false);
+}
+
+CString LoadString(UINT id)
+{
+    CString text;
+    LoadAppString(text, id);
+    return text;
+}
+
+CString ProfileString(const wchar_t* section, const wchar_t* key)
+{
+    return CProfile::IsOpen() ? CProfile::Instance().GetString(section, key, L"") : CString();
+}
+
+// Addresses are logged without their query, which carries the session id.
+CString LoggedAddress(const std::string& url)
+{
+    return CString(Utf8ToWide(url.substr(0, url.find('?'))));
+}
+
+std::string EscapedQueryValue(const CString& value)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const unsigned char ch : WideToUtf8(value.Std())) {
+        if (std::isalnum(ch) || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+            escaped += static_cast<char>(ch);
+        } else {
+            escaped += '%';
+            escaped += kHex[ch >> 4];
+            escaped += kHex[ch & 0xF];
+        }
+    }
+    return escaped;
+}
+
+}  // namespace
+
+std::filesystem::path CUpdateDownload::UpdateFolder()
+{
+    const std::filesystem::path beside = KnownFolders::BesideProgramFolder();
+    return beside.empty() ? beside : beside / "update";
+}
+
+std::string CUpdateDownload::ProgramFileName(bool orvado)
+{
+    return orvado ? "Orvex.ex" : "Velmain.ex";
+}
+
+std::string CUpdateDownload::ControlFileContent()
+{
+    return WideToAnsi(L"Velmora Steuerdatei - Bitte nicht löschen!\r\n\r\nOrvado controlfile. Please don't deleted.");
+}
+
+CUpdateDownload::CUpdateDownload(SUpdateEnvironment environment, SUpdateUi ui)
+    : m_environment(std::move(environment)),
+      m_ui(std::move(ui)),
+      m_folder(m_environment.updateFolder),
+      m_transfer(WideToUtf8(m_environment.serverRootUrl.Std()), m_environment.extraCaFile),
+      m_status([this](const CString& line) { StatusText(line); })
+{
+}
+
+bool CUpdateDownload::Run(const SUpdateOrder& order, const CString& sessionId)
+{
+    const CUpdateInfo info(order.updateInfo);
+    if (!m_folder.Open()) {
+        Log(L"Update folder cannot be made: " + CString(Utf8ToWide(m_environment.updateFolder.string())));
+        Message(IDS_UPDATE_FAILED, EUpdateMessageIcon::Exclamation);
+        return false;
+    }
+    std::optional<bool> programResult;
+    if (info.DownloadsProgram()) {
+        programResult = DownloadProgram(info, order, sessionId);
+        if (IsAborted())
+            return false;
+    }
+    bool succeeded = programResult.value_or(true);
+    if (info.HasSingleData() && info.Level() != ProfileString(kProfileSection, kUpdateLevelKey))
+        succeeded = RunSingleData(info, programResult) && succeeded;
+    StatusText(CString());
+    return succeeded && !IsAborted();
+}
+
+bool CUpdateDownload::DownloadProgram(const CUpdateInfo& info, const SUpdateOrder& order, const CString& sessionId)
+{
+    Log(L"Download von neuer Velmora Version wird gestartet");
+    const EUpdateError error = FetchProgram(order, sessionId);
+    if (error == EUpdateError::Aborted)
+        return false;
+    if (error != EUpdateError::None) {
+        if (!ShowUpdateDownloadError(error)) {
+            Log(L"AutoUpdate fehler beim Laden von Velmain.exe");
+            Message(IDS_UPDATE_FAILED, EUpdateMessageIcon::Exclamation);
+        }
+        return false;
+    }
+    Log(L"Download erfolgreich beendet");
+    WriteControlFile();
+    if (info.IsProgramOnly()) {
+        Log(L"Keine weiteren Downloads verfügbar, update Abgeschlossen");
+        StatusText(CString());
+        Message(IDS_UPDATE_DONE, EUpdateMessageIcon::Information);
+    }
+    return true;
+}
+
+EUpdateError CUpdateDownload::FetchProgram(const SUpdateOrder& order, const CString& sessionId)
+{
+    if (!order.programCheck) {
+        Log(L"Die neue Version wurde ohne Größe und Prüfsumme angekündigt und wird nicht geladen.");
+        return EUpdateError::SecurityProblem;
+    }
+    const CUpdateFolder::CFolder root = m_folder.OpenFolder({}, false);
+    return FetchInto(root, ProgramFileName(m_environment.orvado), ProgramUrl(sessionId), order.programCheck,
+                     kProgramMode);
+}
+
+std::string CUpdateDownload::ProgramUrl(const CString& sessionId) const
+{
+    const CString& path = m_environment.programPath;
+    std::string url;
+    // klurls.ini may give the whole address instead of the server path.
+    if (path.Find(L"://") >= 0)
+        url = WideToUtf8(path.Std());
+    else
+        url = WideToUtf8((m_environment.serverRootUrl + path.Mid(1)).Std());
+    url += url.find('?') == std::string::npos ? "?SID=" : "&SID=";
+    return url + EscapedQueryValue(sessionId);
+}
+
+void CUpdateDownload::WriteControlFile() const
+{
+    const CUpdateFolder::CFolder root = m_folder.OpenFolder({}, false);
+    const std::unique_ptr<CUpdateFolder::CNewFile> file = m_folder.CreateFile(root, ControlFileName);
+    const std::string content = ControlFileContent();
+    if (file && file->Write(content.data(), content.size()) && file->Commit(kDataFileMode))
+        Log(L"isOK.txt erfolgreich angelegt");
+    else
+        Log(L"Steuerdatei konnte nicht angelegt werden");
+}
+
+bool CUpdateDownload::RunSingleData(const CUpdateInfo& info, std::optional<bool> programResult)
+{
+    MoveFolders(info);
+    Log(L"Einzelne Daten weren nachgeladen...");
+    const std::vector<SSingleFile> files = info.SingleFiles();
+    bool allFetched = true;
+    for (const SSingleFile& file : files) {
+        const EUpdateError error = FetchSingleFile(file);
+        if (error == EUpdateError::Aborted || IsAborted())
+            return false;
+        if (error != EUpdateError::None) {
+            CString line;
+            line.Format(L"AutoUpdate[%d] von %s nach %s Downloadfehler", file.number,
+                        LoggedAddress(WideToUtf8(file.address.Std())), file.folder + L"/" + file.name);
+            Log(line);
+            allFetched = false;
+        }
+    }
+    const bool succeeded = files.empty() ? programResult.value_or(true) : allFetched;
+    if (!succeeded) {
+        Message(IDS_UPDATE_FAILED, EUpdateMessageIcon::Exclamation);
+        return false;
+    }
+    Message(IDS_UPDATE_DONE, EUpdateMessageIcon::Information);
+    if (CProfile::IsOpen())
+        CProfile::Instance().WriteString(kProfileSection, kUpdateLevelKey, info.Level());
+    Log(L"Update abgeschlossen");
+    return true;
+}
+
+void CUpdateDownload::MoveFolders(const CUpdateInfo& info) const
+{
+    for (const SFolderMove& move : info.FolderMoves()) {
+        const std::optional<CUpdateFolder::PathParts> folder = CUpdateFolder::SafeRelativePath(move.folder);
+        const std::optional<std::string> subFolder = CUpdateFolder::SafeFileName(move.subFolder);
+        if (!folder || !subFolder) {
+            Log(L"Ordner außerhalb des Update-Ordners abgelehnt: " + move.folder + L"#" + move.subFolder);
+            continue;
+        }
+        m_folder.MoveFilesIntoSubFolder(*folder, *subFolder, [](const CString& line) { Log(line); });
+    }
+}
+
+EUpdateError CUpdateDownload::FetchSingleFile(const SSingleFile& file)
+{
+    const std::optional<CUpdateFolder::PathParts> folder = CUpdateFolder::SafeRelativePath(file.folder);
+    const std::optional<std::string> name = CUpdateFolder::SafeFileName(file.name);
+    if (!file.wellFormed || !folder || !name) {
+        Log(L"Datei außerhalb des Update-Ordners oder unvollständig angekündigt, abgelehnt: " + file.folder + L"#"
+            + file.name);
+        return EUpdateError::SecurityProblem;
+    }
+    const CUpdateFolder::CFolder target = m_folder.OpenFolder(*folder, true);
+    if (!target.IsOpen()) {
+        Log(L"Ordner kann nicht angelegt werden: " + CUpdateFolder::PathText(*folder));
+        return EUpdateError::CannotLoadData;
+    }
+    return FetchInto(target, *name, WideToUtf8(file.address.Std()), file.check, kDataFileMode);
+}
+
+EUpdateError CUpdateDownload::FetchInto(const CUpdateFolder::CFolder& folder, const std::string& name,
+                                        const std::string& url, const std::optional<SFileCheck>& check, mode_t mode)
+{
+    const std::unique_ptr<CUpdateFolder::CNewFile> file = m_folder.CreateFile(folder, name);
+    if (!file) {
+        Log(L"Datei kann nicht angelegt werden: " + CString(Utf8ToWide(name)));
+        return EUpdateError::CannotLoadData;
+    }
+    const CUpdateFileTransfer::SResult result = m_transfer.Download(
+        url, [&](const char* data, std::size_t size) { return file->Write(data, size); },
+        [&](std::uint64_t done, std::uint64_t total) { m_status.OnProgress(done, total); },
+        check ? std::optional<std::uint64_t>(check->size) : std::nullopt, m_abort);
+    if (result.error != EUpdateError::None) {
+        Log(L"Download von " + LoggedAddress(url) + L" fehlgeschlagen: " + CString(Utf8ToWide(result.detail)));
+        return result.error;
+    }
+    if (check && (result.size != check->size || result.sha256 != check->sha256)) {
+        CString line;
+        line.Format(L"Download von %s verworfen: %llu Bytes, SHA-256 %hs, angekündigt %llu Bytes, SHA-256 %hs",
+                    LoggedAddress(url), result.size, result.sha256, check->size, check->sha256);
+        Log(line);
+        return EUpdateError::DownloadFailure;
+    }
+    if (!file->Commit(mode)) {
+        Log(L"Datei kann nicht gespeichert werden: " + CString(Utf8ToWide(name)));
+        return EUpdateError::CannotLoadData;
+    }
+    return EUpdateError::None;
+}
+
+bool CUpdateDownload::ShowUpdateDownloadError(EUpdateError error) const
+{
+    if (error == EUpdateError::None || error == EUpdateError::Aborted)
+        return false;
+    if (error == EUpdateError::ObjectNotFound) {
+        if (m_ui.message)
+            m_ui.message(LoadString(IDS_UPDATE_TECHNICAL_PROBLEM), EUpdateMessageIcon::Default);
+        return true;
+    }
+    const CString base = LoadString(IDS_UPDATE_ERROR_BASE) + ProfileString(L"", L"Hotline");
+    if (m_ui.message)
+        m_ui.message(CString(L"Fehler (") + UpdateErrorName(error) + L")" + base, EUpdateMessageIcon::Default);
+    return true;
+}
+
+void CUpdateDownload::Message(UINT stringId, EUpdateMessageIcon icon) const
+{
+    if (m_ui.message)
+        m_ui.message(LoadString(stringId), icon);
+}
+
+void CUpdateDownload::StatusText(const CString& text) const
+{
+    if (m_ui.statusText)
+        m_ui.statusText(text);
+}
+
+namespace {
+
+// The one download of the process and what its thread needs.
+struct SProcessDownload
+{
+    std::mutex lock;
+    SUpdateUi ui;
+    std::unique_ptr<CUpdateDownload> download;
+    CWorkerThread thread;
+};
+
+SProcessDownload& ProcessDownload()
+{
+    static SProcessDownload state;
+    return state;
+}
+
+SUpdateEnvironment ApplicationEnvironment(const CSessionContext& session)
+{
+    SUpdateEnvironment environment;
+    environment.updateFolder = CUpdateDownload::UpdateFolder();
+    const CUrlDirectory& directory = CUrlDirectory::Instance();
+    directory.BuildServerRootUrl(environment.serverRootUrl);
+    directory.GetPath(URLID_AUTOUPDATE, environment.programPath, session.GetCountry(), CString());
+    environment.orvado = IsOrvadoEdition();
+    environment.extraCaFile = g_sslConnection.m_strExtraCaFile;
+    return environment;
+}
+
+}  // namespace
+
+void SetUpdateDownloadUi(SUpdateUi ui)
+{
+    SProcessDownload& state = ProcessDownload();
+    const std::lock_guard guard(state.lock);
+    state.ui = std::move(ui);
+}
+
+void StartUpdateDownload(const CSessionContext& session, const SUpdateOrder& order)
+{
+    SProcessDownload& state = ProcessDownload();
+    const std::lock_guard guard(state.lock);
+    if (state.thread.IsRunning()) {
+        Log(L"Ein Update-Download läuft bereits; kein zweiter wird gestartet.");
+        return;
+    }
+    state.thread.Join();
+    state.download = std::make_unique<CUpdateDownload>(ApplicationEnvironment(session), state.ui);
+    CUpdateDownload* download = state.download.get();
+    const CString sessionId = session.GetSessionId();
+    state.thread.Start([download, order, sessionId] { download->Run(order, sessionId); });
+}
+
+void StopUpdateDownload()
+{
+    SProcessDownload& state = ProcessDownload();
+    const std::lock_guard guard(state.lock);
+    if (state.download)
+        state.download->Abort();
+    state.thread.Join();
+    state.download.reset();
+}
