@@ -1,0 +1,71 @@
+#pragma once
+
+// The application log `Application.log` in the data folder, and the detail logs beside it.
+//
+// One line per entry, UTF-8, ended by a line feed:
+//   <version> - <dd.mm.yyyy HH:MM> - <text>[ (No: <n>, "<system text>")]
+// Every CR LF pair inside the line becomes one blank; a lone line feed stays a line break.
+//
+// Velmain's threads and the starter process append to the same file at the same time. Each
+// line goes out in one write on a file opened for appending, under an in-process mutex and an
+// exclusive flock of the file, so no line is lost or interleaved with another. A writer that
+// finds the file deleted by the size check of another process reopens it, so its line lands in
+// the new file rather than in the deleted one.
+
+#include <atomic>
+#include <ctime>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+class CAppPaths;
+
+class CApplicationLog
+{
+public:
+    using Clock = std::function<std::time_t()>;
+
+    // The start-up size check deletes a log larger than this.
+    static constexpr long long MaxLogSize = 12'000'000;
+    // Bit of the account's feature word 0 that allows the detail logs.
+    static constexpr DWORD FullLoggingFeature = 0x200000;
+
+    // The process-wide log on the well-known paths.
+    static CApplicationLog& Instance();
+
+    explicit CApplicationLog(CAppPaths& paths, Clock clock = {});
+    CApplicationLog(const CApplicationLog&) = delete;
+    CApplicationLog& operator=(const CApplicationLog&) = delete;
+
+    // The version that begins every line; empty until start-up sets it.
+    void SetVersion(const CString& version);
+    // The account's feature word 0, set at each login.
+    void SetFeatureWord(DWORD features);
+
+    // Appends one line. With an error number the line ends with its system text:
+    // " (No: %d, \"%s\")", or " (%s)" for 0. False when the file cannot be opened.
+    bool Write(const CString& text, std::optional<int> errorNumber = std::nullopt);
+
+    // Deletes the log when it is larger than MaxLogSize: the result is whether that worked.
+    // A smaller log (or a new empty one) is kept and the result is true.
+    bool CheckSize();
+
+    // Appends "\nTime: <dd.mm.yyyy - HH:MM:SS> Uhr\nComputer: <host>\n" and the text to a
+    // detail log of the data folder, but only when that file already exists (support makes it
+    // by hand) and the full-logging feature is on or `force` is set. `truncate` empties the
+    // file first.
+    void WriteDetail(const CString& fileName, const CString& text, bool truncate, bool force);
+
+private:
+    CString FormatLine(const CString& text, std::optional<int> errorNumber) const;
+    CString FormatTime(const wchar_t* format) const;
+
+    CAppPaths& m_paths;
+    Clock m_clock;
+    mutable std::mutex m_versionLock;
+    CString m_version;
+    std::atomic<DWORD> m_features{0};
+};
