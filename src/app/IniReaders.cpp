@@ -1,0 +1,229 @@
+#include "app/IniReaders.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "app/AppPaths.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+std::size_t Utf8SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// Structure only (lead and continuation bytes); the decoder turns the rare overlong or
+// surrogate form into U+FFFD.
+bool IsWellFormedUtf8(std::string_view bytes)
+{
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(bytes[pos]));
+        if (length == 0 || pos + length > bytes.size())
+            return false;
+        for (std::size_t next = pos + 1; next < pos + length; ++next) {
+            if ((static_cast<unsigned char>(bytes[next]) & 0xC0) != 0x80)
+                return false;
+        }
+        pos += length;
+    }
+    return true;
+}
+
+CString DecodeLine(std::string_view bytes)
+{
+    if (!bytes.empty() && bytes.back() == '\r')
+        bytes.remove_suffix(1);
+    return CString(IsWellFormedUtf8(bytes) ? Utf8ToWide(bytes) : AnsiToWide(bytes));
+}
+
+bool StartsWith(const CString& line, const wchar_t* prefix)
+{
+    return line.Std().starts_with(prefix);
+}
+
+bool FolderOfKind(int folderKind, CString& folder)
+{
+    switch (folderKind) {
+    case IniFolderAppData:
+        return CAppPaths::GetSpecialFolder(folder, CSIDL_APPDATA, false) && !folder.IsEmpty();
+    case IniFolderMaker:
+        return CAppPaths::GetMakerFolder(folder, false) && !folder.IsEmpty();
+    case IniFolderData:
+        return CAppPaths::GetDataFolder(folder, false) && !folder.IsEmpty();
+    default:
+        folder.Empty();
+        return true;
+    }
+}
+
+CString DataFolderFile(const wchar_t* name)
+{
+    CString folder;
+    if (!CAppPaths::GetDataFolder(folder, false))
+        return CString();
+    return folder + name;
+}
+
+// proxy.ini may still hold a proxy password from older set-ups; it must not reach the log.
+CString RedactSecret(const CString& line)
+{
+    static constexpr const wchar_t* kPasswordKey = L"proxy_pw:";
+    return StartsWith(line, kPasswordKey) ? CString(kPasswordKey) + L"***" : line;
+}
+
+void AppendFileReport(CString& report, const CString& path, const wchar_t* separator)
+{
+    std::vector<CString> lines;
+    if (!ReadTextFileLines(path, lines))
+        return;
+    report += separator;
+    report += path;
+    report += separator;
+    for (CString line : lines) {
+        line.Trim();
+        if (line.IsEmpty() || line.Find(L'#') >= 0)
+            continue;
+        report += L"\t\t";
+        report += RedactSecret(line);
+        report += separator;
+    }
+}
+
+std::vector<CString> ActiveIniCandidates()
+{
+    CAppPaths& paths = CAppPaths::GetInstance();
+    std::vector<CString> files;
+    for (const wchar_t* path : {paths.GetVRIniPath(), paths.GetUrlsIniPath(), paths.GetNoUpdatePath(),
+                                paths.GetProxyIniPath(), paths.GetRestIniPath(), paths.GetBosysIniPath()}) {
+        if (path != nullptr)
+            files.emplace_back(path);
+    }
+    return files;
+}
+
+}  // namespace
+
+bool ReadTextFileLines(const CString& path, std::vector<CString>& lines)
+{
+    lines.clear();
+    std::ifstream file(WideToUtf8(path.Std()), std::ios::binary);
+    if (!file)
+        return false;
+    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string_view rest(content);
+    if (rest.starts_with("\xEF\xBB\xBF"))
+        rest.remove_prefix(3);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        lines.push_back(DecodeLine(rest.substr(0, end)));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    return true;
+}
+
+bool CanOpenForReading(const CString& path)
+{
+    return !path.IsEmpty() && std::ifstream(WideToUtf8(path.Std())).is_open();
+}
+
+bool ReadIniValue(int folderKind, const wchar_t* fileName, const wchar_t* key, CString& out, bool firstLine)
+{
+    out.Empty();
+    CString folder;
+    if (fileName == nullptr || !FolderOfKind(folderKind, folder))
+        return false;
+    std::vector<CString> lines;
+    if (!ReadTextFileLines(folder + fileName, lines))
+        return false;
+    for (CString line : lines) {
+        line.Trim();
+        if (firstLine) {
+            out = line;
+            break;
+        }
+        if (key != nullptr && key[0] != 0 && StartsWith(line, key)) {
+            line.Replace(key, L"");
+            out = line;
+            break;
+        }
+    }
+    return !out.IsEmpty();
+}
+
+bool ReadXmlTarget(CString& out)
+{
+    return ReadIniValue(IniFolderData, L"vr.ini", L"xml_target=", out, false);
+}
+
+bool ReadBosysIniValue(const wchar_t* key, CString& out)
+{
+    return ReadIniValue(IniFolderMaker, L"bosys_control.ini", key, out, false);
+}
+
+bool IsPrayerDebugEnabled()
+{
+    static constexpr const wchar_t* kKey = L"GOTTESANTWORT=";
+    std::vector<CString> lines;
+    if (!ReadTextFileLines(DataFolderFile(L"vr.ini"), lines))
+        return false;
+    for (CString line : lines) {
+        line.Trim();
+        line.MakeUpper();
+        if (StartsWith(line, kKey)) {
+            line.Replace(kKey, L"");
+            return line == L"1";
+        }
+    }
+    return false;
+}
+
+int GetVRIniValue(CString& out, const wchar_t* key)
+{
+    if (key == nullptr || key[0] == 0)
+        return 0;
+    const wchar_t* path = CAppPaths::GetInstance().GetVRIniPath();
+    std::vector<CString> lines;
+    if (path == nullptr || !ReadTextFileLines(path, lines))
+        return 0;
+    for (CString line : lines) {
+        line.MakeLower();
+        line.Trim();
+        if (line.Find(L'#') >= 0 || !StartsWith(line, key))
+            continue;
+        line.Replace(key, L"");
+        line.Trim();
+        out = line;
+        return 1;
+    }
+    out.Empty();
+    return 0;
+}
+
+bool HasActiveIniFiles()
+{
+    for (const CString& file : ActiveIniCandidates()) {
+        if (CanOpenForReading(file))
+            return true;
+    }
+    return false;
+}
+
+CString BuildActiveIniReport(const wchar_t* separator)
+{
+    CString report(L"Aktive Ini-Dateien:");
+    report += separator;
+    for (const CString& file : ActiveIniCandidates())
+        AppendFileReport(report, file, separator);
+    return report;
+}
