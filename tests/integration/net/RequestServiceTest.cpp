@@ -303,7 +303,7 @@ TEST_P(RequestServiceCancelTest, EscapeEndsTheRequestAtOnceAndNothingLateArrives
   RequestThreadData(nullptr, false, false);
   const auto took = std::chrono::steady_clock::now() - started;
   SetArrowCursorHook(nullptr);
-  RecordProperty("cancel_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  RecordProperty("cancel_us", std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
   EXPECT_LT(took, 1s) << "the cancel waited for the server";
   EXPECT_TRUE(arrowRestored);
   EXPECT_FALSE(IsRequestRunning());
