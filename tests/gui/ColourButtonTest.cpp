@@ -1,0 +1,230 @@
+// The colour button drawn into a bitmap: the pixels of the design (gradient, outline, edges,
+// arrow, close box) in each state, and the click it sends.
+#include "ui/ui/ColourButton.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/panel.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+class WxAppEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        static char name[] = "gui_ColourButtonTest";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        wxApp::SetInstance(new wxApp());
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
+        wxInitAllImageHandlers();
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+
+const auto* const kWxApp = ::testing::AddGlobalTestEnvironment(new WxAppEnvironment);
+
+constexpr COLORREF kBackground = RGB(229, 232, 239);
+constexpr COLORREF kBorder = RGB(0, 0, 153);
+constexpr COLORREF kShadow = RGB(0, 0, 196);
+constexpr COLORREF kGrey = RGB(192, 192, 192);
+
+wxImage Render(const CVRColorButton& button)
+{
+    wxBitmap bitmap(button.GetClientSize(), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        button.Render(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+COLORREF At(const wxImage& image, int x, int y)
+{
+    return RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+// Writes the picture when VEL_SCREENSHOT_DIR names a folder, for a person to look at.
+void Keep(const wxImage& image, const char* name)
+{
+    if (const char* folder = std::getenv("VEL_SCREENSHOT_DIR"))
+        image.Scale(image.GetWidth() * 4, image.GetHeight() * 4).SaveFile(wxString(folder) + "/" + name, wxBITMAP_TYPE_PNG);
+}
+
+class ColourButtonTest : public ::testing::Test
+{
+protected:
+    ColourButtonTest()
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxS("colour button"));
+        m_panel = new wxPanel(m_frame);
+        m_panel->SetBackgroundColour(wxColour(255, 255, 255));
+        m_button = new CVRColorButton(m_panel, wxID_ANY, wxS("OK"), wxPoint(10, 10), wxSize(80, 24));
+        m_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++m_clicks; });
+        m_frame->Show();
+    }
+    ~ColourButtonTest() override { m_frame->Destroy(); }
+
+    void Mouse(wxEventType type, int x, int y)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.SetEventObject(m_button);
+        m_button->ProcessWindowEvent(event);
+    }
+
+    // The colour of gradient line `i` (1 = the lowest).
+    static COLORREF GradientLine(COLORREF start, int i, int step = 5)
+    {
+        COLORREF colour = start;
+        for (int k = 1; k < i; ++k)
+            colour = CVRColorButton::StepColor(colour, step);
+        return colour;
+    }
+
+    wxFrame* m_frame = nullptr;
+    wxPanel* m_panel = nullptr;
+    CVRColorButton* m_button = nullptr;
+    int m_clicks = 0;
+};
+
+TEST(ColourButtonStep, AddsTheStepAndStopsAtWhite)
+{
+    struct Case
+    {
+        COLORREF colour;
+        int step;
+        COLORREF stepped;
+    };
+    const std::vector<Case> cases = {
+        {RGB(183, 183, 255), 5, RGB(188, 188, 255)},
+        {RGB(253, 10, 250), 5, RGB(255, 15, 255)},
+        {RGB(255, 0, 251), 7, RGB(255, 7, 255)},
+        {RGB(3, 100, 254), 253, RGB(0, 0, 255)},  // only a channel above the step becomes white
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CVRColorButton::StepColor(c.colour, c.step), c.stepped) << std::hex << c.colour;
+}
+
+TEST_F(ColourButtonTest, FaceGrowsLighterTowardsTheTopInsideCutCorners)
+{
+    const wxImage image = Render(*m_button);
+    Keep(image, "colour-button-released.png");
+    // Lines 1 to 20 run from y 21 up to y 2; x 6 is clear of the caption.
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(At(image, 6, 22 - i), GradientLine(RGB(183, 183, 255), i)) << "line " << i;
+    EXPECT_EQ(At(image, 40, 1), kBorder);
+    EXPECT_EQ(At(image, 2, 2), kBorder);       // the cut corner's inner pixel
+    EXPECT_EQ(At(image, 1, 1), kBackground);   // outside the cut corner
+    EXPECT_EQ(At(image, 2, 21), kBorder);      // lowest line starts one pixel further in
+    EXPECT_EQ(At(image, 79, 0), kBackground);
+}
+
+TEST_F(ColourButtonTest, PressingSwapsTheEdgeColoursAndReleasingClicks)
+{
+    const wxImage released = Render(*m_button);
+    EXPECT_EQ(At(released, 40, 23), kShadow);
+    EXPECT_EQ(At(released, 79, 10), kShadow);
+    EXPECT_EQ(At(released, 40, 0), kBackground);
+
+    Mouse(wxEVT_LEFT_DOWN, 10, 10);
+    ASSERT_TRUE(m_button->IsPressed());
+    const wxImage pressed = Render(*m_button);
+    Keep(pressed, "colour-button-pressed.png");
+    EXPECT_EQ(At(pressed, 40, 23), kBackground);
+    EXPECT_EQ(At(pressed, 40, 0), kShadow);
+    EXPECT_EQ(At(pressed, 0, 10), kShadow);
+
+    Mouse(wxEVT_LEFT_UP, 10, 10);
+    EXPECT_FALSE(m_button->IsPressed());
+    EXPECT_EQ(m_clicks, 1);
+    EXPECT_EQ(At(Render(*m_button), 40, 23), kShadow);
+
+    // Released away from the button: no click.
+    Mouse(wxEVT_LEFT_DOWN, 10, 10);
+    Mouse(wxEVT_MOTION, 200, 10);
+    EXPECT_FALSE(m_button->IsPressed());
+    Mouse(wxEVT_LEFT_UP, 200, 10);
+    EXPECT_EQ(m_clicks, 1);
+}
+
+TEST_F(ColourButtonTest, DisabledButtonIsGreyWithoutEdgesAndItsArrowGrey)
+{
+    m_button->SetDropDownArrow(true);
+    m_button->Enable(false);
+    const wxImage image = Render(*m_button);
+    Keep(image, "colour-button-disabled.png");
+    EXPECT_EQ(At(image, 6, 21), kGrey);
+    EXPECT_EQ(At(image, 6, 20), RGB(197, 197, 197));
+    EXPECT_EQ(At(image, 40, 1), kGrey);
+    EXPECT_EQ(At(image, 40, 23), kBackground);  // no shadow edge
+    EXPECT_EQ(At(image, 67, 13), kGrey);        // the arrow's tip
+    Mouse(wxEVT_LEFT_DOWN, 10, 10);
+    Mouse(wxEVT_LEFT_UP, 10, 10);
+    EXPECT_EQ(m_clicks, 0);
+}
+
+TEST_F(ColourButtonTest, ArrowPointsDownAndFlipsUpAndBack)
+{
+    m_button->SetDropDownArrow(true);
+    // X = 72, start row (24 - 3) / 2 - 1 = 9; rows 9 to 13 are 9, 7, 5, 3 and 1 pixels wide.
+    const wxImage down = Render(*m_button);
+    EXPECT_EQ(At(down, 63, 9), kBorder);
+    EXPECT_EQ(At(down, 71, 9), kBorder);
+    EXPECT_NE(At(down, 72, 9), kBorder);
+    EXPECT_EQ(At(down, 67, 13), kBorder);
+    EXPECT_NE(At(down, 66, 13), kBorder);
+
+    m_button->FlipArrow();
+    const wxImage up = Render(*m_button);
+    EXPECT_EQ(At(up, 63, 14), kBorder);  // widest row 4 lower, growing narrower upwards
+    EXPECT_EQ(At(up, 67, 10), kBorder);
+    EXPECT_NE(At(up, 63, 9), kBorder);
+
+    m_button->FlipArrow();
+    EXPECT_EQ(m_button->ArrowDirection(), 1);
+    EXPECT_EQ(At(Render(*m_button), 67, 13), kBorder);
+}
+
+TEST_F(ColourButtonTest, GreenSchemeComesFromSetColors)
+{
+    m_button->SetColors(RGB(0, 153, 0), RGB(0, 153, 0), RGB(0, 173, 0), RGB(0, 0, 0), kBackground,
+                        RGB(183, 255, 183), 7, false, false);
+    const wxImage image = Render(*m_button);
+    Keep(image, "colour-button-green.png");
+    EXPECT_EQ(At(image, 6, 21), RGB(183, 255, 183));
+    EXPECT_EQ(At(image, 6, 20), RGB(190, 255, 190));
+    EXPECT_EQ(At(image, 40, 1), RGB(0, 153, 0));
+    EXPECT_EQ(At(image, 40, 23), RGB(0, 173, 0));
+}
+
+TEST_F(ColourButtonTest, CloseBoxOnAGradientBackground)
+{
+    m_button->SetSize(20, 20);
+    m_button->SetFaceType(CVRColorButton::FaceCloseBox);
+    m_button->SetStyleFlags(CVRColorButton::StyleGradientBackground);
+    const wxImage image = Render(*m_button);
+    Keep(image, "colour-button-close-box.png");
+    // The released box leaves its last column to the background, one step lighter per row.
+    EXPECT_EQ(At(image, 19, 0), kBackground);
+    EXPECT_EQ(At(image, 19, 1), CVRColorButton::StepColor(kBackground, 5));
+    EXPECT_EQ(At(image, 2, 0), kBorder);
+    EXPECT_EQ(At(image, 1, 1), kBorder);
+    EXPECT_EQ(At(image, 0, 0), kBackground);
+    EXPECT_EQ(At(image, 3, 2), RGB(183, 183, 255));
+
+    m_button->SetStyleFlags(CVRColorButton::StyleCloseBoxUnfilled);
+    const wxImage unfilled = Render(*m_button);
+    EXPECT_EQ(At(unfilled, 3, 2), RGB(255, 255, 255));  // the panel shows through
+    EXPECT_EQ(At(unfilled, 19, 5), RGB(255, 255, 255));
+}
+
+}  // namespace
