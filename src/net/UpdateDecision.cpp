@@ -19,12 +19,12 @@ void Log(const CString& text)
 
 const Json::Value* UpdateMember(const Json::Value& answer, const char* key)
 {
-    if (!answer.isObject())
+    if (!answer.isObject() || !answer.isMember("update"))
         return nullptr;
-    const Json::Value* update = answer.find("update", "update" + 6);
-    if (update == nullptr || !update->isObject())
+    const Json::Value& update = answer["update"];
+    if (!update.isObject() || !update.isMember(key))
         return nullptr;
-    return update->find(key, key + std::char_traits<char>::length(key));
+    return &update[key];
 }
 
 bool CanOpenForReading(const std::filesystem::path& path)
