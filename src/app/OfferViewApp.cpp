@@ -1,9 +1,155 @@
 #include "app/OfferViewApp.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
+#include <cmath>
+#include <climits>
+#include <filesystem>
 #include <optional>
 
+#include "app/AppPaths.h"
+#include "app/AppStrings.h"
 #include "app/ApplicationLog.h"
+#include "app/ApplicationShell.h"
+#include "app/ExportClientDetection.h"
+#include "app/LanguageChoice.h"
+#include "app/LeadingNumber.h"
+#include "app/LoginFollowUps.h"
+#include "app/MarketLocale.h"
+#include "app/ReferenceDataParsers.h"
+#include "app/ReferenceDataText.h"
+#include "app/StartupServices.h"
+#include "app/StructSection.h"
+#include "app/StructSectionLoader.h"
+#include "net/JsonPath.h"
+#include "net/SslConnection.h"
+#include "net/UrlDirectory.h"
+#include "net/UrlEscaping.h"
+#include "platform/CodePage.h"
+#include "platform/KnownFolders.h"
+#include "platform/Profile.h"
+
+namespace {
+
+std::atomic<COfferViewApp*> g_application{nullptr};
+
+constexpr const wchar_t* kInitSection = L"Initialisierung";
+constexpr const wchar_t* kUserSectionFormat = L"USERS\\%s";
+constexpr const wchar_t* kAgentString = L"Mozilla/5.0 (compatible; MSIE 7.0; Trident/5.0), Korvell Velmora 5.5.9.1937";
+constexpr int kScreenWidthWithoutShell = 1280;
+constexpr double kNoPriceFactor = 0.00001;
+
+// Bits of the session's feature words and of the switch words that the login data sets.
+constexpr DWORD kFeatureImageClips = 0x2;            // feature word 1
+constexpr DWORD kFeatureNoOperatorSetDefault = 0x4;  // feature word 1
+constexpr DWORD kFeatureAgencyDoubleClick = 0x80;    // feature word 1
+constexpr DWORD kFeatureFirstOperatorSet = 0x1000000;  // feature word 1
+constexpr DWORD kFeatureOwnIrisExport = 0x800000;    // feature word 0
+constexpr DWORD kIrisExportBits = 0x3000000;         // feature word 0, also the "ExportSell" default
+constexpr DWORD kSwitchUserDefaultsSet = 0x20;       // switch word 0
+constexpr DWORD kSwitchCarRental = 0x400000;         // switch word 0
+constexpr DWORD kSwitchFrenchMarket = 0x80000000;    // switch word 0
+constexpr DWORD kSwitchAgencyOperatorSets = 0x40;    // switch word 1
+constexpr DWORD kSwitchFranceOrUk = 0x1000;          // switch word 1
+constexpr DWORD kSwitchUk = 0x2000;                  // switch word 1
+constexpr DWORD kSwitchUkOnly = 0x40000;             // switch word 1
+constexpr DWORD kGiata800pxDefault = 0x200000;
+
+// Export type of each reservation system (bit number of the session's system words).
+int ExportTypeOfSystem(int system)
+{
+    switch (system) {
+    case 2: return 1;
+    case 3: return 23;
+    case 5: return 3;
+    case 6: return 100;
+    case 8: return 9;
+    case 9: return 12;
+    case 10: return 13;
+    case 11: return 15;
+    default: return 0;
+    }
+}
+
+struct IrisFallbackRow
+{
+    int irisType;
+    int plainType;
+    DWORD irisFlag;
+};
+
+constexpr IrisFallbackRow kIrisFallbacks[] = {
+    {14, 1, 0x4}, {10, 3, 0x20}, {17, 15, 0x800}, {24, 23, 0x8}, {27, 13, 0x400},
+};
+
+CString UserSection(const CString& userName)
+{
+    CString section;
+    section.Format(kUserSectionFormat, userName);
+    return section;
+}
+
+std::filesystem::path PathOf(const CString& text)
+{
+    return std::filesystem::path(WideToUtf8(text.Std()));
+}
+
+// Converting a product that left int's range would be undefined: the nearest limit is shown.
+int ToPrice(double value)
+{
+    value += 0.99;
+    if (!(value < static_cast<double>(INT_MAX)))
+        return value != value ? 0 : INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+CString HostOf(const std::wstring& url)
+{
+    const std::size_t scheme = url.find(L"://");
+    if (scheme == std::wstring::npos)
+        return {};
+    const std::size_t start = scheme + 3;
+    const std::size_t end = url.find_first_of(L":/?#", start);
+    return CString(url.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+}
+
+std::optional<Json::Value> ParseJson(const std::string& utf8, std::string& errors)
+{
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    if (!reader->parse(utf8.data(), utf8.data() + utf8.size(), &root, &errors))
+        return std::nullopt;
+    return root;
+}
+
+}  // namespace
+
+COfferViewApp* AfxGetApp()
+{
+    return g_application.load();
+}
+
+COfferViewApp::COfferViewApp()
+    : m_pWatcherStopEvent(std::make_unique<CEvent>(FALSE, FALSE))
+    , m_markColors{RGB(255, 255, 255), RGB(204, 255, 153), RGB(222, 248, 255), RGB(0, 255, 255)}
+{
+    g_application.store(this);
+    SetDeploymentSettings(m_settings);
+}
+
+COfferViewApp::~COfferViewApp()
+{
+    COfferViewApp* self = this;
+    g_application.compare_exchange_strong(self, nullptr);
+}
+
+// ---------------------------------------------------------------- application log
 
 bool COfferViewApp::WriteLog(const CString& text, bool sizeCheck, bool withSystemError)
 {
@@ -27,4 +173,613 @@ void COfferViewApp::WriteDetailLog(const CString& fileName, const CString& text,
 BOOL COfferViewApp::WriteDebugLog(const CString& /*fileName*/, const CString& /*text*/, BOOL /*flag*/)
 {
     return TRUE;
+}
+
+// ---------------------------------------------------------------- wiring
+
+void COfferViewApp::SetTagStores(ILoginTagStore* hotelTags, ILoginTagStore* agencyTags,
+                                 ILoginCommentedHotels* comments)
+{
+    m_pHotelTags = hotelTags;
+    m_pAgencyTags = agencyTags;
+    m_pHotelComments = comments;
+}
+
+void COfferViewApp::SetDeploymentSettings(SDeploymentSettings settings)
+{
+    m_settings = std::move(settings);
+    m_strBasicAuthHeader.Format(L"\nAuthorization: Basic %s\n", m_settings.basicCredential);
+}
+
+bool COfferViewApp::IsOwnServerUrl(const std::wstring& url) const
+{
+    if (m_isOwnServerUrl)
+        return m_isOwnServerUrl(url);
+    CString server;
+    CUrlDirectory::Instance().GetServer(server);
+    const CString host = HostOf(url);
+    return !host.IsEmpty() && (host.CompareNoCase(server) == 0 || host == L"127.0.0.1");
+}
+
+// ---------------------------------------------------------------- start-up services
+
+bool COfferViewApp::IsOrvadoMode(bool byProgramName) const
+{
+    if (byProgramName) {
+        std::error_code error;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+        return CAppPaths::IsOrvadoProgramName(Utf8ToWide(program.stem().string()));
+    }
+    return !m_session.IsDachCountry();
+}
+
+void COfferViewApp::SetLanguage(const CString& languageKey)
+{
+    const LCID userDefault = CLanguageChoice::UserDefaultLocaleId();
+    CString text;
+    text.Format(L"\n\nSpracheinstellung\nVR-Spacheinstellung: '%s'\n\nUserDefault: '%d'\n", languageKey,
+                static_cast<int>(userDefault));
+    WriteLog(text, false, false);
+    const CLanguageChoice::Result choice = CLanguageChoice::Choose(languageKey, userDefault);
+    if (!choice.keyWasKnown)
+        WriteLog(L"Spracheinstellung noch nicht verstellt ", false, false);
+    if (choice.englishFallback)
+        WriteLog(L"Sprache nicht enthalten DEFAULT Englisch!", false, false);
+    m_strLanguage = choice.key;
+    m_localeId = choice.localeId;
+    SetAppLanguage(choice.language);
+    if (CProfile::IsOpen())
+        CProfile::Instance().WriteString(kInitSection, L"Sprache", m_strLanguage);
+}
+
+void COfferViewApp::GetCompanyKey(CString& company) const
+{
+    company = CStartupServices::ChooseCompany();
+    WriteLog(L"Company 4 Registry: '" + company + L"'", false, false);
+}
+
+void COfferViewApp::OpenCompanyProfile()
+{
+    CString company;
+    GetCompanyKey(company);
+    try {
+        CProfile::Open(company.Std());
+    } catch (const CProfileError& error) {
+        WriteLog(CString(L"Profil kann nicht geöffnet werden: ") + CString(Utf8ToWide(error.what())), false, false);
+    }
+}
+
+void COfferViewApp::ApplyStartupLocale()
+{
+    CMarketLocale::Apply(L"German");
+}
+
+void COfferViewApp::SetUpConnection()
+{
+    SetUpConnection(CUrlDirectory::Instance(), g_sslConnection);
+}
+
+void COfferViewApp::SetUpConnection(const CUrlDirectory& directory, CSslConnection& connection)
+{
+    // SetSecure chooses the standard port of the scheme, so the directory's port (a test
+    // server on the loopback host has its own) is set after it.
+    const bool https = directory.IsHttps();
+    connection.SetSecure(https);
+    WriteLog(https ? L"Verbindung über: 'https://'" : L"Verbindung über: 'http://'", false, false);
+    connection.m_nPort = directory.GetPort();
+    directory.BuildServerRootUrl(m_strServerRoot);
+
+    directory.GetBasePath(m_strConnectBase);
+    m_strConnectBase += L"orvado/";
+    m_strConnectUrl = m_strConnectBase + L"bumaconnect.php";
+    directory.GetPath(URLID_API_SEARCH, m_strSearchUrl, m_session.GetCountry(), m_strLanguage);
+    m_strSearchUrl += CString(L"?VERSION=") + ProgramVersion;
+
+    CString logging;
+    if (CAppPaths::GetLoggingFolder(logging, false) && std::filesystem::is_directory(PathOf(logging)))
+        connection.SetLogFile((logging + L"vr_SSLCon.log").Std(), true);
+
+    connection.m_strAgentName = kAgentString;
+    connection.m_nStoreIndex = 0;
+    connection.m_strCertOrganisationalUnit = m_settings.certificateUnit.Std();
+    CString server;
+    directory.GetServer(server);
+    connection.m_strServerName = server.Std();
+}
+
+void COfferViewApp::WriteAmadeusControlFile()
+{
+    CString appData;
+    if (!CAppPaths::GetSpecialFolder(appData, CSIDL_APPDATA, true)) {
+        WriteLog(L"AppData - Pfad nicht gefunden.");
+        return;
+    }
+    const std::filesystem::path file = CStartupServices::AmadeusControlFile(PathOf(appData));
+    const bool written = CStartupServices::WriteAmadeusControlFile(file, m_strVersion) ==
+                         CStartupServices::ControlFileResult::Written;
+    CString text;
+    text.Format(L"Steuerdatei \"%s\" für Amadeus Selling Plattform konnte", Utf8ToWide(file.string()));
+    text += written ? L" geschrieben werden." : L" nicht geschrieben werden.";
+    WriteLog(text, false, false);
+}
+
+void COfferViewApp::DetectExportClients()
+{
+    m_dwInstalledClients = CExportClientDetection::Detect().InstalledClientsWord();
+}
+
+void COfferViewApp::OpenStatusPage(const CString& entry)
+{
+    CString languageCode;
+    LoadAppString(languageCode, 4886);
+    const CString url = CStartupServices::BuildStatusPageUrl(m_settings.statusPageBase, m_strVersion, languageCode,
+                                                             entry, m_strAgencyName);
+    if (m_pShell == nullptr || !m_pShell->OpenUrl(url))
+        WriteLog(L"Statusseite konnte nicht geöffnet werden: " + url, false, false);
+}
+
+// ---------------------------------------------------------------- login data
+
+void COfferViewApp::ApplyLoginData(const Json::Value& loginAnswer, const CSessionContext& session)
+{
+    m_strWebSplashUrl = JsonPathWString(loginAnswer, L"", ".websplashurl");
+    if (!m_strWebSplashUrl.empty() && !IsOwnServerUrl(m_strWebSplashUrl)) {
+        CString text;
+        text.Format(L"Parsing WebSplashUrl failed or no kl-url.  (%ls)", m_strWebSplashUrl);
+        WriteLog(text, false, false);
+        m_strWebSplashUrl.clear();
+    }
+    m_session = session;
+    CopySessionValues();
+    ApplyMarketSwitches();
+    m_bOrvadoMode = IsOrvadoMode(false) ? 1 : 0;
+    m_dwFeatures = m_session.GetFeatures();
+    CApplicationLog::Instance().SetFeatureWord(m_dwFeatures);
+    m_strSubAgencyName = CString(m_session.GetSubAgencyName());
+    m_dPriceFactor = m_session.GetExchangeRatio();
+    m_nSubAgencyId = static_cast<int>(m_session.GetSubAgencyId());
+    ApplyUserSettings();
+    ApplyMarketLocale();
+    StartDeskFolderWatcher();
+}
+
+void COfferViewApp::CopySessionValues()
+{
+    m_strHid.Format(L"%u", m_session.GetHid());
+    m_strUserName = CString(m_session.GetUserName());
+    m_nUserId = static_cast<int>(m_session.GetUserId());
+    m_strAgencyName = CString(m_session.GetAgencyName());
+    m_strAgencyName.MakeUpper();
+    m_strCustomerName = CString(m_session.GetCustomerName());
+    m_strCustomerDesc = CString(m_session.GetCustomerDesc());
+    m_strCountry = CString(m_session.GetCountry());
+    m_strCountry.MakeUpper();
+    m_strSessionId = CString(m_session.GetSessionId());
+    m_strTerminal = CString(m_session.GetTerminal());
+}
+
+void COfferViewApp::ApplyMarketSwitches()
+{
+    m_dwSwitches2 &= ~(kSwitchFranceOrUk | kSwitchUkOnly | kSwitchUk);
+    if (m_session.IsCountry(L"FR") || m_session.IsCountry(L"GB"))
+        m_dwSwitches2 |= kSwitchFranceOrUk;
+    if (m_session.IsCountry(L"GB"))
+        m_dwSwitches2 |= kSwitchUkOnly | kSwitchUk;
+}
+
+void COfferViewApp::ApplyUserSettings()
+{
+    const CProfile& profile = CProfile::Instance();
+    const CString section = UserSection(m_strUserName);
+    if ((m_dwFeatures & kFeatureOwnIrisExport) == 0) {
+        // The user's choice of the two IRIS export options replaces the account's.
+        const DWORD exportSell =
+            static_cast<DWORD>(profile.GetInt(section, L"ExportSell", static_cast<int>(kIrisExportBits)));
+        if (exportSell != kIrisExportBits)
+            m_dwFeatures = (m_dwFeatures & ~kIrisExportBits) | (exportSell & kIrisExportBits);
+    }
+    for (DWORD customer : m_settings.carRentalCustomers) {
+        if (customer == m_session.GetKid())
+            m_dwSwitches |= kSwitchCarRental;
+    }
+
+    const DWORD features2 = m_session.GetFeatures2();
+    m_userDefaults = USER_DEFAULTS();
+    m_userDefaults.Load(profile, m_strUserName, m_dwSwitches, (features2 & kFeatureFirstOperatorSet) != 0,
+                        GetPrimaryScreenWidth());
+    if (!(m_userDefaults == USER_DEFAULTS()))
+        m_dwSwitches |= kSwitchUserDefaultsSet;
+    if (features2 & kFeatureNoOperatorSetDefault)
+        m_userDefaults.useOperatorSet = 0;
+
+    switch (profile.GetInt(section, L"DCLK_AKTION", 0)) {
+    case 1: m_nDoubleClickAction = (features2 & kFeatureAgencyDoubleClick) ? 1 : 0; break;
+    case 2: m_nDoubleClickAction = 2; break;
+    case 3: m_nDoubleClickAction = 3; break;
+    default: m_nDoubleClickAction = 0; break;
+    }
+    m_dwSwitches2 |= static_cast<DWORD>(profile.GetInt(section, L"Giata800pxImages", kGiata800pxDefault));
+}
+
+void COfferViewApp::ApplyMarketLocale()
+{
+    m_dwSwitches &= ~kSwitchFrenchMarket;
+    const wchar_t* language = CMarketLocale::LanguageNameOfMarket(m_strCountry);
+    if (language == nullptr)
+        return;  // the start-up locale stays
+    CMarketLocale::Apply(language);
+    if (m_strCountry == L"FR")
+        m_dwSwitches |= kSwitchFrenchMarket;
+}
+
+void COfferViewApp::StartDeskFolderWatcher()
+{
+    if (m_pDeskWatcher != nullptr && m_pWatcherStopEvent && !m_pDeskWatcher->IsRunning())
+        m_pDeskWatcher->Start(*m_pWatcherStopEvent);
+}
+
+bool COfferViewApp::HandelStructs(const std::wstring& referenceData)
+{
+    const CReferenceDataText text(referenceData);
+    CString initFolder;
+    const bool withCache = CAppPaths::GetInitFolder(initFolder, true);
+    WriteLog(CString(withCache ? L"HandelStructs MIT Cache-Dateien aus '" : L"HandelStructs OHNE Cache-Dateien aus '") +
+                 initFolder + L"'",
+             false, false);
+    CStructSectionLoader loader(CProfile::Instance(),
+                                withCache ? std::optional<std::filesystem::path>(PathOf(initFolder)) : std::nullopt);
+    for (const STRUCT_SECTION& section : StructSections::Table()) {
+        const CString key = StructSections::FormatKey(section, m_strAgencyName);
+        const std::size_t line = 2 * static_cast<std::size_t>(section.kind);
+        const std::wstring data = loader.SectionData(section, key, text.Line(line), text.Line(line + 1));
+        if (data.empty())
+            continue;
+        if (StructSections::IsAlwaysSent(section.kind))
+            loader.StoreNoVersion(key);
+        if (!HandleSection(section.kind, data))
+            return false;
+    }
+    ApplyAgencyOperatorSets(text.Line(CReferenceDataText::AgencyOperatorSetsLine));
+    m_hotelColors = CReferenceDataParsers::ParseHotelColors(text, m_markColors);
+    ParseCidLine(text);
+    ParseTravelTypeTooltips(text);
+    PaginarLists(text);
+    HotalTags(text);
+    return true;
+}
+
+bool COfferViewApp::HandleSection(int kind, std::wstring_view data)
+{
+    switch (kind) {
+    case StructSections::VaXml:
+        return ParseVaXml(data);
+    case StructSections::Airports:
+        ParseAirports(data);
+        break;
+    case StructSections::OneWayBlacklist:
+        CProfile::Instance().WriteString(kInitSection, L"OWBlackList", CString(data));
+        break;
+    case StructSections::HotelSuggestions:
+        ParseHotelSuggestions(data);
+        break;
+    case StructSections::VaColors:
+        ParseVaColors(data);
+        break;
+    case StructSections::ImageClips:
+        m_strGiataImageClips = CString(data);
+        break;
+    case StructSections::Toepfe:
+        ParseToepfe(data);
+        break;
+    case StructSections::Iris:
+        m_irisFlags.Parse(std::wstring(data));
+        break;
+    case StructSections::Bauesp:
+        m_strBauesp = CString(data);
+        break;
+    default:
+        break;  // kept in the cache only
+    }
+    return true;
+}
+
+bool COfferViewApp::ParseVaXml(std::wstring_view data)
+{
+    return data.find(L"<?xml ") != std::wstring_view::npos && m_vaModel.FromXml(CString(data));
+}
+
+void COfferViewApp::ParseAirports(std::wstring_view data)
+{
+    if (!m_airports.Parse(data))
+        WriteLog(L"AirportsStruct nicht gültig", false, false);
+}
+
+void COfferViewApp::ParseHotelSuggestions(std::wstring_view data)
+{
+    m_hotelSuggestions = CReferenceDataParsers::ParseHotelSuggestions(data);
+}
+
+void COfferViewApp::ParseVaColors(std::wstring_view data)
+{
+    m_vaColors = CReferenceDataParsers::ParseVaColors(data);
+}
+
+void COfferViewApp::ParseToepfe(std::wstring_view data)
+{
+    m_toepfe = CReferenceDataParsers::ParseToepfe(data);
+}
+
+void COfferViewApp::ApplyAgencyOperatorSets(std::wstring_view line)
+{
+    m_dwSwitches2 &= ~kSwitchAgencyOperatorSets;
+    if (!m_vaModel.IsEmpty() && m_vaModel.ParseSets(line))
+        m_dwSwitches2 |= kSwitchAgencyOperatorSets;
+}
+
+void COfferViewApp::ParseHotelColors(const CString& text)
+{
+    m_hotelColors = CReferenceDataParsers::ParseHotelColors(CReferenceDataText(text.Std()), m_markColors);
+}
+
+void COfferViewApp::ParseCidLine(const CReferenceDataText& text)
+{
+    m_strCid = CReferenceDataParsers::ParseCid(text);
+}
+
+void COfferViewApp::ParseTravelTypeTooltips(const CReferenceDataText& text)
+{
+    const std::optional<std::wstring_view> tooltips = text.RestAfterKeyedLine(L"tkt=");
+    if (!tooltips) {
+        WriteLog(L"TravelTyp-Tooltip Data: No Data found.", false, false);
+        return;
+    }
+    m_travelTypeTooltips.Clear();
+    if (!m_travelTypeTooltips.Parse(*tooltips))
+        WriteLog(m_travelTypeTooltips.GetMessages(), false, false);
+}
+
+void COfferViewApp::PaginarLists(const CReferenceDataText& text)
+{
+    if (!text.RestAfterKeyedLine(L"tp2lists=")) {
+        WriteLog(L"PaginarLists: No Data found.", false, false);
+        return;
+    }
+    const std::optional<std::wstring_view> lists = text.KeyedLineValue(L"tp2lists=");
+    if (!lists)
+        return;
+    // UTF-8, not the low byte of each character: names beyond Latin-1 survive.
+    CString messages;
+    m_paginar2Lists.Parse(WideToUtf8(*lists), messages);
+    WriteLog(messages, false, false);
+}
+
+void COfferViewApp::HotalTags(const CReferenceDataText& text)
+{
+    if (!text.RestAfterKeyedLine(L"hoteltags=")) {
+        WriteLog(L"HotalTags: No Data found.", false, false);
+        return;
+    }
+    const std::optional<std::wstring_view> line = text.KeyedLineValue(L"hoteltags=");
+    if (!line)
+        return;
+    std::wstring message;
+    std::string errors;
+    const std::optional<Json::Value> root = ParseJson(WideToUtf8(*line), errors);
+    if (!root) {
+        message = L"Parsing Error [Hoteltags: ]: " + Utf8ToWide(errors);
+    } else if (root->isObject()) {
+        for (ILoginTagStore* store : {m_pHotelTags, m_pAgencyTags}) {
+            if (store != nullptr && root->isMember(store->GetName()))
+                store->ApplyServerUpdate((*root)[store->GetName()], message);
+        }
+        if (m_pHotelComments != nullptr && root->isMember("commented_hotels"))
+            m_pHotelComments->ApplyCommentedHotels((*root)["commented_hotels"]);
+    }
+    WriteLog(CString(message), false, false);
+}
+
+// ---------------------------------------------------------------- accessors
+
+int COfferViewApp::GetDefaultExportType() const
+{
+    const DWORD effective = m_session.GetReservationSystems();
+    const DWORD server = m_session.GetBookingSystems();
+    int firstPermitted = 0;
+    int serverDefault = 0;
+    for (int system = 0; system < 15; ++system) {
+        const DWORD allowed = 1u << system;
+        const DWORD preferred = 1u << (system + 16);
+        if (system > 0 && (effective & allowed) && firstPermitted == 0)
+            firstPermitted = ExportTypeOfSystem(system);
+        if (effective & preferred)
+            return ExportTypeOfSystem(system);
+        if (server & preferred)
+            serverDefault = ExportTypeOfSystem(system);
+    }
+    return serverDefault > 0 ? serverDefault : firstPermitted;
+}
+
+bool COfferViewApp::IsInPaginarList(const CString& code, int port) const
+{
+    return m_paginar2Lists.IsAllowed(code, port);
+}
+
+bool COfferViewApp::IsInPaginarListNum(const CString& code, const CString& port) const
+{
+    return IsInPaginarList(code, ReadLeadingInt(port.Std()));
+}
+
+void COfferViewApp::HideInfoBalloon()
+{
+    if (m_pInfoBalloon != nullptr)
+        m_pInfoBalloon->Hide();
+}
+
+void COfferViewApp::ResetInfoBalloon()
+{
+    if (m_pInfoBalloon != nullptr)
+        m_pInfoBalloon->Reset();
+}
+
+void COfferViewApp::ConvertPrice(CString& out, const CString& price, bool divide) const
+{
+    if (std::fabs(m_dPriceFactor) < kNoPriceFactor) {
+        out = price;
+        return;
+    }
+    out.Format(L"%d", ConvertPriceValue(ReadLeadingInt(price.Std()), divide));
+}
+
+int COfferViewApp::ConvertPriceValue(int price, bool divide) const
+{
+    if (std::fabs(m_dPriceFactor) < kNoPriceFactor)
+        return price;
+    return ToPrice(divide ? price * (1.0 / m_dPriceFactor) : price * m_dPriceFactor);
+}
+
+CString COfferViewApp::GetCurrencyCode(bool code) const
+{
+    if (m_strCountry.CompareNoCase(L"PL") == 0)
+        return L"PLN";
+    if (m_strCountry.CompareNoCase(L"GB") == 0)
+        return code ? L"GBP" : L"£";
+    if (m_strCountry.CompareNoCase(L"CH") == 0)
+        return L"CHF";
+    return code ? L"EUR" : L"€";
+}
+
+void COfferViewApp::GetCurrencyAffixes(CString& prefix, CString& suffix) const
+{
+    const bool uk = m_strCountry.CompareNoCase(L"GB") == 0;
+    prefix = uk ? L"£" : L"";
+    suffix = uk ? L"" : L",-";
+}
+
+bool COfferViewApp::GetIrisFallbackExport(int exportType, const CString& tourOperator, int& fallback) const
+{
+    fallback = 200;
+    for (const IrisFallbackRow& row : kIrisFallbacks) {
+        if (row.irisType != exportType)
+            continue;
+        if (m_irisFlags.GetIrisExportMask(tourOperator.Std()) & row.irisFlag)
+            return true;
+        fallback = row.plainType;
+        return false;
+    }
+    return true;
+}
+
+bool COfferViewApp::GetAirportName(const CString& iataCode, CString& name) const
+{
+    return m_airports.GetAirportName(iataCode, name);
+}
+
+wchar_t COfferViewApp::FindToepfeValue(int number, int port) const
+{
+    if (port == 651 || port == 654)
+        port = 650;
+    for (const KL_Toepfe& range : m_toepfe) {
+        if (range.travelType == port && range.lowerBound <= number && number <= range.upperBound)
+            return range.symbol;
+    }
+    return L'-';
+}
+
+COLORREF COfferViewApp::GetVaColor(const CString& tourOperator) const
+{
+    for (const VA_COLORS& entry : m_vaColors) {
+        if (entry.code == tourOperator)
+            return entry.color;
+    }
+    return NoColor;
+}
+
+int COfferViewApp::GetGiataImageClipId(const CString& hotelKey) const
+{
+    if (hotelKey.IsEmpty() || (m_session.GetFeatures2() & kFeatureImageClips) == 0)
+        return 0;
+    CString needle;
+    needle.Format(L"|%s;", hotelKey);
+    const int match = m_strGiataImageClips.Find(needle);
+    if (match < 0)
+        return 0;
+    const int idStart = match + needle.GetLength();
+    const int bar = m_strGiataImageClips.Find(L'|', idStart + 1);
+    if (bar < 0)
+        return 0;
+    return ReadLeadingInt(m_strGiataImageClips.Mid(idStart, bar - idStart).Std());
+}
+
+CString COfferViewApp::GetHotelsWithColor(int markIndex) const
+{
+    CString hotels;
+    if (markIndex < 0 || markIndex > 3)
+        return hotels;
+    for (const auto& [hotel, color] : m_hotelColors) {
+        if (color == m_markColors[markIndex])
+            hotels.AppendFormat(L"%d,", static_cast<int>(hotel));
+    }
+    return hotels;
+}
+
+bool COfferViewApp::CopyToClipboard(const CString& text, HWND owner) const
+{
+    return m_pShell != nullptr && m_pShell->SetClipboardText(text, owner);
+}
+
+void COfferViewApp::AppendToDataFile(const CString& fileName, const CString& text, bool truncate) const
+{
+    CString folder;
+    if (!CAppPaths::GetDataFolder(folder, true))
+        return;
+    const std::filesystem::path file = PathOf(folder + fileName);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0600);
+    if (fd < 0)
+        return;
+    const std::string bytes = WideToUtf8(text.Std());
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        done += static_cast<std::size_t>(written);
+    }
+    ::close(fd);
+}
+
+CString COfferViewApp::GetConnectionErrorText(DWORD errorCode) const
+{
+    CString text;
+    if (errorCode == 12037 || errorCode == 12057) {
+        LoadAppString(text, 4850);
+    } else {
+        CString format;
+        LoadAppString(format, 4446);
+        const CString hotline = CProfile::IsOpen() ? CProfile::Instance().GetString(L"", L"Hotline", m_settings.hotline)
+                                                   : m_settings.hotline;
+        text.Format(format, hotline);
+    }
+    UrlUnescapeSpecialChars(text);
+    text.Replace(L"&&", L"&");
+    return text;
+}
+
+void COfferViewApp::ShowConnectionError(DWORD errorCode) const
+{
+    const CString text = GetConnectionErrorText(errorCode);
+    if (m_pShell != nullptr)
+        m_pShell->ShowMessage(text, 0);
+    else
+        WriteLog(text, false, false);
+}
+
+bool COfferViewApp::LacksFeatures0x24() const
+{
+    return (m_session.GetFeatures2() & (0x4 | 0x20)) == 0;
+}
+
+int COfferViewApp::GetPrimaryScreenWidth() const
+{
+    return m_pShell != nullptr ? m_pShell->PrimaryScreenWidth() : kScreenWidthWithoutShell;
 }

@@ -1,25 +1,230 @@
 #pragma once
 
-// The application object. For now it carries only the log entry points that every subsystem
-// calls; the object's data and life cycle join it later.
+// The application object: the one object every subsystem reaches (AfxGetApp) for the session of
+// the logged-in agent, the reference data that arrives with the login, the switch words, the
+// user's search defaults and a set of small shared services. It is headless: the wx
+// application owns it and lends it what it needs of the desktop (IApplicationShell) and of the
+// windows that come with the ui (the info balloon).
+//
+// Life: the wx application constructs it before start-up and destroys it after the event loop;
+// the constructor makes it the process's application object. Its members are read and written
+// on the UI thread only.
 
+#include <json/json.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/AppRecords.h"
+#include "app/DeploymentSettings.h"
+#include "app/LanguageChoice.h"
+#include "app/UserDefaults.h"
+#include "net/IrisFlagTable.h"
+#include "net/SessionContext.h"
 #include "platform/CString.h"
+#include "platform/Event.h"
 #include "platform/WinTypes.h"
+#include "search/Airports.h"
+#include "search/Paginar2Lists.h"
+#include "search/TravelTypTooltips.h"
+#include "search/VAModel.h"
+
+class CReferenceDataText;
+class CSslConnection;
+class CUrlDirectory;
+class IApplicationShell;
+class IDeskFolderWatcher;
+class ILoginCommentedHotels;
+class ILoginTagStore;
+
+// The offer info balloon as the application object reaches it; the window comes with the ui.
+class IInfoBalloon
+{
+public:
+    virtual ~IInfoBalloon() = default;
+    virtual void Hide() = 0;
+    // Reloads its texts after a change of the interface language.
+    virtual void Reset() = 0;
+};
 
 class COfferViewApp
 {
 public:
+    using VA_COLORS = SVaColor;
+    using KL_Toepfe = SToepfe;
+    using KL_HotelVorschlag = SHotelVorschlag;
+    using USER_DEFAULTS = SUserDefaults;
+
+    // The program's own version; vr.ini may give another text for m_strVersion.
+    static constexpr const wchar_t* ProgramVersion = L"5.5.9.1937";
+    // The result of GetVaColor for a code without a colour.
+    static constexpr COLORREF NoColor = 0xFFFFFFFF;
+
+    COfferViewApp();
+    ~COfferViewApp();
+    COfferViewApp(const COfferViewApp&) = delete;
+    COfferViewApp& operator=(const COfferViewApp&) = delete;
+
+    // ---- Application log (any thread)
     // Appends one line to the application log. With sizeCheck nothing is written: a log above
     // the size limit is deleted instead (the start-up check). withSystemError appends the text
     // of the calling thread's errno, taken before anything else can change it.
     static bool WriteLog(const CString& text, bool sizeCheck = false, bool withSystemError = true);
     // The same line with the system text of the given error number.
     static bool WriteLogWithError(const CString& text, int errorNumber);
-
     // Appends a dated record to a detail log of the data folder that already exists, when the
     // account may log in full or `force` is set.
     static void WriteDetailLog(const CString& fileName, const CString& text, bool truncate, bool force);
-
     // Topic logs below the logging folder are no longer written; callers keep their calls.
     static BOOL WriteDebugLog(const CString& fileName, const CString& text, BOOL flag);
+
+    // ---- What the wx application lends (may stay unset in headless use)
+    void SetShell(IApplicationShell* shell) { m_pShell = shell; }
+    void SetInfoBalloon(IInfoBalloon* balloon) { m_pInfoBalloon = balloon; }
+    void SetTagStores(ILoginTagStore* hotelTags, ILoginTagStore* agencyTags, ILoginCommentedHotels* comments);
+    void SetDeskFolderWatcher(IDeskFolderWatcher* watcher) { m_pDeskWatcher = watcher; }
+    void SetDeploymentSettings(SDeploymentSettings settings);
+    const SDeploymentSettings& GetDeploymentSettings() const { return m_settings; }
+    // The own-server test of the web splash address; until the URL helpers provide theirs,
+    // only the server of the URL directory and 127.0.0.1 count as own.
+    void SetOwnServerUrlTest(std::function<bool(const std::wstring&)> test) { m_isOwnServerUrl = std::move(test); }
+
+    // ---- Start-up services
+    // byProgramName: the program file's name holds "Orvex" or "Orvado"; else: the session's
+    // market is none of DE, AT, CH.
+    bool IsOrvadoMode(bool byProgramName) const;
+    // Chooses and applies the interface language and stores it as "Initialisierung"/"Sprache".
+    void SetLanguage(const CString& languageKey);
+    void GetCompanyKey(CString& company) const;
+    // Opens the profile of the company GetCompanyKey names as the process's profile.
+    void OpenCompanyProfile();
+    // The locale of the start ("German" dates and character classes).
+    void ApplyStartupLocale();
+    void SetUpConnection();
+    void SetUpConnection(const CUrlDirectory& directory, CSslConnection& connection);
+    void WriteAmadeusControlFile();
+    void DetectExportClients();
+    void OpenStatusPage(const CString& entry);
+
+    // ---- Login
+    void ApplyLoginData(const Json::Value& loginAnswer, const CSessionContext& session);
+    // False only when the tour-operator section carries data the model refuses.
+    bool HandelStructs(const std::wstring& referenceData);
+
+    // Section handlers of HandelStructs.
+    bool ParseVaXml(std::wstring_view data);
+    void ParseAirports(std::wstring_view data);
+    void ParseHotelSuggestions(std::wstring_view data);
+    void ParseVaColors(std::wstring_view data);
+    void ParseToepfe(std::wstring_view data);
+    void ApplyAgencyOperatorSets(std::wstring_view line);
+    // Also used by the result grids.
+    void ParseHotelColors(const CString& text);
+    void ParseCidLine(const CReferenceDataText& text);
+    void ParseTravelTypeTooltips(const CReferenceDataText& text);
+    void PaginarLists(const CReferenceDataText& text);
+    void HotalTags(const CReferenceDataText& text);
+
+    // ---- Accessors and small services
+    int GetDefaultExportType() const;
+    bool IsInPaginarList(const CString& code, int port) const;
+    bool IsInPaginarListNum(const CString& code, const CString& port) const;
+    bool HasInfoBalloon() const { return m_pInfoBalloon != nullptr; }
+    void HideInfoBalloon();
+    void ResetInfoBalloon();
+    void ConvertPrice(CString& out, const CString& price, bool divide) const;
+    int ConvertPriceValue(int price, bool divide) const;
+    CString GetCurrencyCode(bool code) const;
+    void GetCurrencyAffixes(CString& prefix, CString& suffix) const;
+    bool GetIrisFallbackExport(int exportType, const CString& tourOperator, int& fallback) const;
+    bool GetAirportName(const CString& iataCode, CString& name) const;
+    wchar_t FindToepfeValue(int number, int port) const;
+    COLORREF GetVaColor(const CString& tourOperator) const;
+    int GetGiataImageClipId(const CString& hotelKey) const;
+    CString GetHotelsWithColor(int markIndex) const;
+    bool CopyToClipboard(const CString& text, HWND owner) const;
+    void AppendToDataFile(const CString& fileName, const CString& text, bool truncate) const;
+    CString GetConnectionErrorText(DWORD errorCode) const;
+    void ShowConnectionError(DWORD errorCode) const;
+    CString* GetAgencyNo() { return &m_strAgencyNo; }
+    CTravelTypTooltips* GetTravelTypeTooltips() { return &m_travelTypeTooltips; }
+    bool LacksFeatures0x24() const;
+    // The primary screen's width as the shell reports it (1280 without a shell).
+    int GetPrimaryScreenWidth() const;
+
+    // ---- Data (read directly by the subsystems, as they always did)
+    CSessionContext m_session;
+    CVAModel m_vaModel;
+    int m_bInteractiveLogin = 1;
+    int m_bOrvadoMode = 0;
+    CString m_strHid;
+    CString m_strUserName;
+    CString m_strAgencyName;  // upper case
+    CString m_strCustomerName;
+    CString m_strCustomerDesc;
+    CString m_strCid;
+    CString m_strVersion;
+    CString m_strCountry;  // upper case
+    CString m_strSessionId;
+    CString m_strLanguage;
+    LCID m_localeId = 0;
+    CString m_strServerRoot;
+    CString m_strSearchUrl;
+    CString m_strConnectUrl;
+    CString m_strConnectBase;
+    CString m_strBasicAuthHeader;
+    CString m_strSubAgencyName;
+    CString m_strSystemId;
+    CString m_strTerminal;
+    CString m_strGiataImageClips;
+    CIrisFlagTable m_irisFlags;
+    CString m_strBauesp;
+    double m_dPriceFactor = 0.0;
+    DWORD m_dwFeatures = 0;
+    int m_nSubAgencyId = 0;
+    DWORD m_dwSwitches = 0;
+    DWORD m_dwSwitches2 = 0;
+    DWORD m_dwInstalledClients = 0;
+    int m_nUserId = 0;
+    int m_nDoubleClickAction = 0;
+    CString m_strAgencyNo;
+    std::wstring m_strWebSplashUrl;
+    CTravelTypTooltips m_travelTypeTooltips;
+    CPaginar2Lists m_paginar2Lists;
+    // Setting it stops the desk drop-folder watcher; the main frame's close handler sets it.
+    std::unique_ptr<CEvent> m_pWatcherStopEvent;
+    std::map<UINT, COLORREF> m_hotelColors;
+    COLORREF m_markColors[4];
+    std::vector<VA_COLORS> m_vaColors;
+    USER_DEFAULTS m_userDefaults;
+    CString m_strPendingUrl;
+    std::vector<KL_HotelVorschlag> m_hotelSuggestions;
+    CAirports m_airports;
+    std::vector<KL_VERANSTALTER> m_veranstalter;
+    std::vector<KL_Toepfe> m_toepfe;
+
+private:
+    bool IsOwnServerUrl(const std::wstring& url) const;
+    void CopySessionValues();
+    void ApplyMarketSwitches();
+    void ApplyUserSettings();
+    void ApplyMarketLocale();
+    void StartDeskFolderWatcher();
+    bool HandleSection(int kind, std::wstring_view data);
+
+    IApplicationShell* m_pShell = nullptr;
+    IInfoBalloon* m_pInfoBalloon = nullptr;
+    ILoginTagStore* m_pHotelTags = nullptr;
+    ILoginTagStore* m_pAgencyTags = nullptr;
+    ILoginCommentedHotels* m_pHotelComments = nullptr;
+    IDeskFolderWatcher* m_pDeskWatcher = nullptr;
+    SDeploymentSettings m_settings;
+    std::function<bool(const std::wstring&)> m_isOwnServerUrl;
 };
+
+// The process's application object; null before it is constructed and after it is destroyed.
+COfferViewApp* AfxGetApp();

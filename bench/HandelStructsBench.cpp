@@ -1,0 +1,116 @@
+// HandelStructs on the test server's full reference data: cold (every section comes with the
+// answer and is written to its cache file) and warm (the versions are current, so the sections
+// are read back from the cache files).
+#include "app/OfferViewApp.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/StructSection.h"
+#include "platform/CodePage.h"
+#include "platform/Profile.h"
+#include "server/InventoryEndpoints.h"
+#include "server/TestServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private home for the caches and the profile, removed at the end of the program.
+class BenchHome
+{
+public:
+    BenchHome()
+    {
+        char pattern[] = "/tmp/velmora-bench-XXXXXX";
+        m_root = ::mkdtemp(pattern);
+        ::setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+        CProfile::OpenFile(m_root / "profile.sqlite");
+    }
+    ~BenchHome()
+    {
+        CProfile::Close();
+        std::error_code error;
+        fs::remove_all(m_root, error);
+    }
+
+private:
+    fs::path m_root;
+};
+
+class Fixture
+{
+public:
+    Fixture()
+        : m_inventory(m_server)
+    {
+        m_app.m_strAgencyName = L"BENCH";
+    }
+
+    // The answer the server gives to a client that holds `versions` (empty: none).
+    std::wstring Answer(bool withCurrentVersions) const
+    {
+        httplib::Request request;
+        request.params.emplace("SID", "bench");
+        for (int kind = 0; kind < CInventoryData::kSectionCount; ++kind) {
+            const std::string version =
+                withCurrentVersions && !StructSections::IsAlwaysSent(kind) ? m_inventory.Version(kind) : "NULL";
+            request.params.emplace(CInventoryData::VersionParameter(kind), version);
+        }
+        return Utf8ToWide(m_inventory.BuildAnswer(request));
+    }
+
+    void ForgetVersions()
+    {
+        for (const STRUCT_SECTION& section : StructSections::Table())
+            CProfile::Instance().WriteString(StructSections::ProfileSection,
+                                             StructSections::FormatKey(section, m_app.m_strAgencyName), L"NULL");
+    }
+
+    COfferViewApp& App() { return m_app; }
+
+private:
+    BenchHome m_home;
+    CTestServer m_server;
+    CInventoryData m_inventory;
+    COfferViewApp m_app;
+};
+
+Fixture& Shared()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_HandelStructsCold(benchmark::State& state)
+{
+    Fixture& fixture = Shared();
+    const std::wstring answer = fixture.Answer(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.ForgetVersions();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(fixture.App().HandelStructs(answer));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * answer.size()));
+}
+BENCHMARK(BM_HandelStructsCold)->Unit(benchmark::kMillisecond);
+
+void BM_HandelStructsWarm(benchmark::State& state)
+{
+    Fixture& fixture = Shared();
+    fixture.ForgetVersions();
+    fixture.App().HandelStructs(fixture.Answer(false));  // fills the caches
+    const std::wstring answer = fixture.Answer(true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture.App().HandelStructs(answer));
+}
+BENCHMARK(BM_HandelStructsWarm)->Unit(benchmark::kMillisecond);
+
+}  // namespace

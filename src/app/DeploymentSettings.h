@@ -1,0 +1,24 @@
+#pragma once
+
+// Values that belong to a deployment rather than to the program: hosts, the service-status
+// page, credentials of the program's own server requests. The built-in values are the delivered
+// ones; a deployment replaces them before start-up (COfferViewApp::SetDeploymentSettings).
+
+#include <vector>
+
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+struct SDeploymentSettings
+{
+    // Base64 of "user:password" of the program's own server requests (never logged).
+    CString basicCredential = L"UmF2ZW5ob2xtOnRxNTdr";
+    // The maker's service-status site, without a trailing "/".
+    CString statusPageBase = L"https://status.korvell.example";
+    // The issuer unit that picks the client certificate.
+    CString certificateUnit = L"Korvell AG";
+    // Shown when the profile has no "Hotline" value.
+    CString hotline = L"Service-Hotline: +49 000 000000";
+    // Customers whose menus offer car rental.
+    std::vector<DWORD> carRentalCustomers;
+};

@@ -1,0 +1,72 @@
+#include "app/StructSectionLoader.h"
+
+#include "app/OfferViewApp.h"
+#include "platform/Profile.h"
+
+CStructSectionLoader::CStructSectionLoader(CProfile& profile, std::optional<std::filesystem::path> initFolder)
+    : m_profile(profile)
+{
+    if (initFolder)
+        m_cache.emplace(profile, std::move(*initFolder));
+}
+
+std::wstring CStructSectionLoader::SectionData(const STRUCT_SECTION& section, const CString& key,
+                                               std::wstring_view versionLine, std::wstring_view dataLine)
+{
+    const CString version(versionLine);
+    std::wstring data;
+    if (!m_cache) {
+        data = dataLine;
+    } else {
+        const CString stored = m_profile.GetString(StructSections::ProfileSection, key, StructSections::NoVersion);
+        data = stored.CompareNoCase(version) != 0 ? TakeFromAnswer(section, key, version, dataLine)
+                                                  : TakeFromCache(section, key, version);
+    }
+    if (data.empty())
+        StoreNoVersion(key);
+    return data;
+}
+
+void CStructSectionLoader::StoreNoVersion(const CString& key)
+{
+    m_profile.WriteString(StructSections::ProfileSection, key, StructSections::NoVersion);
+}
+
+std::wstring CStructSectionLoader::TakeFromAnswer(const STRUCT_SECTION& section, const CString& key,
+                                                  const CString& version, std::wstring_view dataLine)
+{
+    int errorNumber = 0;
+    if (m_cache->Store(section.fileName, key, version, dataLine, errorNumber)) {
+        m_profile.WriteString(StructSections::ProfileSection, key, version);
+    } else {
+        // The previous cache and its version stay as they were: they still belong together.
+        CString text;
+        text.Format(L"Datei \"%s\" konnte nicht erstellt werden um Struct zu speichern.", section.fileName);
+        COfferViewApp::WriteLogWithError(text, errorNumber);
+    }
+    return std::wstring(dataLine);
+}
+
+std::wstring CStructSectionLoader::TakeFromCache(const STRUCT_SECTION& section, const CString& key,
+                                                 const CString& version)
+{
+    std::wstring data;
+    int errorNumber = 0;
+    CString text;
+    switch (m_cache->Load(section.fileName, key, version, data, errorNumber)) {
+    case CLoginDataCache::LoadResult::Loaded:
+        return data;
+    case CLoginDataCache::LoadResult::CannotOpen:
+        text.Format(L"Datei \"%s\" konnte nicht geöffnet werden. REGKey auf NULL gesetzt.", section.fileName);
+        COfferViewApp::WriteLogWithError(text, errorNumber);
+        break;
+    case CLoginDataCache::LoadResult::Damaged:
+        // A torn, cut or foreign file is never half-used: drop it and ask for the section again.
+        text.Format(L"Datei \"%s\" ist beschädigt und wird verworfen. REGKey auf NULL gesetzt.", section.fileName);
+        COfferViewApp::WriteLog(text, false, false);
+        m_cache->Drop(section.fileName, key);
+        break;
+    }
+    StoreNoVersion(key);
+    return {};
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// Decides, for each section of one login's reference data, whether its data comes from the
+// answer (the server sent a new version, which replaces the cache) or from the cache file
+// (the version is unchanged), and keeps the stored versions in the profile in step.
+//
+// Every file problem is logged and ends in empty data and the version "NULL", so that the next
+// login asks for the section again; the login goes on.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/LoginDataCache.h"
+#include "app/StructSection.h"
+#include "platform/CString.h"
+
+class CProfile;
+
+class CStructSectionLoader
+{
+public:
+    // Without an init folder the sections are taken from the answer and nothing is cached.
+    CStructSectionLoader(CProfile& profile, std::optional<std::filesystem::path> initFolder);
+
+    bool UsesCache() const { return m_cache.has_value(); }
+
+    // The data of `section` for this login, from its version and data lines of the answer.
+    // An empty result has already set the stored version to "NULL".
+    std::wstring SectionData(const STRUCT_SECTION& section, const CString& key, std::wstring_view versionLine,
+                             std::wstring_view dataLine);
+
+    void StoreNoVersion(const CString& key);
+
+    CLoginDataCache* Cache() { return m_cache ? &*m_cache : nullptr; }
+
+private:
+    std::wstring TakeFromAnswer(const STRUCT_SECTION& section, const CString& key, const CString& version,
+                                std::wstring_view dataLine);
+    std::wstring TakeFromCache(const STRUCT_SECTION& section, const CString& key, const CString& version);
+
+    CProfile& m_profile;
+    std::optional<CLoginDataCache> m_cache;
+};
