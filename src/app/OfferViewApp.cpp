@@ -101,8 +101,10 @@ std::filesystem::path PathOf(const CString& text)
 int ToPrice(double value)
 {
     value += 0.99;
-    if (!(value < static_cast<double>(INT_MAX)))
-        return value != value ? 0 : INT_MAX;
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
     if (value <= static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<int>(value);

@@ -169,6 +169,30 @@ TEST_F(LoginDataCacheTest, FailedWriteLeavesThePreviousCacheUsable)
     EXPECT_EQ(loaded, L"old");
 }
 
+TEST_F(LoginDataCacheTest, SectionLoaderKeepsTheStoredVersionInStepWithTheFile)
+{
+    const CString key = StructSections::FormatKey(HotelSuggestions(), L"ACME");
+    const auto stored = [&] { return m_profile.GetString(StructSections::ProfileSection, key, L"absent"); };
+    CStructSectionLoader loader(m_profile, InitFolder());
+
+    EXPECT_EQ(loader.SectionData(HotelSuggestions(), key, L"v1", L"Łeba|Sopot"), L"Łeba|Sopot");
+    EXPECT_EQ(stored(), CString(L"v1"));
+    EXPECT_EQ(loader.SectionData(HotelSuggestions(), key, L"V1", L""), L"Łeba|Sopot") << "read from the cache";
+
+    EXPECT_EQ(loader.SectionData(HotelSuggestions(), key, L"v2", L""), L"");
+    EXPECT_EQ(stored(), CString(L"NULL")) << "an empty section keeps no version";
+    EXPECT_EQ(fs::file_size(CacheFile()), 2u);
+
+    ASSERT_EQ(loader.SectionData(HotelSuggestions(), key, L"v3", L"Hel"), L"Hel");
+    fs::remove(CacheFile());
+    EXPECT_EQ(loader.SectionData(HotelSuggestions(), key, L"v3", L""), L"");
+    EXPECT_EQ(stored(), CString(L"NULL")) << "a deleted cache is asked for again";
+
+    CStructSectionLoader withoutCache(m_profile, std::nullopt);
+    EXPECT_EQ(withoutCache.SectionData(HotelSuggestions(), key, L"v4", L"Puck"), L"Puck");
+    EXPECT_EQ(stored(), CString(L"NULL")) << "nothing is stored without the init folder";
+}
+
 // A writer that runs the login's section store and stops for good at one step of the cache write.
 VEL_TEST_CHILD_MODE(StoppedCacheWriter)
 {
