@@ -1,6 +1,6 @@
 #pragma once
 
-// The trip-page lists of the login reference data (line "zp2lists="): the travel types for
+// The trip-page lists of the login reference data (line "tp2lists="): the travel types for
 // which a trip page may be made ("PortWhitelist") and the tour operators for which it may not
 // ("TouroperatorBlacklist"). JSON, UTF-8:
 //   {"PortWhitelist": [651, 654], "TouroperatorBlacklist": ["ABC"]}
