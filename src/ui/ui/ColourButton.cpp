@@ -75,11 +75,6 @@ bool CVRColorButton::Create(wxWindow* parent, wxWindowID id, const wxString& lab
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetInitialSize(size);
     Bind(wxEVT_PAINT, &CVRColorButton::OnPaint, this);
-    Bind(wxEVT_LEFT_DOWN, &CVRColorButton::OnLeftDown, this);
-    Bind(wxEVT_LEFT_DCLICK, &CVRColorButton::OnLeftDown, this);
-    Bind(wxEVT_LEFT_UP, &CVRColorButton::OnLeftUp, this);
-    Bind(wxEVT_MOTION, &CVRColorButton::OnMotion, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CVRColorButton::OnCaptureLost, this);
     Bind(wxEVT_KEY_UP, &CVRColorButton::OnKeyUp, this);
     Bind(wxEVT_SET_FOCUS, &CVRColorButton::OnFocusChange, this);
     Bind(wxEVT_KILL_FOCUS, &CVRColorButton::OnFocusChange, this);
@@ -129,12 +124,12 @@ void CVRColorButton::Render(wxDC& dc) const
         Fill(dc, FromWx(GetParent()->GetBackgroundColour()), wxRect(GetClientSize()));
     const bool enabled = IsEnabled();
     if (m_faceType == FaceCloseBox) {
-        DrawCrossBox(dc, enabled && m_pressed);
+        DrawCrossBox(dc, enabled && m_push.IsPressed());
         return;
     }
     DrawFace(dc, enabled);
     if (enabled)
-        DrawEdges(dc, m_pressed);
+        DrawEdges(dc, m_push.IsPressed());
     if (m_showArrow)
         DrawArrow(dc, enabled);
     if (enabled && m_showFocus && HasFocus())
@@ -266,54 +261,10 @@ void CVRColorButton::OnPaint(wxPaintEvent&)
     Render(dc);
 }
 
-void CVRColorButton::OnLeftDown(wxMouseEvent&)
-{
-    if (!IsEnabled())
-        return;
-    SetFocus();
-    if (!HasCapture())
-        CaptureMouse();
-    m_tracking = true;
-    m_pressed = true;
-    Refresh();
-}
-
-void CVRColorButton::OnMotion(wxMouseEvent& event)
-{
-    if (!m_tracking)
-        return;
-    const bool inside = wxRect(GetClientSize()).Contains(event.GetPosition());
-    if (inside != m_pressed) {
-        m_pressed = inside;
-        Refresh();
-    }
-}
-
-void CVRColorButton::OnLeftUp(wxMouseEvent& event)
-{
-    if (!m_tracking)
-        return;
-    if (HasCapture())
-        ReleaseMouse();
-    const bool click = wxRect(GetClientSize()).Contains(event.GetPosition());
-    m_tracking = false;
-    m_pressed = false;
-    Refresh();
-    if (click)
-        SendClick();
-}
-
-void CVRColorButton::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
-    m_tracking = false;
-    m_pressed = false;
-    Refresh();
-}
-
 void CVRColorButton::OnKeyUp(wxKeyEvent& event)
 {
     if (event.GetKeyCode() == WXK_SPACE && IsEnabled())
-        SendClick();
+        m_push.SendClick();
     else
         event.Skip();
 }
@@ -324,9 +275,3 @@ void CVRColorButton::OnFocusChange(wxFocusEvent& event)
     event.Skip();
 }
 
-void CVRColorButton::SendClick()
-{
-    wxCommandEvent click(wxEVT_BUTTON, GetId());
-    click.SetEventObject(this);
-    ProcessWindowEvent(click);
-}

@@ -12,6 +12,7 @@
 #include <wx/control.h>
 
 #include "platform/WinTypes.h"
+#include "ui/ui/PushTracker.h"
 
 class wxDC;
 
@@ -43,7 +44,7 @@ public:
     void SetFaceType(int faceType) { m_faceType = faceType; }
     void SetStyleFlags(int flags) { m_styleFlags = flags; }
 
-    bool IsPressed() const { return m_pressed; }
+    bool IsPressed() const { return m_push.IsPressed(); }
     int ArrowDirection() const { return m_arrowDirection; }
 
     // Each channel plus `step`; a channel that would pass 255 becomes 255 (0 when the channel
@@ -67,13 +68,8 @@ private:
     void DrawCaption(wxDC& dc, const wxString& text, const wxRect& box, COLORREF colour) const;
 
     void OnPaint(wxPaintEvent& event);
-    void OnLeftDown(wxMouseEvent& event);
-    void OnLeftUp(wxMouseEvent& event);
-    void OnMotion(wxMouseEvent& event);
-    void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnKeyUp(wxKeyEvent& event);
     void OnFocusChange(wxFocusEvent& event);
-    void SendClick();
 
     int m_styleFlags = 0;
     int m_faceType = FaceGradient;
@@ -92,6 +88,5 @@ private:
     COLORREF m_focus = RGB(0, 0, 153);
     COLORREF m_disabledBorder = RGB(192, 192, 192);
 
-    bool m_tracking = false;  // the left button went down on the button
-    bool m_pressed = false;   // ... and the pointer is over it
+    CPushTracker m_push{*this, CPushTracker::Focus::Take};
 };

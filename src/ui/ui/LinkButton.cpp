@@ -32,11 +32,6 @@ bool CVRLinkButton::Create(wxWindow* parent, wxWindowID id, const wxString& labe
     SetCursor(wxCursor(wxCURSOR_HAND));
     SetInitialSize(size);
     Bind(wxEVT_PAINT, &CVRLinkButton::OnPaint, this);
-    Bind(wxEVT_LEFT_DOWN, &CVRLinkButton::OnLeftDown, this);
-    Bind(wxEVT_LEFT_DCLICK, &CVRLinkButton::OnLeftDown, this);
-    Bind(wxEVT_LEFT_UP, &CVRLinkButton::OnLeftUp, this);
-    Bind(wxEVT_MOTION, &CVRLinkButton::OnMotion, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CVRLinkButton::OnCaptureLost, this);
     return true;
 }
 
@@ -96,7 +91,7 @@ void CVRLinkButton::Render(wxDC& dc) const
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(ToWx(m_background)));
     dc.DrawRectangle(wxRect(GetClientSize()));
-    DrawCaption(dc, IsEnabled() ? m_text : kDisabledText, m_pressed ? 1 : 0);
+    DrawCaption(dc, IsEnabled() ? m_text : kDisabledText, m_push.IsPressed() ? 1 : 0);
 }
 
 void CVRLinkButton::DrawCaption(wxDC& dc, COLORREF colour, int shift) const
@@ -129,48 +124,3 @@ void CVRLinkButton::OnPaint(wxPaintEvent&)
     Render(dc);
 }
 
-void CVRLinkButton::OnLeftDown(wxMouseEvent&)
-{
-    if (!IsEnabled())
-        return;
-    if (!HasCapture())
-        CaptureMouse();
-    m_tracking = true;
-    m_pressed = true;
-    Refresh();
-}
-
-void CVRLinkButton::OnMotion(wxMouseEvent& event)
-{
-    if (!m_tracking)
-        return;
-    const bool inside = wxRect(GetClientSize()).Contains(event.GetPosition());
-    if (inside != m_pressed) {
-        m_pressed = inside;
-        Refresh();
-    }
-}
-
-void CVRLinkButton::OnLeftUp(wxMouseEvent& event)
-{
-    if (!m_tracking)
-        return;
-    if (HasCapture())
-        ReleaseMouse();
-    const bool click = wxRect(GetClientSize()).Contains(event.GetPosition());
-    m_tracking = false;
-    m_pressed = false;
-    Refresh();
-    if (click) {
-        wxCommandEvent clicked(wxEVT_BUTTON, GetId());
-        clicked.SetEventObject(this);
-        ProcessWindowEvent(clicked);
-    }
-}
-
-void CVRLinkButton::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
-    m_tracking = false;
-    m_pressed = false;
-    Refresh();
-}

@@ -9,6 +9,7 @@
 #include <wx/control.h>
 
 #include "platform/WinTypes.h"
+#include "ui/ui/PushTracker.h"
 
 class wxDC;
 
@@ -35,7 +36,7 @@ public:
     // caption's width; later calls only return that width.
     int SizeToContent();
 
-    bool IsPressed() const { return m_pressed; }
+    bool IsPressed() const { return m_push.IsPressed(); }
     bool HasIcon() const { return m_hasIcon; }
 
     void Render(wxDC& dc) const;
@@ -48,10 +49,6 @@ private:
     void DrawCaption(wxDC& dc, COLORREF colour, int shift) const;
 
     void OnPaint(wxPaintEvent& event);
-    void OnLeftDown(wxMouseEvent& event);
-    void OnLeftUp(wxMouseEvent& event);
-    void OnMotion(wxMouseEvent& event);
-    void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
     int m_iconWidth = 0;
     int m_iconHeight = 0;
@@ -62,6 +59,5 @@ private:
     UINT m_textFormat = 0;
     wxBitmap m_icon;
 
-    bool m_tracking = false;
-    bool m_pressed = false;
+    CPushTracker m_push{*this, CPushTracker::Focus::Leave};
 };
