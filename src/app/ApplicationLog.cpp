@@ -12,6 +12,7 @@
 
 #include "app/AppPaths.h"
 #include "platform/CodePage.h"
+#include "platform/PosixFile.h"
 
 namespace {
 
@@ -54,19 +55,7 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     int Fd() const { return m_fd; }
 
-    bool WriteAll(const std::string& bytes) const
-    {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t written = ::write(m_fd, bytes.data() + done, bytes.size() - done);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return false;
-            done += static_cast<std::size_t>(written);
-        }
-        return true;
-    }
+    bool WriteAll(const std::string& bytes) const { return WriteAllBytes(m_fd, bytes); }
 
 private:
     static bool LockAndVerify(int fd, const std::string& path)

@@ -6,10 +6,9 @@
 
 #include <cerrno>
 
-namespace {
+#include "platform/PosixFile.h"
 
-// Written files may hold agency data: nobody else needs to read them.
-constexpr mode_t kFileMode = 0600;
+namespace {
 
 class FileDescriptor
 {
@@ -36,30 +35,6 @@ private:
     int m_fd;
 };
 
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// The rename is durable only once the folder entry is on disk as well.
-void SyncFolder(const std::filesystem::path& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* suffix)
 {
     std::filesystem::path result = path;
@@ -79,7 +54,10 @@ bool CAtomicFile::Write(const std::filesystem::path& target, std::string_view by
                         int& errorNumber)
 {
     const std::filesystem::path part = WithSuffix(target, ".part");
-    if (!WritePart(part, bytes, options, errorNumber)) {
+    // A replaced file keeps the access rights it had; a new one gets the caller's.
+    struct stat existing {};
+    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : options.newFileMode;
+    if (!WritePart(part, bytes, mode, options, errorNumber)) {
         ::unlink(part.c_str());
         return false;
     }
@@ -99,16 +77,16 @@ bool CAtomicFile::Write(const std::filesystem::path& target, std::string_view by
     return true;
 }
 
-bool CAtomicFile::WritePart(const std::filesystem::path& part, std::string_view bytes, const Options& options,
-                            int& errorNumber)
+bool CAtomicFile::WritePart(const std::filesystem::path& part, std::string_view bytes, unsigned mode,
+                            const Options& options, int& errorNumber)
 {
-    FileDescriptor file(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode));
+    FileDescriptor file(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode));
     if (!file.IsOpen()) {
         errorNumber = errno;
         return false;
     }
     for (std::size_t offset = 0; offset < bytes.size(); offset += ChunkBytes) {
-        if (!WriteAll(file.Get(), bytes.substr(offset, ChunkBytes))) {
+        if (!WriteAllBytes(file.Get(), bytes.substr(offset, ChunkBytes))) {
             errorNumber = errno;
             return false;
         }

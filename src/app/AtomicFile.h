@@ -27,13 +27,16 @@ public:
     {
         bool keepBackup = true;
         std::function<void(Step)> stepHook{};
+        // Access rights of a file that does not exist yet. Written files often hold agency
+        // data, so by default nobody else may read them.
+        unsigned newFileMode = 0600;
     };
 
     // Bytes per write call; a larger file is written in several calls.
     static constexpr std::size_t ChunkBytes = 64 * 1024;
 
     // False with the error number when the target could not be replaced; it is then untouched
-    // and no part file is left behind. New files get mode 0600.
+    // and no part file is left behind. A replaced file keeps its access rights.
     static bool Write(const std::filesystem::path& target, std::string_view bytes, const Options& options,
                       int& errorNumber);
 
@@ -41,6 +44,6 @@ public:
     static bool Read(const std::filesystem::path& file, std::string& bytes, int& errorNumber);
 
 private:
-    static bool WritePart(const std::filesystem::path& part, std::string_view bytes, const Options& options,
-                          int& errorNumber);
+    static bool WritePart(const std::filesystem::path& part, std::string_view bytes, unsigned mode,
+                          const Options& options, int& errorNumber);
 };

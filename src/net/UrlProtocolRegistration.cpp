@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/AtomicFile.h"
 #include "app/OfferViewApp.h"
 #include "platform/KnownFolders.h"
 
@@ -29,60 +30,15 @@ std::optional<std::string> ReadWholeFile(const fs::path& path)
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-bool WriteAll(int fd, const std::string& content)
-{
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-void SyncFolder(const fs::path& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // The previous version stays as "<name>.bak"; a crash leaves either the old or the new file.
 bool ReplaceFile(const fs::path& file, const std::string& content)
 {
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
-    struct stat existing {};
-    const bool exists = ::stat(file.c_str(), &existing) == 0;
-    const mode_t mode = exists ? (existing.st_mode & 0777) : 0644;
-
-    const fs::path part = fs::path(file.string() + ".part");
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
-    if (fd < 0)
-        return false;
-    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written) {
-        ::unlink(part.c_str());
-        return false;
-    }
-    if (exists) {
-        const fs::path backup = fs::path(file.string() + ".bak");
-        ::unlink(backup.c_str());
-        if (::link(file.c_str(), backup.c_str()) != 0)
-            fs::copy_file(file, backup, fs::copy_options::overwrite_existing, error);
-    }
-    if (::rename(part.c_str(), file.c_str()) != 0) {
-        ::unlink(part.c_str());
-        return false;
-    }
-    SyncFolder(file.parent_path());
-    return true;
+    CAtomicFile::Options options;
+    options.newFileMode = 0644;  // desktop files are read by the desktop's own services
+    int errorNumber = 0;
+    return CAtomicFile::Write(file, content, options, errorNumber);
 }
 
 bool IsValidUtf8WithoutControls(std::string_view text)
