@@ -1,13 +1,24 @@
 #include "app/LeadingNumber.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <climits>
 #include <cstdint>
+#include <string>
 
 namespace {
 
 bool IsBlank(wchar_t ch)
 {
     return ch == L' ' || ch == L'\t' || ch == L'\n' || ch == L'\r' || ch == L'\v' || ch == L'\f';
+}
+
+// The characters a floating-point literal can consist of; anything else ends the number, so
+// the narrowing below never meets a non-ASCII character.
+bool IsNumberChar(wchar_t ch)
+{
+    return (ch >= L'0' && ch <= L'9') || ch == L'+' || ch == L'-' || ch == L'.' || ch == L'e' || ch == L'E';
 }
 
 int HexDigitValue(wchar_t ch)
@@ -55,4 +66,19 @@ unsigned ReadLeadingHex(std::wstring_view text)
             return UINT_MAX;
     }
     return static_cast<unsigned>(value);
+}
+
+double ReadLeadingDouble(std::wstring_view text, std::size_t& used)
+{
+    std::string ascii;
+    std::size_t pos = 0;
+    for (; pos < text.size() && IsBlank(text[pos]); ++pos)
+        ascii.push_back(' ');
+    for (; pos < text.size() && IsNumberChar(text[pos]); ++pos)
+        ascii.push_back(static_cast<char>(text[pos]));
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    char* end = nullptr;
+    const double value = strtod_l(ascii.c_str(), &end, cLocale);
+    used = static_cast<std::size_t>(end - ascii.c_str());
+    return used == 0 ? 0.0 : value;
 }

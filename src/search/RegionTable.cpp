@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/OfferViewApp.h"
-#include "search/DecimalText.h"
+#include "app/LeadingNumber.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ ListLine SplitListLine(std::wstring_view line) {
     const std::size_t bar = line.find(L'|', start);
     const std::wstring_view field = line.substr(start, bar == std::wstring_view::npos ? std::wstring_view::npos : bar - start);
     if (first) {
-      list.count = ParseLeadingInt(field);
+      list.count = ReadLeadingInt(field);
       first = false;
     } else {
       list.values.push_back(field);
@@ -92,7 +92,7 @@ bool CRegionTable::Load(const CString& answer) {
   for (int column = 0; column < kColumns; ++column) {
     const auto& indexValues = indexLists[column].values;
     for (std::size_t row = 0; row < indexValues.size() && row < m_index.size(); ++row) {
-      m_index[row][column] = ParseLeadingInt(indexValues[row]);
+      m_index[row][column] = ReadLeadingInt(indexValues[row]);
     }
     const auto& names = nameLists[column].values;
     for (std::size_t row = 0; row < names.size() && row < m_names.size(); ++row) {

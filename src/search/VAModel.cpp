@@ -7,7 +7,7 @@
 
 #include "app/XmlReader.h"
 #include "net/JsonPath.h"
-#include "search/DecimalText.h"
+#include "app/LeadingNumber.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ CTourOperatorEntry EntryFromFilterItem(const CString& item) {
     entry.strWeights2 = fields[2];
   }
   if (fields.size() > 3) {
-    entry.nFlags = ParseLeadingInt(fields[3].Std());
+    entry.nFlags = ReadLeadingInt(fields[3].Std());
   }
   return entry;
 }
@@ -199,7 +199,7 @@ bool CVAModel::ParseSets(std::wstring_view text) {
     }
     const CString code(text.substr(pos, semicolon - pos));
     std::size_t used = 0;
-    const double number = ParseLeadingDouble(text.substr(semicolon + 1), used);
+    const double number = ReadLeadingDouble(text.substr(semicolon + 1), used);
     pos = semicolon + 1 + used + 1;  // the number and one separator
     if (!(number > 0)) {
       continue;
