@@ -43,7 +43,12 @@ bool ParseJson(std::string_view text, Json::Value& root, std::string& errors) {
   Json::CharReaderBuilder builder;
   builder["allowComments"] = true;
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+  try {
+    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+  } catch (const Json::Exception& error) {
+    errors = error.what();  // nested deeper than the reader's limit
+    return false;
+  }
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ TEST(Paginar2Lists, RefusedInputLeavesBothListsEmpty) {
   const std::vector<Case> cases = {
       {"{\"PortWhitelist\": [651,", L"Parsing Error [Paginar2 Lists]: * Line 1, Column"},
       {"", L"Parsing Error [Paginar2 Lists]: "},
+      {std::string(5000, '['), L"Parsing Error [Paginar2 Lists]: "},  // nested beyond the reader's limit
       {R"({"TouroperatorBlacklist": ["ABC"]})", L"Paginar2 Settings: \nNo whitelisted ports for ZP2 found."},
       {R"({"PortWhitelist": 651})", L"Paginar2 Settings: \nNo whitelisted ports for ZP2 found."},
       {R"([651, 654])", L"Paginar2 Settings: \nNo whitelisted ports for ZP2 found."},
