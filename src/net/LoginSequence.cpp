@@ -1,0 +1,748 @@
+#include "net/LoginSequence.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "app/AppPaths.h"
+#include "app/AppStrings.h"
+#include "app/IniReaders.h"
+#include "app/OfferViewApp.h"
+#include "app/RequestService.h"
+#include "app/StructSection.h"
+#include "net/LoginAnswer.h"
+#include "net/LoginRequests.h"
+#include "net/LoginSessionStores.h"
+#include "net/SslConnection.h"
+#include "net/UpdateDecision.h"
+#include "net/UpdateDownload.h"
+#include "net/UrlDirectory.h"
+#include "offers/SCOfferBackuper.h"
+#include "platform/CodePage.h"
+#include "platform/Profile.h"
+#include "platform/WindowMessages.h"
+#include "search/RegionRequest.h"
+#include "search/RegionTable.h"
+
+namespace {
+
+constexpr UINT kCommandMessage = 0x0111;  // WM_COMMAND
+constexpr WPARAM kIdOk = 1;
+
+constexpr const wchar_t* kInitSection = L"Initialisierung";
+constexpr const wchar_t* kNoVersion = L"NULL";
+constexpr int kExportSellReset = 0x3000000;
+constexpr DWORD kFeatureImageClips = 0x2;  // feature word 1
+constexpr const wchar_t* kDefaultRsKuerzel = L";;;;;;;;;;;;;;;";
+// A cache file that holds no more than its byte-order mark holds no data.
+constexpr off_t kSmallestUsefulCache = 3;
+
+// String-table texts of the dialog's status line.
+constexpr UINT kTextAuthenticating = 4428;
+constexpr UINT kTextAlwaysThisLogin = 4429;
+constexpr UINT kTextAutoLoginNeedsRetain = 4430;
+constexpr UINT kTextLoadingSettings = 4431;
+constexpr UINT kTextAuthenticationFailed = 4440;
+constexpr UINT kTextSettingsFailed = 4441;
+constexpr UINT kTextSubAgencyLocked = 4442;
+constexpr UINT kTextNoConnection = 4443;
+constexpr UINT kTextNoAnswer = 4446;
+constexpr UINT kTextMissingInput = 4455;
+
+CString AppString(UINT id)
+{
+    CString text;
+    LoadAppString(text, id);
+    return text;
+}
+
+void Log(const CString& text) { COfferViewApp::WriteLog(text, false, false); }
+
+CString UserSection(const CString& userName)
+{
+    CString section;
+    section.Format(L"USERS\\%s", userName);
+    return section;
+}
+
+// A logged path keeps the session id to itself.
+CString WithoutSessionId(const CString& path)
+{
+    CString masked = path;
+    int start = masked.Find(L"SID=");
+    while (start >= 0) {
+        start += 4;
+        int end = masked.Find(L'&', start);
+        if (end < 0)
+            end = masked.GetLength();
+        masked = masked.Left(start) + L"***" + masked.Mid(end);
+        start = masked.Find(L"SID=", start);
+    }
+    return masked;
+}
+
+bool IsUsableCacheFile(const CString& path)
+{
+    const std::string file = WideToUtf8(path.Std());
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    const bool usable = ::fstat(fd, &status) == 0 && status.st_size >= kSmallestUsefulCache;
+    ::close(fd);
+    return usable;
+}
+
+CProfile* OpenProfile() { return CProfile::IsOpen() ? &CProfile::Instance() : nullptr; }
+
+}  // namespace
+
+CLoginSequence::CLoginSequence(COfferViewApp& app, const CUrlDirectory& directory, ILoginView* view, SOptions options)
+    : m_app(app)
+    , m_directory(directory)
+    , m_view(view)
+    , m_options(std::move(options))
+    , m_profile(app.IsOrvadoMode(true))
+    , m_session(app.m_session)
+    , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); })
+{
+    const std::optional<SLoginFields>& given = m_options.givenCredentials;
+    m_credentialsGiven =
+        given && !given->userName.IsEmpty() && !given->password.IsEmpty() && !given->agency.IsEmpty();
+    if (m_credentialsGiven) {
+        m_fields = *given;
+        return;
+    }
+    m_profile.LoadFields(m_fields);
+    if (m_options.kind == EKind::Automatic)
+        m_profile.LoadCredentials(m_fields);
+}
+
+CLoginSequence::~CLoginSequence() = default;
+
+// ---------------------------------------------------------------- the dialog's calls
+
+void CLoginSequence::Start()
+{
+    if (m_options.kind == EKind::Dialog && m_options.replayKid != 0 && ReplayStoredLogin())
+        return;
+    m_state.step = 0;
+    Publish();
+    if (m_options.kind == EKind::Automatic || m_credentialsGiven)
+        PostNextStep();
+}
+
+void CLoginSequence::OnLoginButton(const SLoginFields& fields)
+{
+    // The input counts only where the chain begins; a repeated later step works on what the
+    // login answer made of it.
+    if (m_state.step == 0)
+        m_fields = fields;
+    OnOK();
+}
+
+void CLoginSequence::OnOK()
+{
+    Log(L"Login::OnOK()");
+    DisableInput();
+    switch (m_state.step) {
+    case 0: SendLoginQuery(); break;
+    case 1: SendParameterQuery(); break;
+    case 2: SendInventoryQuery(); break;
+    case 3: SendServiceCenterRestore(); break;
+    default:
+        StoreLoginRecord();
+        DoLogin();
+        break;
+    }
+    if (m_options.kind == EKind::Automatic)
+        m_profile.StoreAutomaticLogin(m_fields);
+}
+
+void CLoginSequence::OnRetainSettingsClicked(bool checked)
+{
+    m_fields.retainSettings = checked;
+    if (m_fields.autoLogin && !checked) {
+        m_fields.autoLogin = false;
+        SetStatus(kTextAutoLoginNeedsRetain);
+    } else if (m_fields.autoLogin) {
+        SetStatus(kTextAlwaysThisLogin);
+    } else {
+        SetStatus(CString());
+    }
+    PublishFields();
+}
+
+void CLoginSequence::OnAutoLoginClicked(bool checked)
+{
+    m_fields.autoLogin = checked;
+    if (checked && !m_fields.retainSettings) {
+        m_fields.retainSettings = true;
+        SetStatus(kTextAutoLoginNeedsRetain);
+    } else if (checked) {
+        SetStatus(kTextAlwaysThisLogin);
+    } else {
+        SetStatus(CString());
+    }
+    PublishFields();
+}
+
+void CLoginSequence::OnSystemStatus() { m_app.OpenStatusPage(CString(L"logindlg") + m_state.reasonSuffix); }
+
+// ---------------------------------------------------------------- messages
+
+LRESULT CLoginSequence::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case UM_REQUESTDATA: return OnTOMSetData(wParam, lParam);
+    case UM_REQUESTDONE: OnRequestDone(wParam, lParam); break;
+    case WM_TIMER: OnTimer(static_cast<UINT_PTR>(wParam)); break;
+    case kCommandMessage:
+        if (LOWORD(wParam) == kIdOk)
+            OnOK();
+        else if (LOWORD(wParam) == CommandEnableInput)
+            EnableInput();
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+LRESULT CLoginSequence::OnTOMSetData(WPARAM wParam, LPARAM lParam)
+{
+    Log(L"Login::OnTOMSetData()");
+    StopAnswerTimer();
+    const bool interactive = lParam == 0;
+    if (wParam == REQUESTDATA_COMPLETE) {
+        const int step = m_state.step++;
+        Publish();
+        if (HandleAnswer(step, interactive) && step <= 3 && interactive)
+            PostNextStep();
+    } else if (wParam == static_cast<WPARAM>(-1)) {
+        Refuse(AppString(kTextNoConnection), interactive);
+    } else {
+        // The connection was closed under the answer, so it may be cut short: like a failed
+        // transfer, the step is repeated at the next press instead of leaving the chain
+        // waiting for an answer that has already come.
+        SetStatus(kTextNoConnection);
+        if (interactive)
+            PostEnableInput();
+    }
+    return 1;
+}
+
+void CLoginSequence::OnRequestDone(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == REQUESTDONE_CANCELLED)
+        return;
+    StopAnswerTimer();
+    RequestThreadData(nullptr, false, false);
+    const DWORD error = static_cast<DWORD>(lParam);
+    m_app.ShowConnectionError(error);
+    m_state.statusButtonError = true;
+    m_state.reasonSuffix.Format(L"&reason=http_%u", error);
+    EnableInput();
+}
+
+void CLoginSequence::OnTimer(UINT_PTR id)
+{
+    if (id != AnswerTimer)
+        return;
+    StopAnswerTimer();
+    RequestThreadData(nullptr, false, false);
+    Log(L"Login nach 2 Minuten abgebrochen da keine Antwort von den Querlin kommt.");
+    CString message;
+    message.Format(AppString(kTextNoAnswer), m_profile.HotlineText(m_app.GetDeploymentSettings().hotline));
+    m_state.statusButtonError = true;
+    m_state.reasonSuffix = L"&reason=timeout";
+    // The step keeps its number, so the next press repeats the request that got no answer;
+    // the fields come back as well, so that a mistyped name can still be corrected.
+    EnableInput();
+    if (m_view != nullptr)
+        m_view->OnShowMessage(message, LOGIN_MB_ICONEXCLAMATION);
+}
+
+void CLoginSequence::EnableInput()
+{
+    m_state.inputEnabled = true;
+    m_state.loginButtonEnabled = true;
+    Publish();
+}
+
+// ---------------------------------------------------------------- requests
+
+void CLoginSequence::SendLoginQuery()
+{
+    if (m_options.services.connectionTest)
+        m_options.services.connectionTest();
+    const CString mergerIp = MergerIp();
+    if (HasMissingInput())
+        return;
+    RequestThreadData(nullptr, false, false);
+    SetStatus(kTextAuthenticating);
+    Log(L"Login: '" + m_fields.userName + L"' : '" + m_fields.agency + L"'");
+
+    g_sslConnection.SetDefaultUserName(m_fields.userName.Std(), false);
+    g_sslConnection.SetDefaultPassword(m_fields.password.Std(), false);
+    if (!ConnectOrFail())
+        return;
+    g_sslConnection.m_strExtraHeaders =
+        CLoginRequests::BasicAuthorizationLine(m_fields.userName, m_fields.password).Std();
+    m_fields.agency.MakeLower();
+    PublishFields();
+
+    const CProfile* profile = OpenProfile();
+    auto profileString = [profile](const wchar_t* name) {
+        return profile != nullptr ? profile->GetString(kInitSection, name, L"") : CString();
+    };
+    SLoginQuery query;
+    m_directory.GetPath(URLID_API_LOGIN, query.path, m_app.m_strCountry, m_app.m_strLanguage);
+    query.version = m_app.m_strVersion;
+    query.agency = m_fields.agency;
+    query.updateLevel = profileString(L"UpdateLevel");
+    query.languageName = profileString(L"Sprache");
+    query.rsystemeUser = profile != nullptr ? profile->GetInt(UserSection(m_fields.userName), L"RSystemeUser", -1) : -1;
+    query.blFerien = profileString(L"BL_Ferien");
+    query.mergerIp = mergerIp;
+    query.roleId = m_options.roleId;
+    const CString path = CLoginRequests::LoginQueryPath(query);
+    g_sslConnection.SetRequestPath(path.Std());
+    Log(path);
+    SendPrepared();
+}
+
+bool CLoginSequence::HasMissingInput()
+{
+    // An agency field that the profile hides cannot be filled, so it cannot be required.
+    const bool agencyRequired = m_profile.IsAgencyFieldShown();
+    std::optional<ELoginField> firstEmpty;
+    if (m_fields.userName.IsEmpty())
+        firstEmpty = ELoginField::UserName;
+    else if (m_fields.password.IsEmpty())
+        firstEmpty = ELoginField::Password;
+    else if (agencyRequired && m_fields.agency.IsEmpty())
+        firstEmpty = ELoginField::Agency;
+    if (!firstEmpty)
+        return false;
+    CString status;
+    status.Format(AppString(kTextMissingInput), m_profile.UserNameInMessage(), m_profile.PasswordNameInMessage());
+    SetStatus(status);
+    PostEnableInput();
+    if (m_view != nullptr)
+        m_view->OnFocusField(*firstEmpty);
+    return true;
+}
+
+void CLoginSequence::SendParameterQuery()
+{
+    if (!ConnectWithServerAccount())
+        return;
+    RegionRequest request;
+    request.searchUrl = m_app.m_strSearchUrl;
+    request.customerNumber = m_session.GetKid();
+    request.country = CString(m_session.GetCountry());
+    request.agent = m_fields.agency;
+    request.sessionId = CString(m_session.GetSessionId());
+    request.debug = IsDebug();
+    COfferViewApp::WriteDetailLog(L"FetchRegionsdaten.log", m_app.m_strServerRoot + m_app.m_strSearchUrl, false, false);
+    g_sslConnection.SetRequestPath(RegionRequestPath(request).Std());
+    SetStatus(kTextLoadingSettings);
+    SendPrepared();
+}
+
+void CLoginSequence::SendInventoryQuery()
+{
+    CheckStructs();
+    if (!ConnectWithServerAccount())
+        return;
+    SInventoryQuery query;
+    m_directory.GetPath(URLID_API_INVENTORY, query.path, m_app.m_strCountry, m_app.m_strLanguage);
+    query.sessionId = CString(m_session.GetSessionId());
+    if (m_options.services.sessionStores != nullptr)
+        query.changedAfterQueries = m_options.services.sessionStores->ChangedAfterQueries();
+    const CProfile* profile = OpenProfile();
+    for (const STRUCT_SECTION& section : StructSections::Table()) {
+        const CString key = StructSections::FormatKey(section, m_fields.agency);
+        query.versions[static_cast<std::size_t>(section.kind)] =
+            profile != nullptr ? profile->GetString(kInitSection, key, kNoVersion) : CString(kNoVersion);
+    }
+    query.withImageClips = (m_session.GetFeatures2() & kFeatureImageClips) != 0;
+    if (m_options.services.sellVersion)
+        query.sellVersion = m_options.services.sellVersion();
+    query.debug = IsDebug();
+    const CString path = CLoginRequests::InventoryPath(query);
+    if (query.debug)
+        Log(WithoutSessionId(path));
+    g_sslConnection.SetRequestPath(path.Std());
+    SendPrepared();
+}
+
+void CLoginSequence::SendServiceCenterRestore()
+{
+    const CSCOfferBackuper backup;
+    const std::wstring body = backup.IsEmpty() ? std::wstring() : backup.GetRestoreBody(m_session);
+    if (body.empty()) {
+        // Nothing to restore - an empty backup, or one that cannot be read: sending an empty
+        // restore would only make the server answer an error.
+        if (!backup.IsEmpty())
+            Log(L"ServiceCenter-Sicherung nicht lesbar, keine Wiederherstellung.");
+        PostMessage(GetSafeHwnd(), UM_REQUESTDATA, REQUESTDATA_COMPLETE, 0);
+        return;
+    }
+    SetStatus(CString(L"ServiceCenter Angebote werden wieder hergestellt..."));
+    g_sslConnection.m_strExtraHeaders =
+        CLoginRequests::ServiceCenterHeaders(CString(g_sslConnection.m_strServerName), static_cast<int>(body.size())).Std();
+    if (!ConnectOrFail())
+        return;
+    CString path;
+    m_directory.GetPath(URLID_API_LITTLEJOBS, path, m_app.m_strCountry, m_app.m_strLanguage);
+    g_sslConnection.SetRequestPath(path.Std());
+    // Set only now, so that a failed step leaves no body behind for someone else's request.
+    g_strRequestBody = CString(body);
+    SendPrepared();
+}
+
+void CLoginSequence::StoreLoginRecord()
+{
+    m_record.kid = static_cast<int>(m_session.GetKid());
+    m_record.customerName = CString(m_session.GetCustomerName());
+    m_options.loginList->Store(m_record);
+}
+
+void CLoginSequence::DoLogin()
+{
+    Log(L"Login::DoLogin()");
+    m_app.ApplyLoginData(m_loginAnswer, m_session);
+    if (!m_app.HandelStructs(m_inventoryAnswer.Std())) {
+        Refuse(AppString(kTextSettingsFailed), true);
+        return;
+    }
+    if (!ConnectWithServerAccount())
+        return;
+
+    SSessionValues values;
+    m_directory.GetPath(URLID_API_LITTLEJOBS, values.path, m_app.m_strCountry, m_app.m_strLanguage);
+    values.sessionId = m_app.m_strSessionId;
+    values.features = m_app.m_dwFeatures;
+    values.switches = m_app.m_dwSwitches;
+    values.switches2 = m_app.m_dwSwitches2;
+    values.installedClients = m_app.m_dwInstalledClients;
+    values.irisFlags = CString(m_app.m_irisFlags.ToString());
+    values.bauesp = m_app.m_strBauesp;
+    const CProfile* profile = OpenProfile();
+    values.rsKuerzel = profile != nullptr ? profile->GetString(UserSection(m_app.m_strUserName), L"RSKuerzel", kDefaultRsKuerzel)
+                                          : CString(kDefaultRsKuerzel);
+    m_directory.GetUrl(URLID_DRAVON_PAGINAR2, values.paginarUrl, m_app.m_strCountry, m_app.m_strLanguage);
+    m_directory.GetUrl(URLID_DMC, values.serviceCenterUrl, m_app.m_strCountry, m_app.m_strLanguage);
+    if (values.installedClients != 0) {
+        Log(L"Midoffice IRISPlus Export aktiviert.");
+        CString bosysName;
+        if (ReadBosysIniValue(L"Bosys_Name=", bosysName)) {
+            values.bosysName = bosysName;
+            CString line;
+            line.Format(L"Bosys Ini gefunden und Lokalennamen (%s) ausgelesen.", bosysName);
+            Log(line);
+        } else {
+            Log(L"Fehler beim Lesen der Bosys Ini.");
+        }
+    } else {
+        Log(L"Midoffice IRISPlus Export deaktiviert.");
+    }
+    values.mergerIp = MergerIp();
+    g_sslConnection.SetRequestPath(CLoginRequests::SessionValuesPath(values).Std());
+    SendPrepared();
+}
+
+bool CLoginSequence::ConnectWithServerAccount()
+{
+    g_sslConnection.m_strExtraHeaders = GetBuiltInAuthorizationHeader().Std();
+    g_sslConnection.SetDefaultUserName(m_options.settings.serverUserName.Std(), true);
+    g_sslConnection.SetDefaultPassword(m_options.settings.serverPassword.Std(), true);
+    return ConnectOrFail();
+}
+
+bool CLoginSequence::ConnectOrFail()
+{
+    if (g_sslConnection.Connect())
+        return true;
+    Log(CString(g_sslConnection.GetLastErrorText()));
+    SetStatus(kTextNoConnection);
+    PostEnableInput();
+    return false;
+}
+
+void CLoginSequence::SendPrepared()
+{
+    Log(L"Starte Anfrage");
+    StartAnswerTimer();
+    RequestThreadData(GetSafeHwnd(), false, false);
+    Log(L"Anfrage abgesetzt");
+}
+
+// ---------------------------------------------------------------- answers
+
+bool CLoginSequence::HandleAnswer(int step, bool interactive)
+{
+    switch (step) {
+    case 0: return CheckLoginAnswer(interactive);
+    case 1:
+        if (!FetchRegionsdaten(g_strResponse)) {
+            Refuse(AppString(kTextSettingsFailed), interactive);
+            return false;
+        }
+        m_record.parameterAnswer = g_strResponse.Std();
+        return true;
+    case 2:
+        m_inventoryAnswer = g_strResponse;
+        m_record.inventoryAnswer = g_strResponse;
+        return true;
+    case 3:
+        if (!CSCOfferBackuper().IsEmpty())
+            CLoginAnswer::ReadServiceCenterCount(g_strResponse, m_serviceCenterCount);
+        return true;
+    case 4:
+        FinishLogin();
+        return false;
+    default: return false;
+    }
+}
+
+bool CLoginSequence::CheckLoginAnswer(bool interactive)
+{
+    const CString answer = g_strResponse;
+    std::optional<Json::Value> parsed = CLoginAnswer::Parse(answer);
+    if (!parsed) {
+        HandleLoginErrorText(answer, interactive);
+        return false;
+    }
+    m_loginAnswer = std::move(*parsed);
+    try {
+        if (!ApplyLoginAnswer(interactive))
+            return false;
+    } catch (const std::logic_error& error) {
+        Log(L"Daten des Loginsunvollständig. Login Abgebrochen");
+        Log(CString(Utf8ToWide(error.what())));
+        // The status line says so too, rather than keep "authenticating, please wait".
+        Refuse(AppString(kTextAuthenticationFailed), interactive);
+        return false;
+    }
+    m_record.loginAnswer = answer.Std();
+    m_record.userName = m_fields.userName;
+    m_record.password = m_fields.password;
+    m_record.agency = m_fields.agency;
+    return true;
+}
+
+bool CLoginSequence::ApplyLoginAnswer(bool interactive)
+{
+    m_app.m_vaModel.FromLoginJson(m_loginAnswer);
+    m_session.ParseLoginJson(m_loginAnswer);
+    SaveResetLevel(CLoginAnswer::ResetLevel(m_loginAnswer));
+    m_fields.userName = CLoginAnswer::UserName(m_loginAnswer);
+    m_fields.agency = CLoginAnswer::AgencyName(m_loginAnswer);
+    PublishFields();
+    if (CLoginAnswer::IsLocked(m_loginAnswer)) {
+        Refuse(AppString(kTextSubAgencyLocked), interactive);
+        Log(L"Unteragentur gesperrt, Login Abgebrochen");
+        return false;
+    }
+    const int maxVaCount = CLoginAnswer::MaxVaCount(m_loginAnswer);
+    const CString country = CLoginAnswer::Country(m_loginAnswer);
+    if (CProfile* profile = OpenProfile()) {
+        profile->WriteInt(kInitSection, L"MaxVACount", maxVaCount);
+        profile->WriteString(kInitSection, L"country", country);
+    }
+    if (m_options.services.sessionStores != nullptr)
+        m_options.services.sessionStores->AttachSession(m_session);
+    const unsigned musterCount = CLoginAnswer::BwbMusterCount(m_loginAnswer);
+    if (CProfile* profile = OpenProfile())
+        profile->WriteInt(kInitSection, L"BWMusterCounter", static_cast<int>(musterCount));
+    if (!m_credentialsGiven)
+        m_profile.StoreAfterLogin(m_fields);
+    DecideUpdate();
+    return true;
+}
+
+void CLoginSequence::HandleLoginErrorText(const CString& answer, bool interactive)
+{
+    if (const std::optional<SLoginErrorAnswer> error = CLoginAnswer::ParseError(answer)) {
+        ShowLoginError(error->number);
+    } else {
+        SetStatus(kTextAuthenticationFailed);
+        CString line;
+        line.Format(L" - Return Loginscript: \"%s\"", answer);
+        Log(line);
+    }
+    Refuse(m_state.status, interactive);
+}
+
+void CLoginSequence::ShowLoginError(int number)
+{
+    const CString text = AppString(CLoginAnswer::ErrorTextId(number));
+    SetStatus(text);
+    Log(text);
+}
+
+void CLoginSequence::SaveResetLevel(int level)
+{
+    CProfile* profile = OpenProfile();
+    if (profile == nullptr)
+        return;
+    const CString section = UserSection(m_fields.userName);
+    if (profile->GetInt(section, L"ResetLevel", 0) >= level)
+        return;
+    profile->WriteInt(section, L"ResetLevel", level);
+    profile->WriteInt(section, L"ExportSell", kExportSellReset);
+}
+
+void CLoginSequence::DecideUpdate()
+{
+    const std::optional<SUpdateOrder> order =
+        CUpdateDecision::Decide(m_loginAnswer, CUpdateDecision::LookAround(CUpdateDownload::UpdateFolder()));
+    if (!order)
+        return;
+    if (m_view != nullptr)
+        m_view->OnShowMessage(CUpdateDecision::AnnouncementText(), LOGIN_MB_ICONINFORMATION);
+    if (m_options.services.startUpdate)
+        m_options.services.startUpdate(m_session, *order);
+    else
+        StartUpdateDownload(m_session, *order);
+}
+
+void CLoginSequence::CheckStructs()
+{
+    CString initFolder;
+    CProfile* profile = OpenProfile();
+    if (!CAppPaths::GetInitFolder(initFolder, true) || profile == nullptr) {
+        Log(L"CheckStructs failed. ");
+        return;
+    }
+    for (const STRUCT_SECTION& section : StructSections::Table()) {
+        const CString key = StructSections::FormatKey(section, m_fields.agency);
+        if (profile->GetString(kInitSection, key, kNoVersion) == kNoVersion)
+            continue;
+        if (IsUsableCacheFile(initFolder + section.fileName))
+            continue;
+        profile->WriteString(kInitSection, key, kNoVersion);
+        CString line;
+        line.Format(L"MD5-Wert für die Datei '%s' wird gelöscht. Probleme mit INIT-Datei.", section.fileName);
+        Log(line);
+    }
+}
+
+void CLoginSequence::FinishLogin()
+{
+    SLoginResult result;
+    result.customerDesc = CString(m_session.GetCustomerDesc());
+    result.lastVersion = CLoginAnswer::LastVersionText(m_loginAnswer);
+    result.webTabs = CLoginAnswer::StaticWebsites(m_loginAnswer);
+    result.startPopup.FromLoginJson(m_loginAnswer);
+    result.serviceCenterCount = m_serviceCenterCount;
+    m_state.complete = true;
+    Publish();
+    if (m_view != nullptr)
+        m_view->OnLoginComplete(result);
+}
+
+// ---------------------------------------------------------------- replay
+
+bool CLoginSequence::ReplayStoredLogin()
+{
+    const LOGINDATA* entry = m_options.loginList->Find(m_options.replayKid);
+    if (entry == nullptr)
+        return false;
+    if (static_cast<int>(m_app.m_session.GetKid()) == m_options.replayKid)
+        return true;
+    // A copy: storing the login later may replace the entry.
+    const LOGINDATA stored = *entry;
+    m_state.step = 0;
+    m_fields.userName = stored.userName;
+    m_fields.password = stored.password;
+    m_fields.agency = stored.agency;
+    PublishFields();
+
+    g_strResponse = CString(stored.loginAnswer);
+    OnTOMSetData(REQUESTDATA_COMPLETE, 1);
+    if (m_state.step != 1)
+        return false;
+    g_strResponse = CString(stored.parameterAnswer);
+    OnTOMSetData(REQUESTDATA_COMPLETE, 1);
+    if (m_state.step != 2)
+        return false;
+    // The record keeps the inventory answer too, or the next replay of this customer would
+    // apply no reference data at all.
+    m_inventoryAnswer = stored.inventoryAnswer;
+    m_record.inventoryAnswer = stored.inventoryAnswer;
+    ++m_state.step;
+    Publish();
+    DoLogin();
+    return true;
+}
+
+// ---------------------------------------------------------------- state
+
+void CLoginSequence::Refuse(const CString& status, bool interactive)
+{
+    SetStatus(status);
+    m_state.step = 0;
+    Publish();
+    if (interactive)
+        PostEnableInput();
+}
+
+void CLoginSequence::PostNextStep() { PostMessage(GetSafeHwnd(), kCommandMessage, kIdOk, 0); }
+
+void CLoginSequence::PostEnableInput() { PostMessage(GetSafeHwnd(), kCommandMessage, CommandEnableInput, 0); }
+
+void CLoginSequence::StartAnswerTimer()
+{
+    SetTimer(GetSafeHwnd(), AnswerTimer, m_options.settings.answerTimeoutMs);
+    m_state.waitingForAnswer = true;
+    Publish();
+}
+
+void CLoginSequence::StopAnswerTimer()
+{
+    KillTimer(GetSafeHwnd(), AnswerTimer);
+    m_state.waitingForAnswer = false;
+}
+
+void CLoginSequence::SetStatus(const CString& text)
+{
+    m_state.status = text;
+    Publish();
+}
+
+void CLoginSequence::SetStatus(UINT textId) { SetStatus(AppString(textId)); }
+
+void CLoginSequence::DisableInput()
+{
+    m_state.inputEnabled = false;
+    m_state.loginButtonEnabled = false;
+    Publish();
+}
+
+void CLoginSequence::Publish()
+{
+    if (m_view != nullptr)
+        m_view->OnLoginStateChanged(m_state);
+}
+
+void CLoginSequence::PublishFields()
+{
+    if (m_view != nullptr)
+        m_view->OnLoginFieldsChanged(m_fields);
+}
+
+bool CLoginSequence::IsDebug() const { return (m_app.m_dwSwitches & CLoginRequests::SwitchDebug) != 0; }
+
+CString CLoginSequence::MergerIp() const
+{
+    CString value;
+    ReadIniValue(IniFolderData, L"vr.ini", L"merger_ip=", value, false);
+    value.Trim();
+    return value;
+}

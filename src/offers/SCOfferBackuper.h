@@ -1,0 +1,47 @@
+#pragma once
+
+// The local copy of the agent's ServiceCenter offers ("SCOfferBackup.dat" in the data folder),
+// which the login sends back to the server after the next start.
+//
+// This is the part the login needs (open, IsEmpty, GetRestoreBody, Clear); the offers subsystem
+// adds the upkeep (Backup, AddOffers, WriteBackup) on the same file and format.
+//
+// File: one JSON array of strings on one line (UTF-8), each string one offer in the
+// ServiceCenter transfer form; an empty file means there is no backup. Readers drop empty lines
+// and join the rest before parsing.
+//
+// Objects are short-lived: made on the stack, used for one or two calls. The file is opened
+// (created when missing, never truncated) by the constructor and closed by the destructor.
+
+#include <string>
+
+#include "platform/CString.h"
+
+class CSessionContext;
+
+class CSCOfferBackuper
+{
+public:
+    static constexpr const wchar_t* FileName = L"SCOfferBackup.dat";
+
+    CSCOfferBackuper();
+    ~CSCOfferBackuper();
+    CSCOfferBackuper(const CSCOfferBackuper&) = delete;
+    CSCOfferBackuper& operator=(const CSCOfferBackuper&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // True only when the file is open and holds nothing.
+    bool IsEmpty() const;
+    // The form body of the restore: "job=addSCOFFER&angebote=" + the offers, each escaped with
+    // UrlEscapeSpecialChars and joined by "#", + "&SID=" + the session id. Empty when the file
+    // is not open or its text is no JSON array.
+    std::wstring GetRestoreBody(const CSessionContext& session) const;
+    // Empties the file; false when it is not open or cannot be truncated.
+    bool Clear();
+
+private:
+    bool Open();
+    bool ReadText(std::string& text) const;
+
+    int m_fd = -1;
+};
