@@ -1,6 +1,7 @@
 #include "server/Endpoints.h"
 
 #include "server/InventoryEndpoints.h"
+#include "server/LoginEndpoints.h"
 #include "server/TestServer.h"
 #include "server/UpdateEndpoints.h"
 
@@ -11,5 +12,6 @@
 void RegisterAllEndpoints(CTestServer& server) {
   static_cast<void>(server);
   RegisterInventoryEndpoints(server);
+  RegisterLoginEndpoints(server);
   RegisterUpdateEndpoints(server);
 }
