@@ -1,0 +1,661 @@
+// The login chain end to end: the sequence drives the global request service and the real HTTP
+// client against the test server's login, parameter, inventory and little-jobs scripts; this
+// test's thread is the UI thread and pumps the messages; timer 2 runs on a manual clock.
+
+#include "net/LoginSequence.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppPaths.h"
+#include "app/AppStrings.h"
+#include "app/OfferViewApp.h"
+#include "app/RequestService.h"
+#include "net/LoginSessionStores.h"
+#include "net/PushOptionsToSession.h"
+#include "net/SslConnection.h"
+#include "net/UrlDirectory.h"
+#include "platform/CodePage.h"
+#include "platform/ManualClock.h"
+#include "platform/MessageRouter.h"
+#include "platform/Profile.h"
+#include "platform/ProtectedStore.h"
+#include "server/InventoryEndpoints.h"
+#include "server/LoginEndpoints.h"
+#include "server/TestServer.h"
+#include "support/PrivateKeyring.h"
+#include "support/PrivateSessionBus.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempHome.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kLoginPath = "/vr-scripts/api/login.php";
+constexpr const char* kSearchPath = "/vr-scripts/api/search.php";
+constexpr const char* kInventoryPath = "/vr-scripts/api/inventory.php";
+constexpr const char* kLittleJobsPath = "/vr-scripts/api/littlejobs.php";
+constexpr DWORD kSonneKid = 556677;
+constexpr DWORD kWislaKid = 771200;
+constexpr auto kAnswerTimeout = 120000ms;
+
+// One home for the whole program: the application log keeps the folder it found first.
+vel::test::TempHome* g_home = nullptr;
+
+class CLoginHomeEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_home = std::make_unique<vel::test::TempHome>();
+        g_home = m_home.get();
+    }
+    void TearDown() override
+    {
+        g_home = nullptr;
+        m_home.reset();
+    }
+
+private:
+    std::unique_ptr<vel::test::TempHome> m_home;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new CLoginHomeEnvironment);
+
+std::string Utf8(const CString& text) { return WideToUtf8(text.Std()); }
+
+CString AppString(UINT id)
+{
+    CString text;
+    LoadAppString(text, id);
+    return text;
+}
+
+SLoginFields Credentials(const wchar_t* user, const wchar_t* password, const wchar_t* agency, bool retain = false)
+{
+    SLoginFields fields;
+    fields.userName = user;
+    fields.password = password;
+    fields.agency = agency;
+    fields.retainSettings = retain;
+    return fields;
+}
+
+SLoginFields Jan(bool retain = false) { return Credentials(L"jan.meier", L"Sommer-2024", L"SoNNe", retain); }
+
+// The dialog as far as the sequence is concerned: it keeps what it was told.
+class CRecordingView : public ILoginView
+{
+public:
+    void OnLoginStateChanged(const SLoginState& newState) override
+    {
+        if (statuses.empty() || statuses.back() != newState.status)
+            statuses.push_back(newState.status);
+        state = newState;
+    }
+    void OnLoginFieldsChanged(const SLoginFields& newFields) override { fields = newFields; }
+    void OnFocusField(ELoginField field) override { focus = field; }
+    void OnShowMessage(const CString& text, UINT) override { messages.push_back(text); }
+    void OnLoginComplete(const SLoginResult& loginResult) override { result = loginResult; }
+
+    bool SawStatus(const CString& text) const { return std::find(statuses.begin(), statuses.end(), text) != statuses.end(); }
+
+    SLoginState state;
+    std::vector<CString> statuses;
+    SLoginFields fields;
+    std::optional<ELoginField> focus;
+    std::vector<CString> messages;
+    std::optional<SLoginResult> result;
+};
+
+class CRecordingStores : public ILoginSessionStores
+{
+public:
+    void AttachSession(const CSessionContext& session) override { attachedSessions.push_back(session.GetSessionId()); }
+    CString ChangedAfterQueries() const override { return L"&changed_after%5Bcommented_hotels%5D=0"; }
+    std::vector<std::wstring> attachedSessions;
+};
+
+class LoginSequenceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(g_home, nullptr);
+        m_folder = g_home->Root() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        ForgetDataFolder();
+        CProfile::OpenFile(m_folder / "profile.sqlite");
+        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+        SetAppLanguage(AppLanguage::German);
+
+        m_inventory = RegisterInventoryEndpoints(m_server);
+        m_login = RegisterLoginEndpoints(m_server, m_inventory);
+        m_server.Start();
+        const fs::path overrides = m_folder / "klurls.ini";
+        std::ofstream(overrides) << "to_backend_base=" << m_server.BaseUrl() << "/\n";
+        m_directory.emplace(true, CString(Utf8ToWide(overrides.string())), CUrlDirectory::Hosts());
+
+        CMessageRouter::Global().AttachToCurrentThread();
+        CMessageRouter::Global().SetClock(m_clock);
+        g_loginList.RemoveAll();
+        g_strRequestBody.Empty();
+        FreshApplication();
+    }
+
+    void TearDown() override
+    {
+        m_sequence.reset();
+        RequestThreadData(nullptr, false, false);
+        CMessageRouter::Global().PumpPending();
+        CMessageRouter::Global().SetClock(CClock::Steady());
+        m_server.Stop();
+        m_app.reset();
+        CProfile::Close();
+    }
+
+    // What an earlier test left in the data folder; the application log stays.
+    static void ForgetDataFolder()
+    {
+        const fs::path data = g_home->DataHome() / "Korvell" / "Velmora";
+        std::error_code ignored;
+        fs::remove_all(data / "init", ignored);
+        fs::remove(data / "SCOfferBackup.dat", ignored);
+        fs::remove(data / "vr.ini", ignored);
+    }
+
+    // A program that has just started: nobody is logged in.
+    void FreshApplication()
+    {
+        m_sequence.reset();
+        m_app.reset();
+        m_app = std::make_unique<COfferViewApp>();
+        m_app->m_strVersion = COfferViewApp::ProgramVersion;
+        m_app->SetUpConnection(*m_directory, g_sslConnection);
+        m_view = CRecordingView();
+    }
+
+    CLoginSequence& OpenSequence(CLoginSequence::SOptions options = {})
+    {
+        m_sequence.reset();
+        m_view = CRecordingView();
+        options.services.sessionStores = &m_stores;
+        options.services.startUpdate = [this](const CSessionContext&, const SUpdateOrder&) { ++m_updatesStarted; };
+        m_sequence = std::make_unique<CLoginSequence>(*m_app, *m_directory, &m_view, std::move(options));
+        m_sequence->Start();
+        return *m_sequence;
+    }
+
+    // Until the login is complete or waits for the agent again.
+    bool PumpUntilSettled(std::chrono::milliseconds limit = 20s)
+    {
+        CMessageRouter& router = CMessageRouter::Global();
+        return router.PumpUntil(
+            [&] {
+                const SLoginState& state = m_view.state;
+                return state.complete || (state.inputEnabled && state.loginButtonEnabled && !state.waitingForAnswer &&
+                                          !router.HasPendingMessages());
+            },
+            limit);
+    }
+
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s)
+    {
+        return CMessageRouter::Global().PumpUntil(done, limit);
+    }
+
+    void Login(const SLoginFields& fields)
+    {
+        if (!m_sequence)
+            OpenSequence();
+        m_sequence->OnLoginButton(fields);
+        ASSERT_TRUE(PumpUntilSettled()) << "the login neither ended nor gave the input back";
+    }
+
+    void WriteBackup(const std::string& text) const
+    {
+        const fs::path data = g_home->DataHome() / "Korvell" / "Velmora";
+        fs::create_directories(data);
+        std::ofstream(data / "SCOfferBackup.dat", std::ios::binary) << text;
+    }
+
+    static CString ProfileString(const wchar_t* section, const wchar_t* name)
+    {
+        return CProfile::Instance().GetString(section, name, L"<none>");
+    }
+
+    static std::string ApplicationLog()
+    {
+        std::ifstream in(fs::path(WideToUtf8(CAppPaths::GetInstance().GetLogPath())), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    void ExpectInputBackAtStep(int step) const
+    {
+        EXPECT_TRUE(m_view.state.inputEnabled);
+        EXPECT_TRUE(m_view.state.loginButtonEnabled);
+        EXPECT_FALSE(m_view.state.waitingForAnswer);
+        EXPECT_FALSE(m_view.state.complete);
+        EXPECT_EQ(m_view.state.step, step);
+        EXPECT_FALSE(m_view.result.has_value());
+    }
+
+    fs::path m_folder;
+    CTestServer m_server;
+    std::shared_ptr<CInventoryData> m_inventory;
+    std::shared_ptr<CLoginServerData> m_login;
+    std::optional<CUrlDirectory> m_directory;
+    CManualClock m_clock;
+    std::unique_ptr<COfferViewApp> m_app;
+    CRecordingView m_view;
+    CRecordingStores m_stores;
+    int m_updatesStarted = 0;
+    std::unique_ptr<CLoginSequence> m_sequence;
+};
+
+// ---------------------------------------------------------------- the whole chain
+
+TEST_F(LoginSequenceTest, ACompleteLoginHandsTheSessionAndTheResultOver)
+{
+    Login(Jan(true));
+    ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    ASSERT_TRUE(m_view.result.has_value());
+    const SLoginResult& result = *m_view.result;
+    EXPECT_EQ(result.customerDesc, CString(L"Premiumpartner"));
+    ASSERT_EQ(result.webTabs.size(), 2u) << "the tab without a title is skipped";
+    EXPECT_EQ(result.webTabs[1].title, CString(L"Hotels"));
+    EXPECT_EQ(result.startPopup.title, L"Willkommen");
+    EXPECT_EQ(result.serviceCenterCount, 0);
+    EXPECT_TRUE(m_view.SawStatus(AppString(4428)));
+    EXPECT_TRUE(m_view.SawStatus(AppString(4431)));
+
+    // The application took the session and the reference data over.
+    const std::string sessionId = m_login->LastSessionOf("jan.meier");
+    ASSERT_EQ(sessionId.size(), 32u);
+    EXPECT_EQ(m_app->m_session.GetKid(), kSonneKid);
+    EXPECT_EQ(m_app->m_strSessionId, CString(Utf8ToWide(sessionId)));
+    EXPECT_EQ(m_app->m_strAgencyName, CString(L"SONNE"));
+    EXPECT_EQ(m_app->m_airports.GetAirports().size(), 200u);
+    EXPECT_EQ(m_stores.attachedSessions, std::vector<std::wstring>{Utf8ToWide(sessionId)});
+
+    // What the server was told.
+    const std::vector<std::string> queries = m_login->LoginQueries();
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_NE(queries[0].find("agent=sonne"), std::string::npos) << queries[0];
+    EXPECT_EQ(queries[0].find("Sommer-2024"), std::string::npos) << "the password travels in the header only";
+    const std::optional<CLoginServerData::SSession> session = m_login->Session(sessionId);
+    ASSERT_TRUE(session.has_value());
+    EXPECT_EQ(session->sessionValueRequests, 1);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : session->sessionValues)
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"SID_SpezFunktion", "SID_MESSE", "SID_CrsIrisSet", "SID_CrsTomaSperrSet",
+                                              "SID_RSKuerzel", "SID_KLURL[Paginar2]", "SID_KLURL[ServiceCenter]",
+                                              "SID_scOfferTyp", "SID_SettingBit2", "SID_MERGER_IP"}));
+    ASSERT_EQ(session->sessionValues.size(), keys.size());
+    EXPECT_EQ(session->sessionValues[0].second, "4");
+    EXPECT_EQ(session->sessionValues[3].second, m_inventory->Data(10)) << "the raw BAUESP data arrives whole";
+    EXPECT_EQ(session->sessionValues[4].second, ";;;;;;;;;;;;;;;");
+
+    // The profile: the names as the answer gave them, the password not at all.
+    EXPECT_EQ(ProfileString(L"LOGIN", L"Name"), CString(L"jan.meier"));
+    EXPECT_EQ(ProfileString(L"LOGIN", L"Agent"), CString(L"SONNE"));
+    EXPECT_EQ(ProfileString(L"LOGIN", L"Pass"), CString(L"<none>"));
+    EXPECT_EQ(CProfile::Instance().GetInt(L"LOGIN", L"SAVE", -1), 1);
+    EXPECT_EQ(CProfile::Instance().GetInt(L"Initialisierung", L"MaxVACount", -1), 256);
+    EXPECT_EQ(ProfileString(L"Initialisierung", L"country"), CString(L"de"));
+    EXPECT_EQ(CProfile::Instance().GetInt(L"Initialisierung", L"BWMusterCounter", -1), 3);
+    EXPECT_EQ(CProfile::Instance().GetInt(L"USERS\\jan.meier", L"ResetLevel", -1), 1);
+    EXPECT_EQ(CProfile::Instance().GetInt(L"USERS\\jan.meier", L"ExportSell", -1), 0x3000000);
+    EXPECT_EQ(m_view.fields.agency, CString(L"SONNE"));
+
+    // The login list remembers the customer with the three answers.
+    ASSERT_EQ(g_loginList.GetSize(), 1);
+    const LOGINDATA& record = g_loginList.GetAt(0);
+    EXPECT_EQ(record.kid, static_cast<int>(kSonneKid));
+    EXPECT_EQ(record.customerName, CString(L"Sonne & Meer GmbH"));
+    EXPECT_EQ(record.password, CString(L"Sommer-2024"));
+    EXPECT_FALSE(record.loginAnswer.empty());
+    EXPECT_FALSE(record.parameterAnswer.empty());
+    EXPECT_FALSE(record.inventoryAnswer.IsEmpty());
+    EXPECT_EQ(m_updatesStarted, 0);
+
+    const std::string log = ApplicationLog();
+    EXPECT_NE(log.find("Login::DoLogin()"), std::string::npos);
+    EXPECT_EQ(log.find("Sommer-2024"), std::string::npos) << "the password never reaches the log";
+}
+
+TEST_F(LoginSequenceTest, ACredentialBeyondLatin1ReachesTheServerWhole)
+{
+    Login(Credentials(L"ewa.nowak", L"Zażółć-1", L"wisla"));
+    ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    EXPECT_EQ(m_app->m_session.GetKid(), kWislaKid);
+    EXPECT_EQ(m_app->m_strCountry, CString(L"PL"));
+    EXPECT_EQ(m_app->m_session.GetSubAgencyName(), L"Oddział Łódź");
+}
+
+// ---------------------------------------------------------------- refusals
+
+TEST_F(LoginSequenceTest, EveryRefusalGivesTheInputBackAndTheNextPressStartsOver)
+{
+    struct SCase {
+        const char* forcedAnswer;  // null: the fixture's own answer
+        SLoginFields fields;
+        UINT textId;
+    } cases[] = {
+        {"ERROR: 2", Jan(), 4433},
+        {"ERROR: 3#Login unbekannt", Jan(), 4434},
+        {"ERROR: 4", Jan(), 4435},
+        {"ERROR: 5#Datenbank", Jan(), 4436},
+        {"ERROR: 8", Jan(), 4439},
+        {"ERROR: 12", Jan(), 4440},
+        {"<html><body>Wartungsarbeiten</body></html>", Jan(), 4440},
+        {R"({"user": {"name": "jan.meier"}})", Jan(), 4440},  // JSON that lacks what a session needs
+        {nullptr, Credentials(L"jan.meier", L"falsch", L"sonne"), 4434},
+        {nullptr, Credentials(L"max.zweit", L"Zweiter-Platz", L"sonne"), 4438},
+        {nullptr, Credentials(L"lena.berg", L"Bonn-Filiale", L"sonne"), 4442},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.forcedAnswer != nullptr ? c.forcedAnswer : Utf8(c.fields.userName));
+        FreshApplication();
+        m_login->ClearForcedAnswers();
+        if (c.forcedAnswer != nullptr)
+            m_login->SetForcedAnswer("jan.meier", c.forcedAnswer);
+        const std::size_t queriesBefore = m_login->LoginQueries().size();
+        OpenSequence();
+        Login(c.fields);
+        EXPECT_EQ(m_view.state.status, AppString(c.textId)) << Utf8(m_view.state.status);
+        ExpectInputBackAtStep(0);
+        EXPECT_EQ(m_app->m_session.GetKid(), 0u) << "a refused login leaves the application logged out";
+
+        m_login->ClearForcedAnswers();
+        Login(Jan());
+        EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+        EXPECT_EQ(m_login->LoginQueries().size(), queriesBefore + 2) << "the chain starts again with the login query";
+    }
+}
+
+TEST_F(LoginSequenceTest, MissingInputSendsNothingAndPointsAtTheFirstEmptyField)
+{
+    struct SCase {
+        SLoginFields fields;
+        ELoginField focus;
+    } cases[] = {
+        {Credentials(L"", L"x", L"sonne"), ELoginField::UserName},
+        {Credentials(L"jan.meier", L"", L""), ELoginField::Password},
+        {Credentials(L"jan.meier", L"x", L""), ELoginField::Agency},
+    };
+    for (const SCase& c : cases) {
+        OpenSequence();
+        Login(c.fields);
+        EXPECT_EQ(m_view.state.status, CString(L"Bitte Benutzername und Passwort angeben."));
+        EXPECT_EQ(m_view.focus, c.focus);
+        ExpectInputBackAtStep(0);
+    }
+    EXPECT_TRUE(m_login->LoginQueries().empty());
+}
+
+TEST_F(LoginSequenceTest, AnAgencyFieldThatTheProfileHidesIsNotRequired)
+{
+    CProfile::Instance().WriteString(L"Initialisierung", L"FeldAgentur", L"");
+    Login(Credentials(L"jan.meier", L"Sommer-2024", L""));
+    EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    EXPECT_EQ(m_app->m_session.GetKid(), kSonneKid);
+}
+
+TEST_F(LoginSequenceTest, TheSessionOfALoginKeepsTheOptionsTheSettingsPush)
+{
+    Login(Jan());
+    ASSERT_TRUE(m_view.state.complete);
+    CString endpoint;
+    ASSERT_TRUE(m_directory->GetUrl(URLID_API_LITTLEJOBS, endpoint, m_app->m_strCountry, m_app->m_strLanguage));
+    CPushOptionsToSession options;
+    options.SetOption(L"SID_Ort", L"Köln & Bonn");
+    options.SetOption(L"SID_Rows", 25);
+    options.PushTo(endpoint, m_app->m_strSessionId, m_app->m_strVersion);
+    const std::optional<CLoginServerData::SSession> session = m_login->Session(m_login->LastSessionOf("jan.meier"));
+    ASSERT_TRUE(session.has_value());
+    EXPECT_EQ(session->options, (std::vector<std::pair<std::string, std::string>>{{"SID_Ort", "Köln & Bonn"},
+                                                                               {"SID_Rows", "25"}}));
+}
+
+// ---------------------------------------------------------------- timeouts and failures
+
+TEST_F(LoginSequenceTest, AServerThatDoesNotAnswerAtAnyStepGivesTheInputBackAndTheStepIsRepeated)
+{
+    const char* paths[] = {kLoginPath, kSearchPath, kInventoryPath, kLittleJobsPath, kLittleJobsPath};
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        FreshApplication();
+        ForgetDataFolder();
+        // Step 3 sends only when the backup holds offers, and step 4 is then the second
+        // request to the little-jobs script.
+        if (step == 3)
+            WriteBackup("[\"HOTEL A\"]\r\n");
+        const std::size_t queriesBefore = m_login->LoginQueries().size();
+        m_server.SetFault(paths[step], SFault{EFaultKind::Delay, 30s, 1});
+        OpenSequence();
+        m_sequence->OnLoginButton(Jan());
+        ASSERT_TRUE(PumpUntil([&] { return m_view.state.waitingForAnswer && m_view.state.step == step; }));
+
+        m_clock.Advance(kAnswerTimeout - 1s);
+        CMessageRouter::Global().PumpPending();
+        EXPECT_TRUE(m_view.state.waitingForAnswer) << "the answer may take its two minutes";
+        m_clock.Advance(1s);
+        ASSERT_TRUE(PumpUntilSettled(5s));
+        ExpectInputBackAtStep(step);
+        EXPECT_TRUE(m_view.state.statusButtonError);
+        EXPECT_EQ(m_view.state.reasonSuffix, CString(L"&reason=timeout"));
+        ASSERT_EQ(m_view.messages.size(), 1u);
+        EXPECT_EQ(m_view.messages[0].Find(L"Es konnte leider keine Verbindung zum Server aufgebaut werden."), 0);
+        // Before the login answer the build's hotline, after it the server's (sent escaped).
+        const wchar_t* hotline = step == 0 ? L"49 000 000000" : L"\n+49 221 555 0100.";
+        EXPECT_NE(m_view.messages[0].Find(hotline), -1) << Utf8(m_view.messages[0]);
+
+        m_server.ClearFaults();
+        m_sequence->OnLoginButton(Jan());
+        ASSERT_TRUE(PumpUntilSettled());
+        EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+        // (The unanswered login query of step 0 never reaches the script.)
+        EXPECT_EQ(m_login->LoginQueries().size(), queriesBefore + 1) << "only the step without an answer is sent again";
+    }
+}
+
+TEST_F(LoginSequenceTest, ATransportFailureRepeatsTheFailedStepNotTheLogin)
+{
+    m_server.SetFault(kInventoryPath, SFault{EFaultKind::TruncatedBody, 0ms, 1});
+    Login(Jan());
+    ExpectInputBackAtStep(2);
+    EXPECT_EQ(m_view.state.reasonSuffix.Find(L"&reason=http_120"), 0) << Utf8(m_view.state.reasonSuffix);
+    EXPECT_TRUE(m_view.state.statusButtonError);
+
+    Login(Jan());
+    EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    EXPECT_EQ(m_login->LoginQueries().size(), 1u);
+}
+
+TEST_F(LoginSequenceTest, ARefusedParameterAnswerEndsTheLogin)
+{
+    m_server.SetFault(kSearchPath, SFault{EFaultKind::GarbageBody, 0ms, 1, "text/plain"});
+    Login(Jan());
+    EXPECT_EQ(m_view.state.status, AppString(4441));
+    ExpectInputBackAtStep(0);
+}
+
+TEST_F(LoginSequenceTest, ClosingTheDialogWhileARequestRunsDropsTheLateAnswer)
+{
+    m_server.SetFault(kLoginPath, SFault{EFaultKind::Delay, 300ms, 1});
+    OpenSequence();
+    m_sequence->OnLoginButton(Jan());
+    ASSERT_TRUE(PumpUntil([&] { return m_view.state.waitingForAnswer; }));
+    m_sequence.reset();
+    PumpUntil([] { return false; }, 800ms);
+    EXPECT_FALSE(m_view.result.has_value());
+    EXPECT_EQ(m_app->m_session.GetKid(), 0u);
+}
+
+// ---------------------------------------------------------------- ServiceCenter restore
+
+TEST_F(LoginSequenceTest, TheServiceCenterOffersGoBackToTheServer)
+{
+    WriteBackup("[\"HOTEL Köln#1|2 Pers.\",\"FLUG=MUC&PMI 5%\"]\r\n");
+    Login(Jan());
+    ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    EXPECT_TRUE(m_view.SawStatus(CString(L"ServiceCenter Angebote werden wieder hergestellt...")));
+    EXPECT_EQ(m_view.result->serviceCenterCount, 2);
+    const std::optional<CLoginServerData::SSession> session = m_login->Session(m_login->LastSessionOf("jan.meier"));
+    ASSERT_TRUE(session.has_value());
+    EXPECT_EQ(session->offers, (std::vector<std::string>{"HOTEL Köln#1|2 Pers.", "FLUG=MUC&PMI 5%"}));
+}
+
+TEST_F(LoginSequenceTest, AnUnreadableBackupIsNotSent)
+{
+    WriteBackup("[\"cut off");
+    Login(Jan());
+    ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    EXPECT_EQ(m_view.result->serviceCenterCount, 0);
+    EXPECT_TRUE(m_login->Session(m_login->LastSessionOf("jan.meier"))->offers.empty());
+}
+
+// ---------------------------------------------------------------- replay, given credentials
+
+TEST_F(LoginSequenceTest, AStoredLoginIsReplayedWithoutAskingTheServerAgain)
+{
+    Login(Jan());
+    ASSERT_TRUE(m_view.state.complete);
+    OpenSequence();
+    Login(Credentials(L"ewa.nowak", L"Zażółć-1", L"wisla"));
+    ASSERT_TRUE(m_view.state.complete);
+    ASSERT_EQ(m_app->m_session.GetKid(), kWislaKid);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (DWORD kid : {kSonneKid, kWislaKid}) {
+            CLoginSequence::SOptions options;
+            options.replayKid = static_cast<int>(kid);
+            OpenSequence(options);
+            ASSERT_TRUE(PumpUntilSettled());
+            ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+            EXPECT_EQ(m_app->m_session.GetKid(), kid);
+            EXPECT_EQ(m_app->m_airports.GetAirports().size(), 200u) << "the stored reference data is applied again";
+        }
+    }
+    EXPECT_EQ(m_login->LoginQueries().size(), 2u);
+    EXPECT_EQ(g_loginList.GetSize(), 2);
+    // Each replay sends the session values twice (the second time after storing the record).
+    EXPECT_EQ(m_login->Session(m_login->LastSessionOf("jan.meier"))->sessionValueRequests, 1 + 2 * 2);
+}
+
+TEST_F(LoginSequenceTest, AReplayOfTheCurrentOrAnUnknownCustomerOpensANormalLogin)
+{
+    Login(Jan());
+    ASSERT_TRUE(m_view.state.complete);
+    for (int kid : {static_cast<int>(kSonneKid), 4242}) {
+        CLoginSequence::SOptions options;
+        options.replayKid = kid;
+        OpenSequence(options);
+        ASSERT_TRUE(PumpUntilSettled());
+        ExpectInputBackAtStep(0);
+    }
+    EXPECT_EQ(m_login->Session(m_login->LastSessionOf("jan.meier"))->sessionValueRequests, 1);
+}
+
+TEST_F(LoginSequenceTest, CredentialsFromTheCreatorLogInAtOnceAndAreNotRemembered)
+{
+    CProfile::Instance().WriteInt(L"LOGIN", L"SAVE", 1);
+    CProfile::Instance().WriteString(L"LOGIN", L"Name", L"someone.else");
+    CLoginSequence::SOptions options;
+    options.givenCredentials = Credentials(L"ewa.nowak", L"Zażółć-1", L"wisla");
+    options.roleId = 3;
+    OpenSequence(options);
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    EXPECT_NE(m_login->LoginQueries().back().find("rolleID=3"), std::string::npos);
+    EXPECT_EQ(ProfileString(L"LOGIN", L"Name"), CString(L"someone.else"));
+}
+
+// ---------------------------------------------------------------- remembered logins
+
+TEST_F(LoginSequenceTest, TheAutomaticLoginWithoutAKeyringAsksForThePassword)
+{
+    CProfile::Instance().WriteInt(L"LOGIN", L"SAVE", 1);
+    CProfile::Instance().WriteString(L"LOGIN", L"Name", L"jan.meier");
+    CProfile::Instance().WriteString(L"LOGIN", L"Agent", L"SONNE");
+    CLoginSequence::SOptions options;
+    options.kind = CLoginSequence::EKind::Automatic;
+    OpenSequence(options);
+    ASSERT_TRUE(PumpUntilSettled());
+    EXPECT_EQ(m_view.focus, ELoginField::Password);
+    ExpectInputBackAtStep(0);
+    EXPECT_TRUE(m_login->LoginQueries().empty());
+
+    // "Wiederholen" with the password typed.
+    SLoginFields typed = m_sequence->GetFields();
+    typed.password = L"Sommer-2024";
+    Login(typed);
+    EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    EXPECT_EQ(CProfile::Instance().GetInt(L"Initialisierung", L"AutoLogin", -1), 1);
+    EXPECT_EQ(ProfileString(L"LOGIN", L"Pass"), CString(L"<none>"));
+}
+
+TEST_F(LoginSequenceTest, ARememberedPasswordLivesInTheKeyringAndServesTheAutomaticLogin)
+{
+    if (!vel::test::PrivateKeyring::IsInstalled() || !vel::test::PrivateSessionBus::IsInstalled())
+        GTEST_SKIP() << "gnome-keyring-daemon and dbus-daemon are needed for a real Secret Service";
+    vel::test::ScopedEnvironment environment;
+    vel::test::PrivateSessionBus::Shared().Publish(environment);
+    vel::test::PrivateKeyring keyring(vel::test::PrivateSessionBus::Shared());
+
+    SLoginFields fields = Jan(true);
+    fields.autoLogin = true;
+    Login(fields);
+    ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    CString stored;
+    EXPECT_EQ(CProtectedStore().Get(L"LOGIN", L"Pass", stored), CProtectedStore::Status::Ok);
+    EXPECT_EQ(stored, CString(L"Sommer-2024"));
+    EXPECT_EQ(ProfileString(L"LOGIN", L"Pass"), CString(L"<none>"));
+    EXPECT_EQ(CProfile::Instance().GetInt(L"Initialisierung", L"AutoLogin", -1), 1);
+
+    FreshApplication();
+    CLoginSequence::SOptions options;
+    options.kind = CLoginSequence::EKind::Automatic;
+    OpenSequence(options);
+    ASSERT_TRUE(PumpUntilSettled());
+    EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    EXPECT_EQ(m_app->m_session.GetKid(), kSonneKid);
+    CProtectedStore().Delete(L"LOGIN", L"Pass");
+}
+
+// ---------------------------------------------------------------- the check boxes
+
+TEST_F(LoginSequenceTest, AutologinAlwaysComesWithRetainedSettings)
+{
+    OpenSequence();
+    m_sequence->OnAutoLoginClicked(true);
+    EXPECT_TRUE(m_view.fields.retainSettings);
+    EXPECT_EQ(m_view.state.status, AppString(4430));
+    m_sequence->OnRetainSettingsClicked(false);
+    EXPECT_FALSE(m_view.fields.autoLogin);
+    EXPECT_EQ(m_view.state.status, AppString(4430));
+    m_sequence->OnRetainSettingsClicked(true);
+    EXPECT_EQ(m_view.state.status, CString());
+    m_sequence->OnAutoLoginClicked(true);
+    EXPECT_EQ(m_view.state.status, AppString(4429));
+    m_sequence->OnAutoLoginClicked(false);
+    EXPECT_TRUE(m_view.fields.retainSettings);
+    EXPECT_EQ(m_view.state.status, CString());
+}
+
+}  // namespace
