@@ -439,6 +439,21 @@ std::uint32_t ReferenceValue(std::wstring_view body)
   return value & 0xFFFF;
 }
 
+// Only "&#" digits ";" or "&#x" hex digits ";" is a reference: anything else between "&#" and
+// ";" is text, and decoding it would swallow those characters.
+bool IsWellFormedReference(std::wstring_view body)
+{
+  const bool hex = !body.empty() && body.front() == L'x';
+  const std::wstring_view digits = hex ? body.substr(1) : body;
+  if (digits.empty())
+    return false;
+  for (const wchar_t c : digits) {
+    if (hex ? HexDigit(c) < 0 : (c < L'0' || c > L'9'))
+      return false;
+  }
+  return true;
+}
+
 bool IsHighSurrogate(std::uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(std::uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -464,7 +479,7 @@ void DecodeNonAsciiCharacterReferences(CString& text)
     const std::wstring_view body = std::wstring_view(source).substr(start + 2, end - start - 2);
     const bool hex = body.size() >= 2 && body.front() == L'x';
     const std::uint32_t value = ReferenceValue(body);
-    if ((hex ? body.size() - 1 : body.size()) > kLongestReference || value < 0x80) {
+    if (!IsWellFormedReference(body) || (hex ? body.size() - 1 : body.size()) > kLongestReference || value < 0x80) {
       // Too long to be one of the servers' references, or an ASCII character that must stay
       // escaped: copied as it stands.
       flushPendingHigh();

@@ -229,6 +229,8 @@ TEST_F(RequestServiceTest, DecodesOnlyReferencesThatCannotBecomeSyntax)
       {"a&#124;b&#10;c", L"a&#124;b&#10;c"},
       {"&#xd83d;&#xde00; &#1234; &#12345; &#xd83d;x", L"\U0001F600 \u04D2 &#12345; \uFFFDx"},
       {"&amp; &#228", L"&amp; &#228"},
+      // Characters between the digits and ";" are text, never swallowed by a reference.
+      {"&#200|;x &#x;", L"&#200|;x &#x;"},
   };
   for (const SCase& testCase : cases) {
     SetAnswer(testCase.answer);
