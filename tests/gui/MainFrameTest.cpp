@@ -1,49 +1,201 @@
-// Starts the real application object under the X server the tests run on, finds
-// its main frame and closes it the way a user would: the loop must end by itself.
-#include "app/ui/VelmainApp.h"
+// The main window's first share: the agent after the login, the language pane, the hand-over
+// messages of protocol URLs (logged, with their secrets masked) and its going away.
+#include "ui/ui/MainFrame.h"
+#include "ui/ui/WebSplashWnd.h"
+
+#include "app/AppStrings.h"
+#include "app/ApplicationLog.h"
+#include "app/OfferViewApp.h"
+#include "app/ProtocolUrl.h"
+#include "platform/MessagePayload.h"
+#include "platform/WindowMessages.h"
+#include "platform/wx/WxMessagePump.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
-#include <wx/frame.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/statusbr.h>
 #include <wx/timer.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
-wxFrame* FindMainFrame()
+class WxAppEnvironment : public ::testing::Environment
 {
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* frame = dynamic_cast<wxFrame*>(window); frame && frame->GetName() == "CMainFrame")
-            return frame;
+public:
+    void SetUp() override
+    {
+        static char name[] = "gui_MainFrameTest";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        wxApp::SetInstance(new wxApp());
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
     }
-    return nullptr;
-}
+    void TearDown() override { wxEntryCleanup(); }
+};
 
-} // namespace
+const auto* const kWxApp = ::testing::AddGlobalTestEnvironment(new WxAppEnvironment);
 
-TEST(MainFrame, OpensTitledAndEndsTheLoopWhenClosed)
+// Runs the wx loop until `done` holds or the patience runs out.
+bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = 10s)
 {
-    int argc = 1;
-    char name[] = "velmain";
-    char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new CVelmainApp());
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    ASSERT_TRUE(wxTheApp->CallOnInit());
-
-    wxFrame* frame = FindMainFrame();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetTitle(), "Velmora");
-    EXPECT_TRUE(frame->IsShown());
-
-    bool closed = false;
-    wxTheApp->CallAfter([&] { closed = frame->Close(); });
-    // A safety net: a loop that does not end on its own fails the test instead of hanging.
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxTheApp->ExitMainLoop(); });
-    guard.StartOnce(10000);
-    wxTheApp->OnRun();
-    guard.Stop();
-
-    EXPECT_TRUE(closed);
-    EXPECT_EQ(FindMainFrame(), nullptr);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    wxEventLoop loop;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done() || std::chrono::steady_clock::now() > deadline)
+            loop.Exit();
+    });
+    poll.Start(10);
+    loop.Run();
+    return done();
 }
+
+std::string PaneText(const CMainFrame& frame, int pane)
+{
+    return frame.GetStatusBar()->GetStatusText(pane).ToStdString(wxConvUTF8);
+}
+
+// One home for the whole program: the application log keeps the folder it first wrote to.
+vel::test::TempHome& ProcessHome()
+{
+    static vel::test::TempHome home;
+    return home;
+}
+
+class MainFrameWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProcessHome();
+        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+        m_frame = new CMainFrame();
+    }
+    void TearDown() override
+    {
+        if (m_frame != nullptr)
+            m_frame->Destroy();
+    }
+
+    COfferViewApp m_app;
+    CWxMessagePump m_pump;
+    CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(MainFrameWindow, OpensTitledWithTheProductAndFourPanes)
+{
+    EXPECT_EQ(m_frame->GetTitle(), "Velmora");
+    EXPECT_EQ(m_frame->GetStatusBar()->GetFieldsCount(), CMainFrame::PaneCount);
+}
+
+TEST_F(MainFrameWindow, NamesTheLoggedInAgentInTitleAndStatusBar)
+{
+    m_app.m_strVersion = L"5.5.9.1937";
+    m_app.m_strAgencyName = L"SONNE";
+    m_app.m_strUserName = L"jan.meier";
+    SLoginResult result;
+    result.customerDesc = L"Premiumpartner";
+    m_frame->HandelLogin(result);
+
+    EXPECT_EQ(m_frame->GetTitle(), "Velmora 5.5.9 - SONNE / jan.meier");
+    EXPECT_EQ(PaneText(*m_frame, CMainFrame::PaneAgent), "SONNE / jan.meier");
+    EXPECT_EQ(PaneText(*m_frame, CMainFrame::PaneMessage), "Premiumpartner");
+}
+
+TEST(MainFrameTexts, ShortVersionKeepsThreeParts)
+{
+    EXPECT_EQ(CMainFrame::ShortVersion(L"5.5.9.1937"), L"5.5.9");
+    EXPECT_EQ(CMainFrame::ShortVersion(L"6.0"), L"6.0");
+    EXPECT_EQ(CMainFrame::ShortVersion(L""), L"");
+}
+
+TEST_F(MainFrameWindow, TheLanguagePaneShowsTheCodeOfAKnownLanguageOnly)
+{
+    const std::vector<std::pair<const wchar_t*, const char*>> cases = {
+        {L"LANG_GERMAN", "D"}, {L"LANG_DUTCH", "NL"}, {L"LANG_ENGLISH", "GB"},
+        {L"LANG_FRENCH", "F"}, {L"LANG_POLISH", "PL"}, {L"LANG_KLINGON", "PL"},
+    };
+    for (const auto& [key, shown] : cases) {
+        SCOPED_TRACE(wxString(key).ToStdString());
+        m_frame->ShowLanguage(key);
+        EXPECT_EQ(PaneText(*m_frame, CMainFrame::PaneLanguage), shown);
+    }
+}
+
+struct HandOverCase
+{
+    UINT message;
+    WPARAM sender;
+    const char* logged;
+};
+
+TEST_F(MainFrameWindow, HandOversAreLoggedWithTheirSecretsMasked)
+{
+    // Base64 of "jan.meier:Sommer-2024", the credentials field of a web start.
+    const std::wstring credentials = L"amFuLm1laWVyOlNvbW1lci0yMDI0";
+    const std::wstring url = L"velmora://webstart_agvlogin|D|" + credentials + L"|0|tolog=Geheim-Wort|END";
+    const std::vector<HandOverCase> cases = {
+        {WM_VRWEBSTART, HANDOVER_FROM_SECOND_INSTANCE, "VR-Webstart (second start): "},
+        {WM_WEBSTART, HANDOVER_FROM_IDLE_PASS, "Webstart (idle pass):'"},
+        {WM_WEBMW, HANDOVER_FROM_SECOND_INSTANCE, "WebMW (second start): "},
+    };
+    const fs::path log = ProcessHome().DataHome() / "Korvell" / "Velmora" / "Application.log";
+    for (const HandOverCase& test : cases) {
+        SCOPED_TRACE(test.logged);
+        fs::remove(log);
+        ASSERT_TRUE(PostMessage(m_frame->GetSafeHwnd(), test.message, test.sender,
+                                CMessagePayload::Of(CString(url))));
+        const std::string expected =
+            test.logged + wxString(CProtocolUrl::MaskedForLog(CString(url)).Std()).ToStdString(wxConvUTF8);
+        std::string text;
+        ASSERT_TRUE(RunLoopUntil([&] {
+            std::ifstream in(log, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return text.find(expected) != std::string::npos;
+        })) << text;
+        EXPECT_EQ(text.find(wxString(credentials).ToStdString()), std::string::npos);
+        EXPECT_EQ(text.find("Geheim-Wort"), std::string::npos);
+    }
+}
+
+TEST_F(MainFrameWindow, GoingAwayWithdrawsOnceAndDropsLaterHandOvers)
+{
+    int withdrawn = 0;
+    m_frame->SetOnWindowDestroyed([&] { ++withdrawn; });
+    const HWND handle = m_frame->GetSafeHwnd();
+    ASSERT_TRUE(IsWindow(handle));
+    m_frame->Destroy();
+    m_frame = nullptr;
+    RunLoopUntil([] { return false; }, 200ms);
+
+    EXPECT_EQ(withdrawn, 1);
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_FALSE(PostMessage(handle, WM_VRWEBSTART, 0, CMessagePayload::Of(CString(L"velmora://late"))));
+}
+
+TEST(WebSplash, SitsOverTheMiddleOfTheMainWindowRoundingTowardsZero)
+{
+    const std::vector<std::pair<wxRect, wxRect>> cases = {
+        {wxRect(0, 0, 1024, 700), wxRect(462, 300, 100, 100)},
+        {wxRect(10, 20, 301, 201), wxRect(110, 70, 100, 100)},
+        // Narrower than the splash: the splash reaches out on both sides.
+        {wxRect(0, 0, 51, 100), wxRect(-24, 0, 100, 100)},
+    };
+    for (const auto& [main, splash] : cases)
+        EXPECT_EQ(CWebSplashWnd::CentredOn(main), splash) << main.x << "," << main.y << " " << main.width;
+}
+
+}  // namespace
