@@ -1,24 +1,326 @@
 #include "app/ui/VelmainApp.h"
 
-#include "platform/wx/WxMessagePump.h"
-#include "ui/ui/MainFrame.h"
+#include <wx/display.h>
+#include <wx/utils.h>
 
-CVelmainApp::CVelmainApp() = default;
-CVelmainApp::~CVelmainApp() = default;
+#include <sstream>
+
+#include "app/AppStrings.h"
+#include "app/ApplicationLog.h"
+#include "app/IniReaders.h"
+#include "app/OfferViewApp.h"
+#include "app/ProtocolUrl.h"
+#include "app/RequestService.h"
+#include "app/SingleInstance.h"
+#include "app/StartSwitches.h"
+#include "net/LoginProfile.h"
+#include "net/PushOptionsToSession.h"
+#include "net/SslConnection.h"
+#include "net/UpdateDownload.h"
+#include "net/UrlDirectory.h"
+#include "net/UrlProtocolRegistration.h"
+#include "net/ui/AutoLogin.h"
+#include "net/ui/LoginDlg.h"
+#include "platform/Profile.h"
+#include "platform/ProtectedStore.h"
+#include "platform/WindowMessages.h"
+#include "platform/wx/WxMessagePump.h"
+#include "search/RegionTable.h"
+#include "ui/ui/MainFrame.h"
+#include "ui/ui/WebSplashWnd.h"
+
+namespace {
+
+constexpr const wchar_t* kInitSection = L"Initialisierung";
+constexpr const wchar_t* kDefaultLanguage = L"LANG_GERMAN";
+constexpr const wchar_t* kDefaultWindowPos = L"0 0 0 0 3";
+constexpr int kMaximisedShowState = 3;
+// Every start begins with this travel-type choice of the search bar.
+constexpr int kStartTravelTypeChoice = 4;
+
+void Log(const CString& text)
+{
+    COfferViewApp::WriteLog(text, false, false);
+}
+
+CProfile* OpenProfile()
+{
+    return CProfile::IsOpen() ? &CProfile::Instance() : nullptr;
+}
+
+CString ProfileString(const wchar_t* section, const wchar_t* name, const wchar_t* defaultValue)
+{
+    const CProfile* profile = OpenProfile();
+    return profile != nullptr ? profile->GetString(section, name, defaultValue) : CString(defaultValue);
+}
+
+}  // namespace
+
+CVelmainApp::CVelmainApp() : m_app(std::make_unique<COfferViewApp>())
+{
+    m_app->SetShell(&m_shell);
+}
+
+CVelmainApp::~CVelmainApp()
+{
+    // Only here: wx deletes the windows still open after OnExit, and they may reach the
+    // application object until they are gone.
+    m_messagePump.reset();
+    m_singleInstance.reset();
+    m_app.reset();
+}
+
+// ---------------------------------------------------------------- start-up
 
 bool CVelmainApp::OnInit()
 {
-    // The command line is the program's own (a number or a "velmora:" URL), not wx options,
-    // so wx's own parser is not asked.
     m_messagePump = std::make_unique<CWxMessagePump>();
-    auto* frame = new CMainFrame();
-    SetTopWindow(frame);
-    frame->Show();
+    if (InitInstance())
+        return true;
+    // A start that handed its URL over or brought the running instance to the front has done
+    // its job: it ends through the loop, with exit code 0, instead of as a failed start.
+    CallAfter([this] { ExitMainLoop(); });
     return true;
 }
 
+bool CVelmainApp::InitInstance()
+{
+    LogMonitors();
+    EnsureUrlProtocolRegistered();
+    m_app->OpenCompanyProfile();
+    m_app->m_bOrvadoMode = m_app->IsOrvadoMode(true) ? 1 : 0;
+    SetOrvadoEdition(m_app->m_bOrvadoMode != 0);
+    if (CProfile* profile = OpenProfile())
+        profile->WriteInt(L"UI", L"RA", kStartTravelTypeChoice);
+    m_app->m_strLanguage = ProfileString(kInitSection, L"Sprache", kDefaultLanguage);
+    m_app->SetLanguage(m_app->m_strLanguage);
+    ReadStartSwitches();
+    m_app->ApplyStartupLocale();
+    if (m_app->m_strVersion.IsEmpty())
+        m_app->m_strVersion = COfferViewApp::ProgramVersion;
+    CApplicationLog::Instance().SetVersion(m_app->m_strVersion);
+    if (!DecideStart())
+        return false;
+    WireServices();
+    m_app->SetUpConnection();
+    CStartSwitches::DetectUrlOverrideFile(m_app->m_dwSwitches);
+    CreateMainFrame();
+    COfferViewApp::WriteLog(CString(), true);
+    m_app->WriteAmadeusControlFile();
+    m_app->DetectExportClients();
+    LogStartState();
+    Bind(wxEVT_IDLE, &CVelmainApp::OnIdle, this);
+    return true;
+}
+
+void CVelmainApp::LogMonitors() const
+{
+    const unsigned count = wxDisplay::GetCount();
+    wxRect virtualScreen;
+    for (unsigned i = 0; i < count; ++i)
+        virtualScreen.Union(wxDisplay(i).GetGeometry());
+    CString text;
+    text.Format(L"Monitor-Count: %d\nVirtual-Screen-Rect: (%d, %d, %d, %d)\n", static_cast<int>(count),
+                virtualScreen.GetX(), virtualScreen.GetY(), virtualScreen.GetWidth(), virtualScreen.GetHeight());
+    for (unsigned i = 0; i < count; ++i) {
+        const wxDisplay display(i);
+        const wxRect rect = display.GetGeometry();
+        CString line;
+        line.Format(L"Monitor %d (%s)%s, Rect (%d, %d, %d, %d)\n", static_cast<int>(i), display.GetName().ToStdWstring(),
+                    display.IsPrimary() ? L" primary" : L"", rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1,
+                    rect.GetBottom() + 1);
+        text += line;
+    }
+    Log(text);
+}
+
+void CVelmainApp::ReadStartSwitches()
+{
+    StartSwitchState state{m_app->m_dwSwitches, m_app->m_dwSwitches2, m_app->m_strVersion};
+    CStartSwitches::ReadStartSwitches(state);
+    m_app->m_dwSwitches = state.switches;
+    m_app->m_dwSwitches2 = state.switches2;
+    m_app->m_strVersion = state.version;
+    const CProfile* profile = OpenProfile();
+    if (profile != nullptr && profile->GetInt(L"UI", L"EXOFFERS", 0) != 0)
+        m_app->m_dwSwitches |= Switch0::ExOffers;
+}
+
+CString CVelmainApp::CommandLineOf(const wxArrayString& arguments)
+{
+    CString commandLine;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (i > 1)
+            commandLine += L" ";
+        commandLine += CString(arguments[i].ToStdWstring());
+    }
+    return commandLine;
+}
+
+bool CVelmainApp::DecideStart()
+{
+    m_singleInstance = std::make_unique<CSingleInstance>();
+    const SStartDecision decision = m_singleInstance->DecideStart(CommandLineOf(argv.GetArguments()));
+    if (!decision.proceed)
+        return false;
+    if (decision.development)
+        m_app->m_dwSwitches |= CSingleInstance::DevelopmentSwitch;
+    m_app->m_strPendingUrl = decision.pendingUrl;
+    CUrlDirectory::Instance(!decision.development);
+    return true;
+}
+
+void CVelmainApp::WireServices()
+{
+    SetBuiltInCredential(m_app->GetDeploymentSettings().basicCredential);
+    SetArrowCursorHook([] { wxSetCursor(wxNullCursor); });
+    COfferViewApp* app = m_app.get();
+    CPushOptionsToSession::SetSessionSource([app] {
+        return CPushOptionsToSession::SSession{app->m_strCountry, app->m_strLanguage, app->m_strSessionId,
+                                               app->m_strVersion};
+    });
+}
+
+bool CVelmainApp::IsMaximisedPlacement(const CString& windowPos)
+{
+    // Read like "%d %d %d %d %d": the numbers up to the first text that is none count, and a
+    // text without any number keeps the default show state.
+    std::wistringstream in(windowPos.Std());
+    int last = kMaximisedShowState;
+    int number = 0;
+    for (int read = 0; read < 5 && (in >> number); ++read)
+        last = number;
+    return last == kMaximisedShowState;
+}
+
+void CVelmainApp::CreateMainFrame()
+{
+    m_frame = new CMainFrame();
+    SetTopWindow(m_frame);
+    m_frame->SetOnWindowDestroyed([this] { OnMainFrameDestroyed(); });
+    if (IsMaximisedPlacement(ProfileString(L"DESIGN", L"WINDOWPOS", kDefaultWindowPos)))
+        m_frame->Maximize();
+    m_frame->Show();
+    CMainFrame* frame = m_frame;
+    m_singleInstance->PublishMainWindow(frame->GetSafeHwnd(), [frame] {
+        if (frame->IsIconized())
+            frame->Iconize(false);
+        frame->Raise();
+    });
+    g_sslConnection.m_hOwnerWindow = frame->GetSafeHwnd();
+    m_frame->ShowLanguage(m_app->m_strLanguage);
+    m_frame->SetFocus();
+}
+
+void CVelmainApp::LogStartState() const
+{
+    if (HasActiveIniFiles())
+        Log(BuildActiveIniReport(L"\n"));
+}
+
+// ---------------------------------------------------------------- idle pass
+
+void CVelmainApp::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (m_loginRunning || m_frame == nullptr)
+        return;
+    CString& pendingUrl = m_app->m_strPendingUrl;
+    if (CProtocolUrl::IsWebStart(pendingUrl))
+        HandOver(WM_VRWEBSTART);
+    if (m_app->m_session.GetKid() != 0)
+        return;
+    // A URL that carries its own login is handed over first; if its handler does not log the
+    // agent in, the next idle pass opens the login as usual.
+    if (!CProtocolUrl::CarriesLogin(pendingUrl) && !RunLogin()) {
+        EndAfterCancelledLogin();
+        return;
+    }
+    if (!pendingUrl.IsEmpty())
+        HandOver(CProtocolUrl::IdlePassMessage(pendingUrl));
+    // Nobody may be logged in yet (the URL's own login can fail): the next pass decides, even
+    // when no further event arrives to bring one.
+    if (m_app->m_session.GetKid() == 0)
+        event.RequestMore();
+}
+
+void CVelmainApp::HandOver(UINT message)
+{
+    // Handed over once: the URL leaves the pending slot before its handler runs, so neither a
+    // handler that opens a dialog nor a login that fails brings it round again.
+    CString url = m_app->m_strPendingUrl;
+    m_app->m_strPendingUrl.Empty();
+    SendMessage(m_frame->GetSafeHwnd(), message, HANDOVER_FROM_IDLE_PASS, reinterpret_cast<LPARAM>(&url));
+}
+
+bool CVelmainApp::RunLogin()
+{
+    m_loginRunning = true;
+    int result = wxID_CANCEL;
+    const CLoginProfile profile(m_app->IsOrvadoMode(true));
+    if (profile.UseAutomaticLogin(m_app->m_bInteractiveLogin != 0)) {
+        m_app->m_bInteractiveLogin = 1;
+        CAutoLogin dialog(m_frame);
+        result = dialog.DoModal();
+    } else {
+        CLoginDlg dialog(m_frame);
+        result = dialog.DoModal();
+    }
+    m_loginRunning = false;
+    if (result != wxID_OK)
+        return false;
+    ShowWebSplash();
+    return true;
+}
+
+void CVelmainApp::EndAfterCancelledLogin()
+{
+    // The session may already hold the agent when the last step was cancelled.
+    m_app->m_session.Reset();
+    if (m_frame == nullptr)
+        return;
+    // The window goes at the next idle time; no pass in between may open another login on it.
+    CMainFrame* frame = m_frame;
+    m_frame = nullptr;
+    frame->Destroy();
+}
+
+void CVelmainApp::ShowWebSplash()
+{
+    if (m_app->m_strWebSplashUrl.empty() || m_frame == nullptr)
+        return;
+    CWebSplashWnd::Open(m_frame, CString(m_app->m_strWebSplashUrl), CString(g_sslConnection.m_strAgentName));
+}
+
+void CVelmainApp::OnMainFrameDestroyed()
+{
+    m_frame = nullptr;
+    g_sslConnection.m_hOwnerWindow = nullptr;
+    if (m_singleInstance)
+        m_singleInstance->WithdrawMainWindow();
+}
+
+// ---------------------------------------------------------------- key filter
+
+int CVelmainApp::FilterEvent(wxEvent& event)
+{
+    // Escape cancels the running server request, whichever window has the focus.
+    if (event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE)
+        RequestThreadData(nullptr, false, false);
+    return Event_Skip;
+}
+
+// ---------------------------------------------------------------- shut-down
+
 int CVelmainApp::OnExit()
 {
+    StopUpdateDownload();
+    FreeRegionTable();
+    if (m_singleInstance)
+        m_singleInstance->WithdrawMainWindow();
     m_messagePump.reset();
-    return wxApp::OnExit();
+    const int result = wxApp::OnExit();
+    m_app->SetShell(nullptr);
+    CProtectedStore::Disconnect();
+    return result;
 }

@@ -1,12 +1,31 @@
 #pragma once
 
+// The wx application of velmain. It owns the headless application object (COfferViewApp) and
+// lends it the desktop, and it runs the program's life cycle on the wx loop:
+//
+//   OnInit       start-up in its fixed order: profile, language, switches, single instance,
+//                URL directory, connection, main frame, the logs of the start
+//   idle pass    while nobody is logged in: the login (automatic or the dialog), and the
+//                protocol URL the command line brought
+//   FilterEvent  Escape cancels the running server request, in every window
+//   OnExit       shut-down
+//
+// The command line is the program's own (a number or a "velmora:" URL), so wx's command-line
+// parser is not used.
+
 #include <wx/app.h>
 
 #include <memory>
 
+#include "app/ui/WxApplicationShell.h"
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+class CMainFrame;
+class COfferViewApp;
+class CSingleInstance;
 class CWxMessagePump;
 
-// The wx application of velmain: owns the main frame and drives the UI thread's loop.
 class CVelmainApp : public wxApp
 {
 public:
@@ -15,10 +34,44 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
+    int FilterEvent(wxEvent& event) override;
+
+    COfferViewApp& Application() { return *m_app; }
+    CMainFrame* GetMainFrame() const { return m_frame; }
+
+    // The command line as the program reads it: the arguments after the program name, joined
+    // by blanks.
+    static CString CommandLineOf(const wxArrayString& arguments);
+    // The last of up to five numbers of "DESIGN"/"WINDOWPOS" is the show state the frame saved;
+    // 3 opens the frame maximised.
+    static bool IsMaximisedPlacement(const CString& windowPos);
 
 private:
+    bool InitInstance();
+    void LogMonitors() const;
+    void ReadStartSwitches();
+    bool DecideStart();
+    void WireServices();
+    void CreateMainFrame();
+    void LogStartState() const;
+
+    void OnIdle(wxIdleEvent& event);
+    void HandOver(UINT message);
+    // True when the agent logged in; false when the login was cancelled.
+    bool RunLogin();
+    void EndAfterCancelledLogin();
+    void ShowWebSplash();
+    void OnMainFrameDestroyed();
+
+    std::unique_ptr<COfferViewApp> m_app;
+    CWxApplicationShell m_shell;
+    std::unique_ptr<CSingleInstance> m_singleInstance;
     // Delivers the program's posted window messages and timers on this thread.
     std::unique_ptr<CWxMessagePump> m_messagePump;
+    CMainFrame* m_frame = nullptr;
+    // The login runs modally from an idle pass; the idle passes of its own loop must not open
+    // another one.
+    bool m_loginRunning = false;
 };
 
 wxDECLARE_APP(CVelmainApp);

@@ -1,0 +1,148 @@
+#include "net/ui/AutoLogin.h"
+
+#include <wx/gauge.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/AppStrings.h"
+#include "app/OfferViewApp.h"
+#include "net/UrlDirectory.h"
+#include "ui/ui/ColourButton.h"
+
+namespace {
+
+// Texts of template 141.
+constexpr UINT IDS_AUTOLOGIN_TITLE = 4887;
+constexpr UINT IDS_AUTOLOGIN_LOADING = 4888;
+constexpr UINT IDS_AUTOLOGIN_RETRY = 4889;
+constexpr UINT IDS_AUTOLOGIN_HELP = 4890;
+constexpr UINT IDS_CANCEL = 4881;
+constexpr UINT IDS_HELP_TEXT = 4103;
+
+CLoginSequence::SOptions AutomaticOptions()
+{
+    CLoginSequence::SOptions options;
+    options.kind = CLoginSequence::EKind::Automatic;
+    return options;
+}
+
+CString AppString(UINT id)
+{
+    CString text;
+    LoadAppString(text, id);
+    return text;
+}
+
+}  // namespace
+
+CAutoLogin::CAutoLogin(wxWindow* parent)
+    : CAutoLogin(parent, *AfxGetApp(), CUrlDirectory::Instance(), AutomaticOptions())
+{
+}
+
+CAutoLogin::CAutoLogin(wxWindow* parent, COfferViewApp& app, const CUrlDirectory& directory,
+                       CLoginSequence::SOptions options)
+    : CLoginDlg(parent, app, directory, std::move(options), TemplateAutoLogin), m_animation(this, AnimationTimer)
+{
+    SetName(wxS("CAutoLogin"));
+    Bind(wxEVT_TIMER, &CAutoLogin::OnAnimationTick, this, AnimationTimer);
+}
+
+CAutoLogin::~CAutoLogin()
+{
+    m_animation.Stop();
+}
+
+int CAutoLogin::NextAnimationStep(int counter)
+{
+    return counter >= ProgressSteps ? 1 : counter + 1;
+}
+
+int CAutoLogin::ProgressPosition() const
+{
+    return m_progress != nullptr ? m_progress->GetValue() : 0;
+}
+
+void CAutoLogin::CreateControls()
+{
+    SetClientSize(DialogSize(243, 110));
+    CreateInputFields();
+    CreateStatusLine(60);
+    m_status->SetLabelText(wxString(AppString(IDS_AUTOLOGIN_LOADING).Std()));
+    m_progress = new wxGauge(this, IDC_PROGRESS, ProgressSteps, DialogPoint(6, 74), DialogSize(231, 8));
+    m_helpButton = new CVRColorButton(this, IDC_HELP, wxS("#BTN_HELP#"), DialogPoint(6, 90), DialogSize(60, 14));
+    m_loginButton = new CVRColorButton(this, wxID_OK, wxS("#BTN_RETRY#"), DialogPoint(107, 90), DialogSize(65, 14));
+    m_loginButton->SetName(wxS("login"));
+    m_cancelButton = new CVRColorButton(this, wxID_CANCEL, wxS("#BTN_CANCEL#"), DialogPoint(177, 90), DialogSize(60, 14));
+    m_cancelButton->SetName(wxS("cancel"));
+    Bind(wxEVT_BUTTON, &CAutoLogin::OnHelp, this, IDC_HELP);
+}
+
+void CAutoLogin::OnInitDialog()
+{
+    SetTitle(wxEmptyString);
+    SetControlText(this, IDS_AUTOLOGIN_TITLE);
+    SetControlText(m_loginButton, IDS_AUTOLOGIN_RETRY);
+    SetControlText(m_cancelButton, IDS_CANCEL);
+    SetControlText(m_helpButton, IDS_AUTOLOGIN_HELP);
+    SetBackgroundColour(wxColour(229, 232, 239));
+    ApplyFieldLabels();
+    if (!m_sequence->GetProfile().IsPasswordMasked())
+        ShowPasswordInClear();
+    if (!m_sequence->GetProfile().IsAgencyFieldShown())
+        m_agency->Hide();
+    WriteFieldsToControls(m_sequence->GetFields());
+    m_animationCounter = 0;
+    m_animation.Start(AnimationPeriodMs);
+}
+
+void CAutoLogin::ApplyState(const SLoginState& state)
+{
+    CLoginDlg::ApplyState(state);
+    if (m_loginButton == nullptr)
+        return;
+    // The retry button is there only while it can be pressed.
+    m_loginButton->Show(state.loginButtonEnabled);
+    // The bar runs from the opening until the input comes back after a step took it away.
+    if (!state.inputEnabled) {
+        m_inputTaken = true;
+        if (!m_animation.IsRunning())
+            m_animation.Start(AnimationPeriodMs);
+    } else if (m_inputTaken) {
+        m_inputTaken = false;
+        StopAnimation();
+    }
+}
+
+void CAutoLogin::StopAnimation()
+{
+    m_animation.Stop();
+    m_animationCounter = 0;
+    if (m_progress != nullptr)
+        m_progress->SetValue(0);
+}
+
+void CAutoLogin::OnAnimationTick(wxTimerEvent& /*event*/)
+{
+    m_animationCounter = NextAnimationStep(m_animationCounter);
+    m_progress->SetValue(m_animationCounter);
+}
+
+void CAutoLogin::OnCancel()
+{
+    // Closing the window comes here too: the bar shows its end before the dialog goes.
+    m_animation.Stop();
+    if (m_progress != nullptr)
+        m_progress->SetValue(ProgressSteps);
+    CLoginDlg::OnCancel();
+}
+
+void CAutoLogin::OnHelp(wxCommandEvent& /*event*/)
+{
+    CString text;
+    text.Format(AppString(IDS_HELP_TEXT), m_sequence->GetProfile().HotlineText(m_app.GetDeploymentSettings().hotline));
+    CString caption(L"%APPLICATIONNAME%");
+    ReplaceApplicationName(caption);
+    wxMessageBox(wxString(text.Std()), wxString(caption.Std()), wxOK | wxICON_INFORMATION, this);
+}

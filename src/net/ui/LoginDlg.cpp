@@ -1,0 +1,434 @@
+#include "net/ui/LoginDlg.h"
+
+#include <wx/app.h>
+#include <wx/artprov.h>
+#include <wx/checkbox.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/AppStrings.h"
+#include "app/OfferViewApp.h"
+#include "app/StartSwitches.h"
+#include "net/UrlDirectory.h"
+#include "ui/ui/ColourButton.h"
+#include "ui/ui/LinkButton.h"
+#include "ui/ui/MainFrame.h"
+
+namespace {
+
+constexpr COLORREF kDialogBackground = RGB(229, 232, 239);
+constexpr COLORREF kDevelopmentBackground = RGB(128, 0, 0);
+constexpr int kStatusIconSize = 16;
+
+// Texts of template 135.
+constexpr UINT IDS_TITLE = 4877;
+constexpr UINT IDS_RETAIN = 4878;
+constexpr UINT IDS_AUTOLOGIN = 4879;
+constexpr UINT IDS_LOGIN = 4880;
+constexpr UINT IDS_CANCEL = 4881;
+constexpr UINT IDS_LABEL_USERNAME = 4882;
+constexpr UINT IDS_LABEL_PASSWORD = 4883;
+constexpr UINT IDS_LABEL_AGENCY = 4884;
+constexpr UINT IDS_SYSTEMSTATUS = 4885;
+
+wxString ToWx(const CString& text)
+{
+    return wxString(text.Std());
+}
+
+CString FromWx(const wxString& text)
+{
+    return CString(text.ToStdWstring());
+}
+
+CLoginSequence::SOptions DialogOptions(int replayKid)
+{
+    CLoginSequence::SOptions options;
+    options.replayKid = replayKid;
+    return options;
+}
+
+CLoginSequence::SOptions GivenCredentialOptions(const CString& user, const CString& password, const CString& agency,
+                                                UINT roleId, int replayKid)
+{
+    CLoginSequence::SOptions options = DialogOptions(replayKid);
+    options.roleId = roleId;
+    if (!user.IsEmpty() && !password.IsEmpty() && !agency.IsEmpty())
+        options.givenCredentials = SLoginFields{user, password, agency, false, false};
+    return options;
+}
+
+long MessageBoxIcon(UINT icon)
+{
+    switch (icon & 0xF0) {
+    case 0x10: return wxICON_ERROR;
+    case 0x20: return wxICON_QUESTION;
+    case LOGIN_MB_ICONEXCLAMATION: return wxICON_WARNING;
+    case LOGIN_MB_ICONINFORMATION: return wxICON_INFORMATION;
+    default: return 0;
+    }
+}
+
+wxColour ToWxColour(COLORREF colour)
+{
+    return wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+}  // namespace
+
+CLoginDlg::CLoginDlg(wxWindow* parent, int templateId, int replayKid)
+    : CLoginDlg(parent, *AfxGetApp(), CUrlDirectory::Instance(), DialogOptions(replayKid), templateId)
+{
+}
+
+CLoginDlg::CLoginDlg(wxWindow* parent, const CString& user, const CString& password, const CString& agency,
+                     UINT roleId, int templateId, int replayKid)
+    : CLoginDlg(parent, *AfxGetApp(), CUrlDirectory::Instance(),
+                GivenCredentialOptions(user, password, agency, roleId, replayKid), templateId)
+{
+}
+
+CLoginDlg::CLoginDlg(wxWindow* parent, COfferViewApp& app, const CUrlDirectory& directory,
+                     CLoginSequence::SOptions options, int templateId)
+    : wxDialog(parent, wxID_ANY, wxS("#TITLE#"), wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
+    , m_app(app)
+    , m_templateId(templateId < 0 ? TemplateLogin : templateId)
+{
+    SetName(wxS("CLoginDlg"));
+    m_sequence = std::make_unique<CLoginSequence>(app, directory, this, std::move(options));
+}
+
+CLoginDlg::~CLoginDlg()
+{
+    // The sequence goes first: a late answer must not reach controls that are being destroyed.
+    m_sequence.reset();
+}
+
+COLORREF CLoginDlg::BackgroundColour(DWORD switches)
+{
+    return (switches & Switch0::DevelopmentServers) != 0 ? kDevelopmentBackground : kDialogBackground;
+}
+
+int CLoginDlg::DoModal()
+{
+    PrepareForShow();
+    return ShowModal();
+}
+
+void CLoginDlg::PrepareForShow()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    CreateControls();
+    BindEvents();
+    OnInitDialog();
+    CentreOnParent();
+    // Replays a stored login, or posts the first step when the login needs no input.
+    m_sequence->Start();
+}
+
+// ---------------------------------------------------------------- layout
+
+wxPoint CLoginDlg::DialogPoint(int x, int y) const
+{
+    return ConvertDialogToPixels(wxPoint(x, y));
+}
+
+wxSize CLoginDlg::DialogSize(int width, int height) const
+{
+    return ConvertDialogToPixels(wxSize(width, height));
+}
+
+wxTextCtrl* CLoginDlg::CreateEdit(ControlId id, int x, int y, int width, bool password)
+{
+    // Enter in a field is the login button, as the dialog's default button has it.
+    long style = wxTE_PROCESS_ENTER;
+    if (password)
+        style |= wxTE_PASSWORD;
+    auto* edit = new wxTextCtrl(this, id, wxEmptyString, DialogPoint(x, y), DialogSize(width, 14), style);
+    edit->Bind(wxEVT_TEXT_ENTER, &CLoginDlg::OnLoginButton, this);
+    return edit;
+}
+
+void CLoginDlg::CreateInputFields()
+{
+    m_userName = CreateEdit(IDC_USERNAME, 125, 6, 112, false);
+    m_userName->SetName(wxS("username"));
+    m_password = CreateEdit(IDC_PASSWORD, 125, 23, 112, true);
+    m_password->SetName(wxS("password"));
+    m_agency = CreateEdit(IDC_AGENCY, 158, 40, 79, false);
+    m_agency->SetName(wxS("agency"));
+    m_userLabel = new wxStaticText(this, IDC_LABEL_USERNAME, wxS("#LBL_USER#"), DialogPoint(35, 8), DialogSize(86, 8));
+    m_passwordLabel =
+        new wxStaticText(this, IDC_LABEL_PASSWORD, wxS("#LBL_PASSWORD#"), DialogPoint(35, 25), DialogSize(86, 8));
+    m_agencyLabel = new wxStaticText(this, IDC_LABEL_AGENCY, wxS("#LBL_AGENCY#"), DialogPoint(35, 42), DialogSize(86, 8));
+}
+
+void CLoginDlg::CreateStatusLine(int top)
+{
+    m_status = new wxStaticText(this, IDC_STATUS, wxEmptyString, DialogPoint(6, top), DialogSize(231, 13),
+                                wxST_NO_AUTORESIZE);
+    m_status->SetName(wxS("status"));
+}
+
+void CLoginDlg::CreateControls()
+{
+    SetClientSize(DialogSize(243, 133));
+    CreateInputFields();
+    m_loginButton = new CVRColorButton(this, wxID_OK, wxS("#BTN_LOGIN#"), DialogPoint(158, 65), DialogSize(79, 14));
+    m_loginButton->SetName(wxS("login"));
+    m_cancelButton = new CVRColorButton(this, wxID_CANCEL, wxS("#BTN_CANCEL#"), DialogPoint(158, 82), DialogSize(79, 14));
+    m_cancelButton->SetName(wxS("cancel"));
+    m_retain = new wxCheckBox(this, IDC_RETAIN, wxS("#CHK_RETAIN#"), DialogPoint(35, 69), DialogSize(117, 10));
+    m_autoLogin = new wxCheckBox(this, IDC_AUTOLOGIN, wxS("#CHK_AUTOLOGIN#"), DialogPoint(35, 86), DialogSize(117, 10));
+    m_statusButton = new CVRLinkButton(this, IDC_SYSTEMSTATUS, wxS("#BTN_STATUS#"), DialogPoint(35, 100),
+                                       DialogSize(117, 10));
+    CreateStatusLine(114);
+}
+
+void CLoginDlg::BindEvents()
+{
+    Bind(wxEVT_BUTTON, &CLoginDlg::OnLoginButton, this, wxID_OK);
+    Bind(wxEVT_BUTTON, &CLoginDlg::OnCancelButton, this, wxID_CANCEL);
+    Bind(wxEVT_CHECKBOX, &CLoginDlg::OnRetainClicked, this, IDC_RETAIN);
+    Bind(wxEVT_CHECKBOX, &CLoginDlg::OnAutoLoginClicked, this, IDC_AUTOLOGIN);
+    Bind(wxEVT_BUTTON, &CLoginDlg::OnSystemStatus, this, IDC_SYSTEMSTATUS);
+    // wx's dialog would emulate Escape and the close box only for a wxButton with the cancel id;
+    // the colour buttons are no wxButton.
+    Bind(wxEVT_CHAR_HOOK, &CLoginDlg::OnCharHook, this);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
+}
+
+void CLoginDlg::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        OnCancel();
+    else
+        event.Skip();
+}
+
+// ---------------------------------------------------------------- opening
+
+void CLoginDlg::OnInitDialog()
+{
+    SetStatusButtonIcon(false);
+    SetTitle(wxEmptyString);
+    SetControlText(this, IDS_TITLE);
+    SetControlText(m_retain, IDS_RETAIN);
+    SetControlText(m_autoLogin, IDS_AUTOLOGIN);
+    SetControlText(m_loginButton, IDS_LOGIN);
+    SetControlText(m_cancelButton, IDS_CANCEL);
+    SetControlText(m_userLabel, IDS_LABEL_USERNAME);
+    SetControlText(m_passwordLabel, IDS_LABEL_PASSWORD);
+    SetControlText(m_agencyLabel, IDS_LABEL_AGENCY);
+    SetControlText(m_statusButton, IDS_SYSTEMSTATUS);
+    m_statusButton->Show(m_sequence->GetProfile().IsStatusButtonShown());
+    ApplyColours();
+    MarkDevelopmentStart();
+    ApplyFieldLabels();
+    if (!m_sequence->GetProfile().IsPasswordMasked())
+        ShowPasswordInClear();
+    FitAgencyField();
+    WriteFieldsToControls(m_sequence->GetFields());
+    ApplyState(m_sequence->GetState());
+    m_userName->SetFocus();
+}
+
+void CLoginDlg::SetControlText(wxWindow* control, UINT stringId)
+{
+    CString text;
+    if (control == nullptr || !LoadAppString(text, stringId))
+        return;
+    if (control == this)
+        SetTitle(ToWx(text));
+    else
+        control->SetLabel(ToWx(text));
+}
+
+void CLoginDlg::ApplyColours()
+{
+    const COLORREF background = BackgroundColour(m_app.m_dwSwitches);
+    SetBackgroundColour(ToWxColour(background));
+    m_loginButton->SetColors(RGB(0, 153, 0), RGB(0, 153, 0), RGB(0, 173, 0), RGB(0, 153, 0), kDialogBackground,
+                             RGB(183, 255, 183), 5, false, false);
+    m_cancelButton->SetBackgroundColor(kDialogBackground);
+    if (m_statusButton != nullptr)
+        m_statusButton->SetBackgroundColor(background);
+}
+
+void CLoginDlg::MarkDevelopmentStart()
+{
+    if ((m_app.m_dwSwitches & Switch0::DevelopmentServers) != 0)
+        SetTitle(GetTitle() + wxString(DevelopmentTitleSuffix));
+}
+
+void CLoginDlg::ApplyFieldLabels()
+{
+    const CLoginProfile& profile = m_sequence->GetProfile();
+    m_userLabel->SetLabelText(ToWx(profile.UserLabel()));
+    m_passwordLabel->SetLabelText(ToWx(profile.PasswordLabel()));
+    m_agencyLabel->SetLabelText(ToWx(profile.AgencyLabel()));
+}
+
+void CLoginDlg::ShowPasswordInClear()
+{
+    // GTK cannot drop the password style of an existing field: a plain field takes its place.
+    auto* clear = new wxTextCtrl(this, IDC_PASSWORD, m_password->GetValue(), m_password->GetPosition(),
+                                 m_password->GetSize(), wxTE_PROCESS_ENTER);
+    clear->SetName(m_password->GetName());
+    clear->Bind(wxEVT_TEXT_ENTER, &CLoginDlg::OnLoginButton, this);
+    clear->MoveAfterInTabOrder(m_userName);
+    m_password->Destroy();
+    m_password = clear;
+}
+
+void CLoginDlg::FitAgencyField()
+{
+    if (!m_sequence->GetProfile().IsAgencyFieldShown()) {
+        m_agency->Hide();
+        if (m_retain != nullptr)
+            m_retain->Hide();
+        if (m_autoLogin != nullptr)
+            m_autoLogin->Hide();
+        return;
+    }
+    const wxRect user = m_userName->GetRect();
+    const wxRect agency = m_agency->GetRect();
+    m_agency->SetSize(agency.GetRight() + 1 - user.GetWidth(), agency.GetY(), user.GetWidth(), agency.GetHeight());
+}
+
+// ---------------------------------------------------------------- fields and state
+
+SLoginFields CLoginDlg::ReadFieldsFromControls() const
+{
+    SLoginFields fields = m_sequence->GetFields();
+    fields.userName = FromWx(m_userName->GetValue());
+    fields.password = FromWx(m_password->GetValue());
+    fields.agency = FromWx(m_agency->GetValue());
+    if (m_retain != nullptr)
+        fields.retainSettings = m_retain->GetValue();
+    if (m_autoLogin != nullptr)
+        fields.autoLogin = m_autoLogin->GetValue();
+    return fields;
+}
+
+void CLoginDlg::WriteFieldsToControls(const SLoginFields& fields)
+{
+    if (m_userName == nullptr)
+        return;
+    // A click on a check box changes only the boxes: the texts typed so far stay.
+    if (!m_checkBoxClickRunning) {
+        m_userName->ChangeValue(ToWx(fields.userName));
+        m_password->ChangeValue(ToWx(fields.password));
+        m_agency->ChangeValue(ToWx(fields.agency));
+    }
+    if (m_retain != nullptr)
+        m_retain->SetValue(fields.retainSettings);
+    if (m_autoLogin != nullptr)
+        m_autoLogin->SetValue(fields.autoLogin);
+}
+
+void CLoginDlg::ApplyState(const SLoginState& state)
+{
+    if (m_status == nullptr)
+        return;
+    m_status->SetLabelText(ToWx(state.status));
+    for (wxTextCtrl* edit : {m_userName, m_password, m_agency})
+        edit->Enable(state.inputEnabled);
+    m_loginButton->Enable(state.loginButtonEnabled);
+    if (state.statusButtonError != m_statusButtonError)
+        SetStatusButtonIcon(state.statusButtonError);
+}
+
+void CLoginDlg::SetStatusButtonIcon(bool error)
+{
+    m_statusButtonError = error;
+    if (m_statusButton == nullptr)
+        return;
+    const wxArtID icon = error ? wxART_ERROR : wxART_INFORMATION;
+    m_statusButton->SetIcon(wxArtProvider::GetBitmap(icon, wxART_MENU, wxSize(kStatusIconSize, kStatusIconSize)),
+                            kStatusIconSize, kStatusIconSize);
+}
+
+// ---------------------------------------------------------------- ILoginView
+
+void CLoginDlg::OnLoginStateChanged(const SLoginState& state)
+{
+    ApplyState(state);
+}
+
+void CLoginDlg::OnLoginFieldsChanged(const SLoginFields& fields)
+{
+    WriteFieldsToControls(fields);
+}
+
+void CLoginDlg::OnFocusField(ELoginField field)
+{
+    wxTextCtrl* edit = field == ELoginField::UserName ? m_userName
+                       : field == ELoginField::Password ? m_password
+                                                        : m_agency;
+    if (edit != nullptr && edit->IsShown())
+        edit->SetFocus();
+}
+
+void CLoginDlg::OnShowMessage(const CString& text, UINT icon)
+{
+    CString caption(L"%APPLICATIONNAME%");
+    ReplaceApplicationName(caption);
+    wxMessageBox(ToWx(text), ToWx(caption), wxOK | MessageBoxIcon(icon), this);
+}
+
+void CLoginDlg::OnLoginComplete(const SLoginResult& result)
+{
+    // The application hands the result to its main window when there is one.
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr))
+        frame->HandelLogin(result);
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        SetReturnCode(wxID_OK);
+}
+
+// ---------------------------------------------------------------- commands
+
+void CLoginDlg::OnLoginButton(wxCommandEvent& /*event*/)
+{
+    if (!m_loginButton->IsEnabled())
+        return;
+    m_sequence->OnLoginButton(ReadFieldsFromControls());
+}
+
+void CLoginDlg::OnCancelButton(wxCommandEvent& /*event*/)
+{
+    OnCancel();
+}
+
+void CLoginDlg::OnCancel()
+{
+    // A request still out is left alone: its answer finds no sequence any more.
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        SetReturnCode(wxID_CANCEL);
+}
+
+void CLoginDlg::OnRetainClicked(wxCommandEvent& event)
+{
+    m_checkBoxClickRunning = true;
+    m_sequence->OnRetainSettingsClicked(event.IsChecked());
+    m_checkBoxClickRunning = false;
+}
+
+void CLoginDlg::OnAutoLoginClicked(wxCommandEvent& event)
+{
+    m_checkBoxClickRunning = true;
+    m_sequence->OnAutoLoginClicked(event.IsChecked());
+    m_checkBoxClickRunning = false;
+}
+
+void CLoginDlg::OnSystemStatus(wxCommandEvent& /*event*/)
+{
+    m_sequence->OnSystemStatus();
+}

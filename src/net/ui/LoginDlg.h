@@ -1,0 +1,139 @@
+#pragma once
+
+// The login dialog: user name, password and agency code, the two check boxes, the status line
+// and the status link. The login itself (the five requests, the profile values, the answers)
+// is the headless CLoginSequence; the dialog forwards its clicks there and shows what the
+// sequence reports through ILoginView.
+//
+// Template 135 is the dialog's own layout (positions in dialog units, as the design gives
+// them); the automatic login (CAutoLogin) builds template 141 instead. Opening runs in
+// DoModal: the controls are built, then OnInitDialog, then the modal loop.
+
+#include <wx/dialog.h>
+
+#include <memory>
+#include <optional>
+
+#include "net/LoginSequence.h"
+#include "net/LoginView.h"
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+class COfferViewApp;
+class CUrlDirectory;
+class CVRColorButton;
+class CVRLinkButton;
+class wxCheckBox;
+class wxStaticText;
+class wxTextCtrl;
+
+class CLoginDlg : public wxDialog, public ILoginView
+{
+public:
+    static constexpr int TemplateLogin = 135;
+    static constexpr int TemplateAutoLogin = 141;
+
+    // Control ids of the templates.
+    enum ControlId : int
+    {
+        IDC_USERNAME = 1006,
+        IDC_PASSWORD = 1007,
+        IDC_RETAIN = 1008,
+        IDC_STATUS = 1009,
+        IDC_AGENCY = 1010,
+        IDC_AUTOLOGIN = 1033,
+        IDC_PROGRESS = 1036,
+        IDC_LABEL_AGENCY = 1041,
+        IDC_LABEL_USERNAME = 1080,
+        IDC_LABEL_PASSWORD = 1081,
+        IDC_HELP = 1083,
+        IDC_SYSTEMSTATUS = 2332,
+    };
+
+    // The normal login; with `replayKid` the stored login of that customer is replayed.
+    explicit CLoginDlg(wxWindow* parent, int templateId = -1, int replayKid = 0);
+    // A login with credentials from a protocol URL; it starts without input when all three
+    // texts are given.
+    CLoginDlg(wxWindow* parent, const CString& user, const CString& password, const CString& agency, UINT roleId,
+              int templateId = -1, int replayKid = 0);
+    // Everything the dialog works with, for the openers above and for tests.
+    CLoginDlg(wxWindow* parent, COfferViewApp& app, const CUrlDirectory& directory, CLoginSequence::SOptions options,
+              int templateId);
+    ~CLoginDlg() override;
+
+    // wxID_OK after a complete login, wxID_CANCEL when the agent cancelled.
+    int DoModal();
+
+    CLoginSequence& Sequence() { return *m_sequence; }
+    int TemplateId() const { return m_templateId; }
+
+    // The opening without the modal loop (DoModal does both); for tests that look at the
+    // dialog as the agent first sees it.
+    void PrepareForShow();
+
+    // ILoginView
+    void OnLoginStateChanged(const SLoginState& state) override;
+    void OnLoginFieldsChanged(const SLoginFields& fields) override;
+    void OnFocusField(ELoginField field) override;
+    void OnShowMessage(const CString& text, UINT icon) override;
+    void OnLoginComplete(const SLoginResult& result) override;
+
+    // The title suffix of a development start.
+    static constexpr const wchar_t* DevelopmentTitleSuffix = L" (ACHTUNG!!! INTERNE VERSION)";
+    static COLORREF BackgroundColour(DWORD switches);
+
+protected:
+    // Builds the template's controls.
+    virtual void CreateControls();
+    virtual void OnInitDialog();
+    // The sequence's state in the controls; the automatic login adds its progress bar.
+    virtual void ApplyState(const SLoginState& state);
+    // Cancel, Escape and closing the window: the dialog ends with wxID_CANCEL.
+    virtual void OnCancel();
+
+    void CreateInputFields();
+    void CreateStatusLine(int top);
+    void ApplyFieldLabels();
+    void ShowPasswordInClear();
+    void FitAgencyField();
+    void SetControlText(wxWindow* control, UINT stringId);
+    SLoginFields ReadFieldsFromControls() const;
+    void WriteFieldsToControls(const SLoginFields& fields);
+    wxPoint DialogPoint(int x, int y) const;
+    wxSize DialogSize(int width, int height) const;
+    wxTextCtrl* CreateEdit(ControlId id, int x, int y, int width, bool password);
+
+    void OnLoginButton(wxCommandEvent& event);
+    void OnCancelButton(wxCommandEvent& event);
+
+    COfferViewApp& m_app;
+    int m_templateId;
+    std::unique_ptr<CLoginSequence> m_sequence;
+
+    wxTextCtrl* m_userName = nullptr;
+    wxTextCtrl* m_password = nullptr;
+    wxTextCtrl* m_agency = nullptr;
+    wxStaticText* m_userLabel = nullptr;
+    wxStaticText* m_passwordLabel = nullptr;
+    wxStaticText* m_agencyLabel = nullptr;
+    wxStaticText* m_status = nullptr;
+    wxCheckBox* m_retain = nullptr;
+    wxCheckBox* m_autoLogin = nullptr;
+    CVRColorButton* m_loginButton = nullptr;
+    CVRColorButton* m_cancelButton = nullptr;
+    CVRLinkButton* m_statusButton = nullptr;
+
+private:
+    void BindEvents();
+    void OnRetainClicked(wxCommandEvent& event);
+    void OnAutoLoginClicked(wxCommandEvent& event);
+    void OnSystemStatus(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void SetStatusButtonIcon(bool error);
+    void ApplyColours();
+    void MarkDevelopmentStart();
+
+    bool m_prepared = false;
+    bool m_statusButtonError = false;
+    bool m_checkBoxClickRunning = false;
+};
