@@ -31,6 +31,7 @@
 #include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
 #include "platform/Profile.h"
+#include "net/JsonText.h"
 
 namespace {
 
@@ -122,10 +123,8 @@ CString HostOf(const std::wstring& url)
 
 std::optional<Json::Value> ParseJson(const std::string& utf8, std::string& errors)
 {
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    if (!reader->parse(utf8.data(), utf8.data() + utf8.size(), &root, &errors))
+    if (!ParseJsonText(utf8, root, errors))
         return std::nullopt;
     return root;
 }

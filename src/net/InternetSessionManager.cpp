@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
+#include "net/JsonText.h"
 
 #include <curl/curl.h>
 
@@ -164,12 +165,9 @@ void CInternetSessionManager::CRequestBase::OnResponse(CHttpFile& file)
     return;
   }
   if (contentType.find("application/json") != std::string::npos) {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (body.empty() || !reader->parse(body.data(), body.data() + body.size(), &root, &errors)) {
+    if (body.empty() || !ParseJsonText(body, root, errors)) {
       OnFailure(FAILURE_JSON_NOT_PARSABLE);
       return;
     }

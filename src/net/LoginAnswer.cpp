@@ -7,6 +7,7 @@
 #include "net/JsonPath.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
+#include "net/JsonText.h"
 
 namespace {
 
@@ -31,12 +32,9 @@ bool IsBlank(wchar_t ch) { return ch == L' ' || ch == L'\t' || ch == L'\r' || ch
 std::optional<Json::Value> CLoginAnswer::Parse(const CString& answer)
 {
     const std::string utf8 = WideToUtf8(answer.Std());
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(utf8.data(), utf8.data() + utf8.size(), &root, &errors))
+    if (!ParseJsonText(utf8, root, errors))
         return std::nullopt;
     return root;
 }

@@ -15,6 +15,7 @@
 #include "net/SessionContext.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
+#include "net/JsonText.h"
 
 namespace {
 
@@ -92,10 +93,8 @@ std::wstring CSCOfferBackuper::GetRestoreBody(const CSessionContext& session) co
     const std::string joined = JoinNonEmptyLines(text);
     Json::Value offers(Json::arrayValue);
     if (!joined.empty()) {
-        Json::CharReaderBuilder builder;
-        const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
         std::string errors;
-        if (!reader->parse(joined.data(), joined.data() + joined.size(), &offers, &errors) || !offers.isArray())
+        if (!ParseJsonText(joined, offers, errors) || !offers.isArray())
             return {};
     }
     std::wstring body = L"job=addSCOFFER&angebote=";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/CodePage.h"
+#include "net/JsonText.h"
 
 namespace {
 
@@ -39,18 +40,6 @@ const Json::Value* FindMember(const Json::Value& object, const char* name) {
   return object.isObject() ? object.find(name, name + std::char_traits<char>::length(name)) : nullptr;
 }
 
-bool ParseJson(std::string_view text, Json::Value& root, std::string& errors) {
-  Json::CharReaderBuilder builder;
-  builder["allowComments"] = true;
-  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  try {
-    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-  } catch (const Json::Exception& error) {
-    errors = error.what();  // nested deeper than the reader's limit
-    return false;
-  }
-}
-
 }  // namespace
 
 bool CPaginar2Lists::Parse(std::string_view json, CString& messages) {
@@ -60,7 +49,7 @@ bool CPaginar2Lists::Parse(std::string_view json, CString& messages) {
 
   Json::Value root;
   std::string errors;
-  if (!ParseJson(json, root, errors)) {
+  if (!ParseJsonText(json, root, errors)) {
     messages = L"Parsing Error [Paginar2 Lists]: " + CString(Utf8ToWide(errors));
     return false;
   }

@@ -66,6 +66,8 @@ TEST(LoginAnswerTest, TheAnswerIsReadAsUtf8WithComments)
     EXPECT_FALSE(CLoginAnswer::Parse(L"ERROR: 3#Login unbekannt").has_value());
     EXPECT_FALSE(CLoginAnswer::Parse(L"").has_value());
     EXPECT_FALSE(CLoginAnswer::Parse(L"<html>502 Bad Gateway</html>").has_value());
+    // Nested deeper than the JSON reader allows: a refused answer, not an exception.
+    EXPECT_FALSE(CLoginAnswer::Parse(CString(std::wstring(5000, L'['))).has_value());
 }
 
 TEST(LoginAnswerTest, OptionalValuesHaveTheirDefaults)
