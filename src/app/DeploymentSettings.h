@@ -17,8 +17,9 @@ struct SDeploymentSettings
     CString statusPageBase = L"https://status.korvell.example";
     // The issuer unit that picks the client certificate.
     CString certificateUnit = L"Korvell AG";
-    // Shown when the profile has no "Hotline" value.
-    CString hotline = L"Service-Hotline: +49 000 000000";
+    // Shown when the profile has no "Hotline" value. URL-escaped like the value the login answer
+    // stores, because the texts that show it unescape it ("+" alone would become a blank).
+    CString hotline = L"Service-Hotline:+%2B49+000+000000";
     // Customers whose menus offer car rental.
     std::vector<DWORD> carRentalCustomers;
 };
