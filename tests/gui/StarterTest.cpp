@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/TempHome.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,10 +51,21 @@ std::optional<ProcessInfo> FindVelmainWith(const std::string& marker)
     return std::nullopt;
 }
 
+// velmain is the starter's child, not ours: wait for it through /proc.
+void StopAndWait(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    for (int attempt = 0; attempt < 100 && fs::exists("/proc/" + std::to_string(pid)); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(pid, SIGKILL);
+}
+
 } // namespace
 
 TEST(Starter, StartsVelmainFromItsFolderWithItsCommandLine)
 {
+    // velmain writes its profile and log at start: keep them out of the real home.
+    vel::test::TempHome home;
     const fs::path bin = VEL_BIN_DIR;
     const std::string marker = "velmora://starter-test/" + std::to_string(getpid());
     const std::string command = "cd / && '" + (bin / "velmora").string() + "' '" + marker + "'";
@@ -64,7 +77,7 @@ TEST(Starter, StartsVelmainFromItsFolderWithItsCommandLine)
         velmain = FindVelmainWith(marker);
     }
     ASSERT_TRUE(velmain.has_value()) << "velmain was not started";
-    kill(velmain->pid, SIGTERM);
+    StopAndWait(velmain->pid);
     EXPECT_EQ(fs::canonical(velmain->cwd), fs::canonical(bin));
     EXPECT_EQ(fs::canonical(velmain->args[0]), fs::canonical(bin / "velmain"));
 }
