@@ -12,51 +12,23 @@
 
 #include <cstdlib>
 #include <vector>
+#include "support/gui/WxTestSupport.h"
+
+using vel::test::KeepScreenshot;
+using vel::test::PixelAt;
+using vel::test::RenderToImage;
 
 namespace {
-
-class WxAppEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static char name[] = "gui_ColourButtonTest";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
-        wxInitAllImageHandlers();
-    }
-    void TearDown() override { wxEntryCleanup(); }
-};
-
-const auto* const kWxApp = ::testing::AddGlobalTestEnvironment(new WxAppEnvironment);
 
 constexpr COLORREF kBackground = RGB(229, 232, 239);
 constexpr COLORREF kBorder = RGB(0, 0, 153);
 constexpr COLORREF kShadow = RGB(0, 0, 196);
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 
-wxImage Render(const CVRColorButton& button)
-{
-    wxBitmap bitmap(button.GetClientSize(), 24);
-    {
-        wxMemoryDC dc(bitmap);
-        button.Render(dc);
-    }
-    return bitmap.ConvertToImage();
-}
-
 COLORREF At(const wxImage& image, int x, int y)
 {
-    return RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
-// Writes the picture when VEL_SCREENSHOT_DIR names a folder, for a person to look at.
-void Keep(const wxImage& image, const char* name)
-{
-    if (const char* folder = std::getenv("VEL_SCREENSHOT_DIR"))
-        image.Scale(image.GetWidth() * 4, image.GetHeight() * 4).SaveFile(wxString(folder) + "/" + name, wxBITMAP_TYPE_PNG);
+    const wxColour pixel = vel::test::PixelAt(image, x, y);
+    return RGB(pixel.Red(), pixel.Green(), pixel.Blue());
 }
 
 class ColourButtonTest : public ::testing::Test
@@ -116,8 +88,8 @@ TEST(ColourButtonStep, AddsTheStepAndStopsAtWhite)
 
 TEST_F(ColourButtonTest, FaceGrowsLighterTowardsTheTopInsideCutCorners)
 {
-    const wxImage image = Render(*m_button);
-    Keep(image, "colour-button-released.png");
+    const wxImage image = RenderToImage(*m_button);
+    KeepScreenshot(image, "colour-button-released.png");
     // Lines 1 to 20 run from y 21 up to y 2; x 6 is clear of the caption.
     for (int i = 1; i <= 20; ++i)
         EXPECT_EQ(At(image, 6, 22 - i), GradientLine(RGB(183, 183, 255), i)) << "line " << i;
@@ -130,15 +102,15 @@ TEST_F(ColourButtonTest, FaceGrowsLighterTowardsTheTopInsideCutCorners)
 
 TEST_F(ColourButtonTest, PressingSwapsTheEdgeColoursAndReleasingClicks)
 {
-    const wxImage released = Render(*m_button);
+    const wxImage released = RenderToImage(*m_button);
     EXPECT_EQ(At(released, 40, 23), kShadow);
     EXPECT_EQ(At(released, 79, 10), kShadow);
     EXPECT_EQ(At(released, 40, 0), kBackground);
 
     Mouse(wxEVT_LEFT_DOWN, 10, 10);
     ASSERT_TRUE(m_button->IsPressed());
-    const wxImage pressed = Render(*m_button);
-    Keep(pressed, "colour-button-pressed.png");
+    const wxImage pressed = RenderToImage(*m_button);
+    KeepScreenshot(pressed, "colour-button-pressed.png");
     EXPECT_EQ(At(pressed, 40, 23), kBackground);
     EXPECT_EQ(At(pressed, 40, 0), kShadow);
     EXPECT_EQ(At(pressed, 0, 10), kShadow);
@@ -146,7 +118,7 @@ TEST_F(ColourButtonTest, PressingSwapsTheEdgeColoursAndReleasingClicks)
     Mouse(wxEVT_LEFT_UP, 10, 10);
     EXPECT_FALSE(m_button->IsPressed());
     EXPECT_EQ(m_clicks, 1);
-    EXPECT_EQ(At(Render(*m_button), 40, 23), kShadow);
+    EXPECT_EQ(At(RenderToImage(*m_button), 40, 23), kShadow);
 
     // Released away from the button: no click.
     Mouse(wxEVT_LEFT_DOWN, 10, 10);
@@ -160,8 +132,8 @@ TEST_F(ColourButtonTest, DisabledButtonIsGreyWithoutEdgesAndItsArrowGrey)
 {
     m_button->SetDropDownArrow(true);
     m_button->Enable(false);
-    const wxImage image = Render(*m_button);
-    Keep(image, "colour-button-disabled.png");
+    const wxImage image = RenderToImage(*m_button);
+    KeepScreenshot(image, "colour-button-disabled.png");
     EXPECT_EQ(At(image, 6, 21), kGrey);
     EXPECT_EQ(At(image, 6, 20), RGB(197, 197, 197));
     EXPECT_EQ(At(image, 40, 1), kGrey);
@@ -176,7 +148,7 @@ TEST_F(ColourButtonTest, ArrowPointsDownAndFlipsUpAndBack)
 {
     m_button->SetDropDownArrow(true);
     // X = 72, start row (24 - 3) / 2 - 1 = 9; rows 9 to 13 are 9, 7, 5, 3 and 1 pixels wide.
-    const wxImage down = Render(*m_button);
+    const wxImage down = RenderToImage(*m_button);
     EXPECT_EQ(At(down, 63, 9), kBorder);
     EXPECT_EQ(At(down, 71, 9), kBorder);
     EXPECT_NE(At(down, 72, 9), kBorder);
@@ -184,22 +156,22 @@ TEST_F(ColourButtonTest, ArrowPointsDownAndFlipsUpAndBack)
     EXPECT_NE(At(down, 66, 13), kBorder);
 
     m_button->FlipArrow();
-    const wxImage up = Render(*m_button);
+    const wxImage up = RenderToImage(*m_button);
     EXPECT_EQ(At(up, 63, 14), kBorder);  // widest row 4 lower, growing narrower upwards
     EXPECT_EQ(At(up, 67, 10), kBorder);
     EXPECT_NE(At(up, 63, 9), kBorder);
 
     m_button->FlipArrow();
     EXPECT_EQ(m_button->ArrowDirection(), 1);
-    EXPECT_EQ(At(Render(*m_button), 67, 13), kBorder);
+    EXPECT_EQ(At(RenderToImage(*m_button), 67, 13), kBorder);
 }
 
 TEST_F(ColourButtonTest, GreenSchemeComesFromSetColors)
 {
     m_button->SetColors(RGB(0, 153, 0), RGB(0, 153, 0), RGB(0, 173, 0), RGB(0, 0, 0), kBackground,
                         RGB(183, 255, 183), 7, false, false);
-    const wxImage image = Render(*m_button);
-    Keep(image, "colour-button-green.png");
+    const wxImage image = RenderToImage(*m_button);
+    KeepScreenshot(image, "colour-button-green.png");
     EXPECT_EQ(At(image, 6, 21), RGB(183, 255, 183));
     EXPECT_EQ(At(image, 6, 20), RGB(190, 255, 190));
     EXPECT_EQ(At(image, 40, 1), RGB(0, 153, 0));
@@ -211,8 +183,8 @@ TEST_F(ColourButtonTest, CloseBoxOnAGradientBackground)
     m_button->SetSize(20, 20);
     m_button->SetFaceType(CVRColorButton::FaceCloseBox);
     m_button->SetStyleFlags(CVRColorButton::StyleGradientBackground);
-    const wxImage image = Render(*m_button);
-    Keep(image, "colour-button-close-box.png");
+    const wxImage image = RenderToImage(*m_button);
+    KeepScreenshot(image, "colour-button-close-box.png");
     // The released box leaves its last column to the background, one step lighter per row.
     EXPECT_EQ(At(image, 19, 0), kBackground);
     EXPECT_EQ(At(image, 19, 1), CVRColorButton::StepColor(kBackground, 5));
@@ -222,7 +194,7 @@ TEST_F(ColourButtonTest, CloseBoxOnAGradientBackground)
     EXPECT_EQ(At(image, 3, 2), RGB(183, 183, 255));
 
     m_button->SetStyleFlags(CVRColorButton::StyleCloseBoxUnfilled);
-    const wxImage unfilled = Render(*m_button);
+    const wxImage unfilled = RenderToImage(*m_button);
     EXPECT_EQ(At(unfilled, 3, 2), RGB(255, 255, 255));  // the panel shows through
     EXPECT_EQ(At(unfilled, 19, 5), RGB(255, 255, 255));
 }

@@ -12,25 +12,13 @@
 
 #include <cstdlib>
 #include <vector>
+#include "support/gui/WxTestSupport.h"
+
+using vel::test::KeepScreenshot;
+using vel::test::PixelAt;
+using vel::test::RenderToImage;
 
 namespace {
-
-class WxAppEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static char name[] = "gui_ImageCheckBoxTest";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
-        wxInitAllImageHandlers();
-    }
-    void TearDown() override { wxEntryCleanup(); }
-};
-
-const auto* const kWxApp = ::testing::AddGlobalTestEnvironment(new WxAppEnvironment);
 
 const wxColour kPanel(240, 240, 240);
 // The frames of the test strip: unchecked, checked, disabled unchecked, disabled checked.
@@ -52,27 +40,6 @@ wxImage Strip()
         }
     }
     return strip;
-}
-
-wxImage Render(const CImageCheckbox& box)
-{
-    wxBitmap bitmap(box.GetClientSize(), 24);
-    {
-        wxMemoryDC dc(bitmap);
-        box.Render(dc);
-    }
-    return bitmap.ConvertToImage();
-}
-
-wxColour At(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
-void Keep(const wxImage& image, const char* name)
-{
-    if (const char* folder = std::getenv("VEL_SCREENSHOT_DIR"))
-        image.Scale(image.GetWidth() * 4, image.GetHeight() * 4).SaveFile(wxString(folder) + "/" + name, wxBITMAP_TYPE_PNG);
 }
 
 class ImageCheckBoxTest : public ::testing::Test
@@ -129,11 +96,11 @@ TEST_F(ImageCheckBoxTest, ShowsTheFrameOfEachStateBlendedOntoTheParent)
     for (const Case& c : cases) {
         m_box->SetCheckState(c.state);
         m_box->Enable(c.enabled);
-        const wxImage image = Render(*m_box);  // 30 x 30: the frame stretched three times
-        EXPECT_EQ(At(image, 25, 25), kFrameColours[c.frame]) << "state " << c.state << " enabled " << c.enabled;
-        EXPECT_EQ(At(image, 3, 3), kPanel) << "the transparent quarter shows the parent";
+        const wxImage image = RenderToImage(*m_box);  // 30 x 30: the frame stretched three times
+        EXPECT_EQ(PixelAt(image, 25, 25), kFrameColours[c.frame]) << "state " << c.state << " enabled " << c.enabled;
+        EXPECT_EQ(PixelAt(image, 3, 3), kPanel) << "the transparent quarter shows the parent";
         if (c.frame == 1)
-            Keep(image, "image-check-box-checked.png");
+            KeepScreenshot(image, "image-check-box-checked.png");
     }
 }
 
@@ -142,7 +109,7 @@ TEST_F(ImageCheckBoxTest, EveryLeftButtonReleaseToggles)
     ASSERT_TRUE(m_box->LoadImage(Strip()));
     Release();
     EXPECT_TRUE(m_box->IsChecked());
-    EXPECT_EQ(At(Render(*m_box), 25, 25), kFrameColours[1]);
+    EXPECT_EQ(PixelAt(RenderToImage(*m_box), 25, 25), kFrameColours[1]);
     Release();
     EXPECT_FALSE(m_box->IsChecked());
     EXPECT_EQ(m_changes, (std::vector<int>{1, 0}));
@@ -154,9 +121,9 @@ TEST_F(ImageCheckBoxTest, WithoutAPictureOnlyTheBackgroundShows)
     EXPECT_FALSE(m_box->LoadImage(wxImage(3, 10)));
     EXPECT_EQ(m_box->FrameWidth(), 1);
     m_box->SetCheck(1);
-    const wxImage image = Render(*m_box);
-    EXPECT_EQ(At(image, 25, 25), kPanel);
-    EXPECT_EQ(At(image, 0, 0), kPanel);
+    const wxImage image = RenderToImage(*m_box);
+    EXPECT_EQ(PixelAt(image, 25, 25), kPanel);
+    EXPECT_EQ(PixelAt(image, 0, 0), kPanel);
 }
 
 }  // namespace

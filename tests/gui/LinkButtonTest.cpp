@@ -11,44 +11,17 @@
 
 #include <cstdlib>
 #include <optional>
+#include "support/gui/WxTestSupport.h"
+
+using vel::test::KeepScreenshot;
+using vel::test::PixelAt;
+using vel::test::RenderToImage;
 
 namespace {
-
-class WxAppEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static char name[] = "gui_LinkButtonTest";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
-        wxInitAllImageHandlers();
-    }
-    void TearDown() override { wxEntryCleanup(); }
-};
-
-const auto* const kWxApp = ::testing::AddGlobalTestEnvironment(new WxAppEnvironment);
 
 const wxColour kBackground(229, 232, 239);
 const wxColour kLink(0, 0, 153);
 const wxColour kGrey(192, 192, 192);
-
-wxImage Render(const CVRLinkButton& button)
-{
-    wxBitmap bitmap(button.GetClientSize(), 24);
-    {
-        wxMemoryDC dc(bitmap);
-        button.Render(dc);
-    }
-    return bitmap.ConvertToImage();
-}
-
-wxColour At(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
 
 // The smallest rectangle around every pixel of exactly `colour`.
 std::optional<wxRect> Extent(const wxImage& image, const wxColour& colour)
@@ -56,18 +29,12 @@ std::optional<wxRect> Extent(const wxImage& image, const wxColour& colour)
     std::optional<wxRect> extent;
     for (int y = 0; y < image.GetHeight(); ++y) {
         for (int x = 0; x < image.GetWidth(); ++x) {
-            if (At(image, x, y) != colour)
+            if (PixelAt(image, x, y) != colour)
                 continue;
             extent = extent ? extent->Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
         }
     }
     return extent;
-}
-
-void Keep(const wxImage& image, const char* name)
-{
-    if (const char* folder = std::getenv("VEL_SCREENSHOT_DIR"))
-        image.Scale(image.GetWidth() * 4, image.GetHeight() * 4).SaveFile(wxString(folder) + "/" + name, wxBITMAP_TYPE_PNG);
 }
 
 class LinkButtonTest : public ::testing::Test
@@ -99,9 +66,9 @@ protected:
 
 TEST_F(LinkButtonTest, CaptionInTheLinkColourOnTheFlatBackgroundMovesWhilePressed)
 {
-    const wxImage released = Render(*m_button);
-    Keep(released, "link-button.png");
-    EXPECT_EQ(At(released, 0, 0), kBackground);
+    const wxImage released = RenderToImage(*m_button);
+    KeepScreenshot(released, "link-button.png");
+    EXPECT_EQ(PixelAt(released, 0, 0), kBackground);
     const std::optional<wxRect> text = Extent(released, kLink);
     ASSERT_TRUE(text.has_value());
     EXPECT_LT(text->x, 5);                                     // left-aligned
@@ -109,18 +76,18 @@ TEST_F(LinkButtonTest, CaptionInTheLinkColourOnTheFlatBackgroundMovesWhilePresse
 
     Mouse(wxEVT_LEFT_DOWN, 5, 5);
     ASSERT_TRUE(m_button->IsPressed());
-    const std::optional<wxRect> pressed = Extent(Render(*m_button), kLink);
+    const std::optional<wxRect> pressed = Extent(RenderToImage(*m_button), kLink);
     ASSERT_TRUE(pressed.has_value());
     EXPECT_EQ(pressed->GetPosition(), text->GetPosition() + wxPoint(1, 1));
     Mouse(wxEVT_LEFT_UP, 5, 5);
     EXPECT_EQ(m_clicks, 1);
-    EXPECT_EQ(Extent(Render(*m_button), kLink)->GetPosition(), text->GetPosition());
+    EXPECT_EQ(Extent(RenderToImage(*m_button), kLink)->GetPosition(), text->GetPosition());
 }
 
 TEST_F(LinkButtonTest, DisabledCaptionIsGrey)
 {
     m_button->Enable(false);
-    const wxImage image = Render(*m_button);
+    const wxImage image = RenderToImage(*m_button);
     EXPECT_FALSE(Extent(image, kLink).has_value());
     EXPECT_TRUE(Extent(image, kGrey).has_value());
 }
@@ -130,8 +97,8 @@ TEST_F(LinkButtonTest, IconStandsBeforeTheCaptionVerticallyCentred)
     wxImage red(16, 16);
     red.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
     m_button->SetIcon(wxBitmap(red), 16, 16);
-    const wxImage image = Render(*m_button);
-    Keep(image, "link-button-icon.png");
+    const wxImage image = RenderToImage(*m_button);
+    KeepScreenshot(image, "link-button-icon.png");
     const std::optional<wxRect> icon = Extent(image, wxColour(255, 0, 0));
     ASSERT_TRUE(icon.has_value());
     EXPECT_EQ(*icon, wxRect(0, 4, 16, 16));

@@ -48,6 +48,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/gui/WxTestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -56,22 +57,6 @@ using vel::test::TempHome;
 using vel::test::TestServerProcess;
 
 namespace {
-
-class WxAppEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static char name[] = "gui_LoginDialogTest";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
-    }
-    void TearDown() override { wxEntryCleanup(); }
-};
-
-const auto* const kWxApp = ::testing::AddGlobalTestEnvironment(new WxAppEnvironment);
 
 // The fixtures' agent (server/data/login/README.md).
 constexpr const char* kAgency = "SONNE";

@@ -26,27 +26,12 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "support/gui/WxTestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-class WxAppEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static char name[] = "gui_MainFrameTest";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
-    }
-    void TearDown() override { wxEntryCleanup(); }
-};
-
-const auto* const kWxApp = ::testing::AddGlobalTestEnvironment(new WxAppEnvironment);
 
 // Runs the wx loop until `done` holds or the patience runs out.
 bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = 10s)

@@ -14,27 +14,11 @@
 
 #include <chrono>
 #include <vector>
+#include "support/gui/WxTestSupport.h"
 
 namespace {
 
 constexpr UINT UM_TEST = WM_USER + 100;
-
-// One wx application for the whole program: GTK is set up once per process.
-class WxAppEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static char name[] = "gui_WxMessagePumpTest";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
-    }
-    void TearDown() override { wxEntryCleanup(); }
-};
-
-const auto* const kWxApp = ::testing::AddGlobalTestEnvironment(new WxAppEnvironment);
 
 // Runs the wx main loop until a handler ends it; a loop that does not end fails instead of
 // hanging the test.

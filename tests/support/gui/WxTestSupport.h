@@ -1,0 +1,63 @@
+#pragma once
+
+// What the gui test programs share: one wx application for the whole program (GTK is set up
+// once per process, so every test of a program runs inside it), and pictures of controls drawn
+// off screen for the tests to read pixels from and for a person to look at.
+//
+// Header only: the headless support library has no wx include path.
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <cstdlib>
+
+namespace vel::test {
+
+class WxAppEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        static char name[] = "velmora-gui-test";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        wxApp::SetInstance(new wxApp());
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
+        wxInitAllImageHandlers();
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+
+// Registered once per program by whichever test file includes this header.
+inline ::testing::Environment* const g_wxAppEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WxAppEnvironment);
+
+// The control as its own Render(wxDC&) draws it, at its client size.
+template <class Control>
+wxImage RenderToImage(const Control& control)
+{
+    wxBitmap bitmap(control.GetClientSize(), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        control.Render(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+inline wxColour PixelAt(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+// Writes the picture, enlarged four times, when VEL_SCREENSHOT_DIR names a folder.
+inline void KeepScreenshot(const wxImage& image, const char* name)
+{
+    if (const char* folder = std::getenv("VEL_SCREENSHOT_DIR"))
+        image.Scale(image.GetWidth() * 4, image.GetHeight() * 4).SaveFile(wxString(folder) + "/" + name, wxBITMAP_TYPE_PNG);
+}
+
+}  // namespace vel::test
