@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <vector>
+
 #include "support/gui/WxTestSupport.h"
 
 using vel::test::KeepScreenshot;

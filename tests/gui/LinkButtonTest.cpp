@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <optional>
+
 #include "support/gui/WxTestSupport.h"
 
 using vel::test::KeepScreenshot;

@@ -48,6 +48,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+
 #include "support/gui/WxTestSupport.h"
 
 namespace fs = std::filesystem;

@@ -26,6 +26,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
 #include "support/gui/WxTestSupport.h"
 
 namespace fs = std::filesystem;

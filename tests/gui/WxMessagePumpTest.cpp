@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <vector>
+
 #include "support/gui/WxTestSupport.h"
 
 namespace {
