@@ -49,7 +49,7 @@ public:
     std::optional<std::string> DesktopEntry() const;
     std::filesystem::path DesktopFile() const { return m_locations.applicationsFolder / DesktopFileName; }
 
-    // One argument of an Exec line as the Desktop Entry Specification has it: in double quotes,
+    // One argument of an Exec line as the freedesktop.org desktop-entry rules quote it: in double quotes,
     // with '"', '`', '$' and '\' escaped for the quoting and then every '\' escaped once more for
     // the string value, and '%' doubled so it is no field code.
     static std::string QuoteExecArgument(const std::string& argument);

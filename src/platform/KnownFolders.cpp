@@ -25,7 +25,7 @@ fs::path AbsoluteFromEnvironment(const char* variable) {
   const char* value = std::getenv(variable);
   if (value == nullptr || *value == '\0') return {};
   fs::path path(value);
-  // The XDG specification tells us to ignore relative values; they would depend on the
+  // The XDG base-directory rules tell us to ignore relative values; they would depend on the
   // current directory, which the starter changes.
   return path.is_absolute() ? path : fs::path{};
 }

@@ -8,7 +8,7 @@
 //   beside the program   the program folder, or $XDG_STATE_HOME/Velmora/ where that is not writable
 //   runtime folder       $XDG_RUNTIME_DIR, or /tmp/velmora-<uid>/ when the session has none
 //
-// XDG_*_HOME variables that are unset, empty or relative are ignored, as the XDG specification
+// XDG_*_HOME variables that are unset, empty or relative are ignored, as the XDG base-directory rules
 // asks; the defaults are ~/.local/share, ~/.config and ~/.local/state, with HOME taken from the
 // environment or, failing that, the user database.
 //
