@@ -9,7 +9,7 @@
 //   runtime folder       $XDG_RUNTIME_DIR, or /tmp/velmora-<uid>/ when the session has none
 //
 // XDG_*_HOME variables that are unset, empty or relative are ignored, as the XDG base-directory rules
-// asks; the defaults are ~/.local/share, ~/.config and ~/.local/state, with HOME taken from the
+// ask; the defaults are ~/.local/share, ~/.config and ~/.local/state, with HOME taken from the
 // environment or, failing that, the user database.
 //
 // Folders that a function creates are created with every missing level, each with mode 0700
