@@ -8,17 +8,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include "net/JsonText.h"
 
 namespace {
 
 bool ParseJson(const std::string& text, Json::Value& root) {
-  Json::CharReaderBuilder builder;
-  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  try {
-    return reader->parse(text.data(), text.data() + text.size(), &root, nullptr);
-  } catch (const Json::Exception&) {
-    return false;  // the parser's own nesting limit
-  }
+  std::string errors;
+  return ParseJsonText(text, root, errors);
 }
 
 template <class Call>

@@ -20,6 +20,7 @@
 #include "net/SessionContext.h"
 #include "net/UpdateDecision.h"
 #include "net/UpdateInfo.h"
+#include "net/JsonText.h"
 
 namespace {
 
@@ -31,13 +32,8 @@ void Check(bool condition)
 
 bool ParseJson(const std::string& text, Json::Value& root)
 {
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    try {
-        return reader->parse(text.data(), text.data() + text.size(), &root, nullptr);
-    } catch (const Json::Exception&) {
-        return false;  // the parser's own nesting limit
-    }
+    std::string errors;
+    return ParseJsonText(text, root, errors);
 }
 
 // The value of a query parameter ends at the next "&"; none may hide in it.

@@ -13,6 +13,7 @@
 
 #include "FuzzHome.h"
 #include "search/ODDLGDATA.h"
+#include "net/JsonText.h"
 
 namespace {
 
@@ -24,13 +25,8 @@ void Check(bool condition)
 
 bool ParseJson(const std::string& text, Json::Value& root)
 {
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    try {
-        return reader->parse(text.data(), text.data() + text.size(), &root, nullptr);
-    } catch (const Json::Exception&) {
-        return false;  // the parser's own nesting limit
-    }
+    std::string errors;
+    return ParseJsonText(text, root, errors);
 }
 
 // A record that differs from the default in every field kind.

@@ -13,6 +13,7 @@
 #include "app/AppPaths.h"
 #include "platform/CodePage.h"
 #include "support/TempHome.h"
+#include "net/JsonText.h"
 
 namespace {
 
@@ -33,10 +34,8 @@ std::string ReadLog() {
 
 Json::Value Parse(const std::string& text) {
   Json::Value value;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   std::string errors;
-  EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
+  EXPECT_TRUE(ParseJsonText(text, value, errors)) << errors;
   return value;
 }
 

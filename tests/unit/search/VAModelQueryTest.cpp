@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "net/JsonText.h"
 
 namespace {
 
@@ -18,10 +19,8 @@ using Codes = std::vector<std::wstring>;
 
 Json::Value ParseJson(const std::string& text) {
   Json::Value value;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   std::string errors;
-  EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
+  EXPECT_TRUE(ParseJsonText(text, value, errors)) << errors;
   return value;
 }
 
