@@ -247,13 +247,15 @@ TEST_P(SslConnectionFailures, ReportsTheWinInetNumberAndText)
   connection.m_strServerName = L"127.0.0.1";
   connection.m_nPort = port;
   connection.m_strExtraCaFile = vel::test::TestCertificates::Shared().CaFile();
-  connection.m_receiveTimeout = 300ms;
+  // Short only where the time-out is the case: a loaded machine may need longer than that for
+  // a handshake that is then refused.
+  connection.m_receiveTimeout = failure.expectedCode == wininet::ERROR_INTERNET_TIMEOUT ? 300ms : 10s;
   connection.SetLogFile((m_home.Root() / "failure.log").wstring(), true);
   connection.SetRequestPath(L"/");
   ASSERT_TRUE(connection.Connect());
   const auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(connection.SendHttpRequest(L"GET", L""));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 8s) << "a refusal must not wait for the time-out";
   EXPECT_EQ(connection.m_dwLastErrorCode, failure.expectedCode);
   EXPECT_EQ(connection.GetLastErrorText(), failure.expectedText) << ReadWhole(m_home.Root() / "failure.log");
   m_release.Release();
