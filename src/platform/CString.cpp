@@ -539,17 +539,17 @@ bool IsCharConversion(wchar_t c) { return c == L'c' || c == L'C'; }
 
 // Whether a va_list argument of %s/%c is narrow: MFC's wide build reads %S, %hs and %hc narrow,
 // %s, %ls, %ws and %lc wide.
-bool WantsNarrow(const ConversionSpec& spec) {
-  if (spec.length == Length::Short || spec.length == Length::Narrow) return true;
-  if (spec.length == Length::Long || spec.length == Length::Wide) return false;
-  return spec.conversion == L'S' || spec.conversion == L'C';
+bool WantsNarrow(const ConversionSpec& directive) {
+  if (directive.length == Length::Short || directive.length == Length::Narrow) return true;
+  if (directive.length == Length::Long || directive.length == Length::Wide) return false;
+  return directive.conversion == L'S' || directive.conversion == L'C';
 }
 
 // Where the arguments come from: the typed list of Format or the va_list of FormatV.
 class ArgumentSource {
  public:
   virtual ~ArgumentSource() = default;
-  virtual std::optional<FormatArg> Next(const ConversionSpec& spec) = 0;
+  virtual std::optional<FormatArg> Next(const ConversionSpec& directive) = 0;
   virtual int NextStar() = 0;
 };
 
@@ -575,7 +575,7 @@ class ListSource : public ArgumentSource {
 class VaListSource : public ArgumentSource {
  public:
   explicit VaListSource(va_list& args) : m_args(args) {}
-  std::optional<FormatArg> Next(const ConversionSpec& spec) override;
+  std::optional<FormatArg> Next(const ConversionSpec& directive) override;
   int NextStar() override { return va_arg(m_args, int); }
 
  private:
@@ -615,20 +615,20 @@ FormatArg VaListSource::NextUnsigned(Length length) {
   }
 }
 
-std::optional<FormatArg> VaListSource::Next(const ConversionSpec& spec) {
-  const wchar_t c = spec.conversion;
-  if (IsSignedConversion(c)) return NextSigned(spec.length);
-  if (IsUnsignedConversion(c)) return NextUnsigned(spec.length);
+std::optional<FormatArg> VaListSource::Next(const ConversionSpec& directive) {
+  const wchar_t c = directive.conversion;
+  if (IsSignedConversion(c)) return NextSigned(directive.length);
+  if (IsUnsignedConversion(c)) return NextUnsigned(directive.length);
   if (IsFloatingConversion(c)) {
-    if (spec.length == Length::LongDouble) return MakeArg(va_arg(m_args, long double));
+    if (directive.length == Length::LongDouble) return MakeArg(va_arg(m_args, long double));
     return MakeArg(va_arg(m_args, double));
   }
   if (IsTextConversion(c)) {
-    if (WantsNarrow(spec)) return MakeArg(va_arg(m_args, const char*));
+    if (WantsNarrow(directive)) return MakeArg(va_arg(m_args, const char*));
     return MakeArg(va_arg(m_args, const wchar_t*));
   }
   if (IsCharConversion(c)) {
-    if (WantsNarrow(spec)) return SizedArg(static_cast<char>(va_arg(m_args, int)), 1);
+    if (WantsNarrow(directive)) return SizedArg(static_cast<char>(va_arg(m_args, int)), 1);
     return SizedArg(static_cast<wchar_t>(va_arg(m_args, wint_t)), static_cast<int>(sizeof(wchar_t)));
   }
   return MakeArg(va_arg(m_args, const void*));
@@ -700,24 +700,24 @@ std::wstring RenderWithCLibrary(const std::string& format, auto value) {
   return std::wstring(buffer.begin(), buffer.end());
 }
 
-std::string NumericFormat(const ConversionSpec& spec, const char* lengthModifier, char conversion) {
+std::string NumericFormat(const ConversionSpec& directive, const char* lengthModifier, char conversion) {
   std::string format = "%";
-  if (spec.leftAlign) format += '-';
-  if (spec.plusSign) format += '+';
-  if (spec.spaceSign) format += ' ';
-  if (spec.alternate) format += '#';
-  if (spec.zeroPad) format += '0';
-  if (spec.width > 0) format += std::to_string(spec.width);
-  if (spec.precision >= 0) format += '.' + std::to_string(spec.precision);
+  if (directive.leftAlign) format += '-';
+  if (directive.plusSign) format += '+';
+  if (directive.spaceSign) format += ' ';
+  if (directive.alternate) format += '#';
+  if (directive.zeroPad) format += '0';
+  if (directive.width > 0) format += std::to_string(directive.width);
+  if (directive.precision >= 0) format += '.' + std::to_string(directive.precision);
   format += lengthModifier;
   format += conversion;
   return format;
 }
 
-std::wstring Pad(std::wstring text, const ConversionSpec& spec) {
-  const auto width = static_cast<std::size_t>(std::max(spec.width, 0));
+std::wstring Pad(std::wstring text, const ConversionSpec& directive) {
+  const auto width = static_cast<std::size_t>(std::max(directive.width, 0));
   if (text.size() >= width) return text;
-  if (spec.leftAlign) return text.append(width - text.size(), L' ');
+  if (directive.leftAlign) return text.append(width - text.size(), L' ');
   return std::wstring(width - text.size(), L' ') + text;
 }
 
@@ -735,15 +735,15 @@ std::wstring TextOf(const FormatArg& arg) {
   return {};
 }
 
-std::wstring RenderText(const ConversionSpec& spec, const FormatArg& arg) {
+std::wstring RenderText(const ConversionSpec& directive, const FormatArg& arg) {
   std::wstring text = TextOf(arg);
-  if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision)) {
-    text.resize(static_cast<std::size_t>(spec.precision));
+  if (directive.precision >= 0 && text.size() > static_cast<std::size_t>(directive.precision)) {
+    text.resize(static_cast<std::size_t>(directive.precision));
   }
-  return Pad(std::move(text), spec);
+  return Pad(std::move(text), directive);
 }
 
-std::wstring RenderChar(const ConversionSpec& spec, const FormatArg& arg) {
+std::wstring RenderChar(const ConversionSpec& directive, const FormatArg& arg) {
   std::wstring text;
   if (arg.kind == FormatArg::Kind::WideText || arg.kind == FormatArg::Kind::NarrowText) {
     text = TextOf(arg).substr(0, 1);
@@ -753,33 +753,33 @@ std::wstring RenderChar(const ConversionSpec& spec, const FormatArg& arg) {
   } else {
     text.assign(1, static_cast<wchar_t>(AsUnsigned(arg, Length::None)));
   }
-  return Pad(std::move(text), spec);
+  return Pad(std::move(text), directive);
 }
 
-std::wstring RenderInteger(const ConversionSpec& spec, const FormatArg& arg) {
-  const char conversion = static_cast<char>(spec.conversion == L'i' ? L'd' : spec.conversion);
-  const std::string format = NumericFormat(spec, "ll", conversion);
-  if (IsSignedConversion(spec.conversion)) return RenderWithCLibrary(format, static_cast<long long>(AsSigned(arg, spec.length)));
-  return RenderWithCLibrary(format, static_cast<unsigned long long>(AsUnsigned(arg, spec.length)));
+std::wstring RenderInteger(const ConversionSpec& directive, const FormatArg& arg) {
+  const char conversion = static_cast<char>(directive.conversion == L'i' ? L'd' : directive.conversion);
+  const std::string format = NumericFormat(directive, "ll", conversion);
+  if (IsSignedConversion(directive.conversion)) return RenderWithCLibrary(format, static_cast<long long>(AsSigned(arg, directive.length)));
+  return RenderWithCLibrary(format, static_cast<unsigned long long>(AsUnsigned(arg, directive.length)));
 }
 
-std::wstring RenderFloating(const ConversionSpec& spec, const FormatArg& arg) {
-  return RenderWithCLibrary(NumericFormat(spec, "L", static_cast<char>(spec.conversion)), AsFloating(arg));
+std::wstring RenderFloating(const ConversionSpec& directive, const FormatArg& arg) {
+  return RenderWithCLibrary(NumericFormat(directive, "L", static_cast<char>(directive.conversion)), AsFloating(arg));
 }
 
 // Pointers print as the full-width upper-case hex number the log readers expect.
-std::wstring RenderPointer(const ConversionSpec& spec, const FormatArg& arg) {
+std::wstring RenderPointer(const ConversionSpec& directive, const FormatArg& arg) {
   const auto value = static_cast<unsigned long long>(RawBits(arg));
-  return Pad(RenderWithCLibrary("%0" + std::to_string(sizeof(void*) * 2) + "llX", value), spec);
+  return Pad(RenderWithCLibrary("%0" + std::to_string(sizeof(void*) * 2) + "llX", value), directive);
 }
 
-std::wstring Render(const ConversionSpec& spec, const FormatArg& arg) {
-  const wchar_t c = spec.conversion;
-  if (IsSignedConversion(c) || IsUnsignedConversion(c)) return RenderInteger(spec, arg);
-  if (IsFloatingConversion(c)) return RenderFloating(spec, arg);
-  if (IsTextConversion(c)) return RenderText(spec, arg);
-  if (IsCharConversion(c)) return RenderChar(spec, arg);
-  if (c == L'p') return RenderPointer(spec, arg);
+std::wstring Render(const ConversionSpec& directive, const FormatArg& arg) {
+  const wchar_t c = directive.conversion;
+  if (IsSignedConversion(c) || IsUnsignedConversion(c)) return RenderInteger(directive, arg);
+  if (IsFloatingConversion(c)) return RenderFloating(directive, arg);
+  if (IsTextConversion(c)) return RenderText(directive, arg);
+  if (IsCharConversion(c)) return RenderChar(directive, arg);
+  if (c == L'p') return RenderPointer(directive, arg);
   return {};
 }
 
@@ -795,14 +795,14 @@ bool ReadDigits(const wchar_t*& pos, int& value) {
   return true;
 }
 
-void ReadFlags(const wchar_t*& pos, ConversionSpec& spec) {
+void ReadFlags(const wchar_t*& pos, ConversionSpec& directive) {
   for (;; ++pos) {
     switch (*pos) {
-      case L'-': spec.leftAlign = true; break;
-      case L'+': spec.plusSign = true; break;
-      case L' ': spec.spaceSign = true; break;
-      case L'#': spec.alternate = true; break;
-      case L'0': spec.zeroPad = true; break;
+      case L'-': directive.leftAlign = true; break;
+      case L'+': directive.plusSign = true; break;
+      case L' ': directive.spaceSign = true; break;
+      case L'#': directive.alternate = true; break;
+      case L'0': directive.zeroPad = true; break;
       default: return;
     }
   }
@@ -840,34 +840,34 @@ bool IsKnownConversion(wchar_t c) {
 
 // Parses the conversion after a '%' (width and precision stars are fetched from `source` in
 // order). Returns false for an unknown conversion, which is then copied as written.
-bool ParseSpec(const wchar_t*& pos, ConversionSpec& spec, ArgumentSource& source) {
-  ReadFlags(pos, spec);
+bool ParseSpec(const wchar_t*& pos, ConversionSpec& directive, ArgumentSource& source) {
+  ReadFlags(pos, directive);
   if (*pos == L'*') {
     ++pos;
-    spec.width = source.NextStar();
-    if (spec.width < 0) {
-      spec.leftAlign = true;
-      spec.width = spec.width == INT32_MIN ? INT32_MAX : -spec.width;
+    directive.width = source.NextStar();
+    if (directive.width < 0) {
+      directive.leftAlign = true;
+      directive.width = directive.width == INT32_MIN ? INT32_MAX : -directive.width;
     }
   } else {
-    ReadDigits(pos, spec.width);
+    ReadDigits(pos, directive.width);
   }
   if (*pos == L'.') {
     ++pos;
-    spec.precision = 0;
+    directive.precision = 0;
     if (*pos == L'*') {
       ++pos;
-      spec.precision = source.NextStar();
-      if (spec.precision < 0) spec.precision = -1;
+      directive.precision = source.NextStar();
+      if (directive.precision < 0) directive.precision = -1;
     } else {
-      ReadDigits(pos, spec.precision);
+      ReadDigits(pos, directive.precision);
     }
   }
-  spec.length = ReadLength(pos);
-  spec.conversion = *pos;
-  if (!IsKnownConversion(spec.conversion)) return false;
+  directive.length = ReadLength(pos);
+  directive.conversion = *pos;
+  if (!IsKnownConversion(directive.conversion)) return false;
   ++pos;
-  if (spec.leftAlign) spec.zeroPad = false;
+  if (directive.leftAlign) directive.zeroPad = false;
   return true;
 }
 
@@ -884,13 +884,13 @@ std::wstring Run(const wchar_t* format, ArgumentSource& source) {
       out += *pos++;
       continue;
     }
-    ConversionSpec spec;
-    if (!ParseSpec(pos, spec, source)) {
+    ConversionSpec directive;
+    if (!ParseSpec(pos, directive, source)) {
       out.append(conversionStart, pos);
       continue;
     }
-    const std::optional<FormatArg> arg = source.Next(spec);
-    if (arg && spec.conversion != L'n') out += Render(spec, *arg);
+    const std::optional<FormatArg> arg = source.Next(directive);
+    if (arg && directive.conversion != L'n') out += Render(directive, *arg);
   }
   return out;
 }
