@@ -69,8 +69,8 @@ public:
     void ForgetVersions()
     {
         for (const STRUCT_SECTION& section : StructSections::Table())
-            CProfile::Instance().WriteString(StructSections::ProfileSection,
-                                             StructSections::FormatKey(section, m_app.m_strAgencyName), L"NULL");
+            CProfile::Instance().WriteString(
+                StructSections::ProfileSection, StructSections::FormatKey(section, m_app.m_strAgencyName), L"NULL");
     }
 
     COfferViewApp& App() { return m_app; }

@@ -72,7 +72,7 @@ void CheckSelectors(const CAirports& list, const CString& needle, const CString&
     });
     CheckSelector(list.CreateAirportNameSelector(needle, filter), airports, [&](const Airport& airport) {
         return !needle.IsEmpty() && airport.name.GetLength() >= needle.GetLength() &&
-               airport.name.Left(needle.GetLength()).CompareNoCase(needle) == 0 && passes(airport);
+            airport.name.Left(needle.GetLength()).CompareNoCase(needle) == 0 && passes(airport);
     });
 }
 
@@ -126,8 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path cacheFile = fuzzhome::InitFolder() / "dlc.init";
     const std::wstring firstLine = text.substr(0, text.find(L'\n'));
     const bool asWritten = size > 0 && (data[0] & 0x80) != 0;
-    fuzzhome::WriteFile(cacheFile, asWritten ? CLoginDataCache::Encode(firstLine)
-                                             : std::string(reinterpret_cast<const char*>(data), size));
+    fuzzhome::WriteFile(cacheFile,
+        asWritten ? CLoginDataCache::Encode(firstLine) : std::string(reinterpret_cast<const char*>(data), size));
     CAirports cached;
     Check(!cached.IsAirportCode(CString(L"\x1F")));  // no code holds a control character
     if (asWritten) {

@@ -116,13 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto* bytes = reinterpret_cast<const unsigned char*>(request.data());
     const bool header = request.size() >= handover::HeaderSize && request.compare(0, 4, handover::Magic) == 0 &&
-                        handover::ReadU32(bytes + 4) == handover::Version;
+        handover::ReadU32(bytes + 4) == handover::Version;
     const UINT message = header ? handover::ReadU32(bytes + 8 + handover::IdSize) : 0;
     const std::uint32_t length = header ? handover::ReadU32(bytes + 12 + handover::IdSize) : 0;
     const bool allowed = header && length <= handover::MaxTextBytes;
     const bool complete = allowed && request.size() - handover::HeaderSize >= length;
-    const std::string_view text = complete ? std::string_view(request).substr(handover::HeaderSize, length)
-                                           : std::string_view();
+    const std::string_view text =
+        complete ? std::string_view(request).substr(handover::HeaderSize, length) : std::string_view();
 
     const std::optional<char> first = Send(request);
     const std::vector<SDelivery> delivered = TakeDeliveries();

@@ -12,28 +12,30 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
+void Check(bool condition)
+{
+    if (!condition) {
+        std::abort();
+    }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::wstring text = FuzzWideInput(data, size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::wstring text = FuzzWideInput(data, size);
 
-  CString decoded = text;
-  HtmlDecodeNumericEntities(decoded);
-  Check(decoded.GetLength() <= static_cast<int>(text.size()));
-  if (text.find(L"&#") == std::wstring::npos) {
-    Check(decoded.Std() == text);
-  }
+    CString decoded = text;
+    HtmlDecodeNumericEntities(decoded);
+    Check(decoded.GetLength() <= static_cast<int>(text.size()));
+    if (text.find(L"&#") == std::wstring::npos) {
+        Check(decoded.Std() == text);
+    }
 
-  CString encoded = text;
-  HtmlEncodeNonAscii(encoded);
-  for (wchar_t ch : encoded.Std()) {
-    Check(static_cast<std::uint32_t>(ch) < 0x80);
-  }
-  return 0;
+    CString encoded = text;
+    HtmlEncodeNonAscii(encoded);
+    for (wchar_t ch : encoded.Std()) {
+        Check(static_cast<std::uint32_t>(ch) < 0x80);
+    }
+    return 0;
 }

@@ -97,7 +97,7 @@ void CheckSwitches()
     StartSwitchState fromPath;
     CStartSwitches::ReadStartSwitchesFrom(CString(Utf8ToWide(VrIni().string())), fromPath);
     Check(fromDataFolder.switches == fromPath.switches && fromDataFolder.switches2 == fromPath.switches2 &&
-          fromDataFolder.version == fromPath.version);
+        fromDataFolder.version == fromPath.version);
     DWORD switches = 0;
     CStartSwitches::DetectUrlOverrideFile(switches);
     Check(switches == Switch0::UrlOverrideFile);
@@ -170,8 +170,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const fs::path data = fuzzhome::DataFolder();
     const fs::path maker = fuzzhome::MakerFolder();
     fuzzhome::WriteFile(VrIni(), "");
-    for (const fs::path& link : {data / "klurls.ini", data / "proxy.ini", maker / "rest.ini",
-                                 maker / "bosys_control.ini"})
+    for (const fs::path& link :
+        {data / "klurls.ini", data / "proxy.ini", maker / "rest.ini", maker / "bosys_control.ini"})
         fs::create_symlink(VrIni(), link);
     return 0;
 }

@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr const wchar_t* kStored = L"\x0141" L"eba|Sopot|\x00E9t\x00E9|\U0001F334";
+constexpr const wchar_t* kStored = L"\x0141"
+                                   L"eba|Sopot|\x00E9t\x00E9|\U0001F334";
 constexpr const wchar_t* kVersion = L"v1";
 
 void Check(bool condition)

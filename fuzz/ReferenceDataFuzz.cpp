@@ -128,8 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         model.ParseSets(text.Line(CReferenceDataText::AgencyOperatorSetsLine));
 
     for (const auto& [hotel, color] : CReferenceDataParsers::ParseHotelColors(text, kMarkColors))
-        Check(hotel > 0 && hotel <= INT32_MAX && (color == kMarkColors[1] || color == kMarkColors[2] ||
-                                                  color == kMarkColors[3]));
+        Check(hotel > 0 && hotel <= INT32_MAX &&
+            (color == kMarkColors[1] || color == kMarkColors[2] || color == kMarkColors[3]));
     const CString cid = CReferenceDataParsers::ParseCid(text);
     Check(cid.Std().find_first_of(L"=\n") == std::wstring::npos);
 

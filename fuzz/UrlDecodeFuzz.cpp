@@ -12,34 +12,39 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
+void Check(bool condition)
+{
+    if (!condition) {
+        std::abort();
+    }
 }
 
-bool SurvivesRoundTrip(const std::wstring& text) { return text.find_first_of(L"%\"\t{}#") == std::wstring::npos; }
+bool SurvivesRoundTrip(const std::wstring& text)
+{
+    return text.find_first_of(L"%\"\t{}#") == std::wstring::npos;
+}
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::wstring text = FuzzWideInput(data, size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::wstring text = FuzzWideInput(data, size);
 
-  CString unescaped = text;
-  UrlUnescapeSpecialChars(unescaped);
-  Check(unescaped.GetLength() <= static_cast<int>(text.size()));
+    CString unescaped = text;
+    UrlUnescapeSpecialChars(unescaped);
+    Check(unescaped.GetLength() <= static_cast<int>(text.size()));
 
-  CString escaped = text;
-  UrlEscapeSpecialChars(escaped);
-  Check(escaped.GetLength() <= static_cast<int>(text.size()) * 3);
-  if (SurvivesRoundTrip(text)) {
-    UrlUnescapeSpecialChars(escaped);
-    Check(escaped.Std() == text);
-  }
+    CString escaped = text;
+    UrlEscapeSpecialChars(escaped);
+    Check(escaped.GetLength() <= static_cast<int>(text.size()) * 3);
+    if (SurvivesRoundTrip(text)) {
+        UrlUnescapeSpecialChars(escaped);
+        Check(escaped.Std() == text);
+    }
 
-  std::string encoded;
-  UrlEncode(std::string(reinterpret_cast<const char*>(data), size), encoded);
-  Check(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%") ==
+    std::string encoded;
+    UrlEncode(std::string(reinterpret_cast<const char*>(data), size), encoded);
+    Check(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%") ==
         std::string::npos);
-  return 0;
+    return 0;
 }

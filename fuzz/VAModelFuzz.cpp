@@ -111,7 +111,7 @@ void CheckQuery(const CVAModel& model, const CVASelection& selection)
         Check(position < model.GetEntries().size());
         if (!selection.bKeepX)
             Check(!model.IsXOperator(model.GetEntries()[position].strCode) ||
-                  model.FindEntry(model.GetEntries()[position].strCode) != &model.GetEntries()[position]);
+                model.FindEntry(model.GetEntries()[position].strCode) != &model.GetEntries()[position]);
     }
     CString query(L"untouched");
     const bool built = model.BuildQuery(selection, query);
@@ -160,8 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     model.GetSetOperators(7, after);
     Check(after.size() <= before.size());
     for (const CTourOperatorEntry& entry : after)
-        Check(std::find_if(before.begin(), before.end(), [&](const CTourOperatorEntry& old) {
-                  return old.strCode == entry.strCode;
-              }) != before.end());
+        Check(std::find_if(before.begin(), before.end(),
+                  [&](const CTourOperatorEntry& old) { return old.strCode == entry.strCode; }) != before.end());
     return 0;
 }

@@ -14,13 +14,14 @@
 // /dev/null: the socket closes at once with a reset (linger 0), while
 // cpp-httplib keeps a valid descriptor to write its answer into and close
 // later, so nothing is closed twice and no SIGPIPE is raised.
-class CConnectionReset {
- public:
-  // False when the connection could not be found (it is then left alone).
-  static bool Drop(const httplib::Request& request);
+class CConnectionReset
+{
+public:
+    // False when the connection could not be found (it is then left alone).
+    static bool Drop(const httplib::Request& request);
 
- private:
-  static int FindSocket(const httplib::Request& request);
-  static std::string SocketInode(int localPort, int remotePort);
-  static int DescriptorOf(const std::string& socketName);
+private:
+    static int FindSocket(const httplib::Request& request);
+    static std::string SocketInode(int localPort, int remotePort);
+    static int DescriptorOf(const std::string& socketName);
 };

@@ -9,9 +9,10 @@
 // with `void RegisterFooEndpoints(CTestServer&)`; add its include and its call
 // here. (A list, not self-registering statics: the server is a static library,
 // and the linker drops object files that nothing refers to.)
-void RegisterAllEndpoints(CTestServer& server) {
-  static_cast<void>(server);
-  RegisterInventoryEndpoints(server);
-  RegisterLoginEndpoints(server);
-  RegisterUpdateEndpoints(server);
+void RegisterAllEndpoints(CTestServer& server)
+{
+    static_cast<void>(server);
+    RegisterInventoryEndpoints(server);
+    RegisterLoginEndpoints(server);
+    RegisterUpdateEndpoints(server);
 }

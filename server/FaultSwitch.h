@@ -8,45 +8,48 @@
 
 // How an answer is spoiled on purpose, so that tests can drive the client's
 // error paths against a real server.
-enum class EFaultKind {
-  Delay,            // answer normally, but only after a pause
-  Status500,        // "500 Internal Server Error" instead of the answer
-  TruncatedBody,    // Content-Length promises more than is sent, then the connection closes
-  GarbageBody,      // 200 with random bytes
-  ConnectionReset,  // the connection is dropped without a byte of answer
+enum class EFaultKind
+{
+    Delay,            // answer normally, but only after a pause
+    Status500,        // "500 Internal Server Error" instead of the answer
+    TruncatedBody,    // Content-Length promises more than is sent, then the connection closes
+    GarbageBody,      // 200 with random bytes
+    ConnectionReset,  // the connection is dropped without a byte of answer
 };
 
-struct SFault {
-  EFaultKind kind = EFaultKind::Status500;
-  std::chrono::milliseconds delay{0};
-  // How many requests the fault spoils before it clears itself; 0 = until cleared.
-  int count = 0;
-  // Only for GarbageBody: lets a test send garbage under the content type the
-  // client expects (e.g. application/json), so that it reaches the parser.
-  std::string contentType = "application/octet-stream";
+struct SFault
+{
+    EFaultKind kind = EFaultKind::Status500;
+    std::chrono::milliseconds delay{0};
+    // How many requests the fault spoils before it clears itself; 0 = until cleared.
+    int count = 0;
+    // Only for GarbageBody: lets a test send garbage under the content type the
+    // client expects (e.g. application/json), so that it reaches the parser.
+    std::string contentType = "application/octet-stream";
 };
 
 // The faults armed per request path. Thread-safe: the server's workers take
 // faults while a test arms or clears them.
-class CFaultSwitch {
- public:
-  // Path that spoils every path without a fault of its own.
-  static constexpr const char* kAnyPath = "*";
+class CFaultSwitch
+{
+public:
+    // Path that spoils every path without a fault of its own.
+    static constexpr const char* kAnyPath = "*";
 
-  void Set(const std::string& path, const SFault& fault);
-  void Clear(const std::string& path);
-  void ClearAll();
+    void Set(const std::string& path, const SFault& fault);
+    void Clear(const std::string& path);
+    void ClearAll();
 
-  // The fault for one request to `path`; counts the request against a
-  // "next N requests" fault.
-  std::optional<SFault> Take(const std::string& path);
+    // The fault for one request to `path`; counts the request against a
+    // "next N requests" fault.
+    std::optional<SFault> Take(const std::string& path);
 
-  static std::optional<EFaultKind> KindFromName(const std::string& name);
-  static std::string NameOf(EFaultKind kind);
+    static std::optional<EFaultKind> KindFromName(const std::string& name);
+    static std::string NameOf(EFaultKind kind);
 
- private:
-  std::optional<SFault> TakeExact(const std::string& path);
+private:
+    std::optional<SFault> TakeExact(const std::string& path);
 
-  std::mutex m_mutex;
-  std::map<std::string, SFault> m_faults;
+    std::mutex m_mutex;
+    std::map<std::string, SFault> m_faults;
 };

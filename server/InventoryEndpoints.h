@@ -30,45 +30,46 @@ class CTestServer;
 // Sources: server/data/reference/ (tour operators, airports, operator sets,
 // tooltips, trip-page lists, regions per market DE PL FR GB NL) and
 // server/data/inventory/ (the other sections and keyed lines).
-class CInventoryData {
- public:
-  static constexpr int kSectionCount = 11;
+class CInventoryData
+{
+public:
+    static constexpr int kSectionCount = 11;
 
-  explicit CInventoryData(const CTestServer& server);
+    explicit CInventoryData(const CTestServer& server);
 
-  // Tests: replace a section's data; its version follows. `version` set keeps
-  // that version instead (a server that changes data under an old version).
-  void SetSection(int kind, std::string data,
-                  std::optional<std::string> version = std::nullopt);
-  std::string Version(int kind) const;
-  std::string Data(int kind) const;
-  // Tests: replace a keyed line ("tkt=", "hoteltags=" ...) or drop it (empty).
-  void SetKeyedLine(const std::string& key, std::string value);
+    // Tests: replace a section's data; its version follows. `version` set keeps
+    // that version instead (a server that changes data under an old version).
+    void SetSection(int kind, std::string data, std::optional<std::string> version = std::nullopt);
+    std::string Version(int kind) const;
+    std::string Data(int kind) const;
+    // Tests: replace a keyed line ("tkt=", "hoteltags=" ...) or drop it (empty).
+    void SetKeyedLine(const std::string& key, std::string value);
 
-  std::string BuildAnswer(const httplib::Request& request) const;
-  // Nothing for a market without fixture data.
-  std::optional<std::string> RegionAnswer(const std::string& country) const;
+    std::string BuildAnswer(const httplib::Request& request) const;
+    // Nothing for a market without fixture data.
+    std::optional<std::string> RegionAnswer(const std::string& country) const;
 
-  // The query parameter that carries the client's version of section `kind`.
-  static const char* VersionParameter(int kind);
-  static std::string VersionOf(const std::string& data);
+    // The query parameter that carries the client's version of section `kind`.
+    static const char* VersionParameter(int kind);
+    static std::string VersionOf(const std::string& data);
 
- private:
-  struct Section {
-    std::string version;
-    std::string data;
-  };
+private:
+    struct Section
+    {
+        std::string version;
+        std::string data;
+    };
 
-  void AppendKeyedLines(std::string& answer) const;
+    void AppendKeyedLines(std::string& answer) const;
 
-  const CTestServer& m_server;
-  mutable std::mutex m_mutex;
-  std::array<Section, kSectionCount> m_sections;
-  std::string m_operatorSets;
-  std::string m_markLines;  // "hC1=", "hC2=", "CID=" lines, each ended by "\n"
-  std::string m_tripPageLists;
-  std::string m_hotelTags;
-  std::string m_tooltips;
+    const CTestServer& m_server;
+    mutable std::mutex m_mutex;
+    std::array<Section, kSectionCount> m_sections;
+    std::string m_operatorSets;
+    std::string m_markLines;  // "hC1=", "hC2=", "CID=" lines, each ended by "\n"
+    std::string m_tripPageLists;
+    std::string m_hotelTags;
+    std::string m_tooltips;
 };
 
 // Registers both endpoints on `server`; the returned data lets a test change

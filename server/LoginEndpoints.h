@@ -33,62 +33,65 @@ class CTestServer;
 // inventory module's. Fixtures: server/data/login/agencies.json (see its
 // README). Sessions live as long as the server; every session id is 32 hex
 // digits.
-class CLoginServerData {
- public:
-  struct SSession {
-    std::string agency;  // the agency code
-    std::string user;
-    std::vector<std::pair<std::string, std::string>> sessionValues;  // in index order
-    std::vector<std::pair<std::string, std::string>> options;        // saveOptions, in order
-    std::vector<std::string> offers;                                 // restored, UTF-8
-    int sessionValueRequests = 0;
-  };
+class CLoginServerData
+{
+public:
+    struct SSession
+    {
+        std::string agency;  // the agency code
+        std::string user;
+        std::vector<std::pair<std::string, std::string>> sessionValues;  // in index order
+        std::vector<std::pair<std::string, std::string>> options;        // saveOptions, in order
+        std::vector<std::string> offers;                                 // restored, UTF-8
+        int sessionValueRequests = 0;
+    };
 
-  // `inventory`: the data whose section versions the login answer announces;
-  // none = the fixtures' own.
-  CLoginServerData(const CTestServer& server, std::shared_ptr<const CInventoryData> inventory);
+    // `inventory`: the data whose section versions the login answer announces;
+    // none = the fixtures' own.
+    CLoginServerData(const CTestServer& server, std::shared_ptr<const CInventoryData> inventory);
 
-  std::string LoginAnswer(const httplib::Request& request, std::string& contentType);
-  std::string LittleJob(const httplib::Request& request);
+    std::string LoginAnswer(const httplib::Request& request, std::string& contentType);
+    std::string LittleJob(const httplib::Request& request);
 
-  // Tests: every login of `user` ("*": of every user) answers `answer` instead,
-  // until cleared.
-  void SetForcedAnswer(const std::string& user, std::string answer);
-  void ClearForcedAnswers();
-  // Tests: what the server holds of a session; nothing for an unknown id.
-  std::optional<SSession> Session(const std::string& sessionId) const;
-  // The id of the newest session of `user`; empty when it has none.
-  std::string LastSessionOf(const std::string& user) const;
-  // The login requests received so far, with their query as sent.
-  std::vector<std::string> LoginQueries() const;
+    // Tests: every login of `user` ("*": of every user) answers `answer` instead,
+    // until cleared.
+    void SetForcedAnswer(const std::string& user, std::string answer);
+    void ClearForcedAnswers();
+    // Tests: what the server holds of a session; nothing for an unknown id.
+    std::optional<SSession> Session(const std::string& sessionId) const;
+    // The id of the newest session of `user`; empty when it has none.
+    std::string LastSessionOf(const std::string& user) const;
+    // The login requests received so far, with their query as sent.
+    std::vector<std::string> LoginQueries() const;
 
- private:
-  struct SCredentials {
-    std::string user;
-    std::string password;
-  };
+private:
+    struct SCredentials
+    {
+        std::string user;
+        std::string password;
+    };
 
-  static std::optional<SCredentials> ReadCredentials(const httplib::Request& request);
-  const Json::Value* FindAgency(const std::string& code, const std::string& user) const;
-  static const Json::Value* FindUser(const Json::Value& agency, const std::string& name);
-  static const Json::Value* FindSubAgency(const Json::Value& agency, int id);
-  Json::Value BuildSession(const Json::Value& agency, const Json::Value& user, const std::string& sessionId) const;
-  Json::Value InventoryVersions() const;
-  std::string NewSessionId(const std::string& user);
-  std::string SetSessionValues(const httplib::Request& request);
-  std::string SaveOptions(const httplib::Request& request);
-  std::string AddServiceCenterOffers(const httplib::Request& request);
+    static std::optional<SCredentials> ReadCredentials(const httplib::Request& request);
+    const Json::Value* FindAgency(const std::string& code, const std::string& user) const;
+    static const Json::Value* FindUser(const Json::Value& agency, const std::string& name);
+    static const Json::Value* FindSubAgency(const Json::Value& agency, int id);
+    Json::Value BuildSession(const Json::Value& agency, const Json::Value& user, const std::string& sessionId) const;
+    Json::Value InventoryVersions() const;
+    std::string NewSessionId(const std::string& user);
+    std::string SetSessionValues(const httplib::Request& request);
+    std::string SaveOptions(const httplib::Request& request);
+    std::string AddServiceCenterOffers(const httplib::Request& request);
 
-  Json::Value m_fixture;
-  Json::Value m_operatorMembers;
-  std::shared_ptr<const CInventoryData> m_inventory;
+    Json::Value m_fixture;
+    Json::Value m_operatorMembers;
+    std::shared_ptr<const CInventoryData> m_inventory;
 
-  mutable std::mutex m_mutex;
-  std::map<std::string, std::string> m_forcedAnswers;
-  std::map<std::string, SSession> m_sessions;
-  std::map<std::string, std::string> m_lastSessionOfUser;
-  std::vector<std::string> m_loginQueries;
-  unsigned m_sessionCounter = 0;
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::string> m_forcedAnswers;
+    std::map<std::string, SSession> m_sessions;
+    std::map<std::string, std::string> m_lastSessionOfUser;
+    std::vector<std::string> m_loginQueries;
+    unsigned m_sessionCounter = 0;
 };
 
 // Registers both scripts on `server`; the returned data lets a test force

@@ -13,21 +13,22 @@
 // so that a log handed around with a bug report leaks no password or session.
 // Bodies are never written; of a form post only its fields are, masked the
 // same way and cut short.
-class CRequestLog {
- public:
-  using Sink = std::function<void(const std::string& line)>;
+class CRequestLog
+{
+public:
+    using Sink = std::function<void(const std::string& line)>;
 
-  explicit CRequestLog(Sink sink);
+    explicit CRequestLog(Sink sink);
 
-  void Write(const httplib::Request& request, const httplib::Response& response,
-             std::chrono::microseconds duration, const std::string& note);
+    void Write(const httplib::Request& request, const httplib::Response& response, std::chrono::microseconds duration,
+        const std::string& note);
 
-  static std::string FormatLine(const httplib::Request& request, const httplib::Response& response,
-                                std::chrono::microseconds duration, const std::string& note);
-  static std::string MaskParameters(std::string_view encodedParameters);
-  static bool IsSecretName(std::string_view encodedName);
+    static std::string FormatLine(const httplib::Request& request, const httplib::Response& response,
+        std::chrono::microseconds duration, const std::string& note);
+    static std::string MaskParameters(std::string_view encodedParameters);
+    static bool IsSecretName(std::string_view encodedName);
 
- private:
-  std::mutex m_mutex;
-  Sink m_sink;
+private:
+    std::mutex m_mutex;
+    Sink m_sink;
 };

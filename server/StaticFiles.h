@@ -7,17 +7,18 @@
 
 // Serves the stub pages and files of the data folder's "www" tree under their
 // own path, so that a page the client merely shows needs a file and no code.
-class CStaticFiles {
- public:
-  explicit CStaticFiles(std::filesystem::path root);
+class CStaticFiles
+{
+public:
+    explicit CStaticFiles(std::filesystem::path root);
 
-  // False when no file answers the path; the response is then untouched.
-  bool Serve(const std::string& requestPath, httplib::Response& response) const;
+    // False when no file answers the path; the response is then untouched.
+    bool Serve(const std::string& requestPath, httplib::Response& response) const;
 
-  static std::string ContentTypeFor(const std::filesystem::path& file);
+    static std::string ContentTypeFor(const std::filesystem::path& file);
 
- private:
-  std::filesystem::path FileFor(const std::string& requestPath) const;
+private:
+    std::filesystem::path FileFor(const std::string& requestPath) const;
 
-  std::filesystem::path m_root;
+    std::filesystem::path m_root;
 };

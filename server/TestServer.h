@@ -28,81 +28,83 @@
 //
 // Handlers may be added while the server runs; they must be thread-safe, as
 // requests run on a pool of workers.
-class CTestServer {
- public:
-  using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+class CTestServer
+{
+public:
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-  struct SOptions {
-    int port = 0;  // 0 = any free port
-    // Both set = HTTPS with this certificate chain (PEM) and key; else plain HTTP.
-    std::string certFile{};
-    std::string keyFile{};
-    std::filesystem::path dataDir = DefaultDataDir();
-    bool control = false;
-    CRequestLog::Sink log{};  // one call per request; none = no log
-  };
+    struct SOptions
+    {
+        int port = 0;  // 0 = any free port
+        // Both set = HTTPS with this certificate chain (PEM) and key; else plain HTTP.
+        std::string certFile{};
+        std::string keyFile{};
+        std::filesystem::path dataDir = DefaultDataDir();
+        bool control = false;
+        CRequestLog::Sink log{};  // one call per request; none = no log
+    };
 
-  static constexpr const char* kHost = "127.0.0.1";
-  static constexpr const char* kHealthPath = "/__health";
+    static constexpr const char* kHost = "127.0.0.1";
+    static constexpr const char* kHealthPath = "/__health";
 
-  CTestServer();
-  explicit CTestServer(SOptions options);
-  ~CTestServer();
-  CTestServer(const CTestServer&) = delete;
-  CTestServer& operator=(const CTestServer&) = delete;
+    CTestServer();
+    explicit CTestServer(SOptions options);
+    ~CTestServer();
+    CTestServer(const CTestServer&) = delete;
+    CTestServer& operator=(const CTestServer&) = delete;
 
-  void OnGet(const std::string& path, Handler handler);
-  void OnPost(const std::string& path, Handler handler);
-  void OnAny(const std::string& path, Handler handler);
+    void OnGet(const std::string& path, Handler handler);
+    void OnPost(const std::string& path, Handler handler);
+    void OnAny(const std::string& path, Handler handler);
 
-  // Binds and serves on a thread of its own; returns the bound port. Throws
-  // std::runtime_error when the port or the certificate cannot be used.
-  int Start();
-  void Stop();
+    // Binds and serves on a thread of its own; returns the bound port. Throws
+    // std::runtime_error when the port or the certificate cannot be used.
+    int Start();
+    void Stop();
 
-  int Port() const { return m_port; }
-  bool IsHttps() const { return !m_options.certFile.empty(); }
-  std::string BaseUrl() const;
+    int Port() const { return m_port; }
+    bool IsHttps() const { return !m_options.certFile.empty(); }
+    std::string BaseUrl() const;
 
-  CFaultSwitch& Faults() { return m_faults; }
-  void SetFault(const std::string& path, const SFault& fault) { m_faults.Set(path, fault); }
-  void ClearFault(const std::string& path) { m_faults.Clear(path); }
-  void ClearFaults() { m_faults.ClearAll(); }
+    CFaultSwitch& Faults() { return m_faults; }
+    void SetFault(const std::string& path, const SFault& fault) { m_faults.Set(path, fault); }
+    void ClearFault(const std::string& path) { m_faults.Clear(path); }
+    void ClearFaults() { m_faults.ClearAll(); }
 
-  const std::filesystem::path& DataDir() const { return m_options.dataDir; }
-  // A fixture file below the data folder; nothing for a missing file or a
-  // path that climbs out of the folder.
-  std::optional<std::string> ReadDataFile(const std::string& relativePath) const;
+    const std::filesystem::path& DataDir() const { return m_options.dataDir; }
+    // A fixture file below the data folder; nothing for a missing file or a
+    // path that climbs out of the folder.
+    std::optional<std::string> ReadDataFile(const std::string& relativePath) const;
 
-  // "testserver-data" beside the running program when present (an installed
-  // or copied tree), else the fixture folder of the source tree.
-  static std::filesystem::path DefaultDataDir();
+    // "testserver-data" beside the running program when present (an installed
+    // or copied tree), else the fixture folder of the source tree.
+    static std::filesystem::path DefaultDataDir();
 
- private:
-  void Add(const std::string& method, const std::string& path, Handler handler);
-  std::unique_ptr<httplib::Server> CreateServer() const;
-  void Configure(httplib::Server& server);
-  void WaitUntilRunning() const;
-  void Dispatch(const httplib::Request& request, httplib::Response& response);
-  void Answer(const httplib::Request& request, httplib::Response& response);
-  Handler FindHandler(const std::string& method, const std::string& path) const;
-  void ApplyFault(const SFault& fault, const httplib::Request& request, httplib::Response& response);
-  void Pause(std::chrono::milliseconds delay);
+private:
+    void Add(const std::string& method, const std::string& path, Handler handler);
+    std::unique_ptr<httplib::Server> CreateServer() const;
+    void Configure(httplib::Server& server);
+    void WaitUntilRunning() const;
+    void Dispatch(const httplib::Request& request, httplib::Response& response);
+    void Answer(const httplib::Request& request, httplib::Response& response);
+    Handler FindHandler(const std::string& method, const std::string& path) const;
+    void ApplyFault(const SFault& fault, const httplib::Request& request, httplib::Response& response);
+    void Pause(std::chrono::milliseconds delay);
 
-  SOptions m_options;
-  CStaticFiles m_staticFiles;
-  CFaultSwitch m_faults;
-  CRequestLog m_log;
+    SOptions m_options;
+    CStaticFiles m_staticFiles;
+    CFaultSwitch m_faults;
+    CRequestLog m_log;
 
-  mutable std::shared_mutex m_handlersMutex;
-  std::map<std::pair<std::string, std::string>, Handler> m_handlers;  // (method or "*", path)
+    mutable std::shared_mutex m_handlersMutex;
+    std::map<std::pair<std::string, std::string>, Handler> m_handlers;  // (method or "*", path)
 
-  std::unique_ptr<httplib::Server> m_server;
-  std::thread m_thread;
-  int m_port = 0;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
 
-  // Lets Stop() cut a delay fault short instead of waiting it out.
-  std::mutex m_stopMutex;
-  std::condition_variable m_stopSignal;
-  bool m_stopping = false;
+    // Lets Stop() cut a delay fault short instead of waiting it out.
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopSignal;
+    bool m_stopping = false;
 };

@@ -16,50 +16,54 @@
 
 namespace {
 
-CRequestLog::Sink LogSink(const std::string& logFile) {
-  if (logFile.empty()) {
-    return [](const std::string& line) { std::cerr << line << std::endl; };
-  }
-  auto file = std::make_shared<std::ofstream>(logFile, std::ios::app);
-  if (!*file) throw std::runtime_error("cannot write the log " + logFile);
-  return [file](const std::string& line) { *file << line << std::endl; };
+CRequestLog::Sink LogSink(const std::string& logFile)
+{
+    if (logFile.empty()) {
+        return [](const std::string& line) { std::cerr << line << std::endl; };
+    }
+    auto file = std::make_shared<std::ofstream>(logFile, std::ios::app);
+    if (!*file)
+        throw std::runtime_error("cannot write the log " + logFile);
+    return [file](const std::string& line) { *file << line << std::endl; };
 }
 
 // Blocked in every thread (the server's workers inherit the mask), so that
 // only the main thread's sigwait sees them.
-sigset_t StopSignals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  return signals;
+sigset_t StopSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::string error;
-  const auto commandLine = CTestServerCommandLine::Parse({argv + 1, argv + argc}, error);
-  if (!commandLine) {
-    std::cerr << "velmora-testserver: " << error << '\n' << CTestServerCommandLine::kUsage;
-    return 2;
-  }
-  const sigset_t stopSignals = StopSignals();
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-  try {
-    CTestServer::SOptions options = commandLine->serverOptions;
-    options.log = LogSink(commandLine->logFile);
-    CTestServer server(options);
-    RegisterAllEndpoints(server);
-    const int port = server.Start();
-    std::cout << "listening on " << CTestServer::kHost << ':' << port << (server.IsHttps() ? " (https)" : " (http)")
-              << std::endl;
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    server.Stop();
-  } catch (const std::exception& failure) {
-    std::cerr << "velmora-testserver: " << failure.what() << '\n';
-    return 1;
-  }
-  return 0;
+int main(int argc, char** argv)
+{
+    std::string error;
+    const auto commandLine = CTestServerCommandLine::Parse({argv + 1, argv + argc}, error);
+    if (!commandLine) {
+        std::cerr << "velmora-testserver: " << error << '\n' << CTestServerCommandLine::kUsage;
+        return 2;
+    }
+    const sigset_t stopSignals = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    try {
+        CTestServer::SOptions options = commandLine->serverOptions;
+        options.log = LogSink(commandLine->logFile);
+        CTestServer server(options);
+        RegisterAllEndpoints(server);
+        const int port = server.Start();
+        std::cout << "listening on " << CTestServer::kHost << ':' << port << (server.IsHttps() ? " (https)" : " (http)")
+                  << std::endl;
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.Stop();
+    } catch (const std::exception& failure) {
+        std::cerr << "velmora-testserver: " << failure.what() << '\n';
+        return 1;
+    }
+    return 0;
 }

@@ -169,5 +169,5 @@ bool CAppPaths::GetIconFolder(CString& out, const wchar_t* name, unsigned number
 bool CAppPaths::IsOrvadoProgramName(std::wstring_view programName)
 {
     return programName.find(L"Orvex") != std::wstring_view::npos ||
-           programName.find(L"Orvado") != std::wstring_view::npos;
+        programName.find(L"Orvado") != std::wstring_view::npos;
 }

@@ -18,83 +18,107 @@ constexpr const wchar_t* kNamePlaceholder = L"%APPLICATIONNAME%";
 std::atomic<AppLanguage> g_language{AppLanguage::German};
 std::atomic<bool> g_orvadoEdition{false};
 
-std::filesystem::path FolderBesideProgram() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return (error ? std::filesystem::path() : program.parent_path()) / "res" / "strings";
+std::filesystem::path FolderBesideProgram()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::path() : program.parent_path()) / "res" / "strings";
 }
 
 // Tables are shared read-only once loaded, so lookups need the lock only to fetch the table.
-struct TableCache {
-  std::mutex mutex;
-  std::filesystem::path folder = FolderBesideProgram();
-  std::array<std::shared_ptr<const CStringTable>, kFileCodes.size()> tables;
+struct TableCache
+{
+    std::mutex mutex;
+    std::filesystem::path folder = FolderBesideProgram();
+    std::array<std::shared_ptr<const CStringTable>, kFileCodes.size()> tables;
 };
 
-TableCache& Cache() {
-  static TableCache cache;
-  return cache;
+TableCache& Cache()
+{
+    static TableCache cache;
+    return cache;
 }
 
-std::shared_ptr<const CStringTable> TableOf(AppLanguage language) {
-  TableCache& cache = Cache();
-  std::lock_guard lock(cache.mutex);
-  auto& table = cache.tables.at(static_cast<std::size_t>(language));
-  if (!table) {
-    auto loaded = std::make_shared<CStringTable>();
-    // An unreadable table stays empty: every text of that language is then missing, which
-    // the callers handle as they handle any missing text.
-    loaded->LoadFromFile(cache.folder / (std::wstring(AppLanguageFileCode(language)) + L".txt"));
-    table = std::move(loaded);
-  }
-  return table;
+std::shared_ptr<const CStringTable> TableOf(AppLanguage language)
+{
+    TableCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    auto& table = cache.tables.at(static_cast<std::size_t>(language));
+    if (!table) {
+        auto loaded = std::make_shared<CStringTable>();
+        // An unreadable table stays empty: every text of that language is then missing, which
+        // the callers handle as they handle any missing text.
+        loaded->LoadFromFile(cache.folder / (std::wstring(AppLanguageFileCode(language)) + L".txt"));
+        table = std::move(loaded);
+    }
+    return table;
 }
 
 }  // namespace
 
-const wchar_t* AppLanguageFileCode(AppLanguage language) {
-  return kFileCodes.at(static_cast<std::size_t>(language));
+const wchar_t* AppLanguageFileCode(AppLanguage language)
+{
+    return kFileCodes.at(static_cast<std::size_t>(language));
 }
 
-void SetAppLanguage(AppLanguage language) { g_language = language; }
-
-AppLanguage GetAppLanguage() { return g_language; }
-
-void SetOrvadoEdition(bool orvado) { g_orvadoEdition = orvado; }
-
-bool IsOrvadoEdition() { return g_orvadoEdition; }
-
-void SetAppStringFolder(const std::filesystem::path& folder) {
-  TableCache& cache = Cache();
-  std::lock_guard lock(cache.mutex);
-  cache.folder = folder;
-  cache.tables = {};
+void SetAppLanguage(AppLanguage language)
+{
+    g_language = language;
 }
 
-std::filesystem::path GetAppStringFolder() {
-  TableCache& cache = Cache();
-  std::lock_guard lock(cache.mutex);
-  return cache.folder;
+AppLanguage GetAppLanguage()
+{
+    return g_language;
 }
 
-bool LoadAppString(CString& out, UINT id) { return LoadAppStringFrom(out, GetAppLanguage(), id); }
-
-bool LoadAppStringFrom(CString& out, AppLanguage module, UINT id) {
-  std::optional<CString> text = TableOf(module)->Find(id);
-  if (!text) {
-    out.Empty();
-    return false;
-  }
-  out = std::move(*text);
-  ReplaceApplicationName(out);
-  return true;
+void SetOrvadoEdition(bool orvado)
+{
+    g_orvadoEdition = orvado;
 }
 
-void ReplaceApplicationName(CString& text) {
-  if (IsOrvadoEdition()) {
-    text.Replace(kProductName, kSiblingName);
-    text.Replace(kNamePlaceholder, kSiblingName);
-  } else {
-    text.Replace(kNamePlaceholder, kProductName);
-  }
+bool IsOrvadoEdition()
+{
+    return g_orvadoEdition;
+}
+
+void SetAppStringFolder(const std::filesystem::path& folder)
+{
+    TableCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    cache.folder = folder;
+    cache.tables = {};
+}
+
+std::filesystem::path GetAppStringFolder()
+{
+    TableCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    return cache.folder;
+}
+
+bool LoadAppString(CString& out, UINT id)
+{
+    return LoadAppStringFrom(out, GetAppLanguage(), id);
+}
+
+bool LoadAppStringFrom(CString& out, AppLanguage module, UINT id)
+{
+    std::optional<CString> text = TableOf(module)->Find(id);
+    if (!text) {
+        out.Empty();
+        return false;
+    }
+    out = std::move(*text);
+    ReplaceApplicationName(out);
+    return true;
+}
+
+void ReplaceApplicationName(CString& text)
+{
+    if (IsOrvadoEdition()) {
+        text.Replace(kProductName, kSiblingName);
+        text.Replace(kNamePlaceholder, kSiblingName);
+    } else {
+        text.Replace(kNamePlaceholder, kProductName);
+    }
 }

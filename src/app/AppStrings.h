@@ -13,7 +13,14 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
-enum class AppLanguage { German, English, French, Polish, Dutch };
+enum class AppLanguage
+{
+    German,
+    English,
+    French,
+    Polish,
+    Dutch
+};
 
 // The file name stem of a language's table: "de", "en", "fr", "pl", "nl".
 const wchar_t* AppLanguageFileCode(AppLanguage language);

@@ -64,10 +64,12 @@ private:
             if (errno != EINTR)
                 return false;
         }
-        struct stat opened{};
-        struct stat current{};
-        if (::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &current) == 0 &&
-            opened.st_dev == current.st_dev && opened.st_ino == current.st_ino)
+        struct stat opened
+        { };
+        struct stat current
+        { };
+        if (::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &current) == 0 && opened.st_dev == current.st_dev &&
+            opened.st_ino == current.st_ino)
             return true;
         ::flock(fd, LOCK_UN);
         return false;
@@ -102,8 +104,7 @@ CApplicationLog& CApplicationLog::Instance()
 CApplicationLog::CApplicationLog(CAppPaths& paths, Clock clock)
     : m_paths(paths)
     , m_clock(clock ? std::move(clock) : Clock([] { return std::time(nullptr); }))
-{
-}
+{ }
 
 void CApplicationLog::SetVersion(const CString& version)
 {
@@ -137,7 +138,8 @@ bool CApplicationLog::CheckSize()
     LockedFile file(pathBytes, O_WRONLY | O_CREAT | O_APPEND);
     if (!file.IsOpen())
         return false;
-    struct stat info{};
+    struct stat info
+    { };
     if (::fstat(file.Fd(), &info) != 0)
         return false;
     if (info.st_size <= MaxLogSize)

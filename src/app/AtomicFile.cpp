@@ -13,7 +13,9 @@ namespace {
 class FileDescriptor
 {
 public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    { }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor()
@@ -50,12 +52,13 @@ void Notify(const CAtomicFile::Options& options, CAtomicFile::Step step)
 
 }  // namespace
 
-bool CAtomicFile::Write(const std::filesystem::path& target, std::string_view bytes, const Options& options,
-                        int& errorNumber)
+bool CAtomicFile::Write(
+    const std::filesystem::path& target, std::string_view bytes, const Options& options, int& errorNumber)
 {
     const std::filesystem::path part = WithSuffix(target, ".part");
     // A replaced file keeps the access rights it had; a new one gets the caller's.
-    struct stat existing {};
+    struct stat existing
+    { };
     const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : options.newFileMode;
     if (!WritePart(part, bytes, mode, options, errorNumber)) {
         ::unlink(part.c_str());
@@ -77,8 +80,8 @@ bool CAtomicFile::Write(const std::filesystem::path& target, std::string_view by
     return true;
 }
 
-bool CAtomicFile::WritePart(const std::filesystem::path& part, std::string_view bytes, unsigned mode,
-                            const Options& options, int& errorNumber)
+bool CAtomicFile::WritePart(
+    const std::filesystem::path& part, std::string_view bytes, unsigned mode, const Options& options, int& errorNumber)
 {
     FileDescriptor file(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode));
     if (!file.IsOpen()) {

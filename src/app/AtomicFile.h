@@ -37,13 +37,13 @@ public:
 
     // False with the error number when the target could not be replaced; it is then untouched
     // and no part file is left behind. A replaced file keeps its access rights.
-    static bool Write(const std::filesystem::path& target, std::string_view bytes, const Options& options,
-                      int& errorNumber);
+    static bool Write(
+        const std::filesystem::path& target, std::string_view bytes, const Options& options, int& errorNumber);
 
     // The whole file; false with the error number when it cannot be opened or read.
     static bool Read(const std::filesystem::path& file, std::string& bytes, int& errorNumber);
 
 private:
     static bool WritePart(const std::filesystem::path& part, std::string_view bytes, unsigned mode,
-                          const Options& options, int& errorNumber);
+        const Options& options, int& errorNumber);
 };

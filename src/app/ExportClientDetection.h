@@ -20,10 +20,10 @@ public:
 
     struct SClients
     {
-        bool bosys = false;                // bosys_control.ini in the maker folder
-        bool synccess = false;             // registry only: never on Linux
-        bool sabrePortFile = false;        // sabre_port.ini in the data folder
-        bool sabreHolidaysPortFile = false;  // sabreholidays_port.ini in the data folder
+        bool bosys = false;                   // bosys_control.ini in the maker folder
+        bool synccess = false;                // registry only: never on Linux
+        bool sabrePortFile = false;           // sabre_port.ini in the data folder
+        bool sabreHolidaysPortFile = false;   // sabreholidays_port.ini in the data folder
         bool amadeusSellingPlatform = false;  // COM
         bool cets = false;                    // COM
         bool buma = false;                    // DDE

@@ -17,7 +17,9 @@ namespace {
 class CConnection
 {
 public:
-    explicit CConnection(int fd) : m_fd(fd) {}
+    explicit CConnection(int fd)
+        : m_fd(fd)
+    { }
     ~CConnection()
     {
         if (m_fd >= 0)
@@ -33,14 +35,14 @@ private:
 
 }  // namespace
 
-CHandOverClient::CHandOverClient(std::filesystem::path socketPath) : CHandOverClient(std::move(socketPath), STimings())
-{
-}
+CHandOverClient::CHandOverClient(std::filesystem::path socketPath)
+    : CHandOverClient(std::move(socketPath), STimings())
+{ }
 
 CHandOverClient::CHandOverClient(std::filesystem::path socketPath, STimings timings)
-    : m_socketPath(std::move(socketPath)), m_timings(timings)
-{
-}
+    : m_socketPath(std::move(socketPath))
+    , m_timings(timings)
+{ }
 
 handover::RequestId CHandOverClient::NewRequestId()
 {

@@ -50,8 +50,8 @@ inline void AppendU32(std::string& out, std::uint32_t value)
 
 inline std::uint32_t ReadU32(const unsigned char* bytes)
 {
-    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8)
-           | (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+        (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 inline std::string EncodeRequest(const RequestId& id, UINT message, std::string_view utf8Text)

@@ -69,9 +69,9 @@ void CloseFd(int& fd)
 }  // namespace
 
 CHandOverServer::CHandOverServer(std::filesystem::path socketPath, Deliver deliver)
-    : m_socketPath(std::move(socketPath)), m_deliver(std::move(deliver))
-{
-}
+    : m_socketPath(std::move(socketPath))
+    , m_deliver(std::move(deliver))
+{ }
 
 CHandOverServer::~CHandOverServer()
 {
@@ -118,7 +118,8 @@ void CHandOverServer::CloseDescriptors()
 
 bool CHandOverServer::RemoveStaleSocket() const
 {
-    struct stat info {};
+    struct stat info
+    { };
     if (::lstat(m_socketPath.c_str(), &info) != 0)
         return errno == ENOENT;
     // Only a socket is ours to replace; any other file there is left alone.
@@ -155,7 +156,8 @@ bool CHandOverServer::BindSocket()
         LogWithError(L"Hand-over socket %hs cannot be opened.", m_socketPath, errno);
         return false;
     }
-    struct stat info {};
+    struct stat info
+    { };
     if (::stat(m_socketPath.c_str(), &info) == 0) {
         m_socketInode = info.st_ino;
         m_socketDevice = info.st_dev;
@@ -165,9 +167,9 @@ bool CHandOverServer::BindSocket()
 
 bool CHandOverServer::IsStillOurs() const
 {
-    struct stat info {};
-    return ::lstat(m_socketPath.c_str(), &info) == 0 && info.st_ino == m_socketInode
-           && info.st_dev == m_socketDevice;
+    struct stat info
+    { };
+    return ::lstat(m_socketPath.c_str(), &info) == 0 && info.st_ino == m_socketInode && info.st_dev == m_socketDevice;
 }
 
 void CHandOverServer::Listen()
@@ -206,8 +208,8 @@ void CHandOverServer::Serve(int connection)
     unsigned char header[handover::HeaderSize];
     if (!ReadExactly(connection, header, sizeof(header), deadline))
         return;
-    if (std::string_view(reinterpret_cast<const char*>(header), 4) != handover::Magic
-        || handover::ReadU32(header + 4) != handover::Version)
+    if (std::string_view(reinterpret_cast<const char*>(header), 4) != handover::Magic ||
+        handover::ReadU32(header + 4) != handover::Version)
         return;
     handover::RequestId id;
     std::copy(header + 8, header + 8 + handover::IdSize, id.begin());

@@ -105,7 +105,7 @@ std::vector<CString> ActiveIniCandidates()
     CAppPaths& paths = CAppPaths::GetInstance();
     std::vector<CString> files;
     for (const wchar_t* path : {paths.GetVRIniPath(), paths.GetUrlsIniPath(), paths.GetNoUpdatePath(),
-                                paths.GetProxyIniPath(), paths.GetRestIniPath(), paths.GetBosysIniPath()}) {
+             paths.GetProxyIniPath(), paths.GetRestIniPath(), paths.GetBosysIniPath()}) {
         if (path != nullptr)
             files.emplace_back(path);
     }

@@ -35,11 +35,30 @@ struct PosixRow
 
 // Longer names first: "de_CH" must win over "de".
 constexpr std::array<PosixRow, 24> kPosix{{
-    {"de_AT", 0xC07}, {"de_CH", 0x807}, {"de_LI", 0x1407}, {"de_LU", 0x1007}, {"de", 0x407},
-    {"fr_BE", 0x80C}, {"fr_CA", 0xC0C}, {"fr_CH", 0x100C}, {"fr_LU", 0x140C}, {"fr", 0x40C},
-    {"nl_BE", 0x813}, {"nl", 0x413},    {"pl", 0x415},     {"en_GB", 0x809},  {"en_IE", 0x1809},
-    {"en_AU", 0xC09}, {"en_CA", 0x1009}, {"en", 0x409},    {"es", 0xC0A},     {"it", 0x410},
-    {"pt", 0x816},    {"cs", 0x405},    {"tr", 0x41F},     {"da", 0x406},
+    {"de_AT", 0xC07},
+    {"de_CH", 0x807},
+    {"de_LI", 0x1407},
+    {"de_LU", 0x1007},
+    {"de", 0x407},
+    {"fr_BE", 0x80C},
+    {"fr_CA", 0xC0C},
+    {"fr_CH", 0x100C},
+    {"fr_LU", 0x140C},
+    {"fr", 0x40C},
+    {"nl_BE", 0x813},
+    {"nl", 0x413},
+    {"pl", 0x415},
+    {"en_GB", 0x809},
+    {"en_IE", 0x1809},
+    {"en_AU", 0xC09},
+    {"en_CA", 0x1009},
+    {"en", 0x409},
+    {"es", 0xC0A},
+    {"it", 0x410},
+    {"pt", 0x816},
+    {"cs", 0x405},
+    {"tr", 0x41F},
+    {"da", 0x406},
 }};
 
 const KeyRow* FindKey(const CString& key)

@@ -22,7 +22,7 @@ class CLanguageChoice
 public:
     struct Result
     {
-        CString key;           // one of the five "LANG_..." keys
+        CString key;  // one of the five "LANG_..." keys
         LCID localeId = 0;
         AppLanguage language = AppLanguage::German;
         bool keyWasKnown = true;       // false: chosen from the user's locale

@@ -15,7 +15,7 @@ constexpr char16_t kByteOrderMark = 0xFEFF;
 
 // The cache's write steps begin with those of the file writer, in the same order.
 static_assert(static_cast<int>(CLoginDataCache::WriteStep::PartChunkWritten) ==
-              static_cast<int>(CAtomicFile::Step::ChunkWritten));
+    static_cast<int>(CAtomicFile::Step::ChunkWritten));
 static_assert(static_cast<int>(CLoginDataCache::WriteStep::Renamed) == static_cast<int>(CAtomicFile::Step::Renamed));
 
 std::filesystem::path PathFromText(const CString& text)
@@ -28,16 +28,15 @@ std::filesystem::path PathFromText(const CString& text)
 CLoginDataCache::CLoginDataCache(CProfile& profile, std::filesystem::path initFolder)
     : m_profile(profile)
     , m_initFolder(std::move(initFolder))
-{
-}
+{ }
 
 std::filesystem::path CLoginDataCache::PathOf(const CString& fileName) const
 {
     return m_initFolder / PathFromText(fileName);
 }
 
-bool CLoginDataCache::Store(const CString& fileName, const CString& key, const CString& version,
-                            std::wstring_view data, int& errorNumber)
+bool CLoginDataCache::Store(
+    const CString& fileName, const CString& key, const CString& version, std::wstring_view data, int& errorNumber)
 {
     const std::string bytes = Encode(data);
     CAtomicFile::Options options;
@@ -54,9 +53,8 @@ bool CLoginDataCache::Store(const CString& fileName, const CString& key, const C
     return true;
 }
 
-CLoginDataCache::LoadResult CLoginDataCache::Load(const CString& fileName, const CString& key,
-                                                  const CString& version, std::wstring& data,
-                                                  int& errorNumber) const
+CLoginDataCache::LoadResult CLoginDataCache::Load(
+    const CString& fileName, const CString& key, const CString& version, std::wstring& data, int& errorNumber) const
 {
     data.clear();
     errorNumber = 0;
@@ -64,8 +62,8 @@ CLoginDataCache::LoadResult CLoginDataCache::Load(const CString& fileName, const
     if (!CAtomicFile::Read(PathOf(fileName), bytes, errorNumber))
         return LoadResult::CannotOpen;
     const std::optional<CheckValue> check = ParseCheck(m_profile.GetString(CheckSection, key, L""));
-    if (!check || check->version.CompareNoCase(version) != 0 || check->byteCount != bytes.size()
-        || check->hash != Hash(bytes))
+    if (!check || check->version.CompareNoCase(version) != 0 || check->byteCount != bytes.size() ||
+        check->hash != Hash(bytes))
         return LoadResult::Damaged;
     std::optional<std::wstring> text = Decode(bytes);
     if (!text)
@@ -139,7 +137,7 @@ CString CLoginDataCache::FormatCheck(const CheckValue& check)
     // The version goes last: it is the server's text and may hold any character.
     CString text;
     text.Format(L"%llu;%016llx;%s", static_cast<unsigned long long>(check.byteCount),
-                static_cast<unsigned long long>(check.hash), check.version);
+        static_cast<unsigned long long>(check.hash), check.version);
     return text;
 }
 

@@ -56,13 +56,13 @@ public:
 
     // Writes `data` as the cache of `key` for `version`. False (with the error number) when the
     // file could not be written; the cache as it was then stays untouched.
-    bool Store(const CString& fileName, const CString& key, const CString& version, std::wstring_view data,
-               int& errorNumber);
+    bool Store(
+        const CString& fileName, const CString& key, const CString& version, std::wstring_view data, int& errorNumber);
 
     // The data of the cache that `key` stored for `version` (compared without regard to case):
     // the file's first line without the byte-order mark.
     LoadResult Load(const CString& fileName, const CString& key, const CString& version, std::wstring& data,
-                    int& errorNumber) const;
+        int& errorNumber) const;
 
     // Whether Load would succeed, without keeping the data: lets the login ask the server anew
     // for a damaged section before the answer comes.

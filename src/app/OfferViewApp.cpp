@@ -44,34 +44,43 @@ constexpr int kScreenWidthWithoutShell = 1280;
 constexpr double kNoPriceFactor = 0.00001;
 
 // Bits of the session's feature words and of the switch words that the login data sets.
-constexpr DWORD kFeatureImageClips = 0x2;            // feature word 1
-constexpr DWORD kFeatureNoOperatorSetDefault = 0x4;  // feature word 1
-constexpr DWORD kFeatureAgencyDoubleClick = 0x80;    // feature word 1
+constexpr DWORD kFeatureImageClips = 0x2;              // feature word 1
+constexpr DWORD kFeatureNoOperatorSetDefault = 0x4;    // feature word 1
+constexpr DWORD kFeatureAgencyDoubleClick = 0x80;      // feature word 1
 constexpr DWORD kFeatureFirstOperatorSet = 0x1000000;  // feature word 1
-constexpr DWORD kFeatureOwnIrisExport = 0x800000;    // feature word 0
-constexpr DWORD kIrisExportBits = 0x3000000;         // feature word 0, also the "ExportSell" default
-constexpr DWORD kSwitchUserDefaultsSet = 0x20;       // switch word 0
-constexpr DWORD kSwitchCarRental = 0x400000;         // switch word 0
-constexpr DWORD kSwitchFrenchMarket = 0x80000000;    // switch word 0
-constexpr DWORD kSwitchAgencyOperatorSets = 0x40;    // switch word 1
-constexpr DWORD kSwitchFranceOrUk = 0x1000;          // switch word 1
-constexpr DWORD kSwitchUk = 0x2000;                  // switch word 1
-constexpr DWORD kSwitchUkOnly = 0x40000;             // switch word 1
+constexpr DWORD kFeatureOwnIrisExport = 0x800000;      // feature word 0
+constexpr DWORD kIrisExportBits = 0x3000000;           // feature word 0, also the "ExportSell" default
+constexpr DWORD kSwitchUserDefaultsSet = 0x20;         // switch word 0
+constexpr DWORD kSwitchCarRental = 0x400000;           // switch word 0
+constexpr DWORD kSwitchFrenchMarket = 0x80000000;      // switch word 0
+constexpr DWORD kSwitchAgencyOperatorSets = 0x40;      // switch word 1
+constexpr DWORD kSwitchFranceOrUk = 0x1000;            // switch word 1
+constexpr DWORD kSwitchUk = 0x2000;                    // switch word 1
+constexpr DWORD kSwitchUkOnly = 0x40000;               // switch word 1
 constexpr DWORD kGiata800pxDefault = 0x200000;
 
 // Export type of each reservation system (bit number of the session's system words).
 int ExportTypeOfSystem(int system)
 {
     switch (system) {
-    case 2: return 1;
-    case 3: return 23;
-    case 5: return 3;
-    case 6: return 100;
-    case 8: return 9;
-    case 9: return 12;
-    case 10: return 13;
-    case 11: return 15;
-    default: return 0;
+    case 2:
+        return 1;
+    case 3:
+        return 23;
+    case 5:
+        return 3;
+    case 6:
+        return 100;
+    case 8:
+        return 9;
+    case 9:
+        return 12;
+    case 10:
+        return 13;
+    case 11:
+        return 15;
+    default:
+        return 0;
     }
 }
 
@@ -83,7 +92,11 @@ struct IrisFallbackRow
 };
 
 constexpr IrisFallbackRow kIrisFallbacks[] = {
-    {14, 1, 0x4}, {10, 3, 0x20}, {17, 15, 0x800}, {24, 23, 0x8}, {27, 13, 0x400},
+    {14, 1, 0x4},
+    {10, 3, 0x20},
+    {17, 15, 0x800},
+    {24, 23, 0x8},
+    {27, 13, 0x400},
 };
 
 CString UserSection(const CString& userName)
@@ -178,8 +191,7 @@ BOOL COfferViewApp::WriteDebugLog(const CString& /*fileName*/, const CString& /*
 
 // ---------------------------------------------------------------- wiring
 
-void COfferViewApp::SetTagStores(ILoginTagStore* hotelTags, ILoginTagStore* agencyTags,
-                                 ILoginCommentedHotels* comments)
+void COfferViewApp::SetTagStores(ILoginTagStore* hotelTags, ILoginTagStore* agencyTags, ILoginCommentedHotels* comments)
 {
     m_pHotelTags = hotelTags;
     m_pAgencyTags = agencyTags;
@@ -219,7 +231,7 @@ void COfferViewApp::SetLanguage(const CString& languageKey)
     const LCID userDefault = CLanguageChoice::UserDefaultLocaleId();
     CString text;
     text.Format(L"\n\nSpracheinstellung\nVR-Spacheinstellung: '%s'\n\nUserDefault: '%d'\n", languageKey,
-                static_cast<int>(userDefault));
+        static_cast<int>(userDefault));
     WriteLog(text, false, false);
     const CLanguageChoice::Result choice = CLanguageChoice::Choose(languageKey, userDefault);
     if (!choice.keyWasKnown)
@@ -296,8 +308,8 @@ void COfferViewApp::WriteAmadeusControlFile()
         return;
     }
     const std::filesystem::path file = CStartupServices::AmadeusControlFile(PathOf(appData));
-    const bool written = CStartupServices::WriteAmadeusControlFile(file, m_strVersion) ==
-                         CStartupServices::ControlFileResult::Written;
+    const bool written =
+        CStartupServices::WriteAmadeusControlFile(file, m_strVersion) == CStartupServices::ControlFileResult::Written;
     CString text;
     text.Format(L"Steuerdatei \"%s\" für Amadeus Selling Plattform konnte", Utf8ToWide(file.string()));
     text += written ? L" geschrieben werden." : L" nicht geschrieben werden.";
@@ -313,8 +325,8 @@ void COfferViewApp::OpenStatusPage(const CString& entry)
 {
     CString languageCode;
     LoadAppString(languageCode, 4886);
-    const CString url = CStartupServices::BuildStatusPageUrl(m_settings.statusPageBase, m_strVersion, languageCode,
-                                                             entry, m_strAgencyName);
+    const CString url = CStartupServices::BuildStatusPageUrl(
+        m_settings.statusPageBase, m_strVersion, languageCode, entry, m_strAgencyName);
     if (m_pShell == nullptr || !m_pShell->OpenUrl(url))
         WriteLog(L"Statusseite konnte nicht geöffnet werden: " + url, false, false);
 }
@@ -386,18 +398,26 @@ void COfferViewApp::ApplyUserSettings()
 
     const DWORD features2 = m_session.GetFeatures2();
     m_userDefaults = USER_DEFAULTS();
-    m_userDefaults.Load(profile, m_strUserName, m_dwSwitches, (features2 & kFeatureFirstOperatorSet) != 0,
-                        GetPrimaryScreenWidth());
+    m_userDefaults.Load(
+        profile, m_strUserName, m_dwSwitches, (features2 & kFeatureFirstOperatorSet) != 0, GetPrimaryScreenWidth());
     if (!(m_userDefaults == USER_DEFAULTS()))
         m_dwSwitches |= kSwitchUserDefaultsSet;
     if (features2 & kFeatureNoOperatorSetDefault)
         m_userDefaults.useOperatorSet = 0;
 
     switch (profile.GetInt(section, L"DCLK_AKTION", 0)) {
-    case 1: m_nDoubleClickAction = (features2 & kFeatureAgencyDoubleClick) ? 1 : 0; break;
-    case 2: m_nDoubleClickAction = 2; break;
-    case 3: m_nDoubleClickAction = 3; break;
-    default: m_nDoubleClickAction = 0; break;
+    case 1:
+        m_nDoubleClickAction = (features2 & kFeatureAgencyDoubleClick) ? 1 : 0;
+        break;
+    case 2:
+        m_nDoubleClickAction = 2;
+        break;
+    case 3:
+        m_nDoubleClickAction = 3;
+        break;
+    default:
+        m_nDoubleClickAction = 0;
+        break;
     }
     m_dwSwitches2 |= static_cast<DWORD>(profile.GetInt(section, L"Giata800pxImages", kGiata800pxDefault));
 }
@@ -425,10 +445,10 @@ bool COfferViewApp::HandelStructs(const std::wstring& referenceData)
     CString initFolder;
     const bool withCache = CAppPaths::GetInitFolder(initFolder, true);
     WriteLog(CString(withCache ? L"HandelStructs MIT Cache-Dateien aus '" : L"HandelStructs OHNE Cache-Dateien aus '") +
-                 initFolder + L"'",
-             false, false);
-    CStructSectionLoader loader(CProfile::Instance(),
-                                withCache ? std::optional<std::filesystem::path>(PathOf(initFolder)) : std::nullopt);
+            initFolder + L"'",
+        false, false);
+    CStructSectionLoader loader(
+        CProfile::Instance(), withCache ? std::optional<std::filesystem::path>(PathOf(initFolder)) : std::nullopt);
     for (const STRUCT_SECTION& section : StructSections::Table()) {
         const CString key = StructSections::FormatKey(section, m_strAgencyName);
         const std::size_t line = 2 * static_cast<std::size_t>(section.kind);

@@ -41,9 +41,8 @@ SHotelVorschlag ParseHotelSuggestion(std::wstring_view record)
 
 COLORREF ParseColor(std::wstring_view digits)
 {
-    const auto pair = [digits](std::size_t index) {
-        return static_cast<BYTE>(ReadLeadingHex(digits.substr(2 * index, 2)));
-    };
+    const auto pair = [digits](
+                          std::size_t index) { return static_cast<BYTE>(ReadLeadingHex(digits.substr(2 * index, 2))); };
     return RGB(pair(0), pair(1), pair(2));
 }
 
@@ -110,8 +109,8 @@ std::vector<SToepfe> CReferenceDataParsers::ParseToepfe(std::wstring_view data)
     return ranges;
 }
 
-std::map<UINT, COLORREF> CReferenceDataParsers::ParseHotelColors(const CReferenceDataText& text,
-                                                                  const COLORREF (&markColors)[4])
+std::map<UINT, COLORREF> CReferenceDataParsers::ParseHotelColors(
+    const CReferenceDataText& text, const COLORREF (&markColors)[4])
 {
     std::map<UINT, COLORREF> colors;
     for (std::wstring_view line : text.Lines()) {

@@ -59,12 +59,13 @@ extern std::atomic<bool> g_bRequestCancelling;
 
 // The base of the objects the twin serves; the offers subsystem implements it.
 // Stand-in until that subsystem's own declaration lands.
-class CServerCommunication {
+class CServerCommunication
+{
 public:
-  virtual ~CServerCommunication() = default;
-  // The complete answer of a successful request, on the request's worker thread.
-  virtual void OnServerResponse(LPCWSTR answer) = 0;
-  virtual void OnProgress(WPARAM progress) = 0;
+    virtual ~CServerCommunication() = default;
+    // The complete answer of a successful request, on the request's worker thread.
+    virtual void OnServerResponse(LPCWSTR answer) = 0;
+    virtual void OnProgress(WPARAM progress) = 0;
 };
 
 // Cancels the running request; with a window, starts the prepared request for it (with the
@@ -78,8 +79,8 @@ bool RequestThreadData(HWND window, bool withBuiltInAuthorization, bool synchron
 int RequestProc(HWND window);
 
 // The same cancel and start for an object; `owner` is the window that hears its failures.
-void RequestThreadDataCallback(CServerCommunication* target, HWND owner, bool withBuiltInAuthorization,
-                               bool synchronous);
+void RequestThreadDataCallback(
+    CServerCommunication* target, HWND owner, bool withBuiltInAuthorization, bool synchronous);
 int RequestProcCallback(CServerCommunication* target, HWND owner);
 
 // Whether a request runs (or waits to hand over its answer).

@@ -26,14 +26,14 @@ void Log(const CString& text)
 
 }  // namespace
 
-CSingleInstance::CSingleInstance() : CSingleInstance(KnownFolders::RuntimeFolder())
-{
-}
+CSingleInstance::CSingleInstance()
+    : CSingleInstance(KnownFolders::RuntimeFolder())
+{ }
 
 CSingleInstance::CSingleInstance(std::filesystem::path folder, CHandOverClient::STimings timings)
-    : m_folder(std::move(folder)), m_timings(timings)
-{
-}
+    : m_folder(std::move(folder))
+    , m_timings(timings)
+{ }
 
 CSingleInstance::~CSingleInstance()
 {
@@ -81,8 +81,8 @@ SStartDecision CSingleInstance::DecideStart(const CString& commandLine)
         decision.pendingUrl = commandLine;
         return decision;
     }
-    if (decision.anotherInstanceRunning
-        && HandOver(handover::ActivateOnly, CString()) != CHandOverClient::EResult::NoReceiver) {
+    if (decision.anotherInstanceRunning &&
+        HandOver(handover::ActivateOnly, CString()) != CHandOverClient::EResult::NoReceiver) {
         Log(L"Velmain already runs: its window was brought to the front.");
         decision.proceed = false;
     }
@@ -122,8 +122,7 @@ bool CSingleInstance::TakeInstanceLock()
     const std::filesystem::path path = LockPath();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        COfferViewApp::WriteLogWithError(L"Instance lock file cannot be opened; single-instance check skipped.",
-                                         errno);
+        COfferViewApp::WriteLogWithError(L"Instance lock file cannot be opened; single-instance check skipped.", errno);
         return true;
     }
     int result;
@@ -155,8 +154,8 @@ bool CSingleInstance::PublishMainWindow(HWND mainWindow, std::function<void()> a
     m_mainWindow = mainWindow;
     m_activate = std::move(activate);
     m_activationTarget.Create([this](UINT message, WPARAM, LPARAM) { return OnActivateMessage(message); });
-    m_server = std::make_unique<CHandOverServer>(SocketPath(),
-                                                 [this](UINT message, const CString& text) { return Deliver(message, text); });
+    m_server = std::make_unique<CHandOverServer>(
+        SocketPath(), [this](UINT message, const CString& text) { return Deliver(message, text); });
     if (m_server->Start())
         return true;
     Log(L"Hand-overs of later starts cannot be received.");

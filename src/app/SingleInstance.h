@@ -60,8 +60,8 @@ public:
 
     // In the session's runtime folder (KnownFolders::RuntimeFolder).
     CSingleInstance();
-    explicit CSingleInstance(std::filesystem::path folder,
-                             CHandOverClient::STimings timings = CHandOverClient::STimings());
+    explicit CSingleInstance(
+        std::filesystem::path folder, CHandOverClient::STimings timings = CHandOverClient::STimings());
     ~CSingleInstance();
     CSingleInstance(const CSingleInstance&) = delete;
     CSingleInstance& operator=(const CSingleInstance&) = delete;

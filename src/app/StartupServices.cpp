@@ -13,7 +13,8 @@ namespace {
 
 constexpr const wchar_t* kOldCompany = L"Korvell AG";
 constexpr const wchar_t* kCompany = L"Korvell GmbH";
-constexpr const wchar_t* kControlFileNote = L"\r\n\r\nKL-Velmora Steuerdatei bitte nicht löschen.\r\nIhr KL-Velmora2-Team";
+constexpr const wchar_t* kControlFileNote =
+    L"\r\n\r\nKL-Velmora Steuerdatei bitte nicht löschen.\r\nIhr KL-Velmora2-Team";
 
 CString Encoded(const CString& value)
 {
@@ -34,8 +35,8 @@ std::filesystem::path CStartupServices::AmadeusControlFile(const std::filesystem
     return applicationDataFolder / "Amadeus" / "Sell" / "Config" / "DeCommon" / "version.vr";
 }
 
-CStartupServices::ControlFileResult CStartupServices::WriteAmadeusControlFile(const std::filesystem::path& file,
-                                                                            const CString& version)
+CStartupServices::ControlFileResult CStartupServices::WriteAmadeusControlFile(
+    const std::filesystem::path& file, const CString& version)
 {
     std::error_code error;
     if (!std::filesystem::is_directory(file.parent_path(), error))
@@ -50,9 +51,8 @@ CStartupServices::ControlFileResult CStartupServices::WriteAmadeusControlFile(co
                                                                  : ControlFileResult::Failed;
 }
 
-CString CStartupServices::BuildStatusPageUrl(const CString& base, const CString& version,
-                                             const CString& languageCode, const CString& entry,
-                                             const CString& agency)
+CString CStartupServices::BuildStatusPageUrl(const CString& base, const CString& version, const CString& languageCode,
+    const CString& entry, const CString& agency)
 {
     CString url = base;
     url.AppendFormat(L"/?app=VR1&version=%s&lang=%s", Encoded(version), Encoded(languageCode));

@@ -31,5 +31,5 @@ public:
 
     // "<base>/?app=VR1&version=..&lang=..[&ep=..][&agent=..]", every value percent-encoded.
     static CString BuildStatusPageUrl(const CString& base, const CString& version, const CString& languageCode,
-                                      const CString& entry, const CString& agency);
+        const CString& entry, const CString& agency);
 };

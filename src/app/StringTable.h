@@ -19,18 +19,19 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
-class CStringTable {
- public:
-  // False only when the file cannot be read; `problems` (optional) receives one line per
-  // skipped entry, "<line number>: <reason>".
-  bool LoadFromFile(const std::filesystem::path& file, std::vector<std::string>* problems = nullptr);
-  void LoadFromText(std::string_view utf8, std::vector<std::string>* problems = nullptr);
+class CStringTable
+{
+public:
+    // False only when the file cannot be read; `problems` (optional) receives one line per
+    // skipped entry, "<line number>: <reason>".
+    bool LoadFromFile(const std::filesystem::path& file, std::vector<std::string>* problems = nullptr);
+    void LoadFromText(std::string_view utf8, std::vector<std::string>* problems = nullptr);
 
-  std::optional<CString> Find(UINT id) const;
-  std::size_t GetCount() const { return m_texts.size(); }
+    std::optional<CString> Find(UINT id) const;
+    std::size_t GetCount() const { return m_texts.size(); }
 
- private:
-  void AddLine(std::string_view line, int lineNumber, std::vector<std::string>* problems);
+private:
+    void AddLine(std::string_view line, int lineNumber, std::vector<std::string>* problems);
 
-  std::unordered_map<UINT, CString> m_texts;
+    std::unordered_map<UINT, CString> m_texts;
 };

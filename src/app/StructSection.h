@@ -16,8 +16,8 @@
 struct STRUCT_SECTION
 {
     int kind;
-    const wchar_t* keyPattern;     // value name in "Initialisierung", may hold one "%s"
-    const wchar_t* fileName;       // cache file in the init folder
+    const wchar_t* keyPattern;      // value name in "Initialisierung", may hold one "%s"
+    const wchar_t* fileName;        // cache file in the init folder
     const wchar_t* queryParameter;  // name of the version in the login data request
 };
 

@@ -10,8 +10,8 @@ CStructSectionLoader::CStructSectionLoader(CProfile& profile, std::optional<std:
         m_cache.emplace(profile, std::move(*initFolder));
 }
 
-std::wstring CStructSectionLoader::SectionData(const STRUCT_SECTION& section, const CString& key,
-                                               std::wstring_view versionLine, std::wstring_view dataLine)
+std::wstring CStructSectionLoader::SectionData(
+    const STRUCT_SECTION& section, const CString& key, std::wstring_view versionLine, std::wstring_view dataLine)
 {
     const CString version(versionLine);
     std::wstring data;
@@ -32,8 +32,8 @@ void CStructSectionLoader::StoreNoVersion(const CString& key)
     m_profile.WriteString(StructSections::ProfileSection, key, StructSections::NoVersion);
 }
 
-std::wstring CStructSectionLoader::TakeFromAnswer(const STRUCT_SECTION& section, const CString& key,
-                                                  const CString& version, std::wstring_view dataLine)
+std::wstring CStructSectionLoader::TakeFromAnswer(
+    const STRUCT_SECTION& section, const CString& key, const CString& version, std::wstring_view dataLine)
 {
     int errorNumber = 0;
     if (m_cache->Store(section.fileName, key, version, dataLine, errorNumber)) {
@@ -47,8 +47,8 @@ std::wstring CStructSectionLoader::TakeFromAnswer(const STRUCT_SECTION& section,
     return std::wstring(dataLine);
 }
 
-std::wstring CStructSectionLoader::TakeFromCache(const STRUCT_SECTION& section, const CString& key,
-                                                 const CString& version)
+std::wstring CStructSectionLoader::TakeFromCache(
+    const STRUCT_SECTION& section, const CString& key, const CString& version)
 {
     std::wstring data;
     int errorNumber = 0;

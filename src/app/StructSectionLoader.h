@@ -28,16 +28,16 @@ public:
 
     // The data of `section` for this login, from its version and data lines of the answer.
     // An empty result has already set the stored version to "NULL".
-    std::wstring SectionData(const STRUCT_SECTION& section, const CString& key, std::wstring_view versionLine,
-                             std::wstring_view dataLine);
+    std::wstring SectionData(
+        const STRUCT_SECTION& section, const CString& key, std::wstring_view versionLine, std::wstring_view dataLine);
 
     void StoreNoVersion(const CString& key);
 
     CLoginDataCache* Cache() { return m_cache ? &*m_cache : nullptr; }
 
 private:
-    std::wstring TakeFromAnswer(const STRUCT_SECTION& section, const CString& key, const CString& version,
-                                std::wstring_view dataLine);
+    std::wstring TakeFromAnswer(
+        const STRUCT_SECTION& section, const CString& key, const CString& version, std::wstring_view dataLine);
     std::wstring TakeFromCache(const STRUCT_SECTION& section, const CString& key, const CString& version);
 
     CProfile& m_profile;

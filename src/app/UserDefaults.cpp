@@ -16,15 +16,15 @@ CString UserSection(const CString& userName)
 
 }  // namespace
 
-void SUserDefaults::Load(const CProfile& profile, const CString& userName, DWORD& switches, bool forceFirstSet,
-                         int screenWidth)
+void SUserDefaults::Load(
+    const CProfile& profile, const CString& userName, DWORD& switches, bool forceFirstSet, int screenWidth)
 {
     const CString section = UserSection(userName);
     departureAirport = profile.GetString(section, L"DEFAULTABFLUG");
     destinationAirport = profile.GetString(section, L"DEFAULTZIELFLUG");
     tourOperator = profile.GetString(section, L"DEFAULTVA");
-    price = profile.GetInt(section, L"DEFAULTPREIS_INT",
-                           ReadLeadingInt(profile.GetString(section, L"DEFAULTPREIS").Std()));
+    price =
+        profile.GetInt(section, L"DEFAULTPREIS_INT", ReadLeadingInt(profile.GetString(section, L"DEFAULTPREIS").Std()));
     useOperatorSet = profile.GetInt(section, L"DEFAULTUSEVASET", 0);
     operatorSetBits = profile.GetInt(section, L"DEFAULTVASET", 0);
     duration = profile.GetInt(section, L"DEFAULTDAUER", 0);
@@ -47,15 +47,14 @@ bool SUserDefaults::Save(CProfile& profile, const CString& userName, int checkBo
     const CString section = UserSection(userName);
     const bool wideScreen = screenWidth > WideScreenAbove;
     return profile.WriteString(section, L"DEFAULTABFLUG", departureAirport) &&
-           profile.WriteString(section, L"DEFAULTZIELFLUG", destinationAirport) &&
-           profile.WriteString(section, L"DEFAULTVA", tourOperator) &&
-           profile.WriteInt(section, L"DEFAULTPREIS_INT", price) &&
-           profile.WriteInt(section, L"DEFAULTDAUER", duration) &&
-           (!wideScreen || profile.WriteInt(section, L"DEFAULTDAUERBIS", durationTo)) &&
-           profile.WriteInt(section, L"DEFAULTUSEVASET", useOperatorSet) &&
-           profile.WriteInt(section, L"DEFAULTVASET", operatorSetBits) &&
-           profile.WriteInt(section, L"DEFAULTCHECKBOXEN", checkBoxBits) &&
-           profile.WriteInt(section, L"DEFAULTZZF", zzf ? 1 : 0) &&
-           profile.WriteInt(section, L"DEFAULTXVAGREEN", xvaGreen ? 1 : 0) &&
-           profile.WriteInt(section, L"DEFAULTTRANSFERTYPE", transferType);
+        profile.WriteString(section, L"DEFAULTZIELFLUG", destinationAirport) &&
+        profile.WriteString(section, L"DEFAULTVA", tourOperator) &&
+        profile.WriteInt(section, L"DEFAULTPREIS_INT", price) && profile.WriteInt(section, L"DEFAULTDAUER", duration) &&
+        (!wideScreen || profile.WriteInt(section, L"DEFAULTDAUERBIS", durationTo)) &&
+        profile.WriteInt(section, L"DEFAULTUSEVASET", useOperatorSet) &&
+        profile.WriteInt(section, L"DEFAULTVASET", operatorSetBits) &&
+        profile.WriteInt(section, L"DEFAULTCHECKBOXEN", checkBoxBits) &&
+        profile.WriteInt(section, L"DEFAULTZZF", zzf ? 1 : 0) &&
+        profile.WriteInt(section, L"DEFAULTXVAGREEN", xvaGreen ? 1 : 0) &&
+        profile.WriteInt(section, L"DEFAULTTRANSFERTYPE", transferType);
 }

@@ -44,8 +44,7 @@ struct SUserDefaults
 
     // With forceFirstSet the first operator set is added and used. The check-box bits are
     // ORed into `switches`.
-    void Load(const CProfile& profile, const CString& userName, DWORD& switches, bool forceFirstSet,
-              int screenWidth);
+    void Load(const CProfile& profile, const CString& userName, DWORD& switches, bool forceFirstSet, int screenWidth);
     // Stops at the first write that fails and returns false.
     bool Save(CProfile& profile, const CString& userName, int checkBoxBits, int screenWidth) const;
 

@@ -18,312 +18,313 @@ constexpr int kPollStepMs = 50;
 
 }  // namespace
 
-struct CCurlTransfer::SRunState {
-  CCurlTransfer* owner = nullptr;
-  const SHttpExchange* exchange = nullptr;
-  SHttpOutcome* outcome = nullptr;
-  std::chrono::steady_clock::time_point lastActivity;
-  curl_off_t lastDown = 0;
-  curl_off_t lastUp = 0;
-  bool timedOut = false;
-  bool aborted = false;
-  bool answerStarted = false;
-  char errorBuffer[CURL_ERROR_SIZE] = {};
+struct CCurlTransfer::SRunState
+{
+    CCurlTransfer* owner = nullptr;
+    const SHttpExchange* exchange = nullptr;
+    SHttpOutcome* outcome = nullptr;
+    std::chrono::steady_clock::time_point lastActivity;
+    curl_off_t lastDown = 0;
+    curl_off_t lastUp = 0;
+    bool timedOut = false;
+    bool aborted = false;
+    bool answerStarted = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
 
-  void NoteActivity() { lastActivity = std::chrono::steady_clock::now(); }
-  bool SilentTooLong() const
-  {
-    return std::chrono::steady_clock::now() - lastActivity > exchange->receiveTimeout;
-  }
+    void NoteActivity() { lastActivity = std::chrono::steady_clock::now(); }
+    bool SilentTooLong() const { return std::chrono::steady_clock::now() - lastActivity > exchange->receiveTimeout; }
 };
 
 CCurlTransfer::CCurlTransfer()
 {
-  EnsureGlobalInit();
-  m_multi = curl_multi_init();
-  m_easy = curl_easy_init();
-  if (!m_multi || !m_easy)
-    throw std::bad_alloc();
+    EnsureGlobalInit();
+    m_multi = curl_multi_init();
+    m_easy = curl_easy_init();
+    if (!m_multi || !m_easy)
+        throw std::bad_alloc();
 }
 
 CCurlTransfer::~CCurlTransfer()
 {
-  curl_easy_cleanup(m_easy);
-  curl_multi_cleanup(m_multi);
+    curl_easy_cleanup(m_easy);
+    curl_multi_cleanup(m_multi);
 }
 
 void CCurlTransfer::EnsureGlobalInit()
 {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 void CCurlTransfer::Abort()
 {
-  m_abort.store(true);
-  curl_multi_wakeup(m_multi);
+    m_abort.store(true);
+    curl_multi_wakeup(m_multi);
 }
 
-void CCurlTransfer::ClearAbort() { m_abort.store(false); }
+void CCurlTransfer::ClearAbort()
+{
+    m_abort.store(false);
+}
 
 std::string CCurlTransfer::ReadyUrl(const std::string& utf8)
 {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string ready;
-  ready.reserve(utf8.size());
-  for (const unsigned char byte : utf8) {
-    if (byte <= 0x20 || byte >= 0x7F) {
-      ready += '%';
-      ready += hex[byte >> 4];
-      ready += hex[byte & 0x0F];
-    } else {
-      ready += static_cast<char>(byte);
+    static const char hex[] = "0123456789ABCDEF";
+    std::string ready;
+    ready.reserve(utf8.size());
+    for (const unsigned char byte : utf8) {
+        if (byte <= 0x20 || byte >= 0x7F) {
+            ready += '%';
+            ready += hex[byte >> 4];
+            ready += hex[byte & 0x0F];
+        } else {
+            ready += static_cast<char>(byte);
+        }
     }
-  }
-  return ready;
+    return ready;
 }
 
 std::vector<std::string> CCurlTransfer::SplitHeaderLines(const std::string& text)
 {
-  const auto trimmed = [](const std::string& piece) {
-    const size_t first = piece.find_first_not_of(" \t");
-    const size_t last = piece.find_last_not_of(" \t");
-    return first == std::string::npos ? std::string() : piece.substr(first, last - first + 1);
-  };
-  std::vector<std::string> lines;
-  std::vector<std::string> names;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos)
-      end = text.size();
-    const std::string line = trimmed(text.substr(start, end - start));
-    const size_t colon = line.find(':');
-    if (colon != std::string::npos && colon > 0) {
-      std::string name = trimmed(line.substr(0, colon));
-      for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (std::find(names.begin(), names.end(), name) == names.end()) {
-        names.push_back(name);
-        lines.push_back(line);
-      }
+    const auto trimmed = [](const std::string& piece) {
+        const size_t first = piece.find_first_not_of(" \t");
+        const size_t last = piece.find_last_not_of(" \t");
+        return first == std::string::npos ? std::string() : piece.substr(first, last - first + 1);
+    };
+    std::vector<std::string> lines;
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = trimmed(text.substr(start, end - start));
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos && colon > 0) {
+            std::string name = trimmed(line.substr(0, colon));
+            for (char& c : name)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (std::find(names.begin(), names.end(), name) == names.end()) {
+                names.push_back(name);
+                lines.push_back(line);
+            }
+        }
+        start = end + 1;
     }
-    start = end + 1;
-  }
-  return lines;
+    return lines;
 }
 
 int CCurlTransfer::OnProgress(void* opaque, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded)
 {
-  auto& state = *static_cast<SRunState*>(opaque);
-  if (downloaded != state.lastDown || uploaded != state.lastUp) {
-    state.lastDown = downloaded;
-    state.lastUp = uploaded;
-    state.NoteActivity();
-  }
-  if (state.owner->m_abort.load()) {
-    state.aborted = true;
-    return 1;
-  }
-  if (state.SilentTooLong()) {
-    state.timedOut = true;
-    return 1;
-  }
-  return 0;
+    auto& state = *static_cast<SRunState*>(opaque);
+    if (downloaded != state.lastDown || uploaded != state.lastUp) {
+        state.lastDown = downloaded;
+        state.lastUp = uploaded;
+        state.NoteActivity();
+    }
+    if (state.owner->m_abort.load()) {
+        state.aborted = true;
+        return 1;
+    }
+    if (state.SilentTooLong()) {
+        state.timedOut = true;
+        return 1;
+    }
+    return 0;
 }
 
 size_t CCurlTransfer::OnHeaderLine(char*, size_t size, size_t count, void* opaque)
 {
-  // Headers that trickle in count as the server speaking, like body bytes do.
-  auto& state = *static_cast<SRunState*>(opaque);
-  state.NoteActivity();
-  state.answerStarted = true;
-  return size * count;
+    // Headers that trickle in count as the server speaking, like body bytes do.
+    auto& state = *static_cast<SRunState*>(opaque);
+    state.NoteActivity();
+    state.answerStarted = true;
+    return size * count;
 }
 
 size_t CCurlTransfer::OnBody(char* data, size_t size, size_t count, void* opaque)
 {
-  auto& state = *static_cast<SRunState*>(opaque);
-  state.NoteActivity();
-  state.outcome->body.append(data, size * count);
-  return size * count;
+    auto& state = *static_cast<SRunState*>(opaque);
+    state.NoteActivity();
+    state.outcome->body.append(data, size * count);
+    return size * count;
 }
 
 namespace {
 
 int OnCertificateRequest(SSL*, void* opaque)
 {
-  *static_cast<std::atomic<bool>*>(opaque) = true;
-  return 1;  // go on; whether a certificate is offered was settled before the handshake
+    *static_cast<std::atomic<bool>*>(opaque) = true;
+    return 1;  // go on; whether a certificate is offered was settled before the handshake
 }
 
 }  // namespace
 
 CURLcode CCurlTransfer::OnSslContext(CURL*, void* sslContext, void* opaque)
 {
-  auto& state = *static_cast<SRunState*>(opaque);
-  auto* context = static_cast<SSL_CTX*>(sslContext);
-  if (!state.exchange->extraCaFile.empty()
-      && X509_STORE_load_file(SSL_CTX_get_cert_store(context), state.exchange->extraCaFile.c_str()) != 1)
-    return CURLE_SSL_CACERT_BADFILE;
-  SSL_CTX_set_cert_cb(context, OnCertificateRequest, &state.owner->m_certificateRequested);
-  return CURLE_OK;
+    auto& state = *static_cast<SRunState*>(opaque);
+    auto* context = static_cast<SSL_CTX*>(sslContext);
+    if (!state.exchange->extraCaFile.empty() &&
+        X509_STORE_load_file(SSL_CTX_get_cert_store(context), state.exchange->extraCaFile.c_str()) != 1)
+        return CURLE_SSL_CACERT_BADFILE;
+    SSL_CTX_set_cert_cb(context, OnCertificateRequest, &state.owner->m_certificateRequested);
+    return CURLE_OK;
 }
 
 void CCurlTransfer::Configure(const SHttpExchange& exchange, SRunState& state, curl_slist*& headers)
 {
-  CURL* easy = m_easy;
-  curl_easy_reset(easy);
-  curl_easy_setopt(easy, CURLOPT_URL, exchange.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, state.errorBuffer);
-  if (!exchange.agent.empty())
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, exchange.agent.c_str());
+    CURL* easy = m_easy;
+    curl_easy_reset(easy);
+    curl_easy_setopt(easy, CURLOPT_URL, exchange.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, state.errorBuffer);
+    if (!exchange.agent.empty())
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, exchange.agent.c_str());
 
-  if (exchange.verb == "POST") {
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(exchange.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, exchange.body.data());
-  } else if (exchange.verb != "GET") {
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, exchange.verb.c_str());
-  }
+    if (exchange.verb == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(exchange.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, exchange.body.data());
+    } else if (exchange.verb != "GET") {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, exchange.verb.c_str());
+    }
 
-  bool callerSetContentType = false;
-  for (const std::string& line : exchange.headers) {
-    headers = curl_slist_append(headers, line.c_str());
-    if (line.size() >= 13 && strncasecmp(line.c_str(), "Content-Type:", 13) == 0)
-      callerSetContentType = true;
-  }
-  // Straight from the server in both directions, as a browser's reload does, also through
-  // caching proxies on the way.
-  headers = curl_slist_append(headers, "Cache-Control: no-cache");
-  headers = curl_slist_append(headers, "Pragma: no-cache");
-  // No pause for "100 Continue" before larger bodies.
-  headers = curl_slist_append(headers, "Expect:");
-  // The body goes out with exactly the type its owner gave it, or none.
-  if (exchange.verb == "POST" && !callerSetContentType)
-    headers = curl_slist_append(headers, "Content-Type:");
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    bool callerSetContentType = false;
+    for (const std::string& line : exchange.headers) {
+        headers = curl_slist_append(headers, line.c_str());
+        if (line.size() >= 13 && strncasecmp(line.c_str(), "Content-Type:", 13) == 0)
+            callerSetContentType = true;
+    }
+    // Straight from the server in both directions, as a browser's reload does, also through
+    // caching proxies on the way.
+    headers = curl_slist_append(headers, "Cache-Control: no-cache");
+    headers = curl_slist_append(headers, "Pragma: no-cache");
+    // No pause for "100 Continue" before larger bodies.
+    headers = curl_slist_append(headers, "Expect:");
+    // The body goes out with exactly the type its owner gave it, or none.
+    if (exchange.verb == "POST" && !callerSetContentType)
+        headers = curl_slist_append(headers, "Content-Type:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
-  if (exchange.decodeContent)
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    if (exchange.decodeContent)
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
 
-  if (!exchange.userName.empty() || !exchange.password.empty()) {
-    curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
-    curl_easy_setopt(easy, CURLOPT_USERNAME, exchange.userName.c_str());
-    curl_easy_setopt(easy, CURLOPT_PASSWORD, exchange.password.c_str());
-  }
-  if (!exchange.proxy.empty())
-    curl_easy_setopt(easy, CURLOPT_PROXY, exchange.proxy.c_str());
-  if (!exchange.proxyUserName.empty() || !exchange.proxyPassword.empty()) {
-    curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
-    curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, exchange.proxyUserName.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, exchange.proxyPassword.c_str());
-  }
+    if (!exchange.userName.empty() || !exchange.password.empty()) {
+        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
+        curl_easy_setopt(easy, CURLOPT_USERNAME, exchange.userName.c_str());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, exchange.password.c_str());
+    }
+    if (!exchange.proxy.empty())
+        curl_easy_setopt(easy, CURLOPT_PROXY, exchange.proxy.c_str());
+    if (!exchange.proxyUserName.empty() || !exchange.proxyPassword.empty()) {
+        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, exchange.proxyUserName.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, exchange.proxyPassword.c_str());
+    }
 
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!exchange.extraCaFile.empty()) {
-    // A cached store would carry the extra authority over to transfers that do not add it.
-    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-  }
-  curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &CCurlTransfer::OnSslContext);
-  curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &state);
-  if (!exchange.clientCertificatePem.empty()) {
-    curl_blob certificate{const_cast<char*>(exchange.clientCertificatePem.data()),
-                          exchange.clientCertificatePem.size(), CURL_BLOB_COPY};
-    curl_blob key{const_cast<char*>(exchange.clientKeyPem.data()), exchange.clientKeyPem.size(),
-                  CURL_BLOB_COPY};
-    curl_easy_setopt(easy, CURLOPT_SSLCERT_BLOB, &certificate);
-    curl_easy_setopt(easy, CURLOPT_SSLCERTTYPE, "PEM");
-    curl_easy_setopt(easy, CURLOPT_SSLKEY_BLOB, &key);
-    curl_easy_setopt(easy, CURLOPT_SSLKEYTYPE, "PEM");
-  }
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!exchange.extraCaFile.empty()) {
+        // A cached store would carry the extra authority over to transfers that do not add it.
+        curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    }
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &CCurlTransfer::OnSslContext);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &state);
+    if (!exchange.clientCertificatePem.empty()) {
+        curl_blob certificate{const_cast<char*>(exchange.clientCertificatePem.data()),
+            exchange.clientCertificatePem.size(), CURL_BLOB_COPY};
+        curl_blob key{const_cast<char*>(exchange.clientKeyPem.data()), exchange.clientKeyPem.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_SSLCERT_BLOB, &certificate);
+        curl_easy_setopt(easy, CURLOPT_SSLCERTTYPE, "PEM");
+        curl_easy_setopt(easy, CURLOPT_SSLKEY_BLOB, &key);
+        curl_easy_setopt(easy, CURLOPT_SSLKEYTYPE, "PEM");
+    }
 
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CCurlTransfer::OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CCurlTransfer::OnHeaderLine);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CCurlTransfer::OnProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &state);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CCurlTransfer::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CCurlTransfer::OnHeaderLine);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CCurlTransfer::OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &state);
 }
 
 CURLcode CCurlTransfer::Run(SRunState& state)
 {
-  if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)
-    return CURLE_FAILED_INIT;
-  CURLcode result = CURLE_OK;
-  for (;;) {
-    // Checked here as well as in the progress callback, which libcurl does not call in every
-    // state of a transfer.
-    if (m_abort.load()) {
-      state.aborted = true;
-      result = CURLE_ABORTED_BY_CALLBACK;
-      break;
+    if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        // Checked here as well as in the progress callback, which libcurl does not call in every
+        // state of a transfer.
+        if (m_abort.load()) {
+            state.aborted = true;
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (state.SilentTooLong()) {
+            state.timedOut = true;
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        int running = 0;
+        curl_multi_perform(m_multi, &running);
+        int queued = 0;
+        bool done = false;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == m_easy) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (done)
+            break;
+        curl_multi_poll(m_multi, nullptr, 0, kPollStepMs, nullptr);
     }
-    if (state.SilentTooLong()) {
-      state.timedOut = true;
-      result = CURLE_ABORTED_BY_CALLBACK;
-      break;
-    }
-    int running = 0;
-    curl_multi_perform(m_multi, &running);
-    int queued = 0;
-    bool done = false;
-    while (CURLMsg* message = curl_multi_info_read(m_multi, &queued)) {
-      if (message->msg == CURLMSG_DONE && message->easy_handle == m_easy) {
-        result = message->data.result;
-        done = true;
-      }
-    }
-    if (done)
-      break;
-    curl_multi_poll(m_multi, nullptr, 0, kPollStepMs, nullptr);
-  }
-  curl_multi_remove_handle(m_multi, m_easy);
-  return result;
+    curl_multi_remove_handle(m_multi, m_easy);
+    return result;
 }
 
 SHttpOutcome CCurlTransfer::Perform(const SHttpExchange& exchange)
 {
-  SHttpOutcome outcome;
-  SRunState state;
-  state.owner = this;
-  state.exchange = &exchange;
-  state.outcome = &outcome;
-  state.NoteActivity();
-  m_certificateRequested = false;
+    SHttpOutcome outcome;
+    SRunState state;
+    state.owner = this;
+    state.exchange = &exchange;
+    state.outcome = &outcome;
+    state.NoteActivity();
+    m_certificateRequested = false;
 
-  curl_slist* headers = nullptr;
-  Configure(exchange, state, headers);
-  const CURLcode result = Run(state);
-  curl_slist_free_all(headers);
+    curl_slist* headers = nullptr;
+    Configure(exchange, state, headers);
+    const CURLcode result = Run(state);
+    curl_slist_free_all(headers);
 
-  outcome.facts.aborted = state.aborted;
-  outcome.facts.timedOut = state.timedOut;
-  outcome.facts.answerStarted = state.answerStarted;
-  outcome.facts.clientCertificateRequested = m_certificateRequested.load();
-  outcome.facts.clientCertificateSent = outcome.facts.clientCertificateRequested && !exchange.clientCertificatePem.empty();
-  long verifyResult = X509_V_OK;
-  curl_easy_getinfo(m_easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
-  outcome.facts.certificateVerifyResult = verifyResult;
-  outcome.error = wininet::FromCurl(result, outcome.facts);
-  outcome.errorDetail = state.errorBuffer[0] ? state.errorBuffer : curl_easy_strerror(result);
-  if (result == CURLE_OK) {
-    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &outcome.status);
-    const char* contentType = nullptr;
-    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_TYPE, &contentType);
-    outcome.hasContentType = contentType != nullptr;
-    if (contentType)
-      outcome.contentType = contentType;
-  } else {
-    outcome.body.clear();
-  }
-  return outcome;
+    outcome.facts.aborted = state.aborted;
+    outcome.facts.timedOut = state.timedOut;
+    outcome.facts.answerStarted = state.answerStarted;
+    outcome.facts.clientCertificateRequested = m_certificateRequested.load();
+    outcome.facts.clientCertificateSent =
+        outcome.facts.clientCertificateRequested && !exchange.clientCertificatePem.empty();
+    long verifyResult = X509_V_OK;
+    curl_easy_getinfo(m_easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+    outcome.facts.certificateVerifyResult = verifyResult;
+    outcome.error = wininet::FromCurl(result, outcome.facts);
+    outcome.errorDetail = state.errorBuffer[0] ? state.errorBuffer : curl_easy_strerror(result);
+    if (result == CURLE_OK) {
+        curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &outcome.status);
+        const char* contentType = nullptr;
+        curl_easy_getinfo(m_easy, CURLINFO_CONTENT_TYPE, &contentType);
+        outcome.hasContentType = contentType != nullptr;
+        if (contentType)
+            outcome.contentType = contentType;
+    } else {
+        outcome.body.clear();
+    }
+    return outcome;
 }

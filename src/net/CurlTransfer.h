@@ -17,72 +17,75 @@
 #include <utility>
 #include <vector>
 
-struct SHttpExchange {
-  std::string url;   // a complete URL; ReadyUrl() makes one from program text
-  std::string verb = "GET";
-  std::string body;  // sent as it is; non-empty with POST
-  std::vector<std::string> headers;  // "Name: value" lines
-  std::string agent;
-  std::string userName;  // for a server's authentication challenge; empty = none
-  std::string password;
-  std::string proxyUserName;  // for a proxy's challenge; empty = none
-  std::string proxyPassword;
-  std::string proxy;  // "http://host:port"; empty = the system's (environment) proxy
-  std::string extraCaFile;  // trusted besides the system store; empty = none
-  std::string clientCertificatePem;  // certificate and key offered when the server asks
-  std::string clientKeyPem;
-  bool decodeContent = false;  // ask for and undo gzip/deflate
-  std::chrono::milliseconds receiveTimeout{30000};  // longest silence of the server
+struct SHttpExchange
+{
+    std::string url;  // a complete URL; ReadyUrl() makes one from program text
+    std::string verb = "GET";
+    std::string body;                  // sent as it is; non-empty with POST
+    std::vector<std::string> headers;  // "Name: value" lines
+    std::string agent;
+    std::string userName;  // for a server's authentication challenge; empty = none
+    std::string password;
+    std::string proxyUserName;  // for a proxy's challenge; empty = none
+    std::string proxyPassword;
+    std::string proxy;                 // "http://host:port"; empty = the system's (environment) proxy
+    std::string extraCaFile;           // trusted besides the system store; empty = none
+    std::string clientCertificatePem;  // certificate and key offered when the server asks
+    std::string clientKeyPem;
+    bool decodeContent = false;                       // ask for and undo gzip/deflate
+    std::chrono::milliseconds receiveTimeout{30000};  // longest silence of the server
 };
 
-struct SHttpOutcome {
-  DWORD error = 0;  // WinINet number, 0 when an answer arrived (whatever its status)
-  std::string errorDetail;  // libcurl's own words, for the request log
-  long status = 0;
-  bool hasContentType = false;
-  std::string contentType;
-  std::string body;
-  wininet::STransferFacts facts;
+struct SHttpOutcome
+{
+    DWORD error = 0;          // WinINet number, 0 when an answer arrived (whatever its status)
+    std::string errorDetail;  // libcurl's own words, for the request log
+    long status = 0;
+    bool hasContentType = false;
+    std::string contentType;
+    std::string body;
+    wininet::STransferFacts facts;
 };
 
-class CCurlTransfer {
+class CCurlTransfer
+{
 public:
-  CCurlTransfer();
-  ~CCurlTransfer();
-  CCurlTransfer(const CCurlTransfer&) = delete;
-  CCurlTransfer& operator=(const CCurlTransfer&) = delete;
+    CCurlTransfer();
+    ~CCurlTransfer();
+    CCurlTransfer(const CCurlTransfer&) = delete;
+    CCurlTransfer& operator=(const CCurlTransfer&) = delete;
 
-  // Blocks until the answer is complete, the transfer failed, or Abort() was called.
-  SHttpOutcome Perform(const SHttpExchange& exchange);
+    // Blocks until the answer is complete, the transfer failed, or Abort() was called.
+    SHttpOutcome Perform(const SHttpExchange& exchange);
 
-  // Any thread: ends a running Perform() within one poll step, and every later one at once,
-  // until ClearAbort().
-  void Abort();
-  void ClearAbort();
-  bool IsAbortRequested() const { return m_abort.load(); }
+    // Any thread: ends a running Perform() within one poll step, and every later one at once,
+    // until ClearAbort().
+    void Abort();
+    void ClearAbort();
+    bool IsAbortRequested() const { return m_abort.load(); }
 
-  // Percent-encodes what may not stand in a URL as it is (spaces, controls, bytes from 0x80
-  // up); everything else, "%" included, stays, since callers send values already encoded.
-  static std::string ReadyUrl(const std::string& utf8);
+    // Percent-encodes what may not stand in a URL as it is (spaces, controls, bytes from 0x80
+    // up); everything else, "%" included, stays, since callers send values already encoded.
+    static std::string ReadyUrl(const std::string& utf8);
 
-  // The header lines of a CR LF (or LF) separated text: trimmed, without empty lines or lines
-  // that are no "Name: value", and each name only once (its first line wins).
-  static std::vector<std::string> SplitHeaderLines(const std::string& text);
+    // The header lines of a CR LF (or LF) separated text: trimmed, without empty lines or lines
+    // that are no "Name: value", and each name only once (its first line wins).
+    static std::vector<std::string> SplitHeaderLines(const std::string& text);
 
 private:
-  struct SRunState;
-  void Configure(const SHttpExchange& exchange, SRunState& state, curl_slist*& headers);
-  CURLcode Run(SRunState& state);
-  static void EnsureGlobalInit();
-  static int OnProgress(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
-  static size_t OnHeaderLine(char* data, size_t size, size_t count, void* state);
-  static size_t OnBody(char* data, size_t size, size_t count, void* state);
-  static CURLcode OnSslContext(CURL*, void* sslContext, void* state);
+    struct SRunState;
+    void Configure(const SHttpExchange& exchange, SRunState& state, curl_slist*& headers);
+    CURLcode Run(SRunState& state);
+    static void EnsureGlobalInit();
+    static int OnProgress(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    static size_t OnHeaderLine(char* data, size_t size, size_t count, void* state);
+    static size_t OnBody(char* data, size_t size, size_t count, void* state);
+    static CURLcode OnSslContext(CURL*, void* sslContext, void* state);
 
-  CURLM* m_multi = nullptr;
-  CURL* m_easy = nullptr;
-  std::atomic<bool> m_abort{false};
-  // Lives with the object, not with one run: a kept-alive connection may outlive the run that
-  // opened it, and its TLS context still reports here.
-  std::atomic<bool> m_certificateRequested{false};
+    CURLM* m_multi = nullptr;
+    CURL* m_easy = nullptr;
+    std::atomic<bool> m_abort{false};
+    // Lives with the object, not with one run: a kept-alive connection may outlive the run that
+    // opened it, and its TLS context still reports here.
+    std::atomic<bool> m_certificateRequested{false};
 };

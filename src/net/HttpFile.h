@@ -9,24 +9,25 @@
 #include <optional>
 #include <string>
 
-class CHttpFile {
+class CHttpFile
+{
 public:
-  CHttpFile(DWORD status, std::optional<std::string> contentType, std::string body);
+    CHttpFile(DWORD status, std::optional<std::string> contentType, std::string body);
 
-  DWORD GetStatusCode() const { return m_status; }
-  // The Content-Type header as the server sent it; empty when it sent none.
-  const std::optional<std::string>& GetContentType() const { return m_contentType; }
-  // The body's length in bytes.
-  size_t GetLength() const { return m_body.size(); }
+    DWORD GetStatusCode() const { return m_status; }
+    // The Content-Type header as the server sent it; empty when it sent none.
+    const std::optional<std::string>& GetContentType() const { return m_contentType; }
+    // The body's length in bytes.
+    size_t GetLength() const { return m_body.size(); }
 
-  // Copies up to `count` further bytes of the body into `buffer`; 0 at its end.
-  UINT Read(void* buffer, UINT count);
-  // What is left of the body, in one piece.
-  std::string ReadAll();
+    // Copies up to `count` further bytes of the body into `buffer`; 0 at its end.
+    UINT Read(void* buffer, UINT count);
+    // What is left of the body, in one piece.
+    std::string ReadAll();
 
 private:
-  DWORD m_status;
-  std::optional<std::string> m_contentType;
-  std::string m_body;
-  size_t m_position = 0;
+    DWORD m_status;
+    std::optional<std::string> m_contentType;
+    std::string m_body;
+    size_t m_position = 0;
 };

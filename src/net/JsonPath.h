@@ -26,68 +26,60 @@
 #include <string_view>
 #include <vector>
 
-class JsonPath {
- public:
-  explicit JsonPath(std::string_view path, JsonPathArgument a1 = {}, JsonPathArgument a2 = {},
-                    JsonPathArgument a3 = {}, JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
+class JsonPath
+{
+public:
+    explicit JsonPath(std::string_view path, JsonPathArgument a1 = {}, JsonPathArgument a2 = {},
+        JsonPathArgument a3 = {}, JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
 
-  // The value the path leads to; the reference lives as long as `root`.
-  const Json::Value& Resolve(const Json::Value& root) const;
-  Json::Value ResolveOr(const Json::Value& root, const Json::Value& defaultValue) const;
+    // The value the path leads to; the reference lives as long as `root`.
+    const Json::Value& Resolve(const Json::Value& root) const;
+    Json::Value ResolveOr(const Json::Value& root, const Json::Value& defaultValue) const;
 
-  // Like Resolve, but answers nullptr instead of throwing.
-  const Json::Value* Find(const Json::Value& root) const;
+    // Like Resolve, but answers nullptr instead of throwing.
+    const Json::Value* Find(const Json::Value& root) const;
 
-  const std::vector<JsonPathArgument>& Steps() const { return m_steps; }
+    const std::vector<JsonPathArgument>& Steps() const { return m_steps; }
 
- private:
-  const Json::Value* Walk(const Json::Value& root, const char** failure) const;
+private:
+    const Json::Value* Walk(const Json::Value& root, const char** failure) const;
 
-  std::vector<JsonPathArgument> m_steps;
+    std::vector<JsonPathArgument> m_steps;
 };
 
 const Json::Value& JsonPathValue(const Json::Value& root, std::string_view path, JsonPathArgument a1 = {},
-                                 JsonPathArgument a2 = {}, JsonPathArgument a3 = {},
-                                 JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
+    JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
 Json::Value JsonPathValueOr(const Json::Value& root, const Json::Value& defaultValue, std::string_view path,
-                            JsonPathArgument a1 = {}, JsonPathArgument a2 = {}, JsonPathArgument a3 = {},
-                            JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
+    JsonPathArgument a1 = {}, JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {},
+    JsonPathArgument a5 = {});
 
 int JsonPathInt(const Json::Value& root, int defaultValue, std::string_view path, JsonPathArgument a1 = {},
-                JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {},
-                JsonPathArgument a5 = {});
+    JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
 int JsonPathIntStrict(const Json::Value& root, std::string_view path, JsonPathArgument a1 = {},
-                      JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {},
-                      JsonPathArgument a5 = {});
+    JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
 
 unsigned int JsonPathUInt(const Json::Value& root, unsigned int defaultValue, std::string_view path,
-                          JsonPathArgument a1 = {}, JsonPathArgument a2 = {}, JsonPathArgument a3 = {},
-                          JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
+    JsonPathArgument a1 = {}, JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {},
+    JsonPathArgument a5 = {});
 unsigned int JsonPathUIntStrict(const Json::Value& root, std::string_view path, JsonPathArgument a1 = {},
-                                JsonPathArgument a2 = {}, JsonPathArgument a3 = {},
-                                JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
+    JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
 
 double JsonPathDoubleStrict(const Json::Value& root, std::string_view path, JsonPathArgument a1 = {},
-                            JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {},
-                            JsonPathArgument a5 = {});
+    JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
 
 std::wstring JsonPathWString(const Json::Value& root, const std::wstring& defaultValue, std::string_view path,
-                             JsonPathArgument a1 = {}, JsonPathArgument a2 = {}, JsonPathArgument a3 = {},
-                             JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
+    JsonPathArgument a1 = {}, JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {},
+    JsonPathArgument a5 = {});
 std::wstring JsonPathWStringStrict(const Json::Value& root, std::string_view path, JsonPathArgument a1 = {},
-                                   JsonPathArgument a2 = {}, JsonPathArgument a3 = {},
-                                   JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
+    JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
 
 bool JsonPathBoolStrict(const Json::Value& root, std::string_view path, JsonPathArgument a1 = {},
-                        JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {},
-                        JsonPathArgument a5 = {});
+    JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
 
-bool JsonPathIsNull(const Json::Value& root, std::string_view path, JsonPathArgument a1 = {},
-                    JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {},
-                    JsonPathArgument a5 = {});
-bool JsonPathIsNullOr(const Json::Value& root, bool defaultValue, std::string_view path,
-                      JsonPathArgument a1 = {}, JsonPathArgument a2 = {}, JsonPathArgument a3 = {},
-                      JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
+bool JsonPathIsNull(const Json::Value& root, std::string_view path, JsonPathArgument a1 = {}, JsonPathArgument a2 = {},
+    JsonPathArgument a3 = {}, JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
+bool JsonPathIsNullOr(const Json::Value& root, bool defaultValue, std::string_view path, JsonPathArgument a1 = {},
+    JsonPathArgument a2 = {}, JsonPathArgument a3 = {}, JsonPathArgument a4 = {}, JsonPathArgument a5 = {});
 
 // Member helpers without a path. Neither raises, whatever `object` holds.
 int JsonMemberToInt(const Json::Value& object, const char* name);

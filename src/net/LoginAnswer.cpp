@@ -21,11 +21,19 @@ struct SErrorText
 };
 
 constexpr SErrorText kErrorTexts[] = {
-    {2, 4433}, {3, 4434}, {4, 4435}, {5, 4436}, {7, 4438}, {8, 4439},
+    {2, 4433},
+    {3, 4434},
+    {4, 4435},
+    {5, 4436},
+    {7, 4438},
+    {8, 4439},
 };
 constexpr UINT kAuthenticationFailed = 4440;
 
-bool IsBlank(wchar_t ch) { return ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n' || ch == L'\v' || ch == L'\f'; }
+bool IsBlank(wchar_t ch)
+{
+    return ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n' || ch == L'\v' || ch == L'\f';
+}
 
 }  // namespace
 
@@ -50,7 +58,8 @@ std::optional<SLoginErrorAnswer> CLoginAnswer::ParseError(const CString& answer)
     const int firstHash = answer.Find(L'#');
     if (firstHash >= 0) {
         const int secondHash = answer.Find(L'#', firstHash + 1);
-        error.detail = secondHash < 0 ? answer.Mid(firstHash + 1) : answer.Mid(firstHash + 1, secondHash - firstHash - 1);
+        error.detail =
+            secondHash < 0 ? answer.Mid(firstHash + 1) : answer.Mid(firstHash + 1, secondHash - firstHash - 1);
     }
     return error;
 }
@@ -64,7 +73,10 @@ UINT CLoginAnswer::ErrorTextId(int number)
     return kAuthenticationFailed;
 }
 
-int CLoginAnswer::ResetLevel(const Json::Value& answer) { return JsonPathInt(answer, 0, ".resetlevel"); }
+int CLoginAnswer::ResetLevel(const Json::Value& answer)
+{
+    return JsonPathInt(answer, 0, ".resetlevel");
+}
 
 CString CLoginAnswer::UserName(const Json::Value& answer)
 {
@@ -73,15 +85,30 @@ CString CLoginAnswer::UserName(const Json::Value& answer)
     return name;
 }
 
-CString CLoginAnswer::AgencyName(const Json::Value& answer) { return CString(JsonPathWString(answer, L"", ".agency.name")); }
+CString CLoginAnswer::AgencyName(const Json::Value& answer)
+{
+    return CString(JsonPathWString(answer, L"", ".agency.name"));
+}
 
-bool CLoginAnswer::IsLocked(const Json::Value& answer) { return JsonPathBoolStrict(answer, ".is_locked"); }
+bool CLoginAnswer::IsLocked(const Json::Value& answer)
+{
+    return JsonPathBoolStrict(answer, ".is_locked");
+}
 
-CString CLoginAnswer::Country(const Json::Value& answer) { return CString(JsonPathWStringStrict(answer, ".country")); }
+CString CLoginAnswer::Country(const Json::Value& answer)
+{
+    return CString(JsonPathWStringStrict(answer, ".country"));
+}
 
-int CLoginAnswer::MaxVaCount(const Json::Value& answer) { return JsonPathInt(answer, DefaultMaxVaCount, ".max_va_count"); }
+int CLoginAnswer::MaxVaCount(const Json::Value& answer)
+{
+    return JsonPathInt(answer, DefaultMaxVaCount, ".max_va_count");
+}
 
-unsigned CLoginAnswer::BwbMusterCount(const Json::Value& answer) { return JsonPathUInt(answer, 0, ".bwb_muster_count"); }
+unsigned CLoginAnswer::BwbMusterCount(const Json::Value& answer)
+{
+    return JsonPathUInt(answer, 0, ".bwb_muster_count");
+}
 
 CString CLoginAnswer::LastVersionText(const Json::Value& answer)
 {

@@ -41,8 +41,8 @@ public:
     // ".user.name" with the server's URL escapes undone.
     static CString UserName(const Json::Value& answer);
     static CString AgencyName(const Json::Value& answer);
-    static bool IsLocked(const Json::Value& answer);     // strict
-    static CString Country(const Json::Value& answer);   // strict
+    static bool IsLocked(const Json::Value& answer);    // strict
+    static CString Country(const Json::Value& answer);  // strict
     static int MaxVaCount(const Json::Value& answer);
     static unsigned BwbMusterCount(const Json::Value& answer);
     // ".update.lastversion" as text; empty when it is no text.

@@ -45,8 +45,17 @@ bool CLoginList::GetCustomerName(int index, CString& name) const
     return true;
 }
 
-int GetLoginKid(int index) { return g_loginList.GetKid(index); }
+int GetLoginKid(int index)
+{
+    return g_loginList.GetKid(index);
+}
 
-bool HasLoginKid(int kid) { return g_loginList.HasKid(kid); }
+bool HasLoginKid(int kid)
+{
+    return g_loginList.HasKid(kid);
+}
 
-bool GetLoginCustomerName(int index, CString& name) { return g_loginList.GetCustomerName(index, name); }
+bool GetLoginCustomerName(int index, CString& name)
+{
+    return g_loginList.GetCustomerName(index, name);
+}

@@ -12,7 +12,10 @@ constexpr const wchar_t* kGerman = L"LANG_GERMAN";
 
 }  // namespace
 
-CLoginProfile::CLoginProfile(bool orvadoEdition, const CProtectedStore& store) : m_orvado(orvadoEdition), m_store(store) {}
+CLoginProfile::CLoginProfile(bool orvadoEdition, const CProtectedStore& store)
+    : m_orvado(orvadoEdition)
+    , m_store(store)
+{ }
 
 const CProtectedStore& CLoginProfile::DefaultStore()
 {
@@ -62,22 +65,40 @@ void CLoginProfile::StoreAutomaticLogin(const SLoginFields& fields) const
     profile.WriteInt(SaveSection, L"SAVE", 1);
 }
 
-CString CLoginProfile::UserLabel() const { return ProfileString(InitSection, L"FeldBenutzer", StringResource(4449)); }
+CString CLoginProfile::UserLabel() const
+{
+    return ProfileString(InitSection, L"FeldBenutzer", StringResource(4449));
+}
 
-CString CLoginProfile::PasswordLabel() const { return ProfileString(InitSection, L"FeldPasswort", StringResource(4448)); }
+CString CLoginProfile::PasswordLabel() const
+{
+    return ProfileString(InitSection, L"FeldPasswort", StringResource(4448));
+}
 
-CString CLoginProfile::AgencyLabel() const { return ProfileString(InitSection, L"FeldAgentur", StringResource(4447)); }
+CString CLoginProfile::AgencyLabel() const
+{
+    return ProfileString(InitSection, L"FeldAgentur", StringResource(4447));
+}
 
-CString CLoginProfile::UserNameInMessage() const { return ProfileString(InitSection, L"FeldBenutzer", StringResource(4456)); }
+CString CLoginProfile::UserNameInMessage() const
+{
+    return ProfileString(InitSection, L"FeldBenutzer", StringResource(4456));
+}
 
 CString CLoginProfile::PasswordNameInMessage() const
 {
     return ProfileString(InitSection, L"FeldPasswort", StringResource(4445));
 }
 
-bool CLoginProfile::IsPasswordMasked() const { return ProfileInt(InitSection, L"PasswortSterne", 1) != 0; }
+bool CLoginProfile::IsPasswordMasked() const
+{
+    return ProfileInt(InitSection, L"PasswortSterne", 1) != 0;
+}
 
-bool CLoginProfile::IsStatusButtonShown() const { return ProfileString(InitSection, L"Sprache", kGerman) == kGerman; }
+bool CLoginProfile::IsStatusButtonShown() const
+{
+    return ProfileString(InitSection, L"Sprache", kGerman) == kGerman;
+}
 
 CString CLoginProfile::HotlineText(const CString& fallback) const
 {
@@ -101,14 +122,16 @@ CString CLoginProfile::LoadPassword() const
 {
     CString password;
     if (m_store.Get(LoginSection(), kPasswordName, password) == CProtectedStore::Status::Unavailable)
-        COfferViewApp::WriteLog(L"Kennwortspeicher nicht erreichbar: das Passwort muss eingegeben werden.", false, false);
+        COfferViewApp::WriteLog(
+            L"Kennwortspeicher nicht erreichbar: das Passwort muss eingegeben werden.", false, false);
     return password;
 }
 
 void CLoginProfile::StorePassword(const CString& password) const
 {
     if (m_store.Put(LoginSection(), kPasswordName, password) == CProtectedStore::Status::Unavailable)
-        COfferViewApp::WriteLog(L"Kennwortspeicher nicht erreichbar: das Passwort wird nicht gespeichert.", false, false);
+        COfferViewApp::WriteLog(
+            L"Kennwortspeicher nicht erreichbar: das Passwort wird nicht gespeichert.", false, false);
 }
 
 CString CLoginProfile::ProfileString(const wchar_t* section, const wchar_t* name, const CString& defaultValue)

@@ -16,7 +16,9 @@ constexpr int kImageClipSection = StructSections::ImageClips;
 class CSessionValueList
 {
 public:
-    explicit CSessionValueList(CString& path) : m_path(path) {}
+    explicit CSessionValueList(CString& path)
+        : m_path(path)
+    { }
 
     void Add(const wchar_t* key, DWORD value)
     {
@@ -88,8 +90,8 @@ CString CLoginRequests::InventoryPath(const SInventoryQuery& query)
         if (section.kind == kImageClipSection && !query.withImageClips)
             path.AppendFormat(L"&%s=-1", section.queryParameter);
         else
-            path.AppendFormat(L"&%s=%s", section.queryParameter,
-                              QueryValue(query.versions[static_cast<std::size_t>(section.kind)]));
+            path.AppendFormat(
+                L"&%s=%s", section.queryParameter, QueryValue(query.versions[static_cast<std::size_t>(section.kind)]));
     }
     if (!query.sellVersion.IsEmpty())
         path += L"&SellVersion=" + query.sellVersion;  // comes URL-encoded from its source
@@ -103,7 +105,7 @@ CString CLoginRequests::ServiceCenterHeaders(const CString& host, int bodyLength
     CString headers;
     headers.Format(L"Referer: Korvell_Application\r\nContent-Type: application/x-www-form-urlencoded\r\nHost: %s\r\n"
                    L"Content-Length: %d",
-                   host, bodyLength);
+        host, bodyLength);
     return headers;
 }
 

@@ -34,10 +34,10 @@ struct SInventoryQuery
 {
     CString path;  // server-relative path of the inventory script
     CString sessionId;
-    CString changedAfterQueries;  // "&..." of the tag stores and the comments, as they built it
+    CString changedAfterQueries;                          // "&..." of the tag stores and the comments, as they built it
     std::array<CString, StructSections::Count> versions;  // stored version of each section
-    bool withImageClips = false;  // feature word 1 has the image-clip bit
-    CString sellVersion;          // empty: not sent
+    bool withImageClips = false;                          // feature word 1 has the image-clip bit
+    CString sellVersion;                                  // empty: not sent
     bool debug = false;
 };
 
@@ -52,8 +52,8 @@ struct SSessionValues
     CString irisFlags;  // CIrisFlagTable::ToString
     CString bauesp;
     CString rsKuerzel;
-    CString paginarUrl;        // URL id 21; empty: not sent
-    CString serviceCenterUrl;  // URL id 1; empty: not sent
+    CString paginarUrl;                // URL id 21; empty: not sent
+    CString serviceCenterUrl;          // URL id 1; empty: not sent
     std::optional<CString> bosysName;  // sent only with installed clients
     CString mergerIp;
 };

@@ -59,7 +59,10 @@ CString AppString(UINT id)
     return text;
 }
 
-void Log(const CString& text) { COfferViewApp::WriteLog(text, false, false); }
+void Log(const CString& text)
+{
+    COfferViewApp::WriteLog(text, false, false);
+}
 
 CString UserSection(const CString& userName)
 {
@@ -90,13 +93,17 @@ bool IsUsableCacheFile(const CString& path)
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat status {};
+    struct stat status
+    { };
     const bool usable = ::fstat(fd, &status) == 0 && status.st_size >= kSmallestUsefulCache;
     ::close(fd);
     return usable;
 }
 
-CProfile* OpenProfile() { return CProfile::IsOpen() ? &CProfile::Instance() : nullptr; }
+CProfile* OpenProfile()
+{
+    return CProfile::IsOpen() ? &CProfile::Instance() : nullptr;
+}
 
 }  // namespace
 
@@ -110,8 +117,7 @@ CLoginSequence::CLoginSequence(COfferViewApp& app, const CUrlDirectory& director
     , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); })
 {
     const std::optional<SLoginFields>& given = m_options.givenCredentials;
-    m_credentialsGiven =
-        given && !given->userName.IsEmpty() && !given->password.IsEmpty() && !given->agency.IsEmpty();
+    m_credentialsGiven = given && !given->userName.IsEmpty() && !given->password.IsEmpty() && !given->agency.IsEmpty();
     if (m_credentialsGiven) {
         m_fields = *given;
         return;
@@ -149,10 +155,18 @@ void CLoginSequence::OnOK()
     Log(L"Login::OnOK()");
     DisableInput();
     switch (m_state.step) {
-    case 0: SendLoginQuery(); break;
-    case 1: SendParameterQuery(); break;
-    case 2: SendInventoryQuery(); break;
-    case 3: SendServiceCenterRestore(); break;
+    case 0:
+        SendLoginQuery();
+        break;
+    case 1:
+        SendParameterQuery();
+        break;
+    case 2:
+        SendInventoryQuery();
+        break;
+    case 3:
+        SendServiceCenterRestore();
+        break;
     default:
         StoreLoginRecord();
         DoLogin();
@@ -190,23 +204,32 @@ void CLoginSequence::OnAutoLoginClicked(bool checked)
     PublishFields();
 }
 
-void CLoginSequence::OnSystemStatus() { m_app.OpenStatusPage(CString(L"logindlg") + m_state.reasonSuffix); }
+void CLoginSequence::OnSystemStatus()
+{
+    m_app.OpenStatusPage(CString(L"logindlg") + m_state.reasonSuffix);
+}
 
 // ---------------------------------------------------------------- messages
 
 LRESULT CLoginSequence::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case UM_REQUESTDATA: return OnTOMSetData(wParam, lParam);
-    case UM_REQUESTDONE: OnRequestDone(wParam, lParam); break;
-    case WM_TIMER: OnTimer(static_cast<UINT_PTR>(wParam)); break;
+    case UM_REQUESTDATA:
+        return OnTOMSetData(wParam, lParam);
+    case UM_REQUESTDONE:
+        OnRequestDone(wParam, lParam);
+        break;
+    case WM_TIMER:
+        OnTimer(static_cast<UINT_PTR>(wParam));
+        break;
     case kCommandMessage:
         if (LOWORD(wParam) == kIdOk)
             OnOK();
         else if (LOWORD(wParam) == CommandEnableInput)
             EnableInput();
         break;
-    default: break;
+    default:
+        break;
     }
     return 0;
 }
@@ -394,7 +417,8 @@ void CLoginSequence::SendServiceCenterRestore()
     }
     SetStatus(CString(L"ServiceCenter Angebote werden wieder hergestellt..."));
     g_sslConnection.m_strExtraHeaders =
-        CLoginRequests::ServiceCenterHeaders(CString(g_sslConnection.m_strServerName), static_cast<int>(body.size())).Std();
+        CLoginRequests::ServiceCenterHeaders(CString(g_sslConnection.m_strServerName), static_cast<int>(body.size()))
+            .Std();
     if (!ConnectOrFail())
         return;
     CString path;
@@ -433,8 +457,9 @@ void CLoginSequence::DoLogin()
     values.irisFlags = CString(m_app.m_irisFlags.ToString());
     values.bauesp = m_app.m_strBauesp;
     const CProfile* profile = OpenProfile();
-    values.rsKuerzel = profile != nullptr ? profile->GetString(UserSection(m_app.m_strUserName), L"RSKuerzel", kDefaultRsKuerzel)
-                                          : CString(kDefaultRsKuerzel);
+    values.rsKuerzel = profile != nullptr
+        ? profile->GetString(UserSection(m_app.m_strUserName), L"RSKuerzel", kDefaultRsKuerzel)
+        : CString(kDefaultRsKuerzel);
     m_directory.GetUrl(URLID_DRAVON_PAGINAR2, values.paginarUrl, m_app.m_strCountry, m_app.m_strLanguage);
     m_directory.GetUrl(URLID_DMC, values.serviceCenterUrl, m_app.m_strCountry, m_app.m_strLanguage);
     if (values.installedClients != 0) {
@@ -487,7 +512,8 @@ void CLoginSequence::SendPrepared()
 bool CLoginSequence::HandleAnswer(int step, bool interactive)
 {
     switch (step) {
-    case 0: return CheckLoginAnswer(interactive);
+    case 0:
+        return CheckLoginAnswer(interactive);
     case 1:
         if (!FetchRegionsdaten(g_strResponse)) {
             Refuse(AppString(kTextSettingsFailed), interactive);
@@ -506,7 +532,8 @@ bool CLoginSequence::HandleAnswer(int step, bool interactive)
     case 4:
         FinishLogin();
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -693,9 +720,15 @@ void CLoginSequence::Refuse(const CString& status, bool interactive)
         PostEnableInput();
 }
 
-void CLoginSequence::PostNextStep() { PostMessage(GetSafeHwnd(), kCommandMessage, kIdOk, 0); }
+void CLoginSequence::PostNextStep()
+{
+    PostMessage(GetSafeHwnd(), kCommandMessage, kIdOk, 0);
+}
 
-void CLoginSequence::PostEnableInput() { PostMessage(GetSafeHwnd(), kCommandMessage, CommandEnableInput, 0); }
+void CLoginSequence::PostEnableInput()
+{
+    PostMessage(GetSafeHwnd(), kCommandMessage, CommandEnableInput, 0);
+}
 
 void CLoginSequence::StartAnswerTimer()
 {
@@ -716,7 +749,10 @@ void CLoginSequence::SetStatus(const CString& text)
     Publish();
 }
 
-void CLoginSequence::SetStatus(UINT textId) { SetStatus(AppString(textId)); }
+void CLoginSequence::SetStatus(UINT textId)
+{
+    SetStatus(AppString(textId));
+}
 
 void CLoginSequence::DisableInput()
 {
@@ -737,7 +773,10 @@ void CLoginSequence::PublishFields()
         m_view->OnLoginFieldsChanged(m_fields);
 }
 
-bool CLoginSequence::IsDebug() const { return (m_app.m_dwSwitches & CLoginRequests::SwitchDebug) != 0; }
+bool CLoginSequence::IsDebug() const
+{
+    return (m_app.m_dwSwitches & CLoginRequests::SwitchDebug) != 0;
+}
 
 CString CLoginSequence::MergerIp() const
 {

@@ -9,6 +9,12 @@ std::atomic<IProxyCredentialPrompt*> g_proxyCredentialPrompt{nullptr};
 
 }  // namespace
 
-void SetProxyCredentialPrompt(IProxyCredentialPrompt* prompt) { g_proxyCredentialPrompt.store(prompt); }
+void SetProxyCredentialPrompt(IProxyCredentialPrompt* prompt)
+{
+    g_proxyCredentialPrompt.store(prompt);
+}
 
-IProxyCredentialPrompt* GetProxyCredentialPrompt() { return g_proxyCredentialPrompt.load(); }
+IProxyCredentialPrompt* GetProxyCredentialPrompt()
+{
+    return g_proxyCredentialPrompt.load();
+}

@@ -12,13 +12,14 @@
 
 #include <string>
 
-class IProxyCredentialPrompt {
+class IProxyCredentialPrompt
+{
 public:
-  virtual ~IProxyCredentialPrompt() = default;
+    virtual ~IProxyCredentialPrompt() = default;
 
-  // `owner` is the window to show the dialog over (null: no owner). The fields hold the
-  // current values on entry. True: the agent chose to try again with the values in the fields.
-  virtual bool AskProxyCredentials(HWND owner, std::wstring& userName, std::wstring& password) = 0;
+    // `owner` is the window to show the dialog over (null: no owner). The fields hold the
+    // current values on entry. True: the agent chose to try again with the values in the fields.
+    virtual bool AskProxyCredentials(HWND owner, std::wstring& userName, std::wstring& password) = 0;
 };
 
 // The prompt both HTTP clients use; null (the default) means "no dialog available".

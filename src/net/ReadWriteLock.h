@@ -9,48 +9,51 @@
 #include <condition_variable>
 #include <mutex>
 
-class CReadWriteLock {
+class CReadWriteLock
+{
 public:
-  CReadWriteLock() = default;
-  CReadWriteLock(const CReadWriteLock&) = delete;
-  CReadWriteLock& operator=(const CReadWriteLock&) = delete;
+    CReadWriteLock() = default;
+    CReadWriteLock(const CReadWriteLock&) = delete;
+    CReadWriteLock& operator=(const CReadWriteLock&) = delete;
 
-  void LockRead();
-  void UnlockRead();
-  void LockWrite();
-  void UnlockWrite();
+    void LockRead();
+    void UnlockRead();
+    void LockWrite();
+    void UnlockWrite();
 
 private:
-  void WaitForNoReaders();
+    void WaitForNoReaders();
 
-  // Held briefly by a reader to count itself, and for the whole time by a writer.
-  std::recursive_mutex m_gate;
-  // Guards the reader count and carries the "no readers left" signal to a waiting writer.
-  std::mutex m_countMutex;
-  std::condition_variable m_noReaders;
-  int m_readers = 0;
+    // Held briefly by a reader to count itself, and for the whole time by a writer.
+    std::recursive_mutex m_gate;
+    // Guards the reader count and carries the "no readers left" signal to a waiting writer.
+    std::mutex m_countMutex;
+    std::condition_variable m_noReaders;
+    int m_readers = 0;
 };
 
-class CReadLockGuard {
+class CReadLockGuard
+{
 public:
-  CReadLockGuard(CReadWriteLock& lock, bool acquire);
-  ~CReadLockGuard();
-  CReadLockGuard(const CReadLockGuard&) = delete;
-  CReadLockGuard& operator=(const CReadLockGuard&) = delete;
+    CReadLockGuard(CReadWriteLock& lock, bool acquire);
+    ~CReadLockGuard();
+    CReadLockGuard(const CReadLockGuard&) = delete;
+    CReadLockGuard& operator=(const CReadLockGuard&) = delete;
 
 private:
-  CReadWriteLock* m_lock;
-  bool m_locked;
+    CReadWriteLock* m_lock;
+    bool m_locked;
 };
 
-class CWriteLockGuard {
+class CWriteLockGuard
+{
 public:
-  CWriteLockGuard(CReadWriteLock& lock, bool acquire);
-  ~CWriteLockGuard();
-  CWriteLockGuard(const CWriteLockGuard&) = delete;
-  CWriteLockGuard& operator=(const CWriteLockGuard&) = delete;
+    CWriteLockGuard(CReadWriteLock& lock, bool acquire);
+    ~CWriteLockGuard();
+    CWriteLockGuard(const CWriteLockGuard&) = delete;
+    CWriteLockGuard& operator=(const CWriteLockGuard&) = delete;
 
 private:
-  CReadWriteLock* m_lock;
-  bool m_locked;
+    CReadWriteLock* m_lock;
+    bool m_locked;
 };

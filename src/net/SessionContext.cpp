@@ -23,7 +23,7 @@ bool EqualsNoCaseAscii(const std::wstring& left, const std::wstring& right)
 {
     auto lower = [](wchar_t ch) { return (ch >= L'A' && ch <= L'Z') ? static_cast<wchar_t>(ch + 32) : ch; };
     return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(), [&](wchar_t a, wchar_t b) { return lower(a) == lower(b); });
+        std::equal(left.begin(), left.end(), right.begin(), [&](wchar_t a, wchar_t b) { return lower(a) == lower(b); });
 }
 
 std::wstring QueryValue(const std::wstring& text)

@@ -23,7 +23,7 @@ class CSessionContext
 {
 public:
     // Feature bits the context itself looks at.
-    static constexpr DWORD FeatureServiceCenter = 0x4;           // word 0
+    static constexpr DWORD FeatureServiceCenter = 0x4;            // word 0
     static constexpr DWORD FeatureAgencyOperatorSets = 0x400000;  // word 1
     static constexpr DWORD FeatureFirstOperatorSet = 0x1000000;   // word 1
 

@@ -17,8 +17,8 @@ CSslConnection g_sslConnection;
 namespace {
 
 constexpr int kMostSends = 20;
-constexpr DWORD kFileNotFound = 2;           // the store's folder is missing
-constexpr DWORD kInvalidHandle = 6;          // a request on a connection that is not open
+constexpr DWORD kFileNotFound = 2;   // the store's folder is missing
+constexpr DWORD kInvalidHandle = 6;  // a request on a connection that is not open
 constexpr DWORD kCertificateNotFound = 0x80092004;
 
 const wchar_t* const kCannotPerform = L"Cannot perform http request";
@@ -29,17 +29,17 @@ const wchar_t* const kCertificateInvalid =
 
 std::wstring Trimmed(const std::wstring& text)
 {
-  const auto first = std::find_if_not(text.begin(), text.end(), [](wchar_t c) { return std::iswspace(c); });
-  const auto last = std::find_if_not(text.rbegin(), text.rend(), [](wchar_t c) { return std::iswspace(c); }).base();
-  return first < last ? std::wstring(first, last) : std::wstring();
+    const auto first = std::find_if_not(text.begin(), text.end(), [](wchar_t c) { return std::iswspace(c); });
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), [](wchar_t c) { return std::iswspace(c); }).base();
+    return first < last ? std::wstring(first, last) : std::wstring();
 }
 
 std::string LowerAscii(std::string text)
 {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return text;
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
 }
 
 // The answer's UTF-8, decoded the forgiving way the servers' older pages need: a broken
@@ -47,470 +47,476 @@ std::string LowerAscii(std::string text)
 // up stands for itself, and an unfinished sequence at the end is dropped.
 std::wstring DecodeUtf8Leniently(const std::string& bytes)
 {
-  std::wstring text;
-  text.reserve(bytes.size());
-  char32_t codePoint = 0;
-  int pending = 0;
-  for (const unsigned char byte : bytes) {
-    if (pending > 0) {
-      if ((byte & 0xC0) == 0x80) {
-        codePoint = (codePoint << 6) | (byte & 0x3F);
-        if (--pending == 0) {
-          // Not every number a sequence can carry is a character a wide text may hold.
-          const bool character = codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
-          text += character ? static_cast<wchar_t>(codePoint) : L'\xFFFD';
+    std::wstring text;
+    text.reserve(bytes.size());
+    char32_t codePoint = 0;
+    int pending = 0;
+    for (const unsigned char byte : bytes) {
+        if (pending > 0) {
+            if ((byte & 0xC0) == 0x80) {
+                codePoint = (codePoint << 6) | (byte & 0x3F);
+                if (--pending == 0) {
+                    // Not every number a sequence can carry is a character a wide text may hold.
+                    const bool character = codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
+                    text += character ? static_cast<wchar_t>(codePoint) : L'\xFFFD';
+                }
+                continue;
+            }
+            text += L'\xFFFD';
+            text += static_cast<wchar_t>(byte);
+            pending = 0;
+            continue;
         }
-        continue;
-      }
-      text += L'\xFFFD';
-      text += static_cast<wchar_t>(byte);
-      pending = 0;
-      continue;
+        if (byte < 0x80) {
+            text += static_cast<wchar_t>(byte);
+        } else if ((byte & 0xE0) == 0xC0) {
+            codePoint = byte & 0x1F;
+            pending = 1;
+        } else if ((byte & 0xF0) == 0xE0) {
+            codePoint = byte & 0x0F;
+            pending = 2;
+        } else if ((byte & 0xF8) == 0xF0) {
+            codePoint = byte & 0x07;
+            pending = 3;
+        } else {
+            text += static_cast<wchar_t>(byte);
+        }
     }
-    if (byte < 0x80) {
-      text += static_cast<wchar_t>(byte);
-    } else if ((byte & 0xE0) == 0xC0) {
-      codePoint = byte & 0x1F;
-      pending = 1;
-    } else if ((byte & 0xF0) == 0xE0) {
-      codePoint = byte & 0x0F;
-      pending = 2;
-    } else if ((byte & 0xF8) == 0xF0) {
-      codePoint = byte & 0x07;
-      pending = 3;
-    } else {
-      text += static_cast<wchar_t>(byte);
-    }
-  }
-  return text;
+    return text;
 }
 
 // A zero byte in an answer ends nothing: it is left out, and the rest of the answer kept.
 std::wstring DecodeAnsi(const std::string& bytes)
 {
-  std::string withoutZeros;
-  withoutZeros.reserve(bytes.size());
-  std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(withoutZeros), [](char c) { return c != '\0'; });
-  return AnsiToWide(withoutZeros);
+    std::string withoutZeros;
+    withoutZeros.reserve(bytes.size());
+    std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(withoutZeros), [](char c) { return c != '\0'; });
+    return AnsiToWide(withoutZeros);
 }
 
 }  // namespace
 
-CSslConnection::CSslConnection() : m_transfer(std::make_unique<CCurlTransfer>())
+CSslConnection::CSslConnection()
+    : m_transfer(std::make_unique<CCurlTransfer>())
 {
-  ReadProxyIni();
+    ReadProxyIni();
 }
 
 CSslConnection::~CSslConnection()
 {
-  CloseHandles();
+    CloseHandles();
 }
 
 void CSslConnection::SetSecure(bool secure)
 {
-  Lock lock(m_mutex);
-  m_nPort = secure ? 443 : 80;
-  m_dwRequestFlags = secure ? wininet::HTTPS_FLAGS : wininet::HTTP_FLAGS;
-  if (!secure) {
-    m_certificate.reset();
-    m_bStoreOpen = false;
-  }
+    Lock lock(m_mutex);
+    m_nPort = secure ? 443 : 80;
+    m_dwRequestFlags = secure ? wininet::HTTPS_FLAGS : wininet::HTTP_FLAGS;
+    if (!secure) {
+        m_certificate.reset();
+        m_bStoreOpen = false;
+    }
 }
 
 void CSslConnection::SetLogFile(const std::wstring& path, bool on)
 {
-  Lock lock(m_mutex);
-  m_strLogFile = path;
-  m_bLogging = on ? TRUE : FALSE;
+    Lock lock(m_mutex);
+    m_strLogFile = path;
+    m_bLogging = on ? TRUE : FALSE;
 }
 
 void CSslConnection::SetDefaultUserName(const std::wstring& name, bool alsoCurrent)
 {
-  Lock lock(m_mutex);
-  m_strDefaultUserName = name;
-  m_strUserName = alsoCurrent ? name : std::wstring();
+    Lock lock(m_mutex);
+    m_strDefaultUserName = name;
+    m_strUserName = alsoCurrent ? name : std::wstring();
 }
 
 void CSslConnection::SetDefaultPassword(const std::wstring& password, bool alsoCurrent)
 {
-  Lock lock(m_mutex);
-  m_strDefaultPassword = password;
-  m_strPassword = alsoCurrent ? password : std::wstring();
+    Lock lock(m_mutex);
+    m_strDefaultPassword = password;
+    m_strPassword = alsoCurrent ? password : std::wstring();
 }
 
 bool CSslConnection::ReadProxyIni()
 {
-  std::ifstream file("proxy.ini");
-  if (!file)
-    return false;
-  static const std::wstring userKey = L"proxy_user:";
-  static const std::wstring passwordKey = L"proxy_pw:";
-  std::string bytes;
-  Lock lock(m_mutex);
-  while (std::getline(file, bytes)) {
-    const std::wstring line = AnsiToWide(bytes);
-    if (line.compare(0, userKey.size(), userKey) == 0)
-      m_strProxyUserName = Trimmed(line.substr(userKey.size()));
-    else if (line.compare(0, passwordKey.size(), passwordKey) == 0)
-      m_strProxyPassword = Trimmed(line.substr(passwordKey.size()));
-  }
-  return true;
+    std::ifstream file("proxy.ini");
+    if (!file)
+        return false;
+    static const std::wstring userKey = L"proxy_user:";
+    static const std::wstring passwordKey = L"proxy_pw:";
+    std::string bytes;
+    Lock lock(m_mutex);
+    while (std::getline(file, bytes)) {
+        const std::wstring line = AnsiToWide(bytes);
+        if (line.compare(0, userKey.size(), userKey) == 0)
+            m_strProxyUserName = Trimmed(line.substr(userKey.size()));
+        else if (line.compare(0, passwordKey.size(), passwordKey) == 0)
+            m_strProxyPassword = Trimmed(line.substr(passwordKey.size()));
+    }
+    return true;
 }
 
 CSslConnection::Lock CSslConnection::TakeOver()
 {
-  Lock lock(m_mutex, std::try_to_lock);
-  if (!lock.owns_lock()) {
-    // Another thread runs a request on this connection: end its transfer rather than wait
-    // for the server.
-    m_transfer->Abort();
-    lock.lock();
-  }
-  return lock;
+    Lock lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        // Another thread runs a request on this connection: end its transfer rather than wait
+        // for the server.
+        m_transfer->Abort();
+        lock.lock();
+    }
+    return lock;
 }
 
 bool CSslConnection::Connect()
 {
-  Lock lock = TakeOver();
-  try {
-    CloseHandlesLocked();
-    m_transfer->ClearAbort();
-    m_bSessionOpen = true;
-    if (!IsUsableHost(m_strServerName) || m_nPort < 0 || m_nPort > 65535) {
-      FailAndClose(L"Cannot connect to internet", wininet::ERROR_INTERNET_INVALID_URL);
-      return false;
+    Lock lock = TakeOver();
+    try {
+        CloseHandlesLocked();
+        m_transfer->ClearAbort();
+        m_bSessionOpen = true;
+        if (!IsUsableHost(m_strServerName) || m_nPort < 0 || m_nPort > 65535) {
+            FailAndClose(L"Cannot connect to internet", wininet::ERROR_INTERNET_INVALID_URL);
+            return false;
+        }
+        const bool secure = (m_dwRequestFlags & wininet::INTERNET_FLAG_SECURE) != 0;
+        const int port = m_nPort != 0 ? m_nPort : (secure ? 443 : 80);
+        m_connection = SSslConnectionTarget{m_strServerName, port, secure};
+        m_dwLastErrorCode = 0;
+        return true;
+    } catch (const std::bad_alloc&) {
+        Fail(L"Memory Exception occured", wininet::ERROR_NOT_ENOUGH_MEMORY);
+        return false;
     }
-    const bool secure = (m_dwRequestFlags & wininet::INTERNET_FLAG_SECURE) != 0;
-    const int port = m_nPort != 0 ? m_nPort : (secure ? 443 : 80);
-    m_connection = SSslConnectionTarget{m_strServerName, port, secure};
-    m_dwLastErrorCode = 0;
-    return true;
-  } catch (const std::bad_alloc&) {
-    Fail(L"Memory Exception occured", wininet::ERROR_NOT_ENOUGH_MEMORY);
-    return false;
-  }
 }
 
 bool CSslConnection::IsUsableHost(const std::wstring& host)
 {
-  // The host becomes part of a URL: anything that would change that URL's meaning (a path,
-  // user information, a query, white space) is refused rather than sent somewhere else.
-  if (host.empty())
-    return false;
-  return std::none_of(host.begin(), host.end(), [](wchar_t c) {
-    return c <= L' ' || c == 0x7F || std::wstring_view(L"/\\@?#%\"<>^`{|}").find(c) != std::wstring_view::npos;
-  });
+    // The host becomes part of a URL: anything that would change that URL's meaning (a path,
+    // user information, a query, white space) is refused rather than sent somewhere else.
+    if (host.empty())
+        return false;
+    return std::none_of(host.begin(), host.end(), [](wchar_t c) {
+        return c <= L' ' || c == 0x7F || std::wstring_view(L"/\\@?#%\"<>^`{|}").find(c) != std::wstring_view::npos;
+    });
 }
 
 void CSslConnection::SetRequestPath(const std::wstring& path)
 {
-  Lock lock(m_mutex);
-  std::wstring escaped;
-  escaped.reserve(path.size());
-  for (const wchar_t c : path) {
-    if (c == L'#')
-      escaped += L"%23";
-    else
-      escaped += c;
-  }
-  WriteLog(RedactSecrets(escaped));
-  m_strRequestPath = escaped;
+    Lock lock(m_mutex);
+    std::wstring escaped;
+    escaped.reserve(path.size());
+    for (const wchar_t c : path) {
+        if (c == L'#')
+            escaped += L"%23";
+        else
+            escaped += c;
+    }
+    WriteLog(RedactSecrets(escaped));
+    m_strRequestPath = escaped;
 }
 
 std::wstring CSslConnection::RedactSecrets(const std::wstring& path)
 {
-  static const std::vector<std::wstring> secretNames = {L"sid", L"token", L"password", L"passwort", L"kennwort",
-                                                         L"pw", L"pass"};
-  std::wstring redacted;
-  size_t position = 0;
-  while (position < path.size()) {
-    const size_t separator = path.find_first_of(L"?&", position);
-    const size_t end = separator == std::wstring::npos ? path.size() : separator + 1;
-    std::wstring piece = path.substr(position, end - position);
-    const size_t equals = piece.find(L'=');
-    if (position > 0 && equals != std::wstring::npos) {
-      std::wstring name = piece.substr(0, equals);
-      std::transform(name.begin(), name.end(), name.begin(), [](wchar_t c) { return std::towlower(c); });
-      if (std::find(secretNames.begin(), secretNames.end(), name) != secretNames.end()) {
-        const bool endsWithSeparator = !piece.empty() && (piece.back() == L'&' || piece.back() == L'?');
-        piece = piece.substr(0, equals + 1) + L"***" + (endsWithSeparator ? piece.substr(piece.size() - 1) : L"");
-      }
+    static const std::vector<std::wstring> secretNames = {
+        L"sid", L"token", L"password", L"passwort", L"kennwort", L"pw", L"pass"};
+    std::wstring redacted;
+    size_t position = 0;
+    while (position < path.size()) {
+        const size_t separator = path.find_first_of(L"?&", position);
+        const size_t end = separator == std::wstring::npos ? path.size() : separator + 1;
+        std::wstring piece = path.substr(position, end - position);
+        const size_t equals = piece.find(L'=');
+        if (position > 0 && equals != std::wstring::npos) {
+            std::wstring name = piece.substr(0, equals);
+            std::transform(name.begin(), name.end(), name.begin(), [](wchar_t c) { return std::towlower(c); });
+            if (std::find(secretNames.begin(), secretNames.end(), name) != secretNames.end()) {
+                const bool endsWithSeparator = !piece.empty() && (piece.back() == L'&' || piece.back() == L'?');
+                piece =
+                    piece.substr(0, equals + 1) + L"***" + (endsWithSeparator ? piece.substr(piece.size() - 1) : L"");
+            }
+        }
+        redacted += piece;
+        position = end;
     }
-    redacted += piece;
-    position = end;
-  }
-  return redacted;
+    return redacted;
 }
 
 SHttpExchange CSslConnection::BuildExchange(const std::string& verb, const std::string& body) const
 {
-  SHttpExchange exchange;
-  const bool ipv6Literal = m_connection->host.find(L':') != std::wstring::npos && m_connection->host.front() != L'[';
-  const std::wstring host = ipv6Literal ? L"[" + m_connection->host + L"]" : m_connection->host;
-  std::wstring path = m_strRequestPath;
-  if (path.empty() || path.front() != L'/')
-    path.insert(path.begin(), L'/');
-  exchange.url = CCurlTransfer::ReadyUrl(WideToUtf8((m_connection->secure ? L"https://" : L"http://") + host + L":"
-                                                    + std::to_wstring(m_connection->port) + path));
-  exchange.verb = verb;
-  exchange.body = body;
-  exchange.headers = CCurlTransfer::SplitHeaderLines(WideToAnsi(m_strExtraHeaders));
-  exchange.agent = WideToUtf8(m_strAgentName);
-  exchange.userName = WideToAnsi(m_request->userName);
-  exchange.password = WideToAnsi(m_request->password);
-  exchange.proxyUserName = WideToAnsi(m_request->proxyUserName);
-  exchange.proxyPassword = WideToAnsi(m_request->proxyPassword);
-  exchange.proxy = WideToUtf8(m_strProxy);
-  exchange.extraCaFile = m_strExtraCaFile;
-  if (m_request->withClientCertificate && m_certificate) {
-    exchange.clientCertificatePem = m_certificate->certificatePem;
-    exchange.clientKeyPem = m_certificate->keyPem;
-  }
-  exchange.receiveTimeout = m_receiveTimeout;
-  return exchange;
+    SHttpExchange exchange;
+    const bool ipv6Literal = m_connection->host.find(L':') != std::wstring::npos && m_connection->host.front() != L'[';
+    const std::wstring host = ipv6Literal ? L"[" + m_connection->host + L"]" : m_connection->host;
+    std::wstring path = m_strRequestPath;
+    if (path.empty() || path.front() != L'/')
+        path.insert(path.begin(), L'/');
+    exchange.url = CCurlTransfer::ReadyUrl(WideToUtf8(
+        (m_connection->secure ? L"https://" : L"http://") + host + L":" + std::to_wstring(m_connection->port) + path));
+    exchange.verb = verb;
+    exchange.body = body;
+    exchange.headers = CCurlTransfer::SplitHeaderLines(WideToAnsi(m_strExtraHeaders));
+    exchange.agent = WideToUtf8(m_strAgentName);
+    exchange.userName = WideToAnsi(m_request->userName);
+    exchange.password = WideToAnsi(m_request->password);
+    exchange.proxyUserName = WideToAnsi(m_request->proxyUserName);
+    exchange.proxyPassword = WideToAnsi(m_request->proxyPassword);
+    exchange.proxy = WideToUtf8(m_strProxy);
+    exchange.extraCaFile = m_strExtraCaFile;
+    if (m_request->withClientCertificate && m_certificate) {
+        exchange.clientCertificatePem = m_certificate->certificatePem;
+        exchange.clientKeyPem = m_certificate->keyPem;
+    }
+    exchange.receiveTimeout = m_receiveTimeout;
+    return exchange;
 }
 
 bool CSslConnection::SendHttpRequest(const std::wstring& verb, const std::wstring& body)
 {
-  Lock lock(m_mutex);
-  if (m_request)
-    return Fail(L"Request already open", 0);
-  if (!m_bSessionOpen || !m_connection)
-    return FailAndClose(kCannotPerform, kInvalidHandle);
-  const std::uint64_t epoch = m_epoch;
-  m_request.emplace();
-  WriteLog(L"SendHttpRequest USER+PW => " + m_strUserName);
-  m_request->userName = m_strUserName;
-  m_request->password = m_strPassword;
+    Lock lock(m_mutex);
+    if (m_request)
+        return Fail(L"Request already open", 0);
+    if (!m_bSessionOpen || !m_connection)
+        return FailAndClose(kCannotPerform, kInvalidHandle);
+    const std::uint64_t epoch = m_epoch;
+    m_request.emplace();
+    WriteLog(L"SendHttpRequest USER+PW => " + m_strUserName);
+    m_request->userName = m_strUserName;
+    m_request->password = m_strPassword;
 
-  const std::string verbBytes = WideToUtf8(verb);
-  const std::string bodyBytes = WideToAnsi(body);
-  int tries = 0;
-  bool proxyTried = false;
-  bool authTried = false;
-  while (tries < kMostSends) {
-    WriteLog(L"tries: " + std::to_wstring(tries) + L" | ProxyTried: " + std::to_wstring(proxyTried ? 1 : 0)
-             + L" | Auth: " + std::to_wstring(authTried ? 1 : 0));
-    SHttpOutcome outcome = m_transfer->Perform(BuildExchange(verbBytes, bodyBytes));
-    if (outcome.error != 0)
-      WriteLog(L"transport: " + Utf8ToWide(outcome.errorDetail) + L" - " + wininet::ErrorText(outcome.error));
-    if (outcome.error == wininet::ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED) {
-      if (!SelectClientCertificate())
-        return Fail(kCertificateMissing, wininet::ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED);
-      m_request->withClientCertificate = true;
-      ++tries;
-      continue;
+    const std::string verbBytes = WideToUtf8(verb);
+    const std::string bodyBytes = WideToAnsi(body);
+    int tries = 0;
+    bool proxyTried = false;
+    bool authTried = false;
+    while (tries < kMostSends) {
+        WriteLog(L"tries: " + std::to_wstring(tries) + L" | ProxyTried: " + std::to_wstring(proxyTried ? 1 : 0) +
+            L" | Auth: " + std::to_wstring(authTried ? 1 : 0));
+        SHttpOutcome outcome = m_transfer->Perform(BuildExchange(verbBytes, bodyBytes));
+        if (outcome.error != 0)
+            WriteLog(L"transport: " + Utf8ToWide(outcome.errorDetail) + L" - " + wininet::ErrorText(outcome.error));
+        if (outcome.error == wininet::ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED) {
+            if (!SelectClientCertificate())
+                return Fail(kCertificateMissing, wininet::ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED);
+            m_request->withClientCertificate = true;
+            ++tries;
+            continue;
+        }
+        if (outcome.error == wininet::ERROR_INTERNET_INVALID_CA)
+            return Fail(kCertificateInvalid, outcome.error);
+        if (outcome.error != 0)
+            return Fail(kCannotPerform, outcome.error);
+        if (outcome.status != 401 && outcome.status != 407) {
+            m_request->answer = std::move(outcome);
+            m_request->answered = true;
+            m_dwLastErrorCode = 0;
+            return true;
+        }
+        if (outcome.status == 401) {
+            if (authTried) {
+                WriteLog(L"HTTP_STATUS_DENIED => CANCEL");
+                return false;
+            }
+            m_strUserName = m_strDefaultUserName;
+            m_strPassword = m_strDefaultPassword;
+            m_request->userName = m_strUserName;
+            m_request->password = m_strPassword;
+            authTried = true;
+            WriteLog(L"HTTP_STATUS_DENIED => Set Default VR USer & PW (continue)");
+            ++tries;
+            continue;
+        }
+        const bool retry = HandleProxyChallenge(lock, proxyTried);
+        if (m_epoch != epoch)
+            return false;  // the connection was closed and reopened while the agent was asked
+        if (!retry) {
+            WriteLog(L"HTTP_STATUS_PROXY_REQ => Anmeldung am Proxy nicht OK (CANCEL)");
+            return false;
+        }
+        WriteLog(L"HTTP_STATUS_PROXY_REQ => Anmeldung am Proxy OK (continue)");
+        ++tries;
     }
-    if (outcome.error == wininet::ERROR_INTERNET_INVALID_CA)
-      return Fail(kCertificateInvalid, outcome.error);
-    if (outcome.error != 0)
-      return Fail(kCannotPerform, outcome.error);
-    if (outcome.status != 401 && outcome.status != 407) {
-      m_request->answer = std::move(outcome);
-      m_request->answered = true;
-      m_dwLastErrorCode = 0;
-      return true;
-    }
-    if (outcome.status == 401) {
-      if (authTried) {
-        WriteLog(L"HTTP_STATUS_DENIED => CANCEL");
-        return false;
-      }
-      m_strUserName = m_strDefaultUserName;
-      m_strPassword = m_strDefaultPassword;
-      m_request->userName = m_strUserName;
-      m_request->password = m_strPassword;
-      authTried = true;
-      WriteLog(L"HTTP_STATUS_DENIED => Set Default VR USer & PW (continue)");
-      ++tries;
-      continue;
-    }
-    const bool retry = HandleProxyChallenge(lock, proxyTried);
-    if (m_epoch != epoch)
-      return false;  // the connection was closed and reopened while the agent was asked
-    if (!retry) {
-      WriteLog(L"HTTP_STATUS_PROXY_REQ => Anmeldung am Proxy nicht OK (CANCEL)");
-      return false;
-    }
-    WriteLog(L"HTTP_STATUS_PROXY_REQ => Anmeldung am Proxy OK (continue)");
-    ++tries;
-  }
-  m_dwLastErrorCode = 0;
-  return false;
+    m_dwLastErrorCode = 0;
+    return false;
 }
 
 bool CSslConnection::HandleProxyAuth(bool& proxyTried)
 {
-  Lock lock(m_mutex);
-  return HandleProxyChallenge(lock, proxyTried);
+    Lock lock(m_mutex);
+    return HandleProxyChallenge(lock, proxyTried);
 }
 
 bool CSslConnection::HandleProxyChallenge(Lock& lock, bool& proxyTried)
 {
-  if (!m_request)
-    return false;
-  if (!proxyTried) {
-    WriteLog(L"HandleProxyAuth => Set Proxy Auth : " + m_strProxyUserName);
-    m_request->proxyUserName = m_strProxyUserName;
-    m_request->proxyPassword = m_strProxyPassword;
-    proxyTried = true;
-    return true;
-  }
-  WriteLog(L"HandleProxyAuth => Fehler abfrage aufgrund versuchtem ProxyAuth");
-  return AskForProxyCredentials(lock);
+    if (!m_request)
+        return false;
+    if (!proxyTried) {
+        WriteLog(L"HandleProxyAuth => Set Proxy Auth : " + m_strProxyUserName);
+        m_request->proxyUserName = m_strProxyUserName;
+        m_request->proxyPassword = m_strProxyPassword;
+        proxyTried = true;
+        return true;
+    }
+    WriteLog(L"HandleProxyAuth => Fehler abfrage aufgrund versuchtem ProxyAuth");
+    return AskForProxyCredentials(lock);
 }
 
 bool CSslConnection::AskForProxyCredentials(Lock& lock)
 {
-  IProxyCredentialPrompt* prompt = GetProxyCredentialPrompt();
-  if (!prompt)
-    return false;
-  std::wstring userName = m_strProxyUserName;
-  std::wstring password = m_strProxyPassword;
-  const HWND owner = m_hOwnerWindow;
-  const std::uint64_t epoch = m_epoch;
-  // The dialog may take long and runs on the UI thread, which must be able to close this
-  // connection meanwhile (a new request cancels this one), so the connection is not held.
-  lock.unlock();
-  const bool retry = prompt->AskProxyCredentials(owner, userName, password);
-  lock.lock();
-  if (m_epoch != epoch || !m_request || !retry)
-    return false;
-  m_strProxyUserName = userName;
-  m_strProxyPassword = password;
-  WriteLog(L"HandleProxyAuth => Praxy Auth abfragen : " + m_strProxyUserName);
-  m_request->proxyUserName = m_strProxyUserName;
-  m_request->proxyPassword = m_strProxyPassword;
-  return true;
+    IProxyCredentialPrompt* prompt = GetProxyCredentialPrompt();
+    if (!prompt)
+        return false;
+    std::wstring userName = m_strProxyUserName;
+    std::wstring password = m_strProxyPassword;
+    const HWND owner = m_hOwnerWindow;
+    const std::uint64_t epoch = m_epoch;
+    // The dialog may take long and runs on the UI thread, which must be able to close this
+    // connection meanwhile (a new request cancels this one), so the connection is not held.
+    lock.unlock();
+    const bool retry = prompt->AskProxyCredentials(owner, userName, password);
+    lock.lock();
+    if (m_epoch != epoch || !m_request || !retry)
+        return false;
+    m_strProxyUserName = userName;
+    m_strProxyPassword = password;
+    WriteLog(L"HandleProxyAuth => Praxy Auth abfragen : " + m_strProxyUserName);
+    m_request->proxyUserName = m_strProxyUserName;
+    m_request->proxyPassword = m_strProxyPassword;
+    return true;
 }
 
 std::filesystem::path CSslConnection::CertificateStoreFolder() const
 {
-  std::filesystem::path root = m_strCertificateFolder.empty()
-                                   ? KnownFolders::DataFolder(KnownFolders::kProductName, KnownFolders::Create::No)
-                                         / "certificates"
-                                   : std::filesystem::path(m_strCertificateFolder);
-  return root / WideToUtf8(CClientCertificateStore::StoreName(m_nStoreIndex));
+    std::filesystem::path root = m_strCertificateFolder.empty()
+        ? KnownFolders::DataFolder(KnownFolders::kProductName, KnownFolders::Create::No) / "certificates"
+        : std::filesystem::path(m_strCertificateFolder);
+    return root / WideToUtf8(CClientCertificateStore::StoreName(m_nStoreIndex));
 }
 
 bool CSslConnection::SelectClientCertificate()
 {
-  Lock lock(m_mutex);
-  if (!m_bStoreOpen) {
-    if (m_nStoreIndex < 0 || m_nStoreIndex > 3)
-      m_nStoreIndex = 0;
-    if (!CClientCertificateStore(CertificateStoreFolder()).Exists())
-      return FailAndClose(std::wstring(L"Cannot open system store ") + CClientCertificateStore::StoreName(m_nStoreIndex),
-                          kFileNotFound);
-    m_bStoreOpen = true;
-  }
-  if (!m_certificate) {
-    m_certificate = CClientCertificateStore(CertificateStoreFolder())
-                        .FindByIssuerUnit(m_strCertOrganisationalUnit, m_strPkcs12Password);
-    if (!m_certificate)
-      return FailAndClose(L"Cannot find the required certificate", kCertificateNotFound);
-    WriteLog(L"client certificate from " + Utf8ToWide(m_certificate->fileName));
-  }
-  m_dwLastErrorCode = 0;
-  return true;
+    Lock lock(m_mutex);
+    if (!m_bStoreOpen) {
+        if (m_nStoreIndex < 0 || m_nStoreIndex > 3)
+            m_nStoreIndex = 0;
+        if (!CClientCertificateStore(CertificateStoreFolder()).Exists())
+            return FailAndClose(
+                std::wstring(L"Cannot open system store ") + CClientCertificateStore::StoreName(m_nStoreIndex),
+                kFileNotFound);
+        m_bStoreOpen = true;
+    }
+    if (!m_certificate) {
+        m_certificate = CClientCertificateStore(CertificateStoreFolder())
+                            .FindByIssuerUnit(m_strCertOrganisationalUnit, m_strPkcs12Password);
+        if (!m_certificate)
+            return FailAndClose(L"Cannot find the required certificate", kCertificateNotFound);
+        WriteLog(L"client certificate from " + Utf8ToWide(m_certificate->fileName));
+    }
+    m_dwLastErrorCode = 0;
+    return true;
 }
 
 std::wstring& CSslConnection::ReadResponse(std::wstring& out)
 {
-  Lock lock(m_mutex);
-  out.clear();
-  if (!m_request || !m_request->answered)
+    Lock lock(m_mutex);
+    out.clear();
+    if (!m_request || !m_request->answered)
+        return out;
+    const SHttpOutcome& answer = m_request->answer;
+    if (answer.hasContentType && LowerAscii(answer.contentType).find("charset=utf-8") != std::string::npos) {
+        out = DecodeUtf8Leniently(answer.body);
+        return out;
+    }
+    out = DecodeAnsi(answer.body);
+    // The answer itself may carry session data; its size is enough to follow the exchange.
+    WriteLog(L"Return from Server: " + std::to_wstring(out.size()) + L" characters");
     return out;
-  const SHttpOutcome& answer = m_request->answer;
-  if (answer.hasContentType && LowerAscii(answer.contentType).find("charset=utf-8") != std::string::npos) {
-    out = DecodeUtf8Leniently(answer.body);
-    return out;
-  }
-  out = DecodeAnsi(answer.body);
-  // The answer itself may carry session data; its size is enough to follow the exchange.
-  WriteLog(L"Return from Server: " + std::to_wstring(out.size()) + L" characters");
-  return out;
 }
 
 long CSslConnection::GetStatusCode() const
 {
-  Lock lock(m_mutex);
-  return m_request && m_request->answered ? m_request->answer.status : 0;
+    Lock lock(m_mutex);
+    return m_request && m_request->answered ? m_request->answer.status : 0;
 }
 
 void CSslConnection::CloseRequest()
 {
-  Lock lock(m_mutex);
-  m_request.reset();
+    Lock lock(m_mutex);
+    m_request.reset();
 }
 
 void CSslConnection::CloseHandles()
 {
-  Lock lock = TakeOver();
-  CloseHandlesLocked();
+    Lock lock = TakeOver();
+    CloseHandlesLocked();
 }
 
 void CSslConnection::CloseHandlesLocked()
 {
-  m_request.reset();
-  m_connection.reset();
-  m_bSessionOpen = false;
-  m_certificate.reset();
-  m_bStoreOpen = false;
-  ++m_epoch;
+    m_request.reset();
+    m_connection.reset();
+    m_bSessionOpen = false;
+    m_certificate.reset();
+    m_bStoreOpen = false;
+    ++m_epoch;
 }
 
-void CSslConnection::Abort() { m_transfer->Abort(); }
+void CSslConnection::Abort()
+{
+    m_transfer->Abort();
+}
 
 bool CSslConnection::IsSessionOpen() const
 {
-  Lock lock(m_mutex);
-  return m_bSessionOpen;
+    Lock lock(m_mutex);
+    return m_bSessionOpen;
 }
 
 DWORD CSslConnection::GetLastErrorCode() const
 {
-  Lock lock(m_mutex);
-  return m_dwLastErrorCode;
+    Lock lock(m_mutex);
+    return m_dwLastErrorCode;
 }
 
 std::wstring CSslConnection::GetLastErrorText() const
 {
-  Lock lock(m_mutex);
-  return m_strLastErrorText;
+    Lock lock(m_mutex);
+    return m_strLastErrorText;
 }
 
 bool CSslConnection::Fail(const std::wstring& text, DWORD code)
 {
-  m_strLastErrorText = text;
-  // Stored before the line is written, so that the line shows the code of this failure.
-  m_dwLastErrorCode = code;
-  WriteLog(text);
-  return false;
+    m_strLastErrorText = text;
+    // Stored before the line is written, so that the line shows the code of this failure.
+    m_dwLastErrorCode = code;
+    WriteLog(text);
+    return false;
 }
 
 bool CSslConnection::FailAndClose(const std::wstring& text, DWORD code)
 {
-  Fail(text, code);
-  CloseHandlesLocked();
-  return false;
+    Fail(text, code);
+    CloseHandlesLocked();
+    return false;
 }
 
 bool CSslConnection::WriteLog(const std::wstring& text)
 {
-  Lock lock(m_mutex);
-  if (!m_bLogging)
+    Lock lock(m_mutex);
+    if (!m_bLogging)
+        return true;
+    FILE* file = std::fopen(WideToUtf8(m_strLogFile).c_str(), "a");
+    if (!file)
+        return false;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%d.%m.%Y %H:%M:%S - ", &local);
+    const std::string line =
+        std::string("\n") + stamp + "# " + std::to_string(m_dwLastErrorCode) + ": " + WideToUtf8(text);
+    std::fputs(line.c_str(), file);
+    std::fclose(file);
     return true;
-  FILE* file = std::fopen(WideToUtf8(m_strLogFile).c_str(), "a");
-  if (!file)
-    return false;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%d.%m.%Y %H:%M:%S - ", &local);
-  const std::string line = std::string("\n") + stamp + "# " + std::to_string(m_dwLastErrorCode) + ": " + WideToUtf8(text);
-  std::fputs(line.c_str(), file);
-  std::fclose(file);
-  return true;
 }

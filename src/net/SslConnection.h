@@ -31,114 +31,117 @@ constexpr DWORD INTERNET_FLAG_NO_CACHE_WRITE = 0x04000000;
 constexpr DWORD INTERNET_FLAG_SECURE = 0x00800000;
 constexpr DWORD INTERNET_FLAG_KEEP_CONNECTION = 0x00400000;
 constexpr DWORD INTERNET_FLAG_NO_COOKIES = 0x00080000;
-constexpr DWORD HTTP_FLAGS = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION
-                             | INTERNET_FLAG_NO_COOKIES;
+constexpr DWORD HTTP_FLAGS =
+    INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_COOKIES;
 constexpr DWORD HTTPS_FLAGS = HTTP_FLAGS | INTERNET_FLAG_SECURE;
 }  // namespace wininet
 
 // What Connect fixed for the requests that follow, and what one open request holds.
-struct SSslConnectionTarget {
-  std::wstring host;
-  int port = 0;
-  bool secure = true;
+struct SSslConnectionTarget
+{
+    std::wstring host;
+    int port = 0;
+    bool secure = true;
 };
 
-struct SSslOpenRequest {
-  std::wstring userName;
-  std::wstring password;
-  std::wstring proxyUserName;
-  std::wstring proxyPassword;
-  bool withClientCertificate = false;
-  bool answered = false;
-  SHttpOutcome answer;
+struct SSslOpenRequest
+{
+    std::wstring userName;
+    std::wstring password;
+    std::wstring proxyUserName;
+    std::wstring proxyPassword;
+    bool withClientCertificate = false;
+    bool answered = false;
+    SHttpOutcome answer;
 };
 
-class CSslConnection {
+class CSslConnection
+{
 public:
-  CSslConnection();
-  virtual ~CSslConnection();
-  CSslConnection(const CSslConnection&) = delete;
-  CSslConnection& operator=(const CSslConnection&) = delete;
+    CSslConnection();
+    virtual ~CSslConnection();
+    CSslConnection(const CSslConnection&) = delete;
+    CSslConnection& operator=(const CSslConnection&) = delete;
 
-  void SetSecure(bool secure);
-  void SetLogFile(const std::wstring& path, bool on);
-  void SetDefaultUserName(const std::wstring& name, bool alsoCurrent);
-  void SetDefaultPassword(const std::wstring& password, bool alsoCurrent);
-  bool ReadProxyIni();
-  bool Connect();
-  void SetRequestPath(const std::wstring& path);
-  bool SendHttpRequest(const std::wstring& verb, const std::wstring& body);
-  std::wstring& ReadResponse(std::wstring& out);
-  void CloseRequest();
-  void CloseHandles();
-  bool SelectClientCertificate();
-  bool HandleProxyAuth(bool& proxyTried);
-  bool WriteLog(const std::wstring& text);
-  std::wstring GetLastErrorText() const;
+    void SetSecure(bool secure);
+    void SetLogFile(const std::wstring& path, bool on);
+    void SetDefaultUserName(const std::wstring& name, bool alsoCurrent);
+    void SetDefaultPassword(const std::wstring& password, bool alsoCurrent);
+    bool ReadProxyIni();
+    bool Connect();
+    void SetRequestPath(const std::wstring& path);
+    bool SendHttpRequest(const std::wstring& verb, const std::wstring& body);
+    std::wstring& ReadResponse(std::wstring& out);
+    void CloseRequest();
+    void CloseHandles();
+    bool SelectClientCertificate();
+    bool HandleProxyAuth(bool& proxyTried);
+    bool WriteLog(const std::wstring& text);
+    std::wstring GetLastErrorText() const;
 
-  // Any thread: ends a running transfer of this connection at once; its SendHttpRequest fails
-  // with 12017. Stays in force until the next Connect.
-  void Abort();
-  // Whether Connect opened a session that nobody has closed since.
-  bool IsSessionOpen() const;
-  // The last error code, read safely while another thread may use the connection.
-  DWORD GetLastErrorCode() const;
-  // The HTTP status of the last answer (0 when none arrived).
-  long GetStatusCode() const;
+    // Any thread: ends a running transfer of this connection at once; its SendHttpRequest fails
+    // with 12017. Stays in force until the next Connect.
+    void Abort();
+    // Whether Connect opened a session that nobody has closed since.
+    bool IsSessionOpen() const;
+    // The last error code, read safely while another thread may use the connection.
+    DWORD GetLastErrorCode() const;
+    // The HTTP status of the last answer (0 when none arrived).
+    long GetStatusCode() const;
 
-  // Members as the callers set and read them.
-  BOOL m_bLogging = FALSE;
-  std::wstring m_strLogFile;
-  std::wstring m_strServerName;     // host only, no scheme
-  std::wstring m_strRequestPath;    // path and query, "#" already written as "%23"
-  std::wstring m_strExtraHeaders;   // CR LF separated header lines for every request
-  int m_nPort = 443;
-  DWORD m_dwRequestFlags = wininet::HTTPS_FLAGS;
-  HWND m_hOwnerWindow = nullptr;    // parent of the proxy-password dialog
-  int m_nStoreIndex = 0;            // 0 "MY", 1 "CA", 2 "ROOT", 3 "SPC"
-  std::wstring m_strUserName;
-  std::wstring m_strPassword;
-  std::wstring m_strDefaultUserName;
-  std::wstring m_strDefaultPassword;
-  std::wstring m_strProxyUserName;
-  std::wstring m_strProxyPassword;  // memory only; never logged or shown
-  std::wstring m_strAgentName;
-  std::wstring m_strCertOrganisationalUnit;
-  std::wstring m_strLastErrorText;
-  DWORD m_dwLastErrorCode = 0;
+    // Members as the callers set and read them.
+    BOOL m_bLogging = FALSE;
+    std::wstring m_strLogFile;
+    std::wstring m_strServerName;    // host only, no scheme
+    std::wstring m_strRequestPath;   // path and query, "#" already written as "%23"
+    std::wstring m_strExtraHeaders;  // CR LF separated header lines for every request
+    int m_nPort = 443;
+    DWORD m_dwRequestFlags = wininet::HTTPS_FLAGS;
+    HWND m_hOwnerWindow = nullptr;  // parent of the proxy-password dialog
+    int m_nStoreIndex = 0;          // 0 "MY", 1 "CA", 2 "ROOT", 3 "SPC"
+    std::wstring m_strUserName;
+    std::wstring m_strPassword;
+    std::wstring m_strDefaultUserName;
+    std::wstring m_strDefaultPassword;
+    std::wstring m_strProxyUserName;
+    std::wstring m_strProxyPassword;  // memory only; never logged or shown
+    std::wstring m_strAgentName;
+    std::wstring m_strCertOrganisationalUnit;
+    std::wstring m_strLastErrorText;
+    DWORD m_dwLastErrorCode = 0;
 
-  // Settings of this platform.
-  // Root of the client-certificate stores; the store index picks a folder below it. Empty: the
-  // "certificates" folder of the data folder.
-  std::wstring m_strCertificateFolder;
-  std::string m_strPkcs12Password;  // opens PKCS#12 client certificates; never logged
-  std::string m_strExtraCaFile;     // trusted besides the system store (test deployments)
-  std::wstring m_strProxy;          // "http://host:port"; empty: the system's proxy settings
-  std::chrono::milliseconds m_receiveTimeout{30000};
+    // Settings of this platform.
+    // Root of the client-certificate stores; the store index picks a folder below it. Empty: the
+    // "certificates" folder of the data folder.
+    std::wstring m_strCertificateFolder;
+    std::string m_strPkcs12Password;  // opens PKCS#12 client certificates; never logged
+    std::string m_strExtraCaFile;     // trusted besides the system store (test deployments)
+    std::wstring m_strProxy;          // "http://host:port"; empty: the system's proxy settings
+    std::chrono::milliseconds m_receiveTimeout{30000};
 
 private:
-  using Lock = std::unique_lock<std::recursive_mutex>;
+    using Lock = std::unique_lock<std::recursive_mutex>;
 
-  Lock TakeOver();
-  void CloseHandlesLocked();
-  bool Fail(const std::wstring& text, DWORD code);
-  bool FailAndClose(const std::wstring& text, DWORD code);
-  SHttpExchange BuildExchange(const std::string& verb, const std::string& body) const;
-  // Both take the caller's only hold on the connection, which they give up while the agent is asked.
-  bool HandleProxyChallenge(Lock& lock, bool& proxyTried);
-  bool AskForProxyCredentials(Lock& lock);
-  std::filesystem::path CertificateStoreFolder() const;
-  static bool IsUsableHost(const std::wstring& host);
-  static std::wstring RedactSecrets(const std::wstring& path);
+    Lock TakeOver();
+    void CloseHandlesLocked();
+    bool Fail(const std::wstring& text, DWORD code);
+    bool FailAndClose(const std::wstring& text, DWORD code);
+    SHttpExchange BuildExchange(const std::string& verb, const std::string& body) const;
+    // Both take the caller's only hold on the connection, which they give up while the agent is asked.
+    bool HandleProxyChallenge(Lock& lock, bool& proxyTried);
+    bool AskForProxyCredentials(Lock& lock);
+    std::filesystem::path CertificateStoreFolder() const;
+    static bool IsUsableHost(const std::wstring& host);
+    static std::wstring RedactSecrets(const std::wstring& path);
 
-  mutable std::recursive_mutex m_mutex;
-  std::unique_ptr<CCurlTransfer> m_transfer;
-  std::uint64_t m_epoch = 0;  // changes whenever the handles are closed
-  bool m_bSessionOpen = false;
-  std::optional<SSslConnectionTarget> m_connection;
-  std::optional<SSslOpenRequest> m_request;
-  bool m_bStoreOpen = false;
-  std::optional<SClientCertificate> m_certificate;
+    mutable std::recursive_mutex m_mutex;
+    std::unique_ptr<CCurlTransfer> m_transfer;
+    std::uint64_t m_epoch = 0;  // changes whenever the handles are closed
+    bool m_bSessionOpen = false;
+    std::optional<SSslConnectionTarget> m_connection;
+    std::optional<SSslOpenRequest> m_request;
+    bool m_bStoreOpen = false;
+    std::optional<SClientCertificate> m_certificate;
 };
 
 extern CSslConnection g_sslConnection;

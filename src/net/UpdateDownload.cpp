@@ -87,13 +87,12 @@ std::string CUpdateDownload::ControlFileContent()
 }
 
 CUpdateDownload::CUpdateDownload(SUpdateEnvironment environment, SUpdateUi ui)
-    : m_environment(std::move(environment)),
-      m_ui(std::move(ui)),
-      m_folder(m_environment.updateFolder),
-      m_transfer(WideToUtf8(m_environment.serverRootUrl.Std()), m_environment.extraCaFile),
-      m_status([this](const CString& line) { StatusText(line); })
-{
-}
+    : m_environment(std::move(environment))
+    , m_ui(std::move(ui))
+    , m_folder(m_environment.updateFolder)
+    , m_transfer(WideToUtf8(m_environment.serverRootUrl.Std()), m_environment.extraCaFile)
+    , m_status([this](const CString& line) { StatusText(line); })
+{ }
 
 bool CUpdateDownload::Run(const SUpdateOrder& order, const CString& sessionId)
 {
@@ -146,8 +145,8 @@ EUpdateError CUpdateDownload::FetchProgram(const SUpdateOrder& order, const CStr
         return EUpdateError::SecurityProblem;
     }
     const CUpdateFolder::CFolder root = m_folder.OpenFolder({}, false);
-    return FetchInto(root, ProgramFileName(m_environment.orvado), ProgramUrl(sessionId), order.programCheck,
-                     kProgramMode);
+    return FetchInto(
+        root, ProgramFileName(m_environment.orvado), ProgramUrl(sessionId), order.programCheck, kProgramMode);
 }
 
 std::string CUpdateDownload::ProgramUrl(const CString& sessionId) const
@@ -187,7 +186,7 @@ bool CUpdateDownload::RunSingleData(const CUpdateInfo& info, std::optional<bool>
         if (error != EUpdateError::None) {
             CString line;
             line.Format(L"AutoUpdate[%d] von %s nach %s Downloadfehler", file.number,
-                        LoggedAddress(WideToUtf8(file.address.Std())), file.folder + L"/" + file.name);
+                LoggedAddress(WideToUtf8(file.address.Std())), file.folder + L"/" + file.name);
             Log(line);
             allFetched = false;
         }
@@ -222,8 +221,8 @@ EUpdateError CUpdateDownload::FetchSingleFile(const SSingleFile& file)
     const std::optional<CUpdateFolder::PathParts> folder = CUpdateFolder::SafeRelativePath(file.folder);
     const std::optional<std::string> name = CUpdateFolder::SafeFileName(file.name);
     if (!file.wellFormed || !folder || !name) {
-        Log(L"Datei außerhalb des Update-Ordners oder unvollständig angekündigt, abgelehnt: " + file.folder + L"#"
-            + file.name);
+        Log(L"Datei außerhalb des Update-Ordners oder unvollständig angekündigt, abgelehnt: " + file.folder + L"#" +
+            file.name);
         return EUpdateError::SecurityProblem;
     }
     const CUpdateFolder::CFolder target = m_folder.OpenFolder(*folder, true);
@@ -235,7 +234,7 @@ EUpdateError CUpdateDownload::FetchSingleFile(const SSingleFile& file)
 }
 
 EUpdateError CUpdateDownload::FetchInto(const CUpdateFolder::CFolder& folder, const std::string& name,
-                                        const std::string& url, const std::optional<SFileCheck>& check, mode_t mode)
+    const std::string& url, const std::optional<SFileCheck>& check, mode_t mode)
 {
     const std::unique_ptr<CUpdateFolder::CNewFile> file = m_folder.CreateFile(folder, name);
     if (!file) {
@@ -253,7 +252,7 @@ EUpdateError CUpdateDownload::FetchInto(const CUpdateFolder::CFolder& folder, co
     if (check && (result.size != check->size || result.sha256 != check->sha256)) {
         CString line;
         line.Format(L"Download von %s verworfen: %llu Bytes, SHA-256 %hs, angekündigt %llu Bytes, SHA-256 %hs",
-                    LoggedAddress(url), result.size, result.sha256, check->size, check->sha256);
+            LoggedAddress(url), result.size, result.sha256, check->size, check->sha256);
         Log(line);
         return EUpdateError::DownloadFailure;
     }

@@ -87,7 +87,7 @@ private:
     void MoveFolders(const CUpdateInfo& info) const;
     EUpdateError FetchSingleFile(const SSingleFile& file);
     EUpdateError FetchInto(const CUpdateFolder::CFolder& folder, const std::string& name, const std::string& url,
-                           const std::optional<SFileCheck>& check, mode_t mode);
+        const std::optional<SFileCheck>& check, mode_t mode);
     void Message(UINT stringId, EUpdateMessageIcon icon) const;
     void StatusText(const CString& text) const;
     bool IsAborted() const { return m_abort.load(); }

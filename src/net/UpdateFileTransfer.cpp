@@ -42,8 +42,8 @@ std::optional<SUrlParts> ParseUrl(const std::string& url)
     };
     std::string port;
     std::string user;
-    if (!take(CURLUPART_SCHEME, parts.scheme, 0) || !take(CURLUPART_HOST, parts.host, 0)
-        || !take(CURLUPART_PORT, port, CURLU_DEFAULT_PORT))
+    if (!take(CURLUPART_SCHEME, parts.scheme, 0) || !take(CURLUPART_HOST, parts.host, 0) ||
+        !take(CURLUPART_PORT, port, CURLU_DEFAULT_PORT))
         return std::nullopt;
     parts.port = std::strtol(port.c_str(), nullptr, 10);
     parts.hasUser = take(CURLUPART_USER, user, 0);
@@ -185,23 +185,21 @@ const wchar_t* UpdateErrorName(EUpdateError error)
 }
 
 CUpdateFileTransfer::CUpdateFileTransfer(std::string ownServerRoot, std::string extraCaFile)
-    : m_ownServerRoot(std::move(ownServerRoot)), m_extraCaFile(std::move(extraCaFile))
-{
-}
+    : m_ownServerRoot(std::move(ownServerRoot))
+    , m_extraCaFile(std::move(extraCaFile))
+{ }
 
 bool CUpdateFileTransfer::IsOwnHttpsUrl(const std::string& url) const
 {
     EnsureCurlInitialised();
     const std::optional<SUrlParts> own = ParseUrl(m_ownServerRoot);
     const std::optional<SUrlParts> target = ParseUrl(url);
-    return own && target && own->scheme == "https" && target->scheme == "https" && !target->hasUser
-           && target->host == own->host && target->port == own->port;
+    return own && target && own->scheme == "https" && target->scheme == "https" && !target->hasUser &&
+        target->host == own->host && target->port == own->port;
 }
 
 CUpdateFileTransfer::SResult CUpdateFileTransfer::Download(const std::string& url, const Sink& sink,
-                                                           const Progress& progress,
-                                                           std::optional<std::uint64_t> expectedSize,
-                                                           const std::atomic<bool>& abort) const
+    const Progress& progress, std::optional<std::uint64_t> expectedSize, const std::atomic<bool>& abort) const
 {
     SResult result;
     if (!IsOwnHttpsUrl(url)) {

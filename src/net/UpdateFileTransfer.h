@@ -58,7 +58,7 @@ public:
     bool IsOwnHttpsUrl(const std::string& url) const;
 
     SResult Download(const std::string& url, const Sink& sink, const Progress& progress,
-                     std::optional<std::uint64_t> expectedSize, const std::atomic<bool>& abort) const;
+        std::optional<std::uint64_t> expectedSize, const std::atomic<bool>& abort) const;
 
 private:
     std::string m_ownServerRoot;

@@ -37,9 +37,9 @@ CUpdateFolder::CFolder::~CFolder()
         ::close(m_fd);
 }
 
-CUpdateFolder::CFolder::CFolder(CFolder&& other) noexcept : m_fd(std::exchange(other.m_fd, -1))
-{
-}
+CUpdateFolder::CFolder::CFolder(CFolder&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+{ }
 
 CUpdateFolder::CFolder& CUpdateFolder::CFolder::operator=(CFolder&& other) noexcept
 {
@@ -52,9 +52,10 @@ CUpdateFolder::CFolder& CUpdateFolder::CFolder::operator=(CFolder&& other) noexc
 }
 
 CUpdateFolder::CNewFile::CNewFile(int folderFd, std::string name, int fd)
-    : m_folderFd(::dup(folderFd)), m_name(std::move(name)), m_fd(fd)
-{
-}
+    : m_folderFd(::dup(folderFd))
+    , m_name(std::move(name))
+    , m_fd(fd)
+{ }
 
 CUpdateFolder::CNewFile::~CNewFile()
 {
@@ -103,9 +104,9 @@ bool CUpdateFolder::CNewFile::Commit(mode_t mode)
     return true;
 }
 
-CUpdateFolder::CUpdateFolder(std::filesystem::path root) : m_root(std::move(root))
-{
-}
+CUpdateFolder::CUpdateFolder(std::filesystem::path root)
+    : m_root(std::move(root))
+{ }
 
 bool CUpdateFolder::Open()
 {
@@ -195,12 +196,13 @@ std::unique_ptr<CUpdateFolder::CNewFile> CUpdateFolder::CreateFile(const CFolder
 
 bool CUpdateFolder::Exists(const std::string& name) const
 {
-    struct stat info {};
+    struct stat info
+    { };
     return m_rootFolder.IsOpen() && ::fstatat(m_rootFolder.Fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-bool CUpdateFolder::MoveFilesIntoSubFolder(const PathParts& folder, const std::string& subFolder,
-                                           const std::function<void(const CString&)>& log) const
+bool CUpdateFolder::MoveFilesIntoSubFolder(
+    const PathParts& folder, const std::string& subFolder, const std::function<void(const CString&)>& log) const
 {
     const CFolder source = OpenFolder(folder, false);
     PathParts targetParts = folder;
@@ -215,7 +217,8 @@ bool CUpdateFolder::MoveFilesIntoSubFolder(const PathParts& folder, const std::s
     const CString to = PathText(targetParts);
     bool allMoved = true;
     while (const dirent* entry = ::readdir(listing)) {
-        struct stat info {};
+        struct stat info
+        { };
         if (::fstatat(source.Fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
             continue;
         const CString file = Utf8ToWide(entry->d_name);

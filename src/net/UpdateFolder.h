@@ -32,7 +32,9 @@ public:
     class CFolder
     {
     public:
-        explicit CFolder(int fd = -1) : m_fd(fd) {}
+        explicit CFolder(int fd = -1)
+            : m_fd(fd)
+        { }
         ~CFolder();
         CFolder(CFolder&& other) noexcept;
         CFolder& operator=(CFolder&& other) noexcept;
@@ -85,8 +87,8 @@ public:
 
     // Moves every regular file of `folder` (not its sub-folders, not links) into its sub-folder
     // `subFolder`, replacing files of the same name there; each step goes to `log`.
-    bool MoveFilesIntoSubFolder(const PathParts& folder, const std::string& subFolder,
-                                const std::function<void(const CString&)>& log) const;
+    bool MoveFilesIntoSubFolder(
+        const PathParts& folder, const std::string& subFolder, const std::function<void(const CString&)>& log) const;
 
 private:
     std::filesystem::path m_root;

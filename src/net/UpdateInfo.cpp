@@ -49,9 +49,10 @@ std::optional<SFileCheck> SFileCheck::FromTexts(const CString& size, const CStri
     return check;
 }
 
-CUpdateInfo::CUpdateInfo(const CString& updateInfo) : m_text(updateInfo), m_fields(Split(updateInfo, L'|'))
-{
-}
+CUpdateInfo::CUpdateInfo(const CString& updateInfo)
+    : m_text(updateInfo)
+    , m_fields(Split(updateInfo, L'|'))
+{ }
 
 CString CUpdateInfo::Field(std::size_t index) const
 {

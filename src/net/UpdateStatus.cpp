@@ -9,9 +9,9 @@ constexpr std::chrono::milliseconds kReadablePace{250};
 
 }  // namespace
 
-CUpdateStatus::CUpdateStatus(Sink sink) : m_sink(std::move(sink))
-{
-}
+CUpdateStatus::CUpdateStatus(Sink sink)
+    : m_sink(std::move(sink))
+{ }
 
 int CUpdateStatus::Percent(std::uint64_t progress, std::uint64_t progressMax)
 {

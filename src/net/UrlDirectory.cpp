@@ -16,7 +16,7 @@ bool EqualsNoCaseAscii(std::wstring_view left, std::wstring_view right)
 {
     auto lower = [](wchar_t ch) { return (ch >= L'A' && ch <= L'Z') ? static_cast<wchar_t>(ch + 32) : ch; };
     return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(), [&](wchar_t a, wchar_t b) { return lower(a) == lower(b); });
+        std::equal(left.begin(), left.end(), right.begin(), [&](wchar_t a, wchar_t b) { return lower(a) == lower(b); });
 }
 
 // A server named in klurls.ini becomes part of every request URL (and the connection test
@@ -25,7 +25,7 @@ bool IsPlainHost(std::wstring_view host)
 {
     if (host.size() > 2 && host.front() == L'[' && host.back() == L']') {
         return std::all_of(host.begin() + 1, host.end() - 1,
-                           [](wchar_t ch) { return std::iswxdigit(ch) || ch == L':' || ch == L'.'; });
+            [](wchar_t ch) { return std::iswxdigit(ch) || ch == L':' || ch == L'.'; });
     }
     return !host.empty() && std::all_of(host.begin(), host.end(), [](wchar_t ch) {
         return (ch < 0x80 && std::iswalnum(ch)) || ch == L'-' || ch == L'.';
@@ -47,7 +47,8 @@ struct BackendBase
 
 std::optional<unsigned> ParsePort(std::wstring_view digits)
 {
-    if (digits.empty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; }))
+    if (digits.empty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(), [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; }))
         return std::nullopt;
     unsigned port = 0;
     for (wchar_t digit : digits)
@@ -133,8 +134,7 @@ CUrlDirectory& CUrlDirectory::Instance(bool production)
 
 CUrlDirectory::CUrlDirectory(bool production)
     : CUrlDirectory(production, DefaultOverrideFile(), Hosts())
-{
-}
+{ }
 
 CUrlDirectory::CUrlDirectory(bool production, const CString& overrideFile, Hosts hosts)
     : m_hosts(std::move(hosts))
@@ -165,53 +165,69 @@ void CUrlDirectory::BuildRows()
     m_rows = {
         {L"url_ic", 2, L"velmora/news/index2.php", L"velmora/news/index2.php"},
         {L"url_dmc", 0, Http(h.bookingWeb, L"/dmc/"), devFolderOnDev + L"projects/dmc", MarketRule::FranceUk},
-        {L"url_karte", 2, L"kartensuche/v2/ortauswahlkarte.php", h.developerFolder + L"kartensuche/ortauswahlkarte.php"},
+        {L"url_karte", 2, L"kartensuche/v2/ortauswahlkarte.php",
+            h.developerFolder + L"kartensuche/ortauswahlkarte.php"},
         {L"url_karte_fewo", 0, Http(portal, L"/fewo_karte/index.php"), Http(portal, L"/fewo_karte/index.php")},
         {L"url_veq", 0, Http(portal, L"/veq/index.php3"), Http(portal, L"/veq/index.php3")},
         {L"url_nux", 0, Http(h.content, L"/content_page/index.php3"), Http(h.content, L"/content_page/index.php3"),
-         MarketRule::Poland},
+            MarketRule::Poland},
         {L"url_nux_premium", 0, Http(h.content, L"/content_page_premium/index.php"),
-         Http(h.content, L"/content_page_premium/index.php")},
+            Http(h.content, L"/content_page_premium/index.php")},
         {L"url_vts", 0, Http(portal, L"/velmora/VTS/start.php"), Http(portal, L"/velmora/VTS/start.php")},
         {L"url_booktemplate_uk", 0, Https(h.ukBookingTemplate, L"/"), none},
         {L"url_veqlight", 0, Http(h.content, L"/content_page/index_veqlight.php"), none},
         {L"url_dashboard", 0, Https(h.productionServer, L"/orvado/startseite_neu/index.php"),
-         Http(h.developmentServer, L"/orvado/startseite_neu/index.php")},
+            Http(h.developmentServer, L"/orvado/startseite_neu/index.php")},
         {L"url_taq", 0, Http(h.webBookingMaskService), none},
-        {L"url_options", 0, Http(h.bookingWeb, L"/vr_settings/public"), Http(h.developmentServer, L"/orvado/settings/public/")},
+        {L"url_options", 0, Http(h.bookingWeb, L"/vr_settings/public"),
+            Http(h.developmentServer, L"/orvado/settings/public/")},
         {L"url_klwebtoma", 0, L"", Http(h.developmentServer, L"/orvado/buchungsmaske2/")},
         {L"url_tomabaukasten", 0, Http(portal), devFolderOnDev},
         {L"url_city_ibe", 0, Http(portal, L"/booking/velmoraIBE/city/index.php"),
-         Http(portal, L"/booking/velmoraIBE/city/index.php")},
+            Http(portal, L"/booking/velmoraIBE/city/index.php")},
         {L"url_veqboard", 0, Http(h.hotelInfo, L"/veq/html/veq.html"), none},
         {L"url_usp_tab", 1, L"orvado/uspWidget/", h.developerFolder + L"orvado/uspWidget/"},
         {L"url_vakanz", 3, L"orvado/vakanz3103.php", L"orvado/vakanz3103.php"},
         {L"url_multivakanz", 3, L"vr-scripts/MultiVakanz5073.php", L"vr-scripts/MultiVakanz5073.php"},
-        {L"url_vakanz_over_klxml", 3, L"vr-scripts/vakanzweiche_5.2.0.php", L"dev-velmo/orvado/vacancyCheck/vacancy.php"},
-        {L"url_dravon_paginar2", 0, Http(h.hotelInfo, L"/webservice/paginar/"), Http(h.webFirmStaging, L"/webservice/paginar/")},
+        {L"url_vakanz_over_klxml", 3, L"vr-scripts/vakanzweiche_5.2.0.php",
+            L"dev-velmo/orvado/vacancyCheck/vacancy.php"},
+        {L"url_dravon_paginar2", 0, Http(h.hotelInfo, L"/webservice/paginar/"),
+            Http(h.webFirmStaging, L"/webservice/paginar/")},
         {L"url_marketplace", 1, L"orvado/marketplace/index.php", L"orvado/marketplace/index.php"},
         {L"url_sair_mask", 0, L"", Http(h.internalWebDevelopment, L"/bookingmaskflight/public/index/")},
         {L"url_fare_wizard", 3, L"vr-scripts/pages/farewizard.php", L"vr-scripts/pages/farewizard.php"},
         {L"url_flytab", 0, Http(h.euBookingWeb, L"/klvelmoapplications/se3flight/public/"),
-         Http(h.internalWebDevelopment, L"/releases/klvelmoapplications/se3flight/public/")},
+            Http(h.internalWebDevelopment, L"/releases/klvelmoapplications/se3flight/public/")},
         {L"url_familytab", 0, Http(h.euBookingWeb, L"/klvelmoapplications/se3family/public/"),
-         devFolderOnWebDev + L"klvelmoapplications/se3family/public/"},
+            devFolderOnWebDev + L"klvelmoapplications/se3family/public/"},
         {L"url_paginar2info", 0, Http(h.makerSite, L"/fileadmin/user_upload/data/pdf/Paginar_Anleitung.pdf"),
-         Http(h.makerSite, L"/fileadmin/user_upload/data/pdf/Paginar_Anleitung.pdf")},
+            Http(h.makerSite, L"/fileadmin/user_upload/data/pdf/Paginar_Anleitung.pdf")},
     };
     const std::pair<int, const wchar_t*> keyless[] = {
-        {3, L"vr-scripts/pages/info.php"},       {3, L"vr-scripts/pages/popup.php"},
-        {3, L"vr-scripts/pages/forward.php"},    {3, L"vr-scripts/dummy.html"},
-        {3, L"vr-scripts/api/littlejobs.php"},   {3, L"vr-scripts/api/crs_export.php"},
-        {3, L"vr-scripts/api/inventory.php"},    {3, L"vr-scripts/api/login.php"},
-        {3, L"vr-scripts/api/services/sid.php"}, {3, L"vr-scripts/api/namesearch.php"},
-        {3, L"vr-scripts/api/to_settings.php"},  {3, L"vr-scripts/api/getVakanz10.php"},
-        {3, L"vr-scripts/api/getFlugzeiten5084.php"}, {3, L"vr-scripts/api/connectWS_USP.php"},
-        {3, L"vr-scripts/api/search.php"},       {3, L"vr-scripts/api/hoteltags.php"},
-        {3, L"vr-scripts/api/agencytags.php"},   {3, L"vr-scripts/api/hotelcomments.php"},
-        {1, L"orvado/vacancyCheck/request.php"}, {1, L"orvado/rentalCar/rcIndex.php"},
-        {2, L"velmora/hotels/index.php"},        {2, L"velmora/abflughafen/index.php"},
-        {2, L"velmora/wellness-abc/fs-wellness.php"}, {3, L"vr-scripts/kalender/kalender.html"},
+        {3, L"vr-scripts/pages/info.php"},
+        {3, L"vr-scripts/pages/popup.php"},
+        {3, L"vr-scripts/pages/forward.php"},
+        {3, L"vr-scripts/dummy.html"},
+        {3, L"vr-scripts/api/littlejobs.php"},
+        {3, L"vr-scripts/api/crs_export.php"},
+        {3, L"vr-scripts/api/inventory.php"},
+        {3, L"vr-scripts/api/login.php"},
+        {3, L"vr-scripts/api/services/sid.php"},
+        {3, L"vr-scripts/api/namesearch.php"},
+        {3, L"vr-scripts/api/to_settings.php"},
+        {3, L"vr-scripts/api/getVakanz10.php"},
+        {3, L"vr-scripts/api/getFlugzeiten5084.php"},
+        {3, L"vr-scripts/api/connectWS_USP.php"},
+        {3, L"vr-scripts/api/search.php"},
+        {3, L"vr-scripts/api/hoteltags.php"},
+        {3, L"vr-scripts/api/agencytags.php"},
+        {3, L"vr-scripts/api/hotelcomments.php"},
+        {1, L"orvado/vacancyCheck/request.php"},
+        {1, L"orvado/rentalCar/rcIndex.php"},
+        {2, L"velmora/hotels/index.php"},
+        {2, L"velmora/abflughafen/index.php"},
+        {2, L"velmora/wellness-abc/fs-wellness.php"},
+        {3, L"vr-scripts/kalender/kalender.html"},
     };
     for (const auto& [base, form] : keyless)
         m_rows.push_back({nullptr, base, form, form});
@@ -292,7 +308,8 @@ bool CUrlDirectory::AppendForm(const Row& row, CString& out, const CString& coun
     return true;
 }
 
-bool CUrlDirectory::ApplyMarketRule(MarketRule rule, CString& out, const CString& country, const CString& language) const
+bool CUrlDirectory::ApplyMarketRule(
+    MarketRule rule, CString& out, const CString& country, const CString& language) const
 {
     switch (rule) {
     case MarketRule::FranceUk:

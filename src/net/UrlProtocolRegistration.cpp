@@ -47,7 +47,11 @@ bool IsValidUtf8WithoutControls(std::string_view text)
         const auto lead = static_cast<unsigned char>(text[i]);
         if (lead < 0x20 || lead == 0x7F)
             return false;
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = lead < 0x80 ? 1
+            : (lead >> 5) == 0x6         ? 2
+            : (lead >> 4) == 0xE         ? 3
+            : (lead >> 3) == 0x1E        ? 4
+                                         : 0;
         if (length == 0 || i + length > text.size())
             return false;
         for (std::size_t k = 1; k < length; ++k) {
@@ -153,9 +157,9 @@ CUrlProtocolRegistration::SLocations CUrlProtocolRegistration::DefaultLocations(
     return locations;
 }
 
-CUrlProtocolRegistration::CUrlProtocolRegistration(SLocations locations) : m_locations(std::move(locations))
-{
-}
+CUrlProtocolRegistration::CUrlProtocolRegistration(SLocations locations)
+    : m_locations(std::move(locations))
+{ }
 
 std::string CUrlProtocolRegistration::QuoteExecArgument(const std::string& argument)
 {

@@ -120,7 +120,9 @@ std::wstring ErrorText(DWORD code)
         {ERROR_INTERNET_INVALID_URL, L"The URL is invalid."},
         {ERROR_INTERNET_UNRECOGNIZED_SCHEME, L"The URL scheme could not be recognized, or is not supported."},
         {ERROR_INTERNET_NAME_NOT_RESOLVED, L"The server name or address could not be resolved."},
-        {ERROR_INTERNET_INCORRECT_PASSWORD, L"The request to connect and log on to a server could not be completed because the supplied password is incorrect."},
+        {ERROR_INTERNET_INCORRECT_PASSWORD,
+            L"The request to connect and log on to a server could not be completed because the supplied password is "
+            L"incorrect."},
         {ERROR_INTERNET_OPERATION_CANCELLED, L"The operation was canceled."},
         {ERROR_INTERNET_CANNOT_CONNECT, L"A connection with the server could not be established."},
         {ERROR_INTERNET_CONNECTION_ABORTED, L"The connection with the server was terminated abnormally."},

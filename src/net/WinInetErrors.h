@@ -45,16 +45,20 @@ constexpr DWORD ERROR_INTERNET_DECODING_FAILED = 12175;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 
-inline bool IsWinInetError(DWORD code) { return code >= ERROR_INTERNET_BASE && code <= ERROR_INTERNET_LAST; }
+inline bool IsWinInetError(DWORD code)
+{
+    return code >= ERROR_INTERNET_BASE && code <= ERROR_INTERNET_LAST;
+}
 
 // What the transfer knew besides libcurl's result, needed to tell certificate faults apart.
-struct STransferFacts {
-  long certificateVerifyResult = 0;   // OpenSSL's X509 verify result (0 = the chain was fine)
-  bool clientCertificateRequested = false;
-  bool clientCertificateSent = false;
-  bool answerStarted = false;         // a status line of the server arrived
-  bool timedOut = false;              // our own receive time-out ended the transfer
-  bool aborted = false;               // the abort flag ended the transfer
+struct STransferFacts
+{
+    long certificateVerifyResult = 0;  // OpenSSL's X509 verify result (0 = the chain was fine)
+    bool clientCertificateRequested = false;
+    bool clientCertificateSent = false;
+    bool answerStarted = false;  // a status line of the server arrived
+    bool timedOut = false;       // our own receive time-out ended the transfer
+    bool aborted = false;        // the abort flag ended the transfer
 };
 
 DWORD FromCurl(CURLcode result, const STransferFacts& facts);

@@ -63,7 +63,8 @@ bool CSCOfferBackuper::Open()
 
 bool CSCOfferBackuper::IsEmpty() const
 {
-    struct stat status {};
+    struct stat status
+    { };
     return m_fd >= 0 && ::fstat(m_fd, &status) == 0 && status.st_size == 0;
 }
 

@@ -35,20 +35,29 @@ class CString;
 namespace vel::format_detail {
 
 // One argument of Format, captured with its kind so the formatter never guesses its type.
-struct FormatArg {
-  enum class Kind { Signed, Unsigned, Floating, WideText, NarrowText, Pointer };
-  Kind kind = Kind::Signed;
-  std::int64_t signedValue = 0;
-  std::uint64_t unsignedValue = 0;
-  long double floatingValue = 0;
-  const wchar_t* wideText = nullptr;
-  std::size_t wideLength = 0;
-  const char* narrowText = nullptr;
-  std::size_t narrowLength = 0;
-  const void* pointer = nullptr;
-  // Byte width of an integer argument: an unsigned conversion of a negative int shows 32 bits,
-  // as it did where the format strings were written.
-  int size = 8;
+struct FormatArg
+{
+    enum class Kind
+    {
+        Signed,
+        Unsigned,
+        Floating,
+        WideText,
+        NarrowText,
+        Pointer
+    };
+    Kind kind = Kind::Signed;
+    std::int64_t signedValue = 0;
+    std::uint64_t unsignedValue = 0;
+    long double floatingValue = 0;
+    const wchar_t* wideText = nullptr;
+    std::size_t wideLength = 0;
+    const char* narrowText = nullptr;
+    std::size_t narrowLength = 0;
+    const void* pointer = nullptr;
+    // Byte width of an integer argument: an unsigned conversion of a negative int shows 32 bits,
+    // as it did where the format strings were written.
+    int size = 8;
 };
 
 FormatArg MakeArg(const CString& text);
@@ -61,166 +70,171 @@ FormatArg MakeArg(const char* text);
 FormatArg MakeArg(const void* pointer);
 FormatArg MakeArg(std::nullptr_t);
 
-template <class T>
-FormatArg MakeArg(T value)
-  requires(std::is_arithmetic_v<T> || std::is_enum_v<T>)
+template <class T> FormatArg MakeArg(T value) requires(std::is_arithmetic_v<T> || std::is_enum_v<T>)
 {
-  FormatArg arg;
-  if constexpr (std::is_enum_v<T>) {
-    return MakeArg(static_cast<std::underlying_type_t<T>>(value));
-  } else if constexpr (std::is_floating_point_v<T>) {
-    arg.kind = FormatArg::Kind::Floating;
-    arg.floatingValue = value;
-  } else if constexpr (std::is_signed_v<T>) {
-    arg.kind = FormatArg::Kind::Signed;
-    arg.signedValue = value;
-    arg.size = sizeof(T);
-  } else {
-    arg.kind = FormatArg::Kind::Unsigned;
-    arg.unsignedValue = value;
-    arg.size = sizeof(T);
-  }
-  return arg;
+    FormatArg arg;
+    if constexpr (std::is_enum_v<T>) {
+        return MakeArg(static_cast<std::underlying_type_t<T>>(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        arg.kind = FormatArg::Kind::Floating;
+        arg.floatingValue = value;
+    } else if constexpr (std::is_signed_v<T>) {
+        arg.kind = FormatArg::Kind::Signed;
+        arg.signedValue = value;
+        arg.size = sizeof(T);
+    } else {
+        arg.kind = FormatArg::Kind::Unsigned;
+        arg.unsignedValue = value;
+        arg.size = sizeof(T);
+    }
+    return arg;
 }
 
 template <class T>
-FormatArg MakeArg(T* pointer)
-  requires(!std::is_same_v<std::remove_cv_t<T>, wchar_t> && !std::is_same_v<std::remove_cv_t<T>, char>)
+FormatArg MakeArg(T* pointer) requires(
+    !std::is_same_v<std::remove_cv_t<T>, wchar_t> && !std::is_same_v<std::remove_cv_t<T>, char>)
 {
-  return MakeArg(static_cast<const void*>(pointer));
+    return MakeArg(static_cast<const void*>(pointer));
 }
 
-inline FormatArg MakeArg(wchar_t* text) { return MakeArg(static_cast<const wchar_t*>(text)); }
-inline FormatArg MakeArg(char* text) { return MakeArg(static_cast<const char*>(text)); }
+inline FormatArg MakeArg(wchar_t* text)
+{
+    return MakeArg(static_cast<const wchar_t*>(text));
+}
+inline FormatArg MakeArg(char* text)
+{
+    return MakeArg(static_cast<const char*>(text));
+}
 
 std::wstring FormatArgs(const wchar_t* format, const std::vector<FormatArg>& args);
 std::wstring FormatVaList(const wchar_t* format, va_list args);
 
 }  // namespace vel::format_detail
 
-class CString {
- public:
-  CString() = default;
-  CString(const wchar_t* text);  // NOLINT(google-explicit-constructor): MFC converts implicitly
-  CString(const wchar_t* text, int length);
-  CString(const std::wstring& text);  // NOLINT(google-explicit-constructor)
-  CString(std::wstring&& text) noexcept;  // NOLINT(google-explicit-constructor)
-  CString(std::wstring_view text);  // NOLINT(google-explicit-constructor)
-  CString(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
-  // Explicit, unlike the text constructors, so that an integer never turns into a character.
-  explicit CString(wchar_t ch, int repeat = 1);
-  CString(const char*) = delete;        // see the header comment: convert with CodePage.h
-  CString(const char*, int) = delete;
+class CString
+{
+public:
+    CString() = default;
+    CString(const wchar_t* text);  // NOLINT(google-explicit-constructor): MFC converts implicitly
+    CString(const wchar_t* text, int length);
+    CString(const std::wstring& text);      // NOLINT(google-explicit-constructor)
+    CString(std::wstring&& text) noexcept;  // NOLINT(google-explicit-constructor)
+    CString(std::wstring_view text);        // NOLINT(google-explicit-constructor)
+    CString(std::nullptr_t) { }             // NOLINT(google-explicit-constructor)
+    // Explicit, unlike the text constructors, so that an integer never turns into a character.
+    explicit CString(wchar_t ch, int repeat = 1);
+    CString(const char*) = delete;  // see the header comment: convert with CodePage.h
+    CString(const char*, int) = delete;
 
-  // Length and content
-  int GetLength() const { return static_cast<int>(m_text.size()); }
-  bool IsEmpty() const { return m_text.empty(); }
-  void Empty() { m_text.clear(); }
-  const wchar_t* GetString() const { return m_text.c_str(); }
-  operator const wchar_t*() const { return m_text.c_str(); }  // NOLINT(google-explicit-constructor)
-  const std::wstring& Std() const { return m_text; }
-  void SetString(const wchar_t* text);
-  void SetString(const wchar_t* text, int length);
+    // Length and content
+    int GetLength() const { return static_cast<int>(m_text.size()); }
+    bool IsEmpty() const { return m_text.empty(); }
+    void Empty() { m_text.clear(); }
+    const wchar_t* GetString() const { return m_text.c_str(); }
+    operator const wchar_t*() const { return m_text.c_str(); }  // NOLINT(google-explicit-constructor)
+    const std::wstring& Std() const { return m_text; }
+    void SetString(const wchar_t* text);
+    void SetString(const wchar_t* text, int length);
 
-  // Characters; an index outside 0..GetLength() throws std::out_of_range, as MFC throws there.
-  // Reading at GetLength() gives the terminating 0.
-  wchar_t GetAt(int index) const;
-  wchar_t operator[](int index) const { return GetAt(index); }
-  void SetAt(int index, wchar_t ch);
+    // Characters; an index outside 0..GetLength() throws std::out_of_range, as MFC throws there.
+    // Reading at GetLength() gives the terminating 0.
+    wchar_t GetAt(int index) const;
+    wchar_t operator[](int index) const { return GetAt(index); }
+    void SetAt(int index, wchar_t ch);
 
-  // Searching; every search returns -1 when nothing is found or the start lies outside.
-  int Find(wchar_t ch, int start = 0) const;
-  int Find(const wchar_t* sub, int start = 0) const;
-  int FindOneOf(const wchar_t* charSet) const;
-  int ReverseFind(wchar_t ch) const;
+    // Searching; every search returns -1 when nothing is found or the start lies outside.
+    int Find(wchar_t ch, int start = 0) const;
+    int Find(const wchar_t* sub, int start = 0) const;
+    int FindOneOf(const wchar_t* charSet) const;
+    int ReverseFind(wchar_t ch) const;
 
-  // Extraction, clamping like MFC
-  CString Mid(int first) const;
-  CString Mid(int first, int count) const;
-  CString Left(int count) const;
-  CString Right(int count) const;
-  CString SpanIncluding(const wchar_t* charSet) const;
-  CString SpanExcluding(const wchar_t* charSet) const;
-  // The next token after `start`, skipping leading delimiters; at the end it returns an empty
-  // string and sets `start` to -1.
-  CString Tokenize(const wchar_t* delimiters, int& start) const;
+    // Extraction, clamping like MFC
+    CString Mid(int first) const;
+    CString Mid(int first, int count) const;
+    CString Left(int count) const;
+    CString Right(int count) const;
+    CString SpanIncluding(const wchar_t* charSet) const;
+    CString SpanExcluding(const wchar_t* charSet) const;
+    // The next token after `start`, skipping leading delimiters; at the end it returns an empty
+    // string and sets `start` to -1.
+    CString Tokenize(const wchar_t* delimiters, int& start) const;
 
-  // Formatting (see the header comment for the conversions)
-  template <class... Args>
-  void Format(const wchar_t* format, const Args&... args) {
-    m_text = vel::format_detail::FormatArgs(format, {vel::format_detail::MakeArg(args)...});
-  }
-  template <class... Args>
-  void AppendFormat(const wchar_t* format, const Args&... args) {
-    m_text += vel::format_detail::FormatArgs(format, {vel::format_detail::MakeArg(args)...});
-  }
-  // Arguments read from a va_list must match the conversions exactly, as with vswprintf.
-  void FormatV(const wchar_t* format, va_list args);
-  void AppendFormatV(const wchar_t* format, va_list args);
+    // Formatting (see the header comment for the conversions)
+    template <class... Args> void Format(const wchar_t* format, const Args&... args)
+    {
+        m_text = vel::format_detail::FormatArgs(format, {vel::format_detail::MakeArg(args)...});
+    }
+    template <class... Args> void AppendFormat(const wchar_t* format, const Args&... args)
+    {
+        m_text += vel::format_detail::FormatArgs(format, {vel::format_detail::MakeArg(args)...});
+    }
+    // Arguments read from a va_list must match the conversions exactly, as with vswprintf.
+    void FormatV(const wchar_t* format, va_list args);
+    void AppendFormatV(const wchar_t* format, va_list args);
 
-  // Editing; the counts returned are those of MFC.
-  CString& Trim();
-  CString& Trim(wchar_t target);
-  CString& Trim(const wchar_t* targets);
-  CString& TrimLeft();
-  CString& TrimLeft(wchar_t target);
-  CString& TrimLeft(const wchar_t* targets);
-  CString& TrimRight();
-  CString& TrimRight(wchar_t target);
-  CString& TrimRight(const wchar_t* targets);
-  CString& MakeUpper();
-  CString& MakeLower();
-  CString& MakeReverse();
-  int Replace(wchar_t oldChar, wchar_t newChar);
-  int Replace(const wchar_t* oldText, const wchar_t* newText);
-  int Remove(wchar_t ch);
-  int Insert(int index, wchar_t ch);
-  int Insert(int index, const wchar_t* text);
-  int Delete(int index, int count = 1);
-  void Truncate(int length);
-  void Append(const wchar_t* text);
-  void Append(const CString& text) { m_text += text.m_text; }
-  void AppendChar(wchar_t ch) { m_text += ch; }
+    // Editing; the counts returned are those of MFC.
+    CString& Trim();
+    CString& Trim(wchar_t target);
+    CString& Trim(const wchar_t* targets);
+    CString& TrimLeft();
+    CString& TrimLeft(wchar_t target);
+    CString& TrimLeft(const wchar_t* targets);
+    CString& TrimRight();
+    CString& TrimRight(wchar_t target);
+    CString& TrimRight(const wchar_t* targets);
+    CString& MakeUpper();
+    CString& MakeLower();
+    CString& MakeReverse();
+    int Replace(wchar_t oldChar, wchar_t newChar);
+    int Replace(const wchar_t* oldText, const wchar_t* newText);
+    int Remove(wchar_t ch);
+    int Insert(int index, wchar_t ch);
+    int Insert(int index, const wchar_t* text);
+    int Delete(int index, int count = 1);
+    void Truncate(int length);
+    void Append(const wchar_t* text);
+    void Append(const CString& text) { m_text += text.m_text; }
+    void AppendChar(wchar_t ch) { m_text += ch; }
 
-  // Comparison: Compare is ordinal, CompareNoCase folds letters as MakeLower does, Collate and
-  // CollateNoCase follow the language rules of the user's locale.
-  int Compare(const wchar_t* other) const;
-  int CompareNoCase(const wchar_t* other) const;
-  int Collate(const wchar_t* other) const;
-  int CollateNoCase(const wchar_t* other) const;
+    // Comparison: Compare is ordinal, CompareNoCase folds letters as MakeLower does, Collate and
+    // CollateNoCase follow the language rules of the user's locale.
+    int Compare(const wchar_t* other) const;
+    int CompareNoCase(const wchar_t* other) const;
+    int Collate(const wchar_t* other) const;
+    int CollateNoCase(const wchar_t* other) const;
 
-  // Direct buffer access: write at most the requested length (plus a terminating 0), then call
-  // ReleaseBuffer, which takes the length from the terminator unless one is given.
-  wchar_t* GetBuffer();
-  wchar_t* GetBuffer(int minLength);
-  wchar_t* GetBufferSetLength(int length);
-  void ReleaseBuffer(int newLength = -1);
-  void ReleaseBufferSetLength(int newLength) { ReleaseBuffer(newLength); }
+    // Direct buffer access: write at most the requested length (plus a terminating 0), then call
+    // ReleaseBuffer, which takes the length from the terminator unless one is given.
+    wchar_t* GetBuffer();
+    wchar_t* GetBuffer(int minLength);
+    wchar_t* GetBufferSetLength(int length);
+    void ReleaseBuffer(int newLength = -1);
+    void ReleaseBufferSetLength(int newLength) { ReleaseBuffer(newLength); }
 
-  CString& operator=(const wchar_t* text);
-  CString& operator=(const std::wstring& text);
-  CString& operator=(wchar_t ch);
-  CString& operator+=(const CString& text);
-  CString& operator+=(const wchar_t* text);
-  CString& operator+=(const std::wstring& text);
-  CString& operator+=(wchar_t ch);
+    CString& operator=(const wchar_t* text);
+    CString& operator=(const std::wstring& text);
+    CString& operator=(wchar_t ch);
+    CString& operator+=(const CString& text);
+    CString& operator+=(const wchar_t* text);
+    CString& operator+=(const std::wstring& text);
+    CString& operator+=(wchar_t ch);
 
-  friend CString operator+(const CString& left, const CString& right);
-  friend CString operator+(const CString& left, const wchar_t* right);
-  friend CString operator+(const wchar_t* left, const CString& right);
-  friend CString operator+(const CString& left, wchar_t right);
-  friend CString operator+(wchar_t left, const CString& right);
+    friend CString operator+(const CString& left, const CString& right);
+    friend CString operator+(const CString& left, const wchar_t* right);
+    friend CString operator+(const wchar_t* left, const CString& right);
+    friend CString operator+(const CString& left, wchar_t right);
+    friend CString operator+(wchar_t left, const CString& right);
 
-  friend bool operator==(const CString& left, const CString& right) { return left.m_text == right.m_text; }
-  friend bool operator==(const CString& left, const wchar_t* right);
-  friend std::strong_ordering operator<=>(const CString& left, const CString& right);
-  friend std::strong_ordering operator<=>(const CString& left, const wchar_t* right);
+    friend bool operator==(const CString& left, const CString& right) { return left.m_text == right.m_text; }
+    friend bool operator==(const CString& left, const wchar_t* right);
+    friend std::strong_ordering operator<=>(const CString& left, const CString& right);
+    friend std::strong_ordering operator<=>(const CString& left, const wchar_t* right);
 
- private:
-  std::wstring m_text;
+private:
+    std::wstring m_text;
 };
 
-template <>
-struct std::hash<CString> {
-  std::size_t operator()(const CString& text) const noexcept { return std::hash<std::wstring>{}(text.Std()); }
+template <> struct std::hash<CString>
+{
+    std::size_t operator()(const CString& text) const noexcept { return std::hash<std::wstring>{}(text.Std()); }
 };

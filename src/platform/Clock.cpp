@@ -9,7 +9,7 @@ public:
     TimePoint Now() const override { return std::chrono::steady_clock::now(); }
 };
 
-} // namespace
+}  // namespace
 
 CClock& CClock::Steady()
 {

@@ -15,8 +15,8 @@ int RemainingMs(DWORD timeoutMs, std::chrono::steady_clock::time_point start)
 {
     if (timeoutMs == INFINITE)
         return -1;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     const auto left = static_cast<long long>(timeoutMs) - elapsed.count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
@@ -36,10 +36,11 @@ bool PollReadable(int fd, DWORD timeoutMs, std::chrono::steady_clock::time_point
     }
 }
 
-} // namespace
+}  // namespace
 
 CEvent::CEvent(BOOL initiallySignalled, BOOL manualReset)
-    : m_fd(::eventfd(initiallySignalled ? 1 : 0, EFD_CLOEXEC | EFD_NONBLOCK)), m_manualReset(manualReset != FALSE)
+    : m_fd(::eventfd(initiallySignalled ? 1 : 0, EFD_CLOEXEC | EFD_NONBLOCK))
+    , m_manualReset(manualReset != FALSE)
 {
     if (m_fd < 0)
         throw std::system_error(errno, std::generic_category(), "eventfd");

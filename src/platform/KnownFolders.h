@@ -31,7 +31,11 @@ namespace KnownFolders {
 inline constexpr std::wstring_view kMakerName = L"Korvell";
 inline constexpr std::wstring_view kProductName = L"Velmora";
 
-enum class Create { No, Yes };
+enum class Create
+{
+    No,
+    Yes
+};
 
 // XDG base folders, never created here.
 std::filesystem::path HomeFolder();

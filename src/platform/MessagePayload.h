@@ -20,22 +20,17 @@ class CMessagePayload
 public:
     CMessagePayload() = default;
 
-    template <class T>
-    static CMessagePayload Of(T value)
+    template <class T> static CMessagePayload Of(T value)
     {
         using Stored = std::decay_t<T>;
         CMessagePayload payload;
-        payload.m_object = Owner(new Stored(std::move(value)),
-                                 [](void* object) { delete static_cast<Stored*>(object); });
+        payload.m_object =
+            Owner(new Stored(std::move(value)), [](void* object) { delete static_cast<Stored*>(object); });
         return payload;
     }
 
     // The receiving side: the message number tells the type, as it does for any lParam.
-    template <class T>
-    static T& Get(LPARAM lParam)
-    {
-        return *reinterpret_cast<T*>(lParam);
-    }
+    template <class T> static T& Get(LPARAM lParam) { return *reinterpret_cast<T*>(lParam); }
 
     bool IsEmpty() const { return m_object == nullptr; }
     LPARAM AsLParam() const { return reinterpret_cast<LPARAM>(m_object.get()); }

@@ -25,7 +25,7 @@ std::uint64_t HandleValue(HWND target)
 // Polls a done-predicate that depends on something other than messages at least this often.
 constexpr std::chrono::milliseconds kPumpUntilSlice{10};
 
-} // namespace
+}  // namespace
 
 // The meeting point of a worker blocked in Send and the UI thread that answers it.
 class CMessageRouter::CPendingSend
@@ -58,9 +58,11 @@ private:
 };
 
 CMessageRouter::QueuedMessage::QueuedMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
-    : target(target), message(message), wParam(wParam), lParam(lParam)
-{
-}
+    : target(target)
+    , message(message)
+    , wParam(wParam)
+    , lParam(lParam)
+{ }
 
 CMessageRouter::QueuedMessage::QueuedMessage(QueuedMessage&&) noexcept = default;
 CMessageRouter::QueuedMessage& CMessageRouter::QueuedMessage::operator=(QueuedMessage&& other) noexcept
@@ -83,9 +85,9 @@ CMessageRouter::QueuedMessage::~QueuedMessage()
 }
 
 CMessageRouter::CMessageRouter(CClock& clock)
-    : m_clock(&clock), m_uiThread(std::this_thread::get_id())
-{
-}
+    : m_clock(&clock)
+    , m_uiThread(std::this_thread::get_id())
+{ }
 
 CMessageRouter::~CMessageRouter()
 {
@@ -321,8 +323,7 @@ std::size_t CMessageRouter::DeliverDueTimers()
     return delivered;
 }
 
-LRESULT CMessageRouter::Deliver(const std::shared_ptr<Handler>& handler, UINT message, WPARAM wParam,
-                                LPARAM lParam)
+LRESULT CMessageRouter::Deliver(const std::shared_ptr<Handler>& handler, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // `handler` is a counted copy: the target may unregister itself inside its own handler.
     return (*handler)(message, wParam, lParam);

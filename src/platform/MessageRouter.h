@@ -124,8 +124,7 @@ private:
     std::shared_ptr<Handler> FindHandler(HWND target) const;  // caller holds m_mutex
     bool Enqueue(QueuedMessage message);
     std::optional<QueuedMessage> PopFront();
-    static LRESULT Deliver(const std::shared_ptr<Handler>& handler, UINT message, WPARAM wParam,
-                           LPARAM lParam);
+    static LRESULT Deliver(const std::shared_ptr<Handler>& handler, UINT message, WPARAM wParam, LPARAM lParam);
     std::size_t DeliverQueued(std::size_t count);
     std::size_t DeliverDueTimers();
     void RequestWakeUp();

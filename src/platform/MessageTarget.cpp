@@ -4,8 +4,7 @@
 
 CMessageTarget::CMessageTarget(CMessageRouter& router)
     : m_router(router)
-{
-}
+{ }
 
 CMessageTarget::CMessageTarget(Handler handler, CMessageRouter& router)
     : m_router(router)

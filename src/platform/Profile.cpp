@@ -46,367 +46,439 @@ constexpr int kBusyTimeoutMilliseconds = 10000;
 // Upper-casing with the C.UTF-8 character table, whatever locale the program has set (the login
 // switches LC_CTYPE by market). The folded form is stored as the key: changing this function
 // would make existing values unreachable.
-std::string Fold(std::wstring_view text) {
-  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  std::wstring folded(text);
-  for (wchar_t& ch : folded) {
-    if (unicode != static_cast<locale_t>(nullptr)) {
-      ch = static_cast<wchar_t>(towupper_l(static_cast<wint_t>(ch), unicode));
-    } else if (ch >= L'a' && ch <= L'z') {
-      ch = static_cast<wchar_t>(ch - L'a' + L'A');
+std::string Fold(std::wstring_view text)
+{
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    std::wstring folded(text);
+    for (wchar_t& ch : folded) {
+        if (unicode != static_cast<locale_t>(nullptr)) {
+            ch = static_cast<wchar_t>(towupper_l(static_cast<wint_t>(ch), unicode));
+        } else if (ch >= L'a' && ch <= L'z') {
+            ch = static_cast<wchar_t>(ch - L'a' + L'A');
+        }
     }
-  }
-  return WideToUtf8(folded);
+    return WideToUtf8(folded);
 }
 
-std::wstring_view View(LPCTSTR text) { return text != nullptr ? std::wstring_view(text) : std::wstring_view(); }
+std::wstring_view View(LPCTSTR text)
+{
+    return text != nullptr ? std::wstring_view(text) : std::wstring_view();
+}
 
 // A section path split into its elements, empty elements dropped.
-class SectionPath {
- public:
-  explicit SectionPath(LPCTSTR path) {
-    std::wstring_view rest = View(path);
-    while (!rest.empty()) {
-      std::size_t separator = rest.find(L'\\');
-      std::wstring_view element = rest.substr(0, separator);
-      if (!element.empty()) m_elements.push_back(element);
-      rest = separator == std::wstring_view::npos ? std::wstring_view() : rest.substr(separator + 1);
+class SectionPath
+{
+public:
+    explicit SectionPath(LPCTSTR path)
+    {
+        std::wstring_view rest = View(path);
+        while (!rest.empty()) {
+            std::size_t separator = rest.find(L'\\');
+            std::wstring_view element = rest.substr(0, separator);
+            if (!element.empty())
+                m_elements.push_back(element);
+            rest = separator == std::wstring_view::npos ? std::wstring_view() : rest.substr(separator + 1);
+        }
     }
-  }
 
-  bool IsTop() const { return m_elements.empty(); }
-  std::size_t Depth() const { return m_elements.size(); }
-  std::wstring_view Element(std::size_t index) const { return m_elements[index]; }
-  // The folded key of the first `depth` elements.
-  std::string Key(std::size_t depth) const {
-    std::string key;
-    for (std::size_t index = 0; index < depth; ++index) {
-      if (index > 0) key += '\\';
-      key += Fold(m_elements[index]);
+    bool IsTop() const { return m_elements.empty(); }
+    std::size_t Depth() const { return m_elements.size(); }
+    std::wstring_view Element(std::size_t index) const { return m_elements[index]; }
+    // The folded key of the first `depth` elements.
+    std::string Key(std::size_t depth) const
+    {
+        std::string key;
+        for (std::size_t index = 0; index < depth; ++index) {
+            if (index > 0)
+                key += '\\';
+            key += Fold(m_elements[index]);
+        }
+        return key;
     }
-    return key;
-  }
-  std::string Key() const { return Key(m_elements.size()); }
+    std::string Key() const { return Key(m_elements.size()); }
 
- private:
-  std::vector<std::wstring_view> m_elements;
+private:
+    std::vector<std::wstring_view> m_elements;
 };
 
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) m_statement = nullptr;
-  }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  ~Statement() { sqlite3_finalize(m_statement); }
-
-  bool Valid() const { return m_statement != nullptr; }
-
-  Statement& Bind(int index, const std::string& text) {
-    sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  Statement& Bind(int index, int number) {
-    sqlite3_bind_int(m_statement, index, number);
-    return *this;
-  }
-  Statement& Bind(int index, std::span<const BYTE> bytes) {
-    // An empty blob still has to be a blob, not NULL: bind a zero-length blob explicitly.
-    sqlite3_bind_zeroblob(m_statement, index, 0);
-    if (!bytes.empty()) {
-      sqlite3_bind_blob(m_statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+class Statement
+{
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
+            m_statement = nullptr;
     }
-    return *this;
-  }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(m_statement); }
 
-  void Reset() {
-    sqlite3_reset(m_statement);
-    sqlite3_clear_bindings(m_statement);
-  }
+    bool Valid() const { return m_statement != nullptr; }
 
-  // SQLITE_ROW, SQLITE_DONE or an error code.
-  int Step() { return Valid() ? sqlite3_step(m_statement) : SQLITE_ERROR; }
-  bool Run() { return Step() == SQLITE_DONE; }
+    Statement& Bind(int index, const std::string& text)
+    {
+        sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(int index, int number)
+    {
+        sqlite3_bind_int(m_statement, index, number);
+        return *this;
+    }
+    Statement& Bind(int index, std::span<const BYTE> bytes)
+    {
+        // An empty blob still has to be a blob, not NULL: bind a zero-length blob explicitly.
+        sqlite3_bind_zeroblob(m_statement, index, 0);
+        if (!bytes.empty()) {
+            sqlite3_bind_blob(m_statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        }
+        return *this;
+    }
 
-  int Type(int column) const { return sqlite3_column_type(m_statement, column); }
-  int Int(int column) const { return sqlite3_column_int(m_statement, column); }
-  std::string Text(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    return text != nullptr ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)))
-                           : std::string();
-  }
-  std::vector<BYTE> Blob(int column) const {
-    const auto* bytes = static_cast<const BYTE*>(sqlite3_column_blob(m_statement, column));
-    return std::vector<BYTE>(bytes, bytes + sqlite3_column_bytes(m_statement, column));
-  }
+    void Reset()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
 
- private:
-  sqlite3_stmt* m_statement = nullptr;
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return Valid() ? sqlite3_step(m_statement) : SQLITE_ERROR; }
+    bool Run() { return Step() == SQLITE_DONE; }
+
+    int Type(int column) const { return sqlite3_column_type(m_statement, column); }
+    int Int(int column) const { return sqlite3_column_int(m_statement, column); }
+    std::string Text(int column) const
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return text != nullptr ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)))
+                               : std::string();
+    }
+    std::vector<BYTE> Blob(int column) const
+    {
+        const auto* bytes = static_cast<const BYTE*>(sqlite3_column_blob(m_statement, column));
+        return std::vector<BYTE>(bytes, bytes + sqlite3_column_bytes(m_statement, column));
+    }
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
 };
 
-bool Execute(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Execute(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
-bool IsBusy(int code) {
-  int primary = code & 0xFF;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+bool IsBusy(int code)
+{
+    int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 // Runs `work` (which returns true on success) in its own write transaction. BEGIN IMMEDIATE
 // takes the write lock before anything is read, so a transaction never has to be upgraded and
 // another writer can only make us wait (the busy timeout), not fail halfway; a wait that still
 // ends busy is retried until kBusyTimeout has passed.
-template <class Work>
-bool WriteTransaction(sqlite3* db, Work&& work) {
-  auto deadline = std::chrono::steady_clock::now() + kBusyTimeout;
-  for (;;) {
-    int begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (begun == SQLITE_OK) {
-      if (work() && Execute(db, "COMMIT")) return true;
-      int failure = sqlite3_extended_errcode(db);
-      Execute(db, "ROLLBACK");
-      if (!IsBusy(failure)) return false;
-    } else if (!IsBusy(begun)) {
-      return false;
+template <class Work> bool WriteTransaction(sqlite3* db, Work&& work)
+{
+    auto deadline = std::chrono::steady_clock::now() + kBusyTimeout;
+    for (;;) {
+        int begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (begun == SQLITE_OK) {
+            if (work() && Execute(db, "COMMIT"))
+                return true;
+            int failure = sqlite3_extended_errcode(db);
+            Execute(db, "ROLLBACK");
+            if (!IsBusy(failure))
+                return false;
+        } else if (!IsBusy(begun)) {
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(5ms);
     }
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
 }
 
-bool EnsureSections(sqlite3* db, const SectionPath& path) {
-  Statement insert(db, "INSERT OR IGNORE INTO sections(key, parent, name) VALUES(?1, ?2, ?3)");
-  for (std::size_t depth = 1; depth <= path.Depth(); ++depth) {
-    insert.Bind(1, path.Key(depth)).Bind(2, path.Key(depth - 1)).Bind(3, WideToUtf8(path.Element(depth - 1)));
-    if (!insert.Run()) return false;
-    insert.Reset();
-  }
-  return true;
+bool EnsureSections(sqlite3* db, const SectionPath& path)
+{
+    Statement insert(db, "INSERT OR IGNORE INTO sections(key, parent, name) VALUES(?1, ?2, ?3)");
+    for (std::size_t depth = 1; depth <= path.Depth(); ++depth) {
+        insert.Bind(1, path.Key(depth)).Bind(2, path.Key(depth - 1)).Bind(3, WideToUtf8(path.Element(depth - 1)));
+        if (!insert.Run())
+            return false;
+        insert.Reset();
+    }
+    return true;
 }
 
 }  // namespace
 
-CProfile::CProfile(const fs::path& file) {
-  OpenDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  PrepareForWriting();
+CProfile::CProfile(const fs::path& file)
+{
+    OpenDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    PrepareForWriting();
 }
 
-CProfile::CProfile(const fs::path& file, ReadOnlyTag) { OpenDatabase(file, SQLITE_OPEN_READONLY); }
+CProfile::CProfile(const fs::path& file, ReadOnlyTag)
+{
+    OpenDatabase(file, SQLITE_OPEN_READONLY);
+}
 
-CProfile::~CProfile() { sqlite3_close_v2(m_db); }
-
-void CProfile::OpenDatabase(const fs::path& file, int flags) {
-  if (sqlite3_open_v2(file.c_str(), &m_db, flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
-    std::string message = m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory";
+CProfile::~CProfile()
+{
     sqlite3_close_v2(m_db);
-    m_db = nullptr;
-    throw CProfileError("cannot open the profile " + file.string() + ": " + message);
-  }
-  sqlite3_busy_timeout(m_db, kBusyTimeoutMilliseconds);
-  sqlite3_extended_result_codes(m_db, 1);
 }
 
-void CProfile::PrepareForWriting() {
-  // WAL lets readers of other processes go on while one writes. NORMAL synchronisation keeps
-  // every commit atomic; a power cut may lose the last moments of settings, never the file.
-  auto deadline = std::chrono::steady_clock::now() + kBusyTimeout;
-  while (!Execute(m_db, "PRAGMA journal_mode=WAL")) {
-    if (!IsBusy(sqlite3_errcode(m_db)) || std::chrono::steady_clock::now() >= deadline) {
-      throw CProfileError(std::string("cannot set up the profile: ") + sqlite3_errmsg(m_db));
+void CProfile::OpenDatabase(const fs::path& file, int flags)
+{
+    if (sqlite3_open_v2(file.c_str(), &m_db, flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+        std::string message = m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory";
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw CProfileError("cannot open the profile " + file.string() + ": " + message);
     }
-    std::this_thread::sleep_for(5ms);
-  }
-  if (!Execute(m_db, "PRAGMA synchronous=NORMAL") ||
-      !WriteTransaction(m_db, [this] { return Execute(m_db, kSchema); })) {
-    throw CProfileError(std::string("cannot set up the profile: ") + sqlite3_errmsg(m_db));
-  }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMilliseconds);
+    sqlite3_extended_result_codes(m_db, 1);
 }
 
-fs::path CProfile::FileFor(std::wstring_view company) {
-  fs::path configHome = KnownFolders::ConfigHome();
-  if (configHome.empty()) return {};
-  return configHome / WideToUtf8(company) / WideToUtf8(KnownFolders::kProductName) / "profile.sqlite";
-}
-
-CProfile& CProfile::Open(std::wstring_view company) {
-  fs::path file = FileFor(company);
-  if (file.empty()) throw CProfileError("no home folder for the profile");
-  if (!KnownFolders::CreateFolder(file.parent_path())) {
-    throw CProfileError("cannot create the profile folder " + file.parent_path().string());
-  }
-  return OpenFile(file);
-}
-
-CProfile& CProfile::OpenFile(const fs::path& file) {
-  auto profile = std::make_unique<CProfile>(file);
-  s_instance = std::move(profile);
-  return *s_instance;
-}
-
-CProfile& CProfile::Instance() {
-  if (!s_instance) throw std::logic_error("the profile is used before CProfile::Open");
-  return *s_instance;
-}
-
-bool CProfile::IsOpen() { return s_instance != nullptr; }
-
-void CProfile::Close() { s_instance.reset(); }
-
-bool CProfile::CompanyHasSection(std::wstring_view company, LPCTSTR section) {
-  fs::path file = FileFor(company);
-  std::error_code error;
-  if (file.empty() || !fs::is_regular_file(file, error)) return false;
-  try {
-    return CProfile(file, ReadOnlyTag{}).SectionExists(section);
-  } catch (const CProfileError&) {
-    return false;
-  }
-}
-
-CString CProfile::GetString(LPCTSTR section, LPCTSTR name, LPCTSTR defaultValue) const {
-  std::lock_guard lock(m_mutex);
-  Statement read(m_db, "SELECT value FROM profile_values WHERE section = ?1 AND key = ?2");
-  read.Bind(1, SectionPath(section).Key()).Bind(2, Fold(View(name)));
-  if (read.Step() == SQLITE_ROW) {
-    switch (read.Type(0)) {
-      case SQLITE_TEXT:
-        return CString(Utf8ToWide(read.Text(0)));
-      case SQLITE_INTEGER:
-        return CString(std::to_wstring(read.Int(0)));
-      default:
-        break;
+void CProfile::PrepareForWriting()
+{
+    // WAL lets readers of other processes go on while one writes. NORMAL synchronisation keeps
+    // every commit atomic; a power cut may lose the last moments of settings, never the file.
+    auto deadline = std::chrono::steady_clock::now() + kBusyTimeout;
+    while (!Execute(m_db, "PRAGMA journal_mode=WAL")) {
+        if (!IsBusy(sqlite3_errcode(m_db)) || std::chrono::steady_clock::now() >= deadline) {
+            throw CProfileError(std::string("cannot set up the profile: ") + sqlite3_errmsg(m_db));
+        }
+        std::this_thread::sleep_for(5ms);
     }
-  }
-  return CString(View(defaultValue));
+    if (!Execute(m_db, "PRAGMA synchronous=NORMAL") ||
+        !WriteTransaction(m_db, [this] { return Execute(m_db, kSchema); })) {
+        throw CProfileError(std::string("cannot set up the profile: ") + sqlite3_errmsg(m_db));
+    }
 }
 
-int CProfile::GetInt(LPCTSTR section, LPCTSTR name, int defaultValue) const {
-  std::lock_guard lock(m_mutex);
-  Statement read(m_db, "SELECT value FROM profile_values WHERE section = ?1 AND key = ?2");
-  read.Bind(1, SectionPath(section).Key()).Bind(2, Fold(View(name)));
-  if (read.Step() != SQLITE_ROW) return defaultValue;
-  if (read.Type(0) == SQLITE_INTEGER) return read.Int(0);
-  if (read.Type(0) != SQLITE_TEXT) return defaultValue;
-  std::string text = read.Text(0);
-  int number = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  bool whole = error == std::errc() && end == text.data() + text.size() && !text.empty();
-  return whole ? number : defaultValue;
+fs::path CProfile::FileFor(std::wstring_view company)
+{
+    fs::path configHome = KnownFolders::ConfigHome();
+    if (configHome.empty())
+        return {};
+    return configHome / WideToUtf8(company) / WideToUtf8(KnownFolders::kProductName) / "profile.sqlite";
 }
 
-std::optional<std::vector<BYTE>> CProfile::GetBinary(LPCTSTR section, LPCTSTR name) const {
-  std::lock_guard lock(m_mutex);
-  Statement read(m_db, "SELECT value FROM profile_values WHERE section = ?1 AND key = ?2");
-  read.Bind(1, SectionPath(section).Key()).Bind(2, Fold(View(name)));
-  if (read.Step() != SQLITE_ROW || read.Type(0) != SQLITE_BLOB) return std::nullopt;
-  return read.Blob(0);
+CProfile& CProfile::Open(std::wstring_view company)
+{
+    fs::path file = FileFor(company);
+    if (file.empty())
+        throw CProfileError("no home folder for the profile");
+    if (!KnownFolders::CreateFolder(file.parent_path())) {
+        throw CProfileError("cannot create the profile folder " + file.parent_path().string());
+    }
+    return OpenFile(file);
+}
+
+CProfile& CProfile::OpenFile(const fs::path& file)
+{
+    auto profile = std::make_unique<CProfile>(file);
+    s_instance = std::move(profile);
+    return *s_instance;
+}
+
+CProfile& CProfile::Instance()
+{
+    if (!s_instance)
+        throw std::logic_error("the profile is used before CProfile::Open");
+    return *s_instance;
+}
+
+bool CProfile::IsOpen()
+{
+    return s_instance != nullptr;
+}
+
+void CProfile::Close()
+{
+    s_instance.reset();
+}
+
+bool CProfile::CompanyHasSection(std::wstring_view company, LPCTSTR section)
+{
+    fs::path file = FileFor(company);
+    std::error_code error;
+    if (file.empty() || !fs::is_regular_file(file, error))
+        return false;
+    try {
+        return CProfile(file, ReadOnlyTag{}).SectionExists(section);
+    } catch (const CProfileError&) {
+        return false;
+    }
+}
+
+CString CProfile::GetString(LPCTSTR section, LPCTSTR name, LPCTSTR defaultValue) const
+{
+    std::lock_guard lock(m_mutex);
+    Statement read(m_db, "SELECT value FROM profile_values WHERE section = ?1 AND key = ?2");
+    read.Bind(1, SectionPath(section).Key()).Bind(2, Fold(View(name)));
+    if (read.Step() == SQLITE_ROW) {
+        switch (read.Type(0)) {
+        case SQLITE_TEXT:
+            return CString(Utf8ToWide(read.Text(0)));
+        case SQLITE_INTEGER:
+            return CString(std::to_wstring(read.Int(0)));
+        default:
+            break;
+        }
+    }
+    return CString(View(defaultValue));
+}
+
+int CProfile::GetInt(LPCTSTR section, LPCTSTR name, int defaultValue) const
+{
+    std::lock_guard lock(m_mutex);
+    Statement read(m_db, "SELECT value FROM profile_values WHERE section = ?1 AND key = ?2");
+    read.Bind(1, SectionPath(section).Key()).Bind(2, Fold(View(name)));
+    if (read.Step() != SQLITE_ROW)
+        return defaultValue;
+    if (read.Type(0) == SQLITE_INTEGER)
+        return read.Int(0);
+    if (read.Type(0) != SQLITE_TEXT)
+        return defaultValue;
+    std::string text = read.Text(0);
+    int number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    bool whole = error == std::errc() && end == text.data() + text.size() && !text.empty();
+    return whole ? number : defaultValue;
+}
+
+std::optional<std::vector<BYTE>> CProfile::GetBinary(LPCTSTR section, LPCTSTR name) const
+{
+    std::lock_guard lock(m_mutex);
+    Statement read(m_db, "SELECT value FROM profile_values WHERE section = ?1 AND key = ?2");
+    read.Bind(1, SectionPath(section).Key()).Bind(2, Fold(View(name)));
+    if (read.Step() != SQLITE_ROW || read.Type(0) != SQLITE_BLOB)
+        return std::nullopt;
+    return read.Blob(0);
 }
 
 namespace {
 
-template <class BindValue>
-bool WriteValue(sqlite3* db, LPCTSTR section, LPCTSTR name, BindValue&& bindValue) {
-  SectionPath path(section);
-  return WriteTransaction(db, [&] {
-    if (!EnsureSections(db, path)) return false;
-    Statement write(db,
-                    "INSERT INTO profile_values(section, key, name, value) VALUES(?1, ?2, ?3, ?4) "
-                    "ON CONFLICT(section, key) DO UPDATE SET value = excluded.value");
-    write.Bind(1, path.Key()).Bind(2, Fold(View(name))).Bind(3, WideToUtf8(View(name)));
-    bindValue(write, 4);
-    return write.Run();
-  });
+template <class BindValue> bool WriteValue(sqlite3* db, LPCTSTR section, LPCTSTR name, BindValue&& bindValue)
+{
+    SectionPath path(section);
+    return WriteTransaction(db, [&] {
+        if (!EnsureSections(db, path))
+            return false;
+        Statement write(db,
+            "INSERT INTO profile_values(section, key, name, value) VALUES(?1, ?2, ?3, ?4) "
+            "ON CONFLICT(section, key) DO UPDATE SET value = excluded.value");
+        write.Bind(1, path.Key()).Bind(2, Fold(View(name))).Bind(3, WideToUtf8(View(name)));
+        bindValue(write, 4);
+        return write.Run();
+    });
 }
 
 }  // namespace
 
-bool CProfile::WriteString(LPCTSTR section, LPCTSTR name, LPCTSTR value) {
-  std::lock_guard lock(m_mutex);
-  std::string text = WideToUtf8(View(value));
-  return WriteValue(m_db, section, name, [&](Statement& write, int index) { write.Bind(index, text); });
+bool CProfile::WriteString(LPCTSTR section, LPCTSTR name, LPCTSTR value)
+{
+    std::lock_guard lock(m_mutex);
+    std::string text = WideToUtf8(View(value));
+    return WriteValue(m_db, section, name, [&](Statement& write, int index) { write.Bind(index, text); });
 }
 
-bool CProfile::WriteInt(LPCTSTR section, LPCTSTR name, int value) {
-  std::lock_guard lock(m_mutex);
-  return WriteValue(m_db, section, name, [&](Statement& write, int index) { write.Bind(index, value); });
+bool CProfile::WriteInt(LPCTSTR section, LPCTSTR name, int value)
+{
+    std::lock_guard lock(m_mutex);
+    return WriteValue(m_db, section, name, [&](Statement& write, int index) { write.Bind(index, value); });
 }
 
-bool CProfile::WriteBinary(LPCTSTR section, LPCTSTR name, std::span<const BYTE> value) {
-  std::lock_guard lock(m_mutex);
-  return WriteValue(m_db, section, name, [&](Statement& write, int index) { write.Bind(index, value); });
+bool CProfile::WriteBinary(LPCTSTR section, LPCTSTR name, std::span<const BYTE> value)
+{
+    std::lock_guard lock(m_mutex);
+    return WriteValue(m_db, section, name, [&](Statement& write, int index) { write.Bind(index, value); });
 }
 
-bool CProfile::ValueExists(LPCTSTR section, LPCTSTR name) const {
-  std::lock_guard lock(m_mutex);
-  Statement read(m_db, "SELECT 1 FROM profile_values WHERE section = ?1 AND key = ?2");
-  read.Bind(1, SectionPath(section).Key()).Bind(2, Fold(View(name)));
-  return read.Step() == SQLITE_ROW;
+bool CProfile::ValueExists(LPCTSTR section, LPCTSTR name) const
+{
+    std::lock_guard lock(m_mutex);
+    Statement read(m_db, "SELECT 1 FROM profile_values WHERE section = ?1 AND key = ?2");
+    read.Bind(1, SectionPath(section).Key()).Bind(2, Fold(View(name)));
+    return read.Step() == SQLITE_ROW;
 }
 
-bool CProfile::DeleteValue(LPCTSTR section, LPCTSTR name) {
-  std::lock_guard lock(m_mutex);
-  std::string sectionKey = SectionPath(section).Key();
-  std::string valueKey = Fold(View(name));
-  bool removed = false;
-  bool written = WriteTransaction(m_db, [&] {
-    Statement remove(m_db, "DELETE FROM profile_values WHERE section = ?1 AND key = ?2");
-    remove.Bind(1, sectionKey).Bind(2, valueKey);
-    if (!remove.Run()) return false;
-    removed = sqlite3_changes(m_db) > 0;
-    return true;
-  });
-  return written && removed;
-}
-
-bool CProfile::DeleteSection(LPCTSTR section) {
-  std::lock_guard lock(m_mutex);
-  SectionPath path(section);
-  if (path.IsTop()) {
-    return WriteTransaction(m_db, [this] {
-      return Execute(m_db, "DELETE FROM profile_values") && Execute(m_db, "DELETE FROM sections");
+bool CProfile::DeleteValue(LPCTSTR section, LPCTSTR name)
+{
+    std::lock_guard lock(m_mutex);
+    std::string sectionKey = SectionPath(section).Key();
+    std::string valueKey = Fold(View(name));
+    bool removed = false;
+    bool written = WriteTransaction(m_db, [&] {
+        Statement remove(m_db, "DELETE FROM profile_values WHERE section = ?1 AND key = ?2");
+        remove.Bind(1, sectionKey).Bind(2, valueKey);
+        if (!remove.Run())
+            return false;
+        removed = sqlite3_changes(m_db) > 0;
+        return true;
     });
-  }
-  // The folded keys of everything below `key` start with `key\`; as UTF-8 compares bytewise,
-  // they lie between "key\" and "key]" (']' follows '\' in ASCII).
-  std::string key = path.Key();
-  std::string below = key + '\\';
-  std::string beyond = key + ']';
-  bool existed = false;
-  bool written = WriteTransaction(m_db, [&] {
-    Statement sections(m_db, "DELETE FROM sections WHERE key = ?1 OR (key >= ?2 AND key < ?3)");
-    sections.Bind(1, key).Bind(2, below).Bind(3, beyond);
-    if (!sections.Run()) return false;
-    existed = sqlite3_changes(m_db) > 0;
-    Statement values(m_db, "DELETE FROM profile_values WHERE section = ?1 OR (section >= ?2 AND section < ?3)");
-    values.Bind(1, key).Bind(2, below).Bind(3, beyond);
-    return values.Run();
-  });
-  return written && existed;
+    return written && removed;
 }
 
-bool CProfile::SectionExists(LPCTSTR section) const {
-  SectionPath path(section);
-  if (path.IsTop()) return true;
-  std::lock_guard lock(m_mutex);
-  Statement read(m_db, "SELECT 1 FROM sections WHERE key = ?1");
-  read.Bind(1, path.Key());
-  return read.Step() == SQLITE_ROW;
+bool CProfile::DeleteSection(LPCTSTR section)
+{
+    std::lock_guard lock(m_mutex);
+    SectionPath path(section);
+    if (path.IsTop()) {
+        return WriteTransaction(m_db,
+            [this] { return Execute(m_db, "DELETE FROM profile_values") && Execute(m_db, "DELETE FROM sections"); });
+    }
+    // The folded keys of everything below `key` start with `key\`; as UTF-8 compares bytewise,
+    // they lie between "key\" and "key]" (']' follows '\' in ASCII).
+    std::string key = path.Key();
+    std::string below = key + '\\';
+    std::string beyond = key + ']';
+    bool existed = false;
+    bool written = WriteTransaction(m_db, [&] {
+        Statement sections(m_db, "DELETE FROM sections WHERE key = ?1 OR (key >= ?2 AND key < ?3)");
+        sections.Bind(1, key).Bind(2, below).Bind(3, beyond);
+        if (!sections.Run())
+            return false;
+        existed = sqlite3_changes(m_db) > 0;
+        Statement values(m_db, "DELETE FROM profile_values WHERE section = ?1 OR (section >= ?2 AND section < ?3)");
+        values.Bind(1, key).Bind(2, below).Bind(3, beyond);
+        return values.Run();
+    });
+    return written && existed;
 }
 
-std::vector<CString> CProfile::EnumSubSections(LPCTSTR section) const {
-  std::lock_guard lock(m_mutex);
-  Statement read(m_db, "SELECT name FROM sections WHERE parent = ?1 ORDER BY key");
-  read.Bind(1, SectionPath(section).Key());
-  std::vector<CString> names;
-  while (read.Step() == SQLITE_ROW) names.emplace_back(Utf8ToWide(read.Text(0)));
-  return names;
+bool CProfile::SectionExists(LPCTSTR section) const
+{
+    SectionPath path(section);
+    if (path.IsTop())
+        return true;
+    std::lock_guard lock(m_mutex);
+    Statement read(m_db, "SELECT 1 FROM sections WHERE key = ?1");
+    read.Bind(1, path.Key());
+    return read.Step() == SQLITE_ROW;
 }
 
-std::vector<CString> CProfile::EnumValues(LPCTSTR section) const {
-  std::lock_guard lock(m_mutex);
-  Statement read(m_db, "SELECT name FROM profile_values WHERE section = ?1 ORDER BY key");
-  read.Bind(1, SectionPath(section).Key());
-  std::vector<CString> names;
-  while (read.Step() == SQLITE_ROW) names.emplace_back(Utf8ToWide(read.Text(0)));
-  return names;
+std::vector<CString> CProfile::EnumSubSections(LPCTSTR section) const
+{
+    std::lock_guard lock(m_mutex);
+    Statement read(m_db, "SELECT name FROM sections WHERE parent = ?1 ORDER BY key");
+    read.Bind(1, SectionPath(section).Key());
+    std::vector<CString> names;
+    while (read.Step() == SQLITE_ROW)
+        names.emplace_back(Utf8ToWide(read.Text(0)));
+    return names;
+}
+
+std::vector<CString> CProfile::EnumValues(LPCTSTR section) const
+{
+    std::lock_guard lock(m_mutex);
+    Statement read(m_db, "SELECT name FROM profile_values WHERE section = ?1 ORDER BY key");
+    read.Bind(1, SectionPath(section).Key());
+    std::vector<CString> names;
+    while (read.Step() == SQLITE_ROW)
+        names.emplace_back(Utf8ToWide(read.Text(0)));
+    return names;
 }

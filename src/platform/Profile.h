@@ -44,67 +44,70 @@
 struct sqlite3;
 
 // Thrown when the profile's database cannot be opened or set up.
-class CProfileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+class CProfileError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
 };
 
-class CProfile {
- public:
-  // Opens (creating when missing) the profile database at `file`; its folder must exist.
-  explicit CProfile(const std::filesystem::path& file);
-  CProfile(const CProfile&) = delete;
-  CProfile& operator=(const CProfile&) = delete;
-  ~CProfile();
+class CProfile
+{
+public:
+    // Opens (creating when missing) the profile database at `file`; its folder must exist.
+    explicit CProfile(const std::filesystem::path& file);
+    CProfile(const CProfile&) = delete;
+    CProfile& operator=(const CProfile&) = delete;
+    ~CProfile();
 
-  // The file of `company`'s profile: $XDG_CONFIG_HOME/<company>/Velmora/profile.sqlite.
-  static std::filesystem::path FileFor(std::wstring_view company);
+    // The file of `company`'s profile: $XDG_CONFIG_HOME/<company>/Velmora/profile.sqlite.
+    static std::filesystem::path FileFor(std::wstring_view company);
 
-  // Opens `company`'s profile as the process's profile (creating the folder with mode 0700 and
-  // the database when missing) and returns it; replaces a profile opened before. Call it while
-  // no other thread uses Instance(). Throws CProfileError.
-  static CProfile& Open(std::wstring_view company);
-  static CProfile& OpenFile(const std::filesystem::path& file);
-  // The profile opened last; throws std::logic_error when none was opened.
-  static CProfile& Instance();
-  static bool IsOpen();
-  static void Close();
+    // Opens `company`'s profile as the process's profile (creating the folder with mode 0700 and
+    // the database when missing) and returns it; replaces a profile opened before. Call it while
+    // no other thread uses Instance(). Throws CProfileError.
+    static CProfile& Open(std::wstring_view company);
+    static CProfile& OpenFile(const std::filesystem::path& file);
+    // The profile opened last; throws std::logic_error when none was opened.
+    static CProfile& Instance();
+    static bool IsOpen();
+    static void Close();
 
-  // Whether `company` already has a profile with the section `section`; creates nothing. The
-  // start-up uses it to find out which company name the user's settings were kept under.
-  static bool CompanyHasSection(std::wstring_view company, LPCTSTR section);
+    // Whether `company` already has a profile with the section `section`; creates nothing. The
+    // start-up uses it to find out which company name the user's settings were kept under.
+    static bool CompanyHasSection(std::wstring_view company, LPCTSTR section);
 
-  CString GetString(LPCTSTR section, LPCTSTR name, LPCTSTR defaultValue = L"") const;
-  int GetInt(LPCTSTR section, LPCTSTR name, int defaultValue) const;
-  std::optional<std::vector<BYTE>> GetBinary(LPCTSTR section, LPCTSTR name) const;
+    CString GetString(LPCTSTR section, LPCTSTR name, LPCTSTR defaultValue = L"") const;
+    int GetInt(LPCTSTR section, LPCTSTR name, int defaultValue) const;
+    std::optional<std::vector<BYTE>> GetBinary(LPCTSTR section, LPCTSTR name) const;
 
-  // A null value writes an empty text; removing a value is DeleteValue's job.
-  bool WriteString(LPCTSTR section, LPCTSTR name, LPCTSTR value);
-  bool WriteInt(LPCTSTR section, LPCTSTR name, int value);
-  bool WriteBinary(LPCTSTR section, LPCTSTR name, std::span<const BYTE> value);
+    // A null value writes an empty text; removing a value is DeleteValue's job.
+    bool WriteString(LPCTSTR section, LPCTSTR name, LPCTSTR value);
+    bool WriteInt(LPCTSTR section, LPCTSTR name, int value);
+    bool WriteBinary(LPCTSTR section, LPCTSTR name, std::span<const BYTE> value);
 
-  bool ValueExists(LPCTSTR section, LPCTSTR name) const;
-  // True when something was removed.
-  bool DeleteValue(LPCTSTR section, LPCTSTR name);
-  // Removes the section with its values and every section below it ("" empties the profile).
-  bool DeleteSection(LPCTSTR section);
+    bool ValueExists(LPCTSTR section, LPCTSTR name) const;
+    // True when something was removed.
+    bool DeleteValue(LPCTSTR section, LPCTSTR name);
+    // Removes the section with its values and every section below it ("" empties the profile).
+    bool DeleteSection(LPCTSTR section);
 
-  bool SectionExists(LPCTSTR section) const;
-  // The names of the sections directly below `section`, in the spelling they were created with,
-  // sorted without regard to case.
-  std::vector<CString> EnumSubSections(LPCTSTR section) const;
-  // The names of the values directly in `section`, sorted likewise.
-  std::vector<CString> EnumValues(LPCTSTR section) const;
+    bool SectionExists(LPCTSTR section) const;
+    // The names of the sections directly below `section`, in the spelling they were created with,
+    // sorted without regard to case.
+    std::vector<CString> EnumSubSections(LPCTSTR section) const;
+    // The names of the values directly in `section`, sorted likewise.
+    std::vector<CString> EnumValues(LPCTSTR section) const;
 
- private:
-  struct ReadOnlyTag {};
-  CProfile(const std::filesystem::path& file, ReadOnlyTag);
+private:
+    struct ReadOnlyTag
+    { };
+    CProfile(const std::filesystem::path& file, ReadOnlyTag);
 
-  void OpenDatabase(const std::filesystem::path& file, int flags);
-  void PrepareForWriting();
+    void OpenDatabase(const std::filesystem::path& file, int flags);
+    void PrepareForWriting();
 
-  sqlite3* m_db = nullptr;
-  mutable std::mutex m_mutex;
+    sqlite3* m_db = nullptr;
+    mutable std::mutex m_mutex;
 
-  static std::unique_ptr<CProfile> s_instance;
+    static std::unique_ptr<CProfile> s_instance;
 };

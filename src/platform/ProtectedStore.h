@@ -18,28 +18,34 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
-class CProtectedStore {
- public:
-  enum class Status { Ok, NotFound, Unavailable };
+class CProtectedStore
+{
+public:
+    enum class Status
+    {
+        Ok,
+        NotFound,
+        Unavailable
+    };
 
-  static constexpr std::chrono::milliseconds kDefaultTimeout{5000};
+    static constexpr std::chrono::milliseconds kDefaultTimeout{5000};
 
-  explicit CProtectedStore(std::chrono::milliseconds timeout = kDefaultTimeout);
+    explicit CProtectedStore(std::chrono::milliseconds timeout = kDefaultTimeout);
 
-  // Whether a Secret Service answers now (opens a session with it).
-  bool IsAvailable() const;
+    // Whether a Secret Service answers now (opens a session with it).
+    bool IsAvailable() const;
 
-  // Stores or replaces the secret of (section, name).
-  Status Put(LPCTSTR section, LPCTSTR name, const CString& secret) const;
-  // Ok with the secret; NotFound or Unavailable with `secret` emptied.
-  Status Get(LPCTSTR section, LPCTSTR name, CString& secret) const;
-  // Ok when an entry was removed, NotFound when there was none.
-  Status Delete(LPCTSTR section, LPCTSTR name) const;
+    // Stores or replaces the secret of (section, name).
+    Status Put(LPCTSTR section, LPCTSTR name, const CString& secret) const;
+    // Ok with the secret; NotFound or Unavailable with `secret` emptied.
+    Status Get(LPCTSTR section, LPCTSTR name, CString& secret) const;
+    // Ok when an entry was removed, NotFound when there was none.
+    Status Delete(LPCTSTR section, LPCTSTR name) const;
 
-  // Releases libsecret's process-wide proxy, for shut-down. The store itself keeps no
-  // connection state between calls, so tests need not call it between keyrings.
-  static void Disconnect();
+    // Releases libsecret's process-wide proxy, for shut-down. The store itself keeps no
+    // connection state between calls, so tests need not call it between keyrings.
+    static void Disconnect();
 
- private:
-  std::chrono::milliseconds m_timeout;
+private:
+    std::chrono::milliseconds m_timeout;
 };

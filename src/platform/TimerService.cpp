@@ -7,7 +7,7 @@ namespace {
 // The shortest period a timer runs at: a period of 0 would make the pump spin.
 constexpr std::chrono::milliseconds kMinimumPeriod{10};
 
-} // namespace
+}  // namespace
 
 CTimerService::Key CTimerService::KeyOf(HWND target, UINT_PTR id)
 {
@@ -42,8 +42,8 @@ std::vector<CTimerService::DueTimer> CTimerService::Due(TimePoint now) const
         if (timer.due <= now)
             due.push_back({timer.due, DueTimer{reinterpret_cast<HWND>(key.first), key.second, timer.stamp}});
     }
-    std::stable_sort(due.begin(), due.end(),
-                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    std::stable_sort(
+        due.begin(), due.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
     std::vector<DueTimer> result;
     result.reserve(due.size());
     for (const auto& entry : due)

@@ -49,16 +49,16 @@ using HWND = HWND__*;
 #endif
 
 // Colours are stored 0x00BBGGRR, as in saved settings and the server's colour values.
-#define RGB(r, g, b)                                                                 \
-  (static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<COLORREF>(static_cast<BYTE>(g)) << 8) | \
-                         (static_cast<COLORREF>(static_cast<BYTE>(b)) << 16)))
-#define GetRValue(rgb) (static_cast<BYTE>((rgb) & 0xFF))
+#define RGB(r, g, b)                                                                                                   \
+    (static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<COLORREF>(static_cast<BYTE>(g)) << 8) |                 \
+        (static_cast<COLORREF>(static_cast<BYTE>(b)) << 16)))
+#define GetRValue(rgb) (static_cast<BYTE>((rgb)&0xFF))
 #define GetGValue(rgb) (static_cast<BYTE>(((rgb) >> 8) & 0xFF))
 #define GetBValue(rgb) (static_cast<BYTE>(((rgb) >> 16) & 0xFF))
 
-#define MAKELONG(low, high)                                                            \
-  (static_cast<LONG>(static_cast<DWORD>(static_cast<WORD>(low)) |                      \
-                     (static_cast<DWORD>(static_cast<WORD>(high)) << 16)))
+#define MAKELONG(low, high)                                                                                            \
+    (static_cast<LONG>(                                                                                                \
+        static_cast<DWORD>(static_cast<WORD>(low)) | (static_cast<DWORD>(static_cast<WORD>(high)) << 16)))
 #define LOWORD(value) (static_cast<WORD>(static_cast<DWORD>(value) & 0xFFFF))
 #define HIWORD(value) (static_cast<WORD>((static_cast<DWORD>(value) >> 16) & 0xFFFF))
 #define MAKEWPARAM(low, high) (static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(low, high))))

@@ -8,7 +8,9 @@ namespace {
 class CFinishedSignal
 {
 public:
-    explicit CFinishedSignal(std::shared_ptr<CEvent> finished) : m_finished(std::move(finished)) {}
+    explicit CFinishedSignal(std::shared_ptr<CEvent> finished)
+        : m_finished(std::move(finished))
+    { }
     ~CFinishedSignal() { m_finished->SetEvent(); }
     CFinishedSignal(const CFinishedSignal&) = delete;
     CFinishedSignal& operator=(const CFinishedSignal&) = delete;
@@ -17,7 +19,7 @@ private:
     std::shared_ptr<CEvent> m_finished;
 };
 
-} // namespace
+}  // namespace
 
 CWorkerThread::CWorkerThread(std::function<void()> body)
 {

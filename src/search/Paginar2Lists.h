@@ -12,19 +12,20 @@
 
 #include "platform/CString.h"
 
-class CPaginar2Lists {
- public:
-  // Replaces both lists. `messages` receives the report the loader writes to the log; the
-  // result is true when the allowed travel types were present.
-  bool Parse(std::string_view json, CString& messages);
-  // The travel type must be allowed and the operator code's part before its first "-" not be
-  // blocked (exact comparison).
-  bool IsAllowed(const CString& tourOperator, int travelType) const;
+class CPaginar2Lists
+{
+public:
+    // Replaces both lists. `messages` receives the report the loader writes to the log; the
+    // result is true when the allowed travel types were present.
+    bool Parse(std::string_view json, CString& messages);
+    // The travel type must be allowed and the operator code's part before its first "-" not be
+    // blocked (exact comparison).
+    bool IsAllowed(const CString& tourOperator, int travelType) const;
 
-  const std::set<CString>& GetBlockedCodes() const { return m_blockedCodes; }
-  const std::set<int>& GetAllowedTravelTypes() const { return m_allowedTravelTypes; }
+    const std::set<CString>& GetBlockedCodes() const { return m_blockedCodes; }
+    const std::set<int>& GetAllowedTravelTypes() const { return m_allowedTravelTypes; }
 
- private:
-  std::set<CString> m_blockedCodes;
-  std::set<int> m_allowedTravelTypes;
+private:
+    std::set<CString> m_blockedCodes;
+    std::set<int> m_allowedTravelTypes;
 };

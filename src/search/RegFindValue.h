@@ -29,5 +29,5 @@ constexpr DWORD String = 1;  // REG_SZ
 constexpr DWORD Binary = 3;  // REG_BINARY
 }  // namespace RegType
 
-LONG RegFindValue(const CProfile& profile, LPCTSTR key, LPCTSTR subKey, LPCTSTR valueName, DWORD typeFlags,
-                  DWORD* type, void* data, DWORD* dataSize);
+LONG RegFindValue(const CProfile& profile, LPCTSTR key, LPCTSTR subKey, LPCTSTR valueName, DWORD typeFlags, DWORD* type,
+    void* data, DWORD* dataSize);

@@ -10,13 +10,14 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
-struct RegionRequest {
-  CString searchUrl;  // the application's search address, ending in its own query
-  DWORD customerNumber = 0;
-  CString country;
-  CString agent;  // agency code
-  CString sessionId;
-  bool debug = false;  // switch word 0 has the debug bit
+struct RegionRequest
+{
+    CString searchUrl;  // the application's search address, ending in its own query
+    DWORD customerNumber = 0;
+    CString country;
+    CString agent;  // agency code
+    CString sessionId;
+    bool debug = false;  // switch word 0 has the debug bit
 };
 
 // searchUrl + "&action=parameter_get_reg&KID=<n>&country=..&agent=..&velmora=1&SID=.."

@@ -21,44 +21,46 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
-class CRegionTable {
- public:
-  static constexpr int kColumns = 5;
-  static constexpr int kMaxNameLength = 63;
+class CRegionTable
+{
+public:
+    static constexpr int kColumns = 5;
+    static constexpr int kMaxNameLength = 63;
 
-  struct ComboEntry {
-    CString text;
-    DWORD itemData = 0;
-  };
+    struct ComboEntry
+    {
+        CString text;
+        DWORD itemData = 0;
+    };
 
-  static CRegionTable& Global();
+    static CRegionTable& Global();
 
-  // Rebuilds the table from an answer. False (table unchanged) when fewer than ten lines came.
-  bool Load(const CString& answer);
-  void Free();
+    // Rebuilds the table from an answer. False (table unchanged) when fewer than ten lines came.
+    bool Load(const CString& answer);
+    void Free();
 
-  // The name of a region number in the column of a travel-type code text; empty when unknown.
-  CString GetRegionName(int regionNumber, const CString& travelType) const;
-  // The id of the first row whose name equals `name` ignoring case: 20000 + row for 652 and
-  // for codes without a column of their own, 30000 + row for 653, 10000 + row for 655; 0 when
-  // no row matches.
-  int FindRegionId(const CString& name, int travelType) const;
-  // The entries of the region combo box of a column, in list order: first the "no preference"
-  // entry (item data 1), then every non-empty name in row order with 10000 + row (columns 0, 1
-  // and 3) or 30000 + row (columns 2 and 4) as item data.
-  std::vector<ComboEntry> GetComboEntries(int column, const CString& noPreferenceText) const;
+    // The name of a region number in the column of a travel-type code text; empty when unknown.
+    CString GetRegionName(int regionNumber, const CString& travelType) const;
+    // The id of the first row whose name equals `name` ignoring case: 20000 + row for 652 and
+    // for codes without a column of their own, 30000 + row for 653, 10000 + row for 655; 0 when
+    // no row matches.
+    int FindRegionId(const CString& name, int travelType) const;
+    // The entries of the region combo box of a column, in list order: first the "no preference"
+    // entry (item data 1), then every non-empty name in row order with 10000 + row (columns 0, 1
+    // and 3) or 30000 + row (columns 2 and 4) as item data.
+    std::vector<ComboEntry> GetComboEntries(int column, const CString& noPreferenceText) const;
 
-  int GetNameRows() const { return static_cast<int>(m_names.size()); }
-  int GetIndexRows() const { return static_cast<int>(m_index.size()); }
+    int GetNameRows() const { return static_cast<int>(m_names.size()); }
+    int GetIndexRows() const { return static_cast<int>(m_index.size()); }
 
- private:
-  using NameRow = std::array<CString, kColumns>;
-  using IndexRow = std::array<int, kColumns>;
+private:
+    using NameRow = std::array<CString, kColumns>;
+    using IndexRow = std::array<int, kColumns>;
 
-  static int ColumnOfTravelTypeText(const CString& travelType);
+    static int ColumnOfTravelTypeText(const CString& travelType);
 
-  std::vector<NameRow> m_names;
-  std::vector<IndexRow> m_index;
+    std::vector<NameRow> m_names;
+    std::vector<IndexRow> m_index;
 };
 
 // The region step of the login hands the answer of its region request here. The answer goes to

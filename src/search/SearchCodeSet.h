@@ -7,10 +7,11 @@
 
 #include "platform/CString.h"
 
-class CSearchCodeSet {
- public:
-  CString strSearchCode;       // the group's name
-  std::vector<CString> codes;  // sorted ascending
+class CSearchCodeSet
+{
+public:
+    CString strSearchCode;       // the group's name
+    std::vector<CString> codes;  // sorted ascending
 
-  friend bool operator==(const CSearchCodeSet&, const CSearchCodeSet&) = default;
+    friend bool operator==(const CSearchCodeSet&, const CSearchCodeSet&) = default;
 };

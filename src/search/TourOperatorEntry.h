@@ -6,16 +6,17 @@
 
 #include "platform/CString.h"
 
-class CTourOperatorEntry {
- public:
-  static constexpr int kXOperatorFlag = 0x80;
+class CTourOperatorEntry
+{
+public:
+    static constexpr int kXOperatorFlag = 0x80;
 
-  CString strCode;
-  CString strName;  // empty unless the tour-operator XML names the operator
-  CString strWeights1;
-  CString strWeights2;
-  int nFlags = 0;
-  int nSetBits = 0;
+    CString strCode;
+    CString strName;  // empty unless the tour-operator XML names the operator
+    CString strWeights1;
+    CString strWeights2;
+    int nFlags = 0;
+    int nSetBits = 0;
 
-  friend bool operator==(const CTourOperatorEntry&, const CTourOperatorEntry&) = default;
+    friend bool operator==(const CTourOperatorEntry&, const CTourOperatorEntry&) = default;
 };

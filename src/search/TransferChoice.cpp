@@ -20,78 +20,86 @@ constexpr std::array<CTransferChoice::Row, 5> kRows = {{
 
 }  // namespace
 
-std::span<const CTransferChoice::Row> CTransferChoice::Rows() { return kRows; }
-
-void CTransferChoice::Fill(DWORD mask, bool noPreferenceReadsEgal) {
-  m_entries.clear();
-  CString text;
-  LoadAppString(text, noPreferenceReadsEgal ? kEgalTextId : kTransferTextId);
-  m_entries.push_back({text, 0});
-  for (const Row& row : kRows) {
-    if ((row.bit & mask) == 0) {
-      continue;
-    }
-    // A text missing from the running language keeps the previous entry's text, as the list
-    // has always shown it; every shipped table has all of them.
-    CString rowText;
-    if (LoadAppString(rowText, row.textId)) {
-      text = rowText;
-    }
-    m_entries.push_back({text, row.bit});
-  }
-  m_selection = 0;
+std::span<const CTransferChoice::Row> CTransferChoice::Rows()
+{
+    return kRows;
 }
 
-void CTransferChoice::SelectByBit(DWORD bit) {
-  for (std::size_t index = 0; index < m_entries.size(); ++index) {
-    if ((m_entries[index].itemData & bit) != 0) {
-      m_selection = static_cast<int>(index);
-      return;
+void CTransferChoice::Fill(DWORD mask, bool noPreferenceReadsEgal)
+{
+    m_entries.clear();
+    CString text;
+    LoadAppString(text, noPreferenceReadsEgal ? kEgalTextId : kTransferTextId);
+    m_entries.push_back({text, 0});
+    for (const Row& row : kRows) {
+        if ((row.bit & mask) == 0) {
+            continue;
+        }
+        // A text missing from the running language keeps the previous entry's text, as the list
+        // has always shown it; every shipped table has all of them.
+        CString rowText;
+        if (LoadAppString(rowText, row.textId)) {
+            text = rowText;
+        }
+        m_entries.push_back({text, row.bit});
     }
-  }
-  m_selection = m_entries.empty() ? -1 : 0;
+    m_selection = 0;
 }
 
-void CTransferChoice::SelectByCode(int storedCode) {
-  for (const Row& row : kRows) {
-    if (row.storedCode == storedCode) {
-      SelectByBit(row.bit);
-      return;
+void CTransferChoice::SelectByBit(DWORD bit)
+{
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        if ((m_entries[index].itemData & bit) != 0) {
+            m_selection = static_cast<int>(index);
+            return;
+        }
     }
-  }
+    m_selection = m_entries.empty() ? -1 : 0;
 }
 
-DWORD CTransferChoice::GetSelectedBit() const {
-  if (m_selection < 0 || m_selection >= static_cast<int>(m_entries.size())) {
-    return 0;
-  }
-  return m_entries[static_cast<std::size_t>(m_selection)].itemData;
+void CTransferChoice::SelectByCode(int storedCode)
+{
+    for (const Row& row : kRows) {
+        if (row.storedCode == storedCode) {
+            SelectByBit(row.bit);
+            return;
+        }
+    }
 }
 
-CString CTransferChoice::GetLcFilterParam(bool trainToFlight) const {
-  const DWORD selected = GetSelectedBit();
-  const Row* chosen = nullptr;
-  for (const Row& row : kRows) {
-    if ((row.bit & selected) != 0) {
-      chosen = &row;
-      break;
+DWORD CTransferChoice::GetSelectedBit() const
+{
+    if (m_selection < 0 || m_selection >= static_cast<int>(m_entries.size())) {
+        return 0;
     }
-  }
-  unsigned filter = chosen != nullptr ? chosen->filter : 0;
-  std::optional<unsigned> second = chosen != nullptr ? chosen->second : std::nullopt;
-  if (trainToFlight) {
-    filter |= kTrainToFlightFilter;
+    return m_entries[static_cast<std::size_t>(m_selection)].itemData;
+}
+
+CString CTransferChoice::GetLcFilterParam(bool trainToFlight) const
+{
+    const DWORD selected = GetSelectedBit();
+    const Row* chosen = nullptr;
+    for (const Row& row : kRows) {
+        if ((row.bit & selected) != 0) {
+            chosen = &row;
+            break;
+        }
+    }
+    unsigned filter = chosen != nullptr ? chosen->filter : 0;
+    std::optional<unsigned> second = chosen != nullptr ? chosen->second : std::nullopt;
+    if (trainToFlight) {
+        filter |= kTrainToFlightFilter;
+        if (second) {
+            *second |= kTrainToFlightFilter;
+        }
+    }
+    CString param;
+    if (filter == 0) {
+        return param;
+    }
+    param.Format(L"&lcfilter=%u", filter);
     if (second) {
-      *second |= kTrainToFlightFilter;
+        param.AppendFormat(L";%u", *second);
     }
-  }
-  CString param;
-  if (filter == 0) {
     return param;
-  }
-  param.Format(L"&lcfilter=%u", filter);
-  if (second) {
-    param.AppendFormat(L";%u", *second);
-  }
-  return param;
 }

@@ -20,42 +20,45 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
-class CTransferChoice {
- public:
-  struct Row {
-    DWORD bit;
-    UINT textId;
-    unsigned filter;
-    std::optional<unsigned> second;
-    int storedCode;
-  };
+class CTransferChoice
+{
+public:
+    struct Row
+    {
+        DWORD bit;
+        UINT textId;
+        unsigned filter;
+        std::optional<unsigned> second;
+        int storedCode;
+    };
 
-  struct Entry {
-    CString text;
-    DWORD itemData = 0;
-  };
+    struct Entry
+    {
+        CString text;
+        DWORD itemData = 0;
+    };
 
-  // The main bar lists rows 1-3 (mask 7) for most travel types and rows 3-4 (mask 20) for
-  // hotel-only searches.
-  static constexpr DWORD kDefaultMask = 7;
-  static constexpr DWORD kHotelOnlyMask = 20;
+    // The main bar lists rows 1-3 (mask 7) for most travel types and rows 3-4 (mask 20) for
+    // hotel-only searches.
+    static constexpr DWORD kDefaultMask = 7;
+    static constexpr DWORD kHotelOnlyMask = 20;
 
-  static std::span<const Row> Rows();
+    static std::span<const Row> Rows();
 
-  // Lists the no-preference entry ("egal" with the flag, else "Transfer") and every row whose
-  // bit is in `mask`, and selects the first entry.
-  void Fill(DWORD mask, bool noPreferenceReadsEgal);
-  // Selects the first entry sharing a bit with `bit`, else the first entry.
-  void SelectByBit(DWORD bit);
-  void SelectByCode(int storedCode);
-  DWORD GetSelectedBit() const;
-  // The search parameter, possibly empty. The train flag adds the "Zug zum Flug" bit 2.
-  CString GetLcFilterParam(bool trainToFlight) const;
+    // Lists the no-preference entry ("egal" with the flag, else "Transfer") and every row whose
+    // bit is in `mask`, and selects the first entry.
+    void Fill(DWORD mask, bool noPreferenceReadsEgal);
+    // Selects the first entry sharing a bit with `bit`, else the first entry.
+    void SelectByBit(DWORD bit);
+    void SelectByCode(int storedCode);
+    DWORD GetSelectedBit() const;
+    // The search parameter, possibly empty. The train flag adds the "Zug zum Flug" bit 2.
+    CString GetLcFilterParam(bool trainToFlight) const;
 
-  const std::vector<Entry>& GetEntries() const { return m_entries; }
-  int GetSelection() const { return m_selection; }
+    const std::vector<Entry>& GetEntries() const { return m_entries; }
+    int GetSelection() const { return m_selection; }
 
- private:
-  std::vector<Entry> m_entries;
-  int m_selection = -1;
+private:
+    std::vector<Entry> m_entries;
+    int m_selection = -1;
 };

@@ -22,20 +22,21 @@
 
 #include "platform/CString.h"
 
-class CTravelTypTooltips {
- public:
-  // Empties the texts; the messages stay.
-  void Clear();
-  // True when the data was complete; false empties the texts.
-  bool Parse(std::wstring_view text);
-  std::optional<CString> GetText(const CString& key1, const CString& key2, const CString& language) const;
-  CString GetMessages() const;
+class CTravelTypTooltips
+{
+public:
+    // Empties the texts; the messages stay.
+    void Clear();
+    // True when the data was complete; false empties the texts.
+    bool Parse(std::wstring_view text);
+    std::optional<CString> GetText(const CString& key1, const CString& key2, const CString& language) const;
+    CString GetMessages() const;
 
-  std::size_t GetCount() const { return m_texts.size(); }
+    std::size_t GetCount() const { return m_texts.size(); }
 
- private:
-  bool ReadHeader(std::wstring_view text, std::size_t& pos);
+private:
+    bool ReadHeader(std::wstring_view text, std::size_t& pos);
 
-  std::map<std::wstring, std::wstring> m_texts;  // "key1\key2\lang" -> text
-  std::wostringstream m_messages;
+    std::map<std::wstring, std::wstring> m_texts;  // "key1\key2\lang" -> text
+    std::wostringstream m_messages;
 };

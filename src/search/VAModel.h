@@ -37,64 +37,65 @@
 
 class CXmlReader;
 
-class CVAModel {
- public:
-  // Positions in the entry vector; ordered by position, that is by code.
-  using EntrySet = std::set<std::size_t>;
+class CVAModel
+{
+public:
+    // Positions in the entry vector; ordered by position, that is by code.
+    using EntrySet = std::set<std::size_t>;
 
-  // The strict read of ".weights_switch" throws (std::logic_error family, see net/JsonPath.h)
-  // when it is missing or no integer; the login answer check turns that into its abort. The
-  // masks read before stay.
-  bool FromLoginJson(const Json::Value& root);
-  bool LoadSearchCodeSets(const Json::Value& value);
-  // False when the text is no XML document; the model is then empty.
-  bool FromXml(const CString& xml);
-  bool ParseSets(std::wstring_view text);
-  bool SetSets(const std::vector<CTourOperatorEntry>& entries);
+    // The strict read of ".weights_switch" throws (std::logic_error family, see net/JsonPath.h)
+    // when it is missing or no integer; the login answer check turns that into its abort. The
+    // masks read before stay.
+    bool FromLoginJson(const Json::Value& root);
+    bool LoadSearchCodeSets(const Json::Value& value);
+    // False when the text is no XML document; the model is then empty.
+    bool FromXml(const CString& xml);
+    bool ParseSets(std::wstring_view text);
+    bool SetSets(const std::vector<CTourOperatorEntry>& entries);
 
-  void Clear();
-  bool IsEmpty() const { return m_entries.empty(); }
+    void Clear();
+    bool IsEmpty() const { return m_entries.empty(); }
 
-  const CTourOperatorEntry* FindEntry(const CString& code) const;
-  bool HasOperator(const CString& code) const { return FindEntry(code) != nullptr; }
-  CString GetOperatorName(const CString& code) const;
-  bool IsXOperator(const CString& code) const;
-  bool GetWeights(const CString& code, CString& weights1, CString& weights2) const;
-  // Append to `out` without emptying it; true when `out` is not empty afterwards.
-  bool GetPortOperators(int travelType, std::vector<CTourOperatorEntry>& out) const;
-  bool GetSetOperators(int setBits, std::vector<CTourOperatorEntry>& out) const;
-  CString GetSwitchTimeText() const;
+    const CTourOperatorEntry* FindEntry(const CString& code) const;
+    bool HasOperator(const CString& code) const { return FindEntry(code) != nullptr; }
+    CString GetOperatorName(const CString& code) const;
+    bool IsXOperator(const CString& code) const;
+    bool GetWeights(const CString& code, CString& weights1, CString& weights2) const;
+    // Append to `out` without emptying it; true when `out` is not empty afterwards.
+    bool GetPortOperators(int travelType, std::vector<CTourOperatorEntry>& out) const;
+    bool GetSetOperators(int setBits, std::vector<CTourOperatorEntry>& out) const;
+    CString GetSwitchTimeText() const;
 
-  // Selection and query.
-  bool ResolveSelection(const CVASelection& selection, EntrySet& out) const;
-  // When the model holds no operators: false, `query` untouched. Otherwise `query` is emptied
-  // first and the result is whether an operator code was written.
-  bool BuildQuery(const CVASelection& selection, CString& query) const;
-  // A set matches by its name or by one of its codes; `codes` becomes its codes and its name.
-  bool FindSearchCodeSet(const CString& key, std::vector<CString>& codes) const;
-  bool CodesToSet(const std::vector<CString>& codes, EntrySet& out) const;
-  bool ExpandSearchCodes(const std::vector<CString>& keys, EntrySet& out) const;
+    // Selection and query.
+    bool ResolveSelection(const CVASelection& selection, EntrySet& out) const;
+    // When the model holds no operators: false, `query` untouched. Otherwise `query` is emptied
+    // first and the result is whether an operator code was written.
+    bool BuildQuery(const CVASelection& selection, CString& query) const;
+    // A set matches by its name or by one of its codes; `codes` becomes its codes and its name.
+    bool FindSearchCodeSet(const CString& key, std::vector<CString>& codes) const;
+    bool CodesToSet(const std::vector<CString>& codes, EntrySet& out) const;
+    bool ExpandSearchCodes(const std::vector<CString>& keys, EntrySet& out) const;
 
-  const std::vector<CTourOperatorEntry>& GetEntries() const { return m_entries; }
-  const std::vector<CSearchCodeSet>& GetSearchCodeSets() const { return m_searchCodeSets; }
-  int GetWeightsSwitch() const { return m_nWeightsSwitch; }
-  DWORD GetMask(int travelType) const;
+    const std::vector<CTourOperatorEntry>& GetEntries() const { return m_entries; }
+    const std::vector<CSearchCodeSet>& GetSearchCodeSets() const { return m_searchCodeSets; }
+    int GetWeightsSwitch() const { return m_nWeightsSwitch; }
+    DWORD GetMask(int travelType) const;
 
- private:
-  std::size_t LowerBound(const CString& code) const;
-  std::optional<std::size_t> FindPosition(const CString& code) const;
-  void ReadFilterString(const CString& content);
-  void ReadOperatorSets(CXmlReader& reader);
-  void AssignTravelTypes(std::size_t position);
-  void JoinSets(std::size_t position, int setBits);
-  const EntrySet& TravelTypeSet(int travelType) const;
-  void AppendCopies(const EntrySet& positions, std::vector<CTourOperatorEntry>& out) const;
+private:
+    std::size_t LowerBound(const CString& code) const;
+    std::optional<std::size_t> FindPosition(const CString& code) const;
+    void ReadFilterString(const CString& content);
+    void ReadOperatorSets(CXmlReader& reader);
+    void AssignTravelTypes(std::size_t position);
+    void JoinSets(std::size_t position, int setBits);
+    const EntrySet& TravelTypeSet(int travelType) const;
+    void AppendCopies(const EntrySet& positions, std::vector<CTourOperatorEntry>& out) const;
 
-  int m_nWeightsSwitch = 0;
-  std::vector<CSearchCodeSet> m_searchCodeSets;
-  std::vector<CTourOperatorEntry> m_entries;
-  EntrySet m_set1, m_set2, m_set3;
-  EntrySet m_setX;
-  EntrySet m_port654, m_port653, m_port652, m_port655;
-  DWORD m_mask652 = 0, m_mask653 = 0, m_mask654 = 0, m_mask655 = 0;
+    int m_nWeightsSwitch = 0;
+    std::vector<CSearchCodeSet> m_searchCodeSets;
+    std::vector<CTourOperatorEntry> m_entries;
+    EntrySet m_set1, m_set2, m_set3;
+    EntrySet m_setX;
+    EntrySet m_port654, m_port653, m_port652, m_port655;
+    DWORD m_mask652 = 0, m_mask653 = 0, m_mask654 = 0, m_mask655 = 0;
 };

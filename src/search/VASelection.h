@@ -16,27 +16,28 @@
 
 #include "platform/CString.h"
 
-class CVASelection {
- public:
-  bool bUseSets = false;
-  bool bKeepX = true;
-  bool bListedIncluded = true;  // false: plain codes exclude, "-" codes include
-  bool bExactCodes = false;
-  std::set<CString> includeCodes;
-  std::set<CString> excludeCodes;
-  int nPort = 0;
-  bool bSet1 = false;
-  bool bSet2 = false;
-  bool bSet3 = false;
+class CVASelection
+{
+public:
+    bool bUseSets = false;
+    bool bKeepX = true;
+    bool bListedIncluded = true;  // false: plain codes exclude, "-" codes include
+    bool bExactCodes = false;
+    std::set<CString> includeCodes;
+    std::set<CString> excludeCodes;
+    int nPort = 0;
+    bool bSet1 = false;
+    bool bSet2 = false;
+    bool bSet3 = false;
 
-  // Known typed codes are taken exactly, whatever the travel type offers.
-  static CVASelection ExactCodes(int travelType, const CString& typed);
-  static CVASelection TypedCodes(int travelType, const CString& typed, bool keepX, bool listedIncluded);
-  static CVASelection OperatorSets(int travelType, bool set1, bool set2, bool set3);
-  static CVASelection TravelType(int travelType);
+    // Known typed codes are taken exactly, whatever the travel type offers.
+    static CVASelection ExactCodes(int travelType, const CString& typed);
+    static CVASelection TypedCodes(int travelType, const CString& typed, bool keepX, bool listedIncluded);
+    static CVASelection OperatorSets(int travelType, bool set1, bool set2, bool set3);
+    static CVASelection TravelType(int travelType);
 
-  void ParseCodes(const CString& typed);
+    void ParseCodes(const CString& typed);
 
-  std::vector<CString> GetIncludeCodes() const { return {includeCodes.begin(), includeCodes.end()}; }
-  std::vector<CString> GetExcludeCodes() const { return {excludeCodes.begin(), excludeCodes.end()}; }
+    std::vector<CString> GetIncludeCodes() const { return {includeCodes.begin(), includeCodes.end()}; }
+    std::vector<CString> GetExcludeCodes() const { return {excludeCodes.begin(), excludeCodes.end()}; }
 };

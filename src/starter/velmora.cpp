@@ -20,7 +20,7 @@ std::filesystem::path OwnFolder()
     return error ? std::filesystem::current_path() : self.parent_path();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

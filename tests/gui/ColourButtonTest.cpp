@@ -78,8 +78,7 @@ TEST(ColourButtonStep, AddsTheStepAndStopsAtWhite)
         COLORREF stepped;
     };
     const std::vector<Case> cases = {
-        {RGB(183, 183, 255), 5, RGB(188, 188, 255)},
-        {RGB(253, 10, 250), 5, RGB(255, 15, 255)},
+        {RGB(183, 183, 255), 5, RGB(188, 188, 255)}, {RGB(253, 10, 250), 5, RGB(255, 15, 255)},
         {RGB(255, 0, 251), 7, RGB(255, 7, 255)},
         {RGB(3, 100, 254), 253, RGB(0, 0, 255)},  // only a channel above the step becomes white
     };
@@ -95,9 +94,9 @@ TEST_F(ColourButtonTest, FaceGrowsLighterTowardsTheTopInsideCutCorners)
     for (int i = 1; i <= 20; ++i)
         EXPECT_EQ(At(image, 6, 22 - i), GradientLine(RGB(183, 183, 255), i)) << "line " << i;
     EXPECT_EQ(At(image, 40, 1), kBorder);
-    EXPECT_EQ(At(image, 2, 2), kBorder);       // the cut corner's inner pixel
-    EXPECT_EQ(At(image, 1, 1), kBackground);   // outside the cut corner
-    EXPECT_EQ(At(image, 2, 21), kBorder);      // lowest line starts one pixel further in
+    EXPECT_EQ(At(image, 2, 2), kBorder);      // the cut corner's inner pixel
+    EXPECT_EQ(At(image, 1, 1), kBackground);  // outside the cut corner
+    EXPECT_EQ(At(image, 2, 21), kBorder);     // lowest line starts one pixel further in
     EXPECT_EQ(At(image, 79, 0), kBackground);
 }
 
@@ -169,8 +168,8 @@ TEST_F(ColourButtonTest, ArrowPointsDownAndFlipsUpAndBack)
 
 TEST_F(ColourButtonTest, GreenSchemeComesFromSetColors)
 {
-    m_button->SetColors(RGB(0, 153, 0), RGB(0, 153, 0), RGB(0, 173, 0), RGB(0, 0, 0), kBackground,
-                        RGB(183, 255, 183), 7, false, false);
+    m_button->SetColors(
+        RGB(0, 153, 0), RGB(0, 153, 0), RGB(0, 173, 0), RGB(0, 0, 0), kBackground, RGB(183, 255, 183), 7, false, false);
     const wxImage image = RenderToImage(*m_button);
     KeepScreenshot(image, "colour-button-green.png");
     EXPECT_EQ(At(image, 6, 21), RGB(183, 255, 183));

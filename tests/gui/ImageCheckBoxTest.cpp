@@ -23,8 +23,8 @@ namespace {
 
 const wxColour kPanel(240, 240, 240);
 // The frames of the test strip: unchecked, checked, disabled unchecked, disabled checked.
-const std::vector<wxColour> kFrameColours = {wxColour(200, 0, 0), wxColour(0, 160, 0), wxColour(0, 0, 200),
-                                             wxColour(200, 200, 0)};
+const std::vector<wxColour> kFrameColours = {
+    wxColour(200, 0, 0), wxColour(0, 160, 0), wxColour(0, 0, 200), wxColour(200, 200, 0)};
 
 // Four 10 x 10 frames, each opaque in its colour except a transparent top-left quarter.
 wxImage Strip()
@@ -90,9 +90,12 @@ TEST_F(ImageCheckBoxTest, ShowsTheFrameOfEachStateBlendedOntoTheParent)
         int frame;
     };
     const std::vector<Case> cases = {
-        {CImageCheckbox::StateUnchecked, true, 0},      {CImageCheckbox::StateChecked, true, 1},
-        {CImageCheckbox::StateIndeterminate, true, 1},  {7, true, 0},
-        {CImageCheckbox::StateUnchecked, false, 2},     {CImageCheckbox::StateChecked, false, 3},
+        {CImageCheckbox::StateUnchecked, true, 0},
+        {CImageCheckbox::StateChecked, true, 1},
+        {CImageCheckbox::StateIndeterminate, true, 1},
+        {7, true, 0},
+        {CImageCheckbox::StateUnchecked, false, 2},
+        {CImageCheckbox::StateChecked, false, 3},
     };
     for (const Case& c : cases) {
         m_box->SetCheckState(c.state);

@@ -72,8 +72,8 @@ TEST_F(LinkButtonTest, CaptionInTheLinkColourOnTheFlatBackgroundMovesWhilePresse
     EXPECT_EQ(PixelAt(released, 0, 0), kBackground);
     const std::optional<wxRect> text = Extent(released, kLink);
     ASSERT_TRUE(text.has_value());
-    EXPECT_LT(text->x, 5);                                     // left-aligned
-    EXPECT_NEAR(text->y + text->height / 2, 12, 3);            // vertically centred
+    EXPECT_LT(text->x, 5);                           // left-aligned
+    EXPECT_NEAR(text->y + text->height / 2, 12, 3);  // vertically centred
 
     Mouse(wxEVT_LEFT_DOWN, 5, 5);
     ASSERT_TRUE(m_button->IsPressed());

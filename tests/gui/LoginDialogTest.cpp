@@ -154,9 +154,8 @@ protected:
         CProfile::OpenFile(home.ConfigHome() / "profile.sqlite").DeleteSection(L"");
         m_server.Start();
         WriteKlurls(home.DataHome(), m_server.Port());
-        m_directory = std::make_unique<CUrlDirectory>(
-            true, CString(Wide((home.DataHome() / "Korvell" / "Velmora" / "klurls.ini").string())),
-            CUrlDirectory::Hosts());
+        m_directory = std::make_unique<CUrlDirectory>(true,
+            CString(Wide((home.DataHome() / "Korvell" / "Velmora" / "klurls.ini").string())), CUrlDirectory::Hosts());
         m_app.m_strVersion = COfferViewApp::ProgramVersion;
         m_app.SetUpConnection(*m_directory, g_sslConnection);
     }
@@ -175,11 +174,7 @@ protected:
         return *m_dialog;
     }
 
-    template <class T>
-    T* Control(int id) const
-    {
-        return dynamic_cast<T*>(m_dialog->FindWindow(id));
-    }
+    template <class T> T* Control(int id) const { return dynamic_cast<T*>(m_dialog->FindWindow(id)); }
 
     void Type(const char* user, const char* password, const char* agency)
     {
@@ -212,10 +207,9 @@ protected:
 
     bool InputEnabled() const
     {
-        return Control<wxTextCtrl>(CLoginDlg::IDC_USERNAME)->IsEnabled()
-               && Control<wxTextCtrl>(CLoginDlg::IDC_PASSWORD)->IsEnabled()
-               && Control<wxTextCtrl>(CLoginDlg::IDC_AGENCY)->IsEnabled()
-               && m_dialog->FindWindow(wxID_OK)->IsEnabled();
+        return Control<wxTextCtrl>(CLoginDlg::IDC_USERNAME)->IsEnabled() &&
+            Control<wxTextCtrl>(CLoginDlg::IDC_PASSWORD)->IsEnabled() &&
+            Control<wxTextCtrl>(CLoginDlg::IDC_AGENCY)->IsEnabled() && m_dialog->FindWindow(wxID_OK)->IsEnabled();
     }
 
     TestServerProcess m_server;
@@ -317,23 +311,21 @@ TEST_F(LoginDialogInProcess, FollowsTheProfileLayoutValues)
 {
     const std::vector<ProfileLayoutCase> cases = {
         {"empty agency label hides the agency field and both boxes", L"Initialisierung", L"FeldAgentur", L"",
-         [](CLoginDlg& dialog) {
-             EXPECT_FALSE(dialog.FindWindow(CLoginDlg::IDC_AGENCY)->IsShown());
-             EXPECT_FALSE(dialog.FindWindow(CLoginDlg::IDC_RETAIN)->IsShown());
-             EXPECT_FALSE(dialog.FindWindow(CLoginDlg::IDC_AUTOLOGIN)->IsShown());
-         }},
+            [](CLoginDlg& dialog) {
+                EXPECT_FALSE(dialog.FindWindow(CLoginDlg::IDC_AGENCY)->IsShown());
+                EXPECT_FALSE(dialog.FindWindow(CLoginDlg::IDC_RETAIN)->IsShown());
+                EXPECT_FALSE(dialog.FindWindow(CLoginDlg::IDC_AUTOLOGIN)->IsShown());
+            }},
         {"PasswortSterne 0 shows the password in clear", L"Initialisierung", L"PasswortSterne", L"0",
-         [](CLoginDlg& dialog) {
-             EXPECT_FALSE(dialog.FindWindow(CLoginDlg::IDC_PASSWORD)->HasFlag(wxTE_PASSWORD));
-         }},
+            [](CLoginDlg& dialog) {
+                EXPECT_FALSE(dialog.FindWindow(CLoginDlg::IDC_PASSWORD)->HasFlag(wxTE_PASSWORD));
+            }},
         {"the password is masked by default", L"Initialisierung", L"PasswortSterne", L"1",
-         [](CLoginDlg& dialog) {
-             EXPECT_TRUE(dialog.FindWindow(CLoginDlg::IDC_PASSWORD)->HasFlag(wxTE_PASSWORD));
-         }},
+            [](CLoginDlg& dialog) { EXPECT_TRUE(dialog.FindWindow(CLoginDlg::IDC_PASSWORD)->HasFlag(wxTE_PASSWORD)); }},
         {"a non-German language hides the status link", L"Initialisierung", L"Sprache", L"LANG_ENGLISH",
-         [](CLoginDlg& dialog) { EXPECT_FALSE(dialog.FindWindow(CLoginDlg::IDC_SYSTEMSTATUS)->IsShown()); }},
+            [](CLoginDlg& dialog) { EXPECT_FALSE(dialog.FindWindow(CLoginDlg::IDC_SYSTEMSTATUS)->IsShown()); }},
         {"German shows the status link", L"Initialisierung", L"Sprache", L"LANG_GERMAN",
-         [](CLoginDlg& dialog) { EXPECT_TRUE(dialog.FindWindow(CLoginDlg::IDC_SYSTEMSTATUS)->IsShown()); }},
+            [](CLoginDlg& dialog) { EXPECT_TRUE(dialog.FindWindow(CLoginDlg::IDC_SYSTEMSTATUS)->IsShown()); }},
     };
     for (const ProfileLayoutCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -390,8 +382,12 @@ TEST(AutoLoginAnimation, RunsOneToTenAndStartsAgain)
 TEST(VelmainStartUp, OpensTheFrameMaximisedByTheLastNumberOfTheSavedPlacement)
 {
     const std::vector<std::pair<const wchar_t*, bool>> cases = {
-        {L"0 0 0 0 3", true},  {L"10 20 800 600 1", false}, {L"10 20 3", true},
-        {L"", true},           {L"0 0 0 0 3 1", true},      {L"5 x 3", false},
+        {L"0 0 0 0 3", true},
+        {L"10 20 800 600 1", false},
+        {L"10 20 3", true},
+        {L"", true},
+        {L"0 0 0 0 3 1", true},
+        {L"5 x 3", false},
     };
     for (const auto& [placement, maximised] : cases) {
         SCOPED_TRACE(wxString(placement).ToStdString());
@@ -413,8 +409,8 @@ TEST(VelmainStartUp, TheCommandLineIsTheArgumentsAfterTheProgram)
 // ---------------------------------------------------------------- the real programs
 
 // An X tool (xdotool, import) run to its end; nothing when it fails or hangs.
-std::optional<std::string> RunTool(const std::string& program, std::vector<std::string> arguments,
-                                   std::chrono::milliseconds patience = 20s)
+std::optional<std::string> RunTool(
+    const std::string& program, std::vector<std::string> arguments, std::chrono::milliseconds patience = 20s)
 {
     ChildProcess tool(program, {.arguments = std::move(arguments), .captureStdout = true});
     std::string output = tool.ReadStdoutToEnd(patience);
@@ -511,7 +507,8 @@ void PressKey(const std::string& key)
 
 void Click(std::pair<int, int> point)
 {
-    RunTool("xdotool", {"mousemove", "--sync", std::to_string(point.first), std::to_string(point.second), "click", "1"});
+    RunTool(
+        "xdotool", {"mousemove", "--sync", std::to_string(point.first), std::to_string(point.second), "click", "1"});
 }
 
 // velmain and the test server under one fresh home.
@@ -530,10 +527,9 @@ protected:
     {
         const std::string noBus = "unix:path=" + (m_home.Root() / "no-bus").string();
         return ChildProcess(fs::path(VEL_BIN_DIR) / "velmain",
-                            {.arguments = std::move(arguments),
-                             .environment = {{"DBUS_SESSION_BUS_ADDRESS", noBus},
-                                             {"NO_AT_BRIDGE", "1"},
-                                             {"GSETTINGS_BACKEND", "memory"}}});
+            {.arguments = std::move(arguments),
+                .environment = {
+                    {"DBUS_SESSION_BUS_ADDRESS", noBus}, {"NO_AT_BRIDGE", "1"}, {"GSETTINGS_BACKEND", "memory"}}});
     }
 
     fs::path LogFile() const { return m_home.DataHome() / "Korvell" / "Velmora" / "Application.log"; }
@@ -619,10 +615,11 @@ TEST_F(VelmainProgram, CancellingTheLoginEndsTheProgram)
 {
     const std::vector<CancelCase> cases = {
         {"the cancel button", [](const SWindow& dialog) { Click(dialog.At(197, 89)); }},
-        {"Escape", [](const SWindow& dialog) {
-             Focus(dialog);
-             PressKey("Escape");
-         }},
+        {"Escape",
+            [](const SWindow& dialog) {
+                Focus(dialog);
+                PressKey("Escape");
+            }},
     };
     for (const CancelCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -637,8 +634,8 @@ TEST_F(VelmainProgram, CancellingTheLoginEndsTheProgram)
 // A web-start URL with credentials and a "tolog=" value, padded to `length` characters.
 std::string SecretCarryingUrl(std::size_t length)
 {
-    std::string url = "velmora://webstart_agvlogin|D|" + Base64Of("jan.meier:Sommer-2024")
-                      + "|0|tolog=Geheim-Wort|pad=";
+    std::string url =
+        "velmora://webstart_agvlogin|D|" + Base64Of("jan.meier:Sommer-2024") + "|0|tolog=Geheim-Wort|pad=";
     const std::string end = "|END-OF-URL";
     url.append(length - url.size() - end.size(), 'x');
     return url + end;

@@ -111,8 +111,12 @@ TEST(MainFrameTexts, ShortVersionKeepsThreeParts)
 TEST_F(MainFrameWindow, TheLanguagePaneShowsTheCodeOfAKnownLanguageOnly)
 {
     const std::vector<std::pair<const wchar_t*, const char*>> cases = {
-        {L"LANG_GERMAN", "D"}, {L"LANG_DUTCH", "NL"}, {L"LANG_ENGLISH", "GB"},
-        {L"LANG_FRENCH", "F"}, {L"LANG_POLISH", "PL"}, {L"LANG_KLINGON", "PL"},
+        {L"LANG_GERMAN", "D"},
+        {L"LANG_DUTCH", "NL"},
+        {L"LANG_ENGLISH", "GB"},
+        {L"LANG_FRENCH", "F"},
+        {L"LANG_POLISH", "PL"},
+        {L"LANG_KLINGON", "PL"},
     };
     for (const auto& [key, shown] : cases) {
         SCOPED_TRACE(wxString(key).ToStdString());
@@ -142,8 +146,7 @@ TEST_F(MainFrameWindow, HandOversAreLoggedWithTheirSecretsMasked)
     for (const HandOverCase& test : cases) {
         SCOPED_TRACE(test.logged);
         fs::remove(log);
-        ASSERT_TRUE(PostMessage(m_frame->GetSafeHwnd(), test.message, test.sender,
-                                CMessagePayload::Of(CString(url))));
+        ASSERT_TRUE(PostMessage(m_frame->GetSafeHwnd(), test.message, test.sender, CMessagePayload::Of(CString(url))));
         const std::string expected =
             test.logged + wxString(CProtocolUrl::MaskedForLog(CString(url)).Std()).ToStdString(wxConvUTF8);
         std::string text;

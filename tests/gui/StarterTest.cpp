@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProcessInfo {
+struct ProcessInfo
+{
     pid_t pid;
     std::vector<std::string> args;
     fs::path cwd;
@@ -60,7 +61,7 @@ void StopAndWait(pid_t pid)
     kill(pid, SIGKILL);
 }
 
-} // namespace
+}  // namespace
 
 TEST(Starter, StartsVelmainFromItsFolderWithItsCommandLine)
 {

@@ -150,4 +150,4 @@ TEST_F(WxMessagePumpTest, TimerFiresRepeatedlyThroughTheLoopUntilKilled)
     }
 }
 
-} // namespace
+}  // namespace

@@ -28,61 +28,63 @@
 
 namespace vel::test {
 
-class ChildProcess {
- public:
-  struct Options {
-    std::vector<std::string> arguments{};
-    // Variables to set (a value) or remove (nullopt) in the child's environment.
-    std::vector<std::pair<std::string, std::optional<std::string>>> environment{};
-    bool pipeStdin = false;
-    bool captureStdout = false;
-  };
+class ChildProcess
+{
+public:
+    struct Options
+    {
+        std::vector<std::string> arguments{};
+        // Variables to set (a value) or remove (nullopt) in the child's environment.
+        std::vector<std::pair<std::string, std::optional<std::string>>> environment{};
+        bool pipeStdin = false;
+        bool captureStdout = false;
+    };
 
-  // `program` is a path, or a bare name looked up in PATH. Throws std::runtime_error when the
-  // program cannot be started.
-  ChildProcess(const std::filesystem::path& program, Options options);
-  ChildProcess(ChildProcess&& other) noexcept;
-  ChildProcess& operator=(ChildProcess&& other) = delete;
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-  ~ChildProcess();
+    // `program` is a path, or a bare name looked up in PATH. Throws std::runtime_error when the
+    // program cannot be started.
+    ChildProcess(const std::filesystem::path& program, Options options);
+    ChildProcess(ChildProcess&& other) noexcept;
+    ChildProcess& operator=(ChildProcess&& other) = delete;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
 
-  pid_t Pid() const { return m_pid; }
+    pid_t Pid() const { return m_pid; }
 
-  // Stdin (only with pipeStdin): write, then close to give the child its end of input.
-  bool WriteStdin(std::string_view bytes);
-  void CloseStdin();
+    // Stdin (only with pipeStdin): write, then close to give the child its end of input.
+    bool WriteStdin(std::string_view bytes);
+    void CloseStdin();
 
-  // Stdout (only with captureStdout): the next line without its line end; nullopt when the
-  // child closed its stdout or nothing complete arrived in time.
-  std::optional<std::string> ReadStdoutLine(std::chrono::milliseconds timeout);
-  // Everything up to the child's end of output (or the timeout), including lines not yet read.
-  std::string ReadStdoutToEnd(std::chrono::milliseconds timeout);
+    // Stdout (only with captureStdout): the next line without its line end; nullopt when the
+    // child closed its stdout or nothing complete arrived in time.
+    std::optional<std::string> ReadStdoutLine(std::chrono::milliseconds timeout);
+    // Everything up to the child's end of output (or the timeout), including lines not yet read.
+    std::string ReadStdoutToEnd(std::chrono::milliseconds timeout);
 
-  // The exit code once the child has ended (128 + signal number when a signal ended it, as a
-  // shell reports it); nullopt when it still runs after the timeout.
-  std::optional<int> Wait(std::chrono::milliseconds timeout);
-  bool HasEnded();
+    // The exit code once the child has ended (128 + signal number when a signal ended it, as a
+    // shell reports it); nullopt when it still runs after the timeout.
+    std::optional<int> Wait(std::chrono::milliseconds timeout);
+    bool HasEnded();
 
-  // Sends a signal to the child's whole process group.
-  void Signal(int signalNumber);
-  // Asks the child to end (SIGTERM), kills it when it has not ended within the grace time, and
-  // reaps it. Returns the exit code.
-  int Stop(std::chrono::milliseconds grace = std::chrono::seconds(5));
+    // Sends a signal to the child's whole process group.
+    void Signal(int signalNumber);
+    // Asks the child to end (SIGTERM), kills it when it has not ended within the grace time, and
+    // reaps it. Returns the exit code.
+    int Stop(std::chrono::milliseconds grace = std::chrono::seconds(5));
 
-  // The running test program (for re-executing it).
-  static std::filesystem::path SelfPath();
-  // The full path of a program found in PATH, nullopt when it is not installed.
-  static std::optional<std::filesystem::path> FindInPath(std::string_view name);
+    // The running test program (for re-executing it).
+    static std::filesystem::path SelfPath();
+    // The full path of a program found in PATH, nullopt when it is not installed.
+    static std::optional<std::filesystem::path> FindInPath(std::string_view name);
 
- private:
-  bool ReadSomeStdout(std::chrono::steady_clock::time_point deadline);
+private:
+    bool ReadSomeStdout(std::chrono::steady_clock::time_point deadline);
 
-  pid_t m_pid = -1;
-  std::optional<int> m_exitCode;
-  int m_stdin = -1;
-  int m_stdout = -1;
-  std::string m_stdoutBuffer;
+    pid_t m_pid = -1;
+    std::optional<int> m_exitCode;
+    int m_stdin = -1;
+    int m_stdout = -1;
+    std::string m_stdoutBuffer;
 };
 
 }  // namespace vel::test

@@ -17,22 +17,23 @@
 
 namespace vel::test {
 
-class PrivateKeyring {
- public:
-  // Throws std::runtime_error when the daemon cannot be started or does not claim the
-  // org.freedesktop.secrets name on the bus.
-  explicit PrivateKeyring(const PrivateSessionBus& bus);
-  ~PrivateKeyring();
+class PrivateKeyring
+{
+public:
+    // Throws std::runtime_error when the daemon cannot be started or does not claim the
+    // org.freedesktop.secrets name on the bus.
+    explicit PrivateKeyring(const PrivateSessionBus& bus);
+    ~PrivateKeyring();
 
-  // Stops the daemon where it is (SIGSTOP) and lets it go on: a paused keyring keeps its bus
-  // name but answers nothing, like a keyring that hangs.
-  void Pause();
-  void Resume();
+    // Stops the daemon where it is (SIGSTOP) and lets it go on: a paused keyring keeps its bus
+    // name but answers nothing, like a keyring that hangs.
+    void Pause();
+    void Resume();
 
-  static bool IsInstalled();
+    static bool IsInstalled();
 
- private:
-  std::optional<ChildProcess> m_daemon;
+private:
+    std::optional<ChildProcess> m_daemon;
 };
 
 }  // namespace vel::test

@@ -24,26 +24,27 @@
 
 namespace vel::test {
 
-class PrivateSessionBus {
- public:
-  // Throws std::runtime_error when dbus-daemon cannot be started or does not answer.
-  explicit PrivateSessionBus(const std::filesystem::path& folder);
-  ~PrivateSessionBus();
+class PrivateSessionBus
+{
+public:
+    // Throws std::runtime_error when dbus-daemon cannot be started or does not answer.
+    explicit PrivateSessionBus(const std::filesystem::path& folder);
+    ~PrivateSessionBus();
 
-  const std::string& Address() const { return m_address; }
-  void Publish(ScopedEnvironment& environment) const;
+    const std::string& Address() const { return m_address; }
+    void Publish(ScopedEnvironment& environment) const;
 
-  // Waits until some program owns `busName` on this bus (asks with dbus-send).
-  bool WaitForName(std::string_view busName, std::chrono::milliseconds timeout) const;
+    // Waits until some program owns `busName` on this bus (asks with dbus-send).
+    bool WaitForName(std::string_view busName, std::chrono::milliseconds timeout) const;
 
-  static bool IsInstalled();
+    static bool IsInstalled();
 
-  // The bus of this test process, started at first use and stopped when the program ends.
-  static PrivateSessionBus& Shared();
+    // The bus of this test process, started at first use and stopped when the program ends.
+    static PrivateSessionBus& Shared();
 
- private:
-  std::optional<ChildProcess> m_daemon;
-  std::string m_address;
+private:
+    std::optional<ChildProcess> m_daemon;
+    std::string m_address;
 };
 
 }  // namespace vel::test

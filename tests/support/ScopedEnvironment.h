@@ -12,30 +12,32 @@
 
 namespace vel::test {
 
-class ScopedEnvironment {
- public:
-  ScopedEnvironment() = default;
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-  ~ScopedEnvironment() { Restore(); }
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment() = default;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment() { Restore(); }
 
-  void Set(const std::string& name, const std::string& value);
-  void Unset(const std::string& name);
+    void Set(const std::string& name, const std::string& value);
+    void Unset(const std::string& name);
 
-  // Puts everything back now; later changes are remembered afresh.
-  void Restore();
+    // Puts everything back now; later changes are remembered afresh.
+    void Restore();
 
-  // The current value of a variable, nullopt when it is unset.
-  static std::optional<std::string> Get(const std::string& name);
+    // The current value of a variable, nullopt when it is unset.
+    static std::optional<std::string> Get(const std::string& name);
 
- private:
-  void Remember(const std::string& name);
+private:
+    void Remember(const std::string& name);
 
-  struct Saved {
-    std::string name;
-    std::optional<std::string> value;
-  };
-  std::vector<Saved> m_saved;
+    struct Saved
+    {
+        std::string name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> m_saved;
 };
 
 }  // namespace vel::test

@@ -23,31 +23,32 @@
 
 namespace vel::test {
 
-class TempHome {
- public:
-  TempHome();
-  TempHome(const TempHome&) = delete;
-  TempHome& operator=(const TempHome&) = delete;
-  ~TempHome();
+class TempHome
+{
+public:
+    TempHome();
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+    ~TempHome();
 
-  const std::filesystem::path& Root() const { return m_root; }
-  std::filesystem::path Home() const { return m_root / "home"; }
-  std::filesystem::path ConfigHome() const { return Home() / ".config"; }
-  std::filesystem::path DataHome() const { return Home() / ".local" / "share"; }
-  std::filesystem::path StateHome() const { return Home() / ".local" / "state"; }
-  std::filesystem::path CacheHome() const { return Home() / ".cache"; }
-  std::filesystem::path RuntimeDir() const { return m_root / "runtime"; }
+    const std::filesystem::path& Root() const { return m_root; }
+    std::filesystem::path Home() const { return m_root / "home"; }
+    std::filesystem::path ConfigHome() const { return Home() / ".config"; }
+    std::filesystem::path DataHome() const { return Home() / ".local" / "share"; }
+    std::filesystem::path StateHome() const { return Home() / ".local" / "state"; }
+    std::filesystem::path CacheHome() const { return Home() / ".cache"; }
+    std::filesystem::path RuntimeDir() const { return m_root / "runtime"; }
 
-  // Further changes that are undone together with the home's own (before the folder goes).
-  ScopedEnvironment& Environment() { return m_environment; }
+    // Further changes that are undone together with the home's own (before the folder goes).
+    ScopedEnvironment& Environment() { return m_environment; }
 
-  // Every regular file below Home(), as paths relative to it; for tests that show that
-  // something wrote nothing.
-  std::vector<std::filesystem::path> FilesInHome() const;
+    // Every regular file below Home(), as paths relative to it; for tests that show that
+    // something wrote nothing.
+    std::vector<std::filesystem::path> FilesInHome() const;
 
- private:
-  std::filesystem::path m_root;
-  ScopedEnvironment m_environment;
+private:
+    std::filesystem::path m_root;
+    ScopedEnvironment m_environment;
 };
 
 // Removes a folder tree even where a test took away the owner's write or search permission.

@@ -36,13 +36,13 @@ bool RegisterChildMode(const char* name, ChildModeMain main);
 
 // Starts this test program in child mode `name` with `arguments`; `options` may add environment
 // changes and pipes (its arguments are replaced).
-ChildProcess StartChildMode(std::string_view name, std::vector<std::string> arguments = {},
-                            ChildProcess::Options options = {});
+ChildProcess StartChildMode(
+    std::string_view name, std::vector<std::string> arguments = {}, ChildProcess::Options options = {});
 
 }  // namespace vel::test
 
-#define VEL_TEST_CHILD_MODE(name)                                                              \
-  static int VelChildMode_##name(const std::vector<std::string>& arguments);                   \
-  [[maybe_unused]] static const bool kVelChildModeRegistered_##name =                          \
-      ::vel::test::RegisterChildMode(#name, &VelChildMode_##name);                             \
-  static int VelChildMode_##name([[maybe_unused]] const std::vector<std::string>& arguments)
+#define VEL_TEST_CHILD_MODE(name)                                                                                      \
+    static int VelChildMode_##name(const std::vector<std::string>& arguments);                                         \
+    [[maybe_unused]] static const bool kVelChildModeRegistered_##name =                                                \
+        ::vel::test::RegisterChildMode(#name, &VelChildMode_##name);                                                   \
+    static int VelChildMode_##name([[maybe_unused]] const std::vector<std::string>& arguments)

@@ -56,7 +56,8 @@ CString ProfileString(const wchar_t* section, const wchar_t* name, const wchar_t
 
 }  // namespace
 
-CVelmainApp::CVelmainApp() : m_app(std::make_unique<COfferViewApp>())
+CVelmainApp::CVelmainApp()
+    : m_app(std::make_unique<COfferViewApp>())
 {
     m_app->SetShell(&m_shell);
 }
@@ -121,14 +122,14 @@ void CVelmainApp::LogMonitors() const
         virtualScreen.Union(wxDisplay(i).GetGeometry());
     CString text;
     text.Format(L"Monitor-Count: %d\nVirtual-Screen-Rect: (%d, %d, %d, %d)\n", static_cast<int>(count),
-                virtualScreen.GetX(), virtualScreen.GetY(), virtualScreen.GetWidth(), virtualScreen.GetHeight());
+        virtualScreen.GetX(), virtualScreen.GetY(), virtualScreen.GetWidth(), virtualScreen.GetHeight());
     for (unsigned i = 0; i < count; ++i) {
         const wxDisplay display(i);
         const wxRect rect = display.GetGeometry();
         CString line;
-        line.Format(L"Monitor %d (%s)%s, Rect (%d, %d, %d, %d)\n", static_cast<int>(i), display.GetName().ToStdWstring(),
-                    display.IsPrimary() ? L" primary" : L"", rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1,
-                    rect.GetBottom() + 1);
+        line.Format(L"Monitor %d (%s)%s, Rect (%d, %d, %d, %d)\n", static_cast<int>(i),
+            display.GetName().ToStdWstring(), display.IsPrimary() ? L" primary" : L"", rect.GetLeft(), rect.GetTop(),
+            rect.GetRight() + 1, rect.GetBottom() + 1);
         text += line;
     }
     Log(text);
@@ -176,8 +177,8 @@ void CVelmainApp::WireServices()
     SetArrowCursorHook([] { wxSetCursor(wxNullCursor); });
     COfferViewApp* app = m_app.get();
     CPushOptionsToSession::SetSessionSource([app] {
-        return CPushOptionsToSession::SSession{app->m_strCountry, app->m_strLanguage, app->m_strSessionId,
-                                               app->m_strVersion};
+        return CPushOptionsToSession::SSession{
+            app->m_strCountry, app->m_strLanguage, app->m_strSessionId, app->m_strVersion};
     });
 }
 

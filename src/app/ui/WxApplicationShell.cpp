@@ -25,11 +25,16 @@ wxString MessageCaption()
 long CWxApplicationShell::IconStyleOf(UINT type)
 {
     switch (type & kIconMask) {
-    case IconError: return wxICON_ERROR;
-    case IconQuestion: return wxICON_QUESTION;
-    case IconWarning: return wxICON_WARNING;
-    case IconInformation: return wxICON_INFORMATION;
-    default: return 0;
+    case IconError:
+        return wxICON_ERROR;
+    case IconQuestion:
+        return wxICON_QUESTION;
+    case IconWarning:
+        return wxICON_WARNING;
+    case IconInformation:
+        return wxICON_INFORMATION;
+    default:
+        return 0;
     }
 }
 

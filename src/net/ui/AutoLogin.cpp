@@ -38,12 +38,12 @@ CString AppString(UINT id)
 
 CAutoLogin::CAutoLogin(wxWindow* parent)
     : CAutoLogin(parent, *AfxGetApp(), CUrlDirectory::Instance(), AutomaticOptions())
-{
-}
+{ }
 
-CAutoLogin::CAutoLogin(wxWindow* parent, COfferViewApp& app, const CUrlDirectory& directory,
-                       CLoginSequence::SOptions options)
-    : CLoginDlg(parent, app, directory, std::move(options), TemplateAutoLogin), m_animation(this, AnimationTimer)
+CAutoLogin::CAutoLogin(
+    wxWindow* parent, COfferViewApp& app, const CUrlDirectory& directory, CLoginSequence::SOptions options)
+    : CLoginDlg(parent, app, directory, std::move(options), TemplateAutoLogin)
+    , m_animation(this, AnimationTimer)
 {
     SetName(wxS("CAutoLogin"));
     Bind(wxEVT_TIMER, &CAutoLogin::OnAnimationTick, this, AnimationTimer);
@@ -74,7 +74,8 @@ void CAutoLogin::CreateControls()
     m_helpButton = new CVRColorButton(this, IDC_HELP, wxS("#BTN_HELP#"), DialogPoint(6, 90), DialogSize(60, 14));
     m_loginButton = new CVRColorButton(this, wxID_OK, wxS("#BTN_RETRY#"), DialogPoint(107, 90), DialogSize(65, 14));
     m_loginButton->SetName(wxS("login"));
-    m_cancelButton = new CVRColorButton(this, wxID_CANCEL, wxS("#BTN_CANCEL#"), DialogPoint(177, 90), DialogSize(60, 14));
+    m_cancelButton =
+        new CVRColorButton(this, wxID_CANCEL, wxS("#BTN_CANCEL#"), DialogPoint(177, 90), DialogSize(60, 14));
     m_cancelButton->SetName(wxS("cancel"));
     Bind(wxEVT_BUTTON, &CAutoLogin::OnHelp, this, IDC_HELP);
 }

@@ -49,8 +49,8 @@ CLoginSequence::SOptions DialogOptions(int replayKid)
     return options;
 }
 
-CLoginSequence::SOptions GivenCredentialOptions(const CString& user, const CString& password, const CString& agency,
-                                                UINT roleId, int replayKid)
+CLoginSequence::SOptions GivenCredentialOptions(
+    const CString& user, const CString& password, const CString& agency, UINT roleId, int replayKid)
 {
     CLoginSequence::SOptions options = DialogOptions(replayKid);
     options.roleId = roleId;
@@ -62,11 +62,16 @@ CLoginSequence::SOptions GivenCredentialOptions(const CString& user, const CStri
 long MessageBoxIcon(UINT icon)
 {
     switch (icon & 0xF0) {
-    case 0x10: return wxICON_ERROR;
-    case 0x20: return wxICON_QUESTION;
-    case LOGIN_MB_ICONEXCLAMATION: return wxICON_WARNING;
-    case LOGIN_MB_ICONINFORMATION: return wxICON_INFORMATION;
-    default: return 0;
+    case 0x10:
+        return wxICON_ERROR;
+    case 0x20:
+        return wxICON_QUESTION;
+    case LOGIN_MB_ICONEXCLAMATION:
+        return wxICON_WARNING;
+    case LOGIN_MB_ICONINFORMATION:
+        return wxICON_INFORMATION;
+    default:
+        return 0;
     }
 }
 
@@ -79,19 +84,18 @@ wxColour ToWxColour(COLORREF colour)
 
 CLoginDlg::CLoginDlg(wxWindow* parent, int templateId, int replayKid)
     : CLoginDlg(parent, *AfxGetApp(), CUrlDirectory::Instance(), DialogOptions(replayKid), templateId)
-{
-}
+{ }
 
-CLoginDlg::CLoginDlg(wxWindow* parent, const CString& user, const CString& password, const CString& agency,
-                     UINT roleId, int templateId, int replayKid)
+CLoginDlg::CLoginDlg(wxWindow* parent, const CString& user, const CString& password, const CString& agency, UINT roleId,
+    int templateId, int replayKid)
     : CLoginDlg(parent, *AfxGetApp(), CUrlDirectory::Instance(),
-                GivenCredentialOptions(user, password, agency, roleId, replayKid), templateId)
-{
-}
+          GivenCredentialOptions(user, password, agency, roleId, replayKid), templateId)
+{ }
 
 CLoginDlg::CLoginDlg(wxWindow* parent, COfferViewApp& app, const CUrlDirectory& directory,
-                     CLoginSequence::SOptions options, int templateId)
-    : wxDialog(parent, wxID_ANY, wxS("#TITLE#"), wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
+    CLoginSequence::SOptions options, int templateId)
+    : wxDialog(
+          parent, wxID_ANY, wxS("#TITLE#"), wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
     , m_app(app)
     , m_templateId(templateId < 0 ? TemplateLogin : templateId)
 {
@@ -163,13 +167,14 @@ void CLoginDlg::CreateInputFields()
     m_userLabel = new wxStaticText(this, IDC_LABEL_USERNAME, wxS("#LBL_USER#"), DialogPoint(35, 8), DialogSize(86, 8));
     m_passwordLabel =
         new wxStaticText(this, IDC_LABEL_PASSWORD, wxS("#LBL_PASSWORD#"), DialogPoint(35, 25), DialogSize(86, 8));
-    m_agencyLabel = new wxStaticText(this, IDC_LABEL_AGENCY, wxS("#LBL_AGENCY#"), DialogPoint(35, 42), DialogSize(86, 8));
+    m_agencyLabel =
+        new wxStaticText(this, IDC_LABEL_AGENCY, wxS("#LBL_AGENCY#"), DialogPoint(35, 42), DialogSize(86, 8));
 }
 
 void CLoginDlg::CreateStatusLine(int top)
 {
-    m_status = new wxStaticText(this, IDC_STATUS, wxEmptyString, DialogPoint(6, top), DialogSize(231, 13),
-                                wxST_NO_AUTORESIZE);
+    m_status =
+        new wxStaticText(this, IDC_STATUS, wxEmptyString, DialogPoint(6, top), DialogSize(231, 13), wxST_NO_AUTORESIZE);
     m_status->SetName(wxS("status"));
 }
 
@@ -179,12 +184,13 @@ void CLoginDlg::CreateControls()
     CreateInputFields();
     m_loginButton = new CVRColorButton(this, wxID_OK, wxS("#BTN_LOGIN#"), DialogPoint(158, 65), DialogSize(79, 14));
     m_loginButton->SetName(wxS("login"));
-    m_cancelButton = new CVRColorButton(this, wxID_CANCEL, wxS("#BTN_CANCEL#"), DialogPoint(158, 82), DialogSize(79, 14));
+    m_cancelButton =
+        new CVRColorButton(this, wxID_CANCEL, wxS("#BTN_CANCEL#"), DialogPoint(158, 82), DialogSize(79, 14));
     m_cancelButton->SetName(wxS("cancel"));
     m_retain = new wxCheckBox(this, IDC_RETAIN, wxS("#CHK_RETAIN#"), DialogPoint(35, 69), DialogSize(117, 10));
     m_autoLogin = new wxCheckBox(this, IDC_AUTOLOGIN, wxS("#CHK_AUTOLOGIN#"), DialogPoint(35, 86), DialogSize(117, 10));
-    m_statusButton = new CVRLinkButton(this, IDC_SYSTEMSTATUS, wxS("#BTN_STATUS#"), DialogPoint(35, 100),
-                                       DialogSize(117, 10));
+    m_statusButton =
+        new CVRLinkButton(this, IDC_SYSTEMSTATUS, wxS("#BTN_STATUS#"), DialogPoint(35, 100), DialogSize(117, 10));
     CreateStatusLine(114);
 }
 
@@ -252,7 +258,7 @@ void CLoginDlg::ApplyColours()
     const COLORREF background = BackgroundColour(m_app.m_dwSwitches);
     SetBackgroundColour(ToWxColour(background));
     m_loginButton->SetColors(RGB(0, 153, 0), RGB(0, 153, 0), RGB(0, 173, 0), RGB(0, 153, 0), kDialogBackground,
-                             RGB(183, 255, 183), 5, false, false);
+        RGB(183, 255, 183), 5, false, false);
     m_cancelButton->SetBackgroundColor(kDialogBackground);
     if (m_statusButton != nullptr)
         m_statusButton->SetBackgroundColor(background);
@@ -276,7 +282,7 @@ void CLoginDlg::ShowPasswordInClear()
 {
     // GTK cannot drop the password style of an existing field: a plain field takes its place.
     auto* clear = new wxTextCtrl(this, IDC_PASSWORD, m_password->GetValue(), m_password->GetPosition(),
-                                 m_password->GetSize(), wxTE_PROCESS_ENTER);
+        m_password->GetSize(), wxTE_PROCESS_ENTER);
     clear->SetName(m_password->GetName());
     clear->Bind(wxEVT_TEXT_ENTER, &CLoginDlg::OnLoginButton, this);
     clear->MoveAfterInTabOrder(m_userName);
@@ -349,7 +355,7 @@ void CLoginDlg::SetStatusButtonIcon(bool error)
         return;
     const wxArtID icon = error ? wxART_ERROR : wxART_INFORMATION;
     m_statusButton->SetIcon(wxArtProvider::GetBitmap(icon, wxART_MENU, wxSize(kStatusIconSize, kStatusIconSize)),
-                            kStatusIconSize, kStatusIconSize);
+        kStatusIconSize, kStatusIconSize);
 }
 
 // ---------------------------------------------------------------- ILoginView
@@ -367,8 +373,8 @@ void CLoginDlg::OnLoginFieldsChanged(const SLoginFields& fields)
 void CLoginDlg::OnFocusField(ELoginField field)
 {
     wxTextCtrl* edit = field == ELoginField::UserName ? m_userName
-                       : field == ELoginField::Password ? m_password
-                                                        : m_agency;
+        : field == ELoginField::Password              ? m_password
+                                                      : m_agency;
     if (edit != nullptr && edit->IsShown())
         edit->SetFocus();
 }

@@ -55,10 +55,10 @@ public:
     // A login with credentials from a protocol URL; it starts without input when all three
     // texts are given.
     CLoginDlg(wxWindow* parent, const CString& user, const CString& password, const CString& agency, UINT roleId,
-              int templateId = -1, int replayKid = 0);
+        int templateId = -1, int replayKid = 0);
     // Everything the dialog works with, for the openers above and for tests.
     CLoginDlg(wxWindow* parent, COfferViewApp& app, const CUrlDirectory& directory, CLoginSequence::SOptions options,
-              int templateId);
+        int templateId);
     ~CLoginDlg() override;
 
     // wxID_OK after a complete login, wxID_CANCEL when the agent cancelled.

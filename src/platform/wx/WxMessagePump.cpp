@@ -3,7 +3,8 @@
 #include <algorithm>
 
 CWxMessagePump::CWxMessagePump(CMessageRouter& router)
-    : m_router(router), m_timer(this)
+    : m_router(router)
+    , m_timer(this)
 {
     m_router.AttachToCurrentThread();
     Bind(wxEVT_TIMER, &CWxMessagePump::OnTimer, this, m_timer.GetId());

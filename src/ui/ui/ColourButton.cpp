@@ -60,14 +60,14 @@ struct SEdges
 
 }  // namespace
 
-CVRColorButton::CVRColorButton(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& position,
-                               const wxSize& size)
+CVRColorButton::CVRColorButton(
+    wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& position, const wxSize& size)
 {
     Create(parent, id, label, position, size);
 }
 
-bool CVRColorButton::Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& position,
-                            const wxSize& size)
+bool CVRColorButton::Create(
+    wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& position, const wxSize& size)
 {
     if (!wxControl::Create(parent, id, position, size, wxBORDER_NONE))
         return false;
@@ -88,7 +88,7 @@ void CVRColorButton::SetBackgroundColor(COLORREF colour)
 }
 
 bool CVRColorButton::SetColors(COLORREF focus, COLORREF border, COLORREF shadow, COLORREF text, COLORREF background,
-                               COLORREF gradient, int gradientStep, bool showFocusFrame, bool showDropDownArrow)
+    COLORREF gradient, int gradientStep, bool showFocusFrame, bool showDropDownArrow)
 {
     m_focus = focus;
     m_border = border;
@@ -105,7 +105,7 @@ bool CVRColorButton::SetColors(COLORREF focus, COLORREF border, COLORREF shadow,
 COLORREF CVRColorButton::StepColor(COLORREF colour, int step)
 {
     return RGB(StepChannel(GetRValue(colour), step), StepChannel(GetGValue(colour), step),
-               StepChannel(GetBValue(colour), step));
+        StepChannel(GetBValue(colour), step));
 }
 
 wxSize CVRColorButton::DoGetBestSize() const
@@ -168,8 +168,8 @@ void CVRColorButton::DrawFace(wxDC& dc, bool enabled) const
         Segment(dc, colour, outer ? e.L + 2 : e.L + 1, e.B - i, outer ? e.R - 1 : e.R, e.B - i);
         colour = StepColor(colour, m_gradientStep);
     }
-    DrawCaption(dc, GetLabel(), wxRect(wxPoint(e.L, e.T), wxPoint(e.R - 1, e.B - 1)),
-                enabled ? m_text : m_disabledText);
+    DrawCaption(
+        dc, GetLabel(), wxRect(wxPoint(e.L, e.T), wxPoint(e.R - 1, e.B - 1)), enabled ? m_text : m_disabledText);
 }
 
 void CVRColorButton::DrawEdges(wxDC& dc, bool pressed) const
@@ -274,4 +274,3 @@ void CVRColorButton::OnFocusChange(wxFocusEvent& event)
     Refresh();
     event.Skip();
 }
-

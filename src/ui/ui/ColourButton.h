@@ -27,10 +27,10 @@ public:
     static constexpr int FaceCloseBox = 2;
 
     CVRColorButton() = default;
-    CVRColorButton(wxWindow* parent, wxWindowID id, const wxString& label,
-                   const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    CVRColorButton(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& position = wxDefaultPosition,
+        const wxSize& size = wxDefaultSize);
     bool Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& position = wxDefaultPosition,
-                const wxSize& size = wxDefaultSize);
+        const wxSize& size = wxDefaultSize);
 
     void SetBorderColor(COLORREF colour) { m_border = colour; }
     void SetShadowColor(COLORREF colour) { m_shadow = colour; }
@@ -38,7 +38,7 @@ public:
     void SetBackgroundColor(COLORREF colour);
     void SetGradientColor(COLORREF colour) { m_gradientStart = colour; }
     bool SetColors(COLORREF focus, COLORREF border, COLORREF shadow, COLORREF text, COLORREF background,
-                   COLORREF gradient, int gradientStep, bool showFocusFrame, bool showDropDownArrow);
+        COLORREF gradient, int gradientStep, bool showFocusFrame, bool showDropDownArrow);
     void SetDropDownArrow(bool show) { m_showArrow = show; }
     void FlipArrow() { m_arrowDirection = -m_arrowDirection; }
     void SetFaceType(int faceType) { m_faceType = faceType; }

@@ -23,9 +23,9 @@ public:
 
     CImageCheckbox() = default;
     CImageCheckbox(wxWindow* parent, wxWindowID id, const wxPoint& position = wxDefaultPosition,
-                   const wxSize& size = wxDefaultSize);
+        const wxSize& size = wxDefaultSize);
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& position = wxDefaultPosition,
-                const wxSize& size = wxDefaultSize);
+        const wxSize& size = wxDefaultSize);
 
     // The strip; a picture that is not usable (empty, or narrower than four pixels) changes
     // nothing.

@@ -16,14 +16,14 @@ wxColour ToWx(COLORREF colour)
 
 }  // namespace
 
-CVRLinkButton::CVRLinkButton(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& position,
-                             const wxSize& size)
+CVRLinkButton::CVRLinkButton(
+    wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& position, const wxSize& size)
 {
     Create(parent, id, label, position, size);
 }
 
-bool CVRLinkButton::Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& position,
-                           const wxSize& size)
+bool CVRLinkButton::Create(
+    wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& position, const wxSize& size)
 {
     if (!wxControl::Create(parent, id, position, size, wxBORDER_NONE))
         return false;
@@ -123,4 +123,3 @@ void CVRLinkButton::OnPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     Render(dc);
 }
-

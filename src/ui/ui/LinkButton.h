@@ -22,9 +22,9 @@ public:
 
     CVRLinkButton() = default;
     CVRLinkButton(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& position = wxDefaultPosition,
-                  const wxSize& size = wxDefaultSize);
+        const wxSize& size = wxDefaultSize);
     bool Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& position = wxDefaultPosition,
-                const wxSize& size = wxDefaultSize);
+        const wxSize& size = wxDefaultSize);
 
     void SetBackgroundColor(COLORREF colour) { m_background = colour; }
     void SetTextFormat(UINT format) { m_textFormat = format; }

@@ -47,9 +47,12 @@ const wchar_t* SenderText(WPARAM sender)
 long MessageBoxIcon(EUpdateMessageIcon icon)
 {
     switch (icon) {
-    case EUpdateMessageIcon::Information: return wxICON_INFORMATION;
-    case EUpdateMessageIcon::Exclamation: return wxICON_WARNING;
-    case EUpdateMessageIcon::Default: break;
+    case EUpdateMessageIcon::Information:
+        return wxICON_INFORMATION;
+    case EUpdateMessageIcon::Exclamation:
+        return wxICON_WARNING;
+    case EUpdateMessageIcon::Default:
+        break;
     }
     return 0;
 }
@@ -115,8 +118,11 @@ CString CMainFrame::TitleForAgent(const CString& version, const CString& agency,
 CString CMainFrame::LanguagePaneText(const CString& languageKey)
 {
     static constexpr std::pair<const wchar_t*, const wchar_t*> kCodes[] = {
-        {L"LANG_GERMAN", L"D"}, {L"LANG_DUTCH", L"NL"}, {L"LANG_ENGLISH", L"GB"},
-        {L"LANG_FRENCH", L"F"}, {L"LANG_POLISH", L"PL"},
+        {L"LANG_GERMAN", L"D"},
+        {L"LANG_DUTCH", L"NL"},
+        {L"LANG_ENGLISH", L"GB"},
+        {L"LANG_FRENCH", L"F"},
+        {L"LANG_POLISH", L"PL"},
     };
     for (const auto& [key, code] : kCodes) {
         if (languageKey == key)
@@ -201,7 +207,7 @@ void CMainFrame::OnUpdateStatusText(const CString& text)
 void CMainFrame::OnUpdateMessage(const CString& text, int icon)
 {
     wxMessageBox(wxString(text.Std()), wxString(ApplicationName().Std()),
-                 wxOK | MessageBoxIcon(static_cast<EUpdateMessageIcon>(icon)), this);
+        wxOK | MessageBoxIcon(static_cast<EUpdateMessageIcon>(icon)), this);
 }
 
 // ---------------------------------------------------------------- destruction

@@ -9,7 +9,11 @@
 class CPushTracker
 {
 public:
-    enum class Focus { Take, Leave };
+    enum class Focus
+    {
+        Take,
+        Leave
+    };
 
     // Binds the mouse events of `control`, which must outlive the tracker (make it a member).
     CPushTracker(wxControl& control, Focus focus);

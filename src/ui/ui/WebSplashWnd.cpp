@@ -14,12 +14,12 @@ CWebSplashWnd* CWebSplashWnd::Open(wxWindow* mainWindow, const CString& url, con
 wxRect CWebSplashWnd::CentredOn(const wxRect& mainWindow)
 {
     return wxRect(mainWindow.GetX() + (mainWindow.GetWidth() - Size) / 2,
-                  mainWindow.GetY() + (mainWindow.GetHeight() - Size) / 2, Size, Size);
+        mainWindow.GetY() + (mainWindow.GetHeight() - Size) / 2, Size, Size);
 }
 
 CWebSplashWnd::CWebSplashWnd(wxWindow* mainWindow, const CString& userAgent)
     : wxFrame(mainWindow, wxID_ANY, wxS("WebSplash"), wxDefaultPosition, wxDefaultSize,
-              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT)
+          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT)
 {
     SetName(wxS("CWebSplashWnd"));
     SetSize(CentredOn(mainWindow->GetRect()));

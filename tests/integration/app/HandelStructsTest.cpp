@@ -34,7 +34,9 @@ constexpr DWORD kImageClipFeature = 0x2;
 class RecordingTagStore : public ILoginTagStore
 {
 public:
-    explicit RecordingTagStore(std::string name) : m_name(std::move(name)) {}
+    explicit RecordingTagStore(std::string name)
+        : m_name(std::move(name))
+    { }
     std::string GetName() const override { return m_name; }
     bool ApplyServerUpdate(const Json::Value& update, std::wstring& log) override
     {
@@ -113,8 +115,8 @@ protected:
     CString StoredVersion(const COfferViewApp& app, int kind) const
     {
         const STRUCT_SECTION& section = StructSections::Table()[kind];
-        return CProfile::Instance().GetString(StructSections::ProfileSection,
-                                              StructSections::FormatKey(section, app.m_strAgencyName), L"");
+        return CProfile::Instance().GetString(
+            StructSections::ProfileSection, StructSections::FormatKey(section, app.m_strAgencyName), L"");
     }
 
     fs::path InitFolder() const { return m_home.DataHome() / "Korvell" / "Velmora" / "init"; }
@@ -127,7 +129,7 @@ protected:
         EXPECT_TRUE(app.GetAirportName(L"LCJ", name));
         EXPECT_EQ(name, CString(L"Łódź")) << "names are kept whole, not cut to 8 bits";
         EXPECT_EQ(CProfile::Instance().GetString(L"Initialisierung", L"OWBlackList"),
-                  CString(L"AABT5;PMI;FUE|BK2;WAW|CQ;QDL|HY;TFS"));
+            CString(L"AABT5;PMI;FUE|BK2;WAW|CQ;QDL|HY;TFS"));
         ASSERT_EQ(app.m_hotelSuggestions.size(), 3u);
         EXPECT_EQ(app.m_hotelSuggestions[0].name, CString(L"Hotel Złota Plaża"));
         EXPECT_EQ(app.m_hotelSuggestions[1].groups[0].text1, CString(L"Nice"));
@@ -177,9 +179,9 @@ TEST_F(HandelStructsTest, FirstLoginLoadsEverySectionAndCachesIt)
         SCOPED_TRACE(section.kind);
         const bool alwaysSent = StructSections::IsAlwaysSent(section.kind);
         EXPECT_EQ(StoredVersion(*app, section.kind),
-                  alwaysSent ? CString(L"NULL") : CString(Utf8ToWide(m_inventory->Version(section.kind))));
+            alwaysSent ? CString(L"NULL") : CString(Utf8ToWide(m_inventory->Version(section.kind))));
         EXPECT_EQ(CLoginDataCache::Decode(ReadBytes(InitFolder() / WideToUtf8(section.fileName))),
-                  std::optional<std::wstring>(Utf8ToWide(m_inventory->Data(section.kind))));
+            std::optional<std::wstring>(Utf8ToWide(m_inventory->Data(section.kind))));
     }
 }
 
@@ -208,7 +210,8 @@ TEST_F(HandelStructsTest, ChangedVersionReplacesOnlyItsSection)
     ASSERT_TRUE(first->HandelStructs(FetchInventory(*first)));
     std::map<std::string, ino_t> inodes;
     for (const auto& entry : fs::directory_iterator(InitFolder())) {
-        struct stat info {};
+        struct stat info
+        { };
         ::stat(entry.path().c_str(), &info);
         inodes[entry.path().filename().string()] = info.st_ino;
     }
@@ -219,13 +222,14 @@ TEST_F(HandelStructsTest, ChangedVersionReplacesOnlyItsSection)
     ASSERT_EQ(second->m_vaColors.size(), 2u);
     EXPECT_EQ(second->GetVaColor(L"ŁÓD"), RGB(0, 0, 255));
     EXPECT_EQ(StoredVersion(*second, StructSections::VaColors),
-              CString(Utf8ToWide(m_inventory->Version(StructSections::VaColors))));
+        CString(Utf8ToWide(m_inventory->Version(StructSections::VaColors))));
     ExpectKeyedLinesApplied(*second);
     EXPECT_EQ(second->m_hotelSuggestions.size(), 3u);
 
     for (const STRUCT_SECTION& section : StructSections::Table()) {
         SCOPED_TRACE(section.kind);
-        struct stat info {};
+        struct stat info
+        { };
         ::stat((InitFolder() / WideToUtf8(section.fileName)).c_str(), &info);
         const bool rewritten = info.st_ino != inodes[WideToUtf8(section.fileName)];
         EXPECT_EQ(rewritten, section.kind == StructSections::VaColors || StructSections::IsAlwaysSent(section.kind));
@@ -235,7 +239,7 @@ TEST_F(HandelStructsTest, ChangedVersionReplacesOnlyItsSection)
 TEST_F(HandelStructsTest, RefusedTourOperatorSectionFailsBeforeAnythingElse)
 {
     for (const char* data : {"kein XML", "<tourOperatorData><filterString>TUI,1,1,1</filterString></tourOperatorData>",
-                             "<?xml?><tourOperatorData/>"}) {
+             "<?xml?><tourOperatorData/>"}) {
         SCOPED_TRACE(data);
         m_inventory->SetSection(StructSections::VaXml, data);
         auto app = LoggedInApp();
@@ -268,7 +272,8 @@ TEST_F(HandelStructsTest, DamagedCacheIsDroppedAndFetchedAgain)
     }
     const fs::path airports = InitFolder() / "dlc.init";
     const std::string bytes = ReadBytes(airports);
-    std::ofstream(airports, std::ios::binary | std::ios::trunc) << bytes.substr(0, (bytes.size() / 2) & ~std::size_t{1});
+    std::ofstream(airports, std::ios::binary | std::ios::trunc)
+        << bytes.substr(0, (bytes.size() / 2) & ~std::size_t{1});
 
     auto second = LoggedInApp();
     ASSERT_TRUE(second->HandelStructs(FetchInventory(*second)));

@@ -133,10 +133,10 @@ TEST_F(SingleInstanceHandOverTest, SecondStartHandsAThousandCharacterUrlOverOnce
     // Both processes logged the hand-over, neither with the login in it.
     const std::string log = ReadFile(ApplicationLog());
     EXPECT_NE(log.find("Protocol URL handed over to the running instance: velmora://webstart_useuser|RBS01|***|1|"),
-              std::string::npos)
+        std::string::npos)
         << log;
     EXPECT_NE(log.find("Protocol URL received from a second start: velmora://webstart_useuser|RBS01|***|1|"),
-              std::string::npos)
+        std::string::npos)
         << log;
     EXPECT_EQ(log.find(kCredentials), std::string::npos);
 }

@@ -73,7 +73,10 @@ private:
 [[maybe_unused]] ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new CLoginHomeEnvironment);
 
-std::string Utf8(const CString& text) { return WideToUtf8(text.Std()); }
+std::string Utf8(const CString& text)
+{
+    return WideToUtf8(text.Std());
+}
 
 CString AppString(UINT id)
 {
@@ -92,7 +95,10 @@ SLoginFields Credentials(const wchar_t* user, const wchar_t* password, const wch
     return fields;
 }
 
-SLoginFields Jan(bool retain = false) { return Credentials(L"jan.meier", L"Sommer-2024", L"SoNNe", retain); }
+SLoginFields Jan(bool retain = false)
+{
+    return Credentials(L"jan.meier", L"Sommer-2024", L"SoNNe", retain);
+}
 
 // The dialog as far as the sequence is concerned: it keeps what it was told.
 class CRecordingView : public ILoginView
@@ -109,7 +115,10 @@ public:
     void OnShowMessage(const CString& text, UINT) override { messages.push_back(text); }
     void OnLoginComplete(const SLoginResult& loginResult) override { result = loginResult; }
 
-    bool SawStatus(const CString& text) const { return std::find(statuses.begin(), statuses.end(), text) != statuses.end(); }
+    bool SawStatus(const CString& text) const
+    {
+        return std::find(statuses.begin(), statuses.end(), text) != statuses.end();
+    }
 
     SLoginState state;
     std::vector<CString> statuses;
@@ -205,8 +214,9 @@ protected:
         return router.PumpUntil(
             [&] {
                 const SLoginState& state = m_view.state;
-                return state.complete || (state.inputEnabled && state.loginButtonEnabled && !state.waitingForAnswer &&
-                                          !router.HasPendingMessages());
+                return state.complete ||
+                    (state.inputEnabled && state.loginButtonEnabled && !state.waitingForAnswer &&
+                        !router.HasPendingMessages());
             },
             limit);
     }
@@ -301,9 +311,10 @@ TEST_F(LoginSequenceTest, ACompleteLoginHandsTheSessionAndTheResultOver)
     std::vector<std::string> keys;
     for (const auto& [key, value] : session->sessionValues)
         keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"SID_SpezFunktion", "SID_MESSE", "SID_CrsIrisSet", "SID_CrsTomaSperrSet",
-                                              "SID_RSKuerzel", "SID_KLURL[Paginar2]", "SID_KLURL[ServiceCenter]",
-                                              "SID_scOfferTyp", "SID_SettingBit2", "SID_MERGER_IP"}));
+    EXPECT_EQ(keys,
+        (std::vector<std::string>{"SID_SpezFunktion", "SID_MESSE", "SID_CrsIrisSet", "SID_CrsTomaSperrSet",
+            "SID_RSKuerzel", "SID_KLURL[Paginar2]", "SID_KLURL[ServiceCenter]", "SID_scOfferTyp", "SID_SettingBit2",
+            "SID_MERGER_IP"}));
     ASSERT_EQ(session->sessionValues.size(), keys.size());
     EXPECT_EQ(session->sessionValues[0].second, "4");
     EXPECT_EQ(session->sessionValues[3].second, m_inventory->Data(10)) << "the raw BAUESP data arrives whole";
@@ -350,7 +361,8 @@ TEST_F(LoginSequenceTest, ACredentialBeyondLatin1ReachesTheServerWhole)
 
 TEST_F(LoginSequenceTest, EveryRefusalGivesTheInputBackAndTheNextPressStartsOver)
 {
-    struct SCase {
+    struct SCase
+    {
         const char* forcedAnswer;  // null: the fixture's own answer
         SLoginFields fields;
         UINT textId;
@@ -389,7 +401,8 @@ TEST_F(LoginSequenceTest, EveryRefusalGivesTheInputBackAndTheNextPressStartsOver
 
 TEST_F(LoginSequenceTest, MissingInputSendsNothingAndPointsAtTheFirstEmptyField)
 {
-    struct SCase {
+    struct SCase
+    {
         SLoginFields fields;
         ELoginField focus;
     } cases[] = {
@@ -427,8 +440,8 @@ TEST_F(LoginSequenceTest, TheSessionOfALoginKeepsTheOptionsTheSettingsPush)
     options.PushTo(endpoint, m_app->m_strSessionId, m_app->m_strVersion);
     const std::optional<CLoginServerData::SSession> session = m_login->Session(m_login->LastSessionOf("jan.meier"));
     ASSERT_TRUE(session.has_value());
-    EXPECT_EQ(session->options, (std::vector<std::pair<std::string, std::string>>{{"SID_Ort", "Köln & Bonn"},
-                                                                               {"SID_Rows", "25"}}));
+    EXPECT_EQ(session->options,
+        (std::vector<std::pair<std::string, std::string>>{{"SID_Ort", "Köln & Bonn"}, {"SID_Rows", "25"}}));
 }
 
 // ---------------------------------------------------------------- timeouts and failures

@@ -27,418 +27,427 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct SMessage {
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-  std::wstring response;  // g_strResponse when the handler ran
+struct SMessage
+{
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::wstring response;  // g_strResponse when the handler ran
 };
 
 // A window as far as the service is concerned: it records what it is told.
-class CRecordingWindow {
+class CRecordingWindow
+{
 public:
-  CRecordingWindow()
-      : m_target([this](UINT message, WPARAM wParam, LPARAM lParam) {
-          m_messages.push_back({message, wParam, lParam, g_strResponse.Std()});
-          return LRESULT{0};
+    CRecordingWindow()
+        : m_target([this](UINT message, WPARAM wParam, LPARAM lParam) {
+            m_messages.push_back({message, wParam, lParam, g_strResponse.Std()});
+            return LRESULT{0};
         })
-  {
-  }
-  HWND Hwnd() const { return m_target.GetSafeHwnd(); }
-  const std::vector<SMessage>& Messages() const { return m_messages; }
-  void Destroy() { m_target.Destroy(); }
+    { }
+    HWND Hwnd() const { return m_target.GetSafeHwnd(); }
+    const std::vector<SMessage>& Messages() const { return m_messages; }
+    void Destroy() { m_target.Destroy(); }
 
 private:
-  std::vector<SMessage> m_messages;
-  CMessageTarget m_target;
+    std::vector<SMessage> m_messages;
+    CMessageTarget m_target;
 };
 
-class CRecordingTarget : public CServerCommunication {
+class CRecordingTarget : public CServerCommunication
+{
 public:
-  void OnServerResponse(LPCWSTR answer) override
-  {
-    std::lock_guard lock(m_mutex);
-    m_answers.emplace_back(answer);
-    m_threads.push_back(std::this_thread::get_id());
-  }
-  void OnProgress(WPARAM) override {}
-  std::vector<std::wstring> Answers()
-  {
-    std::lock_guard lock(m_mutex);
-    return m_answers;
-  }
-  std::vector<std::thread::id> Threads()
-  {
-    std::lock_guard lock(m_mutex);
-    return m_threads;
-  }
+    void OnServerResponse(LPCWSTR answer) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_answers.emplace_back(answer);
+        m_threads.push_back(std::this_thread::get_id());
+    }
+    void OnProgress(WPARAM) override { }
+    std::vector<std::wstring> Answers()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_answers;
+    }
+    std::vector<std::thread::id> Threads()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_threads;
+    }
 
 private:
-  std::mutex m_mutex;
-  std::vector<std::wstring> m_answers;
-  std::vector<std::thread::id> m_threads;
+    std::mutex m_mutex;
+    std::vector<std::wstring> m_answers;
+    std::vector<std::thread::id> m_threads;
 };
 
-class RequestServiceTest : public ::testing::Test {
+class RequestServiceTest : public ::testing::Test
+{
 protected:
-  void SetUp() override
-  {
-    CMessageRouter::Global().AttachToCurrentThread();
-    m_server = CLoopbackServer::Http();
-    (*m_server)->Get("/hello", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content("hello", "text/plain");
-    });
-    (*m_server)->Get("/echo", [](const httplib::Request& request, httplib::Response& response) {
-      response.set_content("GET " + request.get_header_value("Authorization"), "text/plain");
-    });
-    (*m_server)->Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
-      response.set_content("POST " + request.body, "text/plain");
-    });
-    (*m_server)->Get("/held", [this](const httplib::Request&, httplib::Response& response) {
-      m_heldArrived.Release();
-      m_release.WaitFor(10s);
-      response.set_content("late answer", "text/plain");
-    });
-    (*m_server)->Get("/trickle", [this](const httplib::Request&, httplib::Response& response) {
-      response.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
-        if (offset == 0) {
-          sink.write("first part ", 11);
-          m_heldArrived.Release();
-          return true;
-        }
-        m_release.WaitFor(10s);
-        sink.write("rest", 4);
-        sink.done();
-        return true;
-      });
-    });
-    (*m_server)->Get("/answer", [this](const httplib::Request&, httplib::Response& response) {
-      std::lock_guard lock(m_answerMutex);
-      response.set_content(m_answer, "text/plain; charset=utf-8");
-    });
-    m_server->Start();
+    void SetUp() override
+    {
+        CMessageRouter::Global().AttachToCurrentThread();
+        m_server = CLoopbackServer::Http();
+        (*m_server)->Get("/hello",
+            [](const httplib::Request&, httplib::Response& response) { response.set_content("hello", "text/plain"); });
+        (*m_server)->Get("/echo", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content("GET " + request.get_header_value("Authorization"), "text/plain");
+        });
+        (*m_server)->Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content("POST " + request.body, "text/plain");
+        });
+        (*m_server)->Get("/held", [this](const httplib::Request&, httplib::Response& response) {
+            m_heldArrived.Release();
+            m_release.WaitFor(10s);
+            response.set_content("late answer", "text/plain");
+        });
+        (*m_server)->Get("/trickle", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) {
+                    sink.write("first part ", 11);
+                    m_heldArrived.Release();
+                    return true;
+                }
+                m_release.WaitFor(10s);
+                sink.write("rest", 4);
+                sink.done();
+                return true;
+            });
+        });
+        (*m_server)->Get("/answer", [this](const httplib::Request&, httplib::Response& response) {
+            std::lock_guard lock(m_answerMutex);
+            response.set_content(m_answer, "text/plain; charset=utf-8");
+        });
+        m_server->Start();
 
-    g_sslConnection.SetSecure(false);
-    g_sslConnection.m_strServerName = L"127.0.0.1";
-    g_sslConnection.m_nPort = m_server->Port();
-    g_sslConnection.m_receiveTimeout = 5s;
-    g_sslConnection.m_strExtraHeaders.clear();
-    g_strRequestBody.Empty();
-    g_strResponse = L"untouched";
-  }
+        g_sslConnection.SetSecure(false);
+        g_sslConnection.m_strServerName = L"127.0.0.1";
+        g_sslConnection.m_nPort = m_server->Port();
+        g_sslConnection.m_receiveTimeout = 5s;
+        g_sslConnection.m_strExtraHeaders.clear();
+        g_strRequestBody.Empty();
+        g_strResponse = L"untouched";
+    }
 
-  void TearDown() override
-  {
-    m_release.Release();
-    RequestThreadData(nullptr, false, false);
-    CMessageRouter::Global().PumpPending();
-    m_server->Stop();
-  }
+    void TearDown() override
+    {
+        m_release.Release();
+        RequestThreadData(nullptr, false, false);
+        CMessageRouter::Global().PumpPending();
+        m_server->Stop();
+    }
 
-  // The callers' order: cancel, connect, path, (body), start.
-  void Start(HWND window, const std::wstring& path, bool synchronous = false)
-  {
-    RequestThreadData(nullptr, false, false);
-    ASSERT_TRUE(g_sslConnection.Connect());
-    g_sslConnection.SetRequestPath(path);
-    RequestThreadData(window, false, synchronous);
-  }
+    // The callers' order: cancel, connect, path, (body), start.
+    void Start(HWND window, const std::wstring& path, bool synchronous = false)
+    {
+        RequestThreadData(nullptr, false, false);
+        ASSERT_TRUE(g_sslConnection.Connect());
+        g_sslConnection.SetRequestPath(path);
+        RequestThreadData(window, false, synchronous);
+    }
 
-  bool PumpUntilMessages(const CRecordingWindow& window, size_t count, std::chrono::milliseconds limit = 5s)
-  {
-    return CMessageRouter::Global().PumpUntil([&] { return window.Messages().size() >= count; }, limit);
-  }
+    bool PumpUntilMessages(const CRecordingWindow& window, size_t count, std::chrono::milliseconds limit = 5s)
+    {
+        return CMessageRouter::Global().PumpUntil([&] { return window.Messages().size() >= count; }, limit);
+    }
 
-  // Lets any message that should not come have its chance to arrive.
-  void PumpForAWhile() { CMessageRouter::Global().PumpUntil([] { return false; }, 300ms); }
+    // Lets any message that should not come have its chance to arrive.
+    void PumpForAWhile()
+    {
+        CMessageRouter::Global().PumpUntil([] { return false; }, 300ms);
+    }
 
-  void SetAnswer(const std::string& answer)
-  {
-    std::lock_guard lock(m_answerMutex);
-    m_answer = answer;
-  }
+    void SetAnswer(const std::string& answer)
+    {
+        std::lock_guard lock(m_answerMutex);
+        m_answer = answer;
+    }
 
-  vel::test::TempHome m_home;
-  std::unique_ptr<CLoopbackServer> m_server;
-  CLatch m_release;
-  CLatch m_heldArrived;
-  std::mutex m_answerMutex;
-  std::string m_answer;
+    vel::test::TempHome m_home;
+    std::unique_ptr<CLoopbackServer> m_server;
+    CLatch m_release;
+    CLatch m_heldArrived;
+    std::mutex m_answerMutex;
+    std::string m_answer;
 };
 
 TEST_F(RequestServiceTest, DeliversTheAnswerToTheWindowThatAskedForIt)
 {
-  CRecordingWindow window;
-  Start(window.Hwnd(), L"/hello");
-  EXPECT_TRUE(IsRequestRunning());
-  ASSERT_TRUE(PumpUntilMessages(window, 1));
-  PumpForAWhile();
-  ASSERT_EQ(window.Messages().size(), 1u);
-  const SMessage& message = window.Messages()[0];
-  EXPECT_EQ(message.message, UM_REQUESTDATA);
-  EXPECT_EQ(message.wParam, REQUESTDATA_COMPLETE);
-  EXPECT_EQ(message.response, L"hello");
-  EXPECT_FALSE(IsRequestRunning());
-  EXPECT_EQ(g_hRequestThread.load(), -1);
-  EXPECT_FALSE(g_sslConnection.IsSessionOpen()) << "the worker closes the connection after the answer";
+    CRecordingWindow window;
+    Start(window.Hwnd(), L"/hello");
+    EXPECT_TRUE(IsRequestRunning());
+    ASSERT_TRUE(PumpUntilMessages(window, 1));
+    PumpForAWhile();
+    ASSERT_EQ(window.Messages().size(), 1u);
+    const SMessage& message = window.Messages()[0];
+    EXPECT_EQ(message.message, UM_REQUESTDATA);
+    EXPECT_EQ(message.wParam, REQUESTDATA_COMPLETE);
+    EXPECT_EQ(message.response, L"hello");
+    EXPECT_FALSE(IsRequestRunning());
+    EXPECT_EQ(g_hRequestThread.load(), -1);
+    EXPECT_FALSE(g_sslConnection.IsSessionOpen()) << "the worker closes the connection after the answer";
 }
 
 TEST_F(RequestServiceTest, SendsTheBodyAsPostAndEmptiesIt)
 {
-  struct SCase {
-    const wchar_t* body;
-    const wchar_t* expected;
-  } cases[] = {{L"", L"GET "}, {L"x", L"POST x"}, {L"job=add&name=M\u00FCller", L"POST job=add&name=M\u00FCller"}};
-  for (const SCase& testCase : cases) {
-    CRecordingWindow window;
-    RequestThreadData(nullptr, false, false);
-    ASSERT_TRUE(g_sslConnection.Connect());
-    g_sslConnection.SetRequestPath(L"/echo");
-    g_strRequestBody = testCase.body;
-    RequestThreadData(window.Hwnd(), false, false);
-    EXPECT_TRUE(g_strRequestBody.IsEmpty());
-    ASSERT_TRUE(PumpUntilMessages(window, 1));
-    EXPECT_EQ(window.Messages()[0].response, testCase.expected);
-  }
+    struct SCase
+    {
+        const wchar_t* body;
+        const wchar_t* expected;
+    } cases[] = {{L"", L"GET "}, {L"x", L"POST x"}, {L"job=add&name=M\u00FCller", L"POST job=add&name=M\u00FCller"}};
+    for (const SCase& testCase : cases) {
+        CRecordingWindow window;
+        RequestThreadData(nullptr, false, false);
+        ASSERT_TRUE(g_sslConnection.Connect());
+        g_sslConnection.SetRequestPath(L"/echo");
+        g_strRequestBody = testCase.body;
+        RequestThreadData(window.Hwnd(), false, false);
+        EXPECT_TRUE(g_strRequestBody.IsEmpty());
+        ASSERT_TRUE(PumpUntilMessages(window, 1));
+        EXPECT_EQ(window.Messages()[0].response, testCase.expected);
+    }
 }
 
 TEST_F(RequestServiceTest, SendsTheBuiltInAuthorisationWhenAsked)
 {
-  CRecordingWindow window;
-  SetBuiltInCredential(L"dGVzdDp0ZXN0");
-  RequestThreadData(nullptr, false, false);
-  ASSERT_TRUE(g_sslConnection.Connect());
-  g_sslConnection.SetRequestPath(L"/echo");
-  RequestThreadData(window.Hwnd(), true, false);
-  ASSERT_TRUE(PumpUntilMessages(window, 1));
-  EXPECT_EQ(window.Messages()[0].response, L"GET Basic dGVzdDp0ZXN0");
-  SetBuiltInCredential(L"UmF2ZW5ob2xtOnRxNTdr");
+    CRecordingWindow window;
+    SetBuiltInCredential(L"dGVzdDp0ZXN0");
+    RequestThreadData(nullptr, false, false);
+    ASSERT_TRUE(g_sslConnection.Connect());
+    g_sslConnection.SetRequestPath(L"/echo");
+    RequestThreadData(window.Hwnd(), true, false);
+    ASSERT_TRUE(PumpUntilMessages(window, 1));
+    EXPECT_EQ(window.Messages()[0].response, L"GET Basic dGVzdDp0ZXN0");
+    SetBuiltInCredential(L"UmF2ZW5ob2xtOnRxNTdr");
 }
 
 TEST_F(RequestServiceTest, DecodesOnlyReferencesThatCannotBecomeSyntax)
 {
-  struct SCase {
-    const char* answer;
-    const wchar_t* expected;
-  } cases[] = {
-      {"Stra&#223;e &#xe4;", L"Straße ä"},
-      // Escaped quotes and brackets stay escaped: decoded, they would end a JSON string or
-      // open an XML element; the parser decodes them inside the value.
-      {"{\"name\":\"A&#34;B\"}", L"{\"name\":\"A&#34;B\"}"},
-      {"<v>&#60;b&#62; &#x26;</v>", L"<v>&#60;b&#62; &#x26;</v>"},
-      {"a&#124;b&#10;c", L"a&#124;b&#10;c"},
-      {"&#xd83d;&#xde00; &#1234; &#12345; &#xd83d;x", L"\U0001F600 \u04D2 &#12345; \uFFFDx"},
-      {"&amp; &#228", L"&amp; &#228"},
-      // Characters between the digits and ";" are text, never swallowed by a reference.
-      {"&#200|;x &#x;", L"&#200|;x &#x;"},
-  };
-  for (const SCase& testCase : cases) {
-    SetAnswer(testCase.answer);
-    CRecordingWindow window;
-    Start(window.Hwnd(), L"/answer");
-    ASSERT_TRUE(PumpUntilMessages(window, 1));
-    EXPECT_EQ(window.Messages()[0].response, testCase.expected) << testCase.answer;
-  }
+    struct SCase
+    {
+        const char* answer;
+        const wchar_t* expected;
+    } cases[] = {
+        {"Stra&#223;e &#xe4;", L"Straße ä"},
+        // Escaped quotes and brackets stay escaped: decoded, they would end a JSON string or
+        // open an XML element; the parser decodes them inside the value.
+        {"{\"name\":\"A&#34;B\"}", L"{\"name\":\"A&#34;B\"}"},
+        {"<v>&#60;b&#62; &#x26;</v>", L"<v>&#60;b&#62; &#x26;</v>"},
+        {"a&#124;b&#10;c", L"a&#124;b&#10;c"},
+        {"&#xd83d;&#xde00; &#1234; &#12345; &#xd83d;x", L"\U0001F600 \u04D2 &#12345; \uFFFDx"},
+        {"&amp; &#228", L"&amp; &#228"},
+        // Characters between the digits and ";" are text, never swallowed by a reference.
+        {"&#200|;x &#x;", L"&#200|;x &#x;"},
+    };
+    for (const SCase& testCase : cases) {
+        SetAnswer(testCase.answer);
+        CRecordingWindow window;
+        Start(window.Hwnd(), L"/answer");
+        ASSERT_TRUE(PumpUntilMessages(window, 1));
+        EXPECT_EQ(window.Messages()[0].response, testCase.expected) << testCase.answer;
+    }
 }
 
 TEST_F(RequestServiceTest, ReportsATransportErrorWithItsNumber)
 {
-  CRecordingWindow window;
-  const int port = m_server->Port();
-  m_server->Stop();
-  RequestThreadData(nullptr, false, false);
-  g_sslConnection.m_nPort = port;
-  ASSERT_TRUE(g_sslConnection.Connect());
-  g_sslConnection.SetRequestPath(L"/hello");
-  g_strRequestBody = L"data";
-  RequestThreadData(window.Hwnd(), false, false);
-  ASSERT_TRUE(PumpUntilMessages(window, 1));
-  const SMessage& message = window.Messages()[0];
-  EXPECT_EQ(message.message, UM_REQUESTDONE);
-  EXPECT_EQ(message.wParam, REQUESTDONE_WININET_ERROR);
-  EXPECT_EQ(message.lParam, static_cast<LPARAM>(wininet::ERROR_INTERNET_CANNOT_CONNECT));
-  EXPECT_EQ(message.response, L"untouched");
-  EXPECT_TRUE(g_strRequestBody.IsEmpty()) << "the body is emptied after a failed request too";
+    CRecordingWindow window;
+    const int port = m_server->Port();
+    m_server->Stop();
+    RequestThreadData(nullptr, false, false);
+    g_sslConnection.m_nPort = port;
+    ASSERT_TRUE(g_sslConnection.Connect());
+    g_sslConnection.SetRequestPath(L"/hello");
+    g_strRequestBody = L"data";
+    RequestThreadData(window.Hwnd(), false, false);
+    ASSERT_TRUE(PumpUntilMessages(window, 1));
+    const SMessage& message = window.Messages()[0];
+    EXPECT_EQ(message.message, UM_REQUESTDONE);
+    EXPECT_EQ(message.wParam, REQUESTDONE_WININET_ERROR);
+    EXPECT_EQ(message.lParam, static_cast<LPARAM>(wininet::ERROR_INTERNET_CANNOT_CONNECT));
+    EXPECT_EQ(message.response, L"untouched");
+    EXPECT_TRUE(g_strRequestBody.IsEmpty()) << "the body is emptied after a failed request too";
 }
 
 TEST_F(RequestServiceTest, WithoutAWindowTheAnswerIsKeptAndNothingPosted)
 {
-  CRecordingWindow bystander;
-  Start(REQUEST_NO_WINDOW, L"/hello");
-  ASSERT_TRUE(CMessageRouter::Global().PumpUntil([] { return !IsRequestRunning(); }, 5s));
-  EXPECT_EQ(g_strResponse, L"hello");
-  EXPECT_TRUE(bystander.Messages().empty());
+    CRecordingWindow bystander;
+    Start(REQUEST_NO_WINDOW, L"/hello");
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([] { return !IsRequestRunning(); }, 5s));
+    EXPECT_EQ(g_strResponse, L"hello");
+    EXPECT_TRUE(bystander.Messages().empty());
 }
 
 TEST_F(RequestServiceTest, ADestroyedWindowGetsNothing)
 {
-  auto window = std::make_unique<CRecordingWindow>();
-  Start(window->Hwnd(), L"/hello");
-  window->Destroy();
-  ASSERT_TRUE(CMessageRouter::Global().PumpUntil([] { return !IsRequestRunning(); }, 5s));
-  EXPECT_TRUE(window->Messages().empty());
+    auto window = std::make_unique<CRecordingWindow>();
+    Start(window->Hwnd(), L"/hello");
+    window->Destroy();
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([] { return !IsRequestRunning(); }, 5s));
+    EXPECT_TRUE(window->Messages().empty());
 }
 
 TEST_F(RequestServiceTest, RunsSynchronouslyOnTheCallingThread)
 {
-  CRecordingWindow window;
-  Start(window.Hwnd(), L"/hello", true);
-  EXPECT_EQ(g_strResponse, L"hello") << "the answer is there when the call returns";
-  EXPECT_FALSE(IsRequestRunning());
-  ASSERT_TRUE(PumpUntilMessages(window, 1));
-  EXPECT_EQ(window.Messages()[0].message, UM_REQUESTDATA);
+    CRecordingWindow window;
+    Start(window.Hwnd(), L"/hello", true);
+    EXPECT_EQ(g_strResponse, L"hello") << "the answer is there when the call returns";
+    EXPECT_FALSE(IsRequestRunning());
+    ASSERT_TRUE(PumpUntilMessages(window, 1));
+    EXPECT_EQ(window.Messages()[0].message, UM_REQUESTDATA);
 }
 
 // ---- cancelling ----------------------------------------------------------------------------
 
-class RequestServiceCancelTest : public RequestServiceTest, public ::testing::WithParamInterface<const wchar_t*> {};
+class RequestServiceCancelTest : public RequestServiceTest, public ::testing::WithParamInterface<const wchar_t*>
+{ };
 
 TEST_P(RequestServiceCancelTest, EscapeEndsTheRequestAtOnceAndNothingLateArrives)
 {
-  CRecordingWindow window;
-  bool arrowRestored = false;
-  SetArrowCursorHook([&] { arrowRestored = true; });
-  Start(window.Hwnd(), GetParam());
-  ASSERT_TRUE(m_heldArrived.WaitFor(5s));
+    CRecordingWindow window;
+    bool arrowRestored = false;
+    SetArrowCursorHook([&] { arrowRestored = true; });
+    Start(window.Hwnd(), GetParam());
+    ASSERT_TRUE(m_heldArrived.WaitFor(5s));
 
-  const auto started = std::chrono::steady_clock::now();
-  RequestThreadData(nullptr, false, false);
-  const auto took = std::chrono::steady_clock::now() - started;
-  SetArrowCursorHook(nullptr);
-  RecordProperty("cancel_us", std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
-  EXPECT_LT(took, 1s) << "the cancel waited for the server";
-  EXPECT_TRUE(arrowRestored);
-  EXPECT_FALSE(IsRequestRunning());
+    const auto started = std::chrono::steady_clock::now();
+    RequestThreadData(nullptr, false, false);
+    const auto took = std::chrono::steady_clock::now() - started;
+    SetArrowCursorHook(nullptr);
+    RecordProperty("cancel_us", std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
+    EXPECT_LT(took, 1s) << "the cancel waited for the server";
+    EXPECT_TRUE(arrowRestored);
+    EXPECT_FALSE(IsRequestRunning());
 
-  m_release.Release();
-  PumpForAWhile();
-  ASSERT_EQ(window.Messages().size(), 1u);
-  EXPECT_EQ(window.Messages()[0].message, UM_REQUESTDONE);
-  EXPECT_EQ(window.Messages()[0].wParam, REQUESTDONE_CANCELLED);
-  EXPECT_EQ(g_strResponse, L"untouched") << "the cancelled request's answer reached g_strResponse";
-  EXPECT_TRUE(g_sslConnection.IsSessionOpen()) << "the cancel connects again";
+    m_release.Release();
+    PumpForAWhile();
+    ASSERT_EQ(window.Messages().size(), 1u);
+    EXPECT_EQ(window.Messages()[0].message, UM_REQUESTDONE);
+    EXPECT_EQ(window.Messages()[0].wParam, REQUESTDONE_CANCELLED);
+    EXPECT_EQ(g_strResponse, L"untouched") << "the cancelled request's answer reached g_strResponse";
+    EXPECT_TRUE(g_sslConnection.IsSessionOpen()) << "the cancel connects again";
 }
 
-INSTANTIATE_TEST_SUITE_P(WhileWaitingAndWhileReading, RequestServiceCancelTest, ::testing::Values(L"/held", L"/trickle"),
-                         [](const auto& info) { return std::wstring(info.param) == L"/held" ? "BeforeTheAnswer" : "MidTransfer"; });
+INSTANTIATE_TEST_SUITE_P(WhileWaitingAndWhileReading, RequestServiceCancelTest,
+    ::testing::Values(L"/held", L"/trickle"),
+    [](const auto& info) { return std::wstring(info.param) == L"/held" ? "BeforeTheAnswer" : "MidTransfer"; });
 
 TEST_F(RequestServiceTest, AnAnswerThatWasNotHandedOverYetIsDroppedByACancel)
 {
-  CRecordingWindow window;
-  Start(window.Hwnd(), L"/hello");
-  // The worker is done and its answer waits in the queue, not yet on the UI thread.
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (!CMessageRouter::Global().HasPendingMessages() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(1ms);
-  ASSERT_TRUE(CMessageRouter::Global().HasPendingMessages());
+    CRecordingWindow window;
+    Start(window.Hwnd(), L"/hello");
+    // The worker is done and its answer waits in the queue, not yet on the UI thread.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!CMessageRouter::Global().HasPendingMessages() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(CMessageRouter::Global().HasPendingMessages());
 
-  RequestThreadData(nullptr, false, false);
-  PumpForAWhile();
-  ASSERT_EQ(window.Messages().size(), 1u);
-  EXPECT_EQ(window.Messages()[0].message, UM_REQUESTDONE);
-  EXPECT_EQ(window.Messages()[0].wParam, REQUESTDONE_CANCELLED);
-  EXPECT_EQ(g_strResponse, L"untouched");
+    RequestThreadData(nullptr, false, false);
+    PumpForAWhile();
+    ASSERT_EQ(window.Messages().size(), 1u);
+    EXPECT_EQ(window.Messages()[0].message, UM_REQUESTDONE);
+    EXPECT_EQ(window.Messages()[0].wParam, REQUESTDONE_CANCELLED);
+    EXPECT_EQ(g_strResponse, L"untouched");
 }
 
 TEST_F(RequestServiceTest, ASecondStartCancelsTheFirstAndGetsTheRealAnswer)
 {
-  CRecordingWindow first;
-  CRecordingWindow second;
-  Start(first.Hwnd(), L"/held");
-  ASSERT_TRUE(m_heldArrived.WaitFor(5s));
-  // A caller that skips the cancel and reuses the connection at once.
-  ASSERT_TRUE(g_sslConnection.Connect());
-  g_sslConnection.SetRequestPath(L"/hello");
-  RequestThreadData(second.Hwnd(), false, false);
-  m_release.Release();
+    CRecordingWindow first;
+    CRecordingWindow second;
+    Start(first.Hwnd(), L"/held");
+    ASSERT_TRUE(m_heldArrived.WaitFor(5s));
+    // A caller that skips the cancel and reuses the connection at once.
+    ASSERT_TRUE(g_sslConnection.Connect());
+    g_sslConnection.SetRequestPath(L"/hello");
+    RequestThreadData(second.Hwnd(), false, false);
+    m_release.Release();
 
-  ASSERT_TRUE(PumpUntilMessages(second, 1));
-  PumpForAWhile();
-  ASSERT_EQ(first.Messages().size(), 1u);
-  EXPECT_EQ(first.Messages()[0].message, UM_REQUESTDONE);
-  EXPECT_EQ(first.Messages()[0].wParam, REQUESTDONE_CANCELLED);
-  ASSERT_EQ(second.Messages().size(), 1u);
-  EXPECT_EQ(second.Messages()[0].message, UM_REQUESTDATA);
-  EXPECT_EQ(second.Messages()[0].response, L"hello");
+    ASSERT_TRUE(PumpUntilMessages(second, 1));
+    PumpForAWhile();
+    ASSERT_EQ(first.Messages().size(), 1u);
+    EXPECT_EQ(first.Messages()[0].message, UM_REQUESTDONE);
+    EXPECT_EQ(first.Messages()[0].wParam, REQUESTDONE_CANCELLED);
+    ASSERT_EQ(second.Messages().size(), 1u);
+    EXPECT_EQ(second.Messages()[0].message, UM_REQUESTDATA);
+    EXPECT_EQ(second.Messages()[0].response, L"hello");
 }
 
 TEST_F(RequestServiceTest, AFailedReconnectAfterACancelStillTellsTheNewWindow)
 {
-  CRecordingWindow first;
-  CRecordingWindow second;
-  Start(first.Hwnd(), L"/held");
-  ASSERT_TRUE(m_heldArrived.WaitFor(5s));
-  g_sslConnection.m_strServerName = L"";  // the reconnect cannot succeed
+    CRecordingWindow first;
+    CRecordingWindow second;
+    Start(first.Hwnd(), L"/held");
+    ASSERT_TRUE(m_heldArrived.WaitFor(5s));
+    g_sslConnection.m_strServerName = L"";  // the reconnect cannot succeed
 
-  EXPECT_FALSE(RequestThreadData(second.Hwnd(), false, false));
-  m_release.Release();
-  PumpForAWhile();
-  ASSERT_EQ(first.Messages().size(), 1u);
-  EXPECT_EQ(first.Messages()[0].wParam, REQUESTDONE_CANCELLED);
-  ASSERT_EQ(second.Messages().size(), 1u);
-  EXPECT_EQ(second.Messages()[0].message, UM_REQUESTDONE);
-  EXPECT_EQ(second.Messages()[0].wParam, REQUESTDONE_WININET_ERROR);
-  EXPECT_EQ(second.Messages()[0].lParam, static_cast<LPARAM>(wininet::ERROR_INTERNET_INVALID_URL));
-  EXPECT_FALSE(IsRequestRunning());
+    EXPECT_FALSE(RequestThreadData(second.Hwnd(), false, false));
+    m_release.Release();
+    PumpForAWhile();
+    ASSERT_EQ(first.Messages().size(), 1u);
+    EXPECT_EQ(first.Messages()[0].wParam, REQUESTDONE_CANCELLED);
+    ASSERT_EQ(second.Messages().size(), 1u);
+    EXPECT_EQ(second.Messages()[0].message, UM_REQUESTDONE);
+    EXPECT_EQ(second.Messages()[0].wParam, REQUESTDONE_WININET_ERROR);
+    EXPECT_EQ(second.Messages()[0].lParam, static_cast<LPARAM>(wininet::ERROR_INTERNET_INVALID_URL));
+    EXPECT_FALSE(IsRequestRunning());
 }
 
 TEST_F(RequestServiceTest, AThousandRequestsInARow)
 {
-  CRecordingWindow window;
-  for (int i = 0; i < 1000; ++i) {
-    Start(window.Hwnd(), L"/hello");
-    ASSERT_TRUE(PumpUntilMessages(window, static_cast<size_t>(i + 1))) << "request " << i;
-  }
-  for (const SMessage& message : window.Messages()) {
-    ASSERT_EQ(message.message, UM_REQUESTDATA);
-    ASSERT_EQ(message.response, L"hello");
-  }
+    CRecordingWindow window;
+    for (int i = 0; i < 1000; ++i) {
+        Start(window.Hwnd(), L"/hello");
+        ASSERT_TRUE(PumpUntilMessages(window, static_cast<size_t>(i + 1))) << "request " << i;
+    }
+    for (const SMessage& message : window.Messages()) {
+        ASSERT_EQ(message.message, UM_REQUESTDATA);
+        ASSERT_EQ(message.response, L"hello");
+    }
 }
 
 // ---- the twin for objects ------------------------------------------------------------------
 
 TEST_F(RequestServiceTest, TheTwinHandsTheAnswerToTheObjectOnTheWorker)
 {
-  CRecordingWindow owner;
-  CRecordingTarget target;
-  SetAnswer("Vacancy &#228;");
-  RequestThreadData(nullptr, false, false);
-  ASSERT_TRUE(g_sslConnection.Connect());
-  g_sslConnection.SetRequestPath(L"/answer");
-  RequestThreadDataCallback(&target, owner.Hwnd(), false, false);
-  ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return !target.Answers().empty(); }, 5s));
-  ASSERT_TRUE(CMessageRouter::Global().PumpUntil([] { return !IsRequestRunning(); }, 5s));
-  EXPECT_EQ(target.Answers(), std::vector<std::wstring>{L"Vacancy ä"});
-  EXPECT_NE(target.Threads()[0], std::this_thread::get_id());
-  EXPECT_TRUE(owner.Messages().empty());
+    CRecordingWindow owner;
+    CRecordingTarget target;
+    SetAnswer("Vacancy &#228;");
+    RequestThreadData(nullptr, false, false);
+    ASSERT_TRUE(g_sslConnection.Connect());
+    g_sslConnection.SetRequestPath(L"/answer");
+    RequestThreadDataCallback(&target, owner.Hwnd(), false, false);
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return !target.Answers().empty(); }, 5s));
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([] { return !IsRequestRunning(); }, 5s));
+    EXPECT_EQ(target.Answers(), std::vector<std::wstring>{L"Vacancy ä"});
+    EXPECT_NE(target.Threads()[0], std::this_thread::get_id());
+    EXPECT_TRUE(owner.Messages().empty());
 }
 
 TEST_F(RequestServiceTest, TheTwinTellsTheOwnerOfAFailureAndNothingOfACancel)
 {
-  CRecordingWindow owner;
-  CRecordingTarget target;
-  RequestThreadData(nullptr, false, false);
-  ASSERT_TRUE(g_sslConnection.Connect());
-  g_sslConnection.SetRequestPath(L"/held");
-  RequestThreadDataCallback(&target, owner.Hwnd(), false, false);
-  ASSERT_TRUE(m_heldArrived.WaitFor(5s));
-  RequestThreadDataCallback(nullptr, nullptr, false, false);  // cancels
-  m_release.Release();
-  PumpForAWhile();
-  EXPECT_TRUE(owner.Messages().empty()) << "a cancel is not reported to the owner";
-  EXPECT_TRUE(target.Answers().empty());
+    CRecordingWindow owner;
+    CRecordingTarget target;
+    RequestThreadData(nullptr, false, false);
+    ASSERT_TRUE(g_sslConnection.Connect());
+    g_sslConnection.SetRequestPath(L"/held");
+    RequestThreadDataCallback(&target, owner.Hwnd(), false, false);
+    ASSERT_TRUE(m_heldArrived.WaitFor(5s));
+    RequestThreadDataCallback(nullptr, nullptr, false, false);  // cancels
+    m_release.Release();
+    PumpForAWhile();
+    EXPECT_TRUE(owner.Messages().empty()) << "a cancel is not reported to the owner";
+    EXPECT_TRUE(target.Answers().empty());
 
-  const int port = m_server->Port();
-  m_server->Stop();
-  g_sslConnection.m_nPort = port;
-  ASSERT_TRUE(g_sslConnection.Connect());
-  g_sslConnection.SetRequestPath(L"/hello");
-  RequestThreadDataCallback(&target, owner.Hwnd(), false, false);
-  ASSERT_TRUE(PumpUntilMessages(owner, 1));
-  EXPECT_EQ(owner.Messages()[0].message, UM_REQUESTDONE);
-  EXPECT_EQ(owner.Messages()[0].wParam, static_cast<WPARAM>(wininet::ERROR_INTERNET_CANNOT_CONNECT));
-  EXPECT_EQ(owner.Messages()[0].lParam, 0);
-  EXPECT_TRUE(target.Answers().empty());
+    const int port = m_server->Port();
+    m_server->Stop();
+    g_sslConnection.m_nPort = port;
+    ASSERT_TRUE(g_sslConnection.Connect());
+    g_sslConnection.SetRequestPath(L"/hello");
+    RequestThreadDataCallback(&target, owner.Hwnd(), false, false);
+    ASSERT_TRUE(PumpUntilMessages(owner, 1));
+    EXPECT_EQ(owner.Messages()[0].message, UM_REQUESTDONE);
+    EXPECT_EQ(owner.Messages()[0].wParam, static_cast<WPARAM>(wininet::ERROR_INTERNET_CANNOT_CONNECT));
+    EXPECT_EQ(owner.Messages()[0].lParam, 0);
+    EXPECT_TRUE(target.Answers().empty());
 }
 
 }  // namespace

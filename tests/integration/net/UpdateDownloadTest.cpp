@@ -190,11 +190,12 @@ TEST_F(UpdateDownloadTest, InstallsProgramAndFilesWhoseSizeAndChecksumMatch)
 
     const fs::path program = UpdateFolder() / "Velmain.ex";
     EXPECT_EQ(ReadFile(program), Fixture("update/Velmain.ex"));
-    struct stat info {};
+    struct stat info
+    { };
     ASSERT_EQ(::stat(program.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0755u);
     EXPECT_EQ(ReadFile(UpdateFolder() / "isOK.txt"),
-              "Velmora Steuerdatei - Bitte nicht l\xF6schen!\r\n\r\nOrvado controlfile. Please don't deleted.");
+        "Velmora Steuerdatei - Bitte nicht l\xF6schen!\r\n\r\nOrvado controlfile. Please don't deleted.");
     EXPECT_EQ(ReadFile(UpdateFolder() / "daten" / "hinweis.txt"), Fixture("update/files/hinweis.txt"));
     EXPECT_EQ(ReadFile(UpdateFolder() / "daten" / "laender" / "laender.xml"), Fixture("update/files/laender.xml"));
 
@@ -204,7 +205,7 @@ TEST_F(UpdateDownloadTest, InstallsProgramAndFilesWhoseSizeAndChecksumMatch)
     ASSERT_FALSE(m_status.empty());
     EXPECT_NE(m_status.front().find("Update Download: "), std::string::npos);
     EXPECT_TRUE(std::any_of(m_status.begin(), m_status.end(),
-                            [](const std::string& line) { return line.find("(100% fertig)") != std::string::npos; }));
+        [](const std::string& line) { return line.find("(100% fertig)") != std::string::npos; }));
     EXPECT_EQ(m_status.back(), "");
 
     // The session id went to the server, but not into the log.
@@ -230,9 +231,12 @@ TEST_F(UpdateDownloadTest, RefusesAProgramThatDoesNotMatchItsAnnouncement)
     otherSha[10] = otherSha[10] == '0' ? '1' : '0';
     const std::vector<Case> cases = {
         {"other checksum", announced["update"]["program_size"], otherSha, false},
-        {"announced smaller", static_cast<Json::UInt64>(size - 1), announced["update"]["program_sha256"].asString(), false},
-        {"announced larger", static_cast<Json::UInt64>(size + 1), announced["update"]["program_sha256"].asString(), false},
-        {"answer cut short", announced["update"]["program_size"], announced["update"]["program_sha256"].asString(), true},
+        {"announced smaller", static_cast<Json::UInt64>(size - 1), announced["update"]["program_sha256"].asString(),
+            false},
+        {"announced larger", static_cast<Json::UInt64>(size + 1), announced["update"]["program_sha256"].asString(),
+            false},
+        {"answer cut short", announced["update"]["program_size"], announced["update"]["program_sha256"].asString(),
+            true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,7 +252,8 @@ TEST_F(UpdateDownloadTest, RefusesAProgramThatDoesNotMatchItsAnnouncement)
         m_server->ClearFaults();
         ExpectNothingInstalled();
         ASSERT_EQ(m_messages.size(), 1u);
-        EXPECT_TRUE(m_messages[0].Std().starts_with(L"Fehler (INET_E_DOWNLOAD_FAILURE)")) << WideToUtf8(m_messages[0].Std());
+        EXPECT_TRUE(m_messages[0].Std().starts_with(L"Fehler (INET_E_DOWNLOAD_FAILURE)"))
+            << WideToUtf8(m_messages[0].Std());
     }
 }
 
@@ -294,10 +299,8 @@ TEST_F(UpdateDownloadTest, RefusesAddressesOutsideTheProgramsOwnHttpsServer)
     const std::string port = std::to_string(m_server->Port());
     const std::string file = std::string(kFilesPath) + "hinweis.txt";
     for (const std::string& address : {"https://localhost:" + port + file,  // the same server under another name
-                                       "http://127.0.0.1:" + port + file,
-                                       "https://jan:geheim@127.0.0.1:" + port + file,
-                                       "https://127.0.0.1:1" + file,
-                                       "ftp://127.0.0.1:" + port + file}) {
+             "http://127.0.0.1:" + port + file, "https://jan:geheim@127.0.0.1:" + port + file,
+             "https://127.0.0.1:1" + file, "ftp://127.0.0.1:" + port + file}) {
         SCOPED_TRACE(address);
         m_messages.clear();
         EXPECT_FALSE(Run(FilesOrder({address + "#daten#hinweis.txt"})));
@@ -336,7 +339,7 @@ TEST_F(UpdateDownloadTest, OneFailedFileFailsTheWholeUpdate)
     EXPECT_EQ(StoredLevel(), CString(L""));
     const std::string log = ReadFile(ApplicationLog());
     EXPECT_NE(log.find("AutoUpdate[5] von " + FileUrl("fehlt.txt") + " nach daten/fehlt.txt Downloadfehler"),
-              std::string::npos);
+        std::string::npos);
 
     // A single file whose announced checksum does not match fails it as well.
     m_messages.clear();

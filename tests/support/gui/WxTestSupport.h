@@ -33,12 +33,10 @@ public:
 };
 
 // Registered once per program by whichever test file includes this header.
-inline ::testing::Environment* const g_wxAppEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WxAppEnvironment);
+inline ::testing::Environment* const g_wxAppEnvironment = ::testing::AddGlobalTestEnvironment(new WxAppEnvironment);
 
 // The control as its own Render(wxDC&) draws it, at its client size.
-template <class Control>
-wxImage RenderToImage(const Control& control)
+template <class Control> wxImage RenderToImage(const Control& control)
 {
     wxBitmap bitmap(control.GetClientSize(), 24);
     {
@@ -57,7 +55,8 @@ inline wxColour PixelAt(const wxImage& image, int x, int y)
 inline void KeepScreenshot(const wxImage& image, const char* name)
 {
     if (const char* folder = std::getenv("VEL_SCREENSHOT_DIR"))
-        image.Scale(image.GetWidth() * 4, image.GetHeight() * 4).SaveFile(wxString(folder) + "/" + name, wxBITMAP_TYPE_PNG);
+        image.Scale(image.GetWidth() * 4, image.GetHeight() * 4)
+            .SaveFile(wxString(folder) + "/" + name, wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace vel::test

@@ -13,8 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PathOf(const wchar_t* text) { return fs::path(WideToUtf8(text)); }
-fs::path PathOf(const CString& text) { return PathOf(text.GetString()); }
+fs::path PathOf(const wchar_t* text)
+{
+    return fs::path(WideToUtf8(text));
+}
+fs::path PathOf(const CString& text)
+{
+    return PathOf(text.GetString());
+}
 
 class AppPathsTest : public ::testing::Test
 {
@@ -118,17 +124,17 @@ TEST_F(AppPathsTest, FolderBuildersWithCreateMakeEveryLevel)
     };
     const BuilderCase cases[] = {
         {"app data", [](CString& out) { return CAppPaths::GetSpecialFolder(out, CSIDL_APPDATA, true); },
-         m_home.DataHome()},
+            m_home.DataHome()},
         {"maker", [](CString& out) { return CAppPaths::GetMakerFolder(out, true); }, MakerFolder()},
         {"data", [](CString& out) { return CAppPaths::GetDataFolder(out, true); }, DataFolder()},
         {"init", [](CString& out) { return CAppPaths::GetInitFolder(out, true); }, DataFolder() / "init"},
         {"logging", [](CString& out) { return CAppPaths::GetLoggingFolder(out, true); }, DataFolder() / "logging"},
         {"sub", [](CString& out) { return CAppPaths::GetSubFolder(out, L"agencytags", true); },
-         DataFolder() / "agencytags"},
+            DataFolder() / "agencytags"},
         {"sub-agency", [](CString& out) { return CAppPaths::GetSubAgencyFolder(out, L"agencytags", 4711, true); },
-         DataFolder() / "agencytags" / "4711"},
+            DataFolder() / "agencytags" / "4711"},
         {"icons", [](CString& out) { return CAppPaths::GetIconFolder(out, L"agencytags", 4711, true); },
-         DataFolder() / "agencytags" / "4711" / "icons"},
+            DataFolder() / "agencytags" / "4711" / "icons"},
     };
     for (const BuilderCase& builder : cases) {
         SCOPED_TRACE(builder.name);
@@ -150,8 +156,12 @@ TEST_F(AppPathsTest, OnlyTheApplicationDataFolderIsKnown)
 TEST(AppPathsEditionTest, SiblingEditionIsChosenByTheProgramName)
 {
     const std::pair<const wchar_t*, bool> cases[] = {
-        {L"velmain", false}, {L"Orvado", true},       {L"OrvexMain", true},
-        {L"orvado", false},  {L"Velmain_Orvado", true}, {L"", false},
+        {L"velmain", false},
+        {L"Orvado", true},
+        {L"OrvexMain", true},
+        {L"orvado", false},
+        {L"Velmain_Orvado", true},
+        {L"", false},
     };
     for (const auto& [name, sibling] : cases)
         EXPECT_EQ(CAppPaths::IsOrvadoProgramName(name), sibling) << WideToUtf8(name);

@@ -73,8 +73,9 @@ TEST_F(ApplicationLogTest, LineCarriesVersionDateAndText)
 {
     ASSERT_TRUE(m_log.Write(L"Login gestartet"));
     ASSERT_TRUE(m_log.Write(L"Zweite Zeile"));
-    EXPECT_EQ(LogText(), "5.5.9.1937 - 05.03.2024 09:07 - Login gestartet\n"
-                         "5.5.9.1937 - 05.03.2024 09:07 - Zweite Zeile\n");
+    EXPECT_EQ(LogText(),
+        "5.5.9.1937 - 05.03.2024 09:07 - Login gestartet\n"
+        "5.5.9.1937 - 05.03.2024 09:07 - Zweite Zeile\n");
 }
 
 TEST_F(ApplicationLogTest, LinesBeforeStartUpSetTheVersionBeginWithTheSeparator)
@@ -246,7 +247,8 @@ namespace {
 TEST(ApplicationLogConcurrencyTest, ThreadsAndASecondProcessLoseNoLine)
 {
     vel::test::TempHome home;
-    vel::test::ChildProcess child = vel::test::StartChildMode("LogWriter", {}, {.pipeStdin = true, .captureStdout = true});
+    vel::test::ChildProcess child =
+        vel::test::StartChildMode("LogWriter", {}, {.pipeStdin = true, .captureStdout = true});
 
     std::latch start(5);
     std::vector<std::thread> threads;

@@ -32,7 +32,8 @@ protected:
     }
     static unsigned ModeOf(const fs::path& file)
     {
-        struct stat info {};
+        struct stat info
+        { };
         EXPECT_EQ(::stat(file.c_str(), &info), 0);
         return info.st_mode & 0777;
     }
@@ -59,7 +60,8 @@ TEST_F(AtomicFileTest, ReplacingKeepsTheOldContentAsBackupAndTheFileRights)
 
 TEST_F(AtomicFileTest, NewFileGetsTheRequestedRights)
 {
-    const struct {
+    const struct
+    {
         unsigned requested;
     } cases[] = {{0600}, {0644}};
     for (const auto& c : cases) {

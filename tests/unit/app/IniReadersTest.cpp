@@ -28,9 +28,18 @@ public:
 
 const auto* const kSharedHome = ::testing::AddGlobalTestEnvironment(new SharedHome);
 
-fs::path AppDataFolder() { return SharedHome::home->DataHome(); }
-fs::path MakerFolder() { return AppDataFolder() / "Korvell"; }
-fs::path DataFolder() { return MakerFolder() / "Velmora"; }
+fs::path AppDataFolder()
+{
+    return SharedHome::home->DataHome();
+}
+fs::path MakerFolder()
+{
+    return AppDataFolder() / "Korvell";
+}
+fs::path DataFolder()
+{
+    return MakerFolder() / "Velmora";
+}
 
 void WriteFile(const fs::path& path, const std::string& content)
 {
@@ -72,8 +81,14 @@ TEST_F(IniReadersTest, ReadIniValueKeepsCaseAndCommentsAndTakesTheRestAsItStands
         {"empty first line", "\n4711\n", nullptr, true, false, L""},
         {"no key and no first line", "4711\n", nullptr, false, false, L""},
         {"empty file", "", L"xml_target=", false, false, L""},
-        {"Windows-1252 line", "Bosys_Name=M\xFC" "ller\n", L"Bosys_Name=", false, true, L"M\u00FCller"},
-        {"UTF-8 with mark", "\xEF\xBB\xBF" "Bosys_Name=M\xC3\xBCller\n", L"Bosys_Name=", false, true, L"M\u00FCller"},
+        {"Windows-1252 line",
+            "Bosys_Name=M\xFC"
+            "ller\n",
+            L"Bosys_Name=", false, true, L"M\u00FCller"},
+        {"UTF-8 with mark",
+            "\xEF\xBB\xBF"
+            "Bosys_Name=M\xC3\xBCller\n",
+            L"Bosys_Name=", false, true, L"M\u00FCller"},
     };
     for (const ReadIniCase& iniCase : cases) {
         SCOPED_TRACE(iniCase.name);
@@ -95,8 +110,11 @@ TEST_F(IniReadersTest, ReadIniValueLooksInTheFolderOfItsKind)
     fs::current_path(current);
 
     const std::pair<int, const wchar_t*> cases[] = {
-        {IniFolderAppData, L"appdata"}, {IniFolderMaker, L"maker"}, {IniFolderData, L"data"},
-        {IniFolderCurrent, L"current"}, {7, L"current"},
+        {IniFolderAppData, L"appdata"},
+        {IniFolderMaker, L"maker"},
+        {IniFolderData, L"data"},
+        {IniFolderCurrent, L"current"},
+        {7, L"current"},
     };
     for (const auto& [kind, expected] : cases) {
         CString value;
@@ -201,9 +219,9 @@ TEST_F(IniReadersTest, ActiveIniReportListsExistingFilesWithoutCommentsOrEmptyLi
     const CString data(Utf8ToWide(DataFolder().string()));
     const CString maker(Utf8ToWide(MakerFolder().string()));
     EXPECT_EQ(BuildActiveIniReport(L"\r\n").Std(),
-              (CString(L"Aktive Ini-Dateien:\r\n") + L"\r\n" + data + L"/vr.ini\r\n" + L"\t\tsetdebug=1\r\n" +
-                  L"\t\tcrashreport=full\r\n" + L"\r\n" + maker + L"/bosys_control.ini\r\n" +
-                  L"\t\tBosys_Port=5001\r\n").Std());
+        (CString(L"Aktive Ini-Dateien:\r\n") + L"\r\n" + data + L"/vr.ini\r\n" + L"\t\tsetdebug=1\r\n" +
+            L"\t\tcrashreport=full\r\n" + L"\r\n" + maker + L"/bosys_control.ini\r\n" + L"\t\tBosys_Port=5001\r\n")
+            .Std());
 }
 
 TEST_F(IniReadersTest, ActiveIniReportHidesAProxyPassword)

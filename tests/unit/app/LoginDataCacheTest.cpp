@@ -65,7 +65,11 @@ TEST_F(LoginDataCacheTest, FileHoldsByteOrderMarkAndUtf16LittleEndianWithoutTerm
 {
     int error = 0;
     ASSERT_TRUE(m_cache.Store(L"hv.init", L"Struct_HV_ACME", L"v1", L"Aé𝄞", error));
-    const std::string expected("\xFF\xFE" "A\0" "\xE9\0" "\x34\xD8\x1E\xDD", 10);
+    const std::string expected("\xFF\xFE"
+                               "A\0"
+                               "\xE9\0"
+                               "\x34\xD8\x1E\xDD",
+        10);
     EXPECT_EQ(ReadBytes(CacheFile()), expected);
     EXPECT_EQ(CLoginDataCache::Decode(expected), std::wstring(L"Aé𝄞"));
 }
@@ -104,27 +108,27 @@ TEST_F(LoginDataCacheTest, DamagedCacheIsNeverHalfUsed)
 {
     const DamageCase cases[] = {
         {"byte-order mark swapped",
-         [](const fs::path& f) {
-             std::string b = ReadBytes(f);
-             std::swap(b[0], b[1]);
-             WriteBytes(f, b);
-         },
-         L"v1"},
+            [](const fs::path& f) {
+                std::string b = ReadBytes(f);
+                std::swap(b[0], b[1]);
+                WriteBytes(f, b);
+            },
+            L"v1"},
         {"odd byte count", [](const fs::path& f) { WriteBytes(f, ReadBytes(f) + "x"); }, L"v1"},
         {"cut short by one character",
-         [](const fs::path& f) {
-             const std::string b = ReadBytes(f);
-             WriteBytes(f, b.substr(0, b.size() - 2));
-         },
-         L"v1"},
+            [](const fs::path& f) {
+                const std::string b = ReadBytes(f);
+                WriteBytes(f, b.substr(0, b.size() - 2));
+            },
+            L"v1"},
         {"only the byte-order mark left", [](const fs::path& f) { WriteBytes(f, "\xFF\xFE"); }, L"v1"},
         {"a character changed",
-         [](const fs::path& f) {
-             std::string b = ReadBytes(f);
-             b[4] = 'Z';
-             WriteBytes(f, b);
-         },
-         L"v1"},
+            [](const fs::path& f) {
+                std::string b = ReadBytes(f);
+                b[4] = 'Z';
+                WriteBytes(f, b);
+            },
+            L"v1"},
         {"written for another version", [](const fs::path&) {}, L"v2"},
     };
     for (const DamageCase& damage : cases) {
@@ -222,8 +226,7 @@ struct KillCase
 };
 
 class CacheWriterKillTest : public LoginDataCacheTest, public ::testing::WithParamInterface<KillCase>
-{
-};
+{ };
 
 TEST_P(CacheWriterKillTest, NextLoginFindsTheOldCacheOrNone)
 {
@@ -233,8 +236,7 @@ TEST_P(CacheWriterKillTest, NextLoginFindsTheOldCacheOrNone)
         ASSERT_EQ(firstLogin.SectionData(HotelSuggestions(), key, L"v1", LargeSection(L'O')), LargeSection(L'O'));
     }
 
-    vel::test::ChildProcess writer = vel::test::StartChildMode(
-        "StoppedCacheWriter",
+    vel::test::ChildProcess writer = vel::test::StartChildMode("StoppedCacheWriter",
         {InitFolder().string(), ProfileFile().string(), std::to_string(static_cast<int>(GetParam().step))},
         {.captureStdout = true});
     std::optional<std::string> line;
@@ -271,9 +273,8 @@ std::string StepName(const ::testing::TestParamInfo<KillCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(WriteSteps, CacheWriterKillTest,
-                         ::testing::Values(KillCase{Step::PartChunkWritten, true}, KillCase{Step::PartSynced, true},
-                                           KillCase{Step::BackupKept, true}, KillCase{Step::Renamed, false},
-                                           KillCase{Step::CheckStored, false}),
-                         StepName);
+    ::testing::Values(KillCase{Step::PartChunkWritten, true}, KillCase{Step::PartSynced, true},
+        KillCase{Step::BackupKept, true}, KillCase{Step::Renamed, false}, KillCase{Step::CheckStored, false}),
+    StepName);
 
 }  // namespace

@@ -79,7 +79,7 @@ protected:
 
     // The login of an agent of `country` with the feature words and reservation systems given.
     void Login(const char* country, DWORD features0 = 0, DWORD features1 = 0, DWORD bookingSystems = 0,
-               const char* webSplashUrl = nullptr)
+        const char* webSplashUrl = nullptr)
     {
         Json::Value answer = CompleteLoginAnswer();
         answer["country"] = country;
@@ -153,8 +153,12 @@ TEST_F(OfferViewAppTest, PricesConvertWithTheSessionFactor)
         const wchar_t* converted;
     };
     const Case cases[] = {
-        {0.00000999, L"100", false, L"100"}, {2.0, L"100", false, L"200"}, {3.0, L"100", true, L"34"},
-        {1.5, L"101", false, L"152"},        {0.0, L"abc", true, L"abc"},  {1e12, L"100", false, L"2147483647"},
+        {0.00000999, L"100", false, L"100"},
+        {2.0, L"100", false, L"200"},
+        {3.0, L"100", true, L"34"},
+        {1.5, L"101", false, L"152"},
+        {0.0, L"abc", true, L"abc"},
+        {1e12, L"100", false, L"2147483647"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.factor);
@@ -180,8 +184,12 @@ TEST_F(OfferViewAppTest, CurrencyTextsByMarket)
         const wchar_t* suffix;
     };
     const Case cases[] = {
-        {L"de", L"EUR", L"€", L"", L",-"},   {L"FR", L"EUR", L"€", L"", L",-"},  {L"pl", L"PLN", L"PLN", L"", L",-"},
-        {L"GB", L"GBP", L"£", L"£", L""},    {L"ch", L"CHF", L"CHF", L"", L",-"}, {L"at", L"EUR", L"€", L"", L",-"},
+        {L"de", L"EUR", L"€", L"", L",-"},
+        {L"FR", L"EUR", L"€", L"", L",-"},
+        {L"pl", L"PLN", L"PLN", L"", L",-"},
+        {L"GB", L"GBP", L"£", L"£", L""},
+        {L"ch", L"CHF", L"CHF", L"", L",-"},
+        {L"at", L"EUR", L"€", L"", L",-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.market));
@@ -207,8 +215,12 @@ TEST_F(OfferViewAppTest, IrisFallbackKeepsTheIrisTypeOnlyForCapableOperators)
         int fallback;
     };
     const Case cases[] = {
-        {14, L"TUI", true, 200}, {10, L"TUI", true, 200}, {17, L"TUI", false, 15},
-        {24, L"DER", false, 23}, {27, L"XXX", false, 13}, {3, L"DER", true, 200},
+        {14, L"TUI", true, 200},
+        {10, L"TUI", true, 200},
+        {17, L"TUI", false, 15},
+        {24, L"DER", false, 23},
+        {27, L"XXX", false, 13},
+        {3, L"DER", true, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exportType);

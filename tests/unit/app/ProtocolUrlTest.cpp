@@ -14,8 +14,7 @@ struct MessageCase
 };
 
 class ProtocolUrlMessages : public ::testing::TestWithParam<MessageCase>
-{
-};
+{ };
 
 TEST_P(ProtocolUrlMessages, FollowTheKindOfUrl)
 {
@@ -24,12 +23,11 @@ TEST_P(ProtocolUrlMessages, FollowTheKindOfUrl)
     EXPECT_EQ(CProtocolUrl::IdlePassMessage(c.url), c.idlePass) << c.url;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByKind, ProtocolUrlMessages,
+INSTANTIATE_TEST_SUITE_P(ByKind, ProtocolUrlMessages,
     ::testing::Values(MessageCase{L"velmora://webstart_useuser|AG|x|1", WM_VRWEBSTART, WM_VRWEBSTART},
-                      MessageCase{L"velmora:D|4711||12|tolog=abc|654", WM_VRWEBSTART, WM_WEBSTART},
-                      MessageCase{L"velmora:mwxml=TUI%7CX", WM_WEBMW, WM_WEBMW},
-                      MessageCase{L"velmora://ttwebmaske|x", WM_VRWEBSTART, WM_WEBSTART}));
+        MessageCase{L"velmora:D|4711||12|tolog=abc|654", WM_VRWEBSTART, WM_WEBSTART},
+        MessageCase{L"velmora:mwxml=TUI%7CX", WM_WEBMW, WM_WEBMW},
+        MessageCase{L"velmora://ttwebmaske|x", WM_VRWEBSTART, WM_WEBSTART}));
 
 TEST(ProtocolUrl, OnlyTheExactSchemePrefixMakesAProtocolUrl)
 {
@@ -53,21 +51,18 @@ struct MaskCase
 };
 
 class ProtocolUrlMasking : public ::testing::TestWithParam<MaskCase>
-{
-};
+{ };
 
 TEST_P(ProtocolUrlMasking, HidesCredentialsAndKeepsTheRest)
 {
     EXPECT_EQ(CProtocolUrl::MaskedForLog(GetParam().url).Std(), std::wstring(GetParam().logged));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProtocolUrlMasking,
+INSTANTIATE_TEST_SUITE_P(Cases, ProtocolUrlMasking,
     ::testing::Values(
         // Agency login and search start carry Base64 of user:password in field 2.
         MaskCase{L"velmora://webstart_agvlogin|AG1|dXNlcjpwdw==|3", L"velmora://webstart_agvlogin|AG1|***|3"},
-        MaskCase{L"velmora://webstart_useuser|AG1|dXNlcjpwdw==|1|A|B",
-                 L"velmora://webstart_useuser|AG1|***|1|A|B"},
+        MaskCase{L"velmora://webstart_useuser|AG1|dXNlcjpwdw==|1|A|B", L"velmora://webstart_useuser|AG1|***|1|A|B"},
         MaskCase{L"Velmora2://WEBSTART%7cAG1%7CdXNlcjpwdw==%7C1", L"Velmora2://WEBSTART%7cAG1%7C***%7C1"},
         MaskCase{L"velmora://webstart|AG1||1", L"velmora://webstart|AG1||1"},
         // A booking start's login travels as "tolog=", wherever it stands.

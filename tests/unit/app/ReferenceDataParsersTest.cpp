@@ -13,10 +13,9 @@ const COLORREF kMarks[4] = {RGB(255, 255, 255), RGB(204, 255, 153), RGB(222, 248
 
 TEST(ReferenceDataParsers, HotelSuggestionsKeepFieldPositionsAndEscapeLinks)
 {
-    const std::wstring data =
-        L"17| Hôtel Łazienki |3| Zakopane|Tatry|http://x/?a=1&b=2|4|||l2|5|t|u|l3"
-        L"#18|Zweites Haus"
-        L"#";
+    const std::wstring data = L"17| Hôtel Łazienki |3| Zakopane|Tatry|http://x/?a=1&b=2|4|||l2|5|t|u|l3"
+                              L"#18|Zweites Haus"
+                              L"#";
     const auto suggestions = CReferenceDataParsers::ParseHotelSuggestions(data);
     ASSERT_EQ(suggestions.size(), 2u) << "the closing '#' makes no record";
     EXPECT_EQ(suggestions[0].id, 17);
@@ -70,7 +69,7 @@ TEST(ReferenceDataParsers, HotelInBothMarkListsGetsTheThirdColour)
 TEST(ReferenceDataParsers, CidIsTakenFromTheLastLineThatStartsWithIt)
 {
     EXPECT_EQ(CReferenceDataParsers::ParseCid(CReferenceDataText(L"CID=first\nxCID=no\nCID=abc=def\ncid=low")),
-              CString(L"abc"));
+        CString(L"abc"));
     EXPECT_TRUE(CReferenceDataParsers::ParseCid(CReferenceDataText(L"a\n CID=x")).IsEmpty());
 }
 
@@ -93,8 +92,8 @@ TEST(LeadingNumber, ReadsLikeTheServerWritesAndSaturates)
         const wchar_t* text;
         int value;
     };
-    const Case cases[] = {{L"  42abc", 42}, {L"-7", -7}, {L"+5", 5}, {L"x1", 0}, {L"", 0},
-                          {L"99999999999", 2147483647}, {L"-99999999999", -2147483647 - 1}};
+    const Case cases[] = {{L"  42abc", 42}, {L"-7", -7}, {L"+5", 5}, {L"x1", 0}, {L"", 0}, {L"99999999999", 2147483647},
+        {L"-99999999999", -2147483647 - 1}};
     for (const Case& c : cases)
         EXPECT_EQ(ReadLeadingInt(c.text), c.value) << c.text;
     EXPECT_EQ(ReadLeadingHex(L"fF"), 255u);

@@ -41,7 +41,8 @@ struct Received
 class RunningInstance
 {
 public:
-    explicit RunningInstance(const fs::path& folder, const CString& commandLine = CString()) : m_instance(folder)
+    explicit RunningInstance(const fs::path& folder, const CString& commandLine = CString())
+        : m_instance(folder)
     {
         m_decision = m_instance.DecideStart(commandLine);
     }
@@ -92,8 +93,15 @@ protected:
 TEST(SingleInstanceNumber, ReadsTheCommandLineLikePercentD)
 {
     const std::vector<std::pair<const wchar_t*, int>> cases = {
-        {L"7", 7},  {L"  7", 7},       {L"7abc", 7}, {L"+12", 12}, {L"-3", -3},
-        {L"0", 0},  {L"", 0},          {L"abc", 0},  {L"Embedding", 0},
+        {L"7", 7},
+        {L"  7", 7},
+        {L"7abc", 7},
+        {L"+12", 12},
+        {L"-3", -3},
+        {L"0", 0},
+        {L"", 0},
+        {L"abc", 0},
+        {L"Embedding", 0},
     };
     for (const auto& [text, number] : cases)
         EXPECT_EQ(CSingleInstance::ReadNumber(text), number) << WideToUtf8(text);
@@ -223,7 +231,8 @@ TEST_F(SingleInstanceTest, SocketIsPrivateAndGoesAwayWithTheWindow)
     RunningInstance running(Folder());
     ASSERT_TRUE(running.Publish());
     const fs::path socket = running.Instance().SocketPath();
-    struct stat info {};
+    struct stat info
+    { };
     ASSERT_EQ(::lstat(socket.c_str(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);

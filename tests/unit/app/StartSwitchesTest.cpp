@@ -53,10 +53,10 @@ TEST(StartSwitchesTest, VrIniLinesSetTheirBits)
         {"fair mode kept by =0", {L"showmesse=1", L"showmesse=0"}, Switch0::FairMode, 0, L""},
         {"lokal spelling", {L"lokalbooking=1"}, 0, Switch1::LocalBooking, L""},
         {"local cleared", {L"localbooking=1", L"lokalbooking=0"}, 0, 0, L""},
-        {"vacancy, both spellings", {L"allwaysshowvakanz=1", L"alwaysshowvakanz=1"}, 0, Switch1::AlwaysShowVacancy, L""},
+        {"vacancy, both spellings", {L"allwaysshowvakanz=1", L"alwaysshowvakanz=1"}, 0, Switch1::AlwaysShowVacancy,
+            L""},
         {"booking mask target", {L"webbookingmask_target=test"}, 0, Switch1::WebBookingMaskTest, L""},
-        {"booking mask production",
-         {L"webbookingmask_target=test", L"webbookingmask_target=production"}, 0, 0, L""},
+        {"booking mask production", {L"webbookingmask_target=test", L"webbookingmask_target=production"}, 0, 0, L""},
         {"search test booking", {L"searchtestbooking=1"}, 0, Switch1::SearchTestBooking, L""},
         {"reveal pricing", {L"revealpricing=1"}, 0, Switch1::RevealPricing, L""},
         {"own iris plus", {L"vr2_own_irisplus=1"}, 0, Switch1::OwnIrisPlus, L""},
@@ -112,7 +112,8 @@ protected:
 
 TEST_F(StartSwitchesFileTest, ReadsEveryLineOfVrIni)
 {
-    WriteFile(DataFolder() / "vr.ini", "# Einstellungen\r\nSetDebug=1\r\n\r\nlocalbooking=1\r\nversionnumber=5.6.0.2000\r\n");
+    WriteFile(
+        DataFolder() / "vr.ini", "# Einstellungen\r\nSetDebug=1\r\n\r\nlocalbooking=1\r\nversionnumber=5.6.0.2000\r\n");
     StartSwitchState state;
     CStartSwitches::ReadStartSwitchesFrom(CString(Utf8ToWide((DataFolder() / "vr.ini").string())), state);
     EXPECT_EQ(state.switches, Switch0::DebugMode);
@@ -165,8 +166,9 @@ TEST(FeatureDescriptionTest, MarksLabelledBitsAndWarnsOfUnknownOnes)
     EXPECT_EQ(lines[3], std::wstring(L"\tServiceCenter verfügbar (0,2) aktiv."));
     EXPECT_EQ(lines[4], std::wstring(L"\tModul FeWo freigegeben (0,8) inaktiv."));
     EXPECT_EQ(lines[26], std::wstring(L"\tModul Nur Hotel sperren (1,0) inaktiv."));
-    EXPECT_EQ(lines[52], std::wstring(L"\tHotelliste enthält Weltkarten Eintrag im Kontextmenü für aufruf von Google-Maps mit "
-                                 L"Hotel/Ort Koordinaten. (1,26) inaktiv."));
+    EXPECT_EQ(lines[52],
+        std::wstring(L"\tHotelliste enthält Weltkarten Eintrag im Kontextmenü für aufruf von Google-Maps mit "
+                     L"Hotel/Ort Koordinaten. (1,26) inaktiv."));
     EXPECT_EQ(lines[53], std::wstring(L"\tWarnung: Unbekanntes Feature 1,31 aktiv."));
     int active = 0;
     for (const std::wstring& line : lines)

@@ -91,8 +91,8 @@ protected:
             GTEST_SKIP() << "localedef or the locale sources are missing";
         const fs::path folder = m_home.Root() / "locales";
         fs::create_directories(folder);
-        vel::test::ChildProcess build(*localedef, {.arguments = {"-i", "fr_FR", "-f", "UTF-8",
-                                                                 (folder / "fr_FR.UTF-8").string()}});
+        vel::test::ChildProcess build(
+            *localedef, {.arguments = {"-i", "fr_FR", "-f", "UTF-8", (folder / "fr_FR.UTF-8").string()}});
         build.Wait(std::chrono::seconds(60));
         m_home.Environment().Set("LOCPATH", folder.string());
     }
@@ -141,15 +141,18 @@ TEST_F(StartupFilesTest, AmadeusControlFileOnlyWhereTheSellingPlatformKeepsItsCo
 {
     const fs::path file = CStartupServices::AmadeusControlFile(m_home.DataHome());
     EXPECT_EQ(CStartupServices::WriteAmadeusControlFile(file, L"5.5.9.1937"),
-              CStartupServices::ControlFileResult::NoAmadeusFolder);
+        CStartupServices::ControlFileResult::NoAmadeusFolder);
     EXPECT_FALSE(fs::exists(m_home.DataHome() / "Amadeus")) << "no folder is made for it";
 
     fs::create_directories(file.parent_path());
-    ASSERT_EQ(CStartupServices::WriteAmadeusControlFile(file, L"5.5.9.1937"),
-              CStartupServices::ControlFileResult::Written);
+    ASSERT_EQ(
+        CStartupServices::WriteAmadeusControlFile(file, L"5.5.9.1937"), CStartupServices::ControlFileResult::Written);
     EXPECT_EQ(CLoginDataCache::Decode(ReadBytes(file)),
-              std::wstring(L"5.5.9.1937\r\n\r\nKL-Velmora Steuerdatei bitte nicht löschen.\r\nIhr KL-Velmora2-Team"));
-    EXPECT_EQ(ReadBytes(file).substr(0, 4), std::string("\xFF\xFE" "5\0", 4));
+        std::wstring(L"5.5.9.1937\r\n\r\nKL-Velmora Steuerdatei bitte nicht löschen.\r\nIhr KL-Velmora2-Team"));
+    EXPECT_EQ(ReadBytes(file).substr(0, 4),
+        std::string("\xFF\xFE"
+                    "5\0",
+            4));
     EXPECT_EQ(fs::directory_iterator(file.parent_path())->path(), file) << "no part or backup file is left";
 }
 
@@ -182,11 +185,11 @@ TEST_F(StartupFilesTest, TcpClientsAreFoundByTheirFilesAndComClientsNever)
 TEST(StatusPage, EveryValueIsPercentEncodedAndEmptyOnesAreLeftOut)
 {
     EXPECT_EQ(CStartupServices::BuildStatusPageUrl(L"https://status.test", L"5.5.9.1937", L"de", L"", L""),
-              CString(L"https://status.test/?app=VR1&version=5.5.9.1937&lang=de"));
-    EXPECT_EQ(CStartupServices::BuildStatusPageUrl(L"https://status.test", L"5.5", L"pl", L"logindlg timeout",
-                                                   L"BIURO Ł&K"),
-              CString(L"https://status.test/?app=VR1&version=5.5&lang=pl&ep=logindlg%20timeout"
-                      L"&agent=BIURO%20%C5%81%26K"));
+        CString(L"https://status.test/?app=VR1&version=5.5.9.1937&lang=de"));
+    EXPECT_EQ(
+        CStartupServices::BuildStatusPageUrl(L"https://status.test", L"5.5", L"pl", L"logindlg timeout", L"BIURO Ł&K"),
+        CString(L"https://status.test/?app=VR1&version=5.5&lang=pl&ep=logindlg%20timeout"
+                L"&agent=BIURO%20%C5%81%26K"));
 }
 
 }  // namespace

@@ -11,104 +11,112 @@ namespace {
 
 // --- UTF-8 conversions ---------------------------------------------------------------------
 
-TEST(Utf8Conversion, RoundTripsTextBeyondLatin1) {
-  const std::wstring text = L"Zürich € \U0001F600 Łódź";
-  std::string utf8;
-  ASSERT_TRUE(WStringToUtf8(text, utf8));
-  EXPECT_EQ(utf8, "Z\xC3\xBCrich \xE2\x82\xAC \xF0\x9F\x98\x80 \xC5\x81\xC3\xB3\x64\xC5\xBA");
-  std::wstring back;
-  ASSERT_TRUE(Utf8ToWString(utf8, back));
-  EXPECT_EQ(back, text);
+TEST(Utf8Conversion, RoundTripsTextBeyondLatin1)
+{
+    const std::wstring text = L"Zürich € \U0001F600 Łódź";
+    std::string utf8;
+    ASSERT_TRUE(WStringToUtf8(text, utf8));
+    EXPECT_EQ(utf8, "Z\xC3\xBCrich \xE2\x82\xAC \xF0\x9F\x98\x80 \xC5\x81\xC3\xB3\x64\xC5\xBA");
+    std::wstring back;
+    ASSERT_TRUE(Utf8ToWString(utf8, back));
+    EXPECT_EQ(back, text);
 }
 
-TEST(Utf8Conversion, EmptyInputGivesEmptyOutputAndTrue) {
-  std::wstring wide = L"old";
-  EXPECT_TRUE(Utf8ToWString("", wide));
-  EXPECT_TRUE(wide.empty());
-  std::string narrow = "old";
-  EXPECT_TRUE(WStringToUtf8(L"", narrow));
-  EXPECT_TRUE(narrow.empty());
-  CString cstring = L"old";
-  EXPECT_TRUE(Utf8ToCString("", cstring));
-  EXPECT_TRUE(cstring.IsEmpty());
+TEST(Utf8Conversion, EmptyInputGivesEmptyOutputAndTrue)
+{
+    std::wstring wide = L"old";
+    EXPECT_TRUE(Utf8ToWString("", wide));
+    EXPECT_TRUE(wide.empty());
+    std::string narrow = "old";
+    EXPECT_TRUE(WStringToUtf8(L"", narrow));
+    EXPECT_TRUE(narrow.empty());
+    CString cstring = L"old";
+    EXPECT_TRUE(Utf8ToCString("", cstring));
+    EXPECT_TRUE(cstring.IsEmpty());
 }
 
-TEST(Utf8Conversion, MalformedBytesCostOneCharacterNotTheText) {
-  std::wstring out;
-  EXPECT_TRUE(Utf8ToWString(std::string("a\xFF" "b\xC3", 4), out));
-  EXPECT_EQ(out, L"a\uFFFDb\uFFFD");
+TEST(Utf8Conversion, MalformedBytesCostOneCharacterNotTheText)
+{
+    std::wstring out;
+    EXPECT_TRUE(Utf8ToWString(std::string("a\xFF"
+                                          "b\xC3",
+                                  4),
+        out));
+    EXPECT_EQ(out, L"a\uFFFDb\uFFFD");
 }
 
-TEST(Utf8Conversion, ByteCountBoundsTheInputIncludingZeroBytes) {
-  std::wstring out;
-  EXPECT_TRUE(Utf8ToWString(std::string("a\0b", 3), out));
-  EXPECT_EQ(out, std::wstring(L"a\0b", 3));
+TEST(Utf8Conversion, ByteCountBoundsTheInputIncludingZeroBytes)
+{
+    std::wstring out;
+    EXPECT_TRUE(Utf8ToWString(std::string("a\0b", 3), out));
+    EXPECT_EQ(out, std::wstring(L"a\0b", 3));
 }
 
-TEST(Utf8Conversion, CStringStopsAtTheTerminatorAndRejectsNull) {
-  CString out = L"untouched";
-  EXPECT_FALSE(Utf8ToCString(nullptr, out));
-  EXPECT_EQ(out, L"untouched");
-  EXPECT_TRUE(Utf8ToCString("K\xC3\xB6ln\0tail", out));
-  EXPECT_EQ(out, L"Köln");
+TEST(Utf8Conversion, CStringStopsAtTheTerminatorAndRejectsNull)
+{
+    CString out = L"untouched";
+    EXPECT_FALSE(Utf8ToCString(nullptr, out));
+    EXPECT_EQ(out, L"untouched");
+    EXPECT_TRUE(Utf8ToCString("K\xC3\xB6ln\0tail", out));
+    EXPECT_EQ(out, L"Köln");
 }
 
 // --- EscapeJsonString ----------------------------------------------------------------------
 
-struct EscapeCase {
-  std::wstring input;
-  bool escapeNonAscii;
-  std::wstring expected;
+struct EscapeCase
+{
+    std::wstring input;
+    bool escapeNonAscii;
+    std::wstring expected;
 };
 
-class EscapeJsonStringTest : public testing::TestWithParam<EscapeCase> {};
+class EscapeJsonStringTest : public testing::TestWithParam<EscapeCase>
+{ };
 
-TEST_P(EscapeJsonStringTest, Escapes) {
-  std::wstring out = L"stale";
-  EXPECT_TRUE(EscapeJsonString(GetParam().input, out, GetParam().escapeNonAscii));
-  EXPECT_EQ(out, GetParam().expected);
+TEST_P(EscapeJsonStringTest, Escapes)
+{
+    std::wstring out = L"stale";
+    EXPECT_TRUE(EscapeJsonString(GetParam().input, out, GetParam().escapeNonAscii));
+    EXPECT_EQ(out, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EscapeJsonStringTest,
+INSTANTIATE_TEST_SUITE_P(Cases, EscapeJsonStringTest,
     testing::Values(EscapeCase{L"", false, L""}, EscapeCase{L"plain text", true, L"plain text"},
-                    EscapeCase{L"a\tb\"c\\d", false, L"a\\tb\\\"c\\\\d"},
-                    EscapeCase{L"\b\f\n\r", false, L"\\b\\f\\n\\r"},
-                    EscapeCase{std::wstring(L"x\0y", 3), false, L"x\\u0000y"},
-                    EscapeCase{L"\x1F", false, L"\\u001F"}, EscapeCase{L"\x7F", false, L"\\u007F"},
-                    EscapeCase{L"ä", false, L"ä"}, EscapeCase{L"ä", true, L"\\u00E4"},
-                    EscapeCase{L"€", false, L"€"}, EscapeCase{L"€", true, L"\\u20AC"},
-                    EscapeCase{L"\U0001F600", true, L"\\uD83D\\uDE00"},
-                    EscapeCase{L"\U0001F600", false, L"\U0001F600"},
-                    EscapeCase{std::wstring(1, static_cast<wchar_t>(0x110000)), false, L"\\uFFFD"},
-                    EscapeCase{std::wstring(1, static_cast<wchar_t>(-1)), false, L"\\uFFFD"}));
+        EscapeCase{L"a\tb\"c\\d", false, L"a\\tb\\\"c\\\\d"}, EscapeCase{L"\b\f\n\r", false, L"\\b\\f\\n\\r"},
+        EscapeCase{std::wstring(L"x\0y", 3), false, L"x\\u0000y"}, EscapeCase{L"\x1F", false, L"\\u001F"},
+        EscapeCase{L"\x7F", false, L"\\u007F"}, EscapeCase{L"ä", false, L"ä"}, EscapeCase{L"ä", true, L"\\u00E4"},
+        EscapeCase{L"€", false, L"€"}, EscapeCase{L"€", true, L"\\u20AC"},
+        EscapeCase{L"\U0001F600", true, L"\\uD83D\\uDE00"}, EscapeCase{L"\U0001F600", false, L"\U0001F600"},
+        EscapeCase{std::wstring(1, static_cast<wchar_t>(0x110000)), false, L"\\uFFFD"},
+        EscapeCase{std::wstring(1, static_cast<wchar_t>(-1)), false, L"\\uFFFD"}));
 
 // What the escaping is for: any text, put in quotes, reads back as the same text.
-TEST(EscapeJsonString, EveryControlCharacterGivesValidJson) {
-  std::wstring text;
-  for (wchar_t ch = 0; ch < 0x100; ++ch) {
-    text += ch;
-  }
-  text += L"€\U0001F600";
-  for (bool escapeNonAscii : {false, true}) {
-    std::wstring escaped;
-    ASSERT_TRUE(EscapeJsonString(text, escaped, escapeNonAscii));
-    if (escapeNonAscii) {
-      EXPECT_TRUE(std::all_of(escaped.begin(), escaped.end(), [](wchar_t ch) { return ch >= 0x20 && ch < 0x7F; }));
+TEST(EscapeJsonString, EveryControlCharacterGivesValidJson)
+{
+    std::wstring text;
+    for (wchar_t ch = 0; ch < 0x100; ++ch) {
+        text += ch;
     }
-    std::string document;
-    ASSERT_TRUE(WStringToUtf8(L"\"" + escaped + L"\"", document));
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    ASSERT_TRUE(reader->parse(document.data(), document.data() + document.size(), &value, &errors))
-        << errors;
-    ASSERT_TRUE(value.isString());
-    std::wstring back;
-    ASSERT_TRUE(Utf8ToWString(value.asString(), back));
-    EXPECT_EQ(back, text) << "escapeNonAscii=" << escapeNonAscii;
-  }
+    text += L"€\U0001F600";
+    for (bool escapeNonAscii : {false, true}) {
+        std::wstring escaped;
+        ASSERT_TRUE(EscapeJsonString(text, escaped, escapeNonAscii));
+        if (escapeNonAscii) {
+            EXPECT_TRUE(
+                std::all_of(escaped.begin(), escaped.end(), [](wchar_t ch) { return ch >= 0x20 && ch < 0x7F; }));
+        }
+        std::string document;
+        ASSERT_TRUE(WStringToUtf8(L"\"" + escaped + L"\"", document));
+        Json::Value value;
+        Json::CharReaderBuilder builder;
+        std::string errors;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        ASSERT_TRUE(reader->parse(document.data(), document.data() + document.size(), &value, &errors)) << errors;
+        ASSERT_TRUE(value.isString());
+        std::wstring back;
+        ASSERT_TRUE(Utf8ToWString(value.asString(), back));
+        EXPECT_EQ(back, text) << "escapeNonAscii=" << escapeNonAscii;
+    }
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 namespace {
 
 // Wide texts in failure messages.
-std::string Utf8(const CString& text) { return WideToUtf8(text.Std()); }
+std::string Utf8(const CString& text)
+{
+    return WideToUtf8(text.Std());
+}
 
 Json::Value ParsedAnswer(const std::string& utf8)
 {
@@ -25,7 +28,8 @@ Json::Value ParsedAnswer(const std::string& utf8)
 
 TEST(LoginAnswerTest, ErrorAnswersGiveTheirNumberAndSecondField)
 {
-    struct SCase {
+    struct SCase
+    {
         const wchar_t* answer;
         std::optional<int> number;
         const wchar_t* detail;
@@ -34,7 +38,7 @@ TEST(LoginAnswerTest, ErrorAnswersGiveTheirNumberAndSecondField)
         {L"ERROR: 7#first#second", 7, L"first"},
         {L"ERROR: 12", 12, L""},
         {L"ERROR:  -2#x", -2, L"x"},
-        {L"ERROR:0001", std::nullopt, L""},          // the other scripts' form is no login error
+        {L"ERROR:0001", std::nullopt, L""},  // the other scripts' form is no login error
         {L"ERROR: #3", std::nullopt, L""},
         {L"error: 3", std::nullopt, L""},
         {L"ERROR: 99999999999", std::nullopt, L""},  // does not fit an int: no number at all
@@ -53,8 +57,8 @@ TEST(LoginAnswerTest, ErrorAnswersGiveTheirNumberAndSecondField)
 
 TEST(LoginAnswerTest, EveryErrorNumberWithoutItsOwnTextIsAFailedAuthentication)
 {
-    const std::pair<int, UINT> cases[] = {{2, 4433}, {3, 4434}, {4, 4435}, {5, 4436}, {7, 4438},
-                                          {8, 4439}, {1, 4440}, {6, 4440}, {12, 4440}, {-3, 4440}};
+    const std::pair<int, UINT> cases[] = {
+        {2, 4433}, {3, 4434}, {4, 4435}, {5, 4436}, {7, 4438}, {8, 4439}, {1, 4440}, {6, 4440}, {12, 4440}, {-3, 4440}};
     for (const auto& [number, textId] : cases)
         EXPECT_EQ(CLoginAnswer::ErrorTextId(number), textId) << number;
 }
@@ -90,7 +94,7 @@ TEST(LoginAnswerTest, OptionalValuesHaveTheirDefaults)
 TEST(LoginAnswerTest, RequiredValuesThatAreMissingOrMistypedRaiseTheJsonPathError)
 {
     const char* answers[] = {R"({"country": "de"})", R"({"is_locked": "no", "country": "de"})",
-                             R"({"is_locked": false})", R"({"is_locked": false, "country": 49})", "[1, 2]"};
+        R"({"is_locked": false})", R"({"is_locked": false, "country": 49})", "[1, 2]"};
     for (const char* text : answers) {
         SCOPED_TRACE(text);
         const Json::Value answer = ParsedAnswer(text);
@@ -132,7 +136,8 @@ TEST(LoginAnswerTest, WebTabsSkipElementsWithoutATextUrlAndTitle)
 
 TEST(LoginAnswerTest, TheServiceCenterCountIsTakenOnlyFromAMatchingAnswer)
 {
-    struct SCase {
+    struct SCase
+    {
         const wchar_t* answer;
         bool matches;
         int count;

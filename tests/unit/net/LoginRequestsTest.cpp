@@ -13,7 +13,10 @@
 namespace {
 
 // Wide texts in failure messages.
-std::string Utf8(const CString& text) { return WideToUtf8(text.Std()); }
+std::string Utf8(const CString& text)
+{
+    return WideToUtf8(text.Std());
+}
 
 std::string DecodedCredential(const CString& line)
 {
@@ -27,9 +30,9 @@ std::string DecodedCredential(const CString& line)
 TEST(LoginRequestsTest, TheCredentialWritesCharactersBeyondAsciiAsReferences)
 {
     EXPECT_EQ(DecodedCredential(CLoginRequests::BasicAuthorizationLine(L"jan.meier", L"Sommer-2024")),
-              "jan.meier:Sommer-2024");
+        "jan.meier:Sommer-2024");
     EXPECT_EQ(DecodedCredential(CLoginRequests::BasicAuthorizationLine(L"ewa.nowak", L"Zażółć:1")),
-              "ewa.nowak:Za&#380;&#243;&#322;&#263;:1");
+        "ewa.nowak:Za&#380;&#243;&#322;&#263;:1");
     EXPECT_EQ(DecodedCredential(CLoginRequests::BasicAuthorizationLine(L"Bäcker", L"")), "B&#228;cker:");
 }
 
@@ -51,9 +54,9 @@ TEST(LoginRequestsTest, TheLoginQueryCarriesTheProfileValuesEncodedAndNoPassword
     query.rsystemeUser = 393222;
     query.blFerien = L"NW;BY";
     EXPECT_EQ(CLoginRequests::LoginQueryPath(query),
-              CString(L"/vr-scripts/api/login.php?version=5.5.9.1937&velmora=1&agent=sonne%20%26%20meer"
-                      L"&UpdateLevel=7b&lang2=de&rsysteme_user2=393222&bl_ferien2=NW%3BBY&VRtyp=1"
-                      L"&Accept=application/json"));
+        CString(L"/vr-scripts/api/login.php?version=5.5.9.1937&velmora=1&agent=sonne%20%26%20meer"
+                L"&UpdateLevel=7b&lang2=de&rsysteme_user2=393222&bl_ferien2=NW%3BBY&VRtyp=1"
+                L"&Accept=application/json"));
 
     query = BaseQuery();
     query.mergerIp = L"10.0.0.5";
@@ -66,8 +69,12 @@ TEST(LoginRequestsTest, TheLoginQueryCarriesTheProfileValuesEncodedAndNoPassword
 TEST(LoginRequestsTest, TheLanguageGoesAsItsLowerCaseCode)
 {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"LANG_GERMAN", L"&lang2=de&"}, {L"LANG_FRENCH", L"&lang2=fr&"}, {L"LANG_POLISH", L"&lang2=pl&"},
-        {L"LANG_ENGLISH", L"&lang2=gb&"}, {L"", L"&lang2=de&"},          {L"LANG_DUTCH", L"&lang2=lang_dutch&"},
+        {L"LANG_GERMAN", L"&lang2=de&"},
+        {L"LANG_FRENCH", L"&lang2=fr&"},
+        {L"LANG_POLISH", L"&lang2=pl&"},
+        {L"LANG_ENGLISH", L"&lang2=gb&"},
+        {L"", L"&lang2=de&"},
+        {L"LANG_DUTCH", L"&lang2=lang_dutch&"},
     };
     for (const auto& [name, expected] : cases) {
         SLoginQuery query = BaseQuery();
@@ -87,10 +94,10 @@ TEST(LoginRequestsTest, TheInventoryQueryAsksForEverySectionWithItsStoredVersion
     query.versions[StructSections::ImageClips] = L"1234";
     const CString withoutClips = CLoginRequests::InventoryPath(query);
     EXPECT_EQ(withoutClips,
-              CString(L"/vr-scripts/api/inventory.php?SID=abc&changed_after%5Bhoteltags%5D%5Btags%5D=12"
-                      L"&strVA_MD5U=NULL&strDLC_MD5U=0F0F&strOWBLack_MD5U=NULL&strHV_MD5U=NULL&strHEMPF_MD5U=NULL"
-                      L"&strFavHotel_MD5U=NULL&strVAColor_MD5U=NULL&strGIATAImageClip_MD5U=-1&strDataTyp_MD5U=NULL"
-                      L"&strIRIS_MD5U=NULL&strBASP_MD5U=NULL"));
+        CString(L"/vr-scripts/api/inventory.php?SID=abc&changed_after%5Bhoteltags%5D%5Btags%5D=12"
+                L"&strVA_MD5U=NULL&strDLC_MD5U=0F0F&strOWBLack_MD5U=NULL&strHV_MD5U=NULL&strHEMPF_MD5U=NULL"
+                L"&strFavHotel_MD5U=NULL&strVAColor_MD5U=NULL&strGIATAImageClip_MD5U=-1&strDataTyp_MD5U=NULL"
+                L"&strIRIS_MD5U=NULL&strBASP_MD5U=NULL"));
 
     query.withImageClips = true;
     query.sellVersion = L"17.2%2E1";
@@ -103,8 +110,8 @@ TEST(LoginRequestsTest, TheInventoryQueryAsksForEverySectionWithItsStoredVersion
 TEST(LoginRequestsTest, TheRestoreHeadersNameHostAndLength)
 {
     EXPECT_EQ(CLoginRequests::ServiceCenterHeaders(L"app.velmora.example", 57),
-              CString(L"Referer: Korvell_Application\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                      L"Host: app.velmora.example\r\nContent-Length: 57"));
+        CString(L"Referer: Korvell_Application\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                L"Host: app.velmora.example\r\nContent-Length: 57"));
 }
 
 SSessionValues PlainSessionValues()
@@ -122,14 +129,14 @@ SSessionValues PlainSessionValues()
 TEST(LoginRequestsTest, SessionValueIndicesCountOnlyThePairsSent)
 {
     EXPECT_EQ(CLoginRequests::SessionValuesPath(PlainSessionValues()),
-              CString(L"/vr-scripts/api/littlejobs.php?job=set_sessionvalue&SID=S1"
-                      L"&SIDkey[0]=SID_SpezFunktion&SIDvalue[0]=2097157"
-                      L"&SIDkey[1]=SID_MESSE&SIDvalue[1]=0"
-                      L"&SIDkey[2]=SID_CrsIrisSet&SIDvalue[2]=%23CQ%3B1%3B2%3B3%23"
-                      L"&SIDkey[3]=SID_CrsTomaSperrSet&SIDvalue[3]=AABT5%3B652%3B2024-01-01%7CCQ%3B655"
-                      L"&SIDkey[4]=SID_RSKuerzel&SIDvalue[4]=%3B%3B%3B%3B%3B%3B%3B%3B%3B%3B%3B%3B%3B%3B%3B"
-                      L"&SIDkey[5]=SID_scOfferTyp&SIDvalue[5]=PIPE"
-                      L"&SIDkey[6]=SID_MERGER_IP&SIDvalue[6]="));
+        CString(L"/vr-scripts/api/littlejobs.php?job=set_sessionvalue&SID=S1"
+                L"&SIDkey[0]=SID_SpezFunktion&SIDvalue[0]=2097157"
+                L"&SIDkey[1]=SID_MESSE&SIDvalue[1]=0"
+                L"&SIDkey[2]=SID_CrsIrisSet&SIDvalue[2]=%23CQ%3B1%3B2%3B3%23"
+                L"&SIDkey[3]=SID_CrsTomaSperrSet&SIDvalue[3]=AABT5%3B652%3B2024-01-01%7CCQ%3B655"
+                L"&SIDkey[4]=SID_RSKuerzel&SIDvalue[4]=%3B%3B%3B%3B%3B%3B%3B%3B%3B%3B%3B%3B%3B%3B%3B"
+                L"&SIDkey[5]=SID_scOfferTyp&SIDvalue[5]=PIPE"
+                L"&SIDkey[6]=SID_MERGER_IP&SIDvalue[6]="));
 }
 
 TEST(LoginRequestsTest, EveryOptionalSessionValueTakesTheNextIndex)

@@ -120,7 +120,13 @@ TEST_F(SessionContextTest, TourOperatorListsAreSortedAndSearchedExactly)
     context.ParseLoginJson(LoadFixture("complete.json"));
 
     const std::pair<const wchar_t*, bool> mask[] = {
-        {L"ABC", true}, {L"ABCD", true}, {L"XYZ", true}, {L"xyz", false}, {L"", false}, {L"5", false}, {nullptr, false},
+        {L"ABC", true},
+        {L"ABCD", true},
+        {L"XYZ", true},
+        {L"xyz", false},
+        {L"", false},
+        {L"5", false},
+        {nullptr, false},
     };
     for (const auto& [code, found] : mask)
         EXPECT_EQ(context.IsMaskTourOperator(code), found) << (code ? WideToUtf8(code) : "null");
@@ -217,16 +223,26 @@ struct RequiredCase
 TEST_F(SessionContextTest, EveryRequiredValueMustBeThereWithItsType)
 {
     const RequiredCase cases[] = {
-        {".user.name", 5},          {".user.id", "4711"},
-        {".sub_agency.name", true}, {".sub_agency.id", -12},
-        {".agency.name", 3},        {".agency.id", "345"},
-        {".cid", 17},               {".kid", "556677"},
-        {".kid_original", -1},      {".hid", "42"},
-        {".exchange_ratio", "1.25"}, {".features", 5},
-        {".session.id", 1},         {".booking_systems", -5},
-        {".country", 49},           {".map_type", "2"},
-        {".terminal", 1},           {".agv_handling", "2"},
-        {".car_rental_agencys", 1}, {".customer.name", 1},
+        {".user.name", 5},
+        {".user.id", "4711"},
+        {".sub_agency.name", true},
+        {".sub_agency.id", -12},
+        {".agency.name", 3},
+        {".agency.id", "345"},
+        {".cid", 17},
+        {".kid", "556677"},
+        {".kid_original", -1},
+        {".hid", "42"},
+        {".exchange_ratio", "1.25"},
+        {".features", 5},
+        {".session.id", 1},
+        {".booking_systems", -5},
+        {".country", 49},
+        {".map_type", "2"},
+        {".terminal", 1},
+        {".agv_handling", "2"},
+        {".car_rental_agencys", 1},
+        {".customer.name", 1},
         {".customer.desc", 1},
     };
     for (const RequiredCase& required : cases) {
@@ -244,8 +260,8 @@ TEST_F(SessionContextTest, EveryRequiredValueMustBeThereWithItsType)
 
 TEST_F(SessionContextTest, ListKeysMustBeThereButMayHoldAnything)
 {
-    for (const char* path : {".spectrane_users", ".mask_touroperators", ".company_touroperators",
-                             ".touroperators_insurance_map"}) {
+    for (const char* path :
+        {".spectrane_users", ".mask_touroperators", ".company_touroperators", ".touroperators_insurance_map"}) {
         SCOPED_TRACE(path);
         Json::Value missing = LoadFixture("complete.json");
         RemoveMember(missing, path);
@@ -261,8 +277,8 @@ TEST_F(SessionContextTest, ListKeysMustBeThereButMayHoldAnything)
 TEST_F(SessionContextTest, FirstOperatorSetNeedsAgencyControlledSets)
 {
     const std::pair<unsigned, DWORD> cases[] = {
-        {16777216, 0},                // 0x1000000 alone is cleared
-        {20971520, 0x1400000},        // with 0x400000 both stay
+        {16777216, 0},          // 0x1000000 alone is cleared
+        {20971520, 0x1400000},  // with 0x400000 both stay
         {4194304, 0x400000},
     };
     for (const auto& [word, expected] : cases) {
@@ -284,8 +300,8 @@ TEST_F(SessionContextTest, HotlineGoesToTheProfileOnly)
 struct MergeCase
 {
     const char* name;
-    std::optional<int> userChoice;  // "RSystemeUser"
-    std::optional<int> olderChoice; // "RSysteme"
+    std::optional<int> userChoice;   // "RSystemeUser"
+    std::optional<int> olderChoice;  // "RSysteme"
     DWORD granted;
     DWORD effective;
 };
@@ -418,7 +434,15 @@ TEST(StartPopupInfoTest, NoOrUnusablePopupLeavesTheRecordAlone)
 TEST(StartPopupInfoTest, TransferLevelIsMinusOneOrOneToSeven)
 {
     const std::pair<Json::Value, int> cases[] = {
-        {-1, -1}, {0, 0}, {1, 1}, {7, 7}, {8, 0}, {9, 0}, {-2, 0}, {"3", 0}, {Json::Value(), 0},
+        {-1, -1},
+        {0, 0},
+        {1, 1},
+        {7, 7},
+        {8, 0},
+        {9, 0},
+        {-2, 0},
+        {"3", 0},
+        {Json::Value(), 0},
     };
     for (const auto& [level, expected] : cases) {
         Json::Value answer = LoadFixture("complete.json");

@@ -32,9 +32,15 @@ struct FlagCase
 TEST(UpdateDecisionFlags, NothingNewUnlessTheServerSendsFalseOrAText)
 {
     const std::vector<FlagCase> cases = {
-        {Json::Value(), true},           {Json::Value(true), true},     {Json::Value(""), true},
-        {Json::Value("true"), true},     {Json::Value(1), true},        {Json::Value(false), false},
-        {Json::Value(0), false},         {Json::Value("false"), false}, {Json::Value("5.6.0.2001"), false},
+        {Json::Value(), true},
+        {Json::Value(true), true},
+        {Json::Value(""), true},
+        {Json::Value("true"), true},
+        {Json::Value(1), true},
+        {Json::Value(false), false},
+        {Json::Value(0), false},
+        {Json::Value("false"), false},
+        {Json::Value("5.6.0.2001"), false},
         {Json::Value("12|0|NULL"), false},
     };
     for (const FlagCase& c : cases) {
@@ -68,7 +74,8 @@ TEST(UpdateDecision, FollowsTheAnnouncementTheBlockFileAndTheControlFile)
         {"files while a program waits", "5.6", "12|0", {.controlFileExists = true}, true, L"0|12|0"},
     };
     for (const DecisionCase& c : cases) {
-        const std::optional<SUpdateOrder> order = CUpdateDecision::Decide(Answer(c.lastVersion, c.download), c.surroundings);
+        const std::optional<SUpdateOrder> order =
+            CUpdateDecision::Decide(Answer(c.lastVersion, c.download), c.surroundings);
         ASSERT_EQ(order.has_value(), c.starts) << c.name;
         if (order) {
             EXPECT_EQ(order->updateInfo, CString(c.updateInfo)) << c.name;
@@ -103,8 +110,8 @@ TEST(UpdateDecision, ProgramCheckNeedsBothSizeAndChecksum)
 
 TEST(UpdateInfo, SplitsTheUpdateTextIntoItsFields)
 {
-    const CUpdateInfo info(L"1|12|0|daten#alt\u00A7bilder#archiv|https://h/a#daten#a.txt|NULL|https://h/b#x#b.txt#3#"
-                           + CString(std::wstring(kSha.begin(), kSha.end())) + L"|https://h/c#x|https://h/d#x#d#12");
+    const CUpdateInfo info(L"1|12|0|daten#alt\u00A7bilder#archiv|https://h/a#daten#a.txt|NULL|https://h/b#x#b.txt#3#" +
+        CString(std::wstring(kSha.begin(), kSha.end())) + L"|https://h/c#x|https://h/d#x#d#12");
     EXPECT_TRUE(info.DownloadsProgram());
     EXPECT_EQ(info.Level(), CString(L"12"));
     EXPECT_TRUE(info.HasSingleData());

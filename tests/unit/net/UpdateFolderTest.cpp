@@ -79,7 +79,8 @@ TEST_F(UpdateFolderTest, NewFileAppearsOnlyWhenCommitted)
     const auto file = folder.CreateFile(sub, "b.xml");
     ASSERT_TRUE(file && file->Write("<x/>", 4) && file->Commit(0644));
     EXPECT_EQ(ReadFile(Root() / "daten" / "laender" / "b.xml"), "<x/>");
-    struct stat info {};
+    struct stat info
+    { };
     ASSERT_EQ(::stat((Root() / "daten" / "laender" / "b.xml").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
@@ -116,7 +117,8 @@ TEST_F(UpdateFolderTest, FolderMoveTakesOnlyRegularFilesIntoTheSubFolder)
     std::ofstream(Root() / "bilder" / "archiv" / "a.png") << "older";
 
     std::vector<CString> lines;
-    EXPECT_TRUE(folder.MoveFilesIntoSubFolder({"bilder"}, "archiv", [&](const CString& line) { lines.push_back(line); }));
+    EXPECT_TRUE(
+        folder.MoveFilesIntoSubFolder({"bilder"}, "archiv", [&](const CString& line) { lines.push_back(line); }));
     EXPECT_EQ(ReadFile(Root() / "bilder" / "archiv" / "a.png"), "a");
     EXPECT_FALSE(fs::exists(Root() / "bilder" / "a.png"));
     EXPECT_TRUE(fs::exists(Root() / "bilder" / "innen" / "b.png"));

@@ -16,7 +16,10 @@ namespace {
 class UrlDirectoryTest : public ::testing::Test
 {
 protected:
-    void WriteOverrides(const std::string& content) const { std::ofstream(OverrideFile(), std::ios::binary) << content; }
+    void WriteOverrides(const std::string& content) const
+    {
+        std::ofstream(OverrideFile(), std::ios::binary) << content;
+    }
     fs::path OverrideFile() const { return m_home.Root() / "klurls.ini"; }
 
     CUrlDirectory Directory(bool production) const
@@ -25,7 +28,7 @@ protected:
     }
 
     static std::wstring Url(const CUrlDirectory& directory, int id, const wchar_t* country = L"DE",
-                            const wchar_t* language = L"LANG_GERMAN")
+        const wchar_t* language = L"LANG_GERMAN")
     {
         CString url(L"stale");
         const bool found = directory.GetUrl(id, url, country, language);
@@ -56,55 +59,55 @@ TEST_F(UrlDirectoryTest, RowsResolveOnTheirBaseInBothServerSets)
     const CUrlDirectory development = Directory(false);
     const RowCase cases[] = {
         {URLID_IC, L"http://portal.velmora.example/velmora/news/index2.php",
-         L"http://dev.velmora.example/velmora/news/index2.php"},
+            L"http://dev.velmora.example/velmora/news/index2.php"},
         {URLID_DMC, L"http://booking.velmora.example/dmc/", L"http://dev.velmora.example/dev-velmo/projects/dmc"},
         {URLID_KARTE, L"http://portal.velmora.example/kartensuche/v2/ortauswahlkarte.php",
-         L"http://dev.velmora.example/dev-velmo/kartensuche/ortauswahlkarte.php"},
+            L"http://dev.velmora.example/dev-velmo/kartensuche/ortauswahlkarte.php"},
         {URLID_KARTE_FEWO, L"http://portal.velmora.example/fewo_karte/index.php",
-         L"http://dev.velmora.example/fewo_karte/index.php"},
+            L"http://dev.velmora.example/fewo_karte/index.php"},
         {URLID_NUX, L"http://content.velmora.example/content_page/index.php3",
-         L"http://content.velmora.example/content_page/index.php3"},
+            L"http://content.velmora.example/content_page/index.php3"},
         {URLID_BOOKTEMPLATE_UK, L"https://booktemplate-uk.velmora.example/", L"<none>"},
         {URLID_VEQLIGHT, L"http://content.velmora.example/content_page/index_veqlight.php", L"<none>"},
         {URLID_DASHBOARD, L"https://app.velmora.example/orvado/startseite_neu/index.php",
-         L"http://dev.velmora.example/orvado/startseite_neu/index.php"},
+            L"http://dev.velmora.example/orvado/startseite_neu/index.php"},
         {URLID_TAQ, L"http://webmask.velmora.example", L"<none>"},
         {URLID_OPTIONS, L"http://booking.velmora.example/vr_settings/public",
-         L"http://dev.velmora.example/orvado/settings/public/"},
+            L"http://dev.velmora.example/orvado/settings/public/"},
         {URLID_KLWEBTOMA, L"", L"http://dev.velmora.example/orvado/buchungsmaske2/"},
         {URLID_TOMABAUKASTEN, L"http://portal.velmora.example", L"http://dev.velmora.example/dev-velmo/"},
         {URLID_VEQBOARD, L"http://hotelinfo.velmora.example/veq/html/veq.html", L"<none>"},
         {URLID_USP_TAB, L"https://app.velmora.example/orvado/uspWidget/",
-         L"http://dev.velmora.example/dev-velmo/orvado/uspWidget/"},
+            L"http://dev.velmora.example/dev-velmo/orvado/uspWidget/"},
         {URLID_VAKANZ, L"https://app.velmora.example/orvado/vakanz3103.php",
-         L"http://dev.velmora.example/orvado/vakanz3103.php"},
+            L"http://dev.velmora.example/orvado/vakanz3103.php"},
         {URLID_VAKANZ_OVER_KLXML, L"https://app.velmora.example/vr-scripts/vakanzweiche_5.2.0.php",
-         L"http://dev.velmora.example/dev-velmo/orvado/vacancyCheck/vacancy.php"},
+            L"http://dev.velmora.example/dev-velmo/orvado/vacancyCheck/vacancy.php"},
         {URLID_DRAVON_PAGINAR2, L"http://hotelinfo.velmora.example/webservice/paginar/",
-         L"http://staging.velmora.example/webservice/paginar/"},
+            L"http://staging.velmora.example/webservice/paginar/"},
         {URLID_SAIR_MASK, L"", L"http://webdev.velmora.example/bookingmaskflight/public/index/"},
         {URLID_FLYTAB, L"http://eu-booking.velmora.example/klvelmoapplications/se3flight/public/",
-         L"http://webdev.velmora.example/releases/klvelmoapplications/se3flight/public/"},
+            L"http://webdev.velmora.example/releases/klvelmoapplications/se3flight/public/"},
         {URLID_FAMILYTAB, L"http://eu-booking.velmora.example/klvelmoapplications/se3family/public/",
-         L"http://webdev.velmora.example/dev-velmo/klvelmoapplications/se3family/public/"},
+            L"http://webdev.velmora.example/dev-velmo/klvelmoapplications/se3family/public/"},
         {URLID_PAGINAR2INFO, L"http://www.korvell.example/fileadmin/user_upload/data/pdf/Paginar_Anleitung.pdf",
-         L"http://www.korvell.example/fileadmin/user_upload/data/pdf/Paginar_Anleitung.pdf"},
+            L"http://www.korvell.example/fileadmin/user_upload/data/pdf/Paginar_Anleitung.pdf"},
         {URLID_PAGES_INFO, L"https://app.velmora.example/vr-scripts/pages/info.php",
-         L"http://dev.velmora.example/vr-scripts/pages/info.php"},
+            L"http://dev.velmora.example/vr-scripts/pages/info.php"},
         {URLID_API_LOGIN, L"https://app.velmora.example/vr-scripts/api/login.php",
-         L"http://dev.velmora.example/vr-scripts/api/login.php"},
+            L"http://dev.velmora.example/vr-scripts/api/login.php"},
         {URLID_API_SEARCH, L"https://app.velmora.example/vr-scripts/api/search.php",
-         L"http://dev.velmora.example/vr-scripts/api/search.php"},
+            L"http://dev.velmora.example/vr-scripts/api/search.php"},
         {URLID_API_HOTELCOMMENTS, L"https://app.velmora.example/vr-scripts/api/hotelcomments.php",
-         L"http://dev.velmora.example/vr-scripts/api/hotelcomments.php"},
+            L"http://dev.velmora.example/vr-scripts/api/hotelcomments.php"},
         {URLID_RENTALCAR, L"https://app.velmora.example/orvado/rentalCar/rcIndex.php",
-         L"http://dev.velmora.example/orvado/rentalCar/rcIndex.php"},
+            L"http://dev.velmora.example/orvado/rentalCar/rcIndex.php"},
         {URLID_PORTAL_WELLNESS, L"http://portal.velmora.example/velmora/wellness-abc/fs-wellness.php",
-         L"http://dev.velmora.example/velmora/wellness-abc/fs-wellness.php"},
+            L"http://dev.velmora.example/velmora/wellness-abc/fs-wellness.php"},
         {URLID_KALENDER, L"https://app.velmora.example/vr-scripts/kalender/kalender.html",
-         L"http://dev.velmora.example/vr-scripts/kalender/kalender.html"},
+            L"http://dev.velmora.example/vr-scripts/kalender/kalender.html"},
         {URLID_AUTOUPDATE, L"https://app.velmora.example/vr-scripts/autoupdate/index.php",
-         L"http://dev.velmora.example/vr-scripts/autoupdate/index.php"},
+            L"http://dev.velmora.example/vr-scripts/autoupdate/index.php"},
         {-1, L"<none>", L"<none>"},
         {URLID_COUNT, L"<none>", L"<none>"},
     };
@@ -228,7 +231,7 @@ TEST_F(UrlDirectoryTest, OverrideLinesFollowTheirRules)
         {"url_options http://own.example/s/\n", defaultUrl},
         {"url_options=http://own.example/s/?a=b\n", L"http://own.example/s/?a"},
         {"url_options_old=x\nurl_options=http://first.example/\nurl_options=http://second.example/\n",
-         L"http://first.example/"},
+            L"http://first.example/"},
     };
     for (const OverrideLineCase& line : cases) {
         SCOPED_TRACE(line.content);

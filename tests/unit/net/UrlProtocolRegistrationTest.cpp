@@ -35,7 +35,8 @@ void WriteFile(const fs::path& path, const std::string& content)
 
 ino_t Inode(const fs::path& path)
 {
-    struct stat info {};
+    struct stat info
+    { };
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
@@ -101,7 +102,7 @@ TEST_F(UrlProtocolRegistrationTest, OtherChoicesInMimeAppsListAreKept)
 
     std::string expected = before;
     expected.replace(expected.find("elsewhere.desktop;velmora-protocol.desktop;"),
-                     std::string("elsewhere.desktop;velmora-protocol.desktop;").size(), "velmora-protocol.desktop;");
+        std::string("elsewhere.desktop;velmora-protocol.desktop;").size(), "velmora-protocol.desktop;");
     EXPECT_EQ(ReadFile(MimeApps()), expected);
     EXPECT_EQ(ReadFile(MimeApps().string() + ".bak"), before);
 }
@@ -110,8 +111,9 @@ TEST_F(UrlProtocolRegistrationTest, MissingDefaultGroupIsAddedAfterTheRest)
 {
     WriteFile(MimeApps(), "[Added Associations]\ntext/plain=gedit.desktop;");
     ASSERT_TRUE(CUrlProtocolRegistration(Locations("/opt/velmora/velmain")).Register());
-    EXPECT_EQ(ReadFile(MimeApps()), "[Added Associations]\ntext/plain=gedit.desktop;\n\n[Default Applications]\n"
-                                    "x-scheme-handler/velmora=velmora-protocol.desktop;\n");
+    EXPECT_EQ(ReadFile(MimeApps()),
+        "[Added Associations]\ntext/plain=gedit.desktop;\n\n[Default Applications]\n"
+        "x-scheme-handler/velmora=velmora-protocol.desktop;\n");
 }
 
 TEST_F(UrlProtocolRegistrationTest, ProgramPathThatAnExecLineCannotHoldIsNotRegistered)
@@ -172,8 +174,8 @@ TEST_F(UrlProtocolRegistrationTest, ClickedLinkStartsTheProgramWithTheUrlEvenWit
     ASSERT_TRUE(CUrlProtocolRegistration(Locations(program)).Register());
 
     const std::string url = "velmora://webstart_useuser|AG|x|1|F4=a b";
-    vel::test::ChildProcess gio = vel::test::StartChildMode(
-        "OpenUrlThroughGio", {url}, {.environment = {{"XDG_DATA_DIRS", m_home.Root().string()}}, .captureStdout = true});
+    vel::test::ChildProcess gio = vel::test::StartChildMode("OpenUrlThroughGio", {url},
+        {.environment = {{"XDG_DATA_DIRS", m_home.Root().string()}}, .captureStdout = true});
     const std::string output = gio.ReadStdoutToEnd(30s);
     ASSERT_EQ(gio.Wait(30s), 0) << output;
     EXPECT_NE(output.find("id=velmora-protocol.desktop\n"), std::string::npos) << output;

@@ -25,10 +25,7 @@ protected:
         m_session.ParseLoginJson(answer);
     }
 
-    std::filesystem::path BackupFile() const
-    {
-        return m_home.DataHome() / "Korvell" / "Velmora" / "SCOfferBackup.dat";
-    }
+    std::filesystem::path BackupFile() const { return m_home.DataHome() / "Korvell" / "Velmora" / "SCOfferBackup.dat"; }
 
     void WriteBackup(const std::string& text) const
     {
@@ -59,8 +56,8 @@ TEST_F(SCOfferBackuperTest, TheRestoreBodyJoinsTheEscapedOffers)
     WriteBackup("[\"HOTEL Köln#1|2 Pers.\",\r\n\r\n\"FLUG=MUC&PMI\", 5]\r\n");
     const CSCOfferBackuper backup;
     EXPECT_EQ(backup.GetRestoreBody(m_session),
-              L"job=addSCOFFER&angebote=HOTEL+K%F6ln%231|2+Pers.#FLUG%3DMUC%26PMI"
-              L"&SID=0123456789abcdef0123456789abcdef");
+        L"job=addSCOFFER&angebote=HOTEL+K%F6ln%231|2+Pers.#FLUG%3DMUC%26PMI"
+        L"&SID=0123456789abcdef0123456789abcdef");
 }
 
 TEST_F(SCOfferBackuperTest, ABackupThatIsNoJsonArrayGivesNoBody)

@@ -12,97 +12,126 @@ constexpr wchar_t kReplacement = 0xFFFD;
 
 // --- UTF-8 ---------------------------------------------------------------------------------------------
 
-TEST(CodePageUtf8, RoundTripsEveryPlane) {
-  const std::wstring texts[] = {
-      L"", L"plain ASCII", L"ąęłńóśźż ÄÖÜ éèç €", L"日本語", L"\U0001F600 emoji", std::wstring(1, L'\0') + L"nul",
-  };
-  for (const auto& text : texts) {
-    EXPECT_EQ(Utf8ToWide(WideToUtf8(text)), text);
-  }
-  EXPECT_EQ(WideToUtf8(L"€"), "\xE2\x82\xAC");
-  EXPECT_EQ(WideToUtf8(L"\U0001F600"), "\xF0\x9F\x98\x80");
+TEST(CodePageUtf8, RoundTripsEveryPlane)
+{
+    const std::wstring texts[] = {
+        L"",
+        L"plain ASCII",
+        L"ąęłńóśźż ÄÖÜ éèç €",
+        L"日本語",
+        L"\U0001F600 emoji",
+        std::wstring(1, L'\0') + L"nul",
+    };
+    for (const auto& text : texts) {
+        EXPECT_EQ(Utf8ToWide(WideToUtf8(text)), text);
+    }
+    EXPECT_EQ(WideToUtf8(L"€"), "\xE2\x82\xAC");
+    EXPECT_EQ(WideToUtf8(L"\U0001F600"), "\xF0\x9F\x98\x80");
 }
 
-TEST(CodePageUtf8, InvalidSequencesBecomeReplacementCharacters) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::wstring expected;
-  };
-  const Case cases[] = {
-      {"lone continuation byte", "a\x80" "b", {L'a', kReplacement, L'b'}},
-      {"Latin-1 byte, not cut to 8 bits", "caf\xE9!", {L'c', L'a', L'f', kReplacement, L'!'}},
-      {"truncated sequence at the end", "x\xE2\x82", {L'x', kReplacement}},
-      {"truncated sequence before ASCII", "\xE2\x82" "a", {kReplacement, L'a'}},
-      {"overlong slash", "\xC0\xAF", {kReplacement, kReplacement}},
-      {"overlong three-byte form", "\xE0\x80\xAF", {kReplacement, kReplacement, kReplacement}},
-      {"encoded surrogate", "\xED\xA0\x80", {kReplacement, kReplacement, kReplacement}},
-      {"above U+10FFFF", "\xF4\x90\x80\x80", {kReplacement, kReplacement, kReplacement, kReplacement}},
-      {"invalid lead byte", "\xFF", {kReplacement}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Utf8ToWide(c.bytes), c.expected) << c.name;
-  }
+TEST(CodePageUtf8, InvalidSequencesBecomeReplacementCharacters)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"lone continuation byte",
+            "a\x80"
+            "b",
+            {L'a', kReplacement, L'b'}},
+        {"Latin-1 byte, not cut to 8 bits", "caf\xE9!", {L'c', L'a', L'f', kReplacement, L'!'}},
+        {"truncated sequence at the end", "x\xE2\x82", {L'x', kReplacement}},
+        {"truncated sequence before ASCII",
+            "\xE2\x82"
+            "a",
+            {kReplacement, L'a'}},
+        {"overlong slash", "\xC0\xAF", {kReplacement, kReplacement}},
+        {"overlong three-byte form", "\xE0\x80\xAF", {kReplacement, kReplacement, kReplacement}},
+        {"encoded surrogate", "\xED\xA0\x80", {kReplacement, kReplacement, kReplacement}},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", {kReplacement, kReplacement, kReplacement, kReplacement}},
+        {"invalid lead byte", "\xFF", {kReplacement}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8ToWide(c.bytes), c.expected) << c.name;
+    }
 }
 
-TEST(CodePageUtf8, LoneSurrogatesInWideTextBecomeReplacementCharacters) {
-  const std::wstring lone{L'a', static_cast<wchar_t>(0xD800), L'b', static_cast<wchar_t>(0xDC00)};
-  EXPECT_EQ(WideToUtf8(lone), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
-  EXPECT_EQ(WideToUtf8(std::wstring(1, static_cast<wchar_t>(0x110000))), "\xEF\xBF\xBD");
-  // A pair that slipped in unit by unit from UTF-16 is still one character.
-  const std::wstring pair{static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)};
-  EXPECT_EQ(WideToUtf8(pair), "\xF0\x9F\x98\x80");
+TEST(CodePageUtf8, LoneSurrogatesInWideTextBecomeReplacementCharacters)
+{
+    const std::wstring lone{L'a', static_cast<wchar_t>(0xD800), L'b', static_cast<wchar_t>(0xDC00)};
+    EXPECT_EQ(WideToUtf8(lone),
+        "a\xEF\xBF\xBD"
+        "b\xEF\xBF\xBD");
+    EXPECT_EQ(WideToUtf8(std::wstring(1, static_cast<wchar_t>(0x110000))), "\xEF\xBF\xBD");
+    // A pair that slipped in unit by unit from UTF-16 is still one character.
+    const std::wstring pair{static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)};
+    EXPECT_EQ(WideToUtf8(pair), "\xF0\x9F\x98\x80");
 }
 
 // --- UTF-16 --------------------------------------------------------------------------------------------
 
-TEST(CodePageUtf16, SurrogatePairsAndLoneSurrogates) {
-  const std::wstring text = L"a€\U0001F600z";
-  const std::u16string units = WideToUtf16(text);
-  EXPECT_EQ(units, (std::u16string{u'a', u'€', 0xD83D, 0xDE00, u'z'}));
-  EXPECT_EQ(Utf16ToWide(units), text);
-  EXPECT_EQ(Utf16ToWide(std::u16string{0xDE00, u'x', 0xD83D}), (std::wstring{kReplacement, L'x', kReplacement}));
-  EXPECT_EQ(WideToUtf16(std::wstring{static_cast<wchar_t>(0xDFFF)}), std::u16string(1, 0xFFFD));
+TEST(CodePageUtf16, SurrogatePairsAndLoneSurrogates)
+{
+    const std::wstring text = L"a€\U0001F600z";
+    const std::u16string units = WideToUtf16(text);
+    EXPECT_EQ(units, (std::u16string{u'a', u'€', 0xD83D, 0xDE00, u'z'}));
+    EXPECT_EQ(Utf16ToWide(units), text);
+    EXPECT_EQ(Utf16ToWide(std::u16string{0xDE00, u'x', 0xD83D}), (std::wstring{kReplacement, L'x', kReplacement}));
+    EXPECT_EQ(WideToUtf16(std::wstring{static_cast<wchar_t>(0xDFFF)}), std::u16string(1, 0xFFFD));
 }
 
 // --- Windows-1252 --------------------------------------------------------------------------------------
 
-TEST(CodePageAnsi, EuroSignAndLatinLettersMapToTheirBytes) {
-  EXPECT_EQ(WideToAnsi(L"€"), "\x80");
-  EXPECT_EQ(AnsiToWide("\x80"), L"€");
-  EXPECT_EQ(WideToAnsi(L"Größe café Œ"), "Gr\xF6\xDF" "e caf\xE9 \x8C");
-  const std::wstring text = L"Zürich – „quoted“ ™ ÿ";
-  EXPECT_EQ(AnsiToWide(WideToAnsi(text)), text);
+TEST(CodePageAnsi, EuroSignAndLatinLettersMapToTheirBytes)
+{
+    EXPECT_EQ(WideToAnsi(L"€"), "\x80");
+    EXPECT_EQ(AnsiToWide("\x80"), L"€");
+    EXPECT_EQ(WideToAnsi(L"Größe café Œ"),
+        "Gr\xF6\xDF"
+        "e caf\xE9 \x8C");
+    const std::wstring text = L"Zürich – „quoted“ ™ ÿ";
+    EXPECT_EQ(AnsiToWide(WideToAnsi(text)), text);
 }
 
-TEST(CodePageAnsi, CharactersOutside1252BecomeQuestionMarks) {
-  // 'ł' is U+0142: its low 8 bits (0x42) would read 'B'.
-  EXPECT_EQ(WideToAnsi(L"Łódź"), "?\xF3" "d?");
-  EXPECT_EQ(WideToAnsi(L"ł日\U0001F600x"), "???x");
-  EXPECT_EQ(WideToAnsi(std::wstring{L'a', static_cast<wchar_t>(0xD800), L'b'}), "a?b");
+TEST(CodePageAnsi, CharactersOutside1252BecomeQuestionMarks)
+{
+    // 'ł' is U+0142: its low 8 bits (0x42) would read 'B'.
+    EXPECT_EQ(WideToAnsi(L"Łódź"),
+        "?\xF3"
+        "d?");
+    EXPECT_EQ(WideToAnsi(L"ł日\U0001F600x"), "???x");
+    EXPECT_EQ(WideToAnsi(std::wstring{L'a', static_cast<wchar_t>(0xD800), L'b'}), "a?b");
 }
 
-TEST(CodePageAnsi, EveryByteSurvivesARoundTrip) {
-  std::string allBytes;
-  for (int byte = 1; byte < 256; ++byte) allBytes += static_cast<char>(byte);
-  const std::wstring wide = AnsiToWide(allBytes);
-  EXPECT_EQ(wide.size(), allBytes.size());
-  EXPECT_EQ(WideToAnsi(wide), allBytes);
-  EXPECT_EQ(wide[0x81 - 1], static_cast<wchar_t>(0x81));  // undefined in 1252: kept as the C1 control
+TEST(CodePageAnsi, EveryByteSurvivesARoundTrip)
+{
+    std::string allBytes;
+    for (int byte = 1; byte < 256; ++byte)
+        allBytes += static_cast<char>(byte);
+    const std::wstring wide = AnsiToWide(allBytes);
+    EXPECT_EQ(wide.size(), allBytes.size());
+    EXPECT_EQ(WideToAnsi(wide), allBytes);
+    EXPECT_EQ(wide[0x81 - 1], static_cast<wchar_t>(0x81));  // undefined in 1252: kept as the C1 control
 }
 
-TEST(CodePageAnsi, ConvertsOnSeveralThreadsAtOnce) {
-  std::vector<std::thread> threads;
-  std::vector<int> failures(4, 0);
-  for (std::size_t index = 0; index < failures.size(); ++index) {
-    threads.emplace_back([&failures, index] {
-      for (int round = 0; round < 500; ++round) {
-        if (AnsiToWide(WideToAnsi(L"Ärger € ñ")) != L"Ärger € ñ") ++failures[index];
-      }
-    });
-  }
-  for (auto& thread : threads) thread.join();
-  EXPECT_EQ(failures, std::vector<int>(4, 0));
+TEST(CodePageAnsi, ConvertsOnSeveralThreadsAtOnce)
+{
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    for (std::size_t index = 0; index < failures.size(); ++index) {
+        threads.emplace_back([&failures, index] {
+            for (int round = 0; round < 500; ++round) {
+                if (AnsiToWide(WideToAnsi(L"Ärger € ñ")) != L"Ärger € ñ")
+                    ++failures[index];
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
 }  // namespace

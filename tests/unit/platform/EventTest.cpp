@@ -23,7 +23,12 @@ bool IsReadable(int fd)
 
 TEST(Event, StateAfterEachStepByKind)
 {
-    enum class Step { Set, Reset, Look };
+    enum class Step
+    {
+        Set,
+        Reset,
+        Look
+    };
     struct Case
     {
         const char* name;
@@ -118,4 +123,4 @@ TEST(Event, HandleIsReadableExactlyWhileSignalled)
     EXPECT_FALSE(IsReadable(event.WaitHandle()));
 }
 
-} // namespace
+}  // namespace

@@ -35,11 +35,17 @@ class CCountedText
 {
 public:
     CCountedText(CString text, std::shared_ptr<std::atomic<int>> alive)
-        : m_text(std::move(text)), m_alive(std::move(alive))
+        : m_text(std::move(text))
+        , m_alive(std::move(alive))
     {
         ++*m_alive;
     }
-    CCountedText(const CCountedText& other) : m_text(other.m_text), m_alive(other.m_alive) { ++*m_alive; }
+    CCountedText(const CCountedText& other)
+        : m_text(other.m_text)
+        , m_alive(other.m_alive)
+    {
+        ++*m_alive;
+    }
     CCountedText& operator=(const CCountedText&) = delete;
     ~CCountedText() { --*m_alive; }
 
@@ -65,7 +71,10 @@ protected:
     }
 
     // Blocks the test until the router asks to be pumped, i.e. until a worker queued something.
-    void ArmQueuedSignal() { router.SetWakeUp([this] { queued.SetEvent(); }); }
+    void ArmQueuedSignal()
+    {
+        router.SetWakeUp([this] { queued.SetEvent(); });
+    }
 
     CManualClock clock;
     CMessageRouter router{clock};
@@ -115,7 +124,8 @@ TEST_F(MessageRouterTest, HandlesThatWereNeverIssuedAreNotWindows)
     auto target = MakeRecordingTarget(log);
     const auto issued = reinterpret_cast<std::uintptr_t>(target->GetSafeHwnd());
 
-    for (std::uintptr_t forged : {std::uintptr_t{0}, issued + 1, issued + (std::uintptr_t{1} << 32), ~std::uintptr_t{0}}) {
+    for (std::uintptr_t forged :
+        {std::uintptr_t{0}, issued + 1, issued + (std::uintptr_t{1} << 32), ~std::uintptr_t{0}}) {
         const HWND handle = reinterpret_cast<HWND>(forged);
         EXPECT_FALSE(router.IsWindow(handle)) << forged;
         EXPECT_FALSE(router.Post(handle, UM_TEST, 0, 0)) << forged;
@@ -238,8 +248,8 @@ TEST_F(MessageRouterTest, PostsOfSeveralWorkersArriveOnTheUiThreadEachInOrder)
             for (int post = 0; post < kPostsEach; ++post) {
                 CString text;
                 text.Format(L"thread %d post %d", thread, post);
-                router.Post(handle, UM_TEST, static_cast<WPARAM>(thread),
-                            CMessagePayload::Of(CCountedText(text, alive)));
+                router.Post(
+                    handle, UM_TEST, static_cast<WPARAM>(thread), CMessagePayload::Of(CCountedText(text, alive)));
             }
         }));
     }
@@ -287,8 +297,8 @@ TEST_F(MessageRouterTest, SendFromWorkerBlocksUntilTheUiThreadHandledIt)
 
 TEST_F(MessageRouterTest, SendOnTheUiThreadIsADirectCall)
 {
-    CMessageTarget target([](UINT, WPARAM wParam, LPARAM lParam) { return static_cast<LRESULT>(wParam) + lParam; },
-                          router);
+    CMessageTarget target(
+        [](UINT, WPARAM wParam, LPARAM lParam) { return static_cast<LRESULT>(wParam) + lParam; }, router);
 
     EXPECT_EQ(router.Send(target.GetSafeHwnd(), UM_TEST, 40, 2), 42);
     EXPECT_FALSE(router.HasPendingMessages());
@@ -391,4 +401,4 @@ TEST(WindowMessages, GlobalCallsRouteThroughTheGlobalRouter)
     EXPECT_FALSE(PostMessage(hWnd, UM_TEST, 0, 0));
 }
 
-} // namespace
+}  // namespace

@@ -28,8 +28,7 @@ protected:
                   return LRESULT{0};
               },
               router)
-    {
-    }
+    { }
 
     // Moves the clock and lets the UI thread run; returns the ids that fired, in order.
     std::vector<UINT_PTR> AdvanceAndPump(milliseconds step)
@@ -184,4 +183,4 @@ TEST_F(TimersTest, SwappingTheClockRestartsThePeriodsOnTheNewClock)
     router.SetClock(clock);
 }
 
-} // namespace
+}  // namespace

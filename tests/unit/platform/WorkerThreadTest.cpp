@@ -94,4 +94,4 @@ TEST(WorkerThread, BodyMayDestroyItsOwnThreadObject)
     EXPECT_TRUE(done.Wait(kPatienceMs));
 }
 
-} // namespace
+}  // namespace
