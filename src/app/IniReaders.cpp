@@ -10,41 +10,11 @@
 
 namespace {
 
-std::size_t Utf8SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
-// Structure only (lead and continuation bytes); the decoder turns the rare overlong or
-// surrogate form into U+FFFD.
-bool IsWellFormedUtf8(std::string_view bytes)
-{
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(bytes[pos]));
-        if (length == 0 || pos + length > bytes.size())
-            return false;
-        for (std::size_t next = pos + 1; next < pos + length; ++next) {
-            if ((static_cast<unsigned char>(bytes[next]) & 0xC0) != 0x80)
-                return false;
-        }
-        pos += length;
-    }
-    return true;
-}
-
 CString DecodeLine(std::string_view bytes)
 {
     if (!bytes.empty() && bytes.back() == '\r')
         bytes.remove_suffix(1);
-    return CString(IsWellFormedUtf8(bytes) ? Utf8ToWide(bytes) : AnsiToWide(bytes));
+    return CString(IsValidUtf8(bytes) ? Utf8ToWide(bytes) : AnsiToWide(bytes));
 }
 
 bool StartsWith(const CString& line, const wchar_t* prefix)

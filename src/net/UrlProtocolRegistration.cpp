@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/OfferViewApp.h"
+#include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
 
 namespace fs = std::filesystem;
@@ -43,24 +45,8 @@ bool ReplaceFile(const fs::path& file, const std::string& content)
 
 bool IsValidUtf8WithoutControls(std::string_view text)
 {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x20 || lead == 0x7F)
-            return false;
-        std::size_t length = lead < 0x80 ? 1
-            : (lead >> 5) == 0x6         ? 2
-            : (lead >> 4) == 0xE         ? 3
-            : (lead >> 3) == 0x1E        ? 4
-                                         : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        i += length;
-    }
-    return true;
+    const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    return IsValidUtf8(text) && std::none_of(text.begin(), text.end(), isControl);
 }
 
 std::vector<std::string> SplitLines(const std::string& text)

@@ -167,6 +167,27 @@ constexpr const char* kWideCharset = "WCHAR_T";
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view bytes)
+{
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[pos]);
+        const int length = SequenceLength(lead);
+        if (length == 0 || pos + static_cast<std::size_t>(length) > bytes.size())
+            return false;
+        for (int index = 1; index < length; ++index) {
+            const auto byte = static_cast<unsigned char>(bytes[pos + index]);
+            unsigned char low = 0x80;
+            unsigned char high = 0xBF;
+            if (index == 1)
+                SecondByteRange(lead, low, high);
+            if (byte < low || byte > high)
+                return false;
+        }
+        pos += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
 std::string WideToUtf8(std::wstring_view text)
 {
     std::string out;

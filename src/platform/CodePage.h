@@ -10,6 +10,9 @@
 #include <string_view>
 
 std::string WideToUtf8(std::wstring_view text);
+// True when the bytes are well-formed UTF-8 throughout: no stray continuation bytes, no cut
+// sequence, no overlong form, surrogate or value above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
 std::wstring Utf8ToWide(std::string_view bytes);
 
 std::string WideToAnsi(std::wstring_view text);
