@@ -66,17 +66,14 @@ TEST(CodePageUtf8, TellsWellFormedFromBrokenText)
         const char* bytes;
         bool valid;
     } cases[] = {
-        {"", true}, {"plain", true},
-        {"\xC5\x81\xC3\xB3"
-         "d\xC5\xBA",
-            true},                    // Łódź
-        {"\xF0\x9F\x98\x80", true},   // beyond U+FFFF
-        {"\xE4", false},              // Windows-1252 ä
-        {"\xC5", false},              // cut sequence
-        {"\x80", false},              // stray continuation byte
-        {"\xC0\xAF", false},          // overlong
-        {"\xED\xA0\x80", false},      // surrogate
-        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"", true}, {"plain", true}, {"\xC5\x81\xC3\xB3\x64\xC5\xBA", true},  // Łódź
+        {"\xF0\x9F\x98\x80", true},                                           // beyond U+FFFF
+        {"\xE4", false},                                                      // Windows-1252 ä
+        {"\xC5", false},                                                      // cut sequence
+        {"\x80", false},                                                      // stray continuation byte
+        {"\xC0\xAF", false},                                                  // overlong
+        {"\xED\xA0\x80", false},                                              // surrogate
+        {"\xF4\x90\x80\x80", false},                                          // above U+10FFFF
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
