@@ -21,6 +21,8 @@ bool IsNumberChar(wchar_t ch)
     return (ch >= L'0' && ch <= L'9') || ch == L'+' || ch == L'-' || ch == L'.' || ch == L'e' || ch == L'E';
 }
 
+}  // namespace
+
 int HexDigitValue(wchar_t ch)
 {
     if (ch >= L'0' && ch <= L'9')
@@ -31,8 +33,6 @@ int HexDigitValue(wchar_t ch)
         return ch - L'A' + 10;
     return -1;
 }
-
-}  // namespace
 
 int ReadLeadingInt(std::wstring_view text)
 {

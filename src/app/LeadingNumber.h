@@ -8,6 +8,8 @@
 #include <string_view>
 
 int ReadLeadingInt(std::wstring_view text);
+// The value of one hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(wchar_t ch);
 // The same with hexadecimal digits (no "0x" prefix, no sign).
 unsigned ReadLeadingHex(std::wstring_view text);
 

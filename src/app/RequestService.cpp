@@ -1,8 +1,10 @@
 #include "app/RequestService.h"
 
+#include "app/LeadingNumber.h"
 #include "app/OfferViewApp.h"
 #include "net/SslConnection.h"
 #include "net/WinInetErrors.h"
+#include "platform/CodePage.h"
 #include "platform/MessagePayload.h"
 #include "platform/MessageTarget.h"
 #include "platform/WindowMessages.h"
@@ -417,17 +419,6 @@ void SetCancelWaitLimit(DWORD milliseconds)
 
 namespace {
 
-int HexDigit(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return -1;
-}
-
 // The value of a reference's text between "&#" and ";", cut to 16 bits as the servers' UTF-16
 // references are: hexadecimal after a lower-case "x" (U+FFFF when no digit follows), else the
 // leading decimal digits (none gives 0).
@@ -435,10 +426,10 @@ std::uint32_t ReferenceValue(std::wstring_view body)
 {
     std::uint32_t value = 0;
     if (body.size() >= 2 && body.front() == L'x') {
-        if (HexDigit(body[1]) < 0)
+        if (HexDigitValue(body[1]) < 0)
             return 0xFFFF;
         for (const wchar_t c : body.substr(1)) {
-            const int digit = HexDigit(c);
+            const int digit = HexDigitValue(c);
             if (digit < 0)
                 break;
             value = (value << 4) | static_cast<std::uint32_t>(digit);
@@ -462,19 +453,10 @@ bool IsWellFormedReference(std::wstring_view body)
     if (digits.empty())
         return false;
     for (const wchar_t c : digits) {
-        if (hex ? HexDigit(c) < 0 : (c < L'0' || c > L'9'))
+        if (hex ? HexDigitValue(c) < 0 : (c < L'0' || c > L'9'))
             return false;
     }
     return true;
-}
-
-bool IsHighSurrogate(std::uint32_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(std::uint32_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 }  // namespace

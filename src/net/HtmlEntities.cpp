@@ -4,6 +4,9 @@
 #include <cwctype>
 #include <string>
 
+#include "app/LeadingNumber.h"
+#include "platform/CodePage.h"
+
 namespace {
 
 constexpr std::size_t kLongestReference = 4;
@@ -14,26 +17,6 @@ void AppendReference(std::wstring& out, std::uint32_t unit)
     out += L"&#";
     out += std::to_wstring(unit);
     out += L';';
-}
-
-bool IsHighSurrogate(wchar_t ch)
-{
-    return ch >= 0xD800 && ch <= 0xDBFF;
-}
-bool IsLowSurrogate(wchar_t ch)
-{
-    return ch >= 0xDC00 && ch <= 0xDFFF;
-}
-
-int HexDigitValue(wchar_t ch)
-{
-    if (ch >= L'0' && ch <= L'9')
-        return ch - L'0';
-    if (ch >= L'a' && ch <= L'f')
-        return ch - L'a' + 10;
-    if (ch >= L'A' && ch <= L'F')
-        return ch - L'A' + 10;
-    return -1;
 }
 
 // The leading hex digits of `digits`; 0xFFFF when there are none.

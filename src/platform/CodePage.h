@@ -9,6 +9,16 @@
 #include <string>
 #include <string_view>
 
+// The two halves of a UTF-16 surrogate pair (as code units or as decoded reference values).
+constexpr bool IsHighSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 std::string WideToUtf8(std::wstring_view text);
 // True when the bytes are well-formed UTF-8 throughout: no stray continuation bytes, no cut
 // sequence, no overlong form, surrogate or value above U+10FFFF.
