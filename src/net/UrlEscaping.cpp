@@ -41,30 +41,9 @@ constexpr EscapedChar kEscapedChars[] = {
     {L'*', L"%2A"},
 };
 
-// The codes UrlUnescapeSpecialChars turns back; "+" becomes a space separately.
-constexpr EscapedChar kUnescapedCodes[] = {
-    {L'<', L"%3C"},
-    {L'?', L"%3F"},
-    {L'=', L"%3D"},
-    {L'\'', L"%27"},
-    {L'>', L"%3E"},
-    {L'\r', L"%0D"},
-    {L'\n', L"%0A"},
-    {L'+', L"%2B"},
-    {L'/', L"%2F"},
-    {L'&', L"%26"},
-    {L';', L"%3B"},
-    {L'\u00E4', L"%E4"},
-    {L'\u00C4', L"%C4"},
-    {L'\u00FC', L"%FC"},
-    {L'\u00DC', L"%DC"},
-    {L'\u00F6', L"%F6"},
-    {L'\u00D6', L"%D6"},
-    {L'[', L"%5B"},
-    {L']', L"%5D"},
-    {L'\u00A3', L"%A3"},
-    {L'*', L"%2A"},
-};
+// Of the list above, UrlUnescapeSpecialChars turns every code back except these; "+" becomes a
+// space separately.
+constexpr std::wstring_view kStaysCoded = L"\"\t{}#";
 
 bool IsUnreserved(unsigned char byte)
 {
@@ -86,8 +65,8 @@ std::wstring_view CodeOf(wchar_t ch)
 wchar_t CharOfCodeAt(const std::wstring& text, std::size_t pos)
 {
     const std::wstring_view rest = std::wstring_view(text).substr(pos);
-    for (const EscapedChar& entry : kUnescapedCodes) {
-        if (rest.starts_with(entry.code)) {
+    for (const EscapedChar& entry : kEscapedChars) {
+        if (kStaysCoded.find(entry.ch) == std::wstring_view::npos && rest.starts_with(entry.code)) {
             return entry.ch;
         }
     }
