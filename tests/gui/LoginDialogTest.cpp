@@ -57,6 +57,8 @@ using vel::test::ChildProcess;
 using vel::test::TempHome;
 using vel::test::TestServerProcess;
 
+using vel::test::RunLoopUntil;
+
 namespace {
 
 // The fixtures' agent (server/data/login/README.md).
@@ -111,21 +113,6 @@ void WriteKlurls(const fs::path& dataHome, int port)
 }
 
 // ---------------------------------------------------------------- in this process
-
-// Runs the wx loop until `done` holds or the patience runs out.
-bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = 20s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    wxEventLoop loop;
-    wxTimer poll;
-    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done() || std::chrono::steady_clock::now() > deadline)
-            loop.Exit();
-    });
-    poll.Start(10);
-    loop.Run();
-    return done();
-}
 
 // The home of this process's own windows. One for the whole program: the application log
 // keeps the folder it first wrote to.

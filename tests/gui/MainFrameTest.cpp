@@ -32,22 +32,9 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-namespace {
+using vel::test::RunLoopUntil;
 
-// Runs the wx loop until `done` holds or the patience runs out.
-bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = 10s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    wxEventLoop loop;
-    wxTimer poll;
-    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done() || std::chrono::steady_clock::now() > deadline)
-            loop.Exit();
-    });
-    poll.Start(10);
-    loop.Run();
-    return done();
-}
+namespace {
 
 std::string PaneText(const CMainFrame& frame, int pane)
 {

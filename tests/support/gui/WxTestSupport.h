@@ -9,11 +9,15 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 
 namespace vel::test {
 
@@ -34,6 +38,23 @@ public:
 
 // Registered once per program by whichever test file includes this header.
 inline ::testing::Environment* const g_wxAppEnvironment = ::testing::AddGlobalTestEnvironment(new WxAppEnvironment);
+
+// Runs a wx event loop until `done` holds or the patience runs out; a loop that never ends
+// fails the test instead of hanging it.
+inline bool RunLoopUntil(
+    const std::function<bool()>& done, std::chrono::milliseconds patience = std::chrono::seconds(20))
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    wxEventLoop loop;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done() || std::chrono::steady_clock::now() > deadline)
+            loop.Exit();
+    });
+    poll.Start(10);
+    loop.Run();
+    return done();
+}
 
 // The control as its own Render(wxDC&) draws it, at its client size.
 template <class Control> wxImage RenderToImage(const Control& control)
