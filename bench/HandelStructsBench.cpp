@@ -1,7 +1,7 @@
 // HandelStructs on the test server's full reference data: cold (every section comes with the
 // answer and is written to its cache file) and warm (the versions are current, so the sections
 // are read back from the cache files).
-#include "app/OfferViewApp.h"
+#include "application/OfferViewApp.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -50,7 +50,7 @@ public:
     Fixture()
         : m_inventory(m_server)
     {
-        m_app.m_strAgencyName = L"BENCH";
+        m_app.MutableAgent().m_strAgencyName = L"BENCH";
     }
 
     // The answer the server gives to a client that holds `versions` (empty: none).
@@ -69,8 +69,8 @@ public:
     void ForgetVersions()
     {
         for (const STRUCT_SECTION& section : StructSections::Table())
-            CProfile::Instance().WriteString(
-                StructSections::ProfileSection, StructSections::FormatKey(section, m_app.m_strAgencyName), L"NULL");
+            CProfile::Instance().WriteString(StructSections::ProfileSection,
+                StructSections::FormatKey(section, m_app.Agent().m_strAgencyName), L"NULL");
     }
 
     COfferViewApp& App() { return m_app; }

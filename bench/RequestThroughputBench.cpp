@@ -122,6 +122,7 @@ void GlobalRequestService(benchmark::State& state)
             ++answers;
         return LRESULT{0};
     });
+    SetRequestTransport(&g_sslConnection);
     g_sslConnection.SetSecure(false);
     g_sslConnection.m_strServerName = L"127.0.0.1";
     g_sslConnection.m_nPort = Server().Port();

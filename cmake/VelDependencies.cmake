@@ -12,7 +12,6 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # The headless set every core library sees.
 add_library(vel_core_deps INTERFACE)
-target_include_directories(vel_core_deps INTERFACE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(vel_core_deps INTERFACE
   Threads::Threads CURL::libcurl SQLite::SQLite3 OpenSSL::SSL OpenSSL::Crypto Boost::regex
   PkgConfig::JSONCPP PkgConfig::LIBSECRET PkgConfig::LZMA ${CMAKE_DL_LIBS})

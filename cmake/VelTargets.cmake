@@ -21,13 +21,32 @@ function(vel_library name dir)
   endif()
 endfunction()
 
-# The subsystems; each has a headless core library (src/<name>/) and a ui library
-# (src/<name>/ui/).
-set(VEL_SUBSYSTEMS app net ui search grids offers export tags CACHE INTERNAL "")
+# The headless libraries from the bottom up. Each links only the ones before it: the platform
+# layer, the subsystems in the order of their dependencies, and on top `application`, the code
+# that drives several subsystems (the application object, start-up, login). The order is
+# enforced when compiling: a library sees only the source folders of itself and the ones below
+# (vel_include_farm), so an include of a higher library fails with "No such file".
+set(VEL_CORE_ORDER platform app net ui search grids offers export tags application CACHE INTERNAL "")
+# The subsystems with a ui library (src/<name>/ui/), in the same order; app's ui library holds
+# the wx application and sits on top.
+set(VEL_UI_ORDER ui net search grids offers export tags app CACHE INTERNAL "")
 
-# Always a static library, so that the subsystem libraries can form one link group
-# (the subsystems call each other both ways, as the application object and the
-# connection do).
+# vel_include_farm(<target> <folders...>): a folder of the build tree with a link to each of
+# the given source folders, as <target>'s public include path; include paths start at the
+# subsystem ("app/ApplicationLog.h").
+function(vel_include_farm target)
+  set(farm ${CMAKE_BINARY_DIR}/include/${target})
+  file(MAKE_DIRECTORY ${farm})
+  foreach(folder IN LISTS ARGN)
+    if(NOT EXISTS ${farm}/${folder})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${farm}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${farm})
+endfunction()
+
+# Always a static library, also while its folder holds no source yet, so that the order of
+# the libraries stays the same as the folders fill.
 function(vel_static_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   vel_glob(sources ${dir})

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "FuzzWideInput.h"
-#include "app/ReferenceDataParsers.h"
+#include "application/ReferenceDataParsers.h"
 #include "app/ReferenceDataText.h"
 #include "app/StructSection.h"
 #include "net/IrisFlagTable.h"

@@ -199,3 +199,22 @@ CString CApplicationLog::FormatTime(const wchar_t* format) const
     const std::size_t length = std::wcsftime(buffer.data(), buffer.size(), format, &local);
     return CString(buffer.data(), static_cast<int>(length));
 }
+
+bool WriteApplicationLog(const CString& text, bool sizeCheck, bool withSystemError)
+{
+    const int lastError = errno;
+    CApplicationLog& log = CApplicationLog::Instance();
+    if (sizeCheck)
+        return log.CheckSize();
+    return log.Write(text, withSystemError ? std::optional<int>(lastError) : std::nullopt);
+}
+
+bool WriteApplicationLogWithError(const CString& text, int errorNumber)
+{
+    return CApplicationLog::Instance().Write(text, errorNumber);
+}
+
+void WriteApplicationDetailLog(const CString& fileName, const CString& text, bool truncate, bool force)
+{
+    CApplicationLog::Instance().WriteDetail(fileName, text, truncate, force);
+}

@@ -69,3 +69,13 @@ private:
     CString m_version;
     std::atomic<DWORD> m_features{0};
 };
+
+// The process-wide log as every subsystem writes it; COfferViewApp::WriteLog and its siblings
+// forward here. With sizeCheck nothing is written: a log above the size limit is deleted
+// instead (the start-up check). withSystemError appends the text of the calling thread's errno,
+// taken before anything else can change it.
+bool WriteApplicationLog(const CString& text, bool sizeCheck = false, bool withSystemError = true);
+// The same line with the system text of the given error number.
+bool WriteApplicationLogWithError(const CString& text, int errorNumber);
+// A dated record in a detail log of the data folder that already exists (see WriteDetail).
+void WriteApplicationDetailLog(const CString& fileName, const CString& text, bool truncate, bool force);

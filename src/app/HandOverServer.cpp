@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/OfferViewApp.h"
+#include "app/ApplicationLog.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -25,14 +25,14 @@ constexpr int kBacklog = 8;
 
 void Log(const CString& text)
 {
-    COfferViewApp::WriteLog(text, false, false);
+    WriteApplicationLog(text, false, false);
 }
 
 void LogWithError(const wchar_t* format, const std::filesystem::path& path, int error)
 {
     CString text;
     text.Format(format, path.string());
-    COfferViewApp::WriteLogWithError(text, error);
+    WriteApplicationLogWithError(text, error);
 }
 
 // Reads exactly `size` bytes unless the peer stops, fails or misses the deadline.

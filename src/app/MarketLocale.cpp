@@ -5,7 +5,7 @@
 #include <string>
 #include <initializer_list>
 
-#include "app/OfferViewApp.h"
+#include "app/ApplicationLog.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ bool CMarketLocale::Apply(const wchar_t* languageName)
     if (installed == nullptr) {
         CString text;
         text.Format(L"Locale '%s' ist nicht installiert; die bisherige bleibt.", languageName ? languageName : L"");
-        COfferViewApp::WriteLog(text, false, false);
+        WriteApplicationLog(text, false, false);
         return false;
     }
     std::setlocale(LC_CTYPE, installed);

@@ -11,12 +11,9 @@
 //   WM_USER+15  any other URL that waited for the idle pass after the login
 //   WM_USER+16  a URL with ":mwxml=" (rental-car booking mask)
 
+#include "app/WindowMessageIds.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
-
-inline constexpr UINT WM_VRWEBSTART = WM_USER + 13;
-inline constexpr UINT WM_WEBSTART = WM_USER + 15;
-inline constexpr UINT WM_WEBMW = WM_USER + 16;
 
 inline constexpr WPARAM HANDOVER_FROM_SECOND_INSTANCE = 0;
 inline constexpr WPARAM HANDOVER_FROM_IDLE_PASS = 1;

@@ -1,9 +1,10 @@
 #include "app/RequestService.h"
+#include "app/WindowMessageIds.h"
 
 #include "app/LeadingNumber.h"
-#include "app/OfferViewApp.h"
-#include "net/SslConnection.h"
-#include "net/WinInetErrors.h"
+#include "app/ApplicationLog.h"
+#include "app/RequestTransport.h"
+#include "app/WinInetErrorCodes.h"
 #include "platform/CodePage.h"
 #include "platform/MessagePayload.h"
 #include "platform/MessageTarget.h"
@@ -24,8 +25,35 @@ std::atomic<bool> g_bRequestCancelling{false};
 
 namespace {
 
+std::atomic<IRequestTransport*> g_requestTransport{nullptr};
+
+// Stands in while no connection is installed: every request fails as an internal error.
+class CAbsentTransport final : public IRequestTransport
+{
+public:
+    bool Connect() override { return false; }
+    bool SendHttpRequest(const std::wstring&, const std::wstring&) override { return false; }
+    std::wstring& ReadResponse(std::wstring& out) override
+    {
+        out.clear();
+        return out;
+    }
+    bool IsSessionOpen() const override { return false; }
+    void CloseHandles() override { }
+    void Abort() override { }
+    DWORD GetLastErrorCode() const override { return wininet::ERROR_INTERNET_INTERNAL_ERROR; }
+    long GetStatusCode() const override { return 0; }
+    void SetExtraHeaders(const std::wstring&) override { }
+};
+
+IRequestTransport& Transport()
+{
+    static CAbsentTransport absent;
+    IRequestTransport* installed = g_requestTransport.load();
+    return installed ? *installed : absent;
+}
+
 // Private message of the service: a worker hands its outcome to the UI thread.
-constexpr UINT UM_REQUEST_OUTCOME = WM_USER + 0x7F03;
 
 constexpr std::size_t kLongestReference = 4;
 
@@ -93,20 +121,21 @@ bool IsNotifiable(HWND window)
 // request's thread, which owns the connection meanwhile.
 SOutcome Execute(const CString& body)
 {
+    IRequestTransport& connection = Transport();
     SOutcome outcome;
     const std::wstring verb = body.IsEmpty() ? L"GET" : L"POST";
-    if (!g_sslConnection.SendHttpRequest(verb, body.Std())) {
-        outcome.error = g_sslConnection.GetLastErrorCode();
+    if (!connection.SendHttpRequest(verb, body.Std())) {
+        outcome.error = connection.GetLastErrorCode();
         return outcome;
     }
     std::wstring answer;
-    g_sslConnection.ReadResponse(answer);
+    connection.ReadResponse(answer);
     CString decoded(std::move(answer));
     DecodeNonAsciiCharacterReferences(decoded);
     outcome.sent = true;
     outcome.answer = decoded.Std();
-    if (g_sslConnection.IsSessionOpen()) {
-        g_sslConnection.CloseHandles();
+    if (connection.IsSessionOpen()) {
+        connection.CloseHandles();
         outcome.dataWParam = REQUESTDATA_COMPLETE;
     } else {
         outcome.dataWParam = REQUESTDATA_MAYBE_CUT;
@@ -245,14 +274,14 @@ bool CRequestService::Cancel()
     // The abort flag ends the worker's transfer within one poll step; nothing waits for the
     // server. A worker stuck elsewhere (a proxy dialog) is left behind after the limit: its
     // generation is stale, so it delivers nothing.
-    g_sslConnection.Abort();
+    Transport().Abort();
     cancelled->finished->WaitFor(m_cancelWaitLimit);
     g_bRequestCancelling = false;
 
     if (!cancelled->twin && IsNotifiable(cancelled->window))
         PostMessage(cancelled->window, UM_REQUESTDONE, REQUESTDONE_CANCELLED,
             static_cast<LPARAM>(wininet::ERROR_INTERNET_OPERATION_CANCELLED));
-    return g_sslConnection.Connect();
+    return Transport().Connect();
 }
 
 void CRequestService::EnsureRelay()
@@ -288,7 +317,7 @@ void CRequestService::StartForWindow(HWND window)
     CString body = g_strRequestBody;
     g_strRequestBody.Empty();
     std::thread([relay, generation, finished, body = std::move(body)] {
-        COfferViewApp::WriteLog(L"start RequestProc", false, false);
+        WriteApplicationLog(L"start RequestProc", false, false);
         SDelivery delivery{generation, Execute(body)};
         PostMessage(relay, UM_REQUEST_OUTCOME, 0, CMessagePayload::Of(std::move(delivery)));
         finished->Set();
@@ -318,20 +347,30 @@ void CRequestService::StartForTwin(CServerCommunication* target, HWND owner)
 
 // ---- the service's entry points --------------------------------------------------------------
 
+void SetRequestTransport(IRequestTransport* transport)
+{
+    g_requestTransport.store(transport);
+}
+
+IRequestTransport* GetRequestTransport()
+{
+    return g_requestTransport.load();
+}
+
 bool RequestThreadData(HWND window, bool withBuiltInAuthorization, bool synchronous)
 {
     CRequestService& service = CRequestService::Instance();
     if (!service.Cancel()) {
         // The reconnect after the cancel failed: nothing starts, and the window is told so.
         if (IsNotifiable(window)) {
-            const DWORD error = g_sslConnection.GetLastErrorCode();
+            const DWORD error = Transport().GetLastErrorCode();
             PostMessage(window, UM_REQUESTDONE, FailureWParam(error), static_cast<LPARAM>(error));
         }
         return false;
     }
     if (window) {
         if (withBuiltInAuthorization)
-            g_sslConnection.m_strExtraHeaders = GetBuiltInAuthorizationHeader().Std();
+            Transport().SetExtraHeaders(GetBuiltInAuthorizationHeader().Std());
         if (synchronous)
             RequestProc(window);
         else
@@ -339,12 +378,12 @@ bool RequestThreadData(HWND window, bool withBuiltInAuthorization, bool synchron
     } else {
         service.RestoreArrowCursor();
     }
-    return COfferViewApp::WriteLog(L"End => RequestThreadData", false, false);
+    return WriteApplicationLog(L"End => RequestThreadData", false, false);
 }
 
 int RequestProc(HWND window)
 {
-    COfferViewApp::WriteLog(L"start RequestProc", false, false);
+    WriteApplicationLog(L"start RequestProc", false, false);
     const CString body = g_strRequestBody;
     g_strRequestBody.Empty();
     SOutcome outcome = Execute(body);
@@ -359,7 +398,7 @@ void RequestThreadDataCallback(
     CRequestService& service = CRequestService::Instance();
     if (!service.Cancel()) {
         if (target)
-            NotifyTwinOwner(owner, g_sslConnection.GetLastErrorCode());
+            NotifyTwinOwner(owner, Transport().GetLastErrorCode());
         return;
     }
     if (!target) {
@@ -367,7 +406,7 @@ void RequestThreadDataCallback(
         return;
     }
     if (withBuiltInAuthorization)
-        g_sslConnection.m_strExtraHeaders = GetBuiltInAuthorizationHeader().Std();
+        Transport().SetExtraHeaders(GetBuiltInAuthorizationHeader().Std());
     if (synchronous)
         RequestProcCallback(target, owner);
     else

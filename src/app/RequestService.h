@@ -1,7 +1,8 @@
 #pragma once
 
 // The global request service: most server requests of the program run here, one at a time, on
-// the shared connection g_sslConnection. The UI thread prepares the connection (Connect,
+// the shared connection g_sslConnection, which start-up installs as the service's transport
+// (SetRequestTransport, app/RequestTransport.h). The UI thread prepares the connection (Connect,
 // SetRequestPath, g_strRequestBody) and starts the request for a window; a worker thread sends
 // it; the window learns the outcome from a message:
 //
@@ -22,15 +23,13 @@
 //
 // All entry points run on the UI thread (the thread of the message router).
 
+#include "app/WindowMessageIds.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
-
-constexpr UINT UM_REQUESTDATA = WM_USER + 3;
-constexpr UINT UM_REQUESTDONE = WM_USER + 5;
 
 // wParam of UM_REQUESTDATA: 1 when the worker closed the still open connection after the
 // answer (the normal case); 0 when the connection had been closed under it, so the answer may

@@ -1,4 +1,5 @@
 #include "app/SingleInstance.h"
+#include "app/WindowMessageIds.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,19 +10,16 @@
 #include <cwctype>
 
 #include "app/HandOverServer.h"
-#include "app/OfferViewApp.h"
+#include "app/ApplicationLog.h"
 #include "app/ProtocolUrl.h"
 #include "platform/KnownFolders.h"
 #include "platform/WindowMessages.h"
 
 namespace {
 
-// Private to the activation target, so any number would do.
-constexpr UINT UM_ACTIVATE_MAIN_WINDOW = WM_USER + 1;
-
 void Log(const CString& text)
 {
-    COfferViewApp::WriteLog(text, false, false);
+    WriteApplicationLog(text, false, false);
 }
 
 }  // namespace
@@ -122,7 +120,7 @@ bool CSingleInstance::TakeInstanceLock()
     const std::filesystem::path path = LockPath();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        COfferViewApp::WriteLogWithError(L"Instance lock file cannot be opened; single-instance check skipped.", errno);
+        WriteApplicationLogWithError(L"Instance lock file cannot be opened; single-instance check skipped.", errno);
         return true;
     }
     int result;
@@ -137,7 +135,7 @@ bool CSingleInstance::TakeInstanceLock()
     ::close(fd);
     if (error == EWOULDBLOCK)
         return false;
-    COfferViewApp::WriteLogWithError(L"Instance lock cannot be taken; single-instance check skipped.", error);
+    WriteApplicationLogWithError(L"Instance lock cannot be taken; single-instance check skipped.", error);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "app/StructSectionLoader.h"
 
-#include "app/OfferViewApp.h"
+#include "app/ApplicationLog.h"
 #include "platform/Profile.h"
 
 CStructSectionLoader::CStructSectionLoader(CProfile& profile, std::optional<std::filesystem::path> initFolder)
@@ -42,7 +42,7 @@ std::wstring CStructSectionLoader::TakeFromAnswer(
         // The previous cache and its version stay as they were: they still belong together.
         CString text;
         text.Format(L"Datei \"%s\" konnte nicht erstellt werden um Struct zu speichern.", section.fileName);
-        COfferViewApp::WriteLogWithError(text, errorNumber);
+        WriteApplicationLogWithError(text, errorNumber);
     }
     return std::wstring(dataLine);
 }
@@ -58,12 +58,12 @@ std::wstring CStructSectionLoader::TakeFromCache(
         return data;
     case CLoginDataCache::LoadResult::CannotOpen:
         text.Format(L"Datei \"%s\" konnte nicht geöffnet werden. REGKey auf NULL gesetzt.", section.fileName);
-        COfferViewApp::WriteLogWithError(text, errorNumber);
+        WriteApplicationLogWithError(text, errorNumber);
         break;
     case CLoginDataCache::LoadResult::Damaged:
         // A torn, cut or foreign file is never half-used: drop it and ask for the section again.
         text.Format(L"Datei \"%s\" ist beschädigt und wird verworfen. REGKey auf NULL gesetzt.", section.fileName);
-        COfferViewApp::WriteLog(text, false, false);
+        WriteApplicationLog(text, false, false);
         m_cache->Drop(section.fileName, key);
         break;
     }

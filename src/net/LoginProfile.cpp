@@ -1,7 +1,7 @@
 #include "net/LoginProfile.h"
 
 #include "app/AppStrings.h"
-#include "app/OfferViewApp.h"
+#include "app/ApplicationLog.h"
 #include "net/UrlEscaping.h"
 #include "platform/Profile.h"
 
@@ -122,16 +122,14 @@ CString CLoginProfile::LoadPassword() const
 {
     CString password;
     if (m_store.Get(LoginSection(), kPasswordName, password) == CProtectedStore::Status::Unavailable)
-        COfferViewApp::WriteLog(
-            L"Kennwortspeicher nicht erreichbar: das Passwort muss eingegeben werden.", false, false);
+        WriteApplicationLog(L"Kennwortspeicher nicht erreichbar: das Passwort muss eingegeben werden.", false, false);
     return password;
 }
 
 void CLoginProfile::StorePassword(const CString& password) const
 {
     if (m_store.Put(LoginSection(), kPasswordName, password) == CProtectedStore::Status::Unavailable)
-        COfferViewApp::WriteLog(
-            L"Kennwortspeicher nicht erreichbar: das Passwort wird nicht gespeichert.", false, false);
+        WriteApplicationLog(L"Kennwortspeicher nicht erreichbar: das Passwort wird nicht gespeichert.", false, false);
 }
 
 CString CLoginProfile::ProfileString(const wchar_t* section, const wchar_t* name, const CString& defaultValue)

@@ -15,6 +15,7 @@
 
 #include "net/ClientCertificateStore.h"
 #include "net/CurlTransfer.h"
+#include "app/RequestTransport.h"
 #include "platform/WinTypes.h"
 
 #include <chrono>
@@ -55,11 +56,11 @@ struct SSslOpenRequest
     SHttpOutcome answer;
 };
 
-class CSslConnection
+class CSslConnection : public IRequestTransport
 {
 public:
     CSslConnection();
-    virtual ~CSslConnection();
+    ~CSslConnection() override;
     CSslConnection(const CSslConnection&) = delete;
     CSslConnection& operator=(const CSslConnection&) = delete;
 
@@ -68,12 +69,12 @@ public:
     void SetDefaultUserName(const std::wstring& name, bool alsoCurrent);
     void SetDefaultPassword(const std::wstring& password, bool alsoCurrent);
     bool ReadProxyIni();
-    bool Connect();
+    bool Connect() override;
     void SetRequestPath(const std::wstring& path);
-    bool SendHttpRequest(const std::wstring& verb, const std::wstring& body);
-    std::wstring& ReadResponse(std::wstring& out);
+    bool SendHttpRequest(const std::wstring& verb, const std::wstring& body) override;
+    std::wstring& ReadResponse(std::wstring& out) override;
     void CloseRequest();
-    void CloseHandles();
+    void CloseHandles() override;
     bool SelectClientCertificate();
     bool HandleProxyAuth(bool& proxyTried);
     bool WriteLog(const std::wstring& text);
@@ -81,13 +82,14 @@ public:
 
     // Any thread: ends a running transfer of this connection at once; its SendHttpRequest fails
     // with 12017. Stays in force until the next Connect.
-    void Abort();
+    void Abort() override;
     // Whether Connect opened a session that nobody has closed since.
-    bool IsSessionOpen() const;
+    bool IsSessionOpen() const override;
     // The last error code, read safely while another thread may use the connection.
-    DWORD GetLastErrorCode() const;
+    DWORD GetLastErrorCode() const override;
     // The HTTP status of the last answer (0 when none arrived).
-    long GetStatusCode() const;
+    long GetStatusCode() const override;
+    void SetExtraHeaders(const std::wstring& headers) override { m_strExtraHeaders = headers; }
 
     // Members as the callers set and read them.
     BOOL m_bLogging = FALSE;

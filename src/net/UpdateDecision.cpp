@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "app/AppStrings.h"
-#include "app/OfferViewApp.h"
+#include "app/ApplicationLog.h"
 #include "app/TextHelpers.h"
 #include "net/UpdateDownload.h"
 
@@ -14,7 +14,7 @@ constexpr const char* kBlockFile = "noupdate.init";
 
 void Log(const CString& text)
 {
-    COfferViewApp::WriteLog(text, false, false);
+    WriteApplicationLog(text, false, false);
 }
 
 const Json::Value* UpdateMember(const Json::Value& answer, const char* key)

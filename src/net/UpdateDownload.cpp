@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "app/AppStrings.h"
-#include "app/OfferViewApp.h"
+#include "app/ApplicationLog.h"
 #include "net/SessionContext.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
@@ -31,7 +31,7 @@ constexpr const wchar_t* kUpdateLevelKey = L"UpdateLevel";
 
 void Log(const CString& text)
 {
-    COfferViewApp::WriteLog(text, false, false);
+    WriteApplicationLog(text, false, false);
 }
 
 CString LoadString(UINT id)

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/AtomicFile.h"
-#include "app/OfferViewApp.h"
+#include "app/ApplicationLog.h"
 #include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
 
@@ -124,7 +124,7 @@ std::string JoinLines(const std::vector<std::string>& lines)
 
 void Log(const wchar_t* text)
 {
-    COfferViewApp::WriteLog(text, false, false);
+    WriteApplicationLog(text, false, false);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <json/json.h>
 
 #include "app/AppPaths.h"
-#include "app/OfferViewApp.h"
+#include "app/ApplicationLog.h"
 #include "net/SessionContext.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
@@ -42,7 +42,7 @@ std::string JoinNonEmptyLines(const std::string& text)
 CSCOfferBackuper::CSCOfferBackuper()
 {
     if (!Open())
-        COfferViewApp::WriteLog(L"ServiceCenter-Sicherung kann nicht geöffnet werden.");
+        WriteApplicationLog(L"ServiceCenter-Sicherung kann nicht geöffnet werden.");
 }
 
 CSCOfferBackuper::~CSCOfferBackuper()
@@ -121,7 +121,7 @@ bool CSCOfferBackuper::Clear()
     if (IsEmpty())
         return true;
     if (::ftruncate(m_fd, 0) != 0) {
-        COfferViewApp::WriteLog(L"Fehler");
+        WriteApplicationLog(L"Fehler");
         return false;
     }
     return true;

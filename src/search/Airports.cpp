@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/AppPaths.h"
-#include "app/OfferViewApp.h"
+#include "app/ApplicationLog.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -259,7 +259,7 @@ bool CAirports::LoadCache()
     close(fd);
     if (!read) {
         errno = readError;
-        COfferViewApp::WriteLog(FileErrorCauseText(FileErrorCause(readError)));
+        WriteApplicationLog(FileErrorCauseText(FileErrorCause(readError)));
         return false;
     }
     std::wstring text = Utf16ToWide(line);

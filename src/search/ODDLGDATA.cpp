@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/OfferViewApp.h"
+#include "app/ApplicationLog.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -195,12 +195,12 @@ Json::Value& ODDLGDATA::toJSON(Json::Value& value) const
 bool ODDLGDATA::fromJSON(const Json::Value& value)
 {
     if (!value.isObject()) {
-        COfferViewApp::WriteLog(L"ODDLGDATA::fromJSON(): JSON-Daten ungueltig.");
+        WriteApplicationLog(L"ODDLGDATA::fromJSON(): JSON-Daten ungueltig.");
         return false;
     }
     const Json::Value* marker = value.find(kMarker, kMarker + sizeof(kMarker) - 1);
     if (marker == nullptr || !MarkerIsSet(*marker)) {
-        COfferViewApp::WriteLog(L"ODDLGDATA::fromJSON(): JSON-Daten hat kein 'isODDLGDATA'.");
+        WriteApplicationLog(L"ODDLGDATA::fromJSON(): JSON-Daten hat kein 'isODDLGDATA'.");
         return false;
     }
     const auto find = [&](const char* name) { return value.find(name, name + std::char_traits<char>::length(name)); };

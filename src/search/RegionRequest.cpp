@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/OfferViewApp.h"
+#include "app/ApplicationLog.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
 #include "search/RegionTable.h"
@@ -34,7 +34,7 @@ CString RegionRequestPath(const RegionRequest& request)
 
 bool RequestRegionsdaten(const RegionRequest& request, const CString& serverRoot, const RegionTransport& transport)
 {
-    COfferViewApp::WriteDetailLog(L"FetchRegionsdaten.log", serverRoot + request.searchUrl, true, true);
+    WriteApplicationDetailLog(L"FetchRegionsdaten.log", serverRoot + request.searchUrl, true, true);
     CString answer;
     if (!transport || !transport(RegionRequestPath(request), answer)) {
         return false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/OfferViewApp.h"
+#include "app/ApplicationLog.h"
 #include "app/LeadingNumber.h"
 
 namespace {
@@ -194,7 +194,7 @@ std::vector<CRegionTable::ComboEntry> CRegionTable::GetComboEntries(int column, 
 
 bool FetchRegionsdaten(const CString& answer)
 {
-    COfferViewApp::WriteDetailLog(L"FetchRegionsdaten.log", answer, false, true);
+    WriteApplicationDetailLog(L"FetchRegionsdaten.log", answer, false, true);
     return CRegionTable::Global().Load(answer);
 }
 

@@ -10,7 +10,7 @@
 //
 // VEL_SCREENSHOT_DIR, when set, receives pictures of the screen at the interesting moments.
 #include "app/AppStrings.h"
-#include "app/OfferViewApp.h"
+#include "application/OfferViewApp.h"
 #include "app/ProtocolUrl.h"
 #include "app/StartSwitches.h"
 #include "app/ui/VelmainApp.h"
@@ -143,7 +143,7 @@ protected:
         WriteKlurls(home.DataHome(), m_server.Port());
         m_directory = std::make_unique<CUrlDirectory>(true,
             CString(Wide((home.DataHome() / "Korvell" / "Velmora" / "klurls.ini").string())), CUrlDirectory::Hosts());
-        m_app.m_strVersion = COfferViewApp::ProgramVersion;
+        m_app.MutableProgram().m_strVersion = COfferViewApp::ProgramVersion;
         m_app.SetUpConnection(*m_directory, g_sslConnection);
     }
 
@@ -217,14 +217,14 @@ TEST_F(LoginDialogInProcess, WrongPasswordShowsTheServersTextAndGivesTheFieldsBa
     ASSERT_FALSE(refused.IsEmpty());
     ASSERT_TRUE(RunLoopUntil([&] { return StatusLine() == refused && InputEnabled(); }))
         << "status line: " << Utf8(StatusLine());
-    EXPECT_EQ(m_app.m_session.GetKid(), 0u);
+    EXPECT_EQ(m_app.Agent().m_session.GetKid(), 0u);
     EXPECT_EQ(Control<wxTextCtrl>(CLoginDlg::IDC_USERNAME)->GetValue(), kUser) << "the input stays for correcting";
 }
 
 TEST_F(LoginDialogInProcess, ACompleteLoginEndsTheDialogAndNamesTheAgentInTheMainWindow)
 {
     auto* frame = new CMainFrame();
-    wxTheApp->SetTopWindow(frame);
+    m_app.SetMainWindow(frame);
     OpenDialog();
     // Typed in capitals: the query and the field carry the code in lower case.
     Type(kUser, kPassword, kAgency);
@@ -232,10 +232,10 @@ TEST_F(LoginDialogInProcess, ACompleteLoginEndsTheDialogAndNamesTheAgentInTheMai
 
     ASSERT_TRUE(RunLoopUntil([&] { return m_dialog->GetReturnCode() == wxID_OK; }))
         << "status line: " << Utf8(StatusLine());
-    EXPECT_NE(m_app.m_session.GetKid(), 0u);
+    EXPECT_NE(m_app.Agent().m_session.GetKid(), 0u);
     EXPECT_EQ(frame->GetTitle().ToStdString(), "Velmora 5.5.9 - SONNE / jan.meier");
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(CMainFrame::PaneAgent).ToStdString(), "SONNE / jan.meier");
-    wxTheApp->SetTopWindow(nullptr);
+    m_app.SetMainWindow(nullptr);
     frame->Destroy();
 }
 
@@ -324,7 +324,7 @@ TEST_F(LoginDialogInProcess, FollowsTheProfileLayoutValues)
 
 TEST_F(LoginDialogInProcess, ADevelopmentStartIsMarkedInTitleAndColour)
 {
-    m_app.m_dwSwitches |= Switch0::DevelopmentServers;
+    m_app.MutableSwitches().m_dwSwitches |= Switch0::DevelopmentServers;
     OpenDialog();
     EXPECT_TRUE(m_dialog->GetTitle().EndsWith(CLoginDlg::DevelopmentTitleSuffix));
     EXPECT_EQ(m_dialog->GetBackgroundColour(), wxColour(128, 0, 0));

@@ -5,7 +5,7 @@
 
 #include "app/AppStrings.h"
 #include "app/ApplicationLog.h"
-#include "app/OfferViewApp.h"
+#include "application/OfferViewApp.h"
 #include "app/ProtocolUrl.h"
 #include "platform/MessagePayload.h"
 #include "platform/WindowMessages.h"
@@ -76,9 +76,9 @@ TEST_F(MainFrameWindow, OpensTitledWithTheProductAndFourPanes)
 
 TEST_F(MainFrameWindow, NamesTheLoggedInAgentInTitleAndStatusBar)
 {
-    m_app.m_strVersion = L"5.5.9.1937";
-    m_app.m_strAgencyName = L"SONNE";
-    m_app.m_strUserName = L"jan.meier";
+    m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
+    m_app.MutableAgent().m_strAgencyName = L"SONNE";
+    m_app.MutableAgent().m_strUserName = L"jan.meier";
     SLoginResult result;
     result.customerDesc = L"Premiumpartner";
     m_frame->HandelLogin(result);

@@ -8,7 +8,7 @@
 #include "app/AppStrings.h"
 #include "app/ApplicationLog.h"
 #include "app/IniReaders.h"
-#include "app/OfferViewApp.h"
+#include "application/OfferViewApp.h"
 #include "app/ProtocolUrl.h"
 #include "app/RequestService.h"
 #include "app/SingleInstance.h"
@@ -89,22 +89,22 @@ bool CVelmainApp::InitInstance()
     LogMonitors();
     EnsureUrlProtocolRegistered();
     m_app->OpenCompanyProfile();
-    m_app->m_bOrvadoMode = m_app->IsOrvadoMode(true) ? 1 : 0;
-    SetOrvadoEdition(m_app->m_bOrvadoMode != 0);
+    m_app->MutableSwitches().m_bOrvadoMode = m_app->IsOrvadoMode(true) ? 1 : 0;
+    SetOrvadoEdition(m_app->Switches().m_bOrvadoMode != 0);
     if (CProfile* profile = OpenProfile())
         profile->WriteInt(L"UI", L"RA", kStartTravelTypeChoice);
-    m_app->m_strLanguage = ProfileString(kInitSection, L"Sprache", kDefaultLanguage);
-    m_app->SetLanguage(m_app->m_strLanguage);
+    m_app->MutableProgram().m_strLanguage = ProfileString(kInitSection, L"Sprache", kDefaultLanguage);
+    m_app->SetLanguage(m_app->Program().m_strLanguage);
     ReadStartSwitches();
     m_app->ApplyStartupLocale();
-    if (m_app->m_strVersion.IsEmpty())
-        m_app->m_strVersion = COfferViewApp::ProgramVersion;
-    CApplicationLog::Instance().SetVersion(m_app->m_strVersion);
+    if (m_app->Program().m_strVersion.IsEmpty())
+        m_app->MutableProgram().m_strVersion = COfferViewApp::ProgramVersion;
+    CApplicationLog::Instance().SetVersion(m_app->Program().m_strVersion);
     if (!DecideStart())
         return false;
     WireServices();
     m_app->SetUpConnection();
-    CStartSwitches::DetectUrlOverrideFile(m_app->m_dwSwitches);
+    CStartSwitches::DetectUrlOverrideFile(m_app->MutableSwitches().m_dwSwitches);
     CreateMainFrame();
     COfferViewApp::WriteLog(CString(), true);
     m_app->WriteAmadeusControlFile();
@@ -137,14 +137,15 @@ void CVelmainApp::LogMonitors() const
 
 void CVelmainApp::ReadStartSwitches()
 {
-    StartSwitchState state{m_app->m_dwSwitches, m_app->m_dwSwitches2, m_app->m_strVersion};
+    StartSwitchState state{
+        m_app->Switches().m_dwSwitches, m_app->Switches().m_dwSwitches2, m_app->Program().m_strVersion};
     CStartSwitches::ReadStartSwitches(state);
-    m_app->m_dwSwitches = state.switches;
-    m_app->m_dwSwitches2 = state.switches2;
-    m_app->m_strVersion = state.version;
+    m_app->MutableSwitches().m_dwSwitches = state.switches;
+    m_app->MutableSwitches().m_dwSwitches2 = state.switches2;
+    m_app->MutableProgram().m_strVersion = state.version;
     const CProfile* profile = OpenProfile();
     if (profile != nullptr && profile->GetInt(L"UI", L"EXOFFERS", 0) != 0)
-        m_app->m_dwSwitches |= Switch0::ExOffers;
+        m_app->MutableSwitches().m_dwSwitches |= Switch0::ExOffers;
 }
 
 CString CVelmainApp::CommandLineOf(const wxArrayString& arguments)
@@ -165,8 +166,8 @@ bool CVelmainApp::DecideStart()
     if (!decision.proceed)
         return false;
     if (decision.development)
-        m_app->m_dwSwitches |= CSingleInstance::DevelopmentSwitch;
-    m_app->m_strPendingUrl = decision.pendingUrl;
+        m_app->MutableSwitches().m_dwSwitches |= CSingleInstance::DevelopmentSwitch;
+    m_app->MutableProgram().m_strPendingUrl = decision.pendingUrl;
     CUrlDirectory::Instance(!decision.development);
     return true;
 }
@@ -177,8 +178,8 @@ void CVelmainApp::WireServices()
     SetArrowCursorHook([] { wxSetCursor(wxNullCursor); });
     COfferViewApp* app = m_app.get();
     CPushOptionsToSession::SetSessionSource([app] {
-        return CPushOptionsToSession::SSession{
-            app->m_strCountry, app->m_strLanguage, app->m_strSessionId, app->m_strVersion};
+        return CPushOptionsToSession::SSession{app->Agent().m_strCountry, app->Program().m_strLanguage,
+            app->Agent().m_strSessionId, app->Program().m_strVersion};
     });
 }
 
@@ -198,6 +199,7 @@ void CVelmainApp::CreateMainFrame()
 {
     m_frame = new CMainFrame();
     SetTopWindow(m_frame);
+    m_app->SetMainWindow(m_frame);
     m_frame->SetOnWindowDestroyed([this] { OnMainFrameDestroyed(); });
     if (IsMaximisedPlacement(ProfileString(L"DESIGN", L"WINDOWPOS", kDefaultWindowPos)))
         m_frame->Maximize();
@@ -209,7 +211,7 @@ void CVelmainApp::CreateMainFrame()
         frame->Raise();
     });
     g_sslConnection.m_hOwnerWindow = frame->GetSafeHwnd();
-    m_frame->ShowLanguage(m_app->m_strLanguage);
+    m_frame->ShowLanguage(m_app->Program().m_strLanguage);
     m_frame->SetFocus();
 }
 
@@ -226,10 +228,10 @@ void CVelmainApp::OnIdle(wxIdleEvent& event)
     event.Skip();
     if (m_loginRunning || m_frame == nullptr)
         return;
-    CString& pendingUrl = m_app->m_strPendingUrl;
+    CString& pendingUrl = m_app->MutableProgram().m_strPendingUrl;
     if (CProtocolUrl::IsWebStart(pendingUrl))
         HandOver(WM_VRWEBSTART);
-    if (m_app->m_session.GetKid() != 0)
+    if (m_app->Agent().m_session.GetKid() != 0)
         return;
     // A URL that carries its own login is handed over first; if its handler does not log the
     // agent in, the next idle pass opens the login as usual.
@@ -241,7 +243,7 @@ void CVelmainApp::OnIdle(wxIdleEvent& event)
         HandOver(CProtocolUrl::IdlePassMessage(pendingUrl));
     // Nobody may be logged in yet (the URL's own login can fail): the next pass decides, even
     // when no further event arrives to bring one.
-    if (m_app->m_session.GetKid() == 0)
+    if (m_app->Agent().m_session.GetKid() == 0)
         event.RequestMore();
 }
 
@@ -249,8 +251,8 @@ void CVelmainApp::HandOver(UINT message)
 {
     // Handed over once: the URL leaves the pending slot before its handler runs, so neither a
     // handler that opens a dialog nor a login that fails brings it round again.
-    CString url = m_app->m_strPendingUrl;
-    m_app->m_strPendingUrl.Empty();
+    CString url = m_app->Program().m_strPendingUrl;
+    m_app->MutableProgram().m_strPendingUrl.Empty();
     SendMessage(m_frame->GetSafeHwnd(), message, HANDOVER_FROM_IDLE_PASS, reinterpret_cast<LPARAM>(&url));
 }
 
@@ -259,8 +261,8 @@ bool CVelmainApp::RunLogin()
     m_loginRunning = true;
     int result = wxID_CANCEL;
     const CLoginProfile profile(m_app->IsOrvadoMode(true));
-    if (profile.UseAutomaticLogin(m_app->m_bInteractiveLogin != 0)) {
-        m_app->m_bInteractiveLogin = 1;
+    if (profile.UseAutomaticLogin(m_app->Switches().m_bInteractiveLogin != 0)) {
+        m_app->MutableSwitches().m_bInteractiveLogin = 1;
         CAutoLogin dialog(m_frame);
         result = dialog.DoModal();
     } else {
@@ -277,7 +279,7 @@ bool CVelmainApp::RunLogin()
 void CVelmainApp::EndAfterCancelledLogin()
 {
     // The session may already hold the agent when the last step was cancelled.
-    m_app->m_session.Reset();
+    m_app->MutableAgent().m_session.Reset();
     if (m_frame == nullptr)
         return;
     // The window goes at the next idle time; no pass in between may open another login on it.
@@ -288,14 +290,15 @@ void CVelmainApp::EndAfterCancelledLogin()
 
 void CVelmainApp::ShowWebSplash()
 {
-    if (m_app->m_strWebSplashUrl.empty() || m_frame == nullptr)
+    if (m_app->Program().m_strWebSplashUrl.empty() || m_frame == nullptr)
         return;
-    CWebSplashWnd::Open(m_frame, CString(m_app->m_strWebSplashUrl), CString(g_sslConnection.m_strAgentName));
+    CWebSplashWnd::Open(m_frame, CString(m_app->Program().m_strWebSplashUrl), CString(g_sslConnection.m_strAgentName));
 }
 
 void CVelmainApp::OnMainFrameDestroyed()
 {
     m_frame = nullptr;
+    m_app->SetMainWindow(nullptr);
     g_sslConnection.m_hOwnerWindow = nullptr;
     if (m_singleInstance)
         m_singleInstance->WithdrawMainWindow();

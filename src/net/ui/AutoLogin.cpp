@@ -6,7 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "app/AppStrings.h"
-#include "app/OfferViewApp.h"
+#include "application/OfferViewApp.h"
 #include "net/UrlDirectory.h"
 #include "ui/ui/ColourButton.h"
 

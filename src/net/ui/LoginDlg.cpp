@@ -8,12 +8,11 @@
 #include <wx/textctrl.h>
 
 #include "app/AppStrings.h"
-#include "app/OfferViewApp.h"
+#include "application/OfferViewApp.h"
 #include "app/StartSwitches.h"
 #include "net/UrlDirectory.h"
 #include "ui/ui/ColourButton.h"
 #include "ui/ui/LinkButton.h"
-#include "ui/ui/MainFrame.h"
 
 namespace {
 
@@ -255,7 +254,7 @@ void CLoginDlg::SetControlText(wxWindow* control, UINT stringId)
 
 void CLoginDlg::ApplyColours()
 {
-    const COLORREF background = BackgroundColour(m_app.m_dwSwitches);
+    const COLORREF background = BackgroundColour(m_app.Switches().m_dwSwitches);
     SetBackgroundColour(ToWxColour(background));
     m_loginButton->SetColors(RGB(0, 153, 0), RGB(0, 153, 0), RGB(0, 173, 0), RGB(0, 153, 0), kDialogBackground,
         RGB(183, 255, 183), 5, false, false);
@@ -266,7 +265,7 @@ void CLoginDlg::ApplyColours()
 
 void CLoginDlg::MarkDevelopmentStart()
 {
-    if ((m_app.m_dwSwitches & Switch0::DevelopmentServers) != 0)
+    if ((m_app.Switches().m_dwSwitches & Switch0::DevelopmentServers) != 0)
         SetTitle(GetTitle() + wxString(DevelopmentTitleSuffix));
 }
 
@@ -389,8 +388,7 @@ void CLoginDlg::OnShowMessage(const CString& text, UINT icon)
 void CLoginDlg::OnLoginComplete(const SLoginResult& result)
 {
     // The application hands the result to its main window when there is one.
-    if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr))
-        frame->HandelLogin(result);
+    m_app.HandelLogin(result);
     if (IsModal())
         EndModal(wxID_OK);
     else

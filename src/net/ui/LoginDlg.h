@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-#include "net/LoginSequence.h"
+#include "application/LoginSequence.h"
 #include "net/LoginView.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"

@@ -1,4 +1,5 @@
 #include "ui/ui/MainFrame.h"
+#include "app/WindowMessageIds.h"
 
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
@@ -6,7 +7,7 @@
 #include <utility>
 
 #include "app/AppStrings.h"
-#include "app/OfferViewApp.h"
+#include "application/OfferViewApp.h"
 #include "app/ProtocolUrl.h"
 #include "app/StartSwitches.h"
 #include "net/UpdateDownload.h"
@@ -14,10 +15,6 @@
 #include "platform/WindowMessages.h"
 
 namespace {
-
-// Private to the frame: the update download's worker reaches the window only through these.
-constexpr UINT UM_UPDATE_STATUSTEXT = WM_USER + 0x300;
-constexpr UINT UM_UPDATE_MESSAGE = WM_USER + 0x301;
 
 struct SUpdateMessage
 {
@@ -68,6 +65,10 @@ CMainFrame::CMainFrame()
     m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
     Bind(wxEVT_DESTROY, &CMainFrame::OnWindowDestroy, this);
     ConnectUpdateDownload();
+    if (COfferViewApp* app = AfxGetApp()) {
+        m_languageNotice = app->Notices().Subscribe(
+            EAppNotice::LanguageChanged, [this, app] { ShowLanguage(app->Program().m_strLanguage); });
+    }
 }
 
 CMainFrame::~CMainFrame()
@@ -86,10 +87,11 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
     COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    SetTitle(wxString(TitleForAgent(app->m_strVersion, app->m_strAgencyName, app->m_strUserName).Std()));
-    SetStatusText(wxString(AgentText(app->m_strAgencyName, app->m_strUserName).Std()), PaneAgent);
+    SetTitle(wxString(
+        TitleForAgent(app->Program().m_strVersion, app->Agent().m_strAgencyName, app->Agent().m_strUserName).Std()));
+    SetStatusText(wxString(AgentText(app->Agent().m_strAgencyName, app->Agent().m_strUserName).Std()), PaneAgent);
     SetStatusText(wxString(result.customerDesc.Std()), PaneMessage);
-    Log(CStartSwitches::GetFeatureDescription(app->m_dwFeatures, app->m_session.GetFeatures2()));
+    Log(CStartSwitches::GetFeatureDescription(app->Switches().m_dwFeatures, app->Agent().m_session.GetFeatures2()));
 }
 
 CString CMainFrame::ShortVersion(const CString& version)

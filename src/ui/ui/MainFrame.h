@@ -9,12 +9,14 @@
 
 #include <functional>
 
+#include "app/AppNotices.h"
+#include "application/MainWindow.h"
 #include "net/LoginView.h"
 #include "platform/CString.h"
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 
-class CMainFrame : public wxFrame
+class CMainFrame : public wxFrame, public IMainWindow
 {
 public:
     // Panes of the status bar.
@@ -31,7 +33,7 @@ public:
     ~CMainFrame() override;
 
     // The frame as a receiver of the program's window messages.
-    HWND GetSafeHwnd() const { return m_target.GetSafeHwnd(); }
+    HWND GetSafeHwnd() const override { return m_target.GetSafeHwnd(); }
 
     // Runs once when the frame's window goes away; start-up withdraws the published handle here,
     // so that a later start no longer hands anything to a window that is gone.
@@ -39,7 +41,7 @@ public:
 
     // Sets the frame up for the agent the application has just logged in (title, status bar,
     // feature list in the log).
-    void HandelLogin(const SLoginResult& result);
+    void HandelLogin(const SLoginResult& result) override;
 
     // Pane 3 names the interface language by its short code.
     void ShowLanguage(const CString& languageKey);
@@ -65,4 +67,5 @@ private:
 
     CMessageTarget m_target;
     std::function<void()> m_onDestroyed;
+    CNoticeSubscription m_languageNotice;
 };

@@ -1,6 +1,8 @@
 // The login-time reference data end to end: the client asks the test server for the inventory
 // with its stored versions, over the real HTTP client, and applies the answer.
-#include "app/OfferViewApp.h"
+#include "application/OfferViewApp.h"
+
+#include "platform/MessageRouter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +13,12 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/AppNotices.h"
 #include "app/LoginDataCache.h"
-#include "app/LoginFollowUps.h"
+#include "application/LoginFollowUps.h"
 #include "app/ReferenceDataText.h"
 #include "app/StructSection.h"
 #include "net/SslConnection.h"
@@ -96,10 +100,10 @@ protected:
     std::wstring FetchInventory(const COfferViewApp& app)
     {
         CString path;
-        m_directory->GetPath(URLID_API_INVENTORY, path, app.m_strCountry, app.m_strLanguage);
-        path += L"?SID=" + app.m_strSessionId;
+        m_directory->GetPath(URLID_API_INVENTORY, path, app.Agent().m_strCountry, app.Program().m_strLanguage);
+        path += L"?SID=" + app.Agent().m_strSessionId;
         for (const STRUCT_SECTION& section : StructSections::Table()) {
-            const CString key = StructSections::FormatKey(section, app.m_strAgencyName);
+            const CString key = StructSections::FormatKey(section, app.Agent().m_strAgencyName);
             const CString version = CProfile::Instance().GetString(StructSections::ProfileSection, key, L"NULL");
             path.AppendFormat(L"&%s=%s", section.queryParameter, version);
         }
@@ -116,40 +120,40 @@ protected:
     {
         const STRUCT_SECTION& section = StructSections::Table()[kind];
         return CProfile::Instance().GetString(
-            StructSections::ProfileSection, StructSections::FormatKey(section, app.m_strAgencyName), L"");
+            StructSections::ProfileSection, StructSections::FormatKey(section, app.Agent().m_strAgencyName), L"");
     }
 
     fs::path InitFolder() const { return m_home.DataHome() / "Korvell" / "Velmora" / "init"; }
 
     static void ExpectEverySectionApplied(const COfferViewApp& app)
     {
-        EXPECT_FALSE(app.m_vaModel.IsEmpty());
-        EXPECT_EQ(app.m_airports.GetAirports().size(), 200u);
+        EXPECT_FALSE(app.ReferenceData().m_vaModel.IsEmpty());
+        EXPECT_EQ(app.ReferenceData().m_airports.GetAirports().size(), 200u);
         CString name;
         EXPECT_TRUE(app.GetAirportName(L"LCJ", name));
         EXPECT_EQ(name, CString(L"Łódź")) << "names are kept whole, not cut to 8 bits";
         EXPECT_EQ(CProfile::Instance().GetString(L"Initialisierung", L"OWBlackList"),
             CString(L"AABT5;PMI;FUE|BK2;WAW|CQ;QDL|HY;TFS"));
-        ASSERT_EQ(app.m_hotelSuggestions.size(), 3u);
-        EXPECT_EQ(app.m_hotelSuggestions[0].name, CString(L"Hotel Złota Plaża"));
-        EXPECT_EQ(app.m_hotelSuggestions[1].groups[0].text1, CString(L"Nice"));
-        EXPECT_EQ(app.m_vaColors.size(), 6u) << "the short colour is skipped";
+        ASSERT_EQ(app.ReferenceData().m_hotelSuggestions.size(), 3u);
+        EXPECT_EQ(app.ReferenceData().m_hotelSuggestions[0].name, CString(L"Hotel Złota Plaża"));
+        EXPECT_EQ(app.ReferenceData().m_hotelSuggestions[1].groups[0].text1, CString(L"Nice"));
+        EXPECT_EQ(app.ReferenceData().m_vaColors.size(), 6u) << "the short colour is skipped";
         EXPECT_EQ(app.GetVaColor(L"AABT5"), RGB(255, 128, 0));
         EXPECT_EQ(app.GetGiataImageClipId(L"1002"), 552);
         EXPECT_EQ(app.FindToepfeValue(10, 654), L'B');
-        EXPECT_EQ(app.m_toepfe.size(), 5u);
-        EXPECT_NE(app.m_irisFlags.GetIrisExportMask(L"CQ"), 0u);
-        EXPECT_EQ(app.m_strBauesp, CString(L"AABT5;652;2024-01-01|CQ;655;2024-06-30"));
+        EXPECT_EQ(app.ReferenceData().m_toepfe.size(), 5u);
+        EXPECT_NE(app.ReferenceData().m_irisFlags.GetIrisExportMask(L"CQ"), 0u);
+        EXPECT_EQ(app.ReferenceData().m_strBauesp, CString(L"AABT5;652;2024-01-01|CQ;655;2024-06-30"));
     }
 
     static void ExpectKeyedLinesApplied(const COfferViewApp& app)
     {
-        EXPECT_EQ(app.m_strCid, CString(L"KVL-ZŁ-4711"));
+        EXPECT_EQ(app.Agent().m_strCid, CString(L"KVL-ZŁ-4711"));
         EXPECT_EQ(app.GetHotelsWithColor(3), CString(L"1002,"));
-        EXPECT_GT(app.m_travelTypeTooltips.GetCount(), 0u);
+        EXPECT_GT(app.ReferenceData().m_travelTypeTooltips.GetCount(), 0u);
         EXPECT_TRUE(app.IsInPaginarList(L"BK2", 651));
         EXPECT_FALSE(app.IsInPaginarList(L"AABT5-X", 651));
-        EXPECT_NE(app.m_dwSwitches2 & 0x40u, 0u) << "the agency's operator sets were taken";
+        EXPECT_NE(app.Switches().m_dwSwitches2 & 0x40u, 0u) << "the agency's operator sets were taken";
     }
 
     vel::test::TempHome m_home;
@@ -165,9 +169,20 @@ protected:
 TEST_F(HandelStructsTest, FirstLoginLoadsEverySectionAndCachesIt)
 {
     auto app = LoggedInApp();
+    CMessageRouter::Global().PumpPending();
+    std::vector<std::thread::id> noticesOn;
+    CNoticeSubscription subscription = app->Notices().Subscribe(EAppNotice::ReferenceDataChanged, [&] {
+        // What a window does on this notice: read the data anew.
+        EXPECT_EQ(app->ReferenceData().m_airports.GetAirports().size(), 200u);
+        noticesOn.push_back(std::this_thread::get_id());
+    });
     ASSERT_TRUE(app->HandelStructs(FetchInventory(*app)));
     ExpectEverySectionApplied(*app);
     ExpectKeyedLinesApplied(*app);
+    EXPECT_TRUE(noticesOn.empty()) << "subscribers hear of the change from the UI thread's pump";
+    CMessageRouter::Global().PumpPending();
+    ASSERT_EQ(noticesOn.size(), 1u);
+    EXPECT_EQ(noticesOn[0], std::this_thread::get_id());
 
     ASSERT_EQ(m_hotelTags.updates.size(), 1u);
     EXPECT_EQ(m_hotelTags.updates[0]["tags"]["data"][0]["text"].asString(), "Łódź – polecane");
@@ -219,12 +234,12 @@ TEST_F(HandelStructsTest, ChangedVersionReplacesOnlyItsSection)
     m_inventory->SetSection(StructSections::VaColors, "XYZ;00FF00|ŁÓD;0000FF");
     auto second = LoggedInApp();
     ASSERT_TRUE(second->HandelStructs(FetchInventory(*second)));
-    ASSERT_EQ(second->m_vaColors.size(), 2u);
+    ASSERT_EQ(second->ReferenceData().m_vaColors.size(), 2u);
     EXPECT_EQ(second->GetVaColor(L"ŁÓD"), RGB(0, 0, 255));
     EXPECT_EQ(StoredVersion(*second, StructSections::VaColors),
         CString(Utf8ToWide(m_inventory->Version(StructSections::VaColors))));
     ExpectKeyedLinesApplied(*second);
-    EXPECT_EQ(second->m_hotelSuggestions.size(), 3u);
+    EXPECT_EQ(second->ReferenceData().m_hotelSuggestions.size(), 3u);
 
     for (const STRUCT_SECTION& section : StructSections::Table()) {
         SCOPED_TRACE(section.kind);
@@ -243,10 +258,10 @@ TEST_F(HandelStructsTest, RefusedTourOperatorSectionFailsBeforeAnythingElse)
         SCOPED_TRACE(data);
         m_inventory->SetSection(StructSections::VaXml, data);
         auto app = LoggedInApp();
-        app->m_strCid = L"vorher";
+        app->MutableAgent().m_strCid = L"vorher";
         EXPECT_FALSE(app->HandelStructs(FetchInventory(*app)));
-        EXPECT_TRUE(app->m_airports.GetAirports().empty()) << "the sections after it are not handled";
-        EXPECT_EQ(app->m_strCid, CString(L"vorher")) << "no keyed line is read";
+        EXPECT_TRUE(app->ReferenceData().m_airports.GetAirports().empty()) << "the sections after it are not handled";
+        EXPECT_EQ(app->Agent().m_strCid, CString(L"vorher")) << "no keyed line is read";
     }
 }
 
@@ -257,9 +272,9 @@ TEST_F(HandelStructsTest, MalformedOtherSectionsAreSkippedAndTheLoginGoesOn)
     m_inventory->SetKeyedLine("hoteltags=", "{\"hoteltags\": [1,");
     auto app = LoggedInApp();
     ASSERT_TRUE(app->HandelStructs(FetchInventory(*app)));
-    EXPECT_EQ(app->m_airports.GetAirports().size(), 1u) << "the records before the bad one stay";
-    ASSERT_EQ(app->m_vaColors.size(), 1u);
-    EXPECT_EQ(app->m_vaColors[0].code, CString(L"DEF"));
+    EXPECT_EQ(app->ReferenceData().m_airports.GetAirports().size(), 1u) << "the records before the bad one stay";
+    ASSERT_EQ(app->ReferenceData().m_vaColors.size(), 1u);
+    EXPECT_EQ(app->ReferenceData().m_vaColors[0].code, CString(L"DEF"));
     EXPECT_TRUE(m_hotelTags.updates.empty());
     ExpectKeyedLinesApplied(*app);
 }
@@ -277,13 +292,13 @@ TEST_F(HandelStructsTest, DamagedCacheIsDroppedAndFetchedAgain)
 
     auto second = LoggedInApp();
     ASSERT_TRUE(second->HandelStructs(FetchInventory(*second)));
-    EXPECT_TRUE(second->m_airports.GetAirports().empty()) << "half a cache is never used";
+    EXPECT_TRUE(second->ReferenceData().m_airports.GetAirports().empty()) << "half a cache is never used";
     EXPECT_EQ(StoredVersion(*second, StructSections::Airports), CString(L"NULL"));
     EXPECT_FALSE(fs::exists(airports));
 
     auto third = LoggedInApp();
     ASSERT_TRUE(third->HandelStructs(FetchInventory(*third)));
-    EXPECT_EQ(third->m_airports.GetAirports().size(), 200u);
+    EXPECT_EQ(third->ReferenceData().m_airports.GetAirports().size(), 200u);
 }
 
 TEST_F(HandelStructsTest, WithoutAnInitFolderTheAnswerIsUsedAsItCame)

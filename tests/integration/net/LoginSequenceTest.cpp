@@ -2,7 +2,7 @@
 // client against the test server's login, parameter, inventory and little-jobs scripts; this
 // test's thread is the UI thread and pumps the messages; timer 2 runs on a manual clock.
 
-#include "net/LoginSequence.h"
+#include "application/LoginSequence.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 
 #include "app/AppPaths.h"
 #include "app/AppStrings.h"
-#include "app/OfferViewApp.h"
+#include "application/OfferViewApp.h"
 #include "app/RequestService.h"
 #include "net/LoginSessionStores.h"
 #include "net/PushOptionsToSession.h"
@@ -191,7 +191,7 @@ protected:
         m_sequence.reset();
         m_app.reset();
         m_app = std::make_unique<COfferViewApp>();
-        m_app->m_strVersion = COfferViewApp::ProgramVersion;
+        m_app->MutableProgram().m_strVersion = COfferViewApp::ProgramVersion;
         m_app->SetUpConnection(*m_directory, g_sslConnection);
         m_view = CRecordingView();
     }
@@ -294,10 +294,10 @@ TEST_F(LoginSequenceTest, ACompleteLoginHandsTheSessionAndTheResultOver)
     // The application took the session and the reference data over.
     const std::string sessionId = m_login->LastSessionOf("jan.meier");
     ASSERT_EQ(sessionId.size(), 32u);
-    EXPECT_EQ(m_app->m_session.GetKid(), kSonneKid);
-    EXPECT_EQ(m_app->m_strSessionId, CString(Utf8ToWide(sessionId)));
-    EXPECT_EQ(m_app->m_strAgencyName, CString(L"SONNE"));
-    EXPECT_EQ(m_app->m_airports.GetAirports().size(), 200u);
+    EXPECT_EQ(m_app->Agent().m_session.GetKid(), kSonneKid);
+    EXPECT_EQ(m_app->Agent().m_strSessionId, CString(Utf8ToWide(sessionId)));
+    EXPECT_EQ(m_app->Agent().m_strAgencyName, CString(L"SONNE"));
+    EXPECT_EQ(m_app->ReferenceData().m_airports.GetAirports().size(), 200u);
     EXPECT_EQ(m_stores.attachedSessions, std::vector<std::wstring>{Utf8ToWide(sessionId)});
 
     // What the server was told.
@@ -352,9 +352,9 @@ TEST_F(LoginSequenceTest, ACredentialBeyondLatin1ReachesTheServerWhole)
 {
     Login(Credentials(L"ewa.nowak", L"Zażółć-1", L"wisla"));
     ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
-    EXPECT_EQ(m_app->m_session.GetKid(), kWislaKid);
-    EXPECT_EQ(m_app->m_strCountry, CString(L"PL"));
-    EXPECT_EQ(m_app->m_session.GetSubAgencyName(), L"Oddział Łódź");
+    EXPECT_EQ(m_app->Agent().m_session.GetKid(), kWislaKid);
+    EXPECT_EQ(m_app->Agent().m_strCountry, CString(L"PL"));
+    EXPECT_EQ(m_app->Agent().m_session.GetSubAgencyName(), L"Oddział Łódź");
 }
 
 // ---------------------------------------------------------------- refusals
@@ -390,7 +390,7 @@ TEST_F(LoginSequenceTest, EveryRefusalGivesTheInputBackAndTheNextPressStartsOver
         Login(c.fields);
         EXPECT_EQ(m_view.state.status, AppString(c.textId)) << Utf8(m_view.state.status);
         ExpectInputBackAtStep(0);
-        EXPECT_EQ(m_app->m_session.GetKid(), 0u) << "a refused login leaves the application logged out";
+        EXPECT_EQ(m_app->Agent().m_session.GetKid(), 0u) << "a refused login leaves the application logged out";
 
         m_login->ClearForcedAnswers();
         Login(Jan());
@@ -425,7 +425,7 @@ TEST_F(LoginSequenceTest, AnAgencyFieldThatTheProfileHidesIsNotRequired)
     CProfile::Instance().WriteString(L"Initialisierung", L"FeldAgentur", L"");
     Login(Credentials(L"jan.meier", L"Sommer-2024", L""));
     EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
-    EXPECT_EQ(m_app->m_session.GetKid(), kSonneKid);
+    EXPECT_EQ(m_app->Agent().m_session.GetKid(), kSonneKid);
 }
 
 TEST_F(LoginSequenceTest, TheSessionOfALoginKeepsTheOptionsTheSettingsPush)
@@ -433,11 +433,12 @@ TEST_F(LoginSequenceTest, TheSessionOfALoginKeepsTheOptionsTheSettingsPush)
     Login(Jan());
     ASSERT_TRUE(m_view.state.complete);
     CString endpoint;
-    ASSERT_TRUE(m_directory->GetUrl(URLID_API_LITTLEJOBS, endpoint, m_app->m_strCountry, m_app->m_strLanguage));
+    ASSERT_TRUE(m_directory->GetUrl(
+        URLID_API_LITTLEJOBS, endpoint, m_app->Agent().m_strCountry, m_app->Program().m_strLanguage));
     CPushOptionsToSession options;
     options.SetOption(L"SID_Ort", L"Köln & Bonn");
     options.SetOption(L"SID_Rows", 25);
-    options.PushTo(endpoint, m_app->m_strSessionId, m_app->m_strVersion);
+    options.PushTo(endpoint, m_app->Agent().m_strSessionId, m_app->Program().m_strVersion);
     const std::optional<CLoginServerData::SSession> session = m_login->Session(m_login->LastSessionOf("jan.meier"));
     ASSERT_TRUE(session.has_value());
     EXPECT_EQ(session->options,
@@ -516,7 +517,7 @@ TEST_F(LoginSequenceTest, ClosingTheDialogWhileARequestRunsDropsTheLateAnswer)
     m_sequence.reset();
     PumpUntil([] { return false; }, 800ms);
     EXPECT_FALSE(m_view.result.has_value());
-    EXPECT_EQ(m_app->m_session.GetKid(), 0u);
+    EXPECT_EQ(m_app->Agent().m_session.GetKid(), 0u);
 }
 
 // ---------------------------------------------------------------- ServiceCenter restore
@@ -551,7 +552,7 @@ TEST_F(LoginSequenceTest, AStoredLoginIsReplayedWithoutAskingTheServerAgain)
     OpenSequence();
     Login(Credentials(L"ewa.nowak", L"Zażółć-1", L"wisla"));
     ASSERT_TRUE(m_view.state.complete);
-    ASSERT_EQ(m_app->m_session.GetKid(), kWislaKid);
+    ASSERT_EQ(m_app->Agent().m_session.GetKid(), kWislaKid);
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -561,8 +562,9 @@ TEST_F(LoginSequenceTest, AStoredLoginIsReplayedWithoutAskingTheServerAgain)
             OpenSequence(options);
             ASSERT_TRUE(PumpUntilSettled());
             ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
-            EXPECT_EQ(m_app->m_session.GetKid(), kid);
-            EXPECT_EQ(m_app->m_airports.GetAirports().size(), 200u) << "the stored reference data is applied again";
+            EXPECT_EQ(m_app->Agent().m_session.GetKid(), kid);
+            EXPECT_EQ(m_app->ReferenceData().m_airports.GetAirports().size(), 200u)
+                << "the stored reference data is applied again";
         }
     }
     EXPECT_EQ(m_login->LoginQueries().size(), 2u);
@@ -647,7 +649,7 @@ TEST_F(LoginSequenceTest, ARememberedPasswordLivesInTheKeyringAndServesTheAutoma
     OpenSequence(options);
     ASSERT_TRUE(PumpUntilSettled());
     EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
-    EXPECT_EQ(m_app->m_session.GetKid(), kSonneKid);
+    EXPECT_EQ(m_app->Agent().m_session.GetKid(), kSonneKid);
     CProtectedStore().Delete(L"LOGIN", L"Pass");
 }
 

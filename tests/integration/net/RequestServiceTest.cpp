@@ -120,6 +120,7 @@ protected:
         });
         m_server->Start();
 
+        SetRequestTransport(&g_sslConnection);
         g_sslConnection.SetSecure(false);
         g_sslConnection.m_strServerName = L"127.0.0.1";
         g_sslConnection.m_nPort = m_server->Port();

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/AppPaths.h"
-#include "app/OfferViewApp.h"
+#include "application/OfferViewApp.h"
 #include "platform/CodePage.h"
 #include "support/ChildProcess.h"
 #include "support/TestChildMode.h"

@@ -1,4 +1,4 @@
-#include "app/OfferViewApp.h"
+#include "application/OfferViewApp.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "app/AppStrings.h"
 #include "app/ApplicationShell.h"
-#include "app/LoginFollowUps.h"
+#include "application/LoginFollowUps.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "platform/CodePage.h"
@@ -94,7 +94,7 @@ protected:
     }
 
     CProfile& Profile() { return CProfile::Instance(); }
-    CString UserSection() const { return L"USERS\\" + m_app.m_strUserName; }
+    CString UserSection() const { return L"USERS\\" + m_app.Agent().m_strUserName; }
 
     vel::test::TempHome m_home;
     COfferViewApp m_app;
@@ -103,12 +103,12 @@ protected:
 TEST_F(OfferViewAppTest, ConstructionMakesTheProcessWideObjectWithItsDefaults)
 {
     EXPECT_EQ(AfxGetApp(), &m_app);
-    EXPECT_EQ(m_app.m_bInteractiveLogin, 1);
-    EXPECT_EQ(m_app.m_markColors[1], RGB(204, 255, 153));
-    EXPECT_EQ(m_app.m_markColors[3], RGB(0, 255, 255));
-    EXPECT_EQ(m_app.m_strBasicAuthHeader, CString(L"\nAuthorization: Basic UmF2ZW5ob2xtOnRxNTdr\n"));
-    ASSERT_TRUE(m_app.m_pWatcherStopEvent);
-    EXPECT_FALSE(m_app.m_pWatcherStopEvent->Wait(0));
+    EXPECT_EQ(m_app.Switches().m_bInteractiveLogin, 1);
+    EXPECT_EQ(m_app.ReferenceData().m_markColors[1], RGB(204, 255, 153));
+    EXPECT_EQ(m_app.ReferenceData().m_markColors[3], RGB(0, 255, 255));
+    EXPECT_EQ(m_app.Agent().m_strBasicAuthHeader, CString(L"\nAuthorization: Basic UmF2ZW5ob2xtOnRxNTdr\n"));
+    ASSERT_NE(&m_app.WatcherStopEvent(), nullptr);
+    EXPECT_FALSE(m_app.WatcherStopEvent().Wait(0));
     {
         COfferViewApp second;
         EXPECT_EQ(AfxGetApp(), &second);
@@ -118,7 +118,7 @@ TEST_F(OfferViewAppTest, ConstructionMakesTheProcessWideObjectWithItsDefaults)
     SDeploymentSettings settings;
     settings.basicCredential = L"b3duOnNlY3JldA==";
     m_app.SetDeploymentSettings(settings);
-    EXPECT_EQ(m_app.m_strBasicAuthHeader, CString(L"\nAuthorization: Basic b3duOnNlY3JldA==\n"));
+    EXPECT_EQ(m_app.Agent().m_strBasicAuthHeader, CString(L"\nAuthorization: Basic b3duOnNlY3JldA==\n"));
 }
 
 TEST_F(OfferViewAppTest, DefaultExportTypeFollowsPreferenceThenServerThenFirstAllowed)
@@ -162,14 +162,14 @@ TEST_F(OfferViewAppTest, PricesConvertWithTheSessionFactor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.factor);
-        m_app.m_dPriceFactor = c.factor;
+        m_app.MutableSwitches().m_dPriceFactor = c.factor;
         CString converted;
         m_app.ConvertPrice(converted, c.price, c.divide);
         EXPECT_EQ(converted, CString(c.converted));
     }
-    m_app.m_dPriceFactor = 1.5;
+    m_app.MutableSwitches().m_dPriceFactor = 1.5;
     EXPECT_EQ(m_app.ConvertPriceValue(101, false), 152);
-    m_app.m_dPriceFactor = 3.0;
+    m_app.MutableSwitches().m_dPriceFactor = 3.0;
     EXPECT_EQ(m_app.ConvertPriceValue(100, true), 34);
 }
 
@@ -193,7 +193,7 @@ TEST_F(OfferViewAppTest, CurrencyTextsByMarket)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.market));
-        m_app.m_strCountry = c.market;
+        m_app.MutableAgent().m_strCountry = c.market;
         EXPECT_EQ(m_app.GetCurrencyCode(true), CString(c.code));
         EXPECT_EQ(m_app.GetCurrencyCode(false), CString(c.symbol));
         CString prefix;
@@ -206,7 +206,7 @@ TEST_F(OfferViewAppTest, CurrencyTextsByMarket)
 
 TEST_F(OfferViewAppTest, IrisFallbackKeepsTheIrisTypeOnlyForCapableOperators)
 {
-    m_app.m_irisFlags.Parse(L"#TUI;1;36;2#DER;0;0;0#");  // TUI: flags 0x4 and 0x20
+    m_app.MutableReferenceData().m_irisFlags.Parse(L"#TUI;1;36;2#DER;0;0;0#");  // TUI: flags 0x4 and 0x20
     struct Case
     {
         int exportType;
@@ -252,7 +252,7 @@ TEST_F(OfferViewAppTest, LookUpsInTheLoginTables)
 TEST_F(OfferViewAppTest, ImageClipIdsNeedTheFeatureBit)
 {
     Login("de", 0, 0x2);
-    m_app.m_strGiataImageClips = L"|123;456|789;10|";
+    m_app.MutableReferenceData().m_strGiataImageClips = L"|123;456|789;10|";
     EXPECT_EQ(m_app.GetGiataImageClipId(L"123"), 456);
     EXPECT_EQ(m_app.GetGiataImageClipId(L"789"), 10);
     EXPECT_EQ(m_app.GetGiataImageClipId(L"45"), 0);
@@ -279,42 +279,42 @@ TEST_F(OfferViewAppTest, LoginSetsMarketBitsAndKeepsOtherMarketsOnTheStartLocale
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.market);
-        m_app.m_dwSwitches2 = marketBits;
+        m_app.MutableSwitches().m_dwSwitches2 = marketBits;
         Login(c.market);
-        EXPECT_EQ(m_app.m_dwSwitches2 & marketBits, c.switches2);
-        EXPECT_EQ((m_app.m_dwSwitches & 0x80000000u) != 0, c.frenchBit);
-        EXPECT_EQ(m_app.m_bOrvadoMode != 0, c.orvado);
+        EXPECT_EQ(m_app.Switches().m_dwSwitches2 & marketBits, c.switches2);
+        EXPECT_EQ((m_app.Switches().m_dwSwitches & 0x80000000u) != 0, c.frenchBit);
+        EXPECT_EQ(m_app.Switches().m_bOrvadoMode != 0, c.orvado);
     }
 }
 
 TEST_F(OfferViewAppTest, LoginCopiesTheSessionAndAppliesTheUsersSettings)
 {
     Login("de", 0x2000000, 0x80);
-    EXPECT_EQ(m_app.m_strUserName, CString(L"jan.meier"));
-    EXPECT_EQ(m_app.m_strAgencyName, CString(L"REISEBÜRO SONNE & MEER"));
-    EXPECT_EQ(m_app.m_strHid, CString(L"42"));
-    EXPECT_EQ(m_app.m_strCountry, CString(L"DE"));
-    EXPECT_EQ(m_app.m_dPriceFactor, 1.25);
-    EXPECT_EQ(m_app.m_dwFeatures, 0x2000000u) << "ExportSell absent keeps the account's IRIS options";
-    EXPECT_EQ(m_app.m_dwSwitches2 & 0x200000u, 0x200000u) << "Giata800pxImages defaults on";
-    EXPECT_EQ(m_app.m_nDoubleClickAction, 0);
-    EXPECT_EQ(m_app.m_dwSwitches & 0x20u, 0u) << "no stored defaults";
+    EXPECT_EQ(m_app.Agent().m_strUserName, CString(L"jan.meier"));
+    EXPECT_EQ(m_app.Agent().m_strAgencyName, CString(L"REISEBÜRO SONNE & MEER"));
+    EXPECT_EQ(m_app.Agent().m_strHid, CString(L"42"));
+    EXPECT_EQ(m_app.Agent().m_strCountry, CString(L"DE"));
+    EXPECT_EQ(m_app.Switches().m_dPriceFactor, 1.25);
+    EXPECT_EQ(m_app.Switches().m_dwFeatures, 0x2000000u) << "ExportSell absent keeps the account's IRIS options";
+    EXPECT_EQ(m_app.Switches().m_dwSwitches2 & 0x200000u, 0x200000u) << "Giata800pxImages defaults on";
+    EXPECT_EQ(m_app.Switches().m_nDoubleClickAction, 0);
+    EXPECT_EQ(m_app.Switches().m_dwSwitches & 0x20u, 0u) << "no stored defaults";
 
     Profile().WriteInt(UserSection(), L"ExportSell", 0x1000000);
     Profile().WriteInt(UserSection(), L"DCLK_AKTION", 1);
     Profile().WriteInt(UserSection(), L"Giata800pxImages", 0);
     Profile().WriteString(UserSection(), L"DEFAULTVA", L"TUI");
-    m_app.m_dwSwitches2 = 0;
+    m_app.MutableSwitches().m_dwSwitches2 = 0;
     Login("de", 0x2000000, 0x80);
-    EXPECT_EQ(m_app.m_dwFeatures, 0x1000000u) << "the user's choice replaces both IRIS bits";
-    EXPECT_EQ(m_app.m_nDoubleClickAction, 1);
-    EXPECT_EQ(m_app.m_dwSwitches2 & 0x200000u, 0u);
-    EXPECT_EQ(m_app.m_dwSwitches & 0x20u, 0x20u);
-    EXPECT_EQ(m_app.m_userDefaults.tourOperator, CString(L"TUI"));
+    EXPECT_EQ(m_app.Switches().m_dwFeatures, 0x1000000u) << "the user's choice replaces both IRIS bits";
+    EXPECT_EQ(m_app.Switches().m_nDoubleClickAction, 1);
+    EXPECT_EQ(m_app.Switches().m_dwSwitches2 & 0x200000u, 0u);
+    EXPECT_EQ(m_app.Switches().m_dwSwitches & 0x20u, 0x20u);
+    EXPECT_EQ(m_app.UserDefaults().tourOperator, CString(L"TUI"));
 
     Login("de", 0x800000 | 0x2000000, 0);
-    EXPECT_EQ(m_app.m_dwFeatures, 0x800000u | 0x2000000u) << "the account may fix the IRIS options";
-    EXPECT_EQ(m_app.m_nDoubleClickAction, 0) << "action 1 needs the agency's double-click bit";
+    EXPECT_EQ(m_app.Switches().m_dwFeatures, 0x800000u | 0x2000000u) << "the account may fix the IRIS options";
+    EXPECT_EQ(m_app.Switches().m_nDoubleClickAction, 0) << "action 1 needs the agency's double-click bit";
 }
 
 TEST_F(OfferViewAppTest, CarRentalAndOperatorSetDefaultsComeFromTheSettingsAndFeatures)
@@ -324,17 +324,17 @@ TEST_F(OfferViewAppTest, CarRentalAndOperatorSetDefaultsComeFromTheSettingsAndFe
     m_app.SetDeploymentSettings(settings);
     Profile().WriteInt(L"USERS\\jan.meier", L"DEFAULTUSEVASET", 1);
     Login("de", 0, 0x4);
-    EXPECT_EQ(m_app.m_dwSwitches & 0x400000u, 0x400000u);
-    EXPECT_EQ(m_app.m_userDefaults.useOperatorSet, 0);
+    EXPECT_EQ(m_app.Switches().m_dwSwitches & 0x400000u, 0x400000u);
+    EXPECT_EQ(m_app.UserDefaults().useOperatorSet, 0);
 }
 
 TEST_F(OfferViewAppTest, WebSplashAddressMustBeTheProgramsOwn)
 {
     m_app.SetOwnServerUrlTest([](const std::wstring& url) { return url.starts_with(L"https://own.test/"); });
     Login("de", 0, 0, 0, "https://own.test/splash.html");
-    EXPECT_EQ(m_app.m_strWebSplashUrl, L"https://own.test/splash.html");
+    EXPECT_EQ(m_app.Program().m_strWebSplashUrl, L"https://own.test/splash.html");
     Login("de", 0, 0, 0, "https://elsewhere.test/splash.html");
-    EXPECT_TRUE(m_app.m_strWebSplashUrl.empty());
+    EXPECT_TRUE(m_app.Program().m_strWebSplashUrl.empty());
 }
 
 TEST_F(OfferViewAppTest, SecondLoginStartsNoSecondFolderWatcher)
@@ -344,20 +344,20 @@ TEST_F(OfferViewAppTest, SecondLoginStartsNoSecondFolderWatcher)
     Login("de");
     Login("de");
     EXPECT_EQ(watcher.starts, 1);
-    EXPECT_EQ(watcher.event, m_app.m_pWatcherStopEvent.get());
+    EXPECT_EQ(watcher.event, &m_app.WatcherStopEvent());
 }
 
 TEST_F(OfferViewAppTest, LanguageIsChosenAppliedAndStored)
 {
     m_home.Environment().Set("LC_ALL", "de_CH.UTF-8");
     m_app.SetLanguage(L"");
-    EXPECT_EQ(m_app.m_strLanguage, CString(L"LANG_GERMAN"));
-    EXPECT_EQ(m_app.m_localeId, 0x807u);
+    EXPECT_EQ(m_app.Program().m_strLanguage, CString(L"LANG_GERMAN"));
+    EXPECT_EQ(m_app.Program().m_localeId, 0x807u);
     EXPECT_EQ(Profile().GetString(L"Initialisierung", L"Sprache"), CString(L"LANG_GERMAN"));
 
     m_home.Environment().Set("LC_ALL", "en_US.UTF-8");
     m_app.SetLanguage(L"");
-    EXPECT_EQ(m_app.m_strLanguage, CString(L"LANG_ENGLISH"));
+    EXPECT_EQ(m_app.Program().m_strLanguage, CString(L"LANG_ENGLISH"));
     EXPECT_EQ(GetAppLanguage(), AppLanguage::English);
 
     m_app.SetLanguage(L"LANG_POLISH");
@@ -372,14 +372,14 @@ TEST_F(OfferViewAppTest, ConnectionSetUpKeepsTheLoopbackServersPort)
     std::ofstream(overrides) << "to_backend_base=http://127.0.0.1:18080/api/\n";
     const CUrlDirectory directory(true, CString(Utf8ToWide(overrides.string())), CUrlDirectory::Hosts());
     CSslConnection connection;
-    m_app.m_strLanguage = L"LANG_GERMAN";
+    m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
     m_app.SetUpConnection(directory, connection);
     EXPECT_EQ(connection.m_nPort, 18080);
     EXPECT_EQ(connection.m_strServerName, L"127.0.0.1");
     EXPECT_EQ(connection.m_dwRequestFlags & wininet::INTERNET_FLAG_SECURE, 0u);
-    EXPECT_EQ(m_app.m_strServerRoot, CString(L"http://127.0.0.1:18080/"));
-    EXPECT_EQ(m_app.m_strConnectUrl, CString(L"/api/orvado/bumaconnect.php"));
-    EXPECT_EQ(m_app.m_strSearchUrl, CString(L"/api/vr-scripts/api/search.php?VERSION=5.5.9.1937"));
+    EXPECT_EQ(m_app.Program().m_strServerRoot, CString(L"http://127.0.0.1:18080/"));
+    EXPECT_EQ(m_app.Program().m_strConnectUrl, CString(L"/api/orvado/bumaconnect.php"));
+    EXPECT_EQ(m_app.Program().m_strSearchUrl, CString(L"/api/vr-scripts/api/search.php?VERSION=5.5.9.1937"));
     EXPECT_EQ(connection.m_strCertOrganisationalUnit, L"Korvell AG");
     EXPECT_FALSE(connection.m_bLogging) << "the logging folder is never made for this log";
 }
@@ -395,7 +395,7 @@ TEST_F(OfferViewAppTest, ShellServicesGoThroughTheInstalledShell)
     SDeploymentSettings settings;
     settings.statusPageBase = L"https://status.test";
     m_app.SetDeploymentSettings(settings);
-    m_app.m_strVersion = L"5.5.9.1937";
+    m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
     const fs::path previousStrings = GetAppStringFolder();
     SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
     m_app.OpenStatusPage(L"menu");

@@ -1,4 +1,4 @@
-#include "app/ReferenceDataParsers.h"
+#include "application/ReferenceDataParsers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "net/LoginSequence.h"
+#include "application/LoginSequence.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include "app/AppPaths.h"
 #include "app/AppStrings.h"
 #include "app/IniReaders.h"
-#include "app/OfferViewApp.h"
+#include "application/OfferViewApp.h"
 #include "app/RequestService.h"
 #include "app/StructSection.h"
 #include "net/LoginAnswer.h"
@@ -113,7 +113,7 @@ CLoginSequence::CLoginSequence(COfferViewApp& app, const CUrlDirectory& director
     , m_view(view)
     , m_options(std::move(options))
     , m_profile(app.IsOrvadoMode(true))
-    , m_session(app.m_session)
+    , m_session(app.Agent().m_session)
     , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); })
 {
     const std::optional<SLoginFields>& given = m_options.givenCredentials;
@@ -322,8 +322,8 @@ void CLoginSequence::SendLoginQuery()
         return profile != nullptr ? profile->GetString(kInitSection, name, L"") : CString();
     };
     SLoginQuery query;
-    m_directory.GetPath(URLID_API_LOGIN, query.path, m_app.m_strCountry, m_app.m_strLanguage);
-    query.version = m_app.m_strVersion;
+    m_directory.GetPath(URLID_API_LOGIN, query.path, m_app.Agent().m_strCountry, m_app.Program().m_strLanguage);
+    query.version = m_app.Program().m_strVersion;
     query.agency = m_fields.agency;
     query.updateLevel = profileString(L"UpdateLevel");
     query.languageName = profileString(L"Sprache");
@@ -364,13 +364,14 @@ void CLoginSequence::SendParameterQuery()
     if (!ConnectWithServerAccount())
         return;
     RegionRequest request;
-    request.searchUrl = m_app.m_strSearchUrl;
+    request.searchUrl = m_app.Program().m_strSearchUrl;
     request.customerNumber = m_session.GetKid();
     request.country = CString(m_session.GetCountry());
     request.agent = m_fields.agency;
     request.sessionId = CString(m_session.GetSessionId());
     request.debug = IsDebug();
-    COfferViewApp::WriteDetailLog(L"FetchRegionsdaten.log", m_app.m_strServerRoot + m_app.m_strSearchUrl, false, false);
+    COfferViewApp::WriteDetailLog(
+        L"FetchRegionsdaten.log", m_app.Program().m_strServerRoot + m_app.Program().m_strSearchUrl, false, false);
     g_sslConnection.SetRequestPath(RegionRequestPath(request).Std());
     SetStatus(kTextLoadingSettings);
     SendPrepared();
@@ -382,7 +383,7 @@ void CLoginSequence::SendInventoryQuery()
     if (!ConnectWithServerAccount())
         return;
     SInventoryQuery query;
-    m_directory.GetPath(URLID_API_INVENTORY, query.path, m_app.m_strCountry, m_app.m_strLanguage);
+    m_directory.GetPath(URLID_API_INVENTORY, query.path, m_app.Agent().m_strCountry, m_app.Program().m_strLanguage);
     query.sessionId = CString(m_session.GetSessionId());
     if (m_options.services.sessionStores != nullptr)
         query.changedAfterQueries = m_options.services.sessionStores->ChangedAfterQueries();
@@ -422,7 +423,7 @@ void CLoginSequence::SendServiceCenterRestore()
     if (!ConnectOrFail())
         return;
     CString path;
-    m_directory.GetPath(URLID_API_LITTLEJOBS, path, m_app.m_strCountry, m_app.m_strLanguage);
+    m_directory.GetPath(URLID_API_LITTLEJOBS, path, m_app.Agent().m_strCountry, m_app.Program().m_strLanguage);
     g_sslConnection.SetRequestPath(path.Std());
     // Set only now, so that a failed step leaves no body behind for someone else's request.
     g_strRequestBody = CString(body);
@@ -448,20 +449,21 @@ void CLoginSequence::DoLogin()
         return;
 
     SSessionValues values;
-    m_directory.GetPath(URLID_API_LITTLEJOBS, values.path, m_app.m_strCountry, m_app.m_strLanguage);
-    values.sessionId = m_app.m_strSessionId;
-    values.features = m_app.m_dwFeatures;
-    values.switches = m_app.m_dwSwitches;
-    values.switches2 = m_app.m_dwSwitches2;
-    values.installedClients = m_app.m_dwInstalledClients;
-    values.irisFlags = CString(m_app.m_irisFlags.ToString());
-    values.bauesp = m_app.m_strBauesp;
+    m_directory.GetPath(URLID_API_LITTLEJOBS, values.path, m_app.Agent().m_strCountry, m_app.Program().m_strLanguage);
+    values.sessionId = m_app.Agent().m_strSessionId;
+    values.features = m_app.Switches().m_dwFeatures;
+    values.switches = m_app.Switches().m_dwSwitches;
+    values.switches2 = m_app.Switches().m_dwSwitches2;
+    values.installedClients = m_app.Switches().m_dwInstalledClients;
+    values.irisFlags = CString(m_app.ReferenceData().m_irisFlags.ToString());
+    values.bauesp = m_app.ReferenceData().m_strBauesp;
     const CProfile* profile = OpenProfile();
     values.rsKuerzel = profile != nullptr
-        ? profile->GetString(UserSection(m_app.m_strUserName), L"RSKuerzel", kDefaultRsKuerzel)
+        ? profile->GetString(UserSection(m_app.Agent().m_strUserName), L"RSKuerzel", kDefaultRsKuerzel)
         : CString(kDefaultRsKuerzel);
-    m_directory.GetUrl(URLID_DRAVON_PAGINAR2, values.paginarUrl, m_app.m_strCountry, m_app.m_strLanguage);
-    m_directory.GetUrl(URLID_DMC, values.serviceCenterUrl, m_app.m_strCountry, m_app.m_strLanguage);
+    m_directory.GetUrl(
+        URLID_DRAVON_PAGINAR2, values.paginarUrl, m_app.Agent().m_strCountry, m_app.Program().m_strLanguage);
+    m_directory.GetUrl(URLID_DMC, values.serviceCenterUrl, m_app.Agent().m_strCountry, m_app.Program().m_strLanguage);
     if (values.installedClients != 0) {
         Log(L"Midoffice IRISPlus Export aktiviert.");
         CString bosysName;
@@ -565,7 +567,7 @@ bool CLoginSequence::CheckLoginAnswer(bool interactive)
 
 bool CLoginSequence::ApplyLoginAnswer(bool interactive)
 {
-    m_app.m_vaModel.FromLoginJson(m_loginAnswer);
+    m_app.MutableReferenceData().m_vaModel.FromLoginJson(m_loginAnswer);
     m_session.ParseLoginJson(m_loginAnswer);
     SaveResetLevel(CLoginAnswer::ResetLevel(m_loginAnswer));
     m_fields.userName = CLoginAnswer::UserName(m_loginAnswer);
@@ -681,7 +683,7 @@ bool CLoginSequence::ReplayStoredLogin()
     const LOGINDATA* entry = m_options.loginList->Find(m_options.replayKid);
     if (entry == nullptr)
         return false;
-    if (static_cast<int>(m_app.m_session.GetKid()) == m_options.replayKid)
+    if (static_cast<int>(m_app.Agent().m_session.GetKid()) == m_options.replayKid)
         return true;
     // A copy: storing the login later may replace the entry.
     const LOGINDATA stored = *entry;
@@ -775,7 +777,7 @@ void CLoginSequence::PublishFields()
 
 bool CLoginSequence::IsDebug() const
 {
-    return (m_app.m_dwSwitches & CLoginRequests::SwitchDebug) != 0;
+    return (m_app.Switches().m_dwSwitches & CLoginRequests::SwitchDebug) != 0;
 }
 
 CString CLoginSequence::MergerIp() const

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppRecords.h"
+#include "application/AppRecords.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 

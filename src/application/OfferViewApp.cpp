@@ -1,4 +1,4 @@
-#include "app/OfferViewApp.h"
+#include "application/OfferViewApp.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,15 +13,16 @@
 #include "app/AppPaths.h"
 #include "app/AppStrings.h"
 #include "app/ApplicationLog.h"
+#include "app/RequestTransport.h"
 #include "app/ApplicationShell.h"
 #include "app/ExportClientDetection.h"
 #include "app/LanguageChoice.h"
 #include "app/LeadingNumber.h"
-#include "app/LoginFollowUps.h"
+#include "application/LoginFollowUps.h"
 #include "app/MarketLocale.h"
-#include "app/ReferenceDataParsers.h"
+#include "application/ReferenceDataParsers.h"
 #include "app/ReferenceDataText.h"
-#include "app/StartupServices.h"
+#include "application/StartupServices.h"
 #include "app/StructSection.h"
 #include "app/StructSectionLoader.h"
 #include "net/JsonPath.h"
@@ -151,7 +152,6 @@ COfferViewApp* AfxGetApp()
 
 COfferViewApp::COfferViewApp()
     : m_pWatcherStopEvent(std::make_unique<CEvent>(FALSE, FALSE))
-    , m_markColors{RGB(255, 255, 255), RGB(204, 255, 153), RGB(222, 248, 255), RGB(0, 255, 255)}
 {
     g_application.store(this);
     SetDeploymentSettings(m_settings);
@@ -167,21 +167,17 @@ COfferViewApp::~COfferViewApp()
 
 bool COfferViewApp::WriteLog(const CString& text, bool sizeCheck, bool withSystemError)
 {
-    const int lastError = errno;
-    CApplicationLog& log = CApplicationLog::Instance();
-    if (sizeCheck)
-        return log.CheckSize();
-    return log.Write(text, withSystemError ? std::optional<int>(lastError) : std::nullopt);
+    return WriteApplicationLog(text, sizeCheck, withSystemError);
 }
 
 bool COfferViewApp::WriteLogWithError(const CString& text, int errorNumber)
 {
-    return CApplicationLog::Instance().Write(text, errorNumber);
+    return WriteApplicationLogWithError(text, errorNumber);
 }
 
 void COfferViewApp::WriteDetailLog(const CString& fileName, const CString& text, bool truncate, bool force)
 {
-    CApplicationLog::Instance().WriteDetail(fileName, text, truncate, force);
+    WriteApplicationDetailLog(fileName, text, truncate, force);
 }
 
 BOOL COfferViewApp::WriteDebugLog(const CString& /*fileName*/, const CString& /*text*/, BOOL /*flag*/)
@@ -201,7 +197,7 @@ void COfferViewApp::SetTagStores(ILoginTagStore* hotelTags, ILoginTagStore* agen
 void COfferViewApp::SetDeploymentSettings(SDeploymentSettings settings)
 {
     m_settings = std::move(settings);
-    m_strBasicAuthHeader.Format(L"\nAuthorization: Basic %s\n", m_settings.basicCredential);
+    m_agent.m_strBasicAuthHeader.Format(L"\nAuthorization: Basic %s\n", m_settings.basicCredential);
 }
 
 bool COfferViewApp::IsOwnServerUrl(const std::wstring& url) const
@@ -223,7 +219,7 @@ bool COfferViewApp::IsOrvadoMode(bool byProgramName) const
         const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
         return CAppPaths::IsOrvadoProgramName(Utf8ToWide(program.stem().string()));
     }
-    return !m_session.IsDachCountry();
+    return !m_agent.m_session.IsDachCountry();
 }
 
 void COfferViewApp::SetLanguage(const CString& languageKey)
@@ -238,11 +234,12 @@ void COfferViewApp::SetLanguage(const CString& languageKey)
         WriteLog(L"Spracheinstellung noch nicht verstellt ", false, false);
     if (choice.englishFallback)
         WriteLog(L"Sprache nicht enthalten DEFAULT Englisch!", false, false);
-    m_strLanguage = choice.key;
-    m_localeId = choice.localeId;
+    m_program.m_strLanguage = choice.key;
+    m_program.m_localeId = choice.localeId;
     SetAppLanguage(choice.language);
     if (CProfile::IsOpen())
-        CProfile::Instance().WriteString(kInitSection, L"Sprache", m_strLanguage);
+        CProfile::Instance().WriteString(kInitSection, L"Sprache", m_program.m_strLanguage);
+    m_notices.Publish(EAppNotice::LanguageChanged);
 }
 
 void COfferViewApp::GetCompanyKey(CString& company) const
@@ -280,13 +277,15 @@ void COfferViewApp::SetUpConnection(const CUrlDirectory& directory, CSslConnecti
     connection.SetSecure(https);
     WriteLog(https ? L"Verbindung über: 'https://'" : L"Verbindung über: 'http://'", false, false);
     connection.m_nPort = directory.GetPort();
-    directory.BuildServerRootUrl(m_strServerRoot);
+    SetRequestTransport(&connection);
+    directory.BuildServerRootUrl(m_program.m_strServerRoot);
 
-    directory.GetBasePath(m_strConnectBase);
-    m_strConnectBase += L"orvado/";
-    m_strConnectUrl = m_strConnectBase + L"bumaconnect.php";
-    directory.GetPath(URLID_API_SEARCH, m_strSearchUrl, m_session.GetCountry(), m_strLanguage);
-    m_strSearchUrl += CString(L"?VERSION=") + ProgramVersion;
+    directory.GetBasePath(m_program.m_strConnectBase);
+    m_program.m_strConnectBase += L"orvado/";
+    m_program.m_strConnectUrl = m_program.m_strConnectBase + L"bumaconnect.php";
+    directory.GetPath(
+        URLID_API_SEARCH, m_program.m_strSearchUrl, m_agent.m_session.GetCountry(), m_program.m_strLanguage);
+    m_program.m_strSearchUrl += CString(L"?VERSION=") + ProgramVersion;
 
     CString logging;
     if (CAppPaths::GetLoggingFolder(logging, false) && std::filesystem::is_directory(PathOf(logging)))
@@ -308,8 +307,8 @@ void COfferViewApp::WriteAmadeusControlFile()
         return;
     }
     const std::filesystem::path file = CStartupServices::AmadeusControlFile(PathOf(appData));
-    const bool written =
-        CStartupServices::WriteAmadeusControlFile(file, m_strVersion) == CStartupServices::ControlFileResult::Written;
+    const bool written = CStartupServices::WriteAmadeusControlFile(file, m_program.m_strVersion) ==
+        CStartupServices::ControlFileResult::Written;
     CString text;
     text.Format(L"Steuerdatei \"%s\" für Amadeus Selling Plattform konnte", Utf8ToWide(file.string()));
     text += written ? L" geschrieben werden." : L" nicht geschrieben werden.";
@@ -318,7 +317,7 @@ void COfferViewApp::WriteAmadeusControlFile()
 
 void COfferViewApp::DetectExportClients()
 {
-    m_dwInstalledClients = CExportClientDetection::Detect().InstalledClientsWord();
+    m_switches.m_dwInstalledClients = CExportClientDetection::Detect().InstalledClientsWord();
 }
 
 void COfferViewApp::OpenStatusPage(const CString& entry)
@@ -326,111 +325,121 @@ void COfferViewApp::OpenStatusPage(const CString& entry)
     CString languageCode;
     LoadAppString(languageCode, 4886);
     const CString url = CStartupServices::BuildStatusPageUrl(
-        m_settings.statusPageBase, m_strVersion, languageCode, entry, m_strAgencyName);
+        m_settings.statusPageBase, m_program.m_strVersion, languageCode, entry, m_agent.m_strAgencyName);
     if (m_pShell == nullptr || !m_pShell->OpenUrl(url))
         WriteLog(L"Statusseite konnte nicht geöffnet werden: " + url, false, false);
 }
 
 // ---------------------------------------------------------------- login data
 
+void COfferViewApp::HandelLogin(const SLoginResult& result)
+{
+    if (m_pMainWindow != nullptr)
+        m_pMainWindow->HandelLogin(result);
+    m_notices.Publish(EAppNotice::LoginCompleted);
+    m_notices.Publish(EAppNotice::ServiceCenterCountChanged);
+}
+
 void COfferViewApp::ApplyLoginData(const Json::Value& loginAnswer, const CSessionContext& session)
 {
-    m_strWebSplashUrl = JsonPathWString(loginAnswer, L"", ".websplashurl");
-    if (!m_strWebSplashUrl.empty() && !IsOwnServerUrl(m_strWebSplashUrl)) {
+    m_program.m_strWebSplashUrl = JsonPathWString(loginAnswer, L"", ".websplashurl");
+    if (!m_program.m_strWebSplashUrl.empty() && !IsOwnServerUrl(m_program.m_strWebSplashUrl)) {
         CString text;
-        text.Format(L"Parsing WebSplashUrl failed or no kl-url.  (%ls)", m_strWebSplashUrl);
+        text.Format(L"Parsing WebSplashUrl failed or no kl-url.  (%ls)", m_program.m_strWebSplashUrl);
         WriteLog(text, false, false);
-        m_strWebSplashUrl.clear();
+        m_program.m_strWebSplashUrl.clear();
     }
-    m_session = session;
+    m_agent.m_session = session;
     CopySessionValues();
     ApplyMarketSwitches();
-    m_bOrvadoMode = IsOrvadoMode(false) ? 1 : 0;
-    m_dwFeatures = m_session.GetFeatures();
-    CApplicationLog::Instance().SetFeatureWord(m_dwFeatures);
-    m_strSubAgencyName = CString(m_session.GetSubAgencyName());
-    m_dPriceFactor = m_session.GetExchangeRatio();
-    m_nSubAgencyId = static_cast<int>(m_session.GetSubAgencyId());
+    m_switches.m_bOrvadoMode = IsOrvadoMode(false) ? 1 : 0;
+    m_switches.m_dwFeatures = m_agent.m_session.GetFeatures();
+    CApplicationLog::Instance().SetFeatureWord(m_switches.m_dwFeatures);
+    m_agent.m_strSubAgencyName = CString(m_agent.m_session.GetSubAgencyName());
+    m_switches.m_dPriceFactor = m_agent.m_session.GetExchangeRatio();
+    m_agent.m_nSubAgencyId = static_cast<int>(m_agent.m_session.GetSubAgencyId());
     ApplyUserSettings();
     ApplyMarketLocale();
     StartDeskFolderWatcher();
+    m_notices.Publish(EAppNotice::AgentChanged);
+    m_notices.Publish(EAppNotice::UserDefaultsChanged);
 }
 
 void COfferViewApp::CopySessionValues()
 {
-    m_strHid.Format(L"%u", m_session.GetHid());
-    m_strUserName = CString(m_session.GetUserName());
-    m_nUserId = static_cast<int>(m_session.GetUserId());
-    m_strAgencyName = CString(m_session.GetAgencyName());
-    m_strAgencyName.MakeUpper();
-    m_strCustomerName = CString(m_session.GetCustomerName());
-    m_strCustomerDesc = CString(m_session.GetCustomerDesc());
-    m_strCountry = CString(m_session.GetCountry());
-    m_strCountry.MakeUpper();
-    m_strSessionId = CString(m_session.GetSessionId());
-    m_strTerminal = CString(m_session.GetTerminal());
+    m_agent.m_strHid.Format(L"%u", m_agent.m_session.GetHid());
+    m_agent.m_strUserName = CString(m_agent.m_session.GetUserName());
+    m_agent.m_nUserId = static_cast<int>(m_agent.m_session.GetUserId());
+    m_agent.m_strAgencyName = CString(m_agent.m_session.GetAgencyName());
+    m_agent.m_strAgencyName.MakeUpper();
+    m_agent.m_strCustomerName = CString(m_agent.m_session.GetCustomerName());
+    m_agent.m_strCustomerDesc = CString(m_agent.m_session.GetCustomerDesc());
+    m_agent.m_strCountry = CString(m_agent.m_session.GetCountry());
+    m_agent.m_strCountry.MakeUpper();
+    m_agent.m_strSessionId = CString(m_agent.m_session.GetSessionId());
+    m_agent.m_strTerminal = CString(m_agent.m_session.GetTerminal());
 }
 
 void COfferViewApp::ApplyMarketSwitches()
 {
-    m_dwSwitches2 &= ~(kSwitchFranceOrUk | kSwitchUkOnly | kSwitchUk);
-    if (m_session.IsCountry(L"FR") || m_session.IsCountry(L"GB"))
-        m_dwSwitches2 |= kSwitchFranceOrUk;
-    if (m_session.IsCountry(L"GB"))
-        m_dwSwitches2 |= kSwitchUkOnly | kSwitchUk;
+    m_switches.m_dwSwitches2 &= ~(kSwitchFranceOrUk | kSwitchUkOnly | kSwitchUk);
+    if (m_agent.m_session.IsCountry(L"FR") || m_agent.m_session.IsCountry(L"GB"))
+        m_switches.m_dwSwitches2 |= kSwitchFranceOrUk;
+    if (m_agent.m_session.IsCountry(L"GB"))
+        m_switches.m_dwSwitches2 |= kSwitchUkOnly | kSwitchUk;
 }
 
 void COfferViewApp::ApplyUserSettings()
 {
     const CProfile& profile = CProfile::Instance();
-    const CString section = UserSection(m_strUserName);
-    if ((m_dwFeatures & kFeatureOwnIrisExport) == 0) {
+    const CString section = UserSection(m_agent.m_strUserName);
+    if ((m_switches.m_dwFeatures & kFeatureOwnIrisExport) == 0) {
         // The user's choice of the two IRIS export options replaces the account's.
         const DWORD exportSell =
             static_cast<DWORD>(profile.GetInt(section, L"ExportSell", static_cast<int>(kIrisExportBits)));
         if (exportSell != kIrisExportBits)
-            m_dwFeatures = (m_dwFeatures & ~kIrisExportBits) | (exportSell & kIrisExportBits);
+            m_switches.m_dwFeatures = (m_switches.m_dwFeatures & ~kIrisExportBits) | (exportSell & kIrisExportBits);
     }
     for (DWORD customer : m_settings.carRentalCustomers) {
-        if (customer == m_session.GetKid())
-            m_dwSwitches |= kSwitchCarRental;
+        if (customer == m_agent.m_session.GetKid())
+            m_switches.m_dwSwitches |= kSwitchCarRental;
     }
 
-    const DWORD features2 = m_session.GetFeatures2();
+    const DWORD features2 = m_agent.m_session.GetFeatures2();
     m_userDefaults = USER_DEFAULTS();
-    m_userDefaults.Load(
-        profile, m_strUserName, m_dwSwitches, (features2 & kFeatureFirstOperatorSet) != 0, GetPrimaryScreenWidth());
+    m_userDefaults.Load(profile, m_agent.m_strUserName, m_switches.m_dwSwitches,
+        (features2 & kFeatureFirstOperatorSet) != 0, GetPrimaryScreenWidth());
     if (!(m_userDefaults == USER_DEFAULTS()))
-        m_dwSwitches |= kSwitchUserDefaultsSet;
+        m_switches.m_dwSwitches |= kSwitchUserDefaultsSet;
     if (features2 & kFeatureNoOperatorSetDefault)
         m_userDefaults.useOperatorSet = 0;
 
     switch (profile.GetInt(section, L"DCLK_AKTION", 0)) {
     case 1:
-        m_nDoubleClickAction = (features2 & kFeatureAgencyDoubleClick) ? 1 : 0;
+        m_switches.m_nDoubleClickAction = (features2 & kFeatureAgencyDoubleClick) ? 1 : 0;
         break;
     case 2:
-        m_nDoubleClickAction = 2;
+        m_switches.m_nDoubleClickAction = 2;
         break;
     case 3:
-        m_nDoubleClickAction = 3;
+        m_switches.m_nDoubleClickAction = 3;
         break;
     default:
-        m_nDoubleClickAction = 0;
+        m_switches.m_nDoubleClickAction = 0;
         break;
     }
-    m_dwSwitches2 |= static_cast<DWORD>(profile.GetInt(section, L"Giata800pxImages", kGiata800pxDefault));
+    m_switches.m_dwSwitches2 |= static_cast<DWORD>(profile.GetInt(section, L"Giata800pxImages", kGiata800pxDefault));
 }
 
 void COfferViewApp::ApplyMarketLocale()
 {
-    m_dwSwitches &= ~kSwitchFrenchMarket;
-    const wchar_t* language = CMarketLocale::LanguageNameOfMarket(m_strCountry);
+    m_switches.m_dwSwitches &= ~kSwitchFrenchMarket;
+    const wchar_t* language = CMarketLocale::LanguageNameOfMarket(m_agent.m_strCountry);
     if (language == nullptr)
         return;  // the start-up locale stays
     CMarketLocale::Apply(language);
-    if (m_strCountry == L"FR")
-        m_dwSwitches |= kSwitchFrenchMarket;
+    if (m_agent.m_strCountry == L"FR")
+        m_switches.m_dwSwitches |= kSwitchFrenchMarket;
 }
 
 void COfferViewApp::StartDeskFolderWatcher()
@@ -450,7 +459,7 @@ bool COfferViewApp::HandelStructs(const std::wstring& referenceData)
     CStructSectionLoader loader(
         CProfile::Instance(), withCache ? std::optional<std::filesystem::path>(PathOf(initFolder)) : std::nullopt);
     for (const STRUCT_SECTION& section : StructSections::Table()) {
-        const CString key = StructSections::FormatKey(section, m_strAgencyName);
+        const CString key = StructSections::FormatKey(section, m_agent.m_strAgencyName);
         const std::size_t line = 2 * static_cast<std::size_t>(section.kind);
         const std::wstring data = loader.SectionData(section, key, text.Line(line), text.Line(line + 1));
         if (data.empty())
@@ -461,11 +470,12 @@ bool COfferViewApp::HandelStructs(const std::wstring& referenceData)
             return false;
     }
     ApplyAgencyOperatorSets(text.Line(CReferenceDataText::AgencyOperatorSetsLine));
-    m_hotelColors = CReferenceDataParsers::ParseHotelColors(text, m_markColors);
+    m_referenceData.m_hotelColors = CReferenceDataParsers::ParseHotelColors(text, m_referenceData.m_markColors);
     ParseCidLine(text);
     ParseTravelTypeTooltips(text);
     PaginarLists(text);
     HotalTags(text);
+    m_notices.Publish(EAppNotice::ReferenceDataChanged);
     return true;
 }
 
@@ -487,16 +497,16 @@ bool COfferViewApp::HandleSection(int kind, std::wstring_view data)
         ParseVaColors(data);
         break;
     case StructSections::ImageClips:
-        m_strGiataImageClips = CString(data);
+        m_referenceData.m_strGiataImageClips = CString(data);
         break;
     case StructSections::Toepfe:
         ParseToepfe(data);
         break;
     case StructSections::Iris:
-        m_irisFlags.Parse(std::wstring(data));
+        m_referenceData.m_irisFlags.Parse(std::wstring(data));
         break;
     case StructSections::Bauesp:
-        m_strBauesp = CString(data);
+        m_referenceData.m_strBauesp = CString(data);
         break;
     default:
         break;  // kept in the cache only
@@ -506,45 +516,46 @@ bool COfferViewApp::HandleSection(int kind, std::wstring_view data)
 
 bool COfferViewApp::ParseVaXml(std::wstring_view data)
 {
-    return data.find(L"<?xml ") != std::wstring_view::npos && m_vaModel.FromXml(CString(data));
+    return data.find(L"<?xml ") != std::wstring_view::npos && m_referenceData.m_vaModel.FromXml(CString(data));
 }
 
 void COfferViewApp::ParseAirports(std::wstring_view data)
 {
-    if (!m_airports.Parse(data))
+    if (!m_referenceData.m_airports.Parse(data))
         WriteLog(L"AirportsStruct nicht gültig", false, false);
 }
 
 void COfferViewApp::ParseHotelSuggestions(std::wstring_view data)
 {
-    m_hotelSuggestions = CReferenceDataParsers::ParseHotelSuggestions(data);
+    m_referenceData.m_hotelSuggestions = CReferenceDataParsers::ParseHotelSuggestions(data);
 }
 
 void COfferViewApp::ParseVaColors(std::wstring_view data)
 {
-    m_vaColors = CReferenceDataParsers::ParseVaColors(data);
+    m_referenceData.m_vaColors = CReferenceDataParsers::ParseVaColors(data);
 }
 
 void COfferViewApp::ParseToepfe(std::wstring_view data)
 {
-    m_toepfe = CReferenceDataParsers::ParseToepfe(data);
+    m_referenceData.m_toepfe = CReferenceDataParsers::ParseToepfe(data);
 }
 
 void COfferViewApp::ApplyAgencyOperatorSets(std::wstring_view line)
 {
-    m_dwSwitches2 &= ~kSwitchAgencyOperatorSets;
-    if (!m_vaModel.IsEmpty() && m_vaModel.ParseSets(line))
-        m_dwSwitches2 |= kSwitchAgencyOperatorSets;
+    m_switches.m_dwSwitches2 &= ~kSwitchAgencyOperatorSets;
+    if (!m_referenceData.m_vaModel.IsEmpty() && m_referenceData.m_vaModel.ParseSets(line))
+        m_switches.m_dwSwitches2 |= kSwitchAgencyOperatorSets;
 }
 
 void COfferViewApp::ParseHotelColors(const CString& text)
 {
-    m_hotelColors = CReferenceDataParsers::ParseHotelColors(CReferenceDataText(text.Std()), m_markColors);
+    m_referenceData.m_hotelColors =
+        CReferenceDataParsers::ParseHotelColors(CReferenceDataText(text.Std()), m_referenceData.m_markColors);
 }
 
 void COfferViewApp::ParseCidLine(const CReferenceDataText& text)
 {
-    m_strCid = CReferenceDataParsers::ParseCid(text);
+    m_agent.m_strCid = CReferenceDataParsers::ParseCid(text);
 }
 
 void COfferViewApp::ParseTravelTypeTooltips(const CReferenceDataText& text)
@@ -554,9 +565,9 @@ void COfferViewApp::ParseTravelTypeTooltips(const CReferenceDataText& text)
         WriteLog(L"TravelTyp-Tooltip Data: No Data found.", false, false);
         return;
     }
-    m_travelTypeTooltips.Clear();
-    if (!m_travelTypeTooltips.Parse(*tooltips))
-        WriteLog(m_travelTypeTooltips.GetMessages(), false, false);
+    m_referenceData.m_travelTypeTooltips.Clear();
+    if (!m_referenceData.m_travelTypeTooltips.Parse(*tooltips))
+        WriteLog(m_referenceData.m_travelTypeTooltips.GetMessages(), false, false);
 }
 
 void COfferViewApp::PaginarLists(const CReferenceDataText& text)
@@ -570,7 +581,7 @@ void COfferViewApp::PaginarLists(const CReferenceDataText& text)
         return;
     // UTF-8, not the low byte of each character: names beyond Latin-1 survive.
     CString messages;
-    m_paginar2Lists.Parse(WideToUtf8(*lists), messages);
+    m_referenceData.m_paginar2Lists.Parse(WideToUtf8(*lists), messages);
     WriteLog(messages, false, false);
 }
 
@@ -603,8 +614,8 @@ void COfferViewApp::HotalTags(const CReferenceDataText& text)
 
 int COfferViewApp::GetDefaultExportType() const
 {
-    const DWORD effective = m_session.GetReservationSystems();
-    const DWORD server = m_session.GetBookingSystems();
+    const DWORD effective = m_agent.m_session.GetReservationSystems();
+    const DWORD server = m_agent.m_session.GetBookingSystems();
     int firstPermitted = 0;
     int serverDefault = 0;
     for (int system = 0; system < 15; ++system) {
@@ -622,7 +633,7 @@ int COfferViewApp::GetDefaultExportType() const
 
 bool COfferViewApp::IsInPaginarList(const CString& code, int port) const
 {
-    return m_paginar2Lists.IsAllowed(code, port);
+    return m_referenceData.m_paginar2Lists.IsAllowed(code, port);
 }
 
 bool COfferViewApp::IsInPaginarListNum(const CString& code, const CString& port) const
@@ -644,7 +655,7 @@ void COfferViewApp::ResetInfoBalloon()
 
 void COfferViewApp::ConvertPrice(CString& out, const CString& price, bool divide) const
 {
-    if (std::fabs(m_dPriceFactor) < kNoPriceFactor) {
+    if (std::fabs(m_switches.m_dPriceFactor) < kNoPriceFactor) {
         out = price;
         return;
     }
@@ -653,25 +664,25 @@ void COfferViewApp::ConvertPrice(CString& out, const CString& price, bool divide
 
 int COfferViewApp::ConvertPriceValue(int price, bool divide) const
 {
-    if (std::fabs(m_dPriceFactor) < kNoPriceFactor)
+    if (std::fabs(m_switches.m_dPriceFactor) < kNoPriceFactor)
         return price;
-    return ToPrice(divide ? price * (1.0 / m_dPriceFactor) : price * m_dPriceFactor);
+    return ToPrice(divide ? price * (1.0 / m_switches.m_dPriceFactor) : price * m_switches.m_dPriceFactor);
 }
 
 CString COfferViewApp::GetCurrencyCode(bool code) const
 {
-    if (m_strCountry.CompareNoCase(L"PL") == 0)
+    if (m_agent.m_strCountry.CompareNoCase(L"PL") == 0)
         return L"PLN";
-    if (m_strCountry.CompareNoCase(L"GB") == 0)
+    if (m_agent.m_strCountry.CompareNoCase(L"GB") == 0)
         return code ? L"GBP" : L"£";
-    if (m_strCountry.CompareNoCase(L"CH") == 0)
+    if (m_agent.m_strCountry.CompareNoCase(L"CH") == 0)
         return L"CHF";
     return code ? L"EUR" : L"€";
 }
 
 void COfferViewApp::GetCurrencyAffixes(CString& prefix, CString& suffix) const
 {
-    const bool uk = m_strCountry.CompareNoCase(L"GB") == 0;
+    const bool uk = m_agent.m_strCountry.CompareNoCase(L"GB") == 0;
     prefix = uk ? L"£" : L"";
     suffix = uk ? L"" : L",-";
 }
@@ -682,7 +693,7 @@ bool COfferViewApp::GetIrisFallbackExport(int exportType, const CString& tourOpe
     for (const IrisFallbackRow& row : kIrisFallbacks) {
         if (row.irisType != exportType)
             continue;
-        if (m_irisFlags.GetIrisExportMask(tourOperator.Std()) & row.irisFlag)
+        if (m_referenceData.m_irisFlags.GetIrisExportMask(tourOperator.Std()) & row.irisFlag)
             return true;
         fallback = row.plainType;
         return false;
@@ -692,14 +703,14 @@ bool COfferViewApp::GetIrisFallbackExport(int exportType, const CString& tourOpe
 
 bool COfferViewApp::GetAirportName(const CString& iataCode, CString& name) const
 {
-    return m_airports.GetAirportName(iataCode, name);
+    return m_referenceData.m_airports.GetAirportName(iataCode, name);
 }
 
 wchar_t COfferViewApp::FindToepfeValue(int number, int port) const
 {
     if (port == 651 || port == 654)
         port = 650;
-    for (const KL_Toepfe& range : m_toepfe) {
+    for (const KL_Toepfe& range : m_referenceData.m_toepfe) {
         if (range.travelType == port && range.lowerBound <= number && number <= range.upperBound)
             return range.symbol;
     }
@@ -708,7 +719,7 @@ wchar_t COfferViewApp::FindToepfeValue(int number, int port) const
 
 COLORREF COfferViewApp::GetVaColor(const CString& tourOperator) const
 {
-    for (const VA_COLORS& entry : m_vaColors) {
+    for (const VA_COLORS& entry : m_referenceData.m_vaColors) {
         if (entry.code == tourOperator)
             return entry.color;
     }
@@ -717,18 +728,18 @@ COLORREF COfferViewApp::GetVaColor(const CString& tourOperator) const
 
 int COfferViewApp::GetGiataImageClipId(const CString& hotelKey) const
 {
-    if (hotelKey.IsEmpty() || (m_session.GetFeatures2() & kFeatureImageClips) == 0)
+    if (hotelKey.IsEmpty() || (m_agent.m_session.GetFeatures2() & kFeatureImageClips) == 0)
         return 0;
     CString needle;
     needle.Format(L"|%s;", hotelKey);
-    const int match = m_strGiataImageClips.Find(needle);
+    const int match = m_referenceData.m_strGiataImageClips.Find(needle);
     if (match < 0)
         return 0;
     const int idStart = match + needle.GetLength();
-    const int bar = m_strGiataImageClips.Find(L'|', idStart + 1);
+    const int bar = m_referenceData.m_strGiataImageClips.Find(L'|', idStart + 1);
     if (bar < 0)
         return 0;
-    return ReadLeadingInt(m_strGiataImageClips.Mid(idStart, bar - idStart).Std());
+    return ReadLeadingInt(m_referenceData.m_strGiataImageClips.Mid(idStart, bar - idStart).Std());
 }
 
 CString COfferViewApp::GetHotelsWithColor(int markIndex) const
@@ -736,8 +747,8 @@ CString COfferViewApp::GetHotelsWithColor(int markIndex) const
     CString hotels;
     if (markIndex < 0 || markIndex > 3)
         return hotels;
-    for (const auto& [hotel, color] : m_hotelColors) {
-        if (color == m_markColors[markIndex])
+    for (const auto& [hotel, color] : m_referenceData.m_hotelColors) {
+        if (color == m_referenceData.m_markColors[markIndex])
             hotels.AppendFormat(L"%d,", static_cast<int>(hotel));
     }
     return hotels;
@@ -797,7 +808,7 @@ void COfferViewApp::ShowConnectionError(DWORD errorCode) const
 
 bool COfferViewApp::LacksFeatures0x24() const
 {
-    return (m_session.GetFeatures2() & (0x4 | 0x20)) == 0;
+    return (m_agent.m_session.GetFeatures2() & (0x4 | 0x20)) == 0;
 }
 
 int COfferViewApp::GetPrimaryScreenWidth() const

@@ -1,4 +1,4 @@
-#include "app/StartupServices.h"
+#include "application/StartupServices.h"
 
 #include <cerrno>
 #include <string>

@@ -19,19 +19,19 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppRecords.h"
+#include "app/AppNotices.h"
 #include "app/DeploymentSettings.h"
 #include "app/LanguageChoice.h"
 #include "app/UserDefaults.h"
-#include "net/IrisFlagTable.h"
-#include "net/SessionContext.h"
+#include "application/AgentSession.h"
+#include "application/AgentSwitches.h"
+#include "application/AppRecords.h"
+#include "application/MainWindow.h"
+#include "application/ProgramState.h"
+#include "application/ReferenceData.h"
 #include "platform/CString.h"
 #include "platform/Event.h"
 #include "platform/WinTypes.h"
-#include "search/Airports.h"
-#include "search/Paginar2Lists.h"
-#include "search/TravelTypTooltips.h"
-#include "search/VAModel.h"
 
 class CReferenceDataText;
 class CSslConnection;
@@ -150,62 +150,35 @@ public:
     void AppendToDataFile(const CString& fileName, const CString& text, bool truncate) const;
     CString GetConnectionErrorText(DWORD errorCode) const;
     void ShowConnectionError(DWORD errorCode) const;
-    CString* GetAgencyNo() { return &m_strAgencyNo; }
-    CTravelTypTooltips* GetTravelTypeTooltips() { return &m_travelTypeTooltips; }
+    CString* GetAgencyNo() { return &m_agent.m_strAgencyNo; }
+    CTravelTypTooltips* GetTravelTypeTooltips() { return &m_referenceData.m_travelTypeTooltips; }
     bool LacksFeatures0x24() const;
     // The primary screen's width as the shell reports it (1280 without a shell).
     int GetPrimaryScreenWidth() const;
 
-    // ---- Data (read directly by the subsystems, as they always did)
-    CSessionContext m_session;
-    CVAModel m_vaModel;
-    int m_bInteractiveLogin = 1;
-    int m_bOrvadoMode = 0;
-    CString m_strHid;
-    CString m_strUserName;
-    CString m_strAgencyName;  // upper case
-    CString m_strCustomerName;
-    CString m_strCustomerDesc;
-    CString m_strCid;
-    CString m_strVersion;
-    CString m_strCountry;  // upper case
-    CString m_strSessionId;
-    CString m_strLanguage;
-    LCID m_localeId = 0;
-    CString m_strServerRoot;
-    CString m_strSearchUrl;
-    CString m_strConnectUrl;
-    CString m_strConnectBase;
-    CString m_strBasicAuthHeader;
-    CString m_strSubAgencyName;
-    CString m_strSystemId;
-    CString m_strTerminal;
-    CString m_strGiataImageClips;
-    CIrisFlagTable m_irisFlags;
-    CString m_strBauesp;
-    double m_dPriceFactor = 0.0;
-    DWORD m_dwFeatures = 0;
-    int m_nSubAgencyId = 0;
-    DWORD m_dwSwitches = 0;
-    DWORD m_dwSwitches2 = 0;
-    DWORD m_dwInstalledClients = 0;
-    int m_nUserId = 0;
-    int m_nDoubleClickAction = 0;
-    CString m_strAgencyNo;
-    std::wstring m_strWebSplashUrl;
-    CTravelTypTooltips m_travelTypeTooltips;
-    CPaginar2Lists m_paginar2Lists;
+    // ---- Data, in records. Windows read them when a notice says they changed (Notices());
+    // start-up, the login and tests fill them through the Mutable accessors and publish the
+    // notice that belongs to what they changed.
+    const SAgentSession& Agent() const { return m_agent; }
+    const SAgentSwitches& Switches() const { return m_switches; }
+    const SReferenceData& ReferenceData() const { return m_referenceData; }
+    const SProgramState& Program() const { return m_program; }
+    const USER_DEFAULTS& UserDefaults() const { return m_userDefaults; }
+    SAgentSession& MutableAgent() { return m_agent; }
+    SAgentSwitches& MutableSwitches() { return m_switches; }
+    SReferenceData& MutableReferenceData() { return m_referenceData; }
+    SProgramState& MutableProgram() { return m_program; }
+    USER_DEFAULTS& MutableUserDefaults() { return m_userDefaults; }
     // Setting it stops the desk drop-folder watcher; the main frame's close handler sets it.
-    std::unique_ptr<CEvent> m_pWatcherStopEvent;
-    std::map<UINT, COLORREF> m_hotelColors;
-    COLORREF m_markColors[4];
-    std::vector<VA_COLORS> m_vaColors;
-    USER_DEFAULTS m_userDefaults;
-    CString m_strPendingUrl;
-    std::vector<KL_HotelVorschlag> m_hotelSuggestions;
-    CAirports m_airports;
-    std::vector<KL_VERANSTALTER> m_veranstalter;
-    std::vector<KL_Toepfe> m_toepfe;
+    CEvent& WatcherStopEvent() { return *m_pWatcherStopEvent; }
+
+    // ---- Notices and the main window
+    CAppNotices& Notices() { return m_notices; }
+    void SetMainWindow(IMainWindow* mainWindow) { m_pMainWindow = mainWindow; }
+    IMainWindow* GetMainWindow() const { return m_pMainWindow; }
+    // The login is complete: the main window sets itself up for the agent, then every
+    // subscriber hears LoginCompleted.
+    void HandelLogin(const SLoginResult& result);
 
 private:
     bool IsOwnServerUrl(const std::wstring& url) const;
@@ -222,8 +195,17 @@ private:
     ILoginTagStore* m_pAgencyTags = nullptr;
     ILoginCommentedHotels* m_pHotelComments = nullptr;
     IDeskFolderWatcher* m_pDeskWatcher = nullptr;
+    IMainWindow* m_pMainWindow = nullptr;
     SDeploymentSettings m_settings;
     std::function<bool(const std::wstring&)> m_isOwnServerUrl;
+
+    SAgentSession m_agent;
+    SAgentSwitches m_switches;
+    SReferenceData m_referenceData;
+    SProgramState m_program;
+    USER_DEFAULTS m_userDefaults;
+    std::unique_ptr<CEvent> m_pWatcherStopEvent;
+    CAppNotices m_notices;
 };
 
 // The process's application object; null before it is constructed and after it is destroyed.

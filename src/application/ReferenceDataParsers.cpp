@@ -1,4 +1,4 @@
-#include "app/ReferenceDataParsers.h"
+#include "application/ReferenceDataParsers.h"
 
 #include "app/LeadingNumber.h"
 #include "app/ReferenceDataText.h"

@@ -1,0 +1,41 @@
+#pragma once
+
+// The connection the global request service sends its requests on. The HTTP client of the
+// program implements it; start-up installs the program's shared connection, so the service
+// (and every subsystem that starts requests through it) depends on this interface only.
+//
+// The service uses the connection from its worker thread, one request at a time; Abort comes
+// from the UI thread while a request runs.
+
+#include <string>
+
+#include "platform/WinTypes.h"
+
+class IRequestTransport
+{
+public:
+    virtual ~IRequestTransport() = default;
+
+    // Opens the connection for the prepared request path; false on failure (see GetLastErrorCode).
+    virtual bool Connect() = 0;
+    // GET without a body, POST with one; false on failure.
+    virtual bool SendHttpRequest(const std::wstring& verb, const std::wstring& body) = 0;
+    // The answer of the request just sent, decoded to text.
+    virtual std::wstring& ReadResponse(std::wstring& out) = 0;
+    // Whether the connection is still open after the answer (false when it was closed under it).
+    virtual bool IsSessionOpen() const = 0;
+    virtual void CloseHandles() = 0;
+    // Ends the running transfer at once; any thread.
+    virtual void Abort() = 0;
+    // The WinINet number of the last failure.
+    virtual DWORD GetLastErrorCode() const = 0;
+    // The HTTP status of the last answer (0 when none arrived).
+    virtual long GetStatusCode() const = 0;
+    // CR LF separated header lines sent with every following request.
+    virtual void SetExtraHeaders(const std::wstring& headers) = 0;
+};
+
+// Installs the connection of the request service (start-up: the program's shared connection).
+// Null uninstalls it; requests then fail with ERROR_INTERNET_INTERNAL_ERROR.
+void SetRequestTransport(IRequestTransport* transport);
+IRequestTransport* GetRequestTransport();

@@ -1,0 +1,19 @@
+#pragma once
+
+// The switch words and settings that decide what the program offers the agent: the account's
+// feature word, the switch words of vr.ini, the market and the agent's profile, the installed
+// reservation clients.
+
+#include "platform/WinTypes.h"
+
+struct SAgentSwitches
+{
+    DWORD m_dwFeatures = 0;
+    DWORD m_dwSwitches = 0;
+    DWORD m_dwSwitches2 = 0;
+    DWORD m_dwInstalledClients = 0;
+    int m_bInteractiveLogin = 1;
+    int m_bOrvadoMode = 0;
+    int m_nDoubleClickAction = 0;
+    double m_dPriceFactor = 0.0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+// The program's own state: its version and language, the server addresses of the connection,
+// and the URLs waiting to be shown (web splash, a hand-over from a second start).
+
+#include <string>
+
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+struct SProgramState
+{
+    CString m_strVersion;
+    CString m_strLanguage;
+    LCID m_localeId = 0;
+    CString m_strServerRoot;
+    CString m_strSearchUrl;
+    CString m_strConnectUrl;
+    CString m_strConnectBase;
+    std::wstring m_strWebSplashUrl;
+    CString m_strPendingUrl;
+};
