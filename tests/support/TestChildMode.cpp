@@ -46,10 +46,13 @@ std::vector<std::string> ModeArguments()
     return arguments;
 }
 
-class ChildModeEnvironment : public testing::Environment
+// A listener, not a test environment: the program start comes before every environment's set-up,
+// so the mode runs in the process as the parent left it, whatever environments the other test
+// files of the program register (a shared temporary home, a wx application).
+class ChildModeListener : public testing::EmptyTestEventListener
 {
 public:
-    void SetUp() override
+    void OnTestProgramStart(const testing::UnitTest&) override
     {
         const char* name = std::getenv(kModeVariable);
         if (name == nullptr)
@@ -74,15 +77,19 @@ public:
 bool RegisterChildMode(const char* name, ChildModeMain main)
 {
     if (Modes().empty())
-        testing::AddGlobalTestEnvironment(new ChildModeEnvironment);
-    Modes()[name] = main;
+        testing::UnitTest::GetInstance()->listeners().Append(new ChildModeListener);
+    // The test files of a folder share one program, and so one table of modes.
+    if (!Modes().emplace(name, main).second) {
+        std::cerr << "test child mode " << name << " is defined twice in this program\n";
+        std::abort();
+    }
     return true;
 }
 
 ChildProcess StartChildMode(std::string_view name, std::vector<std::string> arguments, ChildProcess::Options options)
 {
-    // Every test is selected, so that gtest sets its environments up; sharding and filters the
-    // parent inherited could otherwise leave the child nothing to run.
+    // The mode runs at program start whatever is selected; the filter and sharding the parent
+    // inherited are still dropped, so that the child's command line is the same from any test.
     options.arguments = {"--gtest_filter=*", std::string(kArgumentsMarker)};
     options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
     options.environment.emplace_back(kModeVariable, std::string(name));

@@ -16,11 +16,13 @@
 //   }
 //
 // The child is the same test program, started with VEL_TEST_CHILD_MODE=<name> in its
-// environment. A global test environment registered by the macro runs the mode when the test
-// run sets up, before any test, and ends the process with its exit code, so no test of the
-// program runs in the child. gtest's run banner still goes to the child's stdout first; a mode
-// that talks to its parent through stdout writes after it and the parent skips lines it does
-// not expect.
+// environment. A test event listener registered by the macro runs the mode when the test run
+// starts, before any global test environment is set up and before any test, and ends the process
+// with its exit code, so no test and no environment of the program runs in the child. A program
+// holds all the test files of its folder: mode names are unique per folder (a second definition
+// aborts the program). gtest_main's banner still goes to the child's stdout first; a mode that
+// talks to its parent through stdout writes after it and the parent skips lines it does not
+// expect.
 
 #include <string>
 #include <string_view>
