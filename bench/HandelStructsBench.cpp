@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include <stdlib.h>
-
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "app/StructSection.h"
@@ -21,27 +21,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A private home for the caches and the profile, removed at the end of the program.
-class BenchHome
+// The profile, in the private home that every benchmark program runs in.
+class BenchProfile
 {
 public:
-    BenchHome()
+    BenchProfile()
     {
-        char pattern[] = "/tmp/velmora-bench-XXXXXX";
-        m_root = ::mkdtemp(pattern);
-        ::setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        CProfile::OpenFile(m_root / "profile.sqlite");
+        const char* configHome = std::getenv("XDG_CONFIG_HOME");
+        if (configHome == nullptr)
+            throw std::runtime_error("XDG_CONFIG_HOME is not set");
+        const fs::path folder = configHome;
+        fs::create_directories(folder);
+        CProfile::OpenFile(folder / "bench-profile.sqlite");
     }
-    ~BenchHome()
-    {
-        CProfile::Close();
-        std::error_code error;
-        fs::remove_all(m_root, error);
-    }
-
-private:
-    fs::path m_root;
+    ~BenchProfile() { CProfile::Close(); }
+    BenchProfile(const BenchProfile&) = delete;
+    BenchProfile& operator=(const BenchProfile&) = delete;
 };
 
 class Fixture
@@ -76,7 +71,7 @@ public:
     COfferViewApp& App() { return m_app; }
 
 private:
-    BenchHome m_home;
+    BenchProfile m_profile;
     CTestServer m_server;
     CInventoryData m_inventory;
     COfferViewApp m_app;

@@ -249,6 +249,7 @@ void CTestServer::Configure(httplib::Server& server)
 
 void CTestServer::Dispatch(const httplib::Request& request, httplib::Response& response)
 {
+    DeclineCompression(request);
     const bool isControlPath = request.path.rfind(CFaultControl::kPathPrefix, 0) == 0;
     const auto fault = isControlPath ? std::nullopt : m_faults.Take(request.path);
     if (!fault) {
@@ -257,6 +258,15 @@ void CTestServer::Dispatch(const httplib::Request& request, httplib::Response& r
     }
     TraceOf(request).note = "fault=" + CFaultSwitch::NameOf(fault->kind);
     ApplyFault(*fault, request, response);
+}
+
+// cpp-httplib chooses the encoding from the request's Accept-Encoding once the handler has
+// returned, and offers no switch of its own. The request is the server's own non-const object,
+// handed to handlers as const, so taking the header away here is what turns compression off.
+void CTestServer::DeclineCompression(const httplib::Request& request) const
+{
+    if (!m_options.compression)
+        const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
 }
 
 void CTestServer::Answer(const httplib::Request& request, httplib::Response& response)

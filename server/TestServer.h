@@ -41,6 +41,10 @@ public:
         std::string keyFile{};
         std::filesystem::path dataDir = DefaultDataDir();
         bool control = false;
+        // Off: answers go out as they are, whatever Accept-Encoding says. cpp-httplib would
+        // compress text and JSON for every client that accepts it, and at its brotli level that
+        // costs seconds per megabyte; a test that wants compressed answers asks for it.
+        bool compression = false;
         CRequestLog::Sink log{};  // one call per request; none = no log
     };
 
@@ -86,6 +90,7 @@ private:
     void Configure(httplib::Server& server);
     void WaitUntilRunning() const;
     void Dispatch(const httplib::Request& request, httplib::Response& response);
+    void DeclineCompression(const httplib::Request& request) const;
     void Answer(const httplib::Request& request, httplib::Response& response);
     Handler FindHandler(const std::string& method, const std::string& path) const;
     void ApplyFault(const SFault& fault, const httplib::Request& request, httplib::Response& response);

@@ -21,8 +21,16 @@ std::optional<CTestServerCommandLine> CTestServerCommandLine::Parse(
     CTestServerCommandLine commandLine;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
+        if (name == "--help" || name == "-h") {
+            commandLine.showHelp = true;
+            return commandLine;
+        }
         if (name == "--control") {
             commandLine.serverOptions.control = true;
+            continue;
+        }
+        if (name == "--compress") {
+            commandLine.serverOptions.compression = true;
             continue;
         }
         if (i + 1 >= arguments.size()) {

@@ -10,17 +10,38 @@
 class CTestServerCommandLine
 {
 public:
-    static constexpr const char* kUsage =
+    // The form of the command line, shown with an argument the program refuses.
+    static constexpr const char* kSynopsis =
         "usage: velmora-testserver [--port N] [--cert FILE --key FILE] [--data DIR] [--log FILE] [--control]\n"
+        "                          [--compress]\n"
+        "       velmora-testserver --help\n";
+    // What --help prints after the synopsis: every option and the fault switches.
+    static constexpr const char* kOptions =
         "  --port N     port on 127.0.0.1; 0 (the default) takes any free port\n"
         "  --cert/--key serve HTTPS with this PEM certificate chain and key\n"
         "  --data DIR   fixture folder (default: testserver-data beside the program, else the source tree's)\n"
         "  --log FILE   one line per request (default: stderr)\n"
-        "  --control    offer /__control/fault for tests\n";
+        "  --control    offer the fault switches below, for tests\n"
+        "  --compress   compress answers (gzip, brotli) for clients that accept it; off by default\n"
+        "  --help       show this text and exit\n"
+        "\n"
+        "fault switches (with --control; fields in the query or as a form body):\n"
+        "  POST /__control/fault    arms a fault for one path\n"
+        "    path=P                 the request path, or * for every path without a fault of its own\n"
+        "    kind=K                 delay        answer normally after delay_ms\n"
+        "                           status500    500 instead of the answer\n"
+        "                           truncated    half the announced body, then the connection closes\n"
+        "                           garbage      200 with random bytes\n"
+        "                           reset        the connection drops without an answer\n"
+        "    count=N                spoil only the next N requests; 0 (the default) until cleared\n"
+        "    delay_ms=MS            the pause of kind=delay (required there)\n"
+        "    content_type=TYPE      the Content-Type of kind=garbage (default application/octet-stream)\n"
+        "  DELETE /__control/fault[?path=P]   clears the fault of one path, or all of them\n";
 
     // Nothing, with `error` set, for arguments it cannot use.
     static std::optional<CTestServerCommandLine> Parse(const std::vector<std::string>& arguments, std::string& error);
 
     CTestServer::SOptions serverOptions;  // without the log sink
     std::string logFile;                  // empty = stderr
+    bool showHelp = false;                // --help: print the usage, serve nothing
 };

@@ -45,8 +45,12 @@ int main(int argc, char** argv)
     std::string error;
     const auto commandLine = CTestServerCommandLine::Parse({argv + 1, argv + argc}, error);
     if (!commandLine) {
-        std::cerr << "velmora-testserver: " << error << '\n' << CTestServerCommandLine::kUsage;
+        std::cerr << "velmora-testserver: " << error << '\n' << CTestServerCommandLine::kSynopsis;
         return 2;
+    }
+    if (commandLine->showHelp) {
+        std::cout << CTestServerCommandLine::kSynopsis << CTestServerCommandLine::kOptions;
+        return 0;
     }
     const sigset_t stopSignals = StopSignals();
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);

@@ -1,5 +1,18 @@
 #include "app/ui/WxApplicationShell.h"
 
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/display.h>
@@ -8,10 +21,18 @@
 #include <wx/utils.h>
 
 #include "app/AppStrings.h"
+#include "app/OfferViewApp.h"
+#include "platform/CodePage.h"
+#include "platform/MessagePayload.h"
+
+extern char** environ;
 
 namespace {
 
 constexpr UINT kIconMask = 0xF0;
+// To the shell's own target: an xdg-open that ended with an error (payload SEndedLaunch).
+constexpr UINT UM_LAUNCHFAILED = WM_USER + 1;
+constexpr auto kLaunchPollInterval = std::chrono::milliseconds(100);
 
 wxString MessageCaption()
 {
@@ -20,7 +41,100 @@ wxString MessageCaption()
     return wxString(caption.Std());
 }
 
+struct SEndedLaunch
+{
+    CString url;
+    int status = 0;  // as waitpid gives it
+};
+
+CString DescribeEnd(int status)
+{
+    CString cause;
+    if (WIFSIGNALED(status))
+        cause.Format(L"xdg-open was ended by signal %d", WTERMSIG(status));
+    else
+        cause.Format(L"xdg-open ended with code %d", WEXITSTATUS(status));
+    return cause;
+}
+
 }  // namespace
+
+// Waits for the xdg-open processes the shell started and posts each one that ended with an
+// error to the shell's target. xdg-open may run as long as the browser it starts, so nothing
+// on the UI thread waits for it: this thread polls its children without blocking and stops at
+// once when the shell goes away, leaving children that still run to the system.
+class CWxApplicationShell::CLaunchWatcher
+{
+public:
+    explicit CLaunchWatcher(HWND target)
+        : m_target(target)
+        , m_thread([this] { Run(); })
+    { }
+
+    ~CLaunchWatcher()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    CLaunchWatcher(const CLaunchWatcher&) = delete;
+    CLaunchWatcher& operator=(const CLaunchWatcher&) = delete;
+
+    void Watch(pid_t child, const CString& url)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_children.emplace_back(child, url);
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            ReapEnded();
+            if (m_children.empty())
+                m_changed.wait(lock, [this] { return m_stopping || !m_children.empty(); });
+            else
+                m_changed.wait_for(lock, kLaunchPollInterval, [this] { return m_stopping; });
+        }
+    }
+
+    // Caller holds m_mutex.
+    void ReapEnded()
+    {
+        std::erase_if(m_children, [this](const auto& child) {
+            int status = 0;
+            const pid_t ended = waitpid(child.first, &status, WNOHANG);
+            if (ended == 0 || (ended < 0 && errno == EINTR))
+                return false;
+            // ended < 0 otherwise: the child is no longer ours to wait for; nothing to report.
+            if (ended == child.first && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                CMessageRouter::Global().Post(
+                    m_target, UM_LAUNCHFAILED, 0, CMessagePayload::Of(SEndedLaunch{child.second, status}));
+            return true;
+        });
+    }
+
+    const HWND m_target;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_stopping = false;
+    std::vector<std::pair<pid_t, CString>> m_children;
+    std::thread m_thread;  // last: starts once the members it uses exist
+};
+
+CWxApplicationShell::CWxApplicationShell()
+    : m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); })
+{ }
+
+CWxApplicationShell::~CWxApplicationShell() = default;
 
 long CWxApplicationShell::IconStyleOf(UINT type)
 {
@@ -61,9 +175,49 @@ bool CWxApplicationShell::SetClipboardText(const CString& text, HWND /*owner*/)
 bool CWxApplicationShell::OpenUrl(const CString& url)
 {
     // An argument vector for xdg-open: the URL is one argument and never passes a shell.
-    const std::wstring& argument = url.Std();
-    const wchar_t* const argv[] = {L"xdg-open", argument.c_str(), nullptr};
-    return wxExecute(argv, wxEXEC_ASYNC) > 0;
+    std::string program = "xdg-open";
+    std::string argument = WideToUtf8(url.Std());
+    char* const argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        ReportFailedLaunch(url, L"xdg-open could not be started", error);
+        return false;
+    }
+    if (!m_watcher)
+        m_watcher = std::make_unique<CLaunchWatcher>(m_target.GetSafeHwnd());
+    m_watcher->Watch(child, url);
+    return true;
+}
+
+LRESULT CWxApplicationShell::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam)
+{
+    if (message == UM_LAUNCHFAILED) {
+        const SEndedLaunch& launch = CMessagePayload::Get<SEndedLaunch>(lParam);
+        ReportFailedLaunch(launch.url, DescribeEnd(launch.status), std::nullopt);
+    }
+    return 0;
+}
+
+void CWxApplicationShell::ReportFailedLaunch(const CString& url, const CString& cause, std::optional<int> errorNumber)
+{
+    const CString page = UrlWithoutQuery(url);
+    const CString line = L"Browser launch failed: " + cause + L": " + page;
+    if (errorNumber)
+        COfferViewApp::WriteLogWithError(line, *errorNumber);
+    else
+        COfferViewApp::WriteLog(line, false, false);
+    CString format;
+    LoadAppString(format, IdsBrowserLaunchFailed);
+    CString text;
+    text.Format(format, page);
+    ShowMessage(text, IconError);
+}
+
+CString CWxApplicationShell::UrlWithoutQuery(const CString& url)
+{
+    const std::wstring& text = url.Std();
+    return CString(text.substr(0, text.find_first_of(L"?#")));
 }
 
 int CWxApplicationShell::PrimaryScreenWidth() const

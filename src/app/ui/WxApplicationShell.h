@@ -5,7 +5,11 @@
 // thread; a message asked for on another thread is shown on the UI thread later, since no
 // worker may touch a window.
 
+#include <memory>
+#include <optional>
+
 #include "app/ApplicationShell.h"
+#include "platform/MessageTarget.h"
 
 class CWxApplicationShell : public IApplicationShell
 {
@@ -16,11 +20,37 @@ public:
     static constexpr UINT IconWarning = 0x30;
     static constexpr UINT IconInformation = 0x40;
 
+    // The text shown when the browser could not open a page; "%s" is the page.
+    static constexpr UINT IdsBrowserLaunchFailed = 60101;
+
+    CWxApplicationShell();
+    ~CWxApplicationShell() override;
+    CWxApplicationShell(const CWxApplicationShell&) = delete;
+    CWxApplicationShell& operator=(const CWxApplicationShell&) = delete;
+
     void ShowMessage(const CString& text, UINT type) override;
     bool SetClipboardText(const CString& text, HWND owner) override;
+    // Starts xdg-open with the URL and returns at once: false when it cannot be started. A
+    // launch that fails, at once or when xdg-open ends with an error, is written to the
+    // application log and shown to the agent, since a link that silently does nothing leaves
+    // them guessing.
     bool OpenUrl(const CString& url) override;
     int PrimaryScreenWidth() const override;
 
     // wxMessageBox style flags for the icon part of a message-box type.
     static long IconStyleOf(UINT type);
+    // The URL as the log and the message show it: without query and fragment, where session
+    // values and names may travel.
+    static CString UrlWithoutQuery(const CString& url);
+
+private:
+    class CLaunchWatcher;
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // `errorNumber`: the system error that stopped the start, when there is one.
+    void ReportFailedLaunch(const CString& url, const CString& cause, std::optional<int> errorNumber);
+
+    // Receives the failures the watcher finds; declared before it, so it outlives the watcher.
+    CMessageTarget m_target;
+    std::unique_ptr<CLaunchWatcher> m_watcher;
 };

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "support/ChildProcess.h"
 #include "support/TestCertificates.h"
 #include "support/TestServerProcess.h"
 #include "server/RequestLog.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using vel::test::ChildProcess;
 using vel::test::TestCertificates;
 using vel::test::TestServerProcess;
 
@@ -118,6 +120,9 @@ TEST(TestServerProgram, LogsOneLinePerRequestWithSecretsMasked)
     TestServerProcess process({.control = false, .logFile = logFile.string()});
     process.Start();
     const auto client = process.NewClient();
+    // One connection: each line is written once its answer is out, so requests on connections
+    // of their own could log in either order.
+    client->set_keep_alive(true);
 
     client->Get("/__health?password=geheim1&user=anna&SID=abc123sid&SIDkey%5B0%5D=SID_MESSE");
     client->Post("/vr-scripts/api/littlejobs.php", "job=addSCOFFER&Passwort=geheim2&angebote=x",
@@ -139,6 +144,111 @@ TEST(TestServerProgram, LogsOneLinePerRequestWithSecretsMasked)
         }
     }
 }
+
+struct SCommandLineCase
+{
+    std::vector<std::string> arguments;
+    int exitCode;
+    bool printsUsage;  // on stdout; a refusal goes to stderr
+};
+
+TEST(TestServerProgram, HelpPrintsTheUsageAndRefusalsExitWithTwo)
+{
+    const std::vector<SCommandLineCase> cases{
+        {{"--help"}, 0, true},
+        {{"-h"}, 0, true},
+        {{"--port", "0", "--help"}, 0, true},
+        {{"--port"}, 2, false},
+        {{"--port", "70000"}, 2, false},
+        {{"--verbose", "1"}, 2, false},
+        {{"--cert", "server.pem"}, 2, false},
+    };
+    for (const auto& [arguments, exitCode, printsUsage] : cases) {
+        const std::string shown = testing::PrintToString(arguments);
+        ChildProcess program(TestServerProcess::ProgramPath(), {.arguments = arguments, .captureStdout = true});
+        const std::string output = program.ReadStdoutToEnd(10s);
+        EXPECT_EQ(program.Wait(10s), exitCode) << shown;
+        if (!printsUsage) {
+            EXPECT_EQ(output, "") << shown;
+            continue;
+        }
+        for (const char* part : {"usage: velmora-testserver", "--control", "--compress", "POST /__control/fault",
+                 "DELETE /__control/fault", "path=", "kind=", "delay", "status500", "truncated", "garbage", "reset",
+                 "count=", "delay_ms=", "content_type="}) {
+            EXPECT_NE(output.find(part), std::string::npos) << shown << " lacks " << part;
+        }
+    }
+}
+
+// Two megabytes of JSON, as large reference answers come.
+std::string LargeJson()
+{
+    std::string json = "[";
+    for (int i = 0; json.size() < 2'000'000; ++i)
+        json += "{\"code\":\"OP" + std::to_string(i) + "\",\"name\":\"Reiseveranstalter " + std::to_string(i) + "\"},";
+    json.back() = ']';
+    return json;
+}
+
+struct SCompressionCase
+{
+    const char* name;
+    bool program;  // the program, else the server in-process
+    bool compression;
+    const char* acceptEncoding;
+    const char* expectedEncoding;  // "" = sent as it is
+};
+
+class TestServerCompression : public testing::TestWithParam<SCompressionCase>
+{ };
+
+TEST_P(TestServerCompression, CompressesOnlyWhenTheTestAsksForIt)
+{
+    const SCompressionCase& compressionCase = GetParam();
+    // The program needs its own fixtures to start.
+    CTemporaryFolder data;
+    std::filesystem::copy(CTestServer::DefaultDataDir(), data.Path(), std::filesystem::copy_options::recursive);
+    const std::string json = LargeJson();
+    data.Write("www/reference/operators.json", json);
+    std::unique_ptr<TestServerProcess> process;
+    std::unique_ptr<CTestServer> server;
+    std::unique_ptr<httplib::Client> client;
+    if (compressionCase.program) {
+        process = std::make_unique<TestServerProcess>(TestServerProcess::SOptions{.dataDir = data.Path().string(),
+            .extraArguments =
+                compressionCase.compression ? std::vector<std::string>{"--compress"} : std::vector<std::string>{}});
+        process->Start();
+        client = process->NewClient();
+    } else {
+        CTestServer::SOptions options;
+        options.dataDir = data.Path();
+        options.compression = compressionCase.compression;
+        server = std::make_unique<CTestServer>(options);
+        server->Start();
+        client = ClientFor(*server);
+    }
+    client->set_decompress(false);
+
+    const auto result = client->Get("/reference/operators.json", {{"Accept-Encoding", compressionCase.acceptEncoding}});
+
+    ASSERT_TRUE(result) << httplib::to_string(result.error());
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->get_header_value("Content-Encoding"), compressionCase.expectedEncoding);
+    if (std::string(compressionCase.expectedEncoding).empty()) {
+        EXPECT_TRUE(result->body == json) << "body of " << result->body.size() << " bytes";
+    } else {
+        EXPECT_LT(result->body.size(), json.size() / 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, TestServerCompression,
+    testing::Values(SCompressionCase{"ProgramGzipByDefault", true, false, "gzip", ""},
+        SCompressionCase{"ProgramAnyByDefault", true, false, "gzip, deflate, br", ""},
+        SCompressionCase{"ProgramGzipAskedFor", true, true, "gzip", "gzip"},
+        SCompressionCase{"InProcessGzipByDefault", false, false, "gzip", ""},
+        SCompressionCase{"InProcessGzipAskedFor", false, true, "gzip", "gzip"},
+        SCompressionCase{"InProcessNoneAccepted", false, true, "identity", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class TestServerStopSignal : public testing::TestWithParam<int>
 { };
