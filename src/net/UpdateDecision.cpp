@@ -3,13 +3,13 @@
 #include <fstream>
 
 #include "app/AppStrings.h"
+#include "app/StringIds.h"
 #include "app/OfferViewApp.h"
 #include "app/TextHelpers.h"
 #include "net/UpdateDownload.h"
 
 namespace {
 
-constexpr UINT IDS_UPDATE_AVAILABLE = 4444;
 constexpr const char* kBlockFile = "noupdate.init";
 
 void Log(const CString& text)
