@@ -4,8 +4,11 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <system_error>
+#include <utility>
 
+#include "app/ApplicationLog.h"
 #include "app/StringTable.h"
 
 namespace {
@@ -31,6 +34,9 @@ struct TableCache
     std::mutex mutex;
     std::filesystem::path folder = FolderBesideProgram();
     std::array<std::shared_ptr<const CStringTable>, kFileCodes.size()> tables;
+    // The texts found missing so far, so that a caller asking again and again (a list filled in
+    // a loop, a status line) leaves one line in the log and not thousands.
+    std::set<std::pair<AppLanguage, UINT>> reportedMissing;
 };
 
 TableCache& Cache()
@@ -52,6 +58,23 @@ std::shared_ptr<const CStringTable> TableOf(AppLanguage language)
         table = std::move(loaded);
     }
     return table;
+}
+
+// True the first time `id` is found missing from `language`'s table.
+bool FirstTimeMissing(AppLanguage language, UINT id)
+{
+    TableCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    return cache.reportedMissing.emplace(language, id).second;
+}
+
+void ReportMissingText(AppLanguage language, UINT id)
+{
+    if (!FirstTimeMissing(language, id))
+        return;
+    CString text;
+    text.Format(L"Text %u fehlt in der Stringtabelle %s.txt", id, AppLanguageFileCode(language));
+    CApplicationLog::Instance().Write(text);
 }
 
 }  // namespace
@@ -87,6 +110,7 @@ void SetAppStringFolder(const std::filesystem::path& folder)
     std::lock_guard lock(cache.mutex);
     cache.folder = folder;
     cache.tables = {};
+    cache.reportedMissing.clear();
 }
 
 std::filesystem::path GetAppStringFolder()
@@ -106,6 +130,7 @@ bool LoadAppStringFrom(CString& out, AppLanguage module, UINT id)
     std::optional<CString> text = TableOf(module)->Find(id);
     if (!text) {
         out.Empty();
+        ReportMissingText(module, id);
         return false;
     }
     out = std::move(*text);

@@ -36,8 +36,9 @@ bool IsOrvadoEdition();
 void SetAppStringFolder(const std::filesystem::path& folder);
 std::filesystem::path GetAppStringFolder();
 
-// The text `id` of the current language's table, with the application name put in. A missing
-// text (or table) empties `out` and returns false.
+// The text `id` of the current language's table, with the application name put in; the ids are
+// named in app/StringIds.h. A missing text (or table) empties `out`, returns false and is written
+// to the application log, once per language and id (again after the folder changes).
 bool LoadAppString(CString& out, UINT id);
 // The same from the table of `module` instead of the current language's.
 bool LoadAppStringFrom(CString& out, AppLanguage module, UINT id);

@@ -3,6 +3,7 @@
 // Completion of travel dates that the agent types as bare digits: "ddmm", "ddmmyy" or
 // "ddmmyyyy", completed relative to today and rewritten into the displayed form dd.mm.yyyy.
 
+#include "app/StringIds.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
@@ -11,9 +12,6 @@
 inline constexpr int DATE_INPUT_VALID = 1;
 inline constexpr int DATE_INPUT_TOO_SHORT = -1;  // fewer than 3 characters: text and date untouched
 inline constexpr int DATE_INPUT_INVALID = -2;    // no such date; the text is already rewritten
-
-// "Bitte überprüfen Sie den Reisezeitraum \nEingabeformat: TTMMJJ", shown by the caller.
-inline constexpr UINT IDS_DATE_INPUT_FORMAT = 4574;
 
 // Writes tm_mday, tm_mon (0-11), tm_year (year - 1900) and tm_wday, the weekday counted
 // 1 (Sunday) to 7 (Saturday), and leaves the other fields alone. The text and the date always

@@ -9,6 +9,7 @@
 
 #include "app/AppPaths.h"
 #include "app/AppStrings.h"
+#include "app/StringIds.h"
 #include "app/IniReaders.h"
 #include "application/OfferViewApp.h"
 #include "app/RequestService.h"
@@ -39,18 +40,6 @@ constexpr DWORD kFeatureImageClips = 0x2;  // feature word 1
 constexpr const wchar_t* kDefaultRsKuerzel = L";;;;;;;;;;;;;;;";
 // A cache file that holds no more than its byte-order mark holds no data.
 constexpr off_t kSmallestUsefulCache = 3;
-
-// String-table texts of the dialog's status line.
-constexpr UINT kTextAuthenticating = 4428;
-constexpr UINT kTextAlwaysThisLogin = 4429;
-constexpr UINT kTextAutoLoginNeedsRetain = 4430;
-constexpr UINT kTextLoadingSettings = 4431;
-constexpr UINT kTextAuthenticationFailed = 4440;
-constexpr UINT kTextSettingsFailed = 4441;
-constexpr UINT kTextSubAgencyLocked = 4442;
-constexpr UINT kTextNoConnection = 4443;
-constexpr UINT kTextNoAnswer = 4446;
-constexpr UINT kTextMissingInput = 4455;
 
 CString AppString(UINT id)
 {
@@ -181,9 +170,9 @@ void CLoginSequence::OnRetainSettingsClicked(bool checked)
     m_fields.retainSettings = checked;
     if (m_fields.autoLogin && !checked) {
         m_fields.autoLogin = false;
-        SetStatus(kTextAutoLoginNeedsRetain);
+        SetStatus(IDS_LOGIN_AUTOLOGIN_NEEDS_RETAIN);
     } else if (m_fields.autoLogin) {
-        SetStatus(kTextAlwaysThisLogin);
+        SetStatus(IDS_LOGIN_ALWAYS_THIS_LOGIN);
     } else {
         SetStatus(CString());
     }
@@ -195,9 +184,9 @@ void CLoginSequence::OnAutoLoginClicked(bool checked)
     m_fields.autoLogin = checked;
     if (checked && !m_fields.retainSettings) {
         m_fields.retainSettings = true;
-        SetStatus(kTextAutoLoginNeedsRetain);
+        SetStatus(IDS_LOGIN_AUTOLOGIN_NEEDS_RETAIN);
     } else if (checked) {
-        SetStatus(kTextAlwaysThisLogin);
+        SetStatus(IDS_LOGIN_ALWAYS_THIS_LOGIN);
     } else {
         SetStatus(CString());
     }
@@ -245,12 +234,12 @@ LRESULT CLoginSequence::OnTOMSetData(WPARAM wParam, LPARAM lParam)
         if (HandleAnswer(step, interactive) && step <= 3 && interactive)
             PostNextStep();
     } else if (wParam == static_cast<WPARAM>(-1)) {
-        Refuse(AppString(kTextNoConnection), interactive);
+        Refuse(AppString(IDS_LOGIN_NO_CONNECTION), interactive);
     } else {
         // The connection was closed under the answer, so it may be cut short: like a failed
         // transfer, the step is repeated at the next press instead of leaving the chain
         // waiting for an answer that has already come.
-        SetStatus(kTextNoConnection);
+        SetStatus(IDS_LOGIN_NO_CONNECTION);
         if (interactive)
             PostEnableInput();
     }
@@ -278,7 +267,8 @@ void CLoginSequence::OnTimer(UINT_PTR id)
     RequestThreadData(nullptr, false, false);
     Log(L"Login nach 2 Minuten abgebrochen da keine Antwort von den Querlin kommt.");
     CString message;
-    message.Format(AppString(kTextNoAnswer), m_profile.HotlineText(m_app.GetDeploymentSettings().hotline));
+    message.Format(
+        AppString(IDS_CONNECTION_FAILED_HOTLINE), m_profile.HotlineText(m_app.GetDeploymentSettings().hotline));
     m_state.statusButtonError = true;
     m_state.reasonSuffix = L"&reason=timeout";
     // The step keeps its number, so the next press repeats the request that got no answer;
@@ -305,7 +295,7 @@ void CLoginSequence::SendLoginQuery()
     if (HasMissingInput())
         return;
     RequestThreadData(nullptr, false, false);
-    SetStatus(kTextAuthenticating);
+    SetStatus(IDS_LOGIN_AUTHENTICATING);
     Log(L"Login: '" + m_fields.userName + L"' : '" + m_fields.agency + L"'");
 
     g_sslConnection.SetDefaultUserName(m_fields.userName.Std(), false);
@@ -351,7 +341,7 @@ bool CLoginSequence::HasMissingInput()
     if (!firstEmpty)
         return false;
     CString status;
-    status.Format(AppString(kTextMissingInput), m_profile.UserNameInMessage(), m_profile.PasswordNameInMessage());
+    status.Format(AppString(IDS_LOGIN_MISSING_INPUT), m_profile.UserNameInMessage(), m_profile.PasswordNameInMessage());
     SetStatus(status);
     PostEnableInput();
     if (m_view != nullptr)
@@ -373,7 +363,7 @@ void CLoginSequence::SendParameterQuery()
     COfferViewApp::WriteDetailLog(
         L"FetchRegionsdaten.log", m_app.Program().m_strServerRoot + m_app.Program().m_strSearchUrl, false, false);
     g_sslConnection.SetRequestPath(RegionRequestPath(request).Std());
-    SetStatus(kTextLoadingSettings);
+    SetStatus(IDS_LOGIN_LOADING_SETTINGS);
     SendPrepared();
 }
 
@@ -442,7 +432,7 @@ void CLoginSequence::DoLogin()
     Log(L"Login::DoLogin()");
     m_app.ApplyLoginData(m_loginAnswer, m_session);
     if (!m_app.HandelStructs(m_inventoryAnswer.Std())) {
-        Refuse(AppString(kTextSettingsFailed), true);
+        Refuse(AppString(IDS_LOGIN_SETTINGS_FAILED), true);
         return;
     }
     if (!ConnectWithServerAccount())
@@ -496,7 +486,7 @@ bool CLoginSequence::ConnectOrFail()
     if (g_sslConnection.Connect())
         return true;
     Log(CString(g_sslConnection.GetLastErrorText()));
-    SetStatus(kTextNoConnection);
+    SetStatus(IDS_LOGIN_NO_CONNECTION);
     PostEnableInput();
     return false;
 }
@@ -518,7 +508,7 @@ bool CLoginSequence::HandleAnswer(int step, bool interactive)
         return CheckLoginAnswer(interactive);
     case 1:
         if (!FetchRegionsdaten(g_strResponse)) {
-            Refuse(AppString(kTextSettingsFailed), interactive);
+            Refuse(AppString(IDS_LOGIN_SETTINGS_FAILED), interactive);
             return false;
         }
         m_record.parameterAnswer = g_strResponse.Std();
@@ -555,7 +545,7 @@ bool CLoginSequence::CheckLoginAnswer(bool interactive)
         Log(L"Daten des Loginsunvollständig. Login Abgebrochen");
         Log(CString(Utf8ToWide(error.what())));
         // The status line says so too, rather than keep "authenticating, please wait".
-        Refuse(AppString(kTextAuthenticationFailed), interactive);
+        Refuse(AppString(IDS_LOGIN_AUTHENTICATION_FAILED), interactive);
         return false;
     }
     m_record.loginAnswer = answer.Std();
@@ -574,7 +564,7 @@ bool CLoginSequence::ApplyLoginAnswer(bool interactive)
     m_fields.agency = CLoginAnswer::AgencyName(m_loginAnswer);
     PublishFields();
     if (CLoginAnswer::IsLocked(m_loginAnswer)) {
-        Refuse(AppString(kTextSubAgencyLocked), interactive);
+        Refuse(AppString(IDS_LOGIN_SUB_AGENCY_LOCKED), interactive);
         Log(L"Unteragentur gesperrt, Login Abgebrochen");
         return false;
     }
@@ -600,7 +590,7 @@ void CLoginSequence::HandleLoginErrorText(const CString& answer, bool interactiv
     if (const std::optional<SLoginErrorAnswer> error = CLoginAnswer::ParseError(answer)) {
         ShowLoginError(error->number);
     } else {
-        SetStatus(kTextAuthenticationFailed);
+        SetStatus(IDS_LOGIN_AUTHENTICATION_FAILED);
         CString line;
         line.Format(L" - Return Loginscript: \"%s\"", answer);
         Log(line);

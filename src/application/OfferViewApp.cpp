@@ -12,6 +12,7 @@
 
 #include "app/AppPaths.h"
 #include "app/AppStrings.h"
+#include "app/StringIds.h"
 #include "app/ApplicationLog.h"
 #include "app/RequestTransport.h"
 #include "app/ApplicationShell.h"
@@ -323,7 +324,7 @@ void COfferViewApp::DetectExportClients()
 void COfferViewApp::OpenStatusPage(const CString& entry)
 {
     CString languageCode;
-    LoadAppString(languageCode, 4886);
+    LoadAppString(languageCode, IDS_LANGUAGE_CODE);
     const CString url = CStartupServices::BuildStatusPageUrl(
         m_settings.statusPageBase, m_program.m_strVersion, languageCode, entry, m_agent.m_strAgencyName);
     if (m_pShell == nullptr || !m_pShell->OpenUrl(url))
@@ -784,10 +785,10 @@ CString COfferViewApp::GetConnectionErrorText(DWORD errorCode) const
 {
     CString text;
     if (errorCode == 12037 || errorCode == 12057) {
-        LoadAppString(text, 4850);
+        LoadAppString(text, IDS_CONNECTION_CHECK_CLOCK);
     } else {
         CString format;
-        LoadAppString(format, 4446);
+        LoadAppString(format, IDS_CONNECTION_FAILED_HOTLINE);
         const CString hotline = CProfile::IsOpen() ? CProfile::Instance().GetString(L"", L"Hotline", m_settings.hotline)
                                                    : m_settings.hotline;
         text.Format(format, hotline);

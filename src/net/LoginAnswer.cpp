@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/StringIds.h"
 #include "net/JsonPath.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
@@ -21,14 +22,13 @@ struct SErrorText
 };
 
 constexpr SErrorText kErrorTexts[] = {
-    {2, 4433},
-    {3, 4434},
-    {4, 4435},
-    {5, 4436},
-    {7, 4438},
-    {8, 4439},
+    {2, IDS_LOGIN_ERROR_NO_SESSION},
+    {3, IDS_LOGIN_ERROR_UNKNOWN_LOGIN},
+    {4, IDS_LOGIN_ERROR_SESSION_NOT_FILLED},
+    {5, IDS_LOGIN_ERROR_TECHNICAL},
+    {7, IDS_LOGIN_ERROR_SIGNED_IN_ELSEWHERE},
+    {8, IDS_LOGIN_ERROR_NO_TERMINAL_ID},
 };
-constexpr UINT kAuthenticationFailed = 4440;
 
 bool IsBlank(wchar_t ch)
 {
@@ -70,7 +70,7 @@ UINT CLoginAnswer::ErrorTextId(int number)
         if (row.number == number)
             return row.textId;
     }
-    return kAuthenticationFailed;
+    return IDS_LOGIN_AUTHENTICATION_FAILED;
 }
 
 int CLoginAnswer::ResetLevel(const Json::Value& answer)

@@ -2,6 +2,7 @@
 
 #include "app/AppStrings.h"
 #include "app/ApplicationLog.h"
+#include "app/StringIds.h"
 #include "net/UrlEscaping.h"
 #include "platform/Profile.h"
 
@@ -67,27 +68,27 @@ void CLoginProfile::StoreAutomaticLogin(const SLoginFields& fields) const
 
 CString CLoginProfile::UserLabel() const
 {
-    return ProfileString(InitSection, L"FeldBenutzer", StringResource(4449));
+    return ProfileString(InitSection, L"FeldBenutzer", StringResource(IDS_LOGIN_FIELD_USER));
 }
 
 CString CLoginProfile::PasswordLabel() const
 {
-    return ProfileString(InitSection, L"FeldPasswort", StringResource(4448));
+    return ProfileString(InitSection, L"FeldPasswort", StringResource(IDS_LOGIN_FIELD_PASSWORD));
 }
 
 CString CLoginProfile::AgencyLabel() const
 {
-    return ProfileString(InitSection, L"FeldAgentur", StringResource(4447));
+    return ProfileString(InitSection, L"FeldAgentur", StringResource(IDS_LOGIN_FIELD_AGENCY));
 }
 
 CString CLoginProfile::UserNameInMessage() const
 {
-    return ProfileString(InitSection, L"FeldBenutzer", StringResource(4456));
+    return ProfileString(InitSection, L"FeldBenutzer", StringResource(IDS_LOGIN_USER_IN_MESSAGE));
 }
 
 CString CLoginProfile::PasswordNameInMessage() const
 {
-    return ProfileString(InitSection, L"FeldPasswort", StringResource(4445));
+    return ProfileString(InitSection, L"FeldPasswort", StringResource(IDS_LOGIN_PASSWORD_IN_MESSAGE));
 }
 
 bool CLoginProfile::IsPasswordMasked() const

@@ -4,12 +4,12 @@
 
 #include "app/AppStrings.h"
 #include "app/ApplicationLog.h"
+#include "app/StringIds.h"
 #include "app/TextHelpers.h"
 #include "net/UpdateDownload.h"
 
 namespace {
 
-constexpr UINT IDS_UPDATE_AVAILABLE = 4444;
 constexpr const char* kBlockFile = "noupdate.init";
 
 void Log(const CString& text)

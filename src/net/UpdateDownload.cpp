@@ -8,6 +8,7 @@
 
 #include "app/AppStrings.h"
 #include "app/ApplicationLog.h"
+#include "app/StringIds.h"
 #include "net/SessionContext.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
@@ -17,11 +18,6 @@
 #include "platform/WorkerThread.h"
 
 namespace {
-
-constexpr UINT IDS_UPDATE_FAILED = 4108;
-constexpr UINT IDS_UPDATE_DONE = 4109;
-constexpr UINT IDS_UPDATE_ERROR_BASE = 5123;
-constexpr UINT IDS_UPDATE_TECHNICAL_PROBLEM = 5124;
 
 constexpr mode_t kProgramMode = 0755;
 constexpr mode_t kDataFileMode = 0644;

@@ -1,10 +1,10 @@
 #include "net/UpdateStatus.h"
 
 #include "app/AppStrings.h"
+#include "app/StringIds.h"
 
 namespace {
 
-constexpr UINT IDS_UPDATE_PROGRESS = 4731;
 constexpr std::chrono::milliseconds kReadablePace{250};
 
 }  // namespace

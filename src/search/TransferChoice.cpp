@@ -3,19 +3,18 @@
 #include <array>
 
 #include "app/AppStrings.h"
+#include "app/StringIds.h"
 
 namespace {
 
-constexpr UINT kEgalTextId = 4151;
-constexpr UINT kTransferTextId = 4829;
 constexpr unsigned kTrainToFlightFilter = 2;
 
 constexpr std::array<CTransferChoice::Row, 5> kRows = {{
-    {8, 4901, 2, std::nullopt, 0},
-    {1, 4539, 512, 0u, 1},
-    {2, 4624, 512, std::nullopt, 2},
-    {4, 4538, 1, std::nullopt, 3},
-    {16, 5121, 2048, std::nullopt, 0},
+    {8, IDS_TRANSFER_TRAIN_TO_FLIGHT, 2, std::nullopt, 0},
+    {1, IDS_TRANSFER_WITH_TRANSFER, 512, 0u, 1},
+    {2, IDS_TRANSFER_WITHOUT_TRANSFER, 512, std::nullopt, 2},
+    {4, IDS_TRANSFER_WITH_RENTAL_CAR, 1, std::nullopt, 3},
+    {16, IDS_TRANSFER_WITH_TRAIN_JOURNEY, 2048, std::nullopt, 0},
 }};
 
 }  // namespace
@@ -29,7 +28,7 @@ void CTransferChoice::Fill(DWORD mask, bool noPreferenceReadsEgal)
 {
     m_entries.clear();
     CString text;
-    LoadAppString(text, noPreferenceReadsEgal ? kEgalTextId : kTransferTextId);
+    LoadAppString(text, noPreferenceReadsEgal ? IDS_NO_PREFERENCE : IDS_TRANSFER);
     m_entries.push_back({text, 0});
     for (const Row& row : kRows) {
         if ((row.bit & mask) == 0) {

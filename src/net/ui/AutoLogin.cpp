@@ -7,18 +7,11 @@
 
 #include "app/AppStrings.h"
 #include "application/OfferViewApp.h"
+#include "app/StringIds.h"
 #include "net/UrlDirectory.h"
 #include "ui/ui/ColourButton.h"
 
 namespace {
-
-// Texts of template 141.
-constexpr UINT IDS_AUTOLOGIN_TITLE = 4887;
-constexpr UINT IDS_AUTOLOGIN_LOADING = 4888;
-constexpr UINT IDS_AUTOLOGIN_RETRY = 4889;
-constexpr UINT IDS_AUTOLOGIN_HELP = 4890;
-constexpr UINT IDS_CANCEL = 4881;
-constexpr UINT IDS_HELP_TEXT = 4103;
 
 CLoginSequence::SOptions AutomaticOptions()
 {
@@ -142,7 +135,8 @@ void CAutoLogin::OnCancel()
 void CAutoLogin::OnHelp(wxCommandEvent& /*event*/)
 {
     CString text;
-    text.Format(AppString(IDS_HELP_TEXT), m_sequence->GetProfile().HotlineText(m_app.GetDeploymentSettings().hotline));
+    text.Format(AppString(IDS_AUTOLOGIN_HELP_TEXT),
+        m_sequence->GetProfile().HotlineText(m_app.GetDeploymentSettings().hotline));
     CString caption(L"%APPLICATIONNAME%");
     ReplaceApplicationName(caption);
     wxMessageBox(wxString(text.Std()), wxString(caption.Std()), wxOK | wxICON_INFORMATION, this);

@@ -9,6 +9,7 @@
 
 #include "app/AppStrings.h"
 #include "application/OfferViewApp.h"
+#include "app/StringIds.h"
 #include "app/StartSwitches.h"
 #include "net/UrlDirectory.h"
 #include "ui/ui/ColourButton.h"
@@ -19,17 +20,6 @@ namespace {
 constexpr COLORREF kDialogBackground = RGB(229, 232, 239);
 constexpr COLORREF kDevelopmentBackground = RGB(128, 0, 0);
 constexpr int kStatusIconSize = 16;
-
-// Texts of template 135.
-constexpr UINT IDS_TITLE = 4877;
-constexpr UINT IDS_RETAIN = 4878;
-constexpr UINT IDS_AUTOLOGIN = 4879;
-constexpr UINT IDS_LOGIN = 4880;
-constexpr UINT IDS_CANCEL = 4881;
-constexpr UINT IDS_LABEL_USERNAME = 4882;
-constexpr UINT IDS_LABEL_PASSWORD = 4883;
-constexpr UINT IDS_LABEL_AGENCY = 4884;
-constexpr UINT IDS_SYSTEMSTATUS = 4885;
 
 wxString ToWx(const CString& text)
 {
@@ -220,15 +210,15 @@ void CLoginDlg::OnInitDialog()
 {
     SetStatusButtonIcon(false);
     SetTitle(wxEmptyString);
-    SetControlText(this, IDS_TITLE);
-    SetControlText(m_retain, IDS_RETAIN);
-    SetControlText(m_autoLogin, IDS_AUTOLOGIN);
-    SetControlText(m_loginButton, IDS_LOGIN);
+    SetControlText(this, IDS_LOGIN_TITLE);
+    SetControlText(m_retain, IDS_LOGIN_RETAIN);
+    SetControlText(m_autoLogin, IDS_LOGIN_AUTOLOGIN);
+    SetControlText(m_loginButton, IDS_LOGIN_BUTTON);
     SetControlText(m_cancelButton, IDS_CANCEL);
-    SetControlText(m_userLabel, IDS_LABEL_USERNAME);
-    SetControlText(m_passwordLabel, IDS_LABEL_PASSWORD);
-    SetControlText(m_agencyLabel, IDS_LABEL_AGENCY);
-    SetControlText(m_statusButton, IDS_SYSTEMSTATUS);
+    SetControlText(m_userLabel, IDS_LOGIN_LABEL_USERNAME);
+    SetControlText(m_passwordLabel, IDS_LOGIN_LABEL_PASSWORD);
+    SetControlText(m_agencyLabel, IDS_LOGIN_LABEL_AGENCY);
+    SetControlText(m_statusButton, IDS_LOGIN_SYSTEM_STATUS);
     m_statusButton->Show(m_sequence->GetProfile().IsStatusButtonShown());
     ApplyColours();
     MarkDevelopmentStart();

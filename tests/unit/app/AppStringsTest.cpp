@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/StringTable.h"
+#include "support/TempHome.h"
+#include "support/TestChildMode.h"
 
 namespace {
 
@@ -79,9 +80,6 @@ class AppStringsTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-            ("vel-appstrings-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_folder);
         Write("de.txt", "1\tWillkommen bei %APPLICATIONNAME%\n2\tVelmora und %APPLICATIONNAME% und Velmora\n");
         Write("en.txt", "1\tWelcome to %APPLICATIONNAME%\n");
@@ -92,7 +90,6 @@ protected:
     {
         SetAppLanguage(AppLanguage::German);
         SetOrvadoEdition(false);
-        std::filesystem::remove_all(m_folder);
     }
 
     void Write(const std::string& name, const std::string& content)
@@ -100,7 +97,9 @@ protected:
         std::ofstream(m_folder / name, std::ios::binary) << content;
     }
 
-    std::filesystem::path m_folder;
+    // A missing text is written to the application log of this home, not of the user's.
+    vel::test::TempHome m_home;
+    std::filesystem::path m_folder = m_home.Root() / "strings";
 };
 
 TEST_F(AppStringsTest, GermanIsTheDefaultLanguage)
@@ -149,6 +148,54 @@ TEST_F(AppStringsTest, ChangingTheFolderDropsTheTablesReadSoFar)
     SetAppStringFolder(m_folder);
     EXPECT_TRUE(LoadAppString(text, 1));
     EXPECT_EQ(text, L"neu");
+}
+
+// --- missing texts in the application log --------------------------------------------------
+
+std::vector<std::string> LoggedTexts(const std::filesystem::path& log)
+{
+    std::ifstream file(log, std::ios::binary);
+    std::vector<std::string> texts;
+    for (std::string line; std::getline(file, line);) {
+        // "<version> - <date time> - <text>"
+        const std::size_t textStart = line.find(" - ", line.find(" - ") + 3);
+        texts.push_back(textStart == std::string::npos ? line : line.substr(textStart + 3));
+    }
+    return texts;
+}
+
+}  // namespace
+
+// Runs in a process of its own, so that the application log it writes to is the one of the home
+// the parent made: that log's place is fixed once per process.
+VEL_TEST_CHILD_MODE(MissingTexts)
+{
+    SetAppStringFolder(arguments.at(0));
+    CString text;
+    for (int round = 0; round < 3; ++round) {
+        LoadAppString(text, 999);                            // missing in de.txt
+        LoadAppString(text, 1);                              // present: nothing to log
+        LoadAppStringFrom(text, AppLanguage::English, 999);  // missing in en.txt too
+        LoadAppStringFrom(text, AppLanguage::Polish, 1);     // no pl.txt at all
+    }
+    SetAppStringFolder(arguments.at(0));  // tables read afresh: a text still missing is told again
+    LoadAppString(text, 999);
+    return 0;
+}
+
+namespace {
+
+TEST_F(AppStringsTest, MissingTextIsLoggedOncePerLanguageAndId)
+{
+    vel::test::ChildProcess child = vel::test::StartChildMode("MissingTexts", {m_folder.string()});
+    ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(LoggedTexts(m_home.DataHome() / "Korvell" / "Velmora" / "Application.log"),
+        (std::vector<std::string>{
+            "Text 999 fehlt in der Stringtabelle de.txt",
+            "Text 999 fehlt in der Stringtabelle en.txt",
+            "Text 1 fehlt in der Stringtabelle pl.txt",
+            "Text 999 fehlt in der Stringtabelle de.txt",
+        }));
 }
 
 struct ReplaceCase
