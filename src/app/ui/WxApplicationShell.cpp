@@ -21,7 +21,8 @@
 #include <wx/utils.h>
 
 #include "app/AppStrings.h"
-#include "app/OfferViewApp.h"
+#include "app/StringIds.h"
+#include "application/OfferViewApp.h"
 #include "platform/CodePage.h"
 #include "platform/MessagePayload.h"
 
@@ -208,7 +209,7 @@ void CWxApplicationShell::ReportFailedLaunch(const CString& url, const CString& 
     else
         COfferViewApp::WriteLog(line, false, false);
     CString format;
-    LoadAppString(format, IdsBrowserLaunchFailed);
+    LoadAppString(format, IDS_BROWSER_LAUNCH_FAILED);
     CString text;
     text.Format(format, page);
     ShowMessage(text, IconError);

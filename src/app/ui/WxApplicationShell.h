@@ -21,7 +21,6 @@ public:
     static constexpr UINT IconInformation = 0x40;
 
     // The text shown when the browser could not open a page; "%s" is the page.
-    static constexpr UINT IdsBrowserLaunchFailed = 60101;
 
     CWxApplicationShell();
     ~CWxApplicationShell() override;
