@@ -130,6 +130,14 @@ SOutcome Execute(const CString& body)
     }
     std::wstring answer;
     connection.ReadResponse(answer);
+    // An error page is not an answer: the caller hears the HTTP status as the failure.
+    const long status = connection.GetStatusCode();
+    if (status < 200 || status > 299) {
+        outcome.error = static_cast<DWORD>(status);
+        if (connection.IsSessionOpen())
+            connection.CloseHandles();
+        return outcome;
+    }
     CString decoded(std::move(answer));
     DecodeNonAsciiCharacterReferences(decoded);
     outcome.sent = true;
@@ -162,7 +170,7 @@ void DeliverToWindow(HWND window, SOutcome& outcome, bool immediately)
 
 void NotifyTwinOwner(HWND owner, DWORD error)
 {
-    if (wininet::IsWinInetError(error) && error != wininet::ERROR_INTERNET_OPERATION_CANCELLED && IsNotifiable(owner))
+    if (error != 0 && error != wininet::ERROR_INTERNET_OPERATION_CANCELLED && IsNotifiable(owner))
         PostMessage(owner, UM_REQUESTDONE, static_cast<WPARAM>(error), 0);
 }
 

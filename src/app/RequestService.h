@@ -9,7 +9,8 @@
 //   UM_REQUESTDATA  wParam 1 (REQUESTDATA_COMPLETE)  the answer is in g_strResponse
 //   UM_REQUESTDONE  wParam 0  a WinINet error (lParam = its number)
 //                   wParam 1  the request was cancelled (lParam = 12017)
-//                   wParam 2  another error (lParam = its number)
+//                   wParam 2  another error (lParam = its number), among them an answer whose
+//                             HTTP status is not 2xx (lParam = the status, e.g. 500)
 //
 // Starting a request cancels the one still running, whoever started it. Each request carries
 // a generation number: a cancelled request ends with exactly one UM_REQUESTDONE wParam 1,
@@ -19,7 +20,7 @@
 //
 // A twin serves objects instead of windows (RequestThreadDataCallback): the answer goes to the
 // object's OnServerResponse on the worker thread; failures reach the object's owner window as
-// UM_REQUESTDONE with wParam = the WinINet error number.
+// UM_REQUESTDONE with wParam = the WinINet error number or the HTTP status of an error page.
 //
 // All entry points run on the UI thread (the thread of the message router).
 

@@ -90,6 +90,10 @@ protected:
         m_server = CLoopbackServer::Http();
         (*m_server)->Get("/hello",
             [](const httplib::Request&, httplib::Response& response) { response.set_content("hello", "text/plain"); });
+        (*m_server)->Get(R"(/status/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+            response.status = std::stoi(request.matches[1]);
+            response.set_content("<html>error page</html>", "text/html");
+        });
         (*m_server)->Get("/echo", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content("GET " + request.get_header_value("Authorization"), "text/plain");
         });
@@ -267,6 +271,34 @@ TEST_F(RequestServiceTest, ReportsATransportErrorWithItsNumber)
     EXPECT_EQ(message.lParam, static_cast<LPARAM>(wininet::ERROR_INTERNET_CANNOT_CONNECT));
     EXPECT_EQ(message.response, L"untouched");
     EXPECT_TRUE(g_strRequestBody.IsEmpty()) << "the body is emptied after a failed request too";
+}
+
+TEST_F(RequestServiceTest, AnErrorPageIsAFailureWithItsHttpStatusAndNeverTheAnswer)
+{
+    for (const int status : {500, 503, 404, 302}) {
+        SCOPED_TRACE(status);
+        CRecordingWindow window;
+        g_strResponse = L"untouched";
+        Start(window.Hwnd(), L"/status/" + std::to_wstring(status));
+        ASSERT_TRUE(PumpUntilMessages(window, 1));
+        const SMessage& message = window.Messages()[0];
+        EXPECT_EQ(message.message, UM_REQUESTDONE);
+        EXPECT_EQ(message.wParam, REQUESTDONE_OTHER_ERROR);
+        EXPECT_EQ(message.lParam, static_cast<LPARAM>(status));
+        EXPECT_EQ(message.response, L"untouched") << "the error page never becomes the answer";
+        EXPECT_FALSE(IsRequestRunning());
+    }
+
+    CRecordingWindow owner;
+    CRecordingTarget target;
+    RequestThreadData(nullptr, false, false);
+    ASSERT_TRUE(g_sslConnection.Connect());
+    g_sslConnection.SetRequestPath(L"/status/500");
+    RequestThreadDataCallback(&target, owner.Hwnd(), false, false);
+    ASSERT_TRUE(PumpUntilMessages(owner, 1));
+    EXPECT_EQ(owner.Messages()[0].message, UM_REQUESTDONE);
+    EXPECT_EQ(owner.Messages()[0].wParam, 500u) << "the twin's owner hears the status";
+    EXPECT_TRUE(target.Answers().empty());
 }
 
 TEST_F(RequestServiceTest, WithoutAWindowTheAnswerIsKeptAndNothingPosted)
