@@ -118,13 +118,10 @@ inline constexpr UINT IDS_BOARD_CODE_ALL_INCLUSIVE_PLUS = 4766;  // "A+"
 inline constexpr UINT IDS_BOARD_ALL_INCLUSIVE_PLUS = 4765;       // "All Inclusive plus"
 
 // ---- Starter
-inline constexpr UINT IDS_STARTER_PROGRAM_MISSING =
-    9601;  // "Fehler:\n%APPLICATIONNAME% kann nicht mehr gestartet werden. …"
-inline constexpr UINT IDS_STARTER_UPDATE_FAILED =
-    9602;  // "Fehler:\nBei der Aktualisierung … ein unerwarteter Fehler …"
-inline constexpr UINT IDS_STARTER_PROGRAM_NOT_REPLACED =
-    9603;  // "Fehler:\nBei der Aktualisierung … ein Fehler aufgetreten. …"
-inline constexpr UINT IDS_STARTER_INVALID_PATH = 9604;  // "Ungültiger Installationspfad."
+inline constexpr UINT IDS_STARTER_PROGRAM_MISSING = 9601;       // "… kann nicht mehr gestartet werden."
+inline constexpr UINT IDS_STARTER_UPDATE_FAILED = 9602;         // "… ein unerwarteter Fehler …"
+inline constexpr UINT IDS_STARTER_PROGRAM_NOT_REPLACED = 9603;  // "… ist ein Fehler aufgetreten. …"
+inline constexpr UINT IDS_STARTER_INVALID_PATH = 9604;          // "Ungültiger Installationspfad."
 
 // ---- Desktop shell
 inline constexpr UINT IDS_BROWSER_LAUNCH_FAILED = 60101;  // "Die Seite konnte nicht im Webbrowser geöffnet werden: …"
