@@ -6,7 +6,8 @@
 // and reads the cache. Checked: both logins end with the same reference data (the cache gives
 // back what the answer carried); a stored version is "NULL" or the answer's own, and "NULL"
 // for the sections the server sends at every login; and each tag store gets exactly its own
-// member of the tags object, once per login, the commented hotels likewise.
+// member of the tags object, once per login, the commented hotels likewise (nothing after a
+// refused tour-operator section, which ends the step).
 //   ./build-fuzz/bin/fuzz_HandelStructsFuzz -max_total_time=60
 
 #include <json/json.h>
@@ -148,11 +149,13 @@ void CheckReceived(const std::vector<Json::Value>& received, const std::optional
         Check(value == *expected);
 }
 
-void CheckTags(const CReferenceDataText& text, const CRecordingTagStore& hotelTags,
+// A refused tour-operator section ends the login's data step before the tags.
+void CheckTags(const CReferenceDataText& text, bool handled, const CRecordingTagStore& hotelTags,
     const CRecordingTagStore& agencyTags, const CRecordingComments& comments)
 {
     std::optional<Json::Value> tags;
-    if (const std::optional<std::wstring_view> line = text.KeyedLineValue(L"hoteltags=")) {
+    const std::optional<std::wstring_view> line = text.KeyedLineValue(L"hoteltags=");
+    if (handled && line) {
         Json::Value root;
         std::string errors;
         if (ParseJsonText(WideToUtf8(*line), root, errors))
@@ -187,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SLoginOutcome fromCache = Login(answer, hotelTags, agencyTags, comments);
     CheckVersions(text);
     Check(fromAnswer == fromCache);
-    CheckTags(text, hotelTags, agencyTags, comments);
+    CheckTags(text, fromAnswer.handled, hotelTags, agencyTags, comments);
     fuzzhome::TrimApplicationLog();
     return 0;
 }
