@@ -23,7 +23,7 @@
 #include "FuzzHome.h"
 #include "FuzzWideInput.h"
 #include "app/LoginDataCache.h"
-#include "app/StartupServices.h"
+#include "application/StartupServices.h"
 #include "platform/CodePage.h"
 
 namespace fs = std::filesystem;

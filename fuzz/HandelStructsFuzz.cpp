@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "FuzzHome.h"
-#include "app/LoginFollowUps.h"
-#include "app/OfferViewApp.h"
+#include "application/LoginFollowUps.h"
+#include "application/OfferViewApp.h"
 #include "app/ReferenceDataText.h"
 #include "app/StructSection.h"
 #include "net/JsonText.h"
@@ -102,23 +102,23 @@ SLoginOutcome Login(const std::wstring& answer, CRecordingTagStore& hotelTags, C
     CRecordingComments& comments)
 {
     COfferViewApp app;
-    app.m_strAgencyName = kAgency;
+    app.MutableAgent().m_strAgencyName = kAgency;
     app.SetTagStores(&hotelTags, &agencyTags, &comments);
     SLoginOutcome outcome;
     outcome.handled = app.HandelStructs(answer);
-    outcome.imageClips = app.m_strGiataImageClips;
-    outcome.bauesp = app.m_strBauesp;
+    outcome.imageClips = app.ReferenceData().m_strGiataImageClips;
+    outcome.bauesp = app.ReferenceData().m_strBauesp;
     outcome.oneWayBlacklist = CProfile::Instance().GetString(L"Initialisierung", L"OWBlackList", L"");
-    outcome.cid = app.m_strCid;
-    outcome.switches2 = app.m_dwSwitches2;
-    outcome.entries = app.m_vaModel.GetEntries().size();
-    outcome.airports = app.m_airports.GetAirports().size();
-    outcome.irisEntries = app.m_irisFlags.GetEntries().size();
-    outcome.suggestions = app.m_hotelSuggestions.size();
-    for (const SVaColor& color : app.m_vaColors)
+    outcome.cid = app.Agent().m_strCid;
+    outcome.switches2 = app.Switches().m_dwSwitches2;
+    outcome.entries = app.ReferenceData().m_vaModel.GetEntries().size();
+    outcome.airports = app.ReferenceData().m_airports.GetAirports().size();
+    outcome.irisEntries = app.ReferenceData().m_irisFlags.GetEntries().size();
+    outcome.suggestions = app.ReferenceData().m_hotelSuggestions.size();
+    for (const SVaColor& color : app.ReferenceData().m_vaColors)
         outcome.vaColors.emplace_back(color.code, color.color);
-    outcome.toepfe = app.m_toepfe.size();
-    outcome.hotelColors = app.m_hotelColors;
+    outcome.toepfe = app.ReferenceData().m_toepfe.size();
+    outcome.hotelColors = app.ReferenceData().m_hotelColors;
     return outcome;
 }
 
