@@ -212,6 +212,16 @@ void CUpdateDownload::MoveFolders(const CUpdateInfo& info) const
     }
 }
 
+bool CUpdateDownload::IsInstallFileName(const std::string& name) const
+{
+    const CString wide(Utf8ToWide(name));
+    for (const std::string& reserved : {ProgramFileName(false), ProgramFileName(true), std::string(ControlFileName)}) {
+        if (wide.CompareNoCase(CString(Utf8ToWide(reserved))) == 0)
+            return true;
+    }
+    return false;
+}
+
 EUpdateError CUpdateDownload::FetchSingleFile(const SSingleFile& file)
 {
     const std::optional<CUpdateFolder::PathParts> folder = CUpdateFolder::SafeRelativePath(file.folder);
@@ -219,6 +229,11 @@ EUpdateError CUpdateDownload::FetchSingleFile(const SSingleFile& file)
     if (!file.wellFormed || !folder || !name) {
         Log(L"Datei außerhalb des Update-Ordners oder unvollständig angekündigt, abgelehnt: " + file.folder + L"#" +
             file.name);
+        return EUpdateError::SecurityProblem;
+    }
+    if (folder->empty() && IsInstallFileName(*name)) {
+        // The program and its marker come only through the program download, which checks them.
+        Log(L"Einzelne Datei mit dem Namen des Programms oder seiner Markierung abgelehnt: " + file.name);
         return EUpdateError::SecurityProblem;
     }
     const CUpdateFolder::CFolder target = m_folder.OpenFolder(*folder, true);

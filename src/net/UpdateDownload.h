@@ -85,6 +85,8 @@ private:
     void WriteControlFile() const;
     bool RunSingleData(const CUpdateInfo& info, std::optional<bool> programResult);
     void MoveFolders(const CUpdateInfo& info) const;
+    // Names in the update folder's root that only the checked program download may write.
+    bool IsInstallFileName(const std::string& name) const;
     EUpdateError FetchSingleFile(const SSingleFile& file);
     EUpdateError FetchInto(const CUpdateFolder::CFolder& folder, const std::string& name, const std::string& url,
         const std::optional<SFileCheck>& check, mode_t mode);

@@ -294,6 +294,25 @@ TEST_F(UpdateDownloadTest, RefusesNamesThatLeaveTheUpdateFolder)
     EXPECT_EQ(RequestsFor(std::string(kFilesPath) + "hinweis.txt"), 0);
 }
 
+TEST_F(UpdateDownloadTest, ASingleFileNeverTakesTheNameOfTheProgramOrItsMarker)
+{
+    // The program is installed only after its size and checksum were checked; a single file in
+    // the update folder's root with its name (or its marker's) would get round that check.
+    const std::string url = FileUrl("hinweis.txt");
+    for (const std::string& item :
+        {url + "##Velmain.ex", url + "##velmain.EX", url + "#.#isOK.txt", url + "##Orvex.ex"}) {
+        SCOPED_TRACE(item);
+        fs::remove_all(UpdateFolder());
+        fs::create_directories(UpdateFolder());
+        m_messages.clear();
+        EXPECT_FALSE(Run(FilesOrder({item})));
+        EXPECT_TRUE(fs::is_empty(UpdateFolder()));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0], Text(4108));
+    }
+    EXPECT_EQ(RequestsFor(std::string(kFilesPath) + "hinweis.txt"), 0);
+}
+
 TEST_F(UpdateDownloadTest, RefusesAddressesOutsideTheProgramsOwnHttpsServer)
 {
     const std::string port = std::to_string(m_server->Port());
