@@ -45,8 +45,9 @@ bool CLoginDataCache::Store(
         return false;
     const CheckValue check{bytes.size(), Hash(bytes), version};
     if (!m_profile.WriteString(CheckSection, key, FormatCheck(check))) {
-        // The file is new but its check value is the old one: Load will not take it.
-        errorNumber = EIO;
+        // The file is new but its check value is the old one: Load will not take it. No file
+        // failed, so there is no error number; the profile reports its own failure.
+        errorNumber = 0;
         return false;
     }
     Step(WriteStep::CheckStored);

@@ -55,7 +55,8 @@ public:
     CLoginDataCache(CProfile& profile, std::filesystem::path initFolder);
 
     // Writes `data` as the cache of `key` for `version`. False (with the error number) when the
-    // file could not be written; the cache as it was then stays untouched.
+    // file could not be written; the cache as it was then stays untouched. False with error
+    // number 0 when the file was written but the profile did not take its check value.
     bool Store(
         const CString& fileName, const CString& key, const CString& version, std::wstring_view data, int& errorNumber);
 

@@ -126,6 +126,18 @@ inline constexpr UINT IDS_STARTER_INVALID_PATH = 9604;          // "Ungültiger 
 // ---- Desktop shell
 inline constexpr UINT IDS_BROWSER_LAUNCH_FAILED = 60101;  // "Die Seite konnte nicht im Webbrowser geöffnet werden: …"
 
+// ---- Settings (profile)
+// "Ihre gespeicherten Einstellungen waren beschädigt … aufbewahrt als:\n%s"
+inline constexpr UINT IDS_PROFILE_REPLACED = 60201;
+// "Ihre Einstellungen konnten nicht geöffnet werden. … nicht gespeichert. …"
+inline constexpr UINT IDS_PROFILE_IN_MEMORY = 60202;
+// "Ihre Einstellungen konnten nicht gespeichert werden. … gehen … verloren. …"
+inline constexpr UINT IDS_PROFILE_WRITE_FAILED = 60203;
+
+// ---- Event loop
+// "Es ist ein unerwarteter Fehler aufgetreten. %APPLICATIONNAME% arbeitet weiter; …"
+inline constexpr UINT IDS_UNEXPECTED_ERROR = 60211;
+
 // Every id above, in the order of this file.
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
@@ -210,4 +222,8 @@ inline constexpr std::array kAllStringIds = {
     IDS_STARTER_PROGRAM_NOT_REPLACED,
     IDS_STARTER_INVALID_PATH,
     IDS_BROWSER_LAUNCH_FAILED,
+    IDS_PROFILE_REPLACED,
+    IDS_PROFILE_IN_MEMORY,
+    IDS_PROFILE_WRITE_FAILED,
+    IDS_UNEXPECTED_ERROR,
 };

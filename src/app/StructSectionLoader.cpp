@@ -38,11 +38,17 @@ std::wstring CStructSectionLoader::TakeFromAnswer(
     int errorNumber = 0;
     if (m_cache->Store(section.fileName, key, version, dataLine, errorNumber)) {
         m_profile.WriteString(StructSections::ProfileSection, key, version);
-    } else {
+    } else if (errorNumber != 0) {
         // The previous cache and its version stay as they were: they still belong together.
         CString text;
         text.Format(L"Datei \"%s\" konnte nicht erstellt werden um Struct zu speichern.", section.fileName);
         WriteApplicationLogWithError(text, errorNumber);
+    } else {
+        // The file is there, but the profile took neither its check value nor its version: the
+        // section is fetched again at the next login.
+        CString text;
+        text.Format(L"Prüfwert für Datei \"%s\" konnte nicht im Profil gespeichert werden.", section.fileName);
+        WriteApplicationLog(text, false, false);
     }
     return std::wstring(dataLine);
 }

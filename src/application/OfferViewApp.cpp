@@ -61,6 +61,40 @@ constexpr DWORD kSwitchUk = 0x2000;                    // switch word 1
 constexpr DWORD kSwitchUkOnly = 0x40000;               // switch word 1
 constexpr DWORD kGiata800pxDefault = 0x200000;
 
+CString Wide(const std::string& text)
+{
+    return CString(Utf8ToWide(text));
+}
+
+void LogProfileOpening(const SProfileOpening& opening)
+{
+    switch (opening.outcome) {
+    case SProfileOpening::EOutcome::Opened:
+        break;
+    case SProfileOpening::EOutcome::Replaced:
+        COfferViewApp::WriteLog(L"Profil '" + Wide(opening.file.string()) + L"' unbrauchbar (" + Wide(opening.problem) +
+                L"), aufbewahrt als '" + Wide(opening.keptAs.string()) + L"'; ein neues Profil wurde angelegt.",
+            false, false);
+        break;
+    case SProfileOpening::EOutcome::InMemory:
+        COfferViewApp::WriteLog(L"Profil '" + Wide(opening.file.string()) + L"' kann nicht benutzt werden (" +
+                Wide(opening.problem) + L"); Einstellungen gelten nur für diese Sitzung.",
+            false, false);
+        break;
+    }
+}
+
+// The process's profile. Start-up always leaves one open; code that runs without start-up (a
+// tool, a test) gets an empty one in memory instead of an exception in the middle of a login.
+CProfile& ProcessProfile()
+{
+    if (CProfile::IsOpen())
+        return CProfile::Instance();
+    CProfile& profile = CProfile::OpenInMemory("no profile was opened before the login");
+    LogProfileOpening(profile.Opening());
+    return profile;
+}
+
 // Export type of each reservation system (bit number of the session's system words).
 int ExportTypeOfSystem(int system)
 {
@@ -254,7 +288,7 @@ void COfferViewApp::OpenCompanyProfile()
     CString company;
     GetCompanyKey(company);
     try {
-        CProfile::Open(company.Std());
+        LogProfileOpening(CProfile::Open(company.Std()).Opening());
     } catch (const CProfileError& error) {
         WriteLog(CString(L"Profil kann nicht geöffnet werden: ") + CString(Utf8ToWide(error.what())), false, false);
     }
@@ -392,7 +426,7 @@ void COfferViewApp::ApplyMarketSwitches()
 
 void COfferViewApp::ApplyUserSettings()
 {
-    const CProfile& profile = CProfile::Instance();
+    const CProfile& profile = ProcessProfile();
     const CString section = UserSection(m_agent.m_strUserName);
     if ((m_switches.m_dwFeatures & kFeatureOwnIrisExport) == 0) {
         // The user's choice of the two IRIS export options replaces the account's.
@@ -458,7 +492,7 @@ bool COfferViewApp::HandelStructs(const std::wstring& referenceData)
             initFolder + L"'",
         false, false);
     CStructSectionLoader loader(
-        CProfile::Instance(), withCache ? std::optional<std::filesystem::path>(PathOf(initFolder)) : std::nullopt);
+        ProcessProfile(), withCache ? std::optional<std::filesystem::path>(PathOf(initFolder)) : std::nullopt);
     for (const STRUCT_SECTION& section : StructSections::Table()) {
         const CString key = StructSections::FormatKey(section, m_agent.m_strAgencyName);
         const std::size_t line = 2 * static_cast<std::size_t>(section.kind);
@@ -489,7 +523,7 @@ bool COfferViewApp::HandleSection(int kind, std::wstring_view data)
         ParseAirports(data);
         break;
     case StructSections::OneWayBlacklist:
-        CProfile::Instance().WriteString(kInitSection, L"OWBlackList", CString(data));
+        ProcessProfile().WriteString(kInitSection, L"OWBlackList", CString(data));
         break;
     case StructSections::HotelSuggestions:
         ParseHotelSuggestions(data);

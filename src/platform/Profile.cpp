@@ -1,10 +1,16 @@
 #include "platform/Profile.h"
 
+#include <fcntl.h>
 #include <locale.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstring>
+#include <ctime>
 #include <cwctype>
 #include <thread>
 #include <utility>
@@ -174,27 +180,43 @@ bool IsBusy(int code)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// The outcome of a write transaction: SQLITE_OK, or the error that ended it with SQLite's text.
+struct TransactionResult
+{
+    int code = SQLITE_OK;
+    std::string message;
+
+    bool Succeeded() const { return code == SQLITE_OK; }
+};
+
+// The error the connection reports last; never SQLITE_OK, since the caller saw a failure.
+TransactionResult FailureOf(sqlite3* db)
+{
+    const int code = sqlite3_extended_errcode(db);
+    return {code != SQLITE_OK ? code : SQLITE_ERROR, sqlite3_errmsg(db)};
+}
+
 // Runs `work` (which returns true on success) in its own write transaction. BEGIN IMMEDIATE
 // takes the write lock before anything is read, so a transaction never has to be upgraded and
 // another writer can only make us wait (the busy timeout), not fail halfway; a wait that still
 // ends busy is retried until kBusyTimeout has passed.
-template <class Work> bool WriteTransaction(sqlite3* db, Work&& work)
+template <class Work> TransactionResult WriteTransaction(sqlite3* db, Work&& work)
 {
     auto deadline = std::chrono::steady_clock::now() + kBusyTimeout;
     for (;;) {
+        TransactionResult failure;
         int begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (begun == SQLITE_OK) {
             if (work() && Execute(db, "COMMIT"))
-                return true;
-            int failure = sqlite3_extended_errcode(db);
+                return {};
+            // Taken before the rollback, which would replace the error.
+            failure = FailureOf(db);
             Execute(db, "ROLLBACK");
-            if (!IsBusy(failure))
-                return false;
-        } else if (!IsBusy(begun)) {
-            return false;
+        } else {
+            failure = FailureOf(db);
         }
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
+        if (!IsBusy(failure.code) || std::chrono::steady_clock::now() >= deadline)
+            return failure;
         std::this_thread::sleep_for(5ms);
     }
 }
@@ -211,34 +233,188 @@ bool EnsureSections(sqlite3* db, const SectionPath& path)
     return true;
 }
 
+// The write-failure handler of the process and whether it has been told of a failure yet.
+struct WriteFailureReporting
+{
+    std::mutex mutex;
+    std::shared_ptr<const CProfile::WriteFailureHandler> handler;
+    bool reported = false;
+
+    static WriteFailureReporting& Get()
+    {
+        static WriteFailureReporting reporting;
+        return reporting;
+    }
+};
+
+void ReportWriteFailure(const fs::path& file, LPCTSTR section, LPCTSTR name, const TransactionResult& result)
+{
+    WriteFailureReporting& reporting = WriteFailureReporting::Get();
+    SProfileWriteFailure failure{file, CString(View(section)), CString(View(name)), result.code, result.message};
+    std::shared_ptr<const CProfile::WriteFailureHandler> handler;
+    {
+        std::lock_guard lock(reporting.mutex);
+        if (!reporting.handler)
+            return;
+        handler = reporting.handler;
+        failure.first = !std::exchange(reporting.reported, true);
+    }
+    (*handler)(failure);
+}
+
+fs::path WithSuffix(fs::path path, const char* suffix)
+{
+    path += suffix;
+    return path;
+}
+
+bool Exists(const fs::path& path)
+{
+    struct stat info
+    { };
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The profile keeps the agent's names and choices: only its owner may read it. The file is
+// created here with mode 0600 when missing, since SQLite would create it readable for all and
+// gives its -wal and -shm files the mode of the database. Files an older version or another
+// tool made readable for others lose those rights.
+void MakePrivate(const fs::path& file)
+{
+    const int created = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (created >= 0)
+        ::close(created);
+    for (const fs::path& path : {file, WithSuffix(file, "-wal"), WithSuffix(file, "-shm")}) {
+        struct stat info
+        { };
+        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            (info.st_mode & 077) != 0)
+            ::chmod(path.c_str(), info.st_mode & 0700);
+    }
+}
+
+// "profile.damaged-20240611-093015.sqlite" beside "profile.sqlite", numbered on when taken.
+fs::path DatedNameFor(const fs::path& file)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = file.stem().string() + ".damaged-" + stamp;
+    fs::path candidate = file.parent_path() / (base + file.extension().string());
+    for (int number = 2; Exists(candidate) || Exists(WithSuffix(candidate, "-wal")); ++number)
+        candidate = file.parent_path() / (base + "-" + std::to_string(number) + file.extension().string());
+    return candidate;
+}
+
+// Moves `file` with its -wal and -shm aside under a dated name and returns that name. The
+// companions go first: a write-ahead log left beside the fresh database would be applied to it.
+std::optional<fs::path> SetAside(const fs::path& file, std::string& failure)
+{
+    const fs::path keptAs = DatedNameFor(file);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path companion = WithSuffix(file, suffix);
+        if (::rename(companion.c_str(), WithSuffix(keptAs, suffix).c_str()) != 0 && errno != ENOENT) {
+            failure = "cannot move " + companion.string() + " aside: " + std::strerror(errno);
+            return std::nullopt;
+        }
+    }
+    if (::rename(file.c_str(), keptAs.c_str()) != 0) {
+        failure = "cannot move " + file.string() + " aside: " + std::strerror(errno);
+        return std::nullopt;
+    }
+    return keptAs;
+}
+
 }  // namespace
 
+bool CProfileError::FileIsUnusable() const
+{
+    switch (m_code & 0xFF) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+CString SProfileWriteFailure::Describe() const
+{
+    CString what;
+    if (name.IsEmpty())
+        what = section.IsEmpty() ? CString(L"the whole profile") : L"section \"" + section + L"\"";
+    else
+        what = L"value \"" + (section.IsEmpty() ? name : section + L"\\" + name) + L"\"";
+    const CString where = file.empty() ? CString(L"the profile in memory") : CString(Utf8ToWide(file.string()));
+    CString text;
+    text.Format(L"Profile write failed: %s in %s: %s (SQLite %d)", what, where, Utf8ToWide(message), code);
+    return text;
+}
+
+void CProfile::SConnection::Close()
+{
+    sqlite3_close_v2(db);
+    db = nullptr;
+}
+
 CProfile::CProfile(const fs::path& file)
+    : m_file(file)
 {
     OpenDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     PrepareForWriting();
 }
 
 CProfile::CProfile(const fs::path& file, ReadOnlyTag)
+    : m_file(file)
 {
     OpenDatabase(file, SQLITE_OPEN_READONLY);
 }
 
-CProfile::~CProfile()
+CProfile::CProfile(const fs::path& file, CheckedTag)
+    : m_file(file)
 {
-    sqlite3_close_v2(m_db);
+    OpenDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    CheckIntegrity();
+    PrepareForWriting();
 }
+
+CProfile::CProfile(InMemoryTag)
+{
+    OpenDatabase(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    PrepareForWriting();
+}
+
+CProfile::~CProfile() = default;
 
 void CProfile::OpenDatabase(const fs::path& file, int flags)
 {
-    if (sqlite3_open_v2(file.c_str(), &m_db, flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &m_db.db, flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+        const int code = m_db != nullptr ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM;
         std::string message = m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory";
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-        throw CProfileError("cannot open the profile " + file.string() + ": " + message);
+        m_db.Close();
+        throw CProfileError("cannot open the profile " + file.string() + ": " + message, code);
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMilliseconds);
     sqlite3_extended_result_codes(m_db, 1);
+}
+
+void CProfile::CheckIntegrity()
+{
+    // A damaged file would lose values quietly or fail in the middle of a login; found here,
+    // start-up can set it aside before anything reads it. The first problem found is enough.
+    Statement check(m_db, "PRAGMA integrity_check(1)");
+    if (check.Step() != SQLITE_ROW) {
+        const TransactionResult failure = FailureOf(m_db);
+        throw CProfileError("cannot read the profile: " + failure.message, failure.code);
+    }
+    const std::string verdict = check.Text(0);
+    if (verdict != "ok")
+        throw CProfileError("the profile failed its integrity check: " + verdict, SQLITE_CORRUPT);
 }
 
 void CProfile::PrepareForWriting()
@@ -248,14 +424,30 @@ void CProfile::PrepareForWriting()
     auto deadline = std::chrono::steady_clock::now() + kBusyTimeout;
     while (!Execute(m_db, "PRAGMA journal_mode=WAL")) {
         if (!IsBusy(sqlite3_errcode(m_db)) || std::chrono::steady_clock::now() >= deadline) {
-            throw CProfileError(std::string("cannot set up the profile: ") + sqlite3_errmsg(m_db));
+            const TransactionResult failure = FailureOf(m_db);
+            throw CProfileError("cannot set up the profile: " + failure.message, failure.code);
         }
         std::this_thread::sleep_for(5ms);
     }
-    if (!Execute(m_db, "PRAGMA synchronous=NORMAL") ||
-        !WriteTransaction(m_db, [this] { return Execute(m_db, kSchema); })) {
-        throw CProfileError(std::string("cannot set up the profile: ") + sqlite3_errmsg(m_db));
+    if (!Execute(m_db, "PRAGMA synchronous=NORMAL")) {
+        const TransactionResult failure = FailureOf(m_db);
+        throw CProfileError("cannot set up the profile: " + failure.message, failure.code);
     }
+    const TransactionResult schema = WriteTransaction(m_db, [this] { return Execute(m_db, kSchema); });
+    if (!schema.Succeeded())
+        throw CProfileError("cannot set up the profile: " + schema.message, schema.code);
+}
+
+template <class Work> bool CProfile::RunWrite(LPCTSTR section, LPCTSTR name, Work&& work)
+{
+    TransactionResult result;
+    {
+        std::lock_guard lock(m_mutex);
+        result = work();
+    }
+    if (!result.Succeeded())
+        ReportWriteFailure(m_file, section, name, result);
+    return result.Succeeded();
 }
 
 fs::path CProfile::FileFor(std::wstring_view company)
@@ -270,18 +462,66 @@ CProfile& CProfile::Open(std::wstring_view company)
 {
     fs::path file = FileFor(company);
     if (file.empty())
-        throw CProfileError("no home folder for the profile");
-    if (!KnownFolders::CreateFolder(file.parent_path())) {
-        throw CProfileError("cannot create the profile folder " + file.parent_path().string());
-    }
+        return OpenInMemory("no home folder for the profile");
+    if (!KnownFolders::CreateFolder(file.parent_path()))
+        return OpenInMemory("cannot create the profile folder " + file.parent_path().string());
     return OpenFile(file);
 }
 
 CProfile& CProfile::OpenFile(const fs::path& file)
 {
-    auto profile = std::make_unique<CProfile>(file);
+    SProfileOpening opening;
+    opening.file = file;
+    const auto inMemory = [&opening]() -> CProfile& {
+        opening.outcome = SProfileOpening::EOutcome::InMemory;
+        return Install(std::unique_ptr<CProfile>(new CProfile(InMemoryTag{})), std::move(opening));
+    };
+    MakePrivate(file);
+    try {
+        return Install(std::unique_ptr<CProfile>(new CProfile(file, CheckedTag{})), std::move(opening));
+    } catch (const CProfileError& error) {
+        opening.problem = error.what();
+        if (!error.FileIsUnusable())
+            return inMemory();
+    }
+    std::string moveFailure;
+    std::optional<fs::path> keptAs = SetAside(file, moveFailure);
+    if (!keptAs) {
+        opening.problem += "; " + moveFailure;
+        return inMemory();
+    }
+    opening.keptAs = std::move(*keptAs);
+    MakePrivate(file);
+    try {
+        opening.outcome = SProfileOpening::EOutcome::Replaced;
+        return Install(std::unique_ptr<CProfile>(new CProfile(file, CheckedTag{})), std::move(opening));
+    } catch (const CProfileError& error) {
+        opening.problem += std::string("; the fresh profile: ") + error.what();
+        return inMemory();
+    }
+}
+
+CProfile& CProfile::OpenInMemory(const std::string& problem)
+{
+    SProfileOpening opening;
+    opening.outcome = SProfileOpening::EOutcome::InMemory;
+    opening.problem = problem;
+    return Install(std::unique_ptr<CProfile>(new CProfile(InMemoryTag{})), std::move(opening));
+}
+
+CProfile& CProfile::Install(std::unique_ptr<CProfile> profile, SProfileOpening opening)
+{
+    profile->m_opening = std::move(opening);
     s_instance = std::move(profile);
     return *s_instance;
+}
+
+void CProfile::SetWriteFailureHandler(WriteFailureHandler handler)
+{
+    WriteFailureReporting& reporting = WriteFailureReporting::Get();
+    std::lock_guard lock(reporting.mutex);
+    reporting.handler = handler ? std::make_shared<const WriteFailureHandler>(std::move(handler)) : nullptr;
+    reporting.reported = false;
 }
 
 CProfile& CProfile::Instance()
@@ -362,7 +602,8 @@ std::optional<std::vector<BYTE>> CProfile::GetBinary(LPCTSTR section, LPCTSTR na
 
 namespace {
 
-template <class BindValue> bool WriteValue(sqlite3* db, LPCTSTR section, LPCTSTR name, BindValue&& bindValue)
+template <class BindValue>
+TransactionResult WriteValue(sqlite3* db, LPCTSTR section, LPCTSTR name, BindValue&& bindValue)
 {
     SectionPath path(section);
     return WriteTransaction(db, [&] {
@@ -381,21 +622,23 @@ template <class BindValue> bool WriteValue(sqlite3* db, LPCTSTR section, LPCTSTR
 
 bool CProfile::WriteString(LPCTSTR section, LPCTSTR name, LPCTSTR value)
 {
-    std::lock_guard lock(m_mutex);
     std::string text = WideToUtf8(View(value));
-    return WriteValue(m_db, section, name, [&](Statement& write, int index) { write.Bind(index, text); });
+    return RunWrite(section, name,
+        [&] { return WriteValue(m_db, section, name, [&](Statement& write, int index) { write.Bind(index, text); }); });
 }
 
 bool CProfile::WriteInt(LPCTSTR section, LPCTSTR name, int value)
 {
-    std::lock_guard lock(m_mutex);
-    return WriteValue(m_db, section, name, [&](Statement& write, int index) { write.Bind(index, value); });
+    return RunWrite(section, name, [&] {
+        return WriteValue(m_db, section, name, [&](Statement& write, int index) { write.Bind(index, value); });
+    });
 }
 
 bool CProfile::WriteBinary(LPCTSTR section, LPCTSTR name, std::span<const BYTE> value)
 {
-    std::lock_guard lock(m_mutex);
-    return WriteValue(m_db, section, name, [&](Statement& write, int index) { write.Bind(index, value); });
+    return RunWrite(section, name, [&] {
+        return WriteValue(m_db, section, name, [&](Statement& write, int index) { write.Bind(index, value); });
+    });
 }
 
 bool CProfile::ValueExists(LPCTSTR section, LPCTSTR name) const
@@ -408,28 +651,31 @@ bool CProfile::ValueExists(LPCTSTR section, LPCTSTR name) const
 
 bool CProfile::DeleteValue(LPCTSTR section, LPCTSTR name)
 {
-    std::lock_guard lock(m_mutex);
     std::string sectionKey = SectionPath(section).Key();
     std::string valueKey = Fold(View(name));
     bool removed = false;
-    bool written = WriteTransaction(m_db, [&] {
-        Statement remove(m_db, "DELETE FROM profile_values WHERE section = ?1 AND key = ?2");
-        remove.Bind(1, sectionKey).Bind(2, valueKey);
-        if (!remove.Run())
-            return false;
-        removed = sqlite3_changes(m_db) > 0;
-        return true;
+    bool written = RunWrite(section, name, [&] {
+        return WriteTransaction(m_db, [&] {
+            Statement remove(m_db, "DELETE FROM profile_values WHERE section = ?1 AND key = ?2");
+            remove.Bind(1, sectionKey).Bind(2, valueKey);
+            if (!remove.Run())
+                return false;
+            removed = sqlite3_changes(m_db) > 0;
+            return true;
+        });
     });
     return written && removed;
 }
 
 bool CProfile::DeleteSection(LPCTSTR section)
 {
-    std::lock_guard lock(m_mutex);
     SectionPath path(section);
     if (path.IsTop()) {
-        return WriteTransaction(m_db,
-            [this] { return Execute(m_db, "DELETE FROM profile_values") && Execute(m_db, "DELETE FROM sections"); });
+        return RunWrite(section, nullptr, [this] {
+            return WriteTransaction(m_db, [this] {
+                return Execute(m_db, "DELETE FROM profile_values") && Execute(m_db, "DELETE FROM sections");
+            });
+        });
     }
     // The folded keys of everything below `key` start with `key\`; as UTF-8 compares bytewise,
     // they lie between "key\" and "key]" (']' follows '\' in ASCII).
@@ -437,15 +683,17 @@ bool CProfile::DeleteSection(LPCTSTR section)
     std::string below = key + '\\';
     std::string beyond = key + ']';
     bool existed = false;
-    bool written = WriteTransaction(m_db, [&] {
-        Statement sections(m_db, "DELETE FROM sections WHERE key = ?1 OR (key >= ?2 AND key < ?3)");
-        sections.Bind(1, key).Bind(2, below).Bind(3, beyond);
-        if (!sections.Run())
-            return false;
-        existed = sqlite3_changes(m_db) > 0;
-        Statement values(m_db, "DELETE FROM profile_values WHERE section = ?1 OR (section >= ?2 AND section < ?3)");
-        values.Bind(1, key).Bind(2, below).Bind(3, beyond);
-        return values.Run();
+    bool written = RunWrite(section, nullptr, [&] {
+        return WriteTransaction(m_db, [&] {
+            Statement sections(m_db, "DELETE FROM sections WHERE key = ?1 OR (key >= ?2 AND key < ?3)");
+            sections.Bind(1, key).Bind(2, below).Bind(3, beyond);
+            if (!sections.Run())
+                return false;
+            existed = sqlite3_changes(m_db) > 0;
+            Statement values(m_db, "DELETE FROM profile_values WHERE section = ?1 OR (section >= ?2 AND section < ?3)");
+            values.Bind(1, key).Bind(2, below).Bind(3, beyond);
+            return values.Run();
+        });
     });
     return written && existed;
 }

@@ -1,9 +1,14 @@
 #include "app/ui/VelmainApp.h"
 
+#include <cxxabi.h>
 #include <wx/display.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
+#include <exception>
+#include <memory>
 #include <sstream>
+#include <typeinfo>
 
 #include "app/AppStrings.h"
 #include "app/ApplicationLog.h"
@@ -13,6 +18,7 @@
 #include "app/RequestService.h"
 #include "app/SingleInstance.h"
 #include "app/StartSwitches.h"
+#include "app/StringIds.h"
 #include "net/LoginProfile.h"
 #include "net/PushOptionsToSession.h"
 #include "net/SslConnection.h"
@@ -21,6 +27,7 @@
 #include "net/UrlProtocolRegistration.h"
 #include "net/ui/AutoLogin.h"
 #include "net/ui/LoginDlg.h"
+#include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
 #include "platform/WindowMessages.h"
@@ -54,6 +61,28 @@ CString ProfileString(const wchar_t* section, const wchar_t* name, const wchar_t
     return profile != nullptr ? profile->GetString(section, name, defaultValue) : CString(defaultValue);
 }
 
+CString TypeNameOf(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    return CString(Utf8ToWide(status == 0 && name ? name.get() : type.name()));
+}
+
+// The exception being handled, for the log.
+CString DescribeCurrentException()
+{
+    try {
+        if (const std::exception_ptr current = std::current_exception())
+            std::rethrow_exception(current);
+    } catch (const std::exception& error) {
+        return TypeNameOf(typeid(error)) + L": " + CString(Utf8ToWide(error.what()));
+    } catch (...) {
+        return L"an exception of unknown type";
+    }
+    return L"no exception";
+}
+
 }  // namespace
 
 CVelmainApp::CVelmainApp()
@@ -64,6 +93,7 @@ CVelmainApp::CVelmainApp()
 
 CVelmainApp::~CVelmainApp()
 {
+    CProfile::SetWriteFailureHandler(nullptr);
     // Only here: wx deletes the windows still open after OnExit, and they may reach the
     // application object until they are gone.
     m_messagePump.reset();
@@ -88,6 +118,7 @@ bool CVelmainApp::InitInstance()
 {
     LogMonitors();
     EnsureUrlProtocolRegistered();
+    WatchProfileWrites();
     m_app->OpenCompanyProfile();
     m_app->MutableSwitches().m_bOrvadoMode = m_app->IsOrvadoMode(true) ? 1 : 0;
     SetOrvadoEdition(m_app->Switches().m_bOrvadoMode != 0);
@@ -110,8 +141,50 @@ bool CVelmainApp::InitInstance()
     m_app->WriteAmadeusControlFile();
     m_app->DetectExportClients();
     LogStartState();
+    // Before the login, which the idle pass opens: the agent learns first that the settings
+    // are new or will not be kept.
+    TellAboutProfileOpening();
     Bind(wxEVT_IDLE, &CVelmainApp::OnIdle, this);
     return true;
+}
+
+void CVelmainApp::WatchProfileWrites()
+{
+    // Writes come from any thread and from inside other work; the message waits for the loop.
+    CProfile::SetWriteFailureHandler([this](const SProfileWriteFailure& failure) {
+        Log(failure.Describe());
+        if (failure.first)
+            CallAfter([this] { ShowWarning(IDS_PROFILE_WRITE_FAILED); });
+    });
+}
+
+void CVelmainApp::TellAboutProfileOpening()
+{
+    if (!CProfile::IsOpen())
+        return;
+    const SProfileOpening& opening = CProfile::Instance().Opening();
+    switch (opening.outcome) {
+    case SProfileOpening::EOutcome::Opened:
+        break;
+    case SProfileOpening::EOutcome::Replaced: {
+        CString format;
+        LoadAppString(format, IDS_PROFILE_REPLACED);
+        CString text;
+        text.Format(format, CString(Utf8ToWide(opening.keptAs.string())));
+        m_shell.ShowMessage(text, CWxApplicationShell::IconWarning);
+        break;
+    }
+    case SProfileOpening::EOutcome::InMemory:
+        ShowWarning(IDS_PROFILE_IN_MEMORY);
+        break;
+    }
+}
+
+void CVelmainApp::ShowWarning(UINT stringId)
+{
+    CString text;
+    LoadAppString(text, stringId);
+    m_shell.ShowMessage(text, CWxApplicationShell::IconWarning);
 }
 
 void CVelmainApp::LogMonitors() const
@@ -312,6 +385,62 @@ int CVelmainApp::FilterEvent(wxEvent& event)
     if (event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE)
         RequestThreadData(nullptr, false, false);
     return Event_Skip;
+}
+
+// ---------------------------------------------------------------- the guard at the loop
+
+bool CVelmainApp::OnExceptionInMainLoop()
+{
+    // Window events: wx calls this while the exception is being handled; true goes on.
+    ReportUnexpectedException();
+    return true;
+}
+
+void CVelmainApp::ProcessPendingEvents()
+{
+    // Posted calls and queued events, which wx runs without a guard of its own. The event that
+    // threw has left the queue, so each turn gets further; the rest run at once.
+    for (;;) {
+        try {
+            wxApp::ProcessPendingEvents();
+            return;
+        } catch (...) {
+            ReportUnexpectedException();
+        }
+    }
+}
+
+bool CVelmainApp::ProcessIdle()
+{
+    try {
+        return wxApp::ProcessIdle();
+    } catch (...) {
+        ReportUnexpectedException();
+        // No further idle pass asked for here: an idle handler that always throws would keep
+        // the loop busy.
+        return false;
+    }
+}
+
+void CVelmainApp::OnUnhandledException()
+{
+    Log(L"Unbehandelte Ausnahme, Programmende: " + DescribeCurrentException());
+    wxApp::OnUnhandledException();
+}
+
+void CVelmainApp::ReportUnexpectedException()
+{
+    Log(L"Unerwarteter Fehler in einer Ereignisbehandlung: " + DescribeCurrentException());
+    if (m_unexpectedErrorShown)
+        return;
+    m_unexpectedErrorShown = true;
+    // Shown from the loop, not from inside the failed handler's caller.
+    CallAfter([this] {
+        CString text;
+        LoadAppString(text, IDS_UNEXPECTED_ERROR);
+        m_shell.ShowMessage(text, CWxApplicationShell::IconError);
+        m_unexpectedErrorShown = false;
+    });
 }
 
 // ---------------------------------------------------------------- shut-down

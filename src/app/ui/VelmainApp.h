@@ -10,6 +10,10 @@
 //   FilterEvent  Escape cancels the running server request, in every window
 //   OnExit       shut-down
 //
+// No exception leaves an event handler: the three ways wx calls handlers (window events, the
+// queue of posted calls and events, idle handlers) are guarded here, at the loop; an exception
+// is written to the application log and the agent sees an error, and the program goes on.
+//
 // The command line is the program's own (a number or a "velmora:" URL), so wx's command-line
 // parser is not used.
 
@@ -36,6 +40,12 @@ public:
     int OnExit() override;
     int FilterEvent(wxEvent& event) override;
 
+    // The guard at the event loop (see above).
+    bool OnExceptionInMainLoop() override;
+    void ProcessPendingEvents() override;
+    bool ProcessIdle() override;
+    void OnUnhandledException() override;
+
     COfferViewApp& Application() { return *m_app; }
     CMainFrame* GetMainFrame() const { return m_frame; }
 
@@ -55,6 +65,13 @@ private:
     void CreateMainFrame();
     void LogStartState() const;
 
+    // Logs each failed profile write and tells the agent of the first.
+    void WatchProfileWrites();
+    void TellAboutProfileOpening();
+    // Called while an exception is being handled.
+    void ReportUnexpectedException();
+    void ShowWarning(UINT stringId);
+
     void OnIdle(wxIdleEvent& event);
     void HandOver(UINT message);
     // True when the agent logged in; false when the login was cancelled.
@@ -72,6 +89,9 @@ private:
     // The login runs modally from an idle pass; the idle passes of its own loop must not open
     // another one.
     bool m_loginRunning = false;
+    // An error message for an unexpected exception is on its way or showing: a second one is
+    // only logged.
+    bool m_unexpectedErrorShown = false;
 };
 
 wxDECLARE_APP(CVelmainApp);

@@ -1,6 +1,7 @@
 #include "app/LoginDataCache.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <signal.h>
 #include <unistd.h>
@@ -171,6 +172,29 @@ TEST_F(LoginDataCacheTest, FailedWriteLeavesThePreviousCacheUsable)
     std::wstring loaded;
     EXPECT_EQ(m_cache.Load(L"hv.init", L"Struct_HV_ACME", L"v1", loaded, error), Result::Loaded);
     EXPECT_EQ(loaded, L"old");
+}
+
+TEST_F(LoginDataCacheTest, ACheckValueTheProfileRefusesIsNoFileError)
+{
+    // Another program's trigger makes the profile refuse every check value, as a full disk would.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(ProfileFile().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                  "CREATE TRIGGER refuse BEFORE INSERT ON profile_values "
+                  "WHEN NEW.section = 'INITIALISIERUNG\\STRUCTCHECK' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    const CString key = StructSections::FormatKey(HotelSuggestions(), L"ACME");
+
+    int error = -1;
+    EXPECT_FALSE(m_cache.Store(L"hv.init", key, L"v1", L"Łeba", error));
+    EXPECT_EQ(error, 0) << "no file failed";
+
+    CStructSectionLoader loader(m_profile, InitFolder());
+    EXPECT_EQ(loader.SectionData(HotelSuggestions(), key, L"v2", L"Hel"), L"Hel") << "the login goes on";
+    EXPECT_EQ(m_profile.GetString(StructSections::ProfileSection, key, L"absent"), CString(L"absent"))
+        << "no version is stored without its check value";
 }
 
 TEST_F(LoginDataCacheTest, SectionLoaderKeepsTheStoredVersionInStepWithTheFile)

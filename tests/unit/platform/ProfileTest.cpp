@@ -3,10 +3,16 @@
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -276,6 +282,252 @@ TEST_F(ProcessProfileTest, CompanyHasSectionLooksWithoutCreatingAnything)
     // At start-up the question comes before any profile is open.
     CProfile::Close();
     EXPECT_TRUE(CProfile::CompanyHasSection(L"Korvell AG", L"USERS"));
+}
+
+// --- damaged files, private files, failed writes ------------------------------------------
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string RandomBytes(std::size_t count)
+{
+    std::mt19937 generator(20240611);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator());
+    return bytes;
+}
+
+// Runs SQL on the profile's file over a connection of its own, as another program would.
+void RunSql(const fs::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error != nullptr ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+fs::perms ModeOf(const fs::path& path)
+{
+    return fs::status(path).permissions() & fs::perms::mask;
+}
+
+// The files beside `file` that a replacement kept: "<stem>.damaged-<date>-<time><extension>".
+std::vector<fs::path> KeptFiles(const fs::path& file)
+{
+    std::vector<fs::path> kept;
+    for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(file.stem().string() + ".damaged-") && name.ends_with(file.extension().string()))
+            kept.push_back(entry.path());
+    }
+    return kept;
+}
+
+struct DamageCase
+{
+    const char* what;
+    // Spoils the profile at the path (which holds a written, closed profile).
+    std::function<void(const fs::path&)> spoil;
+};
+
+TEST_F(ProcessProfileTest, AnUnusableFileIsKeptAsideAndAFreshPrivateProfileTakesItsPlace)
+{
+    const fs::path file = home.Root() / "profile.sqlite";
+    const std::vector<DamageCase> cases = {
+        {"random bytes", [](const fs::path& path) { WriteBytes(path, RandomBytes(8192)); }},
+        {"a page of the values overwritten",
+            [](const fs::path& path) {
+                std::string bytes = ReadBytes(path);
+                ASSERT_GT(bytes.size(), 4u * 4096u);
+                bytes.replace(3 * 4096, 4096, RandomBytes(4096));
+                WriteBytes(path, bytes);
+            }},
+        {"cut short", [](const fs::path& path) { WriteBytes(path, ReadBytes(path).substr(0, 2 * 4096)); }},
+    };
+    for (const DamageCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        fs::remove_all(home.Root());
+        fs::create_directories(home.Root());
+        {
+            CProfile written(file);
+            for (int i = 0; i < 400; ++i)
+                written.WriteString(
+                    L"USERS\\jan", CString(L"Wert" + std::to_wstring(i)), CString(std::wstring(60, L'x')));
+        }
+        test.spoil(file);
+        const std::string damaged = ReadBytes(file);
+
+        CProfile& opened = CProfile::OpenFile(file);
+        ASSERT_EQ(opened.Opening().outcome, SProfileOpening::EOutcome::Replaced) << opened.Opening().problem;
+        EXPECT_FALSE(opened.Opening().problem.empty());
+
+        const fs::path keptAs = opened.Opening().keptAs;
+        EXPECT_EQ(KeptFiles(file), std::vector<fs::path>{keptAs});
+        EXPECT_TRUE(ReadBytes(keptAs) == damaged) << "the damaged file is kept as it was";
+
+        EXPECT_FALSE(opened.SectionExists(L"USERS"));
+        EXPECT_TRUE(opened.WriteInt(L"UI", L"RA", 4));
+        EXPECT_EQ(opened.GetInt(L"UI", L"RA", 0), 4);
+        EXPECT_EQ(ModeOf(file), fs::perms::owner_read | fs::perms::owner_write);
+
+        EXPECT_EQ(CProfile::OpenFile(file).Opening().outcome, SProfileOpening::EOutcome::Opened)
+            << "the fresh profile is used as it is at the next start";
+        EXPECT_EQ(CProfile::Instance().GetInt(L"UI", L"RA", 0), 4);
+        EXPECT_EQ(KeptFiles(file).size(), 1u);
+    }
+}
+
+TEST_F(ProcessProfileTest, ASecondDamageOnTheSameDayIsKeptBesideTheFirst)
+{
+    const fs::path file = home.Root() / "profile.sqlite";
+    WriteBytes(file, RandomBytes(8192));
+    const fs::path first = CProfile::OpenFile(file).Opening().keptAs;
+    CProfile::Close();
+    WriteBytes(file, RandomBytes(4096));
+    const fs::path second = CProfile::OpenFile(file).Opening().keptAs;
+
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(ReadBytes(first) == RandomBytes(8192));
+    EXPECT_TRUE(ReadBytes(second) == RandomBytes(4096));
+}
+
+struct InMemoryCase
+{
+    const char* what;
+    std::function<CProfile&(const TempHome&)> open;
+};
+
+TEST_F(ProcessProfileTest, WithoutAUsableFileTheProfileLivesInMemoryForTheRun)
+{
+    std::vector<InMemoryCase> cases = {
+        {"a missing folder",
+            [](const TempHome& h) -> CProfile& { return CProfile::OpenFile(h.Root() / "no" / "p.sqlite"); }},
+        {"asked for", [](const TempHome&) -> CProfile& { return CProfile::OpenInMemory("no profile for tools"); }},
+    };
+    if (::geteuid() != 0) {
+        // The damaged file cannot be moved aside: it stays for the agent or an administrator.
+        cases.push_back({"a damaged file in a folder that cannot be written", [](const TempHome& h) -> CProfile& {
+                             const fs::path folder = h.Root() / "locked";
+                             fs::create_directories(folder);
+                             WriteBytes(folder / "profile.sqlite", RandomBytes(8192));
+                             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+                             CProfile& profile = CProfile::OpenFile(folder / "profile.sqlite");
+                             EXPECT_TRUE(ReadBytes(folder / "profile.sqlite") == RandomBytes(8192));
+                             fs::permissions(folder, fs::perms::owner_all);
+                             return profile;
+                         }});
+    }
+    for (const InMemoryCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        CProfile& profile = test.open(home);
+        EXPECT_EQ(profile.Opening().outcome, SProfileOpening::EOutcome::InMemory);
+        EXPECT_FALSE(profile.Opening().problem.empty());
+        EXPECT_EQ(&CProfile::Instance(), &profile);
+        EXPECT_TRUE(profile.WriteString(L"LOGIN", L"Name", L"jan.meier"));
+        EXPECT_EQ(profile.GetString(L"LOGIN", L"Name").Std(), L"jan.meier");
+    }
+}
+
+TEST_F(ProcessProfileTest, TheProfileAndItsCompanionsAreForTheirOwnerOnly)
+{
+    const fs::path file = home.Root() / "profile.sqlite";
+    const fs::path wal(file.string() + "-wal");
+    const fs::path shm(file.string() + "-shm");
+    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    const mode_t previous = ::umask(022);
+
+    CProfile::OpenFile(file).WriteInt(L"UI", L"RA", 4);
+    EXPECT_EQ(ModeOf(file), ownerOnly);
+    EXPECT_EQ(ModeOf(wal), ownerOnly);
+    EXPECT_EQ(ModeOf(shm), ownerOnly);
+
+    // Files an earlier version or a tool made readable for all.
+    CProfile::Close();
+    WriteBytes(wal, "");
+    for (const fs::path& path : {file, wal})
+        fs::permissions(path, ownerOnly | fs::perms::group_read | fs::perms::others_read);
+    CProfile::OpenFile(file).WriteInt(L"UI", L"RA", 5);
+    EXPECT_EQ(ModeOf(file), ownerOnly);
+    EXPECT_EQ(ModeOf(wal), ownerOnly);
+    EXPECT_EQ(CProfile::Instance().GetInt(L"UI", L"RA", 0), 5);
+    ::umask(previous);
+}
+
+class ProfileWriteFailureTest : public ProfileTest
+{
+protected:
+    ProfileWriteFailureTest()
+    {
+        // Another program's trigger makes the database refuse what is written to "UI" and the
+        // deletion of "USERS" sections, as a full disk or a lost permission would refuse it.
+        RunSql(File(),
+            "CREATE TRIGGER refuse_ui BEFORE INSERT ON profile_values WHEN NEW.section = 'UI' "
+            "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"
+            "CREATE TRIGGER refuse_users BEFORE DELETE ON sections WHEN OLD.key LIKE 'USERS%' "
+            "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+        CProfile::SetWriteFailureHandler([this](const SProfileWriteFailure& failure) {
+            // The profile is free again when the handler runs.
+            profile.GetInt(L"UI", L"RA", 0);
+            failures.push_back(failure);
+        });
+    }
+    ~ProfileWriteFailureTest() override { CProfile::SetWriteFailureHandler(nullptr); }
+
+    std::vector<SProfileWriteFailure> failures;
+};
+
+TEST_F(ProfileWriteFailureTest, EachFailedWriteIsHandedOverWithWhatFailedAndTheFirstIsMarked)
+{
+    EXPECT_FALSE(profile.WriteInt(L"UI", L"RA", 4));
+    EXPECT_TRUE(profile.WriteString(L"LOGIN", L"Name", L"jan.meier"));
+    EXPECT_FALSE(profile.WriteString(L"UI", L"ZF", L"PMI"));
+    EXPECT_TRUE(profile.WriteInt(L"USERS\\jan", L"DCLK_AKTION", 2));
+    EXPECT_FALSE(profile.DeleteSection(L"USERS\\jan"));
+
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_TRUE(failures[0].first);
+    EXPECT_FALSE(failures[1].first);
+    EXPECT_FALSE(failures[2].first);
+    EXPECT_EQ(failures[0].section.Std(), L"UI");
+    EXPECT_EQ(failures[0].name.Std(), L"RA");
+    EXPECT_EQ(failures[0].file, File());
+    EXPECT_EQ(failures[0].code, SQLITE_CONSTRAINT_TRIGGER);
+    EXPECT_EQ(failures[0].message, "refused by the test");
+    EXPECT_EQ(failures[0].Describe().Std(),
+        L"Profile write failed: value \"UI\\RA\" in " + Utf8ToWide(File().string()) +
+            L": refused by the test (SQLite 1811)");
+    EXPECT_EQ(failures[2].Describe().Std(),
+        L"Profile write failed: section \"USERS\\jan\" in " + Utf8ToWide(File().string()) +
+            L": refused by the test (SQLite 1811)");
+
+    // A failed write leaves the profile as it was.
+    EXPECT_FALSE(profile.ValueExists(L"UI", L"RA"));
+    EXPECT_EQ(profile.GetInt(L"USERS\\jan", L"DCLK_AKTION", 0), 2);
+    EXPECT_EQ(profile.GetString(L"LOGIN", L"Name").Std(), L"jan.meier");
+}
+
+TEST_F(ProfileWriteFailureTest, ANewHandlerStartsANewRunAndNoHandlerHearsNothing)
+{
+    profile.WriteInt(L"UI", L"RA", 4);
+    CProfile::SetWriteFailureHandler([this](const SProfileWriteFailure& failure) { failures.push_back(failure); });
+    profile.WriteInt(L"UI", L"RA", 4);
+    CProfile::SetWriteFailureHandler(nullptr);
+    EXPECT_FALSE(profile.WriteInt(L"UI", L"RA", 4));
+
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_TRUE(failures[0].first);
+    EXPECT_TRUE(failures[1].first);
 }
 
 // --- two processes writing one profile at the same time --------------------------------------
