@@ -118,12 +118,12 @@ inline constexpr UINT IDS_BOARD_CODE_ALL_INCLUSIVE_PLUS = 4766;  // "A+"
 inline constexpr UINT IDS_BOARD_ALL_INCLUSIVE_PLUS = 4765;       // "All Inclusive plus"
 
 // ---- Starter
-inline constexpr UINT IDS_STARTER_PROGRAM_MISSING =
-    9601;  // "Fehler:\n%APPLICATIONNAME% kann nicht mehr gestartet werden. …"
-inline constexpr UINT IDS_STARTER_UPDATE_FAILED =
-    9602;  // "Fehler:\nBei der Aktualisierung … ein unerwarteter Fehler …"
-inline constexpr UINT IDS_STARTER_PROGRAM_NOT_REPLACED =
-    9603;  // "Fehler:\nBei der Aktualisierung … ein Fehler aufgetreten. …"
+// "Fehler:\n%APPLICATIONNAME% kann nicht mehr gestartet werden. …"
+inline constexpr UINT IDS_STARTER_PROGRAM_MISSING = 9601;
+// "Fehler:\nBei der Aktualisierung … ein unerwarteter Fehler …"
+inline constexpr UINT IDS_STARTER_UPDATE_FAILED = 9602;
+// "Fehler:\nBei der Aktualisierung … ein Fehler aufgetreten. …"
+inline constexpr UINT IDS_STARTER_PROGRAM_NOT_REPLACED = 9603;
 inline constexpr UINT IDS_STARTER_INVALID_PATH = 9604;  // "Ungültiger Installationspfad."
 
 // ---- Desktop shell
