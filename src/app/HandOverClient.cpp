@@ -1,15 +1,16 @@
 #include "app/HandOverClient.h"
 
-#include <poll.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <random>
+#include <span>
 #include <thread>
 
 #include "platform/CodePage.h"
+#include "platform/PosixFile.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ public:
 private:
     int m_fd;
 };
+
+// Sending the request and waiting for its answer each get the acknowledgement's patience.
+SocketDeadline After(std::chrono::milliseconds patience)
+{
+    return std::chrono::steady_clock::now() + patience;
+}
 
 }  // namespace
 
@@ -83,7 +90,7 @@ CHandOverClient::EAttempt CHandOverClient::Attempt(const std::string& request) c
         return EAttempt::NoReceiver;
     if (!IsSameUser(connection.Fd()))
         return EAttempt::NoReceiver;
-    if (!SendAll(connection.Fd(), request))
+    if (!SendAll(connection.Fd(), request, After(m_timings.ackTimeout)))
         return EAttempt::NoAnswer;
     return AwaitAck(connection.Fd());
 }
@@ -114,41 +121,10 @@ bool CHandOverClient::IsSameUser(int connection)
     return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
 }
 
-bool CHandOverClient::SendAll(int connection, const std::string& bytes) const
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        pollfd waiting{connection, POLLOUT, 0};
-        const int ready = ::poll(&waiting, 1, static_cast<int>(m_timings.ackTimeout.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return false;
-        const ssize_t sent = ::send(connection, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        done += static_cast<std::size_t>(sent);
-    }
-    return true;
-}
-
 CHandOverClient::EAttempt CHandOverClient::AwaitAck(int connection) const
 {
-    for (;;) {
-        pollfd waiting{connection, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, static_cast<int>(m_timings.ackTimeout.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return EAttempt::NoAnswer;
-        char ack = 0;
-        const ssize_t got = ::recv(connection, &ack, 1, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got != 1)
-            return EAttempt::NoAnswer;
-        return ack == handover::AckDelivered ? EAttempt::Delivered : EAttempt::Refused;
-    }
+    char ack = 0;
+    if (!RecvAll(connection, std::as_writable_bytes(std::span(&ack, 1)), After(m_timings.ackTimeout)))
+        return EAttempt::NoAnswer;
+    return ack == handover::AckDelivered ? EAttempt::Delivered : EAttempt::Refused;
 }

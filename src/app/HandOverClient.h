@@ -50,7 +50,6 @@ private:
     EAttempt Attempt(const std::string& request) const;
     int Connect() const;
     static bool IsSameUser(int connection);
-    bool SendAll(int connection, const std::string& bytes) const;
     EAttempt AwaitAck(int connection) const;
 
     std::filesystem::path m_socketPath;

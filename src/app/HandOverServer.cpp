@@ -8,14 +8,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <span>
 #include <string>
 
 #include "app/ApplicationLog.h"
 #include "platform/CodePage.h"
+#include "platform/PosixFile.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A sender gets this long to deliver its request; a stalled one must not keep the next out.
 constexpr std::chrono::milliseconds kRequestPatience{3000};
@@ -33,30 +33,6 @@ void LogWithError(const wchar_t* format, const std::filesystem::path& path, int 
     CString text;
     text.Format(format, path.string());
     WriteApplicationLogWithError(text, error);
-}
-
-// Reads exactly `size` bytes unless the peer stops, fails or misses the deadline.
-bool ReadExactly(int fd, unsigned char* out, std::size_t size, Clock::time_point deadline)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd waiting{fd, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return false;
-        const ssize_t got = ::recv(fd, out + done, size - done, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
 }
 
 void CloseFd(int& fd)
@@ -204,9 +180,9 @@ void CHandOverServer::Serve(int connection)
         Log(L"Hand-over refused: the sender runs as another user.");
         return;
     }
-    const auto deadline = Clock::now() + kRequestPatience;
+    const auto deadline = std::chrono::steady_clock::now() + kRequestPatience;
     unsigned char header[handover::HeaderSize];
-    if (!ReadExactly(connection, header, sizeof(header), deadline))
+    if (!RecvAll(connection, std::as_writable_bytes(std::span(header)), deadline))
         return;
     if (std::string_view(reinterpret_cast<const char*>(header), 4) != handover::Magic ||
         handover::ReadU32(header + 4) != handover::Version)
@@ -219,7 +195,7 @@ void CHandOverServer::Serve(int connection)
     char ack = handover::AckRefused;
     if (length <= handover::MaxTextBytes) {
         std::string text(length, '\0');
-        if (!ReadExactly(connection, reinterpret_cast<unsigned char*>(text.data()), length, deadline))
+        if (!RecvAll(connection, std::as_writable_bytes(std::span(text)), deadline))
             return;
         ack = Handle(id, message, CString(Utf8ToWide(text)));
     }

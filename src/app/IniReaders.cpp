@@ -1,12 +1,14 @@
 #include "app/IniReaders.h"
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/AppPaths.h"
 #include "platform/CodePage.h"
+#include "platform/PosixFile.h"
 
 namespace {
 
@@ -87,11 +89,10 @@ std::vector<CString> ActiveIniCandidates()
 bool ReadTextFileLines(const CString& path, std::vector<CString>& lines)
 {
     lines.clear();
-    std::ifstream file(WideToUtf8(path.Std()), std::ios::binary);
-    if (!file)
+    const std::optional<std::string> content = ReadAllBytes(std::filesystem::path(WideToUtf8(path.Std())));
+    if (!content)
         return false;
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string_view rest(content);
+    std::string_view rest(*content);
     if (rest.starts_with("\xEF\xBB\xBF"))
         rest.remove_prefix(3);
     while (!rest.empty()) {

@@ -1,10 +1,10 @@
 #include "app/StringTable.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "platform/CodePage.h"
+#include "platform/PosixFile.h"
 
 namespace {
 
@@ -48,15 +48,11 @@ void Note(std::vector<std::string>* problems, int lineNumber, const std::string&
 
 bool CStringTable::LoadFromFile(const std::filesystem::path& file, std::vector<std::string>* problems)
 {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
+    const std::optional<std::string> content = ReadAllBytes(file);
+    if (!content) {
         return false;
     }
-    const std::string content{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    if (stream.bad()) {
-        return false;
-    }
-    LoadFromText(content, problems);
+    LoadFromText(*content, problems);
     return true;
 }
 

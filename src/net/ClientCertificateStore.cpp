@@ -1,6 +1,7 @@
 #include "net/ClientCertificateStore.h"
 
 #include "platform/CodePage.h"
+#include "platform/PosixFile.h"
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -9,8 +10,6 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -21,10 +20,10 @@ using BioPtr = std::unique_ptr<BIO, decltype(&BIO_free)>;
 using CertPtr = std::unique_ptr<X509, decltype(&X509_free)>;
 using KeyPtr = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 
+// A file that cannot be read counts as empty: it holds no certificate.
 std::string ReadFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadAllBytes(file).value_or(std::string());
 }
 
 bool IssuerHasUnit(X509* certificate, const std::string& unit)

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -17,20 +15,13 @@
 #include "app/ApplicationLog.h"
 #include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
+#include "platform/PosixFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::string_view kDefaultGroup = "[Default Applications]";
-
-std::optional<std::string> ReadWholeFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 // The previous version stays as "<name>.bak"; a crash leaves either the old or the new file.
 bool ReplaceFile(const fs::path& file, const std::string& content)
@@ -191,12 +182,12 @@ std::optional<std::string> CUrlProtocolRegistration::DesktopEntry() const
 
 bool CUrlProtocolRegistration::IsDesktopFileCurrent(const std::string& entry) const
 {
-    return ReadWholeFile(DesktopFile()) == entry;
+    return ReadAllBytes(DesktopFile()) == entry;
 }
 
 bool CUrlProtocolRegistration::IsDefaultHandler() const
 {
-    const std::optional<std::string> list = ReadWholeFile(m_locations.mimeAppsList);
+    const std::optional<std::string> list = ReadAllBytes(m_locations.mimeAppsList);
     if (!list)
         return false;
     const std::vector<std::string> lines = SplitLines(*list);
@@ -214,7 +205,7 @@ bool CUrlProtocolRegistration::IsRegistered() const
 
 bool CUrlProtocolRegistration::WriteDefaultHandler() const
 {
-    const std::optional<std::string> list = ReadWholeFile(m_locations.mimeAppsList);
+    const std::optional<std::string> list = ReadAllBytes(m_locations.mimeAppsList);
     std::vector<std::string> lines = list ? SplitLines(*list) : std::vector<std::string>();
     const std::string keyLine = std::string(SchemeMimeType) + "=" + DesktopFileName + ";";
     const SKeyPosition position = FindDefaultKey(lines, SchemeMimeType);

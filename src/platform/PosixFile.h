@@ -1,13 +1,40 @@
 #pragma once
 
-// Small helpers over POSIX file descriptors that several writers share.
+// Small helpers over POSIX file descriptors and sockets that several readers and writers share.
+// Each goes on after short reads or writes and interrupted calls, and waits on a non-blocking
+// descriptor that has no room or no data, so callers never loop by hand.
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
-// Writes every byte, going on after short writes and interrupted calls; false (errno set) on
-// the first real failure.
+// Writes every byte; false (errno set) on the first real failure.
 bool WriteAllBytes(int fd, std::string_view bytes);
+
+// Reads from `fd` until its end and appends what it got to `bytes`; false (errno set) on the
+// first real failure, with the bytes read so far appended.
+bool ReadAllBytes(int fd, std::string& bytes);
+
+// The whole content of `file`, or nothing (errno set) when it cannot be opened or read, a folder
+// included.
+std::optional<std::string> ReadAllBytes(const std::filesystem::path& file);
+
+// The latest moment a socket helper may wait for its peer; `NoDeadline` waits as long as it takes.
+// What the socket takes or has at once moves even after the deadline.
+using SocketDeadline = std::chrono::steady_clock::time_point;
+inline constexpr SocketDeadline NoDeadline = SocketDeadline::max();
+
+// Sends every byte on a connected socket. A peer that has gone is an error (EPIPE), never a
+// SIGPIPE that ends the process. False (errno set, ETIMEDOUT when the deadline passed) on failure.
+bool SendAll(int socket, std::string_view bytes, SocketDeadline deadline = NoDeadline);
+
+// Fills `out` from a connected socket. False (errno set) when the peer fails, closes the
+// connection before `out` is full (ECONNRESET) or does not deliver by the deadline (ETIMEDOUT).
+bool RecvAll(int socket, std::span<std::byte> out, SocketDeadline deadline = NoDeadline);
 
 // Makes a rename or a new entry in `folder` durable: the entry reaches the disk only when the
 // folder itself is synced.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/wx/WxConversions.h"
 #include "support/gui/WxTestSupport.h"
 
 using vel::test::KeepScreenshot;
@@ -28,8 +29,7 @@ constexpr COLORREF kGrey = RGB(192, 192, 192);
 
 COLORREF At(const wxImage& image, int x, int y)
 {
-    const wxColour pixel = vel::test::PixelAt(image, x, y);
-    return RGB(pixel.Red(), pixel.Green(), pixel.Blue());
+    return FromWxColour(PixelAt(image, x, y));
 }
 
 class ColourButtonTest : public ::testing::Test

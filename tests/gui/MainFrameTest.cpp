@@ -9,8 +9,10 @@
 #include "app/ProtocolUrl.h"
 #include "platform/MessagePayload.h"
 #include "platform/WindowMessages.h"
+#include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -21,9 +23,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,6 +32,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+using vel::test::ReadFileBytes;
 using vel::test::RunLoopUntil;
 
 namespace {
@@ -135,11 +136,10 @@ TEST_F(MainFrameWindow, HandOversAreLoggedWithTheirSecretsMasked)
         fs::remove(log);
         ASSERT_TRUE(PostMessage(m_frame->GetSafeHwnd(), test.message, test.sender, CMessagePayload::Of(CString(url))));
         const std::string expected =
-            test.logged + wxString(CProtocolUrl::MaskedForLog(CString(url)).Std()).ToStdString(wxConvUTF8);
+            test.logged + ToWx(CProtocolUrl::MaskedForLog(CString(url))).ToStdString(wxConvUTF8);
         std::string text;
         ASSERT_TRUE(RunLoopUntil([&] {
-            std::ifstream in(log, std::ios::binary);
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            text = ReadFileBytes(log);
             return text.find(expected) != std::string::npos;
         })) << text;
         EXPECT_EQ(text.find(wxString(credentials).ToStdString()), std::string::npos);

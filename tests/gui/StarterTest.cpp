@@ -8,13 +8,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -29,12 +29,7 @@ struct ProcessInfo
 
 std::vector<std::string> ReadCommandLine(const fs::path& procEntry)
 {
-    std::ifstream in(procEntry / "cmdline", std::ios::binary);
-    std::vector<std::string> args;
-    std::string arg;
-    while (std::getline(in, arg, '\0'))
-        args.push_back(arg);
-    return args;
+    return vel::test::ReadFileLines(procEntry / "cmdline", '\0');
 }
 
 std::optional<ProcessInfo> FindVelmainWith(const std::string& marker)

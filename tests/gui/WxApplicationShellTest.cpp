@@ -8,9 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,11 +19,14 @@
 #include "platform/wx/WxMessagePump.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 #include "support/gui/WxTestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using vel::test::ReadFileBytes;
 using vel::test::RunLoopUntil;
+using vel::test::WriteFileBytes;
 
 namespace {
 
@@ -38,14 +39,6 @@ vel::test::TempHome& ProcessHome()
 {
     static vel::test::TempHome home;
     return home;
-}
-
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 // Shows no modal box, which no one would close, and keeps what it was asked to show.
@@ -77,21 +70,22 @@ protected:
     void InstallXdgOpen(int exitCode) const
     {
         const fs::path script = m_bin / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\n"
-                                 "here=${0%/*}\n"
-                                 "for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done >\"$here/arguments\"\n"
-                                 "i=0\n"
-                                 "while [ ! -e \"$here/go\" ] && [ $i -lt 400 ]; do /bin/sleep 0.05; i=$((i+1)); done\n"
-                                 ": >\"$here/ended\"\n"
-                                 "exit "
-                              << exitCode << "\n";
+        WriteFileBytes(script,
+            "#!/bin/sh\n"
+            "here=${0%/*}\n"
+            "for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done >\"$here/arguments\"\n"
+            "i=0\n"
+            "while [ ! -e \"$here/go\" ] && [ $i -lt 400 ]; do /bin/sleep 0.05; i=$((i+1)); done\n"
+            ": >\"$here/ended\"\n"
+            "exit " +
+                std::to_string(exitCode) + "\n");
         fs::permissions(script, fs::perms::owner_all);
     }
 
-    void LetXdgOpenEnd() const { std::ofstream(m_bin / "go").flush(); }
+    void LetXdgOpenEnd() const { WriteFileBytes(m_bin / "go", ""); }
     bool XdgOpenEnded() const { return fs::exists(m_bin / "ended"); }
-    std::string Arguments() const { return ReadFile(m_bin / "arguments"); }
-    static std::string Log() { return ReadFile(WideToUtf8(CAppPaths::GetInstance().GetLogPath())); }
+    std::string Arguments() const { return ReadFileBytes(m_bin / "arguments"); }
+    static std::string Log() { return ReadFileBytes(WideToUtf8(CAppPaths::GetInstance().GetLogPath())); }
 
     // Lets the event loop run a while, long enough for the watcher to have seen an ended child.
     static void RunLoopFor(std::chrono::milliseconds time)

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
+
+#include "support/TestFiles.h"
 
 namespace vel::test {
 
@@ -25,16 +25,7 @@ std::map<std::string, ChildModeMain>& Modes()
 
 std::vector<std::string> ModeArguments()
 {
-    std::ifstream commandLine("/proc/self/cmdline", std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(commandLine)), std::istreambuf_iterator<char>());
-    std::vector<std::string> words;
-    for (std::size_t start = 0; start < all.size();) {
-        std::size_t end = all.find('\0', start);
-        if (end == std::string::npos)
-            end = all.size();
-        words.emplace_back(all, start, end - start);
-        start = end + 1;
-    }
+    const std::vector<std::string> words = ReadFileLines("/proc/self/cmdline", '\0');
     std::vector<std::string> arguments;
     bool afterMarker = false;
     for (const std::string& word : words) {

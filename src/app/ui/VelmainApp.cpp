@@ -31,6 +31,7 @@
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
 #include "platform/WindowMessages.h"
+#include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/RegionTable.h"
 #include "ui/ui/MainFrame.h"
@@ -200,9 +201,9 @@ void CVelmainApp::LogMonitors() const
         const wxDisplay display(i);
         const wxRect rect = display.GetGeometry();
         CString line;
-        line.Format(L"Monitor %d (%s)%s, Rect (%d, %d, %d, %d)\n", static_cast<int>(i),
-            display.GetName().ToStdWstring(), display.IsPrimary() ? L" primary" : L"", rect.GetLeft(), rect.GetTop(),
-            rect.GetRight() + 1, rect.GetBottom() + 1);
+        line.Format(L"Monitor %d (%s)%s, Rect (%d, %d, %d, %d)\n", static_cast<int>(i), FromWx(display.GetName()),
+            display.IsPrimary() ? L" primary" : L"", rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1,
+            rect.GetBottom() + 1);
         text += line;
     }
     Log(text);
@@ -227,7 +228,7 @@ CString CVelmainApp::CommandLineOf(const wxArrayString& arguments)
     for (size_t i = 1; i < arguments.size(); ++i) {
         if (i > 1)
             commandLine += L" ";
-        commandLine += CString(arguments[i].ToStdWstring());
+        commandLine += FromWx(arguments[i]);
     }
     return commandLine;
 }

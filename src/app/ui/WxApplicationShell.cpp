@@ -25,6 +25,7 @@
 #include "application/OfferViewApp.h"
 #include "platform/CodePage.h"
 #include "platform/MessagePayload.h"
+#include "platform/wx/WxConversions.h"
 
 extern char** environ;
 
@@ -39,7 +40,7 @@ wxString MessageCaption()
 {
     CString caption(L"%APPLICATIONNAME%");
     ReplaceApplicationName(caption);
-    return wxString(caption.Std());
+    return ToWx(caption);
 }
 
 struct SEndedLaunch
@@ -155,7 +156,7 @@ long CWxApplicationShell::IconStyleOf(UINT type)
 
 void CWxApplicationShell::ShowMessage(const CString& text, UINT type)
 {
-    const wxString message(text.Std());
+    const wxString message = ToWx(text);
     const long style = wxOK | IconStyleOf(type);
     if (!wxIsMainThread()) {
         if (wxTheApp != nullptr)
@@ -170,7 +171,7 @@ bool CWxApplicationShell::SetClipboardText(const CString& text, HWND /*owner*/)
     wxClipboardLocker locker;
     if (!locker)
         return false;
-    return wxTheClipboard->SetData(new wxTextDataObject(wxString(text.Std())));
+    return wxTheClipboard->SetData(new wxTextDataObject(ToWx(text)));
 }
 
 bool CWxApplicationShell::OpenUrl(const CString& url)

@@ -3,12 +3,9 @@
 #include <wx/dcclient.h>
 #include <wx/font.h>
 
-namespace {
+#include "platform/wx/WxConversions.h"
 
-wxColour ToWx(COLORREF colour)
-{
-    return wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-}
+namespace {
 
 // A line as GDI draws it from (x1, y1) to (x2, y2): one pixel wide, without its end point. The
 // button's lines are all horizontal or vertical; drawing them as filled rectangles keeps every
@@ -16,7 +13,7 @@ wxColour ToWx(COLORREF colour)
 void Segment(wxDC& dc, COLORREF colour, int x1, int y1, int x2, int y2)
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(ToWx(colour)));
+    dc.SetBrush(wxBrush(ToWxColour(colour)));
     if (y1 == y2 && x1 != x2) {
         const int from = x1 < x2 ? x1 : x2 + 1;
         const int to = x1 < x2 ? x2 : x1 + 1;
@@ -36,13 +33,8 @@ void Pixel(wxDC& dc, COLORREF colour, int x, int y)
 void Fill(wxDC& dc, COLORREF colour, const wxRect& rect)
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(ToWx(colour)));
+    dc.SetBrush(wxBrush(ToWxColour(colour)));
     dc.DrawRectangle(rect);
-}
-
-COLORREF FromWx(const wxColour& colour)
-{
-    return RGB(colour.Red(), colour.Green(), colour.Blue());
 }
 
 int StepChannel(int channel, int step)
@@ -121,7 +113,7 @@ void CVRColorButton::Render(wxDC& dc) const
     if ((m_styleFlags & StyleGradientBackground) != 0)
         EraseBackground(dc);
     else
-        Fill(dc, FromWx(GetParent()->GetBackgroundColour()), wxRect(GetClientSize()));
+        Fill(dc, FromWxColour(GetParent()->GetBackgroundColour()), wxRect(GetClientSize()));
     const bool enabled = IsEnabled();
     if (m_faceType == FaceCloseBox) {
         DrawCrossBox(dc, enabled && m_push.IsPressed());
@@ -250,7 +242,7 @@ void CVRColorButton::DrawCrossBox(wxDC& dc, bool pressed) const
 void CVRColorButton::DrawCaption(wxDC& dc, const wxString& text, const wxRect& box, COLORREF colour) const
 {
     dc.SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName("Verdana").Bold()));
-    dc.SetTextForeground(ToWx(colour));
+    dc.SetTextForeground(ToWxColour(colour));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.DrawLabel(text, box, wxALIGN_CENTER);
 }

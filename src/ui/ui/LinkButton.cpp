@@ -3,16 +3,13 @@
 #include <wx/dcclient.h>
 #include <wx/image.h>
 
+#include "platform/wx/WxConversions.h"
+
 namespace {
 
 constexpr COLORREF kDisabledText = RGB(192, 192, 192);
 // Between the icon and the caption, and counted into the size to content.
 constexpr int kIconGap = 4;
-
-wxColour ToWx(COLORREF colour)
-{
-    return wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-}
 
 }  // namespace
 
@@ -89,7 +86,7 @@ int CVRLinkButton::SizeToContent()
 void CVRLinkButton::Render(wxDC& dc) const
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(ToWx(m_background)));
+    dc.SetBrush(wxBrush(ToWxColour(m_background)));
     dc.DrawRectangle(wxRect(GetClientSize()));
     DrawCaption(dc, IsEnabled() ? m_text : kDisabledText, m_push.IsPressed() ? 1 : 0);
 }
@@ -110,7 +107,7 @@ void CVRLinkButton::DrawCaption(wxDC& dc, COLORREF colour, int shift) const
     else if ((m_textFormat & TextCenter) != 0)
         alignment |= wxALIGN_CENTER_HORIZONTAL;
     dc.SetFont(LinkFont());
-    dc.SetTextForeground(ToWx(colour));
+    dc.SetTextForeground(ToWxColour(colour));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     // One line: a caption with line breaks is shown as it would be on one.
     wxString caption = GetLabel();

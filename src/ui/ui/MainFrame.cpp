@@ -13,6 +13,7 @@
 #include "net/UpdateDownload.h"
 #include "platform/MessagePayload.h"
 #include "platform/WindowMessages.h"
+#include "platform/wx/WxConversions.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ long MessageBoxIcon(EUpdateMessageIcon icon)
 }  // namespace
 
 CMainFrame::CMainFrame()
-    : wxFrame(nullptr, wxID_ANY, wxString(ApplicationName().Std()), wxDefaultPosition, wxSize(1024, 700))
+    : wxFrame(nullptr, wxID_ANY, ToWx(ApplicationName()), wxDefaultPosition, wxSize(1024, 700))
 {
     SetName(wxS("CMainFrame"));
     wxStatusBar* statusBar = CreateStatusBar(PaneCount);
@@ -87,10 +88,10 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
     COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    SetTitle(wxString(
-        TitleForAgent(app->Program().m_strVersion, app->Agent().m_strAgencyName, app->Agent().m_strUserName).Std()));
-    SetStatusText(wxString(AgentText(app->Agent().m_strAgencyName, app->Agent().m_strUserName).Std()), PaneAgent);
-    SetStatusText(wxString(result.customerDesc.Std()), PaneMessage);
+    SetTitle(
+        ToWx(TitleForAgent(app->Program().m_strVersion, app->Agent().m_strAgencyName, app->Agent().m_strUserName)));
+    SetStatusText(ToWx(AgentText(app->Agent().m_strAgencyName, app->Agent().m_strUserName)), PaneAgent);
+    SetStatusText(ToWx(result.customerDesc), PaneMessage);
     Log(CStartSwitches::GetFeatureDescription(app->Switches().m_dwFeatures, app->Agent().m_session.GetFeatures2()));
 }
 
@@ -137,7 +138,7 @@ void CMainFrame::ShowLanguage(const CString& languageKey)
 {
     const CString code = LanguagePaneText(languageKey);
     if (!code.IsEmpty())
-        SetStatusText(wxString(code.Std()), PaneLanguage);
+        SetStatusText(ToWx(code), PaneLanguage);
 }
 
 // ---------------------------------------------------------------- window messages
@@ -203,13 +204,13 @@ void CMainFrame::ConnectUpdateDownload()
 
 void CMainFrame::OnUpdateStatusText(const CString& text)
 {
-    SetStatusText(wxString(text.Std()), PaneUpdate);
+    SetStatusText(ToWx(text), PaneUpdate);
 }
 
 void CMainFrame::OnUpdateMessage(const CString& text, int icon)
 {
-    wxMessageBox(wxString(text.Std()), wxString(ApplicationName().Std()),
-        wxOK | MessageBoxIcon(static_cast<EUpdateMessageIcon>(icon)), this);
+    wxMessageBox(
+        ToWx(text), ToWx(ApplicationName()), wxOK | MessageBoxIcon(static_cast<EUpdateMessageIcon>(icon)), this);
 }
 
 // ---------------------------------------------------------------- destruction

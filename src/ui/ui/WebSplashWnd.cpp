@@ -3,6 +3,8 @@
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
+#include "platform/wx/WxConversions.h"
+
 CWebSplashWnd* CWebSplashWnd::Open(wxWindow* mainWindow, const CString& url, const CString& userAgent)
 {
     auto* splash = new CWebSplashWnd(mainWindow, userAgent);
@@ -25,7 +27,7 @@ CWebSplashWnd::CWebSplashWnd(wxWindow* mainWindow, const CString& userAgent)
     SetSize(CentredOn(mainWindow->GetRect()));
     m_view = wxWebView::New(this, wxID_ANY);
     if (m_view != nullptr)
-        m_view->SetUserAgent(wxString(userAgent.Std()));
+        m_view->SetUserAgent(ToWx(userAgent));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     if (m_view != nullptr)
         sizer->Add(m_view, 1, wxEXPAND);
@@ -35,5 +37,5 @@ CWebSplashWnd::CWebSplashWnd(wxWindow* mainWindow, const CString& userAgent)
 void CWebSplashWnd::Navigate(const CString& url)
 {
     if (m_view != nullptr)
-        m_view->LoadURL(wxString(url.Std()));
+        m_view->LoadURL(ToWx(url));
 }

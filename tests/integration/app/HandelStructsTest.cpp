@@ -9,8 +9,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -28,8 +26,13 @@
 #include "server/InventoryEndpoints.h"
 #include "server/TestServer.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
+using vel::test::ReadFileBytes;
+using vel::test::ReadJsonFixture;
+using vel::test::TestDataFile;
+using vel::test::WriteFileBytes;
 
 namespace {
 
@@ -61,12 +64,6 @@ public:
     std::vector<Json::Value> received;
 };
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class HandelStructsTest : public ::testing::Test
 {
 protected:
@@ -76,7 +73,7 @@ protected:
         m_inventory = RegisterInventoryEndpoints(m_server);
         m_server.Start();
         const fs::path overrides = m_home.Root() / "klurls.ini";
-        std::ofstream(overrides) << "to_backend_base=" << m_server.BaseUrl() << "/\n";
+        WriteFileBytes(overrides, "to_backend_base=" + m_server.BaseUrl() + "/\n");
         m_directory.emplace(true, CString(Utf8ToWide(overrides.string())), CUrlDirectory::Hosts());
     }
     void TearDown() override { CProfile::Close(); }
@@ -87,8 +84,7 @@ protected:
         auto app = std::make_unique<COfferViewApp>();
         app->SetTagStores(&m_hotelTags, &m_agencyTags, &m_comments);
         app->SetUpConnection(*m_directory, m_connection);
-        Json::Value answer;
-        std::ifstream(fs::path(VEL_TEST_DATA_DIR) / "login" / "complete.json") >> answer;
+        Json::Value answer = ReadJsonFixture(TestDataFile("login/complete.json"));
         answer["features"][1] = kImageClipFeature;
         CSessionContext session;
         session.ParseLoginJson(answer);
@@ -195,7 +191,7 @@ TEST_F(HandelStructsTest, FirstLoginLoadsEverySectionAndCachesIt)
         const bool alwaysSent = StructSections::IsAlwaysSent(section.kind);
         EXPECT_EQ(StoredVersion(*app, section.kind),
             alwaysSent ? CString(L"NULL") : CString(Utf8ToWide(m_inventory->Version(section.kind))));
-        EXPECT_EQ(CLoginDataCache::Decode(ReadBytes(InitFolder() / WideToUtf8(section.fileName))),
+        EXPECT_EQ(CLoginDataCache::Decode(ReadFileBytes(InitFolder() / WideToUtf8(section.fileName))),
             std::optional<std::wstring>(Utf8ToWide(m_inventory->Data(section.kind))));
     }
 }
@@ -286,9 +282,8 @@ TEST_F(HandelStructsTest, DamagedCacheIsDroppedAndFetchedAgain)
         ASSERT_TRUE(first->HandelStructs(FetchInventory(*first)));
     }
     const fs::path airports = InitFolder() / "dlc.init";
-    const std::string bytes = ReadBytes(airports);
-    std::ofstream(airports, std::ios::binary | std::ios::trunc)
-        << bytes.substr(0, (bytes.size() / 2) & ~std::size_t{1});
+    const std::string bytes = ReadFileBytes(airports);
+    WriteFileBytes(airports, bytes.substr(0, (bytes.size() / 2) & ~std::size_t{1}));
 
     auto second = LoggedInApp();
     ASSERT_TRUE(second->HandelStructs(FetchInventory(*second)));
@@ -304,7 +299,7 @@ TEST_F(HandelStructsTest, DamagedCacheIsDroppedAndFetchedAgain)
 TEST_F(HandelStructsTest, WithoutAnInitFolderTheAnswerIsUsedAsItCame)
 {
     fs::create_directories(m_home.DataHome() / "Korvell" / "Velmora");
-    std::ofstream(InitFolder()) << "a file where the folder should be";
+    WriteFileBytes(InitFolder(), "a file where the folder should be");
     auto app = LoggedInApp();
     ASSERT_TRUE(app->HandelStructs(FetchInventory(*app)));
     ExpectEverySectionApplied(*app);

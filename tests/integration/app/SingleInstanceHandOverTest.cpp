@@ -6,9 +6,7 @@
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +21,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestChildMode.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -45,12 +44,6 @@ std::string ThousandCharacterUrl()
     url.resize(1000);
     url.back() = 'Z';
     return url;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -131,7 +124,7 @@ TEST_F(SingleInstanceHandOverTest, SecondStartHandsAThousandCharacterUrlOverOnce
     EXPECT_EQ(m_activations, 1);
 
     // Both processes logged the hand-over, neither with the login in it.
-    const std::string log = ReadFile(ApplicationLog());
+    const std::string log = vel::test::ReadFileBytes(ApplicationLog());
     EXPECT_NE(log.find("Protocol URL handed over to the running instance: velmora://webstart_useuser|RBS01|***|1|"),
         std::string::npos)
         << log;

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,24 +22,18 @@
 #include "server/UpdateEndpoints.h"
 #include "support/TempHome.h"
 #include "support/TestCertificates.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
+using vel::test::ReadFileBytes;
+using vel::test::ReadFixture;
+using vel::test::ServerDataFile;
+using vel::test::WriteFileBytes;
 
 namespace {
 
 constexpr const char* kProgramPath = "/vr-scripts/autoupdate/index.php";
 constexpr const char* kFilesPath = "/vr-scripts/autoupdate/files/";
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-std::string Fixture(const std::string& relative)
-{
-    return ReadFile(fs::path(VEL_SOURCE_DIR) / "server" / "data" / relative);
-}
 
 std::vector<fs::path> FilesBelow(const fs::path& folder)
 {
@@ -106,7 +98,7 @@ protected:
     SUpdateEnvironment Environment() const
     {
         const fs::path overrides = s_home->Root() / "klurls.ini";
-        std::ofstream(overrides) << "to_backend_base=" << m_server->BaseUrl() << "/\n";
+        WriteFileBytes(overrides, "to_backend_base=" + m_server->BaseUrl() + "/\n");
         const CUrlDirectory directory(true, CString(Utf8ToWide(overrides.string())), CUrlDirectory::Hosts());
         SUpdateEnvironment environment;
         environment.updateFolder = UpdateFolder();
@@ -189,15 +181,17 @@ TEST_F(UpdateDownloadTest, InstallsProgramAndFilesWhoseSizeAndChecksumMatch)
     ASSERT_TRUE(Run(Order(LoginAnswer())));
 
     const fs::path program = UpdateFolder() / "Velmain.ex";
-    EXPECT_EQ(ReadFile(program), Fixture("update/Velmain.ex"));
+    EXPECT_EQ(ReadFileBytes(program), ReadFixture(ServerDataFile("update/Velmain.ex")));
     struct stat info
     { };
     ASSERT_EQ(::stat(program.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0755u);
-    EXPECT_EQ(ReadFile(UpdateFolder() / "isOK.txt"),
+    EXPECT_EQ(ReadFileBytes(UpdateFolder() / "isOK.txt"),
         "Velmora Steuerdatei - Bitte nicht l\xF6schen!\r\n\r\nOrvado controlfile. Please don't deleted.");
-    EXPECT_EQ(ReadFile(UpdateFolder() / "daten" / "hinweis.txt"), Fixture("update/files/hinweis.txt"));
-    EXPECT_EQ(ReadFile(UpdateFolder() / "daten" / "laender" / "laender.xml"), Fixture("update/files/laender.xml"));
+    EXPECT_EQ(ReadFileBytes(UpdateFolder() / "daten" / "hinweis.txt"),
+        ReadFixture(ServerDataFile("update/files/hinweis.txt")));
+    EXPECT_EQ(ReadFileBytes(UpdateFolder() / "daten" / "laender" / "laender.xml"),
+        ReadFixture(ServerDataFile("update/files/laender.xml")));
 
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], Text(4109));
@@ -210,7 +204,7 @@ TEST_F(UpdateDownloadTest, InstallsProgramAndFilesWhoseSizeAndChecksumMatch)
 
     // The session id went to the server, but not into the log.
     EXPECT_EQ(RequestsFor(kProgramPath), 1);
-    EXPECT_EQ(ReadFile(ApplicationLog()).find("sid-4711"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(ApplicationLog()).find("sid-4711"), std::string::npos);
 
     // The next login finds the control file and leaves the program alone.
     EXPECT_TRUE(CUpdateDecision::LookAround(UpdateFolder()).controlFileExists);
@@ -356,7 +350,7 @@ TEST_F(UpdateDownloadTest, OneFailedFileFailsTheWholeUpdate)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], Text(4108));
     EXPECT_EQ(StoredLevel(), CString(L""));
-    const std::string log = ReadFile(ApplicationLog());
+    const std::string log = ReadFileBytes(ApplicationLog());
     EXPECT_NE(log.find("AutoUpdate[5] von " + FileUrl("fehlt.txt") + " nach daten/fehlt.txt Downloadfehler"),
         std::string::npos);
 

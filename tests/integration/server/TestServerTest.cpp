@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/TestCertificates.h"
+#include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
 #include "server/RequestLog.h"
 #include "server/TestServer.h"
@@ -50,15 +50,6 @@ CTestServer::SOptions HttpsOptions(const TestCertificates::SPair& pair)
     return options;
 }
 
-std::vector<std::string> ReadLines(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 class CTemporaryFolder
 {
 public:
@@ -71,8 +62,7 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
     void Write(const std::string& relative, const std::string& content) const
     {
-        std::filesystem::create_directories((m_path / relative).parent_path());
-        std::ofstream(m_path / relative) << content;
+        vel::test::WriteFileBytes(m_path / relative, content);
     }
 
 private:
@@ -129,7 +119,7 @@ TEST(TestServerProgram, LogsOneLinePerRequestWithSecretsMasked)
         "application/x-www-form-urlencoded");
     ASSERT_EQ(process.Stop(), 0);
 
-    const auto lines = ReadLines(logFile);
+    const auto lines = vel::test::ReadFileLines(logFile);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("GET /__health?password=***&user=anna&SID=***&SIDkey%5B0%5D=SID_MESSE -> 200 3 bytes"),
         std::string::npos)

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/CodePage.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -95,7 +95,7 @@ TEST_F(AppPathsTest, FailedFolderIsNotCachedAndTheNextCallTriesAgain)
 {
     // A file where the maker folder should be: no folder can be made below it.
     fs::create_directories(m_home.DataHome());
-    std::ofstream(MakerFolder()) << "in the way";
+    vel::test::WriteFileBytes(MakerFolder(), "in the way");
     EXPECT_EQ(m_paths.GetLogPath(), nullptr);
     CString folder;
     EXPECT_FALSE(CAppPaths::GetDataFolder(folder, true));

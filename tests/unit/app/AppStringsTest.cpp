@@ -4,13 +4,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/StringTable.h"
 #include "support/TempHome.h"
 #include "support/TestChildMode.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ protected:
 
     void Write(const std::string& name, const std::string& content)
     {
-        std::ofstream(m_folder / name, std::ios::binary) << content;
+        vel::test::WriteFileBytes(m_folder / name, content);
     }
 
     // A missing text is written to the application log of this home, not of the user's.
@@ -154,9 +154,8 @@ TEST_F(AppStringsTest, ChangingTheFolderDropsTheTablesReadSoFar)
 
 std::vector<std::string> LoggedTexts(const std::filesystem::path& log)
 {
-    std::ifstream file(log, std::ios::binary);
     std::vector<std::string> texts;
-    for (std::string line; std::getline(file, line);) {
+    for (const std::string& line : vel::test::ReadFileLines(log)) {
         // "<version> - <date time> - <text>"
         const std::size_t textStart = line.find(" - ", line.find(" - ") + 3);
         texts.push_back(textStart == std::string::npos ? line : line.substr(textStart + 3));

@@ -6,8 +6,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +47,7 @@ protected:
 TEST_F(AtomicFileTest, ReplacingKeepsTheOldContentAsBackupAndTheFileRights)
 {
     const fs::path target = m_folder / "mimeapps.list";
-    std::ofstream(target) << "old";
+    vel::test::WriteFileBytes(target, "old");
     fs::permissions(target, fs::perms(0640));
     int error = 0;
 

@@ -4,14 +4,15 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "platform/CodePage.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
+using vel::test::WriteFileBytes;
 
 namespace {
 
@@ -39,12 +40,6 @@ fs::path MakerFolder()
 fs::path DataFolder()
 {
     return MakerFolder() / "Velmora";
-}
-
-void WriteFile(const fs::path& path, const std::string& content)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
 }
 
 class IniReadersTest : public ::testing::Test
@@ -92,7 +87,7 @@ TEST_F(IniReadersTest, ReadIniValueKeepsCaseAndCommentsAndTakesTheRestAsItStands
     };
     for (const ReadIniCase& iniCase : cases) {
         SCOPED_TRACE(iniCase.name);
-        WriteFile(DataFolder() / "vr.ini", iniCase.content);
+        WriteFileBytes(DataFolder() / "vr.ini", iniCase.content);
         CString value(L"stale");
         EXPECT_EQ(ReadIniValue(IniFolderData, L"vr.ini", iniCase.key, value, iniCase.firstLine), iniCase.found);
         EXPECT_EQ(value.Std(), std::wstring(iniCase.value));
@@ -101,11 +96,11 @@ TEST_F(IniReadersTest, ReadIniValueKeepsCaseAndCommentsAndTakesTheRestAsItStands
 
 TEST_F(IniReadersTest, ReadIniValueLooksInTheFolderOfItsKind)
 {
-    WriteFile(AppDataFolder() / "kind.ini", "v=appdata");
-    WriteFile(MakerFolder() / "kind.ini", "v=maker");
-    WriteFile(DataFolder() / "kind.ini", "v=data");
+    WriteFileBytes(AppDataFolder() / "kind.ini", "v=appdata");
+    WriteFileBytes(MakerFolder() / "kind.ini", "v=maker");
+    WriteFileBytes(DataFolder() / "kind.ini", "v=data");
     const fs::path current = SharedHome::home->Root() / "current";
-    WriteFile(current / "kind.ini", "v=current");
+    WriteFileBytes(current / "kind.ini", "v=current");
     const fs::path previous = fs::current_path();
     fs::current_path(current);
 
@@ -133,8 +128,8 @@ TEST_F(IniReadersTest, ReadIniValueCreatesNoFolder)
 
 TEST_F(IniReadersTest, NamedReadersUseTheirFileAndFolder)
 {
-    WriteFile(DataFolder() / "vr.ini", "xml_target=Bosys_Name=wrong\n");
-    WriteFile(MakerFolder() / "bosys_control.ini", "Bosys_Name=bosys-host\nBosys_Port=5001\n");
+    WriteFileBytes(DataFolder() / "vr.ini", "xml_target=Bosys_Name=wrong\n");
+    WriteFileBytes(MakerFolder() / "bosys_control.ini", "Bosys_Name=bosys-host\nBosys_Port=5001\n");
     CString value;
     EXPECT_TRUE(ReadXmlTarget(value));
     EXPECT_EQ(value.Std(), std::wstring(L"Bosys_Name=wrong"));
@@ -167,7 +162,7 @@ TEST_F(IniReadersTest, GetVRIniValueLowersTrimsAndSkipsComments)
     };
     for (const VrIniCase& iniCase : cases) {
         SCOPED_TRACE(iniCase.name);
-        WriteFile(DataFolder() / "vr.ini", iniCase.content);
+        WriteFileBytes(DataFolder() / "vr.ini", iniCase.content);
         CString value(L"stale");
         EXPECT_EQ(GetVRIniValue(value, iniCase.key), iniCase.result);
         EXPECT_EQ(value.Std(), std::wstring(iniCase.value));
@@ -180,7 +175,7 @@ TEST_F(IniReadersTest, GetVRIniValueLeavesTheOutputWithoutKeyOrFile)
     EXPECT_EQ(GetVRIniValue(value, L"crashreport="), 0) << "no file";
     EXPECT_EQ(value.Std(), std::wstring(L"stale"));
 
-    WriteFile(DataFolder() / "vr.ini", "crashreport=full\n");
+    WriteFileBytes(DataFolder() / "vr.ini", "crashreport=full\n");
     EXPECT_EQ(GetVRIniValue(value, L""), 0);
     EXPECT_EQ(GetVRIniValue(value, nullptr), 0);
     EXPECT_EQ(value.Std(), std::wstring(L"stale"));
@@ -200,7 +195,7 @@ TEST_F(IniReadersTest, PrayerDebugNeedsExactlyOneAfterTheKey)
         {"", false},
     };
     for (const auto& [content, enabled] : cases) {
-        WriteFile(DataFolder() / "vr.ini", content);
+        WriteFileBytes(DataFolder() / "vr.ini", content);
         EXPECT_EQ(IsPrayerDebugEnabled(), enabled) << content;
     }
     fs::remove(DataFolder() / "vr.ini");
@@ -212,8 +207,8 @@ TEST_F(IniReadersTest, ActiveIniReportListsExistingFilesWithoutCommentsOrEmptyLi
     EXPECT_FALSE(HasActiveIniFiles());
     EXPECT_EQ(BuildActiveIniReport(L"\n").Std(), L"Aktive Ini-Dateien:\n");
 
-    WriteFile(DataFolder() / "vr.ini", "setdebug=1\n\n# note\n  crashreport=full  \n");
-    WriteFile(MakerFolder() / "bosys_control.ini", "Bosys_Port=5001\r\n");
+    WriteFileBytes(DataFolder() / "vr.ini", "setdebug=1\n\n# note\n  crashreport=full  \n");
+    WriteFileBytes(MakerFolder() / "bosys_control.ini", "Bosys_Port=5001\r\n");
     EXPECT_TRUE(HasActiveIniFiles());
 
     const CString data(Utf8ToWide(DataFolder().string()));
@@ -226,7 +221,7 @@ TEST_F(IniReadersTest, ActiveIniReportListsExistingFilesWithoutCommentsOrEmptyLi
 
 TEST_F(IniReadersTest, ActiveIniReportHidesAProxyPassword)
 {
-    WriteFile(DataFolder() / "proxy.ini", "proxy_user:agent\nproxy_pw:geheim123\n");
+    WriteFileBytes(DataFolder() / "proxy.ini", "proxy_user:agent\nproxy_pw:geheim123\n");
     const CString report = BuildActiveIniReport(L"\n");
     EXPECT_GE(report.Find(L"\t\tproxy_user:agent\n"), 0);
     EXPECT_GE(report.Find(L"\t\tproxy_pw:***\n"), 0);
@@ -236,7 +231,7 @@ TEST_F(IniReadersTest, ActiveIniReportHidesAProxyPassword)
 TEST_F(IniReadersTest, TextLinesEndAtLineFeedsAndLoseTheirCarriageReturn)
 {
     const fs::path file = DataFolder() / "lines.txt";
-    WriteFile(file, "a\r\nb\n\nc\rd\r\n");
+    WriteFileBytes(file, "a\r\nb\n\nc\rd\r\n");
     std::vector<CString> lines;
     ASSERT_TRUE(ReadTextFileLines(CString(Utf8ToWide(file.string())), lines));
     ASSERT_EQ(lines.size(), 4u);

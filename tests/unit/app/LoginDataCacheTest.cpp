@@ -8,9 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "app/StructSection.h"
@@ -18,8 +16,11 @@
 #include "platform/Profile.h"
 #include "support/TempHome.h"
 #include "support/TestChildMode.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
+using vel::test::ReadFileBytes;
+using vel::test::WriteFileBytes;
 using namespace std::chrono_literals;
 using Result = CLoginDataCache::LoadResult;
 using Step = CLoginDataCache::WriteStep;
@@ -29,18 +30,6 @@ namespace {
 const STRUCT_SECTION& HotelSuggestions()
 {
     return StructSections::Table()[StructSections::HotelSuggestions];
-}
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 // Larger than two write chunks, so a writer can be stopped with part of the file on disk.
@@ -71,7 +60,7 @@ TEST_F(LoginDataCacheTest, FileHoldsByteOrderMarkAndUtf16LittleEndianWithoutTerm
                                "\xE9\0"
                                "\x34\xD8\x1E\xDD",
         10);
-    EXPECT_EQ(ReadBytes(CacheFile()), expected);
+    EXPECT_EQ(ReadFileBytes(CacheFile()), expected);
     EXPECT_EQ(CLoginDataCache::Decode(expected), std::wstring(L"Aé𝄞"));
 }
 
@@ -92,7 +81,7 @@ TEST_F(LoginDataCacheTest, ReplacingACacheKeepsThePreviousFileAsBackup)
     int error = 0;
     ASSERT_TRUE(m_cache.Store(L"hv.init", L"Struct_HV_ACME", L"v1", L"old", error));
     ASSERT_TRUE(m_cache.Store(L"hv.init", L"Struct_HV_ACME", L"v2", L"new", error));
-    EXPECT_EQ(CLoginDataCache::Decode(ReadBytes(InitFolder() / "hv.init.bak")), std::wstring(L"old"));
+    EXPECT_EQ(CLoginDataCache::Decode(ReadFileBytes(InitFolder() / "hv.init.bak")), std::wstring(L"old"));
     std::wstring loaded;
     EXPECT_EQ(m_cache.Load(L"hv.init", L"Struct_HV_ACME", L"v2", loaded, error), Result::Loaded);
     EXPECT_EQ(loaded, L"new");
@@ -110,24 +99,24 @@ TEST_F(LoginDataCacheTest, DamagedCacheIsNeverHalfUsed)
     const DamageCase cases[] = {
         {"byte-order mark swapped",
             [](const fs::path& f) {
-                std::string b = ReadBytes(f);
+                std::string b = ReadFileBytes(f);
                 std::swap(b[0], b[1]);
-                WriteBytes(f, b);
+                WriteFileBytes(f, b);
             },
             L"v1"},
-        {"odd byte count", [](const fs::path& f) { WriteBytes(f, ReadBytes(f) + "x"); }, L"v1"},
+        {"odd byte count", [](const fs::path& f) { WriteFileBytes(f, ReadFileBytes(f) + "x"); }, L"v1"},
         {"cut short by one character",
             [](const fs::path& f) {
-                const std::string b = ReadBytes(f);
-                WriteBytes(f, b.substr(0, b.size() - 2));
+                const std::string b = ReadFileBytes(f);
+                WriteFileBytes(f, b.substr(0, b.size() - 2));
             },
             L"v1"},
-        {"only the byte-order mark left", [](const fs::path& f) { WriteBytes(f, "\xFF\xFE"); }, L"v1"},
+        {"only the byte-order mark left", [](const fs::path& f) { WriteFileBytes(f, "\xFF\xFE"); }, L"v1"},
         {"a character changed",
             [](const fs::path& f) {
-                std::string b = ReadBytes(f);
+                std::string b = ReadFileBytes(f);
                 b[4] = 'Z';
-                WriteBytes(f, b);
+                WriteFileBytes(f, b);
             },
             L"v1"},
         {"written for another version", [](const fs::path&) {}, L"v2"},

@@ -4,8 +4,6 @@
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,23 +15,19 @@
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
+using vel::test::ReadFileBytes;
+using vel::test::ReadJsonFixture;
+using vel::test::TestDataFile;
+using vel::test::WriteFileBytes;
 
 namespace {
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 Json::Value CompleteLoginAnswer()
 {
-    Json::Value answer;
-    std::ifstream in(fs::path(VEL_TEST_DATA_DIR) / "login" / "complete.json");
-    in >> answer;
-    return answer;
+    return ReadJsonFixture(TestDataFile("login/complete.json"));
 }
 
 class FakeShell : public IApplicationShell
@@ -369,7 +363,7 @@ TEST_F(OfferViewAppTest, LanguageIsChosenAppliedAndStored)
 TEST_F(OfferViewAppTest, ConnectionSetUpKeepsTheLoopbackServersPort)
 {
     const fs::path overrides = m_home.Root() / "klurls.ini";
-    std::ofstream(overrides) << "to_backend_base=http://127.0.0.1:18080/api/\n";
+    WriteFileBytes(overrides, "to_backend_base=http://127.0.0.1:18080/api/\n");
     const CUrlDirectory directory(true, CString(Utf8ToWide(overrides.string())), CUrlDirectory::Hosts());
     CSslConnection connection;
     m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
@@ -410,8 +404,9 @@ TEST_F(OfferViewAppTest, ConnectionErrorNamesTheClockOrTheHotline)
     const fs::path previousStrings = GetAppStringFolder();
     const fs::path strings = m_home.Root() / "strings";
     fs::create_directories(strings);
-    std::ofstream(strings / "de.txt") << "4446\tKeine Verbindung.\\nHotline: %s.\n"
-                                         "4850\tBitte Uhrzeit pr%FCfen &&  Datum.\n";
+    WriteFileBytes(strings / "de.txt",
+        "4446\tKeine Verbindung.\\nHotline: %s.\n"
+        "4850\tBitte Uhrzeit pr%FCfen &&  Datum.\n");
     SetAppStringFolder(strings);
     Profile().WriteString(L"", L"Hotline", L"0221 / 12&&34");
     EXPECT_EQ(m_app.GetConnectionErrorText(12029), CString(L"Keine Verbindung.\nHotline: 0221 / 12&34."));
@@ -430,9 +425,9 @@ TEST_F(OfferViewAppTest, DataFilesAreAppendedOrStartedAfresh)
     m_app.AppendToDataFile(L"notiz.txt", L"eins ", false);
     m_app.AppendToDataFile(L"notiz.txt", L"zwei Łódź", false);
     const fs::path file = m_home.DataHome() / "Korvell" / "Velmora" / "notiz.txt";
-    EXPECT_EQ(ReadText(file), "eins zwei Łódź");
+    EXPECT_EQ(ReadFileBytes(file), "eins zwei Łódź");
     m_app.AppendToDataFile(L"notiz.txt", L"neu", true);
-    EXPECT_EQ(ReadText(file), "neu");
+    EXPECT_EQ(ReadFileBytes(file), "neu");
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -187,7 +187,7 @@ TEST_F(SingleInstanceTest, ClosedMainWindowRefusesTheHandOverSoTheUrlIsNotLost)
 TEST_F(SingleInstanceTest, LeftoversOfACrashedInstanceDoNotBlockTheNextStart)
 {
     // A lock file nobody holds and a socket file nobody listens on.
-    std::ofstream(Folder() / CSingleInstance::LockFileName) << "";
+    vel::test::WriteFileBytes(Folder() / CSingleInstance::LockFileName, "");
     {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};

@@ -3,23 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/AppPaths.h"
 #include "platform/CodePage.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
+using vel::test::WriteFileBytes;
 
 namespace {
-
-void WriteFile(const fs::path& path, const std::string& content)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
 
 StartSwitchState ApplyLines(const std::vector<const wchar_t*>& lines)
 {
@@ -112,7 +107,7 @@ protected:
 
 TEST_F(StartSwitchesFileTest, ReadsEveryLineOfVrIni)
 {
-    WriteFile(
+    WriteFileBytes(
         DataFolder() / "vr.ini", "# Einstellungen\r\nSetDebug=1\r\n\r\nlocalbooking=1\r\nversionnumber=5.6.0.2000\r\n");
     StartSwitchState state;
     CStartSwitches::ReadStartSwitchesFrom(CString(Utf8ToWide((DataFolder() / "vr.ini").string())), state);
@@ -138,7 +133,7 @@ TEST_F(StartSwitchesFileTest, OverrideFileSetsItsBit)
     CStartSwitches::DetectUrlOverrideFile(switches);
     EXPECT_EQ(switches, Switch0::DebugMode);
 
-    WriteFile(DataFolder() / "klurls.ini", "");
+    WriteFileBytes(DataFolder() / "klurls.ini", "");
     CStartSwitches::DetectUrlOverrideFile(switches);
     EXPECT_EQ(switches, Switch0::DebugMode | Switch0::UrlOverrideFile);
 }

@@ -6,8 +6,6 @@
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -20,16 +18,13 @@
 #include "platform/Profile.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
+using vel::test::ReadFileBytes;
+using vel::test::WriteFileBytes;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(LanguageChoice, KnownKeysAndTheUsersLocaleDecide)
 {
@@ -147,9 +142,9 @@ TEST_F(StartupFilesTest, AmadeusControlFileOnlyWhereTheSellingPlatformKeepsItsCo
     fs::create_directories(file.parent_path());
     ASSERT_EQ(
         CStartupServices::WriteAmadeusControlFile(file, L"5.5.9.1937"), CStartupServices::ControlFileResult::Written);
-    EXPECT_EQ(CLoginDataCache::Decode(ReadBytes(file)),
+    EXPECT_EQ(CLoginDataCache::Decode(ReadFileBytes(file)),
         std::wstring(L"5.5.9.1937\r\n\r\nKL-Velmora Steuerdatei bitte nicht löschen.\r\nIhr KL-Velmora2-Team"));
-    EXPECT_EQ(ReadBytes(file).substr(0, 4),
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 4),
         std::string("\xFF\xFE"
                     "5\0",
             4));
@@ -172,9 +167,9 @@ TEST_F(StartupFilesTest, TcpClientsAreFoundByTheirFilesAndComClientsNever)
     EXPECT_EQ(CExportClientDetection::Detect().InstalledClientsWord(), 0u);
     EXPECT_TRUE(fs::is_directory(m_home.DataHome() / "Korvell")) << "the maker folder is made";
 
-    std::ofstream(m_home.DataHome() / "Korvell" / "bosys_control.ini") << "Bosys_Name=Filiale\n";
+    WriteFileBytes(m_home.DataHome() / "Korvell" / "bosys_control.ini", "Bosys_Name=Filiale\n");
     fs::create_directories(m_home.DataHome() / "Korvell" / "Velmora");
-    std::ofstream(m_home.DataHome() / "Korvell" / "Velmora" / "sabre_port.ini") << "12001\n";
+    WriteFileBytes(m_home.DataHome() / "Korvell" / "Velmora" / "sabre_port.ini", "12001\n");
     const CExportClientDetection::SClients clients = CExportClientDetection::Detect();
     EXPECT_EQ(clients.InstalledClientsWord(), CExportClientDetection::BosysClient);
     EXPECT_TRUE(clients.sabrePortFile);

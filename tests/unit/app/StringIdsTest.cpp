@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -14,6 +13,7 @@
 #include "app/AppStrings.h"
 #include "app/StringTable.h"
 #include "platform/CodePage.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -54,9 +54,8 @@ CStringTable ShippedTable(AppLanguage language)
 // The ids of a table file in the order of its lines.
 std::vector<UINT> IdsOfTable(AppLanguage language)
 {
-    std::ifstream file(ShippedFile(language));
     std::vector<UINT> ids;
-    for (std::string line; std::getline(file, line);) {
+    for (const std::string& line : vel::test::ReadFileLines(ShippedFile(language))) {
         if (!line.empty() && line[0] != '#')
             ids.push_back(static_cast<UINT>(std::stoul(line)));
     }
@@ -67,10 +66,9 @@ std::vector<UINT> IdsOfTable(AppLanguage language)
 // returned under its own text with the value 0, so that it cannot pass unnoticed.
 std::map<std::string, UINT> ConstantsOfTheHeader()
 {
-    std::ifstream header(fs::path(VEL_SOURCE_DIR) / "src" / "app" / "StringIds.h");
     const std::regex constant(R"(^inline constexpr UINT (IDS_\w+) = (\d+);.*)");
     std::map<std::string, UINT> constants;
-    for (std::string line; std::getline(header, line);) {
+    for (const std::string& line : vel::test::ReadFileLines(fs::path(VEL_SOURCE_DIR) / "src" / "app" / "StringIds.h")) {
         std::smatch match;
         if (std::regex_match(line, match, constant))
             constants[match[1]] = static_cast<UINT>(std::stoul(match[2]));

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -293,10 +294,7 @@ TEST(JsonPathMembers, IntAndStringWithoutPath)
 
 TEST(JsonPathLoginAnswer, ReadsTheSessionFieldsOfARealAnswer)
 {
-    std::ifstream file(VEL_TEST_DATA_DIR "/login/login-answer.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    const Json::Value answer = ParseJson(text.str());
+    const Json::Value answer = ParseJson(vel::test::ReadFixture(vel::test::TestDataFile("login/login-answer.json")));
 
     EXPECT_EQ(JsonPathWStringStrict(answer, ".user.name"), L"J\u00fcrgen B\u00e4cker");
     EXPECT_EQ(JsonPathUIntStrict(answer, ".sub_agency.id"), 7311u);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -12,18 +11,14 @@
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace {
 
+// A login answer of tests/data/login/; one that does not parse throws std::runtime_error.
 Json::Value LoadFixture(const std::string& name)
 {
-    std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/" + name, std::ios::binary);
-    Json::Value answer;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    if (!Json::parseFromStream(builder, file, &answer, &errors))
-        throw std::runtime_error("fixture " + name + " does not parse: " + errors);
-    return answer;
+    return vel::test::ReadJsonFixture(vel::test::TestDataFile("login/" + name));
 }
 
 // Removes or replaces the member at a dotted path (".user.id") of a fixture.

@@ -3,22 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
+using vel::test::ReadFileBytes;
+using vel::test::WriteFileBytes;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 struct PathCase
 {
@@ -65,20 +60,20 @@ TEST_F(UpdateFolderTest, NewFileAppearsOnlyWhenCommitted)
 {
     CUpdateFolder folder(Root());
     ASSERT_TRUE(folder.Open());
-    std::ofstream(Root() / "a.txt") << "old";
+    WriteFileBytes(Root() / "a.txt", "old");
     {
         const CUpdateFolder::CFolder root = folder.OpenFolder({}, false);
         const auto file = folder.CreateFile(root, "a.txt");
         ASSERT_TRUE(file);
         ASSERT_TRUE(file->Write("new", 3));
     }  // dropped
-    EXPECT_EQ(ReadFile(Root() / "a.txt"), "old");
+    EXPECT_EQ(ReadFileBytes(Root() / "a.txt"), "old");
     EXPECT_FALSE(fs::exists(Root() / "a.txt.part"));
 
     const CUpdateFolder::CFolder sub = folder.OpenFolder({"daten", "laender"}, true);
     const auto file = folder.CreateFile(sub, "b.xml");
     ASSERT_TRUE(file && file->Write("<x/>", 4) && file->Commit(0644));
-    EXPECT_EQ(ReadFile(Root() / "daten" / "laender" / "b.xml"), "<x/>");
+    EXPECT_EQ(ReadFileBytes(Root() / "daten" / "laender" / "b.xml"), "<x/>");
     struct stat info
     { };
     ASSERT_EQ(::stat((Root() / "daten" / "laender" / "b.xml").c_str(), &info), 0);
@@ -109,21 +104,21 @@ TEST_F(UpdateFolderTest, FolderMoveTakesOnlyRegularFilesIntoTheSubFolder)
     ASSERT_TRUE(folder.Open());
     fs::create_directories(Root() / "bilder" / "innen");
     fs::create_directories(Outside());
-    std::ofstream(Root() / "bilder" / "a.png") << "a";
-    std::ofstream(Root() / "bilder" / "innen" / "b.png") << "b";
-    std::ofstream(Outside() / "secret") << "s";
+    WriteFileBytes(Root() / "bilder" / "a.png", "a");
+    WriteFileBytes(Root() / "bilder" / "innen" / "b.png", "b");
+    WriteFileBytes(Outside() / "secret", "s");
     fs::create_symlink(Outside() / "secret", Root() / "bilder" / "link");
     fs::create_directories(Root() / "bilder" / "archiv");
-    std::ofstream(Root() / "bilder" / "archiv" / "a.png") << "older";
+    WriteFileBytes(Root() / "bilder" / "archiv" / "a.png", "older");
 
     std::vector<CString> lines;
     EXPECT_TRUE(
         folder.MoveFilesIntoSubFolder({"bilder"}, "archiv", [&](const CString& line) { lines.push_back(line); }));
-    EXPECT_EQ(ReadFile(Root() / "bilder" / "archiv" / "a.png"), "a");
+    EXPECT_EQ(ReadFileBytes(Root() / "bilder" / "archiv" / "a.png"), "a");
     EXPECT_FALSE(fs::exists(Root() / "bilder" / "a.png"));
     EXPECT_TRUE(fs::exists(Root() / "bilder" / "innen" / "b.png"));
     EXPECT_TRUE(fs::is_symlink(Root() / "bilder" / "link"));
-    EXPECT_EQ(ReadFile(Outside() / "secret"), "s");
+    EXPECT_EQ(ReadFileBytes(Outside() / "secret"), "s");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], CString(L"Kopiere: bilder/a.png => bilder/archiv/a.png"));
     EXPECT_EQ(lines[1], CString(L"bilder/a.png => wurde gelöscht"));

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/CodePage.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -16,10 +16,7 @@ namespace {
 class UrlDirectoryTest : public ::testing::Test
 {
 protected:
-    void WriteOverrides(const std::string& content) const
-    {
-        std::ofstream(OverrideFile(), std::ios::binary) << content;
-    }
+    void WriteOverrides(const std::string& content) const { vel::test::WriteFileBytes(OverrideFile(), content); }
     fs::path OverrideFile() const { return m_home.Root() / "klurls.ini"; }
 
     CUrlDirectory Directory(bool production) const

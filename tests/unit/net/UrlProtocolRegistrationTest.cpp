@@ -6,32 +6,21 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestChildMode.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using vel::test::ReadFileBytes;
+using vel::test::WriteFileBytes;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& content)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
 
 ino_t Inode(const fs::path& path)
 {
@@ -60,10 +49,11 @@ TEST_F(UrlProtocolRegistrationTest, FreshHomeIsRegisteredOnceAndThenLeftAlone)
     ASSERT_TRUE(registration.Register());
     EXPECT_TRUE(registration.IsRegistered());
 
-    const std::string entry = ReadFile(DesktopFile());
+    const std::string entry = ReadFileBytes(DesktopFile());
     EXPECT_NE(entry.find("\nExec=\"/opt/velmora/velmain\" %u\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nMimeType=x-scheme-handler/velmora;\n"), std::string::npos) << entry;
-    EXPECT_EQ(ReadFile(MimeApps()), "[Default Applications]\nx-scheme-handler/velmora=velmora-protocol.desktop;\n");
+    EXPECT_EQ(
+        ReadFileBytes(MimeApps()), "[Default Applications]\nx-scheme-handler/velmora=velmora-protocol.desktop;\n");
 
     // The next start finds everything in place and writes nothing.
     const ino_t desktopInode = Inode(DesktopFile());
@@ -81,8 +71,8 @@ TEST_F(UrlProtocolRegistrationTest, MovedProgramRegistersAgainWithItsNewPath)
     EXPECT_FALSE(moved.IsRegistered());
     ASSERT_TRUE(moved.Register());
     EXPECT_TRUE(moved.IsRegistered());
-    EXPECT_NE(ReadFile(DesktopFile()).find("Exec=\"/opt/new place/velmain\" %u"), std::string::npos);
-    EXPECT_NE(ReadFile(DesktopFile().string() + ".bak").find("Exec=\"/opt/old/velmain\" %u"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(DesktopFile()).find("Exec=\"/opt/new place/velmain\" %u"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(DesktopFile().string() + ".bak").find("Exec=\"/opt/old/velmain\" %u"), std::string::npos);
 }
 
 TEST_F(UrlProtocolRegistrationTest, OtherChoicesInMimeAppsListAreKept)
@@ -95,7 +85,7 @@ TEST_F(UrlProtocolRegistrationTest, OtherChoicesInMimeAppsListAreKept)
                                "text/html=firefox.desktop;\n"
                                "x-scheme-handler/velmora=elsewhere.desktop;velmora-protocol.desktop;\n"
                                "x-scheme-handler/mailto=thunderbird.desktop;\n";
-    WriteFile(MimeApps(), before);
+    WriteFileBytes(MimeApps(), before);
     const CUrlProtocolRegistration registration(Locations("/opt/velmora/velmain"));
     EXPECT_FALSE(registration.IsRegistered());
     ASSERT_TRUE(registration.Register());
@@ -103,15 +93,15 @@ TEST_F(UrlProtocolRegistrationTest, OtherChoicesInMimeAppsListAreKept)
     std::string expected = before;
     expected.replace(expected.find("elsewhere.desktop;velmora-protocol.desktop;"),
         std::string("elsewhere.desktop;velmora-protocol.desktop;").size(), "velmora-protocol.desktop;");
-    EXPECT_EQ(ReadFile(MimeApps()), expected);
-    EXPECT_EQ(ReadFile(MimeApps().string() + ".bak"), before);
+    EXPECT_EQ(ReadFileBytes(MimeApps()), expected);
+    EXPECT_EQ(ReadFileBytes(MimeApps().string() + ".bak"), before);
 }
 
 TEST_F(UrlProtocolRegistrationTest, MissingDefaultGroupIsAddedAfterTheRest)
 {
-    WriteFile(MimeApps(), "[Added Associations]\ntext/plain=gedit.desktop;");
+    WriteFileBytes(MimeApps(), "[Added Associations]\ntext/plain=gedit.desktop;");
     ASSERT_TRUE(CUrlProtocolRegistration(Locations("/opt/velmora/velmain")).Register());
-    EXPECT_EQ(ReadFile(MimeApps()),
+    EXPECT_EQ(ReadFileBytes(MimeApps()),
         "[Added Associations]\ntext/plain=gedit.desktop;\n\n[Default Applications]\n"
         "x-scheme-handler/velmora=velmora-protocol.desktop;\n");
 }
@@ -169,7 +159,7 @@ TEST_F(UrlProtocolRegistrationTest, ClickedLinkStartsTheProgramWithTheUrlEvenWit
 {
     const fs::path program = m_home.Root() / "my \"apps\" $x `y` \\z" / "velmain";
     const fs::path launched = m_home.Root() / "launched.txt";
-    WriteFile(program, "#!/bin/sh\nprintf '%s\\n%s\\n' \"$0\" \"$1\" > '" + launched.string() + "'\n");
+    WriteFileBytes(program, "#!/bin/sh\nprintf '%s\\n%s\\n' \"$0\" \"$1\" > '" + launched.string() + "'\n");
     fs::permissions(program, fs::perms::owner_all);
     ASSERT_TRUE(CUrlProtocolRegistration(Locations(program)).Register());
 
@@ -181,9 +171,9 @@ TEST_F(UrlProtocolRegistrationTest, ClickedLinkStartsTheProgramWithTheUrlEvenWit
     EXPECT_NE(output.find("id=velmora-protocol.desktop\n"), std::string::npos) << output;
 
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (ReadFile(launched).empty() && std::chrono::steady_clock::now() < deadline)
+    while (ReadFileBytes(launched).empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(ReadFile(launched), program.string() + "\n" + url + "\n");
+    EXPECT_EQ(ReadFileBytes(launched), program.string() + "\n" + url + "\n");
 }
 
 }  // namespace

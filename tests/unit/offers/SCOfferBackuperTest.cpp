@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "net/SessionContext.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -19,19 +19,14 @@ class SCOfferBackuperTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Json::Value answer;
-        std::ifstream(std::filesystem::path(VEL_TEST_DATA_DIR) / "login" / "complete.json") >> answer;
+        Json::Value answer = vel::test::ReadJsonFixture(vel::test::TestDataFile("login/complete.json"));
         answer["session"]["id"] = "0123456789abcdef0123456789abcdef";
         m_session.ParseLoginJson(answer);
     }
 
     std::filesystem::path BackupFile() const { return m_home.DataHome() / "Korvell" / "Velmora" / "SCOfferBackup.dat"; }
 
-    void WriteBackup(const std::string& text) const
-    {
-        std::filesystem::create_directories(BackupFile().parent_path());
-        std::ofstream(BackupFile(), std::ios::binary) << text;
-    }
+    void WriteBackup(const std::string& text) const { vel::test::WriteFileBytes(BackupFile(), text); }
 
     vel::test::TempHome m_home;
     CSessionContext m_session;
@@ -82,7 +77,7 @@ TEST_F(SCOfferBackuperTest, ClearEmptiesTheFile)
 TEST_F(SCOfferBackuperTest, AnUnusableDataFolderLeavesTheBackupClosedAndNotEmpty)
 {
     std::filesystem::create_directories(m_home.DataHome() / "Korvell");
-    std::ofstream(m_home.DataHome() / "Korvell" / "Velmora") << "a file where the folder belongs";
+    vel::test::WriteFileBytes(m_home.DataHome() / "Korvell" / "Velmora", "a file where the folder belongs");
     CSCOfferBackuper backup;
     EXPECT_FALSE(backup.IsOpen());
     EXPECT_FALSE(backup.IsEmpty());

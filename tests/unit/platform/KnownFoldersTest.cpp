@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 using vel::test::TempHome;
@@ -77,9 +77,7 @@ TEST_F(KnownFoldersTest, UnsetOrRelativeXdgVariablesFallBackToHome)
 TEST_F(KnownFoldersTest, AFolderThatCannotBeCreatedGivesAnEmptyPath)
 {
     fs::path file = home.Root() / "a-file";
-    {
-        std::ofstream(file) << "x";
-    }
+    vel::test::WriteFileBytes(file, "x");
     home.Environment().Set("XDG_DATA_HOME", (file / "share").string());
     EXPECT_TRUE(KnownFolders::MakerFolder().empty());
     EXPECT_TRUE(KnownFolders::DataFolder().empty());
@@ -154,9 +152,7 @@ TEST_F(KnownFoldersTest, PrivateFolderIsMadeOrTightenedButNeverTakenFromSomeoneE
     fs::create_directory_symlink(parent / "elsewhere", parent / "link");
     EXPECT_TRUE(KnownFolders::PrivateFolderIn(parent, "link").empty());
 
-    {
-        std::ofstream(parent / "file") << "x";
-    }
+    vel::test::WriteFileBytes(parent / "file", "x");
     EXPECT_TRUE(KnownFolders::PrivateFolderIn(parent, "file").empty());
 
     if (geteuid() == 0) {

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/AppPaths.h"
 #include "platform/CodePage.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
+using vel::test::ReadFileBytes;
+using vel::test::ReadFixture;
+using vel::test::ServerDataFile;
+using vel::test::WriteFileBytes;
 
 namespace {
 
@@ -21,12 +24,6 @@ vel::test::TempHome& SharedHome()
 {
     static vel::test::TempHome home;
     return home;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::wstring> Codes(const CAirports& airports)
@@ -49,7 +46,7 @@ template <class Selector> std::vector<std::wstring> Drain(Selector* selector)
 
 std::wstring FixtureAirports()
 {
-    return Utf8ToWide(ReadFile(fs::path(VEL_SOURCE_DIR) / "server/data/reference/airports.txt"));
+    return Utf8ToWide(ReadFixture(ServerDataFile("reference/airports.txt")));
 }
 
 TEST(AirportsParse, KeepsTheRecordsBeforeTheFirstBadOneSortedByCode)
@@ -210,7 +207,7 @@ protected:
             bytes.push_back(static_cast<char>(unit & 0xFF));
             bytes.push_back(static_cast<char>(unit >> 8));
         }
-        std::ofstream(CacheFile(), std::ios::binary) << bytes;
+        WriteFileBytes(CacheFile(), bytes);
     }
 
     fs::path initFolder;
@@ -256,10 +253,10 @@ TEST_F(AirportsCache, ReadErrorIsLoggedWithItsCauseAndAnswersFalse)
     CAirports airports;
     const wchar_t* logPath = CAppPaths::GetInstance().GetLogPath();
     ASSERT_NE(logPath, nullptr);
-    const std::size_t before = ReadFile(WideToUtf8(logPath)).size();
+    const std::size_t before = ReadFileBytes(WideToUtf8(logPath)).size();
     EXPECT_FALSE(airports.LoadCache());
     EXPECT_FALSE(airports.IsAirportCode(L"MUC"));
-    EXPECT_NE(ReadFile(WideToUtf8(logPath)).find("The file could not be accessed.", before), std::string::npos);
+    EXPECT_NE(ReadFileBytes(WideToUtf8(logPath)).find("The file could not be accessed.", before), std::string::npos);
 }
 
 TEST(AirportsFixture, ReferenceSectionParsesWholeAndSorted)

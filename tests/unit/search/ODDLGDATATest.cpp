@@ -4,8 +4,6 @@
 #include <json/json.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "app/AppPaths.h"
 #include "platform/CodePage.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 #include "net/JsonText.h"
 
 namespace {
@@ -30,8 +29,7 @@ std::string ReadLog()
     if (path == nullptr) {
         return {};
     }
-    std::ifstream in(std::filesystem::path(WideToUtf8(path)), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return vel::test::ReadFileBytes(WideToUtf8(path));
 }
 
 Json::Value Parse(const std::string& text)

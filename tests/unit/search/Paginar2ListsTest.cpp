@@ -2,19 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/TestFiles.h"
 
-std::string FixtureLists()
-{
-    std::ifstream in(std::filesystem::path(VEL_SOURCE_DIR) / "server/data/reference/zp2lists.json", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+namespace {
 
 TEST(Paginar2Lists, ReadsBothListsAndReportsTheirSizes)
 {
@@ -128,7 +121,8 @@ TEST(Paginar2Lists, ReferenceListsLoad)
 {
     CPaginar2Lists lists;
     CString messages;
-    ASSERT_TRUE(lists.Parse(FixtureLists(), messages)) << messages.Std();
+    ASSERT_TRUE(lists.Parse(vel::test::ReadFixture(vel::test::ServerDataFile("reference/zp2lists.json")), messages))
+        << messages.Std();
     EXPECT_EQ(lists.GetAllowedTravelTypes(), (std::set<int>{651, 653, 654, 655, 777}));
     EXPECT_EQ(lists.GetBlockedCodes().size(), 9u);
     EXPECT_FALSE(lists.IsAllowed(L"AABT5-7", 654));

@@ -3,24 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/AppPaths.h"
 #include "platform/CodePage.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
+using vel::test::ReadFileBytes;
+using vel::test::ReadFixture;
+using vel::test::ServerDataFile;
+using vel::test::WriteFileBytes;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Ten lines from the five (index, names) pairs of columns 0 to 4.
 CString Answer(const std::vector<std::pair<std::wstring, std::wstring>>& columns)
@@ -39,8 +36,7 @@ CString Answer(const std::vector<std::pair<std::wstring, std::wstring>>& columns
 
 CString FixtureAnswer(const char* market)
 {
-    return CString(Utf8ToWide(
-        ReadFile(fs::path(VEL_SOURCE_DIR) / "server/data/reference" / (std::string("regions-") + market + ".txt"))));
+    return CString(Utf8ToWide(ReadFixture(ServerDataFile(std::string("reference/regions-") + market + ".txt"))));
 }
 
 std::vector<std::wstring> FixtureNames(const CString& answer, int column)
@@ -269,11 +265,11 @@ TEST(RegionTableGlobal, FetchRegionsdatenLoadsTheProcessTableAndLogsTheAnswer)
     CString dataFolder;
     ASSERT_TRUE(CAppPaths::GetDataFolder(dataFolder, true));
     const fs::path detailLog = fs::path(WideToUtf8(dataFolder.Std())) / "FetchRegionsdaten.log";
-    std::ofstream(detailLog).close();  // support creates the file to switch the log on
+    WriteFileBytes(detailLog, "");  // support creates the file to switch the log on
 
     ASSERT_TRUE(FetchRegionsdaten(FixtureAnswer("FR")));
     EXPECT_GT(FindRegionId(L"crète", 654), 0);
-    EXPECT_NE(ReadFile(detailLog).find("Crète"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(detailLog).find("Crète"), std::string::npos);
 
     EXPECT_FALSE(FetchRegionsdaten(L"broken"));
     EXPECT_GT(FindRegionId(L"Crète", 654), 0) << "a refused answer keeps the table";

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/AppStrings.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -22,8 +22,9 @@ protected:
     {
         const fs::path folder = home.Root() / "strings";
         fs::create_directories(folder);
-        std::ofstream(folder / "de.txt") << "4151\tegal\n4829\tTransfer\n4901\tZug zum Flug\n4539\tnur mit Transfer\n"
-                                            "4624\tnur ohne Transfer\n4538\tnur mit Mietwagen\n";
+        vel::test::WriteFileBytes(folder / "de.txt",
+            "4151\tegal\n4829\tTransfer\n4901\tZug zum Flug\n4539\tnur mit Transfer\n"
+            "4624\tnur ohne Transfer\n4538\tnur mit Mietwagen\n");
         SetAppStringFolder(folder);
         SetAppLanguage(AppLanguage::German);
     }

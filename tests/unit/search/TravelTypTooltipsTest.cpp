@@ -2,21 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-std::wstring FixtureTooltips()
-{
-    std::ifstream in(std::filesystem::path(VEL_SOURCE_DIR) / "server/data/reference/tooltips.txt", std::ios::binary);
-    return Utf8ToWide(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-}
 
 std::wstring Text(const CTravelTypTooltips& tooltips, const wchar_t* key1, const wchar_t* key2, const wchar_t* lang)
 {
@@ -131,7 +123,8 @@ TEST(TravelTypTooltips, MessagesOutliveClear)
 TEST(TravelTypTooltips, ReferenceLineGivesEveryLanguageOfEveryRecord)
 {
     CTravelTypTooltips tooltips;
-    ASSERT_TRUE(tooltips.Parse(FixtureTooltips())) << tooltips.GetMessages().Std();
+    ASSERT_TRUE(tooltips.Parse(Utf8ToWide(vel::test::ReadFixture(vel::test::ServerDataFile("reference/tooltips.txt")))))
+        << tooltips.GetMessages().Std();
     EXPECT_EQ(tooltips.GetCount(), 120u * 5u);
     EXPECT_TRUE(tooltips.GetMessages().IsEmpty());
     EXPECT_EQ(Text(tooltips, L"AABT5", L"PA", L"pl"), L"Wycieczka zorganizowana: przelot && hotel");

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "support/TestFiles.h"
 #include "net/JsonText.h"
+
+using vel::test::ReadFixture;
+using vel::test::ServerDataFile;
 
 namespace {
 
@@ -23,12 +24,6 @@ Json::Value ParseJson(const std::string& text)
     std::string errors;
     EXPECT_TRUE(ParseJsonText(text, value, errors)) << errors;
     return value;
-}
-
-std::string ReadReference(const char* name)
-{
-    std::ifstream in(std::filesystem::path(VEL_SOURCE_DIR) / "server/data/reference" / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Masks 652 = 0x1, 653 = 0x2, 654 = 0xC, 655 = 0x10. ABC, DEF, GHI, GRP and XOP (an X operator)
@@ -188,9 +183,9 @@ TEST_F(VAModelQuery, SearchCodeSetsMatchByNameOrMember)
 TEST(VAModelQueryFixture, ReferenceOperatorsOfATravelTypeMakeTheQuery)
 {
     CVAModel model;
-    ASSERT_TRUE(model.FromLoginJson(ParseJson(ReadReference("login-touroperators.json"))));
-    ASSERT_TRUE(model.FromXml(CString(Utf8ToWide(ReadReference("touroperators.xml")))));
-    ASSERT_TRUE(model.ParseSets(Utf8ToWide(ReadReference("touroperator-sets.txt"))));
+    ASSERT_TRUE(model.FromLoginJson(ParseJson(ReadFixture(ServerDataFile("reference/login-touroperators.json")))));
+    ASSERT_TRUE(model.FromXml(CString(Utf8ToWide(ReadFixture(ServerDataFile("reference/touroperators.xml"))))));
+    ASSERT_TRUE(model.ParseSets(Utf8ToWide(ReadFixture(ServerDataFile("reference/touroperator-sets.txt")))));
 
     std::vector<CTourOperatorEntry> expected;
     ASSERT_TRUE(model.GetPortOperators(654, expected));

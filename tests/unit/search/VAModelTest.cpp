@@ -3,26 +3,19 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "support/TestFiles.h"
 #include "net/JsonText.h"
 
-namespace fs = std::filesystem;
+using vel::test::ReadFixture;
+using vel::test::ServerDataFile;
 
 namespace {
-
-std::string ReadReference(const char* name)
-{
-    std::ifstream in(fs::path(VEL_SOURCE_DIR) / "server/data/reference" / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 Json::Value ParseJson(const std::string& text)
 {
@@ -315,9 +308,9 @@ class VAModelFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(model.FromLoginJson(ParseJson(ReadReference("login-touroperators.json"))));
-        ASSERT_TRUE(model.FromXml(CString(Utf8ToWide(ReadReference("touroperators.xml")))));
-        ASSERT_TRUE(model.ParseSets(Utf8ToWide(ReadReference("touroperator-sets.txt"))));
+        ASSERT_TRUE(model.FromLoginJson(ParseJson(ReadFixture(ServerDataFile("reference/login-touroperators.json")))));
+        ASSERT_TRUE(model.FromXml(CString(Utf8ToWide(ReadFixture(ServerDataFile("reference/touroperators.xml"))))));
+        ASSERT_TRUE(model.ParseSets(Utf8ToWide(ReadFixture(ServerDataFile("reference/touroperator-sets.txt")))));
     }
     CVAModel model;
 };

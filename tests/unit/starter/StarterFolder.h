@@ -10,13 +10,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "platform/PosixFile.h"
 #include "starter/UpdateInstaller.h"
+#include "support/TestFiles.h"
 
 namespace vel::test {
 
@@ -60,18 +60,11 @@ public:
 
     static void Write(const std::filesystem::path& file, const std::string& content, unsigned mode = 0755)
     {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+        WriteFileBytes(file, content);
         ::chmod(file.c_str(), mode);
     }
 
-    static std::optional<std::string> Read(const std::filesystem::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
-            return std::nullopt;
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    static std::optional<std::string> Read(const std::filesystem::path& file) { return ReadAllBytes(file); }
 
     static bool Exists(const std::filesystem::path& path)
     {
