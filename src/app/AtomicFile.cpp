@@ -111,17 +111,9 @@ bool CAtomicFile::Read(const std::filesystem::path& file, std::string& bytes, in
         errorNumber = errno;
         return false;
     }
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(in.Get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            errorNumber = errno;
-            return false;
-        }
-        if (got == 0)
-            return true;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+    if (!ReadAllBytes(in.Get(), bytes)) {
+        errorNumber = errno;
+        return false;
     }
+    return true;
 }

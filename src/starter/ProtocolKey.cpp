@@ -10,24 +10,17 @@
 #include "net/UrlProtocolRegistration.h"
 #include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
+#include "platform/PosixFile.h"
 #include "starter/MimeAppsList.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> ReadWholeFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
 // Writes `content` unless the file holds it already; the previous version stays as "<name>.bak".
 bool WriteWhenDifferent(const fs::path& file, const std::string& content)
 {
-    if (ReadWholeFile(file) == content)
+    if (ReadAllBytes(file) == content)
         return true;
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
@@ -86,7 +79,7 @@ bool CProtocolKey::Register() const
         return false;
     if (!WriteWhenDifferent(DesktopFile(), *entry))
         return false;
-    CMimeAppsList list(ReadWholeFile(m_locations.mimeAppsList).value_or(std::string()));
+    CMimeAppsList list(ReadAllBytes(m_locations.mimeAppsList).value_or(std::string()));
     if (list.DefaultFor(SchemeMimeType) == DesktopFileName)
         return true;
     list.SetDefault(SchemeMimeType, DesktopFileName);
