@@ -13,6 +13,7 @@
 #include "app/RequestService.h"
 #include "app/SingleInstance.h"
 #include "app/StartSwitches.h"
+#include "net/HotlineText.h"
 #include "net/LoginProfile.h"
 #include "net/PushOptionsToSession.h"
 #include "net/SslConnection.h"
@@ -21,6 +22,7 @@
 #include "net/UrlProtocolRegistration.h"
 #include "net/ui/AutoLogin.h"
 #include "net/ui/LoginDlg.h"
+#include "net/ui/WxProxyCredentialPrompt.h"
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
 #include "platform/WindowMessages.h"
@@ -143,6 +145,8 @@ void CVelmainApp::ReadStartSwitches()
     m_app->MutableSwitches().m_dwSwitches = state.switches;
     m_app->MutableSwitches().m_dwSwitches2 = state.switches2;
     m_app->MutableProgram().m_strVersion = state.version;
+    if (CStartSwitches::HasSearchEngineConflict(state.switches2))
+        m_shell.ShowMessage(CStartSwitches::SearchEngineConflictText(), CWxApplicationShell::IconInformation);
     const CProfile* profile = OpenProfile();
     if (profile != nullptr && profile->GetInt(L"UI", L"EXOFFERS", 0) != 0)
         m_app->MutableSwitches().m_dwSwitches |= Switch0::ExOffers;
@@ -175,6 +179,8 @@ bool CVelmainApp::DecideStart()
 void CVelmainApp::WireServices()
 {
     SetBuiltInCredential(m_app->GetDeploymentSettings().basicCredential);
+    CHotlineText::SetDefault(m_app->GetDeploymentSettings().hotline);
+    CWxProxyCredentialPrompt::Instance().Install();
     SetArrowCursorHook([] { wxSetCursor(wxNullCursor); });
     COfferViewApp* app = m_app.get();
     CPushOptionsToSession::SetSessionSource([app] {
@@ -318,6 +324,7 @@ int CVelmainApp::FilterEvent(wxEvent& event)
 
 int CVelmainApp::OnExit()
 {
+    CWxProxyCredentialPrompt::Instance().Close();
     StopUpdateDownload();
     FreeRegionTable();
     if (m_singleInstance)
