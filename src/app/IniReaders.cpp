@@ -16,7 +16,7 @@ CString DecodeLine(std::string_view bytes)
 {
     if (!bytes.empty() && bytes.back() == '\r')
         bytes.remove_suffix(1);
-    return CString(IsValidUtf8(bytes) ? Utf8ToWide(bytes) : AnsiToWide(bytes));
+    return CString(LocalTextToWide(bytes));
 }
 
 bool StartsWith(const CString& line, const wchar_t* prefix)
@@ -190,9 +190,9 @@ bool HasActiveIniFiles()
     return false;
 }
 
-CString BuildActiveIniReport(const wchar_t* separator)
+CString BuildActiveIniReport(const wchar_t* separator, const CString& heading)
 {
-    CString report(L"Aktive Ini-Dateien:");
+    CString report(heading);
     report += separator;
     for (const CString& file : ActiveIniCandidates())
         AppendFileReport(report, file, separator);

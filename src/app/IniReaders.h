@@ -10,8 +10,8 @@
 //   IsPrayerDebugEnabled   raised             yes       read like any other
 //
 // Files are read as text: a line ends at a line feed and a carriage return before it is
-// dropped. They are UTF-8; a line that is not valid UTF-8 is read as Windows-1252, the code
-// page of files brought over from Windows.
+// dropped. They are UTF-8; a line that is not valid UTF-8 is read in the ANSI code page, as
+// files brought over from Windows are written.
 
 #include <vector>
 
@@ -53,4 +53,4 @@ int GetVRIniValue(CString& out, const wchar_t* key);
 // The report of the ini debug view: which of vr.ini, klurls.ini, noupdate.init, proxy.ini (data
 // folder), rest.ini and bosys_control.ini (maker folder) exist, with their lines.
 bool HasActiveIniFiles();
-CString BuildActiveIniReport(const wchar_t* separator);
+CString BuildActiveIniReport(const wchar_t* separator, const CString& heading = L"Aktive Ini-Dateien:");

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "app/AppPaths.h"
+#include "app/AppStrings.h"
 #include "app/IniReaders.h"
+#include "app/StringIds.h"
 
 namespace {
 
@@ -55,6 +57,10 @@ constexpr SwitchKey kSwitchKeys[] = {
     {L"usp_freitext_rot=1", 1, Switch1::UspFreeTextRed, SwitchAction::Set},
 };
 
+// A bit the table has no row for at all (unlike a row without a label, which warns when its bit
+// is set): it adds nothing to the list.
+constexpr const wchar_t* kNoRow = L"";
+
 constexpr std::array<const wchar_t*, 32> kFeatureLabels0 = {
     L"Nutze Premium Hotelinfobox",
     L"Zeige Vollständiges Sprachmenü",
@@ -78,7 +84,7 @@ constexpr std::array<const wchar_t*, 32> kFeatureLabels0 = {
     L"Spaltenfilter im Termingrid",
     L"Erweitertes Ausgebuchtmenü",
     L"Vollständiges Logging erlaubt",
-    nullptr,
+    kNoRow,
     L"Kein Paginar Tabs im VR2 Web-Einstellungsbereich",
     L"IRIS-fähige VA wenn möglich nach IRIS",
     L"IRIS-fähige VA bei Masken anbieten (sofern IRIS vorhanden)",
@@ -146,11 +152,22 @@ void ApplyKey(const SwitchKey& entry, CString& line, StartSwitchState& state)
     }
 }
 
+// The table's entry: a label, null for a row without one, or kNoRow.
+const wchar_t* FeatureRow(int word, int bit)
+{
+    if (bit < 0 || bit >= 32 || (word != 0 && word != 1))
+        return kNoRow;
+    const auto index = static_cast<std::size_t>(bit);
+    return word == 0 ? kFeatureLabels0[index] : kFeatureLabels1[index];
+}
+
 void AppendFeatureLines(CString& text, int word, DWORD features)
 {
     for (int bit = 0; bit < 32; ++bit) {
         const bool set = (features & (DWORD{1} << bit)) != 0;
-        const wchar_t* label = CStartSwitches::GetFeatureLabel(word, bit);
+        const wchar_t* label = FeatureRow(word, bit);
+        if (label == kNoRow)
+            continue;
         if (label != nullptr)
             text.AppendFormat(L"\t%s (%u,%u) %s.\n", label, word, bit, set ? L"aktiv" : L"inaktiv");
         else if (set)
@@ -196,10 +213,11 @@ bool CStartSwitches::HasSearchEngineConflict(DWORD switches2)
     return (switches2 & both) == both;
 }
 
-const wchar_t* CStartSwitches::SearchEngineConflictText()
+CString CStartSwitches::SearchEngineConflictText()
 {
-    return L"SEARCHENGINE FEHLER:\n\nINI hat die Schalter 'LOCALBOOKING' und 'SEARCHTESTBOOKING' gleichzeitig "
-           L"aktiv!!!\n\nDie Einstellung 'LOCALBOOKING' hat höhere prio!";
+    CString text;
+    LoadAppString(text, IDS_SEARCHENGINE_CONFLICT);
+    return text;
 }
 
 void CStartSwitches::DetectUrlOverrideFile(DWORD& switches)
@@ -220,12 +238,6 @@ CString CStartSwitches::GetFeatureDescription(DWORD features, DWORD features2)
 
 const wchar_t* CStartSwitches::GetFeatureLabel(int word, int bit)
 {
-    if (bit < 0 || bit >= 32)
-        return nullptr;
-    const auto index = static_cast<std::size_t>(bit);
-    if (word == 0)
-        return kFeatureLabels0[index];
-    if (word == 1)
-        return kFeatureLabels1[index];
-    return nullptr;
+    const wchar_t* label = FeatureRow(word, bit);
+    return label == kNoRow ? nullptr : label;
 }

@@ -57,13 +57,15 @@ public:
     // Local booking and search with test booking exclude each other; start-up tells the agent
     // once (local booking wins where both are tested).
     static bool HasSearchEngineConflict(DWORD switches2);
-    static const wchar_t* SearchEngineConflictText();
+    // The message for it, from the string table.
+    static CString SearchEngineConflictText();
 
     // Sets Switch0::UrlOverrideFile when klurls.ini of the data folder can be opened.
     static void DetectUrlOverrideFile(DWORD& switches);
 
     // "Features: %08x, %08x\n" and one line per labelled bit ("aktiv"/"inaktiv"), plus a
-    // warning line for each set bit without a label.
+    // warning line for each set bit whose row has no label. Word 0 bit 22 has no row at all
+    // and adds nothing.
     static CString GetFeatureDescription(DWORD features, DWORD features2);
     // Null for a bit without a label.
     static const wchar_t* GetFeatureLabel(int word, int bit);

@@ -23,6 +23,17 @@ inline constexpr UINT IDS_CONNECTION_CHECK_CLOCK = 4850;
 // "Es konnte leider keine Verbindung zum Server aufgebaut werden. ... Service-Hotline. \n%s."
 inline constexpr UINT IDS_CONNECTION_FAILED_HOTLINE = 4446;
 
+// --- start page of the browser views before the login ------------------------------------------
+inline constexpr UINT IDS_START_PAGE_WELCOME = 4782;  // "Willkommen bei %APPLICATIONNAME%"
+
+// --- start switches ------------------------------------------------------------------------------
+// "SEARCHENGINE FEHLER:\n\nINI hat die Schalter 'LOCALBOOKING' und 'SEARCHTESTBOOKING' ..."
+inline constexpr UINT IDS_SEARCHENGINE_CONFLICT = 60120;
+
+// --- ini debug dialog ----------------------------------------------------------------------------
+inline constexpr UINT IDS_INI_DEBUG_TITLE = 60130;    // "INI Debug"
+inline constexpr UINT IDS_INI_DEBUG_HEADING = 60131;  // "Aktive Ini-Dateien:"
+
 // --- date input ----------------------------------------------------------------------------------
 // "Bitte überprüfen Sie den Reisezeitraum \nEingabeformat: TTMMJJ"
 inline constexpr UINT IDS_DATE_INPUT_FORMAT = 4574;
@@ -123,6 +134,13 @@ inline constexpr UINT IDS_STARTER_UPDATE_FAILED = 9602;         // "… ein uner
 inline constexpr UINT IDS_STARTER_PROGRAM_NOT_REPLACED = 9603;  // "… ist ein Fehler aufgetreten. …"
 inline constexpr UINT IDS_STARTER_INVALID_PATH = 9604;          // "Ungültiger Installationspfad."
 
+// ---- Proxy password dialog
+inline constexpr UINT IDS_PROXY_LOGIN_TITLE = 60110;     // "Proxy-Anmeldung"
+inline constexpr UINT IDS_PROXY_LOGIN_PROMPT = 60111;    // "Der Proxyserver verlangt eine Anmeldung. ..."
+inline constexpr UINT IDS_OK = 60112;                    // "OK"
+inline constexpr UINT IDS_PROXY_LOGIN_USERNAME = 60113;  // "Benutzername:"
+inline constexpr UINT IDS_PROXY_LOGIN_PASSWORD = 60114;  // "Passwort:"
+
 // ---- Desktop shell
 inline constexpr UINT IDS_BROWSER_LAUNCH_FAILED = 60101;  // "Die Seite konnte nicht im Webbrowser geöffnet werden: …"
 
@@ -145,6 +163,10 @@ inline constexpr std::array kAllStringIds = {
     IDS_NO_PREFERENCE,
     IDS_CONNECTION_CHECK_CLOCK,
     IDS_CONNECTION_FAILED_HOTLINE,
+    IDS_START_PAGE_WELCOME,
+    IDS_SEARCHENGINE_CONFLICT,
+    IDS_INI_DEBUG_TITLE,
+    IDS_INI_DEBUG_HEADING,
     IDS_DATE_INPUT_FORMAT,
     IDS_LOGIN_TITLE,
     IDS_LOGIN_RETAIN,
@@ -221,6 +243,11 @@ inline constexpr std::array kAllStringIds = {
     IDS_STARTER_UPDATE_FAILED,
     IDS_STARTER_PROGRAM_NOT_REPLACED,
     IDS_STARTER_INVALID_PATH,
+    IDS_PROXY_LOGIN_TITLE,
+    IDS_PROXY_LOGIN_PROMPT,
+    IDS_OK,
+    IDS_PROXY_LOGIN_USERNAME,
+    IDS_PROXY_LOGIN_PASSWORD,
     IDS_BROWSER_LAUNCH_FAILED,
     IDS_PROFILE_REPLACED,
     IDS_PROFILE_IN_MEMORY,

@@ -28,6 +28,7 @@
 #include "app/StructSectionLoader.h"
 #include "net/JsonPath.h"
 #include "net/SslConnection.h"
+#include "net/StartPage.h"
 #include "net/UrlDirectory.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
@@ -160,14 +161,10 @@ int ToPrice(double value)
     return static_cast<int>(value);
 }
 
-CString HostOf(const std::wstring& url)
+CString UrlEscaped(CString text)
 {
-    const std::size_t scheme = url.find(L"://");
-    if (scheme == std::wstring::npos)
-        return {};
-    const std::size_t start = scheme + 3;
-    const std::size_t end = url.find_first_of(L":/?#", start);
-    return CString(url.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+    UrlEscapeSpecialChars(text);
+    return text;
 }
 
 std::optional<Json::Value> ParseJson(const std::string& utf8, std::string& errors)
@@ -233,16 +230,6 @@ void COfferViewApp::SetDeploymentSettings(SDeploymentSettings settings)
 {
     m_settings = std::move(settings);
     m_agent.m_strBasicAuthHeader.Format(L"\nAuthorization: Basic %s\n", m_settings.basicCredential);
-}
-
-bool COfferViewApp::IsOwnServerUrl(const std::wstring& url) const
-{
-    if (m_isOwnServerUrl)
-        return m_isOwnServerUrl(url);
-    CString server;
-    CUrlDirectory::Instance().GetServer(server);
-    const CString host = HostOf(url);
-    return !host.IsEmpty() && (host.CompareNoCase(server) == 0 || host == L"127.0.0.1");
 }
 
 // ---------------------------------------------------------------- start-up services
@@ -365,6 +352,45 @@ void COfferViewApp::OpenStatusPage(const CString& entry)
         WriteLog(L"Statusseite konnte nicht geöffnet werden: " + url, false, false);
 }
 
+// ---------------------------------------------------------------- web pages
+
+bool COfferViewApp::IsOwnServerUrl(const std::wstring& url) const
+{
+    return CUrlDirectory::Instance().OwnHosts().IsOwnUrl(url);
+}
+
+CString COfferViewApp::GetStartPage(CString& out) const
+{
+    CString welcome;
+    LoadAppString(welcome, IDS_START_PAGE_WELCOME);
+    std::error_code error;
+    const std::filesystem::path currentFolder = std::filesystem::current_path(error);
+    out = CStartPage::Locate(error ? std::filesystem::path() : currentFolder, KnownFolders::RuntimeFolder(), welcome);
+    return out;
+}
+
+void COfferViewApp::BuildWebMaskUrl(CString& url) const
+{
+    if (m_odrIdentification.m_strTerminalID.IsEmpty()) {
+        CUrlDirectory::Instance().GetUrl(
+            URLID_PAGES_INFO, url, m_agent.m_session.GetCountry(), m_program.m_strLanguage);
+        url += L"?view=maskerror&MAC=" + UrlEscaped(m_agent.m_strSystemId);
+        return;
+    }
+    CString identification;
+    CString application;
+    m_odrIdentification.ToXml(identification);
+    m_odrApplication.ToXml(application);
+    const CString agencyNumber = L"<AgencyNo>" + m_agent.m_strAgencyNo + L"</AgencyNo>";
+    // The plain values are escaped too: one holding "&" or "=" would add parameters of its own.
+    url += L"?Identification=" + UrlEscaped(identification);
+    url += L"&MidOffice=" + UrlEscaped(agencyNumber);
+    url += L"&Application=" + UrlEscaped(application);
+    url += L"&VRTarget=" + UrlEscaped(m_odrApplication.m_strTarget);
+    url += L"&VRDomain=" + UrlEscaped(m_odrApplication.m_strDomain);
+    url += L"&VRSID=" + UrlEscaped(m_agent.m_strSessionId);
+}
+
 // ---------------------------------------------------------------- login data
 
 void COfferViewApp::HandelLogin(const SLoginResult& result)
@@ -468,6 +494,7 @@ void COfferViewApp::ApplyUserSettings()
 
 void COfferViewApp::ApplyMarketLocale()
 {
+    ApplyMarketCodePage();
     m_switches.m_dwSwitches &= ~kSwitchFrenchMarket;
     const wchar_t* language = CMarketLocale::LanguageNameOfMarket(m_agent.m_strCountry);
     if (language == nullptr)
@@ -475,6 +502,17 @@ void COfferViewApp::ApplyMarketLocale()
     CMarketLocale::Apply(language);
     if (m_agent.m_strCountry == L"FR")
         m_switches.m_dwSwitches |= kSwitchFrenchMarket;
+}
+
+void COfferViewApp::ApplyMarketCodePage()
+{
+    const EAnsiCodePage codePage = AnsiCodePageOfMarket(m_agent.m_strCountry.Std());
+    if (codePage == GetAnsiCodePage())
+        return;
+    SetAnsiCodePage(codePage);
+    // proxy.ini, when it is not UTF-8, is written in the market's code page: read it again in
+    // that one.
+    g_sslConnection.ReadProxyIni();
 }
 
 void COfferViewApp::StartDeskFolderWatcher()

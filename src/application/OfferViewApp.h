@@ -29,6 +29,8 @@
 #include "application/MainWindow.h"
 #include "application/ProgramState.h"
 #include "application/ReferenceData.h"
+#include "net/ODR_Application.h"
+#include "net/ODR_Identification.h"
 #include "platform/CString.h"
 #include "platform/Event.h"
 #include "platform/WinTypes.h"
@@ -89,9 +91,6 @@ public:
     void SetDeskFolderWatcher(IDeskFolderWatcher* watcher) { m_pDeskWatcher = watcher; }
     void SetDeploymentSettings(SDeploymentSettings settings);
     const SDeploymentSettings& GetDeploymentSettings() const { return m_settings; }
-    // The own-server test of the web splash address; until the URL helpers provide theirs,
-    // only the server of the URL directory and 127.0.0.1 count as own.
-    void SetOwnServerUrlTest(std::function<bool(const std::wstring&)> test) { m_isOwnServerUrl = std::move(test); }
 
     // ---- Start-up services
     // byProgramName: the program file's name holds "Orvex" or "Orvado"; else: the session's
@@ -109,6 +108,19 @@ public:
     void WriteAmadeusControlFile();
     void DetectExportClients();
     void OpenStatusPage(const CString& entry);
+
+    // ---- Web pages
+    // Whether the URL's host is one of the program's own servers (the URL directory's hosts and
+    // loopback); only their pages get the built-in credential and the page bridge.
+    bool IsOwnServerUrl(const std::wstring& url) const;
+    // The location of the page shown before anybody is logged in (a file URL); empty when none
+    // can be had.
+    CString GetStartPage(CString& out) const;
+    // Appends the agency's identification to a web booking mask URL, or, when the agency has no
+    // terminal id, replaces it by the mask-error page.
+    void BuildWebMaskUrl(CString& url) const;
+    CODR_Identification* GetODRIdentification() { return &m_odrIdentification; }
+    CODR_Application* GetODRApplication() { return &m_odrApplication; }
 
     // ---- Login
     void ApplyLoginData(const Json::Value& loginAnswer, const CSessionContext& session);
@@ -181,11 +193,11 @@ public:
     void HandelLogin(const SLoginResult& result);
 
 private:
-    bool IsOwnServerUrl(const std::wstring& url) const;
     void CopySessionValues();
     void ApplyMarketSwitches();
     void ApplyUserSettings();
     void ApplyMarketLocale();
+    void ApplyMarketCodePage();
     void StartDeskFolderWatcher();
     bool HandleSection(int kind, std::wstring_view data);
 
@@ -197,7 +209,8 @@ private:
     IDeskFolderWatcher* m_pDeskWatcher = nullptr;
     IMainWindow* m_pMainWindow = nullptr;
     SDeploymentSettings m_settings;
-    std::function<bool(const std::wstring&)> m_isOwnServerUrl;
+    CODR_Identification m_odrIdentification;
+    CODR_Application m_odrApplication;
 
     SAgentSession m_agent;
     SAgentSwitches m_switches;

@@ -149,7 +149,7 @@ bool CSslConnection::ReadProxyIni()
     std::string bytes;
     Lock lock(m_mutex);
     while (std::getline(file, bytes)) {
-        const std::wstring line = AnsiToWide(bytes);
+        const std::wstring line = LocalTextToWide(bytes);
         if (line.compare(0, userKey.size(), userKey) == 0)
             m_strProxyUserName = Trimmed(line.substr(userKey.size()));
         else if (line.compare(0, passwordKey.size(), passwordKey) == 0)

@@ -9,6 +9,7 @@
 #include "app/AppStrings.h"
 #include "app/ApplicationLog.h"
 #include "app/StringIds.h"
+#include "net/HotlineText.h"
 #include "net/SessionContext.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
@@ -79,7 +80,9 @@ std::string CUpdateDownload::ProgramFileName(bool orvado)
 
 std::string CUpdateDownload::ControlFileContent()
 {
-    return WideToAnsi(L"Velmora Steuerdatei - Bitte nicht löschen!\r\n\r\nOrvado controlfile. Please don't deleted.");
+    return WideToCodePage(
+        L"Velmora Steuerdatei - Bitte nicht löschen!\r\n\r\nOrvado controlfile. Please don't deleted.",
+        EAnsiCodePage::Windows1252);
 }
 
 CUpdateDownload::CUpdateDownload(SUpdateEnvironment environment, SUpdateUi ui)
@@ -283,7 +286,7 @@ bool CUpdateDownload::ShowUpdateDownloadError(EUpdateError error) const
             m_ui.message(LoadString(IDS_UPDATE_TECHNICAL_PROBLEM), EUpdateMessageIcon::Default);
         return true;
     }
-    const CString base = LoadString(IDS_UPDATE_ERROR_BASE) + ProfileString(L"", L"Hotline");
+    const CString base = LoadString(IDS_UPDATE_ERROR_BASE) + CHotlineText::Get();
     if (m_ui.message)
         m_ui.message(CString(L"Fehler (") + UpdateErrorName(error) + L")" + base, EUpdateMessageIcon::Default);
     return true;

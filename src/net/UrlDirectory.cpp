@@ -362,6 +362,23 @@ CString CUrlDirectory::SchemeAndServer() const
     return text;
 }
 
+std::vector<std::wstring> CUrlDirectory::Hosts::ServerNames() const
+{
+    return {productionServer, productionPortal, developmentServer, bookingWeb, euBookingWeb, content, polishContent,
+        hotelInfo, ukBookingTemplate, webBookingMaskService, makerSite, internalWebDevelopment, webFirmStaging};
+}
+
+COwnHosts CUrlDirectory::OwnHosts() const
+{
+    std::vector<std::wstring> names = m_hosts.ServerNames();
+    // The server of a klurls.ini override is written like a URL's host, IPv6 in brackets.
+    std::wstring server = m_server.Std();
+    if (server.size() > 2 && server.front() == L'[' && server.back() == L']')
+        server = server.substr(1, server.size() - 2);
+    names.push_back(server);
+    return COwnHosts(names);
+}
+
 void CUrlDirectory::BuildServerRootUrl(CString& out) const
 {
     out = SchemeAndServer() + L"/";

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "net/OwnHosts.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
@@ -106,6 +107,9 @@ public:
         std::wstring internalWebDevelopment = L"webdev.velmora.example";
         std::wstring webFirmStaging = L"staging.velmora.example";
         std::wstring developerFolder = L"dev-velmo/";  // on a development host, ends with "/"
+
+        // The thirteen servers above: the program's own and its partners'.
+        std::vector<std::wstring> ServerNames() const;
     };
 
     // The process's directory; `production` counts only for the call that creates it (start-up).
@@ -124,6 +128,10 @@ public:
     void GetServer(CString& out) const { out = m_server; }
     void GetBasePath(CString& out) const { out = m_basePath; }
     bool IsProduction() const { return m_production; }
+
+    // The hosts whose pages are the program's own: the servers of Hosts, the server this
+    // directory connects to (klurls.ini may have moved it) and the loopback hosts.
+    COwnHosts OwnHosts() const;
 
     void BuildServerRootUrl(CString& out) const;
     void BuildServerBaseUrl(CString& out) const;

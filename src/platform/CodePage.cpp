@@ -2,9 +2,11 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -119,10 +121,12 @@ char32_t NextUtf8CodePoint(std::string_view bytes, std::size_t& pos)
     return cp;
 }
 
-// Windows-1252 leaves five bytes undefined; Windows maps them to the C1 controls of the same
-// value in both directions, and so do we, so such bytes survive a round trip.
-bool IsUndefinedIn1252(std::uint32_t value)
+// Each ANSI code page leaves five bytes undefined; Windows maps them to the C1 controls of the
+// same value in both directions, and so do we, so such bytes survive a round trip.
+bool IsUndefinedIn(EAnsiCodePage codePage, std::uint32_t value)
 {
+    if (codePage == EAnsiCodePage::Windows1250)
+        return value == 0x81 || value == 0x83 || value == 0x88 || value == 0x90 || value == 0x98;
     return value == 0x81 || value == 0x8D || value == 0x8F || value == 0x90 || value == 0x9D;
 }
 
@@ -154,8 +158,28 @@ private:
     iconv_t m_handle;
 };
 
-constexpr const char* kAnsiCharset = "WINDOWS-1252";
 constexpr const char* kWideCharset = "WCHAR_T";
+
+std::atomic<EAnsiCodePage> g_ansiCodePage{EAnsiCodePage::Windows1252};
+
+const char* CharsetName(EAnsiCodePage codePage)
+{
+    return codePage == EAnsiCodePage::Windows1250 ? "WINDOWS-1250" : "WINDOWS-1252";
+}
+
+// This thread's descriptor for one code page and direction, opened at its first use.
+IconvHandle& Converter(EAnsiCodePage codePage, bool fromWide)
+{
+    thread_local std::unique_ptr<IconvHandle> converters[2][2];
+    const int page = codePage == EAnsiCodePage::Windows1250 ? 0 : 1;
+    std::unique_ptr<IconvHandle>& converter = converters[page][fromWide ? 1 : 0];
+    if (!converter) {
+        converter = fromWide ? std::make_unique<IconvHandle>(CharsetName(codePage), kWideCharset)
+                             : std::make_unique<IconvHandle>(kWideCharset, CharsetName(codePage));
+    }
+    converter->Reset();
+    return *converter;
+}
 
 }  // namespace
 
@@ -233,10 +257,36 @@ std::wstring Utf16ToWide(std::u16string_view units)
     return out;
 }
 
+void SetAnsiCodePage(EAnsiCodePage codePage)
+{
+    g_ansiCodePage.store(codePage);
+}
+
+EAnsiCodePage GetAnsiCodePage()
+{
+    return g_ansiCodePage.load();
+}
+
+EAnsiCodePage AnsiCodePageOfMarket(std::wstring_view country)
+{
+    const bool polish =
+        country.size() == 2 && (country[0] == L'P' || country[0] == L'p') && (country[1] == L'L' || country[1] == L'l');
+    return polish ? EAnsiCodePage::Windows1250 : EAnsiCodePage::Windows1252;
+}
+
 std::string WideToAnsi(std::wstring_view text)
 {
-    thread_local IconvHandle converter(kAnsiCharset, kWideCharset);
-    converter.Reset();
+    return WideToCodePage(text, GetAnsiCodePage());
+}
+
+std::wstring AnsiToWide(std::string_view bytes)
+{
+    return CodePageToWide(bytes, GetAnsiCodePage());
+}
+
+std::string WideToCodePage(std::wstring_view text, EAnsiCodePage codePage)
+{
+    IconvHandle& converter = Converter(codePage, true);
     std::wstring input(text);
     std::string out(text.size(), '\0');
     char* in = reinterpret_cast<char*>(input.data());
@@ -244,11 +294,11 @@ std::string WideToAnsi(std::wstring_view text)
     char* outPos = out.data();
     std::size_t outLeft = out.size();
     // Every character becomes exactly one byte, so the output never runs short; iconv stops only
-    // at a character 1252 lacks, which becomes '?' (never its low 8 bits).
+    // at a character the code page lacks, which becomes '?' (never its low 8 bits).
     while (!converter.Convert(in, inLeft, outPos, outLeft) && errno == EILSEQ) {
         wchar_t unmapped = 0;
         std::memcpy(&unmapped, in, sizeof unmapped);
-        *outPos++ = IsUndefinedIn1252(static_cast<std::uint32_t>(unmapped)) ? static_cast<char>(unmapped) : '?';
+        *outPos++ = IsUndefinedIn(codePage, static_cast<std::uint32_t>(unmapped)) ? static_cast<char>(unmapped) : '?';
         --outLeft;
         in += sizeof(wchar_t);
         inLeft -= sizeof(wchar_t);
@@ -258,10 +308,9 @@ std::string WideToAnsi(std::wstring_view text)
     return out;
 }
 
-std::wstring AnsiToWide(std::string_view bytes)
+std::wstring CodePageToWide(std::string_view bytes, EAnsiCodePage codePage)
 {
-    thread_local IconvHandle converter(kWideCharset, kAnsiCharset);
-    converter.Reset();
+    IconvHandle& converter = Converter(codePage, false);
     std::string input(bytes);
     std::wstring out(bytes.size(), L'\0');
     char* in = input.data();
@@ -271,7 +320,7 @@ std::wstring AnsiToWide(std::string_view bytes)
     while (!converter.Convert(in, inLeft, outPos, outLeft) && errno == EILSEQ) {
         const auto byte = static_cast<unsigned char>(*in);
         const wchar_t decoded =
-            IsUndefinedIn1252(byte) ? static_cast<wchar_t>(byte) : static_cast<wchar_t>(kReplacement);
+            IsUndefinedIn(codePage, byte) ? static_cast<wchar_t>(byte) : static_cast<wchar_t>(kReplacement);
         std::memcpy(outPos, &decoded, sizeof decoded);
         outPos += sizeof(wchar_t);
         outLeft -= sizeof(wchar_t);
@@ -281,4 +330,9 @@ std::wstring AnsiToWide(std::string_view bytes)
     }
     out.resize(out.size() - outLeft / sizeof(wchar_t));
     return out;
+}
+
+std::wstring LocalTextToWide(std::string_view bytes)
+{
+    return IsValidUtf8(bytes) ? Utf8ToWide(bytes) : AnsiToWide(bytes);
 }

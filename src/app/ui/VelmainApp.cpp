@@ -19,6 +19,7 @@
 #include "app/SingleInstance.h"
 #include "app/StartSwitches.h"
 #include "app/StringIds.h"
+#include "net/HotlineText.h"
 #include "net/LoginProfile.h"
 #include "net/PushOptionsToSession.h"
 #include "net/SslConnection.h"
@@ -27,6 +28,7 @@
 #include "net/UrlProtocolRegistration.h"
 #include "net/ui/AutoLogin.h"
 #include "net/ui/LoginDlg.h"
+#include "net/ui/WxProxyCredentialPrompt.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
@@ -217,6 +219,8 @@ void CVelmainApp::ReadStartSwitches()
     m_app->MutableSwitches().m_dwSwitches = state.switches;
     m_app->MutableSwitches().m_dwSwitches2 = state.switches2;
     m_app->MutableProgram().m_strVersion = state.version;
+    if (CStartSwitches::HasSearchEngineConflict(state.switches2))
+        m_shell.ShowMessage(CStartSwitches::SearchEngineConflictText(), CWxApplicationShell::IconInformation);
     const CProfile* profile = OpenProfile();
     if (profile != nullptr && profile->GetInt(L"UI", L"EXOFFERS", 0) != 0)
         m_app->MutableSwitches().m_dwSwitches |= Switch0::ExOffers;
@@ -249,6 +253,8 @@ bool CVelmainApp::DecideStart()
 void CVelmainApp::WireServices()
 {
     SetBuiltInCredential(m_app->GetDeploymentSettings().basicCredential);
+    CHotlineText::SetDefault(m_app->GetDeploymentSettings().hotline);
+    CWxProxyCredentialPrompt::Instance().Install();
     SetArrowCursorHook([] { wxSetCursor(wxNullCursor); });
     COfferViewApp* app = m_app.get();
     CPushOptionsToSession::SetSessionSource([app] {
@@ -448,6 +454,7 @@ void CVelmainApp::ReportUnexpectedException()
 
 int CVelmainApp::OnExit()
 {
+    CWxProxyCredentialPrompt::Instance().Close();
     StopUpdateDownload();
     FreeRegionTable();
     if (m_singleInstance)

@@ -263,6 +263,36 @@ TEST_F(UpdateDownloadTest, ProgramAnnouncedWithoutChecksumIsNotFetched)
     EXPECT_TRUE(m_messages[0].Std().starts_with(L"Fehler (INET_E_SECURITY_PROBLEM)"));
 }
 
+TEST_F(UpdateDownloadTest, TheErrorMessageShowsTheHotlineAsTheAgentReadsIt)
+{
+    Json::Value answer = LoginAnswer();
+    answer["update"].removeMember("program_sha256");
+    answer["update"]["download"] = true;
+    struct Case
+    {
+        const char* name;
+        const wchar_t* stored;  // the profile's "Hotline", URL-escaped as the login answer sends it
+        const wchar_t* shown;
+    };
+    const std::vector<Case> cases = {
+        {"the deployment's default", nullptr, L"Service-Hotline: +49 000 000000"},
+        {"the server's", L"Service-Hotline:+%2B49+221+555+0100", L"Service-Hotline: +49 221 555 0100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored != nullptr)
+            CProfile::Instance().WriteString(L"", L"Hotline", c.stored);
+        else
+            CProfile::Instance().DeleteValue(L"", L"Hotline");
+        m_messages.clear();
+        EXPECT_FALSE(Run(Order(answer)));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_TRUE(m_messages[0].Std().ends_with(c.shown)) << WideToUtf8(m_messages[0].Std());
+        EXPECT_EQ(m_messages[0].Find(L"%2B"), -1);
+    }
+    CProfile::Instance().DeleteValue(L"", L"Hotline");
+}
+
 TEST_F(UpdateDownloadTest, RefusesNamesThatLeaveTheUpdateFolder)
 {
     const std::string url = FileUrl("hinweis.txt");

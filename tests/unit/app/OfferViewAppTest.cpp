@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppStrings.h"
@@ -12,6 +13,7 @@
 #include "application/LoginFollowUps.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
+#include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "support/TempHome.h"
@@ -69,7 +71,11 @@ class OfferViewAppTest : public ::testing::Test
 {
 protected:
     OfferViewAppTest() { CProfile::OpenFile(m_home.Root() / "profile.sqlite"); }
-    ~OfferViewAppTest() override { CProfile::Close(); }
+    ~OfferViewAppTest() override
+    {
+        CProfile::Close();
+        SetAnsiCodePage(EAnsiCodePage::Windows1252);  // a Polish login chose another
+    }
 
     // The login of an agent of `country` with the feature words and reservation systems given.
     void Login(const char* country, DWORD features0 = 0, DWORD features1 = 0, DWORD bookingSystems = 0,
@@ -322,13 +328,99 @@ TEST_F(OfferViewAppTest, CarRentalAndOperatorSetDefaultsComeFromTheSettingsAndFe
     EXPECT_EQ(m_app.UserDefaults().useOperatorSet, 0);
 }
 
-TEST_F(OfferViewAppTest, WebSplashAddressMustBeTheProgramsOwn)
+TEST_F(OfferViewAppTest, WebSplashAddressMustBeOnAnOwnServer)
 {
-    m_app.SetOwnServerUrlTest([](const std::wstring& url) { return url.starts_with(L"https://own.test/"); });
-    Login("de", 0, 0, 0, "https://own.test/splash.html");
-    EXPECT_EQ(m_app.Program().m_strWebSplashUrl, L"https://own.test/splash.html");
-    Login("de", 0, 0, 0, "https://elsewhere.test/splash.html");
+    Login("de", 0, 0, 0, "https://app.velmora.example/splash.html");
+    EXPECT_EQ(m_app.Program().m_strWebSplashUrl, L"https://app.velmora.example/splash.html");
+    Login("de", 0, 0, 0, "https://127.0.0.1:8443@evil.example/splash");
+    EXPECT_TRUE(m_app.Program().m_strWebSplashUrl.empty()) << "the host is evil.example";
+    Login("de", 0, 0, 0, "https://app.velmora.example.evil.example/splash");
     EXPECT_TRUE(m_app.Program().m_strWebSplashUrl.empty());
+    EXPECT_TRUE(m_app.IsOwnServerUrl(L"HTTP://127.0.0.1:8080/"));
+}
+
+// The query values of a mask URL, in their order.
+std::vector<std::pair<std::wstring, std::wstring>> QueryPairs(const CString& url)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> pairs;
+    const std::wstring& text = url.Std();
+    std::size_t start = text.find(L'?');
+    while (start != std::wstring::npos) {
+        const std::size_t end = text.find(L'&', start + 1);
+        const std::wstring pair = text.substr(start + 1, end == std::wstring::npos ? end : end - start - 1);
+        const std::size_t equals = pair.find(L'=');
+        pairs.emplace_back(pair.substr(0, equals), equals == std::wstring::npos ? L"" : pair.substr(equals + 1));
+        start = end;
+    }
+    return pairs;
+}
+
+TEST_F(OfferViewAppTest, WebMaskUrlCarriesTheIdentificationAsEscapedValues)
+{
+    CODR_Identification& identification = *m_app.GetODRIdentification();
+    identification.m_strAgencyID = L"A&B <1>";
+    identification.m_strTerminalID = L"T01";
+    identification.m_strUsername = L"jan.meier";
+    m_app.GetODRApplication()->m_strDomain = L"reisen";
+    m_app.GetODRApplication()->m_strTarget = L"prod&test=1";
+    m_app.MutableAgent().m_strAgencyNo = L"4711";
+    m_app.MutableAgent().m_strSessionId = L"S-99";
+
+    CString url(L"https://webmask.velmora.example/mask");
+    m_app.BuildWebMaskUrl(url);
+    EXPECT_TRUE(url.Std().starts_with(L"https://webmask.velmora.example/mask?Identification="));
+    EXPECT_TRUE(url.Std().ends_with(L"&VRSID=S-99")) << WideToUtf8(url.Std());
+
+    const auto pairs = QueryPairs(url);
+    ASSERT_EQ(pairs.size(), 6u) << "a value that added a parameter of its own: " << WideToUtf8(url.Std());
+    const std::vector<std::wstring> names = {
+        L"Identification", L"MidOffice", L"Application", L"VRTarget", L"VRDomain", L"VRSID"};
+    CString xml;
+    const std::vector<CString> values = {identification.ToXml(xml), L"<AgencyNo>4711</AgencyNo>",
+        CString(L"<Domain>reisen</Domain><Target>prod&amp;test=1</Target>"), L"prod&test=1", L"reisen", L"S-99"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(WideToUtf8(names[i]));
+        EXPECT_EQ(pairs[i].first, names[i]);
+        EXPECT_EQ(pairs[i].second.find_first_of(L"<>="), std::wstring::npos);
+        CString value(pairs[i].second);
+        UrlUnescapeSpecialChars(value);
+        EXPECT_EQ(value, values[i]);
+    }
+}
+
+TEST_F(OfferViewAppTest, WebMaskUrlWithoutTerminalIdIsTheMaskErrorPage)
+{
+    m_app.MutableAgent().m_strSystemId = L"00:1A:2B";
+    CString url(L"https://webmask.velmora.example/mask");
+    m_app.BuildWebMaskUrl(url);
+    CString errorPage;
+    ASSERT_TRUE(CUrlDirectory::Instance().GetUrl(URLID_PAGES_INFO, errorPage, L"", m_app.Program().m_strLanguage));
+    EXPECT_EQ(url, errorPage + L"?view=maskerror&MAC=00:1A:2B");
+}
+
+TEST_F(OfferViewAppTest, StartPageIsAGeneratedWelcomeInAFolderOfTheUsersOwn)
+{
+    const fs::path previousStrings = GetAppStringFolder();
+    SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+    CString location;
+    EXPECT_EQ(m_app.GetStartPage(location), location);
+    SetAppStringFolder(previousStrings);
+    const fs::path page = m_home.RuntimeDir() / "velmostart.html";
+    EXPECT_EQ(location, CString(L"file://") + CString(Utf8ToWide(page.string())));
+    EXPECT_NE(ReadFileBytes(page).find("<h1>Willkommen bei Velmora</h1>"), std::string::npos) << ReadFileBytes(page);
+}
+
+TEST_F(OfferViewAppTest, TheMarketChoosesTheAnsiCodePage)
+{
+    Login("pl");
+    EXPECT_EQ(GetAnsiCodePage(), EAnsiCodePage::Windows1250);
+    EXPECT_EQ(WideToAnsi(L"Łódź"),
+        "\xA3\xF3"
+        "d\x9F");
+    Login("fr");
+    EXPECT_EQ(GetAnsiCodePage(), EAnsiCodePage::Windows1252);
+    Login("de");
+    EXPECT_EQ(GetAnsiCodePage(), EAnsiCodePage::Windows1252);
 }
 
 TEST_F(OfferViewAppTest, SecondLoginStartsNoSecondFolderWatcher)

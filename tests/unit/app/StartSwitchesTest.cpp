@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppPaths.h"
+#include "app/AppStrings.h"
 #include "platform/CodePage.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
@@ -94,7 +95,14 @@ TEST(StartSwitchesTest, LocalBookingWithSearchTestBookingIsAConflict)
     EXPECT_TRUE(CStartSwitches::HasSearchEngineConflict(Switch1::LocalBooking | Switch1::SearchTestBooking));
     EXPECT_FALSE(CStartSwitches::HasSearchEngineConflict(Switch1::LocalBooking));
     EXPECT_FALSE(CStartSwitches::HasSearchEngineConflict(Switch1::SearchTestBooking));
-    EXPECT_TRUE(std::wstring_view(CStartSwitches::SearchEngineConflictText()).starts_with(L"SEARCHENGINE FEHLER:"));
+
+    // The agent reads the message in the language of the interface.
+    SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+    SetAppLanguage(AppLanguage::German);
+    EXPECT_TRUE(CStartSwitches::SearchEngineConflictText().Std().starts_with(L"SEARCHENGINE FEHLER:\n\nINI hat"));
+    SetAppLanguage(AppLanguage::English);
+    EXPECT_TRUE(CStartSwitches::SearchEngineConflictText().Std().starts_with(L"SEARCHENGINE ERROR:"));
+    SetAppLanguage(AppLanguage::German);
 }
 
 class StartSwitchesFileTest : public ::testing::Test
@@ -171,13 +179,20 @@ TEST(FeatureDescriptionTest, MarksLabelledBitsAndWarnsOfUnknownOnes)
     EXPECT_EQ(active, 2);
 }
 
-TEST(FeatureDescriptionTest, WarningTakesThePlaceOfAnUnlabelledBit)
+TEST(FeatureDescriptionTest, OnlyRowsWithoutALabelWarnAndBit22OfWord0HasNoRow)
 {
-    const std::vector<std::wstring> lines = SplitLines(CStartSwitches::GetFeatureDescription(0x00400000, 0));
-    EXPECT_EQ(lines[0], std::wstring(L"Features: 00400000, 00000000"));
-    EXPECT_EQ(lines[16], std::wstring(L"\tVollständiges Logging erlaubt (0,21) inaktiv."));
-    EXPECT_EQ(lines[17], std::wstring(L"\tWarnung: Unbekanntes Feature 0,22 aktiv."));
+    // Bit 10 has a row without a label; bit 22 has no row at all.
+    const std::vector<std::wstring> lines = SplitLines(CStartSwitches::GetFeatureDescription(0x00400400, 0));
+    ASSERT_EQ(lines.size(), 54u);
+    EXPECT_EQ(lines[0], std::wstring(L"Features: 00400400, 00000000"));
+    EXPECT_EQ(lines[4], std::wstring(L"\tModul FeWo freigegeben (0,8) inaktiv."));
+    EXPECT_EQ(lines[5], std::wstring(L"\tLogout-Script aufrufen (0,9) inaktiv."));
+    EXPECT_EQ(lines[6], std::wstring(L"\tWarnung: Unbekanntes Feature 0,10 aktiv."));
+    EXPECT_EQ(lines[17], std::wstring(L"\tVollständiges Logging erlaubt (0,21) inaktiv."));
     EXPECT_EQ(lines[18], std::wstring(L"\tKein Paginar Tabs im VR2 Web-Einstellungsbereich (0,23) inaktiv."));
+    for (const std::wstring& line : lines)
+        EXPECT_EQ(line.find(L"0,22"), std::wstring::npos) << "word 0 bit 22 is in no row";
+    EXPECT_EQ(CStartSwitches::GetFeatureLabel(0, 22), nullptr);
 }
 
 }  // namespace

@@ -154,4 +154,56 @@ TEST(CodePageAnsi, ConvertsOnSeveralThreadsAtOnce)
     EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
+// --- the market's ANSI code page ------------------------------------------------------------------------
+
+// Sets the process's ANSI code page for one test and puts Windows-1252 back.
+class AnsiCodePageScope
+{
+public:
+    explicit AnsiCodePageScope(EAnsiCodePage codePage) { SetAnsiCodePage(codePage); }
+    ~AnsiCodePageScope() { SetAnsiCodePage(EAnsiCodePage::Windows1252); }
+};
+
+TEST(CodePageMarket, PolandUsesWindows1250AndEveryOtherMarketWindows1252)
+{
+    EXPECT_EQ(GetAnsiCodePage(), EAnsiCodePage::Windows1252) << "until a login chooses";
+    EXPECT_EQ(AnsiCodePageOfMarket(L"PL"), EAnsiCodePage::Windows1250);
+    EXPECT_EQ(AnsiCodePageOfMarket(L"pl"), EAnsiCodePage::Windows1250);
+    for (const wchar_t* market : {L"DE", L"AT", L"CH", L"FR", L"GB", L"NL", L"", L"PLN", L"P"})
+        EXPECT_EQ(AnsiCodePageOfMarket(market), EAnsiCodePage::Windows1252) << WideToUtf8(market);
+}
+
+TEST(CodePageMarket, PolishTextKeepsItsLettersInWindows1250)
+{
+    const AnsiCodePageScope polish(EAnsiCodePage::Windows1250);
+    EXPECT_EQ(WideToAnsi(L"Zażółć gęślą jaźń ŁÓDŹ"),
+        "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \xA3\xD3"
+        "D\x8F");
+    EXPECT_EQ(AnsiToWide("Za\xBF\xF3\xB3\xE6"), L"Zażółć");
+    EXPECT_EQ(WideToAnsi(L"€ Œ ß"), "\x80 ? \xDF") << "what 1250 lacks becomes '?'";
+    std::string allBytes;
+    for (int byte = 1; byte < 256; ++byte)
+        allBytes += static_cast<char>(byte);
+    EXPECT_EQ(WideToAnsi(AnsiToWide(allBytes)), allBytes) << "undefined bytes survive as C1 controls";
+}
+
+TEST(CodePageMarket, ExplicitCodePagesIgnoreTheSetting)
+{
+    const AnsiCodePageScope polish(EAnsiCodePage::Windows1250);
+    EXPECT_EQ(WideToCodePage(L"Łódź", EAnsiCodePage::Windows1252),
+        "?\xF3"
+        "d?");
+    EXPECT_EQ(CodePageToWide("\xB3", EAnsiCodePage::Windows1252), L"³");
+    EXPECT_EQ(CodePageToWide("\xB3", EAnsiCodePage::Windows1250), L"ł");
+}
+
+TEST(CodePageMarket, LocalFilesAreUtf8OrElseInTheAnsiCodePage)
+{
+    EXPECT_EQ(LocalTextToWide("has\xC5\x82o"), L"hasło");
+    EXPECT_EQ(LocalTextToWide("has\xB3o"), L"has³o");
+    const AnsiCodePageScope polish(EAnsiCodePage::Windows1250);
+    EXPECT_EQ(LocalTextToWide("has\xC5\x82o"), L"hasło");
+    EXPECT_EQ(LocalTextToWide("has\xB3o"), L"hasło");
+}
+
 }  // namespace

@@ -1,0 +1,17 @@
+#include "net/XmlSequence.h"
+
+CString CXmlSequence::EscapeXml(const CString& text)
+{
+    CString escaped = text;
+    escaped.Replace(L"&", L"&amp;");
+    escaped.Replace(L"<", L"&lt;");
+    escaped.Replace(L">", L"&gt;");
+    escaped.Replace(L"\"", L"&quot;");
+    escaped.Replace(L"'", L"&#039;");
+    return escaped;
+}
+
+void CXmlSequence::AppendElement(CString& xml, const wchar_t* name, const CString& value)
+{
+    xml.AppendFormat(L"<%s>%s</%s>", name, EscapeXml(value), name);
+}
