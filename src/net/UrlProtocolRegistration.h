@@ -54,8 +54,6 @@ public:
     // the string value, and '%' doubled so it is no field code.
     static std::string QuoteExecArgument(const std::string& argument);
 
-private:
-    bool IsDesktopFileCurrent(const std::string& entry) const;
     bool IsDefaultHandler() const;
     bool WriteDefaultHandler() const;
 

@@ -10,6 +10,7 @@
 
 #include "app/AppPaths.h"
 #include "app/ApplicationLog.h"
+#include "app/FileErrors.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -37,35 +38,6 @@ bool BeginsWith(const CString& text, const CString& prefix)
 }
 
 // The numbering of the file-error causes the log has always shown.
-int FileErrorCause(int errorNumber)
-{
-    switch (errorNumber) {
-    case ENOENT:
-        return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return 3;
-    case EMFILE:
-    case ENFILE:
-        return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-        return 5;
-    case EBADF:
-        return 6;
-    case EIO:
-        return 10;
-    case ENOSPC:
-    case EDQUOT:
-        return 13;
-    default:
-        return 1;
-    }
-}
-
 // Reads UTF-16LE units up to the first line feed. False with errno set on a read error.
 bool ReadFirstLine(int fd, std::u16string& line)
 {
@@ -259,7 +231,7 @@ bool CAirports::LoadCache()
     close(fd);
     if (!read) {
         errno = readError;
-        WriteApplicationLog(FileErrorCauseText(FileErrorCause(readError)));
+        WriteApplicationLog(FileErrorCauseText(FileExceptionCauseOf(readError)));
         return false;
     }
     std::wstring text = Utf16ToWide(line);
@@ -311,22 +283,5 @@ std::unique_ptr<CAirports::AirportNameSelector> CAirports::CreateAirportNameSele
 
 const wchar_t* CAirports::FileErrorCauseText(int cause)
 {
-    static const wchar_t* const kTexts[] = {
-        L"No error occurred.",
-        L"An unspecified error occurred.",
-        L"The file could not be located.",
-        L"All or part of the path is invalid.",
-        L"The permitted number of open files was exceeded.",
-        L"The file could not be accessed.",
-        L"There was an attempt to use an invalid file handle.",
-        L"The current working directory cannot be removed.",
-        L"There are no more directory entries.",
-        L"There was an error trying to set the file pointer.",
-        L"There was a hardware error.",
-        L"SHARE.EXE was not loaded, or a shared region was locked.",
-        L"There was an attempt to lock a region that was already locked.",
-        L"The disk is full.",
-        L"The end of file was reached.",
-    };
-    return cause >= 0 && cause < static_cast<int>(std::size(kTexts)) ? kTexts[cause] : L"";
+    return FileExceptionCauseText(cause);
 }

@@ -1,4 +1,4 @@
-#include "starter/MimeAppsList.h"
+#include "net/MimeAppsList.h"
 
 #include <sstream>
 

@@ -1,0 +1,26 @@
+#include "net/DesktopFiles.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "app/AtomicFile.h"
+#include "platform/CodePage.h"
+#include "platform/PosixFile.h"
+
+bool WriteDesktopFileWhenDifferent(const std::filesystem::path& file, const std::string& content)
+{
+    if (ReadAllBytes(file) == content)
+        return true;
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    CAtomicFile::Options options;
+    options.newFileMode = 0644;
+    int errorNumber = 0;
+    return CAtomicFile::Write(file, content, options, errorNumber);
+}
+
+bool IsUsableDesktopPath(std::string_view path)
+{
+    const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    return IsValidUtf8(path) && std::none_of(path.begin(), path.end(), isControl);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+// Files of the desktop's own services (desktop entries, mimeapps.list) as both programs write
+// them: rewritten only when they differ, atomically, readable for the desktop.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Writes `content` unless the file holds it already. The previous version stays as
+// "<name>.bak"; a crash leaves either the old or the new file. Mode 0644: the desktop's services
+// read them.
+bool WriteDesktopFileWhenDifferent(const std::filesystem::path& file, const std::string& content);
+
+// A program path that can stand in an Exec line: valid UTF-8 without control characters.
+bool IsUsableDesktopPath(std::string_view path);
