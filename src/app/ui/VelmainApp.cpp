@@ -13,6 +13,7 @@
 #include "app/RequestService.h"
 #include "app/SingleInstance.h"
 #include "app/StartSwitches.h"
+#include "net/InternetSessionManager.h"
 #include "net/LoginProfile.h"
 #include "net/PushOptionsToSession.h"
 #include "net/SslConnection.h"
@@ -319,6 +320,9 @@ int CVelmainApp::FilterEvent(wxEvent& event)
 int CVelmainApp::OnExit()
 {
     StopUpdateDownload();
+    // No request worker may outlive the objects it reports to, which static destruction ends.
+    ShutdownRequestService();
+    CInternetSessionManager::Shutdown(std::chrono::seconds(2));
     FreeRegionTable();
     if (m_singleInstance)
         m_singleInstance->WithdrawMainWindow();
