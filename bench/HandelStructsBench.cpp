@@ -93,7 +93,8 @@ void BM_HandelStructsCold(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(fixture.App().HandelStructs(answer));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * answer.size()));
+    // Bytes of the answer as the server sends it (UTF-8), not its wide characters.
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * WideToUtf8(answer).size()));
 }
 BENCHMARK(BM_HandelStructsCold)->Unit(benchmark::kMillisecond);
 

@@ -1,14 +1,27 @@
-// Requests per second against a local server: plain libcurl as the baseline, then the global
-// request service (worker thread, hand-over on the UI thread, message to a window) and the
-// request framework (synchronous, and batches of asynchronous workers), all against one
-// loopback server. Each reports its rate
-// and its ratio to the baseline ("vs_raw").
+// Request speed against local servers, over HTTP and over HTTPS (a test CA made at run time),
+// with connections kept alive as the program keeps them: raw libcurl on one easy handle as the
+// baseline, then the global request service (the callers' order: cancel, connect, path, start;
+// the worker, the hand-over on the UI thread, the message to a window) and the request
+// framework (synchronous, and batches of asynchronous requests). Answers of 45 bytes (JSON),
+// 200 KB and 2 MB (UTF-8 text with umlauts and a character reference every few KB).
+//
+// Counters of each case:
+//   ms_per_req      milliseconds per request, hand-over included
+//   x_raw           that time over raw libcurl's on the same server and answer (1.0 = as fast)
+//   ns_per_byte     (large answers) what each answer byte costs beyond the small request
+//   x_raw_per_byte  that over raw libcurl's cost per answer byte
+// Ratios compare cases of one run only (the machine's load changes between runs); measure a
+// Release build: VEL_BUILD_TYPE=Release VEL_BUILD_DIR=build-release scripts/build, then
+// build-release/bin/bench_RequestThroughputBench.
 
 #include "app/RequestService.h"
 #include "net/InternetSessionManager.h"
 #include "net/SslConnection.h"
+#include "platform/CodePage.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
+
+#include "support/TestCertificates.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -16,74 +29,194 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 
 namespace {
 
-constexpr const char* kPath = "/bench";
-constexpr const char* kAnswer = "{\"offers\":[1,2,3],\"text\":\"Grüße aus Köln\"}";
+constexpr const char* kSmallAnswer = "{\"offers\":[1,2,3],\"text\":\"Gr\xC3\xBC\xC3\x9F"
+                                     "e aus K\xC3\xB6ln\"}";
+constexpr std::int64_t kKilobyte = 1024;
+constexpr std::int64_t kMegabyte = 1024 * kKilobyte;
+// The answer sizes: 0 stands for the small JSON answer.
+constexpr std::int64_t kSmall = 0;
+constexpr std::int64_t kSizes[] = {kSmall, 200 * kKilobyte, 2 * kMegabyte};
 
-// A plain cpp-httplib server on loopback that keeps connections open, as a real one does.
-class CBenchServer
+enum EScheme : std::int64_t
 {
-public:
-    CBenchServer()
-    {
-        m_server.Get(kPath, [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(kAnswer, "application/json; charset=utf-8");
-        });
-        m_server.set_keep_alive_max_count(100000);
-        // Header and body go out as two writes; without this the second waits for a delayed ACK.
-        m_server.set_tcp_nodelay(true);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    }
-    int Port() const { return m_port; }
-    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
-
-private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
+    Http = 0,
+    Https = 1
 };
 
-CBenchServer& Server()
+// A text answer of exactly `size` bytes, as a list of offers: mostly ASCII, umlauts in UTF-8,
+// and now and then a character reference, as the servers send them.
+std::string LargeAnswer(std::int64_t size)
 {
-    // Runs until the program ends.
-    static CBenchServer* const server = new CBenchServer();
-    return *server;
+    static const std::string lines[] = {
+        "<offer id=\"%\" hotel=\"Hotel Zur Post\" city=\"K\xC3\xB6ln\" board=\"Halbpension\" price=\"1234.00\"/>\n",
+        "<offer id=\"%\" hotel=\"Strandhotel M\xC3\xBCritz\" city=\"Waren\" board=\"Fr\xC3\xBChst\xC3\xBC"
+        "ck\" "
+        "price=\"899.00\"/>\n",
+        "<offer id=\"%\" hotel=\"Grand Hotel Gro\xC3\x9F"
+        "e Freiheit\" city=\"Hamburg\" board=\"ohne\" "
+        "price=\"2150.50\"/>\n",
+    };
+    std::string answer;
+    answer.reserve(static_cast<size_t>(size));
+    for (int number = 0;; ++number) {
+        std::string line = lines[number % 3];
+        line.replace(line.find('%'), 1, std::to_string(100000 + number));
+        if (number % 40 == 39)
+            line.insert(line.find("city="), "note=\"Kri&#x17E;ni&#269; &#8364;\" ");
+        if (static_cast<std::int64_t>(answer.size() + line.size()) > size)
+            break;
+        answer += line;
+    }
+    answer.append(static_cast<size_t>(size) - answer.size(), ' ');
+    return answer;
 }
 
-std::string Url()
+std::string PathOf(std::int64_t size)
 {
-    return Server().BaseUrl() + kPath;
+    return size == kSmall ? "/small" : "/answer/" + std::to_string(size);
 }
 
-double g_rawRate = 0;
+std::int64_t BytesOf(std::int64_t size)
+{
+    return size == kSmall ? static_cast<std::int64_t>(std::string(kSmallAnswer).size()) : size;
+}
 
-// Times the loop itself, so that the rate counts whole requests, hand-over included.
-class CRateMeter
+// The two loopback servers, one of each scheme, keeping connections open as real ones do.
+class CBenchServers
 {
 public:
-    explicit CRateMeter(benchmark::State& state)
+    CBenchServers()
+        : m_https(m_certificates.Server().certFile.c_str(), m_certificates.Server().keyFile.c_str())
+    {
+        Start(m_http, m_httpPort, m_httpThread);
+        Start(m_https, m_httpsPort, m_httpsThread);
+    }
+    int Port(EScheme scheme) const { return scheme == Https ? m_httpsPort : m_httpPort; }
+    std::string Url(EScheme scheme, const std::string& path) const
+    {
+        return std::string(scheme == Https ? "https" : "http") + "://127.0.0.1:" + std::to_string(Port(scheme)) + path;
+    }
+    const std::string& CaFile() const { return m_certificates.CaFile(); }
+
+private:
+    void Start(httplib::Server& server, int& port, std::thread& thread)
+    {
+        server.Get("/small", [](const httplib::Request& request, httplib::Response& response) {
+            DeclineCompression(request);
+            response.set_content(kSmallAnswer, "application/json; charset=utf-8");
+        });
+        for (const std::int64_t size : kSizes) {
+            if (size == kSmall)
+                continue;
+            auto answer = std::make_shared<const std::string>(LargeAnswer(size));
+            server.Get(PathOf(size), [answer](const httplib::Request& request, httplib::Response& response) {
+                DeclineCompression(request);
+                response.set_content(*answer, "text/plain; charset=utf-8");
+            });
+        }
+        server.set_keep_alive_max_count(1000000);
+        server.set_keep_alive_timeout(300);
+        // Header and body go out as two writes; without this the second waits for a delayed ACK.
+        server.set_tcp_nodelay(true);
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([&server] { server.listen_after_bind(); });
+        while (!server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    // cpp-httplib would compress the framework's answers (it asks for gzip): the client's
+    // decoding is measured here, not the server's compressing.
+    static void DeclineCompression(const httplib::Request& request)
+    {
+        const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
+    }
+
+    vel::test::TestCertificates m_certificates;
+    httplib::Server m_http;
+    httplib::SSLServer m_https;
+    int m_httpPort = 0;
+    int m_httpsPort = 0;
+    std::thread m_httpThread;
+    std::thread m_httpsThread;
+};
+
+CBenchServers& Servers()
+{
+    // Runs until the program ends.
+    static CBenchServers* const servers = new CBenchServers();
+    return *servers;
+}
+
+// Seconds per request of each case measured so far, by path, scheme and answer size.
+std::map<std::string, double>& Measured()
+{
+    static std::map<std::string, double> measured;
+    return measured;
+}
+
+std::string CaseKey(const std::string& path, std::int64_t scheme, std::int64_t size)
+{
+    return path + "/" + std::to_string(scheme) + "/" + std::to_string(size);
+}
+
+// Times the loop itself, so that a request counts whole, hand-over included, and reports it
+// beside raw libcurl's time for the same server and answer.
+class CRequestMeter
+{
+public:
+    CRequestMeter(benchmark::State& state, std::string path)
         : m_state(state)
+        , m_path(std::move(path))
+        , m_scheme(state.range(0))
+        , m_size(state.range(1))
         , m_started(std::chrono::steady_clock::now())
     { }
-    void Report(double requests, bool isBaseline = false)
+
+    void Report(double requests)
     {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
-        const double rate = seconds > 0 ? requests / seconds : 0;
-        if (isBaseline)
-            g_rawRate = rate;
-        m_state.counters["req_per_s"] = rate;
-        if (g_rawRate > 0)
-            m_state.counters["vs_raw"] = rate / g_rawRate;
+        if (requests <= 0 || seconds <= 0)
+            return;
+        const double perRequest = seconds / requests;
+        Measured()[CaseKey(m_path, m_scheme, m_size)] = perRequest;
+        m_state.counters["ms_per_req"] = perRequest * 1e3;
+        m_state.SetBytesProcessed(static_cast<std::int64_t>(requests) * BytesOf(m_size));
+        m_state.SetLabel(std::string(m_scheme == Https ? "https" : "http") + " " +
+            (m_size == kSmall ? std::to_string(BytesOf(kSmall)) + "B" : std::to_string(m_size / kKilobyte) + "KB"));
+        if (const double raw = Lookup("raw", m_size); raw > 0)
+            m_state.counters["x_raw"] = perRequest / raw;
+        if (m_size == kSmall)
+            return;
+        const double small = Lookup(m_path, kSmall);
+        if (small <= 0)
+            return;
+        const double extraBytes = static_cast<double>(BytesOf(m_size) - BytesOf(kSmall));
+        const double perByte = (perRequest - small) / extraBytes;
+        m_state.counters["ns_per_byte"] = perByte * 1e9;
+        const double rawSmall = Lookup("raw", kSmall);
+        const double raw = Lookup("raw", m_size);
+        if (rawSmall > 0 && raw > rawSmall)
+            m_state.counters["x_raw_per_byte"] = perByte / ((raw - rawSmall) / extraBytes);
     }
 
 private:
+    double Lookup(const std::string& path, std::int64_t size) const
+    {
+        const auto found = Measured().find(CaseKey(path, m_scheme, size));
+        return found == Measured().end() ? 0 : found->second;
+    }
+
     benchmark::State& m_state;
+    std::string m_path;
+    std::int64_t m_scheme;
+    std::int64_t m_size;
     std::chrono::steady_clock::time_point m_started;
 };
 
@@ -95,94 +228,176 @@ size_t Collect(char* data, size_t size, size_t count, void* out)
 
 void RawLibcurl(benchmark::State& state)
 {
-    const std::string url = Url();
+    const auto scheme = static_cast<EScheme>(state.range(0));
+    const std::string url = Servers().Url(scheme, PathOf(state.range(1)));
     CURL* easy = curl_easy_init();
     std::string body;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_CAINFO, Servers().CaFile().c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    CRateMeter meter(state);
+    // The connection is open before the clock starts, as it is for the other cases.
+    curl_easy_perform(easy);
+    CRequestMeter meter(state, "raw");
     for (auto _ : state) {
         body.clear();
-        if (curl_easy_perform(easy) != CURLE_OK)
+        if (curl_easy_perform(easy) != CURLE_OK || static_cast<std::int64_t>(body.size()) != BytesOf(state.range(1))) {
             state.SkipWithError("raw request failed");
+            break;
+        }
         benchmark::DoNotOptimize(body);
     }
-    meter.Report(static_cast<double>(state.iterations()), true);
+    meter.Report(static_cast<double>(state.iterations()));
     curl_easy_cleanup(easy);
 }
-BENCHMARK(RawLibcurl)->UseRealTime();
+
+// A window as far as the service is concerned: it counts the answers it is told of.
+class CAnswerCounter
+{
+public:
+    CAnswerCounter()
+        : m_target([this](UINT message, WPARAM, LPARAM) {
+            if (message == UM_REQUESTDATA && !g_strResponse.IsEmpty())
+                ++m_answers;
+            else if (message == UM_REQUESTDONE)
+                m_failed = true;
+            return LRESULT{0};
+        })
+    { }
+    HWND Hwnd() const { return m_target.GetSafeHwnd(); }
+    int Answers() const { return m_answers; }
+    bool Failed() const { return m_failed; }
+
+private:
+    int m_answers = 0;
+    bool m_failed = false;
+    CMessageTarget m_target;
+};
+
+bool RunServiceRequest(CAnswerCounter& window, const std::wstring& path)
+{
+    const int expected = window.Answers() + 1;
+    RequestThreadData(nullptr, false, false);
+    g_sslConnection.Connect();
+    g_sslConnection.SetRequestPath(path);
+    RequestThreadData(window.Hwnd(), false, false);
+    return CMessageRouter::Global().PumpUntil(
+               [&] { return window.Answers() >= expected || window.Failed(); }, std::chrono::seconds(10)) &&
+        !window.Failed();
+}
 
 void GlobalRequestService(benchmark::State& state)
 {
+    const auto scheme = static_cast<EScheme>(state.range(0));
     CMessageRouter::Global().AttachToCurrentThread();
-    std::atomic<int> answers{0};
-    CMessageTarget window([&answers](UINT message, WPARAM, LPARAM) {
-        if (message == UM_REQUESTDATA)
-            ++answers;
-        return LRESULT{0};
-    });
+    CAnswerCounter window;
     SetRequestTransport(&g_sslConnection);
-    g_sslConnection.SetSecure(false);
+    g_sslConnection.SetSecure(scheme == Https);
     g_sslConnection.m_strServerName = L"127.0.0.1";
-    g_sslConnection.m_nPort = Server().Port();
-    CRateMeter meter(state);
-    int expected = 0;
+    g_sslConnection.m_nPort = Servers().Port(scheme);
+    g_sslConnection.m_strExtraCaFile = Servers().CaFile();
+    const std::string path = PathOf(state.range(1));
+    const std::wstring widePath(path.begin(), path.end());
+    if (!RunServiceRequest(window, widePath)) {
+        state.SkipWithError("no answer");
+        return;
+    }
+    const size_t answerLength = g_strResponse.Std().size();
+    CRequestMeter meter(state, "service");
     for (auto _ : state) {
-        g_sslConnection.Connect();
-        g_sslConnection.SetRequestPath(L"/bench");
-        RequestThreadData(window.GetSafeHwnd(), false, false);
-        ++expected;
-        if (!CMessageRouter::Global().PumpUntil([&] { return answers.load() >= expected; }, std::chrono::seconds(5)))
+        if (!RunServiceRequest(window, widePath) || g_strResponse.Std().size() != answerLength) {
             state.SkipWithError("no answer");
+            break;
+        }
     }
     meter.Report(static_cast<double>(state.iterations()));
 }
-BENCHMARK(GlobalRequestService)->UseRealTime();
 
 class CBenchRequest : public CInternetSessionManager::CRequestBase
 {
 public:
-    explicit CBenchRequest(std::atomic<int>& answers)
+    CBenchRequest(const std::string& url, std::atomic<int>& answers)
         : m_answers(answers)
     {
-        const std::string url = Url();
-        SetUrl(CString(std::wstring(url.begin(), url.end())));
+        SetUrl(CString(Utf8ToWide(url)));
     }
-    void OnJson(CHttpFile&, const Json::Value&) override { ++m_answers; }
+    void OnJson(CHttpFile&, const Json::Value& root) override
+    {
+        if (root.isObject())
+            ++m_answers;
+    }
+    void OnText(CHttpFile&, const CString& text, const CString&) override
+    {
+        if (!text.IsEmpty())
+            ++m_answers;
+    }
 
 private:
     std::atomic<int>& m_answers;
 };
 
+void PrepareFramework()
+{
+    CInternetSessionManager::Instance().SetExtraCaFile(Servers().CaFile());
+}
+
 void FrameworkSynchronous(benchmark::State& state)
 {
+    const auto scheme = static_cast<EScheme>(state.range(0));
+    const std::string url = Servers().Url(scheme, PathOf(state.range(1)));
+    PrepareFramework();
     std::atomic<int> answers{0};
-    CRateMeter meter(state);
+    CInternetSessionManager::Instance().SendRequest(new CBenchRequest(url, answers));
+    CRequestMeter meter(state, "framework");
     for (auto _ : state)
-        CInternetSessionManager::Instance().SendRequest(new CBenchRequest(answers));
-    if (answers.load() != static_cast<int>(state.iterations()))
+        CInternetSessionManager::Instance().SendRequest(new CBenchRequest(url, answers));
+    if (answers.load() != static_cast<int>(state.iterations()) + 1)
         state.SkipWithError("requests without an answer");
     meter.Report(static_cast<double>(state.iterations()));
 }
-BENCHMARK(FrameworkSynchronous)->UseRealTime();
 
 void FrameworkAsynchronousBatches(benchmark::State& state)
 {
-    const int batch = static_cast<int>(state.range(0));
+    const auto scheme = static_cast<EScheme>(state.range(0));
+    const std::string url = Servers().Url(scheme, PathOf(state.range(1)));
+    const int batch = static_cast<int>(state.range(2));
+    PrepareFramework();
     std::atomic<int> answers{0};
-    CRateMeter meter(state);
-    for (auto _ : state) {
+    const auto sendBatch = [&] {
         for (int i = 0; i < batch; ++i)
-            CInternetSessionManager::Instance().SendRequestAsync(new CBenchRequest(answers));
+            CInternetSessionManager::Instance().SendRequestAsync(new CBenchRequest(url, answers));
         CInternetSessionManager::Instance().WaitUntilIdle(std::chrono::seconds(30));
-    }
-    if (answers.load() != static_cast<int>(state.iterations()) * batch)
+    };
+    sendBatch();
+    CRequestMeter meter(state, "framework_async");
+    for (auto _ : state)
+        sendBatch();
+    if (answers.load() != (static_cast<int>(state.iterations()) + 1) * batch)
         state.SkipWithError("requests without an answer");
     meter.Report(static_cast<double>(state.iterations()) * batch);
 }
-// Batches stay below the test server's listen backlog (5 in cpp-httplib 0.11): larger ones
-// measure dropped connection attempts and their one-second retransmits, not the client.
-BENCHMARK(FrameworkAsynchronousBatches)->Arg(4)->UseRealTime();
+
+// Each family runs all its cases before the next family starts, small answers first, so every
+// ratio finds raw libcurl's time and the family's own small-answer time measured before.
+void EverySchemeAndSize(benchmark::internal::Benchmark* family)
+{
+    family->ArgNames({"https", "bytes"});
+    for (const std::int64_t scheme : {Http, Https})
+        for (const std::int64_t size : kSizes)
+            family->Args({scheme, size});
+    family->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(RawLibcurl)->Apply(EverySchemeAndSize);
+BENCHMARK(GlobalRequestService)->Apply(EverySchemeAndSize);
+BENCHMARK(FrameworkSynchronous)->Apply(EverySchemeAndSize);
+// Batches stay below the server's listen backlog (5 in cpp-httplib 0.11): larger ones measure
+// dropped connection attempts and their one-second retransmits, not the client.
+BENCHMARK(FrameworkAsynchronousBatches)
+    ->ArgNames({"https", "bytes", "batch"})
+    ->Args({Http, kSmall, 4})
+    ->Args({Https, kSmall, 4})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the login reference data: the filter string, then every tourOperatorSet by index with its
 // short and long name.
 #include "app/XmlReader.h"
+#include "platform/CodePage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,8 +72,9 @@ void BM_XmlReaderTourOperatorWalk(benchmark::State& state)
         state.SkipWithError("not every operator was read");
     }
     state.counters["operators"] = static_cast<double>(operators);
+    // Bytes of the document as it arrives (UTF-8), not of its wide characters in memory.
     state.SetBytesProcessed(
-        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(document.size() * sizeof(wchar_t)));
+        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(WideToUtf8(document).size()));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * operators);
 }
 BENCHMARK(BM_XmlReaderTourOperatorWalk)->Unit(benchmark::kMillisecond);

@@ -24,6 +24,29 @@ std::mutex& ProcessLogLock()
     return lock;
 }
 
+// Owner only: the log tells what the agent did, and names customers and bookings.
+constexpr mode_t kLogFileMode = 0600;
+
+bool LockExclusively(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+// Whether the open file is still the one at `path`: not deleted, and not replaced by another.
+bool IsStillAt(int fd, const std::string& path)
+{
+    struct stat opened
+    { };
+    struct stat current
+    { };
+    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::stat(path.c_str(), &current) == 0 &&
+        opened.st_dev == current.st_dev && opened.st_ino == current.st_ino;
+}
+
 // A file descriptor holding an exclusive flock, released and closed on destruction.
 class LockedFile
 {
@@ -33,7 +56,7 @@ public:
     LockedFile(const std::string& path, int flags)
     {
         for (int attempt = 0; attempt < 5 && m_fd < 0; ++attempt) {
-            const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+            const int fd = ::open(path.c_str(), flags | O_CLOEXEC, kLogFileMode);
             if (fd < 0)
                 return;
             if (LockAndVerify(fd, path))
@@ -60,16 +83,9 @@ public:
 private:
     static bool LockAndVerify(int fd, const std::string& path)
     {
-        while (::flock(fd, LOCK_EX) != 0) {
-            if (errno != EINTR)
-                return false;
-        }
-        struct stat opened
-        { };
-        struct stat current
-        { };
-        if (::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &current) == 0 && opened.st_dev == current.st_dev &&
-            opened.st_ino == current.st_ino)
+        if (!LockExclusively(fd))
+            return false;
+        if (IsStillAt(fd, path))
             return true;
         ::flock(fd, LOCK_UN);
         return false;
@@ -106,6 +122,12 @@ CApplicationLog::CApplicationLog(CAppPaths& paths, Clock clock)
     , m_clock(clock ? std::move(clock) : Clock([] { return std::time(nullptr); }))
 { }
 
+CApplicationLog::~CApplicationLog()
+{
+    std::lock_guard<std::mutex> guard(ProcessLogLock());
+    CloseFile();
+}
+
 void CApplicationLog::SetVersion(const CString& version)
 {
     std::lock_guard<std::mutex> guard(m_versionLock);
@@ -124,8 +146,45 @@ bool CApplicationLog::Write(const CString& text, std::optional<int> errorNumber)
     if (path == nullptr)
         return false;
     std::lock_guard<std::mutex> guard(ProcessLogLock());
-    LockedFile file(WideToUtf8(path), O_WRONLY | O_CREAT | O_APPEND);
-    return file.IsOpen() && file.WriteAll(line);
+    const int fd = LockOpenFile(WideToUtf8(path));
+    if (fd < 0)
+        return false;
+    const bool written = WriteAllBytes(fd, line);
+    ::flock(fd, LOCK_UN);
+    return written;
+}
+
+int CApplicationLog::LockOpenFile(const std::string& path)
+{
+    if (m_openPath != path)
+        CloseFile();
+    // When another process deleted or replaced the file between our open and our lock, the open
+    // is repeated on the file now at the path.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (m_fd < 0) {
+            m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kLogFileMode);
+            if (m_fd < 0)
+                return -1;
+            m_openPath = path;
+        }
+        if (!LockExclusively(m_fd)) {
+            CloseFile();
+            return -1;
+        }
+        if (IsStillAt(m_fd, path))
+            return m_fd;
+        ::flock(m_fd, LOCK_UN);
+        CloseFile();
+    }
+    return -1;
+}
+
+void CApplicationLog::CloseFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_openPath.clear();
 }
 
 bool CApplicationLog::CheckSize()

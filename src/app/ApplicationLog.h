@@ -8,15 +8,17 @@
 //
 // Velmain's threads and the starter process append to the same file at the same time. Each
 // line goes out in one write on a file opened for appending, under an in-process mutex and an
-// exclusive flock of the file, so no line is lost or interleaved with another. A writer that
-// finds the file deleted by the size check of another process reopens it, so its line lands in
-// the new file rather than in the deleted one.
+// exclusive flock of the file, so no line is lost or interleaved with another. The file stays
+// open between lines; a writer that finds it deleted (by the size check of another process) or
+// replaced reopens it, so its line lands in the file now at the path rather than in the old one.
+// The file is made readable by its owner only: its lines tell what the agent did.
 
 #include <atomic>
 #include <ctime>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
@@ -37,6 +39,7 @@ public:
     static CApplicationLog& Instance();
 
     explicit CApplicationLog(CAppPaths& paths, Clock clock = {});
+    ~CApplicationLog();
     CApplicationLog(const CApplicationLog&) = delete;
     CApplicationLog& operator=(const CApplicationLog&) = delete;
 
@@ -62,12 +65,20 @@ public:
 private:
     CString FormatLine(const CString& text, std::optional<int> errorNumber) const;
     CString FormatTime(const wchar_t* format) const;
+    // With the process-wide log mutex held: the open log at `path`, locked with flock; -1 when
+    // it cannot be opened.
+    int LockOpenFile(const std::string& path);
+    void CloseFile();
 
     CAppPaths& m_paths;
     Clock m_clock;
     mutable std::mutex m_versionLock;
     CString m_version;
     std::atomic<DWORD> m_features{0};
+    // The log kept open between lines, and the path it was opened at; both guarded by the
+    // process-wide log mutex.
+    int m_fd = -1;
+    std::string m_openPath;
 };
 
 // The process-wide log as every subsystem writes it; COfferViewApp::WriteLog and its siblings

@@ -21,6 +21,10 @@
 // A twin serves objects instead of windows (RequestThreadDataCallback): the answer goes to the
 // object's OnServerResponse on the worker thread; failures reach the object's owner window as
 // UM_REQUESTDONE with wParam = the WinINet error number or the HTTP status of an error page.
+// For the target REQUEST_NO_TARGET the request runs and nobody hears of it.
+//
+// Requests run one after the other on one worker thread that the service keeps;
+// ShutdownRequestService ends it before the program's static objects go.
 //
 // All entry points run on the UI thread (the thread of the message router).
 
@@ -31,6 +35,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // wParam of UM_REQUESTDATA: 1 when the worker closed the still open connection after the
 // answer (the normal case); 0 when the connection had been closed under it, so the answer may
@@ -68,6 +73,9 @@ public:
     virtual void OnProgress(WPARAM progress) = 0;
 };
 
+// The target value that asks for neither call nor message: the request still runs.
+inline CServerCommunication* const REQUEST_NO_TARGET = reinterpret_cast<CServerCommunication*>(~std::uintptr_t{0});
+
 // Cancels the running request; with a window, starts the prepared request for it (with the
 // built-in authorisation header when asked, on the calling thread when `synchronous`);
 // without one, restores the arrow cursor. True when the closing log line was written; false
@@ -86,12 +94,19 @@ int RequestProcCallback(CServerCommunication* target, HWND owner);
 // Whether a request runs (or waits to hand over its answer).
 bool IsRequestRunning();
 
+// For the end of the program, before static destruction: cancels the running request (its
+// window hears UM_REQUESTDONE wParam 1 as with any cancel) and joins the service's worker
+// threads, waiting at most a moment for one that does not end. A later start works again.
+void ShutdownRequestService();
+
 // Decodes the numeric character references ("&#228;", "&#xe4;") of an answer that stand for
 // characters from U+0080 up. References to ASCII characters stay as they are: every character
 // that is syntax in the answers (quotes, angle brackets, ampersand, separators) is ASCII, so
 // an escaped one cannot turn into syntax here; the parser of the answer decodes it inside the
 // value it belongs to.
 void DecodeNonAsciiCharacterReferences(CString& text);
+// The same in place, without a copy when the text holds no "&#".
+void DecodeNonAsciiCharacterReferences(std::wstring& text);
 
 // Settings and hooks.
 // The credential of the built-in "Authorization: Basic" line (a setting of the deployment).

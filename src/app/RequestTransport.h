@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/WideTextWriter.h"
 #include "platform/WinTypes.h"
 
 class IRequestTransport
@@ -22,6 +23,14 @@ public:
     virtual bool SendHttpRequest(const std::wstring& verb, const std::wstring& body) = 0;
     // The answer of the request just sent, decoded to text.
     virtual std::wstring& ReadResponse(std::wstring& out) = 0;
+    // The same, each block of the text passing `filter` while it is decoded, so the answer is
+    // written once. This default decodes first and filters the whole text after.
+    virtual std::wstring& ReadFilteredResponse(std::wstring& out, IWideTextFilter& filter)
+    {
+        ReadResponse(out);
+        out.resize(filter.Filter(out.data(), out.size(), true).written);
+        return out;
+    }
     // Whether the connection is still open after the answer (false when it was closed under it).
     virtual bool IsSessionOpen() const = 0;
     virtual void CloseHandles() = 0;

@@ -1,12 +1,16 @@
 #include "net/CurlTransfer.h"
 
+#include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <map>
 #include <mutex>
 #include <new>
 
@@ -15,6 +19,105 @@ namespace {
 // The longest a transfer sleeps between looks at its abort flag and its time-out; an abort
 // also wakes it at once, so this only bounds the time-out's precision.
 constexpr int kPollStepMs = 50;
+
+// An announced length beyond this is not trusted for reserving memory ahead of the body.
+constexpr curl_off_t kMostReservedBody = 64 * 1024 * 1024;
+
+// The authorities that TLS connections trust: the system's (libcurl's built-in bundle and
+// folder), plus the extra file of a test deployment. libcurl would parse its bundle again for
+// every new connection of every handle (tens of milliseconds); here each store is loaded once
+// per process and shared by all connections, and loaded again after a day, as libcurl's own
+// cache would, or when the extra file changed.
+class CTrustStores
+{
+public:
+    static CTrustStores& Instance()
+    {
+        // Never destroyed: transfers on other threads may still open connections at exit.
+        static CTrustStores* const stores = new CTrustStores();
+        return *stores;
+    }
+
+    // A reference to the store for `extraCaFile` (empty: the system's only), which the caller
+    // frees with X509_STORE_free; null when the extra file cannot be read.
+    X509_STORE* Acquire(const std::string& extraCaFile)
+    {
+        const std::string identity = FileIdentity(extraCaFile);
+        std::lock_guard lock(m_mutex);
+        SEntry& entry = m_stores[extraCaFile];
+        const auto now = std::chrono::steady_clock::now();
+        if (!entry.store || entry.identity != identity || now - entry.loadedAt > kLifetime) {
+            X509_STORE* fresh = Load(extraCaFile);
+            if (!fresh)
+                return nullptr;
+            X509_STORE_free(entry.store);
+            entry = SEntry{fresh, identity, now};
+        }
+        X509_STORE_up_ref(entry.store);
+        return entry.store;
+    }
+
+private:
+    struct SEntry
+    {
+        X509_STORE* store = nullptr;
+        std::string identity;
+        std::chrono::steady_clock::time_point loadedAt;
+    };
+    static constexpr std::chrono::hours kLifetime{24};
+
+    CTrustStores()
+    {
+        // Where this libcurl looks for the system's authorities by default.
+        CURL* probe = curl_easy_init();
+        char* file = nullptr;
+        char* folder = nullptr;
+        if (probe && curl_easy_getinfo(probe, CURLINFO_CAINFO, &file) == CURLE_OK && file)
+            m_systemFile = file;
+        if (probe && curl_easy_getinfo(probe, CURLINFO_CAPATH, &folder) == CURLE_OK && folder)
+            m_systemFolder = folder;
+        curl_easy_cleanup(probe);
+    }
+
+    static std::string FileIdentity(const std::string& path)
+    {
+        struct stat info
+        { };
+        if (path.empty() || ::stat(path.c_str(), &info) != 0)
+            return {};
+        return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) +
+            ":" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+    }
+
+    X509_STORE* Load(const std::string& extraCaFile) const
+    {
+        X509_STORE* store = X509_STORE_new();
+        if (!store)
+            return nullptr;
+        // The verification libcurl sets up on its own stores.
+        X509_STORE_set_flags(store, X509_V_FLAG_TRUSTED_FIRST | X509_V_FLAG_PARTIAL_CHAIN);
+        if (!m_systemFile.empty())
+            X509_STORE_load_file(store, m_systemFile.c_str());
+        if (!m_systemFolder.empty())
+            X509_STORE_load_path(store, m_systemFolder.c_str());
+        if (m_systemFile.empty() && m_systemFolder.empty())
+            X509_STORE_set_default_paths(store);
+        const bool extraLoaded = extraCaFile.empty() || X509_STORE_load_file(store, extraCaFile.c_str()) == 1;
+        // A missing system bundle is not this connection's failure; its errors must not be
+        // reported as the handshake's.
+        ERR_clear_error();
+        if (!extraLoaded) {
+            X509_STORE_free(store);
+            return nullptr;
+        }
+        return store;
+    }
+
+    std::mutex m_mutex;
+    std::map<std::string, SEntry> m_stores;
+    std::string m_systemFile;
+    std::string m_systemFolder;
+};
 
 }  // namespace
 
@@ -133,13 +236,29 @@ int CCurlTransfer::OnProgress(void* opaque, curl_off_t, curl_off_t downloaded, c
     return 0;
 }
 
-size_t CCurlTransfer::OnHeaderLine(char*, size_t size, size_t count, void* opaque)
+size_t CCurlTransfer::OnHeaderLine(char* data, size_t size, size_t count, void* opaque)
 {
     // Headers that trickle in count as the server speaking, like body bytes do.
     auto& state = *static_cast<SRunState*>(opaque);
     state.NoteActivity();
     state.answerStarted = true;
+    ReserveAnnouncedBody(std::string_view(data, size * count), state.outcome->body);
     return size * count;
+}
+
+void CCurlTransfer::ReserveAnnouncedBody(std::string_view line, std::string& body)
+{
+    // The body then grows in place instead of being copied at every doubling.
+    static constexpr std::string_view name = "content-length:";
+    if (line.size() <= name.size() || strncasecmp(line.data(), name.data(), name.size()) != 0)
+        return;
+    std::string_view value = line.substr(name.size());
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    curl_off_t length = 0;
+    const auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), length);
+    if (problem == std::errc() && length > 0 && length <= kMostReservedBody)
+        body.reserve(static_cast<size_t>(length));
 }
 
 size_t CCurlTransfer::OnBody(char* data, size_t size, size_t count, void* opaque)
@@ -164,9 +283,11 @@ CURLcode CCurlTransfer::OnSslContext(CURL*, void* sslContext, void* opaque)
 {
     auto& state = *static_cast<SRunState*>(opaque);
     auto* context = static_cast<SSL_CTX*>(sslContext);
-    if (!state.exchange->extraCaFile.empty() &&
-        X509_STORE_load_file(SSL_CTX_get_cert_store(context), state.exchange->extraCaFile.c_str()) != 1)
+    X509_STORE* store = CTrustStores::Instance().Acquire(state.exchange->extraCaFile);
+    if (!store)
         return CURLE_SSL_CACERT_BADFILE;
+    SSL_CTX_set1_cert_store(context, store);
+    X509_STORE_free(store);
     SSL_CTX_set_cert_cb(context, OnCertificateRequest, &state.owner->m_certificateRequested);
     return CURLE_OK;
 }
@@ -229,10 +350,12 @@ void CCurlTransfer::Configure(const SHttpExchange& exchange, SRunState& state, c
 
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!exchange.extraCaFile.empty()) {
-        // A cached store would carry the extra authority over to transfers that do not add it.
-        curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-    }
+    // The trusted authorities come from the shared store (OnSslContext), which replaces the
+    // one libcurl sets up: libcurl is given no bundle to parse. The extra file is still named as
+    // libcurl's own (a few certificates, read once per handle), so that a kept connection is
+    // reused only by transfers that trust what it was verified against.
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CAINFO, exchange.extraCaFile.empty() ? nullptr : exchange.extraCaFile.c_str());
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &CCurlTransfer::OnSslContext);
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &state);
     if (!exchange.clientCertificatePem.empty()) {

@@ -2,7 +2,8 @@
 
 // One HTTP(S) exchange on libcurl, shared by the synchronous client and the request framework.
 // It keeps its connection between exchanges (keep-alive), validates server certificates in
-// full against the system store, sends no cookies and caches nothing. The exchange runs on a
+// full against the system store (loaded once per process and shared by every transfer), sends
+// no cookies and caches nothing. The exchange runs on a
 // multi handle polled in short steps, so that another thread can end it at once with Abort():
 // nobody ever closes a handle under a running transfer.
 
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -79,6 +81,7 @@ private:
     static void EnsureGlobalInit();
     static int OnProgress(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static size_t OnHeaderLine(char* data, size_t size, size_t count, void* state);
+    static void ReserveAnnouncedBody(std::string_view headerLine, std::string& body);
     static size_t OnBody(char* data, size_t size, size_t count, void* state);
     static CURLcode OnSslContext(CURL*, void* sslContext, void* state);
 

@@ -6,15 +6,16 @@
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
+#include "platform/WideTextWriter.h"
 #include "net/JsonText.h"
 
 #include <curl/curl.h>
 
-#include <array>
+#include <atomic>
+#include <cstdlib>
 #include <new>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 namespace {
 
@@ -72,15 +73,24 @@ std::string LowerAscii(std::string text)
     return text;
 }
 
-bool IsValidUtf8(const std::string& bytes)
+// The answer's UTF-8 as wide text, in one pass into the final text; false for anything that is
+// not well-formed UTF-8 (a stray or missing continuation byte, an overlong form, a surrogate, a
+// value above U+10FFFF).
+bool DecodeStrictUtf8(const std::string& bytes, std::wstring& text)
 {
-    size_t index = 0;
-    while (index < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[index]);
+    CWideTextWriter writer(text, bytes.size());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = in + bytes.size();
+    while (in < end) {
+        in = writer.PutAsciiRun(in, end);
+        if (in == end)
+            break;
+        const unsigned char lead = *in;
         int length = 0;
         char32_t codePoint = 0;
         if (lead < 0x80) {
-            ++index;
+            writer.Put(static_cast<wchar_t>(lead));
+            ++in;
             continue;
         }
         if (lead >= 0xC2 && lead <= 0xDF) {
@@ -95,18 +105,18 @@ bool IsValidUtf8(const std::string& bytes)
         } else {
             return false;
         }
-        if (index + length > bytes.size())
+        if (end - in < length)
             return false;
         for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[index + k]);
-            if ((next & 0xC0) != 0x80)
+            if ((in[k] & 0xC0) != 0x80)
                 return false;
-            codePoint = (codePoint << 6) | (next & 0x3F);
+            codePoint = (codePoint << 6) | (in[k] & 0x3F);
         }
         const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
         if (codePoint < smallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
             return false;
-        index += length;
+        writer.Put(static_cast<wchar_t>(codePoint));
+        in += length;
     }
     return true;
 }
@@ -114,9 +124,16 @@ bool IsValidUtf8(const std::string& bytes)
 std::wstring WidenLatin1(const std::string& bytes)
 {
     std::wstring text;
-    text.reserve(bytes.size());
-    for (const unsigned char byte : bytes)
-        text += static_cast<wchar_t>(byte);
+    {
+        CWideTextWriter writer(text, bytes.size());
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+        const unsigned char* const end = in + bytes.size();
+        while (in < end) {
+            in = writer.PutAsciiRun(in, end);
+            if (in < end)
+                writer.Put(static_cast<wchar_t>(*in++));
+        }
+    }
     return text;
 }
 
@@ -147,11 +164,8 @@ void CInternetSessionManager::CRequestBase::OnResponse(CHttpFile& file)
 {
     const std::string contentType = LowerAscii(file.GetContentType().value_or("text/html; charset=ISO-8859-1"));
     const CString wideType(Utf8ToWide(contentType));
-    std::string body;
-    body.reserve(file.GetLength() + 1);
-    std::array<char, 1024> chunk{};
-    while (const UINT read = file.Read(chunk.data(), static_cast<UINT>(chunk.size())))
-        body.append(chunk.data(), read);
+    // The whole body in one piece, without a copy.
+    const std::string body = file.ReadAll();
 
     static const char* const textTypes[] = {
         "text/html", "application/xhtml+xml", "text/xml", "application/xml", "text/plain"};
@@ -159,11 +173,12 @@ void CInternetSessionManager::CRequestBase::OnResponse(CHttpFile& file)
         if (contentType.find(textType) == std::string::npos)
             continue;
         if (contentType.find("charset=utf-8") != std::string::npos) {
-            if (!IsValidUtf8(body)) {
+            std::wstring text;
+            if (!DecodeStrictUtf8(body, text)) {
                 OnError(kNoUnicodeTranslation);
                 return;
             }
-            OnText(file, CString(Utf8ToWide(body)), wideType);
+            OnText(file, CString(std::move(text)), wideType);
         } else if (contentType.find("charset=iso-8859-1") != std::string::npos) {
             OnText(file, CString(WidenLatin1(body)), wideType);
         } else {
@@ -186,11 +201,35 @@ void CInternetSessionManager::CRequestBase::OnResponse(CHttpFile& file)
 
 // ---- CInternetSessionManager ---------------------------------------------------------------
 
+namespace {
+
+std::atomic<CInternetSessionManager*> g_sessionManager{nullptr};
+
+// How long the end of the process waits for requests still running when nobody shut the
+// session down before.
+constexpr std::chrono::seconds kExitWait{2};
+// Transfers kept for later requests, each with its open connections; more are closed.
+constexpr std::size_t kMostIdleTransfers = 4;
+
+}  // namespace
+
 CInternetSessionManager& CInternetSessionManager::Instance()
 {
-    // Never destroyed: detached workers may still use it while the process ends.
-    static CInternetSessionManager* const instance = new CInternetSessionManager();
+    static CInternetSessionManager* const instance = [] {
+        // Never destroyed: its workers may use it until the end. Those are joined before static
+        // destruction (the router, the log, the stores its requests report to) begins, unless
+        // the program did that itself.
+        auto* manager = new CInternetSessionManager();
+        g_sessionManager.store(manager);
+        std::atexit([] { Shutdown(kExitWait); });
+        return manager;
+    }();
     return *instance;
+}
+
+CInternetSessionManager* CInternetSessionManager::Existing()
+{
+    return g_sessionManager.load();
 }
 
 CInternetSessionManager::CInternetSessionManager()
@@ -261,20 +300,17 @@ CInternetSessionManager::SSettings CInternetSessionManager::Settings() const
 
 bool CInternetSessionManager::SendRequestAsync(CRequestBase* request)
 {
-    WorkerStarted();
     try {
-        std::thread([this, request] {
+        m_workers.Submit([this, request] {
             try {
                 Run(std::unique_ptr<CRequestBase>(request));
             } catch (...) {
                 // Run deleted the request already; a worker thread has nobody to report to.
             }
-            WorkerEnded();
-        }).detach();
+        });
         return true;
     } catch (const std::system_error& error) {
-        WorkerEnded();
-        // The thread never ran, so the request is still ours to report to and delete.
+        // The request never ran, so it is still ours to report to and delete.
         std::unique_ptr<CRequestBase> owned(request);
         owned->OnError(static_cast<DWORD>(error.code().value()));
         return false;
@@ -286,23 +322,52 @@ void CInternetSessionManager::SendRequest(CRequestBase* request)
     Run(std::unique_ptr<CRequestBase>(request));
 }
 
-void CInternetSessionManager::WorkerStarted()
-{
-    std::lock_guard lock(m_workersMutex);
-    ++m_runningWorkers;
-}
-
-void CInternetSessionManager::WorkerEnded()
-{
-    std::lock_guard lock(m_workersMutex);
-    if (--m_runningWorkers == 0)
-        m_workersIdle.notify_all();
-}
-
 bool CInternetSessionManager::WaitUntilIdle(std::chrono::milliseconds timeout)
 {
-    std::unique_lock lock(m_workersMutex);
-    return m_workersIdle.wait_for(lock, timeout, [this] { return m_runningWorkers == 0; });
+    return m_workers.WaitUntilIdle(timeout);
+}
+
+void CInternetSessionManager::Shutdown(std::chrono::milliseconds timeout)
+{
+    CInternetSessionManager* manager = Existing();
+    if (!manager)
+        return;
+    manager->AbortRunningTransfers();
+    manager->m_workers.Stop(timeout);
+}
+
+std::unique_ptr<CCurlTransfer> CInternetSessionManager::TakeTransfer()
+{
+    std::unique_ptr<CCurlTransfer> transfer;
+    {
+        std::lock_guard lock(m_transfersMutex);
+        if (!m_idleTransfers.empty()) {
+            transfer = std::move(m_idleTransfers.back());
+            m_idleTransfers.pop_back();
+        }
+    }
+    if (!transfer)
+        transfer = std::make_unique<CCurlTransfer>();
+    std::lock_guard lock(m_transfersMutex);
+    m_busyTransfers.push_back(transfer.get());
+    return transfer;
+}
+
+void CInternetSessionManager::ReturnTransfer(std::unique_ptr<CCurlTransfer> transfer)
+{
+    std::lock_guard lock(m_transfersMutex);
+    std::erase(m_busyTransfers, transfer.get());
+    transfer->ClearAbort();
+    if (m_idleTransfers.size() < kMostIdleTransfers)
+        m_idleTransfers.push_back(std::move(transfer));
+    // else it goes here, with its connections
+}
+
+void CInternetSessionManager::AbortRunningTransfers()
+{
+    std::lock_guard lock(m_transfersMutex);
+    for (CCurlTransfer* transfer : m_busyTransfers)
+        transfer->Abort();
 }
 
 void CInternetSessionManager::Run(std::unique_ptr<CRequestBase> request)
@@ -339,11 +404,13 @@ void CInternetSessionManager::Exchange(CRequestBase& request)
     exchange.decodeContent = true;
     exchange.receiveTimeout = settings.receiveTimeout;
 
-    CCurlTransfer transfer;
+    // Back to the session on every way out, exceptions included.
+    const auto returnTransfer = [this](CCurlTransfer* taken) { ReturnTransfer(std::unique_ptr<CCurlTransfer>(taken)); };
+    const std::unique_ptr<CCurlTransfer, decltype(returnTransfer)> transfer(TakeTransfer().release(), returnTransfer);
     bool authTried = false;
     int proxyState = 0;
     for (;;) {
-        SHttpOutcome outcome = transfer.Perform(exchange);
+        SHttpOutcome outcome = transfer->Perform(exchange);
         if (outcome.error != 0) {
             // Only the transport's own failures are reported; anything else ends without a call.
             if (wininet::IsWinInetError(outcome.error))

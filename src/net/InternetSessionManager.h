@@ -9,18 +9,25 @@
 // Each request ends with at most one of OnError, OnFailure, OnHttpStatus, OnJson, OnText and
 // OnBinary; all of its calls come from one thread. Server certificates are validated in full,
 // nothing is cached, no cookies are sent, and compressed answers arrive decompressed.
+//
+// Requests share the session's transfers and their kept-alive connections, one transfer per
+// request that runs, and the asynchronous ones share its worker threads; a request that finds
+// every transfer or thread busy gets a new one.
 
 #include "net/HttpFile.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
+#include "platform/WorkerPool.h"
 
 #include <json/json.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
+
+class CCurlTransfer;
 
 class CInternetSessionManager
 {
@@ -76,6 +83,11 @@ public:
     // orderly shut-down (and tests). True when none runs.
     bool WaitUntilIdle(std::chrono::milliseconds timeout);
 
+    // For the end of the program, before static destruction: ends the transfers that run (their
+    // requests hear 12017), waits at most `timeout` for their workers and joins the worker
+    // threads. Does nothing when the session was never used. Requests sent later still run.
+    static void Shutdown(std::chrono::milliseconds timeout);
+
     // Reads the proxy user name (profile) and password (protected store) again; moves a password
     // an earlier version left in the profile into the protected store.
     void ReloadProxyCredentials();
@@ -90,13 +102,15 @@ public:
 private:
     struct SSettings;
     CInternetSessionManager();
+    static CInternetSessionManager* Existing();
     void Run(std::unique_ptr<CRequestBase> request);
     void Exchange(CRequestBase& request);
+    std::unique_ptr<CCurlTransfer> TakeTransfer();
+    void ReturnTransfer(std::unique_ptr<CCurlTransfer> transfer);
+    void AbortRunningTransfers();
     bool AskForProxyCredentials();
     void StoreProxyCredentials(const CString& userName, const CString& password);
     SSettings Settings() const;
-    void WorkerStarted();
-    void WorkerEnded();
 
     mutable std::mutex m_mutex;  // the settings and credentials below, shared by all workers
     CString m_strProxyUserName;
@@ -108,7 +122,8 @@ private:
     std::chrono::milliseconds m_receiveTimeout{8000};
     CString m_strAgent;
 
-    std::mutex m_workersMutex;
-    std::condition_variable m_workersIdle;
-    int m_runningWorkers = 0;
+    std::mutex m_transfersMutex;
+    std::vector<std::unique_ptr<CCurlTransfer>> m_idleTransfers;
+    std::vector<CCurlTransfer*> m_busyTransfers;
+    CWorkerPool m_workers{4};
 };

@@ -4,8 +4,10 @@
 #include "net/WinInetErrors.h"
 #include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
+#include "platform/WideTextWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <cwctype>
@@ -44,31 +46,51 @@ std::string LowerAscii(std::string text)
 
 // The answer's UTF-8, decoded the forgiving way the servers' older pages need: a broken
 // sequence gives U+FFFD and its offending byte as a Latin-1 character, a stray byte from 0x80
-// up stands for itself, and an unfinished sequence at the end is dropped.
-std::wstring DecodeUtf8Leniently(const std::string& bytes)
+// up stands for itself, and an unfinished sequence at the end is dropped. Written straight
+// into `text`, which never needs more characters than the answer has bytes.
+void DecodeUtf8Leniently(const std::string& bytes, std::wstring& text, IWideTextFilter* filter)
 {
-    std::wstring text;
-    text.reserve(bytes.size());
+    CWideTextWriter writer(text, bytes.size(), filter);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = in + bytes.size();
     char32_t codePoint = 0;
     int pending = 0;
-    for (const unsigned char byte : bytes) {
+    while (in < end) {
+        if (pending == 0) {
+            in = writer.PutAsciiRun(in, end);
+            if (in == end)
+                break;
+            // Whole two- and three-byte sequences at once, as the steps below would decode them.
+            if ((in[0] & 0xE0) == 0xC0 && end - in >= 2 && (in[1] & 0xC0) == 0x80) {
+                writer.Put(static_cast<wchar_t>(((in[0] & 0x1F) << 6) | (in[1] & 0x3F)));
+                in += 2;
+                continue;
+            }
+            if ((in[0] & 0xF0) == 0xE0 && end - in >= 3 && (in[1] & 0xC0) == 0x80 && (in[2] & 0xC0) == 0x80) {
+                const char32_t sequence = ((in[0] & 0x0F) << 12) | ((in[1] & 0x3F) << 6) | (in[2] & 0x3F);
+                writer.Put(sequence >= 0xD800 && sequence <= 0xDFFF ? L'\xFFFD' : static_cast<wchar_t>(sequence));
+                in += 3;
+                continue;
+            }
+        }
+        const unsigned char byte = *in++;
         if (pending > 0) {
             if ((byte & 0xC0) == 0x80) {
                 codePoint = (codePoint << 6) | (byte & 0x3F);
                 if (--pending == 0) {
                     // Not every number a sequence can carry is a character a wide text may hold.
                     const bool character = codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
-                    text += character ? static_cast<wchar_t>(codePoint) : L'\xFFFD';
+                    writer.Put(character ? static_cast<wchar_t>(codePoint) : L'\xFFFD');
                 }
                 continue;
             }
-            text += L'\xFFFD';
-            text += static_cast<wchar_t>(byte);
+            writer.Put(L'\xFFFD');
+            writer.Put(static_cast<wchar_t>(byte));
             pending = 0;
             continue;
         }
         if (byte < 0x80) {
-            text += static_cast<wchar_t>(byte);
+            writer.Put(static_cast<wchar_t>(byte));
         } else if ((byte & 0xE0) == 0xC0) {
             codePoint = byte & 0x1F;
             pending = 1;
@@ -79,19 +101,53 @@ std::wstring DecodeUtf8Leniently(const std::string& bytes)
             codePoint = byte & 0x07;
             pending = 3;
         } else {
-            text += static_cast<wchar_t>(byte);
+            writer.Put(static_cast<wchar_t>(byte));
         }
     }
-    return text;
 }
 
-// A zero byte in an answer ends nothing: it is left out, and the rest of the answer kept.
-std::wstring DecodeAnsi(const std::string& bytes)
+// The characters of the ANSI code page's bytes from 0x80 up, as the code page converts them
+// (one character per byte), looked up instead of converted byte by byte. The code page follows
+// the agent's market, so each thread keeps the table of the code page it last decoded with.
+const std::array<wchar_t, 128>& AnsiUpperHalf()
 {
-    std::string withoutZeros;
-    withoutZeros.reserve(bytes.size());
-    std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(withoutZeros), [](char c) { return c != '\0'; });
-    return AnsiToWide(withoutZeros);
+    struct STable
+    {
+        std::optional<EAnsiCodePage> codePage;
+        std::array<wchar_t, 128> characters{};
+    };
+    thread_local STable table;
+    const EAnsiCodePage current = GetAnsiCodePage();
+    if (table.codePage != current) {
+        std::string bytes;
+        for (int byte = 0x80; byte <= 0xFF; ++byte)
+            bytes += static_cast<char>(byte);
+        const std::wstring wide = CodePageToWide(bytes, current);
+        for (std::size_t index = 0; index < table.characters.size(); ++index)
+            table.characters[index] = index < wide.size() ? wide[index] : L'\xFFFD';
+        table.codePage = current;
+    }
+    return table.characters;
+}
+
+// The answer in the ANSI code page. A zero byte in an answer ends nothing: it is left out, and
+// the rest of the answer kept.
+void DecodeAnsi(const std::string& bytes, std::wstring& text, IWideTextFilter* filter)
+{
+    const std::array<wchar_t, 128>& upperHalf = AnsiUpperHalf();
+    CWideTextWriter writer(text, bytes.size(), filter);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = in + bytes.size();
+    while (in < end) {
+        in = writer.PutAsciiRun(in, end);
+        if (in == end)
+            break;
+        const unsigned char byte = *in++;
+        if (byte >= 0x80)
+            writer.Put(upperHalf[byte - 0x80]);
+        else if (byte != 0)
+            writer.Put(static_cast<wchar_t>(byte));
+    }
 }
 
 }  // namespace
@@ -419,16 +475,26 @@ bool CSslConnection::SelectClientCertificate()
 
 std::wstring& CSslConnection::ReadResponse(std::wstring& out)
 {
+    return Decode(out, nullptr);
+}
+
+std::wstring& CSslConnection::ReadFilteredResponse(std::wstring& out, IWideTextFilter& filter)
+{
+    return Decode(out, &filter);
+}
+
+std::wstring& CSslConnection::Decode(std::wstring& out, IWideTextFilter* filter)
+{
     Lock lock(m_mutex);
     out.clear();
     if (!m_request || !m_request->answered)
         return out;
     const SHttpOutcome& answer = m_request->answer;
     if (answer.hasContentType && LowerAscii(answer.contentType).find("charset=utf-8") != std::string::npos) {
-        out = DecodeUtf8Leniently(answer.body);
+        DecodeUtf8Leniently(answer.body, out, filter);
         return out;
     }
-    out = DecodeAnsi(answer.body);
+    DecodeAnsi(answer.body, out, filter);
     // The answer itself may carry session data; its size is enough to follow the exchange.
     WriteLog(L"Return from Server: " + std::to_wstring(out.size()) + L" characters");
     return out;

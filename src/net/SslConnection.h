@@ -73,6 +73,7 @@ public:
     void SetRequestPath(const std::wstring& path);
     bool SendHttpRequest(const std::wstring& verb, const std::wstring& body) override;
     std::wstring& ReadResponse(std::wstring& out) override;
+    std::wstring& ReadFilteredResponse(std::wstring& out, IWideTextFilter& filter) override;
     void CloseRequest();
     void CloseHandles() override;
     bool SelectClientCertificate();
@@ -129,6 +130,7 @@ private:
     bool Fail(const std::wstring& text, DWORD code);
     bool FailAndClose(const std::wstring& text, DWORD code);
     SHttpExchange BuildExchange(const std::string& verb, const std::string& body) const;
+    std::wstring& Decode(std::wstring& out, IWideTextFilter* filter);
     // Both take the caller's only hold on the connection, which they give up while the agent is asked.
     bool HandleProxyChallenge(Lock& lock, bool& proxyTried);
     bool AskForProxyCredentials(Lock& lock);

@@ -20,6 +20,7 @@
 #include "app/StartSwitches.h"
 #include "app/StringIds.h"
 #include "net/HotlineText.h"
+#include "net/InternetSessionManager.h"
 #include "net/LoginProfile.h"
 #include "net/PushOptionsToSession.h"
 #include "net/SslConnection.h"
@@ -456,6 +457,9 @@ int CVelmainApp::OnExit()
 {
     CWxProxyCredentialPrompt::Instance().Close();
     StopUpdateDownload();
+    // No request worker may outlive the objects it reports to, which static destruction ends.
+    ShutdownRequestService();
+    CInternetSessionManager::Shutdown(std::chrono::seconds(2));
     FreeRegionTable();
     if (m_singleInstance)
         m_singleInstance->WithdrawMainWindow();

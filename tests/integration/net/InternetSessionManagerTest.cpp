@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,6 +142,7 @@ protected:
             response.set_content("{}", "application/json");
         });
         (*m_server)->Get("/held", [this](const httplib::Request&, httplib::Response& response) {
+            m_heldArrived.Release();
             m_release.WaitFor(10s);
             response.set_content("{}", "application/json");
         });
@@ -169,6 +171,7 @@ protected:
     std::unique_ptr<CLoopbackServer> m_server;
     std::atomic<int> m_requests{0};
     CLatch m_release;
+    CLatch m_heldArrived;
 };
 
 TEST_F(InternetSessionManagerTest, AJsonAnswerReachesOnJsonAndTheRequestIsDeletedRightAfter)
@@ -234,6 +237,8 @@ const SDispatchCase kDispatches[] = {
     {"TextWithoutCharset", "text/plain", "x", nullptr, {"OnBinary", "deleted"}},
     {"Image", "image/png", std::string("\x89PNG\0", 5), nullptr, {"OnBinary", "deleted"}},
     {"BrokenUtf8Text", "text/xml; charset=utf-8", "\xC3(", nullptr, {"OnError", "deleted"}},
+    {"BrokenUtf8AfterALongAsciiRun", "text/plain; charset=utf-8", "Hotel Zur Post, Hamburg \xED\xA0\x80 Zimmer",
+        nullptr, {"OnError", "deleted"}},
     {"CompressedJson", "application/json", kDeflatedJson, "deflate", {"OnJson", "deleted"}},
 };
 
@@ -256,6 +261,11 @@ TEST_F(InternetSessionManagerTest, TextIsDecodedByItsCharsetAndTheTypeLowerCased
         {"Content-Type: text/html; charset=ISO-8859-1\r\n", "\xE9\x80", L"\u00E9\u0080",
             L"text/html; charset=iso-8859-1"},
         {"", "\xE4", L"ä", L"text/html; charset=iso-8859-1"},
+        {"Content-Type: text/plain; charset=utf-8\r\n",
+            "Strandhotel M\xC3\xBCritz, Fr\xC3\xBChst\xC3\xBC"
+            "ck inklusive \xF0\x9F\x98\x80 und \xE2\x82\xAC 899,00 pro Person",
+            L"Strandhotel Müritz, Frühstück inklusive \U0001F600 und \u20AC 899,00 pro Person",
+            L"text/plain; charset=utf-8"},
     };
     for (const SCase& testCase : cases) {
         nettest::CRawAnswerServer server(std::string("HTTP/1.1 200 OK\r\n") + testCase.contentTypeLine +
@@ -457,6 +467,98 @@ TEST_F(InternetSessionManagerProxyTest, KeepsTheEnteredPasswordInTheKeyringOnlyA
     EXPECT_FALSE(CProfile::Instance().ValueExists(L"ProxyConfig", L"Password"));
     CProtectedStore::Disconnect();
     keyring.reset();
+}
+
+// ---- kept connections and shut-down ------------------------------------------------------
+
+// A server that keeps connections open and notes the client port of every request, one port
+// per connection.
+class CKeepAliveServer
+{
+public:
+    explicit CKeepAliveServer(bool secure)
+    {
+        const auto& certificates = vel::test::TestCertificates::Shared();
+        std::unique_ptr<httplib::Server> server = secure
+            ? std::make_unique<httplib::SSLServer>(
+                  certificates.Server().certFile.c_str(), certificates.Server().keyFile.c_str())
+            : std::make_unique<httplib::Server>();
+        m_server = std::make_unique<CLoopbackServer>(std::move(server), secure, true);
+        // cpp-httplib closes a connection after five requests unless told otherwise.
+        (*m_server)->set_keep_alive_max_count(100);
+        (*m_server)->Get("/json", [this](const httplib::Request& request, httplib::Response& response) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_clientPorts.insert(request.remote_port);
+            }
+            response.set_content("{}", "application/json");
+        });
+        m_server->Start();
+    }
+    std::string Url() const { return m_server->Url("/json"); }
+    std::size_t Connections()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_clientPorts.size();
+    }
+
+private:
+    std::unique_ptr<CLoopbackServer> m_server;
+    std::mutex m_mutex;
+    std::set<int> m_clientPorts;
+};
+
+TEST_F(InternetSessionManagerTest, RequestAfterRequestSharesOneKeptConnectionAndOneWorker)
+{
+    CInternetSessionManager::Instance().SetExtraCaFile(vel::test::TestCertificates::Shared().CaFile());
+    for (const bool secure : {false, true}) {
+        SCOPED_TRACE(secure ? "https" : "http");
+        CKeepAliveServer server(secure);
+        for (int request = 0; request < 3; ++request)
+            EXPECT_EQ(Send(server.Url())->Events(), (Events{"OnJson", "deleted"}));
+        std::set<std::thread::id> workers;
+        for (int request = 0; request < 3; ++request) {
+            auto journal = std::make_shared<SJournal>();
+            ASSERT_TRUE(CInternetSessionManager::Instance().SendRequestAsync(new CProbeRequest(journal, server.Url())));
+            ASSERT_TRUE(CInternetSessionManager::Instance().WaitUntilIdle(5s));
+            ASSERT_EQ(journal->Events(), (Events{"OnJson", "deleted"}));
+            workers.insert(journal->threads[0]);
+        }
+        EXPECT_EQ(server.Connections(), 1u);
+        EXPECT_EQ(workers.size(), 1u);
+    }
+    CInternetSessionManager::Instance().SetExtraCaFile("");
+}
+
+TEST_F(InternetSessionManagerTest, AKeptConnectionServesNoRequestThatDoesNotTrustItsAuthority)
+{
+    CKeepAliveServer server(true);
+    CInternetSessionManager::Instance().SetExtraCaFile(vel::test::TestCertificates::Shared().CaFile());
+    EXPECT_EQ(Send(server.Url())->Events(), (Events{"OnJson", "deleted"}));
+    CInternetSessionManager::Instance().SetExtraCaFile("");
+    auto refused = Send(server.Url());
+    EXPECT_EQ(refused->Events(), (Events{"OnError", "deleted"}));
+    EXPECT_EQ(refused->code, wininet::ERROR_INTERNET_INVALID_CA);
+}
+
+TEST_F(InternetSessionManagerTest, ShutdownEndsRunningRequestsAtOnceAndLaterOnesStillRun)
+{
+    auto held = std::make_shared<SJournal>();
+    ASSERT_TRUE(CInternetSessionManager::Instance().SendRequestAsync(new CProbeRequest(held, m_server->Url("/held"))));
+    ASSERT_TRUE(m_heldArrived.WaitFor(5s));
+
+    const auto started = std::chrono::steady_clock::now();
+    CInternetSessionManager::Shutdown(5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "the shut-down waited for the server";
+    EXPECT_EQ(held->Events(), (Events{"OnError", "deleted"}));
+    EXPECT_EQ(held->code, wininet::ERROR_INTERNET_OPERATION_CANCELLED);
+
+    m_release.Release();
+    EXPECT_EQ(Send(m_server->Url("/json"))->Events(), (Events{"OnJson", "deleted"}));
+    auto later = std::make_shared<SJournal>();
+    ASSERT_TRUE(CInternetSessionManager::Instance().SendRequestAsync(new CProbeRequest(later, m_server->Url("/json"))));
+    ASSERT_TRUE(CInternetSessionManager::Instance().WaitUntilIdle(5s));
+    EXPECT_EQ(later->Events(), (Events{"OnJson", "deleted"}));
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ protected:
             response.set_content("{\"ok\":true}", "application/json");
         };
         (*m_server)->Get("/littlejobs.php", record);
+        (*m_server)->Get("/ansi", [](const httplib::Request&, httplib::Response& response) {
+            // "Łódź" in Windows-1250, sent without a charset: the answer is in the ANSI code page.
+            response.set_content("\xA3\xF3"
+                                 "d\x9F",
+                "text/plain");
+        });
         (*m_server)->Post("/form", record);
         m_server->Start();
     }
@@ -113,6 +119,26 @@ TEST_F(MarketCodePageTest, APolishPostBodyKeepsItsLetters)
     EXPECT_EQ(m_body,
         "miasto=\xA3\xF3"
         "d\x9F");
+}
+
+TEST_F(MarketCodePageTest, AnAnswerWithoutCharsetIsReadInTheCodePageOfTheMarketOfTheLatestLogin)
+{
+    const auto fetch = [this] {
+        CSslConnection connection;
+        connection.SetSecure(false);
+        connection.m_strServerName = L"127.0.0.1";
+        connection.m_nPort = m_server->Port();
+        connection.SetRequestPath(L"/ansi");
+        EXPECT_TRUE(connection.Connect());
+        EXPECT_TRUE(connection.SendHttpRequest(L"GET", L"")) << connection.GetLastErrorText();
+        std::wstring answer;
+        connection.ReadResponse(answer);
+        return answer;
+    };
+    Login("de");
+    EXPECT_EQ(fetch(), L"\u00A3\u00F3d\u0178");
+    Login("pl");
+    EXPECT_EQ(fetch(), L"Łódź") << "the decoder follows a change of the code page";
 }
 
 class MarketProxyIniTest : public MarketCodePageTest

@@ -5,11 +5,13 @@
 #include "app/RequestService.h"
 #include "net/SslConnection.h"
 #include "net/WinInetErrors.h"
+#include "platform/CodePage.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
 
 #include "NetTestSupport.h"
 #include "support/TempHome.h"
+#include "support/TestCertificates.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -17,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,8 +91,10 @@ protected:
     {
         CMessageRouter::Global().AttachToCurrentThread();
         m_server = CLoopbackServer::Http();
-        (*m_server)->Get("/hello",
-            [](const httplib::Request&, httplib::Response& response) { response.set_content("hello", "text/plain"); });
+        (*m_server)->Get("/hello", [this](const httplib::Request&, httplib::Response& response) {
+            ++m_helloRequests;
+            response.set_content("hello", "text/plain");
+        });
         (*m_server)->Get(R"(/status/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
             response.status = std::stoi(request.matches[1]);
             response.set_content("<html>error page</html>", "text/html");
@@ -130,6 +135,7 @@ protected:
         g_sslConnection.m_nPort = m_server->Port();
         g_sslConnection.m_receiveTimeout = 5s;
         g_sslConnection.m_strExtraHeaders.clear();
+        g_sslConnection.m_strExtraCaFile.clear();
         g_strRequestBody.Empty();
         g_strResponse = L"untouched";
     }
@@ -140,6 +146,8 @@ protected:
         RequestThreadData(nullptr, false, false);
         CMessageRouter::Global().PumpPending();
         m_server->Stop();
+        // As the program ends: no worker outlives the test.
+        ShutdownRequestService();
     }
 
     // The callers' order: cancel, connect, path, (body), start.
@@ -174,6 +182,7 @@ protected:
     CLatch m_heldArrived;
     std::mutex m_answerMutex;
     std::string m_answer;
+    std::atomic<int> m_helloRequests{0};
 };
 
 TEST_F(RequestServiceTest, DeliversTheAnswerToTheWindowThatAskedForIt)
@@ -251,6 +260,27 @@ TEST_F(RequestServiceTest, DecodesOnlyReferencesThatCannotBecomeSyntax)
         ASSERT_TRUE(PumpUntilMessages(window, 1));
         EXPECT_EQ(window.Messages()[0].response, testCase.expected) << testCase.answer;
     }
+}
+
+TEST_F(RequestServiceTest, ReferencesAcrossTheDecodersBlocksDecodeAsInOnePiece)
+{
+    // The answer is decoded in blocks of a few thousand characters, its references with it:
+    // references and their pieces land on every offset of a block (plain ASCII goes in steps of
+    // sixteen, so the pieces' lengths vary against that).
+    const char* const pieces[] = {
+        "&#228;", "&#xd83d;&#xde00;", "&#xd83d;", "&#12;", "&#", "&", "&#x;", "&#1234567;", "&#x20AC;x", "&#8364;"};
+    std::string answer;
+    for (int unit = 0; unit < 8000; ++unit)
+        answer += std::string(static_cast<size_t>(unit % 19), 'a') + pieces[unit % std::size(pieces)];
+    SetAnswer(answer);
+    std::wstring expected = Utf8ToWide(answer);
+    DecodeNonAsciiCharacterReferences(expected);
+
+    CRecordingWindow window;
+    Start(window.Hwnd(), L"/answer");
+    ASSERT_TRUE(PumpUntilMessages(window, 1));
+    ASSERT_EQ(window.Messages()[0].message, UM_REQUESTDATA);
+    EXPECT_EQ(window.Messages()[0].response, expected);
 }
 
 TEST_F(RequestServiceTest, ReportsATransportErrorWithItsNumber)
@@ -481,6 +511,131 @@ TEST_F(RequestServiceTest, TheTwinTellsTheOwnerOfAFailureAndNothingOfACancel)
     EXPECT_EQ(owner.Messages()[0].wParam, static_cast<WPARAM>(wininet::ERROR_INTERNET_CANNOT_CONNECT));
     EXPECT_EQ(owner.Messages()[0].lParam, 0);
     EXPECT_TRUE(target.Answers().empty());
+}
+
+TEST_F(RequestServiceTest, TheTwinForNoTargetRunsButNobodyHearsOfIt)
+{
+    CRecordingWindow owner;
+    for (const bool synchronous : {false, true}) {
+        SCOPED_TRACE(synchronous ? "synchronous" : "on the worker");
+        const int requestsBefore = m_helloRequests.load();
+        RequestThreadData(nullptr, false, false);
+        ASSERT_TRUE(g_sslConnection.Connect());
+        g_sslConnection.SetRequestPath(L"/hello");
+        RequestThreadDataCallback(REQUEST_NO_TARGET, owner.Hwnd(), false, synchronous);
+        ASSERT_TRUE(CMessageRouter::Global().PumpUntil([] { return !IsRequestRunning(); }, 5s));
+        EXPECT_EQ(m_helloRequests.load(), requestsBefore + 1) << "the request was not sent";
+    }
+
+    const int port = m_server->Port();
+    m_server->Stop();
+    for (const bool synchronous : {false, true}) {
+        SCOPED_TRACE(synchronous ? "failure, synchronous" : "failure, on the worker");
+        RequestThreadData(nullptr, false, false);
+        g_sslConnection.m_nPort = port;
+        ASSERT_TRUE(g_sslConnection.Connect());
+        g_sslConnection.SetRequestPath(L"/hello");
+        RequestThreadDataCallback(REQUEST_NO_TARGET, owner.Hwnd(), false, synchronous);
+        ASSERT_TRUE(CMessageRouter::Global().PumpUntil([] { return !IsRequestRunning(); }, 5s));
+    }
+    PumpForAWhile();
+    EXPECT_TRUE(owner.Messages().empty()) << "a failure of the target -1 reached its owner";
+}
+
+TEST_F(RequestServiceTest, RequestAfterRequestRunsOnTheSameWorker)
+{
+    CRecordingWindow owner;
+    CRecordingTarget target;
+    SetAnswer("answer");
+    for (int request = 0; request < 5; ++request) {
+        RequestThreadData(nullptr, false, false);
+        ASSERT_TRUE(g_sslConnection.Connect());
+        g_sslConnection.SetRequestPath(L"/answer");
+        RequestThreadDataCallback(&target, owner.Hwnd(), false, false);
+        ASSERT_TRUE(CMessageRouter::Global().PumpUntil([] { return !IsRequestRunning(); }, 5s));
+    }
+    const std::vector<std::thread::id> threads = target.Threads();
+    ASSERT_EQ(threads.size(), 5u);
+    EXPECT_EQ(std::set<std::thread::id>(threads.begin(), threads.end()).size(), 1u);
+}
+
+TEST_F(RequestServiceTest, ShutdownCancelsTheRunningRequestOnceAndTheServiceStartsAgainAfterIt)
+{
+    CRecordingWindow window;
+    Start(window.Hwnd(), L"/held");
+    ASSERT_TRUE(m_heldArrived.WaitFor(5s));
+
+    const auto started = std::chrono::steady_clock::now();
+    ShutdownRequestService();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "the shut-down waited for the server";
+    EXPECT_FALSE(IsRequestRunning());
+    m_release.Release();
+    PumpForAWhile();
+    ASSERT_EQ(window.Messages().size(), 1u);
+    EXPECT_EQ(window.Messages()[0].message, UM_REQUESTDONE);
+    EXPECT_EQ(window.Messages()[0].wParam, REQUESTDONE_CANCELLED);
+
+    CRecordingWindow later;
+    Start(later.Hwnd(), L"/hello");
+    ASSERT_TRUE(PumpUntilMessages(later, 1));
+    EXPECT_EQ(later.Messages()[0].response, L"hello");
+}
+
+// ---- kept connections ----------------------------------------------------------------------
+
+// A server that keeps connections open and notes the client port of every request, one port
+// per connection.
+class CKeepAliveServer
+{
+public:
+    explicit CKeepAliveServer(bool secure)
+    {
+        const auto& certificates = vel::test::TestCertificates::Shared();
+        std::unique_ptr<httplib::Server> server = secure
+            ? std::make_unique<httplib::SSLServer>(
+                  certificates.Server().certFile.c_str(), certificates.Server().keyFile.c_str())
+            : std::make_unique<httplib::Server>();
+        m_server = std::make_unique<CLoopbackServer>(std::move(server), secure, true);
+        // cpp-httplib closes a connection after five requests unless told otherwise.
+        (*m_server)->set_keep_alive_max_count(100);
+        (*m_server)->Get("/hello", [this](const httplib::Request& request, httplib::Response& response) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_clientPorts.insert(request.remote_port);
+            }
+            response.set_content("hello", "text/plain");
+        });
+        m_server->Start();
+    }
+    int Port() const { return m_server->Port(); }
+    std::size_t Connections()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_clientPorts.size();
+    }
+
+private:
+    std::unique_ptr<CLoopbackServer> m_server;
+    std::mutex m_mutex;
+    std::set<int> m_clientPorts;
+};
+
+TEST_F(RequestServiceTest, RequestAfterRequestUsesOneKeptConnection)
+{
+    for (const bool secure : {false, true}) {
+        SCOPED_TRACE(secure ? "https" : "http");
+        CKeepAliveServer server(secure);
+        g_sslConnection.SetSecure(secure);
+        g_sslConnection.m_nPort = server.Port();
+        g_sslConnection.m_strExtraCaFile = vel::test::TestCertificates::Shared().CaFile();
+        CRecordingWindow window;
+        for (int request = 0; request < 5; ++request) {
+            Start(window.Hwnd(), L"/hello");
+            ASSERT_TRUE(PumpUntilMessages(window, static_cast<size_t>(request + 1)));
+            EXPECT_EQ(window.Messages().back().response, L"hello");
+        }
+        EXPECT_EQ(server.Connections(), 1u);
+    }
 }
 
 }  // namespace

@@ -534,6 +534,21 @@ const SDecodingCase kDecodings[] = {
     {"AnsiEuroSign", "text/html", "\x80 5", L"\u20AC 5"},
     {"NoContentTypeIsAnsi", nullptr, "\xE4", L"ä"},
     {"ZeroByteLosesNothingElse", "text/html", std::string("a\0bc", 4), L"abc"},
+    // Longer answers, where plain ASCII is taken eight bytes at a time and every other byte
+    // is decoded by the rules above, wherever it falls.
+    {"LongMixedUtf8", "text/plain; charset=utf-8",
+        "Strandhotel M\xC3\xBCritz, Fr\xC3\xBChst\xC3\xBC"
+        "ck \xF0\x9F\x98\x80 und \xE2\x82\xAC 899,00",
+        L"Strandhotel Müritz, Frühstück \U0001F600 und \u20AC 899,00"},
+    {"LongBrokenSequences", "text/plain; charset=utf-8",
+        "Hotel Zur Post \xE9"
+        "abcdefghij \x80\x80 klmnopqrst \xE2\x82",
+        L"Hotel Zur Post \uFFFDabcdefghij \u0080\u0080 klmnopqrst "},
+    {"LongAnsiWithZeroBytes", "text/html",
+        std::string("Stra\xDF"
+                    "e 12345678\0\0 Z\xFCrich \x80 abcdefgh\0",
+            36),
+        L"Straße 12345678 Zürich € abcdefgh"},
 };
 
 INSTANTIATE_TEST_SUITE_P(

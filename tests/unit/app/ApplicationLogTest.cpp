@@ -158,6 +158,23 @@ TEST_F(ApplicationLogTest, WriterAfterTheSizeCheckStartsANewLog)
     EXPECT_EQ(LogText(), "5.5.9.1937 - 05.03.2024 09:07 - neu\n");
 }
 
+TEST_F(ApplicationLogTest, TheLogIsMadeReadableByItsOwnerOnly)
+{
+    ASSERT_TRUE(m_log.Write(L"Login gestartet"));
+    EXPECT_EQ(fs::status(LogFile()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(ApplicationLogTest, ALineAfterTheFileWasReplacedLandsInTheNewFile)
+{
+    ASSERT_TRUE(m_log.Write(L"eins"));
+    // Another program puts a file of its own in the log's place.
+    WriteFile(DataFolder() / "Application.log.new", "fremd\n");
+    fs::rename(DataFolder() / "Application.log.new", LogFile());
+
+    ASSERT_TRUE(m_log.Write(L"zwei"));
+    EXPECT_EQ(LogText(), "fremd\n5.5.9.1937 - 05.03.2024 09:07 - zwei\n");
+}
+
 class DetailLogTest : public ApplicationLogTest
 {
 protected:
