@@ -55,6 +55,14 @@ inline constexpr UINT IDS_LOGIN_SUB_AGENCY_LOCKED = 4442;       // "Fehler! Unte
 inline constexpr UINT IDS_LOGIN_NO_CONNECTION = 4443;           // "Fehler! Verbindungsaufbau nicht möglich."
 inline constexpr UINT IDS_LOGIN_MISSING_INPUT = 4455;           // "Bitte %s und %s angeben."
 
+// --- login sequence: what ended a step (our own texts)
+inline constexpr UINT IDS_LOGIN_SERVER_ERROR = 60201;       // "Fehler! Der Server meldet einen Fehler (HTTP %d)."
+inline constexpr UINT IDS_LOGIN_UNREADABLE_ANSWER = 60202;  // "Fehler! Die Antwort des Servers ist nicht lesbar."
+inline constexpr UINT IDS_LOGIN_NO_ANSWER = 60203;          // "Fehler! Der Server hat nicht rechtzeitig geantwortet."
+inline constexpr UINT IDS_LOGIN_CONNECTION_LOST = 60204;    // "Fehler! Die Verbindung zum Server wurde unterbrochen."
+inline constexpr UINT IDS_LOGIN_CANCELLED = 60205;          // "Anmeldung abgebrochen."
+inline constexpr UINT IDS_LOGIN_KEYRING_MISSING = 60206;    // "Kein Schlüsselbund erreichbar: ..."
+
 // --- login answer: the server's numbered errors --------------------------------------------------
 inline constexpr UINT IDS_LOGIN_ERROR_NO_SESSION = 4433;           // "Fehler: Es konnte keine Session angelegt werden."
 inline constexpr UINT IDS_LOGIN_ERROR_UNKNOWN_LOGIN = 4434;        // "Fehler: Login unbekannt, ..."
@@ -118,12 +126,12 @@ inline constexpr UINT IDS_BOARD_CODE_ALL_INCLUSIVE_PLUS = 4766;  // "A+"
 inline constexpr UINT IDS_BOARD_ALL_INCLUSIVE_PLUS = 4765;       // "All Inclusive plus"
 
 // ---- Starter
-inline constexpr UINT IDS_STARTER_PROGRAM_MISSING =
-    9601;  // "Fehler:\n%APPLICATIONNAME% kann nicht mehr gestartet werden. …"
-inline constexpr UINT IDS_STARTER_UPDATE_FAILED =
-    9602;  // "Fehler:\nBei der Aktualisierung … ein unerwarteter Fehler …"
-inline constexpr UINT IDS_STARTER_PROGRAM_NOT_REPLACED =
-    9603;  // "Fehler:\nBei der Aktualisierung … ein Fehler aufgetreten. …"
+// "Fehler:\n%APPLICATIONNAME% kann nicht mehr gestartet werden. …"
+inline constexpr UINT IDS_STARTER_PROGRAM_MISSING = 9601;
+// "Fehler:\nBei der Aktualisierung … ein unerwarteter Fehler …"
+inline constexpr UINT IDS_STARTER_UPDATE_FAILED = 9602;
+// "Fehler:\nBei der Aktualisierung … ein Fehler aufgetreten. …"
+inline constexpr UINT IDS_STARTER_PROGRAM_NOT_REPLACED = 9603;
 inline constexpr UINT IDS_STARTER_INVALID_PATH = 9604;  // "Ungültiger Installationspfad."
 
 // ---- Desktop shell
@@ -159,6 +167,12 @@ inline constexpr std::array kAllStringIds = {
     IDS_LOGIN_SUB_AGENCY_LOCKED,
     IDS_LOGIN_NO_CONNECTION,
     IDS_LOGIN_MISSING_INPUT,
+    IDS_LOGIN_SERVER_ERROR,
+    IDS_LOGIN_UNREADABLE_ANSWER,
+    IDS_LOGIN_NO_ANSWER,
+    IDS_LOGIN_CONNECTION_LOST,
+    IDS_LOGIN_CANCELLED,
+    IDS_LOGIN_KEYRING_MISSING,
     IDS_LOGIN_ERROR_NO_SESSION,
     IDS_LOGIN_ERROR_UNKNOWN_LOGIN,
     IDS_LOGIN_ERROR_SESSION_NOT_FILLED,
