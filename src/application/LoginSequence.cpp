@@ -166,7 +166,8 @@ void CLoginSequence::OnOK()
         DoLogin();
         break;
     }
-    if (m_options.kind == EKind::Automatic) {
+    // Credentials a creator gave are never remembered, here as in the login dialog.
+    if (m_options.kind == EKind::Automatic && !m_credentialsGiven) {
         m_profile.StoreAutomaticLogin(m_fields);
         TellOfMissingKeyring();
     }

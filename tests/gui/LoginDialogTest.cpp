@@ -450,6 +450,32 @@ TEST_F(LoginDialogInProcess, TheAutomaticLoginStartsWithTheRememberedAgentAndNoI
         << "status line: " << Utf8(StatusLine());
 }
 
+TEST_F(LoginDialogInProcess, EscapeCancelsTheRunningAutomaticLoginAndBringsBackTheRetryButton)
+{
+    m_server.SetFault(kLoginScript, SFault{EFaultKind::Delay, 10s, 1});
+    CLoginSequence::SOptions options;
+    options.kind = CLoginSequence::EKind::Automatic;
+    options.givenCredentials = SLoginFields{CString(Wide(kUser)), CString(Wide(kPassword)), CString(Wide(kAgency))};
+    auto dialog = std::make_unique<CAutoLogin>(nullptr, m_app, *m_directory, options);
+    dialog->PrepareForShow();
+    dialog->Show();
+    m_dialog = std::move(dialog);
+    auto& automatic = static_cast<CAutoLogin&>(*m_dialog);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_dialog->Sequence().GetState().waitingForAnswer; }));
+    EXPECT_FALSE(m_dialog->FindWindow(wxID_OK)->IsShown());
+
+    PressKey(WXK_ESCAPE);
+    EXPECT_TRUE(InputEnabled());
+    EXPECT_TRUE(m_dialog->FindWindow(wxID_OK)->IsShown()) << "\"Wiederholen\" is back";
+    EXPECT_FALSE(automatic.IsAnimating());
+    EXPECT_EQ(StatusLine(), AppString(IDS_LOGIN_CANCELLED));
+    EXPECT_EQ(m_dialog->GetReturnCode(), 0);
+
+    PressKey(WXK_RETURN);  // "Wiederholen"
+    ASSERT_TRUE(RunLoopUntil([&] { return m_dialog->GetReturnCode() == wxID_OK; }))
+        << "status line: " << Utf8(StatusLine());
+}
+
 TEST(AutoLoginAnimation, RunsOneToTenAndStartsAgain)
 {
     int counter = 0;
