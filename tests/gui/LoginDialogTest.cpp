@@ -470,6 +470,8 @@ TEST_F(LoginDialogInProcess, EscapeCancelsTheRunningAutomaticLoginAndBringsBackT
     EXPECT_FALSE(automatic.IsAnimating());
     EXPECT_EQ(StatusLine(), AppString(IDS_LOGIN_CANCELLED));
     EXPECT_EQ(m_dialog->GetReturnCode(), 0);
+    RunLoopUntil([] { return false; }, 200ms);
+    Screenshot("auto-login-cancelled");
 
     PressKey(WXK_RETURN);  // "Wiederholen"
     ASSERT_TRUE(RunLoopUntil([&] { return m_dialog->GetReturnCode() == wxID_OK; }))
