@@ -113,9 +113,10 @@ void CInventoryData::SetKeyedLine(const std::string& key, std::string value)
     std::lock_guard lock(m_mutex);
     if (key == "tkt=")
         m_tooltips = std::move(value);
-    else if (key == "tp2lists=")
+    else if (key == "tp2lists=" || key == "zp2lists=") {
         m_tripPageLists = std::move(value);
-    else if (key == "hoteltags=")
+        m_tripPageKey = key;
+    } else if (key == "hoteltags=")
         m_hotelTags = std::move(value);
     else if (key == "marks")
         m_markLines = std::move(value);
@@ -123,11 +124,25 @@ void CInventoryData::SetKeyedLine(const std::string& key, std::string value)
         throw std::invalid_argument("no keyed line " + key);
 }
 
+void CInventoryData::SetForcedInventoryAnswer(std::optional<std::string> answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_forcedInventoryAnswer = std::move(answer);
+}
+
+void CInventoryData::SetForcedRegionAnswer(std::optional<std::string> answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_forcedRegionAnswer = std::move(answer);
+}
+
 std::string CInventoryData::BuildAnswer(const httplib::Request& request) const
 {
+    std::lock_guard lock(m_mutex);
+    if (m_forcedInventoryAnswer)
+        return *m_forcedInventoryAnswer;
     if (request.get_param_value("SID").empty())
         return "ERROR:0001";
-    std::lock_guard lock(m_mutex);
     std::string answer;
     for (int kind = 0; kind < kSectionCount; ++kind) {
         const Section& section = m_sections[kind];
@@ -151,7 +166,7 @@ void CInventoryData::AppendKeyedLines(std::string& answer) const
 {
     answer += m_markLines;
     if (!m_tripPageLists.empty())
-        answer += "tp2lists=" + m_tripPageLists + "\n";
+        answer += m_tripPageKey + m_tripPageLists + "\n";
     if (!m_hotelTags.empty())
         answer += "hoteltags=" + m_hotelTags + "\n";
     // The tooltips take the rest of the text, so they come last.
@@ -161,6 +176,11 @@ void CInventoryData::AppendKeyedLines(std::string& answer) const
 
 std::optional<std::string> CInventoryData::RegionAnswer(const std::string& country) const
 {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_forcedRegionAnswer)
+            return m_forcedRegionAnswer;
+    }
     for (const char* market : kMarkets) {
         if (strcasecmp(market, country.c_str()) == 0)
             return m_server.ReadDataFile(std::string("reference/regions-") + market + ".txt");

@@ -22,7 +22,8 @@ class CTestServer;
 //                      for a section asked for with "-1"
 //   line 22            empty
 //   line 23            the agency's saved tour-operator sets
-//   then               the keyed lines "hC1=", "hC2=", "CID=", "tp2lists=",
+//   then               the keyed lines "hC1=", "hC2=", "CID=", "zp2lists=" (or
+//                      "tp2lists=", the other spelling the client accepts),
 //                      "hoteltags=", and last "tkt=" with the rest of the text
 // A section's version is a hash of its data, so it changes exactly when the
 // data does. Without "SID" the answer is "ERROR:0001".
@@ -43,7 +44,13 @@ public:
     std::string Version(int kind) const;
     std::string Data(int kind) const;
     // Tests: replace a keyed line ("tkt=", "hoteltags=" ...) or drop it (empty).
+    // The trip-page lists go out under the key they were set with ("zp2lists=" or
+    // "tp2lists=").
     void SetKeyedLine(const std::string& key, std::string value);
+    // Tests: answer every inventory (region) request with `answer` instead of
+    // the data, until called with nothing.
+    void SetForcedInventoryAnswer(std::optional<std::string> answer);
+    void SetForcedRegionAnswer(std::optional<std::string> answer);
 
     std::string BuildAnswer(const httplib::Request& request) const;
     // Nothing for a market without fixture data.
@@ -68,6 +75,9 @@ private:
     std::string m_operatorSets;
     std::string m_markLines;  // "hC1=", "hC2=", "CID=" lines, each ended by "\n"
     std::string m_tripPageLists;
+    std::string m_tripPageKey = "zp2lists=";
+    std::optional<std::string> m_forcedInventoryAnswer;
+    std::optional<std::string> m_forcedRegionAnswer;
     std::string m_hotelTags;
     std::string m_tooltips;
 };

@@ -275,6 +275,12 @@ std::string CLoginServerData::LittleJob(const httplib::Request& request)
     if (!request.has_param("SID"))
         return {};
     const std::string job = request.get_param_value("job");
+    {
+        std::lock_guard lock(m_mutex);
+        const auto forced = m_forcedJobAnswers.find(job);
+        if (forced != m_forcedJobAnswers.end())
+            return forced->second;
+    }
     if (job == "set_sessionvalue")
         return SetSessionValues(request);
     if (job == "saveOptions")
@@ -332,10 +338,17 @@ void CLoginServerData::SetForcedAnswer(const std::string& user, std::string answ
     m_forcedAnswers[user] = std::move(answer);
 }
 
+void CLoginServerData::SetForcedJobAnswer(const std::string& job, std::string answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_forcedJobAnswers[job] = std::move(answer);
+}
+
 void CLoginServerData::ClearForcedAnswers()
 {
     std::lock_guard lock(m_mutex);
     m_forcedAnswers.clear();
+    m_forcedJobAnswers.clear();
 }
 
 std::optional<CLoginServerData::SSession> CLoginServerData::Session(const std::string& sessionId) const

@@ -56,6 +56,9 @@ public:
     // Tests: every login of `user` ("*": of every user) answers `answer` instead,
     // until cleared.
     void SetForcedAnswer(const std::string& user, std::string answer);
+    // Tests: every request of little job `job` ("set_sessionvalue" ...) answers
+    // `answer` instead, until cleared.
+    void SetForcedJobAnswer(const std::string& job, std::string answer);
     void ClearForcedAnswers();
     // Tests: what the server holds of a session; nothing for an unknown id.
     std::optional<SSession> Session(const std::string& sessionId) const;
@@ -88,6 +91,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_forcedAnswers;
+    std::map<std::string, std::string> m_forcedJobAnswers;
     std::map<std::string, SSession> m_sessions;
     std::map<std::string, std::string> m_lastSessionOfUser;
     std::vector<std::string> m_loginQueries;

@@ -66,6 +66,14 @@ inline constexpr UINT IDS_LOGIN_SUB_AGENCY_LOCKED = 4442;       // "Fehler! Unte
 inline constexpr UINT IDS_LOGIN_NO_CONNECTION = 4443;           // "Fehler! Verbindungsaufbau nicht möglich."
 inline constexpr UINT IDS_LOGIN_MISSING_INPUT = 4455;           // "Bitte %s und %s angeben."
 
+// --- login sequence: what ended a step (our own texts)
+inline constexpr UINT IDS_LOGIN_SERVER_ERROR = 60301;       // "Fehler! Der Server meldet einen Fehler (HTTP %d)."
+inline constexpr UINT IDS_LOGIN_UNREADABLE_ANSWER = 60302;  // "Fehler! Die Antwort des Servers ist nicht lesbar."
+inline constexpr UINT IDS_LOGIN_NO_ANSWER = 60303;          // "Fehler! Der Server hat nicht rechtzeitig geantwortet."
+inline constexpr UINT IDS_LOGIN_CONNECTION_LOST = 60304;    // "Fehler! Die Verbindung zum Server wurde unterbrochen."
+inline constexpr UINT IDS_LOGIN_CANCELLED = 60305;          // "Anmeldung abgebrochen."
+inline constexpr UINT IDS_LOGIN_KEYRING_MISSING = 60306;    // "Kein Schlüsselbund erreichbar: ..."
+
 // --- login answer: the server's numbered errors --------------------------------------------------
 inline constexpr UINT IDS_LOGIN_ERROR_NO_SESSION = 4433;           // "Fehler: Es konnte keine Session angelegt werden."
 inline constexpr UINT IDS_LOGIN_ERROR_UNKNOWN_LOGIN = 4434;        // "Fehler: Login unbekannt, ..."
@@ -190,6 +198,12 @@ inline constexpr std::array kAllStringIds = {
     IDS_LOGIN_SUB_AGENCY_LOCKED,
     IDS_LOGIN_NO_CONNECTION,
     IDS_LOGIN_MISSING_INPUT,
+    IDS_LOGIN_SERVER_ERROR,
+    IDS_LOGIN_UNREADABLE_ANSWER,
+    IDS_LOGIN_NO_ANSWER,
+    IDS_LOGIN_CONNECTION_LOST,
+    IDS_LOGIN_CANCELLED,
+    IDS_LOGIN_KEYRING_MISSING,
     IDS_LOGIN_ERROR_NO_SESSION,
     IDS_LOGIN_ERROR_UNKNOWN_LOGIN,
     IDS_LOGIN_ERROR_SESSION_NOT_FILLED,

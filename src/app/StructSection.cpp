@@ -27,6 +27,19 @@ CString FormatKey(const STRUCT_SECTION& section, const CString& agencyName)
     return key;
 }
 
+bool IsWellFormedVersion(std::wstring_view version)
+{
+    if (version.empty() || version.size() > LongestVersion)
+        return false;
+    for (const wchar_t ch : version) {
+        const bool letterOrDigit =
+            (ch >= L'0' && ch <= L'9') || (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z');
+        if (!letterOrDigit && ch != L'-' && ch != L'_' && ch != L'.')
+            return false;
+    }
+    return true;
+}
+
 bool IsAlwaysSent(int kind)
 {
     return kind == VaXml || kind == Iris || kind == Bauesp;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "platform/CString.h"
 
@@ -45,6 +46,14 @@ const std::array<STRUCT_SECTION, Count>& Table();
 
 // The profile key of a row: its pattern with the agency name put in.
 CString FormatKey(const STRUCT_SECTION& section, const CString& agencyName);
+
+// The longest version text the server sends (an MD5 in hexadecimal has 32 characters).
+constexpr std::size_t LongestVersion = 64;
+
+// Whether `version` has the form of a section version: 1 to 64 ASCII letters, digits, '-', '_'
+// or '.'. Anything else in a version line (an error text, a page of HTML, bytes of a damaged
+// answer) means the answer is no inventory answer.
+bool IsWellFormedVersion(std::wstring_view version);
 
 // Whether the server must send the section at every login: its stored version is set back to
 // "NULL" each time its handler runs.

@@ -1,6 +1,7 @@
 #include "app/StructSectionLoader.h"
 
 #include "app/ApplicationLog.h"
+#include "app/ReferenceDataText.h"
 #include "platform/Profile.h"
 
 CStructSectionLoader::CStructSectionLoader(CProfile& profile, std::optional<std::filesystem::path> initFolder)
@@ -8,6 +9,20 @@ CStructSectionLoader::CStructSectionLoader(CProfile& profile, std::optional<std:
 {
     if (initFolder)
         m_cache.emplace(profile, std::move(*initFolder));
+}
+
+bool CStructSectionLoader::IsInventoryAnswer(const CReferenceDataText& text)
+{
+    if (text.Lines().size() < 2 * StructSections::Count)
+        return false;
+    for (std::size_t kind = 0; kind < StructSections::Count; ++kind) {
+        const std::wstring_view version = text.Line(2 * kind);
+        const bool wellFormed =
+            version.empty() ? text.Line(2 * kind + 1).empty() : StructSections::IsWellFormedVersion(version);
+        if (!wellFormed)
+            return false;
+    }
+    return true;
 }
 
 std::wstring CStructSectionLoader::SectionData(

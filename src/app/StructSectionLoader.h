@@ -17,6 +17,7 @@
 #include "platform/CString.h"
 
 class CProfile;
+class CReferenceDataText;
 
 class CStructSectionLoader
 {
@@ -25,6 +26,12 @@ public:
     CStructSectionLoader(CProfile& profile, std::optional<std::filesystem::path> initFolder);
 
     bool UsesCache() const { return m_cache.has_value(); }
+
+    // Whether `text` reads as an inventory answer: the version and data lines of all eleven
+    // sections are there, each version line holds a well-formed version, or is empty together
+    // with its data line (a section the login did not ask for). Anything else - an error text,
+    // an error page, a damaged or cut answer - must not touch a cache or a stored version.
+    static bool IsInventoryAnswer(const CReferenceDataText& text);
 
     // The data of `section` for this login, from its version and data lines of the answer.
     // An empty result has already set the stored version to "NULL".

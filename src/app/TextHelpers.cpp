@@ -1,5 +1,6 @@
 #include "app/TextHelpers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -112,4 +113,44 @@ bool EscapeJsonString(const std::wstring& text, std::wstring& out, bool escapeNo
     }
     out.append(text, runStart, std::wstring::npos);
     return true;
+}
+
+namespace {
+
+bool IsLogControl(std::uint32_t code)
+{
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+void AppendLogEscape(std::wstring& out, std::uint32_t code)
+{
+    if (code == L'\\') {
+        out += L"\\\\";
+    } else if (IsLogControl(code)) {
+        out += L"\\x";
+        out += kHexDigits[(code >> 4) & 0xF];
+        out += kHexDigits[code & 0xF];
+    } else {
+        AppendUnicodeEscape(out, code > 0x10FFFF ? 0xFFFD : code);
+    }
+}
+
+}  // namespace
+
+CString EscapeForLog(const CString& text, std::size_t maxCharacters)
+{
+    const std::wstring& source = text.Std();
+    const std::size_t kept = std::min(source.size(), maxCharacters);
+    std::wstring out;
+    out.reserve(kept + 16);
+    for (std::size_t i = 0; i < kept; ++i) {
+        const auto code = static_cast<std::uint32_t>(source[i]);
+        if (code == L'\\' || IsLogControl(code) || code == 0x2028 || code == 0x2029 || code > 0x10FFFF)
+            AppendLogEscape(out, code);
+        else
+            out += source[i];
+    }
+    if (kept < source.size())
+        out += L"... (" + std::to_wstring(source.size()) + L" Zeichen)";
+    return CString(std::move(out));
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-// Conversions between UTF-8 and the program's wide texts, and the escaping of wide texts for
-// JSON string literals. Malformed UTF-8 never fails a conversion: it decodes to U+FFFD, so a
+// Conversions between UTF-8 and the program's wide texts, the escaping of wide texts for JSON
+// string literals, and for log lines. Malformed UTF-8 never fails a conversion: it decodes to U+FFFD, so a
 // damaged byte in an answer costs one character, not the whole text.
 
+#include <cstddef>
 #include <string>
 
 #include "platform/CString.h"
@@ -21,3 +22,12 @@ bool WStringToUtf8(const std::wstring& text, std::string& out);
 // two surrogate escapes), so the result is plain ASCII. A value that is no Unicode character
 // becomes \uFFFD.
 bool EscapeJsonString(const std::wstring& text, std::wstring& out, bool escapeNonAscii);
+
+// A text from outside (a server's answer, a name typed or passed on a command line) made fit for
+// one line of a log: it cannot end the line or forge another. Control characters (U+0000 to
+// U+001F, U+007F to U+009F) become \xHH, the line and paragraph separators U+2028 and U+2029
+// and values outside Unicode become \uHHHH, and a backslash becomes "\\", so the escaped text
+// reads back unambiguously. A text longer than `maxCharacters` is cut there and ends in
+// "... (<n> Zeichen)" with its full length.
+constexpr std::size_t LogTextDefaultLength = 300;
+CString EscapeForLog(const CString& text, std::size_t maxCharacters = LogTextDefaultLength);

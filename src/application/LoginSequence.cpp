@@ -1,9 +1,8 @@
 #include "application/LoginSequence.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <cwchar>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -11,6 +10,11 @@
 #include "app/AppStrings.h"
 #include "app/StringIds.h"
 #include "app/IniReaders.h"
+#include "app/LoginDataCache.h"
+#include "app/ReferenceDataText.h"
+#include "app/StructSectionLoader.h"
+#include "app/TextHelpers.h"
+#include "app/WinInetErrorCodes.h"
 #include "application/OfferViewApp.h"
 #include "app/RequestService.h"
 #include "app/StructSection.h"
@@ -38,8 +42,10 @@ constexpr const wchar_t* kNoVersion = L"NULL";
 constexpr int kExportSellReset = 0x3000000;
 constexpr DWORD kFeatureImageClips = 0x2;  // feature word 1
 constexpr const wchar_t* kDefaultRsKuerzel = L";;;;;;;;;;;;;;;";
-// A cache file that holds no more than its byte-order mark holds no data.
-constexpr off_t kSmallestUsefulCache = 3;
+constexpr const wchar_t* kSessionValuesAccepted = L"OK";
+constexpr const wchar_t* kServerErrorPrefix = L"ERROR";
+// How much of an unreadable answer the log keeps.
+constexpr std::size_t kLoggedAnswerLength = 200;
 
 CString AppString(UINT id)
 {
@@ -76,19 +82,6 @@ CString WithoutSessionId(const CString& path)
     return masked;
 }
 
-bool IsUsableCacheFile(const CString& path)
-{
-    const std::string file = WideToUtf8(path.Std());
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status
-    { };
-    const bool usable = ::fstat(fd, &status) == 0 && status.st_size >= kSmallestUsefulCache;
-    ::close(fd);
-    return usable;
-}
-
 CProfile* OpenProfile()
 {
     return CProfile::IsOpen() ? &CProfile::Instance() : nullptr;
@@ -116,7 +109,12 @@ CLoginSequence::CLoginSequence(COfferViewApp& app, const CUrlDirectory& director
         m_profile.LoadCredentials(m_fields);
 }
 
-CLoginSequence::~CLoginSequence() = default;
+CLoginSequence::~CLoginSequence()
+{
+    // Nobody waits for the answer any more: the request ends here rather than hold the
+    // connection until the server answers.
+    CancelOwnRequest();
+}
 
 // ---------------------------------------------------------------- the dialog's calls
 
@@ -126,6 +124,13 @@ void CLoginSequence::Start()
         return;
     m_state.step = 0;
     Publish();
+    if (m_profile.KeyringWasUnavailable() && m_fields.password.IsEmpty()) {
+        // The remembered password could not be read: say why the field is empty.
+        m_keyringToldOf = true;
+        SetStatus(IDS_LOGIN_KEYRING_MISSING);
+        if (m_view != nullptr && m_options.kind == EKind::Dialog)
+            m_view->OnFocusField(ELoginField::Password);
+    }
     if (m_options.kind == EKind::Automatic || m_credentialsGiven)
         PostNextStep();
 }
@@ -161,8 +166,33 @@ void CLoginSequence::OnOK()
         DoLogin();
         break;
     }
-    if (m_options.kind == EKind::Automatic)
+    // Credentials a creator gave are never remembered, here as in the login dialog.
+    if (m_options.kind == EKind::Automatic && !m_credentialsGiven) {
         m_profile.StoreAutomaticLogin(m_fields);
+        TellOfMissingKeyring();
+    }
+}
+
+bool CLoginSequence::IsLoginRunning() const
+{
+    return !m_state.inputEnabled && !m_state.complete;
+}
+
+bool CLoginSequence::CancelLogin()
+{
+    if (!IsLoginRunning())
+        return false;
+    // A next step already posted belongs to the cancelled run.
+    ++m_run;
+    const bool requestWasOut = m_state.waitingForAnswer;
+    CancelOwnRequest();
+    CString line;
+    line.Format(L"Login abgebrochen (Schritt %d%s).", m_state.step, requestWasOut ? L", Anfrage abgebrochen" : L"");
+    Log(line);
+    SetStatus(IDS_LOGIN_CANCELLED);
+    FocusWhenInputReturns(std::nullopt);
+    EnableInput();
+    return true;
 }
 
 void CLoginSequence::OnRetainSettingsClicked(bool checked)
@@ -212,8 +242,10 @@ LRESULT CLoginSequence::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         OnTimer(static_cast<UINT_PTR>(wParam));
         break;
     case kCommandMessage:
-        if (LOWORD(wParam) == kIdOk)
+        if (LOWORD(wParam) == kIdOk && lParam == m_run)
             OnOK();
+        else if (LOWORD(wParam) == CommandNothingToRestore && lParam == m_run)
+            OnTOMSetData(REQUESTDATA_COMPLETE, 0);
         else if (LOWORD(wParam) == CommandEnableInput)
             EnableInput();
         break;
@@ -226,7 +258,7 @@ LRESULT CLoginSequence::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CLoginSequence::OnTOMSetData(WPARAM wParam, LPARAM lParam)
 {
     Log(L"Login::OnTOMSetData()");
-    StopAnswerTimer();
+    EndRequest();
     const bool interactive = lParam == 0;
     if (wParam == REQUESTDATA_COMPLETE) {
         const int step = m_state.step++;
@@ -239,40 +271,80 @@ LRESULT CLoginSequence::OnTOMSetData(WPARAM wParam, LPARAM lParam)
         // The connection was closed under the answer, so it may be cut short: like a failed
         // transfer, the step is repeated at the next press instead of leaving the chain
         // waiting for an answer that has already come.
-        SetStatus(IDS_LOGIN_NO_CONNECTION);
-        if (interactive)
-            PostEnableInput();
+        FailStep(m_state.step, AppString(IDS_LOGIN_CONNECTION_LOST), interactive);
     }
     return 1;
 }
 
 void CLoginSequence::OnRequestDone(WPARAM wParam, LPARAM lParam)
 {
-    if (wParam == REQUESTDONE_CANCELLED)
+    if (wParam == REQUESTDONE_CANCELLED) {
+        // Our own cancels have ended the request before they cancel it, and the notice of an
+        // earlier request of ours may come while the next one is out: both are no news.
+        if (!m_state.waitingForAnswer || IsOwnRequestAlive())
+            return;
+        // Someone else ended the request (Escape in another window, a newer request).
+        EndRequest();
+        Log(L"Login: Anfrage abgebrochen.");
+        SetStatus(IDS_LOGIN_CANCELLED);
+        FocusWhenInputReturns(std::nullopt);
+        EnableInput();
         return;
-    StopAnswerTimer();
-    RequestThreadData(nullptr, false, false);
+    }
+    EndRequest();
+    // Restores the arrow cursor; a request someone else started meanwhile is left alone.
+    if (!IsRequestRunning())
+        RequestThreadData(nullptr, false, false);
     const DWORD error = static_cast<DWORD>(lParam);
+    CString line;
+    line.Format(L"Login: Anfrage in Schritt %d fehlgeschlagen (%u).", m_state.step, error);
+    Log(line);
     m_app.ShowConnectionError(error);
     m_state.statusButtonError = true;
     m_state.reasonSuffix.Format(L"&reason=http_%u", error);
+    SetStatus(FailureText(wParam, error));
+    FocusWhenInputReturns(std::nullopt);
     EnableInput();
+}
+
+CString CLoginSequence::FailureText(WPARAM kind, DWORD error)
+{
+    if (kind == REQUESTDONE_OTHER_ERROR && error >= 100 && error <= 599) {
+        CString text;
+        text.Format(AppString(IDS_LOGIN_SERVER_ERROR), static_cast<int>(error));
+        return text;
+    }
+    switch (error) {
+    case wininet::ERROR_INTERNET_TIMEOUT:
+        return AppString(IDS_LOGIN_NO_ANSWER);
+    case wininet::ERROR_INTERNET_CONNECTION_ABORTED:
+    case wininet::ERROR_INTERNET_CONNECTION_RESET:
+    case wininet::ERROR_HTTP_INVALID_SERVER_RESPONSE:
+        return AppString(IDS_LOGIN_CONNECTION_LOST);
+    default:
+        return AppString(IDS_LOGIN_NO_CONNECTION);
+    }
 }
 
 void CLoginSequence::OnTimer(UINT_PTR id)
 {
     if (id != AnswerTimer)
         return;
-    StopAnswerTimer();
-    RequestThreadData(nullptr, false, false);
+    if (!m_state.waitingForAnswer) {
+        StopAnswerTimer();
+        return;
+    }
+    CancelOwnRequest();
     Log(L"Login nach 2 Minuten abgebrochen da keine Antwort von den Querlin kommt.");
     CString message;
     message.Format(
         AppString(IDS_CONNECTION_FAILED_HOTLINE), m_profile.HotlineText(m_app.GetDeploymentSettings().hotline));
     m_state.statusButtonError = true;
     m_state.reasonSuffix = L"&reason=timeout";
+    SetStatus(IDS_LOGIN_NO_ANSWER);
     // The step keeps its number, so the next press repeats the request that got no answer;
     // the fields come back as well, so that a mistyped name can still be corrected.
+    FocusWhenInputReturns(std::nullopt);
     EnableInput();
     if (m_view != nullptr)
         m_view->OnShowMessage(message, LOGIN_MB_ICONEXCLAMATION);
@@ -283,6 +355,14 @@ void CLoginSequence::EnableInput()
     m_state.inputEnabled = true;
     m_state.loginButtonEnabled = true;
     Publish();
+    if (m_view == nullptr || !m_focusWhenInputReturns)
+        return;
+    const std::optional<ELoginField> field = *m_focusWhenInputReturns;
+    m_focusWhenInputReturns.reset();
+    if (field)
+        m_view->OnFocusField(*field);
+    else
+        m_view->OnFocusLoginButton();
 }
 
 // ---------------------------------------------------------------- requests
@@ -296,7 +376,7 @@ void CLoginSequence::SendLoginQuery()
         return;
     RequestThreadData(nullptr, false, false);
     SetStatus(IDS_LOGIN_AUTHENTICATING);
-    Log(L"Login: '" + m_fields.userName + L"' : '" + m_fields.agency + L"'");
+    Log(L"Login: '" + EscapeForLog(m_fields.userName) + L"' : '" + EscapeForLog(m_fields.agency) + L"'");
 
     g_sslConnection.SetDefaultUserName(m_fields.userName.Std(), false);
     g_sslConnection.SetDefaultPassword(m_fields.password.Std(), false);
@@ -341,11 +421,17 @@ bool CLoginSequence::HasMissingInput()
     if (!firstEmpty)
         return false;
     CString status;
-    status.Format(AppString(IDS_LOGIN_MISSING_INPUT), m_profile.UserNameInMessage(), m_profile.PasswordNameInMessage());
+    if (*firstEmpty == ELoginField::Password && m_profile.KeyringWasUnavailable()) {
+        // The remembered password is missing because no keyring answered.
+        m_keyringToldOf = true;
+        status = AppString(IDS_LOGIN_KEYRING_MISSING);
+    } else {
+        status.Format(
+            AppString(IDS_LOGIN_MISSING_INPUT), m_profile.UserNameInMessage(), m_profile.PasswordNameInMessage());
+    }
     SetStatus(status);
+    FocusWhenInputReturns(*firstEmpty);
     PostEnableInput();
-    if (m_view != nullptr)
-        m_view->OnFocusField(*firstEmpty);
     return true;
 }
 
@@ -403,7 +489,8 @@ void CLoginSequence::SendServiceCenterRestore()
         // restore would only make the server answer an error.
         if (!backup.IsEmpty())
             Log(L"ServiceCenter-Sicherung nicht lesbar, keine Wiederherstellung.");
-        PostMessage(GetSafeHwnd(), UM_REQUESTDATA, REQUESTDATA_COMPLETE, 0);
+        m_restoreSent = false;
+        PostMessage(GetSafeHwnd(), kCommandMessage, CommandNothingToRestore, m_run);
         return;
     }
     SetStatus(CString(L"ServiceCenter Angebote werden wieder hergestellt..."));
@@ -417,6 +504,7 @@ void CLoginSequence::SendServiceCenterRestore()
     g_sslConnection.SetRequestPath(path.Std());
     // Set only now, so that a failed step leaves no body behind for someone else's request.
     g_strRequestBody = CString(body);
+    m_restoreSent = true;
     SendPrepared();
 }
 
@@ -485,8 +573,9 @@ bool CLoginSequence::ConnectOrFail()
 {
     if (g_sslConnection.Connect())
         return true;
-    Log(CString(g_sslConnection.GetLastErrorText()));
+    Log(EscapeForLog(CString(g_sslConnection.GetLastErrorText())));
     SetStatus(IDS_LOGIN_NO_CONNECTION);
+    FocusWhenInputReturns(std::nullopt);
     PostEnableInput();
     return false;
 }
@@ -495,8 +584,57 @@ void CLoginSequence::SendPrepared()
 {
     Log(L"Starte Anfrage");
     StartAnswerTimer();
+    // A request still running ends before the connection's settings change under it.
+    if (IsRequestRunning())
+        RequestThreadData(nullptr, false, false);
+    RaiseReceiveTimeout();
     RequestThreadData(GetSafeHwnd(), false, false);
+    m_requestGeneration = g_hRequestThread.load();
     Log(L"Anfrage abgesetzt");
+}
+
+// ---------------------------------------------------------------- the request out
+
+bool CLoginSequence::IsOwnRequestAlive() const
+{
+    return m_requestGeneration > 0 && g_hRequestThread.load() == m_requestGeneration;
+}
+
+void CLoginSequence::EndRequest()
+{
+    StopAnswerTimer();
+    m_requestGeneration = -1;
+    RestoreReceiveTimeout();
+}
+
+void CLoginSequence::CancelOwnRequest()
+{
+    const bool alive = IsOwnRequestAlive();
+    // The state first: the cancel's notice then finds no request waiting and is no news.
+    StopAnswerTimer();
+    m_requestGeneration = -1;
+    if (alive)
+        RequestThreadData(nullptr, false, false);
+    RestoreReceiveTimeout();
+}
+
+void CLoginSequence::RaiseReceiveTimeout()
+{
+    // The connection gives up after its own silence limit; for the login, timer 2 must be what
+    // ends a request, with its message and log line, so the connection waits longer.
+    if (!m_savedReceiveTimeout)
+        m_savedReceiveTimeout = g_sslConnection.m_receiveTimeout;
+    const std::chrono::milliseconds guard =
+        std::chrono::milliseconds(m_options.settings.answerTimeoutMs) + ReceiveTimeoutMargin;
+    g_sslConnection.m_receiveTimeout = std::max(*m_savedReceiveTimeout, guard);
+}
+
+void CLoginSequence::RestoreReceiveTimeout()
+{
+    if (!m_savedReceiveTimeout)
+        return;
+    g_sslConnection.m_receiveTimeout = *m_savedReceiveTimeout;
+    m_savedReceiveTimeout.reset();
 }
 
 // ---------------------------------------------------------------- answers
@@ -507,26 +645,79 @@ bool CLoginSequence::HandleAnswer(int step, bool interactive)
     case 0:
         return CheckLoginAnswer(interactive);
     case 1:
-        if (!FetchRegionsdaten(g_strResponse)) {
-            Refuse(AppString(IDS_LOGIN_SETTINGS_FAILED), interactive);
-            return false;
-        }
-        m_record.parameterAnswer = g_strResponse.Std();
-        return true;
+        return HandleParameterAnswer(interactive);
     case 2:
-        m_inventoryAnswer = g_strResponse;
-        m_record.inventoryAnswer = g_strResponse;
-        return true;
+        return HandleInventoryAnswer(interactive);
     case 3:
-        if (!CSCOfferBackuper().IsEmpty())
-            CLoginAnswer::ReadServiceCenterCount(g_strResponse, m_serviceCenterCount);
-        return true;
+        return HandleRestoreAnswer(interactive);
     case 4:
-        FinishLogin();
+        HandleSessionValuesAnswer(interactive);
         return false;
     default:
         return false;
     }
+}
+
+bool CLoginSequence::HandleParameterAnswer(bool interactive)
+{
+    if (!FetchRegionsdaten(g_strResponse)) {
+        LogUnreadableAnswer(L"Parameterantwort");
+        Refuse(AppString(IDS_LOGIN_SETTINGS_FAILED), interactive);
+        return false;
+    }
+    m_record.parameterAnswer = g_strResponse.Std();
+    return true;
+}
+
+bool CLoginSequence::HandleInventoryAnswer(bool interactive)
+{
+    // An error text or page in place of the reference data must reach neither the caches nor
+    // the stored versions: the step fails and is asked again.
+    if (!CStructSectionLoader::IsInventoryAnswer(CReferenceDataText(g_strResponse.Std()))) {
+        LogUnreadableAnswer(L"Inventarantwort");
+        FailStep(2, AppString(IDS_LOGIN_UNREADABLE_ANSWER), interactive);
+        return false;
+    }
+    m_inventoryAnswer = g_strResponse;
+    m_record.inventoryAnswer = g_strResponse;
+    return true;
+}
+
+bool CLoginSequence::HandleRestoreAnswer(bool interactive)
+{
+    // Only the answer of a restore this login sent is read; a replay brings the answer of the
+    // session values here.
+    if (!m_restoreSent || CSCOfferBackuper().IsEmpty())
+        return true;
+    m_restoreSent = false;
+    if (!CLoginAnswer::ReadServiceCenterCount(g_strResponse, m_serviceCenterCount)) {
+        LogUnreadableAnswer(L"ServiceCenter-Antwort");
+        FailStep(3, AppString(IDS_LOGIN_UNREADABLE_ANSWER), interactive);
+        return false;
+    }
+    return true;
+}
+
+void CLoginSequence::HandleSessionValuesAnswer(bool interactive)
+{
+    CString answer = g_strResponse;
+    answer.Trim();
+    if (answer.CompareNoCase(kSessionValuesAccepted) == 0) {
+        FinishLogin();
+        return;
+    }
+    LogUnreadableAnswer(L"Antwort auf die Sitzungswerte");
+    if (answer.Left(static_cast<int>(std::wcslen(kServerErrorPrefix))).CompareNoCase(kServerErrorPrefix) == 0) {
+        // The server does not know the session: the login starts over.
+        Refuse(AppString(IDS_LOGIN_ERROR_SESSION_NOT_FILLED), interactive);
+        return;
+    }
+    FailStep(4, AppString(IDS_LOGIN_UNREADABLE_ANSWER), interactive);
+}
+
+void CLoginSequence::LogUnreadableAnswer(const wchar_t* what) const
+{
+    Log(CString(what) + L" nicht lesbar: \"" + EscapeForLog(g_strResponse, kLoggedAnswerLength) + L"\"");
 }
 
 bool CLoginSequence::CheckLoginAnswer(bool interactive)
@@ -543,9 +734,11 @@ bool CLoginSequence::CheckLoginAnswer(bool interactive)
             return false;
     } catch (const std::logic_error& error) {
         Log(L"Daten des Loginsunvollständig. Login Abgebrochen");
-        Log(CString(Utf8ToWide(error.what())));
-        // The status line says so too, rather than keep "authenticating, please wait".
-        Refuse(AppString(IDS_LOGIN_AUTHENTICATION_FAILED), interactive);
+        Log(EscapeForLog(CString(Utf8ToWide(error.what()))));
+        // A server fault, not the agent's: the status line says so rather than keep
+        // "authenticating, please wait" or blame the credentials.
+        FocusWhenInputReturns(std::nullopt);
+        Refuse(AppString(IDS_LOGIN_UNREADABLE_ANSWER), interactive);
         return false;
     }
     m_record.loginAnswer = answer.Std();
@@ -564,6 +757,7 @@ bool CLoginSequence::ApplyLoginAnswer(bool interactive)
     m_fields.agency = CLoginAnswer::AgencyName(m_loginAnswer);
     PublishFields();
     if (CLoginAnswer::IsLocked(m_loginAnswer)) {
+        FocusWhenInputReturns(ELoginField::UserName);
         Refuse(AppString(IDS_LOGIN_SUB_AGENCY_LOCKED), interactive);
         Log(L"Unteragentur gesperrt, Login Abgebrochen");
         return false;
@@ -579,8 +773,10 @@ bool CLoginSequence::ApplyLoginAnswer(bool interactive)
     const unsigned musterCount = CLoginAnswer::BwbMusterCount(m_loginAnswer);
     if (CProfile* profile = OpenProfile())
         profile->WriteInt(kInitSection, L"BWMusterCounter", static_cast<int>(musterCount));
-    if (!m_credentialsGiven)
+    if (!m_credentialsGiven) {
         m_profile.StoreAfterLogin(m_fields);
+        TellOfMissingKeyring();
+    }
     DecideUpdate();
     return true;
 }
@@ -589,11 +785,17 @@ void CLoginSequence::HandleLoginErrorText(const CString& answer, bool interactiv
 {
     if (const std::optional<SLoginErrorAnswer> error = CLoginAnswer::ParseError(answer)) {
         ShowLoginError(error->number);
+        // Unknown credentials: most often the password was mistyped.
+        FocusWhenInputReturns(
+            error->number == CLoginAnswer::ErrorUnknownLogin ? std::optional(ELoginField::Password) : std::nullopt);
     } else {
-        SetStatus(IDS_LOGIN_AUTHENTICATION_FAILED);
+        // Neither a session nor an error of the login script (an error page, a damaged
+        // answer): the server's fault, not the credentials'.
+        SetStatus(IDS_LOGIN_UNREADABLE_ANSWER);
         CString line;
-        line.Format(L" - Return Loginscript: \"%s\"", answer);
+        line.Format(L" - Return Loginscript: \"%s\"", EscapeForLog(answer, kLoggedAnswerLength));
         Log(line);
+        FocusWhenInputReturns(std::nullopt);
     }
     Refuse(m_state.status, interactive);
 }
@@ -639,11 +841,13 @@ void CLoginSequence::CheckStructs()
         Log(L"CheckStructs failed. ");
         return;
     }
+    // The cache's own test (size, hash and version of what it wrote), so that a damaged file
+    // is asked for in this login's inventory query instead of being dropped for the session.
+    const CLoginDataCache cache(*profile, std::filesystem::path(WideToUtf8(initFolder.Std())));
     for (const STRUCT_SECTION& section : StructSections::Table()) {
         const CString key = StructSections::FormatKey(section, m_fields.agency);
-        if (profile->GetString(kInitSection, key, kNoVersion) == kNoVersion)
-            continue;
-        if (IsUsableCacheFile(initFolder + section.fileName))
+        const CString version = profile->GetString(kInitSection, key, kNoVersion);
+        if (version == kNoVersion || cache.IsUsable(section.fileName, key, version))
             continue;
         profile->WriteString(kInitSection, key, kNoVersion);
         CString line;
@@ -708,13 +912,39 @@ void CLoginSequence::Refuse(const CString& status, bool interactive)
     SetStatus(status);
     m_state.step = 0;
     Publish();
+    if (!m_focusWhenInputReturns)
+        FocusWhenInputReturns(std::nullopt);
     if (interactive)
         PostEnableInput();
 }
 
+void CLoginSequence::FailStep(int step, const CString& status, bool interactive)
+{
+    SetStatus(status);
+    m_state.step = step;
+    Publish();
+    FocusWhenInputReturns(std::nullopt);
+    if (interactive)
+        PostEnableInput();
+}
+
+void CLoginSequence::FocusWhenInputReturns(std::optional<ELoginField> field)
+{
+    m_focusWhenInputReturns = field;
+}
+
+void CLoginSequence::TellOfMissingKeyring()
+{
+    if (m_keyringToldOf || !m_profile.KeyringWasUnavailable())
+        return;
+    m_keyringToldOf = true;
+    if (m_view != nullptr)
+        m_view->OnShowMessage(AppString(IDS_LOGIN_KEYRING_MISSING), LOGIN_MB_ICONINFORMATION);
+}
+
 void CLoginSequence::PostNextStep()
 {
-    PostMessage(GetSafeHwnd(), kCommandMessage, kIdOk, 0);
+    PostMessage(GetSafeHwnd(), kCommandMessage, kIdOk, m_run);
 }
 
 void CLoginSequence::PostEnableInput()

@@ -17,16 +17,25 @@
 // UM_REQUESTDONE), timer 2 guards every request, and it posts itself the next step (IDOK) and
 // the return of the input (command 200), so each step starts from the message pump. The
 // dialog forwards its clicks (OnOK, the check boxes, the status link) and shows what the view
-// interface tells it. Destroying the sequence (the dialog was cancelled) drops a late answer.
+// interface tells it. Destroying the sequence (the dialog was cancelled) cancels its request;
+// a late answer never arrives.
 //
-// Every way a step can end - refusal, error answer, transport failure, answer timeout - gives
-// the input back; a refusal starts over with the login query at the next press, a failed
-// transport or a timeout repeats the step that failed.
+// Timer 2 is what ends a request that gets no answer: while a request of the login is out, the
+// connection waits longer for the server than the timer does.
+//
+// Every way a step can end - refusal, error answer, unreadable answer, transport failure,
+// answer timeout, cancel - gives the input back and says in the status line what happened; the
+// focus goes where the agent acts next (the field to correct, else the login button). A
+// refusal starts over with the login query at the next press; any other failure repeats the
+// step that failed. An answer is taken only in its expected form: anything else (an error page,
+// a cut or damaged answer) is a failed step and changes nothing the login keeps.
 //
 // UI thread only.
 
 #include <json/json.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -49,6 +58,10 @@ class CLoginSequence
 public:
     static constexpr UINT_PTR AnswerTimer = 2;
     static constexpr UINT CommandEnableInput = 200;
+    // Posted by step 3 when there is nothing to restore: the step's answer without a request.
+    static constexpr UINT CommandNothingToRestore = 201;
+    // How much longer than timer 2 the connection waits for a silent server.
+    static constexpr std::chrono::milliseconds ReceiveTimeoutMargin{30000};
 
     enum class EKind
     {
@@ -113,6 +126,11 @@ public:
 
     // The IDOK the sequence posts itself: sends the request of the current step.
     void OnOK();
+    // Whether a login runs: the input is taken, from the press until the chain ends or fails.
+    bool IsLoginRunning() const;
+    // Escape while a login runs: the request out is cancelled, the input comes back and the next
+    // press goes on with the step that was cancelled. False when no login runs.
+    bool CancelLogin();
     // The two check boxes, with their new state.
     void OnRetainSettingsClicked(bool checked);
     void OnAutoLoginClicked(bool checked);
@@ -145,8 +163,19 @@ private:
     void SendPrepared();
     bool HasMissingInput();
 
+    // The request out.
+    bool IsOwnRequestAlive() const;
+    void EndRequest();
+    void CancelOwnRequest();
+    void RaiseReceiveTimeout();
+    void RestoreReceiveTimeout();
+
     // Answers.
     bool HandleAnswer(int step, bool interactive);
+    bool HandleParameterAnswer(bool interactive);
+    bool HandleInventoryAnswer(bool interactive);
+    bool HandleRestoreAnswer(bool interactive);
+    void HandleSessionValuesAnswer(bool interactive);
     bool CheckLoginAnswer(bool interactive);
     bool ApplyLoginAnswer(bool interactive);
     void HandleLoginErrorText(const CString& answer, bool interactive);
@@ -155,9 +184,12 @@ private:
     void DecideUpdate();
     void CheckStructs();
     void FinishLogin();
+    void LogUnreadableAnswer(const wchar_t* what) const;
 
     // State.
     void Refuse(const CString& status, bool interactive);
+    void FailStep(int step, const CString& status, bool interactive);
+    void FocusWhenInputReturns(std::optional<ELoginField> field);
     void PostNextStep();
     void PostEnableInput();
     void StartAnswerTimer();
@@ -167,8 +199,10 @@ private:
     void DisableInput();
     void Publish();
     void PublishFields();
+    void TellOfMissingKeyring();
     bool IsDebug() const;
     CString MergerIp() const;
+    static CString FailureText(WPARAM kind, DWORD error);
 
     COfferViewApp& m_app;
     const CUrlDirectory& m_directory;
@@ -183,5 +217,16 @@ private:
     CString m_inventoryAnswer;
     int m_serviceCenterCount = 0;
     LOGINDATA m_record;
+    // The request service's generation of the request this login sent; -1 when none is out.
+    std::intptr_t m_requestGeneration = -1;
+    // The connection's own receive timeout while a request of the login raises it.
+    std::optional<std::chrono::milliseconds> m_savedReceiveTimeout;
+    // Counts the cancelled runs: a step posted before a cancel carries the old number and is
+    // dropped.
+    LPARAM m_run = 0;
+    bool m_restoreSent = false;
+    bool m_keyringToldOf = false;
+    // Where the focus goes when the input comes back: a field, or with nullopt the login button.
+    std::optional<std::optional<ELoginField>> m_focusWhenInputReturns;
     CMessageTarget m_target;
 };

@@ -26,6 +26,7 @@
 #include "application/StartupServices.h"
 #include "app/StructSection.h"
 #include "app/StructSectionLoader.h"
+#include "app/TextHelpers.h"
 #include "net/JsonPath.h"
 #include "net/SslConnection.h"
 #include "net/StartPage.h"
@@ -524,6 +525,13 @@ void COfferViewApp::StartDeskFolderWatcher()
 bool COfferViewApp::HandelStructs(const std::wstring& referenceData)
 {
     const CReferenceDataText text(referenceData);
+    if (!CStructSectionLoader::IsInventoryAnswer(text)) {
+        // An error text or a damaged answer: the caches and stored versions stay as they are.
+        WriteLog(L"HandelStructs: Antwort ist keine Inventarantwort, Referenzdaten unverändert. (" +
+                EscapeForLog(CString(referenceData), 80) + L")",
+            false, false);
+        return false;
+    }
     CString initFolder;
     const bool withCache = CAppPaths::GetInitFolder(initFolder, true);
     WriteLog(CString(withCache ? L"HandelStructs MIT Cache-Dateien aus '" : L"HandelStructs OHNE Cache-Dateien aus '") +
@@ -645,11 +653,20 @@ void COfferViewApp::ParseTravelTypeTooltips(const CReferenceDataText& text)
 
 void COfferViewApp::PaginarLists(const CReferenceDataText& text)
 {
-    if (!text.RestAfterKeyedLine(L"tp2lists=")) {
+    // The key has two spellings in the descriptions of the answer; the server may send either.
+    std::optional<std::wstring_view> lists;
+    bool found = false;
+    for (const wchar_t* key : {L"zp2lists=", L"tp2lists="}) {
+        if (text.RestAfterKeyedLine(key)) {
+            found = true;
+            lists = text.KeyedLineValue(key);
+            break;
+        }
+    }
+    if (!found) {
         WriteLog(L"PaginarLists: No Data found.", false, false);
         return;
     }
-    const std::optional<std::wstring_view> lists = text.KeyedLineValue(L"tp2lists=");
     if (!lists)
         return;
     // UTF-8, not the low byte of each character: names beyond Latin-1 survive.

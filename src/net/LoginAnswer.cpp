@@ -23,7 +23,7 @@ struct SErrorText
 
 constexpr SErrorText kErrorTexts[] = {
     {2, IDS_LOGIN_ERROR_NO_SESSION},
-    {3, IDS_LOGIN_ERROR_UNKNOWN_LOGIN},
+    {CLoginAnswer::ErrorUnknownLogin, IDS_LOGIN_ERROR_UNKNOWN_LOGIN},
     {4, IDS_LOGIN_ERROR_SESSION_NOT_FILLED},
     {5, IDS_LOGIN_ERROR_TECHNICAL},
     {7, IDS_LOGIN_ERROR_SIGNED_IN_ELSEWHERE},

@@ -27,6 +27,8 @@ class CLoginAnswer
 {
 public:
     static constexpr int DefaultMaxVaCount = 512;
+    // The error number of unknown credentials ("ERROR: 3").
+    static constexpr int ErrorUnknownLogin = 3;
 
     // The answer as JSON; nothing when it is no JSON. The text is read as UTF-8 (comments
     // allowed), so names beyond Latin-1 arrive whole.

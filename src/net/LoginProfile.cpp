@@ -122,15 +122,19 @@ bool CLoginProfile::UseAutomaticLogin(bool interactiveLogin) const
 CString CLoginProfile::LoadPassword() const
 {
     CString password;
-    if (m_store.Get(LoginSection(), kPasswordName, password) == CProtectedStore::Status::Unavailable)
+    if (m_store.Get(LoginSection(), kPasswordName, password) == CProtectedStore::Status::Unavailable) {
+        m_keyringUnavailable = true;
         WriteApplicationLog(L"Kennwortspeicher nicht erreichbar: das Passwort muss eingegeben werden.", false, false);
+    }
     return password;
 }
 
 void CLoginProfile::StorePassword(const CString& password) const
 {
-    if (m_store.Put(LoginSection(), kPasswordName, password) == CProtectedStore::Status::Unavailable)
+    if (m_store.Put(LoginSection(), kPasswordName, password) == CProtectedStore::Status::Unavailable) {
+        m_keyringUnavailable = true;
         WriteApplicationLog(L"Kennwortspeicher nicht erreichbar: das Passwort wird nicht gespeichert.", false, false);
+    }
 }
 
 CString CLoginProfile::ProfileString(const wchar_t* section, const wchar_t* name, const CString& defaultValue)

@@ -51,6 +51,9 @@ public:
     // The hotline text of the profile (or `fallback`), with the server's URL escapes undone.
     CString HotlineText(const CString& fallback) const;
 
+    // Whether a load or store of the password found no keyring, so the agent must be told.
+    bool KeyringWasUnavailable() const { return m_keyringUnavailable; }
+
     // The idle handler's choice: the automatic login instead of the login dialog.
     bool UseAutomaticLogin(bool interactiveLogin) const;
 
@@ -65,4 +68,5 @@ private:
 
     bool m_orvado;
     const CProtectedStore& m_store;
+    mutable bool m_keyringUnavailable = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the login sequence (net/LoginSequence.h) tells the login dialog. The dialog only shows:
+// What the login sequence (application/LoginSequence.h) tells the login dialog. The dialog only shows:
 // it puts the state into its controls, the fields into its edits, moves the focus, shows the
 // message boxes, and on completion hands the result to COfferViewApp::HandelLogin and ends with
 // IDOK. Every call comes on the UI thread, from inside a call into the sequence or from the
@@ -45,7 +45,10 @@ public:
     virtual void OnLoginStateChanged(const SLoginState& state) = 0;
     // The sequence changed the texts (the agency code in lower case, the names of the answer).
     virtual void OnLoginFieldsChanged(const SLoginFields& fields) = 0;
+    // The focus goes to a field (its text selected, so typing replaces it) or to the login
+    // button, when the input comes back after a failure or a cancel.
     virtual void OnFocusField(ELoginField field) = 0;
+    virtual void OnFocusLoginButton() { }
     // A message box (the answer timeout, the update announcement); `icon` is an MB_ICON* value.
     virtual void OnShowMessage(const CString& text, UINT icon) = 0;
     // The login is complete: hand the result to COfferViewApp::HandelLogin, end with IDOK.

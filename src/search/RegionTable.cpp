@@ -1,14 +1,16 @@
 #include "search/RegionTable.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "app/ApplicationLog.h"
-#include "app/LeadingNumber.h"
 
 namespace {
 
 constexpr int kLines = 2 * CRegionTable::kColumns;
+// More digits than any count or row number of a region list can have.
+constexpr std::size_t kLongestNumber = 6;
 
 struct ListLine
 {
@@ -16,59 +18,71 @@ struct ListLine
     std::vector<std::wstring_view> values;
 };
 
-ListLine SplitListLine(std::wstring_view line)
+// A decimal number of at most six digits, optionally negative; nothing else.
+std::optional<int> ReadNumber(std::wstring_view field, bool signAllowed)
 {
-    ListLine list;
-    std::size_t start = 0;
-    bool first = true;
-    for (;;) {
-        const std::size_t bar = line.find(L'|', start);
-        const std::wstring_view field =
-            line.substr(start, bar == std::wstring_view::npos ? std::wstring_view::npos : bar - start);
-        if (first) {
-            list.count = ReadLeadingInt(field);
-            first = false;
-        } else {
-            list.values.push_back(field);
-        }
-        if (bar == std::wstring_view::npos) {
-            return list;
-        }
-        start = bar + 1;
+    const bool negative = signAllowed && !field.empty() && field.front() == L'-';
+    const std::wstring_view digits = negative ? field.substr(1) : field;
+    if (digits.empty() || digits.size() > kLongestNumber)
+        return std::nullopt;
+    int value = 0;
+    for (const wchar_t ch : digits) {
+        if (ch < L'0' || ch > L'9')
+            return std::nullopt;
+        value = value * 10 + (ch - L'0');
     }
+    return negative ? -value : value;
 }
 
-// Lines 0 to 9; empty when the answer has fewer than nine line feeds.
+// "count|value|value|...": the count is a number and exactly that many values follow.
+std::optional<ListLine> SplitListLine(std::wstring_view line)
+{
+    const std::size_t firstBar = line.find(L'|');
+    const std::optional<int> count = ReadNumber(line.substr(0, firstBar), false);
+    if (!count)
+        return std::nullopt;
+    ListLine list;
+    list.count = *count;
+    for (std::size_t start = firstBar; start != std::wstring_view::npos;) {
+        const std::size_t bar = line.find(L'|', start + 1);
+        list.values.push_back(
+            line.substr(start + 1, bar == std::wstring_view::npos ? std::wstring_view::npos : bar - start - 1));
+        start = bar;
+    }
+    if (list.values.size() != static_cast<std::size_t>(list.count))
+        return std::nullopt;
+    return list;
+}
+
+// Lines 0 to 9 (a line may end in CR LF); empty when the answer has fewer lines or anything but
+// blank lines follows them.
 std::vector<std::wstring_view> TakeLines(std::wstring_view answer)
 {
     std::vector<std::wstring_view> lines;
     std::size_t start = 0;
-    while (static_cast<int>(lines.size()) < kLines) {
-        const std::size_t feed = answer.find(L'\n', start);
-        if (feed == std::wstring_view::npos) {
-            if (static_cast<int>(lines.size()) == kLines - 1) {
-                lines.push_back(answer.substr(start));
-                break;
-            }
-            return {};
-        }
-        lines.push_back(answer.substr(start, feed - start));
+    while (static_cast<int>(lines.size()) < kLines && start <= answer.size()) {
+        std::size_t feed = answer.find(L'\n', start);
+        if (feed == std::wstring_view::npos)
+            feed = answer.size();
+        std::wstring_view line = answer.substr(start, feed - start);
+        if (!line.empty() && line.back() == L'\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
         start = feed + 1;
     }
+    if (static_cast<int>(lines.size()) < kLines)
+        return {};
+    if (start < answer.size() && answer.substr(start).find_first_not_of(L"\r\n\t ") != std::wstring_view::npos)
+        return {};
     return lines;
 }
 
-// The counts size the table, but a count cannot make it larger than the values that came: a
-// damaged count must not claim memory for rows nobody filled.
 std::size_t RowsFor(const std::vector<ListLine>& lists)
 {
-    int largestCount = 0;
-    std::size_t largestPresent = 0;
-    for (const ListLine& list : lists) {
-        largestCount = std::max(largestCount, list.count);
-        largestPresent = std::max(largestPresent, list.values.size());
-    }
-    return std::max<std::size_t>(1, std::min(static_cast<std::size_t>(largestCount), largestPresent));
+    std::size_t largest = 1;
+    for (const ListLine& list : lists)
+        largest = std::max(largest, list.values.size());
+    return largest;
 }
 
 int ComboBase(int column)
@@ -93,19 +107,33 @@ bool CRegionTable::Load(const CString& answer)
     std::vector<ListLine> indexLists;
     std::vector<ListLine> nameLists;
     for (int column = 0; column < kColumns; ++column) {
-        indexLists.push_back(SplitListLine(lines[2 * column]));
-        nameLists.push_back(SplitListLine(lines[2 * column + 1]));
+        std::optional<ListLine> index = SplitListLine(lines[2 * column]);
+        std::optional<ListLine> names = SplitListLine(lines[2 * column + 1]);
+        if (!index || !names) {
+            return false;
+        }
+        for (const std::wstring_view value : index->values) {
+            if (!ReadNumber(value, true)) {
+                return false;
+            }
+        }
+        indexLists.push_back(std::move(*index));
+        nameLists.push_back(std::move(*names));
     }
 
-    m_index.assign(RowsFor(indexLists), IndexRow{});
+    // A region number beyond its own column's list names no region, even where a longer list of
+    // another column gave the table that row.
+    IndexRow noRegion;
+    noRegion.fill(-1);
+    m_index.assign(RowsFor(indexLists), noRegion);
     m_names.assign(RowsFor(nameLists), NameRow{});
     for (int column = 0; column < kColumns; ++column) {
         const auto& indexValues = indexLists[column].values;
-        for (std::size_t row = 0; row < indexValues.size() && row < m_index.size(); ++row) {
-            m_index[row][column] = ReadLeadingInt(indexValues[row]);
+        for (std::size_t row = 0; row < indexValues.size(); ++row) {
+            m_index[row][column] = *ReadNumber(indexValues[row], true);
         }
         const auto& names = nameLists[column].values;
-        for (std::size_t row = 0; row < names.size() && row < m_names.size(); ++row) {
+        for (std::size_t row = 0; row < names.size(); ++row) {
             m_names[row][column] = CString(names[row].substr(0, kMaxNameLength));
         }
     }

@@ -7,10 +7,13 @@
 // Columns by travel-type code: 1 = 652, 2 = 653, 3 = 655, 4 = 657, 0 = every other code.
 //
 // Answer text: ten lines separated by line feeds, in column pairs - line 2c the index list and
-// line 2c + 1 the name list of column c. Each line is "count|value|value|...". Index value k of
-// column c is the name row of region number k; name k is stored in row k. The largest count of
-// the five index (name) lines sizes the index (name) rows, at least 1 row; values beyond it are
-// ignored. Names keep at most 63 characters.
+// line 2c + 1 the name list of column c. Each line is "count|value|value|...": the count is a
+// decimal number and exactly that many values follow. Index value k of column c is the name row
+// of region number k (a decimal number; one outside the name rows stands for no name); name k
+// is stored in row k. The longest index (name) list sizes the index (name) rows, at least 1.
+// Names keep at most 63 characters. An answer of any other form (a count that is no number or
+// does not match its values, an index that is no number, fewer than ten lines, text after them)
+// is refused whole: an error page of the server never becomes a region table.
 //
 // The table is process-wide (FetchRegionsdaten and the free functions below work on
 // CRegionTable::Global()); UI thread only.
@@ -35,7 +38,8 @@ public:
 
     static CRegionTable& Global();
 
-    // Rebuilds the table from an answer. False (table unchanged) when fewer than ten lines came.
+    // Rebuilds the table from an answer. False (table unchanged) when the answer has not the form
+    // above.
     bool Load(const CString& answer);
     void Free();
 

@@ -13,6 +13,7 @@
 #include "application/OfferViewApp.h"
 #include "app/ProtocolUrl.h"
 #include "app/StartSwitches.h"
+#include "app/StringIds.h"
 #include "app/ui/VelmainApp.h"
 #include "net/Base64.h"
 #include "net/SslConnection.h"
@@ -33,6 +34,7 @@
 #include <wx/checkbox.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -66,6 +68,7 @@ constexpr const char* kAgency = "SONNE";
 constexpr const char* kUser = "jan.meier";
 constexpr const char* kPassword = "Sommer-2024";
 constexpr const char* kWrongPassword = "Winter-1999";
+constexpr const char* kLoginScript = "/vr-scripts/api/login.php";
 
 std::wstring Wide(const std::string& text)
 {
@@ -110,6 +113,27 @@ void WriteKlurls(const fs::path& dataHome, int port)
     const fs::path folder = dataHome / "Korvell" / "Velmora";
     fs::create_directories(folder);
     std::ofstream(folder / "klurls.ini") << "to_backend_base=http://127.0.0.1:" << port << "/\n";
+}
+
+// An X tool (xdotool, import) run to its end; nothing when it fails or hangs.
+std::optional<std::string> RunTool(
+    const std::string& program, std::vector<std::string> arguments, std::chrono::milliseconds patience = 20s)
+{
+    ChildProcess tool(program, {.arguments = std::move(arguments), .captureStdout = true});
+    std::string output = tool.ReadStdoutToEnd(patience);
+    const std::optional<int> exitCode = tool.Wait(1s);
+    if (!exitCode || *exitCode != 0)
+        return std::nullopt;
+    return output;
+}
+
+void Screenshot(const std::string& name)
+{
+    const char* folder = std::getenv("VEL_SCREENSHOT_DIR");
+    if (folder == nullptr || *folder == '\0')
+        return;
+    fs::create_directories(folder);
+    RunTool("import", {"-window", "root", (fs::path(folder) / (name + ".png")).string()});
 }
 
 // ---------------------------------------------------------------- in this process
@@ -187,9 +211,21 @@ protected:
         box->GetEventHandler()->ProcessEvent(click);
     }
 
+    // A key as the dialog's keyboard hook sees it, whichever control has the focus.
+    void PressKey(int keyCode)
+    {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = keyCode;
+        key.SetEventObject(m_dialog.get());
+        m_dialog->GetEventHandler()->ProcessEvent(key);
+    }
+
+    // The status text as set: a long one is wrapped at blanks to fit its two lines.
     CString StatusLine() const
     {
-        return CString(Control<wxStaticText>(CLoginDlg::IDC_STATUS)->GetLabel().ToStdWstring());
+        wxString label = Control<wxStaticText>(CLoginDlg::IDC_STATUS)->GetLabel();
+        label.Replace("\n", " ");
+        return CString(label.ToStdWstring());
     }
 
     bool InputEnabled() const
@@ -219,6 +255,63 @@ TEST_F(LoginDialogInProcess, WrongPasswordShowsTheServersTextAndGivesTheFieldsBa
         << "status line: " << Utf8(StatusLine());
     EXPECT_EQ(m_app.Agent().m_session.GetKid(), 0u);
     EXPECT_EQ(Control<wxTextCtrl>(CLoginDlg::IDC_USERNAME)->GetValue(), kUser) << "the input stays for correcting";
+}
+
+TEST_F(LoginDialogInProcess, EscapeCancelsARunningLoginAndOtherwiseClosesTheDialog)
+{
+    m_server.SetFault(kLoginScript, SFault{EFaultKind::Delay, 10s, 1});
+    OpenDialog();
+    Type(kUser, kPassword, kAgency);
+    PressKey(WXK_RETURN);  // Enter is the login button
+    EXPECT_FALSE(InputEnabled());
+    ASSERT_TRUE(RunLoopUntil([&] { return m_dialog->Sequence().GetState().waitingForAnswer; }));
+
+    PressKey(WXK_ESCAPE);
+    EXPECT_TRUE(InputEnabled()) << "the fields come back at once";
+    EXPECT_EQ(StatusLine(), AppString(IDS_LOGIN_CANCELLED));
+    EXPECT_FALSE(m_dialog->Sequence().GetState().waitingForAnswer);
+    EXPECT_EQ(m_dialog->GetReturnCode(), 0) << "the dialog stays";
+    RunLoopUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(InputEnabled());
+    EXPECT_EQ(StatusLine(), AppString(IDS_LOGIN_CANCELLED));
+
+    PressKey(WXK_ESCAPE);
+    EXPECT_EQ(m_dialog->GetReturnCode(), wxID_CANCEL) << "with no login running Escape closes the dialog";
+}
+
+TEST_F(LoginDialogInProcess, AServerErrorIsSaidInTheStatusLineAndFitsIt)
+{
+    m_server.SetFault(kLoginScript, SFault{EFaultKind::Status500, 0ms, 0});
+    OpenDialog();
+    Type(kUser, kPassword, kAgency);
+    PressKey(WXK_RETURN);
+    CString serverError;
+    serverError.Format(AppString(IDS_LOGIN_SERVER_ERROR), 500);
+    ASSERT_TRUE(RunLoopUntil([&] { return StatusLine() == serverError && InputEnabled(); }))
+        << "status line: " << Utf8(StatusLine());
+    const auto* status = Control<wxStaticText>(CLoginDlg::IDC_STATUS);
+    EXPECT_LE(status->GetBestSize().GetWidth(), status->GetSize().GetWidth());
+    EXPECT_LE(status->GetBestSize().GetHeight(), status->GetSize().GetHeight()) << "the text is cut off";
+    Screenshot("login-dialog-server-error");
+}
+
+TEST_F(LoginDialogInProcess, BothLoginWindowsShowTheirIcon)
+{
+    OpenDialog();
+    auto* icon = dynamic_cast<wxStaticBitmap*>(m_dialog->FindWindow("icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->GetBitmap().IsOk());
+    EXPECT_EQ(icon->GetPosition(), m_dialog->ConvertDialogToPixels(wxPoint(6, 6)));
+    EXPECT_TRUE(m_dialog->GetIcon().IsOk());
+
+    CLoginSequence::SOptions options;
+    options.kind = CLoginSequence::EKind::Automatic;
+    auto automatic = std::make_unique<CAutoLogin>(nullptr, m_app, *m_directory, options);
+    automatic->PrepareForShow();
+    auto* staticIcon = dynamic_cast<wxStaticBitmap*>(automatic->FindWindow(CLoginDlg::IDC_ICON));
+    ASSERT_NE(staticIcon, nullptr) << "static 2093 of template 141";
+    EXPECT_TRUE(staticIcon->GetBitmap().IsOk());
+    EXPECT_TRUE(automatic->GetIcon().IsOk());
 }
 
 TEST_F(LoginDialogInProcess, ACompleteLoginEndsTheDialogAndNamesTheAgentInTheMainWindow)
@@ -357,6 +450,34 @@ TEST_F(LoginDialogInProcess, TheAutomaticLoginStartsWithTheRememberedAgentAndNoI
         << "status line: " << Utf8(StatusLine());
 }
 
+TEST_F(LoginDialogInProcess, EscapeCancelsTheRunningAutomaticLoginAndBringsBackTheRetryButton)
+{
+    m_server.SetFault(kLoginScript, SFault{EFaultKind::Delay, 10s, 1});
+    CLoginSequence::SOptions options;
+    options.kind = CLoginSequence::EKind::Automatic;
+    options.givenCredentials = SLoginFields{CString(Wide(kUser)), CString(Wide(kPassword)), CString(Wide(kAgency))};
+    auto dialog = std::make_unique<CAutoLogin>(nullptr, m_app, *m_directory, options);
+    dialog->PrepareForShow();
+    dialog->Show();
+    m_dialog = std::move(dialog);
+    auto& automatic = static_cast<CAutoLogin&>(*m_dialog);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_dialog->Sequence().GetState().waitingForAnswer; }));
+    EXPECT_FALSE(m_dialog->FindWindow(wxID_OK)->IsShown());
+
+    PressKey(WXK_ESCAPE);
+    EXPECT_TRUE(InputEnabled());
+    EXPECT_TRUE(m_dialog->FindWindow(wxID_OK)->IsShown()) << "\"Wiederholen\" is back";
+    EXPECT_FALSE(automatic.IsAnimating());
+    EXPECT_EQ(StatusLine(), AppString(IDS_LOGIN_CANCELLED));
+    EXPECT_EQ(m_dialog->GetReturnCode(), 0);
+    RunLoopUntil([] { return false; }, 200ms);
+    Screenshot("auto-login-cancelled");
+
+    PressKey(WXK_RETURN);  // "Wiederholen"
+    ASSERT_TRUE(RunLoopUntil([&] { return m_dialog->GetReturnCode() == wxID_OK; }))
+        << "status line: " << Utf8(StatusLine());
+}
+
 TEST(AutoLoginAnimation, RunsOneToTenAndStartsAgain)
 {
     int counter = 0;
@@ -394,27 +515,6 @@ TEST(VelmainStartUp, TheCommandLineIsTheArgumentsAfterTheProgram)
 }
 
 // ---------------------------------------------------------------- the real programs
-
-// An X tool (xdotool, import) run to its end; nothing when it fails or hangs.
-std::optional<std::string> RunTool(
-    const std::string& program, std::vector<std::string> arguments, std::chrono::milliseconds patience = 20s)
-{
-    ChildProcess tool(program, {.arguments = std::move(arguments), .captureStdout = true});
-    std::string output = tool.ReadStdoutToEnd(patience);
-    const std::optional<int> exitCode = tool.Wait(1s);
-    if (!exitCode || *exitCode != 0)
-        return std::nullopt;
-    return output;
-}
-
-void Screenshot(const std::string& name)
-{
-    const char* folder = std::getenv("VEL_SCREENSHOT_DIR");
-    if (folder == nullptr || *folder == '\0')
-        return;
-    fs::create_directories(folder);
-    RunTool("import", {"-window", "root", (fs::path(folder) / (name + ".png")).string()});
-}
 
 struct SWindow
 {
@@ -590,6 +690,37 @@ TEST_F(VelmainProgram, AWrongPasswordShowsTheServersTextAndTheCorrectedOneLogsIn
     const std::string log = Log();
     EXPECT_EQ(log.find(kWrongPassword), std::string::npos) << "a password reached the log";
     EXPECT_EQ(log.find(kPassword), std::string::npos) << "a password reached the log";
+}
+
+TEST_F(VelmainProgram, TheKeyboardAloneCancelsARunningLoginAndCorrectsAWrongPassword)
+{
+    // The login query waits on the server, so that Escape comes while it runs.
+    m_server.SetFault(kLoginScript, SFault{EFaultKind::Delay, 15s, 1});
+    ChildProcess velmain = StartVelmain();
+    const auto dialog = WaitForWindow(kLoginTitle);
+    ASSERT_TRUE(dialog) << "no login dialog";
+    TypeLogin(*dialog, kWrongPassword);
+    ASSERT_TRUE(WaitForLog("Anfrage abgesetzt")) << "the login did not start";
+    std::this_thread::sleep_for(300ms);
+    Screenshot("login-dialog-running");
+
+    PressKey("Escape");
+    ASSERT_TRUE(WaitForLog("Login abgebrochen (Schritt 0")) << "Escape did not reach the running login";
+    std::this_thread::sleep_for(500ms);
+    Screenshot("login-dialog-cancelled");
+    EXPECT_EQ(CountWindows(kLoginTitle), 1) << "Escape ended the login, not the dialog";
+    EXPECT_FALSE(velmain.HasEnded());
+
+    // The focus waits on the login button: Enter sends the login again, now answered at once.
+    PressKey("Return");
+    ASSERT_TRUE(WaitForLog(Utf8(AppString(4434)))) << "the second login did not go out";
+    std::this_thread::sleep_for(1s);
+    Screenshot("login-dialog-wrong-password-focus");
+    // The focus is in the password field with its text selected: typing replaces it.
+    TypeKeys(kPassword);
+    PressKey("Return");
+    ASSERT_TRUE(WaitForWindow(kAgentTitle)) << "the corrected password did not log in";
+    EXPECT_EQ(Log().find(kWrongPassword), std::string::npos) << "a password reached the log";
 }
 
 struct CancelCase

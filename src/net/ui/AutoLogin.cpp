@@ -60,8 +60,9 @@ int CAutoLogin::ProgressPosition() const
 void CAutoLogin::CreateControls()
 {
     SetClientSize(DialogSize(243, 110));
+    CreateIcon(IDC_ICON);
     CreateInputFields();
-    CreateStatusLine(60);
+    CreateStatusLine(56, 17);
     m_status->SetLabelText(wxString(AppString(IDS_AUTOLOGIN_LOADING).Std()));
     m_progress = new wxGauge(this, IDC_PROGRESS, ProgressSteps, DialogPoint(6, 74), DialogSize(231, 8));
     m_helpButton = new CVRColorButton(this, IDC_HELP, wxS("#BTN_HELP#"), DialogPoint(6, 90), DialogSize(60, 14));

@@ -3,15 +3,23 @@
 #include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/checkbox.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <filesystem>
 
 #include "app/AppStrings.h"
 #include "application/OfferViewApp.h"
 #include "app/StringIds.h"
 #include "app/StartSwitches.h"
 #include "net/UrlDirectory.h"
+#include "platform/wx/WxConversions.h"
 #include "ui/ui/ColourButton.h"
 #include "ui/ui/LinkButton.h"
 
@@ -20,16 +28,7 @@ namespace {
 constexpr COLORREF kDialogBackground = RGB(229, 232, 239);
 constexpr COLORREF kDevelopmentBackground = RGB(128, 0, 0);
 constexpr int kStatusIconSize = 16;
-
-wxString ToWx(const CString& text)
-{
-    return wxString(text.Std());
-}
-
-CString FromWx(const wxString& text)
-{
-    return CString(text.ToStdWstring());
-}
+constexpr int kIconSize = 32;
 
 CLoginSequence::SOptions DialogOptions(int replayKid)
 {
@@ -64,9 +63,20 @@ long MessageBoxIcon(UINT icon)
     }
 }
 
-wxColour ToWxColour(COLORREF colour)
+// Icon 128, from the resources beside the string tables; an empty bitmap when it is missing.
+wxBitmap LoginIcon()
 {
-    return wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    static const wxBitmap icon = [] {
+        wxLogNull quiet;  // a missing picture costs the picture, not a message for the agent
+        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxImage::AddHandler(new wxPNGHandler);
+        const std::filesystem::path file = GetAppStringFolder().parent_path() / "icons" / "login.png";
+        wxImage image;
+        if (!image.LoadFile(wxString(file.native()), wxBITMAP_TYPE_PNG))
+            return wxBitmap();
+        return wxBitmap(image);
+    }();
+    return icon;
 }
 
 }  // namespace
@@ -160,16 +170,29 @@ void CLoginDlg::CreateInputFields()
         new wxStaticText(this, IDC_LABEL_AGENCY, wxS("#LBL_AGENCY#"), DialogPoint(35, 42), DialogSize(86, 8));
 }
 
-void CLoginDlg::CreateStatusLine(int top)
+void CLoginDlg::CreateIcon(wxWindowID id)
 {
-    m_status =
-        new wxStaticText(this, IDC_STATUS, wxEmptyString, DialogPoint(6, top), DialogSize(231, 13), wxST_NO_AUTORESIZE);
+    const wxBitmap icon = LoginIcon();
+    if (!icon.IsOk())
+        return;
+    m_icon = new wxStaticBitmap(this, id, icon, DialogPoint(6, 6), wxSize(kIconSize, kIconSize));
+    m_icon->SetName(wxS("icon"));
+    wxIcon windowIcon;
+    windowIcon.CopyFromBitmap(icon);
+    SetIcon(windowIcon);
+}
+
+void CLoginDlg::CreateStatusLine(int top, int height)
+{
+    m_status = new wxStaticText(
+        this, IDC_STATUS, wxEmptyString, DialogPoint(6, top), DialogSize(231, height), wxST_NO_AUTORESIZE);
     m_status->SetName(wxS("status"));
 }
 
 void CLoginDlg::CreateControls()
 {
     SetClientSize(DialogSize(243, 133));
+    CreateIcon(wxID_ANY);
     CreateInputFields();
     m_loginButton = new CVRColorButton(this, wxID_OK, wxS("#BTN_LOGIN#"), DialogPoint(158, 65), DialogSize(79, 14));
     m_loginButton->SetName(wxS("login"));
@@ -180,7 +203,9 @@ void CLoginDlg::CreateControls()
     m_autoLogin = new wxCheckBox(this, IDC_AUTOLOGIN, wxS("#CHK_AUTOLOGIN#"), DialogPoint(35, 86), DialogSize(117, 10));
     m_statusButton =
         new CVRLinkButton(this, IDC_SYSTEMSTATUS, wxS("#BTN_STATUS#"), DialogPoint(35, 100), DialogSize(117, 10));
-    CreateStatusLine(114);
+    // Down to the dialog's edge rather than the template's 13 units, so that a text of two
+    // lines is read whole.
+    CreateStatusLine(114, 18);
 }
 
 void CLoginDlg::BindEvents()
@@ -198,10 +223,37 @@ void CLoginDlg::BindEvents()
 
 void CLoginDlg::OnCharHook(wxKeyEvent& event)
 {
-    if (event.GetKeyCode() == WXK_ESCAPE)
-        OnCancel();
-    else
+    switch (event.GetKeyCode()) {
+    case WXK_ESCAPE:
+        if (!m_sequence->CancelLogin())
+            OnCancel();
+        break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        OnEnterKey();
+        break;
+    default:
         event.Skip();
+        break;
+    }
+}
+
+void CLoginDlg::OnEnterKey()
+{
+    // A focused button of the dialog other than the login button is pressed; everywhere else
+    // Enter is the login button, the dialog's default.
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool otherButton = focus != nullptr && focus != m_loginButton && focus->GetParent() == this &&
+        focus->IsEnabled() && (dynamic_cast<CVRColorButton*>(focus) != nullptr || focus == m_statusButton);
+    if (otherButton) {
+        wxCommandEvent click(wxEVT_BUTTON, focus->GetId());
+        click.SetEventObject(focus);
+        focus->GetEventHandler()->ProcessEvent(click);
+        return;
+    }
+    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+    click.SetEventObject(m_loginButton);
+    OnLoginButton(click);
 }
 
 // ---------------------------------------------------------------- opening
@@ -329,12 +381,28 @@ void CLoginDlg::ApplyState(const SLoginState& state)
 {
     if (m_status == nullptr)
         return;
-    m_status->SetLabelText(ToWx(state.status));
+    if (m_status->GetLabelText() != ToWx(state.status)) {
+        m_status->SetLabelText(ToWx(state.status));
+        m_status->Wrap(m_status->GetClientSize().GetWidth());
+    }
+    KeepFocusOnAnEnabledControl(state);
     for (wxTextCtrl* edit : {m_userName, m_password, m_agency})
         edit->Enable(state.inputEnabled);
     m_loginButton->Enable(state.loginButtonEnabled);
     if (state.statusButtonError != m_statusButtonError)
         SetStatusButtonIcon(state.statusButtonError);
+}
+
+void CLoginDlg::KeepFocusOnAnEnabledControl(const SLoginState& state)
+{
+    // GTK gives no key to a disabled control: a focus left on one would make Escape and every
+    // other key do nothing until a click.
+    const wxWindow* focus = wxWindow::FindFocus();
+    const bool focusGoesDead =
+        (!state.inputEnabled && (focus == m_userName || focus == m_password || focus == m_agency)) ||
+        (!state.loginButtonEnabled && focus == m_loginButton);
+    if (focusGoesDead && m_cancelButton != nullptr)
+        m_cancelButton->SetFocus();
 }
 
 void CLoginDlg::SetStatusButtonIcon(bool error)
@@ -364,8 +432,16 @@ void CLoginDlg::OnFocusField(ELoginField field)
     wxTextCtrl* edit = field == ELoginField::UserName ? m_userName
         : field == ELoginField::Password              ? m_password
                                                       : m_agency;
-    if (edit != nullptr && edit->IsShown())
-        edit->SetFocus();
+    if (edit == nullptr || !edit->IsShown() || !edit->IsEnabled())
+        return;
+    edit->SetFocus();
+    edit->SelectAll();
+}
+
+void CLoginDlg::OnFocusLoginButton()
+{
+    if (m_loginButton != nullptr && m_loginButton->IsShown() && m_loginButton->IsEnabled())
+        m_loginButton->SetFocus();
 }
 
 void CLoginDlg::OnShowMessage(const CString& text, UINT icon)

@@ -8,6 +8,11 @@
 // Template 135 is the dialog's own layout (positions in dialog units, as the design gives
 // them); the automatic login (CAutoLogin) builds template 141 instead. Opening runs in
 // DoModal: the controls are built, then OnInitDialog, then the modal loop.
+//
+// Keyboard: Tab runs through the fields, the buttons and the boxes in that order; Enter is the
+// login button from anywhere but a focused button, which it presses instead; Escape cancels a
+// running login (the fields come back) and otherwise closes the dialog. While a login runs the
+// focus waits on the cancel button, since a disabled control receives no keys.
 
 #include <wx/dialog.h>
 
@@ -24,6 +29,7 @@ class CUrlDirectory;
 class CVRColorButton;
 class CVRLinkButton;
 class wxCheckBox;
+class wxStaticBitmap;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -47,6 +53,7 @@ public:
         IDC_LABEL_USERNAME = 1080,
         IDC_LABEL_PASSWORD = 1081,
         IDC_HELP = 1083,
+        IDC_ICON = 2093,
         IDC_SYSTEMSTATUS = 2332,
     };
 
@@ -75,6 +82,7 @@ public:
     void OnLoginStateChanged(const SLoginState& state) override;
     void OnLoginFieldsChanged(const SLoginFields& fields) override;
     void OnFocusField(ELoginField field) override;
+    void OnFocusLoginButton() override;
     void OnShowMessage(const CString& text, UINT icon) override;
     void OnLoginComplete(const SLoginResult& result) override;
 
@@ -92,7 +100,10 @@ protected:
     virtual void OnCancel();
 
     void CreateInputFields();
-    void CreateStatusLine(int top);
+    // The application's icon (128) at the template's place, and as the window's icon.
+    void CreateIcon(wxWindowID id);
+    // The status line; two lines of text fit its height.
+    void CreateStatusLine(int top, int height);
     void ApplyFieldLabels();
     void ShowPasswordInClear();
     void FitAgencyField();
@@ -122,6 +133,7 @@ protected:
     CVRColorButton* m_loginButton = nullptr;
     CVRColorButton* m_cancelButton = nullptr;
     CVRLinkButton* m_statusButton = nullptr;
+    wxStaticBitmap* m_icon = nullptr;
 
 private:
     void BindEvents();
@@ -129,6 +141,8 @@ private:
     void OnAutoLoginClicked(wxCommandEvent& event);
     void OnSystemStatus(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void OnEnterKey();
+    void KeepFocusOnAnEnabledControl(const SLoginState& state);
     void SetStatusButtonIcon(bool error);
     void ApplyColours();
     void MarkDevelopmentStart();

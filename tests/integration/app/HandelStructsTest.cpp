@@ -296,6 +296,52 @@ TEST_F(HandelStructsTest, DamagedCacheIsDroppedAndFetchedAgain)
     EXPECT_EQ(third->ReferenceData().m_airports.GetAirports().size(), 200u);
 }
 
+TEST_F(HandelStructsTest, AnAnswerOfAnotherFormKeepsEveryCacheAndVersion)
+{
+    auto first = LoggedInApp();
+    const std::wstring good = FetchInventory(*first);
+    ASSERT_TRUE(first->HandelStructs(good));
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(InitFolder()))
+        files[entry.path().filename().string()] = ReadFileBytes(entry.path());
+    std::vector<CString> versions;
+    for (int kind = 0; kind < CInventoryData::kSectionCount; ++kind)
+        versions.push_back(StoredVersion(*first, kind));
+
+    const std::wstring cases[] = {
+        L"injected fault\n",  // the body of an error status
+        L"ERROR:0001",
+        L"<html>\n<head><title>502 Bad Gateway</title></head>\n<body>Bad Gateway</body>\n</html>\n",
+        good.substr(0, good.find(L'\n', good.find(L'\n') + 1)),  // cut after the first section
+        L"A1\nx\nB2\ny\n<b>Fehler</b>\nz" + std::wstring(20, L'\n'),
+    };
+    for (const std::wstring& answer : cases) {
+        SCOPED_TRACE(WideToUtf8(answer.substr(0, 40)));
+        auto app = LoggedInApp();
+        EXPECT_FALSE(app->HandelStructs(answer));
+        EXPECT_TRUE(app->ReferenceData().m_airports.GetAirports().empty());
+        for (int kind = 0; kind < CInventoryData::kSectionCount; ++kind)
+            EXPECT_EQ(StoredVersion(*app, kind), versions[kind]) << kind;
+        for (const auto& [name, bytes] : files)
+            EXPECT_EQ(ReadFileBytes(InitFolder() / name), bytes) << name;
+    }
+}
+
+TEST_F(HandelStructsTest, TheTripPageListsComeUnderEitherKey)
+{
+    for (const char* key : {"zp2lists=", "tp2lists="}) {
+        SCOPED_TRACE(key);
+        m_inventory->SetKeyedLine(key, R"({"PortWhitelist":[651],"TouroperatorBlacklist":["XYZ"]})");
+        auto app = LoggedInApp();
+        const std::wstring answer = FetchInventory(*app);
+        ASSERT_NE(answer.find(Utf8ToWide(key)), std::wstring::npos);
+        ASSERT_TRUE(app->HandelStructs(answer));
+        EXPECT_TRUE(app->IsInPaginarList(L"BK2", 651));
+        EXPECT_FALSE(app->IsInPaginarList(L"XYZ", 651));
+        EXPECT_FALSE(app->IsInPaginarList(L"BK2", 654));
+    }
+}
+
 TEST_F(HandelStructsTest, WithoutAnInitFolderTheAnswerIsUsedAsItCame)
 {
     fs::create_directories(m_home.DataHome() / "Korvell" / "Velmora");

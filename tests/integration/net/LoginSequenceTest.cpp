@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +18,11 @@
 
 #include "app/AppPaths.h"
 #include "app/AppStrings.h"
+#include "app/LoginDataCache.h"
+#include "app/StructSection.h"
 #include "application/OfferViewApp.h"
 #include "app/RequestService.h"
+#include "app/StringIds.h"
 #include "net/LoginSessionStores.h"
 #include "net/PushOptionsToSession.h"
 #include "net/SslConnection.h"
@@ -28,6 +32,7 @@
 #include "platform/MessageRouter.h"
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
+#include "search/RegionTable.h"
 #include "server/InventoryEndpoints.h"
 #include "server/LoginEndpoints.h"
 #include "server/TestServer.h"
@@ -111,7 +116,16 @@ public:
         state = newState;
     }
     void OnLoginFieldsChanged(const SLoginFields& newFields) override { fields = newFields; }
-    void OnFocusField(ELoginField field) override { focus = field; }
+    void OnFocusField(ELoginField field) override
+    {
+        focus = field;
+        focusOnLoginButton = false;
+    }
+    void OnFocusLoginButton() override
+    {
+        focus.reset();
+        focusOnLoginButton = true;
+    }
     void OnShowMessage(const CString& text, UINT) override { messages.push_back(text); }
     void OnLoginComplete(const SLoginResult& loginResult) override { result = loginResult; }
 
@@ -124,6 +138,7 @@ public:
     std::vector<CString> statuses;
     SLoginFields fields;
     std::optional<ELoginField> focus;
+    bool focusOnLoginButton = false;
     std::vector<CString> messages;
     std::optional<SLoginResult> result;
 };
@@ -252,6 +267,48 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    static fs::path InitFolder() { return g_home->DataHome() / "Korvell" / "Velmora" / "init"; }
+
+    // What the caches of the login's reference data hold: every file's bytes, every stored
+    // version and check value.
+    static std::map<std::string, std::string> CacheSnapshot()
+    {
+        std::map<std::string, std::string> snapshot;
+        for (const auto& entry : fs::directory_iterator(InitFolder())) {
+            if (entry.path().extension() != ".bak")
+                snapshot["file " + entry.path().filename().string()] = ReadBytes(entry.path());
+        }
+        for (const STRUCT_SECTION& section : StructSections::Table()) {
+            const CString key = StructSections::FormatKey(section, L"SONNE");
+            snapshot["version " + Utf8(key)] = Utf8(ProfileString(L"Initialisierung", key));
+            snapshot["check " + Utf8(key)] = Utf8(ProfileString(CLoginDataCache::CheckSection, key));
+        }
+        return snapshot;
+    }
+
+    // The entries of the caches that differ from `before`, by name.
+    static std::vector<std::string> CacheChangesSince(const std::map<std::string, std::string>& before)
+    {
+        const std::map<std::string, std::string> now = CacheSnapshot();
+        std::vector<std::string> changes;
+        for (const auto& [name, content] : before) {
+            const auto found = now.find(name);
+            if (found == now.end() || found->second != content)
+                changes.push_back(name);
+        }
+        for (const auto& [name, content] : now) {
+            if (!before.contains(name))
+                changes.push_back(name);
+        }
+        return changes;
+    }
+
+    static std::string ReadBytes(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     void ExpectInputBackAtStep(int step) const
     {
         EXPECT_TRUE(m_view.state.inputEnabled);
@@ -361,23 +418,26 @@ TEST_F(LoginSequenceTest, ACredentialBeyondLatin1ReachesTheServerWhole)
 
 TEST_F(LoginSequenceTest, EveryRefusalGivesTheInputBackAndTheNextPressStartsOver)
 {
+    constexpr std::optional<ELoginField> kLoginButton;
     struct SCase
     {
         const char* forcedAnswer;  // null: the fixture's own answer
         SLoginFields fields;
         UINT textId;
+        std::optional<ELoginField> focus;  // where the agent acts next
     } cases[] = {
-        {"ERROR: 2", Jan(), 4433},
-        {"ERROR: 3#Login unbekannt", Jan(), 4434},
-        {"ERROR: 4", Jan(), 4435},
-        {"ERROR: 5#Datenbank", Jan(), 4436},
-        {"ERROR: 8", Jan(), 4439},
-        {"ERROR: 12", Jan(), 4440},
-        {"<html><body>Wartungsarbeiten</body></html>", Jan(), 4440},
-        {R"({"user": {"name": "jan.meier"}})", Jan(), 4440},  // JSON that lacks what a session needs
-        {nullptr, Credentials(L"jan.meier", L"falsch", L"sonne"), 4434},
-        {nullptr, Credentials(L"max.zweit", L"Zweiter-Platz", L"sonne"), 4438},
-        {nullptr, Credentials(L"lena.berg", L"Bonn-Filiale", L"sonne"), 4442},
+        {"ERROR: 2", Jan(), 4433, kLoginButton},
+        {"ERROR: 3#Login unbekannt", Jan(), 4434, ELoginField::Password},
+        {"ERROR: 4", Jan(), 4435, kLoginButton},
+        {"ERROR: 5#Datenbank", Jan(), 4436, kLoginButton},
+        {"ERROR: 8", Jan(), 4439, kLoginButton},
+        {"ERROR: 12", Jan(), 4440, kLoginButton},
+        // An error page or an answer without a session is the server's fault, not the agent's.
+        {"<html><body>Wartungsarbeiten</body></html>", Jan(), IDS_LOGIN_UNREADABLE_ANSWER, kLoginButton},
+        {R"({"user": {"name": "jan.meier"}})", Jan(), IDS_LOGIN_UNREADABLE_ANSWER, kLoginButton},
+        {nullptr, Credentials(L"jan.meier", L"falsch", L"sonne"), 4434, ELoginField::Password},
+        {nullptr, Credentials(L"max.zweit", L"Zweiter-Platz", L"sonne"), 4438, kLoginButton},
+        {nullptr, Credentials(L"lena.berg", L"Bonn-Filiale", L"sonne"), 4442, ELoginField::UserName},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.forcedAnswer != nullptr ? c.forcedAnswer : Utf8(c.fields.userName));
@@ -390,6 +450,8 @@ TEST_F(LoginSequenceTest, EveryRefusalGivesTheInputBackAndTheNextPressStartsOver
         Login(c.fields);
         EXPECT_EQ(m_view.state.status, AppString(c.textId)) << Utf8(m_view.state.status);
         ExpectInputBackAtStep(0);
+        EXPECT_EQ(m_view.focus, c.focus);
+        EXPECT_EQ(m_view.focusOnLoginButton, !c.focus.has_value());
         EXPECT_EQ(m_app->Agent().m_session.GetKid(), 0u) << "a refused login leaves the application logged out";
 
         m_login->ClearForcedAnswers();
@@ -397,6 +459,22 @@ TEST_F(LoginSequenceTest, EveryRefusalGivesTheInputBackAndTheNextPressStartsOver
         EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
         EXPECT_EQ(m_login->LoginQueries().size(), queriesBefore + 2) << "the chain starts again with the login query";
     }
+}
+
+TEST_F(LoginSequenceTest, AnAnswerReachesTheLogEscapedAndCut)
+{
+    // An answer that would forge a log line of its own, with a control character and far more
+    // text than a log line needs.
+    const std::string forged = "Wartung\n1.0 - 01.01.2030 12:00 - Login::DoLogin()\x07" + std::string(5000, 'x');
+    m_login->SetForcedAnswer("jan.meier", forged);
+    Login(Jan());
+    EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_UNREADABLE_ANSWER));
+    const std::string log = ApplicationLog();
+    EXPECT_NE(log.find(R"( - Return Loginscript: "Wartung\x0A1.0 - 01.01.2030 12:00 - Login::DoLogin()\x07xxx)"),
+        std::string::npos);
+    EXPECT_EQ(log.find("\n1.0 - 01.01.2030"), std::string::npos) << "no line of the log comes from the server";
+    EXPECT_EQ(log.find(std::string(1000, 'x')), std::string::npos) << "the answer is cut";
+    EXPECT_NE(log.find("... (" + std::to_string(forged.size()) + " Zeichen)"), std::string::npos);
 }
 
 TEST_F(LoginSequenceTest, MissingInputSendsNothingAndPointsAtTheFirstEmptyField)
@@ -470,6 +548,8 @@ TEST_F(LoginSequenceTest, AServerThatDoesNotAnswerAtAnyStepGivesTheInputBackAndT
         m_clock.Advance(1s);
         ASSERT_TRUE(PumpUntilSettled(5s));
         ExpectInputBackAtStep(step);
+        EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_NO_ANSWER));
+        EXPECT_TRUE(m_view.focusOnLoginButton);
         EXPECT_TRUE(m_view.state.statusButtonError);
         EXPECT_EQ(m_view.state.reasonSuffix, CString(L"&reason=timeout"));
         ASSERT_EQ(m_view.messages.size(), 1u);
@@ -487,11 +567,41 @@ TEST_F(LoginSequenceTest, AServerThatDoesNotAnswerAtAnyStepGivesTheInputBackAndT
     }
 }
 
+TEST_F(LoginSequenceTest, TheAnswerTimerNotTheConnectionEndsARequestTheServerLeavesUnanswered)
+{
+    // A connection that would give up after a moment of silence, and a server that stays
+    // silent longer than that.
+    const std::chrono::milliseconds ownTimeout = g_sslConnection.m_receiveTimeout;
+    g_sslConnection.m_receiveTimeout = 300ms;
+    m_server.SetFault(kLoginPath, SFault{EFaultKind::Delay, 20s, 1});
+    OpenSequence();
+    m_sequence->OnLoginButton(Jan());
+    ASSERT_TRUE(PumpUntil([&] { return m_view.state.waitingForAnswer; }));
+    EXPECT_GT(g_sslConnection.m_receiveTimeout, kAnswerTimeout) << "the connection waits longer than the timer";
+    PumpUntil([] { return false; }, 1500ms);
+    EXPECT_TRUE(m_view.state.waitingForAnswer)
+        << "no transport time-out ended the request: " << Utf8(m_view.state.status);
+
+    m_clock.Advance(kAnswerTimeout);
+    ASSERT_TRUE(PumpUntilSettled(5s));
+    ExpectInputBackAtStep(0);
+    EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_NO_ANSWER));
+    EXPECT_EQ(m_view.state.reasonSuffix, CString(L"&reason=timeout"));
+    ASSERT_EQ(m_view.messages.size(), 1u);
+    EXPECT_EQ(m_view.messages[0].Find(L"Es konnte leider keine Verbindung zum Server aufgebaut werden."), 0);
+    EXPECT_NE(ApplicationLog().find("Login nach 2 Minuten abgebrochen da keine Antwort von den Querlin kommt."),
+        std::string::npos);
+    EXPECT_FALSE(IsRequestRunning()) << "the request was cancelled";
+    EXPECT_EQ(g_sslConnection.m_receiveTimeout, 300ms) << "the connection's own time-out is back";
+    g_sslConnection.m_receiveTimeout = ownTimeout;
+}
+
 TEST_F(LoginSequenceTest, ATransportFailureRepeatsTheFailedStepNotTheLogin)
 {
     m_server.SetFault(kInventoryPath, SFault{EFaultKind::TruncatedBody, 0ms, 1});
     Login(Jan());
     ExpectInputBackAtStep(2);
+    EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_CONNECTION_LOST));
     EXPECT_EQ(m_view.state.reasonSuffix.Find(L"&reason=http_120"), 0) << Utf8(m_view.state.reasonSuffix);
     EXPECT_TRUE(m_view.state.statusButtonError);
 
@@ -500,12 +610,247 @@ TEST_F(LoginSequenceTest, ATransportFailureRepeatsTheFailedStepNotTheLogin)
     EXPECT_EQ(m_login->LoginQueries().size(), 1u);
 }
 
+// Each fault of the test server at each step of the login: the step ends with a text that says
+// what happened, the input comes back, the caches of an earlier login stay as they were, and the
+// next press goes on from there.
+TEST_F(LoginSequenceTest, EveryFaultAtEveryStepEndsTheStepCleanlyAndKeepsTheCaches)
+{
+    Login(Jan());
+    ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    const std::map<std::string, std::string> caches = CacheSnapshot();
+    ASSERT_EQ(caches.size(), 3 * StructSections::Count);
+
+    struct SStep
+    {
+        const char* path;
+        bool withBackup;  // step 3 sends only when the backup holds offers
+    };
+    const SStep steps[] = {{kLoginPath, false}, {kSearchPath, false}, {kInventoryPath, false}, {kLittleJobsPath, true},
+        {kLittleJobsPath, false}};
+    CString serverError;
+    serverError.Format(AppString(IDS_LOGIN_SERVER_ERROR), 500);
+    struct SFaultCase
+    {
+        const char* name;
+        SFault fault;
+    };
+    // Each fault lasts until it is cleared: the HTTP client sends a request again by itself
+    // when a kept connection was reset under it.
+    const SFaultCase faults[] = {
+        {"500", SFault{EFaultKind::Status500, 0ms, 0}},
+        {"garbage", SFault{EFaultKind::GarbageBody, 0ms, 0, "text/plain"}},
+        {"cut", SFault{EFaultKind::TruncatedBody, 0ms, 0}},
+        {"reset", SFault{EFaultKind::ConnectionReset, 0ms, 0}},
+        {"delay", SFault{EFaultKind::Delay, 300ms, 0}},
+    };
+    for (int step = 0; step < 5; ++step) {
+        for (const SFaultCase& fault : faults) {
+            SCOPED_TRACE(testing::Message() << "step " << step << ", " << fault.name);
+            FreshApplication();
+            std::error_code ignored;
+            fs::remove(g_home->DataHome() / "Korvell" / "Velmora" / "SCOfferBackup.dat", ignored);
+            if (steps[step].withBackup)
+                WriteBackup("[\"HOTEL A\"]\r\n");
+            m_server.SetFault(steps[step].path, fault.fault);
+            OpenSequence();
+            m_sequence->OnLoginButton(Jan());
+            ASSERT_TRUE(PumpUntilSettled()) << "the login hangs";
+            m_server.ClearFaults();
+            if (std::string(fault.name) == "delay") {
+                EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+                EXPECT_EQ(CacheChangesSince(caches), std::vector<std::string>());
+                continue;
+            }
+            // A garbled parameter answer is refused like the login's own refusals; every other
+            // failure is repeated at the next press.
+            const bool refusal = step == 1 && std::string(fault.name) == "garbage";
+            ExpectInputBackAtStep(refusal ? 0 : step);
+            EXPECT_TRUE(m_view.focusOnLoginButton);
+            CString expected;
+            if (std::string(fault.name) == "500")
+                expected = serverError;
+            else if (std::string(fault.name) == "garbage")
+                expected = AppString(refusal ? IDS_LOGIN_SETTINGS_FAILED : IDS_LOGIN_UNREADABLE_ANSWER);
+            else
+                expected = AppString(IDS_LOGIN_CONNECTION_LOST);
+            EXPECT_EQ(m_view.state.status, expected) << Utf8(m_view.state.status);
+            EXPECT_EQ(CacheChangesSince(caches), std::vector<std::string>()) << "a failed step leaves the caches alone";
+
+            m_sequence->OnLoginButton(Jan());
+            ASSERT_TRUE(PumpUntilSettled());
+            EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+            EXPECT_EQ(CacheChangesSince(caches), std::vector<std::string>());
+        }
+    }
+}
+
 TEST_F(LoginSequenceTest, ARefusedParameterAnswerEndsTheLogin)
 {
-    m_server.SetFault(kSearchPath, SFault{EFaultKind::GarbageBody, 0ms, 1, "text/plain"});
     Login(Jan());
-    EXPECT_EQ(m_view.state.status, AppString(4441));
-    ExpectInputBackAtStep(0);
+    ASSERT_TRUE(m_view.state.complete);
+    ASSERT_GT(FindRegionId(L"Mallorca", 654), 0);
+    std::string randomBytes;
+    unsigned state = 7;
+    for (int i = 0; i < 700; ++i) {
+        state = state * 1103515245u + 12345u;
+        randomBytes += i % 50 == 0 ? '\n' : static_cast<char>((state >> 16) & 0xFF);
+    }
+    const char* cases[] = {
+        "<!DOCTYPE html>\n<html>\n<head>\n<title>Fehler</title>\n</head>\n<body>\n<h1>Wartung</h1>\n<p>Bitte "
+        "später.</p>\n</body>\n</html>\n",
+        "ERROR:0002",
+        randomBytes.c_str(),
+        "2|0|1\n3|Kreta|Rhodos\n0\n0\n0\n0\n0\n0\n0\n0",
+    };
+    for (const char* answer : cases) {
+        SCOPED_TRACE(answer);
+        FreshApplication();
+        m_inventory->SetForcedRegionAnswer(answer);
+        OpenSequence();
+        Login(Jan());
+        EXPECT_EQ(m_view.state.status, AppString(4441));
+        ExpectInputBackAtStep(0);
+        EXPECT_GT(FindRegionId(L"Mallorca", 654), 0) << "the region table stays";
+    }
+    m_inventory->SetForcedRegionAnswer(std::nullopt);
+    EXPECT_NE(ApplicationLog().find("Parameterantwort nicht lesbar: \"ERROR:0002\""), std::string::npos);
+}
+
+TEST_F(LoginSequenceTest, AnInventoryAnswerOfAnotherFormChangesNoCacheAndIsAskedForAgain)
+{
+    Login(Jan());
+    ASSERT_TRUE(m_view.state.complete);
+    const std::map<std::string, std::string> caches = CacheSnapshot();
+    std::string wellShapedButWrong;
+    for (int line = 0; line < 24; ++line)
+        wellShapedButWrong += (line == 4 ? "Fehler: Datenbank" : line % 2 == 0 ? "A1B2" : "data") + std::string("\n");
+    const std::string cases[] = {
+        "ERROR:0001",
+        "<html>\n<body>\n<h1>Wartung</h1>\n</body>\n</html>\n",
+        "A1B2C3\nnur der Anfang der Antwort",
+        wellShapedButWrong,
+        "\nDaten ohne Version\n" + std::string(22, '\n'),
+    };
+    for (const std::string& answer : cases) {
+        SCOPED_TRACE(answer);
+        FreshApplication();
+        const std::size_t queriesBefore = m_login->LoginQueries().size();
+        m_inventory->SetForcedInventoryAnswer(answer);
+        OpenSequence();
+        Login(Jan());
+        EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_UNREADABLE_ANSWER));
+        ExpectInputBackAtStep(2);
+        EXPECT_EQ(CacheChangesSince(caches), std::vector<std::string>());
+
+        m_inventory->SetForcedInventoryAnswer(std::nullopt);
+        Login(Jan());
+        EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+        EXPECT_EQ(m_login->LoginQueries().size(), queriesBefore + 1) << "only the inventory is asked again";
+        EXPECT_EQ(m_app->ReferenceData().m_airports.GetAirports().size(), 200u);
+    }
+    EXPECT_NE(ApplicationLog().find("Inventarantwort nicht lesbar: \"ERROR:0001\""), std::string::npos);
+}
+
+TEST_F(LoginSequenceTest, TheLoginEndsOnlyWhenTheServerTookTheSessionValues)
+{
+    struct SCase
+    {
+        const char* answer;
+        UINT textId;
+        int step;  // where the next press goes on
+    } cases[] = {
+        {"ERROR:0001", IDS_LOGIN_ERROR_SESSION_NOT_FILLED, 0},
+        {"<html><body>Fehler</body></html>", IDS_LOGIN_UNREADABLE_ANSWER, 4},
+        {" \r\n", IDS_LOGIN_UNREADABLE_ANSWER, 4},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.answer);
+        FreshApplication();
+        m_login->SetForcedJobAnswer("set_sessionvalue", c.answer);
+        OpenSequence();
+        Login(Jan());
+        EXPECT_EQ(m_view.state.status, AppString(c.textId));
+        ExpectInputBackAtStep(c.step);
+        m_login->ClearForcedAnswers();
+        Login(Jan());
+        EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    }
+}
+
+TEST_F(LoginSequenceTest, EscapeCancelsTheRunningLoginAndTheNextPressGoesOn)
+{
+    OpenSequence();
+    EXPECT_FALSE(m_sequence->CancelLogin()) << "no login runs before the press";
+    for (const auto& [step, path] : {std::pair{0, kLoginPath}, std::pair{2, kInventoryPath}}) {
+        SCOPED_TRACE(step);
+        FreshApplication();
+        m_server.SetFault(path, SFault{EFaultKind::Delay, 5s, 1});
+        OpenSequence();
+        m_sequence->OnLoginButton(Jan());
+        ASSERT_TRUE(PumpUntil([&] { return m_view.state.waitingForAnswer && m_view.state.step == step; }));
+        EXPECT_TRUE(m_sequence->IsLoginRunning());
+        EXPECT_TRUE(m_sequence->CancelLogin());
+        ExpectInputBackAtStep(step);
+        EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_CANCELLED));
+        EXPECT_TRUE(m_view.focusOnLoginButton);
+        EXPECT_FALSE(IsRequestRunning());
+        // The cancel's own notice changes nothing, and no timer is left to fire.
+        PumpUntil([] { return false; }, 300ms);
+        m_clock.Advance(kAnswerTimeout);
+        CMessageRouter::Global().PumpPending();
+        ExpectInputBackAtStep(step);
+        EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_CANCELLED));
+        EXPECT_TRUE(m_view.messages.empty());
+
+        m_server.ClearFaults();
+        Login(Jan());
+        EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    }
+}
+
+TEST_F(LoginSequenceTest, ARequestCancelledElsewhereGivesTheInputBackAndStopsTheTimer)
+{
+    m_server.SetFault(kInventoryPath, SFault{EFaultKind::Delay, 5s, 1});
+    OpenSequence();
+    m_sequence->OnLoginButton(Jan());
+    ASSERT_TRUE(PumpUntil([&] { return m_view.state.waitingForAnswer && m_view.state.step == 2; }));
+    // What Escape in another window, or a request started elsewhere, does.
+    RequestThreadData(nullptr, false, false);
+    ASSERT_TRUE(PumpUntilSettled(5s));
+    ExpectInputBackAtStep(2);
+    EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_CANCELLED));
+    m_clock.Advance(kAnswerTimeout);
+    CMessageRouter::Global().PumpPending();
+    EXPECT_TRUE(m_view.messages.empty()) << "the answer timer was stopped";
+
+    m_server.ClearFaults();
+    Login(Jan());
+    EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    EXPECT_EQ(m_login->LoginQueries().size(), 1u);
+}
+
+TEST_F(LoginSequenceTest, ADamagedCacheIsAskedForInTheSameLogin)
+{
+    Login(Jan());
+    ASSERT_TRUE(m_view.state.complete);
+    // Damage that keeps more than the byte-order mark: a changed byte, and a cut file.
+    const fs::path airports = InitFolder() / "dlc.init";
+    std::string bytes = ReadBytes(airports);
+    bytes[bytes.size() / 2] ^= 0x01;
+    std::ofstream(airports, std::ios::binary | std::ios::trunc) << bytes;
+    const fs::path suggestions = InitFolder() / "hv.init";
+    const std::string cut = ReadBytes(suggestions).substr(0, 10);
+    std::ofstream(suggestions, std::ios::binary | std::ios::trunc) << cut;
+
+    FreshApplication();
+    Login(Jan());
+    ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    EXPECT_EQ(m_app->ReferenceData().m_airports.GetAirports().size(), 200u);
+    EXPECT_EQ(m_app->ReferenceData().m_hotelSuggestions.size(), 3u);
+    const std::string log = ApplicationLog();
+    EXPECT_NE(log.find("MD5-Wert für die Datei 'dlc.init' wird gelöscht."), std::string::npos);
+    EXPECT_NE(log.find("MD5-Wert für die Datei 'hv.init' wird gelöscht."), std::string::npos);
+    EXPECT_EQ(ReadBytes(airports), CLoginDataCache::Encode(Utf8ToWide(m_inventory->Data(1))));
 }
 
 TEST_F(LoginSequenceTest, ClosingTheDialogWhileARequestRunsDropsTheLateAnswer)
@@ -613,6 +958,7 @@ TEST_F(LoginSequenceTest, TheAutomaticLoginWithoutAKeyringAsksForThePassword)
     OpenSequence(options);
     ASSERT_TRUE(PumpUntilSettled());
     EXPECT_EQ(m_view.focus, ELoginField::Password);
+    EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_KEYRING_MISSING)) << "the agent learns why it is empty";
     ExpectInputBackAtStep(0);
     EXPECT_TRUE(m_login->LoginQueries().empty());
 
@@ -623,6 +969,15 @@ TEST_F(LoginSequenceTest, TheAutomaticLoginWithoutAKeyringAsksForThePassword)
     EXPECT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
     EXPECT_EQ(CProfile::Instance().GetInt(L"Initialisierung", L"AutoLogin", -1), 1);
     EXPECT_EQ(ProfileString(L"LOGIN", L"Pass"), CString(L"<none>"));
+    EXPECT_TRUE(m_view.messages.empty()) << "the agent was told once already";
+}
+
+TEST_F(LoginSequenceTest, APasswordThatNoKeyringKeepsIsToldOfOnce)
+{
+    Login(Jan(true));
+    ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    EXPECT_EQ(m_view.messages, std::vector<CString>{AppString(IDS_LOGIN_KEYRING_MISSING)});
+    EXPECT_EQ(ProfileString(L"LOGIN", L"Pass"), CString(L"<none>")) << "never in the clear instead";
 }
 
 TEST_F(LoginSequenceTest, ARememberedPasswordLivesInTheKeyringAndServesTheAutomaticLogin)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,3 +121,36 @@ TEST(EscapeJsonString, EveryControlCharacterGivesValidJson)
 }
 
 }  // namespace
+
+// --- EscapeForLog -----------------------------------------------------------------------------
+
+TEST(EscapeForLog, NoTextFromOutsideEndsTheLineOrForgesAnother)
+{
+    struct Case
+    {
+        std::wstring text;
+        std::wstring escaped;
+    };
+    const std::vector<Case> cases = {
+        {L"Köln – Łódź 😀", L"Köln – Łódź 😀"},
+        {L"a\nb\r\nc", L"a\\x0Ab\\x0D\\x0Ac"},
+        {std::wstring(L"nul\0tab\tbell\a", 13), L"nul\\x00tab\\x09bell\\x07"},
+        {L"del\x7F c1\x85", L"del\\x7F c1\\x85"},
+        {L"line\x2028para\x2029", L"line\\u2028para\\u2029"},
+        {L"C:\\x0A is no escape", L"C:\\\\x0A is no escape"},
+        {std::wstring(1, static_cast<wchar_t>(0x110000)), L"\\uFFFD"},
+    };
+    for (const Case& test : cases) {
+        const CString escaped = EscapeForLog(CString(test.text));
+        EXPECT_EQ(escaped.Std(), test.escaped);
+        EXPECT_EQ(escaped.Std().find_first_of(L"\r\n"), std::wstring::npos);
+    }
+}
+
+TEST(EscapeForLog, ALongTextIsCutAndSaysHowLongItWas)
+{
+    const std::wstring text(1000, L'x');
+    EXPECT_EQ(EscapeForLog(CString(text), 10).Std(), L"xxxxxxxxxx... (1000 Zeichen)");
+    EXPECT_EQ(EscapeForLog(CString(text)).GetLength(), static_cast<int>(LogTextDefaultLength) + 18);
+    EXPECT_EQ(EscapeForLog(CString(L"kurz"), 4).Std(), L"kurz");
+}

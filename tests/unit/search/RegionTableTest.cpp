@@ -116,10 +116,11 @@ TEST(RegionTable, TravelTypesChooseTheirColumnAndIdBase)
 TEST(RegionTable, NumbersAndRowsOutsideTheTableGiveNoName)
 {
     CRegionTable table;
-    ASSERT_TRUE(table.Load(Answer({{L"0", L"0"}, {L"0", L"0"}, {L"2|5|1|-1", L"3|A|B|C"}})));
+    ASSERT_TRUE(table.Load(Answer({{L"0", L"0"}, {L"0", L"0"}, {L"3|5|1|-1", L"3|A|B|C"}})));
     EXPECT_EQ(table.GetRegionName(0, L"653").Std(), L"") << "row 5 of three";
     EXPECT_EQ(table.GetRegionName(1, L"653").Std(), L"B");
-    EXPECT_EQ(table.GetRegionName(2, L"653").Std(), L"") << "beyond the largest count";
+    EXPECT_EQ(table.GetRegionName(2, L"653").Std(), L"") << "row -1";
+    EXPECT_EQ(table.GetRegionName(3, L"653").Std(), L"") << "beyond the index list";
     EXPECT_EQ(table.GetRegionName(-1, L"653").Std(), L"");
 }
 
@@ -148,40 +149,82 @@ TEST(RegionTable, LongNamesAreCutTo63Characters)
     EXPECT_EQ(table.GetRegionName(0, L"654").Std(), longName.substr(0, 63));
 }
 
-TEST(RegionTable, TooFewLinesKeepThePreviousTable)
+// Random bytes with more than nine line feeds, as a damaged or foreign answer may be: fixed, so
+// that the case is the same at every run.
+std::wstring GarbageWithLineFeeds()
 {
+    std::wstring text;
+    unsigned state = 12345;
+    for (int i = 0; i < 600; ++i) {
+        state = state * 1103515245u + 12345u;
+        const auto ch = static_cast<wchar_t>((state >> 16) % 256);
+        text += i % 40 == 0 ? L'\n' : ch;
+    }
+    return text;
+}
+
+TEST(RegionTable, AnswersOfAnotherFormAreRefusedAndKeepThePreviousTable)
+{
+    const std::vector<std::wstring> html = {L"<!DOCTYPE html>", L"<html>", L"<head>", L"<title>500</title>", L"</head>",
+        L"<body>", L"<h1>Internal Server Error</h1>", L"<p>Bitte später erneut.</p>", L"</body>", L"</html>", L""};
+    std::wstring htmlPage;
+    for (const std::wstring& line : html)
+        htmlPage += line + L"\n";
+    struct Case
+    {
+        const char* name;
+        CString answer;
+    };
+    const std::vector<Case> cases = {
+        {"empty", L""},
+        {"two lines", L"1|0\n1|Rhodos"},
+        {"nine lines", L"0\n0\n0\n0\n0\n0\n0\n0\n0"},
+        {"ten empty lines", L"\n\n\n\n\n\n\n\n\n"},
+        {"an error page of the server", CString(htmlPage)},
+        {"random bytes", CString(GarbageWithLineFeeds())},
+        {"a count that is no number", Answer({{L"x|0", L"1|Kreta"}})},
+        {"a negative count", Answer({{L"-1", L"0"}})},
+        {"a count beyond any list", Answer({{L"2000000000|0", L"1|Kreta"}})},
+        {"fewer values than the count", Answer({{L"2|0", L"2|Kreta|Rhodos"}})},
+        {"more values than the count", Answer({{L"1|2|1|0", L"3|A|B|C"}})},
+        {"a count without values but a bar", Answer({{L"0", L"0|"}})},
+        {"an index that is no number", Answer({{L"2|0|eins", L"2|Kreta|Rhodos"}})},
+        {"text after the tenth line", CString(Answer({}).Std() + L"\nERROR:0002")},
+    };
     CRegionTable table;
     ASSERT_TRUE(table.Load(Answer({{L"1|0", L"1|Kreta"}})));
-    for (const wchar_t* answer : {L"", L"1|0\n1|Rhodos", L"\n\n\n\n\n\n\n\n"}) {
-        EXPECT_FALSE(table.Load(answer)) << answer;
-        EXPECT_EQ(table.GetRegionName(0, L"654").Std(), L"Kreta");
+    for (const Case& test : cases) {
+        EXPECT_FALSE(table.Load(test.answer)) << test.name;
+        EXPECT_EQ(table.GetRegionName(0, L"654").Std(), L"Kreta") << test.name;
     }
 }
 
-TEST(RegionTable, NineEmptyLinesGiveOneEmptyRow)
+TEST(RegionTable, LinesMayEndInCarriageReturnLineFeed)
 {
     CRegionTable table;
-    ASSERT_TRUE(table.Load(L"\n\n\n\n\n\n\n\n\n"));
+    ASSERT_TRUE(table.Load(L"1|0\r\n1|Kreta\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"));
+    EXPECT_EQ(table.GetRegionName(0, L"654").Std(), L"Kreta");
+}
+
+TEST(RegionTable, TenEmptyListsGiveOneEmptyRow)
+{
+    CRegionTable table;
+    ASSERT_TRUE(table.Load(Answer({})));
     EXPECT_EQ(table.GetNameRows(), 1);
     EXPECT_EQ(table.GetIndexRows(), 1);
     EXPECT_EQ(table.GetRegionName(0, L"654").Std(), L"");
 }
 
-TEST(RegionTable, ALargestCountCoversValuesOfSmallerCounts)
+TEST(RegionTable, TheLongestListSizesTheRows)
 {
     CRegionTable table;
-    ASSERT_TRUE(table.Load(Answer({{L"1|2|1|0", L"1|A|B|C"}, {L"3|0", L"3|X"}})));
+    ASSERT_TRUE(table.Load(Answer({{L"3|2|1|0", L"3|A|B|C"}, {L"1|0", L"1|X"}})));
+    EXPECT_EQ(table.GetIndexRows(), 3);
+    EXPECT_EQ(table.GetNameRows(), 3);
     EXPECT_EQ(table.GetRegionName(2, L"654").Std(), L"A");
     EXPECT_EQ(table.GetRegionName(0, L"654").Std(), L"C");
-}
-
-TEST(RegionTable, DamagedCountsClaimNoRowsBeyondTheValuesThatCame)
-{
-    CRegionTable table;
-    ASSERT_TRUE(table.Load(Answer({{L"2000000000|0", L"2147483647|Kreta"}, {L"-5", L"x|"}})));
-    EXPECT_EQ(table.GetIndexRows(), 1);
-    EXPECT_EQ(table.GetNameRows(), 1);
-    EXPECT_EQ(table.GetRegionName(0, L"654").Std(), L"Kreta");
+    EXPECT_EQ(table.GetRegionName(0, L"652").Std(), L"X");
+    EXPECT_EQ(table.GetRegionName(1, L"652").Std(), L"") << "column 1 has one region";
 }
 
 TEST(RegionTable, ComboEntriesCarryTheirRowsIdsAfterTheNoPreferenceEntry)
