@@ -6,6 +6,7 @@
 #include "app/ui/IniDebug.h"
 #include "net/ui/WindowFontWeight.h"
 #include "platform/CodePage.h"
+#include "support/gui/XTools.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 
@@ -29,32 +30,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using vel::test::ChildProcess;
 using vel::test::RunLoopUntil;
+using vel::test::RunTool;
+using vel::test::Screenshot;
 
 namespace {
-
-std::optional<std::string> RunTool(
-    const std::string& program, std::vector<std::string> arguments, std::chrono::milliseconds patience = 20s)
-{
-    try {
-        ChildProcess tool(program, {.arguments = std::move(arguments), .captureStdout = true});
-        std::string output = tool.ReadStdoutToEnd(patience);
-        const std::optional<int> exitCode = tool.Wait(1s);
-        if (!exitCode || *exitCode != 0)
-            return std::nullopt;
-        return output;
-    } catch (const std::runtime_error&) {
-        return std::nullopt;  // the tool cannot be started
-    }
-}
-
-void Screenshot(const std::string& name)
-{
-    const char* folder = std::getenv("VEL_SCREENSHOT_DIR");
-    if (folder == nullptr || *folder == '\0')
-        return;
-    fs::create_directories(folder);
-    RunTool("import", {"-window", "root", (fs::path(folder) / (name + ".png")).string()});
-}
 
 std::wstring AppText(UINT id)
 {

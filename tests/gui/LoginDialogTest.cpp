@@ -22,6 +22,7 @@
 #include "net/ui/LoginDlg.h"
 #include "platform/Profile.h"
 #include "platform/wx/WxMessagePump.h"
+#include "support/gui/XTools.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
@@ -56,6 +57,8 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using vel::test::ChildProcess;
+using vel::test::RunTool;
+using vel::test::Screenshot;
 using vel::test::TempHome;
 using vel::test::TestServerProcess;
 
@@ -113,27 +116,6 @@ void WriteKlurls(const fs::path& dataHome, int port)
     const fs::path folder = dataHome / "Korvell" / "Velmora";
     fs::create_directories(folder);
     std::ofstream(folder / "klurls.ini") << "to_backend_base=http://127.0.0.1:" << port << "/\n";
-}
-
-// An X tool (xdotool, import) run to its end; nothing when it fails or hangs.
-std::optional<std::string> RunTool(
-    const std::string& program, std::vector<std::string> arguments, std::chrono::milliseconds patience = 20s)
-{
-    ChildProcess tool(program, {.arguments = std::move(arguments), .captureStdout = true});
-    std::string output = tool.ReadStdoutToEnd(patience);
-    const std::optional<int> exitCode = tool.Wait(1s);
-    if (!exitCode || *exitCode != 0)
-        return std::nullopt;
-    return output;
-}
-
-void Screenshot(const std::string& name)
-{
-    const char* folder = std::getenv("VEL_SCREENSHOT_DIR");
-    if (folder == nullptr || *folder == '\0')
-        return;
-    fs::create_directories(folder);
-    RunTool("import", {"-window", "root", (fs::path(folder) / (name + ".png")).string()});
 }
 
 // ---------------------------------------------------------------- in this process

@@ -10,6 +10,7 @@
 #include "net/ui/ProxyCredentialDlg.h"
 #include "net/ui/WxProxyCredentialPrompt.h"
 #include "platform/CodePage.h"
+#include "support/gui/XTools.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 
@@ -35,29 +36,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using vel::test::ChildProcess;
 using vel::test::RunLoopUntil;
+using vel::test::RunTool;
+using vel::test::Screenshot;
 
 namespace {
-
-bool RunTool(const std::string& program, std::vector<std::string> arguments)
-{
-    try {
-        ChildProcess tool(program, {.arguments = std::move(arguments), .captureStdout = true});
-        tool.ReadStdoutToEnd(20s);
-        const std::optional<int> exitCode = tool.Wait(1s);
-        return exitCode && *exitCode == 0;
-    } catch (const std::runtime_error&) {
-        return false;  // the tool cannot be started
-    }
-}
-
-void Screenshot(const std::string& name)
-{
-    const char* folder = std::getenv("VEL_SCREENSHOT_DIR");
-    if (folder == nullptr || *folder == '\0')
-        return;
-    fs::create_directories(folder);
-    RunTool("import", {"-window", "root", (fs::path(folder) / (name + ".png")).string()});
-}
 
 std::wstring AppText(UINT id)
 {

@@ -10,6 +10,7 @@
 #include "app/AppStrings.h"
 #include "app/ui/VelmainApp.h"
 #include "platform/Profile.h"
+#include "support/gui/XTools.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestChildMode.h"
@@ -39,6 +40,8 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using vel::test::ChildProcess;
+using vel::test::RunTool;
+using vel::test::Screenshot;
 using vel::test::TempHome;
 using vel::test::TestServerProcess;
 
@@ -70,26 +73,6 @@ fs::perms ModeOf(const fs::path& path)
 }
 
 // ---------------------------------------------------------------- X tools
-
-std::optional<std::string> RunTool(
-    const std::string& program, std::vector<std::string> arguments, std::chrono::milliseconds patience = 20s)
-{
-    ChildProcess tool(program, {.arguments = std::move(arguments), .captureStdout = true});
-    std::string output = tool.ReadStdoutToEnd(patience);
-    const std::optional<int> exitCode = tool.Wait(1s);
-    if (!exitCode || *exitCode != 0)
-        return std::nullopt;
-    return output;
-}
-
-void Screenshot(const std::string& name)
-{
-    const char* folder = std::getenv("VEL_SCREENSHOT_DIR");
-    if (folder == nullptr || *folder == '\0' || !ChildProcess::FindInPath("import"))
-        return;
-    fs::create_directories(folder);
-    RunTool("import", {"-window", "root", (fs::path(folder) / (name + ".png")).string()});
-}
 
 struct SWindow
 {
