@@ -12,5 +12,10 @@
 // read them.
 bool WriteDesktopFileWhenDifferent(const std::filesystem::path& file, const std::string& content);
 
+// Where the desktop looks for desktop entries ($XDG_DATA_HOME/applications) and for the user's
+// default applications ($XDG_CONFIG_HOME/mimeapps.list); empty when that home is unknown.
+std::filesystem::path DesktopApplicationsFolder();
+std::filesystem::path MimeAppsListFile();
+
 // A program path that can stand in an Exec line: valid UTF-8 without control characters.
 bool IsUsableDesktopPath(std::string_view path);

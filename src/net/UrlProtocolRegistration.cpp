@@ -12,7 +12,6 @@
 
 #include "app/ApplicationLog.h"
 #include "platform/CodePage.h"
-#include "platform/KnownFolders.h"
 #include "platform/PosixFile.h"
 
 namespace fs = std::filesystem;
@@ -31,12 +30,8 @@ CUrlProtocolRegistration::SLocations CUrlProtocolRegistration::DefaultLocations(
     std::error_code error;
     SLocations locations;
     locations.programFile = fs::read_symlink("/proc/self/exe", error);
-    const fs::path dataHome = KnownFolders::DataHome();
-    const fs::path configHome = KnownFolders::ConfigHome();
-    if (!dataHome.empty())
-        locations.applicationsFolder = dataHome / "applications";
-    if (!configHome.empty())
-        locations.mimeAppsList = configHome / "mimeapps.list";
+    locations.applicationsFolder = DesktopApplicationsFolder();
+    locations.mimeAppsList = MimeAppsListFile();
     return locations;
 }
 

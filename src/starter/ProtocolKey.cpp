@@ -10,7 +10,6 @@
 #include "net/DesktopFiles.h"
 #include "net/UrlProtocolRegistration.h"
 #include "platform/CodePage.h"
-#include "platform/KnownFolders.h"
 #include "platform/PosixFile.h"
 #include "net/MimeAppsList.h"
 
@@ -20,12 +19,8 @@ CProtocolKey::SLocations CProtocolKey::DefaultLocations(const fs::path& starterF
 {
     SLocations locations;
     locations.starterFile = starterFile;
-    const fs::path dataHome = KnownFolders::DataHome();
-    const fs::path configHome = KnownFolders::ConfigHome();
-    if (!dataHome.empty())
-        locations.applicationsFolder = dataHome / "applications";
-    if (!configHome.empty())
-        locations.mimeAppsList = configHome / "mimeapps.list";
+    locations.applicationsFolder = DesktopApplicationsFolder();
+    locations.mimeAppsList = MimeAppsListFile();
     return locations;
 }
 

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+using nettest::CKeepAliveServer;
 using nettest::CLatch;
 using nettest::CLoopbackServer;
 using namespace std::chrono_literals;
@@ -470,43 +471,6 @@ TEST_F(InternetSessionManagerProxyTest, KeepsTheEnteredPasswordInTheKeyringOnlyA
 }
 
 // ---- kept connections and shut-down ------------------------------------------------------
-
-// A server that keeps connections open and notes the client port of every request, one port
-// per connection.
-class CKeepAliveServer
-{
-public:
-    explicit CKeepAliveServer(bool secure)
-    {
-        const auto& certificates = vel::test::TestCertificates::Shared();
-        std::unique_ptr<httplib::Server> server = secure
-            ? std::make_unique<httplib::SSLServer>(
-                  certificates.Server().certFile.c_str(), certificates.Server().keyFile.c_str())
-            : std::make_unique<httplib::Server>();
-        m_server = std::make_unique<CLoopbackServer>(std::move(server), secure, true);
-        // cpp-httplib closes a connection after five requests unless told otherwise.
-        (*m_server)->set_keep_alive_max_count(100);
-        (*m_server)->Get("/json", [this](const httplib::Request& request, httplib::Response& response) {
-            {
-                std::lock_guard lock(m_mutex);
-                m_clientPorts.insert(request.remote_port);
-            }
-            response.set_content("{}", "application/json");
-        });
-        m_server->Start();
-    }
-    std::string Url() const { return m_server->Url("/json"); }
-    std::size_t Connections()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_clientPorts.size();
-    }
-
-private:
-    std::unique_ptr<CLoopbackServer> m_server;
-    std::mutex m_mutex;
-    std::set<int> m_clientPorts;
-};
 
 TEST_F(InternetSessionManagerTest, RequestAfterRequestSharesOneKeptConnectionAndOneWorker)
 {

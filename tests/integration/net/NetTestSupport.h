@@ -6,6 +6,7 @@
 // certificates made at test time.
 
 #include "net/ProxyCredentialPrompt.h"
+#include "support/TestCertificates.h"
 
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -345,6 +347,50 @@ private:
 
     std::string m_caFile;
     std::string m_clientFile;
+};
+
+// A server that keeps connections open and notes the client port of every request, one port
+// per connection. "/json" answers "{}" as JSON, "/hello" answers "hello" as text.
+class CKeepAliveServer
+{
+public:
+    explicit CKeepAliveServer(bool secure)
+    {
+        const auto& certificates = vel::test::TestCertificates::Shared();
+        std::unique_ptr<httplib::Server> server = secure
+            ? std::make_unique<httplib::SSLServer>(
+                  certificates.Server().certFile.c_str(), certificates.Server().keyFile.c_str())
+            : std::make_unique<httplib::Server>();
+        m_server = std::make_unique<CLoopbackServer>(std::move(server), secure, true);
+        // cpp-httplib closes a connection after five requests unless told otherwise.
+        (*m_server)->set_keep_alive_max_count(100);
+        Answer("/json", "{}", "application/json");
+        Answer("/hello", "hello", "text/plain");
+        m_server->Start();
+    }
+    std::string Url() const { return m_server->Url("/json"); }
+    int Port() const { return m_server->Port(); }
+    std::size_t Connections()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_clientPorts.size();
+    }
+
+private:
+    void Answer(const char* path, std::string body, const char* contentType)
+    {
+        (*m_server)->Get(path, [this, body, contentType](const httplib::Request& request, httplib::Response& response) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_clientPorts.insert(request.remote_port);
+            }
+            response.set_content(body, contentType);
+        });
+    }
+
+    std::unique_ptr<CLoopbackServer> m_server;
+    std::mutex m_mutex;
+    std::set<int> m_clientPorts;
 };
 
 }  // namespace nettest
