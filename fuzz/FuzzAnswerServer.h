@@ -24,6 +24,21 @@
 #include <utility>
 #include <vector>
 
+// The answers in a fuzzer's input, separated by a line of "~~~".
+inline constexpr std::string_view kFuzzAnswerSeparator = "\n~~~\n";
+
+inline std::vector<std::string> SplitFuzzAnswers(std::string_view text)
+{
+    std::vector<std::string> pieces;
+    for (;;) {
+        const std::size_t end = text.find(kFuzzAnswerSeparator);
+        pieces.emplace_back(text.substr(0, end));
+        if (end == std::string_view::npos)
+            return pieces;
+        text.remove_prefix(end + kFuzzAnswerSeparator.size());
+    }
+}
+
 class CFuzzAnswerServer
 {
 public:

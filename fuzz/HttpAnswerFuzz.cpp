@@ -38,7 +38,6 @@
 
 namespace {
 
-constexpr std::string_view kSeparator = "\n~~~\n";
 // Every secret of the connection carries this mark, so that the log check needs one search.
 constexpr std::string_view kSecretMark = "S3cret";
 constexpr std::size_t kMostSends = 20;
@@ -84,18 +83,6 @@ const std::filesystem::path& LogFile()
 {
     static const std::filesystem::path file = fuzzhome::Root() / "connection.log";
     return file;
-}
-
-std::vector<std::string> Split(std::string_view text)
-{
-    std::vector<std::string> pieces;
-    for (;;) {
-        const std::size_t end = text.find(kSeparator);
-        pieces.emplace_back(text.substr(0, end));
-        if (end == std::string_view::npos)
-            return pieces;
-        text.remove_prefix(end + kSeparator.size());
-    }
 }
 
 std::string Lowered(std::string text)
@@ -236,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::uint8_t flags = data[0];
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
-    std::vector<std::string> pieces = Split(input);
+    std::vector<std::string> pieces = SplitFuzzAnswers(input);
     const std::string extraHeaders = pieces.front();
     pieces.erase(pieces.begin());
     CheckHeaderLines(extraHeaders);

@@ -61,8 +61,6 @@ extern "C" int X509_STORE_load_file(X509_STORE* store, const char* file)
 
 namespace {
 
-constexpr std::string_view kSeparator = "\n~~~\n";
-
 void Check(bool condition)
 {
     if (!condition)
@@ -109,18 +107,6 @@ const fs::path& UpdateFolder()
 {
     static const fs::path folder = fuzzhome::Root() / "box" / "program" / "update";
     return folder;
-}
-
-std::vector<std::string> Split(std::string_view text)
-{
-    std::vector<std::string> pieces;
-    for (;;) {
-        const std::size_t end = text.find(kSeparator);
-        pieces.emplace_back(text.substr(0, end));
-        if (end == std::string_view::npos)
-            return pieces;
-        text.remove_prefix(end + kSeparator.size());
-    }
 }
 
 std::string Sha256(std::string_view bytes)
@@ -282,7 +268,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     CheckPercent(data, size);
     const std::uint8_t flags = data[0];
-    std::vector<std::string> pieces = Split(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    std::vector<std::string> pieces =
+        SplitFuzzAnswers(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
     const std::string text = pieces.front();
     pieces.erase(pieces.begin());
 
