@@ -28,7 +28,7 @@ void SUserDefaults::Load(
     useOperatorSet = profile.GetInt(section, L"DEFAULTUSEVASET", 0);
     operatorSetBits = profile.GetInt(section, L"DEFAULTVASET", 0);
     duration = profile.GetInt(section, L"DEFAULTDAUER", 0);
-    if (screenWidth > WideScreenAbove)
+    if (IsWideScreen(screenWidth))
         durationTo = profile.GetInt(section, L"DEFAULTDAUERBIS", 0);
     transferType = profile.GetInt(section, L"DEFAULTTRANSFERTYPE", 0);
     if (transferType < 0 || transferType > kLastTransferType)
@@ -45,7 +45,7 @@ void SUserDefaults::Load(
 bool SUserDefaults::Save(CProfile& profile, const CString& userName, int checkBoxBits, int screenWidth) const
 {
     const CString section = UserSection(userName);
-    const bool wideScreen = screenWidth > WideScreenAbove;
+    const bool wideScreen = IsWideScreen(screenWidth);
     return profile.WriteString(section, L"DEFAULTABFLUG", departureAirport) &&
         profile.WriteString(section, L"DEFAULTZIELFLUG", destinationAirport) &&
         profile.WriteString(section, L"DEFAULTVA", tourOperator) &&

@@ -10,7 +10,7 @@
 //   use operator set      DEFAULTUSEVASET          0
 //   operator set bits     DEFAULTVASET             0
 //   duration              DEFAULTDAUER             0
-//   duration to           DEFAULTDAUERBIS          0; only on a screen wider than 1280 pixels
+//   duration to           DEFAULTDAUERBIS          0; only on a screen at least 1280 pixels wide
 //   transfer type         DEFAULTTRANSFERTYPE      0; a stored value outside 0..3 reads as 0
 //   XVA green             DEFAULTXVAGREEN          true
 //   ZZF                   DEFAULTZZF               false
@@ -27,8 +27,10 @@ struct SUserDefaults
     // The check-box bits of switch word 0 that "DEFAULTCHECKBOXEN" carries.
     static constexpr DWORD CheckBoxBits = 0x18;
     static constexpr int DefaultCheckBoxes = 8;
-    // Narrower screens have no room for the "duration to" field.
-    static constexpr int WideScreenAbove = 1280;
+    // Narrower screens have no room for the "duration to" field; the search bars and the
+    // settings page use the same threshold, so a value saved on one screen means the same on all.
+    static constexpr int WideScreenFrom = 1280;
+    static bool IsWideScreen(int screenWidth) { return screenWidth >= WideScreenFrom; }
 
     CString departureAirport;
     CString destinationAirport;

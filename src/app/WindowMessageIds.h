@@ -10,12 +10,25 @@ inline constexpr UINT UM_REQUESTDATA = WM_USER + 3;
 inline constexpr UINT UM_REQUESTDONE = WM_USER + 5;
 
 // ---- The main window.
-// Brings the running instance's main window to the front (single instance).
-inline constexpr UINT UM_ACTIVATE_MAIN_WINDOW = WM_USER + 1;
+// The customer tab strip selected another tab (sent; parameters unused).
+inline constexpr UINT UM_TABCHANGED = WM_USER + 1;
+// Close the terminal booking mask (sent by the mask).
+inline constexpr UINT UM_CLOSEMASKREQUEST = WM_USER + 12;
 // Hand-over of a protocol URL (app/ProtocolUrl.h): lParam carries the URL as an owned CString.
 inline constexpr UINT WM_VRWEBSTART = WM_USER + 13;
 inline constexpr UINT WM_WEBSTART = WM_USER + 15;
 inline constexpr UINT WM_WEBMW = WM_USER + 16;
+// Close the current tab's overlay, sub-page or tab (posted, parameters 0).
+inline constexpr UINT UM_CLOSETABREQUEST = WM_USER + 17;
+// The settings button of the tab strip was clicked (posted, parameters 0).
+inline constexpr UINT UM_OPENSETTINGS = WM_USER + 18;
+// Open a customer tab: to the main frame wParam 1 (a new tab), to the tab strip wParam 2 (rename
+// the selected tab); lParam points to the name (a CString, valid during the sent call).
+inline constexpr UINT UM_OPENCUSTOMERTAB = WM_USER + 40;
+
+// ---- The customer tab strip.
+// The close button on the selected tab was clicked (posted by the tab control, parameters 0).
+inline constexpr UINT UM_TABCLOSEBUTTON = WM_USER + 11;
 // Texts of the update download for the status bar and the message box.
 inline constexpr UINT UM_UPDATE_STATUSTEXT = WM_USER + 0x300;
 inline constexpr UINT UM_UPDATE_MESSAGE = WM_USER + 0x301;
@@ -25,3 +38,5 @@ inline constexpr UINT UM_UPDATE_MESSAGE = WM_USER + 0x301;
 inline constexpr UINT UM_REQUEST_OUTCOME = WM_USER + 0x7F03;
 // The application's notices travel to the UI thread.
 inline constexpr UINT UM_APPNOTICE = WM_USER + 0x7F10;
+// A later start asks the running instance to bring its main window to the front.
+inline constexpr UINT UM_ACTIVATE_MAIN_WINDOW = WM_USER + 0x7F11;

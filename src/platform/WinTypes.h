@@ -47,6 +47,36 @@ using HWND = HWND__*;
 #ifndef WM_USER
 #define WM_USER 0x0400
 #endif
+// The few system messages that windows of the program send each other: a command (wParam =
+// command id) and a close request.
+inline constexpr unsigned int WM_COMMAND = 0x0111;
+inline constexpr unsigned int WM_CLOSE = 0x0010;
+
+// Screen geometry in pixels, as window placements are kept in the profile (a RECT is stored as
+// four little-endian 32-bit values). right and bottom lie outside the rectangle.
+struct POINT
+{
+    LONG x = 0;
+    LONG y = 0;
+};
+struct SIZE
+{
+    LONG cx = 0;
+    LONG cy = 0;
+};
+struct RECT
+{
+    LONG left = 0;
+    LONG top = 0;
+    LONG right = 0;
+    LONG bottom = 0;
+};
+
+// Results of modal dialogs and message boxes.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
 
 // Colours are stored 0x00BBGGRR, as in saved settings and the server's colour values.
 #define RGB(r, g, b)                                                                                                   \

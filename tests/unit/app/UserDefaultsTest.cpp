@@ -48,14 +48,14 @@ TEST_F(UserDefaultsTest, ForcedFirstSetAndCheckBoxBitsJoinTheSwitchWord)
     EXPECT_EQ(switches, 0x10u) << "only the check-box bits of the value";
 }
 
-TEST_F(UserDefaultsTest, DurationToNeedsAScreenWiderThan1280)
+TEST_F(UserDefaultsTest, DurationToNeedsAScreenAtLeast1280Wide)
 {
     struct Case
     {
         int width;
         bool kept;
     };
-    for (const Case c : {Case{1280, false}, Case{1281, true}}) {
+    for (const Case c : {Case{1279, false}, Case{1280, true}}) {
         SCOPED_TRACE(c.width);
         m_profile.DeleteSection(Section);
         SUserDefaults written;
