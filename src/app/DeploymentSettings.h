@@ -20,6 +20,9 @@ struct SDeploymentSettings
     // Shown when the profile has no "Hotline" value. URL-escaped like the value the login answer
     // stores, because the texts that show it unescape it ("+" alone would become a blank).
     CString hotline = L"Service-Hotline:+%2B49+000+000000";
+    // The market place's log-on page, opened as the "Kampagnen" tab for agencies that book
+    // through it.
+    CString marketPlaceLogonUrl = L"https://marketplace.velmora.example/logon";
     // Customers whose menus offer car rental.
     std::vector<DWORD> carRentalCustomers;
 };

@@ -164,6 +164,16 @@ inline constexpr UINT IDS_PROFILE_WRITE_FAILED = 60203;
 // "Es ist ein unerwarteter Fehler aufgetreten. %APPLICATIONNAME% arbeitet weiter; …"
 inline constexpr UINT IDS_UNEXPECTED_ERROR = 60211;
 
+// ---- Main window after the login
+inline constexpr UINT IDS_TAB_INFOCENTER = 4407;             // "InfoCenter"
+inline constexpr UINT IDS_TAB_SERVICECENTER = 4149;          // "ServiceCenter"
+inline constexpr UINT IDS_TAB_FAMILY = 4963;                 // "Family"
+inline constexpr UINT IDS_TAB_FLIGHTS = 4962;                // "Flüge"
+inline constexpr UINT IDS_PRICE_LABEL = 4608;                // "%s bis:"
+inline constexpr UINT IDS_STATUS_EXCLUSIVE = 4703;           // "(Exklusiv)"
+inline constexpr UINT IDS_STATUS_INTERNAL = 4704;            // "(intern)"
+inline constexpr UINT IDS_STATUS_INTERNAL_EXCLUSIVE = 4705;  // "(intern | exklusiv)"
+
 // Every id above, in the order of this file.
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
@@ -267,4 +277,12 @@ inline constexpr std::array kAllStringIds = {
     IDS_PROFILE_IN_MEMORY,
     IDS_PROFILE_WRITE_FAILED,
     IDS_UNEXPECTED_ERROR,
+    IDS_TAB_INFOCENTER,
+    IDS_TAB_SERVICECENTER,
+    IDS_TAB_FAMILY,
+    IDS_TAB_FLIGHTS,
+    IDS_PRICE_LABEL,
+    IDS_STATUS_EXCLUSIVE,
+    IDS_STATUS_INTERNAL,
+    IDS_STATUS_INTERNAL_EXCLUSIVE,
 };

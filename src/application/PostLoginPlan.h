@@ -17,16 +17,20 @@ class COfferViewApp;
 struct SStaticWebTab
 {
     CString title;
-    CString url;       // without the form data
-    CString formData;  // posted to `url` when not empty
-    DWORD flags = 0;   // the entry's flags with 0x2 added
-    bool own = false;  // a page of the program's own servers: title commands and placeholders
+    CString url;                  // without the form data
+    CString formData;             // posted to `url` when not empty
+    DWORD flags = 0;              // the entry's flags with 0x2 added (without 0x20000 for other hosts)
+    bool own = false;             // a page of the program's own servers: title commands and placeholders
     bool resultCallback = false;  // the page's result is asked for after it loaded
 };
 
 // The built-in tabs and the login answer's tabs, in the order the frame creates them.
-std::vector<WEBTAB> CollectWebTabs(const COfferViewApp& app, const std::vector<WEBTAB>& loginTabs,
-    int serviceCenterCount);
+std::vector<WEBTAB> CollectWebTabs(
+    const COfferViewApp& app, const std::vector<WEBTAB>& loginTabs, int serviceCenterCount);
+// The application's feature word 0 once the tabs are collected: where the ServiceCenter tab is
+// the plain market page (FR, GB) the account loses its ServiceCenter bit 0x4. The frame stores it
+// (MutableSwitches().m_dwFeatures) right after CollectWebTabs.
+DWORD FeaturesAfterWebTabs(const COfferViewApp& app);
 // Splits form data off, fills the placeholders and the debug parameter of own pages.
 SStaticWebTab PrepareStaticWebTab(const COfferViewApp& app, const WEBTAB& entry);
 // Status-bar pane 1: the customer description, the server and exclusive marks, the user.
