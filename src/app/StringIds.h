@@ -164,6 +164,14 @@ inline constexpr UINT IDS_PROFILE_WRITE_FAILED = 60203;
 // "Es ist ein unerwarteter Fehler aufgetreten. %APPLICATIONNAME% arbeitet weiter; …"
 inline constexpr UINT IDS_UNEXPECTED_ERROR = 60211;
 
+// ---- Customer tab strip and the information tab row
+inline constexpr UINT IDS_TAB_CUSTOMER_NUMBER = 4708;    // "Kunde %d"
+inline constexpr UINT IDS_TAB_MENU_NEW_CUSTOMER = 4709;  // "Neuer Kunde"
+inline constexpr UINT IDS_TAB_MENU_CLOSE = 4710;         // "Schließen"
+inline constexpr UINT IDS_TAB_MENU_RENAME = 4712;        // "Umbenennen"
+inline constexpr UINT IDS_TAB_MENU_CANCEL = 4098;        // "Abbrechen"
+inline constexpr UINT IDS_INFO_TAB_NEWS = 4311;          // "News"
+
 // Every id above, in the order of this file.
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
@@ -267,4 +275,10 @@ inline constexpr std::array kAllStringIds = {
     IDS_PROFILE_IN_MEMORY,
     IDS_PROFILE_WRITE_FAILED,
     IDS_UNEXPECTED_ERROR,
+    IDS_TAB_CUSTOMER_NUMBER,
+    IDS_TAB_MENU_NEW_CUSTOMER,
+    IDS_TAB_MENU_CLOSE,
+    IDS_TAB_MENU_RENAME,
+    IDS_TAB_MENU_CANCEL,
+    IDS_INFO_TAB_NEWS,
 };
