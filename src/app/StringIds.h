@@ -173,6 +173,13 @@ inline constexpr UINT IDS_PRICE_LABEL = 4608;                // "%s bis:"
 inline constexpr UINT IDS_STATUS_EXCLUSIVE = 4703;           // "(Exklusiv)"
 inline constexpr UINT IDS_STATUS_INTERNAL = 4704;            // "(intern)"
 inline constexpr UINT IDS_STATUS_INTERNAL_EXCLUSIVE = 4705;  // "(intern | exklusiv)"
+// ---- Customer tab strip and the information tab row
+inline constexpr UINT IDS_TAB_CUSTOMER_NUMBER = 4708;    // "Kunde %d"
+inline constexpr UINT IDS_TAB_MENU_NEW_CUSTOMER = 4709;  // "Neuer Kunde"
+inline constexpr UINT IDS_TAB_MENU_CLOSE = 4710;         // "Schließen"
+inline constexpr UINT IDS_TAB_MENU_RENAME = 4712;        // "Umbenennen"
+inline constexpr UINT IDS_TAB_MENU_CANCEL = 4098;        // "Abbrechen"
+inline constexpr UINT IDS_INFO_TAB_NEWS = 4311;          // "News"
 
 // Every id above, in the order of this file.
 inline constexpr std::array kAllStringIds = {
@@ -285,4 +292,10 @@ inline constexpr std::array kAllStringIds = {
     IDS_STATUS_EXCLUSIVE,
     IDS_STATUS_INTERNAL,
     IDS_STATUS_INTERNAL_EXCLUSIVE,
+    IDS_TAB_CUSTOMER_NUMBER,
+    IDS_TAB_MENU_NEW_CUSTOMER,
+    IDS_TAB_MENU_CLOSE,
+    IDS_TAB_MENU_RENAME,
+    IDS_TAB_MENU_CANCEL,
+    IDS_INFO_TAB_NEWS,
 };

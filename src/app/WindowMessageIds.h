@@ -33,6 +33,10 @@ inline constexpr UINT UM_TABCLOSEBUTTON = WM_USER + 11;
 inline constexpr UINT UM_UPDATE_STATUSTEXT = WM_USER + 0x300;
 inline constexpr UINT UM_UPDATE_MESSAGE = WM_USER + 0x301;
 
+// ---- A search bar.
+// An edit field of the bar lost the focus (posted; wParam the field's notify id, lParam 0).
+inline constexpr UINT UM_CHILDNOTIFY = WM_USER + 2;
+
 // ---- Private targets of headless services (never sent to a window).
 // The request service's worker hands its outcome to the UI thread.
 inline constexpr UINT UM_REQUEST_OUTCOME = WM_USER + 0x7F03;

@@ -1,0 +1,77 @@
+#include "search/ui/OfferDlgBarBlau.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/image.h>
+
+#include "app/AppStrings.h"
+#include "platform/wx/WxConversions.h"
+
+namespace {
+
+constexpr COLORREF kBackground = RGB(229, 232, 239);
+constexpr COLORREF kRule = RGB(0, 0, 153);
+
+const char* PictureFile(int resource)
+{
+    return resource == CBlueBarMode::ForeignMarketPicture ? "blue-bar-foreign.png" : "blue-bar.png";
+}
+
+// A picture that cannot be found or read leaves the strip without one.
+wxBitmap LoadPicture(int resource)
+{
+    const std::filesystem::path file = GetAppStringFolder().parent_path() / "images" / PictureFile(resource);
+    wxImage image;
+    if (!std::filesystem::exists(file) || !image.LoadFile(wxString(file.native()), wxBITMAP_TYPE_PNG))
+        return wxNullBitmap;
+    if (!image.HasAlpha())
+        image.InitAlpha();
+    return wxBitmap(image, 32);
+}
+
+}  // namespace
+
+COfferDlgBarBlau::COfferDlgBarBlau(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, CBlueBarMode::TallHeight), wxBORDER_NONE)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetMinSize(wxSize(-1, GetBarHeight()));
+    Bind(wxEVT_PAINT, &COfferDlgBarBlau::OnPaint, this);
+}
+
+void COfferDlgBarBlau::SetViewMode(int modeFlags)
+{
+    if (!m_mode.SetViewMode(modeFlags))
+        return;
+    // The frame's next layout pass takes the new height.
+    SetMinSize(wxSize(-1, GetBarHeight()));
+    Refresh();
+}
+
+void COfferDlgBarBlau::SetPicture(int kind)
+{
+    m_picture = LoadPicture(m_mode.SetPicture(kind));
+}
+
+void COfferDlgBarBlau::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    Render(dc);
+}
+
+void COfferDlgBarBlau::Render(wxDC& dc) const
+{
+    const wxSize size = GetClientSize();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(ToWxColour(kBackground)));
+    dc.DrawRectangle(wxRect(size));
+    if (m_mode.HasWhiteBand()) {
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(0, size.y - CBlueBarMode::BandRows, size.x, CBlueBarMode::BandRows);
+    }
+    dc.SetBrush(wxBrush(ToWxColour(kRule)));
+    dc.DrawRectangle(0, m_mode.RuleRow(size.y), size.x, 1);
+    if (m_picture.IsOk() && m_mode.ShowPicture()) {
+        dc.DrawBitmap(m_picture, CBlueBarMode::PictureLeft(size.x, m_picture.GetWidth()),
+            CBlueBarMode::PictureTop(size.y, m_picture.GetHeight()), true);
+    }
+}
