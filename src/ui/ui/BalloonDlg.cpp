@@ -56,6 +56,9 @@ void CBalloonDlg::CreateBalloonWindow()
     m_content->SetBackgroundColour(ToWxColour(m_background));
     Bind(wxEVT_PAINT, &CBalloonDlg::OnPaint, this);
     Bind(wxEVT_CLOSE_WINDOW, &CBalloonDlg::OnClose, this);
+    // The content sits inside the margins; a frame would stretch its only child over the whole
+    // window.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { PlaceContent(); });
     m_created = true;
     OnInitDialog();
     ColourChildren();
@@ -79,12 +82,17 @@ void CBalloonDlg::PopUp(const POINT* point)
     UpdateWindowRegion();
     const SIZE size = m_geometry.WindowSize();
     SetSize(topLeft.x, topLeft.y, size.cx, size.cy);
-    const auto& margins = m_geometry.Margins();
-    m_content->SetSize(margins.left, margins.top, m_geometry.Width(), m_geometry.Height());
-    m_content->Layout();
+    PlaceContent();
     Show();
     Raise();
     Refresh();
+}
+
+void CBalloonDlg::PlaceContent()
+{
+    const auto& margins = m_geometry.Margins();
+    m_content->SetSize(margins.left, margins.top, m_geometry.Width(), m_geometry.Height());
+    m_content->Layout();
 }
 
 void CBalloonDlg::UpdateWindowRegion()

@@ -64,6 +64,7 @@ protected:
 private:
     void CreateBalloonWindow();
     void UpdateWindowRegion();
+    void PlaceContent();
     void OnPaint(wxPaintEvent& event);
     void OnClose(wxCloseEvent& event);
 

@@ -55,6 +55,22 @@ void CCustomerTabBalloon::OnInitDialog()
     m_okButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); });
     m_edit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnOK(); });
     Bind(wxEVT_CHAR_HOOK, &CCustomerTabBalloon::OnCharHook, this);
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        // The desktop hands the keyboard over after the pop-up, and GTK then puts the caret at
+        // the end: the name is selected again so that typing replaces it.
+        if (event.GetActive() && m_selectOnActivate) {
+            m_selectOnActivate = false;
+            CallAfter([this] { SelectName(); });
+        }
+        event.Skip();
+    });
+}
+
+void CCustomerTabBalloon::SelectName()
+{
+    m_edit->SetFocus();
+    m_edit->SelectAll();
+    m_edit->ShowPosition(m_edit->GetLastPosition());
 }
 
 void CCustomerTabBalloon::SetNewTabMode()
@@ -75,9 +91,10 @@ void CCustomerTabBalloon::PopUp(const POINT* screenPoint)
     if (!HasWindow())
         return;
     m_edit->ChangeValue(ToWx(m_text));
-    m_edit->SetFocus();
-    m_edit->SelectAll();
-    m_edit->ShowPosition(m_edit->GetLastPosition());
+    SelectName();
+    // GTK gives a window just shown the focus later and then puts the caret at the end.
+    CallAfter([this] { SelectName(); });
+    m_selectOnActivate = !IsActive();
 }
 
 void CCustomerTabBalloon::Hide()

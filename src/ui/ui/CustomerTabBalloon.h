@@ -46,12 +46,14 @@ protected:
 
 private:
     void OnCharHook(wxKeyEvent& event);
+    void SelectName();
 
     HWND m_tabStrip;
     int m_mode = 1;
     CString m_text;
     wxTextCtrl* m_edit = nullptr;
     CVRColorButton* m_okButton = nullptr;
+    bool m_selectOnActivate = false;
 };
 
 }  // namespace korvell::balloons
