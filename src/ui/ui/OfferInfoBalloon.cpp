@@ -109,9 +109,9 @@ void COfferInfoBalloon::PopUp(const POINT* point)
     CAutoFadeOutBalloonDlg::PopUp(point);
     if (!HasWindow())
         return;
-    Label(IDC_CAPTION)->SetLabel(ToWx(m_caption));
-    Label(IDC_NOTICE)->SetLabel(ToWx(m_notice));
-    Label(IDC_INFO)->SetLabel(ToWx(m_infoText));
+    Label(IDC_CAPTION)->SetLabelText(ToWx(m_caption));
+    Label(IDC_NOTICE)->SetLabelText(ToWx(m_notice));
+    Label(IDC_INFO)->SetLabelText(ToWx(m_infoText));
 }
 
 }  // namespace korvell::balloons
