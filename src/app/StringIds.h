@@ -136,6 +136,9 @@ inline constexpr UINT IDS_BOARD_ALL_INCLUSIVE = 4763;            // "All Inclusi
 inline constexpr UINT IDS_BOARD_CODE_ALL_INCLUSIVE_PLUS = 4766;  // "A+"
 inline constexpr UINT IDS_BOARD_ALL_INCLUSIVE_PLUS = 4765;       // "All Inclusive plus"
 
+// ---- Customer tab balloon
+inline constexpr UINT IDS_CUSTOMER_TAB_NEW_NAME = 61100;  // "Neuer Kundenname"
+
 // ---- Starter
 inline constexpr UINT IDS_STARTER_PROGRAM_MISSING = 9601;       // "… kann nicht mehr gestartet werden."
 inline constexpr UINT IDS_STARTER_UPDATE_FAILED = 9602;         // "… ein unerwarteter Fehler …"
@@ -270,6 +273,7 @@ inline constexpr std::array kAllStringIds = {
     IDS_BOARD_ALL_INCLUSIVE,
     IDS_BOARD_CODE_ALL_INCLUSIVE_PLUS,
     IDS_BOARD_ALL_INCLUSIVE_PLUS,
+    IDS_CUSTOMER_TAB_NEW_NAME,
     IDS_STARTER_PROGRAM_MISSING,
     IDS_STARTER_UPDATE_FAILED,
     IDS_STARTER_PROGRAM_NOT_REPLACED,

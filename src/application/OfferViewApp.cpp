@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -729,6 +730,23 @@ bool COfferViewApp::IsInPaginarList(const CString& code, int port) const
 bool COfferViewApp::IsInPaginarListNum(const CString& code, const CString& port) const
 {
     return IsInPaginarList(code, ReadLeadingInt(port.Std()));
+}
+
+bool COfferViewApp::ShowOfferInfoBalloon(const wchar_t* board, const wchar_t* extras, const wchar_t* serviceCode,
+    const wchar_t* travelType, const wchar_t* roomCode, const RECT& screenRect, const wchar_t* roomName,
+    DWORD offerFlags)
+{
+    if (m_pInfoBalloon == nullptr)
+        return false;
+    constexpr DWORD kNoTransfer = 0x200;
+    // The French market's offers show no travel type.
+    const wchar_t* shownTravelType = m_agent.m_session.IsCountry(L"FR") ? nullptr : travelType;
+    m_pInfoBalloon->SetOfferInfo(
+        (offerFlags & kNoTransfer) != 0, board, extras, serviceCode, roomCode, shownTravelType, roomName);
+    const POINT centre{static_cast<LONG>((std::int64_t{screenRect.left} + screenRect.right) / 2),
+        static_cast<LONG>((std::int64_t{screenRect.top} + screenRect.bottom) / 2)};
+    m_pInfoBalloon->PopUpKeepVisible(centre, screenRect);
+    return true;
 }
 
 void COfferViewApp::HideInfoBalloon()

@@ -51,6 +51,12 @@ public:
     virtual void Hide() = 0;
     // Reloads its texts after a change of the interface language.
     virtual void Reset() = 0;
+    // Hides the balloon and fills it with an offer's details; each text may be null (none).
+    virtual void SetOfferInfo(bool noTransfer, const wchar_t* board, const wchar_t* extras, const wchar_t* serviceCode,
+        const wchar_t* roomCode, const wchar_t* travelType, const wchar_t* roomName) = 0;
+    // Shows it pointing at `point` (screen coordinates); it stays while the cursor is over it or
+    // inside `keepVisible`, and fades out otherwise.
+    virtual void PopUpKeepVisible(const POINT& point, const RECT& keepVisible) = 0;
 };
 
 class COfferViewApp
@@ -146,6 +152,12 @@ public:
     bool IsInPaginarList(const CString& code, int port) const;
     bool IsInPaginarListNum(const CString& code, const CString& port) const;
     bool HasInfoBalloon() const { return m_pInfoBalloon != nullptr; }
+    // Shows an offer's details in the info balloon at the centre of `screenRect`, kept while the
+    // cursor stays in that rectangle; bit 0x200 of `offerFlags` means the offer has no transfer.
+    // False when there is no balloon.
+    bool ShowOfferInfoBalloon(const wchar_t* board, const wchar_t* extras, const wchar_t* serviceCode,
+        const wchar_t* travelType, const wchar_t* roomCode, const RECT& screenRect, const wchar_t* roomName,
+        DWORD offerFlags);
     void HideInfoBalloon();
     void ResetInfoBalloon();
     void ConvertPrice(CString& out, const CString& price, bool divide) const;

@@ -38,6 +38,7 @@
 #include "platform/wx/WxMessagePump.h"
 #include "search/RegionTable.h"
 #include "ui/ui/MainFrame.h"
+#include "ui/ui/OfferInfoBalloon.h"
 #include "ui/ui/WebSplashWnd.h"
 
 namespace {
@@ -140,7 +141,10 @@ bool CVelmainApp::InitInstance()
     WireServices();
     m_app->SetUpConnection();
     CStartSwitches::DetectUrlOverrideFile(m_app->MutableSwitches().m_dwSwitches);
+    SetMonitorLayout(&m_monitorLayout);
     CreateMainFrame();
+    m_infoBalloon = std::make_unique<korvell::balloons::COfferInfoBalloon>();
+    m_app->SetInfoBalloon(m_infoBalloon.get());
     COfferViewApp::WriteLog(CString(), true);
     m_app->WriteAmadeusControlFile();
     m_app->DetectExportClients();
@@ -380,6 +384,9 @@ void CVelmainApp::OnMainFrameDestroyed()
 {
     m_frame = nullptr;
     m_app->SetMainWindow(nullptr);
+    // A hidden balloon window would keep the loop running after the main frame.
+    m_app->SetInfoBalloon(nullptr);
+    m_infoBalloon.reset();
     g_sslConnection.m_hOwnerWindow = nullptr;
     if (m_singleInstance)
         m_singleInstance->WithdrawMainWindow();
@@ -463,6 +470,9 @@ int CVelmainApp::OnExit()
     FreeRegionTable();
     if (m_singleInstance)
         m_singleInstance->WithdrawMainWindow();
+    m_app->SetInfoBalloon(nullptr);
+    m_infoBalloon.reset();
+    SetMonitorLayout(nullptr);
     m_messagePump.reset();
     const int result = wxApp::OnExit();
     m_app->SetShell(nullptr);

@@ -22,10 +22,14 @@
 #include <memory>
 
 #include "app/ui/WxApplicationShell.h"
+#include "ui/ui/WxMonitorLayout.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
 class CMainFrame;
+namespace korvell::balloons {
+class COfferInfoBalloon;
+}
 class COfferViewApp;
 class CSingleInstance;
 class CWxMessagePump;
@@ -86,6 +90,9 @@ private:
     // Delivers the program's posted window messages and timers on this thread.
     std::unique_ptr<CWxMessagePump> m_messagePump;
     CMainFrame* m_frame = nullptr;
+    CWxMonitorLayout m_monitorLayout;
+    // Made after the main frame; its window goes with the main frame.
+    std::unique_ptr<korvell::balloons::COfferInfoBalloon> m_infoBalloon;
     // The login runs modally from an idle pass; the idle passes of its own loop must not open
     // another one.
     bool m_loginRunning = false;

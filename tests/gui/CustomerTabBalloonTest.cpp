@@ -1,0 +1,206 @@
+// The customer-tab balloon driven by the keyboard: a name typed and sent with Enter to the main
+// window (new tab) or the tab strip (rename), trimmed and cut; Escape sends nothing.
+#include "ui/ui/CustomerTabBalloon.h"
+
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/WindowMessageIds.h"
+#include "application/OfferViewApp.h"
+#include "platform/CodePage.h"
+#include "platform/MessageTarget.h"
+#include "platform/wx/WxConversions.h"
+#include "support/ChildProcess.h"
+#include "support/TempHome.h"
+#include "support/gui/WxTestSupport.h"
+#include "support/gui/XTools.h"
+
+using namespace std::chrono_literals;
+using korvell::balloons::CCustomerTabBalloon;
+using vel::test::ChildProcess;
+using vel::test::RunLoopUntil;
+using vel::test::RunTool;
+
+namespace {
+
+// A receiver of UM_OPENCUSTOMERTAB that keeps what arrives.
+class NameReceiver
+{
+public:
+    struct SReceived
+    {
+        WPARAM mode;
+        CString name;
+    };
+
+    HWND Handle() const { return m_target.GetSafeHwnd(); }
+    std::vector<SReceived> received;
+
+private:
+    CMessageTarget m_target{[this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == UM_OPENCUSTOMERTAB)
+            received.push_back({wParam, *reinterpret_cast<const CString*>(lParam)});
+        return 0;
+    }};
+};
+
+class FakeMainWindow : public IMainWindow
+{
+public:
+    void HandelLogin(const SLoginResult&) override { }
+    HWND GetSafeHwnd() const override { return receiver.Handle(); }
+    NameReceiver receiver;
+};
+
+class CustomerTabBalloonTest : public ::testing::Test
+{
+protected:
+    CustomerTabBalloonTest()
+    {
+        m_app.SetMainWindow(&m_mainWindow);
+        m_balloon = std::make_unique<CCustomerTabBalloon>(nullptr, m_tabStrip.Handle());
+    }
+    ~CustomerTabBalloonTest() override
+    {
+        m_balloon.reset();
+        m_app.SetMainWindow(nullptr);
+    }
+
+    wxTextCtrl* Edit() const { return static_cast<wxTextCtrl*>(m_balloon->FindWindow(CCustomerTabBalloon::IDC_NAME)); }
+
+    // A key as the balloon's keyboard hook sees it, whichever control has the focus.
+    void PressKey(int keyCode)
+    {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = keyCode;
+        key.SetEventObject(m_balloon.get());
+        m_balloon->GetEventHandler()->ProcessEvent(key);
+    }
+
+    // Focuses the balloon's window and runs xdotool's key presses on it while the loop runs.
+    bool TypeOnTheBalloon(const std::vector<std::vector<std::string>>& commands)
+    {
+        std::atomic<bool> done{false};
+        std::atomic<bool> found{false};
+        const std::string title = "^balloon " + std::to_string(CCustomerTabBalloon::TemplateId) + "$";
+        std::thread keys([&] {
+            const auto windows = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", title}, 10s);
+            if (windows && !windows->empty()) {
+                found = true;
+                RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
+                std::this_thread::sleep_for(300ms);  // the balloon takes the keyboard over
+                for (const auto& command : commands)
+                    RunTool("xdotool", command);
+            }
+            done = true;
+        });
+        RunLoopUntil([&] { return done.load(); });
+        keys.join();
+        RunLoopUntil([] { return false; }, 200ms);  // the last key events arrive
+        return found;
+    }
+
+    vel::test::TempHome m_home;
+    COfferViewApp m_app;
+    FakeMainWindow m_mainWindow;
+    NameReceiver m_tabStrip;
+    std::unique_ptr<CCustomerTabBalloon> m_balloon;
+};
+
+TEST_F(CustomerTabBalloonTest, ANewNameTypedAndEnteredGoesToTheMainWindow)
+{
+    if (!ChildProcess::FindInPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    m_balloon->SetNewTabMode();
+    const POINT point{300, 300};
+    m_balloon->PopUp(&point);
+    ASSERT_TRUE(m_balloon->IsShown());
+    EXPECT_EQ(Edit()->GetValue(), wxString("Neuer Kundenname"));
+
+    // Without a window manager the keyboard arrives only with xdotool's focus, after which GTK
+    // has put the caret at the end: select again, as the agent would.
+    ASSERT_TRUE(TypeOnTheBalloon({{"key", "ctrl+a"}, {"type", "--delay", "20", "  Familie Meier "}}));
+    vel::test::Screenshot("customer-tab-balloon-typed");
+    TypeOnTheBalloon({{"key", "Return"}});
+
+    ASSERT_EQ(m_mainWindow.receiver.received.size(), 1u);
+    EXPECT_EQ(m_mainWindow.receiver.received[0].mode, 1u);
+    EXPECT_EQ(m_mainWindow.receiver.received[0].name, CString(L"Familie Meier"))
+        << WideToUtf8(m_mainWindow.receiver.received[0].name.Std());
+    EXPECT_TRUE(m_tabStrip.received.empty());
+    EXPECT_FALSE(m_balloon->IsShown());
+}
+
+TEST_F(CustomerTabBalloonTest, EscapeClosesWithoutAMessage)
+{
+    if (!ChildProcess::FindInPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    m_balloon->SetRenameMode(L"Kunde 1");
+    const POINT point{300, 300};
+    m_balloon->PopUp(&point);
+    ASSERT_TRUE(TypeOnTheBalloon({{"type", "Neu"}, {"key", "Escape"}}));
+    EXPECT_FALSE(m_balloon->IsShown());
+    EXPECT_TRUE(m_tabStrip.received.empty());
+    EXPECT_TRUE(m_mainWindow.receiver.received.empty());
+
+    // Popped up again it shows the name it was given, not what was typed.
+    m_balloon->PopUp(&point);
+    EXPECT_EQ(Edit()->GetValue(), wxString("Kunde 1"));
+}
+
+TEST_F(CustomerTabBalloonTest, ARenameGoesToTheTabStripTrimmedAndCut)
+{
+    struct Case
+    {
+        std::wstring typed;
+        std::wstring sent;
+    };
+    const std::wstring fifty(50, L'x');
+    const std::vector<Case> cases = {
+        {std::wstring(60, L'x'), fifty + L"..."},
+        {L"  " + fifty + L"  ", fifty},
+        {L"   ", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.typed));
+        m_tabStrip.received.clear();
+        m_balloon->SetRenameMode(L"Kunde 1");
+        const POINT point{200, 40};
+        m_balloon->PopUp(&point);
+        Edit()->ChangeValue(ToWx(CString(c.typed)));
+        PressKey(WXK_RETURN);
+        ASSERT_EQ(m_tabStrip.received.size(), 1u) << "an empty name is sent too";
+        EXPECT_EQ(m_tabStrip.received[0].mode, 2u);
+        EXPECT_EQ(m_tabStrip.received[0].name, CString(c.sent));
+        EXPECT_FALSE(m_balloon->IsShown());
+    }
+    EXPECT_TRUE(m_mainWindow.receiver.received.empty());
+}
+
+TEST_F(CustomerTabBalloonTest, WithoutAMainWindowANewNameGoesNowhere)
+{
+    m_app.SetMainWindow(nullptr);
+    m_balloon->SetNewTabMode();
+    const POINT point{200, 200};
+    m_balloon->PopUp(&point);
+    PressKey(WXK_RETURN);
+    EXPECT_TRUE(m_mainWindow.receiver.received.empty());
+    EXPECT_TRUE(m_tabStrip.received.empty());
+    EXPECT_FALSE(m_balloon->IsShown());
+}
+
+TEST_F(CustomerTabBalloonTest, DoModalShowsNothing)
+{
+    EXPECT_EQ(m_balloon->DoModal(), 3);
+    EXPECT_FALSE(m_balloon->HasWindow());
+    EXPECT_FALSE(m_balloon->IsShown());
+}
+
+}  // namespace
