@@ -255,6 +255,8 @@ TEST_F(TabStrip, TheKeyboardAloneSelectsTabsAndOpensTheNewCustomerBalloon)
     press.SetPosition(wxPoint(2, 2));
     m_bar->ProcessWindowEvent(press);
     EXPECT_FALSE(m_bar->GetBalloon()->IsShown());
+    // A real click also gives the tabs the focus back, which the balloon's edit had taken.
+    Tabs().SetFocus();
 
     // The menu key on the add tab opens the balloon, never the menu.
     Key(WXK_MENU);
