@@ -22,4 +22,9 @@ struct SDeploymentSettings
     CString hotline = L"Service-Hotline:+%2B49+000+000000";
     // Customers whose menus offer car rental.
     std::vector<DWORD> carRentalCustomers;
+    // Pages the help menu opens in the browser: the Polish manual, the English help document,
+    // and the secure web server of the agency administration (without a trailing "/").
+    CString polishManual = L"https://content-pl.velmora.example/docs/velmora-instrukcja.pdf";
+    CString englishHelp = L"https://content.velmora.example/docs/velmora-help-en.pdf";
+    CString agencyAdministrationServer = L"https://secure.korvell.example";
 };
