@@ -25,4 +25,9 @@ struct SDeploymentSettings
     CString marketPlaceLogonUrl = L"https://marketplace.velmora.example/logon";
     // Customers whose menus offer car rental.
     std::vector<DWORD> carRentalCustomers;
+    // Pages the help menu opens in the browser: the Polish manual, the English help document,
+    // and the secure web server of the agency administration (without a trailing "/").
+    CString polishManual = L"https://content-pl.velmora.example/docs/velmora-instrukcja.pdf";
+    CString englishHelp = L"https://content.velmora.example/docs/velmora-help-en.pdf";
+    CString agencyAdministrationServer = L"https://secure.korvell.example";
 };

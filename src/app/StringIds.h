@@ -183,6 +183,60 @@ inline constexpr UINT IDS_TAB_MENU_CLOSE = 4710;         // "Schließen"
 inline constexpr UINT IDS_TAB_MENU_RENAME = 4712;        // "Umbenennen"
 inline constexpr UINT IDS_TAB_MENU_CANCEL = 4098;        // "Abbrechen"
 inline constexpr UINT IDS_INFO_TAB_NEWS = 4311;          // "News"
+// ---- main menu: menu 128, its rebuild after a login and the Extras toggles
+inline constexpr UINT IDS_MENU_FULL_HITS = 4161;              // "nur Volltreffer anzeigen"
+inline constexpr UINT IDS_LANGUAGE_ENGLISH = 4422;            // "Englisch"
+inline constexpr UINT IDS_LANGUAGE_FRENCH = 4423;             // "Französisch"
+inline constexpr UINT IDS_LANGUAGE_GERMAN = 4424;             // "Deutsch"
+inline constexpr UINT IDS_LANGUAGE_POLISH = 4425;             // "Polnisch"
+inline constexpr UINT IDS_MENU_ADMIN_TOOL = 4510;             // "Admintool\tStrg+A"
+inline constexpr UINT IDS_MENU_AGENCY_ADMINISTRATION = 4511;  // "Agenturverwaltung..."
+inline constexpr UINT IDS_MENU_BOOKING_MASK = 4512;           // "&Buchungsmaske\tStrg+B"
+inline constexpr UINT IDS_MENU_EXTRAS = 4513;                 // "&Extras"
+inline constexpr UINT IDS_MENU_APPLICATION_HELP = 4516;       // "%APPLICATIONNAME%-Hilfe\tF1"
+inline constexpr UINT IDS_MENU_HELP = 4517;                   // "&Hilfe"
+inline constexpr UINT IDS_MENU_ABOUT = 4518;                  // "Inf&o über %APPLICATIONNAME%..."
+inline constexpr UINT IDS_MENU_LANGUAGE = 4519;               // "Sprache"
+inline constexpr UINT IDS_MENU_CAR_RENTAL = 4520;             // "&Mietwagen\tStrg+M"
+inline constexpr UINT IDS_MENU_MODULES = 4521;                // "&Module"
+inline constexpr UINT IDS_MENU_FAQ = 4523;                    // "FAQs"
+inline constexpr UINT IDS_MENU_HOTLINE = 4524;                // "Service-Hotline"
+inline constexpr UINT IDS_MENU_MANUAL = 4525;                 // "Handbuch\tF1"
+inline constexpr UINT IDS_MENU_REMOTE_SUPPORT = 4526;         // "Remoteunterstützung"
+inline constexpr UINT IDS_MENU_ALL_BOOKED_OUT = 4530;         // "alle Ausgebuchten mit anzeigen"
+inline constexpr UINT IDS_MENU_BOOKED_OUT_FLIGHTS = 4531;     // "Ausgebuchte Flüge mitanzeigen"
+inline constexpr UINT IDS_MENU_BOOKED_OUT_HOTELS = 4532;      // "Ausgebuchte Hotels mitanzeigen"
+inline constexpr UINT IDS_MENU_NO_BOOKED_OUT = 4533;          // "Keine Ausgebuchten mitanzeigen"
+inline constexpr UINT IDS_MENU_SPECTRANE = 4753;              // "Datenaustausch mit KL-Spectrane"
+inline constexpr UINT IDS_LANGUAGE_DUTCH = 4873;              // "Niederländisch"
+inline constexpr UINT IDS_MENU_ATTRIBUTE_CACHE = 4929;        // "Doro-Attribute aktualisieren"
+inline constexpr UINT IDS_MENU_CHECK_UPDATES = 5118;          // "Auf Updates prüfen..."
+inline constexpr UINT IDS_MENU_FILE = 61000;                  // "&Datei"
+inline constexpr UINT IDS_MENU_EDIT = 61001;                  // "&Bearbeiten"
+inline constexpr UINT IDS_MENU_LOGIN = 61002;                 // "&Login..."
+inline constexpr UINT IDS_MENU_NEW_CUSTOMER = 61003;          // "&Neuer Kunde\tStrg+N"
+inline constexpr UINT IDS_MENU_CLOSE_CUSTOMER = 61004;        // "S&chließen..."
+inline constexpr UINT IDS_MENU_SHOW_BOOKING = 61005;          // "Buchung anzeigen..."
+inline constexpr UINT IDS_MENU_EXIT = 61006;                  // "&Beenden"
+inline constexpr UINT IDS_MENU_UNDO = 61007;                  // "&Rückgängig\tStrg+Z"
+inline constexpr UINT IDS_MENU_CUT = 61008;                   // "&Ausschneiden\tStrg+X"
+inline constexpr UINT IDS_MENU_COPY = 61009;                  // "&Kopieren\tStrg+C"
+inline constexpr UINT IDS_MENU_PASTE = 61010;                 // "E&infügen\tStrg+V"
+inline constexpr UINT IDS_MENU_SETTINGS = 61011;              // "Einstellungen..."
+inline constexpr UINT IDS_MENU_EXCLUSIVE_ONLY = 61012;        // "nur Exklusivdaten anzeigen"
+inline constexpr UINT IDS_MENU_VIZEDIV = 61013;               // "VizeDiv Reseller"
+
+// ---- hotline dialog and name dialog
+inline constexpr UINT IDS_NAME_BOOKING_NUMBER_PROMPT = 4127;  // "Bitte geben Sie eine Buchungsnummer ein:"
+inline constexpr UINT IDS_NAME_BOOKING_NUMBER_TITLE = 4128;   // "Buchungsdaten holen"
+inline constexpr UINT IDS_HOTLINE_TITLE = 61020;              // "Service-Hotline"
+inline constexpr UINT IDS_HOTLINE_TEXT = 61021;  // "Für alle Fragen rund um das Velmora\nwenden Sie sich bitt..."
+inline constexpr UINT IDS_NAME_TITLE = 61022;    // "Neues Projekt anlegen"
+inline constexpr UINT IDS_NAME_PROMPT = 61023;   // "Bitte geben Sie eine Kundenbezeichnung ein: "
+
+// ---- quit dialog
+inline constexpr UINT IDS_QUIT_QUESTION = 4462;  // "Möchten Sie diese %APPLICATIONNAME%-Sitzung wirklich been..."
+inline constexpr UINT IDS_QUIT_RESTORE_OFFERS = 5096;  // "ServiceCenter Angebote beim Neustart von %APPLICATIONNAME..."
 
 // Every id above, in the order of this file.
 inline constexpr std::array kAllStringIds = {
@@ -302,4 +356,53 @@ inline constexpr std::array kAllStringIds = {
     IDS_TAB_MENU_RENAME,
     IDS_TAB_MENU_CANCEL,
     IDS_INFO_TAB_NEWS,
+    IDS_MENU_FULL_HITS,
+    IDS_LANGUAGE_ENGLISH,
+    IDS_LANGUAGE_FRENCH,
+    IDS_LANGUAGE_GERMAN,
+    IDS_LANGUAGE_POLISH,
+    IDS_MENU_ADMIN_TOOL,
+    IDS_MENU_AGENCY_ADMINISTRATION,
+    IDS_MENU_BOOKING_MASK,
+    IDS_MENU_EXTRAS,
+    IDS_MENU_APPLICATION_HELP,
+    IDS_MENU_HELP,
+    IDS_MENU_ABOUT,
+    IDS_MENU_LANGUAGE,
+    IDS_MENU_CAR_RENTAL,
+    IDS_MENU_MODULES,
+    IDS_MENU_FAQ,
+    IDS_MENU_HOTLINE,
+    IDS_MENU_MANUAL,
+    IDS_MENU_REMOTE_SUPPORT,
+    IDS_MENU_ALL_BOOKED_OUT,
+    IDS_MENU_BOOKED_OUT_FLIGHTS,
+    IDS_MENU_BOOKED_OUT_HOTELS,
+    IDS_MENU_NO_BOOKED_OUT,
+    IDS_MENU_SPECTRANE,
+    IDS_LANGUAGE_DUTCH,
+    IDS_MENU_ATTRIBUTE_CACHE,
+    IDS_MENU_CHECK_UPDATES,
+    IDS_MENU_FILE,
+    IDS_MENU_EDIT,
+    IDS_MENU_LOGIN,
+    IDS_MENU_NEW_CUSTOMER,
+    IDS_MENU_CLOSE_CUSTOMER,
+    IDS_MENU_SHOW_BOOKING,
+    IDS_MENU_EXIT,
+    IDS_MENU_UNDO,
+    IDS_MENU_CUT,
+    IDS_MENU_COPY,
+    IDS_MENU_PASTE,
+    IDS_MENU_SETTINGS,
+    IDS_MENU_EXCLUSIVE_ONLY,
+    IDS_MENU_VIZEDIV,
+    IDS_NAME_BOOKING_NUMBER_PROMPT,
+    IDS_NAME_BOOKING_NUMBER_TITLE,
+    IDS_HOTLINE_TITLE,
+    IDS_HOTLINE_TEXT,
+    IDS_NAME_TITLE,
+    IDS_NAME_PROMPT,
+    IDS_QUIT_QUESTION,
+    IDS_QUIT_RESTORE_OFFERS,
 };
