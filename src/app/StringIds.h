@@ -164,6 +164,24 @@ inline constexpr UINT IDS_PROFILE_WRITE_FAILED = 60203;
 // "Es ist ein unerwarteter Fehler aufgetreten. %APPLICATIONNAME% arbeitet weiter; …"
 inline constexpr UINT IDS_UNEXPECTED_ERROR = 60211;
 
+// ---- Main window
+inline constexpr UINT IDS_FRAME_TITLE = 4117;  // "%APPLICATIONNAME% - Korvell GmbH -"
+inline constexpr UINT IDS_GRID_REGIONS = 4182;  // "Zielgebiete"
+inline constexpr UINT IDS_GRID_OFFERS = 4203;  // "Angebote"
+inline constexpr UINT IDS_GRID_FLIGHT_OFFERS = 4302;  // "Flugangebote"
+inline constexpr UINT IDS_GRID_OUTBOUND_FLIGHTS = 4303;  // "Hinflüge"
+inline constexpr UINT IDS_GRID_RETURN_FLIGHTS = 4304;  // "Rückflüge"
+inline constexpr UINT IDS_GRID_HOLIDAY_HOMES = 4307;  // "Objekte"
+inline constexpr UINT IDS_GRID_HOTELS = 4308;  // "Hotels"
+inline constexpr UINT IDS_LANGUAGE_SWITCH_QUESTION = 4426;  // "Beim Ändern der Spracheinstellungen gehen alle momentanen Eingaben und Listen verloren. …"
+inline constexpr UINT IDS_RESOLUTION_HINT = 4459;  // "Es wird eine Bildschirmauflösung von mind. 1024*768 Pixeln empfohlen, …"
+inline constexpr UINT IDS_QUIT_QUESTION = 4462;  // "Möchten Sie diese %APPLICATIONNAME%-Sitzung wirklich beenden?"
+inline constexpr UINT IDS_PRICE_LABEL = 4608;  // "%s bis:"
+inline constexpr UINT IDS_STATUS_EXCLUSIVE = 4703;  // "(Exklusiv)"
+inline constexpr UINT IDS_STATUS_INTERNAL = 4704;  // "(intern)"
+inline constexpr UINT IDS_STATUS_INTERNAL_EXCLUSIVE = 4705;  // "(intern | exklusiv)"
+inline constexpr UINT IDS_CUSTOMER_TAB_LABEL = 4708;  // "Kunde %d"
+
 // Every id above, in the order of this file.
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
@@ -267,4 +285,20 @@ inline constexpr std::array kAllStringIds = {
     IDS_PROFILE_IN_MEMORY,
     IDS_PROFILE_WRITE_FAILED,
     IDS_UNEXPECTED_ERROR,
+    IDS_FRAME_TITLE,
+    IDS_GRID_REGIONS,
+    IDS_GRID_OFFERS,
+    IDS_GRID_FLIGHT_OFFERS,
+    IDS_GRID_OUTBOUND_FLIGHTS,
+    IDS_GRID_RETURN_FLIGHTS,
+    IDS_GRID_HOLIDAY_HOMES,
+    IDS_GRID_HOTELS,
+    IDS_LANGUAGE_SWITCH_QUESTION,
+    IDS_RESOLUTION_HINT,
+    IDS_QUIT_QUESTION,
+    IDS_PRICE_LABEL,
+    IDS_STATUS_EXCLUSIVE,
+    IDS_STATUS_INTERNAL,
+    IDS_STATUS_INTERNAL_EXCLUSIVE,
+    IDS_CUSTOMER_TAB_LABEL,
 };

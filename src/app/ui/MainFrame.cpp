@@ -1,4 +1,4 @@
-#include "ui/ui/MainFrame.h"
+#include "app/ui/MainFrame.h"
 #include "app/WindowMessageIds.h"
 
 #include <wx/msgdlg.h>
