@@ -71,7 +71,7 @@ protected:
 
 TEST_F(MainFrameWindow, OpensTitledWithTheProductAndFourPanes)
 {
-    EXPECT_EQ(m_frame->GetTitle(), "Velmora");
+    EXPECT_TRUE(m_frame->GetTitle().StartsWith("Velmora - Korvell GmbH - ")) << m_frame->GetTitle();
     EXPECT_EQ(m_frame->GetStatusBar()->GetFieldsCount(), CMainFrame::PaneCount);
 }
 

@@ -1,0 +1,39 @@
+// STAND-IN: replaced by the real class at merge
+#include "ui/ui/KLHtmlView.h"
+
+#include <wx/stattext.h>
+
+#include "platform/wx/WxConversions.h"
+
+CKLHtmlView::CKLHtmlView(wxWindow* parent, wxWindowID id)
+    : wxPanel(parent, id)
+{
+    SetBackgroundColour(*wxWHITE);
+    m_text = new wxStaticText(this, wxID_ANY, wxString(), wxPoint(8, 8));
+}
+
+void CKLHtmlView::Navigate(const CString& url, const CString&)
+{
+    m_url = url;
+    m_text->SetLabel(ToWx(url));
+}
+
+void CKLHtmlView::Navigate2Post(const CString& url, const std::string&, const CString& headers)
+{
+    Navigate(url, headers);
+}
+
+const CString& CKLHtmlView::GetUrl() const
+{
+    return m_url;
+}
+
+void CKLHtmlView::SetSilent(bool) { }
+void CKLHtmlView::EnableResultCallback(int) { }
+void CKLHtmlView::EnableTitleCommands(int) { }
+void CKLHtmlView::SetOwner(HWND) { }
+
+bool CKLHtmlView::CallJSVoidFunction(int, const CString&)
+{
+    return !m_url.IsEmpty();
+}
