@@ -237,6 +237,17 @@ inline constexpr UINT IDS_NAME_PROMPT = 61023;   // "Bitte geben Sie eine Kunden
 // ---- quit dialog
 inline constexpr UINT IDS_QUIT_QUESTION = 4462;  // "Möchten Sie diese %APPLICATIONNAME%-Sitzung wirklich been..."
 inline constexpr UINT IDS_QUIT_RESTORE_OFFERS = 5096;  // "ServiceCenter Angebote beim Neustart von %APPLICATIONNAME..."
+// ---- Main window
+inline constexpr UINT IDS_FRAME_TITLE = 4117;  // "%APPLICATIONNAME% - Korvell GmbH -"
+inline constexpr UINT IDS_GRID_REGIONS = 4182;  // "Zielgebiete"
+inline constexpr UINT IDS_GRID_OFFERS = 4203;  // "Angebote"
+inline constexpr UINT IDS_GRID_FLIGHT_OFFERS = 4302;  // "Flugangebote"
+inline constexpr UINT IDS_GRID_OUTBOUND_FLIGHTS = 4303;  // "Hinflüge"
+inline constexpr UINT IDS_GRID_RETURN_FLIGHTS = 4304;  // "Rückflüge"
+inline constexpr UINT IDS_GRID_HOLIDAY_HOMES = 4307;  // "Objekte"
+inline constexpr UINT IDS_GRID_HOTELS = 4308;  // "Hotels"
+inline constexpr UINT IDS_LANGUAGE_SWITCH_QUESTION = 4426;  // "Beim Ändern der Spracheinstellungen gehen alle momentanen Eingaben und Listen verloren. …"
+inline constexpr UINT IDS_RESOLUTION_HINT = 4459;  // "Es wird eine Bildschirmauflösung von mind. 1024*768 Pixeln empfohlen, …"
 
 // Every id above, in the order of this file.
 inline constexpr std::array kAllStringIds = {
@@ -346,6 +357,17 @@ inline constexpr std::array kAllStringIds = {
     IDS_TAB_SERVICECENTER,
     IDS_TAB_FAMILY,
     IDS_TAB_FLIGHTS,
+    IDS_FRAME_TITLE,
+    IDS_GRID_REGIONS,
+    IDS_GRID_OFFERS,
+    IDS_GRID_FLIGHT_OFFERS,
+    IDS_GRID_OUTBOUND_FLIGHTS,
+    IDS_GRID_RETURN_FLIGHTS,
+    IDS_GRID_HOLIDAY_HOMES,
+    IDS_GRID_HOTELS,
+    IDS_LANGUAGE_SWITCH_QUESTION,
+    IDS_RESOLUTION_HINT,
+    IDS_QUIT_QUESTION,
     IDS_PRICE_LABEL,
     IDS_STATUS_EXCLUSIVE,
     IDS_STATUS_INTERNAL,
@@ -403,6 +425,5 @@ inline constexpr std::array kAllStringIds = {
     IDS_HOTLINE_TEXT,
     IDS_NAME_TITLE,
     IDS_NAME_PROMPT,
-    IDS_QUIT_QUESTION,
     IDS_QUIT_RESTORE_OFFERS,
 };

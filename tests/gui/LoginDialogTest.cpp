@@ -28,7 +28,7 @@
 #include "support/TestServerProcess.h"
 #include "ui/ui/ColourButton.h"
 #include "ui/ui/LinkButton.h"
-#include "ui/ui/MainFrame.h"
+#include "app/ui/MainFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

@@ -1,6 +1,6 @@
 // The main window's first share: the agent after the login, the language pane, the hand-over
 // messages of protocol URLs (logged, with their secrets masked) and its going away.
-#include "ui/ui/MainFrame.h"
+#include "app/ui/MainFrame.h"
 #include "ui/ui/WebSplashWnd.h"
 
 #include "app/AppStrings.h"
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(MainFrameWindow, OpensTitledWithTheProductAndFourPanes)
 {
-    EXPECT_EQ(m_frame->GetTitle(), "Velmora");
+    EXPECT_TRUE(m_frame->GetTitle().StartsWith("Velmora - Korvell GmbH - ")) << m_frame->GetTitle();
     EXPECT_EQ(m_frame->GetStatusBar()->GetFieldsCount(), CMainFrame::PaneCount);
 }
 

@@ -37,7 +37,7 @@
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/RegionTable.h"
-#include "ui/ui/MainFrame.h"
+#include "app/ui/MainFrame.h"
 #include "ui/ui/OfferInfoBalloon.h"
 #include "ui/ui/WebSplashWnd.h"
 

@@ -1,0 +1,1309 @@
+#include "app/ui/MainFrame.h"
+#include "app/WindowMessageIds.h"
+
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "app/AppStrings.h"
+#include "app/ProtocolUrl.h"
+#include "app/StartSwitches.h"
+#include "app/StringIds.h"
+#include "application/FrameCommandTables.h"
+#include "application/FramePlacement.h"
+#include "application/OfferViewApp.h"
+#include "application/PostLoginPlan.h"
+#include "application/TabIdCounter.h"
+#include "application/WorkspaceFlags.h"
+#include "grids/ui/GridView.h"
+#include "net/UpdateDownload.h"
+#include "net/UrlDirectory.h"
+#include "net/ui/LoginDlg.h"
+#include "offers/ui/YouWantToClose.h"
+#include "platform/MessagePayload.h"
+#include "platform/Profile.h"
+#include "platform/WindowMessages.h"
+#include "platform/wx/WxConversions.h"
+#include "search/ui/OfferDlgBar.h"
+#include "search/ui/OfferDlgBarBlau.h"
+#include "search/ui/OfferDlgBarNurFlug.h"
+#include "ui/ui/KLHtmlView.h"
+#include "ui/ui/TabDlgBar.h"
+
+using namespace WorkspaceFlags;
+
+namespace {
+
+struct SUpdateMessage
+{
+    CString text;
+    EUpdateMessageIcon icon = EUpdateMessageIcon::Default;
+};
+
+constexpr int kPaneWidths[CMainFrame::PaneCount] = {-1, 260, 220, 40};
+// The window that fills a workspace. Windows numbered it 0xE900; wx ids stay below 32768.
+constexpr int kFirstPaneId = wxID_ANY;
+constexpr int kMinimumPane = 50;
+
+// Switch word 0 bits the frame reads or writes.
+constexpr DWORD kSwitchBookedOut = 0x100;
+constexpr DWORD kSwitchAddingWorkspace = 0x400;
+constexpr DWORD kSwitchWebMaskMode = 0x40000;
+constexpr DWORD kSwitchDevelopmentServer = 0x200000;
+constexpr DWORD kSwitchDebug = 0x2000000;
+
+void Log(const CString& text)
+{
+    COfferViewApp::WriteLog(text, false, false);
+}
+
+CString ApplicationName()
+{
+    CString name(L"%APPLICATIONNAME%");
+    ReplaceApplicationName(name);
+    return name;
+}
+
+CString LoadText(UINT id)
+{
+    CString text;
+    LoadAppString(text, id);
+    ReplaceApplicationName(text);
+    return text;
+}
+
+const wchar_t* SenderText(WPARAM sender)
+{
+    return sender == HANDOVER_FROM_IDLE_PASS ? L"idle pass" : L"second start";
+}
+
+long MessageBoxIcon(EUpdateMessageIcon icon)
+{
+    switch (icon) {
+    case EUpdateMessageIcon::Information:
+        return wxICON_INFORMATION;
+    case EUpdateMessageIcon::Exclamation:
+        return wxICON_WARNING;
+    case EUpdateMessageIcon::Default:
+        break;
+    }
+    return 0;
+}
+
+int ProfileInt(const wchar_t* section, const wchar_t* name, int fallback)
+{
+    return CProfile::IsOpen() ? CProfile::Instance().GetInt(section, name, fallback) : fallback;
+}
+
+void WriteProfileInt(const wchar_t* section, const wchar_t* name, int value)
+{
+    if (CProfile::IsOpen())
+        CProfile::Instance().WriteInt(section, name, value);
+}
+
+DWORD SwitchWord()
+{
+    const COfferViewApp* app = AfxGetApp();
+    return app != nullptr ? app->Switches().m_dwSwitches : 0;
+}
+
+void SetSwitchBits(DWORD bits, bool on)
+{
+    if (COfferViewApp* app = AfxGetApp()) {
+        DWORD& word = app->MutableSwitches().m_dwSwitches;
+        word = on ? (word | bits) : (word & ~bits);
+    }
+}
+
+int SessionKid()
+{
+    const COfferViewApp* app = AfxGetApp();
+    return app != nullptr ? static_cast<int>(app->Agent().m_session.GetKid()) : 0;
+}
+
+int PrimaryScreenWidth()
+{
+    if (wxDisplay::GetCount() == 0)
+        return 1280;
+    return wxDisplay(0u).GetGeometry().GetWidth();
+}
+
+SIZE WebPlacementSize()
+{
+    return PrimaryScreenWidth() < 1024 ? SIZE{800, 600} : SIZE{900, 700};
+}
+
+RECT ToRect(const wxRect& rect)
+{
+    return RECT{rect.GetLeft(), rect.GetTop(), rect.GetLeft() + rect.GetWidth(), rect.GetTop() + rect.GetHeight()};
+}
+
+std::vector<RECT> MonitorWorkAreas()
+{
+    std::vector<RECT> areas;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+        areas.push_back(ToRect(wxDisplay(i).GetClientArea()));
+    return areas;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame()
+    : wxFrame(nullptr, wxID_ANY, ToWx(ApplicationName()), wxDefaultPosition, wxSize(1024, 700))
+    , m_regionInfoPlacement(L"region_info_pos", SIZE{240, 180}, SIZE{240, 180})
+    , m_hotelInfoPlacement(L"hotel_info_pos", SIZE{240, 180}, SIZE{240, 180})
+    , m_vacancyPlacement(L"vacancy_pos", SIZE{586, 550}, SIZE{240, 180})
+    , m_webPlacement(L"web_pos", WebPlacementSize(), SIZE{240, 180})
+{
+    SetName(wxS("CMainFrame"));
+    SetBackgroundColour(wxColour(229, 232, 239));
+    m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
+    PlaceWindow();
+    wxStatusBar* statusBar = CreateStatusBar(PaneCount);
+    statusBar->SetStatusWidths(PaneCount, kPaneWidths);
+    CreateBars();
+    SetFrameTitle();
+    SetTimer(GetSafeHwnd(), TimerStatusPane, kStatusPanePeriod);
+    OnCreateClient();
+
+    Bind(wxEVT_DESTROY, &CMainFrame::OnWindowDestroy, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        OnSizeOrMove();
+    });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        event.Skip();
+        OnSizeOrMove();
+    });
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnCommand(event.GetId()); });
+    ConnectUpdateDownload();
+    if (COfferViewApp* app = AfxGetApp()) {
+        m_languageNotice = app->Notices().Subscribe(
+            EAppNotice::LanguageChanged, [this, app] { ShowLanguage(app->Program().m_strLanguage); });
+    }
+}
+
+CMainFrame::~CMainFrame()
+{
+    // wx sends the destroy event of a top-level window from its base destructor, when this
+    // object's members are gone: the frame's last work is done here, while they still live.
+    Unbind(wxEVT_DESTROY, &CMainFrame::OnWindowDestroy, this);
+    OnGoingAway();
+}
+
+// ---------------------------------------------------------------- creation
+
+void CMainFrame::PlaceWindow()
+{
+    CString text = CFramePlacement::DefaultText;
+    if (CProfile::IsOpen())
+        text = CProfile::Instance().GetString(L"DESIGN", L"WINDOWPOS", CFramePlacement::DefaultText);
+    const std::vector<RECT> areas = MonitorWorkAreas();
+    const SFramePlacement placement = CFramePlacement::FromProfileText(text, areas);
+    const RECT& rect = placement.rect;
+    m_normalRect = wxRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    SetSize(m_normalRect);
+    if (placement.maximized)
+        Maximize(true);
+}
+
+void CMainFrame::ShowResolutionHint()
+{
+    // Shown once per profile on a small screen.
+    if (PrimaryScreenWidth() >= 1024 || ProfileInt(L"Initialisierung", L"BildschirmAufloesung", 0) != 0)
+        return;
+    Ask(IDS_RESOLUTION_HINT);
+    WriteProfileInt(L"Initialisierung", L"BildschirmAufloesung", 1);
+}
+
+void CMainFrame::CreateBars()
+{
+    m_frameSizer = new wxBoxSizer(wxVERTICAL);
+    m_tabStrip = new CTabDlgBar(this, GetSafeHwnd(), this);
+    m_frameSizer->Add(m_tabStrip, 0, wxEXPAND);
+    ShowResolutionHint();
+
+    m_blueBar = new COfferDlgBarBlau(this);
+    m_frameSizer->Add(m_blueBar, 0, wxEXPAND);
+    if (SwitchWord() & kSwitchWebMaskMode)
+        m_blueBar->SetViewMode(0x20);
+    else
+        m_blueBar->Hide();
+
+    m_mainBar = new COfferDlgBar(this, PrimaryScreenWidth() < 1280 ? 193 : 352);
+    m_flightBar = new COfferDlgBarNurFlug(this);
+    m_frameSizer->Add(m_mainBar, 0, wxEXPAND);
+    m_frameSizer->Add(m_flightBar, 0, wxEXPAND);
+    m_flightBar->UpdateTravelTypeLabels(1);
+    m_flightBar->Hide();
+    for (COfferDlgBarBase* bar :
+        {static_cast<COfferDlgBarBase*>(m_mainBar), static_cast<COfferDlgBarBase*>(m_flightBar)})
+        bar->SetPortChangedHandler([this](int port) { OnBarPortChanged(port); });
+    m_mainBar->UpdateTravelTypeLabels(0);
+    m_mainBar->LayoutControls();
+    m_mainBar->Show();
+    m_currentBar = m_mainBar;
+
+    m_client = new wxPanel(this, wxID_ANY);
+    m_client->SetBackgroundColour(wxColour(229, 232, 239));
+    m_clientSizer = new wxBoxSizer(wxVERTICAL);
+    m_client->SetSizer(m_clientSizer);
+    m_frameSizer->Add(m_client, 1, wxEXPAND);
+    SetSizer(m_frameSizer);
+}
+
+void CMainFrame::SetFrameTitle()
+{
+    COfferViewApp* app = AfxGetApp();
+    m_shortVersion =
+        ShortVersion(app != nullptr ? app->Program().m_strVersion : CString(COfferViewApp::ProgramVersion));
+    CString title = LoadText(IDS_FRAME_TITLE) + L" " + m_shortVersion;
+    if (SwitchWord() & kSwitchDebug) {
+        CString server;
+        CString basePath;
+        CUrlDirectory::Instance().GetServer(server);
+        CUrlDirectory::Instance().GetBasePath(basePath);
+        title += L" (" + server + basePath + L")";
+    }
+    SetTitle(ToWx(title));
+}
+
+void CMainFrame::RecalcLayout()
+{
+    m_client->Layout();
+    Layout();
+}
+
+void CMainFrame::OnSizeOrMove()
+{
+    if (m_currentBar != nullptr)
+        m_currentBar->ClosePopups(0);
+    if (!IsMaximized() && !IsIconized() && IsShown())
+        m_normalRect = GetRect();
+}
+
+// ---------------------------------------------------------------- login
+
+void CMainFrame::HandelLogin(const SLoginResult& result)
+{
+    // Web tabs, search bars, booking mask and the start popup belong to the frame's later
+    // shares; until they come, the frame shows who is logged in.
+    COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return;
+    SetTitle(
+        ToWx(TitleForAgent(app->Program().m_strVersion, app->Agent().m_strAgencyName, app->Agent().m_strUserName)));
+    SetStatusText(ToWx(AgentText(app->Agent().m_strAgencyName, app->Agent().m_strUserName)), PaneAgent);
+    SetStatusText(ToWx(result.customerDesc), PaneMessage);
+    Log(CStartSwitches::GetFeatureDescription(app->Switches().m_dwFeatures, app->Agent().m_session.GetFeatures2()));
+}
+
+CString CMainFrame::ShortVersion(const CString& version)
+{
+    // Major, minor and release; the build number stays for the about box.
+    int dots = 0;
+    for (int i = 0; i < version.GetLength(); ++i) {
+        if (version[i] == L'.' && ++dots == 3)
+            return version.Left(i);
+    }
+    return version;
+}
+
+CString CMainFrame::AgentText(const CString& agency, const CString& user)
+{
+    return agency + L" / " + user;
+}
+
+CString CMainFrame::TitleForAgent(const CString& version, const CString& agency, const CString& user)
+{
+    return ApplicationName() + L" " + ShortVersion(version) + L" - " + AgentText(agency, user);
+}
+
+// ---------------------------------------------------------------- language pane
+
+CString CMainFrame::LanguagePaneText(const CString& languageKey)
+{
+    static constexpr std::pair<const wchar_t*, const wchar_t*> kCodes[] = {
+        {L"LANG_GERMAN", L"D"},
+        {L"LANG_DUTCH", L"NL"},
+        {L"LANG_ENGLISH", L"GB"},
+        {L"LANG_FRENCH", L"F"},
+        {L"LANG_POLISH", L"PL"},
+    };
+    for (const auto& [key, code] : kCodes) {
+        if (languageKey == key)
+            return code;
+    }
+    return {};
+}
+
+void CMainFrame::ShowLanguage(const CString& languageKey)
+{
+    const CString code = LanguagePaneText(languageKey);
+    if (!code.IsEmpty())
+        SetStatusText(ToWx(code), PaneLanguage);
+}
+
+// ---------------------------------------------------------------- window messages
+
+LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case UM_TABCHANGED:
+        return OnTabChanged();
+    case UM_OPENCUSTOMERTAB:
+        if (wParam == 1 && lParam != 0)
+            NewCustomerTab(*reinterpret_cast<const CString*>(lParam));
+        return 0;
+    case UM_CLOSETABREQUEST:
+        return OnCloseTabRequest();
+    case UM_CLOSEMASKREQUEST:
+        return OnCloseMaskRequest();
+    case WM_TIMER:
+        OnTimer(static_cast<UINT_PTR>(wParam));
+        return 0;
+    case WM_COMMAND:
+        OnCommand(static_cast<int>(wParam & 0xFFFF));
+        return 0;
+    case WM_VRWEBSTART:
+        OnVRWebStart(CMessagePayload::Get<CString>(lParam), wParam);
+        return 0;
+    case WM_WEBSTART:
+        OnWebStart(CMessagePayload::Get<CString>(lParam), wParam);
+        return 0;
+    case WM_WEBMW:
+        OnWebMW(CMessagePayload::Get<CString>(lParam), wParam);
+        return 0;
+    case UM_UPDATE_STATUSTEXT:
+        OnUpdateStatusText(CMessagePayload::Get<CString>(lParam));
+        return 0;
+    case UM_UPDATE_MESSAGE: {
+        const auto& update = CMessagePayload::Get<SUpdateMessage>(lParam);
+        OnUpdateMessage(update.text, static_cast<int>(update.icon));
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+// The web-start and booking-mask handlers come with the frame's protocol share; until then a
+// hand-over is recorded, with the credentials a web-start URL carries masked.
+void CMainFrame::OnVRWebStart(const CString& url, WPARAM sender)
+{
+    Log(CString(L"VR-Webstart (") + SenderText(sender) + L"): " + CProtocolUrl::MaskedForLog(url));
+}
+
+void CMainFrame::OnWebStart(const CString& url, WPARAM sender)
+{
+    Log(CString(L"Webstart (") + SenderText(sender) + L"):'" + CProtocolUrl::MaskedForLog(url) + L"'");
+}
+
+void CMainFrame::OnWebMW(const CString& url, WPARAM sender)
+{
+    Log(CString(L"WebMW (") + SenderText(sender) + L"): " + CProtocolUrl::MaskedForLog(url));
+}
+
+// ---------------------------------------------------------------- update download
+
+void CMainFrame::ConnectUpdateDownload()
+{
+    // The download runs on its own thread: its texts travel as posted messages, which are
+    // dropped once this frame is gone.
+    const HWND frame = GetSafeHwnd();
+    SUpdateUi ui;
+    ui.statusText = [frame](const CString& text) {
+        PostMessage(frame, UM_UPDATE_STATUSTEXT, 0, CMessagePayload::Of(text));
+    };
+    ui.message = [frame](const CString& text, EUpdateMessageIcon icon) {
+        PostMessage(frame, UM_UPDATE_MESSAGE, 0, CMessagePayload::Of(SUpdateMessage{text, icon}));
+    };
+    SetUpdateDownloadUi(std::move(ui));
+}
+
+void CMainFrame::OnUpdateStatusText(const CString& text)
+{
+    SetStatusText(ToWx(text), PaneUpdate);
+}
+
+void CMainFrame::OnUpdateMessage(const CString& text, int icon)
+{
+    wxMessageBox(
+        ToWx(text), ToWx(ApplicationName()), wxOK | MessageBoxIcon(static_cast<EUpdateMessageIcon>(icon)), this);
+}
+
+// ---------------------------------------------------------------- workspaces
+
+std::vector<SWorkspaceShape> CMainFrame::Shapes() const
+{
+    std::vector<SWorkspaceShape> shapes;
+    for (const SPLITTER& workspace : m_workspaces)
+        shapes.push_back(SWorkspaceShape::Of(workspace));
+    return shapes;
+}
+
+SPLITTER* CMainFrame::GetCurrentWorkspace()
+{
+    if (m_current < 0 || m_current >= static_cast<int>(m_workspaces.size()))
+        return nullptr;
+    return &m_workspaces[m_current];
+}
+
+int CMainFrame::GetCurrentCustomerTabId()
+{
+    const SPLITTER* workspace = GetCurrentWorkspace();
+    return workspace != nullptr ? workspace->nTabId : 0;
+}
+
+BOOL CMainFrame::OnCreateClient()
+{
+    if (SwitchWord() & kSwitchAddingWorkspace) {
+        // The caller fills in flags and windows of the blank record.
+        SPLITTER blank;
+        blank.nFlags = Classic;
+        blank.nTabId = CTabIdCounter::Next();
+        const int at = std::clamp(m_current, 0, static_cast<int>(m_workspaces.size()));
+        m_workspaces.insert(m_workspaces.begin() + at, blank);
+        return TRUE;
+    }
+
+    SPLITTER workspace;
+    workspace.nFlags = Classic;
+    workspace.nKid = SessionKid();
+    workspace.pDlgBar = m_mainBar;
+    m_currentBar = m_mainBar;
+    m_mainBar->InitSearchData(workspace.searchData);
+    int port = ProfileInt(L"UI", L"RA", 4) + 650;
+    if (!m_workspaces.empty()) {
+        port = 654;
+        const COfferViewApp* app = AfxGetApp();
+        if (app != nullptr && app->LacksFeatures0x24())
+            workspace.searchData.nVABit = 8;
+        m_mainBar->ApplySearchData(workspace.searchData, 0);
+        if ((SwitchWord() & 0x30) == 0x30)
+            m_mainBar->ApplyUserDefaults();
+    }
+    m_mainBar->SetPort(port);
+
+    auto* splitter =
+        new wxSplitterWindow(m_client, kFirstPaneId, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
+    splitter->SetMinimumPaneSize(kMinimumPane);
+    splitter->SetSashGravity(0.0);
+    auto* hotels = new CGridView(splitter);
+    splitter->Initialize(hotels);
+    m_clientSizer->Add(splitter, 1, wxEXPAND);
+    workspace.pSplitter = splitter;
+    workspace.nTabId = CTabIdCounter::Next();
+
+    if (m_insertPosition < 0 || m_insertPosition >= static_cast<int>(m_workspaces.size())) {
+        m_workspaces.push_back(workspace);
+        m_current = static_cast<int>(m_workspaces.size()) - 1;
+    } else {
+        m_workspaces.insert(m_workspaces.begin() + m_insertPosition, workspace);
+        m_current = m_insertPosition;
+    }
+    LayoutWorkspace(port == 652, TRUE);
+    return TRUE;
+}
+
+CGridView* CMainFrame::PaneView(const SPLITTER& workspace, EGridPane pane) const
+{
+    wxSplitterWindow* main = workspace.pSplitter;
+    wxSplitterWindow* nested = workspace.pNestedSplitter;
+    auto left = [](wxSplitterWindow* splitter) -> wxWindow* {
+        return splitter != nullptr && splitter->IsSplit() ? splitter->GetWindow1() : nullptr;
+    };
+    auto right = [](wxSplitterWindow* splitter) -> wxWindow* {
+        if (splitter == nullptr)
+            return nullptr;
+        return splitter->IsSplit() ? splitter->GetWindow2() : splitter->GetWindow1();
+    };
+    switch (pane) {
+    case EGridPane::MainLeft:
+        return dynamic_cast<CGridView*>(left(main));
+    case EGridPane::MainRight:
+        return dynamic_cast<CGridView*>(right(main));
+    case EGridPane::NestedTop:
+        return nested != nullptr ? dynamic_cast<CGridView*>(nested->GetWindow1()) : nullptr;
+    case EGridPane::NestedBottom:
+        return nested != nullptr ? dynamic_cast<CGridView*>(nested->GetWindow2()) : nullptr;
+    case EGridPane::Widget:
+    case EGridPane::None:
+        break;
+    }
+    return nullptr;
+}
+
+CGridView* CMainFrame::GetGridView(int kind, BOOL skipWidgets)
+{
+    const SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace == nullptr)
+        return nullptr;
+    const SGridPlace place =
+        CWorkspaceRules::GridPlace(SWorkspaceShape::Of(*workspace), kind, skipWidgets, m_currentBar->GetPortText());
+    // The widget frames come with their own issue; until then a widget workspace has no grids.
+    return PaneView(*workspace, place.pane);
+}
+
+wxWindow* CMainFrame::GetGrid(int kind)
+{
+    CGridView* view = GetGridView(kind, FALSE);
+    return view != nullptr ? view->GetGrid() : nullptr;
+}
+
+void CMainFrame::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
+{
+    SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace == nullptr)
+        return;
+    const int port = m_currentBar->GetPort();
+    if (port == 777 || port == 667) {
+        // City trips and scheduled flights are web pages of the program's servers.
+        workspace->nFlags |= port == 777 ? CityTripPage : ScheduledFlightPage;
+        if (workspace->pSplitter != nullptr)
+            workspace->pSplitter->Hide();
+        const COfferViewApp* app = AfxGetApp();
+        CString url;
+        if (app != nullptr) {
+            const CString session = app->Agent().m_strSessionId;
+            if (port == 777)
+                url = CString(L"cities?VERSION=") + app->Program().m_strVersion + L"&SID=" + session;
+            else
+                url = CString(L"flights?token=") + session;
+        }
+        if (workspace->pWebView != nullptr)
+            workspace->pWebView->Destroy();
+        workspace->pWebView = new CKLHtmlView(m_client, kFirstPaneId);
+        m_clientSizer->Add(workspace->pWebView, 1, wxEXPAND);
+        workspace->strUrl = url;
+        workspace->pWebView->Navigate(url);
+        workspace->bNavigated = 1;
+        RecalcLayout();
+        return;
+    }
+    const CString portText = m_currentBar->GetPortText();
+    if (portText == L"777" || portText == L"667" || workspace->pWebView != nullptr) {
+        if (workspace->pWebView != nullptr)
+            workspace->pWebView->Hide();
+        workspace->nFlags &= ~(CityTrip | OwnWebPage | ShowsBar);
+    }
+    wxSplitterWindow* main = workspace->pSplitter;
+    if (main == nullptr)
+        return;
+    main->Show();
+    wxWindow* right = main->IsSplit() ? main->GetWindow2() : main->GetWindow1();
+    wxWindow* oldLeft = main->IsSplit() ? main->GetWindow1() : nullptr;
+    if (oldLeft != nullptr)
+        SaveSplitterPositions();
+    const int width = ProfileInt(L"DESIGN", L"MAINSPLITTER", PrimaryScreenWidth() / 2);
+    auto* rightView = dynamic_cast<CGridView*>(right);
+
+    wxWindow* newLeft = nullptr;
+    CGridView* firstGrid = nullptr;
+    if (flightLayout) {
+        const bool flights = m_currentBar->UsesFlightGrids();
+        auto* view = new CGridView(main);
+        view->CreateGrid(flights ? IDS_GRID_OUTBOUND_FLIGHTS : IDS_GRID_REGIONS, flights ? 3 : 0);
+        if (rightView != nullptr)
+            rightView->CreateGrid(flights ? IDS_GRID_RETURN_FLIGHTS : IDS_GRID_FLIGHT_OFFERS, flights ? 4 : 2);
+        if (flights)
+            view->NavigateInfoPage(L"ow_info");
+        workspace->pNestedSplitter = nullptr;
+        newLeft = view;
+        firstGrid = view;
+    } else {
+        const int nestedHeight = std::max(ProfileInt(L"DESIGN", L"NESTEDSPLITTER", 300), 70);
+        auto* nested =
+            new wxSplitterWindow(main, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
+        nested->SetMinimumPaneSize(kMinimumPane);
+        auto* regions = new CGridView(nested);
+        regions->CreateGrid(IDS_GRID_REGIONS, 0);
+        auto* offers = new CGridView(nested);
+        offers->CreateGrid(IDS_GRID_OFFERS, 2);
+        nested->SplitHorizontally(regions, offers, nestedHeight);
+        if (rightView != nullptr)
+            rightView->CreateGrid(hotels ? IDS_GRID_HOTELS : IDS_GRID_HOLIDAY_HOMES, 1);
+        workspace->pNestedSplitter = nested;
+        newLeft = nested;
+        firstGrid = regions;
+    }
+    if (oldLeft != nullptr) {
+        main->ReplaceWindow(oldLeft, newLeft);
+        oldLeft->Destroy();
+    } else {
+        main->SplitVertically(newLeft, right, width);
+    }
+    if (rightView != nullptr)
+        rightView->NavigateInfoPage(L"news");
+    if (firstGrid != nullptr)
+        firstGrid->SetFocus();
+    RecalcLayout();
+}
+
+void CMainFrame::OnSearchPortChanged(BOOL flightLayout, BOOL hotels, BOOL showSplitter)
+{
+    LayoutWorkspace(flightLayout, hotels);
+    if (CGridView* hotelsView = GetGridView(1, TRUE))
+        hotelsView->CreateMarketPlaceView(m_currentBar->GetPort());
+    SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace != nullptr && workspace->pSplitter != nullptr)
+        workspace->pSplitter->Show(showSplitter && !(workspace->nFlags & (CityTrip | ScheduledFlightPage)));
+    RecalcLayout();
+    m_currentBar->ResetSelection();
+}
+
+void CMainFrame::OnBarPortChanged(int port)
+{
+    // A travel-type radio of a bar: the bar of the port's kind takes over, the workspace follows.
+    SwitchSearchBar(port);
+    OnSearchPortChanged(port == 652 || port == 666, port != 655, TRUE);
+}
+
+void CMainFrame::SaveSplitterPositions()
+{
+    const SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace == nullptr || workspace->pSplitter == nullptr || !CProfile::IsOpen())
+        return;
+    // A splitter that was never laid out has no sizes worth keeping.
+    wxSplitterWindow* main = workspace->pSplitter;
+    if (main->IsSplit() && main->GetSashPosition() > 0 && main->GetClientSize().x > 0)
+        CProfile::Instance().WriteInt(L"DESIGN", L"MAINSPLITTER", main->GetSashPosition());
+    wxSplitterWindow* nested = workspace->pNestedSplitter;
+    if (nested != nullptr && nested->IsSplit() && nested->GetSashPosition() > 0 && nested->GetClientSize().y > 0)
+        CProfile::Instance().WriteInt(L"DESIGN", L"NESTEDSPLITTER", nested->GetSashPosition());
+}
+
+void CMainFrame::NewCustomerTab(const CString& name, DWORD extraFlags)
+{
+    SaveSplitterPositions();
+    const int position = CWorkspaceRules::CustomerTabInsertPosition(Shapes(), m_fixedTabs);
+    m_insertPosition = position;
+    const int old = m_current;
+    const int index = m_tabStrip->AddTab(name, position, true);
+    m_mainBar->SetLayoutValue(1519);
+    HideWorkspace(old, TRUE);
+    m_current = index;
+    OnCreateClient();
+    SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace == nullptr) {
+        m_insertPosition = -1;
+        return;
+    }
+    workspace->nFlags |= extraFlags;
+    if (!(workspace->nFlags & Marketplace)) {
+        if (CGridView* hotels = GetGridView(1, TRUE))
+            hotels->CreateMarketPlaceView(654);
+    }
+    if (workspace->nFlags & (Classic | GridWidgets)) {
+        if (workspace->pDlgBar != nullptr)
+            workspace->pDlgBar->Show();
+        if (workspace->nFlags & GridWidgets) {
+            m_blueBar->SetViewMode(0x20);
+            m_blueBar->Show();
+        }
+    }
+    RecalcLayout();
+    UpdateTabCloseButton(-1, TRUE);
+    m_currentBar->GetSearchContextJson(m_currentBar->GetParams(-1), 1);
+    m_insertPosition = -1;
+}
+
+BOOL CMainFrame::NewCustomerTabNamed(const CString& name)
+{
+    NewCustomerTab(name);
+    return TRUE;
+}
+
+void CMainFrame::HideWorkspace(int index, BOOL saveForm)
+{
+    if (index < 0 || index >= static_cast<int>(m_workspaces.size()))
+        return;
+    SPLITTER& workspace = m_workspaces[index];
+    m_blueBar->Hide();
+    if (workspace.pOverlayView != nullptr) {
+        workspace.pOverlayView->Hide();
+        if (workspace.nFlags == Overlay && workspace.pDlgBar != nullptr)
+            workspace.pDlgBar->Hide();
+    } else if (workspace.pWebView != nullptr) {
+        workspace.pWebView->Hide();
+    }
+    if (workspace.pPluginView != nullptr && (workspace.nFlags & (PluginHost | FlightForm)))
+        workspace.pPluginView->Hide();
+    if (workspace.pSplitter != nullptr)
+        workspace.pSplitter->Hide();
+    if (saveForm && !(workspace.nFlags & (NoForm | StartPage | WebNoForm)) && workspace.pDlgBar != nullptr) {
+        workspace.pDlgBar->GetSearchData(workspace.searchData);
+        workspace.pDlgBar->Hide();
+    }
+}
+
+void CMainFrame::ShowWorkspace(int index, BOOL applyForm)
+{
+    if (index < 0 || index >= static_cast<int>(m_workspaces.size()))
+        return;
+    SPLITTER& workspace = m_workspaces[index];
+    if (applyForm && workspace.pDlgBar != nullptr)
+        workspace.pDlgBar->ApplySearchData(workspace.searchData, 0);
+    if (workspace.pOverlayView != nullptr) {
+        workspace.pOverlayView->Show();
+        if (workspace.pDlgBar != nullptr)
+            workspace.pDlgBar->Show(workspace.nFlags == Overlay);
+        return;
+    }
+    if (workspace.pWebView != nullptr && workspace.nFlags != Classic && !(workspace.nFlags & WebResultsHidden)) {
+        if (!workspace.bNavigated) {
+            if (workspace.strPostData.IsEmpty()) {
+                workspace.pWebView->Navigate(workspace.strUrl);
+            } else {
+                std::string bytes;
+                for (int i = 0; i < workspace.strPostData.GetLength(); ++i)
+                    bytes.push_back(static_cast<char>(workspace.strPostData[i]));
+                workspace.pWebView->Navigate2Post(
+                    workspace.strUrl, bytes, L"Content-Type: application/x-www-form-urlencoded\n");
+            }
+            workspace.bNavigated = 1;
+        }
+        if (workspace.nFlags & (ShowsBar | CityTrip)) {
+            (workspace.pDlgBar != nullptr ? workspace.pDlgBar : m_currentBar)->Show();
+        } else if (!(workspace.nFlags & (OwnWebPage | WebResultsShown))) {
+            m_blueBar->SetViewMode(0x10);
+            m_blueBar->Show();
+        }
+        return;
+    }
+    if (workspace.pDlgBar != nullptr)
+        workspace.pDlgBar->Show();
+}
+
+wxWindow* CMainFrame::WindowOf(const SPLITTER& workspace, EWorkspaceWindow which) const
+{
+    switch (which) {
+    case EWorkspaceWindow::Overlay:
+        return workspace.pOverlayView;
+    case EWorkspaceWindow::WebView:
+        return workspace.pWebView;
+    case EWorkspaceWindow::Plugin:
+        return workspace.pPluginView;
+    case EWorkspaceWindow::Splitter:
+        return workspace.pSplitter;
+    case EWorkspaceWindow::MaskView:  // the terminal mask comes with the booking masks
+    case EWorkspaceWindow::Gadgets:   // the widget frames come with their own issue
+    case EWorkspaceWindow::None:
+        break;
+    }
+    return nullptr;
+}
+
+void CMainFrame::RaiseWindow(const SPLITTER& workspace, EWorkspaceWindow which)
+{
+    if (wxWindow* window = WindowOf(workspace, which))
+        window->Show();
+}
+
+void CMainFrame::CheckWorkspaceKid()
+{
+    SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace == nullptr || workspace->nKid == 0 || workspace->nKid == SessionKid())
+        return;
+    // The workspace belongs to another customer number: offer its login; a declined login
+    // makes the workspace the current session's.
+    int result = IDCANCEL;
+    if (m_loginRunner) {
+        result = m_loginRunner(workspace->nKid);
+    } else {
+        CLoginDlg login(this, -1, workspace->nKid);
+        result = login.DoModal();
+    }
+    workspace = GetCurrentWorkspace();
+    if (workspace != nullptr && result != IDOK)
+        workspace->nKid = SessionKid();
+}
+
+LRESULT CMainFrame::OnTabChanged()
+{
+    m_currentBar->ClosePopups(0);
+    const int selection = m_tabStrip->GetCurSel();
+    if (m_tabStrip->HasAddTab() && selection == m_tabStrip->GetTabCount() - 1) {
+        m_tabStrip->ShowNewCustomerBalloon(m_current);
+        return 0;
+    }
+    m_tabStrip->HideBalloon();
+    m_blueBar->Hide();
+    if (selection != m_current && selection >= 0 && selection < static_cast<int>(m_workspaces.size())) {
+        RaiseWindow(
+            m_workspaces[selection], CWorkspaceRules::WindowOnTabChange(SWorkspaceShape::Of(m_workspaces[selection])));
+        HideWorkspace(m_current, TRUE);
+        m_current = selection;
+        ShowWorkspace(selection, TRUE);
+        CheckWorkspaceKid();
+    }
+    SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace != nullptr && workspace->pDlgBar != nullptr && workspace->pDlgBar != m_currentBar &&
+        m_flightBar->IsShown()) {
+        m_mainBar->Hide();
+        m_flightBar->Hide();
+        workspace->pDlgBar->Show();
+    }
+    m_currentBar = workspace != nullptr && workspace->pDlgBar != nullptr ? workspace->pDlgBar : m_mainBar;
+    UpdateTabCloseButton(-1, TRUE);
+    m_tabStrip->Refresh();
+    RecalcLayout();
+    return 0;
+}
+
+void CMainFrame::DestroyWorkspaceWindows(SPLITTER& workspace)
+{
+    for (wxWindow* window : std::initializer_list<wxWindow*>{
+             workspace.pSplitter, workspace.pOverlayView, workspace.pWebView, workspace.pPluginView}) {
+        if (window != nullptr) {
+            m_clientSizer->Detach(window);
+            window->Destroy();
+        }
+    }
+    workspace.pSplitter = nullptr;
+    workspace.pNestedSplitter = nullptr;
+    workspace.pOverlayView = nullptr;
+    workspace.pWebView = nullptr;
+    workspace.pPluginView = nullptr;
+}
+
+void CMainFrame::OnCloseCustomerTab()
+{
+    if (GetCurrentWorkspace() == nullptr)
+        return;
+    // Every customer keeps a tab: the last customer tab, the fixed tabs and the pages that
+    // belong to the frame are not closed.
+    if (!CWorkspaceRules::CanCloseTab(Shapes(), m_current, -1, false,
+            STabStripCounts{m_tabStrip->GetCurSel(), m_tabStrip->GetTabCount(), m_tabStrip->HasAddTab(), m_fixedTabs}))
+        return;
+    SPLITTER closed = m_workspaces[m_current];
+    int selection = 0;
+    if (closed.nFlags & Marketplace) {
+        m_tabStrip->CloseTab(m_current, true);
+        m_tabStrip->SelectTab(std::max(m_current - 1, 0), true);
+        selection = m_tabStrip->GetCurSel();
+    } else {
+        selection = m_tabStrip->CloseTab(m_current);
+    }
+    if ((closed.nFlags == BookingMaskTab || closed.pWebView != nullptr) && !(closed.nFlags & Classic))
+        m_fixedTabs = std::max(m_fixedTabs - 1, 0);
+    if (closed.pDlgBar != nullptr)
+        closed.pDlgBar->Hide();
+    m_workspaces.erase(m_workspaces.begin() + m_current);
+    selection = std::clamp(selection, 0, std::max(static_cast<int>(m_workspaces.size()) - 1, 0));
+    if (!m_workspaces.empty()) {
+        SPLITTER& next = m_workspaces[selection];
+        RaiseWindow(next, CWorkspaceRules::WindowAfterClose(SWorkspaceShape::Of(next)));
+        if (next.pDlgBar != nullptr && next.pDlgBar != m_currentBar) {
+            m_mainBar->Hide();
+            m_flightBar->Hide();
+            m_currentBar = next.pDlgBar;
+        }
+        ShowWorkspace(selection, TRUE);
+    }
+    DestroyWorkspaceWindows(closed);
+    m_current = selection;
+    RecalcLayout();
+    CheckWorkspaceKid();
+    UpdateTabCloseButton(-1, TRUE);
+    if (closed.nFlags & Marketplace) {
+        bool classicLeft = false;
+        for (int i = m_fixedTabs; i < static_cast<int>(m_workspaces.size()); ++i)
+            classicLeft = classicLeft || (m_workspaces[i].nFlags & Classic);
+        if (!classicLeft)
+            NewCustomerTab(CString());
+    }
+}
+
+void CMainFrame::RemoveWorkspaceDirectly(int index)
+{
+    m_tabStrip->CloseTab(index);
+    DestroyWorkspaceWindows(m_workspaces[index]);
+    m_workspaces.erase(m_workspaces.begin() + index);
+}
+
+int CMainFrame::CloseWorkspaceByFlags(DWORD mask, int from)
+{
+    const SCloseByFlags close = CWorkspaceRules::CloseByFlags(Shapes(), mask, from, m_current);
+    if (close.index < 0)
+        return -1;
+    if (close.selectFirstCustomerTab)
+        m_tabStrip->SelectTab(m_fixedTabs, false);
+    if (close.throughCloseCommand) {
+        m_tabStrip->SelectTab(close.index, false);
+        OnCloseCustomerTab();
+        return close.index;
+    }
+    m_tabStrip->CloseTab(close.index, close.selectFirstCustomerTab);
+    DestroyWorkspaceWindows(m_workspaces[close.index]);
+    m_workspaces.erase(m_workspaces.begin() + close.index);
+    if (m_current > close.index)
+        --m_current;
+    m_current = std::clamp(m_current, 0, std::max(static_cast<int>(m_workspaces.size()) - 1, 0));
+    return close.index;
+}
+
+SPLITTER* CMainFrame::CloseSettingsTab()
+{
+    SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace != nullptr && (workspace->nFlags & Settings)) {
+        CloseWorkspaceByFlags(Settings, 0);
+        m_tabStrip->SetSettingsButtonState(false);
+        RecalcLayout();
+    }
+    return GetCurrentWorkspace();
+}
+
+BOOL CMainFrame::SwitchSearchBar(int port)
+{
+    COfferDlgBarBase* old = m_currentBar;
+    COfferDlgBarBase* bar = port == 652 ? static_cast<COfferDlgBarBase*>(m_flightBar) : m_mainBar;
+    old->Hide();
+    m_currentBar = bar;
+    bar->Show();
+    if (bar == old) {
+        RecalcLayout();
+        return FALSE;
+    }
+    ODDLGDATA form;
+    form.strVRort = bar->GetPortText();
+    old->GetDlgData(form);
+    bar->SetDlgData(form, port);
+    bar->SetPort(old->GetPort());
+    bar->SetPortText(old->GetPortText());
+    if (SPLITTER* workspace = GetCurrentWorkspace())
+        workspace->pDlgBar = bar;
+    RecalcLayout();
+    if (const int radio = CFrameCommandTables::RadioForSwitchedBar(port)) {
+        CallAfter([bar, radio] { bar->ClickRadio(radio); });
+    }
+    return TRUE;
+}
+
+void CMainFrame::RemoveStaticTabs()
+{
+    const SStaticTabRemoval plan = CWorkspaceRules::PlanStaticTabRemoval(Shapes(), m_current, m_fixedTabs);
+    for (const STabRemovalStep& step : plan.steps) {
+        if (step.kind == STabRemovalStep::EKind::Select)
+            m_tabStrip->SelectTab(step.index, false);
+        else
+            RemoveWorkspaceDirectly(step.index);
+    }
+    m_fixedTabs = plan.fixedTabs;
+    m_current = plan.currentIndex;
+    m_tabStrip->SelectTab(m_current, true);
+    ShowWorkspace(m_current, FALSE);
+    RaiseWindow(
+        m_workspaces[m_current], CWorkspaceRules::WindowOnTabChange(SWorkspaceShape::Of(m_workspaces[m_current])));
+    RecalcLayout();
+}
+
+void CMainFrame::CloseCustomerTabs()
+{
+    for (int i = static_cast<int>(m_workspaces.size()) - 1; i >= 1; --i)
+        RemoveWorkspaceDirectly(i);
+    m_current = 0;
+    m_tabStrip->SelectTab(0, true);
+    ShowWorkspace(0, FALSE);
+    RaiseWindow(m_workspaces[0], CWorkspaceRules::WindowOnTabChange(SWorkspaceShape::Of(m_workspaces[0])));
+    RecalcLayout();
+}
+
+bool CMainFrame::UpdateTabCloseButton(int index, BOOL overlayCounts)
+{
+    if (m_tabStrip == nullptr)
+        return false;
+    const STabStripCounts strip{
+        m_tabStrip->GetCurSel(), m_tabStrip->GetTabCount(), m_tabStrip->HasAddTab(), m_fixedTabs};
+    const bool closable = CWorkspaceRules::CanCloseTab(Shapes(), m_current, index, overlayCounts, strip);
+    m_tabStrip->ShowCloseButton(closable);
+    return closable;
+}
+
+bool CMainFrame::CanCloseTab(int index, bool overlayCounts)
+{
+    return UpdateTabCloseButton(index, overlayCounts);
+}
+
+bool CMainFrame::CanRenameCurrentWorkspace()
+{
+    return IsCustomerWorkspace();
+}
+
+BOOL CMainFrame::IsMarketplaceWorkspace()
+{
+    const SPLITTER* workspace = GetCurrentWorkspace();
+    return workspace != nullptr && (workspace->nFlags & Marketplace);
+}
+
+BOOL CMainFrame::IsCustomerWorkspace()
+{
+    const SPLITTER* workspace = GetCurrentWorkspace();
+    return workspace != nullptr && (workspace->nFlags & (GridWidgets | Classic));
+}
+
+BOOL CMainFrame::SelectTab(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_workspaces.size()))
+        return FALSE;
+    m_tabStrip->SelectTab(index, false);
+    return TRUE;
+}
+
+BOOL CMainFrame::SelectCustomerTab(const CString& name)
+{
+    const int index = m_tabStrip->FindTab(name);
+    if (index < 0)
+        return FALSE;
+    return SelectTab(index);
+}
+
+void CMainFrame::OpenSearchInCustomerTab(int port, int option, const CString& record)
+{
+    CString customer;
+    int start = 0;
+    for (int field = 0; field <= 10 && start >= 0; ++field) {
+        const int bar = record.Find(L'|', start);
+        const CString text = bar < 0 ? record.Mid(start) : record.Mid(start, bar - start);
+        if (field == 10)
+            customer = text;
+        start = bar < 0 ? -1 : bar + 1;
+    }
+    if (!SelectCustomerTab(customer))
+        NewCustomerTabNamed(customer);
+    if (m_currentBar->GetPort() != port) {
+        if (const int radio = CFrameCommandTables::RadioForCustomerSearch(port))
+            m_currentBar->ClickRadio(radio);
+    }
+    m_currentBar->SetDestinationText(record, option);
+}
+
+// ---------------------------------------------------------------- commands
+
+void CMainFrame::SetBookedOutFilter(int mode)
+{
+    m_mainBar->SetShowAll(mode);
+    m_flightBar->SetShowAll(mode);
+    SetSwitchBits(kSwitchBookedOut, mode > 0);
+    // The menu items and the grids' booked-out display come with the menu and the grids.
+    if (wxMenuBar* menu = GetMenuBar()) {
+        for (int item = 0; item < 4; ++item) {
+            const int id = CFrameCommandTables::BookedOutMenuId(item);
+            if (menu->FindItem(id) != nullptr)
+                menu->Check(id, item == mode);
+        }
+    }
+}
+
+void CMainFrame::TriggerSearchOnEnter()
+{
+    // Only Enter within the current bar or the tab strip starts a search.
+    for (wxWindow* window = wxWindow::FindFocus(); window != nullptr; window = window->GetParent()) {
+        if (window == m_currentBar || window == m_tabStrip) {
+            // The regions view's search button (control 100) starts the search.
+            if (CGridView* regions = GetGridView(0, FALSE)) {
+                wxCommandEvent click(wxEVT_BUTTON, 100);
+                regions->GetEventHandler()->AddPendingEvent(click);
+            }
+            return;
+        }
+    }
+}
+
+void CMainFrame::EditCommand(int id)
+{
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus())) {
+        if (id == 57634)
+            edit->Copy();
+        else if (id == 57635)
+            edit->Cut();
+        else
+            edit->Paste();
+    }
+    // Web pages copy and paste themselves once the browser view is built.
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    switch (id) {
+    case 57600:
+        m_tabStrip->ShowNewCustomerBalloon(-1);
+        break;
+    case 57602:
+        OnCloseCustomerTab();
+        break;
+    case 57634:
+    case 57635:
+    case 57637:
+        EditCommand(id);
+        break;
+    case 32795:
+    case 32803:
+    case 32804:
+    case 32805:
+        SetBookedOutFilter(CFrameCommandTables::BookedOutModeOfMenu(id));
+        break;
+    case 32772:
+        m_currentBar->OpenCarRental();
+        break;
+    case 32827:
+        // The tag and comment caches are built with the tags; their age update runs in a second.
+        KillTimer(GetSafeHwnd(), TimerCacheAges);
+        SetTimer(GetSafeHwnd(), TimerCacheAges, 1000);
+        break;
+    default:
+        // 32771, 32773, 32778, 32801, 32802, 32832 and the login list belong to the booking
+        // masks and hand-overs, which are not built yet.
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- timers and close requests
+
+void CMainFrame::OnTimer(UINT_PTR id)
+{
+    KillTimer(GetSafeHwnd(), id);
+    switch (id) {
+    case TimerCacheCleaner:
+        // The browser-cache cleaner is not built yet; the period keeps running.
+        Log(L"Cache-Cleaner: fällig");
+        SetTimer(GetSafeHwnd(), TimerCacheCleaner, kCacheCleanerPeriod);
+        break;
+    case TimerHandOver:
+        // The booking-mask hand-over comes with the hand-overs; the timer only ends.
+        m_handOverPending = false;
+        break;
+    case TimerCacheAges:
+        // The tag stores and hotel comments are not built yet: no cache ages to report.
+        SetTimer(GetSafeHwnd(), TimerCacheAges, kCacheAgesPeriod);
+        break;
+    case TimerStatusPane:
+        SetStatusText(wxString(), PaneMessage);
+        SetTimer(GetSafeHwnd(), TimerStatusPane, kStatusPanePeriod);
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CMainFrame::OnCloseTabRequest()
+{
+    SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace == nullptr)
+        return 0;
+    if (workspace->nFlags & Settings) {
+        CloseSettingsTab();
+        return 0;
+    }
+    if (workspace->nFlags & Overlay) {
+        if (workspace->pOverlayView != nullptr) {
+            m_clientSizer->Detach(workspace->pOverlayView);
+            workspace->pOverlayView->Destroy();
+        }
+        workspace->pOverlayView = nullptr;
+        workspace->nFlags &= ~Overlay;
+        if (workspace->pSplitter != nullptr)
+            workspace->pSplitter->Show();
+        m_currentBar->Show();
+        RecalcLayout();
+        return 0;
+    }
+    const bool pluginTab = (workspace->nFlags & FlightForm) && workspace->pPluginView != nullptr;
+    if (!pluginTab && workspace->pSplitter == nullptr && workspace->nFlags != BookingMaskTab &&
+        !(workspace->nFlags & GridWidgets)) {
+        if (workspace->nFlags & (OwnWebPage | RequestedWebTab | 0x800000))
+            CloseWorkspaceByFlags(workspace->nFlags, m_current);
+        return 0;
+    }
+    const int tabId = workspace->nTabId;
+    for (SPLITTER& other : m_workspaces) {
+        if ((other.nFlags & WebBookingMask) && other.nTabId == tabId)
+            other.nTabId = 0;
+    }
+    PostMessage(GetSafeHwnd(), WM_COMMAND, 57602, 0);
+    return 0;
+}
+
+LRESULT CMainFrame::OnCloseMaskRequest()
+{
+    const SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace != nullptr && workspace->nFlags == BookingMaskTab)
+        OnCloseCustomerTab();
+    // Hiding a mask inside a customer tab comes with the terminal booking mask.
+    return 0;
+}
+
+int CMainFrame::Ask(UINT question)
+{
+    if (m_question)
+        return m_question(question);
+    if (question == QuitDialog) {
+        CYouWantToClose dialog(nullptr);
+        return dialog.DoModal();
+    }
+    const long style = question == IDS_RESOLUTION_HINT ? (wxOK | wxICON_INFORMATION) : (wxYES_NO | wxICON_QUESTION);
+    const int answer = wxMessageBox(ToWx(LoadText(question)), ToWx(ApplicationName()), style, this);
+    return answer == wxYES ? IDYES : answer == wxNO ? IDNO : IDOK;
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event)
+{
+    COfferViewApp* app = AfxGetApp();
+    const bool dach = app != nullptr && app->Agent().m_session.IsDachCountry();
+    const bool agreed = dach ? Ask(QuitDialog) == IDOK : Ask(IDS_QUIT_QUESTION) == IDYES;
+    if (!agreed && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    if (app != nullptr)
+        app->WatcherStopEvent().SetEvent();
+    static constexpr std::pair<const wchar_t*, int> kFormResets[] = {
+        {L"RA", 4}, {L"FWOA", 0}, {L"FWSZ", 0}, {L"ERW", 1}, {L"FWREI", 1}, {L"VP", 0}, {L"ZI", 0}};
+    for (const auto& [name, value] : kFormResets)
+        WriteProfileInt(L"UI", name, value);
+    Destroy();
+}
+
+// ---------------------------------------------------------------- destruction
+
+void CMainFrame::OnWindowDestroy(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    if (event.GetEventObject() == this)
+        OnGoingAway();
+}
+
+void CMainFrame::OnGoingAway()
+{
+    if (m_target.GetSafeHwnd() == nullptr)
+        return;
+    if (CProfile::IsOpen()) {
+        const int showState = IsMaximized() ? CFramePlacement::ShowMaximized
+            : IsIconized()                  ? CFramePlacement::ShowMinimized
+                                            : CFramePlacement::ShowNormal;
+        if (!IsMaximized() && !IsIconized())
+            m_normalRect = GetRect();
+        CProfile::Instance().WriteString(
+            L"DESIGN", L"WINDOWPOS", CFramePlacement::ToProfileText(ToRect(m_normalRect), showState));
+    }
+    SaveSplitterPositions();
+    m_handOverPending = false;
+    for (UINT_PTR timer : {TimerCacheCleaner, TimerHandOver, TimerCacheAges, TimerStatusPane})
+        KillTimer(GetSafeHwnd(), timer);
+    m_target.Destroy();
+    if (m_onDestroyed) {
+        auto onDestroyed = std::move(m_onDestroyed);
+        m_onDestroyed = nullptr;
+        onDestroyed();
+    }
+}

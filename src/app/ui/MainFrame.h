@@ -1,0 +1,214 @@
+#pragma once
+
+// The program's main window: the status bar, the customer tab strip at the top, the search bars,
+// and one workspace per customer tab (a splitter with the result grids, or a web page) below
+// them. It is the hub through which other windows reach the grids and web views of the current
+// tab. The frame receives the program's window messages and timers through its message target,
+// whose handle start-up publishes for later starts of the program.
+
+#include <wx/frame.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/AppNotices.h"
+#include "application/MainWindow.h"
+#include "application/SPLITTER.h"
+#include "application/WorkspaceRules.h"
+#include "net/LoginView.h"
+#include "platform/CString.h"
+#include "platform/MessageTarget.h"
+#include "platform/WinTypes.h"
+#include "ui/PopupPlacement.h"
+#include "ui/ui/CustomerTabHost.h"
+
+class CGridView;
+class CKLHtmlView;
+class COfferDlgBar;
+class COfferDlgBarBase;
+class COfferDlgBarBlau;
+class COfferDlgBarNurFlug;
+class CTabDlgBar;
+class wxBoxSizer;
+class wxPanel;
+class wxSplitterWindow;
+
+class CMainFrame : public wxFrame, public IMainWindow, public ICustomerTabHost
+{
+public:
+    // Panes of the status bar.
+    enum StatusPane
+    {
+        PaneMessage = 0,
+        PaneAgent = 1,
+        PaneUpdate = 2,
+        PaneLanguage = 3,
+        PaneCount = 4
+    };
+
+    // The frame's timers.
+    enum Timer : UINT_PTR
+    {
+        TimerCacheCleaner = 2,
+        TimerHandOver = 3,
+        TimerCacheAges = 4,
+        TimerStatusPane = 5
+    };
+    static constexpr UINT kCacheCleanerPeriod = 14400000;
+    static constexpr UINT kCacheAgesPeriod = 1800000;
+    static constexpr UINT kStatusPanePeriod = 10000;
+
+    // What the frame asks the agent: a message box with the text of a string id, or the quit
+    // dialog of the German-speaking markets (QuitDialog). Answers are IDYES/IDNO/IDOK/IDCANCEL.
+    static constexpr UINT QuitDialog = 0;
+    using Question = std::function<int(UINT question)>;
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The frame as a receiver of the program's window messages.
+    HWND GetSafeHwnd() const override { return m_target.GetSafeHwnd(); }
+
+    // Runs once when the frame's window goes away; start-up withdraws the published handle here,
+    // so that a later start no longer hands anything to a window that is gone.
+    void SetOnWindowDestroyed(std::function<void()> onDestroyed) { m_onDestroyed = std::move(onDestroyed); }
+    // Replaces the modal questions (tests answer them without a person).
+    void SetQuestion(Question question) { m_question = std::move(question); }
+    // Replaces the modal login that a workspace of another customer number asks for.
+    void SetLoginRunner(std::function<int(int kid)> runner) { m_loginRunner = std::move(runner); }
+
+    // Sets the frame up for the agent the application has just logged in.
+    void HandelLogin(const SLoginResult& result) override;
+
+    // Pane 3 names the interface language by its short code.
+    void ShowLanguage(const CString& languageKey);
+
+    // "D", "NL", "GB", "F", "PL"; empty for a key without a code (the pane then stays as it is).
+    static CString LanguagePaneText(const CString& languageKey);
+    // "5.5.9" of "5.5.9.1937": the version as the title shows it.
+    static CString ShortVersion(const CString& version);
+    // "<application> <short version> - <agency> / <user>".
+    static CString TitleForAgent(const CString& version, const CString& agency, const CString& user);
+    // "<agency> / <user>".
+    static CString AgentText(const CString& agency, const CString& user);
+
+    // ---- workspaces
+    SPLITTER* GetCurrentWorkspace();
+    int GetCurrentIndex() const { return m_current; }
+    int GetWorkspaceCount() const { return static_cast<int>(m_workspaces.size()); }
+    const SPLITTER& GetWorkspace(int index) const { return m_workspaces.at(index); }
+    int GetFixedTabs() const { return m_fixedTabs; }
+    int GetCurrentCustomerTabId();
+    CGridView* GetGridView(int kind, BOOL skipWidgets);
+    wxWindow* GetGrid(int kind);
+    void NewCustomerTab(const CString& name, DWORD extraFlags = 0);
+    BOOL NewCustomerTabNamed(const CString& name);
+    void HideWorkspace(int index, BOOL saveForm);
+    void ShowWorkspace(int index, BOOL applyForm);
+    void LayoutWorkspace(BOOL flightLayout, BOOL hotels);
+    void OnSearchPortChanged(BOOL flightLayout, BOOL hotels, BOOL showSplitter);
+    void SaveSplitterPositions();
+    BOOL SelectTab(int index);
+    BOOL SelectCustomerTab(const CString& name);
+    void OpenSearchInCustomerTab(int port, int option, const CString& record);
+    BOOL SwitchSearchBar(int port);
+    void OnCloseCustomerTab();
+    int CloseWorkspaceByFlags(DWORD mask, int from);
+    SPLITTER* CloseSettingsTab();
+    void RemoveStaticTabs();
+    void CloseCustomerTabs();
+    bool UpdateTabCloseButton(int index, BOOL overlayCounts);
+    BOOL IsMarketplaceWorkspace();
+    BOOL IsCustomerWorkspace();
+    void SetBookedOutFilter(int mode);
+    void TriggerSearchOnEnter();
+
+    // ICustomerTabHost
+    bool CanRenameCurrentWorkspace() override;
+    bool CanCloseTab(int index, bool overlayCounts) override;
+
+    // ---- bars and placements
+    COfferDlgBarBase* GetCurrentBar() const { return m_currentBar; }
+    COfferDlgBar* GetMainBar() const { return m_mainBar; }
+    COfferDlgBarNurFlug* GetFlightBar() const { return m_flightBar; }
+    COfferDlgBarBlau* GetBlueBar() const { return m_blueBar; }
+    CTabDlgBar* GetTabStrip() const { return m_tabStrip; }
+    CPopupPlacement& GetRegionInfoPlacement() { return m_regionInfoPlacement; }
+    CPopupPlacement& GetHotelInfoPlacement() { return m_hotelInfoPlacement; }
+    CPopupPlacement& GetVacancyPlacement() { return m_vacancyPlacement; }
+    CPopupPlacement& GetWebPlacement() { return m_webPlacement; }
+    int GetCheckValue102() const { return m_checkValue102; }
+
+private:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnVRWebStart(const CString& url, WPARAM sender);
+    void OnWebStart(const CString& url, WPARAM sender);
+    void OnWebMW(const CString& url, WPARAM sender);
+    void OnUpdateStatusText(const CString& text);
+    void OnUpdateMessage(const CString& text, int icon);
+    void ConnectUpdateDownload();
+    void OnWindowDestroy(wxWindowDestroyEvent& event);
+    // Keeps placement and splitter sizes, stops the timers and withdraws the frame's handle; once.
+    void OnGoingAway();
+
+    // creation
+    void PlaceWindow();
+    void CreateBars();
+    void ShowResolutionHint();
+    void SetFrameTitle();
+    BOOL OnCreateClient();
+    void RecalcLayout();
+    void OnSizeOrMove();
+
+    // messages
+    LRESULT OnTabChanged();
+    void OnTimer(UINT_PTR id);
+    LRESULT OnCloseTabRequest();
+    LRESULT OnCloseMaskRequest();
+    void OnCommand(int id);
+    void OnClose(wxCloseEvent& event);
+    int Ask(UINT question);
+
+    // workspaces
+    std::vector<SWorkspaceShape> Shapes() const;
+    wxWindow* WindowOf(const SPLITTER& workspace, EWorkspaceWindow which) const;
+    void RaiseWindow(const SPLITTER& workspace, EWorkspaceWindow which);
+    void DestroyWorkspaceWindows(SPLITTER& workspace);
+    void RemoveWorkspaceDirectly(int index);
+    void CheckWorkspaceKid();
+    void OnBarPortChanged(int port);
+    CGridView* PaneView(const SPLITTER& workspace, EGridPane pane) const;
+    void EditCommand(int id);
+
+    CMessageTarget m_target;
+    std::function<void()> m_onDestroyed;
+    Question m_question;
+    std::function<int(int)> m_loginRunner;
+    CNoticeSubscription m_languageNotice;
+
+    // The frame's rectangle while it is neither maximised nor minimised.
+    wxRect m_normalRect;
+
+    int m_insertPosition = -1;
+    COfferDlgBarBase* m_currentBar = nullptr;
+    COfferDlgBar* m_mainBar = nullptr;
+    COfferDlgBarNurFlug* m_flightBar = nullptr;
+    COfferDlgBarBlau* m_blueBar = nullptr;
+    CTabDlgBar* m_tabStrip = nullptr;
+    wxPanel* m_client = nullptr;
+    wxBoxSizer* m_clientSizer = nullptr;
+    wxBoxSizer* m_frameSizer = nullptr;
+    int m_fixedTabs = 0;
+    std::vector<SPLITTER> m_workspaces;
+    int m_rememberedFeatures = -1;
+    int m_current = 0;
+    int m_checkValue102 = 1;
+    CString m_shortVersion;
+    bool m_handOverPending = false;
+
+    CPopupPlacement m_regionInfoPlacement;
+    CPopupPlacement m_hotelInfoPlacement;
+    CPopupPlacement m_vacancyPlacement;
+    CPopupPlacement m_webPlacement;
+};

@@ -1,0 +1,117 @@
+// STAND-IN: replaced by the real class at merge
+#include "search/ui/OfferDlgBarBase.h"
+
+#include <wx/radiobut.h>
+
+#include "platform/wx/WxConversions.h"
+
+COfferDlgBarBase::COfferDlgBarBase(wxWindow* parent, int templateId)
+    : wxPanel(parent, templateId, wxDefaultPosition, wxSize(-1, 64))
+    , m_templateId(templateId)
+{
+    SetBackgroundColour(wxColour(229, 232, 239));
+}
+
+void COfferDlgBarBase::AddRadio(int id, int port, const wchar_t* label)
+{
+    auto* radio = new wxRadioButton(this, id, label, wxPoint(m_nextRadioX, 8));
+    m_nextRadioX += radio->GetBestSize().x + 12;
+    radio->Bind(wxEVT_RADIOBUTTON, [this, port](wxCommandEvent&) {
+        SetPort(port);
+        if (m_onPortChanged)
+            m_onPortChanged(port);
+    });
+}
+
+void COfferDlgBarBase::ClickRadio(int id)
+{
+    auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(id));
+    if (radio == nullptr)
+        return;
+    radio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, id);
+    click.SetEventObject(radio);
+    click.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(click);
+}
+
+void COfferDlgBarBase::ClosePopups(int) { }
+void COfferDlgBarBase::ClosePopupOutside(POINT) { }
+
+void COfferDlgBarBase::GetSearchData(ODDLGDATA& data) const
+{
+    data = m_form;
+    data.strVRort = GetPortText();
+}
+
+void COfferDlgBarBase::ApplySearchData(const ODDLGDATA& data, int)
+{
+    m_form = data;
+}
+
+void COfferDlgBarBase::InitSearchData(ODDLGDATA& data) const
+{
+    data.Clear();
+    data.strVRort = GetPortText();
+}
+
+void COfferDlgBarBase::GetDlgData(ODDLGDATA& data) const
+{
+    GetSearchData(data);
+}
+
+void COfferDlgBarBase::SetDlgData(const ODDLGDATA& data, int)
+{
+    m_form = data;
+}
+
+void COfferDlgBarBase::LayoutControls() { }
+void COfferDlgBarBase::UpdateTravelTypeLabels(int) { }
+void COfferDlgBarBase::ShowTravelType(int, int) { }
+
+CString COfferDlgBarBase::GetParams(int, int, const CString&) const
+{
+    return CString(L"&port=") + GetPortText();
+}
+
+CString COfferDlgBarBase::GetSearchContextJson(const CString& params, int)
+{
+    return params;
+}
+
+void COfferDlgBarBase::ResetSelection() { }
+
+void COfferDlgBarBase::SetPriceLabel(const CString& label)
+{
+    m_priceLabel = label;
+}
+
+void COfferDlgBarBase::ApplyUserDefaults() { }
+
+void COfferDlgBarBase::SetPort(int port)
+{
+    m_port = port;
+    m_portText.Format(L"%d", port);
+}
+
+CString COfferDlgBarBase::GetPortText() const
+{
+    return m_portText;
+}
+
+void COfferDlgBarBase::SetPortText(const CString& text)
+{
+    m_portText = text;
+}
+
+bool COfferDlgBarBase::UsesFlightGrids() const
+{
+    return m_port == 652 || m_port == 666;
+}
+
+void COfferDlgBarBase::OpenCarRental() { }
+
+void COfferDlgBarBase::SetDestinationText(const CString& record, int)
+{
+    m_destination = record;
+}

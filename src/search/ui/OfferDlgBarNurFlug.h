@@ -1,0 +1,12 @@
+// STAND-IN: replaced by the real class at merge
+#pragma once
+
+#include "search/ui/OfferDlgBarBase.h"
+
+// The flight-only search bar (template 356).
+class COfferDlgBarNurFlug : public COfferDlgBarBase
+{
+public:
+    explicit COfferDlgBarNurFlug(wxWindow* parent);
+    int GetBarKind() const override { return 4; }
+};

@@ -1,0 +1,234 @@
+// The main window's workspaces: customer tabs with their splitters, the close rule, the
+// splitter sizes and window placement kept in the profile, and the quit question.
+#include "app/ui/MainFrame.h"
+
+#include "app/AppStrings.h"
+#include "app/StringIds.h"
+#include "app/WindowMessageIds.h"
+#include "application/OfferViewApp.h"
+#include "application/WorkspaceFlags.h"
+#include "grids/ui/GridView.h"
+#include "platform/Profile.h"
+#include "platform/WindowMessages.h"
+#include "platform/wx/WxConversions.h"
+#include "platform/wx/WxMessagePump.h"
+#include "search/ui/OfferDlgBar.h"
+#include "support/TempHome.h"
+#include "ui/ui/TabDlgBar.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/splitter.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "support/gui/WxTestSupport.h"
+
+namespace fs = std::filesystem;
+using vel::test::RunLoopUntil;
+
+namespace {
+
+class MainFrameWorkspaces : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
+        // Nobody is logged in: no market of Germany, Austria or Switzerland, the plain quit
+        // question is asked.
+    }
+    void TearDown() override
+    {
+        for (CMainFrame* frame : m_frames) {
+            frame->SetQuestion([](UINT) { return IDYES; });
+            frame->Destroy();
+        }
+        wxTheApp->ProcessIdle();
+        CProfile::Close();
+    }
+
+    CMainFrame* NewFrame()
+    {
+        auto* frame = new CMainFrame();
+        frame->SetQuestion([this](UINT question) {
+            m_questions.push_back(question);
+            return m_answer;
+        });
+        frame->Show();
+        m_frames.push_back(frame);
+        return frame;
+    }
+
+    // The window goes: its placement and splitter sizes are written.
+    void DestroyFrame(CMainFrame* frame)
+    {
+        std::erase(m_frames, frame);
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    vel::test::TempHome m_home;
+    COfferViewApp m_app;
+    CWxMessagePump m_pump;
+    std::vector<CMainFrame*> m_frames;
+    std::vector<UINT> m_questions;
+    int m_answer = IDNO;
+};
+
+TEST_F(MainFrameWorkspaces, NewCustomerTabsGetASplitterOfGridsAndNewIds)
+{
+    CMainFrame* frame = NewFrame();
+    ASSERT_EQ(frame->GetWorkspaceCount(), 1);
+    const SPLITTER& first = frame->GetWorkspace(0);
+    EXPECT_EQ(first.nFlags, WorkspaceFlags::Classic);
+    ASSERT_NE(first.pSplitter, nullptr);
+    ASSERT_NE(first.pNestedSplitter, nullptr);
+    const int firstId = first.nTabId;
+
+    const CString name(L"Meier");
+    SendMessage(frame->GetSafeHwnd(), UM_OPENCUSTOMERTAB, 1, reinterpret_cast<LPARAM>(&name));
+    ASSERT_EQ(frame->GetWorkspaceCount(), 2);
+    EXPECT_EQ(frame->GetCurrentIndex(), 1);
+    EXPECT_EQ(frame->GetTabStrip()->FindTab(L"Meier"), 1);
+    const SPLITTER& second = frame->GetWorkspace(1);
+    EXPECT_NE(second.pSplitter, nullptr);
+    EXPECT_GT(second.nTabId, firstId);
+    // The records move as the list grows: read them again.
+    EXPECT_FALSE(frame->GetWorkspace(0).pSplitter->IsShown());
+    EXPECT_TRUE(second.pSplitter->IsShown());
+
+    // The grids of the new workspace are in their panes with their captions.
+    ASSERT_NE(frame->GetGridView(0, FALSE), nullptr);
+    EXPECT_EQ(frame->GetGridView(0, FALSE)->GetCaption(), L"Zielgebiete");
+    EXPECT_EQ(frame->GetGridView(2, FALSE)->GetCaption(), L"Angebote");
+    EXPECT_EQ(frame->GetGridView(1, FALSE)->GetCaption(), L"Hotels");
+    EXPECT_EQ(frame->GetGridView(3, FALSE), nullptr);
+    EXPECT_NE(frame->GetGrid(-1), nullptr);
+
+    // Back to the first tab through the strip, as a click does.
+    frame->GetTabStrip()->SelectTab(0, false);
+    EXPECT_EQ(frame->GetCurrentIndex(), 0);
+    EXPECT_TRUE(frame->GetWorkspace(0).pSplitter->IsShown());
+    EXPECT_FALSE(frame->GetWorkspace(1).pSplitter->IsShown());
+}
+
+TEST_F(MainFrameWorkspaces, ClosingKeepsTheLastCustomerTabAndIdsAreNotReused)
+{
+    CMainFrame* frame = NewFrame();
+    frame->NewCustomerTab(CString());
+    ASSERT_EQ(frame->GetWorkspaceCount(), 2);
+    const int closedId = frame->GetCurrentCustomerTabId();
+    EXPECT_TRUE(frame->UpdateTabCloseButton(-1, TRUE));
+
+    SendMessage(frame->GetSafeHwnd(), WM_COMMAND, 57602, 0);
+    ASSERT_EQ(frame->GetWorkspaceCount(), 1);
+    EXPECT_EQ(frame->GetTabStrip()->GetTabCount(), 2);  // one tab and the add tab
+    EXPECT_FALSE(frame->UpdateTabCloseButton(-1, TRUE));
+
+    // The last customer tab stays, whether asked by command or by the strip's close request.
+    SendMessage(frame->GetSafeHwnd(), WM_COMMAND, 57602, 0);
+    SendMessage(frame->GetSafeHwnd(), UM_CLOSETABREQUEST, 0, 0);
+    ASSERT_TRUE(RunLoopUntil([] { return true; }));
+    EXPECT_EQ(frame->GetWorkspaceCount(), 1);
+    ASSERT_NE(frame->GetWorkspace(0).pSplitter, nullptr);
+
+    frame->NewCustomerTab(CString());
+    EXPECT_GT(frame->GetCurrentCustomerTabId(), closedId);
+}
+
+TEST_F(MainFrameWorkspaces, SplitterSizesAndPlacementSurviveANewFrame)
+{
+    // Xvfb has no window manager to take a maximised window back to normal: start normal.
+    CProfile::Instance().WriteString(L"DESIGN", L"WINDOWPOS", L"100 100 900 700 1");
+    CMainFrame* frame = NewFrame();
+    EXPECT_FALSE(frame->IsMaximized());
+    EXPECT_EQ(frame->GetRect(), wxRect(100, 100, 800, 600));
+    frame->SetSize(wxRect(40, 30, 1000, 720));
+    const SPLITTER& workspace = frame->GetWorkspace(0);
+    ASSERT_TRUE(RunLoopUntil([&] { return workspace.pSplitter->GetClientSize().x > 600; }));
+    workspace.pSplitter->SetSashPosition(420);
+    workspace.pNestedSplitter->SetSashPosition(180);
+    ASSERT_TRUE(RunLoopUntil([&] {
+        return workspace.pSplitter->GetSashPosition() == 420 && workspace.pNestedSplitter->GetSashPosition() == 180;
+    }));
+    DestroyFrame(frame);
+
+    CProfile& profile = CProfile::Instance();
+    EXPECT_EQ(profile.GetInt(L"DESIGN", L"MAINSPLITTER", 0), 420);
+    EXPECT_EQ(profile.GetInt(L"DESIGN", L"NESTEDSPLITTER", 0), 180);
+    EXPECT_EQ(ToWx(profile.GetString(L"DESIGN", L"WINDOWPOS")), "40 30 1040 750 1");
+
+    CMainFrame* again = NewFrame();
+    EXPECT_FALSE(again->IsMaximized());
+    const SPLITTER& restored = again->GetWorkspace(0);
+    ASSERT_TRUE(RunLoopUntil([&] {
+        return restored.pSplitter->GetSashPosition() == 420 && restored.pNestedSplitter->GetSashPosition() == 180;
+    })) << restored.pSplitter->GetSashPosition()
+        << " " << restored.pNestedSplitter->GetSashPosition();
+    EXPECT_EQ(again->GetRect(), wxRect(40, 30, 1000, 720));
+}
+
+TEST_F(MainFrameWorkspaces, QuittingOutsideGermanSpeakingMarketsAsksYesOrNo)
+{
+    CMainFrame* frame = NewFrame();
+    CProfile& profile = CProfile::Instance();
+    profile.WriteInt(L"UI", L"RA", 2);
+    profile.WriteInt(L"UI", L"ERW", 3);
+
+    m_answer = IDNO;
+    EXPECT_FALSE(frame->Close());
+    EXPECT_EQ(m_questions, std::vector<UINT>{IDS_QUIT_QUESTION});
+    EXPECT_EQ(profile.GetInt(L"UI", L"RA", 0), 2);
+    EXPECT_FALSE(profile.ValueExists(L"DESIGN", L"WINDOWPOS"));
+
+    m_answer = IDYES;
+    std::erase(m_frames, frame);
+    EXPECT_TRUE(frame->Close());
+    wxTheApp->ProcessIdle();
+    const std::vector<std::pair<const wchar_t*, int>> reset = {
+        {L"RA", 4}, {L"FWOA", 0}, {L"FWSZ", 0}, {L"ERW", 1}, {L"FWREI", 1}, {L"VP", 0}, {L"ZI", 0}};
+    for (const auto& [name, value] : reset)
+        EXPECT_EQ(profile.GetInt(L"UI", name, -1), value) << wxString(name);
+    EXPECT_TRUE(profile.ValueExists(L"DESIGN", L"WINDOWPOS"));
+}
+
+TEST_F(MainFrameWorkspaces, PopupPlacementsHaveTheirDefaultSizes)
+{
+    CMainFrame* frame = NewFrame();
+    RECT rect;
+    frame->GetVacancyPlacement().GetValidRect(rect);
+    EXPECT_EQ(rect.right - rect.left, 586);
+    EXPECT_EQ(rect.bottom - rect.top, 550);
+    EXPECT_EQ(frame->GetWebPlacement().GetName(), L"web_pos");
+    frame->GetWebPlacement().GetValidRect(rect);
+    EXPECT_EQ(rect.right - rect.left, 900);  // the test screen is 1280 wide
+    EXPECT_EQ(frame->GetRegionInfoPlacement().GetName(), L"region_info_pos");
+    EXPECT_EQ(frame->GetHotelInfoPlacement().GetName(), L"hotel_info_pos");
+}
+
+TEST_F(MainFrameWorkspaces, PictureOfTheFrame)
+{
+    CMainFrame* frame = NewFrame();
+    frame->SetSize(wxRect(0, 0, 1100, 700));
+    frame->NewCustomerTab(L"Meier");
+    ASSERT_TRUE(RunLoopUntil([&] { return frame->GetWorkspace(1).pSplitter->GetClientSize().x > 600; }));
+    RunLoopUntil([] { return false; }, std::chrono::milliseconds(300));
+    wxClientDC screen(frame);
+    const wxSize size = frame->GetClientSize();
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    if (const char* folder = std::getenv("VEL_SCREENSHOT_DIR"))
+        image.SaveFile(wxString(folder) + "/main-frame.png", wxBITMAP_TYPE_PNG);
+    // The bars' flat background.
+    EXPECT_EQ(vel::test::PixelAt(image, size.x - 5, 40), wxColour(229, 232, 239));
+}
+
+}  // namespace
