@@ -14,6 +14,7 @@
 
 #include <filesystem>
 
+#include "ui/ui/ResourceImage.h"
 #include "app/AppStrings.h"
 #include "application/OfferViewApp.h"
 #include "app/StringIds.h"
@@ -67,14 +68,8 @@ long MessageBoxIcon(UINT icon)
 wxBitmap LoginIcon()
 {
     static const wxBitmap icon = [] {
-        wxLogNull quiet;  // a missing picture costs the picture, not a message for the agent
-        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-            wxImage::AddHandler(new wxPNGHandler);
-        const std::filesystem::path file = GetAppStringFolder().parent_path() / "icons" / "login.png";
-        wxImage image;
-        if (!image.LoadFile(wxString(file.native()), wxBITMAP_TYPE_PNG))
-            return wxBitmap();
-        return wxBitmap(image);
+        const wxImage image = LoadResourceImage("icons", "login.png");
+        return image.IsOk() ? wxBitmap(image) : wxBitmap();
     }();
     return icon;
 }

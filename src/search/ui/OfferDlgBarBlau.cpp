@@ -3,6 +3,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/image.h>
 
+#include "ui/ui/ResourceImage.h"
 #include "app/AppStrings.h"
 #include "platform/wx/WxConversions.h"
 
@@ -19,9 +20,8 @@ const char* PictureFile(int resource)
 // A picture that cannot be found or read leaves the strip without one.
 wxBitmap LoadPicture(int resource)
 {
-    const std::filesystem::path file = GetAppStringFolder().parent_path() / "images" / PictureFile(resource);
-    wxImage image;
-    if (!std::filesystem::exists(file) || !image.LoadFile(wxString(file.native()), wxBITMAP_TYPE_PNG))
+    wxImage image = LoadResourceImage("images", PictureFile(resource));
+    if (!image.IsOk())
         return wxNullBitmap;
     if (!image.HasAlpha())
         image.InitAlpha();

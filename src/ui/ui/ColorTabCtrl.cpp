@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ui/ui/ResourceImage.h"
 #include "app/AppStrings.h"
 #include "app/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
@@ -41,11 +42,8 @@ constexpr int kMaxLabelRead = 63;
 // Pictures of the control: icon 277 (close), 152 (close, hovered), PNG 366 (add tab).
 wxBitmap LoadIconFile(const char* name)
 {
-    const std::filesystem::path file = GetAppStringFolder().parent_path() / "icons" / name;
-    wxImage image;
-    if (!std::filesystem::exists(file) || !image.LoadFile(wxString(file.native()), wxBITMAP_TYPE_PNG))
-        return wxNullBitmap;
-    return wxBitmap(image);
+    const wxImage image = LoadResourceImage("icons", name);
+    return image.IsOk() ? wxBitmap(image) : wxNullBitmap;
 }
 
 // One-pixel lines as the tab's outline needs them, end point excluded; filled rectangles keep

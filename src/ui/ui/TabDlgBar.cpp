@@ -3,6 +3,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/image.h>
 
+#include "ui/ui/ResourceImage.h"
 #include "app/AppStrings.h"
 #include "app/StringIds.h"
 #include "app/WindowMessageIds.h"
@@ -26,11 +27,8 @@ constexpr DWORD kSettingsEnabled = 1;
 // Icons 312 (settings) and 313 (settings while they open).
 wxBitmap LoadIconFile(const char* name)
 {
-    const std::filesystem::path file = GetAppStringFolder().parent_path() / "icons" / name;
-    wxImage image;
-    if (!std::filesystem::exists(file) || !image.LoadFile(wxString(file.native()), wxBITMAP_TYPE_PNG))
-        return wxNullBitmap;
-    return wxBitmap(image);
+    const wxImage image = LoadResourceImage("icons", name);
+    return image.IsOk() ? wxBitmap(image) : wxNullBitmap;
 }
 
 CString LoadText(UINT id)
