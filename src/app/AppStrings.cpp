@@ -147,3 +147,10 @@ void ReplaceApplicationName(CString& text)
         text.Replace(kNamePlaceholder, kProductName);
     }
 }
+
+CString LoadAppText(UINT id)
+{
+    CString text;
+    LoadAppString(text, id);
+    return text;
+}

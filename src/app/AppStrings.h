@@ -40,6 +40,8 @@ std::filesystem::path GetAppStringFolder();
 // named in app/StringIds.h. A missing text (or table) empties `out`, returns false and is written
 // to the application log, once per language and id (again after the folder changes).
 bool LoadAppString(CString& out, UINT id);
+// The text of `id` in the interface language; empty (and logged once) when the table lacks it.
+CString LoadAppText(UINT id);
 // The same from the table of `module` instead of the current language's.
 bool LoadAppStringFrom(CString& out, AppLanguage module, UINT id);
 

@@ -47,13 +47,6 @@ constexpr const wchar_t* kServerErrorPrefix = L"ERROR";
 // How much of an unreadable answer the log keeps.
 constexpr std::size_t kLoggedAnswerLength = 200;
 
-CString AppString(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return text;
-}
-
 void Log(const CString& text)
 {
     COfferViewApp::WriteLog(text, false, false);
@@ -266,12 +259,12 @@ LRESULT CLoginSequence::OnTOMSetData(WPARAM wParam, LPARAM lParam)
         if (HandleAnswer(step, interactive) && step <= 3 && interactive)
             PostNextStep();
     } else if (wParam == static_cast<WPARAM>(-1)) {
-        Refuse(AppString(IDS_LOGIN_NO_CONNECTION), interactive);
+        Refuse(LoadAppText(IDS_LOGIN_NO_CONNECTION), interactive);
     } else {
         // The connection was closed under the answer, so it may be cut short: like a failed
         // transfer, the step is repeated at the next press instead of leaving the chain
         // waiting for an answer that has already come.
-        FailStep(m_state.step, AppString(IDS_LOGIN_CONNECTION_LOST), interactive);
+        FailStep(m_state.step, LoadAppText(IDS_LOGIN_CONNECTION_LOST), interactive);
     }
     return 1;
 }
@@ -311,18 +304,18 @@ CString CLoginSequence::FailureText(WPARAM kind, DWORD error)
 {
     if (kind == REQUESTDONE_OTHER_ERROR && error >= 100 && error <= 599) {
         CString text;
-        text.Format(AppString(IDS_LOGIN_SERVER_ERROR), static_cast<int>(error));
+        text.Format(LoadAppText(IDS_LOGIN_SERVER_ERROR), static_cast<int>(error));
         return text;
     }
     switch (error) {
     case wininet::ERROR_INTERNET_TIMEOUT:
-        return AppString(IDS_LOGIN_NO_ANSWER);
+        return LoadAppText(IDS_LOGIN_NO_ANSWER);
     case wininet::ERROR_INTERNET_CONNECTION_ABORTED:
     case wininet::ERROR_INTERNET_CONNECTION_RESET:
     case wininet::ERROR_HTTP_INVALID_SERVER_RESPONSE:
-        return AppString(IDS_LOGIN_CONNECTION_LOST);
+        return LoadAppText(IDS_LOGIN_CONNECTION_LOST);
     default:
-        return AppString(IDS_LOGIN_NO_CONNECTION);
+        return LoadAppText(IDS_LOGIN_NO_CONNECTION);
     }
 }
 
@@ -338,7 +331,7 @@ void CLoginSequence::OnTimer(UINT_PTR id)
     Log(L"Login nach 2 Minuten abgebrochen da keine Antwort von den Querlin kommt.");
     CString message;
     message.Format(
-        AppString(IDS_CONNECTION_FAILED_HOTLINE), m_profile.HotlineText(m_app.GetDeploymentSettings().hotline));
+        LoadAppText(IDS_CONNECTION_FAILED_HOTLINE), m_profile.HotlineText(m_app.GetDeploymentSettings().hotline));
     m_state.statusButtonError = true;
     m_state.reasonSuffix = L"&reason=timeout";
     SetStatus(IDS_LOGIN_NO_ANSWER);
@@ -424,10 +417,10 @@ bool CLoginSequence::HasMissingInput()
     if (*firstEmpty == ELoginField::Password && m_profile.KeyringWasUnavailable()) {
         // The remembered password is missing because no keyring answered.
         m_keyringToldOf = true;
-        status = AppString(IDS_LOGIN_KEYRING_MISSING);
+        status = LoadAppText(IDS_LOGIN_KEYRING_MISSING);
     } else {
         status.Format(
-            AppString(IDS_LOGIN_MISSING_INPUT), m_profile.UserNameInMessage(), m_profile.PasswordNameInMessage());
+            LoadAppText(IDS_LOGIN_MISSING_INPUT), m_profile.UserNameInMessage(), m_profile.PasswordNameInMessage());
     }
     SetStatus(status);
     FocusWhenInputReturns(*firstEmpty);
@@ -520,7 +513,7 @@ void CLoginSequence::DoLogin()
     Log(L"Login::DoLogin()");
     m_app.ApplyLoginData(m_loginAnswer, m_session);
     if (!m_app.HandelStructs(m_inventoryAnswer.Std())) {
-        Refuse(AppString(IDS_LOGIN_SETTINGS_FAILED), true);
+        Refuse(LoadAppText(IDS_LOGIN_SETTINGS_FAILED), true);
         return;
     }
     if (!ConnectWithServerAccount())
@@ -662,7 +655,7 @@ bool CLoginSequence::HandleParameterAnswer(bool interactive)
 {
     if (!FetchRegionsdaten(g_strResponse)) {
         LogUnreadableAnswer(L"Parameterantwort");
-        Refuse(AppString(IDS_LOGIN_SETTINGS_FAILED), interactive);
+        Refuse(LoadAppText(IDS_LOGIN_SETTINGS_FAILED), interactive);
         return false;
     }
     m_record.parameterAnswer = g_strResponse.Std();
@@ -675,7 +668,7 @@ bool CLoginSequence::HandleInventoryAnswer(bool interactive)
     // the stored versions: the step fails and is asked again.
     if (!CStructSectionLoader::IsInventoryAnswer(CReferenceDataText(g_strResponse.Std()))) {
         LogUnreadableAnswer(L"Inventarantwort");
-        FailStep(2, AppString(IDS_LOGIN_UNREADABLE_ANSWER), interactive);
+        FailStep(2, LoadAppText(IDS_LOGIN_UNREADABLE_ANSWER), interactive);
         return false;
     }
     m_inventoryAnswer = g_strResponse;
@@ -692,7 +685,7 @@ bool CLoginSequence::HandleRestoreAnswer(bool interactive)
     m_restoreSent = false;
     if (!CLoginAnswer::ReadServiceCenterCount(g_strResponse, m_serviceCenterCount)) {
         LogUnreadableAnswer(L"ServiceCenter-Antwort");
-        FailStep(3, AppString(IDS_LOGIN_UNREADABLE_ANSWER), interactive);
+        FailStep(3, LoadAppText(IDS_LOGIN_UNREADABLE_ANSWER), interactive);
         return false;
     }
     return true;
@@ -709,10 +702,10 @@ void CLoginSequence::HandleSessionValuesAnswer(bool interactive)
     LogUnreadableAnswer(L"Antwort auf die Sitzungswerte");
     if (answer.Left(static_cast<int>(std::wcslen(kServerErrorPrefix))).CompareNoCase(kServerErrorPrefix) == 0) {
         // The server does not know the session: the login starts over.
-        Refuse(AppString(IDS_LOGIN_ERROR_SESSION_NOT_FILLED), interactive);
+        Refuse(LoadAppText(IDS_LOGIN_ERROR_SESSION_NOT_FILLED), interactive);
         return;
     }
-    FailStep(4, AppString(IDS_LOGIN_UNREADABLE_ANSWER), interactive);
+    FailStep(4, LoadAppText(IDS_LOGIN_UNREADABLE_ANSWER), interactive);
 }
 
 void CLoginSequence::LogUnreadableAnswer(const wchar_t* what) const
@@ -738,7 +731,7 @@ bool CLoginSequence::CheckLoginAnswer(bool interactive)
         // A server fault, not the agent's: the status line says so rather than keep
         // "authenticating, please wait" or blame the credentials.
         FocusWhenInputReturns(std::nullopt);
-        Refuse(AppString(IDS_LOGIN_UNREADABLE_ANSWER), interactive);
+        Refuse(LoadAppText(IDS_LOGIN_UNREADABLE_ANSWER), interactive);
         return false;
     }
     m_record.loginAnswer = answer.Std();
@@ -758,7 +751,7 @@ bool CLoginSequence::ApplyLoginAnswer(bool interactive)
     PublishFields();
     if (CLoginAnswer::IsLocked(m_loginAnswer)) {
         FocusWhenInputReturns(ELoginField::UserName);
-        Refuse(AppString(IDS_LOGIN_SUB_AGENCY_LOCKED), interactive);
+        Refuse(LoadAppText(IDS_LOGIN_SUB_AGENCY_LOCKED), interactive);
         Log(L"Unteragentur gesperrt, Login Abgebrochen");
         return false;
     }
@@ -802,7 +795,7 @@ void CLoginSequence::HandleLoginErrorText(const CString& answer, bool interactiv
 
 void CLoginSequence::ShowLoginError(int number)
 {
-    const CString text = AppString(CLoginAnswer::ErrorTextId(number));
+    const CString text = LoadAppText(CLoginAnswer::ErrorTextId(number));
     SetStatus(text);
     Log(text);
 }
@@ -939,7 +932,7 @@ void CLoginSequence::TellOfMissingKeyring()
         return;
     m_keyringToldOf = true;
     if (m_view != nullptr)
-        m_view->OnShowMessage(AppString(IDS_LOGIN_KEYRING_MISSING), LOGIN_MB_ICONINFORMATION);
+        m_view->OnShowMessage(LoadAppText(IDS_LOGIN_KEYRING_MISSING), LOGIN_MB_ICONINFORMATION);
 }
 
 void CLoginSequence::PostNextStep()
@@ -973,7 +966,7 @@ void CLoginSequence::SetStatus(const CString& text)
 
 void CLoginSequence::SetStatus(UINT textId)
 {
-    SetStatus(AppString(textId));
+    SetStatus(LoadAppText(textId));
 }
 
 void CLoginSequence::DisableInput()

@@ -52,13 +52,6 @@ CString Encoded(const CString& value)
     return CString(Utf8ToWide(encoded));
 }
 
-CString LoadedString(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return text;
-}
-
 bool IsFranceOrUk(const COfferViewApp& app)
 {
     return (app.Switches().m_dwSwitches2 & kSwitchFranceOrUk) != 0;
@@ -133,7 +126,7 @@ CString ServiceCenterQuery(const COfferViewApp& app)
 
 CString ServiceCenterTitle(int serviceCenterCount)
 {
-    CString title = LoadedString(IDS_TAB_SERVICECENTER);
+    CString title = LoadAppText(IDS_TAB_SERVICECENTER);
     if (serviceCenterCount != 0)
         title.AppendFormat(L" (%d)", serviceCenterCount);
     return title;
@@ -158,8 +151,8 @@ std::vector<WEBTAB> CollectWebTabs(
         AddDirectoryTab(
             tabs, L"Take a SID look", DirectoryUrl(app, URLID_API_SID), SessionIdQuery(app), kSessionTabFlags);
     if (HasInfoAndServiceCenter(app)) {
-        AddDirectoryTab(tabs, LoadedString(IDS_TAB_INFOCENTER), DirectoryUrl(app, URLID_IC), InfoCenterQuery(app),
-            kInfoCenterFlags);
+        AddDirectoryTab(
+            tabs, LoadAppText(IDS_TAB_INFOCENTER), DirectoryUrl(app, URLID_IC), InfoCenterQuery(app), kInfoCenterFlags);
         AddDirectoryTab(tabs, ServiceCenterTitle(serviceCenterCount), DirectoryUrl(app, URLID_DMC),
             ServiceCenterQuery(app), kServiceCenterFlags);
     }
@@ -169,10 +162,10 @@ std::vector<WEBTAB> CollectWebTabs(
     tabs.insert(tabs.end(), loginTabs.begin(), loginTabs.end());
     if (features1 & kFeatureFamilyTab)
         AddDirectoryTab(
-            tabs, LoadedString(IDS_TAB_FAMILY), DirectoryUrl(app, URLID_FAMILYTAB), SessionIdQuery(app), kFamilyFlags);
+            tabs, LoadAppText(IDS_TAB_FAMILY), DirectoryUrl(app, URLID_FAMILYTAB), SessionIdQuery(app), kFamilyFlags);
     if (features1 & kFeatureFlightsTab)
         AddDirectoryTab(
-            tabs, LoadedString(IDS_TAB_FLIGHTS), DirectoryUrl(app, URLID_FLYTAB), SessionIdQuery(app), kFlightsFlags);
+            tabs, LoadAppText(IDS_TAB_FLIGHTS), DirectoryUrl(app, URLID_FLYTAB), SessionIdQuery(app), kFlightsFlags);
     return tabs;
 }
 
@@ -225,9 +218,9 @@ CString AgentStatusText(const COfferViewApp& app, const CString& customerDescrip
     const DWORD switches = app.Switches().m_dwSwitches;
     const bool exclusive = (switches & kSwitchExclusiveOffers) != 0;
     if (switches & kSwitchDevelopmentServer)
-        text += L" " + LoadedString(exclusive ? IDS_STATUS_INTERNAL_EXCLUSIVE : IDS_STATUS_INTERNAL);
+        text += L" " + LoadAppText(exclusive ? IDS_STATUS_INTERNAL_EXCLUSIVE : IDS_STATUS_INTERNAL);
     else if (exclusive)
-        text += L" " + LoadedString(IDS_STATUS_EXCLUSIVE);
+        text += L" " + LoadAppText(IDS_STATUS_EXCLUSIVE);
     text += L" - " + app.Agent().m_strUserName;
     return text;
 }
@@ -258,7 +251,7 @@ CString PriceLabelForMarket(const COfferViewApp& app)
     if (app.Agent().m_session.IsCountry(L"FR"))
         return {};
     CString label;
-    label.Format(LoadedString(IDS_PRICE_LABEL).GetString(), app.GetCurrencyCode(true));
+    label.Format(LoadAppText(IDS_PRICE_LABEL).GetString(), app.GetCurrencyCode(true));
     return label.Left(kPriceLabelLength);
 }
 

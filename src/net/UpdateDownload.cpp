@@ -31,13 +31,6 @@ void Log(const CString& text)
     WriteApplicationLog(text, false, false);
 }
 
-CString LoadString(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return text;
-}
-
 CString ProfileString(const wchar_t* section, const wchar_t* key)
 {
     return CProfile::IsOpen() ? CProfile::Instance().GetString(section, key, L"") : CString();
@@ -283,10 +276,10 @@ bool CUpdateDownload::ShowUpdateDownloadError(EUpdateError error) const
         return false;
     if (error == EUpdateError::ObjectNotFound) {
         if (m_ui.message)
-            m_ui.message(LoadString(IDS_UPDATE_TECHNICAL_PROBLEM), EUpdateMessageIcon::Default);
+            m_ui.message(LoadAppText(IDS_UPDATE_TECHNICAL_PROBLEM), EUpdateMessageIcon::Default);
         return true;
     }
-    const CString base = LoadString(IDS_UPDATE_ERROR_BASE) + CHotlineText::Get();
+    const CString base = LoadAppText(IDS_UPDATE_ERROR_BASE) + CHotlineText::Get();
     if (m_ui.message)
         m_ui.message(CString(L"Fehler (") + UpdateErrorName(error) + L")" + base, EUpdateMessageIcon::Default);
     return true;
@@ -295,7 +288,7 @@ bool CUpdateDownload::ShowUpdateDownloadError(EUpdateError error) const
 void CUpdateDownload::Message(UINT stringId, EUpdateMessageIcon icon) const
 {
     if (m_ui.message)
-        m_ui.message(LoadString(stringId), icon);
+        m_ui.message(LoadAppText(stringId), icon);
 }
 
 void CUpdateDownload::StatusText(const CString& text) const

@@ -26,18 +26,11 @@ constexpr std::array<SBoardRow, 9> kBoardRows = {{
     {IDS_BOARD_CODE_ALL_INCLUSIVE_PLUS, IDS_BOARD_ALL_INCLUSIVE_PLUS},
 }};
 
-CString Label(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return text;
-}
-
 void AppendPiece(CString& out, UINT label, const CString& value, const wchar_t* end)
 {
     if (value.IsEmpty())
         return;
-    out += Label(label) + L" " + value + end;
+    out += LoadAppText(label) + L" " + value + end;
 }
 
 }  // namespace
@@ -47,9 +40,9 @@ bool FindBoardText(const CString& code, CString& text)
     if (code.IsEmpty())
         return false;
     for (const SBoardRow& row : kBoardRows) {
-        const CString rowCode = Label(row.code);
+        const CString rowCode = LoadAppText(row.code);
         if (!rowCode.IsEmpty() && rowCode.CompareNoCase(code) == 0) {
-            text = Label(row.text);
+            text = LoadAppText(row.text);
             return true;
         }
     }

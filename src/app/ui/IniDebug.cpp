@@ -8,24 +8,13 @@
 #include "app/IniReaders.h"
 #include "app/StringIds.h"
 
-namespace {
-
-CString AppText(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return text;
-}
-
-}  // namespace
-
 CIniDebug::CIniDebug(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, wxString(AppText(IDS_INI_DEBUG_TITLE).Std()), wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, wxString(LoadAppText(IDS_INI_DEBUG_TITLE).Std()), wxDefaultPosition, wxDefaultSize,
           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
     m_report = new wxTextCtrl(this, IDC_REPORT, wxString(BuildReport(L"\n").Std()), wxDefaultPosition, wxSize(560, 360),
         wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
-    auto* ok = new wxButton(this, wxID_OK, wxString(AppText(IDS_OK).Std()));
+    auto* ok = new wxButton(this, wxID_OK, wxString(LoadAppText(IDS_OK).Std()));
     ok->SetDefault();
     SetEscapeId(wxID_OK);
 
@@ -44,7 +33,7 @@ bool CIniDebug::HasActiveIni()
 
 CString CIniDebug::BuildReport(const wchar_t* separator)
 {
-    return BuildActiveIniReport(separator, AppText(IDS_INI_DEBUG_HEADING));
+    return BuildActiveIniReport(separator, LoadAppText(IDS_INI_DEBUG_HEADING));
 }
 
 CString CIniDebug::ReportText() const

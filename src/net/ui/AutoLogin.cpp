@@ -20,13 +20,6 @@ CLoginSequence::SOptions AutomaticOptions()
     return options;
 }
 
-CString AppString(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return text;
-}
-
 }  // namespace
 
 CAutoLogin::CAutoLogin(wxWindow* parent)
@@ -63,7 +56,7 @@ void CAutoLogin::CreateControls()
     CreateIcon(IDC_ICON);
     CreateInputFields();
     CreateStatusLine(56, 17);
-    m_status->SetLabelText(wxString(AppString(IDS_AUTOLOGIN_LOADING).Std()));
+    m_status->SetLabelText(wxString(LoadAppText(IDS_AUTOLOGIN_LOADING).Std()));
     m_progress = new wxGauge(this, IDC_PROGRESS, ProgressSteps, DialogPoint(6, 74), DialogSize(231, 8));
     m_helpButton = new CVRColorButton(this, IDC_HELP, wxS("#BTN_HELP#"), DialogPoint(6, 90), DialogSize(60, 14));
     m_loginButton = new CVRColorButton(this, wxID_OK, wxS("#BTN_RETRY#"), DialogPoint(107, 90), DialogSize(65, 14));
@@ -136,7 +129,7 @@ void CAutoLogin::OnCancel()
 void CAutoLogin::OnHelp(wxCommandEvent& /*event*/)
 {
     CString text;
-    text.Format(AppString(IDS_AUTOLOGIN_HELP_TEXT),
+    text.Format(LoadAppText(IDS_AUTOLOGIN_HELP_TEXT),
         m_sequence->GetProfile().HotlineText(m_app.GetDeploymentSettings().hotline));
     CString caption(L"%APPLICATIONNAME%");
     ReplaceApplicationName(caption);

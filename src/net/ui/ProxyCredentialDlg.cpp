@@ -6,24 +6,18 @@
 #include <wx/textctrl.h>
 
 #include "app/AppStrings.h"
+#include "platform/wx/WxConversions.h"
 #include "app/StringIds.h"
 
 namespace {
-
-wxString AppText(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return wxString(text.Std());
-}
 
 constexpr int kFieldWidth = 240;
 
 }  // namespace
 
 CProxyCredentialDlg::CProxyCredentialDlg(wxWindow* parent, const std::wstring& userName)
-    : wxDialog(
-          parent, wxID_ANY, AppText(IDS_PROXY_LOGIN_TITLE), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
+    : wxDialog(parent, wxID_ANY, ToWx(LoadAppText(IDS_PROXY_LOGIN_TITLE)), wxDefaultPosition, wxDefaultSize,
+          wxDEFAULT_DIALOG_STYLE)
 {
     BuildControls(userName);
     // A known user name leaves only the password to type.
@@ -35,11 +29,11 @@ CProxyCredentialDlg::CProxyCredentialDlg(wxWindow* parent, const std::wstring& u
 
 void CProxyCredentialDlg::BuildControls(const std::wstring& userName)
 {
-    auto* prompt = new wxStaticText(this, wxID_ANY, AppText(IDS_PROXY_LOGIN_PROMPT));
-    auto* userLabel = new wxStaticText(this, wxID_ANY, AppText(IDS_PROXY_LOGIN_USERNAME));
+    auto* prompt = new wxStaticText(this, wxID_ANY, ToWx(LoadAppText(IDS_PROXY_LOGIN_PROMPT)));
+    auto* userLabel = new wxStaticText(this, wxID_ANY, ToWx(LoadAppText(IDS_PROXY_LOGIN_USERNAME)));
     m_userName =
         new wxTextCtrl(this, IDC_PROXY_USERNAME, wxString(userName), wxDefaultPosition, wxSize(kFieldWidth, -1));
-    auto* passwordLabel = new wxStaticText(this, wxID_ANY, AppText(IDS_PROXY_LOGIN_PASSWORD));
+    auto* passwordLabel = new wxStaticText(this, wxID_ANY, ToWx(LoadAppText(IDS_PROXY_LOGIN_PASSWORD)));
     m_password =
         new wxTextCtrl(this, IDC_PROXY_PASSWORD, wxString(), wxDefaultPosition, wxSize(kFieldWidth, -1), wxTE_PASSWORD);
 
@@ -50,8 +44,8 @@ void CProxyCredentialDlg::BuildControls(const std::wstring& userName)
     fields->Add(passwordLabel, 0, wxALIGN_CENTER_VERTICAL);
     fields->Add(m_password, 1, wxEXPAND);
 
-    auto* ok = new wxButton(this, wxID_OK, AppText(IDS_OK));
-    auto* cancel = new wxButton(this, wxID_CANCEL, AppText(IDS_CANCEL));
+    auto* ok = new wxButton(this, wxID_OK, ToWx(LoadAppText(IDS_OK)));
+    auto* cancel = new wxButton(this, wxID_CANCEL, ToWx(LoadAppText(IDS_CANCEL)));
     ok->SetDefault();
     auto* buttons = new wxStdDialogButtonSizer();
     buttons->AddButton(ok);

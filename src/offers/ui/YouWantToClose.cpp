@@ -12,17 +12,6 @@
 #include "platform/WinTypes.h"
 #include "platform/wx/WxConversions.h"
 
-namespace {
-
-wxString AppText(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return ToWx(text);
-}
-
-}  // namespace
-
 CYouWantToClose::CYouWantToClose(wxWindow* parent)
     : m_backup(std::make_unique<CSCOfferBackuper>())
 {
@@ -35,15 +24,15 @@ CYouWantToClose::CYouWantToClose(wxWindow* parent)
 void CYouWantToClose::BuildControls()
 {
     auto* icon = new wxStaticBitmap(this, IDC_ICON, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX));
-    auto* question = new wxStaticText(this, IDC_QUESTION, AppText(IDS_QUIT_QUESTION));
-    m_restore = new wxCheckBox(this, IDC_RESTORE, AppText(IDS_QUIT_RESTORE_OFFERS));
+    auto* question = new wxStaticText(this, IDC_QUESTION, ToWx(LoadAppText(IDS_QUIT_QUESTION)));
+    m_restore = new wxCheckBox(this, IDC_RESTORE, ToWx(LoadAppText(IDS_QUIT_RESTORE_OFFERS)));
     // Nothing to restore: the box can say nothing, so it is cleared and locked.
     const bool empty = m_backup->IsEmpty();
     m_restore->SetValue(!empty);
     m_restore->Enable(!empty);
 
-    auto* ok = new wxButton(this, wxID_OK, AppText(IDS_OK));
-    auto* cancel = new wxButton(this, wxID_CANCEL, AppText(IDS_CANCEL));
+    auto* ok = new wxButton(this, wxID_OK, ToWx(LoadAppText(IDS_OK)));
+    auto* cancel = new wxButton(this, wxID_CANCEL, ToWx(LoadAppText(IDS_CANCEL)));
     ok->SetDefault();
     SetEscapeId(wxID_CANCEL);
     Bind(wxEVT_BUTTON, &CYouWantToClose::OnOk, this, wxID_OK);

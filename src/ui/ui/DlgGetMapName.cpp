@@ -10,26 +10,15 @@
 #include "platform/WinTypes.h"
 #include "platform/wx/WxConversions.h"
 
-namespace {
-
-wxString AppText(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return ToWx(text);
-}
-
-}  // namespace
-
 CDlgGetMapName::CDlgGetMapName(wxWindow* parent, intptr_t mode)
-    : wxDialog(parent, wxID_ANY, AppText(mode != 0 ? IDS_NAME_BOOKING_NUMBER_TITLE : IDS_NAME_TITLE))
+    : wxDialog(parent, wxID_ANY, ToWx(LoadAppText(mode != 0 ? IDS_NAME_BOOKING_NUMBER_TITLE : IDS_NAME_TITLE)))
 {
-    auto* prompt =
-        new wxStaticText(this, IDC_PROMPT, AppText(mode != 0 ? IDS_NAME_BOOKING_NUMBER_PROMPT : IDS_NAME_PROMPT));
+    auto* prompt = new wxStaticText(
+        this, IDC_PROMPT, ToWx(LoadAppText(mode != 0 ? IDS_NAME_BOOKING_NUMBER_PROMPT : IDS_NAME_PROMPT)));
     m_name = new wxTextCtrl(this, IDC_NAME, wxString(), wxDefaultPosition, wxSize(280, -1));
     m_name->SetMaxLength(MaxNameLength);
-    auto* ok = new wxButton(this, wxID_OK, AppText(IDS_OK));
-    auto* cancel = new wxButton(this, wxID_CANCEL, AppText(IDS_CANCEL));
+    auto* ok = new wxButton(this, wxID_OK, ToWx(LoadAppText(IDS_OK)));
+    auto* cancel = new wxButton(this, wxID_CANCEL, ToWx(LoadAppText(IDS_CANCEL)));
     ok->SetDefault();
     Bind(wxEVT_BUTTON, &CDlgGetMapName::OnOk, this, wxID_OK);
 

@@ -12,21 +12,10 @@
 #include "platform/wx/WxConversions.h"
 #include "ui/ui/LinkButton.h"
 
-namespace {
-
-CString AppText(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return text;
-}
-
-}  // namespace
-
 CHotline::CHotline(wxWindow* parent, IApplicationShell* shell)
-    : wxDialog(parent, wxID_ANY, ToWx(AppText(IDS_HOTLINE_TITLE)))
+    : wxDialog(parent, wxID_ANY, ToWx(LoadAppText(IDS_HOTLINE_TITLE)))
     , m_shell(shell)
-    , m_content(CHotlineContent::Compose(AppText(IDS_HOTLINE_TEXT), CHotlineText::Get()))
+    , m_content(CHotlineContent::Compose(LoadAppText(IDS_HOTLINE_TEXT), CHotlineText::Get()))
 {
     auto* text = new wxStaticText(this, IDC_TEXT, ToWx(m_content.Text()));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -37,7 +26,7 @@ CHotline::CHotline(wxWindow* parent, IApplicationShell* shell)
         sizer->Add(m_mailLink, 0, wxLEFT | wxRIGHT | wxTOP, 14);
         Bind(wxEVT_BUTTON, &CHotline::OnMailLink, this, IDC_MAIL_LINK);
     }
-    auto* ok = new wxButton(this, wxID_OK, ToWx(AppText(IDS_OK)));
+    auto* ok = new wxButton(this, wxID_OK, ToWx(LoadAppText(IDS_OK)));
     ok->SetDefault();
     sizer->Add(ok, 0, wxALIGN_RIGHT | wxALL, 14);
     SetSizerAndFit(sizer);

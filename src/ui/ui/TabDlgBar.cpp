@@ -31,13 +31,6 @@ wxBitmap LoadIconFile(const char* name)
     return image.IsOk() ? wxBitmap(image) : wxNullBitmap;
 }
 
-CString LoadText(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return text;
-}
-
 }  // namespace
 
 CTabDlgBar::CTabDlgBar(wxWindow* parent, HWND mainFrame, ICustomerTabHost* host)
@@ -65,7 +58,7 @@ CTabDlgBar::CTabDlgBar(wxWindow* parent, HWND mainFrame, ICustomerTabHost* host)
             PostMessage(m_mainFrame, UM_OPENSETTINGS, 0, 0);
     });
 
-    m_tabs->InsertItem(0, ToWx(CCustomerTabRules::AutomaticLabel(LoadText(IDS_TAB_CUSTOMER_NUMBER), 1)));
+    m_tabs->InsertItem(0, ToWx(CCustomerTabRules::AutomaticLabel(LoadAppText(IDS_TAB_CUSTOMER_NUMBER), 1)));
     m_tabs->SetCurSel(0);
 
     m_tabs->Bind(EVT_COLORTAB_SELCHANGED, &CTabDlgBar::OnTabChanged, this);
@@ -134,7 +127,7 @@ std::vector<CString> CTabDlgBar::Labels() const
 int CTabDlgBar::AddTab(const CString& name, int index, bool select)
 {
     const CString label = name.IsEmpty() ? CCustomerTabRules::NextAutomaticLabel(Labels(), m_nFixedTabs,
-                                               m_tabs->IsAddTabShown(), LoadText(IDS_TAB_CUSTOMER_NUMBER))
+                                               m_tabs->IsAddTabShown(), LoadAppText(IDS_TAB_CUSTOMER_NUMBER))
                                          : CCustomerTabRules::PadLabel(name);
     const int position = CCustomerTabRules::InsertPosition(index, m_tabs->GetItemCount(), m_tabs->IsAddTabShown());
     m_tabs->InsertItem(position, ToWx(label));
@@ -280,13 +273,13 @@ std::unique_ptr<wxMenu> CTabDlgBar::CreateTabMenu() const
 {
     auto menu = std::make_unique<wxMenu>();
     if (!m_tabs->IsAddTabShown())
-        menu->Append(MenuNewCustomer, ToWx(LoadText(IDS_TAB_MENU_NEW_CUSTOMER)));
-    menu->Append(MenuRename, ToWx(LoadText(IDS_TAB_MENU_RENAME)));
+        menu->Append(MenuNewCustomer, ToWx(LoadAppText(IDS_TAB_MENU_NEW_CUSTOMER)));
+    menu->Append(MenuRename, ToWx(LoadAppText(IDS_TAB_MENU_RENAME)));
     menu->Enable(MenuRename, m_host != nullptr && m_host->CanRenameCurrentWorkspace());
-    menu->Append(MenuClose, ToWx(LoadText(IDS_TAB_MENU_CLOSE)));
+    menu->Append(MenuClose, ToWx(LoadAppText(IDS_TAB_MENU_CLOSE)));
     menu->Enable(MenuClose, m_host != nullptr && m_host->CanCloseTab(m_tabs->GetCurSel(), false));
     menu->AppendSeparator();
-    menu->Append(wxID_CANCEL, ToWx(LoadText(IDS_TAB_MENU_CANCEL)));
+    menu->Append(wxID_CANCEL, ToWx(LoadAppText(IDS_TAB_MENU_CANCEL)));
     return menu;
 }
 
