@@ -3,37 +3,9 @@
 // The application's two switch words: the bits that vr.ini sets at start-up, the bit of the URL
 // override file, and the readable list of the session's feature bits.
 
+#include "app/SwitchBits.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
-
-// Bits of switch word 0 (m_dwSwitches).
-namespace Switch0 {
-constexpr DWORD ScStringJson = 0x40;
-constexpr DWORD GridToClipboard = 0x8000;
-constexpr DWORD FairMode = 0x2000;
-constexpr DWORD FullLanguageMenu = 0x10000;
-constexpr DWORD UrlOverrideFile = 0x80000;
-constexpr DWORD DevelopmentServers = 0x200000;
-constexpr DWORD ExOffers = 0x800000;
-constexpr DWORD SessionTab = 0x1000000;
-constexpr DWORD DebugMode = 0x2000000;
-constexpr DWORD CopyOfferParams = 0x4000000;
-}  // namespace Switch0
-
-// Bits of switch word 1 (m_dwSwitches2).
-namespace Switch1 {
-constexpr DWORD LocalBooking = 0x1;
-constexpr DWORD WebBookingMaskTest = 0x2;
-constexpr DWORD AlwaysShowVacancy = 0x4;
-constexpr DWORD SearchTestBooking = 0x8;
-constexpr DWORD RevealPricing = 0x200;
-constexpr DWORD OwnIrisPlus = 0x400;
-constexpr DWORD WaitForHtmlLoaded = 0x4000;
-constexpr DWORD LogCrsExport = 0x8000;
-constexpr DWORD OnlineSearchEngine = 0x10000;
-constexpr DWORD IffLogging = 0x20000;
-constexpr DWORD UspFreeTextRed = 0x80000;
-}  // namespace Switch1
 
 // What vr.ini may change: both switch words and the version text.
 struct StartSwitchState

@@ -1,4 +1,5 @@
 #include "application/LoginSequence.h"
+#include "app/SwitchBits.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -40,7 +41,6 @@ constexpr WPARAM kIdOk = 1;
 constexpr const wchar_t* kInitSection = L"Initialisierung";
 constexpr const wchar_t* kNoVersion = L"NULL";
 constexpr int kExportSellReset = 0x3000000;
-constexpr DWORD kFeatureImageClips = 0x2;  // feature word 1
 constexpr const wchar_t* kDefaultRsKuerzel = L";;;;;;;;;;;;;;;";
 constexpr const wchar_t* kSessionValuesAccepted = L"OK";
 constexpr const wchar_t* kServerErrorPrefix = L"ERROR";
@@ -462,7 +462,7 @@ void CLoginSequence::SendInventoryQuery()
         query.versions[static_cast<std::size_t>(section.kind)] =
             profile != nullptr ? profile->GetString(kInitSection, key, kNoVersion) : CString(kNoVersion);
     }
-    query.withImageClips = (m_session.GetFeatures2() & kFeatureImageClips) != 0;
+    query.withImageClips = (m_session.GetFeatures2() & Feature1::ImageClips) != 0;
     if (m_options.services.sellVersion)
         query.sellVersion = m_options.services.sellVersion();
     query.debug = IsDebug();

@@ -1,4 +1,5 @@
 #include "application/MainMenuPlan.h"
+#include "app/SwitchBits.h"
 
 #include <string>
 
@@ -14,14 +15,6 @@ namespace {
 
 namespace Cmd = MainMenuCommand;
 
-constexpr DWORD FeatureAllLanguages = 0x2;
-constexpr DWORD FeatureShowBooking = 0x8;
-constexpr DWORD FeatureAdminTool = 0x400;
-constexpr DWORD FeatureBookedOutFilters = 0x100000;
-constexpr DWORD Feature2AttributeCache = 0x830000;
-constexpr DWORD SwitchCarRental = 0x400000;
-constexpr DWORD SwitchLanguageMenu = 0x10000;
-constexpr DWORD Switch2MarketFranceOrUk = 0x1000;
 constexpr DWORD BookingSystemMask = 0x40;
 constexpr int TravelTypeCodeFlightOnly = 652;
 
@@ -61,12 +54,12 @@ std::vector<SMenuEntry> PlanModules(const SMainMenuAccount& account, const MenuT
     std::vector<SMenuEntry> modules;
     if (account.market == L"FR")
         return modules;
-    if (account.switches & SwitchCarRental)
+    if (account.switches & Switch0::CarRental)
         AddEntry(modules, Cmd::CarRental, IDS_MENU_CAR_RENTAL, loadText);
     const bool maskSystems = (account.bookingSystems & BookingSystemMask) != 0 || account.hasMaskTourOperators;
-    if (maskSystems && !(account.switches2 & Switch2MarketFranceOrUk))
+    if (maskSystems && !(account.switches2 & Switch1::MarketFranceOrUk))
         AddEntry(modules, Cmd::BookingMask, IDS_MENU_BOOKING_MASK, loadText);
-    if (account.features & FeatureAdminTool)
+    if (account.features & Feature0::AdminTool)
         AddEntry(modules, Cmd::AdminTool, IDS_MENU_ADMIN_TOOL, loadText);
     return modules;
 }
@@ -76,12 +69,12 @@ std::vector<SMenuEntry> PlanExtras(const SMainMenuAccount& account, const MenuTe
     std::vector<SMenuEntry> extras;
     if (account.hasDeskDestinationUsers && account.market != L"FR")
         AddEntry(extras, Cmd::SpectraneExchange, IDS_MENU_SPECTRANE, loadText);
-    if (account.features2 & Feature2AttributeCache)
+    if (account.features2 & Feature1::AttributeCache)
         AddEntry(extras, Cmd::ClearAttributeCache, IDS_MENU_ATTRIBUTE_CACHE, loadText);
     AddEntry(extras, Cmd::FullHitsOnly, IDS_MENU_FULL_HITS, loadText);
     AddSeparator(extras);
     AddEntry(extras, Cmd::AllBookedOut, IDS_MENU_ALL_BOOKED_OUT, loadText);
-    if (account.features & FeatureBookedOutFilters) {
+    if (account.features & Feature0::BookedOutFilters) {
         AddEntry(extras, Cmd::BookedOutFlights, IDS_MENU_BOOKED_OUT_FLIGHTS, loadText);
         AddEntry(extras, Cmd::BookedOutHotels, IDS_MENU_BOOKED_OUT_HOTELS, loadText);
         AddEntry(extras, Cmd::NoBookedOut, IDS_MENU_NO_BOOKED_OUT, loadText);
@@ -97,8 +90,8 @@ std::vector<SMenuEntry> PlanLanguages(const SMainMenuAccount& account, const Men
 {
     static constexpr UINT names[] = {
         IDS_LANGUAGE_GERMAN, IDS_LANGUAGE_ENGLISH, IDS_LANGUAGE_FRENCH, IDS_LANGUAGE_POLISH, IDS_LANGUAGE_DUTCH};
-    const bool all = (account.switches & (SwitchLanguageMenu | SwitchDevelopmentServers)) != 0 ||
-        (account.features & FeatureAllLanguages) != 0;
+    const bool all = (account.switches & (Switch0::FullLanguageMenu | Switch0::DevelopmentServers)) != 0 ||
+        (account.features & Feature0::AllLanguages) != 0;
     std::vector<SMenuEntry> languages;
     for (UINT i = 0; i < std::size(names); ++i) {
         if (i == 0 || all)
@@ -197,9 +190,9 @@ SMainMenuPlan PlanMainMenu(const SMainMenuAccount& account, const MenuTextLoader
     SMainMenuPlan plan;
     plan.loginEntries = PlanLoginEntries(account);
     plan.modules = PlanModules(account, loadText);
-    plan.keepShowBooking = (account.features & FeatureShowBooking) != 0;
+    plan.keepShowBooking = (account.features & Feature0::ShowBooking) != 0;
     plan.extras = PlanExtras(account, loadText);
-    plan.bookedOutEntries = (account.features & FeatureBookedOutFilters) != 0;
+    plan.bookedOutEntries = (account.features & Feature0::BookedOutFilters) != 0;
     plan.languages = PlanLanguages(account, loadText);
     plan.help = PlanHelp(account, loadText);
     return plan;
@@ -232,11 +225,11 @@ std::optional<SMenuItemUpdate> MainMenuItemUpdate(UINT command, const SMenuUpdat
     case Cmd::CheckForUpdates:
         return SMenuItemUpdate{};
     case Cmd::ExclusiveOnly:
-        return SMenuItemUpdate{true, (state.switches & SwitchExclusiveOffers) != 0};
+        return SMenuItemUpdate{true, (state.switches & Switch0::ExOffers) != 0};
     case Cmd::FullHitsOnly:
-        return SMenuItemUpdate{true, (state.switches & SwitchFullHitsOnly) != 0};
+        return SMenuItemUpdate{true, (state.switches & Switch0::FullHitsOnly) != 0};
     case Cmd::CarRental:
-        return SMenuItemUpdate{(state.switches & SwitchCarRental) != 0, std::nullopt};
+        return SMenuItemUpdate{(state.switches & Switch0::CarRental) != 0, std::nullopt};
     case Cmd::BookingMask:
         return SMenuItemUpdate{state.workspaceHasMainSplitter || state.webBookingMaskMode, std::nullopt};
     case Cmd::AdminTool:
@@ -256,10 +249,10 @@ std::optional<SMenuItemUpdate> MainMenuItemUpdate(UINT command, const SMenuUpdat
 
 SExclusiveToggle ToggleExclusiveOffers(DWORD switches, const MenuTextLoader& loadText)
 {
-    const bool development = (switches & SwitchDevelopmentServers) != 0;
+    const bool development = (switches & Switch0::DevelopmentServers) != 0;
     SExclusiveToggle toggle;
-    toggle.checked = (switches & SwitchExclusiveOffers) == 0;
-    toggle.switches = switches ^ SwitchExclusiveOffers;
+    toggle.checked = (switches & Switch0::ExOffers) == 0;
+    toggle.switches = switches ^ Switch0::ExOffers;
     toggle.profileValue = toggle.checked ? 1 : 0;
     if (toggle.checked)
         toggle.statusText = loadText(development ? IDS_STATUS_INTERNAL_EXCLUSIVE : IDS_STATUS_EXCLUSIVE);

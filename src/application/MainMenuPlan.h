@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/SwitchBits.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
@@ -141,10 +142,6 @@ struct SMenuItemUpdate
 std::optional<SMenuItemUpdate> MainMenuItemUpdate(UINT command, const SMenuUpdateState& state);
 
 // ---- The Extras toggles
-
-inline constexpr DWORD SwitchExclusiveOffers = 0x800000;
-inline constexpr DWORD SwitchFullHitsOnly = 0x100000;
-inline constexpr DWORD SwitchDevelopmentServers = 0x200000;
 
 struct SExclusiveToggle
 {

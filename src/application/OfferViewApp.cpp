@@ -1,4 +1,5 @@
 #include "application/OfferViewApp.h"
+#include "app/SwitchBits.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -48,20 +49,7 @@ constexpr const wchar_t* kAgentString = L"Mozilla/5.0 (compatible; MSIE 7.0; Tri
 constexpr int kScreenWidthWithoutShell = 1280;
 constexpr double kNoPriceFactor = 0.00001;
 
-// Bits of the session's feature words and of the switch words that the login data sets.
-constexpr DWORD kFeatureImageClips = 0x2;              // feature word 1
-constexpr DWORD kFeatureNoOperatorSetDefault = 0x4;    // feature word 1
-constexpr DWORD kFeatureAgencyDoubleClick = 0x80;      // feature word 1
-constexpr DWORD kFeatureFirstOperatorSet = 0x1000000;  // feature word 1
-constexpr DWORD kFeatureOwnIrisExport = 0x800000;      // feature word 0
-constexpr DWORD kIrisExportBits = 0x3000000;           // feature word 0, also the "ExportSell" default
-constexpr DWORD kSwitchUserDefaultsSet = 0x20;         // switch word 0
-constexpr DWORD kSwitchCarRental = 0x400000;           // switch word 0
-constexpr DWORD kSwitchFrenchMarket = 0x80000000;      // switch word 0
-constexpr DWORD kSwitchAgencyOperatorSets = 0x40;      // switch word 1
-constexpr DWORD kSwitchFranceOrUk = 0x1000;            // switch word 1
-constexpr DWORD kSwitchUk = 0x2000;                    // switch word 1
-constexpr DWORD kSwitchUkOnly = 0x40000;               // switch word 1
+constexpr DWORD kIrisExportBits = 0x3000000;  // feature word 0, also the "ExportSell" default
 constexpr DWORD kGiata800pxDefault = 0x200000;
 
 CString Wide(const std::string& text)
@@ -445,18 +433,18 @@ void COfferViewApp::CopySessionValues()
 
 void COfferViewApp::ApplyMarketSwitches()
 {
-    m_switches.m_dwSwitches2 &= ~(kSwitchFranceOrUk | kSwitchUkOnly | kSwitchUk);
+    m_switches.m_dwSwitches2 &= ~(Switch1::MarketFranceOrUk | Switch1::MarketUkOnly | Switch1::MarketUk);
     if (m_agent.m_session.IsCountry(L"FR") || m_agent.m_session.IsCountry(L"GB"))
-        m_switches.m_dwSwitches2 |= kSwitchFranceOrUk;
+        m_switches.m_dwSwitches2 |= Switch1::MarketFranceOrUk;
     if (m_agent.m_session.IsCountry(L"GB"))
-        m_switches.m_dwSwitches2 |= kSwitchUkOnly | kSwitchUk;
+        m_switches.m_dwSwitches2 |= Switch1::MarketUkOnly | Switch1::MarketUk;
 }
 
 void COfferViewApp::ApplyUserSettings()
 {
     const CProfile& profile = ProcessProfile();
     const CString section = UserSection(m_agent.m_strUserName);
-    if ((m_switches.m_dwFeatures & kFeatureOwnIrisExport) == 0) {
+    if ((m_switches.m_dwFeatures & Feature0::OwnIrisExport) == 0) {
         // The user's choice of the two IRIS export options replaces the account's.
         const DWORD exportSell =
             static_cast<DWORD>(profile.GetInt(section, L"ExportSell", static_cast<int>(kIrisExportBits)));
@@ -465,21 +453,21 @@ void COfferViewApp::ApplyUserSettings()
     }
     for (DWORD customer : m_settings.carRentalCustomers) {
         if (customer == m_agent.m_session.GetKid())
-            m_switches.m_dwSwitches |= kSwitchCarRental;
+            m_switches.m_dwSwitches |= Switch0::CarRental;
     }
 
     const DWORD features2 = m_agent.m_session.GetFeatures2();
     m_userDefaults = USER_DEFAULTS();
     m_userDefaults.Load(profile, m_agent.m_strUserName, m_switches.m_dwSwitches,
-        (features2 & kFeatureFirstOperatorSet) != 0, GetPrimaryScreenWidth());
+        (features2 & Feature1::FirstOperatorSet) != 0, GetPrimaryScreenWidth());
     if (!(m_userDefaults == USER_DEFAULTS()))
-        m_switches.m_dwSwitches |= kSwitchUserDefaultsSet;
-    if (features2 & kFeatureNoOperatorSetDefault)
+        m_switches.m_dwSwitches |= Switch0::UserDefaultsSet;
+    if (features2 & Feature1::NoOperatorSetDefault)
         m_userDefaults.useOperatorSet = 0;
 
     switch (profile.GetInt(section, L"DCLK_AKTION", 0)) {
     case 1:
-        m_switches.m_nDoubleClickAction = (features2 & kFeatureAgencyDoubleClick) ? 1 : 0;
+        m_switches.m_nDoubleClickAction = (features2 & Feature1::AgencyDoubleClick) ? 1 : 0;
         break;
     case 2:
         m_switches.m_nDoubleClickAction = 2;
@@ -497,13 +485,13 @@ void COfferViewApp::ApplyUserSettings()
 void COfferViewApp::ApplyMarketLocale()
 {
     ApplyMarketCodePage();
-    m_switches.m_dwSwitches &= ~kSwitchFrenchMarket;
+    m_switches.m_dwSwitches &= ~Switch0::FrenchMarket;
     const wchar_t* language = CMarketLocale::LanguageNameOfMarket(m_agent.m_strCountry);
     if (language == nullptr)
         return;  // the start-up locale stays
     CMarketLocale::Apply(language);
     if (m_agent.m_strCountry == L"FR")
-        m_switches.m_dwSwitches |= kSwitchFrenchMarket;
+        m_switches.m_dwSwitches |= Switch0::FrenchMarket;
 }
 
 void COfferViewApp::ApplyMarketCodePage()
@@ -624,9 +612,9 @@ void COfferViewApp::ParseToepfe(std::wstring_view data)
 
 void COfferViewApp::ApplyAgencyOperatorSets(std::wstring_view line)
 {
-    m_switches.m_dwSwitches2 &= ~kSwitchAgencyOperatorSets;
+    m_switches.m_dwSwitches2 &= ~Switch1::AgencyOperatorSets;
     if (!m_referenceData.m_vaModel.IsEmpty() && m_referenceData.m_vaModel.ParseSets(line))
-        m_switches.m_dwSwitches2 |= kSwitchAgencyOperatorSets;
+        m_switches.m_dwSwitches2 |= Switch1::AgencyOperatorSets;
 }
 
 void COfferViewApp::ParseHotelColors(const CString& text)
@@ -836,7 +824,7 @@ COLORREF COfferViewApp::GetVaColor(const CString& tourOperator) const
 
 int COfferViewApp::GetGiataImageClipId(const CString& hotelKey) const
 {
-    if (hotelKey.IsEmpty() || (m_agent.m_session.GetFeatures2() & kFeatureImageClips) == 0)
+    if (hotelKey.IsEmpty() || (m_agent.m_session.GetFeatures2() & Feature1::ImageClips) == 0)
         return 0;
     CString needle;
     needle.Format(L"|%s;", hotelKey);

@@ -1,4 +1,5 @@
 #include "application/PostLoginPlan.h"
+#include "app/SwitchBits.h"
 
 #include <string>
 
@@ -13,21 +14,6 @@
 #include "platform/Profile.h"
 
 namespace {
-
-// Feature word 0 (the application's copy).
-constexpr DWORD kFeatureServiceCenter = 0x4;
-constexpr DWORD kFeatureInfoAndServiceCenter = 0x4000;
-// Feature word 1 (the session's).
-constexpr DWORD kFeatureNoMarketPlaceContext = 0x2000;
-constexpr DWORD kFeatureFlightsTab = 0x100000;
-constexpr DWORD kFeatureFamilyTab = 0x200000;
-// First switch word.
-constexpr DWORD kSwitchDevelopmentServer = 0x200000;
-constexpr DWORD kSwitchExclusiveOffers = 0x800000;
-constexpr DWORD kSwitchSessionTab = 0x1000000;
-constexpr DWORD kSwitchDebug = 0x2000000;
-// Second switch word.
-constexpr DWORD kSwitchFranceOrUk = 0x1000;
 
 // Workspace flags of a web tab.
 constexpr DWORD kTabWebView = 0x2;
@@ -54,12 +40,12 @@ CString Encoded(const CString& value)
 
 bool IsFranceOrUk(const COfferViewApp& app)
 {
-    return (app.Switches().m_dwSwitches2 & kSwitchFranceOrUk) != 0;
+    return (app.Switches().m_dwSwitches2 & Switch1::MarketFranceOrUk) != 0;
 }
 
 bool HasInfoAndServiceCenter(const COfferViewApp& app)
 {
-    return (app.Switches().m_dwFeatures & kFeatureInfoAndServiceCenter) != 0;
+    return (app.Switches().m_dwFeatures & Feature0::InfoAndServiceCenter) != 0;
 }
 
 // The server's two-letter code of the interface language, lower case. Dutch, which the
@@ -147,7 +133,7 @@ std::vector<WEBTAB> CollectWebTabs(
     const CSessionContext& session = app.Agent().m_session;
     const DWORD features1 = session.GetFeatures2();
 
-    if (app.Switches().m_dwSwitches & kSwitchSessionTab)
+    if (app.Switches().m_dwSwitches & Switch0::SessionTab)
         AddDirectoryTab(
             tabs, L"Take a SID look", DirectoryUrl(app, URLID_API_SID), SessionIdQuery(app), kSessionTabFlags);
     if (HasInfoAndServiceCenter(app)) {
@@ -156,14 +142,14 @@ std::vector<WEBTAB> CollectWebTabs(
         AddDirectoryTab(tabs, ServiceCenterTitle(serviceCenterCount), DirectoryUrl(app, URLID_DMC),
             ServiceCenterQuery(app), kServiceCenterFlags);
     }
-    if ((features1 & kFeatureNoMarketPlaceContext) == 0 && session.IsAgvHandling2() &&
+    if ((features1 & Feature1::NoMarketPlaceContext) == 0 && session.IsAgvHandling2() &&
         !app.GetDeploymentSettings().marketPlaceLogonUrl.IsEmpty())
         tabs.push_back(WEBTAB{L"Kampagnen", app.GetDeploymentSettings().marketPlaceLogonUrl, kCampaignsFlags});
     tabs.insert(tabs.end(), loginTabs.begin(), loginTabs.end());
-    if (features1 & kFeatureFamilyTab)
+    if (features1 & Feature1::FamilyTab)
         AddDirectoryTab(
             tabs, LoadAppText(IDS_TAB_FAMILY), DirectoryUrl(app, URLID_FAMILYTAB), SessionIdQuery(app), kFamilyFlags);
-    if (features1 & kFeatureFlightsTab)
+    if (features1 & Feature1::FlightsTab)
         AddDirectoryTab(
             tabs, LoadAppText(IDS_TAB_FLIGHTS), DirectoryUrl(app, URLID_FLYTAB), SessionIdQuery(app), kFlightsFlags);
     return tabs;
@@ -173,7 +159,7 @@ DWORD FeaturesAfterWebTabs(const COfferViewApp& app)
 {
     DWORD features = app.Switches().m_dwFeatures;
     if (HasInfoAndServiceCenter(app) && IsFranceOrUk(app))
-        features &= ~kFeatureServiceCenter;
+        features &= ~Feature0::ServiceCenter;
     return features;
 }
 
@@ -195,7 +181,7 @@ SStaticWebTab PrepareStaticWebTab(const COfferViewApp& app, const WEBTAB& entry)
         const CString version = Encoded(app.Program().m_strVersion);
         ReplacePlaceholders(tab.url, sessionId, version);
         ReplacePlaceholders(tab.formData, sessionId, version);
-        if (app.Switches().m_dwSwitches & kSwitchDebug) {
+        if (app.Switches().m_dwSwitches & Switch0::DebugMode) {
             if (tab.url.Find(L'?') >= 0)
                 tab.url += L"&VRModus=DEBUG";
             if (!tab.formData.IsEmpty())
@@ -216,8 +202,8 @@ CString AgentStatusText(const COfferViewApp& app, const CString& customerDescrip
 {
     CString text = customerDescription.Left(kCustomerDescriptionLength);
     const DWORD switches = app.Switches().m_dwSwitches;
-    const bool exclusive = (switches & kSwitchExclusiveOffers) != 0;
-    if (switches & kSwitchDevelopmentServer)
+    const bool exclusive = (switches & Switch0::ExOffers) != 0;
+    if (switches & Switch0::DevelopmentServers)
         text += L" " + LoadAppText(exclusive ? IDS_STATUS_INTERNAL_EXCLUSIVE : IDS_STATUS_INTERNAL);
     else if (exclusive)
         text += L" " + LoadAppText(IDS_STATUS_EXCLUSIVE);

@@ -121,7 +121,7 @@ TEST_F(MainMenuTest, UpdateKeepsVizeDivOffUnderExclusiveOffers)
     std::unique_ptr<wxMenuBar> bar(CMainMenu::CreateMenuBar());
     bar->Check(CMainMenu::ItemId(Cmd::VizeDiv), true);
     SMenuUpdateState state;
-    state.switches = SwitchExclusiveOffers;
+    state.switches = Switch0::ExOffers;
     state.exclusiveChecked = true;
     state.vizeDivChecked = true;
     state.languageKey = L"LANG_ENGLISH";

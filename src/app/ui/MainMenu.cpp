@@ -365,8 +365,8 @@ void CMainMenu::ToggleExclusive()
 
 void CMainMenu::ToggleFullHits()
 {
-    m_app.MutableSwitches().m_dwSwitches ^= SwitchFullHitsOnly;
-    const bool on = (m_app.Switches().m_dwSwitches & SwitchFullHitsOnly) != 0;
+    m_app.MutableSwitches().m_dwSwitches ^= Switch0::FullHitsOnly;
+    const bool on = (m_app.Switches().m_dwSwitches & Switch0::FullHitsOnly) != 0;
     if (wxMenuBar* bar = m_host.MenuBar()) {
         if (wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(Cmd::FullHitsOnly)); item && item->IsCheckable())
             item->Check(on);
@@ -383,6 +383,6 @@ void CMainMenu::ToggleVizeDivMark()
         return;
     // The toolkit has flipped the mark of the clicked item already; the mark before the click
     // decides.
-    const bool exclusive = (m_app.Switches().m_dwSwitches & SwitchExclusiveOffers) != 0;
+    const bool exclusive = (m_app.Switches().m_dwSwitches & Switch0::ExOffers) != 0;
     vizeDiv->Check(ToggleVizeDiv(!vizeDiv->IsChecked(), exclusive));
 }
