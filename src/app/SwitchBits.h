@@ -66,6 +66,7 @@ constexpr DWORD NoOperatorSetDefault = 0x4;
 constexpr DWORD AgencyDoubleClick = 0x80;
 constexpr DWORD NoMarketPlaceContext = 0x2000;
 constexpr DWORD FlightsTab = 0x100000;
+constexpr DWORD AgencyOperatorSets = 0x400000;
 constexpr DWORD FamilyTab = 0x200000;
 constexpr DWORD AttributeCache = 0x830000;  // any of them
 constexpr DWORD FirstOperatorSet = 0x1000000;

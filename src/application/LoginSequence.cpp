@@ -990,7 +990,7 @@ void CLoginSequence::PublishFields()
 
 bool CLoginSequence::IsDebug() const
 {
-    return (m_app.Switches().m_dwSwitches & CLoginRequests::SwitchDebug) != 0;
+    return (m_app.Switches().m_dwSwitches & Switch0::DebugMode) != 0;
 }
 
 CString CLoginSequence::MergerIp() const

@@ -1,4 +1,5 @@
 #include "net/LoginRequests.h"
+#include "app/SwitchBits.h"
 
 #include <string>
 
@@ -114,8 +115,8 @@ CString CLoginRequests::SessionValuesPath(const SSessionValues& values)
     CString path = values.path + L"?job=set_sessionvalue&SID=" + QueryValue(values.sessionId);
     CSessionValueList list(path);
     list.Add(L"SID_SpezFunktion", values.features);
-    list.Add(L"SID_MESSE", (values.switches & SwitchFair) != 0 ? 1u : 0u);
-    if (values.switches & SwitchDebug)
+    list.Add(L"SID_MESSE", (values.switches & Switch0::FairMode) != 0 ? 1u : 0u);
+    if (values.switches & Switch0::DebugMode)
         list.Add(L"SID_VRModus", CString(L"DEBUG"));
     list.Add(L"SID_CrsIrisSet", EscapedSpecialChars(values.irisFlags));
     list.Add(L"SID_CrsTomaSperrSet", QueryValue(values.bauesp));
@@ -124,7 +125,7 @@ CString CLoginRequests::SessionValuesPath(const SSessionValues& values)
         list.Add(L"SID_KLURL%5BPaginar2%5D", EscapedSpecialChars(values.paginarUrl));
     if (!values.serviceCenterUrl.IsEmpty())
         list.Add(L"SID_KLURL%5BServiceCenter%5D", EscapedSpecialChars(values.serviceCenterUrl));
-    list.Add(L"SID_scOfferTyp", CString((values.switches & SwitchJsonOffers) ? L"JSON" : L"PIPE"));
+    list.Add(L"SID_scOfferTyp", CString((values.switches & Switch0::ScStringJson) ? L"JSON" : L"PIPE"));
     if (static_cast<int>(values.switches2) > 0)
         list.Add(L"SID_SettingBit2", values.switches2);
     if (values.installedClients != 0) {

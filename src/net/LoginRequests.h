@@ -61,11 +61,6 @@ struct SSessionValues
 class CLoginRequests
 {
 public:
-    // Bits of switch word 0 that the requests look at.
-    static constexpr DWORD SwitchFair = 0x2000;
-    static constexpr DWORD SwitchJsonOffers = 0x40;
-    static constexpr DWORD SwitchDebug = 0x2000000;
-
     // "Authorization: Basic " + Base64 of "user:password" in which every character from U+0080
     // up is written as a numeric character reference (the form the server decodes).
     static CString BasicAuthorizationLine(const CString& userName, const CString& password);

@@ -102,8 +102,8 @@ void CSessionContext::ReadFeatures(const Json::Value& answer)
     m_features[0] = JsonPathUIntStrict(answer, ".features[%]", 0);
     m_features[1] = JsonPathUIntStrict(answer, ".features[%]", 1);
     // "Always the first operator set" only means something for agency-controlled sets.
-    if ((m_features[1] & FeatureAgencyOperatorSets) == 0)
-        m_features[1] &= ~FeatureFirstOperatorSet;
+    if ((m_features[1] & Feature1::AgencyOperatorSets) == 0)
+        m_features[1] &= ~Feature1::FirstOperatorSet;
 }
 
 void CSessionContext::ReadDeskDestUsers(const Json::Value& answer)

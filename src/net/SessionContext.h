@@ -17,16 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "app/SwitchBits.h"
 #include "platform/WinTypes.h"
 
 class CSessionContext
 {
 public:
-    // Feature bits the context itself looks at.
-    static constexpr DWORD FeatureServiceCenter = 0x4;            // word 0
-    static constexpr DWORD FeatureAgencyOperatorSets = 0x400000;  // word 1
-    static constexpr DWORD FeatureFirstOperatorSet = 0x1000000;   // word 1
-
     CSessionContext() = default;
 
     void Reset() { *this = CSessionContext(); }
@@ -72,7 +68,7 @@ public:
     void ClearKid() { m_kid = 0; }
 
     bool IsAgvHandling2() const { return m_agvHandling == 2; }
-    bool IsServiceCenterAvailable() const { return (m_features[0] & FeatureServiceCenter) != 0; }
+    bool IsServiceCenterAvailable() const { return (m_features[0] & Feature0::ServiceCenter) != 0; }
     bool HasDeskDestUsers() const { return !m_deskDestUsers.empty(); }
     bool HasMaskTourOperators() const { return !m_maskTourOperators.empty(); }
     bool HasCarRentalAgencies() const { return !m_carRentalAgencies.empty(); }

@@ -309,7 +309,8 @@ TEST_F(LoginDialogInProcess, ACompleteLoginEndsTheDialogAndNamesTheAgentInTheMai
         << "status line: " << Utf8(StatusLine());
     EXPECT_NE(m_app.Agent().m_session.GetKid(), 0u);
     EXPECT_EQ(frame->GetTitle().ToStdString(), "Velmora 5.5.9 - SONNE / jan.meier");
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(CMainFrame::PaneAgent).ToStdString(), "SONNE / jan.meier");
+    // The customer description of the session, then the user.
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(CMainFrame::PaneAgent).ToStdString(), "Premiumpartner - jan.meier");
     m_app.SetMainWindow(nullptr);
     frame->Destroy();
 }

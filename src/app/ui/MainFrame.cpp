@@ -1,4 +1,5 @@
 #include "app/ui/MainFrame.h"
+#include "app/SwitchBits.h"
 #include "app/WindowMessageIds.h"
 
 #include <wx/display.h>
@@ -62,18 +63,8 @@ constexpr int kMinimumPane = 50;
 // The bars' check box whose mark the frame keeps.
 constexpr int kCheckControlId = 102;
 
-// Switch word 0 bits the frame reads or writes.
-constexpr DWORD kSwitchBookedOut = 0x100;
-constexpr DWORD kSwitchAddingWorkspace = 0x400;
-constexpr DWORD kSwitchWebMaskMode = 0x40000;
-constexpr DWORD kSwitchDevelopmentServer = 0x200000;
-constexpr DWORD kSwitchDebug = 0x2000000;
 // Both set: the user's search defaults apply to a new form.
-constexpr DWORD kSwitchUserDefaults = 0x30;
-// Second switch word: the user shows hotel images 800 pixels wide.
-constexpr DWORD kSwitch2WideHotelImages = 0x200000;
-// Feature word 0: the account filters booked-out flights and hotels apart.
-constexpr DWORD kFeatureBookedOutFilters = 0x100000;
+constexpr DWORD kSwitchUserDefaults = Switch0::UserDefaultsOnNewCustomer | Switch0::UserDefaultsSet;
 // Workspaces whose web view takes the edit commands.
 constexpr DWORD kWebEditFlags = 0xa212fca;
 
@@ -273,7 +264,7 @@ void CMainFrame::CreateBars()
 
     m_blueBar = new COfferDlgBarBlau(this);
     m_frameSizer->Add(m_blueBar, 0, wxEXPAND);
-    if (SwitchWord() & kSwitchWebMaskMode)
+    if (SwitchWord() & Switch0::WebMaskMode)
         m_blueBar->SetViewMode(0x20);
     else
         m_blueBar->Hide();
@@ -312,7 +303,7 @@ void CMainFrame::SetFrameTitle()
     m_shortVersion =
         ShortVersion(app != nullptr ? app->Program().m_strVersion : CString(COfferViewApp::ProgramVersion));
     CString title = LoadText(IDS_FRAME_TITLE) + L" " + m_shortVersion;
-    if (SwitchWord() & kSwitchDebug) {
+    if (SwitchWord() & Switch0::DebugMode) {
         CString server;
         CString basePath;
         CUrlDirectory::Instance().GetServer(server);
@@ -366,7 +357,7 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
     } else {
         Log(L"Can't find menubar.");
         if (m_currentBar->GetShowAll() == 1)
-            SetSwitchBits(kSwitchBookedOut, true);
+            SetSwitchBits(Switch0::BookedOutShown, true);
     }
     ShowNewsInFirstCustomerWorkspace();
     if ((SwitchWord() & kSwitchUserDefaults) == kSwitchUserDefaults)
@@ -391,7 +382,7 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
     m_currentBar->GetSearchContextJson(m_currentBar->GetParams(-1, 1, CString()), 1);
     KillTimer(GetSafeHwnd(), TimerCacheAges);
     SetTimer(GetSafeHwnd(), TimerCacheAges, kCacheAgesPeriod);
-    const bool wideHotelImages = (app->Switches().m_dwSwitches2 & kSwitch2WideHotelImages) != 0;
+    const bool wideHotelImages = (app->Switches().m_dwSwitches2 & Switch1::LargeHotelImages) != 0;
     m_hotelInfoPlacement.ResetDefaultSize(wideHotelImages ? SIZE{1020, 750} : SIZE{795, 750});
     m_regionInfoPlacement.ResetDefaultSize(SIZE{1200, 800});
     Log(CStartSwitches::GetFeatureDescription(app->Switches().m_dwFeatures, app->Agent().m_session.GetFeatures2()));
@@ -501,7 +492,7 @@ void CMainFrame::BuildMenus()
     input.account = MainMenuAccountOf(*app);
     input.showAll = m_currentBar->GetShowAll();
     const SMainMenuFollowUp followUp = CMainMenu::BuildMenus(*bar, input);
-    if (input.account.features & kFeatureBookedOutFilters)
+    if (input.account.features & Feature0::BookedOutFilters)
         SetBookedOutFilter(input.showAll);
     LogMenuBar();
     UpdateMenuState();
@@ -528,7 +519,7 @@ SMenuUpdateState CMainFrame::MenuUpdateState()
         state.loginKids.push_back(GetLoginKid(i));
     const SPLITTER* workspace = GetCurrentWorkspace();
     state.workspaceHasMainSplitter = workspace != nullptr && workspace->pSplitter != nullptr;
-    state.webBookingMaskMode = (state.switches & kSwitchWebMaskMode) != 0;
+    state.webBookingMaskMode = (state.switches & Switch0::WebMaskMode) != 0;
     state.travelTypeCode = m_currentBar->GetPort();
     if (wxMenuBar* bar = GetMenuBar()) {
         auto checked = [bar](UINT command) {
@@ -569,7 +560,7 @@ void CMainFrame::CreateStaticWebTabs(const std::vector<WEBTAB>& tabs)
     const COfferViewApp* app = AfxGetApp();
     if (app == nullptr || tabs.empty())
         return;
-    SetSwitchBits(kSwitchAddingWorkspace, true);
+    SetSwitchBits(Switch0::AddingWorkspace, true);
     const int remembered = m_current;
     SaveSplitterPositions();
     for (std::size_t i = 0; i < tabs.size(); ++i) {
@@ -585,7 +576,7 @@ void CMainFrame::CreateStaticWebTabs(const std::vector<WEBTAB>& tabs)
         workspace.pWebView = CreateWebView(tab);
         workspace.bNavigated = 1;
     }
-    SetSwitchBits(kSwitchAddingWorkspace, false);
+    SetSwitchBits(Switch0::AddingWorkspace, false);
     m_fixedTabs = static_cast<int>(tabs.size());
     m_tabStrip->SetFixedTabs(m_fixedTabs);
     m_current = remembered + m_fixedTabs;
@@ -878,7 +869,7 @@ int CMainFrame::GetCurrentCustomerTabId()
 
 BOOL CMainFrame::OnCreateClient()
 {
-    if (SwitchWord() & kSwitchAddingWorkspace) {
+    if (SwitchWord() & Switch0::AddingWorkspace) {
         // The caller fills in flags and windows of the blank record.
         SPLITTER blank;
         blank.nFlags = Classic;
@@ -1551,7 +1542,7 @@ void CMainFrame::SetBookedOutFilter(int mode)
 {
     m_mainBar->SetShowAll(mode);
     m_flightBar->SetShowAll(mode);
-    SetSwitchBits(kSwitchBookedOut, mode > 0);
+    SetSwitchBits(Switch0::BookedOutShown, mode > 0);
     // The menu items and the grids' booked-out display come with the menu and the grids.
     if (wxMenuBar* menu = GetMenuBar()) {
         for (int item = 0; item < 4; ++item) {
@@ -1600,17 +1591,18 @@ void CMainFrame::EditCommand(int id)
 void CMainFrame::OnAllBookedOut()
 {
     const COfferViewApp* app = AfxGetApp();
-    if (app != nullptr && (app->Switches().m_dwFeatures & kFeatureBookedOutFilters)) {
+    if (app != nullptr && (app->Switches().m_dwFeatures & Feature0::BookedOutFilters)) {
         SetBookedOutFilter(1);
         return;
     }
     // Without the separate filters the entry is a toggle of its own; the bars keep their mode.
     wxMenuItem* item =
         GetMenuBar() != nullptr ? GetMenuBar()->FindItem(CMainMenu::ItemId(MainMenuCommand::AllBookedOut)) : nullptr;
-    const bool on = item != nullptr && item->IsCheckable() ? !item->IsChecked() : !(SwitchWord() & kSwitchBookedOut);
+    const bool on =
+        item != nullptr && item->IsCheckable() ? !item->IsChecked() : !(SwitchWord() & Switch0::BookedOutShown);
     if (item != nullptr && item->IsCheckable())
         item->Check(on);
-    SetSwitchBits(kSwitchBookedOut, on);
+    SetSwitchBits(Switch0::BookedOutShown, on);
 }
 
 void CMainFrame::OnCommand(int id)

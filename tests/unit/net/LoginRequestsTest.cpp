@@ -2,6 +2,7 @@
 // query, the inventory query and the numbered session values.
 
 #include "net/LoginRequests.h"
+#include "app/SwitchBits.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ TEST(LoginRequestsTest, SessionValueIndicesCountOnlyThePairsSent)
 TEST(LoginRequestsTest, EveryOptionalSessionValueTakesTheNextIndex)
 {
     SSessionValues values = PlainSessionValues();
-    values.switches = CLoginRequests::SwitchFair | CLoginRequests::SwitchDebug | CLoginRequests::SwitchJsonOffers;
+    values.switches = Switch0::FairMode | Switch0::DebugMode | Switch0::ScStringJson;
     values.switches2 = 0x40;
     values.installedClients = 0x10;
     values.bosysName = CString(L"Büro Süd");
