@@ -249,6 +249,17 @@ inline constexpr UINT IDS_GRID_HOTELS = 4308;  // "Hotels"
 inline constexpr UINT IDS_LANGUAGE_SWITCH_QUESTION = 4426;  // "Beim Ändern der Spracheinstellungen gehen alle momentanen Eingaben und Listen verloren. …"
 inline constexpr UINT IDS_RESOLUTION_HINT = 4459;  // "Es wird eine Bildschirmauflösung von mind. 1024*768 Pixeln empfohlen, …"
 
+// ---- Travel types of the search bars
+inline constexpr UINT IDS_TRAVELTYPE_PACKAGE_LASTMINUTE = 61200;  // "Pauschal + LM"
+inline constexpr UINT IDS_TRAVELTYPE_LASTMINUTE = 61201;  // "Last Minute"
+inline constexpr UINT IDS_TRAVELTYPE_PACKAGE = 61202;  // "Pauschal"
+inline constexpr UINT IDS_TRAVELTYPE_FLIGHT = 61203;  // "Flug"
+inline constexpr UINT IDS_TRAVELTYPE_HOTEL = 61204;  // "Hotel"
+inline constexpr UINT IDS_TRAVELTYPE_HOLIDAY_HOME = 61205;  // "Ferienwohnung"
+inline constexpr UINT IDS_TRAVELTYPE_FLIGHT_ONLY = 61206;  // "Nur Flug"
+inline constexpr UINT IDS_TRAVELTYPE_CITY_TRIPS = 61207;  // "Städtereisen"
+inline constexpr UINT IDS_TRAVELTYPE_FAMILY = 61208;  // "Familie"
+
 // Every id above, in the order of this file.
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
@@ -426,4 +437,13 @@ inline constexpr std::array kAllStringIds = {
     IDS_NAME_TITLE,
     IDS_NAME_PROMPT,
     IDS_QUIT_RESTORE_OFFERS,
+    IDS_TRAVELTYPE_PACKAGE_LASTMINUTE,
+    IDS_TRAVELTYPE_LASTMINUTE,
+    IDS_TRAVELTYPE_PACKAGE,
+    IDS_TRAVELTYPE_FLIGHT,
+    IDS_TRAVELTYPE_HOTEL,
+    IDS_TRAVELTYPE_HOLIDAY_HOME,
+    IDS_TRAVELTYPE_FLIGHT_ONLY,
+    IDS_TRAVELTYPE_CITY_TRIPS,
+    IDS_TRAVELTYPE_FAMILY,
 };

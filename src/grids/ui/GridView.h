@@ -1,4 +1,3 @@
-// STAND-IN: replaced by the real class at merge
 #pragma once
 
 // A result-grid view as the main frame places it in a splitter pane: a caption over an empty

@@ -1,4 +1,3 @@
-// STAND-IN: replaced by the real class at merge
 #pragma once
 
 #include "search/ui/OfferDlgBarBase.h"

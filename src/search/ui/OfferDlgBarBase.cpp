@@ -1,8 +1,8 @@
-// STAND-IN: replaced by the real class at merge
 #include "search/ui/OfferDlgBarBase.h"
 
 #include <wx/radiobut.h>
 
+#include "app/AppStrings.h"
 #include "platform/wx/WxConversions.h"
 
 COfferDlgBarBase::COfferDlgBarBase(wxWindow* parent, int templateId)
@@ -12,9 +12,9 @@ COfferDlgBarBase::COfferDlgBarBase(wxWindow* parent, int templateId)
     SetBackgroundColour(wxColour(229, 232, 239));
 }
 
-void COfferDlgBarBase::AddRadio(int id, int port, const wchar_t* label)
+void COfferDlgBarBase::AddRadio(int id, int port, UINT labelId)
 {
-    auto* radio = new wxRadioButton(this, id, label, wxPoint(m_nextRadioX, 8));
+    auto* radio = new wxRadioButton(this, id, ToWx(LoadAppText(labelId)), wxPoint(m_nextRadioX, 8));
     m_nextRadioX += radio->GetBestSize().x + 12;
     radio->Bind(wxEVT_RADIOBUTTON, [this, port](wxCommandEvent&) {
         SetPort(port);

@@ -1,8 +1,8 @@
-// STAND-IN: replaced by the real class at merge
 #pragma once
 
 // The search bars as the main frame uses them: the travel-type radio buttons as wx ids, the
-// form record in and out, and the calls the frame makes. No search is run.
+// form record in and out, and the calls the frame makes. A placeholder until the search bars
+// are built: no search is run.
 
 #include <wx/panel.h>
 
@@ -56,7 +56,7 @@ public:
     virtual bool IsOneWayTab() const { return false; }
 
 protected:
-    void AddRadio(int id, int port, const wchar_t* label);
+    void AddRadio(int id, int port, UINT labelId);
 
 private:
     int m_templateId;

@@ -1,4 +1,3 @@
-// STAND-IN: replaced by the real class at merge
 #include "ui/ui/KLHtmlView.h"
 
 #include <wx/sizer.h>

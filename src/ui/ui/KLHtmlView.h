@@ -1,5 +1,8 @@
-// STAND-IN: replaced by the real class at merge
 #pragma once
+
+// The browser view as the main frame and its windows use it, for now a placeholder: it keeps
+// the address and the form data of each navigation and shows the address on a white page;
+// nothing is loaded until the view is built on wxWebView.
 
 #include <wx/panel.h>
 
