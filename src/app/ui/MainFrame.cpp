@@ -18,6 +18,7 @@
 #include "app/ProtocolUrl.h"
 #include "app/StartSwitches.h"
 #include "app/StringIds.h"
+#include "app/ui/MainMenu.h"
 #include "application/FrameCommandTables.h"
 #include "application/FramePlacement.h"
 #include "application/OfferViewApp.h"
@@ -37,6 +38,7 @@
 #include "search/ui/OfferDlgBarBlau.h"
 #include "search/ui/OfferDlgBarNurFlug.h"
 #include "ui/ui/KLHtmlView.h"
+#include "ui/CustomerTabRules.h"
 #include "ui/ui/TabDlgBar.h"
 
 using namespace WorkspaceFlags;
@@ -147,6 +149,12 @@ RECT ToRect(const wxRect& rect)
     return RECT{rect.GetLeft(), rect.GetTop(), rect.GetLeft() + rect.GetWidth(), rect.GetTop() + rect.GetHeight()};
 }
 
+// The support log of what the agent did with the tabs: "<what>: '<label>'".
+void LogTab(const wchar_t* what, const CString& paddedLabel)
+{
+    Log(CString(what) + L": '" + CCustomerTabRules::UnpadLabel(paddedLabel) + L"'");
+}
+
 std::vector<RECT> MonitorWorkAreas()
 {
     std::vector<RECT> areas;
@@ -174,6 +182,9 @@ CMainFrame::CMainFrame()
     SetFrameTitle();
     SetTimer(GetSafeHwnd(), TimerStatusPane, kStatusPanePeriod);
     OnCreateClient();
+    m_loggedTabId = GetCurrentCustomerTabId();
+    SetMenuBar(CMainMenu::CreateMenuBar());
+    LogMenuBar();
 
     Bind(wxEVT_DESTROY, &CMainFrame::OnWindowDestroy, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -185,7 +196,8 @@ CMainFrame::CMainFrame()
         event.Skip();
         OnSizeOrMove();
     });
-    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnCommand(event.GetId()); });
+    Bind(wxEVT_MENU,
+        [this](wxCommandEvent& event) { OnCommand(static_cast<int>(CMainMenu::CommandOf(event.GetId()))); });
     ConnectUpdateDownload();
     if (COfferViewApp* app = AfxGetApp()) {
         m_languageNotice = app->Notices().Subscribe(
@@ -690,6 +702,7 @@ void CMainFrame::NewCustomerTab(const CString& name, DWORD extraFlags)
     m_insertPosition = position;
     const int old = m_current;
     const int index = m_tabStrip->AddTab(name, position, true);
+    LogTab(L"Kundentab neu", TabLabel(index));
     m_mainBar->SetLayoutValue(1519);
     HideWorkspace(old, TRUE);
     m_current = index;
@@ -716,6 +729,7 @@ void CMainFrame::NewCustomerTab(const CString& name, DWORD extraFlags)
     UpdateTabCloseButton(-1, TRUE);
     m_currentBar->GetSearchContextJson(m_currentBar->GetParams(-1), 1);
     m_insertPosition = -1;
+    LogSelectedTab();
 }
 
 BOOL CMainFrame::NewCustomerTabNamed(const CString& name)
@@ -858,6 +872,7 @@ LRESULT CMainFrame::OnTabChanged()
     UpdateTabCloseButton(-1, TRUE);
     m_tabStrip->Refresh();
     RecalcLayout();
+    LogSelectedTab();
     return 0;
 }
 
@@ -887,6 +902,7 @@ void CMainFrame::OnCloseCustomerTab()
             STabStripCounts{m_tabStrip->GetCurSel(), m_tabStrip->GetTabCount(), m_tabStrip->HasAddTab(), m_fixedTabs}))
         return;
     SPLITTER closed = m_workspaces[m_current];
+    LogTab(L"Kundentab geschlossen", TabLabel(m_current));
     int selection = 0;
     if (closed.nFlags & Marketplace) {
         m_tabStrip->CloseTab(m_current, true);
@@ -923,10 +939,12 @@ void CMainFrame::OnCloseCustomerTab()
         if (!classicLeft)
             NewCustomerTab(CString());
     }
+    LogSelectedTab();
 }
 
 void CMainFrame::RemoveWorkspaceDirectly(int index)
 {
+    LogTab(L"Kundentab geschlossen", TabLabel(index));
     m_tabStrip->CloseTab(index);
     DestroyWorkspaceWindows(m_workspaces[index]);
     m_workspaces.erase(m_workspaces.begin() + index);
@@ -944,12 +962,14 @@ int CMainFrame::CloseWorkspaceByFlags(DWORD mask, int from)
         OnCloseCustomerTab();
         return close.index;
     }
+    LogTab(L"Kundentab geschlossen", TabLabel(close.index));
     m_tabStrip->CloseTab(close.index, close.selectFirstCustomerTab);
     DestroyWorkspaceWindows(m_workspaces[close.index]);
     m_workspaces.erase(m_workspaces.begin() + close.index);
     if (m_current > close.index)
         --m_current;
     m_current = std::clamp(m_current, 0, std::max(static_cast<int>(m_workspaces.size()) - 1, 0));
+    LogSelectedTab();
     return close.index;
 }
 
@@ -1006,6 +1026,7 @@ void CMainFrame::RemoveStaticTabs()
     RaiseWindow(
         m_workspaces[m_current], CWorkspaceRules::WindowOnTabChange(SWorkspaceShape::Of(m_workspaces[m_current])));
     RecalcLayout();
+    LogSelectedTab();
 }
 
 void CMainFrame::CloseCustomerTabs()
@@ -1017,6 +1038,7 @@ void CMainFrame::CloseCustomerTabs()
     ShowWorkspace(0, FALSE);
     RaiseWindow(m_workspaces[0], CWorkspaceRules::WindowOnTabChange(SWorkspaceShape::Of(m_workspaces[0])));
     RecalcLayout();
+    LogSelectedTab();
 }
 
 bool CMainFrame::UpdateTabCloseButton(int index, BOOL overlayCounts)
@@ -1038,6 +1060,42 @@ bool CMainFrame::CanCloseTab(int index, bool overlayCounts)
 bool CMainFrame::CanRenameCurrentWorkspace()
 {
     return IsCustomerWorkspace();
+}
+
+void CMainFrame::OnTabRenamed(int index)
+{
+    LogTab(L"Kundentab umbenannt", TabLabel(index));
+}
+
+CString CMainFrame::TabLabel(int index) const
+{
+    CString label;
+    m_tabStrip->GetTabText(label, index);
+    return label;
+}
+
+void CMainFrame::LogSelectedTab()
+{
+    // Called after every change of the workspaces; logs only when another tab became current.
+    const int tabId = GetCurrentCustomerTabId();
+    if (tabId == m_loggedTabId)
+        return;
+    m_loggedTabId = tabId;
+    LogTab(L"Kundentab gewählt", TabLabel(m_current));
+}
+
+void CMainFrame::LogMenuBar()
+{
+    wxMenuBar* bar = GetMenuBar();
+    if (bar == nullptr)
+        return;
+    CString captions;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        if (i > 0)
+            captions += L" | ";
+        captions += FromWx(wxMenuItem::GetLabelText(bar->GetMenuLabel(i)));
+    }
+    Log(L"Menü aufgebaut: " + captions);
 }
 
 BOOL CMainFrame::IsMarketplaceWorkspace()

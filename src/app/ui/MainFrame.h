@@ -127,6 +127,7 @@ public:
     // ICustomerTabHost
     bool CanRenameCurrentWorkspace() override;
     bool CanCloseTab(int index, bool overlayCounts) override;
+    void OnTabRenamed(int index) override;
 
     // ---- bars and placements
     COfferDlgBarBase* GetCurrentBar() const { return m_currentBar; }
@@ -181,6 +182,11 @@ private:
     CGridView* PaneView(const SPLITTER& workspace, EGridPane pane) const;
     void EditCommand(int id);
 
+    // support log
+    CString TabLabel(int index) const;
+    void LogSelectedTab();
+    void LogMenuBar();
+
     CMessageTarget m_target;
     std::function<void()> m_onDestroyed;
     Question m_question;
@@ -203,6 +209,7 @@ private:
     std::vector<SPLITTER> m_workspaces;
     int m_rememberedFeatures = -1;
     int m_current = 0;
+    int m_loggedTabId = 0;  // the tab the log last named as selected
     int m_checkValue102 = 1;
     CString m_shortVersion;
     bool m_handOverPending = false;

@@ -13,4 +13,6 @@ public:
     // The tab at `index` (-1: the selected one) may be closed; with `overlayCounts` an open
     // overlay of the current workspace makes it closable.
     virtual bool CanCloseTab(int index, bool overlayCounts) = 0;
+    // The agent gave the tab at `index` a new name.
+    virtual void OnTabRenamed(int /*index*/) { }
 };

@@ -169,6 +169,8 @@ BOOL CTabDlgBar::RenameTab(const CString& name, int index)
         return FALSE;
     if (m_tabs->GetCloseButton() != nullptr && m_tabs->GetCloseButton()->IsShown())
         m_tabs->PlaceCloseButton(true);
+    if (m_host != nullptr)
+        m_host->OnTabRenamed(index);
     return TRUE;
 }
 
