@@ -92,6 +92,7 @@ public:
 
     // ---- What the wx application lends (may stay unset in headless use)
     void SetShell(IApplicationShell* shell) { m_pShell = shell; }
+    IApplicationShell* Shell() const { return m_pShell; }
     void SetInfoBalloon(IInfoBalloon* balloon) { m_pInfoBalloon = balloon; }
     void SetTagStores(ILoginTagStore* hotelTags, ILoginTagStore* agencyTags, ILoginCommentedHotels* comments);
     void SetDeskFolderWatcher(IDeskFolderWatcher* watcher) { m_pDeskWatcher = watcher; }

@@ -84,9 +84,9 @@ TEST_F(MainFrameWindow, NamesTheLoggedInAgentInTitleAndStatusBar)
     result.customerDesc = L"Premiumpartner";
     m_frame->HandelLogin(result);
 
-    EXPECT_EQ(m_frame->GetTitle(), "Velmora 5.5.9 - SONNE / jan.meier");
-    EXPECT_EQ(PaneText(*m_frame, CMainFrame::PaneAgent), "SONNE / jan.meier");
-    EXPECT_EQ(PaneText(*m_frame, CMainFrame::PaneMessage), "Premiumpartner");
+    // No market of Germany, Austria or Switzerland: the sibling edition's name.
+    EXPECT_EQ(m_frame->GetTitle(), "Orvado 5.5.9 - SONNE / jan.meier");
+    EXPECT_EQ(PaneText(*m_frame, CMainFrame::PaneAgent), "Premiumpartner - jan.meier");
 }
 
 TEST(MainFrameTexts, ShortVersionKeepsThreeParts)

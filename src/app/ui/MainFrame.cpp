@@ -17,6 +17,7 @@
 #include "app/AppStrings.h"
 #include "app/ProtocolUrl.h"
 #include "app/StartSwitches.h"
+#include "app/RequestService.h"
 #include "app/StringIds.h"
 #include "app/ui/MainMenu.h"
 #include "application/FrameCommandTables.h"
@@ -26,7 +27,10 @@
 #include "application/TabIdCounter.h"
 #include "application/WorkspaceFlags.h"
 #include "grids/ui/GridView.h"
+#include "net/LoginList.h"
+#include "net/SslConnection.h"
 #include "net/UpdateDownload.h"
+#include "platform/CodePage.h"
 #include "net/UrlDirectory.h"
 #include "net/ui/LoginDlg.h"
 #include "offers/ui/YouWantToClose.h"
@@ -55,6 +59,8 @@ constexpr int kPaneWidths[CMainFrame::PaneCount] = {-1, 260, 220, 40};
 // The window that fills a workspace. Windows numbered it 0xE900; wx ids stay below 32768.
 constexpr int kFirstPaneId = wxID_ANY;
 constexpr int kMinimumPane = 50;
+// The bars' check box whose mark the frame keeps.
+constexpr int kCheckControlId = 102;
 
 // Switch word 0 bits the frame reads or writes.
 constexpr DWORD kSwitchBookedOut = 0x100;
@@ -62,6 +68,14 @@ constexpr DWORD kSwitchAddingWorkspace = 0x400;
 constexpr DWORD kSwitchWebMaskMode = 0x40000;
 constexpr DWORD kSwitchDevelopmentServer = 0x200000;
 constexpr DWORD kSwitchDebug = 0x2000000;
+// Both set: the user's search defaults apply to a new form.
+constexpr DWORD kSwitchUserDefaults = 0x30;
+// Second switch word: the user shows hotel images 800 pixels wide.
+constexpr DWORD kSwitch2WideHotelImages = 0x200000;
+// Feature word 0: the account filters booked-out flights and hotels apart.
+constexpr DWORD kFeatureBookedOutFilters = 0x100000;
+// Workspaces whose web view takes the edit commands.
+constexpr DWORD kWebEditFlags = 0xa212fca;
 
 void Log(const CString& text)
 {
@@ -183,8 +197,9 @@ CMainFrame::CMainFrame()
     SetTimer(GetSafeHwnd(), TimerStatusPane, kStatusPanePeriod);
     OnCreateClient();
     m_loggedTabId = GetCurrentCustomerTabId();
-    SetMenuBar(CMainMenu::CreateMenuBar());
-    LogMenuBar();
+    if (COfferViewApp* app = AfxGetApp())
+        m_menu = std::make_unique<CMainMenu>(*this, *app);
+    SetMenuBarOf(GetAppLanguage());
 
     Bind(wxEVT_DESTROY, &CMainFrame::OnWindowDestroy, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -198,6 +213,17 @@ CMainFrame::CMainFrame()
     });
     Bind(wxEVT_MENU,
         [this](wxCommandEvent& event) { OnCommand(static_cast<int>(CMainMenu::CommandOf(event.GetId()))); });
+    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+        event.Skip();
+        UpdateMenuState();
+    });
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+            event.Enable(true);
+            event.Check(m_checkValue102 != 0);
+        },
+        kCheckControlId);
     ConnectUpdateDownload();
     if (COfferViewApp* app = AfxGetApp()) {
         m_languageNotice = app->Notices().Subscribe(
@@ -252,10 +278,23 @@ void CMainFrame::CreateBars()
     else
         m_blueBar->Hide();
 
+    CreateSearchBars();
+
+    m_client = new wxPanel(this, wxID_ANY);
+    m_client->SetBackgroundColour(wxColour(229, 232, 239));
+    m_clientSizer = new wxBoxSizer(wxVERTICAL);
+    m_client->SetSizer(m_clientSizer);
+    m_frameSizer->Add(m_client, 1, wxEXPAND);
+    SetSizer(m_frameSizer);
+}
+
+void CMainFrame::CreateSearchBars()
+{
+    // They stand below the tab strip and the blue bar, above the workspaces.
     m_mainBar = new COfferDlgBar(this, PrimaryScreenWidth() < 1280 ? 193 : 352);
     m_flightBar = new COfferDlgBarNurFlug(this);
-    m_frameSizer->Add(m_mainBar, 0, wxEXPAND);
-    m_frameSizer->Add(m_flightBar, 0, wxEXPAND);
+    m_frameSizer->Insert(2, m_mainBar, 0, wxEXPAND);
+    m_frameSizer->Insert(3, m_flightBar, 0, wxEXPAND);
     m_flightBar->UpdateTravelTypeLabels(1);
     m_flightBar->Hide();
     for (COfferDlgBarBase* bar :
@@ -265,13 +304,6 @@ void CMainFrame::CreateBars()
     m_mainBar->LayoutControls();
     m_mainBar->Show();
     m_currentBar = m_mainBar;
-
-    m_client = new wxPanel(this, wxID_ANY);
-    m_client->SetBackgroundColour(wxColour(229, 232, 239));
-    m_clientSizer = new wxBoxSizer(wxVERTICAL);
-    m_client->SetSizer(m_clientSizer);
-    m_frameSizer->Add(m_client, 1, wxEXPAND);
-    SetSizer(m_frameSizer);
 }
 
 void CMainFrame::SetFrameTitle()
@@ -308,16 +340,383 @@ void CMainFrame::OnSizeOrMove()
 
 void CMainFrame::HandelLogin(const SLoginResult& result)
 {
-    // Web tabs, search bars, booking mask and the start popup belong to the frame's later
-    // shares; until they come, the frame shows who is logged in.
     COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    SetTitle(
-        ToWx(TitleForAgent(app->Program().m_strVersion, app->Agent().m_strAgencyName, app->Agent().m_strUserName)));
-    SetStatusText(ToWx(AgentText(app->Agent().m_strAgencyName, app->Agent().m_strUserName)), PaneAgent);
-    SetStatusText(ToWx(result.customerDesc), PaneMessage);
+    if (!result.startPopup.url.empty()) {
+        // The bar's page pop-up comes with the search bar; until then the start page is logged.
+        Log(CString(L"Start-Popup: '") + result.startPopup.title + L"' " + result.startPopup.url);
+    }
+    if (SPLITTER* workspace = GetCurrentWorkspace())
+        workspace->nKid = SessionKid();
+    if (CGridView* hotels = GetGridView(1, FALSE))
+        hotels->UpdateOptionalColumn();
+    RefreshTravelTypeForFeatures(*app);
+
+    m_mainBar->LayoutControls();
+    m_flightBar->UpdateTravelTypeLabels(5);
+    m_flightBar->LayoutControls();
+    UpdateCurrencyLabels();
+
+    m_customerDescription = result.customerDesc;
+    SetStatusText(ToWx(AgentStatusText(*app, m_customerDescription)), PaneAgent);
+
+    if (GetMenuBar() != nullptr) {
+        BuildMenus();
+    } else {
+        Log(L"Can't find menubar.");
+        if (m_currentBar->GetShowAll() == 1)
+            SetSwitchBits(kSwitchBookedOut, true);
+    }
+    ShowNewsInFirstCustomerWorkspace();
+    if ((SwitchWord() & kSwitchUserDefaults) == kSwitchUserDefaults)
+        m_currentBar->ApplyUserDefaults();
+
+    const std::vector<WEBTAB> webTabs = CollectWebTabs(*app, result.webTabs, result.serviceCenterCount);
+    app->MutableSwitches().m_dwFeatures = FeaturesAfterWebTabs(*app);
+    if (!webTabs.empty()) {
+        if (m_tabStrip->GetTabCount() > 1)
+            RemoveStaticTabs();
+        CreateStaticWebTabs(webTabs);
+    }
+    if (SPLITTER* workspace = GetCurrentWorkspace(); workspace != nullptr && workspace->pWebView == nullptr)
+        workspace->nKid = SessionKid();
+
+    SetTitleForMarket(*app);
+    if (CString url = FirstStartServiceCenterUrl(*app); !url.IsEmpty()) {
+        ActivateWorkspace(ServiceCenter, url, CString());
+        WriteProfileInt(L"Initialisierung", L"FirstStart", 1);
+    }
+    Log(L"Ende HandelLogin");
+    m_currentBar->GetSearchContextJson(m_currentBar->GetParams(-1, 1, CString()), 1);
+    KillTimer(GetSafeHwnd(), TimerCacheAges);
+    SetTimer(GetSafeHwnd(), TimerCacheAges, kCacheAgesPeriod);
+    const bool wideHotelImages = (app->Switches().m_dwSwitches2 & kSwitch2WideHotelImages) != 0;
+    m_hotelInfoPlacement.ResetDefaultSize(wideHotelImages ? SIZE{1020, 750} : SIZE{795, 750});
+    m_regionInfoPlacement.ResetDefaultSize(SIZE{1200, 800});
     Log(CStartSwitches::GetFeatureDescription(app->Switches().m_dwFeatures, app->Agent().m_session.GetFeatures2()));
+    OnSearchPortChanged(0, 1, 1);
+}
+
+void CMainFrame::RefreshTravelTypeForFeatures(const COfferViewApp& app)
+{
+    // The travel types a bar offers depend on feature bits 0x100 and 0x8; the first login
+    // always shows them afresh.
+    const int features = static_cast<int>(app.Switches().m_dwFeatures & 0x108);
+    if (features == m_rememberedFeatures)
+        return;
+    m_rememberedFeatures = features;
+    const int port = m_currentBar->GetPort();
+    int index = port - 651;
+    if (port == 650 || port == 651 || port == 654)
+        index = 0;
+    else if (port == 655)
+        index = 3;
+    m_currentBar->ShowTravelType(index, 1);
+}
+
+void CMainFrame::ShowNewsInFirstCustomerWorkspace()
+{
+    if (m_fixedTabs < 0 || m_fixedTabs >= static_cast<int>(m_workspaces.size()))
+        return;
+    const SPLITTER& first = m_workspaces[m_fixedTabs];
+    // Widget workspaces show the news in their own widgets, which come with the widget frames.
+    if (first.pSplitter == nullptr)
+        return;
+    wxWindow* right = first.pSplitter->IsSplit() ? first.pSplitter->GetWindow2() : first.pSplitter->GetWindow1();
+    if (auto* view = dynamic_cast<CGridView*>(right)) {
+        view->NavigateInfoPage(L"news");
+        view->CreateMarketPlaceView(654);
+    }
+}
+
+void CMainFrame::SetTitleForMarket(COfferViewApp& app)
+{
+    const bool dach = !app.IsOrvadoMode(false);
+    if (!dach) {
+        const CString chosen =
+            CProfile::IsOpen() ? CProfile::Instance().GetString(L"Initialisierung", L"Sprache", L"") : CString();
+        if (chosen.IsEmpty()) {
+            if (const int index = LanguageIndexForMarket(app.Agent().m_strCountry); index >= 0)
+                OnLanguageSwitch(static_cast<UINT>(index));
+        }
+    }
+    m_blueBar->SetPicture(dach ? 1 : 4);
+    SetTitle(ToWx(TitleForMarket(
+        TitleForAgent(app.Program().m_strVersion, app.Agent().m_strAgencyName, app.Agent().m_strUserName), dach)));
+}
+
+void CMainFrame::UpdateCurrencyLabels()
+{
+    const COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return;
+    const CString currency = app->GetCurrencyCode(false);
+    std::vector<int> kinds = {0, 2};
+    if (m_currentBar->GetPortText() == L"652")
+        kinds.push_back(1);
+    for (const int kind : kinds) {
+        if (CGridView* view = GetGridView(kind, FALSE))
+            view->SetPriceHeading(currency);
+    }
+    if (const CString label = PriceLabelForMarket(*app); !label.IsEmpty())
+        m_currentBar->SetPriceLabel(label);
+}
+
+void CMainFrame::SetStatusPaneText(int pane, const CString& text)
+{
+    // Pane 1 names the agent as well as the exclusive mark: it is built whole, so that a
+    // toggle of the mark does not wipe the agent from it.
+    const COfferViewApp* app = AfxGetApp();
+    if (pane == PaneAgent && app != nullptr) {
+        SetStatusText(ToWx(AgentStatusText(*app, m_customerDescription)), PaneAgent);
+        return;
+    }
+    SetStatusText(ToWx(text), pane);
+}
+
+IApplicationShell* CMainFrame::Shell()
+{
+    const COfferViewApp* app = AfxGetApp();
+    return app != nullptr ? app->Shell() : nullptr;
+}
+
+// ---------------------------------------------------------------- menus
+
+void CMainFrame::SetMenuBarOf(AppLanguage language)
+{
+    wxMenuBar* old = GetMenuBar();
+    SetMenuBar(CMainMenu::CreateMenuBar(language));
+    delete old;
+    LogMenuBar();
+}
+
+void CMainFrame::BuildMenus()
+{
+    wxMenuBar* bar = GetMenuBar();
+    const COfferViewApp* app = AfxGetApp();
+    if (bar == nullptr || app == nullptr)
+        return;
+    SMainMenuInput input;
+    input.account = MainMenuAccountOf(*app);
+    input.showAll = m_currentBar->GetShowAll();
+    const SMainMenuFollowUp followUp = CMainMenu::BuildMenus(*bar, input);
+    if (input.account.features & kFeatureBookedOutFilters)
+        SetBookedOutFilter(input.showAll);
+    LogMenuBar();
+    UpdateMenuState();
+    if (followUp.sendAllBookedOut)
+        OnCommand(MainMenuCommand::AllBookedOut);
+    KillTimer(GetSafeHwnd(), TimerCacheCleaner);
+    SetTimer(GetSafeHwnd(), TimerCacheCleaner, kCacheCleanerPeriod);
+}
+
+SMenuUpdateState CMainFrame::MenuUpdateState()
+{
+    SMenuUpdateState state;
+    const COfferViewApp* app = AfxGetApp();
+    if (app != nullptr) {
+        state.switches = app->Switches().m_dwSwitches;
+        state.features = app->Switches().m_dwFeatures;
+        state.market = app->Agent().m_strCountry;
+        state.languageKey = app->Program().m_strLanguage;
+        state.sessionKid = SessionKid();
+        // The admin tool needs the booking of a hand-over, which comes with the hand-overs.
+        state.adminToolAvailable = false;
+    }
+    for (int i = 0; i < MainMenuCommand::MaxLoginEntries; ++i)
+        state.loginKids.push_back(GetLoginKid(i));
+    const SPLITTER* workspace = GetCurrentWorkspace();
+    state.workspaceHasMainSplitter = workspace != nullptr && workspace->pSplitter != nullptr;
+    state.webBookingMaskMode = (state.switches & kSwitchWebMaskMode) != 0;
+    state.travelTypeCode = m_currentBar->GetPort();
+    if (wxMenuBar* bar = GetMenuBar()) {
+        auto checked = [bar](UINT command) {
+            const wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(command));
+            return item != nullptr && item->IsCheckable() && item->IsChecked();
+        };
+        state.exclusiveChecked = checked(MainMenuCommand::ExclusiveOnly);
+        state.vizeDivChecked = checked(MainMenuCommand::VizeDiv);
+    }
+    return state;
+}
+
+void CMainFrame::UpdateMenuState()
+{
+    wxMenuBar* bar = GetMenuBar();
+    if (bar == nullptr)
+        return;
+    CMainMenu::ApplyUpdate(*bar, MenuUpdateState());
+    if (wxMenuItem* close = bar->FindItem(CMainMenu::ItemId(MainMenuCommand::CloseCustomer)))
+        close->Enable(UpdateTabCloseButton(-1, FALSE));
+    // The re-login from the login list, the booking masks, the booking view, the admin tool,
+    // remote support and the update check are carried out by the booking-mask and hand-over
+    // windows, which the frame does not have yet: their entries show but cannot be chosen.
+    std::vector<UINT> waiting = {MainMenuCommand::Login, MainMenuCommand::BookingMask, MainMenuCommand::ShowBooking,
+        MainMenuCommand::AdminTool, MainMenuCommand::RemoteSupport, MainMenuCommand::CheckForUpdates};
+    for (int i = 0; i < MainMenuCommand::MaxLoginEntries; ++i)
+        waiting.push_back(MainMenuCommand::FirstLogin + static_cast<UINT>(i));
+    for (const UINT command : waiting) {
+        if (wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(command)))
+            item->Enable(false);
+    }
+}
+
+// ---------------------------------------------------------------- web tabs
+
+void CMainFrame::CreateStaticWebTabs(const std::vector<WEBTAB>& tabs)
+{
+    const COfferViewApp* app = AfxGetApp();
+    if (app == nullptr || tabs.empty())
+        return;
+    SetSwitchBits(kSwitchAddingWorkspace, true);
+    const int remembered = m_current;
+    SaveSplitterPositions();
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        const SStaticWebTab tab = PrepareStaticWebTab(*app, tabs[i]);
+        const int index = m_tabStrip->AddTab(tab.title, static_cast<int>(i), false);
+        LogTab(L"Kundentab neu", TabLabel(index));
+        m_current = index;
+        OnCreateClient();
+        SPLITTER& workspace = m_workspaces[static_cast<std::size_t>(index)];
+        workspace.nFlags = tab.flags;
+        workspace.strUrl = tab.url;
+        workspace.strPostData = tab.formData;
+        workspace.pWebView = CreateWebView(tab);
+        workspace.bNavigated = 1;
+    }
+    SetSwitchBits(kSwitchAddingWorkspace, false);
+    m_fixedTabs = static_cast<int>(tabs.size());
+    m_tabStrip->SetFixedTabs(m_fixedTabs);
+    m_current = remembered + m_fixedTabs;
+    m_tabStrip->SelectTab(m_current, true);
+    RaiseWindow(
+        m_workspaces[m_current], CWorkspaceRules::WindowOnTabChange(SWorkspaceShape::Of(m_workspaces[m_current])));
+    RecalcLayout();
+    LogSelectedTab();
+}
+
+CKLHtmlView* CMainFrame::CreateWebView(const SStaticWebTab& tab)
+{
+    auto* view = new CKLHtmlView(m_client, kFirstPaneId);
+    view->Hide();
+    m_clientSizer->Add(view, 1, wxEXPAND);
+    view->SetOwner(GetSafeHwnd());
+    view->SetSilent(true);
+    if (tab.resultCallback)
+        view->EnableResultCallback(1);
+    if (tab.own)
+        view->EnableTitleCommands(1);
+    if (tab.formData.IsEmpty()) {
+        view->Navigate(tab.url);
+    } else {
+        view->Navigate2Post(
+            tab.url, WideToUtf8(tab.formData.Std()), L"Content-Type: application/x-www-form-urlencoded\n");
+    }
+    return view;
+}
+
+BOOL CMainFrame::ActivateWorkspace(DWORD flags, const CString& url, const CString& title)
+{
+    for (int i = 0; i < static_cast<int>(m_workspaces.size()); ++i) {
+        SPLITTER& workspace = m_workspaces[i];
+        if (workspace.nFlags != flags && (workspace.nFlags & flags) != flags)
+            continue;
+        if ((workspace.nFlags & OwnWebPage) && !url.IsEmpty()) {
+            workspace.strUrl = url;
+            workspace.bNavigated = 0;
+            if (!title.IsEmpty())
+                m_tabStrip->RenameTab(title, i);
+        }
+        if (i == m_current) {
+            ShowWorkspace(i, FALSE);
+            return TRUE;
+        }
+        return SelectTab(i);
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------- language
+
+void CMainFrame::OnLanguageSwitch(UINT idOrIndex)
+{
+    COfferViewApp* app = AfxGetApp();
+    const std::vector<CString>& keys = MainMenuLanguageKeys();
+    const bool fromMenu = idOrIndex > 100;
+    const UINT index = idOrIndex > 99 ? idOrIndex - MainMenuCommand::FirstLanguage : idOrIndex;
+    if (app == nullptr || index >= keys.size())
+        return;
+    const CString key = keys[index];
+    if (app->Program().m_strLanguage == key)
+        return;
+    if (fromMenu && Ask(IDS_LANGUAGE_SWITCH_QUESTION) != IDYES)
+        return;
+
+    // The server learns the new language; nobody waits for its answer. The request has no
+    // window, so its answer cannot be taken for a message of the frame's own.
+    RequestThreadData(nullptr, false, false);
+    if (!g_sslConnection.Connect()) {
+        Log(CString(L"CMainFrame::OnLanguageSwitch: keine Verbindung: ") + g_sslConnection.GetLastErrorText());
+        return;
+    }
+    g_sslConnection.SetRequestPath(LanguageSwitchRequestPath(*app, key).Std());
+    RequestThreadDataCallback(REQUEST_NO_TARGET, nullptr, true, false);
+
+    app->SetLanguage(key);
+    RemoveStaticTabs();
+    CloseCustomerTabs();
+    if (!RecreateBars())
+        return;
+    SetMenuBarOf(GetAppLanguage());
+    RecalcLayout();
+    for (COfferDlgBarBase* bar :
+        {static_cast<COfferDlgBarBase*>(m_mainBar), static_cast<COfferDlgBarBase*>(m_flightBar)})
+        bar->SetPortText(L"652");
+    m_mainBar->ClickRadio(2030);
+
+    CString text;
+    text.Format(L"Sprache wird auf '%s' gestellt!", key);
+    Log(text);
+    if (CProfile::IsOpen())
+        CProfile::Instance().WriteString(L"Initialisierung", L"Sprache", key);
+    ShowLanguage(key);
+    app->ResetInfoBalloon();
+    if (CGridView* hotels = GetGridView(1, FALSE))
+        hotels->ResetInfoTabs();
+
+    // The switch ends in a new login; until it succeeds nobody is logged in.
+    const int kid = SessionKid();
+    app->MutableAgent().m_session.ClearKid();
+    if (m_loginRunner) {
+        m_loginRunner(kid);
+    } else {
+        CLoginDlg login(this, -1, kid);
+        login.DoModal();
+    }
+}
+
+bool CMainFrame::RecreateBars()
+{
+    // The bars are built in the interface language: after a switch they are made anew.
+    SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace != nullptr)
+        workspace->pDlgBar = nullptr;
+    for (wxWindow* bar : std::initializer_list<wxWindow*>{m_tabStrip, m_blueBar, m_mainBar, m_flightBar}) {
+        m_frameSizer->Detach(bar);
+        bar->Destroy();
+    }
+    m_current = 0;
+    m_tabStrip = new CTabDlgBar(this, GetSafeHwnd(), this);
+    m_frameSizer->Insert(0, m_tabStrip, 0, wxEXPAND);
+    m_blueBar = new COfferDlgBarBlau(this);
+    m_frameSizer->Insert(1, m_blueBar, 0, wxEXPAND);
+    m_blueBar->Hide();
+    CreateSearchBars();
+    if (workspace != nullptr)
+        workspace->pDlgBar = m_mainBar;
+    m_loggedTabId = GetCurrentCustomerTabId();
+    return true;
 }
 
 CString CMainFrame::ShortVersion(const CString& version)
@@ -502,7 +901,7 @@ BOOL CMainFrame::OnCreateClient()
         if (app != nullptr && app->LacksFeatures0x24())
             workspace.searchData.nVABit = 8;
         m_mainBar->ApplySearchData(workspace.searchData, 0);
-        if ((SwitchWord() & 0x30) == 0x30)
+        if ((SwitchWord() & kSwitchUserDefaults) == kSwitchUserDefaults)
             m_mainBar->ApplyUserDefaults();
     }
     m_mainBar->SetPort(port);
@@ -1156,9 +1555,9 @@ void CMainFrame::SetBookedOutFilter(int mode)
     // The menu items and the grids' booked-out display come with the menu and the grids.
     if (wxMenuBar* menu = GetMenuBar()) {
         for (int item = 0; item < 4; ++item) {
-            const int id = CFrameCommandTables::BookedOutMenuId(item);
-            if (menu->FindItem(id) != nullptr)
-                menu->Check(id, item == mode);
+            const int id = CMainMenu::ItemId(static_cast<UINT>(CFrameCommandTables::BookedOutMenuId(item)));
+            if (wxMenuItem* entry = menu->FindItem(id); entry != nullptr && entry->IsCheckable())
+                entry->Check(item == mode);
         }
     }
 }
@@ -1187,12 +1586,42 @@ void CMainFrame::EditCommand(int id)
             edit->Cut();
         else
             edit->Paste();
+    } else if (SPLITTER* workspace = GetCurrentWorkspace();
+               workspace != nullptr && (workspace->nFlags & kWebEditFlags) && workspace->pWebView != nullptr) {
+        if (id == 57634)
+            workspace->pWebView->Copy();
+        else if (id == 57635)
+            workspace->pWebView->Cut();
+        else
+            workspace->pWebView->Paste();
     }
-    // Web pages copy and paste themselves once the browser view is built.
+}
+
+void CMainFrame::OnAllBookedOut()
+{
+    const COfferViewApp* app = AfxGetApp();
+    if (app != nullptr && (app->Switches().m_dwFeatures & kFeatureBookedOutFilters)) {
+        SetBookedOutFilter(1);
+        return;
+    }
+    // Without the separate filters the entry is a toggle of its own; the bars keep their mode.
+    wxMenuItem* item =
+        GetMenuBar() != nullptr ? GetMenuBar()->FindItem(CMainMenu::ItemId(MainMenuCommand::AllBookedOut)) : nullptr;
+    const bool on = item != nullptr && item->IsCheckable() ? !item->IsChecked() : !(SwitchWord() & kSwitchBookedOut);
+    if (item != nullptr && item->IsCheckable())
+        item->Check(on);
+    SetSwitchBits(kSwitchBookedOut, on);
 }
 
 void CMainFrame::OnCommand(int id)
 {
+    const auto command = static_cast<UINT>(id);
+    if (m_menu != nullptr && m_menu->HandleCommand(command))
+        return;
+    if (command >= MainMenuCommand::FirstLanguage && command < MainMenuCommand::FirstLanguage + 10) {
+        OnLanguageSwitch(command);
+        return;
+    }
     switch (id) {
     case 57600:
         m_tabStrip->ShowNewCustomerBalloon(-1);
@@ -1206,6 +1635,8 @@ void CMainFrame::OnCommand(int id)
         EditCommand(id);
         break;
     case 32795:
+        OnAllBookedOut();
+        break;
     case 32803:
     case 32804:
     case 32805:
@@ -1221,7 +1652,7 @@ void CMainFrame::OnCommand(int id)
         break;
     default:
         // 32771, 32773, 32778, 32801, 32802, 32832 and the login list belong to the booking
-        // masks and hand-overs, which are not built yet.
+        // masks and hand-overs, which are not built yet; their menu entries are disabled.
         break;
     }
 }

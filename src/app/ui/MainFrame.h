@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/AppNotices.h"
+#include "app/AppStrings.h"
+#include "app/ui/MainMenuHost.h"
 #include "application/MainWindow.h"
 #include "application/SPLITTER.h"
 #include "application/WorkspaceRules.h"
@@ -25,6 +27,10 @@
 
 class CGridView;
 class CKLHtmlView;
+class CMainMenu;
+class COfferViewApp;
+struct SStaticWebTab;
+struct SMenuUpdateState;
 class COfferDlgBar;
 class COfferDlgBarBase;
 class COfferDlgBarBlau;
@@ -34,7 +40,7 @@ class wxBoxSizer;
 class wxPanel;
 class wxSplitterWindow;
 
-class CMainFrame : public wxFrame, public IMainWindow, public ICustomerTabHost
+class CMainFrame : public wxFrame, public IMainWindow, public ICustomerTabHost, public IMainMenuHost
 {
 public:
     // Panes of the status bar.
@@ -80,6 +86,28 @@ public:
 
     // Sets the frame up for the agent the application has just logged in.
     void HandelLogin(const SLoginResult& result) override;
+
+    // ---- menus, web tabs, language
+    // Rebuilds the menus for the logged-in account and restarts the cache cleaner.
+    void BuildMenus();
+    // The enable and check marks of the menu bar for the frame's present state.
+    void UpdateMenuState();
+    SMenuUpdateState MenuUpdateState();
+    // One web tab and workspace per entry at the front of the tab strip; they become the fixed tabs.
+    void CreateStaticWebTabs(const std::vector<WEBTAB>& tabs);
+    void UpdateCurrencyLabels();
+    // Selects the first workspace whose flags contain `flags`; a web workspace shows `url` when
+    // one is given. FALSE when there is none.
+    BOOL ActivateWorkspace(DWORD flags, const CString& url, const CString& title);
+    // A language command (10510-10514) or a language index (0-4). From the menu the agent is
+    // asked first; every switch ends in a new login.
+    void OnLanguageSwitch(UINT idOrIndex);
+
+    // IMainMenuHost
+    wxWindow* MenuParentWindow() override { return this; }
+    wxMenuBar* MenuBar() override { return GetMenuBar(); }
+    void SetStatusPaneText(int pane, const CString& text) override;
+    IApplicationShell* Shell() override;
 
     // Pane 3 names the interface language by its short code.
     void ShowLanguage(const CString& languageKey);
@@ -156,6 +184,9 @@ private:
     // creation
     void PlaceWindow();
     void CreateBars();
+    void CreateSearchBars();
+    bool RecreateBars();
+    void SetMenuBarOf(AppLanguage language);
     void ShowResolutionHint();
     void SetFrameTitle();
     BOOL OnCreateClient();
@@ -181,6 +212,13 @@ private:
     void OnBarPortChanged(int port);
     CGridView* PaneView(const SPLITTER& workspace, EGridPane pane) const;
     void EditCommand(int id);
+    void OnAllBookedOut();
+
+    // after a login
+    void RefreshTravelTypeForFeatures(const COfferViewApp& app);
+    void ShowNewsInFirstCustomerWorkspace();
+    void SetTitleForMarket(COfferViewApp& app);
+    CKLHtmlView* CreateWebView(const SStaticWebTab& tab);
 
     // support log
     CString TabLabel(int index) const;
@@ -211,6 +249,8 @@ private:
     int m_current = 0;
     int m_loggedTabId = 0;  // the tab the log last named as selected
     int m_checkValue102 = 1;
+    std::unique_ptr<CMainMenu> m_menu;
+    CString m_customerDescription;  // of the last login, for status pane 1
     CString m_shortVersion;
     bool m_handOverPending = false;
 

@@ -21,6 +21,10 @@ public:
     void CreateMarketPlaceView(int port);
     void ShowMarketPlace(bool show);
     void SetPriceHeading(const CString& heading);
+    void UpdateOptionalColumn() { ++m_optionalColumnUpdates; }
+    void ResetInfoTabs() { ++m_infoTabResets; }
+    int GetOptionalColumnUpdates() const { return m_optionalColumnUpdates; }
+    int GetInfoTabResets() const { return m_infoTabResets; }
 
     // The grid object of the view (the grid area).
     wxWindow* GetGrid() const { return m_grid; }
@@ -37,4 +41,6 @@ private:
     CString m_priceHeading;
     CString m_infoPage;
     int m_marketPlacePort = 0;
+    int m_optionalColumnUpdates = 0;
+    int m_infoTabResets = 0;
 };

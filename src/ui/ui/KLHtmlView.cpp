@@ -22,8 +22,9 @@ void CKLHtmlView::Navigate(const CString& url, const CString&)
     m_label->SetLabel(ToWx(url));
 }
 
-void CKLHtmlView::Navigate2Post(const CString& url, const std::string&, const CString& headers)
+void CKLHtmlView::Navigate2Post(const CString& url, const std::string& postData, const CString& headers)
 {
+    m_postData = CString(std::wstring(postData.begin(), postData.end()));
     Navigate(url, headers);
 }
 

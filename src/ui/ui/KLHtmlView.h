@@ -22,8 +22,14 @@ public:
     void EnableTitleCommands(int commandId);
     void SetOwner(HWND owner);
     bool CallJSVoidFunction(int scriptId, const CString& argument);  // false: no page yet
+    const CString& GetPostData() const { return m_postData; }
+    // The browser's edit commands.
+    void Copy() { }
+    void Cut() { }
+    void Paste() { }
 
 private:
     CString m_url;
+    CString m_postData;
     wxStaticText* m_label = nullptr;
 };

@@ -1,0 +1,366 @@
+// The main window after a login: the web tabs in front of the customer tabs, title, status bar
+// and rebuilt menus, and the switch of the interface language against the real test server.
+#include "app/ui/MainFrame.h"
+
+#include "app/AppStrings.h"
+#include "app/RequestService.h"
+#include "app/StringIds.h"
+#include "app/ui/MainMenu.h"
+#include "application/OfferViewApp.h"
+#include "application/WorkspaceFlags.h"
+#include "net/SslConnection.h"
+#include "net/UrlDirectory.h"
+#include "platform/Profile.h"
+#include "platform/wx/WxConversions.h"
+#include "platform/wx/WxMessagePump.h"
+#include "support/TempHome.h"
+#include "support/TestFiles.h"
+#include "support/TestServerProcess.h"
+#include "ui/ui/KLHtmlView.h"
+#include "ui/ui/TabDlgBar.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/gui/WxTestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using vel::test::ReadFileBytes;
+using vel::test::RunLoopUntil;
+
+namespace {
+
+std::string Utf8(const wxString& text)
+{
+    return text.ToStdString(wxConvUTF8);
+}
+
+std::string Text(UINT id)
+{
+    CString text;
+    LoadAppString(text, id);
+    return Utf8(ToWx(text));
+}
+
+// One home per test process: the application log and the URL directory keep what they first read.
+vel::test::TempHome& ProcessHome()
+{
+    static vel::test::TempHome home;
+    return home;
+}
+
+fs::path ApplicationLog()
+{
+    return ProcessHome().DataHome() / "Korvell" / "Velmora" / "Application.log";
+}
+
+// The complete answer of the login fixtures with the market and the feature words of a test.
+Json::Value LoginAnswer(const char* country, unsigned features0, unsigned features1)
+{
+    Json::Value answer;
+    std::istringstream in(ReadFileBytes(fs::path(VEL_SOURCE_DIR) / "tests" / "data" / "login" / "complete.json"));
+    in >> answer;
+    answer["features"][0] = features0;
+    answer["features"][1] = features1;
+    answer["session"]["id"] = "a1b2c3d4e5f6a1b2c3d4e5f6a1b2c3d4";
+    answer["country"] = country;
+    answer["agv_handling"] = 1;
+    return answer;
+}
+
+std::vector<std::string> TabLabels(const CMainFrame& frame)
+{
+    std::vector<std::string> labels;
+    for (int i = 0; i < frame.GetTabStrip()->GetTabCount(); ++i) {
+        CString label;
+        frame.GetTabStrip()->GetTabText(label, i);
+        label.Trim();
+        labels.push_back(Utf8(ToWx(label)));
+    }
+    return labels;
+}
+
+std::vector<std::string> MenuCaptions(CMainFrame& frame)
+{
+    std::vector<std::string> captions;
+    wxMenuBar* bar = frame.GetMenuBar();
+    for (size_t i = 0; bar != nullptr && i < bar->GetMenuCount(); ++i)
+        captions.push_back(Utf8(wxMenuItem::GetLabelText(bar->GetMenuLabel(i))));
+    return captions;
+}
+
+bool HasMenuItem(CMainFrame& frame, UINT command)
+{
+    return frame.GetMenuBar()->FindItem(CMainMenu::ItemId(command)) != nullptr;
+}
+
+class MainFrameLogin : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProcessHome();
+        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+        SetAppLanguage(AppLanguage::German);
+        CProfile::OpenFile(ProcessHome().ConfigHome() / "profile.sqlite");
+        m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
+        m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
+        m_frame = new CMainFrame();
+        m_frame->SetSize(wxRect(0, 0, 1100, 700));
+        m_frame->SetQuestion([this](UINT question) {
+            m_questions.push_back(question);
+            return question == IDS_LANGUAGE_SWITCH_QUESTION ? m_languageAnswer : IDYES;
+        });
+        m_frame->SetLoginRunner([this](int kid) {
+            m_logins.push_back(kid);
+            return IDCANCEL;
+        });
+        m_frame->Show();
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+        CProfile::Close();
+    }
+
+    // The session of a login answer, as the login sequence leaves it to the frame.
+    void LogIn(const char* country, unsigned features0, unsigned features1 = 0)
+    {
+        const Json::Value answer = LoginAnswer(country, features0, features1);
+        m_app.MutableAgent().m_session.ParseLoginJson(answer);
+        m_app.MutableAgent().m_strAgencyName = L"SONNE";
+        m_app.MutableAgent().m_strUserName = L"jan.meier";
+        m_app.MutableAgent().m_strCountry = CString(Wide(country)).MakeUpper();
+        m_app.MutableAgent().m_strSessionId = L"a1b2c3d4e5f6a1b2c3d4e5f6a1b2c3d4";
+        m_app.MutableSwitches().m_dwFeatures = features0;
+    }
+
+    static std::wstring Wide(const char* text) { return std::wstring(text, text + std::strlen(text)); }
+
+    SLoginResult ResultWithTabs()
+    {
+        SLoginResult result;
+        result.customerDesc = L"Premiumpartner";
+        // Loopback is one of the program's own hosts; example.org is not.
+        result.webTabs.push_back(
+            WEBTAB{L"Eigene", L"http://127.0.0.1/news.php?SID=%KLPARAM_SESSION%&v=%KLPARAM_VERSION%", 0x100});
+        result.webTabs.push_back(WEBTAB{L"Fremde", L"https://example.org/page?sid=%KLPARAM_SESSION%", 0x100});
+        return result;
+    }
+
+    COfferViewApp m_app;
+    CWxMessagePump m_pump;
+    CMainFrame* m_frame = nullptr;
+    std::vector<UINT> m_questions;
+    std::vector<int> m_logins;
+    int m_languageAnswer = IDYES;
+};
+
+TEST_F(MainFrameLogin, WebTabsStandInFrontOfTheFirstCustomerAndTheFrameNamesTheAgent)
+{
+    fs::remove(ApplicationLog());
+    LogIn("de", 0x4000);
+    m_frame->HandelLogin(ResultWithTabs());
+
+    const std::vector<std::string> labels = TabLabels(*m_frame);
+    ASSERT_EQ(labels.size(), 6u) << "InfoCenter, ServiceCenter, two login tabs, Kunde 1, the add tab";
+    EXPECT_EQ(labels[0], "InfoCenter");
+    EXPECT_EQ(labels[1], "ServiceCenter");
+    EXPECT_EQ(labels[2], "Eigene");
+    EXPECT_EQ(labels[3], "Fremde");
+    EXPECT_EQ(labels[4], "Kunde 1");
+    EXPECT_EQ(m_frame->GetFixedTabs(), 4);
+    EXPECT_EQ(m_frame->GetCurrentIndex(), 4) << "the customer stays the current tab";
+    EXPECT_EQ(m_frame->GetWorkspace(4).nKid, 556677);
+
+    const CString own = m_frame->GetWorkspace(2).pWebView->GetUrl();
+    EXPECT_EQ(own.Find(L"%KLPARAM"), -1) << Utf8(ToWx(own));
+    EXPECT_NE(own.Find(L"a1b2c3d4e5f6"), -1) << Utf8(ToWx(own));
+    EXPECT_EQ(m_frame->GetWorkspace(3).pWebView->GetUrl(), L"https://example.org/page?sid=%KLPARAM_SESSION%")
+        << "a page of another host learns nothing of the session";
+
+    EXPECT_EQ(Utf8(m_frame->GetTitle()), "Velmora 5.5.9 - SONNE / jan.meier");
+    EXPECT_EQ(Utf8(m_frame->GetStatusBar()->GetStatusText(CMainFrame::PaneAgent)), "Premiumpartner - jan.meier");
+    EXPECT_TRUE(HasMenuItem(*m_frame, MainMenuCommand::Faq)) << "Germany's help menu";
+    EXPECT_TRUE(HasMenuItem(*m_frame, MainMenuCommand::FullHitsOnly)) << "the rebuilt extras";
+    EXPECT_FALSE(HasMenuItem(*m_frame, MainMenuCommand::ShowBooking)) << "the account lacks feature 0x8";
+
+    const std::string log = ReadFileBytes(ApplicationLog());
+    EXPECT_NE(log.find("Kundentab neu: 'InfoCenter'"), std::string::npos) << log;
+    EXPECT_NE(log.find("Menü aufgebaut: Datei | Bearbeiten"), std::string::npos) << log;
+    EXPECT_NE(log.find("Ende HandelLogin"), std::string::npos);
+
+    RunLoopUntil([] { return false; }, 300ms);
+    wxClientDC screen(m_frame);
+    const wxSize size = m_frame->GetClientSize();
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    }
+    if (const char* folder = std::getenv("VEL_SCREENSHOT_DIR"))
+        bitmap.ConvertToImage().SaveFile(wxString(folder) + "/main-frame-after-login.png", wxBITMAP_TYPE_PNG);
+}
+
+TEST_F(MainFrameLogin, ASecondLoginReplacesTheWebTabsInsteadOfAddingMore)
+{
+    LogIn("de", 0x4000);
+    m_frame->HandelLogin(ResultWithTabs());
+    m_frame->NewCustomerTab(L"Meier");
+    m_frame->HandelLogin(ResultWithTabs());
+
+    EXPECT_EQ(m_frame->GetFixedTabs(), 4);
+    const std::vector<std::string> labels = TabLabels(*m_frame);
+    ASSERT_EQ(labels.size(), 7u);
+    EXPECT_EQ(labels[4], "Kunde 1");
+    EXPECT_EQ(labels[5], "Meier");
+}
+
+TEST_F(MainFrameLogin, ALoginWithoutWebTabsLeavesTheStripAsItWas)
+{
+    LogIn("de", 0);
+    SLoginResult result;
+    result.customerDesc = L"Premiumpartner";
+    m_frame->HandelLogin(result);
+
+    EXPECT_EQ(m_frame->GetFixedTabs(), 0);
+    EXPECT_EQ(TabLabels(*m_frame).size(), 2u);
+}
+
+TEST_F(MainFrameLogin, TheExclusiveToggleKeepsTheAgentInTheStatusBar)
+{
+    LogIn("de", 0);
+    SLoginResult result;
+    result.customerDesc = L"Premiumpartner";
+    m_frame->HandelLogin(result);
+
+    wxCommandEvent click(wxEVT_MENU, CMainMenu::ItemId(MainMenuCommand::ExclusiveOnly));
+    m_frame->GetEventHandler()->ProcessEvent(click);
+
+    EXPECT_EQ(Utf8(m_frame->GetStatusBar()->GetStatusText(CMainFrame::PaneAgent)),
+        "Premiumpartner " + Text(IDS_STATUS_EXCLUSIVE) + " - jan.meier");
+    EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x800000);
+}
+
+TEST_F(MainFrameLogin, EntriesOfLaterWindowsShowButCannotBeChosen)
+{
+    LogIn("de", 0x400 | 0x8);
+    SLoginResult result;
+    m_frame->HandelLogin(result);
+    m_frame->UpdateMenuState();
+
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    for (const UINT command : {MainMenuCommand::Login, MainMenuCommand::ShowBooking, MainMenuCommand::AdminTool}) {
+        SCOPED_TRACE(command);
+        const wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(command));
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->IsEnabled());
+    }
+    EXPECT_TRUE(bar->FindItem(CMainMenu::ItemId(MainMenuCommand::Settings))->IsEnabled());
+}
+
+// The language switch tells the server; the frame runs against the real test server.
+class MainFrameLanguageSwitch : public MainFrameLogin
+{
+protected:
+    void SetUp() override
+    {
+        vel::test::TestServerProcess::SOptions options;
+        options.logFile = (ProcessHome().Root() / "server.log").string();
+        m_server = std::make_unique<vel::test::TestServerProcess>(options);
+        m_server->Start();
+        const fs::path folder = ProcessHome().DataHome() / "Korvell" / "Velmora";
+        fs::create_directories(folder);
+        std::ofstream(folder / "klurls.ini") << "to_backend_base=http://127.0.0.1:" << m_server->Port() << "/\n";
+        MainFrameLogin::SetUp();
+        m_app.SetUpConnection(CUrlDirectory::Instance(), g_sslConnection);
+        LogIn("de", 0x4000);
+        m_frame->HandelLogin(ResultWithTabs());
+        m_frame->NewCustomerTab(L"Meier");
+    }
+
+    std::string ServerLog() const { return ReadFileBytes(ProcessHome().Root() / "server.log"); }
+
+    std::unique_ptr<vel::test::TestServerProcess> m_server;
+};
+
+TEST_F(MainFrameLanguageSwitch, FromCodeSwitchesToEnglishTellsTheServerAndLogsInAgain)
+{
+    g_strResponse = L"before";
+    m_frame->OnLanguageSwitch(1);
+
+    EXPECT_TRUE(m_questions.empty()) << "no question when the program switches";
+    EXPECT_EQ(MenuCaptions(*m_frame).front(), "File");
+    EXPECT_EQ(TabLabels(*m_frame), (std::vector<std::string>{"Customer 1", ""}));
+    EXPECT_EQ(m_frame->GetFixedTabs(), 0);
+    EXPECT_EQ(m_frame->GetWorkspaceCount(), 1);
+    EXPECT_EQ(CProfile::Instance().GetString(L"Initialisierung", L"Sprache", L""), L"LANG_ENGLISH");
+    EXPECT_EQ(Utf8(m_frame->GetStatusBar()->GetStatusText(CMainFrame::PaneLanguage)), "GB");
+    EXPECT_EQ(m_logins, std::vector<int>{556677});
+    EXPECT_EQ(m_app.Agent().m_session.GetKid(), 0u) << "nobody is logged in until the new login";
+
+    ASSERT_TRUE(RunLoopUntil([&] { return ServerLog().find("job=languageswitch") != std::string::npos; }))
+        << ServerLog();
+    RunLoopUntil([] { return false; }, 300ms);
+    EXPECT_EQ(g_strResponse, L"before") << "the answer goes to no window";
+    const std::string log = ReadFileBytes(ApplicationLog());
+    EXPECT_NE(log.find("Sprache wird auf 'LANG_ENGLISH' gestellt!"), std::string::npos);
+    EXPECT_NE(log.find("Menü aufgebaut: File"), std::string::npos);
+}
+
+TEST_F(MainFrameLanguageSwitch, NothingChangesForTheSameLanguageOrWhenTheAgentSaysNo)
+{
+    struct Case
+    {
+        const char* what;
+        UINT idOrIndex;
+        int answer;
+        size_t questions;
+    };
+    const std::vector<Case> cases = {
+        {"the same language from code", 0, IDYES, 0},
+        {"the same language from the menu", MainMenuCommand::FirstLanguage, IDYES, 0},
+        {"English from the menu, answered No", MainMenuCommand::FirstLanguage + 1, IDNO, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        m_questions.clear();
+        m_languageAnswer = test.answer;
+        m_frame->OnLanguageSwitch(test.idOrIndex);
+        EXPECT_EQ(m_questions.size(), test.questions);
+        EXPECT_EQ(MenuCaptions(*m_frame).front(), "Datei");
+        EXPECT_EQ(TabLabels(*m_frame).size(), 7u);
+        EXPECT_EQ(m_app.Program().m_strLanguage, L"LANG_GERMAN");
+        EXPECT_TRUE(m_logins.empty());
+    }
+    EXPECT_EQ(ServerLog().find("job=languageswitch"), std::string::npos);
+}
+
+TEST_F(MainFrameLanguageSwitch, TheMenuAsksAndAYesSwitches)
+{
+    m_languageAnswer = IDYES;
+    wxCommandEvent click(wxEVT_MENU, CMainMenu::ItemId(MainMenuCommand::FirstLanguage + 2));
+    m_frame->GetEventHandler()->ProcessEvent(click);
+
+    EXPECT_EQ(m_questions, std::vector<UINT>{IDS_LANGUAGE_SWITCH_QUESTION});
+    EXPECT_EQ(m_app.Program().m_strLanguage, L"LANG_FRENCH");
+    EXPECT_EQ(Utf8(m_frame->GetStatusBar()->GetStatusText(CMainFrame::PaneLanguage)), "F");
+}
+
+}  // namespace
