@@ -15,6 +15,7 @@
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/string.h>
 
@@ -26,11 +27,15 @@
 #include <thread>
 #include <vector>
 
+// Last: its macros (None, Bool, Status) would change the headers above.
+#include <X11/Xlib.h>
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using vel::test::ChildProcess;
 using vel::test::Focus;
 using vel::test::PressKey;
+using vel::test::RunTool;
 using vel::test::Screenshot;
 using vel::test::SWindow;
 using vel::test::TempHome;
@@ -39,6 +44,37 @@ using vel::test::TypeKeys;
 using vel::test::WaitForWindow;
 
 namespace {
+
+// Sends the ICCCM close request (a WM_PROTOCOLS client message with WM_DELETE_WINDOW) to the X
+// window `id`, as a window manager's close box does. libX11 is loaded at run time: GTK has it in
+// the process already, and the tests link no X library of their own.
+bool SendCloseRequest(const std::string& id)
+{
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+    if (x11 == nullptr)
+        return false;
+    auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+    auto intern = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
+    auto send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
+    auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XFlush"));
+    auto close = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
+    if (!open || !intern || !send || !flush || !close)
+        return false;
+    Display* display = open(nullptr);
+    if (display == nullptr)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::stoul(id));
+    event.xclient.message_type = intern(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(intern(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = send(display, event.xclient.window, False, NoEventMask, &event);
+    flush(display);
+    close(display);
+    return sent != 0;
+}
 
 const std::string kQuitTitle = "^Velmora$";
 const std::string kBalloonTitle = "^balloon 258$";
@@ -134,15 +170,9 @@ protected:
         return log.substr(start, log.find('\n', start) - start);
     }
 
-    // The File menu's exit entry by its mnemonics: Alt+D opens "&Datei", B is "&Beenden".
-    void ChooseExitFromTheMenu()
-    {
-        Focus(m_frame);
-        PressKey("alt+d");
-        std::this_thread::sleep_for(300ms);
-        Screenshot("file-menu-open");
-        PressKey("b");
-    }
+    // What the close box of a window manager does: WM_DELETE_WINDOW to the main window. (The
+    // File menu's "Beenden" does nothing in velmain at present; Alt+F4 needs a window manager.)
+    void AskToClose() { ASSERT_TRUE(SendCloseRequest(m_frame.id)); }
 
     fs::path BackupFile() const { return vel::test::VelmoraDataFolder(m_home) / "SCOfferBackup.dat"; }
 
@@ -207,6 +237,106 @@ TEST_F(MainWindowProgram, CustomerTabsAreOpenedSelectedAndClosedByKeyboardAndThe
     PressKey("Escape");
     EXPECT_FALSE(WaitForLogAfter(mark, "Kundentab geschlossen", 2s)) << Log().substr(mark);
     EXPECT_FALSE(velmain->HasEnded());
+}
+
+// ---------------------------------------------------------------- placement across a restart
+
+TEST_F(MainWindowProgram, ThePlaceTheSizeAndTheMainSplitterOfTheWindowSurviveARestart)
+{
+    // No window manager runs here: a maximised window could not be moved, so the first start
+    // opens a normal one.
+    fs::create_directories(vel::test::ProfileFolder(m_home));
+    CProfile(vel::test::ProfileFile(m_home)).WriteString(L"DESIGN", L"WINDOWPOS", L"100 80 1100 880 1");
+
+    std::optional<ChildProcess> velmain;
+    const SWindow first = StartAndLogIn(velmain);
+    RunTool("xdotool", {"windowmove", "--sync", first.id, "40", "30"});
+    RunTool("xdotool", {"windowsize", "--sync", first.id, "1100", "820"});
+    std::this_thread::sleep_for(500ms);
+    // The main splitter's sash lies at half the screen's width; dragged 150 pixels to the left.
+    const int sashX = 40 + 640 + 2;
+    RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX), "500", "mousedown", "1"});
+    RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX - 75), "500"});
+    RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX - 150), "500", "mouseup", "1"});
+    std::this_thread::sleep_for(500ms);
+    Screenshot("placement-moved");
+    AskToClose();
+    auto question = WaitForWindow(kQuitTitle, vel::test::IsMessageBox, 10s);
+    ASSERT_TRUE(question) << "no quit question";
+    Focus(*question);
+    PressKey("Return");
+    ASSERT_EQ(velmain->Wait(20s), std::optional<int>(0));
+
+    int splitter = 0;
+    {
+        CProfile profile(vel::test::ProfileFile(m_home));
+        EXPECT_EQ(Utf8(profile.GetString(L"DESIGN", L"WINDOWPOS")), "40 30 1140 850 1");
+        splitter = profile.GetInt(L"DESIGN", L"MAINSPLITTER", -1);
+    }
+    EXPECT_GT(splitter, 400);
+    EXPECT_LT(splitter, 600) << "the dragged sash was not kept";
+
+    m_frame = {};
+    velmain.reset();
+    const SWindow second = StartAndLogIn(velmain);
+    Screenshot("placement-restarted");
+    const SWindow now = vel::test::WindowWithId(second.id);
+    EXPECT_EQ(now.x, 40);
+    EXPECT_EQ(now.y, 30);
+    EXPECT_EQ(now.width, 1100);
+    EXPECT_EQ(now.height, 820);
+    AskToClose();
+    question = WaitForWindow(kQuitTitle, vel::test::IsMessageBox, 10s);
+    ASSERT_TRUE(question) << "no quit question";
+    Focus(*question);
+    PressKey("Return");
+    ASSERT_EQ(velmain->Wait(20s), std::optional<int>(0));
+    EXPECT_EQ(CProfile(vel::test::ProfileFile(m_home)).GetInt(L"DESIGN", L"MAINSPLITTER", -1), splitter)
+        << "the second start did not take the kept sash position";
+}
+
+// ---------------------------------------------------------------- the quit question
+
+struct QuitCase
+{
+    const char* name;
+    std::vector<std::string> keys;
+    bool quits;
+    bool backupKept;
+};
+
+TEST_F(MainWindowProgram, TheQuitQuestionKeepsOrEmptiesTheServiceCenterBackupAsItsBoxSays)
+{
+    const std::vector<QuitCase> cases = {
+        {"Space clears the box, Enter quits and empties the backup", {"space", "Return"}, true, false},
+        {"Enter alone quits and keeps the backup", {"Return"}, true, true},
+        {"Escape stays in the program and keeps the backup", {"Escape"}, false, true},
+    };
+    const std::string offers = "[\"offer-1\",\"offer-2\"]";
+    for (const QuitCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::optional<ChildProcess> velmain;
+        StartAndLogIn(velmain);
+        // Written after the login, which would otherwise send it to the server to restore.
+        std::ofstream(BackupFile(), std::ios::binary | std::ios::trunc) << offers;
+
+        AskToClose();
+        const auto question = WaitForWindow(kQuitTitle, vel::test::IsMessageBox, 10s);
+        ASSERT_TRUE(question) << "no quit question";
+        std::this_thread::sleep_for(300ms);
+        Screenshot("quit-question");
+        Focus(*question);
+        for (const std::string& key : test.keys)
+            PressKey(key);
+        if (test.quits) {
+            EXPECT_EQ(velmain->Wait(20s), std::optional<int>(0)) << "velmain did not end";
+        } else {
+            EXPECT_TRUE(vel::test::WaitForNoWindow(kQuitTitle)) << "the question stays";
+            std::this_thread::sleep_for(500ms);
+            EXPECT_FALSE(velmain->HasEnded()) << "velmain ended";
+        }
+        EXPECT_EQ(vel::test::ReadWholeFile(BackupFile()), test.backupKept ? offers : "");
+    }
 }
 
 // The rename entry of the tab strip's menu brings up no balloon in velmain at present (chosen by
