@@ -174,6 +174,18 @@ protected:
     // File menu's "Beenden" does nothing in velmain at present; Alt+F4 needs a window manager.)
     void AskToClose() { ASSERT_TRUE(SendCloseRequest(m_frame.id)); }
 
+    // Presses Right, a few times at most, until the log says the tab `label` was chosen.
+    bool ArrowToTab(std::size_t mark, const std::string& label)
+    {
+        const std::string chosen = "Kundentab gewählt: '" + label + "'";
+        for (int step = 0; step < 6; ++step) {
+            if (WaitForLogAfter(mark, chosen, 1s))
+                return true;
+            PressKey("Right");
+        }
+        return WaitForLogAfter(mark, chosen, 1s);
+    }
+
     fs::path BackupFile() const { return vel::test::VelmoraDataFolder(m_home) / "SCOfferBackup.dat"; }
 
     TempHome m_home;
@@ -204,10 +216,11 @@ TEST_F(MainWindowProgram, CustomerTabsAreOpenedSelectedAndClosedByKeyboardAndThe
     EXPECT_TRUE(vel::test::WaitForNoWindow(kBalloonTitle)) << "the balloon stays after Enter";
     Screenshot("tabs-meier-added");
 
-    // The keyboard reaches the tab strip with a click on a tab; from there on it is arrows.
+    // The keyboard reaches the tab strip with a click on its first tab (a web tab of the
+    // login); from there on it is arrows.
     std::size_t mark = Log().size();
     vel::test::Click({frame.x + 70, frame.y + 42});
-    ASSERT_TRUE(WaitForLogAfter(mark, "Kundentab gewählt: 'Kunde 1'")) << Log().substr(mark);
+    ASSERT_TRUE(ArrowToTab(mark, "Kunde 1")) << Log().substr(mark);
     mark = Log().size();
     PressKey("Right");
     ASSERT_TRUE(WaitForLogAfter(mark, "Kundentab gewählt: 'Meier'")) << Log().substr(mark);
@@ -355,8 +368,7 @@ TEST_F(MainWindowProgram, DISABLED_TheTabMenuRenamesTheSelectedTab)
     ASSERT_TRUE(WaitForLog("Kundentab neu: 'Meier'")) << Log();
     std::size_t mark = Log().size();
     vel::test::Click({frame.x + 70, frame.y + 42});
-    ASSERT_TRUE(WaitForLogAfter(mark, "Kundentab gewählt: 'Kunde 1'")) << Log().substr(mark);
-    PressKey("Right");
+    ASSERT_TRUE(ArrowToTab(mark, "Meier")) << Log().substr(mark);
 
     // The tab strip's own menu on the selected tab: "Umbenennen" is its first entry while the
     // add tab is shown.
