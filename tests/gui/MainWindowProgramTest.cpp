@@ -76,6 +76,7 @@ bool SendCloseRequest(const std::string& id)
     return sent != 0;
 }
 
+// The quit question and the message boxes carry the application's name.
 const std::string kQuitTitle = "^Velmora$";
 const std::string kBalloonTitle = "^balloon 258$";
 
@@ -349,6 +350,102 @@ TEST_F(MainWindowProgram, TheQuitQuestionKeepsOrEmptiesTheServiceCenterBackupAsI
             EXPECT_FALSE(velmain->HasEnded()) << "velmain ended";
         }
         EXPECT_EQ(vel::test::ReadWholeFile(BackupFile()), test.backupKept ? offers : "");
+    }
+}
+
+// ---------------------------------------------------------------- the language switch
+
+struct LanguageCase
+{
+    AppLanguage from;
+    AppLanguage to;
+    const char* key;
+};
+
+// The position of `caption` among the captions of a logged menu bar ("Datei | ... | Hilfe").
+int MenuPosition(const std::string& captions, const std::string& caption)
+{
+    int position = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = captions.find(" | ", start);
+        if (captions.substr(start, end == std::string::npos ? std::string::npos : end - start) == caption)
+            return position;
+        if (end == std::string::npos)
+            return -1;
+        start = end + 3;
+        ++position;
+    }
+}
+
+// Under Xvfb the arrow keys do not move through the open "Sprache" menu of velmain at present
+// (F10 and Right open it with "Deutsch" chosen; Down leaves it there), while they do in the tab
+// strip's menu; enable this once the menu follows the arrows.
+TEST_F(MainWindowProgram, DISABLED_TheLanguageMenuSwitchesTheMenusAndTheLoginToTheChosenLanguage)
+{
+    const std::vector<LanguageCase> cases = {
+        {AppLanguage::German, AppLanguage::English, "LANG_ENGLISH"},
+        {AppLanguage::German, AppLanguage::French, "LANG_FRENCH"},
+        {AppLanguage::German, AppLanguage::Polish, "LANG_POLISH"},
+        {AppLanguage::German, AppLanguage::Dutch, "LANG_DUTCH"},
+        {AppLanguage::English, AppLanguage::German, "LANG_GERMAN"},
+    };
+    const char* const fromKeys[] = {"LANG_GERMAN", "LANG_ENGLISH", "LANG_FRENCH", "LANG_POLISH", "LANG_DUTCH"};
+    // The full language menu is a switch of vr.ini; the agent's account alone offers German only.
+    std::ofstream(vel::test::VelmoraDataFolder(m_home) / "vr.ini") << "showlanguagemenu=1\n";
+    for (const LanguageCase& test : cases) {
+        SCOPED_TRACE(test.key);
+        fs::remove_all(vel::test::ProfileFolder(m_home));
+        fs::create_directories(vel::test::ProfileFolder(m_home));
+        CProfile(vel::test::ProfileFile(m_home))
+            .WriteString(
+                L"Initialisierung", L"Sprache", wxString(fromKeys[static_cast<int>(test.from)]).ToStdWstring().c_str());
+        const std::size_t start = Log().size();
+        std::optional<ChildProcess> velmain;
+        StartAndLogIn(velmain, test.from);
+        ASSERT_TRUE(WaitForLogAfter(start, "Ende HandelLogin")) << Log().substr(start);
+        const std::string log = Log();
+        const std::size_t lastMenu = log.rfind("Menü aufgebaut: ");
+        ASSERT_NE(lastMenu, std::string::npos);
+        const std::string captions = log.substr(lastMenu + 16, log.find('\n', lastMenu) - lastMenu - 16);
+        const int languageMenu = MenuPosition(captions, MenuCaption(test.from, 4519));
+        ASSERT_GE(languageMenu, 0) << captions;
+
+        // F10 opens the first menu with its first entry chosen; Right moves along the bar.
+        const std::size_t mark = Log().size();
+        Focus(m_frame);
+        PressKey("F10");
+        std::this_thread::sleep_for(300ms);
+        // GTK opens each menu a moment after the key: one key at a time.
+        for (int step = 0; step < languageMenu; ++step) {
+            PressKey("Right");
+            std::this_thread::sleep_for(200ms);
+        }
+        std::this_thread::sleep_for(500ms);
+        for (int step = 0; step < static_cast<int>(test.to); ++step) {
+            PressKey("Down");
+            std::this_thread::sleep_for(100ms);
+        }
+        std::this_thread::sleep_for(300ms);
+        Screenshot(std::string("language-menu-") + test.key);
+        PressKey("Return");
+        const auto question = WaitForWindow(kQuitTitle, vel::test::IsMessageBox, 10s);
+        ASSERT_TRUE(question) << "no question before the switch";
+        Screenshot(std::string("language-question-") + test.key);
+        Focus(*question);
+        PressKey("Return");  // Yes
+
+        EXPECT_TRUE(WaitForLogAfter(mark, std::string("Sprache wird auf '") + test.key + "' gestellt!"))
+            << Log().substr(mark);
+        const auto menu = LogLineAfter(mark, "Menü aufgebaut: ");
+        ASSERT_TRUE(menu) << Log().substr(mark);
+        for (UINT caption : {61000u, 61001u, 4519u, 4517u})
+            EXPECT_NE(menu->find(MenuCaption(test.to, caption)), std::string::npos) << *menu;
+        EXPECT_EQ(menu->find(MenuCaption(test.from, 61000)), std::string::npos) << *menu;
+        const auto login = WaitForWindow(LoginTitle(test.to), 20s);
+        EXPECT_TRUE(login) << "no login dialog in the new language";
+        Screenshot(std::string("language-login-") + test.key);
+        velmain->Stop();
     }
 }
 
