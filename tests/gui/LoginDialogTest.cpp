@@ -22,6 +22,7 @@
 #include "net/ui/LoginDlg.h"
 #include "platform/Profile.h"
 #include "platform/wx/WxMessagePump.h"
+#include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
@@ -62,14 +63,22 @@ using vel::test::Screenshot;
 using vel::test::TempHome;
 using vel::test::TestServerProcess;
 
+using vel::test::Click;
+using vel::test::CountWindows;
+using vel::test::Focus;
+using vel::test::PressKey;
 using vel::test::RunLoopUntil;
+using vel::test::SWindow;
+using vel::test::TypeKeys;
+using vel::test::WaitForWindow;
+using vel::test::WindowName;
+using vel::test::WriteKlurls;
 
 namespace {
 
-// The fixtures' agent (server/data/login/README.md).
-constexpr const char* kAgency = "SONNE";
-constexpr const char* kUser = "jan.meier";
-constexpr const char* kPassword = "Sommer-2024";
+constexpr const char* kAgency = vel::test::kFixtureAgency;
+constexpr const char* kUser = vel::test::kFixtureUser;
+constexpr const char* kPassword = vel::test::kFixturePassword;
 constexpr const char* kWrongPassword = "Winter-1999";
 constexpr const char* kLoginScript = "/vr-scripts/api/login.php";
 
@@ -83,12 +92,6 @@ CString AppString(UINT id)
     CString text;
     LoadAppString(text, id);
     return text;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string Utf8(const CString& text)
@@ -109,13 +112,6 @@ int CountOf(const std::string& text, const std::string& part)
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++count;
     return count;
-}
-
-void WriteKlurls(const fs::path& dataHome, int port)
-{
-    const fs::path folder = dataHome / "Korvell" / "Velmora";
-    fs::create_directories(folder);
-    std::ofstream(folder / "klurls.ini") << "to_backend_base=http://127.0.0.1:" << port << "/\n";
 }
 
 // ---------------------------------------------------------------- in this process
@@ -499,88 +495,6 @@ TEST(VelmainStartUp, TheCommandLineIsTheArgumentsAfterTheProgram)
 
 // ---------------------------------------------------------------- the real programs
 
-struct SWindow
-{
-    std::string id;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    // A point of the window given in the dialog units of its template (243 x 133 for the
-    // login dialog): the dialog's client area is laid out in those units, and without a
-    // window manager the window is exactly its client area.
-    std::pair<int, int> At(int dluX, int dluY, int dluWidth = 243, int dluHeight = 133) const
-    {
-        return {x + width * dluX / dluWidth, y + height * dluY / dluHeight};
-    }
-};
-
-// The first visible window whose title matches `pattern` (a regular expression).
-std::optional<SWindow> WaitForWindow(const std::string& pattern, std::chrono::milliseconds patience = 30s)
-{
-    const auto found = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", pattern}, patience);
-    if (!found || found->empty())
-        return std::nullopt;
-    SWindow window;
-    window.id = found->substr(0, found->find('\n'));
-    const auto geometry = RunTool("xdotool", {"getwindowgeometry", "--shell", window.id});
-    if (!geometry)
-        return std::nullopt;
-    std::istringstream lines(*geometry);
-    for (std::string line; std::getline(lines, line);) {
-        const auto equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        const std::string key = line.substr(0, equals);
-        const int value = std::atoi(line.c_str() + equals + 1);
-        if (key == "X")
-            window.x = value;
-        else if (key == "Y")
-            window.y = value;
-        else if (key == "WIDTH")
-            window.width = value;
-        else if (key == "HEIGHT")
-            window.height = value;
-    }
-    return window;
-}
-
-int CountWindows(const std::string& pattern)
-{
-    const auto found = RunTool("xdotool", {"search", "--onlyvisible", "--name", pattern}, 5s);
-    return found ? CountOf(*found, "\n") : 0;
-}
-
-std::string WindowName(const SWindow& window)
-{
-    auto name = RunTool("xdotool", {"getwindowname", window.id}).value_or("");
-    if (!name.empty() && name.back() == '\n')
-        name.pop_back();
-    return name;
-}
-
-void Focus(const SWindow& window)
-{
-    RunTool("xdotool", {"windowfocus", "--sync", window.id});
-}
-
-void TypeKeys(const std::string& text)
-{
-    RunTool("xdotool", {"type", "--delay", "25", text});
-}
-
-void PressKey(const std::string& key)
-{
-    RunTool("xdotool", {"key", key});
-}
-
-void Click(std::pair<int, int> point)
-{
-    RunTool(
-        "xdotool", {"mousemove", "--sync", std::to_string(point.first), std::to_string(point.second), "click", "1"});
-}
-
 // velmain and the test server under one fresh home.
 class VelmainProgram : public ::testing::Test
 {
@@ -595,46 +509,27 @@ protected:
 
     ChildProcess StartVelmain(std::vector<std::string> arguments = {})
     {
-        const std::string noBus = "unix:path=" + (m_home.Root() / "no-bus").string();
-        return ChildProcess(fs::path(VEL_BIN_DIR) / "velmain",
-            {.arguments = std::move(arguments),
-                .environment = {
-                    {"DBUS_SESSION_BUS_ADDRESS", noBus}, {"NO_AT_BRIDGE", "1"}, {"GSETTINGS_BACKEND", "memory"}}});
+        return vel::test::StartVelmain(m_home, std::move(arguments));
     }
 
-    fs::path LogFile() const { return m_home.DataHome() / "Korvell" / "Velmora" / "Application.log"; }
-    std::string Log() const { return ReadFile(LogFile()); }
+    std::string Log() const { return vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)); }
 
     bool WaitForLog(const std::string& text, std::chrono::milliseconds patience = 20s) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (Log().find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(50ms);
-        }
-        return true;
+        return vel::test::WaitForLog(m_home, text, patience);
     }
 
-    // Types the three fields from the user-name field on and presses Enter.
     void TypeLogin(const SWindow& dialog, const std::string& password)
     {
-        Focus(dialog);
-        TypeKeys(kUser);
-        PressKey("Tab");
-        TypeKeys(password);
-        PressKey("Tab");
-        TypeKeys(kAgency);
-        Screenshot("login-dialog-typed");
-        PressKey("Return");
+        vel::test::TypeLogin(dialog, kUser, password, kAgency);
     }
 
     TempHome m_home;
     TestServerProcess m_server;
 };
 
-const std::string kLoginTitle = "^Anmeldung";
-const std::string kAgentTitle = "SONNE / jan\\.meier$";
+const std::string kLoginTitle = vel::test::kLoginDialogTitle;
+const std::string kAgentTitle = vel::test::kFixtureAgentTitle;
 
 TEST_F(VelmainProgram, TheAgentLogsInThroughTheDialogAndTheMainWindowNamesThem)
 {

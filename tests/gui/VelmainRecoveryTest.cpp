@@ -10,6 +10,7 @@
 #include "app/AppStrings.h"
 #include "app/ui/VelmainApp.h"
 #include "platform/Profile.h"
+#include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
@@ -40,22 +41,21 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using vel::test::ChildProcess;
-using vel::test::RunTool;
+using vel::test::Focus;
+using vel::test::IsMessageBox;
+using vel::test::PressKey;
+using vel::test::QuietDesktop;
 using vel::test::Screenshot;
 using vel::test::TempHome;
 using vel::test::TestServerProcess;
+using vel::test::VisibleWindows;
+using vel::test::WaitForWindow;
 
 namespace {
 
-// The fixtures' agent (server/data/login/README.md).
-constexpr const char* kAgency = "SONNE";
-constexpr const char* kUser = "jan.meier";
-constexpr const char* kPassword = "Sommer-2024";
-
 std::string ReadFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return vel::test::ReadWholeFile(path);
 }
 
 std::string RandomBytes(std::size_t count)
@@ -72,84 +72,6 @@ fs::perms ModeOf(const fs::path& path)
     return fs::status(path).permissions() & fs::perms::mask;
 }
 
-// ---------------------------------------------------------------- X tools
-
-struct SWindow
-{
-    std::string id;
-    int width = 0;
-    int height = 0;
-};
-
-// The visible windows whose title matches `pattern` (a regular expression), with their sizes.
-std::vector<SWindow> VisibleWindows(const std::string& pattern)
-{
-    std::vector<SWindow> windows;
-    const auto found = RunTool("xdotool", {"search", "--onlyvisible", "--name", pattern}, 5s);
-    std::istringstream ids(found.value_or(""));
-    for (std::string id; std::getline(ids, id);) {
-        SWindow window{id};
-        std::istringstream lines(RunTool("xdotool", {"getwindowgeometry", "--shell", id}).value_or(""));
-        for (std::string line; std::getline(lines, line);) {
-            if (line.starts_with("WIDTH="))
-                window.width = std::atoi(line.c_str() + 6);
-            else if (line.starts_with("HEIGHT="))
-                window.height = std::atoi(line.c_str() + 7);
-        }
-        windows.push_back(window);
-    }
-    return windows;
-}
-
-// The first of the visible windows matching `pattern` that `accept` takes, once there is one.
-template <class Accept>
-std::optional<SWindow> WaitForWindow(
-    const std::string& pattern, Accept accept, std::chrono::milliseconds patience = 30s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (const SWindow& window : VisibleWindows(pattern)) {
-            if (accept(window))
-                return window;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return std::nullopt;
-}
-
-std::optional<SWindow> WaitForWindow(const std::string& pattern, std::chrono::milliseconds patience = 30s)
-{
-    return WaitForWindow(
-        pattern, [](const SWindow&) { return true; }, patience);
-}
-
-// A message box: far smaller than the main window, which fills the screen.
-bool IsMessageBox(const SWindow& window)
-{
-    return window.width > 0 && window.width < 900 && window.height < 700;
-}
-
-void Focus(const SWindow& window)
-{
-    RunTool("xdotool", {"windowfocus", "--sync", window.id});
-}
-
-void TypeKeys(const std::string& text)
-{
-    RunTool("xdotool", {"type", "--delay", "25", text});
-}
-
-void PressKey(const std::string& key)
-{
-    RunTool("xdotool", {"key", key});
-}
-
-std::vector<std::pair<std::string, std::optional<std::string>>> QuietDesktop(const TempHome& home)
-{
-    const std::string noBus = "unix:path=" + (home.Root() / "no-bus").string();
-    return {{"DBUS_SESSION_BUS_ADDRESS", noBus}, {"NO_AT_BRIDGE", "1"}, {"GSETTINGS_BACKEND", "memory"}};
-}
-
 class VelmainRecovery : public ::testing::Test
 {
 protected:
@@ -159,7 +81,7 @@ protected:
             GTEST_SKIP() << "xdotool is not installed";
     }
 
-    fs::path LogFile() const { return m_home.DataHome() / "Korvell" / "Velmora" / "Application.log"; }
+    fs::path LogFile() const { return vel::test::ApplicationLog(m_home); }
     std::string Log() const { return ReadFile(LogFile()); }
 
     TempHome m_home;
@@ -171,17 +93,15 @@ TEST_F(VelmainRecovery, ADamagedProfileIsKeptAsideTheAgentIsToldAndTheLoginWorks
 {
     TestServerProcess server;
     server.Start();
-    const fs::path data = m_home.DataHome() / "Korvell" / "Velmora";
-    fs::create_directories(data);
-    std::ofstream(data / "klurls.ini") << "to_backend_base=http://127.0.0.1:" << server.Port() << "/\n";
+    vel::test::WriteKlurls(m_home.DataHome(), server.Port());
     // Made as `mkdir -p` makes it, readable for all; the profile must not be.
-    const fs::path folder = m_home.ConfigHome() / "Korvell GmbH" / "Velmora";
+    const fs::path folder = vel::test::ProfileFolder(m_home);
     fs::create_directories(folder);
-    const fs::path profile = folder / "profile.sqlite";
+    const fs::path profile = vel::test::ProfileFile(m_home);
     const std::string damaged = RandomBytes(8192);
     std::ofstream(profile, std::ios::binary) << damaged;
 
-    ChildProcess velmain(fs::path(VEL_BIN_DIR) / "velmain", {.environment = QuietDesktop(m_home)});
+    ChildProcess velmain = vel::test::StartVelmain(m_home);
     const auto told = WaitForWindow("^Velmora$", IsMessageBox);
     ASSERT_TRUE(told) << "the agent was not told of the damaged profile";
     Screenshot("damaged-profile-told");
@@ -191,14 +111,8 @@ TEST_F(VelmainRecovery, ADamagedProfileIsKeptAsideTheAgentIsToldAndTheLoginWorks
 
     const auto dialog = WaitForWindow("^Anmeldung");
     ASSERT_TRUE(dialog) << "no login dialog after the message";
-    Focus(*dialog);
-    TypeKeys(kUser);
-    PressKey("Tab");
-    TypeKeys(kPassword);
-    PressKey("Tab");
-    TypeKeys(kAgency);
-    PressKey("Return");
-    ASSERT_TRUE(WaitForWindow("SONNE / jan\\.meier$")) << "the login did not complete on the fresh profile";
+    vel::test::TypeLogin(*dialog, vel::test::kFixtureUser, vel::test::kFixturePassword, vel::test::kFixtureAgency);
+    ASSERT_TRUE(WaitForWindow(vel::test::kFixtureAgentTitle)) << "the login did not complete on the fresh profile";
     Screenshot("damaged-profile-logged-in");
     EXPECT_FALSE(velmain.HasEnded());
 

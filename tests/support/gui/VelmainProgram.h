@@ -1,0 +1,252 @@
+#pragma once
+
+// The real velmain from the agent's side: started under a test's private home against
+// velmora-testserver, its windows found by title and typed into with xdotool (XTEST, so GTK sees
+// real key presses; no window manager is needed for that, and none runs).
+//
+// Header only, like the rest of the gui support.
+
+#include <chrono>
+#include <concepts>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/TempHome.h"
+#include "support/gui/XTools.h"
+
+namespace vel::test {
+
+// The fixtures' agent (server/data/login/README.md).
+inline constexpr const char* kFixtureAgency = "SONNE";
+inline constexpr const char* kFixtureUser = "jan.meier";
+inline constexpr const char* kFixturePassword = "Sommer-2024";
+
+// The main window's title ends with the logged-in agent.
+inline const std::string kFixtureAgentTitle = "SONNE / jan\\.meier$";
+inline const std::string kLoginDialogTitle = "^Anmeldung";
+
+inline std::string ReadWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// ---------------------------------------------------------------- windows
+
+struct SWindow
+{
+    std::string id;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    // A point of the window given in the dialog units of its template (243 x 133 for the
+    // login dialog): the dialog's client area is laid out in those units, and without a
+    // window manager the window is exactly its client area.
+    std::pair<int, int> At(int dluX, int dluY, int dluWidth = 243, int dluHeight = 133) const
+    {
+        return {x + width * dluX / dluWidth, y + height * dluY / dluHeight};
+    }
+};
+
+// The window with that X id, with its place and size as they are now.
+inline SWindow WindowWithId(const std::string& id)
+{
+    SWindow window{id};
+    std::istringstream lines(RunTool("xdotool", {"getwindowgeometry", "--shell", id}).value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const int value = std::atoi(line.c_str() + equals + 1);
+        if (key == "X")
+            window.x = value;
+        else if (key == "Y")
+            window.y = value;
+        else if (key == "WIDTH")
+            window.width = value;
+        else if (key == "HEIGHT")
+            window.height = value;
+    }
+    return window;
+}
+
+// The visible windows whose title matches `pattern` (a regular expression).
+inline std::vector<SWindow> VisibleWindows(const std::string& pattern)
+{
+    using namespace std::chrono_literals;
+    std::vector<SWindow> windows;
+    std::istringstream ids(RunTool("xdotool", {"search", "--onlyvisible", "--name", pattern}, 5s).value_or(""));
+    for (std::string id; std::getline(ids, id);) {
+        if (!id.empty())
+            windows.push_back(WindowWithId(id));
+    }
+    return windows;
+}
+
+inline int CountWindows(const std::string& pattern)
+{
+    return static_cast<int>(VisibleWindows(pattern).size());
+}
+
+// The first of the visible windows matching `pattern` that `accept` takes, once there is one.
+template <std::predicate<const SWindow&> Accept>
+std::optional<SWindow> WaitForWindow(
+    const std::string& pattern, Accept accept, std::chrono::milliseconds patience = std::chrono::seconds(30))
+{
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const SWindow& window : VisibleWindows(pattern)) {
+            if (accept(window))
+                return window;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return std::nullopt;
+}
+
+inline std::optional<SWindow> WaitForWindow(
+    const std::string& pattern, std::chrono::milliseconds patience = std::chrono::seconds(30))
+{
+    return WaitForWindow(
+        pattern, [](const SWindow&) { return true; }, patience);
+}
+
+// Whether no visible window matches `pattern` any more, within `patience`.
+inline bool WaitForNoWindow(const std::string& pattern, std::chrono::milliseconds patience = std::chrono::seconds(10))
+{
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (CountWindows(pattern) > 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+// A message box: far smaller than the main window, which fills the screen.
+inline bool IsMessageBox(const SWindow& window)
+{
+    return window.width > 0 && window.width < 900 && window.height < 700;
+}
+
+inline std::string WindowName(const SWindow& window)
+{
+    auto name = RunTool("xdotool", {"getwindowname", window.id}).value_or("");
+    if (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    return name;
+}
+
+// ---------------------------------------------------------------- keyboard and mouse
+
+inline void Focus(const SWindow& window)
+{
+    RunTool("xdotool", {"windowfocus", "--sync", window.id});
+}
+
+inline void TypeKeys(const std::string& text)
+{
+    RunTool("xdotool", {"type", "--delay", "25", text});
+}
+
+// One key or chord in xdotool's names ("Return", "ctrl+n", "shift+F10").
+inline void PressKey(const std::string& key)
+{
+    RunTool("xdotool", {"key", key});
+}
+
+inline void Click(std::pair<int, int> point)
+{
+    RunTool(
+        "xdotool", {"mousemove", "--sync", std::to_string(point.first), std::to_string(point.second), "click", "1"});
+}
+
+// Types the three fields of a focused login dialog from the user-name field on and presses Enter.
+inline void TypeLogin(const SWindow& dialog, const std::string& user, const std::string& password,
+    const std::string& agency, const std::string& screenshot = "login-dialog-typed")
+{
+    Focus(dialog);
+    TypeKeys(user);
+    PressKey("Tab");
+    TypeKeys(password);
+    PressKey("Tab");
+    TypeKeys(agency);
+    Screenshot(screenshot);
+    PressKey("Return");
+}
+
+// ---------------------------------------------------------------- velmain's home
+
+// Velmora's data folder under `home`: the log, klurls.ini, the backups.
+inline std::filesystem::path VelmoraDataFolder(const TempHome& home)
+{
+    return home.DataHome() / "Korvell" / "Velmora";
+}
+
+inline std::filesystem::path ApplicationLog(const TempHome& home)
+{
+    return VelmoraDataFolder(home) / "Application.log";
+}
+
+inline std::filesystem::path ProfileFolder(const TempHome& home)
+{
+    return home.ConfigHome() / "Korvell GmbH" / "Velmora";
+}
+
+inline std::filesystem::path ProfileFile(const TempHome& home)
+{
+    return ProfileFolder(home) / "profile.sqlite";
+}
+
+// Points the program's back end at the test server on `port`.
+inline void WriteKlurls(const std::filesystem::path& dataHome, int port)
+{
+    const std::filesystem::path folder = dataHome / "Korvell" / "Velmora";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "klurls.ini") << "to_backend_base=http://127.0.0.1:" << port << "/\n";
+}
+
+// A desktop that answers nothing: no session bus (no keyring, no portals to wait for), no
+// accessibility bridge, settings in memory.
+inline std::vector<std::pair<std::string, std::optional<std::string>>> QuietDesktop(const TempHome& home)
+{
+    const std::string noBus = "unix:path=" + (home.Root() / "no-bus").string();
+    return {{"DBUS_SESSION_BUS_ADDRESS", noBus}, {"NO_AT_BRIDGE", "1"}, {"GSETTINGS_BACKEND", "memory"}};
+}
+
+// The built velmain under `home`'s quiet desktop.
+inline ChildProcess StartVelmain(const TempHome& home, std::vector<std::string> arguments = {})
+{
+    return ChildProcess(std::filesystem::path(VEL_BIN_DIR) / "velmain",
+        {.arguments = std::move(arguments), .environment = QuietDesktop(home)});
+}
+
+// Whether the application log under `home` shows `text` within `patience`.
+inline bool WaitForLog(
+    const TempHome& home, const std::string& text, std::chrono::milliseconds patience = std::chrono::seconds(20))
+{
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (ReadWholeFile(ApplicationLog(home)).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+}  // namespace vel::test
