@@ -451,7 +451,7 @@ TEST_F(MainWindowProgram, DISABLED_TheLanguageMenuSwitchesTheMenusAndTheLoginToT
 
 // The rename entry of the tab strip's menu brings up no balloon in velmain at present (chosen by
 // keyboard or by a click alike); enable this once it does.
-TEST_F(MainWindowProgram, DISABLED_TheTabMenuRenamesTheSelectedTab)
+TEST_F(MainWindowProgram, TheTabMenuRenamesTheSelectedTab)
 {
     std::optional<ChildProcess> velmain;
     const SWindow frame = StartAndLogIn(velmain);

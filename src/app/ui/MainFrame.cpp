@@ -1618,6 +1618,10 @@ void CMainFrame::OnCommand(int id)
     case 57600:
         m_tabStrip->ShowNewCustomerBalloon(-1);
         break;
+    case MainMenuCommand::Exit:
+        // The same way as the window's close box: the quit question decides.
+        Close();
+        break;
     case 57602:
         OnCloseCustomerTab();
         break;

@@ -38,7 +38,6 @@ CTabDlgBar::CTabDlgBar(wxWindow* parent, HWND mainFrame, ICustomerTabHost* host)
     , m_mainFrame(mainFrame)
     , m_host(host)
     , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); })
-    , m_menuWait(this)
 {
     SetBackgroundColour(*wxWHITE);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -77,13 +76,12 @@ CTabDlgBar::CTabDlgBar(wxWindow* parent, HWND mainFrame, ICustomerTabHost* host)
         LayOut();
         event.Skip();
     });
-    m_menuWait.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RunMenuCommand(m_pendingCommand); });
     LayOut();
 }
 
 CTabDlgBar::~CTabDlgBar()
 {
-    m_menuWait.Stop();
+    KillTimer(GetSafeHwnd(), TimerMenuWait);
     // No message may reach a strip that is going away.
     m_target.Destroy();
     if (m_tabs != nullptr) {
@@ -105,6 +103,11 @@ void CTabDlgBar::LayOut()
 
 LRESULT CTabDlgBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_TIMER && wParam == TimerMenuWait) {
+        KillTimer(GetSafeHwnd(), TimerMenuWait);
+        RunMenuCommand(m_pendingCommand);
+        return 0;
+    }
     if (message == UM_TABCLOSEBUTTON) {
         PostMessage(m_mainFrame, UM_CLOSETABREQUEST, 0, 0);
         return 0;
@@ -299,7 +302,7 @@ void CTabDlgBar::OpenTabMenu(int index, const wxPoint& point)
     const std::unique_ptr<wxMenu> menu = CreateTabMenu();
     const int choice = m_tabs->GetPopupMenuSelectionFromUser(*menu, point);
     m_pendingCommand = choice == wxID_NONE || choice == wxID_CANCEL ? MenuCancel : choice;
-    m_menuWait.StartOnce(MenuWaitMs);
+    SetTimer(GetSafeHwnd(), TimerMenuWait, MenuWaitMs);
 }
 
 void CTabDlgBar::RunMenuCommand(int command)

@@ -39,6 +39,8 @@ public:
     static constexpr int BarHeight = 33;
     // How long the strip waits after the menu closed before it acts on the choice.
     static constexpr int MenuWaitMs = 200;
+    // The strip's timer on its message target: the wait after its menu closed.
+    static constexpr UINT_PTR TimerMenuWait = 1;
 
     CTabDlgBar(wxWindow* parent, HWND mainFrame, ICustomerTabHost* host);
     ~CTabDlgBar() override;
@@ -99,6 +101,5 @@ private:
     int m_nFixedTabs = 0;
     // Bit 1: the settings button is enabled.
     DWORD m_buttonState = 1;
-    wxTimer m_menuWait;
     int m_pendingCommand = MenuCancel;
 };
