@@ -378,9 +378,10 @@ int MenuPosition(const std::string& captions, const std::string& caption)
     }
 }
 
-// Under Xvfb the arrow keys do not move through the open "Sprache" menu of velmain at present
-// (F10 and Right open it with "Deutsch" chosen; Down leaves it there), while they do in the tab
-// strip's menu; enable this once the menu follows the arrows.
+// Kept off: under Xvfb without a window manager GTK's menu bar opens "Sprache" by F10 and Right
+// with "Deutsch" chosen but does not follow Down (with or without our update pass on opening,
+// tried), while popup menus and mnemonics work. The switch itself and the captions of every
+// language are covered in this process (MainFrameLanguageSwitch, MainMenuTest).
 TEST_F(MainWindowProgram, DISABLED_TheLanguageMenuSwitchesTheMenusAndTheLoginToTheChosenLanguage)
 {
     const std::vector<LanguageCase> cases = {
@@ -449,8 +450,6 @@ TEST_F(MainWindowProgram, DISABLED_TheLanguageMenuSwitchesTheMenusAndTheLoginToT
     }
 }
 
-// The rename entry of the tab strip's menu brings up no balloon in velmain at present (chosen by
-// keyboard or by a click alike); enable this once it does.
 TEST_F(MainWindowProgram, TheTabMenuRenamesTheSelectedTab)
 {
     std::optional<ChildProcess> velmain;

@@ -538,8 +538,11 @@ void CMainFrame::UpdateMenuState()
     if (bar == nullptr)
         return;
     CMainMenu::ApplyUpdate(*bar, MenuUpdateState());
-    if (wxMenuItem* close = bar->FindItem(CMainMenu::ItemId(MainMenuCommand::CloseCustomer)))
-        close->Enable(UpdateTabCloseButton(-1, FALSE));
+    if (wxMenuItem* close = bar->FindItem(CMainMenu::ItemId(MainMenuCommand::CloseCustomer))) {
+        const bool closable = UpdateTabCloseButton(-1, FALSE);
+        if (close->IsEnabled() != closable)
+            close->Enable(closable);
+    }
     // The re-login from the login list, the booking masks, the booking view, the admin tool,
     // remote support and the update check are carried out by the booking-mask and hand-over
     // windows, which the frame does not have yet: their entries show but cannot be chosen.
@@ -548,7 +551,7 @@ void CMainFrame::UpdateMenuState()
     for (int i = 0; i < MainMenuCommand::MaxLoginEntries; ++i)
         waiting.push_back(MainMenuCommand::FirstLogin + static_cast<UINT>(i));
     for (const UINT command : waiting) {
-        if (wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(command)))
+        if (wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(command)); item != nullptr && item->IsEnabled())
             item->Enable(false);
     }
 }

@@ -276,8 +276,11 @@ void CMainMenu::ApplyUpdate(wxMenuBar& bar, const SMenuUpdateState& state)
             const std::optional<SMenuItemUpdate> update = MainMenuItemUpdate(CommandOf(item->GetId()), state);
             if (!update)
                 continue;
-            item->Enable(update->enable);
-            if (update->check && item->IsCheckable())
+            // Only what changed: GTK loses the keyboard's place in an open menu whose items are
+            // set again.
+            if (item->IsEnabled() != update->enable)
+                item->Enable(update->enable);
+            if (update->check && item->IsCheckable() && item->IsChecked() != *update->check)
                 item->Check(*update->check);
         }
     }
