@@ -287,7 +287,20 @@ std::string CLoginServerData::LittleJob(const httplib::Request& request)
         return SaveOptions(request);
     if (job == "addSCOFFER" && request.method == "POST")
         return AddServiceCenterOffers(request);
+    if (job == "languageswitch")
+        return SwitchLanguage(request);
     return {};
+}
+
+std::string CLoginServerData::SwitchLanguage(const httplib::Request& request)
+{
+    // The session's pages follow the new interface language; the program reads no answer.
+    std::lock_guard lock(m_mutex);
+    const auto session = m_sessions.find(request.get_param_value("SID"));
+    if (session == m_sessions.end())
+        return kUnknownSession;
+    session->second.language = request.get_param_value("lang2");
+    return "OK";
 }
 
 std::string CLoginServerData::SetSessionValues(const httplib::Request& request)

@@ -44,6 +44,7 @@ public:
         std::vector<std::pair<std::string, std::string>> options;        // saveOptions, in order
         std::vector<std::string> offers;                                 // restored, UTF-8
         int sessionValueRequests = 0;
+        std::string language;  // the interface language key of the latest language switch
     };
 
     // `inventory`: the data whose section versions the login answer announces;
@@ -82,6 +83,7 @@ private:
     Json::Value InventoryVersions() const;
     std::string NewSessionId(const std::string& user);
     std::string SetSessionValues(const httplib::Request& request);
+    std::string SwitchLanguage(const httplib::Request& request);
     std::string SaveOptions(const httplib::Request& request);
     std::string AddServiceCenterOffers(const httplib::Request& request);
 

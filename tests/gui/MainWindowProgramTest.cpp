@@ -378,11 +378,21 @@ int MenuPosition(const std::string& captions, const std::string& caption)
     }
 }
 
-// Kept off: under Xvfb without a window manager GTK's menu bar opens "Sprache" by F10 and Right
-// with "Deutsch" chosen but does not follow Down (with or without our update pass on opening,
-// tried), while popup menus and mnemonics work. The switch itself and the captions of every
-// language are covered in this process (MainFrameLanguageSwitch, MainMenuTest).
-TEST_F(MainWindowProgram, DISABLED_TheLanguageMenuSwitchesTheMenusAndTheLoginToTheChosenLanguage)
+// The menu that is open now: a small window just under the main window's menu bar.
+std::optional<SWindow> OpenMenuWindow(const SWindow& frame)
+{
+    for (const SWindow& window : vel::test::VisibleWindows("")) {
+        const bool underTheMenuBar = window.y > frame.y && window.y < frame.y + 60;
+        if (underTheMenuBar && window.height >= 60 && window.height < 400 && window.width < 500)
+            return window;
+    }
+    return std::nullopt;
+}
+
+// The menu bar opens "Sprache" by F10 and Right; the entry is clicked, because under Xvfb
+// without a window manager GTK's open menu does not follow the arrow keys (popup menus and
+// mnemonics do).
+TEST_F(MainWindowProgram, TheLanguageMenuSwitchesTheMenusAndTheLoginToTheChosenLanguage)
 {
     const std::vector<LanguageCase> cases = {
         {AppLanguage::German, AppLanguage::English, "LANG_ENGLISH"},
@@ -423,13 +433,13 @@ TEST_F(MainWindowProgram, DISABLED_TheLanguageMenuSwitchesTheMenusAndTheLoginToT
             std::this_thread::sleep_for(200ms);
         }
         std::this_thread::sleep_for(500ms);
-        for (int step = 0; step < static_cast<int>(test.to); ++step) {
-            PressKey("Down");
-            std::this_thread::sleep_for(100ms);
-        }
-        std::this_thread::sleep_for(300ms);
+        // The open menu is a window of its own without a title, right under the menu bar; its
+        // five entries share its height.
+        const auto open = OpenMenuWindow(m_frame);
+        ASSERT_TRUE(open) << "the language menu did not open";
         Screenshot(std::string("language-menu-") + test.key);
-        PressKey("Return");
+        const int entry = static_cast<int>(test.to);
+        vel::test::Click({open->x + open->width / 2, open->y + open->height * (2 * entry + 1) / 10});
         const auto question = WaitForWindow(kQuitTitle, vel::test::IsMessageBox, 10s);
         ASSERT_TRUE(question) << "no question before the switch";
         Screenshot(std::string("language-question-") + test.key);
@@ -443,8 +453,9 @@ TEST_F(MainWindowProgram, DISABLED_TheLanguageMenuSwitchesTheMenusAndTheLoginToT
         for (UINT caption : {61000u, 61001u, 4519u, 4517u})
             EXPECT_NE(menu->find(MenuCaption(test.to, caption)), std::string::npos) << *menu;
         EXPECT_EQ(menu->find(MenuCaption(test.from, 61000)), std::string::npos) << *menu;
-        const auto login = WaitForWindow(LoginTitle(test.to), 20s);
-        EXPECT_TRUE(login) << "no login dialog in the new language";
+        // The agent is logged in again, through the login dialog in the new language, which ends
+        // by itself once the session's login has gone through.
+        EXPECT_TRUE(WaitForLogAfter(mark, "Ende HandelLogin")) << Log().substr(mark);
         Screenshot(std::string("language-login-") + test.key);
         velmain->Stop();
     }
