@@ -176,15 +176,31 @@ protected:
     void AskToClose() { ASSERT_TRUE(SendCloseRequest(m_frame.id)); }
 
     // Presses Right, a few times at most, until the log says the tab `label` was chosen.
+    // The label of the latest "Kundentab gewählt" line after `mark`, empty when there is none.
+    std::string LastChosenTab(std::size_t mark) const
+    {
+        const std::string prefix = "Kundentab gewählt: '";
+        const std::string log = Log();
+        const std::size_t at = log.rfind(prefix);
+        if (at == std::string::npos || at < mark)
+            return {};
+        const std::size_t begin = at + prefix.size();
+        return log.substr(begin, log.find('\'', begin) - begin);
+    }
+
+    // Right until the tab with `label` is the chosen one (the latest choice, not any earlier one).
     bool ArrowToTab(std::size_t mark, const std::string& label)
     {
-        const std::string chosen = "Kundentab gewählt: '" + label + "'";
-        for (int step = 0; step < 6; ++step) {
-            if (WaitForLogAfter(mark, chosen, 1s))
-                return true;
+        for (int step = 0; step <= 6; ++step) {
+            const auto deadline = std::chrono::steady_clock::now() + 1s;
+            while (std::chrono::steady_clock::now() < deadline) {
+                if (LastChosenTab(mark) == label)
+                    return true;
+                std::this_thread::sleep_for(50ms);
+            }
             PressKey("Right");
         }
-        return WaitForLogAfter(mark, chosen, 1s);
+        return false;
     }
 
     fs::path BackupFile() const { return vel::test::VelmoraDataFolder(m_home) / "SCOfferBackup.dat"; }
@@ -378,12 +394,13 @@ int MenuPosition(const std::string& captions, const std::string& caption)
     }
 }
 
-// The menu that is open now: a small window just under the main window's menu bar.
+// The menu that is open now: a small window near the top of the main window (the menu bar's
+// menus and the tab strip's menu both open there).
 std::optional<SWindow> OpenMenuWindow(const SWindow& frame)
 {
     for (const SWindow& window : vel::test::VisibleWindows("")) {
-        const bool underTheMenuBar = window.y > frame.y && window.y < frame.y + 60;
-        if (underTheMenuBar && window.height >= 60 && window.height < 400 && window.width < 500)
+        const bool nearTheTop = window.y > frame.y && window.y < frame.y + 120;
+        if (nearTheTop && window.height >= 60 && window.height < 400 && window.width < 500)
             return window;
     }
     return std::nullopt;
@@ -482,10 +499,10 @@ TEST_F(MainWindowProgram, TheTabMenuRenamesTheSelectedTab)
     mark = Log().size();
     PressKey("shift+F10");
     std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(OpenMenuWindow(frame)) << "Shift+F10 opened no menu";
     Screenshot("tabs-context-menu");
     PressKey("Down");
     std::this_thread::sleep_for(200ms);
-    Screenshot("tabs-context-menu-down");
     PressKey("Return");
     std::this_thread::sleep_for(1s);
     Screenshot("tabs-after-rename-chosen");

@@ -63,6 +63,12 @@ CTabDlgBar::CTabDlgBar(wxWindow* parent, HWND mainFrame, ICustomerTabHost* host)
     m_tabs->Bind(EVT_COLORTAB_SELCHANGED, &CTabDlgBar::OnTabChanged, this);
     m_tabs->Bind(EVT_COLORTAB_ACTIVATE, &CTabDlgBar::OnTabActivated, this);
     m_tabs->Bind(wxEVT_CONTEXT_MENU, &CTabDlgBar::OnContextMenu, this);
+    // GTK may give a menu asked for by the keyboard the pointer's place; only a right click
+    // means the tab under the pointer.
+    m_tabs->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
+        m_menuByMouse = true;
+        event.Skip();
+    });
     m_tabs->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         HideBalloon();
         event.Skip();
@@ -340,7 +346,9 @@ void CTabDlgBar::OnContextMenu(wxContextMenuEvent& event)
 {
     wxPoint point;
     int index = -1;
-    if (event.GetPosition() == wxDefaultPosition) {
+    const bool byMouse = m_menuByMouse && event.GetPosition() != wxDefaultPosition;
+    m_menuByMouse = false;
+    if (!byMouse) {
         // From the keyboard: the menu of the selected tab, at its centre.
         index = m_tabs->GetCurSel();
         const wxRect tab = m_tabs->GetItemRect(index);

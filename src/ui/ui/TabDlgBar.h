@@ -102,4 +102,5 @@ private:
     // Bit 1: the settings button is enabled.
     DWORD m_buttonState = 1;
     int m_pendingCommand = MenuCancel;
+    bool m_menuByMouse = false;  // the right button went down on the tabs since the last menu
 };
