@@ -1,5 +1,9 @@
 # Draws the login icon (32 x 32, RGBA): a rounded blue tile with a person and a golden key.
-import math, struct, zlib
+import math
+import os, sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from artwork import render, write_png  # noqa: E402
 
 SIZE = 32
 SS = 8  # samples per pixel edge
@@ -51,31 +55,4 @@ def sample(x, y):
     t = (y - 1.0) / 30.0
     return tuple(round(a + (b - a) * t) for a, b in zip(TILE_TOP, TILE_BOTTOM))
 
-rows = []
-for py in range(SIZE):
-    row = bytearray([0])
-    for px in range(SIZE):
-        acc = [0, 0, 0]
-        hits = 0
-        for sy in range(SS):
-            for sx in range(SS):
-                c = sample(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS)
-                if c is not None:
-                    hits += 1
-                    for i in range(3):
-                        acc[i] += c[i]
-        if hits:
-            row += bytes([acc[0] // hits, acc[1] // hits, acc[2] // hits, round(255 * hits / (SS * SS))])
-        else:
-            row += bytes([0, 0, 0, 0])
-    rows.append(bytes(row))
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-png = b"\x89PNG\r\n\x1a\n"
-png += chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
-png += chunk(b"IEND", b"")
-open(__file__.replace("login-icon.py", "login.png"), "wb").write(png)
+write_png(os.path.join(os.path.dirname(os.path.abspath(__file__)), "login.png"), render(SIZE, SIZE, sample, SS))

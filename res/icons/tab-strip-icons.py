@@ -4,7 +4,11 @@
 #   tab-add.png (366, 24 x 13)              two 12 x 13 plus signs side by side: normal, hovered
 #   settings.png (icon 312, 23 x 22)        dark-blue cog wheel, the settings button
 #   settings-busy.png (icon 313, 23 x 22)   the same greyed while the settings open
-import math, os, struct, zlib
+import math
+import os, sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from artwork import render, write_png  # noqa: E402
 
 SS = 8
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -14,40 +18,8 @@ LIGHT_GREY = (170, 170, 170)
 WHITE = (255, 255, 255)
 
 
-def render(width, height, sample):
-    rows = []
-    for py in range(height):
-        row = bytearray([0])
-        for px in range(width):
-            acc = [0, 0, 0]
-            hits = 0
-            for sy in range(SS):
-                for sx in range(SS):
-                    c = sample(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS)
-                    if c is not None:
-                        hits += 1
-                        for i in range(3):
-                            acc[i] += c[i]
-            if hits:
-                row += bytes([acc[0] // hits, acc[1] // hits, acc[2] // hits, round(255 * hits / (SS * SS))])
-            else:
-                row += bytes([0, 0, 0, 0])
-        rows.append(bytes(row))
-    return width, height, rows
-
-
 def write(name, picture):
-    width, height, rows = picture
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
-    png += chunk(b"IEND", b"")
-    open(os.path.join(HERE, name), "wb").write(png)
+    write_png(os.path.join(HERE, name), picture)
 
 
 def near_segment(x, y, ax, ay, bx, by, half_width):
@@ -96,8 +68,8 @@ def cog(colour):
     return sample
 
 
-write("tab-close.png", render(14, 14, close_normal))
-write("tab-close-hover.png", render(14, 14, close_hover))
-write("tab-add.png", render(24, 13, add_tab))
-write("settings.png", render(23, 22, cog(DARK_BLUE)))
-write("settings-busy.png", render(23, 22, cog(LIGHT_GREY)))
+write("tab-close.png", render(14, 14, close_normal, SS))
+write("tab-close-hover.png", render(14, 14, close_hover, SS))
+write("tab-add.png", render(24, 13, add_tab, SS))
+write("settings.png", render(23, 22, cog(DARK_BLUE), SS))
+write("settings-busy.png", render(23, 22, cog(LIGHT_GREY), SS))

@@ -3,7 +3,11 @@
 #   blue-bar.png (359)          the standard picture
 #   blue-bar-foreign.png (361)  the picture of markets outside Germany, Austria and Switzerland:
 #                               the same band in warmer tones
-import math, os, struct, zlib
+import math
+import os, sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from artwork import render, write_png  # noqa: E402
 
 SS = 4
 WIDTH, HEIGHT = 230, 50
@@ -11,26 +15,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def picture(tile_colours):
-    rows = []
-    for py in range(HEIGHT):
-        row = bytearray([0])
-        for px in range(WIDTH):
-            acc = [0, 0, 0]
-            hits = 0
-            for sy in range(SS):
-                for sx in range(SS):
-                    c = sample(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS, tile_colours)
-                    if c is not None:
-                        hits += 1
-                        for i in range(3):
-                            acc[i] += c[i]
-            fade = min(1.0, px / 90.0)
-            if hits:
-                row += bytes([acc[0] // hits, acc[1] // hits, acc[2] // hits, round(255 * fade * hits / (SS * SS))])
-            else:
-                row += bytes([0, 0, 0, 0])
-        rows.append(bytes(row))
-    return rows
+    # The band fades in over its first 90 columns.
+    return render(WIDTH, HEIGHT, lambda x, y: sample(x, y, tile_colours), SS, lambda px: min(1.0, px / 90.0))
 
 
 def sample(x, y, tile_colours):
@@ -49,16 +35,8 @@ def sample(x, y, tile_colours):
     return None
 
 
-def write(name, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
-    png += chunk(b"IEND", b"")
-    open(os.path.join(HERE, name), "wb").write(png)
+def write(name, picture):
+    write_png(os.path.join(HERE, name), picture)
 
 
 write("blue-bar.png", picture([(165, 181, 231), (120, 140, 210), (60, 80, 180), (0, 40, 160), (0, 0, 153)]))
