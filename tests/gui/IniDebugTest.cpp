@@ -35,13 +35,6 @@ using vel::test::Screenshot;
 
 namespace {
 
-std::wstring AppText(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return text.Std();
-}
-
 void WriteFile(const fs::path& file, const std::string& text)
 {
     fs::create_directories(file.parent_path());
@@ -69,9 +62,9 @@ TEST_F(IniDebugTest, ListsTheActiveFilesWithoutCommentsOrTheProxyPassword)
     ASSERT_TRUE(CIniDebug::HasActiveIni());
 
     CIniDebug dialog(nullptr);
-    EXPECT_EQ(dialog.GetTitle().ToStdWstring(), AppText(IDS_INI_DEBUG_TITLE));
+    EXPECT_EQ(dialog.GetTitle().ToStdWstring(), LoadAppText(IDS_INI_DEBUG_TITLE).Std());
     const std::wstring report = dialog.ReportText().Std();
-    EXPECT_TRUE(report.starts_with(AppText(IDS_INI_DEBUG_HEADING) + L"\n")) << WideToUtf8(report);
+    EXPECT_TRUE(report.starts_with(LoadAppText(IDS_INI_DEBUG_HEADING).Std() + L"\n")) << WideToUtf8(report);
     EXPECT_NE(report.find(Utf8ToWide((DataFolder() / "vr.ini").string())), std::wstring::npos);
     EXPECT_NE(report.find(L"\t\tSetDebug=1\n"), std::wstring::npos);
     EXPECT_NE(report.find(L"\t\tversionnumber=5.6.0.2000\n"), std::wstring::npos);
@@ -88,7 +81,7 @@ TEST_F(IniDebugTest, ListsTheActiveFilesWithoutCommentsOrTheProxyPassword)
     wxTheApp->CallAfter([&] { result = dialog.ShowModal(); });
     std::atomic<bool> keysDone{false};
     std::thread keys([&] {
-        const std::string title = "^" + WideToUtf8(AppText(IDS_INI_DEBUG_TITLE)) + "$";
+        const std::string title = "^" + WideToUtf8(LoadAppText(IDS_INI_DEBUG_TITLE).Std()) + "$";
         const auto found = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", title});
         if (found && !found->empty()) {
             RunTool("xdotool", {"windowfocus", "--sync", found->substr(0, found->find('\n'))});

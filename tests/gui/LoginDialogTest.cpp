@@ -87,13 +87,6 @@ std::wstring Wide(const std::string& text)
     return std::wstring(text.begin(), text.end());
 }
 
-CString AppString(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return text;
-}
-
 std::string Utf8(const CString& text)
 {
     return wxString(text.Std()).ToStdString(wxConvUTF8);
@@ -227,7 +220,7 @@ TEST_F(LoginDialogInProcess, WrongPasswordShowsTheServersTextAndGivesTheFieldsBa
     Press(wxID_OK);
     EXPECT_FALSE(InputEnabled()) << "the fields stay locked while the login query runs";
 
-    const CString refused = AppString(4434);  // the text of the server's "ERROR: 3"
+    const CString refused = LoadAppText(4434);  // the text of the server's "ERROR: 3"
     ASSERT_FALSE(refused.IsEmpty());
     ASSERT_TRUE(RunLoopUntil([&] { return StatusLine() == refused && InputEnabled(); }))
         << "status line: " << Utf8(StatusLine());
@@ -246,12 +239,12 @@ TEST_F(LoginDialogInProcess, EscapeCancelsARunningLoginAndOtherwiseClosesTheDial
 
     PressKey(WXK_ESCAPE);
     EXPECT_TRUE(InputEnabled()) << "the fields come back at once";
-    EXPECT_EQ(StatusLine(), AppString(IDS_LOGIN_CANCELLED));
+    EXPECT_EQ(StatusLine(), LoadAppText(IDS_LOGIN_CANCELLED));
     EXPECT_FALSE(m_dialog->Sequence().GetState().waitingForAnswer);
     EXPECT_EQ(m_dialog->GetReturnCode(), 0) << "the dialog stays";
     RunLoopUntil([] { return false; }, 300ms);
     EXPECT_TRUE(InputEnabled());
-    EXPECT_EQ(StatusLine(), AppString(IDS_LOGIN_CANCELLED));
+    EXPECT_EQ(StatusLine(), LoadAppText(IDS_LOGIN_CANCELLED));
 
     PressKey(WXK_ESCAPE);
     EXPECT_EQ(m_dialog->GetReturnCode(), wxID_CANCEL) << "with no login running Escape closes the dialog";
@@ -264,7 +257,7 @@ TEST_F(LoginDialogInProcess, AServerErrorIsSaidInTheStatusLineAndFitsIt)
     Type(kUser, kPassword, kAgency);
     PressKey(WXK_RETURN);
     CString serverError;
-    serverError.Format(AppString(IDS_LOGIN_SERVER_ERROR), 500);
+    serverError.Format(LoadAppText(IDS_LOGIN_SERVER_ERROR), 500);
     ASSERT_TRUE(RunLoopUntil([&] { return StatusLine() == serverError && InputEnabled(); }))
         << "status line: " << Utf8(StatusLine());
     const auto* status = Control<wxStaticText>(CLoginDlg::IDC_STATUS);
@@ -331,11 +324,11 @@ TEST_F(LoginDialogInProcess, TickingAutologinTicksRetainSettingsAndKeepsWhatWasT
     Type(kUser, "half-typed", "son");
     Tick(CLoginDlg::IDC_AUTOLOGIN, true);
     EXPECT_TRUE(Control<wxCheckBox>(CLoginDlg::IDC_RETAIN)->GetValue());
-    EXPECT_EQ(StatusLine(), AppString(4430));
+    EXPECT_EQ(StatusLine(), LoadAppText(4430));
 
     Tick(CLoginDlg::IDC_RETAIN, false);
     EXPECT_FALSE(Control<wxCheckBox>(CLoginDlg::IDC_AUTOLOGIN)->GetValue());
-    EXPECT_EQ(StatusLine(), AppString(4430));
+    EXPECT_EQ(StatusLine(), LoadAppText(4430));
 
     EXPECT_EQ(Control<wxTextCtrl>(CLoginDlg::IDC_USERNAME)->GetValue(), kUser);
     EXPECT_EQ(Control<wxTextCtrl>(CLoginDlg::IDC_PASSWORD)->GetValue(), "half-typed");
@@ -346,10 +339,10 @@ TEST_F(LoginDialogInProcess, OpensWithTheProfilesLabelsAndPlaceholdersReplaced)
 {
     CProfile::Instance().WriteString(L"Initialisierung", L"FeldBenutzer", L"Kürzel:");
     OpenDialog();
-    EXPECT_EQ(m_dialog->GetTitle().ToStdWstring(), AppString(4877).Std());
+    EXPECT_EQ(m_dialog->GetTitle().ToStdWstring(), LoadAppText(4877).Std());
     EXPECT_EQ(Control<wxStaticText>(CLoginDlg::IDC_LABEL_USERNAME)->GetLabel().ToStdWstring(), L"Kürzel:");
-    EXPECT_EQ(Control<wxStaticText>(CLoginDlg::IDC_LABEL_PASSWORD)->GetLabel().ToStdWstring(), AppString(4448).Std());
-    EXPECT_EQ(m_dialog->FindWindow(wxID_OK)->GetLabel().ToStdWstring(), AppString(4880).Std());
+    EXPECT_EQ(Control<wxStaticText>(CLoginDlg::IDC_LABEL_PASSWORD)->GetLabel().ToStdWstring(), LoadAppText(4448).Std());
+    EXPECT_EQ(m_dialog->FindWindow(wxID_OK)->GetLabel().ToStdWstring(), LoadAppText(4880).Std());
     // The agency field is as wide as the user-name field and keeps its right edge.
     const wxRect user = Control<wxTextCtrl>(CLoginDlg::IDC_USERNAME)->GetRect();
     const wxRect agency = Control<wxTextCtrl>(CLoginDlg::IDC_AGENCY)->GetRect();
@@ -447,7 +440,7 @@ TEST_F(LoginDialogInProcess, EscapeCancelsTheRunningAutomaticLoginAndBringsBackT
     EXPECT_TRUE(InputEnabled());
     EXPECT_TRUE(m_dialog->FindWindow(wxID_OK)->IsShown()) << "\"Wiederholen\" is back";
     EXPECT_FALSE(automatic.IsAnimating());
-    EXPECT_EQ(StatusLine(), AppString(IDS_LOGIN_CANCELLED));
+    EXPECT_EQ(StatusLine(), LoadAppText(IDS_LOGIN_CANCELLED));
     EXPECT_EQ(m_dialog->GetReturnCode(), 0);
     RunLoopUntil([] { return false; }, 200ms);
     Screenshot("auto-login-cancelled");
@@ -555,7 +548,7 @@ TEST_F(VelmainProgram, AWrongPasswordShowsTheServersTextAndTheCorrectedOneLogsIn
     ASSERT_TRUE(dialog) << "no login dialog";
     TypeLogin(*dialog, kWrongPassword);
 
-    ASSERT_TRUE(WaitForLog(Utf8(AppString(4434)))) << "the server's refusal was not shown";
+    ASSERT_TRUE(WaitForLog(Utf8(LoadAppText(4434)))) << "the server's refusal was not shown";
     // The fields come back through a posted command right after the refusal.
     std::this_thread::sleep_for(1s);
     Screenshot("login-dialog-wrong-password");
@@ -591,7 +584,7 @@ TEST_F(VelmainProgram, TheKeyboardAloneCancelsARunningLoginAndCorrectsAWrongPass
 
     // The focus waits on the login button: Enter sends the login again, now answered at once.
     PressKey("Return");
-    ASSERT_TRUE(WaitForLog(Utf8(AppString(4434)))) << "the second login did not go out";
+    ASSERT_TRUE(WaitForLog(Utf8(LoadAppText(4434)))) << "the second login did not go out";
     std::this_thread::sleep_for(1s);
     Screenshot("login-dialog-wrong-password-focus");
     // The focus is in the password field with its text selected: typing replaces it.

@@ -52,9 +52,7 @@ std::string Utf8(const wxString& text)
 
 std::string Text(UINT id)
 {
-    CString text;
-    LoadAppString(text, id);
-    return Utf8(ToWx(text));
+    return Utf8(ToWx(LoadAppText(id)));
 }
 
 // One home per test process: the application log and the URL directory keep what they first read.

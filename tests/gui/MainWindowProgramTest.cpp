@@ -189,6 +189,23 @@ protected:
     }
 
     // Right until the tab with `label` is the chosen one (the latest choice, not any earlier one).
+    // Ctrl+N, the name typed into the new-customer balloon, Enter: whether the tab came.
+    bool AddCustomerTab(const SWindow& frame, const std::string& name)
+    {
+        Focus(frame);
+        PressKey("ctrl+n");
+        if (!WaitForWindow(kBalloonTitle, 10s))
+            return false;
+        std::this_thread::sleep_for(300ms);
+        Screenshot("tabs-new-customer-balloon");
+        // The balloon comes up with its hint "Neuer Kundenname" and the caret behind it, not
+        // selected, under this desktop without a window manager: the agent selects it first.
+        PressKey("ctrl+a");
+        TypeKeys(name);
+        PressKey("Return");
+        return WaitForLog("Kundentab neu: '" + name + "'");
+    }
+
     bool ArrowToTab(std::size_t mark, const std::string& label)
     {
         for (int step = 0; step <= 6; ++step) {
@@ -218,18 +235,7 @@ TEST_F(MainWindowProgram, CustomerTabsAreOpenedSelectedAndClosedByKeyboardAndThe
     const SWindow frame = StartAndLogIn(velmain);
     Screenshot("tabs-first-customer");
 
-    Focus(frame);
-    PressKey("ctrl+n");
-    const auto balloon = WaitForWindow(kBalloonTitle, 10s);
-    ASSERT_TRUE(balloon) << "Ctrl+N opened no balloon";
-    std::this_thread::sleep_for(300ms);
-    Screenshot("tabs-new-customer-balloon");
-    // The balloon comes up with its hint "Neuer Kundenname" and the caret behind it, not
-    // selected, under this desktop without a window manager: the agent selects it first.
-    PressKey("ctrl+a");
-    TypeKeys("Meier");
-    PressKey("Return");
-    ASSERT_TRUE(WaitForLog("Kundentab neu: 'Meier'")) << Log();
+    ASSERT_TRUE(AddCustomerTab(frame, "Meier")) << Log();
     EXPECT_TRUE(vel::test::WaitForNoWindow(kBalloonTitle)) << "the balloon stays after Enter";
     Screenshot("tabs-meier-added");
 
@@ -482,14 +488,7 @@ TEST_F(MainWindowProgram, TheTabMenuRenamesTheSelectedTab)
 {
     std::optional<ChildProcess> velmain;
     const SWindow frame = StartAndLogIn(velmain);
-    Focus(frame);
-    PressKey("ctrl+n");
-    ASSERT_TRUE(WaitForWindow(kBalloonTitle, 10s)) << "Ctrl+N opened no balloon";
-    std::this_thread::sleep_for(300ms);
-    PressKey("ctrl+a");
-    TypeKeys("Meier");
-    PressKey("Return");
-    ASSERT_TRUE(WaitForLog("Kundentab neu: 'Meier'")) << Log();
+    ASSERT_TRUE(AddCustomerTab(frame, "Meier")) << Log();
     std::size_t mark = Log().size();
     vel::test::Click({frame.x + 70, frame.y + 42});
     ASSERT_TRUE(ArrowToTab(mark, "Meier")) << Log().substr(mark);

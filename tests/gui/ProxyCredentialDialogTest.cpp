@@ -41,13 +41,6 @@ using vel::test::Screenshot;
 
 namespace {
 
-std::wstring AppText(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return text.Std();
-}
-
 // What the test saw of the dialog while it was open (read on the UI thread, inside its modal loop).
 struct SDialogSeen
 {
@@ -117,7 +110,7 @@ protected:
     void PressKeys(std::vector<std::vector<std::string>> commands)
     {
         m_keys = std::thread([this, commands = std::move(commands)] {
-            const std::string title = "^" + WideToUtf8(AppText(IDS_PROXY_LOGIN_TITLE)) + "$";
+            const std::string title = "^" + WideToUtf8(LoadAppText(IDS_PROXY_LOGIN_TITLE).Std()) + "$";
             ChildProcess search("xdotool",
                 {.arguments = {"search", "--sync", "--onlyvisible", "--name", title}, .captureStdout = true});
             const std::optional<std::string> window = search.ReadStdoutLine(20s);
@@ -182,7 +175,7 @@ TEST_F(ProxyCredentialDialogTest, TheAgentTypesTheProxyLoginAndTheWaitingRequest
     ASSERT_TRUE(RunUntilTheRequestEnded()) << "the request never ended";
 
     ASSERT_TRUE(m_seen.seen) << "no dialog";
-    EXPECT_EQ(m_seen.title, AppText(IDS_PROXY_LOGIN_TITLE));
+    EXPECT_EQ(m_seen.title, LoadAppText(IDS_PROXY_LOGIN_TITLE).Std());
     EXPECT_TRUE(m_seen.masked) << "the password is masked";
     EXPECT_EQ(m_seen.userName, L"") << "proxy.ini named no user";
     EXPECT_EQ(m_seen.password, L"") << "the refused password is not offered again";

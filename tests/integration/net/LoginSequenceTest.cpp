@@ -83,13 +83,6 @@ std::string Utf8(const CString& text)
     return WideToUtf8(text.Std());
 }
 
-CString AppString(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return text;
-}
-
 SLoginFields Credentials(const wchar_t* user, const wchar_t* password, const wchar_t* agency, bool retain = false)
 {
     SLoginFields fields;
@@ -345,8 +338,8 @@ TEST_F(LoginSequenceTest, ACompleteLoginHandsTheSessionAndTheResultOver)
     EXPECT_EQ(result.webTabs[1].title, CString(L"Hotels"));
     EXPECT_EQ(result.startPopup.title, L"Willkommen");
     EXPECT_EQ(result.serviceCenterCount, 0);
-    EXPECT_TRUE(m_view.SawStatus(AppString(4428)));
-    EXPECT_TRUE(m_view.SawStatus(AppString(4431)));
+    EXPECT_TRUE(m_view.SawStatus(LoadAppText(4428)));
+    EXPECT_TRUE(m_view.SawStatus(LoadAppText(4431)));
 
     // The application took the session and the reference data over.
     const std::string sessionId = m_login->LastSessionOf("jan.meier");
@@ -448,7 +441,7 @@ TEST_F(LoginSequenceTest, EveryRefusalGivesTheInputBackAndTheNextPressStartsOver
         const std::size_t queriesBefore = m_login->LoginQueries().size();
         OpenSequence();
         Login(c.fields);
-        EXPECT_EQ(m_view.state.status, AppString(c.textId)) << Utf8(m_view.state.status);
+        EXPECT_EQ(m_view.state.status, LoadAppText(c.textId)) << Utf8(m_view.state.status);
         ExpectInputBackAtStep(0);
         EXPECT_EQ(m_view.focus, c.focus);
         EXPECT_EQ(m_view.focusOnLoginButton, !c.focus.has_value());
@@ -468,7 +461,7 @@ TEST_F(LoginSequenceTest, AnAnswerReachesTheLogEscapedAndCut)
     const std::string forged = "Wartung\n1.0 - 01.01.2030 12:00 - Login::DoLogin()\x07" + std::string(5000, 'x');
     m_login->SetForcedAnswer("jan.meier", forged);
     Login(Jan());
-    EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_UNREADABLE_ANSWER));
+    EXPECT_EQ(m_view.state.status, LoadAppText(IDS_LOGIN_UNREADABLE_ANSWER));
     const std::string log = ApplicationLog();
     EXPECT_NE(log.find(R"( - Return Loginscript: "Wartung\x0A1.0 - 01.01.2030 12:00 - Login::DoLogin()\x07xxx)"),
         std::string::npos);
@@ -548,7 +541,7 @@ TEST_F(LoginSequenceTest, AServerThatDoesNotAnswerAtAnyStepGivesTheInputBackAndT
         m_clock.Advance(1s);
         ASSERT_TRUE(PumpUntilSettled(5s));
         ExpectInputBackAtStep(step);
-        EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_NO_ANSWER));
+        EXPECT_EQ(m_view.state.status, LoadAppText(IDS_LOGIN_NO_ANSWER));
         EXPECT_TRUE(m_view.focusOnLoginButton);
         EXPECT_TRUE(m_view.state.statusButtonError);
         EXPECT_EQ(m_view.state.reasonSuffix, CString(L"&reason=timeout"));
@@ -585,7 +578,7 @@ TEST_F(LoginSequenceTest, TheAnswerTimerNotTheConnectionEndsARequestTheServerLea
     m_clock.Advance(kAnswerTimeout);
     ASSERT_TRUE(PumpUntilSettled(5s));
     ExpectInputBackAtStep(0);
-    EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_NO_ANSWER));
+    EXPECT_EQ(m_view.state.status, LoadAppText(IDS_LOGIN_NO_ANSWER));
     EXPECT_EQ(m_view.state.reasonSuffix, CString(L"&reason=timeout"));
     ASSERT_EQ(m_view.messages.size(), 1u);
     EXPECT_EQ(m_view.messages[0].Find(L"Es konnte leider keine Verbindung zum Server aufgebaut werden."), 0);
@@ -601,7 +594,7 @@ TEST_F(LoginSequenceTest, ATransportFailureRepeatsTheFailedStepNotTheLogin)
     m_server.SetFault(kInventoryPath, SFault{EFaultKind::TruncatedBody, 0ms, 1});
     Login(Jan());
     ExpectInputBackAtStep(2);
-    EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_CONNECTION_LOST));
+    EXPECT_EQ(m_view.state.status, LoadAppText(IDS_LOGIN_CONNECTION_LOST));
     EXPECT_EQ(m_view.state.reasonSuffix.Find(L"&reason=http_120"), 0) << Utf8(m_view.state.reasonSuffix);
     EXPECT_TRUE(m_view.state.statusButtonError);
 
@@ -628,7 +621,7 @@ TEST_F(LoginSequenceTest, EveryFaultAtEveryStepEndsTheStepCleanlyAndKeepsTheCach
     const SStep steps[] = {{kLoginPath, false}, {kSearchPath, false}, {kInventoryPath, false}, {kLittleJobsPath, true},
         {kLittleJobsPath, false}};
     CString serverError;
-    serverError.Format(AppString(IDS_LOGIN_SERVER_ERROR), 500);
+    serverError.Format(LoadAppText(IDS_LOGIN_SERVER_ERROR), 500);
     struct SFaultCase
     {
         const char* name;
@@ -670,9 +663,9 @@ TEST_F(LoginSequenceTest, EveryFaultAtEveryStepEndsTheStepCleanlyAndKeepsTheCach
             if (std::string(fault.name) == "500")
                 expected = serverError;
             else if (std::string(fault.name) == "garbage")
-                expected = AppString(refusal ? IDS_LOGIN_SETTINGS_FAILED : IDS_LOGIN_UNREADABLE_ANSWER);
+                expected = LoadAppText(refusal ? IDS_LOGIN_SETTINGS_FAILED : IDS_LOGIN_UNREADABLE_ANSWER);
             else
-                expected = AppString(IDS_LOGIN_CONNECTION_LOST);
+                expected = LoadAppText(IDS_LOGIN_CONNECTION_LOST);
             EXPECT_EQ(m_view.state.status, expected) << Utf8(m_view.state.status);
             EXPECT_EQ(CacheChangesSince(caches), std::vector<std::string>()) << "a failed step leaves the caches alone";
 
@@ -708,7 +701,7 @@ TEST_F(LoginSequenceTest, ARefusedParameterAnswerEndsTheLogin)
         m_inventory->SetForcedRegionAnswer(answer);
         OpenSequence();
         Login(Jan());
-        EXPECT_EQ(m_view.state.status, AppString(4441));
+        EXPECT_EQ(m_view.state.status, LoadAppText(4441));
         ExpectInputBackAtStep(0);
         EXPECT_GT(FindRegionId(L"Mallorca", 654), 0) << "the region table stays";
     }
@@ -738,7 +731,7 @@ TEST_F(LoginSequenceTest, AnInventoryAnswerOfAnotherFormChangesNoCacheAndIsAsked
         m_inventory->SetForcedInventoryAnswer(answer);
         OpenSequence();
         Login(Jan());
-        EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_UNREADABLE_ANSWER));
+        EXPECT_EQ(m_view.state.status, LoadAppText(IDS_LOGIN_UNREADABLE_ANSWER));
         ExpectInputBackAtStep(2);
         EXPECT_EQ(CacheChangesSince(caches), std::vector<std::string>());
 
@@ -769,7 +762,7 @@ TEST_F(LoginSequenceTest, TheLoginEndsOnlyWhenTheServerTookTheSessionValues)
         m_login->SetForcedJobAnswer("set_sessionvalue", c.answer);
         OpenSequence();
         Login(Jan());
-        EXPECT_EQ(m_view.state.status, AppString(c.textId));
+        EXPECT_EQ(m_view.state.status, LoadAppText(c.textId));
         ExpectInputBackAtStep(c.step);
         m_login->ClearForcedAnswers();
         Login(Jan());
@@ -791,7 +784,7 @@ TEST_F(LoginSequenceTest, EscapeCancelsTheRunningLoginAndTheNextPressGoesOn)
         EXPECT_TRUE(m_sequence->IsLoginRunning());
         EXPECT_TRUE(m_sequence->CancelLogin());
         ExpectInputBackAtStep(step);
-        EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_CANCELLED));
+        EXPECT_EQ(m_view.state.status, LoadAppText(IDS_LOGIN_CANCELLED));
         EXPECT_TRUE(m_view.focusOnLoginButton);
         EXPECT_FALSE(IsRequestRunning());
         // The cancel's own notice changes nothing, and no timer is left to fire.
@@ -799,7 +792,7 @@ TEST_F(LoginSequenceTest, EscapeCancelsTheRunningLoginAndTheNextPressGoesOn)
         m_clock.Advance(kAnswerTimeout);
         CMessageRouter::Global().PumpPending();
         ExpectInputBackAtStep(step);
-        EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_CANCELLED));
+        EXPECT_EQ(m_view.state.status, LoadAppText(IDS_LOGIN_CANCELLED));
         EXPECT_TRUE(m_view.messages.empty());
 
         m_server.ClearFaults();
@@ -818,7 +811,7 @@ TEST_F(LoginSequenceTest, ARequestCancelledElsewhereGivesTheInputBackAndStopsThe
     RequestThreadData(nullptr, false, false);
     ASSERT_TRUE(PumpUntilSettled(5s));
     ExpectInputBackAtStep(2);
-    EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_CANCELLED));
+    EXPECT_EQ(m_view.state.status, LoadAppText(IDS_LOGIN_CANCELLED));
     m_clock.Advance(kAnswerTimeout);
     CMessageRouter::Global().PumpPending();
     EXPECT_TRUE(m_view.messages.empty()) << "the answer timer was stopped";
@@ -958,7 +951,7 @@ TEST_F(LoginSequenceTest, TheAutomaticLoginWithoutAKeyringAsksForThePassword)
     OpenSequence(options);
     ASSERT_TRUE(PumpUntilSettled());
     EXPECT_EQ(m_view.focus, ELoginField::Password);
-    EXPECT_EQ(m_view.state.status, AppString(IDS_LOGIN_KEYRING_MISSING)) << "the agent learns why it is empty";
+    EXPECT_EQ(m_view.state.status, LoadAppText(IDS_LOGIN_KEYRING_MISSING)) << "the agent learns why it is empty";
     ExpectInputBackAtStep(0);
     EXPECT_TRUE(m_login->LoginQueries().empty());
 
@@ -976,7 +969,7 @@ TEST_F(LoginSequenceTest, APasswordThatNoKeyringKeepsIsToldOfOnce)
 {
     Login(Jan(true));
     ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
-    EXPECT_EQ(m_view.messages, std::vector<CString>{AppString(IDS_LOGIN_KEYRING_MISSING)});
+    EXPECT_EQ(m_view.messages, std::vector<CString>{LoadAppText(IDS_LOGIN_KEYRING_MISSING)});
     EXPECT_EQ(ProfileString(L"LOGIN", L"Pass"), CString(L"<none>")) << "never in the clear instead";
 }
 
@@ -1015,14 +1008,14 @@ TEST_F(LoginSequenceTest, AutologinAlwaysComesWithRetainedSettings)
     OpenSequence();
     m_sequence->OnAutoLoginClicked(true);
     EXPECT_TRUE(m_view.fields.retainSettings);
-    EXPECT_EQ(m_view.state.status, AppString(4430));
+    EXPECT_EQ(m_view.state.status, LoadAppText(4430));
     m_sequence->OnRetainSettingsClicked(false);
     EXPECT_FALSE(m_view.fields.autoLogin);
-    EXPECT_EQ(m_view.state.status, AppString(4430));
+    EXPECT_EQ(m_view.state.status, LoadAppText(4430));
     m_sequence->OnRetainSettingsClicked(true);
     EXPECT_EQ(m_view.state.status, CString());
     m_sequence->OnAutoLoginClicked(true);
-    EXPECT_EQ(m_view.state.status, AppString(4429));
+    EXPECT_EQ(m_view.state.status, LoadAppText(4429));
     m_sequence->OnAutoLoginClicked(false);
     EXPECT_TRUE(m_view.fields.retainSettings);
     EXPECT_EQ(m_view.state.status, CString());

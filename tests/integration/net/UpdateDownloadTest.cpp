@@ -47,13 +47,6 @@ std::vector<fs::path> FilesBelow(const fs::path& folder)
     return files;
 }
 
-CString Text(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    return text;
-}
-
 class UpdateDownloadTest : public ::testing::Test
 {
 protected:
@@ -194,7 +187,7 @@ TEST_F(UpdateDownloadTest, InstallsProgramAndFilesWhoseSizeAndChecksumMatch)
         ReadFixture(ServerDataFile("update/files/laender.xml")));
 
     ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0], Text(4109));
+    EXPECT_EQ(m_messages[0], LoadAppText(4109));
     EXPECT_EQ(StoredLevel(), CString(L"12"));
     ASSERT_FALSE(m_status.empty());
     EXPECT_NE(m_status.front().find("Update Download: "), std::string::npos);
@@ -312,7 +305,7 @@ TEST_F(UpdateDownloadTest, RefusesNamesThatLeaveTheUpdateFolder)
         EXPECT_FALSE(Run(FilesOrder({item})));
         EXPECT_TRUE(fs::is_empty(m_outside));
         ASSERT_EQ(m_messages.size(), 1u);
-        EXPECT_EQ(m_messages[0], Text(4108));
+        EXPECT_EQ(m_messages[0], LoadAppText(4108));
         EXPECT_EQ(StoredLevel(), CString(L""));
     }
     EXPECT_EQ(RequestsFor(std::string(kFilesPath) + "hinweis.txt"), 0);
@@ -332,7 +325,7 @@ TEST_F(UpdateDownloadTest, ASingleFileNeverTakesTheNameOfTheProgramOrItsMarker)
         EXPECT_FALSE(Run(FilesOrder({item})));
         EXPECT_TRUE(fs::is_empty(UpdateFolder()));
         ASSERT_EQ(m_messages.size(), 1u);
-        EXPECT_EQ(m_messages[0], Text(4108));
+        EXPECT_EQ(m_messages[0], LoadAppText(4108));
     }
     EXPECT_EQ(RequestsFor(std::string(kFilesPath) + "hinweis.txt"), 0);
 }
@@ -349,7 +342,7 @@ TEST_F(UpdateDownloadTest, RefusesAddressesOutsideTheProgramsOwnHttpsServer)
         EXPECT_FALSE(Run(FilesOrder({address + "#daten#hinweis.txt"})));
         EXPECT_FALSE(fs::exists(UpdateFolder() / "daten" / "hinweis.txt"));
         ASSERT_EQ(m_messages.size(), 1u);
-        EXPECT_EQ(m_messages[0], Text(4108));
+        EXPECT_EQ(m_messages[0], LoadAppText(4108));
     }
     EXPECT_EQ(RequestsFor(file), 0);
 
@@ -378,7 +371,7 @@ TEST_F(UpdateDownloadTest, OneFailedFileFailsTheWholeUpdate)
     EXPECT_TRUE(fs::exists(UpdateFolder() / "daten" / "laender" / "laender.xml"));
     EXPECT_FALSE(fs::exists(UpdateFolder() / "daten" / "fehlt.txt"));
     ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0], Text(4108));
+    EXPECT_EQ(m_messages[0], LoadAppText(4108));
     EXPECT_EQ(StoredLevel(), CString(L""));
     const std::string log = ReadFileBytes(ApplicationLog());
     EXPECT_NE(log.find("AutoUpdate[5] von " + FileUrl("fehlt.txt") + " nach daten/fehlt.txt Downloadfehler"),
@@ -389,7 +382,7 @@ TEST_F(UpdateDownloadTest, OneFailedFileFailsTheWholeUpdate)
     std::string wrong = good;
     wrong[wrong.size() - 1] = wrong.back() == '0' ? '1' : '0';
     EXPECT_FALSE(Run(FilesOrder({wrong})));
-    EXPECT_EQ(m_messages.at(0), Text(4108));
+    EXPECT_EQ(m_messages.at(0), LoadAppText(4108));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "support/TempHome.h"
+#include "support/UrlQuery.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +25,8 @@ using vel::test::ReadFileBytes;
 using vel::test::ReadJsonFixture;
 using vel::test::TestDataFile;
 using vel::test::WriteFileBytes;
+
+using vel::test::QueryPairs;
 
 namespace {
 
@@ -337,22 +340,6 @@ TEST_F(OfferViewAppTest, WebSplashAddressMustBeOnAnOwnServer)
     Login("de", 0, 0, 0, "https://app.velmora.example.evil.example/splash");
     EXPECT_TRUE(m_app.Program().m_strWebSplashUrl.empty());
     EXPECT_TRUE(m_app.IsOwnServerUrl(L"HTTP://127.0.0.1:8080/"));
-}
-
-// The query values of a mask URL, in their order.
-std::vector<std::pair<std::wstring, std::wstring>> QueryPairs(const CString& url)
-{
-    std::vector<std::pair<std::wstring, std::wstring>> pairs;
-    const std::wstring& text = url.Std();
-    std::size_t start = text.find(L'?');
-    while (start != std::wstring::npos) {
-        const std::size_t end = text.find(L'&', start + 1);
-        const std::wstring pair = text.substr(start + 1, end == std::wstring::npos ? end : end - start - 1);
-        const std::size_t equals = pair.find(L'=');
-        pairs.emplace_back(pair.substr(0, equals), equals == std::wstring::npos ? L"" : pair.substr(equals + 1));
-        start = end;
-    }
-    return pairs;
 }
 
 TEST_F(OfferViewAppTest, WebMaskUrlCarriesTheIdentificationAsEscapedValues)

@@ -14,29 +14,15 @@
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "support/TempHome.h"
+#include "support/UrlQuery.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using QueryPairList = std::vector<std::pair<std::wstring, std::wstring>>;
-
-// The parameters of a URL's query, in their order.
-QueryPairList QueryPairs(const CString& url)
-{
-    QueryPairList pairs;
-    const std::wstring& text = url.Std();
-    std::size_t start = text.find(L'?');
-    while (start != std::wstring::npos) {
-        const std::size_t end = text.find(L'&', start + 1);
-        const std::wstring pair = text.substr(start + 1, end == std::wstring::npos ? end : end - start - 1);
-        const std::size_t equals = pair.find(L'=');
-        pairs.emplace_back(pair.substr(0, equals), equals == std::wstring::npos ? L"" : pair.substr(equals + 1));
-        start = end;
-    }
-    return pairs;
-}
+using vel::test::QueryPairList;
+using vel::test::QueryPairs;
 
 CString BeforeQuery(const CString& url)
 {
