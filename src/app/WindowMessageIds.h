@@ -37,6 +37,14 @@ inline constexpr UINT UM_UPDATE_MESSAGE = WM_USER + 0x301;
 // An edit field of the bar lost the focus (posted; wParam the field's notify id, lParam 0).
 inline constexpr UINT UM_CHILDNOTIFY = WM_USER + 2;
 
+// ---- The owner of a browser view (ui/ui/KLHtmlView.h): a search bar, a popup frame, the main frame.
+// A title command or the page's KLVRRESULT answer (sent; wParam the view's command id, or 0 to
+// the parent; lParam a const CString* valid during the call).
+inline constexpr UINT UM_TITLECOMMAND = WM_USER + 4;
+// The page called window.external.SendMessage or Pray (sent; wParam 0; lParam a const CString*
+// valid during the call).
+inline constexpr UINT UM_EXTERNALMSG = WM_USER + 33;
+
 // ---- Private targets of headless services (never sent to a window).
 // The request service's worker hands its outcome to the UI thread.
 inline constexpr UINT UM_REQUEST_OUTCOME = WM_USER + 0x7F03;

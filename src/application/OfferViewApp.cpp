@@ -1,4 +1,5 @@
 #include "application/OfferViewApp.h"
+#include "app/ShellExecute.h"
 #include "app/SwitchBits.h"
 
 #include <fcntl.h>
@@ -343,6 +344,12 @@ void COfferViewApp::OpenStatusPage(const CString& entry)
 }
 
 // ---------------------------------------------------------------- web pages
+
+void COfferViewApp::SetShell(IApplicationShell* shell)
+{
+    m_pShell = shell;
+    SetShellExecuteDesktop(shell);
+}
 
 bool COfferViewApp::IsOwnServerUrl(const std::wstring& url) const
 {

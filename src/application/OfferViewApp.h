@@ -91,7 +91,7 @@ public:
     static BOOL WriteDebugLog(const CString& fileName, const CString& text, BOOL flag);
 
     // ---- What the wx application lends (may stay unset in headless use)
-    void SetShell(IApplicationShell* shell) { m_pShell = shell; }
+    void SetShell(IApplicationShell* shell);
     IApplicationShell* Shell() const { return m_pShell; }
     void SetInfoBalloon(IInfoBalloon* balloon) { m_pInfoBalloon = balloon; }
     void SetTagStores(ILoginTagStore* hotelTags, ILoginTagStore* agencyTags, ILoginCommentedHotels* comments);
