@@ -1795,3 +1795,38 @@ void CMainFrame::OnGoingAway()
         onDestroyed();
     }
 }
+
+// ---------------------------------------------------------------- web content of the workspaces
+
+bool CMainFrame::ShowBookingMask(BOOL)
+{
+    return UpdateTabCloseButton(-1, TRUE);
+}
+
+void CMainFrame::OpenOnlineBookingTab(const CString&) { }
+
+void CMainFrame::CreateWorkspaceWebView(BOOL, const CString&, BOOL, const CString&, DWORD, const CString&, BOOL) { }
+
+// ---------------------------------------------------------------- hand-overs
+
+void CMainFrame::TransferToWebMask() { }
+
+void CMainFrame::CopyCustomerToBookingMaskTab() { }
+
+CString CMainFrame::GetMarketplaceParams()
+{
+    const SPLITTER* workspace = GetCurrentWorkspace();
+    return workspace != nullptr ? workspace->strMarketplaceParams : CString();
+}
+
+BOOL CMainFrame::StopHandOverTimer()
+{
+    m_handOverPending = false;
+    KillTimer(GetSafeHwnd(), TimerHandOver);
+    return TRUE;
+}
+
+bool CMainFrame::InvokeExternal(const std::string&, const Json::Value&, Json::Value&)
+{
+    return false;
+}

@@ -24,9 +24,9 @@
 #include "platform/WinTypes.h"
 #include "ui/PopupPlacement.h"
 #include "ui/ui/CustomerTabHost.h"
+#include "ui/ui/KLHtmlView.h"
 
 class CGridView;
-class CKLHtmlView;
 class CMainMenu;
 class COfferViewApp;
 struct SStaticWebTab;
@@ -40,7 +40,11 @@ class wxBoxSizer;
 class wxPanel;
 class wxSplitterWindow;
 
-class CMainFrame : public wxFrame, public IMainWindow, public ICustomerTabHost, public IMainMenuHost
+class CMainFrame : public wxFrame,
+                   public IMainWindow,
+                   public ICustomerTabHost,
+                   public IMainMenuHost,
+                   public IExternalDispatch
 {
 public:
     // Panes of the status bar.
@@ -168,6 +172,20 @@ public:
     CPopupPlacement& GetVacancyPlacement() { return m_vacancyPlacement; }
     CPopupPlacement& GetWebPlacement() { return m_webPlacement; }
     int GetCheckValue102() const { return m_checkValue102; }
+
+    // ---- web content of the workspaces
+    bool ShowBookingMask(BOOL show);
+    void OpenOnlineBookingTab(const CString& label);
+    void CreateWorkspaceWebView(BOOL create, const CString& url, BOOL withBridge, const CString& label, DWORD flags,
+        const CString& formData, BOOL withTitleCommands);
+
+    // ---- hand-overs
+    void TransferToWebMask();
+    void CopyCustomerToBookingMaskTab();
+    CString GetMarketplaceParams();
+    BOOL StopHandOverTimer();
+    // What pages of the web workspaces and the market place see as window.external.
+    bool InvokeExternal(const std::string& method, const Json::Value& args, Json::Value& result) override;
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -35,7 +35,10 @@ CKLHtmlView::~CKLHtmlView()
         m_pPopup->Destroy();
 }
 
-void CKLHtmlView::SetOwner(HWND owner) { m_pOwner = owner; }
+void CKLHtmlView::SetOwner(HWND owner)
+{
+    m_pOwner = owner;
+}
 void CKLHtmlView::SetSilent(bool) { }
 
 void CKLHtmlView::EnableResultCallback(int commandId)
@@ -50,9 +53,18 @@ void CKLHtmlView::EnableTitleCommands(int commandId)
     m_nCommandId = commandId;
 }
 
-void CKLHtmlView::SetExternalDispatch(IExternalDispatch* dispatch) { m_pExternal = dispatch; }
-void CKLHtmlView::SetHostCss(const CString& css) { m_strHostCss = css; }
-void CKLHtmlView::SetCloseHandler(std::function<void()> onPageClosed) { m_onPageClosed = std::move(onPageClosed); }
+void CKLHtmlView::SetExternalDispatch(IExternalDispatch* dispatch)
+{
+    m_pExternal = dispatch;
+}
+void CKLHtmlView::SetHostCss(const CString& css)
+{
+    m_strHostCss = css;
+}
+void CKLHtmlView::SetCloseHandler(std::function<void()> onPageClosed)
+{
+    m_onPageClosed = std::move(onPageClosed);
+}
 
 void CKLHtmlView::Navigate(const CString& url, const CString&)
 {
@@ -70,15 +82,33 @@ void CKLHtmlView::Navigate2Post(const CString& url, const std::string& postData,
 
 void CKLHtmlView::Reload() { }
 
-CString CKLHtmlView::GetLocationUrl() const { return m_url; }
+CString CKLHtmlView::GetLocationUrl() const
+{
+    return m_url;
+}
 
-BOOL CKLHtmlView::CallJSVoidFunction(int, const CString&) { return !m_url.IsEmpty(); }
-BOOL CKLHtmlView::CallJSVoidFunction(const CString&, const CString&) { return !m_url.IsEmpty(); }
-BOOL CKLHtmlView::CallJSStringFunction(int, const CString&, CString&) { return FALSE; }
-BOOL CKLHtmlView::CallJSLongFunction(int, const CString&, long&) { return FALSE; }
+BOOL CKLHtmlView::CallJSVoidFunction(int, const CString&)
+{
+    return !m_url.IsEmpty();
+}
+BOOL CKLHtmlView::CallJSVoidFunction(const CString&, const CString&)
+{
+    return !m_url.IsEmpty();
+}
+BOOL CKLHtmlView::CallJSStringFunction(int, const CString&, CString&)
+{
+    return FALSE;
+}
+BOOL CKLHtmlView::CallJSLongFunction(int, const CString&, long&)
+{
+    return FALSE;
+}
 
 void CKLHtmlView::Cut() { }
 void CKLHtmlView::Copy() { }
 void CKLHtmlView::Paste() { }
 
-bool CKLHtmlView::InvokeExternal(const std::string&, const Json::Value&, Json::Value&) { return false; }
+bool CKLHtmlView::InvokeExternal(const std::string&, const Json::Value&, Json::Value&)
+{
+    return false;
+}
