@@ -18,9 +18,12 @@ target_link_libraries(vel_core_deps INTERFACE
 
 if(VEL_GUI)
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
+  # The browser views reach WebKitGTK below wxWebView for what wx does not offer: the page
+  # bridge's scheme and user script, request headers, website data.
+  pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.0)
   add_library(vel_wx_deps INTERFACE)
   target_include_directories(vel_wx_deps SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
   target_compile_definitions(vel_wx_deps INTERFACE ${wxWidgets_DEFINITIONS})
   target_compile_options(vel_wx_deps INTERFACE ${wxWidgets_CXX_FLAGS})
-  target_link_libraries(vel_wx_deps INTERFACE ${wxWidgets_LIBRARIES})
+  target_link_libraries(vel_wx_deps INTERFACE ${wxWidgets_LIBRARIES} PkgConfig::WEBKIT)
 endif()
