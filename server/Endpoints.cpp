@@ -4,6 +4,7 @@
 #include "server/LoginEndpoints.h"
 #include "server/TestServer.h"
 #include "server/UpdateEndpoints.h"
+#include "server/WebPages.h"
 
 // The one list of endpoint modules. A module is a pair FooEndpoints.h/.cpp
 // with `void RegisterFooEndpoints(CTestServer&)`; add its include and its call
@@ -13,6 +14,6 @@ void RegisterAllEndpoints(CTestServer& server)
 {
     static_cast<void>(server);
     RegisterInventoryEndpoints(server);
-    RegisterLoginEndpoints(server);
+    RegisterWebPagesEndpoints(server, RegisterLoginEndpoints(server));
     RegisterUpdateEndpoints(server);
 }

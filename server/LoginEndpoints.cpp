@@ -143,12 +143,35 @@ std::vector<std::pair<std::string, std::string>> NumberedPairs(const httplib::Re
     return pairs;
 }
 
+// Fixture URLs name the test server by placeholders, since its port is chosen
+// at start: "%TESTSERVER_BASE%" and, for a host the client must treat as
+// foreign, "%TESTSERVER_FOREIGN_BASE%".
+void FillServerPlaceholders(std::string& text, const std::string& scheme, int port)
+{
+    const std::string portText = std::to_string(port);
+    const std::pair<std::string, std::string> placeholders[] = {
+        {"%TESTSERVER_BASE%", scheme + "://" + CTestServer::kHost + ":" + portText},
+        {"%TESTSERVER_FOREIGN_BASE%", scheme + "://" + CTestServer::kForeignHost + ":" + portText},
+    };
+    for (const auto& [placeholder, value] : placeholders) {
+        for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
+            text.replace(at, placeholder.size(), value);
+    }
+}
+
+void MergeMembers(Json::Value& answer, const Json::Value& members)
+{
+    for (const std::string& name : members.getMemberNames())
+        answer[name] = members[name];
+}
+
 }  // namespace
 
 CLoginServerData::CLoginServerData(const CTestServer& server, std::shared_ptr<const CInventoryData> inventory)
     : m_fixture(ParseFixture(server, "login/agencies.json"))
     , m_operatorMembers(ParseFixture(server, "reference/login-touroperators.json"))
     , m_inventory(inventory ? std::move(inventory) : std::make_shared<const CInventoryData>(server))
+    , m_scheme(server.IsHttps() ? "https" : "http")
 { }
 
 std::optional<CLoginServerData::SCredentials> CLoginServerData::ReadCredentials(const httplib::Request& request)
@@ -230,7 +253,9 @@ std::string CLoginServerData::LoginAnswer(const httplib::Request& request, std::
     contentType = kJsonType;
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
-    return Json::writeString(writer, answer);
+    std::string text = Json::writeString(writer, answer);
+    FillServerPlaceholders(text, m_scheme, request.local_port);
+    return text;
 }
 
 Json::Value CLoginServerData::BuildSession(
@@ -252,6 +277,8 @@ Json::Value CLoginServerData::BuildSession(
     answer["kid_original"] = agency["kid"];
     answer["session"]["id"] = sessionId;
     answer["inventory"] = InventoryVersions();
+    MergeMembers(answer, agency["session_members"]);
+    MergeMembers(answer, user["session_members"]);
     return answer;
 }
 

@@ -90,6 +90,7 @@ private:
     Json::Value m_fixture;
     Json::Value m_operatorMembers;
     std::shared_ptr<const CInventoryData> m_inventory;
+    std::string m_scheme;  // of the URLs that the fixtures' placeholders become
 
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_forcedAnswers;

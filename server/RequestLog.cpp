@@ -102,6 +102,31 @@ std::string UtcNow()
     return withMillis;
 }
 
+// The client's own name as one quoted word: quotes and control characters
+// would let a request forge the rest of its line.
+std::string QuotedAgent(const std::string& agent)
+{
+    constexpr size_t kMaxAgentLength = 160;
+    std::string quoted = "\"";
+    for (const char c : agent.substr(0, kMaxAgentLength)) {
+        const auto byte = static_cast<unsigned char>(c);
+        quoted += (byte < 0x20 || byte == 0x7F || c == '"' || c == '\\') ? '?' : c;
+    }
+    return quoted + '"';
+}
+
+// Whether the request carried a credential, and of which scheme; never its value.
+std::string AuthorizationScheme(const httplib::Request& request)
+{
+    if (!request.has_header("Authorization"))
+        return "none";
+    const std::string value = request.get_header_value("Authorization");
+    const std::string scheme = value.substr(0, value.find(' '));
+    const bool word = !scheme.empty() && scheme.size() <= 16 &&
+        std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
+    return word ? scheme : "present";
+}
+
 }  // namespace
 
 CRequestLog::CRequestLog(Sink sink)
@@ -131,9 +156,21 @@ std::string CRequestLog::FormatLine(const httplib::Request& request, const httpl
         line << " form{" << ShortenedValues(MaskParameters(request.body)) << '}';
     line << " -> " << response.status << ' ' << AnswerBytes(response) << " bytes "
          << std::chrono::duration_cast<std::chrono::milliseconds>(duration).count() << " ms";
+    line << HeaderSummary(request);
     if (!note.empty())
         line << ' ' << note;
     return line.str();
+}
+
+std::string CRequestLog::HeaderSummary(const httplib::Request& request)
+{
+    std::string summary;
+    if (!request.local_addr.empty())
+        summary += " at " + request.local_addr;
+    summary += " auth=" + AuthorizationScheme(request);
+    if (request.has_header("User-Agent"))
+        summary += " agent=" + QuotedAgent(request.get_header_value("User-Agent"));
+    return summary;
 }
 
 std::string CRequestLog::MaskParameters(std::string_view encodedParameters)

@@ -12,7 +12,9 @@
 // duration. Values of parameters whose names look like secrets become "***",
 // so that a log handed around with a bug report leaks no password or session.
 // Bodies are never written; of a form post only its fields are, masked the
-// same way and cut short.
+// same way and cut short. Of the headers the line names the address the
+// request came in on, the scheme of an Authorization header ("auth=none"
+// without one; never its value) and the User-Agent.
 class CRequestLog
 {
 public:
@@ -25,6 +27,8 @@ public:
 
     static std::string FormatLine(const httplib::Request& request, const httplib::Response& response,
         std::chrono::microseconds duration, const std::string& note);
+    // " at <address> auth=<scheme|none> agent=\"...\"".
+    static std::string HeaderSummary(const httplib::Request& request);
     static std::string MaskParameters(std::string_view encodedParameters);
     static bool IsSecretName(std::string_view encodedName);
 

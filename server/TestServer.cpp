@@ -143,24 +143,35 @@ int CTestServer::Start()
     if (port <= 0) {
         throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(m_options.port));
     }
+    // The port was free on 127.0.0.1, so it is on 127.0.0.2 but for a listener bound to that
+    // address alone; then the server goes without its foreign twin.
+    auto foreign = CreateServer();
+    Configure(*foreign);
+    if (!foreign->bind_to_port(kForeignHost, port))
+        foreign.reset();
     {
         std::lock_guard lock(m_stopMutex);
         m_stopping = false;
     }
     m_server = std::move(server);
+    m_foreignServer = std::move(foreign);
     m_port = port;
-    // The socket listens already, so connections wait in the backlog until the loop runs.
+    // The sockets listen already, so connections wait in the backlog until the loops run.
     m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
-    WaitUntilRunning();
+    WaitUntilRunning(*m_server);
+    if (m_foreignServer) {
+        m_foreignThread = std::thread([server = m_foreignServer.get()] { server->listen_after_bind(); });
+        WaitUntilRunning(*m_foreignServer);
+    }
     return port;
 }
 
 // cpp-httplib's stop() does nothing before its loop has begun, so a Stop()
 // right after Start() would leave the loop running for good.
-void CTestServer::WaitUntilRunning() const
+void CTestServer::WaitUntilRunning(const httplib::Server& server)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!m_server->is_running() && std::chrono::steady_clock::now() < deadline) {
+    while (!server.is_running() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -175,14 +186,26 @@ void CTestServer::Stop()
     }
     m_stopSignal.notify_all();
     m_server->stop();
+    if (m_foreignServer)
+        m_foreignServer->stop();
     if (m_thread.joinable())
         m_thread.join();
+    if (m_foreignThread.joinable())
+        m_foreignThread.join();
     m_server.reset();
+    m_foreignServer.reset();
 }
 
 std::string CTestServer::BaseUrl() const
 {
     return std::string(IsHttps() ? "https://" : "http://") + kHost + ":" + std::to_string(m_port);
+}
+
+std::string CTestServer::ForeignBaseUrl() const
+{
+    if (!m_foreignServer)
+        return {};
+    return std::string(IsHttps() ? "https://" : "http://") + kForeignHost + ":" + std::to_string(m_port);
 }
 
 std::optional<std::string> CTestServer::ReadDataFile(const std::string& relativePath) const

@@ -18,7 +18,9 @@
 #include "server/RequestLog.h"
 #include "server/StaticFiles.h"
 
-// Our stand-in for the maker's web services, on 127.0.0.1 only.
+// Our stand-in for the maker's web services, on 127.0.0.1 only — and on
+// 127.0.0.2 at the same port, a second loopback address that the client does
+// not count among its own hosts, so tests can show what reaches a foreign host.
 //
 // Endpoints are handlers per request path (exact match, no patterns); the
 // handler reads the query or form fields itself, since one path often serves
@@ -49,6 +51,7 @@ public:
     };
 
     static constexpr const char* kHost = "127.0.0.1";
+    static constexpr const char* kForeignHost = "127.0.0.2";
     static constexpr const char* kHealthPath = "/__health";
 
     CTestServer();
@@ -69,6 +72,8 @@ public:
     int Port() const { return m_port; }
     bool IsHttps() const { return !m_options.certFile.empty(); }
     std::string BaseUrl() const;
+    // The same server under the foreign address; empty when that address could not be bound.
+    std::string ForeignBaseUrl() const;
 
     CFaultSwitch& Faults() { return m_faults; }
     void SetFault(const std::string& path, const SFault& fault) { m_faults.Set(path, fault); }
@@ -88,7 +93,7 @@ private:
     void Add(const std::string& method, const std::string& path, Handler handler);
     std::unique_ptr<httplib::Server> CreateServer() const;
     void Configure(httplib::Server& server);
-    void WaitUntilRunning() const;
+    static void WaitUntilRunning(const httplib::Server& server);
     void Dispatch(const httplib::Request& request, httplib::Response& response);
     void DeclineCompression(const httplib::Request& request) const;
     void Answer(const httplib::Request& request, httplib::Response& response);
@@ -106,6 +111,8 @@ private:
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
+    std::unique_ptr<httplib::Server> m_foreignServer;  // null when 127.0.0.2 could not be bound
+    std::thread m_foreignThread;
     int m_port = 0;
 
     // Lets Stop() cut a delay fault short instead of waiting it out.

@@ -1,0 +1,391 @@
+#include "server/WebPages.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/CodePage.h"
+#include "server/LoginEndpoints.h"
+#include "server/RequestLog.h"
+#include "server/TestServer.h"
+
+namespace {
+
+constexpr const char* kHtmlType = "text/html; charset=utf-8";
+constexpr const char* kTextType = "text/plain; charset=utf-8";
+constexpr const char* kPageLogPath = "/test/pagelog";
+constexpr const char* kPageLogScriptPath = "/test/pagelog.js";
+constexpr const char* kInfoPath = "/vr-scripts/pages/info.php";
+constexpr const char* kForwardPath = "/vr-scripts/pages/forward.php";
+constexpr const char* kServiceCenterPath = "/dmc/";
+constexpr const char* kTemplateFolder = "pages/";
+
+// A page at its own path: the log's name of the page and its template.
+struct SPageRoute
+{
+    const char* path;
+    const char* page;
+};
+
+// The paths are those of the URL directory's rows (klurls.ini moves the rows 0-27 here; the
+// others follow the back end's base), the splash, and the two static tabs of the web fixtures.
+const std::array<SPageRoute, 15> kPages{{
+    {"/velmora/news/index2.php", "infocenter"},             // 0
+    {kServiceCenterPath, "servicecenter"},                  // 1
+    {"/taq/booking/services.seam", "taq"},                  // 11
+    {"/vr_settings/public", "settings"},                    // 12
+    {"/orvado/buchungsmaske2/", "webmask"},                 // 13
+    {"/orvado/marketplace/index.php", "marketplace"},       // 22
+    {"/klvelmoapplications/se3flight/public/", "flights"},  // 25
+    {"/klvelmoapplications/se3family/public/", "family"},   // 26
+    {"/vr-scripts/api/services/sid.php", "sidlook"},        // 36
+    {"/orvado/rentalCar/rcIndex.php", "rentalcar"},         // 47
+    {"/vr-scripts/pages/websplash.php", "websplash"},
+    {"/vr-scripts/pages/fenster.php", "fenster"},
+    {"/velmora/agentur/index.php", "agencytab"},
+    {"/velmora/agentur/extern.php", "agencytab"},
+    {"/partner/angebote.php", "partner"},
+}};
+
+const std::array<const char*, 6> kInfoViews{"news", "ow_info", "notepad", "maskerror", "updatecheck", "hotel_info"};
+
+const std::array<std::pair<const char*, const char*>, 4> kForwardTargets{{
+    {"admintool", "Admintool"},
+    {"Remote", "Remoteunterstützung"},
+    {"vrhelp", "Handbuch"},
+    {"hotelsuche", "Hotelsuche"},
+}};
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// Form values leave the program one byte per character (Windows-1252); query values are
+// mostly UTF-8. Either way the page shows UTF-8.
+std::string ReadableText(const std::string& bytes)
+{
+    return IsValidUtf8(bytes) ? bytes : WideToUtf8(AnsiToWide(bytes));
+}
+
+void AppendFields(std::string_view encoded, Fields& fields)
+{
+    std::size_t start = 0;
+    while (start < encoded.size()) {
+        std::size_t end = encoded.find('&', start);
+        if (end == std::string_view::npos)
+            end = encoded.size();
+        const std::string pair(encoded.substr(start, end - start));
+        if (!pair.empty()) {
+            const std::size_t equals = pair.find('=');
+            const std::string name = pair.substr(0, equals);
+            const std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
+            fields.emplace_back(ReadableText(httplib::detail::decode_url(name, true)),
+                ReadableText(httplib::detail::decode_url(value, true)));
+        }
+        start = end + 1;
+    }
+}
+
+// The query's fields, then a form body's, each in the order sent.
+Fields FieldsOf(const httplib::Request& request)
+{
+    Fields fields;
+    const std::size_t queryStart = request.target.find('?');
+    if (queryStart != std::string::npos)
+        AppendFields(std::string_view(request.target).substr(queryStart + 1), fields);
+    const bool form = request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+    if (request.method == "POST" && form)
+        AppendFields(request.body, fields);
+    return fields;
+}
+
+std::string FieldValue(const Fields& fields, const std::string& name)
+{
+    for (const auto& [field, value] : fields) {
+        if (field == name)
+            return value;
+    }
+    return {};
+}
+
+std::string HtmlEscaped(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '\'':
+            escaped += "&#39;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string FieldRows(const Fields& fields)
+{
+    std::string rows;
+    for (const auto& [name, value] : fields)
+        rows += "<tr><th>" + HtmlEscaped(name) + "</th><td>" + HtmlEscaped(value) + "</td></tr>\n";
+    return rows.empty() ? "<tr><td>(keine)</td></tr>" : rows;
+}
+
+// "name=value&..." as the page got them (decoded): the test sees which session reached a page.
+std::string FieldList(const Fields& fields)
+{
+    std::string list;
+    for (const auto& [name, value] : fields)
+        list += (list.empty() ? "" : "&") + name + "=" + value;
+    return list;
+}
+
+void Fill(std::string& text, const std::string& placeholder, const std::string& value)
+{
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
+}
+
+std::string ForwardTitle(const std::string& target)
+{
+    for (const auto& [name, title] : kForwardTargets) {
+        if (target == name)
+            return title;
+    }
+    return {};
+}
+
+class CPageServer
+{
+public:
+    CPageServer(const CTestServer& server, std::shared_ptr<CWebPagesData> data)
+        : m_server(server)
+        , m_data(std::move(data))
+    { }
+
+    void Serve(const std::string& page, const httplib::Request& request, httplib::Response& response) const
+    {
+        const std::optional<std::string> text = m_server.ReadDataFile(kTemplateFolder + page + ".html");
+        if (!text) {
+            response.status = 404;
+            response.set_content("no page " + page + "\n", kTextType);
+            return;
+        }
+        m_data->Add({page, "served", request.method + CRequestLog::HeaderSummary(request)});
+        const Fields fields = FieldsOf(request);
+        m_data->Add({page, "fields", FieldList(fields)});
+        std::string html = *text;
+        Fill(html, "{{FELDER}}", FieldRows(fields));
+        if (page == "servicecenter") {
+            const std::string session =
+                FieldValue(fields, "SID").empty() ? FieldValue(fields, "bst") : FieldValue(fields, "SID");
+            Fill(html, "{{ANZAHL}}", std::to_string(m_data->ServiceCenterCount(session)));
+        }
+        Fill(html, "{{ZIEL}}", HtmlEscaped(ForwardTitle(FieldValue(fields, "target"))));
+        Fill(html, "{{AUTOKLICK}}", m_data->AutoClick() ? "true" : "false");
+        response.set_content(html, kHtmlType);
+    }
+
+    void ServeInfo(const httplib::Request& request, httplib::Response& response) const
+    {
+        const std::string view = request.get_param_value("view");
+        for (const char* known : kInfoViews) {
+            if (view == known) {
+                Serve(view, request, response);
+                return;
+            }
+        }
+        response.status = 404;
+        response.set_content("unknown view\n", kTextType);
+    }
+
+    void ServeForward(const httplib::Request& request, httplib::Response& response) const
+    {
+        if (ForwardTitle(request.get_param_value("target")).empty()) {
+            response.status = 404;
+            response.set_content("unknown target\n", kTextType);
+            return;
+        }
+        Serve("forward", request, response);
+    }
+
+private:
+    const CTestServer& m_server;
+    std::shared_ptr<CWebPagesData> m_data;
+};
+
+std::string FormatEntries(const std::vector<CWebPagesData::SEntry>& entries, bool withPage)
+{
+    std::string text;
+    for (const auto& entry : entries) {
+        if (withPage)
+            text += entry.page + ": ";
+        text += entry.event;
+        if (!entry.detail.empty())
+            text += " " + entry.detail;
+        text += "\n";
+    }
+    return text;
+}
+
+// Form fields of a control request, from the body or the query.
+std::string ControlField(const httplib::Request& request, const std::string& name)
+{
+    Fields fields = FieldsOf(request);
+    if (request.method == "POST" && request.get_header_value("Content-Type").empty())
+        AppendFields(request.body, fields);
+    return FieldValue(fields, name);
+}
+
+void RegisterControlPaths(CTestServer& server, const std::shared_ptr<CWebPagesData>& data)
+{
+    server.OnPost(kPageLogPath, [data](const httplib::Request& request, httplib::Response& response) {
+        // sendBeacon's body is a form even where the browser names another type.
+        Fields fields;
+        AppendFields(request.body, fields);
+        const std::string page = FieldValue(fields, "page");
+        if (page.empty()) {
+            response.status = 400;
+            response.set_content("page missing\n", kTextType);
+            return;
+        }
+        data->Add({page, FieldValue(fields, "event"), FieldValue(fields, "detail")});
+        response.set_content("OK\n", kTextType);
+    });
+    server.OnGet(kPageLogPath, [data](const httplib::Request& request, httplib::Response& response) {
+        const std::string page = request.get_param_value("page");
+        response.set_content(FormatEntries(data->Entries(page), page.empty()), kTextType);
+    });
+    server.OnAny(kPageLogPath, [data](const httplib::Request& request, httplib::Response& response) {
+        if (request.method != "DELETE") {
+            response.status = 405;
+            return;
+        }
+        data->Clear();
+        response.set_content("OK\n", kTextType);
+    });
+    server.OnPost("/test/servicecenter", [data](const httplib::Request& request, httplib::Response& response) {
+        const std::string count = ControlField(request, "count");
+        if (count.empty()) {
+            data->SetServiceCenterCount(std::nullopt);
+        } else if (count.find_first_not_of("0123456789") != std::string::npos || count.size() > 6) {
+            response.status = 400;
+            response.set_content("count must be a number\n", kTextType);
+            return;
+        } else {
+            data->SetServiceCenterCount(std::stoi(count));
+        }
+        response.set_content("OK\n", kTextType);
+    });
+    server.OnPost("/test/pageoptions", [data](const httplib::Request& request, httplib::Response& response) {
+        data->SetAutoClick(ControlField(request, "autoclick") == "1");
+        response.set_content("OK\n", kTextType);
+    });
+}
+
+}  // namespace
+
+CWebPagesData::CWebPagesData(std::shared_ptr<const CLoginServerData> login)
+    : m_login(std::move(login))
+{ }
+
+void CWebPagesData::Add(SEntry entry)
+{
+    std::lock_guard lock(m_mutex);
+    m_entries.push_back(std::move(entry));
+}
+
+std::vector<CWebPagesData::SEntry> CWebPagesData::Entries(const std::string& page) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<SEntry> entries;
+    for (const SEntry& entry : m_entries) {
+        if (page.empty() || entry.page == page)
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+void CWebPagesData::Clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_entries.clear();
+}
+
+bool CWebPagesData::Contains(const std::string& page, const std::string& text) const
+{
+    for (const SEntry& entry : Entries(page)) {
+        if ((entry.event + " " + entry.detail).find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+void CWebPagesData::SetServiceCenterCount(std::optional<int> count)
+{
+    std::lock_guard lock(m_mutex);
+    m_serviceCenterCount = count;
+}
+
+int CWebPagesData::ServiceCenterCount(const std::string& sessionId) const
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_serviceCenterCount)
+            return *m_serviceCenterCount;
+    }
+    if (m_login == nullptr || sessionId.empty())
+        return 0;
+    const auto session = m_login->Session(sessionId);
+    return session ? static_cast<int>(session->offers.size()) : 0;
+}
+
+void CWebPagesData::SetAutoClick(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    m_autoClick = on;
+}
+
+bool CWebPagesData::AutoClick() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_autoClick;
+}
+
+std::shared_ptr<CWebPagesData> RegisterWebPagesEndpoints(
+    CTestServer& server, std::shared_ptr<const CLoginServerData> login)
+{
+    auto data = std::make_shared<CWebPagesData>(std::move(login));
+    auto pages = std::make_shared<const CPageServer>(server, data);
+    for (const SPageRoute& route : kPages) {
+        const std::string page = route.page;
+        server.OnAny(route.path, [pages, page](const httplib::Request& request, httplib::Response& response) {
+            pages->Serve(page, request, response);
+        });
+    }
+    server.OnAny(kInfoPath,
+        [pages](const httplib::Request& request, httplib::Response& response) { pages->ServeInfo(request, response); });
+    server.OnAny(kForwardPath, [pages](const httplib::Request& request, httplib::Response& response) {
+        pages->ServeForward(request, response);
+    });
+    server.OnGet(kPageLogScriptPath, [&server](const httplib::Request&, httplib::Response& response) {
+        const auto script = server.ReadDataFile(std::string(kTemplateFolder) + "pagelog.js");
+        if (!script) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(*script, "text/javascript; charset=utf-8");
+    });
+    RegisterControlPaths(server, data);
+    return data;
+}
