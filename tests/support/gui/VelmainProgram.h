@@ -32,6 +32,14 @@ inline constexpr const char* kFixturePassword = "Sommer-2024";
 
 // The main window's title ends with the logged-in agent.
 inline const std::string kFixtureAgentTitle = "SONNE / jan\\.meier$";
+
+// The agency of the web-page fixtures (InfoCenter, ServiceCenter, flight and family tabs, an own
+// and a foreign static tab); its second user also gets the web splash.
+inline constexpr const char* kWebFixtureAgency = "BRISE";
+inline constexpr const char* kWebFixtureUser = "nora.web";
+inline constexpr const char* kWebFixturePassword = "Seiten-2024";
+inline constexpr const char* kSplashFixtureUser = "olaf.splash";
+inline constexpr const char* kSplashFixturePassword = "Splash-2024";
 inline const std::string kLoginDialogTitle = "^Anmeldung";
 
 inline std::string ReadWholeFile(const std::filesystem::path& path)
@@ -212,12 +220,29 @@ inline std::filesystem::path ProfileFile(const TempHome& home)
     return ProfileFolder(home) / "profile.sqlite";
 }
 
-// Points the program's back end at the test server on `port`.
+// The URL-directory rows of web pages that do not follow the back end's base, and the paths
+// where the test server has them (server/WebPages.h).
+inline const std::pair<const char*, const char*> kWebPageRows[] = {
+    {"url_ic", "/velmora/news/index2.php"},                       // 0 InfoCenter
+    {"url_dmc", "/dmc/"},                                         // 1 ServiceCenter
+    {"url_taq", "/taq/booking/services.seam"},                    // 11 TAQ mask
+    {"url_options", "/vr_settings/public"},                       // 12 settings
+    {"url_klwebtoma", "/orvado/buchungsmaske2/"},                 // 13 web booking mask
+    {"url_flytab", "/klvelmoapplications/se3flight/public/"},     // 25 flights
+    {"url_familytab", "/klvelmoapplications/se3family/public/"},  // 26 family
+};
+
+// Points the program's back end, and the web pages of the rows above, at the test server on
+// `port`, so that no page is asked of a host outside the test.
 inline void WriteKlurls(const std::filesystem::path& dataHome, int port)
 {
     const std::filesystem::path folder = dataHome / "Korvell" / "Velmora";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "klurls.ini") << "to_backend_base=http://127.0.0.1:" << port << "/\n";
+    const std::string server = "http://127.0.0.1:" + std::to_string(port);
+    std::ofstream klurls(folder / "klurls.ini");
+    klurls << "to_backend_base=" << server << "/\n";
+    for (const auto& [key, path] : kWebPageRows)
+        klurls << key << "=" << server << path << "\n";
 }
 
 // A desktop that answers nothing: no session bus (no keyring, no portals to wait for), no
@@ -228,11 +253,33 @@ inline std::vector<std::pair<std::string, std::optional<std::string>>> QuietDesk
     return {{"DBUS_SESSION_BUS_ADDRESS", noBus}, {"NO_AT_BRIDGE", "1"}, {"GSETTINGS_BACKEND", "memory"}};
 }
 
-// The built velmain under `home`'s quiet desktop.
-inline ChildProcess StartVelmain(const TempHome& home, std::vector<std::string> arguments = {})
+// The built velmain under `home`'s quiet desktop; `environment` adds or replaces variables.
+inline ChildProcess StartVelmain(const TempHome& home, std::vector<std::string> arguments = {},
+    const std::vector<std::pair<std::string, std::optional<std::string>>>& environment = {})
 {
+    auto variables = QuietDesktop(home);
+    variables.insert(variables.end(), environment.begin(), environment.end());
     return ChildProcess(std::filesystem::path(VEL_BIN_DIR) / "velmain",
-        {.arguments = std::move(arguments), .environment = QuietDesktop(home)});
+        {.arguments = std::move(arguments), .environment = std::move(variables)});
+}
+
+// The file where the recording opener writes each URL it was given, one a line.
+inline std::filesystem::path OpenedUrlsFile(const TempHome& home)
+{
+    return home.Root() / "opened-urls.txt";
+}
+
+// An xdg-open that only writes down what it was asked to open (OpenedUrlsFile), as the PATH
+// entry that puts it first; the desktop's own opener is never started.
+inline std::pair<std::string, std::optional<std::string>> RecordingOpener(const TempHome& home)
+{
+    const std::filesystem::path folder = home.Root() / "recording-bin";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path opener = folder / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << OpenedUrlsFile(home).string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    return {"PATH", folder.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")};
 }
 
 // Whether the application log under `home` shows `text` within `patience`.

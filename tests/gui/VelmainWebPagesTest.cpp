@@ -1,0 +1,182 @@
+// The web pages from the agent's side: the real velmain against velmora-testserver's stand-in
+// pages, under a fresh home. What the program did to a page is read from the server's page log
+// ("/test/pagelog", server/WebPages.h) and its request log; what the program did itself from its
+// application log. The cases need the real browser view and skip while it is the stand-in.
+//
+// VEL_SCREENSHOT_DIR, when set, receives pictures of the screen at the interesting moments.
+#include "support/ChildProcess.h"
+#include "support/TempHome.h"
+#include "support/TestServerProcess.h"
+#include "support/gui/BrowserViewState.h"
+#include "support/gui/VelmainProgram.h"
+#include "support/gui/XTools.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using vel::test::ChildProcess;
+using vel::test::SWindow;
+using vel::test::TempHome;
+using vel::test::TestServerProcess;
+
+// The main window's title ends with the logged-in agent.
+const std::string kWebAgentTitle = "BRISE / nora\\.web$";
+const std::string kSplashAgentTitle = "BRISE / olaf\\.splash$";
+// The splash names itself through window.external.SetTitle.
+const std::string kSplashTitle = "^Willkommen bei Velmora$";
+
+class VelmainWebPages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (vel::test::BrowserViewIsPlaceholder())
+            GTEST_SKIP() << "the browser view runs no pages yet";
+        if (!ChildProcess::FindInPath("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        m_server.emplace(TestServerProcess::SOptions{.logFile = (m_home.Root() / "server.log").string()});
+        m_server->Start();
+        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
+    }
+
+    void Control(const std::string& path, const std::string& form) const
+    {
+        const auto result = m_server->NewClient()->Post(path.c_str(), form, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(result && result->status == 200) << path;
+    }
+
+    std::string PageLog(const std::string& page) const
+    {
+        const auto result = m_server->NewClient()->Get(("/test/pagelog?page=" + page).c_str());
+        return result ? result->body : std::string();
+    }
+
+    bool WaitForPageLog(const std::string& page, const std::string& text, std::chrono::milliseconds patience = 20s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (PageLog(page).find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(100ms);
+        }
+        return true;
+    }
+
+    std::string ServerLog() const { return vel::test::ReadWholeFile(m_home.Root() / "server.log"); }
+
+    // Starts velmain and logs `user` of the web agency in; the main window once it names them.
+    std::optional<SWindow> StartAndLogIn(const std::string& user, const std::string& password,
+        const std::string& agentTitle,
+        const std::vector<std::pair<std::string, std::optional<std::string>>>& environment = {})
+    {
+        m_velmain.emplace(vel::test::StartVelmain(m_home, {}, environment));
+        const auto dialog = vel::test::WaitForWindow(vel::test::kLoginDialogTitle);
+        if (!dialog)
+            return std::nullopt;
+        vel::test::TypeLogin(*dialog, user, password, vel::test::kWebFixtureAgency, "web-login-typed");
+        return vel::test::WaitForWindow(agentTitle);
+    }
+
+    TempHome m_home;
+    std::optional<TestServerProcess> m_server;
+    std::optional<ChildProcess> m_velmain;
+};
+
+TEST_F(VelmainWebPages, TheServiceCenterTabIsLabelledWithTheCountItsPageReports)
+{
+    Control("/test/servicecenter", "count=3");
+    const auto frame = StartAndLogIn(vel::test::kWebFixtureUser, vel::test::kWebFixturePassword, kWebAgentTitle);
+    ASSERT_TRUE(frame) << "no main window for the web agent";
+
+    // The tab posts its form at once; after loading the program asks the page for a command.
+    ASSERT_TRUE(WaitForPageLog("servicecenter", "served POST at 127.0.0.1")) << PageLog("servicecenter");
+    EXPECT_TRUE(WaitForPageLog("servicecenter", "fields SID=")) << PageLog("servicecenter");
+    EXPECT_TRUE(WaitForPageLog("servicecenter", "KLVRRESULT got Testeingabe")) << PageLog("servicecenter");
+    EXPECT_TRUE(vel::test::WaitForLog(m_home, "ServiceCenter (3)"))
+        << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home));
+    vel::test::Screenshot("web-servicecenter-count");
+}
+
+TEST_F(VelmainWebPages, TheForeignStaticTabGetsNeitherCredentialNorSession)
+{
+    const auto frame = StartAndLogIn(vel::test::kWebFixtureUser, vel::test::kWebFixturePassword, kWebAgentTitle);
+    ASSERT_TRUE(frame) << "no main window for the web agent";
+
+    // Static tabs load when first shown: walk the tab strip until the partner's page was asked for.
+    for (int x = 30; x < 1000 && PageLog("partner").find("served") == std::string::npos; x += 50) {
+        vel::test::Click({frame->x + x, frame->y + 42});
+        std::this_thread::sleep_for(500ms);
+    }
+    ASSERT_TRUE(WaitForPageLog("partner", "served GET at 127.0.0.2", 10s)) << PageLog("partner");
+    vel::test::Screenshot("web-foreign-tab");
+
+    const std::string partner = PageLog("partner");
+    EXPECT_NE(partner.find("auth=none"), std::string::npos) << partner;
+    EXPECT_EQ(partner.find("auth=Basic"), std::string::npos) << partner;
+    // The session placeholder is filled for own hosts only.
+    EXPECT_NE(partner.find("fields SID=%KLPARAM_SESSION%"), std::string::npos) << partner;
+    // A title command or a page result of a foreign page is not the program's to carry out.
+    EXPECT_EQ(
+        vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)).find("ServiceCenter (99)"), std::string::npos);
+
+    const std::string serverLog = ServerLog();
+    const std::size_t line = serverLog.find(" /partner/angebote.php");
+    ASSERT_NE(line, std::string::npos) << serverLog;
+    const std::string partnerLine = serverLog.substr(line, serverLog.find('\n', line) - line);
+    EXPECT_NE(partnerLine.find(" at 127.0.0.2 auth=none"), std::string::npos) << partnerLine;
+}
+
+TEST_F(VelmainWebPages, TheWebSplashSizesAndNamesItselfAndClosesOnItsButton)
+{
+    const auto frame =
+        StartAndLogIn(vel::test::kSplashFixtureUser, vel::test::kSplashFixturePassword, kSplashAgentTitle);
+    ASSERT_TRUE(frame) << "no main window for the splash agent";
+
+    const auto splash = vel::test::WaitForWindow(kSplashTitle);
+    ASSERT_TRUE(splash) << PageLog("websplash");
+    vel::test::Screenshot("web-splash");
+    EXPECT_TRUE(WaitForPageLog("websplash", "SetRequiredSize ergab true")) << PageLog("websplash");
+    // Without a window manager the window is its client area: the size the page asked for.
+    const SWindow sized = vel::test::WindowWithId(splash->id);
+    EXPECT_EQ(sized.width, 420);
+    EXPECT_EQ(sized.height, 260);
+
+    // The page puts the focus on its button; Enter presses it.
+    vel::test::Focus(sized);
+    vel::test::PressKey("Return");
+    EXPECT_TRUE(vel::test::WaitForNoWindow(kSplashTitle)) << PageLog("websplash");
+    EXPECT_TRUE(WaitForPageLog("websplash", "Schließen geklickt")) << PageLog("websplash");
+}
+
+TEST_F(VelmainWebPages, ABrowserLinkOfTheNewsPageGoesToTheDesktopsOpener)
+{
+    Control("/test/pageoptions", "autoclick=1");
+    const auto frame = StartAndLogIn(vel::test::kWebFixtureUser, vel::test::kWebFixturePassword, kWebAgentTitle,
+        {vel::test::RecordingOpener(m_home)});
+    ASSERT_TRUE(frame) << "no main window for the web agent";
+
+    ASSERT_TRUE(WaitForPageLog("news", "served GET")) << PageLog("news");
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::string opened;
+    while (opened.find("/velmora/agentur/extern.php?von=news") == std::string::npos &&
+        std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+        opened = vel::test::ReadWholeFile(vel::test::OpenedUrlsFile(m_home));
+    }
+    EXPECT_NE(
+        opened.find("http://127.0.0.1:" + std::to_string(m_server->Port()) + "/velmora/agentur/extern.php?von=news"),
+        std::string::npos)
+        << opened;
+    // The link left the view: the page behind it was never asked of the server by the program.
+    EXPECT_EQ(PageLog("agencytab").find("von=news"), std::string::npos) << PageLog("agencytab");
+}
+
+}  // namespace
