@@ -92,9 +92,10 @@ protected:
         return answer;
     }
 
-    std::unique_ptr<CTestServer> m_server;
+    // The log outlives the server: its workers write a request's line after the answer is out.
     mutable std::mutex m_logMutex;
     std::vector<std::string> m_log;
+    std::unique_ptr<CTestServer> m_server;
 };
 
 struct SPageCase
