@@ -2245,8 +2245,9 @@ void CMainFrame::RefreshNotepadWidgets()
 
 void CMainFrame::GetCustomerTabCaption(CString& out)
 {
-    out.Format(
-        L"%u: %s", static_cast<unsigned>(GetCurrentCustomerTabId()), static_cast<const wchar_t*>(TabLabel(m_current)));
+    // The strip pads its labels; the caption names the tab by its label alone.
+    const CString label = CCustomerTabRules::UnpadLabel(TabLabel(m_current));
+    out.Format(L"%u: %s", static_cast<unsigned>(GetCurrentCustomerTabId()), static_cast<const wchar_t*>(label));
     out.Trim();
 }
 

@@ -1,7 +1,7 @@
 #include "export/ui/MaskeView.h"
 
 #include <wx/sizer.h>
-#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include "app/WindowMessageIds.h"
 #include "platform/WindowMessages.h"
@@ -13,9 +13,11 @@ CMaskeView::CMaskeView(wxWindow* parent, wxWindowID id, HWND frame)
 {
     SetBackgroundColour(*wxWHITE);
     m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
-    m_label = new wxStaticText(this, wxID_ANY, wxString());
+    // The terminal's screen; it takes the keyboard, so Escape reaches the mask.
+    m_screen = new wxTextCtrl(
+        this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_label, 0, wxALL, 8);
+    sizer->Add(m_screen, 1, wxEXPAND | wxALL, 8);
     SetSizer(sizer);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE)
@@ -28,7 +30,12 @@ CMaskeView::CMaskeView(wxWindow* parent, wxWindowID id, HWND frame)
 void CMaskeView::SetTravelTypeText(const CString& text)
 {
     m_travelType = text;
-    m_label->SetLabel(ToWx(text));
+    m_screen->SetValue(ToWx(text));
+}
+
+void CMaskeView::SetFocus()
+{
+    m_screen->SetFocus();
 }
 
 void CMaskeView::Restart()
@@ -38,8 +45,9 @@ void CMaskeView::Restart()
 
 void CMaskeView::RequestClose()
 {
+    // Posted: the frame destroys this window, which must not happen inside its own key handler.
     if (m_frame != nullptr)
-        SendMessage(m_frame, UM_CLOSEMASKREQUEST, 0, 0);
+        PostMessage(m_frame, UM_CLOSEMASKREQUEST, 0, 0);
 }
 
 LRESULT CMaskeView::OnMessage(UINT message, WPARAM, LPARAM)

@@ -4,7 +4,7 @@
 //
 // First cut: a placeholder window with the mask's travel-type text. It takes the answers of
 // its requests (UM_REQUESTDATA) and restarts on request, counting both, and asks its frame to
-// close it (UM_CLOSEMASKREQUEST) when the agent closes it. The mask grid and its booking
+// close it (UM_CLOSEMASKREQUEST, posted) when the agent closes it (Escape). The mask grid and its booking
 // requests come with the terminal mask.
 
 #include <wx/panel.h>
@@ -13,7 +13,7 @@
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 
-class wxStaticText;
+class wxTextCtrl;
 
 class CMaskeView : public wxPanel
 {
@@ -28,6 +28,7 @@ public:
     void Restart();
     // The agent closed the mask: the frame decides what goes.
     void RequestClose();
+    void SetFocus() override;
 
     int GetRestartCount() const { return m_restarts; }
     int GetAnswerCount() const { return m_answers; }
@@ -38,7 +39,7 @@ private:
     CMessageTarget m_target;
     HWND m_frame = nullptr;
     CString m_travelType;
-    wxStaticText* m_label = nullptr;
+    wxTextCtrl* m_screen = nullptr;
     int m_restarts = 0;
     int m_answers = 0;
 };
