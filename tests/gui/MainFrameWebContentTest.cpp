@@ -243,6 +243,17 @@ TEST_F(MainFrameWebContent, TerminalMaskInACustomerTabComesAndGoes)
     EXPECT_TRUE(m_frame->GetWorkspace(0).pSplitter->IsShown());
     EXPECT_TRUE(m_frame->GetMainBar()->IsShown());
 
+    // A city-trip page (0x200000) steps aside for the mask and comes back after it.
+    m_frame->CreateWorkspaceWebView(TRUE, L"https://app.velmora.example/cities", FALSE, L"", CityTrip, L"", FALSE);
+    CKLHtmlView* page = m_frame->GetWorkspace(0).pWebView;
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsShown());
+    m_frame->ShowBookingMask(TRUE);
+    EXPECT_FALSE(page->IsShown());
+    m_frame->ShowBookingMask(FALSE);
+    EXPECT_TRUE(page->IsShown());
+    m_frame->CreateWorkspaceWebView(FALSE, L"", FALSE, L"", 0, L"", FALSE);
+
     // The markets without a booking mask get none.
     m_app.MutableSwitches().m_dwSwitches2 |= 0x1000;
     EXPECT_FALSE(m_frame->ShowBookingMask(TRUE));

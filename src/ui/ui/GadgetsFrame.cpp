@@ -112,6 +112,9 @@ void CGadgetsFrame::BuildWidgets()
         widget->Init(
             ElementText(block, L"index"), ElementText(block, L"label"), ElementText(block, L"icon"), flags, url);
         widget->Navigate();
+        // The columns share the width, not the widgets' contents: a long address in a view
+        // must not widen its column.
+        widget->SetMinSize(wxSize((flags & CGGChild::FlagLeft) || !m_sideBar ? 100 : kSideBarWidth - 10, 100));
         if (flags & CGGChild::FlagLeft) {
             m_left.push_back(widget);
             left->Add(widget, 1, wxEXPAND | wxALL, 5);
