@@ -178,6 +178,17 @@ TEST_F(MainFrameWebContent, WebBookingMaskTabIsMadeOnceWithItsWidgets)
     EXPECT_EQ(m_frame->GetWorkspaceCount(), 3);
     EXPECT_EQ(m_frame->GetCurrentIndex(), 2);
     EXPECT_EQ(CountFlags(*m_frame, WebBookingMask), 1);
+
+    // Its widgets are reached by name.
+    EXPECT_TRUE(m_frame->NavigateGadget(L"MZettel", L"https://app.velmora.example/n"));
+    EXPECT_EQ(notepad->GetInnerView()->GetUrl(), L"https://app.velmora.example/n");
+    EXPECT_FALSE(m_frame->NavigateGadget(L"mzettel", L"https://app.velmora.example/n"));
+
+    // The settings tab opened from here leaves the mask behind it, hidden.
+    SendMessage(m_frame->GetSafeHwnd(), UM_OPENSETTINGS, 0, 0);
+    EXPECT_EQ(m_frame->GetCurrentIndex(), 3);
+    EXPECT_FALSE(m_frame->GetWorkspace(2).pGadgetsFrame->IsShown());
+    EXPECT_TRUE(m_frame->GetWorkspace(3).pWebView->IsShown());
 }
 
 TEST_F(MainFrameWebContent, OnlineBookingTabIsOneFixedTabWhoseMaskRestarts)
@@ -318,6 +329,7 @@ TEST_F(MainFrameWebContent, RentalCarAndWebTabsAreReTargetedNotDuplicated)
 
 TEST_F(MainFrameWebContent, ServiceCenterLabelAndSwitchFollowTheCount)
 {
+    EXPECT_FALSE(m_frame->SendToServiceCenter(-1, L"&a=1", L"https://app.velmora.example/sc/add"));
     m_frame->OpenWorkspaceTab(L"https://app.velmora.example/sc", L"ServiceCenter", ServiceCenter | OwnWebPage, FALSE);
     ASSERT_EQ(m_frame->GetWorkspaceCount(), 2);
     EXPECT_EQ(m_frame->GetCurrentIndex(), 0);
@@ -335,9 +347,23 @@ TEST_F(MainFrameWebContent, ServiceCenterLabelAndSwitchFollowTheCount)
     EXPECT_EQ(TabText(*m_frame, 1), L"ServiceCenter (0)");
     EXPECT_FALSE(m_app.Switches().m_dwSwitches & 0x20000);
 
+    // Hand-overs to the page: a function call, or a POST whose text loses its leading "&".
+    EXPECT_TRUE(m_frame->SendToServiceCenter(-1, L"&offer=1&x=2", L"https://app.velmora.example/sc/add"));
+    const CKLHtmlView* page = m_frame->GetWorkspace(1).pWebView;
+    EXPECT_EQ(page->GetUrl(), L"https://app.velmora.example/sc/add");
+    EXPECT_EQ(page->GetPostData(), L"?offer=1&x=2");
+    EXPECT_TRUE(m_frame->SendToServiceCenter(-1, L"", L"https://app.velmora.example/sc/list"));
+    EXPECT_TRUE(page->GetPostData().IsEmpty());
+    EXPECT_TRUE(m_frame->SendToServiceCenter(2, L"text", L""));
+    m_frame->NotifyAvailabilityChecked(ServiceCenter, L"{}");
+    EXPECT_EQ(m_frame->GetCurrentIndex(), 1);
+
     // A second request for the same page selects it.
     m_frame->OpenWorkspaceTab(L"https://app.velmora.example/sc2", L"ServiceCenter", ServiceCenter | OwnWebPage, TRUE);
     EXPECT_EQ(m_frame->GetWorkspaceCount(), 2);
+    EXPECT_EQ(m_frame->GetCurrentIndex(), 1);
+    m_frame->SelectTab(0);
+    m_frame->OpenWorkspaceTab(L"https://app.velmora.example/sc2", L"ServiceCenter", ServiceCenter | OwnWebPage, TRUE);
     EXPECT_EQ(m_frame->GetCurrentIndex(), 1);
     EXPECT_EQ(m_frame->GetWorkspace(1).pWebView->GetUrl(), L"https://app.velmora.example/sc2");
 }

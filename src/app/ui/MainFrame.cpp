@@ -440,7 +440,7 @@ void CMainFrame::ShowNewsInFirstCustomerWorkspace()
         return;
     wxWindow* right = first.pSplitter->IsSplit() ? first.pSplitter->GetWindow2() : first.pSplitter->GetWindow1();
     if (auto* view = dynamic_cast<CGridView*>(right)) {
-        view->NavigateInfoPage(L"news");
+        NavigateInfoPage(view, FALSE);
         view->CreateMarketPlaceView(654);
     }
 }
@@ -1058,7 +1058,7 @@ void CMainFrame::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
         if (rightView != nullptr)
             rightView->CreateGrid(flights ? IDS_GRID_RETURN_FLIGHTS : IDS_GRID_FLIGHT_OFFERS, flights ? 4 : 2);
         if (flights)
-            view->NavigateInfoPage(L"ow_info");
+            NavigateInfoPage(view, TRUE);
         workspace->pNestedSplitter = nullptr;
         newLeft = view;
         firstGrid = view;
@@ -1085,7 +1085,7 @@ void CMainFrame::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
         main->SplitVertically(newLeft, right, width);
     }
     if (rightView != nullptr)
-        rightView->NavigateInfoPage(L"news");
+        NavigateInfoPage(rightView, FALSE);
     if (firstGrid != nullptr)
         firstGrid->SetFocus();
     RecalcLayout();
@@ -2360,14 +2360,13 @@ void CMainFrame::OnSettingsRequest()
     const CString url =
         SettingsPageUrl(EndpointUrl(URLID_OPTIONS), app != nullptr ? app->Agent().m_strSessionId : CString());
     const int previous = m_current;
-    const bool previousWasMask = (m_workspaces[previous].nFlags & WebBookingMask) != 0;
     const CString label = LoadText(IDS_SETTINGS_TAB);
     const int index = InsertWebTab(label, -1);
     CreateWorkspaceWebView(TRUE, url, TRUE, label, SettingsTab, CString(), FALSE);
     if (m_workspaces[index].pWebView != nullptr)
         m_workspaces[index].pWebView->Hide();
-    m_current = previousWasMask ? previous + 1 : previous;
-    m_current = std::clamp(m_current, 0, static_cast<int>(m_workspaces.size()) - 1);
+    // The tab went to the end: the remembered index still names the tab the agent left.
+    m_current = previous;
     SelectTab(index);
     m_tabStrip->SetSettingsButtonState(true);
 }
