@@ -13,6 +13,8 @@ struct SDeploymentSettings
 {
     // Base64 of "user:password" of the program's own server requests (never logged).
     CString basicCredential = L"UmF2ZW5ob2xtOnRxNTdr";
+    // Base64 of "user:password" that web workspaces of the program's own pages send (never logged).
+    CString pageCredential = L"Qm9sdGVyOnc5bXRaeUk=";
     // The maker's service-status site, without a trailing "/".
     CString statusPageBase = L"https://status.korvell.example";
     // The issuer unit that picks the client certificate.

@@ -248,6 +248,11 @@ inline constexpr UINT IDS_GRID_HOLIDAY_HOMES = 4307;  // "Objekte"
 inline constexpr UINT IDS_GRID_HOTELS = 4308;  // "Hotels"
 inline constexpr UINT IDS_LANGUAGE_SWITCH_QUESTION = 4426;  // "Beim Ändern der Spracheinstellungen gehen alle momentanen Eingaben und Listen verloren. …"
 inline constexpr UINT IDS_RESOLUTION_HINT = 4459;  // "Es wird eine Bildschirmauflösung von mind. 1024*768 Pixeln empfohlen, …"
+// ---- Main window: web workspaces
+inline constexpr UINT IDS_ONLINE_BOOKING_TAB = 4461;  // "Online-Buchung"
+inline constexpr UINT IDS_RENTAL_CAR_TAB = 4536;      // "Mietwagen"
+inline constexpr UINT IDS_SETTINGS_TAB = 4711;        // "Einstellungen"
+inline constexpr UINT IDS_SERVICECENTER_COUNT = 4713;  // "ServiceCenter (%d)"
 
 // ---- Travel types of the search bars
 inline constexpr UINT IDS_TRAVELTYPE_PACKAGE_LASTMINUTE = 61200;  // "Pauschal + LM"
@@ -446,4 +451,8 @@ inline constexpr std::array kAllStringIds = {
     IDS_TRAVELTYPE_FLIGHT_ONLY,
     IDS_TRAVELTYPE_CITY_TRIPS,
     IDS_TRAVELTYPE_FAMILY,
+    IDS_ONLINE_BOOKING_TAB,
+    IDS_RENTAL_CAR_TAB,
+    IDS_SETTINGS_TAB,
+    IDS_SERVICECENTER_COUNT,
 };

@@ -12,6 +12,8 @@ inline constexpr UINT UM_REQUESTDONE = WM_USER + 5;
 // ---- The main window.
 // The customer tab strip selected another tab (sent; parameters unused).
 inline constexpr UINT UM_TABCHANGED = WM_USER + 1;
+// Ask the agent a new name for the current customer tab (parameters 0).
+inline constexpr UINT UM_RENAMECUSTOMERTAB = WM_USER + 11;
 // Close the terminal booking mask (sent by the mask).
 inline constexpr UINT UM_CLOSEMASKREQUEST = WM_USER + 12;
 // Hand-over of a protocol URL (app/ProtocolUrl.h): lParam carries the URL as an owned CString.
@@ -20,11 +22,17 @@ inline constexpr UINT WM_WEBSTART = WM_USER + 15;
 inline constexpr UINT WM_WEBMW = WM_USER + 16;
 // Close the current tab's overlay, sub-page or tab (posted, parameters 0).
 inline constexpr UINT UM_CLOSETABREQUEST = WM_USER + 17;
-// The settings button of the tab strip was clicked (posted, parameters 0).
+// Open the settings tab: the tab strip's settings button, search bars, grids (parameters 0).
 inline constexpr UINT UM_OPENSETTINGS = WM_USER + 18;
+// Open or re-target the rental-car tab (sent; wParam points to two CStrings, valid during the
+// call: the car-rental key and the pick-up place).
+inline constexpr UINT UM_RENTALCARTAB = WM_USER + 28;
 // Open a customer tab: to the main frame wParam 1 (a new tab), to the tab strip wParam 2 (rename
 // the selected tab); lParam points to the name (a CString, valid during the sent call).
 inline constexpr UINT UM_OPENCUSTOMERTAB = WM_USER + 40;
+// Open or re-target the web tab (sent; wParam points to two CStrings, valid during the call:
+// the URL and the tab label).
+inline constexpr UINT UM_OPENWEBTAB = WM_USER + 44;
 
 // ---- The customer tab strip.
 // The close button on the selected tab was clicked (posted by the tab control, parameters 0).

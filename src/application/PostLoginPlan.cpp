@@ -1,4 +1,5 @@
 #include "application/PostLoginPlan.h"
+#include "application/WebContentPlan.h"
 #include "app/SwitchBits.h"
 
 #include <string>
@@ -176,7 +177,9 @@ SStaticWebTab PrepareStaticWebTab(const COfferViewApp& app, const WEBTAB& entry)
         }
     }
     const bool ownServer = app.IsOwnServerUrl(tab.url.Std());
-    if (ownServer) {
+    // The session id and the credential travel only to our own servers over HTTPS (or loopback).
+    const bool mayCarryCredentials = MayCarryCredentials(CUrlDirectory::Instance().OwnHosts(), tab.url.Std());
+    if (mayCarryCredentials) {
         const CString sessionId = Encoded(app.Agent().m_strSessionId);
         const CString version = Encoded(app.Program().m_strVersion);
         ReplacePlaceholders(tab.url, sessionId, version);
@@ -193,7 +196,7 @@ SStaticWebTab PrepareStaticWebTab(const COfferViewApp& app, const WEBTAB& entry)
     tab.flags = entry.flags | kTabWebView;
     // The login answer's flags may ask for the built-in credential; it goes to our own servers
     // only, never to a partner page (flag 0x40 marks a page as ours without its host being so).
-    if (!ownServer)
+    if (!mayCarryCredentials)
         tab.flags &= ~kTabSendsCredential;
     return tab;
 }

@@ -19,4 +19,9 @@ struct SProgramState
     CString m_strConnectBase;
     std::wstring m_strWebSplashUrl;
     CString m_strPendingUrl;
+    // The booking the agent works on: its id ("Buchungs_ID"), process number ("Vorgangnr") and
+    // brand ("Marke"); the admin tool opens on them.
+    CString m_strBookingId;
+    CString m_strProcessNumber;
+    CString m_strBrand;
 };

@@ -256,7 +256,7 @@ TEST_F(MainFrameLogin, TheExclusiveToggleKeepsTheAgentInTheStatusBar)
     EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x800000);
 }
 
-TEST_F(MainFrameLogin, EntriesOfLaterWindowsShowButCannotBeChosen)
+TEST_F(MainFrameLogin, BookingEntriesAreOfferedAndTheAdminToolNeedsABooking)
 {
     LogIn("de", 0x400 | 0x8);
     SLoginResult result;
@@ -264,13 +264,21 @@ TEST_F(MainFrameLogin, EntriesOfLaterWindowsShowButCannotBeChosen)
     m_frame->UpdateMenuState();
 
     wxMenuBar* bar = m_frame->GetMenuBar();
-    for (const UINT command : {MainMenuCommand::Login, MainMenuCommand::ShowBooking, MainMenuCommand::AdminTool}) {
+    for (const UINT command : {MainMenuCommand::Login, MainMenuCommand::ShowBooking}) {
         SCOPED_TRACE(command);
         const wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(command));
         ASSERT_NE(item, nullptr);
-        EXPECT_FALSE(item->IsEnabled());
+        EXPECT_TRUE(item->IsEnabled());
     }
-    EXPECT_TRUE(bar->FindItem(CMainMenu::ItemId(MainMenuCommand::Settings))->IsEnabled());
+    const wxMenuItem* adminTool = bar->FindItem(CMainMenu::ItemId(MainMenuCommand::AdminTool));
+    ASSERT_NE(adminTool, nullptr);
+    EXPECT_FALSE(adminTool->IsEnabled());
+    m_app.MutableProgram().m_strProcessNumber = L"V1";
+    m_frame->UpdateMenuState();
+    EXPECT_FALSE(adminTool->IsEnabled()) << "a process number needs its brand";
+    m_app.MutableProgram().m_strBrand = L"M";
+    m_frame->UpdateMenuState();
+    EXPECT_TRUE(adminTool->IsEnabled());
 }
 
 // The language switch tells the server; the frame runs against the real test server.

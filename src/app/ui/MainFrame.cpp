@@ -17,6 +17,7 @@
 
 #include "app/AppStrings.h"
 #include "app/ProtocolUrl.h"
+#include "app/ShellExecute.h"
 #include "app/StartSwitches.h"
 #include "app/RequestService.h"
 #include "app/StringIds.h"
@@ -26,7 +27,10 @@
 #include "application/OfferViewApp.h"
 #include "application/PostLoginPlan.h"
 #include "application/TabIdCounter.h"
+#include "application/WebContentPlan.h"
 #include "application/WorkspaceFlags.h"
+#include "export/ui/MaskeView.h"
+#include "export/ui/MyFrame.h"
 #include "grids/ui/GridView.h"
 #include "net/LoginList.h"
 #include "net/SslConnection.h"
@@ -42,9 +46,13 @@
 #include "search/ui/OfferDlgBar.h"
 #include "search/ui/OfferDlgBarBlau.h"
 #include "search/ui/OfferDlgBarNurFlug.h"
-#include "ui/ui/KLHtmlView.h"
 #include "ui/CustomerTabRules.h"
+#include "ui/ui/DlgGetMapName.h"
+#include "ui/ui/GGChild.h"
+#include "ui/ui/GadgetsFrame.h"
+#include "ui/ui/KLHtmlView.h"
 #include "ui/ui/TabDlgBar.h"
+#include "ui/ui/WebSplashWnd.h"
 
 using namespace WorkspaceFlags;
 
@@ -67,6 +75,22 @@ constexpr int kCheckControlId = 102;
 constexpr DWORD kSwitchUserDefaults = Switch0::UserDefaultsOnNewCustomer | Switch0::UserDefaultsSet;
 // Workspaces whose web view takes the edit commands.
 constexpr DWORD kWebEditFlags = 0xa212fca;
+// Switch word 0: the ServiceCenter holds offers.
+constexpr DWORD kServiceCenterHasOffers = 0x20000;
+// Switch word 1: markets without a booking mask (France, Great Britain).
+constexpr DWORD kNoBookingMask = Switch1::MarketFranceOrUk;
+// Session booking-system bit of the terminal mask.
+constexpr DWORD kMaskBookingSystem = 0x40;
+// The web booking-mask tab, found by its label.
+constexpr const wchar_t* kBookingMaskLabel = L"Buchungsmaske";
+// The second window of a workspace (rental car, web tab). Windows numbered it 0xE901.
+constexpr int kSecondPaneId = wxID_ANY;
+// The command id the workspace web views report their title commands and results with.
+constexpr int kWorkspaceViewCommand = 3;
+// How the desktop shows what it opens (kept for the log).
+constexpr int kShowNormal = 1;
+// The default travel-type radio of the main bar.
+constexpr int kDefaultTravelTypeRadio = 2030;
 
 void Log(const CString& text)
 {
@@ -375,7 +399,7 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
 
     SetTitleForMarket(*app);
     if (CString url = FirstStartServiceCenterUrl(*app); !url.IsEmpty()) {
-        ActivateWorkspace(ServiceCenter, url, CString());
+        ActivateWorkspace(ServiceCenter, url, CString(), FALSE);
         WriteProfileInt(L"Initialisierung", L"FirstStart", 1);
     }
     Log(L"Ende HandelLogin");
@@ -416,7 +440,7 @@ void CMainFrame::ShowNewsInFirstCustomerWorkspace()
         return;
     wxWindow* right = first.pSplitter->IsSplit() ? first.pSplitter->GetWindow2() : first.pSplitter->GetWindow1();
     if (auto* view = dynamic_cast<CGridView*>(right)) {
-        view->NavigateInfoPage(L"news");
+        NavigateInfoPage(view, FALSE);
         view->CreateMarketPlaceView(654);
     }
 }
@@ -512,8 +536,9 @@ SMenuUpdateState CMainFrame::MenuUpdateState()
         state.market = app->Agent().m_strCountry;
         state.languageKey = app->Program().m_strLanguage;
         state.sessionKid = SessionKid();
-        // The admin tool needs the booking of a hand-over, which comes with the hand-overs.
-        state.adminToolAvailable = false;
+        const SProgramState& program = app->Program();
+        state.adminToolAvailable = !program.m_strBookingId.IsEmpty() ||
+            (!program.m_strProcessNumber.IsEmpty() && !program.m_strBrand.IsEmpty());
     }
     for (int i = 0; i < MainMenuCommand::MaxLoginEntries; ++i)
         state.loginKids.push_back(GetLoginKid(i));
@@ -542,17 +567,6 @@ void CMainFrame::UpdateMenuState()
         const bool closable = UpdateTabCloseButton(-1, FALSE);
         if (close->IsEnabled() != closable)
             close->Enable(closable);
-    }
-    // The re-login from the login list, the booking masks, the booking view, the admin tool,
-    // remote support and the update check are carried out by the booking-mask and hand-over
-    // windows, which the frame does not have yet: their entries show but cannot be chosen.
-    std::vector<UINT> waiting = {MainMenuCommand::Login, MainMenuCommand::BookingMask, MainMenuCommand::ShowBooking,
-        MainMenuCommand::AdminTool, MainMenuCommand::RemoteSupport, MainMenuCommand::CheckForUpdates};
-    for (int i = 0; i < MainMenuCommand::MaxLoginEntries; ++i)
-        waiting.push_back(MainMenuCommand::FirstLogin + static_cast<UINT>(i));
-    for (const UINT command : waiting) {
-        if (wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(command)); item != nullptr && item->IsEnabled())
-            item->Enable(false);
     }
 }
 
@@ -610,17 +624,21 @@ CKLHtmlView* CMainFrame::CreateWebView(const SStaticWebTab& tab)
     return view;
 }
 
-BOOL CMainFrame::ActivateWorkspace(DWORD flags, const CString& url, const CString& title)
+BOOL CMainFrame::ActivateWorkspace(DWORD flags, const CString& url, const CString& formData, BOOL exact)
 {
     for (int i = 0; i < static_cast<int>(m_workspaces.size()); ++i) {
         SPLITTER& workspace = m_workspaces[i];
-        if (workspace.nFlags != flags && (workspace.nFlags & flags) != flags)
+        if (exact ? workspace.nFlags != flags : (workspace.nFlags & flags) == 0)
             continue;
-        if ((workspace.nFlags & OwnWebPage) && !url.IsEmpty()) {
-            workspace.strUrl = url;
-            workspace.bNavigated = 0;
-            if (!title.IsEmpty())
-                m_tabStrip->RenameTab(title, i);
+        if (workspace.nFlags & OwnWebPage) {
+            if (!url.IsEmpty()) {
+                workspace.strUrl = url;
+                workspace.bNavigated = 0;
+            }
+            if (!formData.IsEmpty()) {
+                workspace.strPostData = formData;
+                workspace.bNavigated = 0;
+            }
         }
         if (i == m_current) {
             ShowWorkspace(i, FALSE);
@@ -774,6 +792,24 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return OnCloseTabRequest();
     case UM_CLOSEMASKREQUEST:
         return OnCloseMaskRequest();
+    case UM_RENAMECUSTOMERTAB:
+        OnRenameCustomerTab();
+        return 0;
+    case UM_OPENSETTINGS:
+        OnSettingsRequest();
+        return 0;
+    case UM_RENTALCARTAB:
+        if (wParam != 0) {
+            const auto* values = reinterpret_cast<const CString*>(wParam);
+            OnRentalCarTab(values[0], values[1]);
+        }
+        return 0;
+    case UM_OPENWEBTAB:
+        if (wParam != 0) {
+            const auto* values = reinterpret_cast<const CString*>(wParam);
+            OnOpenWebTab(values[0], values[1]);
+        }
+        return 0;
     case WM_TIMER:
         OnTimer(static_cast<UINT_PTR>(wParam));
         return 0;
@@ -1022,7 +1058,7 @@ void CMainFrame::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
         if (rightView != nullptr)
             rightView->CreateGrid(flights ? IDS_GRID_RETURN_FLIGHTS : IDS_GRID_FLIGHT_OFFERS, flights ? 4 : 2);
         if (flights)
-            view->NavigateInfoPage(L"ow_info");
+            NavigateInfoPage(view, TRUE);
         workspace->pNestedSplitter = nullptr;
         newLeft = view;
         firstGrid = view;
@@ -1049,7 +1085,7 @@ void CMainFrame::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
         main->SplitVertically(newLeft, right, width);
     }
     if (rightView != nullptr)
-        rightView->NavigateInfoPage(L"news");
+        NavigateInfoPage(rightView, FALSE);
     if (firstGrid != nullptr)
         firstGrid->SetFocus();
     RecalcLayout();
@@ -1148,6 +1184,10 @@ void CMainFrame::HideWorkspace(int index, BOOL saveForm)
         workspace.pPluginView->Hide();
     if (workspace.pSplitter != nullptr)
         workspace.pSplitter->Hide();
+    if (workspace.pMaskView != nullptr)
+        workspace.pMaskView->Hide();
+    if (workspace.pGadgetsFrame != nullptr)
+        workspace.pGadgetsFrame->Hide();
     if (saveForm && !(workspace.nFlags & (NoForm | StartPage | WebNoForm)) && workspace.pDlgBar != nullptr) {
         workspace.pDlgBar->GetSearchData(workspace.searchData);
         workspace.pDlgBar->Hide();
@@ -1167,19 +1207,19 @@ void CMainFrame::ShowWorkspace(int index, BOOL applyForm)
             workspace.pDlgBar->Show(workspace.nFlags == Overlay);
         return;
     }
+    if (workspace.pMaskView != nullptr) {
+        workspace.pMaskView->Show();
+        return;
+    }
     if (workspace.pWebView != nullptr && workspace.nFlags != Classic && !(workspace.nFlags & WebResultsHidden)) {
-        if (!workspace.bNavigated) {
-            if (workspace.strPostData.IsEmpty()) {
-                workspace.pWebView->Navigate(workspace.strUrl);
-            } else {
-                std::string bytes;
-                for (int i = 0; i < workspace.strPostData.GetLength(); ++i)
-                    bytes.push_back(static_cast<char>(workspace.strPostData[i]));
-                workspace.pWebView->Navigate2Post(
-                    workspace.strUrl, bytes, L"Content-Type: application/x-www-form-urlencoded\n");
-            }
-            workspace.bNavigated = 1;
+        if ((SwitchWord() & Switch0::ReloadServiceCenter) && (workspace.nFlags & ServiceCenter)) {
+            SetSwitchBits(Switch0::ReloadServiceCenter, false);
+            workspace.bNavigated = 0;
+        } else if (workspace.nFlags & RefreshWidgets) {
+            workspace.pWebView->CallJSVoidFunction(4, CString());
         }
+        if (!workspace.bNavigated)
+            NavigateWorkspaceView(workspace);
         if (workspace.nFlags & (ShowsBar | CityTrip)) {
             (workspace.pDlgBar != nullptr ? workspace.pDlgBar : m_currentBar)->Show();
         } else if (!(workspace.nFlags & (OwnWebPage | WebResultsShown))) {
@@ -1188,8 +1228,36 @@ void CMainFrame::ShowWorkspace(int index, BOOL applyForm)
         }
         return;
     }
+    if (workspace.pGadgetsFrame != nullptr) {
+        if (workspace.pWebView != nullptr && (workspace.nFlags & WebResultsHidden))
+            workspace.pWebView->Hide();
+        workspace.pGadgetsFrame->Show();
+        m_blueBar->SetViewMode((workspace.nFlags & WebBookingMask) ? 0x40 : 0x20);
+        m_blueBar->Show();
+        if (workspace.pDlgBar != nullptr)
+            workspace.pDlgBar->Show((workspace.nFlags & GridWidgets) != 0);
+        return;
+    }
     if (workspace.pDlgBar != nullptr)
         workspace.pDlgBar->Show();
+}
+
+void CMainFrame::NavigateWorkspaceView(SPLITTER& workspace)
+{
+    // A page that asks for the application's authorization header gets it only from our own
+    // servers over HTTPS (or loopback): the login answer's tabs may name any host.
+    CString authorization;
+    const COfferViewApp* app = AfxGetApp();
+    if ((workspace.nFlags & AuthorizedWebPage) && app != nullptr &&
+        MayCarryCredentials(CUrlDirectory::Instance().OwnHosts(), workspace.strUrl.Std()))
+        authorization = L"Authorization: Basic " + app->GetDeploymentSettings().basicCredential + L"\n";
+    if (workspace.strPostData.IsEmpty()) {
+        workspace.pWebView->Navigate(workspace.strUrl, authorization);
+    } else {
+        workspace.pWebView->Navigate2Post(
+            workspace.strUrl, FormDataBytes(workspace.strPostData), kFormPostHeader + authorization);
+    }
+    workspace.bNavigated = 1;
 }
 
 wxWindow* CMainFrame::WindowOf(const SPLITTER& workspace, EWorkspaceWindow which) const
@@ -1203,8 +1271,10 @@ wxWindow* CMainFrame::WindowOf(const SPLITTER& workspace, EWorkspaceWindow which
         return workspace.pPluginView;
     case EWorkspaceWindow::Splitter:
         return workspace.pSplitter;
-    case EWorkspaceWindow::MaskView:  // the terminal mask comes with the booking masks
-    case EWorkspaceWindow::Gadgets:   // the widget frames come with their own issue
+    case EWorkspaceWindow::MaskView:
+        return workspace.pMaskView;
+    case EWorkspaceWindow::Gadgets:
+        return workspace.pGadgetsFrame;
     case EWorkspaceWindow::None:
         break;
     }
@@ -1271,8 +1341,8 @@ LRESULT CMainFrame::OnTabChanged()
 
 void CMainFrame::DestroyWorkspaceWindows(SPLITTER& workspace)
 {
-    for (wxWindow* window : std::initializer_list<wxWindow*>{
-             workspace.pSplitter, workspace.pOverlayView, workspace.pWebView, workspace.pPluginView}) {
+    for (wxWindow* window : std::initializer_list<wxWindow*>{workspace.pSplitter, workspace.pOverlayView,
+             workspace.pWebView, workspace.pPluginView, workspace.pMaskView, workspace.pGadgetsFrame}) {
         if (window != nullptr) {
             m_clientSizer->Detach(window);
             window->Destroy();
@@ -1283,6 +1353,8 @@ void CMainFrame::DestroyWorkspaceWindows(SPLITTER& workspace)
     workspace.pOverlayView = nullptr;
     workspace.pWebView = nullptr;
     workspace.pPluginView = nullptr;
+    workspace.pMaskView = nullptr;
+    workspace.pGadgetsFrame = nullptr;
 }
 
 void CMainFrame::OnCloseCustomerTab()
@@ -1649,9 +1721,28 @@ void CMainFrame::OnCommand(int id)
         KillTimer(GetSafeHwnd(), TimerCacheAges);
         SetTimer(GetSafeHwnd(), TimerCacheAges, 1000);
         break;
+    case MainMenuCommand::Login:
+        OnLogin();
+        break;
+    case MainMenuCommand::BookingMask:
+        OnBookingMask();
+        break;
+    case MainMenuCommand::RemoteSupport:
+        OnRemoteSupport();
+        break;
+    case MainMenuCommand::ShowBooking:
+        OnShowBooking();
+        break;
+    case MainMenuCommand::AdminTool:
+        OnAdminTool();
+        break;
+    case MainMenuCommand::CheckForUpdates:
+        OnCheckUpdate();
+        break;
     default:
-        // 32771, 32773, 32778, 32801, 32802, 32832 and the login list belong to the booking
-        // masks and hand-overs, which are not built yet; their menu entries are disabled.
+        if (command >= MainMenuCommand::FirstLogin &&
+            command < MainMenuCommand::FirstLogin + MainMenuCommand::MaxLoginEntries)
+            OnLoginEntry(static_cast<int>(command - MainMenuCommand::FirstLogin));
         break;
     }
 }
@@ -1725,9 +1816,13 @@ LRESULT CMainFrame::OnCloseTabRequest()
 LRESULT CMainFrame::OnCloseMaskRequest()
 {
     const SPLITTER* workspace = GetCurrentWorkspace();
-    if (workspace != nullptr && workspace->nFlags == BookingMaskTab)
+    if (workspace == nullptr)
+        return 0;
+    // The online-booking tab is its mask; elsewhere the mask goes and the workspace stays.
+    if (workspace->nFlags == BookingMaskTab)
         OnCloseCustomerTab();
-    // Hiding a mask inside a customer tab comes with the terminal booking mask.
+    else if (workspace->pMaskView != nullptr)
+        ShowBookingMask(FALSE);
     return 0;
 }
 
@@ -1798,14 +1893,643 @@ void CMainFrame::OnGoingAway()
 
 // ---------------------------------------------------------------- web content of the workspaces
 
-bool CMainFrame::ShowBookingMask(BOOL)
+CString CMainFrame::PageCredential()
 {
+    const COfferViewApp* app = AfxGetApp();
+    return app != nullptr ? app->GetDeploymentSettings().pageCredential : SDeploymentSettings().pageCredential;
+}
+
+CString CMainFrame::EndpointUrl(int id) const
+{
+    CString url;
+    if (const COfferViewApp* app = AfxGetApp())
+        CUrlDirectory::Instance().GetUrl(id, url, app->Agent().m_session.GetCountry(), app->Program().m_strLanguage);
+    return url;
+}
+
+bool CMainFrame::ShowBookingMask(BOOL show)
+{
+    const COfferViewApp* app = AfxGetApp();
+    if (app != nullptr && (app->Switches().m_dwSwitches2 & kNoBookingMask))
+        return false;
+    if (SwitchWord() & Switch0::WebMaskMode)
+        ShowWebBookingMask(show);
+    else
+        ShowTerminalMask(show);
     return UpdateTabCloseButton(-1, TRUE);
 }
 
-void CMainFrame::OpenOnlineBookingTab(const CString&) { }
+void CMainFrame::ShowWebBookingMask(BOOL show)
+{
+    const SPLITTER* current = GetCurrentWorkspace();
+    if (current == nullptr || (current->nFlags & WebBookingMask))
+        return;
+    if (const int existing = m_tabStrip->FindTab(kBookingMaskLabel); existing >= 0) {
+        SelectTab(existing);
+        return;
+    }
+    const int previous = m_current;
+    SaveSplitterPositions();
+    const int index = m_tabStrip->AddTab(kBookingMaskLabel, m_current + 1, show != FALSE);
+    LogTab(L"Kundentab neu", TabLabel(index));
+    if (show)
+        HideWorkspace(previous, TRUE);
+    SetSwitchBits(Switch0::AddingWorkspace, true);
+    m_current = index;
+    OnCreateClient();
+    SetSwitchBits(Switch0::AddingWorkspace, false);
 
-void CMainFrame::CreateWorkspaceWebView(BOOL, const CString&, BOOL, const CString&, DWORD, const CString&, BOOL) { }
+    SPLITTER& workspace = m_workspaces[static_cast<std::size_t>(index)];
+    workspace.nKid = SessionKid();
+    CString maskUrl = EndpointUrl(URLID_KLWEBTOMA);
+    if (const COfferViewApp* app = AfxGetApp())
+        app->BuildWebMaskUrl(maskUrl);
+    auto* gadgets = new CGadgetsFrame();
+    gadgets->SetWidgetsXml(BookingMaskWidgetsXml(maskUrl, NotepadWidgetUrl(EndpointUrl(URLID_PAGES_INFO))));
+    gadgets->SetOwnerBars(m_mainBar, m_blueBar);
+    gadgets->SetCustomerTabId(workspace.nTabId);
+    gadgets->Create(m_client, kFirstPaneId, wxPoint(0, 0), wxSize(m_client->GetClientSize().x, 100), show != FALSE);
+    m_clientSizer->Add(gadgets, 1, wxEXPAND);
+    workspace.pGadgetsFrame = gadgets;
+    workspace.nFlags = WebBookingMaskTab;
+    workspace.pDlgBar = m_mainBar;
+    if (show) {
+        m_currentBar = m_mainBar;
+        m_blueBar->SetViewMode(0x40);
+        m_blueBar->Show();
+        RecalcLayout();
+        LogSelectedTab();
+    } else {
+        // The new tab waits behind the current one, which moved up by one when it was behind it.
+        m_current = previous >= index ? previous + 1 : previous;
+    }
+}
+
+void CMainFrame::ShowTerminalMask(BOOL show)
+{
+    SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace == nullptr)
+        return;
+    if (show) {
+        if (workspace->pMaskView != nullptr)
+            return;
+        auto* mask = new CMaskeView(m_client, kFirstPaneId, GetSafeHwnd());
+        m_clientSizer->Add(mask, 1, wxEXPAND);
+        mask->SetTravelTypeText(m_currentBar->GetPortText());
+        workspace->pMaskView = mask;
+        if (workspace->pWebView != nullptr)
+            workspace->pWebView->Hide();
+        if (workspace->pSplitter != nullptr)
+            workspace->pSplitter->Hide();
+        m_currentBar->Hide();
+        if (workspace->pOverlayView != nullptr) {
+            m_clientSizer->Detach(workspace->pOverlayView);
+            workspace->pOverlayView->Destroy();
+            workspace->pOverlayView = nullptr;
+        }
+        mask->Show();
+        mask->SetFocus();
+    } else {
+        if (workspace->pMaskView == nullptr)
+            return;
+        m_clientSizer->Detach(workspace->pMaskView);
+        workspace->pMaskView->Destroy();
+        workspace->pMaskView = nullptr;
+        if (workspace->pWebView != nullptr && (workspace->nFlags & CityTrip))
+            workspace->pWebView->Show();
+        if (workspace->pSplitter != nullptr)
+            workspace->pSplitter->Show();
+        m_currentBar->Show();
+    }
+    RecalcLayout();
+}
+
+void CMainFrame::OpenOnlineBookingTab(const CString& label)
+{
+    const int fixed = m_fixedTabs;
+    if (fixed > 0 && fixed - 1 < static_cast<int>(m_workspaces.size()) &&
+        m_workspaces[static_cast<std::size_t>(fixed - 1)].nFlags == BookingMaskTab) {
+        SelectTab(fixed - 1);
+        if (CMaskeView* mask = m_workspaces[static_cast<std::size_t>(fixed - 1)].pMaskView)
+            mask->Restart();
+        return;
+    }
+    SaveSplitterPositions();
+    const int previous = m_current;
+    if (SPLITTER* current = GetCurrentWorkspace(); current != nullptr && current->pDlgBar != nullptr)
+        current->pDlgBar->GetSearchData(current->searchData);
+    const CString caption = label.IsEmpty() ? LoadText(IDS_ONLINE_BOOKING_TAB) : label;
+    const int index = m_tabStrip->AddTab(caption, fixed, true);
+    LogTab(L"Kundentab neu", TabLabel(index));
+    SetSwitchBits(Switch0::AddingWorkspace, true);
+    m_current = index;
+    OnCreateClient();
+    SetSwitchBits(Switch0::AddingWorkspace, false);
+    m_workspaces[static_cast<std::size_t>(index)].nFlags = BookingMaskTab;
+    m_workspaces[static_cast<std::size_t>(index)].pDlgBar = m_currentBar;
+    m_fixedTabs = fixed + 1;
+    m_tabStrip->SetFixedTabs(m_fixedTabs);
+    HideWorkspace(previous >= index ? previous + 1 : previous, TRUE);
+    ShowTerminalMask(TRUE);
+    UpdateTabCloseButton(-1, TRUE);
+    RecalcLayout();
+    LogSelectedTab();
+}
+
+CKLHtmlView* CMainFrame::NewWorkspaceView(int id)
+{
+    auto* view = new CKLHtmlView(m_client, id);
+    view->Hide();
+    m_clientSizer->Add(view, 1, wxEXPAND);
+    view->SetSilent(!(SwitchWord() & Switch0::DebugMode));
+    return view;
+}
+
+void CMainFrame::CreateWorkspaceWebView(BOOL create, const CString& url, BOOL withBridge, const CString&, DWORD flags,
+    const CString& formData, BOOL withTitleCommands)
+{
+    SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace == nullptr)
+        return;
+    if (!create) {
+        if (workspace->pWebView != nullptr) {
+            m_clientSizer->Detach(workspace->pWebView);
+            workspace->pWebView->Destroy();
+            workspace->pWebView = nullptr;
+        }
+        if (workspace->pSplitter != nullptr)
+            workspace->pSplitter->Show();
+    } else {
+        if (workspace->pWebView != nullptr)
+            return;
+        CKLHtmlView* view = NewWorkspaceView(kFirstPaneId);
+        workspace->pWebView = view;
+        workspace->strUrl = url;
+        workspace->bNavigated = 0;
+        const COfferViewApp* app = AfxGetApp();
+        const bool own = app != nullptr && app->IsOwnServerUrl(url.Std());
+        workspace->nFlags = own ? (flags | OwnWebPage) : flags;
+        workspace->strPostData = formData;
+        if (own && (withBridge || withTitleCommands)) {
+            view->SetOwner(m_currentBar != nullptr ? GetSafeHwnd() : nullptr);
+            if (withBridge) {
+                view->EnableResultCallback(kWorkspaceViewCommand);
+                view->SetExternalDispatch(this);
+            }
+            if (withTitleCommands)
+                view->EnableTitleCommands(kWorkspaceViewCommand);
+        }
+        const SWebViewNavigation plan = PlanWorkspaceNavigation(workspace->nFlags, formData, PageCredential(),
+            MayCarryCredentials(CUrlDirectory::Instance().OwnHosts(), url.Std()));
+        if (plan.kind == SWebViewNavigation::EKind::Post) {
+            view->Navigate2Post(url, plan.postData, plan.headers);
+            workspace->bNavigated = 1;
+        } else if (plan.kind == SWebViewNavigation::EKind::Get) {
+            view->Navigate(url, plan.headers);
+            workspace->bNavigated = 1;
+        }
+        if (plan.show)
+            view->Show();
+    }
+    RecalcLayout();
+    UpdateTabCloseButton(-1, TRUE);
+}
+
+void CMainFrame::ShowWebResults(const CString& url)
+{
+    SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace == nullptr || !(workspace->nFlags & GridWidgets))
+        return;
+    HideWorkspace(m_current, FALSE);
+    if ((workspace->nFlags & WebResultsHidden) && workspace->pWebView != nullptr) {
+        workspace->nFlags = (workspace->nFlags & ~WebResultsHidden) | WebResultsShown;
+    } else {
+        workspace->nFlags |= WebResultsShown;
+        CKLHtmlView* view = NewWorkspaceView(kFirstPaneId);
+        workspace->pWebView = view;
+        workspace->strUrl = url;
+        workspace->bNavigated = 1;
+        view->SetOwner(GetSafeHwnd());
+        view->EnableResultCallback(kWorkspaceViewCommand);
+        view->EnableTitleCommands(kWorkspaceViewCommand);
+        view->Navigate(url);
+    }
+    if (workspace->pGadgetsFrame != nullptr)
+        workspace->pGadgetsFrame->Hide();
+    if (workspace->pDlgBar != nullptr)
+        workspace->pDlgBar->Hide();
+    workspace->pWebView->Show();
+    m_blueBar->Hide();
+    UpdateTabCloseButton(-1, TRUE);
+    RecalcLayout();
+}
+
+void CMainFrame::HideWebResults()
+{
+    SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace == nullptr || !(workspace->nFlags & WebResultsShown))
+        return;
+    HideWorkspace(m_current, FALSE);
+    workspace->nFlags = (workspace->nFlags & ~WebResultsShown) | WebResultsHidden;
+    if (workspace->pWebView != nullptr)
+        workspace->pWebView->Hide();
+    if (workspace->pGadgetsFrame != nullptr)
+        workspace->pGadgetsFrame->Show();
+    if (workspace->pDlgBar != nullptr)
+        workspace->pDlgBar->Show();
+    m_blueBar->SetViewMode(0x20);
+    m_blueBar->Show();
+    UpdateTabCloseButton(-1, TRUE);
+    RecalcLayout();
+}
+
+void CMainFrame::NavigateInfoPage(CGridView* view, BOOL oneWayInfo)
+{
+    const COfferViewApp* app = AfxGetApp();
+    if (view == nullptr || app == nullptr)
+        return;
+    SInfoPageSession session;
+    session.infoPagesUrl = EndpointUrl(URLID_PAGES_INFO);
+    session.version = app->Program().m_strVersion;
+    session.sessionId = app->Agent().m_strSessionId;
+    session.kid = app->Agent().m_session.GetKid();
+    session.agentParam = app->Agent().m_session.GetAgentParam(true);
+    session.agencyIdParams = app->Agent().m_session.GetAgencyIdParams();
+    CString url;
+    if (oneWayInfo)
+        url = OneWayInfoUrl(session);
+    else if (session.kid == 0)
+        app->GetStartPage(url);
+    else
+        url = NewsPageUrl(session);
+    // The grid view shows it in its info area (news view of the flight grids, info views else).
+    view->NavigateInfoPage(url);
+}
+
+BOOL CMainFrame::NavigateGadget(const CString& widgetName, const CString& url)
+{
+    const SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace == nullptr || !(workspace->nFlags & HtmlWidgets) || workspace->pGadgetsFrame == nullptr)
+        return FALSE;
+    auto* view = dynamic_cast<CKLHtmlView*>(workspace->pGadgetsFrame->FindHtmlWidget(widgetName, TRUE));
+    if (view == nullptr)
+        return FALSE;
+    view->Navigate(url);
+    return TRUE;
+}
+
+BOOL CMainFrame::ShowInStartTab(const CString& url)
+{
+    const int index = (SwitchWord() & Switch0::SessionTab) ? 1 : 0;
+    if (index >= static_cast<int>(m_workspaces.size()) || !(m_workspaces[index].nFlags & StartPage))
+        return FALSE;
+    SelectTab(index);
+    CKLHtmlView* view = m_workspaces[index].pWebView;
+    if (view == nullptr)
+        return FALSE;
+    view->Navigate(url);
+    Raise();
+    return TRUE;
+}
+
+void CMainFrame::ReloadCurrentWebView()
+{
+    SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace == nullptr || !(workspace->nFlags & 0x502) || workspace->strUrl.IsEmpty() ||
+        workspace->pWebView == nullptr)
+        return;
+    workspace->pWebView->Navigate(workspace->strUrl);
+}
+
+int CMainFrame::UpdateServiceCenterCount(int count)
+{
+    for (int i = 0; i < static_cast<int>(m_workspaces.size()); ++i) {
+        SPLITTER& workspace = m_workspaces[i];
+        if (workspace.nFlags & ServiceCenter) {
+            long shown = count;
+            if (count == -1) {
+                long pageCount = -1;
+                const BOOL answered =
+                    workspace.pWebView != nullptr && workspace.pWebView->CallJSLongFunction(1, CString(), pageCount);
+                if (!answered || pageCount < 0)
+                    continue;
+                shown = pageCount;
+            }
+            SetSwitchBits(kServiceCenterHasOffers, shown > 0);
+            CString label;
+            label.Format(LoadText(IDS_SERVICECENTER_COUNT), static_cast<int>(shown));
+            m_tabStrip->RenameTab(label, i);
+            if (!(SwitchWord() & Switch0::WebMaskMode))
+                return 1;
+        } else if ((workspace.nFlags & (GridWidgets | WebBookingMask)) && workspace.pGadgetsFrame != nullptr) {
+            if (CGGChild* notepad = workspace.pGadgetsFrame->FindChild(L"MZettel", CGadgetsFrame::MaskHtml)) {
+                notepad->SetCustomerTabId(workspace.nTabId);
+                notepad->NavigateUrl();
+            }
+        }
+    }
+    return 0;
+}
+
+void CMainFrame::RefreshNotepadWidgets()
+{
+    if (!(SwitchWord() & Switch0::NotepadWidgets))
+        return;
+    for (SPLITTER& workspace : m_workspaces) {
+        if (!(workspace.nFlags & (GridWidgets | WebBookingMask)) || workspace.pGadgetsFrame == nullptr)
+            continue;
+        if (auto* view = dynamic_cast<CKLHtmlView*>(workspace.pGadgetsFrame->FindHtmlWidget(L"MERKZETTEL", TRUE)))
+            view->Reload();
+    }
+}
+
+void CMainFrame::GetCustomerTabCaption(CString& out)
+{
+    // The strip pads its labels; the caption names the tab by its label alone.
+    const CString label = CCustomerTabRules::UnpadLabel(TabLabel(m_current));
+    out.Format(L"%u: %s", static_cast<unsigned>(GetCurrentCustomerTabId()), static_cast<const wchar_t*>(label));
+    out.Trim();
+}
+
+void CMainFrame::ShowHotelInfo(const CString& url)
+{
+    RECT rect{};
+    m_hotelInfoPlacement.GetValidRect(rect);
+    const wxRect placed(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    const bool existed = m_hotelInfo != nullptr;
+    if (!existed)
+        m_hotelInfo = new CMyFrame(0, GetSafeHwnd(), wxS("Hotel Info"), placed);
+    m_hotelInfo->SetOwnerReference(&m_hotelInfo);
+    m_hotelInfo->Navigate(url);
+    m_hotelInfo->Show();
+    m_hotelInfo->Raise();
+    if (existed)
+        m_hotelInfo->SetSize(placed);
+}
+
+void CMainFrame::OnShowCustomerData()
+{
+    // The customer records of a workspace come with the booking hand-overs; until then the
+    // dialog names the tab.
+    CString caption;
+    GetCustomerTabCaption(caption);
+    wxMessageBox(ToWx(caption), ToWx(ApplicationName()), wxOK | wxICON_INFORMATION, this);
+}
+
+int CMainFrame::InsertWebTab(const CString& label, int position)
+{
+    // A blank workspace at the end of the strip, made current only while it is filled in.
+    const int index = m_tabStrip->AddTab(label, position, false);
+    LogTab(L"Kundentab neu", TabLabel(index));
+    SetSwitchBits(Switch0::AddingWorkspace, true);
+    m_current = index;
+    OnCreateClient();
+    SetSwitchBits(Switch0::AddingWorkspace, false);
+    return index;
+}
+
+void CMainFrame::OpenWorkspaceTab(const CString& url, const CString& label, DWORD flags, BOOL select)
+{
+    if (url.IsEmpty() || ActivateWorkspace(flags, url, CString(), TRUE))
+        return;
+    const int previous = m_current;
+    const int index = InsertWebTab(label, -1);
+    CreateWorkspaceWebView(TRUE, url, FALSE, label, flags, CString(), FALSE);
+    if (SPLITTER* workspace = GetCurrentWorkspace(); workspace != nullptr && workspace->pWebView != nullptr)
+        workspace->pWebView->Hide();
+    m_current = previous;
+    if (select)
+        SelectTab(index);
+}
+
+BOOL CMainFrame::SendToServiceCenter(int pageFunction, const CString& text, const CString& url)
+{
+    for (SPLITTER& workspace : m_workspaces) {
+        if (!(workspace.nFlags & ServiceCenter))
+            continue;
+        if (pageFunction >= 0)
+            return workspace.pWebView != nullptr && workspace.pWebView->CallJSVoidFunction(pageFunction, text);
+        if (workspace.pWebView == nullptr)
+            return FALSE;
+        const CString data = ServiceCenterPostData(text);
+        if (data.IsEmpty())
+            workspace.pWebView->Navigate(url);
+        else
+            workspace.pWebView->Navigate2Post(url, FormDataBytes(data), kFormPostHeader);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CMainFrame::NotifyAvailabilityChecked(DWORD flags, const CString& text)
+{
+    const SPLITTER* current = GetCurrentWorkspace();
+    if (current == nullptr || !(current->nFlags & flags))
+        ActivateWorkspace(flags, CString(), CString(), FALSE);
+    current = GetCurrentWorkspace();
+    if (current != nullptr && (current->nFlags & flags) && current->pWebView != nullptr)
+        current->pWebView->CallJSVoidFunction(L"externUpdateAfterAvailabilityCheck", text);
+}
+
+// ---------------------------------------------------------------- web-content messages
+
+void CMainFrame::OnRenameCustomerTab()
+{
+    CString name;
+    int answer = IDCANCEL;
+    if (m_namePrompt) {
+        answer = m_namePrompt(0, name);
+    } else {
+        CDlgGetMapName dialog(this, 0);
+        answer = dialog.DoModal();
+        name = dialog.m_strName;
+    }
+    if (answer == IDOK)
+        m_tabStrip->RenameTab(name, m_current);
+}
+
+void CMainFrame::OnSettingsRequest()
+{
+    for (int i = 0; i < static_cast<int>(m_workspaces.size()); ++i) {
+        if (m_workspaces[i].nFlags & Settings) {
+            SelectTab(i);
+            return;
+        }
+    }
+    const COfferViewApp* app = AfxGetApp();
+    const CString url =
+        SettingsPageUrl(EndpointUrl(URLID_OPTIONS), app != nullptr ? app->Agent().m_strSessionId : CString());
+    const int previous = m_current;
+    const CString label = LoadText(IDS_SETTINGS_TAB);
+    const int index = InsertWebTab(label, -1);
+    CreateWorkspaceWebView(TRUE, url, TRUE, label, SettingsTab, CString(), FALSE);
+    if (m_workspaces[index].pWebView != nullptr)
+        m_workspaces[index].pWebView->Hide();
+    // The tab went to the end: the remembered index still names the tab the agent left.
+    m_current = previous;
+    SelectTab(index);
+    m_tabStrip->SetSettingsButtonState(true);
+}
+
+void CMainFrame::OnRentalCarTab(const CString& key, const CString& place)
+{
+    const COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return;
+    const CString label = LoadText(IDS_RENTAL_CAR_TAB) + L" - " + place;
+    const CString url = EndpointUrl(URLID_RENTALCAR);
+    const CString formData = RentalCarFormData(
+        app->Agent().m_strSessionId, CString(app->Agent().m_session.GetCarRentalAgencies()), key, place);
+    for (int i = 0; i < static_cast<int>(m_workspaces.size()); ++i) {
+        SPLITTER& workspace = m_workspaces[i];
+        if (workspace.nFlags & RentalCar) {
+            workspace.strUrl = url;
+            workspace.strPostData = formData;
+            workspace.bNavigated = 0;
+            m_tabStrip->RenameTab(label, i);
+            return;
+        }
+    }
+    const int previous = m_current;
+    const int index = InsertWebTab(label, -1);
+    SPLITTER& workspace = m_workspaces[index];
+    if (workspace.pWebView == nullptr) {
+        CKLHtmlView* view = NewWorkspaceView(kSecondPaneId);
+        workspace.pWebView = view;
+        workspace.strUrl = url;
+        workspace.strPostData = formData;
+        workspace.bNavigated = 0;
+        workspace.nFlags = RentalCar | OwnWebPage;
+        view->EnableResultCallback(kWorkspaceViewCommand);
+        view->SetExternalDispatch(this);
+        view->SetOwner(GetSafeHwnd());
+    }
+    m_current = previous >= index ? previous + 1 : previous;
+}
+
+void CMainFrame::OnOpenWebTab(const CString& url, const CString& label)
+{
+    if (url.IsEmpty())
+        return;
+    for (int i = 0; i < static_cast<int>(m_workspaces.size()); ++i) {
+        SPLITTER& workspace = m_workspaces[i];
+        if (workspace.nFlags & WebTab) {
+            workspace.strUrl = url;
+            workspace.strPostData.Empty();
+            workspace.bNavigated = 0;
+            m_tabStrip->RenameTab(label, i);
+            return;
+        }
+    }
+    const int previous = m_current;
+    const int index = InsertWebTab(label, -1);
+    SPLITTER& workspace = m_workspaces[index];
+    if (workspace.pWebView == nullptr) {
+        workspace.pWebView = NewWorkspaceView(kSecondPaneId);
+        workspace.strUrl = url;
+        workspace.strPostData.Empty();
+        workspace.bNavigated = 0;
+        workspace.nFlags = WebTab | RequestedWebTab;
+    }
+    m_current = previous >= index ? previous + 1 : previous;
+}
+
+// ---------------------------------------------------------------- web-content commands
+
+int CMainFrame::RunLogin(int kid)
+{
+    if (m_loginRunner)
+        return m_loginRunner(kid);
+    CLoginDlg login(this, -1, kid);
+    return login.DoModal();
+}
+
+void CMainFrame::ShowWebSplash()
+{
+    const COfferViewApp* app = AfxGetApp();
+    if (app == nullptr || app->Program().m_strWebSplashUrl.empty())
+        return;
+    CWebSplashWnd::Open(this, CString(app->Program().m_strWebSplashUrl), CString(g_sslConnection.m_strAgentName));
+}
+
+void CMainFrame::OnLogin()
+{
+    if (RunLogin(0) != IDOK)
+        return;
+    m_currentBar->ClickRadio(kDefaultTravelTypeRadio);
+    ShowWebSplash();
+}
+
+void CMainFrame::OnLoginEntry(int index)
+{
+    const int kid = GetLoginKid(index);
+    if (kid == 0 || kid == SessionKid())
+        return;
+    if (RunLogin(kid) == IDOK)
+        m_currentBar->ClickRadio(kDefaultTravelTypeRadio);
+}
+
+void CMainFrame::OnBookingMask()
+{
+    const COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return;
+    const CSessionContext& session = app->Agent().m_session;
+    if ((session.GetBookingSystems() & kMaskBookingSystem) || session.HasMaskTourOperators()) {
+        ShowBookingMask(TRUE);
+        return;
+    }
+    Log(L"Keine Berechtigung für Buchungsmaske!");
+}
+
+void CMainFrame::OpenInBrowser(const CString& url)
+{
+    ShellExecuteAndLog(GetSafeHwnd(), L"open", url, CString(), CString(), kShowNormal);
+}
+
+void CMainFrame::OnRemoteSupport()
+{
+    const COfferViewApp* app = AfxGetApp();
+    OpenInBrowser(
+        RemoteSupportUrl(EndpointUrl(URLID_PAGES_FORWARD), app != nullptr ? app->Agent().m_strSessionId : CString()));
+}
+
+void CMainFrame::OnShowBooking()
+{
+    CString number;
+    int answer = IDCANCEL;
+    if (m_namePrompt) {
+        answer = m_namePrompt(1, number);
+    } else {
+        CDlgGetMapName dialog(this, 1);
+        answer = dialog.DoModal();
+        number = dialog.m_strName;
+    }
+    if (answer != IDOK || number.IsEmpty())
+        return;
+    if (COfferViewApp* app = AfxGetApp())
+        app->MutableProgram().m_strBookingId = number;
+    OpenOnlineBookingTab(CString());
+    m_currentBar->LoadBookingIntoMask(ShowBookingRequest(number));
+}
+
+void CMainFrame::OnAdminTool()
+{
+    const COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return;
+    const SProgramState& program = app->Program();
+    OpenInBrowser(
+        AdminToolUrl(EndpointUrl(URLID_PAGES_FORWARD), app->Agent().m_session.GetKid(), program.m_strBookingId,
+            CString(app->Agent().m_session.GetAdminPath()), program.m_strProcessNumber, program.m_strBrand));
+}
+
+void CMainFrame::OnCheckUpdate()
+{
+    const COfferViewApp* app = AfxGetApp();
+    OpenInBrowser(
+        UpdateCheckUrl(EndpointUrl(URLID_PAGES_INFO), app != nullptr ? app->Agent().m_strSessionId : CString()));
+}
 
 // ---------------------------------------------------------------- hand-overs
 

@@ -28,6 +28,7 @@
 
 class CGridView;
 class CMainMenu;
+class CMyFrame;
 class COfferViewApp;
 struct SStaticWebTab;
 struct SMenuUpdateState;
@@ -85,8 +86,12 @@ public:
     void SetOnWindowDestroyed(std::function<void()> onDestroyed) { m_onDestroyed = std::move(onDestroyed); }
     // Replaces the modal questions (tests answer them without a person).
     void SetQuestion(Question question) { m_question = std::move(question); }
-    // Replaces the modal login that a workspace of another customer number asks for.
+    // Replaces the modal login that a workspace of another customer number asks for, and the
+    // login of the menu (kid 0: no customer preselected).
     void SetLoginRunner(std::function<int(int kid)> runner) { m_loginRunner = std::move(runner); }
+    // Replaces the name input (mode 0 a tab name, 1 a booking number); IDOK with the text.
+    using NamePrompt = std::function<int(intptr_t mode, CString& text)>;
+    void SetNamePrompt(NamePrompt prompt) { m_namePrompt = std::move(prompt); }
 
     // Sets the frame up for the agent the application has just logged in.
     void HandelLogin(const SLoginResult& result) override;
@@ -100,9 +105,10 @@ public:
     // One web tab and workspace per entry at the front of the tab strip; they become the fixed tabs.
     void CreateStaticWebTabs(const std::vector<WEBTAB>& tabs);
     void UpdateCurrencyLabels();
-    // Selects the first workspace whose flags contain `flags`; a web workspace shows `url` when
-    // one is given. FALSE when there is none.
-    BOOL ActivateWorkspace(DWORD flags, const CString& url, const CString& title);
+    // Selects the first workspace whose flags equal `flags` (exact) or share a bit with them; a
+    // page of our own servers takes a non-empty `url` and `formData` and loads again when shown.
+    // FALSE when there is none.
+    BOOL ActivateWorkspace(DWORD flags, const CString& url, const CString& formData, BOOL exact);
     // A language command (10510-10514) or a language index (0-4). From the menu the agent is
     // asked first; every switch ends in a new login.
     void OnLanguageSwitch(UINT idOrIndex);
@@ -178,6 +184,28 @@ public:
     void OpenOnlineBookingTab(const CString& label);
     void CreateWorkspaceWebView(BOOL create, const CString& url, BOOL withBridge, const CString& label, DWORD flags,
         const CString& formData, BOOL withTitleCommands);
+    void ShowWebResults(const CString& url);
+    void HideWebResults();
+    // The news page (or the one-way info page) of a grid view; the start page before a login.
+    void NavigateInfoPage(CGridView* view, BOOL oneWayInfo);
+    BOOL NavigateGadget(const CString& widgetName, const CString& url);
+    BOOL ShowInStartTab(const CString& url);
+    void ReloadCurrentWebView();
+    // -1 asks the ServiceCenter page for its count; 1 when it stopped after the ServiceCenter tab.
+    int UpdateServiceCenterCount(int count);
+    void RefreshNotepadWidgets();
+    // "<tab id>: <label>"
+    void GetCustomerTabCaption(CString& out);
+    void ShowHotelInfo(const CString& url);
+    CMyFrame* GetHotelInfo() const { return m_hotelInfo; }
+    void OnShowCustomerData();
+    // Opens a web tab at the end unless a workspace of exactly these flags exists (it is selected).
+    void OpenWorkspaceTab(const CString& url, const CString& label, DWORD flags, BOOL select);
+    // A page function (pageFunction >= 0) or a POST / navigation of the ServiceCenter page.
+    BOOL SendToServiceCenter(int pageFunction, const CString& text, const CString& url);
+    void NotifyAvailabilityChecked(DWORD flags, const CString& text);
+    // The page credential of the workspaces' own pages; a deployment setting.
+    static CString PageCredential();
 
     // ---- hand-overs
     void TransferToWebMask();
@@ -238,6 +266,28 @@ private:
     void SetTitleForMarket(COfferViewApp& app);
     CKLHtmlView* CreateWebView(const SStaticWebTab& tab);
 
+    // web content
+    void ShowWebBookingMask(BOOL show);
+    void ShowTerminalMask(BOOL show);
+    void NavigateWorkspaceView(SPLITTER& workspace);
+    CKLHtmlView* NewWorkspaceView(int id);
+    int InsertWebTab(const CString& label, int position);
+    void OnRenameCustomerTab();
+    void OnSettingsRequest();
+    void OnRentalCarTab(const CString& key, const CString& place);
+    void OnOpenWebTab(const CString& url, const CString& label);
+    void OnLogin();
+    void OnLoginEntry(int index);
+    void OnBookingMask();
+    void OnRemoteSupport();
+    void OnShowBooking();
+    void OnAdminTool();
+    void OnCheckUpdate();
+    void OpenInBrowser(const CString& url);
+    int RunLogin(int kid);
+    void ShowWebSplash();
+    CString EndpointUrl(int id) const;
+
     // support log
     CString TabLabel(int index) const;
     void LogSelectedTab();
@@ -247,6 +297,8 @@ private:
     std::function<void()> m_onDestroyed;
     Question m_question;
     std::function<int(int)> m_loginRunner;
+    NamePrompt m_namePrompt;
+    CMyFrame* m_hotelInfo = nullptr;  // cleared by the popup when it goes
     CNoticeSubscription m_languageNotice;
 
     // The frame's rectangle while it is neither maximised nor minimised.

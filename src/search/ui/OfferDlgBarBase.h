@@ -46,6 +46,10 @@ public:
     void SetPortText(const CString& text);
     bool UsesFlightGrids() const;
     void OpenCarRental();
+    // The frame hands a booking request to the bar's terminal mask (the bar's booking hand-over
+    // message); the placeholder keeps the last one.
+    void LoadBookingIntoMask(const CString& request) { m_bookingRequest = request; }
+    const CString& GetBookingRequest() const { return m_bookingRequest; }
     void SetDestinationText(const CString& record, int option);
     const CString& GetDestinationText() const { return m_destination; }
     void SetLayoutValue(int value) { m_layoutValue = value; }
@@ -66,6 +70,7 @@ private:
     int m_layoutValue = 1519;
     CString m_priceLabel;
     CString m_destination;
+    CString m_bookingRequest;
     ODDLGDATA m_form;
     std::function<void(int)> m_onPortChanged;
     int m_nextRadioX = 8;

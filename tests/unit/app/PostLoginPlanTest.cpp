@@ -273,6 +273,9 @@ TEST_F(PostLoginPlanTest, StaticTabsFillPlaceholdersOnlyOnOwnServers)
             {L"F", L"https://partner.example.org/f", L"", 0x102, false, false}},
         {"own server keeps the credential flag", 0, {L"G", L"http://127.0.0.1:8080/g", 0x20100},
             {L"G", L"http://127.0.0.1:8080/g", L"", 0x20102, true, false}},
+        {"own host over plain http gets neither the session nor the credential", 0,
+            {L"H", L"http://app.velmora.example/h?SID=%KLPARAM_SESSION%", 0x20100},
+            {L"H", L"http://app.velmora.example/h?SID=%KLPARAM_SESSION%", L"", 0x102, true, false}},
     };
     Login({});
     for (const Case& c : cases) {
