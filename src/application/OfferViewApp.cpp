@@ -360,7 +360,7 @@ void COfferViewApp::LogSystemInfo() const
     std::vector<SLibraryVersion> libraries = m_toolkitLibraries;
     for (SLibraryVersion& library : CSystemInfoReport::CoreLibraries())
         libraries.push_back(std::move(library));
-    WriteLog(CSystemInfoReport::Compose(system, libraries, ProgramVersion));
+    WriteLog(CSystemInfoReport::Compose(system, libraries, ProgramVersion), false, false);
 }
 
 void COfferViewApp::LogActiveIniFiles() const

@@ -109,9 +109,22 @@ struct CWebsiteDataCleaner::SRun
     }
 };
 
+namespace {
+
+WebKitWebsiteDataManager* DefaultContextManager()
+{
+    WebKitWebContext* context = webkit_web_context_get_default();
+    // WebKitGTK 2.50 crashes in a fetch on a context that has not set up its network side yet
+    // (no web view made so far, as at start-up). Asking for the cookie manager sets it up,
+    // without starting a web process.
+    webkit_web_context_get_cookie_manager(context);
+    return webkit_web_context_get_website_data_manager(context);
+}
+
+}  // namespace
+
 CWebsiteDataCleaner::CWebsiteDataCleaner(WebKitWebsiteDataManager* manager, CCacheCleanerRun::OwnDomainTest isOwnDomain)
-    : m_manager(
-          manager != nullptr ? manager : webkit_web_context_get_website_data_manager(webkit_web_context_get_default()))
+    : m_manager(manager != nullptr ? manager : DefaultContextManager())
     , m_isOwnDomain(std::move(isOwnDomain))
 {
     g_object_ref(m_manager);
@@ -217,7 +230,7 @@ void CWebsiteDataCleaner::EndRun(SRun* run, const CString* entry)
 {
     std::unique_ptr<SRun> ended(run);
     if (entry != nullptr)
-        COfferViewApp::WriteLog(*entry);
+        COfferViewApp::WriteLog(*entry, false, false);  // errno means nothing in a GLib callback
     CWebsiteDataCleaner* owner = run->owner;
     if (owner == nullptr)
         return;
