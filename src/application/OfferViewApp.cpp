@@ -27,6 +27,9 @@
 #include "application/ReferenceDataParsers.h"
 #include "app/ReferenceDataText.h"
 #include "application/StartupServices.h"
+#include "application/BrowserDataCleaner.h"
+#include "application/CacheCleanerRun.h"
+#include "app/IniReaders.h"
 #include "app/StructSection.h"
 #include "app/StructSectionLoader.h"
 #include "app/TextHelpers.h"
@@ -341,6 +344,28 @@ void COfferViewApp::OpenStatusPage(const CString& entry)
         m_settings.statusPageBase, m_program.m_strVersion, languageCode, entry, m_agent.m_strAgencyName);
     if (m_pShell == nullptr || !m_pShell->OpenUrl(url))
         WriteLog(L"Statusseite konnte nicht geöffnet werden: " + url, false, false);
+}
+
+BOOL COfferViewApp::StartCacheCleaner()
+{
+    if (m_pBrowserDataCleaner != nullptr && !m_pBrowserDataCleaner->StartRun())
+        WriteLog(CCacheCleanerRun::StillRunningNotice(), false, false);
+    return TRUE;
+}
+
+void COfferViewApp::LogSystemInfo() const
+{
+    CString system;
+    CSystemInfoReport::GetOsDisplayName(system);
+    std::vector<SLibraryVersion> libraries = m_toolkitLibraries;
+    for (SLibraryVersion& library : CSystemInfoReport::CoreLibraries())
+        libraries.push_back(std::move(library));
+    WriteLog(CSystemInfoReport::Compose(system, libraries, ProgramVersion), false, false);
+}
+
+void COfferViewApp::LogActiveIniFiles() const
+{
+    WriteLog(BuildActiveIniReport(L"\n", LoadAppText(IDS_INI_DEBUG_HEADING)), false, false);
 }
 
 // ---------------------------------------------------------------- web pages

@@ -29,6 +29,7 @@
 #include "application/MainWindow.h"
 #include "application/ProgramState.h"
 #include "application/ReferenceData.h"
+#include "application/SystemInfoReport.h"
 #include "net/ODR_Application.h"
 #include "net/ODR_Identification.h"
 #include "platform/CString.h"
@@ -36,6 +37,7 @@
 #include "platform/WinTypes.h"
 
 class CReferenceDataText;
+class IBrowserDataCleaner;
 class CSslConnection;
 class CUrlDirectory;
 class IApplicationShell;
@@ -96,6 +98,9 @@ public:
     void SetInfoBalloon(IInfoBalloon* balloon) { m_pInfoBalloon = balloon; }
     void SetTagStores(ILoginTagStore* hotelTags, ILoginTagStore* agencyTags, ILoginCommentedHotels* comments);
     void SetDeskFolderWatcher(IDeskFolderWatcher* watcher) { m_pDeskWatcher = watcher; }
+    void SetBrowserDataCleaner(IBrowserDataCleaner* cleaner) { m_pBrowserDataCleaner = cleaner; }
+    // The versions of the toolkit's libraries, which only the wx application can ask.
+    void SetToolkitLibraries(std::vector<SLibraryVersion> libraries) { m_toolkitLibraries = std::move(libraries); }
     void SetDeploymentSettings(SDeploymentSettings settings);
     const SDeploymentSettings& GetDeploymentSettings() const { return m_settings; }
 
@@ -115,6 +120,13 @@ public:
     void WriteAmadeusControlFile();
     void DetectExportClients();
     void OpenStatusPage(const CString& entry);
+    // Starts a run of the browser-data cleaner (at start-up and every four hours); a run still
+    // going is left to finish and the new one is skipped (logged). Without a cleaner nothing
+    // happens.
+    BOOL StartCacheCleaner();
+    // The start-up diagnostics: system and library versions, and the active ini files.
+    void LogSystemInfo() const;
+    void LogActiveIniFiles() const;
 
     // ---- Web pages
     // Whether the URL's host is one of the program's own servers (the URL directory's hosts and
@@ -220,6 +232,8 @@ private:
     ILoginTagStore* m_pAgencyTags = nullptr;
     ILoginCommentedHotels* m_pHotelComments = nullptr;
     IDeskFolderWatcher* m_pDeskWatcher = nullptr;
+    IBrowserDataCleaner* m_pBrowserDataCleaner = nullptr;
+    std::vector<SLibraryVersion> m_toolkitLibraries;
     IMainWindow* m_pMainWindow = nullptr;
     SDeploymentSettings m_settings;
     CODR_Identification m_odrIdentification;

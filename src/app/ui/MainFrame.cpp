@@ -1754,8 +1754,8 @@ void CMainFrame::OnTimer(UINT_PTR id)
     KillTimer(GetSafeHwnd(), id);
     switch (id) {
     case TimerCacheCleaner:
-        // The browser-cache cleaner is not built yet; the period keeps running.
-        Log(L"Cache-Cleaner: fällig");
+        if (COfferViewApp* app = AfxGetApp())
+            app->StartCacheCleaner();
         SetTimer(GetSafeHwnd(), TimerCacheCleaner, kCacheCleanerPeriod);
         break;
     case TimerHandOver:

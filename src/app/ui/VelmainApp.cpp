@@ -38,6 +38,8 @@
 #include "platform/wx/WxMessagePump.h"
 #include "search/RegionTable.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/ToolkitVersions.h"
+#include "app/ui/WebsiteDataCleaner.h"
 #include "ui/ui/OfferInfoBalloon.h"
 #include "ui/ui/WebSplashWnd.h"
 
@@ -147,13 +149,24 @@ bool CVelmainApp::InitInstance()
     m_app->SetInfoBalloon(m_infoBalloon.get());
     COfferViewApp::WriteLog(CString(), true);
     m_app->WriteAmadeusControlFile();
+    StartBrowserDataCleaner();
     m_app->DetectExportClients();
+    m_app->LogActiveIniFiles();
+    m_app->SetToolkitLibraries(CToolkitVersions::Libraries());
+    m_app->LogSystemInfo();
     LogStartState();
     // Before the login, which the idle pass opens: the agent learns first that the settings
     // are new or will not be kept.
     TellAboutProfileOpening();
     Bind(wxEVT_IDLE, &CVelmainApp::OnIdle, this);
     return true;
+}
+
+void CVelmainApp::StartBrowserDataCleaner()
+{
+    m_dataCleaner = std::make_unique<CWebsiteDataCleaner>();
+    m_app->SetBrowserDataCleaner(m_dataCleaner.get());
+    m_app->StartCacheCleaner();
 }
 
 void CVelmainApp::WatchProfileWrites()
@@ -387,6 +400,8 @@ void CVelmainApp::OnMainFrameDestroyed()
     // A hidden balloon window would keep the loop running after the main frame.
     m_app->SetInfoBalloon(nullptr);
     m_infoBalloon.reset();
+    m_app->SetBrowserDataCleaner(nullptr);
+    m_dataCleaner.reset();
     g_sslConnection.m_hOwnerWindow = nullptr;
     if (m_singleInstance)
         m_singleInstance->WithdrawMainWindow();
@@ -472,6 +487,8 @@ int CVelmainApp::OnExit()
         m_singleInstance->WithdrawMainWindow();
     m_app->SetInfoBalloon(nullptr);
     m_infoBalloon.reset();
+    m_app->SetBrowserDataCleaner(nullptr);
+    m_dataCleaner.reset();
     SetMonitorLayout(nullptr);
     m_messagePump.reset();
     const int result = wxApp::OnExit();

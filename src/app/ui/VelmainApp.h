@@ -27,6 +27,7 @@
 #include "platform/WinTypes.h"
 
 class CMainFrame;
+class CWebsiteDataCleaner;
 namespace korvell::balloons {
 class COfferInfoBalloon;
 }
@@ -68,6 +69,8 @@ private:
     void WireServices();
     void CreateMainFrame();
     void LogStartState() const;
+    // The browser-data cleaner's first run; the main frame's timer starts the later ones.
+    void StartBrowserDataCleaner();
 
     // Logs each failed profile write and tells the agent of the first.
     void WatchProfileWrites();
@@ -93,6 +96,7 @@ private:
     CWxMonitorLayout m_monitorLayout;
     // Made after the main frame; its window goes with the main frame.
     std::unique_ptr<korvell::balloons::COfferInfoBalloon> m_infoBalloon;
+    std::unique_ptr<CWebsiteDataCleaner> m_dataCleaner;
     // The login runs modally from an idle pass; the idle passes of its own loop must not open
     // another one.
     bool m_loginRunning = false;

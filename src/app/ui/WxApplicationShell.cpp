@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +22,7 @@
 #include <wx/utils.h>
 
 #include "app/AppStrings.h"
+#include "app/ShellExecute.h"
 #include "app/StringIds.h"
 #include "application/OfferViewApp.h"
 #include "platform/CodePage.h"
@@ -43,11 +45,45 @@ wxString MessageCaption()
     return ToWx(caption);
 }
 
+// One opener the watcher waits for. Without a failure handler, a failure is the browser
+// launch that OpenUrl reports itself.
+struct SLaunch
+{
+    pid_t child = 0;
+    CString url;
+    IApplicationShell::OpenFailureHandler onFailure;
+    bool asProgram = false;
+};
+
 struct SEndedLaunch
 {
-    CString url;
+    SLaunch launch;
     int status = 0;  // as waitpid gives it
 };
+
+SDesktopOpenFailure FailureOfEnd(int status, bool asProgram)
+{
+    if (WIFSIGNALED(status))
+        return {SDesktopOpenFailure::EKind::Signalled, WTERMSIG(status), asProgram};
+    return {SDesktopOpenFailure::EKind::Exited, WEXITSTATUS(status), asProgram};
+}
+
+// Starts `argv[0]` (searched in PATH) in `folder` when one is given; the errno on failure.
+int Spawn(std::vector<std::string>& arguments, const CString& folder, pid_t& child)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string folderPath = WideToUtf8(folder.Std());
+    if (!folder.IsEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folderPath.c_str());
+    const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error;
+}
 
 CString DescribeEnd(int status)
 {
@@ -86,11 +122,11 @@ public:
     CLaunchWatcher(const CLaunchWatcher&) = delete;
     CLaunchWatcher& operator=(const CLaunchWatcher&) = delete;
 
-    void Watch(pid_t child, const CString& url)
+    void Watch(SLaunch launch)
     {
         {
             std::lock_guard lock(m_mutex);
-            m_children.emplace_back(child, url);
+            m_children.push_back(std::move(launch));
         }
         m_changed.notify_all();
     }
@@ -111,15 +147,17 @@ private:
     // Caller holds m_mutex.
     void ReapEnded()
     {
-        std::erase_if(m_children, [this](const auto& child) {
+        std::erase_if(m_children, [this](const SLaunch& launch) {
             int status = 0;
-            const pid_t ended = waitpid(child.first, &status, WNOHANG);
+            const pid_t ended = waitpid(launch.child, &status, WNOHANG);
             if (ended == 0 || (ended < 0 && errno == EINTR))
                 return false;
             // ended < 0 otherwise: the child is no longer ours to wait for; nothing to report.
-            if (ended == child.first && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            // A program that was started has been opened, however it ends later.
+            const bool failed = ended == launch.child && !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            if (failed && !launch.asProgram)
                 CMessageRouter::Global().Post(
-                    m_target, UM_LAUNCHFAILED, 0, CMessagePayload::Of(SEndedLaunch{child.second, status}));
+                    m_target, UM_LAUNCHFAILED, 0, CMessagePayload::Of(SEndedLaunch{launch, status}));
             return true;
         });
     }
@@ -128,7 +166,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_stopping = false;
-    std::vector<std::pair<pid_t, CString>> m_children;
+    std::vector<SLaunch> m_children;
     std::thread m_thread;  // last: starts once the members it uses exist
 };
 
@@ -177,26 +215,60 @@ bool CWxApplicationShell::SetClipboardText(const CString& text, HWND /*owner*/)
 bool CWxApplicationShell::OpenUrl(const CString& url)
 {
     // An argument vector for xdg-open: the URL is one argument and never passes a shell.
-    std::string program = "xdg-open";
-    std::string argument = WideToUtf8(url.Std());
-    char* const argv[] = {program.data(), argument.data(), nullptr};
+    std::vector<std::string> arguments = {"xdg-open", WideToUtf8(url.Std())};
     pid_t child = 0;
-    const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
+    const int error = Spawn(arguments, CString(), child);
     if (error != 0) {
         ReportFailedLaunch(url, L"xdg-open could not be started", error);
         return false;
     }
+    Watch(child, url, nullptr, false);
+    return true;
+}
+
+void CWxApplicationShell::OpenWithDesktop(const SDesktopOpen& what, OpenFailureHandler onFailure)
+{
+    const bool asProgram = !what.parameters.IsEmpty();
+    auto fail = [&](SDesktopOpenFailure::EKind kind, int value) {
+        if (onFailure)
+            onFailure(SDesktopOpenFailure{kind, value, asProgram});
+    };
+    std::error_code folderError;
+    if (!what.folder.IsEmpty() && !std::filesystem::is_directory(WideToUtf8(what.folder.Std()), folderError)) {
+        fail(SDesktopOpenFailure::EKind::NotStarted, ENOTDIR);
+        return;
+    }
+    std::vector<std::string> arguments;
+    if (asProgram) {
+        arguments.push_back(WideToUtf8(what.file.Std()));
+        for (const std::wstring& parameter : SplitCommandLine(what.parameters))
+            arguments.push_back(WideToUtf8(parameter));
+    } else {
+        arguments = {"xdg-open", WideToUtf8(what.file.Std())};
+    }
+    pid_t child = 0;
+    if (const int error = Spawn(arguments, what.folder, child); error != 0) {
+        fail(SDesktopOpenFailure::EKind::NotStarted, error);
+        return;
+    }
+    Watch(child, what.file, std::move(onFailure), asProgram);
+}
+
+void CWxApplicationShell::Watch(pid_t child, const CString& url, OpenFailureHandler onFailure, bool asProgram)
+{
     if (!m_watcher)
         m_watcher = std::make_unique<CLaunchWatcher>(m_target.GetSafeHwnd());
-    m_watcher->Watch(child, url);
-    return true;
+    m_watcher->Watch(SLaunch{child, url, std::move(onFailure), asProgram});
 }
 
 LRESULT CWxApplicationShell::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam)
 {
     if (message == UM_LAUNCHFAILED) {
-        const SEndedLaunch& launch = CMessagePayload::Get<SEndedLaunch>(lParam);
-        ReportFailedLaunch(launch.url, DescribeEnd(launch.status), std::nullopt);
+        const SEndedLaunch& ended = CMessagePayload::Get<SEndedLaunch>(lParam);
+        if (ended.launch.onFailure)
+            ended.launch.onFailure(FailureOfEnd(ended.status, ended.launch.asProgram));
+        else
+            ReportFailedLaunch(ended.launch.url, DescribeEnd(ended.status), std::nullopt);
     }
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/types.h>
+
 #include "app/ApplicationShell.h"
 #include "platform/MessageTarget.h"
 
@@ -35,6 +37,11 @@ public:
     // them guessing.
     bool OpenUrl(const CString& url) override;
     int PrimaryScreenWidth() const override;
+    // A document through xdg-open, or the program `file` with its parameters as its argument
+    // vector, in `folder` when one is given. Nothing is shown: the failure goes to `onFailure`
+    // (a folder that is no folder, a start that fails, an xdg-open that ends with an error; a
+    // program that started has been opened, whatever its exit code).
+    void OpenWithDesktop(const SDesktopOpen& what, OpenFailureHandler onFailure) override;
 
     // wxMessageBox style flags for the icon part of a message-box type.
     static long IconStyleOf(UINT type);
@@ -44,6 +51,8 @@ public:
 
 private:
     class CLaunchWatcher;
+
+    void Watch(pid_t child, const CString& url, OpenFailureHandler onFailure, bool asProgram);
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // `errorNumber`: the system error that stopped the start, when there is one.
