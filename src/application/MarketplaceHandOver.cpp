@@ -1,5 +1,6 @@
 #include "application/MarketplaceHandOver.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -146,7 +147,8 @@ void CMarketplaceHandOver::ApplyToForm(ODDLGDATA& form, const CString& portText)
             form.SetDauer(ToNumber(stay.Left(dash)));
             form.nDauerTo = ToNumber(stay.Mid(dash + 1));
         } else {
-            form.SetDauer(ToNumber(stay));
+            // "-5" reads as one number; a negative stay means none, like an empty field.
+            form.SetDauer(std::max(0L, ToNumber(stay)));
         }
     }
     const auto dateOf = [](const CString& text) {
