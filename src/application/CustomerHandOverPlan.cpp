@@ -17,8 +17,10 @@ CString Formatted(const CString& format, const CString& value)
 }  // namespace
 
 CCustomerHandOverPlan::CCustomerHandOverPlan(const std::vector<Workspace>& workspaces, int from, int end, int current,
-    const CODR_MidOffice& pending, const CString& pendingName, const TextLoader& text)
-    : m_pendingName(pendingName)
+    int maskWorkspace, const CODR_MidOffice& pending, const CString& pendingName, const TextLoader& text)
+    : m_mask(maskWorkspace >= 0 && maskWorkspace < static_cast<int>(workspaces.size()) ? maskWorkspace : -1)
+    , m_maskTabId(m_mask >= 0 ? workspaces[m_mask].tabId : 0)
+    , m_pendingName(pendingName)
 {
     for (const Workspace& workspace : workspaces)
         m_tabIds.push_back(workspace.tabId);
@@ -26,10 +28,6 @@ CCustomerHandOverPlan::CCustomerHandOverPlan(const std::vector<Workspace>& works
         const Workspace& workspace = workspaces[i];
         if ((workspace.flags & GridWidgets) && workspace.midOffice.IsSameCustomer(pending))
             m_match = i;
-        if (workspace.flags & WebBookingMask) {
-            m_mask = i;
-            m_maskTabId = workspace.tabId;
-        }
         if (i == current)
             m_currentKind = (workspace.flags & WebBookingMask) ? WebBookingMask
                 : (workspace.flags & GridWidgets)              ? GridWidgets

@@ -50,8 +50,9 @@ public:
     using TextLoader = std::function<CString(UINT id)>;
 
     // `from` the first index scanned (the fixed-tab count); `end` one behind the last (the smaller
-    // of tab count and workspace count).
-    CCustomerHandOverPlan(const std::vector<Workspace>& workspaces, int from, int end, int current,
+    // of tab count and workspace count). `maskWorkspace` is the web booking mask (-1 none), found
+    // by the one lookup that every hand-over uses, so data and page never go to two masks.
+    CCustomerHandOverPlan(const std::vector<Workspace>& workspaces, int from, int end, int current, int maskWorkspace,
         const CODR_MidOffice& pending, const CString& pendingName, const TextLoader& text);
 
     int Match() const { return m_match; }

@@ -51,7 +51,10 @@ struct CustomerHandOverPlanTest : ::testing::Test
 
     Plan Make(int current, const CODR_MidOffice& pending)
     {
-        return Plan(workspaces, 1, static_cast<int>(workspaces.size()), current, pending, L"Neu, Nina", Text);
+        int mask = -1;
+        for (int i = 0; i < static_cast<int>(workspaces.size()) && mask < 0; ++i)
+            mask = (workspaces[i].flags & WebBookingMask) ? i : -1;
+        return Plan(workspaces, 1, static_cast<int>(workspaces.size()), current, mask, pending, L"Neu, Nina", Text);
     }
 };
 
