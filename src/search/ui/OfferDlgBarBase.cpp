@@ -124,7 +124,8 @@ void COfferDlgBarBase::SetDestinationText(const CString& record, int)
 LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     SReceived received{message, wParam, {}};
-    const bool carriesText = message == UM_BOOKINGHANDOVER || message == UM_CRSEXPORTREQUEST || message == UM_SHOWWEBPAGE;
+    const bool carriesText =
+        message == UM_BOOKINGHANDOVER || message == UM_CRSEXPORTREQUEST || message == UM_SHOWWEBPAGE;
     if (carriesText && lParam != 0)
         received.text = *reinterpret_cast<const CString*>(lParam);
     m_received.push_back(received);
