@@ -209,6 +209,11 @@ void CFrameHandOvers::PostBookingMaskTransfer(
 
 void CFrameHandOvers::ProcessBookingMaskTransfer()
 {
+    if (m_carryingOut) {
+        // The timer fired inside the customer dialog of the hand-over that runs: this one waits.
+        SetTimer(m_frame.GetSafeHwnd(), CMainFrame::TimerHandOver, kHandOverDelay);
+        return;
+    }
     SPending pending;
     {
         // Copied out and emptied under the lock; the dialogs and pages below run without it, so
@@ -221,10 +226,12 @@ void CFrameHandOvers::ProcessBookingMaskTransfer()
         m_pending.mask.Clear();
         m_pending.midOffice.Clear();
     }
+    m_carryingOut = true;
     if (pending.action == CustomerHandOver)
         ApplyCustomerTransfer(pending);
     else if (pending.action == OfferHandOver)
         ApplyOfferTransfer(pending);
+    m_carryingOut = false;
     if (COfferViewApp* app = AfxGetApp())
         app->MutableSwitches().m_dwSwitches |= kOpenLoneRow;
 }

@@ -114,6 +114,7 @@ private:
     CMainFrame& m_frame;
     std::mutex m_lock;  // guards m_pending
     SPending m_pending;
+    bool m_carryingOut = false;  // a hand-over runs (its dialog may pump messages)
     CustomerDataRunner m_customerDataRunner;
     WidgetLookup m_widgetLookup;
     PageCall m_pageCall;

@@ -20,7 +20,7 @@ void AppendLine(CString& text, const CString& line)
         return;
     if (!text.IsEmpty())
         text += L"\n";
-    text += line;
+    text += trimmed;
 }
 
 }  // namespace
