@@ -16,6 +16,7 @@
 #include "app/HandOverClient.h"
 #include "app/HandOverServer.h"
 #include "app/ProtocolUrl.h"
+#include "app/RequestService.h"
 #include "app/StringIds.h"
 #include "app/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
@@ -175,6 +176,55 @@ TEST_F(MainFrameHandOvers, OfferHandOverSendsTheMaskItsJsonThroughPageFunctionFi
         "<OfferSource>CACHE</OfferSource><OfferType>PACKAGE</OfferType><OfferID>X1</OfferID>"
         "<OfferDestination></OfferDestination><Travellers></Travellers>");
     EXPECT_EQ(m_frame->GetTabStrip()->GetCurSel(), mask);
+}
+
+TEST_F(MainFrameHandOvers, BookingParametersReachTheMaskWithTheFlightOfTheVacancyCheck)
+{
+    const int mask = AddWebMask();
+    CBookingOfferData& booking = m_app.GetBookingOfferData();
+    booking.m_strFlightId = L"F7";
+    booking.m_strVacancySessionId = L"V9";
+    const CString params = L"&offerId=O1&travellers=30;30&offerType=hotel";
+    SendMessage(m_frame->GetSafeHwnd(), UM_OFFERTOBOOKINGMASK, reinterpret_cast<WPARAM>(&params), 1);
+    ASSERT_EQ(m_pageCalls.size(), 1u);
+    const SPLITTER& workspace = m_frame->GetWorkspace(mask);
+    EXPECT_EQ(workspace.offerData.m_strOfferID, CString(L"O1"));
+    EXPECT_EQ(workspace.offerData.m_strTravellers, CString(L"30;30")) << "no second persons parameter";
+    EXPECT_EQ(workspace.offerData.m_nOfferType, CODR_OfferData::HOTEL);
+    EXPECT_EQ(workspace.strFlightId, CString(L"F7"));
+    EXPECT_EQ(workspace.strSessionId, CString(L"V9"));
+    EXPECT_TRUE(booking.m_strFlightId.IsEmpty()) << "the flight is consumed";
+    EXPECT_EQ(m_pageCalls[0].argument.Right(34), CString(L",\"FlightId\":\"F7\",\"SessionId\":\"V9\"}"));
+    EXPECT_EQ(m_frame->GetCurrentBar()->GetWriteExportLogCount(), 1);
+
+    // From the global answer text, with a travel-type code that names no type.
+    g_strResponse = L"&Buchungs_ID=B2";
+    SendMessage(m_frame->GetSafeHwnd(), UM_OFFERTOBOOKINGMASK, 1, 0);
+    EXPECT_EQ(workspace.offerData.m_strOfferID, CString(L"B2"));
+    EXPECT_EQ(workspace.offerData.m_strTravellers, m_frame->GetCurrentBar()->GetPersonsParam(1));
+    EXPECT_EQ(workspace.offerData.m_nOfferType, CODR_OfferData::UNKNOWN);
+    EXPECT_TRUE(workspace.strFlightId.IsEmpty());
+
+    // Another tab is no booking mask: nothing happens.
+    m_frame->GetTabStrip()->SelectTab(0, false);
+    SendMessage(m_frame->GetSafeHwnd(), UM_OFFERTOBOOKINGMASK, reinterpret_cast<WPARAM>(&params), 654);
+    EXPECT_EQ(m_pageCalls.size(), 2u);
+}
+
+TEST_F(MainFrameHandOvers, TaqBookingMaskCoversTheWorkspaceOnce)
+{
+    m_frame->OpenTaqBookingMask(L"&port=652", FALSE);
+    const SPLITTER* workspace = &m_frame->GetWorkspace(m_frame->GetCurrentIndex());
+    ASSERT_NE(workspace->pOverlayView, nullptr);
+    CKLHtmlView* overlay = workspace->pOverlayView;
+    EXPECT_TRUE(workspace->nFlags & Overlay);
+    EXPECT_EQ(overlay->GetUrl().Right(9), CString(L"&port=652"));
+    EXPECT_FALSE(m_frame->GetCurrentBar()->IsShown());
+    m_frame->OpenTaqBookingMask(L"&port=653", TRUE);
+    workspace = &m_frame->GetWorkspace(m_frame->GetCurrentIndex());
+    EXPECT_EQ(workspace->pOverlayView, overlay);
+    EXPECT_EQ(overlay->GetUrl().Right(9), CString(L"&port=652")) << "an existing overlay is not navigated again";
+    EXPECT_TRUE(m_frame->GetCurrentBar()->IsShown());
 }
 
 TEST_F(MainFrameHandOvers, WithoutTheMaskWidgetTheAgentIsToldAndNothingIsCalled)

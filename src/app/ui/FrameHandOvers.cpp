@@ -450,7 +450,7 @@ void CFrameHandOvers::OpenTaqBookingMask(const CString& suffix, BOOL showBar)
         workspace->pSplitter->Hide();
     m_frame.m_currentBar->Show(showBar != FALSE);
     if (workspace->pOverlayView == nullptr) {
-        auto* view = new CKLHtmlView(m_frame.m_client, 0xE900);
+        auto* view = new CKLHtmlView(m_frame.m_client, wxID_ANY);  // 0xE900 is beyond wx window ids
         m_frame.m_clientSizer->Add(view, 1, wxEXPAND);
         view->SetSilent(!(app->Switches().m_dwSwitches & Switch0::DebugMode));
         view->Navigate(url);
