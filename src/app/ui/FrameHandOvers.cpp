@@ -214,26 +214,45 @@ void CFrameHandOvers::ProcessBookingMaskTransfer()
         SetTimer(m_frame.GetSafeHwnd(), CMainFrame::TimerHandOver, kHandOverDelay);
         return;
     }
-    SPending pending;
-    {
-        // Copied out and emptied under the lock; the dialogs and pages below run without it, so
-        // a hand-over posted meanwhile is kept for its own turn.
-        std::lock_guard lock(m_lock);
-        if (m_pending.action == None)
-            return;
-        pending = m_pending;
-        m_pending.action = None;
-        m_pending.mask.Clear();
-        m_pending.midOffice.Clear();
-    }
-    m_carryingOut = true;
-    if (pending.action == CustomerHandOver)
-        ApplyCustomerTransfer(pending);
-    else if (pending.action == OfferHandOver)
-        ApplyOfferTransfer(pending);
-    m_carryingOut = false;
+    const int action = PendingAction();
+    if (action == None)
+        return;
+    if (action == CustomerHandOver)
+        ApplyCustomerTransfer();
+    else if (action == OfferHandOver)
+        ApplyOfferTransfer();
+    else
+        TakePending();
     if (COfferViewApp* app = AfxGetApp())
         app->MutableSwitches().m_dwSwitches |= kOpenLoneRow;
+}
+
+// Copied out and emptied under the lock; the dialogs and pages that follow run without it, so a
+// hand-over posted meanwhile is kept for its own turn.
+CFrameHandOvers::SPending CFrameHandOvers::TakePending()
+{
+    std::lock_guard lock(m_lock);
+    SPending pending = m_pending;
+    m_pending.action = None;
+    m_pending.mask.Clear();
+    m_pending.midOffice.Clear();
+    return pending;
+}
+
+void CFrameHandOvers::ApplyCustomerTransfer()
+{
+    const SPending pending = TakePending();
+    m_carryingOut = true;
+    CarryOutCustomerTransfer(pending);
+    m_carryingOut = false;
+}
+
+void CFrameHandOvers::ApplyOfferTransfer()
+{
+    const SPending pending = TakePending();
+    m_carryingOut = true;
+    CarryOutOfferTransfer(pending);
+    m_carryingOut = false;
 }
 
 int CFrameHandOvers::PendingAction()
@@ -248,7 +267,7 @@ BOOL CFrameHandOvers::StopHandOverTimer()
     return TRUE;
 }
 
-void CFrameHandOvers::ApplyOfferTransfer(const SPending& pending)
+void CFrameHandOvers::CarryOutOfferTransfer(const SPending& pending)
 {
     const int index = WebMaskWorkspace();
     if (index < 0)
@@ -262,7 +281,7 @@ void CFrameHandOvers::ApplyOfferTransfer(const SPending& pending)
     m_frame.m_tabStrip->SelectTab(index, false);
 }
 
-void CFrameHandOvers::ApplyCustomerTransfer(const SPending& given)
+void CFrameHandOvers::CarryOutCustomerTransfer(const SPending& given)
 {
     if (!given.mask.HasContent() || !given.midOffice.HasContent())
         return;

@@ -61,6 +61,9 @@ public:
     void PostBookingMaskTransfer(
         const CODR_MaskData& mask, const CODR_MidOffice& midOffice, const CODR_OfferData& offer, int action);
     void ProcessBookingMaskTransfer();
+    // Action 1 and action 2 with the pending hand-over (which they take over and empty).
+    void ApplyCustomerTransfer();
+    void ApplyOfferTransfer();
     BOOL StopHandOverTimer();
     int PendingAction();
 
@@ -96,8 +99,9 @@ private:
         int action = None;
     };
 
-    void ApplyCustomerTransfer(const SPending& pending);
-    void ApplyOfferTransfer(const SPending& pending);
+    SPending TakePending();
+    void CarryOutCustomerTransfer(const SPending& pending);
+    void CarryOutOfferTransfer(const SPending& pending);
     int RunCustomerDataDialog(
         const SPending& pending, const std::vector<CNewCustomerDataDlg::Choice>& choices, int& chosen);
     CKLHtmlView* FindWidget(SPLITTER& workspace, const CString& name);

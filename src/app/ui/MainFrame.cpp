@@ -777,19 +777,19 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         OnCommand(static_cast<int>(wParam & 0xFFFF));
         return 0;
     case WM_VRWEBSTART:
-        return HandOvers().OnVRWebStart(CMessagePayload::Get<CString>(lParam), wParam);
+        return OnVRWebStart(CMessagePayload::Get<CString>(lParam), wParam);
     case WM_WEBSTART:
-        HandOvers().OnWebStart(CMessagePayload::Get<CString>(lParam), wParam);
+        OnWebStart(CMessagePayload::Get<CString>(lParam), wParam);
         return 0;
     case WM_WEBMW:
-        HandOvers().OnWebMW(CMessagePayload::Get<CString>(lParam), wParam);
+        OnWebMW(CMessagePayload::Get<CString>(lParam), wParam);
         return 0;
     case UM_OFFERTOBOOKINGMASK:
-        return HandOvers().OnOfferToBookingMask(wParam, lParam);
+        return OnOfferToBookingMask(wParam, lParam);
     case UM_GENERATEPAGINAR:
-        return HandOvers().OnGeneratePaginar(wParam);
+        return OnGeneratePaginar(wParam);
     case UM_EXTERNALSEARCHREQUEST:
-        HandOvers().ApplyExternalSearchRequest(CMessagePayload::Get<CString>(lParam));
+        ApplyExternalSearchRequest(CMessagePayload::Get<CString>(lParam));
         return 0;
     case UM_UPDATE_STATUSTEXT:
         OnUpdateStatusText(CMessagePayload::Get<CString>(lParam));
@@ -1804,6 +1804,41 @@ void CMainFrame::PostBookingMaskTransfer(
     const CODR_MaskData& mask, const CODR_MidOffice& midOffice, const CODR_OfferData& offer, int action)
 {
     HandOvers().PostBookingMaskTransfer(mask, midOffice, offer, action);
+}
+
+LRESULT CMainFrame::OnOfferToBookingMask(WPARAM wParam, LPARAM lParam)
+{
+    return HandOvers().OnOfferToBookingMask(wParam, lParam);
+}
+
+LRESULT CMainFrame::OnVRWebStart(const CString& url, WPARAM sender)
+{
+    return HandOvers().OnVRWebStart(url, sender);
+}
+
+void CMainFrame::OnWebStart(const CString& url, WPARAM sender)
+{
+    HandOvers().OnWebStart(url, sender);
+}
+
+void CMainFrame::OnWebMW(const CString& url, WPARAM sender)
+{
+    HandOvers().OnWebMW(url, sender);
+}
+
+LRESULT CMainFrame::OnGeneratePaginar(WPARAM exportType)
+{
+    return HandOvers().OnGeneratePaginar(exportType);
+}
+
+void CMainFrame::ApplyCustomerTransfer()
+{
+    HandOvers().ApplyCustomerTransfer();
+}
+
+void CMainFrame::ApplyOfferTransfer()
+{
+    HandOvers().ApplyOfferTransfer();
 }
 
 void CMainFrame::ProcessBookingMaskTransfer()

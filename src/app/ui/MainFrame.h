@@ -185,6 +185,8 @@ public:
     void PostBookingMaskTransfer(
         const CODR_MaskData& mask, const CODR_MidOffice& midOffice, const CODR_OfferData& offer, int action);
     void ProcessBookingMaskTransfer();
+    void ApplyCustomerTransfer();
+    void ApplyOfferTransfer();
     void TransferToWebMask();
     void CopyCustomerToBookingMaskTab();
     void OpenTaqBookingMask(const CString& suffix, BOOL showBar);
@@ -199,6 +201,11 @@ public:
 
 private:
     friend class CFrameHandOvers;
+    LRESULT OnOfferToBookingMask(WPARAM wParam, LPARAM lParam);
+    LRESULT OnVRWebStart(const CString& url, WPARAM sender);
+    void OnWebStart(const CString& url, WPARAM sender);
+    void OnWebMW(const CString& url, WPARAM sender);
+    LRESULT OnGeneratePaginar(WPARAM exportType);
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnUpdateStatusText(const CString& text);
