@@ -211,6 +211,21 @@ TEST_F(MainFrameHandOvers, BookingParametersReachTheMaskWithTheFlightOfTheVacanc
     EXPECT_EQ(m_pageCalls.size(), 2u);
 }
 
+TEST_F(MainFrameHandOvers, TripPageResetsTheBookingOfferWithOrWithoutServiceCenter)
+{
+    CBookingOfferData& booking = m_app.GetBookingOfferData();
+    booking.m_strOfferId = L"O1";
+    SendMessage(m_frame->GetSafeHwnd(), UM_GENERATEPAGINAR, 13, 0);
+    EXPECT_TRUE(booking.m_strOfferId.IsEmpty()) << "no ServiceCenter tab: nothing is generated, the offer goes";
+
+    m_frame->NewCustomerTab(L"ServiceCenter", ServiceCenter);
+    m_frame->GetTabStrip()->SelectTab(0, false);
+    booking.m_strOfferId = L"O2";
+    SendMessage(m_frame->GetSafeHwnd(), UM_GENERATEPAGINAR, 13, 0);
+    EXPECT_TRUE(m_frame->GetWorkspace(m_frame->GetCurrentIndex()).nFlags & ServiceCenter);
+    EXPECT_TRUE(booking.m_strOfferId.IsEmpty());
+}
+
 TEST_F(MainFrameHandOvers, TaqBookingMaskCoversTheWorkspaceOnce)
 {
     m_frame->OpenTaqBookingMask(L"&port=652", FALSE);
