@@ -5,7 +5,7 @@
 //
 // Hand-over messages of the main frame. The URL travels as an owned CString payload in lParam
 // (CMessagePayload); wParam tells who sent it: 0 a second start of the program, 1 the running
-// program's own idle pass.
+// program's own idle pass, 2 a page shown inside the program.
 //
 //   WM_USER+13  a web-start URL ("://webstart"), and every URL of a second start without ":mwxml="
 //   WM_USER+15  any other URL that waited for the idle pass after the login
@@ -17,6 +17,8 @@
 
 inline constexpr WPARAM HANDOVER_FROM_SECOND_INSTANCE = 0;
 inline constexpr WPARAM HANDOVER_FROM_IDLE_PASS = 1;
+// A page shown inside the program opened the URL: a login or booking-mask start waits for the agent.
+inline constexpr WPARAM HANDOVER_FROM_WEB_PAGE = 2;
 
 class CProtocolUrl
 {

@@ -265,6 +265,21 @@ inline constexpr UINT IDS_TRAVELTYPE_FLIGHT_ONLY = 61206;  // "Nur Flug"
 inline constexpr UINT IDS_TRAVELTYPE_CITY_TRIPS = 61207;  // "Städtereisen"
 inline constexpr UINT IDS_TRAVELTYPE_FAMILY = 61208;  // "Familie"
 
+// --- booking hand-overs ----------------------------------------------------------------------------
+inline constexpr UINT IDS_MODULE_NOT_AVAILABLE = 4122;  // "Fehler! Das gewünschte Modul steht nicht zur Verfügung."
+inline constexpr UINT IDS_CONSULTATION_TAB = 4463;      // "Beratung"
+inline constexpr UINT IDS_HANDOVER_NEW_TAB = 4839;      // "Neuen Beratungstab (%s) erstellen."
+inline constexpr UINT IDS_HANDOVER_OVERWRITE_TAB = 4840;  // "Beratungstab (%s) überschreiben."
+inline constexpr UINT IDS_HANDOVER_UPDATE_TAB = 4841;     // "Beratungstab (%s) aktualisieren."
+inline constexpr UINT IDS_HANDOVER_MASK_ONLY = 4849;      // "Nur in die Buchungsmaske übertragen."
+inline constexpr UINT IDS_HANDOVER_MASK_AND = 4853;       // "Buchungsmaske und "
+inline constexpr UINT IDS_MARKETPLACE_OFFER_TAB = 5102;   // "%s-Angebot"
+inline constexpr UINT IDS_WEBMASK_TRANSFER_FAILED = 5190;  // "Fehler bei Übertrag in Buchungsmaske!"
+// "Eine Webseite möchte eine Anmeldung oder die Buchungsmaske von %APPLICATIONNAME% öffnen. ..."
+inline constexpr UINT IDS_CONFIRM_PROTOCOL_START = 5191;
+inline constexpr UINT IDS_CUSTOMER_DATA_TITLE = 5192;   // "Kundendaten"
+inline constexpr UINT IDS_CUSTOMER_DATA_CHOICE = 5193;  // "Übernehmen in:"
+
 // Every id above, in the order of this file.
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
@@ -455,4 +470,16 @@ inline constexpr std::array kAllStringIds = {
     IDS_RENTAL_CAR_TAB,
     IDS_SETTINGS_TAB,
     IDS_SERVICECENTER_COUNT,
+    IDS_MODULE_NOT_AVAILABLE,
+    IDS_CONSULTATION_TAB,
+    IDS_HANDOVER_NEW_TAB,
+    IDS_HANDOVER_OVERWRITE_TAB,
+    IDS_HANDOVER_UPDATE_TAB,
+    IDS_HANDOVER_MASK_ONLY,
+    IDS_HANDOVER_MASK_AND,
+    IDS_MARKETPLACE_OFFER_TAB,
+    IDS_WEBMASK_TRANSFER_FAILED,
+    IDS_CONFIRM_PROTOCOL_START,
+    IDS_CUSTOMER_DATA_TITLE,
+    IDS_CUSTOMER_DATA_CHOICE,
 };

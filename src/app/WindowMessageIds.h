@@ -14,6 +14,12 @@ inline constexpr UINT UM_REQUESTDONE = WM_USER + 5;
 inline constexpr UINT UM_TABCHANGED = WM_USER + 1;
 // Ask the agent a new name for the current customer tab (parameters 0).
 inline constexpr UINT UM_RENAMECUSTOMERTAB = WM_USER + 11;
+// Booking parameters for the booking mask of the current tab (sent): wParam 0 or 1 when they are
+// in g_strResponse, else a const CString* valid during the call; lParam the offer type (1 the
+// parameters name it, 2 no new parameters, else a travel-type code). The frame starts no request
+// of the global request service with itself as the answer window, so no UM_REQUESTDATA (the same
+// number) ever reaches it: jobs of the frame that want no answer run with no window.
+inline constexpr UINT UM_OFFERTOBOOKINGMASK = WM_USER + 3;
 // Close the terminal booking mask (sent by the mask).
 inline constexpr UINT UM_CLOSEMASKREQUEST = WM_USER + 12;
 // Hand-over of a protocol URL (app/ProtocolUrl.h): lParam carries the URL as an owned CString.
@@ -27,6 +33,11 @@ inline constexpr UINT UM_OPENSETTINGS = WM_USER + 18;
 // Open or re-target the rental-car tab (sent; wParam points to two CStrings, valid during the
 // call: the car-rental key and the pick-up place).
 inline constexpr UINT UM_RENTALCARTAB = WM_USER + 28;
+// Build the trip page of the ServiceCenter (sent; wParam the export type, lParam 0).
+inline constexpr UINT UM_GENERATEPAGINAR = WM_USER + 22;
+// A request of the desk application (posted by the drop-folder watcher; lParam the request text
+// as an owned CString).
+inline constexpr UINT UM_EXTERNALSEARCHREQUEST = WM_USER + 0x7F12;
 // Open a customer tab: to the main frame wParam 1 (a new tab), to the tab strip wParam 2 (rename
 // the selected tab); lParam points to the name (a CString, valid during the sent call).
 inline constexpr UINT UM_OPENCUSTOMERTAB = WM_USER + 40;
@@ -44,6 +55,19 @@ inline constexpr UINT UM_UPDATE_MESSAGE = WM_USER + 0x301;
 // ---- A search bar.
 // An edit field of the bar lost the focus (posted; wParam the field's notify id, lParam 0).
 inline constexpr UINT UM_CHILDNOTIFY = WM_USER + 2;
+// Load a booking into the terminal booking mask (sent; wParam 0, lParam a const CString* of
+// booking parameters valid during the call).
+inline constexpr UINT UM_BOOKINGHANDOVER = WM_USER + 17;
+// Start the search (posted; wParam 0 regions, lParam 0).
+inline constexpr UINT UM_STARTSEARCH = WM_USER + 18;
+// Hand an offer to a reservation system or booking mask (sent; wParam the export type, lParam a
+// const CString* of export parameters valid during the call).
+inline constexpr UINT UM_CRSEXPORTREQUEST = WM_USER + 20;
+// Show a web page instead of a search (sent; wParam the page number, lParam a const CString* URL
+// valid during the call).
+inline constexpr UINT UM_SHOWWEBPAGE = WM_USER + 21;
+// A click on one of the bar's buttons or radio buttons (posted or sent; wParam the control id).
+inline constexpr UINT UM_BARCLICK = WM_USER + 0x7F13;
 
 // ---- The owner of a browser view (ui/ui/KLHtmlView.h): a search bar, a popup frame, the main frame.
 // A title command or the page's KLVRRESULT answer (sent; wParam the view's command id, or 0 to

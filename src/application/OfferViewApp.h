@@ -32,6 +32,7 @@
 #include "application/SystemInfoReport.h"
 #include "net/ODR_Application.h"
 #include "net/ODR_Identification.h"
+#include "offers/BookingOfferData.h"
 #include "platform/CString.h"
 #include "platform/Event.h"
 #include "platform/WinTypes.h"
@@ -209,6 +210,23 @@ public:
     // Setting it stops the desk drop-folder watcher; the main frame's close handler sets it.
     CEvent& WatcherStopEvent() { return *m_pWatcherStopEvent; }
 
+    // ---- Hand-overs
+    // What the last web start asked for (WebStartOption bits, application/WebStartRequest.h);
+    // the search bars and grids read it.
+    DWORD GetWebStartOptions() const { return m_dwWebStartOptions; }
+    void SetWebStartOptions(DWORD options) { m_dwWebStartOptions = options; }
+    // The offer on its way from a vacancy check or the ServiceCenter to booking.
+    CBookingOfferData& GetBookingOfferData() { return m_bookingOfferData; }
+    // The booking the admin tool and the booking display name.
+    struct SBookingReference
+    {
+        CString m_strBookingId;  // "Buchungs_ID"
+        CString m_strProcessNo;  // "Vorgangnr"
+        CString m_strBrand;      // "Marke"
+    };
+    const SBookingReference& BookingReference() const { return m_bookingReference; }
+    SBookingReference& MutableBookingReference() { return m_bookingReference; }
+
     // ---- Notices and the main window
     CAppNotices& Notices() { return m_notices; }
     void SetMainWindow(IMainWindow* mainWindow) { m_pMainWindow = mainWindow; }
@@ -238,6 +256,9 @@ private:
     SDeploymentSettings m_settings;
     CODR_Identification m_odrIdentification;
     CODR_Application m_odrApplication;
+    DWORD m_dwWebStartOptions = 0;
+    CBookingOfferData m_bookingOfferData;
+    SBookingReference m_bookingReference;
 
     SAgentSession m_agent;
     SAgentSwitches m_switches;

@@ -7,6 +7,9 @@
 // The reservation-data fragments of the web booking mask (mid-office, offer and mask data) and
 // the handed-over flight and vacancy-session ids join the record with the booking hand-overs.
 
+#include "net/ODR_MaskData.h"
+#include "net/ODR_MidOffice.h"
+#include "net/ODR_OfferData.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 #include "search/ODDLGDATA.h"
@@ -35,5 +38,10 @@ struct SPLITTER
     CString strPostData;   // posted to strUrl on the first showing; empty: a plain request
     ODDLGDATA searchData;  // the bar's form, saved when the tab is left
     CString strMarketplaceParams;
-    int nTabId = 0;  // from CTabIdCounter; 0 none
+    int nTabId = 0;  // from CTabIdCounter; 0 none; on the web booking mask: the customer tab it shows
+    CODR_MidOffice midOffice;
+    CODR_OfferData offerData;
+    CODR_MaskData maskData;
+    CString strFlightId;   // of the last booking parameters handed to the web booking mask
+    CString strSessionId;  // the vacancy session of that flight
 };

@@ -15,3 +15,14 @@ void CXmlSequence::AppendElement(CString& xml, const wchar_t* name, const CStrin
 {
     xml.AppendFormat(L"<%s>%s</%s>", name, EscapeXml(value), name);
 }
+
+void CXmlSequence::AppendElementIfSet(CString& xml, const wchar_t* name, const CString& value)
+{
+    if (!value.IsEmpty())
+        AppendElement(xml, name, value);
+}
+
+void CXmlSequence::AppendNested(CString& xml, const wchar_t* name, const CString& innerXml)
+{
+    xml.AppendFormat(L"<%s>%s</%s>", name, innerXml, name);
+}

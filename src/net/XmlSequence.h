@@ -26,4 +26,8 @@ protected:
 
     // Appends "<name>" + the escaped value + "</name>".
     static void AppendElement(CString& xml, const wchar_t* name, const CString& value);
+    // The same, but nothing for an empty value.
+    static void AppendElementIfSet(CString& xml, const wchar_t* name, const CString& value);
+    // Appends "<name>" + `innerXml` as it is (a nested record's text) + "</name>".
+    static void AppendNested(CString& xml, const wchar_t* name, const CString& innerXml);
 };

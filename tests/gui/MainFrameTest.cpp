@@ -1,6 +1,7 @@
 // The main window's first share: the agent after the login, the language pane, the hand-over
 // messages of protocol URLs (logged, with their secrets masked) and its going away.
 #include "app/ui/MainFrame.h"
+#include "app/ui/FrameHandOvers.h"
 #include "ui/ui/WebSplashWnd.h"
 
 #include "app/AppStrings.h"
@@ -131,6 +132,9 @@ TEST_F(MainFrameWindow, HandOversAreLoggedWithTheirSecretsMasked)
         {WM_WEBMW, HANDOVER_FROM_SECOND_INSTANCE, "WebMW (second start): "},
     };
     const fs::path log = ProcessHome().DataHome() / "Korvell" / "Velmora" / "Application.log";
+    // The agency login the first URL asks for is answered without a dialog.
+    m_frame->HandOvers().SetLoginRunner(
+        [](const CString&, const CString&, const CString&, int, DWORD) { return IDOK; });
     for (const HandOverCase& test : cases) {
         SCOPED_TRACE(test.logged);
         fs::remove(log);

@@ -21,6 +21,7 @@
 #include "app/StartSwitches.h"
 #include "app/RequestService.h"
 #include "app/StringIds.h"
+#include "app/ui/FrameHandOvers.h"
 #include "app/ui/MainMenu.h"
 #include "application/FrameCommandTables.h"
 #include "application/FramePlacement.h"
@@ -110,11 +111,6 @@ CString LoadText(UINT id)
     LoadAppString(text, id);
     ReplaceApplicationName(text);
     return text;
-}
-
-const wchar_t* SenderText(WPARAM sender)
-{
-    return sender == HANDOVER_FROM_IDLE_PASS ? L"idle pass" : L"second start";
 }
 
 long MessageBoxIcon(EUpdateMessageIcon icon)
@@ -817,13 +813,19 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         OnCommand(static_cast<int>(wParam & 0xFFFF));
         return 0;
     case WM_VRWEBSTART:
-        OnVRWebStart(CMessagePayload::Get<CString>(lParam), wParam);
-        return 0;
+        return OnVRWebStart(CMessagePayload::Get<CString>(lParam), wParam);
     case WM_WEBSTART:
         OnWebStart(CMessagePayload::Get<CString>(lParam), wParam);
         return 0;
     case WM_WEBMW:
         OnWebMW(CMessagePayload::Get<CString>(lParam), wParam);
+        return 0;
+    case UM_OFFERTOBOOKINGMASK:
+        return OnOfferToBookingMask(wParam, lParam);
+    case UM_GENERATEPAGINAR:
+        return OnGeneratePaginar(wParam);
+    case UM_EXTERNALSEARCHREQUEST:
+        ApplyExternalSearchRequest(CMessagePayload::Get<CString>(lParam));
         return 0;
     case UM_UPDATE_STATUSTEXT:
         OnUpdateStatusText(CMessagePayload::Get<CString>(lParam));
@@ -836,23 +838,6 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return 0;
     }
-}
-
-// The web-start and booking-mask handlers come with the frame's protocol share; until then a
-// hand-over is recorded, with the credentials a web-start URL carries masked.
-void CMainFrame::OnVRWebStart(const CString& url, WPARAM sender)
-{
-    Log(CString(L"VR-Webstart (") + SenderText(sender) + L"): " + CProtocolUrl::MaskedForLog(url));
-}
-
-void CMainFrame::OnWebStart(const CString& url, WPARAM sender)
-{
-    Log(CString(L"Webstart (") + SenderText(sender) + L"):'" + CProtocolUrl::MaskedForLog(url) + L"'");
-}
-
-void CMainFrame::OnWebMW(const CString& url, WPARAM sender)
-{
-    Log(CString(L"WebMW (") + SenderText(sender) + L"): " + CProtocolUrl::MaskedForLog(url));
 }
 
 // ---------------------------------------------------------------- update download
@@ -1759,8 +1744,8 @@ void CMainFrame::OnTimer(UINT_PTR id)
         SetTimer(GetSafeHwnd(), TimerCacheCleaner, kCacheCleanerPeriod);
         break;
     case TimerHandOver:
-        // The booking-mask hand-over comes with the hand-overs; the timer only ends.
-        m_handOverPending = false;
+        // Killed above: the timer runs once per posting.
+        ProcessBookingMaskTransfer();
         break;
     case TimerCacheAges:
         // The tag stores and hotel comments are not built yet: no cache ages to report.
@@ -1880,7 +1865,6 @@ void CMainFrame::OnGoingAway()
             L"DESIGN", L"WINDOWPOS", CFramePlacement::ToProfileText(ToRect(m_normalRect), showState));
     }
     SaveSplitterPositions();
-    m_handOverPending = false;
     for (UINT_PTR timer : {TimerCacheCleaner, TimerHandOver, TimerCacheAges, TimerStatusPane})
         KillTimer(GetSafeHwnd(), timer);
     m_target.Destroy();
@@ -2533,24 +2517,96 @@ void CMainFrame::OnCheckUpdate()
 
 // ---------------------------------------------------------------- hand-overs
 
-void CMainFrame::TransferToWebMask() { }
+CFrameHandOvers& CMainFrame::HandOvers()
+{
+    if (!m_handOvers)
+        m_handOvers = std::make_unique<CFrameHandOvers>(*this);
+    return *m_handOvers;
+}
 
-void CMainFrame::CopyCustomerToBookingMaskTab() { }
+void CMainFrame::PostBookingMaskTransfer(
+    const CODR_MaskData& mask, const CODR_MidOffice& midOffice, const CODR_OfferData& offer, int action)
+{
+    HandOvers().PostBookingMaskTransfer(mask, midOffice, offer, action);
+}
 
+LRESULT CMainFrame::OnOfferToBookingMask(WPARAM wParam, LPARAM lParam)
+{
+    return HandOvers().OnOfferToBookingMask(wParam, lParam);
+}
+
+LRESULT CMainFrame::OnVRWebStart(const CString& url, WPARAM sender)
+{
+    return HandOvers().OnVRWebStart(url, sender);
+}
+
+void CMainFrame::OnWebStart(const CString& url, WPARAM sender)
+{
+    HandOvers().OnWebStart(url, sender);
+}
+
+void CMainFrame::OnWebMW(const CString& url, WPARAM sender)
+{
+    HandOvers().OnWebMW(url, sender);
+}
+
+LRESULT CMainFrame::OnGeneratePaginar(WPARAM exportType)
+{
+    return HandOvers().OnGeneratePaginar(exportType);
+}
+
+void CMainFrame::ApplyCustomerTransfer()
+{
+    HandOvers().ApplyCustomerTransfer();
+}
+
+void CMainFrame::ApplyOfferTransfer()
+{
+    HandOvers().ApplyOfferTransfer();
+}
+
+void CMainFrame::ProcessBookingMaskTransfer()
+{
+    HandOvers().ProcessBookingMaskTransfer();
+}
+void CMainFrame::TransferToWebMask()
+{
+    HandOvers().TransferToWebMask();
+}
+void CMainFrame::CopyCustomerToBookingMaskTab()
+{
+    HandOvers().CopyCustomerToBookingMaskTab();
+}
+void CMainFrame::OpenTaqBookingMask(const CString& suffix, BOOL showBar)
+{
+    HandOvers().OpenTaqBookingMask(suffix, showBar);
+}
+void CMainFrame::ResetConsultationTab()
+{
+    HandOvers().ResetConsultationTab();
+}
+BOOL CMainFrame::PrayerSCHandover(DWORD number, const CString& json)
+{
+    return HandOvers().PrayerSCHandover(number, json);
+}
+void CMainFrame::NotifySelectedOffer(const CString& json)
+{
+    HandOvers().NotifySelectedOffer(json);
+}
+void CMainFrame::ApplyExternalSearchRequest(const CString& text)
+{
+    HandOvers().ApplyExternalSearchRequest(text);
+}
 CString CMainFrame::GetMarketplaceParams()
 {
-    const SPLITTER* workspace = GetCurrentWorkspace();
-    return workspace != nullptr ? workspace->strMarketplaceParams : CString();
+    return HandOvers().GetMarketplaceParams();
 }
-
 BOOL CMainFrame::StopHandOverTimer()
 {
-    m_handOverPending = false;
-    KillTimer(GetSafeHwnd(), TimerHandOver);
-    return TRUE;
+    return HandOvers().StopHandOverTimer();
 }
 
-bool CMainFrame::InvokeExternal(const std::string&, const Json::Value&, Json::Value&)
+bool CMainFrame::InvokeExternal(const std::string& method, const Json::Value& args, Json::Value& result)
 {
-    return false;
+    return HandOvers().InvokeExternal(method, args, result);
 }

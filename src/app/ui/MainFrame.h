@@ -26,6 +26,7 @@
 #include "ui/ui/CustomerTabHost.h"
 #include "ui/ui/KLHtmlView.h"
 
+class CFrameHandOvers;
 class CGridView;
 class CMainMenu;
 class CMyFrame;
@@ -207,19 +208,34 @@ public:
     // The page credential of the workspaces' own pages; a deployment setting.
     static CString PageCredential();
 
-    // ---- hand-overs
+    // ---- hand-overs (carried out by CFrameHandOvers, app/ui/FrameHandOvers.h)
+    CFrameHandOvers& HandOvers();
+    void PostBookingMaskTransfer(
+        const CODR_MaskData& mask, const CODR_MidOffice& midOffice, const CODR_OfferData& offer, int action);
+    void ProcessBookingMaskTransfer();
+    void ApplyCustomerTransfer();
+    void ApplyOfferTransfer();
     void TransferToWebMask();
     void CopyCustomerToBookingMaskTab();
+    void OpenTaqBookingMask(const CString& suffix, BOOL showBar);
+    void ResetConsultationTab();
+    BOOL PrayerSCHandover(DWORD number, const CString& json);
+    void NotifySelectedOffer(const CString& json);
+    void ApplyExternalSearchRequest(const CString& text);
     CString GetMarketplaceParams();
     BOOL StopHandOverTimer();
     // What pages of the web workspaces and the market place see as window.external.
     bool InvokeExternal(const std::string& method, const Json::Value& args, Json::Value& result) override;
 
 private:
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void OnVRWebStart(const CString& url, WPARAM sender);
+    friend class CFrameHandOvers;
+    LRESULT OnOfferToBookingMask(WPARAM wParam, LPARAM lParam);
+    LRESULT OnVRWebStart(const CString& url, WPARAM sender);
     void OnWebStart(const CString& url, WPARAM sender);
     void OnWebMW(const CString& url, WPARAM sender);
+    LRESULT OnGeneratePaginar(WPARAM exportType);
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnUpdateStatusText(const CString& text);
     void OnUpdateMessage(const CString& text, int icon);
     void ConnectUpdateDownload();
@@ -322,7 +338,7 @@ private:
     std::unique_ptr<CMainMenu> m_menu;
     CString m_customerDescription;  // of the last login, for status pane 1
     CString m_shortVersion;
-    bool m_handOverPending = false;
+    std::unique_ptr<CFrameHandOvers> m_handOvers;
 
     CPopupPlacement m_regionInfoPlacement;
     CPopupPlacement m_hotelInfoPlacement;

@@ -94,8 +94,10 @@ CString DescribeCurrentException()
 
 CVelmainApp::CVelmainApp()
     : m_app(std::make_unique<COfferViewApp>())
+    , m_deskWatcher(std::make_unique<CDeskFolderWatcher>(CDeskFolderWatcher::DefaultFolder()))
 {
     m_app->SetShell(&m_shell);
+    m_app->SetDeskFolderWatcher(m_deskWatcher.get());
 }
 
 CVelmainApp::~CVelmainApp()
@@ -105,6 +107,8 @@ CVelmainApp::~CVelmainApp()
     // application object until they are gone.
     m_messagePump.reset();
     m_singleInstance.reset();
+    m_app->SetDeskFolderWatcher(nullptr);
+    m_deskWatcher.reset();
     m_app.reset();
 }
 
@@ -309,6 +313,7 @@ void CVelmainApp::CreateMainFrame()
         frame->Raise();
     });
     g_sslConnection.m_hOwnerWindow = frame->GetSafeHwnd();
+    m_deskWatcher->SetTarget(frame->GetSafeHwnd());
     m_frame->ShowLanguage(m_app->Program().m_strLanguage);
     m_frame->SetFocus();
 }

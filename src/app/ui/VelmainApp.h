@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "app/ui/WxApplicationShell.h"
+#include "application/DeskFolderWatcher.h"
 #include "ui/ui/WxMonitorLayout.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
@@ -88,6 +89,8 @@ private:
     void OnMainFrameDestroyed();
 
     std::unique_ptr<COfferViewApp> m_app;
+    // Hands the desk application's requests to the main frame; stopped before the application.
+    std::unique_ptr<CDeskFolderWatcher> m_deskWatcher;
     CWxApplicationShell m_shell;
     std::unique_ptr<CSingleInstance> m_singleInstance;
     // Delivers the program's posted window messages and timers on this thread.

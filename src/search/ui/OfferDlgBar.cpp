@@ -15,3 +15,9 @@ COfferDlgBar::COfferDlgBar(wxWindow* parent, int templateId)
     AddRadio(2036, 777, IDS_TRAVELTYPE_CITY_TRIPS);
     AddRadio(2037, 658, IDS_TRAVELTYPE_FAMILY);
 }
+
+void COfferDlgBar::SurfaceRequest(
+    const CString& iff, const CString& hotelName, const CString& place, const CString& airports)
+{
+    m_surfaceRequests.push_back({iff, hotelName, place, airports});
+}

@@ -3,6 +3,7 @@
 #include <wx/radiobut.h>
 
 #include "app/AppStrings.h"
+#include "app/WindowMessageIds.h"
 #include "platform/wx/WxConversions.h"
 
 COfferDlgBarBase::COfferDlgBarBase(wxWindow* parent, int templateId)
@@ -10,6 +11,7 @@ COfferDlgBarBase::COfferDlgBarBase(wxWindow* parent, int templateId)
     , m_templateId(templateId)
 {
     SetBackgroundColour(wxColour(229, 232, 239));
+    m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
 }
 
 void COfferDlgBarBase::AddRadio(int id, int port, UINT labelId)
@@ -47,6 +49,7 @@ void COfferDlgBarBase::GetSearchData(ODDLGDATA& data) const
 void COfferDlgBarBase::ApplySearchData(const ODDLGDATA& data, int)
 {
     m_form = data;
+    ++m_appliedSearches;
 }
 
 void COfferDlgBarBase::InitSearchData(ODDLGDATA& data) const
@@ -114,4 +117,42 @@ void COfferDlgBarBase::OpenCarRental() { }
 void COfferDlgBarBase::SetDestinationText(const CString& record, int)
 {
     m_destination = record;
+}
+
+// ---------------------------------------------------------------- hand-overs
+
+LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    SReceived received{message, wParam, {}};
+    const bool carriesText =
+        message == UM_BOOKINGHANDOVER || message == UM_CRSEXPORTREQUEST || message == UM_SHOWWEBPAGE;
+    if (carriesText && lParam != 0)
+        received.text = *reinterpret_cast<const CString*>(lParam);
+    m_received.push_back(received);
+    if (message == UM_BARCLICK)
+        ClickRadio(static_cast<int>(wParam));
+    return 0;
+}
+
+CString COfferDlgBarBase::GetPersonsParam(int) const
+{
+    CString persons;
+    for (int adult = 0; adult <= m_form.nErw; ++adult)
+        persons += L"25;";
+    for (int age : {m_form.nKinder0, m_form.nKinder1, m_form.nKinder2, m_form.nKinder3}) {
+        if (age > 0)
+            persons.AppendFormat(L"%d;", age);
+    }
+    return persons;
+}
+
+void COfferDlgBarBase::WriteExportLog()
+{
+    ++m_exportLogs;
+}
+
+void COfferDlgBarBase::SetExportType(int exportType, int travelType)
+{
+    m_exportType = exportType;
+    m_exportTravelType = travelType;
 }

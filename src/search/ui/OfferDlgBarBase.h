@@ -7,8 +7,10 @@
 #include <wx/panel.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/CString.h"
+#include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 #include "search/ODDLGDATA.h"
 
@@ -59,7 +61,38 @@ public:
     virtual int GetBarKind() const { return 0; }
     virtual bool IsOneWayTab() const { return false; }
 
+    // ---- hand-overs. Stand-in: the bar records what reaches it; the searches, exports and
+    // booking loads come with the search bars.
+    // The bar as a receiver of UM_BOOKINGHANDOVER, UM_STARTSEARCH, UM_CRSEXPORTREQUEST,
+    // UM_SHOWWEBPAGE and UM_BARCLICK.
+    HWND GetSafeHwnd() const { return m_target.GetSafeHwnd(); }
+    struct SReceived
+    {
+        UINT message;
+        WPARAM wParam;
+        CString text;  // the text lParam pointed to, when it points to one
+    };
+    const std::vector<SReceived>& Received() const { return m_received; }
+    // A web start's search record, applied when its radio button is clicked; and the server
+    // lookup of its destination that runs first.
+    void SetPendingSearch(const CString& record) { m_pendingSearch = record; }
+    const CString& GetPendingSearch() const { return m_pendingSearch; }
+    void SetPendingLookupUrl(const CString& url) { m_pendingLookupUrl = url; }
+    const CString& GetPendingLookupUrl() const { return m_pendingLookupUrl; }
+    // "25;25;8;" with flag 1: the travellers of the form.
+    CString GetPersonsParam(int flag) const;
+    // Tells the server that an offer went to a booking mask (recorded).
+    void WriteExportLog();
+    int GetWriteExportLogCount() const { return m_exportLogs; }
+    void SetExportType(int exportType, int travelType);
+    int GetExportType() const { return m_exportType; }
+    int GetExportTravelType() const { return m_exportTravelType; }
+    // How many times the form was applied (ApplySearchData).
+    int GetAppliedSearchCount() const { return m_appliedSearches; }
+
 protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
     void AddRadio(int id, int port, UINT labelId);
 
 private:
@@ -74,4 +107,12 @@ private:
     ODDLGDATA m_form;
     std::function<void(int)> m_onPortChanged;
     int m_nextRadioX = 8;
+    CMessageTarget m_target;
+    std::vector<SReceived> m_received;
+    CString m_pendingSearch;
+    CString m_pendingLookupUrl;
+    int m_exportLogs = 0;
+    int m_exportType = 0;
+    int m_exportTravelType = 0;
+    int m_appliedSearches = 0;
 };

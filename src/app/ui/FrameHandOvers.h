@@ -1,0 +1,126 @@
+#pragma once
+
+// The main frame's hand-overs: reservation data that pages, protocol URLs, the ServiceCenter, the
+// market place and the desk application hand to the booking masks and search bars. The frame owns
+// one and forwards its messages, timer 3 and window.external calls to it.
+//
+// The pending hand-over is guarded by a lock that is never held across a dialog or a page call:
+// the state is copied out and released first, so a hand-over posted while the agent answers the
+// customer-data dialog waits for its own turn instead of replacing the data in use.
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <json/value.h>
+
+#include "export/ui/NewCustomerDataDlg.h"
+#include "net/ODR_MaskData.h"
+#include "net/ODR_MidOffice.h"
+#include "net/ODR_OfferData.h"
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+class CKLHtmlView;
+class CMainFrame;
+struct SPLITTER;
+
+class CFrameHandOvers
+{
+public:
+    enum Action
+    {
+        None = 0,
+        CustomerHandOver = 1,
+        OfferHandOver = 2
+    };
+    static constexpr UINT kHandOverDelay = 50;
+    static constexpr int kTransferToBookingMask = 5;  // page function KLVRTRANSFER2BM
+    static constexpr int kLoginBusy = -1;
+
+    explicit CFrameHandOvers(CMainFrame& frame);
+
+    // ---- replaceable for tests
+    // Shows the customer-data dialog; IDOK with the chosen value, or IDCANCEL.
+    using CustomerDataRunner = std::function<int(const CODR_MidOffice& midOffice, const CODR_MaskData& maskData,
+        const std::vector<CNewCustomerDataDlg::Choice>& choices, int& chosen)>;
+    void SetCustomerDataRunner(CustomerDataRunner runner) { m_customerDataRunner = std::move(runner); }
+    // Finds an HTML widget of a workspace's gadgets frame by name (null when it has none).
+    using WidgetLookup = std::function<CKLHtmlView*(SPLITTER& workspace, const CString& name)>;
+    void SetWidgetLookup(WidgetLookup lookup) { m_widgetLookup = std::move(lookup); }
+    // Calls a page function of a view.
+    using PageCall = std::function<BOOL(CKLHtmlView& view, int function, const CString& argument)>;
+    void SetPageCall(PageCall call) { m_pageCall = std::move(call); }
+    // The login a protocol URL asks for; IDOK when the agent logged in.
+    using LoginRunner =
+        std::function<int(const CString& user, const CString& password, const CString& agency, int role, DWORD kid)>;
+    void SetLoginRunner(LoginRunner runner) { m_loginRunner = std::move(runner); }
+
+    // ---- the deferred booking-mask hand-over (timer 3)
+    void PostBookingMaskTransfer(
+        const CODR_MaskData& mask, const CODR_MidOffice& midOffice, const CODR_OfferData& offer, int action);
+    void ProcessBookingMaskTransfer();
+    // Action 1 and action 2 with the pending hand-over (which they take over and empty).
+    void ApplyCustomerTransfer();
+    void ApplyOfferTransfer();
+    BOOL StopHandOverTimer();
+    int PendingAction();
+
+    // ---- the web booking mask
+    // The one web booking-mask workspace every hand-over uses: the first with its flag; -1 none.
+    int WebMaskWorkspace() const;
+    void TransferToWebMask();
+    void CopyCustomerToBookingMaskTab();
+    LRESULT OnOfferToBookingMask(WPARAM wParam, LPARAM lParam);
+    void OpenTaqBookingMask(const CString& suffix, BOOL showBar);
+    void ResetConsultationTab();
+
+    // ---- protocol URLs
+    LRESULT OnVRWebStart(const CString& url, WPARAM sender);
+    void OnWebStart(const CString& url, WPARAM sender);
+    void OnWebMW(const CString& url, WPARAM sender);
+
+    // ---- pages, the ServiceCenter and the desk application
+    bool InvokeExternal(const std::string& method, const Json::Value& args, Json::Value& result);
+    void NotifySelectedOffer(const CString& json);
+    BOOL PrayerSCHandover(DWORD number, const CString& json);
+    void ShowMarketPlace(bool show);
+    CString GetMarketplaceParams();
+    void ApplyExternalSearchRequest(const CString& text);
+    LRESULT OnGeneratePaginar(WPARAM exportType);
+
+private:
+    struct SPending
+    {
+        CODR_MaskData mask;
+        CODR_MidOffice midOffice;
+        CODR_OfferData offer;
+        int action = None;
+    };
+
+    SPending TakePending();
+    void CarryOutCustomerTransfer(const SPending& pending);
+    void CarryOutOfferTransfer(const SPending& pending);
+    int RunCustomerDataDialog(
+        const SPending& pending, const std::vector<CNewCustomerDataDlg::Choice>& choices, int& chosen);
+    CKLHtmlView* FindWidget(SPLITTER& workspace, const CString& name);
+    BOOL CallPage(CKLHtmlView& view, int function, const CString& argument);
+    // IDOK, IDCANCEL, or kLoginBusy when a login dialog is already open.
+    int RunLogin(const CString& user, const CString& password, const CString& agency, int role, DWORD kid);
+    bool AgentConfirms(WPARAM sender);
+    void ShowMessage(UINT textId);
+    void BringFrameToFront();
+    int ScanEnd() const;
+    void ReadBookingParameters(SPLITTER& workspace, WPARAM wParam, LPARAM lParam);
+    LRESULT StartSearch(const class CWebStartRequest& request);
+
+    CMainFrame& m_frame;
+    std::mutex m_lock;  // guards m_pending
+    SPending m_pending;
+    bool m_carryingOut = false;  // a hand-over runs (its dialog may pump messages)
+    CustomerDataRunner m_customerDataRunner;
+    WidgetLookup m_widgetLookup;
+    PageCall m_pageCall;
+    LoginRunner m_loginRunner;
+};

@@ -1,0 +1,508 @@
+// The main window's hand-overs in a real frame: the deferred booking-mask transfer, the offer and
+// customer hand-overs into the web booking mask, a web start through the single-instance channel,
+// the ServiceCenter's and the market place's calls and the desk application's request.
+#include "app/ui/FrameHandOvers.h"
+#include "app/ui/MainFrame.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppStrings.h"
+#include "app/HandOverClient.h"
+#include "app/HandOverServer.h"
+#include "app/ProtocolUrl.h"
+#include "app/RequestService.h"
+#include "app/StringIds.h"
+#include "app/WindowMessageIds.h"
+#include "application/OfferViewApp.h"
+#include "application/WorkspaceFlags.h"
+#include "export/ui/NewCustomerDataDlg.h"
+#include "platform/CodePage.h"
+#include "platform/MessagePayload.h"
+#include "platform/Profile.h"
+#include "platform/WindowMessages.h"
+#include "platform/wx/WxMessagePump.h"
+#include "search/ui/OfferDlgBar.h"
+#include "support/ChildProcess.h"
+#include "support/TempHome.h"
+#include "support/TestFiles.h"
+#include "support/gui/XTools.h"
+#include "ui/ui/KLHtmlView.h"
+#include "ui/ui/TabDlgBar.h"
+
+#include "support/gui/WxTestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using vel::test::RunLoopUntil;
+
+namespace {
+
+using namespace WorkspaceFlags;
+
+CODR_MaskData MaskOf(const wchar_t* lastName, const wchar_t* firstName)
+{
+    CODR_MaskData mask;
+    mask.m_customer.m_strLastName = lastName;
+    mask.m_customer.m_strFirstName = firstName;
+    return mask;
+}
+
+CODR_MidOffice MidOf(const wchar_t* customerId)
+{
+    CODR_MidOffice mid;
+    mid.m_strSystemName = L"MO";
+    mid.m_strCustomerID = customerId;
+    return mid;
+}
+
+CODR_OfferData OfferOf(const wchar_t* id)
+{
+    CODR_OfferData offer;
+    offer.m_strOfferID = id;
+    offer.m_nOfferType = CODR_OfferData::PACKAGE;
+    return offer;
+}
+
+class MainFrameHandOvers : public ::testing::Test
+{
+protected:
+    struct PageCall
+    {
+        int function;
+        CString argument;
+        int selectedTab;  // the tab strip's selection when the page was called
+    };
+
+    void SetUp() override
+    {
+        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+        SetAppLanguage(AppLanguage::German);
+        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
+        m_frame = new CMainFrame();
+        m_frame->SetQuestion([this](UINT question) {
+            m_questions.push_back(question);
+            return IDYES;
+        });
+        m_frame->Show();
+        m_page = new CKLHtmlView(m_frame);
+        m_page->Hide();
+        CFrameHandOvers& handOvers = m_frame->HandOvers();
+        handOvers.SetWidgetLookup([this](SPLITTER& workspace, const CString& name) -> CKLHtmlView* {
+            return (workspace.nFlags & WebBookingMask) && name == L"KLWebMask" ? m_page : nullptr;
+        });
+        handOvers.SetPageCall([this](CKLHtmlView&, int function, const CString& argument) {
+            m_pageCalls.push_back({function, argument, m_frame->GetTabStrip()->GetCurSel()});
+            return TRUE;
+        });
+        handOvers.SetLoginRunner([this](const CString&, const CString&, const CString&, int, DWORD) {
+            ++m_logins;
+            return IDOK;
+        });
+    }
+
+    void TearDown() override
+    {
+        m_frame->SetQuestion([](UINT) { return IDYES; });
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+        CProfile::Close();
+    }
+
+    // Customer tabs: 1 "Meier" (widget customer tab), 2 the web booking mask; the mask is selected.
+    int AddWebMask()
+    {
+        m_frame->NewCustomerTab(L"Meier", GridWidgets);
+        m_frame->NewCustomerTab(L"Buchungsmaske", WebBookingMask);
+        return m_frame->GetCurrentIndex();
+    }
+
+    bool WaitForPageCalls(std::size_t count)
+    {
+        return RunLoopUntil([&] { return m_pageCalls.size() >= count; }, 3s);
+    }
+
+    vel::test::TempHome m_home;
+    COfferViewApp m_app;
+    CWxMessagePump m_pump;
+    CMainFrame* m_frame = nullptr;
+    CKLHtmlView* m_page = nullptr;
+    std::vector<PageCall> m_pageCalls;
+    std::vector<UINT> m_questions;
+    int m_logins = 0;
+};
+
+TEST_F(MainFrameHandOvers, TwoPostingsWithinTheDelayCarryOutTheSecondOnce)
+{
+    const int mask = AddWebMask();
+    m_frame->GetTabStrip()->SelectTab(0, false);
+    m_frame->PostBookingMaskTransfer({}, {}, OfferOf(L"first"), CFrameHandOvers::OfferHandOver);
+    m_frame->PostBookingMaskTransfer({}, {}, OfferOf(L"second"), CFrameHandOvers::OfferHandOver);
+    // A posting without content is dropped and does not delay the one waiting.
+    m_frame->PostBookingMaskTransfer({}, MidOf(L"c1"), {}, CFrameHandOvers::CustomerHandOver);
+    ASSERT_TRUE(WaitForPageCalls(1));
+    RunLoopUntil([] { return false; }, 200ms);
+    ASSERT_EQ(m_pageCalls.size(), 1u);
+    EXPECT_EQ(m_pageCalls[0].function, CFrameHandOvers::kTransferToBookingMask);
+    EXPECT_GE(m_pageCalls[0].argument.Find(L"<OfferID>second</OfferID>"), 0);
+    EXPECT_LT(m_pageCalls[0].argument.Find(L"first"), 0);
+    EXPECT_EQ(m_frame->GetTabStrip()->GetCurSel(), mask) << "the web booking mask's tab is selected";
+    EXPECT_EQ(m_frame->GetWorkspace(mask).offerData.m_strOfferID, CString(L"second"));
+    EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x2) << "a lone result row opens by itself";
+}
+
+TEST_F(MainFrameHandOvers, OfferHandOverSendsTheMaskItsJsonThroughPageFunctionFive)
+{
+    const int mask = AddWebMask();
+    *m_app.GetAgencyNo() = L"4711";
+    m_app.GetODRIdentification()->m_strAgencyID = L"A1";
+    m_frame->GetTabStrip()->SelectTab(1, false);
+    m_frame->PostBookingMaskTransfer({}, {}, OfferOf(L"X1"), CFrameHandOvers::OfferHandOver);
+    ASSERT_TRUE(WaitForPageCalls(1));
+    const PageCall& call = m_pageCalls.front();
+    EXPECT_EQ(call.function, 5);
+    Json::Value root;
+    ASSERT_TRUE(Json::Reader().parse(WideToUtf8(call.argument.Std()), root));
+    const std::vector<std::string> keys = {"Identification", "Application", "MidOffice", "OfferData", "MaskData"};
+    EXPECT_EQ(root.getMemberNames().size(), keys.size()) << "no flight pairs without a flight id";
+    EXPECT_NE(root["Identification"].asString().find("<AgencyID>A1</AgencyID>"), std::string::npos);
+    EXPECT_EQ(root["MidOffice"].asString(), "<AgencyNo>4711</AgencyNo>");
+    EXPECT_EQ(root["OfferData"].asString(),
+        "<OfferSource>CACHE</OfferSource><OfferType>PACKAGE</OfferType><OfferID>X1</OfferID>"
+        "<OfferDestination></OfferDestination><Travellers></Travellers>");
+    EXPECT_EQ(m_frame->GetTabStrip()->GetCurSel(), mask);
+}
+
+TEST_F(MainFrameHandOvers, BookingParametersReachTheMaskWithTheFlightOfTheVacancyCheck)
+{
+    const int mask = AddWebMask();
+    CBookingOfferData& booking = m_app.GetBookingOfferData();
+    booking.m_strFlightId = L"F7";
+    booking.m_strVacancySessionId = L"V9";
+    const CString params = L"&offerId=O1&travellers=30;30&offerType=hotel";
+    SendMessage(m_frame->GetSafeHwnd(), UM_OFFERTOBOOKINGMASK, reinterpret_cast<WPARAM>(&params), 1);
+    ASSERT_EQ(m_pageCalls.size(), 1u);
+    const SPLITTER& workspace = m_frame->GetWorkspace(mask);
+    EXPECT_EQ(workspace.offerData.m_strOfferID, CString(L"O1"));
+    EXPECT_EQ(workspace.offerData.m_strTravellers, CString(L"30;30")) << "no second persons parameter";
+    EXPECT_EQ(workspace.offerData.m_nOfferType, CODR_OfferData::HOTEL);
+    EXPECT_EQ(workspace.strFlightId, CString(L"F7"));
+    EXPECT_EQ(workspace.strSessionId, CString(L"V9"));
+    EXPECT_TRUE(booking.m_strFlightId.IsEmpty()) << "the flight is consumed";
+    EXPECT_EQ(m_pageCalls[0].argument.Right(34), CString(L",\"FlightId\":\"F7\",\"SessionId\":\"V9\"}"));
+    EXPECT_EQ(m_frame->GetCurrentBar()->GetWriteExportLogCount(), 1);
+
+    // From the global answer text, with a travel-type code that names no type.
+    g_strResponse = L"&Buchungs_ID=B2";
+    SendMessage(m_frame->GetSafeHwnd(), UM_OFFERTOBOOKINGMASK, 1, 0);
+    EXPECT_EQ(workspace.offerData.m_strOfferID, CString(L"B2"));
+    EXPECT_EQ(workspace.offerData.m_strTravellers, m_frame->GetCurrentBar()->GetPersonsParam(1));
+    EXPECT_EQ(workspace.offerData.m_nOfferType, CODR_OfferData::UNKNOWN);
+    EXPECT_TRUE(workspace.strFlightId.IsEmpty());
+
+    // Another tab is no booking mask: nothing happens.
+    m_frame->GetTabStrip()->SelectTab(0, false);
+    SendMessage(m_frame->GetSafeHwnd(), UM_OFFERTOBOOKINGMASK, reinterpret_cast<WPARAM>(&params), 654);
+    EXPECT_EQ(m_pageCalls.size(), 2u);
+}
+
+TEST_F(MainFrameHandOvers, TripPageResetsTheBookingOfferWithOrWithoutServiceCenter)
+{
+    CBookingOfferData& booking = m_app.GetBookingOfferData();
+    booking.m_strOfferId = L"O1";
+    SendMessage(m_frame->GetSafeHwnd(), UM_GENERATEPAGINAR, 13, 0);
+    EXPECT_TRUE(booking.m_strOfferId.IsEmpty()) << "no ServiceCenter tab: nothing is generated, the offer goes";
+
+    m_frame->NewCustomerTab(L"ServiceCenter", ServiceCenter);
+    m_frame->GetTabStrip()->SelectTab(0, false);
+    booking.m_strOfferId = L"O2";
+    SendMessage(m_frame->GetSafeHwnd(), UM_GENERATEPAGINAR, 13, 0);
+    EXPECT_TRUE(m_frame->GetWorkspace(m_frame->GetCurrentIndex()).nFlags & ServiceCenter);
+    EXPECT_TRUE(booking.m_strOfferId.IsEmpty());
+}
+
+TEST_F(MainFrameHandOvers, TaqBookingMaskCoversTheWorkspaceOnce)
+{
+    m_frame->OpenTaqBookingMask(L"&port=652", FALSE);
+    const SPLITTER* workspace = &m_frame->GetWorkspace(m_frame->GetCurrentIndex());
+    ASSERT_NE(workspace->pOverlayView, nullptr);
+    CKLHtmlView* overlay = workspace->pOverlayView;
+    EXPECT_TRUE(workspace->nFlags & Overlay);
+    EXPECT_EQ(overlay->GetUrl().Right(9), CString(L"&port=652"));
+    EXPECT_FALSE(m_frame->GetCurrentBar()->IsShown());
+    m_frame->OpenTaqBookingMask(L"&port=653", TRUE);
+    workspace = &m_frame->GetWorkspace(m_frame->GetCurrentIndex());
+    EXPECT_EQ(workspace->pOverlayView, overlay);
+    EXPECT_EQ(overlay->GetUrl().Right(9), CString(L"&port=652")) << "an existing overlay is not navigated again";
+    EXPECT_TRUE(m_frame->GetCurrentBar()->IsShown());
+}
+
+TEST_F(MainFrameHandOvers, WithoutTheMaskWidgetTheAgentIsToldAndNothingIsCalled)
+{
+    AddWebMask();
+    m_frame->HandOvers().SetWidgetLookup([](SPLITTER&, const CString&) { return nullptr; });
+    m_frame->TransferToWebMask();
+    EXPECT_TRUE(m_pageCalls.empty());
+    EXPECT_EQ(m_questions, std::vector<UINT>{IDS_WEBMASK_TRANSFER_FAILED});
+}
+
+TEST_F(MainFrameHandOvers, AHandOverPostedDuringTheCustomerDialogWaitsForItsTurn)
+{
+    AddWebMask();
+    m_frame->GetTabStrip()->SelectTab(1, false);
+    std::vector<std::vector<int>> offered;
+    m_frame->HandOvers().SetCustomerDataRunner(
+        [&](const CODR_MidOffice& mid, const CODR_MaskData&, const std::vector<CNewCustomerDataDlg::Choice>& choices,
+            int& chosen) {
+            std::vector<int> values;
+            for (const auto& choice : choices)
+                values.push_back(choice.value);
+            offered.push_back(values);
+            if (mid.m_strCustomerID == L"c1") {
+                // While the agent reads the first customer, the page hands over the second.
+                m_frame->PostBookingMaskTransfer(
+                    MaskOf(L"Kunz", L"Eva"), MidOf(L"c2"), {}, CFrameHandOvers::CustomerHandOver);
+                RunLoopUntil([] { return false; }, 150ms);
+                chosen = 1;  // overwrite "Meier"
+            } else {
+                chosen = -2;  // a new customer tab
+            }
+            return IDOK;
+        });
+    m_frame->PostBookingMaskTransfer(MaskOf(L"Roth", L"Udo"), MidOf(L"c1"), {}, CFrameHandOvers::CustomerHandOver);
+    ASSERT_TRUE(RunLoopUntil([&] { return offered.size() == 2 && m_frame->GetWorkspaceCount() == 4; }, 3s));
+
+    const SPLITTER& meier = m_frame->GetWorkspace(1);
+    EXPECT_EQ(meier.maskData.m_customer.m_strLastName, CString(L"Roth"));
+    EXPECT_EQ(meier.midOffice.m_strCustomerID, CString(L"c1"));
+    CString label;
+    m_frame->GetTabStrip()->GetTabText(label, 1);
+    EXPECT_EQ(label.Trim(), CString(L"Roth, Udo"));
+    const SPLITTER& created = m_frame->GetWorkspace(m_frame->GetCurrentIndex());
+    EXPECT_EQ(created.maskData.m_customer.m_strLastName, CString(L"Kunz"));
+    EXPECT_EQ(created.midOffice.m_strCustomerID, CString(L"c2"));
+    for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i) {
+        if (m_frame->GetWorkspace(i).nFlags & WebBookingMask) {
+            EXPECT_FALSE(m_frame->GetWorkspace(i).maskData.HasContent()) << "neither choice goes to the mask";
+        }
+    }
+    EXPECT_TRUE(m_pageCalls.empty());
+    EXPECT_EQ(offered.front(), (std::vector<int>{-2, -1, 1})) << "from a widget customer tab the new tab comes first";
+}
+
+TEST_F(MainFrameHandOvers, MaskOnlyChoiceTransfersTheCustomerAndUnlinksTheMask)
+{
+    const int mask = AddWebMask();
+    m_frame->GetTabStrip()->SelectTab(1, false);
+    m_frame->CopyCustomerToBookingMaskTab();
+    EXPECT_EQ(m_frame->GetWorkspace(mask).nTabId, m_frame->GetWorkspace(1).nTabId);
+    m_frame->HandOvers().SetCustomerDataRunner(
+        [](const CODR_MidOffice&, const CODR_MaskData&, const std::vector<CNewCustomerDataDlg::Choice>&, int& chosen) {
+            chosen = -1;
+            return IDOK;
+        });
+    m_frame->PostBookingMaskTransfer(MaskOf(L"Roth", L"Udo"), MidOf(L"c1"), {}, CFrameHandOvers::CustomerHandOver);
+    ASSERT_TRUE(WaitForPageCalls(1));
+    const SPLITTER& maskWorkspace = m_frame->GetWorkspace(mask);
+    EXPECT_EQ(maskWorkspace.nTabId, 0);
+    EXPECT_EQ(maskWorkspace.offerData.m_nOfferSource, CODR_OfferData::MIDOFFICE);
+    EXPECT_GE(m_pageCalls[0].argument.Find(L"<LastName>Roth</LastName>"), 0);
+    EXPECT_EQ(m_frame->GetTabStrip()->GetCurSel(), mask);
+}
+
+TEST_F(MainFrameHandOvers, ASecondStartsWebStartFillsANewCustomerTabOnce)
+{
+    const fs::path socket = m_home.Root() / "handover.sock";
+    const HWND frame = m_frame->GetSafeHwnd();
+    CHandOverServer server(socket, [frame](UINT message, const CString& text) {
+        return PostMessage(frame, message, HANDOVER_FROM_SECOND_INSTANCE, CMessagePayload::Of(text)) != FALSE;
+    });
+    ASSERT_TRUE(server.Start());
+    const int before = m_frame->GetWorkspaceCount();
+    const CString url = L"velmora://webstart_useuser|ag||3|x|01082030|15082030|y|Palma|z";
+
+    CHandOverClient::EResult result = CHandOverClient::EResult::NoReceiver;
+    std::thread sender([&] { result = CHandOverClient(socket).HandOver(WM_VRWEBSTART, url); });
+    const bool added = RunLoopUntil([&] { return m_frame->GetWorkspaceCount() > before; }, 5s);
+    sender.join();
+    ASSERT_TRUE(added) << vel::test::ReadFileBytes(m_home.DataHome() / "Korvell" / "Velmora" / "Application.log");
+    RunLoopUntil([] { return false; }, 200ms);
+    server.Stop();
+    EXPECT_EQ(result, CHandOverClient::EResult::Delivered);
+    EXPECT_EQ(m_frame->GetWorkspaceCount(), before + 1);
+    EXPECT_EQ(m_logins, 1) << "nobody was logged in";
+    EXPECT_EQ(
+        m_frame->GetMainBar()->GetPendingSearch(), CString(L"webstart_useuser|ag||3|x|01082030|15082030|y|Palma|z"));
+    EXPECT_TRUE(m_frame->GetMainBar()->GetPendingLookupUrl().IsEmpty());
+    EXPECT_EQ(m_app.GetWebStartOptions(), 0x402u);
+    int clicks = 0;
+    for (const auto& received : m_frame->GetMainBar()->Received())
+        clicks += received.message == UM_BARCLICK && received.wParam == 2033 ? 1 : 0;
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(MainFrameHandOvers, APageMustBeConfirmedBeforeItStartsTheBookingMask)
+{
+    const CString url = L"velmora://ttwebmaske_offerId=1&offerTarget=13";
+    m_frame->SetQuestion([this](UINT question) {
+        m_questions.push_back(question);
+        return IDNO;
+    });
+    CString fromPage = url;  // the payload of a sent message lives during the call
+    SendMessage(m_frame->GetSafeHwnd(), WM_VRWEBSTART, HANDOVER_FROM_WEB_PAGE, reinterpret_cast<LPARAM>(&fromPage));
+    EXPECT_EQ(m_questions, std::vector<UINT>{IDS_CONFIRM_PROTOCOL_START});
+    EXPECT_TRUE(m_frame->GetCurrentBar()->Received().empty());
+
+    m_questions.clear();
+    ASSERT_TRUE(
+        PostMessage(m_frame->GetSafeHwnd(), WM_VRWEBSTART, HANDOVER_FROM_SECOND_INSTANCE, CMessagePayload::Of(url)));
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_frame->GetCurrentBar()->Received().empty(); }, 3s));
+    EXPECT_TRUE(m_questions.empty()) << "a second start is the agent's own";
+    const auto& received = m_frame->GetCurrentBar()->Received().back();
+    EXPECT_EQ(received.message, UM_CRSEXPORTREQUEST);
+    EXPECT_EQ(received.wParam, 13u);
+    EXPECT_EQ(received.text, CString(L"offerId=1&offerTarget=13"));
+}
+
+TEST_F(MainFrameHandOvers, ServiceCenterHandOverReportsBadJsonAndExportsAGoodOne)
+{
+    Json::Value args(Json::arrayValue);
+    args.append(0);
+    args.append("{not json");
+    Json::Value result;
+    ASSERT_TRUE(m_frame->InvokeExternal("PrayerSCHandover", args, result));
+    EXPECT_EQ(result, Json::Value(false));
+    EXPECT_TRUE(m_frame->GetCurrentBar()->Received().empty());
+
+    args[1] = "{\"VRExportId\":\"13\",\"port\":\"654\",\"offerId\":\"B1\",\"tourOperator\":\"TUI\"}";
+    ASSERT_TRUE(m_frame->InvokeExternal("PrayerSCHandover", args, result));
+    EXPECT_EQ(result, Json::Value(true));
+    ASSERT_EQ(m_frame->GetCurrentBar()->Received().size(), 1u);
+    EXPECT_EQ(m_frame->GetCurrentBar()->Received()[0].text, CString(L"&port=654&Buchungs_ID=B1&veranstalter=TUI"));
+    EXPECT_EQ(m_frame->GetCurrentBar()->GetExportType(), 13);
+    EXPECT_FALSE(m_frame->InvokeExternal("Unknown", args, result));
+}
+
+TEST_F(MainFrameHandOvers, MarketPlaceOfferOpensItsOperatorsTabOnceAndStartsTheSearch)
+{
+    Json::Value args(Json::arrayValue);
+    args.append("{\"search\":{\"Personen\":\"30;30;8\"},\"offer\":{\"TourOperator\":\"ABC-XY;Z\",\"IFF\":12,"
+                "\"HotelName\":\"Hôtel Łódź\",\"BookingCode\":\"B 1\"}}");
+    Json::Value result;
+    ASSERT_TRUE(m_frame->InvokeExternal("NotifySelectedOffer", args, result));
+    const int count = m_frame->GetWorkspaceCount();
+    const int tab = m_frame->GetCurrentIndex();
+    EXPECT_EQ(m_frame->GetTabStrip()->FindTab(L"ABC-Angebot"), tab);
+    EXPECT_TRUE(m_frame->GetWorkspace(tab).nFlags & Marketplace);
+    EXPECT_GE(m_frame->GetMarketplaceParams().Find(L"&mp_offer_id=B%201"), 0);
+    EXPECT_EQ(m_frame->GetMainBar()->GetPendingIffFilter(), CString(L"12"));
+    EXPECT_EQ(m_frame->GetMainBar()->GetLastHotelName(), CString(L"Hôtel Łódź"));
+    EXPECT_EQ(m_frame->GetWorkspace(tab).searchData.nKinder0, 8);
+
+    m_frame->GetTabStrip()->SelectTab(0, false);
+    ASSERT_TRUE(m_frame->InvokeExternal("NotifySelectedOffer", args, result));
+    EXPECT_EQ(m_frame->GetWorkspaceCount(), count) << "the operator's tab is selected again";
+    EXPECT_EQ(m_frame->GetCurrentIndex(), tab);
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            int searches = 0;
+            for (const auto& received : m_frame->GetMainBar()->Received())
+                searches += received.message == UM_STARTSEARCH ? 1 : 0;
+            return searches == 2;
+        },
+        3s));
+}
+
+TEST_F(MainFrameHandOvers, DeskRequestClicksTheTravelTypeBeforeTheSearchAndALinkShowsAPage)
+{
+    m_frame->NewCustomerTab(L"Widget", GridWidgets);
+    m_frame->GetTabStrip()->SelectTab(0, false);
+    ASSERT_EQ(m_frame->GetMainBar()->GetPortText(), CString(L"654"));
+    ASSERT_TRUE(PostMessage(m_frame->GetSafeHwnd(), UM_EXTERNALSEARCHREQUEST, 0,
+        CMessagePayload::Of(CString(L"PORT=653\nIFF=4711\nHOTELNAME=Sol\nZIELFLUGHAFEN=PMI\n"))));
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_frame->GetMainBar()->SurfaceRequests().empty(); }, 3s));
+    EXPECT_EQ(m_frame->GetCurrentIndex(), 1) << "the first widget customer tab";
+    std::vector<WPARAM> clicks;
+    for (const auto& received : m_frame->GetMainBar()->Received())
+        clicks.push_back(received.message == UM_BARCLICK ? received.wParam : 0);
+    EXPECT_EQ(clicks, (std::vector<WPARAM>{2033, 1012}));
+    EXPECT_EQ(m_frame->GetMainBar()->GetPortText(), CString(L"653"));
+    const auto& request = m_frame->GetMainBar()->SurfaceRequests().front();
+    EXPECT_EQ(request.iff, CString(L"4711"));
+    EXPECT_EQ(request.hotelName, CString(L"Sol"));
+    EXPECT_EQ(request.destinationAirports, CString(L"PMI"));
+
+    m_frame->ApplyExternalSearchRequest(L"Link=https://desk.test/page\nPORT=655\n");
+    const auto& last = m_frame->GetMainBar()->Received().back();
+    EXPECT_EQ(last.message, UM_SHOWWEBPAGE);
+    EXPECT_EQ(last.wParam, 9u);
+    EXPECT_EQ(last.text, CString(L"https://desk.test/page"));
+    EXPECT_EQ(m_frame->GetMainBar()->SurfaceRequests().size(), 1u) << "a link starts no search";
+}
+
+TEST_F(MainFrameHandOvers, ConsultationTabResetUnlinksTheMask)
+{
+    const int mask = AddWebMask();
+    m_frame->GetTabStrip()->SelectTab(1, false);
+    m_frame->CopyCustomerToBookingMaskTab();
+    m_frame->ResetConsultationTab();
+    EXPECT_EQ(m_frame->GetWorkspace(mask).nTabId, 0);
+    CString label;
+    m_frame->GetTabStrip()->GetTabText(label, 1);
+    EXPECT_EQ(label.Trim(), CString(L"Beratung"));
+}
+
+TEST(NewCustomerDataDlgTest, ShowsTheCustomerAndIsDrivenByTheKeyboard)
+{
+    SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+    SetAppLanguage(AppLanguage::German);
+    if (!vel::test::ChildProcess::FindInPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    CODR_MaskData mask = MaskOf(L"Roth", L"Udo");
+    mask.m_customer.m_strStreet = L"Hauptstr. 1";
+    mask.m_customer.m_strZipCode = L"44787";
+    mask.m_customer.m_strLocation = L"Bochum";
+    const std::vector<CNewCustomerDataDlg::Choice> choices = {
+        {L"Nur in die Buchungsmaske übertragen.", -1}, {L"Neuen Beratungstab (Roth, Udo) erstellen.", -2}};
+    EXPECT_EQ(
+        CNewCustomerDataDlg::CustomerText(MidOf(L"K-9"), mask), CString(L"Roth, Udo\nHauptstr. 1\n44787 Bochum\nK-9"));
+
+    CString title;
+    LoadAppString(title, IDS_CUSTOMER_DATA_TITLE);
+    const auto drive = [&title](std::vector<std::string> keys) {
+        return std::thread([&title, keys] {
+            vel::test::ChildProcess search("xdotool",
+                {.arguments = {"search", "--sync", "--onlyvisible", "--name", "^" + WideToUtf8(title.Std()) + "$"},
+                    .captureStdout = true});
+            const std::optional<std::string> window = search.ReadStdoutLine(20s);
+            search.Wait(1s);
+            if (!window)
+                return;
+            vel::test::RunTool("xdotool", {"windowfocus", "--sync", *window});
+            std::this_thread::sleep_for(200ms);
+            vel::test::Screenshot("customer-data-dialog");
+            for (const std::string& key : keys)
+                vel::test::RunTool("xdotool", {"key", key});
+        });
+    };
+    {
+        CNewCustomerDataDlg dialog(nullptr, MidOf(L"K-9"), mask, choices);
+        std::thread typist = drive({"Down", "Return"});
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        typist.join();
+        EXPECT_EQ(dialog.m_nChoice, -2);
+    }
+    {
+        CNewCustomerDataDlg dialog(nullptr, MidOf(L"K-9"), mask, choices);
+        std::thread typist = drive({"Escape"});
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        typist.join();
+    }
+}
+
+}  // namespace
