@@ -26,6 +26,7 @@
 #include "application/WebStartRequest.h"
 #include "application/WorkspaceFlags.h"
 #include "grids/ui/GridView.h"
+#include "ui/ui/GadgetsFrame.h"
 #include "net/LoginList.h"
 #include "net/UrlDirectory.h"
 #include "net/ui/LoginDlg.h"
@@ -128,9 +129,11 @@ int CFrameHandOvers::RunCustomerDataDialog(
 
 CKLHtmlView* CFrameHandOvers::FindWidget(SPLITTER& workspace, const CString& name)
 {
-    // The widget frames' FindWidget takes over once they are built; until then no workspace has
-    // an HTML widget.
-    return m_widgetLookup ? m_widgetLookup(workspace, name) : nullptr;
+    if (m_widgetLookup)
+        return m_widgetLookup(workspace, name);
+    if (workspace.pGadgetsFrame == nullptr)
+        return nullptr;
+    return dynamic_cast<CKLHtmlView*>(workspace.pGadgetsFrame->FindHtmlWidget(name, TRUE));
 }
 
 BOOL CFrameHandOvers::CallPage(CKLHtmlView& view, int function, const CString& argument)
@@ -696,7 +699,7 @@ void CFrameHandOvers::NotifySelectedOffer(const CString& json)
     if (!label.IsEmpty()) {
         if (!m_frame.SelectCustomerTab(label))
             m_frame.NewCustomerTab(label, Marketplace);
-    } else if (!m_frame.ActivateWorkspace(Marketplace, {}, {})) {
+    } else if (!m_frame.ActivateWorkspace(Marketplace, {}, {}, FALSE)) {
         // Without an operator the tab is named after the hotel, the closest to what the agent chose.
         CString unnamed;
         unnamed.Format(LoadText(IDS_MARKETPLACE_OFFER_TAB).GetString(), handOver.HotelName().GetString());
@@ -763,7 +766,7 @@ CString CFrameHandOvers::GetMarketplaceParams()
 
 void CFrameHandOvers::ApplyExternalSearchRequest(const CString& text)
 {
-    m_frame.ActivateWorkspace(GridWidgets, {}, {});
+    m_frame.ActivateWorkspace(GridWidgets, {}, {}, FALSE);
     CString iff, hotelName, place, airports;
     using Key = CExternalSearchRequest::Key;
     for (const CExternalSearchRequest::Line& line : CExternalSearchRequest::Parse(text)) {
@@ -812,7 +815,7 @@ LRESULT CFrameHandOvers::OnGeneratePaginar(WPARAM exportType)
     COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return 0;
-    if (m_frame.ActivateWorkspace(ServiceCenter, {}, {})) {
+    if (m_frame.ActivateWorkspace(ServiceCenter, {}, {}, FALSE)) {
         CString name;
         name.Format(L"%u", static_cast<unsigned>(exportType));
         CString number;
