@@ -2,6 +2,7 @@
 
 #include <wx/display.h>
 #include <wx/sizer.h>
+#include <wx/webview.h>
 
 #include "ui/ui/KLHtmlView.h"
 
@@ -23,6 +24,10 @@ CHtmlPopUp::CHtmlPopUp(wxWindow* parent, const wxString& title, CHtmlPopUp** own
     if (!workArea.IsEmpty())
         SetMaxSize(workArea.GetSize());
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { m_view->SetFocus(); });
+    Bind(wxEVT_WEBVIEW_TITLE_CHANGED, [this](wxWebViewEvent& event) {
+        if (!event.GetString().empty())
+            SetTitle(event.GetString());
+    });
 }
 
 CHtmlPopUp::~CHtmlPopUp()
