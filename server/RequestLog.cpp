@@ -131,6 +131,11 @@ std::string CRequestLog::FormatLine(const httplib::Request& request, const httpl
         line << " form{" << ShortenedValues(MaskParameters(request.body)) << '}';
     line << " -> " << response.status << ' ' << AnswerBytes(response) << " bytes "
          << std::chrono::duration_cast<std::chrono::milliseconds>(duration).count() << " ms";
+    // Which browser asked, and whether it sent a credential (never its value).
+    if (request.has_header("User-Agent"))
+        line << " agent{" << request.get_header_value("User-Agent") << '}';
+    if (request.has_header("Authorization"))
+        line << " authorization{" << kMask << '}';
     if (!note.empty())
         line << ' ' << note;
     return line.str();

@@ -138,10 +138,11 @@ int CTestServer::Start()
     std::signal(SIGPIPE, SIG_IGN);
     auto server = CreateServer();
     Configure(*server);
-    const int port = m_options.port == 0 ? server->bind_to_any_port(kHost)
-                                         : (server->bind_to_port(kHost, m_options.port) ? m_options.port : -1);
+    const std::string& host = m_options.host;
+    const int port = m_options.port == 0 ? server->bind_to_any_port(host)
+                                         : (server->bind_to_port(host, m_options.port) ? m_options.port : -1);
     if (port <= 0) {
-        throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(m_options.port));
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(m_options.port));
     }
     {
         std::lock_guard lock(m_stopMutex);
@@ -182,7 +183,7 @@ void CTestServer::Stop()
 
 std::string CTestServer::BaseUrl() const
 {
-    return std::string(IsHttps() ? "https://" : "http://") + kHost + ":" + std::to_string(m_port);
+    return std::string(IsHttps() ? "https://" : "http://") + m_options.host + ":" + std::to_string(m_port);
 }
 
 std::optional<std::string> CTestServer::ReadDataFile(const std::string& relativePath) const

@@ -18,7 +18,7 @@
 #include "server/RequestLog.h"
 #include "server/StaticFiles.h"
 
-// Our stand-in for the maker's web services, on 127.0.0.1 only.
+// Our stand-in for the maker's web services, on 127.0.0.1 (or another loopback address).
 //
 // Endpoints are handlers per request path (exact match, no patterns); the
 // handler reads the query or form fields itself, since one path often serves
@@ -46,6 +46,8 @@ public:
         // costs seconds per megabyte; a test that wants compressed answers asks for it.
         bool compression = false;
         CRequestLog::Sink log{};  // one call per request; none = no log
+        // Another loopback address serves as a host that is not the program's own.
+        std::string host = kHost;
     };
 
     static constexpr const char* kHost = "127.0.0.1";

@@ -96,3 +96,20 @@ std::vector<std::pair<CString, CString>> CBrowserHeaders::SplitLines(const CStri
     }
     return headers;
 }
+
+CString CBrowserHeaders::EngineAgent(const CString& agent)
+{
+    CString engine;
+    int depth = 0;  // commas inside a comment are allowed
+    for (int i = 0; i < agent.GetLength(); ++i) {
+        const wchar_t c = agent[i];
+        if (c == L'(')
+            ++depth;
+        else if (c == L')' && depth > 0)
+            --depth;
+        if (c == L',' && depth == 0)
+            continue;
+        engine += c;
+    }
+    return engine;
+}

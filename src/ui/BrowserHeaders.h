@@ -25,6 +25,10 @@ public:
     static CString WithoutForeignCredential(const CString& text, const CString& url, bool urlIsOwn, bool& dropped);
     static bool MayReceiveCredential(const CString& url, bool urlIsOwn);
 
+    // The agent as the browser engine takes it for its own requests: a User-Agent of products
+    // and comments only (RFC 7231), so a comma between them goes.
+    static CString EngineAgent(const CString& agent);
+
     // "Name: value" lines of a built header text as (name, value) pairs; lines without a colon
     // or with an empty name are left out.
     static std::vector<std::pair<CString, CString>> SplitLines(const CString& builtHeaders);

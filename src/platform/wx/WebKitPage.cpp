@@ -2,8 +2,12 @@
 
 #include <webkit2/webkit2.h>
 
+#include <json/reader.h>
+#include <json/writer.h>
+
 #include <chrono>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "ui/PageBridgeProtocol.h"
@@ -67,6 +71,28 @@ struct SWebKitPageAccess
         webkit_security_manager_register_uri_scheme_as_secure(security, CPageBridgeProtocol::Scheme);
     }
 
+    static void OnWindowMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data)
+    {
+        auto* page = static_cast<CWebKitPage*>(data);
+        JSCValue* value = webkit_javascript_result_get_js_value(message);
+        if (value == nullptr || !jsc_value_is_string(value))
+            return;
+        gchar* text = jsc_value_to_string(value);
+        Json::Value request;
+        std::string errors;
+        const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+        const std::string json = text != nullptr ? text : "";
+        g_free(text);
+        if (!reader->parse(json.data(), json.data() + json.size(), &request, &errors) || !request.isObject())
+            return;
+        if (request["close"].asBool()) {
+            if (page->m_onClose)
+                page->m_onClose();
+        } else if (page->m_onNewWindow && request["url"].isString() && request["target"].isString()) {
+            page->m_onNewWindow(request["url"].asString(), request["target"].asString());
+        }
+    }
+
     static void OnClose(WebKitWebView*, gpointer data)
     {
         auto* page = static_cast<CWebKitPage*>(data);
@@ -76,6 +102,21 @@ struct SWebKitPageAccess
 };
 
 namespace {
+
+constexpr const char* kWindowChannel = "velmoraWindow";
+
+std::string WindowOpenScript()
+{
+    return std::string("(function(){var channel=window.webkit.messageHandlers.") + kWindowChannel +
+        ",post=channel.postMessage.bind(channel),stringify=JSON.stringify,U=URL;"
+        "window.open=function(url,target){var href=new U(url===undefined||url===''?'about:blank':String(url),"
+        "document.baseURI).href;post(stringify({url:href,target:target===undefined?'':String(target)}));"
+        "return null;};"
+        "if(window===window.top)window.close=function(){post(stringify({close:true}));};"
+        "document.addEventListener('click',function(e){var a=e.target&&e.target.closest?e.target.closest('a[target]'):"
+        "null;if(!a||(a.target!=='_blank'&&a.target!=='_browser'))return;e.preventDefault();"
+        "post(stringify({url:a.href,target:a.target}));},true);})();";
+}
 
 WebKitWebView* ViewOf(void* webView)
 {
@@ -126,6 +167,21 @@ CWebKitPage::CWebKitPage(void* webView, IPageBridgeClient* client, const std::ve
     WebKitWebView* view = ViewOf(webView);
     SWebKitPageAccess::Pages()[view] = this;
     m_closeHandler = g_signal_connect(view, "close", G_CALLBACK(&SWebKitPageAccess::OnClose), this);
+    // The program's pages open their windows from their scripts, not only on a click.
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(view), TRUE);
+    // This WebKit under wx 3.2 does not survive a script that opens a window (an assertion on
+    // the window's features ends the process), so window.open of every page and its links to
+    // new windows ("_blank", "_browser") go to the program instead; window.open gives the page
+    // no window object back. window.close of the top document goes there as well: the engine
+    // lets a script close only a window that a script opened.
+    WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
+    webkit_user_content_manager_register_script_message_handler(manager, kWindowChannel);
+    m_windowHandler = g_signal_connect(manager, (std::string("script-message-received::") + kWindowChannel).c_str(),
+        G_CALLBACK(&SWebKitPageAccess::OnWindowMessage), this);
+    WebKitUserScript* windows = webkit_user_script_new(WindowOpenScript().c_str(),
+        WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, windows);
+    webkit_user_script_unref(windows);
     if (client == nullptr)
         return;
     SWebKitPageAccess::RegisterScheme(webkit_web_view_get_context(view));
@@ -141,14 +197,35 @@ CWebKitPage::~CWebKitPage()
     WebKitWebView* view = ViewOf(m_webView);
     if (m_closeHandler != 0)
         g_signal_handler_disconnect(view, m_closeHandler);
+    if (m_windowHandler != 0) {
+        WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
+        g_signal_handler_disconnect(manager, m_windowHandler);
+        webkit_user_content_manager_unregister_script_message_handler(manager, kWindowChannel);
+    }
+    if (m_agentScript != nullptr)
+        webkit_user_script_unref(static_cast<WebKitUserScript*>(m_agentScript));
     if (m_styleSheet != nullptr)
         webkit_user_style_sheet_unref(static_cast<WebKitUserStyleSheet*>(m_styleSheet));
     SWebKitPageAccess::Pages().erase(view);
 }
 
-void CWebKitPage::SetUserAgent(const std::string& agent)
+void CWebKitPage::SetUserAgent(const std::string& agent, const std::string& engineAgent)
 {
-    webkit_settings_set_user_agent(webkit_web_view_get_settings(ViewOf(m_webView)), agent.c_str());
+    webkit_settings_set_user_agent(webkit_web_view_get_settings(ViewOf(m_webView)), engineAgent.c_str());
+    WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(ViewOf(m_webView));
+    if (m_agentScript != nullptr) {
+        webkit_user_content_manager_remove_script(manager, static_cast<WebKitUserScript*>(m_agentScript));
+        webkit_user_script_unref(static_cast<WebKitUserScript*>(m_agentScript));
+    }
+    Json::Value literal(agent);
+    Json::StreamWriterBuilder writer;
+    writer["emitUTF8"] = true;
+    const std::string source = "Object.defineProperty(Navigator.prototype,'userAgent',{get:function(){return " +
+        Json::writeString(writer, literal) + ";},configurable:false});";
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    m_agentScript = script;
 }
 
 void CWebKitPage::SetDeveloperExtras(bool on)

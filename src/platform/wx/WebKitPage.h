@@ -33,7 +33,9 @@ public:
     CWebKitPage(const CWebKitPage&) = delete;
     CWebKitPage& operator=(const CWebKitPage&) = delete;
 
-    void SetUserAgent(const std::string& agent);
+    // `agent` goes with the view's own navigations and is what the page's scripts read;
+    // `engineAgent` (a form WebKit accepts) goes with every other request of the page.
+    void SetUserAgent(const std::string& agent, const std::string& engineAgent);
     void SetDeveloperExtras(bool on);
     // Replaces the style sheet given to every document.
     void SetStyleSheet(const std::string& css);
@@ -59,6 +61,12 @@ public:
 
     // The page closed its own window (window.close()).
     void OnClose(std::function<void()> handler) { m_onClose = std::move(handler); }
+    // The page opened a window (window.open, or a link aimed at "_blank" or "_browser"): `url`
+    // (absolute) and the target's name. No engine window is made for it.
+    void OnNewWindow(std::function<void(const std::string& url, const std::string& target)> handler)
+    {
+        m_onNewWindow = std::move(handler);
+    }
 
     // True while a call of the page waits for the program's answer.
     bool IsPageWaiting() const { return m_waitingCalls > 0; }
@@ -68,7 +76,10 @@ private:
     void* m_webView = nullptr;
     IPageBridgeClient* m_client = nullptr;
     void* m_styleSheet = nullptr;
+    void* m_agentScript = nullptr;
     unsigned long m_closeHandler = 0;
+    unsigned long m_windowHandler = 0;
     int m_waitingCalls = 0;
     std::function<void()> m_onClose;
+    std::function<void(const std::string&, const std::string&)> m_onNewWindow;
 };

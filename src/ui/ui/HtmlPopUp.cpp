@@ -12,7 +12,9 @@ CHtmlPopUp::CHtmlPopUp(wxWindow* parent, const wxString& title, CHtmlPopUp** own
 {
     if (m_owner != nullptr)
         *m_owner = this;
-    m_view = new CKLHtmlView(this, IDC_VIEW);
+    // wx takes no window id above 32767, so the view's pane id is its name.
+    m_view = new CKLHtmlView(this, wxID_ANY);
+    m_view->SetName(wxString::Format("%d", IDC_VIEW));
     m_view->SetSilent(silent);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_view, 1, wxEXPAND);

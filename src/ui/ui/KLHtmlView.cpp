@@ -103,9 +103,12 @@ CKLHtmlView::CKLHtmlView(wxWindow* parent, wxWindowID id, HWND parentTarget)
 
     m_browser->page =
         std::make_unique<CWebKitPage>(m_browser->web->GetNativeBackend(), m_browser.get(), OwnHostNames());
-    m_browser->page->SetUserAgent(Utf8(AgentText()));
+    m_browser->page->SetUserAgent(Utf8(AgentText()), Utf8(CBrowserHeaders::EngineAgent(AgentText())));
     m_browser->page->SetDeveloperExtras(false);
     m_browser->page->OnClose([this] { CallAfter([this] { OnPageClosed(); }); });
+    m_browser->page->OnNewWindow([this](const std::string& url, const std::string& target) {
+        CallAfter([this, url, target] { OnNewWindow(Wide(url), Wide(target)); });
+    });
     ApplyCss();
 
     m_browser->web->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, [this](wxWebViewEvent& event) {
@@ -115,14 +118,6 @@ CKLHtmlView::CKLHtmlView(wxWindow* parent, wxWindowID id, HWND parentTarget)
     m_browser->web->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
         OnDocumentComplete();
         event.Skip();
-    });
-    m_browser->web->Bind(wxEVT_WEBVIEW_NEWWINDOW,
-        [this](wxWebViewEvent& event) { OnNewWindow(FromWx(event.GetURL()), FromWx(event.GetTarget())); });
-    m_browser->web->Bind(wxEVT_WEBVIEW_NAVIGATING, [this](wxWebViewEvent& event) {
-        if (event.GetTarget() == wxS("_browser") && OpensInSystemBrowser(FromWx(event.GetURL()))) {
-            event.Veto();
-            OnNewWindow(FromWx(event.GetURL()), FromWx(event.GetTarget()));
-        }
     });
     m_browser->popupTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SizePopup(); });
 }
