@@ -151,6 +151,16 @@ void OpenerPage(const httplib::Request& request, httplib::Response& response)
             "<p>opener</p>"));
 }
 
+// /bridge/bench: addOffer(n) makes n calls of window.external.SendMessage and answers with
+// the duration of each in microseconds as a JSON array.
+void BenchPage(const httplib::Request&, httplib::Response& response)
+{
+    const std::string code = "function addOffer(n){var times=[];for(var i=0;i<Number(n);++i){var t0=performance.now();"
+                             "window.external.SendMessage(i,'x');times.push(Math.round((performance.now()-t0)*1000));}"
+                             "return JSON.stringify(times);}";
+    SendPage(response, Page("Bench", Script(code), "<p>bench</p>"));
+}
+
 // /bridge/links: a "_browser" link to a web page and one to a mail address.
 void LinksPage(const httplib::Request&, httplib::Response& response)
 {
@@ -202,6 +212,7 @@ void RegisterBridgePagesEndpoints(CTestServer& server)
     server.OnGet("/bridge/functions", FunctionsPage);
     server.OnGet("/bridge/links", LinksPage);
     server.OnGet("/bridge/opener", OpenerPage);
+    server.OnGet("/bridge/bench", BenchPage);
     server.OnPost("/bridge/post-echo", PostEcho);
     server.OnGet("/bridge/close", ClosePage);
     server.OnGet("/bridge/splash", SplashPage);
