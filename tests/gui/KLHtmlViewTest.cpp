@@ -23,6 +23,8 @@
 #include <wx/webview.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,6 +41,20 @@ vel::test::TempHome& ViewTestHome()
 {
     static vel::test::TempHome home;
     return home;
+}
+
+std::string ApplicationLogText()
+{
+    std::ifstream file(ViewTestHome().DataHome() / "Korvell" / "Velmora" / "Application.log", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 struct SReceived
@@ -327,6 +343,8 @@ TEST_F(BrowserView, ACallIntoAPageThatWaitsForTheProgramFailsInsteadOfHanging)
     ASSERT_TRUE(RunLoopUntil([&] { return m_title.rfind("SENT:", 0) == 0; })) << m_title;
     EXPECT_FALSE(nested);
     EXPECT_EQ(m_title.rfind("SENT:true:", 0), 0u);
+    EXPECT_EQ(
+        Count(ApplicationLogText(), "CallJSStringFunction( 1, x ) not called: the page waits for the program"), 1u);
 }
 
 TEST_F(BrowserView, ProgramCallsPageFunctionsByIdAndChecksTheirResults)
@@ -362,6 +380,16 @@ TEST_F(BrowserView, ProgramCallsPageFunctionsByIdAndChecksTheirResults)
     EXPECT_TRUE(m_view->CallJSLongFunction(1, L"", count));
     EXPECT_EQ(count, 42);
     EXPECT_FALSE(m_view->CallJSLongFunction(2, L"", count));
+    // Both calls log their start; only the one with the function logs its end.
+    const std::string log = ApplicationLogText();
+    EXPECT_EQ(Count(log,
+                  "\xC3\x9C"
+                  "bertrag getCountOffers -> start"),
+        2u)
+        << log;
+    EXPECT_EQ(Count(log, "bertrag getCountOffers -> end 1"), 1u);
+    EXPECT_EQ(Count(log, "bertrag getCountOffers -> end 0"), 0u);
+    EXPECT_EQ(Count(log, "Unknown Exception while handling CallJSStringFunction( 3, A-1"), 1u) << "getVA threw";
 
     EXPECT_TRUE(m_view->CallJSVoidFunction(7, L"Transfer"));
     ASSERT_TRUE(RunLoopUntil([&] { return m_title == "T:Transfer"; })) << m_title;
