@@ -14,12 +14,16 @@
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
+using vel::test::ChildProcess;
 using vel::test::RunLoopUntil;
+using vel::test::RunTool;
 
 namespace {
 
@@ -103,6 +107,31 @@ TEST_F(WebSplashWindow, AnyWayOfClosingEnablesTheMainWindowAgain)
         ASSERT_TRUE(RunLoopUntil([&] { return !splash; }));
         EXPECT_TRUE(m_main->IsEnabled());
     }
+}
+
+TEST_F(WebSplashWindow, TheAgentClosesItWithTabAndEnterOnThePagesButton)
+{
+    if (!ChildProcess::FindInPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    wxWeakRef<CWebSplashWnd> splash = OpenSizedSplash();
+    ASSERT_TRUE(splash);
+    std::atomic<bool> done{false};
+    std::thread keys([&] {
+        const auto windows = RunTool("xdotool",
+            {"search", "--sync", "--onlyvisible", "--name", "^Neuigkeiten der Woche$"}, std::chrono::seconds(10));
+        if (windows && !windows->empty()) {
+            RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            RunTool("xdotool", {"key", "Tab"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            RunTool("xdotool", {"key", "Return"});
+        }
+        done = true;
+    });
+    RunLoopUntil([&] { return done.load(); });
+    keys.join();
+    ASSERT_TRUE(RunLoopUntil([&] { return !splash; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(m_main->IsEnabled());
 }
 
 TEST_F(WebSplashWindow, APageThatNeverAsksStaysSmallInTheMiddleAndZeroLeavesTheFrameOnly)
