@@ -1,5 +1,6 @@
 #include "server/Endpoints.h"
 
+#include "server/BridgePages.h"
 #include "server/InventoryEndpoints.h"
 #include "server/LoginEndpoints.h"
 #include "server/TestServer.h"
@@ -13,6 +14,7 @@
 void RegisterAllEndpoints(CTestServer& server)
 {
     static_cast<void>(server);
+    RegisterBridgePagesEndpoints(server);
     RegisterInventoryEndpoints(server);
     RegisterWebPagesEndpoints(server, RegisterLoginEndpoints(server));
     RegisterUpdateEndpoints(server);

@@ -9,7 +9,8 @@
 #include <httplib.h>
 
 // One line per request: time, method, path with query, status, bytes,
-// duration. Values of parameters whose names look like secrets become "***",
+// duration, the User-Agent, and whether an Authorization header came (its
+// value never shows). Values of parameters whose names look like secrets become "***",
 // so that a log handed around with a bug report leaks no password or session.
 // Bodies are never written; of a form post only its fields are, masked the
 // same way and cut short. Of the headers the line names the address the

@@ -138,17 +138,22 @@ int CTestServer::Start()
     std::signal(SIGPIPE, SIG_IGN);
     auto server = CreateServer();
     Configure(*server);
-    const int port = m_options.port == 0 ? server->bind_to_any_port(kHost)
-                                         : (server->bind_to_port(kHost, m_options.port) ? m_options.port : -1);
+    const std::string& host = m_options.host;
+    const int port = m_options.port == 0 ? server->bind_to_any_port(host)
+                                         : (server->bind_to_port(host, m_options.port) ? m_options.port : -1);
     if (port <= 0) {
-        throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(m_options.port));
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(m_options.port));
     }
     // The port was free on 127.0.0.1, so it is on 127.0.0.2 but for a listener bound to that
-    // address alone; then the server goes without its foreign twin.
-    auto foreign = CreateServer();
-    Configure(*foreign);
-    if (!foreign->bind_to_port(kForeignHost, port))
-        foreign.reset();
+    // address alone; then the server goes without its foreign twin. A server that listens on
+    // another address itself has none.
+    std::unique_ptr<httplib::Server> foreign;
+    if (host == kHost) {
+        foreign = CreateServer();
+        Configure(*foreign);
+        if (!foreign->bind_to_port(kForeignHost, port))
+            foreign.reset();
+    }
     {
         std::lock_guard lock(m_stopMutex);
         m_stopping = false;
@@ -198,7 +203,7 @@ void CTestServer::Stop()
 
 std::string CTestServer::BaseUrl() const
 {
-    return std::string(IsHttps() ? "https://" : "http://") + kHost + ":" + std::to_string(m_port);
+    return std::string(IsHttps() ? "https://" : "http://") + m_options.host + ":" + std::to_string(m_port);
 }
 
 std::string CTestServer::ForeignBaseUrl() const

@@ -48,6 +48,8 @@ public:
         // costs seconds per megabyte; a test that wants compressed answers asks for it.
         bool compression = false;
         CRequestLog::Sink log{};  // one call per request; none = no log
+        // Another loopback address serves as a host that is not the program's own.
+        std::string host = kHost;
     };
 
     static constexpr const char* kHost = "127.0.0.1";

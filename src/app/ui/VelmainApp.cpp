@@ -395,7 +395,7 @@ void CVelmainApp::ShowWebSplash()
 {
     if (m_app->Program().m_strWebSplashUrl.empty() || m_frame == nullptr)
         return;
-    CWebSplashWnd::Open(m_frame, CString(m_app->Program().m_strWebSplashUrl), CString(g_sslConnection.m_strAgentName));
+    CWebSplashWnd::Open(m_frame, CString(m_app->Program().m_strWebSplashUrl));
 }
 
 void CVelmainApp::OnMainFrameDestroyed()

@@ -2,6 +2,7 @@
 
 #include <wx/display.h>
 #include <wx/sizer.h>
+#include <wx/webview.h>
 
 #include "ui/ui/KLHtmlView.h"
 
@@ -11,7 +12,9 @@ CHtmlPopUp::CHtmlPopUp(wxWindow* parent, const wxString& title, CHtmlPopUp** own
 {
     if (m_owner != nullptr)
         *m_owner = this;
-    m_view = new CKLHtmlView(this, IDC_VIEW);
+    // wx takes no window id above 32767, so the view's pane id is its name.
+    m_view = new CKLHtmlView(this, wxID_ANY);
+    m_view->SetName(wxString::Format("%d", IDC_VIEW));
     m_view->SetSilent(silent);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_view, 1, wxEXPAND);
@@ -23,6 +26,10 @@ CHtmlPopUp::CHtmlPopUp(wxWindow* parent, const wxString& title, CHtmlPopUp** own
     if (!workArea.IsEmpty())
         SetMaxSize(workArea.GetSize());
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { m_view->SetFocus(); });
+    Bind(wxEVT_WEBVIEW_TITLE_CHANGED, [this](wxWebViewEvent& event) {
+        if (!event.GetString().empty())
+            SetTitle(event.GetString());
+    });
 }
 
 CHtmlPopUp::~CHtmlPopUp()

@@ -2,7 +2,8 @@
 
 // The frame that takes a page a browser view opens in a new window: one browser view filling
 // it. The creating view keeps a pointer to it and learns through that pointer when the
-// frame goes (it is cleared), so that its next new-window request makes a new frame.
+// frame goes (it is cleared), so that its next new-window request makes a new frame. The
+// frame's title follows the title of the page it shows.
 
 #include <wx/frame.h>
 
@@ -19,6 +20,8 @@ public:
     ~CHtmlPopUp() override;
 
     CKLHtmlView* GetView() const { return m_view; }
+    // The creator goes first: the frame must not write to its pointer any more.
+    void ForgetOwner() { m_owner = nullptr; }
 
 private:
     CKLHtmlView* m_view = nullptr;

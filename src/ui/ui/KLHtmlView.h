@@ -33,6 +33,7 @@
 
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
+#include "ui/PageFunctions.h"
 
 class CHtmlPopUp;
 
@@ -103,7 +104,29 @@ public:
     // IExternalDispatch: SendMessage(number, text) and Pray(number, text) → UM_EXTERNALMSG.
     bool InvokeExternal(const std::string& method, const Json::Value& args, Json::Value& result) override;
 
+    // The header text a navigation of the view sends (null: none given): the caller's lines and
+    // the program's User-Agent line.
+    static CString BuildHeaders(const CString* headers);
+
+protected:
+    // For views whose page has no window.external of the view's own (null dispatch = none).
+    void UseOwnDispatchWhenNoneSet(bool use) { m_bOwnDispatch = use; }
+    // For views that show pages without scroll bars.
+    void SetExtraCss(const CString& css);
+
 private:
+    bool IsShowingOwnDocument() const;
+    HWND MessageTarget(WPARAM& wParam) const;
+    void ApplyCss();
+    void OnTitleChanged(const CString& title);
+    void OnDocumentComplete();
+    void OnNewWindow(const CString& url, const CString& target);
+    void OnPageClosed();
+    void SizePopup();
+    bool CallPageFunction(
+        const CString& name, const CString& argument, const CString& handling, CPageFunctions::SAnswer& answer);
+    bool OnBridgeCall(const std::string& method, const Json::Value& args, Json::Value& result);
+
     HWND m_pOwner = nullptr;
     HWND m_parentTarget = nullptr;
     IExternalDispatch* m_pExternal = nullptr;
@@ -113,6 +136,9 @@ private:
     CString m_strHostCss;
     CString m_url;
     CString m_postData;
+    CString m_strExtraCss;
+    bool m_bSilent = true;
+    bool m_bOwnDispatch = true;
     std::function<void()> m_onPageClosed;
     struct SBrowser;
     std::unique_ptr<SBrowser> m_browser;

@@ -1,0 +1,305 @@
+#include "platform/wx/WebKitPage.h"
+
+#include <webkit2/webkit2.h>
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "ui/PageBridgeProtocol.h"
+
+// The scheme is registered once per web context; each request finds its page by its view.
+struct SWebKitPageAccess
+{
+    static std::map<WebKitWebView*, CWebKitPage*>& Pages()
+    {
+        static std::map<WebKitWebView*, CWebKitPage*> pages;
+        return pages;
+    }
+
+    static void Finish(WebKitURISchemeRequest* request, guint status, const std::string& body)
+    {
+        GInputStream* stream = g_memory_input_stream_new_from_data(
+            g_memdup2(body.data(), body.size()), static_cast<gssize>(body.size()), g_free);
+        WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
+        webkit_uri_scheme_response_set_status(response, status, nullptr);
+        webkit_uri_scheme_response_set_content_type(response, "application/json");
+        SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+        soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+        soup_message_headers_append(headers, "Cache-Control", "no-store");
+        webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+        webkit_uri_scheme_request_finish_with_response(request, response);
+        g_object_unref(response);
+        g_object_unref(stream);
+    }
+
+    static void OnRequest(WebKitURISchemeRequest* request, gpointer)
+    {
+        const auto found = Pages().find(webkit_uri_scheme_request_get_web_view(request));
+        std::string method;
+        Json::Value args;
+        if (found == Pages().end() || found->second->m_client == nullptr ||
+            !CPageBridgeProtocol::DecodeRequest(
+                webkit_uri_scheme_request_get_uri(request), CPageBridgeProtocol::ProcessToken(), method, args) ||
+            !found->second->m_client->IsBridgeAllowed()) {
+            Finish(request, 403, CPageBridgeProtocol::EncodeAnswer(false, Json::Value()));
+            return;
+        }
+        CWebKitPage* page = found->second;
+        Json::Value result;
+        ++page->m_waitingCalls;
+        const bool known = page->m_client->OnBridgeCall(method, args, result);
+        // The client may have gone with its window while it handled the call.
+        const auto still = Pages().find(webkit_uri_scheme_request_get_web_view(request));
+        if (still != Pages().end() && still->second == page)
+            --page->m_waitingCalls;
+        Finish(request, 200, CPageBridgeProtocol::EncodeAnswer(known, result));
+    }
+
+    static void RegisterScheme(WebKitWebContext* context)
+    {
+        static std::set<WebKitWebContext*> registered;
+        if (!registered.insert(context).second)
+            return;
+        webkit_web_context_register_uri_scheme(context, CPageBridgeProtocol::Scheme, &OnRequest, nullptr, nullptr);
+        WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+        webkit_security_manager_register_uri_scheme_as_cors_enabled(security, CPageBridgeProtocol::Scheme);
+        webkit_security_manager_register_uri_scheme_as_secure(security, CPageBridgeProtocol::Scheme);
+    }
+
+    static void OnWindowMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data)
+    {
+        auto* page = static_cast<CWebKitPage*>(data);
+        JSCValue* value = webkit_javascript_result_get_js_value(message);
+        if (value == nullptr || !jsc_value_is_string(value))
+            return;
+        gchar* text = jsc_value_to_string(value);
+        Json::Value request;
+        std::string errors;
+        const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+        const std::string json = text != nullptr ? text : "";
+        g_free(text);
+        if (!reader->parse(json.data(), json.data() + json.size(), &request, &errors) || !request.isObject())
+            return;
+        if (request["close"].asBool()) {
+            if (page->m_onClose)
+                page->m_onClose();
+        } else if (page->m_onNewWindow && request["url"].isString() && request["target"].isString()) {
+            page->m_onNewWindow(request["url"].asString(), request["target"].asString());
+        }
+    }
+
+    static void OnClose(WebKitWebView*, gpointer data)
+    {
+        auto* page = static_cast<CWebKitPage*>(data);
+        if (page->m_onClose)
+            page->m_onClose();
+    }
+};
+
+namespace {
+
+constexpr const char* kWindowChannel = "velmoraWindow";
+
+std::string WindowOpenScript()
+{
+    return std::string("(function(){var channel=window.webkit.messageHandlers.") + kWindowChannel +
+        ",post=channel.postMessage.bind(channel),stringify=JSON.stringify,U=URL;"
+        "window.open=function(url,target){var href=new U(url===undefined||url===''?'about:blank':String(url),"
+        "document.baseURI).href;post(stringify({url:href,target:target===undefined?'':String(target)}));"
+        "return null;};"
+        "if(window===window.top)window.close=function(){post(stringify({close:true}));};"
+        "document.addEventListener('click',function(e){var a=e.target&&e.target.closest?e.target.closest('a[target]'):"
+        "null;if(!a||(a.target!=='_blank'&&a.target!=='_browser'))return;e.preventDefault();"
+        "post(stringify({url:a.href,target:a.target}));},true);})();";
+}
+
+WebKitWebView* ViewOf(void* webView)
+{
+    return WEBKIT_WEB_VIEW(webView);
+}
+
+// Lives until the engine reports, which may be after the caller gave up waiting.
+struct SScriptWait
+{
+    bool done = false;
+    bool abandoned = false;
+    CWebKitPage::SScriptResult result;
+};
+
+void OnScriptFinished(GObject* source, GAsyncResult* asyncResult, gpointer data)
+{
+    auto* wait = static_cast<SScriptWait*>(data);
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), asyncResult, &error);
+    if (value != nullptr) {
+        gchar* text = jsc_value_to_string(value);
+        wait->result.ok = true;
+        wait->result.text = text != nullptr ? text : "";
+        g_free(text);
+        g_object_unref(value);
+    } else {
+        wait->result.code = error != nullptr ? static_cast<unsigned long>(error->code) : 0;
+        wait->result.message = error != nullptr && error->message != nullptr ? error->message : "";
+    }
+    if (error != nullptr)
+        g_error_free(error);
+    wait->done = true;
+    if (wait->abandoned)
+        delete wait;
+}
+
+gboolean WakeUp(gpointer)
+{
+    return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+CWebKitPage::CWebKitPage(void* webView, IPageBridgeClient* client, const std::vector<std::string>& ownHosts)
+    : m_webView(webView)
+    , m_client(client)
+{
+    WebKitWebView* view = ViewOf(webView);
+    SWebKitPageAccess::Pages()[view] = this;
+    m_closeHandler = g_signal_connect(view, "close", G_CALLBACK(&SWebKitPageAccess::OnClose), this);
+    // The program's pages open their windows from their scripts, not only on a click.
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(view), TRUE);
+    // This WebKit under wx 3.2 does not survive a script that opens a window (an assertion on
+    // the window's features ends the process), so window.open of every page and its links to
+    // new windows ("_blank", "_browser") go to the program instead; window.open gives the page
+    // no window object back. window.close of the top document goes there as well: the engine
+    // lets a script close only a window that a script opened.
+    WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
+    webkit_user_content_manager_register_script_message_handler(manager, kWindowChannel);
+    m_windowHandler = g_signal_connect(manager, (std::string("script-message-received::") + kWindowChannel).c_str(),
+        G_CALLBACK(&SWebKitPageAccess::OnWindowMessage), this);
+    WebKitUserScript* windows = webkit_user_script_new(WindowOpenScript().c_str(),
+        WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, windows);
+    webkit_user_script_unref(windows);
+    if (client == nullptr)
+        return;
+    SWebKitPageAccess::RegisterScheme(webkit_web_view_get_context(view));
+    WebKitUserScript* script =
+        webkit_user_script_new(CPageBridgeProtocol::UserScript(CPageBridgeProtocol::ProcessToken(), ownHosts).c_str(),
+            WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), script);
+    webkit_user_script_unref(script);
+}
+
+CWebKitPage::~CWebKitPage()
+{
+    WebKitWebView* view = ViewOf(m_webView);
+    if (m_closeHandler != 0)
+        g_signal_handler_disconnect(view, m_closeHandler);
+    if (m_windowHandler != 0) {
+        WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
+        g_signal_handler_disconnect(manager, m_windowHandler);
+        webkit_user_content_manager_unregister_script_message_handler(manager, kWindowChannel);
+    }
+    if (m_agentScript != nullptr)
+        webkit_user_script_unref(static_cast<WebKitUserScript*>(m_agentScript));
+    if (m_styleSheet != nullptr)
+        webkit_user_style_sheet_unref(static_cast<WebKitUserStyleSheet*>(m_styleSheet));
+    SWebKitPageAccess::Pages().erase(view);
+}
+
+void CWebKitPage::SetUserAgent(const std::string& agent, const std::string& engineAgent)
+{
+    webkit_settings_set_user_agent(webkit_web_view_get_settings(ViewOf(m_webView)), engineAgent.c_str());
+    WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(ViewOf(m_webView));
+    if (m_agentScript != nullptr) {
+        webkit_user_content_manager_remove_script(manager, static_cast<WebKitUserScript*>(m_agentScript));
+        webkit_user_script_unref(static_cast<WebKitUserScript*>(m_agentScript));
+    }
+    Json::Value literal(agent);
+    Json::StreamWriterBuilder writer;
+    writer["emitUTF8"] = true;
+    const std::string source = "Object.defineProperty(Navigator.prototype,'userAgent',{get:function(){return " +
+        Json::writeString(writer, literal) + ";},configurable:false});";
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    m_agentScript = script;
+}
+
+void CWebKitPage::SetDeveloperExtras(bool on)
+{
+    webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(ViewOf(m_webView)), on);
+}
+
+void CWebKitPage::SetStyleSheet(const std::string& css)
+{
+    WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(ViewOf(m_webView));
+    if (m_styleSheet != nullptr) {
+        webkit_user_content_manager_remove_style_sheet(manager, static_cast<WebKitUserStyleSheet*>(m_styleSheet));
+        webkit_user_style_sheet_unref(static_cast<WebKitUserStyleSheet*>(m_styleSheet));
+        m_styleSheet = nullptr;
+    }
+    if (css.empty())
+        return;
+    WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
+        css.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(manager, sheet);
+    m_styleSheet = sheet;
+}
+
+void CWebKitPage::Load(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers)
+{
+    WebKitURIRequest* request = webkit_uri_request_new(url.c_str());
+    if (SoupMessageHeaders* requestHeaders = webkit_uri_request_get_http_headers(request)) {
+        for (const auto& [name, value] : headers)
+            soup_message_headers_replace(requestHeaders, name.c_str(), value.c_str());
+    }
+    webkit_web_view_load_request(ViewOf(m_webView), request);
+    g_object_unref(request);
+}
+
+void CWebKitPage::LoadDocument(const std::string& html)
+{
+    webkit_web_view_load_html(ViewOf(m_webView), html.c_str(), nullptr);
+}
+
+void CWebKitPage::Reload()
+{
+    webkit_web_view_reload(ViewOf(m_webView));
+}
+
+std::string CWebKitPage::Uri() const
+{
+    const gchar* uri = webkit_web_view_get_uri(ViewOf(m_webView));
+    return uri != nullptr ? uri : "";
+}
+
+CWebKitPage::SScriptResult CWebKitPage::RunScript(const std::string& script, int patienceMs)
+{
+    auto* wait = new SScriptWait;
+    webkit_web_view_evaluate_javascript(ViewOf(m_webView), script.c_str(), static_cast<gssize>(script.size()), nullptr,
+        nullptr, nullptr, &OnScriptFinished, wait);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+    // A blocking iteration must wake up now and then to see the deadline.
+    const guint ticker = g_timeout_add(20, &WakeUp, nullptr);
+    while (!wait->done && std::chrono::steady_clock::now() < deadline)
+        g_main_context_iteration(nullptr, TRUE);
+    g_source_remove(ticker);
+    if (!wait->done) {
+        wait->abandoned = true;  // the callback frees it
+        SScriptResult late;
+        late.code = 0xFFFFFFFFUL;
+        late.message = "the page did not answer in time";
+        return late;
+    }
+    const SScriptResult result = wait->result;
+    delete wait;
+    return result;
+}
+
+void CWebKitPage::ExecuteEditingCommand(const char* command)
+{
+    webkit_web_view_execute_editing_command(ViewOf(m_webView), command);
+}

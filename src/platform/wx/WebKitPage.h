@@ -1,0 +1,85 @@
+#pragma once
+
+// What the browser views need of WebKitGTK below wxWebView, for one WebKitWebView: the page
+// bridge's scheme and user script, request headers, a form post, the style sheet, scripts that
+// answer synchronously, the editing commands and the page's own close.
+//
+// WebKit types stay in the .cpp: windows include this header without the GTK headers.
+
+#include <json/value.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class IPageBridgeClient
+{
+public:
+    virtual ~IPageBridgeClient() = default;
+    // May the document shown now use the bridge? (Checked again for every call.)
+    virtual bool IsBridgeAllowed() const = 0;
+    // A call of the page's window.external, on the UI thread while the page's script waits.
+    // False for an unknown method.
+    virtual bool OnBridgeCall(const std::string& method, const Json::Value& args, Json::Value& result) = 0;
+};
+
+class CWebKitPage
+{
+public:
+    // `webView` is the WebKitWebView of a wxWebView (GetNativeBackend()); `client` null: no bridge.
+    CWebKitPage(void* webView, IPageBridgeClient* client, const std::vector<std::string>& ownHosts);
+    ~CWebKitPage();
+    CWebKitPage(const CWebKitPage&) = delete;
+    CWebKitPage& operator=(const CWebKitPage&) = delete;
+
+    // `agent` goes with the view's own navigations and is what the page's scripts read;
+    // `engineAgent` (a form WebKit accepts) goes with every other request of the page.
+    void SetUserAgent(const std::string& agent, const std::string& engineAgent);
+    void SetDeveloperExtras(bool on);
+    // Replaces the style sheet given to every document.
+    void SetStyleSheet(const std::string& css);
+
+    void Load(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers);
+    void LoadDocument(const std::string& html);
+    void Reload();
+    std::string Uri() const;
+
+    struct SScriptResult
+    {
+        bool ok = false;  // the script ran; `text` is its value as a string
+        std::string text;
+        unsigned long code = 0;  // otherwise the engine's error
+        std::string message;
+    };
+    // Runs the script in the page and waits for its value (the event loop runs meanwhile) or
+    // for `patienceMs`.
+    SScriptResult RunScript(const std::string& script, int patienceMs = 10000);
+
+    // "Cut", "Copy", "Paste".
+    void ExecuteEditingCommand(const char* command);
+
+    // The page closed its own window (window.close()).
+    void OnClose(std::function<void()> handler) { m_onClose = std::move(handler); }
+    // The page opened a window (window.open, or a link aimed at "_blank" or "_browser"): `url`
+    // (absolute) and the target's name. No engine window is made for it.
+    void OnNewWindow(std::function<void(const std::string& url, const std::string& target)> handler)
+    {
+        m_onNewWindow = std::move(handler);
+    }
+
+    // True while a call of the page waits for the program's answer.
+    bool IsPageWaiting() const { return m_waitingCalls > 0; }
+
+private:
+    friend struct SWebKitPageAccess;
+    void* m_webView = nullptr;
+    IPageBridgeClient* m_client = nullptr;
+    void* m_styleSheet = nullptr;
+    void* m_agentScript = nullptr;
+    unsigned long m_closeHandler = 0;
+    unsigned long m_windowHandler = 0;
+    int m_waitingCalls = 0;
+    std::function<void()> m_onClose;
+    std::function<void(const std::string&, const std::string&)> m_onNewWindow;
+};

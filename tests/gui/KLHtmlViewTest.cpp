@@ -1,0 +1,505 @@
+// The browser view against real pages of the test server: title commands and the result
+// function reach the right window only from own pages, window.external calls the program
+// synchronously, the program calls page functions, headers, form posts, links for the system
+// browser, the popup frame and pages that close themselves.
+#include "ui/ui/KLHtmlView.h"
+
+#include "app/ApplicationShell.h"
+#include "app/ShellExecute.h"
+#include "app/WindowMessageIds.h"
+#include "platform/CodePage.h"
+#include "platform/MessageTarget.h"
+#include "platform/wx/WxConversions.h"
+#include "platform/wx/WxMessagePump.h"
+#include "server/BridgePages.h"
+#include "server/TestServer.h"
+#include "support/TempHome.h"
+#include "ui/BrowserHeaders.h"
+#include "ui/ui/HtmlPopUp.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/webview.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/gui/WxTestSupport.h"
+#include "support/gui/XTools.h"
+
+using vel::test::RunLoopUntil;
+
+namespace {
+
+vel::test::TempHome& ViewTestHome()
+{
+    static vel::test::TempHome home;
+    return home;
+}
+
+std::string ApplicationLogText()
+{
+    std::ifstream file(ViewTestHome().DataHome() / "Korvell" / "Velmora" / "Application.log", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+struct SReceived
+{
+    UINT message;
+    WPARAM wParam;
+    CString text;
+};
+
+class ShellRecorder : public IApplicationShell
+{
+public:
+    void ShowMessage(const CString&, UINT) override { }
+    bool SetClipboardText(const CString&, HWND) override { return true; }
+    bool OpenUrl(const CString& url) override
+    {
+        urls.push_back(url);
+        return true;
+    }
+    int PrimaryScreenWidth() const override { return 1280; }
+    std::vector<CString> urls;
+};
+
+// A server whose log the test reads.
+class LoggedServer
+{
+public:
+    explicit LoggedServer(const std::string& host)
+        : m_server(Options(host))
+    {
+        RegisterBridgePagesEndpoints(m_server);
+        m_server.Start();
+    }
+    std::string Url(const std::string& path) const { return m_server.BaseUrl() + path; }
+    // The log lines of requests for `path` (without query).
+    std::vector<std::string> LinesFor(const std::string& path)
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<std::string> found;
+        for (const std::string& line : m_lines)
+            if (line.find(" " + path) != std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+
+private:
+    CTestServer::SOptions Options(const std::string& host)
+    {
+        CTestServer::SOptions options;
+        options.host = host;
+        options.log = [this](const std::string& line) {
+            std::lock_guard lock(m_mutex);
+            m_lines.push_back(line);
+        };
+        return options;
+    }
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+    CTestServer m_server;
+};
+
+class BrowserView : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ViewTestHome();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "browser view", wxPoint(20, 20), wxSize(700, 500));
+        m_view = MakeView(m_frame, m_parent.GetSafeHwnd());
+        m_frame->Show();
+        SetShellExecuteDesktop(&m_shell);
+    }
+    void TearDown() override
+    {
+        SetShellExecuteDesktop(nullptr);
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    CKLHtmlView* MakeView(wxFrame* frame, HWND parentTarget)
+    {
+        auto* view = new CKLHtmlView(frame, wxID_ANY, parentTarget);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(view, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Layout();
+        view->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
+            m_loaded = FromWx(event.GetURL());
+            event.Skip();
+        });
+        view->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, [this](wxWebViewEvent& event) {
+            m_title = event.GetString().ToStdString(wxConvUTF8);
+            event.Skip();
+        });
+        return view;
+    }
+
+    // Navigates and waits until the document has loaded (its result function has then run).
+    void Open(CKLHtmlView& view, const std::string& url, const CString& headers = {})
+    {
+        const CString wanted(Utf8ToWide(url).c_str());
+        view.Navigate(wanted, headers);
+        WaitForDocument(view, wanted);
+    }
+    // The view's first blank page may finish loading after a navigation began.
+    void WaitForDocument(CKLHtmlView& view, const CString& url)
+    {
+        m_loaded.Empty();
+        ASSERT_TRUE(RunLoopUntil([&] { return m_loaded == url && view.GetLocationUrl() == url; }))
+            << WideToUtf8(url.GetString()) << " shows " << WideToUtf8(view.GetLocationUrl().GetString());
+    }
+
+    std::vector<SReceived> Received(const std::vector<SReceived>& all, UINT message) const
+    {
+        std::vector<SReceived> found;
+        for (const SReceived& item : all)
+            if (item.message == message)
+                found.push_back(item);
+        return found;
+    }
+
+    CWxMessagePump m_pump;
+    std::vector<SReceived> m_ownerGot;
+    std::vector<SReceived> m_parentGot;
+    std::function<void(const SReceived&)> m_onOwnerMessage;
+    CMessageTarget m_owner{[this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        const SReceived item{message, wParam, *reinterpret_cast<const CString*>(lParam)};
+        m_ownerGot.push_back(item);
+        if (m_onOwnerMessage)
+            m_onOwnerMessage(item);
+        return 0;
+    }};
+    CMessageTarget m_parent{[this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        m_parentGot.push_back({message, wParam, *reinterpret_cast<const CString*>(lParam)});
+        return 0;
+    }};
+    ShellRecorder m_shell;
+    LoggedServer m_own{"127.0.0.1"};
+    wxFrame* m_frame = nullptr;
+    CKLHtmlView* m_view = nullptr;
+    CString m_loaded;
+    std::string m_title;
+};
+
+TEST_F(BrowserView, TitleCommandsReachTheOwnerWithItsIdOrTheParentWithZero)
+{
+    struct Case
+    {
+        const char* title;
+        bool withOwner;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"KLVM_VAKANZ_CLOSE", true, true},
+        {"KLM_PROFIPACKTAB#Neu#x", true, true},
+        {"klvm_vakanz_close", true, false},
+        {"\xC2\xA0KLVM_VAKANZ_CLOSE", true, false},  // a leading blank HTML would strip
+        {"Katalog KLVM_X", true, false},
+        {"KLVM_NEWOFFERCOUNT#3", false, true},
+    };
+    m_view->EnableTitleCommands(5);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.title);
+        m_ownerGot.clear();
+        m_parentGot.clear();
+        m_view->SetOwner(test.withOwner ? m_owner.GetSafeHwnd() : nullptr);
+        Open(*m_view, m_own.Url("/bridge/title?t=") + httplib::detail::encode_query_param(test.title));
+        const auto& got = test.withOwner ? m_ownerGot : m_parentGot;
+        // The title may be reported after the document finished loading.
+        ASSERT_TRUE(RunLoopUntil([&] { return m_title == test.title; })) << m_title;
+        const auto& other = test.withOwner ? m_parentGot : m_ownerGot;
+        EXPECT_TRUE(other.empty());
+        if (!test.reaches) {
+            EXPECT_TRUE(got.empty());
+            continue;
+        }
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].message, UM_TITLECOMMAND);
+        EXPECT_EQ(got[0].wParam, test.withOwner ? 5u : 0u);
+        EXPECT_EQ(got[0].text, CString(Utf8ToWide(test.title).c_str()));
+    }
+}
+
+TEST_F(BrowserView, WithoutTheFlagTitleCommandsReachNobody)
+{
+    m_view->SetOwner(m_owner.GetSafeHwnd());
+    Open(*m_view, m_own.Url("/bridge/title?t=KLVM_VAKANZ_CLOSE"));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_title == "KLVM_VAKANZ_CLOSE"; })) << m_title;
+    EXPECT_TRUE(m_ownerGot.empty());
+    EXPECT_TRUE(m_parentGot.empty());
+}
+
+TEST_F(BrowserView, ResultFunctionOfTheDocumentOrItsFrameReachesTheOwner)
+{
+    struct Case
+    {
+        const char* path;
+        const char* expected;  // null: no message
+    };
+    const Case cases[] = {
+        {"/bridge/result?r=KLVM_VAKANZ_CLOSE", "KLVM_VAKANZ_CLOSE"},
+        {"/bridge/result?r=Angebot%201", "Angebot 1"},
+        {"/bridge/result?r=", nullptr},
+        {"/bridge/result?kind=number", nullptr},
+        {"/bridge/result?kind=none", nullptr},
+        {"/bridge/result?kind=throw", nullptr},
+        {"/bridge/frameset?r=AusDemRahmen", "AusDemRahmen"},
+        {"/bridge/frameset?r=Nur&one=1", nullptr},
+        {"/bridge/title?t=Ohne", nullptr},
+    };
+    m_view->SetOwner(m_owner.GetSafeHwnd());
+    m_view->EnableResultCallback(9);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.path);
+        m_ownerGot.clear();
+        Open(*m_view, m_own.Url(test.path));
+        if (test.expected == nullptr) {
+            EXPECT_TRUE(m_ownerGot.empty());
+            continue;
+        }
+        ASSERT_EQ(m_ownerGot.size(), 1u);
+        EXPECT_EQ(m_ownerGot[0].message, UM_TITLECOMMAND);
+        EXPECT_EQ(m_ownerGot[0].wParam, 9u);
+        EXPECT_EQ(m_ownerGot[0].text, CString(Utf8ToWide(test.expected).c_str()));
+    }
+}
+
+TEST_F(BrowserView, ExternalCallsRunTheOwnersHandlerBeforeThePageGoesOn)
+{
+    m_view->SetOwner(m_owner.GetSafeHwnd());
+    m_onOwnerMessage = [](const SReceived&) { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
+    for (const char* method : {"SendMessage", "Pray"}) {
+        SCOPED_TRACE(method);
+        m_ownerGot.clear();
+        m_title.clear();
+        Open(*m_view, m_own.Url(std::string("/bridge/external?text=Hallo%20Welt&method=") + method));
+        ASSERT_TRUE(RunLoopUntil([&] { return m_title.rfind("SENT:", 0) == 0 || m_title.rfind("THREW", 0) == 0; }));
+        ASSERT_EQ(m_title.rfind("SENT:true:", 0), 0u) << m_title;
+        EXPECT_GE(std::stoi(m_title.substr(10)), 250) << "the page went on before the handler ended";
+        ASSERT_EQ(Received(m_ownerGot, UM_EXTERNALMSG).size(), 1u);
+        EXPECT_EQ(m_ownerGot[0].wParam, 0u);
+        EXPECT_EQ(m_ownerGot[0].text, L"Hallo Welt");
+    }
+}
+
+class EchoDispatch : public IExternalDispatch
+{
+public:
+    bool InvokeExternal(const std::string& method, const Json::Value& args, Json::Value& result) override
+    {
+        if (method != "SendMessage")
+            return false;
+        calls.push_back(args);
+        result = "echo";
+        return true;
+    }
+    std::vector<Json::Value> calls;
+};
+
+TEST_F(BrowserView, AnExternalDispatchTakesTheCallsAndAnUnknownMethodThrowsInThePage)
+{
+    EchoDispatch dispatch;
+    m_view->SetOwner(m_owner.GetSafeHwnd());
+    m_view->SetExternalDispatch(&dispatch);
+    Open(*m_view, m_own.Url("/bridge/external?text=%C3%A4%E2%82%AC"));
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_title.empty() && m_title != "External"; }));
+    EXPECT_EQ(m_title.rfind("SENT:echo:", 0), 0u) << m_title;
+    ASSERT_EQ(dispatch.calls.size(), 1u);
+    EXPECT_EQ(dispatch.calls[0][0].asInt(), 7);
+    EXPECT_EQ(dispatch.calls[0][1].asString(), "\xC3\xA4\xE2\x82\xAC");
+    EXPECT_TRUE(m_ownerGot.empty()) << "the view's own dispatch is not asked";
+
+    m_title.clear();
+    Open(*m_view, m_own.Url("/bridge/external?method=Shutdown"));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_title.rfind("THREW", 0) == 0 || m_title.rfind("SENT", 0) == 0; }));
+    EXPECT_EQ(m_title.rfind("THREW:", 0), 0u) << m_title;
+}
+
+TEST_F(BrowserView, ACallIntoAPageThatWaitsForTheProgramFailsInsteadOfHanging)
+{
+    m_view->SetOwner(m_owner.GetSafeHwnd());
+    BOOL nested = TRUE;
+    CString nestedResult;
+    m_onOwnerMessage = [&](const SReceived&) { nested = m_view->CallJSStringFunction(1, L"x", nestedResult); };
+    Open(*m_view, m_own.Url("/bridge/external?text=t"));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_title.rfind("SENT:", 0) == 0; })) << m_title;
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(m_title.rfind("SENT:true:", 0), 0u);
+    EXPECT_EQ(
+        Count(ApplicationLogText(), "CallJSStringFunction( 1, x ) not called: the page waits for the program"), 1u);
+}
+
+TEST_F(BrowserView, ProgramCallsPageFunctionsByIdAndChecksTheirResults)
+{
+    Open(*m_view, m_own.Url("/bridge/functions"));
+    struct StringCase
+    {
+        int id;
+        BOOL ok;
+        const wchar_t* result;
+    };
+    const StringCase strings[] = {
+        {1, TRUE, L"offer:A-1 \"ü\""},  // addOffer
+        {5, TRUE, L""},                 // GETFLIGHTID returns an empty text
+        {2, FALSE, nullptr},            // getBID returns a number
+        {3, FALSE, nullptr},            // getVA throws
+        {4, FALSE, nullptr},            // GetVakanzString does not exist
+        {0, FALSE, nullptr},
+        {11, FALSE, nullptr},
+    };
+    for (const StringCase& test : strings) {
+        SCOPED_TRACE(test.id);
+        CString result = L"unchanged";
+        EXPECT_EQ(m_view->CallJSStringFunction(test.id, L"A-1 \"ü\"", result), test.ok);
+        EXPECT_EQ(result, test.result != nullptr ? CString(test.result) : CString(L"unchanged"));
+    }
+    // The page's own User-Agent is the program's.
+    CString agent;
+    ASSERT_TRUE(m_view->CallJSStringFunction(6, L"", agent));
+    EXPECT_EQ(agent, CKLHtmlView::AgentText());
+
+    long count = -1;
+    EXPECT_TRUE(m_view->CallJSLongFunction(1, L"", count));
+    EXPECT_EQ(count, 42);
+    EXPECT_FALSE(m_view->CallJSLongFunction(2, L"", count));
+    // Both calls log their start; only the one with the function logs its end.
+    const std::string log = ApplicationLogText();
+    EXPECT_EQ(Count(log,
+                  "\xC3\x9C"
+                  "bertrag getCountOffers -> start"),
+        2u)
+        << log;
+    EXPECT_EQ(Count(log, "bertrag getCountOffers -> end 1"), 1u);
+    EXPECT_EQ(Count(log, "bertrag getCountOffers -> end 0"), 0u);
+    EXPECT_EQ(Count(log, "Unknown Exception while handling CallJSStringFunction( 3, A-1"), 1u) << "getVA threw";
+
+    EXPECT_TRUE(m_view->CallJSVoidFunction(7, L"Transfer"));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_title == "T:Transfer"; })) << m_title;
+    for (const int id : {1, 9}) {
+        EXPECT_FALSE(m_view->CallJSVoidFunction(id, L"x")) << id;
+    }
+    EXPECT_FALSE(m_view->CallJSVoidFunction(CString(L"noSuchFunction"), L"x"));
+    vel::test::Screenshot("klhtmlview-functions");
+}
+
+TEST_F(BrowserView, NavigationsCarryTheAgentAndACredentialOnlyToOwnHosts)
+{
+    LoggedServer foreign("127.0.0.2");
+    const CString headers = L"Authorization: Basic dXNlcjpwYXNz\nuser-agent: Other/1.0\nX-Velmora: 1\n";
+    Open(*m_view, m_own.Url("/bridge/title?t=own"), headers);
+    Open(*m_view, foreign.Url("/bridge/title?t=foreign"), headers);
+
+    // WebKit takes a User-Agent of products and comments only; the page's scripts read the
+    // program's text as it is (see the page-function test).
+    const std::string agent =
+        "agent=\"" + WideToUtf8(CBrowserHeaders::EngineAgent(CKLHtmlView::AgentText()).GetString()) + "\"";
+    const std::vector<std::string> own = m_own.LinesFor("/bridge/title");
+    const std::vector<std::string> other = foreign.LinesFor("/bridge/title");
+    ASSERT_EQ(own.size(), 1u);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_NE(own[0].find(agent), std::string::npos) << own[0];
+    EXPECT_NE(own[0].find(" auth=Basic"), std::string::npos) << "a loopback own host gets it over http";
+    EXPECT_NE(other[0].find(agent), std::string::npos) << other[0];
+    EXPECT_NE(other[0].find(" auth=none"), std::string::npos) << other[0];
+}
+
+TEST_F(BrowserView, APageOfAnotherHostGetsNoBridgeAtAll)
+{
+    LoggedServer foreign("127.0.0.2");
+    m_view->SetOwner(m_owner.GetSafeHwnd());
+    m_view->EnableTitleCommands(3);
+    m_view->EnableResultCallback(3);
+    Open(*m_view, foreign.Url("/bridge/title?t=KLVM_DMCENTER_EXPORT%231%232"));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_title == "KLVM_DMCENTER_EXPORT#1#2"; })) << m_title;
+    Open(*m_view, foreign.Url("/bridge/result?r=KLVM_LOGOUT"));
+    Open(*m_view, foreign.Url("/bridge/external?text=x"));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_title.rfind("THREW", 0) == 0 || m_title.rfind("SENT", 0) == 0; }));
+    EXPECT_EQ(m_title.rfind("THREW:", 0), 0u) << m_title;
+    EXPECT_TRUE(m_ownerGot.empty());
+}
+
+TEST_F(BrowserView, APostNavigationSendsItsFormBytes)
+{
+    const std::string body = "a=1&b=x%2Cy&c=%E4%80%FF&d=two+words";
+    m_view->Navigate2Post(CString(Utf8ToWide(m_own.Url("/bridge/post-echo")).c_str()), body, L"");
+    ASSERT_TRUE(RunLoopUntil([&] { return m_title == "POSTED"; })) << m_title;
+    const std::vector<std::string> lines = m_own.LinesFor("/bridge/post-echo");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("POST /bridge/post-echo form{" + body + "}"), std::string::npos) << lines[0];
+    EXPECT_EQ(m_view->GetPostData().GetLength(), static_cast<int>(body.size()));
+}
+
+TEST_F(BrowserView, BrowserTargetLinksOfTheWebGoToTheDesktopOthersNavigate)
+{
+    Open(*m_view, m_own.Url("/bridge/links"));
+    const CString page = m_view->GetLocationUrl();
+    ASSERT_TRUE(m_view->CallJSVoidFunction(CString(L"clickLink"), L"web"));
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_shell.urls.empty(); }));
+    ASSERT_EQ(m_shell.urls.size(), 1u);
+    EXPECT_EQ(m_shell.urls[0], L"https://www.korvell.example/katalog?x=1");
+    EXPECT_EQ(m_view->GetLocationUrl(), page);
+
+    ASSERT_TRUE(m_view->CallJSVoidFunction(CString(L"clickLink"), L"mail"));
+    RunLoopUntil([] { return false; }, std::chrono::milliseconds(800));
+    EXPECT_EQ(m_shell.urls.size(), 1u) << "a mail link is no page for the desktop's browser";
+    EXPECT_EQ(m_view->GetUrl(), L"mailto:info@korvell.example");
+}
+
+TEST_F(BrowserView, WindowsOfThePageShareOnePopupThatIsSizedAfterHalfASecond)
+{
+    Open(*m_view, m_own.Url("/bridge/functions"));
+    const CString first = CString(Utf8ToWide(m_own.Url("/bridge/title?t=Eins")).c_str());
+    const CString second = CString(Utf8ToWide(m_own.Url("/bridge/title?t=Zwei")).c_str());
+    ASSERT_TRUE(m_view->CallJSVoidFunction(CString(L"openOne"), first));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_view->GetPopup() != nullptr; }));
+    CHtmlPopUp* popup = m_view->GetPopup();
+    EXPECT_EQ(popup->GetSize(), wxSize(400, 300));
+    ASSERT_TRUE(RunLoopUntil([&] { return popup->GetSize() == wxSize(800, 600); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(RunLoopUntil([&] { return popup->GetView()->GetLocationUrl() == first; }));
+
+    ASSERT_TRUE(m_view->CallJSVoidFunction(CString(L"openOne"), second));
+    ASSERT_TRUE(RunLoopUntil([&] { return popup->GetView()->GetLocationUrl() == second; }));
+    EXPECT_EQ(m_view->GetPopup(), popup);
+    ASSERT_TRUE(RunLoopUntil([&] { return popup->GetTitle() == "Zwei"; })) << popup->GetTitle();
+
+    popup->Close();
+    ASSERT_TRUE(RunLoopUntil([&] { return m_view->GetPopup() == nullptr; }));
+    ASSERT_TRUE(m_view->CallJSVoidFunction(CString(L"openOne"), first));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_view->GetPopup() != nullptr; }));
+    EXPECT_EQ(m_view->GetPopup()->GetSize(), wxSize(400, 300)) << "a new popup starts small again";
+}
+
+TEST_F(BrowserView, APageThatClosesItsWindowClosesThePopupOrCallsTheHandler)
+{
+    Open(*m_view, m_own.Url("/bridge/functions"));
+    ASSERT_TRUE(
+        m_view->CallJSVoidFunction(CString(L"openOne"), CString(Utf8ToWide(m_own.Url("/bridge/close?now=1")).c_str())));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_view->GetPopup() != nullptr; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_view->GetPopup() == nullptr; })) << "the popup closes with its page";
+
+    int closed = 0;
+    m_view->SetCloseHandler([&] { ++closed; });
+    Open(*m_view, m_own.Url("/bridge/close"));
+    ASSERT_TRUE(m_view->CallJSVoidFunction(CString(L"closeMe"), L""));
+    ASSERT_TRUE(RunLoopUntil([&] { return closed == 1; }));
+}
+
+}  // namespace
