@@ -354,7 +354,8 @@ TEST_F(MainFrameWebContent, ServiceCenterLabelAndSwitchFollowTheCount)
     EXPECT_EQ(page->GetPostData(), L"?offer=1&x=2");
     EXPECT_TRUE(m_frame->SendToServiceCenter(-1, L"", L"https://app.velmora.example/sc/list"));
     EXPECT_TRUE(page->GetPostData().IsEmpty());
-    EXPECT_TRUE(m_frame->SendToServiceCenter(2, L"text", L""));
+    // A page function call reports the call's outcome: this page never loads, so it fails.
+    EXPECT_FALSE(m_frame->SendToServiceCenter(2, L"text", L""));
     m_frame->NotifyAvailabilityChecked(ServiceCenter, L"{}");
     EXPECT_EQ(m_frame->GetCurrentIndex(), 1);
 

@@ -7,7 +7,6 @@
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
-#include "support/gui/BrowserViewState.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
@@ -38,8 +37,6 @@ class VelmainWebPages : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (vel::test::BrowserViewIsPlaceholder())
-            GTEST_SKIP() << "the browser view runs no pages yet";
         if (!ChildProcess::FindInPath("xdotool"))
             GTEST_SKIP() << "xdotool is not installed";
         m_server.emplace(TestServerProcess::SOptions{.logFile = (m_home.Root() / "server.log").string()});

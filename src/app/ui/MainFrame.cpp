@@ -2433,7 +2433,7 @@ void CMainFrame::ShowWebSplash()
     const COfferViewApp* app = AfxGetApp();
     if (app == nullptr || app->Program().m_strWebSplashUrl.empty())
         return;
-    CWebSplashWnd::Open(this, CString(app->Program().m_strWebSplashUrl), CString(g_sslConnection.m_strAgentName));
+    CWebSplashWnd::Open(this, CString(app->Program().m_strWebSplashUrl));
 }
 
 void CMainFrame::OnLogin()
