@@ -154,3 +154,10 @@ CString LoadAppText(UINT id)
     LoadAppString(text, id);
     return text;
 }
+
+CString ApplicationNameText()
+{
+    CString name(L"%APPLICATIONNAME%");
+    ReplaceApplicationName(name);
+    return name;
+}

@@ -48,3 +48,5 @@ bool LoadAppStringFrom(CString& out, AppLanguage module, UINT id);
 // Puts the application's name in place of "%APPLICATIONNAME%"; in the sibling edition the
 // product's own name "Velmora" written into a text becomes "Orvado" as well.
 void ReplaceApplicationName(CString& text);
+// The application's name as windows show it in captions.
+CString ApplicationNameText();

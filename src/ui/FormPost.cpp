@@ -1,5 +1,7 @@
 #include "ui/FormPost.h"
 
+#include "app/LeadingNumber.h"
+
 namespace {
 
 // windows-1252 as browsers decode it: 0x80..0x9F are the typographic characters, the five
@@ -24,25 +26,16 @@ std::string Utf8Of(char32_t c)
     return out;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string FormDecode(const std::string& text)
 {
     std::string bytes;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             bytes += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
-            bytes += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+        } else if (const int high = i + 2 < text.size() ? HexDigitValue(static_cast<unsigned char>(text[i + 1])) : -1,
+                   low = high >= 0 ? HexDigitValue(static_cast<unsigned char>(text[i + 2])) : -1;
+                   text[i] == '%' && low >= 0) {
+            bytes += static_cast<char>(high * 16 + low);
             i += 2;
         } else {
             bytes += text[i];

@@ -7,6 +7,8 @@
 #include <memory>
 #include <random>
 
+#include "app/LeadingNumber.h"
+
 namespace {
 
 std::string NewToken()
@@ -44,17 +46,6 @@ std::string PercentEncode(const std::string& bytes)
     return encoded;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool PercentDecode(const std::string& text, std::string& bytes)
 {
     bytes.clear();
@@ -65,8 +56,8 @@ bool PercentDecode(const std::string& text, std::string& bytes)
         }
         if (i + 2 >= text.size())
             return false;
-        const int high = HexDigit(text[i + 1]);
-        const int low = HexDigit(text[i + 2]);
+        const int high = HexDigitValue(static_cast<unsigned char>(text[i + 1]));
+        const int low = HexDigitValue(static_cast<unsigned char>(text[i + 2]));
         if (high < 0 || low < 0)
             return false;
         bytes += static_cast<char>(high * 16 + low);

@@ -18,6 +18,7 @@
 #include "net/HotlineText.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
+#include "support/RecordingShell.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
 #include "ui/HotlineContent.h"
@@ -31,21 +32,6 @@ using vel::test::ChildProcess;
 using vel::test::RunTool;
 
 namespace {
-
-class RecordingShell : public IApplicationShell
-{
-public:
-    void ShowMessage(const CString&, UINT) override { }
-    bool SetClipboardText(const CString&, HWND) override { return true; }
-    bool OpenUrl(const CString& url) override
-    {
-        urls.push_back(url);
-        return true;
-    }
-    int PrimaryScreenWidth() const override { return 1280; }
-
-    std::vector<CString> urls;
-};
 
 TEST(HotlineContentTest, TheLastLineBecomesTheLinkOnlyWhenItHoldsTheAddress)
 {
@@ -94,7 +80,7 @@ protected:
     }
     void TearDown() override { CHotlineText::SetDefault(L"Service-Hotline:+%2B49+000+000000"); }
 
-    RecordingShell m_shell;
+    vel::test::RecordingShell m_shell;
 };
 
 TEST_F(HotlineTest, MailLinkBelowTheTextOpensTheMailProgram)

@@ -13,6 +13,7 @@
 #include "platform/wx/WxMessagePump.h"
 #include "server/BridgePages.h"
 #include "server/TestServer.h"
+#include "support/RecordingShell.h"
 #include "support/TempHome.h"
 #include "ui/BrowserHeaders.h"
 #include "ui/ui/HtmlPopUp.h"
@@ -62,20 +63,6 @@ struct SReceived
     UINT message;
     WPARAM wParam;
     CString text;
-};
-
-class ShellRecorder : public IApplicationShell
-{
-public:
-    void ShowMessage(const CString&, UINT) override { }
-    bool SetClipboardText(const CString&, HWND) override { return true; }
-    bool OpenUrl(const CString& url) override
-    {
-        urls.push_back(url);
-        return true;
-    }
-    int PrimaryScreenWidth() const override { return 1280; }
-    std::vector<CString> urls;
 };
 
 // A server whose log the test reads.
@@ -191,7 +178,7 @@ protected:
         m_parentGot.push_back({message, wParam, *reinterpret_cast<const CString*>(lParam)});
         return 0;
     }};
-    ShellRecorder m_shell;
+    vel::test::RecordingShell m_shell;
     LoggedServer m_own{"127.0.0.1"};
     wxFrame* m_frame = nullptr;
     CKLHtmlView* m_view = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/ui/OfferDlgBar.h"
+#include "support/RecordingShell.h"
 #include "support/TempHome.h"
 #include "ui/ui/GGChild.h"
 #include "ui/ui/GadgetsFrame.h"
@@ -43,21 +44,6 @@ using vel::test::ChildProcess;
 using vel::test::RunTool;
 
 namespace {
-
-class RecordingShell : public IApplicationShell
-{
-public:
-    void ShowMessage(const CString&, UINT) override { }
-    bool SetClipboardText(const CString&, HWND) override { return true; }
-    bool OpenUrl(const CString& url) override
-    {
-        urls.push_back(url);
-        return true;
-    }
-    int PrimaryScreenWidth() const override { return 1280; }
-
-    std::vector<CString> urls;
-};
 
 CString Endpoint(int id)
 {
@@ -127,7 +113,7 @@ protected:
     vel::test::TempHome m_home;
     COfferViewApp m_app;
     CWxMessagePump m_pump;
-    RecordingShell m_shell;
+    vel::test::RecordingShell m_shell;
     CMainFrame* m_frame = nullptr;
     std::vector<int> m_logins;
     int m_loginAnswer = IDCANCEL;

@@ -55,21 +55,6 @@ void Log(const CString& text)
     WriteApplicationLog(text, false, false);
 }
 
-CString ApplicationName()
-{
-    CString name(L"%APPLICATIONNAME%");
-    ReplaceApplicationName(name);
-    return name;
-}
-
-CString LoadText(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    ReplaceApplicationName(text);
-    return text;
-}
-
 const wchar_t* OfferTypeWord(LPARAM travelType)
 {
     switch (travelType) {
@@ -168,7 +153,7 @@ bool CFrameHandOvers::AgentConfirms(WPARAM sender)
         return true;
     if (m_frame.m_question)
         return m_frame.m_question(IDS_CONFIRM_PROTOCOL_START) == IDYES;
-    return wxMessageBox(ToWx(LoadText(IDS_CONFIRM_PROTOCOL_START)), ToWx(ApplicationName()),
+    return wxMessageBox(ToWx(LoadAppText(IDS_CONFIRM_PROTOCOL_START)), ToWx(ApplicationNameText()),
                wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, &m_frame) == wxYES;
 }
 
@@ -178,7 +163,7 @@ void CFrameHandOvers::ShowMessage(UINT textId)
         m_frame.m_question(textId);
         return;
     }
-    wxMessageBox(ToWx(LoadText(textId)), ToWx(ApplicationName()), wxOK | wxICON_EXCLAMATION, &m_frame);
+    wxMessageBox(ToWx(LoadAppText(textId)), ToWx(ApplicationNameText()), wxOK | wxICON_EXCLAMATION, &m_frame);
 }
 
 void CFrameHandOvers::BringFrameToFront()
@@ -303,7 +288,7 @@ void CFrameHandOvers::CarryOutCustomerTransfer(const SPending& given)
     }
     const CString name = pending.mask.m_customer.DisplayName();
     const CCustomerHandOverPlan plan(workspaces, m_frame.m_fixedTabs, ScanEnd(), m_frame.m_current, WebMaskWorkspace(),
-        pending.midOffice, name, LoadText);
+        pending.midOffice, name, LoadAppText);
 
     BringFrameToFront();
     std::vector<CNewCustomerDataDlg::Choice> choices;
@@ -496,7 +481,7 @@ void CFrameHandOvers::ResetConsultationTab()
             break;
         }
     }
-    m_frame.m_tabStrip->RenameTab(LoadText(IDS_CONSULTATION_TAB), m_frame.m_current);
+    m_frame.m_tabStrip->RenameTab(LoadAppText(IDS_CONSULTATION_TAB), m_frame.m_current);
 }
 
 // ---------------------------------------------------------------- protocol URLs
@@ -702,7 +687,7 @@ void CFrameHandOvers::NotifySelectedOffer(const CString& json)
     } else if (!m_frame.ActivateWorkspace(Marketplace, {}, {}, FALSE)) {
         // Without an operator the tab is named after the hotel, the closest to what the agent chose.
         CString unnamed;
-        unnamed.Format(LoadText(IDS_MARKETPLACE_OFFER_TAB).GetString(), handOver.HotelName().GetString());
+        unnamed.Format(LoadAppText(IDS_MARKETPLACE_OFFER_TAB).GetString(), handOver.HotelName().GetString());
         m_frame.NewCustomerTab(unnamed, Marketplace | Classic);
     }
     SPLITTER* workspace = m_frame.GetCurrentWorkspace();

@@ -98,21 +98,6 @@ void Log(const CString& text)
     COfferViewApp::WriteLog(text, false, false);
 }
 
-CString ApplicationName()
-{
-    CString name(L"%APPLICATIONNAME%");
-    ReplaceApplicationName(name);
-    return name;
-}
-
-CString LoadText(UINT id)
-{
-    CString text;
-    LoadAppString(text, id);
-    ReplaceApplicationName(text);
-    return text;
-}
-
 long MessageBoxIcon(EUpdateMessageIcon icon)
 {
     switch (icon) {
@@ -191,7 +176,7 @@ std::vector<RECT> MonitorWorkAreas()
 }  // namespace
 
 CMainFrame::CMainFrame()
-    : wxFrame(nullptr, wxID_ANY, ToWx(ApplicationName()), wxDefaultPosition, wxSize(1024, 700))
+    : wxFrame(nullptr, wxID_ANY, ToWx(ApplicationNameText()), wxDefaultPosition, wxSize(1024, 700))
     , m_regionInfoPlacement(L"region_info_pos", SIZE{240, 180}, SIZE{240, 180})
     , m_hotelInfoPlacement(L"hotel_info_pos", SIZE{240, 180}, SIZE{240, 180})
     , m_vacancyPlacement(L"vacancy_pos", SIZE{586, 550}, SIZE{240, 180})
@@ -322,7 +307,7 @@ void CMainFrame::SetFrameTitle()
     COfferViewApp* app = AfxGetApp();
     m_shortVersion =
         ShortVersion(app != nullptr ? app->Program().m_strVersion : CString(COfferViewApp::ProgramVersion));
-    CString title = LoadText(IDS_FRAME_TITLE) + L" " + m_shortVersion;
+    CString title = LoadAppText(IDS_FRAME_TITLE) + L" " + m_shortVersion;
     if (SwitchWord() & Switch0::DebugMode) {
         CString server;
         CString basePath;
@@ -745,7 +730,7 @@ CString CMainFrame::AgentText(const CString& agency, const CString& user)
 
 CString CMainFrame::TitleForAgent(const CString& version, const CString& agency, const CString& user)
 {
-    return ApplicationName() + L" " + ShortVersion(version) + L" - " + AgentText(agency, user);
+    return ApplicationNameText() + L" " + ShortVersion(version) + L" - " + AgentText(agency, user);
 }
 
 // ---------------------------------------------------------------- language pane
@@ -865,7 +850,7 @@ void CMainFrame::OnUpdateStatusText(const CString& text)
 void CMainFrame::OnUpdateMessage(const CString& text, int icon)
 {
     wxMessageBox(
-        ToWx(text), ToWx(ApplicationName()), wxOK | MessageBoxIcon(static_cast<EUpdateMessageIcon>(icon)), this);
+        ToWx(text), ToWx(ApplicationNameText()), wxOK | MessageBoxIcon(static_cast<EUpdateMessageIcon>(icon)), this);
 }
 
 // ---------------------------------------------------------------- workspaces
@@ -1820,7 +1805,7 @@ int CMainFrame::Ask(UINT question)
         return dialog.DoModal();
     }
     const long style = question == IDS_RESOLUTION_HINT ? (wxOK | wxICON_INFORMATION) : (wxYES_NO | wxICON_QUESTION);
-    const int answer = wxMessageBox(ToWx(LoadText(question)), ToWx(ApplicationName()), style, this);
+    const int answer = wxMessageBox(ToWx(LoadAppText(question)), ToWx(ApplicationNameText()), style, this);
     return answer == wxYES ? IDYES : answer == wxNO ? IDNO : IDOK;
 }
 
@@ -2002,7 +1987,7 @@ void CMainFrame::OpenOnlineBookingTab(const CString& label)
     const int previous = m_current;
     if (SPLITTER* current = GetCurrentWorkspace(); current != nullptr && current->pDlgBar != nullptr)
         current->pDlgBar->GetSearchData(current->searchData);
-    const CString caption = label.IsEmpty() ? LoadText(IDS_ONLINE_BOOKING_TAB) : label;
+    const CString caption = label.IsEmpty() ? LoadAppText(IDS_ONLINE_BOOKING_TAB) : label;
     const int index = m_tabStrip->AddTab(caption, fixed, true);
     LogTab(L"Kundentab neu", TabLabel(index));
     SetSwitchBits(Switch0::AddingWorkspace, true);
@@ -2201,7 +2186,7 @@ int CMainFrame::UpdateServiceCenterCount(int count)
             }
             SetSwitchBits(kServiceCenterHasOffers, shown > 0);
             CString label;
-            label.Format(LoadText(IDS_SERVICECENTER_COUNT), static_cast<int>(shown));
+            label.Format(LoadAppText(IDS_SERVICECENTER_COUNT), static_cast<int>(shown));
             m_tabStrip->RenameTab(label, i);
             if (!(SwitchWord() & Switch0::WebMaskMode))
                 return 1;
@@ -2257,7 +2242,7 @@ void CMainFrame::OnShowCustomerData()
     // dialog names the tab.
     CString caption;
     GetCustomerTabCaption(caption);
-    wxMessageBox(ToWx(caption), ToWx(ApplicationName()), wxOK | wxICON_INFORMATION, this);
+    wxMessageBox(ToWx(caption), ToWx(ApplicationNameText()), wxOK | wxICON_INFORMATION, this);
 }
 
 int CMainFrame::InsertWebTab(const CString& label, int position)
@@ -2344,7 +2329,7 @@ void CMainFrame::OnSettingsRequest()
     const CString url =
         SettingsPageUrl(EndpointUrl(URLID_OPTIONS), app != nullptr ? app->Agent().m_strSessionId : CString());
     const int previous = m_current;
-    const CString label = LoadText(IDS_SETTINGS_TAB);
+    const CString label = LoadAppText(IDS_SETTINGS_TAB);
     const int index = InsertWebTab(label, -1);
     CreateWorkspaceWebView(TRUE, url, TRUE, label, SettingsTab, CString(), FALSE);
     if (m_workspaces[index].pWebView != nullptr)
@@ -2360,7 +2345,7 @@ void CMainFrame::OnRentalCarTab(const CString& key, const CString& place)
     const COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    const CString label = LoadText(IDS_RENTAL_CAR_TAB) + L" - " + place;
+    const CString label = LoadAppText(IDS_RENTAL_CAR_TAB) + L" - " + place;
     const CString url = EndpointUrl(URLID_RENTALCAR);
     const CString formData = RentalCarFormData(
         app->Agent().m_strSessionId, CString(app->Agent().m_session.GetCarRentalAgencies()), key, place);

@@ -40,8 +40,7 @@ constexpr auto kLaunchPollInterval = std::chrono::milliseconds(100);
 
 wxString MessageCaption()
 {
-    CString caption(L"%APPLICATIONNAME%");
-    ReplaceApplicationName(caption);
+    const CString caption = ApplicationNameText();
     return ToWx(caption);
 }
 

@@ -131,7 +131,6 @@ void CAutoLogin::OnHelp(wxCommandEvent& /*event*/)
     CString text;
     text.Format(LoadAppText(IDS_AUTOLOGIN_HELP_TEXT),
         m_sequence->GetProfile().HotlineText(m_app.GetDeploymentSettings().hotline));
-    CString caption(L"%APPLICATIONNAME%");
-    ReplaceApplicationName(caption);
+    const CString caption = ApplicationNameText();
     wxMessageBox(wxString(text.Std()), wxString(caption.Std()), wxOK | wxICON_INFORMATION, this);
 }

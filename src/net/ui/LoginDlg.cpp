@@ -441,8 +441,7 @@ void CLoginDlg::OnFocusLoginButton()
 
 void CLoginDlg::OnShowMessage(const CString& text, UINT icon)
 {
-    CString caption(L"%APPLICATIONNAME%");
-    ReplaceApplicationName(caption);
+    const CString caption = ApplicationNameText();
     wxMessageBox(ToWx(text), ToWx(caption), wxOK | MessageBoxIcon(icon), this);
 }
 
