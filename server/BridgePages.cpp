@@ -161,13 +161,16 @@ void BenchPage(const httplib::Request&, httplib::Response& response)
     SendPage(response, Page("Bench", Script(code), "<p>bench</p>"));
 }
 
-// /bridge/links: a "_browser" link to a web page and one to a mail address.
+// /bridge/links: a "_browser" link to a web page and one to a mail address; two links to the
+// program's own protocol, one in the page and one aimed at a new window.
 void LinksPage(const httplib::Request&, httplib::Response& response)
 {
     SendPage(response,
         Page("Links", "",
             "<a id=\"web\" target=\"_browser\" href=\"https://www.korvell.example/katalog?x=1\">web</a> "
-            "<a id=\"mail\" target=\"_browser\" href=\"mailto:info@korvell.example\">mail</a>" +
+            "<a id=\"mail\" target=\"_browser\" href=\"mailto:info@korvell.example\">mail</a> "
+            "<a id=\"program\" href=\"velmora://webstart_agvlogin|SONNE|ZXZhOmdlaGVpbQ==|1\">program</a> "
+            "<a id=\"programwindow\" target=\"_blank\" href=\"velmora://ttwebmaske_x/\">program window</a>" +
                 Script("function clickLink(id){document.getElementById(id).click();}")));
 }
 

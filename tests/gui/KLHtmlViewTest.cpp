@@ -450,6 +450,27 @@ TEST_F(BrowserView, BrowserTargetLinksOfTheWebGoToTheDesktopOthersNavigate)
     EXPECT_EQ(m_view->GetUrl(), L"mailto:info@korvell.example");
 }
 
+TEST_F(BrowserView, LinksToTheProgramsProtocolGoToTheProgramNotTheBrowser)
+{
+    std::vector<CString> handed;
+    CKLHtmlView::SetProtocolUrlHandler([&](const CString& url) { handed.push_back(url); });
+    Open(*m_view, m_own.Url("/bridge/links"));
+    const CString page = m_view->GetLocationUrl();
+    for (const wchar_t* link : {L"program", L"programwindow"}) {
+        SCOPED_TRACE(WideToUtf8(link));
+        const std::size_t before = handed.size();
+        ASSERT_TRUE(m_view->CallJSVoidFunction(CString(L"clickLink"), link));
+        ASSERT_TRUE(RunLoopUntil([&] { return handed.size() > before; }));
+    }
+    CKLHtmlView::SetProtocolUrlHandler(nullptr);
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0], L"velmora://webstart_agvlogin|SONNE|ZXZhOmdlaGVpbQ==|1");
+    EXPECT_EQ(handed[1], L"velmora://ttwebmaske_x/");
+    EXPECT_EQ(m_view->GetLocationUrl(), page) << "the page stays";
+    EXPECT_EQ(m_view->GetPopup(), nullptr) << "no window opens for the program's own URL";
+    EXPECT_TRUE(m_shell.urls.empty());
+}
+
 TEST_F(BrowserView, WindowsOfThePageShareOnePopupThatIsSizedAfterHalfASecond)
 {
     Open(*m_view, m_own.Url("/bridge/functions"));

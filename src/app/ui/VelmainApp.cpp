@@ -40,6 +40,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/ToolkitVersions.h"
 #include "app/ui/WebsiteDataCleaner.h"
+#include "ui/ui/KLHtmlView.h"
 #include "ui/ui/OfferInfoBalloon.h"
 #include "ui/ui/WebSplashWnd.h"
 
@@ -303,6 +304,12 @@ void CVelmainApp::CreateMainFrame()
     SetTopWindow(m_frame);
     m_app->SetMainWindow(m_frame);
     m_frame->SetOnWindowDestroyed([this] { OnMainFrameDestroyed(); });
+    // A page that asks for the program's own protocol hands its URL to the main window the way
+    // a second start would, marked as a page's: logins and booking masks it asks for wait for
+    // the agent's consent.
+    CKLHtmlView::SetProtocolUrlHandler([frame = m_frame->GetSafeHwnd()](const CString& url) {
+        PostMessage(frame, CProtocolUrl::SecondInstanceMessage(url), HANDOVER_FROM_WEB_PAGE, CMessagePayload::Of(url));
+    });
     if (IsMaximisedPlacement(ProfileString(L"DESIGN", L"WINDOWPOS", kDefaultWindowPos)))
         m_frame->Maximize();
     m_frame->Show();
@@ -401,6 +408,7 @@ void CVelmainApp::ShowWebSplash()
 void CVelmainApp::OnMainFrameDestroyed()
 {
     m_frame = nullptr;
+    CKLHtmlView::SetProtocolUrlHandler(nullptr);
     m_app->SetMainWindow(nullptr);
     // A hidden balloon window would keep the loop running after the main frame.
     m_app->SetInfoBalloon(nullptr);

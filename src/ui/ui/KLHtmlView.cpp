@@ -61,6 +61,12 @@ bool OpensInSystemBrowser(const CString& url)
     return lower.Find(L"http://") == 0 || lower.Find(L"https://") == 0 || lower.Find(L"ftp://") == 0;
 }
 
+std::function<void(const CString&)>& ProtocolUrlHandler()
+{
+    static std::function<void(const CString&)> handler;
+    return handler;
+}
+
 }  // namespace
 
 struct CKLHtmlView::SBrowser : IPageBridgeClient
@@ -111,6 +117,12 @@ CKLHtmlView::CKLHtmlView(wxWindow* parent, wxWindowID id, HWND parentTarget)
     });
     ApplyCss();
 
+    m_browser->web->Bind(wxEVT_WEBVIEW_NAVIGATING, [this](wxWebViewEvent& event) {
+        if (HandOverProtocolUrl(FromWx(event.GetURL())))
+            event.Veto();
+        else
+            event.Skip();
+    });
     m_browser->web->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, [this](wxWebViewEvent& event) {
         OnTitleChanged(FromWx(event.GetString()));
         event.Skip();  // the frame around may show the title
@@ -296,8 +308,33 @@ bool CKLHtmlView::InvokeExternal(const std::string& method, const Json::Value& a
 
 // ---------------------------------------------------------------- new windows, links, close
 
+void CKLHtmlView::SetProtocolUrlHandler(std::function<void(const CString& url)> handler)
+{
+    ProtocolUrlHandler() = std::move(handler);
+}
+
+bool CKLHtmlView::IsProgramProtocolUrl(const CString& url)
+{
+    CString lower = url.Left(10);
+    lower.MakeLower();
+    return lower.Find(L"velmora:") == 0 || lower.Find(L"velmora2:") == 0 || lower.Find(L"orvado:") == 0;
+}
+
+// A page asks for the program itself: the main window gets the URL as a page's hand-over (it
+// asks the agent before a page's URL logs in or opens a booking mask); the page stays.
+bool CKLHtmlView::HandOverProtocolUrl(const CString& url)
+{
+    if (!IsProgramProtocolUrl(url))
+        return false;
+    if (const auto& handler = ProtocolUrlHandler())
+        CallAfter([handler, url] { handler(url); });
+    return true;
+}
+
 void CKLHtmlView::OnNewWindow(const CString& url, const CString& target)
 {
+    if (HandOverProtocolUrl(url))
+        return;
     if (target == L"_browser") {
         if (OpensInSystemBrowser(url))
             ShellExecuteAndLog(m_pOwner, L"open", url, CString(), CString(), kShowNormal);
@@ -306,9 +343,7 @@ void CKLHtmlView::OnNewWindow(const CString& url, const CString& target)
         return;
     }
     if (m_pPopup == nullptr) {
-        CString title = L"%APPLICATIONNAME%";
-        ReplaceApplicationName(title);
-        new CHtmlPopUp(nullptr, ToWx(title), &m_pPopup, m_bSilent);
+        new CHtmlPopUp(nullptr, ToWx(ApplicationNameText()), &m_pPopup, m_bSilent);
         m_browser->popupTimer.StartOnce(kPopupSizingDelayMs);
     }
     m_pPopup->GetView()->Navigate(url);

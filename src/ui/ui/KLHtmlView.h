@@ -59,6 +59,12 @@ public:
     // "Mozilla/5.0 (compatible; MSIE 7.0; Trident/5.0), Korvell Velmora 5.5.9.1937"
     static CString AgentText();
 
+    // Where a page's links and navigations to the program's own protocol ("velmora:",
+    // "velmora2:", "orvado:") go instead of the browser: the application hands them to the main
+    // window as coming from a page. Without a handler they are dropped.
+    static void SetProtocolUrlHandler(std::function<void(const CString& url)> handler);
+    static bool IsProgramProtocolUrl(const CString& url);
+
     // `parentTarget`: where messages go while no owner is set (wParam 0); may be null.
     explicit CKLHtmlView(wxWindow* parent, wxWindowID id = wxID_ANY, HWND parentTarget = nullptr);
     ~CKLHtmlView() override;
@@ -120,6 +126,7 @@ private:
     void ApplyCss();
     void OnTitleChanged(const CString& title);
     void OnDocumentComplete();
+    bool HandOverProtocolUrl(const CString& url);
     void OnNewWindow(const CString& url, const CString& target);
     void OnPageClosed();
     void SizePopup();
