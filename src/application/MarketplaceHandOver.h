@@ -10,7 +10,7 @@
 
 #include "platform/CString.h"
 
-struct ODDLGDATA;
+class ODDLGDATA;
 
 class CMarketplaceHandOver
 {
