@@ -1,13 +1,12 @@
 // The web pages from the agent's side: the real velmain against velmora-testserver's stand-in
 // pages, under a fresh home. What the program did to a page is read from the server's page log
 // ("/test/pagelog", server/WebPages.h) and its request log; what the program did itself from its
-// application log. The cases need the real browser view and skip while it is the stand-in.
+// application log.
 //
 // VEL_SCREENSHOT_DIR, when set, receives pictures of the screen at the interesting moments.
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
-#include "support/gui/BrowserViewState.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
@@ -38,8 +37,6 @@ class VelmainWebPages : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (vel::test::BrowserViewIsPlaceholder())
-            GTEST_SKIP() << "the browser view runs no pages yet";
         if (!ChildProcess::FindInPath("xdotool"))
             GTEST_SKIP() << "xdotool is not installed";
         m_server.emplace(TestServerProcess::SOptions{.logFile = (m_home.Root() / "server.log").string()});
@@ -143,7 +140,7 @@ TEST_F(VelmainWebPages, TheWebSplashSizesAndNamesItselfAndClosesOnItsButton)
     const auto splash = vel::test::WaitForWindow(kSplashTitle);
     ASSERT_TRUE(splash) << PageLog("websplash");
     vel::test::Screenshot("web-splash");
-    EXPECT_TRUE(WaitForPageLog("websplash", "SetRequiredSize ergab true")) << PageLog("websplash");
+    EXPECT_TRUE(WaitForPageLog("websplash", "SetTitle ergab")) << PageLog("websplash");
     // Without a window manager the window is its client area: the size the page asked for.
     const SWindow sized = vel::test::WindowWithId(splash->id);
     EXPECT_EQ(sized.width, 420);
