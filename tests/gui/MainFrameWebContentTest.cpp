@@ -347,6 +347,17 @@ TEST_F(MainFrameWebContent, ServiceCenterLabelAndSwitchFollowTheCount)
     EXPECT_EQ(TabText(*m_frame, 1), L"ServiceCenter (0)");
     EXPECT_FALSE(m_app.Switches().m_dwSwitches & 0x20000);
 
+    // The page reports its count as a command to the search bar, which owns the frame's views.
+    const HWND bar = m_frame->GetMainBar()->GetSafeHwnd();
+    const CString otherContext = L"KLVM_NEWOFFERCOUNT#9";
+    SendMessage(bar, UM_TITLECOMMAND, 2, reinterpret_cast<LPARAM>(&otherContext));
+    EXPECT_EQ(TabText(*m_frame, 1), L"ServiceCenter (0)");
+    const CString reported = L"KLVM_NEWOFFERCOUNT#7";
+    SendMessage(bar, UM_TITLECOMMAND, 3, reinterpret_cast<LPARAM>(&reported));
+    EXPECT_EQ(TabText(*m_frame, 1), L"ServiceCenter (7)");
+    EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x20000);
+    EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x200);  // the ServiceCenter offers are reloaded
+
     // Hand-overs to the page: a function call, or a POST whose text loses its leading "&".
     EXPECT_TRUE(m_frame->SendToServiceCenter(-1, L"&offer=1&x=2", L"https://app.velmora.example/sc/add"));
     const CKLHtmlView* page = m_frame->GetWorkspace(1).pWebView;
