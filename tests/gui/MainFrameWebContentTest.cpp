@@ -8,17 +8,21 @@
 #include "app/ShellExecute.h"
 #include "app/StringIds.h"
 #include "app/WindowMessageIds.h"
+#include "app/ui/FrameHandOvers.h"
 #include "application/OfferViewApp.h"
 #include "application/WorkspaceFlags.h"
 #include "export/ui/MaskeView.h"
 #include "grids/ui/GridView.h"
 #include "export/ui/MyFrame.h"
 #include "net/UrlDirectory.h"
+#include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/ui/OfferDlgBar.h"
+#include "server/TestServer.h"
+#include "server/WebPages.h"
 #include "support/TempHome.h"
 #include "ui/ui/GGChild.h"
 #include "ui/ui/GadgetsFrame.h"
@@ -189,6 +193,33 @@ TEST_F(MainFrameWebContent, WebBookingMaskTabIsMadeOnceWithItsWidgets)
     EXPECT_EQ(m_frame->GetCurrentIndex(), 3);
     EXPECT_FALSE(m_frame->GetWorkspace(2).pGadgetsFrame->IsShown());
     EXPECT_TRUE(m_frame->GetWorkspace(3).pWebView->IsShown());
+}
+
+TEST_F(MainFrameWebContent, AnOfferHandOverReachesTheWebMaskPage)
+{
+    CTestServer server;
+    const std::shared_ptr<CWebPagesData> pages = RegisterWebPagesEndpoints(server);
+    server.Start();
+    SetSwitch(0x40000, true);  // web booking-mask mode
+    m_frame->NewCustomerTab(L"Meier");
+    m_frame->ShowBookingMask(TRUE);
+    ASSERT_EQ(m_frame->GetWorkspaceCount(), 3);
+    auto* maskView =
+        dynamic_cast<CKLHtmlView*>(m_frame->GetWorkspace(2).pGadgetsFrame->FindHtmlWidget(L"KLWebMask", TRUE));
+    ASSERT_NE(maskView, nullptr);
+    // The mask's address lies on the production servers; the widget shows the stand-in page.
+    maskView->Navigate(CString(Utf8ToWide(server.BaseUrl() + "/orvado/buchungsmaske2/").c_str()));
+    ASSERT_TRUE(vel::test::RunLoopUntil([&] { return pages->Contains("webmask", "geladen"); }));
+
+    CODR_OfferData offer;
+    offer.m_strOfferID = L"X1";
+    offer.m_nOfferType = CODR_OfferData::PACKAGE;
+    m_frame->SelectTab(0);
+    m_frame->PostBookingMaskTransfer({}, {}, offer, CFrameHandOvers::OfferHandOver);
+    ASSERT_TRUE(vel::test::RunLoopUntil([&] { return pages->Contains("webmask", "KLVRTRANSFER2BM got {"); }));
+    EXPECT_TRUE(pages->Contains("webmask", "<OfferID>X1</OfferID>"));
+    EXPECT_EQ(m_frame->GetCurrentIndex(), 2);  // the mask's tab comes to the front
+    vel::test::Screenshot("web-mask-handover");
 }
 
 TEST_F(MainFrameWebContent, OnlineBookingTabIsOneFixedTabWhoseMaskRestarts)
@@ -365,7 +396,8 @@ TEST_F(MainFrameWebContent, ServiceCenterLabelAndSwitchFollowTheCount)
     EXPECT_EQ(page->GetPostData(), L"?offer=1&x=2");
     EXPECT_TRUE(m_frame->SendToServiceCenter(-1, L"", L"https://app.velmora.example/sc/list"));
     EXPECT_TRUE(page->GetPostData().IsEmpty());
-    EXPECT_TRUE(m_frame->SendToServiceCenter(2, L"text", L""));
+    // A page function call answers as the page does: this address never loads, so none ran.
+    EXPECT_FALSE(m_frame->SendToServiceCenter(2, L"text", L""));
     m_frame->NotifyAvailabilityChecked(ServiceCenter, L"{}");
     EXPECT_EQ(m_frame->GetCurrentIndex(), 1);
 
