@@ -218,7 +218,11 @@ TEST_F(MainFrameWebContent, AnOfferHandOverReachesTheWebMaskPage)
     m_frame->PostBookingMaskTransfer({}, {}, offer, CFrameHandOvers::OfferHandOver);
     ASSERT_TRUE(vel::test::RunLoopUntil([&] { return pages->Contains("webmask", "KLVRTRANSFER2BM got {"); }));
     EXPECT_TRUE(pages->Contains("webmask", "<OfferID>X1</OfferID>"));
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 2);  // the mask's tab comes to the front
+    // The mask's tab comes to the front.
+    EXPECT_EQ(m_frame->GetCurrentIndex(), 2);
+    EXPECT_EQ(m_frame->GetTabStrip()->GetCurSel(), 2);
+    EXPECT_TRUE(m_frame->GetWorkspace(2).pGadgetsFrame->IsShown());
+    vel::test::RunLoopUntil([] { return false; }, std::chrono::milliseconds(300));
     vel::test::Screenshot("web-mask-handover");
 }
 
