@@ -8,17 +8,21 @@
 #include "app/ShellExecute.h"
 #include "app/StringIds.h"
 #include "app/WindowMessageIds.h"
+#include "app/ui/FrameHandOvers.h"
 #include "application/OfferViewApp.h"
 #include "application/WorkspaceFlags.h"
 #include "export/ui/MaskeView.h"
 #include "grids/ui/GridView.h"
 #include "export/ui/MyFrame.h"
 #include "net/UrlDirectory.h"
+#include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/ui/OfferDlgBar.h"
+#include "server/TestServer.h"
+#include "server/WebPages.h"
 #include "support/RecordingShell.h"
 #include "support/TempHome.h"
 #include "ui/ui/GGChild.h"
@@ -177,6 +181,37 @@ TEST_F(MainFrameWebContent, WebBookingMaskTabIsMadeOnceWithItsWidgets)
     EXPECT_TRUE(m_frame->GetWorkspace(3).pWebView->IsShown());
 }
 
+TEST_F(MainFrameWebContent, AnOfferHandOverReachesTheWebMaskPage)
+{
+    CTestServer server;
+    const std::shared_ptr<CWebPagesData> pages = RegisterWebPagesEndpoints(server);
+    server.Start();
+    SetSwitch(0x40000, true);  // web booking-mask mode
+    m_frame->NewCustomerTab(L"Meier");
+    m_frame->ShowBookingMask(TRUE);
+    ASSERT_EQ(m_frame->GetWorkspaceCount(), 3);
+    auto* maskView =
+        dynamic_cast<CKLHtmlView*>(m_frame->GetWorkspace(2).pGadgetsFrame->FindHtmlWidget(L"KLWebMask", TRUE));
+    ASSERT_NE(maskView, nullptr);
+    // The mask's address lies on the production servers; the widget shows the stand-in page.
+    maskView->Navigate(CString(Utf8ToWide(server.BaseUrl() + "/orvado/buchungsmaske2/").c_str()));
+    ASSERT_TRUE(vel::test::RunLoopUntil([&] { return pages->Contains("webmask", "geladen"); }));
+
+    CODR_OfferData offer;
+    offer.m_strOfferID = L"X1";
+    offer.m_nOfferType = CODR_OfferData::PACKAGE;
+    m_frame->SelectTab(0);
+    m_frame->PostBookingMaskTransfer({}, {}, offer, CFrameHandOvers::OfferHandOver);
+    ASSERT_TRUE(vel::test::RunLoopUntil([&] { return pages->Contains("webmask", "KLVRTRANSFER2BM got {"); }));
+    EXPECT_TRUE(pages->Contains("webmask", "<OfferID>X1</OfferID>"));
+    // The mask's tab comes to the front.
+    EXPECT_EQ(m_frame->GetCurrentIndex(), 2);
+    EXPECT_EQ(m_frame->GetTabStrip()->GetCurSel(), 2);
+    EXPECT_TRUE(m_frame->GetWorkspace(2).pGadgetsFrame->IsShown());
+    vel::test::RunLoopUntil([] { return false; }, std::chrono::milliseconds(300));
+    vel::test::Screenshot("web-mask-handover");
+}
+
 TEST_F(MainFrameWebContent, OnlineBookingTabIsOneFixedTabWhoseMaskRestarts)
 {
     m_frame->OpenOnlineBookingTab(CString());
@@ -333,6 +368,17 @@ TEST_F(MainFrameWebContent, ServiceCenterLabelAndSwitchFollowTheCount)
     EXPECT_EQ(TabText(*m_frame, 1), L"ServiceCenter (0)");
     EXPECT_FALSE(m_app.Switches().m_dwSwitches & 0x20000);
 
+    // The page reports its count as a command to the search bar, which owns the frame's views.
+    const HWND bar = m_frame->GetMainBar()->GetSafeHwnd();
+    const CString otherContext = L"KLVM_NEWOFFERCOUNT#9";
+    SendMessage(bar, UM_TITLECOMMAND, 2, reinterpret_cast<LPARAM>(&otherContext));
+    EXPECT_EQ(TabText(*m_frame, 1), L"ServiceCenter (0)");
+    const CString reported = L"KLVM_NEWOFFERCOUNT#7";
+    SendMessage(bar, UM_TITLECOMMAND, 3, reinterpret_cast<LPARAM>(&reported));
+    EXPECT_EQ(TabText(*m_frame, 1), L"ServiceCenter (7)");
+    EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x20000);
+    EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x200);  // the ServiceCenter offers are reloaded
+
     // Hand-overs to the page: a function call, or a POST whose text loses its leading "&".
     EXPECT_TRUE(m_frame->SendToServiceCenter(-1, L"&offer=1&x=2", L"https://app.velmora.example/sc/add"));
     const CKLHtmlView* page = m_frame->GetWorkspace(1).pWebView;
@@ -340,7 +386,7 @@ TEST_F(MainFrameWebContent, ServiceCenterLabelAndSwitchFollowTheCount)
     EXPECT_EQ(page->GetPostData(), L"?offer=1&x=2");
     EXPECT_TRUE(m_frame->SendToServiceCenter(-1, L"", L"https://app.velmora.example/sc/list"));
     EXPECT_TRUE(page->GetPostData().IsEmpty());
-    // A page function call reports the call's outcome: this page never loads, so it fails.
+    // A page function call answers as the page does: this address never loads, so none ran.
     EXPECT_FALSE(m_frame->SendToServiceCenter(2, L"text", L""));
     m_frame->NotifyAvailabilityChecked(ServiceCenter, L"{}");
     EXPECT_EQ(m_frame->GetCurrentIndex(), 1);

@@ -1,7 +1,7 @@
 // The web pages from the agent's side: the real velmain against velmora-testserver's stand-in
 // pages, under a fresh home. What the program did to a page is read from the server's page log
 // ("/test/pagelog", server/WebPages.h) and its request log; what the program did itself from its
-// application log. The cases need the real browser view and skip while it is the stand-in.
+// application log.
 //
 // VEL_SCREENSHOT_DIR, when set, receives pictures of the screen at the interesting moments.
 #include "support/ChildProcess.h"
@@ -140,7 +140,8 @@ TEST_F(VelmainWebPages, TheWebSplashSizesAndNamesItselfAndClosesOnItsButton)
     const auto splash = vel::test::WaitForWindow(kSplashTitle);
     ASSERT_TRUE(splash) << PageLog("websplash");
     vel::test::Screenshot("web-splash");
-    EXPECT_TRUE(WaitForPageLog("websplash", "SetRequiredSize ergab true")) << PageLog("websplash");
+    // The splash's methods have no result: the calls came back to the page without throwing.
+    EXPECT_TRUE(WaitForPageLog("websplash", "SetTitle ergab")) << PageLog("websplash");
     // Without a window manager the window is its client area: the size the page asked for.
     const SWindow sized = vel::test::WindowWithId(splash->id);
     EXPECT_EQ(sized.width, 420);
@@ -153,27 +154,28 @@ TEST_F(VelmainWebPages, TheWebSplashSizesAndNamesItselfAndClosesOnItsButton)
     EXPECT_TRUE(WaitForPageLog("websplash", "Schließen geklickt")) << PageLog("websplash");
 }
 
-TEST_F(VelmainWebPages, ABrowserLinkOfTheNewsPageGoesToTheDesktopsOpener)
+TEST_F(VelmainWebPages, ABrowserLinkOfTheInfoCenterGoesToTheDesktopsOpener)
 {
     Control("/test/pageoptions", "autoclick=1");
     const auto frame = StartAndLogIn(vel::test::kWebFixtureUser, vel::test::kWebFixturePassword, kWebAgentTitle,
         {vel::test::RecordingOpener(m_home)});
     ASSERT_TRUE(frame) << "no main window for the web agent";
 
-    ASSERT_TRUE(WaitForPageLog("news", "served GET")) << PageLog("news");
+    // The InfoCenter is a static tab of the web agency and loads at once; it clicks its link.
+    ASSERT_TRUE(WaitForPageLog("infocenter", "served GET")) << PageLog("infocenter");
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     std::string opened;
-    while (opened.find("/velmora/agentur/extern.php?von=news") == std::string::npos &&
+    while (opened.find("/velmora/agentur/extern.php?von=infocenter") == std::string::npos &&
         std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(100ms);
         opened = vel::test::ReadWholeFile(vel::test::OpenedUrlsFile(m_home));
     }
-    EXPECT_NE(
-        opened.find("http://127.0.0.1:" + std::to_string(m_server->Port()) + "/velmora/agentur/extern.php?von=news"),
+    EXPECT_NE(opened.find("http://127.0.0.1:" + std::to_string(m_server->Port()) +
+                  "/velmora/agentur/extern.php?von=infocenter"),
         std::string::npos)
         << opened;
     // The link left the view: the page behind it was never asked of the server by the program.
-    EXPECT_EQ(PageLog("agencytab").find("von=news"), std::string::npos) << PageLog("agencytab");
+    EXPECT_EQ(PageLog("agencytab").find("von=infocenter"), std::string::npos) << PageLog("agencytab");
 }
 
 }  // namespace

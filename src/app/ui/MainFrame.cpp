@@ -11,6 +11,7 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include <cwchar>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -294,8 +295,10 @@ void CMainFrame::CreateSearchBars()
     m_flightBar->UpdateTravelTypeLabels(1);
     m_flightBar->Hide();
     for (COfferDlgBarBase* bar :
-        {static_cast<COfferDlgBarBase*>(m_mainBar), static_cast<COfferDlgBarBase*>(m_flightBar)})
+        {static_cast<COfferDlgBarBase*>(m_mainBar), static_cast<COfferDlgBarBase*>(m_flightBar)}) {
         bar->SetPortChangedHandler([this](int port) { OnBarPortChanged(port); });
+        bar->SetPageCommandHandler([this](int context, const CString& command) { OnPageCommand(context, command); });
+    }
     m_mainBar->UpdateTravelTypeLabels(0);
     m_mainBar->LayoutControls();
     m_mainBar->Show();
@@ -590,12 +593,16 @@ CKLHtmlView* CMainFrame::CreateWebView(const SStaticWebTab& tab)
     auto* view = new CKLHtmlView(m_client, kFirstPaneId);
     view->Hide();
     m_clientSizer->Add(view, 1, wxEXPAND);
-    view->SetOwner(GetSafeHwnd());
+    // The page's commands go to the search bar, whose dispatcher carries them out; its
+    // window.external calls come to the frame.
+    view->SetOwner(PageCommandTarget());
     view->SetSilent(true);
-    if (tab.resultCallback)
-        view->EnableResultCallback(1);
+    if (tab.resultCallback) {
+        view->EnableResultCallback(kWorkspaceViewCommand);
+        view->SetExternalDispatch(this);
+    }
     if (tab.own)
-        view->EnableTitleCommands(1);
+        view->EnableTitleCommands(kWorkspaceViewCommand);
     if (tab.formData.IsEmpty()) {
         view->Navigate(tab.url);
     } else {
@@ -2040,7 +2047,7 @@ void CMainFrame::CreateWorkspaceWebView(BOOL create, const CString& url, BOOL wi
         workspace->nFlags = own ? (flags | OwnWebPage) : flags;
         workspace->strPostData = formData;
         if (own && (withBridge || withTitleCommands)) {
-            view->SetOwner(m_currentBar != nullptr ? GetSafeHwnd() : nullptr);
+            view->SetOwner(PageCommandTarget());
             if (withBridge) {
                 view->EnableResultCallback(kWorkspaceViewCommand);
                 view->SetExternalDispatch(this);
@@ -2078,7 +2085,7 @@ void CMainFrame::ShowWebResults(const CString& url)
         workspace->pWebView = view;
         workspace->strUrl = url;
         workspace->bNavigated = 1;
-        view->SetOwner(GetSafeHwnd());
+        view->SetOwner(PageCommandTarget());
         view->EnableResultCallback(kWorkspaceViewCommand);
         view->EnableTitleCommands(kWorkspaceViewCommand);
         view->Navigate(url);
@@ -2188,6 +2195,7 @@ int CMainFrame::UpdateServiceCenterCount(int count)
             CString label;
             label.Format(LoadAppText(IDS_SERVICECENTER_COUNT), static_cast<int>(shown));
             m_tabStrip->RenameTab(label, i);
+            LogTab(L"Kundentab umbenannt", TabLabel(i));
             if (!(SwitchWord() & Switch0::WebMaskMode))
                 return 1;
         } else if ((workspace.nFlags & (GridWidgets | WebBookingMask)) && workspace.pGadgetsFrame != nullptr) {
@@ -2198,6 +2206,26 @@ int CMainFrame::UpdateServiceCenterCount(int count)
         }
     }
     return 0;
+}
+
+HWND CMainFrame::PageCommandTarget() const
+{
+    return m_currentBar != nullptr ? m_currentBar->GetSafeHwnd() : nullptr;
+}
+
+void CMainFrame::OnPageCommand(int context, const CString& command)
+{
+    // The pages of the frame's web tabs and widgets (a widget frame passes its commands on with
+    // context -1).
+    if (context != kWorkspaceViewCommand && context != -1)
+        return;
+    const int separator = command.Find(L'#');
+    const CString word = separator < 0 ? command : command.Left(separator);
+    if (word == L"KLVM_NEWOFFERCOUNT") {
+        const CString count = separator < 0 ? CString() : command.Mid(separator + 1).SpanExcluding(L"#");
+        UpdateServiceCenterCount(static_cast<int>(std::wcstol(count.GetString(), nullptr, 10)));
+        SetSwitchBits(Switch0::ReloadServiceCenter, true);
+    }
 }
 
 void CMainFrame::RefreshNotepadWidgets()
@@ -2371,7 +2399,7 @@ void CMainFrame::OnRentalCarTab(const CString& key, const CString& place)
         workspace.nFlags = RentalCar | OwnWebPage;
         view->EnableResultCallback(kWorkspaceViewCommand);
         view->SetExternalDispatch(this);
-        view->SetOwner(GetSafeHwnd());
+        view->SetOwner(PageCommandTarget());
     }
     m_current = previous >= index ? previous + 1 : previous;
 }

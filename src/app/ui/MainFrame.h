@@ -272,6 +272,9 @@ private:
     void RemoveWorkspaceDirectly(int index);
     void CheckWorkspaceKid();
     void OnBarPortChanged(int port);
+    // The search bar dispatches the commands of the frame's pages.
+    HWND PageCommandTarget() const;
+    void OnPageCommand(int context, const CString& command);
     CGridView* PaneView(const SPLITTER& workspace, EGridPane pane) const;
     void EditCommand(int id);
     void OnAllBookedOut();

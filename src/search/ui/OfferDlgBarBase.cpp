@@ -3,6 +3,7 @@
 #include <wx/radiobut.h>
 
 #include "app/AppStrings.h"
+#include "app/ApplicationLog.h"
 #include "app/WindowMessageIds.h"
 #include "platform/wx/WxConversions.h"
 
@@ -124,14 +125,26 @@ void COfferDlgBarBase::SetDestinationText(const CString& record, int)
 LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     SReceived received{message, wParam, {}};
-    const bool carriesText =
-        message == UM_BOOKINGHANDOVER || message == UM_CRSEXPORTREQUEST || message == UM_SHOWWEBPAGE;
+    const bool carriesText = message == UM_BOOKINGHANDOVER || message == UM_CRSEXPORTREQUEST ||
+        message == UM_SHOWWEBPAGE || message == UM_TITLECOMMAND;
     if (carriesText && lParam != 0)
         received.text = *reinterpret_cast<const CString*>(lParam);
     m_received.push_back(received);
     if (message == UM_BARCLICK)
         ClickRadio(static_cast<int>(wParam));
+    if (message == UM_TITLECOMMAND)
+        return OnPageCommand(static_cast<int>(wParam), lParam != 0 ? &received.text : nullptr);
     return 0;
+}
+
+LRESULT COfferDlgBarBase::OnPageCommand(int context, const CString* command)
+{
+    if (command == nullptr)
+        return -1;
+    WriteApplicationLog(L"Return aus HTMLView: '" + *command + L"'");
+    if (m_onPageCommand)
+        m_onPageCommand(context, *command);
+    return 1;
 }
 
 CString COfferDlgBarBase::GetPersonsParam(int) const

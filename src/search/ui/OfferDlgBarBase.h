@@ -21,6 +21,13 @@ public:
 
     // The frame hears of a click on a travel-type radio button with the new port.
     void SetPortChangedHandler(std::function<void(int port)> handler) { m_onPortChanged = std::move(handler); }
+    // Page commands (UM_TITLECOMMAND of the browser views the bar owns) with their command
+    // context. Until the bar's own dispatcher exists, the frame carries out the commands that
+    // act on the frame; every command is logged and recorded here first.
+    void SetPageCommandHandler(std::function<void(int context, const CString& command)> handler)
+    {
+        m_onPageCommand = std::move(handler);
+    }
     // BM_CLICK on one of the bar's radio buttons.
     void ClickRadio(int id);
 
@@ -64,7 +71,7 @@ public:
     // ---- hand-overs. Stand-in: the bar records what reaches it; the searches, exports and
     // booking loads come with the search bars.
     // The bar as a receiver of UM_BOOKINGHANDOVER, UM_STARTSEARCH, UM_CRSEXPORTREQUEST,
-    // UM_SHOWWEBPAGE and UM_BARCLICK.
+    // UM_SHOWWEBPAGE, UM_BARCLICK and UM_TITLECOMMAND.
     HWND GetSafeHwnd() const { return m_target.GetSafeHwnd(); }
     struct SReceived
     {
@@ -92,6 +99,8 @@ public:
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // -1 without a text, else 1.
+    LRESULT OnPageCommand(int context, const CString* command);
 
     void AddRadio(int id, int port, UINT labelId);
 
@@ -106,6 +115,7 @@ private:
     CString m_bookingRequest;
     ODDLGDATA m_form;
     std::function<void(int)> m_onPortChanged;
+    std::function<void(int, const CString&)> m_onPageCommand;
     int m_nextRadioX = 8;
     CMessageTarget m_target;
     std::vector<SReceived> m_received;
