@@ -154,3 +154,27 @@ CString EscapeForLog(const CString& text, std::size_t maxCharacters)
         out += L"... (" + std::to_wstring(source.size()) + L" Zeichen)";
     return CString(std::move(out));
 }
+
+namespace {
+
+template <typename Text, typename Char> Text LowerAsciiOf(std::basic_string_view<Char> text)
+{
+    Text lower(text);
+    for (Char& ch : lower) {
+        if (ch >= Char('A') && ch <= Char('Z'))
+            ch = static_cast<Char>(ch - Char('A') + Char('a'));
+    }
+    return lower;
+}
+
+}  // namespace
+
+std::wstring LowerAscii(std::wstring_view text)
+{
+    return LowerAsciiOf<std::wstring>(text);
+}
+
+std::string LowerAscii(std::string_view text)
+{
+    return LowerAsciiOf<std::string>(text);
+}

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/CString.h"
 
@@ -31,3 +32,8 @@ bool EscapeJsonString(const std::wstring& text, std::wstring& out, bool escapeNo
 // "... (<n> Zeichen)" with its full length.
 constexpr std::size_t LogTextDefaultLength = 300;
 CString EscapeForLog(const CString& text, std::size_t maxCharacters = LogTextDefaultLength);
+
+// The text with the ASCII letters A-Z in lower case; every other character stays (host names,
+// schemes and header values compare this way).
+std::wstring LowerAscii(std::wstring_view text);
+std::string LowerAscii(std::string_view text);

@@ -2,19 +2,10 @@
 
 #include <utility>
 
+#include "app/TextHelpers.h"
 #include "net/OwnHosts.h"
 
 namespace {
-
-std::wstring LowerAscii(std::wstring_view text)
-{
-    std::wstring lower(text);
-    for (wchar_t& ch : lower) {
-        if (ch >= L'A' && ch <= L'Z')
-            ch = static_cast<wchar_t>(ch - L'A' + L'a');
-    }
-    return lower;
-}
 
 const wchar_t* ReasonOf(DWORD error)
 {

@@ -1,5 +1,6 @@
 #include "net/InternetSessionManager.h"
 
+#include "app/TextHelpers.h"
 #include "net/CurlTransfer.h"
 #include "net/ProxyCredentialPrompt.h"
 #include "net/WinInetErrors.h"
@@ -63,14 +64,6 @@ EUrlProblem ParseUrl(const CString& url, SParsedUrl& parsed)
     curl_url_set(handle.get(), CURLUPART_PASSWORD, nullptr, 0);
     parsed.url = UrlPart(handle.get(), CURLUPART_URL);
     return parsed.url.empty() ? EUrlProblem::NotParsable : EUrlProblem::None;
-}
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 // The answer's UTF-8 as wide text, in one pass into the final text; false for anything that is

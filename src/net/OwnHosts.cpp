@@ -2,21 +2,8 @@
 
 #include <algorithm>
 
+#include "app/TextHelpers.h"
 #include "net/ParsedUrl.h"
-
-namespace {
-
-std::wstring LowerAscii(std::wstring_view text)
-{
-    std::wstring lower(text);
-    for (wchar_t& ch : lower) {
-        if (ch >= L'A' && ch <= L'Z')
-            ch = static_cast<wchar_t>(ch - L'A' + L'a');
-    }
-    return lower;
-}
-
-}  // namespace
 
 COwnHosts::COwnHosts(const std::vector<std::wstring>& hostNames)
 {

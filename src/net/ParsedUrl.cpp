@@ -5,6 +5,7 @@
 #include <charconv>
 #include <memory>
 
+#include "app/TextHelpers.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -24,15 +25,6 @@ std::optional<std::string> Part(CURLU* handle, CURLUPart part, unsigned flags = 
     std::string value(text);
     curl_free(text);
     return value;
-}
-
-std::wstring LowerAscii(std::wstring text)
-{
-    for (wchar_t& ch : text) {
-        if (ch >= L'A' && ch <= L'Z')
-            ch = static_cast<wchar_t>(ch - L'A' + L'a');
-    }
-    return text;
 }
 
 std::wstring WithoutBrackets(std::wstring host)

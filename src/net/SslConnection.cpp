@@ -1,5 +1,6 @@
 #include "net/SslConnection.h"
 
+#include "app/TextHelpers.h"
 #include "net/ProxyCredentialPrompt.h"
 #include "net/WinInetErrors.h"
 #include "platform/CodePage.h"
@@ -34,14 +35,6 @@ std::wstring Trimmed(const std::wstring& text)
     const auto first = std::find_if_not(text.begin(), text.end(), [](wchar_t c) { return std::iswspace(c); });
     const auto last = std::find_if_not(text.rbegin(), text.rend(), [](wchar_t c) { return std::iswspace(c); }).base();
     return first < last ? std::wstring(first, last) : std::wstring();
-}
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 // The answer's UTF-8, decoded the forgiving way the servers' older pages need: a broken
