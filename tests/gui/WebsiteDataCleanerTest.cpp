@@ -198,7 +198,9 @@ TEST(WebsiteDataCleaner, RemovesWhatWebKitKeepsOfOwnHostsButTheirCookiesAndKeeps
         << "WebKit kept no data of the pages to begin with";
     EXPECT_FALSE(HasData(after, kOwnHost, kOtherData)) << "the own host's data is still there: " << after[kOwnHost];
     EXPECT_TRUE(HasData(after, kOwnHost, kCookies)) << "the own host's cookies went too";
-    EXPECT_EQ(after[kForeignHost], before[kForeignHost]) << "the foreign host's data changed";
+    // WebKit may still add kinds of data for the foreign page while the run goes; none may go.
+    EXPECT_EQ(after[kForeignHost] & before[kForeignHost], before[kForeignHost])
+        << "the foreign host lost data: " << before[kForeignHost] << " -> " << after[kForeignHost];
 
     const std::string log = vel::test::ReadWholeFile(vel::test::ApplicationLog(home));
     EXPECT_NE(log.find("\t1 KL Temp IE Dateien gefunden\n\t1 KL Tmp Dateien gelöscht\n"), std::string::npos) << log;
