@@ -4,34 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "server/HtmlText.h"
 #include "server/TestServer.h"
 
 namespace {
-
-std::string HtmlEscaped(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-            break;
-        }
-    }
-    return out;
-}
 
 // A JavaScript string literal of any text; "<" is escaped so that no "</script>" can end it.
 std::string ScriptLiteral(const std::string& text)

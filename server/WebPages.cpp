@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/CodePage.h"
+#include "server/HtmlText.h"
 #include "server/LoginEndpoints.h"
 #include "server/RequestLog.h"
 #include "server/TestServer.h"
@@ -103,33 +104,6 @@ std::string FieldValue(const Fields& fields, const std::string& name)
             return value;
     }
     return {};
-}
-
-std::string HtmlEscaped(const std::string& text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&#39;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
 }
 
 std::string FieldRows(const Fields& fields)
