@@ -58,7 +58,7 @@ inline constexpr UINT UM_CHILDNOTIFY = WM_USER + 2;
 // Load a booking into the terminal booking mask (sent; wParam 0, lParam a const CString* of
 // booking parameters valid during the call).
 inline constexpr UINT UM_BOOKINGHANDOVER = WM_USER + 17;
-// Start the search (posted; wParam 0 regions, lParam 0).
+// Start the search of a grid kind (posted or sent; wParam the kind, 0 regions; lParam 0).
 inline constexpr UINT UM_STARTSEARCH = WM_USER + 18;
 // Hand an offer to a reservation system or booking mask (sent; wParam the export type, lParam a
 // const CString* of export parameters valid during the call).
@@ -66,6 +66,14 @@ inline constexpr UINT UM_CRSEXPORTREQUEST = WM_USER + 20;
 // Show a web page instead of a search (sent; wParam the page number, lParam a const CString* URL
 // valid during the call).
 inline constexpr UINT UM_SHOWWEBPAGE = WM_USER + 21;
+// The regions grid chose a region (posted; wParam 0, lParam an owned CString
+// "<region id>;<travel destination>;<country reference>"): the bar searches its hotels.
+inline constexpr UINT UM_REGIONCHOSEN = WM_USER + 11;
+// A grid asks for the information page of a row (posted; wParam 0, lParam an owned CString of
+// the page's parameters).
+inline constexpr UINT UM_ROWINFOPAGE = WM_USER + 15;
+// A grid view's map button (sent; wParam the grid kind, lParam 0): the bar opens or closes the map.
+inline constexpr UINT UM_MAPBUTTON = WM_USER + 0x13;
 // A click on one of the bar's buttons or radio buttons (posted or sent; wParam the control id).
 inline constexpr UINT UM_BARCLICK = WM_USER + 0x7F13;
 

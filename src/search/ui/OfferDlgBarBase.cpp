@@ -78,8 +78,9 @@ CString COfferDlgBarBase::GetParams(int, int, const CString&) const
     return CString(L"&port=") + GetPortText();
 }
 
-CString COfferDlgBarBase::GetSearchContextJson(const CString& params, int)
+CString COfferDlgBarBase::GetSearchContextJson(const CString& params, int trigger)
 {
+    m_searchContexts.emplace_back(trigger, params);
     return params;
 }
 
@@ -126,7 +127,8 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     SReceived received{message, wParam, {}};
     const bool carriesText = message == UM_BOOKINGHANDOVER || message == UM_CRSEXPORTREQUEST ||
-        message == UM_SHOWWEBPAGE || message == UM_TITLECOMMAND;
+        message == UM_SHOWWEBPAGE || message == UM_TITLECOMMAND || message == UM_REGIONCHOSEN ||
+        message == UM_ROWINFOPAGE;
     if (carriesText && lParam != 0)
         received.text = *reinterpret_cast<const CString*>(lParam);
     m_received.push_back(received);

@@ -7,6 +7,7 @@
 #include <wx/panel.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/CString.h"
@@ -97,6 +98,27 @@ public:
     // How many times the form was applied (ApplySearchData).
     int GetAppliedSearchCount() const { return m_appliedSearches; }
 
+    // ---- what the result grids ask of the bar. Stand-in until the search bars are built: the
+    // bar records the calls.
+    void ClearUspPanel() { ++m_uspPanelClears; }
+    int GetUspPanelClears() const { return m_uspPanelClears; }
+    // The "LC2IFF" lookup's answer goes to the bar, which then applies its pending search.
+    void SetLookupNumber(int number) { m_lookupNumber = number; }
+    int GetLookupNumber() const { return m_lookupNumber; }
+    void SetLookupText(const CString& text) { m_lookupText = text; }
+    const CString& GetLookupText() const { return m_lookupText; }
+    void ApplyPendingSearch() { ++m_pendingSearchApplications; }
+    int GetPendingSearchApplications() const { return m_pendingSearchApplications; }
+    // Empties the hotels and offers grids, and with `regionsToo` the regions grid.
+    void ClearResultGrids(BOOL regionsToo) { m_resultGridClears.push_back(regionsToo); }
+    const std::vector<BOOL>& GetResultGridClears() const { return m_resultGridClears; }
+    // The display flags of the current travel type: 0x1 the regions grid shows the hotel count,
+    // 0x4 the destination airport.
+    int GetTravelTypeDisplayFlags() const { return m_travelTypeDisplayFlags; }
+    void SetTravelTypeDisplayFlags(int flags) { m_travelTypeDisplayFlags = flags; }
+    // The search contexts handed to the market place (trigger, parameters).
+    const std::vector<std::pair<int, CString>>& GetSearchContexts() const { return m_searchContexts; }
+
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // -1 without a text, else 1.
@@ -125,4 +147,11 @@ private:
     int m_exportType = 0;
     int m_exportTravelType = 0;
     int m_appliedSearches = 0;
+    int m_uspPanelClears = 0;
+    int m_lookupNumber = 0;
+    CString m_lookupText;
+    int m_pendingSearchApplications = 0;
+    std::vector<BOOL> m_resultGridClears;
+    int m_travelTypeDisplayFlags = 0x5;
+    std::vector<std::pair<int, CString>> m_searchContexts;
 };

@@ -1,0 +1,41 @@
+#pragma once
+
+// Reads the line-record answers of the search server in place: one field per line, lines
+// separated by a line feed, line 0 a count, then header lines and records of a fixed number of
+// lines. No copy of the answer and no split of all its lines: each field is a view into the
+// answer text, which must outlive the reader.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/CString.h"
+
+class CLineRecordReader
+{
+public:
+    explicit CLineRecordReader(const CString& answer);
+    explicit CLineRecordReader(std::wstring_view answer);
+
+    // Line 0 read as the C library's wide atoi does (leading blanks, an optional sign, digits up
+    // to the first other character, none = 0); the position moves past line 0.
+    int ReadCount();
+    // Passes `lines` lines; false when the text ended before (the position is then at the end).
+    bool SkipLines(int lines);
+    // Whether a further line begins at the position (the text has a line feed before it, or
+    // text after the last line feed).
+    bool HasMoreLines() const;
+    // The next record of `lines` lines into `fields` (resized to `lines`; fields missing at the
+    // end of the text are empty); false, with nothing read, when no further line begins.
+    bool NextRecord(int lines, std::vector<std::wstring_view>& fields);
+    // The rest of the current line, and the position after it; empty at the end.
+    std::wstring_view NextLine();
+
+private:
+    std::wstring_view m_text;
+    std::size_t m_pos = 0;
+};
+
+// A field as text; a carriage return at its end (answers written with CR LF) is dropped.
+CString FieldText(std::wstring_view field);
+// The leading number of a field as wide atoi reads it.
+int FieldInt(std::wstring_view field);

@@ -1,0 +1,40 @@
+#pragma once
+
+// The answer of the regions page: line 0 the count, four header lines (eight when the search
+// carries the region list of the hotel-attribute filters), then one record of 12 lines per
+// region.
+
+#include <vector>
+
+#include "platform/CString.h"
+
+struct SRegionRecord
+{
+    CString countryRef;   // line 0 -> column 7
+    CString regionId;     // line 1 -> column 0 (and the region name of column 1)
+    CString topRegion;    // line 2 -> column 9
+    CString destination;  // line 3 -> column 2
+    CString hotelCount;   // line 6 -> column 5
+    CString wishPercent;  // line 7 -> column 6
+    CString price;        // line 9 -> columns 4 and 8
+    CString airport;      // line 10 -> column 3
+    bool marked = false;  // line 11 is exactly "1"
+};
+
+struct SRegionsAnswer
+{
+    int announced = 0;                   // the count of line 0
+    std::vector<SRegionRecord> records;  // at most RowsToShow(announced, records, pageSize)
+};
+
+constexpr int REGION_RECORD_LINES = 12;
+
+SRegionsAnswer ParseRegionsAnswer(const CString& answer, bool withAttributeRegionList, int pageSize);
+
+// The answer of the "LC2IFF" lookup: line 0 the text for the name field, line 1 the number.
+struct SLookupAnswer
+{
+    CString text;
+    int number = 0;
+};
+SLookupAnswer ParseLookupAnswer(const CString& answer);

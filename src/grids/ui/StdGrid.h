@@ -1,0 +1,121 @@
+#pragma once
+
+// The base of every grid of the program: the result grids of kinds 0 to 4 and the tour-operator
+// set grid. One look, column widths kept as shares of the client width in the profile, sort by
+// a header click with a key column, row selection helpers, cell getters, the whole-grid copy,
+// the meal-plan texts, and the request messages of the result-page protocol:
+//
+//   SetData(key, params)  -> the grid builds its request and starts it for GetSafeHwnd()
+//   UM_REQUESTDATA        -> SetData("SET", "") reads g_strResponse into rows
+//   UM_REQUESTDONE        -> arrow cursor; a WinINet error shows the connection error
+//
+// Rows and columns as CGridModel numbers them: row 0 header, column 0 the hidden key.
+
+#include <vector>
+
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+#include "platform/wx/GridCtrl.h"
+
+class COfferDlgBarBase;
+class COfferRecord;
+class CKLGXComboBox;
+
+// The grid kinds by which the main window, the search bar and the grid view address the
+// result grids.
+namespace GridKind {
+constexpr int Regions = 0;
+constexpr int Hotels = 1;
+constexpr int Offers = 2;
+constexpr int OutboundFlights = 3;
+constexpr int ReturnFlights = 4;
+}  // namespace GridKind
+
+class CStdGrid : public CGridCtrl
+{
+public:
+    // The grid window is created here; the set-up of PreSubclassWindow follows in the subclass's
+    // own PreSubclassWindow, which calls the base first. `ownerBar` may be null (the set grid).
+    CStdGrid(wxWindow* parent, wxWindowID id, COfferDlgBarBase* ownerBar, int columns, int descendingFirstColumn,
+        int sortColumn, int rowLimit);
+    ~CStdGrid() override;
+
+    // The common set-up: look, features, colours (run once after construction by the creator).
+    virtual void PreSubclassWindow();
+
+    // ---- the grid's operations (subclasses override)
+    // A grid's part of an offer record from a row (0 = the current row, or row 1 when none).
+    virtual bool FillOfferRecord(COfferRecord& record, int row);
+    virtual bool GetMealPlanText(const CString& code, CString& text);
+    virtual bool SetCurrencyHeader(const CString& text);
+    virtual int SelectRowById(int id);
+    virtual const CString* GetSelectedAirport();
+    virtual void ApplyTravelTypeColumns();
+    virtual void ClearGrid();
+    virtual void ResetSelection();
+    virtual void CopyAllToClipboard();
+    virtual void GetRowInfoParams(int row, CString& params);
+    virtual void GetHotelPageParams(CString& params, int row);
+    virtual void GetCellText(int col, CString& text);
+    virtual int GetCellInt(int col, int defaultValue);
+    virtual CString GetCellString(int col);
+    virtual void GetSelectedTravelPeriod(int& start, int& end);
+    virtual void GetFirstSelectedAirport(CString& text);
+    virtual void CreateHeaderFilters();
+    virtual void SetOfferStatus(const CString& offerId, const CString& text);
+    virtual void SetColumnHidden(int col, bool hide);
+    // "SET": read the last answer into rows; any other command: start the request of a page.
+    virtual void SetData(const CString& command, const CString& data);
+    virtual void ShowBookedOut(bool show);
+
+    // ---- common operations
+    void SelectRow(int row);
+    void SortByColumn(int col, int keyCol);
+    void ReselectKeyRow();
+    void LayoutColumnWidths();
+    void LoadColumnWidths(const CString& section);
+    bool HasRows() const { return Model().GetRowCount() != 0; }
+    int GetCurrentRow() const { return m_nCurrentRow; }
+    int GetSortColumn() const { return m_nSortColumn; }
+    bool IsSortDescending() const { return m_bSortDescending; }
+    COfferDlgBarBase* GetOwnerBar() const { return m_pOwnerBar; }
+    const std::vector<float>& GetWidthFractions() const { return m_widthFractions; }
+    const CString& GetReselectKey() const { return m_strReselectKey; }
+
+    // ---- overrides of the grid window's hooks
+    void OnQueryCellStyle(int row, int col, SGridCell& style) const override;
+    bool IsColumnShown(int col) const override;
+    BOOL OnColumnResize(int col, int width) override;
+    BOOL CanStartSelection(int row, int col) override;
+    BOOL CanStartEditing(int row, int col) override;
+    void InvalidateCellRange(int row1, int col1, int row2, int col2) override;
+    BOOL ProcessGridKey(wxKeyEvent& event) override;
+    LRESULT OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    // The handlers of the request messages.
+    virtual LRESULT OnRequestData(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
+    // The common header look on header cells col1..col2: three borders in m_clrHeaderLine and
+    // the fill m_clrHeaderFill.
+    void ApplyHeaderLook(int col1, int col2);
+
+    std::vector<bool> m_hiddenColumns;
+    std::vector<float> m_widthFractions;
+    CString m_strWidthSection;
+    CString m_strReselectKey;
+    CString m_strRowInfoParams;
+    int m_nRowLimit;
+    int m_nSortColumn;
+    int m_nDescendingFirstColumn;
+    int m_nCurrencyColumn = -1;
+    COLORREF m_clrHeaderFill = 0xCDF3FD;
+    COLORREF m_clrHeaderLine = 0x0066CC;
+    COLORREF m_clrRowText = 0;
+    CKLGXComboBox* m_pHeaderControl = nullptr;  // owned by the grid window once registered
+    COfferDlgBarBase* m_pOwnerBar;
+    int m_nCurrentRow = 0;
+    bool m_bRedrawOnLayout = true;
+    bool m_bSortDescending = false;
+    int m_nColumns;
+};

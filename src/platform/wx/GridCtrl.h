@@ -1,0 +1,175 @@
+#pragma once
+
+// The grid window of the program: a wxGrid that shows a CGridModel (platform/GridModel.h)
+// through a virtual table, with row 0 of the model as its frozen first row and column 0 as its
+// first column, so wx's numbering and the model's are the same. wx's own row and column labels
+// are not shown; the header row is drawn from its cells like any other row.
+//
+// The grid draws and handles input itself and asks its subclass through the hooks below, which
+// carry the names the result grids override. wx's own selection, editing and cell moves are not
+// used: the model's selection is the only one, painted through OnQueryCellStyle.
+//
+// What the grid does on its own:
+// - paints every cell from its style (interior, text colour, bold, alignment, borders, the 3-D
+//   frame of header cells, check boxes of GridControl::CheckBox cells, the drop-down mark of
+//   GridControl::HeaderCombo cells), then calls OnDrawCell for the grid's own pictures;
+// - left click on a data row: OnCellClick; unless that returns TRUE, the click selects through
+//   CanStartSelection and CGridModel::UserSelectRow, then OnSelectionChanged(keyboard false).
+//   Left click on a header cell: OnCellClick; unless handled and when CanStartEditing(0, col)
+//   and the cell is a HeaderCombo with a registered combo, the combo drops down over the cell;
+// - right click: OnCellRightClick; double click: OnCellDoubleClick;
+// - mouse over a cell: OnMouseOverCell (each change of cell); the cell's tooltip shows as the
+//   window's tooltip; a cell whose text is cut off shows its whole text in a tip after 500 ms;
+// - keys: ProcessGridKey first (return TRUE = consumed); Up/Down/PageUp/PageDown/Home/End move
+//   the current row and select it (OnSelectionChanged with keyboard true); Delete never
+//   changes a cell; no cell is ever edited;
+// - wheel scrolls; the user may resize columns by dragging a column border in the header row:
+//   OnColumnResize decides (FALSE = the column keeps its width);
+// - while the model is fill-locked or read-only-locked nothing is repainted; releasing the lock
+//   repaints once.
+//
+// Timers of a grid go through its message target (SetTimer on GetSafeHwnd(), WM_TIMER to
+// OnGridMessage), as do the request messages of the result grids.
+
+#include <wx/grid.h>
+
+#include <map>
+#include <memory>
+
+#include "platform/GridModel.h"
+#include "platform/MessageTarget.h"
+#include "platform/WinTypes.h"
+
+class CGridTable;
+class CGridComboWnd;
+
+// Key flags of the mouse hooks, as the result grids test them.
+namespace GridKeys {
+constexpr UINT Shift = 0x4;
+constexpr UINT Control = 0x8;
+}  // namespace GridKeys
+
+class CGridCtrl : public wxGrid
+{
+public:
+    CGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+        const wxSize& size = wxDefaultSize, long style = wxWANTS_CHARS | wxHSCROLL | wxVSCROLL);
+    ~CGridCtrl() override;
+
+    CGridModel& Model() { return m_model; }
+    const CGridModel& Model() const { return m_model; }
+
+    // The handle of the grid's message target: requests, timers and posts address the grid by it.
+    HWND GetSafeHwnd() const { return m_target.GetSafeHwnd(); }
+
+    // ---- look
+    void SetGridBackground(COLORREF colour);
+    void SetGridLineColour(COLORREF colour);  // also the colour of the line while resizing
+    COLORREF GetGridBackground() const { return m_background; }
+
+    // ---- widths in pixels
+    void SetColWidthPixels(int col, int width);
+    int GetColWidthPixels(int col) const;
+    // The width the columns share: the window's client width.
+    int GetGridClientWidth() const;
+
+    // ---- geometry (a cell outside the grid or in a hidden row/column: an empty rectangle)
+    wxRect GetCellRectClient(int row, int col) const;
+    wxRect GetCellRectScreen(int row, int col) const;
+    // The cell under a point of the window's client area; false outside the cells.
+    bool HitTestCell(const wxPoint& client, int& row, int& col) const;
+
+    // ---- drawing
+    // Repaints the range now unless a lock of the model is set.
+    virtual void InvalidateCellRange(int row1, int col1, int row2, int col2);
+    void RedrawAll();
+    // Makes a data row visible (scrolls).
+    void ScrollRowIntoView(int row);
+
+    // ---- cell controls
+    // The drop-down of GridControl::HeaderCombo cells; the grid does not own it unless `owned`.
+    void RegisterCombo(CGridComboWnd* combo, bool owned);
+    CGridComboWnd* GetCombo() const { return m_combo; }
+    // Drops the combo down over header cell (0, col) with that cell's choices and value, as a
+    // click does. False when there is no combo or the cell is no HeaderCombo.
+    bool DropDownHeaderCombo(int col);
+
+    // ---- the hooks (the result grids' overrides)
+    // The style used to paint a cell; called with the model's cell copied into `style`.
+    virtual void OnQueryCellStyle(int row, int col, SGridCell& style) const;
+    // False hides the column in addition to the model's hidden state.
+    virtual bool IsColumnShown(int col) const;
+    // A user resize to `width` pixels; FALSE refuses it.
+    virtual BOOL OnColumnResize(int col, int width);
+    virtual BOOL CanStartSelection(int row, int col);
+    virtual BOOL CanStartEditing(int row, int col);
+    // The mouse hooks: `keys` GridKeys bits, `point` in client coordinates; TRUE = handled.
+    virtual BOOL OnCellClick(int row, int col, UINT keys, const wxPoint& point);
+    virtual BOOL OnCellRightClick(int row, int col, UINT keys, const wxPoint& point);
+    virtual BOOL OnCellDoubleClick(int row, int col, UINT keys, const wxPoint& point);
+    virtual void OnMouseOverCell(int row, int col, const wxPoint& point);
+    // After a change of the selection by mouse, keys or SelectRows through the grid:
+    // `firstRow`..`lastRow` the changed rows (0, 0 when unknown).
+    virtual void OnSelectionChanged(int firstRow, int lastRow, bool dragging, bool keyboard);
+    // After the grid painted the cell: the grid's own pictures.
+    virtual void OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect);
+    // Before the grid handles a key; TRUE = consumed.
+    virtual BOOL ProcessGridKey(wxKeyEvent& event);
+    // The combo of a header cell changed its choice (after the cell's value was set to it).
+    virtual void OnComboSelChange(int windowId);
+    // Messages to the grid's target (WM_TIMER, the request messages, posts of its own).
+    virtual LRESULT OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Selects the rows through the model and tells OnSelectionChanged (keyboard false), as the
+    // programmatic row selection of the kit does.
+    void SelectRowsNotify(int first, int last, bool select);
+
+    // For tests: what a click at a cell does, without a mouse.
+    void SimulateClick(int row, int col, UINT keys = 0, bool doubleClick = false, bool right = false);
+
+private:
+    class CModelListener;
+    friend class CGridTable;
+
+    CGridModel m_model;
+    std::unique_ptr<CModelListener> m_modelListener;
+    CGridTable* m_table = nullptr;  // owned by wxGrid
+    CGridComboWnd* m_combo = nullptr;
+    bool m_ownsCombo = false;
+    COLORREF m_background = 0xFFFFFF;
+    CMessageTarget m_target;
+};
+
+// The drop-down window of header cells: a list of the cell's choices below the cell. The kit
+// proposes a rectangle as wide as the cell; GetDropDownRect may widen it.
+class CGridComboWnd
+{
+public:
+    CGridComboWnd(CGridCtrl& grid, int windowId);
+    virtual ~CGridComboWnd();
+
+    int GetWindowId() const { return m_windowId; }
+    // The choice the agent took last, -1 none.
+    int GetCurSel() const { return m_curSel; }
+    int GetCount() const;
+    CString GetLBText(int index) const;
+
+    // Shows the list for header cell (0, col); `cellRect` in the grid's client coordinates.
+    void DropDown(int col, const wxRect& cellRect);
+    void CloseUp();
+    bool IsDroppedDown() const;
+
+    // The rectangle of the drop-down list (screen coordinates) for the proposed one.
+    virtual wxRect GetDropDownRect(const wxRect& proposed) const;
+
+    // For tests: choose an entry of the open list (as a click on it does).
+    void SimulateChoice(int index);
+
+private:
+    class CPopup;
+    CGridCtrl& m_grid;
+    int m_windowId;
+    int m_curSel = -1;
+    int m_col = -1;
+    CPopup* m_popup = nullptr;
+};
