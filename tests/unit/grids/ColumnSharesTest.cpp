@@ -76,8 +76,9 @@ TEST(ColumnShares, FormatIgnoresTheUsersLocale)
 {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    // Where a German locale is installed its decimal comma must not reach the profile.
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    // A German locale's decimal comma must not reach the profile.
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale installed";
     EXPECT_EQ(FormatShare(0.15f).Std(), L"0.150");
     EXPECT_EQ(FormatShare(1.0f).Std(), L"1.000");
     std::vector<float> shares = {0.5f, 0.5f};
