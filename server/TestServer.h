@@ -34,6 +34,8 @@ class CTestServer
 {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    // The fault key of a request's job ("<path>#<job>"), empty for none.
+    using JobKeyOf = std::function<std::string(const httplib::Request&)>;
 
     struct SOptions
     {
@@ -65,6 +67,9 @@ public:
     void OnGet(const std::string& path, Handler handler);
     void OnPost(const std::string& path, Handler handler);
     void OnAny(const std::string& path, Handler handler);
+    // For a path that serves several jobs: faults armed for a job's key come
+    // before those of the path (CFaultSwitch).
+    void SetJobKeyOf(const std::string& path, JobKeyOf jobKeyOf);
 
     // Binds and serves on a thread of its own; returns the bound port. Throws
     // std::runtime_error when the port or the certificate cannot be used.
@@ -78,6 +83,8 @@ public:
     std::string ForeignBaseUrl() const;
 
     CFaultSwitch& Faults() { return m_faults; }
+    // Whether the control paths under /__control/ are served.
+    bool HasControl() const { return m_options.control; }
     void SetFault(const std::string& path, const SFault& fault) { m_faults.Set(path, fault); }
     void ClearFault(const std::string& path) { m_faults.Clear(path); }
     void ClearFaults() { m_faults.ClearAll(); }
@@ -100,6 +107,7 @@ private:
     void DeclineCompression(const httplib::Request& request) const;
     void Answer(const httplib::Request& request, httplib::Response& response);
     Handler FindHandler(const std::string& method, const std::string& path) const;
+    std::string JobKeyOfRequest(const httplib::Request& request) const;
     void ApplyFault(const SFault& fault, const httplib::Request& request, httplib::Response& response);
     void Pause(std::chrono::milliseconds delay);
 
@@ -110,6 +118,7 @@ private:
 
     mutable std::shared_mutex m_handlersMutex;
     std::map<std::pair<std::string, std::string>, Handler> m_handlers;  // (method or "*", path)
+    std::map<std::string, JobKeyOf> m_jobKeys;                          // by path
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

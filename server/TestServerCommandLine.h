@@ -36,7 +36,13 @@ public:
         "    count=N                spoil only the next N requests; 0 (the default) until cleared\n"
         "    delay_ms=MS            the pause of kind=delay (required there)\n"
         "    content_type=TYPE      the Content-Type of kind=garbage (default application/octet-stream)\n"
-        "  DELETE /__control/fault[?path=P]   clears the fault of one path, or all of them\n";
+        "  DELETE /__control/fault[?path=P]   clears the fault of one path, or all of them\n"
+        "  a search job has a path of its own: /vr-scripts/api/search.php#re (#ho #of #ow #lc2iff #reg)\n"
+        "\n"
+        "forced search answers (with --control):\n"
+        "  POST /__control/search   kind=re|ho|of|ow|lc2iff|reg answer=canceled|error|huge|norecords\n"
+        "                           [text=ERROR:...] [count=N]\n"
+        "  DELETE /__control/search[?kind=K]  clears the forced answer of one job, or all of them\n";
 
     // Nothing, with `error` set, for arguments it cannot use.
     static std::optional<CTestServerCommandLine> Parse(const std::vector<std::string>& arguments, std::string& error);
