@@ -312,6 +312,7 @@ void Reply(httplib::Response& response, int status, const std::string& text)
 CSearchEndpoints::CSearchEndpoints(CTestServer& server, std::shared_ptr<CInventoryData> inventory)
     : m_fixture(server)
     , m_inventory(std::move(inventory))
+    , m_credential(server.BasicCredential())
 { }
 
 void CSearchEndpoints::SetBasicCredential(std::string credential)

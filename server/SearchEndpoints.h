@@ -52,7 +52,8 @@ struct SForcedAnswer
 //                     object records for port 655 and 657)
 //   uc=of   offers   (&IFF=HOTEL[;...], &anzahl_treffer_seite, &header=3 header block)
 //   uc=of&packetmask=4   one-way flights (&DLCRegion and the airports choose the route)
-// Every job but the region table wants the program's Basic authorisation (401 without it).
+// Every job but the region table wants the program's Basic authorisation (401 without it):
+// the server's `basicCredential` option.
 // Answers are UTF-8 text; layouts and fixture rules in server/data/search/README.md.
 //
 // Test controls (also over HTTP with --control):
@@ -65,12 +66,12 @@ class CSearchEndpoints
 public:
     static constexpr const char* kPath = "/vr-scripts/api/search.php";
     static constexpr const char* kControlPath = "/__control/search";
-    static constexpr const char* kDefaultCredential = "UmF2ZW5ob2xtOnRxNTdr";  // "Ravenholm:tq57k"
     static constexpr int kHugeCount = 1000000000;
 
     CSearchEndpoints(CTestServer& server, std::shared_ptr<CInventoryData> inventory);
 
-    // The Base64 credential that result pages want after "Authorization: Basic ".
+    // The Base64 credential that result pages want after "Authorization: Basic " (at first the
+    // server's, CTestServer::SOptions::basicCredential).
     void SetBasicCredential(std::string credential);
 
     // Throws std::invalid_argument for a count answer on a job without records (lookup, region table).
@@ -100,7 +101,7 @@ private:
     CSearchFixture m_fixture;
     std::shared_ptr<CInventoryData> m_inventory;
     mutable std::mutex m_mutex;
-    std::string m_credential = kDefaultCredential;
+    std::string m_credential;
     std::array<std::optional<SForcedAnswer>, kKindCount> m_forced;
 };
 

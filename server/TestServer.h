@@ -52,11 +52,15 @@ public:
         CRequestLog::Sink log{};  // one call per request; none = no log
         // Another loopback address serves as a host that is not the program's own.
         std::string host = kHost;
+        // What endpoints that want the program's Basic authorisation accept after "Basic ".
+        std::string basicCredential = kDefaultBasicCredential;
     };
 
     static constexpr const char* kHost = "127.0.0.1";
     static constexpr const char* kForeignHost = "127.0.0.2";
     static constexpr const char* kHealthPath = "/__health";
+    // The program's deployment credential, "Ravenholm:tq57k" in Base64.
+    static constexpr const char* kDefaultBasicCredential = "UmF2ZW5ob2xtOnRxNTdr";
 
     CTestServer();
     explicit CTestServer(SOptions options);
@@ -85,6 +89,7 @@ public:
     CFaultSwitch& Faults() { return m_faults; }
     // Whether the control paths under /__control/ are served.
     bool HasControl() const { return m_options.control; }
+    const std::string& BasicCredential() const { return m_options.basicCredential; }
     void SetFault(const std::string& path, const SFault& fault) { m_faults.Set(path, fault); }
     void ClearFault(const std::string& path) { m_faults.Clear(path); }
     void ClearFaults() { m_faults.ClearAll(); }

@@ -13,7 +13,7 @@ public:
     // The form of the command line, shown with an argument the program refuses.
     static constexpr const char* kSynopsis =
         "usage: velmora-testserver [--port N] [--cert FILE --key FILE] [--data DIR] [--log FILE] [--control]\n"
-        "                          [--compress]\n"
+        "                          [--compress] [--basic BASE64]\n"
         "       velmora-testserver --help\n";
     // What --help prints after the synopsis: every option and the fault switches.
     static constexpr const char* kOptions =
@@ -23,6 +23,7 @@ public:
         "  --log FILE   one line per request (default: stderr)\n"
         "  --control    offer the fault switches below, for tests\n"
         "  --compress   compress answers (gzip, brotli) for clients that accept it; off by default\n"
+        "  --basic B64  the credential search answers want after \"Authorization: Basic \" (default: the program's)\n"
         "  --help       show this text and exit\n"
         "\n"
         "fault switches (with --control; fields in the query or as a form body):\n"

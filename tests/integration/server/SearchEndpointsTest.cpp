@@ -537,4 +537,14 @@ TEST(SearchEndpointsProgram, ControlPathsForceAnswersAndFaultsPerKind)
     EXPECT_EQ(get(kRegions)->status, 200);
 }
 
+TEST(SearchEndpointsProgram, TakesTheCredentialFromItsCommandLine)
+{
+    vel::test::TestServerProcess server({.extraArguments = {"--basic", "b3RoZXI6b25l"}});
+    server.Start();
+    auto client = server.NewClient();
+    const std::string path = std::string(CSearchEndpoints::kPath) + "?x=1&" + kRegions;
+    EXPECT_EQ(client->Get(path.c_str(), {{"Authorization", std::string("Basic ") + kCredential}})->status, 401);
+    EXPECT_EQ(client->Get(path.c_str(), {{"Authorization", "Basic b3RoZXI6b25l"}})->status, 200);
+}
+
 }  // namespace
