@@ -398,6 +398,7 @@ struct SForcedCase
     std::function<size_t(const std::vector<std::string>&)> countLine;
     size_t headerLines;
     size_t recordLength;
+    std::string sibling;  // a question of another kind, which keeps its answer
 };
 
 class SearchForcedAnswer : public SearchEndpoints, public testing::WithParamInterface<SForcedCase>
@@ -410,11 +411,10 @@ TEST_P(SearchForcedAnswer, ReplacesTheNextAnswerOfItsKindOnly)
     const std::vector<std::string> realLines = LinesOf(real);
     const size_t countLine = kind.countLine(realLines);
     const int realCount = std::stoi(realLines.at(countLine));
-    const std::string otherQuery = kind.kind == ESearchKind::Regions ? kHotels : kRegions;
-    const std::string other = Body(otherQuery);
+    const std::string other = Body(kind.sibling);
 
     m_search->ForceAnswer(kind.kind, {EForcedAnswer::Canceled, {}, 1});
-    EXPECT_EQ(Body(otherQuery), other);
+    EXPECT_EQ(Body(kind.sibling), other);
     EXPECT_EQ(Body(kind.query), "CANCELED");
     EXPECT_EQ(Body(kind.query), real) << "a forced answer for one request clears itself";
 
@@ -443,11 +443,12 @@ TEST_P(SearchForcedAnswer, ReplacesTheNextAnswerOfItsKindOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SearchForcedAnswer,
-    testing::Values(SForcedCase{"Regions", ESearchKind::Regions, kRegions, AtStart, 4, 12},
-        SForcedCase{"Hotels", ESearchKind::Hotels, kHotels, HotelCountLine, 0, 17},
-        SForcedCase{
-            "OffersWithHeaderBlock", ESearchKind::Offers, std::string(kOffers) + "&header=3", AfterHeaderBlock, 0, 21},
-        SForcedCase{"OneWay", ESearchKind::OneWay, kOneWay, AtStart, 0, 20}),
+    testing::Values(SForcedCase{"Regions", ESearchKind::Regions, kRegions, AtStart, 4, 12, kHotels},
+        SForcedCase{"Hotels", ESearchKind::Hotels, kHotels, HotelCountLine, 0, 17, kRegions},
+        // Offers and one-way flights share "uc=of"; one's forced answer must not reach the other.
+        SForcedCase{"OffersWithHeaderBlock", ESearchKind::Offers, std::string(kOffers) + "&header=3", AfterHeaderBlock,
+            0, 21, kOneWay},
+        SForcedCase{"OneWay", ESearchKind::OneWay, kOneWay, AtStart, 0, 20, kOffers}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SearchEndpoints, LookupTakesNoCountAnswer)
