@@ -3,16 +3,21 @@
 #include "platform/wx/GridCtrl.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/tooltip.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/wx/WxConversions.h"
 #include "support/gui/WxTestSupport.h"
+#include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
 
 using vel::test::KeepScreenshot;
@@ -99,6 +104,29 @@ public:
         return rect;
     }
 };
+
+// Runs xdotool's commands while the wx loop runs: without a window manager, real pointer and
+// keyboard input reaches a window only that way.
+bool RunXdotool(const std::vector<std::vector<std::string>>& commands)
+{
+    if (!vel::test::ChildProcess::FindInPath("xdotool"))
+        return false;
+    std::atomic<bool> done{false};
+    std::thread input([&] {
+        for (const auto& command : commands)
+            vel::test::RunTool("xdotool", command);
+        done = true;
+    });
+    RunLoopUntil([&] { return done.load(); });
+    input.join();
+    RunLoopUntil([] { return false; }, std::chrono::milliseconds(200));  // the last events arrive
+    return true;
+}
+
+std::vector<std::string> MoveTo(const wxPoint& screen)
+{
+    return {"mousemove", "--sync", std::to_string(screen.x), std::to_string(screen.y)};
+}
 
 class GridCtrlTest : public ::testing::Test
 {
@@ -332,6 +360,41 @@ TEST_F(GridCtrlTest, ProcessGridKeyComesFirst)
     EXPECT_EQ(grid->Model().GetCurrentRow(), 2);
 }
 
+TEST_F(GridCtrlTest, RealClicksSelectAndTheWheelScrollsTheDataRows)
+{
+    const wxRect cell = grid->GetCellRectScreen(3, 1);
+    if (!RunXdotool({MoveTo(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2)), {"click", "1"}}))
+        GTEST_SKIP() << "xdotool is not installed";
+    EXPECT_EQ(Selected(), std::vector<int>{3});
+
+    const int before = grid->GetCellRectClient(10, 1).y;
+    RunXdotool({{"click", "5"}});
+    EXPECT_LT(grid->GetCellRectClient(10, 1).y, before);
+    EXPECT_EQ(grid->GetCellRectClient(0, 1).y, 0) << "the header row stays";
+}
+
+TEST(GridCtrlFocus, TabLeavesTheGridForTheNextControl)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("grid focus"), wxDefaultPosition, wxSize(400, 300));
+    wxPanel* panel = new wxPanel(frame);
+    CGridCtrl* grid = new CGridCtrl(panel, wxID_ANY, wxPoint(0, 0), wxSize(300, 200));
+    wxButton* next = new wxButton(panel, wxID_ANY, wxS("Weiter"), wxPoint(0, 220));
+    grid->Model().SetColCount(2);
+    grid->Model().SetRowCount(3);
+    grid->Model().SetValue(1, 1, L"Erste");
+    frame->Show();
+    RunLoopUntil([] { return false; }, std::chrono::milliseconds(200));
+
+    // A click puts the keyboard into the grid, Down chooses the first row, Tab moves on.
+    const wxRect cell = grid->GetCellRectScreen(2, 1);
+    if (!RunXdotool({MoveTo(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2)), {"click", "1"},
+            {"key", "Up"}, {"key", "Tab"}}))
+        GTEST_SKIP() << "xdotool is not installed";
+    EXPECT_EQ(grid->Model().GetSelectedRows(false), std::vector<int>{1});
+    EXPECT_EQ(wxWindow::FindFocus(), next);
+    frame->Destroy();
+}
+
 // ---- the header drop-down
 
 TEST_F(GridCtrlTest, HeaderComboListsTheChoicesAndReportsTheChosenOne)
@@ -387,6 +450,28 @@ TEST_F(GridCtrlTest, HeaderComboWorksWithTheKeyboard)
     EXPECT_EQ(grid->comboChanges.size(), 1u);
 }
 
+TEST_F(GridCtrlTest, RealKeysChooseFromTheOpenList)
+{
+    grid->RegisterCombo(new CGridComboWnd(*grid, kComboId), true);
+    CGridComboWnd* combo = grid->GetCombo();
+    const wxRect cell = grid->GetCellRectScreen(0, 2);
+    const auto clickHeader = MoveTo(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    if (!RunXdotool({clickHeader, {"click", "1"}}))
+        GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_TRUE(combo->IsDroppedDown());
+    RunXdotool({{"key", "Down"}, {"key", "Down"}, {"key", "Return"}});
+    EXPECT_FALSE(combo->IsDroppedDown());
+    EXPECT_EQ(grid->Model().GetValue(0, 2), CString(L"bis 500"));
+
+    RunXdotool({{"click", "1"}});  // the pointer is still over the header cell
+    ASSERT_TRUE(combo->IsDroppedDown());
+    EXPECT_EQ(combo->GetMarkedIndex(), 1);
+    RunXdotool({{"key", "Up"}, {"key", "Escape"}});
+    EXPECT_FALSE(combo->IsDroppedDown());
+    EXPECT_EQ(grid->Model().GetValue(0, 2), CString(L"bis 500"));
+    EXPECT_EQ(grid->comboChanges.size(), 1u);
+}
+
 TEST_F(GridCtrlTest, DropDownRectOfTheComboIsHonoured)
 {
     grid->RegisterCombo(new WideningCombo(*grid, kComboId), true);
@@ -413,6 +498,7 @@ TEST_F(GridCtrlTest, DraggingAHeaderBorderResizesUnlessRefused)
     EXPECT_EQ(grid->GetColWidthPixels(2), 70) << "5 pixels are refused";
 
     Mouse(wxEVT_LEFT_DOWN, border, header);
+    Mouse(wxEVT_MOTION, border + wxPoint(30, 0), header);
     Mouse(wxEVT_LEFT_UP, border + wxPoint(30, 0), header);
     EXPECT_EQ(grid->GetColWidthPixels(2), 100);
     EXPECT_EQ(grid->resizes, (std::vector<std::pair<int, int>>{{2, 5}, {2, 100}}));

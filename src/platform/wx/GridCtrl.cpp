@@ -365,7 +365,35 @@ void CGridCtrl::BindGridWindow(wxWindow* window)
     window->Bind(wxEVT_RIGHT_DCLICK, handler);
     window->Bind(wxEVT_MOTION, handler);
     window->Bind(wxEVT_LEAVE_WINDOW, handler);
-    window->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_resizeCol = -1; });
+    window->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        m_resizeCol = -1;
+        EndResizeLine();
+    });
+}
+
+// The line that shows where the dragged border will be, in the grid-line colour, drawn over
+// the cells without repainting them.
+void CGridCtrl::DrawResizeLine(int clientX)
+{
+    wxWindow* windows[2] = {GetNumberFrozenRows() > 0 ? GetFrozenRowGridWindow() : nullptr, GetGridWindow()};
+    for (int index = 0; index < 2; ++index) {
+        wxWindow* window = windows[index];
+        if (window == nullptr)
+            continue;
+        wxClientDC dc(window);
+        wxDCOverlay overlayDc(m_resizeOverlays[index], &dc);
+        overlayDc.Clear();
+        const int x = clientX - window->GetPosition().x;
+        dc.SetPen(wxPen(GetGridLineColour()));
+        dc.DrawLine(x, 0, x, window->GetClientSize().y);
+    }
+}
+
+void CGridCtrl::EndResizeLine()
+{
+    for (wxOverlay& overlay : m_resizeOverlays)
+        overlay.Reset();
+    Refresh();
 }
 
 int CGridCtrl::ColumnBorderAt(const wxPoint& client) const
@@ -388,9 +416,12 @@ void CGridCtrl::OnGridWindowMouse(wxMouseEvent& event, wxWindow* window)
     const wxEventType type = event.GetEventType();
     if (m_resizeCol >= 0) {
         const int width = std::max(0, m_resizeStartWidth + client.x - m_resizeStartX);
+        if (type == wxEVT_MOTION)
+            DrawResizeLine(m_resizeStartX - m_resizeStartWidth + width);
         if (type == wxEVT_LEFT_UP) {
             const int col = m_resizeCol;
             m_resizeCol = -1;
+            EndResizeLine();
             if (window->HasCapture())
                 window->ReleaseMouse();
             if (OnColumnResize(col, width))
@@ -519,11 +550,33 @@ void CGridCtrl::OnGridKeyDown(wxKeyEvent& event)
         MoveRowByKey(event.GetKeyCode(), event.ShiftDown());
         return;
     case WXK_TAB:
-        Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+        LeaveByTab(!event.ShiftDown());
         return;
     default:
         // Delete, Enter, F2, letters: no cell is ever edited or cleared, wx gets none of them.
         return;
+    }
+}
+
+// GTK's own focus chain would move the focus among wxGrid's inner windows; Tab goes to the
+// grid's next (Shift+Tab: previous) sibling that takes the keyboard instead.
+void CGridCtrl::LeaveByTab(bool forward)
+{
+    if (GetParent() == nullptr)
+        return;
+    std::vector<wxWindow*> siblings(GetParent()->GetChildren().begin(), GetParent()->GetChildren().end());
+    const auto self = std::find(siblings.begin(), siblings.end(), this);
+    if (self == siblings.end())
+        return;
+    const int count = static_cast<int>(siblings.size());
+    const int start = static_cast<int>(self - siblings.begin());
+    for (int step = 1; step < count; ++step) {
+        wxWindow* sibling = siblings[static_cast<std::size_t>((start + (forward ? step : count - step)) % count)];
+        if (sibling->IsShown() && sibling->IsEnabled() && sibling->AcceptsFocusFromKeyboard() &&
+            !sibling->IsTopLevel()) {
+            sibling->SetFocus();
+            return;
+        }
     }
 }
 
@@ -593,10 +646,15 @@ public:
             if (index != wxNOT_FOUND)
                 CallAfter([this, index] { m_owner.Choose(index); });
         });
-        m_list->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        // The keys of the open list, whether GTK gives them to the list or to the window.
+        const auto onKey = [this](wxKeyEvent& event) {
             if (!m_owner.ProcessListKey(event.GetKeyCode()))
                 event.Skip();
-        });
+        };
+        m_list->Bind(wxEVT_KEY_DOWN, onKey);
+        // GTK's list turns Enter into this event without a key event.
+        m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { m_owner.ProcessListKey(WXK_RETURN); });
+        Bind(wxEVT_CHAR_HOOK, onKey);
         Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
             event.Skip();
             if (event.GetEventObject() == this)

@@ -38,6 +38,7 @@
 // OnGridMessage), as do the request messages of the result grids.
 
 #include <wx/grid.h>
+#include <wx/overlay.h>
 #include <wx/timer.h>
 
 #include <map>
@@ -151,11 +152,14 @@ private:
     void OnGridKeyDown(wxKeyEvent& event);
     void HandleLeftClick(int row, int col, UINT keys, const wxPoint& point);
     void MoveRowByKey(int keyCode, bool shift);
+    void LeaveByTab(bool forward);
     int PageRowCount() const;
     int FrozenHeight() const;
     int ColumnBorderAt(const wxPoint& client) const;
     void TrackMouseOver(int row, int col, const wxPoint& point, wxWindow* window);
     void OnTipTimer(wxTimerEvent& event);
+    void DrawResizeLine(int clientX);
+    void EndResizeLine();
     bool IsLocked() const { return m_model.IsFillLocked() || m_model.IsReadOnlyLocked(); }
     bool IsShownColumn(int col) const;
     int WantedColWidth(int col) const;
@@ -176,6 +180,7 @@ private:
     int m_resizeCol = -1;  // the column whose border the user drags, -1 none
     int m_resizeStartX = 0;
     int m_resizeStartWidth = 0;
+    wxOverlay m_resizeOverlays[2];  // the line while resizing, over the header and the data rows
 };
 
 // The drop-down window of header cells: a list of the cell's choices below the cell. The kit
