@@ -43,7 +43,8 @@ constexpr BYTE Right = 0x4;
 constexpr BYTE Bottom = 0x8;
 }  // namespace GridBorder
 
-// "Not set": the grid's own default (white interior, black text).
+// "Not set": the grid's own default (white interior, header cells the light grey of a button
+// face; black text and borders).
 constexpr COLORREF GRID_DEFAULT_COLOUR = 0xFFFFFFFF;
 
 struct SGridCell

@@ -472,6 +472,26 @@ TEST_F(GridCtrlTest, RealKeysChooseFromTheOpenList)
     EXPECT_EQ(grid->comboChanges.size(), 1u);
 }
 
+TEST_F(GridCtrlTest, AComboTheGridDoesNotOwnMayGoFirstOrLast)
+{
+    auto combo = std::make_unique<CGridComboWnd>(*grid, kComboId);
+    grid->RegisterCombo(combo.get(), false);
+    ASSERT_TRUE(grid->DropDownHeaderCombo(2));
+    combo.reset();
+    EXPECT_EQ(grid->GetCombo(), nullptr);
+    EXPECT_FALSE(grid->DropDownHeaderCombo(2));
+    grid->SimulateClick(0, 2);
+
+    auto outliving = std::make_unique<CGridComboWnd>(*grid, kComboId);
+    grid->RegisterCombo(outliving.get(), false);
+    ASSERT_TRUE(grid->DropDownHeaderCombo(2));
+    delete grid;  // its list goes with it
+    grid = nullptr;
+    EXPECT_FALSE(outliving->IsDroppedDown());
+    outliving->SimulateChoice(0);
+    outliving.reset();
+}
+
 TEST_F(GridCtrlTest, DropDownRectOfTheComboIsHonoured)
 {
     grid->RegisterCombo(new WideningCombo(*grid, kComboId), true);

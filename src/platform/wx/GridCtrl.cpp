@@ -77,10 +77,10 @@ CGridCtrl::~CGridCtrl()
     m_tipTimer.Stop();
     m_target.Destroy();
     m_model.SetListener(nullptr);
-    if (m_combo != nullptr)
-        m_combo->CloseUp();
     if (m_ownsCombo)
         delete m_combo;
+    else if (m_combo != nullptr)
+        m_combo->m_grid = nullptr;  // its list goes with the grid's child windows
 }
 
 // ---- look
@@ -215,7 +215,8 @@ bool CGridCtrl::HitTestCell(const wxPoint& client, int& row, int& col) const
     }
     row = YToRow(logical.y);
     col = XToCol(logical.x);
-    if (row == wxNOT_FOUND || col == wxNOT_FOUND) {
+    // While a lock holds the wx grid at its old size, rows the model no longer has are no cells.
+    if (row == wxNOT_FOUND || col == wxNOT_FOUND || row > m_model.GetRowCount() || col > m_model.GetColCount()) {
         row = col = -1;
         return false;
     }
@@ -268,8 +269,11 @@ void CGridCtrl::ScrollRowIntoView(int row)
 
 void CGridCtrl::RegisterCombo(CGridComboWnd* combo, bool owned)
 {
-    if (m_ownsCombo && m_combo != combo)
-        delete m_combo;
+    if (m_ownsCombo && m_combo != combo) {
+        CGridComboWnd* previous = m_combo;
+        m_combo = nullptr;
+        delete previous;
+    }
     m_combo = combo;
     m_ownsCombo = owned;
 }
@@ -683,7 +687,7 @@ private:
 };
 
 CGridComboWnd::CGridComboWnd(CGridCtrl& grid, int windowId)
-    : m_grid(grid)
+    : m_grid(&grid)
     , m_windowId(windowId)
 { }
 
@@ -691,6 +695,11 @@ CGridComboWnd::~CGridComboWnd()
 {
     if (m_popup != nullptr)
         m_popup->Destroy();
+    // A grid that still shows this combo forgets it, so that it never reaches a deleted one.
+    if (m_grid != nullptr && m_grid->m_combo == this) {
+        m_grid->m_combo = nullptr;
+        m_grid->m_ownsCombo = false;
+    }
 }
 
 int CGridComboWnd::GetCount() const
@@ -708,12 +717,14 @@ CString CGridComboWnd::GetLBText(int index) const
 void CGridComboWnd::DropDown(int col, const wxRect& cellRect)
 {
     CloseUp();
+    if (m_grid == nullptr)
+        return;
     m_col = col;
     if (m_popup == nullptr)
-        m_popup = new CPopup(*this, &m_grid);
+        m_popup = new CPopup(*this, m_grid);
     wxListBox& list = m_popup->List();
     list.Clear();
-    const SGridCell& cell = m_grid.Model().Cell(0, col);
+    const SGridCell& cell = m_grid->Model().Cell(0, col);
     int start = 0;
     const std::wstring& choices = cell.choices.Std();
     while (start <= static_cast<int>(choices.size()) && !choices.empty()) {
@@ -731,7 +742,7 @@ void CGridComboWnd::DropDown(int col, const wxRect& cellRect)
 
     const int visibleRows = std::clamp(static_cast<int>(list.GetCount()), 1, kMaxListRows);
     const int itemHeight = std::max(list.GetCharHeight() + 4, 16);
-    wxRect proposed(m_grid.ClientToScreen(cellRect.GetBottomLeft() + wxPoint(0, 1)),
+    wxRect proposed(m_grid->ClientToScreen(cellRect.GetBottomLeft() + wxPoint(0, 1)),
         wxSize(cellRect.width, visibleRows * itemHeight + 4));
     const wxRect rect = GetDropDownRect(proposed);
     m_popup->SetSize(rect.GetSize());
@@ -807,11 +818,11 @@ void CGridComboWnd::SimulateChoice(int index)
 
 void CGridComboWnd::Choose(int index)
 {
-    if (!IsDroppedDown() || index < 0 || index >= GetCount())
+    if (!IsDroppedDown() || m_grid == nullptr || index < 0 || index >= GetCount())
         return;
     const CString text = GetLBText(index);
     CloseUp();
     m_curSel = index;
-    m_grid.Model().SetValue(0, m_col, text);
-    m_grid.OnComboSelChange(m_windowId);
+    m_grid->Model().SetValue(0, m_col, text);
+    m_grid->OnComboSelChange(m_windowId);
 }

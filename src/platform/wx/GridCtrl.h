@@ -146,6 +146,7 @@ private:
     class CModelListener;
     friend class CGridTable;
     friend class CGridCellPainter;
+    friend class CGridComboWnd;
 
     void BindGridWindow(wxWindow* window);
     void OnGridWindowMouse(wxMouseEvent& event, wxWindow* window);
@@ -215,9 +216,10 @@ public:
     bool ProcessListKey(int keyCode);
 
 private:
+    friend class CGridCtrl;
     class CPopup;
     void Choose(int index);
-    CGridCtrl& m_grid;
+    CGridCtrl* m_grid;  // null once the grid is gone (a combo the grid does not own may outlive it)
     int m_windowId;
     int m_curSel = -1;
     int m_col = -1;
