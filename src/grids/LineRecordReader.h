@@ -16,6 +16,8 @@ class CLineRecordReader
 public:
     explicit CLineRecordReader(const CString& answer);
     explicit CLineRecordReader(std::wstring_view answer);
+    // A temporary answer would leave the reader's views dangling.
+    explicit CLineRecordReader(CString&& answer) = delete;
 
     // Line 0 read as the C library's wide atoi does (leading blanks, an optional sign, digits up
     // to the first other character, none = 0); the position moves past line 0.
