@@ -6,14 +6,22 @@
 //                                 goal: at least a third of the baseline's bytes per second
 //   BM_ReadOfferRecords           the 200 records of 21 lines of an offers answer through
 //                                 CLineRecordReader, every field as a text; same goal
-//   BM_FillAndPaint/<rows>x<cols> answer text -> CGridModel filled under the fill lock -> the
-//                                 CGridCtrl shown and painted once; goal <= 30 ms at 500 rows
+//   BM_FillAndPaint/rows/cols/bitmap
+//                                 answer text -> CGridModel filled under the fill lock -> the
+//                                 CGridCtrl painted once: on screen (bitmap:0, Refresh and
+//                                 Update) or its visible cells by its renderer into a bitmap
+//                                 (bitmap:1); goal <= 30 ms at 500 rows; fill_ms and paint_ms
+//                                 split the time, cells_painted counts the cells drawn
+//   BM_PlainWxGridPaint           wx's own grid with the same texts repainted on screen: what
+//                                 the display costs without our grid
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/sizer.h>
 
+#include <chrono>
 #include <cwchar>
 #include <string>
 #include <string_view>
@@ -155,6 +163,40 @@ BENCHMARK(BM_ReadRecordViews)->ArgName("offers")->Arg(0)->Arg(1)->Unit(benchmark
 
 // ---- fill and first paint
 
+// Counts the cells the grid paints, to tell a slow paint of the visible cells from a paint of
+// too many.
+class CCountingGrid : public CGridCtrl
+{
+public:
+    using CGridCtrl::CGridCtrl;
+    void OnDrawCell(wxDC&, int, int, const wxRect&) override { ++paintedCells; }
+
+    // The visible cells painted by the grid's own cell renderer into a bitmap of the window's
+    // size: the grid's painting without the X server's round trips.
+    void PaintIntoBitmap(wxBitmap& bitmap)
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        for (int row = 0; row < GetNumberRows(); ++row) {
+            if (CellToRect(row, 0).GetTop() > bitmap.GetHeight())
+                break;
+            for (int col = 0; col < GetNumberCols(); ++col) {
+                const wxRect rect = CellToRect(row, col);
+                if (rect.GetWidth() <= 0 || rect.GetLeft() > bitmap.GetWidth())
+                    continue;
+                wxGridCellAttr* attr = GetCellAttr(row, col);
+                wxGridCellRenderer* renderer = attr->GetRenderer(this, row, col);
+                renderer->Draw(*this, *attr, dc, rect, row, col, false);
+                renderer->DecRef();
+                attr->DecRef();
+            }
+        }
+    }
+
+    long paintedCells = 0;
+};
+
 struct SGridSetup
 {
     SGridSetup()
@@ -167,7 +209,7 @@ struct SGridSetup
         if (!started)
             return;
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 900));
-        grid = new CGridCtrl(frame, wxID_ANY);
+        grid = new CCountingGrid(frame, wxID_ANY);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(grid, 1, wxEXPAND);
         frame->SetSizer(sizer);
@@ -178,7 +220,7 @@ struct SGridSetup
 
     bool started = false;
     wxFrame* frame = nullptr;
-    CGridCtrl* grid = nullptr;
+    CCountingGrid* grid = nullptr;
 };
 
 SGridSetup& GridSetup()
@@ -241,6 +283,8 @@ void BM_FillAndPaint(benchmark::State& state)
         return;
     }
     const bool offers = state.range(0) == OFFER_ROWS;
+    const bool intoBitmap = state.range(2) != 0;
+    wxBitmap bitmap(setup.grid->GetClientSize());
     const CString text = offers ? OffersAnswerText(OFFER_ROWS) : RegionsAnswerText(REGION_ROWS);
     CGridModel& model = setup.grid->Model();
     model.SetRowCount(0);
@@ -251,16 +295,29 @@ void BM_FillAndPaint(benchmark::State& state)
     setup.grid->RedrawAll();
     wxTheApp->Yield(true);
     int filledRows = 0;
+    long paintedCells = 0;
+    std::chrono::duration<double, std::milli> filling{0};
+    std::chrono::duration<double, std::milli> painting{0};
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         if (offers)
             FillOffers(model, text);
         else
             FillRegions(model, text);
-        setup.grid->Refresh();
-        setup.grid->Update();
-        setup.grid->GetGridWindow()->Update();
+        const auto filled = std::chrono::steady_clock::now();
+        setup.grid->paintedCells = 0;
+        if (intoBitmap) {
+            setup.grid->PaintIntoBitmap(bitmap);
+        } else {
+            setup.grid->Refresh();
+            setup.grid->Update();
+            setup.grid->GetGridWindow()->Update();
+        }
+        painting += std::chrono::steady_clock::now() - filled;
+        filling += filled - start;
         state.PauseTiming();
         filledRows = model.GetRowCount();
+        paintedCells = setup.grid->paintedCells;
         model.SetRowCount(0);
         setup.grid->Refresh();
         setup.grid->Update();
@@ -268,12 +325,53 @@ void BM_FillAndPaint(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["rows"] = filledRows;
+    state.counters["cells_painted"] = static_cast<double>(paintedCells);
+    // The two halves of the time: answer to filled model, and the grid's paint.
+    state.counters["fill_ms"] = filling.count() / static_cast<double>(state.iterations());
+    state.counters["paint_ms"] = painting.count() / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FillAndPaint)
-    ->ArgNames({"rows", "cols"})
-    ->Args({REGION_ROWS, 10})
-    ->Args({OFFER_ROWS, 32})
+    ->ArgNames({"rows", "cols", "bitmap"})
+    ->Args({REGION_ROWS, 10, 0})
+    ->Args({OFFER_ROWS, 32, 0})
+    ->Args({REGION_ROWS, 10, 1})
+    ->Args({OFFER_ROWS, 32, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
+
+// The floor of the paint: wx's own grid with its own string renderer, the same texts and the
+// same visible area, repainted the same way.
+void BM_PlainWxGridPaint(benchmark::State& state)
+{
+    SGridSetup& setup = GridSetup();
+    if (!setup.started) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const SRegionsAnswer answer = ParseRegionsAnswer(RegionsAnswerText(REGION_ROWS), false, REGION_ROWS);
+    setup.grid->Hide();
+    auto* plain = new wxGrid(setup.frame, wxID_ANY);
+    plain->CreateGrid(REGION_ROWS, 11);
+    for (int row = 0; row < REGION_ROWS; ++row) {
+        const SRegionRecord& record = answer.records[static_cast<std::size_t>(row)];
+        for (const auto& [col, text] : {std::pair{0, &record.regionId}, {1, &record.regionId}, {2, &record.destination},
+                 {3, &record.airport}, {4, &record.price}, {5, &record.hotelCount}, {6, &record.wishPercent},
+                 {7, &record.countryRef}, {8, &record.price}, {9, &record.topRegion}})
+            plain->SetCellValue(row, col, wxString(text->GetString()));
+    }
+    setup.frame->GetSizer()->Add(plain, 1, wxEXPAND);
+    setup.frame->Layout();
+    wxTheApp->Yield(true);
+    for (auto _ : state) {
+        plain->ForceRefresh();
+        plain->Update();
+        plain->GetGridWindow()->Update();
+    }
+    setup.frame->GetSizer()->Detach(plain);
+    plain->Destroy();
+    setup.grid->Show();
+    setup.frame->Layout();
+}
+BENCHMARK(BM_PlainWxGridPaint)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
