@@ -238,37 +238,39 @@ inline constexpr UINT IDS_NAME_PROMPT = 61023;   // "Bitte geben Sie eine Kunden
 inline constexpr UINT IDS_QUIT_QUESTION = 4462;  // "Möchten Sie diese %APPLICATIONNAME%-Sitzung wirklich been..."
 inline constexpr UINT IDS_QUIT_RESTORE_OFFERS = 5096;  // "ServiceCenter Angebote beim Neustart von %APPLICATIONNAME..."
 // ---- Main window
-inline constexpr UINT IDS_FRAME_TITLE = 4117;  // "%APPLICATIONNAME% - Korvell GmbH -"
-inline constexpr UINT IDS_GRID_REGIONS = 4182;  // "Zielgebiete"
-inline constexpr UINT IDS_GRID_OFFERS = 4203;  // "Angebote"
-inline constexpr UINT IDS_GRID_FLIGHT_OFFERS = 4302;  // "Flugangebote"
+inline constexpr UINT IDS_FRAME_TITLE = 4117;            // "%APPLICATIONNAME% - Korvell GmbH -"
+inline constexpr UINT IDS_GRID_REGIONS = 4182;           // "Zielgebiete"
+inline constexpr UINT IDS_GRID_OFFERS = 4203;            // "Angebote"
+inline constexpr UINT IDS_GRID_FLIGHT_OFFERS = 4302;     // "Flugangebote"
 inline constexpr UINT IDS_GRID_OUTBOUND_FLIGHTS = 4303;  // "Hinflüge"
-inline constexpr UINT IDS_GRID_RETURN_FLIGHTS = 4304;  // "Rückflüge"
-inline constexpr UINT IDS_GRID_HOLIDAY_HOMES = 4307;  // "Objekte"
-inline constexpr UINT IDS_GRID_HOTELS = 4308;  // "Hotels"
-inline constexpr UINT IDS_LANGUAGE_SWITCH_QUESTION = 4426;  // "Beim Ändern der Spracheinstellungen gehen alle momentanen Eingaben und Listen verloren. …"
-inline constexpr UINT IDS_RESOLUTION_HINT = 4459;  // "Es wird eine Bildschirmauflösung von mind. 1024*768 Pixeln empfohlen, …"
+inline constexpr UINT IDS_GRID_RETURN_FLIGHTS = 4304;    // "Rückflüge"
+inline constexpr UINT IDS_GRID_HOLIDAY_HOMES = 4307;     // "Objekte"
+inline constexpr UINT IDS_GRID_HOTELS = 4308;            // "Hotels"
+inline constexpr UINT IDS_LANGUAGE_SWITCH_QUESTION =
+    4426;  // "Beim Ändern der Spracheinstellungen gehen alle momentanen Eingaben und Listen verloren. …"
+inline constexpr UINT IDS_RESOLUTION_HINT =
+    4459;  // "Es wird eine Bildschirmauflösung von mind. 1024*768 Pixeln empfohlen, …"
 // ---- Main window: web workspaces
-inline constexpr UINT IDS_ONLINE_BOOKING_TAB = 4461;  // "Online-Buchung"
-inline constexpr UINT IDS_RENTAL_CAR_TAB = 4536;      // "Mietwagen"
-inline constexpr UINT IDS_SETTINGS_TAB = 4711;        // "Einstellungen"
+inline constexpr UINT IDS_ONLINE_BOOKING_TAB = 4461;   // "Online-Buchung"
+inline constexpr UINT IDS_RENTAL_CAR_TAB = 4536;       // "Mietwagen"
+inline constexpr UINT IDS_SETTINGS_TAB = 4711;         // "Einstellungen"
 inline constexpr UINT IDS_SERVICECENTER_COUNT = 4713;  // "ServiceCenter (%d)"
 
 // ---- Travel types of the search bars
 inline constexpr UINT IDS_TRAVELTYPE_PACKAGE_LASTMINUTE = 61200;  // "Pauschal + LM"
-inline constexpr UINT IDS_TRAVELTYPE_LASTMINUTE = 61201;  // "Last Minute"
-inline constexpr UINT IDS_TRAVELTYPE_PACKAGE = 61202;  // "Pauschal"
-inline constexpr UINT IDS_TRAVELTYPE_FLIGHT = 61203;  // "Flug"
-inline constexpr UINT IDS_TRAVELTYPE_HOTEL = 61204;  // "Hotel"
-inline constexpr UINT IDS_TRAVELTYPE_HOLIDAY_HOME = 61205;  // "Ferienwohnung"
-inline constexpr UINT IDS_TRAVELTYPE_FLIGHT_ONLY = 61206;  // "Nur Flug"
-inline constexpr UINT IDS_TRAVELTYPE_CITY_TRIPS = 61207;  // "Städtereisen"
-inline constexpr UINT IDS_TRAVELTYPE_FAMILY = 61208;  // "Familie"
+inline constexpr UINT IDS_TRAVELTYPE_LASTMINUTE = 61201;          // "Last Minute"
+inline constexpr UINT IDS_TRAVELTYPE_PACKAGE = 61202;             // "Pauschal"
+inline constexpr UINT IDS_TRAVELTYPE_FLIGHT = 61203;              // "Flug"
+inline constexpr UINT IDS_TRAVELTYPE_HOTEL = 61204;               // "Hotel"
+inline constexpr UINT IDS_TRAVELTYPE_HOLIDAY_HOME = 61205;        // "Ferienwohnung"
+inline constexpr UINT IDS_TRAVELTYPE_FLIGHT_ONLY = 61206;         // "Nur Flug"
+inline constexpr UINT IDS_TRAVELTYPE_CITY_TRIPS = 61207;          // "Städtereisen"
+inline constexpr UINT IDS_TRAVELTYPE_FAMILY = 61208;              // "Familie"
 
 // --- booking hand-overs ----------------------------------------------------------------------------
-inline constexpr UINT IDS_MODULE_NOT_AVAILABLE = 4122;  // "Fehler! Das gewünschte Modul steht nicht zur Verfügung."
-inline constexpr UINT IDS_CONSULTATION_TAB = 4463;      // "Beratung"
-inline constexpr UINT IDS_HANDOVER_NEW_TAB = 4839;      // "Neuen Beratungstab (%s) erstellen."
+inline constexpr UINT IDS_MODULE_NOT_AVAILABLE = 4122;    // "Fehler! Das gewünschte Modul steht nicht zur Verfügung."
+inline constexpr UINT IDS_CONSULTATION_TAB = 4463;        // "Beratung"
+inline constexpr UINT IDS_HANDOVER_NEW_TAB = 4839;        // "Neuen Beratungstab (%s) erstellen."
 inline constexpr UINT IDS_HANDOVER_OVERWRITE_TAB = 4840;  // "Beratungstab (%s) überschreiben."
 inline constexpr UINT IDS_HANDOVER_UPDATE_TAB = 4841;     // "Beratungstab (%s) aktualisieren."
 inline constexpr UINT IDS_HANDOVER_MASK_ONLY = 4849;      // "Nur in die Buchungsmaske übertragen."
@@ -279,6 +281,43 @@ inline constexpr UINT IDS_WEBMASK_TRANSFER_FAILED = 5190;  // "Fehler bei Übert
 inline constexpr UINT IDS_CONFIRM_PROTOCOL_START = 5191;
 inline constexpr UINT IDS_CUSTOMER_DATA_TITLE = 5192;   // "Kundendaten"
 inline constexpr UINT IDS_CUSTOMER_DATA_CHOICE = 5193;  // "Übernehmen in:"
+
+// --- result grids: regions grid, set grid, messages of the result pages --------------------------
+inline constexpr UINT IDS_REGION_ALL = 4102;                 // "<Alle Regionen>"
+inline constexpr UINT IDS_FILTER_SHOW_ALL = 4178;            // "<alles anzeigen>"
+inline constexpr UINT IDS_REGION_HEADER_HOTELS = 4183;       // "Hot."
+inline constexpr UINT IDS_REGION_TIP_HOTELS = 4184;          // "Anzahl Hotels (sortieren)"
+inline constexpr UINT IDS_REGION_HEADER_OBJECTS = 4185;      // "Obj."
+inline constexpr UINT IDS_REGION_TIP_OBJECTS = 4186;         // "Anzahl Objekte (sortieren)"
+inline constexpr UINT IDS_REGION_TIP_PRICE = 4188;           // "Preis ab (sortieren)"
+inline constexpr UINT IDS_REGION_HEADER_WISH = 4189;         // "%"
+inline constexpr UINT IDS_REGION_TIP_WISH = 4190;            // "Wunscherfüllung in % (sortieren)"
+inline constexpr UINT IDS_REGION_HEADER_REGION = 4191;       // "Region"
+inline constexpr UINT IDS_REGION_TIP_REGION = 4192;          // "Regionsziel (sortieren)"
+inline constexpr UINT IDS_REGION_HEADER_DESTINATION = 4193;  // "Reiseziel"
+inline constexpr UINT IDS_REGION_TIP_DESTINATION = 4194;     // "Reiseziel (sortieren)"
+inline constexpr UINT IDS_REGION_HEADER_AIRPORT = 4195;      // "Ziel"
+inline constexpr UINT IDS_REGION_TIP_AIRPORT = 4196;         // "Zielflughafen (sortieren)"
+inline constexpr UINT IDS_NO_OFFERS = 4412;                  // "Zu diesen Suchkriterien gibt es keine Angebote."
+inline constexpr UINT IDS_REGION_INFO = 4688;                // "Regionsinfos"
+inline constexpr UINT IDS_SERVER_CONNECTION_RETRY =
+    4706;  // "Es konnte keine Verbindung zum Server aufgebaut werden. Bitte versuchen Sie es erneut."
+inline constexpr UINT IDS_VA_HEADER_SET1 = 9710;       // "Set1"
+inline constexpr UINT IDS_VA_HEADER_SET2 = 9711;       // "Set2"
+inline constexpr UINT IDS_VA_HEADER_SET3 = 9712;       // "Set3"
+inline constexpr UINT IDS_VA_HEADER_CODE = 9713;       // "Kürzel"
+inline constexpr UINT IDS_VA_HEADER_NAME = 9714;       // "Veranstalter"
+inline constexpr UINT IDS_VA_MENU_ALL_ON = 9715;       // "Alle Veranstalter aktivieren"
+inline constexpr UINT IDS_VA_MENU_ALL_OFF = 9716;      // "Alle Veranstalter deaktivieren"
+inline constexpr UINT IDS_VA_MENU_COMPANY_ON = 9717;   // "Alle Konzern-Veranstalter aktivieren"
+inline constexpr UINT IDS_VA_MENU_COMPANY_OFF = 9718;  // "Alle Konzern-Veranstalter deaktivieren"
+inline constexpr UINT IDS_VA_MENU_OTHERS_ON = 9719;    // "Alle nicht Konzern-Veranstalter aktivieren"
+inline constexpr UINT IDS_VA_MENU_OTHERS_OFF = 9720;   // "Alle nicht Konzern-Veranstalter deaktivieren"
+inline constexpr UINT IDS_VA_MENU_X_ON = 9721;         // "Alle X-Veranstalter aktivieren"
+inline constexpr UINT IDS_VA_MENU_X_OFF = 9722;        // "Alle X-Veranstalter deaktivieren"
+inline constexpr UINT IDS_GRID_COPY_VALUE = 9723;      // "Den Wert '%s' in die Zwischenablage kopieren"
+inline constexpr UINT IDS_GRID_COPY_ALL = 9724;        // "Kopiere vollständigen Gridinhalt"
+inline constexpr UINT IDS_SERVER_ERROR_ANSWER = 9725;  // "Der Server meldet einen Fehler: %s"
 
 // Every id above, in the order of this file.
 inline constexpr std::array kAllStringIds = {
@@ -482,4 +521,38 @@ inline constexpr std::array kAllStringIds = {
     IDS_CONFIRM_PROTOCOL_START,
     IDS_CUSTOMER_DATA_TITLE,
     IDS_CUSTOMER_DATA_CHOICE,
+    IDS_REGION_ALL,
+    IDS_FILTER_SHOW_ALL,
+    IDS_REGION_HEADER_HOTELS,
+    IDS_REGION_TIP_HOTELS,
+    IDS_REGION_HEADER_OBJECTS,
+    IDS_REGION_TIP_OBJECTS,
+    IDS_REGION_TIP_PRICE,
+    IDS_REGION_HEADER_WISH,
+    IDS_REGION_TIP_WISH,
+    IDS_REGION_HEADER_REGION,
+    IDS_REGION_TIP_REGION,
+    IDS_REGION_HEADER_DESTINATION,
+    IDS_REGION_TIP_DESTINATION,
+    IDS_REGION_HEADER_AIRPORT,
+    IDS_REGION_TIP_AIRPORT,
+    IDS_NO_OFFERS,
+    IDS_REGION_INFO,
+    IDS_SERVER_CONNECTION_RETRY,
+    IDS_VA_HEADER_SET1,
+    IDS_VA_HEADER_SET2,
+    IDS_VA_HEADER_SET3,
+    IDS_VA_HEADER_CODE,
+    IDS_VA_HEADER_NAME,
+    IDS_VA_MENU_ALL_ON,
+    IDS_VA_MENU_ALL_OFF,
+    IDS_VA_MENU_COMPANY_ON,
+    IDS_VA_MENU_COMPANY_OFF,
+    IDS_VA_MENU_OTHERS_ON,
+    IDS_VA_MENU_OTHERS_OFF,
+    IDS_VA_MENU_X_ON,
+    IDS_VA_MENU_X_OFF,
+    IDS_GRID_COPY_VALUE,
+    IDS_GRID_COPY_ALL,
+    IDS_SERVER_ERROR_ANSWER,
 };
