@@ -1,0 +1,47 @@
+#include "grids/ResultPageRequest.h"
+
+CString KidPiece(const SResultPageSession& session, const CString& params)
+{
+    if (params.Find(L"&KID=") >= 0)
+        return CString();
+    CString piece;
+    piece.Format(L"&KID=%u", session.kid);
+    return piece;
+}
+
+CString BuildRegionsRequestPath(const SResultPageSession& session, const CString& params, const CString& regionFilter)
+{
+    CString path = session.searchUrl;
+    path += L"&port=" + session.travelTypeCode;
+    path += KidPiece(session, params);
+    path += L"&anzahl_treffer_seite=500&gebietsanzahl=0;500";
+    path += params;
+    path += L"&country=" + session.country;
+    path += L"&uc=re";
+    path += session.agencyIdParams;
+    path.AppendFormat(L"&subagent=%d", session.subAgent);
+    // A local filter (a region name) filters the rows of the answer; only the server's own
+    // filter parameter belongs in the request.
+    if (regionFilter.Find(L"&reiseziel=") >= 0)
+        path += regionFilter;
+    if (session.debug)
+        path += L"&VRModus=DEBUG";
+    path += L"&SID=" + session.sessionId;
+    return path;
+}
+
+CString RedactSessionId(const CString& text)
+{
+    static constexpr std::wstring_view key = L"SID=";
+    std::wstring result = text.Std();
+    std::size_t pos = 0;
+    while ((pos = result.find(key, pos)) != std::wstring::npos) {
+        const std::size_t valueStart = pos + key.size();
+        std::size_t valueEnd = result.find(L'&', valueStart);
+        if (valueEnd == std::wstring::npos)
+            valueEnd = result.size();
+        result.replace(valueStart, valueEnd - valueStart, L"***");
+        pos = valueStart + 3;
+    }
+    return CString(std::move(result));
+}
