@@ -51,6 +51,12 @@ protected:
         SetAppLanguage(AppLanguage::German);
         CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
         m_app.SetShell(&m_shell);
+        // A failed wx check fails the test instead of waiting for a click on its dialog.
+        m_previousAssertHandler = wxSetAssertHandler(
+            [](const wxString& file, int line, const wxString&, const wxString& condition, const wxString& message) {
+                ADD_FAILURE_AT(file.utf8_str().data(), line)
+                    << condition.utf8_str().data() << " " << message.utf8_str().data();
+            });
         m_frame = new wxFrame(nullptr, wxID_ANY, "grid test", wxDefaultPosition, wxSize(800, 400));
     }
     ~GridTestBase() override
@@ -59,6 +65,7 @@ protected:
         wxTheApp->ProcessIdle();
         m_app.SetShell(nullptr);
         CProfile::Close();
+        wxSetAssertHandler(m_previousAssertHandler);
     }
 
     TempHome m_home;
@@ -66,6 +73,7 @@ protected:
     GridTestShell m_shell;
     CWxMessagePump m_pump;
     wxFrame* m_frame = nullptr;
+    wxAssertHandler_t m_previousAssertHandler = nullptr;
 };
 
 }  // namespace vel::test

@@ -6,6 +6,7 @@
 #include "grids/ui/GridView1.h"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -119,6 +120,14 @@ protected:
         g_strRequestBody.Empty();
 
         m_app.MutableProgram().m_strSearchUrl = CString(Utf8ToWide(std::string(kSearchPath) + "?VERSION=5").c_str());
+        std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
+        Json::Value login;
+        file >> login;
+        login["country"] = "de";
+        login["kid"] = 4711;
+        login["sub_agency"]["id"] = 7;
+        login["agency"]["id"] = 3;
+        m_app.MutableAgent().m_session.ParseLoginJson(login);
         m_app.MutableAgent().m_strSessionId = L"SESSION42";
         m_app.MutableAgent().m_nSubAgencyId = 7;
         m_app.MutableAgent().m_strCountry = L"DE";
