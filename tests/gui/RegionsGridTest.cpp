@@ -327,29 +327,35 @@ TEST_F(RegionsGrid, AChoiceGoesToTheBarOnceAfterTheLastMove)
     EXPECT_EQ((std::vector<CString>{L"2;Tuerkei;33", L"0;Spanien;11"}), Posts(UM_REGIONCHOSEN));
 }
 
+// The names of a cruise search come from the cruise column of the region table, where the name
+// search of the drop-down does not look: such a name filters the rows here.
 TEST_F(RegionsGrid, ANameTheTableDoesNotKnowFiltersHere)
 {
+    m_bar->SetPort(657);
     std::vector<RegionLine> rows = kThreeRegions;
-    rows.push_back({"44", 9999, "400", "Nirgendwo", "1", "10", "50", "XXX", "0"});
-    rows.push_back({"55", 9998, "500", "Irgendwo", "1", "10", "60", "YYY", "0"});
-    Search(RegionsAnswer("5", rows));
-    ASSERT_EQ(CString(), m_grid->Model().GetValue(4, 1)) << "an unknown id has no name";
+    rows.push_back({"44", 1, "400", "Nirgendwo", "1", "10", "50", "XXX", "0"});
+    Search(RegionsAnswer("4", rows));
+    const CString cruise = CRegionTable::Global().GetRegionName(1, L"657");
+    ASSERT_EQ(cruise, m_grid->Model().GetValue(2, 1));
+    ASSERT_EQ(0, CRegionTable::Global().FindRegionId(cruise, 657));
 
-    ChooseRegion(CString());
-    EXPECT_EQ((std::vector<int>{4, 5}), VisibleRows());
+    ChooseRegion(cruise);
+    EXPECT_EQ((std::vector<int>{2, 4}), VisibleRows());
     EXPECT_EQ(1u, m_bar->GetResultGridClears().size()) << "hotels and offers emptied";
     EXPECT_EQ(1u, Requests().size()) << "no new search";
+    EXPECT_EQ(cruise, m_grid->Model().GetValue(0, 1));
     EXPECT_EQ(0x66CCFFu, m_grid->Model().Cell(0, 1).interior);
 
     m_grid->SimulateClick(0, 4);  // a sort keeps the filter
     EXPECT_EQ(2u, VisibleRows().size());
     for (int row : VisibleRows())
-        EXPECT_EQ(CString(), m_grid->Model().GetValue(row, 1));
+        EXPECT_EQ(cruise, m_grid->Model().GetValue(row, 1));
 
     ChooseRegion(LoadAppText(IDS_REGION_ALL));
-    EXPECT_EQ(5u, VisibleRows().size());
+    EXPECT_EQ(4u, VisibleRows().size());
     EXPECT_EQ(1u, Requests().size()) << "a local filter goes without a request";
     EXPECT_EQ(LoadAppText(IDS_REGION_HEADER_REGION), m_grid->Model().GetValue(0, 1));
+    EXPECT_EQ(0xCDF3FDu, m_grid->Model().Cell(0, 1).interior);
 }
 
 TEST_F(RegionsGrid, AKnownRegionFiltersOnTheServer)
