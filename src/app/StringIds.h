@@ -280,6 +280,42 @@ inline constexpr UINT IDS_CONFIRM_PROTOCOL_START = 5191;
 inline constexpr UINT IDS_CUSTOMER_DATA_TITLE = 5192;   // "Kundendaten"
 inline constexpr UINT IDS_CUSTOMER_DATA_CHOICE = 5193;  // "Übernehmen in:"
 
+// --- result grids: regions grid, set grid, messages of the result pages --------------------------
+inline constexpr UINT IDS_REGION_ALL = 4102;                 // "<Alle Regionen>"
+inline constexpr UINT IDS_FILTER_SHOW_ALL = 4178;            // "<alles anzeigen>"
+inline constexpr UINT IDS_REGION_HEADER_HOTELS = 4183;       // "Hot."
+inline constexpr UINT IDS_REGION_TIP_HOTELS = 4184;          // "Anzahl Hotels (sortieren)"
+inline constexpr UINT IDS_REGION_HEADER_OBJECTS = 4185;      // "Obj."
+inline constexpr UINT IDS_REGION_TIP_OBJECTS = 4186;         // "Anzahl Objekte (sortieren)"
+inline constexpr UINT IDS_REGION_TIP_PRICE = 4188;           // "Preis ab (sortieren)"
+inline constexpr UINT IDS_REGION_HEADER_WISH = 4189;         // "%"
+inline constexpr UINT IDS_REGION_TIP_WISH = 4190;            // "Wunscherfüllung in % (sortieren)"
+inline constexpr UINT IDS_REGION_HEADER_REGION = 4191;       // "Region"
+inline constexpr UINT IDS_REGION_TIP_REGION = 4192;          // "Regionsziel (sortieren)"
+inline constexpr UINT IDS_REGION_HEADER_DESTINATION = 4193;  // "Reiseziel"
+inline constexpr UINT IDS_REGION_TIP_DESTINATION = 4194;     // "Reiseziel (sortieren)"
+inline constexpr UINT IDS_REGION_HEADER_AIRPORT = 4195;      // "Ziel"
+inline constexpr UINT IDS_REGION_TIP_AIRPORT = 4196;         // "Zielflughafen (sortieren)"
+inline constexpr UINT IDS_NO_OFFERS = 4412;                  // "Zu diesen Suchkriterien gibt es keine Angebote."
+inline constexpr UINT IDS_REGION_INFO = 4688;                // "Regionsinfos"
+inline constexpr UINT IDS_SERVER_CONNECTION_RETRY = 4706;  // "Es konnte keine Verbindung zum Server aufgebaut werden. Bitte versuchen Sie es erneut."
+inline constexpr UINT IDS_VA_HEADER_SET1 = 9710;       // "Set1"
+inline constexpr UINT IDS_VA_HEADER_SET2 = 9711;       // "Set2"
+inline constexpr UINT IDS_VA_HEADER_SET3 = 9712;       // "Set3"
+inline constexpr UINT IDS_VA_HEADER_CODE = 9713;       // "Kürzel"
+inline constexpr UINT IDS_VA_HEADER_NAME = 9714;       // "Veranstalter"
+inline constexpr UINT IDS_VA_MENU_ALL_ON = 9715;       // "Alle Veranstalter aktivieren"
+inline constexpr UINT IDS_VA_MENU_ALL_OFF = 9716;      // "Alle Veranstalter deaktivieren"
+inline constexpr UINT IDS_VA_MENU_COMPANY_ON = 9717;   // "Alle Konzern-Veranstalter aktivieren"
+inline constexpr UINT IDS_VA_MENU_COMPANY_OFF = 9718;  // "Alle Konzern-Veranstalter deaktivieren"
+inline constexpr UINT IDS_VA_MENU_OTHERS_ON = 9719;    // "Alle nicht Konzern-Veranstalter aktivieren"
+inline constexpr UINT IDS_VA_MENU_OTHERS_OFF = 9720;   // "Alle nicht Konzern-Veranstalter deaktivieren"
+inline constexpr UINT IDS_VA_MENU_X_ON = 9721;         // "Alle X-Veranstalter aktivieren"
+inline constexpr UINT IDS_VA_MENU_X_OFF = 9722;        // "Alle X-Veranstalter deaktivieren"
+inline constexpr UINT IDS_GRID_COPY_VALUE = 9723;      // "Den Wert '%s' in die Zwischenablage kopieren"
+inline constexpr UINT IDS_GRID_COPY_ALL = 9724;        // "Kopiere vollständigen Gridinhalt"
+inline constexpr UINT IDS_SERVER_ERROR_ANSWER = 9725;  // "Der Server meldet einen Fehler: %s"
+
 // Every id above, in the order of this file.
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
@@ -482,4 +518,38 @@ inline constexpr std::array kAllStringIds = {
     IDS_CONFIRM_PROTOCOL_START,
     IDS_CUSTOMER_DATA_TITLE,
     IDS_CUSTOMER_DATA_CHOICE,
+    IDS_REGION_ALL,
+    IDS_FILTER_SHOW_ALL,
+    IDS_REGION_HEADER_HOTELS,
+    IDS_REGION_TIP_HOTELS,
+    IDS_REGION_HEADER_OBJECTS,
+    IDS_REGION_TIP_OBJECTS,
+    IDS_REGION_TIP_PRICE,
+    IDS_REGION_HEADER_WISH,
+    IDS_REGION_TIP_WISH,
+    IDS_REGION_HEADER_REGION,
+    IDS_REGION_TIP_REGION,
+    IDS_REGION_HEADER_DESTINATION,
+    IDS_REGION_TIP_DESTINATION,
+    IDS_REGION_HEADER_AIRPORT,
+    IDS_REGION_TIP_AIRPORT,
+    IDS_NO_OFFERS,
+    IDS_REGION_INFO,
+    IDS_SERVER_CONNECTION_RETRY,
+    IDS_VA_HEADER_SET1,
+    IDS_VA_HEADER_SET2,
+    IDS_VA_HEADER_SET3,
+    IDS_VA_HEADER_CODE,
+    IDS_VA_HEADER_NAME,
+    IDS_VA_MENU_ALL_ON,
+    IDS_VA_MENU_ALL_OFF,
+    IDS_VA_MENU_COMPANY_ON,
+    IDS_VA_MENU_COMPANY_OFF,
+    IDS_VA_MENU_OTHERS_ON,
+    IDS_VA_MENU_OTHERS_OFF,
+    IDS_VA_MENU_X_ON,
+    IDS_VA_MENU_X_OFF,
+    IDS_GRID_COPY_VALUE,
+    IDS_GRID_COPY_ALL,
+    IDS_SERVER_ERROR_ANSWER,
 };

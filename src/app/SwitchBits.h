@@ -8,6 +8,10 @@
 #include "platform/WinTypes.h"
 
 namespace Switch0 {
+// The search carries the region list of the hotel-attribute filters ("&udfregionen=").
+constexpr DWORD AttributeRegionList = 0x1;
+// The search names one hotel or starts from a destination record; the result grids clear it.
+constexpr DWORD OneHotelSearch = 0x2;
 constexpr DWORD ScStringJson = 0x40;
 constexpr DWORD UserDefaultsOnNewCustomer = 0x10;
 constexpr DWORD UserDefaultsSet = 0x20;

@@ -1,0 +1,49 @@
+#include "grids/ui/ResultGrids.h"
+
+#include "grids/ui/GridView1.h"
+#include "grids/ui/StdGrid.h"
+
+namespace {
+
+// Columns (with the key column 0), descending-first column, sort column and page size of the
+// grids that are not built yet.
+struct SGridShape
+{
+    int columns;
+    int descendingFirstColumn;
+    int sortColumn;
+    int rowLimit;
+};
+
+SGridShape ShapeOf(int kind)
+{
+    switch (kind) {
+    case GridKind::Hotels:
+        return {26, 17, 0, 200};
+    case GridKind::Offers:
+        return {32, 18, -1, 200};
+    default:  // the one-way flights, outbound and return
+        return {13, 11, 11, 200};
+    }
+}
+
+}  // namespace
+
+CStdGrid* CreateResultGrid(int kind, wxWindow* parent, COfferDlgBarBase* ownerBar)
+{
+    CStdGrid* grid = nullptr;
+    if (kind == GridKind::Regions) {
+        grid = new CGridView1(parent, ownerBar);
+    } else if (kind >= GridKind::Hotels && kind <= GridKind::ReturnFlights) {
+        const SGridShape shape = ShapeOf(kind);
+        grid = new CStdGrid(
+            parent, kind, ownerBar, shape.columns, shape.descendingFirstColumn, shape.sortColumn, shape.rowLimit);
+    } else {
+        return nullptr;
+    }
+    grid->PreSubclassWindow();
+    if (kind != GridKind::Regions)
+        grid->Model().SetColCount(ShapeOf(kind).columns - 1);
+    grid->CreateHeaderFilters();
+    return grid;
+}

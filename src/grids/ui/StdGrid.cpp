@@ -1,0 +1,370 @@
+#include "grids/ui/StdGrid.h"
+
+#include <wx/cursor.h>
+
+#include <array>
+
+#include "app/AppStrings.h"
+#include "app/ApplicationShell.h"
+#include "app/RequestService.h"
+#include "app/StringIds.h"
+#include "app/SwitchBits.h"
+#include "application/OfferViewApp.h"
+#include "grids/CellNumbers.h"
+#include "grids/ColumnShares.h"
+#include "platform/Profile.h"
+#include "search/ui/OfferDlgBarBase.h"
+
+namespace {
+
+constexpr COLORREF kBackgroundWhite = 0xFFFFFF;
+constexpr COLORREF kBackgroundLocalBooking = 0x000495;  // dark red
+constexpr COLORREF kBackgroundTestBooking = 0x804000;   // dark blue
+constexpr COLORREF kGridLines = 0x0066CC;
+constexpr COLORREF kSelection = 0x66CCFF;
+constexpr COLORREF kSortedDescending = 0xC80000;
+constexpr COLORREF kSortedAscending = 0x0000C8;
+constexpr UINT kInformationIcon = 0x40;
+
+// The meal-plan codes and their long texts, in the order they are compared.
+struct SMealPlan
+{
+    UINT code;
+    UINT text;
+};
+constexpr std::array<SMealPlan, 9> kMealPlans = {{
+    {IDS_BOARD_CODE_AS_PROGRAMME, IDS_BOARD_AS_PROGRAMME},
+    {IDS_BOARD_CODE_ROOM_ONLY, IDS_BOARD_ROOM_ONLY},
+    {IDS_BOARD_CODE_BREAKFAST, IDS_BOARD_BREAKFAST},
+    {IDS_BOARD_CODE_HALF_BOARD, IDS_BOARD_HALF_BOARD},
+    {IDS_BOARD_CODE_HALF_BOARD_PLUS, IDS_BOARD_HALF_BOARD_PLUS},
+    {IDS_BOARD_CODE_FULL_BOARD, IDS_BOARD_FULL_BOARD},
+    {IDS_BOARD_CODE_FULL_BOARD_PLUS, IDS_BOARD_FULL_BOARD_PLUS},
+    {IDS_BOARD_CODE_ALL_INCLUSIVE, IDS_BOARD_ALL_INCLUSIVE},
+    {IDS_BOARD_CODE_ALL_INCLUSIVE_PLUS, IDS_BOARD_ALL_INCLUSIVE_PLUS},
+}};
+
+CString ShareName(int col)
+{
+    CString name;
+    name.Format(L"cs_%d", col);
+    return name;
+}
+
+}  // namespace
+
+CStdGrid::CStdGrid(wxWindow* parent, wxWindowID id, COfferDlgBarBase* ownerBar, int columns, int descendingFirstColumn,
+    int sortColumn, int rowLimit)
+    : CGridCtrl(parent, id)
+    , m_hiddenColumns(static_cast<std::size_t>(columns), false)
+    , m_widthFractions(static_cast<std::size_t>(columns), 0.0F)
+    , m_nRowLimit(rowLimit)
+    , m_nSortColumn(sortColumn)
+    , m_nDescendingFirstColumn(descendingFirstColumn)
+    , m_pOwnerBar(ownerBar)
+    , m_nColumns(columns)
+{
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        LayoutColumnWidths();
+    });
+    // The grid's own window gets the mouse and the cursor.
+    GetGridWindow()->Bind(wxEVT_SET_CURSOR, [](wxSetCursorEvent& event) {
+        if (IsRequestRunning())
+            event.SetCursor(wxCursor(wxCURSOR_WAIT));
+        else
+            event.Skip();
+    });
+    GetGridWindow()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        if (m_pOwnerBar != nullptr) {
+            const wxPoint screen = GetGridWindow()->ClientToScreen(event.GetPosition());
+            m_pOwnerBar->ClosePopupOutside(POINT{screen.x, screen.y});
+        }
+        event.Skip();
+    });
+}
+
+CStdGrid::~CStdGrid() = default;
+
+void CStdGrid::PreSubclassWindow()
+{
+    m_bSortDescending = true;
+    SetWindowStyleFlag((GetWindowStyleFlag() & ~wxBORDER_MASK) | wxBORDER_STATIC);
+    COLORREF background = kBackgroundWhite;
+    if (const COfferViewApp* app = AfxGetApp()) {
+        const SAgentSwitches& switches = app->Switches();
+        const bool development = (switches.m_dwSwitches & Switch0::DevelopmentServers) != 0;
+        if ((switches.m_dwSwitches2 & Switch1::LocalBooking) != 0 && development)
+            background = kBackgroundLocalBooking;
+        else if ((switches.m_dwSwitches2 & Switch1::SearchTestBooking) != 0)
+            background = kBackgroundTestBooking;
+    }
+    SetGridBackground(background);
+    SetGridLineColour(kGridLines);
+}
+
+bool CStdGrid::FillOfferRecord(COfferRecord&, int)
+{
+    return true;
+}
+
+bool CStdGrid::GetMealPlanText(const CString& code, CString& text)
+{
+    for (const SMealPlan& plan : kMealPlans) {
+        if (LoadAppText(plan.code) == code) {
+            text = LoadAppText(plan.text);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CStdGrid::SetCurrencyHeader(const CString& text)
+{
+    if (m_nCurrencyColumn == -1)
+        return false;
+    Model().SetValue(0, m_nCurrencyColumn, text);
+    return true;
+}
+
+int CStdGrid::SelectRowById(int)
+{
+    return -1;
+}
+const CString* CStdGrid::GetSelectedAirport()
+{
+    return nullptr;
+}
+void CStdGrid::ApplyTravelTypeColumns() { }
+
+void CStdGrid::ClearGrid()
+{
+    m_bSortDescending = false;
+    if (!HasRows())
+        return;
+    Model().SetRowCount(0);
+    SelectRow(1);
+    m_nCurrentRow = 0;
+}
+
+void CStdGrid::ResetSelection()
+{
+    m_nCurrentRow = 0;
+    Model().SetCurrentCell(0, 0);
+    Model().ClearSelection();
+    RedrawAll();
+}
+
+void CStdGrid::CopyAllToClipboard()
+{
+    if (const COfferViewApp* app = AfxGetApp())
+        app->CopyToClipboard(Model().ToClipboardText(), GetSafeHwnd());
+}
+
+void CStdGrid::GetRowInfoParams(int, CString&) { }
+void CStdGrid::GetHotelPageParams(CString&, int) { }
+
+void CStdGrid::GetCellText(int col, CString& text)
+{
+    text.Empty();
+    if (m_nCurrentRow != 0 && col <= Model().GetColCount())
+        text = Model().GetValue(m_nCurrentRow, col);
+}
+
+int CStdGrid::GetCellInt(int col, int defaultValue)
+{
+    int value = 0;
+    return ParseExactInt(Model().GetValue(m_nCurrentRow, col), value) ? value : defaultValue;
+}
+
+CString CStdGrid::GetCellString(int col)
+{
+    return Model().GetValue(m_nCurrentRow, col);
+}
+
+void CStdGrid::GetSelectedTravelPeriod(int&, int&) { }
+void CStdGrid::GetFirstSelectedAirport(CString&) { }
+void CStdGrid::CreateHeaderFilters() { }
+void CStdGrid::SetOfferStatus(const CString&, const CString&) { }
+
+void CStdGrid::SetColumnHidden(int col, bool hide)
+{
+    if (col < 0 || col >= m_nColumns)
+        return;
+    m_hiddenColumns[static_cast<std::size_t>(col)] = hide;
+    Model().HideColumn(col, hide);
+}
+
+void CStdGrid::SetData(const CString&, const CString&) { }
+void CStdGrid::ShowBookedOut(bool) { }
+
+void CStdGrid::SelectRow(int row)
+{
+    if (row == m_nCurrentRow)
+        return;
+    Model().SetCurrentCell(0, 0);
+    Model().ClearSelection();
+    if (row >= 1 && row <= Model().GetRowCount()) {
+        Model().SetCurrentCell(row, 1);
+        SelectRowsNotify(row, row, true);
+    } else {
+        RedrawAll();
+    }
+}
+
+void CStdGrid::SortByColumn(int col, int keyCol)
+{
+    if (col < 0)
+        col = m_nSortColumn;
+    if (col < 0 || !HasRows())
+        return;
+    if (col == m_nSortColumn)
+        m_bSortDescending = !m_bSortDescending;
+    else
+        m_bSortDescending = col == m_nDescendingFirstColumn;
+    Model().SortRows(keyCol >= 0 ? keyCol : col, m_bSortDescending);
+    const int lastCol = Model().GetColCount();
+    Model().SetTextColour(0, 0, 0, lastCol, 0);
+    Model().SetTextColour(0, col, 0, col, m_bSortDescending ? kSortedDescending : kSortedAscending);
+    m_nSortColumn = col;
+    ReselectKeyRow();
+    RedrawAll();
+}
+
+void CStdGrid::ReselectKeyRow()
+{
+    // The row is selected again quietly: it is the row that was chosen before the sort, not a
+    // new choice.
+    const int rows = Model().GetRowCount();
+    for (int row = 1; row <= rows; ++row) {
+        if (Model().GetValue(row, 0) == m_strReselectKey) {
+            Model().SetCurrentCell(row, 0);
+            Model().SelectRows(row, row, true);
+            return;
+        }
+    }
+}
+
+void CStdGrid::LayoutColumnWidths()
+{
+    const std::vector<int> widths = ColumnPixelWidths(m_widthFractions, GetGridClientWidth());
+    if (m_bRedrawOnLayout)
+        BeginBatch();
+    for (std::size_t col = 0; col < widths.size(); ++col) {
+        if (widths[col] >= 0 && static_cast<int>(col) <= Model().GetColCount())
+            SetColWidthPixels(static_cast<int>(col), widths[col]);
+    }
+    if (m_bRedrawOnLayout) {
+        EndBatch();
+        Refresh();
+    }
+}
+
+void CStdGrid::LoadColumnWidths(const CString& section)
+{
+    m_strWidthSection = section;
+    std::vector<CString> stored(m_widthFractions.size());
+    std::vector<bool> hidden(m_widthFractions.size());
+    for (std::size_t col = 0; col < stored.size(); ++col) {
+        if (CProfile::IsOpen())
+            stored[col] = CProfile::Instance().GetString(section, ShareName(static_cast<int>(col)));
+        hidden[col] = Model().IsColumnHidden(static_cast<int>(col)) || !IsColumnShown(static_cast<int>(col));
+    }
+    NormaliseColumnShares(m_widthFractions, stored, hidden);
+}
+
+void CStdGrid::OnQueryCellStyle(int row, int col, SGridCell& style) const
+{
+    CGridCtrl::OnQueryCellStyle(row, col, style);
+    if (row >= 1 && style.control == GridControl::Text && Model().IsRowSelected(row)) {
+        style.interior = kSelection;
+        style.textColour = 0;
+    }
+}
+
+bool CStdGrid::IsColumnShown(int col) const
+{
+    return col < 0 || col >= m_nColumns || !m_hiddenColumns[static_cast<std::size_t>(col)];
+}
+
+BOOL CStdGrid::OnColumnResize(int col, int width)
+{
+    float share = 0;
+    if (!ShareOfResize(width, GetGridClientWidth(), share))
+        return FALSE;
+    if (col >= 0 && col < m_nColumns) {
+        m_widthFractions[static_cast<std::size_t>(col)] = share;
+        if (!m_strWidthSection.IsEmpty() && CProfile::IsOpen())
+            CProfile::Instance().WriteString(m_strWidthSection, ShareName(col), FormatShare(share));
+    }
+    return TRUE;
+}
+
+BOOL CStdGrid::CanStartSelection(int row, int)
+{
+    return row != 0 && !IsRequestRunning();
+}
+
+BOOL CStdGrid::CanStartEditing(int row, int)
+{
+    return row == 0;
+}
+
+void CStdGrid::InvalidateCellRange(int row1, int col1, int row2, int col2)
+{
+    if (Model().IsFillLocked())
+        return;
+    CGridCtrl::InvalidateCellRange(row1, col1, row2, col2);
+}
+
+BOOL CStdGrid::ProcessGridKey(wxKeyEvent& event)
+{
+    // Any key stops the search that runs, whoever started it.
+    if (IsRequestRunning())
+        RequestThreadData(nullptr, false, false);
+    return event.GetKeyCode() == WXK_DELETE || event.GetKeyCode() == WXK_NUMPAD_DELETE;
+}
+
+LRESULT CStdGrid::OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == UM_REQUESTDATA)
+        return OnRequestData(wParam, lParam);
+    if (message == UM_REQUESTDONE)
+        return OnRequestDone(wParam, lParam);
+    return CGridCtrl::OnGridMessage(message, wParam, lParam);
+}
+
+LRESULT CStdGrid::OnRequestData(WPARAM wParam, LPARAM)
+{
+    if (wParam != REQUESTDATA_MAYBE_CUT) {
+        SetData(L"SET", L"");
+    } else if (COfferViewApp* app = AfxGetApp()) {
+        if ((app->Switches().m_dwSwitches & Switch0::DevelopmentServers) == 0 && app->Shell() != nullptr)
+            app->Shell()->ShowMessage(LoadAppText(IDS_SERVER_CONNECTION_RETRY), kInformationIcon);
+    }
+    wxSetCursor(wxNullCursor);
+    return 0;
+}
+
+LRESULT CStdGrid::OnRequestDone(WPARAM wParam, LPARAM lParam)
+{
+    wxSetCursor(wxNullCursor);
+    // A cancelled request (a newer search took over) and other failures stay silent.
+    if (wParam == REQUESTDONE_WININET_ERROR) {
+        if (const COfferViewApp* app = AfxGetApp())
+            app->ShowConnectionError(static_cast<DWORD>(lParam));
+    }
+    return 0;
+}
+
+void CStdGrid::ApplyHeaderLook(int col1, int col2)
+{
+    for (int col = col1; col <= col2; ++col) {
+        if (SGridCell* cell = Model().MutableCell(0, col)) {
+            cell->borders = GridBorder::Left | GridBorder::Right | GridBorder::Bottom;
+            cell->borderColour = m_clrHeaderLine;
+            cell->interior = m_clrHeaderFill;
+        }
+    }
+    Model().CellsChanged(0, col1, 0, col2);
+}

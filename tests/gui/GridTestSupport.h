@@ -1,0 +1,79 @@
+#pragma once
+
+// What the grid tests share: the application object with a desktop that writes down its
+// message boxes and clipboard texts, the German string tables, a private profile, and a frame
+// to put a grid in.
+
+#include <wx/frame.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "app/AppStrings.h"
+#include "app/ApplicationShell.h"
+#include "application/OfferViewApp.h"
+#include "platform/Profile.h"
+#include "platform/wx/WxMessagePump.h"
+#include "support/TempHome.h"
+
+#include "support/gui/WxTestSupport.h"
+
+namespace vel::test {
+
+// The desktop of the grid tests: message boxes and clipboard texts are recorded, not shown.
+class GridTestShell : public IApplicationShell
+{
+public:
+    struct Message
+    {
+        CString text;
+        UINT type;
+    };
+    void ShowMessage(const CString& text, UINT type) override { messages.push_back({text, type}); }
+    bool SetClipboardText(const CString& text, HWND) override
+    {
+        clipboard.push_back(text);
+        return true;
+    }
+    bool OpenUrl(const CString&) override { return false; }
+    int PrimaryScreenWidth() const override { return 1280; }
+
+    std::vector<Message> messages;
+    std::vector<CString> clipboard;
+};
+
+class GridTestBase : public ::testing::Test
+{
+protected:
+    GridTestBase()
+    {
+        SetAppStringFolder(std::filesystem::path(VEL_SOURCE_DIR) / "res" / "strings");
+        SetAppLanguage(AppLanguage::German);
+        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
+        m_app.SetShell(&m_shell);
+        // A failed wx check fails the test instead of waiting for a click on its dialog.
+        m_previousAssertHandler = wxSetAssertHandler(
+            [](const wxString& file, int line, const wxString&, const wxString& condition, const wxString& message) {
+                ADD_FAILURE_AT(file.utf8_str().data(), line)
+                    << condition.utf8_str().data() << " " << message.utf8_str().data();
+            });
+        m_frame = new wxFrame(nullptr, wxID_ANY, "grid test", wxDefaultPosition, wxSize(800, 400));
+    }
+    ~GridTestBase() override
+    {
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+        m_app.SetShell(nullptr);
+        CProfile::Close();
+        wxSetAssertHandler(m_previousAssertHandler);
+    }
+
+    TempHome m_home;
+    COfferViewApp m_app;
+    GridTestShell m_shell;
+    CWxMessagePump m_pump;
+    wxFrame* m_frame = nullptr;
+    wxAssertHandler_t m_previousAssertHandler = nullptr;
+};
+
+}  // namespace vel::test
