@@ -281,6 +281,18 @@ inline constexpr UINT IDS_CUSTOMER_DATA_TITLE = 5192;   // "Kundendaten"
 inline constexpr UINT IDS_CUSTOMER_DATA_CHOICE = 5193;  // "Übernehmen in:"
 
 // Every id above, in the order of this file.
+// ---- grid view: header buttons and the tabs of the panel area
+inline constexpr UINT IDS_GRIDVIEW_REFRESH = 4099;          // "Aktualisieren"
+inline constexpr UINT IDS_GRIDVIEW_REFRESH_REGIONS = 4100;  // "Aktualisieren"
+inline constexpr UINT IDS_INFO_TAB_RATING = 4309;           // "Bewertung"
+inline constexpr UINT IDS_INFO_TAB_HOTEL = 4310;            // "Hotel"
+inline constexpr UINT IDS_INFO_TAB_VACANCIES = 4312;        // "Vakanzen"
+inline constexpr UINT IDS_GRIDVIEW_MAP = 4410;              // "Karte"
+inline constexpr UINT IDS_INFO_TAB_USP = 4864;              // "Inklusivleistungen"
+inline constexpr UINT IDS_GRIDVIEW_TAGS = 4926;             // "Doro-Attribute"
+inline constexpr UINT IDS_GRIDVIEW_COMMENTS = 4927;         // "Kommentare"
+inline constexpr UINT IDS_GRIDVIEW_SET_TAGS = 4953;         // "Doro-Attribute setzen"
+
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
     IDS_LANGUAGE_CODE,
@@ -482,4 +494,14 @@ inline constexpr std::array kAllStringIds = {
     IDS_CONFIRM_PROTOCOL_START,
     IDS_CUSTOMER_DATA_TITLE,
     IDS_CUSTOMER_DATA_CHOICE,
+    IDS_GRIDVIEW_REFRESH,
+    IDS_GRIDVIEW_REFRESH_REGIONS,
+    IDS_INFO_TAB_RATING,
+    IDS_INFO_TAB_HOTEL,
+    IDS_INFO_TAB_VACANCIES,
+    IDS_GRIDVIEW_MAP,
+    IDS_INFO_TAB_USP,
+    IDS_GRIDVIEW_TAGS,
+    IDS_GRIDVIEW_COMMENTS,
+    IDS_GRIDVIEW_SET_TAGS,
 };
