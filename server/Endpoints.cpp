@@ -3,6 +3,7 @@
 #include "server/BridgePages.h"
 #include "server/InventoryEndpoints.h"
 #include "server/LoginEndpoints.h"
+#include "server/SearchEndpoints.h"
 #include "server/TestServer.h"
 #include "server/UpdateEndpoints.h"
 #include "server/WebPages.h"
@@ -15,7 +16,8 @@ void RegisterAllEndpoints(CTestServer& server)
 {
     static_cast<void>(server);
     RegisterBridgePagesEndpoints(server);
-    RegisterInventoryEndpoints(server);
+    // The search endpoints take the search path over from the inventory's region table.
+    RegisterSearchEndpoints(server, RegisterInventoryEndpoints(server));
     RegisterWebPagesEndpoints(server, RegisterLoginEndpoints(server));
     RegisterUpdateEndpoints(server);
 }

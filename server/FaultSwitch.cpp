@@ -33,9 +33,13 @@ void CFaultSwitch::ClearAll()
     m_faults.clear();
 }
 
-std::optional<SFault> CFaultSwitch::Take(const std::string& path)
+std::optional<SFault> CFaultSwitch::Take(const std::string& path, const std::string& jobKey)
 {
     std::lock_guard lock(m_mutex);
+    if (!jobKey.empty()) {
+        if (auto fault = TakeExact(jobKey))
+            return fault;
+    }
     if (auto fault = TakeExact(path))
         return fault;
     return TakeExact(kAnyPath);

@@ -30,6 +30,10 @@ struct SFault
 
 // The faults armed per request path. Thread-safe: the server's workers take
 // faults while a test arms or clears them.
+//
+// One path may serve several jobs (the search path answers regions, hotels,
+// offers ...); such a path names each job's key, "<path>#<job>", and a fault
+// armed for that key spoils only that job's requests.
 class CFaultSwitch
 {
 public:
@@ -40,9 +44,10 @@ public:
     void Clear(const std::string& path);
     void ClearAll();
 
-    // The fault for one request to `path`; counts the request against a
-    // "next N requests" fault.
-    std::optional<SFault> Take(const std::string& path);
+    // The fault for one request to `path`: the one of `jobKey` (when not
+    // empty), else the path's own, else the one of every path. Counts the
+    // request against a "next N requests" fault.
+    std::optional<SFault> Take(const std::string& path, const std::string& jobKey = {});
 
     static std::optional<EFaultKind> KindFromName(const std::string& name);
     static std::string NameOf(EFaultKind kind);

@@ -124,6 +124,25 @@ void CTestServer::OnAny(const std::string& path, Handler handler)
     Add(kAnyMethod, path, std::move(handler));
 }
 
+void CTestServer::SetJobKeyOf(const std::string& path, JobKeyOf jobKeyOf)
+{
+    std::unique_lock lock(m_handlersMutex);
+    m_jobKeys[path] = std::move(jobKeyOf);
+}
+
+std::string CTestServer::JobKeyOfRequest(const httplib::Request& request) const
+{
+    JobKeyOf jobKeyOf;
+    {
+        std::shared_lock lock(m_handlersMutex);
+        const auto it = m_jobKeys.find(request.path);
+        if (it == m_jobKeys.end())
+            return {};
+        jobKeyOf = it->second;
+    }
+    return jobKeyOf(request);
+}
+
 void CTestServer::Add(const std::string& method, const std::string& path, Handler handler)
 {
     std::unique_lock lock(m_handlersMutex);
@@ -279,7 +298,7 @@ void CTestServer::Dispatch(const httplib::Request& request, httplib::Response& r
 {
     DeclineCompression(request);
     const bool isControlPath = request.path.rfind(CFaultControl::kPathPrefix, 0) == 0;
-    const auto fault = isControlPath ? std::nullopt : m_faults.Take(request.path);
+    const auto fault = isControlPath ? std::nullopt : m_faults.Take(request.path, JobKeyOfRequest(request));
     if (!fault) {
         Answer(request, response);
         return;

@@ -34,6 +34,8 @@ class CTestServer
 {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    // The fault key of a request's job ("<path>#<job>"), empty for none.
+    using JobKeyOf = std::function<std::string(const httplib::Request&)>;
 
     struct SOptions
     {
@@ -50,11 +52,15 @@ public:
         CRequestLog::Sink log{};  // one call per request; none = no log
         // Another loopback address serves as a host that is not the program's own.
         std::string host = kHost;
+        // What endpoints that want the program's Basic authorisation accept after "Basic ".
+        std::string basicCredential = kDefaultBasicCredential;
     };
 
     static constexpr const char* kHost = "127.0.0.1";
     static constexpr const char* kForeignHost = "127.0.0.2";
     static constexpr const char* kHealthPath = "/__health";
+    // The program's deployment credential, "Ravenholm:tq57k" in Base64.
+    static constexpr const char* kDefaultBasicCredential = "UmF2ZW5ob2xtOnRxNTdr";
 
     CTestServer();
     explicit CTestServer(SOptions options);
@@ -65,6 +71,9 @@ public:
     void OnGet(const std::string& path, Handler handler);
     void OnPost(const std::string& path, Handler handler);
     void OnAny(const std::string& path, Handler handler);
+    // For a path that serves several jobs: faults armed for a job's key come
+    // before those of the path (CFaultSwitch).
+    void SetJobKeyOf(const std::string& path, JobKeyOf jobKeyOf);
 
     // Binds and serves on a thread of its own; returns the bound port. Throws
     // std::runtime_error when the port or the certificate cannot be used.
@@ -78,6 +87,9 @@ public:
     std::string ForeignBaseUrl() const;
 
     CFaultSwitch& Faults() { return m_faults; }
+    // Whether the control paths under /__control/ are served.
+    bool HasControl() const { return m_options.control; }
+    const std::string& BasicCredential() const { return m_options.basicCredential; }
     void SetFault(const std::string& path, const SFault& fault) { m_faults.Set(path, fault); }
     void ClearFault(const std::string& path) { m_faults.Clear(path); }
     void ClearFaults() { m_faults.ClearAll(); }
@@ -100,6 +112,7 @@ private:
     void DeclineCompression(const httplib::Request& request) const;
     void Answer(const httplib::Request& request, httplib::Response& response);
     Handler FindHandler(const std::string& method, const std::string& path) const;
+    std::string JobKeyOfRequest(const httplib::Request& request) const;
     void ApplyFault(const SFault& fault, const httplib::Request& request, httplib::Response& response);
     void Pause(std::chrono::milliseconds delay);
 
@@ -110,6 +123,7 @@ private:
 
     mutable std::shared_mutex m_handlersMutex;
     std::map<std::pair<std::string, std::string>, Handler> m_handlers;  // (method or "*", path)
+    std::map<std::string, JobKeyOf> m_jobKeys;                          // by path
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

@@ -51,6 +51,8 @@ std::optional<CTestServerCommandLine> CTestServerCommandLine::Parse(
             commandLine.serverOptions.keyFile = value;
         } else if (name == "--data") {
             commandLine.serverOptions.dataDir = value;
+        } else if (name == "--basic") {
+            commandLine.serverOptions.basicCredential = value;
         } else if (name == "--log") {
             commandLine.logFile = value;
         } else {

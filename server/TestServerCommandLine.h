@@ -13,7 +13,7 @@ public:
     // The form of the command line, shown with an argument the program refuses.
     static constexpr const char* kSynopsis =
         "usage: velmora-testserver [--port N] [--cert FILE --key FILE] [--data DIR] [--log FILE] [--control]\n"
-        "                          [--compress]\n"
+        "                          [--compress] [--basic BASE64]\n"
         "       velmora-testserver --help\n";
     // What --help prints after the synopsis: every option and the fault switches.
     static constexpr const char* kOptions =
@@ -23,6 +23,7 @@ public:
         "  --log FILE   one line per request (default: stderr)\n"
         "  --control    offer the fault switches below, for tests\n"
         "  --compress   compress answers (gzip, brotli) for clients that accept it; off by default\n"
+        "  --basic B64  the credential search answers want after \"Authorization: Basic \" (default: the program's)\n"
         "  --help       show this text and exit\n"
         "\n"
         "fault switches (with --control; fields in the query or as a form body):\n"
@@ -36,7 +37,13 @@ public:
         "    count=N                spoil only the next N requests; 0 (the default) until cleared\n"
         "    delay_ms=MS            the pause of kind=delay (required there)\n"
         "    content_type=TYPE      the Content-Type of kind=garbage (default application/octet-stream)\n"
-        "  DELETE /__control/fault[?path=P]   clears the fault of one path, or all of them\n";
+        "  DELETE /__control/fault[?path=P]   clears the fault of one path, or all of them\n"
+        "  a search job has a path of its own: /vr-scripts/api/search.php#re (#ho #of #ow #lc2iff #reg)\n"
+        "\n"
+        "forced search answers (with --control):\n"
+        "  POST /__control/search   kind=re|ho|of|ow|lc2iff|reg answer=canceled|error|huge|norecords\n"
+        "                           [text=ERROR:...] [count=N]\n"
+        "  DELETE /__control/search[?kind=K]  clears the forced answer of one job, or all of them\n";
 
     // Nothing, with `error` set, for arguments it cannot use.
     static std::optional<CTestServerCommandLine> Parse(const std::vector<std::string>& arguments, std::string& error);

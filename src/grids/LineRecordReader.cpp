@@ -27,11 +27,6 @@ bool CLineRecordReader::SkipLines(int lines)
     return true;
 }
 
-bool CLineRecordReader::HasMoreLines() const
-{
-    return m_pos < m_text.size();
-}
-
 bool CLineRecordReader::NextRecord(int lines, std::vector<std::wstring_view>& fields)
 {
     if (!HasMoreLines())
@@ -43,17 +38,6 @@ bool CLineRecordReader::NextRecord(int lines, std::vector<std::wstring_view>& fi
         field = NextLine();
     }
     return true;
-}
-
-std::wstring_view CLineRecordReader::NextLine()
-{
-    if (!HasMoreLines())
-        return {};
-    const std::size_t end = m_text.find(L'\n', m_pos);
-    const std::size_t stop = end == std::wstring_view::npos ? m_text.size() : end;
-    const std::wstring_view line = m_text.substr(m_pos, stop - m_pos);
-    m_pos = end == std::wstring_view::npos ? m_text.size() : end + 1;
-    return line;
 }
 
 CString FieldText(std::wstring_view field)

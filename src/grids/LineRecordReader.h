@@ -5,6 +5,7 @@
 // lines. No copy of the answer and no split of all its lines: each field is a view into the
 // answer text, which must outlive the reader.
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,8 @@ class CLineRecordReader
 public:
     explicit CLineRecordReader(const CString& answer);
     explicit CLineRecordReader(std::wstring_view answer);
+    // A temporary answer would leave the reader's views dangling.
+    explicit CLineRecordReader(CString&& answer) = delete;
 
     // Line 0 read as the C library's wide atoi does (leading blanks, an optional sign, digits up
     // to the first other character, none = 0); the position moves past line 0.
@@ -23,12 +26,31 @@ public:
     bool SkipLines(int lines);
     // Whether a further line begins at the position (the text has a line feed before it, or
     // text after the last line feed).
-    bool HasMoreLines() const;
+    bool HasMoreLines() const { return m_pos < m_text.size(); }
     // The next record of `lines` lines into `fields` (resized to `lines`; fields missing at the
     // end of the text are empty); false, with nothing read, when no further line begins.
     bool NextRecord(int lines, std::vector<std::wstring_view>& fields);
     // The rest of the current line, and the position after it; empty at the end.
-    std::wstring_view NextLine();
+    // Inline, and short lines (most fields are a few characters) are scanned in place before
+    // the library search takes over: the parsers call this once per field.
+    std::wstring_view NextLine()
+    {
+        const std::size_t size = m_text.size();
+        const std::size_t start = m_pos;
+        if (start >= size)
+            return {};
+        const wchar_t* const text = m_text.data();
+        const std::size_t scanEnd = std::min(size, start + 16);
+        std::size_t stop = start;
+        while (stop < scanEnd && text[stop] != L'\n')
+            ++stop;
+        if (stop == scanEnd && stop < size) {
+            const std::size_t found = m_text.find(L'\n', stop);
+            stop = found == std::wstring_view::npos ? size : found;
+        }
+        m_pos = stop == size ? size : stop + 1;
+        return m_text.substr(start, stop - start);
+    }
 
 private:
     std::wstring_view m_text;

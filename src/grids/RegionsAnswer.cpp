@@ -7,19 +7,36 @@
 
 namespace {
 
-SRegionRecord RegionRecordOf(const std::vector<std::wstring_view>& fields)
+std::wstring_view WithoutCarriageReturn(std::wstring_view field)
 {
-    SRegionRecord record;
-    record.countryRef = FieldText(fields[0]);
-    record.regionId = FieldText(fields[1]);
-    record.topRegion = FieldText(fields[2]);
-    record.destination = FieldText(fields[3]);
-    record.hotelCount = FieldText(fields[6]);
-    record.wishPercent = FieldText(fields[7]);
-    record.price = FieldText(fields[9]);
-    record.airport = FieldText(fields[10]);
-    record.marked = FieldText(fields[11]).Std() == L"1";
-    return record;
+    if (!field.empty() && field.back() == L'\r')
+        field.remove_suffix(1);
+    return field;
+}
+
+// FieldText without a temporary: the text goes straight into the record's own string.
+void Assign(CString& target, std::wstring_view field)
+{
+    field = WithoutCarriageReturn(field);
+    target.SetString(field.data(), static_cast<int>(field.size()));
+}
+
+// Reads one record of REGION_RECORD_LINES lines straight into its place (the unused lines are
+// passed); fields beyond the end of the text stay empty.
+void ReadRegionRecord(CLineRecordReader& reader, SRegionRecord& record)
+{
+    Assign(record.countryRef, reader.NextLine());
+    Assign(record.regionId, reader.NextLine());
+    Assign(record.topRegion, reader.NextLine());
+    Assign(record.destination, reader.NextLine());
+    reader.NextLine();
+    reader.NextLine();
+    Assign(record.hotelCount, reader.NextLine());
+    Assign(record.wishPercent, reader.NextLine());
+    reader.NextLine();
+    Assign(record.price, reader.NextLine());
+    Assign(record.airport, reader.NextLine());
+    record.marked = WithoutCarriageReturn(reader.NextLine()) == L"1";
 }
 
 }  // namespace
@@ -34,9 +51,8 @@ SRegionsAnswer ParseRegionsAnswer(const CString& answer, bool withAttributeRegio
         return result;
     // The limit is at most a page, so reserving it allocates nothing absurd.
     result.records.reserve(static_cast<std::size_t>(limit));
-    std::vector<std::wstring_view> fields;
-    while (static_cast<int>(result.records.size()) < limit && reader.NextRecord(REGION_RECORD_LINES, fields))
-        result.records.push_back(RegionRecordOf(fields));
+    while (static_cast<int>(result.records.size()) < limit && reader.HasMoreLines())
+        ReadRegionRecord(reader, result.records.emplace_back());
     return result;
 }
 

@@ -1,20 +1,185 @@
 #include "platform/GridModel.h"
 
-// Skeleton: the grid kit's table is being built; the calls keep their contracts loosely until then.
+#include <cmath>
+#include <cwctype>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <tuple>
 
 namespace {
+
 const SGridCell kNoCell{};
+
+// ---- sort keys
+
+bool IsDigit(wchar_t ch)
+{
+    return ch >= L'0' && ch <= L'9';
 }
+
+std::wstring_view TrimBlanks(std::wstring_view text)
+{
+    const auto isBlank = [](wchar_t ch) { return ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// True when every group after the first of `digits` split at '.' has three digits ("1.234.567").
+bool HasThousandsGroups(std::wstring_view digits)
+{
+    std::size_t dot = digits.find(L'.');
+    if (dot == 0 || dot > 3)
+        return false;
+    while (dot != std::wstring_view::npos) {
+        const std::size_t next = digits.find(L'.', dot + 1);
+        const std::size_t end = next == std::wstring_view::npos ? digits.size() : next;
+        if (end - dot - 1 != 3)
+            return false;
+        dot = next;
+    }
+    return true;
+}
+
+// A number as the grids' keys write them: "-12", "1234", "12,50", "1.234,50" (German), and a
+// single decimal point ("3.5") where the dots cannot be thousands separators.
+std::optional<double> ParseNumber(std::wstring_view text)
+{
+    text = TrimBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == L'-' || text.front() == L'+')) {
+        negative = text.front() == L'-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+    std::wstring_view whole = text;
+    std::wstring_view fraction;
+    const std::size_t comma = text.find(L',');
+    if (comma != std::wstring_view::npos) {
+        whole = text.substr(0, comma);
+        fraction = text.substr(comma + 1);
+        if (fraction.empty())
+            return std::nullopt;
+    }
+    if (whole.empty())
+        return std::nullopt;
+    for (wchar_t ch : fraction)
+        if (!IsDigit(ch))
+            return std::nullopt;
+    for (wchar_t ch : whole)
+        if (!IsDigit(ch) && ch != L'.')
+            return std::nullopt;
+    std::wstring digits;
+    if (whole.find(L'.') == std::wstring_view::npos) {
+        digits.assign(whole);
+    } else if (HasThousandsGroups(whole)) {
+        for (wchar_t ch : whole)
+            if (ch != L'.')
+                digits += ch;
+    } else if (comma == std::wstring_view::npos && whole.find(L'.') == whole.rfind(L'.') && whole.front() != L'.' &&
+        whole.back() != L'.') {
+        digits.assign(whole);  // "3.5": a decimal point
+    } else {
+        return std::nullopt;
+    }
+    if (!fraction.empty())
+        digits += L'.' + std::wstring(fraction);
+    const double value = std::wcstod(digits.c_str(), nullptr);
+    return negative ? -value : value;
+}
+
+// A date "%d.%m.%y" or "%d.%m.%Y" as (year, month, day); two-digit years as strptime reads them
+// (69..99 the 1900s, 00..68 the 2000s).
+std::optional<std::tuple<int, int, int>> ParseDate(std::wstring_view text)
+{
+    text = TrimBlanks(text);
+    int parts[3] = {0, 0, 0};
+    int lengths[3] = {0, 0, 0};
+    int part = 0;
+    for (wchar_t ch : text) {
+        if (ch == L'.') {
+            if (++part > 2)
+                return std::nullopt;
+        } else if (IsDigit(ch)) {
+            parts[part] = parts[part] * 10 + (ch - L'0');
+            if (++lengths[part] > 4)
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (part != 2 || lengths[0] < 1 || lengths[0] > 2 || lengths[1] < 1 || lengths[1] > 2)
+        return std::nullopt;
+    int year = parts[2];
+    if (lengths[2] == 2)
+        year += year < 69 ? 2000 : 1900;
+    else if (lengths[2] != 4)
+        return std::nullopt;
+    const int month = parts[1];
+    const int day = parts[0];
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
+    return std::make_tuple(year, month, day);
+}
+
+// Lower case without accents, so "Äpfel", "apfel" and "Apfel" sort together; "ß" reads "ss".
+std::wstring FoldForSort(std::wstring_view text)
+{
+    // Latin-1 letters U+00C0..U+00FF folded to their base letter (lower case); 0 = keep.
+    static const wchar_t kLatin1[] = L"aaaaaaaceeeeiiii"     // C0..CF
+                                     L"dnooooo\0ouuuuy\0\0"  // D0..DF (D7 ×, DE Þ, DF ß)
+                                     L"aaaaaaaceeeeiiii"     // E0..EF
+                                     L"dnooooo\0ouuuuy\0y";  // F0..FF (F7 ÷, FE þ)
+    std::wstring folded;
+    folded.reserve(text.size());
+    for (wchar_t ch : text) {
+        if (ch >= L'A' && ch <= L'Z') {
+            folded += static_cast<wchar_t>(ch - L'A' + L'a');
+        } else if (ch == 0xDF) {
+            folded += L"ss";
+        } else if (ch >= 0xC0 && ch <= 0xFF && kLatin1[ch - 0xC0] != 0) {
+            folded += kLatin1[ch - 0xC0];
+        } else if (ch > 0xFF) {
+            folded += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
+        } else {
+            folded += ch;
+        }
+    }
+    return folded;
+}
+
+template <class T> int ThreeWay(const T& left, const T& right)
+{
+    return left < right ? -1 : (right < left ? 1 : 0);
+}
+
+}  // namespace
 
 CGridModel::CGridModel()
     : m_rows(1)
-{ }
+    , m_hiddenColumns(1)
+{
+    m_rows[0].cells.resize(1);
+}
+
+// ---- size
 
 void CGridModel::SetRowCount(int rows)
 {
-    m_rows.resize(static_cast<std::size_t>(std::max(rows, 0)) + 1);
+    rows = std::max(rows, 0);
+    m_rows.resize(static_cast<std::size_t>(rows) + 1);
     for (Row& row : m_rows)
         row.cells.resize(static_cast<std::size_t>(m_colCount) + 1);
+    if (m_currentRow > rows) {
+        m_currentRow = 0;
+        m_currentCol = 0;
+    }
+    if (m_anchorRow > rows)
+        m_anchorRow = 0;
     ReportAll();
 }
 
@@ -29,6 +194,8 @@ void CGridModel::SetColCount(int cols)
     m_hiddenColumns.resize(static_cast<std::size_t>(m_colCount) + 1);
     for (Row& row : m_rows)
         row.cells.resize(static_cast<std::size_t>(m_colCount) + 1);
+    if (m_currentCol > m_colCount)
+        m_currentCol = m_colCount;
     ReportAll();
 }
 
@@ -37,7 +204,28 @@ int CGridModel::GetColCount() const
     return m_colCount;
 }
 
-void CGridModel::RemoveRows(int, int) { }
+void CGridModel::RemoveRows(int first, int last)
+{
+    first = std::max(first, 1);
+    last = std::min(last, GetRowCount());
+    if (first > last)
+        return;
+    m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+    const int removed = last - first + 1;
+    const auto follow = [&](int& row) {
+        if (row > last)
+            row -= removed;
+        else if (row >= first)
+            row = 0;
+    };
+    follow(m_currentRow);
+    if (m_currentRow == 0)
+        m_currentCol = 0;
+    follow(m_anchorRow);
+    ReportAll();
+}
+
+// ---- cells
 
 const SGridCell& CGridModel::Cell(int row, int col) const
 {
@@ -66,33 +254,134 @@ void CGridModel::SetValue(int row, int col, const CString& value)
     }
 }
 
-void CGridModel::SetInterior(int, int, int, int, COLORREF) { }
-void CGridModel::SetTextColour(int, int, int, int, COLORREF) { }
-void CGridModel::SetAlign(int, int, int, int, EGridAlign) { }
-void CGridModel::SetBold(int, int, int, int, bool) { }
+template <class Apply> void CGridModel::ForCells(int row1, int col1, int row2, int col2, Apply apply)
+{
+    row1 = std::max(row1, 0);
+    col1 = std::max(col1, 0);
+    row2 = std::min(row2, GetRowCount());
+    col2 = std::min(col2, m_colCount);
+    if (row1 > row2 || col1 > col2)
+        return;
+    for (int row = row1; row <= row2; ++row)
+        for (int col = col1; col <= col2; ++col)
+            apply(m_rows[row].cells[col]);
+    Report(row1, col1, row2, col2);
+}
+
+void CGridModel::SetInterior(int row1, int col1, int row2, int col2, COLORREF colour)
+{
+    ForCells(row1, col1, row2, col2, [colour](SGridCell& cell) { cell.interior = colour; });
+}
+
+void CGridModel::SetTextColour(int row1, int col1, int row2, int col2, COLORREF colour)
+{
+    ForCells(row1, col1, row2, col2, [colour](SGridCell& cell) { cell.textColour = colour; });
+}
+
+void CGridModel::SetAlign(int row1, int col1, int row2, int col2, EGridAlign align)
+{
+    ForCells(row1, col1, row2, col2, [align](SGridCell& cell) { cell.align = align; });
+}
+
+void CGridModel::SetBold(int row1, int col1, int row2, int col2, bool bold)
+{
+    ForCells(row1, col1, row2, col2, [bold](SGridCell& cell) { cell.bold = bold; });
+}
+
 void CGridModel::CellsChanged(int row1, int col1, int row2, int col2)
 {
     Report(row1, col1, row2, col2);
 }
-void CGridModel::HideRows(int, int, bool) { }
-bool CGridModel::IsRowHidden(int) const
+
+// ---- hidden rows and columns
+
+void CGridModel::HideRows(int first, int last, bool hide)
 {
-    return false;
+    first = std::max(first, 0);
+    last = std::min(last, GetRowCount());
+    if (first > last)
+        return;
+    for (int row = first; row <= last; ++row) {
+        m_rows[row].hidden = hide;
+        // A row the agent cannot see must not be acted on as part of the selection.
+        if (hide)
+            m_rows[row].selected = false;
+    }
+    ReportAll();
 }
-void CGridModel::HideColumn(int, bool) { }
-bool CGridModel::IsColumnHidden(int) const
+
+bool CGridModel::IsRowHidden(int row) const
 {
-    return false;
+    return row >= 0 && row <= GetRowCount() && m_rows[row].hidden;
 }
-void CGridModel::SelectRows(int, int, bool) { }
-void CGridModel::ClearSelection() { }
-bool CGridModel::IsRowSelected(int) const
+
+void CGridModel::HideColumn(int col, bool hide)
 {
-    return false;
+    if (col < 0 || col > m_colCount)
+        return;
+    m_hiddenColumns[col] = hide;
+    ReportAll();
 }
-std::vector<int> CGridModel::GetSelectedRows(bool) const
+
+bool CGridModel::IsColumnHidden(int col) const
 {
-    return {};
+    return col >= 0 && col <= m_colCount && m_hiddenColumns[col];
+}
+
+// ---- selection
+
+std::vector<bool> CGridModel::SelectionState() const
+{
+    std::vector<bool> state(m_rows.size());
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        state[row] = m_rows[row].selected;
+    return state;
+}
+
+void CGridModel::SelectRows(int first, int last, bool select)
+{
+    first = std::max(first, 1);
+    last = std::min(last, GetRowCount());
+    if (first > last)
+        return;
+    if (select && m_selectionMode == EGridSelection::SingleRow) {
+        for (Row& row : m_rows)
+            row.selected = false;
+        for (int row = first; row <= last; ++row)
+            if (!m_rows[row].hidden) {
+                m_rows[row].selected = true;
+                break;
+            }
+        Report(1, 0, GetRowCount(), m_colCount);
+        return;
+    }
+    for (int row = first; row <= last; ++row)
+        m_rows[row].selected = select && !m_rows[row].hidden;
+    Report(first, 0, last, m_colCount);
+}
+
+void CGridModel::ClearSelection()
+{
+    for (Row& row : m_rows)
+        row.selected = false;
+    if (GetRowCount() > 0)
+        Report(1, 0, GetRowCount(), m_colCount);
+}
+
+bool CGridModel::IsRowSelected(int row) const
+{
+    return IsDataRow(row) && m_rows[row].selected;
+}
+
+std::vector<int> CGridModel::GetSelectedRows(bool currentWhenNone) const
+{
+    std::vector<int> rows;
+    for (int row = 1; row <= GetRowCount(); ++row)
+        if (m_rows[row].selected)
+            rows.push_back(row);
+    if (rows.empty() && currentWhenNone && IsDataRow(m_currentRow) && !m_rows[m_currentRow].hidden)
+        rows.push_back(m_currentRow);
+    return rows;
 }
 
 void CGridModel::SetCurrentCell(int row, int col)
@@ -101,27 +390,134 @@ void CGridModel::SetCurrentCell(int row, int col)
     m_currentCol = col;
 }
 
-bool CGridModel::UserSelectRow(int, bool, bool)
+bool CGridModel::UserSelectRow(int row, bool ctrl, bool shift)
 {
-    return false;
+    if (!IsDataRow(row) || m_rows[row].hidden)
+        return false;
+    const std::vector<bool> before = SelectionState();
+    const bool multiple = m_selectionMode == EGridSelection::MultipleRows;
+    if (multiple && shift) {
+        const int anchor = IsDataRow(m_anchorRow) ? m_anchorRow : (IsDataRow(m_currentRow) ? m_currentRow : row);
+        if (!ctrl)
+            for (Row& each : m_rows)
+                each.selected = false;
+        for (int each = std::min(anchor, row); each <= std::max(anchor, row); ++each)
+            m_rows[each].selected = m_rows[each].selected || !m_rows[each].hidden;
+    } else if (multiple && ctrl) {
+        m_rows[row].selected = !m_rows[row].selected;
+        m_anchorRow = row;
+    } else {
+        for (Row& each : m_rows)
+            each.selected = false;
+        m_rows[row].selected = true;
+        m_anchorRow = row;
+    }
+    SetCurrentCell(row, 1);
+    const bool changed = SelectionState() != before;
+    if (changed)
+        Report(1, 0, GetRowCount(), m_colCount);
+    return changed;
 }
-void CGridModel::SortRows(int, bool) { }
-int CGridModel::CompareKeys(const CString&, const CString&)
+
+// ---- sorting
+
+int CGridModel::CompareKeys(const CString& left, const CString& right)
 {
-    return 0;
+    const std::wstring_view leftText = TrimBlanks(left.Std());
+    const std::wstring_view rightText = TrimBlanks(right.Std());
+    // Keys of different kinds order by kind (numbers, dates, texts, empty), so that the order
+    // stays transitive in a column that mixes them: "2" < "10" < "1a" < "2" would be a cycle.
+    const std::optional<double> leftNumber = ParseNumber(leftText);
+    const std::optional<double> rightNumber = ParseNumber(rightText);
+    const auto leftDate = leftNumber ? std::nullopt : ParseDate(leftText);
+    const auto rightDate = rightNumber ? std::nullopt : ParseDate(rightText);
+    const auto kind = [](std::wstring_view text, bool number, bool date) {
+        return text.empty() ? 3 : (number ? 0 : (date ? 1 : 2));
+    };
+    const int leftKind = kind(leftText, leftNumber.has_value(), leftDate.has_value());
+    const int rightKind = kind(rightText, rightNumber.has_value(), rightDate.has_value());
+    if (leftKind != rightKind)
+        return ThreeWay(leftKind, rightKind);
+    if (leftNumber)
+        return ThreeWay(*leftNumber, *rightNumber);
+    if (leftDate)
+        return ThreeWay(*leftDate, *rightDate);
+    const int folded = ThreeWay(FoldForSort(leftText), FoldForSort(rightText));
+    return folded != 0 ? folded : ThreeWay(leftText, rightText);
 }
+
+void CGridModel::SortRows(int keyColumn, bool descending)
+{
+    const int rowCount = GetRowCount();
+    if (rowCount < 2 || keyColumn < 0 || keyColumn > m_colCount)
+        return;
+    std::vector<int> order(static_cast<std::size_t>(rowCount));
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
+        const int compared = CompareKeys(m_rows[left].cells[keyColumn].value, m_rows[right].cells[keyColumn].value);
+        return descending ? compared > 0 : compared < 0;
+    });
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    sorted.push_back(std::move(m_rows[0]));
+    std::vector<int> newPlace(m_rows.size(), 0);
+    for (int oldRow : order) {
+        newPlace[oldRow] = static_cast<int>(sorted.size());
+        sorted.push_back(std::move(m_rows[oldRow]));
+    }
+    m_rows = std::move(sorted);
+    if (IsDataRow(m_currentRow))
+        m_currentRow = newPlace[m_currentRow];
+    if (IsDataRow(m_anchorRow))
+        m_anchorRow = newPlace[m_anchorRow];
+    ReportAll();
+}
+
+// ---- locks
+
+void CGridModel::ReleaseLock(bool& lock, bool locked)
+{
+    if (lock == locked)
+        return;
+    lock = locked;
+    if (locked || IsQuiet())
+        return;
+    m_changedWhileQuiet = false;
+    // Whatever happened under the lock, the view redraws once now.
+    if (m_listener != nullptr)
+        m_listener->GridChanged();
+}
+
 void CGridModel::SetFillLock(bool locked)
 {
-    m_fillLock = locked;
+    ReleaseLock(m_fillLock, locked);
 }
+
 void CGridModel::SetReadOnlyLock(bool locked)
 {
-    m_readOnlyLock = locked;
+    ReleaseLock(m_readOnlyLock, locked);
 }
+
+// ---- clipboard
+
 CString CGridModel::ToClipboardText() const
 {
-    return {};
+    std::wstring text;
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        if (row > 0)
+            text += L'\n';
+        std::wstring line;
+        for (const SGridCell& cell : m_rows[row].cells) {
+            if (!line.empty())
+                line += L';';
+            line += cell.value.Std();
+        }
+        text += line;
+    }
+    return CString(std::move(text));
 }
+
+// ---- reports
 
 void CGridModel::Report(int row1, int col1, int row2, int col2)
 {

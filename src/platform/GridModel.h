@@ -43,7 +43,8 @@ constexpr BYTE Right = 0x4;
 constexpr BYTE Bottom = 0x8;
 }  // namespace GridBorder
 
-// "Not set": the grid's own default (white interior, black text).
+// "Not set": the grid's own default (white interior, header cells the light grey of a button
+// face; black text and borders).
 constexpr COLORREF GRID_DEFAULT_COLOUR = 0xFFFFFFFF;
 
 struct SGridCell
@@ -121,7 +122,9 @@ public:
     // ---- selection: whole data rows
     void SetSelectionMode(EGridSelection mode) { m_selectionMode = mode; }
     EGridSelection GetSelectionMode() const { return m_selectionMode; }
-    // Selects or deselects rows first..last (single mode: selecting one row deselects the rest).
+    // Selects or deselects data rows first..last (single mode: selecting selects the first shown
+    // row of the range and deselects the rest). Hidden rows are never selected; hiding a row
+    // deselects it.
     void SelectRows(int first, int last, bool select);
     void ClearSelection();
     bool IsRowSelected(int row) const;
@@ -135,16 +138,19 @@ public:
 
     // What a mouse click or arrow key on a data row does to the selection, after the grid's
     // CanStartSelection said yes: plain click = only this row, ctrl = toggle the row (multiple
-    // mode), shift = the range from the current row (multiple mode). The current cell moves to
-    // (row, 1). True when the set of selected rows changed.
+    // mode), shift = only the range from the row of the last plain or ctrl click (else the
+    // current row) to this one, ctrl+shift = that range added (multiple mode). Single mode
+    // ignores ctrl and shift. A hidden row or the header row changes nothing. The current cell
+    // moves to (row, 1). True when the set of selected rows changed.
     bool UserSelectRow(int row, bool ctrl, bool shift);
 
     // ---- sorting
     // Sorts data rows 1..row count by the text of `keyColumn` (cells, hidden state and
     // selection move with their row; equal keys keep their order). Keys compare as numbers when
     // both are numbers ("-12", "1234", "12,50", "1.234,50" read as German numbers), as dates when
-    // both are dates ("31.12.24", "31.12.2024"), else as texts (case and umlauts folded, then
-    // ordinal). An empty key sorts after every other in ascending order.
+    // both are dates ("31.12.24", "31.12.2024"), as texts (case and umlauts folded, then
+    // ordinal) when both are texts. Keys of different kinds order numbers before dates before
+    // texts; an empty key sorts after every other in ascending order.
     void SortRows(int keyColumn, bool descending);
     // -1, 0, 1 as the sort compares two keys ascending.
     static int CompareKeys(const CString& left, const CString& right);
@@ -166,6 +172,10 @@ private:
     void Report(int row1, int col1, int row2, int col2);
     void ReportAll();
     bool IsQuiet() const { return m_fillLock || m_readOnlyLock; }
+    void ReleaseLock(bool& lock, bool locked);
+    bool IsDataRow(int row) const { return row >= 1 && row <= GetRowCount(); }
+    std::vector<bool> SelectionState() const;
+    template <class Apply> void ForCells(int row1, int col1, int row2, int col2, Apply apply);
 
     struct Row
     {
@@ -180,6 +190,7 @@ private:
     EGridSelection m_selectionMode = EGridSelection::SingleRow;
     int m_currentRow = 0;
     int m_currentCol = 0;
+    int m_anchorRow = 0;  // where a shift click's range starts: the row of the last plain or ctrl click
     bool m_fillLock = false;
     bool m_readOnlyLock = false;
     bool m_changedWhileQuiet = false;

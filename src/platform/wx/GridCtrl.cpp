@@ -1,26 +1,29 @@
 #include "platform/wx/GridCtrl.h"
 
-// Skeleton: the grid window shows the model's texts; painting, input and the combo come with
-// the grid kit.
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/listbox.h>
+#include <wx/popupwin.h>
 
-class CGridTable : public wxGridTableBase
+#include <algorithm>
+
+#include "platform/wx/GridCellPainter.h"
+#include "platform/wx/GridTable.h"
+#include "platform/wx/WxConversions.h"
+
+namespace {
+
+constexpr int kDefaultRowHeight = 20;
+constexpr int kResizeGrip = 3;  // pixels either side of a column border that start a resize
+constexpr int kCutOffTipDelayMs = 500;
+constexpr int kMaxListRows = 12;
+
+UINT KeysOf(const wxMouseState& state)
 {
-public:
-    explicit CGridTable(CGridCtrl& grid)
-        : m_grid(grid)
-    { }
-    int GetNumberRows() override { return m_grid.Model().GetRowCount() + 1; }
-    int GetNumberCols() override { return m_grid.Model().GetColCount() + 1; }
-    wxString GetValue(int row, int col) override
-    {
-        const CString& value = m_grid.Model().GetValue(row, col);
-        return wxString(value.GetString(), value.GetLength());
-    }
-    void SetValue(int, int, const wxString&) override { }
+    return (state.ShiftDown() ? GridKeys::Shift : 0) | (state.ControlDown() ? GridKeys::Control : 0);
+}
 
-private:
-    CGridCtrl& m_grid;
-};
+}  // namespace
 
 class CGridCtrl::CModelListener : public IGridModelListener
 {
@@ -43,81 +46,264 @@ CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     , m_modelListener(std::make_unique<CModelListener>(*this))
 {
     m_table = new CGridTable(*this);
-    SetTable(m_table, true);
+    SetTable(m_table, true, wxGridSelectNone);
     SetRowLabelSize(0);
     SetColLabelSize(0);
+    EnableEditing(false);
+    EnableDragRowSize(false);
+    EnableDragColSize(false);
+    EnableDragGridSize(false);
+    SetCellHighlightPenWidth(0);
+    SetCellHighlightROPenWidth(0);
+    SetTabBehaviour(Tab_Leave);
+    SetColMinimalAcceptableWidth(1);
+    SetRowMinimalAcceptableHeight(1);
+    SetDefaultRowSize(kDefaultRowHeight, true);
+    SetDefaultRenderer(new CGridCellPainter);
+    SetDefaultCellBackgroundColour(ToWxColour(m_background));
+    SetGridLineColour(RGB(192, 192, 192));
+    SetScrollLineY(kDefaultRowHeight);
     m_model.SetListener(m_modelListener.get());
     m_target.Create(
         [this](UINT message, WPARAM wParam, LPARAM lParam) { return OnGridMessage(message, wParam, lParam); });
+    Bind(wxEVT_KEY_DOWN, &CGridCtrl::OnGridKeyDown, this);
+    m_tipTimer.Bind(wxEVT_TIMER, &CGridCtrl::OnTipTimer, this);
+    BindGridWindow(GetGridWindow());
+    ApplyShape();
 }
 
 CGridCtrl::~CGridCtrl()
 {
+    m_tipTimer.Stop();
     m_target.Destroy();
     m_model.SetListener(nullptr);
     if (m_ownsCombo)
         delete m_combo;
+    else if (m_combo != nullptr)
+        m_combo->m_grid = nullptr;  // its list goes with the grid's child windows
 }
+
+// ---- look
 
 void CGridCtrl::SetGridBackground(COLORREF colour)
 {
     m_background = colour;
+    SetDefaultCellBackgroundColour(ToWxColour(colour));
+    Refresh();
 }
-void CGridCtrl::SetGridLineColour(COLORREF) { }
+
+void CGridCtrl::SetGridLineColour(COLORREF colour)
+{
+    wxGrid::SetGridLineColour(ToWxColour(colour));
+}
+
+// ---- shape
+
+bool CGridCtrl::IsShownColumn(int col) const
+{
+    return col > 0 && !m_model.IsColumnHidden(col) && IsColumnShown(col);
+}
+
+int CGridCtrl::WantedColWidth(int col) const
+{
+    if (!IsShownColumn(col))
+        return 0;
+    const int width = col < static_cast<int>(m_colWidths.size()) ? m_colWidths[col] : -1;
+    return width < 0 ? GetDefaultColSize() : width;
+}
+
+void CGridCtrl::ApplyShape()
+{
+    const int rows = m_model.GetRowCount() + 1;
+    const int cols = m_model.GetColCount() + 1;
+    BeginBatch();
+    if (GetNumberRows() < rows) {
+        wxGridTableMessage message(m_table, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, rows - GetNumberRows());
+        ProcessTableMessage(message);
+    } else if (GetNumberRows() > rows) {
+        wxGridTableMessage message(m_table, wxGRIDTABLE_NOTIFY_ROWS_DELETED, rows, GetNumberRows() - rows);
+        ProcessTableMessage(message);
+    }
+    if (GetNumberCols() < cols) {
+        wxGridTableMessage message(m_table, wxGRIDTABLE_NOTIFY_COLS_APPENDED, cols - GetNumberCols());
+        ProcessTableMessage(message);
+    } else if (GetNumberCols() > cols) {
+        wxGridTableMessage message(m_table, wxGRIDTABLE_NOTIFY_COLS_DELETED, cols, GetNumberCols() - cols);
+        ProcessTableMessage(message);
+    }
+    // The header row stays at the top while the data rows scroll; wx can freeze it only while
+    // there is a row below it.
+    if (GetNumberFrozenRows() != 1 && rows > 1 && FreezeTo(1, 0))
+        BindGridWindow(GetFrozenRowGridWindow());
+    for (int col = 0; col < cols; ++col)
+        if (GetColSize(col) != WantedColWidth(col))
+            SetColSize(col, WantedColWidth(col));
+    for (int row = 0; row < rows; ++row) {
+        const int height = m_model.IsRowHidden(row) ? 0 : GetDefaultRowSize();
+        if (GetRowSize(row) != height)
+            SetRowSize(row, height);
+    }
+    EndBatch();
+}
+
+// ---- widths
+
 void CGridCtrl::SetColWidthPixels(int col, int width)
 {
-    SetColSize(col, width);
+    if (col < 0 || col > m_model.GetColCount())
+        return;
+    if (static_cast<int>(m_colWidths.size()) <= col)
+        m_colWidths.resize(static_cast<std::size_t>(col) + 1, -1);
+    m_colWidths[col] = std::max(width, 0);
+    if (col < GetNumberCols() && GetColSize(col) != WantedColWidth(col))
+        SetColSize(col, WantedColWidth(col));
 }
+
 int CGridCtrl::GetColWidthPixels(int col) const
 {
-    return GetColSize(col);
+    return col >= 0 && col < GetNumberCols() ? GetColSize(col) : 0;
 }
+
 int CGridCtrl::GetGridClientWidth() const
 {
     return GetClientSize().x;
 }
-wxRect CGridCtrl::GetCellRectClient(int row, int col) const
+
+// ---- geometry
+
+int CGridCtrl::FrozenHeight() const
 {
-    return CellToRect(row, col);
-}
-wxRect CGridCtrl::GetCellRectScreen(int row, int col) const
-{
-    return CellToRect(row, col);
-}
-bool CGridCtrl::HitTestCell(const wxPoint&, int&, int&) const
-{
-    return false;
+    return GetNumberFrozenRows() > 0 ? GetRowBottom(GetNumberFrozenRows() - 1) : 0;
 }
 
-void CGridCtrl::InvalidateCellRange(int, int, int, int)
+wxRect CGridCtrl::GetCellRectClient(int row, int col) const
 {
-    RedrawAll();
+    if (row < 0 || row >= GetNumberRows() || col < 0 || col >= GetNumberCols() || GetRowSize(row) == 0 ||
+        GetColSize(col) == 0)
+        return {};
+    wxRect rect(GetColLeft(col), GetRowTop(row), GetColSize(col), GetRowSize(row));
+    const bool frozen = row < GetNumberFrozenRows();
+    const wxWindow* window = frozen ? GetFrozenRowGridWindow() : GetGridWindow();
+    const wxPoint scrolled = CalcScrolledPosition(wxPoint(rect.x, frozen ? 0 : rect.y - FrozenHeight()));
+    rect.x = scrolled.x;
+    rect.y = frozen ? rect.y : scrolled.y;
+    rect.Offset(window->GetPosition());
+    return rect;
+}
+
+wxRect CGridCtrl::GetCellRectScreen(int row, int col) const
+{
+    wxRect rect = GetCellRectClient(row, col);
+    if (!rect.IsEmpty())
+        rect.SetPosition(ClientToScreen(rect.GetPosition()));
+    return rect;
+}
+
+bool CGridCtrl::HitTestCell(const wxPoint& client, int& row, int& col) const
+{
+    row = col = -1;
+    const wxWindow* frozenWindow = GetNumberFrozenRows() > 0 ? GetFrozenRowGridWindow() : nullptr;
+    const wxWindow* mainWindow = GetGridWindow();
+    wxPoint logical;
+    if (frozenWindow != nullptr && frozenWindow->GetRect().Contains(client)) {
+        const wxPoint local = client - frozenWindow->GetPosition();
+        logical = wxPoint(CalcUnscrolledPosition(local).x, local.y);
+    } else if (mainWindow->GetRect().Contains(client)) {
+        logical = CalcUnscrolledPosition(client - mainWindow->GetPosition()) + wxPoint(0, FrozenHeight());
+    } else {
+        return false;
+    }
+    row = YToRow(logical.y);
+    col = XToCol(logical.x);
+    // While a lock holds the wx grid at its old size, rows the model no longer has are no cells.
+    if (row == wxNOT_FOUND || col == wxNOT_FOUND || row > m_model.GetRowCount() || col > m_model.GetColCount()) {
+        row = col = -1;
+        return false;
+    }
+    return true;
+}
+
+// ---- drawing
+
+void CGridCtrl::InvalidateCellRange(int row1, int col1, int row2, int col2)
+{
+    if (IsLocked())
+        return;
+    row1 = std::max(row1, 0);
+    col1 = std::max(col1, 0);
+    row2 = std::min(row2, GetNumberRows() - 1);
+    col2 = std::min(col2, GetNumberCols() - 1);
+    if (row1 > row2 || col1 > col2)
+        return;
+    RefreshBlock(row1, col1, row2, col2);
 }
 
 void CGridCtrl::RedrawAll()
 {
-    if (m_model.IsFillLocked() || m_model.IsReadOnlyLocked())
+    if (IsLocked())
         return;
+    ApplyShape();
     ForceRefresh();
 }
 
 void CGridCtrl::ScrollRowIntoView(int row)
 {
-    MakeCellVisible(row, 0);
+    if (row < GetNumberFrozenRows() || row >= GetNumberRows())
+        return;
+    int unitX = 0;
+    int unitY = 0;
+    GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (unitY <= 0)
+        return;
+    const int top = GetRowTop(row) - FrozenHeight();
+    const int bottom = GetRowBottom(row) - FrozenHeight();
+    const int viewTop = GetViewStart().y * unitY;
+    const int viewHeight = GetGridWindow()->GetClientSize().y;
+    if (top < viewTop)
+        Scroll(-1, top / unitY);
+    else if (bottom > viewTop + viewHeight)
+        Scroll(-1, (bottom - viewHeight + unitY - 1) / unitY);
 }
+
+// ---- cell controls
 
 void CGridCtrl::RegisterCombo(CGridComboWnd* combo, bool owned)
 {
-    if (m_ownsCombo && m_combo != combo)
-        delete m_combo;
+    if (m_ownsCombo && m_combo != combo) {
+        CGridComboWnd* previous = m_combo;
+        m_combo = nullptr;
+        delete previous;
+    }
     m_combo = combo;
     m_ownsCombo = owned;
 }
 
-bool CGridCtrl::DropDownHeaderCombo(int)
+bool CGridCtrl::DropDownHeaderCombo(int col)
 {
-    return false;
+    if (m_combo == nullptr || m_model.Cell(0, col).control != GridControl::HeaderCombo)
+        return false;
+    const wxRect cell = GetCellRectClient(0, col);
+    if (cell.IsEmpty())
+        return false;
+    m_combo->DropDown(col, cell);
+    return m_combo->IsDroppedDown();
 }
+
+CString CGridCtrl::GetCutOffText(int row, int col) const
+{
+    const wxRect cell = GetCellRectClient(row, col);
+    SGridCell style = m_model.Cell(row, col);
+    OnQueryCellStyle(row, col, style);
+    if (cell.IsEmpty() || style.value.IsEmpty() || style.control == GridControl::CheckBox)
+        return {};
+    wxClientDC dc(const_cast<CGridCtrl*>(this));
+    dc.SetFont(CGridCellPainter::CellFont(*this, style));
+    const int textWidth = dc.GetTextExtent(ToWx(style.value)).x;
+    return textWidth > CGridCellPainter::TextRect(style, cell).width ? style.value : CString();
+}
+
+// ---- the hooks' base behaviour
+
 void CGridCtrl::OnQueryCellStyle(int, int, SGridCell&) const { }
 bool CGridCtrl::IsColumnShown(int) const
 {
@@ -166,39 +352,477 @@ void CGridCtrl::SelectRowsNotify(int first, int last, bool select)
     OnSelectionChanged(first, last, false, false);
 }
 
-void CGridCtrl::SimulateClick(int, int, UINT, bool, bool) { }
+// ---- mouse
 
-class CGridComboWnd::CPopup
-{ };
+void CGridCtrl::BindGridWindow(wxWindow* window)
+{
+    if (window == nullptr || std::find(m_boundWindows.begin(), m_boundWindows.end(), window) != m_boundWindows.end())
+        return;
+    m_boundWindows.push_back(window);
+    // Bound handlers run before wxGrid's own: what they do not skip, wx never sees, so its
+    // selection, cell cursor and editors stay unused.
+    const auto handler = [this, window](wxMouseEvent& event) { OnGridWindowMouse(event, window); };
+    window->Bind(wxEVT_LEFT_DOWN, handler);
+    window->Bind(wxEVT_LEFT_UP, handler);
+    window->Bind(wxEVT_LEFT_DCLICK, handler);
+    window->Bind(wxEVT_RIGHT_DOWN, handler);
+    window->Bind(wxEVT_RIGHT_DCLICK, handler);
+    window->Bind(wxEVT_MOTION, handler);
+    window->Bind(wxEVT_LEAVE_WINDOW, handler);
+    window->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        m_resizeCol = -1;
+        EndResizeLine();
+    });
+}
+
+// The line that shows where the dragged border will be, in the grid-line colour, drawn over
+// the cells without repainting them.
+void CGridCtrl::DrawResizeLine(int clientX)
+{
+    wxWindow* windows[2] = {GetNumberFrozenRows() > 0 ? GetFrozenRowGridWindow() : nullptr, GetGridWindow()};
+    for (int index = 0; index < 2; ++index) {
+        wxWindow* window = windows[index];
+        if (window == nullptr)
+            continue;
+        wxClientDC dc(window);
+        wxDCOverlay overlayDc(m_resizeOverlays[index], &dc);
+        overlayDc.Clear();
+        const int x = clientX - window->GetPosition().x;
+        dc.SetPen(wxPen(GetGridLineColour()));
+        dc.DrawLine(x, 0, x, window->GetClientSize().y);
+    }
+}
+
+void CGridCtrl::EndResizeLine()
+{
+    for (wxOverlay& overlay : m_resizeOverlays)
+        overlay.Reset();
+    Refresh();
+}
+
+int CGridCtrl::ColumnBorderAt(const wxPoint& client) const
+{
+    const wxWindow* frozenWindow = GetNumberFrozenRows() > 0 ? GetFrozenRowGridWindow() : nullptr;
+    const wxWindow* headerWindow = frozenWindow != nullptr ? frozenWindow : GetGridWindow();
+    const wxPoint local = client - headerWindow->GetPosition();
+    if (!headerWindow->GetRect().Contains(client) || GetNumberRows() == 0 || local.y >= GetRowSize(0))
+        return -1;
+    const int x = CalcUnscrolledPosition(local).x;
+    for (int col = GetNumberCols() - 1; col > 0; --col)
+        if (GetColSize(col) > 0 && std::abs(GetColRight(col) - x) <= kResizeGrip)
+            return col;
+    return -1;
+}
+
+void CGridCtrl::OnGridWindowMouse(wxMouseEvent& event, wxWindow* window)
+{
+    const wxPoint client = event.GetPosition() + window->GetPosition();
+    const wxEventType type = event.GetEventType();
+    if (m_resizeCol >= 0) {
+        const int width = std::max(0, m_resizeStartWidth + client.x - m_resizeStartX);
+        if (type == wxEVT_MOTION)
+            DrawResizeLine(m_resizeStartX - m_resizeStartWidth + width);
+        if (type == wxEVT_LEFT_UP) {
+            const int col = m_resizeCol;
+            m_resizeCol = -1;
+            EndResizeLine();
+            if (window->HasCapture())
+                window->ReleaseMouse();
+            if (OnColumnResize(col, width))
+                SetColWidthPixels(col, width);
+        }
+        return;
+    }
+    if (type == wxEVT_MOTION || type == wxEVT_LEFT_DOWN) {
+        const int border = ColumnBorderAt(client);
+        window->SetCursor(border >= 0 ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+        if (border >= 0 && type == wxEVT_LEFT_DOWN) {
+            m_resizeCol = border;
+            m_resizeStartX = client.x;
+            m_resizeStartWidth = GetColSize(border);
+            window->CaptureMouse();
+            return;
+        }
+    }
+    if (type == wxEVT_LEAVE_WINDOW) {
+        m_hoverRow = m_hoverCol = -1;
+        m_tipTimer.Stop();
+        return;
+    }
+    int row = -1;
+    int col = -1;
+    if (!HitTestCell(client, row, col))
+        return;
+    const UINT keys = KeysOf(event);
+    if (type == wxEVT_MOTION) {
+        TrackMouseOver(row, col, client, window);
+    } else if (type == wxEVT_LEFT_DOWN) {
+        GetGridWindow()->SetFocus();
+        HandleLeftClick(row, col, keys, client);
+    } else if (type == wxEVT_LEFT_DCLICK) {
+        OnCellDoubleClick(row, col, keys, client);
+    } else if (type == wxEVT_RIGHT_DOWN) {
+        OnCellRightClick(row, col, keys, client);
+    }
+}
+
+void CGridCtrl::HandleLeftClick(int row, int col, UINT keys, const wxPoint& point)
+{
+    if (OnCellClick(row, col, keys, point))
+        return;
+    if (row == 0) {
+        if (CanStartEditing(0, col))
+            DropDownHeaderCombo(col);
+        return;
+    }
+    if (m_model.IsRowHidden(row) || !CanStartSelection(row, col))
+        return;
+    const bool shift = (keys & GridKeys::Shift) != 0;
+    m_model.UserSelectRow(row, (keys & GridKeys::Control) != 0, shift);
+    if (shift && m_model.GetSelectionMode() == EGridSelection::MultipleRows)
+        OnSelectionChanged(0, 0, false, false);
+    else
+        OnSelectionChanged(row, row, false, false);
+}
+
+void CGridCtrl::SimulateClick(int row, int col, UINT keys, bool doubleClick, bool right)
+{
+    const wxRect cell = GetCellRectClient(row, col);
+    const wxPoint point = cell.IsEmpty() ? wxPoint() : cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
+    if (right)
+        OnCellRightClick(row, col, keys, point);
+    else if (doubleClick)
+        OnCellDoubleClick(row, col, keys, point);
+    else
+        HandleLeftClick(row, col, keys, point);
+}
+
+void CGridCtrl::TrackMouseOver(int row, int col, const wxPoint& point, wxWindow* window)
+{
+    if (row == m_hoverRow && col == m_hoverCol && window == m_hoverWindow)
+        return;
+    m_hoverRow = row;
+    m_hoverCol = col;
+    m_hoverWindow = window;
+    OnMouseOverCell(row, col, point);
+    SGridCell style = m_model.Cell(row, col);
+    OnQueryCellStyle(row, col, style);
+    m_tipTimer.Stop();
+    if (!style.tooltip.IsEmpty()) {
+        window->SetToolTip(ToWx(style.tooltip));
+        return;
+    }
+    window->UnsetToolTip();
+    m_tipTimer.StartOnce(kCutOffTipDelayMs);
+}
+
+void CGridCtrl::OnTipTimer(wxTimerEvent&)
+{
+    if (m_hoverWindow == nullptr || m_hoverRow < 0)
+        return;
+    const CString text = GetCutOffText(m_hoverRow, m_hoverCol);
+    if (!text.IsEmpty())
+        m_hoverWindow->SetToolTip(ToWx(text));
+}
+
+// ---- keys
+
+int CGridCtrl::PageRowCount() const
+{
+    return std::max(1, GetGridWindow()->GetClientSize().y / std::max(1, GetDefaultRowSize()) - 1);
+}
+
+void CGridCtrl::OnGridKeyDown(wxKeyEvent& event)
+{
+    if (m_combo != nullptr && m_combo->IsDroppedDown() && m_combo->ProcessListKey(event.GetKeyCode()))
+        return;
+    if (ProcessGridKey(event))
+        return;
+    switch (event.GetKeyCode()) {
+    case WXK_UP:
+    case WXK_DOWN:
+    case WXK_PAGEUP:
+    case WXK_PAGEDOWN:
+    case WXK_HOME:
+    case WXK_END:
+    case WXK_NUMPAD_UP:
+    case WXK_NUMPAD_DOWN:
+    case WXK_NUMPAD_PAGEUP:
+    case WXK_NUMPAD_PAGEDOWN:
+    case WXK_NUMPAD_HOME:
+    case WXK_NUMPAD_END:
+        MoveRowByKey(event.GetKeyCode(), event.ShiftDown());
+        return;
+    case WXK_TAB:
+        LeaveByTab(!event.ShiftDown());
+        return;
+    default:
+        // Delete, Enter, F2, letters: no cell is ever edited or cleared, wx gets none of them.
+        return;
+    }
+}
+
+// GTK's own focus chain would move the focus among wxGrid's inner windows; Tab goes to the
+// grid's next (Shift+Tab: previous) sibling that takes the keyboard instead.
+void CGridCtrl::LeaveByTab(bool forward)
+{
+    if (GetParent() == nullptr)
+        return;
+    std::vector<wxWindow*> siblings(GetParent()->GetChildren().begin(), GetParent()->GetChildren().end());
+    const auto self = std::find(siblings.begin(), siblings.end(), this);
+    if (self == siblings.end())
+        return;
+    const int count = static_cast<int>(siblings.size());
+    const int start = static_cast<int>(self - siblings.begin());
+    for (int step = 1; step < count; ++step) {
+        wxWindow* sibling = siblings[static_cast<std::size_t>((start + (forward ? step : count - step)) % count)];
+        if (sibling->IsShown() && sibling->IsEnabled() && sibling->AcceptsFocusFromKeyboard() &&
+            !sibling->IsTopLevel()) {
+            sibling->SetFocus();
+            return;
+        }
+    }
+}
+
+void CGridCtrl::MoveRowByKey(int keyCode, bool shift)
+{
+    std::vector<int> shown;
+    for (int row = 1; row <= m_model.GetRowCount(); ++row)
+        if (!m_model.IsRowHidden(row))
+            shown.push_back(row);
+    if (shown.empty())
+        return;
+    const int current = m_model.GetCurrentRow();
+    const auto at = std::lower_bound(shown.begin(), shown.end(), current);
+    const int index = static_cast<int>(at - shown.begin());  // the shown row at or after the current one
+    const bool onShown = at != shown.end() && *at == current;
+    const int last = static_cast<int>(shown.size()) - 1;
+    int target = 0;
+    switch (keyCode) {
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        target = current < 1 ? 0 : std::max(index - 1, 0);
+        break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        target = current < 1 ? 0 : std::min(onShown ? index + 1 : index, last);
+        break;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+        target = std::max(index - PageRowCount(), 0);
+        break;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+        target = current < 1 ? std::min(PageRowCount(), last) : std::min(index + PageRowCount(), last);
+        break;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        target = 0;
+        break;
+    default:
+        target = last;
+        break;
+    }
+    const int row = shown[static_cast<std::size_t>(target)];
+    if (!CanStartSelection(row, 1))
+        return;
+    m_model.UserSelectRow(row, false, shift);
+    ScrollRowIntoView(row);
+    if (shift && m_model.GetSelectionMode() == EGridSelection::MultipleRows)
+        OnSelectionChanged(0, 0, false, true);
+    else
+        OnSelectionChanged(row, row, false, true);
+}
+
+// ---- the header drop-down
+
+class CGridComboWnd::CPopup : public wxPopupTransientWindow
+{
+public:
+    CPopup(CGridComboWnd& owner, wxWindow* parent)
+        : wxPopupTransientWindow(parent, wxBORDER_SIMPLE)
+        , m_owner(owner)
+    {
+        m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
+        m_list->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            event.Skip();
+            const int index = m_list->HitTest(event.GetPosition());
+            if (index != wxNOT_FOUND)
+                CallAfter([this, index] { m_owner.Choose(index); });
+        });
+        // The keys of the open list, whether GTK gives them to the list or to the window.
+        const auto onKey = [this](wxKeyEvent& event) {
+            if (!m_owner.ProcessListKey(event.GetKeyCode()))
+                event.Skip();
+        };
+        m_list->Bind(wxEVT_KEY_DOWN, onKey);
+        // GTK's list turns Enter into this event without a key event.
+        m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { m_owner.ProcessListKey(WXK_RETURN); });
+        Bind(wxEVT_CHAR_HOOK, onKey);
+        Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+            event.Skip();
+            if (event.GetEventObject() == this)
+                m_owner.m_popup = nullptr;
+        });
+    }
+
+    wxListBox& List() { return *m_list; }
+
+    // The entry the keys move: kept here, as GTK marks the first entry of a list on its own
+    // when the list takes the focus.
+    int Marked() const { return m_marked; }
+    void Mark(int index)
+    {
+        m_marked = index;
+        if (index >= 0)
+            m_list->SetSelection(index);
+        else
+            m_list->SetSelection(wxNOT_FOUND);
+    }
+
+private:
+    CGridComboWnd& m_owner;
+    wxListBox* m_list;
+    int m_marked = -1;
+};
 
 CGridComboWnd::CGridComboWnd(CGridCtrl& grid, int windowId)
-    : m_grid(grid)
+    : m_grid(&grid)
     , m_windowId(windowId)
 { }
 
-CGridComboWnd::~CGridComboWnd() = default;
+CGridComboWnd::~CGridComboWnd()
+{
+    if (m_popup != nullptr)
+        m_popup->Destroy();
+    // A grid that still shows this combo forgets it, so that it never reaches a deleted one.
+    if (m_grid != nullptr && m_grid->m_combo == this) {
+        m_grid->m_combo = nullptr;
+        m_grid->m_ownsCombo = false;
+    }
+}
+
 int CGridComboWnd::GetCount() const
 {
-    return 0;
+    return m_popup != nullptr ? static_cast<int>(m_popup->List().GetCount()) : 0;
 }
-CString CGridComboWnd::GetLBText(int) const
+
+CString CGridComboWnd::GetLBText(int index) const
 {
-    return {};
+    if (index < 0 || index >= GetCount())
+        return {};
+    return FromWx(m_popup->List().GetString(static_cast<unsigned>(index)));
 }
-void CGridComboWnd::DropDown(int col, const wxRect&)
+
+void CGridComboWnd::DropDown(int col, const wxRect& cellRect)
 {
+    CloseUp();
+    if (m_grid == nullptr)
+        return;
     m_col = col;
+    if (m_popup == nullptr)
+        m_popup = new CPopup(*this, m_grid);
+    wxListBox& list = m_popup->List();
+    list.Clear();
+    const SGridCell& cell = m_grid->Model().Cell(0, col);
+    int start = 0;
+    const std::wstring& choices = cell.choices.Std();
+    while (start <= static_cast<int>(choices.size()) && !choices.empty()) {
+        std::size_t end = choices.find(L'\n', static_cast<std::size_t>(start));
+        if (end == std::wstring::npos)
+            end = choices.size();
+        std::wstring entry = choices.substr(static_cast<std::size_t>(start), end - start);
+        if (!entry.empty() && entry.back() == L'\r')
+            entry.pop_back();
+        if (!(end == choices.size() && entry.empty()))
+            list.Append(ToWx(CString(entry)));
+        start = static_cast<int>(end) + 1;
+    }
+    m_popup->Mark(list.FindString(ToWx(cell.value), true));
+
+    const int visibleRows = std::clamp(static_cast<int>(list.GetCount()), 1, kMaxListRows);
+    const int itemHeight = std::max(list.GetCharHeight() + 4, 16);
+    wxRect proposed(m_grid->ClientToScreen(cellRect.GetBottomLeft() + wxPoint(0, 1)),
+        wxSize(cellRect.width, visibleRows * itemHeight + 4));
+    const wxRect rect = GetDropDownRect(proposed);
+    m_popup->SetSize(rect.GetSize());
+    list.SetSize(m_popup->GetClientSize());
+    m_popup->Position(rect.GetPosition(), wxSize(0, 0));
+    const int marked = m_popup->Marked();
+    m_popup->Popup(&list);
+    m_popup->Mark(marked);
 }
-void CGridComboWnd::CloseUp() { }
+
+void CGridComboWnd::CloseUp()
+{
+    if (m_popup != nullptr && m_popup->IsShown())
+        m_popup->Dismiss();
+}
+
 bool CGridComboWnd::IsDroppedDown() const
 {
-    return m_popup != nullptr;
+    return m_popup != nullptr && m_popup->IsShown();
 }
+
 wxRect CGridComboWnd::GetDropDownRect(const wxRect& proposed) const
 {
     return proposed;
 }
+
+int CGridComboWnd::GetMarkedIndex() const
+{
+    return IsDroppedDown() ? m_popup->Marked() : -1;
+}
+
+wxRect CGridComboWnd::GetListScreenRect() const
+{
+    return IsDroppedDown() ? m_popup->GetScreenRect() : wxRect();
+}
+
+bool CGridComboWnd::ProcessListKey(int keyCode)
+{
+    if (!IsDroppedDown())
+        return false;
+    const int count = GetCount();
+    const int marked = m_popup->Marked();
+    switch (keyCode) {
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        if (count > 0)
+            m_popup->Mark(marked < 0 ? 0 : std::max(marked - 1, 0));
+        return true;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        if (count > 0)
+            m_popup->Mark(marked < 0 ? 0 : std::min(marked + 1, count - 1));
+        return true;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        if (marked >= 0)
+            Choose(marked);
+        else
+            CloseUp();
+        return true;
+    case WXK_ESCAPE:
+        CloseUp();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CGridComboWnd::SimulateChoice(int index)
 {
+    Choose(index);
+}
+
+void CGridComboWnd::Choose(int index)
+{
+    if (!IsDroppedDown() || m_grid == nullptr || index < 0 || index >= GetCount())
+        return;
+    const CString text = GetLBText(index);
+    CloseUp();
     m_curSel = index;
+    m_grid->Model().SetValue(0, m_col, text);
+    m_grid->OnComboSelChange(m_windowId);
 }

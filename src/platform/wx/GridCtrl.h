@@ -14,17 +14,23 @@
 //   frame of header cells, check boxes of GridControl::CheckBox cells, the drop-down mark of
 //   GridControl::HeaderCombo cells), then calls OnDrawCell for the grid's own pictures;
 // - left click on a data row: OnCellClick; unless that returns TRUE, the click selects through
-//   CanStartSelection and CGridModel::UserSelectRow, then OnSelectionChanged(keyboard false).
+//   CanStartSelection and CGridModel::UserSelectRow, then OnSelectionChanged(keyboard false)
+//   (also when the row was selected already: a click on the chosen row reports it again).
 //   Left click on a header cell: OnCellClick; unless handled and when CanStartEditing(0, col)
 //   and the cell is a HeaderCombo with a registered combo, the combo drops down over the cell;
 // - right click: OnCellRightClick; double click: OnCellDoubleClick;
 // - mouse over a cell: OnMouseOverCell (each change of cell); the cell's tooltip shows as the
 //   window's tooltip; a cell whose text is cut off shows its whole text in a tip after 500 ms;
 // - keys: ProcessGridKey first (return TRUE = consumed); Up/Down/PageUp/PageDown/Home/End move
-//   the current row and select it (OnSelectionChanged with keyboard true); Delete never
-//   changes a cell; no cell is ever edited;
+//   the current row over the shown rows and select it (with shift the range in multiple mode;
+//   CanStartSelection may refuse; OnSelectionChanged with keyboard true); Tab leaves the grid;
+//   Delete never changes a cell; no cell is ever edited. While the header drop-down is open,
+//   Up/Down/Enter/Escape go to its list;
 // - wheel scrolls; the user may resize columns by dragging a column border in the header row:
 //   OnColumnResize decides (FALSE = the column keeps its width);
+// - column 0, the model's hidden columns and rows and the columns IsColumnShown refuses have
+//   size 0; data cells are white, header cells (row 0) the light grey of a button face unless
+//   their style sets an interior; the grid background is the area beyond the last cells;
 // - while the model is fill-locked or read-only-locked nothing is repainted; releasing the lock
 //   repaints once.
 //
@@ -32,9 +38,12 @@
 // OnGridMessage), as do the request messages of the result grids.
 
 #include <wx/grid.h>
+#include <wx/overlay.h>
+#include <wx/timer.h>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/GridModel.h"
 #include "platform/MessageTarget.h"
@@ -127,9 +136,34 @@ public:
     // For tests: what a click at a cell does, without a mouse.
     void SimulateClick(int row, int col, UINT keys = 0, bool doubleClick = false, bool right = false);
 
+    // The model's shape (rows, columns, hidden ones, column widths) applied to the wx grid;
+    // RedrawAll does it, a subclass calls it after IsColumnShown changed its answer.
+    void ApplyShape();
+    // The text a cell shows cut off, "" when it fits (the tip shown after 500 ms).
+    CString GetCutOffText(int row, int col) const;
+
 private:
     class CModelListener;
     friend class CGridTable;
+    friend class CGridCellPainter;
+    friend class CGridComboWnd;
+
+    void BindGridWindow(wxWindow* window);
+    void OnGridWindowMouse(wxMouseEvent& event, wxWindow* window);
+    void OnGridKeyDown(wxKeyEvent& event);
+    void HandleLeftClick(int row, int col, UINT keys, const wxPoint& point);
+    void MoveRowByKey(int keyCode, bool shift);
+    void LeaveByTab(bool forward);
+    int PageRowCount() const;
+    int FrozenHeight() const;
+    int ColumnBorderAt(const wxPoint& client) const;
+    void TrackMouseOver(int row, int col, const wxPoint& point, wxWindow* window);
+    void OnTipTimer(wxTimerEvent& event);
+    void DrawResizeLine(int clientX);
+    void EndResizeLine();
+    bool IsLocked() const { return m_model.IsFillLocked() || m_model.IsReadOnlyLocked(); }
+    bool IsShownColumn(int col) const;
+    int WantedColWidth(int col) const;
 
     CGridModel m_model;
     std::unique_ptr<CModelListener> m_modelListener;
@@ -138,6 +172,16 @@ private:
     bool m_ownsCombo = false;
     COLORREF m_background = 0xFFFFFF;
     CMessageTarget m_target;
+    std::vector<int> m_colWidths;  // the width each column has when shown; -1 the default
+    std::vector<wxWindow*> m_boundWindows;
+    int m_hoverRow = -1;
+    int m_hoverCol = -1;
+    wxWindow* m_hoverWindow = nullptr;
+    wxTimer m_tipTimer;
+    int m_resizeCol = -1;  // the column whose border the user drags, -1 none
+    int m_resizeStartX = 0;
+    int m_resizeStartWidth = 0;
+    wxOverlay m_resizeOverlays[2];  // the line while resizing, over the header and the data rows
 };
 
 // The drop-down window of header cells: a list of the cell's choices below the cell. The kit
@@ -164,10 +208,18 @@ public:
 
     // For tests: choose an entry of the open list (as a click on it does).
     void SimulateChoice(int index);
+    // The entry marked in the open list (moved by Up/Down), -1 none.
+    int GetMarkedIndex() const;
+    // The screen rectangle of the open list; empty while closed.
+    wxRect GetListScreenRect() const;
+    // Up, Down, Enter and Escape while the list is open; true when the key was the list's.
+    bool ProcessListKey(int keyCode);
 
 private:
+    friend class CGridCtrl;
     class CPopup;
-    CGridCtrl& m_grid;
+    void Choose(int index);
+    CGridCtrl* m_grid;  // null once the grid is gone (a combo the grid does not own may outlive it)
     int m_windowId;
     int m_curSel = -1;
     int m_col = -1;

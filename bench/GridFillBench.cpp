@@ -1,0 +1,377 @@
+// Reading result answers and filling the result grids, under a display
+// (xvfb-run -a build/bin/bench_GridFillBench):
+//   BM_SplitLines/<answer>        the answer's lines found with wmemchr into a vector of views:
+//                                 the floor any reader of the text has to pay (the baseline)
+//   BM_ParseRegions               ParseRegionsAnswer of a 500-region answer (fields as texts);
+//                                 goal: at least a third of the baseline's bytes per second
+//   BM_ReadOfferRecords           the 200 records of 21 lines of an offers answer through
+//                                 CLineRecordReader, every field as a text; same goal
+//   BM_FillAndPaint/rows/cols/bitmap
+//                                 answer text -> CGridModel filled under the fill lock -> the
+//                                 CGridCtrl painted once: on screen (bitmap:0, Refresh and
+//                                 Update) or its visible cells by its renderer into a bitmap
+//                                 (bitmap:1); goal <= 30 ms at 500 rows; fill_ms and paint_ms
+//                                 split the time, cells_painted counts the cells drawn
+//   BM_PlainWxGridPaint           wx's own grid with the same texts repainted on screen: what
+//                                 the display costs without our grid
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/sizer.h>
+
+#include <chrono>
+#include <cwchar>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grids/LineRecordReader.h"
+#include "grids/RegionsAnswer.h"
+#include "grids/ResultAnswer.h"
+#include "platform/GridModel.h"
+#include "platform/wx/GridCtrl.h"
+
+namespace {
+
+constexpr int REGION_ROWS = 500;
+constexpr int OFFER_ROWS = 200;
+constexpr int OFFER_RECORD_LINES = 21;
+
+// A regions answer as the server writes it: count, four header lines, 12-line records.
+CString RegionsAnswerText(int regions)
+{
+    std::wstring text = std::to_wstring(regions) + L"\nheader\n0\n\n1\n";
+    for (int i = 1; i <= regions; ++i) {
+        const std::wstring n = std::to_wstring(i);
+        text += std::to_wstring(100 + i % 40) + L"\n" + std::to_wstring(20000 + i) + L"\n" + std::to_wstring(i % 9) +
+            L"\nReiseziel Nummer " + n + L"\n\n\n" + std::to_wstring(i * 7 % 300) + L"\n" + std::to_wstring(i % 101) +
+            L"\n\n" + std::to_wstring(199 + i * 13 % 2000) + L"\nP" + std::to_wstring(i % 10) + L"M\n" +
+            (i % 17 == 0 ? L"1" : L"0") + L"\n";
+    }
+    return CString(std::move(text));
+}
+
+// An offers answer: count, three header lines, 21-line records of dates, prices and codes.
+CString OffersAnswerText(int offers)
+{
+    std::wstring text = std::to_wstring(offers) + L"\nh1\nh2\nh3\n";
+    for (int i = 1; i <= offers; ++i) {
+        const std::wstring n = std::to_wstring(i);
+        text += L"OF" + n + L"\n" + std::to_wstring(1 + i % 28) + L".07.27\n" + std::to_wstring(7 + i % 8) +
+            L"\nHotel Playa Sol " + n + L"\nDZ\nHP\nFRA\nPMI\n" + std::to_wstring(499 + i * 3 % 900) +
+            L"\nTUI\n1\n0\n" + std::to_wstring(i % 5) + L"\n06:15\n09:40\n18:20\n21:55\nDoppelzimmer Meerblick\n" +
+            L"Halbpension\n0;2;1\n" + std::to_wstring(i % 100) + L"\n";
+    }
+    return CString(std::move(text));
+}
+
+void SplitLines(const std::wstring& text, std::vector<std::wstring_view>& lines)
+{
+    lines.clear();
+    const wchar_t* position = text.data();
+    const wchar_t* const end = text.data() + text.size();
+    while (position < end) {
+        const wchar_t* lineEnd = std::wmemchr(position, L'\n', static_cast<std::size_t>(end - position));
+        if (lineEnd == nullptr)
+            lineEnd = end;
+        lines.emplace_back(position, static_cast<std::size_t>(lineEnd - position));
+        position = lineEnd + 1;
+    }
+}
+
+void SetBytes(benchmark::State& state, const CString& text)
+{
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.Std().size() * sizeof(wchar_t)));
+}
+
+void BM_SplitLines(benchmark::State& state)
+{
+    const CString text = state.range(0) == 0 ? RegionsAnswerText(REGION_ROWS) : OffersAnswerText(OFFER_ROWS);
+    std::vector<std::wstring_view> lines;
+    lines.reserve(20000);
+    for (auto _ : state) {
+        SplitLines(text.Std(), lines);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    SetBytes(state, text);
+}
+BENCHMARK(BM_SplitLines)->ArgName("offers")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseRegions(benchmark::State& state)
+{
+    const CString text = RegionsAnswerText(REGION_ROWS);
+    for (auto _ : state) {
+        SRegionsAnswer answer = ParseRegionsAnswer(text, false, REGION_ROWS);
+        benchmark::DoNotOptimize(answer.records.data());
+    }
+    SetBytes(state, text);
+}
+BENCHMARK(BM_ParseRegions)->Unit(benchmark::kMicrosecond);
+
+// Every field of every record as a text, as a grid takes them into its cells.
+std::vector<CString> ReadOfferFields(const CString& text)
+{
+    std::vector<CString> cells;
+    CLineRecordReader reader(text);
+    const int count = reader.ReadCount();
+    reader.SkipLines(3);
+    std::vector<std::wstring_view> fields;
+    cells.reserve(static_cast<std::size_t>(RowsToShow(count, count, OFFER_ROWS) * OFFER_RECORD_LINES));
+    for (int row = 0; row < count && row < OFFER_ROWS && reader.NextRecord(OFFER_RECORD_LINES, fields); ++row) {
+        for (const std::wstring_view field : fields)
+            cells.push_back(FieldText(field));
+    }
+    return cells;
+}
+
+void BM_ReadOfferRecords(benchmark::State& state)
+{
+    const CString text = OffersAnswerText(OFFER_ROWS);
+    for (auto _ : state) {
+        std::vector<CString> cells = ReadOfferFields(text);
+        benchmark::DoNotOptimize(cells.data());
+    }
+    SetBytes(state, text);
+}
+BENCHMARK(BM_ReadOfferRecords)->Unit(benchmark::kMicrosecond);
+
+// The reader alone: the records' fields as views, no text made of them (what the two above pay
+// beyond this is the allocation of one string per field of more than three characters).
+void BM_ReadRecordViews(benchmark::State& state)
+{
+    const bool offers = state.range(0) != 0;
+    const CString text = offers ? OffersAnswerText(OFFER_ROWS) : RegionsAnswerText(REGION_ROWS);
+    const int recordLines = offers ? OFFER_RECORD_LINES : REGION_RECORD_LINES;
+    std::vector<std::wstring_view> fields;
+    for (auto _ : state) {
+        CLineRecordReader reader(text);
+        const int count = reader.ReadCount();
+        reader.SkipLines(offers ? 3 : 4);
+        std::size_t characters = 0;
+        for (int row = 0; row < count && reader.NextRecord(recordLines, fields); ++row) {
+            for (const std::wstring_view field : fields)
+                characters += field.size();
+        }
+        benchmark::DoNotOptimize(characters);
+    }
+    SetBytes(state, text);
+}
+BENCHMARK(BM_ReadRecordViews)->ArgName("offers")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ---- fill and first paint
+
+// Counts the cells the grid paints, to tell a slow paint of the visible cells from a paint of
+// too many.
+class CCountingGrid : public CGridCtrl
+{
+public:
+    using CGridCtrl::CGridCtrl;
+    void OnDrawCell(wxDC&, int, int, const wxRect&) override { ++paintedCells; }
+
+    // The visible cells painted by the grid's own cell renderer into a bitmap of the window's
+    // size: the grid's painting without the X server's round trips.
+    void PaintIntoBitmap(wxBitmap& bitmap)
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        for (int row = 0; row < GetNumberRows(); ++row) {
+            if (CellToRect(row, 0).GetTop() > bitmap.GetHeight())
+                break;
+            for (int col = 0; col < GetNumberCols(); ++col) {
+                const wxRect rect = CellToRect(row, col);
+                if (rect.GetWidth() <= 0 || rect.GetLeft() > bitmap.GetWidth())
+                    continue;
+                wxGridCellAttr* attr = GetCellAttr(row, col);
+                wxGridCellRenderer* renderer = attr->GetRenderer(this, row, col);
+                renderer->Draw(*this, *attr, dc, rect, row, col, false);
+                renderer->DecRef();
+                attr->DecRef();
+            }
+        }
+    }
+
+    long paintedCells = 0;
+};
+
+struct SGridSetup
+{
+    SGridSetup()
+    {
+        static char name[] = "bench-gridfill";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        wxApp::SetInstance(new wxApp());
+        started = wxEntryStart(argc, argv);
+        if (!started)
+            return;
+        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 900));
+        grid = new CCountingGrid(frame, wxID_ANY);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(grid, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        wxTheApp->Yield(true);
+    }
+
+    bool started = false;
+    wxFrame* frame = nullptr;
+    CCountingGrid* grid = nullptr;
+};
+
+SGridSetup& GridSetup()
+{
+    static SGridSetup setup;
+    return setup;
+}
+
+void FillRegions(CGridModel& model, const CString& text)
+{
+    const SRegionsAnswer answer = ParseRegionsAnswer(text, false, REGION_ROWS);
+    model.SetFillLock(true);
+    model.SetRowCount(static_cast<int>(answer.records.size()));
+    int row = 0;
+    CString number;
+    for (const SRegionRecord& record : answer.records) {
+        ++row;
+        number.Format(L"%d", row);
+        model.SetValue(row, 10, number);
+        model.SetValue(row, 0, record.regionId);
+        model.SetValue(row, 1, L"Region " + record.regionId);
+        model.SetValue(row, 9, record.topRegion);
+        model.SetValue(row, 2, record.destination);
+        model.SetValue(row, 3, record.airport);
+        model.SetValue(row, 4, record.price + L",-");
+        model.SetValue(row, 8, record.price);
+        model.SetValue(row, 5, record.hotelCount);
+        model.SetValue(row, 6, record.wishPercent);
+        model.SetValue(row, 7, record.countryRef);
+        model.SetAlign(row, 4, row, 6, EGridAlign::Right);
+        model.SetInterior(row, 1, row, 10, record.marked ? 0x00E0E0FF : 0xFFFFFF);
+    }
+    model.SetTextColour(1, 0, model.GetRowCount(), 10, 0);
+    model.SetFillLock(false);
+}
+
+void FillOffers(CGridModel& model, const CString& text)
+{
+    const std::vector<CString> cells = ReadOfferFields(text);
+    const int rows = static_cast<int>(cells.size()) / OFFER_RECORD_LINES;
+    model.SetFillLock(true);
+    model.SetRowCount(rows);
+    for (int row = 1; row <= rows; ++row) {
+        const CString* record = &cells[static_cast<std::size_t>((row - 1) * OFFER_RECORD_LINES)];
+        for (int field = 0; field < OFFER_RECORD_LINES; ++field)
+            model.SetValue(row, field, record[field]);
+        // The rest of the 32 columns: texts the offers grid derives from the record.
+        for (int col = OFFER_RECORD_LINES; col <= 32; ++col)
+            model.SetValue(row, col, record[col % OFFER_RECORD_LINES]);
+        model.SetAlign(row, 8, row, 8, EGridAlign::Right);
+    }
+    model.SetFillLock(false);
+}
+
+void BM_FillAndPaint(benchmark::State& state)
+{
+    SGridSetup& setup = GridSetup();
+    if (!setup.started) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const bool offers = state.range(0) == OFFER_ROWS;
+    const bool intoBitmap = state.range(2) != 0;
+    wxBitmap bitmap(setup.grid->GetClientSize());
+    const CString text = offers ? OffersAnswerText(OFFER_ROWS) : RegionsAnswerText(REGION_ROWS);
+    CGridModel& model = setup.grid->Model();
+    model.SetRowCount(0);
+    model.SetColCount(static_cast<int>(state.range(1)));
+    for (int col = 0; col <= model.GetColCount(); ++col)
+        model.SetValue(0, col, L"Spalte");
+    model.HideColumn(0, true);
+    setup.grid->RedrawAll();
+    wxTheApp->Yield(true);
+    int filledRows = 0;
+    long paintedCells = 0;
+    std::chrono::duration<double, std::milli> filling{0};
+    std::chrono::duration<double, std::milli> painting{0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (offers)
+            FillOffers(model, text);
+        else
+            FillRegions(model, text);
+        const auto filled = std::chrono::steady_clock::now();
+        setup.grid->paintedCells = 0;
+        if (intoBitmap) {
+            setup.grid->PaintIntoBitmap(bitmap);
+        } else {
+            setup.grid->Refresh();
+            setup.grid->Update();
+            setup.grid->GetGridWindow()->Update();
+        }
+        painting += std::chrono::steady_clock::now() - filled;
+        filling += filled - start;
+        state.PauseTiming();
+        filledRows = model.GetRowCount();
+        paintedCells = setup.grid->paintedCells;
+        model.SetRowCount(0);
+        setup.grid->Refresh();
+        setup.grid->Update();
+        wxTheApp->Yield(true);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = filledRows;
+    state.counters["cells_painted"] = static_cast<double>(paintedCells);
+    // The two halves of the time: answer to filled model, and the grid's paint.
+    state.counters["fill_ms"] = filling.count() / static_cast<double>(state.iterations());
+    state.counters["paint_ms"] = painting.count() / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FillAndPaint)
+    ->ArgNames({"rows", "cols", "bitmap"})
+    ->Args({REGION_ROWS, 10, 0})
+    ->Args({OFFER_ROWS, 32, 0})
+    ->Args({REGION_ROWS, 10, 1})
+    ->Args({OFFER_ROWS, 32, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+
+// The floor of the paint: wx's own grid with its own string renderer, the same texts and the
+// same visible area, repainted the same way.
+void BM_PlainWxGridPaint(benchmark::State& state)
+{
+    SGridSetup& setup = GridSetup();
+    if (!setup.started) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const SRegionsAnswer answer = ParseRegionsAnswer(RegionsAnswerText(REGION_ROWS), false, REGION_ROWS);
+    setup.grid->Hide();
+    auto* plain = new wxGrid(setup.frame, wxID_ANY);
+    plain->CreateGrid(REGION_ROWS, 11);
+    for (int row = 0; row < REGION_ROWS; ++row) {
+        const SRegionRecord& record = answer.records[static_cast<std::size_t>(row)];
+        for (const auto& [col, text] : {std::pair{0, &record.regionId}, {1, &record.regionId}, {2, &record.destination},
+                 {3, &record.airport}, {4, &record.price}, {5, &record.hotelCount}, {6, &record.wishPercent},
+                 {7, &record.countryRef}, {8, &record.price}, {9, &record.topRegion}})
+            plain->SetCellValue(row, col, wxString(text->GetString()));
+    }
+    setup.frame->GetSizer()->Add(plain, 1, wxEXPAND);
+    setup.frame->Layout();
+    wxTheApp->Yield(true);
+    for (auto _ : state) {
+        plain->ForceRefresh();
+        plain->Update();
+        plain->GetGridWindow()->Update();
+    }
+    setup.frame->GetSizer()->Detach(plain);
+    plain->Destroy();
+    setup.grid->Show();
+    setup.frame->Layout();
+}
+BENCHMARK(BM_PlainWxGridPaint)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace

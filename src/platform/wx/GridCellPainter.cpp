@@ -1,0 +1,163 @@
+#include "platform/wx/GridCellPainter.h"
+
+#include <wx/dc.h>
+
+#include "platform/wx/GridCtrl.h"
+#include "platform/wx/WxConversions.h"
+
+namespace {
+
+constexpr int kTextMargin = 2;
+constexpr int kCheckBoxSize = 13;
+constexpr int kDropDownWidth = 14;
+
+const wxColour kButtonFace(240, 240, 240);
+const wxColour kFrameLight(255, 255, 255);
+const wxColour kFrameShadow(128, 128, 128);
+const wxColour kFrameDark(64, 64, 64);
+
+wxColour StyleColour(COLORREF colour, const wxColour& fallback)
+{
+    return colour == GRID_DEFAULT_COLOUR ? fallback : ToWxColour(colour);
+}
+
+}  // namespace
+
+wxColour CGridCellPainter::DefaultInterior(int row)
+{
+    return row == 0 ? kButtonFace : *wxWHITE;
+}
+
+wxFont CGridCellPainter::CellFont(const wxGrid& grid, const SGridCell& style)
+{
+    wxFont font = grid.GetDefaultCellFont();
+    if (style.bold)
+        font.SetWeight(wxFONTWEIGHT_BOLD);
+    return font;
+}
+
+wxRect CGridCellPainter::TextRect(const SGridCell& style, const wxRect& cellRect)
+{
+    wxRect rect = cellRect;
+    if (style.control == GridControl::HeaderCombo)
+        rect.width -= kDropDownWidth;
+    rect.Deflate(kTextMargin, 0);
+    return rect;
+}
+
+void CGridCellPainter::Draw(wxGrid& grid, wxGridCellAttr&, wxDC& dc, const wxRect& rect, int row, int col, bool)
+{
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    auto& gridCtrl = static_cast<CGridCtrl&>(grid);
+    SGridCell style = gridCtrl.Model().Cell(row, col);
+    gridCtrl.OnQueryCellStyle(row, col, style);
+
+    wxDCClipper clip(dc, rect);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(StyleColour(style.interior, DefaultInterior(row))));
+    dc.DrawRectangle(rect);
+
+    if (style.control == GridControl::CheckBox)
+        DrawCheckBox(dc, style, rect);
+    else
+        DrawText(dc, grid, style, rect);
+    if (style.control == GridControl::HeaderCombo)
+        DrawDropDownMark(dc, rect);
+    if (row == 0 && !style.noFrame)
+        DrawFrame(dc, rect);
+    DrawBorders(dc, style, rect);
+    gridCtrl.OnDrawCell(dc, row, col, rect);
+}
+
+wxSize CGridCellPainter::GetBestSize(wxGrid& grid, wxGridCellAttr&, wxDC& dc, int row, int col)
+{
+    const SGridCell& style = static_cast<CGridCtrl&>(grid).Model().Cell(row, col);
+    dc.SetFont(CellFont(grid, style));
+    const wxSize text = dc.GetTextExtent(ToWx(style.value));
+    return {text.x + 2 * kTextMargin, text.y + 2};
+}
+
+void CGridCellPainter::DrawText(wxDC& dc, const wxGrid& grid, const SGridCell& style, const wxRect& rect)
+{
+    if (style.value.IsEmpty())
+        return;
+    dc.SetFont(CellFont(grid, style));
+    dc.SetTextForeground(StyleColour(style.textColour, *wxBLACK));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    int align = wxALIGN_CENTRE_VERTICAL;
+    if (style.align == EGridAlign::Right)
+        align |= wxALIGN_RIGHT;
+    else if (style.align == EGridAlign::Centre)
+        align |= wxALIGN_CENTRE_HORIZONTAL;
+    const wxRect textRect = TextRect(style, rect);
+    wxDCClipper clip(dc, textRect);
+    dc.DrawLabel(ToWx(style.value), textRect, align);
+}
+
+// The raised frame of a header cell: light on the top and left edge, shadow on the others.
+void CGridCellPainter::DrawFrame(wxDC& dc, const wxRect& rect)
+{
+    dc.SetPen(wxPen(kFrameLight));
+    dc.DrawLine(rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetTop());
+    dc.DrawLine(rect.GetLeft(), rect.GetTop(), rect.GetLeft(), rect.GetBottom() + 1);
+    dc.SetPen(wxPen(kFrameShadow));
+    dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight() + 1, rect.GetBottom());
+    dc.DrawLine(rect.GetRight(), rect.GetTop(), rect.GetRight(), rect.GetBottom() + 1);
+}
+
+void CGridCellPainter::DrawBorders(wxDC& dc, const SGridCell& style, const wxRect& rect)
+{
+    if (style.borders == 0)
+        return;
+    dc.SetPen(wxPen(StyleColour(style.borderColour, *wxBLACK)));
+    if (style.borders & GridBorder::Left)
+        dc.DrawLine(rect.GetLeft(), rect.GetTop(), rect.GetLeft(), rect.GetBottom() + 1);
+    if (style.borders & GridBorder::Top)
+        dc.DrawLine(rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetTop());
+    if (style.borders & GridBorder::Right)
+        dc.DrawLine(rect.GetRight(), rect.GetTop(), rect.GetRight(), rect.GetBottom() + 1);
+    if (style.borders & GridBorder::Bottom)
+        dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight() + 1, rect.GetBottom());
+}
+
+// A sunken 3-D box, white inside, with a tick when the value is "1".
+void CGridCellPainter::DrawCheckBox(wxDC& dc, const SGridCell& style, const wxRect& rect)
+{
+    const wxRect box(rect.x + (rect.width - kCheckBoxSize) / 2, rect.y + (rect.height - kCheckBoxSize) / 2,
+        kCheckBoxSize, kCheckBoxSize);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(box);
+    dc.SetPen(wxPen(kFrameShadow));
+    dc.DrawLine(box.GetLeft(), box.GetTop(), box.GetRight(), box.GetTop());
+    dc.DrawLine(box.GetLeft(), box.GetTop(), box.GetLeft(), box.GetBottom());
+    dc.SetPen(wxPen(kFrameDark));
+    dc.DrawLine(box.GetLeft() + 1, box.GetTop() + 1, box.GetRight() - 1, box.GetTop() + 1);
+    dc.DrawLine(box.GetLeft() + 1, box.GetTop() + 1, box.GetLeft() + 1, box.GetBottom() - 1);
+    dc.SetPen(wxPen(kButtonFace));
+    dc.DrawLine(box.GetLeft() + 1, box.GetBottom() - 1, box.GetRight(), box.GetBottom() - 1);
+    dc.DrawLine(box.GetRight() - 1, box.GetTop() + 1, box.GetRight() - 1, box.GetBottom());
+    if (style.value != CString(L"1"))
+        return;
+    dc.SetPen(wxPen(*wxBLACK, 2));
+    const int x = box.x + 3;
+    const int y = box.y + 6;
+    dc.DrawLine(x, y, x + 2, y + 3);
+    dc.DrawLine(x + 2, y + 3, x + 7, y - 2);
+}
+
+// The button of a drop-down at the right end of the cell with its downward triangle.
+void CGridCellPainter::DrawDropDownMark(wxDC& dc, const wxRect& rect)
+{
+    const wxRect button(rect.GetRight() - kDropDownWidth + 1, rect.y + 1, kDropDownWidth - 1, rect.height - 2);
+    dc.SetPen(wxPen(kFrameShadow));
+    dc.SetBrush(wxBrush(kButtonFace));
+    dc.DrawRectangle(button);
+    const int centreX = button.x + button.width / 2;
+    const int centreY = button.y + button.height / 2;
+    const wxPoint triangle[] = {{centreX - 3, centreY - 1}, {centreX + 4, centreY - 1}, {centreX, centreY + 3}};
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.DrawPolygon(3, triangle);
+}

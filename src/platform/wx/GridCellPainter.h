@@ -1,0 +1,33 @@
+#pragma once
+
+// Paints every cell of a CGridCtrl from the style its OnQueryCellStyle answers: interior, text
+// colour, bold, alignment, borders, the 3-D frame of header cells, the box of check-box cells
+// and the drop-down mark of header combo cells; then the grid's OnDrawCell adds its pictures.
+
+#include <wx/grid.h>
+
+#include "platform/GridModel.h"
+
+class CGridCtrl;
+
+class CGridCellPainter : public wxGridCellRenderer
+{
+public:
+    void Draw(
+        wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col, bool isSelected) override;
+    wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override;
+    wxGridCellRenderer* Clone() const override { return new CGridCellPainter; }
+
+    // The interior a cell is painted with when its style sets none.
+    static wxColour DefaultInterior(int row);
+    // The area left for the text of a cell of that style.
+    static wxRect TextRect(const SGridCell& style, const wxRect& cellRect);
+    static wxFont CellFont(const wxGrid& grid, const SGridCell& style);
+
+private:
+    static void DrawFrame(wxDC& dc, const wxRect& rect);
+    static void DrawBorders(wxDC& dc, const SGridCell& style, const wxRect& rect);
+    static void DrawCheckBox(wxDC& dc, const SGridCell& style, const wxRect& rect);
+    static void DrawDropDownMark(wxDC& dc, const wxRect& rect);
+    static void DrawText(wxDC& dc, const wxGrid& grid, const SGridCell& style, const wxRect& rect);
+};

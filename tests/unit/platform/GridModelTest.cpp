@@ -1,0 +1,449 @@
+#include "platform/GridModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts what the model tells its view.
+class RecordingListener : public IGridModelListener
+{
+public:
+    void GridChanged() override { ++gridChanged; }
+    void CellsChanged(int row1, int col1, int row2, int col2) override { ranges.push_back({row1, col1, row2, col2}); }
+    int gridChanged = 0;
+    std::vector<std::vector<int>> ranges;
+};
+
+// Column 0 holds each row's id, so a test reads the row order from it.
+std::vector<std::wstring> IdsInOrder(const CGridModel& model)
+{
+    std::vector<std::wstring> ids;
+    for (int row = 1; row <= model.GetRowCount(); ++row)
+        ids.push_back(model.GetValue(row, 0).Std());
+    return ids;
+}
+
+std::vector<int> Selected(const CGridModel& model)
+{
+    return model.GetSelectedRows(false);
+}
+
+// A hotel list as the result grids fill it: name, price (German), stars, travel date.
+struct HotelRow
+{
+    const wchar_t* id;
+    const wchar_t* name;
+    const wchar_t* price;
+    const wchar_t* stars;
+    const wchar_t* date;
+};
+
+const HotelRow kHotels[] = {
+    {L"h1", L"Zugspitzblick", L"1.234,50", L"4", L"01.08.24"},
+    {L"h2", L"Ägäis Resort", L"899", L"5", L"15.07.24"},
+    {L"h3", L"adler", L"-20", L"3", L"31.12.23"},
+    {L"h4", L"Übersee", L"", L"4", L"02.01.25"},
+    {L"h5", L"Alpenhof", L"999,99", L"", L"15.07.24"},
+    {L"h6", L"Überfahrt", L"12.345", L"3", L""},
+};
+
+constexpr int kName = 1;
+constexpr int kPrice = 2;
+constexpr int kStars = 3;
+constexpr int kDate = 4;
+
+void FillHotels(CGridModel& model)
+{
+    model.SetColCount(4);
+    model.SetRowCount(static_cast<int>(std::size(kHotels)));
+    int row = 1;
+    for (const HotelRow& hotel : kHotels) {
+        model.SetValue(row, 0, hotel.id);
+        model.SetValue(row, kName, hotel.name);
+        model.SetValue(row, kPrice, hotel.price);
+        model.SetValue(row, kStars, hotel.stars);
+        model.SetValue(row, kDate, hotel.date);
+        ++row;
+    }
+}
+
+// ---- key comparison
+
+struct KeyCase
+{
+    const wchar_t* left;
+    const wchar_t* right;
+    int expected;
+};
+
+TEST(GridModelCompareKeys, OrdersNumbersDatesAndTextsAsTheAgentReadsThem)
+{
+    const KeyCase cases[] = {
+        // numbers, not texts: "9" before "10"
+        {L"9", L"10", -1},
+        {L"-12", L"3", -1},
+        {L"-12", L"-3", -1},
+        {L"1.234,50", L"999,99", 1},
+        {L"1.234,50", L"1234,5", 0},
+        {L"12,50", L"12,5", 0},
+        {L"12.345", L"999", 1},
+        {L"3.5", L"4", -1},
+        {L" 7 ", L"7", 0},
+        // dates, two- and four-digit years, compared by year first
+        {L"31.12.23", L"01.01.24", -1},
+        {L"15.07.24", L"01.08.24", -1},
+        {L"01.08.2024", L"15.07.2024", 1},
+        {L"31.12.99", L"01.01.00", -1},
+        {L"5.3.24", L"05.03.2024", 0},
+        // texts: case and umlauts folded, then ordinal
+        {L"adler", L"Alpenhof", -1},
+        {L"Ägäis", L"Agais", 1},
+        {L"Ägäis", L"Alpen", -1},
+        {L"Übersee", L"Ulm", -1},
+        {L"Straße", L"Strasse", 1},
+        {L"Strasse", L"Strasze", -1},
+        {L"abc", L"ABC", 1},
+        // empty keys after everything
+        {L"", L"-5", 1},
+        {L"", L"Zürich", 1},
+        {L"", L"  ", 0},
+        // mixed kinds: numbers, then dates, then texts
+        {L"10", L"1a", -1},
+        {L"31.12.24", L"9", 1},
+        {L"31.12.24", L"Abend", -1},
+        {L"12,", L"12", 1},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(std::wstring(c.left) + L" <> " + c.right);
+        EXPECT_EQ(CGridModel::CompareKeys(c.left, c.right), c.expected);
+        EXPECT_EQ(CGridModel::CompareKeys(c.right, c.left), -c.expected);
+    }
+}
+
+// ---- sorting
+
+struct SortCase
+{
+    const char* name;
+    int keyColumn;
+    bool descending;
+    std::vector<std::wstring> expectedIds;
+};
+
+TEST(GridModelSort, SortsByTheKeyColumnStablyWithEmptyKeysLast)
+{
+    const SortCase cases[] = {
+        {"price ascending", kPrice, false, {L"h3", L"h2", L"h5", L"h1", L"h6", L"h4"}},
+        {"price descending", kPrice, true, {L"h4", L"h6", L"h1", L"h5", L"h2", L"h3"}},
+        {"stars ascending keeps equal stars in order", kStars, false, {L"h3", L"h6", L"h1", L"h4", L"h2", L"h5"}},
+        {"stars descending keeps equal stars in order", kStars, true, {L"h5", L"h2", L"h1", L"h4", L"h3", L"h6"}},
+        {"dates", kDate, false, {L"h3", L"h2", L"h5", L"h1", L"h4", L"h6"}},
+        {"names with umlauts", kName, false, {L"h3", L"h2", L"h5", L"h6", L"h4", L"h1"}},
+    };
+    for (const SortCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGridModel model;
+        FillHotels(model);
+        model.SortRows(c.keyColumn, c.descending);
+        EXPECT_EQ(IdsInOrder(model), c.expectedIds);
+    }
+}
+
+TEST(GridModelSort, HiddenStateSelectionStylesAndCurrentRowMoveWithTheirRow)
+{
+    CGridModel model;
+    model.SetSelectionMode(EGridSelection::MultipleRows);
+    FillHotels(model);
+    model.SetValue(0, kName, L"Name");
+    model.SetInterior(1, 1, 1, 4, 0x66CCFF);  // h1
+    model.SetBold(5, kName, 5, kName, true);  // h5
+    model.MutableCell(5, kName)->tooltip = L"tip";
+    model.HideRows(6, 6, true);    // h6
+    model.SelectRows(2, 3, true);  // h2, h3
+    model.SetCurrentCell(2, 1);    // h2
+
+    model.SortRows(kPrice, false);  // h3 h2 h5 h1 h6 h4
+
+    EXPECT_EQ(model.GetValue(0, kName), CString(L"Name"));
+    EXPECT_EQ(model.Cell(4, 3).interior, 0x66CCFFu);
+    EXPECT_EQ(model.Cell(1, 3).interior, GRID_DEFAULT_COLOUR);
+    EXPECT_TRUE(model.Cell(3, kName).bold);
+    EXPECT_EQ(model.Cell(3, kName).tooltip, CString(L"tip"));
+    EXPECT_TRUE(model.IsRowHidden(5));
+    EXPECT_FALSE(model.IsRowHidden(6));
+    EXPECT_EQ(Selected(model), (std::vector<int>{1, 2}));
+    EXPECT_EQ(model.GetCurrentRow(), 2);
+}
+
+TEST(GridModelSort, AColumnOfMixedKindsSortsToOneOrderWhateverTheStart)
+{
+    const std::vector<std::wstring> keys = {L"2", L"1a", L"10", L"", L"01.02.24", L"b", L"-1"};
+    const std::vector<std::wstring> expected = {L"-1", L"2", L"10", L"01.02.24", L"1a", L"b", L""};
+    for (int shift = 0; shift < static_cast<int>(keys.size()); ++shift) {
+        CGridModel model;
+        model.SetColCount(1);
+        model.SetRowCount(static_cast<int>(keys.size()));
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            model.SetValue(static_cast<int>(i) + 1, 0, keys[(i + shift) % keys.size()].c_str());
+        model.SortRows(0, false);
+        EXPECT_EQ(IdsInOrder(model), expected) << "start " << shift;
+    }
+}
+
+TEST(GridModelSort, NothingToSortLeavesTheGridAlone)
+{
+    CGridModel model;
+    FillHotels(model);
+    const auto before = IdsInOrder(model);
+    model.SortRows(9, false);
+    model.SortRows(-1, true);
+    EXPECT_EQ(IdsInOrder(model), before);
+}
+
+// ---- size and removal
+
+TEST(GridModelSize, RemoveRowsMovesLaterRowsUpAndClampsTheRange)
+{
+    CGridModel model;
+    model.SetSelectionMode(EGridSelection::MultipleRows);
+    FillHotels(model);
+    model.SelectRows(5, 5, true);  // h5
+    model.SetCurrentCell(6, 1);    // h6
+
+    model.RemoveRows(2, 3);
+    EXPECT_EQ(IdsInOrder(model), (std::vector<std::wstring>{L"h1", L"h4", L"h5", L"h6"}));
+    EXPECT_EQ(Selected(model), std::vector<int>{3});
+    EXPECT_EQ(model.GetCurrentRow(), 4);
+
+    model.RemoveRows(4, 99);  // removes the current row
+    EXPECT_EQ(model.GetRowCount(), 3);
+    EXPECT_EQ(model.GetCurrentRow(), 0);
+
+    model.RemoveRows(-5, 0);  // the header row stays
+    model.RemoveRows(3, 2);
+    EXPECT_EQ(model.GetRowCount(), 3);
+}
+
+TEST(GridModelSize, CellsOutsideTheGridAreEmptyAndSettersIgnoreThem)
+{
+    CGridModel model;
+    model.SetColCount(2);
+    model.SetRowCount(1);
+    model.SetValue(2, 1, L"x");
+    model.SetValue(1, 3, L"x");
+    model.SetInterior(-3, -3, 9, 9, 0x123456);
+    EXPECT_TRUE(model.GetValue(-1, 0).IsEmpty());
+    EXPECT_EQ(model.MutableCell(0, 3), nullptr);
+    EXPECT_EQ(model.Cell(1, 2).interior, 0x123456u);
+    EXPECT_EQ(model.Cell(0, 0).interior, 0x123456u);
+    EXPECT_EQ(model.ToClipboardText(), CString(L"\n"));
+
+    model.SetRowCount(0);
+    EXPECT_EQ(model.GetRowCount(), 0);
+    EXPECT_EQ(model.Cell(0, 2).interior, 0x123456u);  // the header row keeps its cells
+}
+
+// ---- hidden rows and columns
+
+TEST(GridModelHidden, HiddenRowsAreNeverSelected)
+{
+    CGridModel model;
+    model.SetSelectionMode(EGridSelection::MultipleRows);
+    FillHotels(model);
+    model.SelectRows(1, 6, true);
+    model.HideRows(2, 3, true);
+    EXPECT_EQ(Selected(model), (std::vector<int>{1, 4, 5, 6}));
+
+    model.SelectRows(2, 3, true);
+    EXPECT_EQ(Selected(model), (std::vector<int>{1, 4, 5, 6}));
+    EXPECT_FALSE(model.UserSelectRow(3, false, false));
+
+    model.UserSelectRow(1, false, false);
+    model.UserSelectRow(5, false, true);  // the shift range passes over the hidden rows
+    EXPECT_EQ(Selected(model), (std::vector<int>{1, 4, 5}));
+
+    model.HideRows(2, 3, false);
+    EXPECT_FALSE(model.IsRowHidden(2));
+    EXPECT_EQ(Selected(model), (std::vector<int>{1, 4, 5}));
+
+    model.ClearSelection();
+    model.SetCurrentCell(4, 1);
+    EXPECT_EQ(model.GetSelectedRows(), std::vector<int>{4});
+    model.HideRows(4, 4, true);
+    EXPECT_TRUE(model.GetSelectedRows().empty());
+}
+
+TEST(GridModelHidden, HiddenColumnsKeepTheirCells)
+{
+    CGridModel model;
+    FillHotels(model);
+    model.HideColumn(kPrice, true);
+    model.HideColumn(99, true);
+    EXPECT_TRUE(model.IsColumnHidden(kPrice));
+    EXPECT_FALSE(model.IsColumnHidden(kName));
+    EXPECT_FALSE(model.IsColumnHidden(99));
+    model.SortRows(kPrice, false);
+    EXPECT_EQ(model.GetValue(1, 0), CString(L"h3"));
+    model.HideColumn(kPrice, false);
+    EXPECT_FALSE(model.IsColumnHidden(kPrice));
+}
+
+// ---- user selection
+
+struct Click
+{
+    int row;
+    bool ctrl;
+    bool shift;
+    bool changes;
+};
+
+struct SelectCase
+{
+    const char* name;
+    EGridSelection mode;
+    std::vector<Click> clicks;
+    std::vector<int> expected;
+};
+
+TEST(GridModelSelection, UserSelectRowFollowsTheClickRules)
+{
+    const auto single = EGridSelection::SingleRow;
+    const auto multiple = EGridSelection::MultipleRows;
+    const SelectCase cases[] = {
+        {"plain click", multiple, {{3, false, false, true}}, {3}},
+        {"plain click again changes nothing", multiple, {{3, false, false, true}, {3, false, false, false}}, {3}},
+        {"second plain click replaces", multiple, {{3, false, false, true}, {5, false, false, true}}, {5}},
+        {"ctrl adds", multiple, {{3, false, false, true}, {5, true, false, true}}, {3, 5}},
+        {"ctrl toggles off", multiple, {{3, false, false, true}, {5, true, false, true}, {3, true, false, true}}, {5}},
+        {"shift selects the range", multiple, {{2, false, false, true}, {5, false, true, true}}, {2, 3, 4, 5}},
+        {"shift upwards", multiple, {{5, false, false, true}, {3, false, true, true}}, {3, 4, 5}},
+        {"shift again keeps the start", multiple,
+            {{2, false, false, true}, {5, false, true, true}, {3, false, true, true}}, {2, 3}},
+        {"shift starts at the last ctrl click", multiple,
+            {{1, false, false, true}, {4, true, false, true}, {6, false, true, true}}, {4, 5, 6}},
+        {"ctrl+shift adds the range", multiple,
+            {{1, false, false, true}, {4, true, false, true}, {6, true, true, true}}, {1, 4, 5, 6}},
+        {"single ignores ctrl", single, {{3, false, false, true}, {5, true, false, true}}, {5}},
+        {"single ignores shift", single, {{2, false, false, true}, {5, false, true, true}}, {5}},
+        {"header row", multiple, {{3, false, false, true}, {0, false, false, false}}, {3}},
+        {"beyond the rows", multiple, {{7, false, false, false}}, {}},
+    };
+    for (const SelectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGridModel model;
+        model.SetSelectionMode(c.mode);
+        FillHotels(model);
+        for (const Click& click : c.clicks)
+            EXPECT_EQ(model.UserSelectRow(click.row, click.ctrl, click.shift), click.changes) << "row " << click.row;
+        EXPECT_EQ(Selected(model), c.expected);
+    }
+}
+
+TEST(GridModelSelection, UserSelectRowMovesTheCurrentCellToColumnOne)
+{
+    CGridModel model;
+    FillHotels(model);
+    model.SetCurrentCell(2, 4);
+    model.UserSelectRow(4, false, false);
+    EXPECT_EQ(model.GetCurrentRow(), 4);
+    EXPECT_EQ(model.GetCurrentCol(), 1);
+    model.UserSelectRow(0, false, false);
+    EXPECT_EQ(model.GetCurrentRow(), 4);
+}
+
+TEST(GridModelSelection, SelectRowsInSingleModeKeepsOneRow)
+{
+    CGridModel model;
+    FillHotels(model);
+    model.SelectRows(2, 4, true);
+    EXPECT_EQ(Selected(model), std::vector<int>{2});
+    model.SelectRows(5, 5, true);
+    EXPECT_EQ(Selected(model), std::vector<int>{5});
+    model.SelectRows(5, 5, false);
+    EXPECT_TRUE(Selected(model).empty());
+    EXPECT_FALSE(model.IsRowSelected(0));
+}
+
+TEST(GridModelSelection, CurrentRowCountsOnlyWhenAskedAndNothingIsSelected)
+{
+    CGridModel model;
+    FillHotels(model);
+    EXPECT_TRUE(model.GetSelectedRows().empty());
+    model.SetCurrentCell(0, 0);
+    EXPECT_TRUE(model.GetSelectedRows().empty());
+    model.SetCurrentCell(3, 1);
+    EXPECT_EQ(model.GetSelectedRows(true), std::vector<int>{3});
+    EXPECT_TRUE(model.GetSelectedRows(false).empty());
+    model.SelectRows(5, 5, true);
+    EXPECT_EQ(model.GetSelectedRows(true), std::vector<int>{5});
+}
+
+// ---- locks and reports
+
+TEST(GridModelLocks, LockedChangesAreQuietAndTheLastReleaseRedrawsOnce)
+{
+    CGridModel model;
+    RecordingListener listener;
+    model.SetListener(&listener);
+    model.SetColCount(3);
+    model.SetRowCount(2);
+    listener = RecordingListener();
+
+    model.SetFillLock(true);
+    model.SetReadOnlyLock(true);
+    model.SetRowCount(500);
+    model.SetValue(1, 1, L"x");
+    model.SortRows(1, false);
+    model.SetFillLock(true);  // set twice: still one release
+    model.SetFillLock(false);
+    EXPECT_EQ(listener.gridChanged, 0);
+    EXPECT_TRUE(model.IsReadOnlyLocked());
+
+    model.SetReadOnlyLock(false);
+    model.SetReadOnlyLock(false);
+    EXPECT_EQ(listener.gridChanged, 1);
+    EXPECT_TRUE(listener.ranges.empty());
+}
+
+TEST(GridModelLocks, UnlockedChangesReportTheirCells)
+{
+    CGridModel model;
+    RecordingListener listener;
+    model.SetListener(&listener);
+    model.SetColCount(4);
+    model.SetRowCount(3);
+    listener = RecordingListener();
+
+    model.SetValue(2, 3, L"x");
+    model.SetTextColour(1, 2, 9, 2, 0xFF);
+    model.HideRows(1, 1, true);
+    EXPECT_EQ(listener.ranges, (std::vector<std::vector<int>>{{2, 3, 2, 3}, {1, 2, 3, 2}}));
+    EXPECT_EQ(listener.gridChanged, 1);
+}
+
+// ---- clipboard
+
+TEST(GridModelClipboard, JoinsCellsBySemicolonAndRowsByLineFeed)
+{
+    CGridModel model;
+    model.SetColCount(3);
+    model.SetRowCount(3);
+    const wchar_t* cells[4][4] = {
+        {L"", L"Name", L"Preis", L"Datum"},
+        {L"k1", L"Adler", L"", L"01.08.24"},
+        {L"", L"", L"899", L""},
+        {L"", L"", L"", L""},
+    };
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            model.SetValue(row, col, cells[row][col]);
+    model.HideRows(1, 1, true);
+    model.HideColumn(0, true);
+    EXPECT_EQ(model.ToClipboardText(), CString(L"Name;Preis;Datum\nk1;Adler;;01.08.24\n899;\n"));
+}
+
+}  // namespace
