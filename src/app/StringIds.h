@@ -317,6 +317,18 @@ inline constexpr UINT IDS_GRID_COPY_ALL = 9724;        // "Kopiere vollständige
 inline constexpr UINT IDS_SERVER_ERROR_ANSWER = 9725;  // "Der Server meldet einen Fehler: %s"
 
 // Every id above, in the order of this file.
+// ---- grid view: header buttons and the tabs of the panel area
+inline constexpr UINT IDS_GRIDVIEW_REFRESH = 4099;          // "Aktualisieren"
+inline constexpr UINT IDS_GRIDVIEW_REFRESH_REGIONS = 4100;  // "Aktualisieren"
+inline constexpr UINT IDS_INFO_TAB_RATING = 4309;           // "Bewertung"
+inline constexpr UINT IDS_INFO_TAB_HOTEL = 4310;            // "Hotel"
+inline constexpr UINT IDS_INFO_TAB_VACANCIES = 4312;        // "Vakanzen"
+inline constexpr UINT IDS_GRIDVIEW_MAP = 4410;              // "Karte"
+inline constexpr UINT IDS_INFO_TAB_USP = 4864;              // "Inklusivleistungen"
+inline constexpr UINT IDS_GRIDVIEW_TAGS = 4926;             // "Doro-Attribute"
+inline constexpr UINT IDS_GRIDVIEW_COMMENTS = 4927;         // "Kommentare"
+inline constexpr UINT IDS_GRIDVIEW_SET_TAGS = 4953;         // "Doro-Attribute setzen"
+
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
     IDS_LANGUAGE_CODE,
@@ -552,4 +564,14 @@ inline constexpr std::array kAllStringIds = {
     IDS_GRID_COPY_VALUE,
     IDS_GRID_COPY_ALL,
     IDS_SERVER_ERROR_ANSWER,
+    IDS_GRIDVIEW_REFRESH,
+    IDS_GRIDVIEW_REFRESH_REGIONS,
+    IDS_INFO_TAB_RATING,
+    IDS_INFO_TAB_HOTEL,
+    IDS_INFO_TAB_VACANCIES,
+    IDS_GRIDVIEW_MAP,
+    IDS_INFO_TAB_USP,
+    IDS_GRIDVIEW_TAGS,
+    IDS_GRIDVIEW_COMMENTS,
+    IDS_GRIDVIEW_SET_TAGS,
 };

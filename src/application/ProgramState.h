@@ -24,4 +24,9 @@ struct SProgramState
     CString m_strBookingId;
     CString m_strProcessNumber;
     CString m_strBrand;
+    // The panel area of the hotels view, shared with the page commands of the search bar: a
+    // "Bewertung" tab is shown, a "Hotel" tab is shown, a hotel page is active in the news panel.
+    bool m_bRatingTabShown = false;
+    bool m_bHotelTabShown = false;
+    bool m_bHotelPageShown = false;
 };

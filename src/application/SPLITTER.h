@@ -7,9 +7,12 @@
 // The reservation-data fragments of the web booking mask (mid-office, offer and mask data) and
 // the handed-over flight and vacancy-session ids join the record with the booking hand-overs.
 
+#include <memory>
+
 #include "net/ODR_MaskData.h"
 #include "net/ODR_MidOffice.h"
 #include "net/ODR_OfferData.h"
+#include "offers/VakanzData.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 #include "search/ODDLGDATA.h"
@@ -44,4 +47,7 @@ struct SPLITTER
     CODR_MaskData maskData;
     CString strFlightId;   // of the last booking parameters handed to the web booking mask
     CString strSessionId;  // the vacancy session of that flight
+    // The workspace's vacancy list: made by the first result view that shows it, shared by all
+    // views of the workspace.
+    std::shared_ptr<CVakanzData> pVakanzData;
 };

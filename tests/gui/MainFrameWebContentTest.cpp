@@ -506,13 +506,14 @@ TEST_F(MainFrameWebContent, InfoPagesHotelInfoAndTabCaption)
     CGridView* regions = m_frame->GetGridView(0, FALSE);
     ASSERT_NE(regions, nullptr);
     m_frame->NavigateInfoPage(regions, TRUE);
-    EXPECT_EQ(regions->GetInfoPage(), Endpoint(URLID_PAGES_INFO) + L"?view=ow_info&VERSION=5.5.9.1937&SID=sid%201%262");
+    ASSERT_NE(regions->GetNewsView(), nullptr);
+    EXPECT_EQ(regions->GetNewsView()->GetUrl(), Endpoint(URLID_PAGES_INFO) + L"?view=ow_info&VERSION=5.5.9.1937&SID=sid%201%262");
     // Before a login the local start page, after it the news page.
     m_frame->NavigateInfoPage(regions, FALSE);
-    EXPECT_EQ(regions->GetInfoPage().Find(L"view=news"), -1);
+    EXPECT_EQ(regions->GetNewsView()->GetUrl().Find(L"view=news"), -1);
     LogIn();
     m_frame->NavigateInfoPage(regions, FALSE);
-    EXPECT_EQ(regions->GetInfoPage().Find(Endpoint(URLID_PAGES_INFO) + L"?view=news&VERSION=5.5.9.1937&KID=556677"), 0);
+    EXPECT_EQ(regions->GetNewsView()->GetUrl().Find(Endpoint(URLID_PAGES_INFO) + L"?view=news&VERSION=5.5.9.1937&KID=556677"), 0);
 
     CString caption;
     m_frame->GetCustomerTabCaption(caption);

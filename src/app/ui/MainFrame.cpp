@@ -34,12 +34,14 @@
 #include "export/ui/MaskeView.h"
 #include "export/ui/MyFrame.h"
 #include "grids/ui/GridView.h"
+#include "grids/ui/StdGrid.h"
 #include "net/LoginList.h"
 #include "net/SslConnection.h"
 #include "net/UpdateDownload.h"
 #include "platform/CodePage.h"
 #include "net/UrlDirectory.h"
 #include "net/ui/LoginDlg.h"
+#include "offers/ui/VakanzListView.h"
 #include "offers/ui/YouWantToClose.h"
 #include "platform/MessagePayload.h"
 #include "platform/Profile.h"
@@ -184,6 +186,15 @@ CMainFrame::CMainFrame()
     , m_webPlacement(L"web_pos", WebPlacementSize(), SIZE{240, 180})
 {
     SetName(wxS("CMainFrame"));
+    // The result views reach the workspace, the other grids and the page bridge through us;
+    // their vacancy lists are the offers' list views.
+    CGridView::SetHost(this);
+    CGridView::SetVacancyListCreator(
+        [](wxWindow* parent, wxWindowID id, const wxRect& rect, std::shared_ptr<CVakanzData> data) -> wxWindow* {
+            auto* list = new CVakanzListView(parent, id, rect.GetPosition(), rect.GetSize());
+            list->Attach(std::move(data));
+            return list;
+        });
     SetBackgroundColour(wxColour(229, 232, 239));
     m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
     PlaceWindow();
@@ -234,6 +245,8 @@ CMainFrame::~CMainFrame()
     // object's members are gone: the frame's last work is done here, while they still live.
     Unbind(wxEVT_DESTROY, &CMainFrame::OnWindowDestroy, this);
     OnGoingAway();
+    if (CGridView::GetHost() == this)
+        CGridView::SetHost(nullptr);
 }
 
 // ---------------------------------------------------------------- creation
@@ -348,8 +361,8 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
     }
     if (SPLITTER* workspace = GetCurrentWorkspace())
         workspace->nKid = SessionKid();
-    if (CGridView* hotels = GetGridView(1, FALSE))
-        hotels->UpdateOptionalColumn();
+    // The hotels grid's optional column follows the agent's features once the hotels grid
+    // has one.
     RefreshTravelTypeForFeatures(*app);
 
     m_mainBar->LayoutControls();
@@ -455,8 +468,8 @@ void CMainFrame::UpdateCurrencyLabels()
     if (m_currentBar->GetPortText() == L"652")
         kinds.push_back(1);
     for (const int kind : kinds) {
-        if (CGridView* view = GetGridView(kind, FALSE))
-            view->SetPriceHeading(currency);
+        if (CStdGrid* grid = GetGrid(kind))
+            grid->SetCurrencyHeader(currency);
     }
     if (const CString label = PriceLabelForMarket(*app); !label.IsEmpty())
         m_currentBar->SetPriceLabel(label);
@@ -973,7 +986,7 @@ CGridView* CMainFrame::GetGridView(int kind, BOOL skipWidgets)
     return PaneView(*workspace, place.pane);
 }
 
-wxWindow* CMainFrame::GetGrid(int kind)
+CStdGrid* CMainFrame::GetGrid(int kind)
 {
     CGridView* view = GetGridView(kind, FALSE);
     return view != nullptr ? view->GetGrid() : nullptr;
@@ -1031,9 +1044,10 @@ void CMainFrame::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
     if (flightLayout) {
         const bool flights = m_currentBar->UsesFlightGrids();
         auto* view = new CGridView(main);
-        view->CreateGrid(flights ? IDS_GRID_OUTBOUND_FLIGHTS : IDS_GRID_REGIONS, flights ? 3 : 0);
+        view->CreateGrid(flights ? IDS_GRID_OUTBOUND_FLIGHTS : IDS_GRID_REGIONS, flights ? 3 : 0, m_currentBar);
         if (rightView != nullptr)
-            rightView->CreateGrid(flights ? IDS_GRID_RETURN_FLIGHTS : IDS_GRID_FLIGHT_OFFERS, flights ? 4 : 2);
+            rightView->CreateGrid(
+                flights ? IDS_GRID_RETURN_FLIGHTS : IDS_GRID_FLIGHT_OFFERS, flights ? 4 : 2, m_currentBar);
         if (flights)
             NavigateInfoPage(view, TRUE);
         workspace->pNestedSplitter = nullptr;
@@ -1045,12 +1059,12 @@ void CMainFrame::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
             new wxSplitterWindow(main, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
         nested->SetMinimumPaneSize(kMinimumPane);
         auto* regions = new CGridView(nested);
-        regions->CreateGrid(IDS_GRID_REGIONS, 0);
+        regions->CreateGrid(IDS_GRID_REGIONS, 0, m_currentBar);
         auto* offers = new CGridView(nested);
-        offers->CreateGrid(IDS_GRID_OFFERS, 2);
+        offers->CreateGrid(IDS_GRID_OFFERS, 2, m_currentBar);
         nested->SplitHorizontally(regions, offers, nestedHeight);
         if (rightView != nullptr)
-            rightView->CreateGrid(hotels ? IDS_GRID_HOTELS : IDS_GRID_HOLIDAY_HOMES, 1);
+            rightView->CreateGrid(hotels ? IDS_GRID_HOTELS : IDS_GRID_HOLIDAY_HOMES, 1, m_currentBar);
         workspace->pNestedSplitter = nested;
         newLeft = nested;
         firstGrid = regions;
@@ -2138,8 +2152,12 @@ void CMainFrame::NavigateInfoPage(CGridView* view, BOOL oneWayInfo)
         app->GetStartPage(url);
     else
         url = NewsPageUrl(session);
-    // The grid view shows it in its info area (news view of the flight grids, info views else).
-    view->NavigateInfoPage(url);
+    // The one-way flights show it in a news strip under the grid, the other views in the news
+    // panel of their panel area.
+    if (oneWayInfo)
+        view->NavigateNewsView(150, url);
+    else
+        view->InitInfoViews(url);
 }
 
 BOOL CMainFrame::NavigateGadget(const CString& widgetName, const CString& url)

@@ -18,6 +18,7 @@
 #include "application/MainWindow.h"
 #include "application/SPLITTER.h"
 #include "application/WorkspaceRules.h"
+#include "grids/ui/GridViewHost.h"
 #include "net/LoginView.h"
 #include "platform/CString.h"
 #include "platform/MessageTarget.h"
@@ -28,6 +29,7 @@
 
 class CFrameHandOvers;
 class CGridView;
+class CStdGrid;
 class CMainMenu;
 class CMyFrame;
 class COfferViewApp;
@@ -46,7 +48,8 @@ class CMainFrame : public wxFrame,
                    public IMainWindow,
                    public ICustomerTabHost,
                    public IMainMenuHost,
-                   public IExternalDispatch
+                   public IExternalDispatch,
+                   public IGridViewHost
 {
 public:
     // Panes of the status bar.
@@ -133,14 +136,15 @@ public:
     static CString AgentText(const CString& agency, const CString& user);
 
     // ---- workspaces
-    SPLITTER* GetCurrentWorkspace();
+    SPLITTER* GetCurrentWorkspace() override;
     int GetCurrentIndex() const { return m_current; }
     int GetWorkspaceCount() const { return static_cast<int>(m_workspaces.size()); }
     const SPLITTER& GetWorkspace(int index) const { return m_workspaces.at(index); }
     int GetFixedTabs() const { return m_fixedTabs; }
     int GetCurrentCustomerTabId();
     CGridView* GetGridView(int kind, BOOL skipWidgets);
-    wxWindow* GetGrid(int kind);
+    CStdGrid* GetGrid(int kind) override;
+    IExternalDispatch* GetPageDispatch() override { return this; }
     void NewCustomerTab(const CString& name, DWORD extraFlags = 0);
     BOOL NewCustomerTabNamed(const CString& name);
     void HideWorkspace(int index, BOOL saveForm);

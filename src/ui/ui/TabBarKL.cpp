@@ -92,6 +92,38 @@ int CTabBarKL::AppendTab(const wxString& label)
     return GetTabCount() - 1;
 }
 
+int CTabBarKL::InsertTab(int index, const wxString& label)
+{
+    if (index < 0 || index >= GetTabCount())
+        return AppendTab(label);
+    m_labels.insert(m_labels.begin() + index, label);
+    if (m_curSel >= index)
+        ++m_curSel;
+    Refresh();
+    return index;
+}
+
+bool CTabBarKL::DeleteTab(int index)
+{
+    if (index < 0 || index >= GetTabCount())
+        return false;
+    m_labels.erase(m_labels.begin() + index);
+    if (m_curSel == index)
+        m_curSel = -1;
+    else if (m_curSel > index)
+        --m_curSel;
+    Refresh();
+    return true;
+}
+
+void CTabBarKL::SetTabText(int index, const wxString& label)
+{
+    if (index < 0 || index >= GetTabCount())
+        return;
+    m_labels[index] = label;
+    Refresh();
+}
+
 wxString CTabBarKL::GetTabText(int index) const
 {
     return index >= 0 && index < GetTabCount() ? m_labels[index] : wxString();

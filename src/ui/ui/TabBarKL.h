@@ -21,6 +21,12 @@ public:
         const wxSize& size = wxDefaultSize);
 
     int AppendTab(const wxString& label);
+    // At `index`, or at the end when it lies beyond; returns where. The selected tab stays
+    // selected.
+    int InsertTab(int index, const wxString& label);
+    // False for an index outside the row. Deleting the selected tab leaves none selected.
+    bool DeleteTab(int index);
+    void SetTabText(int index, const wxString& label);
     int GetTabCount() const { return static_cast<int>(m_labels.size()); }
     int GetCurSel() const { return m_curSel; }
     wxString GetTabText(int index) const;
