@@ -472,6 +472,27 @@ TEST_F(GridCtrlTest, RealKeysChooseFromTheOpenList)
     EXPECT_EQ(grid->comboChanges.size(), 1u);
 }
 
+TEST_F(GridCtrlTest, ShortcutsReachTheWindowAroundTheGrid)
+{
+    // The frame's accelerators see only the keys the grid passes on: a focused grid must not
+    // swallow the program's shortcuts.
+    constexpr int kCommand = wxID_HIGHEST + 7;
+    int commands = 0;
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++commands; }, kCommand);
+    wxAcceleratorEntry entries[] = {{wxACCEL_CTRL, 'N', kCommand}, {wxACCEL_NORMAL, WXK_F10, kCommand}};
+    frame->SetAcceleratorTable(wxAcceleratorTable(2, entries));
+    grid->SimulateClick(2, 1);
+    grid->SetFocus();
+    RunLoopUntil([] { return true; });
+    if (!RunXdotool({{"key", "ctrl+n"}}))
+        GTEST_SKIP() << "xdotool is not installed";
+    RunXdotool({{"key", "F10"}, {"key", "x"}, {"key", "Return"}});
+    RunLoopUntil([&] { return commands == 2; }, std::chrono::seconds(3));
+    EXPECT_EQ(commands, 2);
+    EXPECT_EQ(Selected(), std::vector<int>{2});
+    EXPECT_FALSE(grid->IsCellEditControlShown());
+}
+
 TEST_F(GridCtrlTest, AComboTheGridDoesNotOwnMayGoFirstOrLast)
 {
     auto combo = std::make_unique<CGridComboWnd>(*grid, kComboId);

@@ -557,9 +557,22 @@ void CGridCtrl::OnGridKeyDown(wxKeyEvent& event)
         LeaveByTab(!event.ShiftDown());
         return;
     default:
-        // Delete, Enter, F2, letters: no cell is ever edited or cleared, wx gets none of them.
+        // Shortcuts and function keys belong to the window around the grid (its menus and
+        // accelerators, which see only a key the grid leaves alone). Delete, Enter, F2 and
+        // letters: no cell is ever edited or cleared, so nobody gets them.
+        if (IsKeyForTheFrame(event))
+            event.Skip();
         return;
     }
+}
+
+bool CGridCtrl::IsKeyForTheFrame(const wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    if (event.ControlDown() || event.AltDown() || event.MetaDown())
+        return true;
+    return (code >= WXK_F1 && code <= WXK_F24 && code != WXK_F2) || code == WXK_ESCAPE || code == WXK_MENU ||
+        code == WXK_WINDOWS_MENU;
 }
 
 // GTK's own focus chain would move the focus among wxGrid's inner windows; Tab goes to the

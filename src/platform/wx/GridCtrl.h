@@ -151,6 +151,8 @@ private:
     void BindGridWindow(wxWindow* window);
     void OnGridWindowMouse(wxMouseEvent& event, wxWindow* window);
     void OnGridKeyDown(wxKeyEvent& event);
+    // Keys the grid passes on: shortcuts and function keys for the menus and accelerators.
+    static bool IsKeyForTheFrame(const wxKeyEvent& event);
     void HandleLeftClick(int row, int col, UINT keys, const wxPoint& point);
     void MoveRowByKey(int keyCode, bool shift);
     void LeaveByTab(bool forward);
