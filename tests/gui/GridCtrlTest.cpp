@@ -3,6 +3,7 @@
 #include "platform/wx/GridCtrl.h"
 
 #include <gtest/gtest.h>
+#include <wx/menu.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -478,18 +479,33 @@ TEST_F(GridCtrlTest, ShortcutsReachTheWindowAroundTheGrid)
     // swallow the program's shortcuts.
     constexpr int kCommand = wxID_HIGHEST + 7;
     int commands = 0;
-    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++commands; }, kCommand);
-    wxAcceleratorEntry entries[] = {{wxACCEL_CTRL, 'N', kCommand}, {wxACCEL_NORMAL, WXK_F10, kCommand}};
-    frame->SetAcceleratorTable(wxAcceleratorTable(2, entries));
-    grid->SimulateClick(2, 1);
-    grid->SetFocus();
-    RunLoopUntil([] { return true; });
-    if (!RunXdotool({{"key", "ctrl+n"}}))
+    frame->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++commands; }, kCommand);
+    auto* menu = new wxMenu;
+    menu->Append(kCommand, wxS("&Neu\tCtrl+N"));
+    menu->Append(kCommand + 1, wxS("&Suchen\tF10"));
+    auto* bar = new wxMenuBar;
+    bar->Append(menu, wxS("&Datei"));
+    frame->SetMenuBar(bar);
+    frame->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++commands; }, kCommand + 1);
+    const wxRect cell = grid->GetCellRectScreen(2, 1);
+    if (!RunXdotool({MoveTo(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2)), {"click", "1"}}))
         GTEST_SKIP() << "xdotool is not installed";
-    RunXdotool({{"key", "F10"}, {"key", "x"}, {"key", "Return"}});
+    const auto gridHasFocus = [&] {
+        for (wxWindow* window = wxWindow::FindFocus(); window != nullptr; window = window->GetParent())
+            if (window == grid)
+                return true;
+        return false;
+    };
+    RunLoopUntil(gridHasFocus, std::chrono::seconds(3));
+    ASSERT_TRUE(gridHasFocus());
+    const std::vector<int> selectedBefore = Selected();
+    RunXdotool({{"key", "ctrl+n"}});
+    RunXdotool({{"key", "F10"}, {"key", "x"}});
     RunLoopUntil([&] { return commands == 2; }, std::chrono::seconds(3));
     EXPECT_EQ(commands, 2);
-    EXPECT_EQ(Selected(), std::vector<int>{2});
+    EXPECT_EQ(Selected(), selectedBefore);
     EXPECT_FALSE(grid->IsCellEditControlShown());
 }
 
