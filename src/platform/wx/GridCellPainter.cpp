@@ -30,10 +30,19 @@ wxColour CGridCellPainter::DefaultInterior(int row)
 
 wxFont CGridCellPainter::CellFont(const wxGrid& grid, const SGridCell& style)
 {
-    wxFont font = grid.GetDefaultCellFont();
-    if (style.bold)
-        font.SetWeight(wxFONTWEIGHT_BOLD);
-    return font;
+    const wxFont font = grid.GetDefaultCellFont();
+    return style.bold ? font.Bold() : font;
+}
+
+// One bold font per grid font, kept, so that cells of the same look share one font object.
+const wxFont& CGridCellPainter::PaintFont(const wxGrid& grid, const SGridCell& style)
+{
+    const wxFont plain = grid.GetDefaultCellFont();
+    if (!m_plainFont.IsSameAs(plain)) {
+        m_plainFont = plain;
+        m_boldFont = plain.Bold();
+    }
+    return style.bold ? m_boldFont : m_plainFont;
 }
 
 wxRect CGridCellPainter::TextRect(const SGridCell& style, const wxRect& cellRect)
@@ -78,21 +87,31 @@ wxSize CGridCellPainter::GetBestSize(wxGrid& grid, wxGridCellAttr&, wxDC& dc, in
     return {text.x + 2 * kTextMargin, text.y + 2};
 }
 
-void CGridCellPainter::DrawText(wxDC& dc, const wxGrid& grid, const SGridCell& style, const wxRect& rect)
+void CGridCellPainter::DrawText(wxDC& dc, wxGrid& grid, const SGridCell& style, const wxRect& rect)
 {
     if (style.value.IsEmpty())
         return;
-    dc.SetFont(CellFont(grid, style));
-    dc.SetTextForeground(StyleColour(style.textColour, *wxBLACK));
+    // The device context turns every change of font or text colour into a new font of the
+    // drawing backend, which costs more than drawing the text: change only what differs from
+    // the cell painted before.
+    const wxFont& font = PaintFont(grid, style);
+    if (!dc.GetFont().IsSameAs(font))
+        dc.SetFont(font);
+    const wxColour colour = StyleColour(style.textColour, *wxBLACK);
+    if (dc.GetTextForeground() != colour)
+        dc.SetTextForeground(colour);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    int align = wxALIGN_CENTRE_VERTICAL;
-    if (style.align == EGridAlign::Right)
-        align |= wxALIGN_RIGHT;
-    else if (style.align == EGridAlign::Centre)
-        align |= wxALIGN_CENTRE_HORIZONTAL;
     const wxRect textRect = TextRect(style, rect);
+    const wxString text = ToWx(style.value);
+    const wxSize extent = dc.GetTextExtent(text);
+    int x = textRect.x;
+    if (style.align == EGridAlign::Right)
+        x = textRect.GetRight() + 1 - extent.x;
+    else if (style.align == EGridAlign::Centre)
+        x = textRect.x + (textRect.width - extent.x) / 2;
+    const int y = textRect.y + (textRect.height - extent.y) / 2;
     wxDCClipper clip(dc, textRect);
-    dc.DrawLabel(ToWx(style.value), textRect, align);
+    dc.DrawText(text, x, y);
 }
 
 // The raised frame of a header cell: light on the top and left edge, shadow on the others.
