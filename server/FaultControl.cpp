@@ -1,27 +1,9 @@
 #include "server/FaultControl.h"
 
-#include <charconv>
-
+#include "server/ControlReplies.h"
 #include "server/TestServer.h"
 
-namespace {
-
-std::optional<int> NonNegativeNumber(const std::string& text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 0)
-        return std::nullopt;
-    return value;
-}
-
-void Reply(httplib::Response& response, int status, const std::string& text)
-{
-    response.status = status;
-    response.set_content(text + "\n", "text/plain");
-}
-
-}  // namespace
+namespace { }  // namespace
 
 void CFaultControl::Register(CTestServer& server)
 {
@@ -37,7 +19,7 @@ void CFaultControl::Handle(CFaultSwitch& faults, const httplib::Request& request
     } else if (request.method == "DELETE") {
         Clear(faults, request, response);
     } else {
-        Reply(response, 405, "use POST to arm a fault, DELETE to clear");
+        ReplyControl(response, 405, "use POST to arm a fault, DELETE to clear");
     }
 }
 
@@ -46,11 +28,11 @@ void CFaultControl::Arm(CFaultSwitch& faults, const httplib::Request& request, h
     std::string error;
     const auto fault = ParseFault(request, error);
     if (!fault) {
-        Reply(response, 400, error);
+        ReplyControl(response, 400, error);
         return;
     }
     faults.Set(request.get_param_value("path"), *fault);
-    Reply(response, 200, "armed");
+    ReplyControl(response, 200, "armed");
 }
 
 void CFaultControl::Clear(CFaultSwitch& faults, const httplib::Request& request, httplib::Response& response)
@@ -60,7 +42,7 @@ void CFaultControl::Clear(CFaultSwitch& faults, const httplib::Request& request,
     } else {
         faults.ClearAll();
     }
-    Reply(response, 200, "cleared");
+    ReplyControl(response, 200, "cleared");
 }
 
 std::optional<SFault> CFaultControl::ParseFault(const httplib::Request& request, std::string& error)

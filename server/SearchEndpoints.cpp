@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "server/InventoryEndpoints.h"
+#include "server/ControlReplies.h"
 #include "server/TestServer.h"
 
 namespace {
@@ -292,21 +293,6 @@ bool CountsRecords(ESearchKind kind)
     return kind != ESearchKind::Lookup && kind != ESearchKind::RegionTable;
 }
 
-std::optional<int> NonNegativeNumber(const std::string& text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 0)
-        return std::nullopt;
-    return value;
-}
-
-void Reply(httplib::Response& response, int status, const std::string& text)
-{
-    response.status = status;
-    response.set_content(text + "\n", "text/plain");
-}
-
 }  // namespace
 
 CSearchEndpoints::CSearchEndpoints(CTestServer& server, std::shared_ptr<CInventoryData> inventory)
@@ -463,32 +449,32 @@ void CSearchEndpoints::HandleControl(const httplib::Request& request, httplib::R
         else if (kind)
             ClearForcedAnswer(*kind);
         else
-            return Reply(response, 400, "kind must be one of re, ho, of, ow, lc2iff, reg");
-        return Reply(response, 200, "cleared");
+            return ReplyControl(response, 400, "kind must be one of re, ho, of, ow, lc2iff, reg");
+        return ReplyControl(response, 200, "cleared");
     }
     if (request.method != "POST")
-        return Reply(response, 405, "use POST to force an answer, DELETE to clear");
+        return ReplyControl(response, 405, "use POST to force an answer, DELETE to clear");
     if (!kind)
-        return Reply(response, 400, "kind must be one of re, ho, of, ow, lc2iff, reg");
+        return ReplyControl(response, 400, "kind must be one of re, ho, of, ow, lc2iff, reg");
     SForcedAnswer forced;
     const auto named = std::find_if(kForcedNames.begin(), kForcedNames.end(),
         [&](const auto& entry) { return request.get_param_value("answer") == entry.second; });
     if (named == kForcedNames.end())
-        return Reply(response, 400, "answer must be one of canceled, error, huge, norecords");
+        return ReplyControl(response, 400, "answer must be one of canceled, error, huge, norecords");
     forced.answer = named->first;
     forced.text = request.get_param_value("text");
     if (request.has_param("count")) {
         const auto count = NonNegativeNumber(request.get_param_value("count"));
         if (!count)
-            return Reply(response, 400, "count must be a number >= 0");
+            return ReplyControl(response, 400, "count must be a number >= 0");
         forced.count = *count;
     }
     try {
         ForceAnswer(*kind, std::move(forced));
     } catch (const std::invalid_argument& error) {
-        return Reply(response, 400, error.what());
+        return ReplyControl(response, 400, error.what());
     }
-    Reply(response, 200, "forced");
+    ReplyControl(response, 200, "forced");
 }
 
 std::shared_ptr<CSearchEndpoints> RegisterSearchEndpoints(

@@ -35,13 +35,14 @@ void AppendPiece(CString& out, UINT label, const CString& value, const wchar_t* 
 
 }  // namespace
 
-bool FindBoardText(const CString& code, CString& text)
+bool FindBoardText(const CString& code, CString& text, EBoardCodeMatch match)
 {
     if (code.IsEmpty())
         return false;
     for (const SBoardRow& row : kBoardRows) {
         const CString rowCode = LoadAppText(row.code);
-        if (!rowCode.IsEmpty() && rowCode.CompareNoCase(code) == 0) {
+        const bool same = match == EBoardCodeMatch::ExactCase ? rowCode == code : rowCode.CompareNoCase(code) == 0;
+        if (!rowCode.IsEmpty() && same) {
             text = LoadAppText(row.text);
             return true;
         }

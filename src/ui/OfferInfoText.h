@@ -6,9 +6,16 @@
 
 #include "platform/CString.h"
 
-// The text of a board code ("HP" is "Halbpension"), compared without regard to case; false, and
+// How a board code is compared with the codes of the string table.
+enum class EBoardCodeMatch
+{
+    IgnoreCase,
+    ExactCase
+};
+
+// The text of a board code ("HP" is "Halbpension"), the codes tried in a fixed order; false, and
 // `text` untouched, when no known code matches.
-bool FindBoardText(const CString& code, CString& text);
+bool FindBoardText(const CString& code, CString& text, EBoardCodeMatch match = EBoardCodeMatch::IgnoreCase);
 
 // The info text: each piece only when its value is given and not empty, with its label, a blank
 // and the value; room, board and extra services end with an empty line, the codes and the travel

@@ -99,10 +99,7 @@ class RegionsGrid : public vel::test::GridTestBase
 protected:
     void SetUp() override
     {
-        std::ifstream table(std::string(VEL_SOURCE_DIR) + "/server/data/reference/regions-DE.txt");
-        std::stringstream text;
-        text << table.rdbuf();
-        ASSERT_TRUE(CRegionTable::Global().Load(CString(Utf8ToWide(text.str()).c_str())));
+        ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
 
         m_server.OnGet(kSearchPath, [this](const httplib::Request& request, httplib::Response& response) {
             std::unique_lock lock(m_mutex);
@@ -112,25 +109,8 @@ protected:
             response.set_content(m_answer, "text/plain; charset=utf-8");
         });
         m_server.Start();
-        SetRequestTransport(&g_sslConnection);
-        g_sslConnection.SetSecure(false);
-        g_sslConnection.m_strServerName = L"127.0.0.1";
-        g_sslConnection.m_nPort = m_server.Port();
-        g_sslConnection.m_receiveTimeout = 5s;
-        g_strRequestBody.Empty();
-
-        m_app.MutableProgram().m_strSearchUrl = CString(Utf8ToWide(std::string(kSearchPath) + "?VERSION=5").c_str());
-        std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
-        Json::Value login;
-        file >> login;
-        login["country"] = "de";
-        login["kid"] = 4711;
-        login["sub_agency"]["id"] = 7;
-        login["agency"]["id"] = 3;
-        m_app.MutableAgent().m_session.ParseLoginJson(login);
-        m_app.MutableAgent().m_strSessionId = L"SESSION42";
-        m_app.MutableAgent().m_nSubAgencyId = 7;
-        m_app.MutableAgent().m_strCountry = L"DE";
+        vel::test::UseLoopbackServer(m_server.Port());
+        vel::test::LogInGermanAgent(m_app, CString(Utf8ToWide(std::string(kSearchPath) + "?VERSION=5").c_str()));
 
         m_bar = new COfferDlgBar(m_frame, 352);
         m_bar->Hide();

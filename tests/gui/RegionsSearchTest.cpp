@@ -39,10 +39,7 @@ class RegionsSearch : public vel::test::GridTestBase
 protected:
     void SetUp() override
     {
-        std::ifstream table(std::string(VEL_SOURCE_DIR) + "/server/data/reference/regions-DE.txt");
-        std::stringstream text;
-        text << table.rdbuf();
-        ASSERT_TRUE(CRegionTable::Global().Load(CString(Utf8ToWide(text.str()).c_str())));
+        ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
 
         CTestServer::SOptions options;
         options.log = [this](const std::string& line) {
@@ -52,22 +49,9 @@ protected:
         m_server = std::make_unique<CTestServer>(options);
         m_search = RegisterSearchEndpoints(*m_server, RegisterInventoryEndpoints(*m_server));
         m_server->Start();
-        SetRequestTransport(&g_sslConnection);
+        vel::test::UseLoopbackServer(m_server->Port());
         SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
-        g_sslConnection.SetSecure(false);
-        g_sslConnection.m_strServerName = L"127.0.0.1";
-        g_sslConnection.m_nPort = m_server->Port();
-        g_sslConnection.m_receiveTimeout = 5s;
-        g_strRequestBody.Empty();
-
-        m_app.MutableProgram().m_strSearchUrl = L"/vr-scripts/api/search.php?VERSION=5";
-        std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
-        Json::Value login;
-        file >> login;
-        login["country"] = "de";
-        login["kid"] = 4711;
-        m_app.MutableAgent().m_session.ParseLoginJson(login);
-        m_app.MutableAgent().m_strSessionId = L"SESSION42";
+        vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
 
         m_bar = new COfferDlgBar(m_frame, 352);
         m_bar->Hide();

@@ -14,6 +14,7 @@
 #include "grids/ColumnShares.h"
 #include "platform/Profile.h"
 #include "search/ui/OfferDlgBarBase.h"
+#include "ui/OfferInfoText.h"
 
 namespace {
 
@@ -25,24 +26,6 @@ constexpr COLORREF kSelection = 0x66CCFF;
 constexpr COLORREF kSortedDescending = 0xC80000;
 constexpr COLORREF kSortedAscending = 0x0000C8;
 constexpr UINT kInformationIcon = 0x40;
-
-// The meal-plan codes and their long texts, in the order they are compared.
-struct SMealPlan
-{
-    UINT code;
-    UINT text;
-};
-constexpr std::array<SMealPlan, 9> kMealPlans = {{
-    {IDS_BOARD_CODE_AS_PROGRAMME, IDS_BOARD_AS_PROGRAMME},
-    {IDS_BOARD_CODE_ROOM_ONLY, IDS_BOARD_ROOM_ONLY},
-    {IDS_BOARD_CODE_BREAKFAST, IDS_BOARD_BREAKFAST},
-    {IDS_BOARD_CODE_HALF_BOARD, IDS_BOARD_HALF_BOARD},
-    {IDS_BOARD_CODE_HALF_BOARD_PLUS, IDS_BOARD_HALF_BOARD_PLUS},
-    {IDS_BOARD_CODE_FULL_BOARD, IDS_BOARD_FULL_BOARD},
-    {IDS_BOARD_CODE_FULL_BOARD_PLUS, IDS_BOARD_FULL_BOARD_PLUS},
-    {IDS_BOARD_CODE_ALL_INCLUSIVE, IDS_BOARD_ALL_INCLUSIVE},
-    {IDS_BOARD_CODE_ALL_INCLUSIVE_PLUS, IDS_BOARD_ALL_INCLUSIVE_PLUS},
-}};
 
 CString ShareName(int col)
 {
@@ -110,13 +93,7 @@ bool CStdGrid::FillOfferRecord(COfferRecord&, int)
 
 bool CStdGrid::GetMealPlanText(const CString& code, CString& text)
 {
-    for (const SMealPlan& plan : kMealPlans) {
-        if (LoadAppText(plan.code) == code) {
-            text = LoadAppText(plan.text);
-            return true;
-        }
-    }
-    return false;
+    return FindBoardText(code, text, EBoardCodeMatch::ExactCase);
 }
 
 bool CStdGrid::SetCurrencyHeader(const CString& text)
