@@ -654,30 +654,40 @@ class CGridComboWnd::CPopup : public wxPopupTransientWindow
 public:
     CPopup(CGridComboWnd& owner, wxWindow* parent)
         : wxPopupTransientWindow(parent, wxBORDER_SIMPLE)
-        , m_owner(owner)
+        , m_owner(&owner)
     {
         m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
         m_list->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
             event.Skip();
             const int index = m_list->HitTest(event.GetPosition());
             if (index != wxNOT_FOUND)
-                CallAfter([this, index] { m_owner.Choose(index); });
+                CallAfter([this, index] {
+                    if (m_owner != nullptr)
+                        m_owner->Choose(index);
+                });
         });
         // The keys of the open list, whether GTK gives them to the list or to the window.
         const auto onKey = [this](wxKeyEvent& event) {
-            if (!m_owner.ProcessListKey(event.GetKeyCode()))
+            if (m_owner == nullptr || !m_owner->ProcessListKey(event.GetKeyCode()))
                 event.Skip();
         };
         m_list->Bind(wxEVT_KEY_DOWN, onKey);
         // GTK's list turns Enter into this event without a key event.
-        m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { m_owner.ProcessListKey(WXK_RETURN); });
+        m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
+            if (m_owner != nullptr)
+                m_owner->ProcessListKey(WXK_RETURN);
+        });
         Bind(wxEVT_CHAR_HOOK, onKey);
         Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
             event.Skip();
-            if (event.GetEventObject() == this)
-                m_owner.m_popup = nullptr;
+            if (event.GetEventObject() == this && m_owner != nullptr)
+                m_owner->m_popup = nullptr;
         });
     }
+
+    // The combo goes before its list: a top-level window is destroyed later (with its parent
+    // or at the next idle time), and its handlers must not reach the combo then.
+    void Orphan() { m_owner = nullptr; }
 
     wxListBox& List() { return *m_list; }
 
@@ -694,7 +704,7 @@ public:
     }
 
 private:
-    CGridComboWnd& m_owner;
+    CGridComboWnd* m_owner;
     wxListBox* m_list;
     int m_marked = -1;
 };
@@ -706,8 +716,10 @@ CGridComboWnd::CGridComboWnd(CGridCtrl& grid, int windowId)
 
 CGridComboWnd::~CGridComboWnd()
 {
-    if (m_popup != nullptr)
+    if (m_popup != nullptr) {
+        m_popup->Orphan();
         m_popup->Destroy();
+    }
     // A grid that still shows this combo forgets it, so that it never reaches a deleted one.
     if (m_grid != nullptr && m_grid->m_combo == this) {
         m_grid->m_combo = nullptr;
