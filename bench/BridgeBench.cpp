@@ -9,6 +9,7 @@
 //                               whole milliseconds)
 //   BM_NavigationToResult       Navigate of a small own page until its KLVRRESULT text reached
 //                               the owner
+#include "support/WxBenchApp.h"
 #include "app/WindowMessageIds.h"
 #include "platform/CodePage.h"
 #include "platform/MessageTarget.h"
@@ -61,11 +62,7 @@ struct SBridgeSetup
 {
     SBridgeSetup()
     {
-        static char name[] = "bench-bridge";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxApp::SetInstance(new wxApp());
-        started = wxEntryStart(argc, argv);
+        started = StartBenchWxApp();
         if (!started)
             return;
         pump = std::make_unique<CWxMessagePump>();

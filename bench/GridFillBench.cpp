@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/WxBenchApp.h"
 #include "grids/LineRecordReader.h"
 #include "grids/RegionsAnswer.h"
 #include "grids/ResultAnswer.h"
@@ -201,11 +202,7 @@ struct SGridSetup
 {
     SGridSetup()
     {
-        static char name[] = "bench-gridfill";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxApp::SetInstance(new wxApp());
-        started = wxEntryStart(argc, argv);
+        started = StartBenchWxApp();
         if (!started)
             return;
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 900));
