@@ -18,7 +18,6 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/sizer.h>
 
 #include <chrono>
