@@ -4,6 +4,8 @@
 // message boxes and clipboard texts, the German string tables, a private profile, and a frame
 // to put a grid in.
 
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
 #include <json/json.h>
@@ -86,6 +88,19 @@ protected:
     wxFrame* m_frame = nullptr;
     wxAssertHandler_t m_previousAssertHandler = nullptr;
 };
+
+// The window's client area as the screen shows it.
+inline wxImage WindowPicture(wxWindow& window)
+{
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size, 24);
+    {
+        wxClientDC screen(&window);
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    }
+    return bitmap.ConvertToImage();
+}
 
 // The region table of a market from the test server's reference data, as the login loads it.
 inline bool LoadReferenceRegionTable(const std::string& market)

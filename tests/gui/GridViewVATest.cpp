@@ -70,6 +70,12 @@ TEST_F(GridViewVATest, RowsGoInAndComeBackAsSetBits)
     EXPECT_EQ(L"Veranstalter", m_grid->Model().GetValue(0, 5));
     EXPECT_FALSE(m_grid->IsColumnShown(0));
     EXPECT_EQ(0xCDF3FDu, m_grid->Model().Cell(0, 3).interior);
+    // The set grid as its settings page shows it.
+    m_frame->SetSize(520, 160);
+    m_grid->SetSize(m_frame->GetClientSize());
+    m_frame->Show();
+    vel::test::RunLoopUntil([] { return false; }, std::chrono::milliseconds(300));
+    vel::test::KeepScreenshot(vel::test::WindowPicture(*m_grid), "set-grid.png");
 }
 
 TEST_F(GridViewVATest, AClickTogglesASetBox)

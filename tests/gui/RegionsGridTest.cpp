@@ -526,19 +526,6 @@ TEST_F(RegionsGrid, TheRegionDropDownIsWiderThanANarrowColumn)
     }
 }
 
-// What the window shows on the screen.
-wxImage WindowPicture(wxWindow& window)
-{
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size, 24);
-    {
-        wxClientDC screen(&window);
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    }
-    return bitmap.ConvertToImage();
-}
-
 // The grid as the agent sees it and drives it with the keyboard.
 TEST_F(RegionsGrid, ScreenshotAndKeyboard)
 {
@@ -552,7 +539,7 @@ TEST_F(RegionsGrid, ScreenshotAndKeyboard)
     RunLoopUntil([&] { return !Posts(UM_REGIONCHOSEN).empty(); }, 2s);
     RunLoopUntil([] { return false; }, 300ms);
     vel::test::Screenshot("regions-grid");
-    vel::test::KeepScreenshot(WindowPicture(*m_grid), "regions-grid-window.png");
+    vel::test::KeepScreenshot(vel::test::WindowPicture(*m_grid), "regions-grid-window.png");
 
     std::atomic<bool> done{false};
     std::thread keys([&] {
