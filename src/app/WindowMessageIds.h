@@ -69,6 +69,18 @@ inline constexpr UINT UM_SHOWWEBPAGE = WM_USER + 21;
 // The regions grid chose a region (posted; wParam 0, lParam an owned CString
 // "<region id>;<travel destination>;<country reference>"): the bar searches its hotels.
 inline constexpr UINT UM_REGIONCHOSEN = WM_USER + 11;
+// The hotels grid chose a hotel (posted; wParam 0, lParam an owned CString
+// "<hotel key>;<caption>;<country reference>[;<tour operators>]"): the bar searches its offers.
+inline constexpr UINT UM_HOTELCHOSEN = WM_USER + 12;
+// An attribute dialog closed (posted to the bar; wParam 0 hotel attributes confirmed,
+// 1 object attributes confirmed, 3 closed; the bits are read from the dialog).
+inline constexpr UINT UM_ATTRIBUTESCLOSED = WM_USER + 22;
+// The hotel-tag search dialog closed (posted to the bar).
+inline constexpr UINT UM_TAGSEARCHCLOSED = WM_USER + 37;
+// The extended hotel search was confirmed (posted to the bar; no parameters).
+inline constexpr UINT UM_HOTELSEARCHOK = WM_USER + 42;
+// The extended hotel search was cancelled (posted to the bar; no parameters).
+inline constexpr UINT UM_HOTELSEARCHCLOSED = WM_USER + 43;
 // A grid asks for the information page of a row (posted; wParam 0, lParam an owned CString of
 // the page's parameters).
 inline constexpr UINT UM_ROWINFOPAGE = WM_USER + 15;

@@ -39,41 +39,64 @@ void COfferDlgBarBase::ClickRadio(int id)
 }
 
 void COfferDlgBarBase::ClosePopups(int) { }
+int COfferDlgBarBase::HideCalendarButtons()
+{
+    return 1;
+}
+
+CString COfferDlgBarBase::GetFirstTourOperator() const
+{
+    return {};
+}
+
+int COfferDlgBarBase::GetAdultCount() const
+{
+    return m_record.nErw + 1;
+}
+
+int COfferDlgBarBase::GetChildAges() const
+{
+    return 0;
+}
+
 void COfferDlgBarBase::ClosePopupOutside(POINT) { }
 
-void COfferDlgBarBase::GetSearchData(ODDLGDATA& data) const
+void COfferDlgBarBase::GetSearchData(ODDLGDATA& data)
 {
-    data = m_form;
+    data = m_record;
     data.strVRort = GetPortText();
 }
 
 void COfferDlgBarBase::ApplySearchData(const ODDLGDATA& data, int)
 {
-    m_form = data;
+    m_record = data;
     ++m_appliedSearches;
 }
 
-void COfferDlgBarBase::InitSearchData(ODDLGDATA& data) const
+void COfferDlgBarBase::InitSearchData(ODDLGDATA& data)
 {
     data.Clear();
     data.strVRort = GetPortText();
 }
 
-void COfferDlgBarBase::GetDlgData(ODDLGDATA& data) const
+void COfferDlgBarBase::GetDlgData(ODDLGDATA& data)
 {
     GetSearchData(data);
 }
 
 void COfferDlgBarBase::SetDlgData(const ODDLGDATA& data, int)
 {
-    m_form = data;
+    m_record = data;
 }
 
 void COfferDlgBarBase::LayoutControls() { }
 void COfferDlgBarBase::UpdateTravelTypeLabels(int) { }
-void COfferDlgBarBase::ShowTravelType(int, int) { }
+int COfferDlgBarBase::ShowTravelType(int, int)
+{
+    return 1;
+}
 
-CString COfferDlgBarBase::GetParams(int, int, const CString&) const
+CString COfferDlgBarBase::GetParams(int, int, const CString&)
 {
     return CString(L"&port=") + GetPortText();
 }
@@ -149,12 +172,12 @@ LRESULT COfferDlgBarBase::OnPageCommand(int context, const CString* command)
     return 1;
 }
 
-CString COfferDlgBarBase::GetPersonsParam(int) const
+CString COfferDlgBarBase::GetPersonsParam(const CString& prefix, int) const
 {
-    CString persons;
-    for (int adult = 0; adult <= m_form.nErw; ++adult)
+    CString persons = prefix;
+    for (int adult = 0; adult <= m_record.nErw; ++adult)
         persons += L"25;";
-    for (int age : {m_form.nKinder0, m_form.nKinder1, m_form.nKinder2, m_form.nKinder3}) {
+    for (int age : {m_record.nKinder0, m_record.nKinder1, m_record.nKinder2, m_record.nKinder3}) {
         if (age > 0)
             persons.AppendFormat(L"%d;", age);
     }

@@ -14,6 +14,9 @@
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 #include "search/ODDLGDATA.h"
+#include "search/SearchBarState.h"
+#include "search/SearchForm.h"
+#include "search/SearchResultGrid.h"
 
 class COfferDlgBarBase : public wxPanel
 {
@@ -32,43 +35,87 @@ public:
     // BM_CLICK on one of the bar's radio buttons.
     void ClickRadio(int id);
 
-    void ClosePopups(int mode);
-    void ClosePopupOutside(POINT screenPoint);
-    void GetSearchData(ODDLGDATA& data) const;
-    void ApplySearchData(const ODDLGDATA& data, int mode);
-    void InitSearchData(ODDLGDATA& data) const;
-    void GetDlgData(ODDLGDATA& data) const;
-    void SetDlgData(const ODDLGDATA& data, int port);
-    void LayoutControls();
-    void UpdateTravelTypeLabels(int kind);
-    void ShowTravelType(int index, int mode);
-    int GetShowAll() const { return m_showAll; }
-    void SetShowAll(int mode) { m_showAll = mode; }
-    CString GetParams(int kind, int trigger = 0, const CString& extra = {}) const;
-    CString GetSearchContextJson(const CString& params, int trigger);
-    void ResetSelection();
-    void SetPriceLabel(const CString& label);
+    // ---- the bar interface the frame, the grids, the page commands and web pages drive.
+    virtual int GetShowAll() const { return m_showAll; }
+    virtual void SetShowAll(int mode) { m_showAll = mode; }
+    virtual void ResetSelection();
+    virtual int GetFlightPort() const { return 652; }
+    virtual int GetSubTabCount() const { return 0; }
+    virtual void SetPriceLabel(const CString& label);
+    // Returns 1, 0 for a kind the bar does not know.
+    virtual int ShowTravelType(int kind, int clicked);
+    // The search parameter string of a grid kind, "-1" or "-2"; the base gives "".
+    virtual CString GetParams(int kind, int flag = 0, const CString& operators = {});
+    virtual int HideCalendarButtons();
+    virtual bool IsNameSearchFocused() const { return false; }
+    virtual CString GetFirstTourOperator() const;
+    virtual CString GetDurationText() const { return {}; }
+    virtual bool UsesFlightGrids() const;
+    virtual void ApplySearchData(const ODDLGDATA& data, int mode);
+    virtual void SetDlgData(const ODDLGDATA& data, int port);
+    virtual void GetDlgData(ODDLGDATA& data);
+    virtual void GetSearchData(ODDLGDATA& data);
+    virtual void InitSearchData(ODDLGDATA& data);
+    virtual void UpdateFeatureChecks(int holidayHomes) { (void)holidayHomes; }
+    virtual void ClosePopups(int flags);
+    virtual void ClosePopupOutside(POINT screenPoint);
+    virtual void ApplyPendingSearch() { ++m_pendingSearchApplications; }
+    virtual void LayoutControls();
+    virtual void OpenCarRental();
+    virtual void ShowSearchNews(const CString& url, int flag) { (void)url, (void)flag; }
+    virtual void ShowNewsAndSetFlags(int mask, const CString& url) { (void)mask, (void)url; }
+    virtual void ShowNews(const CString& url) { (void)url; }
+    virtual void SetHotelSelection(int iff, const CString& operators, const CString& hotelName, const CString& fallbackName)
+    {
+        (void)iff, (void)operators, (void)hotelName, (void)fallbackName;
+    }
+    // "<prefix>25;25;8;": the travellers of the form.
+    virtual CString GetPersonsParam(const CString& prefix, int flag) const;
+    CString GetPersonsParam(int flag) const { return GetPersonsParam(CString(), flag); }
+    virtual int GetAdultCount() const;
+    virtual int GetChildAges() const;
+    virtual void SearchReturnFlights() { }
+    virtual void LoadForm() { }
+    virtual void ApplyUserDefaults();
+    virtual void SetDestinationText(const CString& record, int option);
+    virtual void ShowHotelInfo(const CString& productCode) { (void)productCode; }
+    virtual void ShiftControls() { }
+    virtual CString GetSearchContextJson(const CString& params, int trigger);
+    virtual void CheckTravelTypeRadio(int id) { (void)id; }
+    virtual void ShowDepartureCalendar() { }
+    virtual void ShowReturnCalendar() { }
+    virtual void OnRadio3() { }
+    virtual void ResetForm() { }
+    virtual void ReturnToMainFrame() { }
+    virtual LRESULT OpenMultiVacancy(WPARAM wParam, LPARAM lParam) { return (void)wParam, (void)lParam, 0; }
+    virtual LRESULT GetVacancyUrl(WPARAM wParam, LPARAM lParam) { return (void)wParam, (void)lParam, 0; }
+    virtual void UpdateTravelTypeLabels(int kind);
+    // Empties the USP panel of the hotels view (recorded until the grids' call is wired).
+    virtual void ClearUspPanel() { ++m_uspPanelClears; }
+
+    // The main frame as the bar sees it (grids by kind, port changes, bar switches).
+    void SetFrame(ISearchBarFrame* frame) { m_frame = frame; }
+    ISearchBarFrame* GetFrame() const { return m_frame; }
+    // The form's state besides the controls.
+    SSearchBarState& State() { return m_state; }
+    const SSearchBarState& State() const { return m_state; }
+
     const CString& GetPriceLabel() const { return m_priceLabel; }
-    void ApplyUserDefaults();
     int GetPort() const { return m_port; }
     void SetPort(int port);
     CString GetPortText() const;
     void SetPortText(const CString& text);
-    bool UsesFlightGrids() const;
-    void OpenCarRental();
     // The frame hands a booking request to the bar's terminal mask (the bar's booking hand-over
     // message); the placeholder keeps the last one.
     void LoadBookingIntoMask(const CString& request) { m_bookingRequest = request; }
     const CString& GetBookingRequest() const { return m_bookingRequest; }
-    void SetDestinationText(const CString& record, int option);
     const CString& GetDestinationText() const { return m_destination; }
     void SetLayoutValue(int value) { m_layoutValue = value; }
     int GetLayoutValue() const { return m_layoutValue; }
     int GetTemplateId() const { return m_templateId; }
-    // 4 for the flight-only bar.
+    // 1 for the main bar, 4 for the flight-only bar.
     virtual int GetBarKind() const { return 0; }
     virtual bool IsOneWayTab() const { return false; }
-
     // ---- hand-overs. Stand-in: the bar records what reaches it; the searches, exports and
     // booking loads come with the search bars.
     // The bar as a receiver of UM_BOOKINGHANDOVER, UM_STARTSEARCH, UM_CRSEXPORTREQUEST,
@@ -88,9 +135,8 @@ public:
     void SetPendingLookupUrl(const CString& url) { m_pendingLookupUrl = url; }
     const CString& GetPendingLookupUrl() const { return m_pendingLookupUrl; }
     // "25;25;8;" with flag 1: the travellers of the form.
-    CString GetPersonsParam(int flag) const;
     // Tells the server that an offer went to a booking mask (recorded).
-    void WriteExportLog();
+    virtual void WriteExportLog();
     int GetWriteExportLogCount() const { return m_exportLogs; }
     void SetExportType(int exportType, int travelType);
     int GetExportType() const { return m_exportType; }
@@ -100,14 +146,12 @@ public:
 
     // ---- what the result grids ask of the bar. Stand-in until the search bars are built: the
     // bar records the calls.
-    void ClearUspPanel() { ++m_uspPanelClears; }
     int GetUspPanelClears() const { return m_uspPanelClears; }
     // The "LC2IFF" lookup's answer goes to the bar, which then applies its pending search.
     void SetLookupNumber(int number) { m_lookupNumber = number; }
     int GetLookupNumber() const { return m_lookupNumber; }
     void SetLookupText(const CString& text) { m_lookupText = text; }
     const CString& GetLookupText() const { return m_lookupText; }
-    void ApplyPendingSearch() { ++m_pendingSearchApplications; }
     int GetPendingSearchApplications() const { return m_pendingSearchApplications; }
     // Empties the hotels and offers grids, and with `regionsToo` the regions grid.
     void ClearResultGrids(BOOL regionsToo) { m_resultGridClears.push_back(regionsToo); }
@@ -120,6 +164,10 @@ public:
     const std::vector<std::pair<int, CString>>& GetSearchContexts() const { return m_searchContexts; }
 
 protected:
+    SSearchBarState m_state;
+    CSearchForm m_form;
+    ISearchBarFrame* m_frame = nullptr;
+
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // -1 without a text, else 1.
     LRESULT OnPageCommand(int context, const CString* command);
@@ -135,7 +183,7 @@ private:
     CString m_priceLabel;
     CString m_destination;
     CString m_bookingRequest;
-    ODDLGDATA m_form;
+    ODDLGDATA m_record;
     std::function<void(int)> m_onPortChanged;
     std::function<void(int, const CString&)> m_onPageCommand;
     int m_nextRadioX = 8;

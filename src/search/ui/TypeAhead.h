@@ -1,0 +1,39 @@
+#pragma once
+
+// The type-ahead fields of the main search bar: hotel name, place, departure and destination
+// airports and tour operators. A change arms the field's 50 ms timer (the bar's timers 2 to 6);
+// when it fires, the name search asks the server (hotel name, place) or the drop-down filters
+// the local airport or operator list; a row the agent takes goes into the field.
+
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+#include "search/SearchBarState.h"
+#include "search/SearchEnvironment.h"
+
+class wxWindow;
+
+class CTypeAhead
+{
+public:
+    // `bar` holds the fields (found by id); `barTarget` is the bar's message target (its timers
+    // and UM_CHILDNOTIFY arrive there and the bar hands them on).
+    CTypeAhead(wxWindow* bar, HWND barTarget, SSearchBarState& state);
+    ~CTypeAhead();
+
+    void SetEnvironment(const SSearchEnvironment& environment);
+
+    // EN_CHANGE of one of the five fields; false for other ids.
+    bool OnTextChanged(int controlId);
+    // UM_CHILDNOTIFY (a field lost the focus, or the drop-down's choice).
+    LRESULT OnChildNotify(WPARAM wParam, LPARAM lParam);
+    // WM_TIMER 2 to 6; false for other ids.
+    bool OnTimer(UINT_PTR id);
+    // Whether the focus is in the field that the drop-down's current mode serves.
+    bool IsNameSearchFocused() const;
+
+private:
+    wxWindow* m_bar;
+    HWND m_target;
+    SSearchBarState& m_state;
+    SSearchEnvironment m_env;
+};
