@@ -238,37 +238,39 @@ inline constexpr UINT IDS_NAME_PROMPT = 61023;   // "Bitte geben Sie eine Kunden
 inline constexpr UINT IDS_QUIT_QUESTION = 4462;  // "Möchten Sie diese %APPLICATIONNAME%-Sitzung wirklich been..."
 inline constexpr UINT IDS_QUIT_RESTORE_OFFERS = 5096;  // "ServiceCenter Angebote beim Neustart von %APPLICATIONNAME..."
 // ---- Main window
-inline constexpr UINT IDS_FRAME_TITLE = 4117;  // "%APPLICATIONNAME% - Korvell GmbH -"
-inline constexpr UINT IDS_GRID_REGIONS = 4182;  // "Zielgebiete"
-inline constexpr UINT IDS_GRID_OFFERS = 4203;  // "Angebote"
-inline constexpr UINT IDS_GRID_FLIGHT_OFFERS = 4302;  // "Flugangebote"
+inline constexpr UINT IDS_FRAME_TITLE = 4117;            // "%APPLICATIONNAME% - Korvell GmbH -"
+inline constexpr UINT IDS_GRID_REGIONS = 4182;           // "Zielgebiete"
+inline constexpr UINT IDS_GRID_OFFERS = 4203;            // "Angebote"
+inline constexpr UINT IDS_GRID_FLIGHT_OFFERS = 4302;     // "Flugangebote"
 inline constexpr UINT IDS_GRID_OUTBOUND_FLIGHTS = 4303;  // "Hinflüge"
-inline constexpr UINT IDS_GRID_RETURN_FLIGHTS = 4304;  // "Rückflüge"
-inline constexpr UINT IDS_GRID_HOLIDAY_HOMES = 4307;  // "Objekte"
-inline constexpr UINT IDS_GRID_HOTELS = 4308;  // "Hotels"
-inline constexpr UINT IDS_LANGUAGE_SWITCH_QUESTION = 4426;  // "Beim Ändern der Spracheinstellungen gehen alle momentanen Eingaben und Listen verloren. …"
-inline constexpr UINT IDS_RESOLUTION_HINT = 4459;  // "Es wird eine Bildschirmauflösung von mind. 1024*768 Pixeln empfohlen, …"
+inline constexpr UINT IDS_GRID_RETURN_FLIGHTS = 4304;    // "Rückflüge"
+inline constexpr UINT IDS_GRID_HOLIDAY_HOMES = 4307;     // "Objekte"
+inline constexpr UINT IDS_GRID_HOTELS = 4308;            // "Hotels"
+inline constexpr UINT IDS_LANGUAGE_SWITCH_QUESTION =
+    4426;  // "Beim Ändern der Spracheinstellungen gehen alle momentanen Eingaben und Listen verloren. …"
+inline constexpr UINT IDS_RESOLUTION_HINT =
+    4459;  // "Es wird eine Bildschirmauflösung von mind. 1024*768 Pixeln empfohlen, …"
 // ---- Main window: web workspaces
-inline constexpr UINT IDS_ONLINE_BOOKING_TAB = 4461;  // "Online-Buchung"
-inline constexpr UINT IDS_RENTAL_CAR_TAB = 4536;      // "Mietwagen"
-inline constexpr UINT IDS_SETTINGS_TAB = 4711;        // "Einstellungen"
+inline constexpr UINT IDS_ONLINE_BOOKING_TAB = 4461;   // "Online-Buchung"
+inline constexpr UINT IDS_RENTAL_CAR_TAB = 4536;       // "Mietwagen"
+inline constexpr UINT IDS_SETTINGS_TAB = 4711;         // "Einstellungen"
 inline constexpr UINT IDS_SERVICECENTER_COUNT = 4713;  // "ServiceCenter (%d)"
 
 // ---- Travel types of the search bars
 inline constexpr UINT IDS_TRAVELTYPE_PACKAGE_LASTMINUTE = 61200;  // "Pauschal + LM"
-inline constexpr UINT IDS_TRAVELTYPE_LASTMINUTE = 61201;  // "Last Minute"
-inline constexpr UINT IDS_TRAVELTYPE_PACKAGE = 61202;  // "Pauschal"
-inline constexpr UINT IDS_TRAVELTYPE_FLIGHT = 61203;  // "Flug"
-inline constexpr UINT IDS_TRAVELTYPE_HOTEL = 61204;  // "Hotel"
-inline constexpr UINT IDS_TRAVELTYPE_HOLIDAY_HOME = 61205;  // "Ferienwohnung"
-inline constexpr UINT IDS_TRAVELTYPE_FLIGHT_ONLY = 61206;  // "Nur Flug"
-inline constexpr UINT IDS_TRAVELTYPE_CITY_TRIPS = 61207;  // "Städtereisen"
-inline constexpr UINT IDS_TRAVELTYPE_FAMILY = 61208;  // "Familie"
+inline constexpr UINT IDS_TRAVELTYPE_LASTMINUTE = 61201;          // "Last Minute"
+inline constexpr UINT IDS_TRAVELTYPE_PACKAGE = 61202;             // "Pauschal"
+inline constexpr UINT IDS_TRAVELTYPE_FLIGHT = 61203;              // "Flug"
+inline constexpr UINT IDS_TRAVELTYPE_HOTEL = 61204;               // "Hotel"
+inline constexpr UINT IDS_TRAVELTYPE_HOLIDAY_HOME = 61205;        // "Ferienwohnung"
+inline constexpr UINT IDS_TRAVELTYPE_FLIGHT_ONLY = 61206;         // "Nur Flug"
+inline constexpr UINT IDS_TRAVELTYPE_CITY_TRIPS = 61207;          // "Städtereisen"
+inline constexpr UINT IDS_TRAVELTYPE_FAMILY = 61208;              // "Familie"
 
 // --- booking hand-overs ----------------------------------------------------------------------------
-inline constexpr UINT IDS_MODULE_NOT_AVAILABLE = 4122;  // "Fehler! Das gewünschte Modul steht nicht zur Verfügung."
-inline constexpr UINT IDS_CONSULTATION_TAB = 4463;      // "Beratung"
-inline constexpr UINT IDS_HANDOVER_NEW_TAB = 4839;      // "Neuen Beratungstab (%s) erstellen."
+inline constexpr UINT IDS_MODULE_NOT_AVAILABLE = 4122;    // "Fehler! Das gewünschte Modul steht nicht zur Verfügung."
+inline constexpr UINT IDS_CONSULTATION_TAB = 4463;        // "Beratung"
+inline constexpr UINT IDS_HANDOVER_NEW_TAB = 4839;        // "Neuen Beratungstab (%s) erstellen."
 inline constexpr UINT IDS_HANDOVER_OVERWRITE_TAB = 4840;  // "Beratungstab (%s) überschreiben."
 inline constexpr UINT IDS_HANDOVER_UPDATE_TAB = 4841;     // "Beratungstab (%s) aktualisieren."
 inline constexpr UINT IDS_HANDOVER_MASK_ONLY = 4849;      // "Nur in die Buchungsmaske übertragen."
@@ -298,7 +300,8 @@ inline constexpr UINT IDS_REGION_HEADER_AIRPORT = 4195;      // "Ziel"
 inline constexpr UINT IDS_REGION_TIP_AIRPORT = 4196;         // "Zielflughafen (sortieren)"
 inline constexpr UINT IDS_NO_OFFERS = 4412;                  // "Zu diesen Suchkriterien gibt es keine Angebote."
 inline constexpr UINT IDS_REGION_INFO = 4688;                // "Regionsinfos"
-inline constexpr UINT IDS_SERVER_CONNECTION_RETRY = 4706;  // "Es konnte keine Verbindung zum Server aufgebaut werden. Bitte versuchen Sie es erneut."
+inline constexpr UINT IDS_SERVER_CONNECTION_RETRY =
+    4706;  // "Es konnte keine Verbindung zum Server aufgebaut werden. Bitte versuchen Sie es erneut."
 inline constexpr UINT IDS_VA_HEADER_SET1 = 9710;       // "Set1"
 inline constexpr UINT IDS_VA_HEADER_SET2 = 9711;       // "Set2"
 inline constexpr UINT IDS_VA_HEADER_SET3 = 9712;       // "Set3"
@@ -315,6 +318,42 @@ inline constexpr UINT IDS_VA_MENU_X_OFF = 9722;        // "Alle X-Veranstalter d
 inline constexpr UINT IDS_GRID_COPY_VALUE = 9723;      // "Den Wert '%s' in die Zwischenablage kopieren"
 inline constexpr UINT IDS_GRID_COPY_ALL = 9724;        // "Kopiere vollständigen Gridinhalt"
 inline constexpr UINT IDS_SERVER_ERROR_ANSWER = 9725;  // "Der Server meldet einen Fehler: %s"
+
+// --- main search bar: lists, labels and the clipboard menu ------------------------------------
+inline constexpr UINT IDS_MAINBAR_ADULTS = 4111;             // "%d Erwachsene"
+inline constexpr UINT IDS_MAINBAR_ADULT = 4112;              // "%d Erwachsener"
+inline constexpr UINT IDS_MAINBAR_ONE_PERSON = 4167;         // "1 Person"
+inline constexpr UINT IDS_MAINBAR_PERSONS = 4169;            // "%d Personen"
+inline constexpr UINT IDS_MAINBAR_HOTEL_ATTRIBUTES = 4383;   // "Hotelattribute"
+inline constexpr UINT IDS_MAINBAR_OBJECT_ATTRIBUTES = 4553;  // "Objektattribute"
+inline constexpr UINT IDS_MAINBAR_OBJECT_TYPE = 4570;        // "Objektart"
+inline constexpr UINT IDS_MAINBAR_BEDROOMS = 4575;           // "Schlafzimmer"
+inline constexpr UINT IDS_MAINBAR_BOARD = 4588;              // "Verpflegung"
+inline constexpr UINT IDS_MAINBAR_MIN_STARS = 4610;          // "mindestens %d Sterne"
+inline constexpr UINT IDS_MAINBAR_STARS = 4831;              // "Sterne"
+inline constexpr UINT IDS_MAINBAR_HOTEL_RATING = 5077;       // "Hotelbewertung"
+inline constexpr UINT IDS_MAINBAR_COPY = 5079;               // "Kopieren"
+inline constexpr UINT IDS_MAINBAR_PASTE = 5080;              // "Einfügen"
+inline constexpr UINT IDS_MAINBAR_BOARD_LIST = 9760;  // "Übernachtung|Frühstück|Halbpension|Vollpension|All Inclusive"
+inline constexpr UINT IDS_MAINBAR_OBJECT_TYPE_LIST = 9761;  // "Haus|Ferienhaus|Anlage|Ferienwohnung"
+inline constexpr UINT IDS_MAINBAR_ROOM_LIST =
+    9762;  // "Einzelzimmer|Doppelzimmer|Studio|Appartement|Suite|Bungalow|Familienzimmer|Villa"
+inline constexpr UINT IDS_MAINBAR_ROOM_LIST_HOTEL_ONLY = 9763;  // "Ferienhaus|Ferienwohnung"
+inline constexpr UINT IDS_MAINBAR_LABEL_ROOM = 9764;            // "Zimmer:"
+inline constexpr UINT IDS_MAINBAR_LABEL_STARS = 9765;           // "Sterne:"
+inline constexpr UINT IDS_MAINBAR_LABEL_HOTEL_NAME = 9766;      // "Hotelname:"
+inline constexpr UINT IDS_MAINBAR_LABEL_PLACE = 9767;           // "Ort:"
+inline constexpr UINT IDS_MAINBAR_LABEL_TRANSFER = 9768;        // "Transfer:"
+inline constexpr UINT IDS_MAINBAR_LABEL_DEST_AIRPORTS = 9769;   // "Zielflughafen:"
+inline constexpr UINT IDS_MAINBAR_LABEL_CHILD_AGES = 9770;      // "Alter Kinder:"
+inline constexpr UINT IDS_MAINBAR_CLEAR_INPUTS = 9771;          // "Eingaben Leeren"
+inline constexpr UINT IDS_MAINBAR_FULL_TEXT_SEARCH = 9772;      // "Volltextsuche"
+inline constexpr UINT IDS_MAINBAR_LABEL_DEPARTURE = 9773;       // "Abflughafen:"
+inline constexpr UINT IDS_MAINBAR_LABEL_DATES = 9774;           // "Reisezeitraum:"
+inline constexpr UINT IDS_MAINBAR_LABEL_DURATION = 9775;        // "Dauer:"
+inline constexpr UINT IDS_MAINBAR_LABEL_PRICE = 9776;           // "Preis bis:"
+inline constexpr UINT IDS_MAINBAR_LABEL_OPERATORS = 9777;       // "Veranstalter:"
+inline constexpr UINT IDS_MAINBAR_LABEL_TRAVELLERS = 9778;      // "Reisende:"
 
 // Every id above, in the order of this file.
 // ---- grid view: header buttons and the tabs of the panel area
@@ -574,4 +613,37 @@ inline constexpr std::array kAllStringIds = {
     IDS_GRIDVIEW_TAGS,
     IDS_GRIDVIEW_COMMENTS,
     IDS_GRIDVIEW_SET_TAGS,
+    IDS_MAINBAR_ADULTS,
+    IDS_MAINBAR_ADULT,
+    IDS_MAINBAR_ONE_PERSON,
+    IDS_MAINBAR_PERSONS,
+    IDS_MAINBAR_HOTEL_ATTRIBUTES,
+    IDS_MAINBAR_OBJECT_ATTRIBUTES,
+    IDS_MAINBAR_OBJECT_TYPE,
+    IDS_MAINBAR_BEDROOMS,
+    IDS_MAINBAR_BOARD,
+    IDS_MAINBAR_MIN_STARS,
+    IDS_MAINBAR_STARS,
+    IDS_MAINBAR_HOTEL_RATING,
+    IDS_MAINBAR_COPY,
+    IDS_MAINBAR_PASTE,
+    IDS_MAINBAR_BOARD_LIST,
+    IDS_MAINBAR_OBJECT_TYPE_LIST,
+    IDS_MAINBAR_ROOM_LIST,
+    IDS_MAINBAR_ROOM_LIST_HOTEL_ONLY,
+    IDS_MAINBAR_LABEL_ROOM,
+    IDS_MAINBAR_LABEL_STARS,
+    IDS_MAINBAR_LABEL_HOTEL_NAME,
+    IDS_MAINBAR_LABEL_PLACE,
+    IDS_MAINBAR_LABEL_TRANSFER,
+    IDS_MAINBAR_LABEL_DEST_AIRPORTS,
+    IDS_MAINBAR_LABEL_CHILD_AGES,
+    IDS_MAINBAR_CLEAR_INPUTS,
+    IDS_MAINBAR_FULL_TEXT_SEARCH,
+    IDS_MAINBAR_LABEL_DEPARTURE,
+    IDS_MAINBAR_LABEL_DATES,
+    IDS_MAINBAR_LABEL_DURATION,
+    IDS_MAINBAR_LABEL_PRICE,
+    IDS_MAINBAR_LABEL_OPERATORS,
+    IDS_MAINBAR_LABEL_TRAVELLERS,
 };
