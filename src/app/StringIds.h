@@ -353,7 +353,8 @@ inline constexpr UINT IDS_MAINBAR_LABEL_DATES = 9774;           // "Reisezeitrau
 inline constexpr UINT IDS_MAINBAR_LABEL_DURATION = 9775;        // "Dauer:"
 inline constexpr UINT IDS_MAINBAR_LABEL_PRICE = 9776;           // "Preis bis:"
 inline constexpr UINT IDS_MAINBAR_LABEL_OPERATORS = 9777;       // "Veranstalter:"
-inline constexpr UINT IDS_MAINBAR_LABEL_TRAVELLERS = 9778;      // "Reisende:"
+inline constexpr UINT IDS_MAINBAR_FEATURE_CHECKS = 9778;        // "Familien|Direkte Strandlage|Meerblick|Wellness"
+inline constexpr UINT IDS_MAINBAR_CRUISE = 9779;                // "Nur Cruise"
 
 // Every id above, in the order of this file.
 // ---- grid view: header buttons and the tabs of the panel area
@@ -645,5 +646,6 @@ inline constexpr std::array kAllStringIds = {
     IDS_MAINBAR_LABEL_DURATION,
     IDS_MAINBAR_LABEL_PRICE,
     IDS_MAINBAR_LABEL_OPERATORS,
-    IDS_MAINBAR_LABEL_TRAVELLERS,
+    IDS_MAINBAR_FEATURE_CHECKS,
+    IDS_MAINBAR_CRUISE,
 };

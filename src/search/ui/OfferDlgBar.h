@@ -1,17 +1,68 @@
 #pragma once
 
+// The main search bar of the classic customer tabs: template 193 on screens narrower than 1280
+// pixels, else 352. Its controls come from the template tables; the form rules live in
+// CMainBarForm, the parameter string in CSearchParamsBuilder, the grid chain in CSearchChain,
+// the name search in CTypeAhead and the hotel filters in CBarHotelFilters. The bar pulls its
+// controls into m_form before each of them runs and pushes the changes back after.
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <vector>
+
+#include "search/MainBarForm.h"
+#include "search/SearchChain.h"
+#include "search/SearchEnvironment.h"
+#include "search/ui/BarTemplate.h"
 #include "search/ui/OfferDlgBarBase.h"
 
-// The main search bar: template 193 on screens narrower than 1280 pixels, else 352.
+class CBarHotelFilters;
+class CTypeAhead;
+
 class COfferDlgBar : public COfferDlgBarBase
 {
 public:
+    // Timer of the delayed offers refresh (a page's cross comparison).
+    static constexpr UINT_PTR kRefreshOffersTimer = 1;
+    // Context menu items.
+    static constexpr int kMenuCopy = 100;
+    static constexpr int kMenuPaste = 101;
+
     COfferDlgBar(wxWindow* parent, int templateId);
+    ~COfferDlgBar() override;
+
+    // ---- the bar interface
+    int GetBarKind() const override { return 1; }
+    int ShowTravelType(int kind, int clicked) override;
+    void LayoutControls() override;
+    void LoadForm() override;
+    void ResetForm() override;
+    void ApplyUserDefaults() override;
+    void GetDlgData(ODDLGDATA& data) override;
+    void SetDlgData(const ODDLGDATA& data, int port) override;
+    void GetSearchData(ODDLGDATA& data) override;
+    void ApplySearchData(const ODDLGDATA& data, int mode) override;
+    void InitSearchData(ODDLGDATA& data) override;
+    CString GetDurationText() const override;
+    CString GetParams(int kind, int flag = 0, const CString& operators = {}) override;
+    void ClosePopups(int flags) override;
+    void ResetSelection() override;
+    void SetHotelSelection(
+        int iff, const CString& operators, const CString& hotelName, const CString& fallbackName) override;
+    bool IsNameSearchFocused() const override;
+    // UM_STARTSEARCH: 0 handed to a grid or nothing to do, -1 refused or without frame.
+    virtual LRESULT OnButtonR(int kind, int popupFlags);
+
+    // The clipboard form of the search form (context menu items 100 and 101).
+    void OnPopupKopieren();
+    void OnPopupEinfuegen();
 
     // ---- hand-overs (stand-in: recorded; the search comes with the search bars)
     // Hotel filter of the next search ("&IFFFilter=" value and the filters a hand-over adds).
-    void SetPendingIffFilter(const CString& text) { m_pendingIffFilter = text; }
-    const CString& GetPendingIffFilter() const { return m_pendingIffFilter; }
+    void SetPendingIffFilter(const CString& text) { m_state.strPendingIffFilter = text; }
+    const CString& GetPendingIffFilter() const { return m_state.strPendingIffFilter; }
     void SetLastHotelName(const CString& name) { m_lastHotelName = name; }
     const CString& GetLastHotelName() const { return m_lastHotelName; }
     // Fills the form from a desk request and starts the search.
@@ -22,8 +73,41 @@ public:
     void SurfaceRequest(const CString& iff, const CString& hotelName, const CString& place, const CString& airports);
     const std::vector<SSurfaceRequest>& SurfaceRequests() const { return m_surfaceRequests; }
 
+    // The form as the bar last read it (tests).
+    const CSearchForm& Form() const { return m_form; }
+
+protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
-    CString m_pendingIffFilter;
+    class CFormHost;
+    class CChainHost;
+    class CParamsHost;
+
+    std::span<const SBarControlDef> Template() const;
+    // Controls into m_form, the application's words into the environment (before a rule runs)
+    // and back (after).
+    void Pull();
+    void Push();
+    void FillEnvironment();
+    void StoreSwitches();
+    void ApplyButtonColours();
+    void ApplyOperatorLayout(CMainBarForm::EOperatorLayout layout);
+    void SetUpControls();
+    void OnRefreshOffersTimer();
+    void ShowContextMenu(const wxPoint& screenPoint);
+    void ShowInformation(UINT stringId);
+    void OnCommandEvent(wxCommandEvent& event);
+
+    SSearchEnvironment m_env;
+    std::unique_ptr<CFormHost> m_formHost;
+    std::unique_ptr<CChainHost> m_chainHost;
+    std::unique_ptr<CParamsHost> m_paramsHost;
+    std::unique_ptr<CMainBarForm> m_rules;
+    std::unique_ptr<CSearchChain> m_chain;
+    std::unique_ptr<CBarHotelFilters> m_filters;
+    std::unique_ptr<CTypeAhead> m_typeAhead;
+    DWORD m_pendingRequests = 0;
     CString m_lastHotelName;
     std::vector<SSurfaceRequest> m_surfaceRequests;
 };

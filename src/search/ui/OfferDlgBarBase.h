@@ -65,7 +65,8 @@ public:
     virtual void ShowSearchNews(const CString& url, int flag) { (void)url, (void)flag; }
     virtual void ShowNewsAndSetFlags(int mask, const CString& url) { (void)mask, (void)url; }
     virtual void ShowNews(const CString& url) { (void)url; }
-    virtual void SetHotelSelection(int iff, const CString& operators, const CString& hotelName, const CString& fallbackName)
+    virtual void SetHotelSelection(
+        int iff, const CString& operators, const CString& hotelName, const CString& fallbackName)
     {
         (void)iff, (void)operators, (void)hotelName, (void)fallbackName;
     }
@@ -168,7 +169,7 @@ protected:
     CSearchForm m_form;
     ISearchBarFrame* m_frame = nullptr;
 
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // -1 without a text, else 1.
     LRESULT OnPageCommand(int context, const CString* command);
 
