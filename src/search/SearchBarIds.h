@@ -105,11 +105,8 @@ inline constexpr int TrainToFlight = 2386;  // "Zug zum Flug", template 352 only
 inline constexpr int AgencyTags = 2393;
 inline constexpr int ExtendedHotelSearch = 2401;  // "Hotelbewertung"
 
-// Captions of the main bar without a number of their own in the templates.
-inline constexpr int LabelDeparture = 3900;
-inline constexpr int LabelDates = 3901;
+// Caption of the main bar's duration fields (no number of its own in the templates).
 inline constexpr int LabelDuration = 3902;
-inline constexpr int LabelOperators = 3903;
 
 // Notify ids of the type-ahead fields; also the drop-down modes that serve them.
 inline constexpr int NotifyHotelName = 1;

@@ -251,8 +251,9 @@ TEST_F(RegionsGrid, FillsOneRowPerRegionWithTheNamesOfTheRegionTable)
         {"&anzahl_treffer_seite=500&gebietsanzahl=0;500&personen=25;25;", "&uc=re", "&subagent=7", "&SID=SESSION42"})
         EXPECT_NE(std::string::npos, path.find(piece)) << piece << " in " << path;
     EXPECT_EQ(std::string::npos, path.find("reiseziel"));
-    ASSERT_EQ(1u, m_bar->GetSearchContexts().size());
-    EXPECT_EQ(2, m_bar->GetSearchContexts()[0].first);
+    // The bar's own set-up published the new-customer context (trigger 1) first.
+    ASSERT_EQ(2u, m_bar->GetSearchContexts().size());
+    EXPECT_EQ(2, m_bar->GetSearchContexts().back().first);
     EXPECT_TRUE(m_shell.messages.empty());
 
     COfferRecord record;
@@ -298,7 +299,7 @@ TEST_F(RegionsGrid, AChoiceGoesToTheBarOnceAfterTheLastMove)
     ASSERT_EQ((std::vector<CString>{L"2;Tuerkei;33"}), Posts(UM_REGIONCHOSEN));
     EXPECT_EQ(3, m_grid->GetCurrentRow());
     EXPECT_EQ(L"AYT", *m_grid->GetSelectedAirport());
-    EXPECT_EQ(1, m_bar->GetUspPanelClears());
+    EXPECT_EQ(2, m_bar->GetUspPanelClears()) << "once by the bar's set-up, once by the choice";
 
     // The row that is already chosen posts nothing; a click on another row posts at once.
     m_grid->SimulateClick(3, 2);

@@ -72,12 +72,12 @@ std::vector<SBarControlDef> BuildTemplate(bool wide)
     t.push_back(Def(BarId::ClearInputs, K::Button, 880, 0, 110, IDS_MAINBAR_CLEAR_INPUTS));
 
     // Departure and destination, dates.
-    t.push_back(Def(BarId::LabelDeparture, K::Label, 8, 1, 92, IDS_MAINBAR_LABEL_DEPARTURE));
+    t.push_back(Def(BarId::LabelDepartureAirports, K::Label, 8, 1, 92, IDS_MAINBAR_LABEL_DEPARTURE));
     t.push_back(Edit(BarId::DepartureAirports, 100, 1, 150, BarId::NotifyDepartureAirports));
     t.push_back(Def(BarId::LabelDestAirports, K::Label, 262, 1, 100, IDS_MAINBAR_LABEL_DEST_AIRPORTS));
     t.push_back(Edit(BarId::DestAirports, 362, 1, 130, BarId::NotifyDestAirports));
     t.push_back(Hidden(Def(BarId::Region, K::Combo, 262, 1, 230)));
-    t.push_back(Def(BarId::LabelDates, K::Label, 504, 1, 96, IDS_MAINBAR_LABEL_DATES));
+    t.push_back(Def(BarId::LabelDateHin, K::Label, 504, 1, 96, IDS_MAINBAR_LABEL_DATES));
     t.push_back(Edit(BarId::DateHin, 600, 1, 80));
     t.push_back(Def(BarId::CalendarHin, K::Button, 682, 1, 22, 0, L"..."));
     t.push_back(Edit(BarId::DateRue, 710, 1, 80));

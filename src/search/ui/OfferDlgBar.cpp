@@ -5,6 +5,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <ctime>
@@ -57,6 +58,28 @@ int InitialTravelCode()
         WriteProfileInt(L"RA", 3);
     }
     return code;
+}
+
+int CodeOfRadio(int id)
+{
+    switch (id) {
+    case BarId::RadioPackage:
+        return TravelCode::PackageAndLastMinute;
+    case BarId::RadioCharter:
+        return TravelCode::Charter;
+    case BarId::RadioHotelOnly:
+        return TravelCode::HotelOnly;
+    case BarId::RadioHolidayHomes:
+        return TravelCode::HolidayHomes;
+    case BarId::RadioCruise:
+        return TravelCode::Cruise;
+    case BarId::RadioCityTrips:
+        return TravelCode::CityTrips;
+    case BarId::RadioFamily:
+        return TravelCode::Family;
+    default:
+        return 0;
+    }
 }
 
 void LogBarError(const wchar_t* text)
@@ -256,6 +279,7 @@ void COfferDlgBar::SetUpControls()
             button->SetDropDownArrow(true);
     }
 
+    Bind(wxEVT_RADIOBUTTON, &COfferDlgBar::OnTravelTypeRadio, this);
     Bind(wxEVT_BUTTON, &COfferDlgBar::OnCommandEvent, this);
     Bind(wxEVT_CHECKBOX, &COfferDlgBar::OnCommandEvent, this);
     Bind(wxEVT_CHOICE, &COfferDlgBar::OnCommandEvent, this);
@@ -276,6 +300,24 @@ void COfferDlgBar::SetUpControls()
         }
         event.Skip();
     });
+}
+
+// A travel-type radio: the layout of the new kind first (its rules read the old code), then the
+// code, which the next bar of a new customer tab starts with.
+void COfferDlgBar::OnTravelTypeRadio(wxCommandEvent& event)
+{
+    event.Skip();
+    const int code = CodeOfRadio(event.GetId());
+    if (code == 0)
+        return;
+    ShowTravelType(code == TravelCode::Family ? 0 : CMainBarForm::KindOfCode(code), 1);
+    if (auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(event.GetId())); radio != nullptr && !radio->GetValue())
+        return;  // the kind turned to another radio (holiday homes without the product)
+    SetPort(code);
+    m_state.nPort = code;
+    m_state.strPort = GetPortText();
+    if (code <= TravelCode::Family)
+        WriteProfileInt(L"RA", code - 650);
 }
 
 void COfferDlgBar::OnCommandEvent(wxCommandEvent& event)

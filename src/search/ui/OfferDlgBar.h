@@ -98,6 +98,7 @@ private:
     void ShowContextMenu(const wxPoint& screenPoint);
     void ShowInformation(UINT stringId);
     void OnCommandEvent(wxCommandEvent& event);
+    void OnTravelTypeRadio(wxCommandEvent& event);
 
     SSearchEnvironment m_env;
     std::unique_ptr<CFormHost> m_formHost;
