@@ -37,6 +37,7 @@
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/RegionTable.h"
+#include "search/ui/DreamReader.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ToolkitVersions.h"
 #include "app/ui/WebsiteDataCleaner.h"
@@ -152,6 +153,8 @@ bool CVelmainApp::InitInstance()
     CreateMainFrame();
     m_infoBalloon = std::make_unique<korvell::balloons::COfferInfoBalloon>();
     m_app->SetInfoBalloon(m_infoBalloon.get());
+    // Made hidden; it shows itself under a field without taking the focus.
+    CDreamReader::CreateInstance();
     COfferViewApp::WriteLog(CString(), true);
     m_app->WriteAmadeusControlFile();
     StartBrowserDataCleaner();
@@ -413,6 +416,7 @@ void CVelmainApp::OnMainFrameDestroyed()
     // A hidden balloon window would keep the loop running after the main frame.
     m_app->SetInfoBalloon(nullptr);
     m_infoBalloon.reset();
+    CDreamReader::DestroyInstance();
     m_app->SetBrowserDataCleaner(nullptr);
     m_dataCleaner.reset();
     g_sslConnection.m_hOwnerWindow = nullptr;
@@ -427,6 +431,40 @@ int CVelmainApp::FilterEvent(wxEvent& event)
     // Escape cancels the running server request, whichever window has the focus.
     if (event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE)
         RequestThreadData(nullptr, false, false);
+    if (event.GetEventType() == wxEVT_KEY_UP)
+        return FilterDropDownKeyUp(static_cast<wxKeyEvent&>(event).GetKeyCode());
+    return Event_Skip;
+}
+
+int CVelmainApp::FilterDropDownKeyUp(int keyCode)
+{
+    CDreamReader* dropDown = CDreamReader::Instance();
+    if (dropDown == nullptr)
+        return Event_Skip;
+    switch (keyCode) {
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        // From the field into the list; the mark keeps the owner from pulling the focus back
+        // when the field reports its lost focus.
+        if (dropDown->IsShown() && dropDown->GetOwnerField() != nullptr &&
+            wxWindow::FindFocus() == dropDown->GetOwnerField()) {
+            dropDown->MarkItemClicked();
+            dropDown->SelectFirstItem();
+        }
+        break;
+    case WXK_ESCAPE:
+        if (dropDown->IsShown())
+            dropDown->HideDropDown();
+        break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        // Enter that took a row starts no search (except for hotel names, which do both).
+        if (dropDown->TakeEnterPressed())
+            return Event_Processed;
+        break;
+    default:
+        break;
+    }
     return Event_Skip;
 }
 
@@ -500,6 +538,7 @@ int CVelmainApp::OnExit()
         m_singleInstance->WithdrawMainWindow();
     m_app->SetInfoBalloon(nullptr);
     m_infoBalloon.reset();
+    CDreamReader::DestroyInstance();
     m_app->SetBrowserDataCleaner(nullptr);
     m_dataCleaner.reset();
     SetMonitorLayout(nullptr);
