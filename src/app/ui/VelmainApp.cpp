@@ -431,40 +431,9 @@ int CVelmainApp::FilterEvent(wxEvent& event)
     // Escape cancels the running server request, whichever window has the focus.
     if (event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE)
         RequestThreadData(nullptr, false, false);
-    if (event.GetEventType() == wxEVT_KEY_UP)
-        return FilterDropDownKeyUp(static_cast<wxKeyEvent&>(event).GetKeyCode());
-    return Event_Skip;
-}
-
-int CVelmainApp::FilterDropDownKeyUp(int keyCode)
-{
-    CDreamReader* dropDown = CDreamReader::Instance();
-    if (dropDown == nullptr)
-        return Event_Skip;
-    switch (keyCode) {
-    case WXK_DOWN:
-    case WXK_NUMPAD_DOWN:
-        // From the field into the list; the mark keeps the owner from pulling the focus back
-        // when the field reports its lost focus.
-        if (dropDown->IsShown() && dropDown->GetOwnerField() != nullptr &&
-            wxWindow::FindFocus() == dropDown->GetOwnerField()) {
-            dropDown->MarkItemClicked();
-            dropDown->SelectFirstItem();
-        }
-        break;
-    case WXK_ESCAPE:
-        if (dropDown->IsShown())
-            dropDown->HideDropDown();
-        break;
-    case WXK_RETURN:
-    case WXK_NUMPAD_ENTER:
-        // Enter that took a row starts no search (except for hotel names, which do both).
-        if (dropDown->TakeEnterPressed())
-            return Event_Processed;
-        break;
-    default:
-        break;
-    }
+    if (event.GetEventType() == wxEVT_KEY_UP &&
+        CDreamReader::OnApplicationKeyUp(static_cast<wxKeyEvent&>(event).GetKeyCode()))
+        return Event_Processed;
     return Event_Skip;
 }
 

@@ -46,7 +46,6 @@ public:
     bool OnInit() override;
     int OnExit() override;
     int FilterEvent(wxEvent& event) override;
-    int FilterDropDownKeyUp(int keyCode);
 
     // The guard at the event loop (see above).
     bool OnExceptionInMainLoop() override;

@@ -82,6 +82,33 @@ void CDreamReader::DestroyInstance()
     }
 }
 
+bool CDreamReader::OnApplicationKeyUp(int keyCode)
+{
+    CDreamReader* dropDown = Instance();
+    if (dropDown == nullptr)
+        return false;
+    switch (keyCode) {
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        // From the field into the list; the mark keeps the owner from pulling the focus back
+        // when the field reports its lost focus.
+        if (dropDown->IsShown() && dropDown->m_field != nullptr && wxWindow::FindFocus() == dropDown->m_field) {
+            dropDown->MarkItemClicked();
+            dropDown->SelectFirstItem();
+        }
+        return false;
+    case WXK_ESCAPE:
+        if (dropDown->IsShown())
+            dropDown->HideDropDown();
+        return false;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        return dropDown->TakeEnterPressed();
+    default:
+        return false;
+    }
+}
+
 void CDreamReader::SetOwner(HWND owner, const wxRect& anchor, wxWindow* field)
 {
     m_owner = owner;
@@ -290,7 +317,7 @@ void CDreamReader::OnListActivated(wxListEvent& event)
 void CDreamReader::OnListFocusLost(wxFocusEvent& event)
 {
     // The focus went somewhere outside the drop-down: its owner decides whether it stays.
-    if (!IsWithin(event.GetWindow(), this) && m_marks.LosesInterest(false, m_owner != nullptr))
+    if (IsShown() && !IsWithin(event.GetWindow(), this) && m_marks.LosesInterest(false, m_owner != nullptr))
         Notify(CDropDownMarks::kLostInterest);
     event.Skip();
 }

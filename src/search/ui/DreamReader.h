@@ -34,6 +34,11 @@ public:
     static CDreamReader* CreateInstance();
     static void DestroyInstance();
 
+    // The application's key filter, for every key let go in any window: Down in the field the
+    // drop-down serves steps into the list; Escape hides it; Enter that took a row is consumed
+    // (true: it starts no search, except for hotel names, which search too).
+    static bool OnApplicationKeyUp(int keyCode);
+
     void SetMode(int mode) { m_nMode = mode; }
     int GetMode() const { return m_nMode; }
     // `owner` hears the notifications; `anchor` is its field in screen coordinates; `field` is

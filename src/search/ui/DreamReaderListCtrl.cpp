@@ -31,11 +31,21 @@ wxString CDreamReaderListCtrl::OnGetItemText(long item, long column) const
     return column == 1 ? ToWx(row.code) : column == 2 ? ToWx(row.name) : wxString();
 }
 
+wxItemAttr* CDreamReaderListCtrl::OnGetItemAttr(long item) const
+{
+    return OnGetItemColumnAttr(item, 1);
+}
+
 wxItemAttr* CDreamReaderListCtrl::OnGetItemColumnAttr(long item, long column) const
 {
-    m_attr.SetBackgroundColour(ToWxColour(item % 2 == 0 ? kEvenRowColour : kOddRowColour));
-    m_attr.SetTextColour(column == 2 ? ToWxColour(kDetailColour) : *wxBLACK);
-    return &m_attr;
+    // One look per row parity and column kind; the list may keep the pointer while it draws.
+    const int index = (item % 2 == 0 ? 0 : 1) + (column == 2 ? 2 : 0);
+    wxItemAttr& attr = m_attrs[index];
+    if (!attr.HasBackgroundColour()) {
+        attr.SetBackgroundColour(ToWxColour(index % 2 == 0 ? kEvenRowColour : kOddRowColour));
+        attr.SetTextColour(index >= 2 ? ToWxColour(kDetailColour) : *wxBLACK);
+    }
+    return &attr;
 }
 
 int CDreamReaderListCtrl::WidestText(int column) const

@@ -38,10 +38,11 @@ public:
 
 protected:
     wxString OnGetItemText(long item, long column) const override;
+    wxItemAttr* OnGetItemAttr(long item) const override;
     wxItemAttr* OnGetItemColumnAttr(long item, long column) const override;
 
 private:
     std::vector<SDropDownRow> m_rows;
     int m_selectionMark = -1;
-    mutable wxItemAttr m_attr;
+    mutable wxItemAttr m_attrs[4];
 };
