@@ -65,8 +65,7 @@ public:
     virtual void ShowSearchNews(const CString& url, int flag) { (void)url, (void)flag; }
     virtual void ShowNewsAndSetFlags(int mask, const CString& url) { (void)mask, (void)url; }
     virtual void ShowNews(const CString& url) { (void)url; }
-    virtual void SetHotelSelection(
-        int iff, const CString& operators, const CString& hotelName, const CString& fallbackName)
+    virtual void SetHotelSelection(int iff, const CString& operators, const CString& hotelName, const CString& fallbackName)
     {
         (void)iff, (void)operators, (void)hotelName, (void)fallbackName;
     }
