@@ -1,34 +1,4 @@
 #pragma once
 
-// A free-standing page window (the "Hotel Info" popup and its kin): a frame filled by one
-// browser view. Its owner keeps a pointer to it, which the frame clears when it goes, so the
-// owner makes a new one next time.
-//
-// First cut: kind and command target are kept for the page bridge that comes with them.
-
-#include <wx/frame.h>
-
-#include "platform/CString.h"
-#include "platform/WinTypes.h"
-
-class CKLHtmlView;
-
-class CMyFrame : public wxFrame
-{
-public:
-    // `kind` 0 is the hotel-info popup; `commandTarget` hears the view's commands.
-    CMyFrame(int kind, HWND commandTarget, const wxString& title, const wxRect& rect);
-    ~CMyFrame() override;
-
-    // `owner` is cleared when this frame is destroyed; null: nobody is told.
-    void SetOwnerReference(CMyFrame** owner) { m_owner = owner; }
-    void Navigate(const CString& url);
-    CKLHtmlView* GetView() const { return m_view; }
-    int GetKind() const { return m_kind; }
-
-private:
-    CKLHtmlView* m_view = nullptr;
-    CMyFrame** m_owner = nullptr;
-    int m_kind = 0;
-    HWND m_commandTarget = nullptr;
-};
+// CMyFrame moved to the browser windows of ui/ui; this name stays for the code that includes it.
+#include "ui/ui/MyFrame.h"

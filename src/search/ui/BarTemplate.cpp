@@ -1,8 +1,218 @@
 #include "search/ui/BarTemplate.h"
 
-void CreateBarControls(wxWindow*, std::span<const SBarControlDef>, HWND) { }
-void PullForm(wxWindow*, std::span<const SBarControlDef>, CSearchForm&) { }
-void PushForm(wxWindow*, CSearchForm& form)
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/generic/stattextg.h>
+#include <wx/radiobut.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+
+#include "app/AppStrings.h"
+#include "platform/wx/WxConversions.h"
+#include "search/TravelTypeRow.h"
+#include "ui/ui/ColourButton.h"
+#include "ui/ui/ImageCheckBox.h"
+#include "ui/ui/KLEdit.h"
+#include "ui/ui/LinkButton.h"
+
+namespace {
+
+wxString CaptionOf(const SBarControlDef& def)
 {
+    return ToWx(def.textId != 0 ? LoadAppText(def.textId) : CString(def.text));
+}
+
+// A click on the label of a travel-type radio is a click on that radio: the bar hears the same
+// command it hears from the radio itself.
+void ForwardLabelClicks(wxWindow* bar, wxWindow* label, int radioId)
+{
+    label->Bind(wxEVT_LEFT_UP, [bar, radioId](wxMouseEvent& event) {
+        event.Skip();
+        wxCommandEvent click(wxEVT_RADIOBUTTON, radioId);
+        click.SetEventObject(bar->FindWindow(radioId));
+        click.SetInt(1);
+        bar->GetEventHandler()->ProcessEvent(click);
+    });
+    label->SetCursor(wxCursor(wxCURSOR_HAND));
+}
+
+wxWindow* CreateControl(wxWindow* bar, const SBarControlDef& def, HWND notifyTarget)
+{
+    const wxPoint position = def.rect.GetPosition();
+    const wxSize size = def.rect.GetSize();
+    const wxString caption = CaptionOf(def);
+    switch (def.kind) {
+    case EBarControl::Label: {
+        // The generic label is a window of its own, so it hears the mouse under GTK too.
+        auto* label = new wxGenericStaticText(bar, def.id, caption, position, size, wxST_NO_AUTORESIZE);
+        if (const int radio = CTravelTypeRow::RadioOfLabel(def.id))
+            ForwardLabelClicks(bar, label, radio);
+        return label;
+    }
+    case EBarControl::Edit:
+        return new wxTextCtrl(bar, def.id, caption, position, size);
+    case EBarControl::KLEdit: {
+        auto* edit = new CKLEdit(bar, def.id, notifyTarget, caption, position, size);
+        edit->SetNotifyId(def.notifyId);
+        return edit;
+    }
+    case EBarControl::Combo:
+    case EBarControl::Transfer:
+        return new wxChoice(bar, def.id, position, size);
+    case EBarControl::Check:
+    case EBarControl::HiddenCheck:
+        return new wxCheckBox(bar, def.id, caption, position, size);
+    case EBarControl::Radio:
+        return new wxRadioButton(bar, def.id, caption, position, size, def.groupStart ? wxRB_GROUP : 0);
+    case EBarControl::Button:
+        return new wxButton(bar, def.id, caption, position, size);
+    case EBarControl::ColorButton: {
+        auto* button = new CVRColorButton(bar, def.id, caption, position, size);
+        button->SetDropDownArrow(true);
+        return button;
+    }
+    case EBarControl::LinkButton:
+        return new CVRLinkButton(bar, def.id, caption, position, size);
+    case EBarControl::ImageCheck:
+        return new CImageCheckbox(bar, def.id, position, size);
+    case EBarControl::Spin:
+        return new wxSpinButton(bar, def.id, position, size, wxSP_VERTICAL);
+    }
+    return nullptr;
+}
+
+// The bar's own control of that id (a direct child; the bar's pop-ups are never searched).
+wxWindow* ControlOf(wxWindow* bar, int id)
+{
+    for (wxWindow* child : bar->GetChildren()) {
+        if (child->GetId() == id)
+            return child;
+    }
+    return nullptr;
+}
+
+void PullLists(wxChoice* choice, SFormControl& control)
+{
+    control.items.clear();
+    control.itemData.clear();
+    const unsigned count = choice->GetCount();
+    for (unsigned i = 0; i < count; ++i) {
+        control.items.push_back(FromWx(choice->GetString(i)));
+        control.itemData.push_back(
+            choice->HasClientUntypedData() ? reinterpret_cast<INT_PTR>(choice->GetClientData(i)) : 0);
+    }
+    control.selection = choice->GetSelection();
+}
+
+void PullValue(wxWindow* window, SFormControl& control)
+{
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(window))
+        control.text = FromWx(edit->GetValue());
+    else
+        control.text = FromWx(window->GetLabel());
+    if (auto* choice = dynamic_cast<wxChoice*>(window))
+        PullLists(choice, control);
+    else if (auto* check = dynamic_cast<wxCheckBox*>(window))
+        control.checked = check->GetValue();
+    else if (auto* radio = dynamic_cast<wxRadioButton*>(window))
+        control.checked = radio->GetValue();
+    else if (auto* image = dynamic_cast<CImageCheckbox*>(window))
+        control.checked = image->IsChecked();
+}
+
+bool ListsDiffer(wxChoice* choice, const SFormControl& control)
+{
+    if (choice->GetCount() != control.items.size())
+        return true;
+    for (unsigned i = 0; i < choice->GetCount(); ++i) {
+        const INT_PTR data = i < control.itemData.size() ? control.itemData[i] : 0;
+        const INT_PTR shown = choice->HasClientUntypedData() ? reinterpret_cast<INT_PTR>(choice->GetClientData(i)) : 0;
+        if (FromWx(choice->GetString(i)) != control.items[i] || shown != data)
+            return true;
+    }
+    return false;
+}
+
+void PushLists(wxChoice* choice, const SFormControl& control)
+{
+    if (ListsDiffer(choice, control)) {
+        choice->Clear();
+        for (size_t i = 0; i < control.items.size(); ++i) {
+            const INT_PTR data = i < control.itemData.size() ? control.itemData[i] : 0;
+            choice->Append(ToWx(control.items[i]), reinterpret_cast<void*>(data));
+        }
+    }
+    const int selection = control.selection < static_cast<int>(choice->GetCount()) ? control.selection : -1;
+    if (choice->GetSelection() != selection)
+        choice->SetSelection(selection);
+}
+
+void PushValue(wxWindow* window, const SFormControl& control)
+{
+    const wxString text = ToWx(control.text);
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(window)) {
+        // No change event: the bar's own handlers do not run on a value the form put there.
+        if (edit->GetValue() != text)
+            edit->ChangeValue(text);
+    } else if (auto* choice = dynamic_cast<wxChoice*>(window)) {
+        PushLists(choice, control);
+    } else if (auto* check = dynamic_cast<wxCheckBox*>(window)) {
+        check->SetValue(control.checked);
+        check->SetLabel(text);
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(window)) {
+        // Unchecking a wx radio button is not possible; checking another of its group is.
+        if (control.checked)
+            radio->SetValue(true);
+        radio->SetLabel(text);
+    } else if (auto* image = dynamic_cast<CImageCheckbox*>(window)) {
+        image->SetCheck(control.checked ? 1 : 0);
+    } else if (dynamic_cast<wxSpinButton*>(window) == nullptr && window->GetLabel() != text) {
+        window->SetLabel(text);
+        window->Refresh();
+    }
+}
+
+}  // namespace
+
+void CreateBarControls(wxWindow* bar, std::span<const SBarControlDef> table, HWND notifyTarget)
+{
+    for (const SBarControlDef& def : table) {
+        wxWindow* control = CreateControl(bar, def, notifyTarget);
+        if (control != nullptr && (def.hidden || def.kind == EBarControl::HiddenCheck))
+            control->Hide();
+    }
+}
+
+void PullForm(wxWindow* bar, std::span<const SBarControlDef> table, CSearchForm& form)
+{
+    for (const SBarControlDef& def : table) {
+        wxWindow* window = ControlOf(bar, def.id);
+        if (window == nullptr) {
+            form.Remove(def.id);
+            continue;
+        }
+        SFormControl& control = form.Add(def.id);
+        control.shown = window->IsShown();
+        control.enabled = window->IsEnabled();
+        PullValue(window, control);
+        control.changed = false;
+    }
+}
+
+void PushForm(wxWindow* bar, CSearchForm& form)
+{
+    for (const auto& [id, control] : form.Controls()) {
+        if (!control.changed)
+            continue;
+        wxWindow* window = ControlOf(bar, id);
+        if (window == nullptr)
+            continue;
+        PushValue(window, control);
+        if (window->IsEnabled() != control.enabled)
+            window->Enable(control.enabled);
+        if (window->IsShown() != control.shown)
+            window->Show(control.shown);
+    }
     form.ClearChanged();
 }
