@@ -3,6 +3,7 @@
 #include "server/BridgePages.h"
 #include "server/InventoryEndpoints.h"
 #include "server/LoginEndpoints.h"
+#include "server/NameSearchEndpoints.h"
 #include "server/SearchEndpoints.h"
 #include "server/TestServer.h"
 #include "server/UpdateEndpoints.h"
@@ -20,4 +21,5 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterSearchEndpoints(server, RegisterInventoryEndpoints(server));
     RegisterWebPagesEndpoints(server, RegisterLoginEndpoints(server));
     RegisterUpdateEndpoints(server);
+    RegisterNameSearchEndpoints(server);
 }

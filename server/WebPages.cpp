@@ -29,7 +29,7 @@ struct SPageRoute
 
 // The paths are those of the URL directory's rows (klurls.ini moves the rows 0-27 here; the
 // others follow the back end's base), the splash, and the two static tabs of the web fixtures.
-const std::array<SPageRoute, 15> kPages{{
+const std::array<SPageRoute, 16> kPages{{
     {"/velmora/news/index2.php", "infocenter"},             // 0
     {kServiceCenterPath, "servicecenter"},                  // 1
     {"/taq/booking/services.seam", "taq"},                  // 11
@@ -40,6 +40,7 @@ const std::array<SPageRoute, 15> kPages{{
     {"/klvelmoapplications/se3family/public/", "family"},   // 26
     {"/vr-scripts/api/services/sid.php", "sidlook"},        // 36
     {"/orvado/rentalCar/rcIndex.php", "rentalcar"},         // 47
+    {"/vr-scripts/kalender/kalender.html", "kalender"},     // 51
     {"/vr-scripts/pages/websplash.php", "websplash"},
     {"/vr-scripts/pages/fenster.php", "fenster"},
     {"/velmora/agentur/index.php", "agencytab"},

@@ -365,6 +365,36 @@ inline constexpr UINT IDS_GRIDVIEW_TAGS = 4926;             // "Doro-Attribute"
 inline constexpr UINT IDS_GRIDVIEW_COMMENTS = 4927;         // "Kommentare"
 inline constexpr UINT IDS_GRIDVIEW_SET_TAGS = 4953;         // "Doro-Attribute setzen"
 
+// ---- Search bar base: date fields, weekdays and the labels of the travel-type row
+inline constexpr UINT IDS_DATE_TYPING_ERROR = 4126;  // "Bitte überprüfen Sie Ihre Datumseingabe. Korrektes Eingabeformat TTMM oder TTMMJJ."
+inline constexpr UINT IDS_WEEKDAY_SHORT_SUNDAY = 4580;  // "So"
+inline constexpr UINT IDS_WEEKDAY_SHORT_MONDAY = 4581;  // "Mo"
+inline constexpr UINT IDS_WEEKDAY_SHORT_TUESDAY = 4582;  // "Di"
+inline constexpr UINT IDS_WEEKDAY_SHORT_WEDNESDAY = 4583;  // "Mi"
+inline constexpr UINT IDS_WEEKDAY_SHORT_THURSDAY = 4584;  // "Do"
+inline constexpr UINT IDS_WEEKDAY_SHORT_FRIDAY = 4585;  // "Fr"
+inline constexpr UINT IDS_WEEKDAY_SHORT_SATURDAY = 4586;  // "Sa"
+inline constexpr UINT IDS_BAR_LABEL_PACKAGE = 9740;  // "Last Minute / Pauschal"
+inline constexpr UINT IDS_BAR_LABEL_CHARTER = 9741;  // "Nur Flug"
+inline constexpr UINT IDS_BAR_LABEL_ONE_WAY = 9742;  // "Oneway"
+inline constexpr UINT IDS_BAR_LABEL_HOTEL_ONLY = 9743;  // "Nur Hotel"
+inline constexpr UINT IDS_BAR_LABEL_HOLIDAY_HOMES = 9744;  // "Ferienhäuser"
+inline constexpr UINT IDS_BAR_LABEL_CRUISE = 9745;  // "Nur Cruise"
+inline constexpr UINT IDS_BAR_LABEL_CITY_TRIPS = 9746;  // "Städtereisen"
+inline constexpr UINT IDS_BAR_CLEAR_INPUTS = 9747;  // "Eingaben leeren"
+inline constexpr UINT IDS_BAR_LABEL_HOTEL_NAME = 9748;  // "Hotelname:"
+inline constexpr UINT IDS_BAR_LABEL_HOTEL_NAME_CODE = 9749;  // "Hotelname / -code:"
+inline constexpr UINT IDS_BAR_LABEL_OBJECT_NAME = 9750;  // "Objektname:"
+inline constexpr UINT IDS_BAR_LABEL_DEPARTURE_POSTCODE = 9751;  // "Abflughafen/Plz:"
+inline constexpr UINT IDS_BAR_LABEL_DEPARTURE_AIRPORT = 9752;  // "Abflughafen"
+inline constexpr UINT IDS_BAR_LABEL_EARLIEST_OUTBOUND = 9753;  // "Frühester Hinflug:"
+inline constexpr UINT IDS_BAR_LABEL_LATEST_RETURN = 9754;  // "Spätester Rückflug:"
+inline constexpr UINT IDS_BAR_LABEL_DESTINATION_REGION = 9755;  // "Zielregion:"
+inline constexpr UINT IDS_BAR_LABEL_EARLIEST_ARRIVAL = 9756;  // "Früheste Anreise:"
+inline constexpr UINT IDS_BAR_LABEL_LATEST_DEPARTURE = 9757;  // "Späteste Abreise:"
+inline constexpr UINT IDS_BAR_LABEL_ADULTS = 9758;  // "Erwachsene:"
+inline constexpr UINT IDS_BAR_LABEL_TRAVELLERS = 9759;  // "Reisende:"
+
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
     IDS_LANGUAGE_CODE,
@@ -644,4 +674,32 @@ inline constexpr std::array kAllStringIds = {
     IDS_MAINBAR_LABEL_OPERATORS,
     IDS_MAINBAR_FEATURE_CHECKS,
     IDS_MAINBAR_CRUISE,
+    IDS_DATE_TYPING_ERROR,
+    IDS_WEEKDAY_SHORT_SUNDAY,
+    IDS_WEEKDAY_SHORT_MONDAY,
+    IDS_WEEKDAY_SHORT_TUESDAY,
+    IDS_WEEKDAY_SHORT_WEDNESDAY,
+    IDS_WEEKDAY_SHORT_THURSDAY,
+    IDS_WEEKDAY_SHORT_FRIDAY,
+    IDS_WEEKDAY_SHORT_SATURDAY,
+    IDS_BAR_LABEL_PACKAGE,
+    IDS_BAR_LABEL_CHARTER,
+    IDS_BAR_LABEL_ONE_WAY,
+    IDS_BAR_LABEL_HOTEL_ONLY,
+    IDS_BAR_LABEL_HOLIDAY_HOMES,
+    IDS_BAR_LABEL_CRUISE,
+    IDS_BAR_LABEL_CITY_TRIPS,
+    IDS_BAR_CLEAR_INPUTS,
+    IDS_BAR_LABEL_HOTEL_NAME,
+    IDS_BAR_LABEL_HOTEL_NAME_CODE,
+    IDS_BAR_LABEL_OBJECT_NAME,
+    IDS_BAR_LABEL_DEPARTURE_POSTCODE,
+    IDS_BAR_LABEL_DEPARTURE_AIRPORT,
+    IDS_BAR_LABEL_EARLIEST_OUTBOUND,
+    IDS_BAR_LABEL_LATEST_RETURN,
+    IDS_BAR_LABEL_DESTINATION_REGION,
+    IDS_BAR_LABEL_EARLIEST_ARRIVAL,
+    IDS_BAR_LABEL_LATEST_DEPARTURE,
+    IDS_BAR_LABEL_ADULTS,
+    IDS_BAR_LABEL_TRAVELLERS,
 };

@@ -37,6 +37,7 @@
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/RegionTable.h"
+#include "search/ui/DreamReader.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ToolkitVersions.h"
 #include "app/ui/WebsiteDataCleaner.h"
@@ -152,6 +153,8 @@ bool CVelmainApp::InitInstance()
     CreateMainFrame();
     m_infoBalloon = std::make_unique<korvell::balloons::COfferInfoBalloon>();
     m_app->SetInfoBalloon(m_infoBalloon.get());
+    // Made hidden; it shows itself under a field without taking the focus.
+    CDreamReader::CreateInstance();
     COfferViewApp::WriteLog(CString(), true);
     m_app->WriteAmadeusControlFile();
     StartBrowserDataCleaner();
@@ -413,6 +416,7 @@ void CVelmainApp::OnMainFrameDestroyed()
     // A hidden balloon window would keep the loop running after the main frame.
     m_app->SetInfoBalloon(nullptr);
     m_infoBalloon.reset();
+    CDreamReader::DestroyInstance();
     m_app->SetBrowserDataCleaner(nullptr);
     m_dataCleaner.reset();
     g_sslConnection.m_hOwnerWindow = nullptr;
@@ -427,6 +431,9 @@ int CVelmainApp::FilterEvent(wxEvent& event)
     // Escape cancels the running server request, whichever window has the focus.
     if (event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE)
         RequestThreadData(nullptr, false, false);
+    if (event.GetEventType() == wxEVT_KEY_UP &&
+        CDreamReader::OnApplicationKeyUp(static_cast<wxKeyEvent&>(event).GetKeyCode()))
+        return Event_Processed;
     return Event_Skip;
 }
 
@@ -500,6 +507,7 @@ int CVelmainApp::OnExit()
         m_singleInstance->WithdrawMainWindow();
     m_app->SetInfoBalloon(nullptr);
     m_infoBalloon.reset();
+    CDreamReader::DestroyInstance();
     m_app->SetBrowserDataCleaner(nullptr);
     m_dataCleaner.reset();
     SetMonitorLayout(nullptr);

@@ -7,7 +7,8 @@
 //                URL directory, connection, main frame, the logs of the start
 //   idle pass    while nobody is logged in: the login (automatic or the dialog), and the
 //                protocol URL the command line brought
-//   FilterEvent  Escape cancels the running server request, in every window
+//   FilterEvent  Escape cancels the running server request, in every window; the key-ups of
+//                Down, Escape and Enter step into, hide or take the name-search drop-down
 //   OnExit       shut-down
 //
 // No exception leaves an event handler: the three ways wx calls handlers (window events, the

@@ -1,18 +1,94 @@
 #include "search/ui/OfferDlgBarBase.h"
 
+#include <wx/dcclient.h>
+#include <wx/msgdlg.h>
+#include <wx/app.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "app/AppStrings.h"
 #include "app/ApplicationLog.h"
+#include "app/StringIds.h"
+#include "app/SwitchBits.h"
 #include "app/WindowMessageIds.h"
+#include "application/OfferViewApp.h"
+#include "net/TextTests.h"
+#include "net/UrlDirectory.h"
+#include "platform/Profile.h"
+#include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
+#include "search/BarDateRules.h"
+#include "search/BarFormValues.h"
+#include "search/SearchBarIds.h"
+#include "search/TravelTypeRow.h"
+#include "ui/ui/LinkButton.h"
+#include "ui/ui/MyFrame.h"
+
+namespace {
+
+// The page commands of the holiday calendar reach the bar with this context.
+constexpr int kCalendarContext = 5;
+constexpr int kCalendarWidth = 208;
+constexpr int kCalendarHeight = 260;
+
+// The holiday calendar's popup, shared by both bars; the frame clears it when it goes.
+CMyFrame* g_sharedPopup = nullptr;
+
+constexpr int kTravelTypeLabelsColoured[] = {BarId::LabelPackage, BarId::LabelCharter, BarId::LabelHotelOnly,
+    BarId::LabelHolidayHomes, BarId::LabelCruise, BarId::LabelCityTrips, BarId::LabelFlightCharter,
+    BarId::LabelFlightOneWay, BarId::LabelFlightScheduled};
+
+wxFont BoldLabelFont(const wxWindow* window)
+{
+    wxFont font = window->GetFont();
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    return font;
+}
+
+CString CodeText(int code)
+{
+    CString text;
+    text.Format(L"%d", code);
+    return text;
+}
+
+COfferViewApp* App()
+{
+    return AfxGetApp();
+}
+
+}  // namespace
+
+// One travel-type radio that runs on the main bar: its code, the kind ShowTravelType shows,
+// the relayout flags of a code change and the profile value "RA".
+struct COfferDlgBarBase::SRadioHandling
+{
+    int radioId;
+    const wchar_t* logText;
+    int code;
+    int kind;
+    int relayout[3];
+    int ra;
+    bool switchesBar;        // another bar hands the click to the main bar
+    const wchar_t* oldCode;  // the code change counts when the old code text differs from it
+};
 
 COfferDlgBarBase::COfferDlgBarBase(wxWindow* parent, int templateId)
     : wxPanel(parent, templateId, wxDefaultPosition, wxSize(-1, 64))
     , m_templateId(templateId)
 {
-    SetBackgroundColour(wxColour(229, 232, 239));
+    SetBackgroundColour(ToWxColour(CTravelTypeRow::BarBackground));
     m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
+}
+
+COfferDlgBarBase::~COfferDlgBarBase()
+{
+    // The calendar may outlive this bar; its page commands must not reach a dead target.
+    if (g_sharedPopup != nullptr && g_sharedPopup->GetCommandTarget() == GetSafeHwnd())
+        g_sharedPopup->SetCommandTarget(nullptr, kCalendarContext);
 }
 
 void COfferDlgBarBase::AddRadio(int id, int port, UINT labelId)
@@ -38,28 +114,793 @@ void COfferDlgBarBase::ClickRadio(int id)
     radio->GetEventHandler()->ProcessEvent(click);
 }
 
+// ---------------------------------------------------------------- template and commands
+
+void COfferDlgBarBase::CreateFromTemplate(std::span<const SBarControlDef> table)
+{
+    m_table = table;
+    CreateBarControls(this, table, GetSafeHwnd());
+    RouteCommands();
+    PullControls();
+}
+
+void COfferDlgBarBase::RouteCommands()
+{
+    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& event) {
+        switch (event.GetId()) {
+        case BarId::RadioPackage:
+            return OnRadio1();
+        case BarId::RadioCityTrips:
+            return OnRadio2();
+        case BarId::RadioCharter:
+            return OnRadio3();
+        case BarId::RadioHotelOnly:
+            return OnRadio4();
+        case BarId::RadioHolidayHomes:
+            return OnRadio5();
+        case BarId::RadioOneWay:
+            return OnRadio6();
+        case BarId::RadioCruise:
+            return OnRadio7();
+        case BarId::RadioFamily:
+            return OnRadio8();
+        default:
+            event.Skip();
+        }
+    });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        switch (event.GetId()) {
+        case BarId::ClearInputs:
+            return ResetForm();
+        case BarId::CmdReturnToMainFrame:
+            return ReturnToMainFrame();
+        case BarId::CmdLastMinute:
+            return OnLastMinute();
+        case BarId::CmdPackage:
+            return OnPackage();
+        case BarId::CalendarHin:
+            return ShowDepartureCalendar();
+        case BarId::CalendarRue:
+            return ShowReturnCalendar();
+        default:
+            event.Skip();
+        }
+    });
+    Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        switch (event.GetId()) {
+        case BarId::DateHin:
+            return OnChangeDateHin();
+        case BarId::DateRue:
+            return OnChangeDateRue();
+        case BarId::ChildAge1:
+        case BarId::ChildAge2:
+        case BarId::ChildAge3:
+        case BarId::ChildAge4:
+            return OnChildAgeChanged(event.GetId());
+        default:
+            event.Skip();
+        }
+    });
+    auto spin = [this](wxSpinEvent& event, int delta) {
+        // The control keeps no position of its own: the step is all that counts.
+        event.Veto();
+        if (event.GetId() == BarId::SpinDateHin)
+            OnDeltaPosDateHin(delta);
+        else if (event.GetId() == BarId::SpinDateRue)
+            OnDeltaPosDateRue(delta);
+    };
+    Bind(wxEVT_SPIN_UP, [spin](wxSpinEvent& event) { spin(event, -1); });
+    Bind(wxEVT_SPIN_DOWN, [spin](wxSpinEvent& event) { spin(event, 1); });
+    Bind(wxEVT_CHAR_HOOK, &COfferDlgBarBase::OnKey, this);
+    Bind(wxEVT_PAINT, &COfferDlgBarBase::OnPaint, this);
+}
+
+void COfferDlgBarBase::OnKey(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode()) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        // The bar's default button: back to the main frame, which searches.
+        ReturnToMainFrame();
+        return;
+    case WXK_ESCAPE:
+        ClosePopups(0);
+        if (g_sharedPopup != nullptr)
+            g_sharedPopup->Hide();
+        return;
+    default:
+        event.Skip();
+    }
+}
+
+void COfferDlgBarBase::PullControls()
+{
+    PullForm(this, m_table, m_form);
+}
+
+void COfferDlgBarBase::PushControls()
+{
+    PushForm(this, m_form);
+}
+
+DWORD COfferDlgBarBase::FeatureWord(int index) const
+{
+    const COfferViewApp* app = App();
+    if (app == nullptr)
+        return 0;
+    return index == 0 ? app->Agent().m_session.GetFeatures() : app->Agent().m_session.GetFeatures2();
+}
+
+DWORD COfferDlgBarBase::SwitchWord() const
+{
+    const COfferViewApp* app = App();
+    return app != nullptr ? app->Switches().m_dwSwitches : 0;
+}
+
+void COfferDlgBarBase::LoadBaseForm()
+{
+    for (const STravelTypeRowEntry& entry : CTravelTypeRow::Entries()) {
+        if (wxWindow* label = FindWindow(entry.labelId))
+            label->SetFont(BoldLabelFont(label));
+    }
+    for (int id : {BarId::LabelFlightCharter, BarId::LabelFlightOneWay, BarId::LabelFlightScheduled}) {
+        if (wxWindow* label = FindWindow(id))
+            label->SetFont(BoldLabelFont(label));
+    }
+    UpdateTravelTypeLabelColours();
+}
+
+// ---------------------------------------------------------------- layout and paint
+
+int COfferDlgBarBase::GetBarHeight() const
+{
+    const int reference = m_state.nPort == TravelCode::CityTrips ? BarId::LabelCityTrips : BarId::TourOperators;
+    const wxWindow* control = FindWindow(reference);
+    if (control == nullptr)
+        return GetSize().y;
+    return control->GetRect().GetBottom() + 1 + 5;
+}
+
+void COfferDlgBarBase::LayoutControls()
+{
+    if (auto* link = dynamic_cast<CVRLinkButton*>(FindWindow(BarId::ClearInputs)))
+        link->SizeToContent();
+    if (auto* fullText = dynamic_cast<CVRLinkButton*>(FindWindow(BarId::FullTextSearch))) {
+        const bool shown = (FeatureWord(1) & 0x40) != 0;
+        if (shown)
+            fullText->SizeToContent();
+        fullText->Show(shown);
+    }
+
+    const wxWindow* reference = FindWindow(BarId::LabelPackage);
+    const wxWindow* first = FindWindow(BarId::RadioPackage);
+    if (reference == nullptr || first == nullptr)
+        return;
+    const int top = reference->GetRect().y;
+    const int height = reference->GetRect().height;
+    int x = first->GetRect().x - 15;
+    for (const STravelTypeRowEntry& entry : CTravelTypeRow::Entries()) {
+        wxWindow* radio = FindWindow(entry.radioId);
+        if (radio == nullptr)
+            continue;
+        wxWindow* label = FindWindow(entry.labelId);
+        if (label != nullptr)
+            label->Hide();
+        if (label == nullptr || !CTravelTypeRow::IsShown(entry, FeatureWord(0), FeatureWord(1)))
+            continue;
+        radio->SetSize(x + 15, top, radio->GetSize().x, height);
+        const wxRect radioRect = radio->GetRect();
+        int textWidth = 0;
+        const wxFont font = label->GetFont();
+        label->GetTextExtent(label->GetLabel(), &textWidth, nullptr, nullptr, nullptr, &font);
+        label->SetSize(radioRect.GetRight() + 1 + 3, top, textWidth + 5, height);
+        radio->Show();
+        label->Show();
+        x = label->GetRect().GetRight() + 1 + 15;
+    }
+    if (GetBarKind() == 1)
+        RefreshRect(wxRect(0, 0, GetClientSize().x, first->GetRect().GetBottom() + 1 + 5));
+}
+
+void COfferDlgBarBase::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    PaintSeparators(dc);
+}
+
+void COfferDlgBarBase::PaintSeparators(wxDC& dc)
+{
+    const int width = GetClientSize().x;
+    dc.SetPen(*wxWHITE_PEN);
+    if (const wxWindow* label = FindWindow(BarId::LabelPackage)) {
+        const int y = label->GetRect().GetBottom() + 1 + 4;
+        dc.DrawLine(0, y, width, y);
+    }
+    if (const wxWindow* radio = FindWindow(BarId::RadioFlightCharter); radio != nullptr && GetSubTabCount() > 1) {
+        const int y = radio->GetRect().GetBottom() + 1 + 4;
+        dc.DrawLine(0, y, width, y);
+    }
+    if ((SwitchWord() & Switch0::DebugMode) != 0) {
+        dc.SetPen(wxPen(wxColour(250, 0, 0)));
+        const int height = GetClientSize().y;
+        for (int x : {1024, 1280})
+            dc.DrawLine(x, 0, x, height);
+    }
+}
+
+// ---------------------------------------------------------------- travel-type row
+
+void COfferDlgBarBase::UpdateTravelTypeLabelColours()
+{
+    for (int labelId : kTravelTypeLabelsColoured) {
+        wxWindow* label = FindWindow(labelId);
+        const auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(CTravelTypeRow::RadioOfLabel(labelId)));
+        if (label == nullptr || radio == nullptr)
+            continue;
+        const COLORREF colour =
+            radio->GetValue() ? CTravelTypeRow::CheckedLabelColour : CTravelTypeRow::UncheckedLabelColour;
+        label->SetForegroundColour(ToWxColour(colour));
+    }
+}
+
+void COfferDlgBarBase::InvalidateTravelTypeLabels()
+{
+    UpdateTravelTypeLabelColours();
+    for (const STravelTypeRowEntry& entry : CTravelTypeRow::Entries()) {
+        if (wxWindow* label = FindWindow(entry.labelId))
+            label->Refresh();
+    }
+}
+
+void COfferDlgBarBase::CheckTravelTypeRadio(int id)
+{
+    if (id < BarId::RadioPackage || id > BarId::RadioFamily)
+        return;
+    if (auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(id)))
+        radio->SetValue(true);
+    InvalidateTravelTypeLabels();
+}
+
+void COfferDlgBarBase::UpdateTravelTypeLabels(int kind)
+{
+    if (m_table.empty())
+        return;
+    PullControls();
+    auto set = [this](int id, UINT stringId) {
+        if (m_form.Exists(id))
+            m_form.SetText(id, LoadAppText(stringId));
+    };
+    set(BarId::LabelPackage, IDS_BAR_LABEL_PACKAGE);
+    set(BarId::LabelCharter, IDS_BAR_LABEL_CHARTER);
+    set(BarId::LabelOneWay, IDS_BAR_LABEL_ONE_WAY);
+    set(BarId::LabelHotelOnly, IDS_BAR_LABEL_HOTEL_ONLY);
+    set(BarId::LabelHolidayHomes, IDS_BAR_LABEL_HOLIDAY_HOMES);
+    set(BarId::LabelCruise, IDS_BAR_LABEL_CRUISE);
+    set(BarId::LabelCityTrips, IDS_BAR_LABEL_CITY_TRIPS);
+    set(BarId::LabelFamily, IDS_TAB_FAMILY);
+    set(BarId::ClearInputs, IDS_BAR_CLEAR_INPUTS);
+    if (kind == 3)
+        set(BarId::LabelHotelName, IDS_BAR_LABEL_OBJECT_NAME);
+    else
+        set(BarId::LabelHotelName,
+            wxSystemSettings::GetMetric(wxSYS_SCREEN_X) >= 1024 ? IDS_BAR_LABEL_HOTEL_NAME
+                                                                : IDS_BAR_LABEL_HOTEL_NAME_CODE);
+    set(BarId::LabelAdults, kind == 3 ? IDS_BAR_LABEL_TRAVELLERS : IDS_BAR_LABEL_ADULTS);
+    const COfferViewApp* app = App();
+    const std::wstring country = app != nullptr ? app->Agent().m_session.GetCountry() : std::wstring();
+    if (kind >= 2) {
+        set(BarId::LabelDepartureAirports, IDS_BAR_LABEL_DESTINATION_REGION);
+        set(BarId::LabelDateHin, IDS_BAR_LABEL_EARLIEST_ARRIVAL);
+        set(BarId::LabelDateRue, IDS_BAR_LABEL_LATEST_DEPARTURE);
+    } else {
+        set(BarId::LabelDepartureAirports,
+            country == L"DE" ? IDS_BAR_LABEL_DEPARTURE_POSTCODE : IDS_BAR_LABEL_DEPARTURE_AIRPORT);
+        set(BarId::LabelDateHin, IDS_BAR_LABEL_EARLIEST_OUTBOUND);
+        set(BarId::LabelDateRue, IDS_BAR_LABEL_LATEST_RETURN);
+    }
+    if (m_form.Exists(BarId::PriceLabel)) {
+        const CString currency = app != nullptr ? app->GetCurrencyCode(country != L"GB") : CString(L"EUR");
+        CString price;
+        price.Format(LoadAppText(IDS_PRICE_LABEL).GetString(), currency.GetString());
+        m_form.SetText(BarId::PriceLabel, price);
+    }
+    PushControls();
+    // The xva toggle repaints by being shown again.
+    if (wxWindow* xva = FindWindow(BarId::ToggleXva); xva != nullptr && xva->IsShown()) {
+        xva->Hide();
+        xva->Show();
+    }
+}
+
+int COfferDlgBarBase::ShowTravelType(int kind, int)
+{
+    UpdateTravelTypeLabels(kind);
+    return 1;
+}
+
+// ---------------------------------------------------------------- radio handlers
+
+void COfferDlgBarBase::WriteProfileValue(const wchar_t* name, int value)
+{
+    if (CProfile::IsOpen())
+        CProfile::Instance().WriteInt(L"UI", name, value);
+}
+
+void COfferDlgBarBase::WriteProfileText(const wchar_t* name, const CString& value)
+{
+    if (CProfile::IsOpen())
+        CProfile::Instance().WriteString(L"UI", name, value);
+}
+
+void COfferDlgBarBase::RunMainBarRadio(const SRadioHandling& handling)
+{
+    WriteApplicationLog(handling.logText);
+    ClosePopups(0);
+    ClearUspPanel();
+    if (handling.switchesBar && GetBarKind() != 1) {
+        if (handling.radioId == BarId::RadioPackage)
+            CheckTravelTypeRadio(BarId::RadioPackage);
+        if (m_frame != nullptr)
+            m_frame->SwitchSearchBarTo(handling.code);
+        else if (m_onPortChanged)
+            m_onPortChanged(handling.code);
+        return;
+    }
+    const CString oldCode = m_state.strPort;
+    const CString newCode = CodeText(handling.code);
+    m_state.nPort = handling.code;
+    CheckTravelTypeRadio(handling.radioId);
+    if (handling.code == TravelCode::HolidayHomes) {
+        if (oldCode != L"655")
+            UpdateFeatureChecks(1);
+        if (m_frame != nullptr) {
+            if (ISearchGridView* regions = m_frame->GetResultGridView(0, false))
+                regions->SetHeaderState(3, {});
+        }
+    } else if (oldCode == L"655") {
+        UpdateFeatureChecks(0);
+    }
+    if (oldCode != (handling.oldCode != nullptr ? CString(handling.oldCode) : newCode)) {
+        if (m_frame != nullptr)
+            m_frame->OnSearchPortChanged(handling.relayout[0], handling.relayout[1], handling.relayout[2]);
+        else if (m_onPortChanged)
+            m_onPortChanged(handling.code);
+    }
+    ShowTravelType(handling.kind, 1);
+    m_state.strPort = newCode;
+    WriteProfileValue(L"RA", handling.ra);
+    if (!m_pendingSearch.IsEmpty())
+        ApplyPendingSearch();
+}
+
+void COfferDlgBarBase::OnRadio1()
+{
+    RunMainBarRadio({BarId::RadioPackage, L"COfferDlgBarBase::OnRadio1", TravelCode::PackageAndLastMinute, 0, {0, 1, 1},
+        4, true, L"654"});
+}
+
+void COfferDlgBarBase::OnRadio4()
+{
+    RunMainBarRadio(
+        {BarId::RadioHotelOnly, L"COfferDlgBarBase::OnRadio4", TravelCode::HotelOnly, 2, {0, 1, 1}, 3, true, nullptr});
+}
+
+void COfferDlgBarBase::OnRadio5()
+{
+    RunMainBarRadio({BarId::RadioHolidayHomes, L"COfferDlgBarBase::OnRadio5", TravelCode::HolidayHomes, 3, {0, 0, 1}, 5,
+        true, nullptr});
+}
+
+void COfferDlgBarBase::OnRadio7()
+{
+    // Cruise stores "RA" 8, not its code - 650.
+    RunMainBarRadio({BarId::RadioCruise, L"OnRadio7", TravelCode::Cruise, 4, {0, 1, 1}, 8, true, nullptr});
+}
+
+void COfferDlgBarBase::OnRadio8()
+{
+    // Family is shown on the main bar only; it stores the package value.
+    RunMainBarRadio(
+        {BarId::RadioFamily, L"COfferDlgBarBase::OnRadio8", TravelCode::Family, 0, {0, 1, 1}, 4, false, L"654"});
+}
+
+void COfferDlgBarBase::OnRadio2()
+{
+    WriteApplicationLog(L"COfferDlgBarBase::OnRadio2");
+    if (m_state.strPort == L"777")
+        return;
+    ClosePopups(0);
+    ClearUspPanel();
+    m_state.nPort = TravelCode::CityTrips;
+    if (m_frame != nullptr)
+        m_frame->OnSearchPortChanged(0, 1, 0);
+    else if (m_onPortChanged)
+        m_onPortChanged(TravelCode::CityTrips);
+    m_state.strPort = L"777";
+    CheckTravelTypeRadio(BarId::RadioCityTrips);
+    if (!m_pendingSearch.IsEmpty())
+        ApplyPendingSearch();
+}
+
+void COfferDlgBarBase::OnRadio3()
+{
+    WriteApplicationLog(L"COfferDlgBarBase::OnRadio3");
+    ClosePopups(0);
+    ClearUspPanel();
+    if (GetBarKind() == 1) {
+        if (m_frame != nullptr)
+            m_frame->SwitchSearchBarTo(TravelCode::Charter);
+        else if (m_onPortChanged)
+            m_onPortChanged(TravelCode::Charter);
+        return;
+    }
+    m_state.nPort = GetFlightPort();
+    if (m_state.strPort != L"652") {
+        if (m_frame != nullptr)
+            m_frame->OnSearchPortChanged(1, 1, 1);
+        else if (m_onPortChanged)
+            m_onPortChanged(m_state.nPort);
+    }
+    m_state.strPort = CodeText(m_state.nPort);
+    CheckTravelTypeRadio(BarId::RadioCharter);
+    ShowTravelType(1, 1);
+    WriteProfileValue(L"RA", 2);
+    if (!m_pendingSearch.IsEmpty())
+        ApplyPendingSearch();
+}
+
+void COfferDlgBarBase::OnRadio6()
+{
+    WriteApplicationLog(L"OnRadio6");
+    ClosePopups(0);
+    ClearUspPanel();
+    if (m_frame != nullptr)
+        m_frame->SwitchSearchBarTo(TravelCode::OneWay);
+    else if (m_onPortChanged)
+        m_onPortChanged(TravelCode::OneWay);
+}
+
+void COfferDlgBarBase::ApplyTravelTypeCommand(int code, int raValue)
+{
+    ClearUspPanel();
+    // A wx radio group always has one radio checked: the package radio takes the place of the
+    // unchecked charter, hotel-only, holiday-home and one-way radios.
+    for (int id : {BarId::RadioCharter, BarId::RadioHotelOnly, BarId::RadioHolidayHomes, BarId::RadioOneWay}) {
+        const auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(id));
+        if (radio != nullptr && radio->GetValue())
+            CheckTravelTypeRadio(BarId::RadioPackage);
+    }
+    ShowTravelType(0, 1);
+    const CString oldCode = m_state.strPort;
+    if (oldCode == L"655")
+        UpdateFeatureChecks(0);
+    m_state.nPort = code;
+    if (oldCode == L"652" || oldCode == L"653" || oldCode == L"655" || oldCode == L"666") {
+        if (m_frame != nullptr)
+            m_frame->OnSearchPortChanged(0, 1, 1);
+    }
+    m_state.strPort = CodeText(code);
+    WriteProfileValue(L"RA", raValue);
+}
+
+void COfferDlgBarBase::OnLastMinute()
+{
+    ApplyTravelTypeCommand(TravelCode::LastMinute, 0);
+}
+
+void COfferDlgBarBase::OnPackage()
+{
+    ApplyTravelTypeCommand(TravelCode::Package, 1);
+}
+
+// ---------------------------------------------------------------- dates
+
+std::tm COfferDlgBarBase::Today() const
+{
+    const std::time_t now = m_clock != 0 ? m_clock : std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    return today;
+}
+
+void COfferDlgBarBase::ShowDateError(int fieldId)
+{
+    if (m_messageBox)
+        m_messageBox(IDS_DATE_TYPING_ERROR);
+    else
+        wxMessageBox(
+            ToWx(LoadAppText(IDS_DATE_TYPING_ERROR)), wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, this);
+    if (auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(fieldId))) {
+        field->SetFocus();
+        field->SelectAll();
+    }
+}
+
+void COfferDlgBarBase::ChangeDate(int fieldId, int weekdayId, int nextId, bool departure)
+{
+    auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(fieldId));
+    if (field == nullptr)
+        return;
+    const SDateTyping typing = CBarDateRules::OnDateTyped(FromWx(field->GetValue()), departure, Today());
+    wxWindow* weekday = FindWindow(weekdayId);
+    if (typing.action == SDateTyping::EAction::DateError) {
+        ShowDateError(fieldId);
+        return;
+    }
+    if (weekday != nullptr) {
+        const CString name = typing.action == SDateTyping::EAction::ShowWeekday
+            ? CBarDateRules::WeekdayShortName(typing.weekday)
+            : CString();
+        weekday->SetLabel(ToWx(name));
+    }
+    auto* next = dynamic_cast<wxTextCtrl*>(FindWindow(nextId));
+    if (typing.moveToNext && next != nullptr) {
+        next->SetFocus();
+        next->SelectAll();
+    }
+    if (typing.overflows) {
+        // The field's own change event runs again for the six characters it keeps.
+        field->SetValue(ToWx(typing.keep));
+        if (next != nullptr) {
+            next->SetValue(ToWx(typing.overflow));
+            next->SetFocus();
+            next->SetInsertionPoint(typing.overflow.GetLength());
+        }
+    }
+}
+
+void COfferDlgBarBase::OnChangeDateHin()
+{
+    ChangeDate(BarId::DateHin, BarId::WeekdayHin, BarId::DateRue, true);
+}
+
+void COfferDlgBarBase::OnChangeDateRue()
+{
+    ChangeDate(BarId::DateRue, BarId::WeekdayRue, BarId::Duration, false);
+}
+
+void COfferDlgBarBase::OnChildAgeChanged(int fieldId)
+{
+    const auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(fieldId));
+    if (field == nullptr || field->GetValue().length() != 2)
+        return;
+    if (wxWindow* next = field->GetNextSibling(); next != nullptr && next->IsShown() && next->IsEnabled())
+        next->SetFocus();
+}
+
+void COfferDlgBarBase::OnDeltaPosDateHin(int delta)
+{
+    auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(BarId::DateHin));
+    if (field == nullptr)
+        return;
+    field->SetFocus();
+    const SDateSpin spin = CBarDateRules::OnDepartureSpin(FromWx(field->GetValue()), delta, Today());
+    WriteProfileText(L"DATE_HIN", spin.stored);
+    if (spin.messageId != 0 && m_messageBox)
+        m_messageBox(spin.messageId);
+    if (spin.beep) {
+        if (m_beep)
+            m_beep();
+        else
+            wxBell();
+    }
+    if (spin.changed)
+        field->SetValue(ToWx(spin.text));
+}
+
+void COfferDlgBarBase::OnDeltaPosDateRue(int delta)
+{
+    auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(BarId::DateRue));
+    auto* departure = dynamic_cast<wxTextCtrl*>(FindWindow(BarId::DateHin));
+    if (field == nullptr)
+        return;
+    field->SetFocus();
+    const CString departureText = departure != nullptr ? FromWx(departure->GetValue()) : CString();
+    const SDateSpin spin = CBarDateRules::OnReturnSpin(FromWx(field->GetValue()), departureText, delta, Today());
+    WriteProfileText(L"DATE_RUE", spin.stored);
+    if (spin.messageId != 0 && m_messageBox)
+        m_messageBox(spin.messageId);
+    if (spin.otherChanged && departure != nullptr)
+        departure->SetValue(ToWx(spin.otherText));
+    if (spin.changed)
+        field->SetValue(ToWx(spin.text));
+    field->SetFocus();
+}
+
+// ---------------------------------------------------------------- holiday calendar
+
+CMyFrame* COfferDlgBarBase::GetSharedPopup()
+{
+    return g_sharedPopup;
+}
+
+void COfferDlgBarBase::ShowCalendarOf(int kind, int weekdayId)
+{
+    const wxWindow* weekday = FindWindow(weekdayId);
+    const auto* departure = dynamic_cast<wxTextCtrl*>(FindWindow(BarId::DateHin));
+    const auto* ret = dynamic_cast<wxTextCtrl*>(FindWindow(BarId::DateRue));
+    const wxRect anchor = weekday != nullptr ? weekday->GetScreenRect() : GetScreenRect();
+    ShowHolidayCalendar(kind, departure != nullptr ? FromWx(departure->GetValue()) : CString(),
+        ret != nullptr ? FromWx(ret->GetValue()) : CString(), anchor);
+}
+
+void COfferDlgBarBase::ShowDepartureCalendar()
+{
+    ShowCalendarOf(1, BarId::WeekdayHin);
+}
+
+void COfferDlgBarBase::ShowReturnCalendar()
+{
+    ShowCalendarOf(2, BarId::WeekdayRue);
+}
+
+void COfferDlgBarBase::ShowHolidayCalendar(int kind, const CString& departureText, const CString&, const wxRect& anchor)
+{
+    COfferViewApp* app = App();
+    if (app != nullptr)
+        app->HideInfoBalloon();
+    const wxRect rect(anchor.GetLeft(), anchor.GetBottom() + 1, kCalendarWidth, kCalendarHeight);
+    if (g_sharedPopup != nullptr) {
+        g_sharedPopup->Hide();
+        g_sharedPopup->SetSize(rect);
+    } else {
+        g_sharedPopup = new CMyFrame(0, nullptr, wxEmptyString, rect, GetParent(),
+            wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT);
+        g_sharedPopup->SetOwnerReference(&g_sharedPopup);
+    }
+    g_sharedPopup->SetCommandTarget(GetSafeHwnd(), kCalendarContext);
+
+    // The return value is read from the field now: the argument may be older.
+    const auto* ret = dynamic_cast<wxTextCtrl*>(FindWindow(BarId::DateRue));
+    const CString returnText = ret != nullptr ? FromWx(ret->GetValue()) : CString();
+    UINT message = 0;
+    const CString departureValue = CBarDateRules::CalendarValue(departureText, Today(), &message);
+    const CString returnValue = CBarDateRules::CalendarValue(returnText, Today(), &message);
+
+    CString language = app != nullptr ? app->Program().m_strLanguage : CString();
+    LanguageNameToCode(language, true);
+    const CString country = app != nullptr ? CString(app->Agent().m_session.GetCountry().c_str()) : CString();
+    CString base;
+    CUrlDirectory::Instance().GetUrl(
+        URLID_KALENDER, base, country, app != nullptr ? app->Program().m_strLanguage : CString());
+    const CString state =
+        CProfile::IsOpen() ? CProfile::Instance().GetString(L"Initialisierung", L"BL_Ferien", L"-1") : CString(L"-1");
+    const CString url =
+        CBarDateRules::CalendarUrl(base, kind, state, country, departureValue, returnValue, m_state.strPort, language);
+    m_calendarUrl = url;
+    g_sharedPopup->Navigate(url);
+    g_sharedPopup->Show();
+    g_sharedPopup->Raise();
+}
+
+// ---------------------------------------------------------------- the rest of the interface
+
 void COfferDlgBarBase::ClosePopups(int) { }
+
 int COfferDlgBarBase::HideCalendarButtons()
 {
+    const std::pair<int, int> pairs[] = {{BarId::DateHin, BarId::CalendarHin}, {BarId::DateRue, BarId::CalendarRue}};
+    for (const auto& [fieldId, buttonId] : pairs) {
+        wxWindow* button = FindWindow(buttonId);
+        if (button == nullptr)
+            continue;
+        button->Hide();
+        if (wxWindow* field = FindWindow(fieldId)) {
+            const wxRect rect = field->GetRect();
+            field->SetSize(rect.x, rect.y, button->GetRect().GetRight() + 1 - rect.x, rect.height);
+        }
+    }
     return 1;
 }
 
 CString COfferDlgBarBase::GetFirstTourOperator() const
 {
-    return {};
+    const auto* field = dynamic_cast<const wxTextCtrl*>(FindWindow(BarId::TourOperators));
+    return field != nullptr ? CBarFormValues::FirstTourOperator(FromWx(field->GetValue())) : CString();
 }
 
 int COfferDlgBarBase::GetAdultCount() const
 {
-    return m_record.nErw + 1;
+    if (m_table.empty())
+        return m_record.nErw + 1;
+    CSearchForm form;
+    PullForm(const_cast<COfferDlgBarBase*>(this), m_table, form);
+    return CBarFormValues::AdultCount(form);
 }
 
 int COfferDlgBarBase::GetChildAges() const
 {
-    return 0;
+    if (m_table.empty())
+        return 0;
+    CSearchForm form;
+    PullForm(const_cast<COfferDlgBarBase*>(this), m_table, form);
+    return CBarFormValues::PackedChildAges(form);
 }
 
-void COfferDlgBarBase::ClosePopupOutside(POINT) { }
+CString COfferDlgBarBase::GetPersonsParam(const CString& prefix, int) const
+{
+    if (!m_table.empty()) {
+        CSearchForm form;
+        PullForm(const_cast<COfferDlgBarBase*>(this), m_table, form);
+        return CBarFormValues::PersonsParam(form, prefix);
+    }
+    // A bar without controls: the persons of its record.
+    CString persons = prefix;
+    for (int adult = 0; adult <= m_record.nErw; ++adult)
+        persons += L"25;";
+    for (int age : {m_record.nKinder0, m_record.nKinder1, m_record.nKinder2, m_record.nKinder3}) {
+        if (age > 0)
+            persons.AppendFormat(L"%d;", age);
+    }
+    return persons;
+}
+
+void COfferDlgBarBase::ClosePopupOutside(POINT screenPoint)
+{
+    if (m_imageClipFrame == nullptr)
+        return;
+    if (m_imageClipFrame->GetScreenRect().Contains(wxPoint(screenPoint.x, screenPoint.y)))
+        return;
+    CMyFrame* frame = m_imageClipFrame;
+    m_imageClipFrame = nullptr;
+    frame->Close();
+}
+
+void COfferDlgBarBase::ClearResultGrids(BOOL regionsToo)
+{
+    m_resultGridClears.push_back(regionsToo);
+    if (m_frame == nullptr)
+        return;
+    auto clear = [this](int kind) {
+        if (ISearchResultGrid* grid = m_frame->GetResultGrid(kind))
+            grid->ClearGrid();
+    };
+    if (regionsToo)
+        clear(0);
+    clear(1);
+    auto checked = [this](int id) {
+        const auto* radio = dynamic_cast<const wxRadioButton*>(FindWindow(id));
+        return radio != nullptr && radio->GetValue();
+    };
+    if (!checked(BarId::RadioCharter) && !checked(BarId::RadioOneWay))
+        clear(2);
+}
+
+void COfferDlgBarBase::ClearUspPanel()
+{
+    // The hotels view's USP panel has no call of the frame's yet; the count stands for it.
+    ++m_uspPanelClears;
+}
+
+BOOL COfferDlgBarBase::NotifyExportDone(WPARAM wParam)
+{
+    m_pendingExportType = -1;
+    if (m_mainWindow != nullptr)
+        PostMessage(m_mainWindow, UM_REQUESTDATA, wParam, 0);
+    return TRUE;
+}
+
+void COfferDlgBarBase::ReturnToMainFrame()
+{
+    if (COfferViewApp* app = App())
+        app->MutableSwitches().m_dwSwitches &= ~DWORD(0x2);
+    if (m_frame != nullptr)
+        m_frame->TriggerSearchOnEnter();
+}
+
+bool COfferDlgBarBase::UsesFlightGrids() const
+{
+    return m_state.nPort == TravelCode::Charter || m_state.nPort == TravelCode::OneWay;
+}
+
+void COfferDlgBarBase::SetPriceLabel(const CString& label)
+{
+    if (label.IsEmpty())
+        return;
+    m_priceLabel = label;
+    if (wxWindow* price = FindWindow(BarId::PriceLabel))
+        price->SetLabel(ToWx(label));
+}
 
 void COfferDlgBarBase::GetSearchData(ODDLGDATA& data)
 {
@@ -89,13 +930,6 @@ void COfferDlgBarBase::SetDlgData(const ODDLGDATA& data, int)
     m_record = data;
 }
 
-void COfferDlgBarBase::LayoutControls() { }
-void COfferDlgBarBase::UpdateTravelTypeLabels(int) { }
-int COfferDlgBarBase::ShowTravelType(int, int)
-{
-    return 1;
-}
-
 CString COfferDlgBarBase::GetParams(int, int, const CString&)
 {
     return CString(L"&port=") + GetPortText();
@@ -109,32 +943,22 @@ CString COfferDlgBarBase::GetSearchContextJson(const CString& params, int trigge
 
 void COfferDlgBarBase::ResetSelection() { }
 
-void COfferDlgBarBase::SetPriceLabel(const CString& label)
-{
-    m_priceLabel = label;
-}
-
 void COfferDlgBarBase::ApplyUserDefaults() { }
 
 void COfferDlgBarBase::SetPort(int port)
 {
-    m_port = port;
-    m_portText.Format(L"%d", port);
+    m_state.nPort = port;
+    m_state.strPort = CodeText(port);
 }
 
 CString COfferDlgBarBase::GetPortText() const
 {
-    return m_portText;
+    return m_state.strPort;
 }
 
 void COfferDlgBarBase::SetPortText(const CString& text)
 {
-    m_portText = text;
-}
-
-bool COfferDlgBarBase::UsesFlightGrids() const
-{
-    return m_port == 652 || m_port == 666;
+    m_state.strPort = text;
 }
 
 void COfferDlgBarBase::OpenCarRental() { }
@@ -144,7 +968,7 @@ void COfferDlgBarBase::SetDestinationText(const CString& record, int)
     m_destination = record;
 }
 
-// ---------------------------------------------------------------- hand-overs
+// ---------------------------------------------------------------- messages
 
 LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -155,10 +979,28 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (carriesText && lParam != 0)
         received.text = *reinterpret_cast<const CString*>(lParam);
     m_received.push_back(received);
-    if (message == UM_BARCLICK)
+    switch (message) {
+    case UM_BARCLICK:
         ClickRadio(static_cast<int>(wParam));
-    if (message == UM_TITLECOMMAND)
+        return 0;
+    case UM_TITLECOMMAND:
         return OnPageCommand(static_cast<int>(wParam), lParam != 0 ? &received.text : nullptr);
+    case UM_REQUESTDONE:
+        return OnRequestDone(wParam, lParam);
+    default:
+        return 0;
+    }
+}
+
+LRESULT COfferDlgBarBase::OnRequestDone(WPARAM wParam, LPARAM lParam)
+{
+    // The shared failure handling of the bar's requests: the wait is over, and a failed
+    // connection is told.
+    SetCursor(wxNullCursor);
+    if (wParam == 0) {
+        if (const COfferViewApp* app = App())
+            app->ShowConnectionError(static_cast<DWORD>(lParam));
+    }
     return 0;
 }
 
@@ -170,18 +1012,6 @@ LRESULT COfferDlgBarBase::OnPageCommand(int context, const CString* command)
     if (m_onPageCommand)
         m_onPageCommand(context, *command);
     return 1;
-}
-
-CString COfferDlgBarBase::GetPersonsParam(const CString& prefix, int) const
-{
-    CString persons = prefix;
-    for (int adult = 0; adult <= m_record.nErw; ++adult)
-        persons += L"25;";
-    for (int age : {m_record.nKinder0, m_record.nKinder1, m_record.nKinder2, m_record.nKinder3}) {
-        if (age > 0)
-            persons.AppendFormat(L"%d;", age);
-    }
-    return persons;
 }
 
 void COfferDlgBarBase::WriteExportLog()

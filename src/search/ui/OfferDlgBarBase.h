@@ -1,12 +1,21 @@
 #pragma once
 
-// The search bars as the main frame uses them: the travel-type radio buttons as wx ids, the
-// form record in and out, and the calls the frame makes. A placeholder until the search bars
-// are built: no search is run.
+// The base of the two search bars (main bar and flight-only bar): the controls made from the
+// derived bar's template table, the travel-type row and its radios, the date fields with their
+// spin buttons and holiday calendar, persons, and the virtual interface through which the main
+// frame, the result grids and the page commands drive whichever bar is current.
+//
+// The derived bar creates its controls with CreateFromTemplate and then runs InitDialog (the
+// form set-up, LoadForm). The frame side comes through ISearchBarFrame (SetFrame); until the
+// frame implements it, a travel-type change is told to the port-changed handler instead. What
+// the bar does not carry out yet (the pages, exports and hand-overs of later parts) it records
+// (Received).
 
 #include <wx/panel.h>
 
+#include <ctime>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -17,11 +26,16 @@
 #include "search/SearchBarState.h"
 #include "search/SearchForm.h"
 #include "search/SearchResultGrid.h"
+#include "search/ui/BarTemplate.h"
+
+class CMyFrame;
+class wxDC;
 
 class COfferDlgBarBase : public wxPanel
 {
 public:
     COfferDlgBarBase(wxWindow* parent, int templateId);
+    ~COfferDlgBarBase() override;
 
     // The frame hears of a click on a travel-type radio button with the new port.
     void SetPortChangedHandler(std::function<void(int port)> handler) { m_onPortChanged = std::move(handler); }
@@ -82,17 +96,58 @@ public:
     virtual void ShowHotelInfo(const CString& productCode) { (void)productCode; }
     virtual void ShiftControls() { }
     virtual CString GetSearchContextJson(const CString& params, int trigger);
-    virtual void CheckTravelTypeRadio(int id) { (void)id; }
-    virtual void ShowDepartureCalendar() { }
-    virtual void ShowReturnCalendar() { }
-    virtual void OnRadio3() { }
+    virtual void CheckTravelTypeRadio(int id);
+    virtual void ShowDepartureCalendar();
+    virtual void ShowReturnCalendar();
+    virtual void OnRadio3();
+    // The bar's paint: the white separator under the travel-type row (and the debug marks).
+    virtual void PaintSeparators(wxDC& dc);
     virtual void ResetForm() { }
-    virtual void ReturnToMainFrame() { }
+    virtual void ReturnToMainFrame();
     virtual LRESULT OpenMultiVacancy(WPARAM wParam, LPARAM lParam) { return (void)wParam, (void)lParam, 0; }
     virtual LRESULT GetVacancyUrl(WPARAM wParam, LPARAM lParam) { return (void)wParam, (void)lParam, 0; }
     virtual void UpdateTravelTypeLabels(int kind);
-    // Empties the USP panel of the hotels view (recorded until the grids' call is wired).
-    virtual void ClearUspPanel() { ++m_uspPanelClears; }
+    // Empties the USP panel of the hotels view (through the frame when it is set; counted).
+    virtual void ClearUspPanel();
+
+    // ---- travel types (the radio handlers and the two commands of the main frame)
+    void OnRadio1();
+    void OnRadio2();
+    void OnRadio4();
+    void OnRadio5();
+    void OnRadio6();
+    void OnRadio7();
+    void OnRadio8();
+    void OnLastMinute();
+    void OnPackage();
+    // Invalidates the labels of the travel-type row (their colours follow their radios).
+    void InvalidateTravelTypeLabels();
+    // The fixed height of the bar: below the tour-operator field, or the city-trips label while
+    // the code is 777, plus 5 pixels.
+    int GetBarHeight() const;
+    // ---- dates
+    void OnChangeDateHin();
+    void OnChangeDateRue();
+    // `delta` as the spin control gives it: -1 up (one day later), +1 down.
+    void OnDeltaPosDateHin(int delta);
+    void OnDeltaPosDateRue(int delta);
+    // kind 1 departure, 2 return; `anchor` the screen rectangle of the weekday static.
+    void ShowHolidayCalendar(int kind, const CString& departureText, const CString& returnText, const wxRect& anchor);
+    // The popup shared by the bars for the holiday calendar; null while there is none.
+    static CMyFrame* GetSharedPopup();
+    // The address the calendar was last opened with.
+    const CString& GetCalendarUrl() const { return m_calendarUrl; }
+    // The clock of the date rules (tests fix it); 0: the system clock.
+    void SetClock(std::time_t now) { m_clock = now; }
+    // A message box with a string-table text (tests replace it).
+    void SetMessageBox(std::function<void(UINT stringId)> show) { m_messageBox = std::move(show); }
+    // The beep of a refused spin step (tests replace it).
+    void SetBeep(std::function<void()> beep) { m_beep = std::move(beep); }
+    // Pop-up frames of the bar, each cleared by the frame when it goes.
+    CMyFrame*& ImageClipFrame() { return m_imageClipFrame; }
+    // Tells the main frame an export went to a booking mask (UM_REQUESTDATA with wParam).
+    BOOL NotifyExportDone(WPARAM wParam);
+    void SetMainWindowTarget(HWND target) { m_mainWindow = target; }
 
     // The main frame as the bar sees it (grids by kind, port changes, bar switches).
     void SetFrame(ISearchBarFrame* frame) { m_frame = frame; }
@@ -102,7 +157,7 @@ public:
     const SSearchBarState& State() const { return m_state; }
 
     const CString& GetPriceLabel() const { return m_priceLabel; }
-    int GetPort() const { return m_port; }
+    int GetPort() const { return m_state.nPort; }
     void SetPort(int port);
     CString GetPortText() const;
     void SetPortText(const CString& text);
@@ -115,7 +170,7 @@ public:
     int GetLayoutValue() const { return m_layoutValue; }
     int GetTemplateId() const { return m_templateId; }
     // 1 for the main bar, 4 for the flight-only bar.
-    virtual int GetBarKind() const { return 0; }
+    virtual int GetBarKind() const { return m_barKind; }
     virtual bool IsOneWayTab() const { return false; }
     // ---- hand-overs. Stand-in: the bar records what reaches it; the searches, exports and
     // booking loads come with the search bars.
@@ -154,8 +209,9 @@ public:
     void SetLookupText(const CString& text) { m_lookupText = text; }
     const CString& GetLookupText() const { return m_lookupText; }
     int GetPendingSearchApplications() const { return m_pendingSearchApplications; }
-    // Empties the hotels and offers grids, and with `regionsToo` the regions grid.
-    void ClearResultGrids(BOOL regionsToo) { m_resultGridClears.push_back(regionsToo); }
+    // Empties the hotels and offers grids (the offers grid stays for charter and one-way), and
+    // with `regionsToo` the regions grid; through the frame when it is set; each call recorded.
+    void ClearResultGrids(BOOL regionsToo);
     const std::vector<BOOL>& GetResultGridClears() const { return m_resultGridClears; }
     // The display flags of the current travel type: 0x1 the regions grid shows the hotel count,
     // 0x4 the destination airport.
@@ -173,12 +229,51 @@ protected:
     // -1 without a text, else 1.
     LRESULT OnPageCommand(int context, const CString* command);
 
+    // A stand-in radio that tells the port-changed handler directly (bars without a template).
     void AddRadio(int id, int port, UINT labelId);
 
+    // Makes the bar's controls from its template table and routes their commands.
+    void CreateFromTemplate(std::span<const SBarControlDef> table);
+    // The end of the derived constructor: the form set-up (LoadForm of the derived bar).
+    void InitDialog() { LoadForm(); }
+    // The base part of LoadForm: label fonts and the clear-inputs link.
+    void LoadBaseForm();
+    // The controls into m_form and back (only changed controls go back).
+    void PullControls();
+    void PushControls();
+    void SetBarKind(int kind) { m_barKind = kind; }
+    // The session's feature words and the application's first switch word.
+    virtual DWORD FeatureWord(int index) const;
+    virtual DWORD SwitchWord() const;
+
 private:
+    struct SRadioHandling;
+    void RouteCommands();
+    void RunMainBarRadio(const SRadioHandling& handling);
+    void ApplyTravelTypeCommand(int code, int raValue);
+    void ChangeDate(int fieldId, int weekdayId, int nextId, bool departure);
+    void ShowDateError(int fieldId);
+    void OnChildAgeChanged(int fieldId);
+    void OnKey(wxKeyEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void UpdateTravelTypeLabelColours();
+    void ShowCalendarOf(int kind, int weekdayId);
+    void WriteProfileValue(const wchar_t* name, int value);
+    void WriteProfileText(const wchar_t* name, const CString& value);
+    std::tm Today() const;
+    LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
+
+    std::span<const SBarControlDef> m_table;
+    int m_barKind = 1;
+    std::time_t m_clock = 0;
+    std::function<void(UINT)> m_messageBox;
+    std::function<void()> m_beep;
+    HWND m_mainWindow = nullptr;
+    CMyFrame* m_imageClipFrame = nullptr;
+    int m_pendingExportType = -1;
+    CString m_calendarUrl;
+
     int m_templateId;
-    int m_port = 654;
-    CString m_portText = L"654";
     int m_showAll = 0;
     int m_layoutValue = 1519;
     CString m_priceLabel;

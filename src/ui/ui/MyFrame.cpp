@@ -1,11 +1,12 @@
-#include "export/ui/MyFrame.h"
+#include "ui/ui/MyFrame.h"
 
 #include <wx/sizer.h>
 
 #include "ui/ui/KLHtmlView.h"
 
-CMyFrame::CMyFrame(int kind, HWND commandTarget, const wxString& title, const wxRect& rect)
-    : wxFrame(nullptr, wxID_ANY, title, rect.GetPosition(), rect.GetSize())
+CMyFrame::CMyFrame(
+    int kind, HWND commandTarget, const wxString& title, const wxRect& rect, wxWindow* parent, long style)
+    : wxFrame(parent, wxID_ANY, title, rect.GetPosition(), rect.GetSize(), style)
     , m_kind(kind)
     , m_commandTarget(commandTarget)
 {
@@ -26,4 +27,12 @@ CMyFrame::~CMyFrame()
 void CMyFrame::Navigate(const CString& url)
 {
     m_view->Navigate(url);
+}
+
+void CMyFrame::SetCommandTarget(HWND target, int context)
+{
+    m_commandTarget = target;
+    m_view->SetOwner(target);
+    m_view->EnableTitleCommands(context);
+    m_view->EnableResultCallback(context);
 }
