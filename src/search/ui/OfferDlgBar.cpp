@@ -5,7 +5,6 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
-#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <ctime>
@@ -58,28 +57,6 @@ int InitialTravelCode()
         WriteProfileInt(L"RA", 3);
     }
     return code;
-}
-
-int CodeOfRadio(int id)
-{
-    switch (id) {
-    case BarId::RadioPackage:
-        return TravelCode::PackageAndLastMinute;
-    case BarId::RadioCharter:
-        return TravelCode::Charter;
-    case BarId::RadioHotelOnly:
-        return TravelCode::HotelOnly;
-    case BarId::RadioHolidayHomes:
-        return TravelCode::HolidayHomes;
-    case BarId::RadioCruise:
-        return TravelCode::Cruise;
-    case BarId::RadioCityTrips:
-        return TravelCode::CityTrips;
-    case BarId::RadioFamily:
-        return TravelCode::Family;
-    default:
-        return 0;
-    }
 }
 
 void LogBarError(const wchar_t* text)
@@ -236,7 +213,7 @@ COfferDlgBar::COfferDlgBar(wxWindow* parent, int templateId)
     m_state.nPort = code;
     m_state.strPort.Format(L"%d", code);
 
-    CreateBarControls(this, Template(), GetSafeHwnd());
+    CreateFromTemplate(Template());
     SetMinSize(wxSize(-1, MainBarTemplateHeight()));
     SetSize(wxSize(GetSize().x, MainBarTemplateHeight()));
 
@@ -246,7 +223,7 @@ COfferDlgBar::COfferDlgBar(wxWindow* parent, int templateId)
     m_typeAhead = std::make_unique<CTypeAhead>(this, GetSafeHwnd(), m_state);
 
     SetUpControls();
-    LoadForm();
+    InitDialog();
 }
 
 COfferDlgBar::~COfferDlgBar()
@@ -279,7 +256,6 @@ void COfferDlgBar::SetUpControls()
             button->SetDropDownArrow(true);
     }
 
-    Bind(wxEVT_RADIOBUTTON, &COfferDlgBar::OnTravelTypeRadio, this);
     Bind(wxEVT_BUTTON, &COfferDlgBar::OnCommandEvent, this);
     Bind(wxEVT_CHECKBOX, &COfferDlgBar::OnCommandEvent, this);
     Bind(wxEVT_CHOICE, &COfferDlgBar::OnCommandEvent, this);
@@ -288,45 +264,11 @@ void COfferDlgBar::SetUpControls()
         m_typeAhead->OnTextChanged(event.GetId());
     });
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) { ShowContextMenu(event.GetPosition()); });
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
-            if (m_frame != nullptr) {
-                m_frame->TriggerSearchOnEnter();
-                return;
-            }
-        } else if (event.GetKeyCode() == WXK_ESCAPE) {
-            ClosePopups(0);
-            return;
-        }
-        event.Skip();
-    });
-}
-
-// A travel-type radio: the layout of the new kind first (its rules read the old code), then the
-// code, which the next bar of a new customer tab starts with.
-void COfferDlgBar::OnTravelTypeRadio(wxCommandEvent& event)
-{
-    event.Skip();
-    const int code = CodeOfRadio(event.GetId());
-    if (code == 0)
-        return;
-    ShowTravelType(code == TravelCode::Family ? 0 : CMainBarForm::KindOfCode(code), 1);
-    if (auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(event.GetId())); radio != nullptr && !radio->GetValue())
-        return;  // the kind turned to another radio (holiday homes without the product)
-    SetPort(code);
-    m_state.nPort = code;
-    m_state.strPort = GetPortText();
-    if (code <= TravelCode::Family)
-        WriteProfileInt(L"RA", code - 650);
 }
 
 void COfferDlgBar::OnCommandEvent(wxCommandEvent& event)
 {
     const int id = event.GetId();
-    if (id == BarId::ClearInputs) {
-        ResetForm();
-        return;
-    }
     if (m_filters->OnCommand(id))
         return;
     event.Skip();
@@ -364,19 +306,15 @@ void COfferDlgBar::StoreSwitches()
 
 void COfferDlgBar::Pull()
 {
-    m_state.nPort = GetPort();
-    m_state.strPort = GetPortText();
-    PullForm(this, Template(), m_form);
+    PullControls();
     FillEnvironment();
 }
 
 void COfferDlgBar::Push()
 {
-    PushForm(this, m_form);
+    PushControls();
     ApplyButtonColours();
     StoreSwitches();
-    if (m_state.strPort != GetPortText())
-        SetPortText(m_state.strPort);
     if (m_formHost->TakeTagRefresh())
         m_filters->UpdateTagChecks();
 }
@@ -398,7 +336,7 @@ int COfferDlgBar::ShowTravelType(int kind, int clicked)
     Pull();
     UpdateTravelTypeLabels(kind);
     const int result = m_rules->ShowTravelType(kind, clicked != 0);
-    PushForm(this, m_form);
+    PushControls();
     ApplyButtonColours();
     StoreSwitches();
     if (m_formHost->TakeTagRefresh())
@@ -433,6 +371,7 @@ void COfferDlgBar::ApplyOperatorLayout(CMainBarForm::EOperatorLayout layout)
 
 void COfferDlgBar::LoadForm()
 {
+    LoadBaseForm();
     Pull();
     m_rules->LoadForm();
     Push();
@@ -487,8 +426,6 @@ void COfferDlgBar::ApplySearchData(const ODDLGDATA& data, int mode)
         UpdateTravelTypeLabels(kind);
     m_rules->ApplySearchData(data);
     Push();
-    SetPort(m_state.nPort);
-    SetPortText(m_state.strPort);
 }
 
 void COfferDlgBar::InitSearchData(ODDLGDATA& data)

@@ -98,7 +98,6 @@ private:
     void ShowContextMenu(const wxPoint& screenPoint);
     void ShowInformation(UINT stringId);
     void OnCommandEvent(wxCommandEvent& event);
-    void OnTravelTypeRadio(wxCommandEvent& event);
 
     SSearchEnvironment m_env;
     std::unique_ptr<CFormHost> m_formHost;
