@@ -311,6 +311,7 @@ void CMainFrame::CreateSearchBars()
         {static_cast<COfferDlgBarBase*>(m_mainBar), static_cast<COfferDlgBarBase*>(m_flightBar)}) {
         bar->SetPortChangedHandler([this](int port) { OnBarPortChanged(port); });
         bar->SetPageCommandHandler([this](int context, const CString& command) { OnPageCommand(context, command); });
+        bar->SetFrame(this);
     }
     m_mainBar->UpdateTravelTypeLabels(0);
     m_mainBar->LayoutControls();
@@ -1092,6 +1093,23 @@ void CMainFrame::OnSearchPortChanged(BOOL flightLayout, BOOL hotels, BOOL showSp
         workspace->pSplitter->Show(showSplitter && !(workspace->nFlags & (CityTrip | ScheduledFlightPage)));
     RecalcLayout();
     m_currentBar->ResetSelection();
+}
+
+ISearchResultGrid* CMainFrame::GetResultGrid(int kind)
+{
+    // The grids answer to the search bars once they implement the bar's interface.
+    return dynamic_cast<ISearchResultGrid*>(GetGrid(kind));
+}
+
+ISearchGridView* CMainFrame::GetResultGridView(int kind, bool classicOnly)
+{
+    return dynamic_cast<ISearchGridView*>(GetGridView(kind, classicOnly ? TRUE : FALSE));
+}
+
+void CMainFrame::HideCustomerTabBalloon()
+{
+    if (m_tabStrip != nullptr)
+        m_tabStrip->HideBalloon();
 }
 
 void CMainFrame::OnBarPortChanged(int port)

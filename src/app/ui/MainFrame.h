@@ -23,6 +23,7 @@
 #include "platform/CString.h"
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
+#include "search/SearchResultGrid.h"
 #include "ui/PopupPlacement.h"
 #include "ui/ui/CustomerTabHost.h"
 #include "ui/ui/KLHtmlView.h"
@@ -49,7 +50,8 @@ class CMainFrame : public wxFrame,
                    public ICustomerTabHost,
                    public IMainMenuHost,
                    public IExternalDispatch,
-                   public IGridViewHost
+                   public IGridViewHost,
+                   public ISearchBarFrame
 {
 public:
     // Panes of the status bar.
@@ -150,7 +152,7 @@ public:
     void HideWorkspace(int index, BOOL saveForm);
     void ShowWorkspace(int index, BOOL applyForm);
     void LayoutWorkspace(BOOL flightLayout, BOOL hotels);
-    void OnSearchPortChanged(BOOL flightLayout, BOOL hotels, BOOL showSplitter);
+    void OnSearchPortChanged(BOOL flightLayout, BOOL hotels, BOOL showSplitter) override;
     void SaveSplitterPositions();
     BOOL SelectTab(int index);
     BOOL SelectCustomerTab(const CString& name);
@@ -165,7 +167,13 @@ public:
     BOOL IsMarketplaceWorkspace();
     BOOL IsCustomerWorkspace();
     void SetBookedOutFilter(int mode);
-    void TriggerSearchOnEnter();
+    void TriggerSearchOnEnter() override;
+
+    // ISearchBarFrame: the current tab's grids and views as the search bars drive them.
+    ISearchResultGrid* GetResultGrid(int kind) override;
+    ISearchGridView* GetResultGridView(int kind, bool classicOnly) override;
+    void SwitchSearchBarTo(int port) override { OnBarPortChanged(port); }
+    void HideCustomerTabBalloon() override;
 
     // ICustomerTabHost
     bool CanRenameCurrentWorkspace() override;
