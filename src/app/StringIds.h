@@ -329,6 +329,13 @@ inline constexpr UINT IDS_GRIDVIEW_TAGS = 4926;             // "Doro-Attribute"
 inline constexpr UINT IDS_GRIDVIEW_COMMENTS = 4927;         // "Kommentare"
 inline constexpr UINT IDS_GRIDVIEW_SET_TAGS = 4953;         // "Doro-Attribute setzen"
 
+// ---- search parameter string: date checks, tag filters, free-style field
+inline constexpr UINT IDS_DATE_CHECK_DEPARTURE_ORDER = 4600;  // "Bitte überprüfen Sie Ihre Datumseingabe. Die späteste Abreise liegt vor der frühesten Anreise."
+inline constexpr UINT IDS_DATE_CHECK_FLIGHT_ORDER = 4601;     // "Bitte überprüfen Sie Ihre Datumseingabe. Der späteste Rückflug liegt vor dem frühesten Hinflug."
+inline constexpr UINT IDS_DATE_CHECK_PAST = 4602;             // "Bitte überprüfen Sie Ihre Datumseingabe. Die eingegebene Zeitspanne liegt in der Vergangenheit."
+inline constexpr UINT IDS_TAG_FILTER_NO_HITS = 5099;          // "Ihre Suche nach den Doro- und/oder Ketten-Attributen liefert keine Ergebnisse. ..."
+inline constexpr UINT IDS_FREESTYLE_INVALID = 9730;           // "Ungültige Eingabe! ... Eingabe wird für diese Anfrage ignoriert."
+
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
     IDS_LANGUAGE_CODE,
@@ -574,4 +581,9 @@ inline constexpr std::array kAllStringIds = {
     IDS_GRIDVIEW_TAGS,
     IDS_GRIDVIEW_COMMENTS,
     IDS_GRIDVIEW_SET_TAGS,
+    IDS_DATE_CHECK_DEPARTURE_ORDER,
+    IDS_DATE_CHECK_FLIGHT_ORDER,
+    IDS_DATE_CHECK_PAST,
+    IDS_TAG_FILTER_NO_HITS,
+    IDS_FREESTYLE_INVALID,
 };
