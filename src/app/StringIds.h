@@ -335,6 +335,7 @@ inline constexpr UINT IDS_DATE_CHECK_FLIGHT_ORDER = 4601;     // "Bitte 체berpr�
 inline constexpr UINT IDS_DATE_CHECK_PAST = 4602;             // "Bitte 체berpr체fen Sie Ihre Datumseingabe. Die eingegebene Zeitspanne liegt in der Vergangenheit."
 inline constexpr UINT IDS_TAG_FILTER_NO_HITS = 5099;          // "Ihre Suche nach den Doro- und/oder Ketten-Attributen liefert keine Ergebnisse. ..."
 inline constexpr UINT IDS_FREESTYLE_INVALID = 9730;           // "Ung체ltige Eingabe! ... Eingabe wird f체r diese Anfrage ignoriert."
+inline constexpr UINT IDS_SEARCH_NO_FRAME = 9731;             // "ptr error"
 
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
@@ -586,4 +587,5 @@ inline constexpr std::array kAllStringIds = {
     IDS_DATE_CHECK_PAST,
     IDS_TAG_FILTER_NO_HITS,
     IDS_FREESTYLE_INVALID,
+    IDS_SEARCH_NO_FRAME,
 };
