@@ -92,6 +92,7 @@ public:
 
     void UpdateHeader(int flags, const CString& text) override;
     void FlipMapButton() override;
+    bool IsMapButtonFlipped() const override;
     void OpenHotelComments() override;
     void OpenHotelTags() override;
     virtual void EnableTagButtons(bool enable);
