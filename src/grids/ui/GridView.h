@@ -82,6 +82,7 @@ public:
     void SelectInfoTab(int index);
     void ResetInfoTabs();
     void ShowUsp(const CString& json);
+    void ClearUsp() override { ShowUsp(CString()); }
     bool ShowRatingTab(const CString& url);
     void ShowHotelTab(bool show);
     void ShowHotelInfo(const CString& url);
