@@ -96,7 +96,18 @@ int CDreamReaderListCtrl::WidestText(int column) const
 
 int CDreamReaderListCtrl::RowHeight() const
 {
-    wxClientDC dc(const_cast<CDreamReaderListCtrl*>(this));
-    dc.SetFont(GetFont());
-    return dc.GetTextExtent("ABC").GetHeight() + 4;
+    // Asked for every row whenever the rows or the size change, and a window's device context
+    // is dear under GTK: measured once per font.
+    if (m_rowHeight == 0) {
+        wxClientDC dc(const_cast<CDreamReaderListCtrl*>(this));
+        dc.SetFont(GetFont());
+        m_rowHeight = dc.GetTextExtent("ABC").GetHeight() + 4;
+    }
+    return m_rowHeight;
+}
+
+bool CDreamReaderListCtrl::SetFont(const wxFont& font)
+{
+    m_rowHeight = 0;
+    return wxVListBox::SetFont(font);
 }

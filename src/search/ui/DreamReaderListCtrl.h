@@ -39,6 +39,8 @@ public:
     int WidestText(int column) const;
     int RowHeight() const;
 
+    bool SetFont(const wxFont& font) override;
+
     // Whether the keyboard focus is on the list.
     bool HasKeyboardFocus() const { return FindFocus() == this; }
 
@@ -54,4 +56,5 @@ private:
     std::vector<SDropDownRow> m_rows;
     int m_selectionMark = -1;
     std::array<int, 3> m_columnWidths{0, 30, 45};
+    mutable int m_rowHeight = 0;
 };
