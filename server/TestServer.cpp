@@ -274,6 +274,9 @@ std::unique_ptr<httplib::Server> CTestServer::CreateServer() const
 void CTestServer::Configure(httplib::Server& server)
 {
     server.set_keep_alive_timeout(kKeepAliveSeconds);
+    // Headers and body leave in separate writes; without this the second waits for the
+    // client's delayed acknowledgement (about 40 ms per answer on a kept-alive connection).
+    server.set_tcp_nodelay(true);
     server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
         BeginTrace(request);
         return httplib::Server::HandlerResponse::Unhandled;

@@ -394,6 +394,13 @@ inline constexpr UINT IDS_BAR_LABEL_EARLIEST_ARRIVAL = 9756;  // "Früheste Anre
 inline constexpr UINT IDS_BAR_LABEL_LATEST_DEPARTURE = 9757;  // "Späteste Abreise:"
 inline constexpr UINT IDS_BAR_LABEL_ADULTS = 9758;  // "Erwachsene:"
 inline constexpr UINT IDS_BAR_LABEL_TRAVELLERS = 9759;  // "Reisende:"
+// ---- search parameter string: date checks, tag filters, free-style field
+inline constexpr UINT IDS_DATE_CHECK_DEPARTURE_ORDER = 4600;  // "Bitte überprüfen Sie Ihre Datumseingabe. Die späteste Abreise liegt vor der frühesten Anreise."
+inline constexpr UINT IDS_DATE_CHECK_FLIGHT_ORDER = 4601;     // "Bitte überprüfen Sie Ihre Datumseingabe. Der späteste Rückflug liegt vor dem frühesten Hinflug."
+inline constexpr UINT IDS_DATE_CHECK_PAST = 4602;             // "Bitte überprüfen Sie Ihre Datumseingabe. Die eingegebene Zeitspanne liegt in der Vergangenheit."
+inline constexpr UINT IDS_TAG_FILTER_NO_HITS = 5099;          // "Ihre Suche nach den Doro- und/oder Ketten-Attributen liefert keine Ergebnisse. ..."
+inline constexpr UINT IDS_FREESTYLE_INVALID = 9730;           // "Ungültige Eingabe! ... Eingabe wird für diese Anfrage ignoriert."
+inline constexpr UINT IDS_SEARCH_NO_FRAME = 9731;             // "ptr error"
 
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
@@ -702,4 +709,10 @@ inline constexpr std::array kAllStringIds = {
     IDS_BAR_LABEL_LATEST_DEPARTURE,
     IDS_BAR_LABEL_ADULTS,
     IDS_BAR_LABEL_TRAVELLERS,
+    IDS_DATE_CHECK_DEPARTURE_ORDER,
+    IDS_DATE_CHECK_FLIGHT_ORDER,
+    IDS_DATE_CHECK_PAST,
+    IDS_TAG_FILTER_NO_HITS,
+    IDS_FREESTYLE_INVALID,
+    IDS_SEARCH_NO_FRAME,
 };

@@ -22,6 +22,7 @@
 #include "app/ExportClientDetection.h"
 #include "app/LanguageChoice.h"
 #include "app/LeadingNumber.h"
+#include "app/PriceConversion.h"
 #include "application/LoginFollowUps.h"
 #include "app/MarketLocale.h"
 #include "application/ReferenceDataParsers.h"
@@ -51,7 +52,6 @@ constexpr const wchar_t* kInitSection = L"Initialisierung";
 constexpr const wchar_t* kUserSectionFormat = L"USERS\\%s";
 constexpr const wchar_t* kAgentString = L"Mozilla/5.0 (compatible; MSIE 7.0; Trident/5.0), Korvell Velmora 5.5.9.1937";
 constexpr int kScreenWidthWithoutShell = 1280;
-constexpr double kNoPriceFactor = 0.00001;
 
 constexpr DWORD kIrisExportBits = 0x3000000;  // feature word 0, also the "ExportSell" default
 constexpr DWORD kGiata800pxDefault = 0x200000;
@@ -140,19 +140,6 @@ CString UserSection(const CString& userName)
 std::filesystem::path PathOf(const CString& text)
 {
     return std::filesystem::path(WideToUtf8(text.Std()));
-}
-
-// Converting a product that left int's range would be undefined: the nearest limit is shown.
-int ToPrice(double value)
-{
-    value += 0.99;
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
 }
 
 CString UrlEscaped(CString text)
@@ -783,18 +770,12 @@ void COfferViewApp::ResetInfoBalloon()
 
 void COfferViewApp::ConvertPrice(CString& out, const CString& price, bool divide) const
 {
-    if (std::fabs(m_switches.m_dPriceFactor) < kNoPriceFactor) {
-        out = price;
-        return;
-    }
-    out.Format(L"%d", ConvertPriceValue(ReadLeadingInt(price.Std()), divide));
+    out = ConvertPriceText(price, m_switches.m_dPriceFactor, divide);
 }
 
 int COfferViewApp::ConvertPriceValue(int price, bool divide) const
 {
-    if (std::fabs(m_switches.m_dPriceFactor) < kNoPriceFactor)
-        return price;
-    return ToPrice(divide ? price * (1.0 / m_switches.m_dPriceFactor) : price * m_switches.m_dPriceFactor);
+    return ::ConvertPriceValue(price, m_switches.m_dPriceFactor, divide);
 }
 
 CString COfferViewApp::GetCurrencyCode(bool code) const

@@ -82,6 +82,7 @@ inline constexpr int LabelPlace = 2160;
 inline constexpr int Stars = 2161;
 inline constexpr int PriceLabel = 2183;
 inline constexpr int FullTextSearch = 2202;  // "Volltextsuche"
+inline constexpr int PacketMask = 2236;  // development instance
 inline constexpr int Freestyle = 2239;
 inline constexpr int LabelFreestyle = 2240;
 inline constexpr int KidManipulation = 2241;

@@ -20,6 +20,8 @@ public:
     virtual void ClearUspPanel() = 0;
     virtual void ClosePopups(int flags) = 0;
     virtual void ShowInformation(UINT stringId) = 0;
+    // A plain message box; the information box unless the bar has its own.
+    virtual void ShowMessage(UINT stringId) { ShowInformation(stringId); }
     // Stops the bar's delayed search (timer 1).
     virtual void StopDelayedSearch() = 0;
     virtual void DestroyBookingRequestFrame() = 0;
@@ -33,6 +35,8 @@ public:
     virtual DWORD GetFeatures() = 0;
     // nullptr when the bar has no main frame.
     virtual ISearchBarFrame* GetFrame() = 0;
+    // Empties the result grids of the tab, the regions grid included.
+    virtual void ClearResultGrids();
 };
 
 class CSearchChain
@@ -49,6 +53,13 @@ public:
     void SetHotelSelection(int iff, const CString& operators, const CString& hotelName, const CString& fallbackName);
 
 private:
+    // The grids the chain drives; nullptr where the tab has none (or the bar no frame).
+    ISearchResultGrid* Grid(int kind) const;
+    void SetHeaderState(int kind, int mode, const CString& text) const;
+    void ClearOffers() const;
+    // The chain messages' records: fields separated by ';', a missing field reads as empty.
+    static CString RecordField(const CString& record, int index);
+
     CSearchForm& m_form;
     SSearchBarState& m_state;
     ISearchChainHost& m_host;

@@ -26,7 +26,8 @@ struct SSearchEnvironment
     CString strCountry;     // market country ("DE", "FR", ...)
     std::time_t now = 0;    // the clock of the date checks (local time)
     const CVAModel* vaModel = nullptr;
-    bool bMainBar = true;  // false for the flight-only bar
+    bool bMainBar = true;           // false for the flight-only bar
+    bool bVizeDivReseller = false;  // the main window's menu item 32819 "VizeDiv Reseller" is checked
 };
 
 // Header filters of the offers grid (or the hotels grid for charter) that replace form values
@@ -39,6 +40,8 @@ struct SOffersGridFilters
     CString strTourOperators;     // exact operator codes
     CString strDepartureAirport;  // "&abflughafen=" + it + ";100"
     CString strDate;              // departure date as shown ("01.08.26")
+
+    friend bool operator==(const SOffersGridFilters&, const SOffersGridFilters&) = default;
 };
 
 class ISearchParamsHost

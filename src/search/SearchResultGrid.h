@@ -39,6 +39,8 @@ public:
     // hotel tabs; a non-empty text follows the base title after " - ", an empty one restores it.
     virtual void SetHeaderState(int mode, const CString& text) = 0;
     virtual void ResetMapButton() { }
+    // Empties the view's USP panel.
+    virtual void ClearUsp() { }
 };
 
 // The main frame as the search bars use it.

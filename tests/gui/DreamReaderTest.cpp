@@ -45,6 +45,27 @@ public:
     }
 };
 
+// Which text colours a part of a picture holds: full black, or the detail's green.
+struct STextInks
+{
+    bool black = false;
+    bool green = false;
+};
+
+STextInks InksIn(const wxImage& picture, const wxRect& area)
+{
+    STextInks inks;
+    const wxRect inside = area.Intersect(wxRect(picture.GetSize()));
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y) {
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x) {
+            const wxColour pixel = vel::test::PixelAt(picture, x, y);
+            inks.black = inks.black || pixel == *wxBLACK;
+            inks.green = inks.green || pixel == wxColour(0, 179, 0);
+        }
+    }
+    return inks;
+}
+
 class DreamReaderTest : public vel::test::GridTestBase
 {
 protected:
@@ -167,6 +188,37 @@ TEST_F(DreamReaderTest, HotelSuggestionsOpenRightAlignedUnderTheFieldInTheirColo
     const int rowHeight = list.RowHeight();
     EXPECT_EQ(vel::test::PixelAt(picture, 2, rowHeight + rowHeight / 2), wxColour(229, 232, 239)) << "odd rows";
     EXPECT_EQ(vel::test::PixelAt(picture, 2, rowHeight / 2), *wxWHITE) << "even rows";
+
+    // The text of the first rows: names in black, details in green.
+    const int detailLeft = list.GetColumnWidth(0) + list.GetColumnWidth(1);
+    for (int row = 0; row < 2; ++row) {
+        const STextInks names = InksIn(picture, wxRect(0, row * rowHeight, detailLeft, rowHeight));
+        const STextInks details =
+            InksIn(picture, wxRect(detailLeft, row * rowHeight, picture.GetWidth() - detailLeft, rowHeight));
+        EXPECT_TRUE(names.black && !names.green) << "row " << row << ": the name in black";
+        EXPECT_TRUE(details.green && !details.black) << "row " << row << ": the detail in green";
+    }
+}
+
+TEST_F(DreamReaderTest, BelowASingleAirportTheListHasTheNextRowsColour)
+{
+    if (!vel::test::ChildProcess::FindInPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    TypeInto(BarId::DestAirports, "P");
+    const CDreamReaderListCtrl& list = m_dropDown->List();
+    ASSERT_EQ(list.Rows().size(), 1u);
+    RunLoopUntil([] { return false; }, 300ms);
+    const wxImage picture = vel::test::WindowPicture(m_dropDown->List());
+    vel::test::KeepScreenshot(picture, "dream-reader-one-airport.png");
+    const int rowHeight = list.RowHeight();
+    ASSERT_GT(picture.GetHeight(), rowHeight + 2) << "room below the row";
+    EXPECT_EQ(vel::test::PixelAt(picture, 2, rowHeight / 2), *wxWHITE);
+    EXPECT_EQ(vel::test::PixelAt(picture, 2, picture.GetHeight() - 2), wxColour(229, 232, 239))
+        << "below the last row: the colour of the row that would follow";
+    const int nameLeft = list.GetColumnWidth(0) + list.GetColumnWidth(1);
+    EXPECT_TRUE(InksIn(picture, wxRect(0, 0, nameLeft, rowHeight)).black) << "the code in black";
+    EXPECT_TRUE(InksIn(picture, wxRect(nameLeft, 0, picture.GetWidth() - nameLeft, rowHeight)).green)
+        << "the name in green";
 }
 
 TEST_F(DreamReaderTest, DownStepsIntoTheListAndEnterTakesTheRowWithItsId)
@@ -228,8 +280,8 @@ TEST_F(DreamReaderTest, AirportsOpenLeftAlignedAndADoubleClickTakesTheCode)
     EXPECT_EQ(m_dropDown->GetScreenRect().GetLeft(), Edit(BarId::DestAirports).GetScreenRect().GetLeft());
     vel::test::Screenshot("dream-reader-airports");
 
-    wxRect row;
-    ASSERT_TRUE(const_cast<CDreamReaderListCtrl&>(list).GetItemRect(1, row));
+    const wxRect row = list.GetItemRect(1);
+    ASSERT_FALSE(row.IsEmpty());
     const wxPoint point = list.ClientToScreen(row.GetPosition() + wxPoint(10, row.GetHeight() / 2));
     ASSERT_TRUE(Xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y)}));
     ASSERT_TRUE(Xdotool({"click", "--repeat", "2", "--delay", "60", "1"}));

@@ -360,6 +360,12 @@ void CGridView::FlipMapButton()
     m_btnMap->Refresh();
 }
 
+bool CGridView::IsMapButtonFlipped() const
+{
+    // The button starts with its arrow down; the open map turns it up.
+    return m_btnMap != nullptr && m_btnMap->ArrowDirection() < 0;
+}
+
 void CGridView::EnableTagButtons(bool enable)
 {
     for (CVRColorButton* button : {m_btnTags, m_btnComments}) {

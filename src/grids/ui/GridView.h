@@ -82,6 +82,7 @@ public:
     void SelectInfoTab(int index);
     void ResetInfoTabs();
     void ShowUsp(const CString& json);
+    void ClearUsp() override { ShowUsp(CString()); }
     bool ShowRatingTab(const CString& url);
     void ShowHotelTab(bool show);
     void ShowHotelInfo(const CString& url);
@@ -92,6 +93,7 @@ public:
 
     void UpdateHeader(int flags, const CString& text) override;
     void FlipMapButton() override;
+    bool IsMapButtonFlipped() const override;
     void OpenHotelComments() override;
     void OpenHotelTags() override;
     virtual void EnableTagButtons(bool enable);

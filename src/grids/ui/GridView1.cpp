@@ -422,6 +422,13 @@ void CGridView1::GetCurrentRegion(CString& name, CString& destination, CString& 
     regionId = Model().GetValue(m_nCurrentRow, ColRegionId);
 }
 
+int CGridView1::GetCurrentRegionId()
+{
+    if (m_nCurrentRow < 1 || m_nCurrentRow > Model().GetRowCount())
+        return 0;
+    return ToInt(Model().GetValue(m_nCurrentRow, ColTopRegion));
+}
+
 // ---- region drop-down and filters ----------------------------------------------------------------
 
 bool CGridView1::HasServerFilter() const

@@ -52,6 +52,8 @@ public:
     void CreateHeaderFilters() override;
 
     void GetCurrentRegion(CString& name, CString& destination, CString& regionId);
+    // The top region (column 9) of the current row, 0 without one: the region of a tag search.
+    int GetCurrentRegionId() override;
     void GetRegionInfoParams(int row, CString& params);
     void FillRegionCombo(std::vector<CString> names);
     void ApplyRegionFilter();

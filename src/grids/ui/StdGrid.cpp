@@ -124,6 +124,11 @@ void CStdGrid::ClearGrid()
     m_nCurrentRow = 0;
 }
 
+void CStdGrid::FocusGrid()
+{
+    SetFocus();
+}
+
 void CStdGrid::ResetSelection()
 {
     m_nCurrentRow = 0;

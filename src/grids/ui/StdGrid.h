@@ -16,6 +16,7 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 #include "platform/wx/GridCtrl.h"
+#include "search/SearchResultGrid.h"
 
 class COfferDlgBarBase;
 class COfferRecord;
@@ -31,7 +32,7 @@ constexpr int OutboundFlights = 3;
 constexpr int ReturnFlights = 4;
 }  // namespace GridKind
 
-class CStdGrid : public CGridCtrl
+class CStdGrid : public CGridCtrl, public ISearchResultGrid
 {
 public:
     // The grid window is created here; the set-up of PreSubclassWindow follows in the subclass's
@@ -51,7 +52,7 @@ public:
     virtual int SelectRowById(int id);
     virtual const CString* GetSelectedAirport();
     virtual void ApplyTravelTypeColumns();
-    virtual void ClearGrid();
+    void ClearGrid() override;
     virtual void ResetSelection();
     virtual void CopyAllToClipboard();
     virtual void GetRowInfoParams(int row, CString& params);
@@ -65,8 +66,10 @@ public:
     virtual void SetOfferStatus(const CString& offerId, const CString& text);
     virtual void SetColumnHidden(int col, bool hide);
     // "SET": read the last answer into rows; any other command: start the request of a page.
-    virtual void SetData(const CString& command, const CString& data);
+    void SetData(const CString& command, const CString& data) override;
     virtual void ShowBookedOut(bool show);
+    // The search bar gives the grid the keyboard after a region choice.
+    void FocusGrid() override;
 
     // ---- common operations
     void SelectRow(int row);

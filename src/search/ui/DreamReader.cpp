@@ -42,22 +42,16 @@ CDreamReader::CDreamReader()
     SetSizer(sizer);
 
     Bind(wxEVT_CHAR_HOOK, &CDreamReader::OnCharHook, this);
-    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CDreamReader::OnListSelected, this);
-    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CDreamReader::OnListActivated, this);
-    // The generic list takes keys and clicks in a window inside it; key-ups and focus changes
-    // do not travel up, so they are bound there.
-    for (wxWindow* child : m_list->GetChildren()) {
-        child->Bind(wxEVT_KEY_UP, &CDreamReader::OnListKeyUp, this);
-        child->Bind(wxEVT_KILL_FOCUS, &CDreamReader::OnListFocusLost, this);
-        child->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
-            m_marks.OnClicked();
-            event.Skip();
-        });
-    }
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+    m_list->Bind(wxEVT_LISTBOX, &CDreamReader::OnListSelected, this);
+    m_list->Bind(wxEVT_LISTBOX_DCLICK, &CDreamReader::OnListActivated, this);
+    m_list->Bind(wxEVT_KEY_UP, &CDreamReader::OnListKeyUp, this);
+    m_list->Bind(wxEVT_KILL_FOCUS, &CDreamReader::OnListFocusLost, this);
+    auto onClicked = [this](wxMouseEvent& event) {
         m_marks.OnClicked();
         event.Skip();
-    });
+    };
+    m_list->Bind(wxEVT_LEFT_DOWN, onClicked);
+    Bind(wxEVT_LEFT_DOWN, onClicked);
 }
 
 CDreamReader* CDreamReader::Instance()
@@ -185,8 +179,8 @@ void CDreamReader::SelectFirstItem()
 {
     if (!m_list->HasRows())
         return;
-    m_list->SetSelectionMark(0);
-    m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->SetSelection(0);
+    OnRowSelected(0);
     Raise();
     m_list->SetFocus();
 }
@@ -300,17 +294,22 @@ void CDreamReader::OnListKeyUp(wxKeyEvent& event)
     event.Skip();
 }
 
-void CDreamReader::OnListSelected(wxListEvent& event)
+void CDreamReader::OnListSelected(wxCommandEvent& event)
 {
-    m_list->SetSelectionMark(static_cast<int>(event.GetIndex()));
-    m_marks.OnRowSelected(static_cast<int>(event.GetIndex()));
+    OnRowSelected(event.GetInt());
     event.Skip();
 }
 
-void CDreamReader::OnListActivated(wxListEvent& event)
+void CDreamReader::OnRowSelected(int row)
+{
+    m_list->SetSelectionMark(row);
+    m_marks.OnRowSelected(row);
+}
+
+void CDreamReader::OnListActivated(wxCommandEvent& event)
 {
     // Enter never gets here (the char hook takes it): this is a double click.
-    m_list->SetSelectionMark(static_cast<int>(event.GetIndex()));
+    m_list->SetSelectionMark(event.GetInt());
     TakeRow(false);
 }
 

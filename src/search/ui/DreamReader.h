@@ -22,7 +22,8 @@
 
 class CDreamReaderListCtrl;
 class wxKeyEvent;
-class wxListEvent;
+class wxCommandEvent;
+class wxFocusEvent;
 
 class CDreamReader : public wxFrame
 {
@@ -86,8 +87,9 @@ private:
 
     void OnCharHook(wxKeyEvent& event);
     void OnListKeyUp(wxKeyEvent& event);
-    void OnListSelected(wxListEvent& event);
-    void OnListActivated(wxListEvent& event);
+    void OnListSelected(wxCommandEvent& event);
+    void OnRowSelected(int row);
+    void OnListActivated(wxCommandEvent& event);
     void OnListFocusLost(wxFocusEvent& event);
 
     CDreamReaderListCtrl* m_list = nullptr;

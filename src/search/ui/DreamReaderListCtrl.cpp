@@ -3,49 +3,82 @@
 #include <algorithm>
 
 #include <wx/dcclient.h>
+#include <wx/settings.h>
 
 #include "platform/wx/WxConversions.h"
 
 CDreamReaderListCtrl::CDreamReaderListCtrl(wxWindow* parent, wxWindowID id)
-    : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
-          wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_NO_HEADER | wxBORDER_SIMPLE | wxWANTS_CHARS)
+    : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxWANTS_CHARS)
 {
-    InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, 0);
-    InsertColumn(1, wxString(), wxLIST_FORMAT_LEFT, 30);
-    InsertColumn(2, wxString(), wxLIST_FORMAT_RIGHT, 45);
+    SetBackgroundColour(RowColour(0));
+}
+
+wxColour CDreamReaderListCtrl::RowColour(size_t row)
+{
+    return ToWxColour(row % 2 == 0 ? kEvenRowColour : kOddRowColour);
 }
 
 void CDreamReaderListCtrl::SetRows(std::vector<SDropDownRow> rows)
 {
     m_rows = std::move(rows);
     m_selectionMark = -1;
-    SetItemCount(static_cast<long>(m_rows.size()));
+    SetSelection(wxNOT_FOUND);
+    SetItemCount(m_rows.size());
+    // The list clears with its background before it draws the rows: the area below the last
+    // row thereby gets the colour the next row would have.
+    SetBackgroundColour(RowColour(m_rows.size()));
     Refresh();
 }
 
-wxString CDreamReaderListCtrl::OnGetItemText(long item, long column) const
+int CDreamReaderListCtrl::GetColumnWidth(int column) const
 {
-    if (item < 0 || static_cast<size_t>(item) >= m_rows.size())
-        return wxString();
-    const SDropDownRow& row = m_rows[static_cast<size_t>(item)];
-    return column == 1 ? ToWx(row.code) : column == 2 ? ToWx(row.name) : wxString();
+    return column >= 0 && column < 3 ? m_columnWidths[static_cast<size_t>(column)] : 0;
 }
 
-wxItemAttr* CDreamReaderListCtrl::OnGetItemAttr(long item) const
+void CDreamReaderListCtrl::SetColumnWidth(int column, int width)
 {
-    return OnGetItemColumnAttr(item, 1);
+    if (column < 0 || column >= 3)
+        return;
+    m_columnWidths[static_cast<size_t>(column)] = std::max(0, width);
+    Refresh();
 }
 
-wxItemAttr* CDreamReaderListCtrl::OnGetItemColumnAttr(long item, long column) const
+void CDreamReaderListCtrl::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const
 {
-    // One look per row parity and column kind; the list may keep the pointer while it draws.
-    const int index = (item % 2 == 0 ? 0 : 1) + (column == 2 ? 2 : 0);
-    wxItemAttr& attr = m_attrs[index];
-    if (!attr.HasBackgroundColour()) {
-        attr.SetBackgroundColour(ToWxColour(index % 2 == 0 ? kEvenRowColour : kOddRowColour));
-        attr.SetTextColour(index >= 2 ? ToWxColour(kDetailColour) : *wxBLACK);
+    const wxColour colour = IsSelected(n) ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT) : RowColour(n);
+    dc.SetBrush(wxBrush(colour));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(rect);
+}
+
+void CDreamReaderListCtrl::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
+{
+    if (n >= m_rows.size())
+        return;
+    const SDropDownRow& row = m_rows[n];
+    const bool selected = IsSelected(n);
+    const wxColour selectedText = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+    dc.SetFont(GetFont());
+
+    const int nameLeft = rect.GetLeft() + m_columnWidths[0];
+    const wxRect nameCell(nameLeft, rect.GetTop(), m_columnWidths[1], rect.GetHeight());
+    const wxRect detailCell(nameCell.GetRight() + 1, rect.GetTop(), m_columnWidths[2], rect.GetHeight());
+
+    dc.SetTextForeground(selected ? selectedText : *wxBLACK);
+    {
+        wxDCClipper clip(dc, nameCell);
+        dc.DrawLabel(ToWx(row.code), nameCell.Deflate(kTextMargin, 0), wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     }
-    return &attr;
+    dc.SetTextForeground(selected ? selectedText : ToWxColour(kDetailColour));
+    {
+        wxDCClipper clip(dc, detailCell);
+        dc.DrawLabel(ToWx(row.name), detailCell.Deflate(kTextMargin, 0), wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
+    }
+}
+
+wxCoord CDreamReaderListCtrl::OnMeasureItem(size_t) const
+{
+    return RowHeight();
 }
 
 int CDreamReaderListCtrl::WidestText(int column) const
@@ -63,19 +96,18 @@ int CDreamReaderListCtrl::WidestText(int column) const
 
 int CDreamReaderListCtrl::RowHeight() const
 {
-    wxRect rect;
-    if (!m_rows.empty() && GetItemRect(0, rect))
-        return rect.GetHeight();
-    wxClientDC dc(const_cast<CDreamReaderListCtrl*>(this));
-    dc.SetFont(GetFont());
-    return dc.GetTextExtent("ABC").GetHeight() + 4;
+    // Asked for every row whenever the rows or the size change, and a window's device context
+    // is dear under GTK: measured once per font.
+    if (m_rowHeight == 0) {
+        wxClientDC dc(const_cast<CDreamReaderListCtrl*>(this));
+        dc.SetFont(GetFont());
+        m_rowHeight = dc.GetTextExtent("ABC").GetHeight() + 4;
+    }
+    return m_rowHeight;
 }
 
-bool CDreamReaderListCtrl::HasKeyboardFocus() const
+bool CDreamReaderListCtrl::SetFont(const wxFont& font)
 {
-    for (const wxWindow* focus = wxWindow::FindFocus(); focus != nullptr; focus = focus->GetParent()) {
-        if (focus == this)
-            return true;
-    }
-    return false;
+    m_rowHeight = 0;
+    return wxVListBox::SetFont(font);
 }

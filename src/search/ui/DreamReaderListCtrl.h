@@ -1,17 +1,20 @@
 #pragma once
 
-// The list of the name and airport drop-down: a virtual report list of three columns (column 0
-// hidden, column 1 the code or name, column 2 the name or detail, right-aligned in green) with
-// alternating row colours.
+// The list of the name and airport drop-down: rows of three columns (column 0 hidden, column 1
+// the code or name in black, column 2 the name or detail, right-aligned in green) on alternating
+// row colours, the area below the last row in the colour the next row would have.
+//
+// Drawn by itself: wx's generic report list colours whole rows only, not single columns.
 
+#include <array>
 #include <vector>
 
-#include <wx/listctrl.h>
+#include <wx/vlbox.h>
 
 #include "platform/WinTypes.h"
 #include "search/DropDownRows.h"
 
-class CDreamReaderListCtrl : public wxListCtrl
+class CDreamReaderListCtrl : public wxVListBox
 {
 public:
     static constexpr COLORREF kEvenRowColour = RGB(255, 255, 255);
@@ -29,20 +32,29 @@ public:
     int GetSelectionMark() const { return m_selectionMark; }
     void SetSelectionMark(int row) { m_selectionMark = row; }
 
+    int GetColumnWidth(int column) const;
+    void SetColumnWidth(int column, int width);
+
     // The widest text of columns 1 and 2 in the list's font, and the height of one row.
     int WidestText(int column) const;
     int RowHeight() const;
 
-    // Whether the keyboard focus is on the list (or the window inside it that takes the keys).
-    bool HasKeyboardFocus() const;
+    bool SetFont(const wxFont& font) override;
+
+    // Whether the keyboard focus is on the list.
+    bool HasKeyboardFocus() const { return FindFocus() == this; }
 
 protected:
-    wxString OnGetItemText(long item, long column) const override;
-    wxItemAttr* OnGetItemAttr(long item) const override;
-    wxItemAttr* OnGetItemColumnAttr(long item, long column) const override;
+    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
+    void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override;
+    wxCoord OnMeasureItem(size_t n) const override;
 
 private:
+    static wxColour RowColour(size_t row);
+    static constexpr int kTextMargin = 4;
+
     std::vector<SDropDownRow> m_rows;
     int m_selectionMark = -1;
-    mutable wxItemAttr m_attrs[4];
+    std::array<int, 3> m_columnWidths{0, 30, 45};
+    mutable int m_rowHeight = 0;
 };

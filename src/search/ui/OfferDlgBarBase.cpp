@@ -868,8 +868,9 @@ void COfferDlgBarBase::ClearResultGrids(BOOL regionsToo)
 
 void COfferDlgBarBase::ClearUspPanel()
 {
-    // The hotels view's USP panel has no call of the frame's yet; the count stands for it.
     ++m_uspPanelClears;
+    if (ISearchGridView* hotels = m_frame != nullptr ? m_frame->GetResultGridView(1, false) : nullptr)
+        hotels->ClearUsp();
 }
 
 BOOL COfferDlgBarBase::NotifyExportDone(WPARAM wParam)
