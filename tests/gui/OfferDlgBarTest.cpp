@@ -17,6 +17,9 @@
 #include <string>
 
 #include "app/AppStrings.h"
+#include "app/WindowMessageIds.h"
+#include "platform/WindowMessages.h"
+#include "platform/wx/WxMessagePump.h"
 #include "platform/Profile.h"
 #include "platform/wx/WxConversions.h"
 #include "search/SearchBarIds.h"
@@ -86,6 +89,7 @@ protected:
     static void PressKey(const std::string& key) { vel::test::RunTool("xdotool", {"key", key}); }
 
     vel::test::TempHome m_home;
+    CWxMessagePump m_pump;  // posted messages reach the bar
     CKeyFrame m_keys;
     wxFrame* m_frame = nullptr;
     COfferDlgBar* m_bar = nullptr;
@@ -198,6 +202,24 @@ TEST_F(OfferDlgBarTest, PicturesOfBothTemplates)
     EXPECT_NE(m_bar->FindWindow(BarId::DurationTo), nullptr);
     RunLoopUntil([] { return false; }, 300ms);
     vel::test::Screenshot("OfferDlgBar-352-above-193");
+}
+
+}  // namespace
+
+namespace {
+
+// The chain messages reach the bar's chain with their owned records.
+TEST_F(OfferDlgBarTest, ChainMessagesReachTheChain)
+{
+    ASSERT_TRUE(PostMessage(m_bar->GetSafeHwnd(), UM_REGIONCHOSEN, 0, CMessagePayload::Of(CString(L"R7;Mallorca;33"))));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_bar->State().strSelectedRegion == L"R7"; }, 3s));
+    EXPECT_EQ(m_bar->State().strRegionName, CString(L"Mallorca"));
+    EXPECT_EQ(m_bar->State().strCountryRef, CString(L"33"));
+
+    m_bar->State().strSelectedHotel = L"H1";
+    m_bar->ResetSelection();
+    EXPECT_TRUE(m_bar->State().strSelectedRegion.IsEmpty());
+    EXPECT_TRUE(m_bar->State().strSelectedHotel.IsEmpty());
 }
 
 }  // namespace
