@@ -1,0 +1,246 @@
+// The main road of a search from the agent's side: the main window with its search bar and
+// result grids against the velmora-testserver program. The agent clicks a travel type, types with
+// real keys (xdotool under Xvfb) and presses Enter; the server's request log says what the
+// program asked and the regions grid shows the answer. A hotel name typed while a slow regions
+// search runs gets its suggestions from the server without cancelling that search.
+#include "app/ui/MainFrame.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "GridTestSupport.h"
+#include "app/AppStrings.h"
+#include "app/DeploymentSettings.h"
+#include "app/RequestService.h"
+#include "grids/ui/StdGrid.h"
+#include "net/JsonText.h"
+#include "platform/Profile.h"
+#include "search/SearchBarIds.h"
+#include "search/ui/DreamReader.h"
+#include "search/ui/DreamReaderListCtrl.h"
+#include "search/ui/OfferDlgBar.h"
+#include "search/VAModel.h"
+#include "server/FaultSwitch.h"
+#include "server/SearchEndpoints.h"
+#include "support/TempHome.h"
+#include "support/TestServerProcess.h"
+#include "support/gui/VelmainProgram.h"
+#include "support/gui/XTools.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using vel::test::RunLoopUntil;
+using vel::test::RunTool;
+
+namespace {
+
+class MainSearchFlow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!vel::test::ChildProcess::FindInPath("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+        SetAppLanguage(AppLanguage::German);
+        fs::create_directories(m_home.ConfigHome());
+        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
+        ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
+
+        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
+        m_server->Start();
+        vel::test::UseLoopbackServer(m_server->Port());
+        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
+        vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
+        LoadOperators();
+
+        m_frame = new CMainFrame();
+        // The application makes the one drop-down of the name search after its main window.
+        CDreamReader::CreateInstance();
+        m_frame->SetPosition(wxPoint(0, 0));
+        m_frame->SetSize(wxSize(1280, 900));
+        m_frame->Show();
+        RunLoopUntil([] { return false; }, 300ms);
+        FocusFrame();
+    }
+
+    void TearDown() override
+    {
+        if (m_frame == nullptr)
+            return;
+        RequestThreadData(nullptr, false, false);
+        RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
+        CDreamReader::DestroyInstance();
+        m_frame->SetQuestion([](UINT) { return IDYES; });
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+        CProfile::Close();
+    }
+
+    // Two package operators; without any, every search is refused.
+    void LoadOperators()
+    {
+        Json::Value login;
+        std::string errors;
+        ASSERT_TRUE(
+            ParseJsonText(R"({"va2port": {"653": 2, "654": 12}, "weights_switch": 1735689600})", login, errors));
+        CVAModel& model = m_app.MutableReferenceData().m_vaModel;
+        ASSERT_TRUE(model.FromLoginJson(login));
+        std::wstring xml = L"<?xml version=\"1.0\"?><d><filterString>ABC,10,10,6;DEF,5,5,8</filterString><l>";
+        for (const wchar_t* code : {L"ABC", L"DEF"}) {
+            xml += L"<tourOperatorSet><tourOperatorShort>" + std::wstring(code) +
+                L"</tourOperatorShort><tourOperatorLong>x</tourOperatorLong></tourOperatorSet>";
+        }
+        ASSERT_TRUE(model.FromXml(CString(xml + L"</l></d>")));
+    }
+
+    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
+    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
+
+    // The first line of the server's log after `offset` that holds all of `parts`.
+    std::optional<std::string> ServerLineAfter(
+        std::size_t offset, std::initializer_list<std::string> parts, std::chrono::milliseconds patience = 10s) const
+    {
+        std::optional<std::string> found;
+        RunLoopUntil(
+            [&] {
+                const std::string log = ServerLog();
+                std::size_t start = offset;
+                while (start < log.size()) {
+                    const std::size_t end = log.find('\n', start);
+                    const std::string line = log.substr(start, end - start);
+                    bool all = true;
+                    for (const std::string& part : parts)
+                        all = all && line.find(part) != std::string::npos;
+                    if (all) {
+                        found = line;
+                        return true;
+                    }
+                    if (end == std::string::npos)
+                        break;
+                    start = end + 1;
+                }
+                return false;
+            },
+            patience);
+        return found;
+    }
+
+    COfferDlgBar& Bar() { return *m_frame->GetMainBar(); }
+    wxWindow& Control(int id) { return *Bar().FindWindow(id); }
+    const CGridModel& Regions() { return m_frame->GetGrid(0)->Model(); }
+
+    void FocusFrame()
+    {
+        const auto window = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Velmora"});
+        ASSERT_TRUE(window.has_value());
+        RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
+        RunLoopUntil([] { return false; }, 150ms);
+    }
+
+    void Xdotool(std::vector<std::string> arguments)
+    {
+        ASSERT_TRUE(RunTool("xdotool", std::move(arguments)).has_value());
+        RunLoopUntil([] { return false; }, 150ms);
+    }
+
+    // A left click in the middle of a control of the bar, as the agent makes it.
+    void ClickOn(int id)
+    {
+        const wxRect rect = Control(id).GetScreenRect();
+        Xdotool(
+            {"mousemove", "--sync", std::to_string(rect.x + rect.width / 2), std::to_string(rect.y + rect.height / 2)});
+        Xdotool({"click", "1"});
+    }
+
+    // Real keys into a field of the bar that gets the focus first.
+    void TypeInto(int id, const std::string& text)
+    {
+        ClickOn(id);
+        ASSERT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == &Control(id); }, 2s));
+        // Letters beyond ASCII go in as the agent without such a key types them: GTK's unicode
+        // entry (Ctrl+Shift+U, the code, space). xdotool's own way binds a spare key for a moment
+        // and the toolkit may read the key after it was unbound.
+        const wxString wide = wxString::FromUTF8(text);
+        std::string ascii;
+        auto flush = [&] {
+            if (!ascii.empty())
+                Xdotool({"type", "--delay", "40", ascii});
+            ascii.clear();
+        };
+        for (const wxUniChar ch : wide) {
+            if (ch.GetValue() < 0x80) {
+                ascii += static_cast<char>(ch.GetValue());
+                continue;
+            }
+            flush();
+            char code[16];
+            std::snprintf(code, sizeof code, "%x", static_cast<unsigned>(ch.GetValue()));
+            Xdotool({"key", "ctrl+shift+u"});
+            Xdotool({"type", "--delay", "40", code});
+            Xdotool({"key", "space"});
+        }
+        flush();
+    }
+
+    vel::test::TempHome m_home;
+    COfferViewApp m_app;
+    CWxMessagePump m_pump;
+    std::optional<vel::test::TestServerProcess> m_server;
+    CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(MainSearchFlow, AHotelOnlySearchForAPlaceWithAnUmlautFillsTheRegionsGrid)
+{
+    ClickOn(BarId::RadioHotelOnly);
+    ASSERT_TRUE(RunLoopUntil([&] { return Bar().GetPortText() == L"653"; }, 2s)) << Bar().GetPortText().Std().size();
+    EXPECT_TRUE(Control(BarId::Place).IsShown());
+    EXPECT_FALSE(Control(BarId::DepartureAirports).IsShown()) << "hotel only has no departure airports";
+
+    const std::size_t mark = ServerLog().size();
+    TypeInto(BarId::Place, "Köln Süd");
+    EXPECT_EQ(dynamic_cast<wxTextCtrl&>(Control(BarId::Place)).GetValue(), wxString::FromUTF8("Köln Süd"));
+    Xdotool({"key", "Return"});
+
+    // The regions search of the hotel-only travel type; the place is escaped like every other text
+    // of the search string and travels in the market's code page (Windows-1252 for Germany).
+    const auto line = ServerLineAfter(mark, {std::string(CSearchEndpoints::kPath), "uc=re"});
+    ASSERT_TRUE(line.has_value()) << ServerLog().substr(mark) << "\n---\n"
+                                  << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home));
+    EXPECT_NE(line->find("s_ort=K%F6ln+S%FCd"), std::string::npos) << *line;
+    EXPECT_NE(line->find("personen=25;25;"), std::string::npos) << *line;
+    EXPECT_NE(line->find("velmora=1"), std::string::npos) << *line;
+    ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 0; }, 10s)) << "the regions grid stays empty";
+    vel::test::Screenshot("main-search-flow-regions");
+}
+
+TEST_F(MainSearchFlow, HotelSuggestionsComeWhileASlowRegionsSearchRunsAndItStillCompletes)
+{
+    m_server->SetFault(std::string(CSearchEndpoints::kPath) + "#re", SFault{EFaultKind::Delay, 2500ms, 1});
+    const std::size_t mark = ServerLog().size();
+    ClickOn(BarId::DepartureAirports);
+    Xdotool({"key", "Return"});
+    ASSERT_TRUE(RunLoopUntil([] { return IsRequestRunning(); }, 3s)) << "no regions search started";
+
+    TypeInto(BarId::HotelName, "Sonne");
+    CDreamReader* dropDown = CDreamReader::Instance();
+    ASSERT_NE(dropDown, nullptr);
+    ASSERT_TRUE(RunLoopUntil([&] { return dropDown->IsShown() && dropDown->List().HasRows(); }, 5s))
+        << "no suggestions from the server";
+    EXPECT_TRUE(IsRequestRunning()) << "the suggestions came only after the regions search";
+    EXPECT_TRUE(ServerLineAfter(mark, {"needle=Sonne"}, 1s).has_value()) << ServerLog().substr(mark);
+    vel::test::Screenshot("main-search-flow-suggestions");
+
+    // The regions search was not cancelled by the suggestions: its answer fills the grid.
+    ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 0; }, 10s)) << "the regions search was lost";
+    EXPECT_EQ(ServerLineAfter(mark, {"uc=re"}, 1s).has_value(), true);
+}
+
+}  // namespace
