@@ -77,6 +77,12 @@ bool CErweiterteHotelSuche::Create(wxWindow* parent)
     BuildControls();
     UpdateSliderLabel();
     PlaceAtAnchor();
+    // The keyboard starts at the slider.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            CallAfter([this] { m_slider->SetFocus(); });
+    });
     return true;
 }
 
@@ -248,7 +254,7 @@ wxWindow* CErweiterteHotelSuche::BuildAreaCell(int areaIndex)
         auto* box = new wxCheckBox(cell, criterion.controlId, criterion.label.Current());
         box->Hide();
         m_criteria[criterion.controlId] = box;
-        sizer->Add(box, wxSizerFlags().Border(wxLEFT | wxTOP, 2).ReserveSpaceEvenIfHidden());
+        sizer->Add(box, wxSizerFlags().Border(wxLEFT | wxTOP, 2));
     }
     cell->SetSizer(sizer);
     return cell;
@@ -272,6 +278,17 @@ void CErweiterteHotelSuche::SetAreaOn(int areaIndex, bool on)
 void CErweiterteHotelSuche::OnAreaToggle(int areaIndex)
 {
     SetAreaOn(areaIndex, !m_groups[areaIndex].bAktiv);
+    FitToAreas();
+}
+
+void CErweiterteHotelSuche::FitToAreas()
+{
+    // The criteria of the areas that are on open below their buttons; the window grows or
+    // shrinks with them and stays under its button.
+    Layout();
+    Fit();
+    PlaceAtAnchor();
+    Refresh();
 }
 
 void CErweiterteHotelSuche::ChooseTargetGroup(int index)
@@ -308,7 +325,7 @@ void CErweiterteHotelSuche::ApplySettings(const CErwHotelSucheData& data)
         }
     }
     UpdateSliderLabel();
-    Refresh();
+    FitToAreas();
 }
 
 int CErweiterteHotelSuche::GetRatingPos() const
@@ -344,7 +361,7 @@ void CErweiterteHotelSuche::ClearInputs()
     m_recommendation[0]->SetValue(true);
     for (std::size_t i = 0; i < m_groups.size(); ++i)
         SetAreaOn(int(i), false);
-    Refresh();
+    FitToAreas();
 }
 
 void CErweiterteHotelSuche::UpdateSliderLabel()

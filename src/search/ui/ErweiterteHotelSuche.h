@@ -60,6 +60,7 @@ private:
     wxWindow* BuildAreaCell(int areaIndex);
     void SetAreaOn(int areaIndex, bool on);
     void OnAreaToggle(int areaIndex);
+    void FitToAreas();
     void ChooseTargetGroup(int index);
     void ShowPictures(int targetGroup);
     void UpdateSliderLabel();

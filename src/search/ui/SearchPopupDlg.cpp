@@ -1,6 +1,9 @@
 #include "search/ui/SearchPopupDlg.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 
 #include "platform/WindowMessages.h"
@@ -29,7 +32,14 @@ bool CSearchPopupDlg::CreatePopup(wxWindow* parent, const wxString& title)
 void CSearchPopupDlg::PlaceAtAnchor()
 {
     const wxSize size = GetSize();
-    Move(m_anchor.GetRight() + 1 - size.x, m_anchor.GetBottom() + 1);
+    wxPoint place(m_anchor.GetRight() + 1 - size.x, m_anchor.GetBottom() + 1);
+    // A button near the screen's edge would push the popup partly off the screen, out of the
+    // agent's reach: it stays inside the screen of its button.
+    const int display = wxDisplay::GetFromPoint(m_anchor.GetPosition());
+    const wxRect area = wxDisplay(display != wxNOT_FOUND ? unsigned(display) : 0u).GetClientArea();
+    place.x = std::max(area.x, std::min(place.x, area.GetRight() + 1 - size.x));
+    place.y = std::max(area.y, std::min(place.y, area.GetBottom() + 1 - size.y));
+    Move(place);
 }
 
 CVRColorButton* CSearchPopupDlg::MakeOkButton(wxWindow* parent, int id)

@@ -30,7 +30,7 @@ public:
     bool SetOwner(HWND owner);
     HWND GetOwner() const { return m_owner; }
 
-    // Puts the window under its anchor (size unchanged).
+    // Puts the window under its anchor (size unchanged), inside the anchor's screen.
     void PlaceAtAnchor();
 
 protected:
