@@ -595,6 +595,17 @@ TEST_F(HotelFiltersTest, OpeningOnePopupClosesTheOthers)
     EXPECT_EQ(m_state.attributes, SHotelAttributeWords{});
 }
 
+TEST_F(HotelFiltersTest, PopupThatGoesWithTheBarIsForgotten)
+{
+    ClickButton(m_bar, BarId::ExtendedHotelSearch);
+    ASSERT_TRUE(m_filters->IsPopupOpen());
+    m_bar->Destroy();
+    EXPECT_FALSE(m_filters->IsPopupOpen());
+    m_filters->OnMessage(UM_HOTELSEARCHOK, 0, 0);  // a message still on its way
+    m_filters.reset();                             // nothing is destroyed twice
+    Pump();
+}
+
 // ---- hotel tags and agency tags
 
 TEST_F(HotelFiltersTest, TagChecksAndTagSearchShareTheSelection)
@@ -763,7 +774,8 @@ TEST_F(HotelFiltersTest, KeyboardSpaceTabAndEnterConfirmTheAttributes)
         GTEST_SKIP() << "xdotool is not installed";
     ClickButton(m_bar, BarId::AttributesButton);
     ASSERT_NE(m_filters->GetHotelAttributesDlg(), nullptr);
-    PressKeys("Hotelattribute", {{"sleep", "0.3"}, {"key", "space"}, {"key", "Tab"}, {"key", "space"}, {"key", "Return"}});
+    PressKeys(
+        "Hotelattribute", {{"sleep", "0.3"}, {"key", "space"}, {"key", "Tab"}, {"key", "space"}, {"key", "Return"}});
     ASSERT_TRUE(RunUntilKeysDone([&] { return m_filters->GetHotelAttributesDlg() == nullptr; }));
     EXPECT_EQ(m_state.attributes.nHotelBit, 0x100000u);  // "Familien", bit 20
     EXPECT_EQ(m_state.attributes.nWellBit1, 0x400u);     // "Singles", bit 106

@@ -49,16 +49,6 @@ bool SessionIsAgvHandling2()
     return app != nullptr && app->Agent().m_session.IsAgvHandling2();
 }
 
-// Destroys a popup window; the object goes with it.
-template <class Popup> void DestroyPopup(Popup*& popup)
-{
-    if (popup == nullptr)
-        return;
-    popup->Hide();
-    popup->Destroy();
-    popup = nullptr;
-}
-
 }  // namespace
 
 CBarHotelFilters::CBarHotelFilters(wxWindow* bar, HWND messageTarget, SSearchBarState& state)
@@ -234,14 +224,14 @@ void CBarHotelFilters::OnAttributesButton()
     CloseBarPopups();
     const wxRect anchor = ScreenRect(BarId::AttributesButton);
     if (IsHolidayHomes()) {
-        m_objektDlg = new CObjektATT2();
+        m_objektDlg = Watch(new CObjektATT2());
         m_objektDlg->SetOwner(m_target);
         m_objektDlg->SetBits(m_state.attributes.nObjektBit);
         m_objektDlg->SetAnchorRect(anchor);
         m_objektDlg->Create(m_bar);
         m_objektDlg->Show();
     } else {
-        m_hotelDlg = new CHotelATT2();
+        m_hotelDlg = Watch(new CHotelATT2());
         m_hotelDlg->SetOwner(m_target);
         m_hotelDlg->SetMask(HotelMaskOf(m_state.attributes));
         m_hotelDlg->SetAnchorRect(anchor);
@@ -270,6 +260,37 @@ void CBarHotelFilters::OnAttributesClosed(WPARAM wParam)
     SetArrow(BarId::AttributesButton, false);
 }
 
+template <class Popup> Popup* CBarHotelFilters::Watch(Popup* popup)
+{
+    popup->Bind(wxEVT_DESTROY, &CBarHotelFilters::OnPopupDestroyed, this);
+    return popup;
+}
+
+template <class Popup> void CBarHotelFilters::DestroyPopup(Popup*& popup)
+{
+    if (popup == nullptr)
+        return;
+    popup->Unbind(wxEVT_DESTROY, &CBarHotelFilters::OnPopupDestroyed, this);
+    popup->Hide();
+    popup->Destroy();
+    popup = nullptr;
+}
+
+void CBarHotelFilters::OnPopupDestroyed(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    // A popup that goes with its parent (the bar closing) is forgotten, never destroyed twice.
+    const wxObject* window = event.GetEventObject();
+    if (window == m_hotelDlg)
+        m_hotelDlg = nullptr;
+    if (window == m_objektDlg)
+        m_objektDlg = nullptr;
+    if (window == m_searchDlg)
+        m_searchDlg = nullptr;
+    if (window == m_tagDlg)
+        m_tagDlg = nullptr;
+}
+
 void CBarHotelFilters::DestroyAttributesDlg()
 {
     DestroyPopup(m_hotelDlg);
@@ -286,7 +307,7 @@ void CBarHotelFilters::OnHotelSearchButton()
         return;
     }
     CloseBarPopups();
-    m_searchDlg = new CErweiterteHotelSuche();
+    m_searchDlg = Watch(new CErweiterteHotelSuche());
     m_searchDlg->SetOwner(m_target);
     m_searchDlg->SetAnchorRect(ScreenRect(BarId::ExtendedHotelSearch));
     m_searchDlg->Create(m_bar);
@@ -332,7 +353,7 @@ void CBarHotelFilters::OnHotelTagButton()
         return;
     }
     CloseBarPopups();
-    m_tagDlg = new CHoteltagsSearchDlg(*m_hotelTags);
+    m_tagDlg = Watch(new CHoteltagsSearchDlg(*m_hotelTags));
     m_tagDlg->SetOwner(m_target);
     SetArrow(BarId::HotelTagButton, true);
     m_tagDlg->Create(m_bar);

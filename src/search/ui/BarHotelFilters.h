@@ -19,6 +19,7 @@
 
 class wxWindow;
 class wxRect;
+class wxWindowDestroyEvent;
 class CVRColorButton;
 class CHotelATT2;
 class CObjektATT2;
@@ -118,6 +119,9 @@ private:
     void OnAgencyTagChanged();
     void OnOperatorSetCheck(int id);
 
+    template <class Popup> Popup* Watch(Popup* popup);
+    template <class Popup> void DestroyPopup(Popup*& popup);
+    void OnPopupDestroyed(wxWindowDestroyEvent& event);
     void DestroyAttributesDlg();
     void DestroyHotelSearchDlg();
     void TakeTagsAndCloseTagSearch();
