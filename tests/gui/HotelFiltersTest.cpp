@@ -40,6 +40,7 @@
 #include "search/ui/HoteltagsSearchDlg.h"
 #include "search/ui/ObjektATT2.h"
 #include "support/ChildProcess.h"
+#include "support/RecordingShell.h"
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -538,6 +539,22 @@ TEST_F(HotelFiltersTest, AreaSwitchedOffForgetsItsChecksAndClearResetsEverything
     EXPECT_EQ(
         dialog->FindWindow(CErweiterteHotelSuche::IdSliderLabel)->GetLabel().utf8_string(), "Gesammtbewertung (0.0)");
     EXPECT_EQ(dialog->GetTargetGroupIndex(), 0);
+}
+
+TEST_F(HotelFiltersTest, HelpPictureOpensTheHotelSearchHelpPage)
+{
+    vel::test::RecordingShell shell;
+    m_app.SetShell(&shell);
+    m_app.MutableAgent().m_strSessionId = L"S 42";
+    m_app.MutableAgent().m_strAgencyName = L"REISEN&CO";
+    ClickButton(m_bar, BarId::ExtendedHotelSearch);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    m_filters->GetHotelSearchDlg()->FindWindow(CErweiterteHotelSuche::IdHelp)->GetEventHandler()->ProcessEvent(up);
+    m_app.SetShell(nullptr);
+    ASSERT_EQ(shell.urls.size(), 1u);
+    const CString& url = shell.urls.front();
+    EXPECT_GT(url.Find(L"?VERSION="), 0);
+    EXPECT_GT(url.Find(L"&SID=S%2042&agent=REISEN%26CO&target=hotelsuche&AppType=VR"), 0) << WideToUtf8(url.Std());
 }
 
 TEST(ErweiterteHotelSucheAlone, OkWithoutOwnerActsAsCancel)

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "app/AppStrings.h"
+#include "app/ApplicationShell.h"
 #include "app/ShellExecute.h"
 #include "app/StringIds.h"
 #include "app/WindowMessageIds.h"
@@ -384,7 +385,10 @@ void CErweiterteHotelSuche::OpenHelp()
     url += L"?VERSION=" + EncodeQueryValue(app->Program().m_strVersion) + L"&SID=" +
         EncodeQueryValue(app->Agent().m_strSessionId) + L"&agent=" + EncodeQueryValue(app->Agent().m_strAgencyName) +
         L"&target=hotelsuche&AppType=VR";
-    ShellExecuteAndLog(nullptr, L"open", url, CString(), CString(), 1);
+    if (IApplicationShell* shell = app->Shell())
+        shell->OpenUrl(url);
+    else
+        ShellExecuteAndLog(nullptr, L"open", url, CString(), CString(), 1);
 }
 
 void CErweiterteHotelSuche::PaintExtras(wxDC& dc)
