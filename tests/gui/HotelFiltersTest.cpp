@@ -557,6 +557,18 @@ TEST_F(HotelFiltersTest, HelpPictureOpensTheHotelSearchHelpPage)
     EXPECT_GT(url.Find(L"&SID=S%2042&agent=REISEN%26CO&target=hotelsuche&AppType=VR"), 0) << WideToUtf8(url.Std());
 }
 
+TEST(HotelATT2Alone, MaskComesBackUnchangedWithoutAWindow)
+{
+    CHotelATT2 dialog;
+    const HotelAttributeMask mask = {0x1, 0, 0, 0, 0, 0, 0x4000, 0x80000000};
+    dialog.SetMask(mask);
+    HotelAttributeMask back{};
+    int count = -1;
+    dialog.GetMask(back, count);
+    EXPECT_EQ(back, mask);
+    EXPECT_EQ(count, 2) << "bit 255 belongs to no attribute";
+}
+
 TEST(ErweiterteHotelSucheAlone, OkWithoutOwnerActsAsCancel)
 {
     SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
