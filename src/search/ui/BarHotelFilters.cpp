@@ -66,14 +66,27 @@ CBarHotelFilters::CBarHotelFilters(wxWindow* bar, HWND messageTarget, SSearchBar
         m_env.dwSwitches2 = app->Switches().m_dwSwitches2;
         m_env.dwFeatures2 = app->Agent().m_session.GetFeatures2();
     }
+    if (m_bar != nullptr)
+        m_bar->Bind(wxEVT_DESTROY, &CBarHotelFilters::OnBarDestroyed, this);
     ApplyToolTips();
 }
 
 CBarHotelFilters::~CBarHotelFilters()
 {
-    DestroyAttributesDlg();
-    DestroyHotelSearchDlg();
-    DestroyTagSearchDlg();
+    if (m_bar != nullptr)
+        m_bar->Unbind(wxEVT_DESTROY, &CBarHotelFilters::OnBarDestroyed, this);
+    DestroyPopup(m_hotelDlg);
+    DestroyPopup(m_objektDlg);
+    DestroyPopup(m_searchDlg);
+    DestroyPopup(m_tagDlg);
+}
+
+void CBarHotelFilters::OnBarDestroyed(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    // The bar's controls go with it; later calls find none.
+    if (event.GetEventObject() == m_bar)
+        m_bar = nullptr;
 }
 
 void CBarHotelFilters::SetEnvironment(const SSearchEnvironment& environment)
@@ -216,6 +229,8 @@ void CBarHotelFilters::OnAttributesActiveCheck()
 
 void CBarHotelFilters::OnAttributesButton()
 {
+    if (m_bar == nullptr)
+        return;
     if (m_hotelDlg != nullptr || m_objektDlg != nullptr) {
         DestroyAttributesDlg();
         SetArrow(BarId::AttributesButton, false);
@@ -301,6 +316,8 @@ void CBarHotelFilters::DestroyAttributesDlg()
 
 void CBarHotelFilters::OnHotelSearchButton()
 {
+    if (m_bar == nullptr)
+        return;
     if (m_searchDlg != nullptr) {
         DestroyHotelSearchDlg();
         UpdateHotelSearchButton(true);
@@ -348,6 +365,8 @@ void CBarHotelFilters::DestroyHotelSearchDlg()
 
 void CBarHotelFilters::OnHotelTagButton()
 {
+    if (m_bar == nullptr)
+        return;
     if (m_tagDlg != nullptr) {
         TakeTagsAndCloseTagSearch();
         return;

@@ -122,6 +122,7 @@ private:
     template <class Popup> Popup* Watch(Popup* popup);
     template <class Popup> void DestroyPopup(Popup*& popup);
     void OnPopupDestroyed(wxWindowDestroyEvent& event);
+    void OnBarDestroyed(wxWindowDestroyEvent& event);
     void DestroyAttributesDlg();
     void DestroyHotelSearchDlg();
     void TakeTagsAndCloseTagSearch();
