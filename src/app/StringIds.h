@@ -401,6 +401,72 @@ inline constexpr UINT IDS_DATE_CHECK_PAST = 4602;             // "Bitte überpr�
 inline constexpr UINT IDS_TAG_FILTER_NO_HITS = 5099;          // "Ihre Suche nach den Doro- und/oder Ketten-Attributen liefert keine Ergebnisse. ..."
 inline constexpr UINT IDS_FREESTYLE_INVALID = 9730;           // "Ungültige Eingabe! ... Eingabe wird für diese Anfrage ignoriert."
 inline constexpr UINT IDS_SEARCH_NO_FRAME = 9731;             // "ptr error"
+// ---- hotel filters of the main bar, the attribute dialogs and the extended hotel search
+inline constexpr UINT IDS_ATTRIBUTES_ACTIVE_COUNT = 4616;  // "weitere %d Attribute aktiv"
+inline constexpr UINT IDS_MORE_HOTEL_ATTRIBUTES = 4617;  // "weitere Hotelattribute"
+inline constexpr UINT IDS_MORE_OBJECT_ATTRIBUTES = 4618;  // "weitere Objektattribute"
+inline constexpr UINT IDS_OPERATOR_SET1_TIP = 4716;  // "Veranstalterset 1 aus den Einstellungen wird abgefragt"
+inline constexpr UINT IDS_OPERATOR_SET2_TIP = 4717;  // "Veranstalterset 2 aus den Einstellungen wird abgefragt"
+inline constexpr UINT IDS_OPERATOR_SET3_TIP = 4718;  // "Veranstalterset 3 aus den Einstellungen wird abgefragt"
+inline constexpr UINT IDS_OPERATOR_MODE_TIP = 4719;  // "Zwischen den Veranstalter-Sets und dem Veranstalter-Freitext wechseln."
+inline constexpr UINT IDS_NO_OPERATOR_SETS = 4969;  // "Es sind noch keine VA-Sets definiert. Bitte wenden Sie sich hierzu an "
+inline constexpr UINT IDS_AGENCY_TAGS_CAPTION = 5078;  // "Ketten-Attribute"
+inline constexpr UINT IDS_NO_AGENCY_TAGS_TIP = 5097;  // "Von Ihrer Agentur wurden noch keine Attribute definiert oder gesetzt."
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_1 = 9800;  // "Hotels mit kinderfreundlichen Angeboten, z.B. Kinderbetreuung, Kinderp"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_2 = 9801;  // "Besonders attraktive Angebote für Alleinreisende."
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_3 = 9802;  // "Besonders attraktive Angebote für Alleinreisende mit Kind."
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_4 = 9803;  // "Hotels, die sich besonders für den Urlaub zu zweit eignen, z.B. durch "
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_5 = 9804;  // "Besondere Angebote für Frischvermählte."
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_6 = 9805;  // "Hotels, die in unmittelbarer Nähe zum Zentrum attraktiver Städtereisez"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_7 = 9806;  // "Hotels, die in unmittelbarer Strandnähe liegen, d.h. nicht mehr als 50"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_8 = 9807;  // "Hotels mit kostenlosem W-LAN in der Lobby und/oder auf dem Zimmer."
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_9 = 9808;  // "Hotels mit besonders edlem Ambiente, exklusivem Service und Annehmlich"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_10 = 9809;  // "Hotels mit eigenem Swimming-Pool in der Außenanlage."
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_11 = 9810;  // "Hotels mit barrierefreier Ausstattung."
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_12 = 9811;  // "In diesem Hotel ist das Mitbringen eines Haustiers erlaubt (eventuell "
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_13 = 9812;  // "Hotels mit Clubcharakter, z.B. einem besonderen Unterhaltungs- und Spo"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_14 = 9813;  // "Hotels mit besonders stilvoller, romantischer bzw. landestypischer Atm"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_15 = 9814;  // "Hotels in ruhiger Lage, z.B. am Waldrand oder Ortsausgang. Lebhafte Ei"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_16 = 9815;  // "Hotels mit eigenem Hallenbad."
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_17 = 9816;  // "Hotels mit Wellnesseinrichtungen (z.B. Spa oder Thalassozentrum) oder "
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_18 = 9817;  // "Hotels mit besonderen kulinarischen Angeboten (z.B. Sternekoch, Show-C"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_19 = 9818;  // "Hotels mit vielfältigem Sport- und Freizeitangebot, z.B. Tennis, Parag"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_20 = 9819;  // "Hotels mit Fitnesseinrichtungen und/oder -kursen, z.B. persönlicher Tr"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_21 = 9820;  // "Hotels für Gäste, die Abenteuer, Partys und jede Menge Aktivitäten suc"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_22 = 9821;  // "Hotels mit einer angeschlossenen Golfanlage bzw. Golfsportmöglichkeite"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_23 = 9822;  // "Hotels mit eigenem Tennisplatz und Zusatzangeboten wie Schlägerverleih"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_24 = 9823;  // "Hotels mit eigenem Reitstall bzw. Reitmöglichkeiten in unmittelbarer N"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_25 = 9824;  // "Hotels mit eigener Tauchbasis bzw. Tauchmöglichkeiten in unmittelbarer"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_26 = 9825;  // "Hotels mit eigener Nautikstation bzw. Surfmöglichkeiten in unmittelbar"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_27 = 9826;  // "Hotels mit eigener Nautikstation bzw. Segelmöglichkeiten in unmittelba"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_28 = 9827;  // "Hotels mit Fahrrad- bzw. Mountainbike-Verleih. "
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_29 = 9828;  // "Hotels mit Wintersportmöglichkeiten bzw. einem oder mehreren Skigebiet"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_30 = 9829;  // "Hotels, die in einer zum Wandern bzw. Trekking idealen Region liegen. "
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_31 = 9830;  // "Hotels mit eigener Wasserrutsche."
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_32 = 9831;  // "Kleine Unterkünfte mit privater, freundlicher Atmosphäre und nicht meh"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_33 = 9832;  // "Hotels mit Sauna- und/oder Badelandschaften, z.B. Hamam."
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_34 = 9833;  // "Hotels mit ayurvedischen Behandlungs- und/oder Ernährungsangeboten."
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_35 = 9834;  // "Hotels mit Entspannungsangeboten wie Yoga, Tai Chi oder Aromatherapie."
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_36 = 9835;  // "Hotels mit einem Beauty-Zentrum und/oder kosmetischen Behandlungen wie"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_37 = 9836;  // "Hotels, die verschiedene Massagen oder Körperbehandlungen (z.B. Fango,"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_38 = 9837;  // "Hotels mit Thalassoanwendungen, z.B. Meerwasserbecken, Aerosol oder Hy"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_39 = 9838;  // "Hotels, die in der Nähe eines Sandstrands (nicht Kies oder Fels) liege"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_40 = 9839;  // "Hotels mit Schönheitsfarm (Beautybehandlungen, Wellnesseinrichtungen e"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_41 = 9840;  // "Hotels in zentraler Lage, d.h. mitten im oder in kurzer Entfernung zum"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_42 = 9841;  // "Hotels mit Zugang zu Internet oder W-LAN,  in der Lobby und/oder auf d"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_43 = 9842;  // "Hotels mit kostenlosen Parkmöglichkeiten auf dem Hotelgelände oder in "
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_44 = 9843;  // "Hotels mit Squash-Möglichkeiten."
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_45 = 9844;  // "Hotels mit eigenem Fußballcamp und Angeboten speziell für Fußballmanns"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_46 = 9845;  // "Hotels mit verschiedenen Wassersportmöglichkeiten wie Surfen, Tauchen,"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_47 = 9846;  // "Hotels, die in der unmittelbaren Nähe eines Strandes liegen (Sand-, Ki"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_48 = 9847;  // "Urlaub nur für Erwachsene - Hotels, die ihren Gästen Zeit für Zweisamk"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_TIP_49 = 9848;  // "Hotels mit preislich attraktiven Angeboten für Familien, z.B. Kinderfe"
+inline constexpr UINT IDS_ATTRIBUTES_SELECTED = 9849;  // "%d Attribute ausgewählt"
+inline constexpr UINT IDS_ATTRIBUTE_SELECTED = 9850;  // "%d Attribut ausgewählt"
+inline constexpr UINT IDS_RATING_SLIDER_LABEL = 9851;  // "Gesammtbewertung"
+inline constexpr UINT IDS_RATING_SCALE_HINT = 9852;  // "(1=sehr schlecht | 6=ausgezeichnet)"
+inline constexpr UINT IDS_CLEAR_INPUTS = 9853;  // "Eingaben leeren"
+inline constexpr UINT IDS_HOTEL_TAG_SEARCH_TITLE = 9854;  // "Doro-Attribute suchen"
 
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
@@ -715,4 +781,69 @@ inline constexpr std::array kAllStringIds = {
     IDS_TAG_FILTER_NO_HITS,
     IDS_FREESTYLE_INVALID,
     IDS_SEARCH_NO_FRAME,
+    IDS_ATTRIBUTES_ACTIVE_COUNT,
+    IDS_MORE_HOTEL_ATTRIBUTES,
+    IDS_MORE_OBJECT_ATTRIBUTES,
+    IDS_OPERATOR_SET1_TIP,
+    IDS_OPERATOR_SET2_TIP,
+    IDS_OPERATOR_SET3_TIP,
+    IDS_OPERATOR_MODE_TIP,
+    IDS_NO_OPERATOR_SETS,
+    IDS_AGENCY_TAGS_CAPTION,
+    IDS_NO_AGENCY_TAGS_TIP,
+    IDS_HOTEL_ATTRIBUTE_TIP_1,
+    IDS_HOTEL_ATTRIBUTE_TIP_2,
+    IDS_HOTEL_ATTRIBUTE_TIP_3,
+    IDS_HOTEL_ATTRIBUTE_TIP_4,
+    IDS_HOTEL_ATTRIBUTE_TIP_5,
+    IDS_HOTEL_ATTRIBUTE_TIP_6,
+    IDS_HOTEL_ATTRIBUTE_TIP_7,
+    IDS_HOTEL_ATTRIBUTE_TIP_8,
+    IDS_HOTEL_ATTRIBUTE_TIP_9,
+    IDS_HOTEL_ATTRIBUTE_TIP_10,
+    IDS_HOTEL_ATTRIBUTE_TIP_11,
+    IDS_HOTEL_ATTRIBUTE_TIP_12,
+    IDS_HOTEL_ATTRIBUTE_TIP_13,
+    IDS_HOTEL_ATTRIBUTE_TIP_14,
+    IDS_HOTEL_ATTRIBUTE_TIP_15,
+    IDS_HOTEL_ATTRIBUTE_TIP_16,
+    IDS_HOTEL_ATTRIBUTE_TIP_17,
+    IDS_HOTEL_ATTRIBUTE_TIP_18,
+    IDS_HOTEL_ATTRIBUTE_TIP_19,
+    IDS_HOTEL_ATTRIBUTE_TIP_20,
+    IDS_HOTEL_ATTRIBUTE_TIP_21,
+    IDS_HOTEL_ATTRIBUTE_TIP_22,
+    IDS_HOTEL_ATTRIBUTE_TIP_23,
+    IDS_HOTEL_ATTRIBUTE_TIP_24,
+    IDS_HOTEL_ATTRIBUTE_TIP_25,
+    IDS_HOTEL_ATTRIBUTE_TIP_26,
+    IDS_HOTEL_ATTRIBUTE_TIP_27,
+    IDS_HOTEL_ATTRIBUTE_TIP_28,
+    IDS_HOTEL_ATTRIBUTE_TIP_29,
+    IDS_HOTEL_ATTRIBUTE_TIP_30,
+    IDS_HOTEL_ATTRIBUTE_TIP_31,
+    IDS_HOTEL_ATTRIBUTE_TIP_32,
+    IDS_HOTEL_ATTRIBUTE_TIP_33,
+    IDS_HOTEL_ATTRIBUTE_TIP_34,
+    IDS_HOTEL_ATTRIBUTE_TIP_35,
+    IDS_HOTEL_ATTRIBUTE_TIP_36,
+    IDS_HOTEL_ATTRIBUTE_TIP_37,
+    IDS_HOTEL_ATTRIBUTE_TIP_38,
+    IDS_HOTEL_ATTRIBUTE_TIP_39,
+    IDS_HOTEL_ATTRIBUTE_TIP_40,
+    IDS_HOTEL_ATTRIBUTE_TIP_41,
+    IDS_HOTEL_ATTRIBUTE_TIP_42,
+    IDS_HOTEL_ATTRIBUTE_TIP_43,
+    IDS_HOTEL_ATTRIBUTE_TIP_44,
+    IDS_HOTEL_ATTRIBUTE_TIP_45,
+    IDS_HOTEL_ATTRIBUTE_TIP_46,
+    IDS_HOTEL_ATTRIBUTE_TIP_47,
+    IDS_HOTEL_ATTRIBUTE_TIP_48,
+    IDS_HOTEL_ATTRIBUTE_TIP_49,
+    IDS_ATTRIBUTES_SELECTED,
+    IDS_ATTRIBUTE_SELECTED,
+    IDS_RATING_SLIDER_LABEL,
+    IDS_RATING_SCALE_HINT,
+    IDS_CLEAR_INPUTS,
+    IDS_HOTEL_TAG_SEARCH_TITLE,
 };

@@ -39,6 +39,8 @@ constexpr DWORD LocalBooking = 0x1;
 constexpr DWORD WebBookingMaskTest = 0x2;
 constexpr DWORD AlwaysShowVacancy = 0x4;
 constexpr DWORD SearchTestBooking = 0x8;
+// The main bar asks for tour operators by the agent's operator sets, not by free text.
+constexpr DWORD OperatorSetMode = 0x20;
 constexpr DWORD AgencyOperatorSets = 0x40;
 constexpr DWORD RevealPricing = 0x200;
 constexpr DWORD OwnIrisPlus = 0x400;
@@ -67,8 +69,11 @@ constexpr DWORD IrisExports = 0x3000000;
 namespace Feature1 {
 constexpr DWORD ImageClips = 0x2;
 constexpr DWORD NoOperatorSetDefault = 0x4;
+// The main bar offers the xva toggle beside the free-text operators.
+constexpr DWORD XvaToggle = 0x20;
 constexpr DWORD AgencyDoubleClick = 0x80;
 constexpr DWORD NoMarketPlaceContext = 0x2000;
+constexpr DWORD HotelTags = 0x10000;
 constexpr DWORD FlightsTab = 0x100000;
 constexpr DWORD AgencyOperatorSets = 0x400000;
 constexpr DWORD FamilyTab = 0x200000;

@@ -1,44 +1,660 @@
 #include "search/ui/BarHotelFilters.h"
 
+#include <wx/checkbox.h>
+#include <wx/ctrlsub.h>
+#include <wx/msgdlg.h>
+#include <wx/window.h>
+
+#include <array>
+#include <cstdint>
+
+#include "app/AppStrings.h"
+#include "app/StringIds.h"
+#include "app/SwitchBits.h"
+#include "app/WindowMessageIds.h"
+#include "application/OfferViewApp.h"
+#include "platform/WindowMessages.h"
+#include "platform/wx/WxConversions.h"
+#include "search/HotelAttributeTable.h"
+#include "search/SearchBarIds.h"
+#include "search/ui/ErweiterteHotelSuche.h"
+#include "search/ui/HotelATT2.h"
+#include "search/ui/HoteltagsSearchDlg.h"
+#include "search/ui/ObjektATT2.h"
+#include "ui/ui/ColourButton.h"
+#include "ui/ui/ImageCheckBox.h"
+
+namespace {
+
+const CEmptySearchTagStore g_noTags;
+
+constexpr std::array kTagChecks = {BarId::HotelTag1, BarId::HotelTag2, BarId::HotelTag3, BarId::HotelTag4};
+constexpr std::array kOperatorSets = {BarId::OperatorSet1, BarId::OperatorSet2, BarId::OperatorSet3};
+
+void ShowStringMessage(UINT id)
+{
+    wxMessageBox(ToWx(LoadAppText(id)), ToWx(ApplicationNameText()), wxOK | wxICON_INFORMATION);
+}
+
+void OpenMainWindowSettings()
+{
+    if (COfferViewApp* app = AfxGetApp())
+        if (IMainWindow* main = app->GetMainWindow())
+            PostMessage(main->GetSafeHwnd(), UM_OPENSETTINGS, 0, 0);
+}
+
+bool SessionIsAgvHandling2()
+{
+    const COfferViewApp* app = AfxGetApp();
+    return app != nullptr && app->Agent().m_session.IsAgvHandling2();
+}
+
+}  // namespace
+
 CBarHotelFilters::CBarHotelFilters(wxWindow* bar, HWND messageTarget, SSearchBarState& state)
     : m_bar(bar)
     , m_target(messageTarget)
     , m_state(state)
-{ }
+    , m_hotelTags(&g_noTags)
+    , m_agencyTags(&g_noTags)
+{
+    m_services.closeBarPopups = [this] { ClosePopups(); };
+    m_services.openOperatorSetSettings = OpenMainWindowSettings;
+    m_services.showMessage = ShowStringMessage;
+    m_services.isAgvHandling2 = SessionIsAgvHandling2;
+    if (const COfferViewApp* app = AfxGetApp()) {
+        m_env.dwSwitches2 = app->Switches().m_dwSwitches2;
+        m_env.dwFeatures2 = app->Agent().m_session.GetFeatures2();
+    }
+    if (m_bar != nullptr)
+        m_bar->Bind(wxEVT_DESTROY, &CBarHotelFilters::OnBarDestroyed, this);
+    ApplyToolTips();
+}
 
-CBarHotelFilters::~CBarHotelFilters() = default;
+CBarHotelFilters::~CBarHotelFilters()
+{
+    if (m_bar != nullptr)
+        m_bar->Unbind(wxEVT_DESTROY, &CBarHotelFilters::OnBarDestroyed, this);
+    DestroyPopup(m_hotelDlg);
+    DestroyPopup(m_objektDlg);
+    DestroyPopup(m_searchDlg);
+    DestroyPopup(m_tagDlg);
+}
+
+void CBarHotelFilters::OnBarDestroyed(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    // The bar's controls go with it; later calls find none.
+    if (event.GetEventObject() == m_bar)
+        m_bar = nullptr;
+}
 
 void CBarHotelFilters::SetEnvironment(const SSearchEnvironment& environment)
 {
     m_env = environment;
 }
 
-bool CBarHotelFilters::OnCommand(int)
+void CBarHotelFilters::SetTagStores(const ISearchTagStore* hotelTags, const ISearchTagStore* agencyTags)
 {
-    return false;
+    m_hotelTags = hotelTags != nullptr ? hotelTags : &g_noTags;
+    m_agencyTags = agencyTags != nullptr ? agencyTags : &g_noTags;
+    FillAgencyTagCombo();
+    UpdateTagChecks();
+    ApplyToolTips();
 }
 
-bool CBarHotelFilters::OnMessage(UINT, WPARAM, LPARAM)
+void CBarHotelFilters::SetServices(SBarFilterServices services)
 {
-    return false;
+    if (services.closeBarPopups)
+        m_services.closeBarPopups = std::move(services.closeBarPopups);
+    if (services.openOperatorSetSettings)
+        m_services.openOperatorSetSettings = std::move(services.openOperatorSetSettings);
+    if (services.showMessage)
+        m_services.showMessage = std::move(services.showMessage);
+    if (services.isAgvHandling2)
+        m_services.isAgvHandling2 = std::move(services.isAgvHandling2);
 }
 
-void CBarHotelFilters::ClosePopups() { }
+// ---- commands and messages
+
+bool CBarHotelFilters::OnCommand(int id)
+{
+    switch (id) {
+    case BarId::FeatureFamily:
+    case BarId::FeatureBeach:
+    case BarId::FeatureSeaView:
+    case BarId::FeatureWellness:
+        OnFeatureCheck(id);
+        return true;
+    case BarId::AttributesActive:
+        OnAttributesActiveCheck();
+        return true;
+    case BarId::AttributesButton:
+        OnAttributesButton();
+        return true;
+    case BarId::ExtendedHotelSearch:
+        OnHotelSearchButton();
+        return true;
+    case BarId::HotelTagButton:
+        OnHotelTagButton();
+        return true;
+    case BarId::HotelTag1:
+    case BarId::HotelTag2:
+    case BarId::HotelTag3:
+    case BarId::HotelTag4:
+        OnTagCheck();
+        return true;
+    case BarId::OperatorModeButton:
+        ToggleOperatorMode();
+        return true;
+    case BarId::OperatorSet1:
+    case BarId::OperatorSet2:
+    case BarId::OperatorSet3:
+        OnOperatorSetCheck(id);
+        return true;
+    case BarId::AgencyTags:
+        OnAgencyTagChanged();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CBarHotelFilters::OnMessage(UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case UM_ATTRIBUTESCLOSED:
+        OnAttributesClosed(wParam);
+        return true;
+    case UM_HOTELSEARCHOK:
+        OnHotelSearchOk();
+        return true;
+    case UM_HOTELSEARCHCLOSED:
+        if (m_searchDlg != nullptr) {
+            DestroyHotelSearchDlg();
+            UpdateHotelSearchButton(true);
+        }
+        return true;
+    case UM_TAGSEARCHCLOSED:
+        if (m_tagDlg != nullptr)
+            TakeTagsAndCloseTagSearch();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- feature checks and attribute dialogs
+
+void CBarHotelFilters::OnFeatureCheck(int id)
+{
+    const bool holidayHomes = IsHolidayHomes();
+    // Sea view is a room filter outside holiday homes: no attribute, no colour change.
+    if (id == BarId::FeatureSeaView && !holidayHomes)
+        return;
+    ApplyFeatureCheck(m_state.attributes, id, IsChecked(id), holidayHomes);
+    UpdateAttributesButton();
+}
+
+void CBarHotelFilters::UpdateFeatureChecks(bool holidayHomes)
+{
+    for (const SFeatureCheck& check : FeatureChecks())
+        if (std::optional<bool> state = FeatureCheckState(m_state.attributes, check.controlId, holidayHomes))
+            SetChecked(check.controlId, *state);
+}
+
+void CBarHotelFilters::UpdateAttributesButton()
+{
+    const SHotelAttributeWords& words = m_state.attributes;
+    ColourButton(BarId::AttributesButton, (IsHolidayHomes() ? words.nAktiveAttribsFewo : words.nAktiveAttribs) >= 1);
+}
+
+void CBarHotelFilters::OnAttributesActiveCheck()
+{
+    CVRColorButton* button = ColorButton(BarId::AttributesButton);
+    if (button == nullptr)
+        return;
+    const bool holidayHomes = IsHolidayHomes();
+    CString caption;
+    if (IsChecked(BarId::AttributesActive)) {
+        const SHotelAttributeWords& words = m_state.attributes;
+        caption.Format(
+            LoadAppText(IDS_ATTRIBUTES_ACTIVE_COUNT), holidayHomes ? words.nAktiveAttribsFewo : words.nAktiveAttribs);
+    } else {
+        caption = LoadAppText(holidayHomes ? IDS_MORE_OBJECT_ATTRIBUTES : IDS_MORE_HOTEL_ATTRIBUTES);
+    }
+    button->SetLabel(ToWx(caption));
+    button->Refresh();
+}
+
+void CBarHotelFilters::OnAttributesButton()
+{
+    if (m_bar == nullptr)
+        return;
+    if (m_hotelDlg != nullptr || m_objektDlg != nullptr) {
+        DestroyAttributesDlg();
+        SetArrow(BarId::AttributesButton, false);
+        return;
+    }
+    CloseBarPopups();
+    const wxRect anchor = ScreenRect(BarId::AttributesButton);
+    if (IsHolidayHomes()) {
+        m_objektDlg = Watch(new CObjektATT2());
+        m_objektDlg->SetOwner(m_target);
+        m_objektDlg->SetBits(m_state.attributes.nObjektBit);
+        m_objektDlg->SetAnchorRect(anchor);
+        m_objektDlg->Create(m_bar);
+        m_objektDlg->Show();
+    } else {
+        m_hotelDlg = Watch(new CHotelATT2());
+        m_hotelDlg->SetOwner(m_target);
+        m_hotelDlg->SetMask(HotelMaskOf(m_state.attributes));
+        m_hotelDlg->SetAnchorRect(anchor);
+        m_hotelDlg->Create(m_bar);
+        m_hotelDlg->Show();
+    }
+    SetArrow(BarId::AttributesButton, true);
+}
+
+void CBarHotelFilters::OnAttributesClosed(WPARAM wParam)
+{
+    if (m_hotelDlg == nullptr && m_objektDlg == nullptr)
+        return;
+    SHotelAttributeWords& words = m_state.attributes;
+    if (wParam == 1 && m_objektDlg != nullptr) {
+        m_objektDlg->GetResult(words.nObjektBit, words.nAktiveAttribsFewo);
+        SetChecked(BarId::FeatureFamily, (words.nObjektBit & 0x1) != 0);
+        SetChecked(BarId::FeatureBeach, (words.nObjektBit & 0x2) != 0);
+        SetChecked(BarId::FeatureWellness, (words.nObjektBit & 0x8) != 0);
+    } else if (wParam == 0 && m_hotelDlg != nullptr) {
+        StoreHotelMask(words, m_hotelDlg->Mask());
+        UpdateFeatureChecks(false);
+    }
+    UpdateAttributesButton();
+    DestroyAttributesDlg();
+    SetArrow(BarId::AttributesButton, false);
+}
+
+template <class Popup> Popup* CBarHotelFilters::Watch(Popup* popup)
+{
+    popup->Bind(wxEVT_DESTROY, &CBarHotelFilters::OnPopupDestroyed, this);
+    return popup;
+}
+
+template <class Popup> void CBarHotelFilters::DestroyPopup(Popup*& popup)
+{
+    if (popup == nullptr)
+        return;
+    popup->Unbind(wxEVT_DESTROY, &CBarHotelFilters::OnPopupDestroyed, this);
+    popup->Hide();
+    popup->Destroy();
+    popup = nullptr;
+}
+
+void CBarHotelFilters::OnPopupDestroyed(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    // A popup that goes with its parent (the bar closing) is forgotten, never destroyed twice.
+    const wxObject* window = event.GetEventObject();
+    if (window == m_hotelDlg)
+        m_hotelDlg = nullptr;
+    if (window == m_objektDlg)
+        m_objektDlg = nullptr;
+    if (window == m_searchDlg)
+        m_searchDlg = nullptr;
+    if (window == m_tagDlg)
+        m_tagDlg = nullptr;
+}
+
+void CBarHotelFilters::DestroyAttributesDlg()
+{
+    DestroyPopup(m_hotelDlg);
+    DestroyPopup(m_objektDlg);
+}
+
+// ---- extended hotel search
+
+void CBarHotelFilters::OnHotelSearchButton()
+{
+    if (m_bar == nullptr)
+        return;
+    if (m_searchDlg != nullptr) {
+        DestroyHotelSearchDlg();
+        UpdateHotelSearchButton(true);
+        return;
+    }
+    CloseBarPopups();
+    m_searchDlg = Watch(new CErweiterteHotelSuche());
+    m_searchDlg->SetOwner(m_target);
+    m_searchDlg->SetAnchorRect(ScreenRect(BarId::ExtendedHotelSearch));
+    m_searchDlg->Create(m_bar);
+    UpdateHotelSearchButton(true);
+    m_searchDlg->Show();
+    m_searchDlg->ApplySettings(m_state.erwHotelSuche);
+}
+
+void CBarHotelFilters::OnHotelSearchOk()
+{
+    if (m_searchDlg == nullptr)
+        return;
+    CErwHotelSucheData& data = m_state.erwHotelSuche;
+    data.strFilter = m_searchDlg->GetFilterText();
+    data.vecKriterien = m_searchDlg->GetCriteria();
+    data.nBewertung = m_searchDlg->GetRatingPos();
+    data.nZielgruppe = m_searchDlg->GetTargetGroupIndex();
+    data.nEmpfehlung = m_searchDlg->GetRecommendationIndex();
+    DestroyHotelSearchDlg();
+    UpdateHotelSearchButton(true);
+}
+
+void CBarHotelFilters::UpdateHotelSearchButton(bool flip)
+{
+    if (ColorButton(BarId::ExtendedHotelSearch) == nullptr)
+        return;
+    ColourButton(BarId::ExtendedHotelSearch, !m_state.erwHotelSuche.IsEmpty());
+    if (flip)
+        SetArrow(BarId::ExtendedHotelSearch, m_searchDlg != nullptr);
+}
+
+void CBarHotelFilters::DestroyHotelSearchDlg()
+{
+    DestroyPopup(m_searchDlg);
+}
+
+// ---- hotel tags and agency tags
+
+void CBarHotelFilters::OnHotelTagButton()
+{
+    if (m_bar == nullptr)
+        return;
+    if (m_tagDlg != nullptr) {
+        TakeTagsAndCloseTagSearch();
+        return;
+    }
+    CloseBarPopups();
+    m_tagDlg = Watch(new CHoteltagsSearchDlg(*m_hotelTags));
+    m_tagDlg->SetOwner(m_target);
+    SetArrow(BarId::HotelTagButton, true);
+    m_tagDlg->Create(m_bar);
+    m_tagDlg->SetSelectedTags(m_state.selectedHotelTags);
+    m_tagDlg->PlaceAt(ScreenRect(BarId::HotelTagButton));
+    m_tagDlg->Show();
+}
+
+void CBarHotelFilters::TakeTagsAndCloseTagSearch()
+{
+    m_state.selectedHotelTags = m_tagDlg->GetSelectedTags();
+    DestroyTagSearchDlg();
+    UpdateTagChecks();
+}
+
+void CBarHotelFilters::DestroyTagSearchDlg()
+{
+    DestroyPopup(m_tagDlg);
+    SetArrow(BarId::HotelTagButton, false);
+}
+
+void CBarHotelFilters::UpdateTagChecks()
+{
+    if (Control(BarId::HotelTagButton) == nullptr)
+        return;
+    for (int id : kTagChecks)
+        if (Control(id) == nullptr)
+            return;
+    for (std::size_t i = 0; i < kTagChecks.size(); ++i) {
+        const DWORD tag = m_hotelTags->GetDefinedTagAt(int(i));
+        SetChecked(kTagChecks[i], tag != 0 && m_state.selectedHotelTags.contains(tag));
+        if (auto* box = dynamic_cast<wxCheckBox*>(Control(kTagChecks[i])))
+            box->SetLabel(tag != 0 ? ToWx(m_hotelTags->GetTagText(tag)) : wxString());
+    }
+    ColourButton(BarId::HotelTagButton, !m_state.selectedHotelTags.empty());
+}
+
+void CBarHotelFilters::OnTagCheck()
+{
+    for (std::size_t i = 0; i < kTagChecks.size(); ++i) {
+        const DWORD tag = m_hotelTags->GetDefinedTagAt(int(i));
+        if (tag == 0 || Control(kTagChecks[i]) == nullptr)
+            continue;
+        if (IsChecked(kTagChecks[i]))
+            m_state.selectedHotelTags.insert(tag);
+        else
+            m_state.selectedHotelTags.erase(tag);
+    }
+    ColourButton(BarId::HotelTagButton, !m_state.selectedHotelTags.empty());
+}
+
+void CBarHotelFilters::FillAgencyTagCombo()
+{
+    auto* combo = dynamic_cast<wxItemContainer*>(Control(BarId::AgencyTags));
+    if (combo == nullptr)
+        return;
+    combo->Clear();
+    combo->Append(ToWx(LoadAppText(IDS_AGENCY_TAGS_CAPTION)), reinterpret_cast<void*>(std::uintptr_t(0)));
+    int selection = 0;
+    for (DWORD tag : DefinedTags(*m_agencyTags)) {
+        const int item =
+            combo->Append(ToWx(m_agencyTags->GetTagText(tag)), reinterpret_cast<void*>(std::uintptr_t(tag)));
+        if (tag == m_state.selectedAgencyTag)
+            selection = item;
+    }
+    combo->SetSelection(selection);
+}
+
+void CBarHotelFilters::OnAgencyTagChanged()
+{
+    auto* combo = dynamic_cast<wxItemContainer*>(Control(BarId::AgencyTags));
+    if (combo == nullptr)
+        return;
+    const int selection = combo->GetSelection();
+    m_state.selectedAgencyTag = selection != wxNOT_FOUND && combo->HasClientUntypedData()
+        ? DWORD(reinterpret_cast<std::uintptr_t>(combo->GetClientData(unsigned(selection))))
+        : 0;
+}
+
+// ---- operator sets
+
+bool CBarHotelFilters::IsOperatorSetMode() const
+{
+    return (m_env.dwSwitches2 & Switch1::OperatorSetMode) != 0;
+}
+
+void CBarHotelFilters::SetOperatorSetMode(bool on)
+{
+    auto apply = [on](DWORD& word) {
+        word = on ? (word | Switch1::OperatorSetMode) : (word & ~Switch1::OperatorSetMode);
+    };
+    apply(m_env.dwSwitches2);
+    // The mode is the application's: the next search and the other bars read it there.
+    if (COfferViewApp* app = AfxGetApp())
+        apply(app->MutableSwitches().m_dwSwitches2);
+}
+
+void CBarHotelFilters::ShowOperatorSets(bool show)
+{
+    for (int id : kOperatorSets)
+        ShowControl(id, show);
+}
+
+void CBarHotelFilters::ToggleOperatorMode()
+{
+    if (Control(BarId::ToggleVaMix) == nullptr || Control(BarId::OperatorSet1) == nullptr)
+        return;
+    const bool xvaAllowed = (m_env.dwFeatures2 & Feature1::XvaToggle) != 0;
+    if (IsOperatorSetMode()) {
+        SetOperatorSetMode(false);
+        ShowControl(BarId::TourOperators, true);
+        ShowControl(BarId::ToggleVaMix, true);
+        if (xvaAllowed && m_state.strPort != L"655" && m_state.strPort != L"653")
+            ShowControl(BarId::ToggleXva, true);
+        ShowOperatorSets(false);
+    } else {
+        SetOperatorSetMode(true);
+        ShowControl(BarId::TourOperators, false);
+        ShowControl(BarId::ToggleVaMix, false);
+        if (xvaAllowed)
+            ShowControl(BarId::ToggleXva, false);
+        ShowOperatorSets(true);
+    }
+    m_bar->Layout();
+}
+
+void CBarHotelFilters::ApplyDefaultOperatorSets(int setBits, bool setsMode)
+{
+    for (std::size_t i = 0; i < kOperatorSets.size(); ++i)
+        SetChecked(kOperatorSets[i], (setBits & (1 << i)) != 0);
+    if (m_state.strPort == L"655" || m_state.strPort == L"652")
+        return;
+    if (Control(BarId::ToggleVaMix) == nullptr || Control(BarId::OperatorSet1) == nullptr) {
+        // Nothing to show or hide: the mode alone follows the defaults.
+        SetOperatorSetMode(setsMode);
+        return;
+    }
+    // The toggle turns the mode over, so it starts from the opposite.
+    SetOperatorSetMode(!setsMode);
+    ToggleOperatorMode();
+}
+
+void CBarHotelFilters::OnOperatorSetCheck(int id)
+{
+    if ((m_env.dwSwitches2 & Switch1::AgencyOperatorSets) != 0)
+        return;  // sets are defined: an ordinary check box
+    SetChecked(id, false);
+    if ((m_env.dwFeatures2 & Feature1::AgencyOperatorSets) == 0 || m_services.isAgvHandling2())
+        m_services.openOperatorSetSettings();
+    else
+        m_services.showMessage(IDS_NO_OPERATOR_SETS);
+}
+
+// ---- tooltips
+
+CString CBarHotelFilters::GetToolTipText(int id) const
+{
+    switch (id) {
+    case BarId::OperatorModeButton:
+        return LoadAppText(IDS_OPERATOR_MODE_TIP);
+    case BarId::OperatorSet1:
+        return LoadAppText(IDS_OPERATOR_SET1_TIP);
+    case BarId::OperatorSet2:
+        return LoadAppText(IDS_OPERATOR_SET2_TIP);
+    case BarId::OperatorSet3:
+        return LoadAppText(IDS_OPERATOR_SET3_TIP);
+    case BarId::AgencyTags:
+        return m_agencyTags->HasTaggings() ? CString() : LoadAppText(IDS_NO_AGENCY_TAGS_TIP);
+    default:
+        return {};
+    }
+}
+
+void CBarHotelFilters::ApplyToolTips()
+{
+    for (int id :
+        {BarId::OperatorModeButton, BarId::OperatorSet1, BarId::OperatorSet2, BarId::OperatorSet3, BarId::AgencyTags}) {
+        wxWindow* control = Control(id);
+        if (control == nullptr)
+            continue;
+        const CString text = GetToolTipText(id);
+        if (text.IsEmpty())
+            control->UnsetToolTip();
+        else
+            control->SetToolTip(ToWx(text));
+    }
+}
+
+// ---- popups
+
+void CBarHotelFilters::ClosePopups()
+{
+    if (m_hotelDlg != nullptr || m_objektDlg != nullptr) {
+        DestroyAttributesDlg();
+        SetArrow(BarId::AttributesButton, false);
+    }
+    if (m_tagDlg != nullptr) {
+        DestroyTagSearchDlg();
+        UpdateTagChecks();
+    }
+    if (m_searchDlg != nullptr) {
+        DestroyHotelSearchDlg();
+        UpdateHotelSearchButton(true);
+    }
+}
 
 bool CBarHotelFilters::IsPopupOpen() const
 {
+    return m_hotelDlg != nullptr || m_objektDlg != nullptr || m_searchDlg != nullptr || m_tagDlg != nullptr;
+}
+
+void CBarHotelFilters::CloseBarPopups()
+{
+    m_services.closeBarPopups();
+    // Whatever the bar closes, none of ours stays open beside the new one.
+    ClosePopups();
+}
+
+// ---- controls
+
+bool CBarHotelFilters::IsHolidayHomes() const
+{
+    return m_state.strPort == L"655";
+}
+
+wxWindow* CBarHotelFilters::Control(int id) const
+{
+    return m_bar != nullptr ? m_bar->FindWindow(id) : nullptr;
+}
+
+CVRColorButton* CBarHotelFilters::ColorButton(int id) const
+{
+    return dynamic_cast<CVRColorButton*>(Control(id));
+}
+
+void CBarHotelFilters::ColourButton(int id, bool active)
+{
+    if (CVRColorButton* button = ColorButton(id)) {
+        button->SetGradientColor(active ? ActiveColour : InactiveColour);
+        button->Refresh();
+    }
+}
+
+void CBarHotelFilters::SetArrow(int id, bool popupOpen)
+{
+    // The arrow points up (-1) while the button's popup is open.
+    if (CVRColorButton* button = ColorButton(id)) {
+        if ((button->ArrowDirection() < 0) != popupOpen)
+            button->FlipArrow();
+        button->Refresh();
+    }
+}
+
+bool CBarHotelFilters::IsChecked(int id) const
+{
+    wxWindow* control = Control(id);
+    if (auto* box = dynamic_cast<wxCheckBox*>(control))
+        return box->GetValue();
+    if (auto* box = dynamic_cast<CImageCheckbox*>(control))
+        return box->IsChecked();
     return false;
 }
 
-void CBarHotelFilters::UpdateFeatureChecks(bool) { }
-void CBarHotelFilters::UpdateTagChecks() { }
-void CBarHotelFilters::UpdateHotelSearchButton(bool) { }
-void CBarHotelFilters::UpdateAttributesButton() { }
-void CBarHotelFilters::ShowOperatorSets(bool) { }
-void CBarHotelFilters::ToggleOperatorMode() { }
-void CBarHotelFilters::ApplyDefaultOperatorSets(int, bool) { }
-
-CString CBarHotelFilters::GetToolTipText(int) const
+void CBarHotelFilters::SetChecked(int id, bool checked)
 {
-    return {};
+    wxWindow* control = Control(id);
+    if (auto* box = dynamic_cast<wxCheckBox*>(control))
+        box->SetValue(checked);
+    else if (auto* box = dynamic_cast<CImageCheckbox*>(control))
+        box->SetCheck(checked ? 1 : 0);
+}
+
+void CBarHotelFilters::ShowControl(int id, bool show)
+{
+    if (wxWindow* control = Control(id))
+        control->Show(show);
+}
+
+wxRect CBarHotelFilters::ScreenRect(int id) const
+{
+    wxWindow* control = Control(id);
+    if (control == nullptr)
+        return {};
+    return wxRect(control->GetScreenPosition(), control->GetSize());
 }
