@@ -2,6 +2,7 @@
 // of CNameSearchQuery on the endpoint's path of the URL directory, sent on the suggestions' own
 // channel with the program's Basic authorisation, its answer read by CNameSearchAnswer.
 #include <chrono>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -102,6 +103,19 @@ protected:
         return text.str();
     }
 
+    // The server writes a request's log line after the answer has left: the log as soon as it
+    // holds `text`, or after a few seconds without it.
+    std::string ServerLogWith(const std::string& text) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::string log = ServerLog();
+        while (log.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            log = ServerLog();
+        }
+        return log;
+    }
+
     vel::test::TempHome m_home;
     std::unique_ptr<vel::test::TestServerProcess> m_server;
     CString m_path;
@@ -133,8 +147,9 @@ TEST_F(NameSearchEndpoint, HotelsAndPlacesArriveAsTheDropDownReadsThem)
         EXPECT_TRUE(place.id.Std().starts_with(L"50")) << "place ids are 500000 + 10 * region + position";
 
     EXPECT_TRUE(Matches(Input(L"zzzzqqq", false)).empty());
-    EXPECT_NE(ServerLog().find("GET /vr-scripts/api/namesearch.php"), std::string::npos) << ServerLog();
-    EXPECT_NE(ServerLog().find("auth=Basic"), std::string::npos) << "the program's authorisation went along";
+    const std::string log = ServerLogWith("GET /vr-scripts/api/namesearch.php");
+    EXPECT_NE(log.find("GET /vr-scripts/api/namesearch.php"), std::string::npos) << log;
+    EXPECT_NE(log.find("auth=Basic"), std::string::npos) << "the program's authorisation went along";
 }
 
 TEST_F(NameSearchEndpoint, ThePlaceAndTheAirportFiltersNarrowTheHotels)
@@ -150,7 +165,7 @@ TEST_F(NameSearchEndpoint, ThePlaceAndTheAirportFiltersNarrowTheHotels)
     SNameSearchInput unknownAirport = Input(L"a", false);
     unknownAirport.destAirports = L"QQQ";  // a code the client knows but no region is served by
     EXPECT_TRUE(Matches(unknownAirport).empty());
-    EXPECT_NE(ServerLog().find("filter_airports=QQQ"), std::string::npos);
+    EXPECT_NE(ServerLogWith("filter_airports=QQQ").find("filter_airports=QQQ"), std::string::npos);
 }
 
 TEST_F(NameSearchEndpoint, WithoutTheProgramsAuthorisationTheFailureReachesTheWindow)
