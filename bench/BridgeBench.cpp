@@ -36,21 +36,6 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = std::chrono::seconds(20))
-{
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    wxEventLoop loop;
-    wxTimer poll;
-    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done() || std::chrono::steady_clock::now() > deadline)
-            loop.Exit();
-    });
-    poll.Start(1);
-    if (!done())
-        loop.Run();
-    return done();
-}
-
 CString Wide(const std::string& text)
 {
     return CString(std::wstring(text.begin(), text.end()).c_str());
@@ -86,9 +71,9 @@ struct SBridgeSetup
     {
         const CString url = Wide(server.BaseUrl() + path);
         view->Navigate(url);
-        if (!RunUntil([&] { return view->GetLocationUrl() == url; }))
+        if (!RunBenchLoopUntil([&] { return view->GetLocationUrl() == url; }))
             return false;
-        RunUntil([] { return false; }, std::chrono::milliseconds(300));  // its scripts have run
+        RunBenchLoopUntil([] { return false; }, std::chrono::milliseconds(300));  // its scripts have run
         return true;
     }
 
@@ -186,7 +171,7 @@ void BM_NavigationToResult(benchmark::State& state)
     for (auto _ : state) {
         const int before = setup.results;
         setup.view->Navigate(Wide(setup.server.BaseUrl() + "/bridge/result?r=R" + std::to_string(++page)));
-        if (!RunUntil([&] { return setup.results > before; })) {
+        if (!RunBenchLoopUntil([&] { return setup.results > before; })) {
             state.SkipWithError("no result arrived");
             break;
         }

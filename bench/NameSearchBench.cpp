@@ -54,21 +54,6 @@ using namespace std::chrono_literals;
 constexpr const wchar_t* kNeedles[] = {L"a", L"e", L"o", L"r", L"n", L"l"};
 constexpr UINT_PTR kHotelNameTimer = 2;
 
-bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = 10s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    wxEventLoop loop;
-    wxTimer poll;
-    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done() || std::chrono::steady_clock::now() > deadline)
-            loop.Exit();
-    });
-    poll.Start(1);
-    if (!done())
-        loop.Run();
-    return done();
-}
-
 // An agent of the German market logged in against the test server, a bar window with the
 // hotel-name field and its type-ahead, and the application's drop-down: made once.
 struct SNameSearchSetup
@@ -138,9 +123,9 @@ struct SNameSearchSetup
     {
         std::system("xdotool search --sync --onlyvisible --name '^name search bench$' windowfocus --sync "
                     ">/dev/null 2>&1");
-        RunUntil([] { return false; }, 150ms);
+        RunBenchLoopUntil([] { return false; }, 150ms);
         edit->SetFocus();
-        return RunUntil([this] { return wxWindow::FindFocus() == edit; }, 2s);
+        return RunBenchLoopUntil([this] { return wxWindow::FindFocus() == edit; }, 2s);
     }
 
     // The agent empties the field (the type-ahead forgets the last text) and the list.
@@ -155,7 +140,7 @@ struct SNameSearchSetup
     {
         edit->SetValue(kNeedles[number % std::size(kNeedles)]);
         typeAhead->OnTimer(kHotelNameTimer);
-        return RunUntil([this] { return dropDown->IsShown() && dropDown->List().HasRows(); });
+        return RunBenchLoopUntil([this] { return dropDown->IsShown() && dropDown->List().HasRows(); });
     }
 
     std::string Url()

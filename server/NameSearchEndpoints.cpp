@@ -1,5 +1,7 @@
 #include "server/NameSearchEndpoints.h"
 
+#include "server/BasicAuthorization.h"
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -44,13 +46,7 @@ CNameSearchEndpoints::CNameSearchEndpoints(CTestServer& server)
 
 bool CNameSearchEndpoints::IsAuthorised(const httplib::Request& request) const
 {
-    const std::string header = request.get_header_value("Authorization");
-    constexpr std::string_view kScheme = "basic ";
-    if (header.size() <= kScheme.size() || strncasecmp(header.c_str(), kScheme.data(), kScheme.size()) != 0)
-        return false;
-    const size_t start = header.find_first_not_of(' ', kScheme.size());
-    const size_t end = header.find_last_not_of(' ');
-    return start != std::string::npos && header.substr(start, end - start + 1) == m_credential;
+    return CarriesBasicCredential(request, m_credential);
 }
 
 const std::vector<CNameSearchEndpoints::SEntry>& CNameSearchEndpoints::Entries(

@@ -1,5 +1,7 @@
 #include "server/SearchEndpoints.h"
 
+#include "server/BasicAuthorization.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -380,16 +382,12 @@ std::string CSearchEndpoints::FaultKey(ESearchKind kind)
 
 bool CSearchEndpoints::IsAuthorised(const httplib::Request& request) const
 {
-    const std::string header = request.get_header_value("Authorization");
-    constexpr std::string_view kScheme = "basic ";
-    if (header.size() <= kScheme.size() || strncasecmp(header.c_str(), kScheme.data(), kScheme.size()) != 0)
-        return false;
-    const size_t start = header.find_first_not_of(' ', kScheme.size());
-    const size_t end = header.find_last_not_of(' ');
-    if (start == std::string::npos)
-        return false;
-    std::lock_guard lock(m_mutex);
-    return header.substr(start, end - start + 1) == m_credential;
+    std::string credential;
+    {
+        std::lock_guard lock(m_mutex);
+        credential = m_credential;
+    }
+    return CarriesBasicCredential(request, credential);
 }
 
 void CSearchEndpoints::Handle(const httplib::Request& request, httplib::Response& response)

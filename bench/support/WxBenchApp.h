@@ -4,7 +4,12 @@
 // fixture that asks; false when there is no display (run under xvfb-run).
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <functional>
 
 inline bool StartBenchWxApp()
 {
@@ -16,4 +21,21 @@ inline bool StartBenchWxApp()
         return wxEntryStart(argc, argv);
     }();
     return started;
+}
+
+// Runs the wx event loop until `done` holds or `patience` has passed; whether it holds.
+inline bool RunBenchLoopUntil(
+    const std::function<bool()>& done, std::chrono::milliseconds patience = std::chrono::seconds(20))
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    wxEventLoop loop;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done() || std::chrono::steady_clock::now() > deadline)
+            loop.Exit();
+    });
+    poll.Start(1);
+    if (!done())
+        loop.Run();
+    return done();
 }
