@@ -468,6 +468,192 @@ inline constexpr UINT IDS_RATING_SCALE_HINT = 9852;  // "(1=sehr schlecht | 6=au
 inline constexpr UINT IDS_CLEAR_INPUTS = 9853;  // "Eingaben leeren"
 inline constexpr UINT IDS_HOTEL_TAG_SEARCH_TITLE = 9854;  // "Doro-Attribute suchen"
 
+// --- labels of the attribute dialogs and of the hotel rating search ------------------------------
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_1 = 9900;  // "Familien"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_2 = 9901;  // "Singles"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_3 = 9902;  // "Singles mit Kind"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_4 = 9903;  // "Urlaub zu zweit"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_5 = 9904;  // "Hochzeitsreisen"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_6 = 9905;  // "Städtereise"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_7 = 9906;  // "Direkte Strandlage"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_8 = 9907;  // "Kostenloses WLAN"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_9 = 9908;  // "Deluxe"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_10 = 9909;  // "Pool"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_11 = 9910;  // "Barrierefrei"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_12 = 9911;  // "Haustiere erlaubt"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_13 = 9912;  // "Club"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_14 = 9913;  // "Charme / Flair"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_15 = 9914;  // "ruhige Lage"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_16 = 9915;  // "Hallenbad"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_17 = 9916;  // "Wellness"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_18 = 9917;  // "Gourmet / Genießen"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_19 = 9918;  // "Großes Sportangebot"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_20 = 9919;  // "Fitness"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_21 = 9920;  // "Action && Fun"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_22 = 9921;  // "Golf"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_23 = 9922;  // "Tennis"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_24 = 9923;  // "Reiten"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_25 = 9924;  // "Tauchen"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_26 = 9925;  // "Surfen"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_27 = 9926;  // "Segeln"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_28 = 9927;  // "Rad / Mountainbike"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_29 = 9928;  // "Wintersport"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_30 = 9929;  // "Wandern"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_31 = 9930;  // "Wasserrutsche"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_32 = 9931;  // "Klein / familiär / nett"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_33 = 9932;  // "Sauna- und Badelandschaften"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_34 = 9933;  // "Ayurveda"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_35 = 9934;  // "Entspannungsangebote für Geist und Körper"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_36 = 9935;  // "Kosmetische Behandlungen"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_37 = 9936;  // "Massagen und Körperbehandlungen"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_38 = 9937;  // "Thalasso"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_39 = 9938;  // "Sandstrand"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_40 = 9939;  // "Schönheitsfarm"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_41 = 9940;  // "Zentrale Lage"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_42 = 9941;  // "Internet"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_43 = 9942;  // "Kostenlose Parkplätze"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_44 = 9943;  // "Squash"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_45 = 9944;  // "Fußballschule"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_46 = 9945;  // "Wassersport"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_47 = 9946;  // "Strandnah (max. 400m)"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_48 = 9947;  // "Adults only"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_49 = 9948;  // "Familienvergünstigungen"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_HEADING_1 = 9950;  // "Zielgruppe"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_HEADING_2 = 9951;  // "Unterkunft / Umgebung"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_HEADING_3 = 9952;  // "Body 'n' Soul"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_HEADING_4 = 9953;  // "Aktivurlaub"
+inline constexpr UINT IDS_HOTEL_ATTRIBUTE_HEADING_5 = 9954;  // "Sport"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_LABEL_1 = 9960;  // "Pool"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_LABEL_2 = 9961;  // "Sauna"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_LABEL_3 = 9962;  // "TV / SAT"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_LABEL_4 = 9963;  // "Kamin / Ofen"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_LABEL_5 = 9964;  // "Rollstuhlgeeignet"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_LABEL_6 = 9965;  // "Angeln"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_LABEL_7 = 9966;  // "Haustiere erlaubt"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_LABEL_8 = 9967;  // "Geschirrspüler"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_LABEL_9 = 9968;  // "Waschmaschine"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_LABEL_10 = 9969;  // "Haus mit Boot"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_LABEL_11 = 9970;  // "Tennis"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_LABEL_12 = 9971;  // "Garage"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_LABEL_13 = 9972;  // "Kinderbett"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_LABEL_14 = 9973;  // "Whirlpool"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_HEADING_1 = 9975;  // "Unterkunft"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_HEADING_2 = 9976;  // "Sport && Freizeit"
+inline constexpr UINT IDS_OBJEKT_ATTRIBUTE_HEADING_3 = 9977;  // "Entfernungen"
+inline constexpr UINT IDS_OBJEKT_DISTANCE_TO_WATER = 9980;  // "Entfernung zum See/Meer:"
+inline constexpr UINT IDS_OBJEKT_DISTANCE_TO_SKI_LIFT = 9981;  // "Entfernung zum Skilift:"
+inline constexpr UINT IDS_OBJEKT_DISTANCE_ANY = 9982;  // "beliebig"
+inline constexpr UINT IDS_OBJEKT_DISTANCE_DIRECT = 9983;  // "direkt"
+inline constexpr UINT IDS_OBJEKT_DISTANCE_UP_TO = 9984;  // "bis %s"
+inline constexpr UINT IDS_RATING_AREA_1 = 10000;  // "Hotel"
+inline constexpr UINT IDS_RATING_AREA_2 = 10001;  // "Lage"
+inline constexpr UINT IDS_RATING_AREA_3 = 10002;  // "Strand"
+inline constexpr UINT IDS_RATING_AREA_4 = 10003;  // "Zimmer"
+inline constexpr UINT IDS_RATING_AREA_5 = 10004;  // "Essen"
+inline constexpr UINT IDS_RATING_AREA_6 = 10005;  // "Pool"
+inline constexpr UINT IDS_RATING_AREA_7 = 10006;  // "Service"
+inline constexpr UINT IDS_RATING_AREA_8 = 10007;  // "Sport"
+inline constexpr UINT IDS_RATING_AREA_9 = 10008;  // "Familie"
+inline constexpr UINT IDS_RATING_AREA_10 = 10009;  // "Kultur"
+inline constexpr UINT IDS_RATING_AREA_11 = 10010;  // "Infrastruktur"
+inline constexpr UINT IDS_RATING_AREA_12 = 10011;  // "Aktivitäten"
+inline constexpr UINT IDS_RATING_AREA_13 = 10012;  // "Skigebiet"
+inline constexpr UINT IDS_RATING_AREA_14 = 10013;  // "Skiangebot"
+inline constexpr UINT IDS_RATING_AREA_15 = 10014;  // "Wellness"
+inline constexpr UINT IDS_RATING_CRITERION_1_1 = 10020;  // "Sauberkeit"
+inline constexpr UINT IDS_RATING_CRITERION_1_2 = 10021;  // "Familientauglichkeit"
+inline constexpr UINT IDS_RATING_CRITERION_1_3 = 10022;  // "Paartauglichkeit"
+inline constexpr UINT IDS_RATING_CRITERION_1_4 = 10023;  // "Singletauglichkeit"
+inline constexpr UINT IDS_RATING_CRITERION_1_5 = 10024;  // "Gruppentauglichkeit"
+inline constexpr UINT IDS_RATING_CRITERION_1_6 = 10025;  // "Erholungswert"
+inline constexpr UINT IDS_RATING_CRITERION_1_7 = 10026;  // "Charme"
+inline constexpr UINT IDS_RATING_CRITERION_2_1 = 10027;  // "Entfernung Strand"
+inline constexpr UINT IDS_RATING_CRITERION_2_2 = 10028;  // "Ausflugmöglichkeiten"
+inline constexpr UINT IDS_RATING_CRITERION_2_3 = 10029;  // "Einkaufsmöglichkeiten"
+inline constexpr UINT IDS_RATING_CRITERION_2_4 = 10030;  // "Restaurants"
+inline constexpr UINT IDS_RATING_CRITERION_2_5 = 10031;  // "Party"
+inline constexpr UINT IDS_RATING_CRITERION_2_6 = 10032;  // "Freizeitmöglichkeiten"
+inline constexpr UINT IDS_RATING_CRITERION_3_1 = 10033;  // "Erreichbarkeit"
+inline constexpr UINT IDS_RATING_CRITERION_3_2 = 10034;  // "Weitläufigkeit"
+inline constexpr UINT IDS_RATING_CRITERION_3_3 = 10035;  // "Ausstattung"
+inline constexpr UINT IDS_RATING_CRITERION_3_4 = 10036;  // "Gastronomie"
+inline constexpr UINT IDS_RATING_CRITERION_3_5 = 10037;  // "Sportmöglichkeiten"
+inline constexpr UINT IDS_RATING_CRITERION_4_1 = 10038;  // "Sauberkeit"
+inline constexpr UINT IDS_RATING_CRITERION_4_2 = 10039;  // "Zimmergröße"
+inline constexpr UINT IDS_RATING_CRITERION_4_3 = 10040;  // "Ausstattung"
+inline constexpr UINT IDS_RATING_CRITERION_4_4 = 10041;  // "Bad"
+inline constexpr UINT IDS_RATING_CRITERION_4_5 = 10042;  // "Design"
+inline constexpr UINT IDS_RATING_CRITERION_5_1 = 10043;  // "Sauberkeit"
+inline constexpr UINT IDS_RATING_CRITERION_5_2 = 10044;  // "Speisen"
+inline constexpr UINT IDS_RATING_CRITERION_5_3 = 10045;  // "Getränke"
+inline constexpr UINT IDS_RATING_CRITERION_5_4 = 10046;  // "Alll Inclusive"
+inline constexpr UINT IDS_RATING_CRITERION_5_5 = 10047;  // "Spezielle Speisen"
+inline constexpr UINT IDS_RATING_CRITERION_6_1 = 10048;  // "Sauberkeit"
+inline constexpr UINT IDS_RATING_CRITERION_6_2 = 10049;  // "Größe"
+inline constexpr UINT IDS_RATING_CRITERION_6_3 = 10050;  // "Erholungswert"
+inline constexpr UINT IDS_RATING_CRITERION_6_4 = 10051;  // "Wasserrutsche"
+inline constexpr UINT IDS_RATING_CRITERION_7_1 = 10052;  // "Personal"
+inline constexpr UINT IDS_RATING_CRITERION_7_2 = 10053;  // "Deutschsprachigkeit"
+inline constexpr UINT IDS_RATING_CRITERION_7_3 = 10054;  // "Rezeption"
+inline constexpr UINT IDS_RATING_CRITERION_8_1 = 10055;  // "Sportmöglichkeiten"
+inline constexpr UINT IDS_RATING_CRITERION_8_2 = 10056;  // "Sportgeräte"
+inline constexpr UINT IDS_RATING_CRITERION_8_3 = 10057;  // "Animation"
+inline constexpr UINT IDS_RATING_CRITERION_8_4 = 10058;  // "Tennis"
+inline constexpr UINT IDS_RATING_CRITERION_8_5 = 10059;  // "Golf"
+inline constexpr UINT IDS_RATING_CRITERION_8_6 = 10060;  // "Fitnessclub"
+inline constexpr UINT IDS_RATING_CRITERION_9_1 = 10061;  // "Kinderanimation"
+inline constexpr UINT IDS_RATING_CRITERION_9_2 = 10062;  // "Kinderspeisen"
+inline constexpr UINT IDS_RATING_CRITERION_9_3 = 10063;  // "Kinderpool"
+inline constexpr UINT IDS_RATING_CRITERION_9_4 = 10064;  // "Kinderbetreuung"
+inline constexpr UINT IDS_RATING_CRITERION_9_5 = 10065;  // "Spielplatz"
+inline constexpr UINT IDS_RATING_CRITERION_10_1 = 10066;  // "Sehenswürdigkeiten"
+inline constexpr UINT IDS_RATING_CRITERION_10_2 = 10067;  // "Museen"
+inline constexpr UINT IDS_RATING_CRITERION_10_3 = 10068;  // "Events"
+inline constexpr UINT IDS_RATING_CRITERION_10_4 = 10069;  // "Galerien"
+inline constexpr UINT IDS_RATING_CRITERION_10_5 = 10070;  // "Theater"
+inline constexpr UINT IDS_RATING_CRITERION_10_6 = 10071;  // "Parks"
+inline constexpr UINT IDS_RATING_CRITERION_10_7 = 10072;  // "Städteführungen"
+inline constexpr UINT IDS_RATING_CRITERION_11_1 = 10073;  // "Touristeninformation"
+inline constexpr UINT IDS_RATING_CRITERION_11_2 = 10074;  // "Flughafen"
+inline constexpr UINT IDS_RATING_CRITERION_11_3 = 10075;  // "Bahnhof"
+inline constexpr UINT IDS_RATING_CRITERION_11_4 = 10076;  // "Verkehrsmittel"
+inline constexpr UINT IDS_RATING_CRITERION_11_5 = 10077;  // "Autovermietung"
+inline constexpr UINT IDS_RATING_CRITERION_12_1 = 10078;  // "Vielfalt"
+inline constexpr UINT IDS_RATING_CRITERION_12_2 = 10079;  // "Angebot"
+inline constexpr UINT IDS_RATING_CRITERION_12_3 = 10080;  // "Qualität"
+inline constexpr UINT IDS_RATING_CRITERION_12_4 = 10081;  // "Hotelaktivitäten"
+inline constexpr UINT IDS_RATING_CRITERION_12_5 = 10082;  // "Kurse"
+inline constexpr UINT IDS_RATING_CRITERION_13_1 = 10083;  // "Snowboard"
+inline constexpr UINT IDS_RATING_CRITERION_13_2 = 10084;  // "Ski Alpin"
+inline constexpr UINT IDS_RATING_CRITERION_13_3 = 10085;  // "Langlauf"
+inline constexpr UINT IDS_RATING_CRITERION_13_4 = 10086;  // "Anfänger"
+inline constexpr UINT IDS_RATING_CRITERION_13_5 = 10087;  // "Fortgeschrittene"
+inline constexpr UINT IDS_RATING_CRITERION_13_6 = 10088;  // "Pistenqualität"
+inline constexpr UINT IDS_RATING_CRITERION_13_7 = 10089;  // "Pistenvielfalt"
+inline constexpr UINT IDS_RATING_CRITERION_13_8 = 10090;  // "Lift Erreichbarkeit"
+inline constexpr UINT IDS_RATING_CRITERION_14_1 = 10091;  // "Skipass"
+inline constexpr UINT IDS_RATING_CRITERION_14_2 = 10092;  // "Kursangebot"
+inline constexpr UINT IDS_RATING_CRITERION_14_3 = 10093;  // "Skischule"
+inline constexpr UINT IDS_RATING_CRITERION_14_4 = 10094;  // "Verleih"
+inline constexpr UINT IDS_RATING_CRITERION_14_5 = 10095;  // "Wintersportmöglichkeiten"
+inline constexpr UINT IDS_RATING_CRITERION_14_6 = 10096;  // "Après Ski"
+inline constexpr UINT IDS_RATING_CRITERION_15_1 = 10097;  // "Massage"
+inline constexpr UINT IDS_RATING_CRITERION_15_2 = 10098;  // "Sauna"
+inline constexpr UINT IDS_RATING_CRITERION_15_3 = 10099;  // "Kosmetik"
+inline constexpr UINT IDS_RATING_CRITERION_15_4 = 10100;  // "Thermalbad"
+inline constexpr UINT IDS_RATING_CRITERION_15_5 = 10101;  // "Ambiente"
+inline constexpr UINT IDS_RATING_RECOMMENDATION_HEADING = 10110;  // "Weiterempfehlungsrate"
+inline constexpr UINT IDS_RATING_RECOMMENDATION_ANY = 10111;  // "egal"
+inline constexpr UINT IDS_RATING_RECOMMENDATION_80 = 10112;  // "mind. 80%"
+inline constexpr UINT IDS_RATING_RECOMMENDATION_90 = 10113;  // "mind. 90%"
+inline constexpr UINT IDS_RATING_RECOMMENDATION_100 = 10114;  // "100 %"
+inline constexpr UINT IDS_RATING_TARGET_GROUP_HEADING = 10115;  // "Zielgruppe"
+inline constexpr UINT IDS_RATING_TARGET_GROUP_ALL = 10116;  // "Alle"
+inline constexpr UINT IDS_RATING_TARGET_GROUP_FAMILY = 10117;  // "Familie"
+inline constexpr UINT IDS_RATING_TARGET_GROUP_FRIENDS = 10118;  // "Freunde"
+inline constexpr UINT IDS_RATING_TARGET_GROUP_COUPLE = 10119;  // "Paar"
+inline constexpr UINT IDS_RATING_TARGET_GROUP_SINGLE = 10120;  // "Single"
+
 inline constexpr std::array kAllStringIds = {
     IDS_CANCEL,
     IDS_LANGUAGE_CODE,
@@ -846,4 +1032,188 @@ inline constexpr std::array kAllStringIds = {
     IDS_RATING_SCALE_HINT,
     IDS_CLEAR_INPUTS,
     IDS_HOTEL_TAG_SEARCH_TITLE,
+    IDS_HOTEL_ATTRIBUTE_LABEL_1,
+    IDS_HOTEL_ATTRIBUTE_LABEL_2,
+    IDS_HOTEL_ATTRIBUTE_LABEL_3,
+    IDS_HOTEL_ATTRIBUTE_LABEL_4,
+    IDS_HOTEL_ATTRIBUTE_LABEL_5,
+    IDS_HOTEL_ATTRIBUTE_LABEL_6,
+    IDS_HOTEL_ATTRIBUTE_LABEL_7,
+    IDS_HOTEL_ATTRIBUTE_LABEL_8,
+    IDS_HOTEL_ATTRIBUTE_LABEL_9,
+    IDS_HOTEL_ATTRIBUTE_LABEL_10,
+    IDS_HOTEL_ATTRIBUTE_LABEL_11,
+    IDS_HOTEL_ATTRIBUTE_LABEL_12,
+    IDS_HOTEL_ATTRIBUTE_LABEL_13,
+    IDS_HOTEL_ATTRIBUTE_LABEL_14,
+    IDS_HOTEL_ATTRIBUTE_LABEL_15,
+    IDS_HOTEL_ATTRIBUTE_LABEL_16,
+    IDS_HOTEL_ATTRIBUTE_LABEL_17,
+    IDS_HOTEL_ATTRIBUTE_LABEL_18,
+    IDS_HOTEL_ATTRIBUTE_LABEL_19,
+    IDS_HOTEL_ATTRIBUTE_LABEL_20,
+    IDS_HOTEL_ATTRIBUTE_LABEL_21,
+    IDS_HOTEL_ATTRIBUTE_LABEL_22,
+    IDS_HOTEL_ATTRIBUTE_LABEL_23,
+    IDS_HOTEL_ATTRIBUTE_LABEL_24,
+    IDS_HOTEL_ATTRIBUTE_LABEL_25,
+    IDS_HOTEL_ATTRIBUTE_LABEL_26,
+    IDS_HOTEL_ATTRIBUTE_LABEL_27,
+    IDS_HOTEL_ATTRIBUTE_LABEL_28,
+    IDS_HOTEL_ATTRIBUTE_LABEL_29,
+    IDS_HOTEL_ATTRIBUTE_LABEL_30,
+    IDS_HOTEL_ATTRIBUTE_LABEL_31,
+    IDS_HOTEL_ATTRIBUTE_LABEL_32,
+    IDS_HOTEL_ATTRIBUTE_LABEL_33,
+    IDS_HOTEL_ATTRIBUTE_LABEL_34,
+    IDS_HOTEL_ATTRIBUTE_LABEL_35,
+    IDS_HOTEL_ATTRIBUTE_LABEL_36,
+    IDS_HOTEL_ATTRIBUTE_LABEL_37,
+    IDS_HOTEL_ATTRIBUTE_LABEL_38,
+    IDS_HOTEL_ATTRIBUTE_LABEL_39,
+    IDS_HOTEL_ATTRIBUTE_LABEL_40,
+    IDS_HOTEL_ATTRIBUTE_LABEL_41,
+    IDS_HOTEL_ATTRIBUTE_LABEL_42,
+    IDS_HOTEL_ATTRIBUTE_LABEL_43,
+    IDS_HOTEL_ATTRIBUTE_LABEL_44,
+    IDS_HOTEL_ATTRIBUTE_LABEL_45,
+    IDS_HOTEL_ATTRIBUTE_LABEL_46,
+    IDS_HOTEL_ATTRIBUTE_LABEL_47,
+    IDS_HOTEL_ATTRIBUTE_LABEL_48,
+    IDS_HOTEL_ATTRIBUTE_LABEL_49,
+    IDS_HOTEL_ATTRIBUTE_HEADING_1,
+    IDS_HOTEL_ATTRIBUTE_HEADING_2,
+    IDS_HOTEL_ATTRIBUTE_HEADING_3,
+    IDS_HOTEL_ATTRIBUTE_HEADING_4,
+    IDS_HOTEL_ATTRIBUTE_HEADING_5,
+    IDS_OBJEKT_ATTRIBUTE_LABEL_1,
+    IDS_OBJEKT_ATTRIBUTE_LABEL_2,
+    IDS_OBJEKT_ATTRIBUTE_LABEL_3,
+    IDS_OBJEKT_ATTRIBUTE_LABEL_4,
+    IDS_OBJEKT_ATTRIBUTE_LABEL_5,
+    IDS_OBJEKT_ATTRIBUTE_LABEL_6,
+    IDS_OBJEKT_ATTRIBUTE_LABEL_7,
+    IDS_OBJEKT_ATTRIBUTE_LABEL_8,
+    IDS_OBJEKT_ATTRIBUTE_LABEL_9,
+    IDS_OBJEKT_ATTRIBUTE_LABEL_10,
+    IDS_OBJEKT_ATTRIBUTE_LABEL_11,
+    IDS_OBJEKT_ATTRIBUTE_LABEL_12,
+    IDS_OBJEKT_ATTRIBUTE_LABEL_13,
+    IDS_OBJEKT_ATTRIBUTE_LABEL_14,
+    IDS_OBJEKT_ATTRIBUTE_HEADING_1,
+    IDS_OBJEKT_ATTRIBUTE_HEADING_2,
+    IDS_OBJEKT_ATTRIBUTE_HEADING_3,
+    IDS_OBJEKT_DISTANCE_TO_WATER,
+    IDS_OBJEKT_DISTANCE_TO_SKI_LIFT,
+    IDS_OBJEKT_DISTANCE_ANY,
+    IDS_OBJEKT_DISTANCE_DIRECT,
+    IDS_OBJEKT_DISTANCE_UP_TO,
+    IDS_RATING_AREA_1,
+    IDS_RATING_AREA_2,
+    IDS_RATING_AREA_3,
+    IDS_RATING_AREA_4,
+    IDS_RATING_AREA_5,
+    IDS_RATING_AREA_6,
+    IDS_RATING_AREA_7,
+    IDS_RATING_AREA_8,
+    IDS_RATING_AREA_9,
+    IDS_RATING_AREA_10,
+    IDS_RATING_AREA_11,
+    IDS_RATING_AREA_12,
+    IDS_RATING_AREA_13,
+    IDS_RATING_AREA_14,
+    IDS_RATING_AREA_15,
+    IDS_RATING_CRITERION_1_1,
+    IDS_RATING_CRITERION_1_2,
+    IDS_RATING_CRITERION_1_3,
+    IDS_RATING_CRITERION_1_4,
+    IDS_RATING_CRITERION_1_5,
+    IDS_RATING_CRITERION_1_6,
+    IDS_RATING_CRITERION_1_7,
+    IDS_RATING_CRITERION_2_1,
+    IDS_RATING_CRITERION_2_2,
+    IDS_RATING_CRITERION_2_3,
+    IDS_RATING_CRITERION_2_4,
+    IDS_RATING_CRITERION_2_5,
+    IDS_RATING_CRITERION_2_6,
+    IDS_RATING_CRITERION_3_1,
+    IDS_RATING_CRITERION_3_2,
+    IDS_RATING_CRITERION_3_3,
+    IDS_RATING_CRITERION_3_4,
+    IDS_RATING_CRITERION_3_5,
+    IDS_RATING_CRITERION_4_1,
+    IDS_RATING_CRITERION_4_2,
+    IDS_RATING_CRITERION_4_3,
+    IDS_RATING_CRITERION_4_4,
+    IDS_RATING_CRITERION_4_5,
+    IDS_RATING_CRITERION_5_1,
+    IDS_RATING_CRITERION_5_2,
+    IDS_RATING_CRITERION_5_3,
+    IDS_RATING_CRITERION_5_4,
+    IDS_RATING_CRITERION_5_5,
+    IDS_RATING_CRITERION_6_1,
+    IDS_RATING_CRITERION_6_2,
+    IDS_RATING_CRITERION_6_3,
+    IDS_RATING_CRITERION_6_4,
+    IDS_RATING_CRITERION_7_1,
+    IDS_RATING_CRITERION_7_2,
+    IDS_RATING_CRITERION_7_3,
+    IDS_RATING_CRITERION_8_1,
+    IDS_RATING_CRITERION_8_2,
+    IDS_RATING_CRITERION_8_3,
+    IDS_RATING_CRITERION_8_4,
+    IDS_RATING_CRITERION_8_5,
+    IDS_RATING_CRITERION_8_6,
+    IDS_RATING_CRITERION_9_1,
+    IDS_RATING_CRITERION_9_2,
+    IDS_RATING_CRITERION_9_3,
+    IDS_RATING_CRITERION_9_4,
+    IDS_RATING_CRITERION_9_5,
+    IDS_RATING_CRITERION_10_1,
+    IDS_RATING_CRITERION_10_2,
+    IDS_RATING_CRITERION_10_3,
+    IDS_RATING_CRITERION_10_4,
+    IDS_RATING_CRITERION_10_5,
+    IDS_RATING_CRITERION_10_6,
+    IDS_RATING_CRITERION_10_7,
+    IDS_RATING_CRITERION_11_1,
+    IDS_RATING_CRITERION_11_2,
+    IDS_RATING_CRITERION_11_3,
+    IDS_RATING_CRITERION_11_4,
+    IDS_RATING_CRITERION_11_5,
+    IDS_RATING_CRITERION_12_1,
+    IDS_RATING_CRITERION_12_2,
+    IDS_RATING_CRITERION_12_3,
+    IDS_RATING_CRITERION_12_4,
+    IDS_RATING_CRITERION_12_5,
+    IDS_RATING_CRITERION_13_1,
+    IDS_RATING_CRITERION_13_2,
+    IDS_RATING_CRITERION_13_3,
+    IDS_RATING_CRITERION_13_4,
+    IDS_RATING_CRITERION_13_5,
+    IDS_RATING_CRITERION_13_6,
+    IDS_RATING_CRITERION_13_7,
+    IDS_RATING_CRITERION_13_8,
+    IDS_RATING_CRITERION_14_1,
+    IDS_RATING_CRITERION_14_2,
+    IDS_RATING_CRITERION_14_3,
+    IDS_RATING_CRITERION_14_4,
+    IDS_RATING_CRITERION_14_5,
+    IDS_RATING_CRITERION_14_6,
+    IDS_RATING_CRITERION_15_1,
+    IDS_RATING_CRITERION_15_2,
+    IDS_RATING_CRITERION_15_3,
+    IDS_RATING_CRITERION_15_4,
+    IDS_RATING_CRITERION_15_5,
+    IDS_RATING_RECOMMENDATION_HEADING,
+    IDS_RATING_RECOMMENDATION_ANY,
+    IDS_RATING_RECOMMENDATION_80,
+    IDS_RATING_RECOMMENDATION_90,
+    IDS_RATING_RECOMMENDATION_100,
+    IDS_RATING_TARGET_GROUP_HEADING,
+    IDS_RATING_TARGET_GROUP_ALL,
+    IDS_RATING_TARGET_GROUP_FAMILY,
+    IDS_RATING_TARGET_GROUP_FRIENDS,
+    IDS_RATING_TARGET_GROUP_COUPLE,
+    IDS_RATING_TARGET_GROUP_SINGLE,
 };

@@ -3,7 +3,7 @@
 // The hotel attributes the agent can require: 256 bits held as eight 32-bit words (bit b is bit
 // b mod 32 of word b div 32; the bar keeps them as nHotelBit, nHotelBit2, nHotelBit3 and
 // nWellBit1 to nWellBit5). Each of the 49 attributes has a check box in the hotel attribute
-// dialog, a label in the five languages of that dialog and a tooltip in the string tables.
+// dialog, a label and a tooltip in the string tables.
 // The four feature checks of the main bar mirror single bits of the hotel words, or of the
 // holiday-home word for travel type 655.
 
@@ -12,7 +12,6 @@
 #include <span>
 
 #include "platform/WinTypes.h"
-#include "search/LocalizedText.h"
 #include "search/SearchBarState.h"
 
 using HotelAttributeMask = std::array<DWORD, 8>;
@@ -22,7 +21,7 @@ struct SHotelAttribute
     int controlId;  // check box of the hotel attribute dialog
     int bit;        // 0..255
     UINT tooltipId;
-    SLocalizedText label;  // "&&" shows one ampersand
+    UINT labelId;  // in the string tables; "&&" there shows one ampersand
 };
 
 // The 49 attributes in the order of the dialog's tooltips.
@@ -33,7 +32,7 @@ const SHotelAttribute* FindHotelAttributeByControl(int controlId);
 struct SDialogHeading
 {
     int controlId;
-    SLocalizedText text;
+    UINT textId;  // in the string tables
 };
 std::span<const SDialogHeading> HotelAttributeHeadings();
 

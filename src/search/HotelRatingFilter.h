@@ -16,18 +16,18 @@
 
 #include "platform/CString.h"
 #include "search/ErwHotelSucheData.h"
-#include "search/LocalizedText.h"
+#include "platform/WinTypes.h"
 
 struct SRatingCriterion
 {
     int controlId;  // check box of the dialog
-    SLocalizedText label;
+    UINT labelId;   // in the string tables
 };
 
 struct SRatingArea
 {
     int toggleId;  // the area's toggle button
-    SLocalizedText label;
+    UINT labelId;  // in the string tables
     int criterionCount;
     std::array<SRatingCriterion, 8> criteria;  // in bit order (bit 0 first)
 

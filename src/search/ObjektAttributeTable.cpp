@@ -2,49 +2,46 @@
 
 #include <bit>
 
+#include "app/StringIds.h"
+
 namespace {
 
 constexpr SObjektAttribute kObjektAttributes[] = {
-    {0, 1055, {L"Pool", L"Pool", L"Piscine", L"Basen", L"Zwembad"}},
-    {1, 1056, {L"Sauna", L"Sauna", L"Sauna", L"Sauna", L"Sauna"}},
-    {2, 1057, {L"TV / SAT", L"TV / satellite", L"TV / satellite", L"TV / SAT", L"TV / satelliet"}},
-    {3, 1058, {L"Kamin / Ofen", L"Fireplace / stove", L"Cheminée / poêle", L"Kominek / piec", L"Open haard / kachel"}},
-    {4, 1008,
-        {L"Rollstuhlgeeignet", L"Wheelchair accessible", L"Accessible en fauteuil roulant", L"Dla osób na wózkach",
-            L"Rolstoelgeschikt"}},
-    {5, 1051, {L"Angeln", L"Fishing", L"Pêche", L"Wędkarstwo", L"Vissen"}},
-    {6, 1049,
-        {L"Haustiere erlaubt", L"Pets allowed", L"Animaux admis", L"Zwierzęta dozwolone", L"Huisdieren toegestaan"}},
-    {7, 1060, {L"Geschirrspüler", L"Dishwasher", L"Lave-vaisselle", L"Zmywarka", L"Vaatwasser"}},
-    {8, 1043, {L"Waschmaschine", L"Washing machine", L"Lave-linge", L"Pralka", L"Wasmachine"}},
-    {9, 1052, {L"Haus mit Boot", L"House with boat", L"Maison avec bateau", L"Dom z łodzią", L"Huis met boot"}},
-    {10, 1053, {L"Tennis", L"Tennis", L"Tennis", L"Tenis", L"Tennis"}},
-    {11, 1050, {L"Garage", L"Garage", L"Garage", L"Garaż", L"Garage"}},
-    {12, 1033, {L"Kinderbett", L"Cot", L"Lit bébé", L"Łóżeczko dziecięce", L"Kinderbed"}},
-    {25, 1054, {L"Whirlpool", L"Whirlpool", L"Jacuzzi", L"Jacuzzi", L"Bubbelbad"}},
+    {0, 1055, IDS_OBJEKT_ATTRIBUTE_LABEL_1},
+    {1, 1056, IDS_OBJEKT_ATTRIBUTE_LABEL_2},
+    {2, 1057, IDS_OBJEKT_ATTRIBUTE_LABEL_3},
+    {3, 1058, IDS_OBJEKT_ATTRIBUTE_LABEL_4},
+    {4, 1008, IDS_OBJEKT_ATTRIBUTE_LABEL_5},
+    {5, 1051, IDS_OBJEKT_ATTRIBUTE_LABEL_6},
+    {6, 1049, IDS_OBJEKT_ATTRIBUTE_LABEL_7},
+    {7, 1060, IDS_OBJEKT_ATTRIBUTE_LABEL_8},
+    {8, 1043, IDS_OBJEKT_ATTRIBUTE_LABEL_9},
+    {9, 1052, IDS_OBJEKT_ATTRIBUTE_LABEL_10},
+    {10, 1053, IDS_OBJEKT_ATTRIBUTE_LABEL_11},
+    {11, 1050, IDS_OBJEKT_ATTRIBUTE_LABEL_12},
+    {12, 1033, IDS_OBJEKT_ATTRIBUTE_LABEL_13},
+    {25, 1054, IDS_OBJEKT_ATTRIBUTE_LABEL_14},
 };
 
 constexpr SDialogHeading kObjektHeadings[] = {
-    {2117, {L"Unterkunft", L"Accommodation", L"Hébergement", L"Zakwaterowanie", L"Accommodatie"}},
-    {2118,
-        {L"Sport && Freizeit", L"Sport && leisure", L"Sport && loisirs", L"Sport && rekreacja",
-            L"Sport && vrije tijd"}},
-    {2119, {L"Entfernungen", L"Distances", L"Distances", L"Odległości", L"Afstanden"}},
+    {2117, IDS_OBJEKT_ATTRIBUTE_HEADING_1},
+    {2118, IDS_OBJEKT_ATTRIBUTE_HEADING_2},
+    {2119, IDS_OBJEKT_ATTRIBUTE_HEADING_3},
 };
 
 constexpr SObjektDistanceCombo kDistanceCombos[] = {
-    {2062, 13,
-        {L"Entfernung zum See/Meer:", L"Distance to lake/sea:", L"Distance lac/mer :", L"Odległość do jeziora/morza:",
-            L"Afstand tot meer/zee:"}},
-    {2063, 19,
-        {L"Entfernung zum Skilift:", L"Distance to ski lift:", L"Distance remontées :", L"Odległość do wyciągu:",
-            L"Afstand tot skilift:"}},
+    {2062, 13, IDS_OBJEKT_DISTANCE_TO_WATER},
+    {2063, 19, IDS_OBJEKT_DISTANCE_TO_SKI_LIFT},
 };
 
-constexpr SLocalizedText kAnyDistance{L"beliebig", L"any", L"indifférent", L"dowolna", L"maakt niet uit"};
-constexpr SLocalizedText kDirect{L"direkt", L"direct", L"directement", L"bezpośrednio", L"direct"};
-constexpr SLocalizedText kUpTo{L"bis %s", L"up to %s", L"jusqu'à %s", L"do %s", L"tot %s"};
 constexpr const wchar_t* kDistances[] = {L"200m", L"500m", L"1000m", L"2000m", L"5000m"};
+
+CString TextIn(AppLanguage language, UINT id)
+{
+    CString text;
+    LoadAppStringFrom(text, language, id);
+    return text;
+}
 
 DWORD RangeMask(const SObjektDistanceCombo& combo)
 {
@@ -87,11 +84,11 @@ const SObjektDistanceCombo* FindObjektDistanceCombo(int controlId)
 CString ObjektDistanceItemText(int item, AppLanguage language)
 {
     if (item <= 0 || item >= kObjektDistanceItems)
-        return kAnyDistance.In(language);
+        return TextIn(language, IDS_OBJEKT_DISTANCE_ANY);
     if (item == 1)
-        return kDirect.In(language);
+        return TextIn(language, IDS_OBJEKT_DISTANCE_DIRECT);
     CString text;
-    text.Format(kUpTo.In(language), kDistances[item - 2]);
+    text.Format(TextIn(language, IDS_OBJEKT_DISTANCE_UP_TO), kDistances[item - 2]);
     return text;
 }
 

@@ -8,13 +8,13 @@
 
 #include "platform/WinTypes.h"
 #include "search/HotelAttributeTable.h"
-#include "search/LocalizedText.h"
+#include "app/AppStrings.h"
 
 struct SObjektAttribute
 {
     int bit;
     int controlId;
-    SLocalizedText label;
+    UINT labelId;  // in the string tables
 };
 
 std::span<const SObjektAttribute> ObjektAttributes();
@@ -27,12 +27,13 @@ struct SObjektDistanceCombo
 {
     int controlId;  // 2062 sea or lake, 2063 ski lift
     int firstBit;   // 13 or 19
-    SLocalizedText label;
+    UINT labelId;   // in the string tables
 };
 std::span<const SObjektDistanceCombo> ObjektDistanceCombos();
 const SObjektDistanceCombo* FindObjektDistanceCombo(int controlId);
 inline constexpr int kObjektDistanceItems = 7;
-// The items of both combos: "beliebig", "direkt", "bis 200m" ... "bis 5000m".
+// The items of both combos: "beliebig", "direkt", "bis 200m" ... "bis 5000m", from the string
+// table of `language`.
 CString ObjektDistanceItemText(int item, AppLanguage language);
 
 // The item a combo shows for the word: that of the lowest set bit of its range, 0 when none.

@@ -348,6 +348,9 @@ TEST_F(HotelFiltersTest, HotelAttributesConfirmedGoIntoTheWords)
     auto* count = dynamic_cast<wxStaticText*>(dialog->FindWindow(CHotelATT2::IdCount));
     EXPECT_EQ(count->GetLabel().utf8_string(), "1 Attribut ausgewählt");
     EXPECT_FALSE(dialog->FindWindow(2177)->GetToolTipText().empty());
+    // Labels and headings from the German string table; "&&" there is one ampersand.
+    EXPECT_EQ(dynamic_cast<wxControl*>(dialog->FindWindow(1066))->GetLabelText().utf8_string(), "Action & Fun");
+    EXPECT_EQ(dialog->FindWindow(2117)->GetLabel().utf8_string(), "Zielgruppe");
 
     ClickCheck(dialog, 2177);  // "Internet": bit 206
     EXPECT_EQ(count->GetLabel().utf8_string(), "2 Attribute ausgewählt");
@@ -417,6 +420,9 @@ TEST_F(HotelFiltersTest, HolidayHomeAttributesConfirmed)
     ASSERT_NE(sea, nullptr);
     EXPECT_EQ(sea->GetSelection(), 2) << "the lower bit: up to 200m";
     EXPECT_EQ(sea->GetString(0).utf8_string(), "beliebig");
+    EXPECT_EQ(sea->GetString(3).utf8_string(), "bis 500m");
+    EXPECT_EQ(dialog->FindWindow(1054)->GetLabel().utf8_string(), "Whirlpool");
+    EXPECT_EQ(dialog->FindWindow(2119)->GetLabel().utf8_string(), "Entfernungen");
     Pump();
     vel::test::Screenshot("holiday-home-attributes");
 
@@ -458,6 +464,11 @@ TEST_F(HotelFiltersTest, ExtendedSearchConfirmedIsStoredAndShownAgain)
     ExpectPlacedUnder(dialog, BarId::ExtendedHotelSearch);
     EXPECT_LT(button->ArrowDirection(), 0);
     EXPECT_FALSE(dialog->FindWindow(2446)->IsShown()) << "criteria hidden while the area is off";
+    EXPECT_EQ(dialog->FindWindow(2446)->GetLabel().utf8_string(), "Sauberkeit");
+    EXPECT_EQ(dialog->FindWindow(2406)->GetLabel().utf8_string(), "Hotel");
+    EXPECT_EQ(
+        dialog->FindWindow(CErweiterteHotelSuche::IdRecommendationFirst + 2)->GetLabel().utf8_string(), "mind. 90%");
+    EXPECT_EQ(dialog->FindWindow(CErweiterteHotelSuche::IdTargetGroupFirst + 3)->GetLabel().utf8_string(), "Paar");
 
     auto* slider = dynamic_cast<wxSlider*>(dialog->FindWindow(CErweiterteHotelSuche::IdSlider));
     slider->SetValue(45);

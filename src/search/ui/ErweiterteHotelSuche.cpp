@@ -21,27 +21,22 @@
 #include "net/UrlDirectory.h"
 #include "platform/wx/WxConversions.h"
 #include "search/HotelRatingFilter.h"
-#include "search/LocalizedText.h"
 #include "ui/ui/ColourButton.h"
 
 namespace {
 
-constexpr SLocalizedText kRecommendationHeading{L"Weiterempfehlungsrate", L"Recommendation rate",
-    L"Taux de recommandation", L"Odsetek poleceń", L"Aanbevelingspercentage"};
-constexpr SLocalizedText kRecommendations[] = {
-    {L"egal", L"any", L"indifférent", L"dowolnie", L"maakt niet uit"},
-    {L"mind. 80%", L"at least 80%", L"au moins 80%", L"min. 80%", L"min. 80%"},
-    {L"mind. 90%", L"at least 90%", L"au moins 90%", L"min. 90%", L"min. 90%"},
-    {L"100 %", L"100 %", L"100 %", L"100 %", L"100 %"},
+constexpr UINT kRecommendations[] = {
+    IDS_RATING_RECOMMENDATION_ANY,
+    IDS_RATING_RECOMMENDATION_80,
+    IDS_RATING_RECOMMENDATION_90,
+    IDS_RATING_RECOMMENDATION_100,
 };
-constexpr SLocalizedText kTargetGroupHeading{
-    L"Zielgruppe", L"Target group", L"Public cible", L"Grupa docelowa", L"Doelgroep"};
-constexpr SLocalizedText kTargetGroups[] = {
-    {L"Alle", L"All", L"Tous", L"Wszyscy", L"Alle"},
-    {L"Familie", L"Family", L"Famille", L"Rodzina", L"Gezin"},
-    {L"Freunde", L"Friends", L"Amis", L"Przyjaciele", L"Vrienden"},
-    {L"Paar", L"Couple", L"Couple", L"Para", L"Stel"},
-    {L"Single", L"Single", L"Célibataire", L"Singiel", L"Single"},
+constexpr UINT kTargetGroups[] = {
+    IDS_RATING_TARGET_GROUP_ALL,
+    IDS_RATING_TARGET_GROUP_FAMILY,
+    IDS_RATING_TARGET_GROUP_FRIENDS,
+    IDS_RATING_TARGET_GROUP_COUPLE,
+    IDS_RATING_TARGET_GROUP_SINGLE,
 };
 
 constexpr int kAreaColumns = 5;
@@ -141,8 +136,8 @@ void CErweiterteHotelSuche::BuildPictures()
 void CErweiterteHotelSuche::BuildControls()
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto heading = [&](int id, const wchar_t* text) {
-        auto* label = new wxStaticText(this, id, text);
+    auto heading = [&](int id, UINT textId) {
+        auto* label = new wxStaticText(this, id, ToWx(LoadAppText(textId)));
         label->SetFont(label->GetFont().Bold());
         return label;
     };
@@ -170,9 +165,9 @@ void CErweiterteHotelSuche::BuildControls()
     top->Add(rating, wxSizerFlags().Border(wxALL, 8));
 
     auto* recommendation = new wxBoxSizer(wxVERTICAL);
-    recommendation->Add(heading(IdRecommendationHeading, kRecommendationHeading.Current()));
+    recommendation->Add(heading(IdRecommendationHeading, IDS_RATING_RECOMMENDATION_HEADING));
     for (int i = 0; i < 4; ++i) {
-        m_recommendation[i] = new wxRadioButton(this, IdRecommendationFirst + i, kRecommendations[i].Current(),
+        m_recommendation[i] = new wxRadioButton(this, IdRecommendationFirst + i, ToWx(LoadAppText(kRecommendations[i])),
             wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         recommendation->Add(m_recommendation[i], wxSizerFlags().Border(wxTOP, 2));
     }
@@ -200,10 +195,10 @@ void CErweiterteHotelSuche::BuildControls()
     column->Add(top, wxSizerFlags().Expand());
 
     // Target group: radios with the pictures under the four groups.
-    column->Add(heading(IdTargetGroupHeading, kTargetGroupHeading.Current()), wxSizerFlags().Border(wxLEFT, 8));
+    column->Add(heading(IdTargetGroupHeading, IDS_RATING_TARGET_GROUP_HEADING), wxSizerFlags().Border(wxLEFT, 8));
     auto* groups = new wxFlexGridSizer(5, 2, 12);
     for (int i = 0; i < 5; ++i) {
-        m_targetGroup[i] = new wxRadioButton(this, IdTargetGroupFirst + i, kTargetGroups[i].Current(),
+        m_targetGroup[i] = new wxRadioButton(this, IdTargetGroupFirst + i, ToWx(LoadAppText(kTargetGroups[i])),
             wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         m_targetGroup[i]->Bind(wxEVT_RADIOBUTTON, [this, i](wxCommandEvent&) { ShowPictures(i); });
         groups->Add(m_targetGroup[i]);
@@ -243,7 +238,8 @@ wxWindow* CErweiterteHotelSuche::BuildAreaCell(int areaIndex)
     auto* cell = new wxPanel(this, wxID_ANY);
     cell->SetBackgroundColour(ToWxColour(Background));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* toggle = new CVRColorButton(cell, area.toggleId, area.label.Current(), wxDefaultPosition, wxSize(120, 22));
+    auto* toggle =
+        new CVRColorButton(cell, area.toggleId, ToWx(LoadAppText(area.labelId)), wxDefaultPosition, wxSize(120, 22));
     toggle->SetDropDownArrow(true);
     toggle->SetBorderColor(RGB(0, 0, 0));
     toggle->SetShadowColor(RGB(240, 240, 240));
@@ -252,7 +248,7 @@ wxWindow* CErweiterteHotelSuche::BuildAreaCell(int areaIndex)
     m_toggles.push_back(toggle);
     sizer->Add(toggle, wxSizerFlags().Expand());
     for (const SRatingCriterion& criterion : area.Criteria()) {
-        auto* box = new wxCheckBox(cell, criterion.controlId, criterion.label.Current());
+        auto* box = new wxCheckBox(cell, criterion.controlId, ToWx(LoadAppText(criterion.labelId)));
         box->Hide();
         m_criteria[criterion.controlId] = box;
         sizer->Add(box, wxSizerFlags().Border(wxLEFT | wxTOP, 2));

@@ -35,12 +35,12 @@ const std::vector<SSection>& Sections()
     return sections;
 }
 
-const wchar_t* HeadingText(int id)
+wxString HeadingText(int id)
 {
     for (const SDialogHeading& heading : HotelAttributeHeadings())
         if (heading.controlId == id)
-            return heading.text.Current();
-    return L"";
+            return ToWx(LoadAppText(heading.textId));
+    return {};
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ void CHotelATT2::BuildControls()
         auto* grid = new wxFlexGridSizer(3, 2, 16);
         for (int id : section.boxes) {
             const SHotelAttribute* attribute = FindHotelAttributeByControl(id);
-            auto* box = new wxCheckBox(this, id, attribute->label.Current());
+            auto* box = new wxCheckBox(this, id, ToWx(LoadAppText(attribute->labelId)));
             box->SetForegroundColour(ToWxColour(kTextColour));
             box->SetToolTip(ToWx(LoadAppText(attribute->tooltipId)));
             box->Bind(wxEVT_CHECKBOX, &CHotelATT2::OnAttributeClicked, this);

@@ -21,12 +21,12 @@ constexpr COLORREF kTextColour = RGB(0, 0, 153);
 const std::vector<int> kAccommodation = {1055, 1054, 1056, 1057, 1058, 1008, 1049, 1060, 1043, 1050, 1033};
 const std::vector<int> kLeisure = {1051, 1052, 1053};
 
-const wchar_t* HeadingText(int id)
+wxString HeadingText(int id)
 {
     for (const SDialogHeading& heading : ObjektAttributeHeadings())
         if (heading.controlId == id)
-            return heading.text.Current();
-    return L"";
+            return ToWx(LoadAppText(heading.textId));
+    return {};
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ void CObjektATT2::BuildControls()
         auto* grid = new wxFlexGridSizer(2, 2, 16);
         for (int id : ids) {
             const SObjektAttribute* attribute = FindObjektAttributeByControl(id);
-            auto* box = new wxCheckBox(this, id, attribute->label.Current());
+            auto* box = new wxCheckBox(this, id, ToWx(LoadAppText(attribute->labelId)));
             box->SetForegroundColour(ToWxColour(kTextColour));
             box->Bind(wxEVT_CHECKBOX, &CObjektATT2::OnCheckClicked, this);
             m_boxes[id] = box;
@@ -83,7 +83,7 @@ void CObjektATT2::BuildControls()
     addHeading(2119);
     auto* distances = new wxFlexGridSizer(2, 4, 8);
     for (const SObjektDistanceCombo& combo : ObjektDistanceCombos()) {
-        auto* label = new wxStaticText(this, wxID_ANY, combo.label.Current());
+        auto* label = new wxStaticText(this, wxID_ANY, ToWx(LoadAppText(combo.labelId)));
         label->SetForegroundColour(ToWxColour(kTextColour));
         auto* choice = new wxChoice(this, combo.controlId);
         for (int item = 0; item < kObjektDistanceItems; ++item)

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <vector>
 
 #include "app/StringIds.h"
 #include "search/ObjektAttributeTable.h"
@@ -20,9 +22,6 @@ TEST(HotelAttributeTable, EveryAttributeHasItsOwnBitControlAndTooltip)
         EXPECT_TRUE(tips.insert(attribute.tooltipId).second);
         EXPECT_GE(attribute.bit, 0);
         EXPECT_LT(attribute.bit, 256);
-        for (AppLanguage language :
-            {AppLanguage::German, AppLanguage::English, AppLanguage::French, AppLanguage::Polish, AppLanguage::Dutch})
-            EXPECT_NE(CString(attribute.label.In(language)), CString()) << attribute.controlId;
     }
     EXPECT_EQ(bits.size(), 49u);
 }
@@ -144,8 +143,6 @@ TEST(ObjektAttributeTable, DistanceCombosHoldOneBitOfTheirRange)
     // Two bits of a range stored: the lower one is shown.
     EXPECT_EQ(ObjektDistanceItem((1u << 14) | (1u << 16), sea), 2);
     EXPECT_EQ(ObjektDistanceItem(0, sea), 0);
-    EXPECT_EQ(ObjektDistanceItemText(2, AppLanguage::German), CString(L"bis 200m"));
-    EXPECT_EQ(ObjektDistanceItemText(0, AppLanguage::German), CString(L"beliebig"));
 }
 
 TEST(ObjektAttributeTable, CountTakesBitsZeroToTwentyNine)
@@ -154,6 +151,93 @@ TEST(ObjektAttributeTable, CountTakesBitsZeroToTwentyNine)
     EXPECT_EQ(CountObjektAttributes((1u << 25) | (1u << 13) | 1u), 3);
     EXPECT_EQ(CountObjektAttributes(0xC0000000u), 0);
     EXPECT_EQ(ObjektAttributes().size(), 14u);
+}
+
+// The labels and headings of both attribute dialogs are read from the shipped string tables.
+class AttributeTexts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = GetAppStringFolder();
+        SetAppStringFolder(std::filesystem::path(VEL_SOURCE_DIR) / "res" / "strings");
+    }
+    void TearDown() override { SetAppStringFolder(m_previous); }
+
+private:
+    std::filesystem::path m_previous;
+};
+
+constexpr AppLanguage kLanguages[] = {
+    AppLanguage::German, AppLanguage::English, AppLanguage::French, AppLanguage::Polish, AppLanguage::Dutch};
+
+TEST_F(AttributeTexts, EveryLabelAndHeadingHasATextInEveryLanguage)
+{
+    std::vector<UINT> ids;
+    for (const SHotelAttribute& attribute : HotelAttributes())
+        ids.push_back(attribute.labelId);
+    for (const SDialogHeading& heading : HotelAttributeHeadings())
+        ids.push_back(heading.textId);
+    for (const SObjektAttribute& attribute : ObjektAttributes())
+        ids.push_back(attribute.labelId);
+    for (const SDialogHeading& heading : ObjektAttributeHeadings())
+        ids.push_back(heading.textId);
+    for (const SObjektDistanceCombo& combo : ObjektDistanceCombos())
+        ids.push_back(combo.labelId);
+    EXPECT_EQ(std::set<UINT>(ids.begin(), ids.end()).size(), ids.size()) << "each control has a text of its own";
+    for (AppLanguage language : kLanguages) {
+        for (UINT id : ids) {
+            CString text;
+            EXPECT_TRUE(LoadAppStringFrom(text, language, id)) << AppLanguageFileCode(language) << " " << id;
+            EXPECT_FALSE(text.IsEmpty()) << AppLanguageFileCode(language) << " " << id;
+        }
+    }
+}
+
+TEST_F(AttributeTexts, LabelsAreTheTextsOfTheirControls)
+{
+    struct Case
+    {
+        AppLanguage language;
+        UINT id;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {AppLanguage::German, FindHotelAttributeByControl(1008)->labelId, L"Familien"},
+        {AppLanguage::Dutch, FindHotelAttributeByControl(1054)->labelId, L"Zwembad"},
+        {AppLanguage::English, FindHotelAttributeByControl(1066)->labelId, L"Action && fun"},
+        {AppLanguage::French, HotelAttributeHeadings().front().textId, L"Public cible"},
+        {AppLanguage::German, FindObjektAttributeByControl(1054)->labelId, L"Whirlpool"},
+        {AppLanguage::Polish, ObjektAttributeHeadings().back().textId, L"Odległości"},
+        {AppLanguage::French, FindObjektDistanceCombo(2063)->labelId, L"Distance remontées :"},
+    };
+    for (const Case& c : cases) {
+        CString text;
+        LoadAppStringFrom(text, c.language, c.id);
+        EXPECT_EQ(text, CString(c.text)) << AppLanguageFileCode(c.language) << " " << c.id;
+    }
+}
+
+TEST_F(AttributeTexts, DistanceItemsAreWordedInTheGivenLanguage)
+{
+    struct Case
+    {
+        int item;
+        AppLanguage language;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {0, AppLanguage::German, L"beliebig"},
+        {1, AppLanguage::English, L"direct"},
+        {2, AppLanguage::German, L"bis 200m"},
+        {3, AppLanguage::French, L"jusqu'à 500m"},
+        {6, AppLanguage::Polish, L"do 5000m"},
+        {kObjektDistanceItems, AppLanguage::Dutch, L"maakt niet uit"},  // out of range: "any"
+        {-1, AppLanguage::German, L"beliebig"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ObjektDistanceItemText(c.item, c.language), CString(c.text))
+            << c.item << " " << AppLanguageFileCode(c.language);
 }
 
 }  // namespace

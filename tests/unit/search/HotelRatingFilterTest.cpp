@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+
+#include "app/AppStrings.h"
 
 namespace {
 
@@ -96,6 +99,34 @@ TEST(HotelRatingFilter, AreasAreFoundByTheirToggleNotTheirPlace)
     choice.vecKriterien[0].bAktiv = true;   // now "Wellness"
     choice.vecKriterien[0].nMaske = 0x1FF;  // a bit beyond its five criteria
     EXPECT_EQ(BuildHotelRatingFilter(choice), L"1_0_0" + OffAreas(14) + L"_40|31_va:0_ar:0");
+}
+
+// The names of the areas and criteria come from the shipped string tables.
+TEST(HotelRatingFilter, AreaAndCriterionNamesHaveATextInEveryLanguage)
+{
+    const std::filesystem::path previous = GetAppStringFolder();
+    SetAppStringFolder(std::filesystem::path(VEL_SOURCE_DIR) / "res" / "strings");
+    std::set<UINT> ids;
+    for (const SRatingArea& area : RatingAreas()) {
+        EXPECT_TRUE(ids.insert(area.labelId).second) << area.toggleId;
+        for (const SRatingCriterion& criterion : area.Criteria())
+            EXPECT_TRUE(ids.insert(criterion.labelId).second) << criterion.controlId;
+    }
+    for (AppLanguage language :
+        {AppLanguage::German, AppLanguage::English, AppLanguage::French, AppLanguage::Polish, AppLanguage::Dutch}) {
+        for (UINT id : ids) {
+            CString text;
+            EXPECT_TRUE(LoadAppStringFrom(text, language, id)) << AppLanguageFileCode(language) << " " << id;
+            EXPECT_FALSE(text.IsEmpty()) << AppLanguageFileCode(language) << " " << id;
+        }
+    }
+    // The last area's last criterion: the ids follow the areas in order.
+    CString text;
+    LoadAppStringFrom(text, AppLanguage::English, RatingAreas().back().Criteria().back().labelId);
+    EXPECT_EQ(text, CString(L"Ambience"));
+    LoadAppStringFrom(text, AppLanguage::German, FindRatingArea(2418)->labelId);
+    EXPECT_EQ(text, CString(L"Skigebiet"));
+    SetAppStringFolder(previous);
 }
 
 }  // namespace
