@@ -217,18 +217,7 @@ void CErweiterteHotelSuche::BuildControls()
         areas->Add(BuildAreaCell(int(i)), wxSizerFlags().Expand());
     column->Add(areas, wxSizerFlags().Border(wxALL, 8));
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    CVRColorButton* clear = MakeButton(this, IdClear, ToWx(LoadAppText(IDS_CLEAR_INPUTS)));
-    clear->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClearInputs(); });
-    CVRColorButton* cancel = MakeButton(this, IdCancel, ToWx(LoadAppText(IDS_CANCEL)));
-    cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
-    CVRColorButton* ok = MakeOkButton(this, 1);
-    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
-    buttons->Add(clear);
-    buttons->AddStretchSpacer();
-    buttons->Add(cancel, wxSizerFlags().Border(wxRIGHT, 8));
-    buttons->Add(ok);
-    column->Add(buttons, wxSizerFlags().Expand().Border(wxALL, 8));
+    column->Add(MakeButtonRow(IdClear, IdCancel, [this] { ClearInputs(); }), wxSizerFlags().Expand().Border(wxALL, 8));
     SetSizerAndFit(column);
 }
 

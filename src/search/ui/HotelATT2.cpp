@@ -94,18 +94,7 @@ void CHotelATT2::BuildControls()
     m_countText->SetForegroundColour(ToWxColour(kTextColour));
     column->Add(m_countText, wxSizerFlags().Border(wxLEFT | wxTOP, 8));
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    CVRColorButton* ok = MakeOkButton(this, 1);
-    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
-    CVRColorButton* cancel = MakeButton(this, IdCancel, ToWx(LoadAppText(IDS_CANCEL)));
-    cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
-    CVRColorButton* clear = MakeButton(this, IdClear, ToWx(LoadAppText(IDS_CLEAR_INPUTS)));
-    clear->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClearInputs(); });
-    buttons->Add(clear, wxSizerFlags().Border(wxRIGHT, 8));
-    buttons->AddStretchSpacer();
-    buttons->Add(cancel, wxSizerFlags().Border(wxRIGHT, 8));
-    buttons->Add(ok);
-    column->Add(buttons, wxSizerFlags().Expand().Border(wxALL, 8));
+    column->Add(MakeButtonRow(IdClear, IdCancel, [this] { ClearInputs(); }), wxSizerFlags().Expand().Border(wxALL, 8));
     SetSizerAndFit(column);
 }
 

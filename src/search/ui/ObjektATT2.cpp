@@ -95,18 +95,7 @@ void CObjektATT2::BuildControls()
     }
     column->Add(distances, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, 8));
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    CVRColorButton* ok = MakeOkButton(this, 1);
-    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
-    CVRColorButton* cancel = MakeButton(this, IdCancel, ToWx(LoadAppText(IDS_CANCEL)));
-    cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
-    CVRColorButton* clear = MakeButton(this, IdClear, ToWx(LoadAppText(IDS_CLEAR_INPUTS)));
-    clear->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClearInputs(); });
-    buttons->Add(clear, wxSizerFlags().Border(wxRIGHT, 8));
-    buttons->AddStretchSpacer();
-    buttons->Add(cancel, wxSizerFlags().Border(wxRIGHT, 8));
-    buttons->Add(ok);
-    column->Add(buttons, wxSizerFlags().Expand().Border(wxALL, 8));
+    column->Add(MakeButtonRow(IdClear, IdCancel, [this] { ClearInputs(); }), wxSizerFlags().Expand().Border(wxALL, 8));
     SetSizerAndFit(column);
 }
 

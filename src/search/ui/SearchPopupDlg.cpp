@@ -5,7 +5,10 @@
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/sizer.h>
 
+#include "app/AppStrings.h"
+#include "app/StringIds.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "ui/ui/ColourButton.h"
@@ -53,6 +56,22 @@ CVRColorButton* CSearchPopupDlg::MakeOkButton(wxWindow* parent, int id)
 CVRColorButton* CSearchPopupDlg::MakeButton(wxWindow* parent, int id, const wxString& label)
 {
     return new CVRColorButton(parent, id, label);
+}
+
+wxSizer* CSearchPopupDlg::MakeButtonRow(int clearId, int cancelId, std::function<void()> clear)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    CVRColorButton* clearButton = MakeButton(this, clearId, ToWx(LoadAppText(IDS_CLEAR_INPUTS)));
+    clearButton->Bind(wxEVT_BUTTON, [clear = std::move(clear)](wxCommandEvent&) { clear(); });
+    CVRColorButton* cancel = MakeButton(this, cancelId, ToWx(LoadAppText(IDS_CANCEL)));
+    cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
+    CVRColorButton* ok = MakeOkButton(this, 1);
+    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
+    row->Add(clearButton, wxSizerFlags().Border(wxRIGHT, 8));
+    row->AddStretchSpacer();
+    row->Add(cancel, wxSizerFlags().Border(wxRIGHT, 8));
+    row->Add(ok);
+    return row;
 }
 
 void CSearchPopupDlg::PostToOwner(UINT message, WPARAM wParam)

@@ -10,6 +10,7 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/WinTypes.h"
@@ -39,6 +40,9 @@ protected:
     // OK, Cancel and clear as the dialogs colour them: OK green, the others the default blue.
     CVRColorButton* MakeOkButton(wxWindow* parent, int id);
     CVRColorButton* MakeButton(wxWindow* parent, int id, const wxString& label);
+    // The bottom row: "Eingaben leeren" (`clearId`, runs `clear`) on the left, Cancel
+    // (`cancelId`) and OK (id 1) on the right, in this order for Tab.
+    wxSizer* MakeButtonRow(int clearId, int cancelId, std::function<void()> clear);
     // Headings get a one-pixel line 2 pixels under them, to the client width minus their left
     // offset.
     void AddHeadingLine(wxWindow* heading) { m_headings.push_back(heading); }
