@@ -289,6 +289,7 @@ void COfferDlgBarBase::LoadBaseForm()
             label->SetFont(BoldLabelFont(label));
     }
     UpdateTravelTypeLabelColours();
+    LayoutTravelTypeRow();
 }
 
 // ---------------------------------------------------------------- layout and paint
