@@ -467,6 +467,8 @@ inline constexpr UINT IDS_RATING_SLIDER_LABEL = 9851;  // "Gesammtbewertung"
 inline constexpr UINT IDS_RATING_SCALE_HINT = 9852;  // "(1=sehr schlecht | 6=ausgezeichnet)"
 inline constexpr UINT IDS_CLEAR_INPUTS = 9853;  // "Eingaben leeren"
 inline constexpr UINT IDS_HOTEL_TAG_SEARCH_TITLE = 9854;  // "Doro-Attribute suchen"
+inline constexpr UINT IDS_MAINBAR_LABEL_FREESTYLE = 9855;  // "Freestyle:"
+inline constexpr UINT IDS_MAINBAR_LABEL_KID_MANIPULATION = 9856;  // "KID Manipul.:"
 
 // --- labels of the attribute dialogs and of the hotel rating search ------------------------------
 inline constexpr UINT IDS_HOTEL_ATTRIBUTE_LABEL_1 = 9900;  // "Familien"
@@ -1216,4 +1218,6 @@ inline constexpr std::array kAllStringIds = {
     IDS_RATING_TARGET_GROUP_FRIENDS,
     IDS_RATING_TARGET_GROUP_COUPLE,
     IDS_RATING_TARGET_GROUP_SINGLE,
+    IDS_MAINBAR_LABEL_FREESTYLE,
+    IDS_MAINBAR_LABEL_KID_MANIPULATION,
 };

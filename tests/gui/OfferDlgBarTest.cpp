@@ -9,6 +9,8 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/frame.h>
+#include <wx/generic/stattextg.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
@@ -23,11 +25,16 @@
 #include "platform/Profile.h"
 #include "platform/wx/WxConversions.h"
 #include "search/SearchBarIds.h"
+#include "search/TravelTypeRow.h"
+#include "search/ui/HotelATT2.h"
 #include "search/ui/MainBarTemplates.h"
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
+#include "app/SwitchBits.h"
+#include "application/OfferViewApp.h"
 #include "ui/ui/ColourButton.h"
+#include "ui/ui/MyFrame.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -35,12 +42,27 @@ using vel::test::RunLoopUntil;
 
 namespace {
 
+int CTravelTypeRowLabel(int radioId)
+{
+    return CTravelTypeRow::LabelOfRadio(radioId);
+}
+
 // The main frame as the bar sees it, without grids: what the keys and the popups ask of it.
+// A result view that counts the flips of its map button.
+class CMapButtonView : public ISearchGridView
+{
+public:
+    void SetHeaderState(int, const CString&) override { }
+    void ResetMapButton() override { ++mapButtonResets; }
+    int mapButtonResets = 0;
+};
+
 class CKeyFrame : public ISearchBarFrame
 {
 public:
     ISearchResultGrid* GetResultGrid(int) override { return nullptr; }
-    ISearchGridView* GetResultGridView(int, bool) override { return nullptr; }
+    ISearchGridView* GetResultGridView(int kind, bool) override { return &views[kind]; }
+    CMapButtonView views[3];
     void OnSearchPortChanged(int, int, int) override { }
     void SwitchSearchBarTo(int) override { }
     void HideCustomerTabBalloon() override { ++balloonHides; }
@@ -65,6 +87,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_bar != nullptr)
+            m_bar->Destroy();  // before the application object of a derived fixture
         m_frame->Destroy();
         CProfile::Close();
     }
@@ -182,6 +206,80 @@ TEST_F(OfferDlgBarTest, KeyboardMovesSearchesAndCloses)
     EXPECT_TRUE(RunLoopUntil([&] { return m_keys.balloonHides > hides; }, 3s)) << "Escape closes the popups";
 }
 
+// Without session features the holiday-homes, cruise and city-trips rows are hidden: radio and
+// label go together, and the radios that stay sit each before its own label without overlaps.
+// Every label shows its whole text, for the labels of both travel-type families.
+TEST_F(OfferDlgBarTest, TravelTypeRowAndLabelsFitTogether)
+{
+    for (int radio : {BarId::RadioHotelOnly, BarId::RadioPackage}) {
+        m_bar->ClickRadio(radio);
+        for (int hidden : {BarId::RadioHolidayHomes, BarId::RadioCruise, BarId::RadioCityTrips}) {
+            EXPECT_FALSE(Shown(m_bar, hidden)) << hidden;
+            EXPECT_FALSE(Shown(m_bar, CTravelTypeRowLabel(hidden))) << hidden;
+        }
+        int right = 0;
+        for (int id : {BarId::RadioPackage, BarId::RadioCharter, BarId::RadioHotelOnly, BarId::RadioFamily}) {
+            ASSERT_TRUE(Shown(m_bar, id)) << id;
+            const wxRect circle = m_bar->FindWindow(id)->GetRect();
+            const wxRect label = m_bar->FindWindow(CTravelTypeRowLabel(id))->GetRect();
+            EXPECT_GE(circle.GetLeft(), right) << id << " overlaps the row before it";
+            EXPECT_GT(label.GetLeft(), circle.GetRight()) << id << " sits after its label";
+            EXPECT_LT(label.GetLeft() - circle.GetRight(), 10) << id << " stands apart from its label";
+            right = label.GetRight() + 1;
+        }
+        for (wxWindow* child : m_bar->GetChildren()) {
+            auto* label = dynamic_cast<wxGenericStaticText*>(child);
+            if (label == nullptr || !label->IsShown())
+                continue;
+            const wxSize text = label->GetTextExtent(label->GetLabel());
+            EXPECT_LE(text.x, label->GetSize().x) << "cut off: " << label->GetLabel().utf8_string();
+        }
+    }
+    for (int id : {BarId::OperatorModeButton, BarId::CalendarHin, BarId::CalendarRue}) {
+        auto* button = Get<wxButton>(m_bar, id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->GetLabel() == wxS("W") || button->GetBitmap().IsOk()) << id;
+    }
+}
+
+// The bar's pop-up frames close with every search and reset; flag 0x1 keeps the map popup (whose
+// view's map button flips back when it closes), 0x2 the booking-request frame.
+TEST_F(OfferDlgBarTest, ClosePopupsKeepsWhatTheFlagsSay)
+{
+    struct Case
+    {
+        int flags;
+        bool mapStays, bookingStays;
+    };
+    const Case cases[] = {{0, false, false}, {0x1, true, false}, {0x2, false, true}, {0x3, true, true}};
+    auto popup = [this] { return new CMyFrame(0, nullptr, wxS("Popup"), wxRect(0, 0, 200, 100), m_frame); };
+    for (const Case& c : cases) {
+        CMyFrame* map = popup();
+        m_bar->SetMapPopup(map, 1);
+        m_bar->ImageClipFrame() = popup();
+        m_bar->ImageClipFrame()->SetOwnerReference(&m_bar->ImageClipFrame());
+        m_bar->BookingRequestFrame() = popup();
+        m_bar->BookingRequestFrame()->SetOwnerReference(&m_bar->BookingRequestFrame());
+        const int resets = m_keys.views[1].mapButtonResets;
+
+        m_bar->ClosePopups(c.flags);
+        EXPECT_EQ(m_bar->ImageClipFrame(), nullptr) << c.flags;
+        EXPECT_EQ(m_bar->GetMapPopup() != nullptr, c.mapStays) << c.flags;
+        EXPECT_EQ(m_keys.views[1].mapButtonResets - resets, c.mapStays ? 0 : 1) << c.flags;
+        EXPECT_EQ(m_bar->BookingRequestFrame() != nullptr, c.bookingStays) << c.flags;
+        RunLoopUntil([] { return false; }, 50ms);  // the closed frames go
+        m_bar->ClosePopups(0);
+        EXPECT_EQ(m_bar->GetMapPopup(), nullptr);
+        EXPECT_EQ(m_bar->BookingRequestFrame(), nullptr);
+    }
+    // A popup still open when the bar goes no longer points into it.
+    CMyFrame* late = popup();
+    m_bar->SetMapPopup(late, 0);
+    m_bar->Destroy();
+    m_bar = nullptr;
+    RunLoopUntil([] { return false; }, 100ms);
+}
+
 TEST_F(OfferDlgBarTest, PicturesOfBothTemplates)
 {
     auto* attributes = Get<CVRColorButton>(m_bar, BarId::AttributesButton);
@@ -220,6 +318,52 @@ TEST_F(OfferDlgBarTest, ChainMessagesReachTheChain)
     m_bar->ResetSelection();
     EXPECT_TRUE(m_bar->State().strSelectedRegion.IsEmpty());
     EXPECT_TRUE(m_bar->State().strSelectedHotel.IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The bar with the application object: the session words the filters and the form rules read.
+class OfferDlgBarAppTest : public OfferDlgBarTest
+{
+protected:
+    COfferViewApp m_app;
+};
+
+// The "W" button flips the operator mode once per click, in the application's word and in the
+// controls alike.
+TEST_F(OfferDlgBarAppTest, OperatorModeButtonFlipsTheModeOncePerClick)
+{
+    auto setsMode = [this] { return (m_app.Switches().m_dwSwitches2 & Switch1::OperatorSetMode) != 0; };
+    for (int click = 0; click < 3; ++click) {
+        const bool before = setsMode();
+        auto* button = m_bar->FindWindow(BarId::OperatorModeButton);
+        wxCommandEvent event(wxEVT_BUTTON, BarId::OperatorModeButton);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+        EXPECT_NE(setsMode(), before) << click;
+        EXPECT_EQ(Shown(m_bar, BarId::OperatorSet1), setsMode()) << click;
+        EXPECT_EQ(Shown(m_bar, BarId::TourOperators), !setsMode()) << click;
+        EXPECT_EQ(Shown(m_bar, BarId::ToggleVaMix), !setsMode()) << click;
+    }
+}
+
+// Opening a filter popup closes the bar's popups first, not only the filters' own.
+TEST_F(OfferDlgBarAppTest, OpeningAFilterPopupClosesTheBarsPopups)
+{
+    m_bar->BookingRequestFrame() = new CMyFrame(0, nullptr, wxS("Buchung"), wxRect(0, 0, 200, 100), m_frame);
+    const int hides = m_keys.balloonHides;
+    auto* button = m_bar->FindWindow(BarId::AttributesButton);
+    wxCommandEvent event(wxEVT_BUTTON, BarId::AttributesButton);
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(m_bar->BookingRequestFrame(), nullptr);
+    EXPECT_GT(m_keys.balloonHides, hides);
+    bool attributesOpen = false;
+    for (wxWindow* window : wxTopLevelWindows)
+        attributesOpen = attributesOpen || dynamic_cast<CHotelATT2*>(window) != nullptr;
+    EXPECT_TRUE(attributesOpen);
 }
 
 }  // namespace

@@ -13,6 +13,10 @@ using K = EBarControl;
 // operators and transfer; hotel, place, lists; the filters of the hotel.
 constexpr int kRow[] = {4, 32, 62, 92, 122, 152};
 constexpr int kHeight = 26;
+// The three columns: label left edges and field left edges (the labels take the space between).
+constexpr int kLabel1 = 8, kField1 = 114;
+constexpr int kLabel2 = 266, kField2 = 364;
+constexpr int kLabel3 = 504, kField3 = 628;
 
 SBarControlDef Def(int id, K kind, int x, int row, int width, UINT textId = 0, const wchar_t* text = L"")
 {
@@ -72,56 +76,64 @@ std::vector<SBarControlDef> BuildTemplate(bool wide)
     t.push_back(Def(BarId::ClearInputs, K::Button, 910, 0, 120, IDS_MAINBAR_CLEAR_INPUTS));
 
     // Departure and destination, dates.
-    t.push_back(Def(BarId::LabelDepartureAirports, K::Label, 8, 1, 92, IDS_MAINBAR_LABEL_DEPARTURE));
-    t.push_back(Edit(BarId::DepartureAirports, 100, 1, 150, BarId::NotifyDepartureAirports));
-    t.push_back(Def(BarId::LabelDestAirports, K::Label, 262, 1, 100, IDS_MAINBAR_LABEL_DEST_AIRPORTS));
-    t.push_back(Edit(BarId::DestAirports, 362, 1, 130, BarId::NotifyDestAirports));
-    t.push_back(Hidden(Def(BarId::Region, K::Combo, 262, 1, 230)));
-    t.push_back(Def(BarId::LabelDateHin, K::Label, 504, 1, 106, IDS_MAINBAR_LABEL_DATES));
-    t.push_back(Edit(BarId::DateHin, 612, 1, 80));
-    t.push_back(Def(BarId::CalendarHin, K::Button, 694, 1, 30, 0, L"..."));
-    t.push_back(Edit(BarId::DateRue, 730, 1, 80));
-    t.push_back(Def(BarId::CalendarRue, K::Button, 812, 1, 30, 0, L"..."));
+    t.push_back(
+        Def(BarId::LabelDepartureAirports, K::Label, kLabel1, 1, kField1 - kLabel1, IDS_MAINBAR_LABEL_DEPARTURE));
+    t.push_back(Edit(BarId::DepartureAirports, kField1, 1, 144, BarId::NotifyDepartureAirports));
+    t.push_back(
+        Def(BarId::LabelDestAirports, K::Label, kLabel2, 1, kField2 - kLabel2, IDS_MAINBAR_LABEL_DEST_AIRPORTS));
+    t.push_back(Edit(BarId::DestAirports, kField2, 1, 130, BarId::NotifyDestAirports));
+    t.push_back(Hidden(Def(BarId::Region, K::Combo, kLabel2, 1, kField2 + 130 - kLabel2)));
+    t.push_back(Def(BarId::LabelDateHin, K::Label, kLabel3, 1, kField3 - kLabel3, IDS_MAINBAR_LABEL_DATES));
+    t.push_back(Edit(BarId::DateHin, kField3, 1, 80));
+    t.push_back(Def(BarId::CalendarHin, K::Button, kField3 + 82, 1, 32));
+    t.push_back(Edit(BarId::DateRue, kField3 + 120, 1, 80));
+    t.push_back(Def(BarId::CalendarRue, K::Button, kField3 + 202, 1, 32));
 
     // Travellers, duration and price.
-    t.push_back(Def(BarId::Adults, K::Combo, 100, 2, 150));
-    t.push_back(Def(BarId::LabelChildAges, K::Label, 262, 2, 100, IDS_MAINBAR_LABEL_CHILD_AGES));
+    t.push_back(Def(BarId::Adults, K::Combo, kField1, 2, 144));
+    t.push_back(Def(BarId::LabelChildAges, K::Label, kLabel2, 2, kField2 - kLabel2, IDS_MAINBAR_LABEL_CHILD_AGES));
     const int ages[] = {BarId::ChildAge1, BarId::ChildAge2, BarId::ChildAge3, BarId::ChildAge4};
     for (int i = 0; i < 4; ++i)
-        t.push_back(Edit(ages[i], 362 + i * 33, 2, 30));
-    t.push_back(Def(BarId::LabelDuration, K::Label, 504, 2, 96, IDS_MAINBAR_LABEL_DURATION));
-    t.push_back(Edit(BarId::Duration, 612, 2, 40));
+        t.push_back(Edit(ages[i], kField2 + i * 33, 2, 30));
+    t.push_back(Def(BarId::LabelDuration, K::Label, kLabel3, 2, kField3 - kLabel3, IDS_MAINBAR_LABEL_DURATION));
+    t.push_back(Edit(BarId::Duration, kField3, 2, 40));
     if (wide)
-        t.push_back(Edit(BarId::DurationTo, 656, 2, 40));
-    t.push_back(Def(BarId::PriceLabel, K::Label, 710, 2, 70, IDS_MAINBAR_LABEL_PRICE));
-    t.push_back(Edit(BarId::Price, 780, 2, 60));
-    t.push_back(Def(BarId::LabelStars, K::Label, 850, 2, 50, IDS_MAINBAR_LABEL_STARS));
-    t.push_back(Def(BarId::Stars, K::Combo, 900, 2, 150));
+        t.push_back(Edit(BarId::DurationTo, kField3 + 44, 2, 40));
+    t.push_back(Def(BarId::PriceLabel, K::Label, kField3 + 94, 2, 72, IDS_MAINBAR_LABEL_PRICE));
+    t.push_back(Edit(BarId::Price, kField3 + 168, 2, 60));
+    t.push_back(Def(BarId::LabelStars, K::Label, kField3 + 238, 2, 54, IDS_MAINBAR_LABEL_STARS));
+    t.push_back(Def(BarId::Stars, K::Combo, kField3 + 292, 2, 130));
 
-    // Operators: the free text and its toggles, or the three sets; transfer.
-    t.push_back(Def(BarId::LabelOperators, K::Label, 8, 3, 92, IDS_MAINBAR_LABEL_OPERATORS));
-    t.push_back(Edit(BarId::TourOperators, 100, 3, 98, BarId::NotifyTourOperators));
+    // Operators: the free text and its toggles, or the three sets; transfer; the fields of a
+    // development instance (shown by the form rules only there).
+    t.push_back(Def(BarId::LabelOperators, K::Label, kLabel1, 3, kField1 - kLabel1, IDS_MAINBAR_LABEL_OPERATORS));
+    t.push_back(Edit(BarId::TourOperators, kField1, 3, 98, BarId::NotifyTourOperators));
     const int sets[] = {BarId::OperatorSet1, BarId::OperatorSet2, BarId::OperatorSet3};
     const wchar_t* setNames[] = {L"1", L"2", L"3"};
     for (int i = 0; i < 3; ++i)
-        t.push_back(Hidden(Def(sets[i], K::Check, 100 + i * 32, 3, 32, 0, setNames[i])));
-    t.push_back(Def(BarId::OperatorModeButton, K::Button, 204, 3, 32, 0, L"W"));
-    t.push_back(Def(BarId::ToggleXva, K::ImageCheck, 262, 3, 22, 0, L"xva"));
-    t.push_back(Def(BarId::ToggleVaMix, K::ImageCheck, 286, 3, 22, 0, L"va-mix"));
-    t.push_back(Def(BarId::LabelTransfer, K::Label, 504, 3, 96, IDS_MAINBAR_LABEL_TRANSFER));
-    t.push_back(Def(BarId::Transfer, K::Transfer, 612, 3, 180));
+        t.push_back(Hidden(Def(sets[i], K::Check, kField1 + i * 32, 3, 32, 0, setNames[i])));
+    t.push_back(Def(BarId::OperatorModeButton, K::Button, kField1 + 100, 3, 40, 0, L"W"));
+    t.push_back(Def(BarId::ToggleXva, K::ImageCheck, kLabel2, 3, 22, 0, L"xva"));
+    t.push_back(Def(BarId::ToggleVaMix, K::ImageCheck, kLabel2 + 24, 3, 22, 0, L"va-mix"));
+    t.push_back(Hidden(Def(BarId::LabelFreestyle, K::Label, kLabel2 + 54, 3, 72, IDS_MAINBAR_LABEL_FREESTYLE)));
+    t.push_back(Hidden(Edit(BarId::Freestyle, kLabel2 + 128, 3, kField2 + 130 - kLabel2 - 128)));
+    t.push_back(Def(BarId::LabelTransfer, K::Label, kLabel3, 3, kField3 - kLabel3, IDS_MAINBAR_LABEL_TRANSFER));
+    t.push_back(Def(BarId::Transfer, K::Transfer, kField3, 3, 180));
     if (wide)
-        t.push_back(Def(BarId::TrainToFlight, K::Check, 800, 3, 130, IDS_TRANSFER_TRAIN_TO_FLIGHT));
+        t.push_back(Def(BarId::TrainToFlight, K::Check, kField3 + 188, 3, 130, IDS_TRANSFER_TRAIN_TO_FLIGHT));
+    const int kidX = wide ? kField3 + 328 : kField3 + 188;
+    t.push_back(Hidden(Def(BarId::LabelKidManipulation, K::Label, kidX, 3, 100, IDS_MAINBAR_LABEL_KID_MANIPULATION)));
+    t.push_back(Hidden(Edit(BarId::KidManipulation, kidX + 102, 3, 100)));
 
     // Hotel, place and the lists.
-    t.push_back(Def(BarId::LabelHotelName, K::Label, 8, 4, 92, IDS_MAINBAR_LABEL_HOTEL_NAME));
-    t.push_back(Edit(BarId::HotelName, 100, 4, 150, BarId::NotifyHotelName));
-    t.push_back(Def(BarId::LabelPlace, K::Label, 262, 4, 100, IDS_MAINBAR_LABEL_PLACE));
-    t.push_back(Edit(BarId::Place, 362, 4, 130, BarId::NotifyPlace));
-    t.push_back(Def(BarId::LabelBoard, K::Label, 504, 4, 96, IDS_OFFER_INFO_BOARD));
-    t.push_back(Def(BarId::Board, K::Combo, 612, 4, 130));
-    t.push_back(Def(BarId::LabelRoom, K::Label, 750, 4, 60, IDS_MAINBAR_LABEL_ROOM));
-    t.push_back(Def(BarId::Room, K::Combo, 810, 4, 140));
+    t.push_back(Def(BarId::LabelHotelName, K::Label, kLabel1, 4, kField1 - kLabel1, IDS_MAINBAR_LABEL_HOTEL_NAME));
+    t.push_back(Edit(BarId::HotelName, kField1, 4, 144, BarId::NotifyHotelName));
+    t.push_back(Def(BarId::LabelPlace, K::Label, kLabel2, 4, kField2 - kLabel2, IDS_MAINBAR_LABEL_PLACE));
+    t.push_back(Edit(BarId::Place, kField2, 4, 130, BarId::NotifyPlace));
+    t.push_back(Def(BarId::LabelBoard, K::Label, kLabel3, 4, kField3 - kLabel3, IDS_OFFER_INFO_BOARD));
+    t.push_back(Def(BarId::Board, K::Combo, kField3, 4, 130));
+    t.push_back(Def(BarId::LabelRoom, K::Label, kField3 + 138, 4, 62, IDS_MAINBAR_LABEL_ROOM));
+    t.push_back(Def(BarId::Room, K::Combo, kField3 + 200, 4, 140));
 
     // Hotel filters: feature checks (captions set by the bar), attributes, ratings, tags.
     const int features[] = {BarId::FeatureFamily, BarId::FeatureBeach, BarId::FeatureSeaView, BarId::FeatureWellness};

@@ -91,7 +91,7 @@ public:
     void ReloadCurrentWebView() override { }
     void ShowNews(const CString& url) override { m_bar.ShowNews(url); }
     void PublishSearchContext(int trigger) override { m_bar.GetSearchContextJson(CString(), trigger); }
-    void DestroyBookingRequestFrame() override { }
+    void DestroyBookingRequestFrame() override { m_bar.CloseBookingRequestFrame(); }
 
     // The tag checks are refreshed by the filters after the form was pushed.
     bool TakeTagRefresh() { return std::exchange(m_refreshTags, false); }
@@ -120,7 +120,7 @@ public:
     void ClosePopups(int flags) override { m_bar.ClosePopups(flags); }
     void ShowInformation(UINT stringId) override { m_bar.ShowInformation(stringId); }
     void StopDelayedSearch() override { KillTimer(m_bar.GetSafeHwnd(), kRefreshOffersTimer); }
-    void DestroyBookingRequestFrame() override { }
+    void DestroyBookingRequestFrame() override { m_bar.CloseBookingRequestFrame(); }
     void PushForm() override { m_bar.Push(); }
     LRESULT SendStartSearch(int kind, int popupFlags) override
     {
@@ -220,6 +220,11 @@ COfferDlgBar::COfferDlgBar(wxWindow* parent, int templateId)
     m_rules = std::make_unique<CMainBarForm>(m_form, m_state, m_env, *m_formHost);
     m_chain = std::make_unique<CSearchChain>(m_form, m_state, *m_chainHost);
     m_filters = std::make_unique<CBarHotelFilters>(this, GetSafeHwnd(), m_state);
+    // The application has no tag store for the bar yet: the filters run on the empty one.
+    m_filters->SetTagStores(nullptr, nullptr);
+    SBarFilterServices services;
+    services.closeBarPopups = [this] { ClosePopups(0); };
+    m_filters->SetServices(std::move(services));
     m_typeAhead = std::make_unique<CTypeAhead>(this, GetSafeHwnd(), m_state);
 
     SetUpControls();
@@ -269,6 +274,16 @@ void COfferDlgBar::SetUpControls()
 void COfferDlgBar::OnCommandEvent(wxCommandEvent& event)
 {
     const int id = event.GetId();
+    if (id == BarId::OperatorModeButton) {
+        // The mode belongs to the form rules, which keep it in the switch word the next search
+        // and the other bars read; the filters only handle the set boxes.
+        Pull();
+        m_rules->ToggleOperatorMode();
+        Push();
+        return;
+    }
+    // The filters read the session's words as they are now.
+    FillEnvironment();
     if (m_filters->OnCommand(id))
         return;
     event.Skip();
@@ -486,9 +501,13 @@ void COfferDlgBar::ShowInformation(UINT stringId)
 
 void COfferDlgBar::ClosePopups(int flags)
 {
-    (void)flags;  // the map and booking-request popups come with the bar's info views
+    CloseImageClipFrame();
     if (COfferViewApp* app = AfxGetApp())
         app->HideInfoBalloon();
+    if ((flags & kKeepMapPopup) == 0)
+        CloseMapPopup();
+    if ((flags & kKeepBookingRequestFrame) == 0)
+        CloseBookingRequestFrame();
     if (m_filters)
         m_filters->ClosePopups();
     if (m_frame != nullptr) {

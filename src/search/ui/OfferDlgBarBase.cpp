@@ -3,6 +3,8 @@
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/spinbutt.h>
@@ -40,6 +42,38 @@ CMyFrame* g_sharedPopup = nullptr;
 constexpr int kTravelTypeLabelsColoured[] = {BarId::LabelPackage, BarId::LabelCharter, BarId::LabelHotelOnly,
     BarId::LabelHolidayHomes, BarId::LabelCruise, BarId::LabelCityTrips, BarId::LabelFlightCharter,
     BarId::LabelFlightOneWay, BarId::LabelFlightScheduled};
+
+// Closes a pop-up frame of the bar; the frame no longer clears the bar's pointer when it goes.
+void CloseAndForget(CMyFrame*& popup)
+{
+    CMyFrame* frame = std::exchange(popup, nullptr);
+    if (frame == nullptr)
+        return;
+    frame->SetOwnerReference(nullptr);
+    frame->Close(true);
+}
+
+// The picture of the calendar buttons: a sheet with a red binding and a grid of days.
+wxBitmap CalendarPicture()
+{
+    constexpr int kSize = 16;
+    wxBitmap bitmap(kSize, kSize);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxTRANSPARENT_BRUSH);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.SetPen(wxPen(wxColour(90, 90, 90)));
+    dc.DrawRectangle(1, 2, kSize - 2, kSize - 3);
+    dc.SetBrush(wxBrush(wxColour(200, 40, 40)));
+    dc.SetPen(wxPen(wxColour(200, 40, 40)));
+    dc.DrawRectangle(2, 3, kSize - 4, 3);
+    dc.SetPen(wxPen(wxColour(60, 60, 60)));
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column)
+            dc.DrawRectangle(3 + column * 3, 7 + row * 2 + row, 2, 2);
+    }
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
 
 wxFont BoldLabelFont(const wxWindow* window)
 {
@@ -86,6 +120,9 @@ COfferDlgBarBase::COfferDlgBarBase(wxWindow* parent, int templateId)
 
 COfferDlgBarBase::~COfferDlgBarBase()
 {
+    // The pop-up frames go with the bar: none may clear a pointer of a bar that is gone.
+    for (CMyFrame** popup : {&m_imageClipFrame, &m_mapPopup, &m_bookingRequestFrame})
+        CloseAndForget(*popup);
     // The calendar may outlive this bar; its page commands must not reach a dead target.
     if (g_sharedPopup != nullptr && g_sharedPopup->GetCommandTarget() == GetSafeHwnd())
         g_sharedPopup->SetCommandTarget(nullptr, kCalendarContext);
@@ -120,6 +157,10 @@ void COfferDlgBarBase::CreateFromTemplate(std::span<const SBarControlDef> table)
 {
     m_table = table;
     CreateBarControls(this, table, GetSafeHwnd());
+    for (int id : {BarId::CalendarHin, BarId::CalendarRue}) {
+        if (auto* button = dynamic_cast<wxButton*>(FindWindow(id)))
+            button->SetBitmap(CalendarPicture());
+    }
     RouteCommands();
     PullControls();
 }
@@ -248,9 +289,19 @@ void COfferDlgBarBase::LoadBaseForm()
             label->SetFont(BoldLabelFont(label));
     }
     UpdateTravelTypeLabelColours();
+    LayoutTravelTypeRow();
 }
 
 // ---------------------------------------------------------------- layout and paint
+
+const STravelTypeRowEntry* COfferDlgBarBase::RowEntryOf(int radioId)
+{
+    for (const STravelTypeRowEntry& entry : CTravelTypeRow::Entries()) {
+        if (entry.radioId == radioId)
+            return &entry;
+    }
+    return nullptr;
+}
 
 int COfferDlgBarBase::GetBarHeight() const
 {
@@ -272,30 +323,40 @@ void COfferDlgBarBase::LayoutControls()
         fullText->Show(shown);
     }
 
+    LayoutTravelTypeRow();
+}
+
+void COfferDlgBarBase::LayoutTravelTypeRow()
+{
     const wxWindow* reference = FindWindow(BarId::LabelPackage);
     const wxWindow* first = FindWindow(BarId::RadioPackage);
     if (reference == nullptr || first == nullptr)
         return;
     const int top = reference->GetRect().y;
     const int height = reference->GetRect().height;
-    int x = first->GetRect().x - 15;
-    for (const STravelTypeRowEntry& entry : CTravelTypeRow::Entries()) {
-        wxWindow* radio = FindWindow(entry.radioId);
-        if (radio == nullptr)
+    int x = first->GetRect().x;
+    // The radios in the order of the template, each followed by its label; a row the session
+    // hides takes radio and label away, and the next row closes the gap.
+    for (const SBarControlDef& def : m_table) {
+        if (def.kind != EBarControl::Radio || def.id < BarId::RadioPackage || def.id > BarId::RadioFamily)
             continue;
-        wxWindow* label = FindWindow(entry.labelId);
-        if (label != nullptr)
-            label->Hide();
-        if (label == nullptr || !CTravelTypeRow::IsShown(entry, FeatureWord(0), FeatureWord(1)))
+        wxWindow* radio = FindWindow(def.id);
+        wxWindow* label = FindWindow(CTravelTypeRow::LabelOfRadio(def.id));
+        if (radio == nullptr || label == nullptr)
             continue;
-        radio->SetSize(x + 15, top, radio->GetSize().x, height);
-        const wxRect radioRect = radio->GetRect();
+        const STravelTypeRowEntry* entry = RowEntryOf(def.id);
+        const bool shown = entry != nullptr ? CTravelTypeRow::IsShown(*entry, FeatureWord(0), FeatureWord(1))
+                                            : radio->IsShown() || label->IsShown();
+        radio->Show(shown);
+        label->Show(shown);
+        if (!shown)
+            continue;
+        radio->SetSize(x, top, radio->GetSize().x, height);
         int textWidth = 0;
-        const wxFont font = label->GetFont();
+        const wxFont font = entry != nullptr ? BoldLabelFont(label) : label->GetFont();
+        label->SetFont(font);
         label->GetTextExtent(label->GetLabel(), &textWidth, nullptr, nullptr, nullptr, &font);
-        label->SetSize(radioRect.GetRight() + 1 + 3, top, textWidth + 5, height);
-        radio->Show();
-        label->Show();
+        label->SetSize(radio->GetRect().GetRight() + 1 + 3, top, textWidth + 5, height);
         x = label->GetRect().GetRight() + 1 + 15;
     }
     if (GetBarKind() == 1)
@@ -405,6 +466,7 @@ void COfferDlgBarBase::UpdateTravelTypeLabels(int kind)
         m_form.SetText(BarId::PriceLabel, price);
     }
     PushControls();
+    LayoutTravelTypeRow();
     // The xva toggle repaints by being shown again.
     if (wxWindow* xva = FindWindow(BarId::ToggleXva); xva != nullptr && xva->IsShown()) {
         xva->Hide();
@@ -775,7 +837,45 @@ void COfferDlgBarBase::ShowHolidayCalendar(int kind, const CString& departureTex
 
 // ---------------------------------------------------------------- the rest of the interface
 
-void COfferDlgBarBase::ClosePopups(int) { }
+void COfferDlgBarBase::ClosePopups(int flags)
+{
+    CloseImageClipFrame();
+    if ((flags & kKeepMapPopup) == 0)
+        CloseMapPopup();
+    if ((flags & kKeepBookingRequestFrame) == 0)
+        CloseBookingRequestFrame();
+}
+
+void COfferDlgBarBase::SetMapPopup(CMyFrame* popup, int gridKind)
+{
+    if (m_mapPopup != nullptr && m_mapPopup != popup)
+        m_mapPopup->SetOwnerReference(nullptr);
+    m_mapPopup = popup;
+    m_mapPopupGridKind = gridKind;
+    if (popup != nullptr)
+        popup->SetOwnerReference(&m_mapPopup);
+}
+
+void COfferDlgBarBase::CloseImageClipFrame()
+{
+    CloseAndForget(m_imageClipFrame);
+}
+
+void COfferDlgBarBase::CloseMapPopup()
+{
+    if (m_mapPopup == nullptr)
+        return;
+    if (m_frame != nullptr) {
+        if (ISearchGridView* view = m_frame->GetResultGridView(m_mapPopupGridKind, false))
+            view->ResetMapButton();
+    }
+    CloseAndForget(m_mapPopup);
+}
+
+void COfferDlgBarBase::CloseBookingRequestFrame()
+{
+    CloseAndForget(m_bookingRequestFrame);
+}
 
 int COfferDlgBarBase::HideCalendarButtons()
 {

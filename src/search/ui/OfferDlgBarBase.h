@@ -30,10 +30,15 @@
 
 class CMyFrame;
 class wxDC;
+struct STravelTypeRowEntry;
 
 class COfferDlgBarBase : public wxPanel
 {
 public:
+    // Flags of ClosePopups: the map popup, the booking-request frame stay open.
+    static constexpr int kKeepMapPopup = 0x1;
+    static constexpr int kKeepBookingRequestFrame = 0x2;
+
     COfferDlgBarBase(wxWindow* parent, int templateId);
     ~COfferDlgBarBase() override;
 
@@ -145,6 +150,11 @@ public:
     void SetBeep(std::function<void()> beep) { m_beep = std::move(beep); }
     // Pop-up frames of the bar, each cleared by the frame when it goes.
     CMyFrame*& ImageClipFrame() { return m_imageClipFrame; }
+    CMyFrame*& BookingRequestFrame() { return m_bookingRequestFrame; }
+    // The map popup a result view opened; `gridKind` is the kind of that view's grid, whose map
+    // button flips back when the bar closes the popup.
+    void SetMapPopup(CMyFrame* popup, int gridKind);
+    CMyFrame* GetMapPopup() const { return m_mapPopup; }
     // Tells the main frame an export went to a booking mask (UM_REQUESTDATA with wParam).
     BOOL NotifyExportDone(WPARAM wParam);
     void SetMainWindowTarget(HWND target) { m_mainWindow = target; }
@@ -245,8 +255,16 @@ protected:
     // The session's feature words and the application's first switch word.
     virtual DWORD FeatureWord(int index) const;
     virtual DWORD SwitchWord() const;
+    // The travel-type radios of the top row, each followed by its label, without gaps.
+    void LayoutTravelTypeRow();
+    // The bar's pop-up frames: each is closed and forgotten. The map popup first flips back the
+    // map button of its view.
+    void CloseImageClipFrame();
+    void CloseMapPopup();
+    void CloseBookingRequestFrame();
 
 private:
+    static const STravelTypeRowEntry* RowEntryOf(int radioId);
     struct SRadioHandling;
     void RouteCommands();
     void RunMainBarRadio(const SRadioHandling& handling);
@@ -270,6 +288,9 @@ private:
     std::function<void()> m_beep;
     HWND m_mainWindow = nullptr;
     CMyFrame* m_imageClipFrame = nullptr;
+    CMyFrame* m_mapPopup = nullptr;
+    int m_mapPopupGridKind = 0;
+    CMyFrame* m_bookingRequestFrame = nullptr;
     int m_pendingExportType = -1;
     CString m_calendarUrl;
 
