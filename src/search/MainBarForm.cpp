@@ -433,8 +433,14 @@ void CMainBarForm::ApplyDefaultOperatorSets()
         m_form.SetChecked(kOperatorSets[i], (defaults.operatorSetBits & (1 << i)) != 0);
     if (m_state.strPort == L"655" || m_state.strPort == L"652")
         return;
+    const bool setsMode = defaults.useOperatorSet != 0;
+    if (!m_form.Exists(BarId::ToggleVaMix) || !m_form.Exists(BarId::OperatorSet1)) {
+        // Nothing to show or hide: the mode alone follows the defaults.
+        SetOperatorSetMode(setsMode);
+        return;
+    }
     // The toggle flips the mode, so start from the opposite of the wanted one.
-    SetOperatorSetMode(defaults.useOperatorSet == 0);
+    SetOperatorSetMode(!setsMode);
     ToggleOperatorMode();
 }
 

@@ -709,66 +709,13 @@ TEST_F(HotelFiltersTest, AgencyTagComboAndItsTooltip)
 
 // ---- operator sets
 
-TEST_F(HotelFiltersTest, OperatorModeToggleSwitchesTheControlsAndTheApplicationWord)
+TEST_F(HotelFiltersTest, OperatorControlsHaveTheirTooltips)
 {
-    SSearchEnvironment environment;
-    environment.dwFeatures2 = Feature1::XvaToggle;
-    m_filters->SetEnvironment(environment);
+    m_filters->SetEnvironment({});
     EXPECT_EQ(Bar(BarId::OperatorModeButton)->GetToolTipText().utf8_string(),
         "Zwischen den Veranstalter-Sets und dem Veranstalter-Freitext wechseln.");
     EXPECT_EQ(Bar(BarId::OperatorSet2)->GetToolTipText().utf8_string(),
         "Veranstalterset 2 aus den Einstellungen wird abgefragt");
-
-    ClickButton(m_bar, BarId::OperatorModeButton);
-    EXPECT_NE(m_app.Switches().m_dwSwitches2 & Switch1::OperatorSetMode, 0u);
-    EXPECT_FALSE(Bar(BarId::TourOperators)->IsShown());
-    EXPECT_FALSE(Bar(BarId::ToggleVaMix)->IsShown());
-    EXPECT_FALSE(Bar(BarId::ToggleXva)->IsShown());
-    EXPECT_TRUE(Bar(BarId::OperatorSet3)->IsShown());
-
-    ClickButton(m_bar, BarId::OperatorModeButton);
-    EXPECT_EQ(m_app.Switches().m_dwSwitches2 & Switch1::OperatorSetMode, 0u);
-    EXPECT_TRUE(Bar(BarId::TourOperators)->IsShown());
-    EXPECT_TRUE(Bar(BarId::ToggleXva)->IsShown());
-    EXPECT_FALSE(Bar(BarId::OperatorSet1)->IsShown());
-
-    // Hotel only has no xva toggle.
-    m_state.strPort = L"653";
-    ClickButton(m_bar, BarId::OperatorModeButton);
-    ClickButton(m_bar, BarId::OperatorModeButton);
-    EXPECT_FALSE(Bar(BarId::ToggleXva)->IsShown());
-}
-
-TEST_F(HotelFiltersTest, DefaultOperatorSetsSetChecksAndMode)
-{
-    struct Case
-    {
-        const wchar_t* port;
-        bool setsMode;
-        bool modeAfter;
-    };
-    const Case cases[] = {
-        {L"654", true, true}, {L"654", false, false}, {L"652", true, false},  // charter: the checks only
-    };
-    for (const Case& c : cases) {
-        m_state.strPort = c.port;
-        m_filters->SetEnvironment({});
-        m_filters->ApplyDefaultOperatorSets(0x5, c.setsMode);
-        EXPECT_TRUE(Bar<wxCheckBox>(BarId::OperatorSet1)->GetValue());
-        EXPECT_FALSE(Bar<wxCheckBox>(BarId::OperatorSet2)->GetValue());
-        EXPECT_TRUE(Bar<wxCheckBox>(BarId::OperatorSet3)->GetValue());
-        EXPECT_EQ((m_filters->Environment().dwSwitches2 & Switch1::OperatorSetMode) != 0, c.modeAfter);
-        if (std::wstring(c.port) != L"652") {
-            EXPECT_EQ(Bar(BarId::OperatorSet1)->IsShown(), c.modeAfter);
-        }
-    }
-
-    // Without the controls to turn over, the mode still ends as the defaults say.
-    Bar(BarId::ToggleVaMix)->Destroy();
-    m_state.strPort = L"654";
-    m_filters->SetEnvironment({});
-    m_filters->ApplyDefaultOperatorSets(0, true);
-    EXPECT_NE(m_filters->Environment().dwSwitches2 & Switch1::OperatorSetMode, 0u);
 }
 
 TEST_F(HotelFiltersTest, OperatorSetWithoutDefinedSetsOpensSettingsOrTellsTheAgent)

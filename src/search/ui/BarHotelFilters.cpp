@@ -29,7 +29,6 @@ namespace {
 const CEmptySearchTagStore g_noTags;
 
 constexpr std::array kTagChecks = {BarId::HotelTag1, BarId::HotelTag2, BarId::HotelTag3, BarId::HotelTag4};
-constexpr std::array kOperatorSets = {BarId::OperatorSet1, BarId::OperatorSet2, BarId::OperatorSet3};
 
 void ShowStringMessage(UINT id)
 {
@@ -143,9 +142,6 @@ bool CBarHotelFilters::OnCommand(int id)
     case BarId::HotelTag3:
     case BarId::HotelTag4:
         OnTagCheck();
-        return true;
-    case BarId::OperatorModeButton:
-        ToggleOperatorMode();
         return true;
     case BarId::OperatorSet1:
     case BarId::OperatorSet2:
@@ -453,67 +449,6 @@ void CBarHotelFilters::OnAgencyTagChanged()
 }
 
 // ---- operator sets
-
-bool CBarHotelFilters::IsOperatorSetMode() const
-{
-    return (m_env.dwSwitches2 & Switch1::OperatorSetMode) != 0;
-}
-
-void CBarHotelFilters::SetOperatorSetMode(bool on)
-{
-    auto apply = [on](DWORD& word) {
-        word = on ? (word | Switch1::OperatorSetMode) : (word & ~Switch1::OperatorSetMode);
-    };
-    apply(m_env.dwSwitches2);
-    // The mode is the application's: the next search and the other bars read it there.
-    if (COfferViewApp* app = AfxGetApp())
-        apply(app->MutableSwitches().m_dwSwitches2);
-}
-
-void CBarHotelFilters::ShowOperatorSets(bool show)
-{
-    for (int id : kOperatorSets)
-        ShowControl(id, show);
-}
-
-void CBarHotelFilters::ToggleOperatorMode()
-{
-    if (Control(BarId::ToggleVaMix) == nullptr || Control(BarId::OperatorSet1) == nullptr)
-        return;
-    const bool xvaAllowed = (m_env.dwFeatures2 & Feature1::XvaToggle) != 0;
-    if (IsOperatorSetMode()) {
-        SetOperatorSetMode(false);
-        ShowControl(BarId::TourOperators, true);
-        ShowControl(BarId::ToggleVaMix, true);
-        if (xvaAllowed && m_state.strPort != L"655" && m_state.strPort != L"653")
-            ShowControl(BarId::ToggleXva, true);
-        ShowOperatorSets(false);
-    } else {
-        SetOperatorSetMode(true);
-        ShowControl(BarId::TourOperators, false);
-        ShowControl(BarId::ToggleVaMix, false);
-        if (xvaAllowed)
-            ShowControl(BarId::ToggleXva, false);
-        ShowOperatorSets(true);
-    }
-    m_bar->Layout();
-}
-
-void CBarHotelFilters::ApplyDefaultOperatorSets(int setBits, bool setsMode)
-{
-    for (std::size_t i = 0; i < kOperatorSets.size(); ++i)
-        SetChecked(kOperatorSets[i], (setBits & (1 << i)) != 0);
-    if (m_state.strPort == L"655" || m_state.strPort == L"652")
-        return;
-    if (Control(BarId::ToggleVaMix) == nullptr || Control(BarId::OperatorSet1) == nullptr) {
-        // Nothing to show or hide: the mode alone follows the defaults.
-        SetOperatorSetMode(setsMode);
-        return;
-    }
-    // The toggle turns the mode over, so it starts from the opposite.
-    SetOperatorSetMode(!setsMode);
-    ToggleOperatorMode();
-}
 
 void CBarHotelFilters::OnOperatorSetCheck(int id)
 {

@@ -2,8 +2,8 @@
 
 // The hotel filters and operator sets of the main search bar: the four feature checks and the
 // attribute words, the attribute dialogs, the extended hotel search by ratings, the hotel-tag
-// search with its four quick tag checks, the agency-tag combo, the operator-set checks and the
-// "W" toggle, and their tooltips. The bar creates the controls (its template) and hands their
+// search with its four quick tag checks, the agency-tag combo, the operator-set checks (the "W"
+// toggle between sets and free text is a rule of the bar's form), and their tooltips. The bar creates the controls (its template) and hands their
 // commands and messages to this class; the filter state lives in the bar's SSearchBarState.
 //
 // Every control is looked up by id in the bar when used, and skipped when the template lacks it.
@@ -83,10 +83,6 @@ public:
     // is open.
     void UpdateHotelSearchButton(bool flip);
     void UpdateAttributesButton();
-    void ShowOperatorSets(bool show);
-    void ToggleOperatorMode();
-    // bits: the default search's set bits; setsMode: its operator mode is sets.
-    void ApplyDefaultOperatorSets(int setBits, bool setsMode);
     // Tooltip text of a filter control; empty when it has none.
     CString GetToolTipText(int id) const;
     // Gives the filter controls their tooltips.
@@ -96,8 +92,6 @@ public:
 
 private:
     bool IsHolidayHomes() const;
-    bool IsOperatorSetMode() const;
-    void SetOperatorSetMode(bool on);
     wxWindow* Control(int id) const;
     CVRColorButton* ColorButton(int id) const;
     void ColourButton(int id, bool active);

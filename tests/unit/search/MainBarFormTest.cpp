@@ -251,6 +251,65 @@ TEST_F(MainBarFormTest, OperatorFieldsFollowTheModeAndTheFeatures)
     EXPECT_FALSE(form.Find(BarId::OperatorSet1)->enabled);
 }
 
+TEST_F(MainBarFormTest, OperatorModeToggleSwitchesTheControlsAndTheMode)
+{
+    env.dwFeatures2 = CMainBarForm::kFeature1Xva;
+    env.dwSwitches2 = 0;
+    bar->ToggleOperatorMode();
+    EXPECT_NE(env.dwSwitches2 & CMainBarForm::kSwitch2OperatorSetMode, 0u);
+    EXPECT_FALSE(form.IsShown(BarId::TourOperators));
+    EXPECT_FALSE(form.IsShown(BarId::ToggleVaMix));
+    EXPECT_FALSE(form.IsShown(BarId::ToggleXva));
+    EXPECT_TRUE(form.IsShown(BarId::OperatorSet3));
+
+    bar->ToggleOperatorMode();
+    EXPECT_EQ(env.dwSwitches2 & CMainBarForm::kSwitch2OperatorSetMode, 0u);
+    EXPECT_TRUE(form.IsShown(BarId::TourOperators));
+    EXPECT_TRUE(form.IsShown(BarId::ToggleXva));
+    EXPECT_FALSE(form.IsShown(BarId::OperatorSet1));
+
+    // Hotel only has no xva toggle.
+    state.strPort = L"653";
+    bar->ToggleOperatorMode();
+    bar->ToggleOperatorMode();
+    EXPECT_FALSE(form.IsShown(BarId::ToggleXva));
+}
+
+TEST_F(MainBarFormTest, DefaultOperatorSetsSetChecksAndMode)
+{
+    struct Case
+    {
+        const wchar_t* port;
+        int useOperatorSet;
+        bool modeAfter;
+    };
+    const Case cases[] = {
+        {L"654", 1, true}, {L"654", 0, false}, {L"652", 1, false},  // charter: the checks only
+    };
+    host->defaults.operatorSetBits = 0x5;
+    for (const Case& c : cases) {
+        state.strPort = c.port;
+        env.dwSwitches2 = 0;
+        host->defaults.useOperatorSet = c.useOperatorSet;
+        bar->ApplyDefaultOperatorSets();
+        EXPECT_TRUE(form.IsChecked(BarId::OperatorSet1)) << c.port;
+        EXPECT_FALSE(form.IsChecked(BarId::OperatorSet2)) << c.port;
+        EXPECT_TRUE(form.IsChecked(BarId::OperatorSet3)) << c.port;
+        EXPECT_EQ((env.dwSwitches2 & CMainBarForm::kSwitch2OperatorSetMode) != 0, c.modeAfter) << c.port;
+        if (std::wstring(c.port) != L"652") {
+            EXPECT_EQ(form.IsShown(BarId::OperatorSet1), c.modeAfter) << c.port;
+        }
+    }
+
+    // Without the controls to turn over, the mode still ends as the defaults say.
+    form.Remove(BarId::ToggleVaMix);
+    state.strPort = L"654";
+    env.dwSwitches2 = 0;
+    host->defaults.useOperatorSet = 1;
+    bar->ApplyDefaultOperatorSets();
+    EXPECT_NE(env.dwSwitches2 & CMainBarForm::kSwitch2OperatorSetMode, 0u);
+}
+
 TEST_F(MainBarFormTest, LayoutWithoutOperatorSetsShowsTheFreeText)
 {
     env.dwFeatures2 = CMainBarForm::kFeature1NoOperatorSets | CMainBarForm::kFeature1Xva;
