@@ -26,10 +26,10 @@ endfunction()
 # that drives several subsystems (the application object, start-up, login). The order is
 # enforced when compiling: a library sees only the source folders of itself and the ones below
 # (vel_include_farm), so an include of a higher library fails with "No such file".
-set(VEL_CORE_ORDER platform app net ui search grids offers export tags application CACHE INTERNAL "")
+set(VEL_CORE_ORDER platform app net ui search offers grids export tags application CACHE INTERNAL "")
 # The subsystems with a ui library (src/<name>/ui/), in the same order; app's ui library holds
 # the wx application and sits on top.
-set(VEL_UI_ORDER ui net search grids offers export tags app CACHE INTERNAL "")
+set(VEL_UI_ORDER ui net search offers grids export tags app CACHE INTERNAL "")
 
 # vel_include_farm(<target> <folders...>): a folder of the build tree with a link to each of
 # the given source folders, as <target>'s public include path; include paths start at the

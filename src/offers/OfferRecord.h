@@ -1,20 +1,67 @@
 #pragma once
 
-// The record of one offer as the result grids fill it when an offer is taken up: each grid
-// writes its own part from its current row. For now it holds the part of the regions grid; the
-// full record, with the fields of the hotels and offers grids and its transfer texts, comes with
-// the offers grid.
+// The record of one offer: a hotel (or holiday home, or flight package) at one departure date
+// with one tour operator, room, meal plan, duration, airports, travellers and price. The result
+// grids fill it from their rows when the agent acts on an offer; the vacancy list, the
+// comparisons and the ServiceCenter transfer keep copies. A plain value: a copy owns all its
+// parts, the flight times included.
 
+#include <json/value.h>
+
+#include "offers/OfferPrices.h"
 #include "platform/CString.h"
 
 class COfferRecord
 {
 public:
-    CString port;            // the travel-type code text ("654")
-    CString region;          // the region's name
-    CString reiseziel;       // the travel destination
-    CString zfl;             // the destination airport's IATA code
-    CString Laender_Ref_ID;  // the country reference id
+    // Every field as after construction.
+    void Reset() { *this = COfferRecord(); }
+    // The non-empty ';'-parts of `personen`.
+    int CountTravellers() const;
+    // The parts of `personen` equal to 25.
+    int CountAdults() const;
+
+    int iff = 0;
+    int vakanz = 0;  // 1 available, 0 not available, 2 to be confirmed, 3 undefined
+    int port = 0;    // the travel-type code
     int TopRegion = 0;
     int ZielGebietsKenner = 0;  // the region id
+    int GiataID = 0;
+    CString meerblick;
+    CString OfferID;
+    CString kunde;  // the customer tab's caption
+    CString vera;
+    CString veralang;
+    CString region;
+    CString reiseziel;
+    CString datum;  // "%d.%m.%y"
+    CString wochentag;
+    CString dauer;
+    CString hfl;
+    CString hfl_lang;
+    CString zfl;
+    CString zfl_lang;
+    CString zielort;
+    CString hotelname;
+    CString sterne;
+    CString zimmer;
+    CString zimmerlang;
+    CString verpflegung;
+    CString verplang;
+    CString leistung;
+    CString BaString;
+    COfferPrices prices;
+    CString Laender_Ref_ID;
+    CString Hotelbewertung;
+    CString DepartureSeconds;
+    CString ServicePart2;
+    CString ServicePart3;
+    CString CRS_CODE;
+    CString personen;  // one age per traveller, ';'-separated, 25 = adult
+    CString Zusatzleistungen;
+    CString VakanzSessionId;
+    CString FlightId;
+    int XmlModus = 0;
+    bool IsScheduledFlight = false;
+    Json::Value FlightTimes;  // the flight part of the last vacancy answer; null before
 };

@@ -258,7 +258,7 @@ TEST_F(RegionsGrid, FillsOneRowPerRegionWithTheNamesOfTheRegionTable)
 
     COfferRecord record;
     ASSERT_TRUE(m_grid->FillOfferRecord(record, 2));
-    EXPECT_EQ(L"654", record.port);
+    EXPECT_EQ(654, record.port);
     EXPECT_EQ(Name(1), record.region);
     EXPECT_EQ(L"HER", record.zfl);
     EXPECT_EQ(200, record.TopRegion);

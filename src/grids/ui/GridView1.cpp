@@ -353,7 +353,7 @@ bool CGridView1::FillOfferRecord(COfferRecord& record, int row)
     const CGridModel& model = Model();
     if (row < 1 || model.GetRowCount() < row)
         return false;
-    record.port = TravelTypeCode();
+    record.port = ToInt(TravelTypeCode());
     record.region = model.GetValue(row, ColRegion);
     record.reiseziel = model.GetValue(row, ColDestination);
     record.zfl = model.GetValue(row, ColAirport);
