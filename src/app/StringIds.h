@@ -116,7 +116,8 @@ inline constexpr UINT IDS_OFFER_INFO_ROOM_CODE = 4413;     // "Zimmercode:"
 inline constexpr UINT IDS_OFFER_INFO_TRAVEL_TYPE = 4418;   // "Reiseart:"
 
 // --- board: the code an offer carries and the text shown for it ----------------------------------
-// The codes are data, compared with the offers' board codes, so every table holds the same codes.
+// Each language has its own codes: the agent types and reads them, and the offers grid's board
+// filter turns a chosen code back into the server's meal-plan bit.
 inline constexpr UINT IDS_BOARD_CODE_AS_PROGRAMME = 4762;        // "LP"
 inline constexpr UINT IDS_BOARD_AS_PROGRAMME = 4761;             // "Laut Programm"
 inline constexpr UINT IDS_BOARD_CODE_ROOM_ONLY = 4773;           // "Ü"
@@ -135,6 +136,30 @@ inline constexpr UINT IDS_BOARD_CODE_ALL_INCLUSIVE = 4764;       // "AI"
 inline constexpr UINT IDS_BOARD_ALL_INCLUSIVE = 4763;            // "All Inclusive"
 inline constexpr UINT IDS_BOARD_CODE_ALL_INCLUSIVE_PLUS = 4766;  // "A+"
 inline constexpr UINT IDS_BOARD_ALL_INCLUSIVE_PLUS = 4765;       // "All Inclusive plus"
+
+// --- room codes of the room bits, one set per language ----------------------------------------
+inline constexpr UINT IDS_ROOM_CODE_SINGLE = 4787;  // "EZ"
+inline constexpr UINT IDS_ROOM_CODE_DOUBLE = 4788;  // "DZ"
+inline constexpr UINT IDS_ROOM_CODE_FAMILY = 4789;  // "FZ"
+inline constexpr UINT IDS_ROOM_CODE_TRIPLE = 4790;  // "TZ"
+inline constexpr UINT IDS_ROOM_CODE_SUITE = 4791;  // "SU"
+inline constexpr UINT IDS_ROOM_CODE_STUDIO = 4792;  // "ST"
+inline constexpr UINT IDS_ROOM_CODE_BUNGALOW = 4793;  // "BU"
+inline constexpr UINT IDS_ROOM_CODE_HOLIDAY_FLAT = 4794;  // "FW"
+inline constexpr UINT IDS_ROOM_CODE_MULTI_BED = 4795;  // "MZ"
+inline constexpr UINT IDS_ROOM_CODE_DUPLEX = 4796;  // "DU"
+inline constexpr UINT IDS_ROOM_CODE_HOUSE = 4797;  // "HS"
+inline constexpr UINT IDS_ROOM_CODE_OTHER = 4798;  // "SO"
+inline constexpr UINT IDS_ROOM_CODE_CABIN = 4799;  // "KA"
+inline constexpr UINT IDS_ROOM_CODE_JUNIOR_SUITE = 4800;  // "JS"
+inline constexpr UINT IDS_ROOM_CODE_APARTMENT = 4786;  // "AP"
+inline constexpr UINT IDS_ROOM_CODE_VILLA = 4801;  // "V"
+
+// --- vacancy and price check of an offer: why it failed -----------------------------------------
+inline constexpr UINT IDS_VACANCY_CHECK_NOT_STARTED = 10350;  // "Die Vakanzprüfung konnte nicht gestartet werden."
+inline constexpr UINT IDS_VACANCY_CHECK_BAD_DATE = 10351;  // "Das Reisedatum des Angebots ist ungültig: %s"
+inline constexpr UINT IDS_VACANCY_CHECK_NO_ANSWER = 10352;  // "Der Vakanzdienst antwortet nicht (Fehler %u)."
+inline constexpr UINT IDS_VACANCY_CHECK_BAD_ANSWER = 10353;  // "Die Antwort des Vakanzdienstes ist unlesbar."
 
 // ---- Customer tab balloon
 inline constexpr UINT IDS_CUSTOMER_TAB_NEW_NAME = 61100;  // "Neuer Kundenname"
@@ -744,6 +769,26 @@ inline constexpr std::array kAllStringIds = {
     IDS_BOARD_ALL_INCLUSIVE,
     IDS_BOARD_CODE_ALL_INCLUSIVE_PLUS,
     IDS_BOARD_ALL_INCLUSIVE_PLUS,
+    IDS_ROOM_CODE_SINGLE,
+    IDS_ROOM_CODE_DOUBLE,
+    IDS_ROOM_CODE_FAMILY,
+    IDS_ROOM_CODE_TRIPLE,
+    IDS_ROOM_CODE_SUITE,
+    IDS_ROOM_CODE_STUDIO,
+    IDS_ROOM_CODE_BUNGALOW,
+    IDS_ROOM_CODE_HOLIDAY_FLAT,
+    IDS_ROOM_CODE_MULTI_BED,
+    IDS_ROOM_CODE_DUPLEX,
+    IDS_ROOM_CODE_HOUSE,
+    IDS_ROOM_CODE_OTHER,
+    IDS_ROOM_CODE_CABIN,
+    IDS_ROOM_CODE_JUNIOR_SUITE,
+    IDS_ROOM_CODE_APARTMENT,
+    IDS_ROOM_CODE_VILLA,
+    IDS_VACANCY_CHECK_NOT_STARTED,
+    IDS_VACANCY_CHECK_BAD_DATE,
+    IDS_VACANCY_CHECK_NO_ANSWER,
+    IDS_VACANCY_CHECK_BAD_ANSWER,
     IDS_CUSTOMER_TAB_NEW_NAME,
     IDS_STARTER_PROGRAM_MISSING,
     IDS_STARTER_UPDATE_FAILED,

@@ -83,7 +83,7 @@ TEST(OfferInfoText, BuildsTheLabelledLinesOfAnOffer)
 TEST(OfferInfoText, LabelsAndBoardTextsFollowTheInterfaceLanguage)
 {
     ShippedStrings strings(AppLanguage::English);
-    EXPECT_EQ(BuildOfferInfoText(L"HP", nullptr, nullptr, L"DZ", nullptr, L"Room 1"),
+    EXPECT_EQ(BuildOfferInfoText(L"HB", nullptr, nullptr, L"DZ", nullptr, L"Room 1"),
         CString(L"Room Room 1\n\nBoard: Half board\n\nRoom code: DZ"));
 }
 

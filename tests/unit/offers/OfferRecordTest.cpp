@@ -1,0 +1,124 @@
+// The offer record as a value (copies own their flight times), its traveller counts, and the
+// offer's prices read from texts and from a vacancy answer.
+#include "offers/OfferRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <json/json.h>
+
+#include <vector>
+
+namespace {
+
+Json::Value Parse(const char* text)
+{
+    Json::Value root;
+    Json::Reader reader;
+    EXPECT_TRUE(reader.parse(text, root)) << text;
+    return root;
+}
+
+TEST(OfferRecord, CopiesAreIndependentFlightTimesIncluded)
+{
+    COfferRecord source;
+    source.OfferID = L"4711";
+    source.port = 652;
+    source.prices.SetUnitPrices(L"499;250");
+    source.FlightTimes = Parse(R"({"OutboundFlightSegments":{"FlightSegment":[{"FlightNumber":{"VALUE":"XQ 1"}},
+                                   {"FlightNumber":{"VALUE":"XQ 2"}}]}})");
+
+    COfferRecord copy(source);
+    EXPECT_EQ(copy.FlightTimes, source.FlightTimes) << "nested arrays copied equal";
+    COfferRecord assigned;
+    assigned = source;
+    assigned.FlightTimes["OutboundFlightSegments"]["FlightSegment"][0]["FlightNumber"]["VALUE"] = "changed";
+    assigned.prices.unitPrices[0] = 1;
+    assigned.OfferID = L"other";
+
+    EXPECT_EQ(
+        source.FlightTimes["OutboundFlightSegments"]["FlightSegment"][0]["FlightNumber"]["VALUE"].asString(), "XQ 1");
+    EXPECT_EQ(source.prices.unitPrices, (std::vector<int>{499, 250}));
+    EXPECT_EQ(source.OfferID, CString(L"4711"));
+    EXPECT_EQ(copy.FlightTimes, source.FlightTimes);
+
+    source.Reset();
+    EXPECT_TRUE(source.FlightTimes.isNull());
+    EXPECT_EQ(source.prices.currency, CString(L"EUR"));
+    EXPECT_EQ(source.prices.FormatTotal(), CString(L"0;EUR"));
+    EXPECT_TRUE(source.OfferID.IsEmpty());
+    EXPECT_EQ(source.port, 0);
+}
+
+TEST(OfferRecord, TravellersAndAdultsCountTheNonEmptyAges)
+{
+    struct
+    {
+        const wchar_t* personen;
+        int travellers;
+        int adults;
+    } const cases[] = {
+        {L"25;25;7", 3, 2},
+        {L"25;25;7;", 3, 2},
+        {L";;25", 1, 1},
+        {L"", 0, 0},
+        {L"250;2", 2, 0},
+    };
+    for (const auto& c : cases) {
+        COfferRecord record;
+        record.personen = c.personen;
+        EXPECT_EQ(record.CountTravellers(), c.travellers) << c.personen;
+        EXPECT_EQ(record.CountAdults(), c.adults) << c.personen;
+    }
+}
+
+TEST(OfferPrices, TextsSetTotalsAndUnitPricesWithoutNegatives)
+{
+    COfferPrices prices;
+    prices.SetTotalFromString(L"1234;CHF");
+    EXPECT_EQ(prices.total, 1234);
+    EXPECT_EQ(prices.FormatTotal(), CString(L"1234;CHF"));
+    prices.SetTotalFromString(L"-5;PLN");
+    EXPECT_EQ(prices.total, 0);
+    EXPECT_EQ(prices.currency, CString(L"PLN"));
+
+    prices.SetUnitPrices(L"499;-20;;250;");
+    EXPECT_EQ(prices.unitPrices, (std::vector<int>{499, 0, 250}));
+    prices.SetUnitPrices(L"");
+    EXPECT_TRUE(prices.unitPrices.empty());
+}
+
+TEST(OfferPrices, VacancyAnswerPricesAsListOrSingleObject)
+{
+    struct
+    {
+        const char* name;
+        const char* priceInformation;
+        int travellers;
+        std::vector<int> unitPrices;
+        int total;
+        int basePrice;
+        const wchar_t* currency;
+    } const cases[] = {
+        {"three travellers", R"({"TotalPrice":{"Amount":{"VALUE":"1347.50","Currency":{"VALUE":"EUR"}}},
+            "TravellerPriceList":{"TravellerPrice":[{"Amount":{"VALUE":"549.00"}},{"Amount":{"VALUE":"549.00"}},
+            {"Amount":{"VALUE":"249.50"}}]}})",
+            3, {549, 549, 249}, 549, 1347, L"EUR"},
+        {"one traveller as a single object",
+            R"({"TotalPrice":{"Amount":{"VALUE":"799","Currency":{"VALUE":"GBP"}}},
+            "TravellerPriceList":{"TravellerPrice":{"Amount":{"VALUE":"799"}}}})",
+            1, {799}, 799, 799, L"GBP"},
+        {"fewer prices than travellers", R"({"TravellerPriceList":{"TravellerPrice":[{"Amount":{"VALUE":"100"}}]}})", 2,
+            {100, 0}, 100, 0, L"EUR"},
+        {"no prices at all", "{}", 0, {}, 0, 0, L"EUR"},
+    };
+    for (const auto& c : cases) {
+        COfferPrices prices;
+        prices.FromVacancyJson(Parse(c.priceInformation), c.travellers);
+        EXPECT_EQ(prices.unitPrices, c.unitPrices) << c.name;
+        EXPECT_EQ(prices.total, c.total) << c.name;
+        EXPECT_EQ(prices.basePrice, c.basePrice) << c.name;
+        EXPECT_EQ(prices.currency, CString(c.currency)) << c.name;
+    }
+}
+
+}  // namespace
