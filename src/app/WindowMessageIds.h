@@ -9,6 +9,13 @@
 inline constexpr UINT UM_REQUESTDATA = WM_USER + 3;
 inline constexpr UINT UM_REQUESTDONE = WM_USER + 5;
 
+// ---- The owner of a vacancy and price check (offers/NewXmlAvailabilityAndPriceChecker.h).
+// The check's answer is kept (posted; lParam an SVacancyCheckReply payload). Its failures come
+// as UM_REQUESTDONE with the same payload.
+inline constexpr UINT UM_CHECKRESULT = WM_USER + 6;
+// Progress of the check (sent; wParam the value, lParam 0).
+inline constexpr UINT UM_CHECKPROGRESS = WM_USER + 7;
+
 // ---- The main window.
 // The customer tab strip selected another tab (sent; parameters unused).
 inline constexpr UINT UM_TABCHANGED = WM_USER + 1;

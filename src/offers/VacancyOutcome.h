@@ -24,3 +24,13 @@ struct SVacancyOutcome
     CString currency;
     CString destinationIata;
 };
+
+class CNewXmlAvailabilityAndPriceChecker;
+
+// The outcome of a check whose answer `checker` keeps: its status and status text, the unit
+// prices of the first `travellers` travellers with the answer's currency, and the flight's
+// destination airport. A kept answer that is empty gives Failed.
+SVacancyOutcome MakeVacancyOutcome(
+    const CNewXmlAvailabilityAndPriceChecker& checker, const CString& offerId, int travellers);
+// A check that could not run or brought no answer, with the reason for the agent.
+SVacancyOutcome MakeFailedVacancyOutcome(const CString& offerId, const CString& reason);
