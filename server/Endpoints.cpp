@@ -7,6 +7,7 @@
 #include "server/SearchEndpoints.h"
 #include "server/TestServer.h"
 #include "server/UpdateEndpoints.h"
+#include "server/VacancyCheckEndpoints.h"
 #include "server/WebPages.h"
 
 // The one list of endpoint modules. A module is a pair FooEndpoints.h/.cpp
@@ -22,4 +23,5 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterWebPagesEndpoints(server, RegisterLoginEndpoints(server));
     RegisterUpdateEndpoints(server);
     RegisterNameSearchEndpoints(server);
+    RegisterVacancyCheckEndpoints(server);
 }

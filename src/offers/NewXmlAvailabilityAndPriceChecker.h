@@ -130,6 +130,8 @@ public:
     // Appends the outbound and inbound segments; false only for an empty answer.
     bool GetFlights(CVacancyFlights& flights) const;
     bool HasAnswer() const;
+    // The kept "Vacancy" object itself.
+    const Json::Value& GetVacancyJson() const { return m_answer; }
     CString GetXmlModusName() const;
     static CString GetXmlTarget();
 
