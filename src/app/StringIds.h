@@ -113,6 +113,25 @@ inline constexpr UINT IDS_OFFER_INFO_BOARD = 4419;         // "Verpflegung:"
 inline constexpr UINT IDS_OFFER_INFO_EXTRAS = 4420;        // "Zusatzleistung:"
 inline constexpr UINT IDS_OFFER_INFO_SERVICE_CODE = 4416;  // "Leistungscode:"
 inline constexpr UINT IDS_OFFER_INFO_ROOM_CODE = 4413;     // "Zimmercode:"
+inline constexpr UINT IDS_ROOM_CODE_PROGRAMME = 4796;  // "LP"
+inline constexpr UINT IDS_ROOM_CODE_STUDIO = 4798;  // "ST"
+inline constexpr UINT IDS_ROOM_CODE_FAMILY = 4793;  // "FZ"
+inline constexpr UINT IDS_ROOM_CODE_BUNGALOW = 4787;  // "BU"
+inline constexpr UINT IDS_ROOM_CODE_SUITE = 4799;  // "SU"
+inline constexpr UINT IDS_ROOM_CODE_SINGLE = 4792;  // "EZ"
+inline constexpr UINT IDS_ROOM_CODE_DOUBLE = 4789;  // "DZ"
+inline constexpr UINT IDS_ROOM_CODE_APARTMENT = 4786;  // "AP"
+inline constexpr UINT IDS_ROOM_CODE_VILLA = 4801;  // "V"
+inline constexpr UINT IDS_ROOM_CODE_SUPERIOR = 4800;  // "SP"
+inline constexpr UINT IDS_ROOM_CODE_TRIPLE = 4790;  // "TZ"
+inline constexpr UINT IDS_ROOM_CODE_DUPLEX = 4791;  // "DX"
+inline constexpr UINT IDS_ROOM_CODE_MULTI_BED = 4797;  // "MZ"
+inline constexpr UINT IDS_ROOM_CODE_HOLIDAY_FLAT = 4795;  // "FW"
+inline constexpr UINT IDS_ROOM_CODE_HOLIDAY_HOME = 4794;  // "FH"
+inline constexpr UINT IDS_ROOM_CODE_DOUBLE_DELUXE = 4788;  // "DL"
+inline constexpr UINT IDS_SEA_VIEW = 4508;  // "MB"
+inline constexpr UINT IDS_SEA_VIEW_PARTIAL = 4690;  // "SB"
+inline constexpr UINT IDS_SEA_VIEW_SIDE = 4509;  // "MSB"
 inline constexpr UINT IDS_OFFER_INFO_TRAVEL_TYPE = 4418;   // "Reiseart:"
 
 // --- board: the code an offer carries and the text shown for it ----------------------------------
@@ -138,22 +157,6 @@ inline constexpr UINT IDS_BOARD_CODE_ALL_INCLUSIVE_PLUS = 4766;  // "A+"
 inline constexpr UINT IDS_BOARD_ALL_INCLUSIVE_PLUS = 4765;       // "All Inclusive plus"
 
 // --- room codes of the room bits, one set per language ----------------------------------------
-inline constexpr UINT IDS_ROOM_CODE_SINGLE = 4787;  // "EZ"
-inline constexpr UINT IDS_ROOM_CODE_DOUBLE = 4788;  // "DZ"
-inline constexpr UINT IDS_ROOM_CODE_FAMILY = 4789;  // "FZ"
-inline constexpr UINT IDS_ROOM_CODE_TRIPLE = 4790;  // "TZ"
-inline constexpr UINT IDS_ROOM_CODE_SUITE = 4791;  // "SU"
-inline constexpr UINT IDS_ROOM_CODE_STUDIO = 4792;  // "ST"
-inline constexpr UINT IDS_ROOM_CODE_BUNGALOW = 4793;  // "BU"
-inline constexpr UINT IDS_ROOM_CODE_HOLIDAY_FLAT = 4794;  // "FW"
-inline constexpr UINT IDS_ROOM_CODE_MULTI_BED = 4795;  // "MZ"
-inline constexpr UINT IDS_ROOM_CODE_DUPLEX = 4796;  // "DU"
-inline constexpr UINT IDS_ROOM_CODE_HOUSE = 4797;  // "HS"
-inline constexpr UINT IDS_ROOM_CODE_OTHER = 4798;  // "SO"
-inline constexpr UINT IDS_ROOM_CODE_CABIN = 4799;  // "KA"
-inline constexpr UINT IDS_ROOM_CODE_JUNIOR_SUITE = 4800;  // "JS"
-inline constexpr UINT IDS_ROOM_CODE_APARTMENT = 4786;  // "AP"
-inline constexpr UINT IDS_ROOM_CODE_VILLA = 4801;  // "V"
 
 // --- vacancy and price check of an offer: why it failed -----------------------------------------
 inline constexpr UINT IDS_VACANCY_CHECK_NOT_STARTED = 10350;  // "Die Vakanzprüfung konnte nicht gestartet werden."
@@ -750,6 +753,25 @@ inline constexpr std::array kAllStringIds = {
     IDS_OFFER_INFO_EXTRAS,
     IDS_OFFER_INFO_SERVICE_CODE,
     IDS_OFFER_INFO_ROOM_CODE,
+    IDS_ROOM_CODE_PROGRAMME,
+    IDS_ROOM_CODE_STUDIO,
+    IDS_ROOM_CODE_FAMILY,
+    IDS_ROOM_CODE_BUNGALOW,
+    IDS_ROOM_CODE_SUITE,
+    IDS_ROOM_CODE_SINGLE,
+    IDS_ROOM_CODE_DOUBLE,
+    IDS_ROOM_CODE_APARTMENT,
+    IDS_ROOM_CODE_VILLA,
+    IDS_ROOM_CODE_SUPERIOR,
+    IDS_ROOM_CODE_TRIPLE,
+    IDS_ROOM_CODE_DUPLEX,
+    IDS_ROOM_CODE_MULTI_BED,
+    IDS_ROOM_CODE_HOLIDAY_FLAT,
+    IDS_ROOM_CODE_HOLIDAY_HOME,
+    IDS_ROOM_CODE_DOUBLE_DELUXE,
+    IDS_SEA_VIEW,
+    IDS_SEA_VIEW_PARTIAL,
+    IDS_SEA_VIEW_SIDE,
     IDS_OFFER_INFO_TRAVEL_TYPE,
     IDS_BOARD_CODE_AS_PROGRAMME,
     IDS_BOARD_AS_PROGRAMME,
@@ -769,22 +791,6 @@ inline constexpr std::array kAllStringIds = {
     IDS_BOARD_ALL_INCLUSIVE,
     IDS_BOARD_CODE_ALL_INCLUSIVE_PLUS,
     IDS_BOARD_ALL_INCLUSIVE_PLUS,
-    IDS_ROOM_CODE_SINGLE,
-    IDS_ROOM_CODE_DOUBLE,
-    IDS_ROOM_CODE_FAMILY,
-    IDS_ROOM_CODE_TRIPLE,
-    IDS_ROOM_CODE_SUITE,
-    IDS_ROOM_CODE_STUDIO,
-    IDS_ROOM_CODE_BUNGALOW,
-    IDS_ROOM_CODE_HOLIDAY_FLAT,
-    IDS_ROOM_CODE_MULTI_BED,
-    IDS_ROOM_CODE_DUPLEX,
-    IDS_ROOM_CODE_HOUSE,
-    IDS_ROOM_CODE_OTHER,
-    IDS_ROOM_CODE_CABIN,
-    IDS_ROOM_CODE_JUNIOR_SUITE,
-    IDS_ROOM_CODE_APARTMENT,
-    IDS_ROOM_CODE_VILLA,
     IDS_VACANCY_CHECK_NOT_STARTED,
     IDS_VACANCY_CHECK_BAD_DATE,
     IDS_VACANCY_CHECK_NO_ANSWER,

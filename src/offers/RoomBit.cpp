@@ -7,41 +7,37 @@
 
 namespace {
 
-struct SRoomCode
-{
-    DWORD bit;
-    UINT code;
+// The texts of room bits 0 to 15, in bit order, which is the order FromCode tries them. Bit 0
+// is "according to programme": what an unknown or ambiguous word shows.
+constexpr std::array<UINT, 16> kRoomTexts = {
+    IDS_ROOM_CODE_PROGRAMME,
+    IDS_ROOM_CODE_STUDIO,
+    IDS_ROOM_CODE_FAMILY,
+    IDS_ROOM_CODE_BUNGALOW,
+    IDS_ROOM_CODE_SUITE,
+    IDS_ROOM_CODE_SINGLE,
+    IDS_ROOM_CODE_DOUBLE,
+    IDS_ROOM_CODE_APARTMENT,
+    IDS_ROOM_CODE_VILLA,
+    IDS_ROOM_CODE_SUPERIOR,
+    IDS_ROOM_CODE_TRIPLE,
+    IDS_ROOM_CODE_DUPLEX,
+    IDS_ROOM_CODE_MULTI_BED,
+    IDS_ROOM_CODE_HOLIDAY_FLAT,
+    IDS_ROOM_CODE_HOLIDAY_HOME,
+    IDS_ROOM_CODE_DOUBLE_DELUXE,
 };
-
-// The 16 room bits in bit order, which is the order FromCode tries them.
-constexpr std::array<SRoomCode, 16> kRooms = {{
-    {0x1, IDS_ROOM_CODE_SINGLE},
-    {0x2, IDS_ROOM_CODE_DOUBLE},
-    {0x4, IDS_ROOM_CODE_FAMILY},
-    {0x8, IDS_ROOM_CODE_SUITE},
-    {0x10, IDS_ROOM_CODE_STUDIO},
-    {0x20, IDS_ROOM_CODE_BUNGALOW},
-    {0x40, IDS_ROOM_CODE_HOLIDAY_FLAT},
-    {0x80, IDS_ROOM_CODE_APARTMENT},
-    {0x100, IDS_ROOM_CODE_VILLA},
-    {0x200, IDS_ROOM_CODE_MULTI_BED},
-    {0x400, IDS_ROOM_CODE_TRIPLE},
-    {0x800, IDS_ROOM_CODE_DUPLEX},
-    {0x1000, IDS_ROOM_CODE_HOUSE},
-    {0x2000, IDS_ROOM_CODE_OTHER},
-    {0x4000, IDS_ROOM_CODE_CABIN},
-    {0x8000, IDS_ROOM_CODE_JUNIOR_SUITE},
-}};
 
 }  // namespace
 
 bool CRoomBit::FromCode(const CString& code)
 {
+    // Exact comparison: the codes are those of the interface language as the agent reads them.
     m_dwValue = 0;
-    for (const SRoomCode& room : kRooms) {
-        const CString roomCode = LoadAppText(room.code);
-        if (!roomCode.IsEmpty() && roomCode.CompareNoCase(code) == 0) {
-            m_dwValue = room.bit;
+    for (std::size_t bit = 0; bit < kRoomTexts.size(); ++bit) {
+        const CString text = LoadAppText(kRoomTexts[bit]);
+        if (!text.IsEmpty() && text == code) {
+            m_dwValue = DWORD{1} << bit;
             return true;
         }
     }
@@ -50,21 +46,27 @@ bool CRoomBit::FromCode(const CString& code)
 
 CString CRoomBit::GetShortText(DWORD bits)
 {
-    // The sea-view bits stand beside the room bit; the lowest room bit names the room.
-    for (const SRoomCode& room : kRooms) {
-        if ((bits & room.bit) != 0)
-            return LoadAppText(room.code);
-    }
-    return {};
+    const DWORD room = bits & 0xFFFF;
+    // Exactly one of bits 1 to 15 names the room; none, bit 0 or several show bit 0's text.
+    const bool single = room != 0 && (room & (room - 1)) == 0 && room != 1;
+    if (!single)
+        return LoadAppText(kRoomTexts[0]);
+    std::size_t bit = 0;
+    while ((room >> bit) != 1)
+        ++bit;
+    return LoadAppText(kRoomTexts[bit]);
 }
 
 CString CRoomBit::GetSeaViewText(DWORD bits)
 {
-    if ((bits & kSeaView) != 0)
-        return L"MB";
-    if ((bits & kSideSeaView) != 0)
-        return L"SB";
-    if ((bits & kPartSeaView) != 0)
-        return L"MSB";
-    return {};
+    switch (bits & (kSeaView | kSideSeaView | kPartSeaView)) {
+    case kSeaView:
+        return LoadAppText(IDS_SEA_VIEW);
+    case kSideSeaView:
+        return LoadAppText(IDS_SEA_VIEW_PARTIAL);
+    case kPartSeaView:
+        return LoadAppText(IDS_SEA_VIEW_SIDE);
+    default:
+        return {};
+    }
 }

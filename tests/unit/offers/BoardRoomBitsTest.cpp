@@ -133,35 +133,52 @@ TEST(BoardBit, EveryBitReadsBackFromItsOwnCodeInEveryLanguage)
     }
 }
 
-TEST(RoomBit, CodesOfEveryLanguageAreDistinctAndReadBack)
+TEST(RoomBit, EveryRoomCodeReadsBackAsItsBitInBitOrder)
 {
+    // The first bit whose text matches wins: Polish gives "Ap" to both the apartment and the
+    // holiday flat, so "Ap" reads as the apartment there.
     for (AppLanguage language : {kDe, kEn, kFr, kPl, kNl}) {
         ShippedStrings strings(language);
-        std::set<CString> codes;
         for (DWORD bit = 1; bit <= 0x8000; bit <<= 1) {
             const CString code = CRoomBit::GetShortText(bit);
             ASSERT_FALSE(code.IsEmpty()) << AppLanguageFileCode(language) << " " << bit;
-            EXPECT_TRUE(codes.insert(code).second) << "two rooms share " << code.Std().size();
-            CString lower = code;
-            lower.MakeLower();
             CRoomBit room;
-            ASSERT_TRUE(room.FromCode(lower)) << AppLanguageFileCode(language) << " " << bit;
-            EXPECT_EQ(room.m_dwValue, bit);
+            ASSERT_TRUE(room.FromCode(code)) << AppLanguageFileCode(language) << " " << bit;
+            EXPECT_EQ(CRoomBit::GetShortText(room.m_dwValue), code) << AppLanguageFileCode(language) << " " << bit;
         }
     }
+    ShippedStrings polish(kPl);
+    CRoomBit room;
+    ASSERT_TRUE(room.FromCode(L"Ap"));
+    EXPECT_EQ(room.m_dwValue, 0x80u);
 }
 
 TEST(RoomBit, CodesSeaViewsAndUnknownCodes)
 {
     ShippedStrings strings(kDe);
-    EXPECT_EQ(CRoomBit::GetShortText(0x2 | CRoomBit::kSeaView), CString(L"DZ")) << "the sea view stands beside";
-    EXPECT_EQ(CRoomBit::GetShortText(CRoomBit::kSeaView), CString()) << "no room bit";
-    EXPECT_EQ(CRoomBit::GetShortText(0), CString());
+    struct
+    {
+        DWORD bits;
+        const wchar_t* text;
+    } const shortTexts[] = {
+        {0, L"LP"},
+        {0x40, L"DZ"},
+        {0x44, L"LP"},      // two room bits
+        {0x100040, L"DZ"},  // the sea view stands beside
+        {0x1, L"LP"},
+        {0x8000, L"DL"},
+        {CRoomBit::kSeaView, L"LP"},
+    };
+    for (const auto& c : shortTexts)
+        EXPECT_EQ(CRoomBit::GetShortText(c.bits), CString(c.text)) << c.bits;
 
     CRoomBit room;
+    ASSERT_TRUE(room.FromCode(L"DZ"));
+    EXPECT_EQ(room.m_dwValue, 0x40u);
     room.m_dwValue = 7;
-    EXPECT_FALSE(room.FromCode(L"QQ"));
+    EXPECT_FALSE(room.FromCode(L"dz")) << "codes compare exactly";
     EXPECT_EQ(room.m_dwValue, 0u);
+    EXPECT_FALSE(room.FromCode(L"QQ"));
     EXPECT_FALSE(room.FromCode(L""));
 
     struct
@@ -169,14 +186,19 @@ TEST(RoomBit, CodesSeaViewsAndUnknownCodes)
         DWORD bits;
         const wchar_t* text;
     } const seaViews[] = {
-        {CRoomBit::kSeaView | 0x2, L"MB"},
+        {CRoomBit::kSeaView | 0x40, L"MB"},
         {CRoomBit::kSideSeaView, L"SB"},
         {CRoomBit::kPartSeaView | 0x1, L"MSB"},
-        {0x2, L""},
+        {CRoomBit::kSeaView | CRoomBit::kSideSeaView, L""},  // several
+        {0x40, L""},
         {0, L""},
     };
     for (const auto& c : seaViews)
         EXPECT_EQ(CRoomBit::GetSeaViewText(c.bits), CString(c.text)) << c.bits;
+
+    ShippedStrings english(kEn);
+    EXPECT_EQ(CRoomBit::GetSeaViewText(CRoomBit::kSeaView), CString(L"SV"));
+    EXPECT_EQ(CRoomBit::GetShortText(0x40), CString(L"DR"));
 }
 
 }  // namespace
