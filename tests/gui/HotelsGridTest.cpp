@@ -25,6 +25,7 @@
 #include "net/SslConnection.h"
 #include "offers/OfferRecord.h"
 #include "platform/CodePage.h"
+#include "platform/MessagePayload.h"
 #include "search/SearchChain.h"
 #include "search/ui/OfferDlgBar.h"
 #include "server/TestServer.h"
@@ -97,29 +98,18 @@ public:
     CString params = L"&personen=25;25;";
 };
 
-// The offers grid as the chain drives it after a hotel choice.
-class RecordingOffers : public ISearchResultGrid
+// The search bar, with the hotel choices it received as they came.
+class ChoiceRecordingBar : public COfferDlgBar
 {
 public:
-    void SetData(const CString& key, const CString&) override { keys.push_back(key); }
-    void ClearGrid() override { }
-    std::vector<CString> keys;
-};
-
-class HotelsFrame : public ISearchBarFrame
-{
-public:
-    ISearchResultGrid* GetResultGrid(int kind) override
+    using COfferDlgBar::COfferDlgBar;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        return kind == GridKind::Offers ? static_cast<ISearchResultGrid*>(&offers) : hotels;
+        if (message == UM_HOTELCHOSEN && lParam != 0)
+            choices.push_back(CMessagePayload::Get<SHotelChoice>(lParam));
+        return COfferDlgBar::OnMessage(message, wParam, lParam);
     }
-    ISearchGridView* GetResultGridView(int, bool) override { return nullptr; }
-    void OnSearchPortChanged(int, int, int) override { }
-    void SwitchSearchBarTo(int) override { }
-    void HideCustomerTabBalloon() override { }
-    void TriggerSearchOnEnter() override { }
-    RecordingOffers offers;
-    ISearchResultGrid* hotels = nullptr;
+    std::vector<SHotelChoice> choices;
 };
 
 class HotelsGrid : public vel::test::GridTestBase
@@ -136,8 +126,7 @@ protected:
         m_server.Start();
         vel::test::UseLoopbackServer(m_server.Port());
         vel::test::LogInGermanAgent(m_app, CString(Utf8ToWide(std::string(kSearchPath) + "?VERSION=5").c_str()));
-        m_bar = new COfferDlgBar(m_frame, 352);
-        m_bar->SetFrame(&m_barFrame);
+        m_bar = new ChoiceRecordingBar(m_frame, 352);
         m_bar->Hide();
     }
 
@@ -153,7 +142,6 @@ protected:
         m_view = new HotelsView(m_frame);
         m_grid = static_cast<CGridView2*>(CreateResultGrid(GridKind::Hotels, m_view, m_bar));
         m_view->grid = m_grid;
-        m_barFrame.hotels = m_grid;
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(m_grid, 1, wxEXPAND);
         m_view->SetSizer(sizer);
@@ -213,20 +201,13 @@ protected:
         FAIL() << "no such entry";
     }
 
-    int HotelChoices() const
-    {
-        int count = 0;
-        for (const auto& received : m_bar->Received())
-            count += received.message == UM_HOTELCHOSEN ? 1 : 0;
-        return count;
-    }
+    int HotelChoices() const { return static_cast<int>(m_bar->choices.size()); }
 
     CTestServer m_server;
     std::mutex m_mutex;
     std::string m_answer;
     std::vector<std::string> m_requests;
-    HotelsFrame m_barFrame;
-    COfferDlgBar* m_bar = nullptr;
+    ChoiceRecordingBar* m_bar = nullptr;
     HotelsView* m_view = nullptr;
     CGridView2* m_grid = nullptr;
 };
@@ -396,6 +377,7 @@ TEST_F(HotelsGrid, AChoiceReachesTheBarAsARecordOnceAfterTheLastMove)
     CreateGrid();
     Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
     for (int row : {1, 2, 3, 2}) {
+        m_grid->Model().ClearSelection();
         m_grid->Model().SelectRows(row, row, true);
         m_grid->OnSelectionChanged(row, row, false, true);
     }
@@ -405,17 +387,18 @@ TEST_F(HotelsGrid, AChoiceReachesTheBarAsARecordOnceAfterTheLastMove)
     EXPECT_EQ(1, HotelChoices());
     EXPECT_EQ(2, m_grid->GetCurrentRow());
     EXPECT_EQ(L"PMI", *m_grid->GetSelectedAirport());
-    // The name holds a ';': the chain still takes the key, the caption and the region apart.
-    ASSERT_EQ(1u, m_barFrame.offers.keys.size());
-    EXPECT_EQ(L"1002", m_barFrame.offers.keys[0]);
-    EXPECT_EQ(L"Casa; Mar", m_bar->State().strHotelCaption);
-    EXPECT_EQ(L"77", m_bar->State().strCountryRef);
+    // The name holds a ';': the record keeps the key, the caption and the region apart.
+    const SHotelChoice& choice = m_bar->choices[0];
+    EXPECT_EQ(L"1002", choice.key);
+    EXPECT_EQ(L"Casa; Mar", choice.caption);
+    EXPECT_EQ(L"77", choice.countryRef);
+    EXPECT_TRUE(choice.operators.IsEmpty()) << "the offers search takes the form's operators";
 
     // A click chooses at once; the chosen row again posts nothing.
     m_grid->SimulateClick(2, 2);
     m_grid->SimulateClick(3, 2);
     ASSERT_TRUE(RunLoopUntil([&] { return HotelChoices() == 2; }, 1s));
-    EXPECT_EQ(L"1003", m_barFrame.offers.keys.back());
+    EXPECT_EQ(L"1003", m_bar->choices.back().key);
 
     // A double click asks for the hotel's information page.
     m_grid->SimulateClick(1, 2, 0, true);
@@ -490,7 +473,7 @@ TEST_F(HotelsGrid, ScreenshotAndKeyboard)
     RunLoopUntil([] { return false; }, 600ms);
     EXPECT_EQ(2, HotelChoices()) << "one choice for the moves and Enter";
     EXPECT_EQ(2, m_grid->GetCurrentRow());
-    EXPECT_EQ(L"1002", m_barFrame.offers.keys.back());
+    EXPECT_EQ(L"1002", m_bar->choices.back().key);
 }
 
 }  // namespace
