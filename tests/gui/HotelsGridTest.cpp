@@ -28,6 +28,10 @@
 #include "platform/MessagePayload.h"
 #include "search/SearchChain.h"
 #include "search/ui/OfferDlgBar.h"
+#include "app/DeploymentSettings.h"
+#include "app/RequestTransport.h"
+#include "server/InventoryEndpoints.h"
+#include "server/SearchEndpoints.h"
 #include "server/TestServer.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
@@ -474,6 +478,133 @@ TEST_F(HotelsGrid, ScreenshotAndKeyboard)
     EXPECT_EQ(2, HotelChoices()) << "one choice for the moves and Enter";
     EXPECT_EQ(2, m_grid->GetCurrentRow());
     EXPECT_EQ(L"1002", m_bar->choices.back().key);
+}
+
+// The same grid against the test server's own search fixture: its hotels and objects, read as
+// the server writes them, and a place filter the server honours.
+class HotelsSearch : public vel::test::GridTestBase
+{
+protected:
+    void SetUp() override
+    {
+        CTestServer::SOptions options;
+        options.log = [this](const std::string& line) {
+            std::lock_guard lock(m_mutex);
+            m_log.push_back(line);
+        };
+        m_server = std::make_unique<CTestServer>(options);
+        m_search = RegisterSearchEndpoints(*m_server, RegisterInventoryEndpoints(*m_server));
+        m_server->Start();
+        vel::test::UseLoopbackServer(m_server->Port());
+        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
+        vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
+        m_bar = new COfferDlgBar(m_frame, 352);
+        m_bar->Hide();
+    }
+
+    void TearDown() override
+    {
+        RequestThreadData(nullptr, false, false);
+        RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
+    }
+
+    void CreateGrid(int port)
+    {
+        m_bar->SetPort(port);
+        m_view = new HotelsView(m_frame);
+        m_grid = static_cast<CGridView2*>(CreateResultGrid(GridKind::Hotels, m_view, m_bar));
+        m_view->grid = m_grid;
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_grid, 1, wxEXPAND);
+        m_view->SetSizer(sizer);
+        m_frame->Show();
+    }
+
+    std::size_t LogLines()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_log.size();
+    }
+
+    void Search(const CString& region)
+    {
+        const std::size_t before = LogLines();
+        m_view->params = L"&personen=25;25;";
+        m_grid->SetData(region, m_view->params);
+        ASSERT_TRUE(RunLoopUntil([&] { return LogLines() > before && !IsRequestRunning(); }));
+        RunLoopUntil([] { return false; }, 100ms);
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::string> m_log;
+    std::unique_ptr<CTestServer> m_server;
+    std::shared_ptr<CSearchEndpoints> m_search;
+    COfferDlgBar* m_bar = nullptr;
+    HotelsView* m_view = nullptr;
+    CGridView2* m_grid = nullptr;
+};
+
+TEST_F(HotelsSearch, TheFixturesHotelsAndObjectsFillTheirRows)
+{
+    struct Case
+    {
+        int port;
+        bool objects;
+    };
+    for (const Case& c : {Case{654, false}, Case{655, true}}) {
+        SCOPED_TRACE(c.port);
+        CreateGrid(c.port);
+        const std::string travelType = std::to_string(c.port);
+        const std::vector<SSearchRegion> regions = m_search->Fixture().Regions("DE", travelType);
+        ASSERT_FALSE(regions.empty());
+        const SSearchRegion& region = regions.front();
+        const std::vector<SSearchHotel> hotels = m_search->Fixture().Hotels("DE", travelType, region.regionId);
+        Search(CString(std::to_wstring(region.regionId)));
+
+        ASSERT_EQ(static_cast<int>(hotels.size()), m_grid->Model().GetRowCount());
+        for (int row = 1; row <= m_grid->Model().GetRowCount(); ++row) {
+            const SSearchHotel& hotel = hotels[static_cast<std::size_t>(row - 1)];
+            EXPECT_EQ(CString(Utf8ToWide(hotel.name).c_str()), m_grid->Model().GetValue(row, HotelCol::Name));
+            std::string key = std::to_string(hotel.iff);
+            if (c.objects)
+                key += ";" + hotel.topOperator + ";" + hotel.accommodation;
+            EXPECT_EQ(CString(Utf8ToWide(key).c_str()), m_grid->Model().GetValue(row, HotelCol::Key));
+            EXPECT_EQ(
+                CString(std::to_wstring(hotel.lowestPrice).c_str()), m_grid->Model().GetValue(row, HotelCol::PriceKey));
+        }
+        EXPECT_EQ(m_search->Fixture().Places("DE", travelType, region.regionId).size(), m_grid->GetPlaces().size());
+        m_frame->DestroyChildren();
+        m_bar = new COfferDlgBar(m_frame, 352);
+        m_bar->Hide();
+    }
+    // The server's log never holds the session id.
+    std::lock_guard lock(m_mutex);
+    for (const std::string& line : m_log)
+        EXPECT_EQ(std::string::npos, line.find("SESSION42")) << line;
+}
+
+TEST_F(HotelsSearch, APlaceFilterKeepsTheHotelsOfThatPlace)
+{
+    CreateGrid(654);
+    const SSearchRegion region = m_search->Fixture().Regions("DE", "654").front();
+    Search(CString(std::to_wstring(region.regionId)));
+    ASSERT_FALSE(m_grid->GetPlaces().empty());
+    const CString place = m_grid->GetPlaces().front().strName;
+    const int all = m_grid->Model().GetRowCount();
+
+    const std::size_t before = LogLines();
+    ASSERT_TRUE(m_grid->DropDownHeaderCombo(HotelCol::Place));
+    CGridComboWnd* combo = m_grid->GetCombo();
+    ASSERT_NE(nullptr, combo);
+    for (int index = 0; index < combo->GetCount(); ++index)
+        if (combo->GetLBText(index) == place)
+            combo->SimulateChoice(index);
+    ASSERT_TRUE(RunLoopUntil([&] { return LogLines() > before && !IsRequestRunning(); }));
+    RunLoopUntil([] { return false; }, 100ms);
+    const int rows = m_grid->Model().GetRowCount();
+    EXPECT_LE(rows, all);
+    for (int row = 1; row <= rows; ++row)
+        EXPECT_EQ(place, m_grid->Model().GetValue(row, HotelCol::Place));
 }
 
 }  // namespace
