@@ -18,7 +18,9 @@
 #include "app/AppStrings.h"
 #include "app/RequestService.h"
 #include "app/StringIds.h"
+#include "app/SwitchBits.h"
 #include "app/WindowMessageIds.h"
+#include "application/WebStartRequest.h"
 #include "grids/HotelColumns.h"
 #include "grids/ui/KLGXComboBox.h"
 #include "grids/ui/ResultGrids.h"
@@ -441,6 +443,36 @@ TEST_F(HotelsGrid, AnswersWithoutRows)
     Search("CANCELED");
     EXPECT_EQ(1, m_grid->Model().GetRowCount());
     EXPECT_TRUE(m_shell.messages.empty());
+}
+
+TEST_F(HotelsGrid, DistancesOfAnExternalSearchAndASingleHit)
+{
+    CreateGrid();
+    m_bar->SetPort(653);  // no distance column of its own
+    m_grid->ApplyTravelTypeColumns();
+    ASSERT_FALSE(m_grid->IsColumnShown(HotelCol::Distance));
+    m_grid->SetDistFilter(L"1002;2,5 km|1003;");
+    Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
+    EXPECT_EQ((std::vector<CString>{L"", L"2,5 km", L""}), Column(HotelCol::Distance));
+    EXPECT_TRUE(m_grid->IsColumnShown(HotelCol::Distance));
+    m_grid->ClearGrid();
+    EXPECT_FALSE(m_grid->IsColumnShown(HotelCol::Distance));
+
+    // One hotel after a search from a destination record with "useuser": its page is asked for.
+    m_app.MutableSwitches().m_dwSwitches |= Switch0::OneHotelSearch;
+    m_app.SetWebStartOptions(WebStartOption::UseUser);
+    Search(HotelsAnswer(kPlaces, "1", {kThreeHotels[1]}));
+    EXPECT_EQ(1, m_grid->GetCurrentRow());
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            for (const auto& received : m_bar->Received())
+                if (received.message == UM_ROWINFOPAGE && received.text.Find(L"&IFF=1002&") == 0)
+                    return true;
+            return false;
+        },
+        1s));
+    EXPECT_EQ(0u, m_app.GetWebStartOptions());
+    EXPECT_EQ(0u, m_app.Switches().m_dwSwitches & Switch0::OneHotelSearch);
 }
 
 // The grid as the agent sees it and drives it with the keyboard.
