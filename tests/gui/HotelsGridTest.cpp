@@ -10,12 +10,16 @@
 #include <wx/sizer.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "GridTestSupport.h"
+#include "app/AppPaths.h"
 #include "app/AppStrings.h"
+#include "app/ApplicationLog.h"
 #include "app/RequestService.h"
 #include "app/StringIds.h"
 #include "app/SwitchBits.h"
@@ -473,6 +477,27 @@ TEST_F(HotelsGrid, DistancesOfAnExternalSearchAndASingleHit)
         1s));
     EXPECT_EQ(0u, m_app.GetWebStartOptions());
     EXPECT_EQ(0u, m_app.Switches().m_dwSwitches & Switch0::OneHotelSearch);
+}
+
+// The hotel log of full logging holds the request and the answer, never the session id.
+TEST_F(HotelsGrid, TheHotelLogHoldsNoSessionId)
+{
+    CString folder;
+    ASSERT_TRUE(CAppPaths::GetDataFolder(folder, true));
+    const std::string logPath = WideToUtf8((folder + L"klhotel.log").Std());
+    std::ofstream(logPath) << "old\n";
+    CApplicationLog::Instance().SetFeatureWord(CApplicationLog::FullLoggingFeature);
+    CreateGrid();
+    Search(HotelsAnswer(kPlaces, "1", {kThreeHotels[0]}));
+    CApplicationLog::Instance().SetFeatureWord(0);
+
+    std::ifstream file(logPath);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::string::npos, text.find("old")) << "emptied by the request";
+    EXPECT_NE(std::string::npos, text.find("&zielgebiets_kenner=77")) << text;
+    EXPECT_NE(std::string::npos, text.find("&SID=***&")) << text;
+    EXPECT_EQ(std::string::npos, text.find("SESSION42")) << text;
+    EXPECT_NE(std::string::npos, text.find("Playa de Palma:501")) << "the answer follows";
 }
 
 // The grid as the agent sees it and drives it with the keyboard.
