@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -129,9 +130,13 @@ protected:
     {
         ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
         m_server.OnGet(kSearchPath, [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(m_mutex);
+            std::unique_lock lock(m_mutex);
             m_requests.push_back(request.target);
-            response.set_content(m_answer, "text/plain; charset=utf-8");
+            // The answer of the moment the request came; a held request waits for Release.
+            const std::string answer = m_answer;
+            if (request.target.find("hold=1") != std::string::npos)
+                m_released.wait_for(lock, 10s, [this] { return m_release; });
+            response.set_content(answer, "text/plain; charset=utf-8");
         });
         m_server.Start();
         vel::test::UseLoopbackServer(m_server.Port());
@@ -142,8 +147,16 @@ protected:
 
     void TearDown() override
     {
+        Release();
         RequestThreadData(nullptr, false, false);
         RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
+    }
+
+    void Release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_release = true;
+        m_released.notify_all();
     }
 
     void CreateGrid(int port = 654)
@@ -215,6 +228,8 @@ protected:
 
     CTestServer m_server;
     std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_release = false;
     std::string m_answer;
     std::vector<std::string> m_requests;
     ChoiceRecordingBar* m_bar = nullptr;
@@ -477,6 +492,24 @@ TEST_F(HotelsGrid, DistancesOfAnExternalSearchAndASingleHit)
         1s));
     EXPECT_EQ(0u, m_app.GetWebStartOptions());
     EXPECT_EQ(0u, m_app.Switches().m_dwSwitches & Switch0::OneHotelSearch);
+}
+
+TEST_F(HotelsGrid, ANewSearchWhileOneRunsDropsTheFirstAnswerSilently)
+{
+    CreateGrid();
+    SetAnswer(HotelsAnswer(kPlaces, "3", kThreeHotels));
+    m_grid->SetData(L"77", L"&hold=1");
+    ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() == 1; }));
+
+    SetAnswer(HotelsAnswer(kPlaces, "1", {kThreeHotels[2]}));
+    m_grid->SetData(L"78", L"&second=1");
+    ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() == 2 && !IsRequestRunning(); }));
+    Release();
+    RunLoopUntil([] { return false; }, 300ms);
+
+    EXPECT_TRUE(m_shell.messages.empty());
+    ASSERT_EQ(1, m_grid->Model().GetRowCount()) << "the superseded answer never fills the grid";
+    EXPECT_EQ(L"1003", m_grid->Model().GetValue(1, HotelCol::Key));
 }
 
 // The hotel log of full logging holds the request and the answer, never the session id.
