@@ -36,11 +36,26 @@ std::wstring_view FieldOf(std::wstring_view line, int index)
     return line.substr(0, line.find(L';'));
 }
 
+// The name with every "&quot;" a double quote, decoded in one pass into the record's string.
 void AssignName(CString& target, std::wstring_view field)
 {
-    Assign(target, field);
-    if (target.Find(L"&quot;") >= 0)
-        target.Replace(L"&quot;", L"\"");
+    static constexpr std::wstring_view entity = L"&quot;";
+    field = WithoutCarriageReturn(field);
+    std::size_t found = field.find(entity);
+    if (found == std::wstring_view::npos) {
+        target.SetString(field.data(), static_cast<int>(field.size()));
+        return;
+    }
+    std::wstring name;
+    name.reserve(field.size());
+    while (found != std::wstring_view::npos) {
+        name.append(field.substr(0, found));
+        name += L'"';
+        field.remove_prefix(found + entity.size());
+        found = field.find(entity);
+    }
+    name.append(field);
+    target = CString(std::move(name));
 }
 
 void ReadStars(SHotelRecord& record, std::wstring_view line)
