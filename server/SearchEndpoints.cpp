@@ -170,6 +170,31 @@ std::string HotelRecord(const SSearchHotel& hotel, bool objectLayout)
     return record;
 }
 
+// The place names a hotels question asks for: "&s_ort=NAME" (one place by its name) or
+// "&IFFOrt=IFF;IFF;..." (places picked on the map). Empty: every place. A filter that names no
+// place of the region keeps nothing (a name no place has stands for itself).
+std::set<std::string> WantedPlaces(const httplib::Request& request, const std::vector<SSearchPlace>& places)
+{
+    std::set<std::string> wanted;
+    if (request.has_param("s_ort") && !request.get_param_value("s_ort").empty()) {
+        wanted.insert(request.get_param_value("s_ort"));
+    } else if (request.has_param("IFFOrt") && !request.get_param_value("IFFOrt").empty()) {
+        std::set<int> iffs;
+        const std::string list = request.get_param_value("IFFOrt");
+        for (size_t start = 0; start <= list.size();) {
+            const size_t end = std::min(list.find(';', start), list.size());
+            iffs.insert(LeadingNumber(list.substr(start, end - start), -1));
+            start = end + 1;
+        }
+        for (const SSearchPlace& place : places)
+            if (iffs.contains(place.iff))
+                wanted.insert(place.name);
+        if (wanted.empty())
+            wanted.insert(std::string(1, '\0'));
+    }
+    return wanted;
+}
+
 SLineAnswer HotelsAnswer(const CSearchFixture& fixture, const httplib::Request& request)
 {
     const std::string market = Market(request);
@@ -183,7 +208,12 @@ SLineAnswer HotelsAnswer(const CSearchFixture& fixture, const httplib::Request& 
         answer.head += place.name + ":" + std::to_string(place.iff) + "\n";
     const int pageSize = NumberParameter(request, "anzahl_treffer_seite", 200);
     const auto range = RangeParameter(request, "hotelanzahl", pageSize);
-    for (const SSearchHotel& hotel : Page(fixture.Hotels(market, travelType, regionId), range, pageSize))
+    std::vector<SSearchHotel> hotels = fixture.Hotels(market, travelType, regionId);
+    // The place filter keeps the place list whole (the drop-down still offers every place).
+    const std::set<std::string> wanted = WantedPlaces(request, places);
+    if (!wanted.empty())
+        std::erase_if(hotels, [&wanted](const SSearchHotel& hotel) { return !wanted.contains(hotel.place); });
+    for (const SSearchHotel& hotel : Page(std::move(hotels), range, pageSize))
         answer.records.push_back(HotelRecord(hotel, objectLayout));
     answer.count = static_cast<int>(answer.records.size());
     return answer;

@@ -49,7 +49,8 @@ struct SForcedAnswer
 //   uc=re   regions  (&port, &country, &anzahl_treffer_seite, &gebietsanzahl=FROM;TO,
 //                     &reiseziel=ID;100 server filter, &udfregionen= eight header lines, not four)
 //   uc=ho   hotels   (&zielgebiets_kenner=REGION, &anzahl_treffer_seite, &hotelanzahl=FROM;TO;
-//                     object records for port 655 and 657)
+//                     object records for port 655 and 657; &s_ort=PLACE NAME or
+//                     &IFFOrt=IFF;IFF... keep the hotels of those places, the place list stays whole)
 //   uc=of   offers   (&IFF=HOTEL[;...], &anzahl_treffer_seite, &header=3 header block)
 //   uc=of&packetmask=4   one-way flights (&DLCRegion and the airports choose the route)
 // Every job but the region table wants the program's Basic authorisation (401 without it):

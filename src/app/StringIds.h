@@ -324,6 +324,47 @@ inline constexpr UINT IDS_REGION_HEADER_DESTINATION = 4193;  // "Reiseziel"
 inline constexpr UINT IDS_REGION_TIP_DESTINATION = 4194;     // "Reiseziel (sortieren)"
 inline constexpr UINT IDS_REGION_HEADER_AIRPORT = 4195;      // "Ziel"
 inline constexpr UINT IDS_REGION_TIP_AIRPORT = 4196;         // "Zielflughafen (sortieren)"
+// The hotels grid.
+inline constexpr UINT IDS_HOTEL_ALL_PLACES = 4101;  // "<Alle Orte>"
+inline constexpr UINT IDS_HOTEL_HEADER_BEACH = 4197;  // "ST"
+inline constexpr UINT IDS_HOTEL_TIP_BEACH = 4198;  // "Direkte Strandlage (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_HOTEL = 4204;  // "Hotel"
+inline constexpr UINT IDS_HOTEL_TIP_HOTEL = 4207;  // "Hotelname (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_IFF = 4208;  // "IFF"
+inline constexpr UINT IDS_HOTEL_HEADER_FIREPLACE = 4209;  // "KA"
+inline constexpr UINT IDS_HOTEL_TIP_FIREPLACE = 4210;  // "Kamin / Ofen (sortieren)"
+inline constexpr UINT IDS_HOTEL_MAP_SELECTION = 4211;  // "Auswahl über Karte"
+inline constexpr UINT IDS_HOTEL_HEADER_SERVICE = 4212;  // "Leistung"
+inline constexpr UINT IDS_HOTEL_TIP_SERVICE = 4213;  // "Objektcode (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_OBJECT = 4216;  // "Objekt"
+inline constexpr UINT IDS_HOTEL_TIP_OBJECT = 4217;  // "Objektname (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_POOL = 4218;  // "SB"
+inline constexpr UINT IDS_HOTEL_TIP_POOL = 4219;  // "Schwimmbad (sortieren)"
+inline constexpr UINT IDS_HOTEL_TIP_PRICE = 4221;  // "Preise ab (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_WISH = 4222;  // "%"
+inline constexpr UINT IDS_HOTEL_TIP_WISH = 4223;  // "Wunscherfüllung in % (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_SAUNA = 4224;  // "SA"
+inline constexpr UINT IDS_HOTEL_TIP_SAUNA = 4225;  // "Sauna (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_CHILDREN = 4226;  // "KI"
+inline constexpr UINT IDS_HOTEL_TIP_CHILDREN = 4227;  // "Speziell für Kinder (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_SPORTS = 4228;  // "SP"
+inline constexpr UINT IDS_HOTEL_TIP_SPORTS = 4229;  // "Großes Sportangebot (sortieren)"
+inline constexpr UINT IDS_HOTEL_TIP_STARS = 4231;  // "Sterne (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_DAYS = 4232;  // "Tg"
+inline constexpr UINT IDS_HOTEL_TIP_DAYS = 4233;  // "Tage (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_TOP_OFFER = 4234;  // "Top-Angebot"
+inline constexpr UINT IDS_HOTEL_TIP_TOP_OFFER = 4235;  // "Top-Angebot (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_TV = 4236;  // "TV"
+inline constexpr UINT IDS_HOTEL_TIP_TV = 4237;  // "TV/SAT (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_OPERATORS = 4238;  // "VAs"
+inline constexpr UINT IDS_HOTEL_TIP_OPERATORS = 4239;  // "Anzahl Veranstalter (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_WELLNESS = 4240;  // "WE"
+inline constexpr UINT IDS_HOTEL_TIP_WELLNESS = 4241;  // "Wellness-Fitness (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_AIRPORT = 4242;  // "Ziel"
+inline constexpr UINT IDS_HOTEL_TIP_AIRPORT = 4243;  // "Zielflughafen (sortieren)"
+inline constexpr UINT IDS_HOTEL_HEADER_PLACE = 4244;  // "Zielort"
+inline constexpr UINT IDS_HOTEL_TIP_PLACE = 4245;  // "Zielort (sortieren)"
+inline constexpr UINT IDS_HOTEL_NO_RATINGS = 4781;  // "Zu dem gewünschten Hotel gibt es noch keine Hotelbewertungen."
 inline constexpr UINT IDS_NO_OFFERS = 4412;                  // "Zu diesen Suchkriterien gibt es keine Angebote."
 inline constexpr UINT IDS_REGION_INFO = 4688;                // "Regionsinfos"
 inline constexpr UINT IDS_SERVER_CONNECTION_RETRY = 4706;  // "Es konnte keine Verbindung zum Server aufgebaut werden. Bitte versuchen Sie es erneut."
@@ -685,6 +726,46 @@ inline constexpr UINT IDS_RATING_TARGET_GROUP_COUPLE = 10119;  // "Paar"
 inline constexpr UINT IDS_RATING_TARGET_GROUP_SINGLE = 10120;  // "Single"
 
 inline constexpr std::array kAllStringIds = {
+    IDS_HOTEL_ALL_PLACES,
+    IDS_HOTEL_HEADER_BEACH,
+    IDS_HOTEL_TIP_BEACH,
+    IDS_HOTEL_HEADER_HOTEL,
+    IDS_HOTEL_TIP_HOTEL,
+    IDS_HOTEL_HEADER_IFF,
+    IDS_HOTEL_HEADER_FIREPLACE,
+    IDS_HOTEL_TIP_FIREPLACE,
+    IDS_HOTEL_MAP_SELECTION,
+    IDS_HOTEL_HEADER_SERVICE,
+    IDS_HOTEL_TIP_SERVICE,
+    IDS_HOTEL_HEADER_OBJECT,
+    IDS_HOTEL_TIP_OBJECT,
+    IDS_HOTEL_HEADER_POOL,
+    IDS_HOTEL_TIP_POOL,
+    IDS_HOTEL_TIP_PRICE,
+    IDS_HOTEL_HEADER_WISH,
+    IDS_HOTEL_TIP_WISH,
+    IDS_HOTEL_HEADER_SAUNA,
+    IDS_HOTEL_TIP_SAUNA,
+    IDS_HOTEL_HEADER_CHILDREN,
+    IDS_HOTEL_TIP_CHILDREN,
+    IDS_HOTEL_HEADER_SPORTS,
+    IDS_HOTEL_TIP_SPORTS,
+    IDS_HOTEL_TIP_STARS,
+    IDS_HOTEL_HEADER_DAYS,
+    IDS_HOTEL_TIP_DAYS,
+    IDS_HOTEL_HEADER_TOP_OFFER,
+    IDS_HOTEL_TIP_TOP_OFFER,
+    IDS_HOTEL_HEADER_TV,
+    IDS_HOTEL_TIP_TV,
+    IDS_HOTEL_HEADER_OPERATORS,
+    IDS_HOTEL_TIP_OPERATORS,
+    IDS_HOTEL_HEADER_WELLNESS,
+    IDS_HOTEL_TIP_WELLNESS,
+    IDS_HOTEL_HEADER_AIRPORT,
+    IDS_HOTEL_TIP_AIRPORT,
+    IDS_HOTEL_HEADER_PLACE,
+    IDS_HOTEL_TIP_PLACE,
+    IDS_HOTEL_NO_RATINGS,
     IDS_CANCEL,
     IDS_LANGUAGE_CODE,
     IDS_NO_PREFERENCE,

@@ -76,8 +76,12 @@ inline constexpr UINT UM_SHOWWEBPAGE = WM_USER + 21;
 // The regions grid chose a region (posted; wParam 0, lParam an owned CString
 // "<region id>;<travel destination>;<country reference>"): the bar searches its hotels.
 inline constexpr UINT UM_REGIONCHOSEN = WM_USER + 11;
-// The hotels grid chose a hotel (posted; wParam 0, lParam an owned CString
-// "<hotel key>;<caption>;<country reference>[;<tour operators>]"): the bar searches its offers.
+// A tag store changed (posted to its listener windows, the hotels grid among them; wParam 0,
+// lParam the change code: 1 icons, 2 order, 4 and 8 taggings, 7 defined tags).
+inline constexpr UINT UM_TAGSCHANGED = WM_USER + 128;
+// The hotels grid chose a hotel (posted; wParam 0, lParam an owned SHotelChoice of
+// search/SearchChain.h: key, caption, country reference, tour operators): the bar searches its
+// offers.
 inline constexpr UINT UM_HOTELCHOSEN = WM_USER + 12;
 // An attribute dialog closed (posted to the bar; wParam 0 hotel attributes confirmed,
 // 1 object attributes confirmed, 3 closed; the bits are read from the dialog).

@@ -179,20 +179,19 @@ void CSearchChain::OnRegionChosen(const CString& record)
     m_host.DestroyBookingRequestFrame();
 }
 
-void CSearchChain::OnHotelChosen(const CString& record)
+void CSearchChain::OnHotelChosen(const SHotelChoice& choice)
 {
     m_host.StopDelayedSearch();
     m_state.nOfferDate = 0;
     if (ISearchResultGrid* offers = Grid(kOffers)) {
         offers->ResetFilters();
-        // The hotels grid sends three fields; a fourth names the operators of the offers.
-        const CString params = m_host.BuildParams(kOffers, 0, RecordField(record, 3));
+        const CString params = m_host.BuildParams(kOffers, 0, choice.operators);
         if (params.Std() == L"-1")
             m_host.ShowInformation(IDS_NO_OFFERS);
         if (!IsRefusal(params)) {
-            m_state.strSelectedHotel = RecordField(record, 0);
-            m_state.strHotelCaption = RecordField(record, 1);
-            m_state.strCountryRef = RecordField(record, 2);
+            m_state.strSelectedHotel = choice.key;
+            m_state.strHotelCaption = choice.caption;
+            m_state.strCountryRef = choice.countryRef;
             offers->SetData(m_state.strSelectedHotel, params);
             SetHeaderState(kHotels, kHeaderRefreshAndMap, m_state.strRegionName);
             SetHeaderState(kOffers, kHeaderRefresh, m_state.strHotelCaption);

@@ -11,6 +11,16 @@
 #include "search/SearchForm.h"
 #include "search/SearchResultGrid.h"
 
+// The hotel a row choice of the hotels grid hands to the bar (UM_HOTELCHOSEN's owned payload).
+// A record, not a ';'-joined text: hotel names may hold any character.
+struct SHotelChoice
+{
+    CString key;         // the hotel key, parent key of the offers search
+    CString caption;     // the hotel name for the offers view's header
+    CString countryRef;  // the region reference of the hotel
+    CString operators;   // tour-operator text for the offers search; empty = the form's own
+};
+
 class ISearchChainHost
 {
 public:
@@ -46,9 +56,10 @@ public:
 
     // UM_STARTSEARCH: 0 handed to a grid or nothing to do; -1 refused or no frame.
     LRESULT OnButtonR(int kind, int popupFlags);
-    // UM_REGIONCHOSEN / UM_HOTELCHOSEN with the ';'-separated record.
+    // UM_REGIONCHOSEN with the ';'-separated record.
     void OnRegionChosen(const CString& record);
-    void OnHotelChosen(const CString& record);
+    // UM_HOTELCHOSEN.
+    void OnHotelChosen(const SHotelChoice& choice);
     void ResetSelection();
     void SetHotelSelection(int iff, const CString& operators, const CString& hotelName, const CString& fallbackName);
 

@@ -1,6 +1,7 @@
 #include "grids/ui/ResultGrids.h"
 
 #include "grids/ui/GridView1.h"
+#include "grids/ui/GridView2.h"
 #include "grids/ui/StdGrid.h"
 
 namespace {
@@ -18,8 +19,6 @@ struct SGridShape
 SGridShape ShapeOf(int kind)
 {
     switch (kind) {
-    case GridKind::Hotels:
-        return {26, 17, 0, 200};
     case GridKind::Offers:
         return {32, 18, -1, 200};
     default:  // the one-way flights, outbound and return
@@ -34,7 +33,9 @@ CStdGrid* CreateResultGrid(int kind, wxWindow* parent, COfferDlgBarBase* ownerBa
     CStdGrid* grid = nullptr;
     if (kind == GridKind::Regions) {
         grid = new CGridView1(parent, ownerBar);
-    } else if (kind >= GridKind::Hotels && kind <= GridKind::ReturnFlights) {
+    } else if (kind == GridKind::Hotels) {
+        grid = new CGridView2(parent, ownerBar);
+    } else if (kind >= GridKind::Offers && kind <= GridKind::ReturnFlights) {
         const SGridShape shape = ShapeOf(kind);
         grid = new CStdGrid(
             parent, kind, ownerBar, shape.columns, shape.descendingFirstColumn, shape.sortColumn, shape.rowLimit);
@@ -42,7 +43,7 @@ CStdGrid* CreateResultGrid(int kind, wxWindow* parent, COfferDlgBarBase* ownerBa
         return nullptr;
     }
     grid->PreSubclassWindow();
-    if (kind != GridKind::Regions)
+    if (kind != GridKind::Regions && kind != GridKind::Hotels)
         grid->Model().SetColCount(ShapeOf(kind).columns - 1);
     grid->CreateHeaderFilters();
     return grid;

@@ -543,17 +543,23 @@ LRESULT COfferDlgBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_STARTSEARCH:
         COfferDlgBarBase::OnMessage(message, wParam, lParam);
         return OnButtonR(static_cast<int>(wParam), static_cast<int>(lParam));
-    case UM_REGIONCHOSEN:
-    case UM_HOTELCHOSEN: {
+    case UM_REGIONCHOSEN: {
         COfferDlgBarBase::OnMessage(message, wParam, lParam);
         if (lParam == 0)
             return 0;
         const CString record = CMessagePayload::Get<CString>(lParam);
         Pull();
-        if (message == UM_REGIONCHOSEN)
-            m_chain->OnRegionChosen(record);
-        else
-            m_chain->OnHotelChosen(record);
+        m_chain->OnRegionChosen(record);
+        Push();
+        return 0;
+    }
+    case UM_HOTELCHOSEN: {
+        COfferDlgBarBase::OnMessage(message, wParam, lParam);
+        if (lParam == 0)
+            return 0;
+        const SHotelChoice choice = CMessagePayload::Get<SHotelChoice>(lParam);
+        Pull();
+        m_chain->OnHotelChosen(choice);
         Push();
         return 0;
     }

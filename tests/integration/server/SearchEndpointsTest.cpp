@@ -323,6 +323,33 @@ TEST_F(SearchEndpoints, ServerRegionFilterAndPagingNarrowTheRegions)
     EXPECT_EQ(page.records[1], all.records[2]);
 }
 
+// A place filter, by name or by the IFF numbers of a map selection, keeps the hotels of those
+// places; the place list stays whole.
+TEST_F(SearchEndpoints, PlaceFiltersKeepTheHotelsOfThosePlaces)
+{
+    const std::vector<std::string> all = LinesOf(Body(kHotels));
+    const SRecords hotels = ReadRecords(all, HotelCountLine(all), 0, 17);
+    ASSERT_GE(std::stoi(all.at(0)), 2);
+    const std::string firstPlace = all.at(1);
+    const std::string name = firstPlace.substr(0, firstPlace.find(':'));
+    const std::string iff = firstPlace.substr(firstPlace.find(':') + 1);
+    int inPlace = 0;
+    for (const auto& hotel : hotels.records)
+        inPlace += hotel[5] == name ? 1 : 0;
+
+    for (const std::string& filter : {"&s_ort=" + httplib::detail::encode_query_param(name), "&IFFOrt=" + iff + ";1"}) {
+        SCOPED_TRACE(filter);
+        const std::vector<std::string> lines = LinesOf(Body(std::string(kHotels) + filter));
+        EXPECT_EQ(lines.at(0), all.at(0)) << "the place list stays whole";
+        const SRecords filtered = ReadRecords(lines, HotelCountLine(lines), 0, 17);
+        EXPECT_EQ(filtered.count, inPlace);
+        for (const auto& hotel : filtered.records)
+            EXPECT_EQ(hotel[5], name);
+    }
+    const std::vector<std::string> none = LinesOf(Body(std::string(kHotels) + "&IFFOrt=1;2"));
+    EXPECT_EQ(none.at(HotelCountLine(none)), "0") << "places the region does not have";
+}
+
 TEST_F(SearchEndpoints, UnknownRegionHotelOrMarketGivesAnEmptyAnswer)
 {
     EXPECT_EQ(Body("uc=ho&port=654&country=DE&zielgebiets_kenner=999"), "0\n0\n");

@@ -1,0 +1,104 @@
+// Reading the hotels page (build/bin/bench_HotelsAnswerBench):
+//   BM_SplitLines        the answer's lines found with wmemchr into a vector of views: the floor
+//                        any reader of the text has to pay (the baseline)
+//   BM_ParseHotels/objects
+//                        ParseHotelsAnswer of a 200-hotel answer, 17-line records (objects:0)
+//                        or 21-line object records (objects:1), every used field as a text;
+//                        goal: at least a third of the baseline's bytes per second
+//   BM_HotelCells        the parse and the cell texts the grid derives from each record (key,
+//                        operator counts, stars, rating), without the grid
+#include <benchmark/benchmark.h>
+
+#include <cwchar>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grids/HotelsAnswer.h"
+
+namespace {
+
+constexpr int HOTEL_ROWS = 200;
+
+// A hotels answer as the server writes it: the place list, the count, the records.
+CString HotelsAnswerText(int hotels, bool objects)
+{
+    std::wstring text = L"4\nPlaya de Palma:5001\nCala d'Or:5002\nAlcudia:5003\nSoller:5004\n";
+    text += std::to_wstring(hotels) + L"\n";
+    for (int i = 1; i <= hotels; ++i) {
+        const std::wstring n = std::to_wstring(i);
+        text += L"Hotel &quot;Nummer " + n + L"&quot;\n" + std::to_wstring(1000000 + i) +
+            L"\n\n\n\nPlaya de Palma\n\n" + std::to_wstring(100 + i % 40) + L"\nPMI\n" + std::to_wstring(i % 101) +
+            L"\n" + std::to_wstring(i % 16) + L"\n" + std::to_wstring(7 + i % 8) + L"\n" +
+            std::to_wstring(199 + i * 13 % 2000) + L"\n" + std::to_wstring(2 + i % 4) + L";3;4;" + n + L"_120_" +
+            std::to_wstring(i % 99 + 1) + L"_3_4_5\n" + (i % 17 == 0 ? L"1" : L"0") +
+            L"\nTUI;FTI;ALL;DER;ITS\nTUI;4;-;2\n";
+        if (objects)
+            text += L"\nTUI;5\nAP" + n + L";Playa de Palma\n" + std::to_wstring(i % 16) + L"\n";
+    }
+    return CString(std::move(text));
+}
+
+void SplitLines(const std::wstring& text, std::vector<std::wstring_view>& lines)
+{
+    lines.clear();
+    const wchar_t* position = text.data();
+    const wchar_t* const end = text.data() + text.size();
+    while (position < end) {
+        const wchar_t* lineEnd = std::wmemchr(position, L'\n', static_cast<std::size_t>(end - position));
+        if (lineEnd == nullptr)
+            lineEnd = end;
+        lines.emplace_back(position, static_cast<std::size_t>(lineEnd - position));
+        position = lineEnd + 1;
+    }
+}
+
+void SetBytes(benchmark::State& state, const CString& text)
+{
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.Std().size() * sizeof(wchar_t)));
+}
+
+void BM_SplitLines(benchmark::State& state)
+{
+    const CString text = HotelsAnswerText(HOTEL_ROWS, false);
+    std::vector<std::wstring_view> lines;
+    lines.reserve(5000);
+    for (auto _ : state) {
+        SplitLines(text.Std(), lines);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    SetBytes(state, text);
+}
+BENCHMARK(BM_SplitLines)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseHotels(benchmark::State& state)
+{
+    const bool objects = state.range(0) != 0;
+    const CString text = HotelsAnswerText(HOTEL_ROWS, objects);
+    for (auto _ : state) {
+        SHotelsAnswer answer = ParseHotelsAnswer(text, objects, true, HOTEL_ROWS);
+        benchmark::DoNotOptimize(answer.records.data());
+    }
+    SetBytes(state, text);
+}
+BENCHMARK(BM_ParseHotels)->ArgName("objects")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_HotelCells(benchmark::State& state)
+{
+    const CString text = HotelsAnswerText(HOTEL_ROWS, false);
+    const auto isOwn = [](const CString& code) { return code == L"TUI"; };
+    for (auto _ : state) {
+        const SHotelsAnswer answer = ParseHotelsAnswer(text, false, true, HOTEL_ROWS);
+        for (const SHotelRecord& record : answer.records) {
+            benchmark::DoNotOptimize(HotelKey(record, false));
+            benchmark::DoNotOptimize(CountOperators(record.operators, isOwn));
+            benchmark::DoNotOptimize(StarCells(record));
+            benchmark::DoNotOptimize(RatingCells(record.rating, 1));
+        }
+    }
+    SetBytes(state, text);
+}
+BENCHMARK(BM_HotelCells)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,265 @@
+#include "grids/HotelsAnswer.h"
+
+#include <cwchar>
+
+#include "grids/LineRecordReader.h"
+#include "grids/ResultAnswer.h"
+#include "grids/ResultPageRequest.h"
+#include "net/UrlEscaping.h"
+#include "offers/BoardBit.h"
+#include "offers/RoomBit.h"
+
+namespace {
+
+std::wstring_view WithoutCarriageReturn(std::wstring_view field)
+{
+    if (!field.empty() && field.back() == L'\r')
+        field.remove_suffix(1);
+    return field;
+}
+
+void Assign(CString& target, std::wstring_view field)
+{
+    field = WithoutCarriageReturn(field);
+    target.SetString(field.data(), static_cast<int>(field.size()));
+}
+
+// The ';'-field `index` of a line, as a view.
+std::wstring_view FieldOf(std::wstring_view line, int index)
+{
+    for (int i = 0; i < index; ++i) {
+        const std::size_t separator = line.find(L';');
+        if (separator == std::wstring_view::npos)
+            return {};
+        line.remove_prefix(separator + 1);
+    }
+    return line.substr(0, line.find(L';'));
+}
+
+// The name with every "&quot;" a double quote, decoded in one pass into the record's string.
+void AssignName(CString& target, std::wstring_view field)
+{
+    static constexpr std::wstring_view entity = L"&quot;";
+    field = WithoutCarriageReturn(field);
+    std::size_t found = field.find(entity);
+    if (found == std::wstring_view::npos) {
+        target.SetString(field.data(), static_cast<int>(field.size()));
+        return;
+    }
+    std::wstring name;
+    name.reserve(field.size());
+    while (found != std::wstring_view::npos) {
+        name.append(field.substr(0, found));
+        name += L'"';
+        field.remove_prefix(found + entity.size());
+        found = field.find(entity);
+    }
+    name.append(field);
+    target = CString(std::move(name));
+}
+
+void ReadStars(SHotelRecord& record, std::wstring_view line)
+{
+    line = WithoutCarriageReturn(line);
+    Assign(record.ownStars, FieldOf(line, 0));
+    Assign(record.minStars, FieldOf(line, 1));
+    Assign(record.maxStars, FieldOf(line, 2));
+    Assign(record.rating, FieldOf(line, 3));
+}
+
+// One record of 17 or 21 lines straight into its place; fields beyond the end stay empty.
+void ReadHotelRecord(CLineRecordReader& reader, bool objectLayout, SHotelRecord& record)
+{
+    AssignName(record.name, reader.NextLine());
+    Assign(record.iff, reader.NextLine());
+    reader.NextLine();
+    reader.NextLine();
+    reader.NextLine();
+    Assign(record.place, reader.NextLine());
+    reader.NextLine();
+    Assign(record.regionRef, reader.NextLine());
+    Assign(record.airport, reader.NextLine());
+    Assign(record.wishPercent, reader.NextLine());
+    const std::wstring_view hotelFeatures = reader.NextLine();
+    Assign(record.days, reader.NextLine());
+    Assign(record.price, reader.NextLine());
+    ReadStars(record, reader.NextLine());
+    record.marked = WithoutCarriageReturn(reader.NextLine()) == L"1";
+    Assign(record.operators, reader.NextLine());
+    Assign(record.topOffer, reader.NextLine());
+    if (!objectLayout) {
+        record.features = FieldInt(hotelFeatures);
+        return;
+    }
+    reader.NextLine();
+    Assign(record.objectOperator, FieldOf(WithoutCarriageReturn(reader.NextLine()), 0));
+    Assign(record.accommodation, FieldOf(WithoutCarriageReturn(reader.NextLine()), 0));
+    record.features = FieldInt(reader.NextLine());
+}
+
+// "name:IFF": the name up to the first ':', the IFF the number after it.
+SHotelPlace PlaceOf(std::wstring_view line)
+{
+    line = WithoutCarriageReturn(line);
+    SHotelPlace place;
+    const std::size_t colon = line.find(L':');
+    Assign(place.strName, line.substr(0, colon));
+    if (colon != std::wstring_view::npos)
+        place.nIff = FieldInt(line.substr(colon + 1));
+    return place;
+}
+
+}  // namespace
+
+SHotelsAnswer ParseHotelsAnswer(const CString& answer, bool objectLayout, bool readPlaces, int pageSize)
+{
+    SHotelsAnswer result;
+    CLineRecordReader reader(answer);
+    const int places = reader.ReadCount();
+    for (int i = 0; i < places; ++i) {
+        if (!reader.HasMoreLines())
+            return result;
+        const std::wstring_view line = reader.NextLine();
+        if (readPlaces)
+            result.places.push_back(PlaceOf(line));
+    }
+    if (!reader.HasMoreLines())
+        return result;
+    result.complete = true;
+    result.announced = FieldInt(reader.NextLine());
+    const int limit = RowsToShow(result.announced, result.announced, pageSize);
+    if (limit == 0)
+        return result;
+    result.records.reserve(static_cast<std::size_t>(limit));
+    while (static_cast<int>(result.records.size()) < limit && reader.HasMoreLines())
+        ReadHotelRecord(reader, objectLayout, result.records.emplace_back());
+    return result;
+}
+
+CString SemicolonField(const CString& text, int index)
+{
+    const std::wstring_view field = FieldOf(text.Std(), index);
+    return CString(std::wstring(field));
+}
+
+CString HotelKey(const SHotelRecord& record, bool objectLayout)
+{
+    if (!objectLayout)
+        return record.iff;
+    return record.iff + L";" + record.objectOperator + L";" + record.accommodation;
+}
+
+SOperatorCounts CountOperators(const CString& codes, const std::function<bool(const CString&)>& isOwnOperator)
+{
+    int own = 0;
+    int other = 0;
+    CString ownList;
+    CString otherList;
+    // Every ';'-field counts, an empty text as one empty code.
+    std::wstring_view rest = codes.Std();
+    while (true) {
+        const std::size_t separator = rest.find(L';');
+        const CString code(std::wstring(rest.substr(0, separator)));
+        if (isOwnOperator(code)) {
+            ++own;
+            ownList += code + L" ";
+        } else {
+            ++other;
+            otherList += code + L" ";
+        }
+        if (separator == std::wstring_view::npos)
+            break;
+        rest.remove_prefix(separator + 1);
+    }
+    SOperatorCounts counts;
+    counts.text.Format(L"%d / %d", own, other);
+    counts.tooltip.Format(L"%s / %s", ownList.GetLength() <= 1 ? L"- " : ownList.GetString(),
+        otherList.GetLength() <= 1 ? L"-" : otherList.GetString());
+    return counts;
+}
+
+SStarCells StarCells(const SHotelRecord& record)
+{
+    SStarCells cells;
+    cells.shown = record.minStars == record.maxStars ? record.minStars : record.ownStars;
+    cells.sortKey = cells.shown;
+    cells.sortKey.Remove(L'.');
+    cells.tooltip = L"Velmo: " + record.ownStars + L" Min: " + record.minStars + L" Max: " + record.maxStars;
+    cells.minMaxOwn = record.minStars + L";" + record.maxStars + L";" + record.ownStars;
+    return cells;
+}
+
+SRatingCells RatingCells(const CString& rating, int number)
+{
+    SRatingCells cells;
+    std::wstring_view rest = rating.Std();
+    for (int i = 0; i < 2 && !rest.empty(); ++i) {
+        const std::size_t separator = rest.find(L'_');
+        rest = separator == std::wstring_view::npos ? std::wstring_view() : rest.substr(separator + 1);
+    }
+    const std::wstring_view value = rest.substr(0, rest.find(L'_'));
+    if (rating.IsEmpty() || value.empty()) {
+        cells.value = L"100";
+        return cells;
+    }
+    cells.value = CString(std::wstring(value));
+    cells.details.Format(L"%d_%s", number, rating.GetString());
+    return cells;
+}
+
+CString TopOfferOperator(const SHotelRecord& record)
+{
+    return SemicolonField(record.topOffer, 0);
+}
+
+CString TopOfferText(const SHotelRecord& record, const CString& market)
+{
+    const DWORD roomBits =
+        static_cast<DWORD>(std::wcstoul(SemicolonField(record.topOffer, 1).GetString(), nullptr, 10));
+    CBoardBit board;
+    board.m_nValue = FieldInt(SemicolonField(record.topOffer, 3).Std());
+    CString upperMarket = market;
+    upperMarket.MakeUpper();
+    const CString meal = upperMarket == L"FR" ? board.GetLongText(market) : board.GetShortText(market);
+    return TopOfferOperator(record) + L" " + CRoomBit::GetShortText(roomBits) + L" " + meal;
+}
+
+CString PlaceIffList(const std::vector<SHotelPlace>& places)
+{
+    CString list;
+    for (const SHotelPlace& place : places)
+        list.AppendFormat(L"%d;", place.nIff);
+    if (!list.IsEmpty())
+        list.Truncate(list.GetLength() - 1);
+    return list;
+}
+
+CString BuildHotelsRequestPath(const SResultPageSession& session, const CString& regionKey, const CString& params,
+    int pageSize, bool objectLayout, const CString& placePiece)
+{
+    CString path = session.searchUrl;
+    path += L"&port=" + session.travelTypeCode;
+    path += KidPiece(session, params);
+    path += session.agencyIdParams;
+    path += L"&zielgebiets_kenner=" + regionKey;
+    path.AppendFormat(
+        L"&anzahl_treffer_seite=%d&hotelanzahl=0;%d&formatierung=%d", pageSize, pageSize, objectLayout ? 24 : 8);
+    path += L"&header=2";
+    path += placePiece;
+    path += params;
+    path += L"&SID=" + session.sessionId;
+    path += L"&country=" + session.country;
+    path.AppendFormat(L"&subagent=%d", session.subAgent);
+    path += L"&uc=ho";
+    if (session.debug)
+        path += L"&VRModus=DEBUG";
+    return path;
+}
+
+CString PlaceNamePiece(const CString& placeName)
+{
+    CString escaped = placeName;
+    escaped.Replace(L"%", L"%25");
+    UrlEscapeSpecialChars(escaped);
+    return L"&s_ort=" + escaped;
+}

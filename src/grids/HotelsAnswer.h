@@ -1,0 +1,109 @@
+#pragma once
+
+// The answer of the hotels page: line 0 the number of places, that many lines "name:IFF", the
+// count line, then one record per hotel: 17 lines in the hotel layout, 21 in the object layout
+// (holiday homes and cruises). The record keeps the fields the grid shows; the helpers below
+// turn them into the grid's cell texts.
+
+#include <functional>
+#include <vector>
+
+#include "platform/CString.h"
+
+constexpr int HOTEL_RECORD_LINES = 17;
+constexpr int OBJECT_RECORD_LINES = 21;
+
+// One place (resort) of the place list.
+struct SHotelPlace
+{
+    int nIff = 0;
+    CString strName;
+};
+
+struct SHotelRecord
+{
+    CString name;            // L0, "&quot;" already a double quote
+    CString iff;             // L1
+    CString place;           // L5
+    CString regionRef;       // L7
+    CString airport;         // L8
+    CString wishPercent;     // L9
+    int features = 0;        // L10 (hotel layout) or L20 (object layout), 0x1 .. 0x8
+    CString days;            // L11
+    CString price;           // L12
+    CString ownStars;        // L13 field 0
+    CString minStars;        // L13 field 1
+    CString maxStars;        // L13 field 2
+    CString rating;          // L13 field 3, empty when the hotel has none
+    bool marked = false;     // L14 is exactly "1"
+    CString operators;       // L15, codes separated by ';'
+    CString topOffer;        // L16 "operator;room bits;-;meal-plan bits"
+    CString objectOperator;  // L18 field 0 (object layout)
+    CString accommodation;   // L19 field 0 (object layout)
+};
+
+struct SHotelsAnswer
+{
+    std::vector<SHotelPlace> places;
+    // False when the text ended within the place list or right after it: the grid keeps its
+    // old rows then.
+    bool complete = false;
+    int announced = 0;                  // the count line
+    std::vector<SHotelRecord> records;  // at most RowsToShow(announced, records, pageSize)
+};
+
+// `readPlaces` false passes the place lines without keeping them (a map selection is in force
+// and the former list stays).
+SHotelsAnswer ParseHotelsAnswer(const CString& answer, bool objectLayout, bool readPlaces, int pageSize);
+
+// Column 0: the IFF; objects "IFF;operator;accommodation code".
+CString HotelKey(const SHotelRecord& record, bool objectLayout);
+
+// Column 1: "own / other" tour operators of L15 and its tool tip "own list / other list".
+struct SOperatorCounts
+{
+    CString text;
+    CString tooltip;
+};
+SOperatorCounts CountOperators(const CString& codes, const std::function<bool(const CString&)>& isOwnOperator);
+
+// Columns 7, 19 and 23 and the tool tip of 7: min stars when min equals max, else own stars.
+struct SStarCells
+{
+    CString shown;
+    CString sortKey;    // shown without "."
+    CString tooltip;    // "Velmo: own Min: min Max: max"
+    CString minMaxOwn;  // "min;max;own"
+};
+SStarCells StarCells(const SHotelRecord& record);
+
+// Columns 21 and 22 from the rating text: the value is its third '_'-field; "100" and an empty
+// details cell when there is none. `number` is the hotel's IFF (-1 for objects).
+struct SRatingCells
+{
+    CString value;
+    CString details;
+};
+SRatingCells RatingCells(const CString& rating, int number);
+
+// Column 24: the operator of the top offer.
+CString TopOfferOperator(const SHotelRecord& record);
+// Column 9 of the hotel layout: "operator room meal": the room code of the room bits and the
+// meal-plan text of the meal-plan bits (the long text in market "FR", else the short one).
+CString TopOfferText(const SHotelRecord& record, const CString& market);
+
+// "%d;" of every place's IFF without the last ';'.
+CString PlaceIffList(const std::vector<SHotelPlace>& places);
+// The n-th ';'-field of a text, empty when it has fewer.
+CString SemicolonField(const CString& text, int index);
+
+struct SResultPageSession;
+
+// The hotels page of region `regionKey`: search URL, "&port=", [KID], the agency parameters,
+// "&zielgebiets_kenner=", page size and format (24 objects, 8 hotels), "&header=2", the place
+// piece, the search parameters, "&SID=", "&country=", "&subagent=", "&uc=ho", ["&VRModus=DEBUG"].
+CString BuildHotelsRequestPath(const SResultPageSession& session, const CString& regionKey, const CString& params,
+    int pageSize, bool objectLayout, const CString& placePiece);
+// "&s_ort=" + the place name escaped for a query string ("%" included, which the fixed-list
+// escaping would leave as it is).
+CString PlaceNamePiece(const CString& placeName);

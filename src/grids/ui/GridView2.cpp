@@ -1,0 +1,977 @@
+#include "grids/ui/GridView2.h"
+
+#include <cwchar>
+
+#include "app/AppStrings.h"
+#include "app/ApplicationShell.h"
+#include "app/RequestService.h"
+#include "app/StringIds.h"
+#include "app/SwitchBits.h"
+#include "app/WindowMessageIds.h"
+#include "application/OfferViewApp.h"
+#include "application/WebStartRequest.h"
+#include "grids/HotelColumns.h"
+#include "grids/ResultAnswer.h"
+#include "grids/ResultPageRequest.h"
+#include "grids/ui/GridView.h"
+#include "grids/ui/HotelGridBalloons.h"
+#include "grids/ui/HotelGridMenu.h"
+#include "grids/ui/HotelGridPainter.h"
+#include "grids/ui/KLGXComboBox.h"
+#include "net/SslConnection.h"
+#include "offers/OfferRecord.h"
+#include "platform/MessagePayload.h"
+#include "platform/WindowMessages.h"
+#include "search/SearchChain.h"
+#include "search/ui/OfferDlgBarBase.h"
+
+namespace {
+
+constexpr int kLastCol = HotelCol::Count - 1;
+constexpr int kSortColumn = HotelCol::Percent;
+constexpr COLORREF kSortMarkAfterAnswer = 0x0000C0;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr UINT kErrorIcon = 0x10;
+constexpr UINT kInformationIcon = 0x40;
+constexpr const wchar_t* kDetailLog = L"klhotel.log";
+constexpr const wchar_t* kWidthSection = L"Grid2";
+// Feature word 0 of the account.
+constexpr DWORD kFeatureRatingSmiley = 0x8000000;
+constexpr DWORD kFeatureFullRating = 0x10000000;
+// Feature word 1 of the session.
+constexpr DWORD kFeatureAgencyTags = 0x800000;
+// The owner bar's result-column bits of the travel type.
+constexpr int kShowAirport = 0x4;
+constexpr int kShowStars = 0x8;
+constexpr int kShowDistance = 0x10;
+
+const float kDefaultShares[HotelCol::Count] = {0.05F, 0.05F, 0.24F, 0.05F, 0.05F, 0.21F, 0.05F, 0.036F, 0.106F, 0.05F,
+    0.07F, 0.07F, 0.036F, 0.036F, 0.036F, 0.036F, 0.05F, 0.15F, 0.05F, 0.05F, 0.05F, 0.05F, 0.05F, 0.05F, 0.05F, 0.0F};
+
+int ToInt(const CString& text)
+{
+    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+}
+
+void ShowMessage(const CString& text, UINT icon)
+{
+    if (COfferViewApp* app = AfxGetApp(); app != nullptr && app->Shell() != nullptr)
+        app->Shell()->ShowMessage(text, icon);
+}
+
+DWORD AccountFeatures()
+{
+    const COfferViewApp* app = AfxGetApp();
+    return app != nullptr ? app->Switches().m_dwFeatures : 0;
+}
+
+DWORD SessionFeatures2()
+{
+    const COfferViewApp* app = AfxGetApp();
+    return app != nullptr ? app->Agent().m_session.GetFeatures2() : 0;
+}
+
+bool IsFrenchMarket()
+{
+    const COfferViewApp* app = AfxGetApp();
+    return app != nullptr && app->Agent().m_session.IsCountry(L"FR");
+}
+
+SResultPageSession SessionOf(const COfferViewApp& app, const CString& travelTypeCode)
+{
+    SResultPageSession session;
+    session.searchUrl = app.Program().m_strSearchUrl;
+    session.travelTypeCode = travelTypeCode;
+    const CSessionContext& context = app.Agent().m_session;
+    session.kid = context.GetKid();
+    session.country = CString(context.GetCountry().c_str());
+    session.country.MakeLower();
+    session.agencyIdParams = CString(context.GetAgencyIdParams().c_str());
+    session.subAgent = app.Agent().m_nSubAgencyId;
+    session.debug = (app.Switches().m_dwSwitches & Switch0::DebugMode) != 0;
+    session.sessionId = app.Agent().m_strSessionId;
+    return session;
+}
+
+// The caption and header tool tip of a column in the hotel and the object layout.
+struct SHeaderText
+{
+    int col;
+    UINT hotelText;
+    UINT hotelTip;
+    UINT objectText;
+    UINT objectTip;
+};
+
+const SHeaderText kHeaderTexts[] = {
+    {HotelCol::OperatorCount, IDS_HOTEL_HEADER_OPERATORS, IDS_HOTEL_TIP_OPERATORS, IDS_HOTEL_HEADER_OPERATORS,
+        IDS_HOTEL_TIP_OPERATORS},
+    {HotelCol::Name, IDS_HOTEL_HEADER_HOTEL, IDS_HOTEL_TIP_HOTEL, IDS_HOTEL_HEADER_OBJECT, IDS_HOTEL_TIP_OBJECT},
+    {HotelCol::Airport, IDS_HOTEL_HEADER_AIRPORT, IDS_HOTEL_TIP_AIRPORT, IDS_HOTEL_HEADER_AIRPORT,
+        IDS_HOTEL_TIP_AIRPORT},
+    {HotelCol::Place, IDS_HOTEL_HEADER_PLACE, IDS_HOTEL_TIP_PLACE, IDS_HOTEL_HEADER_PLACE, IDS_HOTEL_TIP_PLACE},
+    {HotelCol::TopOffer, IDS_HOTEL_HEADER_TOP_OFFER, IDS_HOTEL_TIP_TOP_OFFER, IDS_HOTEL_HEADER_SERVICE,
+        IDS_HOTEL_TIP_SERVICE},
+    {HotelCol::Days, IDS_HOTEL_HEADER_DAYS, IDS_HOTEL_TIP_DAYS, IDS_HOTEL_HEADER_DAYS, IDS_HOTEL_TIP_DAYS},
+    {HotelCol::Feature1, IDS_HOTEL_HEADER_CHILDREN, IDS_HOTEL_TIP_CHILDREN, IDS_HOTEL_HEADER_POOL, IDS_HOTEL_TIP_POOL},
+    {HotelCol::Feature2, IDS_HOTEL_HEADER_BEACH, IDS_HOTEL_TIP_BEACH, IDS_HOTEL_HEADER_SAUNA, IDS_HOTEL_TIP_SAUNA},
+    {HotelCol::Feature3, IDS_HOTEL_HEADER_SPORTS, IDS_HOTEL_TIP_SPORTS, IDS_HOTEL_HEADER_TV, IDS_HOTEL_TIP_TV},
+    {HotelCol::Feature4, IDS_HOTEL_HEADER_WELLNESS, IDS_HOTEL_TIP_WELLNESS, IDS_HOTEL_HEADER_FIREPLACE,
+        IDS_HOTEL_TIP_FIREPLACE},
+    {HotelCol::Percent, IDS_HOTEL_HEADER_WISH, IDS_HOTEL_TIP_WISH, IDS_HOTEL_HEADER_WISH, IDS_HOTEL_TIP_WISH},
+};
+
+// "E." and "K.": the first letter of the tag captions.
+CString Initial(UINT id)
+{
+    const CString text = LoadAppText(id);
+    return text.IsEmpty() ? CString(L".") : text.Left(1) + L".";
+}
+
+}  // namespace
+
+CGridView2::CGridView2(wxWindow* parent, COfferDlgBarBase* ownerBar)
+    : CStdGrid(parent, GridKind::Hotels, ownerBar, HotelCol::Count, kSortColumn, 0, 200)
+    , m_menu(std::make_unique<CHotelGridMenu>(*this))
+    , m_painter(std::make_unique<CHotelGridPainter>(*this))
+    , m_balloons(std::make_unique<CHotelGridBalloons>(*this))
+{ }
+
+CGridView2::~CGridView2()
+{
+    KillTimer(GetSafeHwnd(), kSelectionTimer);
+}
+
+CString CGridView2::TravelTypeCode() const
+{
+    return m_pOwnerBar != nullptr ? m_pOwnerBar->GetPortText() : CString();
+}
+
+bool CGridView2::IsObjectLayout() const
+{
+    const CString code = TravelTypeCode();
+    return code == L"655" || code == L"657";
+}
+
+bool CGridView2::HotelTagsShown() const
+{
+    const CString code = TravelTypeCode();
+    return (code == L"653" || code == L"654") && (SessionFeatures2() & ::Feature1::HotelTags) != 0;
+}
+
+void CGridView2::PreSubclassWindow()
+{
+    CStdGrid::PreSubclassWindow();
+    Model().SetColCount(kLastCol);
+    // Whole rows, several at a time: the menu works on every selected row.
+    Model().SetSelectionMode(EGridSelection::MultipleRows);
+    SetColumnHidden(HotelCol::AgencyTags, true);
+    SetColumnHidden(HotelCol::HotelTags, !HotelTagsShown());
+    for (int col :
+        {HotelCol::Key, HotelCol::Smiley, HotelCol::RegionRef, HotelCol::StarsKey, HotelCol::PriceKey, HotelCol::Rating,
+            HotelCol::RatingDetails, HotelCol::StarsMinMaxOwn, HotelCol::TopOfferOperator, HotelCol::Number})
+        SetColumnHidden(col, true);
+    SetHeaderTexts(IsObjectLayout());
+    m_nCurrencyColumn = HotelCol::Price;
+    ApplyColumnVisibility();
+    ApplyHeaderLook(0, HotelCol::Percent);
+    m_widthFractions.assign(std::begin(kDefaultShares), std::end(kDefaultShares));
+    UpdateOptionalColumn();
+    LoadColumnWidths(kWidthSection);
+}
+
+void CGridView2::SetHeaderTexts(bool objects)
+{
+    CGridModel& model = Model();
+    for (const SHeaderText& header : kHeaderTexts) {
+        SGridCell* cell = model.MutableCell(0, header.col);
+        cell->value = LoadAppText(objects ? header.objectText : header.hotelText);
+        cell->tooltip = LoadAppText(objects ? header.objectTip : header.hotelTip);
+    }
+    model.SetValue(0, HotelCol::Key, LoadAppText(IDS_HOTEL_HEADER_IFF));
+    SGridCell* hotelTags = model.MutableCell(0, HotelCol::HotelTags);
+    hotelTags->value = Initial(IDS_GRIDVIEW_TAGS);
+    hotelTags->tooltip = LoadAppText(IDS_GRIDVIEW_TAGS);
+    SGridCell* agencyTags = model.MutableCell(0, HotelCol::AgencyTags);
+    agencyTags->value = Initial(IDS_AGENCY_TAGS_CAPTION);
+    agencyTags->tooltip = LoadAppText(IDS_AGENCY_TAGS_CAPTION);
+    model.MutableCell(0, HotelCol::Stars)->tooltip = LoadAppText(IDS_HOTEL_TIP_STARS);
+    SGridCell* price = model.MutableCell(0, HotelCol::Price);
+    price->value = AfxGetApp() != nullptr ? AfxGetApp()->GetCurrencyCode(true) : CString(L"EUR");
+    price->tooltip = LoadAppText(IDS_HOTEL_TIP_PRICE);
+    model.SetValue(0, HotelCol::Distance, L"Distanz");
+    model.SetValue(0, HotelCol::RegionRef, L"Ref");
+    model.SetValue(0, HotelCol::StarsKey, L"Sterne-sortieren");
+    model.SetValue(0, HotelCol::PriceKey, L"Preis-sortieren");
+    model.SetValue(0, HotelCol::Rating, L":o\u00DE");
+    model.SetValue(0, HotelCol::RatingDetails, L"Bewertung");
+    model.SetValue(0, HotelCol::StarsMinMaxOwn, L"* Min;Max;Velmo");
+    model.SetValue(0, HotelCol::TopOfferOperator, L"VA-TopAngebot");
+    model.SetValue(0, HotelCol::Number, L"#");
+    model.SetAlign(0, HotelCol::Days, 0, HotelCol::Price, EGridAlign::Right);
+    model.CellsChanged(0, 0, 0, kLastCol);
+}
+
+void CGridView2::ApplyColumnVisibility()
+{
+    const int flags = m_pOwnerBar != nullptr ? m_pOwnerBar->GetTravelTypeDisplayFlags() : 0;
+    SetColumnHidden(HotelCol::Airport, (flags & kShowAirport) == 0);
+    SetColumnHidden(HotelCol::Stars, (flags & kShowStars) == 0);
+    SetColumnHidden(HotelCol::Distance, (flags & kShowDistance) == 0);
+    const bool french = IsFrenchMarket();
+    for (int col = HotelCol::Feature1; col <= HotelCol::Feature4; ++col)
+        SetColumnHidden(col, !french);
+}
+
+void CGridView2::UpdateOptionalColumn()
+{
+    const CString code = TravelTypeCode();
+    const bool show = (AccountFeatures() & kFeatureRatingSmiley) != 0 && (code == L"653" || code == L"654");
+    SetColumnHidden(HotelCol::Smiley, !show);
+    LoadColumnWidths(m_strWidthSection.IsEmpty() ? CString(kWidthSection) : m_strWidthSection);
+    LayoutColumnWidths();
+}
+
+void CGridView2::ApplyAgencyTagsRule()
+{
+    // The agency tag store tells no taggings to the grids yet: the column stays hidden until it
+    // does (OnTagsChanged is where it will be asked).
+    const CString code = TravelTypeCode();
+    const bool wanted = (code == L"653" || code == L"654") && (SessionFeatures2() & kFeatureAgencyTags) != 0;
+    const bool hasTaggings = false;
+    SetColumnHidden(HotelCol::AgencyTags, !(wanted && hasTaggings));
+}
+
+LRESULT CGridView2::OnTagsChanged(WPARAM, LPARAM lParam)
+{
+    if ((lParam & 0xC) != 0)
+        ApplyAgencyTagsRule();
+    return -1;
+}
+
+void CGridView2::ShowDistanceColumn(bool show)
+{
+    if (IsColumnShown(HotelCol::Distance) == show)
+        return;
+    SetColumnHidden(HotelCol::Distance, !show);
+    LoadColumnWidths(m_strWidthSection);
+    LayoutColumnWidths();
+}
+
+void CGridView2::GetDistance(CString& out, const CString& key)
+{
+    out.Empty();
+    if (m_strDistFilter.IsEmpty()) {
+        ShowDistanceColumn(false);
+        return;
+    }
+    const CString marker = L"|" + key + L";";
+    const int found = m_strDistFilter.Find(marker);
+    if (found < 0)
+        return;
+    const int start = found + marker.GetLength();
+    const int end = m_strDistFilter.Find(L'|', start);
+    if (end <= start)
+        return;
+    out = m_strDistFilter.Mid(start, end - start);
+    ShowDistanceColumn(true);
+}
+
+// ---- request and answer ----------------------------------------------------------------------------
+
+void CGridView2::SetData(const CString& command, const CString& data)
+{
+    if (command == L"SET")
+        ReadAnswer();
+    else
+        StartRequest(command, data);
+}
+
+void CGridView2::EnableViewTagButtons(bool enable)
+{
+    if (auto* view = dynamic_cast<CGridView*>(GetParent()))
+        view->EnableTagButtons(enable);
+}
+
+void CGridView2::StartRequest(const CString& command, const CString& data)
+{
+    COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return;
+    const bool objects = IsObjectLayout();
+    EnableViewTagButtons(false);
+    m_nParentKey = ToInt(command);
+    RequestThreadData(nullptr, false, false);
+    CString placePiece;
+    if (m_bPlaceFilter) {
+        if (m_strPlaceName == LoadAppText(IDS_HOTEL_MAP_SELECTION)) {
+            placePiece = L"&IFFOrt=" + m_strMapPlaces;
+        } else {
+            placePiece = PlaceNamePiece(m_strPlaceName);
+            m_strMapPlaces.Empty();
+        }
+    }
+    const CString path =
+        BuildHotelsRequestPath(SessionOf(*app, TravelTypeCode()), command, data, m_nRowLimit, objects, placePiece);
+    // The detail log is the agent's: the session id never goes into it.
+    COfferViewApp::WriteDetailLog(kDetailLog, RedactSessionId(path), true, false);
+    if (!g_sslConnection.Connect()) {
+        COfferViewApp::WriteLog(CString(g_sslConnection.GetLastErrorText().c_str()), false, true);
+        return;
+    }
+    g_sslConnection.SetRequestPath(path.Std());
+    RequestThreadData(GetSafeHwnd(), true, false);
+    if (m_pOwnerBar != nullptr && !objects)
+        m_pOwnerBar->GetSearchContextJson(path, 3);
+    ApplyAgencyTagsRule();
+    LayoutColumnWidths();
+}
+
+void CGridView2::ShowServerError(const CString& firstLine)
+{
+    COfferViewApp::WriteLog(L"GW2 - SetData - server error: " + RedactSessionId(firstLine), false, false);
+    Model().SetRowCount(0);
+    m_nCurrentRow = 0;
+    m_painter->ClearCache();
+    RedrawAll();
+    // A server error is never hidden: the agent would take it for a region without hotels.
+    CString text;
+    text.Format(LoadAppText(IDS_SERVER_ERROR_ANSWER).GetString(), firstLine);
+    ShowMessage(text, kErrorIcon);
+}
+
+void CGridView2::ReadAnswer()
+{
+    COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return;
+    DWORD& switches = app->MutableSwitches().m_dwSwitches;
+    const CString answer = g_strResponse;
+    if (answer.IsEmpty()) {
+        Model().SetRowCount(0);
+        m_nCurrentRow = 0;
+        switches &= ~Switch0::OneHotelSearch;
+        RedrawAll();
+        return;
+    }
+    COfferViewApp::WriteDetailLog(kDetailLog, answer, false, false);
+    if (IsCancelledAnswer(answer))
+        return;
+    if (IsServerErrorAnswer(answer)) {
+        switches &= ~Switch0::OneHotelSearch;
+        ShowServerError(answer.SpanExcluding(L"\r\n"));
+        return;
+    }
+    const bool objects = IsObjectLayout();
+    const bool mapSelection = !m_strMapPlaces.IsEmpty();
+    SHotelsAnswer hotels = ParseHotelsAnswer(answer, objects, !mapSelection, m_nRowLimit);
+    if (!mapSelection && (hotels.complete || !hotels.places.empty()))
+        m_places = std::move(hotels.places);
+    if (!hotels.complete) {
+        switches &= ~Switch0::OneHotelSearch;
+        return;
+    }
+    FillPlaceCombo();
+
+    const int rows = static_cast<int>(hotels.records.size());
+    CGridModel& model = Model();
+    model.SetFillLock(true);
+    model.SetRowCount(rows);
+    m_strReselectKey.Empty();
+    m_nCurrentRow = 0;
+    m_painter->ClearCache();
+    if (rows == 0) {
+        model.SetFillLock(false);
+        RedrawAll();
+        switches &= ~Switch0::OneHotelSearch;
+        return;
+    }
+    const int formerSortColumn = m_nSortColumn;
+    m_nSortColumn = kSortColumn;
+    m_bSortDescending = true;
+    CString prefix;
+    CString suffix;
+    app->GetCurrencyAffixes(prefix, suffix);
+    for (int row = 1; row <= rows; ++row)
+        FillRow(row, hotels.records[static_cast<std::size_t>(row - 1)], prefix, suffix);
+    if (formerSortColumn >= 0 && formerSortColumn != kSortColumn)
+        model.SetTextColour(0, formerSortColumn, 0, formerSortColumn, 0);
+    model.SetTextColour(0, kSortColumn, 0, kSortColumn, kSortMarkAfterAnswer);
+    model.SetCurrentCell(0, 0);
+    model.ClearSelection();
+    model.SetTextColour(1, 0, rows, kLastCol, m_clrRowText);
+    model.SetFillLock(false);
+    RedrawAll();
+    if ((switches & Switch0::OneHotelSearch) != 0 && rows == 1)
+        ActOnSingleHit();
+    switches &= ~Switch0::OneHotelSearch;
+}
+
+void CGridView2::FillRow(int row, const SHotelRecord& record, const CString& prefix, const CString& suffix)
+{
+    COfferViewApp* app = AfxGetApp();
+    CGridModel& model = Model();
+    const bool objects = IsObjectLayout();
+    CString number;
+    number.Format(L"%d", row);
+    model.SetValue(row, HotelCol::Number, number);
+    const CString key = HotelKey(record, objects);
+    model.SetValue(row, HotelCol::Key, key);
+    const int ratingNumber = objects ? -1 : ToInt(record.iff);
+
+    CString distance;
+    GetDistance(distance, key);
+    model.SetValue(row, HotelCol::Distance, distance);
+
+    const CSessionContext& session = app->Agent().m_session;
+    const SOperatorCounts counts = CountOperators(
+        record.operators, [&session](const CString& code) { return session.IsCompanyTourOperator(code.GetString()); });
+    SGridCell* operators = model.MutableCell(row, HotelCol::OperatorCount);
+    operators->value = counts.text;
+    operators->tooltip = counts.tooltip;
+    operators->interior = kInfoCell;
+
+    model.SetValue(row, HotelCol::Name, record.name);
+    SGridCell* airport = model.MutableCell(row, HotelCol::Airport);
+    airport->value = record.airport;
+    CString airportName;
+    app->GetAirportName(record.airport, airportName);
+    airport->tooltip = airportName;
+    model.SetValue(row, HotelCol::Place, record.place);
+
+    const SRatingCells rating = RatingCells(record.rating, ratingNumber);
+    model.SetValue(row, HotelCol::Rating, rating.value);
+    model.SetValue(row, HotelCol::RatingDetails, rating.details);
+
+    const SStarCells stars = StarCells(record);
+    SGridCell* starCell = model.MutableCell(row, HotelCol::Stars);
+    starCell->value = stars.shown;
+    starCell->tooltip = stars.tooltip;
+    model.SetValue(row, HotelCol::StarsKey, stars.sortKey);
+    model.SetValue(row, HotelCol::StarsMinMaxOwn, stars.minMaxOwn);
+    model.SetValue(row, HotelCol::Smiley, CString());
+
+    model.SetValue(row, HotelCol::TopOfferOperator, TopOfferOperator(record));
+    model.SetValue(row, HotelCol::TopOffer,
+        objects ? record.accommodation : TopOfferText(record, CString(session.GetCountry().c_str())));
+    model.SetValue(row, HotelCol::Days, record.days);
+
+    CString price = record.price;
+    if (app->Switches().m_dPriceFactor > 0)
+        app->ConvertPrice(price, record.price, false);
+    model.SetValue(row, HotelCol::Price, prefix + price + suffix);
+    model.SetValue(row, HotelCol::PriceKey, price);
+
+    for (int bit = 0; bit < 4; ++bit)
+        model.SetValue(row, HotelCol::Feature1 + bit, (record.features & (1 << bit)) != 0 ? CString(L"+") : CString());
+    model.SetValue(row, HotelCol::Percent, record.wishPercent);
+    model.SetValue(row, HotelCol::RegionRef, record.regionRef);
+
+    model.SetInterior(row, 1, row, kLastCol, record.marked ? kMarkedRow : kWhite);
+    // The information cells keep their grey on marked rows too.
+    for (int col : {HotelCol::OperatorCount, HotelCol::Airport, HotelCol::Stars})
+        model.MutableCell(row, col)->interior = kInfoCell;
+    model.SetAlign(row, HotelCol::Key, row, HotelCol::Key, EGridAlign::Right);
+    model.SetAlign(row, HotelCol::Days, row, HotelCol::Distance, EGridAlign::Right);
+    model.SetAlign(row, HotelCol::Feature1, row, HotelCol::Feature4, EGridAlign::Centre);
+    model.SetAlign(row, HotelCol::Percent, row, HotelCol::Percent, EGridAlign::Right);
+    model.SetAlign(row, HotelCol::PriceKey, row, HotelCol::PriceKey, EGridAlign::Right);
+}
+
+void CGridView2::ActOnSingleHit()
+{
+    COfferViewApp* app = AfxGetApp();
+    SelectRow(1);
+    const DWORD options = app->GetWebStartOptions();
+    const bool useUser = (options & WebStartOption::UseUser) != 0;
+    const bool showReview = (options & WebStartOption::ShowReview) != 0;
+    if (!useUser && !showReview) {
+        Model().SelectRows(1, 1, true);
+        RedrawAll();
+        return;
+    }
+    GetHotelPageParams(m_strRowInfoParams, 1);
+    const auto postPage = [this] {
+        if (m_pOwnerBar != nullptr)
+            PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_ROWINFOPAGE, 0, CMessagePayload::Of(m_strRowInfoParams));
+    };
+    if (showReview) {
+        m_strRowInfoParams += L"&START=9";
+        if ((AccountFeatures() & kFeatureFullRating) == 0)
+            COfferViewApp::WriteLog(L"GW2 - the review page opens in the system browser", false, true);
+        else if (Model().GetValue(1, HotelCol::RatingDetails).IsEmpty())
+            ShowMessage(LoadAppText(IDS_HOTEL_NO_RATINGS), kInformationIcon);
+        else
+            postPage();
+    } else {
+        postPage();
+    }
+    app->SetWebStartOptions(0);
+}
+
+// ---- rows --------------------------------------------------------------------------------------------
+
+int CGridView2::RowOrCurrent(int row) const
+{
+    if (row > 0)
+        return row;
+    return m_nCurrentRow != 0 ? m_nCurrentRow : 1;
+}
+
+bool CGridView2::FillOfferRecord(COfferRecord& record, int row)
+{
+    row = RowOrCurrent(row);
+    const CGridModel& model = Model();
+    if (model.GetRowCount() < row)
+        return false;
+    const COfferViewApp* app = AfxGetApp();
+    const CString code = TravelTypeCode();
+    record.port = ToInt(code);
+    const CString key = model.GetValue(row, HotelCol::Key);
+    if (code == L"655") {
+        record.iff = ToInt(SemicolonField(key, 0));
+        record.GiataID = 0;
+        record.CRS_CODE = model.GetValue(row, HotelCol::TopOffer);
+    } else {
+        record.iff = ToInt(key);
+        record.GiataID = app != nullptr ? app->GetGiataImageClipId(key) : 0;
+    }
+    record.zfl = model.GetValue(row, HotelCol::Airport);
+    record.zielort = model.GetValue(row, HotelCol::Place);
+    record.hotelname = model.GetValue(row, HotelCol::Name);
+    record.sterne = model.GetValue(row, HotelCol::Stars);
+    record.Hotelbewertung = model.GetValue(row, HotelCol::RatingDetails);
+    record.dauer = model.GetValue(row, HotelCol::Days);
+    record.vera = model.GetValue(row, HotelCol::TopOfferOperator);
+    // The grids do not reach the operator model: the long name is the code until they do.
+    record.veralang = record.vera;
+    if (code != L"655" && code != L"653") {
+        CString airportName;
+        if (app != nullptr && app->GetAirportName(record.zfl, airportName) && !airportName.IsEmpty())
+            record.zfl_lang = airportName;
+        else
+            record.zfl_lang = record.zfl;
+    }
+    return true;
+}
+
+bool CGridView2::SelectHotelByIff(int iff)
+{
+    for (int row = 1; row <= Model().GetRowCount(); ++row) {
+        if (ToInt(Model().GetValue(row, HotelCol::Key)) == iff) {
+            SelectRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CGridView2::ShowBalloons(bool show)
+{
+    m_balloons->Enable(show);
+}
+
+void CGridView2::ApplyTravelTypeColumns()
+{
+    ClearGrid();
+    SetColumnHidden(HotelCol::AgencyTags, true);
+    SetColumnHidden(HotelCol::HotelTags, !HotelTagsShown());
+    // Only holiday homes take the object captions here; cruises keep the hotel ones.
+    SetHeaderTexts(TravelTypeCode() == L"655");
+    ApplyColumnVisibility();
+    UpdateOptionalColumn();
+    ApplyHeaderLook(1, kLastCol);
+    LoadColumnWidths(m_strWidthSection);
+    LayoutColumnWidths();
+}
+
+void CGridView2::ClearGrid()
+{
+    m_strPlaceName = LoadAppText(IDS_HOTEL_ALL_PLACES);
+    SGridCell* cell = Model().MutableCell(0, HotelCol::Place);
+    cell->value = LoadAppText(IDS_HOTEL_HEADER_PLACE);
+    cell->choices = LoadAppText(IDS_HOTEL_HEADER_PLACE);
+    cell->interior = m_clrHeaderFill;
+    Model().CellsChanged(0, HotelCol::Place, 0, HotelCol::Place);
+    m_bPlaceFilter = false;
+    m_strMapPlaces.Empty();
+    ShowDistanceColumn(false);
+    m_painter->ClearCache();
+    CStdGrid::ClearGrid();
+}
+
+void CGridView2::GetRowInfoParams(int row, CString& params)
+{
+    row = row < 0 ? m_nCurrentRow : row;
+    const CGridModel& model = Model();
+    const CString key = model.GetValue(row, HotelCol::Key);
+    const CString code = TravelTypeCode();
+    if (code == L"655") {
+        CString accommodation = SemicolonField(key, 2);
+        accommodation.Replace(L"/", L"_");
+        params = L"&typ=holidayhome&accommodation=" + accommodation + L"&tourOperator=" + SemicolonField(key, 1);
+    } else {
+        params.Empty();
+        if (code == L"653")
+            params = L"&type=hotel";
+        else if (code == L"650" || code == L"651" || code == L"654")
+            params = L"&type=package";
+        params += L"&iff=" + key;
+    }
+    params += L"&region=" + model.GetValue(row, HotelCol::RegionRef);
+}
+
+void CGridView2::GetHotelPageParams(CString& params, int row)
+{
+    params.Empty();
+    row = RowOrCurrent(row);
+    const CGridModel& model = Model();
+    if (row > model.GetRowCount())
+        return;
+    const CString key = model.GetValue(row, HotelCol::Key);
+    if (IsObjectLayout()) {
+        CString code = SemicolonField(key, 2);
+        code.Replace(L"/", L"_");
+        params = L"&engine=fewo&CRS_CODE=" + code + L"&Laender_Ref_ID=" + model.GetValue(row, HotelCol::RegionRef) +
+            L"&VA=" + SemicolonField(key, 1);
+    } else {
+        params = L"&IFF=" + key + L"&Laender_Ref_ID=" + model.GetValue(row, HotelCol::RegionRef) + L"&KAT=" +
+            model.GetValue(row, HotelCol::Stars) + L"&ZF=" + model.GetValue(row, HotelCol::Airport);
+        const COfferViewApp* app = AfxGetApp();
+        const int clip = app != nullptr ? app->GetGiataImageClipId(key) : 0;
+        if (clip > 0)
+            params.AppendFormat(L"&GImageClipID=%d", clip);
+    }
+    params += L"&RequestArt=hotel";
+    CString topOffer = model.GetValue(row, HotelCol::TopOffer);
+    topOffer.TrimLeft();
+    if (const int blank = topOffer.Find(L' '); blank >= 0)
+        params += L"&startva=" + topOffer.Left(blank);
+    const CString rating = model.GetValue(row, HotelCol::Rating);
+    if (rating != L"100" && rating != L"0" && (AccountFeatures() & kFeatureFullRating) != 0)
+        params += L"&showHotelbewertung=1";
+}
+
+void CGridView2::AppendGiataParams(CString& out, int giataId)
+{
+    const CString key = Model().GetValue(m_nCurrentRow, HotelCol::Key);
+    out += L"&iff=" + key;
+    if (giataId == 0) {
+        const COfferViewApp* app = AfxGetApp();
+        giataId = app != nullptr ? app->GetGiataImageClipId(key) : 0;
+    }
+    if (giataId > 0)
+        out.AppendFormat(L"&GiataID=%d", giataId);
+    const CString topOffer = Model().GetValue(m_nCurrentRow, HotelCol::TopOffer);
+    const int blank = topOffer.Find(L' ');
+    out += L"&va=" + (blank >= 0 ? topOffer.Left(blank) : topOffer);
+}
+
+void CGridView2::GetFirstSelectedAirport(CString& text)
+{
+    if (Model().GetRowCount() < 2)
+        return;
+    const std::vector<int> rows = Model().GetSelectedRows(true);
+    if (!rows.empty() && rows.front() != 0)
+        text = Model().GetValue(rows.front(), HotelCol::Airport);
+}
+
+SHotelChoice CGridView2::ChoiceOf(int row) const
+{
+    const CGridModel& model = Model();
+    SHotelChoice choice;
+    choice.key = model.GetValue(row, HotelCol::Key);
+    if (TravelTypeCode() == L"655")
+        choice.key = SemicolonField(choice.key, 0);
+    choice.caption = model.GetValue(row, HotelCol::Name);
+    choice.countryRef = model.GetValue(row, HotelCol::RegionRef);
+    return choice;
+}
+
+// ---- places ------------------------------------------------------------------------------------------
+
+void CGridView2::CreateHeaderFilters()
+{
+    if (m_pHeaderControl == nullptr) {
+        auto* combo = new CKLGXComboBox(*this, kPlaceComboId);
+        RegisterCombo(combo, true);
+        m_pHeaderControl = combo;
+    }
+    SGridCell* cell = Model().MutableCell(0, HotelCol::Place);
+    const CString place = LoadAppText(IDS_HOTEL_HEADER_PLACE);
+    cell->align = EGridAlign::Left;
+    cell->control = GridControl::HeaderCombo;
+    cell->choices = place;
+    cell->value = place;
+    cell->borders = GridBorder::Left | GridBorder::Right | GridBorder::Bottom;
+    cell->borderColour = m_clrHeaderLine;
+    Model().CellsChanged(0, HotelCol::Place, 0, HotelCol::Place);
+    m_strPlaceName = LoadAppText(IDS_HOTEL_ALL_PLACES);
+}
+
+void CGridView2::SetPlaceHeader(const CString& value, COLORREF fill)
+{
+    SGridCell* cell = Model().MutableCell(0, HotelCol::Place);
+    cell->value = value;
+    cell->interior = fill;
+    Model().CellsChanged(0, HotelCol::Place, 0, HotelCol::Place);
+}
+
+void CGridView2::FillPlaceCombo()
+{
+    const CString allPlaces = LoadAppText(IDS_HOTEL_ALL_PLACES);
+    CString choices = allPlaces;
+    if (!m_strMapPlaces.IsEmpty())
+        choices += L"\n" + LoadAppText(IDS_HOTEL_MAP_SELECTION);
+    for (const SHotelPlace& place : m_places)
+        choices += L"\n" + place.strName;
+    m_strPlaceIffList = PlaceIffList(m_places);
+    m_strPlaceChoices = choices;
+    Model().MutableCell(0, HotelCol::Place)->choices = choices;
+    if (m_strPlaceName != allPlaces)
+        SetPlaceHeader(m_strPlaceName, kFilterActive);
+    else
+        SetPlaceHeader(LoadAppText(IDS_HOTEL_HEADER_PLACE), m_clrHeaderFill);
+}
+
+void CGridView2::OnComboSelChange(int windowId)
+{
+    if (windowId == kPlaceComboId)
+        OnPlaceComboChanged();
+}
+
+void CGridView2::OnPlaceComboChanged()
+{
+    const CGridComboWnd* combo = GetCombo();
+    if (combo == nullptr || combo->GetCurSel() < 0)
+        return;
+    const CString text = combo->GetLBText(combo->GetCurSel());
+    if (text == LoadAppText(IDS_HOTEL_ALL_PLACES)) {
+        m_bPlaceFilter = false;
+        m_strPlaceName = text;
+        SetPlaceHeader(LoadAppText(IDS_HOTEL_HEADER_PLACE), m_clrHeaderFill);
+    } else {
+        m_bPlaceFilter = true;
+        m_strPlaceName = text;
+        SetPlaceHeader(text, kFilterActive);
+    }
+    PostRefresh();
+}
+
+void CGridView2::SetMapPlaces(const CString& list)
+{
+    const bool single = list.Find(L';') < 0;
+    const CString mapSelection = LoadAppText(IDS_HOTEL_MAP_SELECTION);
+    m_strMapPlaces.Empty();
+    CString choices = LoadAppText(IDS_HOTEL_ALL_PLACES) + L"\n" + mapSelection;
+    m_strPlaceName = mapSelection;
+    if (single && !m_places.empty()) {
+        const int wanted = ToInt(list);
+        for (const SHotelPlace& place : m_places) {
+            if (place.nIff == wanted) {
+                m_bPlaceFilter = true;
+                m_strPlaceName = place.strName;
+                m_strMapPlaces = L"-1";
+            }
+            choices += L"\n" + place.strName;
+        }
+    }
+    if (!m_strMapPlaces.IsEmpty()) {
+        // One known place: the search sends it by its name.
+        m_strMapPlaces.Empty();
+    } else {
+        m_strMapPlaces = list;
+        m_bPlaceFilter = true;
+    }
+    Model().MutableCell(0, HotelCol::Place)->choices = choices;
+    SetPlaceHeader(m_strPlaceName, kFilterActive);
+    PostRefresh();
+}
+
+int CGridView2::GetSelectedPlaceIff() const
+{
+    CString name;
+    if (m_nCurrentRow != 0) {
+        name = Model().GetValue(m_nCurrentRow, HotelCol::Place);
+    } else {
+        name = m_strPlaceName;
+        if (name == LoadAppText(IDS_HOTEL_ALL_PLACES))
+            return m_places.size() == 1 ? m_places.front().nIff : 0;
+    }
+    for (const SHotelPlace& place : m_places) {
+        if (place.strName == name)
+            return place.nIff;
+    }
+    return 0;
+}
+
+void CGridView2::PostRefresh()
+{
+    if (wxWindow* view = GetParent()) {
+        wxCommandEvent refresh(wxEVT_BUTTON, 100);
+        refresh.SetEventObject(this);
+        view->GetEventHandler()->AddPendingEvent(refresh);
+    }
+}
+
+// ---- selection, clicks and keys ----------------------------------------------------------------------
+
+void CGridView2::OnSelectionChanged(int firstRow, int, bool dragging, bool keyboard)
+{
+    KillTimer(GetSafeHwnd(), kSelectionTimer);
+    if (dragging)
+        return;
+    if (IsRequestRunning() || (keyboard && firstRow >= 0)) {
+        // Cursor keys held down must not start one offers search per row, nor a choice one
+        // while a search still runs.
+        SetTimer(GetSafeHwnd(), kSelectionTimer, kSelectionDelayMs);
+        return;
+    }
+    HandleSelection(false);
+}
+
+void CGridView2::HandleSelection(bool fromTimer)
+{
+    if (fromTimer && IsRequestRunning()) {
+        SetTimer(GetSafeHwnd(), kSelectionTimer, kSelectionDelayMs);
+        return;
+    }
+    const std::vector<int> rows = Model().GetSelectedRows(true);
+    if (rows.empty()) {
+        EnableViewTagButtons(false);
+        return;
+    }
+    const int row = rows.front();
+    if (row < 1 || row > Model().GetRowCount() || row == m_nCurrentRow)
+        return;
+    if (auto* view = dynamic_cast<CGridView*>(GetParent())) {
+        view->EnableTagButtons(true);
+        view->SetActive(true);
+    }
+    m_balloons->HideAll();
+    if (m_pOwnerBar != nullptr)
+        m_pOwnerBar->ClearUspPanel();
+    const CGridModel& model = Model();
+    m_strReselectKey = model.GetValue(row, HotelCol::Key);
+    m_strSelectedAirport = model.GetValue(row, HotelCol::Airport);
+    if (m_pOwnerBar != nullptr)
+        PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_HOTELCHOSEN, 0, CMessagePayload::Of(ChoiceOf(row)));
+    m_nCurrentRow = row;
+    ShowHotelSuggestions();
+    if ((AccountFeatures() & kFeatureFullRating) != 0 && !model.GetValue(row, HotelCol::RatingDetails).IsEmpty())
+        ShowHotelRating();
+}
+
+void CGridView2::ShowHotelSuggestions()
+{
+    // The suggestion news page needs the login's hotel-suggestion list and the news panel,
+    // which this build does not have yet; the chosen hotel is where it will start.
+    m_bSuggestionsShown = false;
+}
+
+void CGridView2::ShowHotelRating()
+{
+    // The rating tab of the grid view shows this page once the information pages are in.
+    CString params;
+    GetHotelPageParams(params, m_nCurrentRow);
+    COfferViewApp::WriteLog(
+        L"GW2 - rating page not shown yet: " + Model().GetValue(m_nCurrentRow, HotelCol::RatingDetails), false, true);
+}
+
+void CGridView2::SortByHeader(int col)
+{
+    int keyCol = col;
+    if (col == HotelCol::Price)
+        keyCol = HotelCol::PriceKey;
+    else if (col == HotelCol::Stars)
+        keyCol = HotelCol::StarsKey;
+    else if (col == HotelCol::Smiley)
+        keyCol = HotelCol::Rating;
+    SortByColumn(col, keyCol);
+}
+
+BOOL CGridView2::OnCellClick(int row, int col, UINT, const wxPoint&)
+{
+    if (m_pOwnerBar != nullptr)
+        m_pOwnerBar->ClosePopups(0);
+    // The place header holds the drop-down: a click there opens it instead of sorting.
+    if (row == 0 && col != HotelCol::Place)
+        SortByHeader(col);
+    return FALSE;
+}
+
+BOOL CGridView2::OnCellRightClick(int row, int col, UINT, const wxPoint& point)
+{
+    if (m_pOwnerBar != nullptr)
+        m_pOwnerBar->ClosePopups(0);
+    if (row == 0) {
+        SortByHeader(col);
+        return FALSE;
+    }
+    if (row < 1 || row > Model().GetRowCount())
+        return FALSE;
+    m_menu->ShowAt(row, col, point);
+    return TRUE;
+}
+
+BOOL CGridView2::OnCellDoubleClick(int row, int, UINT, const wxPoint&)
+{
+    m_balloons->HideAll();
+    if (m_pOwnerBar != nullptr)
+        m_pOwnerBar->ClosePopups(0);
+    const std::vector<int> rows = Model().GetSelectedRows(true);
+    if (row >= 1 && row <= Model().GetRowCount() && rows.size() == 1) {
+        SelectRow(row);
+        GetHotelPageParams(m_strRowInfoParams, row);
+        if (m_pOwnerBar != nullptr)
+            PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_ROWINFOPAGE, 0, CMessagePayload::Of(m_strRowInfoParams));
+    }
+    return TRUE;
+}
+
+void CGridView2::OnMouseOverCell(int row, int col, const wxPoint& point)
+{
+    m_balloons->OnMouseOverCell(row, col, point);
+}
+
+void CGridView2::OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect)
+{
+    CStdGrid::OnDrawCell(dc, row, col, rect);
+    m_painter->DrawCell(dc, row, col, rect);
+}
+
+void CGridView2::OnQueryCellStyle(int row, int col, SGridCell& style) const
+{
+    CStdGrid::OnQueryCellStyle(row, col, style);
+    m_painter->QueryCellStyle(row, col, style);
+}
+
+BOOL CGridView2::ProcessGridKey(wxKeyEvent& event)
+{
+    const BOOL handled = CStdGrid::ProcessGridKey(event);
+    const int code = event.GetKeyCode();
+    if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
+        // Enter takes the row the cursor keys moved to at once.
+        KillTimer(GetSafeHwnd(), kSelectionTimer);
+        HandleSelection(false);
+        return TRUE;
+    }
+    return handled;
+}
+
+LRESULT CGridView2::OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER) {
+        if (wParam == kSelectionTimer) {
+            KillTimer(GetSafeHwnd(), kSelectionTimer);
+            HandleSelection(true);
+            return 0;
+        }
+        if (wParam >= CHotelGridBalloons::kFirstTimer && wParam <= CHotelGridBalloons::kLastTimer &&
+            m_balloons->OnTimer(wParam))
+            return 0;
+    }
+    if (message == UM_TAGSCHANGED)
+        return OnTagsChanged(wParam, lParam);
+    return CStdGrid::OnGridMessage(message, wParam, lParam);
+}

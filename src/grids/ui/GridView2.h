@@ -1,0 +1,130 @@
+#pragma once
+
+// The hotels grid (grid kind 1): the hotels of one region, or the holiday homes and cruise
+// objects of one region, one row per hotel with its tour-operator counts, name, destination
+// airport, place, stars, top offer, days, lowest price, feature marks and wish fulfilment
+// (columns in grids/HotelColumns.h). The header of the place column carries a drop-down of the
+// places of the last answer; a place or a map selection there searches again for those places
+// only. Choosing a row hands the hotel to the search bar (UM_HOTELCHOSEN, 400 ms after the last
+// keyboard move, at once for a click or Enter), which searches its offers. The context menu,
+// the painted cells and the balloons are parts the grid owns and forwards its hooks to.
+
+#include <memory>
+#include <vector>
+
+#include "grids/HotelsAnswer.h"
+#include "grids/ui/StdGrid.h"
+
+class CHotelGridBalloons;
+class CHotelGridMenu;
+class CHotelGridPainter;
+struct SHotelChoice;
+
+class CGridView2 : public CStdGrid
+{
+public:
+    static constexpr int kPlaceComboId = 1035;
+    static constexpr UINT_PTR kSelectionTimer = 1;
+    static constexpr UINT kSelectionDelayMs = 400;
+    static constexpr COLORREF kMarkedRow = 0xE0E0FF;
+    static constexpr COLORREF kFilterActive = 0x66CCFF;
+    static constexpr COLORREF kInfoCell = 0xDCDCDC;
+
+    CGridView2(wxWindow* parent, COfferDlgBarBase* ownerBar);
+    ~CGridView2() override;
+
+    void PreSubclassWindow() override;
+    void SetData(const CString& command, const CString& data) override;
+    bool FillOfferRecord(COfferRecord& record, int row) override;
+    const CString* GetSelectedAirport() override { return &m_strSelectedAirport; }
+    void ApplyTravelTypeColumns() override;
+    void ClearGrid() override;
+    void GetRowInfoParams(int row, CString& params) override;
+    void GetHotelPageParams(CString& params, int row) override;
+    void GetFirstSelectedAirport(CString& text) override;
+    void CreateHeaderFilters() override;
+
+    // ---- the search bar's operations
+    bool SelectHotelByIff(int iff) override;
+    void ShowBalloons(bool show) override;
+    bool HasMapPlaceSelection() override { return m_bPlaceFilter; }
+
+    // ---- columns
+    // The rating-smiley column 8 by the feature word and the travel type.
+    void UpdateOptionalColumn();
+    void ShowDistanceColumn(bool show);
+    // The distance of hotel `key` from the distance list ("DIST=" of an external search).
+    void GetDistance(CString& out, const CString& key);
+    void SetDistFilter(const CString& text) { m_strDistFilter = L"|" + text + L"|"; }
+    // The agency-tag store changed (UM_TAGSCHANGED): lParam bits 0x4 and 0x8 concern taggings.
+    LRESULT OnTagsChanged(WPARAM wParam, LPARAM lParam);
+
+    // ---- places
+    void FillPlaceCombo();
+    void OnPlaceComboChanged();
+    // Place IFF numbers separated by ';' chosen on the map page: search again for them.
+    void SetMapPlaces(const CString& list);
+    int GetSelectedPlaceIff() const;
+    const CString& GetPlaceIffList() const { return m_strPlaceIffList; }
+    const std::vector<SHotelPlace>& GetPlaces() const { return m_places; }
+    const CString& GetPlaceName() const { return m_strPlaceName; }
+    const CString& GetMapPlaces() const { return m_strMapPlaces; }
+
+    // ---- row requests
+    void AppendGiataParams(CString& out, int giataId);
+    // The hotel of `row` as the search bar gets it with UM_HOTELCHOSEN.
+    SHotelChoice ChoiceOf(int row) const;
+    const CString& GetRowInfoText() const { return m_strRowInfoParams; }
+    bool IsObjectLayout() const;
+
+    // ---- the grid's hooks
+    void OnSelectionChanged(int firstRow, int lastRow, bool dragging, bool keyboard) override;
+    BOOL OnCellClick(int row, int col, UINT keys, const wxPoint& point) override;
+    BOOL OnCellRightClick(int row, int col, UINT keys, const wxPoint& point) override;
+    BOOL OnCellDoubleClick(int row, int col, UINT keys, const wxPoint& point) override;
+    void OnMouseOverCell(int row, int col, const wxPoint& point) override;
+    void OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect) override;
+    void OnQueryCellStyle(int row, int col, SGridCell& style) const override;
+    void OnComboSelChange(int windowId) override;
+    BOOL ProcessGridKey(wxKeyEvent& event) override;
+    LRESULT OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    CHotelGridMenu& Menu() { return *m_menu; }
+    CHotelGridPainter& Painter() { return *m_painter; }
+    CHotelGridBalloons& Balloons() { return *m_balloons; }
+
+private:
+    void StartRequest(const CString& command, const CString& data);
+    void ReadAnswer();
+    void ShowServerError(const CString& firstLine);
+    void FillRow(int row, const SHotelRecord& record, const CString& prefix, const CString& suffix);
+    void ActOnSingleHit();
+    void HandleSelection(bool fromTimer);
+    void ShowHotelSuggestions();
+    void ShowHotelRating();
+    void SortByHeader(int col);
+    void SetHeaderTexts(bool objects);
+    void ApplyColumnVisibility();
+    void ApplyAgencyTagsRule();
+    bool HotelTagsShown() const;
+    void SetPlaceHeader(const CString& value, COLORREF fill);
+    CString TravelTypeCode() const;
+    int RowOrCurrent(int row) const;
+    void PostRefresh();
+    void EnableViewTagButtons(bool enable);
+
+    std::unique_ptr<CHotelGridMenu> m_menu;
+    std::unique_ptr<CHotelGridPainter> m_painter;
+    std::unique_ptr<CHotelGridBalloons> m_balloons;
+
+    int m_nParentKey = 0;
+    std::vector<SHotelPlace> m_places;
+    CString m_strPlaceName;
+    CString m_strMapPlaces;
+    CString m_strPlaceIffList;
+    CString m_strPlaceChoices;
+    bool m_bPlaceFilter = false;
+    CString m_strDistFilter;
+    CString m_strSelectedAirport;
+    bool m_bSuggestionsShown = false;
+};

@@ -1,0 +1,700 @@
+// The hotels grid against a search endpoint on a loopback test server: the request of a region's
+// hotels, the rows of the hotel and the object layout, sorting by the key columns, the place
+// drop-down and the map selection, the choice of a row that reaches the search bar as a record,
+// the keyboard, and the answers that are no rows.
+
+#include "grids/ui/GridView2.h"
+
+#include <gtest/gtest.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "GridTestSupport.h"
+#include "app/AppPaths.h"
+#include "app/AppStrings.h"
+#include "app/ApplicationLog.h"
+#include "app/RequestService.h"
+#include "app/StringIds.h"
+#include "app/SwitchBits.h"
+#include "app/WindowMessageIds.h"
+#include "application/WebStartRequest.h"
+#include "grids/HotelColumns.h"
+#include "grids/ui/KLGXComboBox.h"
+#include "grids/ui/ResultGrids.h"
+#include "net/SslConnection.h"
+#include "offers/OfferRecord.h"
+#include "platform/CodePage.h"
+#include "platform/MessagePayload.h"
+#include "search/SearchChain.h"
+#include "search/ui/OfferDlgBar.h"
+#include "app/DeploymentSettings.h"
+#include "app/RequestTransport.h"
+#include "server/InventoryEndpoints.h"
+#include "server/SearchEndpoints.h"
+#include "server/TestServer.h"
+#include "support/ChildProcess.h"
+#include "support/gui/XTools.h"
+
+using namespace std::chrono_literals;
+using vel::test::RunLoopUntil;
+
+namespace {
+
+constexpr const char* kSearchPath = "/vr-scripts/api/search.php";
+
+struct HotelLine
+{
+    std::string name;
+    int iff;
+    std::string place;
+    std::string iata;
+    std::string wish;
+    std::string features;
+    std::string days;
+    std::string price;
+    std::string stars;  // "own;min;max;rating"
+    std::string mark;
+    std::string operators;
+    std::string topOffer;
+};
+
+std::string HotelsAnswer(
+    const std::string& places, const std::string& count, const std::vector<HotelLine>& rows, bool objects = false)
+{
+    std::string text = places + count;
+    for (const HotelLine& h : rows) {
+        for (const std::string& line : {h.name, std::to_string(h.iff), std::string("u2"), std::string("u3"),
+                 std::string("u4"), h.place, std::string("u6"), std::string("77"), h.iata, h.wish, h.features, h.days,
+                 h.price, h.stars, h.mark, h.operators, h.topOffer})
+            text += "\n" + line;
+        if (objects)
+            text += "\nu17\nOBJ;3\nAP/1;x\n5";
+    }
+    return text + "\n";
+}
+
+const std::string kPlaces = "2\nPlaya de Palma:501\nCala d'Or:502\n";
+
+// Three hotels: prices whose texts sort otherwise than their numbers, a name with a double
+// quote and one with ';', the second row marked.
+const std::vector<HotelLine> kThreeHotels = {
+    {"Hotel &quot;Sol&quot;", 1001, "Playa de Palma", "PMI", "80", "5", "7", "999", "3;4;4;1_10_85_2", "0",
+        "ABC;XYZ;DEF", "XYZ;0;-;0"},
+    {"Casa; Mar", 1002, "Cala d'Or", "PMI", "95", "0", "14", "85", "3.5;3;4;", "1", "ABC", "ABC;0;-;0"},
+    {"Villa Luna", 1003, "Playa de Palma", "PMI", "60", "8", "7", "1200", "5;5;5;0_0__0", "01", "", "DEF;0;-;0"},
+};
+
+// The view the grid sits in: its refresh button (command 100) searches again, as the grid
+// view does.
+class HotelsView : public wxPanel
+{
+public:
+    explicit HotelsView(wxWindow* parent)
+        : wxPanel(parent)
+    {
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+            if (event.GetId() == 100 && grid != nullptr)
+                grid->SetData(L"77", params);
+        });
+    }
+    CGridView2* grid = nullptr;
+    CString params = L"&personen=25;25;";
+};
+
+// The search bar, with the hotel choices it received as they came.
+class ChoiceRecordingBar : public COfferDlgBar
+{
+public:
+    using COfferDlgBar::COfferDlgBar;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == UM_HOTELCHOSEN && lParam != 0)
+            choices.push_back(CMessagePayload::Get<SHotelChoice>(lParam));
+        return COfferDlgBar::OnMessage(message, wParam, lParam);
+    }
+    std::vector<SHotelChoice> choices;
+};
+
+class HotelsGrid : public vel::test::GridTestBase
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
+        m_server.OnGet(kSearchPath, [this](const httplib::Request& request, httplib::Response& response) {
+            std::unique_lock lock(m_mutex);
+            m_requests.push_back(request.target);
+            // The answer of the moment the request came; a held request waits for Release.
+            const std::string answer = m_answer;
+            if (request.target.find("hold=1") != std::string::npos)
+                m_released.wait_for(lock, 10s, [this] { return m_release; });
+            response.set_content(answer, "text/plain; charset=utf-8");
+        });
+        m_server.Start();
+        vel::test::UseLoopbackServer(m_server.Port());
+        vel::test::LogInGermanAgent(m_app, CString(Utf8ToWide(std::string(kSearchPath) + "?VERSION=5").c_str()));
+        m_bar = new ChoiceRecordingBar(m_frame, 352);
+        m_bar->Hide();
+    }
+
+    void TearDown() override
+    {
+        Release();
+        RequestThreadData(nullptr, false, false);
+        RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
+    }
+
+    void Release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_release = true;
+        m_released.notify_all();
+    }
+
+    void CreateGrid(int port = 654)
+    {
+        m_bar->SetPort(port);
+        m_view = new HotelsView(m_frame);
+        m_grid = static_cast<CGridView2*>(CreateResultGrid(GridKind::Hotels, m_view, m_bar));
+        m_view->grid = m_grid;
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_grid, 1, wxEXPAND);
+        m_view->SetSizer(sizer);
+        auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+        frameSizer->Add(m_view, 1, wxEXPAND);
+        m_frame->SetSizer(frameSizer);
+        m_frame->SetSize(wxSize(1100, 400));
+        m_frame->Show();
+        m_frame->Layout();
+    }
+
+    void SetAnswer(const std::string& answer)
+    {
+        std::lock_guard lock(m_mutex);
+        m_answer = answer;
+    }
+
+    std::vector<std::string> Requests()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_requests;
+    }
+
+    void WaitForAnswer(std::size_t before)
+    {
+        ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() > before && !IsRequestRunning(); }));
+        RunLoopUntil([] { return false; }, 100ms);
+    }
+
+    void Search(const std::string& answer, const CString& params = L"&personen=25;25;")
+    {
+        SetAnswer(answer);
+        const std::size_t before = Requests().size();
+        m_grid->SetData(L"77", params);
+        WaitForAnswer(before);
+    }
+
+    std::vector<CString> Column(int col) const
+    {
+        std::vector<CString> values;
+        for (int row = 1; row <= m_grid->Model().GetRowCount(); ++row)
+            values.push_back(m_grid->Model().GetValue(row, col));
+        return values;
+    }
+
+    void ChoosePlace(const CString& text)
+    {
+        ASSERT_TRUE(m_grid->DropDownHeaderCombo(HotelCol::Place));
+        CGridComboWnd* combo = m_grid->GetCombo();
+        ASSERT_NE(nullptr, combo);
+        for (int index = 0; index < combo->GetCount(); ++index) {
+            if (combo->GetLBText(index) == text) {
+                combo->SimulateChoice(index);
+                return;
+            }
+        }
+        FAIL() << "no such entry";
+    }
+
+    int HotelChoices() const { return static_cast<int>(m_bar->choices.size()); }
+
+    CTestServer m_server;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_release = false;
+    std::string m_answer;
+    std::vector<std::string> m_requests;
+    ChoiceRecordingBar* m_bar = nullptr;
+    HotelsView* m_view = nullptr;
+    CGridView2* m_grid = nullptr;
+};
+
+TEST_F(HotelsGrid, RequestsTheRegionsHotelsAndFillsOneRowPerRecord)
+{
+    CreateGrid();
+    Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
+
+    const std::vector<std::string> requests = Requests();
+    ASSERT_EQ(1u, requests.size());
+    const std::string& path = requests[0];
+    EXPECT_EQ(0u, path.find(std::string(kSearchPath) + "?VERSION=5&port=654&KID=4711&")) << path;
+    std::size_t at = 0;
+    for (const char* piece : {"&zielgebiets_kenner=77",
+             "&anzahl_treffer_seite=200&hotelanzahl=0;200&formatierung=8&header=2&personen=25;25;&SID=SESSION42",
+             "&country=de", "&subagent=7", "&uc=ho"}) {
+        const std::size_t found = path.find(piece, at);
+        ASSERT_NE(std::string::npos, found) << piece << " in order in " << path;
+        at = found;
+    }
+    EXPECT_EQ(std::string::npos, path.find("s_ort")) << "no place filter";
+    EXPECT_EQ(std::string::npos, path.find("IFFOrt"));
+
+    const CGridModel& model = m_grid->Model();
+    ASSERT_EQ(3, model.GetRowCount());
+    EXPECT_EQ((std::vector<CString>{L"1001", L"1002", L"1003"}), Column(HotelCol::Key));
+    EXPECT_EQ((std::vector<CString>{L"Hotel \"Sol\"", L"Casa; Mar", L"Villa Luna"}), Column(HotelCol::Name));
+    EXPECT_EQ((std::vector<CString>{L"0 / 3", L"0 / 1", L"0 / 1"}), Column(HotelCol::OperatorCount));
+    EXPECT_EQ((std::vector<CString>{L"4", L"3.5", L"5"}), Column(HotelCol::Stars));
+    EXPECT_EQ((std::vector<CString>{L"4", L"35", L"5"}), Column(HotelCol::StarsKey));
+    EXPECT_EQ((std::vector<CString>{L"4;4;3", L"3;4;3.5", L"5;5;5"}), Column(HotelCol::StarsMinMaxOwn));
+    EXPECT_EQ((std::vector<CString>{L"85", L"100", L"100"}), Column(HotelCol::Rating));
+    EXPECT_EQ(L"1001_1_10_85_2", model.GetValue(1, HotelCol::RatingDetails));
+    EXPECT_EQ((std::vector<CString>{L"999,-", L"85,-", L"1200,-"}), Column(HotelCol::Price));
+    EXPECT_EQ((std::vector<CString>{L"999", L"85", L"1200"}), Column(HotelCol::PriceKey));
+    EXPECT_EQ((std::vector<CString>{L"XYZ", L"ABC", L"DEF"}), Column(HotelCol::TopOfferOperator));
+    EXPECT_EQ((std::vector<CString>{L"1", L"2", L"3"}), Column(HotelCol::Number));
+    EXPECT_EQ((std::vector<CString>{L"80", L"95", L"60"}), Column(HotelCol::Percent));
+    EXPECT_EQ((std::vector<CString>{L"77", L"77", L"77"}), Column(HotelCol::RegionRef));
+    EXPECT_EQ(L"XYZ ", model.GetValue(1, HotelCol::TopOffer).Left(4));
+    // Feature bits 5 mark columns 13 and 15 only.
+    EXPECT_EQ(L"+", model.GetValue(1, HotelCol::Feature1));
+    EXPECT_EQ(L"", model.GetValue(1, HotelCol::Feature2));
+    EXPECT_EQ(L"+", model.GetValue(1, HotelCol::Feature3));
+    EXPECT_EQ(L"", model.GetValue(1, HotelCol::Feature4));
+    // Only "1" exactly marks a row; the information cells stay grey.
+    EXPECT_EQ(0xFFFFFFu, model.Cell(1, HotelCol::Name).interior);
+    EXPECT_EQ(0xE0E0FFu, model.Cell(2, HotelCol::Name).interior);
+    EXPECT_EQ(0xFFFFFFu, model.Cell(3, HotelCol::Name).interior);
+    EXPECT_EQ(0xDCDCDCu, model.Cell(2, HotelCol::Stars).interior);
+    EXPECT_EQ(0x0000C0u, model.Cell(0, HotelCol::Percent).textColour);
+
+    EXPECT_EQ(LoadAppText(IDS_HOTEL_HEADER_HOTEL), model.GetValue(0, HotelCol::Name));
+    EXPECT_EQ(L"EUR", model.GetValue(0, HotelCol::Price));
+    for (int col : {0, 4, 8, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25})
+        EXPECT_FALSE(m_grid->IsColumnShown(col)) << col;
+    for (int col : {1, 2, 6, 9, 10, 11, 17})
+        EXPECT_TRUE(m_grid->IsColumnShown(col)) << col;
+
+    ASSERT_EQ(2u, m_grid->GetPlaces().size());
+    EXPECT_EQ(502, m_grid->GetPlaces()[1].nIff);
+    EXPECT_EQ(L"501;502", m_grid->GetPlaceIffList());
+    EXPECT_TRUE(m_shell.messages.empty());
+
+    COfferRecord record;
+    ASSERT_TRUE(m_grid->FillOfferRecord(record, 2));
+    EXPECT_EQ(654, record.port);
+    EXPECT_EQ(1002, record.iff);
+    EXPECT_EQ(L"Casa; Mar", record.hotelname);
+    EXPECT_EQ(L"Cala d'Or", record.zielort);
+    EXPECT_EQ(L"PMI", record.zfl);
+    EXPECT_EQ(L"3.5", record.sterne);
+    EXPECT_EQ(L"14", record.dauer);
+    EXPECT_EQ(L"ABC", record.vera);
+    EXPECT_FALSE(m_grid->FillOfferRecord(record, 4));
+
+    EXPECT_TRUE(m_grid->SelectHotelByIff(1003));
+    EXPECT_FALSE(m_grid->SelectHotelByIff(4711));
+}
+
+TEST_F(HotelsGrid, ObjectsOfCruisesComeInTheLongerRecord)
+{
+    CreateGrid(657);
+    EXPECT_EQ(LoadAppText(IDS_HOTEL_HEADER_OBJECT), m_grid->Model().GetValue(0, HotelCol::Name));
+    EXPECT_EQ(LoadAppText(IDS_HOTEL_HEADER_SERVICE), m_grid->Model().GetValue(0, HotelCol::TopOffer));
+    Search(HotelsAnswer(kPlaces, "2", {kThreeHotels[0], kThreeHotels[1]}, true), L"&KID=99");
+
+    const std::string path = Requests().back();
+    EXPECT_NE(std::string::npos, path.find("&formatierung=24")) << path;
+    EXPECT_EQ(std::string::npos, path.find("&KID=4711")) << "the parameters carry their own KID";
+    ASSERT_EQ(2, m_grid->Model().GetRowCount());
+    EXPECT_EQ(L"1002;OBJ;AP/1", m_grid->Model().GetValue(2, HotelCol::Key));
+    EXPECT_EQ(L"AP/1", m_grid->Model().GetValue(2, HotelCol::TopOffer));
+    EXPECT_EQ(L"+", m_grid->Model().GetValue(2, HotelCol::Feature1)) << "bits of L20";
+    EXPECT_EQ(L"", m_grid->Model().GetValue(2, HotelCol::Feature2));
+    EXPECT_EQ(L"-1_1_10_85_2", m_grid->Model().GetValue(1, HotelCol::RatingDetails)) << "objects have no number";
+}
+
+TEST_F(HotelsGrid, HeaderClicksSortByTheKeyColumns)
+{
+    CreateGrid();
+    Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
+    m_grid->SimulateClick(0, HotelCol::Price);
+    EXPECT_EQ((std::vector<CString>{L"85", L"999", L"1200"}), Column(HotelCol::PriceKey));
+    m_grid->SimulateClick(0, HotelCol::Price);
+    EXPECT_EQ((std::vector<CString>{L"1200", L"999", L"85"}), Column(HotelCol::PriceKey));
+    m_grid->SimulateClick(0, HotelCol::Stars);
+    EXPECT_EQ((std::vector<CString>{L"4", L"5", L"35"}), Column(HotelCol::StarsKey));
+    const std::vector<CString> before = Column(HotelCol::Name);
+    m_grid->SimulateClick(0, HotelCol::Place);  // the drop-down's header: no sort
+    EXPECT_EQ(before, Column(HotelCol::Name));
+}
+
+TEST_F(HotelsGrid, PlaceFilterAndMapSelectionSearchAgain)
+{
+    CreateGrid();
+    Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
+
+    std::size_t before = Requests().size();
+    SetAnswer(HotelsAnswer(kPlaces, "1", {kThreeHotels[1]}));
+    ChoosePlace(L"Cala d'Or");
+    WaitForAnswer(before);
+    std::string path = Requests().back();
+    EXPECT_NE(std::string::npos, path.find("&header=2&s_ort=Cala+d%27Or&personen")) << path;
+    EXPECT_TRUE(m_grid->HasMapPlaceSelection());
+    EXPECT_EQ(L"Cala d'Or", m_grid->Model().GetValue(0, HotelCol::Place));
+    EXPECT_EQ(0x66CCFFu, m_grid->Model().Cell(0, HotelCol::Place).interior);
+    EXPECT_EQ(502, m_grid->GetSelectedPlaceIff());
+
+    // Two places picked on the map: sent as IFF numbers; the place list of the answer is kept.
+    before = Requests().size();
+    SetAnswer(HotelsAnswer("1\nElsewhere:9\n", "3", kThreeHotels));
+    m_grid->SetMapPlaces(L"501;502");
+    WaitForAnswer(before);
+    path = Requests().back();
+    EXPECT_NE(std::string::npos, path.find("&header=2&IFFOrt=501;502&personen")) << path;
+    ASSERT_EQ(2u, m_grid->GetPlaces().size()) << "a map selection keeps the list";
+    EXPECT_EQ(3, m_grid->Model().GetRowCount());
+
+    // One known place picked on the map goes by its name.
+    before = Requests().size();
+    m_grid->SetMapPlaces(L"501");
+    WaitForAnswer(before);
+    EXPECT_NE(std::string::npos, Requests().back().find("&s_ort=Playa+de+Palma&")) << Requests().back();
+
+    before = Requests().size();
+    ChoosePlace(LoadAppText(IDS_HOTEL_ALL_PLACES));
+    WaitForAnswer(before);
+    EXPECT_EQ(std::string::npos, Requests().back().find("s_ort"));
+    EXPECT_FALSE(m_grid->HasMapPlaceSelection());
+    EXPECT_EQ(LoadAppText(IDS_HOTEL_HEADER_PLACE), m_grid->Model().GetValue(0, HotelCol::Place));
+
+    // A place name with a percent sign stays one value in the query.
+    before = Requests().size();
+    SetAnswer(HotelsAnswer("1\n100% Sol:7\n", "0", {}));
+    m_grid->SetData(L"77", L"");
+    WaitForAnswer(before);
+    before = Requests().size();
+    ChoosePlace(L"100% Sol");
+    WaitForAnswer(before);
+    EXPECT_NE(std::string::npos, Requests().back().find("&s_ort=100%25+Sol")) << Requests().back();
+}
+
+TEST_F(HotelsGrid, AChoiceReachesTheBarAsARecordOnceAfterTheLastMove)
+{
+    CreateGrid();
+    Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
+    for (int row : {1, 2, 3, 2}) {
+        m_grid->Model().ClearSelection();
+        m_grid->Model().SelectRows(row, row, true);
+        m_grid->OnSelectionChanged(row, row, false, true);
+    }
+    EXPECT_EQ(0, HotelChoices()) << "not before 400 ms";
+    ASSERT_TRUE(RunLoopUntil([&] { return HotelChoices() == 1; }, 2s));
+    RunLoopUntil([] { return false; }, 600ms);
+    EXPECT_EQ(1, HotelChoices());
+    EXPECT_EQ(2, m_grid->GetCurrentRow());
+    EXPECT_EQ(L"PMI", *m_grid->GetSelectedAirport());
+    // The name holds a ';': the record keeps the key, the caption and the region apart.
+    const SHotelChoice& choice = m_bar->choices[0];
+    EXPECT_EQ(L"1002", choice.key);
+    EXPECT_EQ(L"Casa; Mar", choice.caption);
+    EXPECT_EQ(L"77", choice.countryRef);
+    EXPECT_TRUE(choice.operators.IsEmpty()) << "the offers search takes the form's operators";
+
+    // A click chooses at once; the chosen row again posts nothing.
+    m_grid->SimulateClick(2, 2);
+    m_grid->SimulateClick(3, 2);
+    ASSERT_TRUE(RunLoopUntil([&] { return HotelChoices() == 2; }, 1s));
+    EXPECT_EQ(L"1003", m_bar->choices.back().key);
+
+    // A double click asks for the hotel's information page.
+    m_grid->SimulateClick(1, 2, 0, true);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_grid->GetRowInfoText().Find(L"&IFF=1001") == 0; }, 1s));
+    EXPECT_NE(-1, m_grid->GetRowInfoText().Find(L"&Laender_Ref_ID=77&KAT=4&ZF=PMI"));
+    EXPECT_NE(-1, m_grid->GetRowInfoText().Find(L"&RequestArt=hotel&startva=XYZ"));
+}
+
+TEST_F(HotelsGrid, AnswersWithoutRows)
+{
+    CreateGrid();
+    Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
+
+    // A server error is shown and logged, not taken for a region without hotels.
+    Search("ERROR:0002 Datenbank nicht erreichbar");
+    EXPECT_EQ(0, m_grid->Model().GetRowCount());
+    ASSERT_EQ(1u, m_shell.messages.size());
+    EXPECT_NE(-1, m_shell.messages[0].text.Find(L"ERROR:0002"));
+    m_shell.messages.clear();
+
+    // A count of 0 or -1: an empty grid without message; the places still count.
+    Search(HotelsAnswer("2\nA:11\nB:12\n", "0", {}));
+    EXPECT_EQ(0, m_grid->Model().GetRowCount());
+    EXPECT_EQ(L"11;12", m_grid->GetPlaceIffList());
+    Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
+    Search(HotelsAnswer(kPlaces, "-1", {}));
+    EXPECT_EQ(0, m_grid->Model().GetRowCount());
+
+    // A place list that the text ends in keeps the old rows; an absurd count shows what is there.
+    Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
+    Search("5\nA:1\nB:2\n");
+    EXPECT_EQ(3, m_grid->Model().GetRowCount());
+    Search(HotelsAnswer(kPlaces, "1000000000", {kThreeHotels[0]}));
+    EXPECT_EQ(1, m_grid->Model().GetRowCount());
+    // A search the server cancelled changes nothing.
+    Search("CANCELED");
+    EXPECT_EQ(1, m_grid->Model().GetRowCount());
+    EXPECT_TRUE(m_shell.messages.empty());
+}
+
+TEST_F(HotelsGrid, DistancesOfAnExternalSearchAndASingleHit)
+{
+    CreateGrid();
+    m_bar->SetPort(653);  // no distance column of its own
+    m_grid->ApplyTravelTypeColumns();
+    ASSERT_FALSE(m_grid->IsColumnShown(HotelCol::Distance));
+    m_grid->SetDistFilter(L"1002;2,5 km|1003;");
+    Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
+    EXPECT_EQ((std::vector<CString>{L"", L"2,5 km", L""}), Column(HotelCol::Distance));
+    EXPECT_TRUE(m_grid->IsColumnShown(HotelCol::Distance));
+    m_grid->ClearGrid();
+    EXPECT_FALSE(m_grid->IsColumnShown(HotelCol::Distance));
+
+    // One hotel after a search from a destination record with "useuser": its page is asked for.
+    m_app.MutableSwitches().m_dwSwitches |= Switch0::OneHotelSearch;
+    m_app.SetWebStartOptions(WebStartOption::UseUser);
+    Search(HotelsAnswer(kPlaces, "1", {kThreeHotels[1]}));
+    EXPECT_EQ(1, m_grid->GetCurrentRow());
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            for (const auto& received : m_bar->Received())
+                if (received.message == UM_ROWINFOPAGE && received.text.Find(L"&IFF=1002&") == 0)
+                    return true;
+            return false;
+        },
+        1s));
+    EXPECT_EQ(0u, m_app.GetWebStartOptions());
+    EXPECT_EQ(0u, m_app.Switches().m_dwSwitches & Switch0::OneHotelSearch);
+}
+
+TEST_F(HotelsGrid, ANewSearchWhileOneRunsDropsTheFirstAnswerSilently)
+{
+    CreateGrid();
+    SetAnswer(HotelsAnswer(kPlaces, "3", kThreeHotels));
+    m_grid->SetData(L"77", L"&hold=1");
+    ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() == 1; }));
+
+    SetAnswer(HotelsAnswer(kPlaces, "1", {kThreeHotels[2]}));
+    m_grid->SetData(L"78", L"&second=1");
+    ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() == 2 && !IsRequestRunning(); }));
+    Release();
+    RunLoopUntil([] { return false; }, 300ms);
+
+    EXPECT_TRUE(m_shell.messages.empty());
+    ASSERT_EQ(1, m_grid->Model().GetRowCount()) << "the superseded answer never fills the grid";
+    EXPECT_EQ(L"1003", m_grid->Model().GetValue(1, HotelCol::Key));
+}
+
+// The hotel log of full logging holds the request and the answer, never the session id.
+TEST_F(HotelsGrid, TheHotelLogHoldsNoSessionId)
+{
+    CString folder;
+    ASSERT_TRUE(CAppPaths::GetDataFolder(folder, true));
+    const std::string logPath = WideToUtf8((folder + L"klhotel.log").Std());
+    std::ofstream(logPath) << "old\n";
+    CApplicationLog::Instance().SetFeatureWord(CApplicationLog::FullLoggingFeature);
+    CreateGrid();
+    Search(HotelsAnswer(kPlaces, "1", {kThreeHotels[0]}));
+    CApplicationLog::Instance().SetFeatureWord(0);
+
+    std::ifstream file(logPath);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::string::npos, text.find("old")) << "emptied by the request";
+    EXPECT_NE(std::string::npos, text.find("&zielgebiets_kenner=77")) << text;
+    EXPECT_NE(std::string::npos, text.find("&SID=***&")) << text;
+    EXPECT_EQ(std::string::npos, text.find("SESSION42")) << text;
+    EXPECT_NE(std::string::npos, text.find("Playa de Palma:501")) << "the answer follows";
+}
+
+// The grid as the agent sees it and drives it with the keyboard.
+TEST_F(HotelsGrid, ScreenshotAndKeyboard)
+{
+    if (!vel::test::ChildProcess::FindInPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    CreateGrid();
+    Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
+    m_frame->SetTitle("hotels grid");
+    m_frame->Raise();
+    m_grid->SetFocus();
+    m_grid->SelectRow(1);
+    ASSERT_TRUE(RunLoopUntil([&] { return HotelChoices() == 1; }, 2s));
+    RunLoopUntil([] { return false; }, 300ms);
+    vel::test::Screenshot("hotels-grid");
+    vel::test::KeepScreenshot(vel::test::WindowPicture(*m_grid), "hotels-grid-window.png");
+
+    // Down, Down, Up within a moment, then Enter: one choice, of row 2, at once on Enter.
+    std::atomic<bool> done{false};
+    std::thread keys([&] {
+        const auto windows =
+            vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^hotels grid$"}, 10s);
+        if (windows && !windows->empty()) {
+            vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
+            std::this_thread::sleep_for(300ms);
+            vel::test::RunTool("xdotool", {"key", "--delay", "40", "Down", "Down", "Up", "Return"});
+        }
+        done = true;
+    });
+    RunLoopUntil([&] { return done.load(); });
+    keys.join();
+    ASSERT_TRUE(RunLoopUntil([&] { return HotelChoices() >= 2; }, 2s));
+    RunLoopUntil([] { return false; }, 600ms);
+    EXPECT_EQ(2, HotelChoices()) << "one choice for the moves and Enter";
+    EXPECT_EQ(2, m_grid->GetCurrentRow());
+    EXPECT_EQ(L"1002", m_bar->choices.back().key);
+}
+
+// The same grid against the test server's own search fixture: its hotels and objects, read as
+// the server writes them, and a place filter the server honours.
+class HotelsSearch : public vel::test::GridTestBase
+{
+protected:
+    void SetUp() override
+    {
+        CTestServer::SOptions options;
+        options.log = [this](const std::string& line) {
+            std::lock_guard lock(m_mutex);
+            m_log.push_back(line);
+        };
+        m_server = std::make_unique<CTestServer>(options);
+        m_search = RegisterSearchEndpoints(*m_server, RegisterInventoryEndpoints(*m_server));
+        m_server->Start();
+        vel::test::UseLoopbackServer(m_server->Port());
+        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
+        vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
+        m_bar = new COfferDlgBar(m_frame, 352);
+        m_bar->Hide();
+    }
+
+    void TearDown() override
+    {
+        RequestThreadData(nullptr, false, false);
+        RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
+    }
+
+    void CreateGrid(int port)
+    {
+        m_bar->SetPort(port);
+        m_view = new HotelsView(m_frame);
+        m_grid = static_cast<CGridView2*>(CreateResultGrid(GridKind::Hotels, m_view, m_bar));
+        m_view->grid = m_grid;
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_grid, 1, wxEXPAND);
+        m_view->SetSizer(sizer);
+        m_frame->Show();
+    }
+
+    std::size_t LogLines()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_log.size();
+    }
+
+    void Search(const CString& region)
+    {
+        const std::size_t before = LogLines();
+        m_view->params = L"&personen=25;25;";
+        m_grid->SetData(region, m_view->params);
+        ASSERT_TRUE(RunLoopUntil([&] { return LogLines() > before && !IsRequestRunning(); }));
+        RunLoopUntil([] { return false; }, 100ms);
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::string> m_log;
+    std::unique_ptr<CTestServer> m_server;
+    std::shared_ptr<CSearchEndpoints> m_search;
+    COfferDlgBar* m_bar = nullptr;
+    HotelsView* m_view = nullptr;
+    CGridView2* m_grid = nullptr;
+};
+
+TEST_F(HotelsSearch, TheFixturesHotelsAndObjectsFillTheirRows)
+{
+    struct Case
+    {
+        int port;
+        bool objects;
+    };
+    for (const Case& c : {Case{654, false}, Case{655, true}}) {
+        SCOPED_TRACE(c.port);
+        CreateGrid(c.port);
+        const std::string travelType = std::to_string(c.port);
+        const std::vector<SSearchRegion> regions = m_search->Fixture().Regions("DE", travelType);
+        ASSERT_FALSE(regions.empty());
+        const SSearchRegion& region = regions.front();
+        const std::vector<SSearchHotel> hotels = m_search->Fixture().Hotels("DE", travelType, region.regionId);
+        Search(CString(std::to_wstring(region.regionId)));
+
+        ASSERT_EQ(static_cast<int>(hotels.size()), m_grid->Model().GetRowCount());
+        for (int row = 1; row <= m_grid->Model().GetRowCount(); ++row) {
+            const SSearchHotel& hotel = hotels[static_cast<std::size_t>(row - 1)];
+            EXPECT_EQ(CString(Utf8ToWide(hotel.name).c_str()), m_grid->Model().GetValue(row, HotelCol::Name));
+            std::string key = std::to_string(hotel.iff);
+            if (c.objects)
+                key += ";" + hotel.topOperator + ";" + hotel.accommodation;
+            EXPECT_EQ(CString(Utf8ToWide(key).c_str()), m_grid->Model().GetValue(row, HotelCol::Key));
+            EXPECT_EQ(
+                CString(std::to_wstring(hotel.lowestPrice).c_str()), m_grid->Model().GetValue(row, HotelCol::PriceKey));
+        }
+        EXPECT_EQ(m_search->Fixture().Places("DE", travelType, region.regionId).size(), m_grid->GetPlaces().size());
+        m_frame->DestroyChildren();
+        m_bar = new COfferDlgBar(m_frame, 352);
+        m_bar->Hide();
+    }
+    // The server's log never holds the session id.
+    std::lock_guard lock(m_mutex);
+    for (const std::string& line : m_log)
+        EXPECT_EQ(std::string::npos, line.find("SESSION42")) << line;
+}
+
+TEST_F(HotelsSearch, APlaceFilterKeepsTheHotelsOfThatPlace)
+{
+    CreateGrid(654);
+    const SSearchRegion region = m_search->Fixture().Regions("DE", "654").front();
+    Search(CString(std::to_wstring(region.regionId)));
+    ASSERT_FALSE(m_grid->GetPlaces().empty());
+    const CString place = m_grid->GetPlaces().front().strName;
+    const int all = m_grid->Model().GetRowCount();
+
+    const std::size_t before = LogLines();
+    ASSERT_TRUE(m_grid->DropDownHeaderCombo(HotelCol::Place));
+    CGridComboWnd* combo = m_grid->GetCombo();
+    ASSERT_NE(nullptr, combo);
+    for (int index = 0; index < combo->GetCount(); ++index)
+        if (combo->GetLBText(index) == place)
+            combo->SimulateChoice(index);
+    ASSERT_TRUE(RunLoopUntil([&] { return LogLines() > before && !IsRequestRunning(); }));
+    RunLoopUntil([] { return false; }, 100ms);
+    const int rows = m_grid->Model().GetRowCount();
+    EXPECT_LE(rows, all);
+    for (int row = 1; row <= rows; ++row)
+        EXPECT_EQ(place, m_grid->Model().GetValue(row, HotelCol::Place));
+}
+
+}  // namespace

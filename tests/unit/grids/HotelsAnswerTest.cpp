@@ -1,0 +1,203 @@
+#include "grids/HotelsAnswer.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One record; `id` makes each record's fields its own. The object layout adds L17 to L20.
+std::wstring Record(int id, bool objectLayout)
+{
+    const std::wstring n = std::to_wstring(id);
+    std::vector<std::wstring> lines = {L"Hotel &quot;" + n + L"&quot;", L"100" + n, L"u2", L"u3", L"u4", L"place" + n,
+        L"u6", L"ref" + n, L"IATA" + n, L"9" + n, L"5", L"1" + n, L"49" + n, L"3.5;3;4;" + n + L"_12_7" + n + L"_1",
+        L"1", L"AB" + n + L";CD", L"OP" + n + L";0;-;0"};
+    if (objectLayout)
+        lines.insert(lines.end(), {L"u17", L"OBJ" + n + L";x", L"ACC/" + n + L";y", L"10"});
+    std::wstring text;
+    for (const std::wstring& line : lines)
+        text += line + L"\n";
+    return text;
+}
+
+std::wstring Places()
+{
+    return L"2\nPlaya:11\nCala d'Or:12\n";
+}
+
+std::wstring Answer(const std::wstring& count, int records, bool objectLayout)
+{
+    std::wstring text = Places() + count + L"\n";
+    for (int i = 1; i <= records; ++i)
+        text += Record(i, objectLayout);
+    return text;
+}
+
+TEST(HotelsAnswer, EveryLineGoesToItsField)
+{
+    struct Case
+    {
+        bool objectLayout;
+        const wchar_t* key;
+        int features;
+    };
+    for (const Case& c : {Case{false, L"1002", 5}, Case{true, L"1002;OBJ2;ACC/2", 10}}) {
+        SCOPED_TRACE(c.objectLayout ? "objects" : "hotels");
+        const SHotelsAnswer answer =
+            ParseHotelsAnswer(CString(Answer(L"2", 2, c.objectLayout)), c.objectLayout, true, 200);
+        ASSERT_TRUE(answer.complete);
+        EXPECT_EQ(answer.announced, 2);
+        ASSERT_EQ(answer.records.size(), 2u);
+        const SHotelRecord& r = answer.records[1];
+        EXPECT_EQ(r.name.Std(), L"Hotel \"2\"");
+        EXPECT_EQ(r.iff.Std(), L"1002");
+        EXPECT_EQ(r.place.Std(), L"place2");
+        EXPECT_EQ(r.regionRef.Std(), L"ref2");
+        EXPECT_EQ(r.airport.Std(), L"IATA2");
+        EXPECT_EQ(r.wishPercent.Std(), L"92");
+        EXPECT_EQ(r.days.Std(), L"12");
+        EXPECT_EQ(r.price.Std(), L"492");
+        EXPECT_EQ(r.ownStars.Std(), L"3.5");
+        EXPECT_EQ(r.minStars.Std(), L"3");
+        EXPECT_EQ(r.maxStars.Std(), L"4");
+        EXPECT_EQ(r.rating.Std(), L"2_12_72_1");
+        EXPECT_TRUE(r.marked);
+        EXPECT_EQ(r.operators.Std(), L"AB2;CD");
+        EXPECT_EQ(TopOfferOperator(r).Std(), L"OP2");
+        EXPECT_EQ(r.features, c.features) << "L10 for hotels, L20 for objects";
+        EXPECT_EQ(HotelKey(r, c.objectLayout).Std(), c.key);
+    }
+}
+
+TEST(HotelsAnswer, PlaceListAndCountsThatTheTextDoesNotHold)
+{
+    SHotelsAnswer answer = ParseHotelsAnswer(CString(L"2\nA:11\nB:12\n0\n"), false, true, 200);
+    ASSERT_TRUE(answer.complete);
+    ASSERT_EQ(answer.places.size(), 2u);
+    EXPECT_EQ(answer.places[0].strName.Std(), L"A");
+    EXPECT_EQ(answer.places[0].nIff, 11);
+    EXPECT_EQ(answer.places[1].nIff, 12);
+    EXPECT_TRUE(answer.records.empty());
+    EXPECT_EQ(PlaceIffList(answer.places).Std(), L"11;12");
+
+    // A map selection in force: the place lines are passed over, not kept.
+    answer = ParseHotelsAnswer(CString(Answer(L"1", 1, false)), false, false, 200);
+    EXPECT_TRUE(answer.places.empty());
+    ASSERT_EQ(answer.records.size(), 1u);
+    EXPECT_EQ(answer.records[0].iff.Std(), L"1001");
+
+    // The text ends within the place list, or right after it: incomplete, the old rows stay.
+    for (const wchar_t* text : {L"3\nA:1\nB:2", L"2\nA:1\nB:2\n", L""}) {
+        SCOPED_TRACE(testing::Message() << CString(text).Std().size());
+        EXPECT_FALSE(ParseHotelsAnswer(CString(text), false, true, 200).complete);
+    }
+
+    // An absurd count reserves nothing absurd and never yields more records than the text holds.
+    answer = ParseHotelsAnswer(CString(Answer(L"1000000000", 3, false)), false, true, 200);
+    EXPECT_EQ(answer.records.size(), 3u);
+    answer = ParseHotelsAnswer(CString(Answer(L"5", 5, false)), false, true, 2);
+    EXPECT_EQ(answer.records.size(), 2u) << "never more than a page";
+    answer = ParseHotelsAnswer(CString(Answer(L"-1", 2, false)), false, true, 200);
+    EXPECT_TRUE(answer.records.empty());
+}
+
+TEST(HotelsAnswer, ARecordCutShortKeepsWhatItHas)
+{
+    std::wstring text = Answer(L"2", 1, false) + L"Last Hotel\n2002\nu2\nu3\nu4\nLastPlace";
+    const SHotelsAnswer answer = ParseHotelsAnswer(CString(text), false, true, 200);
+    ASSERT_EQ(answer.records.size(), 2u);
+    EXPECT_EQ(answer.records[1].place.Std(), L"LastPlace");
+    EXPECT_TRUE(answer.records[1].price.IsEmpty());
+    EXPECT_FALSE(answer.records[1].marked);
+    EXPECT_EQ(answer.records[1].features, 0);
+
+    // Lines ended by CR LF read the same.
+    std::wstring crlf;
+    for (wchar_t c : Answer(L"1", 1, false))
+        crlf += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+    const SHotelsAnswer windows = ParseHotelsAnswer(CString(crlf), false, true, 200);
+    ASSERT_EQ(windows.records.size(), 1u);
+    EXPECT_EQ(windows.places[1].nIff, 12);
+    EXPECT_EQ(windows.records[0].topOffer.Std(), L"OP1;0;-;0");
+    EXPECT_TRUE(windows.records[0].marked);
+}
+
+TEST(HotelsAnswer, OnlyExactlyOneMarksTheRow)
+{
+    for (const auto& [mark, marked] :
+        std::vector<std::pair<std::wstring, bool>>{{L"1", true}, {L"01", false}, {L" 1", false}, {L"", false}}) {
+        std::wstring text = Answer(L"1", 1, false);
+        const std::size_t at = text.find(L"\n1\nAB1");
+        text.replace(at, 3, L"\n" + mark + L"\n");
+        EXPECT_EQ(ParseHotelsAnswer(CString(text), false, true, 200).records.at(0).marked, marked) << mark;
+    }
+}
+
+TEST(HotelsAnswer, StarsShowMinWhenMinEqualsMax)
+{
+    struct Case
+    {
+        const wchar_t *own, *min, *max, *shown, *key;
+    };
+    for (const Case& c :
+        {Case{L"3", L"4", L"4", L"4", L"4"}, Case{L"3.5", L"3", L"4", L"3.5", L"35"}, Case{L"", L"", L"", L"", L""}}) {
+        SHotelRecord record;
+        record.ownStars = c.own;
+        record.minStars = c.min;
+        record.maxStars = c.max;
+        const SStarCells cells = StarCells(record);
+        EXPECT_EQ(cells.shown.Std(), c.shown);
+        EXPECT_EQ(cells.sortKey.Std(), c.key);
+    }
+    SHotelRecord record;
+    record.ownStars = L"3.5";
+    record.minStars = L"3";
+    record.maxStars = L"4";
+    EXPECT_EQ(StarCells(record).tooltip.Std(), L"Velmo: 3.5 Min: 3 Max: 4");
+    EXPECT_EQ(StarCells(record).minMaxOwn.Std(), L"3;4;3.5");
+}
+
+TEST(HotelsAnswer, RatingValueIsTheThirdScore)
+{
+    struct Case
+    {
+        const wchar_t* rating;
+        const wchar_t* value;
+        const wchar_t* details;
+    };
+    for (const Case& c : {Case{L"7_120_85_3", L"85", L"4711_7_120_85_3"}, Case{L"", L"100", L""},
+             Case{L"7_120", L"100", L""}, Case{L"7_120__3", L"100", L""}}) {
+        const SRatingCells cells = RatingCells(c.rating, 4711);
+        EXPECT_EQ(cells.value.Std(), c.value) << c.rating;
+        EXPECT_EQ(cells.details.Std(), c.details) << c.rating;
+    }
+}
+
+TEST(HotelsAnswer, OperatorCountsSplitOwnAndOther)
+{
+    const auto own = [](const CString& code) { return code == L"XYZ"; };
+    SOperatorCounts counts = CountOperators(L"ABC;XYZ;DEF", own);
+    EXPECT_EQ(counts.text.Std(), L"1 / 2");
+    EXPECT_EQ(counts.tooltip.Std(), L"XYZ  / ABC DEF ");
+    counts = CountOperators(L"", own);
+    EXPECT_EQ(counts.text.Std(), L"0 / 1") << "an empty list is one empty code";
+    EXPECT_EQ(counts.tooltip.Std(), L"-  / -");
+    counts = CountOperators(L"XYZ", own);
+    EXPECT_EQ(counts.tooltip.Std(), L"XYZ  / -");
+}
+
+TEST(HotelsAnswer, TopOfferTextStartsWithItsOperator)
+{
+    SHotelRecord record;
+    record.topOffer = L"TUI;4;-;2";
+    const CString text = TopOfferText(record, L"de");
+    EXPECT_EQ(text.Left(4).Std(), L"TUI ");
+    EXPECT_EQ(TopOfferOperator(record).Std(), L"TUI");
+    record.topOffer = L"";
+    EXPECT_EQ(TopOfferOperator(record).Std(), L"");
+    EXPECT_EQ(SemicolonField(L"a;b", 3).Std(), L"");
+}
+
+}  // namespace
