@@ -81,11 +81,14 @@ public:
         m_titleText = title;
         m_bodyText = body;
         if (m_title != nullptr) {
-            m_title->SetLabel(ToWx(title));
-            m_body->SetLabel(ToWx(body));
+            // Hotel names and tag texts are shown as they are: an '&' is no mnemonic here.
+            m_title->SetLabelText(ToWx(title));
+            m_body->SetLabelText(ToWx(body));
         }
     }
     const CString& Title() const { return m_titleText; }
+    // What the title shows on the screen.
+    CString ShownTitle() const { return m_title != nullptr ? FromWx(m_title->GetLabelText()) : CString(); }
     const CString& Body() const { return m_bodyText; }
     int Row() const { return m_row; }
     void SetRow(int row) { m_row = row; }
@@ -101,11 +104,13 @@ protected:
     void OnInitDialog() override
     {
         wxPanel* content = Content();
-        m_title = new wxStaticText(content, wxID_ANY, ToWx(m_titleText));
+        m_title = new wxStaticText(content, wxID_ANY, wxEmptyString);
+        m_title->SetLabelText(ToWx(m_titleText));
         wxFont bold = m_title->GetFont();
         bold.SetWeight(wxFONTWEIGHT_BOLD);
         m_title->SetFont(bold);
-        m_body = new wxStaticText(content, wxID_ANY, ToWx(m_bodyText));
+        m_body = new wxStaticText(content, wxID_ANY, wxEmptyString);
+        m_body->SetLabelText(ToWx(m_bodyText));
         auto* column = new wxBoxSizer(wxVERTICAL);
         column->Add(m_title, 0, wxLEFT | wxRIGHT | wxTOP, 4);
         column->Add(m_body, 0, wxALL, 4);
@@ -156,6 +161,11 @@ bool CHotelGridBalloons::IsShown(EBalloon balloon) const
 CString CHotelGridBalloons::GetTitle(EBalloon balloon) const
 {
     return BalloonOf(balloon).Title();
+}
+
+CString CHotelGridBalloons::GetShownTitle(EBalloon balloon) const
+{
+    return BalloonOf(balloon).ShownTitle();
 }
 
 CString CHotelGridBalloons::GetBody(EBalloon balloon) const

@@ -55,6 +55,8 @@ public:
     // The texts a balloon shows: its title, and its lines separated by line feeds.
     CString GetTitle(EBalloon balloon) const;
     CString GetBody(EBalloon balloon) const;
+    // The title as the balloon's window shows it (empty before its first pop-up).
+    CString GetShownTitle(EBalloon balloon) const;
     void SetCursorSource(CursorSource source) { m_cursor = std::move(source); }
 
 private:

@@ -494,7 +494,7 @@ void CHotelGridMenu::ApplyColourToRows(int command, int row)
     if (app == nullptr)
         return;
     CHotelColorGroups groups(app->MutableReferenceData().m_hotelColors, app->ReferenceData().m_markColors);
-    const int lastCol = m_grid.Model().GetColCount() - 1;
+    const int lastCol = m_grid.Model().GetColCount();
     for (const int target : TargetRows(row)) {
         const int iff = HotelNumberOf(m_grid.Model().GetValue(target, HotelCol::Key));
         if (iff <= 0)
@@ -555,7 +555,7 @@ void CHotelGridMenu::ApplyHotelColours()
         return;
     const auto& colours = app->ReferenceData().m_hotelColors;
     const COLORREF none = app->ReferenceData().m_markColors[CHotelColorGroups::NoGroup];
-    const int lastCol = model.GetColCount() - 1;
+    const int lastCol = model.GetColCount();
     model.SetFillLock(true);
     for (int row = 1; row <= model.GetRowCount(); ++row) {
         const int iff = HotelNumberOf(model.GetValue(row, HotelCol::Key));

@@ -231,8 +231,8 @@ void CHotelGridPainter::QueryCellStyle(int row, int col, SGridCell& style) const
 {
     if (row < 1 || (col != HotelCol::Name && col != HotelCol::HotelTags && col != HotelCol::AgencyTags))
         return;
-    const wxWindow* window = m_grid.GetGridWindow();
-    const int cursorX = window->ScreenToClient(wxGetMousePosition()).x;
+    // Cell rectangles are in the grid's client coordinates.
+    const int cursorX = m_grid.ScreenToClient(wxGetMousePosition()).x;
     const CString tip = TooltipAt(row, col, cursorX);
     if (!tip.IsEmpty())
         style.tooltip = tip;
