@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/ApplicationLog.h"
+#include "app/ShellExecute.h"
 #include "app/StringIds.h"
 #include "app/SwitchBits.h"
 #include "grids/HotelColumns.h"
@@ -388,6 +389,33 @@ TEST_F(HotelGridParts, TagSubmenusOfferTheFirstTenTagsCheckedByTheHotelsTags)
     EXPECT_EQ(m_tags.dialogs[0].iffs, (std::vector<int>{10, 30}));
 }
 
+TEST_F(HotelGridParts, WorldMapPageGetsTheKeyAndSessionEscaped)
+{
+    struct RecordingDesktop : vel::test::GridTestShell
+    {
+        bool OpenUrl(const CString& url) override
+        {
+            urls.push_back(WideToUtf8(url.Std()));
+            return true;
+        }
+        std::vector<std::string> urls;
+    } desktop;
+    SetShellExecuteDesktop(&desktop);
+    SetWords(0, kFeature1WorldMap);
+    m_app.MutableAgent().m_strSessionId = L"S&1 2";
+    m_grid->Model().SetValue(2, HotelCol::Key, L"123;AB C&D");
+    Select({2});
+    const std::unique_ptr<wxMenu> menu = m_menu->CreateMenu(2, HotelCol::Name);
+    EXPECT_TRUE(ItemOf(*menu, CHotelGridMenu::CmdWorldMap).present);
+    m_menu->RunCommand(CHotelGridMenu::CmdWorldMap, 2, HotelCol::Name);
+    SetShellExecuteDesktop(nullptr);
+    ASSERT_EQ(desktop.urls.size(), 1U);
+    const std::string& url = desktop.urls[0];
+    const std::string tail = "?target=weltkarte&SID=S%261%202&IFF=123%3BAB%20C%26D";
+    ASSERT_GE(url.size(), tail.size());
+    EXPECT_EQ(url.substr(url.size() - tail.size()), tail) << url;
+}
+
 // ---- colour groups -----------------------------------------------------------------------------
 
 TEST_F(HotelGridParts, ColourGroupsColourTheRowsAndSurviveExportAndImport)
@@ -475,12 +503,15 @@ TEST_F(HotelGridParts, SavingTheColourGroupsTellsSuccessOnlyForAPositiveAnswer)
             },
             EHotelColorSave::Unreachable},
         {"an empty answer", [&] { login->SetForcedJobAnswer("saveHotelColors", " "); }, EHotelColorSave::NoAnswer},
+        {"another credential than the program's", [&] { SetBuiltInCredential(L"b3RoZXI6Y3JlZGVudGlhbA=="); },
+            EHotelColorSave::Refused},
         {"an unknown session", [&] { m_app.MutableAgent().m_strSessionId = L"0123"; }, EHotelColorSave::Refused},
     };
     for (const Case& c : cases) {
         login->ClearForcedAnswers();
         server.ClearFaults();
         m_shell.messages.clear();
+        SetBuiltInCredential(CString(Utf8ToWide(server.BasicCredential())));
         c.arm();
         EXPECT_EQ(m_menu->SaveColorGroups(), c.expected) << c.what;
         ASSERT_EQ(m_shell.messages.size(), 1U) << c.what;
