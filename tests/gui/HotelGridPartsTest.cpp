@@ -505,6 +505,7 @@ TEST_F(HotelGridParts, SavingTheColourGroupsTellsSuccessOnlyForAPositiveAnswer)
         {"an empty answer", [&] { login->SetForcedJobAnswer("saveHotelColors", " "); }, EHotelColorSave::NoAnswer},
         {"another credential than the program's", [&] { SetBuiltInCredential(L"b3RoZXI6Y3JlZGVudGlhbA=="); },
             EHotelColorSave::Refused},
+        {"no server listening", [&] { g_sslConnection.m_nPort = 1; }, EHotelColorSave::Unreachable},
         {"an unknown session", [&] { m_app.MutableAgent().m_strSessionId = L"0123"; }, EHotelColorSave::Refused},
     };
     for (const Case& c : cases) {
@@ -512,6 +513,7 @@ TEST_F(HotelGridParts, SavingTheColourGroupsTellsSuccessOnlyForAPositiveAnswer)
         server.ClearFaults();
         m_shell.messages.clear();
         SetBuiltInCredential(CString(Utf8ToWide(server.BasicCredential())));
+        g_sslConnection.m_nPort = server.Port();
         c.arm();
         EXPECT_EQ(m_menu->SaveColorGroups(), c.expected) << c.what;
         ASSERT_EQ(m_shell.messages.size(), 1U) << c.what;

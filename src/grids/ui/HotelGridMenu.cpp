@@ -571,33 +571,37 @@ EHotelColorSave CHotelGridMenu::SaveColorGroups()
     COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return EHotelColorSave::Unreachable;
-    RequestThreadData(nullptr, false, false);
-    if (!g_sslConnection.Connect()) {
-        WriteApplicationLog(L"Hotelfarben: keine Verbindung zum Server");
-        return EHotelColorSave::Unreachable;
+    const EHotelColorSave outcome = SendColorGroups(*app);
+    if (outcome == EHotelColorSave::Saved) {
+        ShowMessage(LoadAppText(IDS_HOTELMENU_COLOURS_SAVED), kInformationIcon);
+        return outcome;
     }
+    CString line = L"Hotelfarben speichern fehlgeschlagen: ";
+    line += outcome == EHotelColorSave::Refused ? MaskSecretsForLog(g_strResponse)
+        : outcome == EHotelColorSave::NoAnswer  ? CString(L"leere Antwort")
+                                                : CString(L"keine Antwort");
+    WriteApplicationLog(line);
+    // Also without a connection: the agent must not take the groups for saved.
+    ShowMessage(LoadAppText(IDS_HOTELMENU_COLOURS_SAVE_FAILED), kErrorIcon);
+    return outcome;
+}
+
+EHotelColorSave CHotelGridMenu::SendColorGroups(COfferViewApp& app) const
+{
+    RequestThreadData(nullptr, false, false);
+    // The answer buffer holds the previous request's answer until this one delivers its own.
+    g_strResponse.Empty();
+    if (!g_sslConnection.Connect())
+        return EHotelColorSave::Unreachable;
     CString path;
     CUrlDirectory::Instance().GetPath(
-        URLID_API_LITTLEJOBS, path, app->Agent().m_strCountry, app->Program().m_strLanguage);
+        URLID_API_LITTLEJOBS, path, app.Agent().m_strCountry, app.Program().m_strLanguage);
     g_sslConnection.SetRequestPath(path.Std());
-    const CHotelColorGroups groups(app->MutableReferenceData().m_hotelColors, app->ReferenceData().m_markColors);
-    g_strRequestBody = groups.FormatSaveBody(app->Agent().m_strSessionId, app->Program().m_strVersion);
+    const CHotelColorGroups groups(app.MutableReferenceData().m_hotelColors, app.ReferenceData().m_markColors);
+    g_strRequestBody = groups.FormatSaveBody(app.Agent().m_strSessionId, app.Program().m_strVersion);
     g_sslConnection.SetExtraHeaders((L"Content-Type: application/x-www-form-urlencoded\r\n" +
         GetBuiltInAuthorizationHeader() + L"\r\nHost: " + CString(g_sslConnection.m_strServerName))
                                         .Std());
-    // The answer buffer holds the previous request's answer until this one delivers its own.
-    g_strResponse.Empty();
     const bool done = RequestProc(REQUEST_NO_WINDOW) == 0;
-    const EHotelColorSave outcome = CHotelColorGroups::CheckSaveAnswer(done, done ? g_strResponse : CString());
-    if (outcome == EHotelColorSave::Saved) {
-        ShowMessage(LoadAppText(IDS_HOTELMENU_COLOURS_SAVED), kInformationIcon);
-    } else {
-        CString line = L"Hotelfarben speichern fehlgeschlagen: ";
-        line += outcome == EHotelColorSave::Refused ? MaskSecretsForLog(g_strResponse)
-            : outcome == EHotelColorSave::NoAnswer  ? CString(L"leere Antwort")
-                                                    : CString(L"keine Antwort");
-        WriteApplicationLog(line);
-        ShowMessage(LoadAppText(IDS_HOTELMENU_COLOURS_SAVE_FAILED), kErrorIcon);
-    }
-    return outcome;
+    return CHotelColorGroups::CheckSaveAnswer(done, done ? g_strResponse : CString());
 }

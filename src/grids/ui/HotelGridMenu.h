@@ -18,6 +18,7 @@
 #include "grids/HotelColorGroups.h"
 #include "platform/CString.h"
 
+class COfferViewApp;
 class CStdGrid;
 class wxMenu;
 
@@ -100,6 +101,7 @@ private:
     std::optional<std::filesystem::path> ChooseFile(bool save) const;
     CString TravelTypeText() const;
     int RegionNumber() const;
+    EHotelColorSave SendColorGroups(COfferViewApp& app) const;
 
     CStdGrid& m_grid;
     Question m_question;
