@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/CodePage.h"
+#include "server/BasicAuthorization.h"
 #include "server/InventoryEndpoints.h"
 #include "server/TestServer.h"
 #include "server/UpdateEndpoints.h"
@@ -172,6 +173,7 @@ CLoginServerData::CLoginServerData(const CTestServer& server, std::shared_ptr<co
     , m_operatorMembers(ParseFixture(server, "reference/login-touroperators.json"))
     , m_inventory(inventory ? std::move(inventory) : std::make_shared<const CInventoryData>(server))
     , m_scheme(server.IsHttps() ? "https" : "http")
+    , m_credential(server.BasicCredential())
 { }
 
 std::optional<CLoginServerData::SCredentials> CLoginServerData::ReadCredentials(const httplib::Request& request)
@@ -316,6 +318,8 @@ std::string CLoginServerData::LittleJob(const httplib::Request& request)
         return AddServiceCenterOffers(request);
     if (job == "languageswitch")
         return SwitchLanguage(request);
+    if (job == "saveHotelColors" && request.method == "POST")
+        return SaveHotelColors(request);
     return {};
 }
 
@@ -349,6 +353,20 @@ std::string CLoginServerData::SaveOptions(const httplib::Request& request)
         return kUnknownSession;
     for (auto& pair : NumberedPairs(request, true))
         session->second.options.push_back(std::move(pair));
+    return "OK";
+}
+
+std::string CLoginServerData::SaveHotelColors(const httplib::Request& request)
+{
+    if (!CarriesBasicCredential(request, m_credential))
+        return "ERROR:0403 Zugriff verweigert";
+    std::lock_guard lock(m_mutex);
+    const auto session = m_sessions.find(request.get_param_value("SID"));
+    if (session == m_sessions.end())
+        return kUnknownSession;
+    session->second.hotelColors1 = request.get_param_value("hC1");
+    session->second.hotelColors2 = request.get_param_value("hC2");
+    ++session->second.hotelColorSaves;
     return "OK";
 }
 

@@ -27,6 +27,9 @@ class CTestServer;
 //        "OK", or "ERROR:0001" for an unknown session
 //   POST /vr-scripts/api/littlejobs.php   job=addSCOFFER&angebote=<offer>#<offer>..&SID=..
 //        "SC-COUNT:<offers the session holds>"
+//   POST /vr-scripts/api/littlejobs.php   SID=..&VERSION=..&hC1=<iff>,..&hC2=<iff>,..&job=saveHotelColors
+//        with the program's Basic credential: "OK"; "ERROR:0001" for an unknown session,
+//        "ERROR:0403" without the credential
 //   A request without "SID", or with another job, is answered 404.
 //
 // The parameter query (URL id 42) and the inventory (URL id 34) are the
@@ -44,7 +47,10 @@ public:
         std::vector<std::pair<std::string, std::string>> options;        // saveOptions, in order
         std::vector<std::string> offers;                                 // restored, UTF-8
         int sessionValueRequests = 0;
-        std::string language;  // the interface language key of the latest language switch
+        std::string language;      // the interface language key of the latest language switch
+        std::string hotelColors1;  // the last saved hotel colour groups ("hC1", "hC2")
+        std::string hotelColors2;
+        int hotelColorSaves = 0;
     };
 
     // `inventory`: the data whose section versions the login answer announces;
@@ -86,11 +92,13 @@ private:
     std::string SwitchLanguage(const httplib::Request& request);
     std::string SaveOptions(const httplib::Request& request);
     std::string AddServiceCenterOffers(const httplib::Request& request);
+    std::string SaveHotelColors(const httplib::Request& request);
 
     Json::Value m_fixture;
     Json::Value m_operatorMembers;
     std::shared_ptr<const CInventoryData> m_inventory;
-    std::string m_scheme;  // of the URLs that the fixtures' placeholders become
+    std::string m_scheme;      // of the URLs that the fixtures' placeholders become
+    std::string m_credential;  // the program's Basic credential
 
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_forcedAnswers;

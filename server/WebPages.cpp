@@ -50,11 +50,12 @@ const std::array<SPageRoute, 16> kPages{{
 
 const std::array<const char*, 6> kInfoViews{"news", "ow_info", "notepad", "maskerror", "updatecheck", "hotel_info"};
 
-const std::array<std::pair<const char*, const char*>, 4> kForwardTargets{{
+const std::array<std::pair<const char*, const char*>, 5> kForwardTargets{{
     {"admintool", "Admintool"},
     {"Remote", "Remoteunterstützung"},
     {"vrhelp", "Handbuch"},
     {"hotelsuche", "Hotelsuche"},
+    {"weltkarte", "Weltkarte"},
 }};
 
 using Fields = std::vector<std::pair<std::string, std::string>>;

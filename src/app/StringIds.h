@@ -725,6 +725,41 @@ inline constexpr UINT IDS_RATING_TARGET_GROUP_FRIENDS = 10118;  // "Freunde"
 inline constexpr UINT IDS_RATING_TARGET_GROUP_COUPLE = 10119;  // "Paar"
 inline constexpr UINT IDS_RATING_TARGET_GROUP_SINGLE = 10120;  // "Single"
 
+// ---- hotels grid: context menu, colour groups, cell tooltips and balloons
+inline constexpr UINT IDS_HOTELMENU_HOTEL_INFO = 4406;  // "Hotelinfos"
+inline constexpr UINT IDS_HOTELMENU_WORLD_MAP = 5125;  // "Weltkarte (Hotel / Ort)"
+inline constexpr UINT IDS_HOTELMENU_SERVICECENTER = 4141;  // "ServiceCenter"
+inline constexpr UINT IDS_HOTELMENU_SC_MARK = 4135;  // "fürs ServiceCenter vormerken"
+inline constexpr UINT IDS_HOTELMENU_SC_MAX5 = 4144;  // "Maximal 5 Hotels"
+inline constexpr UINT IDS_HOTELMENU_SC_UNMARK = 4132;  // "Vormerkung aufheben"
+inline constexpr UINT IDS_HOTELMENU_SC_UNMARK_QUESTION = 4145;  // "Wollen Sie wirklich die Vormerkungen für das ServiceCenter aufheben?"
+inline constexpr UINT IDS_HOTELMENU_REMOVE_FROM_GROUPS = 4397;  // "Hotel aus allen Gruppe entfernen"
+inline constexpr UINT IDS_HOTELMENU_GROUP1 = 4398;  // "Hotel Gruppe 1"
+inline constexpr UINT IDS_HOTELMENU_GROUP12 = 4399;  // "Hotel Gruppe 1 und 2"
+inline constexpr UINT IDS_HOTELMENU_GROUP2 = 4400;  // "Hotel Gruppe 2"
+inline constexpr UINT IDS_HOTELMENU_GROUPS_SAVE = 4401;  // "Gruppeneinstellungen aktivieren"
+inline constexpr UINT IDS_HOTELMENU_GROUPS_SAVE_QUESTION = 4402;  // "Sollen die Gruppeneinstellungen auf dem Server aktiviert werden?"
+inline constexpr UINT IDS_HOTELMENU_GROUPS_EXPORT = 4403;  // "Gruppen lokal exportieren"
+inline constexpr UINT IDS_HOTELMENU_GROUPS_IMPORT = 4404;  // "Gruppen lokal importieren"
+inline constexpr UINT IDS_HOTELMENU_COLOUR_GROUPS = 4405;  // "Hotelfarbgruppen"
+inline constexpr UINT IDS_HOTELMENU_OBJECT_INFO = 4554;  // "Objektinfos"
+inline constexpr UINT IDS_HOTELMENU_COLOURS_SAVE_FAILED = 4802;  // "Fehler beim Speichern der Hotelfarben.\n\nBitte exportieren Sie Ihre Einstellungen lokal und versuchen Sie es später\nerneut die Einstellungen zu importieren und zu aktivieren."
+inline constexpr UINT IDS_HOTELMENU_COLOURS_SAVED = 4803;  // "Einstellungen wurden erfolgreich gespeichert."
+inline constexpr UINT IDS_HOTELMENU_SETTINGS = 4865;  // "Einstellungen"
+inline constexpr UINT IDS_HOTELMENU_TAG_UNKNOWN = 4925;  // "Unbekannt"
+inline constexpr UINT IDS_HOTELMENU_TAGS_SAVE_FAILED = 4935;  // "Speichern der Einstellungen fehlgeschlagen."
+inline constexpr UINT IDS_HOTELMENU_SET_AGENCY_TAGS = 5086;  // "Ketten-Attribute setzen"
+inline constexpr UINT IDS_HOTELMENU_MORE_TAGS = 5087;  // "Weitere ..."
+inline constexpr UINT IDS_HOTELMENU_COPY_IFF = 10250;  // "IFF '%s' in die Zwischenablage kopieren"
+inline constexpr UINT IDS_HOTELMENU_IMAGE_CLIP = 10251;  // "Giata ImageClip anzeigen"
+inline constexpr UINT IDS_HOTELGRID_ONE_COMMENT = 10252;  // "Es ist ein Kommentar vorhanden."
+inline constexpr UINT IDS_HOTELGRID_COMMENTS = 10253;  // "Es sind %d Kommentare vorhanden."
+inline constexpr UINT IDS_HOTELGRID_TAGS_HINT = 10254;  // "Klicken Sie auf den Doro-Attribute Button, um die Attribute zu bearbeiten."
+inline constexpr UINT IDS_HOTELMENU_FILE_FILTER = 10255;  // "Text - File *.txt|*.txt|All Files (*.*)|*.*"
+inline constexpr UINT IDS_HOTELGRID_RATING_TITLE = 10256;  // "Hotelbewertung"
+inline constexpr UINT IDS_HOTELGRID_RATING_SAMPLE = 10257;  // "Beispiel: Die vollständige Hotelbewertung ist mit Ihrem Zugang nicht freigeschaltet."
+inline constexpr UINT IDS_HOTELGRID_RATING_SCORE = 10258;  // "Bewertung: %s von 100"
+
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
     IDS_HOTEL_HEADER_BEACH,
@@ -1352,4 +1387,37 @@ inline constexpr std::array kAllStringIds = {
     IDS_RATING_TARGET_GROUP_SINGLE,
     IDS_MAINBAR_LABEL_FREESTYLE,
     IDS_MAINBAR_LABEL_KID_MANIPULATION,
+    IDS_HOTELMENU_HOTEL_INFO,
+    IDS_HOTELMENU_WORLD_MAP,
+    IDS_HOTELMENU_SERVICECENTER,
+    IDS_HOTELMENU_SC_MARK,
+    IDS_HOTELMENU_SC_MAX5,
+    IDS_HOTELMENU_SC_UNMARK,
+    IDS_HOTELMENU_SC_UNMARK_QUESTION,
+    IDS_HOTELMENU_REMOVE_FROM_GROUPS,
+    IDS_HOTELMENU_GROUP1,
+    IDS_HOTELMENU_GROUP12,
+    IDS_HOTELMENU_GROUP2,
+    IDS_HOTELMENU_GROUPS_SAVE,
+    IDS_HOTELMENU_GROUPS_SAVE_QUESTION,
+    IDS_HOTELMENU_GROUPS_EXPORT,
+    IDS_HOTELMENU_GROUPS_IMPORT,
+    IDS_HOTELMENU_COLOUR_GROUPS,
+    IDS_HOTELMENU_OBJECT_INFO,
+    IDS_HOTELMENU_COLOURS_SAVE_FAILED,
+    IDS_HOTELMENU_COLOURS_SAVED,
+    IDS_HOTELMENU_SETTINGS,
+    IDS_HOTELMENU_TAG_UNKNOWN,
+    IDS_HOTELMENU_TAGS_SAVE_FAILED,
+    IDS_HOTELMENU_SET_AGENCY_TAGS,
+    IDS_HOTELMENU_MORE_TAGS,
+    IDS_HOTELMENU_COPY_IFF,
+    IDS_HOTELMENU_IMAGE_CLIP,
+    IDS_HOTELGRID_ONE_COMMENT,
+    IDS_HOTELGRID_COMMENTS,
+    IDS_HOTELGRID_TAGS_HINT,
+    IDS_HOTELMENU_FILE_FILTER,
+    IDS_HOTELGRID_RATING_TITLE,
+    IDS_HOTELGRID_RATING_SAMPLE,
+    IDS_HOTELGRID_RATING_SCORE,
 };

@@ -95,6 +95,11 @@ inline constexpr UINT UM_HOTELSEARCHCLOSED = WM_USER + 43;
 // A grid asks for the information page of a row (posted; wParam 0, lParam an owned CString of
 // the page's parameters).
 inline constexpr UINT UM_ROWINFOPAGE = WM_USER + 15;
+// The hotels grid asks the bar to show the ServiceCenter tab (posted; no parameters).
+inline constexpr UINT UM_SHOWSERVICECENTER = WM_USER + 24;
+// The hotels grid asks for the image-clip page of a hotel (posted; wParam 0, lParam an owned
+// CString of the page's parameters).
+inline constexpr UINT UM_IMAGECLIPPAGE = WM_USER + 27;
 // A grid view's map button (sent; wParam the grid kind, lParam 0): the bar opens or closes the map.
 inline constexpr UINT UM_MAPBUTTON = WM_USER + 0x13;
 // A click on one of the bar's buttons or radio buttons (posted or sent; wParam the control id).

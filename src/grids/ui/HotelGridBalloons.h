@@ -1,10 +1,20 @@
 #pragma once
 
-// The three balloons of the hotels grid (rating, tags, comments), each shown after the mouse has
-// rested on its cell for a second.
+// The three balloons of the hotels grid (rating, hotel tags, agency tags), each shown after the
+// mouse has rested on its cell for a second.
+//
+// Every mouse move over a cell stops the three timers; a move onto a cell that has a balloon
+// (a rating in column 8, more hotel tags than column 3 shows, two or more agency tags in column
+// 4) starts that balloon's timer for the row. When the timer fires and the cursor is still in the
+// cell, the balloon pops up pointing at the cell's centre and stays while the cursor is in the
+// cell; the other two hide. A tag balloon does not pop up again for the row it shows.
 
 #include <wx/gdicmn.h>
 
+#include <functional>
+#include <memory>
+
+#include "platform/CString.h"
 #include "platform/WinTypes.h"
 
 class CStdGrid;
@@ -15,6 +25,19 @@ public:
     // The grid timers the balloons use; the grid hands WM_TIMER of these ids to OnTimer.
     static constexpr UINT_PTR kFirstTimer = 20;
     static constexpr UINT_PTR kLastTimer = 22;
+    static constexpr UINT_PTR kRatingTimer = 20;
+    static constexpr UINT_PTR kHotelTagsTimer = 21;
+    static constexpr UINT_PTR kAgencyTagsTimer = 22;
+    static constexpr UINT kRestMs = 1000;
+
+    enum class EBalloon
+    {
+        Rating,
+        HotelTags,
+        AgencyTags
+    };
+    // Where the cursor is, in screen coordinates (tests give their own).
+    using CursorSource = std::function<wxPoint()>;
 
     explicit CHotelGridBalloons(CStdGrid& grid);
     ~CHotelGridBalloons();
@@ -26,6 +49,33 @@ public:
     void Enable(bool show);
     void HideAll();
 
+    // The row a balloon timer waits for; 0 when none.
+    int GetBalloonRow() const { return m_nBalloonRow; }
+    bool IsShown(EBalloon balloon) const;
+    // The texts a balloon shows: its title, and its lines separated by line feeds.
+    CString GetTitle(EBalloon balloon) const;
+    CString GetBody(EBalloon balloon) const;
+    // The title as the balloon's window shows it (empty before its first pop-up).
+    CString GetShownTitle(EBalloon balloon) const;
+    void SetCursorSource(CursorSource source) { m_cursor = std::move(source); }
+
 private:
+    class CBalloon;
+
+    void KillTimers();
+    void StartTimer(UINT_PTR id, int row);
+    bool CursorInCell(int row, int col) const;
+    void ShowRating();
+    void ShowTags(UINT_PTR timer);
+    void PopUpAtCell(CBalloon& balloon, int row, int col);
+    void HideOthers(EBalloon shown);
+    CBalloon& BalloonOf(EBalloon balloon) const;
+
     CStdGrid& m_grid;
+    std::unique_ptr<CBalloon> m_rating;
+    std::unique_ptr<CBalloon> m_hotelTags;
+    std::unique_ptr<CBalloon> m_agencyTags;
+    int m_nBalloonRow = 0;
+    bool m_enabled = true;
+    CursorSource m_cursor;
 };

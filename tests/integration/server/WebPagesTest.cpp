@@ -138,6 +138,8 @@ TEST_F(WebPagesServer, EveryPageAnswersUtf8HtmlWithTheHooksOfTheProgramsBridge)
             {"<title>Admintool</title>"}},
         {"remote support", "/vr-scripts/pages/forward.php?target=Remote&SID=abc", "",
             {"<title>Remoteunterstützung</title>"}},
+        {"world map", "/vr-scripts/pages/forward.php?target=weltkarte&SID=abc&IFF=123%3BAB", "",
+            {"<title>Weltkarte</title>", "<td>123;AB</td>"}},
         {"SID look", "/vr-scripts/api/services/sid.php?SID=abc", "", {"<th>SID</th><td>abc</td>"}},
         {"rental car", "/orvado/rentalCar/rcIndex.php", "SID=abc&mietwagen=HOLA;SIXT&dlc=PMI",
             {"KLVM_MIETWAGEN_BUCHEN#", "<th>dlc</th><td>PMI</td>"}},

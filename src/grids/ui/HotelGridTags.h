@@ -1,0 +1,43 @@
+#pragma once
+
+// What the hotels grid's menu, painting and balloons ask of the two tag stores (hotel tags and
+// agency tags) and of the hotel comments. The stores live in the tags library above the grids;
+// the application installs an implementation with SetHotelGridTags. Until it does, the grid sees
+// stores without tags and no comments, and the tag commands are written to the log.
+
+#include <set>
+#include <vector>
+
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+#include "search/SearchTagStore.h"
+
+class wxWindow;
+
+enum class EHotelTagStore
+{
+    Hotel,
+    Agency
+};
+
+class IHotelGridTags
+{
+public:
+    virtual ~IHotelGridTags() = default;
+    // The store's defined tags and their texts.
+    virtual const ISearchTagStore& Store(EHotelTagStore store) const = 0;
+    // The tags a hotel carries, in the store's defined order.
+    virtual std::vector<DWORD> GetObjectTags(EHotelTagStore store, int iff) const = 0;
+    // Sends a hotel's new tag set; false when the store could not send it.
+    virtual bool UpdateTagging(EHotelTagStore store, const std::set<DWORD>& tags, int region, int iff) = 0;
+    // The tag dialog for one hotel (one IFF, with its name) or a set; true when changes were sent.
+    virtual bool OpenTagsDialog(
+        EHotelTagStore store, int region, const std::vector<int>& iffs, const CString& hotelName, wxWindow* parent) = 0;
+    // The settings page of the agency tags alone.
+    virtual void OpenAgencyTagSettings(wxWindow* parent) = 0;
+    virtual int GetCommentCount(int iff) const = 0;
+};
+
+// Installs the stores (null: back to the logging stand-in); the caller keeps them alive.
+void SetHotelGridTags(IHotelGridTags* tags);
+IHotelGridTags& HotelGridTags();
