@@ -118,9 +118,12 @@ public:
     {
         if (message == UM_HOTELCHOSEN && lParam != 0)
             choices.push_back(CMessagePayload::Get<SHotelChoice>(lParam));
+        if (message == UM_ROWINFOPAGE)
+            ++rowInfoPages;
         return COfferDlgBar::OnMessage(message, wParam, lParam);
     }
     std::vector<SHotelChoice> choices;
+    int rowInfoPages = 0;
 };
 
 class HotelsGrid : public vel::test::GridTestBase
@@ -568,6 +571,18 @@ TEST_F(HotelsGrid, ScreenshotAndKeyboard)
     EXPECT_EQ(2, HotelChoices()) << "one choice for the moves and Enter";
     EXPECT_EQ(2, m_grid->GetCurrentRow());
     EXPECT_EQ(L"1002", m_bar->choices.back().key);
+
+    // The menu key opens the row menu of the current row; Down and Enter take its first item, the hotel page.
+    std::atomic<bool> menuDone{false};
+    std::thread menuKeys([&] {
+        vel::test::RunTool("xdotool", {"key", "Menu"});
+        std::this_thread::sleep_for(800ms);
+        vel::test::RunTool("xdotool", {"key", "--delay", "150", "Down", "Return"});
+        menuDone = true;
+    });
+    RunLoopUntil([&] { return menuDone.load(); });
+    menuKeys.join();
+    EXPECT_TRUE(RunLoopUntil([&] { return m_bar->rowInfoPages == 1; }, 2s)) << "the menu did not open from the keys";
 }
 
 // The same grid against the test server's own search fixture: its hotels and objects, read as
