@@ -1,6 +1,7 @@
 #include "grids/ui/ResultGrids.h"
 
 #include "grids/ui/GridView1.h"
+#include "grids/ui/GridView3.h"
 #include "grids/ui/StdGrid.h"
 
 namespace {
@@ -34,6 +35,8 @@ CStdGrid* CreateResultGrid(int kind, wxWindow* parent, COfferDlgBarBase* ownerBa
     CStdGrid* grid = nullptr;
     if (kind == GridKind::Regions) {
         grid = new CGridView1(parent, ownerBar);
+    } else if (kind == GridKind::Offers) {
+        grid = new CGridView3(parent, ownerBar);
     } else if (kind >= GridKind::Hotels && kind <= GridKind::ReturnFlights) {
         const SGridShape shape = ShapeOf(kind);
         grid = new CStdGrid(
@@ -42,7 +45,7 @@ CStdGrid* CreateResultGrid(int kind, wxWindow* parent, COfferDlgBarBase* ownerBa
         return nullptr;
     }
     grid->PreSubclassWindow();
-    if (kind != GridKind::Regions)
+    if (kind != GridKind::Regions && kind != GridKind::Offers)
         grid->Model().SetColCount(ShapeOf(kind).columns - 1);
     grid->CreateHeaderFilters();
     return grid;
