@@ -118,6 +118,10 @@ CGridView3::CGridView3(wxWindow* parent, COfferDlgBarBase* ownerBar)
     , m_checkRunner(
           std::make_unique<COfferCheckRunner>([this](const SVacancyOutcome& outcome) { ShowVacancyOutcome(outcome); }))
 {
+    m_ask = [this](const CString& question) {
+        const wxString title = wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : wxString();
+        return wxMessageBox(ToWx(question), title, wxYES_NO | wxICON_QUESTION, this) == wxYES;
+    };
     for (CString* value : {&m_strOperatorFilter, &m_strDateFilter, &m_strDurationFilter, &m_strAirportFilter,
              &m_strRoomFilter, &m_strBoardFilter})
         *value = NoFilter();
@@ -470,10 +474,7 @@ void CGridView3::ReadAnswer()
 
 void CGridView3::AskToResetFilters()
 {
-    const CString question = LoadAppText(IDS_OFFER_RESET_FILTERS_QUESTION);
-    const int answer = wxMessageBox(ToWx(question), wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : wxString(),
-        wxYES_NO | wxICON_QUESTION, this);
-    if (answer != wxYES)
+    if (!m_ask(LoadAppText(IDS_OFFER_RESET_FILTERS_QUESTION)))
         return;
     ResetFilters();
     RedrawAll();
@@ -1621,8 +1622,7 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
             PostMessage(bar, UM_SERVICECENTERWORKSPACE, 0, 0);
         break;
     case MenuServiceCenterUnmark:
-        if (wxMessageBox(
-                ToWx(LoadAppText(IDS_OFFER_SC_UNMARK_QUESTION)), wxString(), wxYES_NO | wxICON_QUESTION, this) == wxYES)
+        if (m_ask(LoadAppText(IDS_OFFER_SC_UNMARK_QUESTION)))
             COfferViewApp::WriteLog(L"GW3 - ServiceCenter marks to be removed", false, false);
         break;
     case MenuCopyBookingId:

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <memory>
 #include <vector>
@@ -188,6 +189,8 @@ public:
     // The result columns the bar's travel type offers (0x2 airports, 0x20 transfer, 0x40 sea
     // view, 0x80 room, 0x100 meal plan, 0x200 return date, 0x400 travel type).
     void SetResultColumnBits(int bits) { m_nResultColumnBits = bits; }
+    // How the grid asks the agent a yes/no question (a message box unless replaced).
+    void SetQuestionHandler(std::function<bool(const CString&)> ask) { m_ask = std::move(ask); }
     // The transfer partner's site (a setting).
     void SetTransferPartnerAddress(const CString& address) { m_strTransferPartner = address; }
 
@@ -263,4 +266,5 @@ private:
     int m_nResultColumnBits = 0x3E2;
     wchar_t m_lastOfferLetter = L'-';
     std::unique_ptr<COfferCheckRunner> m_checkRunner;
+    std::function<bool(const CString&)> m_ask;
 };
