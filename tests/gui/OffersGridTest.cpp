@@ -611,6 +611,45 @@ TEST_F(OffersGrid, TheMenuFollowsTheSelectionAndItsCommandsHandOverRecords)
     EXPECT_EQ(1u, Received(UM_OFFERPAGE));
 }
 
+// Choosing a row tells the bar its dates, opens the transfer partner's page (whose address file
+// never holds the session id) and, a moment later, asks the USP service about the offer.
+TEST_F(OffersGrid, AChosenRowOpensItsFollowOns)
+{
+    SetFeatures(Feature0::TransferOnlyTab);
+    MakeGrid();
+    Search(Answer(kThreeOffers));
+    m_grid->SimulateClick(3, 2);
+    EXPECT_EQ(3, m_grid->GetCurrentRow());
+    const CString link = m_grid->GetTransferLink();
+    EXPECT_NE(-1, link.Find(L"?SID=SESSION42")) << "the page itself needs the session";
+    EXPECT_NE(-1, link.Find(L"&target=vtoTransOnly&URL=")) << link.GetString();
+    EXPECT_NE(-1, link.Find(L"%2Findex%2Froute%2Ftype%2F3%2FrefID%2F")) << "the route escaped";
+    EXPECT_NE(-1, link.Find(L"in%2F20260602%2Fout%2F20260609%2F"));
+    EXPECT_NE(-1, link.Find(L"hotel%2F1001002%2F"));
+    EXPECT_EQ(L"Transfer - AYT", m_grid->GetTransferTitle());
+    std::ifstream stream(m_home.DataHome() / "Korvell" / "Velmora" / "VTO_TransOnly.ini", std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, file.find("?SID=***")) << file;
+    EXPECT_EQ(std::string::npos, file.find("SESSION42"));
+    RunLoopUntil([&] { return Received(UM_OFFERDATES) > 0; }, 1s);
+    ASSERT_EQ(1u, Received(UM_OFFERDATES));
+    for (const auto& received : m_bar->Received()) {
+        if (received.message == UM_OFFERDATES) {
+            EXPECT_EQ(7u, received.wParam);
+        }
+    }
+
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_grid->GetLastUspText().IsEmpty(); }, 2s));
+    EXPECT_NE(-1, m_grid->GetLastUspText().Find(L"\"BookingCode\" : \"BC4003\""));
+    EXPECT_NE(-1, m_grid->GetLastUspText().Find(L"\"lcfilter\" : 512"));
+
+    m_grid->OpenRentalCar(kJune1, 7);
+    EXPECT_EQ(L"&tsvon=1780308000&tsbis=1780912800", m_grid->GetRentalCarRange());
+    m_grid->ClearGrid();
+    EXPECT_TRUE(m_grid->GetRentalCarRange().IsEmpty());
+    EXPECT_TRUE(m_grid->GetTransferLink().IsEmpty());
+}
+
 // The grid as the agent sees it, and Escape closing an open header drop-down.
 TEST_F(OffersGrid, ScreenshotAndKeyboard)
 {
