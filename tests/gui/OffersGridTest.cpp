@@ -364,6 +364,33 @@ TEST_F(OffersGrid, FillsTheRowsOfTheHotelsOffers)
     EXPECT_EQ(kJune1, departure);
 }
 
+TEST_F(OffersGrid, MarketGbKeepsTheOperatorsDashAndHidesTransferAndPromotion)
+{
+    m_app.MutableAgent().m_strCountry = L"GB";
+    MakeGrid();
+    Search(Answer(kThreeOffers));
+    EXPECT_EQ(L"TUI-X", m_grid->Model().GetValue(1, Operator));
+    EXPECT_EQ(0, m_grid->Model().GetValue(1, Price).Find(L"\u00A3")) << m_grid->Model().GetValue(1, Price).GetString();
+    m_grid->ApplyTravelTypeColumns();
+    EXPECT_FALSE(m_grid->IsColumnShown(Transfer));
+    EXPECT_FALSE(m_grid->IsColumnShown(Promotion));
+    EXPECT_EQ(0, m_grid->Model().GetRowCount()) << "cleared";
+}
+
+TEST_F(OffersGrid, CharterShowsOnlyTheFlightAndTheServicesAsSent)
+{
+    MakeGrid();
+    m_bar->SetPort(652);
+    m_grid->ApplyTravelTypeColumns();
+    EXPECT_EQ(L"Datum-Hin", m_grid->Model().GetValue(0, Date));
+    EXPECT_EQ(L"F", m_grid->Model().GetValue(0, Status));
+    Search(Answer(kThreeOffers));
+    EXPECT_EQ((std::vector<CString>{L"O", L"O", L"O"}), Column(Status)) << "the hotel part is left out";
+    EXPECT_EQ(L"inkl. Mietwagen,Transfer,Kein Transfer", m_grid->Model().GetValue(1, Remarks));
+    EXPECT_EQ((std::vector<CString>{L"C", L"C", L"C"}), Column(OfferType));
+    EXPECT_NE(std::string::npos, Requests().back().find("port=652"));
+}
+
 TEST_F(OffersGrid, AWrongPercentIsLoggedOncePerRequestWithoutTheSession)
 {
     MakeGrid();

@@ -374,7 +374,7 @@ void CGridView3::StartRequest(const CString& command, const CString& data)
     switches2 &= ~Switch1::AlternativeOffersOnce;
     const CString path = BuildOffersRequestPath(SessionOf(*app, PortText()), options, data);
     if (!g_sslConnection.Connect()) {
-        COfferViewApp::WriteLog(CString(g_sslConnection.GetLastErrorText().c_str()), false, true);
+        COfferViewApp::WriteLog(RedactSessionId(CString(g_sslConnection.GetLastErrorText().c_str())), false, true);
         return;
     }
     m_strLastRequest = path;
@@ -746,6 +746,13 @@ void CGridView3::ClearGrid()
     m_strRentalDestination.Empty();
     m_strTransferLink.Empty();
     m_strTransferTitle.Empty();
+    RedrawAll();
+}
+
+void CGridView3::ClearRows()
+{
+    Model().SetRowCount(0);
+    m_nCurrentRow = 0;
     RedrawAll();
 }
 
@@ -1538,6 +1545,13 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
     m_strVacancyOperator = model.GetValue(row, Operator);
     m_strVacancyHotel = model.GetValue(row, HotelCode);
     const HWND bar = BarHwnd();
+    // Most targets (vacancy page, exports, comparisons, the ServiceCenter dialog) are the bar's;
+    // the log shows what was asked of it.
+    if (command != MenuCancel) {
+        CString line;
+        line.Format(L"GW3 - menu command %d for offer %s", command, model.GetValue(row, BookingId));
+        COfferViewApp::WriteLog(line, false, false);
+    }
     switch (command) {
     case MenuMultiVacancy:
         CollectAlternatives(m_selectedOffer, row);

@@ -135,6 +135,8 @@ public:
     void ShowBookedOut(bool show) override;
     bool FillOfferRecord(COfferRecord& record, int row) override;
     void ClearGrid() override;
+    // The rows go, the filters and follow-ons stay (the bar after it started a search).
+    void ClearRows() override;
     void CreateHeaderFilters() override;
     void SetOfferStatus(const CString& offerId, const CString& text) override;
     // Cancels a running request and ends a header-info refresh.
