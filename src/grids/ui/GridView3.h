@@ -159,7 +159,7 @@ public:
     // ---- follow-ons
     void UpdateHeaderInfo(const CString& text) override;
     bool IsHeaderInfoMode() const { return m_bHeaderInfoMode; }
-    CString GetTopRowInfo(std::int64_t& departure) const;
+    CString GetTopRowInfo(std::int64_t& departure) const override;
     bool TakeUpOffer(COfferRecord& record, bool ownPart);
     void GetOperatorPageParams(int row, CString& params);
     void RequestPriceComparison();
