@@ -18,8 +18,8 @@ struct SOfferStatusUpdate
     std::optional<int> price;    // a code 9 with a usable price: the largest unit price
     bool retry = false;          // a code asks for the rows to be refreshed again
     bool toVacancyList = false;  // the last code is 0 or 9
-    CString unitPrices;          // part 1 as sent
-    CString destination;         // part 2
+    CString unitPrices;          // the unit prices as sent
+    CString destination;         // the destination airport
 };
 
 SOfferStatusUpdate ParseOfferStatusText(const CString& text);
