@@ -360,8 +360,8 @@ inline constexpr UINT IDS_HOTEL_HEADER_OPERATORS = 4238;  // "VAs"
 inline constexpr UINT IDS_HOTEL_TIP_OPERATORS = 4239;  // "Anzahl Veranstalter (sortieren)"
 inline constexpr UINT IDS_HOTEL_HEADER_WELLNESS = 4240;  // "WE"
 inline constexpr UINT IDS_HOTEL_TIP_WELLNESS = 4241;  // "Wellness-Fitness (sortieren)"
-inline constexpr UINT IDS_HOTEL_HEADER_AIRPORT = 4242;  // "Ziel"
-inline constexpr UINT IDS_HOTEL_TIP_AIRPORT = 4243;  // "Zielflughafen (sortieren)"
+inline constexpr UINT IDS_HEADER_DEST_AIRPORT = 4242;  // "Ziel"
+inline constexpr UINT IDS_TIP_DEST_AIRPORT = 4243;  // "Zielflughafen (sortieren)"
 inline constexpr UINT IDS_HOTEL_HEADER_PLACE = 4244;  // "Zielort"
 inline constexpr UINT IDS_HOTEL_TIP_PLACE = 4245;  // "Zielort (sortieren)"
 inline constexpr UINT IDS_HOTEL_NO_RATINGS = 4781;  // "Zu dem gewünschten Hotel gibt es noch keine Hotelbewertungen."
@@ -728,11 +728,11 @@ inline constexpr UINT IDS_RATING_TARGET_GROUP_SINGLE = 10120;  // "Single"
 // ---- hotels grid: context menu, colour groups, cell tooltips and balloons
 inline constexpr UINT IDS_HOTELMENU_HOTEL_INFO = 4406;  // "Hotelinfos"
 inline constexpr UINT IDS_HOTELMENU_WORLD_MAP = 5125;  // "Weltkarte (Hotel / Ort)"
-inline constexpr UINT IDS_HOTELMENU_SERVICECENTER = 4141;  // "ServiceCenter"
-inline constexpr UINT IDS_HOTELMENU_SC_MARK = 4135;  // "fürs ServiceCenter vormerken"
-inline constexpr UINT IDS_HOTELMENU_SC_MAX5 = 4144;  // "Maximal 5 Hotels"
-inline constexpr UINT IDS_HOTELMENU_SC_UNMARK = 4132;  // "Vormerkung aufheben"
-inline constexpr UINT IDS_HOTELMENU_SC_UNMARK_QUESTION = 4145;  // "Wollen Sie wirklich die Vormerkungen für das ServiceCenter aufheben?"
+inline constexpr UINT IDS_MENU_SERVICECENTER = 4141;  // "ServiceCenter"
+inline constexpr UINT IDS_MENU_SC_MARK = 4135;  // "fürs ServiceCenter vormerken"
+inline constexpr UINT IDS_MENU_SC_MAX5 = 4144;  // "Maximal 5 Hotels"
+inline constexpr UINT IDS_MENU_SC_UNMARK = 4132;  // "Vormerkung aufheben"
+inline constexpr UINT IDS_SC_UNMARK_QUESTION = 4145;  // "Wollen Sie wirklich die Vormerkungen für das ServiceCenter aufheben?"
 inline constexpr UINT IDS_HOTELMENU_REMOVE_FROM_GROUPS = 4397;  // "Hotel aus allen Gruppe entfernen"
 inline constexpr UINT IDS_HOTELMENU_GROUP1 = 4398;  // "Hotel Gruppe 1"
 inline constexpr UINT IDS_HOTELMENU_GROUP12 = 4399;  // "Hotel Gruppe 1 und 2"
@@ -759,6 +759,97 @@ inline constexpr UINT IDS_HOTELMENU_FILE_FILTER = 10255;  // "Text - File *.txt|
 inline constexpr UINT IDS_HOTELGRID_RATING_TITLE = 10256;  // "Hotelbewertung"
 inline constexpr UINT IDS_HOTELGRID_RATING_SAMPLE = 10257;  // "Beispiel: Die vollständige Hotelbewertung ist mit Ihrem Zugang nicht freigeschaltet."
 inline constexpr UINT IDS_HOTELGRID_RATING_SCORE = 10258;  // "Bewertung: %s von 100"
+// ---- offers grid: columns, status and remark texts, header filters, row menu
+inline constexpr UINT IDS_OFFER_HEADER_FLIGHT = 4252;  // "F"
+inline constexpr UINT IDS_OFFER_TIP_FLIGHT = 4253;  // "Ausgebuchte (Flug)"
+inline constexpr UINT IDS_OFFER_HEADER_FLIGHT_HOTEL = 4254;  // "F H"
+inline constexpr UINT IDS_OFFER_TIP_FLIGHT_HOTEL = 4255;  // "Ausgebuchte (Flug Hotel)"
+inline constexpr UINT IDS_OFFER_HEADER_HOTEL = 4256;  // "H"
+inline constexpr UINT IDS_OFFER_TIP_HOTEL = 4257;  // "Ausgebuchte (Hotel)"
+inline constexpr UINT IDS_OFFER_HEADER_OBJECT = 4258;  // "O"
+inline constexpr UINT IDS_OFFER_TIP_OBJECT = 4259;  // "Ausgebuchte (Objekt)"
+inline constexpr UINT IDS_OFFER_HEADER_OPERATOR = 4289;  // "VA"
+inline constexpr UINT IDS_OFFER_TIP_OPERATOR = 4290;  // "Veranstalter (sortieren)"
+inline constexpr UINT IDS_OFFER_HEADER_WEEKDAY = 4287;  // "Tag"
+inline constexpr UINT IDS_OFFER_TIP_WEEKDAY = 4288;  // "Anreisetag (sortieren)"
+inline constexpr UINT IDS_OFFER_HEADER_DATE_OUT = 4270;  // "Datum-Hin"
+inline constexpr UINT IDS_OFFER_HEADER_DATE = 4262;  // "Datum"
+inline constexpr UINT IDS_OFFER_TIP_DATE = 4263;  // "Anreisedatum (sortieren)"
+inline constexpr UINT IDS_OFFER_HEADER_RETURN = 4264;  // "Datum-Rück"
+inline constexpr UINT IDS_OFFER_TIP_RETURN = 4265;  // "Abreisedatum (sortieren)"
+inline constexpr UINT IDS_OFFER_HEADER_DAYS = 4250;  // "Tg"
+inline constexpr UINT IDS_OFFER_TIP_DAYS = 4251;  // "Reisedauer in Tagen (sortieren)"
+inline constexpr UINT IDS_OFFER_HEADER_FROM = 4246;  // "Ab"
+inline constexpr UINT IDS_OFFER_TIP_FROM = 4247;  // "Abflughafen (sortieren)"
+inline constexpr UINT IDS_OFFER_HEADER_OBJECT_KIND = 4280;  // "Objektart"
+inline constexpr UINT IDS_OFFER_TIP_OBJECT_KIND = 4281;  // "Objektart (sortieren)"
+inline constexpr UINT IDS_OFFER_HEADER_ROOM = 4293;  // "Zimmer"
+inline constexpr UINT IDS_OFFER_TIP_ROOM = 4294;  // "Zimmerart (sortieren)"
+inline constexpr UINT IDS_OFFER_HEADER_BOARD = 4291;  // "V"
+inline constexpr UINT IDS_OFFER_TIP_BOARD = 4292;  // "Verpflegung (sortieren)"
+inline constexpr UINT IDS_OFFER_HEADER_SEA_VIEW = 4277;  // "MB"
+inline constexpr UINT IDS_OFFER_TIP_SEA_VIEW = 4278;  // "Meerblick (sortieren)"
+inline constexpr UINT IDS_OFFER_HEADER_REMARK = 4260;  // "Bem"
+inline constexpr UINT IDS_OFFER_TIP_REMARK = 4261;  // "Bemerkung (sortieren)"
+inline constexpr UINT IDS_OFFER_TIP_PRICE_OBJECT = 4282;  // "Preis pro Objekt (sortieren)"
+inline constexpr UINT IDS_OFFER_TIP_PRICE_PERSON = 4284;  // "Preis pro Person (sortieren)"
+inline constexpr UINT IDS_OFFER_HEADER_OFFER_TYPE = 4248;  // "AT"
+inline constexpr UINT IDS_OFFER_TIP_OFFER_TYPE = 4249;  // "Angebotstyp (sortieren)"
+inline constexpr UINT IDS_OFFER_HEADER_TRANSFER = 4271;  // "T"
+inline constexpr UINT IDS_OFFER_TIP_TRANSFER = 4272;  // "Transferleistung"
+inline constexpr UINT IDS_OFFER_HEADER_PERCENT = 4285;  // "%"
+inline constexpr UINT IDS_OFFER_TIP_PERCENT = 4286;  // "Wunscherfüllung in % (sortieren)"
+inline constexpr UINT IDS_OFFER_FLIGHT_BOOKED_OUT = 4268;  // "Flug ist ausgebucht"
+inline constexpr UINT IDS_OFFER_FLIGHT_FREE = 4269;  // "Flug ist noch frei"
+inline constexpr UINT IDS_OFFER_AND = 4721;  // "und"
+inline constexpr UINT IDS_OFFER_HOTEL_BOOKED_OUT = 4273;  // "Hotel ist ausgebucht"
+inline constexpr UINT IDS_OFFER_HOTEL_FREE = 4274;  // "Hotel ist noch frei"
+inline constexpr UINT IDS_OFFER_ON_REQUEST = 4855;  // "Buchung nur auf Anfrage"
+inline constexpr UINT IDS_OFFER_CHILD_REDUCTION_ABBR = 4275;  // "KE"
+inline constexpr UINT IDS_OFFER_CHILD_REDUCTION = 4276;  // "Kinderermäßigung"
+inline constexpr UINT IDS_OFFER_EARLY_BOOKING_ABBR = 4266;  // "FB"
+inline constexpr UINT IDS_OFFER_EARLY_BOOKING = 4267;  // "Frühbucherrabatt"
+inline constexpr UINT IDS_OFFER_RENTAL_CAR_ABBR = 4279;  // "MW"
+inline constexpr UINT IDS_OFFER_RAIL_AND_FLY_ABBR = 4875;  // "ZzF"
+inline constexpr UINT IDS_OFFER_SERVICES_ABBR = 4295;  // "ZL"
+inline constexpr UINT IDS_OFFER_RAIL_AND_FLY = 4876;  // "Rail && Fly inklusive (innerhalb Deutschlands)"
+inline constexpr UINT IDS_OFFER_TYPE_CHARTER_ABBR = 4677;  // "C"
+inline constexpr UINT IDS_OFFER_TYPE_CHARTER = 4676;  // "Charter"
+inline constexpr UINT IDS_OFFER_TYPE_HOTEL_ABBR = 4681;  // "E"
+inline constexpr UINT IDS_OFFER_TYPE_HOTEL = 4680;  // "Nur Hotel"
+inline constexpr UINT IDS_OFFER_TYPE_HOLIDAY_HOME_ABBR = 4679;  // "FH"
+inline constexpr UINT IDS_OFFER_TYPE_HOLIDAY_HOME = 4678;  // "Ferienhaus"
+inline constexpr UINT IDS_OFFER_TYPE_SPECIAL_ABBR = 4687;  // "S"
+inline constexpr UINT IDS_OFFER_TYPE_SPECIAL = 4686;  // "Spezial"
+inline constexpr UINT IDS_OFFER_TRANSFER_INCLUDED = 4623;  // "Transferleistung im Angebot enthalten"
+inline constexpr UINT IDS_OFFER_TRANSFER_NOT_INCLUDED = 4622;  // "Angebot ohne Transferleistung"
+inline constexpr UINT IDS_OFFER_RESET_FILTERS_QUESTION = 4179;  // "Keine Angebote gefunden.\n\nAufgrund der von Ihnen benutzen Filter kann es zu Kombinationen kommen, zu denen es keine Angebote gibt.\n\nSollen die Filter zurückgesetzt werden?"
+inline constexpr UINT IDS_OFFER_MENU_MULTI_VACANCY = 4540;  // "Multivakanz"
+inline constexpr UINT IDS_OFFER_MENU_BOOKING_REQUEST = 4123;  // "Buchungsanfrage"
+inline constexpr UINT IDS_OFFER_MENU_MASK_FLIGHT = 4119;  // "Buchungsmaske Flug"
+inline constexpr UINT IDS_OFFER_MENU_MASK_HOTEL = 4120;  // "Buchungsmaske Hotel"
+inline constexpr UINT IDS_OFFER_MENU_MASK = 4118;  // "Buchungsmaske"
+inline constexpr UINT IDS_OFFER_MENU_ALTERNATIVE_FLIGHTS = 4863;  // "Alternativ Flüge (KL ONLY)"
+inline constexpr UINT IDS_OFFER_MENU_PRICE_COMPARISON = 4655;  // "Preisvergleich"
+inline constexpr UINT IDS_OFFER_MENU_PRODUCT_COMPARISON = 4181;  // "Produktvergleich"
+inline constexpr UINT IDS_OFFER_MENU_BUY = 4125;  // "BUY.bye"
+inline constexpr UINT IDS_OFFER_MENU_SPECIAL_TOURS = 4409;  // "Karstadt Special-Tours"
+inline constexpr UINT IDS_OFFER_MENU_RENTAL_CAR = 4537;  // "Mietwagen auswählen"
+inline constexpr UINT IDS_OFFER_SC_ENTRY_WITH_AIRPORT = 4138;  // "%d) %s am %s ab %s für %s"
+inline constexpr UINT IDS_OFFER_SC_ENTRY = 4139;  // "%d) %s am %s für %s"
+inline constexpr UINT IDS_OFFER_MENU_CATALOGUE = 4594;  // "Katalog Beschreibung"
+inline constexpr UINT IDS_OFFER_MENU_AIRPORT_INFO = 4180;  // "Abflughafeninfos"
+inline constexpr UINT IDS_OFFER_HEADER_TRAVEL_TYPE = 10300;  // "Reiseart"
+inline constexpr UINT IDS_OFFER_TIP_TRAVEL_TYPE = 10301;  // "Reiseart (sortieren)"
+inline constexpr UINT IDS_OFFER_HEADER_PROMOTION = 10302;  // "Promotion"
+inline constexpr UINT IDS_OFFER_MENU_TOTAL_PRICE = 10303;  // "Gesamtpreisdarstellung"
+inline constexpr UINT IDS_OFFER_MENU_PRODUCT_COMPARISON_XML = 10304;  // "Produktvergleich XML (only KL)"
+inline constexpr UINT IDS_OFFER_MENU_ADMIN = 10305;  // "Admin"
+inline constexpr UINT IDS_OFFER_MENU_PRICE_CALCULATION = 10306;  // "Preisberechnung"
+inline constexpr UINT IDS_OFFER_MENU_COPY_BOOKING_ID = 10307;  // "BuchungsID '%s' in die Zwischenablage kopieren"
+inline constexpr UINT IDS_OFFER_MENU_COPY_OFFER = 10308;  // "Kopiere Angebotsdaten"
+inline constexpr UINT IDS_OFFER_EXPORT_ERROR = 10309;  // "ERROR EXPORT"
+inline constexpr UINT IDS_OFFER_CHECK_UNDEFINED = 10310;  // "Die Verfügbarkeit konnte nicht geprüft werden: %s"
 
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
@@ -796,8 +887,8 @@ inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_TIP_OPERATORS,
     IDS_HOTEL_HEADER_WELLNESS,
     IDS_HOTEL_TIP_WELLNESS,
-    IDS_HOTEL_HEADER_AIRPORT,
-    IDS_HOTEL_TIP_AIRPORT,
+    IDS_HEADER_DEST_AIRPORT,
+    IDS_TIP_DEST_AIRPORT,
     IDS_HOTEL_HEADER_PLACE,
     IDS_HOTEL_TIP_PLACE,
     IDS_HOTEL_NO_RATINGS,
@@ -1389,11 +1480,11 @@ inline constexpr std::array kAllStringIds = {
     IDS_MAINBAR_LABEL_KID_MANIPULATION,
     IDS_HOTELMENU_HOTEL_INFO,
     IDS_HOTELMENU_WORLD_MAP,
-    IDS_HOTELMENU_SERVICECENTER,
-    IDS_HOTELMENU_SC_MARK,
-    IDS_HOTELMENU_SC_MAX5,
-    IDS_HOTELMENU_SC_UNMARK,
-    IDS_HOTELMENU_SC_UNMARK_QUESTION,
+    IDS_MENU_SERVICECENTER,
+    IDS_MENU_SC_MARK,
+    IDS_MENU_SC_MAX5,
+    IDS_MENU_SC_UNMARK,
+    IDS_SC_UNMARK_QUESTION,
     IDS_HOTELMENU_REMOVE_FROM_GROUPS,
     IDS_HOTELMENU_GROUP1,
     IDS_HOTELMENU_GROUP12,
@@ -1420,4 +1511,94 @@ inline constexpr std::array kAllStringIds = {
     IDS_HOTELGRID_RATING_TITLE,
     IDS_HOTELGRID_RATING_SAMPLE,
     IDS_HOTELGRID_RATING_SCORE,
+    IDS_OFFER_HEADER_FLIGHT,
+    IDS_OFFER_TIP_FLIGHT,
+    IDS_OFFER_HEADER_FLIGHT_HOTEL,
+    IDS_OFFER_TIP_FLIGHT_HOTEL,
+    IDS_OFFER_HEADER_HOTEL,
+    IDS_OFFER_TIP_HOTEL,
+    IDS_OFFER_HEADER_OBJECT,
+    IDS_OFFER_TIP_OBJECT,
+    IDS_OFFER_HEADER_OPERATOR,
+    IDS_OFFER_TIP_OPERATOR,
+    IDS_OFFER_HEADER_WEEKDAY,
+    IDS_OFFER_TIP_WEEKDAY,
+    IDS_OFFER_HEADER_DATE_OUT,
+    IDS_OFFER_HEADER_DATE,
+    IDS_OFFER_TIP_DATE,
+    IDS_OFFER_HEADER_RETURN,
+    IDS_OFFER_TIP_RETURN,
+    IDS_OFFER_HEADER_DAYS,
+    IDS_OFFER_TIP_DAYS,
+    IDS_OFFER_HEADER_FROM,
+    IDS_OFFER_TIP_FROM,
+    IDS_OFFER_HEADER_OBJECT_KIND,
+    IDS_OFFER_TIP_OBJECT_KIND,
+    IDS_OFFER_HEADER_ROOM,
+    IDS_OFFER_TIP_ROOM,
+    IDS_OFFER_HEADER_BOARD,
+    IDS_OFFER_TIP_BOARD,
+    IDS_OFFER_HEADER_SEA_VIEW,
+    IDS_OFFER_TIP_SEA_VIEW,
+    IDS_OFFER_HEADER_REMARK,
+    IDS_OFFER_TIP_REMARK,
+    IDS_OFFER_TIP_PRICE_OBJECT,
+    IDS_OFFER_TIP_PRICE_PERSON,
+    IDS_OFFER_HEADER_OFFER_TYPE,
+    IDS_OFFER_TIP_OFFER_TYPE,
+    IDS_OFFER_HEADER_TRANSFER,
+    IDS_OFFER_TIP_TRANSFER,
+    IDS_OFFER_HEADER_PERCENT,
+    IDS_OFFER_TIP_PERCENT,
+    IDS_OFFER_FLIGHT_BOOKED_OUT,
+    IDS_OFFER_FLIGHT_FREE,
+    IDS_OFFER_AND,
+    IDS_OFFER_HOTEL_BOOKED_OUT,
+    IDS_OFFER_HOTEL_FREE,
+    IDS_OFFER_ON_REQUEST,
+    IDS_OFFER_CHILD_REDUCTION_ABBR,
+    IDS_OFFER_CHILD_REDUCTION,
+    IDS_OFFER_EARLY_BOOKING_ABBR,
+    IDS_OFFER_EARLY_BOOKING,
+    IDS_OFFER_RENTAL_CAR_ABBR,
+    IDS_OFFER_RAIL_AND_FLY_ABBR,
+    IDS_OFFER_SERVICES_ABBR,
+    IDS_OFFER_RAIL_AND_FLY,
+    IDS_OFFER_TYPE_CHARTER_ABBR,
+    IDS_OFFER_TYPE_CHARTER,
+    IDS_OFFER_TYPE_HOTEL_ABBR,
+    IDS_OFFER_TYPE_HOTEL,
+    IDS_OFFER_TYPE_HOLIDAY_HOME_ABBR,
+    IDS_OFFER_TYPE_HOLIDAY_HOME,
+    IDS_OFFER_TYPE_SPECIAL_ABBR,
+    IDS_OFFER_TYPE_SPECIAL,
+    IDS_OFFER_TRANSFER_INCLUDED,
+    IDS_OFFER_TRANSFER_NOT_INCLUDED,
+    IDS_OFFER_RESET_FILTERS_QUESTION,
+    IDS_OFFER_MENU_MULTI_VACANCY,
+    IDS_OFFER_MENU_BOOKING_REQUEST,
+    IDS_OFFER_MENU_MASK_FLIGHT,
+    IDS_OFFER_MENU_MASK_HOTEL,
+    IDS_OFFER_MENU_MASK,
+    IDS_OFFER_MENU_ALTERNATIVE_FLIGHTS,
+    IDS_OFFER_MENU_PRICE_COMPARISON,
+    IDS_OFFER_MENU_PRODUCT_COMPARISON,
+    IDS_OFFER_MENU_BUY,
+    IDS_OFFER_MENU_SPECIAL_TOURS,
+    IDS_OFFER_MENU_RENTAL_CAR,
+    IDS_OFFER_SC_ENTRY_WITH_AIRPORT,
+    IDS_OFFER_SC_ENTRY,
+    IDS_OFFER_MENU_CATALOGUE,
+    IDS_OFFER_MENU_AIRPORT_INFO,
+    IDS_OFFER_HEADER_TRAVEL_TYPE,
+    IDS_OFFER_TIP_TRAVEL_TYPE,
+    IDS_OFFER_HEADER_PROMOTION,
+    IDS_OFFER_MENU_TOTAL_PRICE,
+    IDS_OFFER_MENU_PRODUCT_COMPARISON_XML,
+    IDS_OFFER_MENU_ADMIN,
+    IDS_OFFER_MENU_PRICE_CALCULATION,
+    IDS_OFFER_MENU_COPY_BOOKING_ID,
+    IDS_OFFER_MENU_COPY_OFFER,
+    IDS_OFFER_EXPORT_ERROR,
+    IDS_OFFER_CHECK_UNDEFINED,
 };

@@ -31,6 +31,8 @@ constexpr DWORD ExOffers = 0x800000;
 constexpr DWORD SessionTab = 0x1000000;
 constexpr DWORD DebugMode = 0x2000000;
 constexpr DWORD CopyOfferParams = 0x4000000;
+// Offers are marked for the ServiceCenter (the offers grid's menu may remove the marks).
+constexpr DWORD ServiceCenterMarks = 0x20000;
 constexpr DWORD FrenchMarket = 0x80000000;
 }  // namespace Switch0
 
@@ -53,6 +55,8 @@ constexpr DWORD IffLogging = 0x20000;
 constexpr DWORD MarketUkOnly = 0x40000;
 constexpr DWORD UspFreeTextRed = 0x80000;
 constexpr DWORD LargeHotelImages = 0x200000;
+// The next offers request asks for alternative offers ("&action=Alternatives"), once.
+constexpr DWORD AlternativeOffersOnce = 0x100000;
 }  // namespace Switch1
 
 namespace Feature0 {
@@ -64,6 +68,14 @@ constexpr DWORD InfoAndServiceCenter = 0x4000;
 constexpr DWORD BookedOutFilters = 0x100000;
 constexpr DWORD OwnIrisExport = 0x800000;
 constexpr DWORD IrisExports = 0x3000000;
+// The offers grid: booking masks of operators with a "-" code, the admin item, the price
+// header that does not sort, the price comparison, the header filters, the transfer tab.
+constexpr DWORD BookingMaskOperators = 0x10;
+constexpr DWORD OfferAdmin = 0x80;
+constexpr DWORD PriceSortLocked = 0x1000;
+constexpr DWORD PriceComparison = 0x2000;
+constexpr DWORD OfferHeaderFilters = 0x80000;
+constexpr DWORD TransferOnlyTab = 0x40000000;
 }  // namespace Feature0
 
 namespace Feature1 {
@@ -72,6 +84,10 @@ constexpr DWORD NoOperatorSetDefault = 0x4;
 // The main bar offers the xva toggle beside the free-text operators.
 constexpr DWORD XvaToggle = 0x20;
 constexpr DWORD AgencyDoubleClick = 0x80;
+// The same bit as the offers grid reads it: product comparison and the USP panel's "allowPV".
+constexpr DWORD ProductComparison = 0x80;
+// A double click on an offer opens the product comparison (with the default action).
+constexpr DWORD DoubleClickComparison = 0x400;
 constexpr DWORD NoMarketPlaceContext = 0x2000;
 constexpr DWORD HotelTags = 0x10000;
 constexpr DWORD FlightsTab = 0x100000;

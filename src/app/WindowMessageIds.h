@@ -102,6 +102,30 @@ inline constexpr UINT UM_SHOWSERVICECENTER = WM_USER + 24;
 inline constexpr UINT UM_IMAGECLIPPAGE = WM_USER + 27;
 // A grid view's map button (sent; wParam the grid kind, lParam 0): the bar opens or closes the map.
 inline constexpr UINT UM_MAPBUTTON = WM_USER + 0x13;
+// ---- A search bar, from the offers grid. Payloads are owned (platform/MessagePayload.h); the
+// offer hand-overs carry an SOfferHandOver (grids/ui/GridView3.h): the tour operator and hotel
+// code of the row and the chosen offer with its booking parameters.
+// The chosen row's duration (wParam, days) and departure (lParam, seconds) for the rental-car dialog.
+inline constexpr UINT UM_OFFERDATES = WM_USER + 0x0D;
+// A page beside the offers (posted; wParam 0 departure-airport information, 3 the tour operator's
+// dates page; lParam an owned CString of the page's parameters).
+inline constexpr UINT UM_OFFERPAGE = WM_USER + 0x0E;
+// The vacancy check of an offer (posted; lParam an owned SOfferHandOver).
+inline constexpr UINT UM_VACANCYCHECK = WM_USER + 0x10;
+// The kill-rule administration of an offer (sent; lParam a const CString* of booking parameters).
+inline constexpr UINT UM_KILLRULEADMIN = WM_USER + 0x17;
+// Show the ServiceCenter workspace (posted; parameters 0).
+inline constexpr UINT UM_SERVICECENTERWORKSPACE = WM_USER + 0x18;
+// A comparison of the offer of a row (posted; wParam 1 price, 2 product, 3 product as XML,
+// 4 product from a double click; lParam the row).
+inline constexpr UINT UM_OFFERCOMPARISON = WM_USER + 0x19;
+// The price calculation page (posted; lParam an owned CString of booking parameters).
+inline constexpr UINT UM_PRICECALCULATION = WM_USER + 0x1E;
+// The vacancy check of an offer with its alternatives (posted; lParam an owned SOfferHandOver).
+inline constexpr UINT UM_MULTIVACANCYCHECK = WM_USER + 0x20;
+// The offers grid's ServiceCenter transfer of its selected rows (posted; lParam an owned
+// std::vector<SServiceCenterOffer> (grids/ui/GridView3.h)).
+inline constexpr UINT UM_SERVICECENTEROFFERS = WM_USER + 0x27;
 // A click on one of the bar's buttons or radio buttons (posted or sent; wParam the control id).
 inline constexpr UINT UM_BARCLICK = WM_USER + 0x7F13;
 

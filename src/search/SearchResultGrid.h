@@ -5,6 +5,8 @@
 // (0 regions, 1 hotels, 2 offers) through ISearchBarFrame. The defaults are what a grid without
 // the feature answers.
 
+#include <cstdint>
+
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 #include "search/SearchEnvironment.h"
@@ -23,6 +25,11 @@ public:
     virtual void UpdateHeaderInfo(const CString& /*mode*/) { }
     // Offers grid: empty the rows once more after a request was started.
     virtual void ClearRows() { }
+    // Offers grid: a vacancy result of the booking page for the row of `offerId`
+    // ("<codes>_<unit prices>_<destination>").
+    virtual void SetOfferStatus(const CString& /*offerId*/, const CString& /*status*/) { }
+    // Offers grid: the date text of the first row and its departure (seconds); "" without rows.
+    virtual CString GetTopRowInfo(std::int64_t& /*departure*/) const { return {}; }
     // Hotels grid.
     virtual bool SelectHotelByIff(int /*iff*/) { return false; }
     virtual void ShowBalloons(bool /*show*/) { }

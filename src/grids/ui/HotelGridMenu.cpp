@@ -184,12 +184,12 @@ void CHotelGridMenu::AppendServiceCenterItems(wxMenu& menu, int targetCount) con
     const bool uk = IsUkMarket();
     if ((FeatureWord0() & kFeature0ServiceCenter) == 0 && !uk)
         return;
-    menu.Append(CmdServiceCenter, MenuLabel(LoadAppText(IDS_HOTELMENU_SERVICECENTER)));
+    menu.Append(CmdServiceCenter, MenuLabel(LoadAppText(IDS_MENU_SERVICECENTER)));
     const bool tooMany = targetCount > kMaxServiceCenterHotels;
-    menu.Append(CmdServiceCenterMark, MenuLabel(LoadAppText(tooMany ? IDS_HOTELMENU_SC_MAX5 : IDS_HOTELMENU_SC_MARK)))
+    menu.Append(CmdServiceCenterMark, MenuLabel(LoadAppText(tooMany ? IDS_MENU_SC_MAX5 : IDS_MENU_SC_MARK)))
         ->Enable(!tooMany);
     if (!uk) {
-        menu.Append(CmdServiceCenterUnmark, MenuLabel(LoadAppText(IDS_HOTELMENU_SC_UNMARK)))
+        menu.Append(CmdServiceCenterUnmark, MenuLabel(LoadAppText(IDS_MENU_SC_UNMARK)))
             ->Enable((Switches0() & kSwitch0ServiceCenterHoldsOffers) != 0);
     }
     menu.AppendSeparator();
@@ -328,7 +328,7 @@ void CHotelGridMenu::RunCommand(int command, int row, int col)
         MarkForServiceCenter(row);
         break;
     case CmdServiceCenterUnmark:
-        if (Ask(IDS_HOTELMENU_SC_UNMARK_QUESTION))
+        if (Ask(IDS_SC_UNMARK_QUESTION))
             WriteApplicationLog(L"ServiceCenter: Vormerkungen aufheben");
         break;
     case CmdImageClip:

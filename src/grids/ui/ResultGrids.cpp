@@ -2,6 +2,7 @@
 
 #include "grids/ui/GridView1.h"
 #include "grids/ui/GridView2.h"
+#include "grids/ui/GridView3.h"
 #include "grids/ui/StdGrid.h"
 
 namespace {
@@ -16,14 +17,10 @@ struct SGridShape
     int rowLimit;
 };
 
-SGridShape ShapeOf(int kind)
+// The one-way flights, outbound and return.
+SGridShape ShapeOf(int)
 {
-    switch (kind) {
-    case GridKind::Offers:
-        return {32, 18, -1, 200};
-    default:  // the one-way flights, outbound and return
-        return {13, 11, 11, 200};
-    }
+    return {13, 11, 11, 200};
 }
 
 }  // namespace
@@ -35,7 +32,9 @@ CStdGrid* CreateResultGrid(int kind, wxWindow* parent, COfferDlgBarBase* ownerBa
         grid = new CGridView1(parent, ownerBar);
     } else if (kind == GridKind::Hotels) {
         grid = new CGridView2(parent, ownerBar);
-    } else if (kind >= GridKind::Offers && kind <= GridKind::ReturnFlights) {
+    } else if (kind == GridKind::Offers) {
+        grid = new CGridView3(parent, ownerBar);
+    } else if (kind >= GridKind::OutboundFlights && kind <= GridKind::ReturnFlights) {
         const SGridShape shape = ShapeOf(kind);
         grid = new CStdGrid(
             parent, kind, ownerBar, shape.columns, shape.descendingFirstColumn, shape.sortColumn, shape.rowLimit);
@@ -43,7 +42,7 @@ CStdGrid* CreateResultGrid(int kind, wxWindow* parent, COfferDlgBarBase* ownerBa
         return nullptr;
     }
     grid->PreSubclassWindow();
-    if (kind != GridKind::Regions && kind != GridKind::Hotels)
+    if (kind >= GridKind::OutboundFlights)
         grid->Model().SetColCount(ShapeOf(kind).columns - 1);
     grid->CreateHeaderFilters();
     return grid;

@@ -195,6 +195,8 @@ public:
     virtual ~CGridComboWnd();
 
     int GetWindowId() const { return m_windowId; }
+    // The header column the list was last dropped down for, -1 never.
+    int GetColumn() const { return m_col; }
     // The choice the agent took last, -1 none.
     int GetCurSel() const { return m_curSel; }
     int GetCount() const;
