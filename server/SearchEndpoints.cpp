@@ -266,9 +266,18 @@ SLineAnswer OffersAnswer(const CSearchFixture& fixture, const httplib::Request& 
     const std::vector<SSearchOffer> offers = fixture.Offers(Market(request), TravelType(request), iff);
     const int pageSize = NumberParameter(request, "anzahl_treffer_seite", 200);
     SLineAnswer answer;
+    // The header block lists the choices of all the hotel's offers; the records follow the
+    // departure-airport filter of the grid's header ("&abflughafen=<IATA>;100").
     if (request.get_param_value("header") == "3")
         answer.head = OffersHeaderBlock(offers, iff);
-    for (const SSearchOffer& offer : Page(offers, {0, pageSize}, pageSize)) {
+    const std::string airportFilter = request.get_param_value("abflughafen");
+    const std::string airport = airportFilter.substr(0, airportFilter.find(';'));
+    std::vector<SSearchOffer> shown;
+    for (const SSearchOffer& offer : offers) {
+        if (airport.empty() || offer.departureIata == airport)
+            shown.push_back(offer);
+    }
+    for (const SSearchOffer& offer : Page(shown, {0, pageSize}, pageSize)) {
         answer.records.push_back(Lines({std::to_string(offer.bookingId), std::to_string(offer.departure),
             std::to_string(offer.days), offer.departureIata, std::to_string(offer.roomBits), "",
             std::to_string(offer.mealBit), offer.touroperator, std::to_string(offer.price),

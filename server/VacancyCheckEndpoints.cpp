@@ -158,10 +158,11 @@ void CVacancyCheckEndpoints::Handle(const httplib::Request& request, httplib::Re
         answer["Error"] = "offer unknown";
     } else {
         long long id = 0;
-        const std::string status = ReadNumber(offerId, id) ? kStatuses[((id % 4) + 4) % 4] : kStatuses[0];
+        const std::size_t kind = ReadNumber(offerId, id) ? static_cast<std::size_t>(((id % 4) + 4) % 4) : 0;
+        const std::string status = kStatuses[kind];
         Json::Value& vacancy = answer["Vacancy"];
         vacancy["Status"]["Status"] = Valued(status);
-        vacancy["Status"]["StatusText"] = Valued(status == "Available" ? "Plätze frei" : "Bitte anfragen");
+        vacancy["Status"]["StatusText"] = Valued(kStatusTexts[kind]);
         vacancy["SessionID"] = Valued("VS-" + offerId);
         vacancy["PriceInformation"] = Prices(id, travellers);
         if (port == 652)

@@ -30,6 +30,9 @@ class CVacancyCheckEndpoints
 public:
     static constexpr const char* kPath = "/orvado/vacancyCheck/request.php";
     static constexpr const char* kStatuses[4] = {"Available", "NotAvailable", "ToConfirm", "Undefined"};
+    // The status text the server gives with each status, in the same order.
+    static constexpr const char* kStatusTexts[4] = {
+        "Plätze frei", "Leider ausgebucht", "Bitte anfragen", "Status unbekannt"};
 
     explicit CVacancyCheckEndpoints(CTestServer& server);
 

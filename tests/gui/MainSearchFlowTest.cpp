@@ -2,7 +2,9 @@
 // result grids against the velmora-testserver program. The agent clicks a travel type, types with
 // real keys (xdotool under Xvfb) and presses Enter; the server's request log says what the
 // program asked and the regions grid shows the answer. A hotel name typed while a slow regions
-// search runs gets its suggestions from the server without cancelling that search.
+// search runs gets its suggestions from the server without cancelling that search. A package
+// search runs on through a region and a hotel to the offers, which the agent sorts and filters
+// in their header and checks for vacancy with a double click.
 #include "app/ui/MainFrame.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,9 @@
 #include <wx/textctrl.h>
 
 #include <chrono>
+#include <cwchar>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -19,8 +23,12 @@
 #include "app/AppStrings.h"
 #include "app/DeploymentSettings.h"
 #include "app/RequestService.h"
+#include "grids/HotelColumns.h"
+#include "grids/ui/GridView3.h"
 #include "grids/ui/StdGrid.h"
+#include "app/SwitchBits.h"
 #include "net/JsonText.h"
+#include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "search/SearchBarIds.h"
 #include "search/ui/DreamReader.h"
@@ -29,6 +37,7 @@
 #include "search/VAModel.h"
 #include "server/FaultSwitch.h"
 #include "server/SearchEndpoints.h"
+#include "server/VacancyCheckEndpoints.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/VelmainProgram.h"
@@ -59,6 +68,7 @@ protected:
         vel::test::UseLoopbackServer(m_server->Port());
         SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
         vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
+        LogInForVacancyChecks();
         LoadOperators();
 
         m_frame = new CMainFrame();
@@ -131,6 +141,55 @@ protected:
             },
             patience);
         return found;
+    }
+
+    // An agent whose customer number the vacancy service accepts, whose offers answers carry the
+    // header block of the filters and who sees the offers' status column.
+    void LogInForVacancyChecks()
+    {
+        m_app.MutableSwitches().m_dwFeatures |= Feature0::OfferHeaderFilters;
+        // The offers' status column shows while the booked-out switch is on.
+        m_app.MutableSwitches().m_dwSwitches |= Switch0::BookedOutShown;
+        std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
+        Json::Value login;
+        file >> login;
+        login["country"] = "de";
+        login["kid"] = 147110;
+        login["cid"] = "CID-E2E";
+        login["sub_agency"]["id"] = 7;
+        login["agency"]["id"] = 3;
+        login["features"][0] = Json::UInt(Feature0::OfferHeaderFilters);
+        if (login["features"].size() < 2)
+            login["features"][1] = 0;
+        m_app.MutableAgent().m_session.ParseLoginJson(login);
+    }
+
+    CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
+
+    // A click (or double click) in the middle of a grid cell, as the agent makes it.
+    void ClickCell(int kind, int row, int col, bool twice = false)
+    {
+        CStdGrid& grid = Grid(kind);
+        if (row > 0)
+            grid.ScrollRowIntoView(row);
+        RunLoopUntil([] { return false; }, 100ms);
+        const wxRect rect = grid.GetCellRectScreen(row, col);
+        Xdotool({"mousemove", "--sync", std::to_string(rect.x + std::min(rect.width / 2, 20)),
+            std::to_string(rect.y + rect.height / 2)});
+        Xdotool({"click", "--repeat", twice ? "2" : "1", "--delay", "80", "1"});
+    }
+
+    // The first offer row whose booking id has the remainder the test server reads the vacancy
+    // status from; 0 when there is none.
+    int OfferRowWithStatus(int status)
+    {
+        const CGridModel& offers = Grid(GridKind::Offers).Model();
+        for (int row = 1; row <= offers.GetRowCount(); ++row) {
+            const long long id = std::wcstoll(offers.GetValue(row, OfferCol::BookingId).GetString(), nullptr, 10);
+            if (id % 4 == status)
+                return row;
+        }
+        return 0;
     }
 
     COfferDlgBar& Bar() { return *m_frame->GetMainBar(); }
@@ -241,6 +300,100 @@ TEST_F(MainSearchFlow, HotelSuggestionsComeWhileASlowRegionsSearchRunsAndItStill
     // The regions search was not cancelled by the suggestions: its answer fills the grid.
     ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 0; }, 10s)) << "the regions search was lost";
     EXPECT_EQ(ServerLineAfter(mark, {"uc=re"}, 1s).has_value(), true);
+}
+
+TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
+{
+    const std::size_t mark = ServerLog().size();
+    ClickOn(BarId::DepartureAirports);
+    Xdotool({"key", "Return"});
+    ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 0; }, 10s)) << "the regions grid stays empty";
+
+    // The agent clicks a region: its hotels come.
+    ClickCell(GridKind::Regions, 1, 1);
+    const auto hotelsLine = ServerLineAfter(mark, {"uc=ho", "zielgebiets_kenner="});
+    ASSERT_TRUE(hotelsLine.has_value()) << ServerLog().substr(mark);
+    const CGridModel& hotels = Grid(GridKind::Hotels).Model();
+    ASSERT_TRUE(RunLoopUntil([&] { return hotels.GetRowCount() > 0; }, 10s)) << "the hotels grid stays empty";
+
+    // A hotel: its offers come, with the header block of the filters.
+    const CString iff = hotels.GetValue(1, HotelCol::Key);
+    ClickCell(GridKind::Hotels, 1, HotelCol::Name);
+    const auto offersLine = ServerLineAfter(mark, {"uc=of", "IFF=" + WideToUtf8(iff.Std())});
+    ASSERT_TRUE(offersLine.has_value()) << ServerLog().substr(mark);
+    EXPECT_NE(offersLine->find("header=3"), std::string::npos) << *offersLine;
+    const CGridModel& offers = Grid(GridKind::Offers).Model();
+    ASSERT_TRUE(RunLoopUntil([&] { return offers.GetRowCount() >= 4; }, 10s)) << "the offers grid stays short";
+
+    // A double click checks the offer with the vacancy service; its row shows the answer. The
+    // test server answers by the booking id: remainder 0 available, 1 not available.
+    const int available = OfferRowWithStatus(0);
+    ASSERT_NE(available, 0);
+    const CString availableId = offers.GetValue(available, OfferCol::BookingId);
+    ClickCell(GridKind::Offers, available, OfferCol::Operator, true);
+    const auto checkLine =
+        ServerLineAfter(mark, {CVacancyCheckEndpoints::kPath, "OfferID=" + WideToUtf8(availableId.Std())});
+    ASSERT_TRUE(checkLine.has_value()) << "row " << available << " shows '"
+                                       << WideToUtf8(offers.GetValue(available, OfferCol::Status).Std()) << "' "
+                                       << WideToUtf8(offers.Cell(available, OfferCol::Status).tooltip.Std()) << "\n"
+                                       << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home));
+    EXPECT_EQ(checkLine->find("SESSION42"), std::string::npos) << "the log shows the session id";
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            const int row = OfferRowWithStatus(0);
+            return row != 0 && offers.GetValue(row, OfferCol::Status) == L"O O";
+        },
+        10s))
+        << "the available offer's row shows no vacancy";
+
+    const int booked = OfferRowWithStatus(1);
+    ASSERT_NE(booked, 0);
+    ClickCell(GridKind::Offers, booked, OfferCol::Operator, true);
+    ASSERT_TRUE(RunLoopUntil([&] { return offers.GetValue(OfferRowWithStatus(1), OfferCol::Status) == L"X"; }, 10s))
+        << "the booked-out offer's row does not say so";
+    EXPECT_EQ(offers.Cell(OfferRowWithStatus(1), OfferCol::Status).tooltip, CString(L"Leider ausgebucht"));
+    vel::test::Screenshot("main-search-flow-offers-checked");
+
+    // A click on the price header sorts the offers by their plain price.
+    ClickCell(GridKind::Offers, 0, OfferCol::Price);
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            for (int row = 2; row <= offers.GetRowCount(); ++row) {
+                if (std::wcstol(offers.GetValue(row - 1, OfferCol::PlainPrice).GetString(), nullptr, 10) >
+                    std::wcstol(offers.GetValue(row, OfferCol::PlainPrice).GetString(), nullptr, 10))
+                    return false;
+            }
+            return true;
+        },
+        3s))
+        << "the offers are not sorted by price";
+
+    // The departure-airport header drops down its choices ("<alles anzeigen>" first); Down, Down
+    // and Enter take the first airport,
+    // and the next offers search carries it.
+    const std::size_t beforeFilter = ServerLog().size();
+    ClickCell(GridKind::Offers, 0, OfferCol::From);
+    CGridComboWnd* combo = Grid(GridKind::Offers).GetCombo();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(RunLoopUntil([&] { return combo->IsDroppedDown(); }, 2s)) << "the header's drop-down did not open";
+    Xdotool({"key", "--delay", "100", "Down", "Down", "Return"});
+    const CString airport = offers.Cell(0, OfferCol::From).value;
+    ASSERT_EQ(airport.GetLength(), 3) << "no airport chosen";
+    const auto filtered = ServerLineAfter(beforeFilter, {"uc=of", "abflughafen=" + WideToUtf8(airport.Std()) + ";100"});
+    ASSERT_TRUE(filtered.has_value()) << ServerLog().substr(beforeFilter);
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            if (offers.GetRowCount() == 0)
+                return false;
+            for (int row = 1; row <= offers.GetRowCount(); ++row) {
+                if (offers.GetValue(row, OfferCol::From) != airport)
+                    return false;
+            }
+            return true;
+        },
+        10s))
+        << "the filtered offers are not all from " << WideToUtf8(airport.Std());
+    vel::test::Screenshot("main-search-flow-offers-filtered");
 }
 
 }  // namespace

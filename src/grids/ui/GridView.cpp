@@ -1,5 +1,7 @@
 #include "grids/ui/GridView.h"
 
+#include "grids/ui/GridView3.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 #include <wx/webview.h>
@@ -385,7 +387,10 @@ void CGridView::OnButton(wxCommandEvent& event)
     // new search so); a button of another child with the same id is not the view's.
     const int id = event.GetId();
     const wxObject* source = event.GetEventObject();
-    if (id < IdRefresh || id > IdComments || (source != nullptr && source != GetButton(id) && source != this)) {
+    // The grid posts the search button itself when one of its header filters changes.
+    const bool ownSource =
+        source == nullptr || source == GetButton(id) || source == this || (id == IdRefresh && source == m_pGrid);
+    if (id < IdRefresh || id > IdComments || !ownSource) {
         event.Skip();
         return;
     }
@@ -395,8 +400,15 @@ void CGridView::OnButton(wxCommandEvent& event)
             return;
         m_pOwnerBar->ClosePopups(0);
         // The offers view stops its running request and, with header filters, refreshes
-        // through its filter state; that comes with the offers grid. Every other view asks the
-        // bar for the search of its kind.
+        // through its filter state, which asks the bar for the same search. Every other view
+        // asks the bar for the search of its kind.
+        if (auto* offers = dynamic_cast<CGridView3*>(m_pGrid)) {
+            offers->CancelRequest();
+            if (offers->HasHeaderFilters()) {
+                offers->UpdateFilterState();
+                break;
+            }
+        }
         SendMessage(m_pOwnerBar->GetSafeHwnd(), UM_STARTSEARCH, static_cast<WPARAM>(m_nKind), 0);
         break;
     case IdMap:

@@ -350,6 +350,28 @@ TEST_F(SearchEndpoints, PlaceFiltersKeepTheHotelsOfThosePlaces)
     EXPECT_EQ(none.at(HotelCountLine(none)), "0") << "places the region does not have";
 }
 
+TEST_F(SearchEndpoints, ADepartureAirportFilterKeepsTheOffersFromThereAndTheWholeHeader)
+{
+    const std::vector<std::string> all = LinesOf(Body(std::string(kOffers) + "&header=3"));
+    size_t allPosition = 0;
+    const auto allLists = HeaderLists(all, allPosition);
+    const SRecords offers = ReadRecords(all, allPosition, 0, 21);
+    ASSERT_FALSE(offers.records.empty());
+    const std::string airport = offers.records.front()[3];
+    int fromThere = 0;
+    for (const auto& offer : offers.records)
+        fromThere += offer[3] == airport ? 1 : 0;
+
+    const std::vector<std::string> lines =
+        LinesOf(Body(std::string(kOffers) + "&header=3&abflughafen=" + airport + ";100"));
+    size_t position = 0;
+    EXPECT_EQ(HeaderLists(lines, position), allLists) << "the header keeps every choice";
+    const SRecords filtered = ReadRecords(lines, position, 0, 21);
+    EXPECT_EQ(filtered.count, fromThere);
+    for (const auto& offer : filtered.records)
+        EXPECT_EQ(offer[3], airport);
+}
+
 TEST_F(SearchEndpoints, UnknownRegionHotelOrMarketGivesAnEmptyAnswer)
 {
     EXPECT_EQ(Body("uc=ho&port=654&country=DE&zielgebiets_kenner=999"), "0\n0\n");
