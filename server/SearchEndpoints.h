@@ -85,6 +85,8 @@ public:
     void HandleControl(const httplib::Request& request, httplib::Response& response);
 
     const CSearchFixture& Fixture() const { return m_fixture; }
+    // See CSearchFixture::SetMinimumOffersPerHotel.
+    void SetMinimumOffersPerHotel(int count) { m_fixture.SetMinimumOffersPerHotel(count); }
 
     static std::optional<ESearchKind> KindOf(const httplib::Request& request);
     static std::string NameOf(ESearchKind kind);

@@ -337,7 +337,7 @@ SSearchHotel CSearchFixture::MakeHotel(
     hotel.accommodation = PickOf(kAccommodations, seed, 21);
 
     hotel.lowestPrice = 0;
-    hotel.offerCount = Pick(seed, 22, 4, 12);
+    hotel.offerCount = std::max(Pick(seed, 22, 4, 12), m_minimumOffers.load());
     for (int offerPosition = 1; offerPosition <= hotel.offerCount; ++offerPosition) {
         const SSearchOffer offer = MakeOffer(market, travelType, hotel, offerPosition);
         if (offerPosition == 1 || offer.price < hotel.lowestPrice) {

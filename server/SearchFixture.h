@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -112,6 +113,10 @@ public:
 
     explicit CSearchFixture(const CTestServer& server);
 
+    // Every hotel gets at least `count` offers (0, the default: the fixture's own 4 to 12), so
+    // that an offers question can fill a whole page. May be changed while the server runs.
+    void SetMinimumOffersPerHotel(int count) { m_minimumOffers = count; }
+
     // Markets with fixture data: DE PL FR GB NL (any case); none for any other.
     bool KnowsMarket(const std::string& market) const;
     std::vector<SSearchRegion> Regions(const std::string& market, const std::string& travelType) const;
@@ -156,4 +161,5 @@ private:
 
     std::map<std::string, SMarket> m_markets;  // by upper-case market
     std::vector<SOperator> m_operators;        // the operators named in the tour-operator section
+    std::atomic<int> m_minimumOffers{0};
 };
