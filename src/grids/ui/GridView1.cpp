@@ -12,6 +12,7 @@
 #include "app/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "application/WebStartRequest.h"
+#include "grids/ui/GridAppContext.h"
 #include "grids/RegionChoiceList.h"
 #include "grids/RegionsAnswer.h"
 #include "grids/ResultAnswer.h"
@@ -54,36 +55,9 @@ enum EColumn
 
 const float kDefaultShares[kColumns] = {0.10F, 0.35F, 0.33F, 0.08F, 0.08F, 0.08F, 0.08F, 0.08F, 0.08F, 0.08F, 0.08F};
 
-int ToInt(const CString& text)
-{
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
-
 bool IsDevelopmentCommandLine(const COfferViewApp& app)
 {
     return (app.Switches().m_dwSwitches & Switch0::DevelopmentServers) != 0;
-}
-
-void ShowMessage(const CString& text, UINT icon)
-{
-    if (COfferViewApp* app = AfxGetApp(); app != nullptr && app->Shell() != nullptr)
-        app->Shell()->ShowMessage(text, icon);
-}
-
-SResultPageSession SessionOf(const COfferViewApp& app, const CString& travelTypeCode)
-{
-    SResultPageSession session;
-    session.searchUrl = app.Program().m_strSearchUrl;
-    session.travelTypeCode = travelTypeCode;
-    const CSessionContext& context = app.Agent().m_session;
-    session.kid = context.GetKid();
-    session.country = CString(context.GetCountry().c_str());
-    session.country.MakeLower();
-    session.agencyIdParams = CString(context.GetAgencyIdParams().c_str());
-    session.subAgent = app.Agent().m_nSubAgencyId;
-    session.debug = (app.Switches().m_dwSwitches & Switch0::DebugMode) != 0;
-    session.sessionId = app.Agent().m_strSessionId;
-    return session;
 }
 
 }  // namespace
@@ -186,7 +160,7 @@ void CGridView1::StartRequest(const CString& command, const CString& data)
     if (m_bLookupPending)
         path = data;
     else
-        path = BuildRegionsRequestPath(SessionOf(*app, TravelTypeCode()), data, m_strRegionFilter);
+        path = BuildRegionsRequestPath(GridApp::PageSession(TravelTypeCode()), data, m_strRegionFilter);
     COfferViewApp::WriteDetailLog(kDetailLog, RedactSessionId(path), true, false);
     if (!g_sslConnection.Connect()) {
         COfferViewApp::WriteLog(CString(g_sslConnection.GetLastErrorText().c_str()), false, true);
@@ -209,9 +183,9 @@ void CGridView1::ShowNoRows(UINT messageId, const CString& detail)
         // A server error is never hidden: the agent would take it for an empty result.
         CString text;
         text.Format(LoadAppText(IDS_SERVER_ERROR_ANSWER).GetString(), detail);
-        ShowMessage(text, kErrorIcon);
+        GridApp::ShowMessage(text, kErrorIcon);
     } else if (!IsDevelopmentCommandLine(*app)) {
-        ShowMessage(LoadAppText(messageId), kInformationIcon);
+        GridApp::ShowMessage(LoadAppText(messageId), kInformationIcon);
     }
     app->MutableSwitches().m_dwSwitches &= ~Switch0::OneHotelSearch;
 }
@@ -282,7 +256,7 @@ void CGridView1::ReadAnswer()
         number.Format(L"%d", row);
         model.SetValue(row, ColNumber, number);
         model.SetValue(row, ColRegionId, record.regionId);
-        const int regionId = ToInt(record.regionId);
+        const int regionId = CellToInt(record.regionId);
         if (m_nRegionToSelect != -1 && m_nRegionToSelect == regionId) {
             rowToSelect = row;
             m_nRegionToSelect = -1;
@@ -353,20 +327,20 @@ bool CGridView1::FillOfferRecord(COfferRecord& record, int row)
     const CGridModel& model = Model();
     if (row < 1 || model.GetRowCount() < row)
         return false;
-    record.port = ToInt(TravelTypeCode());
+    record.port = CellToInt(TravelTypeCode());
     record.region = model.GetValue(row, ColRegion);
     record.reiseziel = model.GetValue(row, ColDestination);
     record.zfl = model.GetValue(row, ColAirport);
     record.Laender_Ref_ID = model.GetValue(row, ColCountryRef);
-    record.TopRegion = ToInt(model.GetValue(row, ColTopRegion));
-    record.ZielGebietsKenner = ToInt(model.GetValue(row, ColRegionId));
+    record.TopRegion = CellToInt(model.GetValue(row, ColTopRegion));
+    record.ZielGebietsKenner = CellToInt(model.GetValue(row, ColRegionId));
     return true;
 }
 
 int CGridView1::SelectRowById(int id)
 {
     for (int row = 1; row <= Model().GetRowCount(); ++row) {
-        if (ToInt(Model().GetValue(row, ColRegionId)) == id) {
+        if (CellToInt(Model().GetValue(row, ColRegionId)) == id) {
             SelectRow(row);
             return row;
         }
@@ -426,7 +400,7 @@ int CGridView1::GetCurrentRegionId()
 {
     if (m_nCurrentRow < 1 || m_nCurrentRow > Model().GetRowCount())
         return 0;
-    return ToInt(Model().GetValue(m_nCurrentRow, ColTopRegion));
+    return CellToInt(Model().GetValue(m_nCurrentRow, ColTopRegion));
 }
 
 // ---- region drop-down and filters ----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "app/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "application/WebStartRequest.h"
+#include "grids/ui/GridAppContext.h"
 #include "grids/HotelColumns.h"
 #include "grids/ResultAnswer.h"
 #include "grids/ResultPageRequest.h"
@@ -48,51 +49,6 @@ constexpr int kShowDistance = 0x10;
 const float kDefaultShares[HotelCol::Count] = {0.05F, 0.05F, 0.24F, 0.05F, 0.05F, 0.21F, 0.05F, 0.036F, 0.106F, 0.05F,
     0.07F, 0.07F, 0.036F, 0.036F, 0.036F, 0.036F, 0.05F, 0.15F, 0.05F, 0.05F, 0.05F, 0.05F, 0.05F, 0.05F, 0.05F, 0.0F};
 
-int ToInt(const CString& text)
-{
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
-
-void ShowMessage(const CString& text, UINT icon)
-{
-    if (COfferViewApp* app = AfxGetApp(); app != nullptr && app->Shell() != nullptr)
-        app->Shell()->ShowMessage(text, icon);
-}
-
-DWORD AccountFeatures()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Switches().m_dwFeatures : 0;
-}
-
-DWORD SessionFeatures2()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Agent().m_session.GetFeatures2() : 0;
-}
-
-bool IsFrenchMarket()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && app->Agent().m_session.IsCountry(L"FR");
-}
-
-SResultPageSession SessionOf(const COfferViewApp& app, const CString& travelTypeCode)
-{
-    SResultPageSession session;
-    session.searchUrl = app.Program().m_strSearchUrl;
-    session.travelTypeCode = travelTypeCode;
-    const CSessionContext& context = app.Agent().m_session;
-    session.kid = context.GetKid();
-    session.country = CString(context.GetCountry().c_str());
-    session.country.MakeLower();
-    session.agencyIdParams = CString(context.GetAgencyIdParams().c_str());
-    session.subAgent = app.Agent().m_nSubAgencyId;
-    session.debug = (app.Switches().m_dwSwitches & Switch0::DebugMode) != 0;
-    session.sessionId = app.Agent().m_strSessionId;
-    return session;
-}
-
 // The caption and header tool tip of a column in the hotel and the object layout.
 struct SHeaderText
 {
@@ -107,8 +63,7 @@ const SHeaderText kHeaderTexts[] = {
     {HotelCol::OperatorCount, IDS_HOTEL_HEADER_OPERATORS, IDS_HOTEL_TIP_OPERATORS, IDS_HOTEL_HEADER_OPERATORS,
         IDS_HOTEL_TIP_OPERATORS},
     {HotelCol::Name, IDS_HOTEL_HEADER_HOTEL, IDS_HOTEL_TIP_HOTEL, IDS_HOTEL_HEADER_OBJECT, IDS_HOTEL_TIP_OBJECT},
-    {HotelCol::Airport, IDS_HEADER_DEST_AIRPORT, IDS_TIP_DEST_AIRPORT, IDS_HEADER_DEST_AIRPORT,
-        IDS_TIP_DEST_AIRPORT},
+    {HotelCol::Airport, IDS_HEADER_DEST_AIRPORT, IDS_TIP_DEST_AIRPORT, IDS_HEADER_DEST_AIRPORT, IDS_TIP_DEST_AIRPORT},
     {HotelCol::Place, IDS_HOTEL_HEADER_PLACE, IDS_HOTEL_TIP_PLACE, IDS_HOTEL_HEADER_PLACE, IDS_HOTEL_TIP_PLACE},
     {HotelCol::TopOffer, IDS_HOTEL_HEADER_TOP_OFFER, IDS_HOTEL_TIP_TOP_OFFER, IDS_HOTEL_HEADER_SERVICE,
         IDS_HOTEL_TIP_SERVICE},
@@ -156,7 +111,7 @@ bool CGridView2::IsObjectLayout() const
 bool CGridView2::HotelTagsShown() const
 {
     const CString code = TravelTypeCode();
-    return (code == L"653" || code == L"654") && (SessionFeatures2() & ::Feature1::HotelTags) != 0;
+    return (code == L"653" || code == L"654") && (GridApp::FeatureWord1() & ::Feature1::HotelTags) != 0;
 }
 
 void CGridView2::PreSubclassWindow()
@@ -218,7 +173,7 @@ void CGridView2::ApplyColumnVisibility()
     SetColumnHidden(HotelCol::Airport, (flags & kShowAirport) == 0);
     SetColumnHidden(HotelCol::Stars, (flags & kShowStars) == 0);
     SetColumnHidden(HotelCol::Distance, (flags & kShowDistance) == 0);
-    const bool french = IsFrenchMarket();
+    const bool french = GridApp::IsMarket(L"FR");
     for (int col = HotelCol::Feature1; col <= HotelCol::Feature4; ++col)
         SetColumnHidden(col, !french);
 }
@@ -226,7 +181,7 @@ void CGridView2::ApplyColumnVisibility()
 void CGridView2::UpdateOptionalColumn()
 {
     const CString code = TravelTypeCode();
-    const bool show = (AccountFeatures() & kFeatureRatingSmiley) != 0 && (code == L"653" || code == L"654");
+    const bool show = (GridApp::FeatureWord0() & kFeatureRatingSmiley) != 0 && (code == L"653" || code == L"654");
     SetColumnHidden(HotelCol::Smiley, !show);
     LoadColumnWidths(m_strWidthSection.IsEmpty() ? CString(kWidthSection) : m_strWidthSection);
     LayoutColumnWidths();
@@ -237,7 +192,7 @@ void CGridView2::ApplyAgencyTagsRule()
     // The agency tag store tells no taggings to the grids yet: the column stays hidden until it
     // does (OnTagsChanged is where it will be asked).
     const CString code = TravelTypeCode();
-    const bool wanted = (code == L"653" || code == L"654") && (SessionFeatures2() & kFeatureAgencyTags) != 0;
+    const bool wanted = (code == L"653" || code == L"654") && (GridApp::FeatureWord1() & kFeatureAgencyTags) != 0;
     const bool hasTaggings = false;
     SetColumnHidden(HotelCol::AgencyTags, !(wanted && hasTaggings));
 }
@@ -300,7 +255,7 @@ void CGridView2::StartRequest(const CString& command, const CString& data)
         return;
     const bool objects = IsObjectLayout();
     EnableViewTagButtons(false);
-    m_nParentKey = ToInt(command);
+    m_nParentKey = CellToInt(command);
     RequestThreadData(nullptr, false, false);
     CString placePiece;
     if (m_bPlaceFilter) {
@@ -312,7 +267,7 @@ void CGridView2::StartRequest(const CString& command, const CString& data)
         }
     }
     const CString path =
-        BuildHotelsRequestPath(SessionOf(*app, TravelTypeCode()), command, data, m_nRowLimit, objects, placePiece);
+        BuildHotelsRequestPath(GridApp::PageSession(TravelTypeCode()), command, data, m_nRowLimit, objects, placePiece);
     // The detail log is the agent's: the session id never goes into it.
     COfferViewApp::WriteDetailLog(kDetailLog, RedactSessionId(path), true, false);
     if (!g_sslConnection.Connect()) {
@@ -337,7 +292,7 @@ void CGridView2::ShowServerError(const CString& firstLine)
     // A server error is never hidden: the agent would take it for a region without hotels.
     CString text;
     text.Format(LoadAppText(IDS_SERVER_ERROR_ANSWER).GetString(), firstLine);
-    ShowMessage(text, kErrorIcon);
+    GridApp::ShowMessage(text, kErrorIcon);
 }
 
 void CGridView2::ReadAnswer()
@@ -417,7 +372,7 @@ void CGridView2::FillRow(int row, const SHotelRecord& record, const CString& pre
     model.SetValue(row, HotelCol::Number, number);
     const CString key = HotelKey(record, objects);
     model.SetValue(row, HotelCol::Key, key);
-    const int ratingNumber = objects ? -1 : ToInt(record.iff);
+    const int ratingNumber = objects ? -1 : CellToInt(record.iff);
 
     CString distance;
     GetDistance(distance, key);
@@ -497,10 +452,10 @@ void CGridView2::ActOnSingleHit()
     };
     if (showReview) {
         m_strRowInfoParams += L"&START=9";
-        if ((AccountFeatures() & kFeatureFullRating) == 0)
+        if ((GridApp::FeatureWord0() & kFeatureFullRating) == 0)
             COfferViewApp::WriteLog(L"GW2 - the review page opens in the system browser", false, true);
         else if (Model().GetValue(1, HotelCol::RatingDetails).IsEmpty())
-            ShowMessage(LoadAppText(IDS_HOTEL_NO_RATINGS), kInformationIcon);
+            GridApp::ShowMessage(LoadAppText(IDS_HOTEL_NO_RATINGS), kInformationIcon);
         else
             postPage();
     } else {
@@ -526,14 +481,14 @@ bool CGridView2::FillOfferRecord(COfferRecord& record, int row)
         return false;
     const COfferViewApp* app = AfxGetApp();
     const CString code = TravelTypeCode();
-    record.port = ToInt(code);
+    record.port = CellToInt(code);
     const CString key = model.GetValue(row, HotelCol::Key);
     if (code == L"655") {
-        record.iff = ToInt(SemicolonField(key, 0));
+        record.iff = CellToInt(SemicolonField(key, 0));
         record.GiataID = 0;
         record.CRS_CODE = model.GetValue(row, HotelCol::TopOffer);
     } else {
-        record.iff = ToInt(key);
+        record.iff = CellToInt(key);
         record.GiataID = app != nullptr ? app->GetGiataImageClipId(key) : 0;
     }
     record.zfl = model.GetValue(row, HotelCol::Airport);
@@ -558,7 +513,7 @@ bool CGridView2::FillOfferRecord(COfferRecord& record, int row)
 bool CGridView2::SelectHotelByIff(int iff)
 {
     for (int row = 1; row <= Model().GetRowCount(); ++row) {
-        if (ToInt(Model().GetValue(row, HotelCol::Key)) == iff) {
+        if (CellToInt(Model().GetValue(row, HotelCol::Key)) == iff) {
             SelectRow(row);
             return true;
         }
@@ -648,7 +603,7 @@ void CGridView2::GetHotelPageParams(CString& params, int row)
     if (const int blank = topOffer.Find(L' '); blank >= 0)
         params += L"&startva=" + topOffer.Left(blank);
     const CString rating = model.GetValue(row, HotelCol::Rating);
-    if (rating != L"100" && rating != L"0" && (AccountFeatures() & kFeatureFullRating) != 0)
+    if (rating != L"100" && rating != L"0" && (GridApp::FeatureWord0() & kFeatureFullRating) != 0)
         params += L"&showHotelbewertung=1";
 }
 
@@ -766,7 +721,7 @@ void CGridView2::SetMapPlaces(const CString& list)
     CString choices = LoadAppText(IDS_HOTEL_ALL_PLACES) + L"\n" + mapSelection;
     m_strPlaceName = mapSelection;
     if (single && !m_places.empty()) {
-        const int wanted = ToInt(list);
+        const int wanted = CellToInt(list);
         for (const SHotelPlace& place : m_places) {
             if (place.nIff == wanted) {
                 m_bPlaceFilter = true;
@@ -858,7 +813,7 @@ void CGridView2::HandleSelection(bool fromTimer)
         PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_HOTELCHOSEN, 0, CMessagePayload::Of(ChoiceOf(row)));
     m_nCurrentRow = row;
     ShowHotelSuggestions();
-    if ((AccountFeatures() & kFeatureFullRating) != 0 && !model.GetValue(row, HotelCol::RatingDetails).IsEmpty())
+    if ((GridApp::FeatureWord0() & kFeatureFullRating) != 0 && !model.GetValue(row, HotelCol::RatingDetails).IsEmpty())
         ShowHotelRating();
 }
 

@@ -17,6 +17,7 @@
 #include "app/SwitchBits.h"
 #include "app/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
+#include "grids/ui/GridAppContext.h"
 #include "grids/CellNumbers.h"
 #include "grids/OfferPageLinks.h"
 #include "grids/OfferStatusUpdate.h"
@@ -65,11 +66,6 @@ const float kDefaultShares[kColumns] = {0.07F, 0.08F, 0.08F, 0.08F, 0.05F, 0.12F
 // The header-filter columns in the order of their values.
 constexpr int kFilterColumns[] = {Operator, Date, Days, From, Room, Board};
 
-int ToInt(const CString& text)
-{
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
-
 std::int64_t ToInt64(const CString& text)
 {
     return static_cast<std::int64_t>(std::wcstoll(text.GetString(), nullptr, 10));
@@ -78,22 +74,6 @@ std::int64_t ToInt64(const CString& text)
 CString NoFilter()
 {
     return LoadAppText(IDS_FILTER_SHOW_ALL);
-}
-
-SResultPageSession SessionOf(const COfferViewApp& app, const CString& travelTypeCode)
-{
-    SResultPageSession session;
-    session.searchUrl = app.Program().m_strSearchUrl;
-    session.travelTypeCode = travelTypeCode;
-    const CSessionContext& context = app.Agent().m_session;
-    session.kid = context.GetKid();
-    session.country = CString(context.GetCountry().c_str());
-    session.country.MakeLower();
-    session.agencyIdParams = CString(context.GetAgencyIdParams().c_str());
-    session.subAgent = app.Agent().m_nSubAgencyId;
-    session.debug = (app.Switches().m_dwSwitches & Switch0::DebugMode) != 0;
-    session.sessionId = app.Agent().m_strSessionId;
-    return session;
 }
 
 CString JoinLines(const CString& first, const std::vector<CString>& values)
@@ -136,7 +116,7 @@ CGridView3::~CGridView3()
 
 int CGridView3::Port() const
 {
-    return ToInt(PortText());
+    return CellToInt(PortText());
 }
 
 CString CGridView3::PortText() const
@@ -368,11 +348,11 @@ void CGridView3::StartRequest(const CString& command, const CString& data)
     options.headerBlock = HasHeaderFilters();
     options.headerInfoMode = m_bHeaderInfoMode;
     if (m_nVacancyRow != 0)
-        options.vacancyRowDuration = ToInt(Model().GetValue(m_nVacancyRow, Days));
+        options.vacancyRowDuration = CellToInt(Model().GetValue(m_nVacancyRow, Days));
     DWORD& switches2 = app->MutableSwitches().m_dwSwitches2;
     options.alternatives = (switches2 & Switch1::AlternativeOffersOnce) != 0;
     switches2 &= ~Switch1::AlternativeOffersOnce;
-    const CString path = BuildOffersRequestPath(SessionOf(*app, PortText()), options, data);
+    const CString path = BuildOffersRequestPath(GridApp::PageSession(PortText()), options, data);
     if (!g_sslConnection.Connect()) {
         COfferViewApp::WriteLog(RedactSessionId(CString(g_sslConnection.GetLastErrorText().c_str())), false, true);
         return;
@@ -543,10 +523,10 @@ void CGridView3::FillRow(int row, const std::array<std::wstring_view, 21>& lines
     model.SetValue(row, SeaView, CRoomBit::GetSeaViewText(roomBits));
     model.SetValue(row, RoomBits, NumberText(roomBits));
     CBoardBit board;
-    board.m_nValue = ToInt(field(OfferLine::MealBit));
+    board.m_nValue = CellToInt(field(OfferLine::MealBit));
     model.SetValue(row, Board, board.GetShortText(Market()));
 
-    const unsigned statusFlags = static_cast<unsigned>(ToInt(field(OfferLine::StatusFlags)));
+    const unsigned statusFlags = static_cast<unsigned>(CellToInt(field(OfferLine::StatusFlags)));
     const SOfferStatusCell status = BuildOfferStatusCell(statusFlags, type);
     SGridCell* statusCell = model.MutableCell(row, Status);
     statusCell->value = status.letters;
@@ -565,7 +545,7 @@ void CGridView3::FillRow(int row, const std::array<std::wstring_view, 21>& lines
 
     wchar_t letter = m_lastOfferLetter;
     if (bookingId != L"-1")
-        letter = app->FindToepfeValue(ToInt(bookingId), type);
+        letter = app->FindToepfeValue(CellToInt(bookingId), type);
     m_lastOfferLetter = letter;
     const SOfferTypeCell offerType = BuildOfferTypeCell(type, letter);
     SGridCell* typeCell = model.MutableCell(row, OfferType);
@@ -688,7 +668,7 @@ bool CGridView3::FillOfferRecord(COfferRecord& record, int row)
     }
     record.BaString =
         cell(HotelCode) + L";" + cell(TravelTypeCode) + L";" + cell(ProgramType) + L";" + cell(BookingCode);
-    record.prices.total = ToInt(cell(PlainPrice));
+    record.prices.total = CellToInt(cell(PlainPrice));
     record.prices.currency = app != nullptr ? app->GetCurrencyCode(true) : CString(L"EUR");
     auto airportName = [&](const CString& code) {
         CString name;
@@ -861,7 +841,7 @@ CString CGridView3::GetDateFilter() const
 
 int CGridView3::GetDurationFilter() const
 {
-    return m_strDurationFilter != NoFilter() ? ToInt(m_strDurationFilter) : -1;
+    return m_strDurationFilter != NoFilter() ? CellToInt(m_strDurationFilter) : -1;
 }
 
 CString CGridView3::GetAirportFilter() const
@@ -1020,7 +1000,7 @@ void CGridView3::HandleRowChoice(int row, bool withTransfer)
         return;
     m_nCurrentRow = row;
     m_strReselectKey = Model().GetValue(row, BookingId);
-    const int days = ToInt(Model().GetValue(row, Days));
+    const int days = CellToInt(Model().GetValue(row, Days));
     const std::int64_t departure = ToInt64(Model().GetValue(row, DepartureSeconds));
     if (BarHwnd() != nullptr)
         PostMessage(BarHwnd(), UM_OFFERDATES, static_cast<WPARAM>(days), static_cast<LPARAM>(departure));
@@ -1045,7 +1025,7 @@ LRESULT CGridView3::OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam)
             auto cell = [&](int col) { return Model().GetValue(row, col); };
             if (app->ShowOfferInfoBalloon(cell(Board).GetString(), cell(Services).GetString(),
                     cell(HotelCode).GetString(), cell(TravelTypeCode).GetString(), cell(BookingCode).GetString(),
-                    screen, L"", static_cast<DWORD>(ToInt(cell(ServiceFlags)))))
+                    screen, L"", static_cast<DWORD>(CellToInt(cell(ServiceFlags)))))
                 SetFocus();
         }
         return 0;
@@ -1160,7 +1140,7 @@ void CGridView3::UpdateHeaderInfo(const CString& text)
         Model().SetValue(row, PlainPrice, price);
         Model().SetAlign(row, Price, row, PlainPrice, EGridAlign::Right);
         const SOfferStatusCell status =
-            BuildOfferStatusCell(static_cast<unsigned>(ToInt(OfferField(lines, OfferLine::StatusFlags))), Port());
+            BuildOfferStatusCell(static_cast<unsigned>(CellToInt(OfferField(lines, OfferLine::StatusFlags))), Port());
         ShowStatusLetters(row, status.letters, status.tooltip);
         Model().SetInterior(
             row, Operator, row, Last, OfferField(lines, OfferLine::Marked) == L"1" ? kMarkedRow : kWhite);
@@ -1337,10 +1317,10 @@ void CGridView3::CollectAlternatives(CSelectedOffer& out, int row) const
     const CGridModel& model = Model();
     auto cell = [&](int r, int col) { return model.GetValue(r, col); };
     SMultiBooking multi;
-    multi.entries = {
-        CMultiBookingEntry(L"", L"", cell(row, BookingCode), cell(row, TravelTypeCode), ToInt(cell(row, PlainPrice)))};
+    multi.entries = {CMultiBookingEntry(
+        L"", L"", cell(row, BookingCode), cell(row, TravelTypeCode), CellToInt(cell(row, PlainPrice)))};
     multi.departure = ToInt64(cell(row, DepartureSeconds));
-    multi.duration = static_cast<unsigned>(ToInt(cell(row, Days)));
+    multi.duration = static_cast<unsigned>(CellToInt(cell(row, Days)));
     multi.airport = cell(row, From);
     multi.room = cell(row, RoomCode);
     multi.mealPlan = cell(row, Board);
@@ -1350,7 +1330,7 @@ void CGridView3::CollectAlternatives(CSelectedOffer& out, int row) const
     };
     auto add = [&](int other) {
         multi.entries.emplace_back(cell(other, BookingId), cell(other, OperatorSent), cell(other, BookingCode),
-            cell(other, TravelTypeCode), ToInt(cell(other, PlainPrice)));
+            cell(other, TravelTypeCode), CellToInt(cell(other, PlainPrice)));
     };
     auto alternatives = [&] { return multi.entries.size() - 1; };
     const int rows = model.GetRowCount();
@@ -1780,7 +1760,7 @@ void CGridView3::OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect)
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.DrawRectangle(rect);
         glyph(rect.GetLeft() + 1, included ? 0 : 1);
-    } else if (col == Promotion && Market() == L"FR" && (ToInt(Model().GetValue(row, ServiceFlags)) & 0x80) != 0) {
+    } else if (col == Promotion && Market() == L"FR" && (CellToInt(Model().GetValue(row, ServiceFlags)) & 0x80) != 0) {
         glyph(rect.GetLeft() + rect.GetWidth() / 2 - 4, 0);
     }
 }

@@ -12,6 +12,7 @@
 #include "app/StringIds.h"
 #include "app/SwitchBits.h"
 #include "application/OfferViewApp.h"
+#include "grids/ui/GridAppContext.h"
 #include "grids/HotelColumns.h"
 #include "grids/ui/HotelGridPainter.h"
 #include "grids/ui/HotelGridTags.h"
@@ -26,23 +27,6 @@ constexpr DWORD kFeature0FullRating = 0x10000000;
 constexpr DWORD kFeature1AgencyTags = 0x800000;
 constexpr int kTagsBalloonTemplate = 374;
 constexpr int kRatingBalloonTemplate = 355;
-
-DWORD FeatureWord0()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Switches().m_dwFeatures : 0;
-}
-
-DWORD FeatureWord1()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Agent().m_session.GetFeatures2() : 0;
-}
-
-int ToInt(const CString& text)
-{
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
 
 // "0" and "100" (and nothing) mean that the hotel has no rating.
 bool HasRating(const CString& value)
@@ -191,7 +175,7 @@ void CHotelGridBalloons::OnMouseOverCell(int row, int col, const wxPoint&)
     KillTimers();
     if (row < 1 || row > m_grid.Model().GetRowCount())
         return;
-    const int iff = ToInt(m_grid.Model().GetValue(row, HotelCol::Key));
+    const int iff = CellToInt(m_grid.Model().GetValue(row, HotelCol::Key));
     switch (col) {
     case HotelCol::Smiley:
         if (HasRating(m_grid.Model().GetValue(row, HotelCol::Rating)))
@@ -200,7 +184,7 @@ void CHotelGridBalloons::OnMouseOverCell(int row, int col, const wxPoint&)
             m_nBalloonRow = 0;
         break;
     case HotelCol::AgencyTags: {
-        if ((FeatureWord1() & kFeature1AgencyTags) == 0)
+        if ((GridApp::FeatureWord1() & kFeature1AgencyTags) == 0)
             break;
         const std::size_t count = HotelGridTags().GetObjectTags(EHotelTagStore::Agency, iff).size();
         if (count >= 2)
@@ -210,7 +194,7 @@ void CHotelGridBalloons::OnMouseOverCell(int row, int col, const wxPoint&)
         break;
     }
     case HotelCol::HotelTags: {
-        if ((FeatureWord1() & Feature1::HotelTags) == 0)
+        if ((GridApp::FeatureWord1() & Feature1::HotelTags) == 0)
             break;
         const int count = static_cast<int>(HotelGridTags().GetObjectTags(EHotelTagStore::Hotel, iff).size());
         const int fit = CHotelGridPainter::TagIconsThatFit(m_grid.GetColWidthPixels(HotelCol::HotelTags));
@@ -271,7 +255,7 @@ void CHotelGridBalloons::ShowRating()
     if (!CursorInCell(row, HotelCol::Smiley))
         return;
     CString body;
-    if ((FeatureWord0() & kFeature0FullRating) == 0) {
+    if ((GridApp::FeatureWord0() & kFeature0FullRating) == 0) {
         body = LoadAppText(IDS_HOTELGRID_RATING_SAMPLE);
     } else {
         CString value = RatingValueOf(m_grid.Model().GetValue(row, HotelCol::RatingDetails));
@@ -298,7 +282,7 @@ void CHotelGridBalloons::ShowTags(UINT_PTR timer)
         balloon.Hide();
     if (!CursorInCell(row, col))
         return;
-    const int iff = ToInt(m_grid.Model().GetValue(row, HotelCol::Key));
+    const int iff = CellToInt(m_grid.Model().GetValue(row, HotelCol::Key));
     const ISearchTagStore& texts = HotelGridTags().Store(store);
     CString lines;
     for (const DWORD tag : HotelGridTags().GetObjectTags(store, iff)) {

@@ -22,6 +22,7 @@
 #include "app/SwitchBits.h"
 #include "app/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
+#include "grids/ui/GridAppContext.h"
 #include "grids/HotelColumns.h"
 #include "grids/ui/GridView.h"
 #include "grids/ui/GridViewHost.h"
@@ -60,18 +61,6 @@ int HotelNumberOf(const CString& key)
     return static_cast<int>(std::wcstol(key.GetString(), nullptr, 10));
 }
 
-DWORD FeatureWord0()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Switches().m_dwFeatures : 0;
-}
-
-DWORD FeatureWord1()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Agent().m_session.GetFeatures2() : 0;
-}
-
 DWORD Switches0()
 {
     const COfferViewApp* app = AfxGetApp();
@@ -82,13 +71,6 @@ bool IsUkMarket()
 {
     const COfferViewApp* app = AfxGetApp();
     return app != nullptr && (app->Switches().m_dwSwitches2 & Switch1::MarketUk) != 0;
-}
-
-void ShowMessage(const CString& text, UINT icon)
-{
-    const COfferViewApp* app = AfxGetApp();
-    if (app != nullptr && app->Shell() != nullptr)
-        app->Shell()->ShowMessage(text, icon);
 }
 
 // A menu label shows "&" as a mnemonic mark unless it is doubled.
@@ -156,7 +138,7 @@ std::unique_ptr<wxMenu> CHotelGridMenu::CreateMenu(int row, int col)
     if (targetCount == 1) {
         menu->Append(CmdHotelInfo,
             MenuLabel(LoadAppText(travelType == kHolidayHomes ? IDS_HOTELMENU_OBJECT_INFO : IDS_HOTELMENU_HOTEL_INFO)));
-        if ((FeatureWord1() & kFeature1WorldMap) != 0 && travelType != kHolidayHomes)
+        if ((GridApp::FeatureWord1() & kFeature1WorldMap) != 0 && travelType != kHolidayHomes)
             menu->Append(CmdWorldMap, MenuLabel(LoadAppText(IDS_HOTELMENU_WORLD_MAP)));
         menu->AppendSeparator();
     }
@@ -169,7 +151,8 @@ std::unique_ptr<wxMenu> CHotelGridMenu::CreateMenu(int row, int col)
         menu->AppendSeparator();
     }
     const COfferDlgBarBase* bar = m_grid.GetOwnerBar();
-    if ((FeatureWord1() & kFeature1ColourGroups) != 0 && (bar == nullptr || bar->GetPort() != kHolidayHomesCode)) {
+    if ((GridApp::FeatureWord1() & kFeature1ColourGroups) != 0 &&
+        (bar == nullptr || bar->GetPort() != kHolidayHomesCode)) {
         AppendColourGroupMenu(*menu);
         menu->AppendSeparator();
     }
@@ -182,7 +165,7 @@ std::unique_ptr<wxMenu> CHotelGridMenu::CreateMenu(int row, int col)
 void CHotelGridMenu::AppendServiceCenterItems(wxMenu& menu, int targetCount) const
 {
     const bool uk = IsUkMarket();
-    if ((FeatureWord0() & kFeature0ServiceCenter) == 0 && !uk)
+    if ((GridApp::FeatureWord0() & kFeature0ServiceCenter) == 0 && !uk)
         return;
     menu.Append(CmdServiceCenter, MenuLabel(LoadAppText(IDS_MENU_SERVICECENTER)));
     const bool tooMany = targetCount > kMaxServiceCenterHotels;
@@ -229,9 +212,9 @@ void CHotelGridMenu::AppendColourGroupMenu(wxMenu& menu) const
 void CHotelGridMenu::AppendTagItems(wxMenu& menu, int row, int targetCount) const
 {
     const COfferViewApp* app = AfxGetApp();
-    const bool agencyTags =
-        app != nullptr && app->Agent().m_session.IsAgvHandling2() && (FeatureWord1() & kFeature1AgencyTags) != 0;
-    const bool hotelTags = (FeatureWord1() & Feature1::HotelTags) != 0;
+    const bool agencyTags = app != nullptr && app->Agent().m_session.IsAgvHandling2() &&
+        (GridApp::FeatureWord1() & kFeature1AgencyTags) != 0;
+    const bool hotelTags = (GridApp::FeatureWord1() & Feature1::HotelTags) != 0;
     const int iff = HotelNumberOf(m_grid.Model().GetValue(row, HotelCol::Key));
 
     // One store's part: a submenu of its first tags for a single hotel, else the plain item.
@@ -483,7 +466,7 @@ void CHotelGridMenu::ToggleTag(int command, int row)
     if (HotelGridTags().UpdateTagging(store, changed, RegionNumber(), iff))
         m_grid.RedrawAll();
     else
-        ShowMessage(LoadAppText(IDS_HOTELMENU_TAGS_SAVE_FAILED), kErrorIcon);
+        GridApp::ShowMessage(LoadAppText(IDS_HOTELMENU_TAGS_SAVE_FAILED), kErrorIcon);
 }
 
 // ---- colour groups -----------------------------------------------------------------------------
@@ -573,7 +556,7 @@ EHotelColorSave CHotelGridMenu::SaveColorGroups()
         return EHotelColorSave::Unreachable;
     const EHotelColorSave outcome = SendColorGroups(*app);
     if (outcome == EHotelColorSave::Saved) {
-        ShowMessage(LoadAppText(IDS_HOTELMENU_COLOURS_SAVED), kInformationIcon);
+        GridApp::ShowMessage(LoadAppText(IDS_HOTELMENU_COLOURS_SAVED), kInformationIcon);
         return outcome;
     }
     CString line = L"Hotelfarben speichern fehlgeschlagen: ";
@@ -582,7 +565,7 @@ EHotelColorSave CHotelGridMenu::SaveColorGroups()
                                                 : CString(L"keine Antwort");
     WriteApplicationLog(line);
     // Also without a connection: the agent must not take the groups for saved.
-    ShowMessage(LoadAppText(IDS_HOTELMENU_COLOURS_SAVE_FAILED), kErrorIcon);
+    GridApp::ShowMessage(LoadAppText(IDS_HOTELMENU_COLOURS_SAVE_FAILED), kErrorIcon);
     return outcome;
 }
 

@@ -10,6 +10,7 @@
 #include "app/StringIds.h"
 #include "app/SwitchBits.h"
 #include "application/OfferViewApp.h"
+#include "grids/ui/GridAppContext.h"
 #include "grids/HotelColumns.h"
 #include "grids/ui/HotelGridTags.h"
 #include "grids/ui/StdGrid.h"
@@ -23,31 +24,14 @@ constexpr DWORD kFeature1AgencyTags = 0x800000;
 constexpr int kLastRatingDrawn = 69;
 constexpr int kLastSmiley = 5;
 
-DWORD FeatureWord0()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Switches().m_dwFeatures : 0;
-}
-
-DWORD FeatureWord1()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Agent().m_session.GetFeatures2() : 0;
-}
-
-int ToInt(const CString& text)
-{
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
-
 // Which store paints column 3 or 4, and whether its feature is on.
 bool TagStoreOfColumn(int col, EHotelTagStore& store)
 {
-    if (col == HotelCol::HotelTags && (FeatureWord1() & Feature1::HotelTags) != 0) {
+    if (col == HotelCol::HotelTags && (GridApp::FeatureWord1() & Feature1::HotelTags) != 0) {
         store = EHotelTagStore::Hotel;
         return true;
     }
-    if (col == HotelCol::AgencyTags && (FeatureWord1() & kFeature1AgencyTags) != 0) {
+    if (col == HotelCol::AgencyTags && (GridApp::FeatureWord1() & kFeature1AgencyTags) != 0) {
         store = EHotelTagStore::Agency;
         return true;
     }
@@ -187,8 +171,8 @@ void CHotelGridPainter::DrawCell(wxDC& dc, int row, int col, const wxRect& rect)
         return;
     switch (col) {
     case HotelCol::Name: {
-        const int iff = ToInt(m_grid.Model().GetValue(row, HotelCol::Key));
-        if ((FeatureWord1() & kFeature1Comments) != 0 && HotelGridTags().GetCommentCount(iff) != 0)
+        const int iff = CellToInt(m_grid.Model().GetValue(row, HotelCol::Key));
+        if ((GridApp::FeatureWord1() & kFeature1Comments) != 0 && HotelGridTags().GetCommentCount(iff) != 0)
             DrawCommentIcon(dc, rect.GetRight() + 1 - kCommentIconLeft, rect.y);
         break;
     }
@@ -197,8 +181,8 @@ void CHotelGridPainter::DrawCell(wxDC& dc, int row, int col, const wxRect& rect)
         DrawTagIcons(dc, row, col, rect);
         break;
     case HotelCol::Smiley: {
-        const int smiley = SmileyIndexOf(ToInt(m_grid.Model().GetValue(row, HotelCol::Rating)));
-        if (smiley >= 0 && (FeatureWord0() & kFeature0RatingSmiley) != 0)
+        const int smiley = SmileyIndexOf(CellToInt(m_grid.Model().GetValue(row, HotelCol::Rating)));
+        if (smiley >= 0 && (GridApp::FeatureWord0() & kFeature0RatingSmiley) != 0)
             DrawPicture(dc, smiley, rect.x + 1 + (rect.width - 2) / 2 - 6, rect.y + rect.height / 2 - 7);
         break;
     }
@@ -212,7 +196,7 @@ void CHotelGridPainter::DrawTagIcons(wxDC& dc, int row, int col, const wxRect& r
     EHotelTagStore store;
     if (!TagStoreOfColumn(col, store))
         return;
-    const int iff = ToInt(m_grid.Model().GetValue(row, HotelCol::Key));
+    const int iff = CellToInt(m_grid.Model().GetValue(row, HotelCol::Key));
     const std::vector<DWORD> tags = HotelGridTags().GetObjectTags(store, iff);
     if (tags.empty())
         return;
@@ -243,7 +227,7 @@ CString CHotelGridPainter::TooltipAt(int row, int col, int cursorX) const
     if (row < 1 || row > m_grid.Model().GetRowCount())
         return {};
     const wxRect cell = m_grid.GetCellRectClient(row, col);
-    const int iff = ToInt(m_grid.Model().GetValue(row, HotelCol::Key));
+    const int iff = CellToInt(m_grid.Model().GetValue(row, HotelCol::Key));
     const auto cached = [&](DWORD tag, auto makeText) {
         if (m_tip.col != col || m_tip.iff != iff || m_tip.tag != tag)
             m_tip = {col, iff, tag, makeText()};
@@ -255,7 +239,7 @@ CString CHotelGridPainter::TooltipAt(int row, int col, int cursorX) const
     };
 
     if (col == HotelCol::Name) {
-        if ((FeatureWord1() & kFeature1Comments) == 0)
+        if ((GridApp::FeatureWord1() & kFeature1Comments) == 0)
             return {};
         const int right = cell.GetRight() + 1;
         if (cursorX < right - kCommentIconLeft || cursorX >= right - kCommentIconRight)
