@@ -1,10 +1,11 @@
 #include "offers/OfferPrices.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cwctype>
 
 #include "app/LeadingNumber.h"
 #include "net/JsonPath.h"
-#include "platform/CodePage.h"
 
 namespace {
 
@@ -13,22 +14,86 @@ int NotNegative(int value)
     return std::max(value, 0);
 }
 
-// The leading integer of a price text ("1234.50" is 1234); a number is taken as it stands.
-int PriceOf(const Json::Value& value)
+int HighestOf(const std::vector<int>& values)
 {
-    if (value.isString())
-        return ReadLeadingInt(Utf8ToWide(value.asString()));
-    if (value.isNumeric())
-        return static_cast<int>(std::clamp(value.asDouble(), -2147483648.0, 2147483647.0));
-    return 0;
+    return values.empty() ? 0 : *std::ranges::max_element(values);
+}
+
+std::vector<CString> SplitAtSemicolons(const CString& text)
+{
+    std::vector<CString> parts;
+    int start = 0;
+    for (;;) {
+        const int end = text.Find(L';', start);
+        if (end < 0) {
+            parts.push_back(text.Mid(start));
+            return parts;
+        }
+        parts.push_back(text.Mid(start, end - start));
+        start = end + 1;
+    }
+}
+
+// Blanks, an optional '+' and decimal digits, or nothing at all: a price entry. A currency code
+// is none.
+bool IsPriceEntry(const CString& part)
+{
+    const std::wstring_view text(part.GetString(), static_cast<std::size_t>(part.GetLength()));
+    std::size_t i = 0;
+    while (i < text.size() && std::iswspace(text[i]))
+        ++i;
+    if (i < text.size() && text[i] == L'+')
+        ++i;
+    return std::all_of(
+        text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// An unsigned number, or one with a single separator between digits ("450.90"); or nothing.
+bool IsTravellerPriceText(const std::wstring& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::iswspace(text[i]))
+        ++i;
+    if (i < text.size() && text[i] == L'+')
+        ++i;
+    const auto isDigit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    const std::size_t digitsStart = i;
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    if (i == text.size())
+        return true;
+    if (i == digitsStart || i + 1 == text.size())
+        return false;
+    ++i;  // the decimal separator, whatever it is
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), isDigit);
+}
+
+int RoundedUp(double value)
+{
+    return static_cast<int>(std::clamp(std::ceil(value), -2147483648.0, 2147483647.0));
 }
 
 }  // namespace
 
-CString COfferPrices::FormatTotal() const
+CString COfferPrices::FormatHeadlinePrice() const
 {
     CString text;
-    text.Format(L"%u;%s", static_cast<unsigned>(total), currency.GetString());
+    text.Format(L"%u;%s", static_cast<unsigned>(price), currency.GetString());
+    return text;
+}
+
+CString COfferPrices::FormatUnitPrices() const
+{
+    CString text;
+    for (const int unitPrice : unitPrices) {
+        if (unitPrice > 0)
+            text.AppendFormat(L"%u", static_cast<unsigned>(unitPrice));
+        text += L';';
+    }
+    if (total >= 0)
+        text.AppendFormat(L"%u", static_cast<unsigned>(total));
+    text += L';';
+    text += currency;
     return text;
 }
 
@@ -36,41 +101,64 @@ void COfferPrices::SetTotalFromString(const CString& text)
 {
     const int separator = text.Find(L';');
     const CString number = separator < 0 ? text : text.Left(separator);
-    total = NotNegative(ReadLeadingInt(number.Std()));
-    if (separator >= 0)
-        currency = text.Mid(separator + 1);
+    price = NotNegative(ReadLeadingInt(number.Std()));
+    if (separator < 0) {
+        currency.Empty();
+        return;
+    }
+    const int nextSeparator = text.Find(L';', separator + 1);
+    currency = nextSeparator < 0 ? text.Mid(separator + 1) : text.Mid(separator + 1, nextSeparator - separator - 1);
 }
 
 void COfferPrices::SetUnitPrices(const CString& text)
 {
     unitPrices.clear();
-    int start = 0;
-    const int length = text.GetLength();
-    while (start < length) {
-        int end = text.Find(L';', start);
-        if (end < 0)
-            end = length;
-        const CString part = text.Mid(start, end - start);
-        if (!part.IsEmpty())
-            unitPrices.push_back(NotNegative(ReadLeadingInt(part.Std())));
-        start = end + 1;
+    int last = 0;
+    bool any = false;
+    for (const CString& part : SplitAtSemicolons(text)) {
+        if (!IsPriceEntry(part))
+            continue;
+        last = NotNegative(ReadLeadingInt(part.Std()));
+        unitPrices.push_back(last);
+        any = true;
     }
+    if (!unitPrices.empty())
+        unitPrices.pop_back();  // that one was the total
+    price = HighestOf(unitPrices);
+    total = any ? last : 0;
 }
 
-bool COfferPrices::FromVacancyJson(const Json::Value& priceInformation, int travellers)
+bool COfferPrices::FromVacancyJson(const Json::Value& offer, int travellers)
 {
+    total = ReadLeadingInt(JsonPathWString(offer, std::wstring(), ".TotalPrice.Amount.VALUE"));
+    currency = JsonPathWString(offer, std::wstring(), ".TotalPrice.Amount.Currency.VALUE");
     unitPrices.clear();
-    const Json::Value& list = JsonPathValueOr(priceInformation, Json::Value(), ".TravellerPriceList.TravellerPrice");
-    for (int i = 0; i < travellers; ++i) {
+    const Json::Value list = JsonPathValueOr(offer, Json::Value(), ".TravellerPriceList.TravellerPrice");
+    if ((list.isArray() || list.isObject()) && !list.empty()) {
         // One traveller's price may come as a single object instead of a list of one.
-        const Json::Value& entry = list.isArray() ? list[i] : (i == 0 ? list : Json::Value::nullSingleton());
-        unitPrices.push_back(PriceOf(JsonPathValueOr(entry, Json::Value(), ".Amount.VALUE")));
+        const Json::Value::ArrayIndex count = list.isArray() ? list.size() : 1;
+        for (Json::Value::ArrayIndex i = 0; i < count; ++i) {
+            const Json::Value& entry = list.isArray() ? list[i] : list;
+            const std::wstring text = JsonPathWString(entry, std::wstring(), ".Amount.VALUE");
+            if (IsTravellerPriceText(text))
+                unitPrices.push_back(NotNegative(ReadLeadingInt(text)));
+        }
+    } else {
+        unitPrices.assign(static_cast<std::size_t>(std::max(travellers, 0)), 0);
     }
-    total = unitPrices.empty() ? 0 : *std::max_element(unitPrices.begin(), unitPrices.end());
-    basePrice = PriceOf(JsonPathValueOr(priceInformation, Json::Value(), ".TotalPrice.Amount.VALUE"));
-    const std::wstring answerCurrency =
-        JsonPathWString(priceInformation, std::wstring(), ".TotalPrice.Amount.Currency.VALUE");
-    if (!answerCurrency.empty())
-        currency = answerCurrency;
-    return !priceInformation.isNull();
+    price = HighestOf(unitPrices);
+    return true;
+}
+
+bool COfferPrices::FromJson(const Json::Value& priceObject)
+{
+    Reset();
+    if (!priceObject.isObject() || !priceObject["total"].isNumeric() || !priceObject["basePrice"].isNumeric() ||
+        !priceObject["unitPrices"].isArray())
+        return false;
+    total = RoundedUp(priceObject["total"].asDouble());
+    totalAboveBase = total - RoundedUp(priceObject["basePrice"].asDouble());
+    for (const Json::Value& unitPrice : priceObject["unitPrices"])
+        unitPrices.push_back(unitPrice.isNumeric() ? RoundedUp(unitPrice.asDouble()) : 0);
+    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The prices of an offer: the unit price of each traveller, the currency, the total the grids
-// show, the base price and a third number. Held by value in offer records.
+// The prices of an offer: the unit price of each traveller, the currency, the headline price the
+// grids show and the total. Held by value in offer records and in the booking-offer data.
 
 #include <json/value.h>
 
@@ -12,19 +12,30 @@
 class COfferPrices
 {
 public:
-    // "%u;%s": the total and the currency.
-    CString FormatTotal() const;
-    // "<total>;<currency>": sets both; a negative total becomes 0.
+    // Empty unit prices, currency "EUR", all numbers 0.
+    void Reset() { *this = COfferPrices(); }
+
+    // "<price>;<currency>".
+    CString FormatHeadlinePrice() const;
+    // The unit prices, the total and the currency, each but the last followed by ';'; a unit
+    // price of 0 or less and a negative total stand as empty entries (";499;499;EUR").
+    CString FormatUnitPrices() const;
+    // Reads a headline price text: the leading number of the first ';'-part (negative gives 0)
+    // and the currency after it; a text without ';' leaves the currency empty.
     void SetTotalFromString(const CString& text);
-    // A ';'-separated list of unit prices; negative values become 0.
+    // Reads what FormatUnitPrices wrote: the numeric or empty parts are the unit prices and, last,
+    // the total; the price becomes the highest unit price. The currency is kept.
     void SetUnitPrices(const CString& text);
-    // The unit prices of the first `travellers` travellers of a vacancy answer's price
-    // information; the total becomes the highest unit price, the base price the answer's total.
-    bool FromVacancyJson(const Json::Value& priceInformation, int travellers);
+    // The prices of a vacancy answer's offer object. Without a traveller price list every one of
+    // the `travellers` gets 0. Always true.
+    bool FromVacancyJson(const Json::Value& offer, int travellers);
+    // {"total": n, "basePrice": n, "unitPrices": [n...]} of the booking page, every number rounded
+    // up to a whole unit. False, with the prices reset, when the shape is not that.
+    bool FromJson(const Json::Value& priceObject);
 
     std::vector<int> unitPrices;
     CString currency = L"EUR";
-    int total = 0;      // the first price number: what the grids show
-    int basePrice = 0;  // the second: after a vacancy answer, the answer's total price
-    int third = 0;
+    int price = 0;           // the headline price: what the grids show
+    int total = 0;           // the total of all travellers
+    int totalAboveBase = 0;  // the total minus the base price; only the booking page gives it
 };

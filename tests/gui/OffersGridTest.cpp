@@ -356,7 +356,7 @@ TEST_F(OffersGrid, FillsTheRowsOfTheHotelsOffers)
     EXPECT_EQ(L"14", record.dauer);
     EXPECT_EQ(L"MUC", record.hfl);
     EXPECT_EQ(L"PMI12;654;PAUSCHAL;BC4002", record.BaString);
-    EXPECT_EQ(85, record.prices.total);
+    EXPECT_EQ(85, record.prices.price);
     EXPECT_FALSE(m_grid->FillOfferRecord(record, 4));
 
     std::int64_t departure = 0;

@@ -668,7 +668,7 @@ bool CGridView3::FillOfferRecord(COfferRecord& record, int row)
     }
     record.BaString =
         cell(HotelCode) + L";" + cell(TravelTypeCode) + L";" + cell(ProgramType) + L";" + cell(BookingCode);
-    record.prices.total = CellToInt(cell(PlainPrice));
+    record.prices.price = CellToInt(cell(PlainPrice));
     record.prices.currency = app != nullptr ? app->GetCurrencyCode(true) : CString(L"EUR");
     auto airportName = [&](const CString& code) {
         CString name;
@@ -1105,11 +1105,15 @@ void CGridView3::AddToVacancyList(int row, const SOfferStatusUpdate& update)
         if (app != nullptr && app->GetAirportName(update.destination, name))
             record.zfl_lang = name;
     }
-    const int total = record.prices.total;
-    record.prices.SetUnitPrices(update.unitPrices);
+    const int total = record.prices.price;
+    // The status text lists the unit prices and the currency but no total: an empty total ends it.
+    if (update.unitPrices.IsEmpty())
+        record.prices.unitPrices.clear();
+    else
+        record.prices.SetUnitPrices(update.unitPrices + L";");
     record.prices.currency = app != nullptr ? app->GetCurrencyCode(true) : CString(L"EUR");
-    if (total != 0 && record.prices.total == 0)
-        record.prices.total = total;
+    if (total != 0 && record.prices.price == 0)
+        record.prices.price = total;
     // The vacancy list of the workspaces comes with the main window's workspaces.
     COfferViewApp::WriteLog(L"GW3 - vacancy list: offer " + record.OfferID, false, false);
 }

@@ -23,7 +23,7 @@ TEST(OfferRecord, CopiesAreIndependentFlightTimesIncluded)
     COfferRecord source;
     source.OfferID = L"4711";
     source.port = 652;
-    source.prices.SetUnitPrices(L"499;250");
+    source.prices.SetUnitPrices(L"499;250;749;EUR");
     source.FlightTimes = Parse(R"({"OutboundFlightSegments":{"FlightSegment":[{"FlightNumber":{"VALUE":"XQ 1"}},
                                    {"FlightNumber":{"VALUE":"XQ 2"}}]}})");
 
@@ -44,7 +44,7 @@ TEST(OfferRecord, CopiesAreIndependentFlightTimesIncluded)
     source.Reset();
     EXPECT_TRUE(source.FlightTimes.isNull());
     EXPECT_EQ(source.prices.currency, CString(L"EUR"));
-    EXPECT_EQ(source.prices.FormatTotal(), CString(L"0;EUR"));
+    EXPECT_EQ(source.prices.FormatHeadlinePrice(), CString(L"0;EUR"));
     EXPECT_TRUE(source.OfferID.IsEmpty());
     EXPECT_EQ(source.port, 0);
 }
@@ -71,20 +71,56 @@ TEST(OfferRecord, TravellersAndAdultsCountTheNonEmptyAges)
     }
 }
 
-TEST(OfferPrices, TextsSetTotalsAndUnitPricesWithoutNegatives)
+TEST(OfferPrices, PriceListTextsReadBackWhatTheyWrite)
+{
+    struct
+    {
+        std::vector<int> unitPrices;
+        int total;
+        const wchar_t* text;
+        int price;
+    } const cases[] = {
+        {{499, 499}, 998, L"499;499;998;EUR", 499},
+        {{0, 499}, 499, L";499;499;EUR", 499},
+        {{}, 0, L"0;EUR", 0},
+    };
+    for (const auto& c : cases) {
+        COfferPrices written;
+        written.unitPrices = c.unitPrices;
+        written.total = c.total;
+        EXPECT_EQ(written.FormatUnitPrices(), CString(c.text));
+        COfferPrices read;
+        read.currency = L"PLN";
+        read.SetUnitPrices(c.text);
+        EXPECT_EQ(read.unitPrices, c.unitPrices) << c.text;
+        EXPECT_EQ(read.total, c.total) << c.text;
+        EXPECT_EQ(read.price, c.price) << c.text;
+        EXPECT_EQ(read.currency, CString(L"PLN")) << "the reader leaves the currency alone";
+    }
+}
+
+TEST(OfferPrices, TextsWithoutNumbersOrWithNegativesReadAsZero)
 {
     COfferPrices prices;
-    prices.SetTotalFromString(L"1234;CHF");
-    EXPECT_EQ(prices.total, 1234);
-    EXPECT_EQ(prices.FormatTotal(), CString(L"1234;CHF"));
-    prices.SetTotalFromString(L"-5;PLN");
-    EXPECT_EQ(prices.total, 0);
-    EXPECT_EQ(prices.currency, CString(L"PLN"));
-
     prices.SetUnitPrices(L"499;-20;;250;");
-    EXPECT_EQ(prices.unitPrices, (std::vector<int>{499, 0, 250}));
-    prices.SetUnitPrices(L"");
-    EXPECT_TRUE(prices.unitPrices.empty());
+    EXPECT_EQ(prices.unitPrices, (std::vector<int>{499, 0, 250})) << "a signed number is no price entry";
+    EXPECT_EQ(prices.total, 0);
+    for (const wchar_t* nothing : {L"", L"EUR"}) {
+        prices.SetUnitPrices(nothing);
+        EXPECT_TRUE(prices.unitPrices.empty()) << nothing;
+        EXPECT_EQ(prices.total, 0) << nothing;
+        EXPECT_EQ(prices.price, 0) << nothing;
+    }
+
+    prices.SetTotalFromString(L"1234;CHF");
+    EXPECT_EQ(prices.price, 1234);
+    EXPECT_EQ(prices.FormatHeadlinePrice(), CString(L"1234;CHF"));
+    prices.SetTotalFromString(L"-5;PLN");
+    EXPECT_EQ(prices.price, 0);
+    EXPECT_EQ(prices.currency, CString(L"PLN"));
+    prices.SetTotalFromString(L"120");
+    EXPECT_EQ(prices.price, 120);
+    EXPECT_TRUE(prices.currency.IsEmpty());
 }
 
 TEST(OfferPrices, VacancyAnswerPricesAsListOrSingleObject)
@@ -92,11 +128,11 @@ TEST(OfferPrices, VacancyAnswerPricesAsListOrSingleObject)
     struct
     {
         const char* name;
-        const char* priceInformation;
+        const char* offer;
         int travellers;
         std::vector<int> unitPrices;
+        int price;
         int total;
-        int basePrice;
         const wchar_t* currency;
     } const cases[] = {
         {"three travellers", R"({"TotalPrice":{"Amount":{"VALUE":"1347.50","Currency":{"VALUE":"EUR"}}},
@@ -107,18 +143,36 @@ TEST(OfferPrices, VacancyAnswerPricesAsListOrSingleObject)
             R"({"TotalPrice":{"Amount":{"VALUE":"799","Currency":{"VALUE":"GBP"}}},
             "TravellerPriceList":{"TravellerPrice":{"Amount":{"VALUE":"799"}}}})",
             1, {799}, 799, 799, L"GBP"},
-        {"fewer prices than travellers", R"({"TravellerPriceList":{"TravellerPrice":[{"Amount":{"VALUE":"100"}}]}})", 2,
-            {100, 0}, 100, 0, L"EUR"},
-        {"no prices at all", "{}", 0, {}, 0, 0, L"EUR"},
+        {"a text that is no price is skipped",
+            R"({"TravellerPriceList":{"TravellerPrice":[{"Amount":{"VALUE":"450.90"}},{"Amount":{"VALUE":"n/a"}},
+            {"Amount":{"VALUE":"399"}}]}})",
+            3, {450, 399}, 450, 0, L""},
+        {"no list: one zero per traveller", "{}", 3, {0, 0, 0}, 0, 0, L""},
     };
     for (const auto& c : cases) {
         COfferPrices prices;
-        prices.FromVacancyJson(Parse(c.priceInformation), c.travellers);
+        prices.FromVacancyJson(Parse(c.offer), c.travellers);
         EXPECT_EQ(prices.unitPrices, c.unitPrices) << c.name;
+        EXPECT_EQ(prices.price, c.price) << c.name;
         EXPECT_EQ(prices.total, c.total) << c.name;
-        EXPECT_EQ(prices.basePrice, c.basePrice) << c.name;
         EXPECT_EQ(prices.currency, CString(c.currency)) << c.name;
     }
+}
+
+TEST(OfferPrices, BookingPagePricesRoundUpOrResetOnAWrongShape)
+{
+    COfferPrices prices;
+    ASSERT_TRUE(prices.FromJson(Parse(R"({"total":998.5,"basePrice":900.2,"unitPrices":[499.25,"x",12.0]})")));
+    EXPECT_EQ(prices.total, 999);
+    EXPECT_EQ(prices.totalAboveBase, 98);
+    EXPECT_EQ(prices.unitPrices, (std::vector<int>{500, 0, 12}));
+    EXPECT_EQ(prices.price, 0);
+
+    prices.currency = L"PLN";
+    EXPECT_FALSE(prices.FromJson(Parse(R"({"total":998})")));
+    EXPECT_EQ(prices.total, 0);
+    EXPECT_TRUE(prices.unitPrices.empty());
+    EXPECT_EQ(prices.currency, CString(L"EUR"));
 }
 
 }  // namespace
