@@ -8,7 +8,10 @@
 
 #include <json/value.h>
 
+#include <string>
+
 #include "offers/OfferPrices.h"
+#include "offers/OfferTransferText.h"
 #include "platform/CString.h"
 
 class COfferRecord
@@ -20,6 +23,16 @@ public:
     int CountTravellers() const;
     // The parts of `personen` equal to 25.
     int CountAdults() const;
+    // Takes "sessionId", "alternativeFlightId" ("0" for none) and the "prices" object of the
+    // booking page's UTF-8 JSON text. False, with the record unchanged, when one of them is missing.
+    bool ApplyPriceJson(const std::string& json);
+    // The text in which this offer goes to the ServiceCenter. The JSON forms are real JSON in
+    // UTF-8 terms (quotes and backslashes escaped, every character kept); the sender URL-encodes
+    // the text as a whole.
+    CString FormatForTransfer(ETransferForm form) const;
+    // For a channel of 8-bit characters only: each character above 255 but the euro sign becomes
+    // "_uSharp_d;".
+    static void EscapeForTransfer(CString& text);
 
     int iff = 0;
     int vakanz = 0;  // 1 available, 0 not available, 2 to be confirmed, 3 undefined
