@@ -1,13 +1,15 @@
 #include "offers/VakanzData.h"
 
 #include <algorithm>
+#include <ctime>
+#include <iterator>
 
 void CVakanzData::AddView(IVakanzView* view)
 {
     if (view == nullptr || std::ranges::find(m_views, view) != m_views.end())
         return;
     m_views.push_back(view);
-    view->OnVakanzUpdate(*this);
+    view->OnVakanzHint(*this, EVakanzHint::Rebuild, 0);
 }
 
 void CVakanzData::RemoveView(IVakanzView* view)
@@ -15,14 +17,45 @@ void CVakanzData::RemoveView(IVakanzView* view)
     std::erase(m_views, view);
 }
 
-void CVakanzData::RemoveAllRows()
+void CVakanzData::AddOffer(const COfferRecord& offer, int trackerOrigin)
 {
-    m_rowCount = 0;
-    UpdateAllViews();
+    SVakanzDataRow row;
+    row.created = static_cast<std::int64_t>(std::time(nullptr));
+    row.offer = offer;
+    row.offer.vakanz = 1;
+    row.trackerOrigin = trackerOrigin;
+    row.trackerScreen = kVacancyListScreen;
+    m_rows.push_front(std::move(row));
+    Notify(EVakanzHint::RowAdded, 0);
+    if (GetRowCount() > kMaxRows) {
+        m_rows.pop_back();
+        Notify(EVakanzHint::OldestRemoved, 0);
+    }
 }
 
-void CVakanzData::UpdateAllViews() const
+void CVakanzData::RemoveAllRows()
+{
+    m_rows.clear();
+    Notify(EVakanzHint::AllRemoved, 0);
+}
+
+void CVakanzData::RemoveRow(int index)
+{
+    if (index < 0 || index >= GetRowCount())
+        return;
+    m_rows.erase(std::next(m_rows.begin(), index));
+    Notify(EVakanzHint::RowRemoved, index);
+}
+
+const SVakanzDataRow* CVakanzData::GetRow(int index) const
+{
+    if (index < 0 || index >= GetRowCount())
+        return nullptr;
+    return &*std::next(m_rows.begin(), index);
+}
+
+void CVakanzData::Notify(EVakanzHint hint, int index) const
 {
     for (IVakanzView* view : m_views)
-        view->OnVakanzUpdate(*this);
+        view->OnVakanzHint(*this, hint, index);
 }
