@@ -10,6 +10,7 @@
 // Counters: ms_per_key (milliseconds per keystroke or GET) and, for the keystroke, x_bare: its
 // time over the bare GET's in the same run (run the baseline too; a ratio of two runs means
 // little on a busy machine). The needles change every keystroke, as a typing agent's do.
+#include "support/BareGet.h"
 #include "support/WxBenchApp.h"
 #include "app/AppStrings.h"
 #include "app/DeploymentSettings.h"
@@ -177,12 +178,6 @@ SNameSearchSetup& Setup()
 
 double g_bareMilliseconds = 0;
 
-size_t Collect(char* data, size_t size, size_t count, void* body)
-{
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
-}
-
 std::string Narrow(const CString& ascii)
 {
     std::string text;
@@ -199,30 +194,9 @@ void BM_BareNameSearchGet(benchmark::State& state)
         return;
     }
     const std::string url = setup.Url();
-    const std::string authorization = Narrow(GetBuiltInAuthorizationHeader());
-    curl_slist* headers = curl_slist_append(nullptr, authorization.c_str());
-    CURL* easy = curl_easy_init();
-    std::string body;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        body.clear();
-        long status = 0;
-        if (curl_easy_perform(easy) != CURLE_OK ||
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200) {
-            state.SkipWithError("the bare GET failed");
-            break;
-        }
-        benchmark::DoNotOptimize(body.data());
-    }
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
+    const double milliseconds = vel::bench::RunBareGets(state, url, Narrow(GetBuiltInAuthorizationHeader()));
     if (state.iterations() > 0) {
-        g_bareMilliseconds = spent.count() / static_cast<double>(state.iterations());
+        g_bareMilliseconds = milliseconds;
         state.counters["ms_per_key"] = g_bareMilliseconds;
     }
 }

@@ -22,6 +22,7 @@
 // Counters: ms_per_click (milliseconds per click or GET), rows (rows in the grid after a click,
 // the same grid's rows for a GET) and, for a click, x_bare: its time over its bare GET's in the
 // same run (run the baselines too; a ratio of two runs means little on a busy machine).
+#include "support/BareGet.h"
 #include "support/WxBenchApp.h"
 #include "app/AppStrings.h"
 #include "app/DeploymentSettings.h"
@@ -263,12 +264,6 @@ SChainSetup& Setup()
 
 std::map<int, double> g_bareMilliseconds;  // by grid kind
 
-size_t Collect(char* data, size_t size, size_t count, void* body)
-{
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
-}
-
 SClick& ClickOf(SChainSetup& setup, int kind)
 {
     return kind == GridKind::Offers ? setup.offers : setup.hotels;
@@ -283,31 +278,11 @@ void BareGet(benchmark::State& state, int kind)
     }
     SClick& click = ClickOf(setup, kind);
     setup.UseFullOfferPages(kind == GridKind::Offers);
-    const std::string authorization = SChainSetup::Narrow(GetBuiltInAuthorizationHeader());
-    curl_slist* headers = curl_slist_append(nullptr, authorization.c_str());
-    CURL* easy = curl_easy_init();
-    std::string body;
-    curl_easy_setopt(easy, CURLOPT_URL, click.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        body.clear();
-        long status = 0;
-        if (curl_easy_perform(easy) != CURLE_OK ||
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200) {
-            state.SkipWithError("the bare GET failed");
-            break;
-        }
-        benchmark::DoNotOptimize(body.data());
-    }
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
+    const double milliseconds =
+        vel::bench::RunBareGets(state, click.url, SChainSetup::Narrow(GetBuiltInAuthorizationHeader()));
     if (state.iterations() == 0)
         return;
-    g_bareMilliseconds[kind] = spent.count() / static_cast<double>(state.iterations());
+    g_bareMilliseconds[kind] = milliseconds;
     state.counters["ms_per_click"] = g_bareMilliseconds[kind];
     state.counters["rows"] = click.rows;
 }
