@@ -52,6 +52,14 @@ inline constexpr UINT UM_OPENCUSTOMERTAB = WM_USER + 40;
 // the URL and the tab label).
 inline constexpr UINT UM_OPENWEBTAB = WM_USER + 44;
 
+// Open or select the scheduled-flight booking form's customer tab and hand it the booking-offer
+// data (posted; parameters 0).
+inline constexpr UINT UM_OPENFLIGHTFORM = WM_USER + 34;
+
+// ---- The owner of a fading balloon (ui/ui/AutoFadeOutBalloonDlg.h) that wants to know when it hid.
+// The balloon was hidden (posted; parameters 0).
+inline constexpr UINT UM_BALLOONHIDDEN = WM_USER + 41;
+
 // ---- The customer tab strip.
 // The close button on the selected tab was clicked (posted by the tab control, parameters 0).
 inline constexpr UINT UM_TABCLOSEBUTTON = WM_USER + 11;
@@ -92,39 +100,45 @@ inline constexpr UINT UM_TAGSEARCHCLOSED = WM_USER + 37;
 inline constexpr UINT UM_HOTELSEARCHOK = WM_USER + 42;
 // The extended hotel search was cancelled (posted to the bar; no parameters).
 inline constexpr UINT UM_HOTELSEARCHCLOSED = WM_USER + 43;
-// A grid asks for the information page of a row (posted; wParam 0, lParam an owned CString of
-// the page's parameters).
-inline constexpr UINT UM_ROWINFOPAGE = WM_USER + 15;
-// The hotels grid asks the bar to show the ServiceCenter tab (posted; no parameters).
+// ---- A search bar: pages and hand-overs. Texts given by address are valid during the call
+// (sent); owned payloads (platform/MessagePayload.h) are posted.
+// Hotel or departure-airport information in the information frame (sent; wParam 3 adds the
+// current hotel row's identifiers, else 0; lParam a const CString* of extra parameters or 0).
+inline constexpr UINT UM_SHOWHOTELINFO = WM_USER + 14;
+// Region information in the information frame (sent; lParam a const CString* of the region's
+// parameters).
+inline constexpr UINT UM_SHOWREGIONINFO = WM_USER + 15;
+// The vacancy page of an offer (posted; lParam an owned SOfferHandOver, grids/OfferHandOver.h).
+inline constexpr UINT UM_OPENVACANCY = WM_USER + 16;
+// A grid view's map button (sent; wParam the grid kind, lParam the view's map button or 0): the
+// bar opens, moves or closes the map popup.
+inline constexpr UINT UM_SHOWMAP = WM_USER + 19;
+// The kill-rule administration of an offer (sent; lParam a const CString* of row parameters).
+inline constexpr UINT UM_OPENKILLRULES = WM_USER + 23;
+// Show the ServiceCenter workspace (posted or sent; parameters 0).
 inline constexpr UINT UM_SHOWSERVICECENTER = WM_USER + 24;
-// The hotels grid asks for the image-clip page of a hotel (posted; wParam 0, lParam an owned
-// CString of the page's parameters).
-inline constexpr UINT UM_IMAGECLIPPAGE = WM_USER + 27;
-// A grid view's map button (sent; wParam the grid kind, lParam 0): the bar opens or closes the map.
-inline constexpr UINT UM_MAPBUTTON = WM_USER + 0x13;
-// ---- A search bar, from the offers grid. Payloads are owned (platform/MessagePayload.h); the
-// offer hand-overs carry an SOfferHandOver (grids/ui/GridView3.h): the tour operator and hotel
-// code of the row and the chosen offer with its booking parameters.
+// A comparison of the offer of a row (posted; wParam 1 price, 2 product, 3 product without
+// marker, 4 product from a double click; lParam the row).
+inline constexpr UINT UM_COMPAREOFFER = WM_USER + 25;
+// The image-clip pop-up (sent; wParam a const CString* of clip parameters, 0 refused with -1).
+inline constexpr UINT UM_SHOWIMAGECLIP = WM_USER + 27;
+// The price calculation page (sent; lParam a const CString* of offer parameters).
+inline constexpr UINT UM_SHOWPRICECALC = WM_USER + 30;
+// The vacancy page of an offer with its alternatives (posted; lParam an owned SOfferHandOver).
+inline constexpr UINT UM_OPENMULTIVACANCY = WM_USER + 32;
+// A booking page reports a changed vacancy status (sent; lParam a const Json::Value* with
+// "offerId", "status", "unitpices").
+inline constexpr UINT UM_OFFERSTATUS = WM_USER + 35;
+// A booking page reports a vacancy status in a flight or family mode (sent; wParam 0x8000000
+// SE3FLIGHT or 0x4000000 SE3FAMILY; lParam a const CString* of the page's status text).
+inline constexpr UINT UM_AVAILABILITYCHECKED = WM_USER + 36;
+// An offer frame hands its offer to the ServiceCenter (sent; lParam a const COfferRecord*).
+inline constexpr UINT UM_SCEXPORT = WM_USER + 38;
+// ---- A search bar, from the offers grid.
 // The chosen row's duration (wParam, days) and departure (lParam, seconds) for the rental-car dialog.
 inline constexpr UINT UM_OFFERDATES = WM_USER + 0x0D;
-// A page beside the offers (posted; wParam 0 departure-airport information, 3 the tour operator's
-// dates page; lParam an owned CString of the page's parameters).
-inline constexpr UINT UM_OFFERPAGE = WM_USER + 0x0E;
-// The vacancy check of an offer (posted; lParam an owned SOfferHandOver).
-inline constexpr UINT UM_VACANCYCHECK = WM_USER + 0x10;
-// The kill-rule administration of an offer (sent; lParam a const CString* of booking parameters).
-inline constexpr UINT UM_KILLRULEADMIN = WM_USER + 0x17;
-// Show the ServiceCenter workspace (posted; parameters 0).
-inline constexpr UINT UM_SERVICECENTERWORKSPACE = WM_USER + 0x18;
-// A comparison of the offer of a row (posted; wParam 1 price, 2 product, 3 product as XML,
-// 4 product from a double click; lParam the row).
-inline constexpr UINT UM_OFFERCOMPARISON = WM_USER + 0x19;
-// The price calculation page (posted; lParam an owned CString of booking parameters).
-inline constexpr UINT UM_PRICECALCULATION = WM_USER + 0x1E;
-// The vacancy check of an offer with its alternatives (posted; lParam an owned SOfferHandOver).
-inline constexpr UINT UM_MULTIVACANCYCHECK = WM_USER + 0x20;
 // The offers grid's ServiceCenter transfer of its selected rows (posted; lParam an owned
-// std::vector<SServiceCenterOffer> (grids/ui/GridView3.h)).
+// std::vector<SServiceCenterOffer> (grids/OfferHandOver.h)).
 inline constexpr UINT UM_SERVICECENTEROFFERS = WM_USER + 0x27;
 // A click on one of the bar's buttons or radio buttons (posted or sent; wParam the control id).
 inline constexpr UINT UM_BARCLICK = WM_USER + 0x7F13;

@@ -15,5 +15,8 @@ struct SAgentSwitches
     int m_bInteractiveLogin = 1;
     int m_bOrvadoMode = 0;
     int m_nDoubleClickAction = 0;
+    // Where the last booking page was opened: 1 a customer tab, 2 the market place. Every offer
+    // added to a vacancy list carries it.
+    int m_nVacancySource = 1;
     double m_dPriceFactor = 0.0;
 };

@@ -126,3 +126,17 @@ bool CSCOfferBackuper::Clear()
     }
     return true;
 }
+
+// ---- upkeep (placeholder bodies until the backup's upkeep is built)
+
+void CSCOfferBackuper::Backup(const std::wstring&) { }
+
+bool CSCOfferBackuper::WriteBackup(const Json::Value&)
+{
+    return false;
+}
+
+bool CSCOfferBackuper::AddOffers(const std::vector<std::wstring>&)
+{
+    return false;
+}

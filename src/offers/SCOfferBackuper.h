@@ -14,10 +14,14 @@
 // (created when missing, never truncated) by the constructor and closed by the destructor.
 
 #include <string>
+#include <vector>
 
 #include "platform/CString.h"
 
 class CSessionContext;
+namespace Json {
+class Value;
+}
 
 class CSCOfferBackuper
 {
@@ -38,6 +42,14 @@ public:
     std::wstring GetRestoreBody(const CSessionContext& session) const;
     // Empties the file; false when it is not open or cannot be truncated.
     bool Clear();
+    // Refreshes the file from the server's list ("job=getSCOffers") when the session id has
+    // exactly 32 characters; otherwise nothing.
+    void Backup(const std::wstring& sessionId);
+    // Replaces the file's content by `answer`, written compactly; false when it is not open.
+    bool WriteBackup(const Json::Value& answer);
+    // Appends offers (in the ServiceCenter transfer form) to the list in the file; false when
+    // the file is not open, holds no JSON, or cannot be written (it then stays unchanged).
+    bool AddOffers(const std::vector<std::wstring>& offers);
 
 private:
     bool Open();

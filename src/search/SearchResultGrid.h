@@ -11,6 +11,13 @@
 #include "platform/WinTypes.h"
 #include "search/SearchEnvironment.h"
 
+class COfferDlgBarBase;
+class COfferRecord;
+class CODR_MaskData;
+class CODR_MidOffice;
+class CODR_OfferData;
+class CPopupPlacement;
+
 class ISearchResultGrid
 {
 public:
@@ -36,6 +43,27 @@ public:
     virtual bool HasMapPlaceSelection() { return false; }
     // Regions grid: column 9 (region id) of the current row, 0 without one.
     virtual int GetCurrentRegionId() { return 0; }
+
+    // ---- what the bar's pages, page commands and comparisons ask of the grids.
+    // The grid's part of an offer record from its current row (no row: nothing).
+    virtual void FillOfferRecord(COfferRecord& /*record*/) { }
+    // The text of a column of the current row; "" without a row.
+    virtual CString GetCurrentRowCell(int /*col*/) { return {}; }
+    // Regions grid: selects the row of a region id (false when there is none); the id to select
+    // once the next answer is in.
+    virtual bool SelectRegionById(int /*regionId*/) { return false; }
+    virtual void SetRegionToSelect(int /*regionId*/) { }
+    // Hotels grid: the map's place list ("A;B"), the place list and chosen place for the map,
+    // the current row's parameters for the hotel page and its GIATA parameters.
+    virtual void SetMapPlaces(const CString& /*places*/) { }
+    virtual CString GetPlaceIffList() { return {}; }
+    virtual int GetSelectedPlaceIff() { return 0; }
+    virtual CString GetHotelRowParams() { return {}; }
+    virtual void AppendGiataParams(CString& /*params*/) { }
+    // Offers grid: a cross comparison's answer for the row of an offer key; the product
+    // comparison of the current row (posts UM_COMPAREOFFER 2 to the bar).
+    virtual void UpdateOfferRow(const CString& /*offerKey*/, const CString& /*offerData*/) { }
+    virtual void RequestPriceComparison() { }
 };
 
 class ISearchGridView
@@ -48,6 +76,13 @@ public:
     virtual void ResetMapButton() { }
     // Empties the view's USP panel.
     virtual void ClearUsp() { }
+    // The panel area's pages: the Hotel tab, the news tab, the market place, the Hotel tab shown
+    // or removed, an information tab selected.
+    virtual void ShowHotelInfo(const CString& /*url*/) { }
+    virtual bool ShowNewsTab(const CString& /*url*/) { return false; }
+    virtual void RequestMarketPlace(const CString& /*json*/) { }
+    virtual void ShowHotelTab(bool /*show*/) { }
+    virtual void SelectInfoTab(int /*index*/) { }
 };
 
 // The main frame as the search bars use it.
@@ -63,4 +98,41 @@ public:
     virtual void SwitchSearchBarTo(int port) = 0;
     virtual void HideCustomerTabBalloon() = 0;
     virtual void TriggerSearchOnEnter() = 0;
+
+    // ---- what the bar's pages and page commands ask of the main frame. The defaults do nothing.
+    virtual BOOL IsMarketplaceWorkspace() { return FALSE; }
+    // The frame's remembered pop-up placements; null without a frame.
+    enum class EPopupPlacement
+    {
+        Vacancy,
+        Web,
+        HotelInfo,
+        RegionInfo
+    };
+    virtual CPopupPlacement* GetPopupPlacement(EPopupPlacement /*which*/) { return nullptr; }
+    virtual void CopyCustomerToBookingMaskTab() { }
+    virtual bool ShowBookingMask(BOOL /*show*/) { return false; }
+    virtual void NotifyAvailabilityChecked(DWORD /*flags*/, const CString& /*text*/) { }
+    // Selects the first workspace sharing a bit with `flags` (0x40 the ServiceCenter).
+    virtual bool ActivateWorkspaceOf(DWORD /*flags*/) { return false; }
+    // Activates the workspace of these flags and returns its search bar, or null.
+    virtual COfferDlgBarBase* ActivateWorkspaceWindow(DWORD /*flags*/) { return nullptr; }
+    virtual BOOL ShowInStartTab(const CString& /*url*/) { return FALSE; }
+    virtual void OpenWorkspaceTab(const CString& /*url*/, const CString& /*label*/, DWORD /*flags*/, BOOL /*select*/) {
+    }
+    virtual int UpdateServiceCenterCount(int /*count*/) { return 0; }
+    virtual void RefreshNotepadWidgets() { }
+    virtual void OpenSearchInCustomerTab(int /*port*/, int /*option*/, const CString& /*record*/) { }
+    // A page function (pageFunction >= 0) or a POST / navigation of the ServiceCenter page.
+    virtual BOOL SendToServiceCenter(int /*pageFunction*/, const CString& /*text*/, const CString& /*url*/)
+    {
+        return FALSE;
+    }
+    // Selects the customer tab of this label, or makes one; false when neither works.
+    virtual bool SelectOrCreateCustomerTab(const CString& /*label*/) { return false; }
+    // "<tab id>: <label>" of the current customer tab.
+    virtual CString CurrentCustomerTabCaption() { return {}; }
+    virtual void PostBookingMaskTransfer(const CODR_MaskData& /*mask*/, const CODR_MidOffice& /*midOffice*/,
+        const CODR_OfferData& /*offer*/, int /*action*/)
+    { }
 };

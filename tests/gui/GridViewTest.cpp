@@ -414,7 +414,7 @@ TEST_F(GridViewTest, RefreshAndMapAskTheBarForTheSearchOfTheKind)
     wxCommandEvent map(wxEVT_BUTTON, CGridView::IdMap);
     map.SetEventObject(regions->GetButton(CGridView::IdMap));
     regions->GetButton(CGridView::IdMap)->ProcessWindowEvent(map);
-    EXPECT_EQ(BarMessages(UM_MAPBUTTON), (std::vector<UINT>{0}));
+    EXPECT_EQ(BarMessages(UM_SHOWMAP), (std::vector<UINT>{0}));
     const int arrow = regions->GetButton(CGridView::IdMap)->ArrowDirection();
     regions->FlipMapButton();
     EXPECT_EQ(regions->GetButton(CGridView::IdMap)->ArrowDirection(), -arrow);

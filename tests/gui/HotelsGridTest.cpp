@@ -118,7 +118,7 @@ public:
     {
         if (message == UM_HOTELCHOSEN && lParam != 0)
             choices.push_back(CMessagePayload::Get<SHotelChoice>(lParam));
-        if (message == UM_ROWINFOPAGE)
+        if (message == UM_SHOWREGIONINFO)
             ++rowInfoPages;
         return COfferDlgBar::OnMessage(message, wParam, lParam);
     }
@@ -488,7 +488,7 @@ TEST_F(HotelsGrid, DistancesOfAnExternalSearchAndASingleHit)
     ASSERT_TRUE(RunLoopUntil(
         [&] {
             for (const auto& received : m_bar->Received())
-                if (received.message == UM_ROWINFOPAGE && received.text.Find(L"&IFF=1002&") == 0)
+                if (received.message == UM_SHOWREGIONINFO && received.text.Find(L"&IFF=1002&") == 0)
                     return true;
             return false;
         },

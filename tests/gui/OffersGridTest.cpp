@@ -574,7 +574,7 @@ TEST_F(OffersGrid, ADoubleClickChecksTheOfferAndShowsTheOutcome)
     m_grid->SimulateClick(2, 2, 0, true);
     RunLoopUntil([] { return false; }, 100ms);
     EXPECT_EQ(2, m_grid->GetVacancyRow());
-    EXPECT_EQ(1u, Received(UM_VACANCYCHECK));
+    EXPECT_EQ(1u, Received(UM_OPENVACANCY));
     EXPECT_EQ(-1, m_grid->GetBookingParams().Find(L"SESSION"));
     EXPECT_EQ(0, m_grid->GetBookingParams().Find(L"&Buchungs_ID=4002&veranstalter=FTI&OfferDestination=PMI&termin="));
     EXPECT_EQ(m_grid, m_grid->GetSelectedOffer().m_pGrid);
@@ -635,7 +635,7 @@ TEST_F(OffersGrid, TheMenuFollowsTheSelectionAndItsCommandsHandOverRecords)
     m_grid->RunRowMenuCommand(CGridView3::MenuServiceCenterMark, 1, Operator);
     RunLoopUntil([&] { return Received(UM_SERVICECENTEROFFERS) > 0; }, 1s);
     EXPECT_EQ(1u, Received(UM_SERVICECENTEROFFERS));
-    EXPECT_EQ(1u, Received(UM_OFFERPAGE));
+    EXPECT_EQ(1u, Received(UM_SHOWHOTELINFO));
 }
 
 // Choosing a row tells the bar its dates, opens the transfer partner's page (whose address file

@@ -492,9 +492,9 @@ TEST_F(RegionsGrid, TheRowMenuAndDoubleClickOpenTheRegionInformation)
     m_grid->RunRowMenuCommand(CGridView1::MenuRegionInfo, 3, 1);
     m_grid->SelectRow(1);
     m_grid->SimulateClick(1, 2, 0, true);
-    RunLoopUntil([&] { return Posts(UM_ROWINFOPAGE).size() == 2; }, 2s);
+    RunLoopUntil([&] { return Posts(UM_SHOWREGIONINFO).size() == 2; }, 2s);
     EXPECT_EQ((std::vector<CString>{L"&Laender_Ref_ID=33&RequestArt=region", L"&Laender_Ref_ID=11&RequestArt=region"}),
-        Posts(UM_ROWINFOPAGE));
+        Posts(UM_SHOWREGIONINFO));
 }
 
 TEST_F(RegionsGrid, AOneHotelSearchTakesTheOnlyRegion)

@@ -1592,6 +1592,47 @@ BOOL CMainFrame::SelectTab(int index)
     return TRUE;
 }
 
+CPopupPlacement* CMainFrame::GetPopupPlacement(EPopupPlacement which)
+{
+    switch (which) {
+    case EPopupPlacement::Vacancy:
+        return &m_vacancyPlacement;
+    case EPopupPlacement::Web:
+        return &m_webPlacement;
+    case EPopupPlacement::HotelInfo:
+        return &m_hotelInfoPlacement;
+    case EPopupPlacement::RegionInfo:
+        return &m_regionInfoPlacement;
+    }
+    return nullptr;
+}
+
+COfferDlgBarBase* CMainFrame::ActivateWorkspaceWindow(DWORD flags)
+{
+    for (int i = 0; i < static_cast<int>(m_workspaces.size()); ++i) {
+        if ((m_workspaces[i].nFlags & flags) != flags)
+            continue;
+        if (i != m_current && !SelectTab(i))
+            return nullptr;
+        return m_workspaces[i].pDlgBar != nullptr ? m_workspaces[i].pDlgBar : m_currentBar;
+    }
+    return nullptr;
+}
+
+bool CMainFrame::SelectOrCreateCustomerTab(const CString& label)
+{
+    if (SelectCustomerTab(label))
+        return true;
+    return NewCustomerTabNamed(label) != FALSE;
+}
+
+CString CMainFrame::CurrentCustomerTabCaption()
+{
+    CString caption;
+    GetCustomerTabCaption(caption);
+    return caption;
+}
+
 BOOL CMainFrame::SelectCustomerTab(const CString& name)
 {
     const int index = m_tabStrip->FindTab(name);

@@ -174,6 +174,11 @@ public:
     ISearchGridView* GetResultGridView(int kind, bool classicOnly) override;
     void SwitchSearchBarTo(int port) override { OnBarPortChanged(port); }
     void HideCustomerTabBalloon() override;
+    CPopupPlacement* GetPopupPlacement(EPopupPlacement which) override;
+    bool ActivateWorkspaceOf(DWORD flags) override { return ActivateWorkspace(flags, {}, {}, FALSE) != FALSE; }
+    COfferDlgBarBase* ActivateWorkspaceWindow(DWORD flags) override;
+    bool SelectOrCreateCustomerTab(const CString& label) override;
+    CString CurrentCustomerTabCaption() override;
 
     // ICustomerTabHost
     bool CanRenameCurrentWorkspace() override;

@@ -416,7 +416,7 @@ void CGridView::OnButton(wxCommandEvent& event)
             return;
         m_pOwnerBar->ClosePopups(1);
         SendMessage(
-            m_pOwnerBar->GetSafeHwnd(), UM_MAPBUTTON, static_cast<WPARAM>(m_nKind), reinterpret_cast<LPARAM>(m_btnMap));
+            m_pOwnerBar->GetSafeHwnd(), UM_SHOWMAP, static_cast<WPARAM>(m_nKind), reinterpret_cast<LPARAM>(m_btnMap));
         break;
     case IdTags:
         OpenHotelTags();

@@ -10,7 +10,7 @@
 //   | vacancy list / news / rating / hotel / USP |  one panel at a time, or a news strip
 //   +--------------------------------------------+
 //
-// The buttons turn into requests to the owner bar (UM_STARTSEARCH, UM_MAPBUTTON) and into the
+// The buttons turn into requests to the owner bar (UM_STARTSEARCH, UM_SHOWMAP) and into the
 // hotel comments and tags dialogs; the main window and the search bar fill the web panels.
 // Web panels are created when first needed: each one is a browser process of its own.
 

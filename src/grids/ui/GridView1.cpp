@@ -303,7 +303,7 @@ void CGridView1::ReadAnswer()
             if ((app->GetWebStartOptions() & WebStartOption::UseUser) != 0 && code == L"652" &&
                 m_pOwnerBar != nullptr) {
                 m_strRowInfoParams = L"&Laender_Ref_ID=" + model.GetValue(1, ColCountryRef);
-                PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_ROWINFOPAGE, 0, CMessagePayload::Of(m_strRowInfoParams));
+                PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, CMessagePayload::Of(m_strRowInfoParams));
             }
         } else {
             switches &= ~Switch0::OneHotelSearch;
@@ -653,7 +653,7 @@ void CGridView1::RunRowMenuCommand(int command, int row, int col)
     case MenuRegionInfo:
         GetRegionInfoParams(row, m_strRowInfoParams);
         if (m_pOwnerBar != nullptr)
-            PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_ROWINFOPAGE, 0, CMessagePayload::Of(m_strRowInfoParams));
+            PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, CMessagePayload::Of(m_strRowInfoParams));
         break;
     case MenuCopyValue:
         if (const COfferViewApp* app = AfxGetApp())
@@ -675,7 +675,7 @@ BOOL CGridView1::OnCellDoubleClick(int row, int, UINT, const wxPoint&)
         SelectRow(row);
         GetRegionInfoParams(row, m_strRowInfoParams);
         if (m_pOwnerBar != nullptr)
-            PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_ROWINFOPAGE, 0, CMessagePayload::Of(m_strRowInfoParams));
+            PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, CMessagePayload::Of(m_strRowInfoParams));
     }
     return TRUE;
 }

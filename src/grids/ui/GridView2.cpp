@@ -448,7 +448,7 @@ void CGridView2::ActOnSingleHit()
     GetHotelPageParams(m_strRowInfoParams, 1);
     const auto postPage = [this] {
         if (m_pOwnerBar != nullptr)
-            PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_ROWINFOPAGE, 0, CMessagePayload::Of(m_strRowInfoParams));
+            PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, CMessagePayload::Of(m_strRowInfoParams));
     };
     if (showReview) {
         m_strRowInfoParams += L"&START=9";
@@ -879,7 +879,7 @@ BOOL CGridView2::OnCellDoubleClick(int row, int, UINT, const wxPoint&)
         SelectRow(row);
         GetHotelPageParams(m_strRowInfoParams, row);
         if (m_pOwnerBar != nullptr)
-            PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_ROWINFOPAGE, 0, CMessagePayload::Of(m_strRowInfoParams));
+            PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, CMessagePayload::Of(m_strRowInfoParams));
     }
     return TRUE;
 }

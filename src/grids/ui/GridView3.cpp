@@ -26,7 +26,11 @@
 #include "grids/ResultAnswer.h"
 #include "grids/ResultPageRequest.h"
 #include "grids/UspRequest.h"
+#include "application/SPLITTER.h"
+#include "grids/ui/GridView.h"
+#include "grids/ui/GridViewHost.h"
 #include "grids/ui/KLGXComboBox.h"
+#include "offers/VakanzData.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "net/UrlEscaping.h"
@@ -1114,8 +1118,11 @@ void CGridView3::AddToVacancyList(int row, const SOfferStatusUpdate& update)
     record.prices.currency = app != nullptr ? app->GetCurrencyCode(true) : CString(L"EUR");
     if (total != 0 && record.prices.price == 0)
         record.prices.price = total;
-    // The vacancy list of the workspaces comes with the main window's workspaces.
-    COfferViewApp::WriteLog(L"GW3 - vacancy list: offer " + record.OfferID, false, false);
+    IGridViewHost* host = CGridView::GetHost();
+    SPLITTER* workspace = host != nullptr ? host->GetCurrentWorkspace() : nullptr;
+    if (workspace == nullptr || !workspace->pVakanzData)
+        return;
+    workspace->pVakanzData->AddOffer(record, app != nullptr ? app->Switches().m_nVacancySource : 1);
 }
 
 void CGridView3::UpdateHeaderInfo(const CString& text)
@@ -1188,7 +1195,7 @@ void CGridView3::RequestPriceComparison()
 void CGridView3::RequestComparisonForRow(int row)
 {
     if (row != 0 && BarHwnd() != nullptr)
-        PostMessage(BarHwnd(), UM_OFFERCOMPARISON, 2, row);
+        PostMessage(BarHwnd(), UM_COMPAREOFFER, 2, row);
 }
 
 CString CGridView3::BuildUspText() const
@@ -1542,12 +1549,12 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
         m_strParams = m_selectedOffer.GetBookingParams();
         TakeUpOffer(m_offer, true);
         m_selectedOffer.m_pGrid = this;
-        PostHandOver(UM_MULTIVACANCYCHECK);
+        PostHandOver(UM_OPENMULTIVACANCY);
         break;
     case MenuBookingRequest:
         TakeUpOffer(m_offer, true);
         m_selectedOffer.m_pGrid = this;
-        PostHandOver(UM_VACANCYCHECK);
+        PostHandOver(UM_OPENVACANCY);
         break;
     case MenuBookingMask:
         if (bar != nullptr)
@@ -1556,7 +1563,7 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
     case MenuCatalogue:
         GetOperatorPageParams(row, m_strParams);
         if (bar != nullptr)
-            PostMessage(bar, UM_OFFERPAGE, 3, CMessagePayload::Of(m_strParams));
+            PostMessage(bar, UM_SHOWHOTELINFO, 3, CMessagePayload::Of(m_strParams));
         break;
     case MenuRentalCar:
         if (bar != nullptr)
@@ -1565,7 +1572,7 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
     case MenuAirportInfo:
         m_strInfoText = L"&AF=" + QueryValue(model.GetValue(row, From));
         if (bar != nullptr)
-            PostMessage(bar, UM_OFFERPAGE, 0, CMessagePayload::Of(m_strInfoText));
+            PostMessage(bar, UM_SHOWHOTELINFO, 0, CMessagePayload::Of(m_strInfoText));
         break;
     case MenuAlternatives:
         for (int filterCol : kFilterColumns) {
@@ -1617,7 +1624,7 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
     }
     case MenuServiceCenter:
         if (bar != nullptr)
-            PostMessage(bar, UM_SERVICECENTERWORKSPACE, 0, 0);
+            PostMessage(bar, UM_SHOWSERVICECENTER, 0, 0);
         break;
     case MenuServiceCenterUnmark:
         if (m_ask(LoadAppText(IDS_SC_UNMARK_QUESTION)))
@@ -1630,14 +1637,14 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
     case MenuProductComparison:
     case MenuProductComparisonXml:
         if (bar != nullptr)
-            PostMessage(bar, UM_OFFERCOMPARISON, static_cast<WPARAM>(command - MenuPriceComparison + 1), row);
+            PostMessage(bar, UM_COMPAREOFFER, static_cast<WPARAM>(command - MenuPriceComparison + 1), row);
         break;
     case MenuCopyValue:
         app->CopyToClipboard(model.GetValue(row, col), GetSafeHwnd());
         break;
     case MenuAdmin:
         if (bar != nullptr)
-            SendMessage(bar, UM_KILLRULEADMIN, 0, reinterpret_cast<LPARAM>(&m_strParams));
+            SendMessage(bar, UM_OPENKILLRULES, 0, reinterpret_cast<LPARAM>(&m_strParams));
         break;
     case MenuCopyGrid:
         CopyAllToClipboard();
@@ -1647,7 +1654,7 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
         break;
     case MenuPriceCalculation:
         if (bar != nullptr)
-            PostMessage(bar, UM_PRICECALCULATION, 0, CMessagePayload::Of(m_strParams));
+            PostMessage(bar, UM_SHOWPRICECALC, 0, CMessagePayload::Of(m_strParams));
         break;
     default:
         break;
@@ -1684,17 +1691,17 @@ void CGridView3::RunDoubleClickAction(int row)
         setting == 1;
     if (comparisonFirst && type != TravelType::Charter && type != TravelType::HolidayHome && !IsMarketplace()) {
         if (BarHwnd() != nullptr)
-            PostMessage(BarHwnd(), UM_OFFERCOMPARISON, 4, row);
+            PostMessage(BarHwnd(), UM_COMPAREOFFER, 4, row);
         return;
     }
     m_strLastBookingId = model.GetValue(row, BookingId);
     m_strOperatorText = model.GetValue(row, Operator);
     BuildSelectedOffer(row, model.GetValue(row, OperatorSent), this);
-    UINT message = UM_VACANCYCHECK;
+    UINT message = UM_OPENVACANCY;
     if (setting == 2 && dynamic_cast<COfferDlgBar*>(m_pOwnerBar) != nullptr) {
         CollectAlternatives(m_selectedOffer, row);
         if (m_selectedOffer.GetExtraOfferCount() != 0)
-            message = UM_MULTIVACANCYCHECK;
+            message = UM_OPENMULTIVACANCY;
         m_strParams = m_selectedOffer.GetBookingParams();
     }
     Model().SelectRows(row, row, true);

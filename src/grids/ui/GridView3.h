@@ -27,30 +27,13 @@
 #include "grids/SelectedOffer.h"
 #include "grids/ui/StdGrid.h"
 #include "offers/OfferRecord.h"
+#include "grids/OfferHandOver.h"
 #include "offers/VacancyOutcome.h"
 
 class wxMenu;
 class COfferCheckRunner;
 struct SOffersHeaderBlock;
 struct SOfferStatusUpdate;
-
-// What the grid hands the search bar with a vacancy check: the row's tour operator and hotel
-// code, and the chosen offer (a copy: the bar owns it).
-struct SOfferHandOver
-{
-    CString tourOperator;
-    CString hotelCode;
-    CString bookingParams;
-    CSelectedOffer offer;
-};
-
-// One offer of the ServiceCenter transfer: the line the dialog lists and the offer's record.
-struct SServiceCenterOffer
-{
-    CString caption;  // "1) TUI am 02.03.26 ab FRA für 500,-"
-    CString bookingId;
-    COfferRecord offer;
-};
 
 namespace OfferCol {
 constexpr int BookingId = 0;

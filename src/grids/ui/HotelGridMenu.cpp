@@ -297,7 +297,7 @@ void CHotelGridMenu::RunCommand(int command, int row, int col)
         CString params;
         m_grid.GetHotelPageParams(params, row);
         if (bar != nullptr)
-            PostMessage(bar->GetSafeHwnd(), UM_ROWINFOPAGE, 0, CMessagePayload::Of(params));
+            PostMessage(bar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, CMessagePayload::Of(params));
         break;
     }
     case CmdWorldMap:
@@ -406,7 +406,7 @@ void CHotelGridMenu::PostImageClip(int row) const
         return;
     CString params;
     params.Format(L"&GID=%d", clip);
-    PostMessage(bar->GetSafeHwnd(), UM_IMAGECLIPPAGE, 0, CMessagePayload::Of(params));
+    PostMessage(bar->GetSafeHwnd(), UM_SHOWIMAGECLIP, 0, CMessagePayload::Of(params));
 }
 
 void CHotelGridMenu::MarkForServiceCenter(int row) const

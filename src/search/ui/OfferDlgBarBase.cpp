@@ -26,6 +26,9 @@
 #include "search/BarFormValues.h"
 #include "search/SearchBarIds.h"
 #include "search/TravelTypeRow.h"
+#include "search/ui/BarOfferDialogs.h"
+#include "search/ui/OfferFollowUps.h"
+#include "search/ui/PageCommandDispatcher.h"
 #include "ui/ui/LinkButton.h"
 #include "ui/ui/MyFrame.h"
 
@@ -112,6 +115,8 @@ struct COfferDlgBarBase::SRadioHandling
 
 COfferDlgBarBase::COfferDlgBarBase(wxWindow* parent, int templateId)
     : wxPanel(parent, templateId, wxDefaultPosition, wxSize(-1, 64))
+    , m_dispatcher(std::make_unique<CPageCommandDispatcher>(*this))
+    , m_followUps(std::make_unique<COfferFollowUps>(*this))
     , m_templateId(templateId)
 {
     SetBackgroundColour(ToWxColour(CTravelTypeRow::BarBackground));
@@ -121,7 +126,7 @@ COfferDlgBarBase::COfferDlgBarBase(wxWindow* parent, int templateId)
 COfferDlgBarBase::~COfferDlgBarBase()
 {
     // The pop-up frames go with the bar: none may clear a pointer of a bar that is gone.
-    for (CMyFrame** popup : {&m_imageClipFrame, &m_mapPopup, &m_bookingRequestFrame})
+    for (CMyFrame** popup : {&m_imageClipFrame, &m_mapPopup, &m_bookingRequestFrame, &m_infoFrame})
         CloseAndForget(*popup);
     // The calendar may outlive this bar; its page commands must not reach a dead target.
     if (g_sharedPopup != nullptr && g_sharedPopup->GetCommandTarget() == GetSafeHwnd())
@@ -1076,7 +1081,7 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     SReceived received{message, wParam, {}};
     const bool carriesText = message == UM_BOOKINGHANDOVER || message == UM_CRSEXPORTREQUEST ||
         message == UM_SHOWWEBPAGE || message == UM_TITLECOMMAND || message == UM_REGIONCHOSEN ||
-        message == UM_ROWINFOPAGE;
+        message == UM_SHOWREGIONINFO || message == UM_EXTERNALMSG;
     if (carriesText && lParam != 0)
         received.text = *reinterpret_cast<const CString*>(lParam);
     m_received.push_back(received);
@@ -1085,7 +1090,11 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ClickRadio(static_cast<int>(wParam));
         return 0;
     case UM_TITLECOMMAND:
-        return OnPageCommand(static_cast<int>(wParam), lParam != 0 ? &received.text : nullptr);
+        return OnHtmlViewCommand(static_cast<int>(wParam), lParam != 0 ? received.text.GetString() : nullptr);
+    case UM_EXTERNALMSG:
+        return m_followUps->OnExternalMessage(received.text);
+    case UM_COMPAREOFFER:
+        return m_followUps->OnCompareOffer(static_cast<int>(wParam), static_cast<int>(lParam));
     case UM_REQUESTDONE:
         return OnRequestDone(wParam, lParam);
     default:
@@ -1105,14 +1114,35 @@ LRESULT COfferDlgBarBase::OnRequestDone(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT COfferDlgBarBase::OnPageCommand(int context, const CString* command)
+LRESULT COfferDlgBarBase::OnHtmlViewCommand(int context, const wchar_t* text)
 {
-    if (command == nullptr)
-        return -1;
-    WriteApplicationLog(L"Return aus HTMLView: '" + *command + L"'");
+    return m_dispatcher->Dispatch(context, text);
+}
+
+void COfferDlgBarBase::ForwardPageCommand(int context, const CString& command)
+{
+    WriteApplicationLog(L"Return aus HTMLView: '" + command + L"'");
     if (m_onPageCommand)
-        m_onPageCommand(context, *command);
-    return 1;
+        m_onPageCommand(context, command);
+}
+
+namespace {
+IBarOfferDialogs* g_offerDialogs = nullptr;
+}
+
+void COfferDlgBarBase::SetOfferDialogs(IBarOfferDialogs* dialogs)
+{
+    g_offerDialogs = dialogs;
+}
+
+IBarOfferDialogs* COfferDlgBarBase::GetOfferDialogs()
+{
+    return g_offerDialogs;
+}
+
+int COfferDlgBarBase::RunSCTransfer()
+{
+    return m_followUps->RunSCTransfer();
 }
 
 void COfferDlgBarBase::WriteExportLog()

@@ -15,6 +15,7 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@
 #include "search/ui/BarTemplate.h"
 
 class CMyFrame;
+class COfferFollowUps;
+class CPageCommandDispatcher;
+class IBarOfferDialogs;
 class wxDC;
 struct STravelTypeRowEntry;
 
@@ -53,6 +57,15 @@ public:
     }
     // BM_CLICK on one of the bar's radio buttons.
     void ClickRadio(int id);
+    // The page command handler set by the frame hears a command (until the dispatcher carries
+    // out the frame's commands itself).
+    void ForwardPageCommand(int context, const CString& command);
+
+    // The runner of the modal offer dialogs, installed once by the application; null: none.
+    static void SetOfferDialogs(IBarOfferDialogs* dialogs);
+    static IBarOfferDialogs* GetOfferDialogs();
+    // The ServiceCenter transfer dialog for the form's hotel list (remove all); returns 1.
+    int RunSCTransfer();
 
     // ---- the bar interface the frame, the grids, the page commands and web pages drive.
     virtual int GetShowAll() const { return m_showAll; }
@@ -151,6 +164,9 @@ public:
     // Pop-up frames of the bar, each cleared by the frame when it goes.
     CMyFrame*& ImageClipFrame() { return m_imageClipFrame; }
     CMyFrame*& BookingRequestFrame() { return m_bookingRequestFrame; }
+    // The frame shared by the hotel and region information, the price calculation and the link
+    // and start pages.
+    CMyFrame*& InformationFrame() { return m_infoFrame; }
     // The map popup a result view opened; `gridKind` is the kind of that view's grid, whose map
     // button flips back when the bar closes the popup.
     void SetMapPopup(CMyFrame* popup, int gridKind);
@@ -236,8 +252,8 @@ protected:
     ISearchBarFrame* m_frame = nullptr;
 
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // -1 without a text, else 1.
-    LRESULT OnPageCommand(int context, const CString* command);
+    // UM_TITLECOMMAND: the page-command dispatcher. -1 without a text, 0 after a failure, else 1.
+    virtual LRESULT OnHtmlViewCommand(int context, const wchar_t* text);
 
     // A stand-in radio that tells the port-changed handler directly (bars without a template).
     void AddRadio(int id, int port, UINT labelId);
@@ -264,6 +280,9 @@ protected:
     void CloseBookingRequestFrame();
 
 private:
+    friend class CPageCommandDispatcher;
+    friend class COfferFollowUps;
+
     static const STravelTypeRowEntry* RowEntryOf(int radioId);
     struct SRadioHandling;
     void RouteCommands();
@@ -291,6 +310,9 @@ private:
     CMyFrame* m_mapPopup = nullptr;
     int m_mapPopupGridKind = 0;
     CMyFrame* m_bookingRequestFrame = nullptr;
+    CMyFrame* m_infoFrame = nullptr;
+    std::unique_ptr<CPageCommandDispatcher> m_dispatcher;
+    std::unique_ptr<COfferFollowUps> m_followUps;
     int m_pendingExportType = -1;
     CString m_calendarUrl;
 

@@ -36,3 +36,29 @@ void CMyFrame::SetCommandTarget(HWND target, int context)
     m_view->EnableTitleCommands(context);
     m_view->EnableResultCallback(context);
 }
+
+// ---- placeholder bodies of the offer frame's operations (the frame's bridge comes next)
+
+void CMyFrame::SetCommandContext(int context)
+{
+    m_commandContext = context;
+    m_view->EnableTitleCommands(context);
+    m_view->EnableResultCallback(context);
+}
+
+void CMyFrame::SetPlacement(CPopupPlacement* placement)
+{
+    m_placement = placement;
+}
+
+void CMyFrame::ResizeToContent(int width, int height)
+{
+    if (width < 1 || height < 1)
+        return;
+    SetClientSize(width, height);
+}
+
+void CMyFrame::EnableTransferButton(BOOL enable)
+{
+    m_transferEnabled = enable;
+}

@@ -14,6 +14,7 @@
 #include "platform/WinTypes.h"
 
 class CKLHtmlView;
+class CPopupPlacement;
 
 class CMyFrame : public wxFrame
 {
@@ -30,6 +31,19 @@ public:
     // The view's page commands go to `target` with `context` as their command id.
     void SetCommandTarget(HWND target, int context);
     HWND GetCommandTarget() const { return m_commandTarget; }
+    // The id the view sends with its page commands (-1: none yet).
+    void SetCommandContext(int context);
+    int GetCommandContext() const { return m_commandContext; }
+    // The result grid kind the frame belongs to (-1 none).
+    void SetGridKind(int kind) { m_gridKind = kind; }
+    int GetGridKind() const { return m_gridKind; }
+    // The previous placement remembers the frame's rectangle; the new one (or none) is applied.
+    void SetPlacement(CPopupPlacement* placement);
+    // Sizes the frame to a page of this size (nothing when either is below 1).
+    void ResizeToContent(int width, int height);
+    // The offer frame's hand-over button.
+    void EnableTransferButton(BOOL enable);
+    BOOL IsTransferEnabled() const { return m_transferEnabled; }
     CKLHtmlView* GetView() const { return m_view; }
     int GetKind() const { return m_kind; }
 
@@ -38,4 +52,8 @@ private:
     CMyFrame** m_owner = nullptr;
     int m_kind = 0;
     HWND m_commandTarget = nullptr;
+    int m_commandContext = -1;
+    int m_gridKind = -1;
+    CPopupPlacement* m_placement = nullptr;
+    BOOL m_transferEnabled = TRUE;
 };
