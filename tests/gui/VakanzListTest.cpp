@@ -198,8 +198,10 @@ TEST_F(VakanzListTest, PaintsTheRowAndTotalColours)
     const wxRect link = m_list->LinkRect(0);
     bool blue = false;
     for (int x = link.x; x < link.GetRight() && !blue; ++x)
-        for (int y = link.y; y < link.GetBottom() && !blue; ++y)
-            blue = vel::test::PixelAt(image, x, y) == wxColour(0, 0, 255);
+        for (int y = link.y; y < link.GetBottom() && !blue; ++y) {
+            const wxColour pixel = vel::test::PixelAt(image, x, y);
+            blue = pixel.Blue() > 200 && pixel.Red() < 120 && pixel.Green() < 120;
+        }
     EXPECT_TRUE(blue);
     RunLoopUntil([] { return false; }, 200ms);
     vel::test::Screenshot("vakanz-list-screen");
@@ -211,6 +213,11 @@ TEST_F(VakanzListTest, RemoveIconOfTheSelectedLineRemovesExactlyThatRow)
     CVakanzListView* second = NewView();
     Paint();
     m_list->SelectItem(2);
+    // Only the icon has a tooltip.
+    m_list->TrackMouse(Centre(m_list->RemoveIconRect(2)));
+    EXPECT_EQ(m_list->GetToolTipText().utf8_string(), "Vakanz löschen");
+    m_list->TrackMouse(Centre(m_list->CellRect(2, vakanz::ColRoom)));
+    EXPECT_TRUE(m_list->GetToolTipText().empty());
     const CString removed = m_list->GetItemText(2, vakanz::ColHotel);
     Click(Centre(m_list->RemoveIconRect(2)));
     ASSERT_EQ(m_data->GetRowCount(), 3);

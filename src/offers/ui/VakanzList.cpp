@@ -31,6 +31,7 @@ constexpr UINT kExclamationIcon = 0x30;
 constexpr COLORREF kGridLineColour = RGB(220, 220, 220);
 constexpr COLORREF kHeaderColour = RGB(240, 240, 240);
 constexpr COLORREF kIconColour = RGB(200, 40, 40);
+constexpr int kFontPointSize = 8;
 
 wxColour Colour(COLORREF colour)
 {
@@ -45,6 +46,11 @@ CVakanzList::CVakanzList(CVakanzListView* view, wxWindow* parent)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(Colour(EvenRowColour));
+    // The column widths are those of the program's small dialog font.
+    wxFont font = GetFont();
+    if (font.GetPointSize() > kFontPointSize)
+        font.SetPointSize(kFontPointSize);
+    SetFont(font);
     m_linkFont = GetFont().Underlined();
     m_boldFont = GetFont().Bold();
     {
