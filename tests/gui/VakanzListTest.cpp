@@ -359,6 +359,35 @@ TEST_F(VakanzListTest, FlightFormFillsTheBookingOfferWithItsKind)
     EXPECT_EQ(m_main.messages[0].message, UM_OPENFLIGHTFORM);
 }
 
+TEST_F(VakanzListTest, HandOversSendTheBookingParametersToTheSearchBar)
+{
+    m_data->AddOffer(Offer(L"Sol", 900), 1);
+    const CString params = L"&Buchungs_ID=B1&veranstalter=TUI&port=654&IFF=4711&personen=25%3B25%3B8%3B";
+    const struct
+    {
+        int command;
+        UINT message;
+        WPARAM type;
+    } cases[] = {
+        {CVakanzList::CmdOwnMask, UM_BOOKINGHANDOVER, 0},
+        {CVakanzList::CmdExportBase + 13, UM_CRSEXPORTREQUEST, 13},
+    };
+    for (const auto& c : cases) {
+        m_bar.messages.clear();
+        m_list->OnCommand(c.command, m_list->GetRow(0));
+        ASSERT_EQ(m_bar.messages.size(), 1u) << c.command;
+        EXPECT_EQ(m_bar.messages[0].message, c.message);
+        EXPECT_EQ(m_bar.messages[0].wParam, c.type);
+        EXPECT_EQ(m_bar.messages[0].text, params);
+    }
+
+    // Without a main window nothing is handed on.
+    m_app.SetMainWindow(nullptr);
+    m_bar.messages.clear();
+    m_list->OnCommand(CVakanzList::CmdOwnMask, m_list->GetRow(0));
+    EXPECT_TRUE(m_bar.messages.empty());
+}
+
 // The menu from the keyboard: the menu key or Shift+F10, arrows, Enter and Escape.
 TEST_F(VakanzListTest, ContextMenuByKeyboard)
 {
