@@ -851,6 +851,32 @@ inline constexpr UINT IDS_OFFER_MENU_COPY_OFFER = 10308;  // "Kopiere Angebotsda
 inline constexpr UINT IDS_OFFER_EXPORT_ERROR = 10309;  // "ERROR EXPORT"
 inline constexpr UINT IDS_OFFER_CHECK_UNDEFINED = 10310;  // "Die Verfügbarkeit konnte nicht geprüft werden: %s"
 
+// --- vacancy list, its price balloon and the vacancy information balloon ----------------------
+inline constexpr UINT IDS_SC_COULD_NOT_CHECK = 4129;  // "Das Angebot konnte nicht auf Vakanz geprüft werden."
+inline constexpr UINT IDS_SC_LIMIT_REACHED = 4130;  // "Das Limit von %s. Angeboten ist erreicht, es können keine weiteren Angebote für das ServiceCenter vorgemerkt werden."
+inline constexpr UINT IDS_PRICE_BALLOON_TOTAL = 4732;  // "Gesamt"
+inline constexpr UINT IDS_PRICE_BALLOON_CHILD = 4733;  // "Kind %d"
+inline constexpr UINT IDS_PRICE_BALLOON_NOT_SPECIFIED = 4734;  // "nicht angegeben"
+inline constexpr UINT IDS_PRICE_BALLOON_FULL_PAYER = 4735;  // "Vollzahler %d"
+inline constexpr UINT IDS_VAKANZ_COL_FROM = 4736;  // "Ab"
+inline constexpr UINT IDS_VAKANZ_COL_DATE = 4737;  // "Datum"
+inline constexpr UINT IDS_VAKANZ_COL_DAYS = 4738;  // "Tg"
+inline constexpr UINT IDS_VAKANZ_COL_TOTAL = 4739;  // "Gesamtpreis"
+inline constexpr UINT IDS_VAKANZ_COL_HOTEL = 4740;  // "Hotel"
+inline constexpr UINT IDS_VAKANZ_COL_WEEKDAY = 4741;  // "Tag"
+inline constexpr UINT IDS_VAKANZ_COL_TIME = 4742;  // "UHR"
+inline constexpr UINT IDS_VAKANZ_COL_OPERATOR = 4743;  // "VA"
+inline constexpr UINT IDS_VAKANZ_COL_BOARD = 4744;  // "Verpfl."
+inline constexpr UINT IDS_VAKANZ_COL_FULL_PRICE = 4745;  // "Vollz."
+inline constexpr UINT IDS_VAKANZ_COL_ROOM = 4746;  // "Zimmer"
+inline constexpr UINT IDS_VACANCY_INFO_OPERATOR_NOTICE = 4870;  // "Mitteilung des Reiseveranstalters:"
+inline constexpr UINT IDS_VACANCY_INFO_FURTHER = 4871;  // "Weitere Mitteilungen:"
+inline constexpr UINT IDS_VACANCY_INFO_REMARK = 4872;  // "Bemerkung des Reiseveranstalters:"
+inline constexpr UINT IDS_VAKANZ_REMOVE = 4902;  // "Vakanz löschen"
+inline constexpr UINT IDS_VAKANZ_MENU_FLIGHT_FORM = 4917;  // "Linienflug Buchungsmaske"
+inline constexpr UINT IDS_PRICE_BALLOON_DIFFERENCE = 4961;  // "Diff. zum Basisangebot"
+inline constexpr UINT IDS_VAKANZ_COL_DESTINATION = 5126;  // "Ziel"
+
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
     IDS_HOTEL_HEADER_BEACH,
@@ -1601,4 +1627,28 @@ inline constexpr std::array kAllStringIds = {
     IDS_OFFER_MENU_COPY_OFFER,
     IDS_OFFER_EXPORT_ERROR,
     IDS_OFFER_CHECK_UNDEFINED,
+    IDS_SC_COULD_NOT_CHECK,
+    IDS_SC_LIMIT_REACHED,
+    IDS_PRICE_BALLOON_TOTAL,
+    IDS_PRICE_BALLOON_CHILD,
+    IDS_PRICE_BALLOON_NOT_SPECIFIED,
+    IDS_PRICE_BALLOON_FULL_PAYER,
+    IDS_VAKANZ_COL_FROM,
+    IDS_VAKANZ_COL_DATE,
+    IDS_VAKANZ_COL_DAYS,
+    IDS_VAKANZ_COL_TOTAL,
+    IDS_VAKANZ_COL_HOTEL,
+    IDS_VAKANZ_COL_WEEKDAY,
+    IDS_VAKANZ_COL_TIME,
+    IDS_VAKANZ_COL_OPERATOR,
+    IDS_VAKANZ_COL_BOARD,
+    IDS_VAKANZ_COL_FULL_PRICE,
+    IDS_VAKANZ_COL_ROOM,
+    IDS_VACANCY_INFO_OPERATOR_NOTICE,
+    IDS_VACANCY_INFO_FURTHER,
+    IDS_VACANCY_INFO_REMARK,
+    IDS_VAKANZ_REMOVE,
+    IDS_VAKANZ_MENU_FLIGHT_FORM,
+    IDS_PRICE_BALLOON_DIFFERENCE,
+    IDS_VAKANZ_COL_DESTINATION,
 };

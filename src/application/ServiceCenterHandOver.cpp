@@ -38,11 +38,11 @@ bool CServiceCenterHandOver::Parse(const CString& text)
 
 CString CServiceCenterHandOver::ExportParameters(const CBookingOfferData& offer) const
 {
-    CString params = L"&port=" + Encoded(m_port) + L"&Buchungs_ID=" + Encoded(offer.m_strOfferId) + L"&veranstalter=" +
-        Encoded(offer.m_strTourOperator);
-    if (!offer.m_strHotelNumber.IsEmpty())
-        params += L"&IFF=" + Encoded(offer.m_strHotelNumber);
-    if (!offer.m_strPersons.IsEmpty())
-        params += L"&personen=" + Encoded(offer.m_strPersons);
+    CString params = L"&port=" + Encoded(m_port) + L"&Buchungs_ID=" + Encoded(offer.offerId) + L"&veranstalter=" +
+        Encoded(offer.tourOperator);
+    if (!offer.accommodationIff.IsEmpty())
+        params += L"&IFF=" + Encoded(offer.accommodationIff);
+    if (!offer.travellers.IsEmpty())
+        params += L"&personen=" + Encoded(offer.travellers);
     return params;
 }

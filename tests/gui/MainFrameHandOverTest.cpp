@@ -182,8 +182,8 @@ TEST_F(MainFrameHandOvers, BookingParametersReachTheMaskWithTheFlightOfTheVacanc
 {
     const int mask = AddWebMask();
     CBookingOfferData& booking = m_app.GetBookingOfferData();
-    booking.m_strFlightId = L"F7";
-    booking.m_strVacancySessionId = L"V9";
+    booking.FlightId = L"F7";
+    booking.VakanzSessionId = L"V9";
     const CString params = L"&offerId=O1&travellers=30;30&offerType=hotel";
     SendMessage(m_frame->GetSafeHwnd(), UM_OFFERTOBOOKINGMASK, reinterpret_cast<WPARAM>(&params), 1);
     ASSERT_EQ(m_pageCalls.size(), 1u);
@@ -193,7 +193,7 @@ TEST_F(MainFrameHandOvers, BookingParametersReachTheMaskWithTheFlightOfTheVacanc
     EXPECT_EQ(workspace.offerData.m_nOfferType, CODR_OfferData::HOTEL);
     EXPECT_EQ(workspace.strFlightId, CString(L"F7"));
     EXPECT_EQ(workspace.strSessionId, CString(L"V9"));
-    EXPECT_TRUE(booking.m_strFlightId.IsEmpty()) << "the flight is consumed";
+    EXPECT_TRUE(booking.FlightId.IsEmpty()) << "the flight is consumed";
     EXPECT_EQ(m_pageCalls[0].argument.Right(34), CString(L",\"FlightId\":\"F7\",\"SessionId\":\"V9\"}"));
     EXPECT_EQ(m_frame->GetCurrentBar()->GetWriteExportLogCount(), 1);
 
@@ -214,16 +214,16 @@ TEST_F(MainFrameHandOvers, BookingParametersReachTheMaskWithTheFlightOfTheVacanc
 TEST_F(MainFrameHandOvers, TripPageResetsTheBookingOfferWithOrWithoutServiceCenter)
 {
     CBookingOfferData& booking = m_app.GetBookingOfferData();
-    booking.m_strOfferId = L"O1";
+    booking.offerId = L"O1";
     SendMessage(m_frame->GetSafeHwnd(), UM_GENERATEPAGINAR, 13, 0);
-    EXPECT_TRUE(booking.m_strOfferId.IsEmpty()) << "no ServiceCenter tab: nothing is generated, the offer goes";
+    EXPECT_TRUE(booking.offerId.IsEmpty()) << "no ServiceCenter tab: nothing is generated, the offer goes";
 
     m_frame->NewCustomerTab(L"ServiceCenter", ServiceCenter);
     m_frame->GetTabStrip()->SelectTab(0, false);
-    booking.m_strOfferId = L"O2";
+    booking.offerId = L"O2";
     SendMessage(m_frame->GetSafeHwnd(), UM_GENERATEPAGINAR, 13, 0);
     EXPECT_TRUE(m_frame->GetWorkspace(m_frame->GetCurrentIndex()).nFlags & ServiceCenter);
-    EXPECT_TRUE(booking.m_strOfferId.IsEmpty());
+    EXPECT_TRUE(booking.offerId.IsEmpty());
 }
 
 TEST_F(MainFrameHandOvers, TaqBookingMaskCoversTheWorkspaceOnce)

@@ -424,9 +424,9 @@ LRESULT CFrameHandOvers::OnOfferToBookingMask(WPARAM wParam, LPARAM lParam)
         m_frame.m_currentBar->WriteExportLog();
     if (COfferViewApp* app = AfxGetApp()) {
         CBookingOfferData& offer = app->GetBookingOfferData();
-        workspace->strFlightId = offer.m_strFlightId;
-        workspace->strSessionId = offer.m_strVacancySessionId;
-        offer.m_strFlightId.Empty();
+        workspace->strFlightId = offer.FlightId;
+        workspace->strSessionId = offer.VakanzSessionId;
+        offer.FlightId.Empty();
     }
     TransferToWebMask();
     return 0;

@@ -192,6 +192,20 @@ CMainFrame::CMainFrame()
     CGridView::SetVacancyListCreator(
         [](wxWindow* parent, wxWindowID id, const wxRect& rect, std::shared_ptr<CVakanzData> data) -> wxWindow* {
             auto* list = new CVakanzListView(parent, id, rect.GetPosition(), rect.GetSize());
+            // Through the application: the list may outlive no frame, but the creator may.
+            const auto frame = [] {
+                COfferViewApp* app = AfxGetApp();
+                return app != nullptr ? dynamic_cast<CMainFrame*>(app->GetMainWindow()) : nullptr;
+            };
+            list->SetHost({[frame] {
+                               CMainFrame* main = frame();
+                               COfferDlgBarBase* bar = main != nullptr ? main->GetCurrentBar() : nullptr;
+                               return bar != nullptr ? bar->GetSafeHwnd() : HWND{};
+                           },
+                [frame](int count) {
+                    if (CMainFrame* main = frame())
+                        main->UpdateServiceCenterCount(count);
+                }});
             list->Attach(std::move(data));
             return list;
         });

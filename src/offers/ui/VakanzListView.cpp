@@ -1,9 +1,20 @@
 #include "offers/ui/VakanzListView.h"
 
 CVakanzListView::CVakanzListView(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
-    : wxListCtrl(parent, id, position, size, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_NONE)
+    : wxPanel(parent, id, position, size, wxBORDER_NONE | wxTAB_TRAVERSAL)
 {
-    InitColumns();
+    m_list = new CVakanzList(this, this);
+    m_list->SetSize(GetClientSize());
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        m_list->SetSize(GetClientSize());
+        event.Skip();
+    });
+    // A hidden view leaves no balloon behind.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (!event.IsShown())
+            m_list->HideBalloon();
+        event.Skip();
+    });
 }
 
 CVakanzListView::~CVakanzListView()
@@ -23,13 +34,18 @@ void CVakanzListView::Attach(std::shared_ptr<CVakanzData> data)
 
 void CVakanzListView::OnVakanzUpdate(const CVakanzData& data)
 {
+    OnVakanzHint(data, EVakanzHint::Rebuild, 0);
+}
+
+void CVakanzListView::OnVakanzHint(const CVakanzData& data, EVakanzHint hint, int index)
+{
     ++m_updates;
-    if (data.GetRowCount() == 0)
-        DeleteAllItems();
+    if (&data == m_data.get())
+        m_list->OnUpdate(hint, index);
 }
 
 void CVakanzListView::InitColumns()
 {
     ++m_columnInits;
-    DeleteAllColumns();
+    m_list->InitColumns();
 }

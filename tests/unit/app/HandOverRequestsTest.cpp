@@ -23,7 +23,7 @@ TEST(ServiceCenterHandOverTest, ParseFailureIsReportedAndTheExportNamesTheOffer)
     EXPECT_FALSE(handOver.StartsExport());
 
     const CString text = L"{\"VRExportId\":\"13\",\"port\":\"654\",\"offerId\":\"B&1\",\"tourOperator\":\"TUI\","
-                         L"\"persons\":\"25;25\",\"hotelNumber\":\"4711\",\"flightId\":\"F\"}";
+                         L"\"travellers\":\"25;25\",\"offerData\":{\"accommodation\":{\"iff\":\"4711\"}}}";
     ASSERT_TRUE(handOver.Parse(text));
     EXPECT_EQ(handOver.ExportType(), 13);
     EXPECT_EQ(handOver.Port(), CString(L"654"));
@@ -32,8 +32,8 @@ TEST(ServiceCenterHandOverTest, ParseFailureIsReportedAndTheExportNamesTheOffer)
     ASSERT_TRUE(offer.FromSessionJson(text));
     EXPECT_EQ(handOver.ExportParameters(offer),
         CString(L"&port=654&Buchungs_ID=B%261&veranstalter=TUI&IFF=4711&personen=25%3B25"));
-    offer.m_strHotelNumber.Empty();
-    offer.m_strPersons.Empty();
+    offer.accommodationIff.Empty();
+    offer.travellers.Empty();
     EXPECT_EQ(handOver.ExportParameters(offer), CString(L"&port=654&Buchungs_ID=B%261&veranstalter=TUI"));
 
     const std::pair<const wchar_t*, bool> exports[] = {
