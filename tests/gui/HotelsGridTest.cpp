@@ -118,12 +118,22 @@ public:
     {
         if (message == UM_HOTELCHOSEN && lParam != 0)
             choices.push_back(CMessagePayload::Get<SHotelChoice>(lParam));
-        if (message == UM_SHOWREGIONINFO)
-            ++rowInfoPages;
+        if (message == UM_SHOWHOTELINFO) {
+            // The row the bar asks the grid about while the message lasts.
+            const CString row = grid != nullptr ? grid->GetCurrentRowCell(HotelCol::Key) : CString();
+            hotelPages.push_back({wParam, lParam != 0 ? *reinterpret_cast<const CString*>(lParam) : CString(), row});
+        }
         return COfferDlgBar::OnMessage(message, wParam, lParam);
     }
+    struct SHotelPage
+    {
+        WPARAM wParam;
+        CString params;
+        CString rowKey;
+    };
     std::vector<SHotelChoice> choices;
-    int rowInfoPages = 0;
+    std::vector<SHotelPage> hotelPages;
+    ISearchResultGrid* grid = nullptr;
 };
 
 class HotelsGrid : public vel::test::GridTestBase
@@ -168,6 +178,7 @@ protected:
         m_view = new HotelsView(m_frame);
         m_grid = static_cast<CGridView2*>(CreateResultGrid(GridKind::Hotels, m_view, m_bar));
         m_view->grid = m_grid;
+        m_bar->grid = m_grid;
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(m_grid, 1, wxEXPAND);
         m_view->SetSizer(sizer);
@@ -430,9 +441,14 @@ TEST_F(HotelsGrid, AChoiceReachesTheBarAsARecordOnceAfterTheLastMove)
 
     // A double click asks for the hotel's information page.
     m_grid->SimulateClick(1, 2, 0, true);
-    ASSERT_TRUE(RunLoopUntil([&] { return m_grid->GetRowInfoText().Find(L"&IFF=1001") == 0; }, 1s));
-    EXPECT_NE(-1, m_grid->GetRowInfoText().Find(L"&Laender_Ref_ID=77&KAT=4&ZF=PMI"));
-    EXPECT_NE(-1, m_grid->GetRowInfoText().Find(L"&RequestArt=hotel&startva=XYZ"));
+    // The bar names the hotel from the row (wParam 3); the grid sends the rest of the page's
+    // parameters, at once.
+    ASSERT_EQ(1u, m_bar->hotelPages.size());
+    EXPECT_EQ(3u, m_bar->hotelPages[0].wParam);
+    EXPECT_EQ(L"1001", m_bar->hotelPages[0].rowKey);
+    EXPECT_EQ(0, m_bar->hotelPages[0].params.Find(L"&KAT=4&ZF=PMI"));
+    EXPECT_NE(-1, m_bar->hotelPages[0].params.Find(L"&RequestArt=hotel&startva=XYZ"));
+    EXPECT_EQ(-1, m_bar->hotelPages[0].params.Find(L"&IFF="));
 }
 
 TEST_F(HotelsGrid, AnswersWithoutRows)
@@ -485,14 +501,9 @@ TEST_F(HotelsGrid, DistancesOfAnExternalSearchAndASingleHit)
     m_app.SetWebStartOptions(WebStartOption::UseUser);
     Search(HotelsAnswer(kPlaces, "1", {kThreeHotels[1]}));
     EXPECT_EQ(1, m_grid->GetCurrentRow());
-    ASSERT_TRUE(RunLoopUntil(
-        [&] {
-            for (const auto& received : m_bar->Received())
-                if (received.message == UM_SHOWREGIONINFO && received.text.Find(L"&IFF=1002&") == 0)
-                    return true;
-            return false;
-        },
-        1s));
+    ASSERT_FALSE(m_bar->hotelPages.empty());
+    EXPECT_EQ(L"1002", m_bar->hotelPages.back().rowKey);
+    EXPECT_EQ(3u, m_bar->hotelPages.back().wParam);
     EXPECT_EQ(0u, m_app.GetWebStartOptions());
     EXPECT_EQ(0u, m_app.Switches().m_dwSwitches & Switch0::OneHotelSearch);
 }
@@ -582,7 +593,8 @@ TEST_F(HotelsGrid, ScreenshotAndKeyboard)
     });
     RunLoopUntil([&] { return menuDone.load(); });
     menuKeys.join();
-    EXPECT_TRUE(RunLoopUntil([&] { return m_bar->rowInfoPages == 1; }, 2s)) << "the menu did not open from the keys";
+    EXPECT_TRUE(RunLoopUntil([&] { return m_bar->hotelPages.size() == 1; }, 2s))
+        << "the menu did not open from the keys";
 }
 
 // The same grid against the test server's own search fixture: its hotels and objects, read as

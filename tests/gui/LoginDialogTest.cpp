@@ -535,7 +535,7 @@ TEST_F(VelmainProgram, TheAgentLogsInThroughTheDialogAndTheMainWindowNamesThem)
     const auto frame = WaitForWindow(kAgentTitle);
     ASSERT_TRUE(frame) << "the main window does not name the agent";
     EXPECT_EQ(WindowName(*frame), "Velmora 5.5.9 - SONNE / jan.meier");
-    EXPECT_EQ(CountWindows(kLoginTitle), 0);
+    EXPECT_TRUE(vel::test::WaitForNoWindow(kLoginTitle)) << "the login dialog closes once the agent is set up";
     Screenshot("main-window-after-login");
     EXPECT_EQ(Log().find(kPassword), std::string::npos) << "the password reached the log";
     EXPECT_FALSE(velmain.HasEnded());

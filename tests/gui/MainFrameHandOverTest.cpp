@@ -27,6 +27,7 @@
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxMessagePump.h"
+#include "search/SearchBarIds.h"
 #include "search/ui/OfferDlgBar.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
@@ -336,10 +337,15 @@ TEST_F(MainFrameHandOvers, ASecondStartsWebStartFillsANewCustomerTabOnce)
     EXPECT_EQ(result, CHandOverClient::EResult::Delivered);
     EXPECT_EQ(m_frame->GetWorkspaceCount(), before + 1);
     EXPECT_EQ(m_logins, 1) << "nobody was logged in";
-    EXPECT_EQ(
-        m_frame->GetMainBar()->GetPendingSearch(), CString(L"webstart_useuser|ag||3|x|01082030|15082030|y|Palma|z"));
-    EXPECT_TRUE(m_frame->GetMainBar()->GetPendingLookupUrl().IsEmpty());
-    EXPECT_EQ(m_app.GetWebStartOptions(), 0x402u);
+    // The hotel-only radio applied the record to the form and dropped it; the "keep" flag went
+    // with it.
+    COfferDlgBar* bar = m_frame->GetMainBar();
+    EXPECT_TRUE(bar->GetPendingSearch().IsEmpty());
+    EXPECT_EQ(bar->Form().GetText(BarId::DateHin), CString(L"01082030"));
+    EXPECT_EQ(bar->Form().GetText(BarId::DateRue), CString(L"15082030"));
+    EXPECT_EQ(bar->Form().GetText(BarId::TourOperators), CString(L"Palma"));
+    EXPECT_TRUE(bar->GetPendingLookupUrl().IsEmpty());
+    EXPECT_EQ(m_app.GetWebStartOptions(), 0x2u);
     int clicks = 0;
     for (const auto& received : m_frame->GetMainBar()->Received())
         clicks += received.message == UM_BARCLICK && received.wParam == 2033 ? 1 : 0;
@@ -425,24 +431,33 @@ TEST_F(MainFrameHandOvers, DeskRequestClicksTheTravelTypeBeforeTheSearchAndALink
     ASSERT_EQ(m_frame->GetMainBar()->GetPortText(), CString(L"654"));
     ASSERT_TRUE(PostMessage(m_frame->GetSafeHwnd(), UM_EXTERNALSEARCHREQUEST, 0,
         CMessagePayload::Of(CString(L"PORT=653\nIFF=4711\nHOTELNAME=Sol\nZIELFLUGHAFEN=PMI\n"))));
-    ASSERT_TRUE(RunLoopUntil([&] { return !m_frame->GetMainBar()->SurfaceRequests().empty(); }, 3s));
+    COfferDlgBar* bar = m_frame->GetMainBar();
+    const auto searches = [bar] {
+        int count = 0;
+        for (const auto& received : bar->Received())
+            count += received.message == UM_STARTSEARCH ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(RunLoopUntil([&] { return searches() == 1; }, 3s));
     EXPECT_EQ(m_frame->GetCurrentIndex(), 1) << "the first widget customer tab";
     std::vector<WPARAM> clicks;
-    for (const auto& received : m_frame->GetMainBar()->Received())
-        clicks.push_back(received.message == UM_BARCLICK ? received.wParam : 0);
+    for (const auto& received : bar->Received()) {
+        if (received.message == UM_BARCLICK)
+            clicks.push_back(received.wParam);
+    }
     EXPECT_EQ(clicks, (std::vector<WPARAM>{2033, 1012}));
-    EXPECT_EQ(m_frame->GetMainBar()->GetPortText(), CString(L"653"));
-    const auto& request = m_frame->GetMainBar()->SurfaceRequests().front();
-    EXPECT_EQ(request.iff, CString(L"4711"));
-    EXPECT_EQ(request.hotelName, CString(L"Sol"));
-    EXPECT_EQ(request.destinationAirports, CString(L"PMI"));
+    EXPECT_EQ(bar->GetPortText(), CString(L"653"));
+    EXPECT_EQ(bar->GetPendingIffFilter(), CString(L"4711"));
+    EXPECT_EQ(bar->GetLastHotelName(), CString(L"Sol"));
+    EXPECT_EQ(bar->Form().GetText(BarId::HotelName), CString(L"Sol"));
 
     m_frame->ApplyExternalSearchRequest(L"Link=https://desk.test/page\nPORT=655\n");
     const auto& last = m_frame->GetMainBar()->Received().back();
     EXPECT_EQ(last.message, UM_SHOWWEBPAGE);
     EXPECT_EQ(last.wParam, 9u);
     EXPECT_EQ(last.text, CString(L"https://desk.test/page"));
-    EXPECT_EQ(m_frame->GetMainBar()->SurfaceRequests().size(), 1u) << "a link starts no search";
+    RunLoopUntil([] { return false; }, 100ms);
+    EXPECT_EQ(searches(), 1) << "a link starts no search";
 }
 
 TEST_F(MainFrameHandOvers, ConsultationTabResetUnlinksTheMask)

@@ -507,29 +507,22 @@ TEST_F(MainFrameWebContent, InfoPagesHotelInfoAndTabCaption)
     ASSERT_NE(regions, nullptr);
     m_frame->NavigateInfoPage(regions, TRUE);
     ASSERT_NE(regions->GetNewsView(), nullptr);
-    EXPECT_EQ(regions->GetNewsView()->GetUrl(), Endpoint(URLID_PAGES_INFO) + L"?view=ow_info&VERSION=5.5.9.1937&SID=sid%201%262");
+    EXPECT_EQ(regions->GetNewsView()->GetUrl(),
+        Endpoint(URLID_PAGES_INFO) + L"?view=ow_info&VERSION=5.5.9.1937&SID=sid%201%262");
     // Before a login the local start page, after it the news page.
     m_frame->NavigateInfoPage(regions, FALSE);
     EXPECT_EQ(regions->GetNewsView()->GetUrl().Find(L"view=news"), -1);
     LogIn();
     m_frame->NavigateInfoPage(regions, FALSE);
-    EXPECT_EQ(regions->GetNewsView()->GetUrl().Find(Endpoint(URLID_PAGES_INFO) + L"?view=news&VERSION=5.5.9.1937&KID=556677"), 0);
+    EXPECT_EQ(
+        regions->GetNewsView()->GetUrl().Find(Endpoint(URLID_PAGES_INFO) + L"?view=news&VERSION=5.5.9.1937&KID=556677"),
+        0);
 
     CString caption;
     m_frame->GetCustomerTabCaption(caption);
     CString expected;
     expected.Format(L"%d: Kunde 1", m_frame->GetCurrentCustomerTabId());
     EXPECT_EQ(caption, expected);
-
-    // One popup, reused; it forgets itself when closed.
-    m_frame->ShowHotelInfo(L"https://hotelinfo.velmora.example/h/1");
-    CMyFrame* popup = m_frame->GetHotelInfo();
-    ASSERT_NE(popup, nullptr);
-    m_frame->ShowHotelInfo(L"https://hotelinfo.velmora.example/h/2");
-    EXPECT_EQ(m_frame->GetHotelInfo(), popup);
-    EXPECT_EQ(popup->GetView()->GetUrl(), L"https://hotelinfo.velmora.example/h/2");
-    popup->Destroy();
-    ASSERT_TRUE(vel::test::RunLoopUntil([this] { return m_frame->GetHotelInfo() == nullptr; }));
 }
 
 }  // namespace

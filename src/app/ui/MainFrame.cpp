@@ -2339,22 +2339,6 @@ void CMainFrame::GetCustomerTabCaption(CString& out)
     out.Trim();
 }
 
-void CMainFrame::ShowHotelInfo(const CString& url)
-{
-    RECT rect{};
-    m_hotelInfoPlacement.GetValidRect(rect);
-    const wxRect placed(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    const bool existed = m_hotelInfo != nullptr;
-    if (!existed)
-        m_hotelInfo = new CMyFrame(0, GetSafeHwnd(), wxS("Hotel Info"), placed);
-    m_hotelInfo->SetOwnerReference(&m_hotelInfo);
-    m_hotelInfo->Navigate(url);
-    m_hotelInfo->Show();
-    m_hotelInfo->Raise();
-    if (existed)
-        m_hotelInfo->SetSize(placed);
-}
-
 void CMainFrame::OnShowCustomerData()
 {
     // The customer records of a workspace come with the booking hand-overs; until then the

@@ -214,8 +214,6 @@ public:
     void RefreshNotepadWidgets();
     // "<tab id>: <label>"
     void GetCustomerTabCaption(CString& out);
-    void ShowHotelInfo(const CString& url);
-    CMyFrame* GetHotelInfo() const { return m_hotelInfo; }
     void OnShowCustomerData();
     // Opens a web tab at the end unless a workspace of exactly these flags exists (it is selected).
     void OpenWorkspaceTab(const CString& url, const CString& label, DWORD flags, BOOL select);
@@ -334,7 +332,6 @@ private:
     Question m_question;
     std::function<int(int)> m_loginRunner;
     NamePrompt m_namePrompt;
-    CMyFrame* m_hotelInfo = nullptr;  // cleared by the popup when it goes
     CNoticeSubscription m_languageNotice;
 
     // The frame's rectangle while it is neither maximised nor minimised.

@@ -78,17 +78,17 @@ public:
     void CreateGrid(UINT captionId, int kind, COfferDlgBarBase* ownerBar);
     void InitInfoViews(const CString& newsUrl);
     void NavigateNewsView(int height, const CString& url);
-    bool ShowNewsTab(const CString& url);
-    void SelectInfoTab(int index);
+    bool ShowNewsTab(const CString& url) override;
+    void SelectInfoTab(int index) override;
     void ResetInfoTabs();
     void ShowUsp(const CString& json);
     void ClearUsp() override { ShowUsp(CString()); }
     bool ShowRatingTab(const CString& url);
-    void ShowHotelTab(bool show);
-    void ShowHotelInfo(const CString& url);
+    void ShowHotelTab(bool show) override;
+    void ShowHotelInfo(const CString& url) override;
     bool CreateMarketPlaceView(int travelType);
     void ShowMarketPlace(bool show);
-    void RequestMarketPlace(const CString& json);
+    void RequestMarketPlace(const CString& json) override;
     bool ClearCurrentVacancyList();
 
     void UpdateHeader(int flags, const CString& text) override;

@@ -303,7 +303,8 @@ void CGridView1::ReadAnswer()
             if ((app->GetWebStartOptions() & WebStartOption::UseUser) != 0 && code == L"652" &&
                 m_pOwnerBar != nullptr) {
                 m_strRowInfoParams = L"&Laender_Ref_ID=" + model.GetValue(1, ColCountryRef);
-                PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, CMessagePayload::Of(m_strRowInfoParams));
+                SendMessage(
+                    m_pOwnerBar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, reinterpret_cast<LPARAM>(&m_strRowInfoParams));
             }
         } else {
             switches &= ~Switch0::OneHotelSearch;
@@ -651,9 +652,7 @@ void CGridView1::RunRowMenuCommand(int command, int row, int col)
 {
     switch (command) {
     case MenuRegionInfo:
-        GetRegionInfoParams(row, m_strRowInfoParams);
-        if (m_pOwnerBar != nullptr)
-            PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, CMessagePayload::Of(m_strRowInfoParams));
+        SendRegionInfo(row);
         break;
     case MenuCopyValue:
         if (const COfferViewApp* app = AfxGetApp())
@@ -673,9 +672,14 @@ BOOL CGridView1::OnCellDoubleClick(int row, int, UINT, const wxPoint&)
         m_pOwnerBar->ClosePopups(0);
     if (row >= 1 && row <= Model().GetRowCount() && HasRowSelection()) {
         SelectRow(row);
-        GetRegionInfoParams(row, m_strRowInfoParams);
-        if (m_pOwnerBar != nullptr)
-            PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, CMessagePayload::Of(m_strRowInfoParams));
+        SendRegionInfo(row);
     }
     return TRUE;
+}
+
+void CGridView1::SendRegionInfo(int row)
+{
+    GetRegionInfoParams(row, m_strRowInfoParams);
+    if (m_pOwnerBar != nullptr)
+        SendMessage(m_pOwnerBar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, reinterpret_cast<LPARAM>(&m_strRowInfoParams));
 }

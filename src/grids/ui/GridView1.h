@@ -60,7 +60,8 @@ public:
     void OnRegionComboChanged();
 
     // The region whose row is selected when the next answer arrives (-1 none).
-    void SetRegionToSelect(int regionId) { m_nRegionToSelect = regionId; }
+    void SetRegionToSelect(int regionId) override { m_nRegionToSelect = regionId; }
+    bool SelectRegionById(int regionId) override { return SelectRowById(regionId) > 0; }
     const CString& GetRegionFilter() const { return m_strRegionFilter; }
     const CString& GetRegionChoices() const { return m_strRegionChoices; }
     const CString& GetRowInfoText() const { return m_strRowInfoParams; }
@@ -92,6 +93,8 @@ private:
     bool HasRowSelection() const;
     int RowOrCurrent(int row) const;
     CString TravelTypeCode() const;
+    // The region information of a row to the owner bar (UM_SHOWREGIONINFO).
+    void SendRegionInfo(int row);
     // Asks the grid view to search again (its refresh button).
     void PostRefresh();
 

@@ -445,13 +445,10 @@ void CGridView2::ActOnSingleHit()
         RedrawAll();
         return;
     }
-    GetHotelPageParams(m_strRowInfoParams, 1);
-    const auto postPage = [this] {
-        if (m_pOwnerBar != nullptr)
-            PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, CMessagePayload::Of(m_strRowInfoParams));
-    };
+    CString extra;
+    const auto postPage = [this, &extra] { SendHotelInfo(1, extra); };
     if (showReview) {
-        m_strRowInfoParams += L"&START=9";
+        extra = L"&START=9";
         if ((GridApp::FeatureWord0() & kFeatureFullRating) == 0)
             COfferViewApp::WriteLog(L"GW2 - the review page opens in the system browser", false, true);
         else if (Model().GetValue(1, HotelCol::RatingDetails).IsEmpty())
@@ -587,11 +584,22 @@ void CGridView2::GetHotelPageParams(CString& params, int row)
     if (IsObjectLayout()) {
         CString code = SemicolonField(key, 2);
         code.Replace(L"/", L"_");
-        params = L"&engine=fewo&CRS_CODE=" + code + L"&Laender_Ref_ID=" + model.GetValue(row, HotelCol::RegionRef) +
-            L"&VA=" + SemicolonField(key, 1);
+        params = L"&engine=fewo&CRS_CODE=" + code + L"&Laender_Ref_ID=" + model.GetValue(row, HotelCol::RegionRef);
     } else {
-        params = L"&IFF=" + key + L"&Laender_Ref_ID=" + model.GetValue(row, HotelCol::RegionRef) + L"&KAT=" +
-            model.GetValue(row, HotelCol::Stars) + L"&ZF=" + model.GetValue(row, HotelCol::Airport);
+        params = L"&IFF=" + key + L"&Laender_Ref_ID=" + model.GetValue(row, HotelCol::RegionRef);
+    }
+    params += HotelDetailParams(row);
+}
+
+CString CGridView2::HotelDetailParams(int row) const
+{
+    const CGridModel& model = Model();
+    const CString key = model.GetValue(row, HotelCol::Key);
+    CString params;
+    if (IsObjectLayout()) {
+        params = L"&VA=" + SemicolonField(key, 1);
+    } else {
+        params = L"&KAT=" + model.GetValue(row, HotelCol::Stars) + L"&ZF=" + model.GetValue(row, HotelCol::Airport);
         const COfferViewApp* app = AfxGetApp();
         const int clip = app != nullptr ? app->GetGiataImageClipId(key) : 0;
         if (clip > 0)
@@ -605,11 +613,51 @@ void CGridView2::GetHotelPageParams(CString& params, int row)
     const CString rating = model.GetValue(row, HotelCol::Rating);
     if (rating != L"100" && rating != L"0" && (GridApp::FeatureWord0() & kFeatureFullRating) != 0)
         params += L"&showHotelbewertung=1";
+    return params;
+}
+
+int CGridView2::InfoRow() const
+{
+    return m_nInfoRow != 0 ? m_nInfoRow : m_nCurrentRow;
+}
+
+CString CGridView2::GetHotelRowParams()
+{
+    CString params;
+    if (InfoRow() >= 1 && InfoRow() <= Model().GetRowCount())
+        GetHotelPageParams(params, InfoRow());
+    return params;
+}
+
+void CGridView2::AppendGiataParams(CString& params)
+{
+    if (InfoRow() >= 1 && InfoRow() <= Model().GetRowCount())
+        AppendGiataParams(params, 0);
+}
+
+CString CGridView2::GetCurrentRowCell(int col)
+{
+    const int row = InfoRow();
+    if (row < 1 || row > Model().GetRowCount())
+        return {};
+    return Model().GetValue(row, col);
+}
+
+void CGridView2::SendHotelInfo(int row, const CString& extra)
+{
+    if (m_pOwnerBar == nullptr || row < 1 || row > Model().GetRowCount())
+        return;
+    // The bar names the hotel (IFF or object code, country) from the row itself.
+    m_strRowInfoParams = HotelDetailParams(row) + extra;
+    m_nInfoRow = row;
+    SendMessage(m_pOwnerBar->GetSafeHwnd(), UM_SHOWHOTELINFO, kHotelInfoWithRowIds,
+        reinterpret_cast<LPARAM>(&m_strRowInfoParams));
+    m_nInfoRow = 0;
 }
 
 void CGridView2::AppendGiataParams(CString& out, int giataId)
 {
-    const CString key = Model().GetValue(m_nCurrentRow, HotelCol::Key);
+    const CString key = Model().GetValue(InfoRow(), HotelCol::Key);
     out += L"&iff=" + key;
     if (giataId == 0) {
         const COfferViewApp* app = AfxGetApp();
@@ -617,7 +665,7 @@ void CGridView2::AppendGiataParams(CString& out, int giataId)
     }
     if (giataId > 0)
         out.AppendFormat(L"&GiataID=%d", giataId);
-    const CString topOffer = Model().GetValue(m_nCurrentRow, HotelCol::TopOffer);
+    const CString topOffer = Model().GetValue(InfoRow(), HotelCol::TopOffer);
     const int blank = topOffer.Find(L' ');
     out += L"&va=" + (blank >= 0 ? topOffer.Left(blank) : topOffer);
 }
@@ -743,7 +791,7 @@ void CGridView2::SetMapPlaces(const CString& list)
     PostRefresh();
 }
 
-int CGridView2::GetSelectedPlaceIff() const
+int CGridView2::GetSelectedPlaceIff()
 {
     CString name;
     if (m_nCurrentRow != 0) {
@@ -877,9 +925,7 @@ BOOL CGridView2::OnCellDoubleClick(int row, int, UINT, const wxPoint&)
     const std::vector<int> rows = Model().GetSelectedRows(true);
     if (row >= 1 && row <= Model().GetRowCount() && rows.size() == 1) {
         SelectRow(row);
-        GetHotelPageParams(m_strRowInfoParams, row);
-        if (m_pOwnerBar != nullptr)
-            PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, CMessagePayload::Of(m_strRowInfoParams));
+        SendHotelInfo(row);
     }
     return TRUE;
 }

@@ -29,6 +29,8 @@ public:
     static constexpr COLORREF kMarkedRow = 0xE0E0FF;
     static constexpr COLORREF kFilterActive = 0x66CCFF;
     static constexpr COLORREF kInfoCell = 0xDCDCDC;
+    // UM_SHOWHOTELINFO's wParam: the bar adds the row's IFF and country.
+    static constexpr WPARAM kHotelInfoWithRowIds = 3;
 
     CGridView2(wxWindow* parent, COfferDlgBarBase* ownerBar);
     ~CGridView2() override;
@@ -63,15 +65,23 @@ public:
     void FillPlaceCombo();
     void OnPlaceComboChanged();
     // Place IFF numbers separated by ';' chosen on the map page: search again for them.
-    void SetMapPlaces(const CString& list);
-    int GetSelectedPlaceIff() const;
-    const CString& GetPlaceIffList() const { return m_strPlaceIffList; }
+    void SetMapPlaces(const CString& list) override;
+    int GetSelectedPlaceIff() override;
+    CString GetPlaceIffList() override { return m_strPlaceIffList; }
     const std::vector<SHotelPlace>& GetPlaces() const { return m_places; }
     const CString& GetPlaceName() const { return m_strPlaceName; }
     const CString& GetMapPlaces() const { return m_strMapPlaces; }
 
     // ---- row requests
     void AppendGiataParams(CString& out, int giataId);
+    // ---- what the bar's information pages ask of the current row (the row whose hotel
+    // information is being sent while that lasts)
+    CString GetHotelRowParams() override;
+    void AppendGiataParams(CString& params) override;
+    CString GetCurrentRowCell(int col) override;
+    // The hotel information of a row to the owner bar (UM_SHOWHOTELINFO, which adds the row's
+    // IFF and country): `extra` follows the row's page parameters.
+    void SendHotelInfo(int row, const CString& extra = {});
     // The hotel of `row` as the search bar gets it with UM_HOTELCHOSEN.
     SHotelChoice ChoiceOf(int row) const;
     const CString& GetRowInfoText() const { return m_strRowInfoParams; }
@@ -110,6 +120,10 @@ private:
     void SetPlaceHeader(const CString& value, COLORREF fill);
     CString TravelTypeCode() const;
     int RowOrCurrent(int row) const;
+    // The row the bar's questions are about: the row being sent, else the current row.
+    int InfoRow() const;
+    // The hotel page parameters after the hotel's own ids ("&KAT=..&ZF=..&RequestArt=hotel...").
+    CString HotelDetailParams(int row) const;
     void PostRefresh();
     void EnableViewTagButtons(bool enable);
 
@@ -127,4 +141,5 @@ private:
     CString m_strDistFilter;
     CString m_strSelectedAirport;
     bool m_bSuggestionsShown = false;
+    int m_nInfoRow = 0;
 };

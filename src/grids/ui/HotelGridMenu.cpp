@@ -22,6 +22,7 @@
 #include "app/SwitchBits.h"
 #include "app/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
+#include "grids/ui/GridView2.h"
 #include "grids/ui/GridAppContext.h"
 #include "grids/HotelColumns.h"
 #include "grids/ui/GridView.h"
@@ -293,13 +294,10 @@ void CHotelGridMenu::RunCommand(int command, int row, int col)
     const COfferViewApp* app = AfxGetApp();
     COfferDlgBarBase* bar = m_grid.GetOwnerBar();
     switch (command) {
-    case CmdHotelInfo: {
-        CString params;
-        m_grid.GetHotelPageParams(params, row);
-        if (bar != nullptr)
-            PostMessage(bar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, CMessagePayload::Of(params));
+    case CmdHotelInfo:
+        if (auto* hotels = dynamic_cast<CGridView2*>(&m_grid))
+            hotels->SendHotelInfo(row);
         break;
-    }
     case CmdWorldMap:
         OpenWorldMap(row);
         break;

@@ -7,7 +7,12 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -26,7 +31,19 @@
 #include "search/ui/DreamReader.h"
 #include "search/ui/MainBarTemplates.h"
 #include "search/ui/TypeAhead.h"
+#include "app/SwitchBits.h"
+#include "app/TextHelpers.h"
+#include "application/WebStartRequest.h"
+#include "grids/HotelColumns.h"
+#include "net/TextTests.h"
+#include "net/UrlDirectory.h"
+#include "search/DestinationRecord.h"
+#include "search/HotelAttributeTable.h"
+#include "search/PendingSearchRecord.h"
+#include "search/SearchContextJson.h"
+#include "ui/PopupPlacement.h"
 #include "ui/ui/ColourButton.h"
+#include "ui/ui/MyFrame.h"
 
 namespace {
 
@@ -34,6 +51,27 @@ constexpr COLORREF kActiveButton = RGB(251, 125, 0);
 constexpr COLORREF kInactiveButton = RGB(183, 183, 255);
 constexpr UINT kInformationIcon = 0x40;
 constexpr const wchar_t* kProfileSection = L"UI";
+// Command contexts of the bar's pop-ups: the map, the hotel and region information.
+constexpr int kMapContext = 1;
+constexpr int kInformationContext = 7;
+// UM_SHOWHOTELINFO's wParam that adds the hotels grid's current row.
+constexpr WPARAM kAddHotelRowIds = 3;
+const wxSize kMapSize(681, 423);
+const wxSize kHolidayHomeMapSize(548, 406);
+// Feature word 1: no search context for the market place.
+constexpr DWORD kNoMarketPlaceContext = 0x2000;
+// The web start asks for the search whatever its record says.
+constexpr DWORD kPendingStartSearch = 0x200;
+// Workspace flag of the ServiceCenter tab.
+constexpr DWORD kServiceCenterWorkspace = 0x40;
+
+// Field `index` of a text separated by `separator`; "" past its end.
+CString RecordFieldOf(const CString& text, int index, wchar_t separator)
+{
+    CString record = text;
+    record.Replace(separator, L'|');
+    return RecordField(record, index);
+}
 
 int ProfileInt(const wchar_t* name, int defaultValue)
 {
@@ -82,8 +120,17 @@ public:
         const COfferViewApp* app = AfxGetApp();
         return app != nullptr ? app->UserDefaults() : m_none;
     }
-    DWORD GetPendingRequests() override { return m_bar.m_pendingRequests; }
-    void ClearPendingRequests() override { m_bar.m_pendingRequests = 0; }
+    // The application's web-start flags (set by the main frame with a web start).
+    DWORD GetPendingRequests() override
+    {
+        const COfferViewApp* app = AfxGetApp();
+        return app != nullptr ? app->GetWebStartOptions() : 0;
+    }
+    void ClearPendingRequests() override
+    {
+        if (COfferViewApp* app = AfxGetApp())
+            app->SetWebStartOptions(0);
+    }
     // The agency-tag store tells no taggings to the bar yet: the combo stays hidden.
     bool AgencyTagsHaveTaggings() override { return false; }
     void PostHotelOnlyClick() override { PostMessage(m_bar.GetSafeHwnd(), UM_BARCLICK, BarId::RadioHotelOnly, 0); }
@@ -274,6 +321,10 @@ void COfferDlgBar::SetUpControls()
 void COfferDlgBar::OnCommandEvent(wxCommandEvent& event)
 {
     const int id = event.GetId();
+    if (id == BarId::FullTextSearch) {
+        OpenHotelSearchPage();
+        return;
+    }
     if (id == BarId::OperatorModeButton) {
         // The mode belongs to the form rules, which keep it in the switch word the next search
         // and the other bars read; the filters only handle the set boxes.
@@ -571,6 +622,20 @@ LRESULT COfferDlgBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         else
             m_typeAhead->OnTimer(wParam);
         return 0;
+    case UM_SHOWHOTELINFO:
+        COfferDlgBarBase::OnMessage(message, wParam, lParam);
+        return OnShowHotelPopup(wParam, lParam);
+    case UM_SHOWREGIONINFO:
+        COfferDlgBarBase::OnMessage(message, wParam, lParam);
+        return OnShowRegionPopup(lParam);
+    case UM_SHOWMAP:
+        COfferDlgBarBase::OnMessage(message, wParam, lParam);
+        return OnShowMap(wParam, lParam);
+    case UM_SHOWSERVICECENTER:
+        COfferDlgBarBase::OnMessage(message, wParam, lParam);
+        if (m_frame != nullptr)
+            m_frame->ActivateWorkspaceOf(kServiceCenterWorkspace);
+        return 0;
     case UM_ATTRIBUTESCLOSED:
     case UM_HOTELSEARCHOK:
     case UM_HOTELSEARCHCLOSED:
@@ -649,10 +714,488 @@ void COfferDlgBar::OnPopupEinfuegen()
         ApplySearchData(record, 0);
 }
 
-// ---------------------------------------------------------------- hand-overs
+// ---------------------------------------------------------------- information pages
 
-void COfferDlgBar::SurfaceRequest(
-    const CString& iff, const CString& hotelName, const CString& place, const CString& airports)
+SInfoPageContext COfferDlgBar::InfoContext()
 {
-    m_surfaceRequests.push_back({iff, hotelName, place, airports});
+    SInfoPageContext context;
+    context.travelCode = m_state.strPort;
+    const COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return context;
+    const CSessionContext& session = app->Agent().m_session;
+    context.version = app->Program().m_strVersion;
+    context.kid = session.GetKid();
+    context.kidText.Format(L"%u", static_cast<unsigned>(session.GetKid()));
+    context.sessionId = app->Agent().m_strSessionId;
+    context.agentParam = CString(session.GetAgentParam(true).c_str());
+    context.userIdParam = CString(session.GetUserIdParam().c_str());
+    context.agencyIdParams = CString(session.GetAgencyIdParams().c_str());
+    CString language = app->Program().m_strLanguage;
+    LanguageNameToCode(language, false);
+    context.language = language;
+    CString country = app->Agent().m_strCountry;
+    context.country = country.MakeLower();
+    context.debug = (app->Switches().m_dwSwitches & Switch0::DebugMode) != 0;
+    context.mapType = session.GetMapType();
+
+    // The season of the offer shown first, else of the form's dates.
+    CString topRowDate;
+    std::int64_t topRowTime = 0;
+    if (ISearchResultGrid* offers = m_frame != nullptr ? m_frame->GetResultGrid(2) : nullptr)
+        topRowDate = offers->GetTopRowInfo(topRowTime);
+    Pull();
+    CSearchParamsBuilder builder(m_form, m_state, m_env, *m_paramsHost);
+    std::time_t time = 0;
+    context.season = builder.GetSeason(time, topRowDate, static_cast<std::time_t>(topRowTime));
+    context.timestamp = static_cast<long long>(time);
+    return context;
+}
+
+CString COfferDlgBar::DirectoryUrl(int id) const
+{
+    CString url;
+    const COfferViewApp* app = AfxGetApp();
+    if (app != nullptr)
+        CUrlDirectory::Instance().GetUrl(id, url, app->Agent().m_strCountry, app->Program().m_strLanguage);
+    return url;
+}
+
+ISearchGridView* COfferDlgBar::HotelsView() const
+{
+    return m_frame != nullptr ? m_frame->GetResultGridView(1, true) : nullptr;
+}
+
+void COfferDlgBar::ShowHotelInfo(const CString& productCode)
+{
+    if (m_state.strPort == L"652" || productCode == m_lastHotelInfoCode)
+        return;
+    m_lastHotelInfoCode = productCode;
+    ISearchGridView* view = HotelsView();
+    ISearchResultGrid* hotels = m_frame != nullptr ? m_frame->GetResultGrid(1) : nullptr;
+    if (view == nullptr || hotels == nullptr)
+        return;
+    const CString rowParams = hotels->GetHotelRowParams();
+    CString giataParams;
+    hotels->AppendGiataParams(giataParams);
+    view->ShowHotelInfo(
+        CInfoPageUrls(InfoContext()).HotelInfo(DirectoryUrl(URLID_PAGES_INFO), productCode, rowParams, giataParams));
+}
+
+CMyFrame* COfferDlgBar::PrepareInformationFrame(UINT titleId, ISearchBarFrame::EPopupPlacement which)
+{
+    CMyFrame*& frame = InformationFrame();
+    CPopupPlacement* placement = m_frame != nullptr ? m_frame->GetPopupPlacement(which) : nullptr;
+    const wxString title = ToWx(LoadAppText(titleId));
+    if (frame == nullptr) {
+        wxRect area(100, 100, 795, 750);
+        if (placement != nullptr) {
+            RECT rect{};
+            placement->GetValidRect(rect);
+            area = wxRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        }
+        frame = new CMyFrame(0, GetSafeHwnd(), title, area);
+        frame->SetOwnerReference(&frame);
+        frame->SetCommandTarget(GetSafeHwnd(), kInformationContext);
+        frame->SetCommandContext(kInformationContext);
+        CMyFrame* made = frame;
+        made->Bind(wxEVT_CHAR_HOOK, [made](wxKeyEvent& event) {
+            if (event.GetKeyCode() == WXK_ESCAPE)
+                made->Close();
+            else
+                event.Skip();
+        });
+    }
+    frame->SetTitle(title);
+    if (frame->IsIconized())
+        frame->Iconize(false);
+    frame->Raise();
+    frame->SetPlacement(placement);
+    return frame;
+}
+
+void COfferDlgBar::OpenInInformationFrame(CMyFrame* frame, const CString& url)
+{
+    const COfferViewApp* app = AfxGetApp();
+    const CString sessionId = app != nullptr ? app->Agent().m_strSessionId : CString();
+    WriteApplicationDetailLog(L"klveq.log", CInfoPageUrls::LogText(url, sessionId), false, false);
+    frame->Navigate(url);
+    frame->Show();
+    frame->Raise();
+    frame->SetFocus();
+}
+
+LRESULT COfferDlgBar::OnShowHotelPopup(WPARAM wParam, LPARAM lParam)
+{
+    CMyFrame* frame = PrepareInformationFrame(
+        CInfoPageUrls::HotelPopupTitleId(m_state.strPort), ISearchBarFrame::EPopupPlacement::HotelInfo);
+    if (frame == nullptr)
+        return 0;
+    const CString extra = lParam != 0 ? *reinterpret_cast<const CString*>(lParam) : CString();
+    SHotelRowIds ids;
+    const SHotelRowIds* row = nullptr;
+    ISearchResultGrid* hotels = m_frame != nullptr ? m_frame->GetResultGrid(1) : nullptr;
+    if (wParam == kAddHotelRowIds && hotels != nullptr) {
+        const CString key = hotels->GetCurrentRowCell(HotelCol::Key);
+        ids.iff = key;
+        // A holiday home's key is "IFF;operator;object code"; the page reads '/' as '_'.
+        ids.crsCode = RecordFieldOf(key, 2, L';');
+        ids.crsCode.Replace(L"/", L"_");
+        ids.countryRef = hotels->GetCurrentRowCell(HotelCol::RegionRef);
+        row = &ids;
+    }
+    OpenInInformationFrame(frame, CInfoPageUrls(InfoContext()).HotelPopup(DirectoryUrl(URLID_VEQ), extra, row));
+    return 0;
+}
+
+LRESULT COfferDlgBar::OnShowRegionPopup(LPARAM lParam)
+{
+    CMyFrame* frame = PrepareInformationFrame(IDS_REGION_INFO, ISearchBarFrame::EPopupPlacement::RegionInfo);
+    if (frame == nullptr)
+        return 0;
+    const CString params = lParam != 0 ? *reinterpret_cast<const CString*>(lParam) : CString();
+    OpenInInformationFrame(frame, CInfoPageUrls(InfoContext()).RegionPopup(DirectoryUrl(URLID_VEQ), params));
+    return 0;
+}
+
+namespace {
+
+void FlipButton(CVRColorButton* button)
+{
+    if (button == nullptr)
+        return;
+    button->FlipArrow();
+    button->Refresh();
+}
+
+// Right-aligned under the button, its left edge not off the screen.
+wxPoint MapPosition(const wxSize& size, const CVRColorButton* button)
+{
+    if (button == nullptr)
+        return wxPoint(0, 0);
+    const wxRect anchor = button->GetScreenRect();
+    return wxPoint(std::max(0, anchor.GetRight() + 1 - size.x), anchor.GetBottom() + 1);
+}
+
+}  // namespace
+
+LRESULT COfferDlgBar::OnShowMap(WPARAM wParam, LPARAM lParam)
+{
+    const int kind = static_cast<int>(wParam);
+    auto* button = reinterpret_cast<CVRColorButton*>(lParam);
+    CMyFrame* map = GetMapPopup();
+    if (map != nullptr && map->GetGridKind() == kind) {
+        // The same grid's button again: the map goes.
+        SetMapPopup(nullptr, kind);
+        map->Close(true);
+        FlipButton(button);
+        return 0;
+    }
+    const bool homes = m_state.strPort == L"655";
+    const wxSize client = homes ? kHolidayHomeMapSize : kMapSize;
+    wxRect placed;
+    if (map != nullptr) {
+        map->Hide();
+        if (ISearchGridView* previous =
+                m_frame != nullptr ? m_frame->GetResultGridView(map->GetGridKind(), false) : nullptr)
+            previous->ResetMapButton();
+        placed = wxRect(MapPosition(client, button), client);
+        map->SetSize(placed);
+    } else {
+        map = new CMyFrame(0, GetSafeHwnd(), wxEmptyString, wxRect(0, 0, client.x, client.y), wxGetTopLevelParent(this),
+            wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT);
+        // An undecorated popup: its client area is the whole frame.
+        wxPoint position = MapPosition(client, button);
+        const int caption = std::max(0, wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, map));
+        const int limit = wxSystemSettings::GetMetric(wxSYS_SCREEN_Y, map) - caption;
+        if (limit > 0 && position.y + client.y > limit)
+            position.y = limit - 1 - client.y;
+        placed = wxRect(position, client);
+        map->SetSize(placed);
+        map->SetCommandTarget(GetSafeHwnd(), kMapContext);
+        map->SetCommandContext(kMapContext);
+    }
+    FlipButton(button);
+    map->SetGridKind(kind);
+    SetMapPopup(map, kind);
+
+    SMapTarget target{m_state.strSelectedHotel, m_state.strCountryRef, {}, 0};
+    if (ISearchResultGrid* hotels = m_frame != nullptr ? m_frame->GetResultGrid(1) : nullptr) {
+        target.placeList = hotels->GetPlaceIffList();
+        target.placeIff = hotels->GetSelectedPlaceIff();
+    }
+    const CString base = DirectoryUrl(homes ? URLID_KARTE_FEWO : URLID_KARTE);
+    map->Navigate(CInfoPageUrls(InfoContext()).Map(base, target));
+    map->Show();
+    // A hidden frame may not take its new place before it is shown again.
+    map->SetSize(placed);
+    map->Raise();
+    return 0;
+}
+
+void COfferDlgBar::ShowNews(const CString& url)
+{
+    ISearchGridView* view = HotelsView();
+    if (view == nullptr)
+        return;
+    view->ShowNewsTab(url.IsEmpty() ? CInfoPageUrls(InfoContext()).News(DirectoryUrl(URLID_PAGES_INFO)) : url);
+}
+
+void COfferDlgBar::ShowNewsAndSetFlags(int mask, const CString& url)
+{
+    ShowNews(url);
+    ChangeSwitches(static_cast<DWORD>(mask), 0);
+}
+
+void COfferDlgBar::ShowSearchNews(const CString& url, int flag)
+{
+    if (flag == 0)
+        return;
+    if (url.IsEmpty()) {
+        ShowNews(CString());
+        return;
+    }
+    SSearchNewsFields fields;
+    fields.params = GetParams(-1, 1);
+    if (fields.params == L"-1" || fields.params == L"-2")
+        return;
+    Pull();
+    fields.departureDate = m_form.GetText(BarId::DateHin);
+    fields.returnDate = m_form.GetText(BarId::DateRue);
+    fields.duration = static_cast<int>(std::wcstol(m_form.GetText(BarId::Duration).GetString(), nullptr, 10));
+    fields.departureAirports = m_form.GetText(BarId::DepartureAirports);
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    const std::optional<CString> news = CInfoPageUrls(InfoContext()).SearchNews(url, fields, today);
+    if (!news)
+        return;  // a date the agent typed cannot be read: no page rather than a wrong one
+    if (ISearchGridView* view = HotelsView())
+        view->ShowNewsTab(*news);
+}
+
+void COfferDlgBar::OpenHotelSearchPage()
+{
+    if (m_frame != nullptr)
+        m_frame->ShowInStartTab(CInfoPageUrls(InfoContext()).HotelSearch(DirectoryUrl(URLID_VTS)));
+}
+
+CString COfferDlgBar::GetSearchContextJson(const CString& params, int trigger)
+{
+    COfferDlgBarBase::GetSearchContextJson(params, trigger);
+    const COfferViewApp* app = AfxGetApp();
+    if (app == nullptr || app->Agent().m_session.GetKid() == 0 || (FeatureWord(1) & kNoMarketPlaceContext) != 0)
+        return {};
+    if (m_frame == nullptr || m_frame->IsMarketplaceWorkspace())
+        return {};
+    SSearchContextInput input;
+    input.params = params.IsEmpty() ? GetParams(0) : params;
+    input.agencyNumber = static_cast<int>(app->Agent().m_session.GetAgencyId());
+    input.trigger = trigger;
+    if (trigger > 2) {
+        if (ISearchResultGrid* regions = m_frame->GetResultGrid(0))
+            input.regionId.Format(L"%d", regions->GetCurrentRegionId());
+    }
+    Pull();
+    input.placeField = m_form.GetText(BarId::Place);
+    const CString json = CSearchContextJson::Build(input);
+    if (ISearchGridView* view = HotelsView())
+        view->RequestMarketPlace(json);
+    return json;
+}
+
+// ---------------------------------------------------------------- searches from outside
+
+void COfferDlgBar::ChangeSwitches(DWORD set, DWORD clear)
+{
+    m_env.dwSwitches = (m_env.dwSwitches | set) & ~clear;
+    if (COfferViewApp* app = AfxGetApp()) {
+        DWORD& switches = app->MutableSwitches().m_dwSwitches;
+        switches = (switches | set) & ~clear;
+    }
+}
+
+void COfferDlgBar::PostStartSearch()
+{
+    PostMessage(GetSafeHwnd(), UM_STARTSEARCH, 0, 0);
+}
+
+void COfferDlgBar::ApplyPendingSearch()
+{
+    COfferDlgBarBase::ApplyPendingSearch();  // counted
+    COfferViewApp* app = AfxGetApp();
+    const DWORD flags = app != nullptr ? app->GetWebStartOptions() : 0;
+    if ((flags & WebStartOption::Lc2Iff) != 0 && !GetPendingLookupUrl().IsEmpty()) {
+        const CString lookup = GetPendingLookupUrl();
+        SetPendingLookupUrl({});
+        ISearchResultGrid* regions = m_frame != nullptr ? m_frame->GetResultGrid(0) : nullptr;
+        if (regions == nullptr)
+            LogBarError(L"LC2IFF kann nicht durchgeführt werden. Das Grid ist ungültig.");
+        else
+            regions->SetData(L"LC2IFF", lookup);
+        return;
+    }
+    const CString text = GetPendingSearch();
+    if (text.IsEmpty())
+        return;
+    ResetForm();
+    // The lookup's hotel is kept through the reset when the web start asks so (the reset's own
+    // search context may have used the form up to now).
+    if ((flags & WebStartOption::Parsed) != 0 && GetLookupNumber() > 0 && !GetLookupText().IsEmpty()) {
+        m_state.nPendingIffHotel = GetLookupNumber();
+        m_state.strPendingIffHotelName = GetLookupText();
+    }
+    if (app != nullptr)
+        app->SetWebStartOptions(app->GetWebStartOptions() & ~WebStartOption::Parsed);
+    ApplyWebStartRecord(text, flags);
+    SetPendingSearch({});
+}
+
+namespace {
+
+// The entry of a list whose text starts with `prefix` (letters compared without case), -1 none.
+int FindItem(const CSearchForm& form, int id, const CString& text, bool prefix)
+{
+    const SFormControl* control = form.Find(id);
+    if (control == nullptr || text.IsEmpty())
+        return -1;
+    for (std::size_t i = 0; i < control->items.size(); ++i) {
+        const CString& item = control->items[i];
+        const CString head = prefix ? item.Left(text.GetLength()) : item;
+        if (head.CompareNoCase(text) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void SelectIfFound(CSearchForm& form, int id, int index)
+{
+    if (index >= 0)
+        form.SetSelection(id, index);
+}
+
+constexpr int kChildAgeFields[] = {BarId::ChildAge1, BarId::ChildAge2, BarId::ChildAge3, BarId::ChildAge4};
+
+}  // namespace
+
+void COfferDlgBar::ApplyWebStartRecord(const CString& text, DWORD flags)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    const CString& code = m_state.strPort;
+    const SPendingSearchRecord record =
+        SPendingSearchRecord::Parse(text, code, (flags & WebStartOption::FixedForm) != 0, today);
+
+    Pull();
+    if (record.hasRegion)
+        SelectIfFound(m_form, BarId::Region, FindItem(m_form, BarId::Region, record.region, true));
+    if (code != L"653" && code != L"655") {
+        m_form.SetText(BarId::DepartureAirports, record.departureAirports);
+        m_form.SetText(BarId::DestAirports, record.destination);
+    }
+    m_form.SetText(BarId::DateHin, record.departureDate);
+    m_form.SetText(BarId::DateRue, record.returnDate);
+    m_form.SetText(BarId::Duration, record.duration);
+    if ((flags & WebStartOption::IgnoreTo) == 0)
+        m_form.SetText(BarId::TourOperators, record.operators);
+    m_form.SetSelection(BarId::Adults, record.adults - 1);
+    for (std::size_t i = 0; i < record.childAges.size() && i < std::size(kChildAgeFields); ++i)
+        m_form.SetText(kChildAgeFields[i], record.childAges[i]);
+    if (record.hasHotelFields) {
+        if (!record.board.IsEmpty())
+            SelectIfFound(m_form, BarId::Board, FindItem(m_form, BarId::Board, record.board, false));
+        if (!record.room.IsEmpty()) {
+            const int room = code == L"655" ? static_cast<int>(std::wcstol(record.room.GetString(), nullptr, 10))
+                                            : FindItem(m_form, BarId::Room, record.room, false);
+            SelectIfFound(m_form, BarId::Room, room);
+        }
+        const bool pendingHotel = m_state.nPendingIffHotel != 0 && !m_state.strPendingIffHotelName.IsEmpty();
+        m_form.SetText(BarId::HotelName, pendingHotel ? m_state.strPendingIffHotelName : record.hotelName);
+        m_form.SetText(BarId::Place, record.place);
+    }
+    SHotelAttributeWords& words = m_state.attributes;
+    if (record.hasAttributeWords) {
+        const DWORD objekt = words.nObjektBit;
+        const int objektCount = words.nAktiveAttribsFewo;
+        words = record.attributes;
+        words.nObjektBit = objekt;
+        words.nAktiveAttribsFewo = objektCount;
+    } else if (record.hasObjektWord) {
+        words.nObjektBit = record.attributes.nObjektBit;
+        words.nAktiveAttribsFewo = record.attributes.nAktiveAttribsFewo;
+    }
+    if (record.hasAttributeWords || record.hasObjektWord) {
+        const HotelAttributeMask mask = HotelMaskOf(words);
+        for (const SFeatureCheck& check : FeatureChecks()) {
+            if (record.hasObjektWord)
+                m_form.SetChecked(check.controlId, (words.nObjektBit & check.objektMask) != 0);
+            else if (check.hotelBit >= 0)
+                m_form.SetChecked(check.controlId, TestAttributeBit(mask, check.hotelBit));
+        }
+    }
+    Push();
+
+    if (record.startSearch || (flags & kPendingStartSearch) != 0) {
+        ChangeSwitches(Switch0::OneHotelSearch, 0);
+        PostStartSearch();
+    }
+}
+
+void COfferDlgBar::SurfaceRequest(const CString& filter, const CString& text, const CString& place, const CString& dlc)
+{
+    m_state.strPendingIffPlace.Empty();
+    m_state.strPendingIffFilter.Empty();
+    if (filter != L"0") {
+        CString trimmed = filter;
+        m_state.strPendingIffFilter = trimmed.Trim();
+    }
+    const CString hotelName =
+        text.IsEmpty() && !m_state.strPendingIffFilter.IsEmpty() ? CString(L"SurFace Anfrage") : text;
+    Pull();
+    m_form.SetText(BarId::HotelName, hotelName);
+    Push();
+    m_lastHotelName = hotelName;
+    m_state.strLastSetText = hotelName;
+    if (place != L"0") {
+        CString trimmed = place;
+        m_state.strPendingIffPlace = trimmed.Trim();
+    }
+    if (!dlc.IsEmpty() && m_state.strPendingIffPlace.IsEmpty())
+        m_state.strPendingDestination = L"&DLC=" + CInfoPageUrls::QueryValue(dlc);
+    ChangeSwitches(Switch0::OneHotelSearch, 0);
+    PostStartSearch();
+}
+
+void COfferDlgBar::SetDestinationText(const CString& record, int start)
+{
+    COfferDlgBarBase::SetDestinationText(record, start);  // kept for GetDestinationText
+    if (start == 1)
+        ChangeSwitches(Switch0::OneHotelSearch, 0);
+    else
+        ChangeSwitches(0, Switch0::OneHotelSearch);
+    const SDestinationRecord parsed = SDestinationRecord::Parse(record);
+    Pull();
+    m_form.SetText(BarId::HotelName, parsed.hotelName);
+    m_form.SetSelection(BarId::Room, 0);
+    if (parsed.roomIndex > 0)
+        m_form.SetSelection(BarId::Room, parsed.roomIndex);
+    m_form.SetSelection(BarId::Board, 0);
+    if (parsed.boardIndex > 0)
+        m_form.SetSelection(BarId::Board, parsed.boardIndex);
+    m_form.SetText(BarId::Duration, parsed.duration);
+    m_form.SetText(BarId::TourOperators, parsed.operators);
+    m_form.SetText(BarId::DateHin, parsed.departureDate);
+    m_form.SetText(BarId::DepartureAirports, parsed.departureAirports);
+    m_form.SetText(BarId::DestAirports, parsed.destinationAirports);
+    m_state.strPendingIffFilter = parsed.iffFilter;
+    if (parsed.hasAges) {
+        if (parsed.adults > 0)
+            m_form.SetSelection(BarId::Adults, parsed.adults - 1);
+        for (std::size_t i = 0; i < std::size(kChildAgeFields); ++i)
+            m_form.SetText(kChildAgeFields[i], i < parsed.childAges.size() ? parsed.childAges[i] : CString(L"0"));
+    }
+    Push();
+    if (start == 1)
+        PostStartSearch();
 }

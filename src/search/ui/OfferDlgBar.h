@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "search/InfoPageUrls.h"
 #include "search/MainBarForm.h"
 #include "search/SearchChain.h"
 #include "search/SearchEnvironment.h"
@@ -59,19 +60,31 @@ public:
     void OnPopupKopieren();
     void OnPopupEinfuegen();
 
-    // ---- hand-overs (stand-in: recorded; the search comes with the search bars)
+    // ---- information pages
+    // The hotels view's Hotel tab for a product code; the same code twice opens it once.
+    void ShowHotelInfo(const CString& productCode) override;
+    void ShowNews(const CString& url) override;
+    void ShowNewsAndSetFlags(int mask, const CString& url) override;
+    void ShowSearchNews(const CString& url, int flag) override;
+    // The web hotel search in the start tab (the "Volltextsuche" link and the grids).
+    void OpenHotelSearchPage();
+    // Builds the search context (params empty: the current search) and hands it to the
+    // market-place page of the hotels view; returns the JSON, "" when nothing was sent.
+    CString GetSearchContextJson(const CString& params, int trigger) override;
+
+    // ---- searches from outside
     // Hotel filter of the next search ("&IFFFilter=" value and the filters a hand-over adds).
     void SetPendingIffFilter(const CString& text) { m_state.strPendingIffFilter = text; }
     const CString& GetPendingIffFilter() const { return m_state.strPendingIffFilter; }
+    // The text the program last put into the hotel name field.
     void SetLastHotelName(const CString& name) { m_lastHotelName = name; }
     const CString& GetLastHotelName() const { return m_lastHotelName; }
-    // Fills the form from a desk request and starts the search.
-    struct SSurfaceRequest
-    {
-        CString iff, hotelName, place, destinationAirports;
-    };
-    void SurfaceRequest(const CString& iff, const CString& hotelName, const CString& place, const CString& airports);
-    const std::vector<SSurfaceRequest>& SurfaceRequests() const { return m_surfaceRequests; }
+    void ApplyPendingSearch() override;
+    // A request of the desk application: hotel filter, hotel text, place and destination
+    // airports ("0" for filter and place: none); starts a regions search.
+    void SurfaceRequest(const CString& filter, const CString& text, const CString& place, const CString& dlc);
+    void SetDestinationText(const CString& record, int start) override;
+    const CString& GetLastHotelInfoCode() const { return m_lastHotelInfoCode; }
 
     // The form as the bar last read it (tests).
     const CSearchForm& Form() const { return m_form; }
@@ -98,6 +111,19 @@ private:
     void ShowContextMenu(const wxPoint& screenPoint);
     void ShowInformation(UINT stringId);
     void OnCommandEvent(wxCommandEvent& event);
+    // The information pages.
+    SInfoPageContext InfoContext();
+    CString DirectoryUrl(int id) const;
+    ISearchGridView* HotelsView() const;
+    LRESULT OnShowHotelPopup(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowRegionPopup(LPARAM lParam);
+    LRESULT OnShowMap(WPARAM wParam, LPARAM lParam);
+    // Makes or reuses the information frame; null when it cannot be made.
+    CMyFrame* PrepareInformationFrame(UINT titleId, ISearchBarFrame::EPopupPlacement placement);
+    void OpenInInformationFrame(CMyFrame* frame, const CString& url);
+    void ChangeSwitches(DWORD set, DWORD clear);
+    void PostStartSearch();
+    void ApplyWebStartRecord(const CString& text, DWORD flags);
 
     SSearchEnvironment m_env;
     std::unique_ptr<CFormHost> m_formHost;
@@ -107,7 +133,6 @@ private:
     std::unique_ptr<CSearchChain> m_chain;
     std::unique_ptr<CBarHotelFilters> m_filters;
     std::unique_ptr<CTypeAhead> m_typeAhead;
-    DWORD m_pendingRequests = 0;
     CString m_lastHotelName;
-    std::vector<SSurfaceRequest> m_surfaceRequests;
+    CString m_lastHotelInfoCode;
 };
