@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,10 @@ public:
     // none = the fixtures' own.
     CLoginServerData(const CTestServer& server, std::shared_ptr<const CInventoryData> inventory);
 
+    // Answers a little job that another module took over (the ServiceCenter's); false when
+    // `job` is none of its jobs.
+    using JobForward = std::function<bool(const std::string& job, const httplib::Request&, httplib::Response&)>;
+
     std::string LoginAnswer(const httplib::Request& request, std::string& contentType);
     std::string LittleJob(const httplib::Request& request);
 
@@ -71,6 +76,12 @@ public:
     std::optional<SSession> Session(const std::string& sessionId) const;
     // The id of the newest session of `user`; empty when it has none.
     std::string LastSessionOf(const std::string& user) const;
+    // Runs `change` on the session under the lock; false (nothing run) for an unknown id.
+    bool UpdateSession(const std::string& sessionId, const std::function<void(SSession&)>& change);
+    // The little jobs another module answers; forced job answers still come first.
+    void SetJobForward(JobForward forward);
+    // Whether the forward answered the request.
+    bool ForwardJob(const httplib::Request& request, httplib::Response& response) const;
     // The login requests received so far, with their query as sent.
     std::vector<std::string> LoginQueries() const;
 
@@ -101,6 +112,7 @@ private:
     std::string m_credential;  // the program's Basic credential
 
     mutable std::mutex m_mutex;
+    JobForward m_jobForward;
     std::map<std::string, std::string> m_forcedAnswers;
     std::map<std::string, std::string> m_forcedJobAnswers;
     std::map<std::string, SSession> m_sessions;
