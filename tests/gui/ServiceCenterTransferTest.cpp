@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -25,6 +26,7 @@
 #include "offers/SCOfferBackuper.h"
 #include "platform/CodePage.h"
 #include "support/ChildProcess.h"
+#include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -64,6 +66,10 @@ protected:
         if (!ChildProcess::FindInPath("xdotool"))
             GTEST_SKIP() << "xdotool is not installed";
         m_server.Start();
+        // The backup's refresh asks for the script's full URL.
+        fs::create_directories(BackupFile().parent_path());
+        std::ofstream(BackupFile().parent_path() / "klurls.ini")
+            << "to_backend_base=http://127.0.0.1:" << m_server.Port() << "/\n";
         vel::test::UseLoopbackServer(m_server.Port());
         SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
         m_sid = LogIn();
@@ -147,6 +153,8 @@ protected:
             const auto deadline = std::chrono::steady_clock::now() + 30s;
             while (!go && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(10ms);
+            if (keys.empty())
+                return;
             ChildProcess search("xdotool",
                 {.arguments = {"search", "--sync", "--onlyvisible", "--name", kDialogTitle}, .captureStdout = true});
             const std::optional<std::string> window = search.ReadStdoutLine(20s);
@@ -159,15 +167,19 @@ protected:
             typed = true;
         });
         wxTimer poll;
-        bool pictured = false;
+        std::optional<std::chrono::steady_clock::time_point> readySince;
         poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (!go && dialog.IsShown() && ready()) {
-                if (!picture.empty() && !pictured) {
-                    pictured = true;
-                    vel::test::KeepScreenshot(vel::test::WindowPicture(dialog), (picture + "-keys.png").c_str());
-                }
-                go = true;
-            }
+            if (go || !dialog.IsShown() || !ready())
+                return;
+            // The picture waits for the screen to show what the dialog just changed.
+            const auto now = std::chrono::steady_clock::now();
+            if (!readySince)
+                readySince = now;
+            if (now - *readySince < 300ms)
+                return;
+            if (!picture.empty())
+                vel::test::KeepScreenshot(vel::test::WindowPicture(dialog), (picture + "-keys.png").c_str());
+            go = true;
         });
         poll.Start(20);
         const int result = dialog.DoModal();
@@ -227,10 +239,12 @@ TEST_F(ServiceCenterTransferTest, OkSendsTheTickedOffersOnceAndTheBackupReplaysT
     Json::Value backup = ParseJson(BackupText());
     ASSERT_EQ(backup.size(), 2u);
     EXPECT_EQ(backup[0].asString(), expected[0]);
+    std::ofstream(BackupFile(), std::ios::binary | std::ios::trunc) << "[\"stale\"]\r\n";
     {
         CSCOfferBackuper backuper;
         backuper.Backup(Utf8ToWide(m_sid));
     }
+    EXPECT_EQ(JobsOf("getSCOffers").size(), 1u);
     backup = ParseJson(BackupText());
     ASSERT_EQ(backup.size(), 2u);
     EXPECT_EQ(backup[1].asString(), expected[1]);
@@ -238,7 +252,7 @@ TEST_F(ServiceCenterTransferTest, OkSendsTheTickedOffersOnceAndTheBackupReplaysT
     // The next session gets them back with the login's restore body.
     const std::string next = LogIn();
     CSessionContext session;
-    Json::Value answer;
+    Json::Value answer = vel::test::ReadJsonFixture(vel::test::TestDataFile("login/complete.json"));
     answer["session"]["id"] = next;
     session.ParseLoginJson(answer);
     const std::wstring body = CSCOfferBackuper().GetRestoreBody(session);

@@ -159,13 +159,15 @@ void CGetHotelForSDruck::BuildControls()
         m_checks[row] = new wxCheckBox(this, kRowCheckIds[row], wxString(), at(7, y), size(8, 8) + wxSize(6, 6));
         m_checks[row]->Hide();
         m_checks[row]->Bind(wxEVT_CHECKBOX, &CGetHotelForSDruck::OnCheckBox, this);
-        m_labels[row] = new wxStaticText(
-            this, kRowLabelIds[row], wxString(), at(20, y), size(233, 11), wxST_NO_AUTORESIZE);
+        m_labels[row] =
+            new wxStaticText(this, kRowLabelIds[row], wxString(), at(20, y), size(233, 11), wxST_NO_AUTORESIZE);
         m_labels[row]->Hide();
         m_labels[row]->Bind(wxEVT_LEFT_UP, [this, row](wxMouseEvent&) { OnLabelClick(row); });
         const int ids[3] = {kRowTickIds[row], kRowCrossIds[row], kRowQuestionIds[row]};
         for (int kind = 0; kind < 3; ++kind) {
-            m_icons[row][kind] = new wxStaticBitmap(this, ids[kind], icons[kind], at(255, y), size(20, 20));
+            // The icon sits in the top left corner of its 20 x 20 box, at its own size.
+            m_icons[row][kind] =
+                new wxStaticBitmap(this, ids[kind], icons[kind], at(255, y), wxSize(kIconSize, kIconSize));
             m_icons[row][kind]->SetToolTip(ToWx(LoadAppText(tips[kind])));
             m_icons[row][kind]->Hide();
         }
