@@ -27,7 +27,8 @@ class CTestServer;
 //   GET  /vr-scripts/api/littlejobs.php?job=saveOptions&SID=..&VERSION=..&SIDkey[i]=..&SIDvalue[i]=..
 //        "OK", or "ERROR:0001" for an unknown session
 //   POST /vr-scripts/api/littlejobs.php   job=addSCOFFER&angebote=<offer>#<offer>..&SID=..
-//        "SC-COUNT:<offers the session holds>"
+//        "SC-COUNT:<offers the session holds>" (ServiceCenterEndpoints takes the ServiceCenter's
+//        jobs over when it is registered, with its limit and journal)
 //   POST /vr-scripts/api/littlejobs.php   SID=..&VERSION=..&hC1=<iff>,..&hC2=<iff>,..&job=saveHotelColors
 //        with the program's Basic credential: "OK"; "ERROR:0001" for an unknown session,
 //        "ERROR:0403" without the credential

@@ -33,6 +33,12 @@ std::string RawField(const std::string& form, const std::string& name)
     return {};
 }
 
+bool HasField(const std::string& form, const std::string& name)
+{
+    const std::string key = name + "=";
+    return form.compare(0, key.size(), key) == 0 || form.find("&" + key) != std::string::npos;
+}
+
 // The form of a request: its body for a POST, its query otherwise.
 std::string RawForm(const httplib::Request& request)
 {
@@ -119,6 +125,9 @@ std::string CServiceCenterData::Answer(const httplib::Request& request, SJob& en
 {
     const std::string form = RawForm(request);
     entry.job = DecodeFormValue(RawField(form, "job"));
+    // Every job works on a session; a request without one is none of them.
+    if (!HasField(form, "SID"))
+        return {};
     const std::string sessionId = DecodeFormValue(RawField(form, "SID"));
     if (entry.job == "addSCOFFER") {
         std::string list = RawField(form, "angebote");

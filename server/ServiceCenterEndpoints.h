@@ -24,7 +24,7 @@ class CTestServer;
 //   GET  /vr-scripts/api/littlejobs.php?job=getSCOffers&SID=..
 //        the session's offers as a JSON array of strings
 //
-// The list is "#"-separated; each offer is URL-decoded on its own (its UTF-8 bytes, or
+// A request without "SID" is answered 404, as every little job. The list is "#"-separated; each offer is URL-decoded on its own (its UTF-8 bytes, or
 // Windows-1252 where they are no UTF-8), so an offer may carry a coded "#". A URL cannot carry a
 // bare "#", so in a query the whole list is coded once more ("%23" between the offers).
 //

@@ -660,7 +660,10 @@ void CGetHotelForSDruck::Cancel()
     Log(L"Übertrag abbruch");
     if (m_checker)
         m_checker->Cancel();
-    if (IsRequestRunning())
+    // The checks run on the checker; only the hotels' offers, the transfer and the remove-all
+    // are requests of the global service, and only those are this dialog's to cancel.
+    const bool ownRequest = m_state == 0 || (m_state & (kStateTransferSent | kStateRemoveAll)) != 0;
+    if (ownRequest && IsRequestRunning())
         RequestThreadData(nullptr, false, false);
     End(IDCANCEL);
 }
