@@ -161,8 +161,14 @@ protected:
             search.Wait(1s);
             if (window) {
                 RunTool("xdotool", {"windowfocus", "--sync", *window});
-                for (const std::vector<std::string>& key : keys)
-                    RunTool("xdotool", key);
+                for (const std::vector<std::string>& key : keys) {
+                    if (key.size() == 1 && key[0] == "click-label")
+                        RunTool("xdotool",
+                            {"mousemove", "--sync", std::to_string(m_clickX.load()), std::to_string(m_clickY.load()),
+                                "click", "1"});
+                    else
+                        RunTool("xdotool", key);
+                }
             }
             typed = true;
         });
@@ -201,8 +207,18 @@ protected:
         return box != nullptr && box->GetValue();
     }
 
+    // Where "click-label" clicks: set on the UI thread before the keys start.
+    void AimAt(const wxWindow& window)
+    {
+        const wxRect rect = window.GetScreenRect();
+        m_clickX = rect.x + 4;
+        m_clickY = rect.y + rect.height / 2;
+    }
+
     vel::test::TestServerProcess m_server;
     std::string m_sid;
+    std::atomic<int> m_clickX{0};
+    std::atomic<int> m_clickY{0};
 };
 
 TEST_F(ServiceCenterTransferTest, OkSendsTheTickedOffersOnceAndTheBackupReplaysThem)
@@ -272,26 +288,35 @@ TEST_F(ServiceCenterTransferTest, OkSendsTheTickedOffersOnceAndTheBackupReplaysT
     EXPECT_EQ(restored[1]["offers"][1].asString(), expected[1]);
 }
 
-TEST_F(ServiceCenterTransferTest, SpaceUnticksARowAndOnlyTheTickedOfferIsSent)
+TEST_F(ServiceCenterTransferTest, SpaceAndLabelClicksTickRowsAndOnlyTheTickedOffersAreSent)
 {
     CGetHotelForSDruck dialog(nullptr);
     // Available, not available, and a check that fails (the answer is no JSON).
     const std::wstring items =
         OfferItem(L"1) frei", L"8") + L"#" + OfferItem(L"2) belegt", L"9") + L"#" + OfferItem(L"3) kaputt", L"NOTJSON");
     ASSERT_EQ(dialog.InitFromOffers(nullptr, CString(items), 3, Template(), 2), 1);
-    const int result = RunWithKeys(dialog, [&] { return dialog.AllChecksDone(); },
-        {{"key", "Tab"}, {"key", "space"}, {"key", "Tab"}, {"key", "space"}, {"key", "Return"}});
+    const int result = RunWithKeys(dialog,
+        [&] {
+            AimAt(*dialog.FindWindow(CGetHotelForSDruck::kRowLabelIds[2]));
+            return dialog.AllChecksDone();
+        },
+        {{"key", "Tab"}, {"key", "space"}, {"key", "Tab"}, {"key", "space"}, {"click-label"}, {"key", "Return"}});
 
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(IconShown(dialog, CGetHotelForSDruck::kRowCrossIds[1]));
     EXPECT_TRUE(IconShown(dialog, CGetHotelForSDruck::kRowQuestionIds[2])) << "a failed check ends its row";
-    // Row 0 unticked, row 1 ticked by the agent although it is not free.
+    // Row 0 unticked, row 1 ticked by the agent although it is not free, row 2 by its label.
     EXPECT_FALSE(Ticked(dialog, 0));
     EXPECT_TRUE(Ticked(dialog, 1));
+    EXPECT_TRUE(Ticked(dialog, 2));
+    EXPECT_EQ(dialog.GetTransferCount(), 2);
     const std::vector<Json::Value> sent = JobsOf("addSCOFFER");
     ASSERT_EQ(sent.size(), 1u);
-    ASSERT_EQ(sent[0]["offers"].size(), 1u);
-    EXPECT_NE(sent[0]["offers"][0].asString().find("9"), std::string::npos);
+    ASSERT_EQ(sent[0]["offers"].size(), 2u);
+    for (int row : {1, 2}) {
+        EXPECT_EQ(sent[0]["offers"][row - 1].asString(),
+            WideToUtf8(dialog.Rows()[row].record.FormatForTransfer(ETransferForm::PipeRow).Std()));
+    }
 }
 
 TEST_F(ServiceCenterTransferTest, EscapeAndTheButtonDuringTheChecksSendNothing)

@@ -126,6 +126,20 @@ CGetHotelForSDruck::CGetHotelForSDruck(wxWindow* parent)
     Bind(wxEVT_CHAR_HOOK, &CGetHotelForSDruck::OnCharHook, this);
     Bind(wxEVT_PAINT, &CGetHotelForSDruck::OnPaint, this);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Cancel(); });
+    // A GTK label may have no window of its own: its clicks then reach the dialog, which
+    // finds the label; a label that hears the click itself says so.
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        for (int row = 0; row < CSCTransferItems::kMaxRows; ++row) {
+            if (m_labels[row]->IsShown() && m_labels[row]->GetRect().Contains(event.GetPosition()))
+                OnLabelClick(row);
+        }
+        event.Skip();
+    });
+    for (int row = 0; row < CSCTransferItems::kMaxRows; ++row)
+        m_labels[row]->Bind(wxEVT_LEFT_DOWN, [this, row](wxMouseEvent& event) {
+            OnLabelClick(row);
+            event.Skip();
+        });
 }
 
 CGetHotelForSDruck::~CGetHotelForSDruck()
@@ -162,7 +176,6 @@ void CGetHotelForSDruck::BuildControls()
         m_labels[row] =
             new wxStaticText(this, kRowLabelIds[row], wxString(), at(20, y), size(233, 11), wxST_NO_AUTORESIZE);
         m_labels[row]->Hide();
-        m_labels[row]->Bind(wxEVT_LEFT_UP, [this, row](wxMouseEvent&) { OnLabelClick(row); });
         const int ids[3] = {kRowTickIds[row], kRowCrossIds[row], kRowQuestionIds[row]};
         for (int kind = 0; kind < 3; ++kind) {
             // The icon sits in the top left corner of its 20 x 20 box, at its own size.
