@@ -5,6 +5,7 @@
 #include "server/LoginEndpoints.h"
 #include "server/NameSearchEndpoints.h"
 #include "server/SearchEndpoints.h"
+#include "server/ServiceCenterEndpoints.h"
 #include "server/TestServer.h"
 #include "server/UpdateEndpoints.h"
 #include "server/VacancyCheckEndpoints.h"
@@ -20,7 +21,9 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterBridgePagesEndpoints(server);
     // The search endpoints take the search path over from the inventory's region table.
     RegisterSearchEndpoints(server, RegisterInventoryEndpoints(server));
-    RegisterWebPagesEndpoints(server, RegisterLoginEndpoints(server));
+    const auto login = RegisterLoginEndpoints(server);
+    RegisterWebPagesEndpoints(server, login);
+    RegisterServiceCenterEndpoints(server, login);
     RegisterUpdateEndpoints(server);
     RegisterNameSearchEndpoints(server);
     RegisterVacancyCheckEndpoints(server);

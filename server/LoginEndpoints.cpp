@@ -9,6 +9,7 @@
 
 #include "platform/CodePage.h"
 #include "server/BasicAuthorization.h"
+#include "server/ServiceCenterEndpoints.h"
 #include "server/InventoryEndpoints.h"
 #include "server/TestServer.h"
 #include "server/UpdateEndpoints.h"
@@ -378,15 +379,8 @@ std::string CLoginServerData::AddServiceCenterOffers(const httplib::Request& req
     const auto session = m_sessions.find(sessionId);
     if (session == m_sessions.end())
         return kUnknownSession;
-    std::size_t start = 0;
-    while (start < offers.size()) {
-        std::size_t end = offers.find('#', start);
-        if (end == std::string::npos)
-            end = offers.size();
-        if (end > start)
-            session->second.offers.push_back(FormValueToUtf8(offers.substr(start, end - start)));
-        start = end + 1;
-    }
+    for (std::string& offer : CServiceCenterData::SplitOffers(offers))
+        session->second.offers.push_back(std::move(offer));
     return "SC-COUNT:" + std::to_string(session->second.offers.size());
 }
 
@@ -418,6 +412,35 @@ std::optional<CLoginServerData::SSession> CLoginServerData::Session(const std::s
     return session->second;
 }
 
+bool CLoginServerData::UpdateSession(const std::string& sessionId, const std::function<void(SSession&)>& change)
+{
+    std::lock_guard lock(m_mutex);
+    const auto session = m_sessions.find(sessionId);
+    if (session == m_sessions.end())
+        return false;
+    change(session->second);
+    return true;
+}
+
+void CLoginServerData::SetJobForward(JobForward forward)
+{
+    std::lock_guard lock(m_mutex);
+    m_jobForward = std::move(forward);
+}
+
+bool CLoginServerData::ForwardJob(const httplib::Request& request, httplib::Response& response) const
+{
+    JobForward forward;
+    const std::string job = request.get_param_value("job");
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_jobForward || m_forcedJobAnswers.count(job) != 0)
+            return false;
+        forward = m_jobForward;
+    }
+    return forward(job, request, response);
+}
+
 std::string CLoginServerData::LastSessionOf(const std::string& user) const
 {
     std::lock_guard lock(m_mutex);
@@ -441,6 +464,8 @@ std::shared_ptr<CLoginServerData> RegisterLoginEndpoints(
         response.set_content(std::move(answer), contentType.c_str());
     });
     server.OnAny(kLittleJobsPath, [data](const httplib::Request& request, httplib::Response& response) {
+        if (data->ForwardJob(request, response))
+            return;
         const std::string answer = data->LittleJob(request);
         if (answer.empty()) {
             response.status = 404;

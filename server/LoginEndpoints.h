@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,7 +27,8 @@ class CTestServer;
 //   GET  /vr-scripts/api/littlejobs.php?job=saveOptions&SID=..&VERSION=..&SIDkey[i]=..&SIDvalue[i]=..
 //        "OK", or "ERROR:0001" for an unknown session
 //   POST /vr-scripts/api/littlejobs.php   job=addSCOFFER&angebote=<offer>#<offer>..&SID=..
-//        "SC-COUNT:<offers the session holds>"
+//        "SC-COUNT:<offers the session holds>" (ServiceCenterEndpoints takes the ServiceCenter's
+//        jobs over when it is registered, with its limit and journal)
 //   POST /vr-scripts/api/littlejobs.php   SID=..&VERSION=..&hC1=<iff>,..&hC2=<iff>,..&job=saveHotelColors
 //        with the program's Basic credential: "OK"; "ERROR:0001" for an unknown session,
 //        "ERROR:0403" without the credential
@@ -57,6 +59,10 @@ public:
     // none = the fixtures' own.
     CLoginServerData(const CTestServer& server, std::shared_ptr<const CInventoryData> inventory);
 
+    // Answers a little job that another module took over (the ServiceCenter's); false when
+    // `job` is none of its jobs.
+    using JobForward = std::function<bool(const std::string& job, const httplib::Request&, httplib::Response&)>;
+
     std::string LoginAnswer(const httplib::Request& request, std::string& contentType);
     std::string LittleJob(const httplib::Request& request);
 
@@ -71,6 +77,12 @@ public:
     std::optional<SSession> Session(const std::string& sessionId) const;
     // The id of the newest session of `user`; empty when it has none.
     std::string LastSessionOf(const std::string& user) const;
+    // Runs `change` on the session under the lock; false (nothing run) for an unknown id.
+    bool UpdateSession(const std::string& sessionId, const std::function<void(SSession&)>& change);
+    // The little jobs another module answers; forced job answers still come first.
+    void SetJobForward(JobForward forward);
+    // Whether the forward answered the request.
+    bool ForwardJob(const httplib::Request& request, httplib::Response& response) const;
     // The login requests received so far, with their query as sent.
     std::vector<std::string> LoginQueries() const;
 
@@ -101,6 +113,7 @@ private:
     std::string m_credential;  // the program's Basic credential
 
     mutable std::mutex m_mutex;
+    JobForward m_jobForward;
     std::map<std::string, std::string> m_forcedAnswers;
     std::map<std::string, std::string> m_forcedJobAnswers;
     std::map<std::string, SSession> m_sessions;

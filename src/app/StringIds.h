@@ -733,6 +733,19 @@ inline constexpr UINT IDS_MENU_SC_MARK = 4135;  // "fürs ServiceCenter vormerke
 inline constexpr UINT IDS_MENU_SC_MAX5 = 4144;  // "Maximal 5 Hotels"
 inline constexpr UINT IDS_MENU_SC_UNMARK = 4132;  // "Vormerkung aufheben"
 inline constexpr UINT IDS_SC_UNMARK_QUESTION = 4145;  // "Wollen Sie wirklich die Vormerkungen für das ServiceCenter aufheben?"
+inline constexpr UINT IDS_SC_CHECK_FAILED = 4129;  // "Das Angebot konnte nicht auf Vakanz geprüft werden."
+inline constexpr UINT IDS_SC_LIMIT_REACHED = 4130;  // "Das Limit von %s. Angeboten ist erreicht, es können keine weiteren Ang"
+inline constexpr UINT IDS_SC_REMOVE_ALL_TITLE = 4131;  // "Alle vorgemerkten Angebote werden gelöscht…"
+inline constexpr UINT IDS_SC_FETCHING_OFFERS = 4133;  // "Angebotsdaten werden ermittelt."
+inline constexpr UINT IDS_SC_TIP_UNCHECKED = 4134;  // "Das Angebot konnte nicht auf vakanz geprüft werden."
+inline constexpr UINT IDS_SC_TIP_NOT_FREE = 4137;  // "Das Angebot ist nicht mehr frei."
+inline constexpr UINT IDS_SC_TIP_FREE = 4140;  // "Das Angebot ist noch frei."
+inline constexpr UINT IDS_SC_TRANSFER_COUNT_ONE = 4146;  // "%d von %d Angebot wird übergeben"
+inline constexpr UINT IDS_SC_TRANSFER_COUNT = 4147;  // "%d von %d Angeboten werden übergeben"
+inline constexpr UINT IDS_SC_BEING_CHECKED = 4148;  // "   ... wird geprüft"
+inline constexpr UINT IDS_SC_OK = 4625;  // "OK"
+inline constexpr UINT IDS_SC_UPDATE_FIRST = 4965;  // "Aktuell können Sie keine Angebote ins ServiceCenter übertragen, da wir"
+inline constexpr UINT IDS_SC_TRANSFER_TITLE = 10460;  // "Datenübertragung ins ServiceCenter"
 inline constexpr UINT IDS_HOTELMENU_REMOVE_FROM_GROUPS = 4397;  // "Hotel aus allen Gruppe entfernen"
 inline constexpr UINT IDS_HOTELMENU_GROUP1 = 4398;  // "Hotel Gruppe 1"
 inline constexpr UINT IDS_HOTELMENU_GROUP12 = 4399;  // "Hotel Gruppe 1 und 2"
@@ -852,8 +865,6 @@ inline constexpr UINT IDS_OFFER_EXPORT_ERROR = 10309;  // "ERROR EXPORT"
 inline constexpr UINT IDS_OFFER_CHECK_UNDEFINED = 10310;  // "Die Verfügbarkeit konnte nicht geprüft werden: %s"
 
 // --- vacancy list, its price balloon and the vacancy information balloon ----------------------
-inline constexpr UINT IDS_SC_COULD_NOT_CHECK = 4129;  // "Das Angebot konnte nicht auf Vakanz geprüft werden."
-inline constexpr UINT IDS_SC_LIMIT_REACHED = 4130;  // "Das Limit von %s. Angeboten ist erreicht, es können keine weiteren Angebote für das ServiceCenter vorgemerkt werden."
 inline constexpr UINT IDS_PRICE_BALLOON_TOTAL = 4732;  // "Gesamt"
 inline constexpr UINT IDS_PRICE_BALLOON_CHILD = 4733;  // "Kind %d"
 inline constexpr UINT IDS_PRICE_BALLOON_NOT_SPECIFIED = 4734;  // "nicht angegeben"
@@ -1627,7 +1638,7 @@ inline constexpr std::array kAllStringIds = {
     IDS_OFFER_MENU_COPY_OFFER,
     IDS_OFFER_EXPORT_ERROR,
     IDS_OFFER_CHECK_UNDEFINED,
-    IDS_SC_COULD_NOT_CHECK,
+    IDS_SC_CHECK_FAILED,
     IDS_SC_LIMIT_REACHED,
     IDS_PRICE_BALLOON_TOTAL,
     IDS_PRICE_BALLOON_CHILD,
@@ -1651,4 +1662,15 @@ inline constexpr std::array kAllStringIds = {
     IDS_VAKANZ_MENU_FLIGHT_FORM,
     IDS_PRICE_BALLOON_DIFFERENCE,
     IDS_VAKANZ_COL_DESTINATION,
+    IDS_SC_REMOVE_ALL_TITLE,
+    IDS_SC_FETCHING_OFFERS,
+    IDS_SC_TIP_UNCHECKED,
+    IDS_SC_TIP_NOT_FREE,
+    IDS_SC_TIP_FREE,
+    IDS_SC_TRANSFER_COUNT_ONE,
+    IDS_SC_TRANSFER_COUNT,
+    IDS_SC_BEING_CHECKED,
+    IDS_SC_OK,
+    IDS_SC_UPDATE_FIRST,
+    IDS_SC_TRANSFER_TITLE,
 };

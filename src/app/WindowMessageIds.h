@@ -137,9 +137,6 @@ inline constexpr UINT UM_SCEXPORT = WM_USER + 38;
 // ---- A search bar, from the offers grid.
 // The chosen row's duration (wParam, days) and departure (lParam, seconds) for the rental-car dialog.
 inline constexpr UINT UM_OFFERDATES = WM_USER + 0x0D;
-// The offers grid's ServiceCenter transfer of its selected rows (posted; lParam an owned
-// std::vector<SServiceCenterOffer> (grids/OfferHandOver.h)).
-inline constexpr UINT UM_SERVICECENTEROFFERS = WM_USER + 0x27;
 // A click on one of the bar's buttons or radio buttons (posted or sent; wParam the control id).
 inline constexpr UINT UM_BARCLICK = WM_USER + 0x7F13;
 

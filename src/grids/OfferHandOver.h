@@ -17,11 +17,3 @@ struct SOfferHandOver
     CString bookingParams;
     CSelectedOffer offer;
 };
-
-// One offer of the ServiceCenter transfer: the line the dialog lists and the offer's record.
-struct SServiceCenterOffer
-{
-    CString caption;  // "1) TUI am 02.03.26 ab FRA für 500,-"
-    CString bookingId;
-    COfferRecord offer;
-};

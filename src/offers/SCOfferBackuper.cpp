@@ -12,10 +12,13 @@
 
 #include "app/AppPaths.h"
 #include "app/ApplicationLog.h"
+#include "app/ApplicationShell.h"
+#include "net/InternetSessionManager.h"
+#include "net/JsonText.h"
 #include "net/SessionContext.h"
+#include "net/UrlDirectory.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
-#include "net/JsonText.h"
 
 namespace {
 
@@ -37,7 +40,68 @@ std::string JoinNonEmptyLines(const std::string& text)
     return joined;
 }
 
+constexpr std::size_t kSessionIdLength = 32;
+constexpr UINT kMessageBoxOk = 0x0;
+
+IApplicationShell* g_messageShell = nullptr;
+
+// Compact JSON ended by CR LF, as the file keeps it.
+std::string FileTextOf(const Json::Value& value)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, value) + "\r\n";
+}
+
 }  // namespace
+
+// The answer of "job=getSCOffers" replaces the file; every other outcome leaves it alone.
+class CSCOfferBackuper::CRequestSCBackuper : public CInternetSessionManager::CRequestBase
+{
+public:
+    explicit CRequestSCBackuper(CSCOfferBackuper* backuper)
+        : m_backuper(backuper)
+    { }
+
+    void OnJson(CHttpFile&, const Json::Value& root) override
+    {
+        if (m_backuper != nullptr)
+            m_backuper->WriteBackup(root);
+    }
+
+private:
+    CSCOfferBackuper* m_backuper;
+};
+
+void CSCOfferBackuper::SetMessageShell(IApplicationShell* shell)
+{
+    g_messageShell = shell;
+}
+
+void CSCOfferBackuper::ShowFileError()
+{
+    WriteApplicationLog(L"ServiceCenter-Sicherung: Fehler beim Schreiben.");
+    if (g_messageShell != nullptr)
+        g_messageShell->ShowMessage(CString(L"Fehler"), kMessageBoxOk);
+}
+
+std::wstring CSCOfferBackuper::EscapeOffer(const std::wstring& offer)
+{
+    std::string encoded;
+    UrlEncode(WideToUtf8(offer), encoded);
+    std::wstring escaped;
+    escaped.reserve(encoded.size());
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded.compare(i, 3, "%20") == 0) {
+            escaped += L'+';
+            i += 2;
+        } else {
+            escaped += static_cast<wchar_t>(encoded[i]);
+        }
+    }
+    return escaped;
+}
 
 CSCOfferBackuper::CSCOfferBackuper()
 {
@@ -103,11 +167,9 @@ std::wstring CSCOfferBackuper::GetRestoreBody(const CSessionContext& session) co
     for (const Json::Value& offer : offers) {
         if (!offer.isString())
             continue;
-        CString escaped(Utf8ToWide(offer.asString()));
-        UrlEscapeSpecialChars(escaped);
         if (!first)
             body += L'#';
-        body += escaped.Std();
+        body += EscapeOffer(Utf8ToWide(offer.asString()));
         first = false;
     }
     body += L"&SID=" + session.GetSessionId();
@@ -127,16 +189,71 @@ bool CSCOfferBackuper::Clear()
     return true;
 }
 
-// ---- upkeep (placeholder bodies until the backup's upkeep is built)
-
-void CSCOfferBackuper::Backup(const std::wstring&) { }
-
-bool CSCOfferBackuper::WriteBackup(const Json::Value&)
+bool CSCOfferBackuper::ReplaceText(const std::string& text)
 {
-    return false;
+    if (::ftruncate(m_fd, 0) != 0)
+        return false;
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t put = ::pwrite(m_fd, text.data() + written, text.size() - written, static_cast<off_t>(written));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        written += static_cast<std::size_t>(put);
+    }
+    return true;
 }
 
-bool CSCOfferBackuper::AddOffers(const std::vector<std::wstring>&)
+void CSCOfferBackuper::Backup(const std::wstring& sessionId, const CString& country, const CString& language)
 {
-    return false;
+    if (sessionId.size() != kSessionIdLength)
+        return;
+    CString url;
+    if (!CUrlDirectory::Instance().GetUrl(URLID_API_LITTLEJOBS, url, country, language))
+        return;
+    url += L"?job=getSCOffers&SID=";
+    url += CString(sessionId);
+    auto request = std::make_unique<CRequestSCBackuper>(this);
+    request->SetUrl(url);
+    CInternetSessionManager::Instance().SendRequest(request.release());
+}
+
+bool CSCOfferBackuper::WriteBackup(const Json::Value& answer)
+{
+    if (m_fd < 0)
+        return false;
+    if (!ReplaceText(FileTextOf(answer))) {
+        ShowFileError();
+        return false;
+    }
+    return true;
+}
+
+bool CSCOfferBackuper::AddOffers(const std::vector<std::wstring>& offers)
+{
+    if (m_fd < 0)
+        return false;
+    std::string text;
+    if (!ReadText(text)) {
+        ShowFileError();
+        return false;
+    }
+    const std::string joined = JoinNonEmptyLines(text);
+    Json::Value list(Json::arrayValue);
+    if (!joined.empty()) {
+        std::string errors;
+        // Anything but an array of offers stays as it is: appending would destroy it.
+        if (!ParseJsonText(joined, list, errors) || !(list.isArray() || list.isNull()))
+            return false;
+        if (list.isNull())
+            list = Json::Value(Json::arrayValue);
+    }
+    for (const std::wstring& offer : offers)
+        list.append(WideToUtf8(offer));
+    if (!ReplaceText(FileTextOf(list))) {
+        ShowFileError();
+        return false;
+    }
+    return true;
 }

@@ -26,6 +26,7 @@
 #include "grids/ui/KLGXComboBox.h"
 #include "grids/ui/ResultGrids.h"
 #include "offers/OfferRecord.h"
+#include "offers/ui/GetHotelForSDruck.h"
 #include "net/JsonText.h"
 #include "platform/CodePage.h"
 #include "search/VAModel.h"
@@ -632,9 +633,19 @@ TEST_F(OffersGrid, TheMenuFollowsTheSelectionAndItsCommandsHandOverRecords)
     m_grid->RunRowMenuCommand(CGridView3::MenuCopyBookingId, 3, BookingId);
     ASSERT_FALSE(m_shell.clipboard.empty());
     EXPECT_EQ(L"4003", m_shell.clipboard.back());
+    std::vector<SCTransferRow> handedOver;
+    CGetHotelForSDruck::SetModalRunner([&handedOver](CGetHotelForSDruck& dialog) {
+        handedOver = dialog.Rows();
+        return IDCANCEL;
+    });
     m_grid->RunRowMenuCommand(CGridView3::MenuServiceCenterMark, 1, Operator);
-    RunLoopUntil([&] { return Received(UM_SERVICECENTEROFFERS) > 0; }, 1s);
-    EXPECT_EQ(1u, Received(UM_SERVICECENTEROFFERS));
+    CGetHotelForSDruck::SetModalRunner(nullptr);
+    ASSERT_EQ(3u, handedOver.size()) << "the three selected rows go to the transfer dialog";
+    EXPECT_EQ(0, handedOver[0].name.Find(L"1) "));
+    EXPECT_EQ(L"4001", handedOver[0].record.OfferID);
+    EXPECT_FALSE(handedOver[0].record.vera.IsEmpty());
+    EXPECT_EQ(L"4003", handedOver[2].code);
+    RunLoopUntil([&] { return Received(UM_SHOWHOTELINFO) > 0; }, 1s);
     EXPECT_EQ(1u, Received(UM_SHOWHOTELINFO));
 }
 

@@ -30,6 +30,8 @@
 #include "net/ui/AutoLogin.h"
 #include "net/ui/LoginDlg.h"
 #include "net/ui/WxProxyCredentialPrompt.h"
+#include "offers/SCOfferBackuper.h"
+#include "offers/ui/OfferDialogs.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
@@ -38,6 +40,7 @@
 #include "platform/wx/WxMessagePump.h"
 #include "search/RegionTable.h"
 #include "search/ui/DreamReader.h"
+#include "search/ui/OfferDlgBarBase.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ToolkitVersions.h"
 #include "app/ui/WebsiteDataCleaner.h"
@@ -100,6 +103,9 @@ CVelmainApp::CVelmainApp()
 {
     m_app->SetShell(&m_shell);
     m_app->SetDeskFolderWatcher(m_deskWatcher.get());
+    CSCOfferBackuper::SetMessageShell(&m_shell);
+    static COfferDialogs offerDialogs;
+    COfferDlgBarBase::SetOfferDialogs(&offerDialogs);
 }
 
 CVelmainApp::~CVelmainApp()
@@ -513,6 +519,7 @@ int CVelmainApp::OnExit()
     SetMonitorLayout(nullptr);
     m_messagePump.reset();
     const int result = wxApp::OnExit();
+    CSCOfferBackuper::SetMessageShell(nullptr);
     m_app->SetShell(nullptr);
     CProtectedStore::Disconnect();
     return result;

@@ -36,6 +36,8 @@
 #include "net/UrlEscaping.h"
 #include "offers/BoardBit.h"
 #include "offers/RoomBit.h"
+#include "offers/SCTransferItems.h"
+#include "offers/ui/GetHotelForSDruck.h"
 #include "offers/ui/OfferCheckRunner.h"
 #include "platform/MessagePayload.h"
 #include "app/AtomicFile.h"
@@ -1598,28 +1600,49 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
         m_strParams.Empty();
         m_selectedOffer = CSelectedOffer();
         TakeUpOffer(m_offer, false);
-        std::vector<SServiceCenterOffer> offers;
+        // "<caption>~<offer id>~<15 '|'-fields>" per row, '#'-joined: what the transfer dialog
+        // takes. A caption loses the two separators; the fields escape their '|'.
         const bool airports = (m_nResultColumnBits & 0x2) != 0;
+        CString items;
+        COfferRecord templ;
         int number = 0;
         for (int selectedRow : model.GetSelectedRows(true)) {
             FillOfferRecord(m_offer, selectedRow);
             if (Port() == TravelType::Charter)
                 m_offer.hotelname = L"Flug";
-            SServiceCenterOffer entry;
+            if (number == 0)
+                templ = m_offer;
+            CString caption;
             if (airports)
-                entry.caption.Format(LoadAppText(IDS_OFFER_SC_ENTRY_WITH_AIRPORT).GetString(), ++number,
+                caption.Format(LoadAppText(IDS_OFFER_SC_ENTRY_WITH_AIRPORT).GetString(), ++number,
                     model.GetValue(selectedRow, Operator), model.GetValue(selectedRow, Date),
                     model.GetValue(selectedRow, From), model.GetValue(selectedRow, Price));
             else
-                entry.caption.Format(LoadAppText(IDS_OFFER_SC_ENTRY).GetString(), ++number,
+                caption.Format(LoadAppText(IDS_OFFER_SC_ENTRY).GetString(), ++number,
                     model.GetValue(selectedRow, Operator), model.GetValue(selectedRow, Date),
                     model.GetValue(selectedRow, Price));
-            entry.bookingId = model.GetValue(selectedRow, BookingId);
-            entry.offer = m_offer;
-            offers.push_back(std::move(entry));
+            caption.Replace(L'#', L' ');
+            caption.Replace(L'~', L' ');
+            const COfferRecord& offer = m_offer;
+            const CString fields[] = {offer.vera, offer.veralang, offer.datum, offer.wochentag, offer.dauer, offer.hfl,
+                offer.hfl_lang, offer.zimmerlang, offer.zimmer, offer.verpflegung, offer.verplang, offer.leistung,
+                offer.BaString, offer.prices.FormatHeadlinePrice(), offer.meerblick};
+            CString data;
+            for (const CString& field : fields) {
+                if (&field != &fields[0])
+                    data += L'|';
+                data += EscapePipeField(field);
+            }
+            if (number > 1)
+                items += L'#';
+            items += caption + L'~' + offer.OfferID + L'~' + data;
         }
-        if (bar != nullptr)
-            PostMessage(bar, UM_SERVICECENTEROFFERS, 0, CMessagePayload::Of(std::move(offers)));
+        CGetHotelForSDruck dialog(nullptr);
+        if (number > 0 &&
+            dialog.InitFromOffers(GetOwnerBar(), items, number, templ, CSCTransferItems::kModeOffers) == 1)
+            dialog.DoModal();
+        else if (app->Shell() != nullptr)
+            app->Shell()->ShowMessage(CString(L"ERROR EXPORT"), kErrorIcon);
         break;
     }
     case MenuServiceCenter:

@@ -32,6 +32,8 @@
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "net/UrlEscaping.h"
+#include "offers/SCTransferItems.h"
+#include "offers/ui/GetHotelForSDruck.h"
 #include "platform/CodePage.h"
 #include "platform/MessagePayload.h"
 #include "platform/WindowMessages.h"
@@ -409,18 +411,29 @@ void CHotelGridMenu::PostImageClip(int row) const
 
 void CHotelGridMenu::MarkForServiceCenter(int row) const
 {
-    // "<name>~<code>" of each hotel, '#'-joined: what the transfer dialog takes.
+    // "<name>~<code>" of each hotel, '#'-joined: what the transfer dialog takes. A name loses
+    // the two separators.
     const bool holidayHomes = TravelTypeText() == kHolidayHomes;
     CString items;
+    int count = 0;
     for (const int target : TargetRows(row)) {
         CString code = m_grid.Model().GetValue(target, HotelCol::Key);
         if (holidayHomes && code.Find(L';') >= 0)
             code = code.Left(code.Find(L';'));
-        if (!items.IsEmpty())
+        CString name = m_grid.Model().GetValue(target, HotelCol::Name);
+        name.Replace(L'#', L' ');
+        name.Replace(L'~', L' ');
+        if (count++ > 0)
             items += L"#";
-        items += m_grid.Model().GetValue(target, HotelCol::Name) + L"~" + code;
+        items += name + L"~" + code;
     }
-    WriteApplicationLog(L"ServiceCenter vormerken: " + items);
+    COfferRecord templ;
+    templ.port = m_grid.GetOwnerBar() != nullptr ? m_grid.GetOwnerBar()->GetPort() : 0;
+    CGetHotelForSDruck dialog(nullptr);
+    if (count > 0 && dialog.InitFromOffers(m_grid.GetOwnerBar(), items, count, templ, CSCTransferItems::kModeHotels) == 1)
+        dialog.DoModal();
+    else
+        GridApp::ShowMessage(CString(L"ERROR EXPORT"), kErrorIcon);
 }
 
 int CHotelGridMenu::RegionNumber() const

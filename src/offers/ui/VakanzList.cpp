@@ -625,7 +625,7 @@ void CVakanzList::OnServiceCenterAnswer()
         break;
     }
     case vakanz::SServiceCenterAnswer::Failed: {
-        const CString text = LoadAppText(IDS_SC_COULD_NOT_CHECK);
+        const CString text = LoadAppText(IDS_SC_CHECK_FAILED);
         ShowMessage(text);
         COfferViewApp::WriteLog(text, false, false);
         break;

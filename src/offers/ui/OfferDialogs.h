@@ -1,0 +1,16 @@
+#pragma once
+
+// The offer dialogs the search bars run (IBarOfferDialogs): the ServiceCenter transfer in its
+// remove-all use. The comparisons and the kill rules write their request to the application
+// log until their dialogs exist.
+
+#include "search/ui/BarOfferDialogs.h"
+
+class COfferDialogs : public IBarOfferDialogs
+{
+public:
+    int RunServiceCenterTransfer(COfferDlgBarBase& bar) override;
+    void RunPriceComparison(COfferDlgBarBase& bar, const SComparisonRequest& request) override;
+    void RunProductComparison(COfferDlgBarBase& bar, const SComparisonRequest& request) override;
+    void RunKillRules(COfferDlgBarBase& bar, const CString& searchParams) override;
+};

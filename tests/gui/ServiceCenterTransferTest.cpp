@@ -1,0 +1,371 @@
+// The ServiceCenter transfer dialog against the test server program, driven by real keys
+// (xdotool under Xvfb): the checks row by row, the ticks, one transfer of the ticked offers, the
+// local backup and its replay, cancelling, failed checks and the remove-all.
+#include "offers/ui/GetHotelForSDruck.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <wx/checkbox.h>
+#include <wx/statbmp.h>
+#include <wx/timer.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "GridTestSupport.h"
+#include "app/AppNotices.h"
+#include "app/DeploymentSettings.h"
+#include "app/RequestService.h"
+#include "net/SslConnection.h"
+#include "net/UrlDirectory.h"
+#include "offers/SCOfferBackuper.h"
+#include "platform/CodePage.h"
+#include "support/ChildProcess.h"
+#include "support/TestFiles.h"
+#include "support/TestServerProcess.h"
+#include "support/gui/WxTestSupport.h"
+#include "support/gui/XTools.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using vel::test::ChildProcess;
+using vel::test::RunLoopUntil;
+using vel::test::RunTool;
+
+namespace {
+
+constexpr const char* kDialogTitle = "^Datenübertragung ins ServiceCenter$";
+
+Json::Value ParseJson(const std::string& text)
+{
+    Json::Value value;
+    std::string errors;
+    const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+    return value;
+}
+
+// An offer row of the offers grid: "<caption>~<offer id>~<15 fields>".
+std::wstring OfferItem(const std::wstring& caption, const std::wstring& offerId)
+{
+    return caption + L"~" + offerId +
+        L"~TUI|TUI Reisen|24.12.27|Fr|7|MUC|München|Doppelzimmer|DZ|HP|Halbpension|HO|"
+        L"BA1|1499;EUR|MB";
+}
+
+class ServiceCenterTransferTest : public vel::test::GridTestBase
+{
+protected:
+    void SetUp() override
+    {
+        if (!ChildProcess::FindInPath("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        m_server.Start();
+        // The backup's refresh asks for the script's full URL.
+        fs::create_directories(BackupFile().parent_path());
+        std::ofstream(BackupFile().parent_path() / "klurls.ini")
+            << "to_backend_base=http://127.0.0.1:" << m_server.Port() << "/\n";
+        vel::test::UseLoopbackServer(m_server.Port());
+        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
+        m_sid = LogIn();
+        ASSERT_EQ(m_sid.size(), 32u);
+        std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
+        Json::Value login;
+        file >> login;
+        login["country"] = "de";
+        login["kid"] = 123456;
+        login["kid_original"] = 4242;
+        login["cid"] = "CID-9";
+        m_app.MutableAgent().m_session.ParseLoginJson(login);
+        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(m_sid));
+        m_app.MutableAgent().m_strCountry = L"DE";
+        m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
+        m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
+        fs::create_directories(BackupFile().parent_path());
+        Control()->Delete("/test/sc-store");
+    }
+
+    void TearDown() override { CGetHotelForSDruck::SetModalRunner(nullptr); }
+
+    std::unique_ptr<httplib::Client> Control() const
+    {
+        auto client = std::make_unique<httplib::Client>(m_server.BaseUrl());
+        client->set_read_timeout(10s);
+        return client;
+    }
+
+    std::string LogIn() const
+    {
+        auto client = Control();
+        client->set_basic_auth("nora.web", "Seiten-2024");
+        const auto result = client->Get("/vr-scripts/api/login.php?version=5.5.9.1937&agent=BRISE");
+        return result ? ParseJson(result->body)["session"]["id"].asString() : std::string();
+    }
+
+    Json::Value Journal() const
+    {
+        const auto result = Control()->Get("/test/sc-store");
+        return result ? ParseJson(result->body) : Json::Value();
+    }
+
+    std::vector<Json::Value> JobsOf(const std::string& job) const
+    {
+        std::vector<Json::Value> jobs;
+        for (const Json::Value& entry : Journal()) {
+            if (entry["job"].asString() == job)
+                jobs.push_back(entry);
+        }
+        return jobs;
+    }
+
+    fs::path BackupFile() const { return m_home.DataHome() / "Korvell" / "Velmora" / "SCOfferBackup.dat"; }
+    std::string BackupText() const
+    {
+        std::ifstream in(BackupFile(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static COfferRecord Template()
+    {
+        COfferRecord record;
+        record.personen = L"25;25";
+        record.port = 654;
+        record.iff = 1001;
+        record.hotelname = L"Hotel \"Sonne\" | Meer";
+        return record;
+    }
+
+    // Runs the dialog; once `ready` holds, another thread focuses it and types the keys. A
+    // picture of the dialog is kept when the keys start and when the dialog ends.
+    int RunWithKeys(CGetHotelForSDruck& dialog, const std::function<bool()>& ready,
+        const std::vector<std::vector<std::string>>& keys, const std::string& picture = {})
+    {
+        std::atomic<bool> go{false};
+        std::atomic<bool> typed{false};
+        std::thread typist([&] {
+            const auto deadline = std::chrono::steady_clock::now() + 30s;
+            while (!go && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(10ms);
+            if (keys.empty())
+                return;
+            ChildProcess search("xdotool",
+                {.arguments = {"search", "--sync", "--onlyvisible", "--name", kDialogTitle}, .captureStdout = true});
+            const std::optional<std::string> window = search.ReadStdoutLine(20s);
+            search.Wait(1s);
+            if (window) {
+                RunTool("xdotool", {"windowfocus", "--sync", *window});
+                for (const std::vector<std::string>& key : keys) {
+                    if (key.size() == 1 && key[0] == "click-label")
+                        RunTool("xdotool",
+                            {"mousemove", "--sync", std::to_string(m_clickX.load()), std::to_string(m_clickY.load()),
+                                "click", "1"});
+                    else
+                        RunTool("xdotool", key);
+                }
+            }
+            typed = true;
+        });
+        wxTimer poll;
+        std::optional<std::chrono::steady_clock::time_point> readySince;
+        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (go || !dialog.IsShown() || !ready())
+                return;
+            // The picture waits for the screen to show what the dialog just changed.
+            const auto now = std::chrono::steady_clock::now();
+            if (!readySince)
+                readySince = now;
+            if (now - *readySince < 300ms)
+                return;
+            if (!picture.empty())
+                vel::test::KeepScreenshot(vel::test::WindowPicture(dialog), (picture + "-keys.png").c_str());
+            go = true;
+        });
+        poll.Start(20);
+        const int result = dialog.DoModal();
+        poll.Stop();
+        go = true;
+        typist.join();
+        return result;
+    }
+
+    static bool IconShown(const CGetHotelForSDruck& dialog, int id)
+    {
+        const wxWindow* icon = dialog.FindWindow(id);
+        return icon != nullptr && icon->IsShown();
+    }
+
+    static bool Ticked(const CGetHotelForSDruck& dialog, int row)
+    {
+        const auto* box = dynamic_cast<const wxCheckBox*>(dialog.FindWindow(CGetHotelForSDruck::kRowCheckIds[row]));
+        return box != nullptr && box->GetValue();
+    }
+
+    // Where "click-label" clicks: set on the UI thread before the keys start.
+    void AimAt(const wxWindow& window)
+    {
+        const wxRect rect = window.GetScreenRect();
+        m_clickX = rect.x + 4;
+        m_clickY = rect.y + rect.height / 2;
+    }
+
+    vel::test::TestServerProcess m_server;
+    std::string m_sid;
+    std::atomic<int> m_clickX{0};
+    std::atomic<int> m_clickY{0};
+};
+
+TEST_F(ServiceCenterTransferTest, OkSendsTheTickedOffersOnceAndTheBackupReplaysThem)
+{
+    int notices = 0;
+    const CNoticeSubscription counted =
+        m_app.Notices().Subscribe(EAppNotice::ServiceCenterCountChanged, [&notices] { ++notices; });
+    CGetHotelForSDruck dialog(nullptr);
+    const std::wstring items = OfferItem(L"1) TUI & Co", L"8") + L"#" + OfferItem(L"2) TUI", L"10");
+    ASSERT_EQ(dialog.InitFromOffers(nullptr, CString(items), 2, Template(), 2), 1);
+    const int result = RunWithKeys(
+        dialog, [&] { return dialog.AllChecksDone(); }, {{"key", "Return"}}, "sc-done");
+
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(IconShown(dialog, CGetHotelForSDruck::kRowTickIds[0])) << "Available";
+    EXPECT_TRUE(IconShown(dialog, CGetHotelForSDruck::kRowTickIds[1])) << "ToConfirm";
+    EXPECT_EQ(dialog.GetTransferCount(), 2);
+    EXPECT_EQ(dialog.Rows()[0].name, L"1) TUI && Co");
+    const std::vector<Json::Value> sent = JobsOf("addSCOFFER");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["answer"].asString(), "SC-COUNT:2");
+    ASSERT_EQ(sent[0]["offers"].size(), 2u);
+    std::vector<std::string> expected;
+    for (const SCTransferRow& row : dialog.Rows())
+        expected.push_back(WideToUtf8(row.record.FormatForTransfer(ETransferForm::PipeRow).Std()));
+    EXPECT_EQ(sent[0]["offers"][0].asString(), expected[0]);
+    EXPECT_EQ(sent[0]["offers"][1].asString(), expected[1]);
+    EXPECT_NE(expected[0].find("Hotel \"Sonne\" \\| Meer"), std::string::npos) << expected[0];
+    RunLoopUntil([&] { return notices > 0; }, 2s);
+    EXPECT_GE(notices, 1);
+    EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x200);
+
+    // The backup holds both; the server's own list written back over it is the same list.
+    Json::Value backup = ParseJson(BackupText());
+    ASSERT_EQ(backup.size(), 2u);
+    EXPECT_EQ(backup[0].asString(), expected[0]);
+    std::ofstream(BackupFile(), std::ios::binary | std::ios::trunc) << "[\"stale\"]\r\n";
+    {
+        CSCOfferBackuper backuper;
+        backuper.Backup(Utf8ToWide(m_sid));
+    }
+    EXPECT_EQ(JobsOf("getSCOffers").size(), 1u);
+    backup = ParseJson(BackupText());
+    ASSERT_EQ(backup.size(), 2u);
+    EXPECT_EQ(backup[1].asString(), expected[1]);
+
+    // The next session gets them back with the login's restore body.
+    const std::string next = LogIn();
+    CSessionContext session;
+    Json::Value answer = vel::test::ReadJsonFixture(vel::test::TestDataFile("login/complete.json"));
+    answer["session"]["id"] = next;
+    session.ParseLoginJson(answer);
+    const std::wstring body = CSCOfferBackuper().GetRestoreBody(session);
+    ASSERT_FALSE(body.empty());
+    g_sslConnection.SetExtraHeaders(L"Content-Type: application/x-www-form-urlencoded");
+    CString path;
+    CUrlDirectory::Instance().GetPath(URLID_API_LITTLEJOBS, path, L"DE", L"LANG_GERMAN");
+    g_sslConnection.SetRequestPath(path.Std());
+    g_strRequestBody = CString(body);
+    ASSERT_TRUE(g_sslConnection.Connect());
+    ASSERT_EQ(RequestProc(REQUEST_NO_WINDOW), 0);
+    EXPECT_EQ(g_strResponse, L"SC-COUNT:2");
+    const std::vector<Json::Value> restored = JobsOf("addSCOFFER");
+    ASSERT_EQ(restored.size(), 2u);
+    ASSERT_EQ(restored[1]["offers"].size(), 2u);
+    EXPECT_EQ(restored[1]["offers"][0].asString(), expected[0]);
+    EXPECT_EQ(restored[1]["offers"][1].asString(), expected[1]);
+}
+
+TEST_F(ServiceCenterTransferTest, SpaceAndLabelClicksTickRowsAndOnlyTheTickedOffersAreSent)
+{
+    CGetHotelForSDruck dialog(nullptr);
+    // Available, not available, and a check that fails (the answer is no JSON).
+    const std::wstring items =
+        OfferItem(L"1) frei", L"8") + L"#" + OfferItem(L"2) belegt", L"9") + L"#" + OfferItem(L"3) kaputt", L"NOTJSON");
+    ASSERT_EQ(dialog.InitFromOffers(nullptr, CString(items), 3, Template(), 2), 1);
+    const int result = RunWithKeys(dialog,
+        [&] {
+            AimAt(*dialog.FindWindow(CGetHotelForSDruck::kRowLabelIds[2]));
+            return dialog.AllChecksDone();
+        },
+        {{"key", "Tab"}, {"key", "space"}, {"key", "Tab"}, {"key", "space"}, {"click-label"}, {"key", "Return"}});
+
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(IconShown(dialog, CGetHotelForSDruck::kRowCrossIds[1]));
+    EXPECT_TRUE(IconShown(dialog, CGetHotelForSDruck::kRowQuestionIds[2])) << "a failed check ends its row";
+    // Row 0 unticked, row 1 ticked by the agent although it is not free, row 2 by its label.
+    EXPECT_FALSE(Ticked(dialog, 0));
+    EXPECT_TRUE(Ticked(dialog, 1));
+    EXPECT_TRUE(Ticked(dialog, 2));
+    EXPECT_EQ(dialog.GetTransferCount(), 2);
+    const std::vector<Json::Value> sent = JobsOf("addSCOFFER");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0]["offers"].size(), 2u);
+    for (int row : {1, 2}) {
+        EXPECT_EQ(sent[0]["offers"][row - 1].asString(),
+            WideToUtf8(dialog.Rows()[row].record.FormatForTransfer(ETransferForm::PipeRow).Std()));
+    }
+}
+
+TEST_F(ServiceCenterTransferTest, EscapeAndTheButtonDuringTheChecksSendNothing)
+{
+    // Every check answers late, so the keys come while the first one runs.
+    ASSERT_EQ(Control()
+                  ->Post("/__control/fault", "path=/orvado/vacancyCheck/request.php&kind=delay&delay_ms=2500&count=5",
+                      "application/x-www-form-urlencoded")
+                  ->status,
+        200);
+    for (const char* key : {"Escape", "Return"}) {
+        SCOPED_TRACE(key);
+        CGetHotelForSDruck dialog(nullptr);
+        ASSERT_EQ(dialog.InitFromOffers(nullptr, CString(OfferItem(L"1) frei", L"8")), 1, Template(), 2), 1);
+        const int result = RunWithKeys(
+            dialog, [&] { return dialog.GetCurrentRow() == 0; }, {{"key", key}}, std::string("sc-checking-") + key);
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_FALSE(dialog.AllChecksDone());
+    }
+    EXPECT_TRUE(JobsOf("addSCOFFER").empty());
+    EXPECT_EQ(BackupText(), "");
+}
+
+TEST_F(ServiceCenterTransferTest, RemoveAllClearsTheBackupOnlyAfterSuccess)
+{
+    const std::string offers = "[\"o1\",\"o2\"]\r\n";
+    {
+        // An unknown session: the ServiceCenter answers with an error, the backup stays.
+        std::ofstream(BackupFile(), std::ios::binary | std::ios::trunc) << offers;
+        m_app.MutableAgent().m_strSessionId = L"00000000000000000000000000000000";
+        CGetHotelForSDruck dialog(nullptr);
+        ASSERT_EQ(dialog.InitFromSearchBar(nullptr), 1);
+        const int result = RunWithKeys(
+            dialog, [&] { return !m_shell.messages.empty(); }, {{"key", "Escape"}}, "sc-remove-error");
+        EXPECT_EQ(result, IDCANCEL);
+        ASSERT_FALSE(m_shell.messages.empty());
+        EXPECT_EQ(m_shell.messages.back().text, L"ERROR");
+        EXPECT_EQ(BackupText(), offers);
+    }
+    {
+        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(m_sid));
+        CGetHotelForSDruck dialog(nullptr);
+        ASSERT_EQ(dialog.InitFromSearchBar(nullptr), 1);
+        EXPECT_EQ(RunWithKeys(dialog, [] { return false; }, {}), IDOK);
+        EXPECT_EQ(BackupText(), "");
+        const std::vector<Json::Value> removed = JobsOf("removeALLSCOFFERS");
+        ASSERT_EQ(removed.size(), 2u);
+        EXPECT_EQ(removed[1]["answer"].asString(), "SC-Count:0");
+    }
+}
+
+}  // namespace
