@@ -479,10 +479,10 @@ TEST_F(BookingPage, EscapeClosesTheBookingFrame)
         GTEST_SKIP() << "xdotool is not installed";
     CMyFrame* frame = OpenVacancy();
     ASSERT_NE(frame, nullptr);
-    ShowPage(*frame, "/bridge/title?t=Buchungsseite");
+    ShowPage(*frame, "/bridge/functions");
     frame->Raise();
     frame->SetFocus();
-    RunLoopUntil([] { return false; }, 300ms);
+    RunLoopUntil([] { return false; }, 800ms);
     vel::test::Screenshot("booking-request-frame");
     std::thread escape([] {
         const auto window =

@@ -360,14 +360,10 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
         return 0;
     };
     booking.Navigate(page);
-    ASSERT_TRUE(RunLoopUntil(
-        [&] {
-            const int row = rowOf(availableId);
-            return row != 0 && offers.GetValue(row, OfferCol::Status) == L"O O";
-        },
-        10s))
-        << "the available offer's row shows no vacancy";
-    ASSERT_EQ(workspace->pVakanzData->GetRowCount(), listed + 1) << "the vacancy list did not get the offer";
+    ASSERT_TRUE(RunLoopUntil([&] { return workspace->pVakanzData->GetRowCount() > listed; }, 10s))
+        << "the vacancy list did not get the offer";
+    EXPECT_EQ(workspace->pVakanzData->GetRowCount(), listed + 1);
+    EXPECT_EQ(offers.GetValue(rowOf(availableId), OfferCol::Status), CString(L"O O"));
     EXPECT_EQ(workspace->pVakanzData->GetRow(0)->offer.OfferID, availableId);
     Bar().ClosePopups(0);
     ASSERT_TRUE(RunLoopUntil([&] { return Bar().BookingRequestFrame() == nullptr; }, 2s));
