@@ -339,6 +339,17 @@ TEST_F(BookingPage, ThePagesVacancyReportsReachTheOffersGrid)
     EXPECT_EQ(m_mainFrame.checks[0].first, DWORD(CMyFrame::kFlightCheck));
 }
 
+TEST_F(BookingPage, ThePagesTitleCommandsReachTheBarWithContext2)
+{
+    CMyFrame* frame = OpenVacancy();
+    ASSERT_NE(frame, nullptr);
+    ShowPage(*frame, "/bridge/title?t=KLVM_QUERVERGLEICH%23K1%23D1");
+    ASSERT_TRUE(RunLoopUntil([&] { return !Received(UM_TITLECOMMAND).empty(); }, 5s));
+    const auto commands = Received(UM_TITLECOMMAND);
+    EXPECT_EQ(commands[0].wParam, 2u);
+    EXPECT_EQ(commands[0].text, CString(L"KLVM_QUERVERGLEICH#K1#D1"));
+}
+
 TEST_F(BookingPage, OfferStatusNeedsAnObjectWithAnOfferId)
 {
     Json::Value report;
