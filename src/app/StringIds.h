@@ -434,6 +434,12 @@ inline constexpr UINT IDS_GRIDVIEW_TAGS = 4926;             // "Doro-Attribute"
 inline constexpr UINT IDS_GRIDVIEW_COMMENTS = 4927;         // "Kommentare"
 inline constexpr UINT IDS_GRIDVIEW_SET_TAGS = 4953;         // "Doro-Attribute setzen"
 
+// ---- Search bar base: the booking-request page and the price calculation
+inline constexpr UINT IDS_BOOKING_REQUEST_TITLE = 4110;  // "Buchungsanfrage"
+// "Die Anzahl der Personen oder das Alter eines Kindes wurde vor der BA geändert, bitte ..."
+inline constexpr UINT IDS_BOOKING_REQUEST_PERSONS_CHANGED = 4153;
+inline constexpr UINT IDS_PRICE_CALCULATION_TITLE = 10400;  // "Preisberechnung"
+
 // ---- Search bar base: date fields, weekdays and the labels of the travel-type row
 inline constexpr UINT IDS_DATE_TYPING_ERROR = 4126;  // "Bitte überprüfen Sie Ihre Datumseingabe. Korrektes Eingabeformat TTMM oder TTMMJJ."
 inline constexpr UINT IDS_WEEKDAY_SHORT_SUNDAY = 4580;  // "So"
@@ -1230,6 +1236,9 @@ inline constexpr std::array kAllStringIds = {
     IDS_MAINBAR_LABEL_OPERATORS,
     IDS_MAINBAR_FEATURE_CHECKS,
     IDS_MAINBAR_CRUISE,
+    IDS_BOOKING_REQUEST_TITLE,
+    IDS_BOOKING_REQUEST_PERSONS_CHANGED,
+    IDS_PRICE_CALCULATION_TITLE,
     IDS_DATE_TYPING_ERROR,
     IDS_WEEKDAY_SHORT_SUNDAY,
     IDS_WEEKDAY_SHORT_MONDAY,

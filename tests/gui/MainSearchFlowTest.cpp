@@ -35,8 +35,12 @@
 #include "search/ui/DreamReaderListCtrl.h"
 #include "search/ui/OfferDlgBar.h"
 #include "search/VAModel.h"
+#include "ui/ui/KLHtmlView.h"
+#include "ui/ui/MyFrame.h"
+#include "offers/VakanzData.h"
 #include "server/FaultSwitch.h"
 #include "server/SearchEndpoints.h"
+#include "server/TestServer.h"
 #include "server/VacancyCheckEndpoints.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
@@ -325,33 +329,45 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
     const CGridModel& offers = Grid(GridKind::Offers).Model();
     ASSERT_TRUE(RunLoopUntil([&] { return offers.GetRowCount() >= 4; }, 10s)) << "the offers grid stays short";
 
-    // A double click checks the offer with the vacancy service; its row shows the answer. The
-    // test server answers by the booking id: remainder 0 available, 1 not available.
+    // A double click opens the offer's booking page. The page reports the vacancy through
+    // window.external: the row shows it and the offer joins the workspace's vacancy list.
     const int available = OfferRowWithStatus(0);
     ASSERT_NE(available, 0);
     const CString availableId = offers.GetValue(available, OfferCol::BookingId);
     ClickCell(GridKind::Offers, available, OfferCol::Operator, true);
-    const auto checkLine =
-        ServerLineAfter(mark, {CVacancyCheckEndpoints::kPath, "OfferID=" + WideToUtf8(availableId.Std())});
-    ASSERT_TRUE(checkLine.has_value()) << "row " << available << " shows '"
-                                       << WideToUtf8(offers.GetValue(available, OfferCol::Status).Std()) << "' "
-                                       << WideToUtf8(offers.Cell(available, OfferCol::Status).tooltip.Std()) << "\n"
-                                       << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home));
-    EXPECT_EQ(checkLine->find("SESSION42"), std::string::npos) << "the log shows the session id";
-    ASSERT_TRUE(RunLoopUntil(
-        [&] {
-            const int row = OfferRowWithStatus(0);
-            return row != 0 && offers.GetValue(row, OfferCol::Status) == L"O O";
-        },
-        10s))
-        << "the available offer's row shows no vacancy";
+    ASSERT_TRUE(RunLoopUntil([&] { return Bar().BookingRequestFrame() != nullptr; }, 10s))
+        << "no booking page for row " << available;
+    CMyFrame& booking = *Bar().BookingRequestFrame();
+    EXPECT_EQ(booking.GetCommandContext(), 2);
+    EXPECT_NE(booking.GetView()->GetUrl().Find(L"&Buchungs_ID=" + availableId + L"&"), -1)
+        << WideToUtf8(booking.GetView()->GetUrl().Std());
+    EXPECT_EQ(vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)).find("SESSION42"), std::string::npos)
+        << "the log shows the session id";
 
-    const int booked = OfferRowWithStatus(1);
-    ASSERT_NE(booked, 0);
-    ClickCell(GridKind::Offers, booked, OfferCol::Operator, true);
-    ASSERT_TRUE(RunLoopUntil([&] { return offers.GetValue(OfferRowWithStatus(1), OfferCol::Status) == L"X"; }, 10s))
-        << "the booked-out offer's row does not say so";
-    EXPECT_EQ(offers.Cell(OfferRowWithStatus(1), OfferCol::Status).tooltip, CString(L"Leider ausgebucht"));
+    const SPLITTER* workspace = m_frame->GetCurrentWorkspace();
+    ASSERT_NE(workspace, nullptr);
+    ASSERT_TRUE(workspace->pVakanzData);
+    const int listed = workspace->pVakanzData->GetRowCount();
+    const std::string report =
+        R"({"offerId":")" + WideToUtf8(availableId.Std()) + R"(","status":"0","unitpices":"500;450"})";
+    const CString page = CString(Utf8ToWide("http://127.0.0.1:" + std::to_string(m_server->Port()) +
+        "/bridge/external?method=PrayVacancyStatusChanged&text=" + httplib::detail::encode_query_param(report))
+                                     .c_str());
+    auto rowOf = [&offers](const CString& id) {
+        for (int row = 1; row <= offers.GetRowCount(); ++row)
+            if (offers.GetValue(row, OfferCol::BookingId) == id)
+                return row;
+        return 0;
+    };
+    booking.Navigate(page);
+    ASSERT_TRUE(RunLoopUntil([&] { return workspace->pVakanzData->GetRowCount() > listed; }, 10s))
+        << "the vacancy list did not get the offer";
+    EXPECT_EQ(workspace->pVakanzData->GetRowCount(), listed + 1);
+    EXPECT_EQ(offers.GetValue(rowOf(availableId), OfferCol::Status), CString(L"O O"));
+    EXPECT_EQ(workspace->pVakanzData->GetRow(0)->offer.OfferID, availableId);
+    Bar().ClosePopups(0);
+    ASSERT_TRUE(RunLoopUntil([&] { return Bar().BookingRequestFrame() == nullptr; }, 2s));
+    FocusFrame();
     vel::test::Screenshot("main-search-flow-offers-checked");
 
     // A click on the price header sorts the offers by their plain price.

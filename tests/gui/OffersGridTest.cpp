@@ -31,6 +31,8 @@
 #include "platform/CodePage.h"
 #include "search/VAModel.h"
 #include "search/ui/OfferDlgBar.h"
+#include "ui/ui/KLHtmlView.h"
+#include "ui/ui/MyFrame.h"
 #include "server/TestServer.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
@@ -569,6 +571,10 @@ TEST_F(OffersGrid, VacancyResultsChangeTheRowAndUnfinishedOnesRefreshTheRows)
 TEST_F(OffersGrid, ADoubleClickChecksTheOfferAndShowsTheOutcome)
 {
     MakeGrid();
+    std::vector<UINT> messages;
+    m_bar->SetMessageBox([&messages](UINT id) { messages.push_back(id); });
+    // The booking page needs the persons the offers were listed for.
+    m_bar->GetParams(1);
     Search(Answer(kThreeOffers));
     const CGridModel& model = m_grid->Model();
     m_grid->SimulateClick(2, 2);
@@ -579,10 +585,25 @@ TEST_F(OffersGrid, ADoubleClickChecksTheOfferAndShowsTheOutcome)
     EXPECT_EQ(-1, m_grid->GetBookingParams().Find(L"SESSION"));
     EXPECT_EQ(0, m_grid->GetBookingParams().Find(L"&Buchungs_ID=4002&veranstalter=FTI&OfferDestination=PMI&termin="));
     EXPECT_EQ(m_grid, m_grid->GetSelectedOffer().m_pGrid);
-    // The check that is not built yet reports a failure: "?" with the reason.
-    EXPECT_EQ(L"?", model.GetValue(2, Status));
-    EXPECT_EQ(RGB(255, 247, 28), model.Cell(2, Status).interior);
-    EXPECT_NE(-1, model.Cell(2, Status).tooltip.Find(L"nicht geprüft"));
+    // With a main frame the bar opens the booking page, which reports the vacancy; the row
+    // runs no check of its own.
+    ASSERT_NE(nullptr, m_bar->BookingRequestFrame());
+    EXPECT_NE(-1, m_bar->BookingRequestFrame()->GetView()->GetUrl().Find(L"&Buchungs_ID=4002&"));
+    EXPECT_EQ(static_cast<ISearchResultGrid*>(m_grid), m_bar->GetRequestingGrid());
+    RunLoopUntil([] { return false; }, 300ms);
+    EXPECT_NE(L"?", model.GetValue(2, Status));
+    EXPECT_TRUE(messages.empty());
+    m_bar->ClosePopups(0);
+
+    // A bar without a main frame has no page: the row's own check reports (the check that is
+    // not built yet reports a failure: "?" with the reason).
+    m_bar->SetFrame(nullptr);
+    m_grid->SimulateClick(1, 2);
+    m_grid->SimulateClick(1, 2, 0, true);
+    RunLoopUntil([&] { return model.GetValue(1, Status) == L"?"; }, 2s);
+    EXPECT_EQ(L"?", model.GetValue(1, Status));
+    EXPECT_EQ(RGB(255, 247, 28), model.Cell(1, Status).interior);
+    EXPECT_NE(-1, model.Cell(1, Status).tooltip.Find(L"nicht geprüft"));
 
     SVacancyOutcome outcome;
     outcome.offerId = L"4001";

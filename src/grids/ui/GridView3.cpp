@@ -1565,7 +1565,7 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
     case MenuCatalogue:
         GetOperatorPageParams(row, m_strParams);
         if (bar != nullptr)
-            PostMessage(bar, UM_SHOWHOTELINFO, 3, CMessagePayload::Of(m_strParams));
+            SendMessage(bar, UM_SHOWHOTELINFO, 3, reinterpret_cast<LPARAM>(&m_strParams));
         break;
     case MenuRentalCar:
         if (bar != nullptr)
@@ -1574,7 +1574,7 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
     case MenuAirportInfo:
         m_strInfoText = L"&AF=" + QueryValue(model.GetValue(row, From));
         if (bar != nullptr)
-            PostMessage(bar, UM_SHOWHOTELINFO, 0, CMessagePayload::Of(m_strInfoText));
+            SendMessage(bar, UM_SHOWHOTELINFO, 0, reinterpret_cast<LPARAM>(&m_strInfoText));
         break;
     case MenuAlternatives:
         for (int filterCol : kFilterColumns) {
@@ -1677,7 +1677,7 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
         break;
     case MenuPriceCalculation:
         if (bar != nullptr)
-            PostMessage(bar, UM_SHOWPRICECALC, 0, CMessagePayload::Of(m_strParams));
+            SendMessage(bar, UM_SHOWPRICECALC, 0, reinterpret_cast<LPARAM>(&m_strParams));
         break;
     default:
         break;
@@ -1751,9 +1751,10 @@ void CGridView3::RunDoubleClickAction(int row)
     }
     m_nVacancyRow = row;
     PostHandOver(message);
-    // The vacancy page of the booking frame comes later; until then the row's own check shows
-    // its outcome here.
-    m_checkRunner->Start(m_offer);
+    // With a main frame the bar opens the booking page, which reports the vacancy to the row;
+    // a bar on its own has no page, so the row checks the offer itself.
+    if (m_pOwnerBar == nullptr || m_pOwnerBar->GetFrame() == nullptr)
+        m_checkRunner->Start(m_offer);
 }
 
 // ---- drawing ----------------------------------------------------------------------------------------

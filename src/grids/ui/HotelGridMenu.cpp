@@ -406,7 +406,7 @@ void CHotelGridMenu::PostImageClip(int row) const
         return;
     CString params;
     params.Format(L"&GID=%d", clip);
-    PostMessage(bar->GetSafeHwnd(), UM_SHOWIMAGECLIP, 0, CMessagePayload::Of(params));
+    SendMessage(bar->GetSafeHwnd(), UM_SHOWIMAGECLIP, reinterpret_cast<WPARAM>(&params), 0);
 }
 
 void CHotelGridMenu::MarkForServiceCenter(int row) const

@@ -11,26 +11,37 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <json/value.h>
+
 #include "app/AppStrings.h"
 #include "app/ApplicationLog.h"
+#include "app/IniReaders.h"
+#include "app/RequestService.h"
 #include "app/StringIds.h"
 #include "app/SwitchBits.h"
 #include "app/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
+#include "grids/OfferHandOver.h"
+#include "grids/SelectedOffer.h"
 #include "net/TextTests.h"
 #include "net/UrlDirectory.h"
+#include "platform/CodePage.h"
+#include "platform/MessagePayload.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "search/BarDateRules.h"
 #include "search/BarFormValues.h"
+#include "search/BarPageUrls.h"
 #include "search/SearchBarIds.h"
 #include "search/TravelTypeRow.h"
 #include "search/ui/BarOfferDialogs.h"
 #include "search/ui/OfferFollowUps.h"
 #include "search/ui/PageCommandDispatcher.h"
 #include "ui/ui/LinkButton.h"
+#include "ui/PopupPlacement.h"
 #include "ui/ui/MyFrame.h"
+#include "ui/ui/WxPopupPlacement.h"
 
 namespace {
 
@@ -38,6 +49,14 @@ namespace {
 constexpr int kCalendarContext = 5;
 constexpr int kCalendarWidth = 208;
 constexpr int kCalendarHeight = 260;
+// Page commands of the booking page, the image clip and the start pop-up.
+constexpr int kBookingContext = 2;
+constexpr int kImageClipContext = 6;
+// UM_SHOWWEBPAGE: a link of the desk application, the start pop-up of the login.
+constexpr WPARAM kLinkPage = 9;
+constexpr WPARAM kStartPopupPage = 10;
+constexpr int kImageClipWidth = 470;
+constexpr int kImageClipHeight = 410;
 
 // The holiday calendar's popup, shared by both bars; the frame clears it when it goes.
 CMyFrame* g_sharedPopup = nullptr;
@@ -1079,9 +1098,11 @@ void COfferDlgBarBase::SetDestinationText(const CString& record, int)
 LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     SReceived received{message, wParam, {}};
+    // Page 10 of UM_SHOWWEBPAGE carries the start pop-up record, not a text.
     const bool carriesText = message == UM_BOOKINGHANDOVER || message == UM_CRSEXPORTREQUEST ||
-        message == UM_SHOWWEBPAGE || message == UM_TITLECOMMAND || message == UM_REGIONCHOSEN ||
-        message == UM_SHOWREGIONINFO || message == UM_EXTERNALMSG;
+        (message == UM_SHOWWEBPAGE && wParam == kLinkPage) || message == UM_TITLECOMMAND ||
+        message == UM_REGIONCHOSEN || message == UM_SHOWREGIONINFO || message == UM_EXTERNALMSG ||
+        message == UM_OPENKILLRULES || message == UM_SHOWPRICECALC;
     if (carriesText && lParam != 0)
         received.text = *reinterpret_cast<const CString*>(lParam);
     m_received.push_back(received);
@@ -1097,6 +1118,24 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return m_followUps->OnCompareOffer(static_cast<int>(wParam), static_cast<int>(lParam));
     case UM_REQUESTDONE:
         return OnRequestDone(wParam, lParam);
+    case UM_OPENVACANCY:
+        return GetVacancyUrl(wParam, lParam);
+    case UM_OPENMULTIVACANCY:
+        return OpenMultiVacancy(wParam, lParam);
+    case UM_BOOKINGHANDOVER:
+        return OnBookingHandOver(wParam, lParam);
+    case UM_SHOWWEBPAGE:
+        return OnShowWebPage(wParam, lParam);
+    case UM_SHOWIMAGECLIP:
+        return OnShowImageClip(wParam);
+    case UM_SHOWPRICECALC:
+        return OnShowPriceCalc(lParam);
+    case UM_OPENKILLRULES:
+        return OnOpenKillRules(lParam);
+    case UM_OFFERSTATUS:
+        return OnOfferStatus(lParam);
+    case UM_AVAILABILITYCHECKED:
+        return OnAvailabilityChecked(wParam, lParam);
     default:
         return 0;
     }
@@ -1154,4 +1193,349 @@ void COfferDlgBarBase::SetExportType(int exportType, int travelType)
 {
     m_exportType = exportType;
     m_exportTravelType = travelType;
+}
+
+// ---------------------------------------------------------------- pop-up pages and hand-overs
+
+namespace {
+
+CBarPageUrls::SSession PageSession(const COfferViewApp& app, bool debug)
+{
+    const SAgentSession& agent = app.Agent();
+    CBarPageUrls::SSession session;
+    session.country = agent.m_strCountry;
+    session.sessionId = agent.m_strSessionId;
+    session.kid = agent.m_session.GetKid();
+    session.subAgency = agent.m_session.GetSubAgencyId();
+    session.agencyName = agent.m_strAgencyName;
+    session.userName = agent.m_strUserName;
+    session.terminal = agent.m_strTerminal;
+    session.version = app.Program().m_strVersion;
+    session.currency = app.GetCurrencyCode(true);
+    session.exchangeRatio = agent.m_session.GetExchangeRatio();
+    session.debug = debug;
+    return session;
+}
+
+CString DirectoryUrl(const COfferViewApp& app, int id)
+{
+    CString url;
+    CUrlDirectory::Instance().GetUrl(id, url, app.Agent().m_strCountry, app.Program().m_strLanguage);
+    return url;
+}
+
+// The address without its query: what a log line may show of a page (the query holds the
+// session id).
+CString WithoutQuery(const CString& url)
+{
+    const int question = url.Find(L'?');
+    return question >= 0 ? url.Left(question) : url;
+}
+
+wxRect ToWxRect(const RECT& rect)
+{
+    return wxRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+}  // namespace
+
+bool COfferDlgBarBase::IsDebugSwitchSet() const
+{
+    return (SwitchWord() & Switch0::DebugMode) != 0;
+}
+
+void COfferDlgBarBase::ShowBarMessage(UINT stringId)
+{
+    if (m_messageBox)
+        m_messageBox(stringId);
+    else
+        wxMessageBox(ToWx(LoadAppText(stringId)), wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, this);
+}
+
+LRESULT COfferDlgBarBase::GetVacancyUrl(WPARAM, LPARAM lParam)
+{
+    COfferViewApp* app = App();
+    if (app == nullptr || lParam == 0)
+        return 0;
+    // The multi-vacancy page is asked for by its own message; this one opens a single offer.
+    app->MutableSwitches().m_dwSwitches2 &= ~DWORD(0x80);
+    SOfferHandOver& handOver = CMessagePayload::Get<SOfferHandOver>(lParam);
+    CBarPageUrls::SVacancyPrefix prefix;
+    prefix.country = app->Agent().m_strCountry;
+    prefix.vacancyUrl = DirectoryUrl(*app, URLID_VAKANZ);
+    prefix.klxmlUrl = DirectoryUrl(*app, URLID_VAKANZ_OVER_KLXML);
+    ReadIniValue(IniFolderData, L"vr.ini", L"xml_modus=", prefix.xmlModus, false);
+    ReadXmlTarget(prefix.xmlTarget);
+    prefix.portText = GetPortText();
+    CString url = CBarPageUrls::VacancyPrefix(prefix);
+    OnBa(url, handOver.tourOperator, handOver.hotelCode, &handOver.offer);
+    return 0;
+}
+
+LRESULT COfferDlgBarBase::OpenMultiVacancy(WPARAM, LPARAM)
+{
+    // The page of several offers at once comes with the flight bar; the request is noted.
+    WriteApplicationLog(L"OpenMultiVacancy: Seite mehrerer Angebote noch nicht verfügbar", false, false);
+    return 0;
+}
+
+CMyFrame* COfferDlgBarBase::PrepareBookingFrame(bool visible)
+{
+    CPopupPlacement* placement =
+        m_frame != nullptr ? m_frame->GetPopupPlacement(ISearchBarFrame::EPopupPlacement::Vacancy) : nullptr;
+    if (m_bookingRequestFrame != nullptr) {
+        if (m_bookingRequestFrame->IsIconized())
+            m_bookingRequestFrame->Restore();
+        m_bookingRequestFrame->SetPlacement(placement);
+        return m_bookingRequestFrame;
+    }
+    wxRect rect(0, 0, 800, 600);
+    if (placement != nullptr) {
+        placement->ResetToDefaultSize();
+        RECT valid{};
+        placement->GetValidRect(valid);
+        rect = ToWxRect(valid);
+    }
+    auto* frame = new CMyFrame(3, GetSafeHwnd(), ToWx(LoadAppText(IDS_BOOKING_REQUEST_TITLE)), rect);
+    frame->SetOwnerReference(&m_bookingRequestFrame);
+    m_bookingRequestFrame = frame;
+    if ((App() != nullptr && (App()->Switches().m_dwSwitches2 & Switch1::WaitForHtmlLoaded) != 0))
+        frame->EnableTransferButton(FALSE);
+    if (visible)
+        frame->Show();
+    return frame;
+}
+
+BOOL COfferDlgBarBase::OnBa(
+    CString& url, const CString& tourOperator, const CString& second, const CSelectedOffer* offer)
+{
+    COfferViewApp* app = App();
+    if (offer == nullptr || app == nullptr) {
+        WriteApplicationLog(L"OnBa invalid Parameter");
+        return FALSE;
+    }
+    CString bookingParams = offer->GetBookingParams();
+    const CSessionContext& session = app->Agent().m_session;
+
+    // A mask tour operator's offer goes straight to the agent's reservation system.
+    if (session.IsMaskTourOperator(tourOperator.GetString())) {
+        const int exportType =
+            CBarPageUrls::MaskOperatorExportType(session.GetReservationSystems(), session.GetBookingSystems());
+        if (exportType >= 0) {
+            SendMessage(GetSafeHwnd(), UM_CRSEXPORTREQUEST, static_cast<WPARAM>(exportType),
+                reinterpret_cast<LPARAM>(&bookingParams));
+            return TRUE;
+        }
+    }
+
+    app->MutableSwitches().m_nVacancySource = m_frame != nullptr && m_frame->IsMarketplaceWorkspace() ? 2 : 1;
+    // In the French market the page checks in the background unless the agent wants to see it.
+    const bool visible =
+        app->Agent().m_strCountry != L"FR" || (app->Switches().m_dwSwitches2 & Switch1::AlwaysShowVacancy) != 0;
+
+    const CString params = GetParams(-1, 0, CString());
+    if (params == L"-1") {
+        ShowBarMessage(IDS_BOOKING_REQUEST_PERSONS_CHANGED);
+        return FALSE;
+    }
+    CMyFrame* frame = PrepareBookingFrame(visible);
+    if (frame == nullptr) {
+        WriteApplicationLog(L"OnBa new Wnd failed");
+        return FALSE;
+    }
+
+    CBarPageUrls::SBooking booking;
+    booking.prefix = url;
+    booking.portText = GetPortText();
+    if (const wxWindow* kidField = FindWindow(BarId::KidManipulation); kidField != nullptr && kidField->IsShown()) {
+        booking.kidField = FromWx(kidField->GetLabel());
+        if (const auto* edit = dynamic_cast<const wxTextCtrl*>(kidField))
+            booking.kidField = FromWx(edit->GetValue());
+        booking.kidField.Trim();
+    }
+    booking.regionKey = m_state.strSelectedRegion;
+    booking.hotelKey = m_state.strSelectedHotel;
+    booking.params = params;
+    booking.agentParam = CString(session.GetAgentParam(true).c_str());
+    booking.bookingParams = bookingParams;
+    if (app->Agent().m_strCountry == L"GB")
+        GetVRIniValue(booking.ukConnect, L"uk_connect=");
+    url = CBarPageUrls::BookingPage(PageSession(*app, IsDebugSwitchSet()), booking);
+
+    frame->SetOfferContext(tourOperator, second, m_state.nPort);
+    frame->SetCommandContext(kBookingContext);
+    frame->SetOfferParams(bookingParams);
+    frame->OpenOffer(url, offer->m_strBookingId);
+    WriteApplicationLog(L"OnBa: " + WithoutQuery(url) + L" Angebot " + offer->m_strBookingId, false, false);
+
+    // The offers grid hears the page's vacancy status and its cross comparisons.
+    if (m_frame != nullptr) {
+        m_requestingGrid = m_frame->GetResultGrid(2);
+        m_comparisonGrid = m_requestingGrid;
+    }
+    if (visible) {
+        frame->Show();
+        frame->Raise();
+    }
+    return FALSE;
+}
+
+LRESULT COfferDlgBarBase::OnBookingHandOver(WPARAM wParam, LPARAM lParam)
+{
+    const COfferViewApp* app = App();
+    if (m_frame != nullptr) {
+        if (app == nullptr || app->Agent().m_strCountry != L"GB")
+            m_frame->CopyCustomerToBookingMaskTab();
+        m_frame->ShowBookingMask(TRUE);
+    }
+    if (lParam != 0) {
+        m_exportOfferText = *reinterpret_cast<const CString*>(lParam);
+        PostMessage(GetSafeHwnd(), UM_CRSEXPORTREQUEST, 100, 0);
+    } else if (wParam != 0) {
+        // No worker may write the answer buffer while it takes the hand-over.
+        RequestThreadData(nullptr, false, false);
+        g_strResponse = *reinterpret_cast<const CString*>(wParam);
+        if (m_mainWindow != nullptr)
+            PostMessage(m_mainWindow, UM_REQUESTDATA, wParam, 0);
+    }
+    return 0;
+}
+
+LRESULT COfferDlgBarBase::OnShowWebPage(WPARAM wParam, LPARAM lParam)
+{
+    if ((wParam != kLinkPage && wParam != kStartPopupPage) || lParam == 0)
+        return 0;
+    CloseAndForget(m_infoFrame);
+    CPopupPlacement* placement =
+        m_frame != nullptr ? m_frame->GetPopupPlacement(ISearchBarFrame::EPopupPlacement::Web) : nullptr;
+    wxRect rect(0, 0, 800, 600);
+    if (placement != nullptr) {
+        RECT valid{};
+        placement->GetValidRect(valid);
+        rect = ToWxRect(valid);
+    }
+    auto* frame = new CMyFrame(0, nullptr, wxEmptyString, rect);
+    frame->SetOwnerReference(&m_infoFrame);
+    m_infoFrame = frame;
+    frame->SetPlacement(placement);
+
+    CString url;
+    if (wParam == kLinkPage) {
+        frame->SetTitle(wxS("KL-Velmora2"));
+        url = *reinterpret_cast<const CString*>(lParam);
+    } else {
+        const auto& popup = *reinterpret_cast<const StartPopupInfo*>(lParam);
+        frame->SetTitle(ToWx(CString(popup.title.c_str())));
+        url = CString(popup.url.c_str());
+        if (placement != nullptr) {
+            placement->SetWidth(static_cast<int>(popup.width));
+            placement->SetHeight(static_cast<int>(popup.height));
+        }
+        if (popup.transferLevel != 0)
+            frame->SetCommandTarget(GetSafeHwnd(), popup.transferLevel);
+    }
+    if (placement != nullptr) {
+        placement->CenterOnMonitor();
+        ApplyPlacement(*placement, frame);
+    }
+    frame->Navigate(url);
+    frame->Show();
+    frame->Raise();
+    return 0;
+}
+
+LRESULT COfferDlgBarBase::OnShowImageClip(WPARAM wParam)
+{
+    COfferViewApp* app = App();
+    if (wParam == 0)
+        return -1;
+    if (app == nullptr)
+        return 0;
+    const CString& clipParams = *reinterpret_cast<const CString*>(wParam);
+    const int screenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
+    const int screenHeight = wxSystemSettings::GetMetric(wxSYS_SCREEN_Y) - wxSystemSettings::GetMetric(wxSYS_CAPTION_Y);
+    const wxRect rect(
+        (screenWidth - kImageClipWidth) / 2, (screenHeight - kImageClipHeight) / 2, kImageClipWidth, kImageClipHeight);
+    const CString url =
+        CBarPageUrls::ImageClip(PageSession(*app, IsDebugSwitchSet()), DirectoryUrl(*app, URLID_PAGES_POPUP),
+            GetPortText(), CString(app->Agent().m_session.GetAgentParam(true).c_str()), clipParams);
+    if (m_imageClipFrame != nullptr) {
+        m_imageClipFrame->SetSize(rect.GetSize());
+    } else {
+        m_imageClipFrame = new CMyFrame(0, GetSafeHwnd(), wxEmptyString, rect, this,
+            wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT);
+        m_imageClipFrame->SetOwnerReference(&m_imageClipFrame);
+        m_imageClipFrame->SetCommandContext(kImageClipContext);
+    }
+    m_imageClipFrame->Navigate(url);
+    m_imageClipFrame->Show();
+    m_imageClipFrame->Raise();
+    return 0;
+}
+
+LRESULT COfferDlgBarBase::OnShowPriceCalc(LPARAM lParam)
+{
+    COfferViewApp* app = App();
+    if (app == nullptr || lParam == 0)
+        return 0;
+    const CString& offerParams = *reinterpret_cast<const CString*>(lParam);
+    const wxString title = ToWx(LoadAppText(IDS_PRICE_CALCULATION_TITLE));
+    if (m_infoFrame != nullptr) {
+        m_infoFrame->SetSize(wxSize(800, 600));
+        m_infoFrame->SetTitle(title);
+        if (m_infoFrame->IsIconized())
+            m_infoFrame->Restore();
+    } else {
+        m_infoFrame = new CMyFrame(0, GetSafeHwnd(), title, wxRect(0, 0, 800, 600));
+        m_infoFrame->SetOwnerReference(&m_infoFrame);
+    }
+    m_infoFrame->SetPlacement(nullptr);
+    const CString url = CBarPageUrls::PriceCalculation(PageSession(*app, false), DirectoryUrl(*app, URLID_PAGES_POPUP),
+        GetPortText(), GetPersonsParam(L"&persons=", 1), offerParams);
+    m_infoFrame->Navigate(url);
+    m_infoFrame->Show();
+    m_infoFrame->Raise();
+    return 0;
+}
+
+LRESULT COfferDlgBarBase::OnOpenKillRules(LPARAM lParam)
+{
+    const COfferViewApp* app = App();
+    if (app == nullptr || lParam == 0)
+        return 0;
+    const CString params = CBarPageUrls::KillRules(PageSession(*app, false), app->Program().m_strSearchUrl,
+        GetPortText(), *reinterpret_cast<const CString*>(lParam), m_state.strSelectedRegion, m_state.strSelectedHotel,
+        GetPersonsParam(L"&personen=", 0));
+    if (IBarOfferDialogs* dialogs = GetOfferDialogs())
+        dialogs->RunKillRules(*this, params);
+    else
+        WriteApplicationLog(L"OpenKillRules: kein Dialog für die Regeln vorhanden", false, false);
+    return 0;
+}
+
+LRESULT COfferDlgBarBase::OnOfferStatus(LPARAM lParam)
+{
+    if (m_requestingGrid == nullptr || lParam == 0)
+        return 0;
+    const Json::Value& report = *reinterpret_cast<const Json::Value*>(lParam);
+    // Only an object names an offer; any other report is ignored.
+    if (!report.isObject())
+        return 0;
+    auto text = [&report](const char* name) {
+        const Json::Value& member = report[name];
+        return member.isString() ? CString(Utf8ToWide(member.asString()).c_str()) : CString();
+    };
+    const CString offerId = text("offerId");
+    if (offerId.IsEmpty())
+        return 0;
+    m_requestingGrid->SetOfferStatus(offerId, text("status") + L"_" + text("unitpices"));
+    return 0;
+}
+
+LRESULT COfferDlgBarBase::OnAvailabilityChecked(WPARAM wParam, LPARAM lParam)
+{
+    if (m_frame != nullptr)
+        m_frame->NotifyAvailabilityChecked(
+            static_cast<DWORD>(wParam), lParam != 0 ? *reinterpret_cast<const CString*>(lParam) : CString());
+    return 0;
 }

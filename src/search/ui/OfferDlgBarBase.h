@@ -31,6 +31,7 @@
 
 class CMyFrame;
 class COfferFollowUps;
+class CSelectedOffer;
 class CPageCommandDispatcher;
 class IBarOfferDialogs;
 class wxDC;
@@ -122,8 +123,15 @@ public:
     virtual void PaintSeparators(wxDC& dc);
     virtual void ResetForm() { }
     virtual void ReturnToMainFrame();
-    virtual LRESULT OpenMultiVacancy(WPARAM wParam, LPARAM lParam) { return (void)wParam, (void)lParam, 0; }
-    virtual LRESULT GetVacancyUrl(WPARAM wParam, LPARAM lParam) { return (void)wParam, (void)lParam, 0; }
+    // UM_OPENMULTIVACANCY: the page of several offers belongs to the flight bar; the base logs it.
+    virtual LRESULT OpenMultiVacancy(WPARAM wParam, LPARAM lParam);
+    // UM_OPENVACANCY: the vacancy service's address for the market, then OnBa with the hand-over
+    // (lParam an SOfferHandOver, valid during the call). Returns 0.
+    virtual LRESULT GetVacancyUrl(WPARAM wParam, LPARAM lParam);
+    // The booking-request page of an offer: `url` is the service's prefix and becomes the whole
+    // address. A mask tour operator's offer goes to the agent's reservation system instead
+    // (UM_CRSEXPORTREQUEST to the bar): only then the result is TRUE.
+    virtual BOOL OnBa(CString& url, const CString& tourOperator, const CString& second, const CSelectedOffer* offer);
     virtual void UpdateTravelTypeLabels(int kind);
     // Empties the USP panel of the hotels view (through the frame when it is set; counted).
     virtual void ClearUspPanel();
@@ -171,6 +179,12 @@ public:
     // button flips back when the bar closes the popup.
     void SetMapPopup(CMyFrame* popup, int gridKind);
     CMyFrame* GetMapPopup() const { return m_mapPopup; }
+    // The offers grid that asked for the last booking page (it hears the offer status) and the
+    // one that waits for a cross comparison of that page; null: none.
+    ISearchResultGrid* GetRequestingGrid() const { return m_requestingGrid; }
+    ISearchResultGrid* GetComparisonGrid() const { return m_comparisonGrid; }
+    // The offer text of the next CRS export request.
+    const CString& GetExportOfferText() const { return m_exportOfferText; }
     // Tells the main frame an export went to a booking mask (UM_REQUESTDATA with wParam).
     BOOL NotifyExportDone(WPARAM wParam);
     void SetMainWindowTarget(HWND target) { m_mainWindow = target; }
@@ -299,6 +313,18 @@ private:
     void WriteProfileText(const wchar_t* name, const CString& value);
     std::tm Today() const;
     LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
+    // The pop-up pages and hand-overs of an offer.
+    LRESULT OnBookingHandOver(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowWebPage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowImageClip(WPARAM wParam);
+    LRESULT OnShowPriceCalc(LPARAM lParam);
+    LRESULT OnOpenKillRules(LPARAM lParam);
+    LRESULT OnOfferStatus(LPARAM lParam);
+    LRESULT OnAvailabilityChecked(WPARAM wParam, LPARAM lParam);
+    void ShowBarMessage(UINT stringId);
+    bool IsDebugSwitchSet() const;
+    // The booking frame, made or brought back; null when it cannot be made.
+    CMyFrame* PrepareBookingFrame(bool visible);
 
     std::span<const SBarControlDef> m_table;
     int m_barKind = 1;
@@ -314,6 +340,9 @@ private:
     std::unique_ptr<CPageCommandDispatcher> m_dispatcher;
     std::unique_ptr<COfferFollowUps> m_followUps;
     int m_pendingExportType = -1;
+    ISearchResultGrid* m_requestingGrid = nullptr;
+    ISearchResultGrid* m_comparisonGrid = nullptr;
+    CString m_exportOfferText;
     CString m_calendarUrl;
 
     int m_templateId;
