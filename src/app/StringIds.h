@@ -851,6 +851,16 @@ inline constexpr UINT IDS_OFFER_MENU_COPY_OFFER = 10308;  // "Kopiere Angebotsda
 inline constexpr UINT IDS_OFFER_EXPORT_ERROR = 10309;  // "ERROR EXPORT"
 inline constexpr UINT IDS_OFFER_CHECK_UNDEFINED = 10310;  // "Die Verfügbarkeit konnte nicht geprüft werden: %s"
 
+// The bar's page commands and offer follow-ups.
+inline constexpr UINT IDS_BOOKING_REQUEST_TITLE = 4110;  // "Buchungsanfrage"
+inline constexpr UINT IDS_FULLTEXT_CUSTOMER_TAB = 4620;  // "IC - Angebot"
+inline constexpr UINT IDS_SESSION_ERROR_RELOGIN = 4691;  // "Es ist ein Fehler aufgetreten. Bitte loggen Sie sich erneut ins %APPLICATIONNAME% ein, um den Fehler zu beheben."
+inline constexpr UINT IDS_PRODUCT_COMPARISON_TITLE = 4851;  // "Produktvergleich"
+inline constexpr UINT IDS_BOOKING_REQUEST_URL_EMPTY = 10490;  // "Die URL ist leer!"
+inline constexpr UINT IDS_PAGE_COMMAND_ERROR = 10491;  // "ERROR"
+inline constexpr UINT IDS_PAGE_COMMAND_ERROR_COMMAND = 10492;  // "ERROR COMMAND"
+inline constexpr UINT IDS_PAGE_COMMAND_ARRIVED = 10493;  // "Angekommen"
+
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
     IDS_HOTEL_HEADER_BEACH,
@@ -1601,4 +1611,12 @@ inline constexpr std::array kAllStringIds = {
     IDS_OFFER_MENU_COPY_OFFER,
     IDS_OFFER_EXPORT_ERROR,
     IDS_OFFER_CHECK_UNDEFINED,
+    IDS_BOOKING_REQUEST_TITLE,
+    IDS_FULLTEXT_CUSTOMER_TAB,
+    IDS_SESSION_ERROR_RELOGIN,
+    IDS_PRODUCT_COMPARISON_TITLE,
+    IDS_BOOKING_REQUEST_URL_EMPTY,
+    IDS_PAGE_COMMAND_ERROR,
+    IDS_PAGE_COMMAND_ERROR_COMMAND,
+    IDS_PAGE_COMMAND_ARRIVED,
 };

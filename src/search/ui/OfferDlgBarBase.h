@@ -170,6 +170,10 @@ public:
     // The map popup a result view opened; `gridKind` is the kind of that view's grid, whose map
     // button flips back when the bar closes the popup.
     void SetMapPopup(CMyFrame* popup, int gridKind);
+    // The offers grid that opened the booking page and waits for its cross comparison (the page
+    // command consumes it); null: none.
+    void SetComparisonGrid(ISearchResultGrid* grid) { m_comparisonGrid = grid; }
+    ISearchResultGrid* GetComparisonGrid() const { return m_comparisonGrid; }
     CMyFrame* GetMapPopup() const { return m_mapPopup; }
     // Tells the main frame an export went to a booking mask (UM_REQUESTDATA with wParam).
     BOOL NotifyExportDone(WPARAM wParam);
@@ -311,6 +315,7 @@ private:
     int m_mapPopupGridKind = 0;
     CMyFrame* m_bookingRequestFrame = nullptr;
     CMyFrame* m_infoFrame = nullptr;
+    ISearchResultGrid* m_comparisonGrid = nullptr;
     std::unique_ptr<CPageCommandDispatcher> m_dispatcher;
     std::unique_ptr<COfferFollowUps> m_followUps;
     int m_pendingExportType = -1;
