@@ -31,8 +31,7 @@ std::string ScriptLiteral(const std::string& text)
     return out + "\"";
 }
 
-void SendPage(httplib::Response& response, const std::string& title, const std::string& script,
-    const std::string& body)
+void SendPage(httplib::Response& response, const std::string& title, const std::string& script, const std::string& body)
 {
     response.set_header("Cache-Control", "no-store");
     response.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + HtmlEscaped(title) +
@@ -82,16 +81,19 @@ std::string OfferJson(const httplib::Request& request)
         ",\"ruecktermin\":" + std::to_string(std::atoll(returnDate.c_str())) + "}";
 }
 
-void VacancyPage(const CTestServer& server, const std::string& mark, const httplib::Request& request,
-    httplib::Response& response)
+void VacancyPage(
+    const CTestServer& server, const std::string& mark, const httplib::Request& request, httplib::Response& response)
 {
     if (!Authorized(server, request, response))
         return;
     const std::string offerId = request.get_param_value("Buchungs_ID");
     const std::string status = "{\"offerId\":" + ScriptLiteral(offerId) + ",\"status\":\"" + StatusOf(offerId) +
         "\",\"unitpices\":\"" + UnitPrices(offerId) + "\"}";
-    const std::string script = "var offerKey = " + ScriptLiteral(offerId) + ";\n"
-        "var offer = " + ScriptLiteral(OfferJson(request)) + ";\n"
+    const std::string script = "var offerKey = " + ScriptLiteral(offerId) +
+        ";\n"
+        "var offer = " +
+        ScriptLiteral(OfferJson(request)) +
+        ";\n"
         "function KLVMQuerVergleich(data) {\n"
         "  document.title = 'KLVM_QUERVERGLEICH#' + offerKey + '#' + data + '#x#x#800:600';\n"
         "}\n"
@@ -99,7 +101,9 @@ void VacancyPage(const CTestServer& server, const std::string& mark, const httpl
         "function KLVMBookingRequest() { window.external.SendMessage(0, offer); }\n"
         "window.addEventListener('load', function () {\n"
         "  try {\n"
-        "    window.external.PrayVacancyStatusChanged(0, " + ScriptLiteral(status) + ");\n"
+        "    window.external.PrayVacancyStatusChanged(0, " +
+        ScriptLiteral(status) +
+        ");\n"
         "    window.external.PrayResize(0, '{\"width\":800,\"height\":600}');\n"
         "    document.body.setAttribute('data-reported', '1');\n"
         "  } catch (e) { document.body.setAttribute('data-reported', 'error: ' + e); }\n"
@@ -123,7 +127,8 @@ void CommandsPage(const httplib::Request& request, httplib::Response& response)
     for (const std::string& command : commands)
         array += (array.size() > 1 ? "," : "") + ScriptLiteral(command);
     array += "]";
-    const std::string script = "var commands = " + array + ";\n"
+    const std::string script = "var commands = " + array +
+        ";\n"
         "window.addEventListener('load', function () {\n"
         "  var next = 0;\n"
         "  function step() {\n"
@@ -150,8 +155,10 @@ void RegisterBookingPagesEndpoints(CTestServer& server)
         {"/vr-scripts/MultiVakanz5073.php", "MultiVakanz"},
     };
     for (const auto& page : pages) {
-        server.OnGet(page.path, [&server, mark = std::string(page.mark)](const httplib::Request& request,
-                                    httplib::Response& response) { VacancyPage(server, mark, request, response); });
+        server.OnGet(page.path,
+            [&server, mark = std::string(page.mark)](const httplib::Request& request, httplib::Response& response) {
+                VacancyPage(server, mark, request, response);
+            });
     }
     server.OnGet("/pages/commands", CommandsPage);
 }

@@ -22,22 +22,22 @@ class CVAModel;
 
 struct SComparisonInputs
 {
-    int kind = 0;  // 1 price, 2 product, 3 product without marker, 4 product from a double click
+    int kind = 0;        // 1 price, 2 product, 3 product without marker, 4 product from a double click
     CString travelCode;  // "654"
     DWORD customerNumber = 0;
     CString agentParam;  // "&agent=..."
     CString country;
     CString sessionId;
-    bool showAll = false;      // the offers row is marked "X"
-    CString hotelKey;          // the selected hotel key
-    CString regionKey;         // the selected region key
-    CString market;            // the session's country, for the meal-plan codes
-    bool sameBoard = false;    // feature word 0 bit 0x10000: compare with the same meal plan
-    bool ignoreSets = false;   // feature word 1 bit 0x1000: product comparisons ignore the operator sets
+    bool showAll = false;          // the offers row is marked "X"
+    CString hotelKey;              // the selected hotel key
+    CString regionKey;             // the selected region key
+    CString market;                // the session's country, for the meal-plan codes
+    bool sameBoard = false;        // feature word 0 bit 0x10000: compare with the same meal plan
+    bool ignoreSets = false;       // feature word 1 bit 0x1000: product comparisons ignore the operator sets
     bool operatorSetMode = false;  // switch word 1 bit 0x20
-    int checkedSets = 0;       // 1, 2, 4 for the checked operator-set boxes
+    int checkedSets = 0;           // 1, 2, 4 for the checked operator-set boxes
     int subAgent = 0;
-    CString persons;           // the bar's persons parameter ("25;25;")
+    CString persons;  // the bar's persons parameter ("25;25;")
 };
 
 struct SComparisonText

@@ -74,9 +74,9 @@ std::optional<int> ReadServiceCenterCount(const CString& field);
 // KLVM_VOLLTEXTSUCHE: which travel-type radio, and what goes into the hotel and operator fields.
 struct SFullTextSearch
 {
-    int travelRadio = 0;  // 2030, 2033 or 2034
-    CString hotelField;   // into 2021
-    int hotelRadio = 0;   // 2154, 2155, or 0: left as it is
+    int travelRadio = 0;               // 2030, 2033 or 2034
+    CString hotelField;                // into 2021
+    int hotelRadio = 0;                // 2154, 2155, or 0: left as it is
     std::optional<CString> operators;  // into 1000 when set
 };
 // None for a travel type other than 654, 653, 0 and 655 (and for a travel type that is no number).

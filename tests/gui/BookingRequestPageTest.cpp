@@ -81,6 +81,7 @@ protected:
         in >> answer;
         m_app.MutableAgent().m_session.ParseLoginJson(answer);
         m_app.MutableAgent().m_strUserName = L"jan.meier";
+        m_app.MutableAgent().m_nSubAgencyId = 12;
         m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
         CPageCommandDispatcher::SetMessageBox([this](const CString& text) { m_messages.push_back(text); });
         m_window = new wxFrame(nullptr, wxID_ANY, wxS("Suchmaske"), wxPoint(0, 0), wxSize(1280, 300));
@@ -130,13 +131,13 @@ TEST_F(BookingRequestPageTest, OfferOpensTheFrameOnTheRequestUrlAndReusesIt)
     EXPECT_EQ(frame->GetTitle(), wxS("Buchungsanfrage"));
     EXPECT_TRUE(m_messages.empty());
     const CString url = frame->GetView()->GetUrl();
-    EXPECT_EQ(url,
-        BookingRequestBase() +
+    EXPECT_EQ(url.Std(),
+        (BookingRequestBase() +
             L"?port=654&country=DE&personen=25%3B25%3B&velmora=1&agent=AG%201&veranstalter=A%26B"
             L"&OfferDestination=Krak%C3%B3w&SID=S1&Buchungs_ID=4711&KID=556677&benutzer=jan.meier&nichtbuchen=1"
             L"&VERSION=5.5.9.1937&subagent=12" +
             CString(m_app.Agent().m_session.GetUserIdParam()) + L"&XMLModus=")
-        << ToWx(url).utf8_string();
+            .Std());
 
     frame->SetSize(wxRect(30, 30, 640, 480));
     External(LR"({"port":"653","offerid":"4712"})");
@@ -187,20 +188,20 @@ TEST_F(BookingRequestPageTest, VacancyPageSendsItsCommandsToTheBar)
     EXPECT_EQ(TitleCommands()[0], CString(L"KLVM_QUERVERGLEICH#4711#D1#x#x#800:600"));
     EXPECT_EQ(m_frame.offers.rowUpdates, (std::vector<CString>{L"4711|D1"}));
     EXPECT_EQ(frame->GetClientSize(), wxSize(800, 600));
+    RunLoopUntil([] { return false; }, 400ms);
     vel::test::Screenshot("booking-request-vacancy-page");
 
     // The page asks for a booking request of its offer: the same frame opens the request URL.
     ASSERT_TRUE(frame->GetView()->CallJSVoidFunction(L"KLVMBookingRequest", L""));
-    ASSERT_TRUE(RunLoopUntil(
-        [frame] { return frame->GetView()->GetUrl().Find(L"&Buchungs_ID=4711&") != -1; }, 5s));
+    ASSERT_TRUE(RunLoopUntil([frame] { return frame->GetView()->GetUrl().Find(L"&Buchungs_ID=4711&") != -1; }, 5s));
     EXPECT_EQ(m_bar->BookingRequestFrame(), frame);
     EXPECT_NE(frame->GetView()->GetUrl().Find(L"?port=654&"), -1);
     EXPECT_NE(frame->GetView()->GetUrl().Find(L"&veranstalter=XYZ&OfferDestination=PMI&SID=S1&"), -1);
 
     // Back on the page, it closes itself through the bar.
     frame->GetView()->Navigate(CString(Utf8ToWide(page)), m_app.Agent().m_strBasicAuthHeader);
-    ASSERT_TRUE(RunLoopUntil(
-        [frame] { return frame->GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L"") != FALSE; }, 15s));
+    ASSERT_TRUE(
+        RunLoopUntil([frame] { return frame->GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L"") != FALSE; }, 15s));
     EXPECT_TRUE(RunLoopUntil([this] { return m_bar->BookingRequestFrame() == nullptr; }, 5s));
     EXPECT_EQ(TitleCommands().back(), CString(L"KLVM_VAKANZ_CLOSE"));
 }

@@ -20,6 +20,7 @@
 #include "app/SwitchBits.h"
 #include "app/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
+#include "platform/CodePage.h"
 #include "platform/MessageTarget.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
@@ -28,6 +29,9 @@
 #include "search/SearchBarIds.h"
 #include "search/ui/MainBarTemplates.h"
 #include "search/ui/OfferDlgBar.h"
+#include "server/BookingPages.h"
+#include "server/TestServer.h"
+#include "ui/ui/KLHtmlView.h"
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
 #include "ui/ui/MyFrame.h"
@@ -158,8 +162,8 @@ protected:
     LRESULT Command(int context, const wchar_t* text)
     {
         const CString command(text);
-        return SendMessage(m_bar->GetSafeHwnd(), UM_TITLECOMMAND, static_cast<WPARAM>(context),
-            reinterpret_cast<LPARAM>(&command));
+        return SendMessage(
+            m_bar->GetSafeHwnd(), UM_TITLECOMMAND, static_cast<WPARAM>(context), reinterpret_cast<LPARAM>(&command));
     }
     // The messages of one kind the bar received after `from`.
     std::vector<COfferDlgBarBase::SReceived> Received(UINT message) const
@@ -234,9 +238,27 @@ TEST_F(PageCommandDispatcherTest, ServiceCenterCommandsOfWebTabsAndWidgets)
     EXPECT_EQ(m_frame.webTabs[0].Right(4), CString(L"&x=1"));
 }
 
+TEST_F(PageCommandDispatcherTest, WebTabPageSendsItsCommandsThroughItsTitle)
+{
+    CTestServer server;
+    RegisterBookingPagesEndpoints(server);
+    server.Start();
+    auto* frame = new CMyFrame(0, m_bar->GetSafeHwnd(), wxS("ServiceCenter"), wxRect(40, 40, 500, 300));
+    frame->SetCommandTarget(m_bar->GetSafeHwnd(), 3);
+    frame->Show();
+    frame->Navigate(CString(
+        Utf8ToWide(server.BaseUrl() + "/pages/commands?cmds=KLVM_NEWOFFERCOUNT%233%7CKLVM_RELOADOFFERS%23SC-Count:5")));
+    EXPECT_TRUE(RunLoopUntil([this] { return m_frame.counts.size() == 2; }, 15s));
+    EXPECT_EQ(m_frame.counts, (std::vector<int>{3, 5}));
+    EXPECT_EQ(m_frame.notepadRefreshes, 1);
+    frame->Destroy();
+}
+
 TEST_F(PageCommandDispatcherTest, ReloadOffersInTheFrenchMarketOnlyRefreshesTheNotepads)
 {
     Json::Value answer;
+    std::ifstream in(fs::path(VEL_SOURCE_DIR) / "tests" / "data" / "login" / "complete.json");
+    in >> answer;
     answer["country"] = "fr";
     m_app.MutableAgent().m_session.ParseLoginJson(answer);
     Command(3, L"KLVM_RELOADOFFERS#SC-Count:5");
@@ -291,7 +313,7 @@ TEST_F(PageCommandDispatcherTest, NewsPanelCommands)
     Command(4, L"KLVM_FLYTAB");
     EXPECT_EQ(m_messages, (std::vector<CString>{L"Angekommen"}));
 
-    m_bar->SetPortText(L"654");
+    m_bar->SetPort(654);
     Command(4, L"KLVM_GVHTML_USP_PRODUKTVG");
     EXPECT_EQ(m_frame.grids[2].comparisons, 1);
 
@@ -335,7 +357,7 @@ TEST_F(PageCommandDispatcherTest, MapCommandsSetThePlacesAndCloseTheMap)
     EXPECT_EQ(m_bar->GetMapPopup(), nullptr);
 
     // Holiday homes: the text is a region id, the map stays open.
-    m_bar->SetPortText(L"655");
+    m_bar->SetPort(655);
     m_bar->SetMapPopup(Popup(), 1);
     Command(1, L"4711");
     EXPECT_EQ(m_frame.grids[0].regionToSelect, 4711);

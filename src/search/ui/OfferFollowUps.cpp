@@ -120,8 +120,8 @@ CString COfferFollowUps::BookingRequestUrl(const SBookingPageOffer& offer, const
 
 CString COfferFollowUps::OfferParams(const SBookingPageOffer& offer)
 {
-    CString params = L"&Buchungs_ID=" + offer.offerId + L"&veranstalter=" + offer.tourOperator +
-        L"&OfferDestination=" + offer.destination;
+    CString params = L"&Buchungs_ID=" + offer.offerId + L"&veranstalter=" + offer.tourOperator + L"&OfferDestination=" +
+        offer.destination;
     params.AppendFormat(L"&termin=%lld&ruecktermin=%lld", offer.departure, offer.returnDate);
     return params;
 }

@@ -294,8 +294,7 @@ LRESULT CPageCommandDispatcher::OnSchoolHolidays(const CPageCommand& command)
     // no answer window (the main frame's answer message means a booking hand-over).
     RequestThreadData(nullptr, false, false);
     CString path;
-    if (!CUrlDirectory::Instance().GetPath(kLittleJobsEntry, path, Country(), Language()) ||
-        !g_sslConnection.Connect())
+    if (!CUrlDirectory::Instance().GetPath(kLittleJobsEntry, path, Country(), Language()) || !g_sslConnection.Connect())
         return 0;
     const CString job = SchoolHolidayJobPath(path, SessionId(), choice.state);
     Log(L"Ferienbundesland: " + HideSessionIds(job));
@@ -401,8 +400,9 @@ LRESULT CPageCommandDispatcher::CarRentalExport(const CPageCommand& command)
     CString path;
     CUrlDirectory::Instance().GetPath(kCarRentalExportEntry, path, Country(), Language());
     const COfferViewApp* app = App();
-    const CString version = app != nullptr && !app->Program().m_strVersion.IsEmpty() ? app->Program().m_strVersion
-                                                                                       : CString(COfferViewApp::ProgramVersion);
+    const CString version = app != nullptr && !app->Program().m_strVersion.IsEmpty()
+        ? app->Program().m_strVersion
+        : CString(COfferViewApp::ProgramVersion);
     // The export channel's name; the channels' own names come with the CRS export.
     const CString exportTypeName = command.Field(2);
     const std::optional<SCarRentalRequest> request =

@@ -75,7 +75,8 @@ TEST_F(OfferComparisonRequestTest, PriceComparisonInFull)
     EXPECT_EQ(Text(1).Std(),
         CString(L"&KID=4711&agent=AG1&port=654&hardsearch=1&formatierung=3584&country=DE&velmora=1&SID=S1"
                 L"&VRF_PreisVG=1&dauer=6;100;7&IFF=H9&verpflegung_bit=4;100&zfilter=64"
-                L"&veranstalter=ABC;DEF;GHI&vweights=3E83E83E8&subagent=2&personen=25;25;").Std());
+                L"&veranstalter=ABC;DEF;GHI&vweights=3E83E83E8&subagent=2&personen=25;25;")
+            .Std());
 }
 
 TEST_F(OfferComparisonRequestTest, EachKindCarriesItsMarker)
@@ -84,8 +85,8 @@ TEST_F(OfferComparisonRequestTest, EachKindCarriesItsMarker)
     {
         int kind;
         const wchar_t* marker;
-    } cases[] = {{1, L"&VRF_PreisVG=1&"}, {2, L"&VRF_ProduktVG=1&"}, {3, L"&VRF_&"},
-        {4, L"&VRF_ProduktVG_DblClick=1&"}, {9, L"&VRF_&"}};
+    } cases[] = {{1, L"&VRF_PreisVG=1&"}, {2, L"&VRF_ProduktVG=1&"}, {3, L"&VRF_&"}, {4, L"&VRF_ProduktVG_DblClick=1&"},
+        {9, L"&VRF_&"}};
     for (const auto& test : cases) {
         const CString text = Text(test.kind);
         EXPECT_GE(text.Find(test.marker), 0) << test.kind << " " << text.GetString();

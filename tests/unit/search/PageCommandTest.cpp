@@ -134,8 +134,8 @@ TEST(PageCommandSpecialOffer, FieldsGoToTheFormAndUnknownTravelTypesCheckNoRadio
     {
         const wchar_t* travelType;
         int radio;
-    } radios[] = {{L"652", RadioCharter}, {L"653", RadioHotelOnly}, {L"654", RadioPackage},
-        {L"655", RadioHolidayHomes}, {L"777", 0}, {L"x", 0}, {L"", 0}};
+    } radios[] = {{L"652", RadioCharter}, {L"653", RadioHotelOnly}, {L"654", RadioPackage}, {L"655", RadioHolidayHomes},
+        {L"777", 0}, {L"x", 0}, {L"", 0}};
     for (const auto& test : radios) {
         const CString text = CString(L"KLVM_NEWSVIEW_SPEZANGEBOT#A#") + test.travelType;
         const SSpecialOffer short_ = SpecialOfferOf(CPageCommand(text));
@@ -187,9 +187,9 @@ TEST(PageCommandCarRental, ItemsAreUpperCasedWhereAskedAndEveryItemIsEscaped)
                 L"&car_desc=VW+Golf+%26+Co&price=199,00&flight_no=LH+123&arrival_time=10:30"
                 L"&start_ts=1780000000&end_ts=1780600000&exportsource=MW&crs=BOSYS"));
 
-    for (const wchar_t* bad : {L"KLVM_MIETWAGEN_BUCHEN#sunny~~VW#4", L"KLVM_MIETWAGEN_BUCHEN#sunny#4",
-             L"KLVM_MIETWAGEN_BUCHEN#sunny~cx1~VW#", L"KLVM_MIETWAGEN_BUCHEN#sunny~cx1~VW#four",
-             L"KLVM_MIETWAGEN_BUCHEN"})
+    for (const wchar_t* bad :
+        {L"KLVM_MIETWAGEN_BUCHEN#sunny~~VW#4", L"KLVM_MIETWAGEN_BUCHEN#sunny#4", L"KLVM_MIETWAGEN_BUCHEN#sunny~cx1~VW#",
+            L"KLVM_MIETWAGEN_BUCHEN#sunny~cx1~VW#four", L"KLVM_MIETWAGEN_BUCHEN"})
         EXPECT_FALSE(CarRentalRequestOf(CPageCommand(bad), L"/p", L"v", L"S", L"N")) << bad;
 }
 
