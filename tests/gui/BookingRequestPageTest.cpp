@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/AppStrings.h"
+#include "app/SwitchBits.h"
 #include "app/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "net/UrlDirectory.h"
@@ -128,6 +129,7 @@ TEST_F(BookingRequestPageTest, OfferOpensTheFrameOnTheRequestUrlAndReusesIt)
     CMyFrame* frame = m_bar->BookingRequestFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetKind(), 3);
+    EXPECT_TRUE(frame->IsTransferEnabled());
     EXPECT_EQ(frame->GetTitle(), wxS("Buchungsanfrage"));
     EXPECT_TRUE(m_messages.empty());
     const CString url = frame->GetView()->GetUrl();
@@ -139,8 +141,11 @@ TEST_F(BookingRequestPageTest, OfferOpensTheFrameOnTheRequestUrlAndReusesIt)
             CString(m_app.Agent().m_session.GetUserIdParam()) + L"&XMLModus=")
             .Std());
 
+    // With "wait_for_html_loaded" the page enables the hand-over button itself.
+    m_app.MutableSwitches().m_dwSwitches2 |= Switch1::WaitForHtmlLoaded;
     frame->SetSize(wxRect(30, 30, 640, 480));
     External(LR"({"port":"653","offerid":"4712"})");
+    EXPECT_FALSE(frame->IsTransferEnabled());
     EXPECT_EQ(m_bar->BookingRequestFrame(), frame);
     EXPECT_NE(frame->GetView()->GetUrl().Find(L"?port=653&country=&personen=&velmora=1"), -1);
     EXPECT_NE(frame->GetView()->GetUrl().Find(L"&Buchungs_ID=4712&"), -1);
