@@ -47,9 +47,9 @@ std::optional<int> CPageCommand::ReadNumber(const CString& text)
     return static_cast<int>(negative ? -value : value);
 }
 
-CString CPageCommand::LogLine() const
+CString CPageCommand::LogLine(const CString& sessionId) const
 {
-    return L"Return aus HTMLView: '" + HideSessionIds(m_text) + L"'";
+    return L"Return aus HTMLView: '" + HideSessionIds(m_text, sessionId) + L"'";
 }
 
 // ---------------------------------------------------------------- the commands' text work
@@ -217,7 +217,7 @@ CString SchoolHolidayJobPath(const CString& endpointPath, const CString& session
         L"&SIDkey=SID_bl_ferien";
 }
 
-CString HideSessionIds(const CString& text)
+CString HideSessionIds(const CString& text, const CString& sessionId)
 {
     static constexpr std::wstring_view kKey = L"SID=";
     std::wstring result = text.Std();
@@ -230,5 +230,8 @@ CString HideSessionIds(const CString& text)
         result.replace(valueStart, valueEnd - valueStart, L"***");
         position = valueStart + 3;
     }
-    return CString(std::move(result));
+    CString hidden(std::move(result));
+    if (sessionId.GetLength() > 2)
+        hidden.Replace(sessionId.GetString(), L"***");
+    return hidden;
 }

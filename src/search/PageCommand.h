@@ -48,8 +48,8 @@ public:
     // A whole decimal integer (an optional sign, digits, nothing else); none for "", "12a", "x".
     static std::optional<int> ReadNumber(const CString& text);
 
-    // "Return aus HTMLView: '<text>'" with every session id value ("SID=...") hidden.
-    CString LogLine() const;
+    // "Return aus HTMLView: '<text>'" with the session's id and every "SID=" value hidden.
+    CString LogLine(const CString& sessionId = {}) const;
 
 private:
     CString m_text;
@@ -127,5 +127,6 @@ SSchoolHolidayChoice SchoolHolidayChoiceOf(const CPageCommand& command);
 // "?job=set_sessionvalue&SID=<sid>&SIDvalue=<state, escaped>&SIDkey=SID_bl_ferien" on `endpointPath`.
 CString SchoolHolidayJobPath(const CString& endpointPath, const CString& sessionId, const CString& state);
 
-// Every value of "SID=" (up to the next '&' or '#') replaced by "***".
-CString HideSessionIds(const CString& text);
+// Every value of "SID=" (up to the next '&', '#' or quote) and every occurrence of `sessionId`
+// (when it has more than two characters) replaced by "***".
+CString HideSessionIds(const CString& text, const CString& sessionId = {});

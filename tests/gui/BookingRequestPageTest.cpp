@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <wx/frame.h>
+#include <wx/webview.h>
 
 #include <chrono>
 #include <filesystem>
@@ -186,9 +187,19 @@ TEST_F(BookingRequestPageTest, VacancyPageSendsItsCommandsToTheBar)
     m_bar->SetComparisonGrid(&m_frame.offers);
     const std::string page = server.BaseUrl() + "/vr-scripts/vakanzweiche_5.2.0.php?Buchungs_ID=4711&port=654" +
         "&veranstalter=XYZ&OfferDestination=PMI&SID=S1&termin=1780000000";
-    frame->GetView()->Navigate(CString(Utf8ToWide(page)), m_app.Agent().m_strBasicAuthHeader);
-    ASSERT_TRUE(RunLoopUntil(
-        [frame] { return frame->GetView()->CallJSVoidFunction(L"KLVMQuerVergleich", L"D1") != FALSE; }, 15s));
+    // Page functions are called once the page is in, never from inside the waiting loop's check:
+    // a call runs a loop of its own.
+    CString loaded;
+    frame->GetView()->Bind(wxEVT_WEBVIEW_LOADED, [&loaded](wxWebViewEvent& event) {
+        loaded = FromWx(event.GetURL());
+        event.Skip();
+    });
+    const CString pageUrl(Utf8ToWide(page));
+    // The view's first blank page may finish loading after the navigation began.
+    auto pageIsIn = [&] { return loaded == pageUrl && frame->GetView()->GetLocationUrl() == pageUrl; };
+    frame->GetView()->Navigate(pageUrl, m_app.Agent().m_strBasicAuthHeader);
+    ASSERT_TRUE(RunLoopUntil(pageIsIn, 20s));
+    ASSERT_TRUE(frame->GetView()->CallJSVoidFunction(L"KLVMQuerVergleich", L"D1"));
     ASSERT_TRUE(RunLoopUntil([this] { return !TitleCommands().empty(); }, 5s));
     EXPECT_EQ(TitleCommands()[0], CString(L"KLVM_QUERVERGLEICH#4711#D1#x#x#800:600"));
     EXPECT_EQ(m_frame.offers.rowUpdates, (std::vector<CString>{L"4711|D1"}));
@@ -204,9 +215,11 @@ TEST_F(BookingRequestPageTest, VacancyPageSendsItsCommandsToTheBar)
     EXPECT_NE(frame->GetView()->GetUrl().Find(L"&veranstalter=XYZ&OfferDestination=PMI&SID=S1&"), -1);
 
     // Back on the page, it closes itself through the bar.
-    frame->GetView()->Navigate(CString(Utf8ToWide(page)), m_app.Agent().m_strBasicAuthHeader);
-    ASSERT_TRUE(
-        RunLoopUntil([frame] { return frame->GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L"") != FALSE; }, 15s));
+    const CString againUrl = pageUrl + L"&again=1";
+    frame->GetView()->Navigate(againUrl, m_app.Agent().m_strBasicAuthHeader);
+    ASSERT_TRUE(RunLoopUntil([&] { return loaded == againUrl && frame->GetView()->GetLocationUrl() == againUrl; }, 20s))
+        << WideToUtf8(loaded.Std()) << " / " << WideToUtf8(frame->GetView()->GetLocationUrl().Std());
+    ASSERT_TRUE(frame->GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L""));
     EXPECT_TRUE(RunLoopUntil([this] { return m_bar->BookingRequestFrame() == nullptr; }, 5s));
     EXPECT_EQ(TitleCommands().back(), CString(L"KLVM_VAKANZ_CLOSE"));
 }

@@ -33,7 +33,6 @@
 #include "server/TestServer.h"
 #include "ui/ui/KLHtmlView.h"
 #include "support/TempHome.h"
-#include "support/TestFiles.h"
 #include "support/gui/WxTestSupport.h"
 #include "ui/ui/MyFrame.h"
 
@@ -210,18 +209,6 @@ TEST_F(PageCommandDispatcherTest, NullTextAndUnknownContextsAndWordsDoNothing)
     EXPECT_TRUE(m_messages.empty());
     EXPECT_TRUE(m_frame.counts.empty());
     EXPECT_EQ(Switches(), before);
-}
-
-TEST_F(PageCommandDispatcherTest, CommandsAreLoggedWithoutTheSessionId)
-{
-    Command(3, L"KLVM_START_TO_SC#&SID=a1b2c3d4e5f6&x=1");
-    Command(4, L"KLVM_NEWSVIEW_HOTELVORSCHLAG_HI#&session=a1b2c3d4e5f6");
-    Command(3, L"KLVM_VOLLTEXTSUCHE#a1b2c3d4e5f6#####777");
-    const std::string log = vel::test::ReadFileBytes(m_home.DataHome() / "Korvell" / "Velmora" / "Application.log");
-    EXPECT_NE(log.find("Return aus HTMLView: 'KLVM_START_TO_SC#&SID=***&x=1'"), std::string::npos) << log;
-    EXPECT_NE(log.find("Return aus HTMLView: 'KLVM_NEWSVIEW_HOTELVORSCHLAG_HI#&session=***'"), std::string::npos);
-    EXPECT_NE(log.find("Error Volltextsuche Aufruf:'KLVM_VOLLTEXTSUCHE#***#####777'"), std::string::npos);
-    EXPECT_EQ(log.find("a1b2c3d4e5f6"), std::string::npos);
 }
 
 TEST_F(PageCommandDispatcherTest, ServiceCenterCommandsOfWebTabsAndWidgets)

@@ -102,7 +102,7 @@ LRESULT CPageCommandDispatcher::Dispatch(int context, const wchar_t* text)
     if (fromWidget)
         context = 3;
     const CPageCommand command{CString(text)};
-    Log(command.LogLine());
+    Log(command.LogLine(SessionId()));
     switch (context) {
     case 1:
         return OnMap(command);
@@ -549,9 +549,5 @@ CString CPageCommandDispatcher::SessionId() const
 void CPageCommandDispatcher::Log(const CString& text) const
 {
     // A page may carry the session id in any field; it never reaches the log.
-    CString line = text;
-    const CString sessionId = SessionId();
-    if (sessionId.GetLength() > 2)
-        line.Replace(sessionId.GetString(), L"***");
-    WriteApplicationLog(line);
+    WriteApplicationLog(HideSessionIds(text, SessionId()));
 }
