@@ -173,55 +173,72 @@ TEST_F(BookingRequestPageTest, TextThatIsNoJsonLeavesTheFrameEmptyButShown)
     EXPECT_TRUE(frame->GetView()->GetUrl().IsEmpty());
 }
 
-TEST_F(BookingRequestPageTest, VacancyPageSendsItsCommandsToTheBar)
+// The server's vacancy page in the bar's booking-request frame (command context 2).
+class VacancyPageInTheFrame : public BookingRequestPageTest
 {
-    CTestServer server;
-    RegisterBookingPagesEndpoints(server);
-    server.Start();
+protected:
+    void SetUp() override
+    {
+        BookingRequestPageTest::SetUp();
+        RegisterBookingPagesEndpoints(m_server);
+        m_server.Start();
+        m_page = new CMyFrame(3, m_bar->GetSafeHwnd(), wxS("Buchungsanfrage"), wxRect(60, 60, 700, 500));
+        m_bar->BookingRequestFrame() = m_page;
+        m_page->SetOwnerReference(&m_bar->BookingRequestFrame());
+        m_page->SetCommandTarget(m_bar->GetSafeHwnd(), 2);
+        m_page->Show();
+        m_page->GetView()->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
+            m_loaded = FromWx(event.GetURL());
+            event.Skip();
+        });
+    }
 
-    CMyFrame* frame = new CMyFrame(3, m_bar->GetSafeHwnd(), wxS("Buchungsanfrage"), wxRect(60, 60, 700, 500));
-    m_bar->BookingRequestFrame() = frame;
-    frame->SetOwnerReference(&m_bar->BookingRequestFrame());
-    frame->SetCommandTarget(m_bar->GetSafeHwnd(), 2);
-    frame->Show();
+    // Page functions are called once the page is in, never from inside the waiting loop's check
+    // (a call runs a loop of its own). The view's first blank page may finish loading after the
+    // navigation began.
+    bool OpenOffer(const std::string& offerId)
+    {
+        m_pageUrl =
+            CString(Utf8ToWide(m_server.BaseUrl() + "/vr-scripts/vakanzweiche_5.2.0.php?Buchungs_ID=" + offerId +
+                "&port=654&veranstalter=XYZ&OfferDestination=PMI&SID=S1&termin=1780000000"));
+        m_page->GetView()->Navigate(m_pageUrl, m_app.Agent().m_strBasicAuthHeader);
+        return RunLoopUntil(
+            [this] { return m_loaded == m_pageUrl && m_page->GetView()->GetLocationUrl() == m_pageUrl; }, 20s);
+    }
+
+    CTestServer m_server;
+    CMyFrame* m_page = nullptr;
+    CString m_loaded;
+    CString m_pageUrl;
+};
+
+TEST_F(VacancyPageInTheFrame, ComparisonUpdatesTheGridAndCloseEndsTheFrame)
+{
     m_bar->SetComparisonGrid(&m_frame.offers);
-    const std::string page = server.BaseUrl() + "/vr-scripts/vakanzweiche_5.2.0.php?Buchungs_ID=4711&port=654" +
-        "&veranstalter=XYZ&OfferDestination=PMI&SID=S1&termin=1780000000";
-    // Page functions are called once the page is in, never from inside the waiting loop's check:
-    // a call runs a loop of its own.
-    CString loaded;
-    frame->GetView()->Bind(wxEVT_WEBVIEW_LOADED, [&loaded](wxWebViewEvent& event) {
-        loaded = FromWx(event.GetURL());
-        event.Skip();
-    });
-    const CString pageUrl(Utf8ToWide(page));
-    // The view's first blank page may finish loading after the navigation began.
-    auto pageIsIn = [&] { return loaded == pageUrl && frame->GetView()->GetLocationUrl() == pageUrl; };
-    frame->GetView()->Navigate(pageUrl, m_app.Agent().m_strBasicAuthHeader);
-    ASSERT_TRUE(RunLoopUntil(pageIsIn, 20s));
-    ASSERT_TRUE(frame->GetView()->CallJSVoidFunction(L"KLVMQuerVergleich", L"D1"));
+    ASSERT_TRUE(OpenOffer("4711"));
+    ASSERT_TRUE(m_page->GetView()->CallJSVoidFunction(L"KLVMQuerVergleich", L"D1"));
     ASSERT_TRUE(RunLoopUntil([this] { return !TitleCommands().empty(); }, 5s));
     EXPECT_EQ(TitleCommands()[0], CString(L"KLVM_QUERVERGLEICH#4711#D1#x#x#800:600"));
     EXPECT_EQ(m_frame.offers.rowUpdates, (std::vector<CString>{L"4711|D1"}));
-    EXPECT_EQ(frame->GetClientSize(), wxSize(800, 600));
+    EXPECT_EQ(m_page->GetClientSize(), wxSize(800, 600));
     RunLoopUntil([] { return false; }, 400ms);
     vel::test::Screenshot("booking-request-vacancy-page");
 
-    // The page asks for a booking request of its offer: the same frame opens the request URL.
-    ASSERT_TRUE(frame->GetView()->CallJSVoidFunction(L"KLVMBookingRequest", L""));
-    ASSERT_TRUE(RunLoopUntil([frame] { return frame->GetView()->GetUrl().Find(L"&Buchungs_ID=4711&") != -1; }, 5s));
-    EXPECT_EQ(m_bar->BookingRequestFrame(), frame);
-    EXPECT_NE(frame->GetView()->GetUrl().Find(L"?port=654&"), -1);
-    EXPECT_NE(frame->GetView()->GetUrl().Find(L"&veranstalter=XYZ&OfferDestination=PMI&SID=S1&"), -1);
-
-    // Back on the page, it closes itself through the bar.
-    const CString againUrl = pageUrl + L"&again=1";
-    frame->GetView()->Navigate(againUrl, m_app.Agent().m_strBasicAuthHeader);
-    ASSERT_TRUE(RunLoopUntil([&] { return loaded == againUrl && frame->GetView()->GetLocationUrl() == againUrl; }, 20s))
-        << WideToUtf8(loaded.Std()) << " / " << WideToUtf8(frame->GetView()->GetLocationUrl().Std());
-    ASSERT_TRUE(frame->GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L""));
+    ASSERT_TRUE(m_page->GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L""));
     EXPECT_TRUE(RunLoopUntil([this] { return m_bar->BookingRequestFrame() == nullptr; }, 5s));
     EXPECT_EQ(TitleCommands().back(), CString(L"KLVM_VAKANZ_CLOSE"));
+}
+
+TEST_F(VacancyPageInTheFrame, PageAsksForABookingRequestInTheSameFrame)
+{
+    ASSERT_TRUE(OpenOffer("4712"));
+    ASSERT_TRUE(m_page->GetView()->CallJSVoidFunction(L"KLVMBookingRequest", L""));
+    CMyFrame* page = m_page;
+    ASSERT_TRUE(RunLoopUntil([page] { return page->GetView()->GetUrl().Find(L"&Buchungs_ID=4712&") != -1; }, 5s));
+    EXPECT_EQ(m_bar->BookingRequestFrame(), m_page);
+    const CString url = m_page->GetView()->GetUrl();
+    EXPECT_EQ(url.Find(BookingRequestBase() + L"?port=654&"), 0) << WideToUtf8(url.Std());
+    EXPECT_NE(url.Find(L"&veranstalter=XYZ&OfferDestination=PMI&SID=S1&"), -1);
 }
 
 }  // namespace
