@@ -311,7 +311,6 @@ void CMainFrame::CreateSearchBars()
         {static_cast<COfferDlgBarBase*>(m_mainBar), static_cast<COfferDlgBarBase*>(m_flightBar)}) {
         bar->SetPortChangedHandler([this](int port) { OnBarPortChanged(port); });
         bar->SetFrame(this);
-        bar->SetMainWindowTarget(GetSafeHwnd());
     }
     m_mainBar->UpdateTravelTypeLabels(0);
     m_mainBar->LayoutControls();

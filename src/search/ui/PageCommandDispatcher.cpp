@@ -11,6 +11,7 @@
 #include "app/StringIds.h"
 #include "app/SwitchBits.h"
 #include "app/WindowMessageIds.h"
+#include "application/MainWindow.h"
 #include "application/OfferViewApp.h"
 #include "net/ODR_MaskData.h"
 #include "net/ODR_MidOffice.h"
@@ -185,8 +186,8 @@ LRESULT CPageCommandDispatcher::OnWebTab(const CPageCommand& command, bool fromW
     } else if (word == L"KLVM_VOLLTEXTSUCHE") {
         return FullTextSearch(command);
     } else if (word == L"KL_SETTINGS_CLOSE") {
-        if (m_bar.m_mainWindow != nullptr)
-            PostMessage(m_bar.m_mainWindow, kCloseOverlayMessage, 0, 0);
+        if (const HWND mainWindow = MainWindow())
+            PostMessage(mainWindow, kCloseOverlayMessage, 0, 0);
     } else if (word == L"KLVM_MARKETPLACE_BEICHTE") {
         // The market place confirms; nothing to do.
     } else if (word == L"KLVM_DMCENTER_DELETE") {
@@ -450,7 +451,7 @@ void CPageCommandDispatcher::BookingMaskTransfer(const CPageCommand& command)
 
 void CPageCommandDispatcher::WebMask(const CString& bookingParams)
 {
-    const HWND mainWindow = m_bar.m_mainWindow;
+    const HWND mainWindow = MainWindow();
     if (mainWindow == nullptr)
         return;
     SendMessage(mainWindow, WM_COMMAND, kOpenBookingMaskCommand, 0);
@@ -538,6 +539,15 @@ void CPageCommandDispatcher::SetSwitchBits(DWORD bits)
 {
     if (COfferViewApp* app = App())
         app->MutableSwitches().m_dwSwitches |= bits;
+}
+
+HWND CPageCommandDispatcher::MainWindow() const
+{
+    // The bar's own main-window target (tests), else the application's main window.
+    if (m_bar.m_mainWindow != nullptr)
+        return m_bar.m_mainWindow;
+    const COfferViewApp* app = App();
+    return app != nullptr && app->GetMainWindow() != nullptr ? app->GetMainWindow()->GetSafeHwnd() : nullptr;
 }
 
 CString CPageCommandDispatcher::SessionId() const

@@ -54,6 +54,7 @@ private:
     void SelectTravelTypeRadio(int radioId);
     void StartSearch();
     void SetSwitchBits(DWORD bits);
+    HWND MainWindow() const;
     CString SessionId() const;
     void Log(const CString& text) const;
 
