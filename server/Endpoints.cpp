@@ -1,5 +1,6 @@
 #include "server/Endpoints.h"
 
+#include "server/BookingPages.h"
 #include "server/BridgePages.h"
 #include "server/InventoryEndpoints.h"
 #include "server/LoginEndpoints.h"
@@ -27,4 +28,5 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterUpdateEndpoints(server);
     RegisterNameSearchEndpoints(server);
     RegisterVacancyCheckEndpoints(server);
+    RegisterBookingPagesEndpoints(server);
 }

@@ -893,6 +893,14 @@ inline constexpr UINT IDS_VAKANZ_REMOVE = 4902;  // "Vakanz löschen"
 inline constexpr UINT IDS_VAKANZ_MENU_FLIGHT_FORM = 4917;  // "Linienflug Buchungsmaske"
 inline constexpr UINT IDS_PRICE_BALLOON_DIFFERENCE = 4961;  // "Diff. zum Basisangebot"
 inline constexpr UINT IDS_VAKANZ_COL_DESTINATION = 5126;  // "Ziel"
+// The bar's page commands and offer follow-ups.
+inline constexpr UINT IDS_FULLTEXT_CUSTOMER_TAB = 4620;  // "IC - Angebot"
+inline constexpr UINT IDS_SESSION_ERROR_RELOGIN = 4691;  // "Es ist ein Fehler aufgetreten. Bitte loggen Sie sich erneut ins %APPLICATIONNAME% ein, um den Fehler zu beheben."
+inline constexpr UINT IDS_PRODUCT_COMPARISON_TITLE = 4851;  // "Produktvergleich"
+inline constexpr UINT IDS_BOOKING_REQUEST_URL_EMPTY = 10490;  // "Die URL ist leer!"
+inline constexpr UINT IDS_PAGE_COMMAND_ERROR = 10491;  // "ERROR"
+inline constexpr UINT IDS_PAGE_COMMAND_ERROR_COMMAND = 10492;  // "ERROR COMMAND"
+inline constexpr UINT IDS_PAGE_COMMAND_ARRIVED = 10493;  // "Angekommen"
 
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
@@ -1682,4 +1690,11 @@ inline constexpr std::array kAllStringIds = {
     IDS_SC_OK,
     IDS_SC_UPDATE_FIRST,
     IDS_SC_TRANSFER_TITLE,
+    IDS_FULLTEXT_CUSTOMER_TAB,
+    IDS_SESSION_ERROR_RELOGIN,
+    IDS_PRODUCT_COMPARISON_TITLE,
+    IDS_BOOKING_REQUEST_URL_EMPTY,
+    IDS_PAGE_COMMAND_ERROR,
+    IDS_PAGE_COMMAND_ERROR_COMMAND,
+    IDS_PAGE_COMMAND_ARRIVED,
 };

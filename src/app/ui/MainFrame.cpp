@@ -324,7 +324,6 @@ void CMainFrame::CreateSearchBars()
     for (COfferDlgBarBase* bar :
         {static_cast<COfferDlgBarBase*>(m_mainBar), static_cast<COfferDlgBarBase*>(m_flightBar)}) {
         bar->SetPortChangedHandler([this](int port) { OnBarPortChanged(port); });
-        bar->SetPageCommandHandler([this](int context, const CString& command) { OnPageCommand(context, command); });
         bar->SetFrame(this);
     }
     m_mainBar->UpdateTravelTypeLabels(0);
@@ -2302,21 +2301,6 @@ int CMainFrame::UpdateServiceCenterCount(int count)
 HWND CMainFrame::PageCommandTarget() const
 {
     return m_currentBar != nullptr ? m_currentBar->GetSafeHwnd() : nullptr;
-}
-
-void CMainFrame::OnPageCommand(int context, const CString& command)
-{
-    // The pages of the frame's web tabs and widgets (a widget frame passes its commands on with
-    // context -1).
-    if (context != kWorkspaceViewCommand && context != -1)
-        return;
-    const int separator = command.Find(L'#');
-    const CString word = separator < 0 ? command : command.Left(separator);
-    if (word == L"KLVM_NEWOFFERCOUNT") {
-        const CString count = separator < 0 ? CString() : command.Mid(separator + 1).SpanExcluding(L"#");
-        UpdateServiceCenterCount(static_cast<int>(std::wcstol(count.GetString(), nullptr, 10)));
-        SetSwitchBits(Switch0::ReloadServiceCenter, true);
-    }
 }
 
 void CMainFrame::RefreshNotepadWidgets()

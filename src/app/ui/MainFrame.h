@@ -289,7 +289,6 @@ private:
     void OnBarPortChanged(int port);
     // The search bar dispatches the commands of the frame's pages.
     HWND PageCommandTarget() const;
-    void OnPageCommand(int context, const CString& command);
     CGridView* PaneView(const SPLITTER& workspace, EGridPane pane) const;
     void EditCommand(int id);
     void OnAllBookedOut();

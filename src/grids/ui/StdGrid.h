@@ -47,6 +47,18 @@ public:
     // ---- the grid's operations (subclasses override)
     // A grid's part of an offer record from a row (0 = the current row, or row 1 when none).
     virtual bool FillOfferRecord(COfferRecord& record, int row);
+    // ISearchResultGrid: the current row's part of the record; the text of a current-row cell.
+    void FillOfferRecord(COfferRecord& record) override
+    {
+        if (m_nCurrentRow != 0)
+            FillOfferRecord(record, m_nCurrentRow);
+    }
+    CString GetCurrentRowCell(int col) override
+    {
+        CString text;
+        GetCellText(col, text);
+        return text;
+    }
     virtual bool GetMealPlanText(const CString& code, CString& text);
     virtual bool SetCurrencyHeader(const CString& text);
     virtual int SelectRowById(int id);

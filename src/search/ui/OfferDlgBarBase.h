@@ -178,11 +178,14 @@ public:
     // The map popup a result view opened; `gridKind` is the kind of that view's grid, whose map
     // button flips back when the bar closes the popup.
     void SetMapPopup(CMyFrame* popup, int gridKind);
+    // The offers grid that opened the booking page and waits for its cross comparison (the page
+    // command consumes it); null: none.
+    void SetComparisonGrid(ISearchResultGrid* grid) { m_comparisonGrid = grid; }
+    ISearchResultGrid* GetComparisonGrid() const { return m_comparisonGrid; }
     CMyFrame* GetMapPopup() const { return m_mapPopup; }
     // The offers grid that asked for the last booking page (it hears the offer status) and the
     // one that waits for a cross comparison of that page; null: none.
     ISearchResultGrid* GetRequestingGrid() const { return m_requestingGrid; }
-    ISearchResultGrid* GetComparisonGrid() const { return m_comparisonGrid; }
     // The offer text of the next CRS export request.
     const CString& GetExportOfferText() const { return m_exportOfferText; }
     // Tells the main frame an export went to a booking mask (UM_REQUESTDATA with wParam).

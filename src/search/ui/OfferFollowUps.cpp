@@ -1,22 +1,289 @@
 #include "search/ui/OfferFollowUps.h"
 
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+
+#include <json/json.h>
+
+#include "app/AppStrings.h"
+#include "app/ApplicationLog.h"
+#include "app/IniReaders.h"
+#include "app/StringIds.h"
+#include "app/SwitchBits.h"
+#include "application/OfferViewApp.h"
+#include "net/JsonText.h"
+#include "net/UrlDirectory.h"
+#include "net/UrlEscaping.h"
+#include "offers/OfferComparisonRequest.h"
+#include "platform/CodePage.h"
+#include "platform/wx/WxConversions.h"
+#include "search/PageCommand.h"
+#include "search/SearchBarIds.h"
+#include "search/ui/BarOfferDialogs.h"
 #include "search/ui/OfferDlgBarBase.h"
+#include "search/ui/PageCommandDispatcher.h"
+#include "ui/PopupPlacement.h"
+#include "ui/ui/KLHtmlView.h"
+#include "ui/ui/MyFrame.h"
+
+namespace {
+
+constexpr int kBookingRequestFrameKind = 3;
+constexpr int kBookingPageContext = 2;
+constexpr int kBookingRequestEntry = 20;
+
+COfferViewApp* App()
+{
+    return AfxGetApp();
+}
+
+CString Loaded(UINT id)
+{
+    CString text;
+    LoadAppString(text, id);
+    return text;
+}
+
+// A member of the page's offer description: a text (missing: empty) or a number (missing: 0).
+CString TextMember(const Json::Value& offer, const char* key)
+{
+    const Json::Value& value = offer[key];
+    return value.isString() ? CString(Utf8ToWide(value.asString())) : CString();
+}
+
+long long NumberMember(const Json::Value& offer, const char* key)
+{
+    const Json::Value& value = offer[key];
+    return value.isIntegral() ? value.asInt64() : (value.isDouble() ? static_cast<long long>(value.asDouble()) : 0);
+}
+
+// A page value as it goes into the query: percent-encoded (UTF-8), so that no value can add
+// parameters of its own or break the request.
+CString QueryValue(const CString& value)
+{
+    std::string encoded;
+    UrlEncode(WideToUtf8(value.Std()), encoded);
+    return CString(Utf8ToWide(encoded));
+}
+
+}  // namespace
 
 COfferFollowUps::COfferFollowUps(COfferDlgBarBase& bar)
     : m_bar(bar)
 { }
 
-LRESULT COfferFollowUps::OnExternalMessage(const CString&)
+// ---------------------------------------------------------------- booking-request page
+
+CMyFrame* COfferFollowUps::BookingRequestFrame()
 {
+    CMyFrame*& frame = m_bar.m_bookingRequestFrame;
+    if (frame != nullptr)
+        return frame;
+    CPopupPlacement* placement = m_bar.m_frame != nullptr
+        ? m_bar.m_frame->GetPopupPlacement(ISearchBarFrame::EPopupPlacement::Vacancy)
+        : nullptr;
+    wxRect rect(wxDefaultPosition, wxSize(800, 600));
+    if (placement != nullptr) {
+        placement->ResetToDefaultSize();
+        RECT valid{};
+        if (placement->GetValidRect(valid))
+            rect = wxRect(valid.left, valid.top, valid.right - valid.left, valid.bottom - valid.top);
+    }
+    frame = new CMyFrame(kBookingRequestFrameKind, m_bar.GetSafeHwnd(), ToWx(Loaded(IDS_BOOKING_REQUEST_TITLE)), rect);
+    frame->SetOwnerReference(&frame);
+    frame->SetCommandTarget(m_bar.GetSafeHwnd(), kBookingPageContext);
+    frame->SetCommandContext(kBookingPageContext);
+    frame->Show();
+    frame->SetPlacement(placement);
+    return frame;
+}
+
+CString COfferFollowUps::BookingRequestUrl(const SBookingPageOffer& offer, const SBookingPageSession& session)
+{
+    CString url = session.baseUrl + L"?port=" + QueryValue(offer.port) + L"&country=" + QueryValue(offer.country) +
+        L"&personen=" + QueryValue(offer.travelers) + L"&velmora=1&agent=" + QueryValue(offer.agent) +
+        L"&veranstalter=" + QueryValue(offer.tourOperator) + L"&OfferDestination=" + QueryValue(offer.destination) +
+        L"&SID=" + QueryValue(offer.sessionId) + L"&Buchungs_ID=" + QueryValue(offer.offerId);
+    url.AppendFormat(L"&KID=%u", static_cast<unsigned>(session.customerNumber));
+    url += L"&benutzer=" + QueryValue(session.userName) + L"&nichtbuchen=1&VERSION=" + session.version;
+    url.AppendFormat(L"&subagent=%d", session.subAgent);
+    url += session.userIdParam + L"&XMLModus=";
+    if (!session.xmlMode.IsEmpty()) {
+        CString mode = session.xmlMode;
+        UrlEscapeSpecialChars(mode);
+        url += mode;
+    } else {
+        url += QueryValue(offer.xmlUser);
+    }
+    return url;
+}
+
+CString COfferFollowUps::OfferParams(const SBookingPageOffer& offer)
+{
+    CString params = L"&Buchungs_ID=" + offer.offerId + L"&veranstalter=" + offer.tourOperator + L"&OfferDestination=" +
+        offer.destination;
+    params.AppendFormat(L"&termin=%lld&ruecktermin=%lld", offer.departure, offer.returnDate);
+    return params;
+}
+
+bool COfferFollowUps::ReadOffer(const CString& text, SBookingPageOffer& offer)
+{
+    // The page's text is UTF-16; JSON is read as UTF-8, every character kept.
+    Json::Value root;
+    std::string errors;
+    if (!ParseJsonText(WideToUtf8(text.Std()), root, errors) || !root.isObject())
+        return false;
+    offer.port = TextMember(root, "port");
+    offer.country = TextMember(root, "country");
+    offer.travelers = TextMember(root, "travelers");
+    offer.sessionId = TextMember(root, "sid");
+    offer.agent = TextMember(root, "agent");
+    offer.offerId = TextMember(root, "offerid");
+    offer.tourOperator = TextMember(root, "touroperator");
+    offer.destination = TextMember(root, "destination");
+    offer.xmlUser = TextMember(root, "xmluser");
+    offer.departure = NumberMember(root, "termin");
+    offer.returnDate = NumberMember(root, "ruecktermin");
+    return true;
+}
+
+LRESULT COfferFollowUps::OnExternalMessage(const CString& text)
+{
+    CMyFrame* frame = BookingRequestFrame();
+    if (frame == nullptr)
+        return 0;
+    const COfferViewApp* app = App();
+    if (app != nullptr && (app->Switches().m_dwSwitches2 & Switch1::WaitForHtmlLoaded) != 0)
+        frame->EnableTransferButton(FALSE);
+
+    SBookingPageOffer offer;
+    if (!ReadOffer(text, offer)) {
+        CPageCommandDispatcher::ShowMessage(Loaded(IDS_BOOKING_REQUEST_URL_EMPTY));
+    } else {
+        SBookingPageSession session;
+        CUrlDirectory::Instance().GetUrl(kBookingRequestEntry, session.baseUrl, {}, {});
+        if (app != nullptr) {
+            session.customerNumber = app->Agent().m_session.GetKid();
+            session.userName = app->Agent().m_strUserName;
+            session.version = app->Program().m_strVersion;
+            session.subAgent = app->Agent().m_nSubAgencyId;
+            session.userIdParam = CString(app->Agent().m_session.GetUserIdParam());
+        }
+        ReadIniValue(IniFolderData, L"vr.ini", L"xml_modus=", session.xmlMode, false);
+        const CString url = BookingRequestUrl(offer, session);
+        m_lastOfferParams = OfferParams(offer);
+        m_lastOfferPort = static_cast<int>(std::wcstol(offer.port.GetString(), nullptr, 10));
+        m_lastOfferOperator = offer.tourOperator;
+        WriteApplicationLog(L"Buchungsanfrage: " + HideSessionIds(url));
+        const CString headers = app != nullptr ? app->Agent().m_strBasicAuthHeader : CString();
+        frame->GetView()->Navigate(url, headers);
+    }
+    frame->Raise();
+    frame->SetFocus();
     return 0;
 }
 
-LRESULT COfferFollowUps::OnCompareOffer(int, int)
+// ---------------------------------------------------------------- comparisons
+
+LRESULT COfferFollowUps::OnCompareOffer(int kind, int row)
 {
+    ISearchBarFrame* frame = m_bar.m_frame;
+    if (frame == nullptr)
+        return 0;
+    SComparisonRequest request;
+    request.kind = kind;
+    request.row = row;
+    COfferRecord& offer = request.offer;
+    const CString code = m_bar.GetPortText();
+    offer.port = m_bar.GetPort();
+    ISearchResultGrid* regions = frame->GetResultGrid(0);
+    ISearchResultGrid* hotels = code != L"652" ? frame->GetResultGrid(1) : nullptr;
+    ISearchResultGrid* offers = frame->GetResultGrid(code == L"652" ? 1 : 2);
+    for (ISearchResultGrid* grid : {regions, hotels, offers}) {
+        if (grid != nullptr)
+            grid->FillOfferRecord(offer);
+    }
+
+    SComparisonInputs inputs;
+    inputs.kind = kind;
+    inputs.travelCode = code;
+    inputs.showAll = offers != nullptr && offers->GetCurrentRowCell(1).Find(L'X') >= 0;
+    inputs.hotelKey = m_bar.State().strSelectedHotel;
+    inputs.regionKey = m_bar.State().strSelectedRegion;
+    inputs.persons = m_bar.GetPersonsParam(CString(), 0);
+    inputs.checkedSets = CheckedOperatorSets();
+    const COfferViewApp* app = App();
+    if (app != nullptr) {
+        const CSessionContext& session = app->Agent().m_session;
+        inputs.customerNumber = session.GetKid();
+        inputs.agentParam = CString(session.GetAgentParam(true));
+        inputs.country = app->Agent().m_strCountry;
+        inputs.market = CString(session.GetCountry());
+        inputs.sessionId = app->Agent().m_strSessionId;
+        inputs.sameBoard = (app->Switches().m_dwFeatures & 0x10000) != 0;
+        inputs.ignoreSets = (session.GetFeatures2() & 0x1000) != 0;
+        inputs.operatorSetMode = (app->Switches().m_dwSwitches2 & Switch1::OperatorSetMode) != 0;
+        inputs.subAgent = app->Agent().m_nSubAgencyId;
+    }
+    static const CVAModel kNoOperators;
+    const CVAModel& model = app != nullptr ? app->ReferenceData().m_vaModel : kNoOperators;
+    const SComparisonText built = COfferComparisonRequest::Build(inputs, offer, model);
+    request.requestText = built.text;
+    request.operatorSetBits = built.operatorSetBits;
+    request.departure = std::wcstoll(offer.DepartureSeconds.GetString(), nullptr, 10);
+    WriteApplicationLog(L"Vergleich angefragt: " + HideSessionIds(request.requestText));
+
+    IBarOfferDialogs* dialogs = COfferDlgBarBase::GetOfferDialogs();
+    if (kind == 1) {
+        request.url = (app != nullptr ? app->Program().m_strSearchUrl : CString()) + request.requestText;
+        offer.kunde = frame->CurrentCustomerTabCaption();
+        if (dialogs != nullptr)
+            dialogs->RunPriceComparison(m_bar, request);
+    } else if (kind >= 2 && kind <= 4) {
+        request.duration = static_cast<int>(std::wcstol(offer.dauer.GetString(), nullptr, 10));
+        const int transferItem = TransferItem();
+        request.transfer = transferItem == 1;
+        request.requestText += COfferComparisonRequest::ProductTail(transferItem, offer.zfl);
+        request.caption = COfferComparisonRequest::ProductCaption(Loaded(IDS_PRODUCT_COMPARISON_TITLE), offer);
+        request.context = kind == 3 ? 6 : -1;
+        if (dialogs != nullptr)
+            dialogs->RunProductComparison(m_bar, request);
+    }
+    if (dialogs == nullptr && kind >= 1 && kind <= 4)
+        WriteApplicationLog(L"Vergleich: kein Dialog installiert");
     return 0;
 }
+
+int COfferFollowUps::CheckedOperatorSets() const
+{
+    int bits = 0;
+    const std::pair<int, int> boxes[] = {{BarId::OperatorSet1, 1}, {BarId::OperatorSet2, 2}, {BarId::OperatorSet3, 4}};
+    for (const auto& [id, bit] : boxes) {
+        const auto* box = dynamic_cast<const wxCheckBox*>(m_bar.FindWindow(id));
+        if (box != nullptr && box->GetValue())
+            bits |= bit;
+    }
+    return bits;
+}
+
+int COfferFollowUps::TransferItem() const
+{
+    const auto* choice = dynamic_cast<const wxChoice*>(m_bar.FindWindow(BarId::Transfer));
+    if (choice == nullptr || !choice->IsShown() || !choice->HasClientUntypedData())
+        return 0;
+    const int selection = choice->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return 0;
+    const int item = static_cast<int>(reinterpret_cast<std::uintptr_t>(choice->GetClientData(unsigned(selection))));
+    return item == 4 ? 0 : item;
+}
+
+// ---------------------------------------------------------------- ServiceCenter transfer
 
 int COfferFollowUps::RunSCTransfer()
 {
+    if (IBarOfferDialogs* dialogs = COfferDlgBarBase::GetOfferDialogs())
+        return dialogs->RunServiceCenterTransfer(m_bar);
+    WriteApplicationLog(L"ServiceCenter-Übergabe: kein Dialog installiert");
     return 1;
 }

@@ -3,11 +3,37 @@
 // What a search bar starts for one offer outside the search form: the booking-request page a
 // web page asks for (UM_EXTERNALMSG), the price and product comparisons of a grid row
 // (UM_COMPAREOFFER) and the ServiceCenter transfer dialog (RunSCTransfer).
+//
+// The booking-request page opens in the bar's booking-request frame (made on first use, then
+// reused with its size and position). Every value of the page's offer description is
+// percent-encoded where it enters the request URL.
 
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
 class COfferDlgBarBase;
+class CMyFrame;
+
+// The page's offer description (JSON members "port", "country", "travelers", "sid", "agent",
+// "offerid", "touroperator", "destination", "xmluser", "termin", "ruecktermin").
+struct SBookingPageOffer
+{
+    CString port, country, travelers, sessionId, agent, offerId, tourOperator, destination, xmlUser;
+    long long departure = 0;
+    long long returnDate = 0;
+};
+
+// What the program adds to the booking-request URL.
+struct SBookingPageSession
+{
+    CString baseUrl;
+    DWORD customerNumber = 0;
+    CString userName;
+    CString version;
+    int subAgent = 0;
+    CString userIdParam;  // "&benutzer_id=..."
+    CString xmlMode;      // "xml_modus=" of vr.ini; empty: the page's "xmluser"
+};
 
 class COfferFollowUps
 {
@@ -21,6 +47,24 @@ public:
     // The remove-all use of the ServiceCenter transfer dialog; returns 1.
     int RunSCTransfer();
 
+    // False when the text is no JSON object.
+    static bool ReadOffer(const CString& text, SBookingPageOffer& offer);
+    static CString BookingRequestUrl(const SBookingPageOffer& offer, const SBookingPageSession& session);
+    // "&Buchungs_ID=..&veranstalter=..&OfferDestination=..&termin=%lld&ruecktermin=%lld"
+    static CString OfferParams(const SBookingPageOffer& offer);
+    // The offer of the last booking request (its parameters, travel type and tour operator).
+    const CString& GetLastOfferParams() const { return m_lastOfferParams; }
+    int GetLastOfferPort() const { return m_lastOfferPort; }
+    const CString& GetLastOfferOperator() const { return m_lastOfferOperator; }
+
 private:
+    CMyFrame* BookingRequestFrame();
+    int CheckedOperatorSets() const;
+    // The transfer choice's item data when it is shown: 1 with transfer, 2 without, 0 else.
+    int TransferItem() const;
+
     COfferDlgBarBase& m_bar;
+    CString m_lastOfferParams;
+    int m_lastOfferPort = 0;
+    CString m_lastOfferOperator;
 };

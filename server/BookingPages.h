@@ -1,0 +1,24 @@
+#pragma once
+
+class CTestServer;
+
+// The booking pages the search bar opens in its booking-request frame, and small pages of the
+// web tabs and news panels whose scripts send page commands.
+//
+//   /vr-scripts/vakanzweiche_5.2.0.php   vacancy and booking-request page (URL id 20)
+//   /orvado/vakanz3103.php               the same for the French market (URL id 18)
+//   /vr-scripts/MultiVakanz5073.php      the multi-vacancy page (URL id 19)
+//
+// On load the page reports its offer's status through window.external.PrayVacancyStatusChanged(0,
+// {"offerId": <Buchungs_ID>, "status": s, "unitpices": "<price>;<price>"}) and its size through
+// PrayResize(0, {"width":800,"height":600}). The status follows Buchungs_ID % 4 like the vacancy
+// check: 0 "0" available, 1 "1" booked out, 2 "2" to be confirmed, 3 "9" unknown; an id that is
+// no number counts as 0. Functions the program (and tests) call:
+//   KLVMQuerVergleich(data)  title "KLVM_QUERVERGLEICH#<Buchungs_ID>#<data>#x#x#800:600"
+//   KLVMVakanzClose()        title "KLVM_VAKANZ_CLOSE"
+//   KLVMBookingRequest()     window.external.SendMessage(0, <the offer's JSON description>)
+// A request with an Authorization header must carry the program's Basic credential (else 401).
+//
+//   /pages/commands?cmds=<c1>|<c2>...   a page that sets its title to each command in turn
+//                                       (web tabs, news panels: "KLVM_NEWOFFERCOUNT#3", ...)
+void RegisterBookingPagesEndpoints(CTestServer& server);

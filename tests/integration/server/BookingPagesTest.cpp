@@ -1,0 +1,104 @@
+// The booking pages of the test server: the status each offer id reports, the offer description
+// a page hands back, the Basic credential, and a request log without the session id.
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "server/Endpoints.h"
+#include "server/TestServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class BookingPagesServer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CTestServer::SOptions options;
+        options.log = [this](const std::string& line) {
+            std::lock_guard lock(m_logMutex);
+            m_log.push_back(line);
+        };
+        m_server = std::make_unique<CTestServer>(options);
+        RegisterAllEndpoints(*m_server);
+        m_server->Start();
+    }
+
+    httplib::Result Get(const std::string& path, const httplib::Headers& headers = {}) const
+    {
+        httplib::Client client(m_server->BaseUrl());
+        client.set_read_timeout(10s);
+        return client.Get(path.c_str(), headers);
+    }
+
+    std::unique_ptr<CTestServer> m_server;
+    std::mutex m_logMutex;
+    std::vector<std::string> m_log;
+};
+
+TEST_F(BookingPagesServer, StatusFollowsTheOfferIdOnEveryVacancyPage)
+{
+    const struct
+    {
+        const char* offerId;
+        const char* status;
+    } cases[] = {{"4712", "0"}, {"4713", "1"}, {"4714", "2"}, {"4715", "9"}, {"B1", "0"}, {"", "0"}};
+    for (const char* path :
+        {"/vr-scripts/vakanzweiche_5.2.0.php", "/orvado/vakanz3103.php", "/vr-scripts/MultiVakanz5073.php"}) {
+        for (const auto& test : cases) {
+            const auto result = Get(std::string(path) + "?Buchungs_ID=" + test.offerId);
+            ASSERT_TRUE(result) << path;
+            EXPECT_EQ(result->status, 200);
+            const std::string expected = std::string("\\\"status\\\":\\\"") + test.status + "\\\"";
+            EXPECT_NE(result->body.find(expected), std::string::npos) << path << " " << test.offerId;
+            EXPECT_NE(result->body.find("PrayVacancyStatusChanged(0,"), std::string::npos);
+            EXPECT_NE(result->body.find("PrayResize(0,"), std::string::npos);
+        }
+    }
+    EXPECT_NE(Get("/vr-scripts/MultiVakanz5073.php?Buchungs_ID=1")->body.find("MultiVakanz"), std::string::npos);
+}
+
+TEST_F(BookingPagesServer, PageCarriesItsCommandsAndTheOfferDescription)
+{
+    const auto result = Get("/vr-scripts/vakanzweiche_5.2.0.php?Buchungs_ID=4711&port=654&veranstalter=X%22Y"
+                            "&OfferDestination=%3C%2Fscript%3E&personen=25%3B25%3B&termin=1780000000");
+    ASSERT_TRUE(result);
+    const std::string& body = result->body;
+    EXPECT_NE(body.find("'KLVM_QUERVERGLEICH#' + offerKey + '#' + data + '#x#x#800:600'"), std::string::npos);
+    EXPECT_NE(body.find("'KLVM_VAKANZ_CLOSE'"), std::string::npos);
+    EXPECT_NE(body.find("window.external.SendMessage(0, offer)"), std::string::npos);
+    // Values of the query stay inside their script texts.
+    EXPECT_EQ(body.find("</script></script>"), std::string::npos);
+    EXPECT_EQ(body.find("</script>\\\""), std::string::npos);
+    EXPECT_NE(body.find("termin\\\":1780000000"), std::string::npos);
+    EXPECT_NE(body.find("\\\"travelers\\\":\\\"25;25;\\\""), std::string::npos);
+}
+
+TEST_F(BookingPagesServer, CredentialIsCheckedWhenOneComesAndTheSessionIdIsNotLogged)
+{
+    const std::string path = "/vr-scripts/vakanzweiche_5.2.0.php?Buchungs_ID=4711&SID=secret42";
+    EXPECT_EQ(Get(path, {{"Authorization", std::string("Basic ") + m_server->BasicCredential()}})->status, 200);
+    EXPECT_EQ(Get(path, {{"Authorization", "Basic d3Jvbmc6d3Jvbmc="}})->status, 401);
+    EXPECT_EQ(Get(path)->status, 200);
+    std::lock_guard lock(m_logMutex);
+    ASSERT_FALSE(m_log.empty());
+    for (const std::string& line : m_log)
+        EXPECT_EQ(line.find("secret42"), std::string::npos) << line;
+}
+
+TEST_F(BookingPagesServer, CommandsPageSetsEachTitleInTurn)
+{
+    const auto result = Get("/pages/commands?cmds=KLVM_NEWOFFERCOUNT%233%7CKLVM_RELOADOFFERS%23SC-Count:5");
+    ASSERT_TRUE(result);
+    EXPECT_NE(result->body.find("[\"KLVM_NEWOFFERCOUNT#3\",\"KLVM_RELOADOFFERS#SC-Count:5\"]"), std::string::npos)
+        << result->body;
+}
+
+}  // namespace
