@@ -344,29 +344,55 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
     EXPECT_EQ(vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)).find("SESSION42"), std::string::npos)
         << "the log shows the session id";
 
+    // The server's vacancy page reports the offer free as it loads (by its booking id): the row
+    // shows it and the offer joins the workspace's vacancy list. The URL directory names the
+    // production host; the test server serves the same path and query.
+    const CString opened = booking.GetView()->GetUrl();
+    const int pathStart = opened.Find(L'/', opened.Find(L"://") + 3);
+    ASSERT_GT(pathStart, 0) << WideToUtf8(opened.Std());
+    CString local;
+    local.Format(L"http://127.0.0.1:%d%s", m_server->Port(), opened.Mid(pathStart).GetString());
+    booking.Navigate(local);
     const SPLITTER* workspace = m_frame->GetCurrentWorkspace();
     ASSERT_NE(workspace, nullptr);
     ASSERT_TRUE(workspace->pVakanzData);
-    const int listed = workspace->pVakanzData->GetRowCount();
-    const std::string report =
-        R"({"offerId":")" + WideToUtf8(availableId.Std()) + R"(","status":"0","unitpices":"500;450"})";
-    const CString page = CString(Utf8ToWide("http://127.0.0.1:" + std::to_string(m_server->Port()) +
-        "/bridge/external?method=PrayVacancyStatusChanged&text=" + httplib::detail::encode_query_param(report))
-                                     .c_str());
     auto rowOf = [&offers](const CString& id) {
         for (int row = 1; row <= offers.GetRowCount(); ++row)
             if (offers.GetValue(row, OfferCol::BookingId) == id)
                 return row;
         return 0;
     };
-    booking.Navigate(page);
-    ASSERT_TRUE(RunLoopUntil([&] { return workspace->pVakanzData->GetRowCount() > listed; }, 10s))
-        << "the vacancy list did not get the offer";
-    EXPECT_EQ(workspace->pVakanzData->GetRowCount(), listed + 1);
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            const SVakanzDataRow* newest = workspace->pVakanzData->GetRow(0);
+            return newest != nullptr && newest->offer.OfferID == availableId;
+        },
+        15s))
+        << "the vacancy list did not get the offer from its page " << WideToUtf8(local.Std());
     EXPECT_EQ(offers.GetValue(rowOf(availableId), OfferCol::Status), CString(L"O O"));
-    EXPECT_EQ(workspace->pVakanzData->GetRow(0)->offer.OfferID, availableId);
-    Bar().ClosePopups(0);
-    ASSERT_TRUE(RunLoopUntil([&] { return Bar().BookingRequestFrame() == nullptr; }, 2s));
+
+    // The page compares and closes itself with its title commands: the cross comparison updates
+    // the row once more, the close command takes the booking frame away.
+    const std::size_t beforeCommands = vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)).size();
+    const int listed = workspace->pVakanzData->GetRowCount();
+    ASSERT_TRUE(booking.GetView()->CallJSVoidFunction(L"KLVMQuerVergleich", L"0_600;550"));
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            return vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home))
+                       .find("KLVM_QUERVERGLEICH", beforeCommands) != std::string::npos;
+        },
+        5s))
+        << "the page's comparison command did not reach the bar";
+    ASSERT_TRUE(RunLoopUntil([&] { return workspace->pVakanzData->GetRowCount() == listed + 1; }, 5s))
+        << "the compared offer did not join the vacancy list again";
+    const SVakanzDataRow* compared = workspace->pVakanzData->GetRow(0);
+    ASSERT_NE(compared, nullptr);
+    EXPECT_EQ(compared->offer.OfferID, availableId);
+    ASSERT_FALSE(compared->offer.prices.unitPrices.empty());
+    EXPECT_EQ(compared->offer.prices.unitPrices.front(), 600);
+    ASSERT_TRUE(booking.GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L""));
+    ASSERT_TRUE(RunLoopUntil([&] { return Bar().BookingRequestFrame() == nullptr; }, 5s))
+        << "KLVM_VAKANZ_CLOSE did not close the booking page";
     FocusFrame();
     vel::test::Screenshot("main-search-flow-offers-checked");
 

@@ -122,6 +122,11 @@ public:
     void ClearRows() override;
     void CreateHeaderFilters() override;
     void SetOfferStatus(const CString& offerId, const CString& text) override;
+    // A booking page's cross comparison: the row of the offer key takes the new status text.
+    void UpdateOfferRow(const CString& offerKey, const CString& offerData) override
+    {
+        SetOfferStatus(offerKey, offerData);
+    }
     // Cancels a running request and ends a header-info refresh.
     bool CancelRequest();
 

@@ -1158,13 +1158,6 @@ LRESULT COfferDlgBarBase::OnHtmlViewCommand(int context, const wchar_t* text)
     return m_dispatcher->Dispatch(context, text);
 }
 
-void COfferDlgBarBase::ForwardPageCommand(int context, const CString& command)
-{
-    WriteApplicationLog(L"Return aus HTMLView: '" + command + L"'");
-    if (m_onPageCommand)
-        m_onPageCommand(context, command);
-}
-
 namespace {
 IBarOfferDialogs* g_offerDialogs = nullptr;
 }
@@ -1513,9 +1506,18 @@ LRESULT COfferDlgBarBase::OnOpenKillRules(LPARAM lParam)
     return 0;
 }
 
+ISearchResultGrid* COfferDlgBarBase::LiveOffersGrid(ISearchResultGrid* registered) const
+{
+    // The grid may have gone with its customer tab: only a grid the frame still hands out is used.
+    if (registered == nullptr || m_frame == nullptr)
+        return nullptr;
+    return m_frame->GetResultGrid(2) == registered ? registered : nullptr;
+}
+
 LRESULT COfferDlgBarBase::OnOfferStatus(LPARAM lParam)
 {
-    if (m_requestingGrid == nullptr || lParam == 0)
+    ISearchResultGrid* grid = LiveOffersGrid(m_requestingGrid);
+    if (grid == nullptr || lParam == 0)
         return 0;
     const Json::Value& report = *reinterpret_cast<const Json::Value*>(lParam);
     // Only an object names an offer; any other report is ignored.
@@ -1528,7 +1530,7 @@ LRESULT COfferDlgBarBase::OnOfferStatus(LPARAM lParam)
     const CString offerId = text("offerId");
     if (offerId.IsEmpty())
         return 0;
-    m_requestingGrid->SetOfferStatus(offerId, text("status") + L"_" + text("unitpices"));
+    grid->SetOfferStatus(offerId, text("status") + L"_" + text("unitpices"));
     return 0;
 }
 

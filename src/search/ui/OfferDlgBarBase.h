@@ -49,19 +49,8 @@ public:
 
     // The frame hears of a click on a travel-type radio button with the new port.
     void SetPortChangedHandler(std::function<void(int port)> handler) { m_onPortChanged = std::move(handler); }
-    // Page commands (UM_TITLECOMMAND of the browser views the bar owns) with their command
-    // context. Until the bar's own dispatcher exists, the frame carries out the commands that
-    // act on the frame; every command is logged and recorded here first.
-    void SetPageCommandHandler(std::function<void(int context, const CString& command)> handler)
-    {
-        m_onPageCommand = std::move(handler);
-    }
     // BM_CLICK on one of the bar's radio buttons.
     void ClickRadio(int id);
-    // The page command handler set by the frame hears a command (until the dispatcher carries
-    // out the frame's commands itself).
-    void ForwardPageCommand(int context, const CString& command);
-
     // The runner of the modal offer dialogs, installed once by the application; null: none.
     static void SetOfferDialogs(IBarOfferDialogs* dialogs);
     static IBarOfferDialogs* GetOfferDialogs();
@@ -186,6 +175,9 @@ public:
     // The offers grid that asked for the last booking page (it hears the offer status) and the
     // one that waits for a cross comparison of that page; null: none.
     ISearchResultGrid* GetRequestingGrid() const { return m_requestingGrid; }
+    // A registered grid while it is still the current customer tab's offers grid; null when
+    // that tab closed or another one is shown (the page's answer has no row to go to then).
+    ISearchResultGrid* LiveOffersGrid(ISearchResultGrid* registered) const;
     // The offer text of the next CRS export request.
     const CString& GetExportOfferText() const { return m_exportOfferText; }
     // Tells the main frame an export went to a booking mask (UM_REQUESTDATA with wParam).
@@ -356,7 +348,6 @@ private:
     CString m_bookingRequest;
     ODDLGDATA m_record;
     std::function<void(int)> m_onPortChanged;
-    std::function<void(int, const CString&)> m_onPageCommand;
     int m_nextRadioX = 8;
     CMessageTarget m_target;
     std::vector<SReceived> m_received;

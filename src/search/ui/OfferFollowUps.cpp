@@ -171,12 +171,12 @@ LRESULT COfferFollowUps::OnExternalMessage(const CString& text)
         }
         ReadIniValue(IniFolderData, L"vr.ini", L"xml_modus=", session.xmlMode, false);
         const CString url = BookingRequestUrl(offer, session);
-        m_lastOfferParams = OfferParams(offer);
-        m_lastOfferPort = static_cast<int>(std::wcstol(offer.port.GetString(), nullptr, 10));
-        m_lastOfferOperator = offer.tourOperator;
+        frame->SetOfferParams(OfferParams(offer));
+        frame->SetOfferContext(
+            offer.tourOperator, CString(), static_cast<int>(std::wcstol(offer.port.GetString(), nullptr, 10)));
         WriteApplicationLog(L"Buchungsanfrage: " + HideSessionIds(url));
         const CString headers = app != nullptr ? app->Agent().m_strBasicAuthHeader : CString();
-        frame->GetView()->Navigate(url, headers);
+        frame->Navigate(url, headers);
     }
     frame->Raise();
     frame->SetFocus();

@@ -52,10 +52,6 @@ public:
     static CString BookingRequestUrl(const SBookingPageOffer& offer, const SBookingPageSession& session);
     // "&Buchungs_ID=..&veranstalter=..&OfferDestination=..&termin=%lld&ruecktermin=%lld"
     static CString OfferParams(const SBookingPageOffer& offer);
-    // The offer of the last booking request (its parameters, travel type and tour operator).
-    const CString& GetLastOfferParams() const { return m_lastOfferParams; }
-    int GetLastOfferPort() const { return m_lastOfferPort; }
-    const CString& GetLastOfferOperator() const { return m_lastOfferOperator; }
 
 private:
     CMyFrame* BookingRequestFrame();
@@ -64,7 +60,4 @@ private:
     int TransferItem() const;
 
     COfferDlgBarBase& m_bar;
-    CString m_lastOfferParams;
-    int m_lastOfferPort = 0;
-    CString m_lastOfferOperator;
 };

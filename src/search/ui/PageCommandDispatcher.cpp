@@ -162,8 +162,10 @@ LRESULT CPageCommandDispatcher::OnBookingPage(const CPageCommand& command)
                 frame->ResizeToContent(size->width, size->height);
         }
         const CString offerKey = command.Field(1);
-        if (!offerKey.IsEmpty() && m_bar.m_comparisonGrid != nullptr) {
-            std::exchange(m_bar.m_comparisonGrid, nullptr)->UpdateOfferRow(offerKey, command.Field(2));
+        ISearchResultGrid* grid = m_bar.LiveOffersGrid(m_bar.m_comparisonGrid);
+        if (!offerKey.IsEmpty() && grid != nullptr) {
+            m_bar.m_comparisonGrid = nullptr;
+            grid->UpdateOfferRow(offerKey, command.Field(2));
         } else {
             SetTimer(m_bar.GetSafeHwnd(), kRefreshOffersTimer, 1000);
         }
