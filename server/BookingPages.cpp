@@ -11,26 +11,6 @@
 
 namespace {
 
-// A JavaScript string literal of any text; "<" is escaped so that no "</script>" can end it.
-std::string ScriptLiteral(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || c == '<') {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 void SendPage(httplib::Response& response, const std::string& title, const std::string& script, const std::string& body)
 {
     response.set_header("Cache-Control", "no-store");

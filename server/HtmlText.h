@@ -1,8 +1,10 @@
 #pragma once
 
 // Text put into the test server's HTML pages: the five characters HTML gives a meaning,
-// escaped, so a value in an element or a quoted attribute stays a value.
+// escaped, so a value in an element or a quoted attribute stays a value; and text put into a
+// page's script as a string literal.
 
+#include <cstdio>
 #include <string>
 
 inline std::string HtmlEscaped(const std::string& text)
@@ -30,4 +32,24 @@ inline std::string HtmlEscaped(const std::string& text)
         }
     }
     return escaped;
+}
+
+// A JavaScript string literal of any text; "<" is escaped so that no "</script>" can end it.
+inline std::string ScriptLiteral(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || c == '<') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
 }
