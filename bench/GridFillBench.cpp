@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/PlainSplit.h"
 #include "support/WxBenchApp.h"
 #include "grids/LineRecordReader.h"
 #include "grids/RegionsAnswer.h"
@@ -34,6 +35,9 @@
 #include "platform/wx/GridCtrl.h"
 
 namespace {
+
+using vel::bench::SetBytes;
+using vel::bench::SplitLines;
 
 constexpr int REGION_ROWS = 500;
 constexpr int OFFER_ROWS = 200;
@@ -65,26 +69,6 @@ CString OffersAnswerText(int offers)
             L"Halbpension\n0;2;1\n" + std::to_wstring(i % 100) + L"\n";
     }
     return CString(std::move(text));
-}
-
-void SplitLines(const std::wstring& text, std::vector<std::wstring_view>& lines)
-{
-    lines.clear();
-    const wchar_t* position = text.data();
-    const wchar_t* const end = text.data() + text.size();
-    while (position < end) {
-        const wchar_t* lineEnd = std::wmemchr(position, L'\n', static_cast<std::size_t>(end - position));
-        if (lineEnd == nullptr)
-            lineEnd = end;
-        lines.emplace_back(position, static_cast<std::size_t>(lineEnd - position));
-        position = lineEnd + 1;
-    }
-}
-
-void SetBytes(benchmark::State& state, const CString& text)
-{
-    state.SetBytesProcessed(
-        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.Std().size() * sizeof(wchar_t)));
 }
 
 void BM_SplitLines(benchmark::State& state)

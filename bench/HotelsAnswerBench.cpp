@@ -14,9 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "support/PlainSplit.h"
 #include "grids/HotelsAnswer.h"
 
 namespace {
+
+using vel::bench::SetBytes;
+using vel::bench::SplitLines;
 
 constexpr int HOTEL_ROWS = 200;
 
@@ -37,26 +41,6 @@ CString HotelsAnswerText(int hotels, bool objects)
             text += L"\nTUI;5\nAP" + n + L";Playa de Palma\n" + std::to_wstring(i % 16) + L"\n";
     }
     return CString(std::move(text));
-}
-
-void SplitLines(const std::wstring& text, std::vector<std::wstring_view>& lines)
-{
-    lines.clear();
-    const wchar_t* position = text.data();
-    const wchar_t* const end = text.data() + text.size();
-    while (position < end) {
-        const wchar_t* lineEnd = std::wmemchr(position, L'\n', static_cast<std::size_t>(end - position));
-        if (lineEnd == nullptr)
-            lineEnd = end;
-        lines.emplace_back(position, static_cast<std::size_t>(lineEnd - position));
-        position = lineEnd + 1;
-    }
-}
-
-void SetBytes(benchmark::State& state, const CString& text)
-{
-    state.SetBytesProcessed(
-        static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.Std().size() * sizeof(wchar_t)));
 }
 
 void BM_SplitLines(benchmark::State& state)

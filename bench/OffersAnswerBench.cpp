@@ -12,9 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "support/PlainSplit.h"
 #include "grids/OffersAnswer.h"
 
 namespace {
+
+using vel::bench::SetBytes;
+using vel::bench::SplitLines;
 
 constexpr int kOffers = 200;
 
@@ -54,27 +58,13 @@ SOffersHeaderRules Rules()
     return rules;
 }
 
-void SetBytes(benchmark::State& state, const CString& text)
-{
-    state.SetBytesProcessed(
-        static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.GetLength()) * sizeof(wchar_t));
-}
-
 void BM_SplitLinesBaseline(benchmark::State& state)
 {
     const CString text = OffersAnswerText();
     std::vector<std::wstring_view> lines;
     lines.reserve(8000);
     for (auto _ : state) {
-        lines.clear();
-        const wchar_t* pos = text.GetString();
-        const wchar_t* end = pos + text.GetLength();
-        while (pos < end) {
-            const wchar_t* feed = std::wmemchr(pos, L'\n', static_cast<std::size_t>(end - pos));
-            const wchar_t* stop = feed != nullptr ? feed : end;
-            lines.emplace_back(pos, static_cast<std::size_t>(stop - pos));
-            pos = stop + 1;
-        }
+        SplitLines(text.Std(), lines);
         benchmark::DoNotOptimize(lines.data());
     }
     SetBytes(state, text);
