@@ -11,6 +11,7 @@
 // time over the bare GET's in the same run (run the baseline too; a ratio of two runs means
 // little on a busy machine). The needles change every keystroke, as a typing agent's do.
 #include "support/BareGet.h"
+#include "support/LoopbackAgent.h"
 #include "support/WxBenchApp.h"
 #include "app/AppStrings.h"
 #include "app/DeploymentSettings.h"
@@ -97,26 +98,11 @@ struct SNameSearchSetup
                 endpoints->Handle(request, response);
             });
         server.Start();
-        SetRequestTransport(&g_sslConnection);
-        g_sslConnection.SetSecure(false);
-        g_sslConnection.m_strServerName = L"127.0.0.1";
-        g_sslConnection.m_nPort = server.Port();
-        g_sslConnection.m_receiveTimeout = 5s;
+        vel::test::UseLoopbackServer(server.Port());
         SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
     }
 
-    void LogIn()
-    {
-        app.MutableProgram().m_strSearchUrl = L"/vr-scripts/api/search.php";
-        std::ifstream file(std::string(VEL_SOURCE_DIR) + "/tests/data/login/minimal.json");
-        Json::Value login;
-        file >> login;
-        login["country"] = "de";
-        login["kid"] = 4711;
-        app.MutableAgent().m_session.ParseLoginJson(login);
-        app.MutableAgent().m_strSessionId = L"SESSION42";
-        app.MutableAgent().m_strCountry = L"DE";
-    }
+    void LogIn() { vel::test::LogInGermanAgent(app, L"/vr-scripts/api/search.php"); }
 
     // The field needs the keyboard focus (the type-ahead asks nothing for a field the agent
     // left); without a window manager the X focus is given with xdotool.

@@ -23,6 +23,7 @@
 // the same grid's rows for a GET) and, for a click, x_bare: its time over its bare GET's in the
 // same run (run the baselines too; a ratio of two runs means little on a busy machine).
 #include "support/BareGet.h"
+#include "support/LoopbackAgent.h"
 #include "support/WxBenchApp.h"
 #include "app/AppStrings.h"
 #include "app/DeploymentSettings.h"
@@ -147,30 +148,11 @@ struct SChainSetup
             search->Handle(request, response);
         });
         server.Start();
-        SetRequestTransport(&g_sslConnection);
-        g_sslConnection.SetSecure(false);
-        g_sslConnection.m_strServerName = L"127.0.0.1";
-        g_sslConnection.m_nPort = server.Port();
-        g_sslConnection.m_receiveTimeout = 5s;
-        g_strRequestBody.Empty();
+        vel::test::UseLoopbackServer(server.Port());
         SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
     }
 
-    void LogIn()
-    {
-        app.MutableProgram().m_strSearchUrl = L"/vr-scripts/api/search.php?VERSION=5";
-        std::ifstream file(std::string(VEL_SOURCE_DIR) + "/tests/data/login/minimal.json");
-        Json::Value login;
-        file >> login;
-        login["country"] = "de";
-        login["kid"] = 4711;
-        login["sub_agency"]["id"] = 7;
-        login["agency"]["id"] = 3;
-        app.MutableAgent().m_session.ParseLoginJson(login);
-        app.MutableAgent().m_strSessionId = L"SESSION42";
-        app.MutableAgent().m_nSubAgencyId = 7;
-        app.MutableAgent().m_strCountry = L"DE";
-    }
+    void LogIn() { vel::test::LogInGermanAgent(app, L"/vr-scripts/api/search.php?VERSION=5"); }
 
     void MakeWindows()
     {

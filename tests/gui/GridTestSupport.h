@@ -27,6 +27,7 @@
 #include "platform/Profile.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/RegionTable.h"
+#include "support/LoopbackAgent.h"
 #include "support/TempHome.h"
 
 #include "support/gui/WxTestSupport.h"
@@ -109,36 +110,6 @@ inline bool LoadReferenceRegionTable(const std::string& market)
     std::stringstream text;
     text << table.rdbuf();
     return CRegionTable::Global().Load(CString(Utf8ToWide(text.str()).c_str()));
-}
-
-// The global request service sends over plain HTTP to a loopback server on `port`.
-inline void UseLoopbackServer(int port)
-{
-    using namespace std::chrono_literals;
-    SetRequestTransport(&g_sslConnection);
-    g_sslConnection.SetSecure(false);
-    g_sslConnection.m_strServerName = L"127.0.0.1";
-    g_sslConnection.m_nPort = port;
-    g_sslConnection.m_receiveTimeout = 5s;
-    g_strRequestBody.Empty();
-}
-
-// An agent of the German market logged in with customer number 4711 (the minimal login answer
-// of the test data), session "SESSION42", searching under `searchUrl`.
-inline void LogInGermanAgent(COfferViewApp& app, const CString& searchUrl)
-{
-    app.MutableProgram().m_strSearchUrl = searchUrl;
-    std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
-    Json::Value login;
-    file >> login;
-    login["country"] = "de";
-    login["kid"] = 4711;
-    login["sub_agency"]["id"] = 7;
-    login["agency"]["id"] = 3;
-    app.MutableAgent().m_session.ParseLoginJson(login);
-    app.MutableAgent().m_strSessionId = L"SESSION42";
-    app.MutableAgent().m_nSubAgencyId = 7;
-    app.MutableAgent().m_strCountry = L"DE";
 }
 
 }  // namespace vel::test
