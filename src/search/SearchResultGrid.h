@@ -64,6 +64,10 @@ public:
     // comparison of the current row (posts UM_COMPAREOFFER 2 to the bar).
     virtual void UpdateOfferRow(const CString& /*offerKey*/, const CString& /*offerData*/) { }
     virtual void RequestPriceComparison() { }
+    // One-way grids (kinds 3 and 4): the leg's destination airport code before a search, and
+    // whether the route is on the one-way black list (an empty answer then says why).
+    virtual void SetDestinationAirport(const CString& /*code*/) { }
+    virtual void SetRouteBlackListed(bool /*listed*/) { }
 };
 
 class ISearchGridView

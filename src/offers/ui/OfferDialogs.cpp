@@ -1,20 +1,10 @@
 #include "offers/ui/OfferDialogs.h"
 
-#include "app/ApplicationLog.h"
+#include "offers/ui/AdminDialog.h"
 #include "offers/ui/GetHotelForSDruck.h"
+#include "offers/ui/PreisVergleich.h"
+#include "offers/ui/ProduktVergleich.h"
 #include "search/ui/OfferDlgBarBase.h"
-
-namespace {
-
-void LogComparison(const wchar_t* what, const SComparisonRequest& request)
-{
-    CString line;
-    line.Format(L"%s: Art %d, Zeile %d, Angebot '%s', Anfrage '%s'", what, request.kind, request.row,
-        request.offer.OfferID.GetString(), request.requestText.GetString());
-    WriteApplicationLog(line);
-}
-
-}  // namespace
 
 int COfferDialogs::RunServiceCenterTransfer(COfferDlgBarBase& bar)
 {
@@ -24,17 +14,17 @@ int COfferDialogs::RunServiceCenterTransfer(COfferDlgBarBase& bar)
     return 1;
 }
 
-void COfferDialogs::RunPriceComparison(COfferDlgBarBase&, const SComparisonRequest& request)
+void COfferDialogs::RunPriceComparison(COfferDlgBarBase& bar, const SComparisonRequest& request)
 {
-    LogComparison(L"Preisvergleich", request);
+    CPreisVergleich::RunFor(bar, request);
 }
 
-void COfferDialogs::RunProductComparison(COfferDlgBarBase&, const SComparisonRequest& request)
+void COfferDialogs::RunProductComparison(COfferDlgBarBase& bar, const SComparisonRequest& request)
 {
-    LogComparison(L"Produktvergleich", request);
+    CProduktVergleich::RunFor(bar, request);
 }
 
-void COfferDialogs::RunKillRules(COfferDlgBarBase&, const CString& searchParams)
+void COfferDialogs::RunKillRules(COfferDlgBarBase& bar, const CString& searchParams)
 {
-    WriteApplicationLog(L"Killregeln: '" + searchParams + L"'");
+    CAdminDialog::RunFor(bar, searchParams);
 }

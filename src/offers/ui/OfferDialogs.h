@@ -1,8 +1,7 @@
 #pragma once
 
 // The offer dialogs the search bars run (IBarOfferDialogs): the ServiceCenter transfer in its
-// remove-all use. The comparisons and the kill rules write their request to the application
-// log until their dialogs exist.
+// remove-all use, the price and product comparisons and the kill-rule administration.
 
 #include "search/ui/BarOfferDialogs.h"
 

@@ -30,6 +30,7 @@
 #include "search/ui/BarTemplate.h"
 
 class CMyFrame;
+class COneWayFlight;
 class COfferFollowUps;
 class CSelectedOffer;
 class CPageCommandDispatcher;
@@ -98,6 +99,12 @@ public:
     virtual int GetAdultCount() const;
     virtual int GetChildAges() const;
     virtual void SearchReturnFlights() { }
+    // A one-way grid's picked flight (kind 3 outbound, 4 return); `showInfo` shows both legs on
+    // the information page. Only the flight-only bar's one-way tab keeps it.
+    virtual void SetChosenFlight(int kind, const COneWayFlight& flight, bool showInfo)
+    {
+        (void)kind, (void)flight, (void)showInfo;
+    }
     virtual void LoadForm() { }
     virtual void ApplyUserDefaults();
     virtual void SetDestinationText(const CString& record, int option);
