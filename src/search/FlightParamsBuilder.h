@@ -15,7 +15,8 @@
 // send: the tab shows its message for "-1", "-2", "-4" and sends nothing for any of them, "-3"
 // included.
 //
-// Dates are days: a departure of today is not in the past, one of yesterday is.
+// Dates are days: a departure of today is not in the past, one of yesterday is. Date texts are
+// read with their dots removed, so the completed form "dd.mm.yyyy" reads as well as "ddmmyy".
 //
 // Every text the agent typed goes out escaped with UrlEscapeSpecialChars (so "&", "=", "?",
 // "#", "+" or "/" cannot start another item), lists part by part so that their separators stay:
