@@ -476,6 +476,11 @@ inline constexpr UINT IDS_DATE_CHECK_PAST = 4602;             // "Bitte 체berpr�
 inline constexpr UINT IDS_TAG_FILTER_NO_HITS = 5099;          // "Ihre Suche nach den Doro- und/oder Ketten-Attributen liefert keine Ergebnisse. ..."
 inline constexpr UINT IDS_FREESTYLE_INVALID = 9730;           // "Ung체ltige Eingabe! ... Eingabe wird f체r diese Anfrage ignoriert."
 inline constexpr UINT IDS_SEARCH_NO_FRAME = 9731;             // "ptr error"
+// ---- one-way flight legs
+inline constexpr UINT IDS_ONEWAY_ROUTE_BLACKLISTED = 4651;          // "Aus rechtlichen Gr체nden d체rfen einige Airlines auf dieser\nStrecke keine Oneway-Verbindungen anbieten."
+inline constexpr UINT IDS_ONEWAY_MORE_INFANTS_THAN_ADULTS = 4652;   // "Pro Vollzahler darf nur 1 Baby mitgenommen werden.\n..."
+inline constexpr UINT IDS_ONEWAY_OUTBOUND_INCOMPLETE = 4653;        // "Bitte komplettieren Sie die Hinflugstrecke."
+inline constexpr UINT IDS_ONEWAY_RETURN_INCOMPLETE = 4654;          // "Bitte komplettieren Sie die R체ckflugstrecke."
 // ---- hotel filters of the main bar, the attribute dialogs and the extended hotel search
 inline constexpr UINT IDS_ATTRIBUTES_ACTIVE_COUNT = 4616;  // "weitere %d Attribute aktiv"
 inline constexpr UINT IDS_MORE_HOTEL_ATTRIBUTES = 4617;  // "weitere Hotelattribute"
@@ -1281,6 +1286,10 @@ inline constexpr std::array kAllStringIds = {
     IDS_TAG_FILTER_NO_HITS,
     IDS_FREESTYLE_INVALID,
     IDS_SEARCH_NO_FRAME,
+    IDS_ONEWAY_ROUTE_BLACKLISTED,
+    IDS_ONEWAY_MORE_INFANTS_THAN_ADULTS,
+    IDS_ONEWAY_OUTBOUND_INCOMPLETE,
+    IDS_ONEWAY_RETURN_INCOMPLETE,
     IDS_ATTRIBUTES_ACTIVE_COUNT,
     IDS_MORE_HOTEL_ATTRIBUTES,
     IDS_MORE_OBJECT_ATTRIBUTES,
