@@ -164,6 +164,12 @@ protected:
         return dialog;
     }
 
+    static int SelectedRow(const CPreisVergleich& dialog)
+    {
+        const auto* list = dynamic_cast<const wxListCtrl*>(dialog.FindWindow(CPreisVergleich::IDC_LIST));
+        return list != nullptr ? static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) : -1;
+    }
+
     static bool RowFilled(const CPreisVergleich& dialog, int row)
     {
         return dialog.GetCellText(row, CPriceComparisonAnswer::kColTotal) != L"?";
@@ -370,7 +376,9 @@ TEST_F(PriceComparisonTest, ContextMenuByKeysMarksARowForTheServiceCenter)
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0]["answer"].asString(), "SC-COUNT:1");
     ASSERT_EQ(added[0]["offers"].size(), 1u);
-    const COfferRecord& first = dialog->Entries()[0].offer;
+    const int row = SelectedRow(*dialog);
+    ASSERT_GE(row, 0);
+    const COfferRecord& first = dialog->Entries()[row].offer;
     EXPECT_EQ(added[0]["offers"][0].asString(), WideToUtf8(first.FormatForTransfer(ETransferForm::PipeRow).Std()));
     RunLoopUntil([&] { return notices > 0; }, 2s);
     EXPECT_GE(notices, 1);
@@ -405,7 +413,9 @@ TEST_F(PriceComparisonTest, EnterHandsTheRowToTheBarAndEscapeCancels)
             {{"Down"}, {"Tab"}, {"Tab"}, {"Return"}});
         EXPECT_EQ(result, IDOK);
         EXPECT_EQ(handOvers(), 1);
-        EXPECT_EQ(dialog->GetRequestBase().Find(L"&Buchungs_ID=" + dialog->Entries()[0].offer.OfferID), 0)
+        const int row = SelectedRow(*dialog);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(dialog->GetRequestBase().Find(L"&Buchungs_ID=" + dialog->Entries()[row].offer.OfferID), 0)
             << dialog->GetRequestBase().GetString();
         EXPECT_GE(dialog->GetRequestBase().Find(L"&VakanzSessionId="), 0);
     }
@@ -431,7 +441,15 @@ TEST_F(PriceComparisonTest, TypedDatesAndAirportsEnableTheRefresh)
         EXPECT_FALSE(refresh->IsEnabled());
         date->SetValue("010727");
         EXPECT_TRUE(refresh->IsEnabled());
-        EXPECT_EQ(dynamic_cast<wxStaticText*>(dialog->FindWindow(CPreisVergleich::IDC_WEEKDAY))->GetLabel(), "Do");
+        EXPECT_EQ(
+            dynamic_cast<wxStaticText*>(dialog->FindWindow(CPreisVergleich::IDC_WEEKDAY))->GetLabel().ToStdString(),
+            "Do");
+        airport->SetValue("FRA");
+        EXPECT_TRUE(refresh->IsEnabled());
+        date->SetValue("01.07.27");
+        airport->SetValue("HAM");
+        EXPECT_FALSE(refresh->IsEnabled()) << "the date edit holds eight characters";
+        airport->SetValue("FRA");
         airport->SetValue("FRAX");
         EXPECT_EQ(airport->GetValue(), "FRA") << "a fourth letter is cut";
         EXPECT_EQ(dialog->GetAirportParam(), L"&abflughafen=FRA;100");
