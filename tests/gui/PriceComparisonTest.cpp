@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -27,6 +28,7 @@
 #include "app/WindowMessageIds.h"
 #include "net/SslConnection.h"
 #include "platform/CodePage.h"
+#include "platform/Profile.h"
 #include "search/ui/OfferDlgBarBase.h"
 #include "server/VacancyCheckEndpoints.h"
 #include "support/ChildProcess.h"
@@ -177,9 +179,17 @@ protected:
 
     // Runs the dialog modally; `drive` runs on the UI thread every 20 ms until it returns true.
     // Then another thread focuses the dialog and types `keys` (xdotool key strokes).
-    int Run(CPreisVergleich& dialog, const std::function<bool()>& drive,
+    int Run(CPreisVergleich& dialog, const std::function<bool(CPreisVergleich&)>& drive,
         const std::vector<std::vector<std::string>>& keys = {}, const std::string& picture = {})
     {
+        return RunShown([&dialog] { return dialog.DoModal(); }, drive, keys, picture);
+    }
+
+    // The same for a dialog that `start` builds and runs (the search bar's entry point).
+    int RunShown(const std::function<int()>& start, const std::function<bool(CPreisVergleich&)>& drive,
+        const std::vector<std::vector<std::string>>& keys = {}, const std::string& picture = {})
+    {
+        CPreisVergleich* shown = nullptr;
         std::atomic<bool> go{false};
         std::thread typist([&] {
             const auto deadline = std::chrono::steady_clock::now() + 30s;
@@ -205,15 +215,16 @@ protected:
         bool done = false;
         const auto started = std::chrono::steady_clock::now();
         poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (done || !dialog.IsShown())
+            if (done || shown == nullptr || !shown->IsShown())
                 return;
+            CPreisVergleich& dialog = *shown;
             if (std::chrono::steady_clock::now() - started > 30s) {
                 ADD_FAILURE() << "the dialog did not get there";
                 done = go = true;
                 dialog.OnCancel();
                 return;
             }
-            if (!drive())
+            if (!drive(dialog))
                 return;
             done = true;
             if (!picture.empty())
@@ -223,11 +234,14 @@ protected:
                 dialog.OnCancel();
         });
         poll.Start(20);
-        CPreisVergleich::SetModalRunner([](CPreisVergleich& shown) {
-            shown.CentreOnScreen();
-            return shown.ShowModal();
+        CPreisVergleich::SetModalRunner([&shown](CPreisVergleich& dialog) {
+            shown = &dialog;
+            dialog.CentreOnScreen();
+            const int result = dialog.ShowModal();
+            shown = nullptr;
+            return result;
         });
-        const int result = dialog.DoModal();
+        const int result = start();
         poll.Stop();
         go = true;
         typist.join();
@@ -249,7 +263,7 @@ TEST_F(PriceComparisonTest, ListsTheAlternativesAndChecksThemRowByRow)
     std::vector<int> seenFilled;
     Run(
         *dialog,
-        [&] {
+        [&](CPreisVergleich&) {
             // Rows fill from the top: a filled row never follows a waiting one.
             int filled = 0;
             while (filled < dialog->GetRowCount() && RowFilled(*dialog, filled))
@@ -288,7 +302,7 @@ TEST_F(PriceComparisonTest, ChecksThatFailDoNotStopTheChain)
 {
     {
         auto dialog = Dialog(L"");  // no travellers: the checker starts nothing
-        Run(*dialog, [&] { return dialog->GetState() == CPreisVergleich::kStateAllChecked; });
+        Run(*dialog, [&](CPreisVergleich&) { return dialog->GetState() == CPreisVergleich::kStateAllChecked; });
         ASSERT_GE(dialog->GetRowCount(), 2);
         for (int row = 0; row < dialog->GetRowCount(); ++row) {
             EXPECT_EQ(dialog->GetRowImage(row), CPreisVergleich::kImageUndefined);
@@ -299,7 +313,7 @@ TEST_F(PriceComparisonTest, ChecksThatFailDoNotStopTheChain)
     m_server.SetFault(CVacancyCheckEndpoints::kPath, SFault{EFaultKind::Status500, 0ms, 1});
     auto dialog = Dialog();
     Run(
-        *dialog, [&] { return dialog->GetState() == CPreisVergleich::kStateAllChecked; }, {},
+        *dialog, [&](CPreisVergleich&) { return dialog->GetState() == CPreisVergleich::kStateAllChecked; }, {},
         "price-comparison-failed-check");
     ASSERT_GE(dialog->GetRowCount(), 2);
     EXPECT_EQ(dialog->GetRowImage(0), CPreisVergleich::kImageUndefined);
@@ -318,7 +332,7 @@ TEST_F(PriceComparisonTest, PauseLetsTheRunningCheckFinishAndResumeGoesOn)
     bool sawResultWhilePaused = false;
     bool nextWaited = false;
     std::optional<std::chrono::steady_clock::time_point> pausedSince;
-    Run(*dialog, [&] {
+    Run(*dialog, [&](CPreisVergleich&) {
         if (!paused && dialog->GetCheckRow() == 1) {
             // Row 0 is done and the check of row 1 runs.
             EXPECT_FALSE(dialog->CanMarkForServiceCenter());
@@ -361,7 +375,7 @@ TEST_F(PriceComparisonTest, ContextMenuByKeysMarksARowForTheServiceCenter)
         m_app.Notices().Subscribe(EAppNotice::ServiceCenterCountChanged, [&notices] { ++notices; });
     auto dialog = Dialog();
     const int result = Run(
-        *dialog, [&] { return dialog->GetState() == CPreisVergleich::kStateAllChecked; },
+        *dialog, [&](CPreisVergleich&) { return dialog->GetState() == CPreisVergleich::kStateAllChecked; },
         {{"Down"}, {"Menu"}, {"Down", "Down", "Return"}, {"sleep", "1.5"}, {"Escape"}}, "price-comparison-keys");
     EXPECT_EQ(result, IDCANCEL);
 
@@ -393,42 +407,79 @@ TEST_F(PriceComparisonTest, ContextMenuByKeysMarksARowForTheServiceCenter)
     EXPECT_EQ(log.find(m_sid), std::string::npos) << "the session id stays out of the log";
 }
 
-// Enter on the transfer button hands the marked row to the search bar, which the search bar's
-// entry point set up; Escape ends without a hand-over.
+// The search bar's entry point: Enter on the transfer button hands the marked row to the bar
+// (ServiceCenter, the first export target); Escape ends without a hand-over.
 TEST_F(PriceComparisonTest, EnterHandsTheRowToTheBarAndEscapeCancels)
 {
     if (!ChildProcess::FindInPath("xdotool"))
         GTEST_SKIP() << "xdotool is not installed";
     auto* bar = new CRecordingBar(m_frame);
     bar->SetPort(kPort);
-    const auto handOvers = [bar] {
-        int count = 0;
-        for (const auto& item : bar->Received())
-            count += item.message == UM_SCEXPORT ? 1 : 0;
-        return count;
+    const auto received = [bar](UINT message) {
+        std::vector<CString> texts;
+        for (const auto& item : bar->Received()) {
+            if (item.message == message)
+                texts.push_back(item.text);
+        }
+        return texts;
     };
-    {
-        auto dialog = Dialog(L"25;25", bar);
-        const int result = Run(*dialog, [&] { return dialog->GetState() == CPreisVergleich::kStateAllChecked; },
-            {{"Down"}, {"Tab"}, {"Tab"}, {"Return"}});
-        EXPECT_EQ(result, IDOK);
-        EXPECT_EQ(handOvers(), 1);
-        const int row = SelectedRow(*dialog);
-        ASSERT_GE(row, 0);
-        EXPECT_EQ(dialog->GetRequestBase().Find(L"&Buchungs_ID=" + dialog->Entries()[row].offer.OfferID), 0)
-            << dialog->GetRequestBase().GetString();
-        EXPECT_GE(dialog->GetRequestBase().Find(L"&VakanzSessionId="), 0);
-    }
+    SComparisonRequest request;
+    request.kind = 1;
+    request.url = RequestBase();
+    request.departure = kDeparture;
+    request.offer.hotelname = L"Hotel Sol";
+    request.offer.hfl = L"MUC";
+    request.offer.vera = L"TUI";
+    request.offer.personen = L"25;25";
+    const int result = RunShown([&] { return CPreisVergleich::RunFor(*bar, request); },
+        [&](CPreisVergleich& dialog) {
+            if (dialog.GetState() != CPreisVergleich::kStateAllChecked)
+                return false;
+            EXPECT_GE(dialog.GetRequestBase().Find(L"VRF_PreisVG=1"), 0) << "the bar's request";
+            EXPECT_EQ(dialog.GetAirportParam(), L"&abflughafen=MUC;100");
+            return true;
+        },
+        {{"Down"}, {"Tab"}, {"Tab"}, {"Return"}}, "price-comparison-enter");
+    EXPECT_EQ(result, IDOK);
+    int handOvers = 0;
+    for (const auto& item : bar->Received())
+        handOvers += item.message == UM_SCEXPORT ? 1 : 0;
+    EXPECT_EQ(handOvers, 1);
+
+    // The web booking mask takes the booking parameters of the marked row, with its vacancy session.
     auto dialog = Dialog(L"25;25", bar);
-    const int result = Run(*dialog, [&] { return dialog->GetRowCount() > 0; }, {{"Down"}, {"Escape"}});
-    EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(handOvers(), 1);
+    Run(*dialog, [&](CPreisVergleich& shown) {
+        if (shown.GetState() != CPreisVergleich::kStateAllChecked)
+            return false;
+        auto* list = dynamic_cast<wxListCtrl*>(shown.FindWindow(CPreisVergleich::IDC_LIST));
+        list->SetItemState(
+            0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        auto* targets = dynamic_cast<wxChoice*>(shown.FindWindow(CPreisVergleich::IDC_EXPORT));
+        EXPECT_EQ(targets->GetCount(), 2u);
+        targets->SetSelection(1);
+        shown.OnOK();
+        return true;
+    });
+    const std::vector<CString> masks = received(UM_BOOKINGHANDOVER);
+    ASSERT_EQ(masks.size(), 1u);
+    const COfferRecord& offer = dialog->Entries()[0].offer;
+    EXPECT_EQ(masks[0].Find(L"&Buchungs_ID=" + offer.OfferID + L"&veranstalter=" + offer.vera + L"&OfferDestination=" +
+                  offer.zfl + L"&VakanzSessionId=" + dialog->Entries()[0].sessionId + L"&XmlModus="),
+        0)
+        << masks[0].GetString();
+
+    auto cancelled = Dialog(L"25;25", bar);
+    const std::size_t before = bar->Received().size();
+    EXPECT_EQ(Run(*cancelled, [&](CPreisVergleich&) { return cancelled->GetRowCount() > 0; }, {{"Down"}, {"Escape"}}),
+        IDCANCEL);
+    for (std::size_t i = before; i < bar->Received().size(); ++i)
+        EXPECT_NE(bar->Received()[i].message, UM_SCEXPORT);
 }
 
 TEST_F(PriceComparisonTest, TypedDatesAndAirportsEnableTheRefresh)
 {
     auto dialog = Dialog();
-    Run(*dialog, [&] {
+    Run(*dialog, [&](CPreisVergleich&) {
         auto* date = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(CPreisVergleich::IDC_DATE));
         auto* airport = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(CPreisVergleich::IDC_AIRPORT_EDIT));
         wxWindow* refresh = dialog->FindWindow(CPreisVergleich::IDC_REFRESH);
@@ -455,6 +506,11 @@ TEST_F(PriceComparisonTest, TypedDatesAndAirportsEnableTheRefresh)
         EXPECT_EQ(dialog->GetAirportParam(), L"&abflughafen=FRA;100");
         dialog->OnRefresh();
         EXPECT_EQ(dialog->GetRowCount(), 0);
+        // The calendar page's choice: "#3#<date>#<holidays>".
+        dialog->OnTitleCommand(L"KLM#3#150727#12");
+        EXPECT_EQ(date->GetValue(), "150727");
+        EXPECT_TRUE(refresh->IsEnabled());
+        EXPECT_EQ(CProfile::Instance().GetString(L"Initialisierung", L"BL_Ferien"), L"12");
         return true;
     });
     EXPECT_EQ(m_shell.messages.size(), 1u);
