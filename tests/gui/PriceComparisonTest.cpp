@@ -516,4 +516,36 @@ TEST_F(PriceComparisonTest, TypedDatesAndAirportsEnableTheRefresh)
     EXPECT_EQ(m_shell.messages.size(), 1u);
 }
 
+// With the offers grid's airport list the combo replaces the edit; a hotel-only search sends no
+// airport and shows neither.
+TEST_F(PriceComparisonTest, AirportChoiceFollowsTheListAndTheTravelType)
+{
+    auto dialog = Dialog();
+    dialog->SetAirportList(L";FRA;MUC;;HAM");
+    Run(*dialog, [&](CPreisVergleich&) {
+        auto* combo = dynamic_cast<wxChoice*>(dialog->FindWindow(CPreisVergleich::IDC_AIRPORT_COMBO));
+        EXPECT_TRUE(combo->IsShown());
+        EXPECT_FALSE(dialog->FindWindow(CPreisVergleich::IDC_AIRPORT_EDIT)->IsShown());
+        EXPECT_EQ(combo->GetCount(), 3u);
+        EXPECT_EQ(combo->GetStringSelection(), "MUC");
+        combo->SetSelection(2);
+        wxCommandEvent changed(wxEVT_CHOICE, CPreisVergleich::IDC_AIRPORT_COMBO);
+        changed.SetEventObject(combo);
+        combo->GetEventHandler()->ProcessEvent(changed);
+        EXPECT_EQ(dialog->GetAirportParam(), L"&abflughafen=HAM;100");
+        EXPECT_TRUE(dialog->FindWindow(CPreisVergleich::IDC_REFRESH)->IsEnabled());
+        return true;
+    });
+
+    auto hotelOnly = std::make_unique<CPreisVergleich>(
+        nullptr, RequestBase(), kDeparture, nullptr, nullptr, L"MUC", L"Hotel Sol", 653, L"25;25");
+    EXPECT_TRUE(hotelOnly->GetAirportParam().IsEmpty());
+    Run(*hotelOnly, [&](CPreisVergleich&) {
+        for (int id :
+            {CPreisVergleich::IDC_AIRPORT_EDIT, CPreisVergleich::IDC_AIRPORT_COMBO, CPreisVergleich::IDC_AIRPORT_LABEL})
+            EXPECT_FALSE(hotelOnly->FindWindow(id)->IsShown()) << id;
+        return true;
+    });
+}
+
 }  // namespace
