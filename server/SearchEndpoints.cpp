@@ -1,6 +1,7 @@
 #include "server/SearchEndpoints.h"
 
 #include "server/BasicAuthorization.h"
+#include "server/ComparisonEndpoints.h"
 
 #include <algorithm>
 #include <charconv>
@@ -432,15 +433,20 @@ bool CSearchEndpoints::IsAuthorised(const httplib::Request& request) const
 void CSearchEndpoints::Handle(const httplib::Request& request, httplib::Response& response)
 {
     const std::optional<ESearchKind> kind = KindOf(request);
-    if (!kind) {
+    const bool comparison = !kind && CComparisonEndpoints::IsPriceComparison(request);
+    if (!kind && !comparison) {
         response.status = 404;
         response.set_content("unknown action", kTextType);
         return;
     }
-    if (*kind != ESearchKind::RegionTable && !IsAuthorised(request)) {
+    if ((comparison || *kind != ESearchKind::RegionTable) && !IsAuthorised(request)) {
         response.status = 401;
         response.set_header("WWW-Authenticate", "Basic realm=\"search\"");
         response.set_content("authorisation required\n", kTextType);
+        return;
+    }
+    if (comparison) {
+        response.set_content(CComparisonEndpoints::PriceComparisonAnswer(m_fixture, request), kTextType);
         return;
     }
     response.set_content(Answer(*kind, request, TakeForcedAnswer(*kind)), kTextType);
