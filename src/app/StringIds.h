@@ -902,6 +902,31 @@ inline constexpr UINT IDS_PAGE_COMMAND_ERROR = 10491;  // "ERROR"
 inline constexpr UINT IDS_PAGE_COMMAND_ERROR_COMMAND = 10492;  // "ERROR COMMAND"
 inline constexpr UINT IDS_PAGE_COMMAND_ARRIVED = 10493;  // "Angekommen"
 
+// --- kill-rule administration and the hotel ratings balloon ------------------------------------
+inline constexpr UINT IDS_RATINGS_COUNT = 4384;  // "Anzahl Bewertungen"
+inline constexpr UINT IDS_RATINGS_DETAILS = 4385;  // "Details"
+inline constexpr UINT IDS_RATINGS_FOOD = 4386;  // "Essen && Trinken"
+inline constexpr UINT IDS_RATINGS_FAMILY = 4387;  // "Familienfreundlichkeit"
+inline constexpr UINT IDS_RATINGS_OVERALL = 4388;  // "Gesamtbewertung"
+inline constexpr UINT IDS_RATINGS_HOTEL = 4389;  // "Hotel"
+inline constexpr UINT IDS_RATINGS_LOCATION = 4390;  // "Lage"
+inline constexpr UINT IDS_RATINGS_POOL = 4391;  // "Pool"
+inline constexpr UINT IDS_RATINGS_SERVICE = 4392;  // "Service"
+inline constexpr UINT IDS_RATINGS_SPORT = 4393;  // "Sport && Freizeit"
+inline constexpr UINT IDS_RATINGS_BEACH = 4394;  // "Strand"
+inline constexpr UINT IDS_RATINGS_RECOMMENDED = 4395;  // "Weiterempfohlen"
+inline constexpr UINT IDS_RATINGS_ROOM = 4396;  // "Zimmer"
+inline constexpr UINT IDS_KILL_SEND = 10680;  // "Senden"
+inline constexpr UINT IDS_KILL_MARGIN = 10681;  // "Marge"
+inline constexpr UINT IDS_KILL_FROM = 10682;  // "KillVon"
+inline constexpr UINT IDS_KILL_TO = 10683;  // "KillBis"
+inline constexpr UINT IDS_KILL_FROM_DATE = 10684;  // "KillVon (Datum)"
+inline constexpr UINT IDS_KILL_TO_DATE = 10685;  // "KillBis (Datum)"
+inline constexpr UINT IDS_KILL_FROM_PRICE = 10686;  // "KillVon (Preis)"
+inline constexpr UINT IDS_KILL_TO_PRICE = 10687;  // "KillBis (Preis)"
+inline constexpr UINT IDS_KILL_DATE_INVALID = 10688;  // "Bitte geben Sie ein gültiges Datum im Format TTMMJJ ein: "%s""
+inline constexpr UINT IDS_KILL_TITLE = 10689;  // "Dialog"
+
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
     IDS_HOTEL_HEADER_BEACH,
@@ -1697,4 +1722,27 @@ inline constexpr std::array kAllStringIds = {
     IDS_PAGE_COMMAND_ERROR,
     IDS_PAGE_COMMAND_ERROR_COMMAND,
     IDS_PAGE_COMMAND_ARRIVED,
+    IDS_RATINGS_COUNT,
+    IDS_RATINGS_DETAILS,
+    IDS_RATINGS_FOOD,
+    IDS_RATINGS_FAMILY,
+    IDS_RATINGS_OVERALL,
+    IDS_RATINGS_HOTEL,
+    IDS_RATINGS_LOCATION,
+    IDS_RATINGS_POOL,
+    IDS_RATINGS_SERVICE,
+    IDS_RATINGS_SPORT,
+    IDS_RATINGS_BEACH,
+    IDS_RATINGS_RECOMMENDED,
+    IDS_RATINGS_ROOM,
+    IDS_KILL_SEND,
+    IDS_KILL_MARGIN,
+    IDS_KILL_FROM,
+    IDS_KILL_TO,
+    IDS_KILL_FROM_DATE,
+    IDS_KILL_TO_DATE,
+    IDS_KILL_FROM_PRICE,
+    IDS_KILL_TO_PRICE,
+    IDS_KILL_DATE_INVALID,
+    IDS_KILL_TITLE,
 };
