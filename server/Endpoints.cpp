@@ -3,6 +3,7 @@
 #include "server/BookingPages.h"
 #include "server/BridgePages.h"
 #include "server/InventoryEndpoints.h"
+#include "server/KillRuleEndpoints.h"
 #include "server/LoginEndpoints.h"
 #include "server/NameSearchEndpoints.h"
 #include "server/SearchEndpoints.h"
@@ -21,7 +22,8 @@ void RegisterAllEndpoints(CTestServer& server)
     static_cast<void>(server);
     RegisterBridgePagesEndpoints(server);
     // The search endpoints take the search path over from the inventory's region table.
-    RegisterSearchEndpoints(server, RegisterInventoryEndpoints(server));
+    // Kill rules share the search path; the rest of it goes on to the search endpoints.
+    RegisterKillRuleEndpoints(server, RegisterSearchEndpoints(server, RegisterInventoryEndpoints(server)));
     const auto login = RegisterLoginEndpoints(server);
     RegisterWebPagesEndpoints(server, login);
     RegisterServiceCenterEndpoints(server, login);

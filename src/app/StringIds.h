@@ -940,6 +940,30 @@ inline constexpr UINT IDS_PRICE_COMPARISON_AIRPORT = 10645;  // "Abflughafen:"
 inline constexpr UINT IDS_PRICE_COMPARISON_REFRESH = 10646;  // "Aktualisieren"
 inline constexpr UINT IDS_PRICE_COMPARISON_EXPORT_SERVICECENTER = 10647;  // "ServiceCenter"
 inline constexpr UINT IDS_PRICE_COMPARISON_EXPORT_WEB_MASK = 10648;  // "Web-Buchungsmaske"
+// --- kill-rule administration and the hotel ratings balloon ------------------------------------
+inline constexpr UINT IDS_RATINGS_COUNT = 4384;  // "Anzahl Bewertungen"
+inline constexpr UINT IDS_RATINGS_DETAILS = 4385;  // "Details"
+inline constexpr UINT IDS_RATINGS_FOOD = 4386;  // "Essen && Trinken"
+inline constexpr UINT IDS_RATINGS_FAMILY = 4387;  // "Familienfreundlichkeit"
+inline constexpr UINT IDS_RATINGS_OVERALL = 4388;  // "Gesamtbewertung"
+inline constexpr UINT IDS_RATINGS_HOTEL = 4389;  // "Hotel"
+inline constexpr UINT IDS_RATINGS_LOCATION = 4390;  // "Lage"
+inline constexpr UINT IDS_RATINGS_POOL = 4391;  // "Pool"
+inline constexpr UINT IDS_RATINGS_SERVICE = 4392;  // "Service"
+inline constexpr UINT IDS_RATINGS_SPORT = 4393;  // "Sport && Freizeit"
+inline constexpr UINT IDS_RATINGS_BEACH = 4394;  // "Strand"
+inline constexpr UINT IDS_RATINGS_RECOMMENDED = 4395;  // "Weiterempfohlen"
+inline constexpr UINT IDS_RATINGS_ROOM = 4396;  // "Zimmer"
+inline constexpr UINT IDS_KILL_SEND = 10680;  // "Senden"
+inline constexpr UINT IDS_KILL_MARGIN = 10681;  // "Marge"
+inline constexpr UINT IDS_KILL_FROM = 10682;  // "KillVon"
+inline constexpr UINT IDS_KILL_TO = 10683;  // "KillBis"
+inline constexpr UINT IDS_KILL_FROM_DATE = 10684;  // "KillVon (Datum)"
+inline constexpr UINT IDS_KILL_TO_DATE = 10685;  // "KillBis (Datum)"
+inline constexpr UINT IDS_KILL_FROM_PRICE = 10686;  // "KillVon (Preis)"
+inline constexpr UINT IDS_KILL_TO_PRICE = 10687;  // "KillBis (Preis)"
+inline constexpr UINT IDS_KILL_DATE_INVALID = 10688;  // "Bitte geben Sie ein gültiges Datum im Format TTMMJJ ein: "%s""
+inline constexpr UINT IDS_KILL_TITLE = 10689;  // "Dialog"
 
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
@@ -1772,4 +1796,27 @@ inline constexpr std::array kAllStringIds = {
     IDS_PRICE_COMPARISON_REFRESH,
     IDS_PRICE_COMPARISON_EXPORT_SERVICECENTER,
     IDS_PRICE_COMPARISON_EXPORT_WEB_MASK,
+    IDS_RATINGS_COUNT,
+    IDS_RATINGS_DETAILS,
+    IDS_RATINGS_FOOD,
+    IDS_RATINGS_FAMILY,
+    IDS_RATINGS_OVERALL,
+    IDS_RATINGS_HOTEL,
+    IDS_RATINGS_LOCATION,
+    IDS_RATINGS_POOL,
+    IDS_RATINGS_SERVICE,
+    IDS_RATINGS_SPORT,
+    IDS_RATINGS_BEACH,
+    IDS_RATINGS_RECOMMENDED,
+    IDS_RATINGS_ROOM,
+    IDS_KILL_SEND,
+    IDS_KILL_MARGIN,
+    IDS_KILL_FROM,
+    IDS_KILL_TO,
+    IDS_KILL_FROM_DATE,
+    IDS_KILL_TO_DATE,
+    IDS_KILL_FROM_PRICE,
+    IDS_KILL_TO_PRICE,
+    IDS_KILL_DATE_INVALID,
+    IDS_KILL_TITLE,
 };

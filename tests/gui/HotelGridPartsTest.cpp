@@ -27,6 +27,7 @@
 #include "server/TestServer.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
+#include "ui/ui/RatingsBallon.h"
 
 #include "GridTestSupport.h"
 
@@ -153,6 +154,11 @@ public:
         painter.QueryCellStyle(row, col, style);
     }
     void OnMouseOverCell(int row, int col, const wxPoint& point) override { balloons.OnMouseOverCell(row, col, point); }
+    // As the hotels view names a row's hotel pages.
+    void GetHotelPageParams(CString& params, int row) override
+    {
+        params = L"&IFF=" + Model().GetValue(row, HotelCol::Key);
+    }
     LRESULT OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_TIMER && balloons.OnTimer(wParam))
@@ -605,9 +611,11 @@ TEST_F(HotelGridParts, BalloonOpensAfterTheMouseRestsAndNotAfterItMovedOn)
     restOn(1, HotelCol::Smiley);
     EXPECT_EQ(m_grid->balloons.GetBalloonRow(), 1);
     ASSERT_TRUE(RunLoopUntil([&] { return m_grid->balloons.IsShown(EBalloon::Rating); }, 10s));
-    EXPECT_EQ(m_grid->balloons.GetBody(EBalloon::Rating), CString(L"Bewertung: 45 von 100"));
-    EXPECT_EQ(WideToUtf8(m_grid->balloons.GetShownTitle(EBalloon::Rating).Std()), "Strand & Meer")
-        << "an '&' of the hotel name is shown, not taken as a mnemonic";
+    // The ratings balloon shows the row's rating text "10_x_y_45_z" and links to its reviews.
+    const korvell::balloons::CRatingsBallon& ratings = m_grid->balloons.RatingBalloon();
+    EXPECT_EQ(ratings.GetShownRow(), 1);
+    EXPECT_EQ(ratings.GetShownValue(2), L"4.5");
+    EXPECT_EQ(ratings.GetReviewParams(), L"&IFF=10&START=9");
     RunLoopUntil([] { return false; }, 300ms);  // mapped and painted
     vel::test::Screenshot("hotel-grid-rating-balloon");
 

@@ -19,35 +19,19 @@
 #include "grids/ui/StdGrid.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
+#include "search/ui/OfferDlgBarBase.h"
 #include "ui/ui/AutoFadeOutBalloonDlg.h"
+#include "ui/ui/RatingsBallon.h"
 
 namespace {
 
-constexpr DWORD kFeature0FullRating = 0x10000000;
 constexpr DWORD kFeature1AgencyTags = 0x800000;
 constexpr int kTagsBalloonTemplate = 374;
-constexpr int kRatingBalloonTemplate = 355;
 
 // "0" and "100" (and nothing) mean that the hotel has no rating.
 bool HasRating(const CString& value)
 {
     return !value.IsEmpty() && value != L"0" && value != L"100";
-}
-
-// The rating value of the details "<hotel>_<rating record>": the record's third field.
-CString RatingValueOf(const CString& details)
-{
-    std::vector<CString> fields;
-    int start = 0;
-    for (;;) {
-        const int end = details.Find(L'_', start);
-        fields.push_back(details.Mid(start, end < 0 ? details.GetLength() - start : end - start));
-        if (end < 0)
-            break;
-        start = end + 1;
-    }
-    // Field 0 is the hotel number that the answer parser put in front.
-    return fields.size() > 3 ? fields[3] : CString();
 }
 
 }  // namespace
@@ -112,7 +96,7 @@ private:
 
 CHotelGridBalloons::CHotelGridBalloons(CStdGrid& grid)
     : m_grid(grid)
-    , m_rating(std::make_unique<CBalloon>(kRatingBalloonTemplate, &grid))
+    , m_rating(std::make_unique<korvell::balloons::CRatingsBallon>(0, &grid))
     , m_hotelTags(std::make_unique<CBalloon>(kTagsBalloonTemplate, &grid))
     , m_agencyTags(std::make_unique<CBalloon>(kTagsBalloonTemplate, &grid))
     , m_cursor([] { return wxGetMousePosition(); })
@@ -125,36 +109,35 @@ CHotelGridBalloons::~CHotelGridBalloons()
 
 CHotelGridBalloons::CBalloon& CHotelGridBalloons::BalloonOf(EBalloon balloon) const
 {
-    switch (balloon) {
-    case EBalloon::Rating:
+    return balloon == EBalloon::HotelTags ? *m_hotelTags : *m_agencyTags;
+}
+
+korvell::CAutoFadeOutBalloonDlg& CHotelGridBalloons::WindowOf(EBalloon balloon) const
+{
+    if (balloon == EBalloon::Rating)
         return *m_rating;
-    case EBalloon::HotelTags:
-        return *m_hotelTags;
-    case EBalloon::AgencyTags:
-        break;
-    }
-    return *m_agencyTags;
+    return BalloonOf(balloon);
 }
 
 bool CHotelGridBalloons::IsShown(EBalloon balloon) const
 {
-    const CBalloon& shown = BalloonOf(balloon);
+    const korvell::CAutoFadeOutBalloonDlg& shown = WindowOf(balloon);
     return shown.HasWindow() && shown.IsShown();
 }
 
 CString CHotelGridBalloons::GetTitle(EBalloon balloon) const
 {
-    return BalloonOf(balloon).Title();
+    return balloon == EBalloon::Rating ? CString() : BalloonOf(balloon).Title();
 }
 
 CString CHotelGridBalloons::GetShownTitle(EBalloon balloon) const
 {
-    return BalloonOf(balloon).ShownTitle();
+    return balloon == EBalloon::Rating ? CString() : BalloonOf(balloon).ShownTitle();
 }
 
 CString CHotelGridBalloons::GetBody(EBalloon balloon) const
 {
-    return BalloonOf(balloon).Body();
+    return balloon == EBalloon::Rating ? CString() : BalloonOf(balloon).Body();
 }
 
 void CHotelGridBalloons::KillTimers()
@@ -229,19 +212,18 @@ bool CHotelGridBalloons::CursorInCell(int row, int col) const
     return m_grid.GetCellRectScreen(row, col).Contains(m_cursor());
 }
 
-void CHotelGridBalloons::PopUpAtCell(CBalloon& balloon, int row, int col)
+void CHotelGridBalloons::PopUpAtCell(korvell::CAutoFadeOutBalloonDlg& balloon, int row, int col)
 {
     const wxRect cell = m_grid.GetCellRectScreen(row, col);
     const POINT centre{cell.x + cell.width / 2, cell.y + cell.height / 2};
     const RECT keep{cell.x, cell.y, cell.x + cell.width, cell.y + cell.height};
-    balloon.SetRow(row);
     balloon.PopUpKeepVisible(&centre, &keep);
 }
 
 void CHotelGridBalloons::HideOthers(EBalloon shown)
 {
     for (EBalloon other : {EBalloon::Rating, EBalloon::HotelTags, EBalloon::AgencyTags}) {
-        CBalloon& balloon = BalloonOf(other);
+        korvell::CAutoFadeOutBalloonDlg& balloon = WindowOf(other);
         if (other != shown && balloon.HasWindow())
             balloon.Hide();
     }
@@ -250,20 +232,16 @@ void CHotelGridBalloons::HideOthers(EBalloon shown)
 void CHotelGridBalloons::ShowRating()
 {
     const int row = m_nBalloonRow;
-    if (row == m_rating->Row() && IsShown(EBalloon::Rating))
+    if (row == m_rating->GetShownRow() && IsShown(EBalloon::Rating))
         return;
     if (!CursorInCell(row, HotelCol::Smiley))
         return;
-    CString body;
-    if ((GridApp::FeatureWord0() & kFeature0FullRating) == 0) {
-        body = LoadAppText(IDS_HOTELGRID_RATING_SAMPLE);
-    } else {
-        CString value = RatingValueOf(m_grid.Model().GetValue(row, HotelCol::RatingDetails));
-        if (value.IsEmpty())
-            value = m_grid.Model().GetValue(row, HotelCol::Rating);
-        body.Format(LoadAppText(IDS_HOTELGRID_RATING_SCORE).GetString(), value.GetString());
-    }
-    m_rating->SetTexts(m_grid.Model().GetValue(row, HotelCol::Name), body);
+    // The "Details" link opens the bar's hotel information for this hotel's reviews.
+    CString reviewParams;
+    m_grid.GetHotelPageParams(reviewParams, row);
+    const COfferDlgBarBase* bar = m_grid.GetOwnerBar();
+    m_rating->SetRatings(m_grid.Model().GetValue(row, HotelCol::RatingDetails), reviewParams,
+        bar != nullptr ? bar->GetSafeHwnd() : nullptr, row);
     PopUpAtCell(*m_rating, row, HotelCol::Smiley);
     HideOthers(EBalloon::Rating);
 }
@@ -292,6 +270,7 @@ void CHotelGridBalloons::ShowTags(UINT_PTR timer)
         lines += text.IsEmpty() ? LoadAppText(IDS_HOTELMENU_TAG_UNKNOWN) : text;
     }
     balloon.SetTexts(m_grid.Model().GetValue(row, HotelCol::Name), lines);
+    balloon.SetRow(row);
     PopUpAtCell(balloon, row, col);
     HideOthers(which);
 }
@@ -307,11 +286,13 @@ void CHotelGridBalloons::Enable(bool show)
 
 void CHotelGridBalloons::HideAll()
 {
-    for (EBalloon which : {EBalloon::Rating, EBalloon::HotelTags, EBalloon::AgencyTags}) {
+    // A hidden balloon may show its row again (the ratings balloon forgets its row itself).
+    if (m_rating->HasWindow())
+        m_rating->Hide();
+    for (EBalloon which : {EBalloon::HotelTags, EBalloon::AgencyTags}) {
         CBalloon& balloon = BalloonOf(which);
         if (balloon.HasWindow())
             balloon.Hide();
-        // A hidden tag balloon may show its row again.
         balloon.SetRow(0);
     }
 }

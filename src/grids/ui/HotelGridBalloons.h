@@ -1,7 +1,7 @@
 #pragma once
 
-// The three balloons of the hotels grid (rating, hotel tags, agency tags), each shown after the
-// mouse has rested on its cell for a second.
+// The three balloons of the hotels grid (the guests' ratings, hotel tags, agency tags), each shown
+// after the mouse has rested on its cell for a second.
 //
 // Every mouse move over a cell stops the three timers; a move onto a cell that has a balloon
 // (a rating in column 8, more hotel tags than column 3 shows, two or more agency tags in column
@@ -18,6 +18,12 @@
 #include "platform/WinTypes.h"
 
 class CStdGrid;
+namespace korvell {
+class CAutoFadeOutBalloonDlg;
+}
+namespace korvell::balloons {
+class CRatingsBallon;
+}
 
 class CHotelGridBalloons
 {
@@ -52,7 +58,11 @@ public:
     // The row a balloon timer waits for; 0 when none.
     int GetBalloonRow() const { return m_nBalloonRow; }
     bool IsShown(EBalloon balloon) const;
-    // The texts a balloon shows: its title, and its lines separated by line feeds.
+    // The ratings balloon (scores, shown row, link).
+    const korvell::balloons::CRatingsBallon& RatingBalloon() const { return *m_rating; }
+    korvell::balloons::CRatingsBallon& RatingBalloon() { return *m_rating; }
+    // The texts a tag balloon shows: its title, and its lines separated by line feeds (empty for
+    // the ratings balloon).
     CString GetTitle(EBalloon balloon) const;
     CString GetBody(EBalloon balloon) const;
     // The title as the balloon's window shows it (empty before its first pop-up).
@@ -67,12 +77,14 @@ private:
     bool CursorInCell(int row, int col) const;
     void ShowRating();
     void ShowTags(UINT_PTR timer);
-    void PopUpAtCell(CBalloon& balloon, int row, int col);
+    void PopUpAtCell(korvell::CAutoFadeOutBalloonDlg& balloon, int row, int col);
     void HideOthers(EBalloon shown);
+    // The tag balloons; WindowOf gives any balloon's window.
     CBalloon& BalloonOf(EBalloon balloon) const;
+    korvell::CAutoFadeOutBalloonDlg& WindowOf(EBalloon balloon) const;
 
     CStdGrid& m_grid;
-    std::unique_ptr<CBalloon> m_rating;
+    std::unique_ptr<korvell::balloons::CRatingsBallon> m_rating;
     std::unique_ptr<CBalloon> m_hotelTags;
     std::unique_ptr<CBalloon> m_agencyTags;
     int m_nBalloonRow = 0;
