@@ -902,6 +902,15 @@ inline constexpr UINT IDS_PAGE_COMMAND_ERROR = 10491;  // "ERROR"
 inline constexpr UINT IDS_PAGE_COMMAND_ERROR_COMMAND = 10492;  // "ERROR COMMAND"
 inline constexpr UINT IDS_PAGE_COMMAND_ARRIVED = 10493;  // "Angekommen"
 
+// ---- One-way flights grid
+inline constexpr UINT IDS_ONEWAY_HEADER_DEPARTS = 4296;  // "Abflug"
+inline constexpr UINT IDS_ONEWAY_TIP_DEPARTS = 4297;  // "Abflugsuhrzeit (sortieren)"
+inline constexpr UINT IDS_ONEWAY_HEADER_ARRIVES = 4298;  // "Ankunft"
+inline constexpr UINT IDS_ONEWAY_TIP_ARRIVES = 4299;  // "Ankunftsuhrzeit (sortieren)"
+inline constexpr UINT IDS_ONEWAY_HEADER_FLIGHT_NO = 4300;  // "FlugNr"
+inline constexpr UINT IDS_ONEWAY_TIP_FLIGHT_NO = 4301;  // "FlugNr (sortieren)"
+inline constexpr UINT IDS_ONEWAY_ROUTE_BLACKLISTED = 4651;  // "Aus rechtlichen Gründen dürfen einige Airlines auf dieser\nStrecke keine Oneway-Verbindungen anbieten."
+
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
     IDS_HOTEL_HEADER_BEACH,
@@ -1697,4 +1706,11 @@ inline constexpr std::array kAllStringIds = {
     IDS_PAGE_COMMAND_ERROR,
     IDS_PAGE_COMMAND_ERROR_COMMAND,
     IDS_PAGE_COMMAND_ARRIVED,
+    IDS_ONEWAY_HEADER_DEPARTS,
+    IDS_ONEWAY_TIP_DEPARTS,
+    IDS_ONEWAY_HEADER_ARRIVES,
+    IDS_ONEWAY_TIP_ARRIVES,
+    IDS_ONEWAY_HEADER_FLIGHT_NO,
+    IDS_ONEWAY_TIP_FLIGHT_NO,
+    IDS_ONEWAY_ROUTE_BLACKLISTED,
 };
