@@ -437,6 +437,51 @@ TEST_F(OneWayGrid, MenuCommandsHandTheRowToTheBar)
     EXPECT_EQ(model.GetValue(3, Key), handedOver[1].code);
 }
 
+TEST_F(OneWayGrid, TheBookedOutSwitchAndAnArmedComparisonKeepTheRowsApart)
+{
+    Search(*m_outbound, kOutboundRoute);
+    m_outbound->ShowBookedOut(false);
+    EXPECT_EQ(0, m_outbound->Model().GetRowCount()) << "the rows of the other setting go";
+    EXPECT_FALSE(m_outbound->IsColumnShown(BookedOut));
+    m_outbound->ShowBookedOut(true);
+    EXPECT_TRUE(m_outbound->IsColumnShown(BookedOut));
+
+    Search(*m_outbound, kOutboundRoute);
+    const CGridModel& model = m_outbound->Model();
+    const int rows = model.GetRowCount();
+    m_outbound->SimulateClick(1, FlightNo);
+    const CString key = model.GetValue(1, Key);
+    m_outbound->ArmCrossCheck(L"init");
+    // A repeated search's answer: 18-line records, price in line 8, flags in 9, mark in 17.
+    std::wstring record;
+    for (int line = 0; line < 18; ++line) {
+        std::wstring value;
+        if (line == 0)
+            value = key.Std();
+        else if (line == 8)
+            value = L"555";
+        else if (line == 9)
+            value = L"4";
+        else if (line == 17)
+            value = L"1";
+        record += value + L"\n";
+    }
+    g_strResponse = CString(L"2\n" + record + L"777\n");
+    m_bar->chosen.clear();
+    m_outbound->SetData(L"SET", L"");
+    EXPECT_EQ(rows, model.GetRowCount()) << "compared, not replaced";
+    EXPECT_EQ(L"555,-", model.GetValue(1, Price));
+    EXPECT_EQ(L"555", model.GetValue(1, PlainPrice));
+    EXPECT_EQ(L"X", model.GetValue(1, BookedOut));
+    EXPECT_EQ(kOneWayMarkedRow, model.Cell(1, Percent).interior);
+    ASSERT_FALSE(m_bar->chosen.empty());
+    EXPECT_EQ(555, m_bar->chosen.back().flight.OutboundPrice);
+    EXPECT_TRUE(m_bar->chosen.back().showInfo);
+
+    m_outbound->ArmCrossCheck(L"done");
+    EXPECT_FALSE(m_outbound->IsCrossCheckArmed());
+}
+
 // The grid as the agent sees it (a booked-out red and a free green mark), and its row menu driven
 // by the keyboard alone: the menu key opens it, arrows and Enter choose, Escape closes it.
 TEST_F(OneWayGrid, ScreenshotAndTheMenuByKeyboard)

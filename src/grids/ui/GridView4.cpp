@@ -272,12 +272,13 @@ void CGridView4::StartRequest(const CString& data)
 
 void CGridView4::ReadAnswer()
 {
-    ClearOneWayFlight();
     const CString answer = g_strResponse;
+    // A comparison updates the rows in place: the picked flight stays picked.
     if (m_bCrossCheckArmed) {
         ApplyCrossCheck(answer);
         return;
     }
+    ClearOneWayFlight();
     COfferViewApp::WriteDebugLog(kAnswerLog, answer, FALSE);
     const SOneWayAnswer parsed = ReadOneWayAnswer(answer, MarketRules(), m_strDestinationCode, m_strDestinationName);
     if (parsed.canceled)
