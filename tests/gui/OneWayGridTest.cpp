@@ -341,6 +341,22 @@ TEST_F(OneWayGrid, ASpoiledAnswerLeavesNoRowOfTheOneBefore)
     }
 }
 
+TEST_F(OneWayGrid, AFailedConnectionKeepsTheRowsAndSendsNothing)
+{
+    Search(*m_outbound, kOutboundRoute);
+    const std::vector<CString> keys = Column(*m_outbound, Key);
+    const std::size_t before = Targets().size();
+    g_sslConnection.m_strServerName = L"127.0.0.1/elsewhere";
+    m_outbound->SetData(L"", CString(kReturnRoute) + L"&personen=25;25;");
+    RunLoopUntil([] { return false; }, 300ms);
+    EXPECT_FALSE(IsRequestRunning());
+    EXPECT_EQ(before, Targets().size());
+    EXPECT_EQ(keys, Column(*m_outbound, Key));
+    const std::string log = ApplicationLog();
+    EXPECT_NE(std::string::npos, log.find("Cannot connect")) << log;
+    EXPECT_EQ(std::string::npos, log.find("SESSION42"));
+}
+
 TEST_F(OneWayGrid, ADoubleClickAsksForABookingAndThePagesStatusReachesTheRow)
 {
     m_bar->GetParams(1);
