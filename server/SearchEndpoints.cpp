@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -293,8 +294,17 @@ SLineAnswer OffersAnswer(const CSearchFixture& fixture, const httplib::Request& 
 
 SLineAnswer OneWayAnswer(const CSearchFixture& fixture, const httplib::Request& request)
 {
-    const std::string route = request.get_param_value("DLCRegion") + "|" + request.get_param_value("abflughafen") +
-        "|" + request.get_param_value("zielflughafen");
+    // "&abflughafen=FRA;100", "&DLCRegion=PMI" (or "&zielflughafen=PMI"), "&termin=<seconds>;100".
+    auto firstPart = [&](const char* name) {
+        const std::string value = request.get_param_value(name);
+        return value.substr(0, value.find(';'));
+    };
+    SFlightRoute route;
+    route.from = firstPart("abflughafen");
+    route.to = firstPart("DLCRegion");
+    if (route.to.empty())
+        route.to = firstPart("zielflughafen");
+    route.firstDay = std::atoll(firstPart("termin").c_str());
     const int pageSize = NumberParameter(request, "anzahl_treffer_seite", 500);
     SLineAnswer answer;
     for (const SSearchFlight& flight : Page(fixture.OneWayFlights(Market(request), route), {0, pageSize}, pageSize)) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 #include <initializer_list>
 #include <regex>
 #include <sstream>
@@ -419,15 +420,22 @@ SSearchOffer CSearchFixture::MakeOffer(
     return offer;
 }
 
-std::vector<SSearchFlight> CSearchFixture::OneWayFlights(const std::string& market, const std::string& route) const
+std::vector<SSearchFlight> CSearchFixture::OneWayFlights(const std::string& market, const SFlightRoute& route) const
 {
     std::vector<SSearchFlight> flights;
     const SMarket* data = FindMarket(market);
     if (!data)
         return flights;
-    const std::uint64_t routeSeed = Seed({Upper(market), route, "oneway"});
-    const std::string departureIata = AirportOf(*data, routeSeed);
-    const std::string destinationIata = AirportOf(*data, Next(routeSeed, 1), departureIata);
+    auto known = [&](const std::string& code) {
+        return code.empty() || std::find(data->airports.begin(), data->airports.end(), code) != data->airports.end();
+    };
+    if (!known(route.from) || !known(route.to) || (!route.from.empty() && route.from == route.to))
+        return flights;
+    const std::uint64_t routeSeed = Seed({Upper(market), route.from + "|" + route.to, "oneway"});
+    const std::string departureIata = route.from.empty() ? AirportOf(*data, routeSeed) : route.from;
+    const std::string destinationIata =
+        route.to.empty() ? AirportOf(*data, Next(routeSeed, 1), departureIata) : route.to;
+    const std::int64_t firstDay = route.firstDay > 0 ? route.firstDay - route.firstDay % kDay : kFirstDeparture;
     const std::vector<std::string> operators = OperatorsFor("652");
     const int count = Pick(routeSeed, 2, 6, 15);
     for (int position = 1; position <= count; ++position) {
@@ -437,22 +445,28 @@ std::vector<SSearchFlight> CSearchFixture::OneWayFlights(const std::string& mark
         const int dayOffset = Pick(seed, 0, 0, 29);
         const int departureMinute = Pick(seed, 1, 5 * 60, 21 * 60);
         const int arrivalMinute = departureMinute + Pick(seed, 2, 60, 300);
-        flight.departure = kFirstDeparture + dayOffset * kDay + departureMinute * 60;
+        flight.departure = firstDay + dayOffset * kDay + departureMinute * 60;
         flight.departureIata = departureIata;
         flight.destinationIata = destinationIata;
         flight.touroperator = operators[Next(seed, 3) % operators.size()];
         flight.price = Pick(seed, 4, 39, 420);
-        flight.flags = Next(seed, 5) % 5 == 0 ? 0x4 : 0x0;
+        // The second flight of every route is booked out, others now and then.
+        flight.flags = position == 2 || Next(seed, 5) % 5 == 0 ? 0x4 : 0x0;
         flight.flightNumber = flight.touroperator.substr(0, 2) + std::to_string(Pick(seed, 6, 100, 9999));
         char times[64];
-        std::snprintf(times, sizeof times, "%02d.06. %02d:%02d - %02d:%02d", 1 + dayOffset, departureMinute / 60,
-            departureMinute % 60, (arrivalMinute / 60) % 24, arrivalMinute % 60);
+        const std::time_t day = static_cast<std::time_t>(firstDay + dayOffset * kDay);
+        std::tm utc{};
+        gmtime_r(&day, &utc);
+        std::snprintf(times, sizeof times, "%02d.%02d. %02d:%02d - %02d:%02d", utc.tm_mday, utc.tm_mon + 1,
+            departureMinute / 60, departureMinute % 60, (arrivalMinute / 60) % 24, arrivalMinute % 60);
         // Every fourth flight leaves its times out; the client then takes the number from the
         // service field.
         flight.times = position % 4 == 0 ? "" : std::string(times) + "|" + flight.flightNumber;
         flight.percent = Pick(seed, 7, 50, 100);
-        flight.marked = Next(seed, 8) % 6 == 0;
+        flight.marked = position == 3 || Next(seed, 8) % 6 == 0;
         flights.push_back(std::move(flight));
     }
+    std::stable_sort(flights.begin(), flights.end(),
+        [](const SSearchFlight& left, const SSearchFlight& right) { return left.percent > right.percent; });
     return flights;
 }

@@ -81,6 +81,15 @@ struct SSearchOffer
     std::string destinationIata;
 };
 
+// The route of a one-way question: departure and destination airport (empty: any) and the first
+// day of the flights (seconds since 1970; 0: the fixture's first departure day).
+struct SFlightRoute
+{
+    std::string from;
+    std::string to;
+    std::int64_t firstDay = 0;
+};
+
 // One flight of a one-way answer.
 struct SSearchFlight
 {
@@ -128,8 +137,10 @@ public:
     std::optional<SSearchHotel> FindHotelByName(
         const std::string& market, const std::string& travelType, const std::string& text) const;
     std::vector<SSearchOffer> Offers(const std::string& market, const std::string& travelType, int iff) const;
-    // `route` is any text that tells one route from another (the question's region and airports).
-    std::vector<SSearchFlight> OneWayFlights(const std::string& market, const std::string& route) const;
+    // The flights of a route, sorted by wish fulfilment, highest first. An airport the route does
+    // not name is made up from the route; a named airport the market does not know, or the same
+    // airport at both ends, gives no flights.
+    std::vector<SSearchFlight> OneWayFlights(const std::string& market, const SFlightRoute& route) const;
 
     // Holiday homes (655) and cruises (657) come as objects, in the longer record.
     static bool UsesObjectLayout(const std::string& travelType);

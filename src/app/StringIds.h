@@ -964,6 +964,13 @@ inline constexpr UINT IDS_KILL_FROM_PRICE = 10686;  // "KillVon (Preis)"
 inline constexpr UINT IDS_KILL_TO_PRICE = 10687;  // "KillBis (Preis)"
 inline constexpr UINT IDS_KILL_DATE_INVALID = 10688;  // "Bitte geben Sie ein gültiges Datum im Format TTMMJJ ein: "%s""
 inline constexpr UINT IDS_KILL_TITLE = 10689;  // "Dialog"
+// ---- One-way flights grid
+inline constexpr UINT IDS_ONEWAY_HEADER_DEPARTS = 4296;  // "Abflug"
+inline constexpr UINT IDS_ONEWAY_TIP_DEPARTS = 4297;  // "Abflugsuhrzeit (sortieren)"
+inline constexpr UINT IDS_ONEWAY_HEADER_ARRIVES = 4298;  // "Ankunft"
+inline constexpr UINT IDS_ONEWAY_TIP_ARRIVES = 4299;  // "Ankunftsuhrzeit (sortieren)"
+inline constexpr UINT IDS_ONEWAY_HEADER_FLIGHT_NO = 4300;  // "FlugNr"
+inline constexpr UINT IDS_ONEWAY_TIP_FLIGHT_NO = 4301;  // "FlugNr (sortieren)"
 
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
@@ -1819,4 +1826,10 @@ inline constexpr std::array kAllStringIds = {
     IDS_KILL_TO_PRICE,
     IDS_KILL_DATE_INVALID,
     IDS_KILL_TITLE,
-};
+    IDS_ONEWAY_HEADER_DEPARTS,
+    IDS_ONEWAY_TIP_DEPARTS,
+    IDS_ONEWAY_HEADER_ARRIVES,
+    IDS_ONEWAY_TIP_ARRIVES,
+    IDS_ONEWAY_HEADER_FLIGHT_NO,
+    IDS_ONEWAY_TIP_FLIGHT_NO,
+    };

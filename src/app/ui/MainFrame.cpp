@@ -1681,7 +1681,11 @@ void CMainFrame::SetBookedOutFilter(int mode)
     m_mainBar->SetShowAll(mode);
     m_flightBar->SetShowAll(mode);
     SetSwitchBits(Switch0::BookedOutShown, mode > 0);
-    // The menu items and the grids' booked-out display come with the menu and the grids.
+    // The one-way flights grids show or hide their booked-out column at once.
+    for (int kind : {GridKind::OutboundFlights, GridKind::ReturnFlights}) {
+        if (CStdGrid* grid = GetGrid(kind))
+            grid->ShowBookedOut(mode > 0);
+    }
     if (wxMenuBar* menu = GetMenuBar()) {
         for (int item = 0; item < 4; ++item) {
             const int id = CMainMenu::ItemId(static_cast<UINT>(CFrameCommandTables::BookedOutMenuId(item)));

@@ -1262,6 +1262,7 @@ LRESULT COfferDlgBarBase::GetVacancyUrl(WPARAM, LPARAM lParam)
     prefix.portText = GetPortText();
     CString url = CBarPageUrls::VacancyPrefix(prefix);
     OnBa(url, handOver.tourOperator, handOver.hotelCode, &handOver.offer);
+    m_nextRequestingGrid = nullptr;
     return 0;
 }
 
@@ -1363,9 +1364,10 @@ BOOL COfferDlgBarBase::OnBa(
 
     // The offers grid hears the page's vacancy status and its cross comparisons.
     if (m_frame != nullptr) {
-        m_requestingGrid = m_frame->GetResultGrid(2);
+        m_requestingGrid = m_nextRequestingGrid != nullptr ? m_nextRequestingGrid : m_frame->GetResultGrid(2);
         m_comparisonGrid = m_requestingGrid;
     }
+    m_nextRequestingGrid = nullptr;
     if (visible) {
         frame->Show();
         frame->Raise();
@@ -1508,10 +1510,15 @@ LRESULT COfferDlgBarBase::OnOpenKillRules(LPARAM lParam)
 
 ISearchResultGrid* COfferDlgBarBase::LiveOffersGrid(ISearchResultGrid* registered) const
 {
-    // The grid may have gone with its customer tab: only a grid the frame still hands out is used.
+    // The grid may have gone with its customer tab: only a grid the frame still hands out is used
+    // (the offers grid, or one of the one-way flights grids).
     if (registered == nullptr || m_frame == nullptr)
         return nullptr;
-    return m_frame->GetResultGrid(2) == registered ? registered : nullptr;
+    for (int kind = 2; kind <= 4; ++kind) {
+        if (m_frame->GetResultGrid(kind) == registered)
+            return registered;
+    }
+    return nullptr;
 }
 
 LRESULT COfferDlgBarBase::OnOfferStatus(LPARAM lParam)

@@ -182,7 +182,10 @@ public:
     // The offers grid that asked for the last booking page (it hears the offer status) and the
     // one that waits for a cross comparison of that page; null: none.
     ISearchResultGrid* GetRequestingGrid() const { return m_requestingGrid; }
-    // A registered grid while it is still the current customer tab's offers grid; null when
+    // The grid whose booking request comes next hears that page's status (the offers grid when
+    // none said so).
+    void SetVacancyStatusReceiver(ISearchResultGrid* grid) { m_nextRequestingGrid = grid; }
+    // A registered grid while it is still the current customer tab's offers or one-way grid; null when
     // that tab closed or another one is shown (the page's answer has no row to go to then).
     ISearchResultGrid* LiveOffersGrid(ISearchResultGrid* registered) const;
     // The offer text of the next CRS export request.
@@ -343,6 +346,7 @@ private:
     std::unique_ptr<COfferFollowUps> m_followUps;
     int m_pendingExportType = -1;
     ISearchResultGrid* m_requestingGrid = nullptr;
+    ISearchResultGrid* m_nextRequestingGrid = nullptr;
     ISearchResultGrid* m_comparisonGrid = nullptr;
     CString m_exportOfferText;
     CString m_calendarUrl;
