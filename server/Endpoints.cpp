@@ -5,6 +5,7 @@
 #include "server/InventoryEndpoints.h"
 #include "server/LoginEndpoints.h"
 #include "server/NameSearchEndpoints.h"
+#include "server/ProductComparisonEndpoints.h"
 #include "server/SearchEndpoints.h"
 #include "server/ServiceCenterEndpoints.h"
 #include "server/TestServer.h"
@@ -29,4 +30,5 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterNameSearchEndpoints(server);
     RegisterVacancyCheckEndpoints(server);
     RegisterBookingPagesEndpoints(server);
+    RegisterProductComparisonEndpoints(server);
 }

@@ -901,6 +901,13 @@ inline constexpr UINT IDS_BOOKING_REQUEST_URL_EMPTY = 10490;  // "Die URL ist le
 inline constexpr UINT IDS_PAGE_COMMAND_ERROR = 10491;  // "ERROR"
 inline constexpr UINT IDS_PAGE_COMMAND_ERROR_COMMAND = 10492;  // "ERROR COMMAND"
 inline constexpr UINT IDS_PAGE_COMMAND_ARRIVED = 10493;  // "Angekommen"
+// The product comparison.
+inline constexpr UINT IDS_COMPARISON_CLOSE = 4689;  // "Schließen"
+inline constexpr UINT IDS_COMPARISON_TRANSFER = 4720;  // "Übertragen"
+inline constexpr UINT IDS_COMPARISON_CHECK_MORE = 4859;  // "weitere Angebote prüfen"
+inline constexpr UINT IDS_COMPARISON_TRIP_PAGE = 4907;  // "Paginar vorbereiten"
+inline constexpr UINT IDS_COMPARISON_TARGET_SERVICECENTER = 10660;  // "ServiceCenter"
+inline constexpr UINT IDS_COMPARISON_TARGET_BOOKING_MASK = 10661;  // "Buchungsmaske"
 
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
@@ -1697,4 +1704,10 @@ inline constexpr std::array kAllStringIds = {
     IDS_PAGE_COMMAND_ERROR,
     IDS_PAGE_COMMAND_ERROR_COMMAND,
     IDS_PAGE_COMMAND_ARRIVED,
+    IDS_COMPARISON_CLOSE,
+    IDS_COMPARISON_TRANSFER,
+    IDS_COMPARISON_CHECK_MORE,
+    IDS_COMPARISON_TRIP_PAGE,
+    IDS_COMPARISON_TARGET_SERVICECENTER,
+    IDS_COMPARISON_TARGET_BOOKING_MASK,
 };
