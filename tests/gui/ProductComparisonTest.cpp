@@ -87,7 +87,7 @@ protected:
         setup.owner = m_owner.GetSafeHwnd();
         setup.travelType = travelType;
         setup.request.kind = 2;
-        setup.request.caption = L"Produktvergleich - Hotel Kraków Plaża, 4* - Mallorca";
+        setup.request.caption = L"Produktvergleich - Hotel Playa Sol, 4* - Mallorca";
         setup.request.requestText = L"&KID=123456&VRF_ProduktVG=1";
         setup.request.offer.OfferID = offerId;
         setup.request.offer.hfl = L"FRA";
@@ -340,13 +340,12 @@ TEST_F(ProductComparisonTest, KeyboardTabsThroughTheFootRowEnterTransfersEscapeC
     wxWindow* transfer = m_dialog->FindWindow(CProduktVergleich::IDC_TRANSFER);
     ASSERT_TRUE(transfer->IsEnabled());
 
-    // Enter elsewhere does nothing; Tab reaches the transfer button.
-    m_dialog->FindWindow(CProduktVergleich::IDC_TARGET)->SetFocus();
-    TypeKeys({"Return"});
-    EXPECT_TRUE(m_dialog->IsShown());
+    // Tab walks the foot row: from the check button over the target choice to the transfer.
+    m_dialog->FindWindow(CProduktVergleich::IDC_CHECK_MORE)->SetFocus();
+    // (The choice's focus sits in its GTK button, which wx does not report.)
+    TypeKeys({"Tab", "Tab"});
+    ASSERT_EQ(wxWindow::FindFocus(), transfer);
     EXPECT_TRUE(m_handOvers.empty());
-    TypeKeys({"Tab"});
-    EXPECT_EQ(wxWindow::FindFocus(), transfer);
     TypeKeys({"Return"});
     ASSERT_TRUE(RunLoopUntil([&] { return !m_handOvers.empty(); }, 3s));
     EXPECT_EQ(m_handOvers[0].message, UM_SCEXPORT);

@@ -462,8 +462,9 @@ void CProduktVergleich::CalcWindowLayout(int& width, int& height)
         const wxSize transferSize = m_transferButton->GetBestSize();
         const int transferTop = y + 2;
         m_transferButton->SetSize(width - m.margin - transferSize.x, transferTop, transferSize.x, transferSize.y);
-        height = y + 2 * m.margin + transferSize.y;
         const wxSize choiceSize = m_targetChoice->GetBestSize();
+        // The theme's drop-down list may be taller than the buttons.
+        height = y + 2 * m.margin + std::max(transferSize.y, choiceSize.y);
         const int choiceLeft = m_transferButton->GetPosition().x - 4 - std::max(choiceSize.x, 140);
         m_targetChoice->SetSize(choiceLeft, transferTop + 1, std::max(choiceSize.x, 140), choiceSize.y);
         int right = choiceLeft - 4;
