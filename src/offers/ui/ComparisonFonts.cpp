@@ -32,7 +32,11 @@ const wxFont& CComparisonFonts::Font(EComparisonFont font) const
 
 SIZE CComparisonFonts::Measure(EComparisonFont font, const CString& text) const
 {
+    auto& known = m_measured[static_cast<int>(font)];
+    const auto found = known.find(text.Std());
+    if (found != known.end())
+        return found->second;
     m_measureDc.SetFont(Font(font));
     const wxSize size = m_measureDc.GetTextExtent(ToWx(text));
-    return {size.x, size.y};
+    return known.emplace(text.Std(), SIZE{size.x, size.y}).first->second;
 }
