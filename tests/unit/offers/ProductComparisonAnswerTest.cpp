@@ -189,6 +189,18 @@ TEST_F(ProductComparisonAnswerTest, TraitGroupsWidenTheCategoryRow)
     EXPECT_EQ(subs, (std::vector<std::string>{"Pool", "Pool_1", "Sauna"}));
 }
 
+TEST_F(ProductComparisonAnswerTest, HotelOnlyHasNoFlightRow)
+{
+    const std::string categories = R"([{"KatName": "Lage", "SubKats": ["Strand"], "height": 0}])";
+    const std::string product = ProductJson("B", R"(, "ProductTraits": {"Lage": {"Strand": "am Meer"}})");
+    for (const auto& [travelType, flightBlock] :
+        std::initializer_list<std::pair<const wchar_t*, int>>{{L"653", 0}, {L"654", 14 + 20}}) {
+        m_context.travelType = travelType;
+        ASSERT_TRUE(Parse(Answer({product}, categories)));
+        EXPECT_EQ(m_answer.Metrics().flightBlockHeight, flightBlock) << travelType;
+    }
+}
+
 TEST_F(ProductComparisonAnswerTest, ChecksTheFirstProductAloneThenBatchesOfThree)
 {
     ParseIds({"B", "a1", "a2", "a3", "a4", "a5", "a6", "a7"});
