@@ -258,6 +258,18 @@ TEST_F(ProductComparisonTest, ProductWithoutIdDoesNotStopTheChecks)
     EXPECT_TRUE(m_dialog->FindWindow(CProduktVergleich::IDC_CHECK_MORE)->IsEnabled());
 }
 
+TEST_F(ProductComparisonTest, AFailedCheckLeavesItsProductAndTheOthersAreStillChecked)
+{
+    m_server.SetFault(CVacancyCheckEndpoints::kPath, {EFaultKind::Status500, 0ms, 1});
+    Open(L"1004");
+    ASSERT_TRUE(WaitForChecks(1));
+    EXPECT_FALSE(Checked(0));
+    ASSERT_TRUE(m_dialog->FindWindow(CProduktVergleich::IDC_CHECK_MORE)->IsEnabled());
+    Click(CProduktVergleich::IDC_CHECK_MORE);
+    ASSERT_TRUE(WaitForChecks(4));
+    EXPECT_TRUE(Checked(1) && Checked(2) && Checked(3));
+}
+
 TEST_F(ProductComparisonTest, RestingOnACheckedStatusIconShowsTheVacancyBalloon)
 {
     Open(L"1004");
