@@ -6,6 +6,7 @@
 #include "server/KillRuleEndpoints.h"
 #include "server/LoginEndpoints.h"
 #include "server/NameSearchEndpoints.h"
+#include "server/ProductComparisonEndpoints.h"
 #include "server/SearchEndpoints.h"
 #include "server/ServiceCenterEndpoints.h"
 #include "server/TestServer.h"
@@ -31,4 +32,5 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterNameSearchEndpoints(server);
     RegisterVacancyCheckEndpoints(server);
     RegisterBookingPagesEndpoints(server);
+    RegisterProductComparisonEndpoints(server);
 }

@@ -906,6 +906,13 @@ inline constexpr UINT IDS_BOOKING_REQUEST_URL_EMPTY = 10490;  // "Die URL ist le
 inline constexpr UINT IDS_PAGE_COMMAND_ERROR = 10491;  // "ERROR"
 inline constexpr UINT IDS_PAGE_COMMAND_ERROR_COMMAND = 10492;  // "ERROR COMMAND"
 inline constexpr UINT IDS_PAGE_COMMAND_ARRIVED = 10493;  // "Angekommen"
+// The product comparison.
+inline constexpr UINT IDS_COMPARISON_CLOSE = 4689;  // "Schließen"
+inline constexpr UINT IDS_COMPARISON_TRANSFER = 4720;  // "Übertragen"
+inline constexpr UINT IDS_COMPARISON_CHECK_MORE = 4859;  // "weitere Angebote prüfen"
+inline constexpr UINT IDS_COMPARISON_TRIP_PAGE = 4907;  // "Paginar vorbereiten"
+inline constexpr UINT IDS_COMPARISON_TARGET_SERVICECENTER = 10660;  // "ServiceCenter"
+inline constexpr UINT IDS_COMPARISON_TARGET_BOOKING_MASK = 10661;  // "Buchungsmaske"
 
 // --- price comparison dialog ---------------------------------------------------------------------
 inline constexpr UINT IDS_PRICE_COMPARISON_PROMOTION_YES = 4408;  // "Ja"
@@ -926,10 +933,8 @@ inline constexpr UINT IDS_PRICE_COMPARISON_COL_ROOM = 4671;  // "Zimmer"
 inline constexpr UINT IDS_PRICE_COMPARISON_COL_BOOKING_CODE = 4672;  // "Zimmercode"
 inline constexpr UINT IDS_PRICE_COMPARISON_NO_OFFERS = 4673;  // "Leider gibt es keine Angebote zu diesem Termin."
 inline constexpr UINT IDS_PRICE_COMPARISON_BEING_CHECKED = 4675;  // "Wird auf Vakanz geprüft..."
-inline constexpr UINT IDS_PRICE_COMPARISON_MENU_TRANSFER = 4720;  // "Übertragen"
 inline constexpr UINT IDS_PRICE_COMPARISON_PAUSE = 4897;  // "Vakanzen pausieren"
 inline constexpr UINT IDS_PRICE_COMPARISON_RESUME = 4898;  // "Vakanzen fortsetzen"
-inline constexpr UINT IDS_PRICE_COMPARISON_PREPARE_PAGINAR = 4907;  // "Paginar vorbereiten"
 inline constexpr UINT IDS_PRICE_COMPARISON_COL_ARRIVAL = 4967;  // "An"
 inline constexpr UINT IDS_PRICE_COMPARISON_CHECK_NOT_STARTED = 10640;  // "Vakanzprüfung konnte nicht gestartet werden"
 inline constexpr UINT IDS_PRICE_COMPARISON_CHECK_NO_ANSWER = 10641;  // "Keine Antwort der Vakanzprüfung"
@@ -1789,10 +1794,10 @@ inline constexpr std::array kAllStringIds = {
     IDS_PRICE_COMPARISON_COL_BOOKING_CODE,
     IDS_PRICE_COMPARISON_NO_OFFERS,
     IDS_PRICE_COMPARISON_BEING_CHECKED,
-    IDS_PRICE_COMPARISON_MENU_TRANSFER,
+    IDS_COMPARISON_TRANSFER,
     IDS_PRICE_COMPARISON_PAUSE,
     IDS_PRICE_COMPARISON_RESUME,
-    IDS_PRICE_COMPARISON_PREPARE_PAGINAR,
+    IDS_COMPARISON_TRIP_PAGE,
     IDS_PRICE_COMPARISON_COL_ARRIVAL,
     IDS_PRICE_COMPARISON_CHECK_NOT_STARTED,
     IDS_PRICE_COMPARISON_CHECK_NO_ANSWER,
@@ -1833,3 +1838,8 @@ inline constexpr std::array kAllStringIds = {
     IDS_ONEWAY_HEADER_FLIGHT_NO,
     IDS_ONEWAY_TIP_FLIGHT_NO,
     };
+    IDS_COMPARISON_CLOSE,
+    IDS_COMPARISON_CHECK_MORE,
+    IDS_COMPARISON_TARGET_SERVICECENTER,
+    IDS_COMPARISON_TARGET_BOOKING_MASK,
+};

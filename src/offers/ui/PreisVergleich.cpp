@@ -299,7 +299,7 @@ void CPreisVergleich::BuildControls()
     m_pauseButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPauseResume(); });
     m_pauseButton->Disable();
     m_paginar = new wxCheckBox(
-        this, IDC_PAGINAR, ToWx(LoadAppText(IDS_PRICE_COMPARISON_PREPARE_PAGINAR)), wxPoint(826, row + 4));
+        this, IDC_PAGINAR, ToWx(LoadAppText(IDS_COMPARISON_TRIP_PAGE)), wxPoint(826, row + 4));
     m_paginar->Hide();
     m_paginarInfo = new wxButton(this, IDC_PAGINAR_INFO, "i", wxPoint(980, row), wxSize(22, 26));
     m_paginarInfo->SetToolTip("Paginar?");
@@ -312,7 +312,7 @@ void CPreisVergleich::BuildControls()
 
     m_exportCombo = new wxChoice(this, IDC_EXPORT, wxPoint(10, 402), wxSize(260, 28));
     m_transferButton = new CVRColorButton(
-        this, IDC_TRANSFER, ToWx(LoadAppText(IDS_PRICE_COMPARISON_MENU_TRANSFER)), wxPoint(280, 402), wxSize(130, 28));
+        this, IDC_TRANSFER, ToWx(LoadAppText(IDS_COMPARISON_TRANSFER)), wxPoint(280, 402), wxSize(130, 28));
     m_transferButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); });
     m_closeButton = new CVRLinkButton(
         this, IDC_CLOSE, ToWx(LoadAppText(IDS_PRICE_COMPARISON_CLOSE)), wxPoint(900, 406), wxSize(100, 22));
@@ -945,7 +945,7 @@ void CPreisVergleich::OnListRightClick()
     } else {
         wxMenu menu;
         for (std::size_t i = 0; i < commands.size(); ++i) {
-            const UINT text = commands[i] == kMenuTransfer ? IDS_PRICE_COMPARISON_MENU_TRANSFER : IDS_MENU_SC_MARK;
+            const UINT text = commands[i] == kMenuTransfer ? IDS_COMPARISON_TRANSFER : IDS_MENU_SC_MARK;
             menu.Append(commands[i], ToWx(LoadAppText(text)));
             menu.Enable(commands[i], enabled[i]);
             menu.AppendSeparator();
