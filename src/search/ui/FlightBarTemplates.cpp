@@ -38,19 +38,19 @@ SBarControlDef Hidden(SBarControlDef def)
 int AddDate(
     std::vector<SBarControlDef>& t, int x, int y, int labelId, UINT labelText, int editId, int weekdayId, int buttonId)
 {
-    t.push_back(Def(labelId, K::Label, x, y, 120, labelText));
-    t.push_back(Def(editId, K::Edit, x + 122, y, 70));
-    t.push_back(Def(weekdayId, K::Label, x + 194, y, 22));
-    t.push_back(Def(buttonId, K::Button, x + 216, y, 26));
-    return x + 250;
+    t.push_back(Def(labelId, K::Label, x, y, 130, labelText));
+    t.push_back(Def(editId, K::Edit, x + 132, y, 70));
+    t.push_back(Def(weekdayId, K::Label, x + 206, y, 22));
+    t.push_back(Def(buttonId, K::Button, x + 228, y, 26));
+    return x + 264;
 }
 
 // Adults list and the four child-age edits; returns the next free x.
 int AddPersons(std::vector<SBarControlDef>& t, int x, int y)
 {
-    t.push_back(Def(BarId::LabelAdults, K::Label, x, y, 80, IDS_FLIGHTBAR_ADULTS));
-    t.push_back(Def(BarId::Adults, K::Combo, x + 82, y, 120));
-    x += 212;
+    t.push_back(Def(BarId::LabelAdults, K::Label, x, y, 90, IDS_FLIGHTBAR_ADULTS));
+    t.push_back(Def(BarId::Adults, K::Combo, x + 92, y, 150));
+    x += 252;
     t.push_back(Def(BarId::LabelChildAges, K::Label, x, y, 90, IDS_FLIGHTBAR_CHILD_AGES));
     x += 92;
     for (int id : {BarId::ChildAge1, BarId::ChildAge2, BarId::ChildAge3, BarId::ChildAge4}) {
@@ -86,11 +86,11 @@ std::vector<SBarControlDef> BuildFlightBar()
     }
     t.push_back(Def(BarId::ClearInputs, K::Button, 910, 4, 120, IDS_BAR_CLEAR_INPUTS));
     // The sub-tab radios; the layout puts each under its travel-type radio.
-    t.push_back(Group(Def(BarId::RadioFlightCharter, K::Radio, 8, 34, 16)));
+    t.push_back(Group(Def(BarId::RadioFlightCharter, K::Radio, 8, 34, 18)));
     t.push_back(Def(BarId::LabelFlightCharter, K::Label, 26, 34, 120, IDS_FLIGHTBAR_TAB_CHARTER));
-    t.push_back(Def(BarId::RadioFlightOneWay, K::Radio, 160, 34, 16));
+    t.push_back(Def(BarId::RadioFlightOneWay, K::Radio, 160, 34, 18));
     t.push_back(Def(BarId::LabelFlightOneWay, K::Label, 178, 34, 80, IDS_FLIGHTBAR_TAB_ONEWAY));
-    t.push_back(Def(BarId::RadioFlightScheduled, K::Radio, 280, 34, 16));
+    t.push_back(Def(BarId::RadioFlightScheduled, K::Radio, 280, 34, 18));
     t.push_back(Def(BarId::LabelFlightScheduled, K::Label, 298, 34, 90, IDS_FLIGHTBAR_TAB_SCHEDULED));
     SBarControlDef placeholder = Hidden(Def(FlightBarId::TabPlaceholder, K::Label, 0, 60, 1280, 0));
     placeholder.rect.height = 62;
@@ -115,9 +115,9 @@ std::vector<SBarControlDef> BuildCharterTab(bool wide)
         BarId::CalendarRue);
     // Row 2: persons, stay, price, operators.
     x = AddPersons(t, 8, y2);
-    t.push_back(Def(FlightBarId::LabelStay, K::Label, x, y2, 110, IDS_FLIGHTBAR_STAY));
-    t.push_back(Def(BarId::Duration, K::Edit, x + 112, y2, 40));
-    x += 158;
+    t.push_back(Def(FlightBarId::LabelStay, K::Label, x, y2, 125, IDS_FLIGHTBAR_STAY));
+    t.push_back(Def(BarId::Duration, K::Edit, x + 127, y2, 40));
+    x += 173;
     if (wide) {
         t.push_back(Def(FlightBarId::LabelStayTo, K::Label, x, y2, 24, IDS_FLIGHTBAR_DURATION_TO));
         t.push_back(Def(BarId::DurationTo, K::Edit, x + 26, y2, 40));

@@ -40,7 +40,9 @@ constexpr DWORD kMultiVacancyPage = 0x80;
 constexpr int kBottomMargin = 5;
 // The sub-tab radio sits this far below its travel-type radio; its label this far right of it.
 constexpr int kRadioGap = 10;
-constexpr int kRadioSize = 16;
+// GTK draws a radio no smaller than 18 x 20 pixels.
+constexpr int kRadioWidth = 18;
+constexpr int kRadioHeight = 20;
 constexpr int kLabelOffset = 18;
 
 CString DirectoryUrl(int id)
@@ -131,6 +133,7 @@ COfferDlgBarNurFlug::COfferDlgBarNurFlug(wxWindow* parent)
     CreateSubTabs();
     InitDialog();
     PlaceSubTabs();
+    CheckTravelTypeRadio(BarId::RadioCharter);
     ApplyBarHeight();
 }
 
@@ -319,7 +322,7 @@ void COfferDlgBarNurFlug::LayoutControls()
             continue;
         const wxRect under = reference->GetRect();
         const int top = under.GetBottom() + 1 + kRadioGap;
-        radio->SetSize(under.x, top, kRadioSize, kRadioSize);
+        radio->SetSize(under.x, top, kRadioWidth, kRadioHeight);
         label->SetLabel(ToWx(LoadAppText(row.textId)));
         int width = 0;
         label->GetTextExtent(label->GetLabel(), &width, nullptr);
@@ -340,10 +343,8 @@ void COfferDlgBarNurFlug::LayoutControls()
             const wxRect rect = tab->GetRect();
             tab->SetSize(rect.x, top, rect.width, rect.height);
         }
-        if (only->kind == kScheduledFlights) {
-            SetPort(TravelCode::ScheduledFlight);
-            m_state.nPort = TravelCode::ScheduledFlight;
-        }
+        // The only choice decides the bar's travel type (scheduled flights 667, else 652).
+        SetPort(only->kind == kScheduledFlights ? TravelCode::ScheduledFlight : TravelCode::Charter);
     }
     ApplyBarHeight();
 }
