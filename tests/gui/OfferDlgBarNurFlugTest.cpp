@@ -4,6 +4,8 @@
 // pictures of both tabs.
 #include "search/ui/OfferDlgBarNurFlug.h"
 
+#include "app/ui/MainFrame.h"
+
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <wx/choice.h>
@@ -467,6 +469,50 @@ TEST_F(OfferDlgBarNurFlugTest, PicturesOfBothTabs)
             EXPECT_EQ(vel::test::PixelAt(picture, corner.x, corner.y), wxColour(229, 232, 239)) << name;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The bar in the real main frame: the tab decides the workspace's grids, the height the layout.
+class FlightBarInMainFrame : public vel::test::GridTestBase
+{
+protected:
+    void TearDown() override
+    {
+        if (m_main == nullptr)
+            return;
+        m_main->SetQuestion([](UINT) { return IDYES; });
+        m_main->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    CMainFrame* m_main = nullptr;
+};
+
+TEST_F(FlightBarInMainFrame, TheOneWayTabGivesTheWorkspaceTheFlightGrids)
+{
+    vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php");
+    m_main = new CMainFrame();
+    m_main->SetSize(wxRect(0, 0, 1280, 900));
+    m_main->Show();
+    RunLoopUntil([] { return false; }, 300ms);
+    m_main->SwitchSearchBarTo(652);
+    RunLoopUntil([] { return false; }, 300ms);
+    COfferDlgBarNurFlug* bar = m_main->GetFlightBar();
+    ASSERT_EQ(m_main->GetCurrentBar(), bar);
+    ASSERT_NE(m_main->GetGridView(0, FALSE), nullptr) << "the charter layout: regions and offers";
+
+    bar->ClickRadio(BarId::RadioFlightOneWay);
+    RunLoopUntil([] { return false; }, 200ms);
+    EXPECT_NE(m_main->GetGridView(3, FALSE), nullptr);
+    EXPECT_NE(m_main->GetGridView(4, FALSE), nullptr);
+    EXPECT_EQ(bar->GetSize().y, bar->CalcBarHeight()) << "the frame followed the bar's height";
+
+    bar->ClickRadio(BarId::RadioFlightScheduled);
+    RunLoopUntil([] { return false; }, 200ms);
+    EXPECT_EQ(bar->GetSize().y, bar->CalcBarHeight()) << "no tab: the bar ends below the radios";
+    EXPECT_LT(bar->GetSize().y, bar->GetOnewayTab()->GetRect().GetBottom());
 }
 
 }  // namespace
