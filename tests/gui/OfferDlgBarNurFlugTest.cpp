@@ -361,6 +361,68 @@ TEST_F(OfferDlgBarNurFlugTest, MessagesReachOnlyTheTabThatCanAnswer)
     EXPECT_EQ(form.strVRort, CString(L"667"));
 }
 
+TEST_F(OfferDlgBarNurFlugTest, ADestinationRecordFillsTheCharterTabAndAsksForTheSearch)
+{
+    // 0 hotel, 3 duration, 4 operators, 5 departure (seconds), 6 from, 7 to, 11 ages.
+    const CString record = L"|||7|TUI|1785542400|FRA|PMI||||25;25;8;";
+    m_bar->SetDestinationText(record, 1);
+    EXPECT_EQ(Edit(Charter(), BarId::Duration).GetValue(), wxS("7"));
+    EXPECT_EQ(Edit(Charter(), BarId::TourOperators).GetValue(), wxS("TUI"));
+    EXPECT_EQ(Edit(Charter(), BarId::DepartureAirports).GetValue(), wxS("FRA"));
+    EXPECT_EQ(Edit(Charter(), BarId::DestAirports).GetValue(), wxS("PMI"));
+    EXPECT_EQ(Edit(Charter(), BarId::DateHin).GetValue().length(), 6u) << "ddmmyy";
+    EXPECT_EQ(Adults(Charter()).GetSelection(), 1) << "two adults";
+    EXPECT_EQ(Edit(Charter(), BarId::ChildAge1).GetValue(), wxS("8"));
+    EXPECT_EQ(Edit(Charter(), BarId::ChildAge2).GetValue(), wxS("0"));
+    EXPECT_NE(m_app.Switches().m_dwSwitches & 0x2, 0u) << "the single result is followed through";
+    const auto asked = [this] {
+        for (const auto& received : m_bar->Received()) {
+            if (received.message == UM_STARTSEARCH)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(RunLoopUntil(asked, 2s));
+
+    m_bar->SetDestinationText(record, 0);
+    EXPECT_EQ(m_app.Switches().m_dwSwitches & 0x2, 0u);
+}
+
+TEST_F(OfferDlgBarNurFlugTest, ClearingFillsTheUsersDefaultSearchOnlyWhenAsked)
+{
+    SUserDefaults& defaults = m_app.MutableUserDefaults();
+    defaults.departureAirport = L"FRA";
+    defaults.destinationAirport = L"PMI";
+    defaults.tourOperator = L"TUI";
+    defaults.price = 800;
+    struct Case
+    {
+        DWORD switches;
+        const wchar_t *operators, *outboundFrom, *outboundTo, *returnFrom, *returnTo, *charterFrom, *price;
+    };
+    const Case cases[] = {
+        {0x20 | 0x8, L"TUI", L"FRA", L"PMI", L"PMI", L"FRA", L"FRA", L"800"},
+        {0x20, L"", L"", L"", L"", L"", L"", L""},
+    };
+    for (const Case& c : cases) {
+        m_app.MutableSwitches().m_dwSwitches = c.switches;
+        Edit(Charter(), BarId::Price).ChangeValue(wxS("999"));
+        Edit(Oneway(), BarId::ChildAge1).ChangeValue(wxS("9"));
+        Charter().ClearForm();
+        Oneway().ClearForm();
+        SCOPED_TRACE(c.switches);
+        EXPECT_EQ(Edit(Oneway(), BarId::TourOperators).GetValue(), wxString(c.operators));
+        EXPECT_EQ(Edit(Oneway(), FlightBarId::OutboundFrom).GetValue(), wxString(c.outboundFrom));
+        EXPECT_EQ(Edit(Oneway(), FlightBarId::OutboundTo).GetValue(), wxString(c.outboundTo));
+        EXPECT_EQ(Edit(Oneway(), FlightBarId::ReturnFrom).GetValue(), wxString(c.returnFrom)) << "the reverse leg";
+        EXPECT_EQ(Edit(Oneway(), FlightBarId::ReturnTo).GetValue(), wxString(c.returnTo));
+        EXPECT_EQ(Edit(Charter(), BarId::DepartureAirports).GetValue(), wxString(c.charterFrom));
+        EXPECT_EQ(Edit(Charter(), BarId::Price).GetValue(), wxString(c.price));
+        EXPECT_EQ(Edit(Oneway(), BarId::ChildAge1).GetValue(), wxS("0"));
+        EXPECT_EQ(Adults(Oneway()).GetSelection(), 1);
+    }
+}
+
 TEST_F(OfferDlgBarNurFlugTest, RefusedOneWayStringsAreNeverSent)
 {
     const struct
