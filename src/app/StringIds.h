@@ -976,6 +976,32 @@ inline constexpr UINT IDS_ONEWAY_HEADER_ARRIVES = 4298;  // "Ankunft"
 inline constexpr UINT IDS_ONEWAY_TIP_ARRIVES = 4299;  // "Ankunftsuhrzeit (sortieren)"
 inline constexpr UINT IDS_ONEWAY_HEADER_FLIGHT_NO = 4300;  // "FlugNr"
 inline constexpr UINT IDS_ONEWAY_TIP_FLIGHT_NO = 4301;  // "FlugNr (sortieren)"
+// The flight-only bar and its charter and one-way tabs.
+inline constexpr UINT IDS_FLIGHTBAR_DEPARTURE_POSTCODE = 4555;  // "Abflughafen/Plz:"
+inline constexpr UINT IDS_FLIGHTBAR_ADULTS = 4560;  // "Erwachsene:"
+inline constexpr UINT IDS_FLIGHTBAR_DEPARTURE_AIRPORT = 4595;  // "Abflughafen"
+inline constexpr UINT IDS_FLIGHTBAR_EARLIEST_OUTBOUND = 4603;  // "Frühester Hinflug:"
+inline constexpr UINT IDS_FLIGHTBAR_LATEST_RETURN = 4609;  // "Spätester Rückflug:"
+inline constexpr UINT IDS_ONEWAY_TWO_LEGS = 4811;  // "Zwei Strecken"
+inline constexpr UINT IDS_ONEWAY_ONE_LEG = 4812;  // "Eine Strecke"
+inline constexpr UINT IDS_ONEWAY_LABEL_TYPE = 4814;  // "Typ:"
+inline constexpr UINT IDS_ONEWAY_LABEL_OUTBOUND_FROM = 4815;  // "Hinflug von:"
+inline constexpr UINT IDS_ONEWAY_LABEL_RETURN_FROM = 4816;  // "Rückflug von:"
+inline constexpr UINT IDS_ONEWAY_LABEL_OUTBOUND_TO = 4817;  // "nach:"
+inline constexpr UINT IDS_ONEWAY_LABEL_RETURN_TO = 4818;  // "nach:"
+inline constexpr UINT IDS_ONEWAY_LABEL_OUTBOUND_DATE = 4820;  // "Hinflug am:"
+inline constexpr UINT IDS_ONEWAY_LABEL_RETURN_DATE = 4821;  // "Rückflug am:"
+inline constexpr UINT IDS_FLIGHTBAR_CHILD_AGES = 4822;  // "Alter Kinder:"
+inline constexpr UINT IDS_FLIGHTBAR_STAY = 4832;  // "Aufenthaltsdauer:"
+inline constexpr UINT IDS_FLIGHTBAR_DESTINATION_AIRPORT = 4833;  // "Zielflughafen:"
+inline constexpr UINT IDS_FLIGHTBAR_DURATION_TO = 4906;  // "bis"
+inline constexpr UINT IDS_FLIGHTBAR_TAB_CHARTER = 4918;  // "Hin- und Rückflug"
+inline constexpr UINT IDS_FLIGHTBAR_TAB_ONEWAY = 4919;  // "Oneway"
+inline constexpr UINT IDS_FLIGHTBAR_TAB_SCHEDULED = 4920;  // "Fare Wizard"
+inline constexpr UINT IDS_FLIGHTBAR_OPERATORS = 4921;  // "VA/Airline:"
+inline constexpr UINT IDS_FLIGHTBAR_CHILD_AGE_TIP = 5085;  // "Alter der Kinder bei Rückflug"
+inline constexpr UINT IDS_FLIGHTBAR_LIST_MISSING = 10600;  // "ERROR: Konnte Liste nicht finden."
+inline constexpr UINT IDS_FLIGHTBAR_NO_MAIN_WINDOW = 10601;  // "ptr error"
 
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
@@ -1841,4 +1867,29 @@ inline constexpr std::array kAllStringIds = {
     IDS_COMPARISON_CHECK_MORE,
     IDS_COMPARISON_TARGET_SERVICECENTER,
     IDS_COMPARISON_TARGET_BOOKING_MASK,
+    IDS_FLIGHTBAR_DEPARTURE_POSTCODE,
+    IDS_FLIGHTBAR_ADULTS,
+    IDS_FLIGHTBAR_DEPARTURE_AIRPORT,
+    IDS_FLIGHTBAR_EARLIEST_OUTBOUND,
+    IDS_FLIGHTBAR_LATEST_RETURN,
+    IDS_ONEWAY_TWO_LEGS,
+    IDS_ONEWAY_ONE_LEG,
+    IDS_ONEWAY_LABEL_TYPE,
+    IDS_ONEWAY_LABEL_OUTBOUND_FROM,
+    IDS_ONEWAY_LABEL_RETURN_FROM,
+    IDS_ONEWAY_LABEL_OUTBOUND_TO,
+    IDS_ONEWAY_LABEL_RETURN_TO,
+    IDS_ONEWAY_LABEL_OUTBOUND_DATE,
+    IDS_ONEWAY_LABEL_RETURN_DATE,
+    IDS_FLIGHTBAR_CHILD_AGES,
+    IDS_FLIGHTBAR_STAY,
+    IDS_FLIGHTBAR_DESTINATION_AIRPORT,
+    IDS_FLIGHTBAR_DURATION_TO,
+    IDS_FLIGHTBAR_TAB_CHARTER,
+    IDS_FLIGHTBAR_TAB_ONEWAY,
+    IDS_FLIGHTBAR_TAB_SCHEDULED,
+    IDS_FLIGHTBAR_OPERATORS,
+    IDS_FLIGHTBAR_CHILD_AGE_TIP,
+    IDS_FLIGHTBAR_LIST_MISSING,
+    IDS_FLIGHTBAR_NO_MAIN_WINDOW,
 };

@@ -681,9 +681,14 @@ void COfferDlgBarBase::OnPackage()
 
 // ---------------------------------------------------------------- dates
 
+std::time_t COfferDlgBarBase::Now() const
+{
+    return m_clock != 0 ? m_clock : std::time(nullptr);
+}
+
 std::tm COfferDlgBarBase::Today() const
 {
-    const std::time_t now = m_clock != 0 ? m_clock : std::time(nullptr);
+    const std::time_t now = Now();
     std::tm today{};
     localtime_r(&now, &today);
     return today;
@@ -800,6 +805,11 @@ CMyFrame* COfferDlgBarBase::GetSharedPopup()
     return g_sharedPopup;
 }
 
+wxBitmap COfferDlgBarBase::CalendarBitmap()
+{
+    return CalendarPicture();
+}
+
 void COfferDlgBarBase::ShowCalendarOf(int kind, int weekdayId)
 {
     const wxWindow* weekday = FindWindow(weekdayId);
@@ -837,7 +847,7 @@ void COfferDlgBarBase::ShowHolidayCalendar(int kind, const CString& departureTex
     g_sharedPopup->SetCommandTarget(GetSafeHwnd(), kCalendarContext);
 
     // The return value is read from the field now: the argument may be older.
-    const auto* ret = dynamic_cast<wxTextCtrl*>(FindWindow(BarId::DateRue));
+    const auto* ret = dynamic_cast<wxTextCtrl*>(FormWindow()->FindWindow(BarId::DateRue));
     const CString returnText = ret != nullptr ? FromWx(ret->GetValue()) : CString();
     UINT message = 0;
     const CString departureValue = CBarDateRules::CalendarValue(departureText, Today(), &message);

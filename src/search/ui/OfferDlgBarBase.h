@@ -35,6 +35,7 @@ class COfferFollowUps;
 class CSelectedOffer;
 class CPageCommandDispatcher;
 class IBarOfferDialogs;
+class wxBitmap;
 class wxDC;
 struct STravelTypeRowEntry;
 
@@ -157,10 +158,16 @@ public:
     void ShowHolidayCalendar(int kind, const CString& departureText, const CString& returnText, const wxRect& anchor);
     // The popup shared by the bars for the holiday calendar; null while there is none.
     static CMyFrame* GetSharedPopup();
+    // The picture of the calendar buttons.
+    static wxBitmap CalendarBitmap();
+    // The window that holds the form fields page commands and the calendar write into: the bar,
+    // or the sub tab the flight-only bar shows.
+    virtual wxWindow* FormWindow() { return this; }
     // The address the calendar was last opened with.
     const CString& GetCalendarUrl() const { return m_calendarUrl; }
     // The clock of the date rules (tests fix it); 0: the system clock.
     void SetClock(std::time_t now) { m_clock = now; }
+    std::time_t Now() const;
     // A message box with a string-table text (tests replace it).
     void SetMessageBox(std::function<void(UINT stringId)> show) { m_messageBox = std::move(show); }
     // The beep of a refused spin step (tests replace it).
@@ -297,6 +304,8 @@ protected:
     void CloseImageClipFrame();
     void CloseMapPopup();
     void CloseBookingRequestFrame();
+    // A message box with a string-table text (the test hook of SetMessageBox applies).
+    void ShowStringMessage(UINT stringId) { ShowBarMessage(stringId); }
 
 private:
     friend class CPageCommandDispatcher;

@@ -497,7 +497,7 @@ void CPageCommandDispatcher::NewsSessionEnd(const CPageCommand& command)
 
 void CPageCommandDispatcher::SetFieldText(int id, const CString& text)
 {
-    if (auto* field = dynamic_cast<wxTextCtrl*>(m_bar.FindWindow(id)))
+    if (auto* field = dynamic_cast<wxTextCtrl*>(m_bar.FormWindow()->FindWindow(id)))
         field->ChangeValue(ToWx(text));
 }
 
