@@ -22,6 +22,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <fstream>
@@ -508,6 +509,62 @@ TEST_F(BrowserView, APageThatClosesItsWindowClosesThePopupOrCallsTheHandler)
     Open(*m_view, m_own.Url("/bridge/close"));
     ASSERT_TRUE(m_view->CallJSVoidFunction(CString(L"closeMe"), L""));
     ASSERT_TRUE(RunLoopUntil([&] { return closed == 1; }));
+}
+
+// The agent closes a window just as its page has loaded: the close is pending when the view
+// takes the load and asks the page for its result. The window goes only after the view has
+// handled the engine's report; the report must not come back into a view that is gone.
+TEST_F(BrowserView, AWindowClosedAsItsPageLoadsGoesOnlyAfterTheViewHandledTheLoad)
+{
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "closing", wxPoint(40, 40), wxSize(400, 300));
+        CKLHtmlView* view = MakeView(frame, m_parent.GetSafeHwnd());
+        view->EnableResultCallback(9);
+        frame->Show();
+        wxWeakRef<wxFrame> alive(frame);
+        bool closing = false;
+        bool aliveAfterTheView = false;
+        // Bound after the view's own handler, so it runs first; the frame's runs last.
+        view->GetChildren().front()->Bind(wxEVT_WEBVIEW_LOADED, [&, frame](wxWebViewEvent& event) {
+            if (!closing && event.GetURL().Contains("/bridge/result")) {
+                closing = true;
+                frame->Destroy();
+            }
+            event.Skip();
+        });
+        frame->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent& event) {
+            aliveAfterTheView = closing && alive;
+            event.Skip();
+        });
+        m_parentGot.clear();
+        view->Navigate(CString(Utf8ToWide(m_own.Url("/bridge/result?r=Angebot")).c_str()));
+        ASSERT_TRUE(RunLoopUntil([&] { return alive == nullptr; }));
+        EXPECT_TRUE(aliveAfterTheView);
+        ASSERT_EQ(m_parentGot.size(), 1u) << "the page's result of a closing window still reaches its target";
+        EXPECT_EQ(m_parentGot[0].text, L"Angebot");
+    }
+}
+
+// A script call waits for the page with the event loop running; a window closed before or
+// during the wait goes only after the caller has its answer.
+TEST_F(BrowserView, WindowsClosedAroundAScriptCallGoAfterItsAnswer)
+{
+    Open(*m_view, m_own.Url("/bridge/functions"));
+    auto* before = new wxFrame(nullptr, wxID_ANY, "before", wxPoint(60, 60), wxSize(200, 150));
+    auto* during = new wxFrame(nullptr, wxID_ANY, "during", wxPoint(80, 80), wxSize(200, 150));
+    before->Show();
+    during->Show();
+    wxWeakRef<wxFrame> beforeAlive(before);
+    wxWeakRef<wxFrame> duringAlive(during);
+    before->Destroy();
+    m_view->CallAfter([during] { during->Destroy(); });
+    long count = 0;
+    ASSERT_TRUE(m_view->CallJSLongFunction(1, CString(), count));
+    EXPECT_EQ(count, 42);
+    EXPECT_TRUE(beforeAlive);
+    EXPECT_TRUE(duringAlive);
+    EXPECT_TRUE(RunLoopUntil([&] { return beforeAlive == nullptr && duringAlive == nullptr; }));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/wx/WebKitPage.h"
 
 #include <webkit2/webkit2.h>
+#include <wx/app.h>
+#include <wx/weakref.h>
 
 #include <json/reader.h>
 #include <json/writer.h>
@@ -9,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "ui/PageBridgeProtocol.h"
 
@@ -158,6 +161,53 @@ gboolean WakeUp(gpointer)
     return G_SOURCE_CONTINUE;
 }
 
+// Windows closed with Destroy() wait in the toolkit's list until its next idle time, which the
+// wait for a script reaches. The caller is often a handler of the view's own events: the window
+// around the view must not go under it, or the handler and the toolkit's dispatch of the event
+// go on in freed objects. Such windows are held while the script runs and go afterwards.
+class SHeldDeletions
+{
+public:
+    SHeldDeletions()
+    {
+        if (wxTheApp != nullptr)
+            wxTheApp->Bind(wxEVT_IDLE, &SHeldDeletions::OnIdle, this);
+    }
+    SHeldDeletions(const SHeldDeletions&) = delete;
+    SHeldDeletions& operator=(const SHeldDeletions&) = delete;
+    ~SHeldDeletions()
+    {
+        if (wxTheApp == nullptr)
+            return;
+        wxTheApp->Unbind(wxEVT_IDLE, &SHeldDeletions::OnIdle, this);
+        for (const wxWeakRef<wxEvtHandler>& handler : m_held) {
+            if (handler)
+                wxTheApp->ScheduleForDestruction(handler.get());
+        }
+        if (!m_held.empty())
+            wxWakeUpIdle();
+    }
+
+private:
+    // The application's idle event comes just before the toolkit deletes what is scheduled
+    // (also what calls after scheduled in the same idle time). A window deleted directly
+    // meanwhile drops out of the weak references.
+    void OnIdle(wxIdleEvent& event)
+    {
+        for (auto node = wxPendingDelete.GetFirst(); node != nullptr;) {
+            auto next = node->GetNext();
+            if (auto* handler = dynamic_cast<wxEvtHandler*>(node->GetData())) {
+                m_held.emplace_back(handler);
+                wxPendingDelete.Erase(node);
+            }
+            node = next;
+        }
+        event.Skip();
+    }
+
+    std::vector<wxWeakRef<wxEvtHandler>> m_held;
+};
+
 }  // namespace
 
 CWebKitPage::CWebKitPage(void* webView, IPageBridgeClient* client, const std::vector<std::string>& ownHosts)
@@ -284,8 +334,11 @@ CWebKitPage::SScriptResult CWebKitPage::RunScript(const std::string& script, int
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
     // A blocking iteration must wake up now and then to see the deadline.
     const guint ticker = g_timeout_add(20, &WakeUp, nullptr);
-    while (!wait->done && std::chrono::steady_clock::now() < deadline)
-        g_main_context_iteration(nullptr, TRUE);
+    {
+        const SHeldDeletions held;
+        while (!wait->done && std::chrono::steady_clock::now() < deadline)
+            g_main_context_iteration(nullptr, TRUE);
+    }
     g_source_remove(ticker);
     if (!wait->done) {
         wait->abandoned = true;  // the callback frees it

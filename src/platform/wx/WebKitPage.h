@@ -53,7 +53,9 @@ public:
         std::string message;
     };
     // Runs the script in the page and waits for its value (the event loop runs meanwhile) or
-    // for `patienceMs`.
+    // for `patienceMs`. Windows closed with Destroy() before or during the wait go only after
+    // it: a caller in a handler of the view's events still has its windows when the answer
+    // comes.
     SScriptResult RunScript(const std::string& script, int patienceMs = 10000);
 
     // "Cut", "Copy", "Paste".
