@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "app/DeploymentSettings.h"
 #include "app/RequestService.h"
 #include "grids/HotelColumns.h"
+#include "grids/OneWayAnswer.h"
 #include "grids/ui/GridView3.h"
 #include "grids/ui/StdGrid.h"
 #include "app/SwitchBits.h"
@@ -33,7 +35,9 @@
 #include "search/SearchBarIds.h"
 #include "search/ui/DreamReader.h"
 #include "search/ui/DreamReaderListCtrl.h"
+#include "search/ui/ODBNurFlugSubTabOneway.h"
 #include "search/ui/OfferDlgBar.h"
+#include "search/ui/OfferDlgBarNurFlug.h"
 #include "search/VAModel.h"
 #include "ui/ui/KLHtmlView.h"
 #include "ui/ui/MyFrame.h"
@@ -99,12 +103,12 @@ protected:
     }
 
     // Two package operators; without any, every search is refused.
-    void LoadOperators()
+    void LoadOperators(const char* travelTypes = R"({"653": 2, "654": 12})")
     {
         Json::Value login;
         std::string errors;
-        ASSERT_TRUE(
-            ParseJsonText(R"({"va2port": {"653": 2, "654": 12}, "weights_switch": 1735689600})", login, errors));
+        ASSERT_TRUE(ParseJsonText(
+            std::string(R"({"va2port": )") + travelTypes + R"(, "weights_switch": 1735689600})", login, errors));
         CVAModel& model = m_app.MutableReferenceData().m_vaModel;
         ASSERT_TRUE(model.FromLoginJson(login));
         std::wstring xml = L"<?xml version=\"1.0\"?><d><filterString>ABC,10,10,6;DEF,5,5,8</filterString><l>";
@@ -436,6 +440,113 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
         10s))
         << "the filtered offers are not all from " << WideToUtf8(airport.Std());
     vel::test::Screenshot("main-search-flow-offers-filtered");
+}
+
+// The flight-only road: the agent picks the charter travel type and the one-way tab, types the
+// outbound leg (the return leg fills in reverse) and its day and presses Enter. The outbound
+// grid gets the flights of that route and day, then the return grid those of the way back a
+// week later. A double click on an outbound flight opens its vacancy page, whose price report
+// reaches the row.
+TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
+{
+    // Flights are searched with the charter operators.
+    LoadOperators(R"({"652": 12, "653": 2, "654": 12})");
+    ClickOn(BarId::RadioCharter);
+    COfferDlgBarNurFlug* flightBar = m_frame->GetFlightBar();
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar() == flightBar; }, 2s)) << "no flight-only bar";
+    auto clickFlightControl = [&](wxWindow& control) {
+        const wxRect rect = control.GetScreenRect();
+        const bool radio = dynamic_cast<wxRadioButton*>(&control) != nullptr;
+        Xdotool({"mousemove", "--sync", std::to_string(rect.x + (radio ? 8 : rect.width / 2)),
+            std::to_string(rect.y + rect.height / 2)});
+        Xdotool({"click", "1"});
+        RunLoopUntil([] { return false; }, 200ms);
+    };
+    clickFlightControl(*flightBar->FindWindow(BarId::RadioFlightOneWay));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetGridView(3, FALSE) != nullptr; }, 3s)) << "no one-way grids";
+    ASSERT_NE(m_frame->GetGridView(4, FALSE), nullptr);
+    CODBNurFlugSubTabOneway& tab = *flightBar->GetOnewayTab();
+    ASSERT_TRUE(tab.IsShown());
+    auto field = [&](int id) -> wxTextCtrl& { return dynamic_cast<wxTextCtrl&>(*tab.FindWindow(id)); };
+
+    // The workspace's new grids take the focus once they are laid out; the agent waits for them.
+    RunLoopUntil([] { return false; }, 500ms);
+    // Two legs: the return leg is searched after the outbound one. FRA moves on to the
+    // destination, PMI to the return leg, which both already mirror.
+    clickFlightControl(*tab.FindWindow(2096));
+    ASSERT_TRUE(RunLoopUntil([&] { return dynamic_cast<wxRadioButton&>(*tab.FindWindow(2096)).GetValue(); }, 2s));
+    clickFlightControl(field(2100));
+    ASSERT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == &field(2100); }, 2s))
+        << "the departure field did not take the focus";
+    Xdotool({"type", "--delay", "60", "FRA"});
+    ASSERT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == &field(2102); }, 2s))
+        << "2100: " << field(2100).GetValue() << " 2103: " << field(2103).GetValue();
+    Xdotool({"type", "--delay", "60", "PMI"});
+    ASSERT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == &field(2101); }, 2s));
+    EXPECT_EQ(field(2101).GetValue(), "PMI");
+    EXPECT_EQ(field(2103).GetValue(), "FRA");
+
+    std::time_t outbound = std::time(nullptr) + 20 * 86400;
+    char day[16];
+    std::strftime(day, sizeof day, "%d%m%y", std::localtime(&outbound));
+    clickFlightControl(field(2017));
+    Xdotool({"type", "--delay", "60", day});
+    const std::size_t mark = ServerLog().size();
+    Xdotool({"key", "Return"});
+
+    const auto outboundLine = ServerLineAfter(mark, {"packetmask=4", "abflughafen=FRA;100", "DLCRegion=PMI"});
+    ASSERT_TRUE(outboundLine.has_value()) << ServerLog().substr(mark) << "\n---\n"
+                                          << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home));
+    EXPECT_NE(outboundLine->find("&termin="), std::string::npos) << *outboundLine;
+    EXPECT_NE(outboundLine->find("personen=25;25;"), std::string::npos) << *outboundLine;
+    const CGridModel& outboundRows = Grid(GridKind::OutboundFlights).Model();
+    ASSERT_TRUE(RunLoopUntil([&] { return outboundRows.GetRowCount() > 0; }, 10s)) << "no outbound flights";
+    const auto returnLine = ServerLineAfter(mark, {"packetmask=4", "abflughafen=PMI;100", "DLCRegion=FRA"});
+    ASSERT_TRUE(returnLine.has_value()) << "the return leg was not searched: " << ServerLog().substr(mark);
+    ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::ReturnFlights).Model().GetRowCount() > 0; }, 10s))
+        << "no return flights";
+    FocusFrame();
+    vel::test::Screenshot("main-search-flow-one-way");
+
+    // An outbound flight the vacancy page prices (its key leaves 3 over 4 on the test server).
+    int row = 0;
+    for (int candidate = 1; candidate <= outboundRows.GetRowCount() && row == 0; ++candidate) {
+        if (std::wcstoll(outboundRows.GetValue(candidate, OneWayCol::Key).GetString(), nullptr, 10) % 4 == 3)
+            row = candidate;
+    }
+    ASSERT_NE(row, 0) << "no flight the page prices";
+    const CString key = outboundRows.GetValue(row, OneWayCol::Key);
+    ClickCell(GridKind::OutboundFlights, row, OneWayCol::Operator, true);
+    ASSERT_TRUE(RunLoopUntil([&] { return flightBar->BookingRequestFrame() != nullptr; }, 10s))
+        << "no vacancy page for the flight";
+    CMyFrame& booking = *flightBar->BookingRequestFrame();
+    const CString opened = booking.GetView()->GetUrl();
+    EXPECT_NE(opened.Find(L"XMLModus=SAIR"), -1) << WideToUtf8(opened.Std());
+    EXPECT_NE(opened.Find(L"&Buchungs_ID=" + key + L"&"), -1) << WideToUtf8(opened.Std());
+    EXPECT_EQ(tab.GetChosenLegs().OutboundFrom.IsEmpty(), false) << "the picked flight did not reach the tab";
+
+    // The URL directory names the production host; the test server serves the same page.
+    const int pathStart = opened.Find(L'/', opened.Find(L"://") + 3);
+    ASSERT_GT(pathStart, 0);
+    CString local;
+    local.Format(L"http://127.0.0.1:%d%s", m_server->Port(), opened.Mid(pathStart).GetString());
+    booking.Navigate(local);
+    const long long id = std::wcstoll(key.GetString(), nullptr, 10);
+    CString priced;
+    priced.Format(L"%lld,-", 400 + id % 50 * 10);
+    const auto rowOf = [&] {
+        for (int candidate = 1; candidate <= outboundRows.GetRowCount(); ++candidate)
+            if (outboundRows.GetValue(candidate, OneWayCol::Key) == key)
+                return candidate;
+        return 0;
+    };
+    ASSERT_TRUE(RunLoopUntil([&] { return outboundRows.GetValue(rowOf(), OneWayCol::Price) == priced; }, 15s))
+        << "the page's price did not reach the row: "
+        << WideToUtf8(outboundRows.GetValue(rowOf(), OneWayCol::Price).Std()) << " instead of "
+        << WideToUtf8(priced.Std());
+    EXPECT_EQ(tab.GetChosenLegs().OutboundPrice, 400 + id % 50 * 10) << "the picked flight keeps the checked price";
+    ASSERT_TRUE(booking.GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L""));
+    ASSERT_TRUE(RunLoopUntil([&] { return flightBar->BookingRequestFrame() == nullptr; }, 5s));
 }
 
 }  // namespace
