@@ -178,3 +178,23 @@ std::string LowerAscii(std::string_view text)
 {
     return LowerAsciiOf<std::string>(text);
 }
+
+std::vector<CString> SplitParts(const CString& text, wchar_t separator)
+{
+    std::vector<CString> parts;
+    int start = 0;
+    for (;;) {
+        const int at = text.Find(separator, start);
+        if (at < 0) {
+            parts.push_back(text.Mid(start));
+            return parts;
+        }
+        parts.push_back(text.Mid(start, at - start));
+        start = at + 1;
+    }
+}
+
+CString PartOf(const std::vector<CString>& parts, std::size_t index)
+{
+    return index < parts.size() ? parts[index] : CString();
+}

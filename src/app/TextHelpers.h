@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/CString.h"
 
@@ -37,3 +38,8 @@ CString EscapeForLog(const CString& text, std::size_t maxCharacters = LogTextDef
 // schemes and header values compare this way).
 std::wstring LowerAscii(std::wstring_view text);
 std::string LowerAscii(std::string_view text);
+
+// The parts of `text` between the separators (one part for a text without one; empty parts
+// kept), and a part by index, empty beyond the last one.
+std::vector<CString> SplitParts(const CString& text, wchar_t separator);
+CString PartOf(const std::vector<CString>& parts, std::size_t index);

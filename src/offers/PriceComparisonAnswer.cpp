@@ -6,6 +6,7 @@
 #include "app/LeadingNumber.h"
 #include "app/PriceConversion.h"
 #include "app/StringIds.h"
+#include "app/TextHelpers.h"
 #include "offers/BoardBit.h"
 #include "offers/RoomBit.h"
 #include "offers/SCOfferBackuper.h"
@@ -30,26 +31,6 @@ std::vector<CString> SplitLines(const CString& text)
             return lines;
         start = end + 1;
     }
-}
-
-std::vector<CString> SplitParts(const CString& text, wchar_t separator)
-{
-    std::vector<CString> parts;
-    int start = 0;
-    for (;;) {
-        const int at = text.Find(separator, start);
-        if (at < 0) {
-            parts.push_back(text.Mid(start));
-            return parts;
-        }
-        parts.push_back(text.Mid(start, at - start));
-        start = at + 1;
-    }
-}
-
-CString PartOf(const std::vector<CString>& parts, std::size_t index)
-{
-    return index < parts.size() ? parts[index] : CString();
 }
 
 bool HasNoDepartureAirport(int port)

@@ -9,6 +9,7 @@
 #include "app/StringIds.h"
 #include "net/SmallHelpers.h"
 #include "net/UrlEscaping.h"
+#include "search/ParamText.h"
 #include "search/VAModel.h"
 #include "search/VASelection.h"
 
@@ -32,27 +33,6 @@ constexpr std::time_t kDefaultReturnDays = 7;
 constexpr std::time_t kSecondsPerDay = 86400;
 constexpr int kLegCodeLength = 3;
 
-CString Escaped(CString text)
-{
-    UrlEscapeSpecialChars(text);
-    return text;
-}
-
-// A list escaped part by part: the separators stay, so the server still sees the list.
-CString EscapedParts(const CString& text, wchar_t separator)
-{
-    CString result;
-    int start = 0;
-    while (true) {
-        const int end = text.Find(separator, start);
-        result += Escaped(end == -1 ? text.Mid(start) : text.Mid(start, end - start));
-        if (end == -1)
-            return result;
-        result += separator;
-        start = end + 1;
-    }
-}
-
 CString FormatInt(const wchar_t* format, int value)
 {
     CString text;
@@ -64,15 +44,6 @@ CString FormatInt(const wchar_t* format, int value)
 int Low32(std::time_t time)
 {
     return static_cast<int>(static_cast<std::uint32_t>(time));
-}
-
-std::time_t LocalMidnight(std::tm date)
-{
-    date.tm_hour = 0;
-    date.tm_min = 0;
-    date.tm_sec = 0;
-    date.tm_isdst = -1;
-    return std::mktime(&date);
 }
 
 std::tm LocalDate(std::time_t time)
@@ -223,7 +194,7 @@ CString CFlightParamsBuilder::PriceItem(const SFlightTabValues& values)
     // The agent types the limit in the agency's currency; the server wants its own.
     const CString value =
         m_env.dPriceFactor > 0 ? ConvertPriceText(values.price, m_env.dPriceFactor, true) : values.price;
-    return L"&preis=8;100;" + Escaped(value);
+    return L"&preis=8;100;" + EscapedParam(value);
 }
 
 bool CFlightParamsBuilder::OperatorItems(
@@ -247,7 +218,7 @@ CString CFlightParamsBuilder::DepartureItem(
     const SFlightTabValues& values, const std::optional<SOffersGridFilters>& grid)
 {
     if (grid && !grid->strDepartureAirport.IsEmpty())
-        return L"&abflughafen=" + EscapedParts(grid->strDepartureAirport, L',') + L";100";
+        return L"&abflughafen=" + EscapedParamList(grid->strDepartureAirport, L',') + L";100";
     CString departure = NormalizeSeparators(values.departure, L',');
     m_host.WriteProfileString(L"AH", departure);
     if (departure.IsEmpty())
@@ -256,8 +227,8 @@ CString CFlightParamsBuilder::DepartureItem(
     if (StartsWithDigit(departure) && departure.Find(L'-') == -1)
         departure = L"D-" + departure;
     if (departure.Find(L'-') != -1)
-        return L"&plz=" + Escaped(departure) + L";10";
-    return L"&abflughafen=" + EscapedParts(departure, L',') + L";100";
+        return L"&plz=" + EscapedParam(departure) + L";10";
+    return L"&abflughafen=" + EscapedParamList(departure, L',') + L";100";
 }
 
 CString CFlightParamsBuilder::DestinationItem(const SFlightTabValues& values, int kind)
@@ -267,7 +238,7 @@ CString CFlightParamsBuilder::DestinationItem(const SFlightTabValues& values, in
     // Offers searches have the region chosen in the regions grid instead.
     if (airports.IsEmpty() || kind != 0)
         return {};
-    return L"&DLC=" + EscapedParts(airports, L';');
+    return L"&DLC=" + EscapedParamList(airports, L';');
 }
 
 bool CFlightParamsBuilder::AppendCharterDates(
@@ -358,7 +329,7 @@ CString CFlightParamsBuilder::DurationItem(
     else if (from != 0)
         item.Format(L"&dauer=6;100;%u", from);
     else if (values.returnDate.GetLength() == 1 || values.returnDate.GetLength() == 2)
-        item = L"&dauer=6;100;" + Escaped(values.returnDate);
+        item = L"&dauer=6;100;" + EscapedParam(values.returnDate);
     return item;
 }
 
@@ -367,8 +338,8 @@ bool CFlightParamsBuilder::AppendLeg(int kind, const CString& from, const CStrin
     const CString blackList = m_host.GetOneWayBlackList();
     if (from.GetLength() != kLegCodeLength || to.GetLength() != kLegCodeLength)
         return false;
-    params += L"&abflughafen=" + Escaped(from) + L";100";
-    params += L"&DLCRegion=" + Escaped(to);
+    params += L"&abflughafen=" + EscapedParam(from) + L";100";
+    params += L"&DLCRegion=" + EscapedParam(to);
     auto listed = [&blackList](const CString& code) { return blackList.Find(L";" + code + L";") != -1; };
     m_host.SetLegRoute(kind, to, listed(from) || listed(to));
     return true;

@@ -17,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "search/SearchBarIds.h"
 #include "search/TransferChoice.h"
+#include "search/ParamText.h"
 #include "search/VAModel.h"
 #include "search/VASelection.h"
 
@@ -51,27 +52,6 @@ constexpr DWORD kAttributeSports = 0x2000;    // nWellBit1
 constexpr std::time_t kSecondsPerDay = 86400;
 
 constexpr std::array<const wchar_t*, 4> kChildAgeNames = {L"KD1", L"KD2", L"KD3", L"KD4"};
-
-CString Escaped(CString text)
-{
-    UrlEscapeSpecialChars(text);
-    return text;
-}
-
-// A list escaped part by part: the separators stay, so the server still sees the list.
-CString EscapedParts(const CString& text, wchar_t separator)
-{
-    CString result;
-    int start = 0;
-    while (true) {
-        const int end = text.Find(separator, start);
-        result += Escaped(end == -1 ? text.Mid(start) : text.Mid(start, end - start));
-        if (end == -1)
-            return result;
-        result += separator;
-        start = end + 1;
-    }
-}
 
 // UTF-8 percent encoding, as the session's agent item is written.
 CString PercentEncoded(const CString& text)
@@ -116,15 +96,6 @@ CString Field(const CString& text, int index, wchar_t separator)
 int Low32(std::time_t time)
 {
     return static_cast<int>(static_cast<std::uint32_t>(time));
-}
-
-std::time_t LocalMidnight(std::tm date)
-{
-    date.tm_hour = 0;
-    date.tm_min = 0;
-    date.tm_sec = 0;
-    date.tm_isdst = -1;
-    return std::mktime(&date);
 }
 
 bool IsSummerMonth(int month)
@@ -178,7 +149,7 @@ CString CSearchParamsBuilder::GetParams(int kind, int flag, const CString& opera
         name.TrimRight();
         m_host.WriteProfileString(L"HS", name);
         if (HasPrefix(name, L"CRS:", L"crs:"))
-            params += L"&sleistung=" + Escaped(name.Mid(4));
+            params += L"&sleistung=" + EscapedParam(name.Mid(4));
         // A hand-over needs the very persons of the listed offers; a text that only contains
         // them ("personen=25;" inside "personen=25;25;") is another party.
         if (flag != 1 && m_state.strLastPersons.Std() != persons.Std())
@@ -303,21 +274,21 @@ CString CSearchParamsBuilder::HotelNameItems(int kind)
         return FormatInt(L"&IFFFilter=%d", m_state.nPendingIffHotel);
     if (!m_state.strPendingIffFilter.IsEmpty() && !name.IsEmpty()) {
         SetSwitch(kSwitchFollowThrough, true);
-        return L"&IFFFilter=" + EscapedParts(m_state.strPendingIffFilter, L';');
+        return L"&IFFFilter=" + EscapedParamList(m_state.strPendingIffFilter, L';');
     }
     m_state.nPendingIffHotel = 0;
     m_state.strPendingIffHotelName.Empty();
     if (name.IsEmpty())
         return {};
     if (HasPrefix(name, L"IFF:", L"iff:"))
-        return L"&IFFFilter=" + EscapedParts(name.Mid(4), L';');
+        return L"&IFFFilter=" + EscapedParamList(name.Mid(4), L';');
     if (HasPrefix(name, L"CRS:", L"crs:"))
-        return L"&sleistung=" + Escaped(name.Mid(4));
+        return L"&sleistung=" + EscapedParam(name.Mid(4));
     const bool hotelCode = m_form.IsChecked(BarId::HotelCodeRadio);
     // The offers already belong to one hotel: only a code narrows them further.
     if (kind >= 2 && !hotelCode && name[0] != L':')
         return {};
-    return (hotelCode ? L"&shotel=:" : L"&shotel=") + Escaped(name);
+    return (hotelCode ? L"&shotel=:" : L"&shotel=") + EscapedParam(name);
 }
 
 CString CSearchParamsBuilder::TagFilterItems(int kind)
@@ -343,19 +314,19 @@ CString CSearchParamsBuilder::PlaceItems(int kind)
     }
     if (!m_state.strPendingIffPlace.IsEmpty()) {
         SetSwitch(kSwitchFollowThrough, true);
-        return L"&IFFOrt=" + EscapedParts(m_state.strPendingIffPlace, L';');
+        return L"&IFFOrt=" + EscapedParamList(m_state.strPendingIffPlace, L';');
     }
     CString place = m_form.GetText(BarId::Place);
     if (HasPrefix(place, L"IFF:", L"iff:")) {
         CString places = place.Mid(4);
         places.TrimRight();
-        return L"&IFFOrt=" + EscapedParts(places, L';');
+        return L"&IFFOrt=" + EscapedParamList(places, L';');
     }
     place.TrimRight();
     m_host.WriteProfileString(L"HO", place);
     if (place.IsEmpty())
         return {};
-    return L"&s_ort=" + Escaped(place);
+    return L"&s_ort=" + EscapedParam(place);
 }
 
 CString CSearchParamsBuilder::StarsItem()
@@ -473,7 +444,7 @@ CString CSearchParamsBuilder::PriceItem()
         return {};
     // The agent types the limit in the agency's currency; the server wants its own.
     const CString value = m_env.dPriceFactor > 0 ? ConvertPriceText(price, m_env.dPriceFactor, true) : price;
-    return L"&preis=8;100;" + Escaped(value);
+    return L"&preis=8;100;" + EscapedParam(value);
 }
 
 bool CSearchParamsBuilder::OperatorItems(
@@ -519,7 +490,7 @@ CString CSearchParamsBuilder::DestinationItems(int kind, const std::optional<SOf
 CString CSearchParamsBuilder::DepartureItem(const std::optional<SOffersGridFilters>& grid)
 {
     if (grid && !grid->strDepartureAirport.IsEmpty())
-        return L"&abflughafen=" + EscapedParts(grid->strDepartureAirport, L',') + L";100";
+        return L"&abflughafen=" + EscapedParamList(grid->strDepartureAirport, L',') + L";100";
     CString departure = m_form.GetText(BarId::DepartureAirports);
     departure.TrimRight();
     departure = JoinedList(departure, L";+ |", L',');
@@ -531,8 +502,8 @@ CString CSearchParamsBuilder::DepartureItem(const std::optional<SOffersGridFilte
     if (startsWithDigit && departure.Find(L'-') == -1)
         departure = L"D-" + departure;
     if (departure.Find(L'-') != -1)
-        return L"&plz=" + Escaped(departure) + L";10";
-    return L"&abflughafen=" + EscapedParts(departure, L',') + L";100";
+        return L"&plz=" + EscapedParam(departure) + L";10";
+    return L"&abflughafen=" + EscapedParamList(departure, L',') + L";100";
 }
 
 bool CSearchParamsBuilder::AppendDates(const std::optional<SOffersGridFilters>& grid, CString& params)
@@ -653,7 +624,7 @@ CString CSearchParamsBuilder::GetQuickQueryParams(const CString& query)
     CString service = field(2);
     if (const int blank = service.Find(L' '); blank != -1)
         service = service.Left(blank);
-    params += L"&sleistung=" + Escaped(service) + L";" + Escaped(field(1)) + L";;" + Escaped(field(3));
+    params += L"&sleistung=" + EscapedParam(service) + L";" + EscapedParam(field(1)) + L";;" + EscapedParam(field(3));
 
     CString dateText = field(4);
     dateText.Remove(L'.');
@@ -663,10 +634,10 @@ CString CSearchParamsBuilder::GetQuickQueryParams(const CString& query)
             return date.refusal;
         params += FormatInt(L"&termin=%d;100;1", Low32(*date.time));
     }
-    params += L"&dauer=6;100;" + Escaped(field(5));
-    params += L"&personen=" + EscapedParts(persons, L';');
+    params += L"&dauer=6;100;" + EscapedParam(field(5));
+    params += L"&personen=" + EscapedParamList(persons, L';');
     m_state.strLastPersons = L"personen=" + persons;
-    params += L"&abflughafen=" + EscapedParts(field(7), L',') + L";100";
+    params += L"&abflughafen=" + EscapedParamList(field(7), L',') + L";100";
     return params;
 }
 
@@ -781,7 +752,7 @@ CString CSearchParamsBuilder::GetDurationParam(int kind, const CString& returnTe
     else if (from != 0)
         item.Format(L"&dauer=6;100;%u", from);
     else if (returnText.GetLength() == 1 || returnText.GetLength() == 2)
-        item = L"&dauer=6;100;" + Escaped(returnText);
+        item = L"&dauer=6;100;" + EscapedParam(returnText);
     return item;
 }
 
@@ -797,7 +768,7 @@ CString CSearchParamsBuilder::GetDestAirportParam(int kind)
     m_host.WriteProfileString(L"ZF", airports);
     if (kind != 0)
         return {};
-    return L"&DLC=" + EscapedParts(airports, L';');
+    return L"&DLC=" + EscapedParamList(airports, L';');
 }
 
 int CSearchParamsBuilder::GetSeason(std::time_t& time, const CString& topRowDate, std::time_t topRowTime)

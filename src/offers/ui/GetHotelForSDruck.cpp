@@ -16,6 +16,7 @@
 #include "app/RequestService.h"
 #include "app/StringIds.h"
 #include "app/SwitchBits.h"
+#include "app/TextHelpers.h"
 #include "app/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "net/LoginRequests.h"
@@ -84,26 +85,6 @@ std::vector<CString> SplitLines(const CString& text)
     if (!line.IsEmpty())
         lines.push_back(line);
     return lines;
-}
-
-std::vector<CString> SplitParts(const CString& text, wchar_t separator)
-{
-    std::vector<CString> parts;
-    int start = 0;
-    for (;;) {
-        const int at = text.Find(separator, start);
-        if (at < 0) {
-            parts.push_back(text.Mid(start));
-            return parts;
-        }
-        parts.push_back(text.Mid(start, at - start));
-        start = at + 1;
-    }
-}
-
-CString PartOf(const std::vector<CString>& parts, std::size_t index)
-{
-    return index < parts.size() ? parts[index] : CString();
 }
 
 void Log(const CString& text)

@@ -24,6 +24,7 @@
 #include "app/RequestService.h"
 #include "app/StringIds.h"
 #include "app/SwitchBits.h"
+#include "app/TextHelpers.h"
 #include "app/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "net/SslConnection.h"
@@ -147,21 +148,6 @@ wxBitmap DrawCalendarBitmap()
             dc.DrawPoint(x, y);
     dc.SelectObject(wxNullBitmap);
     return bitmap;
-}
-
-std::vector<CString> SplitParts(const CString& text, wchar_t separator)
-{
-    std::vector<CString> parts;
-    int start = 0;
-    for (;;) {
-        const int at = text.Find(separator, start);
-        if (at < 0) {
-            parts.push_back(text.Mid(start));
-            return parts;
-        }
-        parts.push_back(text.Mid(start, at - start));
-        start = at + 1;
-    }
 }
 
 CString PortText(int port)
@@ -298,8 +284,7 @@ void CPreisVergleich::BuildControls()
         this, IDC_PAUSE, ToWx(LoadAppText(IDS_PRICE_COMPARISON_PAUSE)), wxPoint(634, row), wxSize(180, 26));
     m_pauseButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPauseResume(); });
     m_pauseButton->Disable();
-    m_paginar = new wxCheckBox(
-        this, IDC_PAGINAR, ToWx(LoadAppText(IDS_COMPARISON_TRIP_PAGE)), wxPoint(826, row + 4));
+    m_paginar = new wxCheckBox(this, IDC_PAGINAR, ToWx(LoadAppText(IDS_COMPARISON_TRIP_PAGE)), wxPoint(826, row + 4));
     m_paginar->Hide();
     m_paginarInfo = new wxButton(this, IDC_PAGINAR_INFO, "i", wxPoint(980, row), wxSize(22, 26));
     m_paginarInfo->SetToolTip("Paginar?");
