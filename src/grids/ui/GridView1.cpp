@@ -162,10 +162,8 @@ void CGridView1::StartRequest(const CString& command, const CString& data)
     else
         path = BuildRegionsRequestPath(GridApp::PageSession(TravelTypeCode()), data, m_strRegionFilter);
     COfferViewApp::WriteDetailLog(kDetailLog, RedactSessionId(path), true, false);
-    if (!g_sslConnection.Connect()) {
-        COfferViewApp::WriteLog(CString(g_sslConnection.GetLastErrorText().c_str()), false, true);
+    if (!ConnectForRequest())
         return;
-    }
     g_sslConnection.SetRequestPath(path.Std());
     RequestThreadData(GetSafeHwnd(), true, false);
     const CString code = TravelTypeCode();

@@ -270,10 +270,8 @@ void CGridView2::StartRequest(const CString& command, const CString& data)
         BuildHotelsRequestPath(GridApp::PageSession(TravelTypeCode()), command, data, m_nRowLimit, objects, placePiece);
     // The detail log is the agent's: the session id never goes into it.
     COfferViewApp::WriteDetailLog(kDetailLog, RedactSessionId(path), true, false);
-    if (!g_sslConnection.Connect()) {
-        COfferViewApp::WriteLog(CString(g_sslConnection.GetLastErrorText().c_str()), false, true);
+    if (!ConnectForRequest())
         return;
-    }
     g_sslConnection.SetRequestPath(path.Std());
     RequestThreadData(GetSafeHwnd(), true, false);
     if (m_pOwnerBar != nullptr && !objects)

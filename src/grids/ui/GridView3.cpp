@@ -148,11 +148,6 @@ bool CGridView3::HasHeaderFilters() const
     return app != nullptr && (app->Switches().m_dwFeatures & Feature0::OfferHeaderFilters) != 0;
 }
 
-HWND CGridView3::BarHwnd() const
-{
-    return m_pOwnerBar != nullptr ? m_pOwnerBar->GetSafeHwnd() : nullptr;
-}
-
 HWND CGridView3::MainHwnd() const
 {
     const COfferViewApp* app = AfxGetApp();
@@ -169,15 +164,6 @@ CStdGrid* CGridView3::OtherGrid(int kind) const
 int CGridView3::SelectedRowCount() const
 {
     return static_cast<int>(Model().GetSelectedRows(false).size());
-}
-
-int CGridView3::RowOf(const CString& offerId) const
-{
-    for (int row = 1; row <= Model().GetRowCount(); ++row) {
-        if (Model().GetValue(row, BookingId) == offerId)
-            return row;
-    }
-    return 0;
 }
 
 // ---- columns ----------------------------------------------------------------------------------
@@ -322,8 +308,8 @@ void CGridView3::ShowBookedOut(bool show)
     LoadColumnWidths(Port() == TravelType::Charter ? L"Grid4" : L"Grid3");
     LayoutColumnWidths();
     RedrawAll();
-    if (searchAgain && BarHwnd() != nullptr)
-        SendMessage(BarHwnd(), UM_STARTSEARCH, GridKind::Offers, 0);
+    if (searchAgain && OwnerBarHwnd() != nullptr)
+        SendMessage(OwnerBarHwnd(), UM_STARTSEARCH, GridKind::Offers, 0);
 }
 
 // ---- request and answer ----------------------------------------------------------------------
@@ -359,10 +345,8 @@ void CGridView3::StartRequest(const CString& command, const CString& data)
     options.alternatives = (switches2 & Switch1::AlternativeOffersOnce) != 0;
     switches2 &= ~Switch1::AlternativeOffersOnce;
     const CString path = BuildOffersRequestPath(GridApp::PageSession(PortText()), options, data);
-    if (!g_sslConnection.Connect()) {
-        COfferViewApp::WriteLog(RedactSessionId(CString(g_sslConnection.GetLastErrorText().c_str())), false, true);
+    if (!ConnectForRequest())
         return;
-    }
     m_strLastRequest = path;
     m_bLogPercentOnce = true;
     g_sslConnection.SetRequestPath(path.Std());
@@ -464,8 +448,8 @@ void CGridView3::AskToResetFilters()
         return;
     ResetFilters();
     RedrawAll();
-    if (BarHwnd() != nullptr)
-        SendMessage(BarHwnd(), UM_STARTSEARCH, GridKind::Offers, 0);
+    if (OwnerBarHwnd() != nullptr)
+        SendMessage(OwnerBarHwnd(), UM_STARTSEARCH, GridKind::Offers, 0);
 }
 
 void CGridView3::FillRow(int row, const std::array<std::wstring_view, 21>& lines, bool firstRecord,
@@ -887,8 +871,8 @@ void CGridView3::UpdateFilterState()
 {
     m_bFilterActive = std::any_of(std::begin(kFilterColumns), std::end(kFilterColumns),
         [this](int col) { return *FilterValueOf(col) != NoFilter(); });
-    if (BarHwnd() != nullptr)
-        SendMessage(BarHwnd(), UM_STARTSEARCH, GridKind::Offers, 0);
+    if (OwnerBarHwnd() != nullptr)
+        SendMessage(OwnerBarHwnd(), UM_STARTSEARCH, GridKind::Offers, 0);
 }
 
 void CGridView3::OnComboSelChange(int windowId)
@@ -1008,8 +992,8 @@ void CGridView3::HandleRowChoice(int row, bool withTransfer)
     m_strReselectKey = Model().GetValue(row, BookingId);
     const int days = CellToInt(Model().GetValue(row, Days));
     const std::int64_t departure = ToInt64(Model().GetValue(row, DepartureSeconds));
-    if (BarHwnd() != nullptr)
-        PostMessage(BarHwnd(), UM_OFFERDATES, static_cast<WPARAM>(days), static_cast<LPARAM>(departure));
+    if (OwnerBarHwnd() != nullptr)
+        PostMessage(OwnerBarHwnd(), UM_OFFERDATES, static_cast<WPARAM>(days), static_cast<LPARAM>(departure));
     const COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return;
@@ -1057,7 +1041,7 @@ void CGridView3::ShowStatusLetters(int row, const CString& letters, const CStrin
 
 void CGridView3::SetOfferStatus(const CString& offerId, const CString& text)
 {
-    const int row = RowOf(offerId);
+    const int row = FindRow(BookingId, offerId);
     if (row == 0)
         return;
     COfferViewApp* app = AfxGetApp();
@@ -1093,8 +1077,8 @@ void CGridView3::SetOfferStatus(const CString& offerId, const CString& text)
     }
     if (update.toVacancyList)
         AddToVacancyList(row, update);
-    if (update.retry && BarHwnd() != nullptr)
-        SetTimer(BarHwnd(), COfferDlgBar::kRefreshOffersTimer, kRefreshDelayMs);
+    if (update.retry && OwnerBarHwnd() != nullptr)
+        SetTimer(OwnerBarHwnd(), COfferDlgBar::kRefreshOffersTimer, kRefreshDelayMs);
 }
 
 void CGridView3::AddToVacancyList(int row, const SOfferStatusUpdate& update)
@@ -1143,7 +1127,7 @@ void CGridView3::UpdateHeaderInfo(const CString& text)
     if (app != nullptr)
         app->GetCurrencyAffixes(prefix, suffix);
     for (const SOfferLines& lines : answer.records) {
-        const int row = RowOf(OfferField(lines, OfferLine::BookingId));
+        const int row = FindRow(BookingId, OfferField(lines, OfferLine::BookingId));
         if (row == 0)
             continue;
         CString price = OfferField(lines, OfferLine::Price);
@@ -1163,7 +1147,7 @@ void CGridView3::UpdateHeaderInfo(const CString& text)
 
 void CGridView3::ShowVacancyOutcome(const SVacancyOutcome& outcome)
 {
-    const int row = RowOf(outcome.offerId);
+    const int row = FindRow(BookingId, outcome.offerId);
     if (row == 0)
         return;
     using EStatus = SVacancyOutcome::EStatus;
@@ -1196,8 +1180,8 @@ void CGridView3::RequestPriceComparison()
 
 void CGridView3::RequestComparisonForRow(int row)
 {
-    if (row != 0 && BarHwnd() != nullptr)
-        PostMessage(BarHwnd(), UM_COMPAREOFFER, 2, row);
+    if (row != 0 && OwnerBarHwnd() != nullptr)
+        PostMessage(OwnerBarHwnd(), UM_COMPAREOFFER, 2, row);
 }
 
 CString CGridView3::BuildUspText() const
@@ -1384,10 +1368,10 @@ void CGridView3::BuildSelectedOffer(int row, const CString& tourOperator, CStdGr
 
 void CGridView3::PostHandOver(UINT message)
 {
-    if (BarHwnd() == nullptr)
+    if (OwnerBarHwnd() == nullptr)
         return;
     SOfferHandOver handOver{m_strVacancyOperator, m_strVacancyHotel, m_strParams, m_selectedOffer};
-    PostMessage(BarHwnd(), message, 0, CMessagePayload::Of(std::move(handOver)));
+    PostMessage(OwnerBarHwnd(), message, 0, CMessagePayload::Of(std::move(handOver)));
 }
 
 std::unique_ptr<wxMenu> CGridView3::CreateRowMenu(int row, int col) const
@@ -1537,7 +1521,7 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
         row, command == MenuBookingRequest ? model.GetValue(row, OperatorSent) : m_strOperatorText, nullptr);
     m_strVacancyOperator = model.GetValue(row, Operator);
     m_strVacancyHotel = model.GetValue(row, HotelCode);
-    const HWND bar = BarHwnd();
+    const HWND bar = OwnerBarHwnd();
     // Most targets (vacancy page, exports, comparisons, the ServiceCenter dialog) are the bar's;
     // the log shows what was asked of it.
     if (command != MenuCancel) {
@@ -1713,8 +1697,8 @@ void CGridView3::RunDoubleClickAction(int row)
         ((app->Agent().m_session.GetFeatures2() & Feature1::DoubleClickComparison) != 0 && setting == 0) ||
         setting == 1;
     if (comparisonFirst && type != TravelType::Charter && type != TravelType::HolidayHome && !IsMarketplace()) {
-        if (BarHwnd() != nullptr)
-            PostMessage(BarHwnd(), UM_COMPAREOFFER, 4, row);
+        if (OwnerBarHwnd() != nullptr)
+            PostMessage(OwnerBarHwnd(), UM_COMPAREOFFER, 4, row);
         return;
     }
     m_strLastBookingId = model.GetValue(row, BookingId);
@@ -1736,16 +1720,16 @@ void CGridView3::RunDoubleClickAction(int row)
         CBoardBit board;
         const int boardBit = board.FromCode(model.GetValue(row, Board), market) ? board.m_nValue : -1;
         m_strParams.AppendFormat(L"&ZimmerID=%d&VerpflegungID=%d", static_cast<int>(room.m_dwValue), boardBit);
-        if (BarHwnd() != nullptr)
-            SendMessage(BarHwnd(), UM_CRSEXPORTREQUEST, 16, reinterpret_cast<LPARAM>(&m_strParams));
+        if (OwnerBarHwnd() != nullptr)
+            SendMessage(OwnerBarHwnd(), UM_CRSEXPORTREQUEST, 16, reinterpret_cast<LPARAM>(&m_strParams));
     }
     if (market == L"GB" && (app->Agent().m_session.GetBookingSystems() & 0x1) == 0)
         return;
     m_strVacancyOperator = model.GetValue(row, Operator);
     m_strVacancyHotel = model.GetValue(row, HotelCode);
     if (m_strVacancyOperator == L"BUY" || m_strVacancyOperator == L"SPT") {
-        if (BarHwnd() != nullptr)
-            SendMessage(BarHwnd(), UM_CRSEXPORTREQUEST, m_strVacancyOperator == L"BUY" ? 6 : 7,
+        if (OwnerBarHwnd() != nullptr)
+            SendMessage(OwnerBarHwnd(), UM_CRSEXPORTREQUEST, m_strVacancyOperator == L"BUY" ? 6 : 7,
                 reinterpret_cast<LPARAM>(&m_strParams));
         return;
     }

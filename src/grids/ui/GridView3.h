@@ -216,14 +216,12 @@ private:
     void RunDoubleClickAction(int row);
     void PostHandOver(UINT message);
     void ApplyDestinationFilter(const CString& choice);
-    int RowOf(const CString& offerId) const;
     int Port() const;
     CString PortText() const;
     CString Market() const;
     bool IsMarketplace() const;
     int SelectedRowCount() const;
     CStdGrid* OtherGrid(int kind) const;
-    HWND BarHwnd() const;
     HWND MainHwnd() const;
 
     COfferRecord m_offer;

@@ -88,23 +88,9 @@ CString CGridView4::WidthSection() const
     return m_bIsOutbound ? L"Grid5" : L"Grid6";
 }
 
-HWND CGridView4::BarHwnd() const
-{
-    return m_pOwnerBar != nullptr ? m_pOwnerBar->GetSafeHwnd() : nullptr;
-}
-
 int CGridView4::SelectedRowCount() const
 {
     return static_cast<int>(Model().GetSelectedRows(true).size());
-}
-
-int CGridView4::RowOf(const CString& key) const
-{
-    for (int row = 1; row <= Model().GetRowCount(); ++row) {
-        if (Model().GetValue(row, Key) == key)
-            return row;
-    }
-    return 0;
 }
 
 CString CGridView4::OperatorName(const CString& code) const
@@ -258,10 +244,8 @@ void CGridView4::StartRequest(const CString& data)
     path.AppendFormat(L"&subagent=%d", session.subAgent);
     path += L"&SID=" + session.sessionId;
     path += L"&uc=of";
-    if (!g_sslConnection.Connect()) {
-        COfferViewApp::WriteLog(RedactSessionId(CString(g_sslConnection.GetLastErrorText().c_str())), false, true);
+    if (!ConnectForRequest())
         return;
-    }
     if (session.debug)
         path += L"&VRModus=DEBUG";
     m_strLastRequest = path;
@@ -368,7 +352,7 @@ void CGridView4::ApplyCrossCheck(const CString& answer)
     CGridModel& model = Model();
     const CString& pickedKey = m_bIsOutbound ? m_flight.OutboundKey : m_flight.ReturnKey;
     for (int index = 0; index < count && reader.NextRecord(kCrossCheckRecordLines, lines); ++index) {
-        const int row = RowOf(FieldText(lines[0]));
+        const int row = FindRow(Key, FieldText(lines[0]));
         if (row == 0)
             continue;
         const CString price = FieldText(lines[OneWayLine::Price]);
@@ -471,7 +455,7 @@ bool CGridView4::FillOfferRecord(COfferRecord& record, int row)
 
 void CGridView4::SetOfferStatus(const CString& key, const CString& text)
 {
-    const int row = RowOf(key);
+    const int row = FindRow(Key, key);
     if (row == 0)
         return;
     const SOneWayStatus status = ReadOneWayStatus(text);
@@ -482,8 +466,8 @@ void CGridView4::SetOfferStatus(const CString& key, const CString& text)
         mark->tooltip = LoadAppText(IDS_OFFER_FLIGHT_FREE);
         model.CellsChanged(row, BookedOut, row, BookedOut);
     } else if (status.provisional) {
-        if (BarHwnd() != nullptr)
-            SetTimer(BarHwnd(), kBarStatusTimer, kBarStatusDelayMs);
+        if (OwnerBarHwnd() != nullptr)
+            SetTimer(OwnerBarHwnd(), kBarStatusTimer, kBarStatusDelayMs);
     } else if (status.price) {
         model.SetValue(row, Price, OneWayPriceText(MarketRules(), NumberText(*status.price)));
         CString& pickedKey = m_bIsOutbound ? m_flight.OutboundKey : m_flight.ReturnKey;
@@ -636,7 +620,7 @@ void CGridView4::RunRowMenuCommand(int command, int row, int col, const std::vec
         command = MenuBookingMask;
     }
     BuildSelectedOffer(row);
-    const HWND bar = BarHwnd();
+    const HWND bar = OwnerBarHwnd();
     switch (command) {
     case MenuBookingRequest:
         RequestBooking(row);
@@ -726,12 +710,12 @@ void CGridView4::RequestBooking(int row)
     m_strBookingParams = m_selectedOffer.GetBookingParams();
     Model().SelectRows(row, row, true);
     RedrawAll();
-    if (m_pOwnerBar == nullptr || BarHwnd() == nullptr)
+    if (m_pOwnerBar == nullptr || OwnerBarHwnd() == nullptr)
         return;
     m_pOwnerBar->SetVacancyStatusReceiver(this);
     m_strOperatorText = m_strChosenOperator.Std();
     SOfferHandOver handOver{CString(m_strOperatorText), CString(), m_strBookingParams, m_selectedOffer};
-    PostMessage(BarHwnd(), UM_OPENVACANCY, 0, CMessagePayload::Of(std::move(handOver)));
+    PostMessage(OwnerBarHwnd(), UM_OPENVACANCY, 0, CMessagePayload::Of(std::move(handOver)));
 }
 
 BOOL CGridView4::OnCellDoubleClick(int row, int, UINT, const wxPoint&)

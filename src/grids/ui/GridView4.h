@@ -114,14 +114,12 @@ private:
     void BuildSelectedOffer(int row);
     void TransferToServiceCenter(const std::vector<int>& rows);
     void HandToBar(bool picked);
-    int RowOf(const CString& key) const;
     int SelectedRowCount() const;
     int Kind() const;
     CString WidthSection() const;
     CString OperatorName(const CString& code) const;
     CString AirportNameOrCode(const CString& code) const;
     SOneWayRules MarketRules() const;
-    HWND BarHwnd() const;
 
     CString m_strDestinationCode;
     CString m_strDestinationName;

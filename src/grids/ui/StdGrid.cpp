@@ -12,6 +12,8 @@
 #include "application/OfferViewApp.h"
 #include "grids/CellNumbers.h"
 #include "grids/ColumnShares.h"
+#include "grids/ResultPageRequest.h"
+#include "net/SslConnection.h"
 #include "platform/Profile.h"
 #include "search/ui/OfferDlgBarBase.h"
 #include "ui/OfferInfoText.h"
@@ -349,4 +351,26 @@ void CStdGrid::ApplyHeaderLook(int col1, int col2)
         }
     }
     Model().CellsChanged(0, col1, 0, col2);
+}
+
+bool CStdGrid::ConnectForRequest()
+{
+    if (g_sslConnection.Connect())
+        return true;
+    COfferViewApp::WriteLog(RedactSessionId(CString(g_sslConnection.GetLastErrorText().c_str())), false, true);
+    return false;
+}
+
+int CStdGrid::FindRow(int col, const CString& value) const
+{
+    for (int row = 1; row <= Model().GetRowCount(); ++row) {
+        if (Model().GetValue(row, col) == value)
+            return row;
+    }
+    return 0;
+}
+
+HWND CStdGrid::OwnerBarHwnd() const
+{
+    return m_pOwnerBar != nullptr ? m_pOwnerBar->GetSafeHwnd() : nullptr;
 }

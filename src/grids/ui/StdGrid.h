@@ -114,6 +114,13 @@ protected:
     // The common header look on header cells col1..col2: three borders in m_clrHeaderLine and
     // the fill m_clrHeaderFill.
     void ApplyHeaderLook(int col1, int col2);
+    // Opens the global connection for the grid's request; a failure goes to the application log
+    // (without the session id) and the grid keeps its rows.
+    static bool ConnectForRequest();
+    // The first data row whose cell in `col` holds `value`; 0 when there is none.
+    int FindRow(int col, const CString& value) const;
+    // The owner bar's window; null without a bar.
+    HWND OwnerBarHwnd() const;
 
     std::vector<bool> m_hiddenColumns;
     std::vector<float> m_widthFractions;
