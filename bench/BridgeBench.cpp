@@ -10,14 +10,14 @@
 //   BM_NavigationToResult       Navigate of a small own page until its KLVRRESULT text reached
 //                               the owner
 #include "support/WxBenchApp.h"
-#include "app/WindowMessageIds.h"
+#include "common/WindowMessageIds.h"
 #include "platform/CodePage.h"
 #include "platform/MessageTarget.h"
 #include "platform/wx/WebKitPage.h"
 #include "platform/wx/WxMessagePump.h"
 #include "server/BridgePages.h"
 #include "server/TestServer.h"
-#include "ui/ui/KLHtmlView.h"
+#include "shell/ui/KLHtmlView.h"
 
 #include <benchmark/benchmark.h>
 #include <json/reader.h>
@@ -100,7 +100,7 @@ void BM_RawScriptRoundTrip(benchmark::State& state)
         return;
     }
     wxWebView* web = wxWebView::New(setup.frame, wxID_ANY);
-    CWebKitPage page(web->GetNativeBackend(), nullptr, {});
+    CWebKitPage page(web->GetNativeBackend(), nullptr);
     for (auto _ : state) {
         const CWebKitPage::SScriptResult result = page.RunScript("1+1");
         benchmark::DoNotOptimize(result.text);

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/StructSection.h"
+#include "common/StructSection.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "server/InventoryEndpoints.h"

@@ -14,7 +14,7 @@
 // Release build: VEL_BUILD_TYPE=Release VEL_BUILD_DIR=build-release scripts/build, then
 // build-release/bin/bench_RequestThroughputBench.
 
-#include "app/RequestService.h"
+#include "common/RequestService.h"
 #include "net/InternetSessionManager.h"
 #include "net/SslConnection.h"
 #include "platform/CodePage.h"

@@ -1,7 +1,7 @@
 // CXmlReader walking a tour-operator document of about 1 MB the way the operator model reads
 // the login reference data: the filter string, then every tourOperatorSet by index with its
 // short and long name.
-#include "app/XmlReader.h"
+#include "common/XmlReader.h"
 #include "platform/CodePage.h"
 
 #include <benchmark/benchmark.h>

@@ -22,18 +22,20 @@ function(vel_library name dir)
 endfunction()
 
 # The headless libraries from the bottom up. Each links only the ones before it: the platform
-# layer, the subsystems in the order of their dependencies, and on top `application`, the code
-# that drives several subsystems (the application object, start-up, login). The order is
+# layer, the program's common kit (strings, log, paths, switches, the request service), the
+# subsystems in the order of their dependencies (`shell` is the UI shell's headless rules:
+# browser view, tabs, balloons, popups), and on top `application`, the code that drives several
+# subsystems (the application object, start-up, login). The order is
 # enforced when compiling: a library sees only the source folders of itself and the ones below
 # (vel_include_farm), so an include of a higher library fails with "No such file".
-set(VEL_CORE_ORDER platform app net ui search offers grids export tags application CACHE INTERNAL "")
-# The subsystems with a ui library (src/<name>/ui/), in the same order; app's ui library holds
-# the wx application and sits on top.
-set(VEL_UI_ORDER ui net search offers grids export tags app CACHE INTERNAL "")
+set(VEL_CORE_ORDER platform common net shell search offers grids export tags application CACHE INTERNAL "")
+# The subsystems with a ui library (src/<name>/ui/), in the same order; the application's ui
+# library holds the wx application, the main frame and its menus, and sits on top.
+set(VEL_UI_ORDER shell net search offers grids export tags application CACHE INTERNAL "")
 
 # vel_include_farm(<target> <folders...>): a folder of the build tree with a link to each of
 # the given source folders, as <target>'s public include path; include paths start at the
-# subsystem ("app/ApplicationLog.h").
+# subsystem ("common/ApplicationLog.h").
 function(vel_include_farm target)
   set(farm ${CMAKE_BINARY_DIR}/include/${target})
   file(MAKE_DIRECTORY ${farm})

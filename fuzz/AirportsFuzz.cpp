@@ -14,7 +14,7 @@
 
 #include "FuzzHome.h"
 #include "FuzzWideInput.h"
-#include "app/LoginDataCache.h"
+#include "common/LoginDataCache.h"
 #include "search/Airports.h"
 
 namespace {

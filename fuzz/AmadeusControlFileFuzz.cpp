@@ -22,7 +22,7 @@
 
 #include "FuzzHome.h"
 #include "FuzzWideInput.h"
-#include "app/LoginDataCache.h"
+#include "common/LoginDataCache.h"
 #include "application/StartupServices.h"
 #include "platform/CodePage.h"
 

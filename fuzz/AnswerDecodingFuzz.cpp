@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "FuzzWideInput.h"
-#include "app/RequestService.h"
+#include "common/RequestService.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Any typed text with any "today": the text and the date must agree whenever a date is
 // returned, and a too-short text must stay as it was.
-#include "app/DateInput.h"
+#include "common/DateInput.h"
 
 #include <cstddef>
 #include <cstdint>

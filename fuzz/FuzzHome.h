@@ -14,7 +14,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "platform/CString.h"
 #include "platform/CodePage.h"
 

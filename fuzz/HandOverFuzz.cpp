@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "FuzzHome.h"
-#include "app/HandOverProtocol.h"
-#include "app/HandOverServer.h"
+#include "common/HandOverProtocol.h"
+#include "common/HandOverServer.h"
 #include "platform/CodePage.h"
 
 namespace {

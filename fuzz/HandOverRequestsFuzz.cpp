@@ -21,8 +21,8 @@
 #include "application/WebStartRequest.h"
 #include "net/ODR_OfferData.h"
 #include "search/ODDLGDATA.h"
-#include "ui/FormPost.h"
-#include "ui/PageBridgeProtocol.h"
+#include "shell/FormPost.h"
+#include "shell/PageBridgeProtocol.h"
 
 namespace {
 

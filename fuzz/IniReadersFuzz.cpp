@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "FuzzHome.h"
-#include "app/IniReaders.h"
-#include "app/StartSwitches.h"
+#include "common/IniReaders.h"
+#include "common/StartSwitches.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 

@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "FuzzHome.h"
-#include "app/LoginDataCache.h"
-#include "app/StructSection.h"
-#include "app/StructSectionLoader.h"
+#include "common/LoginDataCache.h"
+#include "common/StructSection.h"
+#include "common/StructSectionLoader.h"
 #include "platform/Profile.h"
 
 namespace {

@@ -16,8 +16,8 @@
 
 #include "FuzzWideInput.h"
 #include "application/ReferenceDataParsers.h"
-#include "app/ReferenceDataText.h"
-#include "app/StructSection.h"
+#include "common/ReferenceDataText.h"
+#include "common/StructSection.h"
 #include "net/IrisFlagTable.h"
 #include "platform/CodePage.h"
 #include "search/Airports.h"

@@ -19,8 +19,8 @@
 
 #include "FuzzHome.h"
 #include "FuzzWideInput.h"
-#include "app/ProtocolUrl.h"
-#include "app/SingleInstance.h"
+#include "common/ProtocolUrl.h"
+#include "common/SingleInstance.h"
 #include "platform/CodePage.h"
 #include "platform/MessagePayload.h"
 #include "platform/MessageRouter.h"

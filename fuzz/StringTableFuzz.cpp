@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "FuzzHome.h"
-#include "app/AppStrings.h"
-#include "app/StringTable.h"
+#include "common/AppStrings.h"
+#include "common/StringTable.h"
 #include "platform/CodePage.h"
 
 namespace {

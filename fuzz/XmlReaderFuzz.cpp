@@ -1,6 +1,6 @@
 // Drives CXmlReader over arbitrary text with a script of reader calls taken from the input,
 // and checks that a sibling walk selects what a fresh count from the start selects.
-#include "app/XmlReader.h"
+#include "common/XmlReader.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
 // The records of the application object's reference-data tables, filled at each login from
-// the reference data (see app/ReferenceDataParsers.h).
+// the reference data (see application/ReferenceDataParsers.h).
 //
 // Tour-operator codes are kept whole: the server's codes have up to seven characters, and a
 // longer one must not be cut into a code that names another operator.

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/TextHelpers.h"
+#include "common/TextHelpers.h"
 #include "net/OwnHosts.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/ApplicationLog.h"
-#include "app/WindowMessageIds.h"
+#include "common/ApplicationLog.h"
+#include "common/WindowMessageIds.h"
 #include "platform/MessagePayload.h"
 #include "platform/WindowMessages.h"
 #include "platform/CodePage.h"

@@ -1,5 +1,5 @@
 #include "application/LoginSequence.h"
-#include "app/SwitchBits.h"
+#include "common/SwitchBits.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -7,18 +7,18 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/AppPaths.h"
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
-#include "app/IniReaders.h"
-#include "app/LoginDataCache.h"
-#include "app/ReferenceDataText.h"
-#include "app/StructSectionLoader.h"
-#include "app/TextHelpers.h"
-#include "app/WinInetErrorCodes.h"
+#include "common/AppPaths.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "common/IniReaders.h"
+#include "common/LoginDataCache.h"
+#include "common/ReferenceDataText.h"
+#include "common/StructSectionLoader.h"
+#include "common/TextHelpers.h"
+#include "common/WinInetErrorCodes.h"
 #include "application/OfferViewApp.h"
-#include "app/RequestService.h"
-#include "app/StructSection.h"
+#include "common/RequestService.h"
+#include "common/StructSection.h"
 #include "net/LoginAnswer.h"
 #include "net/LoginRequests.h"
 #include "net/LoginSessionStores.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The login chain of the login dialog, without the dialog: five requests sent one after the
-// other over the global request service (app/RequestService.h), each answer checked before the
+// other over the global request service (common/RequestService.h), each answer checked before the
 // next request goes out.
 //
 //   step 0  login query (URL id 35) with the agent's credentials in a Basic header;

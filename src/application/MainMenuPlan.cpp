@@ -1,10 +1,10 @@
 #include "application/MainMenuPlan.h"
-#include "app/SwitchBits.h"
+#include "common/SwitchBits.h"
 
 #include <string>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "application/OfferViewApp.h"
 #include "net/LoginList.h"
 #include "net/UrlDirectory.h"

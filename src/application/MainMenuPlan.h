@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/SwitchBits.h"
+#include "common/SwitchBits.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 

@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppNotices.h"
-#include "app/DeploymentSettings.h"
-#include "app/LanguageChoice.h"
-#include "app/UserDefaults.h"
+#include "common/AppNotices.h"
+#include "common/DeploymentSettings.h"
+#include "common/LanguageChoice.h"
+#include "common/UserDefaults.h"
 #include "application/AgentSession.h"
 #include "application/AgentSwitches.h"
 #include "application/AppRecords.h"

@@ -1,12 +1,12 @@
 #include "application/PostLoginPlan.h"
 #include "application/WebContentPlan.h"
-#include "app/SwitchBits.h"
+#include "common/SwitchBits.h"
 
 #include <string>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/StringIds.h"
 #include "application/OfferViewApp.h"
 #include "net/TextTests.h"
 #include "net/UrlDirectory.h"

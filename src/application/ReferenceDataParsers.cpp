@@ -1,7 +1,7 @@
 #include "application/ReferenceDataParsers.h"
 
-#include "app/LeadingNumber.h"
-#include "app/ReferenceDataText.h"
+#include "common/LeadingNumber.h"
+#include "common/ReferenceDataText.h"
 #include "net/UrlEscaping.h"
 
 namespace {

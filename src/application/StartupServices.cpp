@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <string>
 
-#include "app/AtomicFile.h"
-#include "app/LoginDataCache.h"
+#include "common/AtomicFile.h"
+#include "common/LoginDataCache.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"

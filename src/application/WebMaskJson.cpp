@@ -1,6 +1,6 @@
 #include "application/WebMaskJson.h"
 
-#include "app/TextHelpers.h"
+#include "common/TextHelpers.h"
 
 namespace {
 

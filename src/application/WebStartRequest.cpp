@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DateInput.h"
+#include "common/DateInput.h"
 #include "application/WebStartRecord.h"
 #include "net/Base64.h"
 #include "net/UrlEscaping.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/AtomicFile.h"
+#include "common/AtomicFile.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
 

@@ -4,8 +4,8 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "grids/LineRecordReader.h"
 #include "grids/ResultAnswer.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "grids/LineRecordReader.h"
 #include "grids/ResultAnswer.h"
 #include "grids/SelectedOffer.h"

@@ -4,7 +4,7 @@
 
 #include <cwchar>
 
-#include "app/TextHelpers.h"
+#include "common/TextHelpers.h"
 
 namespace {
 

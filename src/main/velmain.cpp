@@ -1,3 +1,3 @@
-#include "app/ui/VelmainApp.h"
+#include "application/ui/VelmainApp.h"
 
 wxIMPLEMENT_APP(CVelmainApp);

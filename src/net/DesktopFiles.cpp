@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/AtomicFile.h"
+#include "common/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
 #include "platform/PosixFile.h"

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "app/DeploymentSettings.h"
+#include "common/DeploymentSettings.h"
 #include "net/UrlEscaping.h"
 #include "platform/Profile.h"
 

@@ -4,7 +4,7 @@
 #include <cwctype>
 #include <string>
 
-#include "app/LeadingNumber.h"
+#include "common/LeadingNumber.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "net/InternetSessionManager.h"
 
-#include "app/TextHelpers.h"
+#include "common/TextHelpers.h"
 #include "net/CurlTransfer.h"
 #include "net/ProxyCredentialPrompt.h"
 #include "net/WinInetErrors.h"

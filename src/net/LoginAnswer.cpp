@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/StringIds.h"
+#include "common/StringIds.h"
 #include "net/JsonPath.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"

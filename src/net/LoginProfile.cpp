@@ -1,8 +1,8 @@
 #include "net/LoginProfile.h"
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/StringIds.h"
 #include "net/UrlEscaping.h"
 #include "platform/Profile.h"
 

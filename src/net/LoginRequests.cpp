@@ -1,5 +1,5 @@
 #include "net/LoginRequests.h"
-#include "app/SwitchBits.h"
+#include "common/SwitchBits.h"
 
 #include <string>
 

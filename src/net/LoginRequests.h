@@ -13,7 +13,7 @@
 #include <array>
 #include <optional>
 
-#include "app/StructSection.h"
+#include "common/StructSection.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/TextHelpers.h"
+#include "common/TextHelpers.h"
 #include "net/ParsedUrl.h"
 
 COwnHosts::COwnHosts(const std::vector<std::wstring>& hostNames)

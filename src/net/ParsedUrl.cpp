@@ -5,7 +5,7 @@
 #include <charconv>
 #include <memory>
 
-#include "app/TextHelpers.h"
+#include "common/TextHelpers.h"
 #include "platform/CodePage.h"
 
 namespace {

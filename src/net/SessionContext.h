@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SwitchBits.h"
+#include "common/SwitchBits.h"
 #include "platform/WinTypes.h"
 
 class CSessionContext

@@ -1,6 +1,6 @@
 #include "net/SslConnection.h"
 
-#include "app/TextHelpers.h"
+#include "common/TextHelpers.h"
 #include "net/ProxyCredentialPrompt.h"
 #include "net/WinInetErrors.h"
 #include "platform/CodePage.h"

@@ -15,7 +15,7 @@
 
 #include "net/ClientCertificateStore.h"
 #include "net/CurlTransfer.h"
-#include "app/RequestTransport.h"
+#include "common/RequestTransport.h"
 #include "platform/WinTypes.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "app/AtomicFile.h"
+#include "common/AtomicFile.h"
 #include "platform/CodePage.h"
 
 namespace {

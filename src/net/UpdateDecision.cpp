@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/StringIds.h"
-#include "app/TextHelpers.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/StringIds.h"
+#include "common/TextHelpers.h"
 #include "net/UpdateDownload.h"
 
 namespace {

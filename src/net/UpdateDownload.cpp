@@ -6,9 +6,9 @@
 #include <memory>
 #include <mutex>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/StringIds.h"
 #include "net/HotlineText.h"
 #include "net/SessionContext.h"
 #include "net/SslConnection.h"

@@ -1,7 +1,7 @@
 #include "net/UpdateStatus.h"
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 
 namespace {
 

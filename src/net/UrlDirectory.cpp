@@ -4,8 +4,8 @@
 #include <cwctype>
 #include <string_view>
 
-#include "app/AppPaths.h"
-#include "app/IniReaders.h"
+#include "common/AppPaths.h"
+#include "common/IniReaders.h"
 
 namespace {
 

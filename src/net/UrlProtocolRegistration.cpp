@@ -10,7 +10,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/ApplicationLog.h"
+#include "common/ApplicationLog.h"
 #include "platform/CodePage.h"
 #include "platform/PosixFile.h"
 

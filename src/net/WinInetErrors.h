@@ -1,9 +1,9 @@
 #pragma once
 
-// libcurl's results translated into the WinINet error numbers of app/WinInetErrorCodes.h, once,
+// libcurl's results translated into the WinINet error numbers of common/WinInetErrorCodes.h, once,
 // for both HTTP clients, and the texts of those numbers.
 
-#include "app/WinInetErrorCodes.h"
+#include "common/WinInetErrorCodes.h"
 #include "platform/WinTypes.h"
 
 #include <curl/curl.h>

@@ -8,8 +8,8 @@
 #include <cwchar>
 #include <memory>
 
-#include "app/IniReaders.h"
-#include "app/TextHelpers.h"
+#include "common/IniReaders.h"
+#include "common/TextHelpers.h"
 #include "net/UrlEscaping.h"
 #include "offers/OfferRecord.h"
 #include "platform/CodePage.h"

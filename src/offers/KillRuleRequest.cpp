@@ -3,9 +3,9 @@
 #include <charconv>
 #include <string>
 
-#include "app/LeadingNumber.h"
-#include "app/StringIds.h"
-#include "app/TextHelpers.h"
+#include "common/LeadingNumber.h"
+#include "common/StringIds.h"
+#include "common/TextHelpers.h"
 #include "net/UrlEscaping.h"
 
 namespace {

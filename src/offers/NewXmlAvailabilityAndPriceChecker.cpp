@@ -8,10 +8,10 @@
 
 #include <json/reader.h>
 
-#include "app/ApplicationLog.h"
-#include "app/IniReaders.h"
-#include "app/LeadingNumber.h"
-#include "app/WindowMessageIds.h"
+#include "common/ApplicationLog.h"
+#include "common/IniReaders.h"
+#include "common/LeadingNumber.h"
+#include "common/WindowMessageIds.h"
 #include "net/InternetSessionManager.h"
 #include "net/JsonPath.h"
 #include "net/UrlDirectory.h"

@@ -25,7 +25,7 @@
 
 #include <json/value.h>
 
-#include "app/RequestService.h"
+#include "common/RequestService.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cwctype>
 
-#include "app/LeadingNumber.h"
+#include "common/LeadingNumber.h"
 #include "net/JsonPath.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/LeadingNumber.h"
+#include "common/LeadingNumber.h"
 #include "net/Base64.h"
 #include "platform/CodePage.h"
 

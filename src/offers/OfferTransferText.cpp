@@ -1,6 +1,6 @@
 #include "offers/OfferTransferText.h"
 
-#include "app/SwitchBits.h"
+#include "common/SwitchBits.h"
 
 ETransferForm TransferFormFor(DWORD switches0, DWORD switches1)
 {

@@ -2,11 +2,11 @@
 
 #include <cwchar>
 
-#include "app/AppStrings.h"
-#include "app/LeadingNumber.h"
-#include "app/PriceConversion.h"
-#include "app/StringIds.h"
-#include "app/TextHelpers.h"
+#include "common/AppStrings.h"
+#include "common/LeadingNumber.h"
+#include "common/PriceConversion.h"
+#include "common/StringIds.h"
+#include "common/TextHelpers.h"
 #include "offers/BoardBit.h"
 #include "offers/RoomBit.h"
 #include "offers/SCOfferBackuper.h"

@@ -10,9 +10,9 @@
 
 #include <json/json.h>
 
-#include "app/AppPaths.h"
-#include "app/ApplicationLog.h"
-#include "app/ApplicationShell.h"
+#include "common/AppPaths.h"
+#include "common/ApplicationLog.h"
+#include "common/ApplicationShell.h"
 #include "net/InternetSessionManager.h"
 #include "net/JsonText.h"
 #include "net/SessionContext.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/LeadingNumber.h"
+#include "common/LeadingNumber.h"
 #include "offers/SCOfferBackuper.h"
 
 namespace {

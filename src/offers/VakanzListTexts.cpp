@@ -5,8 +5,8 @@
 #include <cwchar>
 #include <string>
 
-#include "app/IniReaders.h"
-#include "app/StringIds.h"
+#include "common/IniReaders.h"
+#include "common/StringIds.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
 

@@ -8,9 +8,9 @@
 #include <new>
 #include <string>
 
-#include "app/AppPaths.h"
-#include "app/ApplicationLog.h"
-#include "app/FileErrors.h"
+#include "common/AppPaths.h"
+#include "common/ApplicationLog.h"
+#include "common/FileErrors.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/AppStrings.h"
-#include "app/DateInput.h"
-#include "app/StringIds.h"
-#include "app/TextHelpers.h"
+#include "common/AppStrings.h"
+#include "common/DateInput.h"
+#include "common/StringIds.h"
+#include "common/TextHelpers.h"
 #include "net/UrlEscaping.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/DateInput.h"
-#include "app/LeadingNumber.h"
-#include "app/PriceConversion.h"
-#include "app/StringIds.h"
+#include "common/DateInput.h"
+#include "common/LeadingNumber.h"
+#include "common/PriceConversion.h"
+#include "common/StringIds.h"
 #include "net/SmallHelpers.h"
 #include "net/UrlEscaping.h"
 #include "search/ParamText.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/StringIds.h"
+#include "common/StringIds.h"
 #include "search/ObjektAttributeTable.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "app/DateInput.h"
-#include "app/StringIds.h"
-#include "app/TextHelpers.h"
+#include "common/DateInput.h"
+#include "common/StringIds.h"
+#include "common/TextHelpers.h"
 #include "net/UrlEscaping.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "search/RegionTable.h"
 #include "search/SearchBarIds.h"
 

@@ -12,7 +12,7 @@
 
 #include <map>
 
-#include "app/UserDefaults.h"
+#include "common/UserDefaults.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 #include "search/ODDLGDATA.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/RequestService.h"
-#include "app/WindowMessageIds.h"
+#include "common/RequestService.h"
+#include "common/WindowMessageIds.h"
 #include "net/InternetSessionManager.h"
 #include "net/SslConnection.h"
 #include "platform/WindowMessages.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/TextHelpers.h"
+#include "common/TextHelpers.h"
 #include "net/UrlEscaping.h"
 #include "search/SearchBarIds.h"
 

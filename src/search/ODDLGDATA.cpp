@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ApplicationLog.h"
+#include "common/ApplicationLog.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "app/StringIds.h"
+#include "common/StringIds.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/WinTypes.h"
 #include "search/HotelAttributeTable.h"
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 
 struct SObjektAttribute
 {

@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <optional>
 
-#include "app/DateInput.h"
+#include "common/DateInput.h"
 #include "search/DestinationRecord.h"
 #include "search/HotelAttributeTable.h"
 #include "search/ObjektAttributeTable.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ApplicationLog.h"
+#include "common/ApplicationLog.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
 #include "search/RegionTable.h"

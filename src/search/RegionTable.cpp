@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/ApplicationLog.h"
+#include "common/ApplicationLog.h"
 
 namespace {
 

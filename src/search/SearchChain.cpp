@@ -1,7 +1,7 @@
 #include "search/SearchChain.h"
 
-#include "app/ApplicationLog.h"
-#include "app/StringIds.h"
+#include "common/ApplicationLog.h"
+#include "common/StringIds.h"
 #include "search/SearchBarIds.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/TextHelpers.h"
+#include "common/TextHelpers.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ApplicationLog.h"
-#include "app/DateInput.h"
-#include "app/LeadingNumber.h"
-#include "app/PriceConversion.h"
-#include "app/StringIds.h"
+#include "common/ApplicationLog.h"
+#include "common/DateInput.h"
+#include "common/LeadingNumber.h"
+#include "common/PriceConversion.h"
+#include "common/StringIds.h"
 #include "net/SmallHelpers.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <iterator>
 
-#include "app/XmlReader.h"
+#include "common/XmlReader.h"
 #include "net/JsonPath.h"
-#include "app/LeadingNumber.h"
+#include "common/LeadingNumber.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/AtomicFile.h"
+#include "common/AtomicFile.h"
 #include "net/DesktopFiles.h"
 #include "net/UrlProtocolRegistration.h"
 #include "platform/CodePage.h"

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <system_error>
 
-#include "app/AppStrings.h"
-#include "app/LanguageChoice.h"
-#include "app/FileErrors.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/LanguageChoice.h"
+#include "common/FileErrors.h"
+#include "common/StringIds.h"
 #include "application/StartupServices.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"

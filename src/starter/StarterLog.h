@@ -14,8 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/AppPaths.h"
-#include "app/ApplicationLog.h"
+#include "common/AppPaths.h"
+#include "common/ApplicationLog.h"
 #include "platform/CString.h"
 
 class CStarterLog

@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "GridTestSupport.h"
-#include "app/DeploymentSettings.h"
-#include "app/StringIds.h"
+#include "common/DeploymentSettings.h"
+#include "common/StringIds.h"
 #include "platform/wx/WxConversions.h"
 #include "support/ChildProcess.h"
 #include "support/TestServerProcess.h"

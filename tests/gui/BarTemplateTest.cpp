@@ -15,16 +15,16 @@
 
 #include <vector>
 
-#include "app/WindowMessageIds.h"
+#include "common/WindowMessageIds.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
 #include "platform/wx/WxConversions.h"
 #include "search/SearchBarIds.h"
 #include "support/gui/WxTestSupport.h"
-#include "ui/ui/ColourButton.h"
-#include "ui/ui/ImageCheckBox.h"
-#include "ui/ui/KLEdit.h"
-#include "ui/ui/LinkButton.h"
+#include "shell/ui/ColourButton.h"
+#include "shell/ui/ImageCheckBox.h"
+#include "shell/ui/KLEdit.h"
+#include "shell/ui/LinkButton.h"
 
 namespace {
 

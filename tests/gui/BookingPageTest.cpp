@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "GridTestSupport.h"
-#include "app/AppStrings.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "grids/OfferHandOver.h"
 #include "net/JsonText.h"
@@ -35,8 +35,8 @@
 #include "server/TestServer.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
-#include "ui/PopupPlacement.h"
-#include "ui/ui/MyFrame.h"
+#include "shell/PopupPlacement.h"
+#include "shell/ui/MyFrame.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

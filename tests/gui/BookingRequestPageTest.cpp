@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppStrings.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "net/UrlDirectory.h"
 #include "platform/CodePage.h"
@@ -32,8 +32,8 @@
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
-#include "ui/ui/KLHtmlView.h"
-#include "ui/ui/MyFrame.h"
+#include "shell/ui/KLHtmlView.h"
+#include "shell/ui/MyFrame.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

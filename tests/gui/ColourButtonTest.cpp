@@ -1,6 +1,6 @@
 // The colour button drawn into a bitmap: the pixels of the design (gradient, outline, edges,
 // arrow, close box) in each state, and the click it sends.
-#include "ui/ui/ColourButton.h"
+#include "shell/ui/ColourButton.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

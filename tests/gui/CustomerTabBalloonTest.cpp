@@ -1,6 +1,6 @@
 // The customer-tab balloon driven by the keyboard: a name typed and sent with Enter to the main
 // window (new tab) or the tab strip (rename), trimmed and cut; Escape sends nothing.
-#include "ui/ui/CustomerTabBalloon.h"
+#include "shell/ui/CustomerTabBalloon.h"
 
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/WindowMessageIds.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "platform/CodePage.h"
 #include "platform/MessageTarget.h"

@@ -1,6 +1,6 @@
 // The name input refuses a 64th character typed by the agent; booking-number mode asks for a
 // booking number.
-#include "ui/ui/DlgGetMapName.h"
+#include "shell/ui/DlgGetMapName.h"
 
 #include <gtest/gtest.h>
 #include <wx/stattext.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "platform/CodePage.h"
 #include "platform/WinTypes.h"
 #include "support/ChildProcess.h"

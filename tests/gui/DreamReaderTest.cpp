@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "GridTestSupport.h"
-#include "app/DeploymentSettings.h"
-#include "app/WindowMessageIds.h"
+#include "common/DeploymentSettings.h"
+#include "common/WindowMessageIds.h"
 #include "platform/MessageTarget.h"
 #include "platform/wx/WxConversions.h"
 #include "search/SearchBarIds.h"
@@ -24,7 +24,7 @@
 #include "server/NameSearchEndpoints.h"
 #include "server/TestServer.h"
 #include "support/gui/XTools.h"
-#include "ui/ui/KLEdit.h"
+#include "shell/ui/KLEdit.h"
 
 using namespace std::chrono_literals;
 using vel::test::RunLoopUntil;

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationShell.h"
-#include "app/RequestService.h"
-#include "app/RequestTransport.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationShell.h"
+#include "common/RequestService.h"
+#include "common/RequestTransport.h"
 #include "application/OfferViewApp.h"
 #include "net/SslConnection.h"
 #include "platform/CodePage.h"

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "application/SPLITTER.h"
 #include "grids/ui/GridViewHost.h"
@@ -33,9 +33,9 @@
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
-#include "ui/ui/ColourButton.h"
-#include "ui/ui/KLHtmlView.h"
-#include "ui/ui/TabBarKL.h"
+#include "shell/ui/ColourButton.h"
+#include "shell/ui/KLHtmlView.h"
+#include "shell/ui/TabBarKL.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "GridTestSupport.h"
-#include "app/SwitchBits.h"
+#include "common/SwitchBits.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "platform/CodePage.h"
 #include "platform/MessageTarget.h"
@@ -44,7 +44,7 @@
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
-#include "ui/ui/ColourButton.h"
+#include "shell/ui/ColourButton.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -13,10 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "app/ApplicationLog.h"
-#include "app/ShellExecute.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
+#include "common/ApplicationLog.h"
+#include "common/ShellExecute.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
 #include "grids/HotelColumns.h"
 #include "grids/ui/HotelGridBalloons.h"
 #include "grids/ui/HotelGridMenu.h"
@@ -27,7 +27,7 @@
 #include "server/TestServer.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
-#include "ui/ui/RatingsBallon.h"
+#include "shell/ui/RatingsBallon.h"
 
 #include "GridTestSupport.h"
 

@@ -2,7 +2,7 @@
 // the link opens a mail URL without raw blanks or line breaks; Enter closes the dialog.
 //
 // VEL_SCREENSHOT_DIR, when set, receives a picture of the dialog with its link.
-#include "ui/ui/Hotline.h"
+#include "shell/ui/Hotline.h"
 
 #include <gtest/gtest.h>
 #include <wx/stattext.h>
@@ -12,17 +12,17 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationShell.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationShell.h"
+#include "common/StringIds.h"
 #include "net/HotlineText.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "support/RecordingShell.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
-#include "ui/HotlineContent.h"
-#include "ui/ui/LinkButton.h"
+#include "shell/HotlineContent.h"
+#include "shell/ui/LinkButton.h"
 
 #include "support/gui/WxTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The image check box drawn into a bitmap: which frame of the strip shows in which state, the
 // blend onto the parent, and the toggle on each left-button release.
-#include "ui/ui/ImageCheckBox.h"
+#include "shell/ui/ImageCheckBox.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

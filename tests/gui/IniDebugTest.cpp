@@ -1,9 +1,9 @@
 // The ini debug dialog, the bold-font helper, and the SEARCHENGINE warning of a start whose
 // vr.ini switches on local booking and search with test booking together.
-#include "app/AppPaths.h"
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
-#include "app/ui/IniDebug.h"
+#include "common/AppPaths.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "application/ui/IniDebug.h"
 #include "net/ui/WindowFontWeight.h"
 #include "platform/CodePage.h"
 #include "support/gui/XTools.h"

@@ -1,5 +1,5 @@
 // The edit field that tells its search bar when it loses the focus.
-#include "ui/ui/KLEdit.h"
+#include "shell/ui/KLEdit.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/WindowMessageIds.h"
+#include "common/WindowMessageIds.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
 #include "support/gui/WxTestSupport.h"

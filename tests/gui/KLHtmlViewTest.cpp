@@ -2,11 +2,11 @@
 // function reach the right window only from own pages, window.external calls the program
 // synchronously, the program calls page functions, headers, form posts, links for the system
 // browser, the popup frame and pages that close themselves.
-#include "ui/ui/KLHtmlView.h"
+#include "shell/ui/KLHtmlView.h"
 
-#include "app/ApplicationShell.h"
-#include "app/ShellExecute.h"
-#include "app/WindowMessageIds.h"
+#include "common/ApplicationShell.h"
+#include "common/ShellExecute.h"
+#include "common/WindowMessageIds.h"
 #include "platform/CodePage.h"
 #include "platform/MessageTarget.h"
 #include "platform/wx/WxConversions.h"
@@ -15,8 +15,8 @@
 #include "server/TestServer.h"
 #include "support/RecordingShell.h"
 #include "support/TempHome.h"
-#include "ui/BrowserHeaders.h"
-#include "ui/ui/HtmlPopUp.h"
+#include "shell/BrowserHeaders.h"
+#include "shell/ui/HtmlPopUp.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

@@ -1,5 +1,5 @@
 // The link button drawn into a bitmap, its pressed shift, its icon, and sizing to the caption.
-#include "ui/ui/LinkButton.h"
+#include "shell/ui/LinkButton.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

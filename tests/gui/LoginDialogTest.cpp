@@ -9,12 +9,12 @@
 // its hand-over of protocol URLs.
 //
 // VEL_SCREENSHOT_DIR, when set, receives pictures of the screen at the interesting moments.
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 #include "application/OfferViewApp.h"
-#include "app/ProtocolUrl.h"
-#include "app/StartSwitches.h"
-#include "app/StringIds.h"
-#include "app/ui/VelmainApp.h"
+#include "common/ProtocolUrl.h"
+#include "common/StartSwitches.h"
+#include "common/StringIds.h"
+#include "application/ui/VelmainApp.h"
 #include "net/Base64.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
@@ -27,9 +27,9 @@
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
-#include "ui/ui/ColourButton.h"
-#include "ui/ui/LinkButton.h"
-#include "app/ui/MainFrame.h"
+#include "shell/ui/ColourButton.h"
+#include "shell/ui/LinkButton.h"
+#include "application/ui/MainFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

@@ -1,8 +1,8 @@
 // The main window's hand-overs in a real frame: the deferred booking-mask transfer, the offer and
 // customer hand-overs into the web booking mask, a web start through the single-instance channel,
 // the ServiceCenter's and the market place's calls and the desk application's request.
-#include "app/ui/FrameHandOvers.h"
-#include "app/ui/MainFrame.h"
+#include "application/ui/FrameHandOvers.h"
+#include "application/ui/MainFrame.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppStrings.h"
-#include "app/HandOverClient.h"
-#include "app/HandOverServer.h"
-#include "app/ProtocolUrl.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/HandOverClient.h"
+#include "common/HandOverServer.h"
+#include "common/ProtocolUrl.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "application/WorkspaceFlags.h"
 #include "export/ui/NewCustomerDataDlg.h"
@@ -33,8 +33,8 @@
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "support/gui/XTools.h"
-#include "ui/ui/KLHtmlView.h"
-#include "ui/ui/TabDlgBar.h"
+#include "shell/ui/KLHtmlView.h"
+#include "shell/ui/TabDlgBar.h"
 
 #include "support/gui/WxTestSupport.h"
 

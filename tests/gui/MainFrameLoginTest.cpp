@@ -1,11 +1,11 @@
 // The main window after a login: the web tabs in front of the customer tabs, title, status bar
 // and rebuilt menus, and the switch of the interface language against the real test server.
-#include "app/ui/MainFrame.h"
+#include "application/ui/MainFrame.h"
 
-#include "app/AppStrings.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
-#include "app/ui/MainMenu.h"
+#include "common/AppStrings.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "application/ui/MainMenu.h"
 #include "application/OfferViewApp.h"
 #include "application/WorkspaceFlags.h"
 #include "net/SslConnection.h"
@@ -16,8 +16,8 @@
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
-#include "ui/ui/KLHtmlView.h"
-#include "ui/ui/TabDlgBar.h"
+#include "shell/ui/KLHtmlView.h"
+#include "shell/ui/TabDlgBar.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>

@@ -1,13 +1,13 @@
 // The main window's first share: the agent after the login, the language pane, the hand-over
 // messages of protocol URLs (logged, with their secrets masked) and its going away.
-#include "app/ui/MainFrame.h"
-#include "app/ui/FrameHandOvers.h"
-#include "ui/ui/WebSplashWnd.h"
+#include "application/ui/MainFrame.h"
+#include "application/ui/FrameHandOvers.h"
+#include "shell/ui/WebSplashWnd.h"
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
 #include "application/OfferViewApp.h"
-#include "app/ProtocolUrl.h"
+#include "common/ProtocolUrl.h"
 #include "platform/MessagePayload.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"

@@ -1,14 +1,14 @@
 // The main window's web content: the booking masks, the settings, rental-car and web tabs, the
 // ServiceCenter label, the web views of the workspaces and the menu commands that open pages.
 // The browser view records what it is asked to load; these tests check what the frame asks.
-#include "app/ui/MainFrame.h"
+#include "application/ui/MainFrame.h"
 
-#include "app/AppStrings.h"
-#include "app/ApplicationShell.h"
-#include "app/ShellExecute.h"
-#include "app/StringIds.h"
-#include "app/WindowMessageIds.h"
-#include "app/ui/FrameHandOvers.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationShell.h"
+#include "common/ShellExecute.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
+#include "application/ui/FrameHandOvers.h"
 #include "application/OfferViewApp.h"
 #include "application/WorkspaceFlags.h"
 #include "export/ui/MaskeView.h"
@@ -25,10 +25,10 @@
 #include "server/WebPages.h"
 #include "support/RecordingShell.h"
 #include "support/TempHome.h"
-#include "ui/ui/GGChild.h"
-#include "ui/ui/GadgetsFrame.h"
-#include "ui/ui/KLHtmlView.h"
-#include "ui/ui/TabDlgBar.h"
+#include "shell/ui/GGChild.h"
+#include "shell/ui/GadgetsFrame.h"
+#include "shell/ui/KLHtmlView.h"
+#include "shell/ui/TabDlgBar.h"
 
 #include <gtest/gtest.h>
 #include <wx/splitter.h>

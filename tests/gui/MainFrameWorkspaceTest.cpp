@@ -1,10 +1,10 @@
 // The main window's workspaces: customer tabs with their splitters, the close rule, the
 // splitter sizes and window placement kept in the profile, and the quit question.
-#include "app/ui/MainFrame.h"
+#include "application/ui/MainFrame.h"
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "application/WorkspaceFlags.h"
 #include "grids/ui/GridView.h"
@@ -14,7 +14,7 @@
 #include "platform/wx/WxMessagePump.h"
 #include "search/ui/OfferDlgBar.h"
 #include "support/TempHome.h"
-#include "ui/ui/TabDlgBar.h"
+#include "shell/ui/TabDlgBar.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>

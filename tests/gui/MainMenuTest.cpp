@@ -1,5 +1,5 @@
 // Menu 128 in the five languages, and its rebuild for an account on a real wxMenuBar.
-#include "app/ui/MainMenu.h"
+#include "application/ui/MainMenu.h"
 
 #include <gtest/gtest.h>
 #include <wx/menu.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "platform/CodePage.h"
 
 #include "support/gui/WxTestSupport.h"

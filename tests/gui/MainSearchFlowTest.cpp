@@ -5,7 +5,7 @@
 // search runs gets its suggestions from the server without cancelling that search. A package
 // search runs on through a region and a hotel to the offers, which the agent sorts and filters
 // in their header and checks for vacancy with a double click.
-#include "app/ui/MainFrame.h"
+#include "application/ui/MainFrame.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -21,14 +21,14 @@
 #include <thread>
 
 #include "GridTestSupport.h"
-#include "app/AppStrings.h"
-#include "app/DeploymentSettings.h"
-#include "app/RequestService.h"
+#include "common/AppStrings.h"
+#include "common/DeploymentSettings.h"
+#include "common/RequestService.h"
 #include "grids/HotelColumns.h"
 #include "grids/OneWayAnswer.h"
 #include "grids/ui/GridView3.h"
 #include "grids/ui/StdGrid.h"
-#include "app/SwitchBits.h"
+#include "common/SwitchBits.h"
 #include "net/JsonText.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
@@ -39,8 +39,8 @@
 #include "search/ui/OfferDlgBar.h"
 #include "search/ui/OfferDlgBarNurFlug.h"
 #include "search/VAModel.h"
-#include "ui/ui/KLHtmlView.h"
-#include "ui/ui/MyFrame.h"
+#include "shell/ui/KLHtmlView.h"
+#include "shell/ui/MyFrame.h"
 #include "offers/VakanzData.h"
 #include "server/FaultSwitch.h"
 #include "server/SearchEndpoints.h"

@@ -7,7 +7,7 @@
 // customer tabs and every rebuilt menu bar.
 //
 // VEL_SCREENSHOT_DIR, when set, receives pictures of the screen at the interesting moments.
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 #include "platform/Profile.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"

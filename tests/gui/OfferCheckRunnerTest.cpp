@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "GridTestSupport.h"
-#include "app/DeploymentSettings.h"
+#include "common/DeploymentSettings.h"
 #include "offers/OfferRecord.h"
 #include "server/TestServer.h"
 #include "server/VacancyCheckEndpoints.h"

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "platform/Profile.h"
 #include "platform/wx/WxConversions.h"
 #include "search/SearchBarIds.h"
@@ -22,7 +22,7 @@
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
-#include "ui/ui/MyFrame.h"
+#include "shell/ui/MyFrame.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

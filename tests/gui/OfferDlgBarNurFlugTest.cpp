@@ -4,7 +4,7 @@
 // pictures of both tabs.
 #include "search/ui/OfferDlgBarNurFlug.h"
 
-#include "app/ui/MainFrame.h"
+#include "application/ui/MainFrame.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "GridTestSupport.h"
-#include "app/StringIds.h"
-#include "app/WindowMessageIds.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "search/OneWayFlight.h"

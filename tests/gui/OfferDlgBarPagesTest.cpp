@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/AppPaths.h"
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppPaths.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "application/WebStartRequest.h"
 #include "platform/CodePage.h"
@@ -35,10 +35,10 @@
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
-#include "ui/PopupPlacement.h"
-#include "ui/ui/ColourButton.h"
-#include "ui/ui/KLHtmlView.h"
-#include "ui/ui/MyFrame.h"
+#include "shell/PopupPlacement.h"
+#include "shell/ui/ColourButton.h"
+#include "shell/ui/KLHtmlView.h"
+#include "shell/ui/MyFrame.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "app/AppStrings.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/WindowMessageIds.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxMessagePump.h"
 #include "platform/Profile.h"
@@ -31,10 +31,10 @@
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
-#include "app/SwitchBits.h"
+#include "common/SwitchBits.h"
 #include "application/OfferViewApp.h"
-#include "ui/ui/ColourButton.h"
-#include "ui/ui/MyFrame.h"
+#include "shell/ui/ColourButton.h"
+#include "shell/ui/MyFrame.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

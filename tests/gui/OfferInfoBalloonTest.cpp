@@ -1,6 +1,6 @@
 // The offer info balloon on screen: its shape, colours and layout with and without the notice,
 // and its fading once the cursor stays away.
-#include "ui/ui/OfferInfoBalloon.h"
+#include "shell/ui/OfferInfoBalloon.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>

@@ -21,11 +21,11 @@
 #include <thread>
 
 #include "GridTestSupport.h"
-#include "app/DeploymentSettings.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/DeploymentSettings.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "grids/ui/GridAppContext.h"
 #include "grids/ui/ResultGrids.h"
 #include "offers/ui/GetHotelForSDruck.h"
@@ -36,7 +36,7 @@
 #include "server/TestServer.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
-#include "ui/ui/MyFrame.h"
+#include "shell/ui/MyFrame.h"
 
 using namespace std::chrono_literals;
 using vel::test::RunLoopUntil;

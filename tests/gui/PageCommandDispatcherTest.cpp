@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "platform/CodePage.h"
 #include "platform/MessageTarget.h"
@@ -31,10 +31,10 @@
 #include "search/ui/OfferDlgBar.h"
 #include "server/BookingPages.h"
 #include "server/TestServer.h"
-#include "ui/ui/KLHtmlView.h"
+#include "shell/ui/KLHtmlView.h"
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
-#include "ui/ui/MyFrame.h"
+#include "shell/ui/MyFrame.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

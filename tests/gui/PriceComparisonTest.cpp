@@ -21,11 +21,11 @@
 #include <thread>
 
 #include "GridTestSupport.h"
-#include "app/AppNotices.h"
-#include "app/DeploymentSettings.h"
-#include "app/RequestService.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppNotices.h"
+#include "common/DeploymentSettings.h"
+#include "common/RequestService.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "net/SslConnection.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"

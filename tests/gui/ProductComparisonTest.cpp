@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "GridTestSupport.h"
-#include "app/DeploymentSettings.h"
-#include "app/RequestService.h"
-#include "app/WindowMessageIds.h"
+#include "common/DeploymentSettings.h"
+#include "common/RequestService.h"
+#include "common/WindowMessageIds.h"
 #include "offers/ui/ComparisonFonts.h"
 #include "offers/ui/VacancyInfoBalloon.h"
 #include "server/ProductComparisonEndpoints.h"
@@ -30,7 +30,7 @@
 #include "support/LoopbackAgent.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
-#include "ui/ui/ColourButton.h"
+#include "shell/ui/ColourButton.h"
 
 using namespace std::chrono_literals;
 using vel::test::RunLoopUntil;

@@ -4,8 +4,8 @@
 // releases a worker that still waits.
 //
 // VEL_SCREENSHOT_DIR, when set, receives a picture of the filled-in dialog.
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "net/SslConnection.h"
 #include "net/ui/ProxyCredentialDlg.h"
 #include "net/ui/WxProxyCredentialPrompt.h"

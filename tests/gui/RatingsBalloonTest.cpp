@@ -1,7 +1,7 @@
 // The hotel ratings balloon: the scores of a rating text (parts that are missing keep the last
 // hotel's), their value texts and dot images, the painted dots and lines, and the "Details"
 // link, which hands the owner the review parameters while it runs and hides the balloon.
-#include "ui/ui/RatingsBallon.h"
+#include "shell/ui/RatingsBallon.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "GridTestSupport.h"
-#include "app/WindowMessageIds.h"
+#include "common/WindowMessageIds.h"
 #include "platform/MessageTarget.h"
 #include "platform/wx/WxConversions.h"
 #include "support/gui/WxTestSupport.h"

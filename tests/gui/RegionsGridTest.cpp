@@ -22,11 +22,11 @@
 #include <thread>
 
 #include "GridTestSupport.h"
-#include "app/RequestService.h"
-#include "app/RequestTransport.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/RequestService.h"
+#include "common/RequestTransport.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "grids/ui/KLGXComboBox.h"
 #include "grids/ui/ResultGrids.h"
 #include "net/SslConnection.h"

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "GridTestSupport.h"
-#include "app/RequestService.h"
-#include "app/RequestTransport.h"
-#include "app/WindowMessageIds.h"
-#include "app/DeploymentSettings.h"
+#include "common/RequestService.h"
+#include "common/RequestTransport.h"
+#include "common/WindowMessageIds.h"
+#include "common/DeploymentSettings.h"
 #include "grids/ui/ResultGrids.h"
 #include "net/SslConnection.h"
 #include "platform/CodePage.h"

@@ -18,9 +18,9 @@
 #include <thread>
 
 #include "GridTestSupport.h"
-#include "app/AppNotices.h"
-#include "app/DeploymentSettings.h"
-#include "app/RequestService.h"
+#include "common/AppNotices.h"
+#include "common/DeploymentSettings.h"
+#include "common/RequestService.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "offers/SCOfferBackuper.h"

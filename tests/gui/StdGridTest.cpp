@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "grids/ColumnShares.h"
 #include "grids/ui/GridView1.h"
 #include "grids/ui/ResultGrids.h"

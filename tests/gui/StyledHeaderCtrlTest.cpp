@@ -1,5 +1,5 @@
 // The flat column header: edge lines in the line colour with the lighter line beside them.
-#include "ui/ui/StyledHeaderCtrl.h"
+#include "shell/ui/StyledHeaderCtrl.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

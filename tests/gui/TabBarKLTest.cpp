@@ -1,6 +1,6 @@
 // The information tab row: look-up by part of a label, the selection posted to the result view
 // (by SelectTab, a click and the arrow keys), and its picture.
-#include "ui/ui/TabBarKL.h"
+#include "shell/ui/TabBarKL.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "app/WindowMessageIds.h"
+#include "common/WindowMessageIds.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
 #include "support/gui/WxTestSupport.h"

@@ -1,7 +1,7 @@
 // The customer tab strip in a frame, with a message target standing for the main frame: its
 // first tab, adding, renaming, closing and selecting tabs and what the main frame hears of it,
 // the close button, the keyboard, the tab menu as the host allows it, and its picture.
-#include "ui/ui/TabDlgBar.h"
+#include "shell/ui/TabDlgBar.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
@@ -10,15 +10,15 @@
 
 #include <vector>
 
-#include "app/WindowMessageIds.h"
+#include "common/WindowMessageIds.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxMessagePump.h"
 #include "support/gui/WxTestSupport.h"
-#include "ui/ui/ColorTabCtrl.h"
-#include "ui/ui/CustomerTabBalloon.h"
-#include "ui/ui/LinkButton.h"
+#include "shell/ui/ColorTabCtrl.h"
+#include "shell/ui/CustomerTabBalloon.h"
+#include "shell/ui/LinkButton.h"
 
 using vel::test::KeepScreenshot;
 using vel::test::PixelAt;

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "GridTestSupport.h"
-#include "app/AppPaths.h"
-#include "app/DeploymentSettings.h"
-#include "app/RequestService.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppPaths.h"
+#include "common/DeploymentSettings.h"
+#include "common/RequestService.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "application/MainWindow.h"
 #include "offers/ui/PriceOverviewBalloon.h"
 #include "offers/ui/VacancyInfoBalloon.h"

@@ -7,8 +7,8 @@
 // kinds of handler wx calls.
 //
 // VEL_SCREENSHOT_DIR, when set, receives pictures of the screen at the interesting moments.
-#include "app/AppStrings.h"
-#include "app/ui/VelmainApp.h"
+#include "common/AppStrings.h"
+#include "application/ui/VelmainApp.h"
 #include "platform/Profile.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"

@@ -1,14 +1,14 @@
 // The web splash over a main window with the test server's splash page: the page sizes,
 // titles and closes it through window.external, the main window is disabled while it is open
 // and enabled again however it closes.
-#include "ui/ui/WebSplashWnd.h"
+#include "shell/ui/WebSplashWnd.h"
 
 #include "platform/CodePage.h"
 #include "platform/wx/WxMessagePump.h"
 #include "server/BridgePages.h"
 #include "server/TestServer.h"
 #include "support/TempHome.h"
-#include "ui/ui/WebView.h"
+#include "shell/ui/WebView.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "app/ui/WebsiteDataCleaner.h"
+#include "application/ui/WebsiteDataCleaner.h"
 #include "support/TempHome.h"
 #include "support/TestChildMode.h"
 #include "support/gui/VelmainProgram.h"

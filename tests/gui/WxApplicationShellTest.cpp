@@ -1,7 +1,7 @@
 // Opening a page in the browser: xdg-open gets the URL as one argument, the UI thread never
 // waits for it, and a launch that fails, at once or when xdg-open ends with an error, reaches
 // the application log and the agent.
-#include "app/ui/WxApplicationShell.h"
+#include "application/ui/WxApplicationShell.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppPaths.h"
-#include "app/AppStrings.h"
+#include "common/AppPaths.h"
+#include "common/AppStrings.h"
 #include "platform/CodePage.h"
 #include "platform/wx/WxMessagePump.h"
 #include "support/ScopedEnvironment.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 #include "platform/WinTypes.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"

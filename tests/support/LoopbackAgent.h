@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/RequestService.h"
-#include "app/RequestTransport.h"
+#include "common/RequestService.h"
+#include "common/RequestTransport.h"
 #include "application/OfferViewApp.h"
 #include "net/SslConnection.h"
 

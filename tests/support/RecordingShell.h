@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/ApplicationShell.h"
+#include "common/ApplicationShell.h"
 
 namespace vel::test {
 

@@ -3,7 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "app/WindowMessageIds.h"
+#include "common/WindowMessageIds.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 

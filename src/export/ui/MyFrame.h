@@ -1,4 +1,4 @@
 #pragma once
 
-// CMyFrame moved to the browser windows of ui/ui; this name stays for the code that includes it.
-#include "ui/ui/MyFrame.h"
+// CMyFrame moved to the browser windows of shell/ui; this name stays for the code that includes it.
+#include "shell/ui/MyFrame.h"

@@ -1,7 +1,7 @@
 #include "grids/ui/GridAppContext.h"
 
-#include "app/ApplicationShell.h"
-#include "app/SwitchBits.h"
+#include "common/ApplicationShell.h"
+#include "common/SwitchBits.h"
 #include "application/OfferViewApp.h"
 
 namespace GridApp {

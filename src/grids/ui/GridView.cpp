@@ -6,12 +6,12 @@
 #include <wx/settings.h>
 #include <wx/webview.h>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "application/SPLITTER.h"
 #include "grids/ui/GridViewHost.h"
@@ -22,9 +22,9 @@
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ui/OfferDlgBarBase.h"
-#include "ui/ui/ColourButton.h"
-#include "ui/ui/KLHtmlView.h"
-#include "ui/ui/TabBarKL.h"
+#include "shell/ui/ColourButton.h"
+#include "shell/ui/KLHtmlView.h"
+#include "shell/ui/TabBarKL.h"
 
 namespace {
 

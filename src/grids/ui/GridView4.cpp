@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationShell.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationShell.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "grids/LineRecordReader.h"
 #include "grids/OfferHandOver.h"

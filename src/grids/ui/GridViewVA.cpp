@@ -2,9 +2,9 @@
 
 #include <wx/menu.h>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
 #include "application/OfferViewApp.h"
 #include "platform/wx/WxConversions.h"
 

@@ -8,9 +8,9 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
 #include "application/OfferViewApp.h"
 #include "grids/ui/GridAppContext.h"
 #include "grids/HotelColumns.h"
@@ -20,8 +20,8 @@
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ui/OfferDlgBarBase.h"
-#include "ui/ui/AutoFadeOutBalloonDlg.h"
-#include "ui/ui/RatingsBallon.h"
+#include "shell/ui/AutoFadeOutBalloonDlg.h"
+#include "shell/ui/RatingsBallon.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <set>
 #include <string>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/ApplicationShell.h"
-#include "app/RequestService.h"
-#include "app/ShellExecute.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/ApplicationShell.h"
+#include "common/RequestService.h"
+#include "common/ShellExecute.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "grids/ui/GridView2.h"
 #include "grids/ui/GridAppContext.h"
@@ -47,7 +47,7 @@ constexpr UINT kErrorIcon = 0x10;
 constexpr int kShowNormal = 5;  // SW_SHOW
 constexpr int kSwatchSize = 14;
 
-// Bits of the words the menu reads (see app/SwitchBits.h for the words).
+// Bits of the words the menu reads (see common/SwitchBits.h for the words).
 constexpr DWORD kFeature0ServiceCenter = Feature0::ServiceCenter;
 constexpr DWORD kFeature1ColourGroups = 0x8;
 constexpr DWORD kFeature1AgencyTags = 0x800000;

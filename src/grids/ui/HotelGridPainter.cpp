@@ -6,9 +6,9 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
 #include "application/OfferViewApp.h"
 #include "grids/ui/GridAppContext.h"
 #include "grids/HotelColumns.h"

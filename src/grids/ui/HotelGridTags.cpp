@@ -1,6 +1,6 @@
 #include "grids/ui/HotelGridTags.h"
 
-#include "app/ApplicationLog.h"
+#include "common/ApplicationLog.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationShell.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationShell.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
 #include "application/OfferViewApp.h"
 #include "grids/CellNumbers.h"
 #include "grids/ColumnShares.h"
@@ -16,7 +16,7 @@
 #include "net/SslConnection.h"
 #include "platform/Profile.h"
 #include "search/ui/OfferDlgBarBase.h"
-#include "ui/OfferInfoText.h"
+#include "shell/OfferInfoText.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 #include "application/OfferViewApp.h"
-#include "app/StringIds.h"
+#include "common/StringIds.h"
 #include "net/UrlDirectory.h"
-#include "ui/ui/ColourButton.h"
+#include "shell/ui/ColourButton.h"
 
 namespace {
 

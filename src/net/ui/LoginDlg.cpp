@@ -14,15 +14,15 @@
 
 #include <filesystem>
 
-#include "ui/ui/ResourceImage.h"
-#include "app/AppStrings.h"
+#include "shell/ui/ResourceImage.h"
+#include "common/AppStrings.h"
 #include "application/OfferViewApp.h"
-#include "app/StringIds.h"
-#include "app/StartSwitches.h"
+#include "common/StringIds.h"
+#include "common/StartSwitches.h"
 #include "net/UrlDirectory.h"
 #include "platform/wx/WxConversions.h"
-#include "ui/ui/ColourButton.h"
-#include "ui/ui/LinkButton.h"
+#include "shell/ui/ColourButton.h"
+#include "shell/ui/LinkButton.h"
 
 namespace {
 

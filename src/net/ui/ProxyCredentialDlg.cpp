@@ -5,9 +5,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 #include "platform/wx/WxConversions.h"
-#include "app/StringIds.h"
+#include "common/StringIds.h"
 
 namespace {
 

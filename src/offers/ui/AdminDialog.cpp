@@ -7,12 +7,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/ApplicationShell.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/ApplicationShell.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "net/SslConnection.h"
 #include "platform/wx/WxConversions.h"

@@ -9,15 +9,15 @@
 
 #include <ctime>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/ApplicationShell.h"
-#include "app/LeadingNumber.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/TextHelpers.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/ApplicationShell.h"
+#include "common/LeadingNumber.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/TextHelpers.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "net/LoginRequests.h"
 #include "net/SslConnection.h"
@@ -29,7 +29,7 @@
 #include "platform/MessagePayload.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ui/OfferDlgBarBase.h"
-#include "ui/ui/ColourButton.h"
+#include "shell/ui/ColourButton.h"
 
 namespace {
 

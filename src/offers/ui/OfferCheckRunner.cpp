@@ -2,10 +2,10 @@
 
 #include <ctime>
 
-#include "app/AppStrings.h"
-#include "app/LeadingNumber.h"
-#include "app/StringIds.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/LeadingNumber.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "offers/NewXmlAvailabilityAndPriceChecker.h"
 #include "offers/OfferRecord.h"

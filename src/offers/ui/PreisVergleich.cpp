@@ -18,14 +18,14 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationShell.h"
-#include "app/LeadingNumber.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/TextHelpers.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationShell.h"
+#include "common/LeadingNumber.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/TextHelpers.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "net/SslConnection.h"
 #include "net/TextTests.h"
@@ -40,9 +40,9 @@
 #include "platform/wx/WxConversions.h"
 #include "search/SearchResultGrid.h"
 #include "search/ui/OfferDlgBarBase.h"
-#include "ui/ui/ColourButton.h"
-#include "ui/ui/LinkButton.h"
-#include "ui/ui/MyFrame.h"
+#include "shell/ui/ColourButton.h"
+#include "shell/ui/LinkButton.h"
+#include "shell/ui/MyFrame.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 

@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/AppStrings.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
@@ -26,8 +26,8 @@
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ui/OfferDlgBarBase.h"
-#include "ui/ui/ColourButton.h"
-#include "ui/ui/LinkButton.h"
+#include "shell/ui/ColourButton.h"
+#include "shell/ui/LinkButton.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "platform/wx/WxConversions.h"
 
 namespace korvell::balloons {

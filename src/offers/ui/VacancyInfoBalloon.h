@@ -8,7 +8,7 @@
 
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
-#include "ui/ui/AutoFadeOutBalloonDlg.h"
+#include "shell/ui/AutoFadeOutBalloonDlg.h"
 
 class wxStaticText;
 

@@ -7,8 +7,8 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "platform/WinTypes.h"
 #include "platform/wx/WxConversions.h"
 

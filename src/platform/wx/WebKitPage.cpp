@@ -13,7 +13,6 @@
 #include <set>
 #include <vector>
 
-#include "ui/PageBridgeProtocol.h"
 
 // The scheme is registered once per web context; each request finds its page by its view.
 struct SWebKitPageAccess
@@ -43,35 +42,31 @@ struct SWebKitPageAccess
     static void OnRequest(WebKitURISchemeRequest* request, gpointer)
     {
         const auto found = Pages().find(webkit_uri_scheme_request_get_web_view(request));
-        std::string method;
-        Json::Value args;
-        if (found == Pages().end() || found->second->m_client == nullptr ||
-            !CPageBridgeProtocol::DecodeRequest(
-                webkit_uri_scheme_request_get_uri(request), CPageBridgeProtocol::ProcessToken(), method, args) ||
-            !found->second->m_client->IsBridgeAllowed()) {
-            Finish(request, 403, CPageBridgeProtocol::EncodeAnswer(false, Json::Value()));
+        if (found == Pages().end() || found->second->m_channel == nullptr ||
+            found->second->m_channel->Scheme() != webkit_uri_scheme_request_get_scheme(request)) {
+            Finish(request, 403, "{}");
             return;
         }
         CWebKitPage* page = found->second;
-        Json::Value result;
+        std::string body;
         ++page->m_waitingCalls;
-        const bool known = page->m_client->OnBridgeCall(method, args, result);
-        // The client may have gone with its window while it handled the call.
+        const int status = page->m_channel->OnScriptRequest(webkit_uri_scheme_request_get_uri(request), body);
+        // The channel may have gone with its window while it answered.
         const auto still = Pages().find(webkit_uri_scheme_request_get_web_view(request));
         if (still != Pages().end() && still->second == page)
             --page->m_waitingCalls;
-        Finish(request, 200, CPageBridgeProtocol::EncodeAnswer(known, result));
+        Finish(request, static_cast<guint>(status), body);
     }
 
-    static void RegisterScheme(WebKitWebContext* context)
+    static void RegisterScheme(WebKitWebContext* context, const std::string& scheme)
     {
-        static std::set<WebKitWebContext*> registered;
-        if (!registered.insert(context).second)
+        static std::set<std::pair<WebKitWebContext*, std::string>> registered;
+        if (!registered.insert({context, scheme}).second)
             return;
-        webkit_web_context_register_uri_scheme(context, CPageBridgeProtocol::Scheme, &OnRequest, nullptr, nullptr);
+        webkit_web_context_register_uri_scheme(context, scheme.c_str(), &OnRequest, nullptr, nullptr);
         WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-        webkit_security_manager_register_uri_scheme_as_cors_enabled(security, CPageBridgeProtocol::Scheme);
-        webkit_security_manager_register_uri_scheme_as_secure(security, CPageBridgeProtocol::Scheme);
+        webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+        webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     }
 
     static void OnWindowMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data)
@@ -210,9 +205,9 @@ private:
 
 }  // namespace
 
-CWebKitPage::CWebKitPage(void* webView, IPageBridgeClient* client, const std::vector<std::string>& ownHosts)
+CWebKitPage::CWebKitPage(void* webView, IScriptChannel* channel)
     : m_webView(webView)
-    , m_client(client)
+    , m_channel(channel)
 {
     WebKitWebView* view = ViewOf(webView);
     SWebKitPageAccess::Pages()[view] = this;
@@ -232,12 +227,11 @@ CWebKitPage::CWebKitPage(void* webView, IPageBridgeClient* client, const std::ve
         WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, windows);
     webkit_user_script_unref(windows);
-    if (client == nullptr)
+    if (channel == nullptr)
         return;
-    SWebKitPageAccess::RegisterScheme(webkit_web_view_get_context(view));
-    WebKitUserScript* script =
-        webkit_user_script_new(CPageBridgeProtocol::UserScript(CPageBridgeProtocol::ProcessToken(), ownHosts).c_str(),
-            WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    SWebKitPageAccess::RegisterScheme(webkit_web_view_get_context(view), channel->Scheme());
+    WebKitUserScript* script = webkit_user_script_new(channel->DocumentStartScript().c_str(),
+        WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), script);
     webkit_user_script_unref(script);
 }

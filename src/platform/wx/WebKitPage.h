@@ -1,8 +1,10 @@
 #pragma once
 
-// What the browser views need of WebKitGTK below wxWebView, for one WebKitWebView: the page
-// bridge's scheme and user script, request headers, a form post, the style sheet, scripts that
-// answer synchronously, the editing commands and the page's own close.
+// What the browser views need of WebKitGTK below wxWebView, for one WebKitWebView: a script
+// channel (a scheme the page's scripts call and wait on, with a script every document gets at
+// its start), request headers, a form post, the style sheet, scripts that answer synchronously,
+// the editing commands and the page's own close. What travels on the channel is the caller's
+// business: this binding knows no method and no token.
 //
 // WebKit types stay in the .cpp: windows include this header without the GTK headers.
 
@@ -13,22 +15,28 @@
 #include <utility>
 #include <vector>
 
-class IPageBridgeClient
+// A synchronous channel from the page's scripts to the program: the scripts request URIs of
+// `Scheme()`, and the engine waits for the program's answer, which may come only after the event
+// loop ran (dialogs, other requests).
+class IScriptChannel
 {
 public:
-    virtual ~IPageBridgeClient() = default;
-    // May the document shown now use the bridge? (Checked again for every call.)
-    virtual bool IsBridgeAllowed() const = 0;
-    // A call of the page's window.external, on the UI thread while the page's script waits.
-    // False for an unknown method.
-    virtual bool OnBridgeCall(const std::string& method, const Json::Value& args, Json::Value& result) = 0;
+    virtual ~IScriptChannel() = default;
+    // Registered as secure and open to cross-origin requests of every page.
+    virtual std::string Scheme() const = 0;
+    // Given to every document (all frames) before any of its own scripts runs.
+    virtual std::string DocumentStartScript() const = 0;
+    // One request of the page, on the UI thread while the page's script waits: the answer's HTTP
+    // status, with `body` (JSON) as its content.
+    virtual int OnScriptRequest(const std::string& uri, std::string& body) = 0;
 };
 
 class CWebKitPage
 {
 public:
-    // `webView` is the WebKitWebView of a wxWebView (GetNativeBackend()); `client` null: no bridge.
-    CWebKitPage(void* webView, IPageBridgeClient* client, const std::vector<std::string>& ownHosts);
+    // `webView` is the WebKitWebView of a wxWebView (GetNativeBackend()); `channel` null: no
+    // script channel.
+    CWebKitPage(void* webView, IScriptChannel* channel);
     ~CWebKitPage();
     CWebKitPage(const CWebKitPage&) = delete;
     CWebKitPage& operator=(const CWebKitPage&) = delete;
@@ -70,13 +78,13 @@ public:
         m_onNewWindow = std::move(handler);
     }
 
-    // True while a call of the page waits for the program's answer.
+    // True while a request of the page on the script channel waits for the program's answer.
     bool IsPageWaiting() const { return m_waitingCalls > 0; }
 
 private:
     friend struct SWebKitPageAccess;
     void* m_webView = nullptr;
-    IPageBridgeClient* m_client = nullptr;
+    IScriptChannel* m_channel = nullptr;
     void* m_styleSheet = nullptr;
     void* m_agentScript = nullptr;
     unsigned long m_closeHandler = 0;

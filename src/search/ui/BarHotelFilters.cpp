@@ -8,10 +8,10 @@
 #include <array>
 #include <cstdint>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
@@ -21,8 +21,8 @@
 #include "search/ui/HotelATT2.h"
 #include "search/ui/HoteltagsSearchDlg.h"
 #include "search/ui/ObjektATT2.h"
-#include "ui/ui/ColourButton.h"
-#include "ui/ui/ImageCheckBox.h"
+#include "shell/ui/ColourButton.h"
+#include "shell/ui/ImageCheckBox.h"
 
 namespace {
 

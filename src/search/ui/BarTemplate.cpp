@@ -8,13 +8,13 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 #include "platform/wx/WxConversions.h"
 #include "search/TravelTypeRow.h"
-#include "ui/ui/ColourButton.h"
-#include "ui/ui/ImageCheckBox.h"
-#include "ui/ui/KLEdit.h"
-#include "ui/ui/LinkButton.h"
+#include "shell/ui/ColourButton.h"
+#include "shell/ui/ImageCheckBox.h"
+#include "shell/ui/KLEdit.h"
+#include "shell/ui/LinkButton.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <wx/display.h>
 #include <wx/sizer.h>
 
-#include "app/RequestService.h"
-#include "app/WindowMessageIds.h"
+#include "common/RequestService.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"

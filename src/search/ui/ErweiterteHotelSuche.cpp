@@ -11,17 +11,17 @@
 
 #include <algorithm>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationShell.h"
-#include "app/ShellExecute.h"
-#include "app/StringIds.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationShell.h"
+#include "common/ShellExecute.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
 #include "application/MainMenuPlan.h"
 #include "application/OfferViewApp.h"
 #include "net/UrlDirectory.h"
 #include "platform/wx/WxConversions.h"
 #include "search/HotelRatingFilter.h"
-#include "ui/ui/ColourButton.h"
+#include "shell/ui/ColourButton.h"
 
 namespace {
 

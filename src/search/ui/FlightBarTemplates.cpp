@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/StringIds.h"
+#include "common/StringIds.h"
 #include "search/SearchBarIds.h"
 
 namespace {

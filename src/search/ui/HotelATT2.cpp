@@ -4,11 +4,11 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
 #include "platform/wx/WxConversions.h"
-#include "ui/ui/ColourButton.h"
+#include "shell/ui/ColourButton.h"
 
 namespace {
 

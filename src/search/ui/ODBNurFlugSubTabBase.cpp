@@ -8,9 +8,9 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "platform/Profile.h"
 #include "platform/wx/WxConversions.h"
@@ -18,7 +18,7 @@
 #include "search/SearchBarIds.h"
 #include "search/SearchResultGrid.h"
 #include "search/ui/OfferDlgBarBase.h"
-#include "ui/ui/ImageCheckBox.h"
+#include "shell/ui/ImageCheckBox.h"
 
 #include <cwchar>
 

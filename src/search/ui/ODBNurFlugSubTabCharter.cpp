@@ -8,11 +8,11 @@
 #include <cwchar>
 #include <iterator>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
@@ -22,7 +22,7 @@
 #include "search/TypeAheadText.h"
 #include "search/ui/DreamReader.h"
 #include "search/ui/FlightBarTemplates.h"
-#include "ui/ui/ImageCheckBox.h"
+#include "shell/ui/ImageCheckBox.h"
 
 namespace {
 

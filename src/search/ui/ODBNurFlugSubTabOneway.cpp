@@ -3,8 +3,8 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "application/OfferViewApp.h"
 #include "net/UrlDirectory.h"
 #include "platform/wx/WxConversions.h"

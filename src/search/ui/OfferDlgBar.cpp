@@ -16,11 +16,11 @@
 #include <sstream>
 #include <utility>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/ApplicationShell.h"
-#include "app/StringIds.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/ApplicationShell.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
@@ -31,8 +31,8 @@
 #include "search/ui/DreamReader.h"
 #include "search/ui/MainBarTemplates.h"
 #include "search/ui/TypeAhead.h"
-#include "app/SwitchBits.h"
-#include "app/TextHelpers.h"
+#include "common/SwitchBits.h"
+#include "common/TextHelpers.h"
 #include "application/WebStartRequest.h"
 #include "grids/HotelColumns.h"
 #include "net/TextTests.h"
@@ -41,9 +41,9 @@
 #include "search/HotelAttributeTable.h"
 #include "search/PendingSearchRecord.h"
 #include "search/SearchContextJson.h"
-#include "ui/PopupPlacement.h"
-#include "ui/ui/ColourButton.h"
-#include "ui/ui/MyFrame.h"
+#include "shell/PopupPlacement.h"
+#include "shell/ui/ColourButton.h"
+#include "shell/ui/MyFrame.h"
 
 namespace {
 

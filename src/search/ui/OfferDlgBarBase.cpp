@@ -13,13 +13,13 @@
 
 #include <json/value.h>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/IniReaders.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/IniReaders.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "grids/OfferHandOver.h"
 #include "grids/SelectedOffer.h"
@@ -38,10 +38,10 @@
 #include "search/ui/BarOfferDialogs.h"
 #include "search/ui/OfferFollowUps.h"
 #include "search/ui/PageCommandDispatcher.h"
-#include "ui/ui/LinkButton.h"
-#include "ui/PopupPlacement.h"
-#include "ui/ui/MyFrame.h"
-#include "ui/ui/WxPopupPlacement.h"
+#include "shell/ui/LinkButton.h"
+#include "shell/PopupPlacement.h"
+#include "shell/ui/MyFrame.h"
+#include "shell/ui/WxPopupPlacement.h"
 
 namespace {
 

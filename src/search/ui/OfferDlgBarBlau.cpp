@@ -3,8 +3,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/image.h>
 
-#include "ui/ui/ResourceImage.h"
-#include "app/AppStrings.h"
+#include "shell/ui/ResourceImage.h"
+#include "common/AppStrings.h"
 #include "platform/wx/WxConversions.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
-#include "ui/BlueBarMode.h"
+#include "shell/BlueBarMode.h"
 
 class wxDC;
 

@@ -6,11 +6,11 @@
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/IniReaders.h"
-#include "app/StringIds.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/IniReaders.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "grids/OfferHandOver.h"
 #include "net/UrlDirectory.h"
@@ -25,7 +25,7 @@
 #include "search/ui/FlightBarTemplates.h"
 #include "search/ui/ODBNurFlugSubTabCharter.h"
 #include "search/ui/ODBNurFlugSubTabOneway.h"
-#include "ui/ui/MyFrame.h"
+#include "shell/ui/MyFrame.h"
 
 #include <algorithm>
 

@@ -5,11 +5,11 @@
 
 #include <json/json.h>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/IniReaders.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/IniReaders.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
 #include "application/OfferViewApp.h"
 #include "net/JsonText.h"
 #include "net/UrlDirectory.h"
@@ -22,9 +22,9 @@
 #include "search/ui/BarOfferDialogs.h"
 #include "search/ui/OfferDlgBarBase.h"
 #include "search/ui/PageCommandDispatcher.h"
-#include "ui/PopupPlacement.h"
-#include "ui/ui/KLHtmlView.h"
-#include "ui/ui/MyFrame.h"
+#include "shell/PopupPlacement.h"
+#include "shell/ui/KLHtmlView.h"
+#include "shell/ui/MyFrame.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "app/AppStrings.h"
-#include "app/ApplicationLog.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
-#include "app/SwitchBits.h"
-#include "app/WindowMessageIds.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
 #include "application/MainWindow.h"
 #include "application/OfferViewApp.h"
 #include "net/ODR_MaskData.h"
@@ -25,7 +25,7 @@
 #include "search/PageCommand.h"
 #include "search/SearchBarIds.h"
 #include "search/ui/OfferDlgBarBase.h"
-#include "ui/ui/MyFrame.h"
+#include "shell/ui/MyFrame.h"
 
 namespace {
 

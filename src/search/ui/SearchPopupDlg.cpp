@@ -7,11 +7,11 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
-#include "ui/ui/ColourButton.h"
+#include "shell/ui/ColourButton.h"
 
 bool CSearchPopupDlg::SetOwner(HWND owner)
 {

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "app/AppPaths.h"
-#include "app/AppStrings.h"
-#include "app/LoginDataCache.h"
-#include "app/StructSection.h"
+#include "common/AppPaths.h"
+#include "common/AppStrings.h"
+#include "common/LoginDataCache.h"
+#include "common/StructSection.h"
 #include "application/OfferViewApp.h"
-#include "app/RequestService.h"
-#include "app/StringIds.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
 #include "net/LoginSessionStores.h"
 #include "net/PushOptionsToSession.h"
 #include "net/SslConnection.h"

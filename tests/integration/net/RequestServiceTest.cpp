@@ -2,7 +2,7 @@
 // the worker, the hand-over on the UI thread (this test's thread, pumped by hand), the
 // messages to the windows, and cancelling.
 
-#include "app/RequestService.h"
+#include "common/RequestService.h"
 #include "net/SslConnection.h"
 #include "net/WinInetErrors.h"
 #include "platform/CodePage.h"

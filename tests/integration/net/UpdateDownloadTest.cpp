@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 #include "net/UpdateDecision.h"
 #include "net/UrlDirectory.h"
 #include "platform/CodePage.h"

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/DeploymentSettings.h"
-#include "app/RequestService.h"
-#include "app/WindowMessageIds.h"
+#include "common/DeploymentSettings.h"
+#include "common/RequestService.h"
+#include "common/WindowMessageIds.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "offers/NewXmlAvailabilityAndPriceChecker.h"

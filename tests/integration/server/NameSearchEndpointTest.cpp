@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DeploymentSettings.h"
-#include "app/RequestService.h"
-#include "app/RequestTransport.h"
-#include "app/WindowMessageIds.h"
+#include "common/DeploymentSettings.h"
+#include "common/RequestService.h"
+#include "common/RequestTransport.h"
+#include "common/WindowMessageIds.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "platform/MessageRouter.h"

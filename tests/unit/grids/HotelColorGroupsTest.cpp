@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "app/ReferenceDataText.h"
+#include "common/ReferenceDataText.h"
 #include "application/ReferenceDataParsers.h"
 #include "support/TempHome.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 #include "offers/OfferRecord.h"
 
 namespace {

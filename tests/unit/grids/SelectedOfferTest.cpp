@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TextHelpers.h"
+#include "common/TextHelpers.h"
 #include "grids/OfferPageLinks.h"
 #include "grids/OfferStatusUpdate.h"
 #include "grids/UspRequest.h"

@@ -2,7 +2,7 @@
 // query, the inventory query and the numbered session values.
 
 #include "net/LoginRequests.h"
-#include "app/SwitchBits.h"
+#include "common/SwitchBits.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 #include "offers/BoardBit.h"
 #include "offers/RoomBit.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "offers/OfferRecord.h"
 #include "platform/CodePage.h"
 #include "support/TempHome.h"

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-#include "app/StringIds.h"
+#include "common/StringIds.h"
 #include "offers/KillRuleRequest.h"
 #include "support/TempHome.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 #include "net/JsonText.h"
 #include "search/VAModel.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SwitchBits.h"
+#include "common/SwitchBits.h"
 #include "platform/CodePage.h"
 
 namespace {

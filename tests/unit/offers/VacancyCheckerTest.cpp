@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WindowMessageIds.h"
+#include "common/WindowMessageIds.h"
 #include "offers/VacancyOutcome.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"

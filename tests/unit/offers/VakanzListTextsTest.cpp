@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "platform/CodePage.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppPaths.h"
+#include "common/AppPaths.h"
 #include "platform/CodePage.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"

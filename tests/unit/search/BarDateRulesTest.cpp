@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/AppStrings.h"
-#include "app/StringIds.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 
 namespace fs = std::filesystem;
 

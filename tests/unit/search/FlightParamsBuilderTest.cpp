@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/StringIds.h"
+#include "common/StringIds.h"
 #include "net/JsonText.h"
 #include "search/VAModel.h"
 #include "support/TempHome.h"

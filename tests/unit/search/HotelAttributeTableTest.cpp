@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "app/StringIds.h"
+#include "common/StringIds.h"
 #include "search/ObjektAttributeTable.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <optional>
 
-#include "app/StringIds.h"
+#include "common/StringIds.h"
 
 namespace {
 

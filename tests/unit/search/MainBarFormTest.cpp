@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 #include "platform/Profile.h"
 #include "search/SearchBarIds.h"
 #include "support/TempHome.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/StringIds.h"
+#include "common/StringIds.h"
 #include "search/SearchBarIds.h"
 #include "support/TempHome.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/TextHelpers.h"
+#include "common/TextHelpers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/StringIds.h"
+#include "common/StringIds.h"
 #include "net/JsonText.h"
 #include "search/SearchBarIds.h"
 #include "search/VAModel.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppStrings.h"
+#include "common/AppStrings.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 

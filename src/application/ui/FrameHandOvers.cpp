@@ -1,0 +1,817 @@
+#include "application/ui/FrameHandOvers.h"
+
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+
+#include <ctime>
+
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/IniReaders.h"
+#include "common/ProtocolUrl.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
+#include "application/ui/MainFrame.h"
+#include "application/BookingStartRequest.h"
+#include "application/CustomerHandOverPlan.h"
+#include "application/ExternalSearchRequest.h"
+#include "application/MarketplaceHandOver.h"
+#include "application/OfferViewApp.h"
+#include "application/RentalCarMaskXml.h"
+#include "application/ServiceCenterHandOver.h"
+#include "application/WebMaskJson.h"
+#include "application/WebStartRequest.h"
+#include "application/WorkspaceFlags.h"
+#include "grids/ui/GridView.h"
+#include "shell/ui/GadgetsFrame.h"
+#include "net/LoginList.h"
+#include "net/UrlDirectory.h"
+#include "net/ui/LoginDlg.h"
+#include "platform/CodePage.h"
+#include "platform/WindowMessages.h"
+#include "platform/wx/WxConversions.h"
+#include "search/ui/OfferDlgBar.h"
+#include "search/ui/OfferDlgBarNurFlug.h"
+#include "shell/ui/KLHtmlView.h"
+#include "shell/ui/TabDlgBar.h"
+
+using namespace WorkspaceFlags;
+
+namespace {
+
+constexpr DWORD kOpenLoneRow = 0x2;       // switch word 0: a lone result row opens by itself
+constexpr DWORD kWebMaskStarted = 0x100;  // switch word 1: a web booking-mask start arrived
+constexpr int kWebMaskUrlEntry = 13;
+constexpr int kTaqMaskUrlEntry = 11;
+constexpr int kLookupEntry = 32;
+constexpr int kServiceCenterPage = 9;
+constexpr int kFormResetButton = 1012;
+
+void Log(const CString& text)
+{
+    WriteApplicationLog(text, false, false);
+}
+
+const wchar_t* OfferTypeWord(LPARAM travelType)
+{
+    switch (travelType) {
+    case 652:
+        return L"Flight";
+    case 653:
+        return L"Hotel";
+    case 654:
+        return L"Package";
+    case 655:
+        return L"Villas";
+    default:
+        return L"Unknown";
+    }
+}
+
+CString Country(const COfferViewApp& app)
+{
+    return app.Agent().m_strCountry;
+}
+
+CString Language(const COfferViewApp& app)
+{
+    return app.Program().m_strLanguage;
+}
+
+const wchar_t* SenderText(WPARAM sender)
+{
+    return sender == HANDOVER_FROM_IDLE_PASS ? L"idle pass"
+        : sender == HANDOVER_FROM_WEB_PAGE   ? L"web page"
+                                             : L"second start";
+}
+
+CString JsonText(const Json::Value& value)
+{
+    return value.isString() ? CString(Utf8ToWide(value.asString())) : CString();
+}
+
+}  // namespace
+
+CFrameHandOvers::CFrameHandOvers(CMainFrame& frame)
+    : m_frame(frame)
+{ }
+
+// ---------------------------------------------------------------- replaceable steps
+
+int CFrameHandOvers::RunCustomerDataDialog(
+    const SPending& pending, const std::vector<CNewCustomerDataDlg::Choice>& choices, int& chosen)
+{
+    if (m_customerDataRunner)
+        return m_customerDataRunner(pending.midOffice, pending.mask, choices, chosen);
+    CNewCustomerDataDlg dialog(&m_frame, pending.midOffice, pending.mask, choices);
+    const int answer = dialog.DoModal();
+    chosen = dialog.m_nChoice;
+    return answer;
+}
+
+CKLHtmlView* CFrameHandOvers::FindWidget(SPLITTER& workspace, const CString& name)
+{
+    if (m_widgetLookup)
+        return m_widgetLookup(workspace, name);
+    if (workspace.pGadgetsFrame == nullptr)
+        return nullptr;
+    return dynamic_cast<CKLHtmlView*>(workspace.pGadgetsFrame->FindHtmlWidget(name, TRUE));
+}
+
+BOOL CFrameHandOvers::CallPage(CKLHtmlView& view, int function, const CString& argument)
+{
+    return m_pageCall ? m_pageCall(view, function, argument) : view.CallJSVoidFunction(function, argument);
+}
+
+int CFrameHandOvers::RunLogin(const CString& user, const CString& password, const CString& agency, int role, DWORD kid)
+{
+    if (m_loginRunner)
+        return m_loginRunner(user, password, agency, role, kid);
+    // One login at a time: a URL that arrives while the agent logs in does not open a second one.
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (dynamic_cast<CLoginDlg*>(window) != nullptr && window->IsShown()) {
+            Log(L"Anmeldung aus URL übergangen: eine Anmeldung läuft bereits.");
+            return kLoginBusy;
+        }
+    }
+    if (kid != 0) {
+        CLoginDlg login(&m_frame, -1, static_cast<int>(kid));
+        return login.DoModal() == wxID_OK ? IDOK : IDCANCEL;
+    }
+    CLoginDlg login(&m_frame, user, password, agency, static_cast<UINT>(role));
+    return login.DoModal() == wxID_OK ? IDOK : IDCANCEL;
+}
+
+// A page shown inside the program can open the program's URLs: a login or a booking-mask start
+// from there waits for the agent. The program's own start and a second start are the agent's.
+bool CFrameHandOvers::AgentConfirms(WPARAM sender)
+{
+    if (sender == HANDOVER_FROM_SECOND_INSTANCE || sender == HANDOVER_FROM_IDLE_PASS)
+        return true;
+    if (m_frame.m_question)
+        return m_frame.m_question(IDS_CONFIRM_PROTOCOL_START) == IDYES;
+    return wxMessageBox(ToWx(LoadAppText(IDS_CONFIRM_PROTOCOL_START)), ToWx(ApplicationNameText()),
+               wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, &m_frame) == wxYES;
+}
+
+void CFrameHandOvers::ShowMessage(UINT textId)
+{
+    if (m_frame.m_question) {
+        m_frame.m_question(textId);
+        return;
+    }
+    wxMessageBox(ToWx(LoadAppText(textId)), ToWx(ApplicationNameText()), wxOK | wxICON_EXCLAMATION, &m_frame);
+}
+
+void CFrameHandOvers::BringFrameToFront()
+{
+    if (m_frame.IsIconized())
+        m_frame.Iconize(false);
+    m_frame.Raise();
+    m_frame.SetFocus();
+}
+
+int CFrameHandOvers::ScanEnd() const
+{
+    return std::min(m_frame.m_tabStrip->GetTabCount(), static_cast<int>(m_frame.m_workspaces.size()));
+}
+
+// ---------------------------------------------------------------- the deferred hand-over
+
+void CFrameHandOvers::PostBookingMaskTransfer(
+    const CODR_MaskData& mask, const CODR_MidOffice& midOffice, const CODR_OfferData& offer, int action)
+{
+    std::lock_guard lock(m_lock);
+    if (!((mask.HasContent() && midOffice.HasContent()) || offer.HasContent()))
+        return;
+    m_pending.mask = mask;
+    m_pending.midOffice = midOffice;
+    m_pending.offer = offer;
+    m_pending.action = action;
+    KillTimer(m_frame.GetSafeHwnd(), CMainFrame::TimerHandOver);
+    SetTimer(m_frame.GetSafeHwnd(), CMainFrame::TimerHandOver, kHandOverDelay);
+}
+
+void CFrameHandOvers::ProcessBookingMaskTransfer()
+{
+    if (m_carryingOut) {
+        // The timer fired inside the customer dialog of the hand-over that runs: this one waits.
+        SetTimer(m_frame.GetSafeHwnd(), CMainFrame::TimerHandOver, kHandOverDelay);
+        return;
+    }
+    const int action = PendingAction();
+    if (action == None)
+        return;
+    if (action == CustomerHandOver)
+        ApplyCustomerTransfer();
+    else if (action == OfferHandOver)
+        ApplyOfferTransfer();
+    else
+        TakePending();
+    if (COfferViewApp* app = AfxGetApp())
+        app->MutableSwitches().m_dwSwitches |= kOpenLoneRow;
+}
+
+// Copied out and emptied under the lock; the dialogs and pages that follow run without it, so a
+// hand-over posted meanwhile is kept for its own turn.
+CFrameHandOvers::SPending CFrameHandOvers::TakePending()
+{
+    std::lock_guard lock(m_lock);
+    SPending pending = m_pending;
+    m_pending.action = None;
+    m_pending.mask.Clear();
+    m_pending.midOffice.Clear();
+    return pending;
+}
+
+void CFrameHandOvers::ApplyCustomerTransfer()
+{
+    const SPending pending = TakePending();
+    m_carryingOut = true;
+    CarryOutCustomerTransfer(pending);
+    m_carryingOut = false;
+}
+
+void CFrameHandOvers::ApplyOfferTransfer()
+{
+    const SPending pending = TakePending();
+    m_carryingOut = true;
+    CarryOutOfferTransfer(pending);
+    m_carryingOut = false;
+}
+
+int CFrameHandOvers::PendingAction()
+{
+    std::lock_guard lock(m_lock);
+    return m_pending.action;
+}
+
+BOOL CFrameHandOvers::StopHandOverTimer()
+{
+    KillTimer(m_frame.GetSafeHwnd(), CMainFrame::TimerHandOver);
+    return TRUE;
+}
+
+void CFrameHandOvers::CarryOutOfferTransfer(const SPending& pending)
+{
+    const int index = WebMaskWorkspace();
+    if (index < 0)
+        return;
+    SPLITTER& workspace = m_frame.m_workspaces[index];
+    workspace.maskData.Clear();
+    workspace.midOffice.Clear();
+    workspace.offerData = pending.offer;
+    BringFrameToFront();
+    TransferToWebMask();
+    m_frame.m_tabStrip->SelectTab(index, false);
+}
+
+void CFrameHandOvers::CarryOutCustomerTransfer(const SPending& given)
+{
+    if (!given.mask.HasContent() || !given.midOffice.HasContent())
+        return;
+    SPending pending = given;
+    COfferViewApp* app = AfxGetApp();
+    if (app != nullptr)
+        pending.midOffice.m_strAgencyNo = *app->GetAgencyNo();
+
+    std::vector<CCustomerHandOverPlan::Workspace> workspaces;
+    for (int i = 0; i < static_cast<int>(m_frame.m_workspaces.size()); ++i) {
+        const SPLITTER& workspace = m_frame.m_workspaces[i];
+        CString label;
+        m_frame.m_tabStrip->GetTabText(label, i);
+        workspaces.push_back({workspace.nFlags, workspace.nTabId, workspace.midOffice,
+            workspace.maskData.m_customer.DisplayName(), label});
+    }
+    const CString name = pending.mask.m_customer.DisplayName();
+    const CCustomerHandOverPlan plan(workspaces, m_frame.m_fixedTabs, ScanEnd(), m_frame.m_current, WebMaskWorkspace(),
+        pending.midOffice, name, LoadAppText);
+
+    BringFrameToFront();
+    std::vector<CNewCustomerDataDlg::Choice> choices;
+    for (const auto& choice : plan.Choices())
+        choices.push_back({choice.label, choice.value});
+    int chosen = 0;
+    if (RunCustomerDataDialog(pending, choices, chosen) != IDOK)
+        return;
+
+    const CCustomerHandOverPlan::Outcome outcome = plan.Decide(chosen);
+    auto& all = m_frame.m_workspaces;
+    const auto valid = [&all](int index) { return index >= 0 && index < static_cast<int>(all.size()); };
+    if (outcome.openNewTab) {
+        m_frame.NewCustomerTab(outcome.label);
+        if (SPLITTER* created = m_frame.GetCurrentWorkspace()) {
+            created->midOffice = pending.midOffice;
+            created->maskData = pending.mask;
+        }
+    }
+    if (valid(outcome.target)) {
+        all[outcome.target].maskData = pending.mask;
+        if (outcome.targetMidOffice)
+            all[outcome.target].midOffice = pending.midOffice;
+    }
+    if (valid(outcome.rename))
+        m_frame.m_tabStrip->RenameTab(outcome.label, outcome.rename);
+    const int mask = plan.MaskWorkspace();
+    if (outcome.maskGetsData && valid(mask)) {
+        all[mask].maskData = pending.mask;
+        if (outcome.maskMidOffice)
+            all[mask].midOffice = pending.midOffice;
+        if (outcome.maskLeavesCustomer)
+            all[mask].nTabId = 0;
+    }
+    if (outcome.transfer)
+        TransferToWebMask();
+    if (valid(outcome.select))
+        m_frame.m_tabStrip->SelectTab(outcome.select, false);
+}
+
+// ---------------------------------------------------------------- the web booking mask
+
+int CFrameHandOvers::WebMaskWorkspace() const
+{
+    const int end = ScanEnd();
+    for (int i = 0; i < end; ++i) {
+        if (m_frame.m_workspaces[i].nFlags & WebBookingMask)
+            return i;
+    }
+    return -1;
+}
+
+void CFrameHandOvers::TransferToWebMask()
+{
+    const int index = WebMaskWorkspace();
+    if (index < 0)
+        return;
+    SPLITTER& workspace = m_frame.m_workspaces[index];
+    CKLHtmlView* widget = FindWidget(workspace, L"KLWebMask");
+    if (widget == nullptr) {
+        ShowMessage(IDS_WEBMASK_TRANSFER_FAILED);
+        return;
+    }
+    COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return;
+    workspace.midOffice.m_strAgencyNo = *app->GetAgencyNo();
+    if (workspace.maskData.HasContent())
+        workspace.offerData.m_nOfferSource = CODR_OfferData::MIDOFFICE;
+    const CString json = CWebMaskJson::Build({*app->GetODRIdentification(), *app->GetODRApplication(),
+        workspace.midOffice, workspace.offerData, workspace.maskData, workspace.strFlightId, workspace.strSessionId});
+    CallPage(*widget, kTransferToBookingMask, json);
+    if (app->Switches().m_dwSwitches & Switch0::DebugMode)
+        Log(L"Aufruf Webmask: " + json);
+}
+
+void CFrameHandOvers::CopyCustomerToBookingMaskTab()
+{
+    const SPLITTER* current = m_frame.GetCurrentWorkspace();
+    if (current == nullptr || !(current->nFlags & (Classic | GridWidgets)))
+        return;
+    const int index = WebMaskWorkspace();
+    if (index < 0)
+        return;
+    SPLITTER& mask = m_frame.m_workspaces[index];
+    mask.nTabId = current->nTabId;
+    mask.midOffice = current->midOffice;
+    mask.maskData = current->maskData;
+}
+
+void CFrameHandOvers::ReadBookingParameters(SPLITTER& workspace, WPARAM wParam, LPARAM lParam)
+{
+    COfferViewApp* app = AfxGetApp();
+    CString params;
+    if (app != nullptr) {
+        CUrlDirectory::Instance().GetUrl(kWebMaskUrlEntry, params, Country(*app), Language(*app));
+        app->BuildWebMaskUrl(params);
+    }
+    if (wParam > 1) {
+        params += *reinterpret_cast<const CString*>(wParam);
+    } else {
+        CString answer = g_strResponse;
+        answer.Replace(L"&Buchungs_ID=", L"&offerId=");
+        answer.Replace(L"&personen=", L"&travellers=");
+        params += answer;
+    }
+    if (lParam == 1) {
+        if (params.Find(L"&offerType=") < 0)
+            params += L"&offerType=Unknown";
+    } else {
+        COfferDlgBarBase* bar = m_frame.m_currentBar;
+        if (bar != nullptr && params.Find(L"&travellers=") < 0)
+            params += L"&travellers=" + bar->GetPersonsParam(1);
+        params += CString(L"&offerType=") + OfferTypeWord(lParam) + L"&offerSource=Cache";
+    }
+    const int question = params.Find(L'?');
+    workspace.offerData.Clear();
+    workspace.offerData.ReadUrlQuery(question < 0 ? params : params.Mid(question + 1));
+}
+
+LRESULT CFrameHandOvers::OnOfferToBookingMask(WPARAM wParam, LPARAM lParam)
+{
+    SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    if (workspace == nullptr)
+        return 0;
+    if (!(workspace->nFlags & WebBookingMask)) {
+        // The terminal booking mask reads its booking from g_strResponse; it comes with the masks.
+        return 0;
+    }
+    if (lParam != 2)
+        ReadBookingParameters(*workspace, wParam, lParam);
+    if (m_frame.m_currentBar != nullptr)
+        m_frame.m_currentBar->WriteExportLog();
+    if (COfferViewApp* app = AfxGetApp()) {
+        CBookingOfferData& offer = app->GetBookingOfferData();
+        workspace->strFlightId = offer.FlightId;
+        workspace->strSessionId = offer.VakanzSessionId;
+        offer.FlightId.Empty();
+    }
+    TransferToWebMask();
+    return 0;
+}
+
+void CFrameHandOvers::OpenTaqBookingMask(const CString& suffix, BOOL showBar)
+{
+    SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    COfferViewApp* app = AfxGetApp();
+    if (workspace == nullptr || app == nullptr)
+        return;
+    CString url;
+    CUrlDirectory::Instance().GetUrl(kTaqMaskUrlEntry, url, Country(*app), Language(*app));
+    url += suffix;
+    // The region, hotel and offer columns of the grids join the URL once the grids have rows.
+    if (app->Agent().m_session.IsCountry(L"GB")) {
+        static constexpr std::pair<const wchar_t*, const wchar_t*> kEnvironments[] = {
+            {L"dev", L"&env=0"}, {L"uat", L"&env=1"}, {L"prod", L"&env=2"}};
+        CString connect;
+        GetVRIniValue(connect, L"uk_connect=");
+        for (const auto& [name, parameter] : kEnvironments) {
+            if (connect == name)
+                url += parameter;
+        }
+    }
+    workspace->nFlags |= Overlay;
+    if (workspace->pSplitter != nullptr)
+        workspace->pSplitter->Hide();
+    m_frame.m_currentBar->Show(showBar != FALSE);
+    if (workspace->pOverlayView == nullptr) {
+        auto* view = new CKLHtmlView(m_frame.m_client, wxID_ANY);  // 0xE900 is beyond wx window ids
+        m_frame.m_clientSizer->Add(view, 1, wxEXPAND);
+        view->SetSilent(!(app->Switches().m_dwSwitches & Switch0::DebugMode));
+        view->Navigate(url);
+        workspace->pOverlayView = view;
+    }
+    workspace->pOverlayView->Show();
+    m_frame.RecalcLayout();
+    m_frame.UpdateTabCloseButton(-1, TRUE);
+}
+
+void CFrameHandOvers::ResetConsultationTab()
+{
+    SPLITTER* current = m_frame.GetCurrentWorkspace();
+    if (current == nullptr)
+        return;
+    current->midOffice.Clear();
+    current->maskData.Clear();
+    for (SPLITTER& workspace : m_frame.m_workspaces) {
+        if ((workspace.nFlags & WebBookingMask) && workspace.nTabId == current->nTabId) {
+            workspace.nTabId = 0;
+            break;
+        }
+    }
+    m_frame.m_tabStrip->RenameTab(LoadAppText(IDS_CONSULTATION_TAB), m_frame.m_current);
+}
+
+// ---------------------------------------------------------------- protocol URLs
+
+LRESULT CFrameHandOvers::OnVRWebStart(const CString& url, WPARAM sender)
+{
+    COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return 0;
+    m_frame.m_mainBar->SetPendingSearch({});
+    m_frame.m_mainBar->SetPendingLookupUrl({});
+    app->SetWebStartOptions(0);
+    Log(CString(L"VR-Webstart (") + SenderText(sender) + L"): " + CProtocolUrl::MaskedForLog(url));
+
+    CWebStartRequest::Context context;
+    context.features = app->Switches().m_dwFeatures;
+    CUrlDirectory::Instance().GetPath(kLookupEntry, context.lookupPath, Country(*app), Language(*app));
+    context.sessionId = CString(app->Agent().m_session.GetSessionId());
+    context.agentParam = CString(app->Agent().m_session.GetAgentParam(true));
+    context.airports = &app->MutableReferenceData().m_airports;
+    context.defaultExportType = app->GetDefaultExportType();
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &context.today);
+    const CWebStartRequest request(url, context);
+
+    switch (request.GetKind()) {
+    case CWebStartRequest::Kind::AgencyLogin:
+        if (!AgentConfirms(sender)) {
+            Log(L"VR-Webstart: Anmeldung vom Agenten abgelehnt.");
+            return 0;
+        }
+        if (!request.Agency().IsEmpty()) {
+            const int login = RunLogin(request.User(), request.Password(), request.Agency(), request.Role(), 0);
+            if (login == IDCANCEL && app->Agent().m_session.GetKid() == 0) {
+                app->MutableAgent().m_session.ClearKid();
+                m_frame.Destroy();
+            }
+        }
+        return 0;
+    case CWebStartRequest::Kind::SearchStart:
+        return StartSearch(request);
+    case CWebStartRequest::Kind::WebMaskStart: {
+        if (!AgentConfirms(sender)) {
+            Log(L"VR-Webstart: Buchungsmaske vom Agenten abgelehnt.");
+            return 0;
+        }
+        Log(L"Webstart:'" + CProtocolUrl::MaskedForLog(url) + L"'");
+        app->MutableSwitches().m_dwSwitches2 |= kWebMaskStarted;
+        if (request.ExportType() == 100)
+            m_frame.OpenOnlineBookingTab({});
+        if (m_frame.m_currentBar != nullptr && request.ExportType() >= 1) {
+            const CString text = request.WebMaskText();
+            SendMessage(m_frame.m_currentBar->GetSafeHwnd(), UM_CRSEXPORTREQUEST, request.ExportType(),
+                reinterpret_cast<LPARAM>(&text));
+        }
+        return 0;
+    }
+    case CWebStartRequest::Kind::None:
+        return 0;
+    }
+    return 0;
+}
+
+LRESULT CFrameHandOvers::StartSearch(const CWebStartRequest& request)
+{
+    COfferViewApp* app = AfxGetApp();
+    app->SetWebStartOptions(request.Options());
+    BringFrameToFront();
+    const CSessionContext& session = app->Agent().m_session;
+    const bool otherAgent =
+        request.Agency() != app->Agent().m_strAgencyName || request.User() != app->Agent().m_strUserName;
+    if (session.GetKid() == 0 || (otherAgent && !(request.Options() & WebStartOption::UseUser))) {
+        const int login = RunLogin(request.User(), request.Password(), request.Agency(), 0, 0);
+        if (login == kLoginBusy)
+            return 0;
+        if (login != IDOK && session.GetKid() == 0) {
+            app->MutableAgent().m_session.ClearKid();
+            m_frame.Destroy();
+            return 0;
+        }
+    }
+    using Action = CWebStartRequest::SearchAction;
+    switch (request.GetSearchAction()) {
+    case Action::None:
+        return 0;
+    case Action::ClearOptions:
+        app->SetWebStartOptions(0);
+        return 0;
+    case Action::Unknown:
+        ShowMessage(IDS_MODULE_NOT_AVAILABLE);
+        return 0;
+    case Action::Start:
+    case Action::Refused:
+    case Action::Lc2IffRefused:
+        break;
+    }
+    m_frame.NewCustomerTab({});
+    COfferDlgBarBase* target = request.ForFlightBar() ? static_cast<COfferDlgBarBase*>(m_frame.m_flightBar)
+                                                      : static_cast<COfferDlgBarBase*>(m_frame.m_mainBar);
+    target->SetPendingSearch(request.SearchText());
+    const auto clearPending = [this] {
+        m_frame.m_mainBar->SetPendingSearch({});
+        m_frame.m_flightBar->SetPendingSearch({});
+    };
+    if (request.GetSearchAction() == Action::Refused) {
+        Log(request.GetSearchKind()->refusalLog);
+        ShowMessage(IDS_MODULE_NOT_AVAILABLE);
+        clearPending();
+        return 0;
+    }
+    if (request.GetSearchAction() == Action::Lc2IffRefused) {
+        Log(L"Action wurde Abgebrochen. lc2iff geht bei OneWay und Charter nicht!");
+        clearPending();
+        return -1;
+    }
+    if (!request.LookupUrl().IsEmpty())
+        m_frame.m_mainBar->SetPendingLookupUrl(request.LookupUrl());
+    PostMessage(m_frame.m_currentBar->GetSafeHwnd(), UM_BARCLICK, request.GetSearchKind()->radio, 0);
+    return 0;
+}
+
+void CFrameHandOvers::OnWebStart(const CString& url, WPARAM sender)
+{
+    Log(CString(L"Webstart (") + SenderText(sender) + L"):'" + CProtocolUrl::MaskedForLog(url) + L"'");
+    COfferViewApp* app = AfxGetApp();
+    CBookingStartRequest request;
+    if (app == nullptr || !request.Parse(url))
+        return;
+    CSessionContext& session = app->MutableAgent().m_session;
+    if (request.CarriesLogin() && !HasLoginKid(static_cast<int>(request.Kid())) && !request.User().IsEmpty()) {
+        if (RunLogin(request.User(), request.Password(), {}, 0, 0) == IDCANCEL && session.GetKid() == 0) {
+            session.ClearKid();
+            m_frame.Destroy();
+            return;
+        }
+    }
+    if (request.BookingId().IsEmpty())
+        return;
+    BringFrameToFront();
+    if (request.Kid() != session.GetKid() && RunLogin({}, {}, {}, 0, request.Kid()) != IDOK)
+        return;
+    m_frame.OpenOnlineBookingTab({});
+    const CString params = request.BookingParameters();
+    SendMessage(m_frame.m_currentBar->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&params));
+}
+
+void CFrameHandOvers::OnWebMW(const CString& url, WPARAM sender)
+{
+    Log(CString(L"WebMW (") + SenderText(sender) + L"): " + CProtocolUrl::MaskedForLog(url));
+    CString fields[6];
+    if (!CRentalCarMaskXml::SplitFields(url, fields)) {
+        Log(L"OnWebMW failed.");
+        return;
+    }
+    RequestThreadData(nullptr, false, false);
+    m_frame.OpenOnlineBookingTab({});
+    g_strResponse = CRentalCarMaskXml::Build(fields);
+    PostMessage(m_frame.GetSafeHwnd(), UM_OFFERTOBOOKINGMASK, 1, 0);
+}
+
+// ---------------------------------------------------------------- pages, ServiceCenter, desk
+
+bool CFrameHandOvers::InvokeExternal(const std::string& method, const Json::Value& args, Json::Value& result)
+{
+    const auto arg = [&args](Json::ArrayIndex index) {
+        return args.isArray() && index < args.size() ? args[index] : Json::Value();
+    };
+    if (method == "PrayerSCHandover") {
+        const Json::Value number = arg(0);
+        result = PrayerSCHandover(number.isUInt() ? number.asUInt() : 0, JsonText(arg(1))) != FALSE;
+        return true;
+    }
+    if (method == "ShowMarketPlace" || method == "HideMarketPlace") {
+        ShowMarketPlace(method == "ShowMarketPlace");
+        return true;
+    }
+    if (method == "NotifySelectedOffer") {
+        NotifySelectedOffer(JsonText(arg(0)));
+        return true;
+    }
+    return false;
+}
+
+void CFrameHandOvers::NotifySelectedOffer(const CString& json)
+{
+    CMarketplaceHandOver handOver;
+    switch (handOver.Parse(json)) {
+    case CMarketplaceHandOver::Result::Empty:
+        return;
+    case CMarketplaceHandOver::Result::InvalidJson:
+        Log(L"MP-Handover Json nicht gültig.");
+        return;
+    case CMarketplaceHandOver::Result::WrongStructure:
+        Log(L"Falsche MP-Handover Json Struktur");
+        return;
+    case CMarketplaceHandOver::Result::Ok:
+        break;
+    }
+    const CString label = handOver.TabLabel();
+    if (!label.IsEmpty()) {
+        if (!m_frame.SelectCustomerTab(label))
+            m_frame.NewCustomerTab(label, Marketplace);
+    } else if (!m_frame.ActivateWorkspace(Marketplace, {}, {}, FALSE)) {
+        // Without an operator the tab is named after the hotel, the closest to what the agent chose.
+        CString unnamed;
+        unnamed.Format(LoadAppText(IDS_MARKETPLACE_OFFER_TAB).GetString(), handOver.HotelName().GetString());
+        m_frame.NewCustomerTab(unnamed, Marketplace | Classic);
+    }
+    SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    COfferDlgBarBase* bar = m_frame.m_currentBar;
+    if (workspace == nullptr || bar == nullptr)
+        return;
+    workspace->strMarketplaceParams = handOver.MarketplaceParams();
+    handOver.ApplyToForm(workspace->searchData, bar->GetPortText());
+    if (bar == m_frame.m_mainBar) {
+        if (handOver.Iff() > 0 && !handOver.HotelName().IsEmpty()) {
+            workspace->searchData.strHot = handOver.HotelName();
+            m_frame.m_mainBar->SetLastHotelName(handOver.HotelName());
+        }
+        m_frame.m_mainBar->SetPendingIffFilter(handOver.IffFilterText(m_frame.m_mainBar->GetPendingIffFilter()));
+    }
+    if (COfferViewApp* app = AfxGetApp())
+        app->MutableSwitches().m_dwSwitches |= kOpenLoneRow;
+    bar->ApplySearchData(workspace->searchData, 0);
+    PostMessage(bar->GetSafeHwnd(), UM_STARTSEARCH, 0, 0);
+}
+
+BOOL CFrameHandOvers::PrayerSCHandover(DWORD, const CString& json)
+{
+    CServiceCenterHandOver handOver;
+    if (!handOver.Parse(json)) {
+        // The page learns that nothing was handed over.
+        Log(L"PrayerSCHandover: kein gültiges JSON.");
+        return FALSE;
+    }
+    COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return FALSE;
+    CBookingOfferData& offer = app->GetBookingOfferData();
+    offer.FromSessionJson(json);
+    if (handOver.ExportType() == CServiceCenterHandOver::FlightBookingForm) {
+        // The scheduled-flight booking form opens in its plug-in tab, which the frame gains with it.
+        Log(L"PrayerSCHandover: Linienflug-Buchungsformular angefordert.");
+        return TRUE;
+    }
+    COfferDlgBarBase* bar = m_frame.m_currentBar;
+    if (handOver.StartsExport() && bar != nullptr) {
+        bar->SetExportType(handOver.ExportType(), std::wcstol(handOver.Port().GetString(), nullptr, 10));
+        const CString params = handOver.ExportParameters(offer);
+        SendMessage(bar->GetSafeHwnd(), UM_CRSEXPORTREQUEST, handOver.ExportType(), reinterpret_cast<LPARAM>(&params));
+    }
+    return TRUE;
+}
+
+void CFrameHandOvers::ShowMarketPlace(bool show)
+{
+    CGridView* hotels = m_frame.GetGridView(1, TRUE);
+    if (hotels != nullptr)
+        hotels->ShowMarketPlace(show && m_frame.m_currentBar->GetPort() == 654);
+}
+
+CString CFrameHandOvers::GetMarketplaceParams()
+{
+    const SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    return workspace != nullptr ? workspace->strMarketplaceParams : CString();
+}
+
+void CFrameHandOvers::ApplyExternalSearchRequest(const CString& text)
+{
+    m_frame.ActivateWorkspace(GridWidgets, {}, {}, FALSE);
+    CString iff, hotelName, place, airports;
+    using Key = CExternalSearchRequest::Key;
+    for (const CExternalSearchRequest::Line& line : CExternalSearchRequest::Parse(text)) {
+        COfferDlgBarBase* bar = m_frame.m_currentBar;
+        switch (line.key) {
+        case Key::Link:
+            SendMessage(bar->GetSafeHwnd(), UM_SHOWWEBPAGE, kServiceCenterPage, reinterpret_cast<LPARAM>(&line.value));
+            return;
+        case Key::Iff:
+            iff = line.value;
+            break;
+        case Key::HotelName:
+            hotelName = line.value;
+            break;
+        case Key::DestinationAirports:
+            airports = line.value;
+            break;
+        case Key::Place:
+            place = line.value;
+            break;
+        case Key::Port:
+            if (line.value == bar->GetPortText())
+                break;
+            if (bar->GetPortText() == L"652" && bar == m_frame.m_flightBar) {
+                m_frame.SwitchSearchBar(std::wcstol(line.value.GetString(), nullptr, 10));
+            } else if (const int radio = CExternalSearchRequest::RadioOfPort(line.value); radio != 0) {
+                // Sent, not posted: the travel type is set before the search below starts.
+                SendMessage(bar->GetSafeHwnd(), UM_BARCLICK, radio, 0);
+            }
+            break;
+        case Key::Distance:
+            // The hotels grid takes the distance filter once it filters its rows.
+            if (!line.value.IsEmpty() && m_frame.GetGrid(1) != nullptr)
+                Log(L"Spectrane: Entfernungsfilter " + line.value);
+            break;
+        }
+    }
+    if (m_frame.m_currentBar == m_frame.m_mainBar) {
+        SendMessage(m_frame.m_mainBar->GetSafeHwnd(), UM_BARCLICK, kFormResetButton, 0);
+        m_frame.m_mainBar->SurfaceRequest(iff, hotelName, place, airports);
+    }
+}
+
+LRESULT CFrameHandOvers::OnGeneratePaginar(WPARAM exportType)
+{
+    COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return 0;
+    if (m_frame.ActivateWorkspace(ServiceCenter, {}, {}, FALSE)) {
+        CString name;
+        name.Format(L"%u", static_cast<unsigned>(exportType));
+        CString number;
+        number.Format(L"%d", static_cast<int>(app->Agent().m_session.GetSubAgencyId()));
+        CString json;
+        SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+        if (app->GetBookingOfferData().BuildPaginarRequest(json, name, Country(*app), Language(*app),
+                app->Agent().m_session.GetKid(), number, CString(app->Agent().m_session.GetSessionId())) &&
+            workspace != nullptr && workspace->pWebView != nullptr)
+            workspace->pWebView->CallJSVoidFunction(L"GENERATEZP2", json);
+    }
+    app->GetBookingOfferData().Reset();
+    return 0;
+}

@@ -1,0 +1,363 @@
+#pragma once
+
+// The program's main window: the status bar, the customer tab strip at the top, the search bars,
+// and one workspace per customer tab (a splitter with the result grids, or a web page) below
+// them. It is the hub through which other windows reach the grids and web views of the current
+// tab. The frame receives the program's window messages and timers through its message target,
+// whose handle start-up publishes for later starts of the program.
+
+#include <wx/frame.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/AppNotices.h"
+#include "common/AppStrings.h"
+#include "application/ui/MainMenuHost.h"
+#include "application/MainWindow.h"
+#include "application/SPLITTER.h"
+#include "application/WorkspaceRules.h"
+#include "grids/ui/GridViewHost.h"
+#include "net/LoginView.h"
+#include "platform/CString.h"
+#include "platform/MessageTarget.h"
+#include "platform/WinTypes.h"
+#include "search/SearchResultGrid.h"
+#include "shell/PopupPlacement.h"
+#include "shell/ui/CustomerTabHost.h"
+#include "shell/ui/KLHtmlView.h"
+
+class CFrameHandOvers;
+class CGridView;
+class CStdGrid;
+class CMainMenu;
+class CMyFrame;
+class COfferViewApp;
+struct SStaticWebTab;
+struct SMenuUpdateState;
+class COfferDlgBar;
+class COfferDlgBarBase;
+class COfferDlgBarBlau;
+class COfferDlgBarNurFlug;
+class CTabDlgBar;
+class wxBoxSizer;
+class wxPanel;
+class wxSplitterWindow;
+
+class CMainFrame : public wxFrame,
+                   public IMainWindow,
+                   public ICustomerTabHost,
+                   public IMainMenuHost,
+                   public IExternalDispatch,
+                   public IGridViewHost,
+                   public ISearchBarFrame
+{
+public:
+    // Panes of the status bar.
+    enum StatusPane
+    {
+        PaneMessage = 0,
+        PaneAgent = 1,
+        PaneUpdate = 2,
+        PaneLanguage = 3,
+        PaneCount = 4
+    };
+
+    // The frame's timers.
+    enum Timer : UINT_PTR
+    {
+        TimerCacheCleaner = 2,
+        TimerHandOver = 3,
+        TimerCacheAges = 4,
+        TimerStatusPane = 5
+    };
+    static constexpr UINT kCacheCleanerPeriod = 14400000;
+    static constexpr UINT kCacheAgesPeriod = 1800000;
+    static constexpr UINT kStatusPanePeriod = 10000;
+
+    // What the frame asks the agent: a message box with the text of a string id, or the quit
+    // dialog of the German-speaking markets (QuitDialog). Answers are IDYES/IDNO/IDOK/IDCANCEL.
+    static constexpr UINT QuitDialog = 0;
+    using Question = std::function<int(UINT question)>;
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The frame as a receiver of the program's window messages.
+    HWND GetSafeHwnd() const override { return m_target.GetSafeHwnd(); }
+
+    // Runs once when the frame's window goes away; start-up withdraws the published handle here,
+    // so that a later start no longer hands anything to a window that is gone.
+    void SetOnWindowDestroyed(std::function<void()> onDestroyed) { m_onDestroyed = std::move(onDestroyed); }
+    // Replaces the modal questions (tests answer them without a person).
+    void SetQuestion(Question question) { m_question = std::move(question); }
+    // Replaces the modal login that a workspace of another customer number asks for, and the
+    // login of the menu (kid 0: no customer preselected).
+    void SetLoginRunner(std::function<int(int kid)> runner) { m_loginRunner = std::move(runner); }
+    // Replaces the name input (mode 0 a tab name, 1 a booking number); IDOK with the text.
+    using NamePrompt = std::function<int(intptr_t mode, CString& text)>;
+    void SetNamePrompt(NamePrompt prompt) { m_namePrompt = std::move(prompt); }
+
+    // Sets the frame up for the agent the application has just logged in.
+    void HandelLogin(const SLoginResult& result) override;
+
+    // ---- menus, web tabs, language
+    // Rebuilds the menus for the logged-in account and restarts the cache cleaner.
+    void BuildMenus();
+    // The enable and check marks of the menu bar for the frame's present state.
+    void UpdateMenuState();
+    SMenuUpdateState MenuUpdateState();
+    // One web tab and workspace per entry at the front of the tab strip; they become the fixed tabs.
+    void CreateStaticWebTabs(const std::vector<WEBTAB>& tabs);
+    void UpdateCurrencyLabels();
+    // Selects the first workspace whose flags equal `flags` (exact) or share a bit with them; a
+    // page of our own servers takes a non-empty `url` and `formData` and loads again when shown.
+    // FALSE when there is none.
+    BOOL ActivateWorkspace(DWORD flags, const CString& url, const CString& formData, BOOL exact);
+    // A language command (10510-10514) or a language index (0-4). From the menu the agent is
+    // asked first; every switch ends in a new login.
+    void OnLanguageSwitch(UINT idOrIndex);
+
+    // IMainMenuHost
+    wxWindow* MenuParentWindow() override { return this; }
+    wxMenuBar* MenuBar() override { return GetMenuBar(); }
+    void SetStatusPaneText(int pane, const CString& text) override;
+    IApplicationShell* Shell() override;
+
+    // Pane 3 names the interface language by its short code.
+    void ShowLanguage(const CString& languageKey);
+
+    // "D", "NL", "GB", "F", "PL"; empty for a key without a code (the pane then stays as it is).
+    static CString LanguagePaneText(const CString& languageKey);
+    // "5.5.9" of "5.5.9.1937": the version as the title shows it.
+    static CString ShortVersion(const CString& version);
+    // "<application> <short version> - <agency> / <user>".
+    static CString TitleForAgent(const CString& version, const CString& agency, const CString& user);
+    // "<agency> / <user>".
+    static CString AgentText(const CString& agency, const CString& user);
+
+    // ---- workspaces
+    SPLITTER* GetCurrentWorkspace() override;
+    int GetCurrentIndex() const { return m_current; }
+    int GetWorkspaceCount() const { return static_cast<int>(m_workspaces.size()); }
+    const SPLITTER& GetWorkspace(int index) const { return m_workspaces.at(index); }
+    int GetFixedTabs() const { return m_fixedTabs; }
+    int GetCurrentCustomerTabId();
+    CGridView* GetGridView(int kind, BOOL skipWidgets);
+    CStdGrid* GetGrid(int kind) override;
+    IExternalDispatch* GetPageDispatch() override { return this; }
+    void NewCustomerTab(const CString& name, DWORD extraFlags = 0);
+    BOOL NewCustomerTabNamed(const CString& name);
+    void HideWorkspace(int index, BOOL saveForm);
+    void ShowWorkspace(int index, BOOL applyForm);
+    void LayoutWorkspace(BOOL flightLayout, BOOL hotels);
+    void OnSearchPortChanged(BOOL flightLayout, BOOL hotels, BOOL showSplitter) override;
+    void SaveSplitterPositions();
+    BOOL SelectTab(int index);
+    BOOL SelectCustomerTab(const CString& name);
+    void OpenSearchInCustomerTab(int port, int option, const CString& record);
+    BOOL SwitchSearchBar(int port);
+    void OnCloseCustomerTab();
+    int CloseWorkspaceByFlags(DWORD mask, int from);
+    SPLITTER* CloseSettingsTab();
+    void RemoveStaticTabs();
+    void CloseCustomerTabs();
+    bool UpdateTabCloseButton(int index, BOOL overlayCounts);
+    BOOL IsMarketplaceWorkspace();
+    BOOL IsCustomerWorkspace();
+    void SetBookedOutFilter(int mode);
+    void TriggerSearchOnEnter() override;
+
+    // ISearchBarFrame: the current tab's grids and views as the search bars drive them.
+    ISearchResultGrid* GetResultGrid(int kind) override;
+    ISearchGridView* GetResultGridView(int kind, bool classicOnly) override;
+    void SwitchSearchBarTo(int port) override { OnBarPortChanged(port); }
+    void HideCustomerTabBalloon() override;
+    CPopupPlacement* GetPopupPlacement(EPopupPlacement which) override;
+    bool ActivateWorkspaceOf(DWORD flags) override { return ActivateWorkspace(flags, {}, {}, FALSE) != FALSE; }
+    COfferDlgBarBase* ActivateWorkspaceWindow(DWORD flags) override;
+    bool SelectOrCreateCustomerTab(const CString& label) override;
+    CString CurrentCustomerTabCaption() override;
+
+    // ICustomerTabHost
+    bool CanRenameCurrentWorkspace() override;
+    bool CanCloseTab(int index, bool overlayCounts) override;
+    void OnTabRenamed(int index) override;
+
+    // ---- bars and placements
+    COfferDlgBarBase* GetCurrentBar() const { return m_currentBar; }
+    COfferDlgBar* GetMainBar() const { return m_mainBar; }
+    COfferDlgBarNurFlug* GetFlightBar() const { return m_flightBar; }
+    COfferDlgBarBlau* GetBlueBar() const { return m_blueBar; }
+    CTabDlgBar* GetTabStrip() const { return m_tabStrip; }
+    CPopupPlacement& GetRegionInfoPlacement() { return m_regionInfoPlacement; }
+    CPopupPlacement& GetHotelInfoPlacement() { return m_hotelInfoPlacement; }
+    CPopupPlacement& GetVacancyPlacement() { return m_vacancyPlacement; }
+    CPopupPlacement& GetWebPlacement() { return m_webPlacement; }
+    int GetCheckValue102() const { return m_checkValue102; }
+
+    // ---- web content of the workspaces
+    bool ShowBookingMask(BOOL show);
+    void OpenOnlineBookingTab(const CString& label);
+    void CreateWorkspaceWebView(BOOL create, const CString& url, BOOL withBridge, const CString& label, DWORD flags,
+        const CString& formData, BOOL withTitleCommands);
+    void ShowWebResults(const CString& url);
+    void HideWebResults();
+    // The news page (or the one-way info page) of a grid view; the start page before a login.
+    void NavigateInfoPage(CGridView* view, BOOL oneWayInfo);
+    BOOL NavigateGadget(const CString& widgetName, const CString& url);
+    BOOL ShowInStartTab(const CString& url);
+    void ReloadCurrentWebView();
+    // -1 asks the ServiceCenter page for its count; 1 when it stopped after the ServiceCenter tab.
+    int UpdateServiceCenterCount(int count);
+    void RefreshNotepadWidgets();
+    // "<tab id>: <label>"
+    void GetCustomerTabCaption(CString& out);
+    void OnShowCustomerData();
+    // Opens a web tab at the end unless a workspace of exactly these flags exists (it is selected).
+    void OpenWorkspaceTab(const CString& url, const CString& label, DWORD flags, BOOL select);
+    // A page function (pageFunction >= 0) or a POST / navigation of the ServiceCenter page.
+    BOOL SendToServiceCenter(int pageFunction, const CString& text, const CString& url);
+    void NotifyAvailabilityChecked(DWORD flags, const CString& text);
+    // The page credential of the workspaces' own pages; a deployment setting.
+    static CString PageCredential();
+
+    // ---- hand-overs (carried out by CFrameHandOvers, application/ui/FrameHandOvers.h)
+    CFrameHandOvers& HandOvers();
+    void PostBookingMaskTransfer(
+        const CODR_MaskData& mask, const CODR_MidOffice& midOffice, const CODR_OfferData& offer, int action);
+    void ProcessBookingMaskTransfer();
+    void ApplyCustomerTransfer();
+    void ApplyOfferTransfer();
+    void TransferToWebMask();
+    void CopyCustomerToBookingMaskTab();
+    void OpenTaqBookingMask(const CString& suffix, BOOL showBar);
+    void ResetConsultationTab();
+    BOOL PrayerSCHandover(DWORD number, const CString& json);
+    void NotifySelectedOffer(const CString& json);
+    void ApplyExternalSearchRequest(const CString& text);
+    CString GetMarketplaceParams();
+    BOOL StopHandOverTimer();
+    // What pages of the web workspaces and the market place see as window.external.
+    bool InvokeExternal(const std::string& method, const Json::Value& args, Json::Value& result) override;
+
+private:
+    friend class CFrameHandOvers;
+    LRESULT OnOfferToBookingMask(WPARAM wParam, LPARAM lParam);
+    LRESULT OnVRWebStart(const CString& url, WPARAM sender);
+    void OnWebStart(const CString& url, WPARAM sender);
+    void OnWebMW(const CString& url, WPARAM sender);
+    LRESULT OnGeneratePaginar(WPARAM exportType);
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnUpdateStatusText(const CString& text);
+    void OnUpdateMessage(const CString& text, int icon);
+    void ConnectUpdateDownload();
+    void OnWindowDestroy(wxWindowDestroyEvent& event);
+    // Keeps placement and splitter sizes, stops the timers and withdraws the frame's handle; once.
+    void OnGoingAway();
+
+    // creation
+    void PlaceWindow();
+    void CreateBars();
+    void CreateSearchBars();
+    bool RecreateBars();
+    void SetMenuBarOf(AppLanguage language);
+    void ShowResolutionHint();
+    void SetFrameTitle();
+    BOOL OnCreateClient();
+    void RecalcLayout();
+    void OnSizeOrMove();
+
+    // messages
+    LRESULT OnTabChanged();
+    void OnTimer(UINT_PTR id);
+    LRESULT OnCloseTabRequest();
+    LRESULT OnCloseMaskRequest();
+    void OnCommand(int id);
+    void OnClose(wxCloseEvent& event);
+    int Ask(UINT question);
+
+    // workspaces
+    std::vector<SWorkspaceShape> Shapes() const;
+    wxWindow* WindowOf(const SPLITTER& workspace, EWorkspaceWindow which) const;
+    void RaiseWindow(const SPLITTER& workspace, EWorkspaceWindow which);
+    void DestroyWorkspaceWindows(SPLITTER& workspace);
+    void RemoveWorkspaceDirectly(int index);
+    void CheckWorkspaceKid();
+    void OnBarPortChanged(int port);
+    // The search bar dispatches the commands of the frame's pages.
+    HWND PageCommandTarget() const;
+    CGridView* PaneView(const SPLITTER& workspace, EGridPane pane) const;
+    void EditCommand(int id);
+    void OnAllBookedOut();
+
+    // after a login
+    void RefreshTravelTypeForFeatures(const COfferViewApp& app);
+    void ShowNewsInFirstCustomerWorkspace();
+    void SetTitleForMarket(COfferViewApp& app);
+    CKLHtmlView* CreateWebView(const SStaticWebTab& tab);
+
+    // web content
+    void ShowWebBookingMask(BOOL show);
+    void ShowTerminalMask(BOOL show);
+    void NavigateWorkspaceView(SPLITTER& workspace);
+    CKLHtmlView* NewWorkspaceView(int id);
+    int InsertWebTab(const CString& label, int position);
+    void OnRenameCustomerTab();
+    void OnSettingsRequest();
+    void OnRentalCarTab(const CString& key, const CString& place);
+    void OnOpenWebTab(const CString& url, const CString& label);
+    void OnLogin();
+    void OnLoginEntry(int index);
+    void OnBookingMask();
+    void OnRemoteSupport();
+    void OnShowBooking();
+    void OnAdminTool();
+    void OnCheckUpdate();
+    void OpenInBrowser(const CString& url);
+    int RunLogin(int kid);
+    void ShowWebSplash();
+    CString EndpointUrl(int id) const;
+
+    // support log
+    CString TabLabel(int index) const;
+    void LogSelectedTab();
+    void LogMenuBar();
+
+    CMessageTarget m_target;
+    std::function<void()> m_onDestroyed;
+    Question m_question;
+    std::function<int(int)> m_loginRunner;
+    NamePrompt m_namePrompt;
+    CNoticeSubscription m_languageNotice;
+
+    // The frame's rectangle while it is neither maximised nor minimised.
+    wxRect m_normalRect;
+
+    int m_insertPosition = -1;
+    COfferDlgBarBase* m_currentBar = nullptr;
+    COfferDlgBar* m_mainBar = nullptr;
+    COfferDlgBarNurFlug* m_flightBar = nullptr;
+    COfferDlgBarBlau* m_blueBar = nullptr;
+    CTabDlgBar* m_tabStrip = nullptr;
+    wxPanel* m_client = nullptr;
+    wxBoxSizer* m_clientSizer = nullptr;
+    wxBoxSizer* m_frameSizer = nullptr;
+    int m_fixedTabs = 0;
+    std::vector<SPLITTER> m_workspaces;
+    int m_rememberedFeatures = -1;
+    int m_current = 0;
+    int m_loggedTabId = 0;  // the tab the log last named as selected
+    int m_checkValue102 = 1;
+    std::unique_ptr<CMainMenu> m_menu;
+    CString m_customerDescription;  // of the last login, for status pane 1
+    CString m_shortVersion;
+    std::unique_ptr<CFrameHandOvers> m_handOvers;
+
+    CPopupPlacement m_regionInfoPlacement;
+    CPopupPlacement m_hotelInfoPlacement;
+    CPopupPlacement m_vacancyPlacement;
+    CPopupPlacement m_webPlacement;
+};

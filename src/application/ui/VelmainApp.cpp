@@ -1,0 +1,526 @@
+#include "application/ui/VelmainApp.h"
+
+#include <cxxabi.h>
+#include <wx/display.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <sstream>
+#include <typeinfo>
+
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
+#include "common/IniReaders.h"
+#include "application/OfferViewApp.h"
+#include "common/ProtocolUrl.h"
+#include "common/RequestService.h"
+#include "common/SingleInstance.h"
+#include "common/StartSwitches.h"
+#include "common/StringIds.h"
+#include "net/HotlineText.h"
+#include "net/InternetSessionManager.h"
+#include "net/LoginProfile.h"
+#include "net/PushOptionsToSession.h"
+#include "net/SslConnection.h"
+#include "net/UpdateDownload.h"
+#include "net/UrlDirectory.h"
+#include "net/UrlProtocolRegistration.h"
+#include "net/ui/AutoLogin.h"
+#include "net/ui/LoginDlg.h"
+#include "net/ui/WxProxyCredentialPrompt.h"
+#include "offers/SCOfferBackuper.h"
+#include "offers/ui/OfferDialogs.h"
+#include "platform/CodePage.h"
+#include "platform/Profile.h"
+#include "platform/ProtectedStore.h"
+#include "platform/WindowMessages.h"
+#include "platform/wx/WxConversions.h"
+#include "platform/wx/WxMessagePump.h"
+#include "search/RegionTable.h"
+#include "search/ui/DreamReader.h"
+#include "search/ui/OfferDlgBarBase.h"
+#include "application/ui/MainFrame.h"
+#include "application/ui/ToolkitVersions.h"
+#include "application/ui/WebsiteDataCleaner.h"
+#include "shell/ui/KLHtmlView.h"
+#include "shell/ui/OfferInfoBalloon.h"
+#include "shell/ui/WebSplashWnd.h"
+
+namespace {
+
+constexpr const wchar_t* kInitSection = L"Initialisierung";
+constexpr const wchar_t* kDefaultLanguage = L"LANG_GERMAN";
+constexpr const wchar_t* kDefaultWindowPos = L"0 0 0 0 3";
+constexpr int kMaximisedShowState = 3;
+// Every start begins with this travel-type choice of the search bar.
+constexpr int kStartTravelTypeChoice = 4;
+
+void Log(const CString& text)
+{
+    COfferViewApp::WriteLog(text, false, false);
+}
+
+CProfile* OpenProfile()
+{
+    return CProfile::IsOpen() ? &CProfile::Instance() : nullptr;
+}
+
+CString ProfileString(const wchar_t* section, const wchar_t* name, const wchar_t* defaultValue)
+{
+    const CProfile* profile = OpenProfile();
+    return profile != nullptr ? profile->GetString(section, name, defaultValue) : CString(defaultValue);
+}
+
+CString TypeNameOf(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    return CString(Utf8ToWide(status == 0 && name ? name.get() : type.name()));
+}
+
+// The exception being handled, for the log.
+CString DescribeCurrentException()
+{
+    try {
+        if (const std::exception_ptr current = std::current_exception())
+            std::rethrow_exception(current);
+    } catch (const std::exception& error) {
+        return TypeNameOf(typeid(error)) + L": " + CString(Utf8ToWide(error.what()));
+    } catch (...) {
+        return L"an exception of unknown type";
+    }
+    return L"no exception";
+}
+
+}  // namespace
+
+CVelmainApp::CVelmainApp()
+    : m_app(std::make_unique<COfferViewApp>())
+    , m_deskWatcher(std::make_unique<CDeskFolderWatcher>(CDeskFolderWatcher::DefaultFolder()))
+{
+    m_app->SetShell(&m_shell);
+    m_app->SetDeskFolderWatcher(m_deskWatcher.get());
+    CSCOfferBackuper::SetMessageShell(&m_shell);
+    static COfferDialogs offerDialogs;
+    COfferDlgBarBase::SetOfferDialogs(&offerDialogs);
+}
+
+CVelmainApp::~CVelmainApp()
+{
+    CProfile::SetWriteFailureHandler(nullptr);
+    // Only here: wx deletes the windows still open after OnExit, and they may reach the
+    // application object until they are gone.
+    m_messagePump.reset();
+    m_singleInstance.reset();
+    m_app->SetDeskFolderWatcher(nullptr);
+    m_deskWatcher.reset();
+    m_app.reset();
+}
+
+// ---------------------------------------------------------------- start-up
+
+bool CVelmainApp::OnInit()
+{
+    m_messagePump = std::make_unique<CWxMessagePump>();
+    if (InitInstance())
+        return true;
+    // A start that handed its URL over or brought the running instance to the front has done
+    // its job: it ends through the loop, with exit code 0, instead of as a failed start.
+    CallAfter([this] { ExitMainLoop(); });
+    return true;
+}
+
+bool CVelmainApp::InitInstance()
+{
+    LogMonitors();
+    EnsureUrlProtocolRegistered();
+    WatchProfileWrites();
+    m_app->OpenCompanyProfile();
+    m_app->MutableSwitches().m_bOrvadoMode = m_app->IsOrvadoMode(true) ? 1 : 0;
+    SetOrvadoEdition(m_app->Switches().m_bOrvadoMode != 0);
+    if (CProfile* profile = OpenProfile())
+        profile->WriteInt(L"UI", L"RA", kStartTravelTypeChoice);
+    m_app->MutableProgram().m_strLanguage = ProfileString(kInitSection, L"Sprache", kDefaultLanguage);
+    m_app->SetLanguage(m_app->Program().m_strLanguage);
+    ReadStartSwitches();
+    m_app->ApplyStartupLocale();
+    if (m_app->Program().m_strVersion.IsEmpty())
+        m_app->MutableProgram().m_strVersion = COfferViewApp::ProgramVersion;
+    CApplicationLog::Instance().SetVersion(m_app->Program().m_strVersion);
+    if (!DecideStart())
+        return false;
+    WireServices();
+    m_app->SetUpConnection();
+    CStartSwitches::DetectUrlOverrideFile(m_app->MutableSwitches().m_dwSwitches);
+    SetMonitorLayout(&m_monitorLayout);
+    CreateMainFrame();
+    m_infoBalloon = std::make_unique<korvell::balloons::COfferInfoBalloon>();
+    m_app->SetInfoBalloon(m_infoBalloon.get());
+    // Made hidden; it shows itself under a field without taking the focus.
+    CDreamReader::CreateInstance();
+    COfferViewApp::WriteLog(CString(), true);
+    m_app->WriteAmadeusControlFile();
+    StartBrowserDataCleaner();
+    m_app->DetectExportClients();
+    m_app->LogActiveIniFiles();
+    m_app->SetToolkitLibraries(CToolkitVersions::Libraries());
+    m_app->LogSystemInfo();
+    LogStartState();
+    // Before the login, which the idle pass opens: the agent learns first that the settings
+    // are new or will not be kept.
+    TellAboutProfileOpening();
+    Bind(wxEVT_IDLE, &CVelmainApp::OnIdle, this);
+    return true;
+}
+
+void CVelmainApp::StartBrowserDataCleaner()
+{
+    m_dataCleaner = std::make_unique<CWebsiteDataCleaner>();
+    m_app->SetBrowserDataCleaner(m_dataCleaner.get());
+    m_app->StartCacheCleaner();
+}
+
+void CVelmainApp::WatchProfileWrites()
+{
+    // Writes come from any thread and from inside other work; the message waits for the loop.
+    CProfile::SetWriteFailureHandler([this](const SProfileWriteFailure& failure) {
+        Log(failure.Describe());
+        if (failure.first)
+            CallAfter([this] { ShowWarning(IDS_PROFILE_WRITE_FAILED); });
+    });
+}
+
+void CVelmainApp::TellAboutProfileOpening()
+{
+    if (!CProfile::IsOpen())
+        return;
+    const SProfileOpening& opening = CProfile::Instance().Opening();
+    switch (opening.outcome) {
+    case SProfileOpening::EOutcome::Opened:
+        break;
+    case SProfileOpening::EOutcome::Replaced: {
+        CString format;
+        LoadAppString(format, IDS_PROFILE_REPLACED);
+        CString text;
+        text.Format(format, CString(Utf8ToWide(opening.keptAs.string())));
+        m_shell.ShowMessage(text, CWxApplicationShell::IconWarning);
+        break;
+    }
+    case SProfileOpening::EOutcome::InMemory:
+        ShowWarning(IDS_PROFILE_IN_MEMORY);
+        break;
+    }
+}
+
+void CVelmainApp::ShowWarning(UINT stringId)
+{
+    CString text;
+    LoadAppString(text, stringId);
+    m_shell.ShowMessage(text, CWxApplicationShell::IconWarning);
+}
+
+void CVelmainApp::LogMonitors() const
+{
+    const unsigned count = wxDisplay::GetCount();
+    wxRect virtualScreen;
+    for (unsigned i = 0; i < count; ++i)
+        virtualScreen.Union(wxDisplay(i).GetGeometry());
+    CString text;
+    text.Format(L"Monitor-Count: %d\nVirtual-Screen-Rect: (%d, %d, %d, %d)\n", static_cast<int>(count),
+        virtualScreen.GetX(), virtualScreen.GetY(), virtualScreen.GetWidth(), virtualScreen.GetHeight());
+    for (unsigned i = 0; i < count; ++i) {
+        const wxDisplay display(i);
+        const wxRect rect = display.GetGeometry();
+        CString line;
+        line.Format(L"Monitor %d (%s)%s, Rect (%d, %d, %d, %d)\n", static_cast<int>(i), FromWx(display.GetName()),
+            display.IsPrimary() ? L" primary" : L"", rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1,
+            rect.GetBottom() + 1);
+        text += line;
+    }
+    Log(text);
+}
+
+void CVelmainApp::ReadStartSwitches()
+{
+    StartSwitchState state{
+        m_app->Switches().m_dwSwitches, m_app->Switches().m_dwSwitches2, m_app->Program().m_strVersion};
+    CStartSwitches::ReadStartSwitches(state);
+    m_app->MutableSwitches().m_dwSwitches = state.switches;
+    m_app->MutableSwitches().m_dwSwitches2 = state.switches2;
+    m_app->MutableProgram().m_strVersion = state.version;
+    if (CStartSwitches::HasSearchEngineConflict(state.switches2))
+        m_shell.ShowMessage(CStartSwitches::SearchEngineConflictText(), CWxApplicationShell::IconInformation);
+    const CProfile* profile = OpenProfile();
+    if (profile != nullptr && profile->GetInt(L"UI", L"EXOFFERS", 0) != 0)
+        m_app->MutableSwitches().m_dwSwitches |= Switch0::ExOffers;
+}
+
+CString CVelmainApp::CommandLineOf(const wxArrayString& arguments)
+{
+    CString commandLine;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (i > 1)
+            commandLine += L" ";
+        commandLine += FromWx(arguments[i]);
+    }
+    return commandLine;
+}
+
+bool CVelmainApp::DecideStart()
+{
+    m_singleInstance = std::make_unique<CSingleInstance>();
+    const SStartDecision decision = m_singleInstance->DecideStart(CommandLineOf(argv.GetArguments()));
+    if (!decision.proceed)
+        return false;
+    if (decision.development)
+        m_app->MutableSwitches().m_dwSwitches |= CSingleInstance::DevelopmentSwitch;
+    m_app->MutableProgram().m_strPendingUrl = decision.pendingUrl;
+    CUrlDirectory::Instance(!decision.development);
+    return true;
+}
+
+void CVelmainApp::WireServices()
+{
+    SetBuiltInCredential(m_app->GetDeploymentSettings().basicCredential);
+    CHotlineText::SetDefault(m_app->GetDeploymentSettings().hotline);
+    CWxProxyCredentialPrompt::Instance().Install();
+    SetArrowCursorHook([] { wxSetCursor(wxNullCursor); });
+    COfferViewApp* app = m_app.get();
+    CPushOptionsToSession::SetSessionSource([app] {
+        return CPushOptionsToSession::SSession{app->Agent().m_strCountry, app->Program().m_strLanguage,
+            app->Agent().m_strSessionId, app->Program().m_strVersion};
+    });
+}
+
+bool CVelmainApp::IsMaximisedPlacement(const CString& windowPos)
+{
+    // Read like "%d %d %d %d %d": the numbers up to the first text that is none count, and a
+    // text without any number keeps the default show state.
+    std::wistringstream in(windowPos.Std());
+    int last = kMaximisedShowState;
+    int number = 0;
+    for (int read = 0; read < 5 && (in >> number); ++read)
+        last = number;
+    return last == kMaximisedShowState;
+}
+
+void CVelmainApp::CreateMainFrame()
+{
+    m_frame = new CMainFrame();
+    SetTopWindow(m_frame);
+    m_app->SetMainWindow(m_frame);
+    m_frame->SetOnWindowDestroyed([this] { OnMainFrameDestroyed(); });
+    // A page that asks for the program's own protocol hands its URL to the main window the way
+    // a second start would, marked as a page's: logins and booking masks it asks for wait for
+    // the agent's consent.
+    CKLHtmlView::SetProtocolUrlHandler([frame = m_frame->GetSafeHwnd()](const CString& url) {
+        PostMessage(frame, CProtocolUrl::SecondInstanceMessage(url), HANDOVER_FROM_WEB_PAGE, CMessagePayload::Of(url));
+    });
+    if (IsMaximisedPlacement(ProfileString(L"DESIGN", L"WINDOWPOS", kDefaultWindowPos)))
+        m_frame->Maximize();
+    m_frame->Show();
+    CMainFrame* frame = m_frame;
+    m_singleInstance->PublishMainWindow(frame->GetSafeHwnd(), [frame] {
+        if (frame->IsIconized())
+            frame->Iconize(false);
+        frame->Raise();
+    });
+    g_sslConnection.m_hOwnerWindow = frame->GetSafeHwnd();
+    m_deskWatcher->SetTarget(frame->GetSafeHwnd());
+    m_frame->ShowLanguage(m_app->Program().m_strLanguage);
+    m_frame->SetFocus();
+}
+
+void CVelmainApp::LogStartState() const
+{
+    if (HasActiveIniFiles())
+        Log(BuildActiveIniReport(L"\n"));
+}
+
+// ---------------------------------------------------------------- idle pass
+
+void CVelmainApp::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (m_loginRunning || m_frame == nullptr)
+        return;
+    CString& pendingUrl = m_app->MutableProgram().m_strPendingUrl;
+    if (CProtocolUrl::IsWebStart(pendingUrl))
+        HandOver(WM_VRWEBSTART);
+    if (m_app->Agent().m_session.GetKid() != 0)
+        return;
+    // A URL that carries its own login is handed over first; if its handler does not log the
+    // agent in, the next idle pass opens the login as usual.
+    if (!CProtocolUrl::CarriesLogin(pendingUrl) && !RunLogin()) {
+        EndAfterCancelledLogin();
+        return;
+    }
+    if (!pendingUrl.IsEmpty())
+        HandOver(CProtocolUrl::IdlePassMessage(pendingUrl));
+    // Nobody may be logged in yet (the URL's own login can fail): the next pass decides, even
+    // when no further event arrives to bring one.
+    if (m_app->Agent().m_session.GetKid() == 0)
+        event.RequestMore();
+}
+
+void CVelmainApp::HandOver(UINT message)
+{
+    // Handed over once: the URL leaves the pending slot before its handler runs, so neither a
+    // handler that opens a dialog nor a login that fails brings it round again.
+    CString url = m_app->Program().m_strPendingUrl;
+    m_app->MutableProgram().m_strPendingUrl.Empty();
+    SendMessage(m_frame->GetSafeHwnd(), message, HANDOVER_FROM_IDLE_PASS, reinterpret_cast<LPARAM>(&url));
+}
+
+bool CVelmainApp::RunLogin()
+{
+    m_loginRunning = true;
+    int result = wxID_CANCEL;
+    const CLoginProfile profile(m_app->IsOrvadoMode(true));
+    if (profile.UseAutomaticLogin(m_app->Switches().m_bInteractiveLogin != 0)) {
+        m_app->MutableSwitches().m_bInteractiveLogin = 1;
+        CAutoLogin dialog(m_frame);
+        result = dialog.DoModal();
+    } else {
+        CLoginDlg dialog(m_frame);
+        result = dialog.DoModal();
+    }
+    m_loginRunning = false;
+    if (result != wxID_OK)
+        return false;
+    ShowWebSplash();
+    return true;
+}
+
+void CVelmainApp::EndAfterCancelledLogin()
+{
+    // The session may already hold the agent when the last step was cancelled.
+    m_app->MutableAgent().m_session.Reset();
+    if (m_frame == nullptr)
+        return;
+    // The window goes at the next idle time; no pass in between may open another login on it.
+    CMainFrame* frame = m_frame;
+    m_frame = nullptr;
+    frame->Destroy();
+}
+
+void CVelmainApp::ShowWebSplash()
+{
+    if (m_app->Program().m_strWebSplashUrl.empty() || m_frame == nullptr)
+        return;
+    CWebSplashWnd::Open(m_frame, CString(m_app->Program().m_strWebSplashUrl));
+}
+
+void CVelmainApp::OnMainFrameDestroyed()
+{
+    m_frame = nullptr;
+    CKLHtmlView::SetProtocolUrlHandler(nullptr);
+    m_app->SetMainWindow(nullptr);
+    // A hidden balloon window would keep the loop running after the main frame.
+    m_app->SetInfoBalloon(nullptr);
+    m_infoBalloon.reset();
+    CDreamReader::DestroyInstance();
+    m_app->SetBrowserDataCleaner(nullptr);
+    m_dataCleaner.reset();
+    g_sslConnection.m_hOwnerWindow = nullptr;
+    if (m_singleInstance)
+        m_singleInstance->WithdrawMainWindow();
+}
+
+// ---------------------------------------------------------------- key filter
+
+int CVelmainApp::FilterEvent(wxEvent& event)
+{
+    // Escape cancels the running server request, whichever window has the focus.
+    if (event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE)
+        RequestThreadData(nullptr, false, false);
+    if (event.GetEventType() == wxEVT_KEY_UP &&
+        CDreamReader::OnApplicationKeyUp(static_cast<wxKeyEvent&>(event).GetKeyCode()))
+        return Event_Processed;
+    return Event_Skip;
+}
+
+// ---------------------------------------------------------------- the guard at the loop
+
+bool CVelmainApp::OnExceptionInMainLoop()
+{
+    // Window events: wx calls this while the exception is being handled; true goes on.
+    ReportUnexpectedException();
+    return true;
+}
+
+void CVelmainApp::ProcessPendingEvents()
+{
+    // Posted calls and queued events, which wx runs without a guard of its own. The event that
+    // threw has left the queue, so each turn gets further; the rest run at once.
+    for (;;) {
+        try {
+            wxApp::ProcessPendingEvents();
+            return;
+        } catch (...) {
+            ReportUnexpectedException();
+        }
+    }
+}
+
+bool CVelmainApp::ProcessIdle()
+{
+    try {
+        return wxApp::ProcessIdle();
+    } catch (...) {
+        ReportUnexpectedException();
+        // No further idle pass asked for here: an idle handler that always throws would keep
+        // the loop busy.
+        return false;
+    }
+}
+
+void CVelmainApp::OnUnhandledException()
+{
+    Log(L"Unbehandelte Ausnahme, Programmende: " + DescribeCurrentException());
+    wxApp::OnUnhandledException();
+}
+
+void CVelmainApp::ReportUnexpectedException()
+{
+    Log(L"Unerwarteter Fehler in einer Ereignisbehandlung: " + DescribeCurrentException());
+    if (m_unexpectedErrorShown)
+        return;
+    m_unexpectedErrorShown = true;
+    // Shown from the loop, not from inside the failed handler's caller.
+    CallAfter([this] {
+        CString text;
+        LoadAppString(text, IDS_UNEXPECTED_ERROR);
+        m_shell.ShowMessage(text, CWxApplicationShell::IconError);
+        m_unexpectedErrorShown = false;
+    });
+}
+
+// ---------------------------------------------------------------- shut-down
+
+int CVelmainApp::OnExit()
+{
+    CWxProxyCredentialPrompt::Instance().Close();
+    StopUpdateDownload();
+    // No request worker may outlive the objects it reports to, which static destruction ends.
+    ShutdownRequestService();
+    CInternetSessionManager::Shutdown(std::chrono::seconds(2));
+    FreeRegionTable();
+    if (m_singleInstance)
+        m_singleInstance->WithdrawMainWindow();
+    m_app->SetInfoBalloon(nullptr);
+    m_infoBalloon.reset();
+    CDreamReader::DestroyInstance();
+    m_app->SetBrowserDataCleaner(nullptr);
+    m_dataCleaner.reset();
+    SetMonitorLayout(nullptr);
+    m_messagePump.reset();
+    const int result = wxApp::OnExit();
+    CSCOfferBackuper::SetMessageShell(nullptr);
+    m_app->SetShell(nullptr);
+    CProtectedStore::Disconnect();
+    return result;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+// The wx application of velmain. It owns the headless application object (COfferViewApp) and
+// lends it the desktop, and it runs the program's life cycle on the wx loop:
+//
+//   OnInit       start-up in its fixed order: profile, language, switches, single instance,
+//                URL directory, connection, main frame, the logs of the start
+//   idle pass    while nobody is logged in: the login (automatic or the dialog), and the
+//                protocol URL the command line brought
+//   FilterEvent  Escape cancels the running server request, in every window; the key-ups of
+//                Down, Escape and Enter step into, hide or take the name-search drop-down
+//   OnExit       shut-down
+//
+// No exception leaves an event handler: the three ways wx calls handlers (window events, the
+// queue of posted calls and events, idle handlers) are guarded here, at the loop; an exception
+// is written to the application log and the agent sees an error, and the program goes on.
+//
+// The command line is the program's own (a number or a "velmora:" URL), so wx's command-line
+// parser is not used.
+
+#include <wx/app.h>
+
+#include <memory>
+
+#include "application/ui/WxApplicationShell.h"
+#include "application/DeskFolderWatcher.h"
+#include "shell/ui/WxMonitorLayout.h"
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+class CMainFrame;
+class CWebsiteDataCleaner;
+namespace korvell::balloons {
+class COfferInfoBalloon;
+}
+class COfferViewApp;
+class CSingleInstance;
+class CWxMessagePump;
+
+class CVelmainApp : public wxApp
+{
+public:
+    CVelmainApp();
+    ~CVelmainApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+    int FilterEvent(wxEvent& event) override;
+
+    // The guard at the event loop (see above).
+    bool OnExceptionInMainLoop() override;
+    void ProcessPendingEvents() override;
+    bool ProcessIdle() override;
+    void OnUnhandledException() override;
+
+    COfferViewApp& Application() { return *m_app; }
+    CMainFrame* GetMainFrame() const { return m_frame; }
+
+    // The command line as the program reads it: the arguments after the program name, joined
+    // by blanks.
+    static CString CommandLineOf(const wxArrayString& arguments);
+    // The last of up to five numbers of "DESIGN"/"WINDOWPOS" is the show state the frame saved;
+    // 3 opens the frame maximised.
+    static bool IsMaximisedPlacement(const CString& windowPos);
+
+private:
+    bool InitInstance();
+    void LogMonitors() const;
+    void ReadStartSwitches();
+    bool DecideStart();
+    void WireServices();
+    void CreateMainFrame();
+    void LogStartState() const;
+    // The browser-data cleaner's first run; the main frame's timer starts the later ones.
+    void StartBrowserDataCleaner();
+
+    // Logs each failed profile write and tells the agent of the first.
+    void WatchProfileWrites();
+    void TellAboutProfileOpening();
+    // Called while an exception is being handled.
+    void ReportUnexpectedException();
+    void ShowWarning(UINT stringId);
+
+    void OnIdle(wxIdleEvent& event);
+    void HandOver(UINT message);
+    // True when the agent logged in; false when the login was cancelled.
+    bool RunLogin();
+    void EndAfterCancelledLogin();
+    void ShowWebSplash();
+    void OnMainFrameDestroyed();
+
+    std::unique_ptr<COfferViewApp> m_app;
+    // Hands the desk application's requests to the main frame; stopped before the application.
+    std::unique_ptr<CDeskFolderWatcher> m_deskWatcher;
+    CWxApplicationShell m_shell;
+    std::unique_ptr<CSingleInstance> m_singleInstance;
+    // Delivers the program's posted window messages and timers on this thread.
+    std::unique_ptr<CWxMessagePump> m_messagePump;
+    CMainFrame* m_frame = nullptr;
+    CWxMonitorLayout m_monitorLayout;
+    // Made after the main frame; its window goes with the main frame.
+    std::unique_ptr<korvell::balloons::COfferInfoBalloon> m_infoBalloon;
+    std::unique_ptr<CWebsiteDataCleaner> m_dataCleaner;
+    // The login runs modally from an idle pass; the idle passes of its own loop must not open
+    // another one.
+    bool m_loginRunning = false;
+    // An error message for an unexpected exception is on its way or showing: a second one is
+    // only logged.
+    bool m_unexpectedErrorShown = false;
+};
+
+wxDECLARE_APP(CVelmainApp);

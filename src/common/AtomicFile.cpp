@@ -1,0 +1,119 @@
+#include "common/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/PosixFile.h"
+
+namespace {
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    { }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int Get() const { return m_fd; }
+    bool IsOpen() const { return m_fd >= 0; }
+    // Closing can report a write error that fsync missed (network file systems).
+    bool Close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* suffix)
+{
+    std::filesystem::path result = path;
+    result += suffix;
+    return result;
+}
+
+void Notify(const CAtomicFile::Options& options, CAtomicFile::Step step)
+{
+    if (options.stepHook)
+        options.stepHook(step);
+}
+
+}  // namespace
+
+bool CAtomicFile::Write(
+    const std::filesystem::path& target, std::string_view bytes, const Options& options, int& errorNumber)
+{
+    const std::filesystem::path part = WithSuffix(target, ".part");
+    // A replaced file keeps the access rights it had; a new one gets the caller's.
+    struct stat existing
+    { };
+    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : options.newFileMode;
+    if (!WritePart(part, bytes, mode, options, errorNumber)) {
+        ::unlink(part.c_str());
+        return false;
+    }
+    if (options.keepBackup) {
+        const std::filesystem::path backup = WithSuffix(target, ".bak");
+        ::unlink(backup.c_str());
+        ::link(target.c_str(), backup.c_str());  // nothing to keep when there is no target yet
+        Notify(options, Step::BackupKept);
+    }
+    if (::rename(part.c_str(), target.c_str()) != 0) {
+        errorNumber = errno;
+        ::unlink(part.c_str());
+        return false;
+    }
+    Notify(options, Step::Renamed);
+    SyncFolder(target.parent_path());
+    return true;
+}
+
+bool CAtomicFile::WritePart(
+    const std::filesystem::path& part, std::string_view bytes, unsigned mode, const Options& options, int& errorNumber)
+{
+    FileDescriptor file(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode));
+    if (!file.IsOpen()) {
+        errorNumber = errno;
+        return false;
+    }
+    for (std::size_t offset = 0; offset < bytes.size(); offset += ChunkBytes) {
+        if (!WriteAllBytes(file.Get(), bytes.substr(offset, ChunkBytes))) {
+            errorNumber = errno;
+            return false;
+        }
+        Notify(options, Step::ChunkWritten);
+    }
+    if (::fsync(file.Get()) != 0 || !file.Close()) {
+        errorNumber = errno;
+        return false;
+    }
+    Notify(options, Step::Synced);
+    return true;
+}
+
+bool CAtomicFile::Read(const std::filesystem::path& file, std::string& bytes, int& errorNumber)
+{
+    bytes.clear();
+    FileDescriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.IsOpen()) {
+        errorNumber = errno;
+        return false;
+    }
+    if (!ReadAllBytes(in.Get(), bytes)) {
+        errorNumber = errno;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// URLs of the program's own scheme ("velmora:") as they arrive on the command line: which
+// window message hands one to the main frame, and how one is written into a log.
+//
+// Hand-over messages of the main frame. The URL travels as an owned CString payload in lParam
+// (CMessagePayload); wParam tells who sent it: 0 a second start of the program, 1 the running
+// program's own idle pass, 2 a page shown inside the program.
+//
+//   WM_USER+13  a web-start URL ("://webstart"), and every URL of a second start without ":mwxml="
+//   WM_USER+15  any other URL that waited for the idle pass after the login
+//   WM_USER+16  a URL with ":mwxml=" (rental-car booking mask)
+
+#include "common/WindowMessageIds.h"
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+inline constexpr WPARAM HANDOVER_FROM_SECOND_INSTANCE = 0;
+inline constexpr WPARAM HANDOVER_FROM_IDLE_PASS = 1;
+// A page shown inside the program opened the URL: a login or booking-mask start waits for the agent.
+inline constexpr WPARAM HANDOVER_FROM_WEB_PAGE = 2;
+
+class CProtocolUrl
+{
+public:
+    static constexpr const wchar_t* Scheme = L"velmora:";
+
+    // Whether the command line is a protocol URL: it begins with "velmora:" in exactly this case.
+    static bool IsProtocolUrl(const CString& commandLine);
+
+    // The message a second start sends for `url`.
+    static UINT SecondInstanceMessage(const CString& url);
+    // The message the idle pass sends for a pending `url` (web start before the login, the others
+    // after it).
+    static UINT IdlePassMessage(const CString& url);
+    static bool IsWebStart(const CString& url);
+    static bool IsRentalCarMask(const CString& url);
+    // Whether the URL carries its own login ("tolog=" after the scheme prefix).
+    static bool CarriesLogin(const CString& url);
+
+    // The URL as it may be written to a log: the credentials of a web start (its third
+    // "|"-separated field, Base64 of "user:password") and every "tolog=" value are replaced by
+    // "***". Fields may be separated by "|" or by its escape "%7C".
+    static CString MaskedForLog(const CString& url);
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+// The service-hotline dialog: its text, the hotline (profile value "Hotline" or the
+// deployment's), and a mail link below the text when the hotline's last line is an address.
+// The link opens the agent's mail program with a prepared support request.
+
+#include <wx/dialog.h>
+
+#include "shell/HotlineContent.h"
+
+class IApplicationShell;
+class CVRLinkButton;
+class wxStaticText;
+
+class CHotline : public wxDialog
+{
+public:
+    static constexpr int IDC_TEXT = 1035;
+    static constexpr int IDC_MAIL_LINK = 100;
+
+    // The shell opens the mail link; without one the link does nothing.
+    CHotline(wxWindow* parent, IApplicationShell* shell);
+
+    int DoModal();
+    // Null when the text holds no address.
+    CVRLinkButton* MailLink() const { return m_mailLink; }
+    // The mail URL the link opens; empty without a link.
+    CString MailUrl() const;
+
+private:
+    void OnMailLink(wxCommandEvent& event);
+
+    IApplicationShell* m_shell = nullptr;
+    CHotlineContent m_content;
+    CVRLinkButton* m_mailLink = nullptr;
+};

@@ -1,0 +1,142 @@
+#pragma once
+
+// A free-standing page window (the "Hotel Info" popup and its kin, the booking page of an
+// offer): a frame filled by one browser view. Its owner keeps a pointer to it, which the frame
+// clears when it goes, so the owner makes a new one next time.
+//
+// The frame is the page's window.external. The offer page reports through it its wanted size
+// (PrayResize), its offer type, the vacancy status of the offer and whether the frame's
+// hand-over stays disabled; a changed status goes to the command target as UM_OFFERSTATUS
+// (the parsed JSON, valid during the call), a flight or family check as UM_AVAILABILITYCHECKED.
+// Other external calls (SendMessage, Pray) go to the command target as UM_EXTERNALMSG.
+//
+// The view's page commands reach the frame, which hands them to its command target with its
+// command context (unless SetCommandTarget made the target the view's owner). Escape closes
+// the frame.
+//
+// It lives with the other browser windows, below the subsystems that open it; it keeps the texts
+// of the offer it shows, not the offer's record.
+
+#include <wx/frame.h>
+
+#include <json/value.h>
+
+#include <string>
+
+#include "platform/CString.h"
+#include "platform/MessageTarget.h"
+#include "platform/WinTypes.h"
+#include "shell/ui/KLHtmlView.h"
+
+class CPopupPlacement;
+
+class CMyFrame : public wxFrame, public IExternalDispatch
+{
+public:
+    // What Navigate found in the URL's "XMLModus=".
+    enum EXmlModus
+    {
+        XmlModusNone = 0,
+        XmlModusSair = 1,
+        XmlModusSe3Flight = 2,
+        XmlModusSe3Family = 3,
+        XmlModusAltFlight = 4,
+        XmlModusOther = 5
+    };
+    // wParam of UM_AVAILABILITYCHECKED.
+    static constexpr WPARAM kFlightCheck = 0x8000000;
+    static constexpr WPARAM kFamilyCheck = 0x4000000;
+
+    // `kind` 0 is an information popup, 3 the offer frame; `commandTarget` hears the page's
+    // commands. A frame with a parent and a style of its own is a pop-up of that window (no
+    // caption, say).
+    CMyFrame(int kind, HWND commandTarget, const wxString& title, const wxRect& rect, wxWindow* parent = nullptr,
+        long style = wxDEFAULT_FRAME_STYLE);
+    ~CMyFrame() override;
+
+    // The placement remembers where the frame was before it goes.
+    bool Destroy() override;
+
+    // `owner` is cleared when this frame is destroyed; an owner registered before is cleared at
+    // once; null: nobody is told.
+    void SetOwnerReference(CMyFrame** owner);
+    // Navigates the view; a pending POST text (SetPostData) makes it a form POST.
+    void Navigate(const CString& url, const CString& headers = {});
+    // The POST text of the next navigation (each character's low byte is sent).
+    void SetPostData(const CString& postData) { m_postData = postData; }
+    // Shows the page of a new offer: `offerId` names it (the frame keeps it for the hand-over).
+    void OpenOffer(const CString& url, const CString& offerId);
+    // The view's page commands go to `target` with `context` as their command id, directly.
+    void SetCommandTarget(HWND target, int context);
+    HWND GetCommandTarget() const { return m_commandTarget; }
+    // The id the view sends with its page commands (-1: none yet).
+    void SetCommandContext(int context);
+    int GetCommandContext() const { return m_commandContext; }
+    // The result grid kind the frame belongs to (-1 none).
+    void SetGridKind(int kind) { m_gridKind = kind; }
+    int GetGridKind() const { return m_gridKind; }
+    // The previous placement remembers the frame's rectangle; the new one (or none) is applied.
+    void SetPlacement(CPopupPlacement* placement);
+    CPopupPlacement* GetPlacement() const { return m_placement; }
+    // Sizes the frame to a page of this size (nothing when either is below 1): at most 85% of
+    // the screen high (a cut page gets the width of a scroll bar more), centred on its monitor
+    // unless a placement holds it.
+    void ResizeToContent(int width, int height);
+    // The offer's booking parameters ("&Name=value..."); their "OfferDestination" is kept.
+    void SetOfferParams(const CString& params);
+    const CString& GetOfferParams() const { return m_offerParams; }
+    const CString& GetOfferDestination() const { return m_destination; }
+    // The offer's tour operator, a second text and its travel-type code.
+    void SetOfferContext(const CString& tourOperator, const CString& second, int travelType);
+    const CString& GetTourOperator() const { return m_tourOperator; }
+    int GetTravelType() const { return m_travelType; }
+    // The offer frame's hand-over button.
+    void EnableTransferButton(BOOL enable);
+    BOOL IsTransferEnabled() const { return m_transferEnabled; }
+    // What the page reported.
+    bool IsVacancyConfirmed() const { return m_vacancyConfirmed; }
+    bool IsScheduledFlight() const { return m_scheduledFlight; }
+    int GetXmlModusKind() const { return m_xmlModus; }
+    const CString& GetOfferId() const { return m_offerId; }
+
+    CKLHtmlView* GetView() const { return m_view; }
+    int GetKind() const { return m_kind; }
+
+    // The kind of an address by its "XMLModus=" (the first that matches wins).
+    static int ClassifyXmlModus(const CString& url);
+    // The value of the first "OfferDestination=" item of a parameter text.
+    static CString OfferDestinationOf(const CString& params);
+
+    // IExternalDispatch: the offer page's methods; others as the view's own.
+    bool InvokeExternal(const std::string& method, const Json::Value& args, Json::Value& result) override;
+
+private:
+    LRESULT OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnTitleCommand(LPARAM lParam);
+    void OnCharHook(wxKeyEvent& event);
+    void ShowPrayerDebug(const wchar_t* prefix, const CString& argument) const;
+    bool PrayResize(const CString& text);
+    bool PrayOfferType(const CString& text);
+    bool PrayVacancyStatus(const CString& text, bool changed);
+    bool PrayerSetXMLVakanzfenster(int value);
+
+    CMessageTarget m_target;
+    CKLHtmlView* m_view = nullptr;
+    CMyFrame** m_owner = nullptr;
+    int m_kind = 0;
+    HWND m_commandTarget = nullptr;
+    int m_commandContext = -1;
+    int m_gridKind = -1;
+    CPopupPlacement* m_placement = nullptr;
+    BOOL m_transferEnabled = TRUE;
+    CString m_offerParams;
+    CString m_destination;
+    CString m_postData;
+    CString m_tourOperator;
+    CString m_secondText;
+    CString m_offerId;
+    int m_travelType = 0;
+    int m_xmlModus = XmlModusNone;
+    bool m_vacancyConfirmed = false;
+    bool m_scheduledFlight = false;
+};
