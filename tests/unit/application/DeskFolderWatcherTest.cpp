@@ -63,7 +63,14 @@ TEST_F(DeskFolderWatcherTest, ARequestFileBecomesOneTextAndDisappears)
     Write("Angebot.txt", "PORT=653\r\nHOTELNAME=Sol\r\nIFF=4711");
     ASSERT_TRUE(WaitForRequests(1));
     EXPECT_EQ(m_requests[0], CString(L"PORT=653\nHOTELNAME=Sol\nIFF=4711\n"));
-    EXPECT_FALSE(fs::exists(m_folder / "Angebot.txt"));
+    // The watcher removes the file after it handed the text over.
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; ++i) {
+        gone = !fs::exists(m_folder / "Angebot.txt");
+        if (!gone)
+            std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(gone);
 
     m_stop.SetEvent();
     for (int i = 0; i < 200 && watcher.IsRunning(); ++i)
