@@ -130,6 +130,14 @@ void LinksPage(const httplib::Request&, httplib::Response& response)
                 Script("function clickLink(id){document.getElementById(id).click();}")));
 }
 
+// /bridge/navigate?to=: a link to the address `to`, followed when go() is called.
+void NavigatePage(const httplib::Request& request, httplib::Response& response)
+{
+    SendPage(response,
+        Page("Navigate", Script("function go(){document.getElementById('to').click();}"),
+            "<a id=\"to\" href=\"" + HtmlEscaped(request.get_param_value("to")) + "\">go</a>"));
+}
+
 // /bridge/post-echo: shows the posted body.
 void PostEcho(const httplib::Request& request, httplib::Response& response)
 {
@@ -170,6 +178,7 @@ void RegisterBridgePagesEndpoints(CTestServer& server)
     server.OnGet("/bridge/external", ExternalPage);
     server.OnGet("/bridge/functions", FunctionsPage);
     server.OnGet("/bridge/links", LinksPage);
+    server.OnGet("/bridge/navigate", NavigatePage);
     server.OnGet("/bridge/opener", OpenerPage);
     server.OnGet("/bridge/bench", BenchPage);
     server.OnPost("/bridge/post-echo", PostEcho);

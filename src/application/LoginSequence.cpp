@@ -44,6 +44,8 @@ constexpr int kExportSellReset = 0x3000000;
 constexpr const wchar_t* kDefaultRsKuerzel = L";;;;;;;;;;;;;;;";
 constexpr const wchar_t* kSessionValuesAccepted = L"OK";
 constexpr const wchar_t* kServerErrorPrefix = L"ERROR";
+// The step that takes the session over and sends its values (the last of the chain).
+constexpr int kSessionValuesStep = 4;
 // How much of an unreadable answer the log keeps.
 constexpr std::size_t kLoggedAnswerLength = 200;
 
@@ -892,8 +894,12 @@ bool CLoginSequence::ReplayStoredLogin()
     // apply no reference data at all.
     m_inventoryAnswer = stored.inventoryAnswer;
     m_record.inventoryAnswer = stored.inventoryAnswer;
-    ++m_state.step;
+    // Straight to the last step, as a normal login enters it: the record is stored and the
+    // session values go out once. At the restore step their answer would pass as the restore's
+    // and start the last step a second time: the session taken over and its values sent again.
+    m_state.step = kSessionValuesStep;
     Publish();
+    StoreLoginRecord();
     DoLogin();
     return true;
 }

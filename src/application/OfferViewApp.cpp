@@ -240,8 +240,9 @@ void COfferViewApp::SetLanguage(const CString& languageKey)
     m_program.m_strLanguage = choice.key;
     m_program.m_localeId = choice.localeId;
     SetAppLanguage(choice.language);
-    if (CProfile::IsOpen())
-        CProfile::Instance().WriteString(kInitSection, L"Sprache", m_program.m_strLanguage);
+    // "Sprache" is the agent's own choice, stored by the language switch only: a start-up
+    // default written here would stop the first login of a foreign market from choosing the
+    // market's language.
     m_notices.Publish(EAppNotice::LanguageChanged);
 }
 

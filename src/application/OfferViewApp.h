@@ -81,11 +81,10 @@ public:
     COfferViewApp& operator=(const COfferViewApp&) = delete;
 
     // ---- Application log (any thread)
-    // Appends one line to the application log. With sizeCheck nothing is written: a log above
-    // the size limit is deleted instead (the start-up check). withSystemError appends the text
-    // of the calling thread's errno, taken before anything else can change it.
-    static bool WriteLog(const CString& text, bool sizeCheck = false, bool withSystemError = true);
-    // The same line with the system text of the given error number.
+    // Appends one line to the application log (WriteApplicationLog): a system error only where
+    // the line is about a failed call.
+    static bool WriteLog(const CString& text, bool sizeCheck = false, bool withSystemError = false);
+    // The line of a failed call with the system text of the error number it left.
     static bool WriteLogWithError(const CString& text, int errorNumber);
     // Appends a dated record to a detail log of the data folder that already exists, when the
     // account may log in full or `force` is set.
@@ -109,7 +108,8 @@ public:
     // byProgramName: the program file's name holds "Orvex" or "Orvado"; else: the session's
     // market is none of DE, AT, CH.
     bool IsOrvadoMode(bool byProgramName) const;
-    // Chooses and applies the interface language and stores it as "Initialisierung"/"Sprache".
+    // Chooses and applies the interface language. The profile's "Initialisierung"/"Sprache" is
+    // left alone: it holds the agent's own choice, which the language switch stores.
     void SetLanguage(const CString& languageKey);
     void GetCompanyKey(CString& company) const;
     // Opens the profile of the company GetCompanyKey names as the process's profile.

@@ -83,10 +83,16 @@ private:
 
 // The process-wide log as every subsystem writes it; COfferViewApp::WriteLog and its siblings
 // forward here. With sizeCheck nothing is written: a log above the size limit is deleted
-// instead (the start-up check). withSystemError appends the text of the calling thread's errno,
-// taken before anything else can change it.
-bool WriteApplicationLog(const CString& text, bool sizeCheck = false, bool withSystemError = true);
-// The same line with the system text of the given error number.
+// instead (the start-up check).
+//
+// A line carries a system error only when it is about a failed call: errno says nothing about
+// a line that reports no failure, and by the time such a line is written it holds whatever some
+// earlier call left there ("Resource temporarily unavailable" from a poll long done). So a plain
+// line has none; withSystemError appends the calling thread's errno as it is now and is only
+// for a line written directly after the failed call. Where anything runs in between, take
+// errno right after the call and write the line with WriteApplicationLogWithError.
+bool WriteApplicationLog(const CString& text, bool sizeCheck = false, bool withSystemError = false);
+// The line of a failed call, with the system text of the error number the call left.
 bool WriteApplicationLogWithError(const CString& text, int errorNumber);
 // A dated record in a detail log of the data folder that already exists (see WriteDetail).
 void WriteApplicationDetailLog(const CString& fileName, const CString& text, bool truncate, bool force);

@@ -5,7 +5,8 @@
 //
 // Hand-over messages of the main frame. The URL travels as an owned CString payload in lParam
 // (CMessagePayload); wParam tells who sent it: 0 a second start of the program, 1 the running
-// program's own idle pass, 2 a page shown inside the program.
+// program's own idle pass, 2 a page of the program's own servers shown inside the program, 3 a
+// page of another host shown inside it.
 //
 //   WM_USER+13  a web-start URL ("://webstart"), and every URL of a second start without ":mwxml="
 //   WM_USER+15  any other URL that waited for the idle pass after the login
@@ -17,8 +18,11 @@
 
 inline constexpr WPARAM HANDOVER_FROM_SECOND_INSTANCE = 0;
 inline constexpr WPARAM HANDOVER_FROM_IDLE_PASS = 1;
-// A page shown inside the program opened the URL: a login or booking-mask start waits for the agent.
+// A page of the program's own servers opened the URL: a start that logs in, changes the agent,
+// sends credentials or opens a booking mask waits for the agent.
 inline constexpr WPARAM HANDOVER_FROM_WEB_PAGE = 2;
+// A page of another host opened the URL: nothing it asks for is done.
+inline constexpr WPARAM HANDOVER_FROM_FOREIGN_PAGE = 3;
 
 class CProtocolUrl
 {

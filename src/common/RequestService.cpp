@@ -577,6 +577,17 @@ IRequestTransport* GetRequestTransport()
     return g_requestTransport.load();
 }
 
+void WithdrawRequestTransport(IRequestTransport* transport)
+{
+    IRequestTransport* expected = transport;
+    g_requestTransport.compare_exchange_strong(expected, nullptr);
+}
+
+IRequestTransport::~IRequestTransport()
+{
+    WithdrawRequestTransport(this);
+}
+
 bool RequestThreadData(HWND window, bool withBuiltInAuthorization, bool synchronous)
 {
     CRequestService& service = CRequestService::Instance();

@@ -15,7 +15,9 @@
 class IRequestTransport
 {
 public:
-    virtual ~IRequestTransport() = default;
+    // A connection that goes is no longer the service's: the service never sends on a
+    // connection that no longer exists (WithdrawRequestTransport).
+    virtual ~IRequestTransport();
 
     // Opens the connection for the prepared request path; false on failure (see GetLastErrorCode).
     virtual bool Connect() = 0;
@@ -48,3 +50,5 @@ public:
 // Null uninstalls it; requests then fail with ERROR_INTERNET_INTERNAL_ERROR.
 void SetRequestTransport(IRequestTransport* transport);
 IRequestTransport* GetRequestTransport();
+// Uninstalls `transport` when it is the installed one; another installed connection stays.
+void WithdrawRequestTransport(IRequestTransport* transport);

@@ -307,6 +307,8 @@ inline constexpr UINT IDS_WEBMASK_TRANSFER_FAILED = 5190;  // "Fehler bei Übert
 inline constexpr UINT IDS_CONFIRM_PROTOCOL_START = 5191;
 inline constexpr UINT IDS_CUSTOMER_DATA_TITLE = 5192;   // "Kundendaten"
 inline constexpr UINT IDS_CUSTOMER_DATA_CHOICE = 5193;  // "Übernehmen in:"
+// "Eine Webseite möchte %APPLICATIONNAME% als Benutzer „%s“ der Agentur „%s“ anmelden …"
+inline constexpr UINT IDS_CONFIRM_PROTOCOL_LOGIN = 5194;
 
 // --- result grids: regions grid, set grid, messages of the result pages --------------------------
 inline constexpr UINT IDS_REGION_ALL = 4102;                 // "<Alle Regionen>"
@@ -1267,6 +1269,7 @@ inline constexpr std::array kAllStringIds = {
     IDS_CONFIRM_PROTOCOL_START,
     IDS_CUSTOMER_DATA_TITLE,
     IDS_CUSTOMER_DATA_CHOICE,
+    IDS_CONFIRM_PROTOCOL_LOGIN,
     IDS_REGION_ALL,
     IDS_FILTER_SHOW_ALL,
     IDS_REGION_HEADER_HOTELS,

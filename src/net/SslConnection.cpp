@@ -153,6 +153,8 @@ CSslConnection::CSslConnection()
 
 CSslConnection::~CSslConnection()
 {
+    // Before the members go: the request service must not pick up a half-destroyed connection.
+    WithdrawRequestTransport(this);
     CloseHandles();
 }
 

@@ -81,7 +81,8 @@ void CSCOfferBackuper::SetMessageShell(IApplicationShell* shell)
 
 void CSCOfferBackuper::ShowFileError()
 {
-    WriteApplicationLog(L"ServiceCenter-Sicherung: Fehler beim Schreiben.");
+    // Called right after the file call that failed: its errno is still the one it left.
+    WriteApplicationLogWithError(L"ServiceCenter-Sicherung: Fehler beim Schreiben.", errno);
     if (g_messageShell != nullptr)
         g_messageShell->ShowMessage(CString(L"Fehler"), kMessageBoxOk);
 }
@@ -106,7 +107,7 @@ std::wstring CSCOfferBackuper::EscapeOffer(const std::wstring& offer)
 CSCOfferBackuper::CSCOfferBackuper()
 {
     if (!Open())
-        WriteApplicationLog(L"ServiceCenter-Sicherung kann nicht geöffnet werden.");
+        WriteApplicationLogWithError(L"ServiceCenter-Sicherung kann nicht geöffnet werden.", errno);
 }
 
 CSCOfferBackuper::~CSCOfferBackuper()
@@ -183,7 +184,7 @@ bool CSCOfferBackuper::Clear()
     if (IsEmpty())
         return true;
     if (::ftruncate(m_fd, 0) != 0) {
-        WriteApplicationLog(L"Fehler");
+        WriteApplicationLogWithError(L"Fehler", errno);
         return false;
     }
     return true;

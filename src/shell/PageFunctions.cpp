@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/ShellExecute.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -118,28 +119,37 @@ bool CPageFunctions::AsLong32(const SAnswer& answer, long& value)
     return true;
 }
 
+// Every text here goes into the application log, and a page's address or a function's argument
+// may carry a session id or a password: each is masked as every other logged address is.
+
 CString CPageFunctions::Handling(const wchar_t* operation, int id, const CString& argument)
 {
     CString text;
     text.Format(L"%ls( %d, %ls )", operation, id, argument.GetString());
-    return text;
+    return MaskSecretsForLog(text);
 }
 
 CString CPageFunctions::Handling(const wchar_t* operation, const CString& name, const CString& argument)
 {
     CString text;
     text.Format(L"%ls( %ls, %ls )", operation, name.GetString(), argument.GetString());
-    return text;
+    return MaskSecretsForLog(text);
+}
+
+CString CPageFunctions::DocumentHandling(const CString& url)
+{
+    return MaskSecretsForLog(L"OnDocumentComplete( " + url + L" )");
 }
 
 CString CPageFunctions::BrowserErrorLine(unsigned long code, const CString& message, const CString& handling)
 {
+    // The engine's message may quote the page's address.
     CString text;
     text.Format(L"ComError #%08lx, \"%ls\", while handling %ls", code, message.GetString(), handling.GetString());
-    return text;
+    return MaskSecretsForLog(text);
 }
 
 CString CPageFunctions::UnknownExceptionLine(const CString& handling)
 {
-    return L"Unknown Exception while handling " + handling;
+    return MaskSecretsForLog(L"Unknown Exception while handling " + handling);
 }

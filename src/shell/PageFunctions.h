@@ -45,9 +45,12 @@ public:
     static bool AsLong32(const SAnswer& answer, long& value);
 
     // The application-log lines of a failed call. `handling` is the call as
-    // "CallJSStringFunction( 1, arg )".
+    // "CallJSStringFunction( 1, arg )", or the loaded page as "OnDocumentComplete( url )".
+    // Session ids, passwords and tokens in the argument, the address or the engine's message
+    // are masked ("SID=***").
     static CString Handling(const wchar_t* operation, int id, const CString& argument);
     static CString Handling(const wchar_t* operation, const CString& name, const CString& argument);
+    static CString DocumentHandling(const CString& url);
     static CString BrowserErrorLine(unsigned long code, const CString& message, const CString& handling);
     static CString UnknownExceptionLine(const CString& handling);
 };

@@ -451,24 +451,40 @@ TEST_F(BrowserView, BrowserTargetLinksOfTheWebGoToTheDesktopOthersNavigate)
     EXPECT_EQ(m_view->GetUrl(), L"mailto:info@korvell.example");
 }
 
-TEST_F(BrowserView, LinksToTheProgramsProtocolGoToTheProgramNotTheBrowser)
+TEST_F(BrowserView, LinksToTheProgramsProtocolGoToTheProgramNotTheBrowserMarkedWithTheirPagesHost)
 {
-    std::vector<CString> handed;
-    CKLHtmlView::SetProtocolUrlHandler([&](const CString& url) { handed.push_back(url); });
-    Open(*m_view, m_own.Url("/bridge/links"));
-    const CString page = m_view->GetLocationUrl();
-    for (const wchar_t* link : {L"program", L"programwindow"}) {
-        SCOPED_TRACE(WideToUtf8(link));
-        const std::size_t before = handed.size();
-        ASSERT_TRUE(m_view->CallJSVoidFunction(CString(L"clickLink"), link));
-        ASSERT_TRUE(RunLoopUntil([&] { return handed.size() > before; }));
+    struct SHanded
+    {
+        CString url;
+        bool fromOwnPage;
+    };
+    std::vector<SHanded> handed;
+    CKLHtmlView::SetProtocolUrlHandler([&](const CString& url, bool fromOwnPage) {
+        handed.push_back({url, fromOwnPage});
+    });
+    // The same page on the program's host and on another loopback address, which is no host of
+    // the program's.
+    LoggedServer foreign("127.0.0.2");
+    for (const auto& [server, own] : {std::pair<LoggedServer*, bool>{&m_own, true}, {&foreign, false}}) {
+        SCOPED_TRACE(own ? "own page" : "foreign page");
+        handed.clear();
+        Open(*m_view, server->Url("/bridge/links"));
+        const CString page = m_view->GetLocationUrl();
+        for (const wchar_t* link : {L"program", L"programwindow"}) {
+            SCOPED_TRACE(WideToUtf8(link));
+            const std::size_t before = handed.size();
+            ASSERT_TRUE(m_view->CallJSVoidFunction(CString(L"clickLink"), link));
+            ASSERT_TRUE(RunLoopUntil([&] { return handed.size() > before; }));
+        }
+        ASSERT_EQ(handed.size(), 2u);
+        EXPECT_EQ(handed[0].url, L"velmora://webstart_agvlogin|SONNE|ZXZhOmdlaGVpbQ==|1");
+        EXPECT_EQ(handed[1].url, L"velmora://ttwebmaske_x/");
+        for (const SHanded& one : handed)
+            EXPECT_EQ(one.fromOwnPage, own);
+        EXPECT_EQ(m_view->GetLocationUrl(), page) << "the page stays";
+        EXPECT_EQ(m_view->GetPopup(), nullptr) << "no window opens for the program's own URL";
     }
     CKLHtmlView::SetProtocolUrlHandler(nullptr);
-    ASSERT_EQ(handed.size(), 2u);
-    EXPECT_EQ(handed[0], L"velmora://webstart_agvlogin|SONNE|ZXZhOmdlaGVpbQ==|1");
-    EXPECT_EQ(handed[1], L"velmora://ttwebmaske_x/");
-    EXPECT_EQ(m_view->GetLocationUrl(), page) << "the page stays";
-    EXPECT_EQ(m_view->GetPopup(), nullptr) << "no window opens for the program's own URL";
     EXPECT_TRUE(m_shell.urls.empty());
 }
 

@@ -31,6 +31,7 @@
 #include "net/UrlDirectory.h"
 #include "net/ui/LoginDlg.h"
 #include "platform/CodePage.h"
+#include "platform/MessagePayload.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ui/OfferDlgBar.h"
@@ -83,9 +84,31 @@ CString Language(const COfferViewApp& app)
 
 const wchar_t* SenderText(WPARAM sender)
 {
-    return sender == HANDOVER_FROM_IDLE_PASS ? L"idle pass"
-        : sender == HANDOVER_FROM_WEB_PAGE   ? L"web page"
-                                             : L"second start";
+    switch (sender) {
+    case HANDOVER_FROM_IDLE_PASS:
+        return L"idle pass";
+    case HANDOVER_FROM_WEB_PAGE:
+        return L"web page";
+    case HANDOVER_FROM_FOREIGN_PAGE:
+        return L"foreign web page";
+    default:
+        return L"second start";
+    }
+}
+
+bool FromPage(WPARAM sender)
+{
+    return sender == HANDOVER_FROM_WEB_PAGE || sender == HANDOVER_FROM_FOREIGN_PAGE;
+}
+
+// A name a page chose, as a question may show it: one line, not longer than a name is.
+CString ShownName(const CString& name)
+{
+    constexpr int kLongestShown = 64;
+    CString shown;
+    for (int i = 0; i < name.GetLength() && shown.GetLength() < kLongestShown; ++i)
+        shown += name[i] < L' ' ? L' ' : name[i];
+    return shown;
 }
 
 CString JsonText(const Json::Value& value)
@@ -145,16 +168,27 @@ int CFrameHandOvers::RunLogin(const CString& user, const CString& password, cons
     return login.DoModal() == wxID_OK ? IDOK : IDCANCEL;
 }
 
-// A page shown inside the program can open the program's URLs: a login or a booking-mask start
-// from there waits for the agent. The program's own start and a second start are the agent's.
-bool CFrameHandOvers::AgentConfirms(WPARAM sender)
+// A page shown inside the program can open the program's URLs: a start from there that logs in,
+// changes the agent, sends credentials or opens a booking mask waits for the agent. The
+// program's own start and a second start are the agent's.
+bool CFrameHandOvers::AgentConfirms(WPARAM sender, UINT questionId, const CString& question)
 {
-    if (sender == HANDOVER_FROM_SECOND_INSTANCE || sender == HANDOVER_FROM_IDLE_PASS)
+    if (!FromPage(sender))
         return true;
     if (m_frame.m_question)
-        return m_frame.m_question(IDS_CONFIRM_PROTOCOL_START) == IDYES;
-    return wxMessageBox(ToWx(LoadAppText(IDS_CONFIRM_PROTOCOL_START)), ToWx(ApplicationNameText()),
-               wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, &m_frame) == wxYES;
+        return m_frame.m_question(questionId) == IDYES;
+    const CString text = question.IsEmpty() ? LoadAppText(questionId) : question;
+    return wxMessageBox(ToWx(text), ToWx(ApplicationNameText()), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, &m_frame) ==
+        wxYES;
+}
+
+// A page of another host has no say over the program: whatever its URL asks for is not done.
+bool CFrameHandOvers::RefusedFromForeignPage(WPARAM sender, const wchar_t* handler)
+{
+    if (sender != HANDOVER_FROM_FOREIGN_PAGE)
+        return false;
+    Log(CString(handler) + L": Aufruf einer fremden Webseite abgelehnt.");
+    return true;
 }
 
 void CFrameHandOvers::ShowMessage(UINT textId)
@@ -486,15 +520,25 @@ void CFrameHandOvers::ResetConsultationTab()
 
 // ---------------------------------------------------------------- protocol URLs
 
+CKLHtmlView::ProtocolUrlHandler CFrameHandOvers::PageUrlHandOver(HWND frame)
+{
+    return [frame](const CString& url, bool fromOwnPage) {
+        PostMessage(frame, CProtocolUrl::SecondInstanceMessage(url),
+            fromOwnPage ? HANDOVER_FROM_WEB_PAGE : HANDOVER_FROM_FOREIGN_PAGE, CMessagePayload::Of(url));
+    };
+}
+
 LRESULT CFrameHandOvers::OnVRWebStart(const CString& url, WPARAM sender)
 {
     COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return 0;
+    Log(CString(L"VR-Webstart (") + SenderText(sender) + L"): " + CProtocolUrl::MaskedForLog(url));
+    if (RefusedFromForeignPage(sender, L"VR-Webstart"))
+        return 0;
     m_frame.m_mainBar->SetPendingSearch({});
     m_frame.m_mainBar->SetPendingLookupUrl({});
     app->SetWebStartOptions(0);
-    Log(CString(L"VR-Webstart (") + SenderText(sender) + L"): " + CProtocolUrl::MaskedForLog(url));
 
     CWebStartRequest::Context context;
     context.features = app->Switches().m_dwFeatures;
@@ -509,7 +553,7 @@ LRESULT CFrameHandOvers::OnVRWebStart(const CString& url, WPARAM sender)
 
     switch (request.GetKind()) {
     case CWebStartRequest::Kind::AgencyLogin:
-        if (!AgentConfirms(sender)) {
+        if (!AgentConfirms(sender, IDS_CONFIRM_PROTOCOL_START)) {
             Log(L"VR-Webstart: Anmeldung vom Agenten abgelehnt.");
             return 0;
         }
@@ -522,9 +566,9 @@ LRESULT CFrameHandOvers::OnVRWebStart(const CString& url, WPARAM sender)
         }
         return 0;
     case CWebStartRequest::Kind::SearchStart:
-        return StartSearch(request);
+        return StartSearch(request, sender);
     case CWebStartRequest::Kind::WebMaskStart: {
-        if (!AgentConfirms(sender)) {
+        if (!AgentConfirms(sender, IDS_CONFIRM_PROTOCOL_START)) {
             Log(L"VR-Webstart: Buchungsmaske vom Agenten abgelehnt.");
             return 0;
         }
@@ -545,15 +589,20 @@ LRESULT CFrameHandOvers::OnVRWebStart(const CString& url, WPARAM sender)
     return 0;
 }
 
-LRESULT CFrameHandOvers::StartSearch(const CWebStartRequest& request)
+LRESULT CFrameHandOvers::StartSearch(const CWebStartRequest& request, WPARAM sender)
 {
     COfferViewApp* app = AfxGetApp();
-    app->SetWebStartOptions(request.Options());
-    BringFrameToFront();
     const CSessionContext& session = app->Agent().m_session;
     const bool otherAgent =
         request.Agency() != app->Agent().m_strAgencyName || request.User() != app->Agent().m_strUserName;
-    if (session.GetKid() == 0 || (otherAgent && !(request.Options() & WebStartOption::UseUser))) {
+    const bool logsIn = session.GetKid() == 0 || (otherAgent && !(request.Options() & WebStartOption::UseUser));
+    if (logsIn && !AgentConfirmsLogin(request, sender)) {
+        Log(L"VR-Webstart: Anmeldung vom Agenten abgelehnt.");
+        return 0;
+    }
+    app->SetWebStartOptions(request.Options());
+    BringFrameToFront();
+    if (logsIn) {
         const int login = RunLogin(request.User(), request.Password(), request.Agency(), 0, 0);
         if (login == kLoginBusy)
             return 0;
@@ -603,13 +652,32 @@ LRESULT CFrameHandOvers::StartSearch(const CWebStartRequest& request)
     return 0;
 }
 
+// The sharper question where the page names the agent it logs in; 5191 where it leaves the
+// login to the agent.
+bool CFrameHandOvers::AgentConfirmsLogin(const CWebStartRequest& request, WPARAM sender)
+{
+    if (request.User().IsEmpty())
+        return AgentConfirms(sender, IDS_CONFIRM_PROTOCOL_START);
+    CString question;
+    question.Format(
+        LoadAppText(IDS_CONFIRM_PROTOCOL_LOGIN).GetString(), ShownName(request.User()), ShownName(request.Agency()));
+    return AgentConfirms(sender, IDS_CONFIRM_PROTOCOL_LOGIN, question);
+}
+
 void CFrameHandOvers::OnWebStart(const CString& url, WPARAM sender)
 {
     Log(CString(L"Webstart (") + SenderText(sender) + L"):'" + CProtocolUrl::MaskedForLog(url) + L"'");
+    if (RefusedFromForeignPage(sender, L"Webstart"))
+        return;
     COfferViewApp* app = AfxGetApp();
     CBookingStartRequest request;
     if (app == nullptr || !request.Parse(url))
         return;
+    // Every booking start logs in, changes the customer or opens the booking mask.
+    if (!AgentConfirms(sender, IDS_CONFIRM_PROTOCOL_START)) {
+        Log(L"Webstart vom Agenten abgelehnt.");
+        return;
+    }
     CSessionContext& session = app->MutableAgent().m_session;
     if (request.CarriesLogin() && !HasLoginKid(static_cast<int>(request.Kid())) && !request.User().IsEmpty()) {
         if (RunLogin(request.User(), request.Password(), {}, 0, 0) == IDCANCEL && session.GetKid() == 0) {
@@ -631,6 +699,8 @@ void CFrameHandOvers::OnWebStart(const CString& url, WPARAM sender)
 void CFrameHandOvers::OnWebMW(const CString& url, WPARAM sender)
 {
     Log(CString(L"WebMW (") + SenderText(sender) + L"): " + CProtocolUrl::MaskedForLog(url));
+    if (RefusedFromForeignPage(sender, L"WebMW"))
+        return;
     CString fields[6];
     if (!CRentalCarMaskXml::SplitFields(url, fields)) {
         Log(L"OnWebMW failed.");

@@ -21,8 +21,8 @@
 #include "net/ODR_OfferData.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
+#include "shell/ui/KLHtmlView.h"
 
-class CKLHtmlView;
 class CMainFrame;
 struct SPLITTER;
 
@@ -77,6 +77,11 @@ public:
     void ResetConsultationTab();
 
     // ---- protocol URLs
+    // What the browser views do with a page's URL of the program's protocol: it goes to the main
+    // window `frame` the way a second start's would, marked as an own or a foreign page's. A
+    // start from an own page that logs in, changes the agent or opens a booking mask waits for
+    // the agent's consent; anything a foreign page asks for is refused.
+    static CKLHtmlView::ProtocolUrlHandler PageUrlHandOver(HWND frame);
     LRESULT OnVRWebStart(const CString& url, WPARAM sender);
     void OnWebStart(const CString& url, WPARAM sender);
     void OnWebMW(const CString& url, WPARAM sender);
@@ -108,12 +113,17 @@ private:
     BOOL CallPage(CKLHtmlView& view, int function, const CString& argument);
     // IDOK, IDCANCEL, or kLoginBusy when a login dialog is already open.
     int RunLogin(const CString& user, const CString& password, const CString& agency, int role, DWORD kid);
-    bool AgentConfirms(WPARAM sender);
+    // True for the agent's own starts; for a page's, whether the agent said yes to the question
+    // (`question`: its text when it has placeholders filled in, else the text of the id).
+    bool AgentConfirms(WPARAM sender, UINT questionId, const CString& question = {});
+    bool AgentConfirmsLogin(const class CWebStartRequest& request, WPARAM sender);
+    // True (and logged) when a page of a foreign host sent the URL.
+    bool RefusedFromForeignPage(WPARAM sender, const wchar_t* handler);
     void ShowMessage(UINT textId);
     void BringFrameToFront();
     int ScanEnd() const;
     void ReadBookingParameters(SPLITTER& workspace, WPARAM wParam, LPARAM lParam);
-    LRESULT StartSearch(const class CWebStartRequest& request);
+    LRESULT StartSearch(const class CWebStartRequest& request, WPARAM sender);
 
     CMainFrame& m_frame;
     std::mutex m_lock;  // guards m_pending

@@ -41,6 +41,7 @@
 #include "search/RegionTable.h"
 #include "search/ui/DreamReader.h"
 #include "search/ui/OfferDlgBarBase.h"
+#include "application/ui/FrameHandOvers.h"
 #include "application/ui/MainFrame.h"
 #include "application/ui/ToolkitVersions.h"
 #include "application/ui/WebsiteDataCleaner.h"
@@ -313,12 +314,7 @@ void CVelmainApp::CreateMainFrame()
     SetTopWindow(m_frame);
     m_app->SetMainWindow(m_frame);
     m_frame->SetOnWindowDestroyed([this] { OnMainFrameDestroyed(); });
-    // A page that asks for the program's own protocol hands its URL to the main window the way
-    // a second start would, marked as a page's: logins and booking masks it asks for wait for
-    // the agent's consent.
-    CKLHtmlView::SetProtocolUrlHandler([frame = m_frame->GetSafeHwnd()](const CString& url) {
-        PostMessage(frame, CProtocolUrl::SecondInstanceMessage(url), HANDOVER_FROM_WEB_PAGE, CMessagePayload::Of(url));
-    });
+    CKLHtmlView::SetProtocolUrlHandler(CFrameHandOvers::PageUrlHandOver(m_frame->GetSafeHwnd()));
     if (IsMaximisedPlacement(ProfileString(L"DESIGN", L"WINDOWPOS", kDefaultWindowPos)))
         m_frame->Maximize();
     m_frame->Show();

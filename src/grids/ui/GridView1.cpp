@@ -193,7 +193,7 @@ void CGridView1::ReadAnswer()
     COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    COfferViewApp::WriteLog(L"GW1 - SetData", false, true);
+    COfferViewApp::WriteLog(L"GW1 - SetData");
     const CString answer = g_strResponse;
     COfferViewApp::WriteDetailLog(kDetailLog, answer, false, false);
     if (IsCancelledAnswer(answer))
@@ -245,7 +245,7 @@ void CGridView1::ReadAnswer()
     CString prefix;
     CString suffix;
     app->GetCurrencyAffixes(prefix, suffix);
-    COfferViewApp::WriteLog(L"GW1 - SetData - FILL GRID", false, true);
+    COfferViewApp::WriteLog(L"GW1 - SetData - FILL GRID");
     const CString code = TravelTypeCode();
     int rowToSelect = 0;
     for (int row = 1; row <= rows; ++row) {

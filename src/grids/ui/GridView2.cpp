@@ -448,7 +448,7 @@ void CGridView2::ActOnSingleHit()
     if (showReview) {
         extra = L"&START=9";
         if ((GridApp::FeatureWord0() & kFeatureFullRating) == 0)
-            COfferViewApp::WriteLog(L"GW2 - the review page opens in the system browser", false, true);
+            COfferViewApp::WriteLog(L"GW2 - the review page opens in the system browser");
         else if (Model().GetValue(1, HotelCol::RatingDetails).IsEmpty())
             GridApp::ShowMessage(LoadAppText(IDS_HOTEL_NO_RATINGS), kInformationIcon);
         else

@@ -1,5 +1,7 @@
 #include "grids/ui/HotelGridMenu.h"
 
+#include <cerrno>
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
@@ -521,7 +523,8 @@ bool CHotelGridMenu::ExportColorGroups(const std::filesystem::path& file) const
     const CHotelColorGroups groups(app->MutableReferenceData().m_hotelColors, app->ReferenceData().m_markColors);
     if (CHotelColorGroups::WriteExportFile(file, groups.FormatExport()))
         return true;
-    WriteApplicationLog(L"Hotelfarben: Export nicht geschrieben: " + CString(file.wstring()));
+    const int error = errno;
+    WriteApplicationLogWithError(L"Hotelfarben: Export nicht geschrieben: " + CString(file.wstring()), error);
     return false;
 }
 
@@ -532,7 +535,8 @@ bool CHotelGridMenu::ImportColorGroups(const std::filesystem::path& file)
         return false;
     const std::optional<CString> text = CHotelColorGroups::ReadImportFile(file);
     if (!text) {
-        WriteApplicationLog(L"Hotelfarben: Import nicht lesbar: " + CString(file.wstring()));
+        const int error = errno;
+        WriteApplicationLogWithError(L"Hotelfarben: Import nicht lesbar: " + CString(file.wstring()), error);
         return false;
     }
     app->ParseHotelColors(*text);

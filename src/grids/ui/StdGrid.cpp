@@ -357,7 +357,7 @@ bool CStdGrid::ConnectForRequest()
 {
     if (g_sslConnection.Connect())
         return true;
-    COfferViewApp::WriteLog(RedactSessionId(CString(g_sslConnection.GetLastErrorText().c_str())), false, true);
+    COfferViewApp::WriteLog(RedactSessionId(CString(g_sslConnection.GetLastErrorText().c_str())));
     return false;
 }
 

@@ -99,7 +99,7 @@ int InitialTravelCode()
 
 void LogBarError(const wchar_t* text)
 {
-    WriteApplicationLog(text, false, true);
+    WriteApplicationLog(text);
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ bool OpensInSystemBrowser(const CString& url)
     return lower.Find(L"http://") == 0 || lower.Find(L"https://") == 0 || lower.Find(L"ftp://") == 0;
 }
 
-std::function<void(const CString&)>& ProtocolUrlHandler()
+CKLHtmlView::ProtocolUrlHandler& InstalledProtocolUrlHandler()
 {
-    static std::function<void(const CString&)> handler;
+    static CKLHtmlView::ProtocolUrlHandler handler;
     return handler;
 }
 
@@ -274,8 +274,7 @@ void CKLHtmlView::OnDocumentComplete()
     if ((m_dwFlags & FlagResultCallback) == 0 || target == nullptr || !IsShowingOwnDocument() ||
         m_browser->page->IsPageWaiting())
         return;
-    const CString url = GetLocationUrl();
-    const CString handling = L"OnDocumentComplete( " + url + L" )";
+    const CString handling = CPageFunctions::DocumentHandling(GetLocationUrl());
     const CWebKitPage::SScriptResult run = m_browser->page->RunScript(CPageFunctions::ResultScript(L"Testeingabe"));
     if (!run.ok) {
         WriteApplicationLog(CPageFunctions::BrowserErrorLine(run.code, Wide(run.message), handling));
@@ -315,9 +314,9 @@ bool CKLHtmlView::InvokeExternal(const std::string& method, const Json::Value& a
 
 // ---------------------------------------------------------------- new windows, links, close
 
-void CKLHtmlView::SetProtocolUrlHandler(std::function<void(const CString& url)> handler)
+void CKLHtmlView::SetProtocolUrlHandler(ProtocolUrlHandler handler)
 {
-    ProtocolUrlHandler() = std::move(handler);
+    InstalledProtocolUrlHandler() = std::move(handler);
 }
 
 bool CKLHtmlView::IsProgramProtocolUrl(const CString& url)
@@ -328,13 +327,15 @@ bool CKLHtmlView::IsProgramProtocolUrl(const CString& url)
 }
 
 // A page asks for the program itself: the main window gets the URL as a page's hand-over (it
-// asks the agent before a page's URL logs in or opens a booking mask); the page stays.
+// asks the agent before an own page's URL logs in or opens a booking mask, and refuses a foreign
+// page's); the page stays. Whose page asked is judged now, while it is still the one shown.
 bool CKLHtmlView::HandOverProtocolUrl(const CString& url)
 {
     if (!IsProgramProtocolUrl(url))
         return false;
-    if (const auto& handler = ProtocolUrlHandler())
-        CallAfter([handler, url] { handler(url); });
+    const bool fromOwnPage = IsShowingOwnDocument();
+    if (const auto& handler = InstalledProtocolUrlHandler())
+        CallAfter([handler, url, fromOwnPage] { handler(url, fromOwnPage); });
     return true;
 }
 

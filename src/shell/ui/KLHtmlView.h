@@ -61,8 +61,10 @@ public:
 
     // Where a page's links and navigations to the program's own protocol ("velmora:",
     // "velmora2:", "orvado:") go instead of the browser: the application hands them to the main
-    // window as coming from a page. Without a handler they are dropped.
-    static void SetProtocolUrlHandler(std::function<void(const CString& url)> handler);
+    // window as coming from a page. `fromOwnPage` tells whether the page that asked was one of
+    // the program's own servers, judged when it asked. Without a handler they are dropped.
+    using ProtocolUrlHandler = std::function<void(const CString& url, bool fromOwnPage)>;
+    static void SetProtocolUrlHandler(ProtocolUrlHandler handler);
     static bool IsProgramProtocolUrl(const CString& url);
 
     // `parentTarget`: where messages go while no owner is set (wParam 0); may be null.

@@ -892,9 +892,14 @@ TEST_F(LoginSequenceTest, AStoredLoginIsReplayedWithoutAskingTheServerAgain)
     ASSERT_TRUE(m_view.state.complete);
     ASSERT_EQ(m_app->Agent().m_session.GetKid(), kWislaKid);
 
+    const auto sessionValueRequests = [this](const char* user) {
+        return m_login->Session(m_login->LastSessionOf(user))->sessionValueRequests;
+    };
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        for (DWORD kid : {kSonneKid, kWislaKid}) {
+        for (const auto& [kid, user] : {std::pair{kSonneKid, "jan.meier"}, std::pair{kWislaKid, "ewa.nowak"}}) {
+            const int sentBefore = sessionValueRequests(user);
+            // A replay, as the language switch and the File menu's stored logins run it.
             CLoginSequence::SOptions options;
             options.replayKid = static_cast<int>(kid);
             OpenSequence(options);
@@ -903,12 +908,11 @@ TEST_F(LoginSequenceTest, AStoredLoginIsReplayedWithoutAskingTheServerAgain)
             EXPECT_EQ(m_app->Agent().m_session.GetKid(), kid);
             EXPECT_EQ(m_app->ReferenceData().m_airports.GetAirports().size(), 200u)
                 << "the stored reference data is applied again";
+            EXPECT_EQ(sessionValueRequests(user), sentBefore + 1) << "the session values go out once";
         }
     }
     EXPECT_EQ(m_login->LoginQueries().size(), 2u);
     EXPECT_EQ(g_loginList.GetSize(), 2);
-    // Each replay sends the session values twice (the second time after storing the record).
-    EXPECT_EQ(m_login->Session(m_login->LastSessionOf("jan.meier"))->sessionValueRequests, 1 + 2 * 2);
 }
 
 TEST_F(LoginSequenceTest, AReplayOfTheCurrentOrAnUnknownCustomerOpensANormalLogin)

@@ -420,13 +420,12 @@ TEST_F(OfferViewAppTest, SecondLoginStartsNoSecondFolderWatcher)
     EXPECT_EQ(watcher.event, &m_app.WatcherStopEvent());
 }
 
-TEST_F(OfferViewAppTest, LanguageIsChosenAppliedAndStored)
+TEST_F(OfferViewAppTest, LanguageIsChosenAndAppliedButOnlyTheAgentsChoiceIsStored)
 {
     m_home.Environment().Set("LC_ALL", "de_CH.UTF-8");
     m_app.SetLanguage(L"");
     EXPECT_EQ(m_app.Program().m_strLanguage, CString(L"LANG_GERMAN"));
     EXPECT_EQ(m_app.Program().m_localeId, 0x807u);
-    EXPECT_EQ(Profile().GetString(L"Initialisierung", L"Sprache"), CString(L"LANG_GERMAN"));
 
     m_home.Environment().Set("LC_ALL", "en_US.UTF-8");
     m_app.SetLanguage(L"");
@@ -435,7 +434,9 @@ TEST_F(OfferViewAppTest, LanguageIsChosenAppliedAndStored)
 
     m_app.SetLanguage(L"LANG_POLISH");
     EXPECT_EQ(GetAppLanguage(), AppLanguage::Polish);
-    EXPECT_EQ(Profile().GetString(L"Initialisierung", L"Sprache"), CString(L"LANG_POLISH"));
+    // The language in use is no choice of the agent's: an empty "Sprache" lets the first login
+    // of a foreign market choose the market's language.
+    EXPECT_EQ(Profile().GetString(L"Initialisierung", L"Sprache"), CString());
     SetAppLanguage(AppLanguage::German);
 }
 
@@ -455,6 +456,28 @@ TEST_F(OfferViewAppTest, ConnectionSetUpKeepsTheLoopbackServersPort)
     EXPECT_EQ(m_app.Program().m_strSearchUrl, CString(L"/api/vr-scripts/api/search.php?VERSION=5.5.9.1937"));
     EXPECT_EQ(connection.m_strCertOrganisationalUnit, L"Korvell AG");
     EXPECT_FALSE(connection.m_bLogging) << "the logging folder is never made for this log";
+}
+
+TEST_F(OfferViewAppTest, TheRequestServiceForgetsAConnectionSetUpForItWhenTheConnectionGoes)
+{
+    const fs::path overrides = m_home.Root() / "klurls.ini";
+    WriteFileBytes(overrides, "to_backend_base=http://127.0.0.1:18080/api/\n");
+    const CUrlDirectory directory(true, CString(Utf8ToWide(overrides.string())), CUrlDirectory::Hosts());
+    IRequestTransport* const before = GetRequestTransport();
+    {
+        CSslConnection local;
+        m_app.SetUpConnection(directory, local);
+        ASSERT_EQ(GetRequestTransport(), &local);
+    }
+    EXPECT_EQ(GetRequestTransport(), nullptr) << "no dangling connection for the next test";
+
+    CSslConnection installed;
+    m_app.SetUpConnection(directory, installed);
+    {
+        CSslConnection other;
+    }
+    EXPECT_EQ(GetRequestTransport(), &installed) << "a connection that was never installed withdraws nothing";
+    SetRequestTransport(before);
 }
 
 TEST_F(OfferViewAppTest, ShellServicesGoThroughTheInstalledShell)

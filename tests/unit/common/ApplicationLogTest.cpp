@@ -1,11 +1,13 @@
 #include "common/ApplicationLog.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -228,6 +230,39 @@ TEST(ApplicationLogDebugTest, TopicLogsWriteNothing)
     vel::test::TempHome home;
     EXPECT_EQ(COfferViewApp::WriteDebugLog(L"SC_druck.log", L"Antwort", TRUE), TRUE);
     EXPECT_TRUE(home.FilesInHome().empty());
+}
+
+// A call that did not fail leaves errno as some earlier one set it; only the line about a
+// failed call carries a system error, the one that call left.
+TEST(ApplicationLogSystemErrorTest, OnlyTheLineOfAFailedCallCarriesItsError)
+{
+    vel::test::TempHome home;
+    const int failedOpen = ::open("/nonexistent-folder/file", O_RDONLY) < 0 ? errno : 0;
+    ASSERT_EQ(failedOpen, ENOENT);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> write;
+        std::string ending;
+    };
+    const Case cases[] = {
+        {"a plain line", [] { WriteApplicationLog(L"GW1 - SetData"); }, " - GW1 - SetData"},
+        {"the application's log call", [] { COfferViewApp::WriteLog(L"Ende HandelLogin"); }, " - Ende HandelLogin"},
+        {"the line of the failed call, written later",
+            [failedOpen] { WriteApplicationLogWithError(L"open failed", failedOpen); },
+            " - open failed (No: 2, \"No such file or directory\")"},
+    };
+    const fs::path file = home.DataHome() / "Korvell" / "Velmora" / "Application.log";
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        fs::remove(file);
+        errno = EAGAIN;  // left behind by a poll long done
+        test.write();
+        const std::string line = ReadFile(file);
+        ASSERT_FALSE(line.empty());
+        EXPECT_TRUE(line.ends_with(test.ending + "\n")) << line;
+        EXPECT_EQ(line.find("Resource temporarily unavailable"), std::string::npos) << line;
+    }
 }
 
 // --- Several writers at once ---------------------------------------------------------------

@@ -79,4 +79,33 @@ TEST(PageFunctions, LogLinesNameTheCall)
         L"Unknown Exception while handling CallJSStringFunction( 3, x )");
 }
 
+TEST(PageFunctions, LogLinesMaskSessionsOfTheAddressTheArgumentAndTheEnginesMessage)
+{
+    struct Case
+    {
+        const char* what;
+        CString line;
+        const wchar_t* expected;
+    };
+    const CString handling = CPageFunctions::Handling(L"CallJSVoidFunction", 7, L"offer=1&SID=s3cr3t&x=2");
+    const Case cases[] = {
+        {"argument", handling, L"CallJSVoidFunction( 7, offer=1&SID=***&x=2 )"},
+        {"named function", CPageFunctions::Handling(L"CallJSVoidFunction", CString(L"f"), L"?VRSID=abc"),
+            L"CallJSVoidFunction( f, ?VRSID=*** )"},
+        {"loaded page", CPageFunctions::DocumentHandling(L"http://127.0.0.1/news.php?VERSION=5&SID=abc"),
+            L"OnDocumentComplete( http://127.0.0.1/news.php?VERSION=5&SID=*** )"},
+        {"engine message",
+            CPageFunctions::BrowserErrorLine(
+                1, L"TypeError at http://h/p?SID=zz&k=1:3", CPageFunctions::DocumentHandling(L"http://h/p?SID=zz")),
+            L"ComError #00000001, \"TypeError at http://h/p?SID=***&k=1:3\", while handling "
+            L"OnDocumentComplete( http://h/p?SID=*** )"},
+        {"unknown exception", CPageFunctions::UnknownExceptionLine(L"CallJSStringFunction( 2, sid=q&password=p )"),
+            L"Unknown Exception while handling CallJSStringFunction( 2, sid=***&password=*** )"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        EXPECT_EQ(test.line, CString(test.expected));
+    }
+}
+
 }  // namespace

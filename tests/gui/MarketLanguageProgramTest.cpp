@@ -1,0 +1,140 @@
+// The interface language of a foreign market, from the agent's side: the real velmain against
+// velmora-testserver under a fresh home. The Polish agency's first login switches the program to
+// Polish by itself; once the agent has chosen a language, a later login keeps it.
+//
+// What the program did is read from its application log and its profile.
+#include "common/AppStrings.h"
+#include "platform/Profile.h"
+#include "support/ChildProcess.h"
+#include "support/TempHome.h"
+#include "support/TestServerProcess.h"
+#include "support/gui/VelmainProgram.h"
+#include "support/gui/XTools.h"
+
+#include <gtest/gtest.h>
+#include <wx/string.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using vel::test::ChildProcess;
+using vel::test::SWindow;
+using vel::test::TempHome;
+using vel::test::TestServerProcess;
+using vel::test::WaitForWindow;
+
+namespace {
+
+// The fixture's Polish agency (server/data/login/README.md).
+constexpr const char* kPolishAgency = "WISLA";
+constexpr const char* kPolishUser = "ewa.nowak";
+constexpr const char* kPolishPassword = "Zażółć-1";
+
+std::string Utf8(const CString& text)
+{
+    return wxString(text.Std()).ToStdString(wxConvUTF8);
+}
+
+// The caption of the login dialog in `language`, as a title pattern.
+std::string LoginTitle(AppLanguage language)
+{
+    SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+    CString text;
+    LoadAppStringFrom(text, language, 4877);
+    return "^" + Utf8(text);
+}
+
+std::string MenuCaption(AppLanguage language, UINT id)
+{
+    SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+    CString text;
+    LoadAppStringFrom(text, language, id);
+    text.Remove(L'&');
+    return Utf8(text);
+}
+
+class MarketLanguageProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!ChildProcess::FindInPath("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        m_server.Start();
+        vel::test::WriteKlurls(m_home.DataHome(), m_server.Port());
+    }
+
+    std::string Log() const { return vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)); }
+
+    bool WaitForLogAfter(std::size_t offset, const std::string& text, std::chrono::milliseconds patience = 30s) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (true) {
+            const std::string log = Log();
+            if (log.size() > offset && log.find(text, offset) != std::string::npos)
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+
+    // The profile's "Sprache", read as a second process reads it; empty when it has none.
+    CString StoredLanguage() const
+    {
+        if (!fs::exists(vel::test::ProfileFile(m_home)))
+            return {};
+        return CProfile(vel::test::ProfileFile(m_home)).GetString(L"Initialisierung", L"Sprache", L"");
+    }
+
+    // Starts velmain and logs the Polish agent in through the login dialog of `language`.
+    void StartAndLogIn(std::optional<ChildProcess>& velmain, AppLanguage language)
+    {
+        velmain.emplace(vel::test::StartVelmain(m_home));
+        const auto dialog = WaitForWindow(LoginTitle(language));
+        ASSERT_TRUE(dialog) << "no login dialog titled " << LoginTitle(language) << "\n" << Log();
+        EXPECT_EQ(StoredLanguage(), CString()) << "the start-up default is no choice of the agent's";
+        vel::test::TypeLogin(*dialog, kPolishUser, kPolishPassword, kPolishAgency, "market-language-login");
+    }
+
+    TempHome m_home;
+    TestServerProcess m_server;
+};
+
+TEST_F(MarketLanguageProgram, APolishAgencysFirstLoginSwitchesToPolishAndALaterChoiceIsKept)
+{
+    std::optional<ChildProcess> velmain;
+    std::size_t mark = Log().size();
+    StartAndLogIn(velmain, AppLanguage::German);
+    ASSERT_TRUE(WaitForLogAfter(mark, "Sprache wird auf 'LANG_POLISH' gestellt!")) << Log().substr(mark);
+    const std::size_t switched = Log().find("Sprache wird auf 'LANG_POLISH' gestellt!", mark);
+    // The switch logs the agent in again, and the frame is set up in Polish.
+    ASSERT_TRUE(WaitForLogAfter(switched, "Ende HandelLogin")) << Log().substr(mark);
+    const std::string log = Log();
+    const std::size_t menu = log.rfind("Menü aufgebaut: ");
+    ASSERT_NE(menu, std::string::npos);
+    const std::string captions = log.substr(menu, log.find('\n', menu) - menu);
+    EXPECT_NE(captions.find(MenuCaption(AppLanguage::Polish, 4519)), std::string::npos) << captions;
+    EXPECT_EQ(StoredLanguage(), CString(L"LANG_POLISH"));
+    vel::test::Screenshot("market-language-polish");
+    velmain->Stop();
+
+    // The agent then chose German in the language menu, which stores it as the menu's switch does.
+    CProfile(vel::test::ProfileFile(m_home)).WriteString(L"Initialisierung", L"Sprache", L"LANG_GERMAN");
+    mark = Log().size();
+    velmain.emplace(vel::test::StartVelmain(m_home));
+    const auto dialog = WaitForWindow(LoginTitle(AppLanguage::German));
+    ASSERT_TRUE(dialog) << "no German login dialog\n" << Log().substr(mark);
+    vel::test::TypeLogin(*dialog, kPolishUser, kPolishPassword, kPolishAgency, "market-language-kept");
+    ASSERT_TRUE(WaitForLogAfter(mark, "Ende HandelLogin")) << Log().substr(mark);
+    EXPECT_EQ(Log().find("Sprache wird auf", mark), std::string::npos) << "the agent's choice stands";
+    EXPECT_EQ(StoredLanguage(), CString(L"LANG_GERMAN"));
+    velmain->Stop();
+}
+
+}  // namespace
