@@ -124,7 +124,11 @@ public:
     void SwitchSearchBarTo(int) override { }
     void HideCustomerTabBalloon() override { }
     void TriggerSearchOnEnter() override { }
+    BOOL IsMarketplaceWorkspace() override { return marketplace; }
+    CString CurrentCustomerTabCaption() override { return caption; }
     CGridView3* grid = nullptr;
+    BOOL marketplace = FALSE;
+    CString caption;
 };
 
 class OffersGrid : public vel::test::GridTestBase
@@ -668,6 +672,50 @@ TEST_F(OffersGrid, TheMenuFollowsTheSelectionAndItsCommandsHandOverRecords)
     EXPECT_EQ(L"4003", handedOver[2].code);
     RunLoopUntil([&] { return Received(UM_SHOWHOTELINFO) > 0; }, 1s);
     EXPECT_EQ(1u, Received(UM_SHOWHOTELINFO));
+}
+
+// The offer records the menu and the double click hand on carry the customer tab; in the market
+// place workspace the comparisons are not offered.
+TEST_F(OffersGrid, ItsRecordsCarryTheCustomerAndTheMarketPlaceHasNoComparisons)
+{
+    SetFeatures(Feature0::ServiceCenter | Feature0::PriceComparison);
+    MakeGrid();
+    Search(Answer(kThreeOffers));
+    m_mainFrame.caption = L"3: Schulz & Söhne";
+    std::vector<SCTransferRow> handedOver;
+    CGetHotelForSDruck::SetModalRunner([&handedOver](CGetHotelForSDruck& dialog) {
+        handedOver = dialog.Rows();
+        return IDCANCEL;
+    });
+    m_grid->Model().SelectRows(2, 2, true);
+    m_grid->RunRowMenuCommand(CGridView3::MenuServiceCenterMark, 2, Operator);
+    CGetHotelForSDruck::SetModalRunner(nullptr);
+    ASSERT_EQ(1u, handedOver.size());
+    COfferRecord taken;
+    m_grid->TakeUpOffer(taken, true);
+
+    const struct
+    {
+        const char* what;
+        CString value;
+        const wchar_t* expected;
+    } cases[] = {
+        {"transfer: customer", handedOver[0].record.kunde, L"3: Schulz & Söhne"},
+        {"transfer: offer", handedOver[0].record.OfferID, L"4002"},
+        {"transfer: operator", handedOver[0].record.vera, L"FTI"},
+        {"transfer: persons", handedOver[0].record.personen, m_bar->GetPersonsParam(CString(), 1).GetString()},
+        {"taken up: customer", taken.kunde, L"3: Schulz & Söhne"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CString(c.expected), c.value) << c.what;
+
+    auto offersComparison = [this] {
+        const std::unique_ptr<wxMenu> menu = m_grid->CreateRowMenu(2, Operator);
+        return menu->FindItem(CGridView3::MenuPriceComparison) != nullptr;
+    };
+    EXPECT_TRUE(offersComparison());
+    m_mainFrame.marketplace = TRUE;
+    EXPECT_FALSE(offersComparison()) << "the market place workspace";
 }
 
 // Choosing a row tells the bar its dates, opens the transfer partner's page (whose address file
