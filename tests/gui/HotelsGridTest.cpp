@@ -631,7 +631,7 @@ TEST_F(HotelsGrid, TheRecordsItHandsOnCarryTheirFields)
     {
         const char* field;
         CString value;
-        const wchar_t* expected;
+        CString expected;
     } cases[] = {
         {"hotel name", second.name, L"Casa; Mar"},
         {"hotel code", second.code, L"1002"},
@@ -639,13 +639,13 @@ TEST_F(HotelsGrid, TheRecordsItHandsOnCarryTheirFields)
         {"destination", second.record.reiseziel, L"Spanien"},
         {"country reference", second.record.Laender_Ref_ID, L"77"},
         {"destination airport", second.record.zfl, L"PMI"},
-        {"persons", second.record.personen, m_bar->GetPersonsParam(CString(), 1).GetString()},
+        {"persons", second.record.personen, m_bar->GetPersonsParam(CString(), 1)},
         {"customer", second.record.kunde, L"2: Familie Meier"},
         {"operator name", chosen.veralang, L"XYZ Fernreisen"},
         {"image clip", m_bar->imageClips[0], L"&iff=1001&GiataID=4711&va=XYZ"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CString(c.expected), c.value) << c.field;
+        EXPECT_EQ(c.expected, c.value) << c.field;
     EXPECT_FALSE(second.record.personen.IsEmpty());
     EXPECT_EQ(654, second.record.port);
     EXPECT_EQ(35, second.record.ZielGebietsKenner) << "region id";

@@ -895,18 +895,18 @@ void CGridView2::HandleSelection(bool fromTimer)
     if (m_pOwnerBar != nullptr)
         PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_HOTELCHOSEN, 0, CMessagePayload::Of(ChoiceOf(row)));
     m_nCurrentRow = row;
-    ShowHotelSuggestions();
-    if ((GridApp::FeatureWord0() & kFeatureFullRating) != 0 &&
-        !model.GetValue(row, HotelCol::RatingDetails).IsEmpty()) {
-        ShowHotelRating();
-        return;
-    }
-    // A hotel without a rating page takes the last hotel's page away.
+    const bool ratingPage =
+        (GridApp::FeatureWord0() & kFeatureFullRating) != 0 && !model.GetValue(row, HotelCol::RatingDetails).IsEmpty();
+    // A hotel without a rating page takes the last hotel's page away; before the news, which
+    // forget that a rating tab is shown.
     const COfferViewApp* app = AfxGetApp();
-    if (app != nullptr && app->Program().m_bRatingTabShown) {
+    if (!ratingPage && app != nullptr && app->Program().m_bRatingTabShown) {
         if (auto* view = dynamic_cast<CGridView*>(GetParent()))
             view->ShowRatingTab(CString());
     }
+    ShowHotelSuggestions();
+    if (ratingPage)
+        ShowHotelRating();
 }
 
 SHotelPageSession CGridView2::HotelPageSession() const
