@@ -19,6 +19,8 @@
 #include <thread>
 
 #include "GridTestSupport.h"
+#include "common/AppPaths.h"
+#include "common/ApplicationLog.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
@@ -698,16 +700,16 @@ TEST_F(OffersGrid, ItsRecordsCarryTheCustomerAndTheMarketPlaceHasNoComparisons)
     {
         const char* what;
         CString value;
-        const wchar_t* expected;
+        CString expected;
     } cases[] = {
         {"transfer: customer", handedOver[0].record.kunde, L"3: Schulz & Söhne"},
         {"transfer: offer", handedOver[0].record.OfferID, L"4002"},
         {"transfer: operator", handedOver[0].record.vera, L"FTI"},
-        {"transfer: persons", handedOver[0].record.personen, m_bar->GetPersonsParam(CString(), 1).GetString()},
+        {"transfer: persons", handedOver[0].record.personen, m_bar->GetPersonsParam(CString(), 1)},
         {"taken up: customer", taken.kunde, L"3: Schulz & Söhne"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CString(c.expected), c.value) << c.what;
+        EXPECT_EQ(c.expected, c.value) << c.what;
 
     auto offersComparison = [this] {
         const std::unique_ptr<wxMenu> menu = m_grid->CreateRowMenu(2, Operator);
@@ -716,6 +718,28 @@ TEST_F(OffersGrid, ItsRecordsCarryTheCustomerAndTheMarketPlaceHasNoComparisons)
     EXPECT_TRUE(offersComparison());
     m_mainFrame.marketplace = TRUE;
     EXPECT_FALSE(offersComparison()) << "the market place workspace";
+}
+
+// The detail log keeps the request that could not even connect, without its session id.
+TEST_F(OffersGrid, AFailedConnectStillLeavesTheRequestInTheDetailLog)
+{
+    MakeGrid();
+    CString folder;
+    ASSERT_TRUE(CAppPaths::GetDataFolder(folder, true));
+    const std::string logPath = WideToUtf8((folder + L"kltermin.log").Std());
+    // Detail logs are written where their file exists.
+    std::ofstream(logPath) << "old\n";
+    CApplicationLog::Instance().SetFeatureWord(CApplicationLog::FullLoggingFeature);
+    g_sslConnection.m_strServerName = L"no such host";
+    m_grid->SetData(L"1001002;Hotel Sol;11", L"&personen=25;25;");
+    CApplicationLog::Instance().SetFeatureWord(0);
+    EXPECT_TRUE(Requests().empty());
+    std::ifstream file(logPath);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::string::npos, text.find("old")) << "emptied by the request";
+    EXPECT_NE(std::string::npos, text.find("&uc=of")) << text;
+    EXPECT_NE(std::string::npos, text.find("&SID=***")) << text;
+    EXPECT_EQ(std::string::npos, text.find("SESSION42")) << text;
 }
 
 // Choosing a row tells the bar its dates, opens the transfer partner's page (whose address file
