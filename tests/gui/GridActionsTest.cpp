@@ -374,7 +374,8 @@ TEST_F(GridActions, TheHotelsViewShowsTheRatingTheSuggestionsAndTheSellingPoints
         "uspwidget", "Leistungen 3 " + WideToUtf8(Offers().Model().GetValue(2, OfferCol::OperatorSent).Std())))
         << PageLog("uspwidget");
     EXPECT_NE(std::string::npos, PageLog("uspwidget").find("\"HotelCode\""));
-    RunLoopUntil([] { return false; }, 500ms);
+    // The web panel paints a moment after its page has run.
+    RunLoopUntil([] { return false; }, 2s);
     vel::test::Screenshot("grid-actions-selling-points");
 
     // The next hotel has no rating: the tab goes, the news come back to the default page.
