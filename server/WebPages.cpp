@@ -29,7 +29,7 @@ struct SPageRoute
 
 // The paths are those of the URL directory's rows (klurls.ini moves the rows 0-27 here; the
 // others follow the back end's base), the splash, and the two static tabs of the web fixtures.
-const std::array<SPageRoute, 16> kPages{{
+const std::array<SPageRoute, 17> kPages{{
     {"/velmora/news/index2.php", "infocenter"},             // 0
     {kServiceCenterPath, "servicecenter"},                  // 1
     {"/taq/booking/services.seam", "taq"},                  // 11
@@ -41,6 +41,7 @@ const std::array<SPageRoute, 16> kPages{{
     {"/vr-scripts/api/services/sid.php", "sidlook"},        // 36
     {"/orvado/rentalCar/rcIndex.php", "rentalcar"},         // 47
     {"/vr-scripts/kalender/kalender.html", "kalender"},     // 51
+    {"/orvado/uspWidget/", "uspwidget"},                    // 17
     {"/vr-scripts/pages/websplash.php", "websplash"},
     {"/vr-scripts/pages/fenster.php", "fenster"},
     {"/velmora/agentur/index.php", "agencytab"},
@@ -48,14 +49,16 @@ const std::array<SPageRoute, 16> kPages{{
     {"/partner/angebote.php", "partner"},
 }};
 
-const std::array<const char*, 6> kInfoViews{"news", "ow_info", "notepad", "maskerror", "updatecheck", "hotel_info"};
+const std::array<const char*, 7> kInfoViews{
+    "news", "ow_info", "notepad", "maskerror", "updatecheck", "hotel_info", "hotel_rating"};
 
-const std::array<std::pair<const char*, const char*>, 5> kForwardTargets{{
+const std::array<std::pair<const char*, const char*>, 6> kForwardTargets{{
     {"admintool", "Admintool"},
     {"Remote", "Remoteunterstützung"},
     {"vrhelp", "Handbuch"},
     {"hotelsuche", "Hotelsuche"},
     {"weltkarte", "Weltkarte"},
+    {"OrderReview", "Hotelbewertungen bestellen"},
 }};
 
 using Fields = std::vector<std::pair<std::string, std::string>>;

@@ -876,6 +876,8 @@ inline constexpr UINT IDS_OFFER_MENU_COPY_BOOKING_ID = 10307;  // "BuchungsID '%
 inline constexpr UINT IDS_OFFER_MENU_COPY_OFFER = 10308;  // "Kopiere Angebotsdaten"
 inline constexpr UINT IDS_OFFER_EXPORT_ERROR = 10309;  // "ERROR EXPORT"
 inline constexpr UINT IDS_OFFER_CHECK_UNDEFINED = 10310;  // "Die Verfügbarkeit konnte nicht geprüft werden: %s"
+inline constexpr UINT IDS_SC_TRANSFER_INTERNAL_ERROR = 10311;  // "Interne Fehler beim übertragen der Daten."
+inline constexpr UINT IDS_SC_TRANSFER_NO_REGIONS = 10312;  // "ERROR: Kann Regionsliste nicht finden!"
 
 // --- vacancy list, its price balloon and the vacancy information balloon ----------------------
 inline constexpr UINT IDS_PRICE_BALLOON_TOTAL = 4732;  // "Gesamt"
@@ -1763,6 +1765,8 @@ inline constexpr std::array kAllStringIds = {
     IDS_OFFER_MENU_COPY_OFFER,
     IDS_OFFER_EXPORT_ERROR,
     IDS_OFFER_CHECK_UNDEFINED,
+    IDS_SC_TRANSFER_INTERNAL_ERROR,
+    IDS_SC_TRANSFER_NO_REGIONS,
     IDS_SC_CHECK_FAILED,
     IDS_SC_LIMIT_REACHED,
     IDS_PRICE_BALLOON_TOTAL,

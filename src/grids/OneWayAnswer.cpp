@@ -13,7 +13,6 @@
 #include "grids/ResultAnswer.h"
 #include "grids/SelectedOffer.h"
 #include "offers/OfferRecord.h"
-#include "offers/OfferTransferText.h"
 
 namespace {
 
@@ -182,26 +181,10 @@ void MarkAsOneWayOffer(COfferRecord& record)
     record.zimmerlang = record.zimmer;
 }
 
-CString OneWayTransferEntry(int number, const SOneWayTransferRow& row, const COfferRecord& record, bool withAirport)
+SCTransferRow OneWayTransferRow(
+    int number, const CString& key, const SServiceCenterOfferCells& cells, const COfferRecord& record, bool withAirport)
 {
-    CString label;
-    if (withAirport)
-        label.Format(LoadAppText(IDS_OFFER_SC_ENTRY_WITH_AIRPORT).GetString(), number, row.tourOperator.GetString(),
-            row.date.GetString(), row.from.GetString(), row.price.GetString());
-    else
-        label.Format(LoadAppText(IDS_OFFER_SC_ENTRY).GetString(), number, row.tourOperator.GetString(),
-            row.date.GetString(), row.price.GetString());
-    // The label may not hold the separators of the entry and of the list.
-    label.Replace(L'#', L' ');
-    label.Replace(L'~', L' ');
-    const CString fields[] = {record.vera, record.veralang, record.datum, record.wochentag, record.dauer, record.hfl,
-        record.hfl_lang, record.zimmerlang, record.zimmer, record.verpflegung, record.verplang, record.leistung,
-        record.BaString, record.prices.FormatHeadlinePrice(), record.meerblick};
-    CString data;
-    for (const CString& field : fields) {
-        if (&field != &fields[0])
-            data += L'|';
-        data += EscapePipeField(field);
-    }
-    return label + L'~' + row.key + L'~' + data;
+    COfferRecord offer = record;
+    offer.OfferID = key;
+    return ServiceCenterOfferRow(number, cells, offer, withAirport);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "grids/ServiceCenterOffer.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
@@ -119,16 +120,8 @@ CString OneWayPriceText(const SOneWayRules& rules, const CString& price);
 // the programme".
 void MarkAsOneWayOffer(COfferRecord& record);
 
-// The cells of a marked row that its ServiceCenter entry's label shows.
-struct SOneWayTransferRow
-{
-    CString key;
-    CString tourOperator;
-    CString date;
-    CString from;
-    CString price;
-};
-
-// One entry of the ServiceCenter transfer text: "<label>~<key>~<15 '|'-separated fields>"; the
-// label "<n>) <operator> am <date> [ab <from>] für <price>" names the row. `number` counts from 1.
-CString OneWayTransferEntry(int number, const SOneWayTransferRow& row, const COfferRecord& record, bool withAirport);
+// A one-way flight's row of the ServiceCenter transfer dialog: the record (marked as a one-way
+// offer by the caller) under the label of grids/ServiceCenterOffer.h; the record's OfferID is
+// the row's key.
+SCTransferRow OneWayTransferRow(int number, const CString& key, const SServiceCenterOfferCells& cells,
+    const COfferRecord& record, bool withAirport);

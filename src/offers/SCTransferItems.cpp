@@ -95,26 +95,51 @@ std::vector<CString> CSCTransferItems::SplitFields(const CString& data)
 std::vector<SCTransferRow> CSCTransferItems::Parse(
     const CString& items, const COfferRecord& templ, int mode, CString& iffList)
 {
-    iffList.Empty();
     std::vector<SCTransferRow> rows;
     for (const CString& item : SplitAll(items, L'#')) {
         const std::vector<CString> parts = SplitAll(item, L'~');
-        SCTransferRow row;
-        row.record = templ;
-        row.name = PartOrEmpty(parts, 0);
-        row.name.Replace(L"&", L"&&");
-        row.code = PartOrEmpty(parts, 1);
-        if (mode == kModeHotels) {
-            if (!iffList.IsEmpty())
-                iffList += L';';
-            iffList += row.code;
-        } else if (mode == kModeOffers) {
-            row.record.OfferID = row.code;
-            FillOfferFields(row.record, SplitFields(PartOrEmpty(parts, 2)));
+        if (mode == kModeOffers) {
+            COfferRecord offer = templ;
+            offer.OfferID = PartOrEmpty(parts, 1);
+            FillOfferFields(offer, SplitFields(PartOrEmpty(parts, 2)));
+            rows.push_back(OfferRow(PartOrEmpty(parts, 0), offer));
+        } else {
+            rows.push_back(HotelRow(PartOrEmpty(parts, 0), PartOrEmpty(parts, 1), templ));
         }
-        rows.push_back(std::move(row));
     }
+    iffList = mode == kModeHotels ? IffList(rows) : CString();
     return rows;
+}
+
+SCTransferRow CSCTransferItems::OfferRow(const CString& label, const COfferRecord& offer)
+{
+    SCTransferRow row;
+    row.name = label;
+    row.name.Replace(L"&", L"&&");
+    row.code = offer.OfferID;
+    row.record = offer;
+    return row;
+}
+
+SCTransferRow CSCTransferItems::HotelRow(const CString& name, const CString& code, const COfferRecord& templ)
+{
+    SCTransferRow row;
+    row.name = name;
+    row.name.Replace(L"&", L"&&");
+    row.code = code;
+    row.record = templ;
+    return row;
+}
+
+CString CSCTransferItems::IffList(const std::vector<SCTransferRow>& rows)
+{
+    CString list;
+    for (const SCTransferRow& row : rows) {
+        if (!list.IsEmpty())
+            list += L';';
+        list += row.code;
+    }
+    return list;
 }
 
 bool CSCTransferItems::IsAcceptable(std::size_t rows, int expected)

@@ -4,8 +4,10 @@
 // item text, the fitting of a row's name into its label, the transfer's form body and the
 // reading of the server's answers.
 //
-// Item text: items separated by '#' (every '#' starts a further item, so an empty text is one
-// empty item); each item "name~code~data". Hotels (mode 1): the code is the hotel's IFF code.
+// The grids hand over their rows as records (OfferRow, HotelRow): a name, a room or a service
+// text may hold any character. The item text is the older form of the same rows, still read for
+// callers that have only text: items separated by '#' (every '#' starts a further item, so an
+// empty text is one empty item); each item "name~code~data". Hotels (mode 1): the code is the hotel's IFF code.
 // Offers (mode 2): the code is the offer id, and the data part holds 15 '|'-separated fields
 // (an escaped "\|" stays inside its field): vera, veralang, datum, wochentag, dauer, hfl,
 // hfl_lang, zimmerlang, zimmer, verpflegung, verplang, leistung, BaString, "total;currency",
@@ -37,6 +39,13 @@ public:
     // receives the hotels' codes joined by ';' (mode 1).
     static std::vector<SCTransferRow> Parse(
         const CString& items, const COfferRecord& templ, int mode, CString& iffList);
+    // The row of an offer: `label` names it, the record is the offer as the grid filled it
+    // (its OfferID is the row's code).
+    static SCTransferRow OfferRow(const CString& label, const COfferRecord& offer);
+    // The row of a hotel: a copy of `templ` under the hotel's name and IFF code.
+    static SCTransferRow HotelRow(const CString& name, const CString& code, const COfferRecord& templ);
+    // The hotels' codes joined by ';'.
+    static CString IffList(const std::vector<SCTransferRow>& rows);
     // One to five rows, as many as the caller announced.
     static bool IsAcceptable(std::size_t rows, int expected);
 

@@ -22,11 +22,16 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/RequestService.h"
+#include "common/ShellExecute.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "application/WebStartRequest.h"
 #include "grids/HotelColumns.h"
+#include "grids/ui/HotelGridMenu.h"
+#include "offers/ui/GetHotelForSDruck.h"
+#include "search/VAModel.h"
+#include "net/JsonText.h"
 #include "grids/ui/KLGXComboBox.h"
 #include "grids/ui/ResultGrids.h"
 #include "net/SslConnection.h"
@@ -116,6 +121,8 @@ public:
     using COfferDlgBar::COfferDlgBar;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == UM_SHOWIMAGECLIP && wParam != 0)
+            imageClips.push_back(*reinterpret_cast<const CString*>(wParam));
         if (message == UM_HOTELCHOSEN && lParam != 0)
             choices.push_back(CMessagePayload::Get<SHotelChoice>(lParam));
         if (message == UM_SHOWHOTELINFO) {
@@ -133,6 +140,7 @@ public:
     };
     std::vector<SHotelChoice> choices;
     std::vector<SHotelPage> hotelPages;
+    std::vector<CString> imageClips;
     ISearchResultGrid* grid = nullptr;
 };
 
@@ -359,6 +367,32 @@ TEST_F(HotelsGrid, HeaderClicksSortByTheKeyColumns)
     const std::vector<CString> before = Column(HotelCol::Name);
     m_grid->SimulateClick(0, HotelCol::Place);  // the drop-down's header: no sort
     EXPECT_EQ(before, Column(HotelCol::Name));
+
+    // The rating smiley sorts by the rating value; its no-rating marks "100" and "0" swap after
+    // each sort, so the hotels without a rating stay behind the rated one either way round.
+    m_grid->SimulateClick(0, HotelCol::Smiley);
+    EXPECT_EQ((std::vector<CString>{L"85", L"0", L"0"}), Column(HotelCol::Rating));
+    m_grid->SimulateClick(0, HotelCol::Smiley);
+    EXPECT_EQ((std::vector<CString>{L"85", L"100", L"100"}), Column(HotelCol::Rating));
+    EXPECT_EQ(L"Hotel \"Sol\"", Column(HotelCol::Name)[0]);
+}
+
+// With "ifflogging=1" every hotel of an answer leaves a line of its key, the persons, the
+// duration and the place filter in the data folder.
+TEST_F(HotelsGrid, IffLoggingWritesALinePerHotel)
+{
+    CreateGrid();
+    Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
+    const std::filesystem::path log = m_home.DataHome() / "Korvell" / "Velmora" / "iff_dauer_personen.log";
+    EXPECT_FALSE(std::filesystem::exists(log)) << "only under the switch";
+    m_app.MutableSwitches().m_dwSwitches2 |= Switch1::IffLogging;
+    Search(HotelsAnswer(kPlaces, "2", {kThreeHotels[0], kThreeHotels[2]}));
+    std::ifstream stream(log);
+    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    CString persons = m_bar->GetPersonsParam(CString(), 1);
+    persons.Replace(L';', L',');
+    const std::string tail = WideToUtf8((persons + L";" + m_bar->GetDurationText() + L";<Alle Orte>\n").Std());
+    EXPECT_EQ("1001;" + tail + "1003;" + tail, text);
 }
 
 TEST_F(HotelsGrid, PlaceFilterAndMapSelectionSearchAgain)
@@ -506,6 +540,161 @@ TEST_F(HotelsGrid, DistancesOfAnExternalSearchAndASingleHit)
     EXPECT_EQ(3u, m_bar->hotelPages.back().wParam);
     EXPECT_EQ(0u, m_app.GetWebStartOptions());
     EXPECT_EQ(0u, m_app.Switches().m_dwSwitches & Switch0::OneHotelSearch);
+}
+
+// The main window as the hotels menu sees it: the regions grid and the customer tab's caption.
+class RegionsFrame : public ISearchBarFrame
+{
+public:
+    ISearchResultGrid* GetResultGrid(int kind) override { return kind == GridKind::Regions ? regions : nullptr; }
+    ISearchGridView* GetResultGridView(int, bool) override { return nullptr; }
+    void OnSearchPortChanged(int, int, int) override { }
+    void SwitchSearchBarTo(int) override { }
+    void HideCustomerTabBalloon() override { }
+    void TriggerSearchOnEnter() override { }
+    CString CurrentCustomerTabCaption() override { return L"2: Familie Meier"; }
+    CStdGrid* regions = nullptr;
+};
+
+// The records the hotels grid hands on carry the region, the persons, the customer, the
+// operator's name and the GIATA parameters; the ServiceCenter marks tell why they cannot start.
+TEST_F(HotelsGrid, TheRecordsItHandsOnCarryTheirFields)
+{
+    CreateGrid();
+    Json::Value login;
+    std::string errors;
+    ASSERT_TRUE(ParseJsonText(R"({"va2port": {"654": 12}, "weights_switch": 1735689600})", login, errors));
+    CVAModel& operators = m_app.MutableReferenceData().m_vaModel;
+    ASSERT_TRUE(operators.FromLoginJson(login));
+    ASSERT_TRUE(operators.FromXml(CString(L"<?xml version=\"1.0\"?><d><filterString>XYZ,10,10,6</filterString><l>"
+                                          L"<tourOperatorSet><tourOperatorShort>XYZ</tourOperatorShort>"
+                                          L"<tourOperatorLong>XYZ Fernreisen</tourOperatorLong></tourOperatorSet>"
+                                          L"</l></d>")));
+    Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
+
+    auto* regionsView = new wxPanel(m_frame);
+    regionsView->Hide();
+    RegionsFrame frame;
+    frame.regions = CreateResultGrid(GridKind::Regions, regionsView, m_bar);
+    CGridModel& regions = frame.regions->Model();
+    regions.SetRowCount(1);
+    const std::pair<int, const wchar_t*> regionCells[] = {
+        {0, L"35"}, {1, L"Mallorca"}, {2, L"Spanien"}, {3, L"PMI"}, {7, L"77"}, {9, L"12"}};
+    for (const auto& [col, value] : regionCells)
+        regions.SetValue(1, col, value);
+
+    std::vector<SCTransferRow> handedOver;
+    CGetHotelForSDruck::SetModalRunner([&handedOver](CGetHotelForSDruck& dialog) {
+        handedOver = dialog.Rows();
+        return IDCANCEL;
+    });
+    CHotelGridMenu& menu = m_grid->Menu();
+
+    // Without a main window, and without a regions grid (told only under the debug switch).
+    menu.RunCommand(CHotelGridMenu::CmdServiceCenterMark, 1, HotelCol::Name);
+    ASSERT_EQ(1u, m_shell.messages.size());
+    EXPECT_EQ(LoadAppText(IDS_SC_TRANSFER_INTERNAL_ERROR), m_shell.messages.back().text);
+    RegionsFrame noRegions;
+    m_bar->SetFrame(&noRegions);
+    menu.RunCommand(CHotelGridMenu::CmdServiceCenterMark, 1, HotelCol::Name);
+    EXPECT_EQ(1u, m_shell.messages.size()) << "no box without the debug switch";
+    m_app.MutableSwitches().m_dwSwitches |= Switch0::DebugMode;
+    menu.RunCommand(CHotelGridMenu::CmdServiceCenterMark, 1, HotelCol::Name);
+    ASSERT_EQ(2u, m_shell.messages.size());
+    EXPECT_EQ(LoadAppText(IDS_SC_TRANSFER_NO_REGIONS), m_shell.messages.back().text);
+    EXPECT_TRUE(handedOver.empty());
+
+    m_bar->SetFrame(&frame);
+    m_grid->Model().SelectRows(1, 2, true);
+    menu.RunCommand(CHotelGridMenu::CmdServiceCenterMark, 1, HotelCol::Name);
+    m_bar->SetFrame(nullptr);
+    CGetHotelForSDruck::SetModalRunner(nullptr);
+    ASSERT_EQ(2u, handedOver.size());
+    COfferRecord chosen;
+    ASSERT_TRUE(m_grid->FillOfferRecord(chosen, 1));
+
+    // GIATA image clips need the session's feature and the hotel's clip.
+    std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
+    Json::Value session;
+    file >> session;
+    session["country"] = "de";
+    session["kid"] = 4711;
+    session["features"][0] = 0;
+    session["features"][1] = 0x2;
+    m_app.MutableAgent().m_session.ParseLoginJson(session);
+    m_app.MutableReferenceData().m_strGiataImageClips = L"|1001;4711|";
+    menu.RunCommand(CHotelGridMenu::CmdImageClip, 1, HotelCol::Name);
+    ASSERT_EQ(1u, m_bar->imageClips.size());
+
+    const SCTransferRow& second = handedOver[1];
+    const struct
+    {
+        const char* field;
+        CString value;
+        CString expected;
+    } cases[] = {
+        {"hotel name", second.name, L"Casa; Mar"},
+        {"hotel code", second.code, L"1002"},
+        {"region", second.record.region, L"Mallorca"},
+        {"destination", second.record.reiseziel, L"Spanien"},
+        {"country reference", second.record.Laender_Ref_ID, L"77"},
+        {"destination airport", second.record.zfl, L"PMI"},
+        {"persons", second.record.personen, m_bar->GetPersonsParam(CString(), 1)},
+        {"customer", second.record.kunde, L"2: Familie Meier"},
+        {"operator name", chosen.veralang, L"XYZ Fernreisen"},
+        {"image clip", m_bar->imageClips[0], L"&iff=1001&GiataID=4711&va=XYZ"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, c.value) << c.field;
+    EXPECT_FALSE(second.record.personen.IsEmpty());
+    EXPECT_EQ(654, second.record.port);
+    EXPECT_EQ(35, second.record.ZielGebietsKenner) << "region id";
+    EXPECT_EQ(12, second.record.TopRegion);
+}
+
+// A single hit of a web start that asks for its reviews: the hotel page at the reviews with the
+// rating feature, a message when the hotel has no reviews yet, the order page of the reviews in
+// the system browser without the feature.
+TEST_F(HotelsGrid, ASingleHitAskedForItsReviews)
+{
+    struct RecordingDesktop : vel::test::GridTestShell
+    {
+        bool OpenUrl(const CString& url) override
+        {
+            urls.push_back(url);
+            return true;
+        }
+        std::vector<CString> urls;
+    } desktop;
+    SetShellExecuteDesktop(&desktop);
+    CreateGrid();
+    const auto singleHit = [this](const HotelLine& hotel, DWORD features) {
+        m_app.MutableSwitches().m_dwFeatures = features;
+        m_app.MutableSwitches().m_dwSwitches |= Switch0::OneHotelSearch;
+        m_app.SetWebStartOptions(WebStartOption::ShowReview);
+        Search(HotelsAnswer(kPlaces, "1", {hotel}));
+        EXPECT_EQ(0u, m_app.GetWebStartOptions()) << "the web start's words are used up";
+    };
+    constexpr DWORD kFullRating = 0x10000000;
+
+    singleHit(kThreeHotels[0], kFullRating);
+    ASSERT_EQ(1u, m_bar->hotelPages.size());
+    EXPECT_NE(-1, m_bar->hotelPages.back().params.Find(L"&START=9"));
+    EXPECT_NE(-1, m_bar->hotelPages.back().params.Find(L"&showHotelbewertung=1"));
+
+    HotelLine unrated = kThreeHotels[0];
+    unrated.stars = "3;4;4;";
+    singleHit(unrated, kFullRating);
+    EXPECT_EQ(1u, m_bar->hotelPages.size());
+    ASSERT_FALSE(m_shell.messages.empty());
+    EXPECT_EQ(LoadAppText(IDS_HOTEL_NO_RATINGS), m_shell.messages.back().text);
+
+    singleHit(kThreeHotels[0], 0);
+    SetShellExecuteDesktop(nullptr);
+    EXPECT_EQ(1u, m_bar->hotelPages.size());
+    ASSERT_EQ(1u, desktop.urls.size());
+    const CString& url = desktop.urls[0];
+    EXPECT_NE(-1, url.Find(L"forward.php?target=OrderReview&SID=SESSION42")) << WideToUtf8(url.Std());
 }
 
 TEST_F(HotelsGrid, ANewSearchWhileOneRunsDropsTheFirstAnswerSilently)

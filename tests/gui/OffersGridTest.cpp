@@ -19,6 +19,8 @@
 #include <thread>
 
 #include "GridTestSupport.h"
+#include "common/AppPaths.h"
+#include "common/ApplicationLog.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
@@ -124,7 +126,11 @@ public:
     void SwitchSearchBarTo(int) override { }
     void HideCustomerTabBalloon() override { }
     void TriggerSearchOnEnter() override { }
+    BOOL IsMarketplaceWorkspace() override { return marketplace; }
+    CString CurrentCustomerTabCaption() override { return caption; }
     CGridView3* grid = nullptr;
+    BOOL marketplace = FALSE;
+    CString caption;
 };
 
 class OffersGrid : public vel::test::GridTestBase
@@ -668,6 +674,72 @@ TEST_F(OffersGrid, TheMenuFollowsTheSelectionAndItsCommandsHandOverRecords)
     EXPECT_EQ(L"4003", handedOver[2].code);
     RunLoopUntil([&] { return Received(UM_SHOWHOTELINFO) > 0; }, 1s);
     EXPECT_EQ(1u, Received(UM_SHOWHOTELINFO));
+}
+
+// The offer records the menu and the double click hand on carry the customer tab; in the market
+// place workspace the comparisons are not offered.
+TEST_F(OffersGrid, ItsRecordsCarryTheCustomerAndTheMarketPlaceHasNoComparisons)
+{
+    SetFeatures(Feature0::ServiceCenter | Feature0::PriceComparison);
+    MakeGrid();
+    Search(Answer(kThreeOffers));
+    m_mainFrame.caption = L"3: Schulz & Söhne";
+    std::vector<SCTransferRow> handedOver;
+    CGetHotelForSDruck::SetModalRunner([&handedOver](CGetHotelForSDruck& dialog) {
+        handedOver = dialog.Rows();
+        return IDCANCEL;
+    });
+    m_grid->Model().SelectRows(2, 2, true);
+    m_grid->RunRowMenuCommand(CGridView3::MenuServiceCenterMark, 2, Operator);
+    CGetHotelForSDruck::SetModalRunner(nullptr);
+    ASSERT_EQ(1u, handedOver.size());
+    COfferRecord taken;
+    m_grid->TakeUpOffer(taken, true);
+
+    const struct
+    {
+        const char* what;
+        CString value;
+        CString expected;
+    } cases[] = {
+        {"transfer: customer", handedOver[0].record.kunde, L"3: Schulz & Söhne"},
+        {"transfer: offer", handedOver[0].record.OfferID, L"4002"},
+        {"transfer: operator", handedOver[0].record.vera, L"FTI"},
+        {"transfer: persons", handedOver[0].record.personen, m_bar->GetPersonsParam(CString(), 1)},
+        {"taken up: customer", taken.kunde, L"3: Schulz & Söhne"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, c.value) << c.what;
+
+    auto offersComparison = [this] {
+        const std::unique_ptr<wxMenu> menu = m_grid->CreateRowMenu(2, Operator);
+        return menu->FindItem(CGridView3::MenuPriceComparison) != nullptr;
+    };
+    EXPECT_TRUE(offersComparison());
+    m_mainFrame.marketplace = TRUE;
+    EXPECT_FALSE(offersComparison()) << "the market place workspace";
+}
+
+// The detail log keeps the request that could not even connect, without its session id.
+TEST_F(OffersGrid, AFailedConnectStillLeavesTheRequestInTheDetailLog)
+{
+    MakeGrid();
+    CString folder;
+    ASSERT_TRUE(CAppPaths::GetDataFolder(folder, true));
+    const std::string logPath = WideToUtf8((folder + L"kltermin.log").Std());
+    // Detail logs are written where their file exists.
+    std::ofstream(logPath) << "old\n";
+    CApplicationLog::Instance().SetFeatureWord(CApplicationLog::FullLoggingFeature);
+    g_sslConnection.m_strServerName = L"no such host";
+    m_grid->SetData(L"1001002;Hotel Sol;11", L"&personen=25;25;");
+    CApplicationLog::Instance().SetFeatureWord(0);
+    EXPECT_TRUE(Requests().empty());
+    std::ifstream file(logPath);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::string::npos, text.find("old")) << "emptied by the request";
+    EXPECT_NE(std::string::npos, text.find("&uc=of")) << text;
+    EXPECT_NE(std::string::npos, text.find("&SID=***")) << text;
+    EXPECT_EQ(std::string::npos, text.find("SESSION42")) << text;
 }
 
 // Choosing a row tells the bar its dates, opens the transfer partner's page (whose address file

@@ -1681,11 +1681,7 @@ void CMainFrame::SetBookedOutFilter(int mode)
     m_mainBar->SetShowAll(mode);
     m_flightBar->SetShowAll(mode);
     SetSwitchBits(Switch0::BookedOutShown, mode > 0);
-    // The one-way flights grids show or hide their booked-out column at once.
-    for (int kind : {GridKind::OutboundFlights, GridKind::ReturnFlights}) {
-        if (CStdGrid* grid = GetGrid(kind))
-            grid->ShowBookedOut(mode > 0);
-    }
+    ShowBookedOutInGrids(mode > 0);
     if (wxMenuBar* menu = GetMenuBar()) {
         for (int item = 0; item < 4; ++item) {
             const int id = CMainMenu::ItemId(static_cast<UINT>(CFrameCommandTables::BookedOutMenuId(item)));
@@ -1745,6 +1741,22 @@ void CMainFrame::OnAllBookedOut()
     if (item != nullptr && item->IsCheckable())
         item->Check(on);
     SetSwitchBits(Switch0::BookedOutShown, on);
+    ShowBookedOutInGrids(on);
+}
+
+void CMainFrame::ShowBookedOutInGrids(bool show)
+{
+    // The one-way tab of the flight bar has its two flights grids; every other layout has its
+    // offers grid.
+    if (m_currentBar != nullptr && m_currentBar->GetBarKind() == 4 && m_currentBar->IsOneWayTab()) {
+        for (int kind : {GridKind::OutboundFlights, GridKind::ReturnFlights}) {
+            if (CStdGrid* grid = GetGrid(kind))
+                grid->ShowBookedOut(show);
+        }
+        return;
+    }
+    if (CStdGrid* grid = GetGrid(-1))
+        grid->ShowBookedOut(show);
 }
 
 void CMainFrame::OnCommand(int id)

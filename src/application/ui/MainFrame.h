@@ -292,6 +292,8 @@ private:
     CGridView* PaneView(const SPLITTER& workspace, EGridPane pane) const;
     void EditCommand(int id);
     void OnAllBookedOut();
+    // The booked-out column of the current layout's offers grid (or its one-way flights grids).
+    void ShowBookedOutInGrids(bool show);
 
     // after a login
     void RefreshTravelTypeForFeatures(const COfferViewApp& app);

@@ -12,6 +12,7 @@
 #include "application/WebStartRequest.h"
 #include "grids/ui/GridAppContext.h"
 #include "grids/HotelColumns.h"
+#include "grids/HotelPageUrls.h"
 #include "grids/ResultAnswer.h"
 #include "grids/ResultPageRequest.h"
 #include "grids/ui/GridView.h"
@@ -19,7 +20,10 @@
 #include "grids/ui/HotelGridMenu.h"
 #include "grids/ui/HotelGridPainter.h"
 #include "grids/ui/KLGXComboBox.h"
+#include "common/ShellExecute.h"
 #include "net/SslConnection.h"
+#include "net/UrlDirectory.h"
+#include "net/UrlEscaping.h"
 #include "offers/OfferRecord.h"
 #include "platform/MessagePayload.h"
 #include "platform/WindowMessages.h"
@@ -35,6 +39,8 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr UINT kErrorIcon = 0x10;
 constexpr UINT kInformationIcon = 0x40;
 constexpr const wchar_t* kDetailLog = L"klhotel.log";
+constexpr const wchar_t* kIffLog = L"iff_dauer_personen.log";
+constexpr int kShowNormal = 5;  // SW_SHOW
 constexpr const wchar_t* kWidthSection = L"Grid2";
 // Feature word 0 of the account.
 constexpr DWORD kFeatureRatingSmiley = 0x8000000;
@@ -347,6 +353,8 @@ void CGridView2::ReadAnswer()
     app->GetCurrencyAffixes(prefix, suffix);
     for (int row = 1; row <= rows; ++row)
         FillRow(row, hotels.records[static_cast<std::size_t>(row - 1)], prefix, suffix);
+    if ((app->Switches().m_dwSwitches2 & Switch1::IffLogging) != 0)
+        LogHotelKeys(rows);
     if (formerSortColumn >= 0 && formerSortColumn != kSortColumn)
         model.SetTextColour(0, formerSortColumn, 0, formerSortColumn, 0);
     model.SetTextColour(0, kSortColumn, 0, kSortColumn, kSortMarkAfterAnswer);
@@ -358,6 +366,19 @@ void CGridView2::ReadAnswer()
     if ((switches & Switch0::OneHotelSearch) != 0 && rows == 1)
         ActOnSingleHit();
     switches &= ~Switch0::OneHotelSearch;
+}
+
+void CGridView2::LogHotelKeys(int rows) const
+{
+    CString persons = m_pOwnerBar != nullptr ? m_pOwnerBar->GetPersonsParam(CString(), 1) : CString();
+    persons.Replace(L';', L',');
+    const CString duration = m_pOwnerBar != nullptr ? m_pOwnerBar->GetDurationText() : CString();
+    CString lines;
+    for (int row = 1; row <= rows; ++row)
+        lines +=
+            Model().GetValue(row, HotelCol::Key) + L";" + persons + L";" + duration + L";" + m_strPlaceName + L"\n";
+    if (const COfferViewApp* app = AfxGetApp())
+        app->AppendToDataFile(kIffLog, lines, false);
 }
 
 void CGridView2::FillRow(int row, const SHotelRecord& record, const CString& prefix, const CString& suffix)
@@ -448,7 +469,7 @@ void CGridView2::ActOnSingleHit()
     if (showReview) {
         extra = L"&START=9";
         if ((GridApp::FeatureWord0() & kFeatureFullRating) == 0)
-            COfferViewApp::WriteLog(L"GW2 - the review page opens in the system browser");
+            OpenReviewOrderPage();
         else if (Model().GetValue(1, HotelCol::RatingDetails).IsEmpty())
             GridApp::ShowMessage(LoadAppText(IDS_HOTEL_NO_RATINGS), kInformationIcon);
         else
@@ -457,6 +478,18 @@ void CGridView2::ActOnSingleHit()
         postPage();
     }
     app->SetWebStartOptions(0);
+}
+
+void CGridView2::OpenReviewOrderPage()
+{
+    const COfferViewApp* app = AfxGetApp();
+    CString url;
+    if (app == nullptr ||
+        !CUrlDirectory::Instance().GetUrl(
+            URLID_PAGES_FORWARD, url, app->Agent().m_strCountry, app->Program().m_strLanguage))
+        return;
+    url += L"?target=OrderReview&SID=" + app->Agent().m_strSessionId;
+    ShellExecuteAndLog(GetSafeHwnd(), L"open", url, CString(), CString(), kShowNormal);
 }
 
 // ---- rows --------------------------------------------------------------------------------------------
@@ -493,8 +526,7 @@ bool CGridView2::FillOfferRecord(COfferRecord& record, int row)
     record.Hotelbewertung = model.GetValue(row, HotelCol::RatingDetails);
     record.dauer = model.GetValue(row, HotelCol::Days);
     record.vera = model.GetValue(row, HotelCol::TopOfferOperator);
-    // The grids do not reach the operator model: the long name is the code until they do.
-    record.veralang = record.vera;
+    record.veralang = app != nullptr ? app->ReferenceData().m_vaModel.GetOperatorName(record.vera) : CString();
     if (code != L"655" && code != L"653") {
         CString airportName;
         if (app != nullptr && app->GetAirportName(record.zfl, airportName) && !airportName.IsEmpty())
@@ -655,7 +687,12 @@ void CGridView2::SendHotelInfo(int row, const CString& extra)
 
 void CGridView2::AppendGiataParams(CString& out, int giataId)
 {
-    const CString key = Model().GetValue(InfoRow(), HotelCol::Key);
+    AppendGiataParamsOf(InfoRow(), out, giataId);
+}
+
+void CGridView2::AppendGiataParamsOf(int row, CString& out, int giataId) const
+{
+    const CString key = Model().GetValue(row, HotelCol::Key);
     out += L"&iff=" + key;
     if (giataId == 0) {
         const COfferViewApp* app = AfxGetApp();
@@ -663,7 +700,7 @@ void CGridView2::AppendGiataParams(CString& out, int giataId)
     }
     if (giataId > 0)
         out.AppendFormat(L"&GiataID=%d", giataId);
-    const CString topOffer = Model().GetValue(InfoRow(), HotelCol::TopOffer);
+    const CString topOffer = Model().GetValue(row, HotelCol::TopOffer);
     const int blank = topOffer.Find(L' ');
     out += L"&va=" + (blank >= 0 ? topOffer.Left(blank) : topOffer);
 }
@@ -858,25 +895,92 @@ void CGridView2::HandleSelection(bool fromTimer)
     if (m_pOwnerBar != nullptr)
         PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_HOTELCHOSEN, 0, CMessagePayload::Of(ChoiceOf(row)));
     m_nCurrentRow = row;
+    const bool ratingPage =
+        (GridApp::FeatureWord0() & kFeatureFullRating) != 0 && !model.GetValue(row, HotelCol::RatingDetails).IsEmpty();
+    // A hotel without a rating page takes the last hotel's page away; before the news, which
+    // forget that a rating tab is shown.
+    const COfferViewApp* app = AfxGetApp();
+    if (!ratingPage && app != nullptr && app->Program().m_bRatingTabShown) {
+        if (auto* view = dynamic_cast<CGridView*>(GetParent()))
+            view->ShowRatingTab(CString());
+    }
     ShowHotelSuggestions();
-    if ((GridApp::FeatureWord0() & kFeatureFullRating) != 0 && !model.GetValue(row, HotelCol::RatingDetails).IsEmpty())
+    if (ratingPage)
         ShowHotelRating();
 }
 
-void CGridView2::ShowHotelSuggestions()
+SHotelPageSession CGridView2::HotelPageSession() const
 {
-    // The suggestion news page needs the login's hotel-suggestion list and the news panel,
-    // which this build does not have yet; the chosen hotel is where it will start.
-    m_bSuggestionsShown = false;
+    SHotelPageSession session;
+    const COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return session;
+    CUrlDirectory::Instance().GetUrl(
+        URLID_PAGES_INFO, session.infoPagesUrl, app->Agent().m_strCountry, app->Program().m_strLanguage);
+    session.version = app->Program().m_strVersion;
+    const CSessionContext& context = app->Agent().m_session;
+    session.kid = context.GetKid();
+    session.agencyIdParams = CString(context.GetAgencyIdParams().c_str());
+    session.agentParam = CString(context.GetAgentParam(true).c_str());
+    session.sessionId = app->Agent().m_strSessionId;
+    session.debug = (app->Switches().m_dwSwitches & Switch0::DebugMode) != 0;
+    return session;
+}
+
+bool CGridView2::ShowHotelSuggestions()
+{
+    const COfferViewApp* app = AfxGetApp();
+    if (app == nullptr || m_nCurrentRow < 1 || m_nCurrentRow > Model().GetRowCount() ||
+        app->ReferenceData().m_hotelSuggestions.empty())
+        return false;
+    const int iff = CellToInt(Model().GetValue(m_nCurrentRow, HotelCol::Key));
+    CString url;
+    for (const SHotelVorschlag& record : app->ReferenceData().m_hotelSuggestions) {
+        if (record.id != iff)
+            continue;
+        SHotelSuggestions suggestions;
+        suggestions.hotelIff = record.id;
+        for (int i = 0; i < 3; ++i) {
+            suggestions.iff[i] = record.groups[i].number;
+            suggestions.tourOperator[i] = record.groups[i].text1;
+            suggestions.serviceCode[i] = record.groups[i].text2;
+            // The login data keeps the name escaped for a query; the page URL encodes it anew.
+            suggestions.name[i] = record.groups[i].link;
+            UrlUnescapeSpecialChars(suggestions.name[i]);
+        }
+        std::vector<int> listed;
+        for (int row = 1; row <= Model().GetRowCount(); ++row)
+            listed.push_back(CellToInt(Model().GetValue(row, HotelCol::Key)));
+        url = HotelSuggestionsUrl(HotelPageSession(), suggestions, ShownSuggestion(suggestions, listed));
+        m_bSuggestionsShown = true;
+        break;
+    }
+    // The bar adds the form's dates; an empty URL puts the default news back when the last
+    // hotel's suggestions were shown.
+    if (m_pOwnerBar != nullptr)
+        m_pOwnerBar->ShowSearchNews(url, m_bSuggestionsShown ? 1 : 0);
+    if (url.IsEmpty())
+        m_bSuggestionsShown = false;
+    return m_bSuggestionsShown;
 }
 
 void CGridView2::ShowHotelRating()
 {
-    // The rating tab of the grid view shows this page once the information pages are in.
-    CString params;
-    GetHotelPageParams(params, m_nCurrentRow);
-    COfferViewApp::WriteLog(
-        L"GW2 - rating page not shown yet: " + Model().GetValue(m_nCurrentRow, HotelCol::RatingDetails), false, true);
+    const COfferViewApp* app = AfxGetApp();
+    const int row = m_nCurrentRow;
+    if (app == nullptr || row < 1 || row > Model().GetRowCount())
+        return;
+    const CString details = Model().GetValue(row, HotelCol::RatingDetails);
+    if (details.IsEmpty())
+        return;
+    const int clip = app->GetGiataImageClipId(Model().GetValue(row, HotelCol::Key));
+    CString pageParams;
+    GetHotelPageParams(pageParams, row);
+    CString giataParams;
+    AppendGiataParamsOf(row, giataParams, clip);
+    const CString url = HotelRatingUrl(HotelPageSession(), details, clip, pageParams, giataParams);
+    if (auto* view = dynamic_cast<CGridView*>(GetParent()))
+        view->ShowRatingTab(url);
 }
 
 void CGridView2::SortByHeader(int col)
@@ -889,6 +993,22 @@ void CGridView2::SortByHeader(int col)
     else if (col == HotelCol::Smiley)
         keyCol = HotelCol::Rating;
     SortByColumn(col, keyCol);
+    if (col == HotelCol::Smiley)
+        SwapNoRatingMarks();
+}
+
+void CGridView2::SwapNoRatingMarks()
+{
+    // "0" and "100" both mean no rating; swapped after each sort by rating, the hotels without
+    // one move to the other end at the next sort.
+    CGridModel& model = Model();
+    for (int row = 1; row <= model.GetRowCount(); ++row) {
+        const CString& mark = model.GetValue(row, HotelCol::Rating);
+        if (mark == L"0")
+            model.SetValue(row, HotelCol::Rating, L"100");
+        else if (mark == L"100")
+            model.SetValue(row, HotelCol::Rating, L"0");
+    }
 }
 
 BOOL CGridView2::OnCellClick(int row, int col, UINT, const wxPoint&)

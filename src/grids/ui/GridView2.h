@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "grids/HotelPageUrls.h"
 #include "grids/HotelsAnswer.h"
 #include "grids/ui/StdGrid.h"
 
@@ -73,7 +74,9 @@ public:
     const CString& GetMapPlaces() const { return m_strMapPlaces; }
 
     // ---- row requests
+    // "&iff=..[&GiataID=..]&va=.." of the current row (of `row`); a GIATA id 0 is looked up.
     void AppendGiataParams(CString& out, int giataId);
+    void AppendGiataParamsOf(int row, CString& out, int giataId) const;
     // ---- what the bar's information pages ask of the current row (the row whose hotel
     // information is being sent while that lasts)
     CString GetHotelRowParams() override;
@@ -110,9 +113,18 @@ private:
     void FillRow(int row, const SHotelRecord& record, const CString& prefix, const CString& suffix);
     void ActOnSingleHit();
     void HandleSelection(bool fromTimer);
-    void ShowHotelSuggestions();
+    // The news panel's suggestions for the current hotel (through the bar); true when shown.
+    bool ShowHotelSuggestions();
+    // The current hotel's rating page in the view's rating tab.
     void ShowHotelRating();
+    // A single hit asked for its reviews without the rating feature: the order page of the
+    // reviews opens in the system browser.
+    void OpenReviewOrderPage();
+    SHotelPageSession HotelPageSession() const;
     void SortByHeader(int col);
+    void SwapNoRatingMarks();
+    // One line per hotel of the answer to "iff_dauer_personen.log" (switch "ifflogging=1").
+    void LogHotelKeys(int rows) const;
     void SetHeaderTexts(bool objects);
     void ApplyColumnVisibility();
     void ApplyAgencyTagsRule();

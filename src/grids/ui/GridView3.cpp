@@ -25,6 +25,7 @@
 #include "grids/OffersRequest.h"
 #include "grids/ResultAnswer.h"
 #include "grids/ResultPageRequest.h"
+#include "grids/ServiceCenterOffer.h"
 #include "grids/UspRequest.h"
 #include "application/SPLITTER.h"
 #include "grids/ui/GridView.h"
@@ -138,8 +139,8 @@ CString CGridView3::Market() const
 
 bool CGridView3::IsMarketplace() const
 {
-    // The workspaces of the main window come later; no workspace is the market place yet.
-    return false;
+    ISearchBarFrame* frame = m_pOwnerBar != nullptr ? m_pOwnerBar->GetFrame() : nullptr;
+    return frame != nullptr && frame->IsMarketplaceWorkspace();
 }
 
 bool CGridView3::HasHeaderFilters() const
@@ -345,12 +346,14 @@ void CGridView3::StartRequest(const CString& command, const CString& data)
     options.alternatives = (switches2 & Switch1::AlternativeOffersOnce) != 0;
     switches2 &= ~Switch1::AlternativeOffersOnce;
     const CString path = BuildOffersRequestPath(GridApp::PageSession(PortText()), options, data);
+    // The path goes to the detail log first: a request that cannot connect is the one most in
+    // need of it.
+    COfferViewApp::WriteDetailLog(kDetailLog, RedactSessionId(path), true, false);
     if (!ConnectForRequest())
         return;
     m_strLastRequest = path;
     m_bLogPercentOnce = true;
     g_sslConnection.SetRequestPath(path.Std());
-    COfferViewApp::WriteDetailLog(kDetailLog, RedactSessionId(path), true, false);
     RequestThreadData(GetSafeHwnd(), true, false);
     const int type = Port();
     if (m_pOwnerBar != nullptr && type != TravelType::Charter && type != TravelType::HolidayHome)
@@ -679,6 +682,10 @@ bool CGridView3::FillOfferRecord(COfferRecord& record, int row)
 
 bool CGridView3::TakeUpOffer(COfferRecord& record, bool ownPart)
 {
+    if (m_pOwnerBar != nullptr) {
+        if (ISearchBarFrame* frame = m_pOwnerBar->GetFrame())
+            record.kunde = frame->CurrentCustomerTabCaption();
+    }
     if (CStdGrid* regions = OtherGrid(GridKind::Regions))
         regions->FillOfferRecord(record, 0);
     if (Port() != TravelType::Charter) {
@@ -1220,8 +1227,13 @@ void CGridView3::RequestUsp()
     if (text.IsEmpty())
         return;
     m_strLastUsp = text;
-    // The USP panel of the hotels view comes with that view; the question is logged until then.
     COfferViewApp::WriteDetailLog(L"klusp.log", text, true, false);
+    // The selling points show in the panel area of the hotels view; its page asks the USP
+    // service with the text.
+    ISearchBarFrame* frame = m_pOwnerBar != nullptr ? m_pOwnerBar->GetFrame() : nullptr;
+    if (auto* view =
+            frame != nullptr ? dynamic_cast<CGridView*>(frame->GetResultGridView(GridKind::Hotels, false)) : nullptr)
+        view->ShowUsp(text);
 }
 
 void CGridView3::OpenRentalCar(std::int64_t departure, int days)
@@ -1580,62 +1592,16 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
         if (bar != nullptr)
             SendMessage(bar, UM_CRSEXPORTREQUEST, command == MenuBuy ? 6 : 7, reinterpret_cast<LPARAM>(&m_strParams));
         break;
-    case MenuServiceCenterMark: {
-        m_strParams.Empty();
-        m_selectedOffer = CSelectedOffer();
-        TakeUpOffer(m_offer, false);
-        // "<caption>~<offer id>~<15 '|'-fields>" per row, '#'-joined: what the transfer dialog
-        // takes. A caption loses the two separators; the fields escape their '|'.
-        const bool airports = (m_nResultColumnBits & 0x2) != 0;
-        CString items;
-        COfferRecord templ;
-        int number = 0;
-        for (int selectedRow : model.GetSelectedRows(true)) {
-            FillOfferRecord(m_offer, selectedRow);
-            if (Port() == TravelType::Charter)
-                m_offer.hotelname = L"Flug";
-            if (number == 0)
-                templ = m_offer;
-            CString caption;
-            if (airports)
-                caption.Format(LoadAppText(IDS_OFFER_SC_ENTRY_WITH_AIRPORT).GetString(), ++number,
-                    model.GetValue(selectedRow, Operator), model.GetValue(selectedRow, Date),
-                    model.GetValue(selectedRow, From), model.GetValue(selectedRow, Price));
-            else
-                caption.Format(LoadAppText(IDS_OFFER_SC_ENTRY).GetString(), ++number,
-                    model.GetValue(selectedRow, Operator), model.GetValue(selectedRow, Date),
-                    model.GetValue(selectedRow, Price));
-            caption.Replace(L'#', L' ');
-            caption.Replace(L'~', L' ');
-            const COfferRecord& offer = m_offer;
-            const CString fields[] = {offer.vera, offer.veralang, offer.datum, offer.wochentag, offer.dauer, offer.hfl,
-                offer.hfl_lang, offer.zimmerlang, offer.zimmer, offer.verpflegung, offer.verplang, offer.leistung,
-                offer.BaString, offer.prices.FormatHeadlinePrice(), offer.meerblick};
-            CString data;
-            for (const CString& field : fields) {
-                if (&field != &fields[0])
-                    data += L'|';
-                data += EscapePipeField(field);
-            }
-            if (number > 1)
-                items += L'#';
-            items += caption + L'~' + offer.OfferID + L'~' + data;
-        }
-        CGetHotelForSDruck dialog(nullptr);
-        if (number > 0 &&
-            dialog.InitFromOffers(GetOwnerBar(), items, number, templ, CSCTransferItems::kModeOffers) == 1)
-            dialog.DoModal();
-        else if (app->Shell() != nullptr)
-            app->Shell()->ShowMessage(CString(L"ERROR EXPORT"), kErrorIcon);
+    case MenuServiceCenterMark:
+        MarkForServiceCenter();
         break;
-    }
     case MenuServiceCenter:
         if (bar != nullptr)
             PostMessage(bar, UM_SHOWSERVICECENTER, 0, 0);
         break;
     case MenuServiceCenterUnmark:
-        if (m_ask(LoadAppText(IDS_SC_UNMARK_QUESTION)))
-            COfferViewApp::WriteLog(L"GW3 - ServiceCenter marks to be removed", false, false);
+        if (m_ask(LoadAppText(IDS_SC_UNMARK_QUESTION)) && m_pOwnerBar != nullptr)
+            m_pOwnerBar->RunSCTransfer();
         break;
     case MenuCopyBookingId:
         app->CopyToClipboard(m_strLastBookingId, GetSafeHwnd());
@@ -1668,6 +1634,34 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
     }
     if (command != MenuBookingRequest)
         m_strLastBookingId.Empty();
+}
+
+void CGridView3::MarkForServiceCenter()
+{
+    m_strParams.Empty();
+    m_selectedOffer = CSelectedOffer();
+    // The session's part of every offer (regions and hotels, persons, customer, travel type),
+    // then each selected row's own part over it.
+    TakeUpOffer(m_offer, false);
+    const CGridModel& model = Model();
+    const bool airports = (m_nResultColumnBits & 0x2) != 0;
+    std::vector<SCTransferRow> items;
+    for (int selectedRow : model.GetSelectedRows(true)) {
+        if (!FillOfferRecord(m_offer, selectedRow))
+            continue;
+        if (Port() == TravelType::Charter)
+            m_offer.hotelname = L"Flug";
+        const SServiceCenterOfferCells cells{model.GetValue(selectedRow, Operator), model.GetValue(selectedRow, Date),
+            model.GetValue(selectedRow, From), model.GetValue(selectedRow, Price)};
+        items.push_back(ServiceCenterOfferRow(static_cast<int>(items.size()) + 1, cells, m_offer, airports));
+    }
+    const int count = static_cast<int>(items.size());
+    CGetHotelForSDruck dialog(nullptr);
+    if (count > 0 &&
+        dialog.InitFromRows(GetOwnerBar(), std::move(items), count, m_offer, CSCTransferItems::kModeOffers) == 1)
+        dialog.DoModal();
+    else
+        GridApp::ShowMessage(LoadAppText(IDS_OFFER_EXPORT_ERROR), kErrorIcon);
 }
 
 BOOL CGridView3::OnCellDoubleClick(int row, int, UINT, const wxPoint&)

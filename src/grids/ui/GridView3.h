@@ -215,6 +215,8 @@ private:
     void BuildSelectedOffer(int row, const CString& tourOperator, CStdGrid* grid);
     void RunDoubleClickAction(int row);
     void PostHandOver(UINT message);
+    // Menu 120: the selected offers to the ServiceCenter transfer dialog.
+    void MarkForServiceCenter();
     void ApplyDestinationFilter(const CString& choice);
     int Port() const;
     CString PortText() const;

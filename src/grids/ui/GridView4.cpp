@@ -669,29 +669,28 @@ void CGridView4::RunRowMenuCommand(int command, int row, int col, const std::vec
 
 void CGridView4::TransferToServiceCenter(const std::vector<int>& rows)
 {
-    COfferViewApp* app = AfxGetApp();
     m_strBookingParams.Empty();
     const bool withAirport = m_pOwnerBar != nullptr && (m_pOwnerBar->GetTravelTypeDisplayFlags() & 0x2) != 0;
+    std::vector<SCTransferRow> items;
     COfferRecord record;
-    int number = 0;
     for (int row : rows) {
         if (row < 1 || row > Model().GetRowCount())
             continue;
         record = COfferRecord();
         FillOfferRecord(record, row);
         MarkAsOneWayOffer(record);
-        const SOneWayTransferRow cells{Model().GetValue(row, Key), Model().GetValue(row, Operator),
-            Model().GetValue(row, Date), Model().GetValue(row, From), Model().GetValue(row, Price)};
-        if (number > 0)
-            m_strBookingParams += L'#';
-        m_strBookingParams += OneWayTransferEntry(++number, cells, record, withAirport);
+        const SServiceCenterOfferCells cells{Model().GetValue(row, Operator), Model().GetValue(row, Date),
+            Model().GetValue(row, From), Model().GetValue(row, Price)};
+        const int number = static_cast<int>(items.size()) + 1;
+        items.push_back(OneWayTransferRow(number, Model().GetValue(row, Key), cells, record, withAirport));
     }
+    const int count = static_cast<int>(items.size());
     CGetHotelForSDruck dialog(nullptr);
-    if (number > 0 &&
-        dialog.InitFromOffers(GetOwnerBar(), m_strBookingParams, number, record, CSCTransferItems::kModeOffers) == 1)
+    if (count > 0 &&
+        dialog.InitFromRows(GetOwnerBar(), std::move(items), count, record, CSCTransferItems::kModeOffers) == 1)
         dialog.DoModal();
-    else if (app != nullptr && app->Shell() != nullptr)
-        app->Shell()->ShowMessage(CString(L"ERROR EXPORT"), kErrorIcon);
+    else
+        GridApp::ShowMessage(LoadAppText(IDS_OFFER_EXPORT_ERROR), kErrorIcon);
 }
 
 void CGridView4::RequestBooking(int row)

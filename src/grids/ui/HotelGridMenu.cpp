@@ -313,8 +313,8 @@ void CHotelGridMenu::RunCommand(int command, int row, int col)
         MarkForServiceCenter(row);
         break;
     case CmdServiceCenterUnmark:
-        if (Ask(IDS_SC_UNMARK_QUESTION))
-            WriteApplicationLog(L"ServiceCenter: Vormerkungen aufheben");
+        if (Ask(IDS_SC_UNMARK_QUESTION) && bar != nullptr)
+            bar->RunSCTransfer();
         break;
     case CmdImageClip:
         PostImageClip(row);
@@ -401,41 +401,53 @@ void CHotelGridMenu::PostImageClip(int row) const
 {
     const COfferViewApp* app = AfxGetApp();
     COfferDlgBarBase* bar = m_grid.GetOwnerBar();
-    if (app == nullptr || bar == nullptr)
+    auto* hotels = dynamic_cast<CGridView2*>(&m_grid);
+    if (app == nullptr || bar == nullptr || hotels == nullptr)
         return;
     const int clip = app->GetGiataImageClipId(m_grid.Model().GetValue(row, HotelCol::Key));
     if (clip <= 0)
         return;
     CString params;
-    params.Format(L"&GID=%d", clip);
+    hotels->AppendGiataParamsOf(row, params, clip);
     SendMessage(bar->GetSafeHwnd(), UM_SHOWIMAGECLIP, reinterpret_cast<WPARAM>(&params), 0);
 }
 
 void CHotelGridMenu::MarkForServiceCenter(int row) const
 {
-    // "<name>~<code>" of each hotel, '#'-joined: what the transfer dialog takes. A name loses
-    // the two separators.
+    COfferDlgBarBase* bar = m_grid.GetOwnerBar();
+    ISearchBarFrame* frame = bar != nullptr ? bar->GetFrame() : nullptr;
+    if (frame == nullptr) {
+        WriteApplicationLog(L"GW2 - ServiceCenter: no main window for the hotels' records");
+        GridApp::ShowMessage(LoadAppText(IDS_SC_TRANSFER_INTERNAL_ERROR), kErrorIcon);
+        return;
+    }
+    auto* regions = dynamic_cast<CStdGrid*>(frame->GetResultGrid(GridKind::Regions));
+    if (regions == nullptr) {
+        WriteApplicationLog(L"GW2 - ServiceCenter: no regions grid for the hotels' records");
+        if ((Switches0() & Switch0::DebugMode) != 0)
+            GridApp::ShowMessage(LoadAppText(IDS_SC_TRANSFER_NO_REGIONS), kErrorIcon);
+        return;
+    }
+    // What every hotel's record shares: the region, the persons, the customer and the travel type.
+    COfferRecord templ;
+    regions->FillOfferRecord(templ, 0);
+    templ.personen = bar->GetPersonsParam(CString(), 1);
+    templ.kunde = frame->CurrentCustomerTabCaption();
+    templ.port = bar->GetPort();
     const bool holidayHomes = TravelTypeText() == kHolidayHomes;
-    CString items;
-    int count = 0;
+    std::vector<SCTransferRow> items;
     for (const int target : TargetRows(row)) {
         CString code = m_grid.Model().GetValue(target, HotelCol::Key);
         if (holidayHomes && code.Find(L';') >= 0)
             code = code.Left(code.Find(L';'));
-        CString name = m_grid.Model().GetValue(target, HotelCol::Name);
-        name.Replace(L'#', L' ');
-        name.Replace(L'~', L' ');
-        if (count++ > 0)
-            items += L"#";
-        items += name + L"~" + code;
+        items.push_back(CSCTransferItems::HotelRow(m_grid.Model().GetValue(target, HotelCol::Name), code, templ));
     }
-    COfferRecord templ;
-    templ.port = m_grid.GetOwnerBar() != nullptr ? m_grid.GetOwnerBar()->GetPort() : 0;
+    const int count = static_cast<int>(items.size());
     CGetHotelForSDruck dialog(nullptr);
-    if (count > 0 && dialog.InitFromOffers(m_grid.GetOwnerBar(), items, count, templ, CSCTransferItems::kModeHotels) == 1)
+    if (count > 0 && dialog.InitFromRows(bar, std::move(items), count, templ, CSCTransferItems::kModeHotels) == 1)
         dialog.DoModal();
     else
-        GridApp::ShowMessage(CString(L"ERROR EXPORT"), kErrorIcon);
+        GridApp::ShowMessage(LoadAppText(IDS_OFFER_EXPORT_ERROR), kErrorIcon);
 }
 
 int CHotelGridMenu::RegionNumber() const

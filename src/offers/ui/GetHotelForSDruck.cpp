@@ -173,10 +173,19 @@ void CGetHotelForSDruck::BuildControls()
 int CGetHotelForSDruck::InitFromOffers(
     COfferDlgBarBase* bar, const CString& items, int expected, const COfferRecord& templ, int mode)
 {
+    CString iffList;
+    std::vector<SCTransferRow> rows = CSCTransferItems::Parse(items, templ, mode, iffList);
+    return InitFromRows(bar, std::move(rows), expected, templ, mode);
+}
+
+int CGetHotelForSDruck::InitFromRows(
+    COfferDlgBarBase* bar, std::vector<SCTransferRow> rows, int expected, const COfferRecord& templ, int mode)
+{
     m_bar = bar;
     m_currentRow = -1;
     m_mode = mode;
-    m_rows = CSCTransferItems::Parse(items, templ, mode, m_iffList);
+    m_rows = std::move(rows);
+    m_iffList = mode == CSCTransferItems::kModeHotels ? CSCTransferItems::IffList(m_rows) : CString();
     const COfferViewApp* app = AfxGetApp();
     if (app != nullptr) {
         const CSessionContext& session = app->Agent().m_session;
@@ -189,14 +198,17 @@ int CGetHotelForSDruck::InitFromOffers(
         CString travellers = bar != nullptr ? bar->GetPersonsParam(1) : CString();
         m_checker->SetTravellers(travellers.IsEmpty() ? templ.personen : travellers);
     }
-    const int rows = static_cast<int>(m_rows.size());
+    const int count = static_cast<int>(m_rows.size());
     CString line;
     if (CSCTransferItems::IsAcceptable(m_rows.size(), expected)) {
-        line.Format(L"Übertrag init AnzStruct: %d / AnzÜbergabe: %d / String: '%s'", rows, expected, items);
+        CString codes;
+        for (const SCTransferRow& row : m_rows)
+            codes += (codes.IsEmpty() ? L"" : L", ") + row.code;
+        line.Format(L"Übertrag init AnzStruct: %d / AnzÜbergabe: %d / Codes: %s", count, expected, codes);
         Log(line);
         return 1;
     }
-    line.Format(L"ERROR Übertrag SC: Array %d Elemente / Anzahl Datensätze %d / Maximal 5", rows, expected);
+    line.Format(L"ERROR Übertrag SC: Array %d Elemente / Anzahl Datensätze %d / Maximal 5", count, expected);
     Log(line);
     return 0;
 }

@@ -52,8 +52,12 @@ public:
     explicit CGetHotelForSDruck(wxWindow* parent = nullptr);
     ~CGetHotelForSDruck() override;
 
-    // 1 when the items make one to five rows, as many as `expected`; 0 otherwise (the caller
-    // shows "ERROR EXPORT" and does not run the dialog).
+    // 1 when there are one to five rows, as many as `expected`; 0 otherwise (the caller shows
+    // "ERROR EXPORT" and does not run the dialog). `templ` gives the travel type and persons of
+    // the checks when there is no bar.
+    int InitFromRows(
+        COfferDlgBarBase* bar, std::vector<SCTransferRow> rows, int expected, const COfferRecord& templ, int mode);
+    // The same rows as an item text (CSCTransferItems::Parse).
     int InitFromOffers(COfferDlgBarBase* bar, const CString& items, int expected, const COfferRecord& templ, int mode);
     // The remove-all use; returns 1.
     int InitFromSearchBar(COfferDlgBarBase* bar);

@@ -47,6 +47,12 @@ public:
     void ApplySearchData(const ODDLGDATA& data, int mode) override;
     void InitSearchData(ODDLGDATA& data) override;
     CString GetDurationText() const override;
+    // The booked-out mode of the main window's menu is also the "&showall=" of the searches.
+    void SetShowAll(int mode) override
+    {
+        COfferDlgBarBase::SetShowAll(mode);
+        m_state.nShowAll = mode;
+    }
     CString GetParams(int kind, int flag = 0, const CString& operators = {}) override;
     void ClosePopups(int flags) override;
     void ResetSelection() override;

@@ -270,12 +270,16 @@ TEST_F(OneWayAnswerTest, ServiceCenterEntryOfAMarkedRow)
     EXPECT_EQ(L"OneWay", record.hotelname.Std());
     EXPECT_EQ(652, record.port);
 
-    const SOneWayTransferRow row{L"4711", L"AIR", L"01.06.27", L"FRA", L"129,-"};
-    EXPECT_EQ(L"2) AIR am 01.06.27 ab FRA für 129,-~4711~AIR|Air\\|Line|01.06.27|Di|0|FRA|Frankfurt|LP|LP|LP|"
-              L"Laut Programm|||129;EUR|",
-        OneWayTransferEntry(2, row, record, true).Std());
-    const SOneWayTransferRow odd{L"1", L"A#B", L"x~y", L"", L"9"};
-    EXPECT_EQ(0, OneWayTransferEntry(1, odd, record, false).Find(L"1) A B am x y für 9~1~"));
+    // The row carries the record whole: no character of its texts can split or shift it.
+    const SServiceCenterOfferCells cells{L"A#B", L"x~y", L"FRA", L"129,-"};
+    const SCTransferRow row = OneWayTransferRow(2, L"4711", cells, record, true);
+    EXPECT_EQ(L"2) A#B am x~y ab FRA für 129,-", row.name.Std());
+    EXPECT_EQ(L"4711", row.code.Std());
+    EXPECT_EQ(L"4711", row.record.OfferID.Std());
+    EXPECT_EQ(L"Air|Line", row.record.veralang.Std());
+    EXPECT_EQ(L"OneWay", row.record.hotelname.Std());
+    EXPECT_EQ(129, row.record.prices.price);
+    EXPECT_EQ(L"1) A#B am x~y für 129,-", OneWayTransferRow(1, L"1", cells, record, false).name.Std());
 }
 
 }  // namespace
