@@ -12,6 +12,8 @@
 //                                 Update) or its visible cells by its renderer into a bitmap
 //                                 (bitmap:1); goal <= 30 ms at 500 rows; fill_ms and paint_ms
 //                                 split the time, cells_painted counts the cells drawn
+//   BM_HugeFieldFillAndPaint      the regions answer with one 10 MB field read, filled and
+//                                 painted on screen; goal < 100 ms
 //   BM_PlainWxGridPaint           wx's own grid with the same texts repainted on screen: what
 //                                 the display costs without our grid
 #include <benchmark/benchmark.h>
@@ -318,6 +320,41 @@ BENCHMARK(BM_FillAndPaint)
     ->Args({OFFER_ROWS, 32, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
+
+// A hostile answer: the regions page with one destination of 10 MB. Read (the field is cut at
+// read time), filled and painted on screen; goal < 100 ms (it took about 40 s when every paint
+// measured the whole field).
+void BM_HugeFieldFillAndPaint(benchmark::State& state)
+{
+    SGridSetup& setup = GridSetup();
+    if (!setup.started) {
+        state.SkipWithError("no display");
+        return;
+    }
+    std::wstring text = RegionsAnswerText(REGION_ROWS).Std();
+    const std::wstring marker = L"Reiseziel Nummer 1\n";
+    text.replace(text.find(marker), marker.size(), std::wstring(10'000'000, L'R') + L"\n");
+    const CString answer(std::move(text));
+    CGridModel& model = setup.grid->Model();
+    model.SetRowCount(0);
+    model.SetColCount(10);
+    model.HideColumn(0, true);
+    setup.grid->RedrawAll();
+    wxTheApp->Yield(true);
+    for (auto _ : state) {
+        FillRegions(model, answer);
+        setup.grid->Refresh();
+        setup.grid->Update();
+        setup.grid->GetGridWindow()->Update();
+        state.PauseTiming();
+        model.SetRowCount(0);
+        setup.grid->Refresh();
+        setup.grid->Update();
+        wxTheApp->Yield(true);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HugeFieldFillAndPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The floor of the paint: wx's own grid with its own string renderer, the same texts and the
 // same visible area, repainted the same way.

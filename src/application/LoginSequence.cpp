@@ -13,6 +13,7 @@
 #include "common/IniReaders.h"
 #include "common/LoginDataCache.h"
 #include "common/ReferenceDataText.h"
+#include "common/RequestFailure.h"
 #include "common/StructSectionLoader.h"
 #include "common/TextHelpers.h"
 #include "common/WinInetErrorCodes.h"
@@ -304,21 +305,7 @@ void CLoginSequence::OnRequestDone(WPARAM wParam, LPARAM lParam)
 
 CString CLoginSequence::FailureText(WPARAM kind, DWORD error)
 {
-    if (kind == REQUESTDONE_OTHER_ERROR && error >= 100 && error <= 599) {
-        CString text;
-        text.Format(LoadAppText(IDS_LOGIN_SERVER_ERROR), static_cast<int>(error));
-        return text;
-    }
-    switch (error) {
-    case wininet::ERROR_INTERNET_TIMEOUT:
-        return LoadAppText(IDS_LOGIN_NO_ANSWER);
-    case wininet::ERROR_INTERNET_CONNECTION_ABORTED:
-    case wininet::ERROR_INTERNET_CONNECTION_RESET:
-    case wininet::ERROR_HTTP_INVALID_SERVER_RESPONSE:
-        return LoadAppText(IDS_LOGIN_CONNECTION_LOST);
-    default:
-        return LoadAppText(IDS_LOGIN_NO_CONNECTION);
-    }
+    return RequestFailureText(kind, error);
 }
 
 void CLoginSequence::OnTimer(UINT_PTR id)

@@ -66,7 +66,8 @@ inline constexpr UINT IDS_LOGIN_SUB_AGENCY_LOCKED = 4442;       // "Fehler! Unte
 inline constexpr UINT IDS_LOGIN_NO_CONNECTION = 4443;           // "Fehler! Verbindungsaufbau nicht möglich."
 inline constexpr UINT IDS_LOGIN_MISSING_INPUT = 4455;           // "Bitte %s und %s angeben."
 
-// --- login sequence: what ended a step (our own texts)
+// --- login sequence: what ended a step (our own texts); 60301-60304 and 4443 are also the texts
+// of every failed request and unreadable answer (common/RequestFailure.h: result grids, ServiceCenter)
 inline constexpr UINT IDS_LOGIN_SERVER_ERROR = 60301;       // "Fehler! Der Server meldet einen Fehler (HTTP %d)."
 inline constexpr UINT IDS_LOGIN_UNREADABLE_ANSWER = 60302;  // "Fehler! Die Antwort des Servers ist nicht lesbar."
 inline constexpr UINT IDS_LOGIN_NO_ANSWER = 60303;          // "Fehler! Der Server hat nicht rechtzeitig geantwortet."

@@ -1,5 +1,7 @@
 #include "grids/HotelsAnswer.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cwchar>
 
 #include "grids/LineRecordReader.h"
@@ -109,30 +111,58 @@ SHotelPlace PlaceOf(std::wstring_view line)
     return place;
 }
 
+// A place list longer than this is no list the server means; its places are passed over.
+constexpr int kMaxHotelPlaces = 10000;
+
+// The decimal digits of a number, as "%d" writes them, without a format.
+void AppendNumber(std::wstring& text, int number)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(digits, end);
+}
+
 }  // namespace
 
 SHotelsAnswer ParseHotelsAnswer(const CString& answer, bool objectLayout, bool readPlaces, int pageSize)
 {
     SHotelsAnswer result;
+    result.form = ClassifyAnswerText(answer);
+    if (result.form != EResultAnswer::Rows)
+        return result;
     CLineRecordReader reader(answer);
-    const int places = reader.ReadCount();
-    for (int i = 0; i < places; ++i) {
-        if (!reader.HasMoreLines())
+    const std::optional<int> places = reader.ReadCountLine();
+    if (!places) {
+        result.form = EResultAnswer::Unreadable;
+        return result;
+    }
+    const int placeLimit = RowsToShow(*places, *places, kMaxHotelPlaces);
+    if (readPlaces)
+        result.places.reserve(static_cast<std::size_t>(placeLimit));
+    for (int i = 0; i < *places; ++i) {
+        if (!reader.HasMoreLines()) {
+            result.form = EResultAnswer::Unreadable;
             return result;
+        }
         const std::wstring_view line = reader.NextLine();
-        if (readPlaces)
+        if (readPlaces && i < placeLimit)
             result.places.push_back(PlaceOf(line));
     }
-    if (!reader.HasMoreLines())
+    if (!reader.HasMoreLines()) {
+        result.form = EResultAnswer::Unreadable;
         return result;
+    }
     result.complete = true;
-    result.announced = FieldInt(reader.NextLine());
+    const std::optional<int> count = reader.ReadCountLine();
+    result.announced = count.value_or(0);
     const int limit = RowsToShow(result.announced, result.announced, pageSize);
-    if (limit == 0)
-        return result;
-    result.records.reserve(static_cast<std::size_t>(limit));
-    while (static_cast<int>(result.records.size()) < limit && reader.HasMoreLines())
-        ReadHotelRecord(reader, objectLayout, result.records.emplace_back());
+    if (limit > 0) {
+        result.records.reserve(static_cast<std::size_t>(limit));
+        while (static_cast<int>(result.records.size()) < limit && reader.HasMoreLines())
+            ReadHotelRecord(reader, objectLayout, result.records.emplace_back());
+    }
+    result.form = ClassifyReadAnswer(count, true, result.records.size());
+    result.cutFields = reader.CutFields();
     return result;
 }
 
@@ -153,28 +183,39 @@ SOperatorCounts CountOperators(const CString& codes, const std::function<bool(co
 {
     int own = 0;
     int other = 0;
-    CString ownList;
-    CString otherList;
+    std::wstring ownList;
+    std::wstring otherList;
+    ownList.reserve(codes.GetLength() + 2);
+    otherList.reserve(codes.GetLength() + 2);
+    // One text for every code: after the first code it only takes the characters, so counting
+    // allocates nothing per code.
+    CString code;
     // Every ';'-field counts, an empty text as one empty code.
     std::wstring_view rest = codes.Std();
     while (true) {
         const std::size_t separator = rest.find(L';');
-        const CString code(std::wstring(rest.substr(0, separator)));
-        if (isOwnOperator(code)) {
-            ++own;
-            ownList += code + L" ";
-        } else {
-            ++other;
-            otherList += code + L" ";
-        }
+        const std::wstring_view field = rest.substr(0, separator);
+        code.SetString(field.data(), static_cast<int>(field.size()));
+        std::wstring& list = isOwnOperator(code) ? ownList : otherList;
+        ++(&list == &ownList ? own : other);
+        list.append(field);
+        list += L' ';
         if (separator == std::wstring_view::npos)
             break;
         rest.remove_prefix(separator + 1);
     }
     SOperatorCounts counts;
-    counts.text.Format(L"%d / %d", own, other);
-    counts.tooltip.Format(L"%s / %s", ownList.GetLength() <= 1 ? L"- " : ownList.GetString(),
-        otherList.GetLength() <= 1 ? L"-" : otherList.GetString());
+    std::wstring text;
+    AppendNumber(text, own);
+    text += L" / ";
+    AppendNumber(text, other);
+    counts.text = CString(std::move(text));
+    std::wstring tooltip;
+    tooltip.reserve(ownList.size() + otherList.size() + 4);
+    tooltip += ownList.size() <= 1 ? std::wstring_view(L"- ") : std::wstring_view(ownList);
+    tooltip += L" / ";
+    tooltip += otherList.size() <= 1 ? std::wstring_view(L"-") : std::wstring_view(otherList);
+    counts.tooltip = CString(std::move(tooltip));
     return counts;
 }
 
@@ -182,10 +223,21 @@ SStarCells StarCells(const SHotelRecord& record)
 {
     SStarCells cells;
     cells.shown = record.minStars == record.maxStars ? record.minStars : record.ownStars;
-    cells.sortKey = cells.shown;
-    cells.sortKey.Remove(L'.');
-    cells.tooltip = L"Velmo: " + record.ownStars + L" Min: " + record.minStars + L" Max: " + record.maxStars;
-    cells.minMaxOwn = record.minStars + L";" + record.maxStars + L";" + record.ownStars;
+    std::wstring sortKey = cells.shown.Std();
+    sortKey.erase(std::remove(sortKey.begin(), sortKey.end(), L'.'), sortKey.end());
+    cells.sortKey = CString(std::move(sortKey));
+    // Each text in one piece: the cells are made for every hotel of a page.
+    const std::wstring& own = record.ownStars.Std();
+    const std::wstring& min = record.minStars.Std();
+    const std::wstring& max = record.maxStars.Std();
+    std::wstring tooltip;
+    tooltip.reserve(19 + own.size() + min.size() + max.size());
+    tooltip.append(L"Velmo: ").append(own).append(L" Min: ").append(min).append(L" Max: ").append(max);
+    cells.tooltip = CString(std::move(tooltip));
+    std::wstring minMaxOwn;
+    minMaxOwn.reserve(2 + own.size() + min.size() + max.size());
+    minMaxOwn.append(min).append(1, L';').append(max).append(1, L';').append(own);
+    cells.minMaxOwn = CString(std::move(minMaxOwn));
     return cells;
 }
 
@@ -202,8 +254,13 @@ SRatingCells RatingCells(const CString& rating, int number)
         cells.value = L"100";
         return cells;
     }
-    cells.value = CString(std::wstring(value));
-    cells.details.Format(L"%d_%s", number, rating.GetString());
+    cells.value.SetString(value.data(), static_cast<int>(value.size()));
+    std::wstring details;
+    details.reserve(rating.GetLength() + 12);
+    AppendNumber(details, number);
+    details += L'_';
+    details += rating.Std();
+    cells.details = CString(std::move(details));
     return cells;
 }
 

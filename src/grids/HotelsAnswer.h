@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "grids/ResultAnswer.h"
 #include "platform/CString.h"
 
 constexpr int HOTEL_RECORD_LINES = 17;
@@ -45,11 +46,14 @@ struct SHotelRecord
 struct SHotelsAnswer
 {
     std::vector<SHotelPlace> places;
-    // False when the text ended within the place list or right after it: the grid keeps its
-    // old rows then.
+    // False when the text ended within the place list or right after it (the form is then
+    // Unreadable).
     bool complete = false;
     int announced = 0;                  // the count line
     std::vector<SHotelRecord> records;  // at most RowsToShow(announced, records, pageSize)
+    // What the answer is: rows to show, no result, the server's error, cancelled, unreadable.
+    EResultAnswer form = EResultAnswer::NoResult;
+    int cutFields = 0;  // fields cut to kMaxAnswerFieldLength
 };
 
 // `readPlaces` false passes the place lines without keeping them (a map selection is in force

@@ -4,11 +4,16 @@
 // separated by a line feed, line 0 a count, then header lines and records of a fixed number of
 // lines. No copy of the answer and no split of all its lines: each field is a view into the
 // answer text, which must outlive the reader.
+//
+// A field longer than kMaxAnswerFieldLength is cut to that length where it is read (the reader
+// counts the cut fields): no cell, tooltip or record ever carries more of a hostile answer.
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "grids/ResultAnswer.h"
 #include "platform/CString.h"
 
 class CLineRecordReader
@@ -22,6 +27,9 @@ public:
     // Line 0 read as the C library's wide atoi does (leading blanks, an optional sign, digits up
     // to the first other character, none = 0); the position moves past line 0.
     int ReadCount();
+    // Line 0 as a count line only (ParseCountLine); nothing when it is no number. The position
+    // moves past the line either way.
+    std::optional<int> ReadCountLine() { return ParseCountLine(NextLine()); }
     // Passes `lines` lines; false when the text ended before (the position is then at the end).
     bool SkipLines(int lines);
     // Whether a further line begins at the position (the text has a line feed before it, or
@@ -49,12 +57,22 @@ public:
             stop = found == std::wstring_view::npos ? size : found;
         }
         m_pos = stop == size ? size : stop + 1;
-        return m_text.substr(start, stop - start);
+        std::size_t length = stop - start;
+        if (length > kMaxFieldLength) [[unlikely]] {
+            length = kMaxFieldLength;
+            ++m_cutFields;
+        }
+        return m_text.substr(start, length);
     }
+    // How many lines were cut to kMaxAnswerFieldLength so far.
+    int CutFields() const { return m_cutFields; }
 
 private:
+    static constexpr std::size_t kMaxFieldLength = kMaxAnswerFieldLength;
+
     std::wstring_view m_text;
     std::size_t m_pos = 0;
+    int m_cutFields = 0;
 };
 
 // A field as text; a carriage return at its end (answers written with CR LF) is dropped.

@@ -124,15 +124,27 @@ CString OfferField(const SOfferLines& lines, int line)
 SOffersAnswer ParseOffersAnswer(const CString& answer, const SOffersHeaderRules* headerRules, int pageSize)
 {
     SOffersAnswer result;
+    result.form = ClassifyAnswerText(answer);
+    if (result.form != EResultAnswer::Rows)
+        return result;
     CLineRecordReader reader(answer);
     if (headerRules != nullptr) {
+        // No offers come without the header block: "0" or "-1" alone.
+        CLineRecordReader first(answer);
+        if (const std::optional<int> count = first.ReadCountLine(); count && *count <= 0) {
+            result.form = EResultAnswer::NoResult;
+            return result;
+        }
         result.header = ReadHeaderBlock(reader, *headerRules);
         if (!result.header) {
             result.headerIncomplete = true;
+            result.form = EResultAnswer::Unreadable;
+            result.cutFields = reader.CutFields();
             return result;
         }
     }
-    result.announced = reader.ReadCount();
+    const std::optional<int> count = reader.ReadCountLine();
+    result.announced = count.value_or(0);
     const int limit = RowsToShow(result.announced, result.announced, pageSize);
     result.records.reserve(static_cast<std::size_t>(limit));
     while (static_cast<int>(result.records.size()) < limit && reader.HasMoreLines()) {
@@ -140,6 +152,8 @@ SOffersAnswer ParseOffersAnswer(const CString& answer, const SOffersHeaderRules*
         for (std::wstring_view& line : lines)
             line = reader.NextLine();
     }
+    result.form = ClassifyReadAnswer(count, true, result.records.size());
+    result.cutFields = reader.CutFields();
     return result;
 }
 

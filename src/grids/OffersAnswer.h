@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grids/ResultAnswer.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
@@ -70,6 +71,9 @@ struct SOffersAnswer
     std::optional<SOffersHeaderBlock> header;  // read when the parse was asked for it
     int announced = 0;                         // the count line
     std::vector<SOfferLines> records;          // at most RowsToShow(announced, present, pageSize)
+    // What the answer is: rows to show, no result, the server's error, cancelled, unreadable.
+    EResultAnswer form = EResultAnswer::NoResult;
+    int cutFields = 0;  // fields cut to kMaxAnswerFieldLength
 };
 
 // `headerRules` null: the answer has no header block.

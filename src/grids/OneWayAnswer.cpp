@@ -1,11 +1,16 @@
 #include "grids/OneWayAnswer.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
+#include <ctime>
 #include <cwchar>
 #include <cwctype>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
@@ -18,90 +23,224 @@ namespace {
 
 using namespace OneWayCol;
 
+std::wstring_view WithoutCarriageReturn(std::wstring_view field)
+{
+    if (!field.empty() && field.back() == L'\r')
+        field.remove_suffix(1);
+    return field;
+}
+
+void Assign(CString& target, std::wstring_view field)
+{
+    field = WithoutCarriageReturn(field);
+    target.SetString(field.data(), static_cast<int>(field.size()));
+}
+
 // Part `index` (from 0) of `text` split at `separator`; empty when there are fewer parts.
-CString PartOf(const CString& text, wchar_t separator, int index)
+std::wstring_view PartOf(std::wstring_view text, wchar_t separator, int index)
 {
-    const std::wstring& whole = text.Std();
-    std::size_t start = 0;
     for (int part = 0; part < index; ++part) {
-        const std::size_t next = whole.find(separator, start);
-        if (next == std::wstring::npos)
+        const std::size_t next = text.find(separator);
+        if (next == std::wstring_view::npos)
             return {};
-        start = next + 1;
+        text.remove_prefix(next + 1);
     }
-    const std::size_t end = whole.find(separator, start);
-    return CString(whole.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+    return text.substr(0, text.find(separator));
 }
 
-CString NumberText(long long value)
+void AppendNumber(std::wstring& text, long long value)
 {
-    CString text;
-    text.Format(L"%lld", value);
-    return text;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
 }
 
-CString AirportName(const SOneWayRules& rules, const CString& code)
+void AppendTwoDigits(std::wstring& text, int value)
 {
-    return rules.airportName && !code.IsEmpty() ? rules.airportName(code) : CString();
+    text += static_cast<wchar_t>(L'0' + value / 10 % 10);
+    text += static_cast<wchar_t>(L'0' + value % 10);
 }
+
+// The leading number of a field as wcstoll reads it (blanks, a sign, digits).
+std::int64_t FieldInt64(std::wstring_view field)
+{
+    std::size_t pos = 0;
+    while (pos < field.size() && std::iswspace(static_cast<wint_t>(field[pos])))
+        ++pos;
+    bool negative = false;
+    if (pos < field.size() && (field[pos] == L'+' || field[pos] == L'-')) {
+        negative = field[pos] == L'-';
+        ++pos;
+    }
+    std::int64_t value = 0;
+    for (; pos < field.size() && field[pos] >= L'0' && field[pos] <= L'9'; ++pos) {
+        if (value > (INT64_MAX - 9) / 10)
+            return negative ? INT64_MIN : INT64_MAX;
+        value = value * 10 + (field[pos] - L'0');
+    }
+    return negative ? -value : value;
+}
+
+// What every record of one answer shares: the texts of the string tables, the weekday names of
+// the time locale (asked once per answer, not once per record) and the last airport looked up.
+class COneWayTexts
+{
+public:
+    explicit COneWayTexts(const SOneWayRules& rules)
+        : m_rules(rules)
+        , m_bookedOut(LoadAppText(IDS_OFFER_FLIGHT_BOOKED_OUT))
+        , m_free(LoadAppText(IDS_OFFER_FLIGHT_FREE))
+    {
+        for (int day = 0; day < 7; ++day) {
+            std::tm time{};
+            time.tm_wday = day;
+            wchar_t text[32];
+            const std::size_t length = std::wcsftime(text, sizeof text / sizeof text[0], L"%a", &time);
+            m_weekdays[static_cast<std::size_t>(day)] = CString(std::wstring(text, length));
+        }
+    }
+
+    const CString& BookedOutTip(bool bookedOut) const { return bookedOut ? m_bookedOut : m_free; }
+
+    // The airport list is asked once per code of the answer (a page has a handful).
+    const CString& AirportName(const CString& code)
+    {
+        static const CString none;
+        if (!m_rules.airportName || code.IsEmpty())
+            return none;
+        for (const auto& [known, name] : m_airports) {
+            if (known == code)
+                return name;
+        }
+        if (m_airports.size() >= kMaxKeptAirports)
+            m_airports.erase(m_airports.begin());
+        return m_airports.emplace_back(code, m_rules.airportName(code)).second;
+    }
+
+    // Weekday and date of a departure: one conversion to local time per calendar day of the
+    // answer (flights of one day share it). A day is taken as ending an hour early, so a change
+    // of summer time never gives a departure the day before or after.
+    void FillDate(SOneWayRow& row, std::int64_t departure)
+    {
+        if (!(departure >= m_dayStart && departure < m_dayEnd)) {
+            const std::time_t time = static_cast<std::time_t>(departure);
+            std::tm local{};
+            m_dayStart = 1;
+            m_dayEnd = 0;
+            if (localtime_r(&time, &local) == nullptr)
+                return;
+            const int sinceMidnight = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+            m_dayStart = departure - sinceMidnight + 3600;
+            m_dayEnd = departure - sinceMidnight + 23 * 3600;
+            if (sinceMidnight < 3600)
+                m_dayStart = departure;
+            m_weekday = &m_weekdays[static_cast<std::size_t>(local.tm_wday % 7)];
+            std::wstring date;
+            date.reserve(8);
+            AppendTwoDigits(date, local.tm_mday);
+            date += L'.';
+            AppendTwoDigits(date, local.tm_mon + 1);
+            date += L'.';
+            AppendTwoDigits(date, (local.tm_year + 1900) % 100);
+            m_date = CString(std::move(date));
+            if (departure < m_dayStart || departure >= m_dayEnd) {
+                // Within the first or last hour of its day: taken alone.
+                row.cells[Weekday] = *m_weekday;
+                row.cells[Date] = m_date;
+                m_dayStart = 1;
+                m_dayEnd = 0;
+                return;
+            }
+        }
+        row.cells[Weekday] = *m_weekday;
+        row.cells[Date] = m_date;
+    }
+
+private:
+    const SOneWayRules& m_rules;
+    CString m_bookedOut;
+    CString m_free;
+    static constexpr std::size_t kMaxKeptAirports = 16;
+
+    std::array<CString, 7> m_weekdays;
+    std::vector<std::pair<CString, CString>> m_airports;
+    std::int64_t m_dayStart = 1;  // the departures [m_dayStart, m_dayEnd) have m_date
+    std::int64_t m_dayEnd = 0;
+    const CString* m_weekday = nullptr;
+    CString m_date;
+};
 
 // Line 15 gives the flight number and the times; without it the number comes from line 16.
-void FillFlightCells(SOneWayRow& row, const CString& times, const CString& codes)
+void FillFlightCells(SOneWayRow& row, std::wstring_view times, std::wstring_view codes)
 {
-    if (!times.IsEmpty()) {
-        const CString number = PartOf(times, L'|', 1);
-        row.cells[FlightNo] = number;
-        CString schedule = times;
-        schedule.Replace(L"|" + number, L"");
-        row.cells[Departs] = PartOf(schedule, L' ', 1);
-        row.cells[Arrives] = PartOf(schedule, L' ', 3);
+    times = WithoutCarriageReturn(times);
+    if (!times.empty()) {
+        const std::wstring_view number = PartOf(times, L'|', 1);
+        Assign(row.cells[FlightNo], number);
+        // The schedule is the line without "|<number>". With one '|' that is the text before it;
+        // anything else takes the general replacement.
+        const std::size_t bar = times.find(L'|');
+        if (bar == std::wstring_view::npos || times.find(L'|', bar + 1) == std::wstring_view::npos) {
+            const std::wstring_view schedule = times.substr(0, bar);
+            Assign(row.cells[Departs], PartOf(schedule, L' ', 1));
+            Assign(row.cells[Arrives], PartOf(schedule, L' ', 3));
+        } else {
+            CString schedule(times);
+            schedule.Replace(L"|" + CString(number), L"");
+            Assign(row.cells[Departs], PartOf(schedule.Std(), L' ', 1));
+            Assign(row.cells[Arrives], PartOf(schedule.Std(), L' ', 3));
+        }
     } else {
         row.cells[Departs] = L"-";
         row.cells[Arrives] = L"-";
     }
     if (row.cells[FlightNo].IsEmpty()) {
-        const CString fromCodes = PartOf(codes, L';', 0);
-        row.cells[FlightNo] = fromCodes.IsEmpty() ? CString(L"-") : fromCodes;
+        const std::wstring_view fromCodes = PartOf(WithoutCarriageReturn(codes), L';', 0);
+        if (fromCodes.empty())
+            row.cells[FlightNo] = L"-";
+        else
+            Assign(row.cells[FlightNo], fromCodes);
     }
 }
 
-SOneWayRow ReadRecord(const std::vector<std::wstring_view>& lines, const SOneWayRules& rules, CString& destinationCode,
-    CString& destinationName)
+void ReadRecord(const std::vector<std::wstring_view>& lines, const SOneWayRules& rules, COneWayTexts& texts,
+    CString& destinationCode, CString& destinationName, SOneWayRow& row)
 {
-    auto field = [&](int line) { return FieldText(lines[static_cast<std::size_t>(line)]); };
-    SOneWayRow row;
-    row.cells[Key] = field(OneWayLine::Key);
-    FillFlightCells(row, field(OneWayLine::Times), field(OneWayLine::Codes));
+    const auto line = [&](int index) { return lines[static_cast<std::size_t>(index)]; };
+    Assign(row.cells[Key], line(OneWayLine::Key));
+    FillFlightCells(row, line(OneWayLine::Times), line(OneWayLine::Codes));
 
-    const unsigned flags = static_cast<unsigned>(FieldInt(lines[OneWayLine::Flags]));
+    const unsigned flags = static_cast<unsigned>(FieldInt(line(OneWayLine::Flags)));
     row.bookedOut = (flags & kOneWayBookedOutFlag) != 0;
     row.cells[BookedOut] = row.bookedOut ? L"X" : L"O";
-    row.bookedOutTip = LoadAppText(row.bookedOut ? IDS_OFFER_FLIGHT_BOOKED_OUT : IDS_OFFER_FLIGHT_FREE);
+    row.bookedOutTip = texts.BookedOutTip(row.bookedOut);
 
-    row.cells[Operator] = field(OneWayLine::TourOperator);
-    row.cells[From] = field(OneWayLine::DepartureAirport);
-    row.fromTip = AirportName(rules, row.cells[From]);
+    Assign(row.cells[Operator], line(OneWayLine::TourOperator));
+    Assign(row.cells[From], line(OneWayLine::DepartureAirport));
+    row.fromTip = texts.AirportName(row.cells[From]);
 
-    const CString destination = field(OneWayLine::DestinationAirport);
-    row.cells[To] = destination;
-    if (destination != destinationCode) {
-        destinationCode = destination;
-        destinationName = AirportName(rules, destination);
+    Assign(row.cells[To], line(OneWayLine::DestinationAirport));
+    if (row.cells[To] != destinationCode) {
+        destinationCode = row.cells[To];
+        destinationName = texts.AirportName(destinationCode);
     }
     row.destinationName = destinationName;
 
-    const std::int64_t departure = std::wcstoll(field(OneWayLine::Departure).GetString(), nullptr, 10);
-    row.cells[Weekday] = LocalDateText(departure, L"%a");
-    row.cells[Date] = LocalDateText(departure, L"%d.%m.%y");
+    texts.FillDate(row, FieldInt64(line(OneWayLine::Departure)));
 
-    CString price = field(OneWayLine::Price);
+    CString price;
+    Assign(price, line(OneWayLine::Price));
     if (rules.convertPrice)
         price = rules.convertPrice(price);
-    row.cells[Price] = OneWayPriceText(rules, price);
-    row.cells[PlainPrice] = price;
-    row.cells[Percent] = NumberText(FieldInt(lines[OneWayLine::Percent]));
-    row.marked = field(OneWayLine::Marked) == L"1";
-    return row;
+    std::wstring priceText;
+    priceText.reserve(rules.pricePrefix.Std().size() + price.Std().size() + rules.priceSuffix.Std().size());
+    priceText.append(rules.pricePrefix.Std()).append(price.Std()).append(rules.priceSuffix.Std());
+    row.cells[Price] = CString(std::move(priceText));
+    row.cells[PlainPrice] = std::move(price);
+    std::wstring percent;
+    AppendNumber(percent, FieldInt(line(OneWayLine::Percent)));
+    row.cells[Percent] = CString(std::move(percent));
+    row.marked = WithoutCarriageReturn(line(OneWayLine::Marked)) == L"1";
 }
 
 }  // namespace
@@ -112,23 +251,25 @@ SOneWayAnswer ReadOneWayAnswer(
     SOneWayAnswer result;
     result.destinationCode = destinationCode;
     result.destinationName = destinationName;
-    if (answer.IsEmpty()) {
-        result.empty = true;
+    result.form = ClassifyAnswerText(answer);
+    if (result.form != EResultAnswer::Rows)
         return result;
-    }
-    if (IsCancelledAnswer(answer)) {
-        result.canceled = true;
-        return result;
-    }
     CLineRecordReader reader(answer);
-    result.announced = reader.ReadCount();
-    if (result.announced <= 0)
-        return result;
-    // A count beyond the page the grid asked for is no row count the server can mean.
-    result.rowCount = std::min(result.announced, kOneWayPageSize);
-    std::vector<std::wstring_view> lines;
-    while (static_cast<int>(result.records.size()) < result.rowCount && reader.NextRecord(ONEWAY_RECORD_LINES, lines))
-        result.records.push_back(ReadRecord(lines, rules, result.destinationCode, result.destinationName));
+    const std::optional<int> count = reader.ReadCountLine();
+    result.announced = count.value_or(0);
+    // Never more rows than the page the grid asked for, nor than the records the text holds.
+    const int limit = RowsToShow(result.announced, result.announced, kOneWayPageSize);
+    if (limit > 0) {
+        COneWayTexts texts(rules);
+        result.records.reserve(static_cast<std::size_t>(limit));
+        std::vector<std::wstring_view> lines;
+        while (static_cast<int>(result.records.size()) < limit && reader.NextRecord(ONEWAY_RECORD_LINES, lines))
+            ReadRecord(
+                lines, rules, texts, result.destinationCode, result.destinationName, result.records.emplace_back());
+    }
+    result.rowCount = static_cast<int>(result.records.size());
+    result.form = ClassifyReadAnswer(count, true, result.records.size());
+    result.cutFields = reader.CutFields();
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "grids/ResultAnswer.h"
 #include "grids/ServiceCenterOffer.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
@@ -80,13 +81,15 @@ struct SOneWayRow
 
 struct SOneWayAnswer
 {
-    bool empty = false;     // no text at all: the grid empties
-    bool canceled = false;  // "CANCELED": the grid stays as it is
-    int announced = 0;      // the count line
-    // The rows the grid shows: min(announced, kOneWayPageSize) when announced > 0. Only the
-    // first `records.size()` of them have text; the rest stay empty.
+    int announced = 0;  // the count line
+    // The rows the grid shows: RowsToShow(announced, records present, kOneWayPageSize), each
+    // with its record.
     int rowCount = 0;
     std::vector<SOneWayRow> records;
+    // What the answer is: rows to show, no result, the server's error, cancelled, unreadable.
+    EResultAnswer form = EResultAnswer::NoResult;
+    int cutFields = 0;  // fields cut to kMaxAnswerFieldLength
+
     // The destination after the answer: a record's line 19 that differs from the one before
     // takes over, with its airport name.
     CString destinationCode;

@@ -44,15 +44,22 @@ void ReadRegionRecord(CLineRecordReader& reader, SRegionRecord& record)
 SRegionsAnswer ParseRegionsAnswer(const CString& answer, bool withAttributeRegionList, int pageSize)
 {
     SRegionsAnswer result;
-    CLineRecordReader reader(answer);
-    result.announced = reader.ReadCount();
-    const int limit = RowsToShow(result.announced, result.announced, pageSize);
-    if (limit == 0 || !reader.SkipLines(withAttributeRegionList ? 8 : 4))
+    result.form = ClassifyAnswerText(answer);
+    if (result.form != EResultAnswer::Rows)
         return result;
-    // The limit is at most a page, so reserving it allocates nothing absurd.
-    result.records.reserve(static_cast<std::size_t>(limit));
-    while (static_cast<int>(result.records.size()) < limit && reader.HasMoreLines())
-        ReadRegionRecord(reader, result.records.emplace_back());
+    CLineRecordReader reader(answer);
+    const std::optional<int> count = reader.ReadCountLine();
+    result.announced = count.value_or(0);
+    const int limit = RowsToShow(result.announced, result.announced, pageSize);
+    const bool header = limit > 0 && reader.SkipLines(withAttributeRegionList ? 8 : 4);
+    if (header) {
+        // The limit is at most a page, so reserving it allocates nothing absurd.
+        result.records.reserve(static_cast<std::size_t>(limit));
+        while (static_cast<int>(result.records.size()) < limit && reader.HasMoreLines())
+            ReadRegionRecord(reader, result.records.emplace_back());
+    }
+    result.form = ClassifyReadAnswer(count, header, result.records.size());
+    result.cutFields = reader.CutFields();
     return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "grids/ResultAnswer.h"
 #include "platform/CString.h"
 
 struct SRegionRecord
@@ -25,6 +26,9 @@ struct SRegionsAnswer
 {
     int announced = 0;                   // the count of line 0
     std::vector<SRegionRecord> records;  // at most RowsToShow(announced, records, pageSize)
+    // What the answer is: rows to show, no result, the server's error, cancelled, unreadable.
+    EResultAnswer form = EResultAnswer::NoResult;
+    int cutFields = 0;  // fields cut to kMaxAnswerFieldLength
 };
 
 constexpr int REGION_RECORD_LINES = 12;

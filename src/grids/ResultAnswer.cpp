@@ -1,7 +1,11 @@
 #include "grids/ResultAnswer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cwchar>
 #include <cwctype>
+
+#include "grids/ResultPageRequest.h"
 
 bool IsCancelledAnswer(const CString& answer)
 {
@@ -24,13 +28,90 @@ bool IsServerErrorAnswer(const CString& answer)
     return true;
 }
 
-EResultAnswer ClassifyResultAnswer(const CString& answer, int count)
+EResultAnswer ClassifyAnswerText(const CString& answer)
 {
     if (IsCancelledAnswer(answer))
         return EResultAnswer::Cancelled;
     if (IsServerErrorAnswer(answer))
         return EResultAnswer::ServerError;
-    return count > 0 ? EResultAnswer::Rows : EResultAnswer::NoResult;
+    const std::wstring& text = answer.Std();
+    const bool blank =
+        std::all_of(text.begin(), text.end(), [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; });
+    return blank ? EResultAnswer::NoResult : EResultAnswer::Rows;
+}
+
+std::optional<int> ParseCountLine(std::wstring_view line)
+{
+    const auto isBlank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r'; };
+    while (!line.empty() && isBlank(line.front()))
+        line.remove_prefix(1);
+    while (!line.empty() && isBlank(line.back()))
+        line.remove_suffix(1);
+    bool negative = false;
+    if (!line.empty() && (line.front() == L'+' || line.front() == L'-')) {
+        negative = line.front() == L'-';
+        line.remove_prefix(1);
+    }
+    if (line.empty())
+        return std::nullopt;
+    // A count beyond int saturates, as the reader of the records does.
+    long long value = 0;
+    for (const wchar_t c : line) {
+        if (c < L'0' || c > L'9')
+            return std::nullopt;
+        value = std::min(value * 10 + (c - L'0'), static_cast<long long>(INT_MAX));
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+EResultAnswer ClassifyReadAnswer(std::optional<int> count, bool headerComplete, std::size_t records)
+{
+    if (!count)
+        return EResultAnswer::Unreadable;
+    if (*count <= 0)
+        return EResultAnswer::NoResult;
+    return headerComplete && records > 0 ? EResultAnswer::Rows : EResultAnswer::Unreadable;
+}
+
+CString EscapedAnswerStart(const CString& answer, int maxCharacters)
+{
+    const std::wstring& text = answer.Std();
+    const std::size_t shown = std::min(text.size(), static_cast<std::size_t>(std::max(maxCharacters, 0)));
+    std::wstring escaped;
+    escaped.reserve(shown + 16);
+    wchar_t buffer[16];
+    for (std::size_t i = 0; i < shown; ++i) {
+        const wchar_t c = text[i];
+        switch (c) {
+        case L'\n':
+            escaped += L"\\n";
+            continue;
+        case L'\r':
+            escaped += L"\\r";
+            continue;
+        case L'\t':
+            escaped += L"\\t";
+            continue;
+        case L'\\':
+            escaped += L"\\\\";
+            continue;
+        default:
+            break;
+        }
+        if (c >= 0x20 && c < 0x7F) {
+            escaped += c;
+        } else if (c < 0x100) {
+            std::swprintf(buffer, 16, L"\\x%02X", static_cast<unsigned>(c));
+            escaped += buffer;
+        } else {
+            std::swprintf(buffer, 16, L"\\u%04X", static_cast<unsigned>(c));
+            escaped += buffer;
+        }
+    }
+    if (shown < text.size())
+        escaped += L"...";
+    // An answer that echoes the request must not bring the session id into the log.
+    return RedactSessionId(CString(std::move(escaped)));
 }
 
 int RowsToShow(int announced, int recordsPresent, int pageSize)

@@ -246,10 +246,18 @@ const CString& CGridModel::GetValue(int row, int col) const
     return Cell(row, col).value;
 }
 
+CString GridCellText(const CString& text)
+{
+    return text.GetLength() > GRID_MAX_CELL_TEXT ? text.Left(GRID_MAX_CELL_TEXT) : text;
+}
+
 void CGridModel::SetValue(int row, int col, const CString& value)
 {
     if (SGridCell* cell = MutableCell(row, col)) {
-        cell->value = value;
+        if (value.GetLength() > GRID_MAX_CELL_TEXT) [[unlikely]]
+            cell->value = value.Left(GRID_MAX_CELL_TEXT);
+        else
+            cell->value = value;
         Report(row, col, row, col);
     }
 }

@@ -29,6 +29,12 @@ constexpr WORD HeaderCombo = 52540;  // a header cell with the grid's drop-down 
 // The tooltip of a cell is its user attribute of this number in the grids' own terms.
 constexpr int GRID_TOOLTIP_ATTRIBUTE = 51022;
 
+// The most characters a cell keeps (SetValue) and the view measures, draws or shows as a tooltip:
+// painting measures the text of every visible cell, so one huge field would stall the window.
+constexpr int GRID_MAX_CELL_TEXT = 1000;
+// The text as far as a cell keeps and shows it.
+CString GridCellText(const CString& text);
+
 enum class EGridAlign
 {
     Left,

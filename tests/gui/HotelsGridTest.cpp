@@ -497,18 +497,26 @@ TEST_F(HotelsGrid, AnswersWithoutRows)
     EXPECT_NE(-1, m_shell.messages[0].text.Find(L"ERROR:0002"));
     m_shell.messages.clear();
 
-    // A count of 0 or -1: an empty grid without message; the places still count.
+    // A count of 0 or -1: an empty grid that says so; the places still count.
     Search(HotelsAnswer("2\nA:11\nB:12\n", "0", {}));
     EXPECT_EQ(0, m_grid->Model().GetRowCount());
     EXPECT_EQ(L"11;12", m_grid->GetPlaceIffList());
     Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
     Search(HotelsAnswer(kPlaces, "-1", {}));
     EXPECT_EQ(0, m_grid->Model().GetRowCount());
+    ASSERT_EQ(2u, m_shell.messages.size());
+    EXPECT_EQ(LoadAppText(IDS_NO_OFFERS), m_shell.messages[0].text);
+    EXPECT_EQ(LoadAppText(IDS_NO_OFFERS), m_shell.messages[1].text);
+    m_shell.messages.clear();
 
-    // A place list that the text ends in keeps the old rows; an absurd count shows what is there.
+    // A place list that the text ends in is no answer to read: said so, and no row of it shows;
+    // an absurd count shows what is there.
     Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
     Search("5\nA:1\nB:2\n");
-    EXPECT_EQ(3, m_grid->Model().GetRowCount());
+    EXPECT_EQ(0, m_grid->Model().GetRowCount());
+    ASSERT_EQ(1u, m_shell.messages.size());
+    EXPECT_EQ(LoadAppText(IDS_LOGIN_UNREADABLE_ANSWER), m_shell.messages[0].text);
+    m_shell.messages.clear();
     Search(HotelsAnswer(kPlaces, "1000000000", {kThreeHotels[0]}));
     EXPECT_EQ(1, m_grid->Model().GetRowCount());
     // A search the server cancelled changes nothing.

@@ -502,6 +502,9 @@ TEST_F(OffersGrid, AnIncompleteHeaderBlockOrNoOffersUnderFiltersGiveNoRows)
     Search(fifteen);
     EXPECT_EQ(0, m_grid->Model().GetRowCount());
     EXPECT_TRUE(m_questions.empty());
+    ASSERT_EQ(1u, m_shell.messages.size());
+    EXPECT_EQ(LoadAppText(IDS_LOGIN_UNREADABLE_ANSWER), m_shell.messages[0].text);
+    m_shell.messages.clear();
 
     // No offers while a filter is set: the agent may reset the filters and search again.
     Search(Answer(kThreeOffers, HeaderBlock()));
@@ -517,6 +520,24 @@ TEST_F(OffersGrid, AnIncompleteHeaderBlockOrNoOffersUnderFiltersGiveNoRows)
     EXPECT_EQ(-1, m_grid->GetDurationFilter());
     RunLoopUntil([&] { return Requests().size() > before + 1 && !IsRequestRunning(); }, 3s);
     EXPECT_EQ(std::string::npos, Requests().back().find("dauer=6;100;14"));
+    // The question stands for the message; the search again without filters finds none either,
+    // and says so.
+    ASSERT_EQ(1u, m_shell.messages.size());
+    EXPECT_EQ(LoadAppText(IDS_NO_OFFERS), m_shell.messages[0].text);
+}
+
+TEST_F(OffersGrid, NoOffersWithoutFiltersSaySo)
+{
+    MakeGrid();
+    Search(Answer(kThreeOffers));
+    for (const char* answer : {"0\n", "-1"}) {
+        m_shell.messages.clear();
+        Search(answer);
+        EXPECT_EQ(0, m_grid->Model().GetRowCount());
+        ASSERT_EQ(1u, m_shell.messages.size()) << answer;
+        EXPECT_EQ(LoadAppText(IDS_NO_OFFERS), m_shell.messages[0].text);
+    }
+    EXPECT_TRUE(m_questions.empty());
 }
 
 TEST_F(OffersGrid, TheDestinationHeaderHidesOtherRowsWithoutASearch)

@@ -328,17 +328,13 @@ TEST_F(OneWayGrid, ASpoiledAnswerLeavesNoRowOfTheOneBefore)
     Search(*m_outbound, kReturnRoute);
     EXPECT_EQ(keys, Column(*m_outbound, Key)) << "a cancelled search changes nothing";
 
-    // The count promises far more than the three records that follow.
+    // The count promises far more than the three records that follow: three rows, no empty one.
     m_search->ForceAnswer(ESearchKind::OneWay, {EForcedAnswer::HugeCount, "", 1});
     Search(*m_outbound, kReturnRoute);
     const CGridModel& model = m_outbound->Model();
-    ASSERT_EQ(kOneWayPageSize, model.GetRowCount());
+    ASSERT_EQ(3, model.GetRowCount());
     for (int row = 1; row <= 3; ++row)
         EXPECT_EQ(L"PMI", model.GetValue(row, From)) << row;
-    for (int row = 4; row <= rows; ++row) {
-        for (int col = 0; col <= Last; ++col)
-            EXPECT_TRUE(model.GetValue(row, col).IsEmpty()) << "row " << row << " col " << col;
-    }
 }
 
 TEST_F(OneWayGrid, AFailedConnectionKeepsTheRowsAndSendsNothing)

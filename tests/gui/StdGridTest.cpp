@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "GridTestSupport.h"
+#include "common/RequestFailure.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
@@ -226,34 +229,41 @@ TEST_F(StdGridTest, DeleteNeverReachesTheKit)
     EXPECT_EQ(L"x", grid->Model().GetValue(1, 1));
 }
 
-TEST_F(StdGridTest, RequestMessagesTellTheAgentOnlyOfRealFailures)
+TEST_F(StdGridTest, RequestFailuresAreToldByTheirKindAndCancelsStaySilent)
 {
     struct Case
     {
         UINT message;
         WPARAM wParam;
+        LPARAM lParam;
         DWORD switches;
-        int messages;
+        CString text;  // empty: no message
     } cases[] = {
-        {UM_REQUESTDATA, REQUESTDATA_MAYBE_CUT, 0, 1},  // 4706
-        {UM_REQUESTDATA, REQUESTDATA_MAYBE_CUT, Switch0::DevelopmentServers, 0},
-        {UM_REQUESTDONE, REQUESTDONE_WININET_ERROR, 0, 1},  // the connection error
-        {UM_REQUESTDONE, REQUESTDONE_CANCELLED, 0, 0},      // a newer search took over
-        {UM_REQUESTDONE, REQUESTDONE_OTHER_ERROR, 0, 0},
+        {UM_REQUESTDATA, REQUESTDATA_MAYBE_CUT, 0, 0, LoadAppText(IDS_LOGIN_CONNECTION_LOST)},
+        {UM_REQUESTDATA, REQUESTDATA_MAYBE_CUT, 0, Switch0::DevelopmentServers, L""},
+        {UM_REQUESTDONE, REQUESTDONE_WININET_ERROR, 12029, 0, m_app.GetConnectionErrorText(12029)},
+        {UM_REQUESTDONE, REQUESTDONE_WININET_ERROR, 12002, 0, LoadAppText(IDS_LOGIN_NO_ANSWER)},
+        {UM_REQUESTDONE, REQUESTDONE_WININET_ERROR, 12031, 0, LoadAppText(IDS_LOGIN_CONNECTION_LOST)},
+        {UM_REQUESTDONE, REQUESTDONE_OTHER_ERROR, 500, 0, RequestFailureText(REQUESTDONE_OTHER_ERROR, 500)},
+        {UM_REQUESTDONE, REQUESTDONE_CANCELLED, 12017, 0, L""},  // a newer search took over
     };
     CStdGrid* grid = MakeGrid({{L"a", L"x", L"1"}});
+    std::set<std::wstring> texts;
     for (const Case& c : cases) {
         m_shell.messages.clear();
         m_app.MutableSwitches().m_dwSwitches = c.switches;
-        grid->OnGridMessage(c.message, c.wParam, 12029);
-        EXPECT_EQ(static_cast<std::size_t>(c.messages), m_shell.messages.size()) << c.message << "/" << c.wParam;
+        grid->OnGridMessage(c.message, c.wParam, c.lParam);
+        if (c.text.IsEmpty()) {
+            EXPECT_TRUE(m_shell.messages.empty()) << c.message << "/" << c.wParam;
+        } else {
+            ASSERT_EQ(1u, m_shell.messages.size()) << c.message << "/" << c.wParam;
+            EXPECT_EQ(c.text, m_shell.messages[0].text) << c.lParam;
+            texts.insert(c.text.Std());
+        }
         EXPECT_EQ(1, grid->Model().GetRowCount()) << "the rows stay";
     }
-    m_shell.messages.clear();
-    m_app.MutableSwitches().m_dwSwitches = 0;
-    grid->OnGridMessage(UM_REQUESTDATA, REQUESTDATA_MAYBE_CUT, 0);
-    ASSERT_EQ(1u, m_shell.messages.size());
-    EXPECT_EQ(LoadAppText(IDS_SERVER_CONNECTION_RETRY), m_shell.messages[0].text);
+    EXPECT_EQ(4u, texts.size()) << "a time-out, a broken connection, no connection and a server error differ";
+    EXPECT_NE(-1, RequestFailureText(REQUESTDONE_OTHER_ERROR, 500).Find(L"500"));
 }
 
 TEST_F(StdGridTest, ResultGridsOfEachKind)

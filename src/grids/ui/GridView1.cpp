@@ -32,8 +32,6 @@ constexpr int kColumns = 11;
 constexpr int kLastCol = kColumns - 1;
 constexpr int kSortColumn = 6;
 constexpr COLORREF kSortMarkAfterAnswer = 0x0000C0;
-constexpr UINT kInformationIcon = 0x40;
-constexpr UINT kErrorIcon = 0x10;
 constexpr const wchar_t* kDetailLog = L"klregion.log";
 constexpr const wchar_t* kServerFilterKey = L"&reiseziel=";
 
@@ -54,11 +52,6 @@ enum EColumn
 };
 
 const float kDefaultShares[kColumns] = {0.10F, 0.35F, 0.33F, 0.08F, 0.08F, 0.08F, 0.08F, 0.08F, 0.08F, 0.08F, 0.08F};
-
-bool IsDevelopmentCommandLine(const COfferViewApp& app)
-{
-    return (app.Switches().m_dwSwitches & Switch0::DevelopmentServers) != 0;
-}
 
 }  // namespace
 
@@ -162,30 +155,18 @@ void CGridView1::StartRequest(const CString& command, const CString& data)
     else
         path = BuildRegionsRequestPath(GridApp::PageSession(TravelTypeCode()), data, m_strRegionFilter);
     COfferViewApp::WriteDetailLog(kDetailLog, RedactSessionId(path), true, false);
-    if (!ConnectForRequest())
+    if (!StartPageRequest(path))
         return;
-    g_sslConnection.SetRequestPath(path.Std());
-    RequestThreadData(GetSafeHwnd(), true, false);
     const CString code = TravelTypeCode();
     if (m_pOwnerBar != nullptr && code != L"652" && code != L"655")
         m_pOwnerBar->GetSearchContextJson(path, 2);
 }
 
-void CGridView1::ShowNoRows(UINT messageId, const CString& detail)
+void CGridView1::ShowNoRows(EResultAnswer form, const CString& answer)
 {
-    COfferViewApp* app = AfxGetApp();
-    Model().SetRowCount(0);
-    m_nCurrentRow = 0;
-    RedrawAll();
-    if (messageId == IDS_SERVER_ERROR_ANSWER) {
-        // A server error is never hidden: the agent would take it for an empty result.
-        CString text;
-        text.Format(LoadAppText(IDS_SERVER_ERROR_ANSWER).GetString(), detail);
-        GridApp::ShowMessage(text, kErrorIcon);
-    } else if (!IsDevelopmentCommandLine(*app)) {
-        GridApp::ShowMessage(LoadAppText(messageId), kInformationIcon);
-    }
-    app->MutableSwitches().m_dwSwitches &= ~Switch0::OneHotelSearch;
+    ReportAnswerWithoutRows(form, answer, IDS_NO_OFFERS);
+    if (COfferViewApp* app = AfxGetApp())
+        app->MutableSwitches().m_dwSwitches &= ~Switch0::OneHotelSearch;
 }
 
 void CGridView1::ReadAnswer()
@@ -211,26 +192,12 @@ void CGridView1::ReadAnswer()
     DWORD& switches = app->MutableSwitches().m_dwSwitches;
     const SRegionsAnswer regions =
         ParseRegionsAnswer(answer, (switches & Switch0::AttributeRegionList) != 0, m_nRowLimit);
-    switch (ClassifyResultAnswer(answer, regions.announced)) {
-    case EResultAnswer::Cancelled:
+    ReportCutFields(regions.cutFields);
+    if (regions.form != EResultAnswer::Rows) {
+        ShowNoRows(regions.form, answer);
         return;
-    case EResultAnswer::ServerError: {
-        CString firstLine = answer.SpanExcluding(L"\r\n");
-        COfferViewApp::WriteLog(L"GW1 - SetData - server error: " + firstLine, false, false);
-        ShowNoRows(IDS_SERVER_ERROR_ANSWER, firstLine);
-        return;
-    }
-    case EResultAnswer::NoResult:
-        ShowNoRows(IDS_NO_OFFERS, {});
-        return;
-    case EResultAnswer::Rows:
-        break;
     }
     const int rows = static_cast<int>(regions.records.size());
-    if (rows == 0) {
-        ShowNoRows(IDS_NO_OFFERS, {});
-        return;
-    }
 
     CGridModel& model = Model();
     model.SetFillLock(true);

@@ -81,7 +81,7 @@ public:
 private:
     void StartRequest(const CString& command, const CString& data);
     void ReadAnswer();
-    void ShowNoRows(UINT messageId, const CString& detail);
+    void ShowNoRows(EResultAnswer form, const CString& answer);
     void HandleSelection(bool fromTimer);
     void SortByHeader(int col);
     void SetHeaderTexts();

@@ -36,7 +36,6 @@ constexpr int kLastCol = HotelCol::Count - 1;
 constexpr int kSortColumn = HotelCol::Percent;
 constexpr COLORREF kSortMarkAfterAnswer = 0x0000C0;
 constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr UINT kErrorIcon = 0x10;
 constexpr UINT kInformationIcon = 0x40;
 constexpr const wchar_t* kDetailLog = L"klhotel.log";
 constexpr const wchar_t* kIffLog = L"iff_dauer_personen.log";
@@ -276,27 +275,22 @@ void CGridView2::StartRequest(const CString& command, const CString& data)
         BuildHotelsRequestPath(GridApp::PageSession(TravelTypeCode()), command, data, m_nRowLimit, objects, placePiece);
     // The detail log is the agent's: the session id never goes into it.
     COfferViewApp::WriteDetailLog(kDetailLog, RedactSessionId(path), true, false);
-    if (!ConnectForRequest())
+    if (!StartPageRequest(path))
         return;
-    g_sslConnection.SetRequestPath(path.Std());
-    RequestThreadData(GetSafeHwnd(), true, false);
     if (m_pOwnerBar != nullptr && !objects)
         m_pOwnerBar->GetSearchContextJson(path, 3);
     ApplyAgencyTagsRule();
     LayoutColumnWidths();
 }
 
-void CGridView2::ShowServerError(const CString& firstLine)
+void CGridView2::ShowNoRows(EResultAnswer form, const CString& answer)
 {
-    COfferViewApp::WriteLog(L"GW2 - SetData - server error: " + RedactSessionId(firstLine), false, false);
-    Model().SetRowCount(0);
-    m_nCurrentRow = 0;
+    if (COfferViewApp* app = AfxGetApp())
+        app->MutableSwitches().m_dwSwitches &= ~Switch0::OneHotelSearch;
     m_painter->ClearCache();
-    RedrawAll();
-    // A server error is never hidden: the agent would take it for a region without hotels.
-    CString text;
-    text.Format(LoadAppText(IDS_SERVER_ERROR_ANSWER).GetString(), firstLine);
-    GridApp::ShowMessage(text, kErrorIcon);
+    // A server error or an unreadable answer is never hidden, and no result is said as such:
+    // the agent would take either for a region without hotels.
+    ReportAnswerWithoutRows(form, answer, IDS_NO_OFFERS);
 }
 
 void CGridView2::ReadAnswer()
@@ -306,31 +300,23 @@ void CGridView2::ReadAnswer()
         return;
     DWORD& switches = app->MutableSwitches().m_dwSwitches;
     const CString answer = g_strResponse;
-    if (answer.IsEmpty()) {
-        Model().SetRowCount(0);
-        m_nCurrentRow = 0;
-        switches &= ~Switch0::OneHotelSearch;
-        RedrawAll();
-        return;
-    }
-    COfferViewApp::WriteDetailLog(kDetailLog, answer, false, false);
+    if (!answer.IsEmpty())
+        COfferViewApp::WriteDetailLog(kDetailLog, answer, false, false);
     if (IsCancelledAnswer(answer))
         return;
-    if (IsServerErrorAnswer(answer)) {
-        switches &= ~Switch0::OneHotelSearch;
-        ShowServerError(answer.SpanExcluding(L"\r\n"));
-        return;
-    }
     const bool objects = IsObjectLayout();
     const bool mapSelection = !m_strMapPlaces.IsEmpty();
     SHotelsAnswer hotels = ParseHotelsAnswer(answer, objects, !mapSelection, m_nRowLimit);
-    if (!mapSelection && (hotels.complete || !hotels.places.empty()))
+    ReportCutFields(hotels.cutFields);
+    // A complete place list is taken also when no hotel follows it.
+    if (!mapSelection && hotels.complete)
         m_places = std::move(hotels.places);
-    if (!hotels.complete) {
-        switches &= ~Switch0::OneHotelSearch;
+    if (hotels.complete)
+        FillPlaceCombo();
+    if (hotels.form != EResultAnswer::Rows) {
+        ShowNoRows(hotels.form, answer);
         return;
     }
-    FillPlaceCombo();
 
     const int rows = static_cast<int>(hotels.records.size());
     CGridModel& model = Model();
@@ -339,12 +325,6 @@ void CGridView2::ReadAnswer()
     m_strReselectKey.Empty();
     m_nCurrentRow = 0;
     m_painter->ClearCache();
-    if (rows == 0) {
-        model.SetFillLock(false);
-        RedrawAll();
-        switches &= ~Switch0::OneHotelSearch;
-        return;
-    }
     const int formerSortColumn = m_nSortColumn;
     m_nSortColumn = kSortColumn;
     m_bSortDescending = true;

@@ -109,7 +109,7 @@ public:
 private:
     void StartRequest(const CString& command, const CString& data);
     void ReadAnswer();
-    void ShowServerError(const CString& firstLine);
+    void ShowNoRows(EResultAnswer form, const CString& answer);
     void FillRow(int row, const SHotelRecord& record, const CString& prefix, const CString& suffix);
     void ActOnSingleHit();
     void HandleSelection(bool fromTimer);

@@ -349,29 +349,25 @@ void CGridView3::StartRequest(const CString& command, const CString& data)
     // The path goes to the detail log first: a request that cannot connect is the one most in
     // need of it.
     COfferViewApp::WriteDetailLog(kDetailLog, RedactSessionId(path), true, false);
-    if (!ConnectForRequest())
+    if (!StartPageRequest(path))
         return;
     m_strLastRequest = path;
     m_bLogPercentOnce = true;
-    g_sslConnection.SetRequestPath(path.Std());
-    RequestThreadData(GetSafeHwnd(), true, false);
     const int type = Port();
     if (m_pOwnerBar != nullptr && type != TravelType::Charter && type != TravelType::HolidayHome)
         m_pOwnerBar->GetSearchContextJson(path, 4);
 }
 
-void CGridView3::ShowServerError(const CString& answer)
+void CGridView3::ShowNoRows(EResultAnswer form, const CString& answer)
 {
-    const CString firstLine = answer.SpanExcluding(L"\r\n");
-    COfferViewApp::WriteLog(L"GW3 - SetData - server error: " + firstLine, false, false);
-    Model().SetRowCount(0);
-    m_nCurrentRow = 0;
-    RedrawAll();
-    if (COfferViewApp* app = AfxGetApp(); app != nullptr && app->Shell() != nullptr) {
-        CString text;
-        text.Format(LoadAppText(IDS_SERVER_ERROR_ANSWER).GetString(), firstLine);
-        app->Shell()->ShowMessage(text, kErrorIcon);
-    }
+    // No offers while header filters are set: the agent may reset them and search again, and is
+    // asked instead of told.
+    const bool anyFilter = std::any_of(std::begin(kFilterColumns), std::end(kFilterColumns),
+        [this](int col) { return *FilterValueOf(col) != NoFilter(); });
+    const bool askToReset = form == EResultAnswer::NoResult && HasHeaderFilters() && anyFilter;
+    ReportAnswerWithoutRows(form, answer, askToReset ? 0 : IDS_NO_OFFERS);
+    if (askToReset)
+        AskToResetFilters();
 }
 
 void CGridView3::ReadAnswer()
@@ -389,16 +385,6 @@ void CGridView3::ReadAnswer()
         return;
     }
     CGridModel& model = Model();
-    if (answer.IsEmpty()) {
-        model.SetRowCount(0);
-        m_nCurrentRow = 0;
-        RedrawAll();
-        return;
-    }
-    if (IsServerErrorAnswer(answer)) {
-        ShowServerError(answer);
-        return;
-    }
     const bool filters = HasHeaderFilters();
     SOffersHeaderRules rules;
     const CString market = Market();
@@ -410,14 +396,13 @@ void CGridView3::ReadAnswer()
     };
     rules.knowsOperator = [app](const CString& code) { return app->ReferenceData().m_vaModel.HasOperator(code); };
     const SOffersAnswer parsed = ParseOffersAnswer(answer, filters ? &rules : nullptr, m_nRowLimit);
-    if (parsed.headerIncomplete) {
-        model.SetRowCount(0);
-        m_nCurrentRow = 0;
-        RedrawAll();
-        return;
-    }
+    ReportCutFields(parsed.cutFields);
     if (parsed.header)
         ApplyHeaderBlock(*parsed.header);
+    if (parsed.form != EResultAnswer::Rows) {
+        ShowNoRows(parsed.form, answer);
+        return;
+    }
 
     const int rows = static_cast<int>(parsed.records.size());
     model.SetReadOnlyLock(true);
@@ -426,15 +411,6 @@ void CGridView3::ReadAnswer()
     m_nCurrentRow = 0;
     const int formerSortColumn = m_nSortColumn;
     m_nSortColumn = -1;
-    if (rows == 0) {
-        model.SetReadOnlyLock(false);
-        RedrawAll();
-        const bool anyFilter = std::any_of(std::begin(kFilterColumns), std::end(kFilterColumns),
-            [this](int col) { return *FilterValueOf(col) != NoFilter(); });
-        if (filters && anyFilter)
-            AskToResetFilters();
-        return;
-    }
     std::vector<std::int64_t> departures;
     std::vector<CString> destinations;
     m_lastOfferLetter = L'-';

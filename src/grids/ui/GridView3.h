@@ -200,7 +200,7 @@ private:
         std::vector<std::int64_t>& departures, std::vector<CString>& destinations);
     void FinishFill(int rows, const std::vector<std::int64_t>& departures, std::vector<CString> destinations);
     void ApplyHeaderBlock(const SOffersHeaderBlock& block);
-    void ShowServerError(const CString& answer);
+    void ShowNoRows(EResultAnswer form, const CString& answer);
     void AskToResetFilters();
     void SetHeaderTexts();
     void ApplyColumnVisibility();

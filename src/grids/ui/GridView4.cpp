@@ -32,7 +32,6 @@ namespace {
 using namespace OneWayCol;
 
 constexpr UINT kErrorIcon = 0x10;
-constexpr UINT kInformationIcon = 0x40;
 constexpr COLORREF kBlack = 0;
 constexpr int kCrossCheckRecordLines = 18;
 constexpr const wchar_t* kRequestLog = L"logging\\GridView4_OWAnfrage.log";
@@ -244,13 +243,11 @@ void CGridView4::StartRequest(const CString& data)
     path.AppendFormat(L"&subagent=%d", session.subAgent);
     path += L"&SID=" + session.sessionId;
     path += L"&uc=of";
-    if (!ConnectForRequest())
-        return;
     if (session.debug)
         path += L"&VRModus=DEBUG";
+    if (!StartPageRequest(path))
+        return;
     m_strLastRequest = path;
-    g_sslConnection.SetRequestPath(path.Std());
-    RequestThreadData(GetSafeHwnd(), true, false);
     COfferViewApp::WriteDebugLog(kRequestLog, RedactSessionId(path), FALSE);
 }
 
@@ -265,23 +262,16 @@ void CGridView4::ReadAnswer()
     ClearOneWayFlight();
     COfferViewApp::WriteDebugLog(kAnswerLog, answer, FALSE);
     const SOneWayAnswer parsed = ReadOneWayAnswer(answer, MarketRules(), m_strDestinationCode, m_strDestinationName);
-    if (parsed.canceled)
+    ReportCutFields(parsed.cutFields);
+    if (parsed.form != EResultAnswer::Rows) {
+        ShowNoRows(parsed.form, answer);
         return;
+    }
     CGridModel& model = Model();
-    if (parsed.empty) {
-        model.SetRowCount(0);
-        m_nCurrentRow = 0;
-        RedrawAll();
-        return;
-    }
-    if (parsed.rowCount <= 0) {
-        ShowNoFlights();
-        return;
-    }
     m_strDestinationCode = parsed.destinationCode;
     m_strDestinationName = parsed.destinationName;
     model.SetReadOnlyLock(true);
-    // Rows of an earlier answer go first: a row the new answer has no record for stays empty.
+    // Rows of an earlier answer go first: no cell of them stays in a new row.
     model.SetRowCount(0);
     model.SetRowCount(parsed.rowCount);
     m_nCurrentRow = 0;
@@ -300,18 +290,16 @@ void CGridView4::ReadAnswer()
     }
 }
 
-void CGridView4::ShowNoFlights()
+void CGridView4::ShowNoRows(EResultAnswer form, const CString& answer)
 {
-    Model().SetRowCount(0);
-    m_nCurrentRow = 0;
-    RedrawAll();
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
+    // A cancelled search changes nothing, not even the switch.
+    if (form == EResultAnswer::Cancelled)
         return;
-    if ((app->Switches().m_dwSwitches & Switch0::DevelopmentServers) == 0)
-        GridApp::ShowMessage(
-            LoadAppText(m_bRouteBlackListed ? IDS_ONEWAY_ROUTE_BLACKLISTED : IDS_NO_OFFERS), kInformationIcon);
-    app->MutableSwitches().m_dwSwitches &= ~Switch0::OneHotelSearch;
+    // No flights on a route the bar's black list names has its legal reason; every other case
+    // (the server's error, an unreadable answer) says what it is.
+    ReportAnswerWithoutRows(form, answer, m_bRouteBlackListed ? IDS_ONEWAY_ROUTE_BLACKLISTED : IDS_NO_OFFERS);
+    if (COfferViewApp* app = AfxGetApp())
+        app->MutableSwitches().m_dwSwitches &= ~Switch0::OneHotelSearch;
 }
 
 void CGridView4::FillRow(int row, const SOneWayRow& record)

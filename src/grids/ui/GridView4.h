@@ -105,7 +105,7 @@ public:
 private:
     void StartRequest(const CString& data);
     void ReadAnswer();
-    void ShowNoFlights();
+    void ShowNoRows(EResultAnswer form, const CString& answer);
     void FillRow(int row, const SOneWayRow& record);
     void FinishFill(int rows, int formerSortColumn);
     void SetHeaderTexts();

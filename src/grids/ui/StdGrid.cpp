@@ -6,9 +6,11 @@
 
 #include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
+#include "common/RequestFailure.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
+#include "common/WinInetErrorCodes.h"
 #include "application/OfferViewApp.h"
 #include "grids/CellNumbers.h"
 #include "grids/ColumnShares.h"
@@ -28,6 +30,7 @@ constexpr COLORREF kSelection = 0x66CCFF;
 constexpr COLORREF kSortedDescending = 0xC80000;
 constexpr COLORREF kSortedAscending = 0x0000C8;
 constexpr UINT kInformationIcon = 0x40;
+constexpr UINT kErrorIcon = 0x10;
 
 CString ShareName(int col)
 {
@@ -323,8 +326,12 @@ LRESULT CStdGrid::OnRequestData(WPARAM wParam, LPARAM)
     if (wParam != REQUESTDATA_MAYBE_CUT) {
         SetData(L"SET", L"");
     } else if (COfferViewApp* app = AfxGetApp()) {
+        // The connection was closed under the answer: it may be cut short, so it is not read.
+        LogPageRequest(L"answer maybe cut short");
         if ((app->Switches().m_dwSwitches & Switch0::DevelopmentServers) == 0 && app->Shell() != nullptr)
-            app->Shell()->ShowMessage(LoadAppText(IDS_SERVER_CONNECTION_RETRY), kInformationIcon);
+            app->Shell()->ShowMessage(
+                RequestFailureText(REQUESTDONE_WININET_ERROR, wininet::ERROR_INTERNET_CONNECTION_ABORTED),
+                kInformationIcon);
     }
     wxSetCursor(wxNullCursor);
     return 0;
@@ -333,12 +340,108 @@ LRESULT CStdGrid::OnRequestData(WPARAM wParam, LPARAM)
 LRESULT CStdGrid::OnRequestDone(WPARAM wParam, LPARAM lParam)
 {
     wxSetCursor(wxNullCursor);
-    // A cancelled request (a newer search took over) and other failures stay silent.
-    if (wParam == REQUESTDONE_WININET_ERROR) {
-        if (const COfferViewApp* app = AfxGetApp())
-            app->ShowConnectionError(static_cast<DWORD>(lParam));
-    }
+    const DWORD error = static_cast<DWORD>(lParam);
+    const ERequestFailure failure = ClassifyRequestFailure(wParam, error);
+    // A cancelled request (a newer search took over, a key in a grid) stays silent.
+    if (failure == ERequestFailure::Cancelled)
+        return 0;
+    LogPageRequest(RequestFailureLogText(wParam, error));
+    const COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return 0;
+    // No connection at all keeps the program's connection text (hotline, or the clock for a
+    // certificate out of date); the others say what happened.
+    if (failure == ERequestFailure::NoConnection)
+        app->ShowConnectionError(error);
+    else if (app->Shell() != nullptr)
+        app->Shell()->ShowMessage(RequestFailureText(wParam, error), kErrorIcon);
     return 0;
+}
+
+bool CStdGrid::StartPageRequest(const CString& path)
+{
+    if (!ConnectForRequest())
+        return false;
+    m_strPagePath = path;
+    m_pageStart = std::chrono::steady_clock::now();
+    g_sslConnection.SetRequestPath(path.Std());
+    RequestThreadData(GetSafeHwnd(), true, false);
+    return true;
+}
+
+void CStdGrid::ReportAnswerWithoutRows(EResultAnswer form, const CString& answer, UINT noResultText)
+{
+    if (form == EResultAnswer::Cancelled || form == EResultAnswer::Rows)
+        return;
+    Model().SetRowCount(0);
+    m_nCurrentRow = 0;
+    RedrawAll();
+    COfferViewApp* app = AfxGetApp();
+    const bool development = app != nullptr && (app->Switches().m_dwSwitches & Switch0::DevelopmentServers) != 0;
+    CString text;
+    UINT icon = kErrorIcon;
+    switch (form) {
+    case EResultAnswer::ServerError: {
+        const CString firstLine = RedactSessionId(answer.SpanExcluding(L"\r\n").Left(kMaxLoggedAnswerStart));
+        LogPageRequest(L"server error \"" + firstLine + L"\"");
+        // A server error is never hidden: the agent would take it for an empty result.
+        text.Format(LoadAppText(IDS_SERVER_ERROR_ANSWER).GetString(), firstLine.GetString());
+        break;
+    }
+    case EResultAnswer::Unreadable:
+        LogPageRequest(L"unreadable answer \"" + EscapedAnswerStart(answer) + L"\"");
+        text = UnreadableAnswerText();
+        break;
+    case EResultAnswer::NoResult:
+        LogPageRequest(L"no result");
+        if (noResultText != 0 && !development)
+            text = LoadAppText(noResultText);
+        icon = kInformationIcon;
+        break;
+    case EResultAnswer::Rows:
+    case EResultAnswer::Cancelled:
+        break;
+    }
+    if (!text.IsEmpty() && app != nullptr && app->Shell() != nullptr)
+        app->Shell()->ShowMessage(text, icon);
+}
+
+void CStdGrid::ReportCutFields(int cutFields) const
+{
+    if (cutFields <= 0)
+        return;
+    CString what;
+    what.Format(L"%d answer fields cut to %d characters", cutFields, kMaxAnswerFieldLength);
+    LogPageRequest(what);
+}
+
+void CStdGrid::LogPageRequest(const CString& what) const
+{
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_pageStart);
+    CString line;
+    line.Format(L"Search %s: %s after %lld ms - %s", SearchKindName().GetString(), what.GetString(),
+        static_cast<long long>(m_strPagePath.IsEmpty() ? 0 : elapsed.count()),
+        RedactSessionId(m_strPagePath).GetString());
+    COfferViewApp::WriteLog(line, false, false);
+}
+
+CString CStdGrid::SearchKindName() const
+{
+    switch (GetId()) {
+    case GridKind::Regions:
+        return L"regions";
+    case GridKind::Hotels:
+        return L"hotels";
+    case GridKind::Offers:
+        return L"offers";
+    case GridKind::OutboundFlights:
+        return L"one-way outbound";
+    case GridKind::ReturnFlights:
+        return L"one-way return";
+    default:
+        return L"grid";
+    }
 }
 
 void CStdGrid::ApplyHeaderLook(int col1, int col2)

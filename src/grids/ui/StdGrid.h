@@ -7,12 +7,20 @@
 //
 //   SetData(key, params)  -> the grid builds its request and starts it for GetSafeHwnd()
 //   UM_REQUESTDATA        -> SetData("SET", "") reads g_strResponse into rows
-//   UM_REQUESTDONE        -> arrow cursor; a WinINet error shows the connection error
+//   UM_REQUESTDONE        -> arrow cursor; every failure but a cancel is logged and told:
+//                            the server's status, no answer in time, a broken connection,
+//                            no connection (each its own text)
+//
+// An answer that gives no rows (no result, the server's error text, an answer not of the page's
+// form) empties the grid, is told with its own text and gets its own log line
+// (ReportAnswerWithoutRows).
 //
 // Rows and columns as CGridModel numbers them: row 0 header, column 0 the hidden key.
 
+#include <chrono>
 #include <vector>
 
+#include "grids/ResultAnswer.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 #include "platform/wx/GridCtrl.h"
@@ -117,6 +125,19 @@ protected:
     // Opens the global connection for the grid's request; a failure goes to the application log
     // (without the session id) and the grid keeps its rows.
     static bool ConnectForRequest();
+    // Connects, sets the path and starts the page request for this grid; the path and the start
+    // time are kept for the log line of a failure. False (nothing sent) when no connection.
+    bool StartPageRequest(const CString& path);
+    // An answer that gives no rows: the rows go, the agent reads the text of the case (the
+    // server's error text, the unreadable answer, or `noResultText` for no result; 0 shows
+    // nothing, and the development command line silences no result) and the log gets a line.
+    // A cancelled answer changes nothing.
+    void ReportAnswerWithoutRows(EResultAnswer form, const CString& answer, UINT noResultText);
+    // Fields of the last answer cut to the longest a cell keeps: one log line.
+    void ReportCutFields(int cutFields) const;
+    // One log line about the page request of this grid: kind, what happened, time since the
+    // start, the path without the session id.
+    void LogPageRequest(const CString& what) const;
     // The first data row whose cell in `col` holds `value`; 0 when there is none.
     int FindRow(int col, const CString& value) const;
     // The owner bar's window; null without a bar.
@@ -140,4 +161,10 @@ protected:
     bool m_bRedrawOnLayout = true;
     bool m_bSortDescending = false;
     int m_nColumns;
+
+private:
+    CString SearchKindName() const;
+
+    CString m_strPagePath;  // of the last page request, for the log
+    std::chrono::steady_clock::time_point m_pageStart{};
 };

@@ -13,10 +13,12 @@
 #include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
 #include "common/LeadingNumber.h"
+#include "common/RequestFailure.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/TextHelpers.h"
+#include "common/WinInetErrorCodes.h"
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "net/LoginRequests.h"
@@ -331,16 +333,18 @@ LRESULT CGetHotelForSDruck::OnRequestMessage(UINT message, WPARAM wParam, LPARAM
 {
     if (message == UM_REQUESTDONE) {
         // The dialog stays open: the agent may try again or cancel.
-        if (wParam == REQUESTDONE_CANCELLED)
+        if (ClassifyRequestFailure(wParam, static_cast<DWORD>(lParam)) == ERequestFailure::Cancelled)
             return 0;
-        if (const COfferViewApp* app = AfxGetApp(); app != nullptr)
-            app->ShowConnectionError(static_cast<DWORD>(lParam));
-        if (m_state == kStateTransferSent)
-            m_state = kStateChecking;
+        ReportRequestFailure(wParam, static_cast<DWORD>(lParam));
         return 0;
     }
     if (message != UM_REQUESTDATA)
         return 0;
+    if (wParam == REQUESTDATA_MAYBE_CUT) {
+        // The connection was closed under the answer: a cut "SC-COUNT:" would tell a wrong count.
+        ReportRequestFailure(REQUESTDONE_WININET_ERROR, wininet::ERROR_INTERNET_CONNECTION_ABORTED);
+        return 0;
+    }
     COfferViewApp::WriteDebugLog(L"logging\\SC_druck.log", g_strResponse, TRUE);
     const CString answer = g_strResponse;
     if (m_state == 0) {
@@ -354,6 +358,21 @@ LRESULT CGetHotelForSDruck::OnRequestMessage(UINT message, WPARAM wParam, LPARAM
         HandleRemoveAllAnswer(answer);
     }
     return 0;
+}
+
+void CGetHotelForSDruck::ReportRequestFailure(WPARAM kind, DWORD error)
+{
+    Log(L"SC -> Anfrage fehlgeschlagen: " + RequestFailureLogText(kind, error));
+    // No connection at all keeps the program's connection text; a server error, a time-out and
+    // a broken connection say what happened.
+    if (ClassifyRequestFailure(kind, error) == ERequestFailure::NoConnection) {
+        if (const COfferViewApp* app = AfxGetApp(); app != nullptr)
+            app->ShowConnectionError(error);
+    } else {
+        ShowMessage(RequestFailureText(kind, error), kIconExclamation);
+    }
+    if (m_state == kStateTransferSent)
+        m_state = kStateChecking;
 }
 
 void CGetHotelForSDruck::FailHotelList()

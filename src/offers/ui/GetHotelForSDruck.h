@@ -98,6 +98,8 @@ private:
 
     bool ParseHotelList(const CString& answer);
     bool ParseHotelRecord(const std::vector<CString>& lines, std::size_t first);
+    // A failed request of the dialog: logged, and told by its kind.
+    void ReportRequestFailure(WPARAM kind, DWORD error);
     void FailHotelList();
 
     void CheckNext();

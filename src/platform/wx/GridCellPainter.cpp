@@ -83,7 +83,7 @@ wxSize CGridCellPainter::GetBestSize(wxGrid& grid, wxGridCellAttr&, wxDC& dc, in
 {
     const SGridCell& style = static_cast<CGridCtrl&>(grid).Model().Cell(row, col);
     dc.SetFont(CellFont(grid, style));
-    const wxSize text = dc.GetTextExtent(ToWx(style.value));
+    const wxSize text = dc.GetTextExtent(ToWx(GridCellText(style.value)));
     return {text.x + 2 * kTextMargin, text.y + 2};
 }
 
@@ -102,7 +102,8 @@ void CGridCellPainter::DrawText(wxDC& dc, wxGrid& grid, const SGridCell& style, 
         dc.SetTextForeground(colour);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const wxRect textRect = TextRect(style, rect);
-    const wxString text = ToWx(style.value);
+    // A text set through MutableCell may be longer than a cell keeps: measure and draw no more.
+    const wxString text = ToWx(GridCellText(style.value));
     const wxSize extent = dc.GetTextExtent(text);
     int x = textRect.x;
     if (style.align == EGridAlign::Right)

@@ -298,8 +298,9 @@ CString CGridCtrl::GetCutOffText(int row, int col) const
         return {};
     wxClientDC dc(const_cast<CGridCtrl*>(this));
     dc.SetFont(CGridCellPainter::CellFont(*this, style));
-    const int textWidth = dc.GetTextExtent(ToWx(style.value)).x;
-    return textWidth > CGridCellPainter::TextRect(style, cell).width ? style.value : CString();
+    const CString text = GridCellText(style.value);
+    const int textWidth = dc.GetTextExtent(ToWx(text)).x;
+    return textWidth > CGridCellPainter::TextRect(style, cell).width ? text : CString();
 }
 
 // ---- the hooks' base behaviour
@@ -509,7 +510,7 @@ void CGridCtrl::TrackMouseOver(int row, int col, const wxPoint& point, wxWindow*
     OnQueryCellStyle(row, col, style);
     m_tipTimer.Stop();
     if (!style.tooltip.IsEmpty()) {
-        window->SetToolTip(ToWx(style.tooltip));
+        window->SetToolTip(ToWx(GridCellText(style.tooltip)));
         return;
     }
     window->UnsetToolTip();

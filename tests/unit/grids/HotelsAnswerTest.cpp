@@ -88,11 +88,14 @@ TEST(HotelsAnswer, PlaceListAndCountsThatTheTextDoesNotHold)
     ASSERT_EQ(answer.records.size(), 1u);
     EXPECT_EQ(answer.records[0].iff.Std(), L"1001");
 
-    // The text ends within the place list, or right after it: incomplete, the old rows stay.
-    for (const wchar_t* text : {L"3\nA:1\nB:2", L"2\nA:1\nB:2\n", L""}) {
+    // The text ends within the place list, or right after it: incomplete, an unreadable answer.
+    for (const wchar_t* text : {L"3\nA:1\nB:2", L"2\nA:1\nB:2\n"}) {
         SCOPED_TRACE(testing::Message() << CString(text).Std().size());
-        EXPECT_FALSE(ParseHotelsAnswer(CString(text), false, true, 200).complete);
+        const SHotelsAnswer incomplete = ParseHotelsAnswer(CString(text), false, true, 200);
+        EXPECT_FALSE(incomplete.complete);
+        EXPECT_EQ(incomplete.form, EResultAnswer::Unreadable);
     }
+    EXPECT_EQ(ParseHotelsAnswer(CString(L""), false, true, 200).form, EResultAnswer::NoResult);
 
     // An absurd count reserves nothing absurd and never yields more records than the text holds.
     answer = ParseHotelsAnswer(CString(Answer(L"1000000000", 3, false)), false, true, 200);

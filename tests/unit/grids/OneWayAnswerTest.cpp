@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/AppStrings.h"
+#include "grids/SelectedOffer.h"
 #include "offers/OfferRecord.h"
 
 namespace {
@@ -166,33 +167,60 @@ TEST_F(OneWayAnswerTest, PriceTakesTheMarketsAffixesAndFactor)
     EXPECT_EQ(L"1290", row.cells[PlainPrice].Std());
 }
 
-TEST_F(OneWayAnswerTest, CountDecidesRowsAndMissingRecordsStayEmpty)
+TEST_F(OneWayAnswerTest, RowsAreTheCountCappedByTheRecordsAndThePage)
 {
     struct Case
     {
         const wchar_t* name;
         std::wstring text;
-        bool empty;
-        bool canceled;
+        EResultAnswer form;
         int rowCount;
-        std::size_t records;
     };
     const Case cases[] = {
-        {L"empty answer", L"", true, false, 0, 0},
-        {L"cancelled", L"CANCELED", false, true, 0, 0},
-        {L"count 0", L"0\n", false, false, 0, 0},
-        {L"negative count", L"-2\n" + FlightRecord(L"1"), false, false, 0, 0},
-        {L"count 3, two records", L"3\n" + FlightRecord(L"1") + FlightRecord(L"2"), false, false, 3, 2},
-        {L"count 1, two records", L"1\n" + FlightRecord(L"1") + FlightRecord(L"2"), false, false, 1, 1},
-        {L"count beyond the page", L"99999\n" + FlightRecord(L"1"), false, false, kOneWayPageSize, 1},
+        {L"empty answer", L"", EResultAnswer::NoResult, 0},
+        {L"cancelled", L"CANCELED", EResultAnswer::Cancelled, 0},
+        {L"count 0", L"0\n", EResultAnswer::NoResult, 0},
+        {L"negative count", L"-2\n" + FlightRecord(L"1"), EResultAnswer::NoResult, 0},
+        // A count beyond the records leaves no empty row to choose.
+        {L"count 3, two records", L"3\n" + FlightRecord(L"1") + FlightRecord(L"2"), EResultAnswer::Rows, 2},
+        {L"count 1, two records", L"1\n" + FlightRecord(L"1") + FlightRecord(L"2"), EResultAnswer::Rows, 1},
+        {L"count beyond the page", L"99999\n" + FlightRecord(L"1"), EResultAnswer::Rows, 1},
+        {L"server error", L"ERROR:0003 Wartung", EResultAnswer::ServerError, 0},
+        {L"no count line", L"<html>502</html>\n" + FlightRecord(L"1"), EResultAnswer::Unreadable, 0},
+        {L"count without records", L"4\n", EResultAnswer::Unreadable, 0},
     };
     for (const Case& c : cases) {
         const SOneWayAnswer answer = ReadOneWayAnswer(CString(c.text), GermanMarket(), L"", L"");
-        EXPECT_EQ(c.empty, answer.empty) << c.name;
-        EXPECT_EQ(c.canceled, answer.canceled) << c.name;
+        EXPECT_EQ(c.form, answer.form) << c.name;
         EXPECT_EQ(c.rowCount, answer.rowCount) << c.name;
-        EXPECT_EQ(c.records, answer.records.size()) << c.name;
+        EXPECT_EQ(static_cast<std::size_t>(c.rowCount), answer.records.size()) << c.name;
     }
+}
+
+TEST_F(OneWayAnswerTest, DatesFollowTheLocalTimeOfEveryRecord)
+{
+    // Two records a day apart across a year's end, and one before 2000: each gets its own
+    // weekday and date (the reader converts each departure once).
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    const std::wstring text = L"5\n" + FlightRecord(L"1", {{OneWayLine::Departure, L"1830293999"}}) +
+        FlightRecord(L"2", {{OneWayLine::Departure, L"1830294000"}}) +
+        FlightRecord(L"3", {{OneWayLine::Departure, L"915148800"}}) +
+        FlightRecord(L"4", {{OneWayLine::Departure, L"1830330000"}}) +
+        FlightRecord(L"5", {{OneWayLine::Departure, L"1830416400"}});
+    const SOneWayAnswer answer = ReadOneWayAnswer(CString(text), GermanMarket(), L"", L"");
+    ASSERT_EQ(5u, answer.records.size());
+    // 2028-01-01 10:00 after its midnight, then the next day at 10:00.
+    EXPECT_EQ(L"01.01.28", answer.records[3].cells[Date].Std());
+    EXPECT_EQ(L"02.01.28", answer.records[4].cells[Date].Std());
+    EXPECT_EQ(LocalDateText(1830416400, L"%a"), answer.records[4].cells[Weekday]);
+    // 2027-12-31 23:59:59 and 2028-01-01 00:00:00 in Berlin; 1999-01-01 01:00 in Berlin.
+    EXPECT_EQ(L"31.12.27", answer.records[0].cells[Date].Std());
+    EXPECT_EQ(L"01.01.28", answer.records[1].cells[Date].Std());
+    EXPECT_EQ(L"01.01.99", answer.records[2].cells[Date].Std());
+    EXPECT_EQ(LocalDateText(1830293999, L"%a"), answer.records[0].cells[Weekday]);
+    EXPECT_EQ(LocalDateText(1830294000, L"%a"), answer.records[1].cells[Weekday]);
+    EXPECT_NE(answer.records[0].cells[Weekday], answer.records[1].cells[Weekday]);
 }
 
 TEST_F(OneWayAnswerTest, CutRecordKeepsItsLinesAndLeavesTheRestEmpty)

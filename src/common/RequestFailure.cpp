@@ -1,0 +1,74 @@
+#include "common/RequestFailure.h"
+
+#include "common/AppStrings.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/WinInetErrorCodes.h"
+
+ERequestFailure ClassifyRequestFailure(WPARAM doneKind, DWORD error)
+{
+    if (doneKind == REQUESTDONE_CANCELLED || error == wininet::ERROR_INTERNET_OPERATION_CANCELLED)
+        return ERequestFailure::Cancelled;
+    if (doneKind == REQUESTDONE_OTHER_ERROR && error >= 100 && error <= 599)
+        return ERequestFailure::ServerError;
+    switch (error) {
+    case wininet::ERROR_INTERNET_TIMEOUT:
+        return ERequestFailure::TimedOut;
+    case wininet::ERROR_INTERNET_CONNECTION_ABORTED:
+    case wininet::ERROR_INTERNET_CONNECTION_RESET:
+    case wininet::ERROR_HTTP_INVALID_SERVER_RESPONSE:
+        return ERequestFailure::ConnectionLost;
+    default:
+        return ERequestFailure::NoConnection;
+    }
+}
+
+CString RequestFailureText(WPARAM doneKind, DWORD error)
+{
+    switch (ClassifyRequestFailure(doneKind, error)) {
+    case ERequestFailure::ServerError: {
+        CString text;
+        text.Format(LoadAppText(IDS_LOGIN_SERVER_ERROR), static_cast<int>(error));
+        return text;
+    }
+    case ERequestFailure::TimedOut:
+        return LoadAppText(IDS_LOGIN_NO_ANSWER);
+    case ERequestFailure::ConnectionLost:
+        return LoadAppText(IDS_LOGIN_CONNECTION_LOST);
+    case ERequestFailure::Cancelled:
+    case ERequestFailure::NoConnection:
+        break;
+    }
+    return LoadAppText(IDS_LOGIN_NO_CONNECTION);
+}
+
+CString UnreadableAnswerText()
+{
+    return LoadAppText(IDS_LOGIN_UNREADABLE_ANSWER);
+}
+
+CString RequestFailureLogText(WPARAM doneKind, DWORD error)
+{
+    const wchar_t* what = L"no connection";
+    switch (ClassifyRequestFailure(doneKind, error)) {
+    case ERequestFailure::ServerError: {
+        CString text;
+        text.Format(L"HTTP %u", static_cast<unsigned>(error));
+        return text;
+    }
+    case ERequestFailure::TimedOut:
+        what = L"time-out";
+        break;
+    case ERequestFailure::ConnectionLost:
+        what = L"connection lost";
+        break;
+    case ERequestFailure::Cancelled:
+        what = L"cancelled";
+        break;
+    case ERequestFailure::NoConnection:
+        break;
+    }
+    CString text;
+    text.Format(L"%s (%u)", what, static_cast<unsigned>(error));
+    return text;
+}
