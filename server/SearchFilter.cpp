@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CodePage.h"
+
 namespace {
 
 constexpr std::int64_t kDay = 86400;
@@ -87,6 +89,15 @@ std::string Upper(std::string text)
     return text;
 }
 
+// A text of the question as UTF-8: the client sends free texts in its market's code page
+// (Windows-1252 for Germany), a UTF-8 text stays as it is.
+std::string MarketText(const std::string& text, const std::string& market)
+{
+    if (IsValidUtf8(text))
+        return text;
+    return WideToUtf8(CodePageToWide(text, AnsiCodePageOfMarket(Utf8ToWide(market))));
+}
+
 }  // namespace
 
 unsigned CSearchFilter::FeatureOfAttribute(const std::string& name)
@@ -114,10 +125,11 @@ CSearchFilter CSearchFilter::FromParameters(const Parameters& parameters)
     for (const std::string& iff : Split(Value(parameters, "IFFFilter"), ";"))
         if (const auto number = Leading(iff); number && *number > 0)
             filter.m_hotelIffs.insert(static_cast<int>(*number));
-    filter.m_hotelName = Value(parameters, "shotel");
+    const std::string market = Value(parameters, "country");
+    filter.m_hotelName = MarketText(Value(parameters, "shotel"), market);
     if (!filter.m_hotelName.empty() && filter.m_hotelName.front() == ':')
         filter.m_hotelName.erase(0, 1);
-    filter.m_placeName = Value(parameters, "s_ort");
+    filter.m_placeName = MarketText(Value(parameters, "s_ort"), market);
     if (filter.m_placeName.empty() && !Value(parameters, "IFFOrt").empty()) {
         filter.m_placeFilter = true;
         for (const std::string& iff : Split(Value(parameters, "IFFOrt"), ";"))

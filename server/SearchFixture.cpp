@@ -438,8 +438,8 @@ SSearchHotel CSearchFixture::MakeHotel(const std::string& market, const std::str
     const int operatorCount = Pick(seed, 15, 1, 4);
     for (int i = 0; i < operatorCount; ++i) {
         const std::string& code = operators[Next(seed, 16 + i) % operators.size()];
-        if (std::find(hotel.operators.begin(), hotel.operators.end(), code) == hotel.operators.end())
-            hotel.operators.push_back(code);
+        if (std::find(hotel.operatorPool.begin(), hotel.operatorPool.end(), code) == hotel.operatorPool.end())
+            hotel.operatorPool.push_back(code);
     }
     hotel.accommodation = PickOf(kAccommodations, seed, 21);
     hotel.allOffers = std::max(Pick(seed, 22, 4, 12), m_minimumOffers.load());
@@ -473,6 +473,7 @@ void CSearchFixture::CountOffers(
             operators.push_back(offer.touroperator);
     }
     // The operators column names those whose offers the question lists, in the hotel's order.
+    hotel.operators = hotel.operatorPool;
     std::erase_if(hotel.operators, [&operators](const std::string& code) {
         return std::find(operators.begin(), operators.end(), code) == operators.end();
     });
@@ -545,7 +546,7 @@ SSearchOffer CSearchFixture::MakeOffer(const std::string& market, const std::str
     offer.capacity = room.capacity;
     offer.roomText = room.texts[static_cast<size_t>(data.language)];
     offer.mealBit = PickOf(kMealBits, seed, 4);
-    offer.touroperator = hotel.operators[Next(seed, 5) % hotel.operators.size()];
+    offer.touroperator = hotel.operatorPool[Next(seed, 5) % hotel.operatorPool.size()];
     offer.price = 100 * Pick(seed, 6, 2, 25) + Pick(seed, 7, 0, 99);
     static constexpr std::array<unsigned, 8> kStatus{0x0, 0x0, 0x1, 0x2, 0x3, 0x4, 0x8, 0x100};
     offer.status = PickOf(kStatus, seed, 8);

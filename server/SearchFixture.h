@@ -51,7 +51,8 @@ struct SSearchHotel
     int maxStars = 0;
     std::string rating;  // '_'-separated scores, the third one the rating value (0 and 100: none)
     bool marked = false;
-    std::vector<std::string> operators;
+    std::vector<std::string> operators;     // those with offers the question lists
+    std::vector<std::string> operatorPool;  // every operator of the hotel: its offers' operators
     std::string topOperator;
     unsigned topRoomBits = 0;
     unsigned topMealBit = 0;

@@ -259,7 +259,7 @@ REGIONS = {
     "berlin": ("DE", ["BER"], ["Alexanderplatz", "Hackescher Markt", "Unter den Linden", "Friedrichstraße"]),
     "munich": ("DE", ["MUC"], ["Marienplatz", "Viktualienmarkt", "Isartor", "Sendlinger Tor"]),
     "hamburg": ("DE", ["HAM"], ["Speicherstadt", "HafenCity", "St. Pauli", "Landungsbrücken"]),
-    "cologne": ("DE", ["CGN"], ["Altstadt-Nord", "Heumarkt", "Rheinauhafen", "Ehrenfeld"]),
+    "cologne": ("DE", ["CGN"], ["Altstadt-Nord", "Deutz", "Ehrenfeld", "Mülheim", "Rheinauhafen"]),
     "dresden": ("DE", ["DRS"], ["Äußere Neustadt", "Albertplatz", "Königstraße", "Hauptstraße"]),
     "vienna": ("AT", ["VIE"], ["Stephansplatz", "Graben", "Kärntner Straße", "Hofburg"]),
     "zurich": ("CH", ["ZRH"], ["Seefeld", "Enge", "Bellevue", "Niederdorf"]),
