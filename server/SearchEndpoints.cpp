@@ -126,13 +126,15 @@ std::string TravelType(const httplib::Request& request)
     return request.get_param_value("port");
 }
 
+// The criteria of the question, the same for every kind of answer.
+CSearchFilter FilterOf(const httplib::Request& request)
+{
+    return CSearchFilter::FromParameters(request.params);
+}
+
 SLineAnswer RegionsAnswer(const CSearchFixture& fixture, const httplib::Request& request)
 {
-    std::vector<SSearchRegion> regions = fixture.Regions(Market(request), TravelType(request));
-    if (request.has_param("reiseziel")) {
-        const int wanted = LeadingNumber(request.get_param_value("reiseziel"), -1);
-        std::erase_if(regions, [wanted](const SSearchRegion& region) { return region.regionId != wanted; });
-    }
+    std::vector<SSearchRegion> regions = fixture.Regions(Market(request), TravelType(request), FilterOf(request));
     const int found = static_cast<int>(regions.size());
     const int pageSize = NumberParameter(request, "anzahl_treffer_seite", 500);
     const auto range = RangeParameter(request, "gebietsanzahl", pageSize);
@@ -172,31 +174,6 @@ std::string HotelRecord(const SSearchHotel& hotel, bool objectLayout)
     return record;
 }
 
-// The place names a hotels question asks for: "&s_ort=NAME" (one place by its name) or
-// "&IFFOrt=IFF;IFF;..." (places picked on the map). Empty: every place. A filter that names no
-// place of the region keeps nothing (a name no place has stands for itself).
-std::set<std::string> WantedPlaces(const httplib::Request& request, const std::vector<SSearchPlace>& places)
-{
-    std::set<std::string> wanted;
-    if (request.has_param("s_ort") && !request.get_param_value("s_ort").empty()) {
-        wanted.insert(request.get_param_value("s_ort"));
-    } else if (request.has_param("IFFOrt") && !request.get_param_value("IFFOrt").empty()) {
-        std::set<int> iffs;
-        const std::string list = request.get_param_value("IFFOrt");
-        for (size_t start = 0; start <= list.size();) {
-            const size_t end = std::min(list.find(';', start), list.size());
-            iffs.insert(LeadingNumber(list.substr(start, end - start), -1));
-            start = end + 1;
-        }
-        for (const SSearchPlace& place : places)
-            if (iffs.contains(place.iff))
-                wanted.insert(place.name);
-        if (wanted.empty())
-            wanted.insert(std::string(1, '\0'));
-    }
-    return wanted;
-}
-
 SLineAnswer HotelsAnswer(const CSearchFixture& fixture, const httplib::Request& request)
 {
     const std::string market = Market(request);
@@ -210,11 +187,8 @@ SLineAnswer HotelsAnswer(const CSearchFixture& fixture, const httplib::Request& 
         answer.head += place.name + ":" + std::to_string(place.iff) + "\n";
     const int pageSize = NumberParameter(request, "anzahl_treffer_seite", 200);
     const auto range = RangeParameter(request, "hotelanzahl", pageSize);
-    std::vector<SSearchHotel> hotels = fixture.Hotels(market, travelType, regionId);
-    // The place filter keeps the place list whole (the drop-down still offers every place).
-    const std::set<std::string> wanted = WantedPlaces(request, places);
-    if (!wanted.empty())
-        std::erase_if(hotels, [&wanted](const SSearchHotel& hotel) { return !wanted.contains(hotel.place); });
+    // The place list stays whole under a place filter (the drop-down still offers every place).
+    std::vector<SSearchHotel> hotels = fixture.Hotels(market, travelType, regionId, FilterOf(request));
     for (const SSearchHotel& hotel : Page(std::move(hotels), range, pageSize))
         answer.records.push_back(HotelRecord(hotel, objectLayout));
     answer.count = static_cast<int>(answer.records.size());
@@ -265,20 +239,19 @@ std::string OffersHeaderBlock(const std::vector<SSearchOffer>& offers, int iff)
 SLineAnswer OffersAnswer(const CSearchFixture& fixture, const httplib::Request& request)
 {
     const int iff = NumberParameter(request, "IFF", 0);
-    const std::vector<SSearchOffer> offers = fixture.Offers(Market(request), TravelType(request), iff);
+    const CSearchFilter filter = FilterOf(request);
     const int pageSize = NumberParameter(request, "anzahl_treffer_seite", 200);
     SLineAnswer answer;
-    // The header block lists the choices of all the hotel's offers; the records follow the
-    // departure-airport filter of the grid's header ("&abflughafen=<IATA>;100").
-    if (request.get_param_value("header") == "3")
-        answer.head = OffersHeaderBlock(offers, iff);
-    const std::string airportFilter = request.get_param_value("abflughafen");
-    const std::string airport = airportFilter.substr(0, airportFilter.find(';'));
-    std::vector<SSearchOffer> shown;
-    for (const SSearchOffer& offer : offers) {
-        if (airport.empty() || offer.departureIata == airport)
-            shown.push_back(offer);
+    // The header block lists the choices of all the hotel's offers in the asked travel time (the
+    // grid's header filters choose among them); the records follow every criterion.
+    if (request.get_param_value("header") == "3") {
+        CSearchFilter::Parameters travelTime;
+        if (request.has_param("termin"))
+            travelTime.emplace("termin", request.get_param_value("termin"));
+        answer.head = OffersHeaderBlock(
+            fixture.Offers(Market(request), TravelType(request), iff, CSearchFilter::FromParameters(travelTime)), iff);
     }
+    const std::vector<SSearchOffer> shown = fixture.Offers(Market(request), TravelType(request), iff, filter);
     for (const SSearchOffer& offer : Page(shown, {0, pageSize}, pageSize)) {
         answer.records.push_back(Lines({std::to_string(offer.bookingId), std::to_string(offer.departure),
             std::to_string(offer.days), offer.departureIata, std::to_string(offer.roomBits), "",
@@ -307,7 +280,8 @@ SLineAnswer OneWayAnswer(const CSearchFixture& fixture, const httplib::Request& 
     route.firstDay = std::atoll(firstPart("termin").c_str());
     const int pageSize = NumberParameter(request, "anzahl_treffer_seite", 500);
     SLineAnswer answer;
-    for (const SSearchFlight& flight : Page(fixture.OneWayFlights(Market(request), route), {0, pageSize}, pageSize)) {
+    const std::vector<SSearchFlight> flights = fixture.OneWayFlights(Market(request), route, FilterOf(request));
+    for (const SSearchFlight& flight : Page(flights, {0, pageSize}, pageSize)) {
         answer.records.push_back(
             Lines({std::to_string(flight.key), std::to_string(flight.departure), "", flight.departureIata, "", "", "",
                 flight.touroperator, std::to_string(flight.price), std::to_string(flight.flags), "", "", "", "", "",

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <initializer_list>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -21,19 +22,52 @@ constexpr std::array<const char*, 5> kMarkets{"DE", "PL", "FR", "GB", "NL"};
 constexpr std::int64_t kFirstDeparture = 1811808000;
 constexpr std::int64_t kDay = 86400;
 
-constexpr std::array<const char*, 10> kDestinations{"Spanien", "Griechenland", "Türkei", "Ägypten", "Portugal",
-    "Côte d'Azur", "Kroatien", "Zypern", "Vereinigte Arabische Emirate", "Wybrzeże Bałtyckie"};
-constexpr std::array<const char*, 12> kPlaceNames{"Playa de Palma", "Cala d'Or", "Hersonissos", "Kemer", "El Gouna",
-    "Maspalomas", "Puerto de la Cruz", "Międzyzdroje", "Sveti Stefan", "Çeşme", "Ölüdeniz", "Saint-Raphaël"};
-constexpr std::array<const char*, 12> kHotelWords{"Sonnenhof", "Bellevue", "Mar Azul", "Łazienki", "Zur Mühle",
-    "Les Étoiles", "Olivenhain", "Blue Lagoon", "Strandperle", "Kasbah", "Aurora", "Ørkenrose"};
-constexpr std::array<const char*, 6> kHotelKinds{"Hotel", "Resort", "Aparthotel", "Club", "Villa", "Pension"};
-constexpr std::array<const char*, 7> kRoomTexts{"Doppelzimmer", "Doppelzimmer Meerblick", "Einzelzimmer",
-    "Familienzimmer mit Balkon", "Suite „Große Terrasse“", "Studio Słoneczne", "Chambre double côté mer"};
-constexpr std::array<const char*, 6> kServices{
-    "", "TRANSFER", "MIETWAGEN", "ZUG ZUM FLUG", "OHNE TRANSFER", "TRANSFER,MIETWAGEN"};
-constexpr std::array<unsigned, 6> kServiceFlags{0x0, 0x800, 0x200, 0x1, 0x2, 0x800};
-constexpr std::array<unsigned, 6> kRoomBits{0x1, 0x2, 0x4, 0x8, 0x2 | 0x100000, 0x10};
+// The rooms of the offers: room bits (line 4), the persons they take and their text in the
+// language of each market (de pl fr en nl).
+struct SRoomKind
+{
+    unsigned bits;
+    int capacity;
+    std::array<const char*, 5> texts;
+};
+constexpr std::array<SRoomKind, 8> kRooms{{
+    {0x40, 2, {"Doppelzimmer", "Pokój dwuosobowy", "Chambre double", "Double room", "Tweepersoonskamer"}},
+    {0x40 | 0x100000, 2,
+        {"Doppelzimmer Meerblick", "Pokój dwuosobowy z widokiem na morze", "Chambre double vue mer",
+            "Double room sea view", "Tweepersoonskamer zeezicht"}},
+    {0x20, 1, {"Einzelzimmer", "Pokój jednoosobowy", "Chambre individuelle", "Single room", "Eenpersoonskamer"}},
+    {0x4, 4,
+        {"Familienzimmer mit Balkon", "Pokój rodzinny z balkonem", "Chambre familiale avec balcon",
+            "Family room with balcony", "Familiekamer met balkon"}},
+    {0x10, 3,
+        {"Suite „Große Terrasse“", "Apartament „Duży Taras“", "Suite « Grande Terrasse »", "Suite 'Grand Terrace'",
+            "Suite „Groot Terras“"}},
+    {0x2, 2, {"Studio", "Studio", "Studio", "Studio", "Studio"}},
+    {0x80, 4, {"Appartement", "Apartament", "Appartement", "Apartment", "Appartement"}},
+    {0x8, 4, {"Bungalow", "Bungalow", "Bungalow", "Bungalow", "Bungalow"}},
+}};
+constexpr std::array<SRoomKind, 2> kHolidayHomes{{
+    {0x2000, 4,
+        {"Ferienwohnung", "Apartament wakacyjny", "Appartement de vacances", "Holiday flat", "Vakantieappartement"}},
+    {0x4000, 6, {"Ferienhaus", "Dom wakacyjny", "Maison de vacances", "Holiday cottage", "Vakantiehuis"}},
+}};
+// The services of an offer (line 15), its service flags and what it includes.
+struct SServices
+{
+    const char* text;
+    unsigned flags;
+    bool transfer;
+    bool rentalCar;
+    bool train;
+};
+constexpr std::array<SServices, 6> kServices{{
+    {"", 0x0, false, false, false},
+    {"TRANSFER", 0x800, true, false, false},
+    {"MIETWAGEN", 0x200, false, true, false},
+    {"ZUG ZUM FLUG", 0x1, false, false, true},
+    {"OHNE TRANSFER", 0x2, false, false, false},
+    {"TRANSFER,MIETWAGEN", 0x800, true, true, false},
+}};
 constexpr std::array<unsigned, 5> kMealBits{0x1, 0x2, 0x4, 0x8, 0x10};
 constexpr std::array<int, 5> kDurations{7, 14, 10, 4, 3};
 constexpr std::array<const char*, 4> kAccommodations{"FH1", "FW2", "BUN", "KAB"};
@@ -147,21 +181,29 @@ unsigned OperatorMask(const std::string& travelType)
 
 CSearchFixture::CSearchFixture(const CTestServer& server)
 {
+    ReadWorld(Required(server, "reference/world.txt"));
     const std::string airports = Required(server, "reference/airports.txt");
-    for (const char* market : kMarkets) {
-        SMarket data;
+    for (auto& [market, data] : m_markets) {
         std::vector<std::string> lines =
             Split(Required(server, std::string("reference/regions-") + market + ".txt"), '\n');
-        for (size_t column = 0; column < data.regions.size() && 2 * column + 1 < lines.size(); ++column)
-            data.regions[column] = RegionsOfColumn(lines[2 * column], lines[2 * column + 1]);
+        for (size_t column = 0; column < data.regions.size() && 2 * column + 1 < lines.size(); ++column) {
+            std::map<int, SWorldRegion> named;
+            for (const auto& [regionNumber, name] : RegionsOfColumn(lines[2 * column], lines[2 * column + 1])) {
+                const auto world = std::find_if(data.regions[column].begin(), data.regions[column].end(),
+                    [&name](const auto& entry) { return entry.second.name == name; });
+                if (world == data.regions[column].end())
+                    throw std::runtime_error("region " + name + " of market " + market + " is not in world.txt");
+                named.emplace(regionNumber, world->second);
+            }
+            data.regions[column] = std::move(named);
+        }
         for (const std::string& airport : Split(airports, '|')) {
             const std::vector<std::string> fields = Split(airport, ';');
             if (fields.size() >= 3 && ContainsWithoutCase(fields[2], market))
                 data.airports.push_back(fields[0]);
         }
-        if (data.airports.size() < 2)
-            throw std::runtime_error(std::string("too few airports for market ") + market);
-        m_markets.emplace(market, std::move(data));
+        if (data.departures.empty())
+            throw std::runtime_error("no departure airports for market " + market);
     }
 
     const std::string operators = Required(server, "reference/touroperators.xml");
@@ -181,6 +223,40 @@ CSearchFixture::CSearchFixture(const CTestServer& server)
     }
     if (m_operators.empty())
         throw std::runtime_error("tour-operator fixture without named operators");
+}
+
+// world.txt: "departures;CC;A,B", "names;GROUP;KIND,KIND;WORD,WORD" and
+// "region;CC;COLUMN;NAME;COUNTRYREF;COUNTRY;GROUP;AIRPORT,AIRPORT;PLACE,PLACE". Until the region
+// tables are read, a column's map holds the regions by their line number.
+void CSearchFixture::ReadWorld(const std::string& text)
+{
+    for (const std::string& line : Split(text, '\n')) {
+        const std::vector<std::string> fields = Split(line, ';');
+        if (fields.empty() || fields[0].empty())
+            continue;
+        if (fields[0] == "departures" && fields.size() == 3) {
+            SMarket& market = m_markets[fields[1]];
+            market.departures = Split(fields[2], ',');
+            const std::string languages[] = {"DE", "PL", "FR", "GB", "NL"};
+            market.language = static_cast<int>(std::find(std::begin(languages), std::end(languages), fields[1]) -
+                                  std::begin(languages)) %
+                5;
+        } else if (fields[0] == "names" && fields.size() == 4) {
+            m_nameGroups[fields[1]] = {Split(fields[2], ','), Split(fields[3], ',')};
+        } else if (fields[0] == "region" && fields.size() == 9) {
+            const auto column = Number(fields[2]);
+            if (!column || *column < 0 || *column > 4)
+                throw std::runtime_error("world.txt: bad column in " + line);
+            SWorldRegion region{fields[3], Number(fields[4]).value_or(0), fields[5], fields[6], Split(fields[7], ','),
+                Split(fields[8], ',')};
+            if (region.airports.empty() || region.places.empty() || !m_nameGroups.contains(region.nameGroup))
+                throw std::runtime_error("world.txt: incomplete region " + line);
+            auto& regions = m_markets[fields[1]].regions[static_cast<size_t>(*column)];
+            regions.emplace(static_cast<int>(regions.size()), std::move(region));
+        } else {
+            throw std::runtime_error("world.txt: unreadable line " + line);
+        }
+    }
 }
 
 bool CSearchFixture::UsesObjectLayout(const std::string& travelType)
@@ -212,6 +288,23 @@ const CSearchFixture::SMarket* CSearchFixture::FindMarket(const std::string& mar
     return it == m_markets.end() ? nullptr : &it->second;
 }
 
+const CSearchFixture::SWorldRegion* CSearchFixture::FindRegion(
+    const std::string& market, const std::string& travelType, int regionId) const
+{
+    const SMarket* data = FindMarket(market);
+    if (!data)
+        return nullptr;
+    const auto& regions = data->regions[static_cast<size_t>(RegionColumn(travelType))];
+    const auto it = regions.find(regionId);
+    return it == regions.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> CSearchFixture::Departures(const std::string& market) const
+{
+    const SMarket* data = FindMarket(market);
+    return data ? data->departures : std::vector<std::string>{};
+}
+
 std::vector<std::string> CSearchFixture::OperatorsFor(const std::string& travelType) const
 {
     std::vector<std::string> codes;
@@ -226,46 +319,40 @@ std::vector<std::string> CSearchFixture::OperatorsFor(const std::string& travelT
     return codes;
 }
 
-std::string CSearchFixture::AirportOf(const SMarket& market, std::uint64_t seed, const std::string& other) const
-{
-    const size_t count = market.airports.size();
-    size_t index = Next(seed, 99) % count;
-    if (market.airports[index] == other)
-        index = (index + 1) % count;
-    return market.airports[index];
-}
-
-std::vector<SSearchRegion> CSearchFixture::Regions(const std::string& market, const std::string& travelType) const
+std::vector<SSearchRegion> CSearchFixture::Regions(
+    const std::string& market, const std::string& travelType, const CSearchFilter& filter) const
 {
     std::vector<SSearchRegion> regions;
     const SMarket* data = FindMarket(market);
     if (!data)
         return regions;
-    for (const auto& [regionId, name] : data->regions[RegionColumn(travelType)])
-        regions.push_back(MakeRegion(market, travelType, regionId, name));
+    for (const auto& [regionId, world] : data->regions[static_cast<size_t>(RegionColumn(travelType))]) {
+        SSearchRegion region = MakeRegion(market, travelType, regionId, world, filter);
+        if (region.hotelCount > 0)
+            regions.push_back(std::move(region));
+    }
     return regions;
 }
 
-SSearchRegion CSearchFixture::MakeRegion(
-    const std::string& market, const std::string& travelType, int regionId, const std::string& name) const
+SSearchRegion CSearchFixture::MakeRegion(const std::string& market, const std::string& travelType, int regionId,
+    const SWorldRegion& world, const CSearchFilter& filter) const
 {
     const std::uint64_t seed = Seed({Upper(market), travelType, std::to_string(regionId)});
     SSearchRegion region;
     region.regionId = regionId;
-    region.name = name;
-    const size_t destination = Next(seed, 1) % kDestinations.size();
-    region.countryRef = 100 + static_cast<int>(destination);
-    region.destination = kDestinations[destination];
-    region.topRegion = 900 + static_cast<int>(destination);
-    region.hotelCount = Pick(seed, 2, 3, kMaxHotelsPerRegion);
+    region.name = world.name;
+    region.countryRef = world.countryRef;
+    region.destination = world.country;
+    region.topRegion = 800 + world.countryRef;
     region.wishPercent = Pick(seed, 3, 55, 100);
-    region.iata = AirportOf(*FindMarket(market), seed);
+    region.airports = world.airports;
+    region.iata = world.airports.front();
     region.marked = Next(seed, 4) % 5 == 0;
-    region.lowestPrice = 0;
-    for (int position = 1; position <= region.hotelCount; ++position) {
-        const int price = MakeHotel(market, travelType, region, position).lowestPrice;
-        if (position == 1 || price < region.lowestPrice)
-            region.lowestPrice = price;
+    const std::vector<SSearchHotel> hotels = Hotels(market, travelType, regionId, filter);
+    region.hotelCount = static_cast<int>(hotels.size());
+    for (const SSearchHotel& hotel : hotels) {
+        if (region.lowestPrice == 0 || hotel.lowestPrice < region.lowestPrice)
+            region.lowestPrice = hotel.lowestPrice;
     }
     return region;
 }
@@ -274,48 +361,67 @@ std::vector<SSearchPlace> CSearchFixture::Places(
     const std::string& market, const std::string& travelType, int regionId) const
 {
     std::vector<SSearchPlace> places;
-    const SMarket* data = FindMarket(market);
-    if (!data || !data->regions[RegionColumn(travelType)].contains(regionId))
+    const SWorldRegion* world = FindRegion(market, travelType, regionId);
+    if (!world)
         return places;
-    const std::uint64_t seed = Seed({Upper(market), travelType, std::to_string(regionId), "places"});
-    const int count = Pick(seed, 0, 2, 4);
-    for (int position = 1; position <= count; ++position)
-        places.push_back({PickOf(kPlaceNames, seed, position), 500000 + 10 * regionId + position});
+    for (size_t position = 1; position <= world->places.size() && position < 10; ++position)
+        places.push_back({world->places[position - 1], 500000 + 10 * regionId + static_cast<int>(position)});
     return places;
 }
 
 std::vector<SSearchHotel> CSearchFixture::Hotels(
-    const std::string& market, const std::string& travelType, int regionId) const
+    const std::string& market, const std::string& travelType, int regionId, const CSearchFilter& filter) const
 {
-    std::vector<SSearchHotel> hotels;
-    const SMarket* data = FindMarket(market);
-    if (!data)
-        return hotels;
-    const auto& regions = data->regions[RegionColumn(travelType)];
-    const auto it = regions.find(regionId);
-    if (it == regions.end())
-        return hotels;
-    const SSearchRegion region = MakeRegion(market, travelType, regionId, it->second);
-    for (int position = 1; position <= region.hotelCount; ++position)
-        hotels.push_back(MakeHotel(market, travelType, region, position));
+    const SWorldRegion* world = FindRegion(market, travelType, regionId);
+    if (!world || !filter.PassesRegion(regionId, {world->airports.begin(), world->airports.end()}))
+        return {};
+    std::vector<SSearchHotel> hotels = AllHotels(market, travelType, regionId, *world, filter);
+    std::erase_if(hotels, [&filter](const SSearchHotel& hotel) {
+        return hotel.offerCount == 0 ||
+            !filter.PassesHotel(hotel.iff, hotel.name, hotel.place, hotel.placeIff, hotel.ownStars,
+                static_cast<unsigned>(hotel.features));
+    });
     return hotels;
 }
 
-SSearchHotel CSearchFixture::MakeHotel(
-    const std::string& market, const std::string& travelType, const SSearchRegion& region, int position) const
+std::vector<SSearchHotel> CSearchFixture::AllHotels(const std::string& market, const std::string& travelType,
+    int regionId, const SWorldRegion& world, const CSearchFilter& filter) const
 {
-    const std::uint64_t seed =
-        Seed({Upper(market), travelType, std::to_string(region.regionId), std::to_string(position)});
+    const std::uint64_t seed = Seed({Upper(market), travelType, std::to_string(regionId)});
+    const int count = Pick(seed, 2, 3, kMaxHotelsPerRegion);
+    std::vector<SSearchHotel> hotels;
+    std::set<std::string> names;
+    for (int position = 1; position <= count; ++position) {
+        SSearchHotel hotel = MakeHotel(market, travelType, regionId, world, position);
+        // Names are unique within a region: a second house of the same name carries its place.
+        if (!names.insert(hotel.name).second)
+            hotel.name += " " + hotel.place;
+        if (!names.insert(hotel.name).second)
+            hotel.name += " " + std::to_string(position);
+        names.insert(hotel.name);
+        CountOffers(market, travelType, hotel, filter);
+        hotels.push_back(std::move(hotel));
+    }
+    return hotels;
+}
+
+SSearchHotel CSearchFixture::MakeHotel(const std::string& market, const std::string& travelType, int regionId,
+    const SWorldRegion& world, int position) const
+{
+    const std::uint64_t seed = Seed({Upper(market), travelType, std::to_string(regionId), std::to_string(position)});
     SSearchHotel hotel;
-    hotel.iff = 1000000 + 1000 * region.regionId + position;
-    const std::string word = PickOf(kHotelWords, seed, 0);
+    hotel.iff = 1000000 + 1000 * regionId + position;
+    const SNameGroup& group = m_nameGroups.at(world.nameGroup);
+    const std::string& word = group.words[Next(seed, 0) % group.words.size()];
     // Now and then a name in quotes, which the answer has to write as "&quot;".
-    hotel.name = std::string(PickOf(kHotelKinds, seed, 1)) + " " +
-        (Next(seed, 2) % 7 == 0 ? "\"" + word + "\"" : word) + " " + std::to_string(position);
-    const std::vector<SSearchPlace> places = Places(market, travelType, region.regionId);
-    hotel.place = places.empty() ? region.name : places[Next(seed, 3) % places.size()].name;
-    hotel.regionId = region.regionId;
-    hotel.iata = region.iata;
+    hotel.name =
+        group.kinds[Next(seed, 1) % group.kinds.size()] + " " + (Next(seed, 2) % 7 == 0 ? "\"" + word + "\"" : word);
+    const size_t place = Next(seed, 3) % std::min<size_t>(world.places.size(), 9);
+    hotel.place = world.places[place];
+    hotel.placeIff = 500000 + 10 * regionId + static_cast<int>(place) + 1;
+    hotel.regionId = regionId;
+    // The airport nearest to the hotel: one of its region's.
+    hotel.iata = world.airports[Next(seed, 23) % world.airports.size()];
     hotel.wishPercent = Pick(seed, 4, 40, 100);
     hotel.features = Pick(seed, 5, 0, 15);
     hotel.days = PickOf(kDurations, seed, 6);
@@ -332,23 +438,45 @@ SSearchHotel CSearchFixture::MakeHotel(
     const int operatorCount = Pick(seed, 15, 1, 4);
     for (int i = 0; i < operatorCount; ++i) {
         const std::string& code = operators[Next(seed, 16 + i) % operators.size()];
-        if (std::find(hotel.operators.begin(), hotel.operators.end(), code) == hotel.operators.end())
-            hotel.operators.push_back(code);
+        if (std::find(hotel.operatorPool.begin(), hotel.operatorPool.end(), code) == hotel.operatorPool.end())
+            hotel.operatorPool.push_back(code);
     }
     hotel.accommodation = PickOf(kAccommodations, seed, 21);
+    hotel.allOffers = std::max(Pick(seed, 22, 4, 12), m_minimumOffers.load());
+    return hotel;
+}
 
+CSearchFilter::SOfferFacts CSearchFixture::FactsOf(const SSearchOffer& offer)
+{
+    return {offer.departureIata, offer.departure, offer.days, offer.roomBits, offer.capacity, offer.mealBit,
+        offer.touroperator, offer.price, offer.transfer, offer.rentalCar, offer.train};
+}
+
+// The hotel's offer count, lowest price, cheapest offer and operators, of the offers that pass.
+void CSearchFixture::CountOffers(
+    const std::string& market, const std::string& travelType, SSearchHotel& hotel, const CSearchFilter& filter) const
+{
+    std::vector<std::string> operators;
+    hotel.offerCount = 0;
     hotel.lowestPrice = 0;
-    hotel.offerCount = std::max(Pick(seed, 22, 4, 12), m_minimumOffers.load());
-    for (int offerPosition = 1; offerPosition <= hotel.offerCount; ++offerPosition) {
-        const SSearchOffer offer = MakeOffer(market, travelType, hotel, offerPosition);
-        if (offerPosition == 1 || offer.price < hotel.lowestPrice) {
+    for (int position = 1; position <= hotel.allOffers; ++position) {
+        const SSearchOffer offer = MakeOffer(market, travelType, hotel, position, filter.FirstDay());
+        if (!filter.PassesOffer(FactsOf(offer)))
+            continue;
+        if (hotel.offerCount++ == 0 || offer.price < hotel.lowestPrice) {
             hotel.lowestPrice = offer.price;
             hotel.topOperator = offer.touroperator;
             hotel.topRoomBits = offer.roomBits;
             hotel.topMealBit = offer.mealBit;
         }
+        if (std::find(operators.begin(), operators.end(), offer.touroperator) == operators.end())
+            operators.push_back(offer.touroperator);
     }
-    return hotel;
+    // The operators column names those whose offers the question lists, in the hotel's order.
+    hotel.operators = hotel.operatorPool;
+    std::erase_if(hotel.operators, [&operators](const std::string& code) {
+        return std::find(operators.begin(), operators.end(), code) == operators.end();
+    });
 }
 
 std::optional<SSearchHotel> CSearchFixture::FindHotel(
@@ -356,9 +484,10 @@ std::optional<SSearchHotel> CSearchFixture::FindHotel(
 {
     const int regionId = (iff - 1000000) / 1000;
     const int position = (iff - 1000000) % 1000;
-    if (iff < 1000000 || position < 1)
+    const SWorldRegion* world = FindRegion(market, travelType, regionId);
+    if (iff < 1000000 || position < 1 || !world)
         return std::nullopt;
-    const std::vector<SSearchHotel> hotels = Hotels(market, travelType, regionId);
+    const std::vector<SSearchHotel> hotels = AllHotels(market, travelType, regionId, *world, {});
     if (position > static_cast<int>(hotels.size()))
         return std::nullopt;
     return hotels[static_cast<size_t>(position - 1)];
@@ -379,40 +508,58 @@ std::optional<SSearchHotel> CSearchFixture::FindHotelByName(
 }
 
 std::vector<SSearchOffer> CSearchFixture::Offers(
-    const std::string& market, const std::string& travelType, int iff) const
+    const std::string& market, const std::string& travelType, int iff, const CSearchFilter& filter) const
 {
     std::vector<SSearchOffer> offers;
     const std::optional<SSearchHotel> hotel = FindHotel(market, travelType, iff);
     if (!hotel)
         return offers;
-    for (int position = 1; position <= hotel->offerCount; ++position)
-        offers.push_back(MakeOffer(market, travelType, *hotel, position));
+    // The hotel must be one the same question lists.
+    const std::vector<SSearchHotel> listed = Hotels(market, travelType, hotel->regionId, filter);
+    if (std::none_of(
+            listed.begin(), listed.end(), [iff](const SSearchHotel& candidate) { return candidate.iff == iff; }))
+        return offers;
+    for (int position = 1; position <= hotel->allOffers; ++position) {
+        SSearchOffer offer = MakeOffer(market, travelType, *hotel, position, filter.FirstDay());
+        if (filter.PassesOffer(FactsOf(offer)))
+            offers.push_back(std::move(offer));
+    }
     return offers;
 }
 
-SSearchOffer CSearchFixture::MakeOffer(
-    const std::string& market, const std::string& travelType, const SSearchHotel& hotel, int position) const
+SSearchOffer CSearchFixture::MakeOffer(const std::string& market, const std::string& travelType,
+    const SSearchHotel& hotel, int position, std::int64_t firstDay) const
 {
     const std::uint64_t seed = Seed({Upper(market), travelType, std::to_string(hotel.iff), std::to_string(position)});
     const SMarket& data = *FindMarket(market);
     SSearchOffer offer;
     offer.bookingId = 40000000 + static_cast<std::int64_t>(hotel.iff % 100000) * 100 + position;
     offer.days = PickOf(kDurations, seed, 0);
-    offer.departure = kFirstDeparture + Pick(seed, 1, 0, 60) * kDay + Pick(seed, 2, 5, 21) * 3600;
-    offer.departureIata = travelType == "653" || travelType == "655" ? "" : AirportOf(data, seed, hotel.iata);
-    offer.roomBits = PickOf(kRoomBits, seed, 3);
+    // The travel time starts at the asked first day, else on the fixture's first departure day.
+    const std::int64_t start = firstDay > 0 ? firstDay : kFirstDeparture;
+    offer.departure = start + Pick(seed, 1, 0, 60) * kDay + Pick(seed, 2, 5, 21) * 3600;
+    // Hotel-only stays and holiday homes come without a flight; the others leave from home.
+    offer.departureIata =
+        travelType == "653" || travelType == "655" ? "" : data.departures[Next(seed, 16) % data.departures.size()];
+    const SRoomKind& room = travelType == "655" ? PickOf(kHolidayHomes, seed, 3) : PickOf(kRooms, seed, 3);
+    offer.roomBits = room.bits;
+    offer.capacity = room.capacity;
+    offer.roomText = room.texts[static_cast<size_t>(data.language)];
     offer.mealBit = PickOf(kMealBits, seed, 4);
-    offer.touroperator = hotel.operators[Next(seed, 5) % hotel.operators.size()];
+    offer.touroperator = hotel.operatorPool[Next(seed, 5) % hotel.operatorPool.size()];
     offer.price = 100 * Pick(seed, 6, 2, 25) + Pick(seed, 7, 0, 99);
     static constexpr std::array<unsigned, 8> kStatus{0x0, 0x0, 0x1, 0x2, 0x3, 0x4, 0x8, 0x100};
     offer.status = PickOf(kStatus, seed, 8);
-    offer.roomText = PickOf(kRoomTexts, seed, 9);
     offer.bold = Next(seed, 10) % 8 == 0;
-    offer.services = PickOf(kServices, seed, 11);
+    const SServices& services = PickOf(kServices, seed, 11);
+    offer.services = services.text;
+    offer.serviceFlags = services.flags;
+    offer.transfer = services.transfer;
+    offer.rentalCar = services.rentalCar;
+    offer.train = services.train;
     offer.hotelCode = hotel.iata + std::to_string(hotel.iff % 10000);
     offer.travelType = travelType;
     offer.programType = Next(seed, 12) % 2 == 0 ? "PAUSCHAL" : "BAUSTEIN";
-    offer.serviceFlags = PickOf(kServiceFlags, seed, 13);
     offer.bookingCode = "BC" + std::to_string(offer.bookingId % 100000);
     offer.percent = Pick(seed, 14, 50, 100);
     offer.marked = Next(seed, 15) % 6 == 0;
@@ -420,7 +567,8 @@ SSearchOffer CSearchFixture::MakeOffer(
     return offer;
 }
 
-std::vector<SSearchFlight> CSearchFixture::OneWayFlights(const std::string& market, const SFlightRoute& route) const
+std::vector<SSearchFlight> CSearchFixture::OneWayFlights(
+    const std::string& market, const SFlightRoute& route, const CSearchFilter& filter) const
 {
     std::vector<SSearchFlight> flights;
     const SMarket* data = FindMarket(market);
@@ -432,9 +580,19 @@ std::vector<SSearchFlight> CSearchFixture::OneWayFlights(const std::string& mark
     if (!known(route.from) || !known(route.to) || (!route.from.empty() && route.from == route.to))
         return flights;
     const std::uint64_t routeSeed = Seed({Upper(market), route.from + "|" + route.to, "oneway"});
-    const std::string departureIata = route.from.empty() ? AirportOf(*data, routeSeed) : route.from;
-    const std::string destinationIata =
-        route.to.empty() ? AirportOf(*data, Next(routeSeed, 1), departureIata) : route.to;
+    // An end the question leaves out: a home airport of the market, a destination of its flights.
+    const std::string departureIata =
+        route.from.empty() ? data->departures[Next(routeSeed, 0) % data->departures.size()] : route.from;
+    std::string destinationIata = route.to;
+    if (destinationIata.empty()) {
+        const auto& flightRegions = data->regions[1];
+        auto region = flightRegions.begin();
+        std::advance(region, static_cast<std::ptrdiff_t>(Next(routeSeed, 1) % flightRegions.size()));
+        destinationIata = region->second.airports.front();
+        if (destinationIata == departureIata)
+            destinationIata = std::next(region) == flightRegions.end() ? flightRegions.begin()->second.airports.front()
+                                                                       : std::next(region)->second.airports.front();
+    }
     const std::int64_t firstDay = route.firstDay > 0 ? route.firstDay - route.firstDay % kDay : kFirstDeparture;
     const std::vector<std::string> operators = OperatorsFor("652");
     const int count = Pick(routeSeed, 2, 6, 15);
@@ -464,7 +622,9 @@ std::vector<SSearchFlight> CSearchFixture::OneWayFlights(const std::string& mark
         flight.times = position % 4 == 0 ? "" : std::string(times) + "|" + flight.flightNumber;
         flight.percent = Pick(seed, 7, 50, 100);
         flight.marked = position == 3 || Next(seed, 8) % 6 == 0;
-        flights.push_back(std::move(flight));
+        const bool operatorWanted = filter.Operators().empty() || filter.Operators().contains(flight.touroperator);
+        if (operatorWanted && (!filter.MaxPrice() || flight.price <= *filter.MaxPrice()))
+            flights.push_back(std::move(flight));
     }
     std::stable_sort(flights.begin(), flights.end(),
         [](const SSearchFlight& left, const SSearchFlight& right) { return left.percent > right.percent; });

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "server/SearchFilter.h"
+
 class CTestServer;
 
 // One region of a regions answer.
@@ -23,6 +25,7 @@ struct SSearchRegion
     int lowestPrice = 0;  // the lowest price of its hotels
     std::string iata;     // destination airport
     bool marked = false;
+    std::vector<std::string> airports;  // every destination airport of the region, `iata` first
 };
 
 struct SSearchPlace
@@ -48,12 +51,15 @@ struct SSearchHotel
     int maxStars = 0;
     std::string rating;  // '_'-separated scores, the third one the rating value (0 and 100: none)
     bool marked = false;
-    std::vector<std::string> operators;
+    std::vector<std::string> operators;     // those with offers the question lists
+    std::vector<std::string> operatorPool;  // every operator of the hotel: its offers' operators
     std::string topOperator;
     unsigned topRoomBits = 0;
     unsigned topMealBit = 0;
     std::string accommodation;  // object layout only
-    int offerCount = 0;
+    int offerCount = 0;         // of the question's filter
+    int allOffers = 0;          // without a filter
+    int placeIff = 0;
 };
 
 // One offer of an offers answer.
@@ -79,6 +85,10 @@ struct SSearchOffer
     int percent = 0;
     bool marked = false;
     std::string destinationIata;
+    int capacity = 0;  // persons the room takes
+    bool transfer = false;
+    bool rentalCar = false;
+    bool train = false;
 };
 
 // The route of a one-way question: departure and destination airport (empty: any) and the first
@@ -109,8 +119,13 @@ struct SSearchFlight
 // The search results of the test server, made up from the login's reference data: the same
 // question always gives the same results, and every region number, airport code and tour
 // operator is one the client knows from the login (regions-<market>.txt, airports.txt,
-// touroperators.xml). Each hotel's lowest price is the lowest of its offers, each region's the
-// lowest of its hotels, and a region's hotel count is the number of hotels it lists.
+// touroperators.xml). The world is that of reference/world.txt: each region lies in its country,
+// is reached through its real destination airports, and its hotels lie in its places; a market's
+// flights leave from the airports of its own country.
+//
+// Every question may carry a filter (CSearchFilter): a region then lists the hotels that pass it,
+// a hotel the offers that pass it, and each lowest price and count is that of what passes, so
+// that region, hotel and offer answers of one question agree.
 //
 // Keys: a hotel's IFF is 1000000 + 1000 * region number + its position (from 1), so an offers
 // question finds its hotel without a table; places are 500000 + 10 * region number + position.
@@ -128,19 +143,30 @@ public:
 
     // Markets with fixture data: DE PL FR GB NL (any case); none for any other.
     bool KnowsMarket(const std::string& market) const;
-    std::vector<SSearchRegion> Regions(const std::string& market, const std::string& travelType) const;
+    // The regions with at least one hotel that passes the filter.
+    std::vector<SSearchRegion> Regions(
+        const std::string& market, const std::string& travelType, const CSearchFilter& filter = {}) const;
     std::vector<SSearchPlace> Places(const std::string& market, const std::string& travelType, int regionId) const;
-    std::vector<SSearchHotel> Hotels(const std::string& market, const std::string& travelType, int regionId) const;
+    // The hotels of a region that pass the filter and have an offer that does.
+    std::vector<SSearchHotel> Hotels(
+        const std::string& market, const std::string& travelType, int regionId, const CSearchFilter& filter = {}) const;
     std::optional<SSearchHotel> FindHotel(const std::string& market, const std::string& travelType, int iff) const;
     // The first hotel, over all regions, whose name contains `text` (ASCII letters without
     // regard to case).
     std::optional<SSearchHotel> FindHotelByName(
         const std::string& market, const std::string& travelType, const std::string& text) const;
-    std::vector<SSearchOffer> Offers(const std::string& market, const std::string& travelType, int iff) const;
+    // The offers of a hotel that pass the filter (none when the hotel or its region does not).
+    std::vector<SSearchOffer> Offers(
+        const std::string& market, const std::string& travelType, int iff, const CSearchFilter& filter = {}) const;
     // The flights of a route, sorted by wish fulfilment, highest first. An airport the route does
-    // not name is made up from the route; a named airport the market does not know, or the same
-    // airport at both ends, gives no flights.
-    std::vector<SSearchFlight> OneWayFlights(const std::string& market, const SFlightRoute& route) const;
+    // not name is made up from the route (a departure airport of the market, a destination of
+    // its flight regions); a named airport the market does not know, or the same airport at both
+    // ends, gives no flights. The filter's operators and price narrow them.
+    std::vector<SSearchFlight> OneWayFlights(
+        const std::string& market, const SFlightRoute& route, const CSearchFilter& filter = {}) const;
+
+    // The market's departure airports.
+    std::vector<std::string> Departures(const std::string& market) const;
 
     // Holiday homes (655) and cruises (657) come as objects, in the longer record.
     static bool UsesObjectLayout(const std::string& travelType);
@@ -148,29 +174,54 @@ public:
     static int RegionColumn(const std::string& travelType);
 
 private:
+    // One region of the world file.
+    struct SWorldRegion
+    {
+        std::string name;
+        int countryRef = 0;
+        std::string country;
+        std::string nameGroup;
+        std::vector<std::string> airports;
+        std::vector<std::string> places;
+    };
     struct SMarket
     {
-        // Per region-table column: region number -> name.
-        std::array<std::map<int, std::string>, 5> regions;
-        std::vector<std::string> airports;
+        // Per region-table column: region number -> its place in the world.
+        std::array<std::map<int, SWorldRegion>, 5> regions;
+        std::vector<std::string> airports;    // every airport the market knows
+        std::vector<std::string> departures;  // where its flights leave from
+        int language = 0;                     // de pl fr en nl
     };
     struct SOperator
     {
         std::string code;
         unsigned flags = 0;
     };
+    struct SNameGroup
+    {
+        std::vector<std::string> kinds;
+        std::vector<std::string> words;
+    };
 
+    void ReadWorld(const std::string& text);
     const SMarket* FindMarket(const std::string& market) const;
+    const SWorldRegion* FindRegion(const std::string& market, const std::string& travelType, int regionId) const;
     std::vector<std::string> OperatorsFor(const std::string& travelType) const;
-    SSearchRegion MakeRegion(
-        const std::string& market, const std::string& travelType, int regionId, const std::string& name) const;
-    SSearchHotel MakeHotel(
-        const std::string& market, const std::string& travelType, const SSearchRegion& region, int position) const;
-    SSearchOffer MakeOffer(
-        const std::string& market, const std::string& travelType, const SSearchHotel& hotel, int position) const;
-    std::string AirportOf(const SMarket& market, std::uint64_t seed, const std::string& other = {}) const;
+    SSearchRegion MakeRegion(const std::string& market, const std::string& travelType, int regionId,
+        const SWorldRegion& world, const CSearchFilter& filter) const;
+    // Every hotel of a region with the offers that pass the filter counted in.
+    std::vector<SSearchHotel> AllHotels(const std::string& market, const std::string& travelType, int regionId,
+        const SWorldRegion& world, const CSearchFilter& filter) const;
+    SSearchHotel MakeHotel(const std::string& market, const std::string& travelType, int regionId,
+        const SWorldRegion& world, int position) const;
+    void CountOffers(const std::string& market, const std::string& travelType, SSearchHotel& hotel,
+        const CSearchFilter& filter) const;
+    SSearchOffer MakeOffer(const std::string& market, const std::string& travelType, const SSearchHotel& hotel,
+        int position, std::int64_t firstDay) const;
+    static CSearchFilter::SOfferFacts FactsOf(const SSearchOffer& offer);
 
     std::map<std::string, SMarket> m_markets;  // by upper-case market
-    std::vector<SOperator> m_operators;        // the operators named in the tour-operator section
+    std::map<std::string, SNameGroup> m_nameGroups;
+    std::vector<SOperator> m_operators;  // the operators named in the tour-operator section
     std::atomic<int> m_minimumOffers{0};
 };

@@ -872,7 +872,10 @@ TEST_F(HotelsSearch, TheFixturesHotelsAndObjectsFillTheirRows)
         const std::vector<SSearchRegion> regions = m_search->Fixture().Regions("DE", travelType);
         ASSERT_FALSE(regions.empty());
         const SSearchRegion& region = regions.front();
-        const std::vector<SSearchHotel> hotels = m_search->Fixture().Hotels("DE", travelType, region.regionId);
+        // The hotels for two adults: the server narrows by the persons the search sends.
+        const CSearchFilter twoAdults = CSearchFilter::FromParameters({{"personen", "25;25;"}, {"port", travelType}});
+        const std::vector<SSearchHotel> hotels =
+            m_search->Fixture().Hotels("DE", travelType, region.regionId, twoAdults);
         Search(CString(std::to_wstring(region.regionId)));
 
         ASSERT_EQ(static_cast<int>(hotels.size()), m_grid->Model().GetRowCount());

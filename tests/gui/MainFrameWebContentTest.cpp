@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 #include <wx/splitter.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -237,20 +238,43 @@ TEST_F(MainFrameWebContent, OnlineBookingTabIsOneFixedTabWhoseMaskRestarts)
     if (!ChildProcess::FindInPath("xdotool"))
         GTEST_SKIP() << "xdotool is not installed";
     m_frame->SetTitle(wxS("WebContentTest-Mask"));
-    m_frame->GetWorkspace(0).pMaskView->SetFocus();
-    std::thread typist([] {
+    CMaskeView* mask = m_frame->GetWorkspace(0).pMaskView;
+    mask->SetFocus();
+    // The key goes out only once the mask holds the keyboard focus as the window sees it: the
+    // frame takes the X focus when xdotool gives it, and a loaded machine may take a while to
+    // map the frame and move the focus; a fixed pause raced with that.
+    std::atomic<bool> maskFocused{false};
+    std::atomic<bool> typed{false};
+    std::thread typist([&] {
         ChildProcess search("xdotool",
             {.arguments = {"search", "--sync", "--onlyvisible", "--name", "^WebContentTest-Mask$"},
                 .captureStdout = true});
-        const std::optional<std::string> window = search.ReadStdoutLine(std::chrono::seconds(20));
+        const std::optional<std::string> window = search.ReadStdoutLine(std::chrono::seconds(60));
         search.Wait(std::chrono::seconds(1));
         if (window) {
-            RunTool("xdotool", {"windowfocus", "--sync", *window});
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            RunTool("xdotool", {"windowfocus", "--sync", *window}, std::chrono::seconds(60));
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!maskFocused && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             RunTool("xdotool", {"key", "Escape"});
         }
+        typed = true;
     });
-    const bool closed = vel::test::RunLoopUntil([this] { return m_frame->GetWorkspaceCount() == 1; });
+    // One wait for both sides: the window keeps the focus on the mask until the key has gone
+    // out, and the test waits for the typist rather than giving up before it typed.
+    const bool closed = vel::test::RunLoopUntil(
+        [&] {
+            if (m_frame->GetWorkspaceCount() == 1)
+                return typed.load();
+            if (!maskFocused && m_frame->IsActive()) {
+                if (wxWindow::FindFocus() != nullptr && mask->IsDescendant(wxWindow::FindFocus()))
+                    maskFocused = true;
+                else
+                    mask->SetFocus();
+            }
+            return typed && m_frame->GetWorkspaceCount() == 1;
+        },
+        std::chrono::seconds(120));
     typist.join();
     ASSERT_TRUE(closed);
     EXPECT_EQ(m_frame->GetFixedTabs(), 0);

@@ -31,6 +31,7 @@
 #include "common/SwitchBits.h"
 #include "net/JsonText.h"
 #include "platform/CodePage.h"
+#include "support/TestFiles.h"
 #include "platform/Profile.h"
 #include "search/SearchBarIds.h"
 #include "search/ui/DreamReader.h"
@@ -102,21 +103,18 @@ protected:
         CProfile::Close();
     }
 
-    // Two package operators; without any, every search is refused.
-    void LoadOperators(const char* travelTypes = R"({"653": 2, "654": 12})")
+    // The tour operators the test server's login hands out (its reference data), so that the
+    // searches ask for operators the server's offers have; without any, every search is refused.
+    void LoadOperators()
     {
         Json::Value login;
         std::string errors;
         ASSERT_TRUE(ParseJsonText(
-            std::string(R"({"va2port": )") + travelTypes + R"(, "weights_switch": 1735689600})", login, errors));
+            vel::test::ReadFixture(vel::test::ServerDataFile("reference/login-touroperators.json")), login, errors));
         CVAModel& model = m_app.MutableReferenceData().m_vaModel;
         ASSERT_TRUE(model.FromLoginJson(login));
-        std::wstring xml = L"<?xml version=\"1.0\"?><d><filterString>ABC,10,10,6;DEF,5,5,8</filterString><l>";
-        for (const wchar_t* code : {L"ABC", L"DEF"}) {
-            xml += L"<tourOperatorSet><tourOperatorShort>" + std::wstring(code) +
-                L"</tourOperatorShort><tourOperatorLong>x</tourOperatorLong></tourOperatorSet>";
-        }
-        ASSERT_TRUE(model.FromXml(CString(xml + L"</l></d>")));
+        ASSERT_TRUE(model.FromXml(
+            CString(Utf8ToWide(vel::test::ReadFixture(vel::test::ServerDataFile("reference/touroperators.xml"))))));
     }
 
     fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
@@ -272,8 +270,9 @@ TEST_F(MainSearchFlow, AHotelOnlySearchForAPlaceWithAnUmlautFillsTheRegionsGrid)
     EXPECT_FALSE(Control(BarId::DepartureAirports).IsShown()) << "hotel only has no departure airports";
 
     const std::size_t mark = ServerLog().size();
-    TypeInto(BarId::Place, "Köln Süd");
-    EXPECT_EQ(dynamic_cast<wxTextCtrl&>(Control(BarId::Place)).GetValue(), wxString::FromUTF8("Köln Süd"));
+    // A quarter of Cologne, a hotel-only region of the German market.
+    TypeInto(BarId::Place, "Mülheim");
+    EXPECT_EQ(dynamic_cast<wxTextCtrl&>(Control(BarId::Place)).GetValue(), wxString::FromUTF8("Mülheim"));
     Xdotool({"key", "Return"});
 
     // The regions search of the hotel-only travel type; the place is escaped like every other text
@@ -281,7 +280,7 @@ TEST_F(MainSearchFlow, AHotelOnlySearchForAPlaceWithAnUmlautFillsTheRegionsGrid)
     const auto line = ServerLineAfter(mark, {std::string(CSearchEndpoints::kPath), "uc=re"});
     ASSERT_TRUE(line.has_value()) << ServerLog().substr(mark) << "\n---\n"
                                   << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home));
-    EXPECT_NE(line->find("s_ort=K%F6ln+S%FCd"), std::string::npos) << *line;
+    EXPECT_NE(line->find("s_ort=M%FClheim"), std::string::npos) << *line;
     EXPECT_NE(line->find("personen=25;25;"), std::string::npos) << *line;
     EXPECT_NE(line->find("velmora=1"), std::string::npos) << *line;
     ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 0; }, 10s)) << "the regions grid stays empty";
@@ -449,8 +448,7 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
 // reaches the row.
 TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
 {
-    // Flights are searched with the charter operators.
-    LoadOperators(R"({"652": 12, "653": 2, "654": 12})");
+    // Flights are searched with the charter operators (the login's operators have them).
     ClickOn(BarId::RadioCharter);
     COfferDlgBarNurFlug* flightBar = m_frame->GetFlightBar();
     ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar() == flightBar; }, 2s)) << "no flight-only bar";

@@ -13,6 +13,8 @@ See README.md beside it for what each file holds and where it goes in the answer
 import json
 import os
 
+import world
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 MARKETS = ["DE", "PL", "FR", "GB", "NL"]
 
@@ -205,35 +207,45 @@ AIRPORT_CITIES = [
     ("TGD", "Podgorica", "pl"), ("TIA", "Tirana", "de,pl"), ("OHD", "Ohrid", "pl"),
 ]
 
-INVENTED_PLACES = [
-    "Brzegowo", "Złotniki Morskie", "Świętoujście", "Łąkowice", "Żurawin Zdrój", "Ćmielów Górny",
-    "Saint-Éloi-sur-Mer", "Bélvédère", "Château-Lœuvre", "Île-Dorée", "Pré-Ségur", "Écluse-Haute",
-    "Sonnenhafen", "Möwenbucht", "Küstenfeld", "Dünenburg", "Großwellen", "Seeheim-Süd",
-    "Harbourmead", "Saltcliff", "Gullhaven", "Windmere", "Brackenport", "Tidewick",
-    "Zeewijk", "Duinhoven", "Golfstrand", "Meeuwendam", "Havenzee", "Zonnedorp",
-]
-INVENTED_KINDS = ["Regional", "International", "Airfield", "Lotnisko", "Aéroport", "Flughafen"]
+def used_airports():
+    """The markets that must know each airport: those that leave from it and those whose
+    regions fly to it."""
+    users = {}
+    for market, codes in world.DEPARTURES.items():
+        for code in codes:
+            users.setdefault(code, set()).add(market.lower())
+    for market, columns in world.REGION_KEYS.items():
+        for keys in columns.values():
+            for key in keys:
+                for code in world.REGIONS[key][1]:
+                    users.setdefault(code, set()).add(market.lower())
+    return users
 
 
 def airports():
     rng = Lcg(200)
-    used = {code for code, _, _ in AIRPORT_CITIES}
-    records = [(code, city, markets) for code, city, markets in AIRPORT_CITIES]
-    letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-    while len(records) < 200:
-        code = "Q" + rng.pick(letters) + rng.pick(letters)
-        if code in used:
-            continue
-        used.add(code)
-        name = "%s %s" % (rng.pick(INVENTED_PLACES), rng.pick(INVENTED_KINDS))
-        markets = ",".join(m.lower() for m in MARKETS if rng.below(3) == 0) or "de"
-        # The server sends markets in any case; the list stores them lower-cased.
-        if rng.below(4) == 0:
-            markets = markets.upper()
-        records.append((code, name, markets))
+    users = used_airports()
+    known = [(code, city, markets.split(",")) for code, city, markets in AIRPORT_CITIES]
+    known += [(code, city, []) for code, city in world.MORE_AIRPORTS]
+    codes = [code for code, _, _ in known]
+    assert len(codes) == len(set(codes)), "an airport listed twice"
+    missing = set(users) - set(codes)
+    assert not missing, "airports without a name: %s" % sorted(missing)
+    # 200 records: the airports no market uses leave from the end of the list.
+    while len(known) > 200:
+        unused = [i for i, (code, _, _) in enumerate(known) if code not in users]
+        known.pop(unused[-1])
+    records = []
+    for code, city, markets in known:
+        wanted = set(markets) | users.get(code, set())
+        # An airport no region and no departure list names is still known to every market.
+        names = ",".join(m.lower() for m in MARKETS if m.lower() in wanted) or ",".join(m.lower() for m in MARKETS)
+        # The server sends markets in any case; the client stores them lower-cased.
+        if not markets and rng.below(4) == 0:
+            names = names.upper()
+        records.append((code, city, names))
     # The server's order is not sorted; the list sorts by code.
-    records = rng.shuffled(records)
-    return records
+    return rng.shuffled(records)
 
 
 def airport_section(records):
@@ -335,6 +347,42 @@ def region_answer(market):
     return "\n".join(lines)
 
 
+# ---------------------------------------------------------------- the world of the search results
+
+def plain(text):
+    # The world file separates fields by ";" and lists by ",".
+    assert ";" not in text and "," not in text and "\n" not in text, text
+    return text
+
+
+def world_file():
+    """One record a line: each market's departure airports, the hotel names of each name group,
+    and per market and region-table column each region's country, airports and places."""
+    countries = list(world.COUNTRIES)
+    lines = []
+    for market in MARKETS:
+        lines.append("departures;%s;%s" % (market, ",".join(world.DEPARTURES[market])))
+    for group, (kinds, words) in world.NAME_GROUPS.items():
+        lines.append("names;%s;%s;%s" % (group, ",".join(map(plain, kinds)), ",".join(map(plain, words))))
+    for market in MARKETS:
+        for column in range(5):
+            names = REGION_NAMES[market][column]
+            keys = world.REGION_KEYS[market][column]
+            assert len(names) == len(keys), (market, column)
+            for name, key in zip(names, keys):
+                country, airports, places = world.REGIONS[key]
+                country_names, group = world.COUNTRIES[country]
+                if column == 3:
+                    group = world.HOME_GROUPS[market]
+                elif column == 4:
+                    group = "ship"
+                lines.append(";".join([
+                    "region", market, str(column), plain(name), str(100 + countries.index(country)),
+                    plain(country_names[world.MARKET_LANGUAGE[market]]), group, ",".join(airports),
+                    ",".join(map(plain, places))]))
+    return "\n".join(lines) + "\n"
+
+
 # ---------------------------------------------------------------- travel-type tooltips
 
 TRAVEL_TYPE_TEXTS = {
@@ -385,6 +433,7 @@ def main():
     write("airports.txt", airport_section(airports()))
     for market in MARKETS:
         write("regions-%s.txt" % market, region_answer(market))
+    write("world.txt", world_file())
     write("tooltips.txt", tooltips(operators))
     write("zp2lists.json", trip_page_lists(operators))
 

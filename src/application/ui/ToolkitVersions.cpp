@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
-#include <wx/utils.h>
+#include <wx/version.h>
 
 namespace {
 
@@ -18,9 +18,12 @@ CString Dotted(unsigned major, unsigned minor, unsigned micro)
 
 std::vector<SLibraryVersion> CToolkitVersions::Libraries()
 {
-    const wxVersionInfo wx = wxGetLibraryVersionInfo();
+    // Not wxGetLibraryVersionInfo: it describes the platform too, which runs "uname" and
+    // "lsb_release" through a shell several times on the window thread and held up the start
+    // before the login for seconds, on a loaded machine for half a minute. The 3.2 series keeps
+    // one ABI, and the development package is the one of the installed library.
     return {
-        {L"wxWidgets", Dotted(wx.GetMajor(), wx.GetMinor(), wx.GetMicro()), {}},
+        {L"wxWidgets", Dotted(wxMAJOR_VERSION, wxMINOR_VERSION, wxRELEASE_NUMBER), {}},
         {L"GTK", Dotted(gtk_get_major_version(), gtk_get_minor_version(), gtk_get_micro_version()), {}},
         {L"WebKitGTK", Dotted(webkit_get_major_version(), webkit_get_minor_version(), webkit_get_micro_version()), {}},
         {L"libsoup", Dotted(soup_get_major_version(), soup_get_minor_version(), soup_get_micro_version()), {}},
