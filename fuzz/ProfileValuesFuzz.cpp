@@ -1,7 +1,7 @@
 // Values of the profile as another program or a damaged file may leave them, read back by the
 // program: the user defaults, the main window's placement, the grids' column shares and the
-// login dialog's fields. A placement always lands on a work area; column widths stay within the
-// grid.
+// login dialog's fields. A placement always shows on a work area; column widths stay within
+// the grid.
 //   ./build-fuzz/bin/fuzz_ProfileValuesFuzz -max_total_time=60
 
 #include <cstddef>
@@ -69,13 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const RECT workAreas[] = {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}};
     const SFramePlacement placement = CFramePlacement::FromProfileText(values[0], std::span<const RECT>(workAreas));
-    bool inside = false;
+    // Centred when it lies mostly outside, its size kept: it always shows on a work area.
+    bool shown = false;
     for (const RECT& area : workAreas) {
-        inside = inside ||
-            (placement.rect.left >= area.left && placement.rect.top >= area.top && placement.rect.right <= area.right &&
-                placement.rect.bottom <= area.bottom);
+        shown = shown ||
+            (placement.rect.left < area.right && placement.rect.right > area.left && placement.rect.top < area.bottom &&
+                placement.rect.bottom > area.top);
     }
-    Check(inside);
+    Check(shown);
 
     std::vector<float> shares = {0, 0.15F, 0.15F, 0.15F, 0.15F, 1.0F};
     NormaliseColumnShares(shares, values, {false, false, true, false, false, false});
