@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kLittleJobsPath = "/vr-scripts/api/littlejobs.php";
 constexpr const char* kVacancyListJobsPath = "/orvado/littlejobs.php";
 constexpr const char* kControlPath = "/test/sc-store";
 constexpr const char* kTextType = "text/plain; charset=utf-8";

@@ -102,7 +102,10 @@ const std::vector<SWriter>& Writers()
         {"ServiceCenterBackupCleared", [] { return DataFolder() / "SCOfferBackup.dat"; },
             [] { CSCOfferBackuper().WriteBackup(OfferList('O', 1500)); }, [] { CSCOfferBackuper().Clear(); }},
         {"HotelColourExport", [] { return DataFolder() / "Farben.txt"; },
-            [] { CHotelColorGroups::WriteExportFile(DataFolder() / "Farben.txt", ExportText(L'O', 12000)); },
+            [] {
+                fs::create_directories(DataFolder());  // the agent picks an existing folder
+                CHotelColorGroups::WriteExportFile(DataFolder() / "Farben.txt", ExportText(L'O', 12000));
+            },
             [] { CHotelColorGroups::WriteExportFile(DataFolder() / "Farben.txt", ExportText(L'N', 20000)); }},
         {"DetailLogStartedAgain", [] { return DataFolder() / kDetailLog; },
             [] {
