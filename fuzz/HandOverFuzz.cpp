@@ -6,6 +6,7 @@
 // EncodeRequest writes for its parts.
 //   ./build-fuzz/bin/fuzz_HandOverFuzz -max_total_time=60
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -63,6 +64,23 @@ std::filesystem::path SocketPath()
     return fuzzhome::Root() / "runtime" / "handover";
 }
 
+// A connect that a signal interrupts goes on in the background: wait for its outcome.
+bool Connect(int fd, const sockaddr_un& address)
+{
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return true;
+    if (errno != EINTR)
+        return false;
+    pollfd wait{fd, POLLOUT, 0};
+    int ready = 0;
+    do
+        ready = ::poll(&wait, 1, 10000);
+    while (ready < 0 && errno == EINTR);
+    int error = 0;
+    socklen_t length = sizeof error;
+    return ready == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+}
+
 // Sends the whole request, ends the sending side and reads the answer: the one byte, or
 // nothing when the receiver closed without one.
 std::optional<char> Send(const std::string& request)
@@ -73,16 +91,21 @@ std::optional<char> Send(const std::string& request)
     Check(fd >= 0);
     const timeval patience{10, 0};  // far beyond the receiver's own 3 s
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    Check(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+    Check(Connect(fd, address));
     for (std::size_t sent = 0; sent < request.size();) {
         const ssize_t done = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (done < 0 && errno == EINTR)
+            continue;  // libFuzzer's alarm (-timeout) interrupts calls without restarting them
         if (done <= 0)
             break;  // the receiver stopped reading: it closes
         sent += static_cast<std::size_t>(done);
     }
     ::shutdown(fd, SHUT_WR);
     char answer = 0;
-    const ssize_t got = ::recv(fd, &answer, 1, 0);
+    ssize_t got = 0;
+    do
+        got = ::recv(fd, &answer, 1, 0);
+    while (got < 0 && errno == EINTR);
     Check(got >= 0 || errno == ECONNRESET);  // a time-out is a receiver that hangs
     ::close(fd);
     return got == 1 ? std::optional<char>(answer) : std::nullopt;

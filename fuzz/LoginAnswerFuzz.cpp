@@ -17,6 +17,7 @@
 #include <string>
 
 #include "FuzzHome.h"
+#include "common/SwitchBits.h"
 #include "net/SessionContext.h"
 #include "net/UpdateDecision.h"
 #include "net/UpdateInfo.h"
@@ -53,8 +54,8 @@ void CheckSession(const Json::Value& answer)
     }
     // Without a stored choice the effective systems are the granted ones.
     Check(context.GetReservationSystems() == context.GetBookingSystems());
-    if ((context.GetFeatures2() & CSessionContext::FeatureAgencyOperatorSets) == 0)
-        Check((context.GetFeatures2() & CSessionContext::FeatureFirstOperatorSet) == 0);
+    if ((context.GetFeatures2() & Feature1::AgencyOperatorSets) == 0)
+        Check((context.GetFeatures2() & Feature1::FirstOperatorSet) == 0);
     Check(context.GetDeskDestUsers().count(0) == 0);
     // Both names are percent-encoded, so the one "|" is the separator between them.
     const std::wstring agent = context.GetAgentParam(true);

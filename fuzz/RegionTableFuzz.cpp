@@ -1,6 +1,6 @@
 // The region answer of the login through FetchRegionsdaten and every lookup on the table it
-// leaves: rows never outnumber the values that came, names keep their length cap, and each
-// combo entry is found again by its name.
+// leaves: a refused answer leaves the table as it was, rows never outnumber the values that
+// came, names keep their length cap, and each combo entry is found again by its name.
 //   ./build-fuzz/bin/fuzz_RegionTableFuzz -max_total_time=60
 
 #include <algorithm>
@@ -72,13 +72,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::wstring answer = FuzzWideInput(data, size);
     CRegionTable& table = CRegionTable::Global();
+    const int nameRowsBefore = table.GetNameRows();
+    const int indexRowsBefore = table.GetIndexRows();
     const bool loaded = FetchRegionsdaten(CString(answer));
-    Check(loaded == (CountOf(answer, L'\n') >= 9));
     if (!loaded) {
+        // An answer of another form is refused whole: the table stays as it was.
+        Check(table.GetNameRows() == nameRowsBefore && table.GetIndexRows() == indexRowsBefore);
         FreeRegionTable();
         Check(table.GetNameRows() == 0 && table.GetIndexRows() == 0);
         return 0;
     }
+    // Ten lines at least, each "count|values".
+    Check(CountOf(answer, L'\n') >= 9);
     // A row needs a "|" in front of its value; one row stands even without any.
     const std::size_t mostRows = std::max<std::size_t>(1, CountOf(answer, L'|'));
     Check(table.GetNameRows() >= 1 && static_cast<std::size_t>(table.GetNameRows()) <= mostRows);

@@ -199,12 +199,13 @@ void CheckUpdateFolder(const CUpdateInfo& info, const SUpdateOrder& order)
     for (auto it = fs::recursive_directory_iterator(UpdateFolder(), error); !error && it != fs::end(it);
          it.increment(error)) {
         const fs::path path = it->path();
-        Check(!path.filename().string().ends_with(".part"));
         struct stat info
         { };
         Check(::lstat(path.c_str(), &info) == 0);
+        // A folder may well be named so (the update text names folders); a file may not.
         if (!S_ISREG(info.st_mode))
             continue;
+        Check(!path.filename().string().ends_with(".part"));
         const fs::path relative = fs::relative(path, UpdateFolder());
         if ((info.st_mode & 0111) != 0) {
             Check(order.programCheck && path.filename() == CUpdateDownload::ProgramFileName(false));

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kLittleJobsPath = "/vr-scripts/api/littlejobs.php";
 constexpr const char* kVacancyListJobsPath = "/orvado/littlejobs.php";
 constexpr const char* kControlPath = "/test/sc-store";
 constexpr const char* kTextType = "text/plain; charset=utf-8";
@@ -205,10 +204,15 @@ std::shared_ptr<CServiceCenterData> RegisterServiceCenterEndpoints(
     CTestServer& server, std::shared_ptr<CLoginServerData> login)
 {
     auto data = std::make_shared<CServiceCenterData>(login, server.BasicCredential());
-    login->SetJobForward([data](const std::string& job, const httplib::Request& request, httplib::Response& response) {
-        if (!CServiceCenterData::IsServiceCenterJob(job))
+    // The login data holds the forward and the ServiceCenter data holds the login data: the
+    // forward only looks the ServiceCenter up, or neither would ever be freed. The server's
+    // handlers below keep it alive for as long as the server runs.
+    login->SetJobForward([weak = std::weak_ptr<CServiceCenterData>(data)](
+                             const std::string& job, const httplib::Request& request, httplib::Response& response) {
+        const std::shared_ptr<CServiceCenterData> serviceCenter = weak.lock();
+        if (serviceCenter == nullptr || !CServiceCenterData::IsServiceCenterJob(job))
             return false;
-        data->Handle(request, response);
+        serviceCenter->Handle(request, response);
         return true;
     });
     server.OnGet(kVacancyListJobsPath,

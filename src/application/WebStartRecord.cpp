@@ -54,7 +54,8 @@ bool ReadNumber(const CString& text, long& number)
         return false;
     wchar_t* end = nullptr;
     number = std::wcstol(text.GetString(), &end, 10);
-    return end != nullptr && *end == 0;
+    // The whole field: a NUL inside it ("1\0") ends the conversion, not the field.
+    return end == text.GetString() + text.GetLength();
 }
 
 bool IsCode(CAirports* airports, const CString& text)
@@ -62,10 +63,12 @@ bool IsCode(CAirports* airports, const CString& text)
     return airports != nullptr && text.GetLength() == 3 && airports->IsAirportCode(text);
 }
 
-// Step 1: insert the empty fields that hand-written records leave out.
+// Step 1: insert the empty fields that hand-written records leave out. Every pass that changes
+// the record adds a separator, so at most `need` passes run whatever the record holds.
 void InsertMissingFields(CString& record, const FieldNumbers& numbers)
 {
-    while (Separators(record) < numbers.need) {
+    for (int pass = 0; pass < numbers.need && Separators(record) < numbers.need; ++pass) {
+        const int before = Separators(record);
         bool changed = false;
         long number = 0;
         const CString a = Field(record, numbers.a);
@@ -83,7 +86,7 @@ void InsertMissingFields(CString& record, const FieldNumbers& numbers)
         const CString c = Field(record, numbers.c);
         if (numbers.c >= 0 && c.GetLength() > 0 && c[0] == L':')
             changed |= record.Replace(L"|" + c + L"|", L"||" + c + L"|") > 0;
-        if (!changed)
+        if (!changed || Separators(record) <= before)
             break;
     }
 }

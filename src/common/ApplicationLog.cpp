@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/AppPaths.h"
+#include "common/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/PosixFile.h"
 
@@ -219,11 +220,20 @@ void CApplicationLog::WriteDetail(const CString& fileName, const CString& text, 
     record += text;
 
     std::lock_guard<std::mutex> guard(ProcessLogLock());
-    LockedFile file(WideToUtf8((folder + fileName).Std()), O_WRONLY | O_APPEND);
+    const std::string path = WideToUtf8((folder + fileName).Std());
+    LockedFile file(path, O_WRONLY | O_APPEND);
     if (!file.IsOpen())
         return;
-    if (truncate && ::ftruncate(file.Fd(), 0) != 0)
+    if (truncate) {
+        // A new start of the log replaces it whole (the lock on the old file keeps other writers
+        // waiting, and they reopen the new one): a kill leaves the previous records or the new
+        // one, never an emptied file.
+        CAtomicFile::Options options;
+        options.keepBackup = false;
+        int errorNumber = 0;
+        CAtomicFile::Write(path, WideToUtf8(record.Std()), options, errorNumber);
         return;
+    }
     file.WriteAll(WideToUtf8(record.Std()));
 }
 

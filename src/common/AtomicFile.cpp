@@ -44,10 +44,18 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* 
     return result;
 }
 
-void Notify(const CAtomicFile::Options& options, CAtomicFile::Step step)
+CAtomicFile::ProcessStepHook& ProcessHook()
+{
+    static CAtomicFile::ProcessStepHook hook;
+    return hook;
+}
+
+void Notify(const std::filesystem::path& target, const CAtomicFile::Options& options, CAtomicFile::Step step)
 {
     if (options.stepHook)
         options.stepHook(step);
+    if (ProcessHook())
+        ProcessHook()(target, step);
 }
 
 }  // namespace
@@ -60,7 +68,7 @@ bool CAtomicFile::Write(
     struct stat existing
     { };
     const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : options.newFileMode;
-    if (!WritePart(part, bytes, mode, options, errorNumber)) {
+    if (!WritePart(target, bytes, mode, options, errorNumber)) {
         ::unlink(part.c_str());
         return false;
     }
@@ -68,21 +76,27 @@ bool CAtomicFile::Write(
         const std::filesystem::path backup = WithSuffix(target, ".bak");
         ::unlink(backup.c_str());
         ::link(target.c_str(), backup.c_str());  // nothing to keep when there is no target yet
-        Notify(options, Step::BackupKept);
+        Notify(target, options, Step::BackupKept);
     }
     if (::rename(part.c_str(), target.c_str()) != 0) {
         errorNumber = errno;
         ::unlink(part.c_str());
         return false;
     }
-    Notify(options, Step::Renamed);
+    Notify(target, options, Step::Renamed);
     SyncFolder(target.parent_path());
     return true;
 }
 
-bool CAtomicFile::WritePart(
-    const std::filesystem::path& part, std::string_view bytes, unsigned mode, const Options& options, int& errorNumber)
+void CAtomicFile::SetProcessStepHook(ProcessStepHook hook)
 {
+    ProcessHook() = std::move(hook);
+}
+
+bool CAtomicFile::WritePart(const std::filesystem::path& target, std::string_view bytes, unsigned mode,
+    const Options& options, int& errorNumber)
+{
+    const std::filesystem::path part = WithSuffix(target, ".part");
     FileDescriptor file(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode));
     if (!file.IsOpen()) {
         errorNumber = errno;
@@ -93,13 +107,13 @@ bool CAtomicFile::WritePart(
             errorNumber = errno;
             return false;
         }
-        Notify(options, Step::ChunkWritten);
+        Notify(target, options, Step::ChunkWritten);
     }
     if (::fsync(file.Get()) != 0 || !file.Close()) {
         errorNumber = errno;
         return false;
     }
-    Notify(options, Step::Synced);
+    Notify(target, options, Step::Synced);
     return true;
 }
 

@@ -43,7 +43,13 @@ public:
     // The whole file; false with the error number when it cannot be opened or read.
     static bool Read(const std::filesystem::path& file, std::string& bytes, int& errorNumber);
 
+    // Called at every step of every write of this process (after the options' hook), with the
+    // target: lets a test stop a program's writer at any step without a hook of its own. Set
+    // it before the writers start; empty by default.
+    using ProcessStepHook = std::function<void(const std::filesystem::path& target, Step)>;
+    static void SetProcessStepHook(ProcessStepHook hook);
+
 private:
-    static bool WritePart(const std::filesystem::path& part, std::string_view bytes, unsigned mode,
+    static bool WritePart(const std::filesystem::path& target, std::string_view bytes, unsigned mode,
         const Options& options, int& errorNumber);
 };

@@ -1,20 +1,29 @@
 #include "grids/ColumnShares.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <sstream>
 
 namespace {
 
+// The profile writes shares with three decimals ("%0.3f"): anything smaller was not written by
+// the program. A column many times wider than the grid is no width a user can drag either.
+constexpr float kSmallestShare = 0.0005F;
+constexpr float kLargestShare = 10.0F;
+
 // A stored share as the profile writes it ("0.150"), read with '.' whatever the user's locale;
-// a text that is no number counts 0 (the column keeps its width).
+// a text that is no number, or a share too small to have been written, counts 0 (the column
+// keeps its width); a larger one than any grid shows is cut to the largest. So the shares
+// always add up to a sum whose inverse is finite.
 float ParseShare(const CString& text)
 {
     std::wistringstream stream(text.Std());
     stream.imbue(std::locale::classic());
     float value = 0;
-    if (!(stream >> value))
+    if (!(stream >> value) || !std::isfinite(value) || std::fabs(value) < kSmallestShare)
         return 0;
-    return value;
+    return std::clamp(value, -kLargestShare, kLargestShare);
 }
 
 }  // namespace
@@ -46,8 +55,12 @@ std::vector<int> ColumnPixelWidths(const std::vector<float>& shares, int clientW
 {
     std::vector<int> widths;
     widths.reserve(shares.size());
-    for (float share : shares)
-        widths.push_back(share > 0 ? static_cast<int>(share * static_cast<float>(clientWidth)) : -1);
+    for (float share : shares) {
+        // In double, and cut to what an int holds: no share may turn into an undefined conversion.
+        const double width = static_cast<double>(share) * clientWidth;
+        const bool usable = share > 0 && std::isfinite(width);
+        widths.push_back(usable ? static_cast<int>(std::min(width, static_cast<double>(INT_MAX))) : -1);
+    }
     return widths;
 }
 

@@ -232,12 +232,18 @@ EUpdateError CUpdateDownload::FetchSingleFile(const SSingleFile& file)
         Log(L"Einzelne Datei mit dem Namen des Programms oder seiner Markierung abgelehnt: " + file.name);
         return EUpdateError::SecurityProblem;
     }
-    const CUpdateFolder::CFolder target = m_folder.OpenFolder(*folder, true);
+    std::size_t created = 0;
+    const CUpdateFolder::CFolder target = m_folder.OpenFolder(*folder, true, &created);
     if (!target.IsOpen()) {
         Log(L"Ordner kann nicht angelegt werden: " + CUpdateFolder::PathText(*folder));
+        m_folder.RemoveEmptyFolders(*folder, created);
         return EUpdateError::CannotLoadData;
     }
-    return FetchInto(target, *name, WideToUtf8(file.address.Std()), file.check, kDataFileMode);
+    const EUpdateError error = FetchInto(target, *name, WideToUtf8(file.address.Std()), file.check, kDataFileMode);
+    // A file that failed leaves no folders made only for it behind.
+    if (error != EUpdateError::None)
+        m_folder.RemoveEmptyFolders(*folder, created);
+    return error;
 }
 
 EUpdateError CUpdateDownload::FetchInto(const CUpdateFolder::CFolder& folder, const std::string& name,

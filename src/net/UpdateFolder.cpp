@@ -163,16 +163,23 @@ CString CUpdateFolder::PathText(const PathParts& parts)
     return CString(std::move(text));
 }
 
-CUpdateFolder::CFolder CUpdateFolder::OpenFolder(const PathParts& parts, bool create) const
+CUpdateFolder::CFolder CUpdateFolder::OpenFolder(const PathParts& parts, bool create, std::size_t* created) const
 {
+    if (created != nullptr)
+        *created = 0;
     if (!m_rootFolder.IsOpen())
         return CFolder();
     CFolder current(::dup(m_rootFolder.Fd()));
     for (const std::string& part : parts) {
         int next = OpenFolderAt(current.Fd(), part);
         if (next < 0 && errno == ENOENT && create) {
-            if (::mkdirat(current.Fd(), part.c_str(), kFolderMode) != 0 && errno != EEXIST)
+            if (::mkdirat(current.Fd(), part.c_str(), kFolderMode) == 0) {
+                // The levels made are always the last ones: a new folder holds nothing yet.
+                if (created != nullptr)
+                    ++*created;
+            } else if (errno != EEXIST) {
                 return CFolder();
+            }
             next = OpenFolderAt(current.Fd(), part);
         }
         if (next < 0)
@@ -180,6 +187,17 @@ CUpdateFolder::CFolder CUpdateFolder::OpenFolder(const PathParts& parts, bool cr
         current = CFolder(next);
     }
     return current;
+}
+
+void CUpdateFolder::RemoveEmptyFolders(const PathParts& parts, std::size_t levels) const
+{
+    for (std::size_t depth = parts.size(); levels > 0 && depth > 0; --levels, --depth) {
+        const PathParts parentParts(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(depth - 1));
+        const CFolder parent = OpenFolder(parentParts, false);
+        // AT_REMOVEDIR removes only an empty folder, and never follows a link.
+        if (!parent.IsOpen() || ::unlinkat(parent.Fd(), parts[depth - 1].c_str(), AT_REMOVEDIR) != 0)
+            return;
+    }
 }
 
 std::unique_ptr<CUpdateFolder::CNewFile> CUpdateFolder::CreateFile(const CFolder& folder, const std::string& name) const

@@ -80,8 +80,12 @@ public:
     // The parts as a path text below the root, for the log.
     static CString PathText(const PathParts& parts);
 
-    // A folder below the root (the root itself for no parts), created when asked.
-    CFolder OpenFolder(const PathParts& parts, bool create) const;
+    // A folder below the root (the root itself for no parts), created when asked; `created`
+    // (when given) receives how many of the last levels this call made.
+    CFolder OpenFolder(const PathParts& parts, bool create, std::size_t* created = nullptr) const;
+    // Removes the last `levels` folders of `parts`, deepest first, as long as each is empty: the
+    // folders that OpenFolder made for a file that then failed.
+    void RemoveEmptyFolders(const PathParts& parts, std::size_t levels) const;
     std::unique_ptr<CNewFile> CreateFile(const CFolder& folder, const std::string& name) const;
     bool Exists(const std::string& name) const;
 

@@ -13,6 +13,7 @@
 #include "common/AppPaths.h"
 #include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
+#include "common/AtomicFile.h"
 #include "net/InternetSessionManager.h"
 #include "net/JsonText.h"
 #include "net/SessionContext.h"
@@ -110,51 +111,40 @@ CSCOfferBackuper::CSCOfferBackuper()
         WriteApplicationLogWithError(L"ServiceCenter-Sicherung kann nicht geöffnet werden.", errno);
 }
 
-CSCOfferBackuper::~CSCOfferBackuper()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+CSCOfferBackuper::~CSCOfferBackuper() = default;
 
 bool CSCOfferBackuper::Open()
 {
     CString folder;
     if (!CAppPaths::GetDataFolder(folder, true))
         return false;
-    const std::string path = WideToUtf8((folder + FileName).Std());
-    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    return m_fd >= 0;
+    const std::filesystem::path path(WideToUtf8((folder + FileName).Std()));
+    // Created when missing, so that a folder the backup cannot live in shows at once.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    m_path = path;
+    return true;
 }
 
 bool CSCOfferBackuper::IsEmpty() const
 {
     struct stat status
     { };
-    return m_fd >= 0 && ::fstat(m_fd, &status) == 0 && status.st_size == 0;
+    return IsOpen() && ::stat(m_path.c_str(), &status) == 0 && status.st_size == 0;
 }
 
 bool CSCOfferBackuper::ReadText(std::string& text) const
 {
-    text.clear();
-    char buffer[4096];
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t got = ::pread(m_fd, buffer, sizeof buffer, offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        text.append(buffer, static_cast<std::size_t>(got));
-        offset += got;
-    }
+    int errorNumber = 0;
+    return CAtomicFile::Read(m_path, text, errorNumber);
 }
 
 std::wstring CSCOfferBackuper::GetRestoreBody(const CSessionContext& session) const
 {
     std::string text;
-    if (m_fd < 0 || !ReadText(text))
+    if (!IsOpen() || !ReadText(text))
         return {};
     const std::string joined = JoinNonEmptyLines(text);
     Json::Value offers(Json::arrayValue);
@@ -179,12 +169,12 @@ std::wstring CSCOfferBackuper::GetRestoreBody(const CSessionContext& session) co
 
 bool CSCOfferBackuper::Clear()
 {
-    if (m_fd < 0)
+    if (!IsOpen())
         return false;
     if (IsEmpty())
         return true;
-    if (::ftruncate(m_fd, 0) != 0) {
-        WriteApplicationLogWithError(L"Fehler", errno);
+    if (!ReplaceText(std::string())) {
+        WriteApplicationLog(L"Fehler");
         return false;
     }
     return true;
@@ -192,18 +182,15 @@ bool CSCOfferBackuper::Clear()
 
 bool CSCOfferBackuper::ReplaceText(const std::string& text)
 {
-    if (::ftruncate(m_fd, 0) != 0)
-        return false;
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t put = ::pwrite(m_fd, text.data() + written, text.size() - written, static_cast<off_t>(written));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        written += static_cast<std::size_t>(put);
-    }
-    return true;
+    // The old list stays whole until the new one is on disk: a kill at any moment leaves one
+    // of the two, never an empty or torn file.
+    CAtomicFile::Options options;
+    options.keepBackup = false;
+    int errorNumber = 0;
+    if (CAtomicFile::Write(m_path, text, options, errorNumber))
+        return true;
+    WriteApplicationLogWithError(L"ServiceCenter-Sicherung kann nicht ersetzt werden.", errorNumber);
+    return false;
 }
 
 void CSCOfferBackuper::Backup(const std::wstring& sessionId, const CString& country, const CString& language)
@@ -222,7 +209,7 @@ void CSCOfferBackuper::Backup(const std::wstring& sessionId, const CString& coun
 
 bool CSCOfferBackuper::WriteBackup(const Json::Value& answer)
 {
-    if (m_fd < 0)
+    if (!IsOpen())
         return false;
     if (!ReplaceText(FileTextOf(answer))) {
         ShowFileError();
@@ -233,7 +220,7 @@ bool CSCOfferBackuper::WriteBackup(const Json::Value& answer)
 
 bool CSCOfferBackuper::AddOffers(const std::vector<std::wstring>& offers)
 {
-    if (m_fd < 0)
+    if (!IsOpen())
         return false;
     std::string text;
     if (!ReadText(text)) {

@@ -10,9 +10,11 @@
 // the ServiceCenter transfer form; an empty file means there is no backup. Readers drop empty
 // lines and join the rest before parsing.
 //
-// Objects are short-lived: made on the stack, used for one or two calls. The file is opened
-// (created when missing, never truncated) by the constructor and closed by the destructor.
+// Objects are short-lived: made on the stack, used for one or two calls. The constructor creates
+// the file when it is missing (never truncates it); every change replaces it whole through
+// CAtomicFile, so a kill at any moment leaves the old list or the new one.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,7 @@ public:
     CSCOfferBackuper(const CSCOfferBackuper&) = delete;
     CSCOfferBackuper& operator=(const CSCOfferBackuper&) = delete;
 
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return !m_path.empty(); }
     // True only when the file is open and holds nothing.
     bool IsEmpty() const;
     // The form body of the restore: "job=addSCOFFER&angebote=" + the offers, each escaped with
@@ -66,11 +68,11 @@ public:
 private:
     bool Open();
     bool ReadText(std::string& text) const;
-    // Replaces the file's content; false on a write error (the file may then be cut short).
+    // Replaces the file's content whole; false on a write error (the old content then stays).
     bool ReplaceText(const std::string& text);
     static void ShowFileError();
 
     class CRequestSCBackuper;
 
-    int m_fd = -1;
+    std::filesystem::path m_path;
 };

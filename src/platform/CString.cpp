@@ -524,8 +524,26 @@ int CString::Replace(wchar_t oldChar, wchar_t newChar)
 
 int CString::Replace(const wchar_t* oldText, const wchar_t* newText)
 {
-    const auto from = ViewOf(oldText);
-    const auto to = ViewOf(newText);
+    return ReplaceText(ViewOf(oldText), ViewOf(newText));
+}
+
+int CString::Replace(const CString& oldText, const CString& newText)
+{
+    return ReplaceText(oldText.m_text, newText.m_text);
+}
+
+int CString::Replace(const CString& oldText, const wchar_t* newText)
+{
+    return ReplaceText(oldText.m_text, ViewOf(newText));
+}
+
+int CString::Replace(const wchar_t* oldText, const CString& newText)
+{
+    return ReplaceText(ViewOf(oldText), newText.m_text);
+}
+
+int CString::ReplaceText(std::wstring_view from, std::wstring_view to)
+{
     if (from.empty())
         return 0;
     std::wstring result;

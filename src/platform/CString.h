@@ -186,7 +186,12 @@ public:
     CString& MakeLower();
     CString& MakeReverse();
     int Replace(wchar_t oldChar, wchar_t newChar);
+    // Every occurrence of `oldText`, as many as found. A CString is taken with its whole length,
+    // embedded NULs included; a plain pointer ends at its first NUL.
     int Replace(const wchar_t* oldText, const wchar_t* newText);
+    int Replace(const CString& oldText, const CString& newText);
+    int Replace(const CString& oldText, const wchar_t* newText);
+    int Replace(const wchar_t* oldText, const CString& newText);
     int Remove(wchar_t ch);
     int Insert(int index, wchar_t ch);
     int Insert(int index, const wchar_t* text);
@@ -231,6 +236,8 @@ public:
     friend std::strong_ordering operator<=>(const CString& left, const wchar_t* right);
 
 private:
+    int ReplaceText(std::wstring_view from, std::wstring_view to);
+
     std::wstring m_text;
 };
 

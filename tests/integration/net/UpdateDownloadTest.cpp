@@ -385,4 +385,29 @@ TEST_F(UpdateDownloadTest, OneFailedFileFailsTheWholeUpdate)
     EXPECT_EQ(m_messages.at(0), LoadAppText(4108));
 }
 
+TEST_F(UpdateDownloadTest, AFailedFileLeavesNoFolderMadeForItBehind)
+{
+    const Json::Value announcement = BuildUpdateAnnouncement(*m_server);
+    const CUpdateInfo announced(CString(Utf8ToWide("0|" + announcement["download"].asString())));
+    // "<address>#<folder>#<name>#<size>#<sha256>" of a good file, moved to other folders.
+    const std::string good = WideToUtf8(announced.Field(6).Std());
+    const std::size_t folderStart = good.find('#') + 1;
+    const std::size_t folderEnd = good.find('#', folderStart);
+    std::string wrongChecksum = good.substr(0, folderStart) + "neu/pruef" + good.substr(folderEnd);
+    wrongChecksum.back() = wrongChecksum.back() == '0' ? '1' : '0';
+    fs::create_directories(UpdateFolder() / "alt");
+    const std::vector<std::string> failing = {
+        FileUrl("fehlt.txt") + "#neu/tief/tiefer#fehlt.txt",
+        wrongChecksum,
+        FileUrl("fehlt.txt") + "#alt/neu#fehlt.txt",
+    };
+    for (const std::string& item : failing) {
+        SCOPED_TRACE(item);
+        EXPECT_FALSE(Run(FilesOrder({item})));
+    }
+    EXPECT_FALSE(fs::exists(UpdateFolder() / "neu"));
+    EXPECT_FALSE(fs::exists(UpdateFolder() / "alt" / "neu"));
+    EXPECT_TRUE(fs::is_directory(UpdateFolder() / "alt")) << "a folder that was there before stays";
+}
+
 }  // namespace

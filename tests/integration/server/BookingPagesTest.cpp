@@ -38,9 +38,10 @@ protected:
         return client.Get(path.c_str(), headers);
     }
 
-    std::unique_ptr<CTestServer> m_server;
     std::mutex m_logMutex;
     std::vector<std::string> m_log;
+    // Last, so that it goes first: its threads write into the log above until it stops.
+    std::unique_ptr<CTestServer> m_server;
 };
 
 TEST_F(BookingPagesServer, StatusFollowsTheOfferIdOnEveryVacancyPage)

@@ -67,8 +67,9 @@ TEST_F(OffersAnswerFromTheServer, HeaderBlockAndRecordsReadAsTheGridReadsThem)
     }
 
     // Without "&header=3" the same records follow the count directly.
-    const SOffersAnswer plain =
-        ParseOffersAnswer(Answer("uc=of&port=654&country=DE&IFF=1003001&anzahl_treffer_seite=200"), nullptr, 200);
+    // The records point into the text they were read from: it must outlive them.
+    const CString plainText = Answer("uc=of&port=654&country=DE&IFF=1003001&anzahl_treffer_seite=200");
+    const SOffersAnswer plain = ParseOffersAnswer(plainText, nullptr, 200);
     ASSERT_EQ(answer.records.size(), plain.records.size());
     EXPECT_EQ(OfferField(answer.records.back(), OfferLine::BookingId),
         OfferField(plain.records.back(), OfferLine::BookingId));

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
+
+#include "support/TestChildMode.h"
 
 namespace {
 
@@ -227,6 +230,37 @@ TEST_F(WebStartRecordTest, DepartureFieldsKeepTheirAirportCodes)
         Join(Fields(16, {{3, L"2"}, {4, L"MUC"}, {5, L"HAM"}, {7, L"7"}})));
     // Without a list of airports nothing is taken for a code.
     EXPECT_EQ(CWebStartRecord::Normalise(withoutF, nullptr), withoutF);
+}
+
+// Hand-overs whose search record holds a NUL, as another local process may send them: the
+// record is read to its end, NUL included, and never counted as "changed" for ever.
+const std::wstring kNulHandOvers[] = {
+    std::wstring(L"velmora://webstart_ignoreto_useuser|0|0|3|0|1") + L'\0',
+    std::wstring(L"velmora://webstart_infobox_ignoreto_useuser|AG||3|x|14") + L'\0' + L"|",
+    std::wstring(L"velmora://webstart__useuser|AG||1|5") + L'\0' + L"|:PMI" + L'\0' + L"|7",
+    std::wstring(L"velmora://webstart_ignoreto_useuser|AG||2|") + L'\0' + L"|3|",
+};
+
+}  // namespace
+
+VEL_TEST_CHILD_MODE(WebStartWithNul)
+{
+    for (const std::wstring& url : kNulHandOvers)
+        static_cast<void>(CWebStartRequest(CString(url), TestContext()));
+    return 0;
+}
+
+namespace {
+
+TEST(WebStartRequestTest, HandOverWithANulInItsRecordEndsInTime)
+{
+    // In a child, so that a loop that does not end fails this test instead of hanging the run.
+    vel::test::ChildProcess child = vel::test::StartChildMode("WebStartWithNul");
+    ASSERT_EQ(child.Wait(std::chrono::seconds(30)), 0) << "reading the hand-over did not end";
+
+    // "1\0" is no number: nothing is inserted in front of the field after it.
+    const CString record(std::wstring(L"0|0|0|3|0|1") + L'\0');
+    EXPECT_EQ(CWebStartRecord::Normalise(record, nullptr).Std(), record.Std());
 }
 
 }  // namespace

@@ -58,6 +58,26 @@ TEST(ColumnShares, PixelWidthsTruncateAndSkipColumnsWithoutShare)
     EXPECT_EQ(ColumnPixelWidths({}, 640), std::vector<int>{});
 }
 
+TEST(ColumnShares, DamagedStoredSharesGiveWidthsInsideTheGrid)
+{
+    // Profile values the program never writes: each leaves every width a plain int no larger
+    // than the grid (the first case made the scale infinite and its width an undefined
+    // conversion).
+    const std::vector<std::vector<CString>> damaged = {
+        {L"1e-45", L"1e-45", L"1e-45", L"1e-45", L"1e-45", L"1e-45"},
+        {L"", L"1e-45", L"0", L"0", L"0", L"0"},
+        {L"", L"3e38", L"3e38", L"3e38", L"", L""},
+        {L"", L"inf", L"nan", L"-inf", L"", L""},
+        {L"", L"0.0001", L"", L"", L"", L""},
+    };
+    for (std::size_t row = 0; row < damaged.size(); ++row) {
+        std::vector<float> shares = kSetGridDefaults;
+        NormaliseColumnShares(shares, damaged[row], {});
+        for (const int width : ColumnPixelWidths(shares, 1000))
+            EXPECT_TRUE(width == -1 || (width >= 0 && width <= 1000)) << "case " << row << ": " << width;
+    }
+}
+
 TEST(ColumnShares, ResizeGivesAShareOfTheClientWidthLessItsFrame)
 {
     float share = -1;

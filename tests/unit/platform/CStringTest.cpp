@@ -325,6 +325,21 @@ TEST(CStringReplace, ReturnsTheNumberOfReplacements)
     EXPECT_EQ(chars, L"abc");
 }
 
+TEST(CStringReplace, TextsWithAnEmbeddedNulCountInFull)
+{
+    using namespace std::string_literals;
+    const CString nul(L"1\0"s);
+    CString text(L"0|1\0|x|1|y"s);
+    // A CString pattern is all of its characters: "|1\0|" only, not the "|1|" that a pattern cut
+    // at its NUL would also find.
+    EXPECT_EQ(text.Replace(L"|" + nul + L"|", L"|" + nul + L"||"), 1);
+    EXPECT_EQ(text.Std(), L"0|1\0||x|1|y"s);
+    EXPECT_EQ(text.Replace(nul, L"2"), 1);
+    EXPECT_EQ(text.Std(), L"0|2||x|1|y"s);
+    EXPECT_EQ(text.Replace(L"|", CString(L"\0"s)), 5);
+    EXPECT_EQ(text.Std(), L"0"s + L'\0' + L"2" + L'\0' + L'\0' + L"x" + L'\0' + L"1" + L'\0' + L"y");
+}
+
 // --- Case and comparison --------------------------------------------------------------------------------
 
 TEST(CStringCase, MapsPolishFrenchAndGermanLettersWithoutALocale)

@@ -1,0 +1,47 @@
+// Calls of the page bridge with the process's own token: any query after
+// "velmora-bridge://call/<token>?" decodes to a method and an argument array or is refused, and
+// every call the script side encodes decodes back to what it was.
+//   ./build-fuzz/bin/fuzz_PageBridgeFuzz -max_total_time=60
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <json/value.h>
+
+#include "shell/PageBridgeProtocol.h"
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string& token = CPageBridgeProtocol::ProcessToken();
+    const std::string query(reinterpret_cast<const char*>(data), size);
+    const std::string uri = std::string(CPageBridgeProtocol::Scheme) + "://call/" + token + "?" + query;
+    std::string method;
+    Json::Value args;
+    if (CPageBridgeProtocol::DecodeRequest(uri, token, method, args))
+        Check(args.isArray());
+    // Another token never decodes.
+    std::string other = token;
+    other[0] = other[0] == '0' ? '1' : '0';
+    Check(!CPageBridgeProtocol::DecodeRequest(uri, other, method, args));
+
+    Json::Value sent(Json::arrayValue);
+    sent.append(query);
+    std::string decodedMethod;
+    Json::Value decoded;
+    Check(CPageBridgeProtocol::DecodeRequest(
+        CPageBridgeProtocol::EncodeRequest(token, query, sent), token, decodedMethod, decoded));
+    Check(decodedMethod == query && decoded == sent);
+    return 0;
+}
