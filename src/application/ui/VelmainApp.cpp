@@ -441,8 +441,10 @@ void CVelmainApp::OnMainFrameDestroyed()
 
 int CVelmainApp::FilterEvent(wxEvent& event)
 {
-    // Escape cancels the running server request, whichever window has the focus.
-    if (event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE)
+    // Escape cancels the running server request, whichever window has the focus, unless it only
+    // closes the name suggestions.
+    if (event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE &&
+        !CDreamReader::TakesEscape())
         RequestThreadData(nullptr, false, false);
     if (event.GetEventType() == wxEVT_KEY_UP &&
         CDreamReader::OnApplicationKeyUp(static_cast<wxKeyEvent&>(event).GetKeyCode()))

@@ -97,10 +97,24 @@ bool CDreamReader::OnApplicationKeyUp(int keyCode)
         return false;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-        return dropDown->TakeEnterPressed();
+        if (dropDown->TakeEnterPressed())
+            return true;
+        // A hotel name taken with Enter is searched for at once: the owner bar's default button
+        // runs after it took the row (both are posted, in this order).
+        if (dropDown->m_marks.TakeEnterSearch(dropDown->m_nMode) && dropDown->m_owner != nullptr) {
+            PostMessage(dropDown->m_owner, UM_BARCLICK, BarId::CmdReturnToMainFrame, 0);
+            return true;
+        }
+        return false;
     default:
         return false;
     }
+}
+
+bool CDreamReader::TakesEscape()
+{
+    const CDreamReader* dropDown = Instance();
+    return dropDown != nullptr && dropDown->IsShown();
 }
 
 void CDreamReader::SetOwner(HWND owner, const wxRect& anchor, wxWindow* field)
