@@ -386,7 +386,7 @@ TEST_F(ProductComparisonTest, TheTripPageInfoButtonOpensTheManual)
     Open(L"1004");
     wxWindow* info = m_dialog->FindWindow(CProduktVergleich::IDC_TRIP_PAGE_INFO);
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->GetToolTipText(), wxS("Paginar?"));
+    EXPECT_EQ(info->GetToolTipText(), wxS("Paginar?")) << "the tool tip of the string table";
     info->Show();
     info->SetFocus();
     TypeKeys({"space"});
