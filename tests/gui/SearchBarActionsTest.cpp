@@ -231,16 +231,18 @@ protected:
         ASSERT_TRUE(RunLoopUntil([&] { return offers.GetRowCount() >= 2; }, 10s)) << ServerLog().substr(mark);
     }
 
-    // The first offer row that has alternatives for the multi-vacancy check; 0 when none has.
-    int RowWithAlternatives()
+    // Row 2 made an alternative of row 1 (same date, duration, airport, room and board, another
+    // offer), as the multi-vacancy check looks for them.
+    void MakeSecondRowAnAlternative()
     {
-        for (int row = 1; row <= Grid(GridKind::Offers).Model().GetRowCount(); ++row) {
-            CSelectedOffer offer;
-            Offers().CollectAlternatives(offer, row);
-            if (offer.GetExtraOfferCount() != 0)
-                return row;
-        }
-        return 0;
+        CGridModel& model = Grid(GridKind::Offers).Model();
+        for (int col : {OfferCol::Date, OfferCol::Days, OfferCol::From, OfferCol::RoomCode, OfferCol::Board,
+                 OfferCol::DepartureSeconds})
+            model.SetValue(2, col, model.GetValue(1, col));
+        model.SetValue(2, OfferCol::Status, CString());
+        CSelectedOffer offer;
+        Offers().CollectAlternatives(offer, 1);
+        ASSERT_NE(offer.GetExtraOfferCount(), 0u);
     }
 
     CString MultiVacancyUrl() const
@@ -305,10 +307,11 @@ TEST_F(SearchBarActions, TheChosenOfferRowReachesTheBarAndTheTaqMask)
 TEST_F(SearchBarActions, TheMainBarOpensTheMultiVacancyPage)
 {
     SearchToTheOffers();
-    const int row = RowWithAlternatives();
-    ASSERT_NE(row, 0) << "no offer with alternatives in the answer";
+    MakeSecondRowAnAlternative();
+    const int row = 1;
     const CString bookingId = Grid(GridKind::Offers).Model().GetValue(row, OfferCol::BookingId);
 
+    ClickCell(GridKind::Offers, row, OfferCol::Operator);
     const std::unique_ptr<wxMenu> menu = Offers().CreateRowMenu(row, OfferCol::Operator);
     ASSERT_NE(menu->FindItem(CGridView3::MenuMultiVacancy), nullptr) << "the menu offers no multi-vacancy check";
     Offers().RunRowMenuCommand(CGridView3::MenuMultiVacancy, row, OfferCol::Operator);
@@ -338,7 +341,7 @@ TEST_F(SearchBarActions, TheMainBarOpensTheMultiVacancyPage)
 // suggestions leaves a running regions search alone.
 TEST_F(SearchBarActions, EnterOnAHotelSuggestionSearchesAndEscapeOnlyClosesTheSuggestions)
 {
-    m_server->SetFault(std::string(CSearchEndpoints::kPath) + "#re", SFault{EFaultKind::Delay, 2500ms, 1});
+    m_server->SetFault(std::string(CSearchEndpoints::kPath) + "#re", SFault{EFaultKind::Delay, 4000ms, 1});
     ClickOn(BarId::DepartureAirports);
     Xdotool({"key", "Return"});
     ASSERT_TRUE(RunLoopUntil([] { return IsRequestRunning(); }, 3s)) << "no regions search started";
@@ -361,7 +364,9 @@ TEST_F(SearchBarActions, EnterOnAHotelSuggestionSearchesAndEscapeOnlyClosesTheSu
     ASSERT_TRUE(RunLoopUntil([&] { return dropDown->IsShown() && dropDown->List().HasRows(); }, 5s));
     const std::size_t mark = ServerLog().size();
     Xdotool({"key", "Down"});
-    ASSERT_TRUE(RunLoopUntil([&] { return dropDown->IsFocused(); }, 2s)) << "Down did not enter the list";
+    ASSERT_TRUE(RunLoopUntil([&] { return dropDown->IsFocused(); }, 2s))
+        << "Down did not enter the list; focus on " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetId() : -1)
+        << " field " << (dropDown->GetOwnerField() ? dropDown->GetOwnerField()->GetId() : -1);
     Xdotool({"key", "Return"});
     const auto line = ServerLineAfter(mark, {std::string(CSearchEndpoints::kPath), "uc=re"});
     ASSERT_TRUE(line.has_value()) << "Enter on the suggestion started no search\n" << ServerLog().substr(mark);

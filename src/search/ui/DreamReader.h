@@ -42,6 +42,9 @@ public:
     // Whether an Escape now belongs to the drop-down (it is shown and Escape only hides it): the
     // running search of a grid is then left alone.
     static bool TakesEscape();
+    // Whether the drop-down is shown for the field that has the focus: Down there belongs to the
+    // drop-down (its key-up steps into the list), not to the window's arrow-key navigation.
+    static bool ServesFocusedField();
 
     void SetMode(int mode) { m_nMode = mode; }
     int GetMode() const { return m_nMode; }

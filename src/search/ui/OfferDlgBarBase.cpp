@@ -286,6 +286,16 @@ void COfferDlgBarBase::OnKey(wxKeyEvent& event)
         // The bar's default button: back to the main frame, which searches.
         ReturnToMainFrame();
         return;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        // Down in a field with suggestions steps into them; the panel's arrow-key navigation
+        // must not take the focus to the next control instead.
+        if (CDreamReader::ServesFocusedField()) {
+            CDreamReader::OnApplicationKeyUp(WXK_DOWN);
+            return;
+        }
+        event.Skip();
+        return;
     case WXK_ESCAPE:
         // An Escape that closes the name suggestions does only that (the application's key
         // filter leaves the running search alone for it, too).
