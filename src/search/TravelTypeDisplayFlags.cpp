@@ -11,11 +11,12 @@ int CTravelTypeDisplayFlags::ForCode(int code)
     case TravelCode::Charter:
         return F::FlightPart | F::DestinationAirport | F::Stars | F::ReturnDate | F::TravelType;
     case TravelCode::HotelOnly:
-        // No flight: no airports, no transfer; the hotels lie at a distance from the place.
-        return F::HotelCount | F::Stars | F::Distance | F::SeaView | F::Room | F::MealPlan | F::TravelType;
+        // No flight: no airports, no transfer. The distance column is shown only by a search
+        // that names a place to measure from (the hotels grid's own rule).
+        return F::HotelCount | F::Stars | F::SeaView | F::Room | F::MealPlan | F::TravelType;
     case TravelCode::HolidayHomes:
         // Objects have no stars and no meal plan; their "room" is the bedroom count.
-        return F::HotelCount | F::Distance | F::Room | F::TravelType;
+        return F::HotelCount | F::Room | F::TravelType;
     case TravelCode::OneWay:
     case TravelCode::ScheduledFlight:
         return F::FlightPart | F::ReturnDate | F::TravelType;

@@ -20,8 +20,8 @@ TEST(TravelTypeDisplayFlags, EachTravelTypeShowsItsColumns)
         {654, 0x5EF, true, true},  // package and last minute: everything but distance and return date
         {650, 0x5EF, true, true}, {651, 0x5EF, true, true}, {657, 0x5EF, true, true}, {658, 0x5EF, true, true},
         {652, 0x60E, false, true},  // charter: flights, their destination, stars and return date
-        {653, 0x5D9, true, false},  // hotel only: no flight, no airport, no transfer; distance
-        {655, 0x491, true, false},  // holiday homes: objects, distance, bedrooms
+        {653, 0x5C9, true, false},  // hotel only: no flight, no airport, no transfer
+        {655, 0x481, true, false},  // holiday homes: objects and bedrooms
         {666, 0x602, false, false}, {667, 0x602, false, false}, {777, 0x0, false, false},
         {0, 0x5EF, true, true},  // an unknown code shows what a package does
     };
@@ -31,8 +31,8 @@ TEST(TravelTypeDisplayFlags, EachTravelTypeShowsItsColumns)
         EXPECT_EQ((flags & F::HotelCount) != 0, c.hotelCount) << c.code;
         EXPECT_EQ((flags & F::DestinationAirport) != 0, c.destinationAirport) << c.code;
     }
-    EXPECT_EQ(F::ForCode(654) & F::Distance, 0) << "package hotels show no distance";
-    EXPECT_NE(F::ForCode(653) & F::Distance, 0);
+    for (int code : {650, 652, 653, 654, 655, 657, 658})
+        EXPECT_EQ(F::ForCode(code) & F::Distance, 0) << code << ": only a search from a place shows distances";
     EXPECT_EQ(F::ForCode(655) & (F::Stars | F::MealPlan), 0) << "holiday homes have no stars or meal plan";
 }
 
