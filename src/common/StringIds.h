@@ -918,6 +918,7 @@ inline constexpr UINT IDS_COMPARISON_CHECK_MORE = 4859;  // "weitere Angebote pr
 inline constexpr UINT IDS_COMPARISON_TRIP_PAGE = 4907;  // "Paginar vorbereiten"
 inline constexpr UINT IDS_COMPARISON_TARGET_SERVICECENTER = 10660;  // "ServiceCenter"
 inline constexpr UINT IDS_COMPARISON_TARGET_BOOKING_MASK = 10661;  // "Buchungsmaske"
+inline constexpr UINT IDS_COMPARISON_TRIP_PAGE_INFO = 10662;  // "Paginar?"
 
 // --- price comparison dialog ---------------------------------------------------------------------
 inline constexpr UINT IDS_PRICE_COMPARISON_PROMOTION_YES = 4408;  // "Ja"
@@ -1875,6 +1876,7 @@ inline constexpr std::array kAllStringIds = {
     IDS_COMPARISON_CHECK_MORE,
     IDS_COMPARISON_TARGET_SERVICECENTER,
     IDS_COMPARISON_TARGET_BOOKING_MASK,
+    IDS_COMPARISON_TRIP_PAGE_INFO,
     IDS_FLIGHTBAR_DEPARTURE_POSTCODE,
     IDS_FLIGHTBAR_ADULTS,
     IDS_FLIGHTBAR_DEPARTURE_AIRPORT,

@@ -7,7 +7,9 @@
 #include <ctime>
 #include <cwchar>
 #include <memory>
+#include <utility>
 
+#include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
 #include "common/TextHelpers.h"
 #include "net/UrlEscaping.h"
@@ -134,6 +136,21 @@ bool CBookingOfferData::ParseFlightLeg(
     return hasDeparture && hasArrival;
 }
 
+namespace {
+
+std::function<void(const CString&)>& ParseErrorHandler()
+{
+    static std::function<void(const CString&)> handler;
+    return handler;
+}
+
+}  // namespace
+
+void CBookingOfferData::SetParseErrorHandler(std::function<void(const CString& message)> handler)
+{
+    ParseErrorHandler() = std::move(handler);
+}
+
 bool CBookingOfferData::FromSessionJson(const CString& json)
 {
     Reset();
@@ -147,6 +164,10 @@ bool CBookingOfferData::FromSessionJson(const CString& json)
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors) || !root.isObject()) {
         m_lastParseError = CString(Utf8ToWide(errors.empty() ? std::string("no JSON object") : errors));
+        const CString message = L"JSON-Parser-Error: " + m_lastParseError;
+        WriteApplicationLog(L"CBookingOfferData::FromSessionJson: " + message, false, false);
+        if (ParseErrorHandler())
+            ParseErrorHandler()(message);
         return false;
     }
     GetJsonString(root, "sessionId", VakanzSessionId);

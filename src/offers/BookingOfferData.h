@@ -8,6 +8,7 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "offers/OfferPrices.h"
 #include "platform/CString.h"
@@ -51,6 +52,9 @@ public:
     bool FromSessionJson(const CString& json);
     // The parser's error text of the last FromSessionJson that failed.
     const CString& LastParseError() const { return m_lastParseError; }
+    // Who hears of a session JSON the parser refused ("JSON-Parser-Error: ..."); the application
+    // shows it under its debug switch. null: the log line only.
+    static void SetParseErrorHandler(std::function<void(const CString& message)> handler);
     // Refills from a product of the product comparison.
     void FromProductComparison(
         const Json::Value& product, const CString& destination, const CString& travellers, int iff);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "common/LeadingNumber.h"
 #include "net/Base64.h"
@@ -29,6 +30,17 @@ template <typename Count> int CountParts(const CString& list, Count counts)
 }
 
 }  // namespace
+
+void COfferRecord::Reset()
+{
+    COfferRecord fresh;
+    fresh.TopRegion = TopRegion;
+    fresh.ZielGebietsKenner = ZielGebietsKenner;
+    fresh.ServicePart2 = std::move(ServicePart2);
+    fresh.ServicePart3 = std::move(ServicePart3);
+    fresh.FlightTimes = std::move(FlightTimes);
+    *this = std::move(fresh);
+}
 
 int COfferRecord::CountTravellers() const
 {

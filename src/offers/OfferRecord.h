@@ -17,8 +17,11 @@
 class COfferRecord
 {
 public:
-    // Every field as after construction.
-    void Reset() { *this = COfferRecord(); }
+    // Empties the record for its next offer. The offer's place in the region tree (TopRegion,
+    // ZielGebietsKenner), its travel and program type (ServicePart2, ServicePart3) and the flight
+    // times of its last vacancy answer stay: the one who reuses the record fills them anew or
+    // keeps what it knew.
+    void Reset();
     // The non-empty ';'-parts of `personen`.
     int CountTravellers() const;
     // The parts of `personen` equal to 25.
@@ -67,8 +70,8 @@ public:
     CString Laender_Ref_ID;
     CString Hotelbewertung;
     CString DepartureSeconds;
-    CString ServicePart2;
-    CString ServicePart3;
+    CString ServicePart2;  // the offer's travel type ("reiseart")
+    CString ServicePart3;  // the offer's program type ("pg_art")
     CString CRS_CODE;
     CString personen;  // one age per traveller, ';'-separated, 25 = adult
     CString Zusatzleistungen;

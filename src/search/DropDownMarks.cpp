@@ -47,3 +47,12 @@ bool CDropDownMarks::TakeEnterPressed(int mode)
     m_enter = false;
     return enter;
 }
+
+bool CDropDownMarks::TakeEnterSearch(int mode)
+{
+    if (mode != BarId::NotifyHotelName)
+        return false;
+    const bool enter = m_enter;
+    m_enter = false;
+    return enter;
+}

@@ -42,6 +42,9 @@ public:
     // In mode 1 (hotel names) Enter both takes the row and starts the search: false, and the
     // mark stays. Other modes: the mark, cleared.
     bool TakeEnterPressed(int mode);
+    // Hotel names (mode 1): whether Enter took a row, so that the search runs as well; the mark
+    // is taken. Other modes: false.
+    bool TakeEnterSearch(int mode);
 
     int SelectionIndex() const { return m_selection; }
     bool TopRow() const { return m_topRow; }

@@ -599,8 +599,13 @@ void CMainBarForm::ResetGrids()
         offers->SetHeaderState(0, CString());
     if (ISearchGridView* regions = m_frame->GetResultGridView(0, false))
         regions->SetHeaderState(HolidayHomeCode() ? 3 : 1, CString());
-    if (ISearchGridView* hotels = m_frame->GetResultGridView(1, false))
+    if (ISearchGridView* hotels = m_frame->GetResultGridView(1, false)) {
+        // Mode 0 takes the rating and hotel tabs away; a new customer starts with an empty
+        // vacancy list (the charter bar keeps its own).
         hotels->SetHeaderState(0, CString());
+        if (m_state.strPort != L"652")
+            hotels->ClearVacancyList();
+    }
 }
 
 void CMainBarForm::ApplyUserDefaults()
@@ -717,7 +722,7 @@ void CMainBarForm::GetSearchData(ODDLGDATA& data) const
     data.nDate = static_cast<int>(m_state.nOfferDate);
     data.nDauer = m_form.GetNumber(BarId::Duration);
     data.nDauerTo = m_form.GetNumber(BarId::DurationTo);
-    data.nMemberDauer = m_memberDuration;
+    data.nMemberDauer = m_state.nOfferDuration;
     data.strIndex1 = m_state.strSelectedRegion;
     data.strIndex2 = m_state.strSelectedHotel;
     data.strRef = m_state.strCountryRef;
@@ -776,7 +781,7 @@ void CMainBarForm::ApplySearchData(const ODDLGDATA& data)
     m_state.strSelectedHotel = data.strIndex2;
     m_state.strCountryRef = data.strRef;
     m_state.strSelectedOffer = data.strDLC;
-    m_memberDuration = data.nMemberDauer;
+    m_state.nOfferDuration = data.nMemberDauer;
     m_state.nOfferDate = data.nDate;
     m_state.strPort = data.strVRort;
     m_state.nPort = code;

@@ -112,7 +112,6 @@ public:
     static int RadioOfCode(int code);
 
     int GetBasketCount() const { return m_basketCount; }
-    int GetMemberDuration() const { return m_memberDuration; }
 
 private:
     bool OperatorSetMode() const { return (m_env.dwSwitches2 & kSwitch2OperatorSetMode) != 0; }
@@ -144,5 +143,4 @@ private:
     std::map<int, bool> m_buttonActive;
     DWORD m_transferMask = CTransferChoice::kDefaultMask;
     int m_basketCount = 0;
-    int m_memberDuration = 0;
 };

@@ -122,6 +122,15 @@ CSearchParamsBuilder::CSearchParamsBuilder(
 
 CString CSearchParamsBuilder::GetParams(int kind, int flag, const CString& operatorText)
 {
+    bool destinationSent = false;
+    const CString params = BuildParams(kind, flag, operatorText, destinationSent);
+    if (destinationSent && params != L"-1" && params != L"-2")
+        m_state.strPendingDestination.Empty();
+    return params;
+}
+
+CString CSearchParamsBuilder::BuildParams(int kind, int flag, const CString& operatorText, bool& destinationSent)
+{
     WriteApplicationLog(L"Start GetParams", false, false);
     const CString hotelText = m_form.GetText(BarId::HotelName);
     if (kind >= 0 && hotelText.Std().starts_with(L'?'))
@@ -157,8 +166,10 @@ CString CSearchParamsBuilder::GetParams(int kind, int flag, const CString& opera
         return params;
     }
 
-    if (kind == 0)
+    if (kind == 0) {
         params += m_state.strPendingDestination;
+        destinationSent = !m_state.strPendingDestination.IsEmpty();
+    }
     if ((m_env.dwSwitches & kSwitchShowAll) != 0)
         params += FormatInt(L"&showall=%d", m_state.nShowAll);
     if ((m_env.dwSwitches & kSwitchHardSearch) != 0)

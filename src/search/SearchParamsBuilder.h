@@ -26,7 +26,8 @@ public:
 
     // kind 0 regions, 1 hotels, 2 offers; negative: the short string of the hand-overs.
     // flag 1 lets a negative kind skip the persons check. A non-empty operator text replaces
-    // the operator field.
+    // the operator field. A desk request's pending destination goes with the first regions
+    // string that is built without a refusal, and is forgotten then.
     CString GetParams(int kind, int flag, const CString& operatorText);
     // The text after the "?" of the hotel-name field: "ops;name;code;extra;date;nights;ages;airport".
     CString GetQuickQueryParams(const CString& query);
@@ -49,6 +50,7 @@ private:
         CString refusal;
     };
 
+    CString BuildParams(int kind, int flag, const CString& operatorText, bool& destinationSent);
     bool IsHolidayHomes() const;
     CString BuildPersons(bool holidayHomes);
     CString AgencyItems() const;

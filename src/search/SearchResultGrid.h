@@ -80,6 +80,8 @@ public:
     virtual void ResetMapButton() { }
     // Empties the view's USP panel.
     virtual void ClearUsp() { }
+    // Empties the vacancy list of the current customer tab (the hotels view shows it).
+    virtual void ClearVacancyList() { }
     // The panel area's pages: the Hotel tab, the news tab, the market place, the Hotel tab shown
     // or removed, an information tab selected.
     virtual void ShowHotelInfo(const CString& /*url*/) { }

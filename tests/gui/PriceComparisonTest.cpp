@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -27,6 +28,9 @@
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "net/SslConnection.h"
+#include "support/RecordingShell.h"
+#include "net/UrlDirectory.h"
+#include "common/ShellExecute.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "search/ui/OfferDlgBarBase.h"
@@ -74,6 +78,24 @@ public:
     explicit CRecordingBar(wxWindow* parent)
         : COfferDlgBarBase(parent, 352)
     { }
+};
+
+// The main frame as the bar sees it: the ServiceCenter counts it is told.
+class CCountingFrame : public ISearchBarFrame
+{
+public:
+    ISearchResultGrid* GetResultGrid(int) override { return nullptr; }
+    ISearchGridView* GetResultGridView(int, bool) override { return nullptr; }
+    void OnSearchPortChanged(int, int, int) override { }
+    void SwitchSearchBarTo(int) override { }
+    void HideCustomerTabBalloon() override { }
+    void TriggerSearchOnEnter() override { }
+    int UpdateServiceCenterCount(int count) override
+    {
+        counts.push_back(count);
+        return count;
+    }
+    std::vector<int> counts;
 };
 
 class PriceComparisonTest : public vel::test::GridTestBase
@@ -474,6 +496,94 @@ TEST_F(PriceComparisonTest, EnterHandsTheRowToTheBarAndEscapeCancels)
         IDCANCEL);
     for (std::size_t i = before; i < bar->Received().size(); ++i)
         EXPECT_NE(bar->Received()[i].message, UM_SCEXPORT);
+}
+
+// "Übertragen" with the ServiceCenter target: the bar hands the marked offer to the ServiceCenter
+// itself; the server's new count reaches the frame and the offer joins the local backup. A full
+// ServiceCenter is told with the server's limit.
+TEST_F(PriceComparisonTest, TheBarSendsTheTransferredOfferToTheServiceCenter)
+{
+    if (!ChildProcess::FindInPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    auto* bar = new CRecordingBar(m_frame);
+    CCountingFrame frame;
+    bar->SetFrame(&frame);
+    bar->SetPort(kPort);
+    SComparisonRequest request;
+    request.kind = 1;
+    request.url = RequestBase();
+    request.departure = kDeparture;
+    request.offer.hotelname = L"Hotel Sol";
+    request.offer.hfl = L"MUC";
+    request.offer.vera = L"TUI";
+    request.offer.personen = L"25;25";
+    std::vector<std::string> listed;
+    auto transfer = [&] {
+        return RunShown([&] { return CPreisVergleich::RunFor(*bar, request); },
+            [&](CPreisVergleich& dialog) {
+                if (dialog.GetState() != CPreisVergleich::kStateAllChecked)
+                    return false;
+                for (const auto& entry : dialog.Entries())
+                    listed.push_back(WideToUtf8(entry.offer.FormatForTransfer(ETransferForm::PipeRow).Std()));
+                return true;
+            },
+            {{"Down"}, {"Tab"}, {"Tab"}, {"Return"}});
+    };
+    ASSERT_EQ(transfer(), IDOK);
+    ASSERT_TRUE(RunLoopUntil([&] { return !frame.counts.empty(); }, 10s)) << "no answer of the ServiceCenter";
+    EXPECT_EQ(frame.counts, std::vector<int>{1});
+    EXPECT_EQ(bar->GetPendingExportType(), COfferDlgBarBase::kServiceCenterExport);
+    EXPECT_TRUE(m_app.Switches().m_dwSwitches & Switch0::ReloadServiceCenter);
+
+    const auto journal = m_server.NewClient()->Get("/test/sc-store");
+    ASSERT_TRUE(journal);
+    std::vector<Json::Value> added;
+    for (const Json::Value& entry : ParseJson(journal->body)) {
+        if (entry["job"].asString() == "addSCOFFER")
+            added.push_back(entry);
+    }
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]["method"].asString(), "POST");
+    ASSERT_EQ(added[0]["offers"].size(), 1u);
+    const std::string offer = added[0]["offers"][0].asString();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), offer), listed.end()) << offer;
+    // The local backup keeps what the ServiceCenter took.
+    std::ifstream backupFile(DataFolder() / "SCOfferBackup.dat", std::ios::binary);
+    const std::string backup((std::istreambuf_iterator<char>(backupFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(backup.find(offer.substr(0, 20)), std::string::npos) << backup;
+
+    // A ServiceCenter at its limit: the agent reads the limit, the frame shows it as the count.
+    ASSERT_TRUE(m_server.NewClient()->Post("/test/sc-store?limit=1", "", "text/plain"));
+    m_shell.messages.clear();
+    ASSERT_EQ(transfer(), IDOK);
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_shell.messages.empty(); }, 10s)) << "the limit was not told";
+    EXPECT_NE(m_shell.messages[0].text.Find(L"Das Limit von 1. Angeboten"), -1)
+        << m_shell.messages[0].text.Std().size();
+    EXPECT_EQ(frame.counts.back(), 1);
+}
+
+// The "i" beside "Paginar vorbereiten" opens the trip-page manual in the desktop's browser.
+TEST_F(PriceComparisonTest, TheTripPageInfoButtonOpensTheManual)
+{
+    vel::test::RecordingShell desktop;
+    SetShellExecuteDesktop(&desktop);
+    auto dialog = Dialog();
+    Run(*dialog, [&](CPreisVergleich& shown) {
+        if (shown.GetRowCount() == 0)
+            return false;
+        wxWindow* info = shown.FindWindow(CPreisVergleich::IDC_PAGINAR_INFO);
+        EXPECT_EQ(info->GetToolTipText(), wxS("Paginar?")) << "the tool tip of the string table";
+        info->Show();
+        wxCommandEvent click(wxEVT_BUTTON, CPreisVergleich::IDC_PAGINAR_INFO);
+        click.SetEventObject(info);
+        info->GetEventHandler()->ProcessEvent(click);
+        return true;
+    });
+    SetShellExecuteDesktop(nullptr);
+    CString manual;
+    CUrlDirectory::Instance().GetUrl(URLID_PAGINAR2INFO, manual, L"DE", L"LANG_GERMAN");
+    ASSERT_FALSE(manual.IsEmpty());
+    EXPECT_EQ(desktop.urls, std::vector<CString>{manual});
 }
 
 TEST_F(PriceComparisonTest, TypedDatesAndAirportsEnableTheRefresh)

@@ -19,8 +19,10 @@
 
 #include "GridTestSupport.h"
 #include "common/DeploymentSettings.h"
+#include "common/ShellExecute.h"
 #include "common/RequestService.h"
 #include "common/WindowMessageIds.h"
+#include "net/UrlDirectory.h"
 #include "offers/ui/ComparisonFonts.h"
 #include "offers/ui/VacancyInfoBalloon.h"
 #include "server/ProductComparisonEndpoints.h"
@@ -28,6 +30,7 @@
 #include "server/VacancyCheckEndpoints.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackAgent.h"
+#include "support/RecordingShell.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 #include "shell/ui/ColourButton.h"
@@ -370,6 +373,29 @@ TEST_F(ProductComparisonTest, KeyboardTabsThroughTheFootRowEnterTransfersEscapeC
     Open(L"1004");
     TypeKeys({"Escape"});
     EXPECT_TRUE(RunLoopUntil([&] { return !m_dialog->IsShown(); }, 3s));
+}
+
+// The "i" beside the trip-page option opens the trip-page manual (URL directory entry 27) in the
+// desktop's browser; Space on the focused button does it.
+TEST_F(ProductComparisonTest, TheTripPageInfoButtonOpensTheManual)
+{
+    if (!vel::test::ChildProcess::FindInPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    vel::test::RecordingShell desktop;
+    SetShellExecuteDesktop(&desktop);
+    Open(L"1004");
+    wxWindow* info = m_dialog->FindWindow(CProduktVergleich::IDC_TRIP_PAGE_INFO);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetToolTipText(), wxS("Paginar?")) << "the tool tip of the string table";
+    info->Show();
+    info->SetFocus();
+    TypeKeys({"space"});
+    SetShellExecuteDesktop(nullptr);
+    CString manual;
+    CUrlDirectory::Instance().GetUrl(URLID_PAGINAR2INFO, manual, L"DE", L"LANG_GERMAN");
+    ASSERT_FALSE(manual.IsEmpty());
+    EXPECT_EQ(desktop.urls, std::vector<CString>{manual});
+    EXPECT_TRUE(m_handOvers.empty()) << "the manual hands nothing over";
 }
 
 }  // namespace

@@ -22,10 +22,12 @@
 #include "application/OfferViewApp.h"
 #include "application/RentalCarMaskXml.h"
 #include "application/ServiceCenterHandOver.h"
+#include "application/TaqMaskParams.h"
 #include "application/WebMaskJson.h"
 #include "application/WebStartRequest.h"
 #include "application/WorkspaceFlags.h"
 #include "grids/ui/GridView.h"
+#include "grids/ui/StdGrid.h"
 #include "shell/ui/GadgetsFrame.h"
 #include "net/LoginList.h"
 #include "net/UrlDirectory.h"
@@ -475,7 +477,24 @@ void CFrameHandOvers::OpenTaqBookingMask(const CString& suffix, BOOL showBar)
     CString url;
     CUrlDirectory::Instance().GetUrl(kTaqMaskUrlEntry, url, Country(*app), Language(*app));
     url += suffix;
-    // The region, hotel and offer columns of the grids join the URL once the grids have rows.
+    // The mask starts from the rows the agent chose in the tab's grids.
+    STaqGridCells cells;
+    if (CStdGrid* regions = m_frame.GetGrid(0)) {
+        cells.hasRegions = true;
+        cells.region = regions->GetCurrentRowCell(1);
+        cells.travelDestination = regions->GetCurrentRowCell(2);
+    }
+    if (CStdGrid* hotels = m_frame.GetGrid(1)) {
+        cells.hasHotels = true;
+        cells.hotelName = hotels->GetCurrentRowCell(2);
+        cells.productCode = hotels->GetCurrentRowCell(9);
+    }
+    if (CStdGrid* offers = m_frame.GetGrid(2)) {
+        cells.hasOffers = true;
+        cells.serviceFlags = offers->GetCurrentRowCell(27);
+        cells.exclusive = offers->GetCurrentRowCell(30);
+    }
+    url += CTaqMaskParams::Build(cells, m_frame.m_currentBar->GetPort(), app->Agent().m_session.IsCountry(L"FR"));
     if (app->Agent().m_session.IsCountry(L"GB")) {
         static constexpr std::pair<const wchar_t*, const wchar_t*> kEnvironments[] = {
             {L"dev", L"&env=0"}, {L"uat", L"&env=1"}, {L"prod", L"&env=2"}};

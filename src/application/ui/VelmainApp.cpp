@@ -19,6 +19,7 @@
 #include "common/SingleInstance.h"
 #include "common/StartSwitches.h"
 #include "common/StringIds.h"
+#include "common/SwitchBits.h"
 #include "net/HotlineText.h"
 #include "net/InternetSessionManager.h"
 #include "net/LoginProfile.h"
@@ -30,6 +31,7 @@
 #include "net/ui/AutoLogin.h"
 #include "net/ui/LoginDlg.h"
 #include "net/ui/WxProxyCredentialPrompt.h"
+#include "offers/BookingOfferData.h"
 #include "offers/SCOfferBackuper.h"
 #include "offers/ui/OfferDialogs.h"
 #include "platform/CodePage.h"
@@ -105,6 +107,11 @@ CVelmainApp::CVelmainApp()
     m_app->SetShell(&m_shell);
     m_app->SetDeskFolderWatcher(m_deskWatcher.get());
     CSCOfferBackuper::SetMessageShell(&m_shell);
+    // A booking page's session JSON the parser refused is shown only to whoever debugs.
+    CBookingOfferData::SetParseErrorHandler([this](const CString& message) {
+        if ((m_app->Switches().m_dwSwitches & Switch0::DebugMode) != 0)
+            m_shell.ShowMessage(message, 0x30);
+    });
     static COfferDialogs offerDialogs;
     COfferDlgBarBase::SetOfferDialogs(&offerDialogs);
 }
@@ -430,8 +437,10 @@ void CVelmainApp::OnMainFrameDestroyed()
 
 int CVelmainApp::FilterEvent(wxEvent& event)
 {
-    // Escape cancels the running server request, whichever window has the focus.
-    if (event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE)
+    // Escape cancels the running server request, whichever window has the focus, unless it only
+    // closes the name suggestions.
+    if (event.GetEventType() == wxEVT_KEY_DOWN && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE &&
+        !CDreamReader::TakesEscape())
         RequestThreadData(nullptr, false, false);
     if (event.GetEventType() == wxEVT_KEY_UP &&
         CDreamReader::OnApplicationKeyUp(static_cast<wxKeyEvent&>(event).GetKeyCode()))
@@ -516,6 +525,7 @@ int CVelmainApp::OnExit()
     m_messagePump.reset();
     const int result = wxApp::OnExit();
     CSCOfferBackuper::SetMessageShell(nullptr);
+    CBookingOfferData::SetParseErrorHandler(nullptr);
     m_app->SetShell(nullptr);
     CProtectedStore::Disconnect();
     return result;

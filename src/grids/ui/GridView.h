@@ -90,6 +90,7 @@ public:
     void ShowMarketPlace(bool show);
     void RequestMarketPlace(const CString& json) override;
     bool ClearCurrentVacancyList();
+    void ClearVacancyList() override { ClearCurrentVacancyList(); }
 
     void UpdateHeader(int flags, const CString& text) override;
     void FlipMapButton() override;

@@ -32,6 +32,7 @@
 #include "grids/ui/GridViewHost.h"
 #include "grids/ui/KLGXComboBox.h"
 #include "offers/VakanzData.h"
+#include "net/TextTests.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "net/UrlEscaping.h"
@@ -1405,7 +1406,9 @@ std::unique_ptr<wxMenu> CGridView3::CreateRowMenu(int row, int col) const
     if (one && kl && fullCode.Find(L'-') >= 0)
         add(MenuAlternatives, IDS_OFFER_MENU_ALTERNATIVE_FLIGHTS);
     if (one && (features & Feature0::PriceComparison) != 0 && !IsMarketplace())
-        add(MenuPriceComparison, IDS_OFFER_MENU_PRICE_COMPARISON);
+        add(MenuPriceComparison,
+            IsSpecialAgencyCode(app->Agent().m_strAgencyNo) ? IDS_OFFER_MENU_TOTAL_PRICE
+                                                            : IDS_OFFER_MENU_PRICE_COMPARISON);
     if (one && (session.GetFeatures2() & Feature1::ProductComparison) != 0 && type != TravelType::Charter &&
         type != TravelType::HolidayHome && !IsMarketplace()) {
         add(MenuProductComparison, IDS_OFFER_MENU_PRODUCT_COMPARISON);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "offers/ui/PaginarManual.h"
 #include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
 #include "common/LeadingNumber.h"
@@ -287,7 +288,8 @@ void CPreisVergleich::BuildControls()
     m_paginar = new wxCheckBox(this, IDC_PAGINAR, ToWx(LoadAppText(IDS_COMPARISON_TRIP_PAGE)), wxPoint(826, row + 4));
     m_paginar->Hide();
     m_paginarInfo = new wxButton(this, IDC_PAGINAR_INFO, "i", wxPoint(980, row), wxSize(22, 26));
-    m_paginarInfo->SetToolTip("Paginar?");
+    m_paginarInfo->SetToolTip(ToWx(CPaginarManual::ToolTip()));
+    m_paginarInfo->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CPaginarManual::Open(m_commandTarget.GetSafeHwnd()); });
     m_paginarInfo->Hide();
 
     m_list = new wxListCtrl(this, IDC_LIST, wxPoint(10, 80), wxSize(990, 310), wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);

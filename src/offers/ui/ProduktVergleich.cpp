@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "offers/ui/PaginarManual.h"
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
@@ -164,6 +165,8 @@ void CProduktVergleich::CreateControls()
     m_tripPage->SetValue((Features2() & kFeatureTripPagePreset) != 0);
     m_tripPage->Hide();
     m_tripPageInfo = new wxButton(this, IDC_TRIP_PAGE_INFO, L"i", wxDefaultPosition, wxSize(15, 15));
+    m_tripPageInfo->SetToolTip(ToWx(CPaginarManual::ToolTip()));
+    m_tripPageInfo->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CPaginarManual::Open(m_target.GetSafeHwnd()); });
     m_tripPageInfo->Hide();
 
     m_targetChoice = new wxChoice(this, IDC_TARGET);

@@ -103,6 +103,19 @@ bool CDreamReader::OnApplicationKeyUp(int keyCode)
     }
 }
 
+bool CDreamReader::ServesFocusedField()
+{
+    const CDreamReader* dropDown = Instance();
+    return dropDown != nullptr && dropDown->IsShown() && dropDown->m_field != nullptr &&
+        wxWindow::FindFocus() == dropDown->m_field;
+}
+
+bool CDreamReader::TakesEscape()
+{
+    const CDreamReader* dropDown = Instance();
+    return dropDown != nullptr && dropDown->IsShown();
+}
+
 void CDreamReader::SetOwner(HWND owner, const wxRect& anchor, wxWindow* field)
 {
     m_owner = owner;
@@ -224,6 +237,11 @@ void CDreamReader::TakeRow(bool withEnter)
 {
     Notify(withEnter ? m_marks.OnEnter() : CDropDownMarks::kRowTaken);
     Hide();
+    // A hotel name taken with Enter is searched for at once: the owner's regions search (the
+    // Enter search) runs after it took the row (both posted, in this order). The focus is still on
+    // its way back from the list, so the frame's check of where Enter was pressed is not asked.
+    if (withEnter && m_marks.TakeEnterSearch(m_nMode) && m_owner != nullptr)
+        PostMessage(m_owner, UM_STARTSEARCH, 0, 0);
 }
 
 // ------------------------------------------------------------------ answers of the name search

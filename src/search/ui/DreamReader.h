@@ -39,6 +39,12 @@ public:
     // drop-down serves steps into the list; Escape hides it; Enter that took a row is consumed
     // (true: it starts no search, except for hotel names, which search too).
     static bool OnApplicationKeyUp(int keyCode);
+    // Whether an Escape now belongs to the drop-down (it is shown and Escape only hides it): the
+    // running search of a grid is then left alone.
+    static bool TakesEscape();
+    // Whether the drop-down is shown for the field that has the focus: Down there belongs to the
+    // drop-down (its key-up steps into the list), not to the window's arrow-key navigation.
+    static bool ServesFocusedField();
 
     void SetMode(int mode) { m_nMode = mode; }
     int GetMode() const { return m_nMode; }

@@ -23,6 +23,7 @@
 #include "application/OfferViewApp.h"
 #include "grids/OfferHandOver.h"
 #include "grids/SelectedOffer.h"
+#include "offers/OfferRecord.h"
 #include "net/TextTests.h"
 #include "net/UrlDirectory.h"
 #include "platform/CodePage.h"
@@ -34,8 +35,10 @@
 #include "search/BarFormValues.h"
 #include "search/BarPageUrls.h"
 #include "search/SearchBarIds.h"
+#include "search/TravelTypeDisplayFlags.h"
 #include "search/TravelTypeRow.h"
 #include "search/ui/BarOfferDialogs.h"
+#include "search/ui/DreamReader.h"
 #include "search/ui/OfferFollowUps.h"
 #include "search/ui/PageCommandDispatcher.h"
 #include "shell/ui/LinkButton.h"
@@ -57,6 +60,9 @@ constexpr WPARAM kLinkPage = 9;
 constexpr WPARAM kStartPopupPage = 10;
 constexpr int kImageClipWidth = 470;
 constexpr int kImageClipHeight = 410;
+
+// Second switch word: the next booking page is the multi-vacancy page.
+constexpr DWORD kMultiVacancyPage = 0x80;
 
 // The holiday calendar's popup, shared by both bars; the frame clears it when it goes.
 CMyFrame* g_sharedPopup = nullptr;
@@ -161,6 +167,18 @@ void COfferDlgBarBase::AddRadio(int id, int port, UINT labelId)
         if (m_onPortChanged)
             m_onPortChanged(port);
     });
+}
+
+void COfferDlgBarBase::ClickControl(int id)
+{
+    if (dynamic_cast<wxRadioButton*>(FindWindow(id)) != nullptr) {
+        ClickRadio(id);
+        return;
+    }
+    // A button, or a command without a control of its own (1015, the bar's default button).
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(FindWindow(id) != nullptr ? FindWindow(id) : this);
+    ProcessWindowEvent(click);
 }
 
 void COfferDlgBarBase::ClickRadio(int id)
@@ -268,7 +286,23 @@ void COfferDlgBarBase::OnKey(wxKeyEvent& event)
         // The bar's default button: back to the main frame, which searches.
         ReturnToMainFrame();
         return;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        // Down in a field with suggestions steps into them; the panel's arrow-key navigation
+        // must not take the focus to the next control instead.
+        if (CDreamReader::ServesFocusedField()) {
+            CDreamReader::OnApplicationKeyUp(WXK_DOWN);
+            return;
+        }
+        event.Skip();
+        return;
     case WXK_ESCAPE:
+        // An Escape that closes the name suggestions does only that (the application's key
+        // filter leaves the running search alone for it, too).
+        if (CDreamReader::TakesEscape()) {
+            CDreamReader::Instance()->HideDropDown();
+            return;
+        }
         ClosePopups(0);
         if (g_sharedPopup != nullptr)
             g_sharedPopup->Hide();
@@ -1023,6 +1057,11 @@ void COfferDlgBarBase::ReturnToMainFrame()
         m_frame->TriggerSearchOnEnter();
 }
 
+int COfferDlgBarBase::GetTravelTypeDisplayFlags() const
+{
+    return CTravelTypeDisplayFlags::ForCode(m_state.nPort);
+}
+
 bool COfferDlgBarBase::UsesFlightGrids() const
 {
     return m_state.nPort == TravelCode::Charter || m_state.nPort == TravelCode::OneWay;
@@ -1118,8 +1157,14 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     m_received.push_back(received);
     switch (message) {
     case UM_BARCLICK:
-        ClickRadio(static_cast<int>(wParam));
+        ClickControl(static_cast<int>(wParam));
         return 0;
+    case UM_OFFERDATES:
+        return OnOfferDates(wParam, lParam);
+    case UM_SCEXPORT:
+        return OnServiceCenterExport(lParam);
+    case UM_REQUESTDATA:
+        return OnExportReply();
     case UM_TITLECOMMAND:
         return OnHtmlViewCommand(static_cast<int>(wParam), lParam != 0 ? received.text.GetString() : nullptr);
     case UM_EXTERNALMSG:
@@ -1261,7 +1306,7 @@ LRESULT COfferDlgBarBase::GetVacancyUrl(WPARAM, LPARAM lParam)
     if (app == nullptr || lParam == 0)
         return 0;
     // The multi-vacancy page is asked for by its own message; this one opens a single offer.
-    app->MutableSwitches().m_dwSwitches2 &= ~DWORD(0x80);
+    app->MutableSwitches().m_dwSwitches2 &= ~kMultiVacancyPage;
     SOfferHandOver& handOver = CMessagePayload::Get<SOfferHandOver>(lParam);
     CBarPageUrls::SVacancyPrefix prefix;
     prefix.country = app->Agent().m_strCountry;
@@ -1276,10 +1321,21 @@ LRESULT COfferDlgBarBase::GetVacancyUrl(WPARAM, LPARAM lParam)
     return 0;
 }
 
-LRESULT COfferDlgBarBase::OpenMultiVacancy(WPARAM, LPARAM)
+LRESULT COfferDlgBarBase::OpenMultiVacancy(WPARAM, LPARAM lParam)
 {
-    // The page of several offers at once comes with the flight bar; the request is noted.
-    WriteApplicationLog(L"OpenMultiVacancy: Seite mehrerer Angebote noch nicht verfügbar", false, false);
+    COfferViewApp* app = App();
+    if (app == nullptr)
+        return 0;
+    CString url = DirectoryUrl(*app, URLID_MULTIVAKANZ) + L"?";
+    // The booking frame treats the page it opens next as the multi-vacancy page.
+    app->MutableSwitches().m_dwSwitches2 |= kMultiVacancyPage;
+    if (lParam == 0) {
+        OnBa(url, CString(), CString(), nullptr);
+        return 0;
+    }
+    SOfferHandOver& handOver = CMessagePayload::Get<SOfferHandOver>(lParam);
+    OnBa(url, handOver.tourOperator, handOver.hotelCode, &handOver.offer);
+    m_nextRequestingGrid = nullptr;
     return 0;
 }
 
@@ -1556,5 +1612,30 @@ LRESULT COfferDlgBarBase::OnAvailabilityChecked(WPARAM wParam, LPARAM lParam)
     if (m_frame != nullptr)
         m_frame->NotifyAvailabilityChecked(
             static_cast<DWORD>(wParam), lParam != 0 ? *reinterpret_cast<const CString*>(lParam) : CString());
+    return 0;
+}
+
+LRESULT COfferDlgBarBase::OnOfferDates(WPARAM wParam, LPARAM lParam)
+{
+    // The current offer row's departure and duration: the car-rental dialog and the tab's
+    // search record take them.
+    m_state.nOfferDate = static_cast<long long>(lParam);
+    m_state.nOfferDuration = static_cast<int>(wParam);
+    return 0;
+}
+
+LRESULT COfferDlgBarBase::OnServiceCenterExport(LPARAM lParam)
+{
+    if (lParam == 0)
+        return 0;
+    return m_followUps->SendToServiceCenter(*reinterpret_cast<const COfferRecord*>(lParam));
+}
+
+LRESULT COfferDlgBarBase::OnExportReply()
+{
+    // Only the ServiceCenter's answer is read here; the reservation-system exports read theirs
+    // with the export targets.
+    if (m_pendingExportType == kServiceCenterExport)
+        m_followUps->OnServiceCenterAnswer(g_strResponse);
     return 0;
 }

@@ -58,6 +58,10 @@ public:
     static IBarOfferDialogs* GetOfferDialogs();
     // The ServiceCenter transfer dialog for the form's hotel list (remove all); returns 1.
     int RunSCTransfer();
+    // The export type of the ServiceCenter; the export whose answer the bar waits for (-1 none).
+    static constexpr int kServiceCenterExport = 26;
+    void SetPendingExportType(int type) { m_pendingExportType = type; }
+    int GetPendingExportType() const { return m_pendingExportType; }
 
     // ---- the bar interface the frame, the grids, the page commands and web pages drive.
     virtual int GetShowAll() const { return m_showAll; }
@@ -120,7 +124,8 @@ public:
     virtual void PaintSeparators(wxDC& dc);
     virtual void ResetForm() { }
     virtual void ReturnToMainFrame();
-    // UM_OPENMULTIVACANCY: the page of several offers belongs to the flight bar; the base logs it.
+    // UM_OPENMULTIVACANCY (both bars): the multi-vacancy page of an offer and its alternatives
+    // (lParam an SOfferHandOver, valid during the call) through OnBa. Returns 0.
     virtual LRESULT OpenMultiVacancy(WPARAM wParam, LPARAM lParam);
     // UM_OPENVACANCY: the vacancy service's address for the market, then OnBa with the hand-over
     // (lParam an SOfferHandOver, valid during the call). Returns 0.
@@ -265,10 +270,13 @@ public:
     // with `regionsToo` the regions grid; through the frame when it is set; each call recorded.
     void ClearResultGrids(BOOL regionsToo);
     const std::vector<BOOL>& GetResultGridClears() const { return m_resultGridClears; }
-    // The display flags of the current travel type: 0x1 the regions grid shows the hotel count,
-    // 0x4 the destination airport.
-    int GetTravelTypeDisplayFlags() const { return m_travelTypeDisplayFlags; }
-    void SetTravelTypeDisplayFlags(int flags) { m_travelTypeDisplayFlags = flags; }
+    // The display flags of the current travel type (search/TravelTypeDisplayFlags.h): 0x1 the
+    // regions grid shows the hotel count, 0x4 the destination airport ...
+    int GetTravelTypeDisplayFlags() const;
+    // The offer row the offers grid last made current (UM_OFFERDATES): its departure (seconds,
+    // 0 none) and duration in days.
+    long long GetOfferDate() const { return m_state.nOfferDate; }
+    int GetOfferDuration() const { return m_state.nOfferDuration; }
     // The search contexts handed to the market place (trigger, parameters).
     const std::vector<std::pair<int, CString>>& GetSearchContexts() const { return m_searchContexts; }
 
@@ -335,6 +343,12 @@ private:
     LRESULT OnOpenKillRules(LPARAM lParam);
     LRESULT OnOfferStatus(LPARAM lParam);
     LRESULT OnAvailabilityChecked(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOfferDates(WPARAM wParam, LPARAM lParam);
+    LRESULT OnServiceCenterExport(LPARAM lParam);
+    // UM_REQUESTDATA: the answer of the export the bar waits for.
+    LRESULT OnExportReply();
+    // UM_BARCLICK: a radio button is clicked; any other id runs as the command of its button.
+    void ClickControl(int id);
     void ShowBarMessage(UINT stringId);
     bool IsDebugSwitchSet() const;
     // The booking frame, made or brought back; null when it cannot be made.
@@ -382,6 +396,5 @@ private:
     CString m_lookupText;
     int m_pendingSearchApplications = 0;
     std::vector<BOOL> m_resultGridClears;
-    int m_travelTypeDisplayFlags = 0x5;
     std::vector<std::pair<int, CString>> m_searchContexts;
 };

@@ -578,21 +578,6 @@ void COfferDlgBarNurFlug::UpdateTravelTypeLabels(int kind)
 
 // ---------------------------------------------------------------- pages
 
-LRESULT COfferDlgBarNurFlug::OpenMultiVacancy(WPARAM, LPARAM lParam)
-{
-    CString url = DirectoryUrl(URLID_MULTIVAKANZ) + L"?";
-    COfferViewApp* app = AfxGetApp();
-    if (app != nullptr)
-        app->MutableSwitches().m_dwSwitches2 |= kMultiVacancyPage;
-    if (lParam != 0) {
-        SOfferHandOver& handOver = CMessagePayload::Get<SOfferHandOver>(lParam);
-        OnBa(url, handOver.tourOperator, handOver.hotelCode, &handOver.offer);
-    } else {
-        OnBa(url, CString(), CString(), nullptr);
-    }
-    return 0;
-}
-
 LRESULT COfferDlgBarNurFlug::GetVacancyUrl(WPARAM, LPARAM lParam)
 {
     COfferViewApp* app = AfxGetApp();

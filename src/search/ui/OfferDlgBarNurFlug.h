@@ -71,7 +71,6 @@ public:
     void OnRadio3() override;
     void ResetForm() override;
     void ClosePopups(int flags) override;
-    LRESULT OpenMultiVacancy(WPARAM wParam, LPARAM lParam) override;
     LRESULT GetVacancyUrl(WPARAM wParam, LPARAM lParam) override;
     void UpdateTravelTypeLabels(int kind) override;
     wxWindow* FormWindow() override;

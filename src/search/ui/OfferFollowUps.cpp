@@ -5,16 +5,27 @@
 
 #include <json/json.h>
 
+#include <utility>
+
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "application/OfferViewApp.h"
+#include "common/AppNotices.h"
+#include "common/ApplicationShell.h"
+#include "common/RequestService.h"
 #include "net/JsonText.h"
+#include "net/LoginRequests.h"
+#include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "net/UrlEscaping.h"
 #include "offers/OfferComparisonRequest.h"
+#include "offers/OfferRecord.h"
+#include "offers/OfferTransferText.h"
+#include "offers/SCOfferBackuper.h"
+#include "offers/SCTransferItems.h"
 #include "platform/CodePage.h"
 #include "platform/wx/WxConversions.h"
 #include "search/PageCommand.h"
@@ -31,6 +42,10 @@ namespace {
 constexpr int kBookingRequestFrameKind = 3;
 constexpr int kBookingPageContext = 2;
 constexpr int kBookingRequestEntry = 20;
+// The ServiceCenter's page (URL directory entry 1) and its message icons.
+constexpr int kServiceCenterPageEntry = 1;
+constexpr UINT kIconInformation = 0x40;
+constexpr UINT kIconExclamation = 0x30;
 
 COfferViewApp* App()
 {
@@ -286,4 +301,100 @@ int COfferFollowUps::RunSCTransfer()
         return dialogs->RunServiceCenterTransfer(m_bar);
     WriteApplicationLog(L"ServiceCenter-Übergabe: kein Dialog installiert");
     return 1;
+}
+
+// ---------------------------------------------------------------- one offer to the ServiceCenter
+
+LRESULT COfferFollowUps::SendToServiceCenter(const COfferRecord& offer)
+{
+    COfferViewApp* app = App();
+    if (app == nullptr)
+        return 0;
+    m_bar.SetPendingExportType(COfferDlgBarBase::kServiceCenterExport);
+    const SAgentSwitches& switches = app->Switches();
+    const CString text = offer.FormatForTransfer(TransferFormFor(switches.m_dwSwitches, switches.m_dwSwitches2));
+    const DWORD kid = app->Agent().m_session.GetKid();
+    const CString& sessionId = app->Agent().m_strSessionId;
+    const CString& version = app->Program().m_strVersion;
+    if ((switches.m_dwSwitches2 & Switch1::MarketUk) != 0) {
+        // The British ServiceCenter is a page of its own: the form goes to it, no answer comes.
+        const CString body = CSCTransferItems::PageTransferBody(kid, {text}, sessionId, version);
+        CString url;
+        CUrlDirectory::Instance().GetUrl(
+            kServiceCenterPageEntry, url, app->Agent().m_strCountry, app->Program().m_strLanguage);
+        if (ISearchBarFrame* frame = m_bar.GetFrame())
+            frame->SendToServiceCenter(-1, body, url);
+        return 0;
+    }
+    CString iff;
+    iff.Format(L"%d", offer.iff);
+    const CString body = CSCTransferItems::TransferBody(kid, {text}, sessionId, version, iff);
+    WriteApplicationLog(L"SC Export Parameter => '" + CSCTransferItems::WithoutSessionId(body) + L"'", false, false);
+    g_sslConnection.SetExtraHeaders(
+        CLoginRequests::ServiceCenterHeaders(CString(g_sslConnection.m_strServerName), body.GetLength()).Std());
+    if (!g_sslConnection.Connect()) {
+        WriteApplicationLog(L"SC Export: keine Verbindung zum Server", false, true);
+        return -1;
+    }
+    CString path;
+    CUrlDirectory::Instance().GetPath(
+        URLID_API_LITTLEJOBS, path, app->Agent().m_strCountry, app->Program().m_strLanguage);
+    g_sslConnection.SetRequestPath(path.Std());
+    g_strRequestBody = body;
+    m_pendingServiceCenterOffer = text;
+    RequestThreadData(m_bar.GetSafeHwnd(), false, false);
+    return 0;
+}
+
+void COfferFollowUps::OnServiceCenterAnswer(const CString& answer)
+{
+    const CString offer = std::exchange(m_pendingServiceCenterOffer, CString());
+    const CSCTransferItems::SAnswer read = CSCTransferItems::ReadTransferAnswer(answer);
+    switch (read.kind) {
+    case CSCTransferItems::EAnswer::Count: {
+        CString line;
+        line.Format(L"SC Export: Angebot übernommen, %d im ServiceCenter", read.number);
+        WriteApplicationLog(line, false, false);
+        // The local copy follows what the ServiceCenter holds, for the restore after a restart.
+        if (!offer.IsEmpty())
+            CSCOfferBackuper().AddOffers({offer.Std()});
+        if (COfferViewApp* app = App())
+            app->MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;
+        UpdateServiceCenterCount(read.number);
+        return;
+    }
+    case CSCTransferItems::EAnswer::UpdateNeeded:
+        WriteApplicationLog(L"SC Export: Update nötig (ERROR:0001)", false, false);
+        ShowServiceCenterMessage(Loaded(IDS_SC_UPDATE_FIRST), kIconInformation);
+        return;
+    case CSCTransferItems::EAnswer::Limit: {
+        WriteApplicationLog(L"SC Export: Limit erreicht (" + read.limitText + L")", false, false);
+        CString text;
+        text.Format(Loaded(IDS_SC_LIMIT_REACHED).GetString(), read.limitText.GetString());
+        UpdateServiceCenterCount(read.number);
+        ShowServiceCenterMessage(text, kIconExclamation);
+        return;
+    }
+    case CSCTransferItems::EAnswer::Unexpected: {
+        const CString text = Loaded(IDS_SC_CHECK_FAILED);
+        WriteApplicationLog(text + L": " + (answer.IsEmpty() ? CString(L"(leere Antwort)") : answer), false, false);
+        ShowServiceCenterMessage(text, kIconExclamation);
+        return;
+    }
+    }
+}
+
+void COfferFollowUps::ShowServiceCenterMessage(const CString& text, UINT icon) const
+{
+    const COfferViewApp* app = App();
+    if (app != nullptr && app->Shell() != nullptr)
+        app->Shell()->ShowMessage(text, icon);
+}
+
+void COfferFollowUps::UpdateServiceCenterCount(int count) const
+{
+    if (ISearchBarFrame* frame = m_bar.GetFrame())
+        frame->UpdateServiceCenterCount(count);
+    if (COfferViewApp* app = App())
+        app->Notices().Publish(EAppNotice::ServiceCenterCountChanged);
 }

@@ -2,7 +2,8 @@
 
 // What a search bar starts for one offer outside the search form: the booking-request page a
 // web page asks for (UM_EXTERNALMSG), the price and product comparisons of a grid row
-// (UM_COMPAREOFFER) and the ServiceCenter transfer dialog (RunSCTransfer).
+// (UM_COMPAREOFFER), the ServiceCenter transfer dialog (RunSCTransfer) and the hand-over of one
+// offer to the ServiceCenter (UM_SCEXPORT, from the comparisons and the offer pages).
 //
 // The booking-request page opens in the bar's booking-request frame (made on first use, then
 // reused with its size and position). Every value of the page's offer description is
@@ -12,6 +13,7 @@
 #include "platform/WinTypes.h"
 
 class COfferDlgBarBase;
+class COfferRecord;
 class CMyFrame;
 
 // The page's offer description (JSON members "port", "country", "travelers", "sid", "agent",
@@ -46,6 +48,14 @@ public:
     LRESULT OnCompareOffer(int kind, int row);
     // The remove-all use of the ServiceCenter transfer dialog; returns 1.
     int RunSCTransfer();
+    // One offer to the ServiceCenter ("job=addSCOFFER", posted to the small-jobs script with the
+    // bar as the answer's window; the bar hands the answer to OnServiceCenterAnswer). In the
+    // British market the ServiceCenter page takes the offer instead and no answer comes. Returns
+    // 0, -1 when the connection cannot be opened.
+    LRESULT SendToServiceCenter(const COfferRecord& offer);
+    // The server's answer: the ServiceCenter's new count (kept locally in the offers backup too),
+    // or what the agent is told (update needed, limit reached, anything else).
+    void OnServiceCenterAnswer(const CString& answer);
 
     // False when the text is no JSON object.
     static bool ReadOffer(const CString& text, SBookingPageOffer& offer);
@@ -59,5 +69,11 @@ private:
     // The transfer choice's item data when it is shown: 1 with transfer, 2 without, 0 else.
     int TransferItem() const;
 
+    void ShowServiceCenterMessage(const CString& text, UINT icon) const;
+    void UpdateServiceCenterCount(int count) const;
+
     COfferDlgBarBase& m_bar;
+    // The offer waiting for the server's answer, in its transfer form: the local backup keeps it
+    // once the ServiceCenter took it.
+    CString m_pendingServiceCenterOffer;
 };

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/AppPaths.h"
 #include "offers/OfferRecord.h"
@@ -112,6 +113,21 @@ TEST(BookingOfferData, FromSessionJsonOfNoJsonLeavesEverythingEmpty)
         EXPECT_EQ(data.prices.currency, CString(L"EUR"));
         EXPECT_FALSE(data.LastParseError().IsEmpty());
     }
+}
+
+// A refused session JSON is reported as "JSON-Parser-Error: ..." (the application shows it under
+// its debug switch); a good one is not.
+TEST(BookingOfferData, ARefusedSessionJsonIsReportedWithTheParsersText)
+{
+    std::vector<CString> reports;
+    CBookingOfferData::SetParseErrorHandler([&reports](const CString& message) { reports.push_back(message); });
+    CBookingOfferData data;
+    EXPECT_TRUE(data.FromSessionJson(L"{\"sessionId\":\"S1\"}"));
+    EXPECT_TRUE(reports.empty());
+    EXPECT_FALSE(data.FromSessionJson(L"{\"sessionId\":"));
+    CBookingOfferData::SetParseErrorHandler(nullptr);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], L"JSON-Parser-Error: " + data.LastParseError());
 }
 
 TEST(BookingOfferData, PaginarIsSetOnlyByTheText1)

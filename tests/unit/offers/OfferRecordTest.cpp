@@ -40,13 +40,74 @@ TEST(OfferRecord, CopiesAreIndependentFlightTimesIncluded)
     EXPECT_EQ(source.prices.unitPrices, (std::vector<int>{499, 250}));
     EXPECT_EQ(source.OfferID, CString(L"4711"));
     EXPECT_EQ(copy.FlightTimes, source.FlightTimes);
+}
 
-    source.Reset();
-    EXPECT_TRUE(source.FlightTimes.isNull());
-    EXPECT_EQ(source.prices.currency, CString(L"EUR"));
-    EXPECT_EQ(source.prices.FormatHeadlinePrice(), CString(L"0;EUR"));
-    EXPECT_TRUE(source.OfferID.IsEmpty());
-    EXPECT_EQ(source.port, 0);
+// A record reused for the next offer loses what belongs to the offer and keeps the offer's place
+// in the region tree, its travel and program type and the flight times of its last check.
+TEST(OfferRecord, ResetEmptiesTheOfferButKeepsRegionTypesAndFlightTimes)
+{
+    COfferRecord record;
+    struct SField
+    {
+        const char* name;
+        bool kept;
+        bool (*isSet)(const COfferRecord&);
+    };
+    const SField fields[] = {
+        {"iff", false, [](const COfferRecord& r) { return r.iff != 0; }},
+        {"vakanz", false, [](const COfferRecord& r) { return r.vakanz != 0; }},
+        {"port", false, [](const COfferRecord& r) { return r.port != 0; }},
+        {"GiataID", false, [](const COfferRecord& r) { return r.GiataID != 0; }},
+        {"OfferID", false, [](const COfferRecord& r) { return !r.OfferID.IsEmpty(); }},
+        {"kunde", false, [](const COfferRecord& r) { return !r.kunde.IsEmpty(); }},
+        {"hotelname", false, [](const COfferRecord& r) { return !r.hotelname.IsEmpty(); }},
+        {"BaString", false, [](const COfferRecord& r) { return !r.BaString.IsEmpty(); }},
+        {"prices", false,
+            [](const COfferRecord& r) { return !r.prices.unitPrices.empty() || r.prices.currency != L"EUR"; }},
+        {"Laender_Ref_ID", false, [](const COfferRecord& r) { return !r.Laender_Ref_ID.IsEmpty(); }},
+        {"DepartureSeconds", false, [](const COfferRecord& r) { return !r.DepartureSeconds.IsEmpty(); }},
+        {"CRS_CODE", false, [](const COfferRecord& r) { return !r.CRS_CODE.IsEmpty(); }},
+        {"personen", false, [](const COfferRecord& r) { return !r.personen.IsEmpty(); }},
+        {"VakanzSessionId", false, [](const COfferRecord& r) { return !r.VakanzSessionId.IsEmpty(); }},
+        {"FlightId", false, [](const COfferRecord& r) { return !r.FlightId.IsEmpty(); }},
+        {"XmlModus", false, [](const COfferRecord& r) { return r.XmlModus != 0; }},
+        {"IsScheduledFlight", false, [](const COfferRecord& r) { return r.IsScheduledFlight; }},
+        {"TopRegion", true, [](const COfferRecord& r) { return r.TopRegion == 17; }},
+        {"ZielGebietsKenner", true, [](const COfferRecord& r) { return r.ZielGebietsKenner == 4242; }},
+        {"ServicePart2 (reiseart)", true, [](const COfferRecord& r) { return r.ServicePart2 == L"PA"; }},
+        {"ServicePart3 (pg_art)", true, [](const COfferRecord& r) { return r.ServicePart3 == L"KL"; }},
+        {"FlightTimes", true, [](const COfferRecord& r) { return r.FlightTimes["Outbound"].asString() == "XQ 1"; }},
+    };
+    record.iff = 1234;
+    record.vakanz = 1;
+    record.port = 654;
+    record.GiataID = 9;
+    record.OfferID = L"4711";
+    record.kunde = L"1: Meier";
+    record.hotelname = L"Hotel Sol";
+    record.BaString = L"AB;PA;KL;1";
+    record.prices.SetUnitPrices(L"499;499;998;CHF");
+    record.prices.currency = L"CHF";
+    record.Laender_Ref_ID = L"ES";
+    record.DepartureSeconds = L"1780000000";
+    record.CRS_CODE = L"X1";
+    record.personen = L"25;25;";
+    record.VakanzSessionId = L"S1";
+    record.FlightId = L"F1";
+    record.XmlModus = 2;
+    record.IsScheduledFlight = true;
+    record.TopRegion = 17;
+    record.ZielGebietsKenner = 4242;
+    record.ServicePart2 = L"PA";
+    record.ServicePart3 = L"KL";
+    record.FlightTimes = Parse(R"({"Outbound":"XQ 1"})");
+    for (const SField& field : fields)
+        ASSERT_TRUE(field.isSet(record)) << field.name << " is not set up";
+
+    record.Reset();
+    for (const SField& field : fields)
+        EXPECT_EQ(field.isSet(record), field.kept) << field.name;
+    EXPECT_EQ(record.prices.FormatHeadlinePrice(), CString(L"0;EUR"));
 }
 
 TEST(OfferRecord, TravellersAndAdultsCountTheNonEmptyAges)

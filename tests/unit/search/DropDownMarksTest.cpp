@@ -29,6 +29,19 @@ TEST(DropDownMarks, EnterIsTakenOnceExceptForHotelNames)
     EXPECT_FALSE(marks.TakeEnterPressed(BarId::NotifyDestAirports)) << "taken";
 }
 
+// Enter on a hotel name takes the row and searches: the key filter asks once.
+TEST(DropDownMarks, EnterOnAHotelNameAsksForTheSearchOnce)
+{
+    CDropDownMarks marks;
+    EXPECT_FALSE(marks.TakeEnterSearch(BarId::NotifyHotelName)) << "no Enter yet";
+    marks.OnEnter();
+    EXPECT_FALSE(marks.TakeEnterSearch(BarId::NotifyDestAirports)) << "airports only take the row";
+    EXPECT_FALSE(marks.TakeEnterPressed(BarId::NotifyHotelName));
+    EXPECT_TRUE(marks.TakeEnterSearch(BarId::NotifyHotelName));
+    EXPECT_FALSE(marks.TakeEnterSearch(BarId::NotifyHotelName)) << "taken";
+    EXPECT_FALSE(marks.TakeEnterPressed(BarId::NotifyDestAirports)) << "no mark is left for another field";
+}
+
 TEST(DropDownMarks, ClicksAndSelectionsMarkTheItemUntilTaken)
 {
     CDropDownMarks marks;

@@ -672,6 +672,35 @@ TEST_F(SearchParamsBuilderTest, StateAndProfileAfterABuild)
     EXPECT_EQ(host.profile, expected);
 }
 
+// A desk request's destination travels with one regions search: the searches of other kinds
+// before it leave it waiting, a refused regions string keeps it, and the next regions search after
+// the one that sent it goes without.
+TEST_F(SearchParamsBuilderTest, PendingDestinationGoesWithTheNextRegionsSearchOnly)
+{
+    state.strPendingDestination = L"&DLC=PMI";
+    const struct
+    {
+        const char* what;
+        int kind;
+        const wchar_t* departure;  // a departure in the past refuses the string
+        bool sent;
+        bool stillPending;
+    } steps[] = {
+        {"hotels search", 1, L"", false, true},
+        {"offers search", 2, L"", false, true},
+        {"hand-over string", -1, L"", false, true},
+        {"refused regions search", 0, L"01.07.26", false, true},
+        {"regions search", 0, L"", true, false},
+        {"next regions search", 0, L"", false, false},
+    };
+    for (const auto& step : steps) {
+        form.SetText(BarId::DateHin, step.departure);
+        const std::wstring params = Build(step.kind, 1);
+        EXPECT_EQ(params.find(L"&DLC=PMI") != std::wstring::npos, step.sent) << step.what << ": " << params;
+        EXPECT_EQ(state.strPendingDestination == L"&DLC=PMI", step.stillPending) << step.what;
+    }
+}
+
 TEST_F(SearchParamsBuilderTest, WrongFreeStyleInputIsToldAndLeftOut)
 {
     form.Find(BarId::Freestyle)->shown = true;
