@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <vector>
 
 #include "FuzzWideInput.h"
@@ -137,10 +138,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(lookup.text == LineText(lines, 0));
     Check(lookup.number == (lines.size() > 1 ? LibraryInt(lines[1]) : 0));
 
-    const int count = lines.empty() ? 0 : FieldInt(lines[0]);
-    const EResultAnswer kind = ClassifyResultAnswer(answer, count);
-    Check(kind != EResultAnswer::Rows || count > 0);
+    const EResultAnswer kind = ClassifyAnswerText(answer);
     Check((kind == EResultAnswer::Cancelled) == (text == L"CANCELED"));
+    const std::optional<int> count = lines.empty() ? std::nullopt : ParseCountLine(lines[0]);
+    const std::size_t records = lines.size() > 1 ? lines.size() - 1 : 0;
+    const EResultAnswer form = ClassifyReadAnswer(count, true, records);
+    Check(form != EResultAnswer::Rows || (count.has_value() && *count > 0 && records > 0));
+    const int rows = RowsToShow(count.value_or(0), static_cast<int>(records), pageSize);
+    Check(rows >= 0 && rows <= static_cast<int>(records) && rows <= std::max(pageSize, 0));
 
     for (const std::wstring& line : lines) {
         int value = 0;
