@@ -234,12 +234,14 @@ TEST_F(MainFrameHandOvers, TaqBookingMaskCoversTheWorkspaceOnce)
     ASSERT_NE(workspace->pOverlayView, nullptr);
     CKLHtmlView* overlay = workspace->pOverlayView;
     EXPECT_TRUE(workspace->nFlags & Overlay);
-    EXPECT_EQ(overlay->GetUrl().Right(9), CString(L"&port=652"));
+    // The mask's address carries the given parameters, then those of the chosen grid rows.
+    EXPECT_GE(overlay->GetUrl().Find(L"&port=652"), 0) << overlay->GetUrl().Std();
     EXPECT_FALSE(m_frame->GetCurrentBar()->IsShown());
     m_frame->OpenTaqBookingMask(L"&port=653", TRUE);
     workspace = &m_frame->GetWorkspace(m_frame->GetCurrentIndex());
     EXPECT_EQ(workspace->pOverlayView, overlay);
-    EXPECT_EQ(overlay->GetUrl().Right(9), CString(L"&port=652")) << "an existing overlay is not navigated again";
+    EXPECT_GE(overlay->GetUrl().Find(L"&port=652"), 0) << "an existing overlay is not navigated again";
+    EXPECT_LT(overlay->GetUrl().Find(L"&port=653"), 0) << "an existing overlay is not navigated again";
     EXPECT_TRUE(m_frame->GetCurrentBar()->IsShown());
 }
 

@@ -45,6 +45,7 @@
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/MyFrame.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
@@ -101,20 +102,18 @@ protected:
         CProfile::Close();
     }
 
+    // The tour operators the test server's login hands out (its reference data), so that the
+    // searches ask for operators the server's offers have; without any, every search is refused.
     void LoadOperators()
     {
         Json::Value login;
         std::string errors;
-        ASSERT_TRUE(
-            ParseJsonText(R"({"va2port": {"653": 2, "654": 12}, "weights_switch": 1735689600})", login, errors));
+        ASSERT_TRUE(ParseJsonText(
+            vel::test::ReadFixture(vel::test::ServerDataFile("reference/login-touroperators.json")), login, errors));
         CVAModel& model = m_app.MutableReferenceData().m_vaModel;
         ASSERT_TRUE(model.FromLoginJson(login));
-        std::wstring xml = L"<?xml version=\"1.0\"?><d><filterString>ABC,10,10,6;DEF,5,5,8</filterString><l>";
-        for (const wchar_t* code : {L"ABC", L"DEF"}) {
-            xml += L"<tourOperatorSet><tourOperatorShort>" + std::wstring(code) +
-                L"</tourOperatorShort><tourOperatorLong>x</tourOperatorLong></tourOperatorSet>";
-        }
-        ASSERT_TRUE(model.FromXml(CString(xml + L"</l></d>")));
+        ASSERT_TRUE(model.FromXml(
+            CString(Utf8ToWide(vel::test::ReadFixture(vel::test::ServerDataFile("reference/touroperators.xml"))))));
     }
 
     // An agent whose offers answers carry the header block and who may ask for booking pages.
