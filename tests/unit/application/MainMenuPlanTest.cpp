@@ -216,10 +216,10 @@ TEST(MainMenuItemUpdateTest, RulesOfTheCommands)
         return state;
     };
     const std::vector<SUpdateCase> cases = {
-        {"the stored login of the session is checked", 10501, loggedIn, true, true},
+        {"the stored login of the session is checked and greyed", 10501, loggedIn, false, true},
         {"another stored login is not", 10500, loggedIn, true, false},
         {"an id past the list is not", 10505, loggedIn, true, false},
-        {"the current language is checked", 10512, loggedIn, true, true},
+        {"the current language is checked and greyed", 10512, loggedIn, false, true},
         {"another language is not", 10510, loggedIn, true, false},
         {"system status only in DE", Cmd::SystemStatus, with(loggedIn, [](auto& s) { s.market = L"AT"; }), false,
             std::nullopt},
@@ -249,6 +249,29 @@ TEST(MainMenuItemUpdateTest, RulesOfTheCommands)
         EXPECT_EQ(update->check, c.check) << c.name;
     }
     EXPECT_FALSE(MainMenuItemUpdate(Cmd::CloseCustomer, loggedIn)) << "the frame decides on the close command";
+}
+
+TEST(MainMenuItemUpdateTest, CommandsWhoseWindowsAreNotBuiltAreGreyedWithTheirTip)
+{
+    const std::vector<std::pair<UINT, UINT>> unbuilt = {
+        {Cmd::Settings, IDS_MENU_TIP_SETTINGS},
+        {Cmd::About, IDS_MENU_TIP_ABOUT},
+        {Cmd::SpectraneExchange, IDS_MENU_TIP_DESK_EXCHANGE},
+        {Cmd::ClearAttributeCache, IDS_MENU_TIP_ATTRIBUTE_CACHE},
+    };
+    SMenuUpdateState state;
+    state.market = L"DE";
+    state.switches = 0xFFFFFFFF;  // no switch brings them back
+    for (const auto& [command, tip] : unbuilt) {
+        const std::optional<SMenuItemUpdate> update = MainMenuItemUpdate(command, state);
+        ASSERT_TRUE(update.has_value()) << command;
+        EXPECT_FALSE(update->enable) << command;
+        EXPECT_EQ(update->tipId, tip) << command;
+        EXPECT_EQ(MainMenuUnbuiltCommandTip(command), tip) << command;
+    }
+    const std::optional<SMenuItemUpdate> built = MainMenuItemUpdate(Cmd::Faq, state);
+    ASSERT_TRUE(built.has_value());
+    EXPECT_EQ(built->tipId, 0u) << "a command that works carries no tip";
 }
 
 TEST(MainMenuItemUpdateTest, VizeDivCannotBeCheckedUnderExclusiveOffers)
