@@ -41,7 +41,9 @@ void ForwardLabelClicks(wxWindow* bar, wxWindow* label, int radioId)
 
 // A check box or radio button laid out at no less than the toolkit's minimum size: GTK warns of
 // every allocation below it (and draws the button cut). A smaller place, from the template or a
-// later re-layout of the bar, grows to the right and keeps its vertical centre.
+// later re-layout of the bar, grows to the right and keeps its vertical centre. The minimum
+// changes with the caption and the font, and the one measured while hidden does not hold, so
+// each of them and every showing lays the button out again.
 template <class Button> class CAtLeastMinimumSize : public Button
 {
 public:
@@ -51,6 +53,27 @@ public:
         auto* button = new CAtLeastMinimumSize;
         button->Create(std::forward<Args>(args)...);
         return button;
+    }
+
+    bool Show(bool show = true) override
+    {
+        const bool changed = Button::Show(show);
+        if (show)
+            FitToMinimum();
+        return changed;
+    }
+
+    void SetLabel(const wxString& label) override
+    {
+        Button::SetLabel(label);
+        FitToMinimum();
+    }
+
+    bool SetFont(const wxFont& font) override
+    {
+        const bool changed = Button::SetFont(font);
+        FitToMinimum();
+        return changed;
     }
 
 protected:
@@ -65,6 +88,16 @@ protected:
             height = minimum.y;
         }
         Button::DoSetSize(x, y, width, height, sizeFlags);
+    }
+
+private:
+    void FitToMinimum()
+    {
+        this->InvalidateBestSize();
+        const wxSize minimum = this->GetBestSize();
+        const wxRect place = this->GetRect();
+        if (place.width < minimum.x || place.height < minimum.y)
+            this->SetSize(place);
     }
 };
 
