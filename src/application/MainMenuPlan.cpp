@@ -209,6 +209,8 @@ UINT MainMenuUnbuiltCommandTip(UINT command)
         return IDS_MENU_TIP_DESK_EXCHANGE;
     case Cmd::ClearAttributeCache:
         return IDS_MENU_TIP_ATTRIBUTE_CACHE;
+    case Cmd::CarRental:
+        return IDS_MENU_TIP_CAR_RENTAL;
     default:
         return 0;
     }
@@ -259,7 +261,9 @@ std::optional<SMenuItemUpdate> MainMenuItemUpdate(UINT command, const SMenuUpdat
     case Cmd::SystemStatus:
         return SMenuItemUpdate{state.market == L"DE", std::nullopt};
     case Cmd::VizeDiv: {
-        SMenuItemUpdate update{state.travelTypeCode != TravelTypeCodeFlightOnly, std::nullopt};
+        // Under exclusive offers the mark cannot be set (ToggleVizeDiv): the entry is no choice.
+        const bool exclusive = state.exclusiveChecked || (state.switches & Switch0::ExOffers) != 0;
+        SMenuItemUpdate update{state.travelTypeCode != TravelTypeCodeFlightOnly && !exclusive, std::nullopt};
         if (state.exclusiveChecked && state.vizeDivChecked)
             update.check = false;
         return update;

@@ -259,6 +259,7 @@ inline constexpr UINT IDS_MENU_TIP_SETTINGS = 61014;          // "Die Einstellun
 inline constexpr UINT IDS_MENU_TIP_ABOUT = 61015;             // "Die Programminformationen kommen mit einer ..."
 inline constexpr UINT IDS_MENU_TIP_DESK_EXCHANGE = 61016;     // "Der Datenaustausch mit KL-Spectrane kommt mit ..."
 inline constexpr UINT IDS_MENU_TIP_ATTRIBUTE_CACHE = 61017;   // "Die Attribute werden mit den Hotel-Tags ..."
+inline constexpr UINT IDS_MENU_TIP_CAR_RENTAL = 61018;        // "Die Mietwagensuche kommt mit einer späteren Version."
 // The lock-key panes of the status bar.
 inline constexpr UINT IDS_INDICATOR_CAPS = 59137;  // "UF"
 inline constexpr UINT IDS_INDICATOR_NUM = 59138;   // "NUM"
@@ -1260,6 +1261,7 @@ inline constexpr std::array kAllStringIds = {
     IDS_MENU_TIP_ABOUT,
     IDS_MENU_TIP_DESK_EXCHANGE,
     IDS_MENU_TIP_ATTRIBUTE_CACHE,
+    IDS_MENU_TIP_CAR_RENTAL,
     IDS_INDICATOR_CAPS,
     IDS_INDICATOR_NUM,
     IDS_INDICATOR_SCRL,

@@ -225,9 +225,6 @@ TEST(MainMenuItemUpdateTest, RulesOfTheCommands)
             std::nullopt},
         {"system status in DE", Cmd::SystemStatus, with(loggedIn, [](auto& s) { s.market = L"DE"; }), true,
             std::nullopt},
-        {"car rental needs its switch", Cmd::CarRental, loggedIn, false, std::nullopt},
-        {"car rental with its switch", Cmd::CarRental, with(loggedIn, [](auto& s) { s.switches = 0x400000; }), true,
-            std::nullopt},
         {"booking mask without a splitter", Cmd::BookingMask, loggedIn, false, std::nullopt},
         {"booking mask in web mask mode", Cmd::BookingMask,
             with(loggedIn, [](auto& s) { s.webBookingMaskMode = true; }), true, std::nullopt},
@@ -239,8 +236,10 @@ TEST(MainMenuItemUpdateTest, RulesOfTheCommands)
             std::nullopt},
         {"VizeDiv keeps its mark", Cmd::VizeDiv,
             with(loggedIn, [](auto& s) { s.travelTypeCode = 650, s.vizeDivChecked = true; }), true, std::nullopt},
-        {"VizeDiv loses its mark under exclusive offers", Cmd::VizeDiv,
-            with(loggedIn, [](auto& s) { s.vizeDivChecked = true, s.exclusiveChecked = true; }), true, false},
+        {"VizeDiv loses its mark and is greyed under exclusive offers", Cmd::VizeDiv,
+            with(loggedIn, [](auto& s) { s.vizeDivChecked = true, s.exclusiveChecked = true; }), false, false},
+        {"VizeDiv is greyed while the exclusive switch is on", Cmd::VizeDiv,
+            with(loggedIn, [](auto& s) { s.switches = 0x800000; }), false, std::nullopt},
     };
     for (const SUpdateCase& c : cases) {
         const std::optional<SMenuItemUpdate> update = MainMenuItemUpdate(c.command, c.state);
@@ -258,6 +257,7 @@ TEST(MainMenuItemUpdateTest, CommandsWhoseWindowsAreNotBuiltAreGreyedWithTheirTi
         {Cmd::About, IDS_MENU_TIP_ABOUT},
         {Cmd::SpectraneExchange, IDS_MENU_TIP_DESK_EXCHANGE},
         {Cmd::ClearAttributeCache, IDS_MENU_TIP_ATTRIBUTE_CACHE},
+        {Cmd::CarRental, IDS_MENU_TIP_CAR_RENTAL},
     };
     SMenuUpdateState state;
     state.market = L"DE";
