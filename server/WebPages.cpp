@@ -29,12 +29,14 @@ struct SPageRoute
 
 // The paths are those of the URL directory's rows (klurls.ini moves the rows 0-27 here; the
 // others follow the back end's base), the splash, and the two static tabs of the web fixtures.
-const std::array<SPageRoute, 17> kPages{{
+const std::array<SPageRoute, 20> kPages{{
     {"/velmora/news/index2.php", "infocenter"},             // 0
     {kServiceCenterPath, "servicecenter"},                  // 1
     {"/taq/booking/services.seam", "taq"},                  // 11
     {"/vr_settings/public", "settings"},                    // 12
     {"/orvado/buchungsmaske2/", "webmask"},                 // 13
+    {"/booking/velmoraIBE/city/index.php", "cities"},       // 15
+    {"/vr-scripts/pages/farewizard.php", "farewizard"},     // 24
     {"/orvado/marketplace/index.php", "marketplace"},       // 22
     {"/klvelmoapplications/se3flight/public/", "flights"},  // 25
     {"/klvelmoapplications/se3family/public/", "family"},   // 26
@@ -43,6 +45,7 @@ const std::array<SPageRoute, 17> kPages{{
     {"/vr-scripts/kalender/kalender.html", "kalender"},     // 51
     {"/orvado/uspWidget/", "uspwidget"},                    // 17
     {"/vr-scripts/pages/websplash.php", "websplash"},
+    {"/vr-scripts/pages/popup.php", "popup"},
     {"/vr-scripts/pages/fenster.php", "fenster"},
     {"/velmora/agentur/index.php", "agencytab"},
     {"/velmora/agentur/extern.php", "agencytab"},

@@ -14,9 +14,10 @@ class CTestServer;
 
 // The web pages the program shows in its browser views, as small stand-ins:
 // the InfoCenter, the ServiceCenter, the booking masks, the settings, the
-// flight, family, rental-car and market-place tabs, the info pages
+// city-trip and scheduled-flight pages, the flight, family, rental-car and
+// market-place tabs, the info pages
 // ("info.php?view=news|ow_info|notepad|maskerror|updatecheck|hotel_info"),
-// the forward page, the SID look, the web splash, an agency tab and a partner
+// the forward page, the SID look, the web splash, the login's start popup, an agency tab and a partner
 // page for the foreign host. Each defines the page functions the program
 // calls, sends the title commands and window.external calls of its buttons,
 // and lists the query and form fields it received. The templates are in

@@ -198,21 +198,45 @@ SMainMenuPlan PlanMainMenu(const SMainMenuAccount& account, const MenuTextLoader
     return plan;
 }
 
+UINT MainMenuUnbuiltCommandTip(UINT command)
+{
+    switch (command) {
+    case Cmd::Settings:
+        return IDS_MENU_TIP_SETTINGS;
+    case Cmd::About:
+        return IDS_MENU_TIP_ABOUT;
+    case Cmd::SpectraneExchange:
+        return IDS_MENU_TIP_DESK_EXCHANGE;
+    case Cmd::ClearAttributeCache:
+        return IDS_MENU_TIP_ATTRIBUTE_CACHE;
+    case Cmd::CarRental:
+        return IDS_MENU_TIP_CAR_RENTAL;
+    default:
+        return 0;
+    }
+}
+
 std::optional<SMenuItemUpdate> MainMenuItemUpdate(UINT command, const SMenuUpdateState& state)
 {
+    if (const UINT tip = MainMenuUnbuiltCommandTip(command))
+        return SMenuItemUpdate{false, std::nullopt, tip};
     if (command >= Cmd::FirstLogin && command < Cmd::FirstLogin + Cmd::MaxLoginEntries) {
         const std::size_t index = command - Cmd::FirstLogin;
+        // The entry of the session's own login is its state: choosing it would log in again as
+        // the same customer, which the command refuses; it shows checked and greyed.
         const bool current = index < state.loginKids.size() && state.loginKids[index] == state.sessionKid;
-        return SMenuItemUpdate{true, current};
+        return SMenuItemUpdate{!current, current};
     }
     const std::vector<CString>& languages = MainMenuLanguageKeys();
-    if (command >= Cmd::FirstLanguage && command < Cmd::FirstLanguage + languages.size())
-        return SMenuItemUpdate{true, languages[command - Cmd::FirstLanguage] == state.languageKey};
+    if (command >= Cmd::FirstLanguage && command < Cmd::FirstLanguage + languages.size()) {
+        // Likewise the language in use: switching to it does nothing.
+        const bool current = languages[command - Cmd::FirstLanguage] == state.languageKey;
+        return SMenuItemUpdate{!current, current};
+    }
 
     switch (command) {
     case Cmd::Login:
     case Cmd::NewCustomer:
-    case Cmd::Settings:
     case Cmd::AllBookedOut:
     case Cmd::BookedOutFlights:
     case Cmd::BookedOutHotels:
@@ -237,7 +261,9 @@ std::optional<SMenuItemUpdate> MainMenuItemUpdate(UINT command, const SMenuUpdat
     case Cmd::SystemStatus:
         return SMenuItemUpdate{state.market == L"DE", std::nullopt};
     case Cmd::VizeDiv: {
-        SMenuItemUpdate update{state.travelTypeCode != TravelTypeCodeFlightOnly, std::nullopt};
+        // Under exclusive offers the mark cannot be set (ToggleVizeDiv): the entry is no choice.
+        const bool exclusive = state.exclusiveChecked || (state.switches & Switch0::ExOffers) != 0;
+        SMenuItemUpdate update{state.travelTypeCode != TravelTypeCodeFlightOnly && !exclusive, std::nullopt};
         if (state.exclusiveChecked && state.vizeDivChecked)
             update.check = false;
         return update;

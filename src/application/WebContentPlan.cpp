@@ -76,6 +76,17 @@ CString NewsPageUrl(const SInfoPageSession& session)
         CString(session.agentParam) + CString(session.agencyIdParams) + L"&SID=" + Encoded(session.sessionId);
 }
 
+CString CityTripPageUrl(
+    const CString& cityTripsUrl, const CString& version, const std::wstring& agentParam, const CString& sessionId)
+{
+    return cityTripsUrl + L"?VERSION=" + Encoded(version) + CString(agentParam) + L"&SID=" + Encoded(sessionId);
+}
+
+CString ScheduledFlightPageUrl(const CString& fareWizardUrl, const CString& sessionId)
+{
+    return fareWizardUrl + L"?token=" + Encoded(sessionId);
+}
+
 CString SettingsPageUrl(const CString& optionsUrl, const CString& sessionId)
 {
     return optionsUrl + L"?SID=" + Encoded(sessionId);

@@ -34,6 +34,13 @@ struct SInfoPageSession
 CString OneWayInfoUrl(const SInfoPageSession& session);
 CString NewsPageUrl(const SInfoPageSession& session);
 
+// The city-trip page of a workspace: endpoint 15 + "?VERSION=..", the agent parameters
+// ("&agent=..", encoded by the session context) and "&SID=..".
+CString CityTripPageUrl(
+    const CString& cityTripsUrl, const CString& version, const std::wstring& agentParam, const CString& sessionId);
+// The scheduled-flight page: endpoint 24 + "?token=" and the session id.
+CString ScheduledFlightPageUrl(const CString& fareWizardUrl, const CString& sessionId);
+
 // Endpoint 12 + "?SID=".
 CString SettingsPageUrl(const CString& optionsUrl, const CString& sessionId);
 // "SID=..&mietwagen=<agencies><key>&dlc=<place>".

@@ -254,6 +254,16 @@ inline constexpr UINT IDS_MENU_PASTE = 61010;                 // "E&infügen\tSt
 inline constexpr UINT IDS_MENU_SETTINGS = 61011;              // "Einstellungen..."
 inline constexpr UINT IDS_MENU_EXCLUSIVE_ONLY = 61012;        // "nur Exklusivdaten anzeigen"
 inline constexpr UINT IDS_MENU_VIZEDIV = 61013;               // "VizeDiv Reseller"
+// Tooltips of menu commands that stay greyed until their windows are built.
+inline constexpr UINT IDS_MENU_TIP_SETTINGS = 61014;          // "Die Einstellungen kommen mit einer späteren Version."
+inline constexpr UINT IDS_MENU_TIP_ABOUT = 61015;             // "Die Programminformationen kommen mit einer ..."
+inline constexpr UINT IDS_MENU_TIP_DESK_EXCHANGE = 61016;     // "Der Datenaustausch mit KL-Spectrane kommt mit ..."
+inline constexpr UINT IDS_MENU_TIP_ATTRIBUTE_CACHE = 61017;   // "Die Attribute werden mit den Hotel-Tags ..."
+inline constexpr UINT IDS_MENU_TIP_CAR_RENTAL = 61018;        // "Die Mietwagensuche kommt mit einer späteren Version."
+// The lock-key panes of the status bar.
+inline constexpr UINT IDS_INDICATOR_CAPS = 59137;  // "UF"
+inline constexpr UINT IDS_INDICATOR_NUM = 59138;   // "NUM"
+inline constexpr UINT IDS_INDICATOR_SCRL = 59139;  // "RF"
 
 // ---- hotline dialog and name dialog
 inline constexpr UINT IDS_NAME_BOOKING_NUMBER_PROMPT = 4127;  // "Bitte geben Sie eine Buchungsnummer ein:"
@@ -1247,6 +1257,14 @@ inline constexpr std::array kAllStringIds = {
     IDS_HOTLINE_TEXT,
     IDS_NAME_TITLE,
     IDS_NAME_PROMPT,
+    IDS_MENU_TIP_SETTINGS,
+    IDS_MENU_TIP_ABOUT,
+    IDS_MENU_TIP_DESK_EXCHANGE,
+    IDS_MENU_TIP_ATTRIBUTE_CACHE,
+    IDS_MENU_TIP_CAR_RENTAL,
+    IDS_INDICATOR_CAPS,
+    IDS_INDICATOR_NUM,
+    IDS_INDICATOR_SCRL,
     IDS_QUIT_RESTORE_OFFERS,
     IDS_TRAVELTYPE_PACKAGE_LASTMINUTE,
     IDS_TRAVELTYPE_LASTMINUTE,

@@ -2,6 +2,7 @@
 #include "application/ui/MainMenu.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/menu.h>
 
 #include <filesystem>
@@ -116,6 +117,37 @@ TEST_F(MainMenuTest, RebuildForAGermanAccount)
     EXPECT_EQ(Ids(*bar->GetMenu(4)), (std::vector<int>{57670, 32787, 32825, 0, 57664}));
 }
 
+TEST_F(MainMenuTest, CommandsWithoutTheirWindowsAreGreyedWithATooltipInEachLanguage)
+{
+    const std::vector<std::pair<UINT, UINT>> unbuilt = {
+        {Cmd::Settings, IDS_MENU_TIP_SETTINGS}, {Cmd::About, IDS_MENU_TIP_ABOUT}};
+    for (AppLanguage language :
+        {AppLanguage::German, AppLanguage::English, AppLanguage::French, AppLanguage::Polish, AppLanguage::Dutch}) {
+        SetAppLanguage(language);
+        std::unique_ptr<wxMenuBar> bar(CMainMenu::CreateMenuBar(language));
+        SMenuUpdateState state;
+        state.market = L"DE";
+        CMainMenu::ApplyUpdate(*bar, state);
+        for (const auto& [command, tip] : unbuilt) {
+            wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(command));
+            ASSERT_NE(item, nullptr) << command;
+            EXPECT_FALSE(item->IsEnabled()) << command;
+            CString expected;
+            LoadAppStringFrom(expected, language, tip);
+            ASSERT_FALSE(expected.IsEmpty())
+                << "no tooltip text " << tip << " in language " << static_cast<int>(language);
+            // What GTK shows over the greyed entry, and what the status bar would show.
+            gchar* shown = gtk_widget_get_tooltip_text(item->GetMenuItem());
+            ASSERT_NE(shown, nullptr) << command;
+            EXPECT_EQ(std::string(shown), WideToUtf8(expected.Std())) << command;
+            g_free(shown);
+            EXPECT_EQ(item->GetHelp().utf8_string(), WideToUtf8(expected.Std()));
+        }
+        // An entry that works has no such tooltip.
+        EXPECT_EQ(gtk_widget_get_tooltip_text(bar->FindItem(CMainMenu::ItemId(Cmd::Faq))->GetMenuItem()), nullptr);
+    }
+}
+
 TEST_F(MainMenuTest, UpdateKeepsVizeDivOffUnderExclusiveOffers)
 {
     std::unique_ptr<wxMenuBar> bar(CMainMenu::CreateMenuBar());
@@ -129,7 +161,9 @@ TEST_F(MainMenuTest, UpdateKeepsVizeDivOffUnderExclusiveOffers)
     EXPECT_TRUE(bar->IsChecked(CMainMenu::ItemId(Cmd::ExclusiveOnly)));
     EXPECT_FALSE(bar->IsChecked(CMainMenu::ItemId(Cmd::VizeDiv)));
     EXPECT_TRUE(bar->IsChecked(10511));
+    EXPECT_FALSE(bar->IsEnabled(10511)) << "the language in use is no choice";
     EXPECT_FALSE(bar->IsChecked(10510));
+    EXPECT_TRUE(bar->IsEnabled(10510));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 
+#include <gtk/gtk.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -10,6 +11,7 @@
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <cwchar>
 #include <algorithm>
@@ -68,7 +70,23 @@ struct SUpdateMessage
     EUpdateMessageIcon icon = EUpdateMessageIcon::Default;
 };
 
-constexpr int kPaneWidths[CMainFrame::PaneCount] = {-1, 260, 220, 40};
+constexpr int kPaneWidths[CMainFrame::PaneCount] = {-1, 260, 220, 40, 44, 44, 44};
+// The lock keys of the status panes 4 to 6, with the text each pane shows while its key is on.
+constexpr std::pair<wxKeyCode, UINT> kLockKeyPanes[] = {
+    {WXK_CAPITAL, IDS_INDICATOR_CAPS}, {WXK_NUMLOCK, IDS_INDICATOR_NUM}, {WXK_SCROLL, IDS_INDICATOR_SCRL}};
+
+// Whether the lock of the key is on. X11 tells the toolkit only whether Scroll Lock is held down
+// (it is no modifier); its lock is in the keyboard's indicator state, which GDK follows.
+bool LockKeyOn(wxKeyCode key)
+{
+    if (key == WXK_SCROLL) {
+        GdkDisplay* display = gdk_display_get_default();
+        return display != nullptr && gdk_keymap_get_scroll_lock_state(gdk_keymap_get_for_display(display));
+    }
+    return wxGetKeyState(key);
+}
+// UM_SHOWWEBPAGE: the start pop-up of the login for the search bar.
+constexpr WPARAM kStartPopupPage = 10;
 // The window that fills a workspace. Windows numbered it 0xE900; wx ids stay below 32768.
 constexpr int kFirstPaneId = wxID_ANY;
 constexpr int kMinimumPane = 50;
@@ -214,6 +232,7 @@ CMainFrame::CMainFrame()
     PlaceWindow();
     wxStatusBar* statusBar = CreateStatusBar(PaneCount);
     statusBar->SetStatusWidths(PaneCount, kPaneWidths);
+    UpdateLockKeyPanes();
     CreateBars();
     SetFrameTitle();
     SetTimer(GetSafeHwnd(), TimerStatusPane, kStatusPanePeriod);
@@ -238,6 +257,11 @@ CMainFrame::CMainFrame()
     Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
         event.Skip();
         UpdateMenuState();
+    });
+    // A lock key pressed in any window of the program ends in an idle pass.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        UpdateLockKeyPanes();
     });
     Bind(
         wxEVT_UPDATE_UI,
@@ -370,8 +394,9 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
     if (app == nullptr)
         return;
     if (!result.startPopup.url.empty()) {
-        // The bar's page pop-up comes with the search bar; until then the start page is logged.
-        Log(CString(L"Start-Popup: '") + result.startPopup.title + L"' " + result.startPopup.url);
+        // The bar shows it in its page pop-up, with the title and size the login gave.
+        SendMessage(
+            m_currentBar->GetSafeHwnd(), UM_SHOWWEBPAGE, kStartPopupPage, reinterpret_cast<LPARAM>(&result.startPopup));
     }
     if (SPLITTER* workspace = GetCurrentWorkspace())
         workspace->nKid = SessionKid();
@@ -515,6 +540,7 @@ void CMainFrame::SetMenuBarOf(AppLanguage language)
     SetMenuBar(CMainMenu::CreateMenuBar(language));
     delete old;
     LogMenuBar();
+    UpdateMenuState();
 }
 
 void CMainFrame::BuildMenus()
@@ -785,6 +811,21 @@ CString CMainFrame::LanguagePaneText(const CString& languageKey)
     return {};
 }
 
+void CMainFrame::UpdateLockKeyPanes()
+{
+    wxStatusBar* statusBar = GetStatusBar();
+    if (statusBar == nullptr || statusBar->GetFieldsCount() < PaneCount)
+        return;
+    int pane = PaneCapsLock;
+    for (const auto& [key, textId] : kLockKeyPanes) {
+        const wxString text = LockKeyOn(key) ? ToWx(LoadAppText(textId)) : wxString();
+        // Only a change is drawn: this runs on every idle pass.
+        if (statusBar->GetStatusText(pane) != text)
+            statusBar->SetStatusText(text, pane);
+        ++pane;
+    }
+}
+
 void CMainFrame::ShowLanguage(const CString& languageKey)
 {
     const CString code = LanguagePaneText(languageKey);
@@ -1013,27 +1054,7 @@ void CMainFrame::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
         return;
     const int port = m_currentBar->GetPort();
     if (port == 777 || port == 667) {
-        // City trips and scheduled flights are web pages of the program's servers.
-        workspace->nFlags |= port == 777 ? CityTripPage : ScheduledFlightPage;
-        if (workspace->pSplitter != nullptr)
-            workspace->pSplitter->Hide();
-        const COfferViewApp* app = AfxGetApp();
-        CString url;
-        if (app != nullptr) {
-            const CString session = app->Agent().m_strSessionId;
-            if (port == 777)
-                url = CString(L"cities?VERSION=") + app->Program().m_strVersion + L"&SID=" + session;
-            else
-                url = CString(L"flights?token=") + session;
-        }
-        if (workspace->pWebView != nullptr)
-            workspace->pWebView->Destroy();
-        workspace->pWebView = new CKLHtmlView(m_client, kFirstPaneId);
-        m_clientSizer->Add(workspace->pWebView, 1, wxEXPAND);
-        workspace->strUrl = url;
-        workspace->pWebView->Navigate(url);
-        workspace->bNavigated = 1;
-        RecalcLayout();
+        ShowTravelTypePage(port);
         return;
     }
     const CString portText = m_currentBar->GetPortText();
@@ -1094,6 +1115,36 @@ void CMainFrame::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
     if (firstGrid != nullptr)
         firstGrid->SetFocus();
     RecalcLayout();
+}
+
+void CMainFrame::ShowTravelTypePage(int port)
+{
+    // City trips and scheduled flights are web pages of the program's servers.
+    SPLITTER* workspace = GetCurrentWorkspace();
+    const COfferViewApp* app = AfxGetApp();
+    if (workspace == nullptr || app == nullptr)
+        return;
+    const bool cityTrips = port == 777;
+    const int endpoint = cityTrips ? URLID_CITY_IBE : URLID_FARE_WIZARD;
+    const CString base = EndpointUrl(endpoint);
+    if (base.IsEmpty()) {
+        // A relative address would be taken against whatever the view showed before.
+        CString line;
+        line.Format(L"CMainFrame::ShowTravelTypePage: keine Adresse für Seite %d", endpoint);
+        Log(line);
+        return;
+    }
+    const CString& session = app->Agent().m_strSessionId;
+    const CString url = cityTrips
+        ? CityTripPageUrl(base, app->Program().m_strVersion, app->Agent().m_session.GetAgentParam(true), session)
+        : ScheduledFlightPageUrl(base, session);
+    workspace->nFlags |= cityTrips ? CityTripPage : ScheduledFlightPage;
+    // The page of the other travel type, or of an earlier session, goes.
+    if (workspace->pWebView != nullptr)
+        CreateWorkspaceWebView(FALSE, CString(), FALSE, CString(), 0, CString(), FALSE);
+    if (workspace->pSplitter != nullptr)
+        workspace->pSplitter->Hide();
+    CreateWorkspaceWebView(TRUE, url, TRUE, CString(), workspace->nFlags, CString(), TRUE);
 }
 
 void CMainFrame::OnSearchPortChanged(BOOL flightLayout, BOOL hotels, BOOL showSplitter)
@@ -1859,8 +1910,18 @@ LRESULT CMainFrame::OnCloseTabRequest()
     SPLITTER* workspace = GetCurrentWorkspace();
     if (workspace == nullptr)
         return 0;
+    if (workspace->pMaskView != nullptr && workspace->nFlags != BookingMaskTab) {
+        // A mask opened inside a customer tab: the mask goes (after its sub-mask), the tab stays.
+        if (!workspace->pMaskView->CloseSubMask())
+            ShowBookingMask(FALSE);
+        return 0;
+    }
     if (workspace->nFlags & Settings) {
         CloseSettingsTab();
+        return 0;
+    }
+    if (workspace->nFlags & WebResultsShown) {
+        HideWebResults();
         return 0;
     }
     if (workspace->nFlags & Overlay) {
@@ -1959,6 +2020,11 @@ void CMainFrame::OnGoingAway()
             L"DESIGN", L"WINDOWPOS", CFramePlacement::ToProfileText(ToRect(m_normalRect), showState));
     }
     SaveSplitterPositions();
+    // The popup is a window of its own: it would keep the program running.
+    if (CMyFrame* popup = std::exchange(m_hotelInfoPopup, nullptr)) {
+        popup->SetOwnerReference(nullptr);
+        popup->Destroy();
+    }
     for (UINT_PTR timer : {TimerCacheCleaner, TimerHandOver, TimerCacheAges, TimerStatusPane})
         KillTimer(GetSafeHwnd(), timer);
     m_target.Destroy();
@@ -2337,6 +2403,24 @@ void CMainFrame::GetCustomerTabCaption(CString& out)
     const CString label = CCustomerTabRules::UnpadLabel(TabLabel(m_current));
     out.Format(L"%u: %s", static_cast<unsigned>(GetCurrentCustomerTabId()), static_cast<const wchar_t*>(label));
     out.Trim();
+}
+
+void CMainFrame::ShowHotelInfo(const CString& url)
+{
+    RECT valid{};
+    m_hotelInfoPlacement.GetValidRect(valid);
+    const wxRect rect(valid.left, valid.top, valid.right - valid.left, valid.bottom - valid.top);
+    const bool made = m_hotelInfoPopup == nullptr;
+    if (made) {
+        m_hotelInfoPopup = new CMyFrame(0, GetSafeHwnd(), wxS("Hotel Info"), rect);
+        m_hotelInfoPopup->SetPlacement(&m_hotelInfoPlacement);
+    }
+    m_hotelInfoPopup->SetOwnerReference(&m_hotelInfoPopup);
+    m_hotelInfoPopup->Navigate(url);
+    m_hotelInfoPopup->Show();
+    m_hotelInfoPopup->Raise();
+    if (!made)
+        m_hotelInfoPopup->SetSize(rect);
 }
 
 void CMainFrame::OnShowCustomerData()

@@ -61,7 +61,10 @@ public:
         PaneAgent = 1,
         PaneUpdate = 2,
         PaneLanguage = 3,
-        PaneCount = 4
+        PaneCapsLock = 4,
+        PaneNumLock = 5,
+        PaneScrollLock = 6,
+        PaneCount = 7
     };
 
     // The frame's timers.
@@ -127,6 +130,8 @@ public:
 
     // Pane 3 names the interface language by its short code.
     void ShowLanguage(const CString& languageKey);
+    // Panes 4 to 6 name the lock keys that are on (Caps, Num, Scroll Lock).
+    void UpdateLockKeyPanes();
 
     // "D", "NL", "GB", "F", "PL"; empty for a key without a code (the pane then stays as it is).
     static CString LanguagePaneText(const CString& languageKey);
@@ -214,6 +219,9 @@ public:
     void RefreshNotepadWidgets();
     // "<tab id>: <label>"
     void GetCustomerTabCaption(CString& out);
+    // The reusable "Hotel Info" popup, placed by "hotel_info_pos", shows the page.
+    void ShowHotelInfo(const CString& url);
+    CMyFrame* GetHotelInfoPopup() const { return m_hotelInfoPopup; }
     void OnShowCustomerData();
     // Opens a web tab at the end unless a workspace of exactly these flags exists (it is selected).
     void OpenWorkspaceTab(const CString& url, const CString& label, DWORD flags, BOOL select);
@@ -303,6 +311,8 @@ private:
 
     // web content
     void ShowWebBookingMask(BOOL show);
+    // The city-trip or scheduled-flight page of the current workspace, made afresh.
+    void ShowTravelTypePage(int port);
     void ShowTerminalMask(BOOL show);
     void NavigateWorkspaceView(SPLITTER& workspace);
     CKLHtmlView* NewWorkspaceView(int id);
@@ -357,6 +367,7 @@ private:
     CString m_customerDescription;  // of the last login, for status pane 1
     CString m_shortVersion;
     std::unique_ptr<CFrameHandOvers> m_handOvers;
+    CMyFrame* m_hotelInfoPopup = nullptr;  // cleared by the popup when it goes
 
     CPopupPlacement m_regionInfoPlacement;
     CPopupPlacement m_hotelInfoPlacement;

@@ -1,9 +1,11 @@
 #include "application/ui/MainMenu.h"
 
+#include <gtk/gtk.h>
 #include <wx/menu.h>
 
 #include <set>
 
+#include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
 #include "common/StringIds.h"
 #include "application/ui/MainMenuHost.h"
@@ -176,6 +178,18 @@ MenuTextLoader LoaderOf(AppLanguage language)
     };
 }
 
+// The tooltip that tells why an entry is greyed (none: no tooltip). GTK shows a greyed menu
+// entry's tooltip; the help text is what wx shows in the status bar.
+void ApplyTip(wxMenuItem& item, UINT tipId)
+{
+    const wxString tip = tipId != 0 ? ToWx(LoadAppText(tipId)) : wxString();
+    if (item.GetHelp() == tip)
+        return;
+    item.SetHelp(tip);
+    if (GtkWidget* widget = item.GetMenuItem())
+        gtk_widget_set_tooltip_text(widget, tip.empty() ? nullptr : static_cast<const char*>(tip.utf8_str()));
+}
+
 wxMenu* MenuOf(std::initializer_list<SMenuEntry> entries)
 {
     auto* menu = new wxMenu;
@@ -282,6 +296,7 @@ void CMainMenu::ApplyUpdate(wxMenuBar& bar, const SMenuUpdateState& state)
                 item->Enable(update->enable);
             if (update->check && item->IsCheckable() && item->IsChecked() != *update->check)
                 item->Check(*update->check);
+            ApplyTip(*item, update->tipId);
         }
     }
 }

@@ -28,6 +28,9 @@ public:
     void Restart();
     // The agent closed the mask: the frame decides what goes.
     void RequestClose();
+    // Closes an open sub-mask; false when there was none (the mask's session is over). The
+    // first cut opens no sub-masks.
+    bool CloseSubMask() { return false; }
     void SetFocus() override;
 
     int GetRestartCount() const { return m_restarts; }

@@ -8,6 +8,8 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
+#include <utility>
+
 #include "common/AppStrings.h"
 #include "platform/wx/WxConversions.h"
 #include "search/TravelTypeRow.h"
@@ -37,6 +39,68 @@ void ForwardLabelClicks(wxWindow* bar, wxWindow* label, int radioId)
     label->SetCursor(wxCursor(wxCURSOR_HAND));
 }
 
+// A check box or radio button laid out at no less than the toolkit's minimum size: GTK warns of
+// every allocation below it (and draws the button cut). A smaller place, from the template or a
+// later re-layout of the bar, grows to the right and keeps its vertical centre. The minimum
+// changes with the caption and the font, and the one measured while hidden does not hold, so
+// each of them and every showing lays the button out again.
+template <class Button> class CAtLeastMinimumSize : public Button
+{
+public:
+    // Two steps, so that the creation's own sizing already runs through DoSetSize below.
+    template <class... Args> static Button* Make(Args&&... args)
+    {
+        auto* button = new CAtLeastMinimumSize;
+        button->Create(std::forward<Args>(args)...);
+        return button;
+    }
+
+    bool Show(bool show = true) override
+    {
+        const bool changed = Button::Show(show);
+        if (show)
+            FitToMinimum();
+        return changed;
+    }
+
+    void SetLabel(const wxString& label) override
+    {
+        Button::SetLabel(label);
+        FitToMinimum();
+    }
+
+    bool SetFont(const wxFont& font) override
+    {
+        const bool changed = Button::SetFont(font);
+        FitToMinimum();
+        return changed;
+    }
+
+protected:
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override
+    {
+        const wxSize minimum = this->GetBestSize();
+        if (width >= 0 && width < minimum.x)
+            width = minimum.x;
+        if (height >= 0 && height < minimum.y) {
+            if (y != wxDefaultCoord)
+                y -= (minimum.y - height) / 2;
+            height = minimum.y;
+        }
+        Button::DoSetSize(x, y, width, height, sizeFlags);
+    }
+
+private:
+    void FitToMinimum()
+    {
+        this->InvalidateBestSize();
+        const wxSize minimum = this->GetBestSize();
+        const wxRect place = this->GetRect();
+        if (place.width < minimum.x || place.height < minimum.y)
+            this->SetSize(place);
+    }
+};
+
 wxWindow* CreateControl(wxWindow* bar, const SBarControlDef& def, HWND notifyTarget)
 {
     const wxPoint position = def.rect.GetPosition();
@@ -62,9 +126,10 @@ wxWindow* CreateControl(wxWindow* bar, const SBarControlDef& def, HWND notifyTar
         return new wxChoice(bar, def.id, position, size);
     case EBarControl::Check:
     case EBarControl::HiddenCheck:
-        return new wxCheckBox(bar, def.id, caption, position, size);
+        return CAtLeastMinimumSize<wxCheckBox>::Make(bar, def.id, caption, position, size);
     case EBarControl::Radio:
-        return new wxRadioButton(bar, def.id, caption, position, size, def.groupStart ? wxRB_GROUP : 0);
+        return CAtLeastMinimumSize<wxRadioButton>::Make(
+            bar, def.id, caption, position, size, def.groupStart ? wxRB_GROUP : 0);
     case EBarControl::Button:
         return new wxButton(bar, def.id, caption, position, size);
     case EBarControl::ColorButton: {

@@ -336,7 +336,7 @@ TEST_F(LoginSequenceTest, ACompleteLoginHandsTheSessionAndTheResultOver)
     EXPECT_EQ(result.customerDesc, CString(L"Premiumpartner"));
     ASSERT_EQ(result.webTabs.size(), 2u) << "the tab without a title is skipped";
     EXPECT_EQ(result.webTabs[1].title, CString(L"Hotels"));
-    EXPECT_EQ(result.startPopup.title, L"Willkommen");
+    EXPECT_TRUE(result.startPopup.url.empty()) << "only pia.start's session announces a start popup";
     EXPECT_EQ(result.serviceCenterCount, 0);
     EXPECT_TRUE(m_view.SawStatus(LoadAppText(4428)));
     EXPECT_TRUE(m_view.SawStatus(LoadAppText(4431)));

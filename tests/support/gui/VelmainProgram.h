@@ -228,6 +228,7 @@ inline const std::pair<const char*, const char*> kWebPageRows[] = {
     {"url_taq", "/taq/booking/services.seam"},                    // 11 TAQ mask
     {"url_options", "/vr_settings/public"},                       // 12 settings
     {"url_klwebtoma", "/orvado/buchungsmaske2/"},                 // 13 web booking mask
+    {"url_city_ibe", "/booking/velmoraIBE/city/index.php"},       // 15 city trips
     {"url_flytab", "/klvelmoapplications/se3flight/public/"},     // 25 flights
     {"url_familytab", "/klvelmoapplications/se3family/public/"},  // 26 family
 };

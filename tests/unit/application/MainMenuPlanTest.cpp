@@ -216,17 +216,14 @@ TEST(MainMenuItemUpdateTest, RulesOfTheCommands)
         return state;
     };
     const std::vector<SUpdateCase> cases = {
-        {"the stored login of the session is checked", 10501, loggedIn, true, true},
+        {"the stored login of the session is checked and greyed", 10501, loggedIn, false, true},
         {"another stored login is not", 10500, loggedIn, true, false},
         {"an id past the list is not", 10505, loggedIn, true, false},
-        {"the current language is checked", 10512, loggedIn, true, true},
+        {"the current language is checked and greyed", 10512, loggedIn, false, true},
         {"another language is not", 10510, loggedIn, true, false},
         {"system status only in DE", Cmd::SystemStatus, with(loggedIn, [](auto& s) { s.market = L"AT"; }), false,
             std::nullopt},
         {"system status in DE", Cmd::SystemStatus, with(loggedIn, [](auto& s) { s.market = L"DE"; }), true,
-            std::nullopt},
-        {"car rental needs its switch", Cmd::CarRental, loggedIn, false, std::nullopt},
-        {"car rental with its switch", Cmd::CarRental, with(loggedIn, [](auto& s) { s.switches = 0x400000; }), true,
             std::nullopt},
         {"booking mask without a splitter", Cmd::BookingMask, loggedIn, false, std::nullopt},
         {"booking mask in web mask mode", Cmd::BookingMask,
@@ -239,8 +236,10 @@ TEST(MainMenuItemUpdateTest, RulesOfTheCommands)
             std::nullopt},
         {"VizeDiv keeps its mark", Cmd::VizeDiv,
             with(loggedIn, [](auto& s) { s.travelTypeCode = 650, s.vizeDivChecked = true; }), true, std::nullopt},
-        {"VizeDiv loses its mark under exclusive offers", Cmd::VizeDiv,
-            with(loggedIn, [](auto& s) { s.vizeDivChecked = true, s.exclusiveChecked = true; }), true, false},
+        {"VizeDiv loses its mark and is greyed under exclusive offers", Cmd::VizeDiv,
+            with(loggedIn, [](auto& s) { s.vizeDivChecked = true, s.exclusiveChecked = true; }), false, false},
+        {"VizeDiv is greyed while the exclusive switch is on", Cmd::VizeDiv,
+            with(loggedIn, [](auto& s) { s.switches = 0x800000; }), false, std::nullopt},
     };
     for (const SUpdateCase& c : cases) {
         const std::optional<SMenuItemUpdate> update = MainMenuItemUpdate(c.command, c.state);
@@ -249,6 +248,30 @@ TEST(MainMenuItemUpdateTest, RulesOfTheCommands)
         EXPECT_EQ(update->check, c.check) << c.name;
     }
     EXPECT_FALSE(MainMenuItemUpdate(Cmd::CloseCustomer, loggedIn)) << "the frame decides on the close command";
+}
+
+TEST(MainMenuItemUpdateTest, CommandsWhoseWindowsAreNotBuiltAreGreyedWithTheirTip)
+{
+    const std::vector<std::pair<UINT, UINT>> unbuilt = {
+        {Cmd::Settings, IDS_MENU_TIP_SETTINGS},
+        {Cmd::About, IDS_MENU_TIP_ABOUT},
+        {Cmd::SpectraneExchange, IDS_MENU_TIP_DESK_EXCHANGE},
+        {Cmd::ClearAttributeCache, IDS_MENU_TIP_ATTRIBUTE_CACHE},
+        {Cmd::CarRental, IDS_MENU_TIP_CAR_RENTAL},
+    };
+    SMenuUpdateState state;
+    state.market = L"DE";
+    state.switches = 0xFFFFFFFF;  // no switch brings them back
+    for (const auto& [command, tip] : unbuilt) {
+        const std::optional<SMenuItemUpdate> update = MainMenuItemUpdate(command, state);
+        ASSERT_TRUE(update.has_value()) << command;
+        EXPECT_FALSE(update->enable) << command;
+        EXPECT_EQ(update->tipId, tip) << command;
+        EXPECT_EQ(MainMenuUnbuiltCommandTip(command), tip) << command;
+    }
+    const std::optional<SMenuItemUpdate> built = MainMenuItemUpdate(Cmd::Faq, state);
+    ASSERT_TRUE(built.has_value());
+    EXPECT_EQ(built->tipId, 0u) << "a command that works carries no tip";
 }
 
 TEST(MainMenuItemUpdateTest, VizeDivCannotBeCheckedUnderExclusiveOffers)

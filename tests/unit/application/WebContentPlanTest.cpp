@@ -71,6 +71,11 @@ TEST(WebContentUrls, EveryValueIsPercentEncoded)
         {"notepad", NotepadWidgetUrl(L"https://app.example/pages"),
             L"https://app.example/pages?view=notepad&%KL_VERSION%&%KL_AGENT%%|KL_BUERO%&%KL_SESSION%&BarTyp=tr"
             L"&CustomerTabId=%CUSTOMER_TAB_ID%"},
+        {"city trips", CityTripPageUrl(L"https://app.example/city/index.php", session.version, session.agentParam,
+                           session.sessionId),
+            L"https://app.example/city/index.php?VERSION=5.5.9%20beta&agent=SONNE%7CFiliale&SID=s%261%3D2"},
+        {"scheduled flights", ScheduledFlightPageUrl(L"https://app.example/farewizard.php", session.sessionId),
+            L"https://app.example/farewizard.php?token=s%261%3D2"},
         {"settings", SettingsPageUrl(L"https://app.example/options", L"a b"), L"https://app.example/options?SID=a%20b"},
         {"rental car", RentalCarFormData(L"s&1", L"AVIS;", L"K 1", L"Köln/Bonn"),
             L"SID=s%261&mietwagen=AVIS%3BK%201&dlc=K%C3%B6ln%2FBonn"},

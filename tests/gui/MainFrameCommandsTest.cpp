@@ -1,0 +1,524 @@
+// What the agent can choose in the main window after a login, against velmora-testserver: every
+// command of the menu bar opens, changes or sends something or is greyed; the city-trip and
+// scheduled-flight pages of a workspace; closing a terminal mask or the web results of a
+// customer tab; the "Hotel Info" popup; the lock-key panes of the status bar, by keyboard.
+#include "application/ui/MainFrame.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <json/json.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/splitter.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "application/ui/MainMenu.h"
+#include "application/OfferViewApp.h"
+#include "application/WorkspaceFlags.h"
+#include "common/AppStrings.h"
+#include "common/ShellExecute.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
+#include "export/ui/MaskeView.h"
+#include "net/UrlDirectory.h"
+#include "platform/CodePage.h"
+#include "platform/Profile.h"
+#include "platform/WindowMessages.h"
+#include "platform/wx/WxConversions.h"
+#include "platform/wx/WxMessagePump.h"
+#include "search/SearchBarIds.h"
+#include "search/ui/OfferDlgBar.h"
+#include "search/ui/OfferDlgBarNurFlug.h"
+#include "shell/ui/KLHtmlView.h"
+#include "shell/ui/MyFrame.h"
+#include "shell/ui/TabDlgBar.h"
+#include "support/RecordingShell.h"
+#include "support/TempHome.h"
+#include "support/TestServerProcess.h"
+#include "support/gui/VelmainProgram.h"
+#include "support/gui/WxTestSupport.h"
+#include "support/gui/XTools.h"
+
+// From gdk/gdkx.h, whose X11 macros would clash with the headers above.
+extern "C" unsigned long gdk_x11_window_get_xid(GdkWindow* window);
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace WorkspaceFlags;
+using vel::test::RunLoopUntil;
+
+namespace {
+
+constexpr const wchar_t* kSessionId = L"SID-7f3a9c";
+
+std::string Utf8(const CString& text)
+{
+    return WideToUtf8(text.Std());
+}
+
+std::string Utf8(const wxString& text)
+{
+    return text.utf8_string();
+}
+
+// Everything a command can open, change or send that the walk can see.
+struct SObservable
+{
+    std::size_t urlsOpened = 0;
+    std::size_t questions = 0;
+    std::size_t logins = 0;
+    std::size_t prompts = 0;
+    std::size_t modalDialogs = 0;
+    std::size_t serverRequests = 0;
+    int shownWindows = 0;
+    int workspaces = 0;
+    int current = 0;
+    std::vector<DWORD> flags;
+    DWORD switches = 0;
+    std::vector<bool> checks;
+    std::vector<std::string> panes;
+    std::string editText;
+    std::string clipboard;
+    bool maskShown = false;
+
+    bool operator==(const SObservable&) const = default;
+};
+
+class MainFrameCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+        SetAppLanguage(AppLanguage::German);
+        fs::create_directories(m_home.ConfigHome());
+        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
+        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
+        m_server->Start();
+        // The URL directory reads its overrides once, at its first use below.
+        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
+
+        m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
+        m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
+        m_app.SetShell(&m_shell);
+        SetShellExecuteDesktop(&m_shell);
+
+        m_frame = new CMainFrame();
+        m_frame->SetPosition(wxPoint(0, 0));
+        m_frame->SetSize(wxSize(1280, 900));
+        m_frame->SetQuestion([this](UINT question) {
+            m_questions.push_back(question);
+            return IDCANCEL;
+        });
+        m_frame->SetLoginRunner([this](int kid) {
+            m_logins.push_back(kid);
+            return IDCANCEL;
+        });
+        m_frame->SetNamePrompt([this](intptr_t mode, CString&) {
+            m_prompts.push_back(static_cast<int>(mode));
+            return IDCANCEL;
+        });
+        m_frame->Show();
+        RunLoopUntil([] { return false; }, 300ms);
+    }
+
+    void TearDown() override
+    {
+        SetShellExecuteDesktop(nullptr);
+        m_app.SetShell(nullptr);
+        if (m_frame != nullptr) {
+            m_frame->SetQuestion([](UINT) { return IDYES; });
+            m_frame->Destroy();
+        }
+        wxTheApp->ProcessIdle();
+        CProfile::Close();
+    }
+
+    // The session of the fixture's complete login answer, for the German market.
+    void LogIn(unsigned features0 = 2097157, unsigned features1 = 20971520)
+    {
+        Json::Value answer;
+        std::ifstream in(fs::path(VEL_SOURCE_DIR) / "tests" / "data" / "login" / "complete.json");
+        in >> answer;
+        answer["country"] = "de";
+        answer["features"][0] = features0;
+        answer["features"][1] = features1;
+        m_app.MutableAgent().m_session.ParseLoginJson(answer);
+        m_app.MutableAgent().m_strAgencyName = L"SONNE";
+        m_app.MutableAgent().m_strUserName = L"jan.meier";
+        m_app.MutableAgent().m_strCountry = L"DE";
+        m_app.MutableAgent().m_strSessionId = kSessionId;
+        m_app.MutableSwitches().m_dwFeatures = features0;
+    }
+
+    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
+    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
+
+    std::string PageLog(const std::string& page) const
+    {
+        const auto result = m_server->NewClient()->Get(("/test/pagelog?page=" + page).c_str());
+        return result ? result->body : std::string();
+    }
+
+    // Whether the page log of `page` shows `text` while the program runs on.
+    bool WaitForPage(const std::string& page, const std::string& text, std::chrono::milliseconds patience = 15s)
+    {
+        return RunLoopUntil([&] { return PageLog(page).find(text) != std::string::npos; }, patience);
+    }
+
+    std::string Pane(int pane) const { return Utf8(m_frame->GetStatusBar()->GetStatusText(pane)); }
+
+    const SPLITTER& Current() const { return m_frame->GetWorkspace(m_frame->GetCurrentIndex()); }
+
+    // The keyboard's focus in the frame (no window manager gives it).
+    void FocusFrame()
+    {
+        const unsigned long window = gdk_x11_window_get_xid(gtk_widget_get_window(m_frame->GetHandle()));
+        vel::test::RunTool("xdotool", {"windowfocus", "--sync", std::to_string(window)});
+        RunLoopUntil([] { return false; }, 100ms);
+    }
+
+    void ClickBarRadio(COfferDlgBarBase* bar, int radio)
+    {
+        SendMessage(bar->GetSafeHwnd(), UM_BARCLICK, static_cast<WPARAM>(radio), 0);
+        RunLoopUntil([] { return false; }, 200ms);
+    }
+
+    vel::test::TempHome m_home;
+    std::optional<vel::test::TestServerProcess> m_server;
+    COfferViewApp m_app;
+    CWxMessagePump m_pump;
+    vel::test::RecordingShell m_shell;
+    CMainFrame* m_frame = nullptr;
+    std::vector<UINT> m_questions;
+    std::vector<int> m_logins;
+    std::vector<int> m_prompts;
+};
+
+// ---------------------------------------------------------------- city trips and scheduled flights
+
+TEST_F(MainFrameCommands, CityTripsAndScheduledFlightsShowTheServersPagesWithBridgeAndTitleCommands)
+{
+    LogIn();
+    m_frame->HandelLogin(SLoginResult{});
+    const std::string base = m_server->BaseUrl();
+
+    ClickBarRadio(m_frame->GetMainBar(), BarId::RadioCityTrips);
+    ASSERT_EQ(Current().nFlags & CityTripPage, CityTripPage);
+    ASSERT_NE(Current().pWebView, nullptr);
+    EXPECT_TRUE(Current().pWebView->IsShown());
+    EXPECT_FALSE(Current().pSplitter->IsShown()) << "the page takes the grids' place";
+    EXPECT_TRUE(m_frame->GetMainBar()->IsShown()) << "the search bar stays above the page";
+    const std::string cityUrl = Utf8(Current().strUrl);
+    EXPECT_EQ(cityUrl.rfind(base + "/booking/velmoraIBE/city/index.php?VERSION=5.5.9.1937&agent=", 0), 0u) << cityUrl;
+    EXPECT_NE(cityUrl.find("&SID=SID-7f3a9c"), std::string::npos) << cityUrl;
+    ASSERT_TRUE(WaitForPage("cities", "geladen")) << PageLog("cities");
+    EXPECT_NE(PageLog("cities").find("auth=Basic"), std::string::npos) << "the page credential goes along";
+    EXPECT_NE(PageLog("cities").find("SID=SID-7f3a9c"), std::string::npos) << PageLog("cities");
+
+    // The page's title commands reach the bar; its window.external is the frame's.
+    Current().pWebView->CallJSVoidFunction(L"angebotGemerkt", CString());
+    const auto barHeard = [this](const wchar_t* command) {
+        for (const auto& received : m_frame->GetMainBar()->Received()) {
+            if (received.message == UM_TITLECOMMAND && received.text.Find(command) >= 0)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(RunLoopUntil([&] { return barHeard(L"KLVM_RELOADOFFERS"); }, 10s))
+        << "no title command reached the bar";
+    Current().pWebView->CallJSVoidFunction(L"marktplatzAusblenden", CString());
+    EXPECT_TRUE(WaitForPage("cities", "HideMarketPlace ergab")) << PageLog("cities");
+    EXPECT_GT(Current().pWebView->GetSize().GetHeight(), 400) << "the page fills the workspace";
+    RunLoopUntil([] { return false; }, 1s);  // WebKit paints a moment after the load
+    vel::test::Screenshot("city-trips-page");
+
+    // Back to package holidays: the grids again, the page hidden.
+    ClickBarRadio(m_frame->GetMainBar(), BarId::RadioPackage);
+    EXPECT_EQ(Current().nFlags & CityTrip, 0u);
+    EXPECT_TRUE(Current().pSplitter->IsShown());
+    EXPECT_TRUE(Current().pWebView == nullptr || !Current().pWebView->IsShown());
+
+    // Scheduled flights: the flight-only bar's page of the fare wizard.
+    ClickBarRadio(m_frame->GetMainBar(), BarId::RadioCharter);
+    ClickBarRadio(m_frame->GetFlightBar(), BarId::RadioFlightScheduled);
+    ASSERT_EQ(Current().nFlags & ScheduledFlightPage, ScheduledFlightPage);
+    ASSERT_NE(Current().pWebView, nullptr);
+    EXPECT_TRUE(Current().pWebView->IsShown());
+    EXPECT_EQ(Utf8(Current().strUrl), base + "/vr-scripts/pages/farewizard.php?token=SID-7f3a9c");
+    ASSERT_TRUE(WaitForPage("farewizard", "geladen")) << PageLog("farewizard");
+    EXPECT_NE(PageLog("farewizard").find("auth=Basic"), std::string::npos);
+    Current().pWebView->CallJSVoidFunction(L"marktplatzAusblenden", CString());
+    EXPECT_TRUE(WaitForPage("farewizard", "HideMarketPlace ergab")) << PageLog("farewizard");
+    EXPECT_EQ(ServerLog().find("cities?"), std::string::npos) << "no relative address was asked for";
+}
+
+// ---------------------------------------------------------------- close requests
+
+TEST_F(MainFrameCommands, CloseRequestOnAMaskInACustomerTabHidesTheMaskAndTheTabStays)
+{
+    LogIn();
+    m_frame->HandelLogin(SLoginResult{});
+    const int tabs = m_frame->GetWorkspaceCount();
+    m_frame->ShowBookingMask(TRUE);
+    ASSERT_NE(Current().pMaskView, nullptr);
+    EXPECT_FALSE(Current().pSplitter->IsShown());
+
+    SendMessage(m_frame->GetSafeHwnd(), UM_CLOSETABREQUEST, 0, 0);
+    RunLoopUntil([] { return false; }, 300ms);
+    EXPECT_EQ(m_frame->GetWorkspaceCount(), tabs) << "the customer tab stays";
+    EXPECT_EQ(Current().pMaskView, nullptr);
+    EXPECT_TRUE(Current().pSplitter->IsShown());
+    EXPECT_TRUE(m_frame->GetCurrentBar()->IsShown());
+
+    // A second request now closes the customer tab itself (there is another one to go to).
+    m_frame->NewCustomerTab(L"Meier");
+    const int withSecond = m_frame->GetWorkspaceCount();
+    SendMessage(m_frame->GetSafeHwnd(), UM_CLOSETABREQUEST, 0, 0);
+    EXPECT_TRUE(RunLoopUntil([&] { return m_frame->GetWorkspaceCount() == withSecond - 1; }, 5s));
+}
+
+TEST_F(MainFrameCommands, CloseRequestOnFullSizeWebResultsGoesBackToTheWidgets)
+{
+    LogIn();
+    m_frame->NewCustomerTab(L"Widgets", GridWidgets);
+    const int tabs = m_frame->GetWorkspaceCount();
+    m_frame->ShowWebResults(CString(Utf8ToWide(m_server->BaseUrl() + "/vr-scripts/pages/info.php?view=news").c_str()));
+    ASSERT_NE(Current().nFlags & WebResultsShown, 0u);
+    ASSERT_NE(Current().pWebView, nullptr);
+    EXPECT_TRUE(Current().pWebView->IsShown());
+
+    SendMessage(m_frame->GetSafeHwnd(), UM_CLOSETABREQUEST, 0, 0);
+    RunLoopUntil([] { return false; }, 300ms);
+    EXPECT_EQ(m_frame->GetWorkspaceCount(), tabs) << "the tab stays";
+    EXPECT_EQ(Current().nFlags & WebResultsShown, 0u);
+    EXPECT_NE(Current().nFlags & WebResultsHidden, 0u) << "the results view is kept for the next time";
+    EXPECT_FALSE(Current().pWebView->IsShown());
+    EXPECT_TRUE(Current().pDlgBar->IsShown());
+}
+
+// ---------------------------------------------------------------- hotel info popup
+
+TEST_F(MainFrameCommands, HotelInfoIsOneReusedPopupAtItsPlacement)
+{
+    LogIn();
+    m_frame->HandelLogin(SLoginResult{});  // the placement's default becomes 795 x 750
+    const std::string base = m_server->BaseUrl();
+    m_frame->ShowHotelInfo(CString(Utf8ToWide(base + "/vr-scripts/pages/info.php?view=hotel_info&code=1").c_str()));
+    CMyFrame* popup = m_frame->GetHotelInfoPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsShown());
+    EXPECT_EQ(Utf8(popup->GetTitle()), "Hotel Info");
+    EXPECT_EQ(popup->GetSize(), wxSize(795, 750));
+    ASSERT_TRUE(WaitForPage("hotel_info", "code=1")) << PageLog("hotel_info");
+
+    // The second page goes into the same window, which comes back to its place.
+    popup->Move(40, 30);
+    m_frame->ShowHotelInfo(CString(Utf8ToWide(base + "/vr-scripts/pages/info.php?view=hotel_info&code=2").c_str()));
+    EXPECT_EQ(m_frame->GetHotelInfoPopup(), popup);
+    ASSERT_TRUE(WaitForPage("hotel_info", "code=2")) << PageLog("hotel_info");
+    vel::test::Screenshot("hotel-info-popup");
+
+    // Closed by the agent, the frame forgets it and the next page gets a new one.
+    popup->Close();
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetHotelInfoPopup() == nullptr; }, 5s));
+    m_frame->ShowHotelInfo(CString(Utf8ToWide(base + "/vr-scripts/pages/info.php?view=hotel_info&code=3").c_str()));
+    ASSERT_NE(m_frame->GetHotelInfoPopup(), nullptr);
+    EXPECT_TRUE(WaitForPage("hotel_info", "code=3"));
+}
+
+// ---------------------------------------------------------------- status bar
+
+TEST_F(MainFrameCommands, LockKeyPanesFollowTheKeyboard)
+{
+    if (!vel::test::ChildProcess::FindInPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_EQ(m_frame->GetStatusBar()->GetFieldsCount(), CMainFrame::PaneCount);
+    struct SCase
+    {
+        const char* key;
+        int pane;
+        const char* shown;
+    };
+    const SCase cases[] = {
+        {"Caps_Lock", CMainFrame::PaneCapsLock, "UF"}, {"Num_Lock", CMainFrame::PaneNumLock, "NUM"},
+        // Xvfb's keyboard has no Scroll Lock lock to drive (its indicator never turns on).
+    };
+    FocusFrame();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        const bool wasOn = !Pane(c.pane).empty();
+        vel::test::RunTool("xdotool", {"key", c.key});
+        EXPECT_TRUE(RunLoopUntil([&] { return Pane(c.pane) == (wasOn ? "" : c.shown); }, 3s)) << Pane(c.pane);
+        if (!wasOn)
+            vel::test::Screenshot((std::string("status-bar-") + c.key).c_str());
+        vel::test::RunTool("xdotool", {"key", c.key});
+        EXPECT_TRUE(RunLoopUntil([&] { return Pane(c.pane) == (wasOn ? c.shown : ""); }, 3s)) << Pane(c.pane);
+    }
+}
+
+// ---------------------------------------------------------------- the menu walk
+
+class MenuWalk : public MainFrameCommands
+{
+protected:
+    // Closes a modal dialog a command opened (the hotline, the car rental), and counts it.
+    void CloseModalDialogsSoon()
+    {
+        m_modalCloser.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* dialog = dynamic_cast<wxDialog*>(window);
+                if (dialog != nullptr && dialog->IsModal()) {
+                    ++m_modalDialogs;
+                    dialog->EndModal(wxID_CANCEL);
+                }
+            }
+        });
+        m_modalCloser.Start(200);
+    }
+
+    wxTextCtrl* Edit() { return dynamic_cast<wxTextCtrl*>(m_frame->GetMainBar()->FindWindow(BarId::HotelName)); }
+
+    static std::string ClipboardText()
+    {
+        std::string text;
+        if (wxTheClipboard->Open()) {
+            wxTextDataObject data;
+            if (wxTheClipboard->GetData(data))
+                text = Utf8(data.GetText());
+            wxTheClipboard->Close();
+        }
+        return text;
+    }
+
+    static void SetClipboardText(const char* text)
+    {
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+            wxTheClipboard->Close();
+        }
+    }
+
+    // The edit commands need a focused field with a selection and something to paste.
+    void PrepareEditField()
+    {
+        wxTextCtrl* edit = Edit();
+        if (edit == nullptr)
+            return;
+        FocusFrame();
+        edit->SetFocus();
+        edit->ChangeValue(wxS("Mallorca"));
+        edit->SelectAll();
+        SetClipboardText("Kreta");
+        RunLoopUntil([] { return false; }, 100ms);
+    }
+
+    SObservable Observe()
+    {
+        SObservable seen;
+        seen.urlsOpened = m_shell.urls.size();
+        seen.questions = m_questions.size();
+        seen.logins = m_logins.size();
+        seen.prompts = m_prompts.size();
+        seen.modalDialogs = m_modalDialogs;
+        const std::string serverLog = ServerLog();
+        seen.serverRequests = static_cast<std::size_t>(std::count(serverLog.begin(), serverLog.end(), '\n'));
+        for (wxWindow* window : wxTopLevelWindows)
+            seen.shownWindows += window->IsShown() ? 1 : 0;
+        seen.workspaces = m_frame->GetWorkspaceCount();
+        seen.current = m_frame->GetCurrentIndex();
+        for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i)
+            seen.flags.push_back(m_frame->GetWorkspace(i).nFlags);
+        seen.switches = m_app.Switches().m_dwSwitches;
+        wxMenuBar* bar = m_frame->GetMenuBar();
+        for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
+            for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+                seen.checks.push_back(item->IsCheckable() && item->IsChecked());
+        }
+        for (int pane = 0; pane < m_frame->GetStatusBar()->GetFieldsCount(); ++pane)
+            seen.panes.push_back(Pane(pane));
+        if (wxTextCtrl* edit = Edit())
+            seen.editText = Utf8(edit->GetValue());
+        seen.clipboard = ClipboardText();
+        seen.maskShown = m_frame->GetCurrentWorkspace() != nullptr && Current().pMaskView != nullptr;
+        return seen;
+    }
+
+    wxTimer m_modalCloser;
+    std::size_t m_modalDialogs = 0;
+};
+
+TEST_F(MenuWalk, EveryEnabledCommandOfTheMenuBarOpensChangesOrSendsSomething)
+{
+    // An account that gets every entry: booked-out filters, show booking, admin tool, car rental,
+    // booking mask, desk users, attribute cache, agency administration.
+    LogIn(0x8 | 0x400 | 0x100000 | 2097157, 20971520 | 0x10000);
+    m_app.MutableSwitches().m_dwSwitches |= 0x400000;  // car rental
+    m_frame->HandelLogin(SLoginResult{});
+    CloseModalDialogsSoon();
+    m_frame->UpdateMenuState();
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+
+    // The commands that end the program or log in again are answered "no" by the hooks above.
+    std::vector<std::pair<std::string, UINT>> entries;
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
+        for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
+            if (!item->IsSeparator() && !item->IsSubMenu())
+                entries.emplace_back(Utf8(item->GetItemLabelText()), CMainMenu::CommandOf(item->GetId()));
+        }
+    }
+    ASSERT_GT(entries.size(), 20u);
+    std::vector<std::string> greyed;
+    for (const auto& [label, command] : entries) {
+        SCOPED_TRACE(label + " (" + std::to_string(command) + ")");
+        m_frame->UpdateMenuState();
+        wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(command));
+        ASSERT_NE(item, nullptr);
+        if (!item->IsEnabled()) {
+            greyed.push_back(label);
+            // A command that waits for its window says so; the others are greyed by their state.
+            if (const UINT tip = MainMenuUnbuiltCommandTip(command)) {
+                EXPECT_EQ(Utf8(item->GetHelp()), Utf8(LoadAppText(tip)));
+            }
+            continue;
+        }
+        PrepareEditField();
+        const SObservable before = Observe();
+        // As a click does: GTK flips a check mark before the command arrives; the next opening
+        // of the menu sets the marks from the state again.
+        if (item->IsCheckable())
+            item->Check(!item->IsChecked());
+        wxCommandEvent click(wxEVT_MENU, item->GetId());
+        click.SetEventObject(m_frame);
+        click.SetInt(item->IsCheckable() && item->IsChecked() ? 1 : 0);
+        m_frame->GetEventHandler()->ProcessEvent(click);
+        const auto seenAfterUpdate = [&] {
+            m_frame->UpdateMenuState();
+            return Observe();
+        };
+        RunLoopUntil([&] { return !(seenAfterUpdate() == before); }, 3s);
+        EXPECT_FALSE(seenAfterUpdate() == before) << "the command did nothing the agent could see";
+    }
+    for (UINT unbuilt : {MainMenuCommand::Settings, MainMenuCommand::About, MainMenuCommand::SpectraneExchange,
+             MainMenuCommand::ClearAttributeCache, MainMenuCommand::CarRental}) {
+        const wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(unbuilt));
+        ASSERT_NE(item, nullptr) << unbuilt;
+        EXPECT_FALSE(item->IsEnabled()) << unbuilt;
+    }
+    m_modalCloser.Stop();
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The start of a session from the agent's side, velmain against velmora-testserver: the program
+// reaches its login, logs in and runs a search without a single warning of the toolkit on its
+// error output, and a login that announces a start popup opens it with its title and size.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "server/SearchEndpoints.h"
+#include "support/ChildProcess.h"
+#include "support/TempHome.h"
+#include "support/TestServerProcess.h"
+#include "support/gui/VelmainProgram.h"
+#include "support/gui/XTools.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using vel::test::ChildProcess;
+
+namespace {
+
+class VelmainSessionStart : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!ChildProcess::FindInPath("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
+        m_server->Start();
+        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
+    }
+
+    // velmain under the home's quiet desktop, its error output kept in a file.
+    void StartVelmain()
+    {
+        auto environment = vel::test::QuietDesktop(m_home);
+        m_velmain.emplace(fs::path("/bin/sh"),
+            ChildProcess::Options{.arguments = {"-c", "exec \"$0\" 2>\"$1\"",
+                                      (fs::path(VEL_BIN_DIR) / "velmain").string(), ErrorOutputPath().string()},
+                .environment = std::move(environment)});
+    }
+
+    std::optional<vel::test::SWindow> LogIn(const std::string& user, const std::string& password)
+    {
+        const auto dialog = vel::test::WaitForWindow(vel::test::kLoginDialogTitle);
+        if (!dialog)
+            return std::nullopt;
+        vel::test::TypeLogin(*dialog, user, password, vel::test::kFixtureAgency, "session-start-login");
+        return vel::test::WaitForWindow("SONNE / " + user);
+    }
+
+    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
+    fs::path ErrorOutputPath() const { return m_home.Root() / "velmain-stderr.txt"; }
+
+    // The lines of velmain's error output that are warnings or criticals of GTK.
+    std::string ToolkitComplaints() const
+    {
+        std::istringstream lines(vel::test::ReadWholeFile(ErrorOutputPath()));
+        std::string complaints;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos)
+                complaints += line + "\n";
+        }
+        return complaints;
+    }
+
+    bool WaitForServerLog(const std::string& text, std::size_t after, std::chrono::milliseconds patience)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string log = vel::test::ReadWholeFile(ServerLogPath());
+            if (log.size() > after && log.find(text, after) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    vel::test::TempHome m_home;
+    std::optional<vel::test::TestServerProcess> m_server;
+    std::optional<ChildProcess> m_velmain;
+};
+
+TEST_F(VelmainSessionStart, LoginAndASearchPrintNoWarningOfTheToolkit)
+{
+    StartVelmain();
+    const auto frame = LogIn(vel::test::kFixtureUser, vel::test::kFixturePassword);
+    ASSERT_TRUE(frame) << "the main window does not name the agent";
+    std::this_thread::sleep_for(1s);  // the set-up for the agent runs on after the title changed
+
+    // Enter in the departure-airport field of the search bar searches the regions of the form
+    // as it stands (the field lies at the left of the bar's first row).
+    const std::size_t mark = vel::test::ReadWholeFile(ServerLogPath()).size();
+    vel::test::Focus(*frame);
+    vel::test::Click({frame->x + 186, frame->y + 102});
+    vel::test::PressKey("Return");
+    ASSERT_TRUE(WaitForServerLog(CSearchEndpoints::kPath, mark, 20s)) << "no search reached the server";
+    std::this_thread::sleep_for(2s);  // the answer fills the grids
+    vel::test::Screenshot("session-start-search");
+
+    EXPECT_EQ(ToolkitComplaints(), "");
+    m_velmain->Stop();
+}
+
+TEST_F(VelmainSessionStart, TheStartPopupOfTheLoginOpensWithItsTitleAndSize)
+{
+    StartVelmain();
+    ASSERT_TRUE(LogIn("pia.start", "Start-2024")) << "the main window does not name the agent";
+    const auto popup = vel::test::WaitForWindow("^Willkommen$", 15s);
+    ASSERT_TRUE(popup) << "no start popup";
+    EXPECT_EQ(popup->width, 640);
+    EXPECT_EQ(popup->height, 480);
+    const auto loaded = [&] {
+        const auto answer = m_server->NewClient()->Get("/test/pagelog?page=popup");
+        return answer && answer->body.find("geladen") != std::string::npos;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (!loaded() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(loaded()) << "the popup did not load the page the login named";
+    std::this_thread::sleep_for(1s);  // WebKit paints a moment after the load
+    vel::test::Screenshot("session-start-popup");
+    m_velmain->Stop();
+}
+
+}  // namespace
