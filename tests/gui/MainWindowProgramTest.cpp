@@ -455,10 +455,13 @@ TEST_F(MainWindowProgram, TheLanguageMenuSwitchesTheMenusAndTheLoginToTheChosenL
             PressKey("Right");
             std::this_thread::sleep_for(200ms);
         }
-        std::this_thread::sleep_for(500ms);
         // The open menu is a window of its own without a title, right under the menu bar; its
-        // five entries share its height.
-        const auto open = OpenMenuWindow(m_frame);
+        // five entries share its height. A busy machine maps it late.
+        std::optional<SWindow> open;
+        for (int wait = 0; wait < 50 && !open; ++wait) {
+            std::this_thread::sleep_for(100ms);
+            open = OpenMenuWindow(m_frame);
+        }
         ASSERT_TRUE(open) << "the language menu did not open";
         Screenshot(std::string("language-menu-") + test.key);
         const int entry = static_cast<int>(test.to);
