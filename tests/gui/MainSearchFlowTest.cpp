@@ -31,6 +31,7 @@
 #include "common/SwitchBits.h"
 #include "net/JsonText.h"
 #include "platform/CodePage.h"
+#include "support/ServerTourOperators.h"
 #include "support/TestFiles.h"
 #include "platform/Profile.h"
 #include "search/SearchBarIds.h"
@@ -103,18 +104,9 @@ protected:
         CProfile::Close();
     }
 
-    // The tour operators the test server's login hands out (its reference data), so that the
-    // searches ask for operators the server's offers have; without any, every search is refused.
     void LoadOperators()
     {
-        Json::Value login;
-        std::string errors;
-        ASSERT_TRUE(ParseJsonText(
-            vel::test::ReadFixture(vel::test::ServerDataFile("reference/login-touroperators.json")), login, errors));
-        CVAModel& model = m_app.MutableReferenceData().m_vaModel;
-        ASSERT_TRUE(model.FromLoginJson(login));
-        ASSERT_TRUE(model.FromXml(
-            CString(Utf8ToWide(vel::test::ReadFixture(vel::test::ServerDataFile("reference/touroperators.xml"))))));
+        ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
     }
 
     fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }

@@ -45,6 +45,7 @@
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/MyFrame.h"
 #include "support/TempHome.h"
+#include "support/ServerTourOperators.h"
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/VelmainProgram.h"
@@ -102,18 +103,9 @@ protected:
         CProfile::Close();
     }
 
-    // The tour operators the test server's login hands out (its reference data), so that the
-    // searches ask for operators the server's offers have; without any, every search is refused.
     void LoadOperators()
     {
-        Json::Value login;
-        std::string errors;
-        ASSERT_TRUE(ParseJsonText(
-            vel::test::ReadFixture(vel::test::ServerDataFile("reference/login-touroperators.json")), login, errors));
-        CVAModel& model = m_app.MutableReferenceData().m_vaModel;
-        ASSERT_TRUE(model.FromLoginJson(login));
-        ASSERT_TRUE(model.FromXml(
-            CString(Utf8ToWide(vel::test::ReadFixture(vel::test::ServerDataFile("reference/touroperators.xml"))))));
+        ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
     }
 
     // An agent whose offers answers carry the header block and who may ask for booking pages.
