@@ -62,8 +62,8 @@ extern std::atomic<std::intptr_t> g_hRequestThread;
 // Set only while a start cancels the request that runs.
 extern std::atomic<bool> g_bRequestCancelling;
 
-// The base of the objects the twin serves; the offers subsystem implements it.
-// Stand-in until that subsystem's own declaration lands.
+// The base of the objects the twin serves. The offers subsystem implements it; it is declared
+// here, below the offers library, because the request service calls it.
 class CServerCommunication
 {
 public:
