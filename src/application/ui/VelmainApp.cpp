@@ -164,18 +164,17 @@ bool CVelmainApp::InitInstance()
     m_app->SetUpConnection();
     CStartSwitches::DetectUrlOverrideFile(m_app->MutableSwitches().m_dwSwitches);
     SetMonitorLayout(&m_monitorLayout);
-    CreateMainFrame();
-    m_infoBalloon = std::make_unique<korvell::balloons::COfferInfoBalloon>();
-    m_app->SetInfoBalloon(m_infoBalloon.get());
-    // Made hidden; it shows itself under a field without taking the focus.
-    CDreamReader::CreateInstance();
+    // The login dialog comes first; the main window and the slow parts of the start (the
+    // toolkit's system report runs programs; the browser-data cleaner starts the engine) follow
+    // while the agent types. A URL of the command line is handed to the main window before any
+    // login, so then everything is done now.
+    m_startDue = true;
+    if (!m_app->Program().m_strPendingUrl.IsEmpty())
+        CompleteStart(true);
     COfferViewApp::WriteLog(CString(), true);
     m_app->WriteAmadeusControlFile();
-    StartBrowserDataCleaner();
     m_app->DetectExportClients();
     m_app->LogActiveIniFiles();
-    m_app->SetToolkitLibraries(CToolkitVersions::Libraries());
-    m_app->LogSystemInfo();
     LogStartState();
     // Before the login, which the idle pass opens: the agent learns first that the settings
     // are new or will not be kept.
@@ -315,16 +314,35 @@ bool CVelmainApp::IsMaximisedPlacement(const CString& windowPos)
     return last == kMaximisedShowState;
 }
 
-void CVelmainApp::CreateMainFrame()
+void CVelmainApp::CompleteStart(bool showMainWindow)
+{
+    if (!m_startDue)
+        return;
+    m_startDue = false;
+    CreateMainWindow(showMainWindow);
+    StartBrowserDataCleaner();
+    m_app->SetToolkitLibraries(CToolkitVersions::Libraries());
+    m_app->LogSystemInfo();
+}
+
+void CVelmainApp::CreateMainWindow(bool show)
+{
+    CreateMainFrame(show);
+    m_infoBalloon = std::make_unique<korvell::balloons::COfferInfoBalloon>();
+    m_app->SetInfoBalloon(m_infoBalloon.get());
+    // Made hidden; it shows itself under a field without taking the focus.
+    CDreamReader::CreateInstance();
+}
+
+void CVelmainApp::CreateMainFrame(bool show)
 {
     m_frame = new CMainFrame();
     SetTopWindow(m_frame);
     m_app->SetMainWindow(m_frame);
     m_frame->SetOnWindowDestroyed([this] { OnMainFrameDestroyed(); });
     CKLHtmlView::SetProtocolUrlHandler(CFrameHandOvers::PageUrlHandOver(m_frame->GetSafeHwnd()));
-    if (IsMaximisedPlacement(ProfileString(L"DESIGN", L"WINDOWPOS", kDefaultWindowPos)))
-        m_frame->Maximize();
-    m_frame->Show();
+    if (show)
+        ShowMainFrame();
     CMainFrame* frame = m_frame;
     m_singleInstance->PublishMainWindow(frame->GetSafeHwnd(), [frame] {
         if (frame->IsIconized())
@@ -334,6 +352,17 @@ void CVelmainApp::CreateMainFrame()
     g_sslConnection.m_hOwnerWindow = frame->GetSafeHwnd();
     m_deskWatcher->SetTarget(frame->GetSafeHwnd());
     m_frame->ShowLanguage(m_app->Program().m_strLanguage);
+    if (show)
+        m_frame->SetFocus();
+}
+
+void CVelmainApp::ShowMainFrame()
+{
+    if (m_frame == nullptr || m_frame->IsShown())
+        return;
+    if (IsMaximisedPlacement(ProfileString(L"DESIGN", L"WINDOWPOS", kDefaultWindowPos)))
+        m_frame->Maximize();
+    m_frame->Show();
     m_frame->SetFocus();
 }
 
@@ -348,7 +377,8 @@ void CVelmainApp::LogStartState() const
 void CVelmainApp::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
-    if (m_loginRunning || m_frame == nullptr)
+    // Without a main window and none to come, the program is ending.
+    if (m_loginRunning || (m_frame == nullptr && !m_startDue))
         return;
     CString& pendingUrl = m_app->MutableProgram().m_strPendingUrl;
     if (CProtocolUrl::IsWebStart(pendingUrl))
@@ -381,6 +411,11 @@ void CVelmainApp::HandOver(UINT message)
 bool CVelmainApp::RunLogin()
 {
     m_loginRunning = true;
+    if (m_startDue) {
+        // Built from the dialog's own loop once it is on screen. The login's answers queue
+        // behind this call, so the main window is there before the login hands it the agent.
+        CallAfter([this] { CompleteStart(false); });
+    }
     int result = wxID_CANCEL;
     const CLoginProfile profile(m_app->IsOrvadoMode(true));
     if (profile.UseAutomaticLogin(m_app->Switches().m_bInteractiveLogin != 0)) {
@@ -392,8 +427,10 @@ bool CVelmainApp::RunLogin()
         result = dialog.DoModal();
     }
     m_loginRunning = false;
+    CompleteStart(false);  // for a dialog that ended before its loop ran
     if (result != wxID_OK)
         return false;
+    ShowMainFrame();
     ShowWebSplash();
     return true;
 }

@@ -69,7 +69,14 @@ private:
     void ReadStartSwitches();
     bool DecideStart();
     void WireServices();
-    void CreateMainFrame();
+    // What the start leaves until the login dialog is on screen: the main window, the
+    // browser-data cleaner, the system report. Once.
+    void CompleteStart(bool showMainWindow);
+    // The main frame with the windows that belong to it (offer balloon, name-search drop-down);
+    // `show`: on screen at once, else after the login.
+    void CreateMainWindow(bool show);
+    void CreateMainFrame(bool show);
+    void ShowMainFrame();
     void LogStartState() const;
     // The browser-data cleaner's first run; the main frame's timer starts the later ones.
     void StartBrowserDataCleaner();
@@ -104,6 +111,8 @@ private:
     // The login runs modally from an idle pass; the idle passes of its own loop must not open
     // another one.
     bool m_loginRunning = false;
+    // CompleteStart is still to come (it runs while the login dialog waits).
+    bool m_startDue = false;
     // An error message for an unexpected exception is on its way or showing: a second one is
     // only logged.
     bool m_unexpectedErrorShown = false;
