@@ -444,8 +444,7 @@ void BM_PlainWxGridPaint(benchmark::State& state)
             wxClientDC dc(plain->GetGridWindow());
             plain->PrepareDC(dc);
             plain->DrawGridCellArea(dc, cells);
-            plain->DrawAllGridWindowLines(
-                dc, wxRegion(wxRect(wxPoint(), plain->GetGridWindow()->GetClientSize())), plain->GetGridWindow());
+            plain->DrawAllGridLines();
         }
     }
     state.counters["cells_painted"] = static_cast<double>(cells.GetCount());
