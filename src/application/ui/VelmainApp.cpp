@@ -35,6 +35,7 @@
 #include "offers/SCOfferBackuper.h"
 #include "offers/ui/OfferDialogs.h"
 #include "platform/CodePage.h"
+#include "platform/MessageTarget.h"
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
 #include "platform/WindowMessages.h"
@@ -121,6 +122,7 @@ CVelmainApp::~CVelmainApp()
     CProfile::SetWriteFailureHandler(nullptr);
     // Only here: wx deletes the windows still open after OnExit, and they may reach the
     // application object until they are gone.
+    m_handOverTarget.reset();
     m_messagePump.reset();
     m_singleInstance.reset();
     m_app->SetDeskFolderWatcher(nullptr);
@@ -169,6 +171,7 @@ bool CVelmainApp::InitInstance()
     // while the agent types. A URL of the command line is handed to the main window before any
     // login, so then everything is done now.
     m_startDue = true;
+    PublishHandOverTarget();
     if (!m_app->Program().m_strPendingUrl.IsEmpty())
         CompleteStart(true);
     COfferViewApp::WriteLog(CString(), true);
@@ -325,6 +328,24 @@ void CVelmainApp::CompleteStart(bool showMainWindow)
     m_app->LogSystemInfo();
 }
 
+void CVelmainApp::PublishHandOverTarget()
+{
+    // Later starts hand their URLs over from the moment the login dialog may show, before the
+    // main window exists: a target of the application takes them and passes each on to the
+    // main window, which a hand-over builds at once if it is still to come.
+    m_handOverTarget = std::make_unique<CMessageTarget>([this](UINT message, WPARAM wParam, LPARAM lParam) {
+        CompleteStart(false);
+        return m_frame != nullptr ? SendMessage(m_frame->GetSafeHwnd(), message, wParam, lParam) : LRESULT{0};
+    });
+    m_singleInstance->PublishMainWindow(m_handOverTarget->GetSafeHwnd(), [this] {
+        if (m_frame == nullptr || !m_frame->IsShown())
+            return;
+        if (m_frame->IsIconized())
+            m_frame->Iconize(false);
+        m_frame->Raise();
+    });
+}
+
 void CVelmainApp::CreateMainWindow(bool show)
 {
     CreateMainFrame(show);
@@ -344,11 +365,6 @@ void CVelmainApp::CreateMainFrame(bool show)
     if (show)
         ShowMainFrame();
     CMainFrame* frame = m_frame;
-    m_singleInstance->PublishMainWindow(frame->GetSafeHwnd(), [frame] {
-        if (frame->IsIconized())
-            frame->Iconize(false);
-        frame->Raise();
-    });
     g_sslConnection.m_hOwnerWindow = frame->GetSafeHwnd();
     m_deskWatcher->SetTarget(frame->GetSafeHwnd());
     m_frame->ShowLanguage(m_app->Program().m_strLanguage);
@@ -553,6 +569,7 @@ int CVelmainApp::OnExit()
     FreeRegionTable();
     if (m_singleInstance)
         m_singleInstance->WithdrawMainWindow();
+    m_handOverTarget.reset();
     m_app->SetInfoBalloon(nullptr);
     m_infoBalloon.reset();
     CDreamReader::DestroyInstance();

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+#include "platform/MessageTarget.h"
+
 #include "application/ui/WxApplicationShell.h"
 #include "application/DeskFolderWatcher.h"
 #include "shell/ui/WxMonitorLayout.h"
@@ -72,6 +74,8 @@ private:
     // What the start leaves until the login dialog is on screen: the main window, the
     // browser-data cleaner, the system report. Once.
     void CompleteStart(bool showMainWindow);
+    // Where later starts hand their URLs over; published before the main window exists.
+    void PublishHandOverTarget();
     // The main frame with the windows that belong to it (offer balloon, name-search drop-down);
     // `show`: on screen at once, else after the login.
     void CreateMainWindow(bool show);
@@ -104,6 +108,8 @@ private:
     // Delivers the program's posted window messages and timers on this thread.
     std::unique_ptr<CWxMessagePump> m_messagePump;
     CMainFrame* m_frame = nullptr;
+    // Takes the hand-overs of later starts and passes them on to the main window.
+    std::unique_ptr<CMessageTarget> m_handOverTarget;
     CWxMonitorLayout m_monitorLayout;
     // Made after the main frame; its window goes with the main frame.
     std::unique_ptr<korvell::balloons::COfferInfoBalloon> m_infoBalloon;
