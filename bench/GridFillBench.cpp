@@ -14,11 +14,15 @@
 //                                 split the time, cells_painted counts the cells drawn
 //   BM_HugeFieldFillAndPaint      the regions answer with one 10 MB field read, filled and
 //                                 painted on screen; goal < 100 ms
-//   BM_PlainWxGridPaint           wx's own grid with the same texts repainted on screen: what
-//                                 the display costs without our grid
+//   BM_PlainWxGridPaint/bitmap    wx's own grid with the texts, alignments, colours and geometry
+//                                 our grid shows after the regions answer, its visible cells
+//                                 painted on screen (bitmap:0) or into a bitmap (bitmap:1)
+//                                 inside the timed call: what the paint costs without our grid
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/grid.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -356,8 +360,53 @@ void BM_HugeFieldFillAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_HugeFieldFillAndPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The floor of the paint: wx's own grid with its own string renderer, the same texts and the
-// same visible area, repainted the same way.
+// The floor of the paint: wx's own grid with its own string renderer, holding the texts, the
+// alignments, the colours and the geometry (column widths, row height, labels) the project's
+// grid shows after the same regions answer, its visible cells painted inside the timed call
+// the way BM_FillAndPaint paints ours: on the window (bitmap:0; wx's Refresh and Update leave
+// the paint to GTK's frame clock, after the call, so the visible cells are drawn through a
+// client DC) or into a bitmap of the window's size (bitmap:1).
+void CopyShownGrid(const wxGrid& shown, wxGrid& plain)
+{
+    plain.CreateGrid(shown.GetNumberRows(), shown.GetNumberCols());
+    plain.SetRowLabelSize(shown.GetRowLabelSize());
+    plain.SetColLabelSize(shown.GetColLabelSize());
+    plain.SetDefaultRowSize(shown.GetDefaultRowSize(), true);
+    for (int col = 0; col < shown.GetNumberCols(); ++col) {
+        plain.SetColSize(col, shown.GetColSize(col));
+        plain.SetColLabelValue(col, const_cast<wxGrid&>(shown).GetColLabelValue(col));
+    }
+    for (int row = 0; row < shown.GetNumberRows(); ++row) {
+        plain.SetRowSize(row, shown.GetRowSize(row));
+        for (int col = 0; col < shown.GetNumberCols(); ++col) {
+            auto& source = const_cast<wxGrid&>(shown);
+            plain.SetCellValue(row, col, source.GetCellValue(row, col));
+            int horizontal = wxALIGN_LEFT;
+            int vertical = wxALIGN_CENTRE;
+            source.GetCellAlignment(row, col, &horizontal, &vertical);
+            plain.SetCellAlignment(row, col, horizontal, vertical);
+            plain.SetCellBackgroundColour(row, col, source.GetCellBackgroundColour(row, col));
+        }
+    }
+}
+
+// The cells of `grid` that its window shows, as its paint handler would find them.
+wxGridCellCoordsArray VisibleCells(wxGrid& grid)
+{
+    wxGridCellCoordsArray cells;
+    const wxSize client = grid.GetGridWindow()->GetClientSize();
+    for (int row = 0; row < grid.GetNumberRows(); ++row) {
+        if (grid.CellToRect(row, 0).GetTop() > client.y)
+            break;
+        for (int col = 0; col < grid.GetNumberCols(); ++col) {
+            const wxRect rect = grid.CellToRect(row, col);
+            if (rect.GetWidth() > 0 && rect.GetLeft() <= client.x)
+                cells.Add(wxGridCellCoords(row, col));
+        }
+    }
+    return cells;
+}
+
 void BM_PlainWxGridPaint(benchmark::State& state)
 {
     SGridSetup& setup = GridSetup();
@@ -365,30 +414,45 @@ void BM_PlainWxGridPaint(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    const SRegionsAnswer answer = ParseRegionsAnswer(RegionsAnswerText(REGION_ROWS), false, REGION_ROWS);
-    setup.grid->Hide();
+    const bool intoBitmap = state.range(0) != 0;
+    // The project's grid after the regions answer, as BM_FillAndPaint fills it.
+    CGridModel& model = setup.grid->Model();
+    model.SetRowCount(0);
+    model.SetColCount(10);
+    for (int col = 0; col <= model.GetColCount(); ++col)
+        model.SetValue(0, col, L"Spalte");
+    model.HideColumn(0, true);
+    FillRegions(model, RegionsAnswerText(REGION_ROWS));
+    setup.grid->RedrawAll();
+    wxTheApp->Yield(true);
     auto* plain = new wxGrid(setup.frame, wxID_ANY);
-    plain->CreateGrid(REGION_ROWS, 11);
-    for (int row = 0; row < REGION_ROWS; ++row) {
-        const SRegionRecord& record = answer.records[static_cast<std::size_t>(row)];
-        for (const auto& [col, text] : {std::pair{0, &record.regionId}, {1, &record.regionId}, {2, &record.destination},
-                 {3, &record.airport}, {4, &record.price}, {5, &record.hotelCount}, {6, &record.wishPercent},
-                 {7, &record.countryRef}, {8, &record.price}, {9, &record.topRegion}})
-            plain->SetCellValue(row, col, wxString(text->GetString()));
-    }
+    CopyShownGrid(*setup.grid, *plain);
+    setup.grid->Hide();
+    model.SetRowCount(0);
     setup.frame->GetSizer()->Add(plain, 1, wxEXPAND);
     setup.frame->Layout();
     wxTheApp->Yield(true);
+    wxBitmap bitmap(plain->GetGridWindow()->GetClientSize());
+    const wxGridCellCoordsArray cells = VisibleCells(*plain);
     for (auto _ : state) {
-        plain->ForceRefresh();
-        plain->Update();
-        plain->GetGridWindow()->Update();
+        if (intoBitmap) {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            plain->DrawGridCellArea(dc, cells);
+        } else {
+            wxClientDC dc(plain->GetGridWindow());
+            plain->PrepareDC(dc);
+            plain->DrawGridCellArea(dc, cells);
+            plain->DrawAllGridLines();
+        }
     }
+    state.counters["cells_painted"] = static_cast<double>(cells.GetCount());
     setup.frame->GetSizer()->Detach(plain);
     plain->Destroy();
     setup.grid->Show();
     setup.frame->Layout();
 }
-BENCHMARK(BM_PlainWxGridPaint)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_PlainWxGridPaint)->ArgNames({"bitmap"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

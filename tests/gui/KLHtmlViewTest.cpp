@@ -19,15 +19,18 @@
 #include "shell/ui/HtmlPopUp.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
 #include <wx/weakref.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -333,6 +336,67 @@ TEST_F(BrowserView, ACallIntoAPageThatWaitsForTheProgramFailsInsteadOfHanging)
     EXPECT_EQ(m_title.rfind("SENT:true:", 0), 0u);
     EXPECT_EQ(
         Count(ApplicationLogText(), "CallJSStringFunction( 1, x ) not called: the page waits for the program"), 1u);
+}
+
+// The WebKit web processes this program started (its direct children).
+int OwnWebProcesses()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream statFile(entry.path() / "stat");
+        std::string stat;
+        std::getline(statFile, stat);
+        const auto close = stat.rfind(')');
+        const auto open = stat.find('(');
+        if (close == std::string::npos || open == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 2));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == getpid() && stat.compare(open + 1, 15, "WebKitWebProces") == 0)
+            ++count;
+    }
+    return count;
+}
+
+// Views share one web process, each with its own bridge; while one page waits for the program,
+// every page of that process stands still, so a call into another view fails at once instead of
+// hanging until its time runs out.
+TEST_F(BrowserView, ViewsShareOneWebProcessEachWithItsOwnBridge)
+{
+    auto* second = new wxFrame(nullptr, wxID_ANY, "second view", wxPoint(40, 40), wxSize(500, 400));
+    CKLHtmlView* other = MakeView(second, m_parent.GetSafeHwnd());
+    second->Show();
+    Open(*other, m_own.Url("/bridge/functions"));
+    m_view->SetOwner(m_owner.GetSafeHwnd());
+    BOOL nested = TRUE;
+    CString nestedResult;
+    std::chrono::steady_clock::duration nestedTook{};
+    m_onOwnerMessage = [&](const SReceived&) {
+        const auto start = std::chrono::steady_clock::now();
+        nested = other->CallJSStringFunction(1, L"x", nestedResult);
+        nestedTook = std::chrono::steady_clock::now() - start;
+    };
+    Open(*m_view, m_own.Url("/bridge/external?text=erste"));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_title.rfind("SENT:", 0) == 0; })) << m_title;
+    EXPECT_EQ(OwnWebProcesses(), 1);
+    // Each page's window.external reached its own view's receiver.
+    ASSERT_EQ(Received(m_ownerGot, UM_EXTERNALMSG).size(), 1u);
+    EXPECT_EQ(m_ownerGot[0].text, L"erste");
+    EXPECT_TRUE(Received(m_parentGot, UM_EXTERNALMSG).empty());
+    EXPECT_FALSE(nested);
+    EXPECT_LT(nestedTook, std::chrono::seconds(1));
+    EXPECT_EQ(
+        Count(ApplicationLogText(), "CallJSStringFunction( 1, x ) not called: the page waits for the program"), 1u);
+    // Once the wait is over the other page answers again.
+    CString result;
+    EXPECT_TRUE(other->CallJSStringFunction(1, L"A-1", result));
+    EXPECT_EQ(result, L"offer:A-1");
+    second->Destroy();
 }
 
 TEST_F(BrowserView, ProgramCallsPageFunctionsByIdAndChecksTheirResults)

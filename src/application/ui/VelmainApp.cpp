@@ -35,6 +35,7 @@
 #include "offers/SCOfferBackuper.h"
 #include "offers/ui/OfferDialogs.h"
 #include "platform/CodePage.h"
+#include "platform/MessageTarget.h"
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
 #include "platform/WindowMessages.h"
@@ -121,6 +122,7 @@ CVelmainApp::~CVelmainApp()
     CProfile::SetWriteFailureHandler(nullptr);
     // Only here: wx deletes the windows still open after OnExit, and they may reach the
     // application object until they are gone.
+    m_handOverTarget.reset();
     m_messagePump.reset();
     m_singleInstance.reset();
     m_app->SetDeskFolderWatcher(nullptr);
@@ -164,18 +166,18 @@ bool CVelmainApp::InitInstance()
     m_app->SetUpConnection();
     CStartSwitches::DetectUrlOverrideFile(m_app->MutableSwitches().m_dwSwitches);
     SetMonitorLayout(&m_monitorLayout);
-    CreateMainFrame();
-    m_infoBalloon = std::make_unique<korvell::balloons::COfferInfoBalloon>();
-    m_app->SetInfoBalloon(m_infoBalloon.get());
-    // Made hidden; it shows itself under a field without taking the focus.
-    CDreamReader::CreateInstance();
+    // The login dialog comes first; the main window and the slow parts of the start (the
+    // toolkit's system report runs programs; the browser-data cleaner starts the engine) follow
+    // while the agent types. A URL of the command line is handed to the main window before any
+    // login, so then everything is done now.
+    m_startDue = true;
+    PublishHandOverTarget();
+    if (!m_app->Program().m_strPendingUrl.IsEmpty())
+        CompleteStart(true);
     COfferViewApp::WriteLog(CString(), true);
     m_app->WriteAmadeusControlFile();
-    StartBrowserDataCleaner();
     m_app->DetectExportClients();
     m_app->LogActiveIniFiles();
-    m_app->SetToolkitLibraries(CToolkitVersions::Libraries());
-    m_app->LogSystemInfo();
     LogStartState();
     // Before the login, which the idle pass opens: the agent learns first that the settings
     // are new or will not be kept.
@@ -315,25 +317,68 @@ bool CVelmainApp::IsMaximisedPlacement(const CString& windowPos)
     return last == kMaximisedShowState;
 }
 
-void CVelmainApp::CreateMainFrame()
+void CVelmainApp::CompleteStart(bool showMainWindow)
+{
+    if (!m_startDue)
+        return;
+    m_startDue = false;
+    CreateMainWindow(showMainWindow);
+    StartBrowserDataCleaner();
+    m_app->SetToolkitLibraries(CToolkitVersions::Libraries());
+    m_app->LogSystemInfo();
+}
+
+void CVelmainApp::PublishHandOverTarget()
+{
+    // Later starts hand their URLs over from the moment the login dialog may show, before the
+    // main window exists: a target of the application takes them and passes each on to the
+    // main window, which a hand-over builds at once if it is still to come.
+    m_handOverTarget = std::make_unique<CMessageTarget>([this](UINT message, WPARAM wParam, LPARAM lParam) {
+        CompleteStart(false);
+        return m_frame != nullptr ? SendMessage(m_frame->GetSafeHwnd(), message, wParam, lParam) : LRESULT{0};
+    });
+    m_singleInstance->PublishMainWindow(m_handOverTarget->GetSafeHwnd(), [this] {
+        if (m_frame == nullptr || !m_frame->IsShown())
+            return;
+        if (m_frame->IsIconized())
+            m_frame->Iconize(false);
+        m_frame->Raise();
+    });
+}
+
+void CVelmainApp::CreateMainWindow(bool show)
+{
+    CreateMainFrame(show);
+    m_infoBalloon = std::make_unique<korvell::balloons::COfferInfoBalloon>();
+    m_app->SetInfoBalloon(m_infoBalloon.get());
+    // Made hidden; it shows itself under a field without taking the focus.
+    CDreamReader::CreateInstance();
+}
+
+void CVelmainApp::CreateMainFrame(bool show)
 {
     m_frame = new CMainFrame();
     SetTopWindow(m_frame);
     m_app->SetMainWindow(m_frame);
     m_frame->SetOnWindowDestroyed([this] { OnMainFrameDestroyed(); });
     CKLHtmlView::SetProtocolUrlHandler(CFrameHandOvers::PageUrlHandOver(m_frame->GetSafeHwnd()));
-    if (IsMaximisedPlacement(ProfileString(L"DESIGN", L"WINDOWPOS", kDefaultWindowPos)))
-        m_frame->Maximize();
-    m_frame->Show();
+    if (show)
+        ShowMainFrame();
     CMainFrame* frame = m_frame;
-    m_singleInstance->PublishMainWindow(frame->GetSafeHwnd(), [frame] {
-        if (frame->IsIconized())
-            frame->Iconize(false);
-        frame->Raise();
-    });
     g_sslConnection.m_hOwnerWindow = frame->GetSafeHwnd();
     m_deskWatcher->SetTarget(frame->GetSafeHwnd());
     m_frame->ShowLanguage(m_app->Program().m_strLanguage);
+    if (show)
+        m_frame->SetFocus();
+}
+
+void CVelmainApp::ShowMainFrame()
+{
+    if (m_frame == nullptr || m_frame->IsShown())
+        return;
+    if (IsMaximisedPlacement(ProfileString(L"DESIGN", L"WINDOWPOS", kDefaultWindowPos)))
+        m_frame->Maximize();
+    m_frame->Show();
     m_frame->SetFocus();
 }
 
@@ -348,7 +393,8 @@ void CVelmainApp::LogStartState() const
 void CVelmainApp::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
-    if (m_loginRunning || m_frame == nullptr)
+    // Without a main window and none to come, the program is ending.
+    if (m_loginRunning || (m_frame == nullptr && !m_startDue))
         return;
     CString& pendingUrl = m_app->MutableProgram().m_strPendingUrl;
     if (CProtocolUrl::IsWebStart(pendingUrl))
@@ -381,6 +427,11 @@ void CVelmainApp::HandOver(UINT message)
 bool CVelmainApp::RunLogin()
 {
     m_loginRunning = true;
+    if (m_startDue) {
+        // Built from the dialog's own loop once it is on screen. The login's answers queue
+        // behind this call, so the main window is there before the login hands it the agent.
+        CallAfter([this] { CompleteStart(false); });
+    }
     int result = wxID_CANCEL;
     const CLoginProfile profile(m_app->IsOrvadoMode(true));
     if (profile.UseAutomaticLogin(m_app->Switches().m_bInteractiveLogin != 0)) {
@@ -392,8 +443,10 @@ bool CVelmainApp::RunLogin()
         result = dialog.DoModal();
     }
     m_loginRunning = false;
+    CompleteStart(false);  // for a dialog that ended before its loop ran
     if (result != wxID_OK)
         return false;
+    ShowMainFrame();
     ShowWebSplash();
     return true;
 }
@@ -516,6 +569,7 @@ int CVelmainApp::OnExit()
     FreeRegionTable();
     if (m_singleInstance)
         m_singleInstance->WithdrawMainWindow();
+    m_handOverTarget.reset();
     m_app->SetInfoBalloon(nullptr);
     m_infoBalloon.reset();
     CDreamReader::DestroyInstance();

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+#include "platform/MessageTarget.h"
+
 #include "application/ui/WxApplicationShell.h"
 #include "application/DeskFolderWatcher.h"
 #include "shell/ui/WxMonitorLayout.h"
@@ -69,7 +71,16 @@ private:
     void ReadStartSwitches();
     bool DecideStart();
     void WireServices();
-    void CreateMainFrame();
+    // What the start leaves until the login dialog is on screen: the main window, the
+    // browser-data cleaner, the system report. Once.
+    void CompleteStart(bool showMainWindow);
+    // Where later starts hand their URLs over; published before the main window exists.
+    void PublishHandOverTarget();
+    // The main frame with the windows that belong to it (offer balloon, name-search drop-down);
+    // `show`: on screen at once, else after the login.
+    void CreateMainWindow(bool show);
+    void CreateMainFrame(bool show);
+    void ShowMainFrame();
     void LogStartState() const;
     // The browser-data cleaner's first run; the main frame's timer starts the later ones.
     void StartBrowserDataCleaner();
@@ -97,6 +108,8 @@ private:
     // Delivers the program's posted window messages and timers on this thread.
     std::unique_ptr<CWxMessagePump> m_messagePump;
     CMainFrame* m_frame = nullptr;
+    // Takes the hand-overs of later starts and passes them on to the main window.
+    std::unique_ptr<CMessageTarget> m_handOverTarget;
     CWxMonitorLayout m_monitorLayout;
     // Made after the main frame; its window goes with the main frame.
     std::unique_ptr<korvell::balloons::COfferInfoBalloon> m_infoBalloon;
@@ -104,6 +117,8 @@ private:
     // The login runs modally from an idle pass; the idle passes of its own loop must not open
     // another one.
     bool m_loginRunning = false;
+    // CompleteStart is still to come (it runs while the login dialog waits).
+    bool m_startDue = false;
     // An error message for an unexpected exception is on its way or showing: a second one is
     // only logged.
     bool m_unexpectedErrorShown = false;

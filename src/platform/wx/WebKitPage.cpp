@@ -7,12 +7,13 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
-
 
 // The scheme is registered once per web context; each request finds its page by its view.
 struct SWebKitPageAccess
@@ -102,6 +103,48 @@ struct SWebKitPageAccess
 namespace {
 
 constexpr const char* kWindowChannel = "velmoraWindow";
+
+// ---- one web process for the program's views
+//
+// Each WebKitWebView starts a web process of its own (some 60 MB each) unless it is made as a
+// related view of another one. wxWebView makes its engine view itself, so the engine's view
+// class gets a constructor in front of its own: a view made while another one lives becomes a
+// related view of the oldest living one and shares its process. Only the process is shared:
+// each view keeps its own settings and user content (scripts, style sheets, message handlers),
+// as webkit_web_view_new_with_related_view would not.
+
+using FConstructor = GObject* (*)(GType, guint, GObjectConstructParam*);
+FConstructor g_engineConstructor = nullptr;
+
+// In the order they were made; a view leaves the list when the engine frees it.
+std::vector<WebKitWebView*>& LivingViews()
+{
+    static std::vector<WebKitWebView*> views;
+    return views;
+}
+
+void ForgetView(gpointer, GObject* gone)
+{
+    std::vector<WebKitWebView*>& views = LivingViews();
+    std::erase(views, reinterpret_cast<WebKitWebView*>(gone));
+}
+
+GObject* ConstructSharingProcess(GType type, guint count, GObjectConstructParam* parameters)
+{
+    if (!LivingViews().empty()) {
+        for (guint i = 0; i < count; ++i) {
+            GValue* value = parameters[i].value;
+            if (std::strcmp(parameters[i].pspec->name, "related-view") == 0 && g_value_get_object(value) == nullptr)
+                g_value_set_object(value, LivingViews().front());
+        }
+    }
+    GObject* made = g_engineConstructor(type, count, parameters);
+    if (made != nullptr && WEBKIT_IS_WEB_VIEW(made)) {
+        LivingViews().push_back(WEBKIT_WEB_VIEW(made));
+        g_object_weak_ref(made, &ForgetView, nullptr);
+    }
+    return made;
+}
 
 std::string WindowOpenScript()
 {
@@ -204,6 +247,25 @@ private:
 };
 
 }  // namespace
+
+void CWebKitPage::ShareWebProcess()
+{
+    if (g_engineConstructor != nullptr)
+        return;
+    // Kept for the whole run: the class must not be finalised with our constructor in it.
+    auto* engineClass = static_cast<GObjectClass*>(g_type_class_ref(WEBKIT_TYPE_WEB_VIEW));
+    g_engineConstructor = engineClass->constructor;
+    engineClass->constructor = &ConstructSharingProcess;
+}
+
+bool CWebKitPage::IsAnyPageWaiting()
+{
+    for (const auto& [view, page] : SWebKitPageAccess::Pages()) {
+        if (page->m_waitingCalls > 0)
+            return true;
+    }
+    return false;
+}
 
 CWebKitPage::CWebKitPage(void* webView, IScriptChannel* channel)
     : m_webView(webView)

@@ -34,6 +34,14 @@ public:
 class CWebKitPage
 {
 public:
+    // From now on every engine view made while another one lives shares the web process of the
+    // oldest living one, each with its own settings, scripts and style sheets. Called before
+    // the first view is made; later calls do nothing.
+    static void ShareWebProcess();
+    // True while a page waits on its script channel. Pages that share a web process stand still
+    // with it: a script sent to any of them now runs only after the program answered.
+    static bool IsAnyPageWaiting();
+
     // `webView` is the WebKitWebView of a wxWebView (GetNativeBackend()); `channel` null: no
     // script channel.
     CWebKitPage(void* webView, IScriptChannel* channel);

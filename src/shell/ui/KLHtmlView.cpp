@@ -23,6 +23,7 @@ namespace {
 constexpr const wchar_t* kDefaultHostCss = L"body { border: 0 }";
 constexpr int kShowNormal = 1;
 constexpr int kPopupSizingDelayMs = 500;
+constexpr int kResultRetryMs = 50;
 
 std::string Utf8(const CString& text)
 {
@@ -93,6 +94,7 @@ struct CKLHtmlView::SBrowser : IPageBridgeClient, IScriptChannel
     wxWebView* web = nullptr;
     std::unique_ptr<CWebKitPage> page;
     wxTimer popupTimer;
+    wxTimer resultTimer;  // asks a loaded page for its result once no page waits any more
 };
 
 CString CKLHtmlView::AgentText()
@@ -110,6 +112,8 @@ CKLHtmlView::CKLHtmlView(wxWindow* parent, wxWindowID id, HWND parentTarget)
     , m_parentTarget(parentTarget)
     , m_browser(std::make_unique<SBrowser>(*this))
 {
+    // All browser views of the program share one web process.
+    CWebKitPage::ShareWebProcess();
     m_browser->web = wxWebView::New(this, wxID_ANY);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_browser->web, 1, wxEXPAND);
@@ -139,11 +143,13 @@ CKLHtmlView::CKLHtmlView(wxWindow* parent, wxWindowID id, HWND parentTarget)
         event.Skip();
     });
     m_browser->popupTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SizePopup(); });
+    m_browser->resultTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnDocumentComplete(); });
 }
 
 CKLHtmlView::~CKLHtmlView()
 {
     m_browser->popupTimer.Stop();
+    m_browser->resultTimer.Stop();
     if (m_pPopup != nullptr) {
         m_pPopup->ForgetOwner();
         m_pPopup->Destroy();
@@ -274,6 +280,12 @@ void CKLHtmlView::OnDocumentComplete()
     if ((m_dwFlags & FlagResultCallback) == 0 || target == nullptr || !IsShowingOwnDocument() ||
         m_browser->page->IsPageWaiting())
         return;
+    if (CWebKitPage::IsAnyPageWaiting()) {
+        // Another page of the shared web process waits for the program, so this page's script
+        // cannot run now: it is asked once that wait is over.
+        m_browser->resultTimer.StartOnce(kResultRetryMs);
+        return;
+    }
     const CString handling = CPageFunctions::DocumentHandling(GetLocationUrl());
     const CWebKitPage::SScriptResult run = m_browser->page->RunScript(CPageFunctions::ResultScript(L"Testeingabe"));
     if (!run.ok) {
@@ -383,9 +395,9 @@ void CKLHtmlView::OnPageClosed()
 bool CKLHtmlView::CallPageFunction(
     const CString& name, const CString& argument, const CString& handling, CPageFunctions::SAnswer& answer)
 {
-    if (m_browser->page->IsPageWaiting()) {
-        // The page's script stands still until the program answers; a script sent to it now
-        // would wait for ever.
+    if (CWebKitPage::IsAnyPageWaiting()) {
+        // The page's script stands still until the program answers, and with it every page of
+        // the shared web process: a script sent to one of them now would wait for ever.
         WriteApplicationLog(handling + L" not called: the page waits for the program", false, false);
         return false;
     }

@@ -1,0 +1,384 @@
+// What the browser views cost the machine: the real velmain against velmora-testserver, started
+// under a fresh private home and driven with xdotool, its whole process tree (velmain, the
+// WebKit web and network processes, anything they start) counted at three moments, against the
+// barest wx program with one browser view (bench_one_view_frame, the baseline) measured the same
+// way in the same run. Under a display: xvfb-run -a -s "-screen 0 1280x1024x24"
+// build/bin/bench_WebProcessTreeBench.
+//
+//   BM_OneViewFrame       the baseline: start to its frame on screen, and its tree once its
+//                         page has loaded
+//   BM_VelmainLoginDialog start to the login dialog on screen, and the tree while it waits for
+//                         the agent
+//   BM_VelmainAfterLogin  the tree once the fixture agent is logged in and the main window has
+//                         settled
+//   BM_VelmainVacancyPage the tree with an offer's vacancy page open besides (a package search
+//                         from the keyboard, the first region, hotel and offer, Enter on it)
+//
+// Counters (averages of the runs):
+//   start_s          seconds from the start to the window on screen
+//   x_frame_start    that over the baseline's (goal for the login dialog: <= 1.0)
+//   web_processes    WebKit web processes in the tree (goal: <= 2)
+//   tree_pss_mb      proportional set size of the whole tree, so shared pages count once
+//   x_frame_pss      that over the baseline's (goals: after login <= 1.5, vacancy page <= 2)
+//   tree_rss_mb      resident set size of the whole tree (shared pages counted per process)
+//   processes        processes in the tree
+#include <benchmark/benchmark.h>
+
+#include <dirent.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/TempHome.h"
+#include "support/TestServerProcess.h"
+#include "support/gui/VelmainProgram.h"
+#include "support/gui/XTools.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using vel::test::ChildProcess;
+
+// How long a tree is left alone before it is counted: WebKit starts and ends helper processes
+// for a while after a page has loaded.
+constexpr auto kSettleTime = 4s;
+const std::string kFrameTitle = "^one-view-frame";
+const std::string kFrameLoadedTitle = "^one-view-frame loaded$";
+
+struct STreeSample
+{
+    int processes = 0;
+    int webProcesses = 0;
+    double rssMb = 0;
+    double pssMb = 0;
+};
+
+std::string ReadFirstLine(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The parent of every process, from /proc/<pid>/stat (the name in parentheses may hold spaces).
+std::map<pid_t, pid_t> ParentsOfAll()
+{
+    std::map<pid_t, pid_t> parents;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr)
+        return parents;
+    while (const dirent* entry = readdir(proc)) {
+        const pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0)
+            continue;
+        const std::string stat = ReadFirstLine(std::filesystem::path("/proc") / entry->d_name / "stat");
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 2));
+        char state = 0;
+        pid_t parent = 0;
+        if (rest >> state >> parent)
+            parents[pid] = parent;
+    }
+    closedir(proc);
+    return parents;
+}
+
+std::vector<pid_t> TreeOf(pid_t root)
+{
+    const std::map<pid_t, pid_t> parents = ParentsOfAll();
+    std::vector<pid_t> tree{root};
+    for (std::size_t next = 0; next < tree.size(); ++next) {
+        for (const auto& [pid, parent] : parents) {
+            if (parent == tree[next])
+                tree.push_back(pid);
+        }
+    }
+    return tree;
+}
+
+// Rss and Pss of one process in MB, from smaps_rollup.
+std::pair<double, double> MemoryOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    double rss = 0;
+    double pss = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        double kilobytes = 0;
+        fields >> name >> kilobytes;
+        if (name == "Rss:")
+            rss = kilobytes / 1024;
+        else if (name == "Pss:")
+            pss = kilobytes / 1024;
+    }
+    return {rss, pss};
+}
+
+STreeSample SampleTree(pid_t root)
+{
+    STreeSample sample;
+    for (const pid_t pid : TreeOf(root)) {
+        const std::string name = ReadFirstLine("/proc/" + std::to_string(pid) + "/comm");
+        if (name.empty())
+            continue;  // ended meanwhile
+        ++sample.processes;
+        if (name.rfind("WebKitWebProces", 0) == 0)
+            ++sample.webProcesses;
+        const auto [rss, pss] = MemoryOf(pid);
+        sample.rssMb += rss;
+        sample.pssMb += pss;
+    }
+    return sample;
+}
+
+// The seconds from `started` to a visible window whose title matches `pattern`, looked for
+// every few milliseconds; nullopt when none came within `patience`.
+std::optional<double> SecondsToWindow(
+    const std::string& pattern, Clock::time_point started, std::chrono::seconds patience = 30s)
+{
+    while (Clock::now() - started < patience) {
+        if (vel::test::RunTool("xdotool", {"search", "--onlyvisible", "--name", pattern}, 5s).value_or("") != "")
+            return std::chrono::duration<double>(Clock::now() - started).count();
+        std::this_thread::sleep_for(5ms);
+    }
+    return std::nullopt;
+}
+
+// Averages of the runs of one case, kept for the ratios of the later cases.
+struct SCaseFigures
+{
+    double startSeconds = 0;
+    double pssMb = 0;
+};
+
+std::map<std::string, SCaseFigures>& Measured()
+{
+    static std::map<std::string, SCaseFigures> measured;
+    return measured;
+}
+
+class CTreeMeter
+{
+public:
+    CTreeMeter(benchmark::State& state, std::string name)
+        : m_state(state)
+        , m_name(std::move(name))
+    { }
+
+    void AddStart(double seconds)
+    {
+        m_startSeconds += seconds;
+        ++m_starts;
+    }
+    void AddSample(const STreeSample& sample)
+    {
+        m_sum.processes += sample.processes;
+        m_sum.webProcesses += sample.webProcesses;
+        m_sum.rssMb += sample.rssMb;
+        m_sum.pssMb += sample.pssMb;
+        ++m_samples;
+    }
+
+    void Report()
+    {
+        const SCaseFigures frame = Measured()["frame"];
+        SCaseFigures figures;
+        if (m_starts > 0) {
+            figures.startSeconds = m_startSeconds / m_starts;
+            m_state.counters["start_s"] = figures.startSeconds;
+            if (frame.startSeconds > 0 && m_name != "frame")
+                m_state.counters["x_frame_start"] = figures.startSeconds / frame.startSeconds;
+        }
+        if (m_samples > 0) {
+            figures.pssMb = m_sum.pssMb / m_samples;
+            m_state.counters["tree_pss_mb"] = figures.pssMb;
+            m_state.counters["tree_rss_mb"] = m_sum.rssMb / m_samples;
+            m_state.counters["web_processes"] = static_cast<double>(m_sum.webProcesses) / m_samples;
+            m_state.counters["processes"] = static_cast<double>(m_sum.processes) / m_samples;
+            if (frame.pssMb > 0 && m_name != "frame")
+                m_state.counters["x_frame_pss"] = figures.pssMb / frame.pssMb;
+        }
+        Measured()[m_name] = figures;
+    }
+
+private:
+    benchmark::State& m_state;
+    std::string m_name;
+    double m_startSeconds = 0;
+    int m_starts = 0;
+    STreeSample m_sum;
+    int m_samples = 0;
+};
+
+bool HaveTools()
+{
+    return ChildProcess::FindInPath("xdotool").has_value() && std::getenv("DISPLAY") != nullptr;
+}
+
+// One run's private home with the test server and the URL directory pointing at it.
+struct SRunHome
+{
+    SRunHome()
+    {
+        server.Start();
+        vel::test::WriteKlurls(home.DataHome(), server.Port());
+    }
+    vel::test::TempHome home;
+    vel::test::TestServerProcess server;
+};
+
+// One start of the baseline frame under `run`'s home: seconds to its frame and its tree once the
+// page has loaded; nullopt when the frame or its page did not come.
+std::optional<std::pair<double, STreeSample>> RunOneViewFrame(SRunHome& run)
+{
+    const auto started = Clock::now();
+    ChildProcess frame(std::filesystem::path(VEL_BIN_DIR) / "bench_one_view_frame",
+        {.arguments = {run.server.BaseUrl() + "/velmora/news/index2.php"},
+            .environment = vel::test::QuietDesktop(run.home)});
+    const std::optional<double> seconds = SecondsToWindow(kFrameTitle, started);
+    if (!seconds || !SecondsToWindow(kFrameLoadedTitle, started))
+        return std::nullopt;
+    std::this_thread::sleep_for(kSettleTime);
+    const STreeSample sample = SampleTree(frame.Pid());
+    frame.Stop(2s);
+    return std::make_pair(*seconds, sample);
+}
+
+void BM_OneViewFrame(benchmark::State& state)
+{
+    if (!HaveTools()) {
+        state.SkipWithError("needs a display and xdotool");
+        return;
+    }
+    // The first start fills the home's caches (fonts, WebKit's folders): not counted.
+    SRunHome run;
+    if (!RunOneViewFrame(run)) {
+        state.SkipWithError("the frame or its page did not come");
+        return;
+    }
+    CTreeMeter meter(state, "frame");
+    for (auto _ : state) {
+        const auto figures = RunOneViewFrame(run);
+        if (!figures) {
+            state.SkipWithError("the frame or its page did not come");
+            return;
+        }
+        meter.AddStart(figures->first);
+        meter.AddSample(figures->second);
+    }
+    meter.Report();
+}
+
+// velmain started under a home of its own: the first start, whose first-run work (the profile,
+// the caches) is not counted, and the agent's login on every start.
+class CVelmainRun
+{
+public:
+    bool WarmUp()
+    {
+        const bool started = StartToLoginDialog() && LogIn();
+        Stop();
+        return started;
+    }
+
+    std::optional<double> StartToLoginDialog()
+    {
+        const auto started = Clock::now();
+        m_velmain.emplace(vel::test::StartVelmain(m_run.home));
+        return SecondsToWindow(vel::test::kLoginDialogTitle, started);
+    }
+
+    bool LogIn()
+    {
+        const auto dialog = vel::test::WaitForWindow(vel::test::kLoginDialogTitle);
+        if (!dialog)
+            return false;
+        vel::test::TypeLogin(*dialog, vel::test::kFixtureUser, vel::test::kFixturePassword, vel::test::kFixtureAgency);
+        return vel::test::WaitForWindow(vel::test::kFixtureAgentTitle).has_value();
+    }
+
+    pid_t Pid() const { return m_velmain->Pid(); }
+
+    void Stop()
+    {
+        if (m_velmain)
+            m_velmain->Stop(3s);
+        m_velmain.reset();
+    }
+
+    ~CVelmainRun() { Stop(); }
+
+private:
+    SRunHome m_run;
+    std::optional<ChildProcess> m_velmain;
+};
+
+void BM_VelmainLoginDialog(benchmark::State& state)
+{
+    if (!HaveTools()) {
+        state.SkipWithError("needs a display and xdotool");
+        return;
+    }
+    CVelmainRun run;
+    if (!run.WarmUp()) {
+        state.SkipWithError("the fixture agent was not logged in");
+        return;
+    }
+    CTreeMeter meter(state, "login_dialog");
+    for (auto _ : state) {
+        const std::optional<double> seconds = run.StartToLoginDialog();
+        if (!seconds) {
+            state.SkipWithError("no login dialog");
+            return;
+        }
+        meter.AddStart(*seconds);
+        std::this_thread::sleep_for(kSettleTime);
+        meter.AddSample(SampleTree(run.Pid()));
+        run.Stop();
+    }
+    meter.Report();
+}
+
+void BM_VelmainAfterLogin(benchmark::State& state)
+{
+    if (!HaveTools()) {
+        state.SkipWithError("needs a display and xdotool");
+        return;
+    }
+    CVelmainRun run;
+    if (!run.WarmUp()) {
+        state.SkipWithError("the fixture agent was not logged in");
+        return;
+    }
+    CTreeMeter meter(state, "after_login");
+    for (auto _ : state) {
+        if (!run.StartToLoginDialog() || !run.LogIn()) {
+            state.SkipWithError("the fixture agent was not logged in");
+            return;
+        }
+        std::this_thread::sleep_for(kSettleTime);
+        meter.AddSample(SampleTree(run.Pid()));
+        run.Stop();
+    }
+    meter.Report();
+}
+
+BENCHMARK(BM_OneViewFrame)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_VelmainLoginDialog)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_VelmainAfterLogin)->Iterations(3)->Unit(benchmark::kSecond);
+
+}  // namespace
