@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(count >= 0);
     for (int index = -1; index <= count; ++index)
         Check((comparison.Product(index) != nullptr) == (index >= 0 && index < count));
-    // Scroll positions as the scroll bar gives them: from 0.
-    for (int position = 0; position <= count + 1; ++position) {
+    // Scroll positions as the scroll bar gives them, and -1 when the window has none.
+    for (int position = -1; position <= count + 1; ++position) {
         comparison.ScrollTo(position, 3);
         for (int slot = 0; slot < 3; ++slot) {
             const int product = comparison.ProductOfSlot(slot);

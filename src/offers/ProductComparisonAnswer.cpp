@@ -301,7 +301,9 @@ void CProductComparisonAnswer::ScrollTo(int position, int visible)
     // The base slot is one of the visible columns.
     const int slots = std::min(kMaxColumns, visible - 1);
     int filled = 0;
-    for (int j = position + (m_base == 0 ? 1 : 0); j < ProductCount() && filled < slots; ++j) {
+    // Without a scroll bar the window may report a negative position: it means the start.
+    const int first = std::max(position, 0) + (m_base == 0 ? 1 : 0);
+    for (int j = first; j < ProductCount() && filled < slots; ++j) {
         const Json::Value& product = *Product(j);
         if (product.isMember("KLOfferID") && JsonText(product, "KLOfferID") != baseId)
             m_columns[static_cast<std::size_t>(filled++)] = j;

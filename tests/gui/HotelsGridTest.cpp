@@ -248,12 +248,13 @@ protected:
 
     int HotelChoices() const { return static_cast<int>(m_bar->choices.size()); }
 
-    CTestServer m_server;
     std::mutex m_mutex;
     std::condition_variable m_released;
     bool m_release = false;
     std::string m_answer;
     std::vector<std::string> m_requests;
+    // After the state its handlers use, so it stops before that goes.
+    CTestServer m_server;
     ChoiceRecordingBar* m_bar = nullptr;
     HotelsView* m_view = nullptr;
     CGridView2* m_grid = nullptr;

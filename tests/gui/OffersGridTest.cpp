@@ -296,10 +296,11 @@ protected:
         combo->ProcessListKey(WXK_RETURN);
     }
 
-    CTestServer m_server;
     std::mutex m_mutex;
     std::string m_answer;
     std::vector<std::string> m_requests;
+    // After the state its handlers use, so it stops before that goes.
+    CTestServer m_server;
     OffersFrame m_mainFrame;
     COfferDlgBar* m_bar = nullptr;
     OffersView* m_view = nullptr;

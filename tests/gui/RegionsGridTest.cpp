@@ -206,12 +206,13 @@ protected:
         FAIL() << "no such entry";
     }
 
-    CTestServer m_server;
     std::mutex m_mutex;
     std::condition_variable m_released;
     bool m_release = false;
     std::string m_answer;
     std::vector<std::string> m_requests;
+    // After the state its handlers use, so it stops before that goes.
+    CTestServer m_server;
     COfferDlgBar* m_bar = nullptr;
     RegionsView* m_view = nullptr;
     CGridView1* m_grid = nullptr;

@@ -302,6 +302,16 @@ TEST_F(ProductComparisonAnswerTest, ScrollingShowsTheAlternativesFromThePosition
     EXPECT_EQ(m_answer.ProductOfSlot(10), -1);
 }
 
+TEST_F(ProductComparisonAnswerTest, APositionBeforeTheStartShowsTheFirstAlternatives)
+{
+    // A window without a scroll bar reports -1.
+    ParseIds({"B", "a1", "a2"});
+    m_answer.ScrollTo(-1, 10);
+    EXPECT_EQ(m_answer.Columns()[0], 1);
+    EXPECT_EQ(m_answer.Columns()[1], 2);
+    EXPECT_EQ(m_answer.Columns()[2], CProductComparisonAnswer::kEmptyColumn);
+}
+
 TEST_F(ProductComparisonAnswerTest, OfferRecordTakesTheProductsOperatorCodeAndPrices)
 {
     ASSERT_TRUE(Parse(Answer({ProductJson("B", R"(, "TravelType": "PAUS", "BookingCode": "DZ1",
