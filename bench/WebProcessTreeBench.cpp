@@ -54,6 +54,7 @@ using vel::test::ChildProcess;
 constexpr auto kSettleTime = 4s;
 const std::string kFrameTitle = "^one-view-frame";
 const std::string kFrameLoadedTitle = "^one-view-frame loaded$";
+const std::string kVacancyPageTitle = "^Buchungsanfrage";
 
 struct STreeSample
 {
@@ -311,6 +312,27 @@ public:
         return vel::test::WaitForWindow(vel::test::kFixtureAgentTitle).has_value();
     }
 
+    // From the logged-in main window to an offer's vacancy page, as the agent gets there: a
+    // package search from the bar (Tab, Enter), a click on the first region, on its first hotel,
+    // and a double click on the first offer. The points are those of the main window's layout at
+    // its first-start size; false when no vacancy page came.
+    bool OpenVacancyPage()
+    {
+        const auto main = vel::test::WaitForWindow(vel::test::kFixtureAgentTitle);
+        if (!main)
+            return false;
+        vel::test::Focus(*main);
+        vel::test::PressKey("Tab");
+        vel::test::PressKey("Return");
+        std::this_thread::sleep_for(3s);
+        ClickAt(*main, 80, 300, 1);
+        std::this_thread::sleep_for(3s);
+        ClickAt(*main, 780, 300, 1);
+        std::this_thread::sleep_for(3s);
+        ClickAt(*main, 200, 603, 2);
+        return vel::test::WaitForWindow(kVacancyPageTitle, 15s).has_value();
+    }
+
     pid_t Pid() const { return m_velmain->Pid(); }
 
     void Stop()
@@ -323,6 +345,13 @@ public:
     ~CVelmainRun() { Stop(); }
 
 private:
+    static void ClickAt(const vel::test::SWindow& window, int x, int y, int clicks)
+    {
+        vel::test::RunTool("xdotool",
+            {"mousemove", "--window", window.id, std::to_string(x), std::to_string(y), "click", "--repeat",
+                std::to_string(clicks), "--delay", "80", "1"});
+    }
+
     SRunHome m_run;
     std::optional<ChildProcess> m_velmain;
 };
@@ -377,8 +406,37 @@ void BM_VelmainAfterLogin(benchmark::State& state)
     meter.Report();
 }
 
+void BM_VelmainVacancyPage(benchmark::State& state)
+{
+    if (!HaveTools()) {
+        state.SkipWithError("needs a display and xdotool");
+        return;
+    }
+    CVelmainRun run;
+    if (!run.WarmUp()) {
+        state.SkipWithError("the fixture agent was not logged in");
+        return;
+    }
+    CTreeMeter meter(state, "vacancy_page");
+    for (auto _ : state) {
+        if (!run.StartToLoginDialog() || !run.LogIn()) {
+            state.SkipWithError("the fixture agent was not logged in");
+            return;
+        }
+        if (!run.OpenVacancyPage()) {
+            state.SkipWithError("no vacancy page came");
+            return;
+        }
+        std::this_thread::sleep_for(kSettleTime);
+        meter.AddSample(SampleTree(run.Pid()));
+        run.Stop();
+    }
+    meter.Report();
+}
+
 BENCHMARK(BM_OneViewFrame)->Iterations(3)->Unit(benchmark::kSecond);
 BENCHMARK(BM_VelmainLoginDialog)->Iterations(3)->Unit(benchmark::kSecond);
 BENCHMARK(BM_VelmainAfterLogin)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_VelmainVacancyPage)->Iterations(3)->Unit(benchmark::kSecond);
 
 }  // namespace
