@@ -20,6 +20,7 @@
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
+#include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
