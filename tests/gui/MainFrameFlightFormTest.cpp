@@ -117,6 +117,15 @@ protected:
         return all;
     }
 
+    int FlightFormIndex() const
+    {
+        for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i) {
+            if (m_frame->GetWorkspace(i).nFlags & WorkspaceFlags::FlightForm)
+                return i;
+        }
+        return -1;
+    }
+
     int FlightFormTabs() const
     {
         int count = 0;
@@ -155,13 +164,13 @@ TEST_F(MainFrameFlightForm, OneTabTakesTheSessionOnceAndEveryOffer)
 
     // The second offer, from the vacancy list's message, while another tab is shown.
     m_frame->NewCustomerTab(L"Meier");
-    ASSERT_NE(m_frame->GetCurrentIndex(), tab);
+    ASSERT_NE(m_frame->GetCurrentIndex(), FlightFormIndex());
     FillOffer(L"B-2", L"vak-2", CBookingOfferData::XmlSe3Flight);
     PostMessage(m_frame->GetSafeHwnd(), UM_OPENFLIGHTFORM, 0, 0);
     ASSERT_TRUE(RunLoopUntil([&] { return !LogLinesWith("offer OfferId=B-2").empty(); })) << WholeLog();
     EXPECT_NE(LogLinesWith("offer OfferId=B-2")[0].find("XmlModus=SE3FLIGHT"), std::string::npos);
     EXPECT_EQ(FlightFormTabs(), 1);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), tab);
+    EXPECT_EQ(m_frame->GetCurrentIndex(), FlightFormIndex());
 
     const std::vector<std::string> posts = LogLinesWith("POST /klvelmoapplications/bookingmaskflight/public/index/");
     ASSERT_EQ(posts.size(), 1u) << WholeLog();
