@@ -21,6 +21,8 @@
 #include "server/TestServer.h"
 #include "support/TempHome.h"
 #include "support/TestCertificates.h"
+#include "shell/ui/KLHtmlView.h"
+#include "support/gui/WebProcesses.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -183,6 +185,18 @@ TEST_F(AerofolioView, TheFormGetsTheSessionAndAnOfferThatCameBeforeIt)
     EXPECT_NE(LogLinesWith("offer OfferId=4712")[0].find("XmlModus=SE3FLIGHT"), std::string::npos);
     EXPECT_TRUE(WaitForTitle("offers 2"));
     vel::test::Screenshot("aerofolio-form");
+}
+
+TEST_F(AerofolioView, TheFormSharesTheWebProcessOfTheProgramsViews)
+{
+    auto* programView = new CKLHtmlView(m_frame);
+    programView->SetSize(0, 0, 200, 100);
+    programView->Navigate(CString(Utf8ToWide(m_server->BaseUrl() + "/__health").c_str()));
+    ASSERT_TRUE(RunLoopUntil([] { return vel::test::OwnWebProcesses() >= 1; }));
+    ASSERT_TRUE(m_host->CreatePluginView(L"Aerofolio"));
+    EXPECT_EQ(Open(u"token", FormUrl()), BookingView::Done);
+    ASSERT_TRUE(WaitForTitle("offers 0"));
+    EXPECT_EQ(vel::test::OwnWebProcesses(), 1);
 }
 
 TEST_F(AerofolioView, OfTwoEarlyOffersOnlyTheLastReachesThePage)
