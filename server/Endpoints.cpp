@@ -1,6 +1,7 @@
 #include "server/Endpoints.h"
 
 #include "server/BookingPages.h"
+#include "server/FlightFormPages.h"
 #include "server/BridgePages.h"
 #include "server/InventoryEndpoints.h"
 #include "server/KillRuleEndpoints.h"
@@ -32,5 +33,6 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterNameSearchEndpoints(server);
     RegisterVacancyCheckEndpoints(server);
     RegisterBookingPagesEndpoints(server);
+    RegisterFlightFormEndpoints(server);
     RegisterProductComparisonEndpoints(server);
 }

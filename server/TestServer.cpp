@@ -104,6 +104,12 @@ CTestServer::CTestServer(SOptions options)
         CFaultControl::Register(*this);
 }
 
+void CTestServer::NoteOnLogLine(const httplib::Request& request, const std::string& note)
+{
+    std::string& line = TraceOf(request).note;
+    line += line.empty() ? note : " " + note;
+}
+
 CTestServer::~CTestServer()
 {
     Stop();

@@ -94,6 +94,9 @@ public:
     void ClearFault(const std::string& path) { m_faults.Clear(path); }
     void ClearFaults() { m_faults.ClearAll(); }
 
+    // Adds `note` to the log line of the request being answered (on the handler's thread).
+    static void NoteOnLogLine(const httplib::Request& request, const std::string& note);
+
     const std::filesystem::path& DataDir() const { return m_options.dataDir; }
     // A fixture file below the data folder; nothing for a missing file or a
     // path that climbs out of the folder.

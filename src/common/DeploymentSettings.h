@@ -32,4 +32,7 @@ struct SDeploymentSettings
     CString polishManual = L"https://content-pl.velmora.example/docs/velmora-instrukcja.pdf";
     CString englishHelp = L"https://content.velmora.example/docs/velmora-help-en.pdf";
     CString agencyAdministrationServer = L"https://secure.korvell.example";
+    // The product page with the program's information and download, shown where a part of the
+    // installation is missing.
+    CString productPage = L"https://www.korvell.example/velmora/";
 };

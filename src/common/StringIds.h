@@ -1019,6 +1019,13 @@ inline constexpr UINT IDS_FLIGHTBAR_CHILD_AGE_TIP = 5085;  // "Alter der Kinder 
 inline constexpr UINT IDS_FLIGHTBAR_LIST_MISSING = 10600;  // "ERROR: Konnte Liste nicht finden."
 inline constexpr UINT IDS_FLIGHTBAR_NO_MAIN_WINDOW = 10601;  // "ptr error"
 
+// Flight booking form and its plug-in host
+inline constexpr UINT IDS_FLIGHTFORM_TAB = 4960;  // "Linienflug"
+inline constexpr UINT IDS_PLUGIN_LOADED = 62700;  // "Erfolgreich geladen."
+inline constexpr UINT IDS_PLUGIN_VIEW_MISSING = 62701;  // "Fehler beim Erstellen der View.\n..."
+inline constexpr UINT IDS_PLUGIN_CREATE_FAILED = 62702;  // "Erstellen fehlgeschlagen (#%u)."
+inline constexpr UINT IDS_FLIGHTFORM_PLUGIN_MISSING = 62703;  // "Das Buchungsformular für Linienflüge ..."
+
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
     IDS_HOTEL_HEADER_BEACH,
@@ -1920,4 +1927,9 @@ inline constexpr std::array kAllStringIds = {
     IDS_FLIGHTBAR_CHILD_AGE_TIP,
     IDS_FLIGHTBAR_LIST_MISSING,
     IDS_FLIGHTBAR_NO_MAIN_WINDOW,
+    IDS_FLIGHTFORM_TAB,
+    IDS_PLUGIN_LOADED,
+    IDS_PLUGIN_VIEW_MISSING,
+    IDS_PLUGIN_CREATE_FAILED,
+    IDS_FLIGHTFORM_PLUGIN_MISSING,
 };

@@ -15,6 +15,8 @@
 #include "net/UrlEscaping.h"
 #include "offers/OfferRecord.h"
 #include "platform/CodePage.h"
+#include "platform/Profile.h"
+#include "shell/ViewCommandRecord.h"
 
 namespace {
 
@@ -71,6 +73,32 @@ void CBookingOfferData::ClearVacancySession()
     FlightId.Empty();
     offerId.Empty();
     xmlModus = XmlNone;
+}
+
+bool CBookingOfferData::FillFlightFormCommand(CViewCommandRecord& command, const CString& userName) const
+{
+    command.SetTextA(offerId);
+    command.SetTextB(VakanzSessionId);
+    command.SetTextC(travellers);
+    const CString section = L"USERS\\" + userName;
+    CProfile& profile = CProfile::Instance();
+    command.SetShowPriceDetails(profile.GetInt(section, L"SAIR_BookingForm_PriceDisplay", 1));
+    command.SetShowInvoicePriceDetails(profile.GetInt(section, L"SAIR_BookingForm_PriceInvoice", 1));
+    // The form numbers its kinds the other way round.
+    switch (xmlModus) {
+    case XmlNone:
+        command.SetXmlModus(0);
+        break;
+    case XmlSair:
+        command.SetXmlModus(2);
+        break;
+    case XmlSe3Flight:
+        command.SetXmlModus(1);
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 
 void CBookingOfferData::SetFlightId(const CString& id)

@@ -15,6 +15,7 @@
 #include "platform/WinTypes.h"
 
 class COfferRecord;
+class CViewCommandRecord;
 
 // One end of a flight leg.
 struct BookingFlightPoint
@@ -64,6 +65,11 @@ public:
     // The booking query parameters ("&Buchungs_ID=...&veranstalter=..."), the values from the
     // offer percent-encoded.
     CString GetBookingUrlParams() const;
+    // Fills the offer command for the flight booking form, which the caller prepared with
+    // id 0x802 and selector 1: offer id, vacancy session, travellers, the user's price display
+    // choices (profile "USERS\\<user>", default 1 each) and the selector of the kind (0 none,
+    // 2 SAIR, 1 SE3FLIGHT; other kinds keep the prepared value).
+    bool FillFlightFormCommand(CViewCommandRecord& command, const CString& userName) const;
     // The trip-page request: a JSON object, one member per line, every value JSON-escaped.
     BOOL BuildPaginarRequest(CString& json, const CString& reservationSystem, const CString& market,
         const CString& languageName, unsigned agencyId, const CString& subAgencyId, const CString& sessionId) const;

@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/gui/WebProcesses.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -338,31 +339,6 @@ TEST_F(BrowserView, ACallIntoAPageThatWaitsForTheProgramFailsInsteadOfHanging)
         Count(ApplicationLogText(), "CallJSStringFunction( 1, x ) not called: the page waits for the program"), 1u);
 }
 
-// The WebKit web processes this program started (its direct children).
-int OwnWebProcesses()
-{
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::ifstream statFile(entry.path() / "stat");
-        std::string stat;
-        std::getline(statFile, stat);
-        const auto close = stat.rfind(')');
-        const auto open = stat.find('(');
-        if (close == std::string::npos || open == std::string::npos)
-            continue;
-        std::istringstream rest(stat.substr(close + 2));
-        char state = 0;
-        int parent = 0;
-        rest >> state >> parent;
-        if (parent == getpid() && stat.compare(open + 1, 15, "WebKitWebProces") == 0)
-            ++count;
-    }
-    return count;
-}
-
 // Views share one web process, each with its own bridge; while one page waits for the program,
 // every page of that process stands still, so a call into another view fails at once instead of
 // hanging until its time runs out.
@@ -383,7 +359,7 @@ TEST_F(BrowserView, ViewsShareOneWebProcessEachWithItsOwnBridge)
     };
     Open(*m_view, m_own.Url("/bridge/external?text=erste"));
     ASSERT_TRUE(RunLoopUntil([&] { return m_title.rfind("SENT:", 0) == 0; })) << m_title;
-    EXPECT_EQ(OwnWebProcesses(), 1);
+    EXPECT_EQ(vel::test::OwnWebProcesses(), 1);
     // Each page's window.external reached its own view's receiver.
     ASSERT_EQ(Received(m_ownerGot, UM_EXTERNALMSG).size(), 1u);
     EXPECT_EQ(m_ownerGot[0].text, L"erste");

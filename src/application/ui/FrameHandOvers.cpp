@@ -812,8 +812,8 @@ BOOL CFrameHandOvers::PrayerSCHandover(DWORD, const CString& json)
     CBookingOfferData& offer = app->GetBookingOfferData();
     offer.FromSessionJson(json);
     if (handOver.ExportType() == CServiceCenterHandOver::FlightBookingForm) {
-        // The scheduled-flight booking form opens in its plug-in tab, which the frame gains with it.
         Log(L"PrayerSCHandover: Linienflug-Buchungsformular angefordert.");
+        m_frame.OnOpenFlightBookingForm();
         return TRUE;
     }
     COfferDlgBarBase* bar = m_frame.m_currentBar;

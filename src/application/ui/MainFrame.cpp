@@ -53,6 +53,7 @@
 #include "search/ui/OfferDlgBarBlau.h"
 #include "search/ui/OfferDlgBarNurFlug.h"
 #include "shell/CustomerTabRules.h"
+#include "shell/ui/BookingViewPlaceholder.h"
 #include "shell/ui/DlgGetMapName.h"
 #include "shell/ui/GGChild.h"
 #include "shell/ui/GadgetsFrame.h"
@@ -884,6 +885,8 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return OnOfferToBookingMask(wParam, lParam);
     case UM_GENERATEPAGINAR:
         return OnGeneratePaginar(wParam);
+    case UM_OPENFLIGHTFORM:
+        return OnOpenFlightBookingForm(wParam, lParam);
     case UM_EXTERNALSEARCHREQUEST:
         ApplyExternalSearchRequest(CMessagePayload::Get<CString>(lParam));
         return 0;
@@ -1974,7 +1977,8 @@ int CMainFrame::Ask(UINT question)
         CYouWantToClose dialog(nullptr);
         return dialog.DoModal();
     }
-    const long style = question == IDS_RESOLUTION_HINT ? (wxOK | wxICON_INFORMATION) : (wxYES_NO | wxICON_QUESTION);
+    const bool notice = question == IDS_RESOLUTION_HINT || question == IDS_FLIGHTFORM_PLUGIN_MISSING;
+    const long style = notice ? (wxOK | wxICON_INFORMATION) : (wxYES_NO | wxICON_QUESTION);
     const int answer = wxMessageBox(ToWx(LoadAppText(question)), ToWx(ApplicationNameText()), style, this);
     return answer == wxYES ? IDYES : answer == wxNO ? IDNO : IDOK;
 }
@@ -2781,4 +2785,90 @@ BOOL CMainFrame::StopHandOverTimer()
 bool CMainFrame::InvokeExternal(const std::string& method, const Json::Value& args, Json::Value& result)
 {
     return HandOvers().InvokeExternal(method, args, result);
+}
+
+// ---------------------------------------------------------------- flight booking form
+
+LRESULT CMainFrame::OnOpenFlightBookingForm(WPARAM, LPARAM)
+{
+    if (!ActivateWorkspace(FlightForm, CString(), CString(), FALSE) && !CreateFlightFormWorkspace()) {
+        RecalcLayout();
+        return 0;
+    }
+    SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace != nullptr && (workspace->nFlags & FlightForm) && workspace->pPluginView != nullptr) {
+        m_currentBar->Hide();
+        auto* host = static_cast<BookingViewPlaceholder*>(workspace->pPluginView);
+        SendOfferToFlightForm(*host);
+        host->Show();
+        if (wxWindow* view = host->PluginWindow())
+            view->SetFocus();
+    }
+    RecalcLayout();
+    return 0;
+}
+
+bool CMainFrame::CreateFlightFormWorkspace()
+{
+    SaveSplitterPositions();
+    const int previous = m_current;
+    const SPLITTER* current = GetCurrentWorkspace();
+    HideWorkspace(previous, current != nullptr && (current->nFlags & Classic));
+    // At the end of the strip, before its add tab.
+    const int position = m_tabStrip->GetTabCount() - (m_tabStrip->HasAddTab() ? 1 : 0);
+    SetSwitchBits(Switch0::AddingWorkspace, true);
+    const int index = m_tabStrip->AddTab(LoadAppText(IDS_FLIGHTFORM_TAB), position, true);
+    LogTab(L"Kundentab neu", TabLabel(index));
+    m_current = index;
+    OnCreateClient();
+    SetSwitchBits(Switch0::AddingWorkspace, false);
+    UpdateTabCloseButton(-1, TRUE);
+
+    SPLITTER& workspace = m_workspaces[static_cast<std::size_t>(index)];
+    workspace.nKid = SessionKid();
+    workspace.nFlags = FlightFormTab;
+    workspace.pDlgBar = nullptr;
+    const COfferViewApp* app = AfxGetApp();
+    auto* host = new BookingViewPlaceholder(m_client, kFirstPaneId);
+    host->SetProductPage(app != nullptr ? app->GetDeploymentSettings().productPage : SDeploymentSettings().productPage);
+    m_clientSizer->Add(host, 1, wxEXPAND);
+    workspace.pPluginView = host;
+    // The plug-in's view takes the host's size when it is made.
+    RecalcLayout();
+
+    if (!host->LoadPlugin(L"Aerofolio") && !m_toldFlightFormMissing) {
+        m_toldFlightFormMissing = true;
+        Ask(IDS_FLIGHTFORM_PLUGIN_MISSING);
+    }
+    CViewCommandRecord open(BookingView::OpenForm);
+    open.SetTextA(EndpointUrl(URLID_SAIR_MASK));
+    open.SetTextB(app != nullptr ? app->Agent().m_strSessionId : CString());
+    const int result = host->SendViewCommand(open);
+    if (result != BookingView::Done) {
+        CString line;
+        line.Format(L"Linienflug-Buchungsformular: Sitzung nicht übergeben (%d).", result);
+        Log(line);
+    }
+    if (SwitchWord() & Switch0::DebugMode)
+        host->EnableDebugMode();
+    return true;
+}
+
+void CMainFrame::SendOfferToFlightForm(BookingViewPlaceholder& host)
+{
+    COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return;
+    CBookingOfferData& offer = app->GetBookingOfferData();
+    CViewCommandRecord command(BookingView::TransferOffer);
+    command.SetXmlModus(1);
+    offer.FillFlightFormCommand(command, app->Agent().m_strUserName);
+    const int result = host.SendViewCommand(command);
+    if (result != BookingView::Done) {
+        // 1003: the page had no transfer function yet (the offer waits for it) or no page.
+        CString line;
+        line.Format(L"Linienflug-Buchungsformular: Angebot nicht sofort übergeben (%d).", result);
+        Log(line);
+    }
+    offer.ClearVacancySession();
 }

@@ -28,6 +28,7 @@
 #include "shell/ui/CustomerTabHost.h"
 #include "shell/ui/KLHtmlView.h"
 
+class BookingViewPlaceholder;
 class CFrameHandOvers;
 class CGridView;
 class CStdGrid;
@@ -258,6 +259,16 @@ private:
     void OnWebMW(const CString& url, WPARAM sender);
     LRESULT OnGeneratePaginar(WPARAM exportType);
 
+public:
+    // The scheduled-flight booking form: selects its tab or opens it (loading the plug-in and
+    // sending it the session), then hands it the application's booking offer and consumes the
+    // offer's vacancy session. The handler of UM_OPENFLIGHTFORM; callers may also call it.
+    LRESULT OnOpenFlightBookingForm(WPARAM wParam = 0, LPARAM lParam = 0);
+
+private:
+    bool CreateFlightFormWorkspace();
+    void SendOfferToFlightForm(BookingViewPlaceholder& host);
+
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnUpdateStatusText(const CString& text);
     void OnUpdateMessage(const CString& text, int icon);
@@ -368,6 +379,7 @@ private:
     CString m_shortVersion;
     std::unique_ptr<CFrameHandOvers> m_handOvers;
     CMyFrame* m_hotelInfoPopup = nullptr;  // cleared by the popup when it goes
+    bool m_toldFlightFormMissing = false;  // the agent hears once per run that the plug-in failed
 
     CPopupPlacement m_regionInfoPlacement;
     CPopupPlacement m_hotelInfoPlacement;

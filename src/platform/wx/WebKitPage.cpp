@@ -371,6 +371,13 @@ void CWebKitPage::LoadDocument(const std::string& html)
     webkit_web_view_load_html(ViewOf(m_webView), html.c_str(), nullptr);
 }
 
+unsigned CWebKitPage::MainResourceStatus() const
+{
+    WebKitWebResource* resource = webkit_web_view_get_main_resource(ViewOf(m_webView));
+    WebKitURIResponse* response = resource != nullptr ? webkit_web_resource_get_response(resource) : nullptr;
+    return response != nullptr ? webkit_uri_response_get_status_code(response) : 0;
+}
+
 void CWebKitPage::Reload()
 {
     webkit_web_view_reload(ViewOf(m_webView));

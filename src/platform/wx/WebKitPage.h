@@ -60,6 +60,9 @@ public:
     void LoadDocument(const std::string& html);
     void Reload();
     std::string Uri() const;
+    // The HTTP status of the shown document's answer; 0 when it came from no HTTP answer (a
+    // document of the program, a failed load).
+    unsigned MainResourceStatus() const;
 
     struct SScriptResult
     {

@@ -1,0 +1,75 @@
+#pragma once
+
+// The loaded booking-view plug-ins of the process: plugins/BookingView/<name>.so beside the
+// program, loaded on first use and kept until the process ends (a plug-in's windows and the
+// toolkit's tables point into its code). Before anything of a library is called its interface
+// is checked: it must name the view type of this interface through GetViewGUID. A library that
+// cannot be loaded, lacks that export or names another view type gives an all-null table and
+// a reason; a failed load is not remembered, so the next request tries again.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/CString.h"
+#include "shell/BookingViewAbi.h"
+
+// The exports of one plug-in in binding order; each null when the library lacks it.
+struct BookingViewExports
+{
+    PFN_GetViewTitle GetViewTitle = nullptr;
+    PFN_GetViewGUID GetViewGUID = nullptr;
+    PFN_OpenViewIconHandle OpenViewIconHandle = nullptr;
+    PFN_CloseViewIconHandle CloseViewIconHandle = nullptr;
+    PFN_NewBookingView NewBookingView = nullptr;
+    PFN_SendPcidssViewCommand SendPcidssViewCommand = nullptr;
+    PFN_GetViewHandle GetViewHandle = nullptr;
+    PFN_SetViewActiv SetViewActiv = nullptr;
+    PFN_EnableDebugMode EnableDebugMode = nullptr;
+    PFN_HandleKeyStrokes HandleKeyStrokes = nullptr;
+
+    bool IsEmpty() const;
+};
+
+class CBookingViewPluginCache
+{
+public:
+    enum class EStatus
+    {
+        Loaded,
+        NotFound,      // no such file
+        NotLoadable,   // the loader refused it (dependencies, format, symbols)
+        Incompatible,  // no GetViewGUID, or another view type
+    };
+
+    struct SLoadResult
+    {
+        BookingViewExports exports;
+        EStatus status = EStatus::NotFound;
+        std::string reason;                // the loader's or the check's text, for the log
+        std::vector<std::string> missing;  // exports the library lacks (Loaded only)
+    };
+
+    static CBookingViewPluginCache& Instance();
+
+    // The folder the plug-ins are loaded from; <program folder>/plugins/BookingView by default.
+    void SetFolder(const std::filesystem::path& folder) { m_folder = folder; }
+    std::filesystem::path LibraryPath(const CString& name) const;
+
+    // The named plug-in's exports, loading it when needed. Every outcome but a library already
+    // loaded is written to the application log.
+    SLoadResult Load(const CString& name);
+    // Forgets every loaded library (the code stays mapped until the process ends).
+    void UnloadAll();
+    bool IsLoaded(const CString& name) const { return m_modules.count(name.Std()) != 0; }
+
+    ~CBookingViewPluginCache() { UnloadAll(); }
+
+private:
+    CBookingViewPluginCache();
+    static SLoadResult Bind(void* module);
+
+    std::filesystem::path m_folder;
+    std::map<std::wstring, void*> m_modules;
+};
