@@ -345,10 +345,12 @@ std::shared_ptr<CTagService> RegisterTagEndpoints(CTestServer& server, CInventor
     auto service = std::make_shared<CTagService>(server);
     for (const char* store : kStores) {
         const std::string path = PathOf(store);
-        server.OnAny(path, [service, name = std::string(store)](const httplib::Request& request,
-                               httplib::Response& response) { service->Handle(name, request, response); });
-        server.SetJobKeyOf(
-            path, [path](const httplib::Request& request) { return path + "#" + request.get_param_value("ressource"); });
+        server.OnAny(
+            path, [service, name = std::string(store)](const httplib::Request& request, httplib::Response& response) {
+                service->Handle(name, request, response);
+            });
+        server.SetJobKeyOf(path,
+            [path](const httplib::Request& request) { return path + "#" + request.get_param_value("ressource"); });
     }
     inventory.SetHotelTagsSource([service](const httplib::Request& request) { return service->LoginLine(request); });
     return service;
