@@ -202,6 +202,8 @@ bool ITags::MergeTags(const std::set<Id>& readOnly, const std::set<Id>& deleted,
     }
     for (const auto& [id, text] : changed)
         merged[id] = text;
+    // Until the new file and its age are both stored, the cache claims nothing.
+    SetCacheAge(ECache::Tags, 0);
     if (!SaveTagCache(mergedReadOnly, merged))
         return false;
     SetCacheAge(ECache::Tags, age);
@@ -270,6 +272,8 @@ bool ITags::StoreIcons(const std::set<Id>& deleted, const std::map<Id, std::stri
     if (!GetIconCacheDirectory(folder))
         return false;
     const fs::path base(std::wstring(folder.GetString()));
+    if (!icons.empty() || !deleted.empty())
+        SetCacheAge(ECache::Icons, 0);
     for (const auto& [icon, png] : icons) {
         const fs::path file = base / ("img_" + std::to_string(icon) + ".png");
         CAtomicFile::Options options;
@@ -323,6 +327,8 @@ bool ITags::ApplyDefinedTagsUpdate(const Json::Value& part)
 bool ITags::StoreDefinedTags(const DefinedTagList& pairs, int age)
 {
     std::lock_guard lock(m_updateMutex);
+    // Until the new file and its age are both stored, the cache claims nothing.
+    SetCacheAge(ECache::DefinedTags, 0);
     if (!SaveDefinedTagCache(pairs))
         return false;
     SetCacheAge(ECache::DefinedTags, age);
@@ -406,6 +412,8 @@ bool ITags::MergeTaggings(const TaggingAdditions& additions, const TaggingRemova
         for (const Id tag : tags)
             merged.Remove(hotel, tag);
     }
+    // Until the new file and its age are both stored, the cache claims nothing.
+    SetCacheAge(ECache::Taggings, 0);
     if (!SaveTaggingCache(merged))
         return false;
     SetCacheAge(ECache::Taggings, age);
