@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "tags/BigEndian.h"
 
@@ -137,31 +138,68 @@ std::string CTaggingIndex::Write() const
 bool CTaggingIndex::Read(std::string_view bytes)
 {
     Clear();
+    // The taggings are collected first and the maps built from sorted runs, each node placed
+    // at its end with a hint: a login loads a hundred thousand hotels this way several times
+    // faster than tagging by tagging.
+    struct STagging
+    {
+        Id hotel;
+        Id tag;
+        Id region;
+        std::uint32_t order;  // place in the file: the first region of a hotel is kept
+    };
+    std::vector<STagging> taggings;
+    std::vector<std::pair<Id, Id>> emptyHotels;  // (hotel, region) of blocks with T = 0
+    taggings.reserve(bytes.size() / 4);
     std::size_t offset = 0;
     std::uint32_t regions = 0;
-    if (!tagcache::TakeU32(bytes, offset, regions))
-        return false;
+    bool whole = tagcache::TakeU32(bytes, offset, regions);
     // Every count is checked against the bytes that are left, one number at a time, so a
     // damaged count ends the read at the end of the data instead of running on.
-    for (std::uint32_t r = 0; r < regions; ++r) {
+    for (std::uint32_t r = 0; whole && r < regions; ++r) {
         std::uint32_t region = 0;
         std::uint32_t hotels = 0;
-        if (!tagcache::TakeU32(bytes, offset, region) || !tagcache::TakeU32(bytes, offset, hotels))
-            return false;
-        for (std::uint32_t h = 0; h < hotels; ++h) {
+        whole = tagcache::TakeU32(bytes, offset, region) && tagcache::TakeU32(bytes, offset, hotels);
+        for (std::uint32_t h = 0; whole && h < hotels; ++h) {
             std::uint32_t hotel = 0;
             std::uint32_t tags = 0;
-            if (!tagcache::TakeU32(bytes, offset, hotel) || !tagcache::TakeU32(bytes, offset, tags))
-                return false;
-            if (tags == 0)
-                m_byHotel.try_emplace(hotel, SHotel{region, {}});
-            for (std::uint32_t t = 0; t < tags; ++t) {
+            whole = tagcache::TakeU32(bytes, offset, hotel) && tagcache::TakeU32(bytes, offset, tags);
+            if (whole && tags == 0)
+                emptyHotels.emplace_back(hotel, region);
+            for (std::uint32_t t = 0; whole && t < tags; ++t) {
                 std::uint32_t tag = 0;
-                if (!tagcache::TakeU32(bytes, offset, tag))
-                    return false;
-                Add(region, hotel, tag);
+                whole = tagcache::TakeU32(bytes, offset, tag);
+                if (whole)
+                    taggings.push_back({hotel, tag, region, static_cast<std::uint32_t>(taggings.size())});
             }
         }
     }
-    return offset == bytes.size();
+
+    std::sort(taggings.begin(), taggings.end(), [](const STagging& a, const STagging& b) {
+        return a.hotel != b.hotel ? a.hotel < b.hotel : a.order < b.order;
+    });
+    for (std::size_t first = 0; first < taggings.size();) {
+        std::size_t last = first;
+        std::vector<Id> tags;
+        while (last < taggings.size() && taggings[last].hotel == taggings[first].hotel)
+            tags.push_back(taggings[last++].tag);
+        std::sort(tags.begin(), tags.end());
+        auto entry = m_byHotel.emplace_hint(m_byHotel.end(), taggings[first].hotel, SHotel{taggings[first].region, {}});
+        for (const Id tag : tags)
+            entry->second.tags.emplace_hint(entry->second.tags.end(), tag);
+        first = last;
+    }
+    for (const auto& [hotel, region] : emptyHotels)
+        m_byHotel.try_emplace(hotel, SHotel{region, {}});
+
+    std::sort(taggings.begin(), taggings.end(),
+        [](const STagging& a, const STagging& b) { return a.tag != b.tag ? a.tag < b.tag : a.hotel < b.hotel; });
+    for (std::size_t first = 0; first < taggings.size();) {
+        auto entry = m_byTag.emplace_hint(m_byTag.end(), taggings[first].tag, std::set<Id>{});
+        std::size_t last = first;
+        for (; last < taggings.size() && taggings[last].tag == taggings[first].tag; ++last)
+            entry->second.emplace_hint(entry->second.end(), taggings[last].hotel);
+        first = last;
+    }
+    return whole && offset == bytes.size();
 }
