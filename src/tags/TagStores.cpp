@@ -78,6 +78,17 @@ std::string CTagStores::PeriodicBody(std::vector<std::pair<ITimedUpdateClient*, 
     return Json::writeString(builder, body) + "\n";
 }
 
+void CTagStores::ClearCaches()
+{
+    for (korvell::basetags::ITags* store :
+        {static_cast<korvell::basetags::ITags*>(&m_agencyTags), static_cast<korvell::basetags::ITags*>(&m_hotelTags)}) {
+        store->ClearDefinedTagCache();
+        store->ClearTaggingCache();
+        store->ClearIconCache();
+        store->ClearTagCache();
+    }
+}
+
 bool CTagStores::StartPeriodicUpdate()
 {
     if (m_hotelTagsUrl.IsEmpty())

@@ -51,6 +51,10 @@ public:
     // request should run at once instead of in 30 minutes.
     bool TakeNeedsUpdate();
 
+    // Empties the caches of both stores (agency tags, then hotel tags: defined tags, taggings,
+    // icons, tags) and sets their ages to 0; the live data stays. The next update is whole.
+    void ClearCaches();
+
     // Starts the periodic request on a worker; false when there is nothing to ask (no service
     // URL yet) or the request could not be started.
     bool StartPeriodicUpdate();

@@ -249,6 +249,7 @@ void ITags::LoadIconCache(CTagIconList& images, std::map<Id, int>& icons)
 
 bool ITags::ClearIconCache()
 {
+    std::lock_guard update(m_updateMutex);
     SetCacheAge(ECache::Icons, 0);
     CString folder;
     if (!GetIconCacheDirectory(folder))
@@ -267,6 +268,7 @@ bool ITags::ClearIconCache()
 
 bool ITags::ClearTagCache()
 {
+    std::lock_guard update(m_updateMutex);
     SetCacheAge(ECache::Tags, 0);
     std::error_code error;
     fs::remove(PathOf(GetTagCacheFile()), error);
@@ -275,6 +277,7 @@ bool ITags::ClearTagCache()
 
 bool ITags::ClearDefinedTagCache()
 {
+    std::lock_guard update(m_updateMutex);
     SetCacheAge(ECache::DefinedTags, 0);
     std::error_code error;
     fs::remove(PathOf(GetDefinedTagCacheFile()), error);
@@ -283,6 +286,7 @@ bool ITags::ClearDefinedTagCache()
 
 bool ITags::ClearTaggingCache()
 {
+    std::lock_guard update(m_updateMutex);
     SetCacheAge(ECache::Taggings, 0);
     std::error_code error;
     fs::remove(PathOf(GetTaggingCacheFile()), error);

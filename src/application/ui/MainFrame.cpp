@@ -1850,7 +1850,9 @@ void CMainFrame::OnCommand(int id)
         m_currentBar->OpenCarRental();
         break;
     case 32827:
-        // The tag and comment caches are built with the tags; their age update runs in a second.
+        // The caches start again: the age update a second later loads everything anew.
+        if (COfferViewApp* app = AfxGetApp())
+            app->TagStores().ClearCaches();
         KillTimer(GetSafeHwnd(), TimerCacheAges);
         SetTimer(GetSafeHwnd(), TimerCacheAges, 1000);
         break;
