@@ -10,6 +10,7 @@
 #include "server/ProductComparisonEndpoints.h"
 #include "server/SearchEndpoints.h"
 #include "server/ServiceCenterEndpoints.h"
+#include "server/TagEndpoints.h"
 #include "server/TestServer.h"
 #include "server/UpdateEndpoints.h"
 #include "server/VacancyCheckEndpoints.h"
@@ -25,7 +26,9 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterBridgePagesEndpoints(server);
     // The search endpoints take the search path over from the inventory's region table.
     // Kill rules share the search path; the rest of it goes on to the search endpoints.
-    RegisterKillRuleEndpoints(server, RegisterSearchEndpoints(server, RegisterInventoryEndpoints(server)));
+    const auto inventory = RegisterInventoryEndpoints(server);
+    RegisterTagEndpoints(server, *inventory);
+    RegisterKillRuleEndpoints(server, RegisterSearchEndpoints(server, inventory));
     const auto login = RegisterLoginEndpoints(server);
     RegisterWebPagesEndpoints(server, login);
     RegisterServiceCenterEndpoints(server, login);

@@ -116,9 +116,10 @@ void CInventoryData::SetKeyedLine(const std::string& key, std::string value)
     else if (key == "tp2lists=" || key == "zp2lists=") {
         m_tripPageLists = std::move(value);
         m_tripPageKey = key;
-    } else if (key == "hoteltags=")
+    } else if (key == "hoteltags=") {
         m_hotelTags = std::move(value);
-    else if (key == "marks")
+        m_hotelTagsReplaced = true;
+    } else if (key == "marks")
         m_markLines = std::move(value);
     else
         throw std::invalid_argument("no keyed line " + key);
@@ -128,6 +129,12 @@ void CInventoryData::SetForcedInventoryAnswer(std::optional<std::string> answer)
 {
     std::lock_guard lock(m_mutex);
     m_forcedInventoryAnswer = std::move(answer);
+}
+
+void CInventoryData::SetHotelTagsSource(std::function<std::string(const httplib::Request&)> source)
+{
+    std::lock_guard lock(m_mutex);
+    m_hotelTagsSource = std::move(source);
 }
 
 void CInventoryData::SetForcedRegionAnswer(std::optional<std::string> answer)
@@ -158,16 +165,18 @@ std::string CInventoryData::BuildAnswer(const httplib::Request& request) const
     }
     answer += "\n";                   // line 22
     answer += m_operatorSets + "\n";  // line 23
-    AppendKeyedLines(answer);
+    AppendKeyedLines(answer, request);
     return answer;
 }
 
-void CInventoryData::AppendKeyedLines(std::string& answer) const
+void CInventoryData::AppendKeyedLines(std::string& answer, const httplib::Request& request) const
 {
     answer += m_markLines;
     if (!m_tripPageLists.empty())
         answer += m_tripPageKey + m_tripPageLists + "\n";
-    if (!m_hotelTags.empty())
+    if (m_hotelTagsSource && !m_hotelTagsReplaced)
+        answer += "hoteltags=" + m_hotelTagsSource(request) + "\n";
+    else if (!m_hotelTags.empty())
         answer += "hoteltags=" + m_hotelTags + "\n";
     // The tooltips take the rest of the text, so they come last.
     if (!m_tooltips.empty())

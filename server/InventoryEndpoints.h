@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,6 +51,9 @@ public:
     // Tests: answer every inventory (region) request with `answer` instead of
     // the data, until called with nothing.
     void SetForcedInventoryAnswer(std::optional<std::string> answer);
+    // The tag service's line "hoteltags=" for the request's ages; the fixture's line goes out
+    // while none is set, or once a test replaced the line.
+    void SetHotelTagsSource(std::function<std::string(const httplib::Request&)> source);
     void SetForcedRegionAnswer(std::optional<std::string> answer);
 
     std::string BuildAnswer(const httplib::Request& request) const;
@@ -67,7 +71,7 @@ private:
         std::string data;
     };
 
-    void AppendKeyedLines(std::string& answer) const;
+    void AppendKeyedLines(std::string& answer, const httplib::Request& request) const;
 
     const CTestServer& m_server;
     mutable std::mutex m_mutex;
@@ -79,6 +83,8 @@ private:
     std::optional<std::string> m_forcedInventoryAnswer;
     std::optional<std::string> m_forcedRegionAnswer;
     std::string m_hotelTags;
+    std::function<std::string(const httplib::Request&)> m_hotelTagsSource;
+    bool m_hotelTagsReplaced = false;
     std::string m_tooltips;
 };
 

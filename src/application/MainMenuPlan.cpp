@@ -207,8 +207,6 @@ UINT MainMenuUnbuiltCommandTip(UINT command)
         return IDS_MENU_TIP_ABOUT;
     case Cmd::SpectraneExchange:
         return IDS_MENU_TIP_DESK_EXCHANGE;
-    case Cmd::ClearAttributeCache:
-        return IDS_MENU_TIP_ATTRIBUTE_CACHE;
     case Cmd::CarRental:
         return IDS_MENU_TIP_CAR_RENTAL;
     default:

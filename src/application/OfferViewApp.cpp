@@ -24,6 +24,8 @@
 #include "common/LeadingNumber.h"
 #include "common/PriceConversion.h"
 #include "application/LoginFollowUps.h"
+#include "application/LoginUpdateLink.h"
+#include "tags/TagStores.h"
 #include "common/MarketLocale.h"
 #include "application/ReferenceDataParsers.h"
 #include "common/ReferenceDataText.h"
@@ -165,9 +167,18 @@ COfferViewApp* AfxGetApp()
 
 COfferViewApp::COfferViewApp()
     : m_pWatcherStopEvent(std::make_unique<CEvent>(FALSE, FALSE))
+    , m_tagStores(std::make_unique<CTagStores>())
+    , m_hotelTagsLink(std::make_unique<CLoginUpdateLink>(m_tagStores->HotelClient()))
+    , m_agencyTagsLink(std::make_unique<CLoginUpdateLink>(m_tagStores->AgencyClient()))
 {
     g_application.store(this);
     SetDeploymentSettings(m_settings);
+    SetTagStores(m_hotelTagsLink.get(), m_agencyTagsLink.get(), nullptr);
+    // Windows reload tags when a store changes, from an edit or a server update.
+    const auto publish = [this] { m_notices.Publish(EAppNotice::TagsChanged); };
+    m_tagStores->HotelTags().SetChangeHook([publish](LPARAM) { publish(); });
+    m_tagStores->AgencyTags().SetChangeHook([publish](LPARAM) { publish(); });
+    m_tagStores->SetUpdatedHandler(publish);
 }
 
 COfferViewApp::~COfferViewApp()
@@ -289,6 +300,11 @@ void COfferViewApp::SetUpConnection(const CUrlDirectory& directory, CSslConnecti
     m_program.m_strConnectUrl = m_program.m_strConnectBase + L"bumaconnect.php";
     directory.GetPath(
         URLID_API_SEARCH, m_program.m_strSearchUrl, m_agent.m_session.GetCountry(), m_program.m_strLanguage);
+    CString hotelTagsUrl;
+    CString agencyTagsUrl;
+    directory.GetUrl(URLID_API_HOTELTAGS, hotelTagsUrl, m_agent.m_session.GetCountry(), m_program.m_strLanguage);
+    directory.GetUrl(URLID_API_AGENCYTAGS, agencyTagsUrl, m_agent.m_session.GetCountry(), m_program.m_strLanguage);
+    m_tagStores->SetServiceUrls(hotelTagsUrl, agencyTagsUrl);
     m_program.m_strSearchUrl += CString(L"?VERSION=") + ProgramVersion;
 
     CString logging;

@@ -45,6 +45,7 @@ class IApplicationShell;
 class IDeskFolderWatcher;
 class ILoginCommentedHotels;
 class ILoginTagStore;
+class CTagStores;
 
 // The offer info balloon as the application object reaches it; the window comes with the ui.
 class IInfoBalloon
@@ -229,6 +230,8 @@ public:
 
     // ---- Notices and the main window
     CAppNotices& Notices() { return m_notices; }
+    // The hotel and agency tag stores with their login and periodic update.
+    CTagStores& TagStores() { return *m_tagStores; }
     void SetMainWindow(IMainWindow* mainWindow) { m_pMainWindow = mainWindow; }
     IMainWindow* GetMainWindow() const { return m_pMainWindow; }
     // The login is complete: the main window sets itself up for the agent, then every
@@ -267,6 +270,9 @@ private:
     USER_DEFAULTS m_userDefaults;
     std::unique_ptr<CEvent> m_pWatcherStopEvent;
     CAppNotices m_notices;
+    std::unique_ptr<CTagStores> m_tagStores;
+    std::unique_ptr<ILoginTagStore> m_hotelTagsLink;
+    std::unique_ptr<ILoginTagStore> m_agencyTagsLink;
 };
 
 // The process's application object; null before it is constructed and after it is destroyed.

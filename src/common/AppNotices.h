@@ -19,12 +19,13 @@
 
 enum class EAppNotice : std::uint8_t
 {
-    LoginCompleted,            // the main window is set up for the agent who logged in
-    AgentChanged,              // session, agent and switches of a new login
-    ReferenceDataChanged,      // tour operators, airports, colours, lists of the login data
-    LanguageChanged,           // the interface language and with it every text
-    UserDefaultsChanged,       // the agent's search defaults
-    ServiceCenterCountChanged  // the number of offers in the ServiceCenter
+    LoginCompleted,             // the main window is set up for the agent who logged in
+    AgentChanged,               // session, agent and switches of a new login
+    ReferenceDataChanged,       // tour operators, airports, colours, lists of the login data
+    LanguageChanged,            // the interface language and with it every text
+    UserDefaultsChanged,        // the agent's search defaults
+    ServiceCenterCountChanged,  // the number of offers in the ServiceCenter
+    TagsChanged                 // tags, icons or taggings of the hotel or agency tag store
 };
 
 class CNoticeSubscription;

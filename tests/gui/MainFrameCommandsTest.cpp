@@ -47,6 +47,7 @@
 #include "support/RecordingShell.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
+#include "tags/TagStores.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -113,6 +114,12 @@ protected:
         m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
         m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
         m_app.SetShell(&m_shell);
+        // As start-up sets them: the tag services of the URL directory (the test server).
+        CString hotelTags;
+        CString agencyTags;
+        CUrlDirectory::Instance().GetUrl(URLID_API_HOTELTAGS, hotelTags, L"DE", L"LANG_GERMAN");
+        CUrlDirectory::Instance().GetUrl(URLID_API_AGENCYTAGS, agencyTags, L"DE", L"LANG_GERMAN");
+        m_app.TagStores().SetServiceUrls(hotelTags, agencyTags);
         SetShellExecuteDesktop(&m_shell);
 
         m_frame = new CMainFrame();
@@ -513,7 +520,7 @@ TEST_F(MenuWalk, EveryEnabledCommandOfTheMenuBarOpensChangesOrSendsSomething)
         EXPECT_FALSE(seenAfterUpdate() == before) << "the command did nothing the agent could see";
     }
     for (UINT unbuilt : {MainMenuCommand::Settings, MainMenuCommand::About, MainMenuCommand::SpectraneExchange,
-             MainMenuCommand::ClearAttributeCache, MainMenuCommand::CarRental}) {
+             MainMenuCommand::CarRental}) {
         const wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(unbuilt));
         ASSERT_NE(item, nullptr) << unbuilt;
         EXPECT_FALSE(item->IsEnabled()) << unbuilt;

@@ -1,4 +1,5 @@
 #include "application/ui/MainFrame.h"
+#include "tags/TagStores.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 
@@ -442,7 +443,9 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
     Log(L"Ende HandelLogin");
     m_currentBar->GetSearchContextJson(m_currentBar->GetParams(-1, 1, CString()), 1);
     KillTimer(GetSafeHwnd(), TimerCacheAges);
-    SetTimer(GetSafeHwnd(), TimerCacheAges, kCacheAgesPeriod);
+    // An answer the login could not apply as a whole (another owner logged in) is asked for
+    // again at once with the new owner's ages.
+    SetTimer(GetSafeHwnd(), TimerCacheAges, app->TagStores().TakeNeedsUpdate() ? 1000 : kCacheAgesPeriod);
     const bool wideHotelImages = (app->Switches().m_dwSwitches2 & Switch1::LargeHotelImages) != 0;
     m_hotelInfoPlacement.ResetDefaultSize(wideHotelImages ? SIZE{1020, 750} : SIZE{795, 750});
     m_regionInfoPlacement.ResetDefaultSize(SIZE{1200, 800});
@@ -1850,7 +1853,9 @@ void CMainFrame::OnCommand(int id)
         m_currentBar->OpenCarRental();
         break;
     case 32827:
-        // The tag and comment caches are built with the tags; their age update runs in a second.
+        // The caches start again: the age update a second later loads everything anew.
+        if (COfferViewApp* app = AfxGetApp())
+            app->TagStores().ClearCaches();
         KillTimer(GetSafeHwnd(), TimerCacheAges);
         SetTimer(GetSafeHwnd(), TimerCacheAges, 1000);
         break;
@@ -1896,7 +1901,8 @@ void CMainFrame::OnTimer(UINT_PTR id)
         ProcessBookingMaskTransfer();
         break;
     case TimerCacheAges:
-        // The tag stores and hotel comments are not built yet: no cache ages to report.
+        if (COfferViewApp* app = AfxGetApp())
+            app->TagStores().StartPeriodicUpdate();
         SetTimer(GetSafeHwnd(), TimerCacheAges, kCacheAgesPeriod);
         break;
     case TimerStatusPane:

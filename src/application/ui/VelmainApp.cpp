@@ -1,4 +1,5 @@
 #include "application/ui/VelmainApp.h"
+#include "common/FileErrors.h"
 
 #include <cxxabi.h>
 #include <wx/display.h>
@@ -107,6 +108,15 @@ CVelmainApp::CVelmainApp()
 {
     m_app->SetShell(&m_shell);
     m_app->SetDeskFolderWatcher(m_deskWatcher.get());
+    m_gridTags = std::make_unique<CHotelGridTagStores>(m_app->TagStores());
+    SetHotelGridTags(m_gridTags.get());
+    // A tag cache that cannot be written is shown like any file error, also when the periodic
+    // update's worker wrote it.
+    korvell::basetags::ITags::SetFileErrorHandler([this](const CString& file, int errorNumber) {
+        CallAfter([this, file, errorNumber] {
+            m_shell.ShowMessage(file + L"\n" + FileExceptionCauseText(FileExceptionCauseOf(errorNumber)), 0x10);
+        });
+    });
     CSCOfferBackuper::SetMessageShell(&m_shell);
     // A booking page's session JSON the parser refused is shown only to whoever debugs.
     CBookingOfferData::SetParseErrorHandler([this](const CString& message) {
@@ -580,6 +590,8 @@ int CVelmainApp::OnExit()
     const int result = wxApp::OnExit();
     CSCOfferBackuper::SetMessageShell(nullptr);
     CBookingOfferData::SetParseErrorHandler(nullptr);
+    korvell::basetags::ITags::SetFileErrorHandler(nullptr);
+    SetHotelGridTags(nullptr);
     m_app->SetShell(nullptr);
     CProtectedStore::Disconnect();
     return result;

@@ -26,6 +26,7 @@
 
 #include "application/ui/WxApplicationShell.h"
 #include "application/DeskFolderWatcher.h"
+#include "tags/ui/HotelGridTagStores.h"
 #include "shell/ui/WxMonitorLayout.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
@@ -101,6 +102,8 @@ private:
     void OnMainFrameDestroyed();
 
     std::unique_ptr<COfferViewApp> m_app;
+    // The tag stores as the hotels grid draws and changes them.
+    std::unique_ptr<CHotelGridTagStores> m_gridTags;
     // Hands the desk application's requests to the main frame; stopped before the application.
     std::unique_ptr<CDeskFolderWatcher> m_deskWatcher;
     CWxApplicationShell m_shell;

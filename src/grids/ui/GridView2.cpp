@@ -95,7 +95,15 @@ CGridView2::CGridView2(wxWindow* parent, COfferDlgBarBase* ownerBar)
     , m_menu(std::make_unique<CHotelGridMenu>(*this))
     , m_painter(std::make_unique<CHotelGridPainter>(*this))
     , m_balloons(std::make_unique<CHotelGridBalloons>(*this))
-{ }
+{
+    // Tags of the hotels changed (the agent's edit or the periodic update): paint them anew.
+    if (COfferViewApp* app = AfxGetApp()) {
+        m_tagsChanged = app->Notices().Subscribe(EAppNotice::TagsChanged, [this] {
+            m_painter->ClearCache();
+            RedrawAll();
+        });
+    }
+}
 
 CGridView2::~CGridView2()
 {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/AppNotices.h"
 #include "grids/HotelPageUrls.h"
 #include "grids/HotelsAnswer.h"
 #include "grids/ui/StdGrid.h"
@@ -141,6 +142,7 @@ private:
 
     std::unique_ptr<CHotelGridMenu> m_menu;
     std::unique_ptr<CHotelGridPainter> m_painter;
+    CNoticeSubscription m_tagsChanged;
     std::unique_ptr<CHotelGridBalloons> m_balloons;
 
     int m_nParentKey = 0;

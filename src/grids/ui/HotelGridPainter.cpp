@@ -203,8 +203,11 @@ void CHotelGridPainter::DrawTagIcons(wxDC& dc, int row, int col, const wxRect& r
     const int fit = TagIconsThatFit(rect.width);
     const int shown = std::min(static_cast<int>(tags.size()), fit);
     const ISearchTagStore& texts = HotelGridTags().Store(store);
-    for (int i = 0; i < shown; ++i)
-        DrawTagIcon(dc, tags[i], texts.GetTagText(tags[i]), rect.x + 1 + i * kTagIconStep, rect.y);
+    for (int i = 0; i < shown; ++i) {
+        const int x = rect.x + 1 + i * kTagIconStep;
+        if (!HotelGridTags().DrawTagIcon(dc, store, tags[i], x, rect.y))
+            DrawTagIcon(dc, tags[i], texts.GetTagText(tags[i]), x, rect.y);
+    }
     if (static_cast<int>(tags.size()) > fit)
         DrawTagFrame(dc, rect.x, rect.y, shown);
 }

@@ -12,6 +12,7 @@
 #include "platform/WinTypes.h"
 #include "search/SearchTagStore.h"
 
+class wxDC;
 class wxWindow;
 
 enum class EHotelTagStore
@@ -36,6 +37,14 @@ public:
     // The settings page of the agency tags alone.
     virtual void OpenAgencyTagSettings(wxWindow* parent) = 0;
     virtual int GetCommentCount(int iff) const = 0;
+    // Draws the tag's 16 x 16 icon at (x, y) (the placeholder for a tag without a usable
+    // icon); false when the stores have no icons, and the grid draws its own sign.
+    virtual bool DrawTagIcon(wxDC& dc, EHotelTagStore store, DWORD tag, int x, int y) const
+    {
+        static_cast<void>(dc), static_cast<void>(store), static_cast<void>(tag), static_cast<void>(x),
+            static_cast<void>(y);
+        return false;
+    }
 };
 
 // Installs the stores (null: back to the logging stand-in); the caller keeps them alive.

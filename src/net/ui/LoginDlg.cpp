@@ -23,6 +23,7 @@
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ColourButton.h"
 #include "shell/ui/LinkButton.h"
+#include "tags/TagStores.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ CLoginDlg::CLoginDlg(wxWindow* parent, COfferViewApp& app, const CUrlDirectory& 
     , m_templateId(templateId < 0 ? TemplateLogin : templateId)
 {
     SetName(wxS("CLoginDlg"));
+    if (options.services.sessionStores == nullptr)
+        options.services.sessionStores = &app.TagStores();
     m_sequence = std::make_unique<CLoginSequence>(app, directory, this, std::move(options));
 }
 

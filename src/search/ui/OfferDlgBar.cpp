@@ -42,6 +42,7 @@
 #include "search/PendingSearchRecord.h"
 #include "search/SearchContextJson.h"
 #include "shell/PopupPlacement.h"
+#include "tags/TagStores.h"
 #include "shell/ui/ColourButton.h"
 #include "shell/ui/MyFrame.h"
 
@@ -234,9 +235,18 @@ public:
         ISearchResultGrid* grid = m_bar.m_frame != nullptr ? m_bar.m_frame->GetResultGrid(0) : nullptr;
         return grid != nullptr ? grid->GetCurrentRegionId() : 0;
     }
-    // The tag stores answer no lookups to the bar yet.
-    std::vector<DWORD> FindHotelTagHits(const std::set<DWORD>&, int) override { return {}; }
-    std::vector<DWORD> FindAgencyTagHits(DWORD, int) override { return {}; }
+    std::vector<DWORD> FindHotelTagHits(const std::set<DWORD>& tags, int regionId) override
+    {
+        COfferViewApp* app = AfxGetApp();
+        return app != nullptr ? app->TagStores().HotelTagView().FindObjectsWithAnyTag(tags, regionId)
+                              : std::vector<DWORD>{};
+    }
+    std::vector<DWORD> FindAgencyTagHits(DWORD tag, int regionId) override
+    {
+        COfferViewApp* app = AfxGetApp();
+        return app != nullptr ? app->TagStores().AgencyTagView().FindObjectsWithAnyTag({tag}, regionId)
+                              : std::vector<DWORD>{};
+    }
     void OnTagSelectionCleared() override
     {
         if (m_bar.m_filters)
@@ -248,6 +258,20 @@ private:
 };
 
 // ---------------------------------------------------------------- construction
+
+void COfferDlgBar::ConnectTagStores()
+{
+    COfferViewApp* app = AfxGetApp();
+    if (app == nullptr) {
+        m_filters->SetTagStores(nullptr, nullptr);
+        return;
+    }
+    m_filters->SetTagStores(&app->TagStores().HotelTagView(), &app->TagStores().AgencyTagView());
+    m_tagsChanged = app->Notices().Subscribe(EAppNotice::TagsChanged, [this] {
+        if (COfferViewApp* current = AfxGetApp())
+            m_filters->SetTagStores(&current->TagStores().HotelTagView(), &current->TagStores().AgencyTagView());
+    });
+}
 
 COfferDlgBar::COfferDlgBar(wxWindow* parent, int templateId)
     : COfferDlgBarBase(parent, templateId)
@@ -267,8 +291,7 @@ COfferDlgBar::COfferDlgBar(wxWindow* parent, int templateId)
     m_rules = std::make_unique<CMainBarForm>(m_form, m_state, m_env, *m_formHost);
     m_chain = std::make_unique<CSearchChain>(m_form, m_state, *m_chainHost);
     m_filters = std::make_unique<CBarHotelFilters>(this, GetSafeHwnd(), m_state);
-    // The application has no tag store for the bar yet: the filters run on the empty one.
-    m_filters->SetTagStores(nullptr, nullptr);
+    ConnectTagStores();
     SBarFilterServices services;
     services.closeBarPopups = [this] { ClosePopups(0); };
     m_filters->SetServices(std::move(services));

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "common/AppNotices.h"
 #include "search/InfoPageUrls.h"
 #include "search/MainBarForm.h"
 #include "search/SearchChain.h"
@@ -113,6 +114,8 @@ private:
     void ApplyButtonColours();
     void ApplyOperatorLayout(CMainBarForm::EOperatorLayout layout);
     void SetUpControls();
+    // Gives the filters the application's tag stores and refreshes them when tags change.
+    void ConnectTagStores();
     void OnRefreshOffersTimer();
     void ShowContextMenu(const wxPoint& screenPoint);
     void ShowInformation(UINT stringId);
@@ -138,6 +141,7 @@ private:
     std::unique_ptr<CMainBarForm> m_rules;
     std::unique_ptr<CSearchChain> m_chain;
     std::unique_ptr<CBarHotelFilters> m_filters;
+    CNoticeSubscription m_tagsChanged;
     std::unique_ptr<CTypeAhead> m_typeAhead;
     CString m_lastHotelName;
     CString m_lastHotelInfoCode;

@@ -256,7 +256,6 @@ TEST(MainMenuItemUpdateTest, CommandsWhoseWindowsAreNotBuiltAreGreyedWithTheirTi
         {Cmd::Settings, IDS_MENU_TIP_SETTINGS},
         {Cmd::About, IDS_MENU_TIP_ABOUT},
         {Cmd::SpectraneExchange, IDS_MENU_TIP_DESK_EXCHANGE},
-        {Cmd::ClearAttributeCache, IDS_MENU_TIP_ATTRIBUTE_CACHE},
         {Cmd::CarRental, IDS_MENU_TIP_CAR_RENTAL},
     };
     SMenuUpdateState state;

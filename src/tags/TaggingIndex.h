@@ -1,0 +1,65 @@
+#pragma once
+
+// Which hotels carry which tags of one tag store. Every hotel (by its IFF number) is filed under
+// the region it was first tagged in and keeps that region while it has an entry. Two maps hold
+// the same taggings from both sides, so that the grid's "tags of this hotel" and the search's
+// "hotels with these tags" are both map lookups.
+//
+// File form (taggings.dat), every number an unsigned 32-bit big-endian value:
+//   G, then G region blocks in ascending region id:
+//     region id, N, then N hotel blocks in ascending hotel id:
+//       hotel id, T, then T tag ids in ascending order.
+//
+// No lock of its own: the store that owns it guards it.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+class CTaggingIndex
+{
+public:
+    using Id = std::uint32_t;
+
+    struct SHotel
+    {
+        Id region = 0;
+        std::set<Id> tags;
+        bool operator==(const SHotel&) const = default;
+    };
+
+    void Add(Id region, Id hotel, Id tag);
+    void Remove(Id hotel, Id tag);
+    // Takes the tag from every hotel; hotels left without tags keep their (empty) entry.
+    void RemoveTag(Id tag);
+    void Clear();
+    bool IsEmpty() const { return m_byHotel.empty() && m_byTag.empty(); }
+
+    int GetTagCount(Id hotel) const;
+    bool HasTag(Id hotel, Id tag) const;
+    // Replaces `result` with the hotel's tags; leaves it alone when the hotel has no entry.
+    void GetTags(std::set<Id>& result, Id hotel) const;
+    // Adds the regions of the hotels that carry every one of `tags`.
+    void FindRegions(std::set<Id>& result, const std::set<Id>& tags) const;
+    // Adds the hotels filed under `region` that carry every one of `tags`.
+    void FindObjects(std::set<Id>& result, Id region, const std::set<Id>& tags) const;
+    // Adds the hotels filed under `region` (0: any region) that carry at least one of `tags`.
+    void FindObjectsWithAny(std::set<Id>& result, Id region, const std::set<Id>& tags) const;
+
+    const std::map<Id, SHotel>& ByHotel() const { return m_byHotel; }
+
+    std::string Write() const;
+    // Empties the index, then reads the file form; false when the bytes end inside a block or
+    // trailing bytes follow the last block (the index then holds what was read before).
+    bool Read(std::string_view bytes);
+
+    bool operator==(const CTaggingIndex&) const = default;
+
+private:
+    std::set<Id> HotelsWithAll(const std::set<Id>& tags) const;
+
+    std::map<Id, SHotel> m_byHotel;
+    std::map<Id, std::set<Id>> m_byTag;
+};

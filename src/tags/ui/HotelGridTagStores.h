@@ -1,0 +1,39 @@
+#pragma once
+
+// The two tag stores as the hotels grid asks for them (IHotelGridTags): the tags a hotel
+// carries in display order, its tag icons, and the tag changes of the grid's menu. Icons are
+// decoded once per image (wx's PNG handler) and drawn blended at their cell.
+
+#include <cstdint>
+#include <map>
+
+#include <wx/bitmap.h>
+
+#include "grids/ui/HotelGridTags.h"
+#include "tags/TagStores.h"
+
+class CHotelGridTagStores : public IHotelGridTags
+{
+public:
+    explicit CHotelGridTagStores(CTagStores& stores);
+
+    const ISearchTagStore& Store(EHotelTagStore store) const override;
+    std::vector<DWORD> GetObjectTags(EHotelTagStore store, int iff) const override;
+    bool UpdateTagging(EHotelTagStore store, const std::set<DWORD>& tags, int region, int iff) override;
+    bool OpenTagsDialog(EHotelTagStore store, int region, const std::vector<int>& iffs, const CString& hotelName,
+        wxWindow* parent) override;
+    void OpenAgencyTagSettings(wxWindow* parent) override;
+    int GetCommentCount(int iff) const override { return static_cast<void>(iff), 0; }
+    bool DrawTagIcon(wxDC& dc, EHotelTagStore store, DWORD tag, int x, int y) const override;
+
+    // The red hatched square of a tag without a usable icon.
+    static void DrawPlaceholder(wxDC& dc, int x, int y);
+
+private:
+    korvell::basetags::ITags& StoreOf(EHotelTagStore store) const;
+    // Null when the image does not decode to 16 x 16 pixels.
+    const wxBitmap* BitmapOf(const STagIconImage& image) const;
+
+    CTagStores& m_stores;
+    mutable std::map<std::uint64_t, wxBitmap> m_bitmaps;  // by image serial; invalid: does not decode
+};
