@@ -32,4 +32,9 @@ struct SDeploymentSettings
     CString polishManual = L"https://content-pl.velmora.example/docs/velmora-instrukcja.pdf";
     CString englishHelp = L"https://content.velmora.example/docs/velmora-help-en.pdf";
     CString agencyAdministrationServer = L"https://secure.korvell.example";
+    // The terminal booking mask's gateway: its path on the program's server and the access the
+    // mask sends in each request. No access is built in: without one the mask sends nothing.
+    CString maskGatewayPath = L"/vr-scripts/merlinx/gateway.php";
+    CString maskGatewayUser;
+    CString maskGatewayPassword;  // never logged
 };
