@@ -5,6 +5,7 @@
 #include "server/InventoryEndpoints.h"
 #include "server/KillRuleEndpoints.h"
 #include "server/LoginEndpoints.h"
+#include "server/MaskGatewayEndpoints.h"
 #include "server/NameSearchEndpoints.h"
 #include "server/ProductComparisonEndpoints.h"
 #include "server/SearchEndpoints.h"
@@ -33,4 +34,5 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterVacancyCheckEndpoints(server);
     RegisterBookingPagesEndpoints(server);
     RegisterProductComparisonEndpoints(server);
+    RegisterMaskGatewayEndpoints(server);
 }
