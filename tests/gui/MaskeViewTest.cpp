@@ -101,6 +101,9 @@ protected:
 
     CGridKLModel& Model() { return m_mask->GetModel(); }
 
+    // Lets the windows paint before a picture is taken.
+    static void Settle() { RunLoopUntil([] { return false; }, 300ms); }
+
     // Puts the cursor into a field of the mask, then types the text with real keys.
     void TypeInto(CKLField* field, const std::string& text, const std::vector<std::string>& keysAfter = {})
     {
@@ -174,6 +177,7 @@ TEST_F(MaskeViewTest, BookingRoundTripThroughTheGateway)
     EXPECT_EQ(m_mask->GetSession().TerminalId(), L"T0815");
     EXPECT_EQ(m_status[0], L"B4711");
     EXPECT_EQ(m_status[2], L"MERLINX");
+    Settle();
     vel::test::Screenshot("mask-filled");
 
     // Paging: forward is open, back is not; page 2 turns it round.
@@ -197,6 +201,7 @@ TEST_F(MaskeViewTest, BookingRoundTripThroughTheGateway)
     ASSERT_EQ(screen.VariableCount(), 3);
     EXPECT_EQ(screen.Variable(0)->text, L"MUSTERMANN");
     m_mask->GetGrid()->SubMaskWindow()->FocusFirstField();
+    Settle();
     vel::test::Screenshot("mask-screen");
     Type("", {"Down"});
     Type("0301 1234", {"Return"});
