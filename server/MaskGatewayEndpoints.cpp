@@ -144,7 +144,7 @@ std::string Customer(const CMaskAnswer& request)
     return "<Customer>" + fields + "</Customer>";
 }
 
-std::string Answer(const CMaskAnswer& request)
+std::string Answer(const CMaskAnswer& request, const std::string& host)
 {
     const std::wstring action = TextOf(request, L"Action");
     const std::wstring paging = TextOf(request, L"BlaetterCode");
@@ -184,6 +184,11 @@ std::string Answer(const CMaskAnswer& request)
     }
     if (action == L"RJ")
         return Rejection();
+    if (action == L"DR") {
+        return Response("<SystemHeader>" + Element("TerminalID", terminal) +
+                Element("DRDocument", "http://" + host + "/pages/commands") + "</SystemHeader>",
+            Element("Action", "DR") + Element("MessageTourOperator", "DOKUMENT"));
+    }
     return Response(Header(terminal),
         Element("Action", Escape(action)) + Element("TourOperator", Escape(TextOf(request, L"TourOperator"))) +
             Element("ProcessNo", "123456") + Element("MessageCode", "000") +
@@ -226,7 +231,7 @@ void CMaskGatewayData::Handle(const httplib::Request& request, httplib::Response
         response.set_content(Response({}, {}), kXmlType);
         return;
     }
-    response.set_content(Answer(document), kXmlType);
+    response.set_content(Answer(document, request.get_header_value("Host")), kXmlType);
 }
 
 std::vector<CMaskGatewayData::SEntry> CMaskGatewayData::Journal() const

@@ -28,6 +28,7 @@
 #include "net/SslConnection.h"
 #include "platform/CodePage.h"
 #include "server/MaskGatewayEndpoints.h"
+#include "shell/ui/KLHtmlView.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackAgent.h"
 #include "support/TestServerProcess.h"
@@ -102,7 +103,10 @@ protected:
     CGridKLModel& Model() { return m_mask->GetModel(); }
 
     // Lets the windows paint before a picture is taken.
-    static void Settle() { RunLoopUntil([] { return false; }, 300ms); }
+    static void Settle()
+    {
+        RunLoopUntil([] { return false; }, 300ms);
+    }
 
     // Puts the cursor into a field of the mask, then types the text with real keys.
     void TypeInto(CKLField* field, const std::string& text, const std::vector<std::string>& keysAfter = {})
@@ -209,6 +213,17 @@ TEST_F(MaskeViewTest, BookingRoundTripThroughTheGateway)
     EXPECT_EQ(Model().SubMask(), nullptr) << "DI with 350 closes the screen";
     EXPECT_EQ(m_mask->GetGrid()->SubMaskWindow(), nullptr);
 
+    // A document of the gateway takes the form's place until the mask closes it.
+    TypeInto(Model().FindField(L"Action"), "DR", {"Return"});
+    ASSERT_TRUE(WaitForAnswer(7));
+    ASSERT_NE(m_mask->GetDocumentView(), nullptr);
+    EXPECT_NE(m_mask->GetDocumentView()->GetUrl().Find(L"/pages/commands"), -1);
+    EXPECT_FALSE(m_mask->GetGrid()->IsShown());
+    EXPECT_TRUE(m_mask->CloseSubMask());
+    EXPECT_EQ(m_mask->GetDocumentView(), nullptr);
+    EXPECT_TRUE(m_mask->GetGrid()->IsShown());
+    EXPECT_TRUE(m_mask->GetSession().IsOpen()) << "closing the document keeps the session";
+
     // Closing ends the session once.
     m_mask->RequestClose();
     ASSERT_TRUE(RunLoopUntil([&] { return !IsRequestRunning(); }, 10s));
@@ -223,7 +238,7 @@ TEST_F(MaskeViewTest, BookingRoundTripThroughTheGateway)
     const std::string first = journal[0]["document"].asString();
     EXPECT_NE(first.find("<Name>MAYER/ANNA &amp; CO</Name>\r\n"), std::string::npos) << first;
     EXPECT_NE(first.find("<Password>***</Password>"), std::string::npos);
-    const std::string screenSend = journal[static_cast<int>(journal.size()) - 2]["document"].asString();
+    const std::string screenSend = journal[static_cast<int>(journal.size()) - 3]["document"].asString();
     EXPECT_NE(screenSend.find("Mark='0301 1234'"), std::string::npos) << screenSend;
     EXPECT_NE(screenSend.find("<Cursor Col='15' Row='2' />"), std::string::npos) << screenSend;
 

@@ -1,7 +1,6 @@
 #include "export/ui/MaskeView.h"
 
 #include <wx/sizer.h>
-#include <wx/utils.h>
 
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
@@ -13,6 +12,7 @@
 #include "export/MaskLayout.h"
 #include "export/MaskXmlWriter.h"
 #include "export/ui/GridKL.h"
+#include "shell/ui/KLHtmlView.h"
 #include "net/LoginRequests.h"
 #include "net/SslConnection.h"
 #include "platform/WindowMessages.h"
@@ -65,7 +65,9 @@ void CMaskeView::SetTravelTypeText(const CString& text)
 
 void CMaskeView::SetFocus()
 {
-    if (m_grid->SubMaskWindow() != nullptr)
+    if (m_documentView != nullptr)
+        m_documentView->SetFocus();
+    else if (m_grid->SubMaskWindow() != nullptr)
         m_grid->SubMaskWindow()->SetFocus();
     else
         m_grid->SetFocus();
@@ -97,8 +99,35 @@ void CMaskeView::RequestClose()
         PostMessage(m_frame, UM_CLOSEMASKREQUEST, 0, 0);
 }
 
+void CMaskeView::ShowDocument(const CString& url)
+{
+    // A second document replaces the first.
+    if (m_documentView == nullptr) {
+        m_documentView = new CKLHtmlView(this, wxID_ANY);
+        m_documentView->SetSilent(true);
+        GetSizer()->Add(m_documentView, 1, wxEXPAND);
+    }
+    m_grid->CommitEdit(true, false);
+    m_grid->Disable();
+    m_grid->Hide();
+    m_documentView->Show();
+    Layout();
+    m_documentView->Navigate(url);
+    m_documentView->SetFocus();
+}
+
 bool CMaskeView::CloseSubMask()
 {
+    if (m_documentView != nullptr) {
+        GetSizer()->Detach(m_documentView);
+        m_documentView->Destroy();
+        m_documentView = nullptr;
+        m_grid->Enable();
+        m_grid->Show();
+        Layout();
+        m_grid->SetFocus();
+        return true;
+    }
     if (m_model->SubMask() != nullptr) {
         m_model->CloseSubMask();
         m_model->SetClicksBlocked(false);
@@ -294,12 +323,11 @@ void CMaskeView::FillFromAnswer(const CString& answerText, bool complete)
             m_host.setStatusText(kSystemPane, *outcome.systemName);
         m_host.setStatusText(kBookingPane, outcome.bookingId);
     }
-    if (outcome.documentUrl &&
-        (outcome.documentUrl->Find(L"https://") == 0 || outcome.documentUrl->Find(L"http://") == 0)) {
-        // Opened beside the mask: the document belongs to the agent's browser.
-        wxLaunchDefaultBrowser(ToWx(*outcome.documentUrl));
-    }
     m_grid->Sync();
+    if (outcome.documentUrl && !outcome.documentUrl->IsEmpty()) {
+        ShowDocument(*outcome.documentUrl);
+        return;
+    }
     if (m_grid->SubMaskWindow() != nullptr)
         m_grid->SubMaskWindow()->SetFocus();
     else

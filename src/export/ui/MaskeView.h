@@ -20,6 +20,7 @@
 
 class CGridKL;
 class CGridKLModel;
+class CKLHtmlView;
 
 // What the mask needs of the program around it.
 struct SMaskHost
@@ -53,7 +54,8 @@ public:
     void Restart();
     // The agent closed the mask: the session ends and the frame decides what goes.
     void RequestClose();
-    // Closes an open sub-mask; false when there was none (the mask's session then ends).
+    // Closes an open document view or sub-mask; false when there was none (the mask's session
+    // then ends).
     bool CloseSubMask();
     void SuspendGridEdit();
     void ResumeGridEdit();
@@ -66,6 +68,8 @@ public:
     int GetAnswerCount() const { return m_answers; }
     // The text last shown to the agent about an answer the mask could not use.
     const CString& GetLastProblem() const { return m_lastProblem; }
+    // The gateway's document shown in place of the form; nullptr when none.
+    CKLHtmlView* GetDocumentView() const { return m_documentView; }
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -74,6 +78,7 @@ private:
     void SendEndSession();
     void EndSession();
     void RestoreStatus();
+    void ShowDocument(const CString& url);
     void ShowProblem(UINT textId, const CString& logLine);
     void WriteMaskLog(const CString& text) const;
     SMaskLogin Login() const;
@@ -85,6 +90,7 @@ private:
     CString m_port;
     std::unique_ptr<CGridKLModel> m_model;
     CGridKL* m_grid = nullptr;
+    CKLHtmlView* m_documentView = nullptr;
     CMaskSession m_session;
     CString m_savedStatusText;
     CString m_lastProblem;
