@@ -9,12 +9,14 @@ pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(LZMA REQUIRED IMPORTED_TARGET liblzma)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Expat: the booking-mask gateway's answers are read with a real, non-validating XML parser.
+pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
 
 # The headless set every core library sees.
 add_library(vel_core_deps INTERFACE)
 target_link_libraries(vel_core_deps INTERFACE
   Threads::Threads CURL::libcurl SQLite::SQLite3 OpenSSL::SSL OpenSSL::Crypto Boost::regex
-  PkgConfig::JSONCPP PkgConfig::LIBSECRET PkgConfig::LZMA ${CMAKE_DL_LIBS})
+  PkgConfig::JSONCPP PkgConfig::LIBSECRET PkgConfig::LZMA PkgConfig::EXPAT ${CMAKE_DL_LIBS})
 
 if(VEL_GUI)
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)

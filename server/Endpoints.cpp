@@ -6,6 +6,7 @@
 #include "server/InventoryEndpoints.h"
 #include "server/KillRuleEndpoints.h"
 #include "server/LoginEndpoints.h"
+#include "server/MaskGatewayEndpoints.h"
 #include "server/NameSearchEndpoints.h"
 #include "server/ProductComparisonEndpoints.h"
 #include "server/SearchEndpoints.h"
@@ -38,4 +39,5 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterBookingPagesEndpoints(server);
     RegisterFlightFormEndpoints(server);
     RegisterProductComparisonEndpoints(server);
+    RegisterMaskGatewayEndpoints(server);
 }

@@ -35,4 +35,9 @@ struct SDeploymentSettings
     // The product page with the program's information and download, shown where a part of the
     // installation is missing.
     CString productPage = L"https://www.korvell.example/velmora/";
+    // The terminal booking mask's gateway: its path on the program's server and the access the
+    // mask sends in each request. No access is built in: without one the mask sends nothing.
+    CString maskGatewayPath = L"/vr-scripts/merlinx/gateway.php";
+    CString maskGatewayUser;
+    CString maskGatewayPassword;  // never logged
 };

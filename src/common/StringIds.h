@@ -1025,6 +1025,62 @@ inline constexpr UINT IDS_PLUGIN_LOADED = 62700;  // "Erfolgreich geladen."
 inline constexpr UINT IDS_PLUGIN_VIEW_MISSING = 62701;  // "Fehler beim Erstellen der View.\n..."
 inline constexpr UINT IDS_PLUGIN_CREATE_FAILED = 62702;  // "Erstellen fehlgeschlagen (#%u)."
 inline constexpr UINT IDS_FLIGHTFORM_PLUGIN_MISSING = 62703;  // "Das Buchungsformular für Linienflüge ..."
+// --- booking mask --------------------------------------------------------------------------------
+inline constexpr UINT IDS_MASK_ACTION = 4464;  // "Aktion"
+inline constexpr UINT IDS_MASK_ADDITION = 4465;  // "Zusatz"
+inline constexpr UINT IDS_MASK_AGENCY = 4466;  // "Agentur"
+inline constexpr UINT IDS_MASK_AGE = 4467;  // "Alter"
+inline constexpr UINT IDS_MASK_REQUEST = 4468;  // "Anf"
+inline constexpr UINT IDS_MASK_ADDRESS = 4469;  // "A"
+inline constexpr UINT IDS_MASK_COUNT = 4470;  // "Anz"
+inline constexpr UINT IDS_MASK_OCCUPANCY = 4471;  // "Bel"
+inline constexpr UINT IDS_MASK_TO = 4472;  // "Bis"
+inline constexpr UINT IDS_MASK_PAGING = 4473;  // "Blättern"
+inline constexpr UINT IDS_MASK_HIDE = 4474;  // "Ausblenden"
+inline constexpr UINT IDS_MASK_CLEAR = 4475;  // "Leeren"
+inline constexpr UINT IDS_MASK_CLOSE = 4476;  // "Schließen"
+inline constexpr UINT IDS_MASK_SEND = 4477;  // "Senden"
+inline constexpr UINT IDS_MASK_CONSULTANT = 4478;  // "Berater"
+inline constexpr UINT IDS_MASK_CURRENCY = 4479;  // "Währung"
+inline constexpr UINT IDS_MASK_EMAIL = 4480;  // "E-Mail"
+inline constexpr UINT IDS_MASK_EXP = 4481;  // "Exp."
+inline constexpr UINT IDS_MASK_FIRST_NAME = 4482;  // "Vorname/Titel"
+inline constexpr UINT IDS_MASK_TOTAL = 4483;  // "Gesamt"
+inline constexpr UINT IDS_MASK_CUSTOMER_NO = 4484;  // "KdNr"
+inline constexpr UINT IDS_MASK_LAST_NAME = 4485;  // "Name"
+inline constexpr UINT IDS_MASK_SERVICE = 4486;  // "Leistung"
+inline constexpr UINT IDS_MASK_MARK = 4487;  // "M"
+inline constexpr UINT IDS_MASK_RETURN_CODE = 4488;  // "Returncode"
+inline constexpr UINT IDS_MASK_OPERATOR_MESSAGE = 4489;  // "VA"
+inline constexpr UINT IDS_MASK_MULTI_FUNCTION = 4490;  // "MFZ"
+inline constexpr UINT IDS_MASK_PERSONS = 4491;  // "Pers."
+inline constexpr UINT IDS_MASK_POSITION = 4492;  // "Pos"
+inline constexpr UINT IDS_MASK_PRICE = 4493;  // "Preis"
+inline constexpr UINT IDS_MASK_PROCESS = 4494;  // "Vorgang"
+inline constexpr UINT IDS_MASK_REMARK = 4495;  // "Bem."
+inline constexpr UINT IDS_MASK_STREET = 4496;  // "Straße"
+inline constexpr UINT IDS_MASK_STATUS = 4497;  // "St"
+inline constexpr UINT IDS_MASK_TRAVELLER_NAME = 4498;  // "Name/Vorname/Titel"
+inline constexpr UINT IDS_MASK_TRAVELLER = 4499;  // "TL"
+inline constexpr UINT IDS_MASK_PHONE_FLAG = 4500;  // "Tel.-KD"
+inline constexpr UINT IDS_MASK_PHONE = 4501;  // "Telefon"
+inline constexpr UINT IDS_MASK_TOUR_OPERATOR = 4502;  // "Veranstalter"
+inline constexpr UINT IDS_MASK_TRAVEL_TYPE = 4503;  // "Reiseart"
+inline constexpr UINT IDS_MASK_UNDER = 4504;  // "Unter"
+inline constexpr UINT IDS_MASK_V = 4505;  // "V"
+inline constexpr UINT IDS_MASK_FROM = 4506;  // "Von"
+inline constexpr UINT IDS_MASK_ASSIGNMENT = 4507;  // "Zuordnung"
+inline constexpr UINT IDS_MASK_ZIP_CITY = 5101;  // "PLZ/Ort"
+inline constexpr UINT IDS_MASK_ANSWER_EMPTY = 62200;  // "Das Buchungssystem hat eine leere Antwort geschickt."
+inline constexpr UINT IDS_MASK_ANSWER_NOT_XML = 62201;  // "Die Antwort des Buchungssystems ist kein XML-Dokument."
+inline constexpr UINT IDS_MASK_ANSWER_UNREADABLE = 62202;  // "Die Antwort des Buchungssystems ist nicht lesbar."
+inline constexpr UINT IDS_MASK_GATEWAY_NOT_SET_UP = 62203;  // "Für die Buchungsmaske ist kein Zugang eingerichtet."
+inline constexpr UINT IDS_MASK_SERVER_ERROR = 62204;  // "Das Buchungssystem hat mit einem Fehler geantwortet (%d)."
+inline constexpr UINT IDS_MASK_ANSWER_CUT = 62205;  // "Die Antwort des Buchungssystems kam unvollständig an."
+inline constexpr UINT IDS_MASK_ROW_INSERT = 62206;  // "Zeile einfügen"
+inline constexpr UINT IDS_MASK_ROW_COPY = 62207;  // "Zeile kopieren"
+inline constexpr UINT IDS_MASK_ROW_DELETE = 62208;  // "Zeile löschen"
+inline constexpr UINT IDS_MASK_ROW_EMPTY = 62209;  // "Zeile leeren"
 
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
@@ -1932,4 +1988,59 @@ inline constexpr std::array kAllStringIds = {
     IDS_PLUGIN_VIEW_MISSING,
     IDS_PLUGIN_CREATE_FAILED,
     IDS_FLIGHTFORM_PLUGIN_MISSING,
+    IDS_MASK_ACTION,
+    IDS_MASK_ADDITION,
+    IDS_MASK_AGENCY,
+    IDS_MASK_AGE,
+    IDS_MASK_REQUEST,
+    IDS_MASK_ADDRESS,
+    IDS_MASK_COUNT,
+    IDS_MASK_OCCUPANCY,
+    IDS_MASK_TO,
+    IDS_MASK_PAGING,
+    IDS_MASK_HIDE,
+    IDS_MASK_CLEAR,
+    IDS_MASK_CLOSE,
+    IDS_MASK_SEND,
+    IDS_MASK_CONSULTANT,
+    IDS_MASK_CURRENCY,
+    IDS_MASK_EMAIL,
+    IDS_MASK_EXP,
+    IDS_MASK_FIRST_NAME,
+    IDS_MASK_TOTAL,
+    IDS_MASK_CUSTOMER_NO,
+    IDS_MASK_LAST_NAME,
+    IDS_MASK_SERVICE,
+    IDS_MASK_MARK,
+    IDS_MASK_RETURN_CODE,
+    IDS_MASK_OPERATOR_MESSAGE,
+    IDS_MASK_MULTI_FUNCTION,
+    IDS_MASK_PERSONS,
+    IDS_MASK_POSITION,
+    IDS_MASK_PRICE,
+    IDS_MASK_PROCESS,
+    IDS_MASK_REMARK,
+    IDS_MASK_STREET,
+    IDS_MASK_STATUS,
+    IDS_MASK_TRAVELLER_NAME,
+    IDS_MASK_TRAVELLER,
+    IDS_MASK_PHONE_FLAG,
+    IDS_MASK_PHONE,
+    IDS_MASK_TOUR_OPERATOR,
+    IDS_MASK_TRAVEL_TYPE,
+    IDS_MASK_UNDER,
+    IDS_MASK_V,
+    IDS_MASK_FROM,
+    IDS_MASK_ASSIGNMENT,
+    IDS_MASK_ZIP_CITY,
+    IDS_MASK_ANSWER_EMPTY,
+    IDS_MASK_ANSWER_NOT_XML,
+    IDS_MASK_ANSWER_UNREADABLE,
+    IDS_MASK_GATEWAY_NOT_SET_UP,
+    IDS_MASK_SERVER_ERROR,
+    IDS_MASK_ANSWER_CUT,
+    IDS_MASK_ROW_INSERT,
+    IDS_MASK_ROW_COPY,
+    IDS_MASK_ROW_DELETE,
+    IDS_MASK_ROW_EMPTY,
 };

@@ -5,12 +5,16 @@
 
 #include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
+#include "common/RequestService.h"
 #include "common/ShellExecute.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/ui/FrameHandOvers.h"
 #include "application/OfferViewApp.h"
 #include "application/WorkspaceFlags.h"
+#include "export/GridKLModel.h"
+#include "export/MaskLayout.h"
+#include "export/ui/GridKL.h"
 #include "export/ui/MaskeView.h"
 #include "grids/ui/GridView.h"
 #include "export/ui/MyFrame.h"
@@ -22,6 +26,7 @@
 #include "platform/wx/WxMessagePump.h"
 #include "search/ui/OfferDlgBar.h"
 #include "server/TestServer.h"
+#include "server/MaskGatewayEndpoints.h"
 #include "server/WebPages.h"
 #include "support/RecordingShell.h"
 #include "support/TempHome.h"
@@ -31,6 +36,7 @@
 #include "shell/ui/TabDlgBar.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/splitter.h>
 
 #include <atomic>
@@ -234,51 +240,34 @@ TEST_F(MainFrameWebContent, OnlineBookingTabIsOneFixedTabWhoseMaskRestarts)
     EXPECT_EQ(m_frame->GetCurrentIndex(), 0);
     EXPECT_EQ(m_frame->GetWorkspace(0).pMaskView->GetRestartCount(), 1);
 
-    // Escape in the mask closes it, and with it the tab.
-    if (!ChildProcess::FindInPath("xdotool"))
-        GTEST_SKIP() << "xdotool is not installed";
-    m_frame->SetTitle(wxS("WebContentTest-Mask"));
+    // The mask's Close button closes it, and with it the tab.
     CMaskeView* mask = m_frame->GetWorkspace(0).pMaskView;
-    mask->SetFocus();
-    // The key goes out only once the mask holds the keyboard focus as the window sees it: the
-    // frame takes the X focus when xdotool gives it, and a loaded machine may take a while to
-    // map the frame and move the focus; a fixed pause raced with that.
-    std::atomic<bool> maskFocused{false};
-    std::atomic<bool> typed{false};
-    std::thread typist([&] {
-        ChildProcess search("xdotool",
-            {.arguments = {"search", "--sync", "--onlyvisible", "--name", "^WebContentTest-Mask$"},
-                .captureStdout = true});
-        const std::optional<std::string> window = search.ReadStdoutLine(std::chrono::seconds(60));
-        search.Wait(std::chrono::seconds(1));
-        if (window) {
-            RunTool("xdotool", {"windowfocus", "--sync", *window}, std::chrono::seconds(60));
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!maskFocused && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            RunTool("xdotool", {"key", "Escape"});
-        }
-        typed = true;
-    });
-    // One wait for both sides: the window keeps the focus on the mask until the key has gone
-    // out, and the test waits for the typist rather than giving up before it typed.
-    const bool closed = vel::test::RunLoopUntil(
-        [&] {
-            if (m_frame->GetWorkspaceCount() == 1)
-                return typed.load();
-            if (!maskFocused && m_frame->IsActive()) {
-                if (wxWindow::FindFocus() != nullptr && mask->IsDescendant(wxWindow::FindFocus()))
-                    maskFocused = true;
-                else
-                    mask->SetFocus();
-            }
-            return typed && m_frame->GetWorkspaceCount() == 1;
-        },
-        std::chrono::seconds(120));
-    typist.join();
-    ASSERT_TRUE(closed);
+    mask->GetGrid()->Sync();
+    wxButton* close = mask->GetGrid()->Button(CMaskLayout::kCmdClose);
+    ASSERT_NE(close, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, close->GetId());
+    click.SetEventObject(close);
+    close->GetEventHandler()->ProcessEvent(click);
+    ASSERT_TRUE(vel::test::RunLoopUntil([&] { return m_frame->GetWorkspaceCount() == 1; }));
     EXPECT_EQ(m_frame->GetFixedTabs(), 0);
     EXPECT_NE(m_frame->GetWorkspace(0).pSplitter, nullptr);
+}
+
+TEST_F(MainFrameWebContent, OfferHandedToTheTerminalMaskFillsIt)
+{
+    m_frame->ShowBookingMask(TRUE);
+    CMaskeView* mask = m_frame->GetWorkspace(0).pMaskView;
+    ASSERT_NE(mask, nullptr);
+    // What the hand-over of an offer to the mask (export type 100) brings back, handed on the way
+    // the export's answer reaches the frame.
+    g_strResponse = CString(Utf8ToWide(
+        CMaskGatewayData::OfferAnswer("&ort=x&typ=1&veranstalter=TUI&personen=2&hotel=HAM123&von=010727&bis=080727")));
+    SendMessage(m_frame->GetSafeHwnd(), UM_OFFERTOBOOKINGMASK, 1, 1);
+    EXPECT_EQ(mask->GetAnswerCount(), 1);
+    EXPECT_EQ(mask->GetModel().GetFieldText(L"TourOperator"), L"TUI");
+    EXPECT_EQ(mask->GetModel().GetFieldText(L"NumberOfPersons"), L"2");
+    EXPECT_EQ(mask->GetModel().GetFieldText(L"Service"), L"HAM123");
+    EXPECT_EQ(mask->GetModel().GetFieldText(L"DateOfReturn"), L"080727");
 }
 
 TEST_F(MainFrameWebContent, TerminalMaskInACustomerTabComesAndGoes)

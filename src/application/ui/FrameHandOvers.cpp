@@ -14,6 +14,7 @@
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
+#include "export/ui/MaskeView.h"
 #include "application/ui/MainFrame.h"
 #include "application/BookingStartRequest.h"
 #include "application/CustomerHandOverPlan.h"
@@ -451,7 +452,13 @@ LRESULT CFrameHandOvers::OnOfferToBookingMask(WPARAM wParam, LPARAM lParam)
     if (workspace == nullptr)
         return 0;
     if (!(workspace->nFlags & WebBookingMask)) {
-        // The terminal booking mask reads its booking from g_strResponse; it comes with the masks.
+        // The terminal booking mask fills itself from the answer of the hand-over.
+        if (workspace->pMaskView != nullptr) {
+            const CString answer = wParam <= 1 ? g_strResponse : *reinterpret_cast<const CString*>(wParam);
+            workspace->pMaskView->FillFromAnswer(answer, wParam != 0);
+            if (m_frame.m_currentBar != nullptr)
+                m_frame.m_currentBar->WriteExportLog();
+        }
         return 0;
     }
     if (lParam != 2)

@@ -2119,6 +2119,47 @@ void CMainFrame::ShowWebBookingMask(BOOL show)
     }
 }
 
+SMaskHost CMainFrame::MaskHost()
+{
+    SMaskHost host;
+    host.login = [] {
+        SMaskLogin login;
+        if (const COfferViewApp* app = AfxGetApp()) {
+            const SAgentSession& agent = app->Agent();
+            login.agency = agent.m_strAgencyName;
+            login.subAgency = agent.m_strSubAgencyName;
+            login.customerName = agent.m_strCustomerName;
+            login.terminal = agent.m_strTerminal;
+            login.sessionId = agent.m_strSessionId;
+            login.country = agent.m_strCountry;
+            login.version = app->Program().m_strVersion;
+            login.kid = agent.m_session.GetKid();
+        }
+        return login;
+    };
+    host.gateway = [] {
+        SMaskGateway gateway;
+        if (const COfferViewApp* app = AfxGetApp()) {
+            const SDeploymentSettings& settings = app->GetDeploymentSettings();
+            gateway = SMaskGateway{settings.maskGatewayPath, settings.maskGatewayUser, settings.maskGatewayPassword};
+        }
+        return gateway;
+    };
+    host.statusText = [this](int pane) {
+        wxStatusBar* bar = GetStatusBar();
+        return bar != nullptr ? FromWx(bar->GetStatusText(pane)) : CString();
+    };
+    host.setStatusText = [this](int pane, const CString& text) {
+        if (GetStatusBar() != nullptr)
+            SetStatusText(ToWx(text), pane);
+    };
+    host.showConnectionError = [](DWORD error) {
+        if (const COfferViewApp* app = AfxGetApp())
+            app->ShowConnectionError(error);
+    };
+    return host;
+}
+
 void CMainFrame::ShowTerminalMask(BOOL show)
 {
     SPLITTER* workspace = GetCurrentWorkspace();
@@ -2127,7 +2168,7 @@ void CMainFrame::ShowTerminalMask(BOOL show)
     if (show) {
         if (workspace->pMaskView != nullptr)
             return;
-        auto* mask = new CMaskeView(m_client, kFirstPaneId, GetSafeHwnd());
+        auto* mask = new CMaskeView(m_client, kFirstPaneId, GetSafeHwnd(), MaskHost());
         m_clientSizer->Add(mask, 1, wxEXPAND);
         mask->SetTravelTypeText(m_currentBar->GetPortText());
         workspace->pMaskView = mask;

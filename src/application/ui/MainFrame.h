@@ -35,6 +35,7 @@ class CStdGrid;
 class CMainMenu;
 class CMyFrame;
 class COfferViewApp;
+struct SMaskHost;
 struct SStaticWebTab;
 struct SMenuUpdateState;
 class COfferDlgBar;
@@ -325,6 +326,8 @@ private:
     // The city-trip or scheduled-flight page of the current workspace, made afresh.
     void ShowTravelTypePage(int port);
     void ShowTerminalMask(BOOL show);
+    // What the terminal mask reads of the session and shows in the status bar.
+    SMaskHost MaskHost();
     void NavigateWorkspaceView(SPLITTER& workspace);
     CKLHtmlView* NewWorkspaceView(int id);
     int InsertWebTab(const CString& label, int position);

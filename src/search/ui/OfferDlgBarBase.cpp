@@ -1456,8 +1456,10 @@ LRESULT COfferDlgBarBase::OnBookingHandOver(WPARAM wParam, LPARAM lParam)
         // No worker may write the answer buffer while it takes the hand-over.
         RequestThreadData(nullptr, false, false);
         g_strResponse = *reinterpret_cast<const CString*>(wParam);
+        // The text is in the answer buffer now; the sender's string may be gone when the post
+        // arrives, so the post carries no pointer to it.
         if (m_mainWindow != nullptr)
-            PostMessage(m_mainWindow, UM_REQUESTDATA, wParam, 0);
+            PostMessage(m_mainWindow, UM_REQUESTDATA, REQUESTDATA_COMPLETE, 0);
     }
     return 0;
 }

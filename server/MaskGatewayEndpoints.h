@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <httplib.h>
+
+class CTestServer;
+
+// The booking-mask gateway: the terminal mask posts "MerlinxRequest" documents as a form
+//
+//   POST /vr-scripts/merlinx/gateway.php  xml=<document>&ADR=merlinx.merlin.MerlinRequest&...&SID=..
+//
+// and gets a "MerlinxResponse" back (declared ISO-8859-1, non-ASCII as character references).
+// The answer depends on the request, so tests can walk every kind of answer:
+//   Action "CC"                        end of the session: an empty answer document
+//   a wrong User/Password              <Rejection>
+//   <VariableFields> in the request    the screen's values taken: Action DI, MessageCode 350
+//   BlaetterCode "+" / "-"             page 2 (PageCode 3) / page 1 (PageCode 2)
+//   Action "SB"                        a screen sub-mask (jTableInfo lines, VariableFields)
+//   Action "SS"                        a static sub-mask (MerlinSentence_50)
+//   Action "RJ"                        <Rejection>
+//   any other action                   the filled mask: session ids, booking id, the travellers
+//                                      echoed, PageCode 2
+// A request without "xml" or whose document does not parse is answered 400.
+//
+// Control, for tests that run the server as a program:
+//   GET    /test/mask-gateway   the documents received, as JSON [{"action", "document"}], each
+//                               document with its password replaced by "***"
+//   DELETE /test/mask-gateway   empties that journal
+class CMaskGatewayData
+{
+public:
+    static constexpr const char* kPath = "/vr-scripts/merlinx/gateway.php";
+    static constexpr const char* kControlPath = "/test/mask-gateway";
+    // The access the gateway accepts (the deployment's setting in the tests).
+    static constexpr const char* kUser = "velmora-mask";
+    static constexpr const char* kPassword = "gateway-test-secret";
+
+    struct SEntry
+    {
+        std::string action;
+        std::string document;  // UTF-8, password masked
+    };
+
+    void Handle(const httplib::Request& request, httplib::Response& response);
+    std::vector<SEntry> Journal() const;
+    void ClearJournal();
+
+    // The answer the export of an offer to the mask (export type 100) brings: the mask filled
+    // from the offer's parameter text ("&veranstalter=TUI&...&personen=2...").
+    static std::string OfferAnswer(const std::string& offerParameters);
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<SEntry> m_journal;
+};
+
+std::shared_ptr<CMaskGatewayData> RegisterMaskGatewayEndpoints(CTestServer& server);
