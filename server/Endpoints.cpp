@@ -14,6 +14,7 @@
 #include "server/UpdateEndpoints.h"
 #include "server/VacancyCheckEndpoints.h"
 #include "server/WebPages.h"
+#include "server/WidgetEndpoints.h"
 
 // The one list of endpoint modules. A module is a pair FooEndpoints.h/.cpp
 // with `void RegisterFooEndpoints(CTestServer&)`; add its include and its call
@@ -35,4 +36,5 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterBookingPagesEndpoints(server);
     RegisterFlightFormEndpoints(server);
     RegisterProductComparisonEndpoints(server);
+    RegisterWidgetEndpoints(server);
 }
