@@ -360,7 +360,7 @@ TEST_F(WidgetFrame, PageCommandsReachTheSearchBarOrTheWidget)
     EXPECT_EQ(BarCommands(4).back(), "KLVM_NEWSVIEW_HV_ACTIVE");
 }
 
-TEST_F(WidgetFrame, CaptionKeysFoldReloadAndCloseAndTheStateOutlivesARestart)
+TEST_F(WidgetFrame, CaptionKeysFoldReloadAndCloseAndTheFoldingOutlivesARestart)
 {
     CGadgetsFrame* gadgets = OpenFixtureWidgets();
     ASSERT_TRUE(WaitForPage("widget", "fields name=NewsView"));
@@ -411,7 +411,7 @@ TEST_F(WidgetFrame, CaptionKeysFoldReloadAndCloseAndTheStateOutlivesARestart)
     EXPECT_TRUE(news->GetFlags() & WidgetFlag::Collapsed);
     EXPECT_FALSE(news->GetInnerView()->IsShown());
     EXPECT_EQ(news->GetSize().y, CGGChild::kCaptionHeight + 2);
-    EXPECT_FALSE(later->IsShown());
+    EXPECT_TRUE(later->IsShown());  // closing is not kept
     EXPECT_EQ(CProfile::Instance().GetInt(L"USERS\\jan.meier\\GGC_customer\\NewsView", L"GGCBit", -1),
         static_cast<int>(news->GetFlags()));
 }

@@ -359,9 +359,10 @@ void CGGChild::Close()
 {
     if (!HasCaption() || (m_flags & WidgetFlag::NoClose))
         return;
+    // Closing lasts for this session only: nothing shows a closed widget again yet, so it is
+    // not stored.
     Hide();
     m_flags |= WidgetFlag::Hidden;
-    StoreState();
     if (m_frame != nullptr)
         m_frame->RelayoutWidget(this);
 }
