@@ -16,6 +16,7 @@
 #include "server/UpdateEndpoints.h"
 #include "server/VacancyCheckEndpoints.h"
 #include "server/WebPages.h"
+#include "server/WidgetEndpoints.h"
 
 // The one list of endpoint modules. A module is a pair FooEndpoints.h/.cpp
 // with `void RegisterFooEndpoints(CTestServer&)`; add its include and its call
@@ -40,4 +41,5 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterFlightFormEndpoints(server);
     RegisterProductComparisonEndpoints(server);
     RegisterMaskGatewayEndpoints(server);
+    RegisterWidgetEndpoints(server);
 }

@@ -29,7 +29,7 @@ struct SPageRoute
 
 // The paths are those of the URL directory's rows (klurls.ini moves the rows 0-27 here; the
 // others follow the back end's base), the splash, and the two static tabs of the web fixtures.
-const std::array<SPageRoute, 20> kPages{{
+const std::array<SPageRoute, 21> kPages{{
     {"/velmora/news/index2.php", "infocenter"},             // 0
     {kServiceCenterPath, "servicecenter"},                  // 1
     {"/taq/booking/services.seam", "taq"},                  // 11
@@ -50,6 +50,7 @@ const std::array<SPageRoute, 20> kPages{{
     {"/velmora/agentur/index.php", "agencytab"},
     {"/velmora/agentur/extern.php", "agencytab"},
     {"/partner/angebote.php", "partner"},
+    {"/vr-scripts/pages/widget.php", "widget"},
 }};
 
 const std::array<const char*, 7> kInfoViews{

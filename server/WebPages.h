@@ -18,7 +18,8 @@ class CTestServer;
 // market-place tabs, the info pages
 // ("info.php?view=news|ow_info|notepad|maskerror|updatecheck|hotel_info"),
 // the forward page, the SID look, the web splash, the login's start popup, an agency tab and a partner
-// page for the foreign host. Each defines the page functions the program
+// page for the foreign host, and the page of the widgets document's widgets
+// ("widget.php?name=<widget>", server/WidgetEndpoints.h). Each defines the page functions the program
 // calls, sends the title commands and window.external calls of its buttons,
 // and lists the query and form fields it received. The templates are in
 // server/data/pages/.

@@ -156,7 +156,7 @@ TEST_F(MainFrameWebContent, WebBookingMaskTabIsMadeOnceWithItsWidgets)
     CGGChild* notepad = mask.pGadgetsFrame->FindChild(L"MZettel", CGadgetsFrame::MaskHtml);
     ASSERT_NE(notepad, nullptr);
     EXPECT_EQ(mask.pGadgetsFrame->RightColumn().size(), 1u);
-    const CString notepadUrl = notepad->GetInnerView()->GetUrl();
+    const CString notepadUrl = notepad->GetHtmlView()->GetUrl();
     EXPECT_EQ(notepadUrl.Find(L'%'), notepadUrl.Find(L"%20"));  // no placeholder left
     CString tabId;
     tabId.Format(L"CustomerTabId=%d", mask.nTabId);
@@ -178,7 +178,7 @@ TEST_F(MainFrameWebContent, WebBookingMaskTabIsMadeOnceWithItsWidgets)
 
     // Its widgets are reached by name.
     EXPECT_TRUE(m_frame->NavigateGadget(L"MZettel", L"https://app.velmora.example/n"));
-    EXPECT_EQ(notepad->GetInnerView()->GetUrl(), L"https://app.velmora.example/n");
+    EXPECT_EQ(notepad->GetHtmlView()->GetUrl(), L"https://app.velmora.example/n");
     EXPECT_FALSE(m_frame->NavigateGadget(L"mzettel", L"https://app.velmora.example/n"));
 
     // The settings tab opened from here leaves the mask behind it, hidden.

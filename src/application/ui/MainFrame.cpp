@@ -58,6 +58,7 @@
 #include "shell/ui/DlgGetMapName.h"
 #include "shell/ui/GGChild.h"
 #include "shell/ui/GadgetsFrame.h"
+#include "application/ui/WidgetContent.h"
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/TabDlgBar.h"
 #include "shell/ui/WebSplashWnd.h"
@@ -209,6 +210,9 @@ CMainFrame::CMainFrame()
     // The result views reach the workspace, the other grids and the page bridge through us;
     // their vacancy lists are the offers' list views.
     CGridView::SetHost(this);
+    // Grid, mask and vacancy-list widgets are views of the libraries above the shell.
+    m_widgetContent = std::make_unique<CWidgetContent>(*this);
+    CGadgetsFrame::SetContentFactory(m_widgetContent.get());
     CGridView::SetVacancyListCreator(
         [](wxWindow* parent, wxWindowID id, const wxRect& rect, std::shared_ptr<CVakanzData> data) -> wxWindow* {
             auto* list = new CVakanzListView(parent, id, rect.GetPosition(), rect.GetSize());
@@ -287,6 +291,8 @@ CMainFrame::~CMainFrame()
     OnGoingAway();
     if (CGridView::GetHost() == this)
         CGridView::SetHost(nullptr);
+    if (CGadgetsFrame::GetContentFactory() == m_widgetContent.get())
+        CGadgetsFrame::SetContentFactory(nullptr);
 }
 
 // ---------------------------------------------------------------- creation
@@ -1043,7 +1049,11 @@ CGridView* CMainFrame::GetGridView(int kind, BOOL skipWidgets)
         return nullptr;
     const SGridPlace place =
         CWorkspaceRules::GridPlace(SWorkspaceShape::Of(*workspace), kind, skipWidgets, m_currentBar->GetPortText());
-    // The widget frames come with their own issue; until then a widget workspace has no grids.
+    if (place.pane == EGridPane::Widget) {
+        if (workspace->pGadgetsFrame == nullptr || place.widget == nullptr)
+            return nullptr;
+        return dynamic_cast<CGridView*>(workspace->pGadgetsFrame->FindGridWidget(place.widget, TRUE));
+    }
     return PaneView(*workspace, place.pane);
 }
 
@@ -2100,7 +2110,8 @@ void CMainFrame::ShowWebBookingMask(BOOL show)
         app->BuildWebMaskUrl(maskUrl);
     auto* gadgets = new CGadgetsFrame();
     gadgets->SetWidgetsXml(BookingMaskWidgetsXml(maskUrl, NotepadWidgetUrl(EndpointUrl(URLID_PAGES_INFO))));
-    gadgets->SetOwnerBars(m_mainBar, m_blueBar);
+    gadgets->SetOwnerBars(m_mainBar, m_mainBar->GetSafeHwnd());
+    gadgets->SetFrameTarget(GetSafeHwnd());
     gadgets->SetCustomerTabId(workspace.nTabId);
     gadgets->Create(m_client, kFirstPaneId, wxPoint(0, 0), wxSize(m_client->GetClientSize().x, 100), show != FALSE);
     m_clientSizer->Add(gadgets, 1, wxEXPAND);

@@ -30,6 +30,7 @@
 
 class BookingViewPlaceholder;
 class CFrameHandOvers;
+class CWidgetContent;
 class CGridView;
 class CStdGrid;
 class CMainMenu;
@@ -381,6 +382,7 @@ private:
     CString m_customerDescription;  // of the last login, for status pane 1
     CString m_shortVersion;
     std::unique_ptr<CFrameHandOvers> m_handOvers;
+    std::unique_ptr<CWidgetContent> m_widgetContent;
     CMyFrame* m_hotelInfoPopup = nullptr;  // cleared by the popup when it goes
     bool m_toldFlightFormMissing = false;  // the agent hears once per run that the plug-in failed
 

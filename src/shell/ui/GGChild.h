@@ -1,50 +1,131 @@
 #pragma once
 
-// One widget of a widget workspace (CGadgetsFrame). First cut: a browser widget only — a
-// CKLHtmlView on the widget's URL, navigated plainly or as a form POST. Captions, tabs,
-// collapsing and the widget's profile state come with the full widget.
+// One widget of a widget workspace (CGadgetsFrame): a framed child window with a caption strip
+// (icon, caption, a collapse and a close button) and one inner view chosen by the widget's
+// type: a browser view, a result grid, the terminal or the web booking mask, or a row of
+// sub-tabs each with its own view.
+//
+// The widget navigates its browser views (GET, or the query part posted as a form), routes the
+// commands their pages send to the frame's search bar, and tells the frame when it was closed,
+// folded or grew, so that the frame lays the column out again and keeps the state per user.
+//
+// Keyboard: the caption strip takes the focus (Tab); Space or Enter folds and unfolds the
+// widget, Delete closes it (unless it may not be closed), F5 loads its page again, Left and
+// Right choose the neighbouring sub-tab.
 
-#include <wx/panel.h>
+#include <wx/bitmap.h>
+#include <wx/window.h>
+
+#include <vector>
 
 #include "platform/CString.h"
+#include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
+#include "shell/GGTabChildSettings.h"
+#include "shell/WidgetFlags.h"
+#include "shell/ui/GGChildTab.h"
 
+class CGadgetsFrame;
 class CKLHtmlView;
 
-class CGGChild : public wxPanel
+class CGGChild : public wxWindow
 {
 public:
-    // Widget flags of this first cut.
-    static constexpr DWORD FlagLeft = 0x1;
-    static constexpr DWORD FlagRight = 0x2;
-    static constexpr DWORD FlagBrowser = 0x4;
-    static constexpr DWORD FlagWebMask = 0x40;
-    static constexpr DWORD FlagNotNavigated = 0x20000;  // placeholders stay until the first navigation
-    static constexpr DWORD FlagPost = 0x100000;
+    static constexpr DWORD FlagLeft = WidgetFlag::Left;
+    static constexpr DWORD FlagRight = WidgetFlag::Right;
+    static constexpr DWORD FlagBrowser = WidgetFlag::Browser;
+    static constexpr DWORD FlagWebMask = WidgetFlag::WebMask;
+    static constexpr DWORD FlagNotNavigated = WidgetFlag::NotNavigated;
+    static constexpr DWORD FlagPost = WidgetFlag::Post;
 
-    CGGChild(wxWindow* parent, wxWindowID id);
+    static constexpr int kCaptionHeight = 26;
+    static constexpr int kButtonSize = 12;
+
+    // Command numbers of the caption (the grid buttons keep theirs in the grid view).
+    static constexpr int kCommandRefresh = 100;
+
+    CGGChild(CGadgetsFrame* frame, wxWindowID id);
 
     void Init(const CString& index, const CString& label, const CString& iconPath, DWORD flags, const CString& url);
+    void InitTabbed(const CString& index, const CString& label, const CString& iconPath, DWORD flags,
+        const std::vector<CGGTabChildSettings>& tabs);
+    // Makes the inner view(s) as the type asks and navigates them (the window's creation).
+    void CreateContent();
+
     const CString& GetIndex() const { return m_index; }
     const CString& GetWidgetLabel() const { return m_label; }
     DWORD GetFlags() const { return m_flags; }
     const CString& GetUrl() const { return m_url; }
-    CKLHtmlView* GetInnerView() const { return m_view; }
-    // The widget's own index and flags that meet the mask; exact, case-sensitive names.
-    bool MatchesIndex(const CString& name, DWORD typeMask, bool selectSubTab) const;
+    wxWindow* GetInnerView() const { return m_inner; }
+    CKLHtmlView* GetHtmlView() const;
+    bool HasIcon() const { return m_icon.IsOk(); }
+    const std::vector<CGGChildTab>& GetTabs() const { return m_tabs; }
+    int GetSelectedTab() const { return m_selected; }
+    HWND GetSafeHwnd() const { return m_target.GetSafeHwnd(); }
+
+    // Exact, case-sensitive. A tabbed widget matches by its own name or by a sub-tab of that
+    // name whose flags meet the mask; with `selectSubTab` that sub-tab becomes the shown one.
+    bool MatchesIndex(const CString& name, DWORD typeMask, bool selectSubTab);
+
+    void SelectTab(int position);
+    void SelectTabByIndex(const CString& index);
+    void CloseTab(int position);
+    void CloseTabByIndex(const CString& index);
 
     // Navigates the inner view as the flags say (GET, or a POST of the query part).
     void Navigate();
-    // A plain GET of the widget URL (after login, notepad refresh).
+    // A plain GET of the widget URL (after login, notepad refresh); fills placeholders first
+    // when the widget was never navigated.
     void NavigateUrl();
     // Rewrites the "&CustomerTabId=" value of a browser widget's URL.
     void SetCustomerTabId(int tabId);
 
+    // ---- what the caption buttons and keys do
+    void Close();
+    void ToggleCollapsed();
+    void Reload();
+
+    // The rectangle of the collapse and close buttons in client coordinates.
+    wxRect CollapseButtonRect() const;
+    wxRect CloseButtonRect() const;
+
 private:
-    CString m_index;
-    CString m_label;
-    CString m_icon;
+    bool HasCaption() const { return !(m_flags & WidgetFlag::WebMask); }
+    bool IsSideBarPage() const { return (m_flags & WidgetFlag::InSideBar) && (m_flags & WidgetFlag::Browser); }
+    wxRect ContentRect() const;
+    CKLHtmlView* MakeBrowserView(DWORD flags, bool visible);
+    void NavigateView(CKLHtmlView* view, DWORD flags, const CString& url);
+    void CreateTabViews();
+    void LayoutContent();
+    void StoreState();
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPageCommand(const CString& text);
+    int TabAt(const wxPoint& point) const;
+    void PaintCaption(wxDC& dc);
+    void PaintTabRow(wxDC& dc);
+    void PaintButtons(wxDC& dc);
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnMouseLeave(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnFocusChange(wxFocusEvent& event);
+
+    bool AcceptsFocus() const override { return HasCaption(); }
+    bool AcceptsFocusFromKeyboard() const override { return HasCaption(); }
+
+    CGadgetsFrame* m_frame;
+    CMessageTarget m_target;
+    std::vector<CGGChildTab> m_tabs;
+    int m_selected = -1;
+    int m_hovered = -1;
+    wxWindow* m_inner = nullptr;
+    wxBitmap m_icon;
     DWORD m_flags = 0;
+    CString m_label;
+    CString m_index;
     CString m_url;
-    CKLHtmlView* m_view = nullptr;
+    int m_expandedHeight = 0;
 };

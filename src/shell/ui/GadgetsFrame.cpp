@@ -1,46 +1,19 @@
 #include "shell/ui/GadgetsFrame.h"
 
-#include <wx/sizer.h>
+#include <algorithm>
 
 #include "application/OfferViewApp.h"
 #include "application/WebContentPlan.h"
+#include "common/ApplicationLog.h"
+#include "common/SwitchBits.h"
+#include "platform/Profile.h"
+#include "shell/WidgetFlags.h"
+#include "shell/WidgetsDocument.h"
 #include "shell/ui/GGChild.h"
-#include "shell/ui/KLHtmlView.h"
 
 namespace {
 
-// The text of the first <name>...</name> in `block`; empty when absent.
-CString ElementText(const CString& block, const wchar_t* name)
-{
-    const CString open = CString(L"<") + name + L">";
-    const CString close = CString(L"</") + name + L">";
-    const int start = block.Find(open);
-    if (start < 0)
-        return {};
-    const int from = start + open.GetLength();
-    const int end = block.Find(close, from);
-    return end < 0 ? CString() : block.Mid(from, end - from);
-}
-
-CString AttributeText(const CString& tag, const wchar_t* name)
-{
-    const CString key = CString(name) + L"=\"";
-    const int start = tag.Find(key);
-    if (start < 0)
-        return {};
-    const int from = start + key.GetLength();
-    const int end = tag.Find(L'"', from);
-    return end < 0 ? CString() : tag.Mid(from, end - from);
-}
-
-DWORD TypeBits(const CString& type)
-{
-    if (type == L"HTMLVIEW" || type == L"FAREWIZARD")
-        return CGGChild::FlagBrowser;
-    if (type == L"KLWEBMASK")
-        return CGGChild::FlagWebMask;
-    return 0;
-}
+IWidgetContentFactory* g_contentFactory = nullptr;
 
 SGadgetPlaceholders PlaceholderValues(int customerTabId)
 {
@@ -60,83 +33,189 @@ SGadgetPlaceholders PlaceholderValues(int customerTabId)
 
 }  // namespace
 
-void CGadgetsFrame::SetOwnerBars(wxWindow* ownerBar, wxWindow* blueStrip)
+void CGadgetsFrame::SetContentFactory(IWidgetContentFactory* factory)
+{
+    g_contentFactory = factory;
+}
+
+IWidgetContentFactory* CGadgetsFrame::GetContentFactory()
+{
+    return g_contentFactory;
+}
+
+CGadgetsFrame::~CGadgetsFrame() = default;
+
+void CGadgetsFrame::SetOwnerBars(wxWindow* ownerBar, HWND ownerBarTarget, std::function<void(bool)> enableAddView)
 {
     m_ownerBar = ownerBar;
-    m_blueStrip = blueStrip;
+    m_ownerBarTarget = ownerBarTarget;
+    m_enableAddView = std::move(enableAddView);
 }
 
 bool CGadgetsFrame::Create(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, bool visible)
 {
     if (!visible)
         Hide();
-    if (!wxPanel::Create(parent, id, position, size))
+    if (!wxPanel::Create(parent, id, position, size, wxTAB_TRAVERSAL | wxCLIP_CHILDREN))
         return false;
     SetBackgroundColour(wxColour(229, 232, 239));
     BuildWidgets();
-    return !m_left.empty() || !m_right.empty();
+    Bind(wxEVT_SIZE, &CGadgetsFrame::OnSize, this);
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown() && m_enableAddView && m_columns)
+            m_enableAddView(m_columns->HoldsHiddenWidgets());
+        event.Skip();
+    });
+    return !m_widgets.empty();
+}
+
+CString CGadgetsFrame::UserName() const
+{
+    const COfferViewApp* app = AfxGetApp();
+    return app != nullptr ? app->Agent().m_strUserName : CString();
+}
+
+bool CGadgetsFrame::DebugSwitch() const
+{
+    const COfferViewApp* app = AfxGetApp();
+    return app != nullptr && (app->Switches().m_dwSwitches & Switch0::DebugMode) != 0;
+}
+
+void CGadgetsFrame::ReplaceUrlPlaceholders(CString& url) const
+{
+    ReplaceGadgetUrlPlaceholders(url, PlaceholderValues(m_customerTabId));
 }
 
 void CGadgetsFrame::BuildWidgets()
 {
-    const int root = m_xml.Find(L"<widgets");
-    if (m_xml.Find(L"<?xml") < 0 || root < 0)
-        return;
-    const CString rootTag = m_xml.Mid(root, m_xml.Find(L'>', root) - root);
-    m_frameType = AttributeText(rootTag, L"frametype");
-    m_sideBar = AttributeText(rootTag, L"sideBar") == L"true";
-    const SGadgetPlaceholders values = PlaceholderValues(m_customerTabId);
-
-    auto* columns = new wxBoxSizer(wxHORIZONTAL);
-    auto* left = new wxBoxSizer(wxVERTICAL);
-    auto* right = new wxBoxSizer(wxVERTICAL);
-    for (int at = m_xml.Find(L"<widget>", root); at >= 0; at = m_xml.Find(L"<widget>", at + 1)) {
-        const int end = m_xml.Find(L"</widget>", at);
-        if (end < 0)
-            break;
-        const CString block = m_xml.Mid(at, end - at);
-        if (ElementText(block, L"activated") == L"false")
-            continue;
-        DWORD flags = ElementText(block, L"position") == L"left" ? CGGChild::FlagLeft : CGGChild::FlagRight;
-        const DWORD type = TypeBits(ElementText(block, L"type"));
-        if (type == 0)
-            continue;  // grids, tabs and dialog bars come with the full widget frame
-        flags |= type;
-        if (ElementText(block, L"navigate") == L"false")
-            flags |= CGGChild::FlagNotNavigated;
-        if (ElementText(block, L"methode") == L"post")
-            flags |= CGGChild::FlagPost;
-        CString url = ElementText(block, L"url");
-        ReplaceGadgetUrlPlaceholders(url, values);
+    const CString user = UserName();
+    SWidgetsReadContext context;
+    context.storedFlags = [&user](const CString& frameType, const CString& index) {
+        if (!CProfile::IsOpen())
+            return -1;
+        return CProfile::Instance().GetInt(CWidgetsDocument::StateSection(user, frameType, index), L"GGCBit", -1);
+    };
+    context.replacePlaceholders = [this](CString& url) { ReplaceUrlPlaceholders(url); };
+    const SWidgetsDocument doc = CWidgetsDocument::Read(m_xml, context);
+    for (const CString& problem : doc.problems)
+        WriteApplicationLog(problem);
+    m_frameType = doc.frameType;
+    m_frameFlags = doc.frameFlags;
+    m_columns = std::make_unique<CWidgetColumns>(doc.frameFlags, doc.frameType);
+    const wxSize client = GetClientSize();
+    m_columns->SetClientSize(client.x, client.y);
+    for (const SWidgetSpec& spec : doc.widgets) {
+        const DWORD flags = spec.flags | WidgetFlag::CreationBits(spec.flags);
+        const int number = m_columns->Add(flags, spec.controlNumber, spec.height);
+        const SWidgetBox& box = m_columns->Boxes()[static_cast<std::size_t>(number)];
+        // wx takes window ids up to 32767 only: the widgets are named, not numbered 0xE900 + n.
         auto* widget = new CGGChild(this, wxID_ANY);
-        widget->Init(
-            ElementText(block, L"index"), ElementText(block, L"label"), ElementText(block, L"icon"), flags, url);
-        widget->Navigate();
-        // The columns share the width, not the widgets' contents: a long address in a view
-        // must not widen its column.
-        widget->SetMinSize(wxSize((flags & CGGChild::FlagLeft) || !m_sideBar ? 100 : kSideBarWidth - 10, 100));
-        if (flags & CGGChild::FlagLeft) {
-            m_left.push_back(widget);
-            left->Add(widget, 1, wxEXPAND | wxALL, 5);
-        } else {
-            m_right.push_back(widget);
-            right->Add(widget, 1, wxEXPAND | wxALL, 5);
-        }
+        if (spec.flags & WidgetFlag::Tabbed)
+            widget->InitTabbed(spec.index, spec.label, spec.iconPath, spec.flags, spec.tabs);
+        else
+            widget->Init(spec.index, spec.label, spec.iconPath, spec.flags, spec.url);
+        widget->SetSize(box.x, box.y, box.width, box.height);
+        widget->Show(!(flags & WidgetFlag::Hidden));
+        widget->CreateContent();
+        m_widgets.push_back(widget);
+        TakeOver(widget);
+        constexpr DWORD kSideBarPage = WidgetFlag::InSideBar | WidgetFlag::Browser;
+        if ((widget->GetFlags() & kSideBarPage) == kSideBarPage && (widget->GetFlags() & WidgetFlag::Collapsed))
+            m_columns->SetSideBarCollapsed(true, number);
     }
-    columns->Add(left, 1, wxEXPAND);
-    if (m_sideBar) {
-        right->SetMinSize(wxSize(kSideBarWidth, -1));
-        columns->Add(right, 0, wxEXPAND);
-    } else {
-        columns->Add(right, 1, wxEXPAND);
+    m_columns->LayOutCreated();
+    ApplyBoxes();
+    // Without the frame's type the reader's text is not needed any more.
+    m_xml = m_frameType;
+}
+
+int CGadgetsFrame::NumberOf(const CGGChild* widget) const
+{
+    for (std::size_t i = 0; i < m_widgets.size(); ++i) {
+        if (m_widgets[i] == widget)
+            return static_cast<int>(i);
     }
-    SetSizer(columns);
+    return -1;
+}
+
+void CGadgetsFrame::TakeOver(const CGGChild* widget)
+{
+    const int number = NumberOf(widget);
+    if (number < 0)
+        return;
+    SWidgetBox& box = m_columns->Boxes()[static_cast<std::size_t>(number)];
+    box.flags = widget->GetFlags();
+    box.height = widget->GetSize().y;
+}
+
+void CGadgetsFrame::ApplyBoxes()
+{
+    for (std::size_t i = 0; i < m_widgets.size(); ++i) {
+        const SWidgetBox& box = m_columns->Boxes()[i];
+        CGGChild* widget = m_widgets[i];
+        const wxRect wanted(box.x, box.y, std::max(0, box.width), std::max(0, box.height));
+        if (widget->GetRect() != wanted)
+            widget->SetSize(wanted);
+        widget->Show(!(box.flags & WidgetFlag::Hidden));
+    }
+    if (m_enableAddView)
+        m_enableAddView(m_columns->HoldsHiddenWidgets());
+}
+
+void CGadgetsFrame::OnSize(wxSizeEvent& event)
+{
+    if (m_columns) {
+        const wxSize client = GetClientSize();
+        m_columns->Resize(client.x, client.y);
+        ApplyBoxes();
+    }
+    event.Skip();
+}
+
+void CGadgetsFrame::RelayoutWidget(CGGChild* widget)
+{
+    const int number = NumberOf(widget);
+    if (number < 0)
+        return;
+    TakeOver(widget);
+    m_columns->RelayoutWidget(number);
+    ApplyBoxes();
+}
+
+void CGadgetsFrame::SetSideBarCollapsed(bool collapsed, CGGChild* widget)
+{
+    const int number = NumberOf(widget);
+    if (number < 0)
+        return;
+    TakeOver(widget);
+    m_columns->SetSideBarCollapsed(collapsed, number);
+    ApplyBoxes();
+}
+
+std::vector<CGGChild*> CGadgetsFrame::LeftColumn() const
+{
+    std::vector<CGGChild*> column;
+    if (m_columns) {
+        for (const int number : m_columns->LeftColumn())
+            column.push_back(m_widgets[static_cast<std::size_t>(number)]);
+    }
+    return column;
+}
+
+std::vector<CGGChild*> CGadgetsFrame::RightColumn() const
+{
+    std::vector<CGGChild*> column;
+    if (m_columns) {
+        for (const int number : m_columns->RightColumn())
+            column.push_back(m_widgets[static_cast<std::size_t>(number)]);
+    }
+    return column;
 }
 
 CGGChild* CGadgetsFrame::FindChild(const CString& name, DWORD typeMask) const
 {
-    for (const auto* column : {&m_left, &m_right}) {
-        for (CGGChild* widget : *column) {
+    for (const auto& column : {LeftColumn(), RightColumn()}) {
+        for (CGGChild* widget : column) {
             if (widget->MatchesIndex(name, typeMask, true))
                 return widget;
         }
@@ -149,5 +228,11 @@ wxWindow* CGadgetsFrame::FindWidget(const CString& name, DWORD typeMask, BOOL in
     CGGChild* widget = FindChild(name, typeMask);
     if (widget == nullptr)
         return nullptr;
-    return innerView ? static_cast<wxWindow*>(widget->GetInnerView()) : widget;
+    return innerView ? widget->GetInnerView() : widget;
+}
+
+void CGadgetsFrame::CloseWidgetTab(const CString& widgetName, const CString& tabName)
+{
+    if (CGGChild* widget = FindChild(widgetName, MaskTabbed))
+        widget->CloseTabByIndex(tabName);
 }
