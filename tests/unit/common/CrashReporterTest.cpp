@@ -138,14 +138,17 @@ TEST_F(CrashReporterTest, EachKindOfCrashLeavesAReportThatTheNextStartCompresses
             EXPECT_NE(report.find("Tarif 4711 fehlt"), std::string::npos) << report;
         }
 
+        // An older report of an earlier crash; with no room left only the newest stays.
+        WriteSized(Folder() / "KL-Velmora_5.5.8.1000_0000000b_00001234.dmp.lzma", 100,
+            fs::file_time_type::clock::now() - 24h);
         fs::path written;
-        EXPECT_EQ(archive.Settle(reports[0], true, 10 * 1048576ULL, &written), CCrashReportArchive::EOutcome::Written);
+        EXPECT_EQ(archive.Settle(reports[0], true, 0, &written), CCrashReportArchive::EOutcome::Written);
         const std::string name = written.filename().string();
         EXPECT_TRUE(name.starts_with("KL-Velmora_5.5.9.1937_")) << name;
         EXPECT_NE(name.find(c.nameCode), std::string::npos) << name;
         EXPECT_TRUE(name.ends_with(".dmp.lzma")) << name;
         EXPECT_EQ(Decompress(vel::test::ReadFileBytes(written)), report);
-        EXPECT_EQ(FileNames(Folder()), std::vector<std::string>{name}) << "the report itself is gone";
+        EXPECT_EQ(FileNames(Folder()), std::vector<std::string>{name}) << "the report and the older one are gone";
         EXPECT_EQ(fs::status(written).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     }
 }
