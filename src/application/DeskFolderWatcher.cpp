@@ -8,7 +8,10 @@
 #include <fstream>
 #include <string>
 
+#include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
+#include "common/ApplicationShell.h"
+#include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
 #include "platform/MessagePayload.h"
 #include "platform/WindowMessages.h"
@@ -56,7 +59,7 @@ void CDeskFolderWatcher::Start(CEvent& stopEvent)
     const int notify = inotify_init1(IN_CLOEXEC);
     if (notify < 0)
         return;
-    if (inotify_add_watch(notify, m_folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTRIB) < 0) {
+    if (inotify_add_watch(notify, m_folder.c_str(), IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTRIB) < 0) {
         // No drop folder: no desk application to listen to.
         close(notify);
         return;
@@ -108,8 +111,12 @@ bool CDeskFolderWatcher::HandleRequestFile()
         CString request;
         if (!ReadRequest(file, request))
             continue;
-        if (!request.IsEmpty() && !m_deliver(request))
-            WriteApplicationLog(L"Error Surface Anfrage: MainFrame unbekannt", false, false);
+        if (!request.IsEmpty() && !m_deliver(request)) {
+            const CString message = LoadAppText(IDS_DESK_REQUEST_NO_MAIN_WINDOW);
+            WriteApplicationLog(message, false, false);
+            if (IApplicationShell* shell = m_shell)
+                shell->ShowMessage(message, 0);
+        }
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
         return true;

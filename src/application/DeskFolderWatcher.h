@@ -5,6 +5,8 @@
 // "\n", which goes to the main window as UM_EXTERNALSEARCHREQUEST; the file is then deleted. A
 // worker thread waits for changes of the folder (inotify) and for the stop event; a missing
 // folder means no watcher. The text is posted, so the main window handles it on the UI thread.
+// A request that finds no main window is deleted all the same; the log and the agent are told.
+// The destructor stops the thread and joins it before anything it uses goes.
 
 #include <atomic>
 #include <filesystem>
@@ -15,6 +17,8 @@
 #include "platform/CString.h"
 #include "platform/Event.h"
 #include "platform/WinTypes.h"
+
+class IApplicationShell;
 
 class CDeskFolderWatcher : public IDeskFolderWatcher
 {
@@ -35,6 +39,9 @@ public:
 
     // The main window; a post to a window that has gone is dropped.
     void SetTarget(HWND window) { m_target = window; }
+    // Tells the agent of a request without a main window (from the watcher's thread: the shell
+    // shows it on the UI thread). May stay unset.
+    void SetMessageShell(IApplicationShell* shell) { m_shell = shell; }
 
     bool IsRunning() const override { return m_running; }
     // Starts the thread unless one runs; returns at once.
@@ -50,6 +57,7 @@ private:
     std::filesystem::path m_folder;
     Deliver m_deliver;
     std::atomic<HWND> m_target{nullptr};
+    std::atomic<IApplicationShell*> m_shell{nullptr};
     CEvent m_quit;  // set by the destructor
     std::atomic<bool> m_running{false};
     std::thread m_thread;

@@ -20,6 +20,7 @@
 #include "application/OfferViewApp.h"
 #include "common/RequestService.h"
 #include "common/StructSection.h"
+#include "net/ConnectionTest.h"
 #include "net/LoginAnswer.h"
 #include "net/LoginRequests.h"
 #include "net/LoginSessionStores.h"
@@ -94,6 +95,8 @@ CLoginSequence::CLoginSequence(COfferViewApp& app, const CUrlDirectory& director
     , m_session(app.Agent().m_session)
     , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); })
 {
+    if (!m_options.services.connectionTest)
+        m_options.services.connectionTest = [&directory] { CConnectionTest(directory).Run(); };
     const std::optional<SLoginFields>& given = m_options.givenCredentials;
     m_credentialsGiven = given && !given->userName.IsEmpty() && !given->password.IsEmpty() && !given->agency.IsEmpty();
     if (m_credentialsGiven) {

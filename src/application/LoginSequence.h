@@ -82,7 +82,7 @@ public:
     struct SServices
     {
         ILoginSessionStores* sessionStores = nullptr;
-        // The connection test of vr.ini, run before the login query.
+        // The connection test of vr.ini, run before the login query (default CConnectionTest).
         std::function<void()> connectionTest;
         // The Amadeus version for "&SellVersion=", already URL-encoded; empty: none.
         std::function<CString()> sellVersion;

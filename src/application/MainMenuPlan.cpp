@@ -203,8 +203,6 @@ UINT MainMenuUnbuiltCommandTip(UINT command)
     switch (command) {
     case Cmd::Settings:
         return IDS_MENU_TIP_SETTINGS;
-    case Cmd::About:
-        return IDS_MENU_TIP_ABOUT;
     case Cmd::SpectraneExchange:
         return IDS_MENU_TIP_DESK_EXCHANGE;
     case Cmd::CarRental:

@@ -1,4 +1,5 @@
 #include "application/OfferViewApp.h"
+#include "application/SystemInfoText.h"
 #include "common/ShellExecute.h"
 #include "common/SwitchBits.h"
 
@@ -365,6 +366,32 @@ void COfferViewApp::LogSystemInfo() const
     for (SLibraryVersion& library : CSystemInfoReport::CoreLibraries())
         libraries.push_back(std::move(library));
     WriteLog(CSystemInfoReport::Compose(system, libraries, ProgramVersion), false, false);
+}
+
+CString& COfferViewApp::GetSystemInfoText(CString& out) const
+{
+    SSystemInfoInputs inputs;
+    CSystemInfoReport::GetOsDisplayName(inputs.osName);
+    inputs.memory = CSystemInfoText::ReadMemoryStatus();
+    inputs.processorLines = CSystemInfoText::ReadProcessorLines();
+    inputs.versionValues = CSystemInfoText::ProgramVersionValues(
+        m_program.m_strVersion.IsEmpty() ? CString(ProgramVersion) : m_program.m_strVersion);
+    inputs.doubleClickAction = m_switches.m_nDoubleClickAction;
+    inputs.libraries = m_toolkitLibraries;
+    for (SLibraryVersion& library : CSystemInfoReport::CoreLibraries())
+        inputs.libraries.push_back(std::move(library));
+    inputs.systemId = m_agent.m_strSystemId;
+    inputs.sessionId = m_agent.m_strSessionId;
+    inputs.userName = m_agent.m_strUserName;
+    inputs.subAgencyName = m_agent.m_strSubAgencyName;
+    inputs.agencyName = m_agent.m_strAgencyName;
+    inputs.terminal = m_agent.m_strTerminal;
+    inputs.features = m_switches.m_dwFeatures;
+    inputs.sessionFeatures2 = m_agent.m_session.GetFeatures2();
+    inputs.switches = m_switches.m_dwSwitches;
+    inputs.switches2 = m_switches.m_dwSwitches2;
+    out = CSystemInfoText::Compose(inputs);
+    return out;
 }
 
 void COfferViewApp::LogActiveIniFiles() const

@@ -129,6 +129,8 @@ public:
     // The start-up diagnostics: system and library versions, and the active ini files.
     void LogSystemInfo() const;
     void LogActiveIniFiles() const;
+    // The text the about box copies for the hotline (CSystemInfoText); returns `out`.
+    CString& GetSystemInfoText(CString& out) const;
 
     // ---- Web pages
     // Whether the URL's host is one of the program's own servers (the URL directory's hosts and

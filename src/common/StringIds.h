@@ -256,7 +256,6 @@ inline constexpr UINT IDS_MENU_EXCLUSIVE_ONLY = 61012;        // "nur Exklusivda
 inline constexpr UINT IDS_MENU_VIZEDIV = 61013;               // "VizeDiv Reseller"
 // Tooltips of menu commands that stay greyed until their windows are built.
 inline constexpr UINT IDS_MENU_TIP_SETTINGS = 61014;          // "Die Einstellungen kommen mit einer späteren Version."
-inline constexpr UINT IDS_MENU_TIP_ABOUT = 61015;             // "Die Programminformationen kommen mit einer ..."
 inline constexpr UINT IDS_MENU_TIP_DESK_EXCHANGE = 61016;     // "Der Datenaustausch mit KL-Spectrane kommt mit ..."
 inline constexpr UINT IDS_MENU_TIP_ATTRIBUTE_CACHE = 61017;   // "Die Attribute werden mit den Hotel-Tags ..."
 inline constexpr UINT IDS_MENU_TIP_CAR_RENTAL = 61018;        // "Die Mietwagensuche kommt mit einer späteren Version."
@@ -1082,6 +1081,22 @@ inline constexpr UINT IDS_MASK_ROW_COPY = 62207;  // "Zeile kopieren"
 inline constexpr UINT IDS_MASK_ROW_DELETE = 62208;  // "Zeile löschen"
 inline constexpr UINT IDS_MASK_ROW_EMPTY = 62209;  // "Zeile leeren"
 
+// --- about box and crash reports -----------------------------------------------------------------
+inline constexpr UINT IDS_ABOUT_TITLE = 4107;          // "Info über %APPLICATIONNAME%"
+inline constexpr UINT IDS_ABOUT_VERSION_LINE = 62800;  // "%APPLICATIONNAME% Version"
+inline constexpr UINT IDS_ABOUT_MAKER_LINE = 62801;    // "Copyright © 2007 Korvell GmbH" (2007: the current year)
+inline constexpr UINT IDS_ABOUT_INI_DEBUG = 62802;     // "Ini-Debug"
+inline constexpr UINT IDS_ABOUT_TERMINAL_ID = 62803;   // "Terminal-ID:"
+// "Die Systeminformationen konnten nicht in die Zwischenablage kopiert werden."
+inline constexpr UINT IDS_ABOUT_COPY_FAILED = 62804;
+// "Beim letzten Mal ist ein schwerer Fehler aufgetreten; %APPLICATIONNAME% musste beendet werden. ..."
+inline constexpr UINT IDS_CRASH_REPORT_QUESTION = 62805;
+inline constexpr UINT IDS_CRASH_REPORT_FAILED = 4847;   // "Das Erstellen der Crashreportdatei ist fehlgeschlagen."
+inline constexpr UINT IDS_CRASH_REPORT_WRITTEN = 4848;  // "Die Crashreportdatei wurde erfolgreich erstellt."
+
+// --- desk application drop folder ---------------------------------------------------------------
+inline constexpr UINT IDS_DESK_REQUEST_NO_MAIN_WINDOW = 62806;  // "Error Surface Anfrage: MainFrame unbekannt"
+
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
     IDS_HOTEL_HEADER_BEACH,
@@ -1321,7 +1336,6 @@ inline constexpr std::array kAllStringIds = {
     IDS_NAME_TITLE,
     IDS_NAME_PROMPT,
     IDS_MENU_TIP_SETTINGS,
-    IDS_MENU_TIP_ABOUT,
     IDS_MENU_TIP_DESK_EXCHANGE,
     IDS_MENU_TIP_ATTRIBUTE_CACHE,
     IDS_MENU_TIP_CAR_RENTAL,
@@ -2043,4 +2057,14 @@ inline constexpr std::array kAllStringIds = {
     IDS_MASK_ROW_COPY,
     IDS_MASK_ROW_DELETE,
     IDS_MASK_ROW_EMPTY,
+    IDS_ABOUT_TITLE,
+    IDS_ABOUT_VERSION_LINE,
+    IDS_ABOUT_MAKER_LINE,
+    IDS_ABOUT_INI_DEBUG,
+    IDS_ABOUT_TERMINAL_ID,
+    IDS_ABOUT_COPY_FAILED,
+    IDS_CRASH_REPORT_QUESTION,
+    IDS_CRASH_REPORT_FAILED,
+    IDS_CRASH_REPORT_WRITTEN,
+    IDS_DESK_REQUEST_NO_MAIN_WINDOW,
 };

@@ -9,13 +9,18 @@
 #include <json/json.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/button.h>
+#include <wx/datetime.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +29,10 @@
 #include <string>
 #include <vector>
 
+#include "application/ui/AboutDlg.h"
+#include "application/ui/IniDebug.h"
 #include "application/ui/MainMenu.h"
+#include "application/ui/WxApplicationShell.h"
 #include "application/OfferViewApp.h"
 #include "application/WorkspaceFlags.h"
 #include "common/AppStrings.h"
@@ -376,6 +384,134 @@ TEST_F(MainFrameCommands, LockKeyPanesFollowTheKeyboard)
     }
 }
 
+// ---------------------------------------------------------------- the about box
+
+TEST_F(MainFrameCommands, HelpAboutShowsTheVersionAndYearOpensIniDebugAndCopiesTheSystemText)
+{
+    if (!vel::test::ChildProcess::FindInPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    // The real desktop, so the copy command reaches the clipboard; an ini file for "Ini-Debug".
+    CWxApplicationShell desktop;
+    m_app.SetShell(&desktop);
+    fs::create_directories(m_home.DataHome() / "Korvell" / "Velmora");
+    std::ofstream(m_home.DataHome() / "Korvell" / "Velmora" / "vr.ini") << "SetDebug=1\n";
+    LogIn();
+    m_app.MutableAgent().m_strSessionId = L"SID4711geheim";
+    m_frame->HandelLogin(SLoginResult{});
+    m_frame->UpdateMenuState();
+    wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CMainMenu::ItemId(MainMenuCommand::About));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->IsEnabled());
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(wxS("vorher")));
+        wxTheClipboard->Close();
+    }
+
+    bool commandReturned = false;
+    wxTheApp->CallAfter([&] {
+        wxCommandEvent click(wxEVT_MENU, item->GetId());
+        click.SetEventObject(m_frame);
+        m_frame->GetEventHandler()->ProcessEvent(click);
+        commandReturned = true;
+    });
+    // What the box shows, read on the UI thread while it is open. The key thread waits for
+    // the UI thread between its steps (bounded, so it always ends).
+    std::string version, maker, clipboard;
+    bool terminalIdShown = true, iniDebugShown = false, iniDebugOpened = false;
+    std::atomic<int> stage{0};
+    const auto waitWhile = [&](int current) {
+        for (int i = 0; i < 100 && stage == current; ++i)
+            std::this_thread::sleep_for(50ms);
+    };
+    const auto clipboardText = [] {
+        std::string text;
+        if (wxTheClipboard->Open()) {
+            wxTextDataObject data;
+            if (wxTheClipboard->GetData(data))
+                text = Utf8(data.GetText());
+            wxTheClipboard->Close();
+        }
+        return text;
+    };
+    std::thread keys([&] {
+        const auto found =
+            vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Info über Velmora$"});
+        if (!found || found->empty()) {
+            stage = -1;
+            return;
+        }
+        const std::string box = found->substr(0, found->find('\n'));
+        vel::test::RunTool("xdotool", {"windowfocus", "--sync", box});
+        vel::test::Screenshot("about-box");
+        vel::test::RunTool("xdotool", {"key", "ctrl+c"});
+        stage = 1;
+        waitWhile(1);
+        // From OK back to "Ini-Debug", and press it.
+        vel::test::RunTool("xdotool", {"key", "shift+Tab"});
+        vel::test::RunTool("xdotool", {"key", "space"});
+        const auto ini =
+            vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^INI Debug$"}, 10s);
+        if (ini && !ini->empty()) {
+            vel::test::Screenshot("about-ini-debug");
+            vel::test::RunTool("xdotool", {"windowfocus", "--sync", ini->substr(0, ini->find('\n'))});
+            vel::test::RunTool("xdotool", {"key", "Escape"});
+        }
+        stage = 3;
+        waitWhile(3);
+        vel::test::RunTool("xdotool", {"windowfocus", "--sync", box});
+        vel::test::RunTool("xdotool", {"key", "Escape"});
+        stage = 5;
+    });
+    const bool finished = RunLoopUntil(
+        [&] {
+            bool iniOpen = false;
+            for (wxWindow* window : wxTopLevelWindows) {
+                if (auto* about = dynamic_cast<CAboutDlg*>(window)) {
+                    version = Utf8(about->VersionText()->GetLabel());
+                    maker = Utf8(about->MakerText()->GetLabel());
+                    terminalIdShown = about->TerminalIdText()->IsShown();
+                    iniDebugShown = about->IniDebugButton()->IsShown();
+                }
+                if (dynamic_cast<CIniDebug*>(window) != nullptr && window->IsShown())
+                    iniOpen = true;
+            }
+            iniDebugOpened = iniDebugOpened || iniOpen;
+            if (stage == 1) {
+                const std::string text = clipboardText();
+                if (text != "vorher") {
+                    clipboard = text;
+                    stage = 2;
+                }
+            }
+            if (stage == 3 && !iniOpen)
+                stage = 4;
+            return stage < 0 || (stage == 5 && commandReturned);
+        },
+        60s);
+    keys.join();
+    ASSERT_TRUE(finished) << "stage " << stage;
+    ASSERT_GT(stage.load(), 0) << "the about box did not open";
+    EXPECT_TRUE(version.ends_with(" 5.5.9")) << version;
+    EXPECT_TRUE(version.starts_with("Velmora")) << version;
+    EXPECT_NE(maker.find(std::to_string(wxDateTime::Now().GetYear())), std::string::npos) << maker;
+    EXPECT_EQ(maker.find("2007"), std::string::npos) << maker;
+    EXPECT_FALSE(terminalIdShown);
+    EXPECT_TRUE(iniDebugShown);
+    EXPECT_TRUE(iniDebugOpened) << "Ini-Debug opens the ini debug dialog";
+    CString expected;
+    m_app.GetSystemInfoText(expected);
+    // Memory figures move between two readings: compare everything from the version values on.
+    const std::string expectedText = WideToUtf8(expected.Std());
+    const std::size_t from = expectedText.find("OriginalFilename");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(clipboard.find("OriginalFilename"), std::string::npos) << clipboard;
+    EXPECT_EQ(clipboard.substr(clipboard.find("OriginalFilename")), expectedText.substr(from));
+    EXPECT_NE(clipboard.find("Session-ID: SID4****"), std::string::npos);
+    EXPECT_EQ(clipboard.find("SID4711geheim"), std::string::npos) << "the session id is never copied whole";
+    EXPECT_TRUE(commandReturned);
+    m_app.SetShell(&m_shell);
+}
+
 // ---------------------------------------------------------------- the menu walk
 
 class MenuWalk : public MainFrameCommands
@@ -519,8 +655,7 @@ TEST_F(MenuWalk, EveryEnabledCommandOfTheMenuBarOpensChangesOrSendsSomething)
         RunLoopUntil([&] { return !(seenAfterUpdate() == before); }, 3s);
         EXPECT_FALSE(seenAfterUpdate() == before) << "the command did nothing the agent could see";
     }
-    for (UINT unbuilt : {MainMenuCommand::Settings, MainMenuCommand::About, MainMenuCommand::SpectraneExchange,
-             MainMenuCommand::CarRental}) {
+    for (UINT unbuilt : {MainMenuCommand::Settings, MainMenuCommand::SpectraneExchange, MainMenuCommand::CarRental}) {
         const wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(unbuilt));
         ASSERT_NE(item, nullptr) << unbuilt;
         EXPECT_FALSE(item->IsEnabled()) << unbuilt;

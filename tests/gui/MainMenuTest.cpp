@@ -119,8 +119,7 @@ TEST_F(MainMenuTest, RebuildForAGermanAccount)
 
 TEST_F(MainMenuTest, CommandsWithoutTheirWindowsAreGreyedWithATooltipInEachLanguage)
 {
-    const std::vector<std::pair<UINT, UINT>> unbuilt = {
-        {Cmd::Settings, IDS_MENU_TIP_SETTINGS}, {Cmd::About, IDS_MENU_TIP_ABOUT}};
+    const std::vector<std::pair<UINT, UINT>> unbuilt = {{Cmd::Settings, IDS_MENU_TIP_SETTINGS}};
     for (AppLanguage language :
         {AppLanguage::German, AppLanguage::English, AppLanguage::French, AppLanguage::Polish, AppLanguage::Dutch}) {
         SetAppLanguage(language);

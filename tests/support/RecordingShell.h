@@ -1,6 +1,7 @@
 #pragma once
 
-// A desktop for tests: it opens nothing and writes down every URL it was asked to open.
+// A desktop for tests: it opens nothing and writes down every URL it was asked to open and
+// every message it was asked to show.
 
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace vel::test {
 class RecordingShell : public IApplicationShell
 {
 public:
-    void ShowMessage(const CString&, UINT) override { }
+    void ShowMessage(const CString& text, UINT) override { messages.push_back(text); }
     bool SetClipboardText(const CString&, HWND) override { return true; }
     bool OpenUrl(const CString& url) override
     {
@@ -21,6 +22,7 @@ public:
     int PrimaryScreenWidth() const override { return 1280; }
 
     std::vector<CString> urls;
+    std::vector<CString> messages;
 };
 
 }  // namespace vel::test

@@ -1,4 +1,5 @@
 #include "application/ui/MainMenu.h"
+#include "application/ui/AboutDlg.h"
 
 #include <gtk/gtk.h>
 #include <wx/menu.h>
@@ -326,6 +327,11 @@ bool CMainMenu::HandleCommand(UINT command)
     case Cmd::Hotline: {
         CHotline hotline(m_host.MenuParentWindow(), m_host.Shell());
         hotline.DoModal();
+        return true;
+    }
+    case Cmd::About: {
+        CAboutDlg about(m_host.MenuParentWindow(), m_app, m_host.Shell());
+        about.ShowModal();
         return true;
     }
     case Cmd::Faq:

@@ -3,6 +3,7 @@
 
 #include <cxxabi.h>
 #include <wx/display.h>
+#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
@@ -13,6 +14,8 @@
 
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
+#include "common/CrashReportArchive.h"
+#include "common/CrashReporter.h"
 #include "common/IniReaders.h"
 #include "application/OfferViewApp.h"
 #include "common/ProtocolUrl.h"
@@ -36,6 +39,7 @@
 #include "offers/SCOfferBackuper.h"
 #include "offers/ui/OfferDialogs.h"
 #include "platform/CodePage.h"
+#include "platform/KnownFolders.h"
 #include "platform/MessageTarget.h"
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
@@ -107,6 +111,7 @@ CVelmainApp::CVelmainApp()
     , m_deskWatcher(std::make_unique<CDeskFolderWatcher>(CDeskFolderWatcher::DefaultFolder()))
 {
     m_app->SetShell(&m_shell);
+    m_deskWatcher->SetMessageShell(&m_shell);
     m_app->SetDeskFolderWatcher(m_deskWatcher.get());
     m_gridTags = std::make_unique<CHotelGridTagStores>(m_app->TagStores());
     SetHotelGridTags(m_gridTags.get());
@@ -155,6 +160,7 @@ bool CVelmainApp::OnInit()
 
 bool CVelmainApp::InitInstance()
 {
+    InstallCrashReporter();
     LogMonitors();
     EnsureUrlProtocolRegistered();
     WatchProfileWrites();
@@ -172,6 +178,7 @@ bool CVelmainApp::InitInstance()
     CApplicationLog::Instance().SetVersion(m_app->Program().m_strVersion);
     if (!DecideStart())
         return false;
+    OfferCrashReports();
     WireServices();
     m_app->SetUpConnection();
     CStartSwitches::DetectUrlOverrideFile(m_app->MutableSwitches().m_dwSwitches);
@@ -194,6 +201,43 @@ bool CVelmainApp::InitInstance()
     TellAboutProfileOpening();
     Bind(wxEVT_IDLE, &CVelmainApp::OnIdle, this);
     return true;
+}
+
+void CVelmainApp::InstallCrashReporter()
+{
+    CCrashReporter& reporter = CCrashReporter::GetInstance();
+    if (!reporter.Install(KnownFolders::BesideProgramFolder() / "crashreports", COfferViewApp::ProgramVersion))
+        Log(L"Crashreport: Der Ordner 'crashreports' kann nicht vorbereitet werden; es gibt keine Crashreports.");
+    reporter.ApplyVrIniSettings();
+}
+
+void CVelmainApp::OfferCrashReports()
+{
+    const CCrashReporter& reporter = CCrashReporter::GetInstance();
+    if (!reporter.IsInstalled())
+        return;
+    const CCrashReportArchive archive(reporter.ReportFolder(), reporter.GetAppName());
+    for (const std::filesystem::path& report : archive.PendingReports()) {
+        CString question;
+        LoadAppString(question, IDS_CRASH_REPORT_QUESTION);
+        wxMessageDialog ask(
+            nullptr, ToWx(question), ToWx(ApplicationNameText()), wxYES_NO | wxNO_DEFAULT | wxICON_ERROR);
+        const bool keep = ask.ShowModal() == wxID_YES;
+        std::filesystem::path written;
+        switch (archive.Settle(report, keep, reporter.MaxFolderSizeBytes(), &written)) {
+        case CCrashReportArchive::EOutcome::Declined:
+            Log(L"Crashreport verworfen: " + CString(Utf8ToWide(report.filename().string())));
+            break;
+        case CCrashReportArchive::EOutcome::Written:
+            Log(L"Crashreport geschrieben: " + CString(Utf8ToWide(written.string())));
+            m_shell.ShowMessage(LoadAppText(IDS_CRASH_REPORT_WRITTEN), CWxApplicationShell::IconInformation);
+            break;
+        case CCrashReportArchive::EOutcome::Failed:
+            Log(L"Crashreport konnte nicht geschrieben werden: " + CString(Utf8ToWide(report.filename().string())));
+            m_shell.ShowMessage(LoadAppText(IDS_CRASH_REPORT_FAILED), CWxApplicationShell::IconWarning);
+            break;
+        }
+    }
 }
 
 void CVelmainApp::StartBrowserDataCleaner()

@@ -68,6 +68,10 @@ public:
 
 private:
     bool InitInstance();
+    // The crash reporter takes over the fatal signals before anything else runs.
+    void InstallCrashReporter();
+    // The reports that crashed runs left: the agent decides for each whether it is kept.
+    void OfferCrashReports();
     void LogMonitors() const;
     void ReadStartSwitches();
     bool DecideStart();

@@ -23,6 +23,7 @@
 #include "application/OfferViewApp.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
+#include "net/ConnectionTest.h"
 #include "net/LoginSessionStores.h"
 #include "net/PushOptionsToSession.h"
 #include "net/SslConnection.h"
@@ -1026,3 +1027,151 @@ TEST_F(LoginSequenceTest, AutologinAlwaysComesWithRetainedSettings)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- connection test of vr.ini
+
+namespace {
+
+// A stand-in for ping that records its argument vector, one argument a line, and answers like
+// a ping that got its replies (or, with "sleep", never ends by itself).
+fs::path WriteFakePing(const fs::path& folder, bool sleeps = false)
+{
+    fs::create_directories(folder);
+    const fs::path program = folder / "ping";
+    std::ofstream(program) << "#!/bin/sh\n"
+                              "for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done >> \"$VEL_PING_RECORD\"\n"
+                           << (sleeps ? "exec sleep 30\n" : "")
+                           << "echo '4 packets transmitted, 4 received, 0% packet loss'\n";
+    fs::permissions(program, fs::perms::owner_all);
+    return program;
+}
+
+class CCurrentFolder
+{
+public:
+    explicit CCurrentFolder(const fs::path& folder)
+        : m_previous(fs::current_path())
+    {
+        fs::current_path(folder);
+    }
+    ~CCurrentFolder() { fs::current_path(m_previous); }
+
+private:
+    fs::path m_previous;
+};
+
+// Each of `lines` in the log, in this order.
+void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines)
+{
+    std::size_t from = 0;
+    for (const std::string& line : lines) {
+        const std::size_t at = log.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "missing after offset " << from << ": " << line << "\n" << log.substr(from);
+        from = at + line.size();
+    }
+}
+
+}  // namespace
+
+TEST_F(LoginSequenceTest, TheConnectionTestOfVrIniRunsBeforeTheLoginQuery)
+{
+    const fs::path fakes = m_folder / "bin";
+    WriteFakePing(fakes);
+    vel::test::ScopedEnvironment environment;
+    environment.Set("PATH", fakes.string() + ":/usr/bin:/bin");
+    environment.Set("VEL_PING_RECORD", (m_folder / "ping-calls.txt").string());
+    const fs::path data = g_home->DataHome() / "Korvell" / "Velmora";
+    // A comment switches nothing; the ping line before the downloads runs, the one after them
+    // is never read.
+    std::ofstream(data / "vr.ini") << "#vr_downloadtest=1\n  VR_PingTest = 1\nvr_downloadtest=1\nvr_pingtest=1\n";
+    CCurrentFolder current(m_folder);
+
+    Login(Jan());
+    ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+
+    const std::string base = m_server.BaseUrl() + "/orvado/images/";
+    ExpectInOrder(ApplicationLog(),
+        {"Starte Ping für Verbindungstest: 127.0.0.1", "Ping: 4 packets transmitted, 4 received",
+            "Ping für Verbindungstest beendet (Exit-Code 0)", "Starte Downloads für Verbindungstest",
+            "'downloadtest' Verzeichnis erzeugt", "Download von " + base + "frei.gif?", " komplett",
+            "Download von " + base + "nichtfrei.gif?", " komplett", "Downloads für Verbindungstest beendet",
+            "Login: 'jan.meier'"});
+    EXPECT_EQ(ReadBytes(m_folder / "ping-calls.txt"), "-c\n4\n127.0.0.1\n") << "one ping, an argument vector";
+    EXPECT_EQ(ReadBytes(m_folder / "downloadtest" / "secure_frei.gif"),
+        ReadBytes(m_server.DataDir() / "www" / "orvado" / "images" / "nichtfrei.gif"))
+        << "the second download replaces the first";
+}
+
+TEST_F(LoginSequenceTest, TheConnectionTestReportsWhatFailsAndIsBoundedInTime)
+{
+    // Images the server does not have: each download fails on its own line and the next runs.
+    const fs::path overrides = m_folder / "missing.ini";
+    std::ofstream(overrides) << "to_backend_base=" << m_server.BaseUrl() << "/nowhere/\n";
+    const CUrlDirectory missing(true, CString(Utf8ToWide(overrides.string())), CUrlDirectory::Hosts());
+    CConnectionTest::SSettings settings;
+    settings.workFolder = m_folder;
+    CConnectionTest(missing, settings).RunDownloads();
+    std::string log = ApplicationLog();
+    ExpectInOrder(log,
+        {"Download von " + m_server.BaseUrl() + "/nowhere/orvado/images/frei.gif?", " gescheitert",
+            "Verbindungstest: HTTP-Status 404", "nichtfrei.gif?", " gescheitert", "Verbindungstest: HTTP-Status 404",
+            "Downloads für Verbindungstest beendet"});
+    EXPECT_FALSE(fs::exists(m_folder / "downloadtest" / "secure_frei.gif"));
+
+    // Without ping the server's port stands in for it.
+    settings.pingProgram = "velmora-no-such-ping";
+    CConnectionTest(*m_directory, settings).CheckHost(L"127.0.0.1", static_cast<unsigned>(m_server.Port()));
+    log = ApplicationLog();
+    ExpectInOrder(log,
+        {"Kein ping installiert; Verbindungstest per TCP zu 127.0.0.1:" + std::to_string(m_server.Port()),
+            "TCP-Verbindungstest erfolgreich"});
+
+    // A ping that does not end is ended at its time-out.
+    const fs::path fakes = m_folder / "slow";
+    WriteFakePing(fakes, true);
+    vel::test::ScopedEnvironment environment;
+    environment.Set("PATH", fakes.string() + ":/usr/bin:/bin");
+    environment.Set("VEL_PING_RECORD", (m_folder / "slow-calls.txt").string());
+    settings.pingProgram = "ping";
+    settings.pingTimeout = 300ms;
+    const auto started = std::chrono::steady_clock::now();
+    CConnectionTest(*m_directory, settings).CheckHost(L"127.0.0.1", 80);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_NE(ApplicationLog().find("Ping für Verbindungstest abgebrochen (Zeitüberschreitung)"), std::string::npos);
+}
+
+TEST_F(LoginSequenceTest, AServerHostWithShellCharactersIsRefusedAndNothingRuns)
+{
+    const fs::path fakes = m_folder / "bin";
+    WriteFakePing(fakes);
+    const fs::path record = m_folder / "ping-calls.txt";
+    const fs::path marker = m_folder / "pwned";
+    vel::test::ScopedEnvironment environment;
+    environment.Set("PATH", fakes.string() + ":/usr/bin:/bin");
+    environment.Set("VEL_PING_RECORD", record.string());
+
+    const std::string touch = "touch " + marker.string();
+    for (const std::string& host : {"127.0.0.1;" + touch, "$(" + touch + ")", "`" + touch + "`", std::string("a b"),
+             std::string("-fhost"), "host|" + touch, std::string("host..example"), std::string("")}) {
+        SCOPED_TRACE(host);
+        EXPECT_FALSE(CConnectionTest::IsValidHost(CString(Utf8ToWide(host))));
+        CConnectionTest(*m_directory).CheckHost(CString(Utf8ToWide(host)), 80);
+        EXPECT_FALSE(fs::exists(record)) << "ping was started";
+    }
+    for (const char* host : {"localhost", "[::1]", "::1", "10.1.2.3", "server-1.velmora.example"})
+        EXPECT_TRUE(CConnectionTest::IsValidHost(CString(Utf8ToWide(host)))) << host;
+    EXPECT_NE(ApplicationLog().find("Ping für Verbindungstest abgelehnt: kein gültiger Servername '127.0.0.1;touch "),
+        std::string::npos);
+
+    // Through klurls.ini: the override with a command in its host is not taken, so the ping gets
+    // the directory's own server as one plain argument.
+    const fs::path overrides = m_folder / "shell.ini";
+    std::ofstream(overrides) << "to_backend_base=http://127.0.0.1;" << touch << ":" << m_server.Port() << "/\n";
+    const CUrlDirectory directory(true, CString(Utf8ToWide(overrides.string())), CUrlDirectory::Hosts());
+    std::ofstream(g_home->DataHome() / "Korvell" / "Velmora" / "vr.ini") << "vr_pingtest=1\n";
+    EXPECT_TRUE(CConnectionTest(directory).Run());
+    CString server;
+    directory.GetServer(server);
+    EXPECT_EQ(ReadBytes(record), "-c\n4\n" + Utf8(server) + "\n");
+    EXPECT_FALSE(fs::exists(marker));
+}

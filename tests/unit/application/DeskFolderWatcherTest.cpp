@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "common/AppStrings.h"
 #include "platform/Event.h"
+#include "support/RecordingShell.h"
 #include "support/TempHome.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +24,12 @@ namespace {
 class DeskFolderWatcherTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { fs::create_directories(m_folder); }
+    void SetUp() override
+    {
+        fs::create_directories(m_folder);
+        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+        SetAppLanguage(AppLanguage::German);
+    }
 
     void Write(const char* name, const std::string& bytes)
     {
@@ -94,11 +101,15 @@ TEST_F(DeskFolderWatcherTest, OnePassHandlesTheOfferRequestBeforeTheLinkAndDrops
     EXPECT_EQ(m_requests[0], CString(L"Link=https://desk.test/\n"));
     EXPECT_FALSE(watcher.HandleRequestFile());
 
-    // Without a main window the file goes all the same (the log says so).
+    // Without a main window the file goes all the same; the agent is told.
+    vel::test::RecordingShell shell;
+    watcher.SetMessageShell(&shell);
     m_hasMainWindow = false;
     std::ofstream(m_folder / "Angebot.txt") << "IFF=1\n";
     EXPECT_TRUE(watcher.HandleRequestFile());
     EXPECT_FALSE(fs::exists(m_folder / "Angebot.txt"));
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0], CString(L"Error Surface Anfrage: MainFrame unbekannt"));
 }
 
 TEST_F(DeskFolderWatcherTest, WithoutTheFolderNoWatcherRuns)

@@ -254,7 +254,6 @@ TEST(MainMenuItemUpdateTest, CommandsWhoseWindowsAreNotBuiltAreGreyedWithTheirTi
 {
     const std::vector<std::pair<UINT, UINT>> unbuilt = {
         {Cmd::Settings, IDS_MENU_TIP_SETTINGS},
-        {Cmd::About, IDS_MENU_TIP_ABOUT},
         {Cmd::SpectraneExchange, IDS_MENU_TIP_DESK_EXCHANGE},
         {Cmd::CarRental, IDS_MENU_TIP_CAR_RENTAL},
     };
@@ -268,9 +267,10 @@ TEST(MainMenuItemUpdateTest, CommandsWhoseWindowsAreNotBuiltAreGreyedWithTheirTi
         EXPECT_EQ(update->tipId, tip) << command;
         EXPECT_EQ(MainMenuUnbuiltCommandTip(command), tip) << command;
     }
-    const std::optional<SMenuItemUpdate> built = MainMenuItemUpdate(Cmd::Faq, state);
-    ASSERT_TRUE(built.has_value());
-    EXPECT_EQ(built->tipId, 0u) << "a command that works carries no tip";
+    for (UINT works : {Cmd::Faq, Cmd::About}) {
+        const std::optional<SMenuItemUpdate> built = MainMenuItemUpdate(works, state);
+        EXPECT_TRUE(!built.has_value() || (built->enable && built->tipId == 0u)) << "a command that works: " << works;
+    }
 }
 
 TEST(MainMenuItemUpdateTest, VizeDivCannotBeCheckedUnderExclusiveOffers)

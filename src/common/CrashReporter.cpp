@@ -1,0 +1,477 @@
+#include "common/CrashReporter.h"
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <typeinfo>
+
+#include "common/IniReaders.h"
+#include "platform/CodePage.h"
+#include "platform/KnownFolders.h"
+
+namespace {
+
+// Everything the signal handler reads is prepared here at install time: no allocation, no lock
+// and no library call that is not safe in a signal handler happens after the fault.
+constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr std::size_t kPathBytes = 4096;
+constexpr std::size_t kStackMemoryBytes = 64 * 1024;
+
+int g_reportFd = -1;
+pid_t g_ownerPid = 0;
+char g_partPath[kPathBytes];
+char g_reportPath[kPathBytes];
+char g_appName[64];
+char g_version[64];
+std::atomic<DWORD> g_dumpType{CCrashReporter::NormalDump};
+// Thread id of the thread writing a report; 0 while none does.
+std::atomic<long> g_handlerThread{0};
+// Set by the terminate handler before it aborts: what the uncaught exception said.
+char g_exceptionNote[1024];
+alignas(16) char g_alternateStack[256 * 1024];
+
+void CopyText(char* target, std::size_t size, const std::string& text)
+{
+    const std::size_t length = std::min(text.size(), size - 1);
+    std::memcpy(target, text.data(), length);
+    target[length] = 0;
+}
+
+// A small buffer over write(2), for the handler only.
+class CSignalSafeWriter
+{
+public:
+    explicit CSignalSafeWriter(int fd)
+        : m_fd(fd)
+    { }
+    ~CSignalSafeWriter() { Flush(); }
+
+    void Put(const char* text)
+    {
+        for (; *text != 0; ++text)
+            PutChar(*text);
+    }
+    void PutChar(char ch)
+    {
+        if (m_used == sizeof(m_buffer))
+            Flush();
+        m_buffer[m_used++] = ch;
+    }
+    void PutDecimal(unsigned long long value)
+    {
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (count > 0)
+            PutChar(digits[--count]);
+    }
+    // At least `minDigits` lower-case hexadecimal digits.
+    void PutHex(unsigned long long value, int minDigits)
+    {
+        char digits[16];
+        int count = 0;
+        do {
+            digits[count++] = "0123456789abcdef"[value & 0xF];
+            value >>= 4;
+        } while (value != 0);
+        for (int pad = count; pad < minDigits; ++pad)
+            PutChar('0');
+        while (count > 0)
+            PutChar(digits[--count]);
+    }
+    void Flush()
+    {
+        const char* data = m_buffer;
+        std::size_t left = m_used;
+        while (left > 0) {
+            const ssize_t written = write(m_fd, data, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                break;
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        m_used = 0;
+    }
+
+private:
+    int m_fd;
+    char m_buffer[2048];
+    std::size_t m_used = 0;
+};
+
+const char* SignalName(int signalNumber)
+{
+    switch (signalNumber) {
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGILL:
+        return "SIGILL";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "signal";
+    }
+}
+
+std::uintptr_t InstructionPointer(const void* context)
+{
+    if (context == nullptr)
+        return 0;
+    const auto* user = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+    return static_cast<std::uintptr_t>(user->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return static_cast<std::uintptr_t>(user->uc_mcontext.pc);
+#else
+    (void)user;
+    return 0;
+#endif
+}
+
+std::uintptr_t StackPointer(const void* context)
+{
+    if (context == nullptr)
+        return 0;
+    const auto* user = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+    return static_cast<std::uintptr_t>(user->uc_mcontext.gregs[REG_RSP]);
+#elif defined(__aarch64__)
+    return static_cast<std::uintptr_t>(user->uc_mcontext.sp);
+#else
+    (void)user;
+    return 0;
+#endif
+}
+
+// The address the report is named after: where the memory access or the bad instruction was,
+// else (abort, a signal sent by kill) the instruction the thread stood at.
+std::uintptr_t FaultAddress(int signalNumber, const siginfo_t* info, const void* context)
+{
+    const bool fault =
+        signalNumber == SIGSEGV || signalNumber == SIGBUS || signalNumber == SIGILL || signalNumber == SIGFPE;
+    if (fault && info != nullptr && info->si_code > 0)
+        return reinterpret_cast<std::uintptr_t>(info->si_addr);
+    return InstructionPointer(context);
+}
+
+// The executable mappings of /proc/self/maps: the loaded modules and where their code lies.
+void CopyExecutableMappings(CSignalSafeWriter& out)
+{
+    const int maps = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (maps < 0) {
+        out.Put("(/proc/self/maps cannot be read)\n");
+        return;
+    }
+    char chunk[1024];
+    char line[512];
+    std::size_t lineLength = 0;
+    bool lineTooLong = false;
+    auto endLine = [&] {
+        // "start-end perms offset dev inode path": the third perms character says executable.
+        const char* perms = static_cast<const char*>(std::memchr(line, ' ', lineLength));
+        if (perms != nullptr && perms + 3 < line + lineLength && perms[3] == 'x') {
+            for (std::size_t i = 0; i < lineLength; ++i)
+                out.PutChar(line[i]);
+            if (lineTooLong)
+                out.Put("...");
+            out.PutChar('\n');
+        }
+        lineLength = 0;
+        lineTooLong = false;
+    };
+    for (;;) {
+        const ssize_t got = read(maps, chunk, sizeof(chunk));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (chunk[i] == '\n')
+                endLine();
+            else if (lineLength < sizeof(line))
+                line[lineLength++] = chunk[i];
+            else
+                lineTooLong = true;
+        }
+    }
+    if (lineLength > 0)
+        endLine();
+    close(maps);
+}
+
+// Raw bytes of the stack from the stack pointer upwards. write(2) refuses memory that is not
+// mapped (EFAULT) instead of faulting, so the copy stops at the end of the stack.
+void CopyStackMemory(int fd, std::uintptr_t stackPointer)
+{
+    constexpr std::uintptr_t kPage = 4096;
+    for (std::uintptr_t at = stackPointer; at < stackPointer + kStackMemoryBytes;) {
+        const std::uintptr_t pageEnd = (at / kPage + 1) * kPage;
+        const ssize_t written = write(fd, reinterpret_cast<const void*>(at), pageEnd - at);
+        if (written <= 0)
+            break;
+        at += static_cast<std::uintptr_t>(written);
+    }
+}
+
+void WriteReport(int signalNumber, const siginfo_t* info, const void* context, long thread)
+{
+    CSignalSafeWriter out(g_reportFd);
+    out.Put("Velmora crash report\nProgram: ");
+    out.Put(g_appName);
+    out.Put("\nVersion: ");
+    out.Put(g_version);
+    out.Put("\nCode: ");
+    out.PutHex(static_cast<unsigned>(signalNumber), 8);
+    out.Put("\nSignal: ");
+    out.PutDecimal(static_cast<unsigned>(signalNumber));
+    out.Put(" (");
+    out.Put(SignalName(signalNumber));
+    out.Put(")\nSignal code: ");
+    if (info != nullptr && info->si_code < 0) {
+        out.PutChar('-');
+        out.PutDecimal(static_cast<unsigned>(-info->si_code));
+    } else {
+        out.PutDecimal(info != nullptr ? static_cast<unsigned>(info->si_code) : 0U);
+    }
+    out.Put("\nAddress: ");
+    out.PutHex(FaultAddress(signalNumber, info, context), 8);
+    out.Put("\nInstruction: ");
+    out.PutHex(InstructionPointer(context), 8);
+    out.Put("\nProcess: ");
+    out.PutDecimal(static_cast<unsigned>(g_ownerPid));
+    out.Put("\nThread: ");
+    out.PutDecimal(static_cast<unsigned long>(thread));
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    out.Put("\nTime: ");
+    out.PutDecimal(static_cast<unsigned long long>(now.tv_sec));
+    if (g_exceptionNote[0] != 0) {
+        out.Put("\nException: ");
+        out.Put(g_exceptionNote);
+    }
+    out.Put("\n\nStack:\n");
+    out.Flush();
+    void* frames[96];
+    const int count = backtrace(frames, static_cast<int>(std::size(frames)));
+    backtrace_symbols_fd(frames, count, g_reportFd);
+    out.Put("\nModules:\n");
+    CopyExecutableMappings(out);
+    if (g_dumpType.load() == CCrashReporter::FullMemoryDump) {
+        const std::uintptr_t stackPointer = StackPointer(context);
+        out.Put("\nStack memory from ");
+        out.PutHex(stackPointer, 16);
+        out.Put(":\n");
+        out.Flush();
+        if (stackPointer != 0)
+            CopyStackMemory(g_reportFd, stackPointer);
+    }
+    out.Flush();
+    fsync(g_reportFd);
+    rename(g_partPath, g_reportPath);
+}
+
+[[noreturn]] void EndWithDefaultAction(int signalNumber)
+{
+    struct sigaction standard
+    { };
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signalNumber, &standard, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    raise(signalNumber);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    _exit(128 + signalNumber);
+}
+
+void OnFatalSignal(int signalNumber, siginfo_t* info, void* context)
+{
+    const long thread = syscall(SYS_gettid);
+    long none = 0;
+    if (!g_handlerThread.compare_exchange_strong(none, thread)) {
+        // Another thread is writing its report and ends the process when it is done; this
+        // thread waits for that (bounded), a fault of the writer itself never gets here.
+        if (none != thread) {
+            for (int round = 0; round < 100; ++round) {
+                timespec pause{0, 50 * 1000 * 1000};
+                nanosleep(&pause, nullptr);
+            }
+        }
+        EndWithDefaultAction(signalNumber);
+    }
+    // A forked child that has not run exec yet shares the file: it writes no report.
+    if (g_reportFd >= 0 && getpid() == g_ownerPid)
+        WriteReport(signalNumber, info, context, thread);
+    EndWithDefaultAction(signalNumber);
+}
+
+[[noreturn]] void OnTerminate()
+{
+    std::string note = "std::terminate without an active exception";
+    if (const std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& error) {
+            note = std::string(typeid(error).name()) + ": " + error.what();
+        } catch (...) {
+            note = "an exception of unknown type";
+        }
+    }
+    CopyText(g_exceptionNote, sizeof(g_exceptionNote), note);
+    std::abort();
+}
+
+bool InstallAlternateStack()
+{
+    stack_t stack{};
+    stack.ss_sp = g_alternateStack;
+    stack.ss_size = sizeof(g_alternateStack);
+    return sigaltstack(&stack, nullptr) == 0;
+}
+
+void InstallHandlers()
+{
+    // The first call of backtrace loads the unwinder, which allocates: do it now, not after a fault.
+    void* warmUp[2];
+    backtrace(warmUp, 2);
+    InstallAlternateStack();
+    struct sigaction action
+    { };
+    action.sa_sigaction = &OnFatalSignal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : kFatalSignals)
+        sigaddset(&action.sa_mask, signalNumber);
+    for (int signalNumber : kFatalSignals)
+        sigaction(signalNumber, &action, nullptr);
+    std::set_terminate(&OnTerminate);
+}
+
+std::mutex g_installLock;
+
+}  // namespace
+
+CCrashReporter& CCrashReporter::GetInstance()
+{
+    static CCrashReporter reporter;
+    return reporter;
+}
+
+bool CCrashReporter::Install(const std::filesystem::path& folder, const CString& version)
+{
+    std::lock_guard lock(g_installLock);
+    if (g_reportFd >= 0)
+        return true;
+    if (folder.empty() || !KnownFolders::CreateFolder(folder))
+        return false;
+    const std::string pid = std::to_string(getpid());
+    const std::filesystem::path part = folder / ("Crashreport-" + pid + ".report.part");
+    const std::filesystem::path report = folder / ("Crashreport-" + pid + ".report");
+    if (report.native().size() >= kPathBytes)
+        return false;
+    const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    // The lock tells the next start that this process still runs: only a file nobody holds is
+    // left over from a process that ended without a report.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    CopyText(g_partPath, sizeof(g_partPath), part.native());
+    CopyText(g_reportPath, sizeof(g_reportPath), report.native());
+    CopyText(g_appName, sizeof(g_appName), WideToUtf8(DefaultAppName));
+    CopyText(g_version, sizeof(g_version), WideToUtf8(version.Std()));
+    g_ownerPid = getpid();
+    g_reportFd = fd;
+    m_folder = folder;
+    InstallHandlers();
+    return true;
+}
+
+bool CCrashReporter::IsInstalled() const
+{
+    return g_reportFd >= 0;
+}
+
+void CCrashReporter::SetDumpType(DWORD dumpType)
+{
+    g_dumpType = dumpType;
+}
+
+DWORD CCrashReporter::GetDumpType() const
+{
+    return g_dumpType;
+}
+
+DWORD CCrashReporter::DumpTypeOfValue(const CString& value)
+{
+    return value.CompareNoCase(L"full") == 0 ? FullMemoryDump : NormalDump;
+}
+
+std::uint64_t CCrashReporter::FolderSizeMbOfValue(const CString& value)
+{
+    std::wstring_view text = value.Std();
+    while (!text.empty() && (text.front() == L' ' || text.front() == L'\t'))
+        text.remove_prefix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == L'-' || text.front() == L'+')) {
+        negative = text.front() == L'-';
+        text.remove_prefix(1);
+    }
+    std::uint64_t megabytes = 0;
+    for (wchar_t ch : text) {
+        if (ch < L'0' || ch > L'9')
+            break;
+        megabytes =
+            std::min<std::uint64_t>(megabytes * 10 + static_cast<unsigned>(ch - L'0'), MaxFolderSizeLimitMb + 1);
+    }
+    if (negative && megabytes != 0)
+        return MaxFolderSizeLimitMb;
+    return std::min(megabytes, MaxFolderSizeLimitMb);
+}
+
+void CCrashReporter::ApplyVrIniSettings()
+{
+    CString value;
+    if (GetVRIniValue(value, L"crashreport=") != 0)
+        SetDumpType(DumpTypeOfValue(value));
+    if (GetVRIniValue(value, L"crashreportdirsize=") != 0)
+        SetMaxFolderSizeMb(FolderSizeMbOfValue(value));
+}
+
+CCrashReporter::~CCrashReporter()
+{
+    // A normal end: the prepared file was never needed. The handlers stay; without a file they
+    // only end the process.
+    std::lock_guard lock(g_installLock);
+    if (g_reportFd < 0 || getpid() != g_ownerPid)
+        return;
+    const int fd = g_reportFd;
+    g_reportFd = -1;
+    unlink(g_partPath);
+    close(fd);
+}

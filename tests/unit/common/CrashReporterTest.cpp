@@ -1,0 +1,257 @@
+// Crash reports: a child program with the reporter installed crashes in the ways a program does;
+// the next start finds the report, and what the agent answers decides whether a .lzma file
+// that decompresses to the report is written; the report folder is pruned by size.
+#include "common/CrashReportArchive.h"
+#include "common/CrashReporter.h"
+#include "common/LzmaCompression.h"
+#include "common/AppPaths.h"
+#include "platform/CodePage.h"
+#include "support/TempHome.h"
+#include "support/TestChildMode.h"
+#include "support/TestFiles.h"
+
+#include <fcntl.h>
+#include <lzma.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const wchar_t* kVersion = L"5.5.9.1937";
+
+std::string Decompress(const std::string& file)
+{
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK)
+        return "<decoder>";
+    std::string out;
+    stream.next_in = reinterpret_cast<const std::uint8_t*>(file.data());
+    stream.avail_in = file.size();
+    char chunk[4096];
+    lzma_ret code = LZMA_OK;
+    do {
+        stream.next_out = reinterpret_cast<std::uint8_t*>(chunk);
+        stream.avail_out = sizeof(chunk);
+        code = lzma_code(&stream, LZMA_FINISH);
+        out.append(chunk, sizeof(chunk) - stream.avail_out);
+    } while (code == LZMA_OK);
+    lzma_end(&stream);
+    return code == LZMA_STREAM_END ? out : "<damaged: " + std::to_string(code) + ">";
+}
+
+void WriteSized(const fs::path& file, std::size_t size, fs::file_time_type written)
+{
+    vel::test::WriteFileBytes(file, std::string(size, 'x'));
+    fs::last_write_time(file, written);
+}
+
+std::vector<std::string> FileNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class CrashReporterTest : public ::testing::Test
+{
+protected:
+    fs::path Folder() const { return m_home.Root() / "crashreports"; }
+
+    vel::test::TempHome m_home;
+};
+
+}  // namespace
+
+// arguments: report folder, how to crash.
+VEL_TEST_CHILD_MODE(CrashingProgram)
+{
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (!CCrashReporter::GetInstance().Install(arguments.at(0), kVersion))
+        return 3;
+    const std::string& how = arguments.at(1);
+    if (how == "segv") {
+        *static_cast<volatile int*>(nullptr) = 1;
+    } else if (how == "abort") {
+        std::abort();
+    } else if (how == "worker-exception") {
+        std::thread worker([] { throw std::runtime_error("Tarif 4711 fehlt"); });
+        worker.join();
+    } else if (how == "fpe") {
+        raise(SIGFPE);
+    }
+    // "none": a normal end, through exit() as a program's main returns.
+    std::exit(0);
+}
+
+TEST_F(CrashReporterTest, EachKindOfCrashLeavesAReportThatTheNextStartCompresses)
+{
+    struct Case
+    {
+        const char* how;
+        int signalNumber;
+        const char* expectedLine;
+        const char* nameCode;
+    } const cases[] = {
+        {"segv", SIGSEGV, "Signal: 11 (SIGSEGV)", "_0000000b_00000000.dmp.lzma"},
+        {"abort", SIGABRT, "Signal: 6 (SIGABRT)", "_00000006_"},
+        {"worker-exception", SIGABRT, "Exception: ", "_00000006_"},
+        {"fpe", SIGFPE, "Signal: 8 (SIGFPE)", "_00000008_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        fs::remove_all(Folder());
+        vel::test::ChildProcess child = vel::test::StartChildMode("CrashingProgram", {Folder().string(), c.how});
+        EXPECT_EQ(child.Wait(60s), 128 + c.signalNumber) << "the process ends with its own signal";
+
+        CCrashReportArchive archive(Folder(), CCrashReporter::DefaultAppName);
+        const std::vector<fs::path> reports = archive.PendingReports();
+        ASSERT_EQ(reports.size(), 1U) << ::testing::PrintToString(FileNames(Folder()));
+        EXPECT_EQ(
+            fs::status(reports[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        const std::string report = vel::test::ReadFileBytes(reports[0]);
+        EXPECT_NE(report.find("Program: KL-Velmora\nVersion: 5.5.9.1937\n"), std::string::npos) << report;
+        EXPECT_NE(report.find(c.expectedLine), std::string::npos) << report;
+        EXPECT_NE(report.find("\nStack:\n"), std::string::npos);
+        // The loaded modules: at least the crashed program itself.
+        const std::size_t modules = report.find("\nModules:\n");
+        ASSERT_NE(modules, std::string::npos);
+        EXPECT_NE(report.find(vel::test::ChildProcess::SelfPath().filename().string(), modules), std::string::npos);
+        if (std::string(c.how) == "worker-exception") {
+            EXPECT_NE(report.find("Tarif 4711 fehlt"), std::string::npos) << report;
+        }
+
+        // An older report of an earlier crash; with no room left only the newest stays.
+        WriteSized(Folder() / "KL-Velmora_5.5.8.1000_0000000b_00001234.dmp.lzma", 100,
+            fs::file_time_type::clock::now() - 24h);
+        fs::path written;
+        EXPECT_EQ(archive.Settle(reports[0], true, 0, &written), CCrashReportArchive::EOutcome::Written);
+        const std::string name = written.filename().string();
+        EXPECT_TRUE(name.starts_with("KL-Velmora_5.5.9.1937_")) << name;
+        EXPECT_NE(name.find(c.nameCode), std::string::npos) << name;
+        EXPECT_TRUE(name.ends_with(".dmp.lzma")) << name;
+        EXPECT_EQ(Decompress(vel::test::ReadFileBytes(written)), report);
+        EXPECT_EQ(FileNames(Folder()), std::vector<std::string>{name}) << "the report and the older one are gone";
+        EXPECT_EQ(fs::status(written).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
+TEST_F(CrashReporterTest, ANormalEndLeavesNothingAndAReportTheAgentDeclinesIsDropped)
+{
+    vel::test::ChildProcess clean = vel::test::StartChildMode("CrashingProgram", {Folder().string(), "none"});
+    EXPECT_EQ(clean.Wait(60s), 0);
+    EXPECT_TRUE(FileNames(Folder()).empty());
+
+    vel::test::ChildProcess crash = vel::test::StartChildMode("CrashingProgram", {Folder().string(), "segv"});
+    EXPECT_EQ(crash.Wait(60s), 128 + SIGSEGV);
+    CCrashReportArchive archive(Folder(), CCrashReporter::DefaultAppName);
+    const std::vector<fs::path> reports = archive.PendingReports();
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_EQ(archive.Settle(reports[0], false, 0), CCrashReportArchive::EOutcome::Declined);
+    EXPECT_TRUE(FileNames(Folder()).empty());
+}
+
+TEST_F(CrashReporterTest, APreparedFileIsClearedOnlyWhenItsProcessIsGone)
+{
+    fs::create_directories(Folder());
+    const fs::path abandoned = Folder() / "Crashreport-4242.report.part";
+    const fs::path held = Folder() / "Crashreport-4343.report.part";
+    vel::test::WriteFileBytes(abandoned, "");
+    vel::test::WriteFileBytes(held, "");
+    const int fd = open(held.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+
+    // The lock belongs to the open file, so the archive's own open of `held` cannot take it.
+    EXPECT_TRUE(CCrashReportArchive(Folder(), CCrashReporter::DefaultAppName).PendingReports().empty());
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_TRUE(fs::exists(held)) << "a running program's file stays";
+    close(fd);
+}
+
+TEST_F(CrashReporterTest, PruningKeepsEverythingUpToTheLimitAndOnlyTheNewestBeyondIt)
+{
+    struct Case
+    {
+        std::uint64_t limit;
+        std::vector<std::string> left;
+    } const cases[] = {
+        {300, {"a.dmp.lzma", "b.dmp.lzma", "c.dmp.lzma", "notes.txt"}},  // exactly the limit
+        {299, {"c.dmp.lzma", "notes.txt"}},                              // one byte over
+        {0, {"c.dmp.lzma", "notes.txt"}},                                // the newest alone is over
+    };
+    const auto now = fs::file_time_type::clock::now();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        WriteSized(Folder() / "b.dmp.lzma", 100, now - 3h);
+        WriteSized(Folder() / "c.dmp.lzma", 100, now - 1h);
+        WriteSized(Folder() / "a.dmp.lzma", 100, now - 2h);
+        WriteSized(Folder() / "notes.txt", 5000, now);
+        PruneCrashDumps(Folder(), c.limit);
+        EXPECT_EQ(FileNames(Folder()), c.left);
+    }
+}
+
+TEST_F(CrashReporterTest, TheLzmaFileHasTheHeaderOfTheOriginalEncoder)
+{
+    const std::string input = "Stack:\n" + std::string(100000, 'z') + "Modules:\n";
+    std::string file;
+    ASSERT_EQ(CompressToLzma(input, file), LzmaResult::Ok);
+    ASSERT_GT(file.size(), kLzmaHeaderBytes);
+    EXPECT_EQ(static_cast<unsigned char>(file[0]), 0x5D);
+    EXPECT_EQ(file.substr(1, 4), std::string("\x00\x00\x00\x01", 4)) << "16 MiB dictionary";
+    std::uint64_t size = 0;
+    for (int i = 7; i >= 0; --i)
+        size = size * 256 + static_cast<unsigned char>(file[5 + i]);
+    EXPECT_EQ(size, input.size());
+    EXPECT_EQ(Decompress(file), input);
+    ASSERT_EQ(CompressToLzma("", file), LzmaResult::Ok);
+    EXPECT_EQ(Decompress(file), "");
+}
+
+TEST_F(CrashReporterTest, VrIniChoosesTheDumpTypeAndTheFolderLimit)
+{
+    struct Case
+    {
+        const wchar_t* value;
+        std::uint64_t megabytes;
+    } const sizes[] = {{L"0", 0}, {L"", 0}, {L"viel", 0}, {L"250", 250}, {L"12mb", 12}, {L"4000", 4000},
+        {L"5000", 4000}, {L"-1", 4000}, {L"99999999999999999999999", 4000}};
+    for (const Case& c : sizes)
+        EXPECT_EQ(CCrashReporter::FolderSizeMbOfValue(c.value), c.megabytes) << WideToUtf8(c.value);
+    EXPECT_EQ(CCrashReporter::DumpTypeOfValue(L"full"), CCrashReporter::FullMemoryDump);
+    EXPECT_EQ(CCrashReporter::DumpTypeOfValue(L"1"), CCrashReporter::NormalDump);
+
+    CCrashReporter& reporter = CCrashReporter::GetInstance();
+    reporter.SetDumpType(CCrashReporter::NormalDump);
+    reporter.SetMaxFolderSizeMb(CCrashReporter::DefaultMaxFolderSizeMb);
+    reporter.ApplyVrIniSettings();
+    EXPECT_EQ(reporter.GetDumpType(), CCrashReporter::NormalDump) << "no vr.ini changes nothing";
+    EXPECT_EQ(reporter.GetMaxFolderSizeMb(), 10U);
+
+    vel::test::WriteFileBytes(
+        fs::path(WideToUtf8(CAppPaths::GetInstance().GetVRIniPath())), "CrashReport=Full\ncrashreportdirsize=5000\n");
+    reporter.ApplyVrIniSettings();
+    EXPECT_EQ(reporter.GetDumpType(), CCrashReporter::FullMemoryDump);
+    EXPECT_EQ(reporter.GetMaxFolderSizeMb(), 4000U);
+    reporter.SetDumpType(CCrashReporter::NormalDump);
+}
