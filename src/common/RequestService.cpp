@@ -662,6 +662,14 @@ int RequestProcCallback(CServerCommunication* target, HWND owner)
     return 0;
 }
 
+CString TakeRequestAnswer()
+{
+    CString answer = std::move(g_strResponse);
+    // A moved-from text is valid but unspecified: said empty here.
+    g_strResponse.Empty();
+    return answer;
+}
+
 bool IsRequestRunning()
 {
     return CRequestService::Instance().IsRunning();
