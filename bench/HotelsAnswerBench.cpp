@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,29 +60,30 @@ BENCHMARK(BM_SplitLines)->Unit(benchmark::kMicrosecond);
 void BM_ParseHotels(benchmark::State& state)
 {
     const bool objects = state.range(0) != 0;
-    const CString text = HotelsAnswerText(HOTEL_ROWS, objects);
+    // Handed over as the grid hands over the request's answer: kept, not copied.
+    const auto text = std::make_shared<const CString>(HotelsAnswerText(HOTEL_ROWS, objects));
     for (auto _ : state) {
         SHotelsAnswer answer = ParseHotelsAnswer(text, objects, true, HOTEL_ROWS);
         benchmark::DoNotOptimize(answer.records.data());
     }
-    SetBytes(state, text);
+    SetBytes(state, *text);
 }
 BENCHMARK(BM_ParseHotels)->ArgName("objects")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_HotelCells(benchmark::State& state)
 {
-    const CString text = HotelsAnswerText(HOTEL_ROWS, false);
+    const auto text = std::make_shared<const CString>(HotelsAnswerText(HOTEL_ROWS, false));
     const auto isOwn = [](const CString& code) { return code == L"TUI"; };
     for (auto _ : state) {
         const SHotelsAnswer answer = ParseHotelsAnswer(text, false, true, HOTEL_ROWS);
         for (const SHotelRecord& record : answer.records) {
             benchmark::DoNotOptimize(HotelKey(record, false));
-            benchmark::DoNotOptimize(CountOperators(record.operators, isOwn));
+            benchmark::DoNotOptimize(CountOperators(record.operators.Std(), isOwn));
             benchmark::DoNotOptimize(StarCells(record));
-            benchmark::DoNotOptimize(RatingCells(record.rating, 1));
+            benchmark::DoNotOptimize(RatingCells(record.rating.Std(), 1));
         }
     }
-    SetBytes(state, text);
+    SetBytes(state, *text);
 }
 BENCHMARK(BM_HotelCells)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,8 @@
 // Goal for both readers: at least a third of the split's bytes per second.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -107,13 +109,14 @@ BENCHMARK(BM_OneWaySplit)->Unit(benchmark::kMicrosecond);
 void BM_ReadOneWay(benchmark::State& state)
 {
     setenv("TZ", "Europe/Berlin", 1);
-    const CString text = OneWayAnswerText();
+    // Handed over as the grid hands over the request's answer: kept, not copied.
+    const auto text = std::make_shared<const CString>(OneWayAnswerText());
     const SOneWayRules rules = GermanRules();
     for (auto _ : state) {
         SOneWayAnswer answer = ReadOneWayAnswer(text, rules, CString(), CString());
         benchmark::DoNotOptimize(answer.records.data());
     }
-    SetBytes(state, text);
+    SetBytes(state, *text);
 }
 BENCHMARK(BM_ReadOneWay)->Unit(benchmark::kMicrosecond);
 

@@ -32,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const SHotelRecord& record : hotels.records) {
         static_cast<void>(HotelKey(record, objectLayout));
         static_cast<void>(StarCells(record));
-        static_cast<void>(RatingCells(record.rating, 5));
+        static_cast<void>(RatingCells(record.rating.Std(), 5));
         static_cast<void>(TopOfferOperator(record));
         static_cast<void>(TopOfferText(record, L"DE"));
         const SOperatorCounts counts =
-            CountOperators(record.operators, [](const CString& code) { return code.GetLength() % 2 == 0; });
+            CountOperators(record.operators.Std(), [](const CString& code) { return code.GetLength() % 2 == 0; });
         static_cast<void>(counts);
         for (int field = 0; field < 4; ++field)
             static_cast<void>(SemicolonField(record.topOffer, field));

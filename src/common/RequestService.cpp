@@ -275,13 +275,16 @@ bool IsRealTarget(const CServerCommunication* target)
 
 // Sends the prepared request on the shared connection and reads its answer; runs on the
 // request's thread, which owns the connection meanwhile. The answer is decoded once, into the
-// text that becomes g_strResponse, its references with it.
-SOutcome Execute(const CString& body)
+// text that becomes g_strResponse, its references with it. `whileWaiting` runs once while the
+// server prepares the answer (the log line of a window's request).
+SOutcome Execute(const CString& body, const std::function<void()>& whileWaiting = nullptr)
 {
     IRequestTransport& connection = Transport();
     SOutcome outcome;
     const std::wstring verb = body.IsEmpty() ? L"GET" : L"POST";
-    if (!connection.SendHttpRequest(verb, body.Std())) {
+    const bool sent = whileWaiting ? connection.SendHttpRequestThen(verb, body.Std(), whileWaiting)
+                                   : connection.SendHttpRequest(verb, body.Std());
+    if (!sent) {
         outcome.error = connection.GetLastErrorCode();
         return outcome;
     }
@@ -320,6 +323,13 @@ void DeliverToWindow(HWND window, SOutcome& outcome, bool immediately)
         SendMessage(window, message, wParam, lParam);
     else
         PostMessage(window, message, wParam, lParam);
+}
+
+// The worker's line: written while its request waits for the server, so that it costs the
+// request nothing.
+void WriteStartLine()
+{
+    WriteApplicationLog(L"start RequestProc", false, false);
 }
 
 void NotifyTwinOwner(const CServerCommunication* target, HWND owner, DWORD error)
@@ -525,8 +535,7 @@ void CRequestService::StartForWindow(HWND window)
     CString body = g_strRequestBody;
     g_strRequestBody.Empty();
     const bool started = RunOnWorker([relay, generation, finished, body = std::move(body)] {
-        WriteApplicationLog(L"start RequestProc", false, false);
-        SDelivery delivery{generation, Execute(body)};
+        SDelivery delivery{generation, Execute(body, WriteStartLine)};
         PostMessage(relay, UM_REQUEST_OUTCOME, 0, CMessagePayload::Of(std::move(delivery)));
         finished->Set();
     });
@@ -609,19 +618,17 @@ bool RequestThreadData(HWND window, bool withBuiltInAuthorization, bool synchron
         RequestProc(window);
         return WriteApplicationLog(L"End => RequestThreadData", false, false);
     }
-    // The closing line goes first: written while the worker starts, it would hold up the
-    // worker's own first line, and so the request.
-    const bool logged = WriteApplicationLog(L"End => RequestThreadData", false, false);
+    // The closing line is written while the worker starts and sends: the worker writes its own
+    // line only once its request waits for the server.
     service.StartForWindow(window);
-    return logged;
+    return WriteApplicationLog(L"End => RequestThreadData", false, false);
 }
 
 int RequestProc(HWND window)
 {
-    WriteApplicationLog(L"start RequestProc", false, false);
     const CString body = g_strRequestBody;
     g_strRequestBody.Empty();
-    SOutcome outcome = Execute(body);
+    SOutcome outcome = Execute(body, WriteStartLine);
     const bool sent = outcome.sent;
     DeliverToWindow(window, outcome, false);
     return sent ? 0 : -1;
@@ -660,6 +667,14 @@ int RequestProcCallback(CServerCommunication* target, HWND owner)
     if (IsRealTarget(target))
         target->OnServerResponse(outcome.answer.c_str());
     return 0;
+}
+
+CString TakeRequestAnswer()
+{
+    CString answer = std::move(g_strResponse);
+    // A moved-from text is valid but unspecified: said empty here.
+    g_strResponse.Empty();
+    return answer;
 }
 
 bool IsRequestRunning()

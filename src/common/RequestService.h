@@ -56,6 +56,10 @@ extern CString g_strRequestBody;
 // Text of the last delivered answer, its non-ASCII character references decoded; read by the
 // handlers of UM_REQUESTDATA.
 extern CString g_strResponse;
+// The answer in g_strResponse for the one handler that reads it whole (a grid reading its
+// page): taken over without a copy, g_strResponse is empty after it. A large answer so costs
+// its memory once, while it is read, instead of staying until the next request.
+CString TakeRequestAnswer();
 // The generation number of the request that runs, -1 when none does (the wait cursor of the
 // grids follows it).
 extern std::atomic<std::intptr_t> g_hRequestThread;

@@ -7,6 +7,7 @@
 // The service uses the connection from its worker thread, one request at a time; Abort comes
 // from the UI thread while a request runs.
 
+#include <functional>
 #include <string>
 
 #include "platform/WideTextWriter.h"
@@ -23,6 +24,15 @@ public:
     virtual bool Connect() = 0;
     // GET without a body, POST with one; false on failure.
     virtual bool SendHttpRequest(const std::wstring& verb, const std::wstring& body) = 0;
+    // The same, calling `whileWaiting` once while the request waits for its answer (or, when
+    // it failed before, once before it returns): what the caller has to do besides sending (a
+    // log line) then costs the request nothing. This default calls it first.
+    virtual bool SendHttpRequestThen(
+        const std::wstring& verb, const std::wstring& body, const std::function<void()>& whileWaiting)
+    {
+        whileWaiting();
+        return SendHttpRequest(verb, body);
+    }
     // The answer of the request just sent, decoded to text.
     virtual std::wstring& ReadResponse(std::wstring& out) = 0;
     // The same, each block of the text passing `filter` while it is decoded, so the answer is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cwchar>
 
 #include "grids/LineRecordReader.h"
@@ -20,10 +21,9 @@ std::wstring_view WithoutCarriageReturn(std::wstring_view field)
     return field;
 }
 
-void Assign(CString& target, std::wstring_view field)
+void Assign(CAnswerField& target, std::wstring_view field)
 {
-    field = WithoutCarriageReturn(field);
-    target.SetString(field.data(), static_cast<int>(field.size()));
+    target = WithoutCarriageReturn(field);
 }
 
 // The ';'-field `index` of a line, as a view.
@@ -38,17 +38,18 @@ std::wstring_view FieldOf(std::wstring_view line, int index)
     return line.substr(0, line.find(L';'));
 }
 
-// The name with every "&quot;" a double quote, decoded in one pass into the record's string.
-void AssignName(CString& target, std::wstring_view field)
+// The name with every "&quot;" a double quote: most names have none and stay a view into the
+// answer; the others are decoded in one pass into a text the answer keeps.
+void AssignName(CAnswerField& target, std::wstring_view field, std::deque<std::wstring>& decodedNames)
 {
     static constexpr std::wstring_view entity = L"&quot;";
     field = WithoutCarriageReturn(field);
     std::size_t found = field.find(entity);
     if (found == std::wstring_view::npos) {
-        target.SetString(field.data(), static_cast<int>(field.size()));
+        target = field;
         return;
     }
-    std::wstring name;
+    std::wstring& name = decodedNames.emplace_back();
     name.reserve(field.size());
     while (found != std::wstring_view::npos) {
         name.append(field.substr(0, found));
@@ -57,7 +58,7 @@ void AssignName(CString& target, std::wstring_view field)
         found = field.find(entity);
     }
     name.append(field);
-    target = CString(std::move(name));
+    target = std::wstring_view(name);
 }
 
 void ReadStars(SHotelRecord& record, std::wstring_view line)
@@ -70,9 +71,10 @@ void ReadStars(SHotelRecord& record, std::wstring_view line)
 }
 
 // One record of 17 or 21 lines straight into its place; fields beyond the end stay empty.
-void ReadHotelRecord(CLineRecordReader& reader, bool objectLayout, SHotelRecord& record)
+void ReadHotelRecord(
+    CLineRecordReader& reader, bool objectLayout, SHotelRecord& record, std::deque<std::wstring>& decodedNames)
 {
-    AssignName(record.name, reader.NextLine());
+    AssignName(record.name, reader.NextLine(), decodedNames);
     Assign(record.iff, reader.NextLine());
     reader.NextLine();
     reader.NextLine();
@@ -105,7 +107,8 @@ SHotelPlace PlaceOf(std::wstring_view line)
     line = WithoutCarriageReturn(line);
     SHotelPlace place;
     const std::size_t colon = line.find(L':');
-    Assign(place.strName, line.substr(0, colon));
+    const std::wstring_view name = line.substr(0, colon);
+    place.strName.SetString(name.data(), static_cast<int>(name.size()));
     if (colon != std::wstring_view::npos)
         place.nIff = FieldInt(line.substr(colon + 1));
     return place;
@@ -126,11 +129,17 @@ void AppendNumber(std::wstring& text, int number)
 
 SHotelsAnswer ParseHotelsAnswer(const CString& answer, bool objectLayout, bool readPlaces, int pageSize)
 {
+    return ParseHotelsAnswer(std::make_shared<const CString>(answer), objectLayout, readPlaces, pageSize);
+}
+
+SHotelsAnswer ParseHotelsAnswer(std::shared_ptr<const CString> answer, bool objectLayout, bool readPlaces, int pageSize)
+{
     SHotelsAnswer result;
-    result.form = ClassifyAnswerText(answer);
+    result.text = answer ? std::move(answer) : std::make_shared<const CString>();
+    result.form = ClassifyAnswerText(*result.text);
     if (result.form != EResultAnswer::Rows)
         return result;
-    CLineRecordReader reader(answer);
+    CLineRecordReader reader(*result.text);
     const std::optional<int> places = reader.ReadCountLine();
     if (!places) {
         result.form = EResultAnswer::Unreadable;
@@ -159,7 +168,7 @@ SHotelsAnswer ParseHotelsAnswer(const CString& answer, bool objectLayout, bool r
     if (limit > 0) {
         result.records.reserve(static_cast<std::size_t>(limit));
         while (static_cast<int>(result.records.size()) < limit && reader.HasMoreLines())
-            ReadHotelRecord(reader, objectLayout, result.records.emplace_back());
+            ReadHotelRecord(reader, objectLayout, result.records.emplace_back(), result.decodedNames);
     }
     result.form = ClassifyReadAnswer(count, true, result.records.size());
     result.cutFields = reader.CutFields();
@@ -168,53 +177,95 @@ SHotelsAnswer ParseHotelsAnswer(const CString& answer, bool objectLayout, bool r
 
 CString SemicolonField(const CString& text, int index)
 {
-    const std::wstring_view field = FieldOf(text.Std(), index);
-    return CString(std::wstring(field));
+    return CString(FieldOf(text.Std(), index));
 }
 
 CString HotelKey(const SHotelRecord& record, bool objectLayout)
 {
     if (!objectLayout)
         return record.iff;
-    return record.iff + L";" + record.objectOperator + L";" + record.accommodation;
+    std::wstring key;
+    key.reserve(record.iff.Std().size() + record.objectOperator.Std().size() + record.accommodation.Std().size() + 2);
+    key.append(record.iff.Std())
+        .append(1, L';')
+        .append(record.objectOperator.Std())
+        .append(1, L';')
+        .append(record.accommodation.Std());
+    return CString(std::move(key));
 }
 
-SOperatorCounts CountOperators(const CString& codes, const std::function<bool(const CString&)>& isOwnOperator)
+namespace {
+
+// Calls `visit(code, index)` for every ';'-field of `codes`; an empty text is one empty code.
+template <typename Visit> void ForEachCode(std::wstring_view codes, Visit&& visit)
 {
+    for (std::size_t index = 0;; ++index) {
+        const std::size_t separator = codes.find(L';');
+        visit(codes.substr(0, separator), index);
+        if (separator == std::wstring_view::npos)
+            return;
+        codes.remove_prefix(separator + 1);
+    }
+}
+
+// The codes of one side, each followed by a blank, appended to `text`.
+template <typename IsOwn>
+void AppendCodes(std::wstring& text, std::wstring_view codes, bool ownSide, const IsOwn& isOwn)
+{
+    ForEachCode(codes, [&](std::wstring_view code, std::size_t index) {
+        if (isOwn(code, index) == ownSide)
+            text.append(code).append(1, L' ');
+    });
+}
+
+}  // namespace
+
+SOperatorCounts CountOperators(std::wstring_view codes, const std::function<bool(const CString&)>& isOwnOperator)
+{
+    // Each code is asked about once and the answer kept, one bit per code (a longer list than a
+    // hotel ever has asks again for the codes beyond), so the two lists are written straight
+    // into the tooltip.
+    constexpr std::size_t kKeptAnswers = 64;
+    std::uint64_t ownBits = 0;
+    // One text for every code: codes are short, so it never allocates.
+    CString code;
+    const auto askOwn = [&](std::wstring_view field) {
+        code.SetString(field.data(), static_cast<int>(field.size()));
+        return isOwnOperator(code);
+    };
     int own = 0;
     int other = 0;
-    std::wstring ownList;
-    std::wstring otherList;
-    ownList.reserve(codes.GetLength() + 2);
-    otherList.reserve(codes.GetLength() + 2);
-    // One text for every code: after the first code it only takes the characters, so counting
-    // allocates nothing per code.
-    CString code;
-    // Every ';'-field counts, an empty text as one empty code.
-    std::wstring_view rest = codes.Std();
-    while (true) {
-        const std::size_t separator = rest.find(L';');
-        const std::wstring_view field = rest.substr(0, separator);
-        code.SetString(field.data(), static_cast<int>(field.size()));
-        std::wstring& list = isOwnOperator(code) ? ownList : otherList;
-        ++(&list == &ownList ? own : other);
-        list.append(field);
-        list += L' ';
-        if (separator == std::wstring_view::npos)
-            break;
-        rest.remove_prefix(separator + 1);
-    }
+    std::size_t ownLength = 0;
+    std::size_t otherLength = 0;
+    ForEachCode(codes, [&](std::wstring_view field, std::size_t index) {
+        const bool isOwn = askOwn(field);
+        if (isOwn && index < kKeptAnswers)
+            ownBits |= std::uint64_t{1} << index;
+        ++(isOwn ? own : other);
+        (isOwn ? ownLength : otherLength) += field.size() + 1;
+    });
+    const auto isOwn = [&](std::wstring_view field, std::size_t index) {
+        return index < kKeptAnswers ? ((ownBits >> index) & 1) != 0 : askOwn(field);
+    };
+
     SOperatorCounts counts;
     std::wstring text;
     AppendNumber(text, own);
     text += L" / ";
     AppendNumber(text, other);
     counts.text = CString(std::move(text));
+    // A side without codes (or with only one empty code) shows "-".
     std::wstring tooltip;
-    tooltip.reserve(ownList.size() + otherList.size() + 4);
-    tooltip += ownList.size() <= 1 ? std::wstring_view(L"- ") : std::wstring_view(ownList);
+    tooltip.reserve(codes.size() + 8);
+    if (ownLength <= 1)
+        tooltip += L"- ";
+    else
+        AppendCodes(tooltip, codes, true, isOwn);
     tooltip += L" / ";
-    tooltip += otherList.size() <= 1 ? std::wstring_view(L"-") : std::wstring_view(otherList);
+    if (otherLength <= 1)
+        tooltip += L"-";
+    else
+        AppendCodes(tooltip, codes, false, isOwn);
     counts.tooltip = CString(std::move(tooltip));
     return counts;
 }
@@ -223,13 +274,13 @@ SStarCells StarCells(const SHotelRecord& record)
 {
     SStarCells cells;
     cells.shown = record.minStars == record.maxStars ? record.minStars : record.ownStars;
-    std::wstring sortKey = cells.shown.Std();
+    std::wstring sortKey(cells.shown.Std());
     sortKey.erase(std::remove(sortKey.begin(), sortKey.end(), L'.'), sortKey.end());
     cells.sortKey = CString(std::move(sortKey));
     // Each text in one piece: the cells are made for every hotel of a page.
-    const std::wstring& own = record.ownStars.Std();
-    const std::wstring& min = record.minStars.Std();
-    const std::wstring& max = record.maxStars.Std();
+    const std::wstring_view own = record.ownStars.Std();
+    const std::wstring_view min = record.minStars.Std();
+    const std::wstring_view max = record.maxStars.Std();
     std::wstring tooltip;
     tooltip.reserve(19 + own.size() + min.size() + max.size());
     tooltip.append(L"Velmo: ").append(own).append(L" Min: ").append(min).append(L" Max: ").append(max);
@@ -241,40 +292,40 @@ SStarCells StarCells(const SHotelRecord& record)
     return cells;
 }
 
-SRatingCells RatingCells(const CString& rating, int number)
+SRatingCells RatingCells(std::wstring_view rating, int number)
 {
     SRatingCells cells;
-    std::wstring_view rest = rating.Std();
+    std::wstring_view rest = rating;
     for (int i = 0; i < 2 && !rest.empty(); ++i) {
         const std::size_t separator = rest.find(L'_');
         rest = separator == std::wstring_view::npos ? std::wstring_view() : rest.substr(separator + 1);
     }
     const std::wstring_view value = rest.substr(0, rest.find(L'_'));
-    if (rating.IsEmpty() || value.empty()) {
+    if (rating.empty() || value.empty()) {
         cells.value = L"100";
         return cells;
     }
     cells.value.SetString(value.data(), static_cast<int>(value.size()));
     std::wstring details;
-    details.reserve(rating.GetLength() + 12);
+    details.reserve(rating.size() + 12);
     AppendNumber(details, number);
     details += L'_';
-    details += rating.Std();
+    details += rating;
     cells.details = CString(std::move(details));
     return cells;
 }
 
 CString TopOfferOperator(const SHotelRecord& record)
 {
-    return SemicolonField(record.topOffer, 0);
+    return CString(FieldOf(record.topOffer.Std(), 0));
 }
 
 CString TopOfferText(const SHotelRecord& record, const CString& market)
 {
     const DWORD roomBits =
-        static_cast<DWORD>(std::wcstoul(SemicolonField(record.topOffer, 1).GetString(), nullptr, 10));
+        static_cast<DWORD>(std::wcstoul(CString(FieldOf(record.topOffer.Std(), 1)).GetString(), nullptr, 10));
     CBoardBit board;
-    board.m_nValue = FieldInt(SemicolonField(record.topOffer, 3).Std());
+    board.m_nValue = FieldInt(FieldOf(record.topOffer.Std(), 3));
     CString upperMarket = market;
     upperMarket.MakeUpper();
     const CString meal = upperMarket == L"FR" ? board.GetLongText(market) : board.GetShortText(market);

@@ -5,9 +5,14 @@
 // (holiday homes and cruises). The record keeps the fields the grid shows; the helpers below
 // turn them into the grid's cell texts.
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "grids/LineRecordReader.h"
 #include "grids/ResultAnswer.h"
 #include "platform/CString.h"
 
@@ -21,30 +26,43 @@ struct SHotelPlace
     CString strName;
 };
 
+// The fields are views into the text that the SHotelsAnswer they come from keeps: a record is
+// read while that answer lives.
 struct SHotelRecord
 {
-    CString name;            // L0, "&quot;" already a double quote
-    CString iff;             // L1
-    CString place;           // L5
-    CString regionRef;       // L7
-    CString airport;         // L8
-    CString wishPercent;     // L9
-    int features = 0;        // L10 (hotel layout) or L20 (object layout), 0x1 .. 0x8
-    CString days;            // L11
-    CString price;           // L12
-    CString ownStars;        // L13 field 0
-    CString minStars;        // L13 field 1
-    CString maxStars;        // L13 field 2
-    CString rating;          // L13 field 3, empty when the hotel has none
-    bool marked = false;     // L14 is exactly "1"
-    CString operators;       // L15, codes separated by ';'
-    CString topOffer;        // L16 "operator;room bits;-;meal-plan bits"
-    CString objectOperator;  // L18 field 0 (object layout)
-    CString accommodation;   // L19 field 0 (object layout)
+    CAnswerField name;            // L0, "&quot;" already a double quote
+    CAnswerField iff;             // L1
+    CAnswerField place;           // L5
+    CAnswerField regionRef;       // L7
+    CAnswerField airport;         // L8
+    CAnswerField wishPercent;     // L9
+    int features = 0;             // L10 (hotel layout) or L20 (object layout), 0x1 .. 0x8
+    CAnswerField days;            // L11
+    CAnswerField price;           // L12
+    CAnswerField ownStars;        // L13 field 0
+    CAnswerField minStars;        // L13 field 1
+    CAnswerField maxStars;        // L13 field 2
+    CAnswerField rating;          // L13 field 3, empty when the hotel has none
+    bool marked = false;          // L14 is exactly "1"
+    CAnswerField operators;       // L15, codes separated by ';'
+    CAnswerField topOffer;        // L16 "operator;room bits;-;meal-plan bits"
+    CAnswerField objectOperator;  // L18 field 0 (object layout)
+    CAnswerField accommodation;   // L19 field 0 (object layout)
 };
 
 struct SHotelsAnswer
 {
+    SHotelsAnswer() = default;
+    // Moved only: a copy's records would still point into the text of the original.
+    SHotelsAnswer(SHotelsAnswer&&) = default;
+    SHotelsAnswer& operator=(SHotelsAnswer&&) = default;
+    SHotelsAnswer(const SHotelsAnswer&) = delete;
+    SHotelsAnswer& operator=(const SHotelsAnswer&) = delete;
+
+    // The text the records' fields point into, and the names whose "&quot;" were decoded (a
+    // deque: its texts stay where they are while it grows and when it is moved).
+    std::shared_ptr<const CString> text;
+    std::deque<std::wstring> decodedNames;
     std::vector<SHotelPlace> places;
     // False when the text ended within the place list or right after it (the form is then
     // Unreadable).
@@ -57,7 +75,10 @@ struct SHotelsAnswer
 };
 
 // `readPlaces` false passes the place lines without keeping them (a map selection is in force
-// and the former list stays).
+// and the former list stays). The result keeps `answer`, which its records point into.
+SHotelsAnswer ParseHotelsAnswer(
+    std::shared_ptr<const CString> answer, bool objectLayout, bool readPlaces, int pageSize);
+// The same for a text the caller keeps: the result holds a copy.
 SHotelsAnswer ParseHotelsAnswer(const CString& answer, bool objectLayout, bool readPlaces, int pageSize);
 
 // Column 0: the IFF; objects "IFF;operator;accommodation code".
@@ -69,7 +90,7 @@ struct SOperatorCounts
     CString text;
     CString tooltip;
 };
-SOperatorCounts CountOperators(const CString& codes, const std::function<bool(const CString&)>& isOwnOperator);
+SOperatorCounts CountOperators(std::wstring_view codes, const std::function<bool(const CString&)>& isOwnOperator);
 
 // Columns 7, 19 and 23 and the tool tip of 7: min stars when min equals max, else own stars.
 struct SStarCells
@@ -88,7 +109,7 @@ struct SRatingCells
     CString value;
     CString details;
 };
-SRatingCells RatingCells(const CString& rating, int number);
+SRatingCells RatingCells(std::wstring_view rating, int number);
 
 // Column 24: the operator of the top offer.
 CString TopOfferOperator(const SHotelRecord& record);

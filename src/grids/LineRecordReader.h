@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grids/AnswerField.h"
 #include "grids/ResultAnswer.h"
 #include "platform/CString.h"
 

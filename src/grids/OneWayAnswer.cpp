@@ -30,12 +30,6 @@ std::wstring_view WithoutCarriageReturn(std::wstring_view field)
     return field;
 }
 
-void Assign(CString& target, std::wstring_view field)
-{
-    field = WithoutCarriageReturn(field);
-    target.SetString(field.data(), static_cast<int>(field.size()));
-}
-
 // Part `index` (from 0) of `text` split at `separator`; empty when there are fewer parts.
 std::wstring_view PartOf(std::wstring_view text, wchar_t separator, int index)
 {
@@ -53,12 +47,6 @@ void AppendNumber(std::wstring& text, long long value)
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     text.append(digits, end);
-}
-
-void AppendTwoDigits(std::wstring& text, int value)
-{
-    text += static_cast<wchar_t>(L'0' + value / 10 % 10);
-    text += static_cast<wchar_t>(L'0' + value % 10);
 }
 
 // The leading number of a field as wcstoll reads it (blanks, a sign, digits).
@@ -82,39 +70,43 @@ std::int64_t FieldInt64(std::wstring_view field)
 }
 
 // What every record of one answer shares: the texts of the string tables, the weekday names of
-// the time locale (asked once per answer, not once per record) and the last airport looked up.
+// the time locale (asked once per answer, not once per record) and the last airports looked up,
+// each kept once among the answer's row texts, which the rows point into.
 class COneWayTexts
 {
 public:
-    explicit COneWayTexts(const SOneWayRules& rules)
+    COneWayTexts(const SOneWayRules& rules, CTextArena& arena)
         : m_rules(rules)
-        , m_bookedOut(LoadAppText(IDS_OFFER_FLIGHT_BOOKED_OUT))
-        , m_free(LoadAppText(IDS_OFFER_FLIGHT_FREE))
+        , m_arena(arena)
+        , m_bookedOut(arena.Keep(LoadAppText(IDS_OFFER_FLIGHT_BOOKED_OUT).Std()))
+        , m_free(arena.Keep(LoadAppText(IDS_OFFER_FLIGHT_FREE).Std()))
     {
         for (int day = 0; day < 7; ++day) {
             std::tm time{};
             time.tm_wday = day;
             wchar_t text[32];
             const std::size_t length = std::wcsftime(text, sizeof text / sizeof text[0], L"%a", &time);
-            m_weekdays[static_cast<std::size_t>(day)] = CString(std::wstring(text, length));
+            m_weekdays[static_cast<std::size_t>(day)] = arena.Keep(std::wstring_view(text, length));
         }
     }
 
-    const CString& BookedOutTip(bool bookedOut) const { return bookedOut ? m_bookedOut : m_free; }
+    std::wstring_view BookedOutTip(bool bookedOut) const { return bookedOut ? m_bookedOut : m_free; }
+    CTextArena& Arena() { return m_arena; }
 
-    // The airport list is asked once per code of the answer (a page has a handful).
-    const CString& AirportName(const CString& code)
+    // The airport list is asked once per code of the answer (a page has a handful). The codes
+    // are views into the answer's text.
+    std::wstring_view AirportName(std::wstring_view code)
     {
-        static const CString none;
-        if (!m_rules.airportName || code.IsEmpty())
-            return none;
+        if (!m_rules.airportName || code.empty())
+            return {};
         for (const auto& [known, name] : m_airports) {
             if (known == code)
                 return name;
         }
         if (m_airports.size() >= kMaxKeptAirports)
             m_airports.erase(m_airports.begin());
-        return m_airports.emplace_back(code, m_rules.airportName(code)).second;
+        const CString name = m_rules.airportName(CString(code));
+        return m_airports.emplace_back(code, m_arena.Keep(name.Std())).second;
     }
 
     // Weekday and date of a departure: one conversion to local time per calendar day of the
@@ -134,61 +126,68 @@ public:
             m_dayEnd = departure - sinceMidnight + 23 * 3600;
             if (sinceMidnight < 3600)
                 m_dayStart = departure;
-            m_weekday = &m_weekdays[static_cast<std::size_t>(local.tm_wday % 7)];
-            std::wstring date;
-            date.reserve(8);
-            AppendTwoDigits(date, local.tm_mday);
-            date += L'.';
-            AppendTwoDigits(date, local.tm_mon + 1);
-            date += L'.';
-            AppendTwoDigits(date, (local.tm_year + 1900) % 100);
-            m_date = CString(std::move(date));
+            m_weekday = m_weekdays[static_cast<std::size_t>(local.tm_wday % 7)];
+            wchar_t date[8];
+            PutTwoDigits(date, local.tm_mday);
+            date[2] = L'.';
+            PutTwoDigits(date + 3, local.tm_mon + 1);
+            date[5] = L'.';
+            PutTwoDigits(date + 6, (local.tm_year + 1900) % 100);
+            m_date = m_arena.Keep(std::wstring_view(date, 8));
             if (departure < m_dayStart || departure >= m_dayEnd) {
                 // Within the first or last hour of its day: taken alone.
-                row.cells[Weekday] = *m_weekday;
+                row.cells[Weekday] = m_weekday;
                 row.cells[Date] = m_date;
                 m_dayStart = 1;
                 m_dayEnd = 0;
                 return;
             }
         }
-        row.cells[Weekday] = *m_weekday;
+        row.cells[Weekday] = m_weekday;
         row.cells[Date] = m_date;
     }
 
 private:
+    static void PutTwoDigits(wchar_t* out, int value)
+    {
+        out[0] = static_cast<wchar_t>(L'0' + value / 10 % 10);
+        out[1] = static_cast<wchar_t>(L'0' + value % 10);
+    }
+
     const SOneWayRules& m_rules;
-    CString m_bookedOut;
-    CString m_free;
+    CTextArena& m_arena;
+    std::wstring_view m_bookedOut;
+    std::wstring_view m_free;
     static constexpr std::size_t kMaxKeptAirports = 16;
 
-    std::array<CString, 7> m_weekdays;
-    std::vector<std::pair<CString, CString>> m_airports;
+    std::array<std::wstring_view, 7> m_weekdays;
+    std::vector<std::pair<std::wstring_view, std::wstring_view>> m_airports;
     std::int64_t m_dayStart = 1;  // the departures [m_dayStart, m_dayEnd) have m_date
     std::int64_t m_dayEnd = 0;
-    const CString* m_weekday = nullptr;
-    CString m_date;
+    std::wstring_view m_weekday;
+    std::wstring_view m_date;
 };
 
 // Line 15 gives the flight number and the times; without it the number comes from line 16.
-void FillFlightCells(SOneWayRow& row, std::wstring_view times, std::wstring_view codes)
+void FillFlightCells(SOneWayRow& row, std::wstring_view times, std::wstring_view codes, CTextArena& arena)
 {
     times = WithoutCarriageReturn(times);
     if (!times.empty()) {
         const std::wstring_view number = PartOf(times, L'|', 1);
-        Assign(row.cells[FlightNo], number);
+        row.cells[FlightNo] = number;
         // The schedule is the line without "|<number>". With one '|' that is the text before it;
         // anything else takes the general replacement.
         const std::size_t bar = times.find(L'|');
         if (bar == std::wstring_view::npos || times.find(L'|', bar + 1) == std::wstring_view::npos) {
             const std::wstring_view schedule = times.substr(0, bar);
-            Assign(row.cells[Departs], PartOf(schedule, L' ', 1));
-            Assign(row.cells[Arrives], PartOf(schedule, L' ', 3));
+            row.cells[Departs] = PartOf(schedule, L' ', 1);
+            row.cells[Arrives] = PartOf(schedule, L' ', 3);
         } else {
-            CString schedule(times);
-            schedule.Replace(L"|" + CString(number), L"");
-            Assign(row.cells[Departs], PartOf(schedule.Std(), L' ', 1));
-            Assign(row.cells[Arrives], PartOf(schedule.Std(), L' ', 3));
+            CString replaced(times);
+            replaced.Replace(L"|" + CString(number), L"");
+            const std::wstring_view schedule = arena.Keep(replaced.Std());
+            row.cells[Departs] = PartOf(schedule, L' ', 1);
+            row.cells[Arrives] = PartOf(schedule, L' ', 3);
         }
     } else {
         row.cells[Departs] = L"-";
@@ -196,51 +195,54 @@ void FillFlightCells(SOneWayRow& row, std::wstring_view times, std::wstring_view
     }
     if (row.cells[FlightNo].IsEmpty()) {
         const std::wstring_view fromCodes = PartOf(WithoutCarriageReturn(codes), L';', 0);
-        if (fromCodes.empty())
-            row.cells[FlightNo] = L"-";
-        else
-            Assign(row.cells[FlightNo], fromCodes);
+        row.cells[FlightNo] = fromCodes.empty() ? std::wstring_view(L"-") : fromCodes;
     }
 }
 
-void ReadRecord(const std::vector<std::wstring_view>& lines, const SOneWayRules& rules, COneWayTexts& texts,
-    CString& destinationCode, CString& destinationName, SOneWayRow& row)
+struct SDestination
 {
-    const auto line = [&](int index) { return lines[static_cast<std::size_t>(index)]; };
-    Assign(row.cells[Key], line(OneWayLine::Key));
-    FillFlightCells(row, line(OneWayLine::Times), line(OneWayLine::Codes));
+    CString& code;
+    CString& name;
+    std::wstring_view keptName;  // `name` among the row texts
+};
+
+void ReadRecord(const std::vector<std::wstring_view>& lines, const SOneWayRules& rules, COneWayTexts& texts,
+    SDestination& destination, SOneWayRow& row)
+{
+    const auto line = [&](int index) { return WithoutCarriageReturn(lines[static_cast<std::size_t>(index)]); };
+    CTextArena& arena = texts.Arena();
+    row.cells[Key] = line(OneWayLine::Key);
+    FillFlightCells(row, line(OneWayLine::Times), line(OneWayLine::Codes), arena);
 
     const unsigned flags = static_cast<unsigned>(FieldInt(line(OneWayLine::Flags)));
     row.bookedOut = (flags & kOneWayBookedOutFlag) != 0;
     row.cells[BookedOut] = row.bookedOut ? L"X" : L"O";
     row.bookedOutTip = texts.BookedOutTip(row.bookedOut);
 
-    Assign(row.cells[Operator], line(OneWayLine::TourOperator));
-    Assign(row.cells[From], line(OneWayLine::DepartureAirport));
-    row.fromTip = texts.AirportName(row.cells[From]);
+    row.cells[Operator] = line(OneWayLine::TourOperator);
+    row.cells[From] = line(OneWayLine::DepartureAirport);
+    row.fromTip = texts.AirportName(row.cells[From].Std());
 
-    Assign(row.cells[To], line(OneWayLine::DestinationAirport));
-    if (row.cells[To] != destinationCode) {
-        destinationCode = row.cells[To];
-        destinationName = texts.AirportName(destinationCode);
+    const std::wstring_view to = line(OneWayLine::DestinationAirport);
+    row.cells[To] = to;
+    if (to != destination.code.Std()) {
+        destination.keptName = texts.AirportName(to);
+        destination.code = CString(to);
+        destination.name = CString(destination.keptName);
     }
-    row.destinationName = destinationName;
+    row.destinationName = destination.keptName;
 
     texts.FillDate(row, FieldInt64(line(OneWayLine::Departure)));
 
-    CString price;
-    Assign(price, line(OneWayLine::Price));
+    std::wstring_view price = line(OneWayLine::Price);
     if (rules.convertPrice)
-        price = rules.convertPrice(price);
-    std::wstring priceText;
-    priceText.reserve(rules.pricePrefix.Std().size() + price.Std().size() + rules.priceSuffix.Std().size());
-    priceText.append(rules.pricePrefix.Std()).append(price.Std()).append(rules.priceSuffix.Std());
-    row.cells[Price] = CString(std::move(priceText));
-    row.cells[PlainPrice] = std::move(price);
+        price = arena.Keep(rules.convertPrice(CString(price)).Std());
+    row.cells[Price] = arena.Join(rules.pricePrefix.Std(), price, rules.priceSuffix.Std());
+    row.cells[PlainPrice] = price;
     std::wstring percent;
     AppendNumber(percent, FieldInt(line(OneWayLine::Percent)));
-    row.cells[Percent] = CString(std::move(percent));
-    row.marked = WithoutCarriageReturn(line(OneWayLine::Marked)) == L"1";
+    row.cells[Percent] = arena.Keep(percent);
+    row.marked = line(OneWayLine::Marked) == L"1";
 }
 
 }  // namespace
@@ -248,24 +250,32 @@ void ReadRecord(const std::vector<std::wstring_view>& lines, const SOneWayRules&
 SOneWayAnswer ReadOneWayAnswer(
     const CString& answer, const SOneWayRules& rules, const CString& destinationCode, const CString& destinationName)
 {
+    return ReadOneWayAnswer(std::make_shared<const CString>(answer), rules, destinationCode, destinationName);
+}
+
+SOneWayAnswer ReadOneWayAnswer(std::shared_ptr<const CString> answer, const SOneWayRules& rules,
+    const CString& destinationCode, const CString& destinationName)
+{
     SOneWayAnswer result;
+    result.text = answer ? std::move(answer) : std::make_shared<const CString>();
     result.destinationCode = destinationCode;
     result.destinationName = destinationName;
-    result.form = ClassifyAnswerText(answer);
+    result.form = ClassifyAnswerText(*result.text);
     if (result.form != EResultAnswer::Rows)
         return result;
-    CLineRecordReader reader(answer);
+    CLineRecordReader reader(*result.text);
     const std::optional<int> count = reader.ReadCountLine();
     result.announced = count.value_or(0);
     // Never more rows than the page the grid asked for, nor than the records the text holds.
     const int limit = RowsToShow(result.announced, result.announced, kOneWayPageSize);
     if (limit > 0) {
-        COneWayTexts texts(rules);
+        COneWayTexts texts(rules, result.rowTexts);
+        SDestination destination{
+            result.destinationCode, result.destinationName, result.rowTexts.Keep(destinationName.Std())};
         result.records.reserve(static_cast<std::size_t>(limit));
         std::vector<std::wstring_view> lines;
         while (static_cast<int>(result.records.size()) < limit && reader.NextRecord(ONEWAY_RECORD_LINES, lines))
-            ReadRecord(
-                lines, rules, texts, result.destinationCode, result.destinationName, result.records.emplace_back());
+            ReadRecord(lines, rules, texts, destination, result.records.emplace_back());
     }
     result.rowCount = static_cast<int>(result.records.size());
     result.form = ClassifyReadAnswer(count, true, result.records.size());

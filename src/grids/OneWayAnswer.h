@@ -8,10 +8,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "grids/AnswerField.h"
 #include "grids/ResultAnswer.h"
+#include "grids/TextArena.h"
 #include "grids/ServiceCenterOffer.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
@@ -69,18 +72,30 @@ struct SOneWayRules
     std::function<CString(const CString& code)> airportName;
 };
 
+// The texts are views into the answer's text and into the texts that the SOneWayAnswer they
+// come from keeps: a row is read while that answer lives.
 struct SOneWayRow
 {
-    std::array<CString, OneWayCol::Count> cells;
+    std::array<CAnswerField, OneWayCol::Count> cells;
     bool bookedOut = false;
-    bool marked = false;      // line 18 "1"
-    CString bookedOutTip;     // column 1's tooltip
-    CString fromTip;          // column 4's tooltip: the departure airport's name, or empty
-    CString destinationName;  // column 5's tooltip
+    bool marked = false;           // line 18 "1"
+    CAnswerField bookedOutTip;     // column 1's tooltip
+    CAnswerField fromTip;          // column 4's tooltip: the departure airport's name, or empty
+    CAnswerField destinationName;  // column 5's tooltip
 };
 
 struct SOneWayAnswer
 {
+    SOneWayAnswer() = default;
+    // Moved only: a copy's rows would still point into the texts of the original.
+    SOneWayAnswer(SOneWayAnswer&&) = default;
+    SOneWayAnswer& operator=(SOneWayAnswer&&) = default;
+    SOneWayAnswer(const SOneWayAnswer&) = delete;
+    SOneWayAnswer& operator=(const SOneWayAnswer&) = delete;
+
+    // The answer's text and the texts made for the rows, which the rows point into.
+    std::shared_ptr<const CString> text;
+    CTextArena rowTexts;
     int announced = 0;  // the count line
     // The rows the grid shows: RowsToShow(announced, records present, kOneWayPageSize), each
     // with its record.
@@ -99,7 +114,11 @@ struct SOneWayAnswer
 // The grid asks the server for at most this many flights per page.
 constexpr int kOneWayPageSize = 500;
 
-// `destinationCode`/`destinationName`: the grid's destination before the answer.
+// `destinationCode`/`destinationName`: the grid's destination before the answer. The result
+// keeps `answer`, which its rows point into.
+SOneWayAnswer ReadOneWayAnswer(std::shared_ptr<const CString> answer, const SOneWayRules& rules,
+    const CString& destinationCode, const CString& destinationName);
+// The same for a text the caller keeps: the result holds a copy.
 SOneWayAnswer ReadOneWayAnswer(
     const CString& answer, const SOneWayRules& rules, const CString& destinationCode, const CString& destinationName);
 

@@ -22,6 +22,8 @@ constexpr int kPollStepMs = 50;
 
 // An announced length beyond this is not trusted for reserving memory ahead of the body.
 constexpr curl_off_t kMostReservedBody = 64 * 1024 * 1024;
+// The largest body buffer kept for the next answer.
+constexpr std::size_t kMostKeptBody = 4 * 1024 * 1024;
 
 // The authorities that TLS connections trust: the system's (libcurl's built-in bundle and
 // folder), plus the extra file of a test deployment. libcurl would parse its bundle again for
@@ -132,6 +134,7 @@ struct CCurlTransfer::SRunState
     bool timedOut = false;
     bool aborted = false;
     bool answerStarted = false;
+    bool waitingNoted = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     void NoteActivity() { lastActivity = std::chrono::steady_clock::now(); }
@@ -407,15 +410,31 @@ CURLcode CCurlTransfer::Run(SRunState& state)
         }
         if (done)
             break;
+        if (!state.waitingNoted) {
+            state.waitingNoted = true;
+            if (state.exchange->whileWaiting)
+                state.exchange->whileWaiting();
+        }
         curl_multi_poll(m_multi, nullptr, 0, kPollStepMs, nullptr);
     }
     curl_multi_remove_handle(m_multi, m_easy);
     return result;
 }
 
+void CCurlTransfer::GiveBackBody(std::string&& body)
+{
+    if (body.capacity() > kMostKeptBody || body.capacity() <= m_spareBody.capacity())
+        return;
+    m_spareBody = std::move(body);
+    m_spareBody.clear();
+}
+
 SHttpOutcome CCurlTransfer::Perform(const SHttpExchange& exchange)
 {
     SHttpOutcome outcome;
+    outcome.body = std::move(m_spareBody);
+    outcome.body.clear();
+    m_spareBody = std::string();
     SRunState state;
     state.owner = this;
     state.exchange = &exchange;

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,9 @@ struct SHttpExchange
     std::string clientKeyPem;
     bool decodeContent = false;                       // ask for and undo gzip/deflate
     std::chrono::milliseconds receiveTimeout{30000};  // longest silence of the server
+    // Called once when the request is on its way and the transfer first waits for the server;
+    // null: nothing.
+    std::function<void()> whileWaiting;
 };
 
 struct SHttpOutcome
@@ -59,6 +63,10 @@ public:
 
     // Blocks until the answer is complete, the transfer failed, or Abort() was called.
     SHttpOutcome Perform(const SHttpExchange& exchange);
+    // Hands the body of an answer that was read back for the next Perform to fill: a kept
+    // buffer needs neither a new allocation nor fresh pages for every answer. Only a buffer of
+    // an everyday answer's size is kept.
+    void GiveBackBody(std::string&& body);
 
     // Any thread: ends a running Perform() within one poll step, and every later one at once,
     // until ClearAbort().
@@ -87,6 +95,7 @@ private:
 
     CURLM* m_multi = nullptr;
     CURL* m_easy = nullptr;
+    std::string m_spareBody;
     std::atomic<bool> m_abort{false};
     // Lives with the object, not with one run: a kept-alive connection may outlive the run that
     // opened it, and its TLS context still reports here.

@@ -325,7 +325,26 @@ SHttpExchange CSslConnection::BuildExchange(const std::string& verb, const std::
 
 bool CSslConnection::SendHttpRequest(const std::wstring& verb, const std::wstring& body)
 {
+    return SendHttpRequestThen(verb, body, nullptr);
+}
+
+bool CSslConnection::SendHttpRequestThen(
+    const std::wstring& verb, const std::wstring& body, const std::function<void()>& whileWaiting)
+{
     Lock lock(m_mutex);
+    // Once per request, however many sends its challenges take; at the latest on the way out.
+    bool waited = false;
+    const auto waitOnce = [&waited, &whileWaiting] {
+        if (!waited && whileWaiting) {
+            waited = true;
+            whileWaiting();
+        }
+    };
+    struct SAtReturn
+    {
+        const decltype(waitOnce)& call;
+        ~SAtReturn() { call(); }
+    } atReturn{waitOnce};
     if (m_request)
         return Fail(L"Request already open", 0);
     if (!m_bSessionOpen || !m_connection)
@@ -344,7 +363,9 @@ bool CSslConnection::SendHttpRequest(const std::wstring& verb, const std::wstrin
     while (tries < kMostSends) {
         WriteLog(L"tries: " + std::to_wstring(tries) + L" | ProxyTried: " + std::to_wstring(proxyTried ? 1 : 0) +
             L" | Auth: " + std::to_wstring(authTried ? 1 : 0));
-        SHttpOutcome outcome = m_transfer->Perform(BuildExchange(verbBytes, bodyBytes));
+        SHttpExchange exchange = BuildExchange(verbBytes, bodyBytes);
+        exchange.whileWaiting = waitOnce;
+        SHttpOutcome outcome = m_transfer->Perform(exchange);
         if (outcome.error != 0)
             WriteLog(L"transport: " + Utf8ToWide(outcome.errorDetail) + L" - " + wininet::ErrorText(outcome.error));
         if (outcome.error == wininet::ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED) {
@@ -504,6 +525,13 @@ long CSslConnection::GetStatusCode() const
 void CSslConnection::CloseRequest()
 {
     Lock lock(m_mutex);
+    EndRequestLocked();
+}
+
+void CSslConnection::EndRequestLocked()
+{
+    if (m_request && m_request->answered)
+        m_transfer->GiveBackBody(std::move(m_request->answer.body));
     m_request.reset();
 }
 
@@ -515,7 +543,7 @@ void CSslConnection::CloseHandles()
 
 void CSslConnection::CloseHandlesLocked()
 {
-    m_request.reset();
+    EndRequestLocked();
     m_connection.reset();
     m_bSessionOpen = false;
     m_certificate.reset();

@@ -72,6 +72,8 @@ public:
     bool Connect() override;
     void SetRequestPath(const std::wstring& path);
     bool SendHttpRequest(const std::wstring& verb, const std::wstring& body) override;
+    bool SendHttpRequestThen(
+        const std::wstring& verb, const std::wstring& body, const std::function<void()>& whileWaiting) override;
     std::wstring& ReadResponse(std::wstring& out) override;
     std::wstring& ReadFilteredResponse(std::wstring& out, IWideTextFilter& filter) override;
     void CloseRequest();
@@ -127,6 +129,8 @@ private:
 
     Lock TakeOver();
     void CloseHandlesLocked();
+    // Ends the open request; its answer's buffer goes back to the transfer for the next one.
+    void EndRequestLocked();
     bool Fail(const std::wstring& text, DWORD code);
     bool FailAndClose(const std::wstring& text, DWORD code);
     SHttpExchange BuildExchange(const std::string& verb, const std::string& body) const;

@@ -73,9 +73,11 @@ public:
             const unsigned int stops = StopBytes(in);
             m_filterDue |= m_filter && HasFilterMark(in);
             if (stops != 0) {
+                // The whole block is widened (the buffer has room for it) and only its plain
+                // start counted: cheaper than a character loop, and answers with umlauts stop
+                // every few dozen bytes.
                 const int plain = __builtin_ctz(stops);
-                for (int k = 0; k < plain; ++k)
-                    out[k] = static_cast<wchar_t>(in[k]);
+                WidenBlock(in, out);
                 m_used += static_cast<std::size_t>(plain);
                 return in + plain;
             }

@@ -213,13 +213,13 @@ TEST_F(SearchFailures, AHugeFieldIsCutAndTheGridStaysLight)
     }
     EXPECT_NE(ApplicationLog().find("Search hotels: 1 answer fields cut to 1000 characters"), std::string::npos)
         << ApplicationLog();
-    // The last answer stays as the request service's text (10 MB, 40 MB as wide characters, kept
-    // until the next request): beyond it, reading, filling and painting add less than 50 MB
-    // (painting the whole field took 1.3 GB).
-    const std::size_t answerKb = static_cast<std::size_t>(g_strResponse.GetLength()) * sizeof(wchar_t) / 1024;
-    EXPECT_GT(answerKb, 39'000u);
-    EXPECT_LT(rssAfter - std::min(rssAfter, rssBefore + answerKb), 50u * 1024u)
-        << "RSS grew from " << rssBefore << " kB to " << rssAfter << " kB with an answer of " << answerKb << " kB";
+    // The grid took the answer over (10 MB, 40 MB as wide characters): no copy of it stays behind
+    // as the request service's text, and receiving, reading, filling and painting it leave less
+    // than 50 MB (painting the whole field took 1.3 GB; the answer kept until the next request
+    // alone took 40 MB).
+    EXPECT_TRUE(g_strResponse.IsEmpty()) << g_strResponse.GetLength();
+    EXPECT_LT(rssAfter - std::min(rssAfter, rssBefore), 50u * 1024u)
+        << "RSS grew from " << rssBefore << " kB to " << rssAfter << " kB";
 }
 
 }  // namespace

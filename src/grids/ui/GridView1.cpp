@@ -175,7 +175,7 @@ void CGridView1::ReadAnswer()
     if (app == nullptr)
         return;
     COfferViewApp::WriteLog(L"GW1 - SetData");
-    const CString answer = g_strResponse;
+    const CString answer = TakeRequestAnswer();
     COfferViewApp::WriteDetailLog(kDetailLog, answer, false, false);
     if (IsCancelledAnswer(answer))
         return;

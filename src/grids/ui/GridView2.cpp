@@ -1,6 +1,7 @@
 #include "grids/ui/GridView2.h"
 
 #include <cwchar>
+#include <memory>
 
 #include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
@@ -307,14 +308,16 @@ void CGridView2::ReadAnswer()
     if (app == nullptr)
         return;
     DWORD& switches = app->MutableSwitches().m_dwSwitches;
-    const CString answer = g_strResponse;
+    // The records point into the answer's text, which the parsed answer keeps.
+    const auto answerText = std::make_shared<const CString>(TakeRequestAnswer());
+    const CString& answer = *answerText;
     if (!answer.IsEmpty())
         COfferViewApp::WriteDetailLog(kDetailLog, answer, false, false);
     if (IsCancelledAnswer(answer))
         return;
     const bool objects = IsObjectLayout();
     const bool mapSelection = !m_strMapPlaces.IsEmpty();
-    SHotelsAnswer hotels = ParseHotelsAnswer(answer, objects, !mapSelection, m_nRowLimit);
+    SHotelsAnswer hotels = ParseHotelsAnswer(answerText, objects, !mapSelection, m_nRowLimit);
     ReportCutFields(hotels.cutFields);
     // A complete place list is taken also when no hotel follows it.
     if (!mapSelection && hotels.complete)
@@ -386,8 +389,8 @@ void CGridView2::FillRow(int row, const SHotelRecord& record, const CString& pre
     model.SetValue(row, HotelCol::Distance, distance);
 
     const CSessionContext& session = app->Agent().m_session;
-    const SOperatorCounts counts = CountOperators(
-        record.operators, [&session](const CString& code) { return session.IsCompanyTourOperator(code.GetString()); });
+    const SOperatorCounts counts = CountOperators(record.operators.Std(),
+        [&session](const CString& code) { return session.IsCompanyTourOperator(code.GetString()); });
     SGridCell* operators = model.MutableCell(row, HotelCol::OperatorCount);
     operators->value = counts.text;
     operators->tooltip = counts.tooltip;
@@ -401,7 +404,7 @@ void CGridView2::FillRow(int row, const SHotelRecord& record, const CString& pre
     airport->tooltip = airportName;
     model.SetValue(row, HotelCol::Place, record.place);
 
-    const SRatingCells rating = RatingCells(record.rating, ratingNumber);
+    const SRatingCells rating = RatingCells(record.rating.Std(), ratingNumber);
     model.SetValue(row, HotelCol::Rating, rating.value);
     model.SetValue(row, HotelCol::RatingDetails, rating.details);
 
@@ -415,7 +418,7 @@ void CGridView2::FillRow(int row, const SHotelRecord& record, const CString& pre
 
     model.SetValue(row, HotelCol::TopOfferOperator, TopOfferOperator(record));
     model.SetValue(row, HotelCol::TopOffer,
-        objects ? record.accommodation : TopOfferText(record, CString(session.GetCountry().c_str())));
+        objects ? CString(record.accommodation) : TopOfferText(record, CString(session.GetCountry().c_str())));
     model.SetValue(row, HotelCol::Days, record.days);
 
     CString price = record.price;

@@ -376,7 +376,7 @@ void CGridView3::ReadAnswer()
     COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    const CString answer = g_strResponse;
+    const CString answer = TakeRequestAnswer();
     COfferViewApp::WriteDetailLog(kDetailLog, answer, false, false);
     // A search that the server cancelled was superseded by a newer one: nothing changes.
     if (IsCancelledAnswer(answer))

@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
@@ -253,7 +254,9 @@ void CGridView4::StartRequest(const CString& data)
 
 void CGridView4::ReadAnswer()
 {
-    const CString answer = g_strResponse;
+    // The rows point into the answer's text, which the parsed answer keeps.
+    const auto answerText = std::make_shared<const CString>(TakeRequestAnswer());
+    const CString& answer = *answerText;
     // A comparison updates the rows in place: the picked flight stays picked.
     if (m_bCrossCheckArmed) {
         ApplyCrossCheck(answer);
@@ -261,7 +264,8 @@ void CGridView4::ReadAnswer()
     }
     ClearOneWayFlight();
     COfferViewApp::WriteDebugLog(kAnswerLog, answer, FALSE);
-    const SOneWayAnswer parsed = ReadOneWayAnswer(answer, MarketRules(), m_strDestinationCode, m_strDestinationName);
+    const SOneWayAnswer parsed =
+        ReadOneWayAnswer(answerText, MarketRules(), m_strDestinationCode, m_strDestinationName);
     ReportCutFields(parsed.cutFields);
     if (parsed.form != EResultAnswer::Rows) {
         ShowNoRows(parsed.form, answer);

@@ -2,6 +2,7 @@
 // the worker, the hand-over on the UI thread (this test's thread, pumped by hand), the
 // messages to the windows, and cancelling.
 
+#include "common/AppPaths.h"
 #include "common/RequestService.h"
 #include "net/SslConnection.h"
 #include "net/WinInetErrors.h"
@@ -18,14 +19,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-using nettest::CLatch;
 using nettest::CKeepAliveServer;
+using nettest::CLatch;
 using nettest::CLoopbackServer;
 using namespace std::chrono_literals;
 
@@ -580,6 +584,79 @@ TEST_F(RequestServiceTest, ShutdownCancelsTheRunningRequestOnceAndTheServiceStar
     Start(later.Hwnd(), L"/hello");
     ASSERT_TRUE(PumpUntilMessages(later, 1));
     EXPECT_EQ(later.Messages()[0].response, L"hello");
+}
+
+// ---- what a request costs besides its transfer --------------------------------------------
+
+std::string ApplicationLogText()
+{
+    const wchar_t* path = CAppPaths::GetInstance().GetLogPath();
+    std::ifstream in(std::filesystem::path(WideToUtf8(path)));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int CountOf(const std::string& text, const std::string& line)
+{
+    int count = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(RequestServiceTest, BothLogLinesAreWrittenWhileTheServerWorksAndAFailedSendStillHasItsLine)
+{
+    const std::string before = ApplicationLogText();
+    CRecordingWindow window;
+    Start(window.Hwnd(), L"/held");
+    ASSERT_TRUE(m_heldArrived.WaitFor(5s));
+    // The answer is still held: the worker wrote its line while it waited, not before sending.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (CountOf(ApplicationLogText(), "start RequestProc") == CountOf(before, "start RequestProc") &&
+        std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    std::string during = ApplicationLogText();
+    EXPECT_EQ(CountOf(during, "start RequestProc"), CountOf(before, "start RequestProc") + 1);
+    EXPECT_EQ(CountOf(during, "End => RequestThreadData"), CountOf(before, "End => RequestThreadData") + 2);
+    m_release.Release();
+    ASSERT_TRUE(PumpUntilMessages(window, 1));
+    EXPECT_EQ(window.Messages()[0].response, L"late answer");
+
+    // A send that fails before any wait (nobody listens) writes the line once all the same.
+    const int port = m_server->Port();
+    m_server->Stop();
+    g_sslConnection.m_nPort = port;
+    const std::string beforeRefused = ApplicationLogText();
+    CRecordingWindow refused;
+    Start(refused.Hwnd(), L"/hello");
+    ASSERT_TRUE(PumpUntilMessages(refused, 1));
+    EXPECT_EQ(refused.Messages()[0].message, UM_REQUESTDONE);
+    EXPECT_EQ(CountOf(ApplicationLogText(), "start RequestProc"), CountOf(beforeRefused, "start RequestProc") + 1);
+}
+
+TEST_F(RequestServiceTest, AnswersOfChangingSizesArriveWholeOnTheKeptBuffers)
+{
+    // The transfer keeps the body buffer of one answer for the next: a longer answer before must
+    // never show through a shorter one after, nor a buffer too large to keep lose an answer.
+    const auto text = [](std::size_t size, char fill) {
+        std::string answer(size, fill);
+        for (std::size_t at = 0; at < size; at += 997)
+            answer[at] = '\n';
+        return answer;
+    };
+    const std::string answers[] = {
+        text(300'000, 'a'), "kurz", text(300'000, 'b'), text(5'000'000, 'c'), "x", std::string(), text(1'000, 'd')};
+    CRecordingWindow window;
+    std::size_t requests = 0;
+    for (const std::string& answer : answers) {
+        SetAnswer(answer);
+        Start(window.Hwnd(), L"/answer");
+        ASSERT_TRUE(PumpUntilMessages(window, ++requests));
+        const SMessage& message = window.Messages().back();
+        ASSERT_EQ(message.message, UM_REQUESTDATA) << answer.size();
+        EXPECT_TRUE(message.response == Utf8ToWide(answer)) << answer.size() << " " << message.response.size();
+    }
 }
 
 // ---- kept connections ----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "grids/HotelsAnswer.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,29 @@ TEST(HotelsAnswer, EveryLineGoesToItsField)
         EXPECT_EQ(r.features, c.features) << "L10 for hotels, L20 for objects";
         EXPECT_EQ(HotelKey(r, c.objectLayout).Std(), c.key);
     }
+}
+
+TEST(HotelsAnswer, RecordsReadTheTextTheAnswerKeeps)
+{
+    // The fields point into the answer's text and the decoded names: the records must read the
+    // same after the caller's text is gone and the answer was moved, and with a text handed over.
+    SHotelsAnswer moved;
+    {
+        CString text(Answer(L"2", 2, false));
+        SHotelsAnswer parsed = ParseHotelsAnswer(text, false, true, 200);
+        text = CString(L"overwritten");
+        moved = std::move(parsed);
+    }
+    ASSERT_EQ(moved.records.size(), 2u);
+    EXPECT_EQ(moved.records[0].name.Std(), L"Hotel \"1\"");
+    EXPECT_EQ(moved.records[1].name.Std(), L"Hotel \"2\"");
+    EXPECT_EQ(moved.records[1].topOffer.Std(), L"OP2;0;-;0");
+
+    const auto tiny = std::make_shared<const CString>(L"1\nA:1\n1\nX\n");
+    SHotelsAnswer shortAnswer = ParseHotelsAnswer(tiny, false, true, 200);
+    const SHotelsAnswer shortMoved = std::move(shortAnswer);
+    ASSERT_EQ(shortMoved.records.size(), 1u);
+    EXPECT_EQ(shortMoved.records[0].name.Std(), L"X");
 }
 
 TEST(HotelsAnswer, PlaceListAndCountsThatTheTextDoesNotHold)

@@ -77,11 +77,19 @@ protected:
         tzset();
     }
 
-    static SOneWayRow OneRow(const std::wstring& record, const SOneWayRules& rules = GermanMarket())
+    // The row of a one-record answer, with the answer its texts point into.
+    struct SOneRow
     {
-        const SOneWayAnswer answer = ReadOneWayAnswer(CString(L"1\n" + record), rules, L"", L"");
-        EXPECT_EQ(1u, answer.records.size());
-        return answer.records.empty() ? SOneWayRow{} : answer.records.front();
+        SOneWayAnswer answer;
+        SOneWayRow row;
+    };
+    static SOneRow OneRow(const std::wstring& record, const SOneWayRules& rules = GermanMarket())
+    {
+        SOneRow one{ReadOneWayAnswer(CString(L"1\n" + record), rules, L"", L""), {}};
+        EXPECT_EQ(1u, one.answer.records.size());
+        if (!one.answer.records.empty())
+            one.row = one.answer.records.front();
+        return one;
     }
 
 private:
@@ -90,7 +98,8 @@ private:
 
 TEST_F(OneWayAnswerTest, RecordBecomesTheRowCells)
 {
-    const SOneWayRow row = OneRow(FlightRecord(L"4711"));
+    const SOneRow rowOne = OneRow(FlightRecord(L"4711"));
+    const SOneWayRow& row = rowOne.row;
     const std::array<const wchar_t*, Count> expected = {L"4711", L"O", L"AB1234", L"AIR", L"FRA", L"PMI", L"Tue",
         L"01.06.27", L"08:15", L"10:40", L"129,-", L"87", L"129"};
     for (int col = 0; col < Count; ++col)
@@ -120,7 +129,8 @@ TEST_F(OneWayAnswerTest, FlightNumberAndTimesFallBack)
         {L"times without number", L"01.06. 06:05 - 09:30", L"ZZ1;AIR", L"ZZ1", L"06:05", L"09:30"},
     };
     for (const Case& c : cases) {
-        const SOneWayRow row = OneRow(FlightRecord(L"1", {{OneWayLine::Times, c.times}, {OneWayLine::Codes, c.codes}}));
+        const SOneRow rowOne = OneRow(FlightRecord(L"1", {{OneWayLine::Times, c.times}, {OneWayLine::Codes, c.codes}}));
+        const SOneWayRow& row = rowOne.row;
         EXPECT_EQ(c.flightNo, row.cells[FlightNo].Std()) << c.name;
         EXPECT_EQ(c.departs, row.cells[Departs].Std()) << c.name;
         EXPECT_EQ(c.arrives, row.cells[Arrives].Std()) << c.name;
@@ -144,8 +154,9 @@ TEST_F(OneWayAnswerTest, FlagsAndMarkOfARow)
         {L"", L"2", L"O", L"Flug ist noch frei", false},
     };
     for (const Case& c : cases) {
-        const SOneWayRow row =
+        const SOneRow rowOne =
             OneRow(FlightRecord(L"1", {{OneWayLine::Flags, c.flags}, {OneWayLine::Marked, c.marked}}));
+        const SOneWayRow& row = rowOne.row;
         EXPECT_EQ(c.letter, row.cells[BookedOut].Std()) << c.flags;
         EXPECT_EQ(c.tip, row.bookedOutTip.Std()) << c.flags;
         EXPECT_EQ(c.isMarked, row.marked) << c.marked;
@@ -156,13 +167,15 @@ TEST_F(OneWayAnswerTest, PriceTakesTheMarketsAffixesAndFactor)
 {
     SOneWayRules gb;
     gb.pricePrefix = L"£";
-    const SOneWayRow british = OneRow(FlightRecord(L"1"), gb);
+    const SOneRow britishOne = OneRow(FlightRecord(L"1"), gb);
+    const SOneWayRow& british = britishOne.row;
     EXPECT_EQ(L"£129", british.cells[Price].Std());
     EXPECT_EQ(L"129", british.cells[PlainPrice].Std());
 
     SOneWayRules converted = GermanMarket();
     converted.convertPrice = [](const CString& price) { return price + L"0"; };
-    const SOneWayRow row = OneRow(FlightRecord(L"1"), converted);
+    const SOneRow rowOne = OneRow(FlightRecord(L"1"), converted);
+    const SOneWayRow& row = rowOne.row;
     EXPECT_EQ(L"1290,-", row.cells[Price].Std());
     EXPECT_EQ(L"1290", row.cells[PlainPrice].Std());
 }
