@@ -35,4 +35,8 @@ struct SDeploymentSettings
     // The product page with the program's information and download, shown where a part of the
     // installation is missing.
     CString productPage = L"https://www.korvell.example/velmora/";
+    // The access key the Selling Platform's automation interface asks for (never logged).
+    CString sellingPlatformAccessKey = L"h3kq7e2m8w4t";
+    // How long an export waits for a local reservation client (TCP, local HTTP service).
+    DWORD exportClientTimeoutMs = 10000;
 };

@@ -1,0 +1,16 @@
+#include "export/ExportTracker.h"
+
+CString& ExportTracker::GetScreenCode(CString& out) const
+{
+    static const wchar_t* const kScreens[] = {L"PV", L"PSV", L"BA", L"MBA", L"SC", L"VL", L"MW"};
+    out = screen >= 1 && screen <= 7 ? kScreens[screen - 1] : L"---";
+    return out;
+}
+
+CString& ExportTracker::GetOriginCode(CString& out) const
+{
+    static const wchar_t* const kOrigins[] = {L"BE", L"MP", L"FA", L"FL"};
+    out = L"1";
+    out += origin >= 1 && origin <= 4 ? kOrigins[origin - 1] : L"--";
+    return out;
+}
