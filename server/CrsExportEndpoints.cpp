@@ -31,7 +31,7 @@ std::string CCrsExportData::RecordFor(const httplib::Request& request)
     const std::string port = Param(request, "port");
     if (crs == "JackPlus")
         return "fill=1&ziel=" + target + "&va=" + tourOperator + "&bid=" + bookingId + "&personen=" + persons;
-    if (crs == "JACKPLUS+IRIS")
+    if (target == "IPL-Jack")
         return "xml=<OFFER Lang=\"DE\"><VA>" + tourOperator + "</VA><BID>" + bookingId + "</BID></OFFER>";
     // The reservation clients' record: one line per field, CR LF, a price with the euro sign and
     // a place with an umlaut, so the client's code page shows.
