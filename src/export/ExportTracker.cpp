@@ -1,5 +1,21 @@
 #include "export/ExportTracker.h"
 
+namespace {
+
+ExportTracker g_current;
+
+}  // namespace
+
+void ExportTracker::SetCurrent(int origin, int screen)
+{
+    g_current = {origin, screen};
+}
+
+ExportTracker ExportTracker::Current()
+{
+    return g_current;
+}
+
 CString& ExportTracker::GetScreenCode(CString& out) const
 {
     static const wchar_t* const kScreens[] = {L"PV", L"PSV", L"BA", L"MBA", L"SC", L"VL", L"MW"};

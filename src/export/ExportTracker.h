@@ -14,6 +14,11 @@ struct ExportTracker
     // Screen codes of the starting screens.
     static constexpr int kVacancyList = 6;
 
+    // The tracker of the offer being exported: each starting screen sets it just before it
+    // sends the export (UI thread).
+    static void SetCurrent(int origin, int screen);
+    static ExportTracker Current();
+
     // "PV" … "MW", "---" for an unknown screen.
     CString& GetScreenCode(CString& out) const;
     // "1" and the two-letter origin, "1--" for an unknown origin.
