@@ -73,7 +73,8 @@ SCrsExportInput CBarExportHost::ExportInput(int exportType, const CString& param
         return input;
     const SAgentSession& agent = app->Agent();
     const CSessionContext& session = agent.m_session;
-    CUrlDirectory::Instance().GetPath(URLID_API_CRS_EXPORT, input.path, agent.m_strCountry, app->Program().m_strLanguage);
+    CUrlDirectory::Instance().GetPath(
+        URLID_API_CRS_EXPORT, input.path, agent.m_strCountry, app->Program().m_strLanguage);
     input.version = app->Program().m_strVersion;
     input.sessionId = agent.m_strSessionId;
     input.country = agent.m_strCountry;
@@ -150,7 +151,8 @@ bool CBarExportHost::OpenAirobPage(const CString& record)
     if (app == nullptr)
         return false;
     CString url;
-    if (!CUrlDirectory::Instance().GetUrl(URLID_PAGES_FORWARD, url, app->Agent().m_strCountry, app->Program().m_strLanguage))
+    if (!CUrlDirectory::Instance().GetUrl(
+            URLID_PAGES_FORWARD, url, app->Agent().m_strCountry, app->Program().m_strLanguage))
         return false;
     url += L"?SID=" + app->Agent().m_strSessionId + L"&" + record;
     url.Replace(L"job=vr_airob", L"target=vr_airob");

@@ -1692,9 +1692,10 @@ LRESULT COfferDlgBarBase::OnExportReply(WPARAM wParam)
         m_followUps->OnServiceCenterAnswer(g_strResponse);
         return 0;
     }
-    CCrsExportHub* hub = m_exportHub.get();
-    if (hub == nullptr || m_pendingExportType == CCrsExportHub::kExportLogPending ||
-        m_pendingExportType == CCrsExportHub::kNoExport)
+    if (m_pendingExportType == CCrsExportHub::kExportLogPending || m_pendingExportType == CCrsExportHub::kNoExport)
+        return 0;
+    CCrsExportHub* hub = EnsureExportHub();
+    if (hub == nullptr)
         return 0;
     hub->SetPendingExportType(m_pendingExportType);
     hub->OnExportReply(g_strResponse, wParam);

@@ -242,7 +242,8 @@ TEST_F(CrsExportHub, ClientThatRefusesIsNamed)
     auto probe = std::make_unique<CStandInTcpClient>();
     const int port = probe->Port();
     probe.reset();
-    vel::test::WriteFileBytes(KnownFolders::MakerFolder() / "bosys_control.ini", "Bosys_Port=" + std::to_string(port) + "\n");
+    vel::test::WriteFileBytes(
+        KnownFolders::MakerFolder() / "bosys_control.ini", "Bosys_Port=" + std::to_string(port) + "\n");
     ExportAndWait(20);
     ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_CLIENT_NOT_RESPONDING));
     EXPECT_EQ(m_host.told[0].detail.Find(L"Bosys\n"), 0) << m_host.told[0].detail.GetString();
@@ -260,8 +261,8 @@ TEST_F(CrsExportHub, PortOutsideTheRangeStopsTheHandOver)
 TEST_F(CrsExportHub, JackPlusServiceGetsTheRecordAndItsStatusCounts)
 {
     CStandInJackPlusService service;
-    vel::test::WriteFileBytes(m_home.Home() / ".jackplus" / "local.services",
-        "JackPlus.service.local.http.uri=" + service.BaseUri() + "\n");
+    vel::test::WriteFileBytes(
+        m_home.Home() / ".jackplus" / "local.services", "JackPlus.service.local.http.uri=" + service.BaseUri() + "\n");
     ExportAndWait(15);
     EXPECT_TRUE(m_host.told.empty());
     ASSERT_EQ(service.Calls().size(), 1u);
