@@ -384,7 +384,8 @@ void CProduktVergleich::EnableTransfer(const CString& tourOperator, bool enable)
         }
         m_targetChoice->Clear();
         for (const SExportTargetEntry& entry : choice.entries)
-            m_targetChoice->Append(ToWx(entry.caption), reinterpret_cast<void*>(static_cast<std::intptr_t>(entry.exportType)));
+            m_targetChoice->Append(
+                ToWx(entry.caption), reinterpret_cast<void*>(static_cast<std::intptr_t>(entry.exportType)));
         m_targetChoice->SetSelection(std::max(choice.selected, 0));
     }
     m_targetChoice->Enable(enable);

@@ -1244,7 +1244,8 @@ void COfferDlgBarBase::WriteExportLog()
     if (app == nullptr)
         return;
     SExportLogInput input;
-    CUrlDirectory::Instance().GetPath(URLID_API_LITTLEJOBS, input.path, app->Agent().m_strCountry, app->Program().m_strLanguage);
+    CUrlDirectory::Instance().GetPath(
+        URLID_API_LITTLEJOBS, input.path, app->Agent().m_strCountry, app->Program().m_strLanguage);
     input.record = g_strResponse;
     input.exportPort = m_exportHub ? m_exportHub->GetExportPort() : -1;
     input.travelTypeCode = GetPortText();
