@@ -3,6 +3,7 @@
 #include "server/BookingPages.h"
 #include "server/FlightFormPages.h"
 #include "server/BridgePages.h"
+#include "server/CrsExportEndpoints.h"
 #include "server/InventoryEndpoints.h"
 #include "server/KillRuleEndpoints.h"
 #include "server/LoginEndpoints.h"
@@ -34,6 +35,7 @@ void RegisterAllEndpoints(CTestServer& server)
     const auto login = RegisterLoginEndpoints(server);
     RegisterWebPagesEndpoints(server, login);
     RegisterServiceCenterEndpoints(server, login);
+    RegisterCrsExportEndpoints(server, login);
     RegisterUpdateEndpoints(server);
     RegisterNameSearchEndpoints(server);
     RegisterVacancyCheckEndpoints(server);

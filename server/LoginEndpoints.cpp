@@ -428,6 +428,12 @@ void CLoginServerData::SetJobForward(JobForward forward)
     m_jobForward = std::move(forward);
 }
 
+CLoginServerData::JobForward CLoginServerData::GetJobForward() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_jobForward;
+}
+
 bool CLoginServerData::ForwardJob(const httplib::Request& request, httplib::Response& response) const
 {
     JobForward forward;

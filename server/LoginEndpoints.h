@@ -81,6 +81,7 @@ public:
     bool UpdateSession(const std::string& sessionId, const std::function<void(SSession&)>& change);
     // The little jobs another module answers; forced job answers still come first.
     void SetJobForward(JobForward forward);
+    JobForward GetJobForward() const;
     // Whether the forward answered the request.
     bool ForwardJob(const httplib::Request& request, httplib::Response& response) const;
     // The login requests received so far, with their query as sent.

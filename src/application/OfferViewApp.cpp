@@ -2,6 +2,7 @@
 #include "application/SystemInfoText.h"
 #include "common/ShellExecute.h"
 #include "common/SwitchBits.h"
+#include "export/ExportTargetTable.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -91,31 +92,6 @@ CProfile& ProcessProfile()
     CProfile& profile = CProfile::OpenInMemory("no profile was opened before the login");
     LogProfileOpening(profile.Opening());
     return profile;
-}
-
-// Export type of each reservation system (bit number of the session's system words).
-int ExportTypeOfSystem(int system)
-{
-    switch (system) {
-    case 2:
-        return 1;
-    case 3:
-        return 23;
-    case 5:
-        return 3;
-    case 6:
-        return 100;
-    case 8:
-        return 9;
-    case 9:
-        return 12;
-    case 10:
-        return 13;
-    case 11:
-        return 15;
-    default:
-        return 0;
-    }
 }
 
 struct IrisFallbackRow
@@ -756,21 +732,8 @@ void COfferViewApp::HotalTags(const CReferenceDataText& text)
 
 int COfferViewApp::GetDefaultExportType() const
 {
-    const DWORD effective = m_agent.m_session.GetReservationSystems();
-    const DWORD server = m_agent.m_session.GetBookingSystems();
-    int firstPermitted = 0;
-    int serverDefault = 0;
-    for (int system = 0; system < 15; ++system) {
-        const DWORD allowed = 1u << system;
-        const DWORD preferred = 1u << (system + 16);
-        if (system > 0 && (effective & allowed) && firstPermitted == 0)
-            firstPermitted = ExportTypeOfSystem(system);
-        if (effective & preferred)
-            return ExportTypeOfSystem(system);
-        if (server & preferred)
-            serverDefault = ExportTypeOfSystem(system);
-    }
-    return serverDefault > 0 ? serverDefault : firstPermitted;
+    return CExportTargetTable::DefaultExportType(
+        m_agent.m_session.GetReservationSystems(), m_agent.m_session.GetBookingSystems());
 }
 
 bool COfferViewApp::IsInPaginarList(const CString& code, int port) const

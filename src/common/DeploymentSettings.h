@@ -40,4 +40,8 @@ struct SDeploymentSettings
     CString maskGatewayPath = L"/vr-scripts/merlinx/gateway.php";
     CString maskGatewayUser;
     CString maskGatewayPassword;  // never logged
+    // The access key the Selling Platform's automation interface asks for (never logged).
+    CString sellingPlatformAccessKey = L"h3kq7e2m8w4t";
+    // How long an export waits for a local reservation client (TCP, local HTTP service).
+    DWORD exportClientTimeoutMs = 10000;
 };

@@ -1096,6 +1096,44 @@ inline constexpr UINT IDS_CRASH_REPORT_WRITTEN = 4848;  // "Die Crashreportdatei
 
 // --- desk application drop folder ---------------------------------------------------------------
 inline constexpr UINT IDS_DESK_REQUEST_NO_MAIN_WINDOW = 62806;  // "Error Surface Anfrage: MainFrame unbekannt"
+// --- reservation-system export: target captions, the export's messages ------------------------
+inline constexpr UINT IDS_EXPORT_SELLING_PLATFORM = 4105;  // "Amadeus Selling Platform"
+inline constexpr UINT IDS_EXPORT_SELLING_PLATFORM_IRIS = 4106;  // "Amadeus Selling Platform - IRIS.plus"
+inline constexpr UINT IDS_EXPORT_BUMA = 4124;  // "Buma"
+inline constexpr UINT IDS_EXPORT_AIROB = 4154;  // "Airob"
+inline constexpr UINT IDS_EXPORT_CETS = 4155;  // "CETS"
+inline constexpr UINT IDS_EXPORT_JACKPLUS = 4156;  // "Jack Plus"
+inline constexpr UINT IDS_EXPORT_JACKPLUS_IRIS = 4157;  // "JackPlus - IRIS.plus"
+inline constexpr UINT IDS_EXPORT_NO_CETS = 4158;  // "ERROR: Es wurde keine Installation von CETS gefunden."
+inline constexpr UINT IDS_EXPORT_MERLIN_OFFICE = 4527;  // "Merlin-Office"
+inline constexpr UINT IDS_EXPORT_MYSABRE_MERLIN = 4528;  // "MySabre+merlin"
+inline constexpr UINT IDS_EXPORT_MYSABRE_MERLIN_IRIS = 4529;  // "MySabre+merlin - IRIS.plus"
+inline constexpr UINT IDS_EXPORT_BUMA_FAILED = 4558;  // "Es ist ein Fehler aufgetreten beim Übertrag an die Buma."
+inline constexpr UINT IDS_EXPORT_NO_CHANNEL = 4561;  // "Es ist ein Fehler aufgetreten. Bitte klicken Sie auf Aktualisieren ..."
+inline constexpr UINT IDS_EXPORT_CLIENT_NOT_RESPONDING = 4568;  // "Der MerlinX-Client antwortet nicht."
+inline constexpr UINT IDS_EXPORT_PORT_OUT_OF_RANGE = 4569;  // "ERROR: Der von Ihnen hinterlegte Port für den Export an Merlin-Web ..."
+inline constexpr UINT IDS_EXPORT_SELLING_PLATFORM_START_FAILED = 4589;  // "Fehler beim Initialisieren der Amadeus Selling Platform."
+inline constexpr UINT IDS_EXPORT_SELLING_PLATFORM_UNAVAILABLE = 4590;  // "Amadeus Selling Platform Schnittstelle nicht verfügbar."
+inline constexpr UINT IDS_EXPORT_SELLING_PLATFORM_DATA_FAILED = 4591;  // "Daten konnten nicht an Amadeus Selling Platform übertragen werden."
+inline constexpr UINT IDS_EXPORT_BOSYS = 4856;  // "Bosys"
+inline constexpr UINT IDS_EXPORT_BOSYS_IRIS = 4868;  // "Bosys - IRIS.plus"
+inline constexpr UINT IDS_EXPORT_SYNCCESS_IRIS = 4869;  // "Synccess (Ziel) IRIS.plus"
+inline constexpr UINT IDS_EXPORT_SABRE_SHOP_HOLIDAYS_IRIS = 4909;  // "Sabre Shop Holidays - IRIS.plus"
+inline constexpr UINT IDS_EXPORT_SABRE_SHOP_HOLIDAYS = 4910;  // "Sabre Shop Holidays"
+inline constexpr UINT IDS_EXPORT_CETS_IRIS = 4968;  // "CETS - IRIS.plus"
+inline constexpr UINT IDS_EXPORT_SELLING_PLATFORM_NO_VERSION = 5119;  // "Wir konnten die Versionsinformationen der Amadeus Selling Platform ..."
+inline constexpr UINT IDS_EXPORT_SELLING_PLATFORM_OUTDATED = 5120;  // "Ihre Version der Amadeus Selling Platform ist nicht aktuell. Es kön..."
+inline constexpr UINT IDS_EXPORT_PROFIPACK_REFUSED = 62000;  // "Profipaktete werden in dieser Version nicht unterstützt."
+inline constexpr UINT IDS_EXPORT_INTERNAL_ERROR = 62001;  // "Beim Export ist ein interner Fehler aufgetreten. Bitte versuchen si..."
+inline constexpr UINT IDS_EXPORT_CLIENT_UNAVAILABLE = 62002;  // "Der Client dieses Reservierungssystems (%s) ist auf diesem Computer..."
+inline constexpr UINT IDS_EXPORT_UNREPRESENTABLE = 62003;  // "Das Angebot enthält Zeichen, die das Reservierungssystem nicht dars..."
+inline constexpr UINT IDS_EXPORT_TIMEOUT = 62004;  // "Der Client von %s hat nicht rechtzeitig geantwortet. Bitte prüfen S..."
+inline constexpr UINT IDS_EXPORT_BUSY = 62005;  // "Ein Export läuft noch. Bitte warten Sie, bis er abgeschlossen ist."
+inline constexpr UINT IDS_EXPORT_ACCESS_KEY_REFUSED = 62006;  // "Access Key ungültig. Das Angebot wurde nicht übertragen."
+inline constexpr UINT IDS_EXPORT_AUTOMATION_FAILED = 62007;  // "Die Übergabe an das Reservierungssystem ist fehlgeschlagen: %s"
+inline constexpr UINT IDS_EXPORT_JACKPLUS_FAILED = 62008;  // "JackPlus hat das Angebot nicht angenommen (%s)."
+inline constexpr UINT IDS_EXPORT_EMPTY_REPLY = 62009;  // "Der Server hat für %s keinen Datensatz geliefert. Bitte versuchen S..."
+inline constexpr UINT IDS_EXPORT_FAILED_DETAIL = 62010;  // "Fehler:"
 
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
@@ -2067,4 +2105,41 @@ inline constexpr std::array kAllStringIds = {
     IDS_CRASH_REPORT_FAILED,
     IDS_CRASH_REPORT_WRITTEN,
     IDS_DESK_REQUEST_NO_MAIN_WINDOW,
+    IDS_EXPORT_SELLING_PLATFORM,
+    IDS_EXPORT_SELLING_PLATFORM_IRIS,
+    IDS_EXPORT_BUMA,
+    IDS_EXPORT_AIROB,
+    IDS_EXPORT_CETS,
+    IDS_EXPORT_JACKPLUS,
+    IDS_EXPORT_JACKPLUS_IRIS,
+    IDS_EXPORT_NO_CETS,
+    IDS_EXPORT_MERLIN_OFFICE,
+    IDS_EXPORT_MYSABRE_MERLIN,
+    IDS_EXPORT_MYSABRE_MERLIN_IRIS,
+    IDS_EXPORT_BUMA_FAILED,
+    IDS_EXPORT_NO_CHANNEL,
+    IDS_EXPORT_CLIENT_NOT_RESPONDING,
+    IDS_EXPORT_PORT_OUT_OF_RANGE,
+    IDS_EXPORT_SELLING_PLATFORM_START_FAILED,
+    IDS_EXPORT_SELLING_PLATFORM_UNAVAILABLE,
+    IDS_EXPORT_SELLING_PLATFORM_DATA_FAILED,
+    IDS_EXPORT_BOSYS,
+    IDS_EXPORT_BOSYS_IRIS,
+    IDS_EXPORT_SYNCCESS_IRIS,
+    IDS_EXPORT_SABRE_SHOP_HOLIDAYS_IRIS,
+    IDS_EXPORT_SABRE_SHOP_HOLIDAYS,
+    IDS_EXPORT_CETS_IRIS,
+    IDS_EXPORT_SELLING_PLATFORM_NO_VERSION,
+    IDS_EXPORT_SELLING_PLATFORM_OUTDATED,
+    IDS_EXPORT_PROFIPACK_REFUSED,
+    IDS_EXPORT_INTERNAL_ERROR,
+    IDS_EXPORT_CLIENT_UNAVAILABLE,
+    IDS_EXPORT_UNREPRESENTABLE,
+    IDS_EXPORT_TIMEOUT,
+    IDS_EXPORT_BUSY,
+    IDS_EXPORT_ACCESS_KEY_REFUSED,
+    IDS_EXPORT_AUTOMATION_FAILED,
+    IDS_EXPORT_JACKPLUS_FAILED,
+    IDS_EXPORT_EMPTY_REPLY,
+    IDS_EXPORT_FAILED_DETAIL,
 };

@@ -155,3 +155,5 @@ inline constexpr UINT UM_REQUEST_OUTCOME = WM_USER + 0x7F03;
 inline constexpr UINT UM_APPNOTICE = WM_USER + 0x7F10;
 // A later start asks the running instance to bring its main window to the front.
 inline constexpr UINT UM_ACTIVATE_MAIN_WINDOW = WM_USER + 0x7F11;
+// An export channel that ran on a worker hands its outcome to the export hub on the UI thread.
+inline constexpr UINT UM_EXPORT_CHANNEL_DONE = WM_USER + 0x7F20;

@@ -107,6 +107,10 @@ public:
 
     // ---- what the bar's pages and page commands ask of the main frame. The defaults do nothing.
     virtual BOOL IsMarketplaceWorkspace() { return FALSE; }
+    // The marketplace workspace's parameters for an export request; empty elsewhere.
+    virtual CString GetMarketplaceParams() { return {}; }
+    // The web booking mask (TAQ) with an export record; false without a main frame.
+    virtual bool OpenTaqMaskWithRecord(const CString& /*record*/) { return false; }
     // The frame's remembered pop-up placements; null without a frame.
     enum class EPopupPlacement
     {

@@ -468,7 +468,9 @@ TEST_F(PriceComparisonTest, EnterHandsTheRowToTheBarAndEscapeCancels)
         handOvers += item.message == UM_SCEXPORT ? 1 : 0;
     EXPECT_EQ(handOvers, 1);
 
-    // The web booking mask takes the booking parameters of the marked row, with its vacancy session.
+    // The booking mask, a right of the agent, takes the booking parameters of the marked row, with
+    // its vacancy session; it comes first among the targets.
+    m_app.MutableAgent().m_session.SetReservationSystems(0x40);
     auto dialog = Dialog(L"25;25", bar);
     Run(*dialog, [&](CPreisVergleich& shown) {
         if (shown.GetState() != CPreisVergleich::kStateAllChecked)
@@ -478,7 +480,7 @@ TEST_F(PriceComparisonTest, EnterHandsTheRowToTheBarAndEscapeCancels)
             0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
         auto* targets = dynamic_cast<wxChoice*>(shown.FindWindow(CPreisVergleich::IDC_EXPORT));
         EXPECT_EQ(targets->GetCount(), 2u);
-        targets->SetSelection(1);
+        targets->SetSelection(0);
         shown.OnOK();
         return true;
     });

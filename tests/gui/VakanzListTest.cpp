@@ -21,7 +21,9 @@
 #include "common/RequestService.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
+#include "application/ExportRights.h"
 #include "application/MainWindow.h"
+#include "export/ExportTargetTable.h"
 #include "offers/ui/PriceOverviewBalloon.h"
 #include "offers/ui/VacancyInfoBalloon.h"
 #include "offers/ui/VakanzListView.h"
@@ -327,6 +329,9 @@ TEST_F(VakanzListTest, ContextMenuItemsFollowTheOffer)
     m_list->SelectItem(0);
     const bool serviceCenter = (m_app.Agent().m_session.GetFeatures() & vakanz::kFeatureServiceCenter) != 0;
     std::vector<std::pair<int, std::string>> expected;
+    // The reservation systems the agent may use come first.
+    for (const SExportTargetEntry& target : CExportTargetTable::MenuEntries(CExportRights::Context(m_app), L"TUI"))
+        expected.emplace_back(CVakanzList::CmdExportBase + target.exportType, ToWx(target.caption).utf8_string());
     if (serviceCenter)
         expected.emplace_back(122, "fürs ServiceCenter vormerken");
     expected.insert(expected.end(), {{200, "Objektinfos"}, {201, "Vakanz löschen"}, {0, "Abbrechen"}});

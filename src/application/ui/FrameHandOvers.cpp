@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "export/ExportType.h"
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
@@ -897,8 +898,7 @@ LRESULT CFrameHandOvers::OnGeneratePaginar(WPARAM exportType)
     if (app == nullptr)
         return 0;
     if (m_frame.ActivateWorkspace(ServiceCenter, {}, {}, FALSE)) {
-        CString name;
-        name.Format(L"%u", static_cast<unsigned>(exportType));
+        const CString name = ExportTypeName(static_cast<int>(exportType));
         CString number;
         number.Format(L"%d", static_cast<int>(app->Agent().m_session.GetSubAgencyId()));
         CString json;

@@ -2831,6 +2831,12 @@ void CMainFrame::ApplyExternalSearchRequest(const CString& text)
 {
     HandOvers().ApplyExternalSearchRequest(text);
 }
+bool CMainFrame::OpenTaqMaskWithRecord(const CString& record)
+{
+    OpenTaqBookingMask(record, FALSE);
+    return true;
+}
+
 CString CMainFrame::GetMarketplaceParams()
 {
     return HandOvers().GetMarketplaceParams();

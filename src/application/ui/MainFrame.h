@@ -248,7 +248,8 @@ public:
     BOOL PrayerSCHandover(DWORD number, const CString& json);
     void NotifySelectedOffer(const CString& json);
     void ApplyExternalSearchRequest(const CString& text);
-    CString GetMarketplaceParams();
+    CString GetMarketplaceParams() override;
+    bool OpenTaqMaskWithRecord(const CString& record) override;
     BOOL StopHandOverTimer();
     // What pages of the web workspaces and the market place see as window.external.
     bool InvokeExternal(const std::string& method, const Json::Value& args, Json::Value& result) override;

@@ -48,6 +48,7 @@
 #include "platform/wx/WxMessagePump.h"
 #include "search/RegionTable.h"
 #include "search/ui/DreamReader.h"
+#include "export/ui/BarExportHost.h"
 #include "search/ui/OfferDlgBarBase.h"
 #include "application/ui/FrameHandOvers.h"
 #include "application/ui/MainFrame.h"
@@ -130,6 +131,7 @@ CVelmainApp::CVelmainApp()
     });
     static COfferDialogs offerDialogs;
     COfferDlgBarBase::SetOfferDialogs(&offerDialogs);
+    CBarExportHost::InstallBarExports();
 }
 
 CVelmainApp::~CVelmainApp()

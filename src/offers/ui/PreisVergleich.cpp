@@ -27,7 +27,10 @@
 #include "common/SwitchBits.h"
 #include "common/TextHelpers.h"
 #include "common/WindowMessageIds.h"
+#include "application/ExportRights.h"
 #include "application/OfferViewApp.h"
+#include "export/ExportTargetTable.h"
+#include "export/ExportTracker.h"
 #include "net/SslConnection.h"
 #include "net/TextTests.h"
 #include "net/UrlDirectory.h"
@@ -899,13 +902,24 @@ void CPreisVergleich::FillExportCombo()
     const CString code = row >= 0 ? GetCellText(row, CPriceComparisonAnswer::kColOperator) : CString();
     if (code.IsEmpty())
         return;
-    // The reservation-system targets of the agency are not offered here: the ServiceCenter and
-    // the web booking mask are the hand-overs the search bar takes from this dialog.
-    m_exportCombo->Append(ToWx(LoadAppText(IDS_PRICE_COMPARISON_EXPORT_SERVICECENTER)));
-    m_exportTypes.push_back(kExportServiceCenter);
-    m_exportCombo->Append(ToWx(LoadAppText(IDS_PRICE_COMPARISON_EXPORT_WEB_MASK)));
-    m_exportTypes.push_back(kExportWebMask);
-    m_exportCombo->SetSelection(0);
+    // The agency's targets for this operator, the ServiceCenter among them.
+    SExportTargetChoice choice;
+    if (const COfferViewApp* app = AfxGetApp()) {
+        const SExportRightsContext context = CExportRights::Context(*app);
+        choice = CExportTargetTable::FillCombo(context, code, true);
+        CExportTargetTable::FillList(context, code, choice);
+    }
+    if (choice.entries.empty()) {
+        // Markets and operators without a choice keep the ServiceCenter and the booking mask.
+        choice.entries = {{kExportServiceCenter, LoadAppText(IDS_PRICE_COMPARISON_EXPORT_SERVICECENTER)},
+            {kExportWebMask, LoadAppText(IDS_PRICE_COMPARISON_EXPORT_WEB_MASK)}};
+        choice.selected = 0;
+    }
+    for (const SExportTargetEntry& entry : choice.entries) {
+        m_exportCombo->Append(ToWx(entry.caption));
+        m_exportTypes.push_back(entry.exportType);
+    }
+    m_exportCombo->SetSelection(std::max(choice.selected, 0));
 }
 
 void CPreisVergleich::OnListRightClick()
@@ -1017,6 +1031,8 @@ void CPreisVergleich::OnOK()
             app->MutableSwitches().m_nVacancySource = marketplace ? 2 : 1;
         }
         const HWND target = m_bar->GetSafeHwnd();
+        const bool fromMarketplace = m_bar->GetFrame() != nullptr && m_bar->GetFrame()->IsMarketplaceWorkspace();
+        ExportTracker::SetCurrent(fromMarketplace ? 2 : 1, 2);
         if (exportType == kExportServiceCenter)
             SendMessage(target, UM_SCEXPORT, 0, reinterpret_cast<LPARAM>(&entry.offer));
         else if (exportType == kExportWebMask)

@@ -17,7 +17,10 @@
 #include "common/RequestService.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
+#include "application/ExportRights.h"
 #include "application/OfferViewApp.h"
+#include "export/ExportTargetTable.h"
+#include "export/ExportTracker.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "offers/ProductComparisonRequest.h"
@@ -366,13 +369,24 @@ void CProduktVergleich::EnableTransfer(const CString& tourOperator, bool enable)
     m_transferButton->Enable(enable);
     m_transferButton->Refresh();
     if (enable) {
-        // The targets the bar can take: the ServiceCenter and the program's own booking mask.
+        // The agency's targets for this operator, the ServiceCenter among them.
+        SExportTargetChoice choice;
+        if (const COfferViewApp* app = AfxGetApp()) {
+            const SExportRightsContext context = CExportRights::Context(*app);
+            choice = CExportTargetTable::FillCombo(context, tourOperator, true);
+            CExportTargetTable::FillList(context, tourOperator, choice);
+        }
+        if (choice.entries.empty()) {
+            // Markets and operators without a choice keep the ServiceCenter and the booking mask.
+            choice.entries = {{kTargetServiceCenter, LoadAppText(IDS_COMPARISON_TARGET_SERVICECENTER)},
+                {kTargetBookingMask, LoadAppText(IDS_COMPARISON_TARGET_BOOKING_MASK)}};
+            choice.selected = 0;
+        }
         m_targetChoice->Clear();
-        m_targetChoice->Append(
-            ToWx(LoadAppText(IDS_COMPARISON_TARGET_SERVICECENTER)), reinterpret_cast<void*>(kTargetServiceCenter));
-        m_targetChoice->Append(
-            ToWx(LoadAppText(IDS_COMPARISON_TARGET_BOOKING_MASK)), reinterpret_cast<void*>(kTargetBookingMask));
-        m_targetChoice->SetSelection(0);
+        for (const SExportTargetEntry& entry : choice.entries)
+            m_targetChoice->Append(
+                ToWx(entry.caption), reinterpret_cast<void*>(static_cast<std::intptr_t>(entry.exportType)));
+        m_targetChoice->SetSelection(std::max(choice.selected, 0));
     }
     m_targetChoice->Enable(enable);
     const COfferViewApp* app = AfxGetApp();
@@ -404,6 +418,8 @@ void CProduktVergleich::Transfer()
         ? kTargetServiceCenter
         : static_cast<int>(reinterpret_cast<std::intptr_t>(m_targetChoice->GetClientData(selection)));
     if (m_owner != nullptr) {
+        // The product comparison as the screen, a booking page as the offer's origin.
+        ExportTracker::SetCurrent(1, 1);
         if (target == kTargetServiceCenter) {
             COfferRecord record = m_request.offer;
             CProductComparisonAnswer::FillOfferRecord(*product, record, m_context);

@@ -14,7 +14,10 @@
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
+#include "application/ExportRights.h"
 #include "application/OfferViewApp.h"
+#include "export/ExportTargetTable.h"
+#include "export/ExportTracker.h"
 #include "net/SslConnection.h"
 #include "net/UrlEscaping.h"
 #include "offers/SCOfferBackuper.h"
@@ -481,9 +484,16 @@ std::unique_ptr<wxMenu> CVakanzList::BuildContextMenu() const
         add(CmdFlightForm, IDS_VAKANZ_MENU_FLIGHT_FORM);
         menu->AppendSeparator();
     } else {
-        // The export targets come with the export menu of the application; until then the list
-        // offers the ServiceCenter and the information.
         const COfferViewApp* app = AfxGetApp();
+        if (app != nullptr) {
+            // The reservation systems the agent may hand this operator's offer to.
+            const std::vector<SExportTargetEntry> targets =
+                CExportTargetTable::MenuEntries(CExportRights::Context(*app), row->offer.vera);
+            for (const SExportTargetEntry& target : targets)
+                menu->Append(MenuId(CmdExportBase + target.exportType), ToWx(target.caption));
+            if (!targets.empty())
+                menu->AppendSeparator();
+        }
         if (app != nullptr && (app->Agent().m_session.GetFeatures() & vakanz::kFeatureServiceCenter)) {
             add(CmdServiceCenter, IDS_MENU_SC_MARK);
             menu->AppendSeparator();
@@ -548,6 +558,7 @@ void CVakanzList::OnCommand(int command, const SVakanzDataRow* row)
         const CString params = BuildBookingParams(row);
         if (params.IsEmpty())
             break;
+        ExportTracker::SetCurrent(row->trackerOrigin, row->trackerScreen);
         if (command == CmdOwnMask)
             SendMessage(bar, UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&params));
         else

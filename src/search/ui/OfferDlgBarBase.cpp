@@ -21,9 +21,12 @@
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
+#include "export/CrsExportHub.h"
+#include "export/ExportLogRequest.h"
 #include "grids/OfferHandOver.h"
 #include "grids/SelectedOffer.h"
 #include "offers/OfferRecord.h"
+#include "net/SslConnection.h"
 #include "net/TextTests.h"
 #include "net/UrlDirectory.h"
 #include "platform/CodePage.h"
@@ -1164,7 +1167,9 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_SCEXPORT:
         return OnServiceCenterExport(lParam);
     case UM_REQUESTDATA:
-        return OnExportReply();
+        return OnExportReply(wParam);
+    case UM_CRSEXPORTREQUEST:
+        return OnCrsExport(wParam, lParam);
     case UM_TITLECOMMAND:
         return OnHtmlViewCommand(static_cast<int>(wParam), lParam != 0 ? received.text.GetString() : nullptr);
     case UM_EXTERNALMSG:
@@ -1235,6 +1240,28 @@ int COfferDlgBarBase::RunSCTransfer()
 void COfferDlgBarBase::WriteExportLog()
 {
     ++m_exportLogs;
+    const COfferViewApp* app = App();
+    if (app == nullptr)
+        return;
+    SExportLogInput input;
+    CUrlDirectory::Instance().GetPath(
+        URLID_API_LITTLEJOBS, input.path, app->Agent().m_strCountry, app->Program().m_strLanguage);
+    input.record = g_strResponse;
+    input.exportPort = m_exportHub ? m_exportHub->GetExportPort() : -1;
+    input.travelTypeCode = GetPortText();
+    input.agentParam = CString(app->Agent().m_session.GetAgentParam(false).c_str());
+    input.kid = app->Agent().m_session.GetKid();
+    input.regionKey = m_state.strSelectedRegion;
+    input.hotelKey = m_state.strSelectedHotel;
+    g_sslConnection.SetExtraHeaders(std::wstring());
+    if (!g_sslConnection.Connect()) {
+        WriteApplicationLog(L"WriteExportLog: " + CString(g_sslConnection.GetLastErrorText().c_str()), false, false);
+        return;
+    }
+    g_sslConnection.SetRequestPath(CExportLogRequest::Url(input).Std());
+    g_strRequestBody.Empty();
+    m_pendingExportType = CCrsExportHub::kExportLogPending;
+    RequestThreadData(GetSafeHwnd(), true, false);
 }
 
 void COfferDlgBarBase::SetExportType(int exportType, int travelType)
@@ -1633,11 +1660,48 @@ LRESULT COfferDlgBarBase::OnServiceCenterExport(LPARAM lParam)
     return m_followUps->SendToServiceCenter(*reinterpret_cast<const COfferRecord*>(lParam));
 }
 
-LRESULT COfferDlgBarBase::OnExportReply()
+namespace {
+COfferDlgBarBase::ExportHostFactory g_exportHostFactory;
+}
+
+void COfferDlgBarBase::SetExportHostFactory(ExportHostFactory factory)
 {
-    // Only the ServiceCenter's answer is read here; the reservation-system exports read theirs
-    // with the export targets.
-    if (m_pendingExportType == kServiceCenterExport)
+    g_exportHostFactory = std::move(factory);
+}
+
+CCrsExportHub* COfferDlgBarBase::EnsureExportHub()
+{
+    if (!m_exportHub && g_exportHostFactory) {
+        m_exportHost = g_exportHostFactory(*this);
+        if (m_exportHost)
+            m_exportHub = std::make_unique<CCrsExportHub>(*m_exportHost);
+    }
+    return m_exportHub.get();
+}
+
+LRESULT COfferDlgBarBase::OnCrsExport(WPARAM wParam, LPARAM lParam)
+{
+    CCrsExportHub* hub = EnsureExportHub();
+    if (hub == nullptr)
+        return 0;
+    if (hub->OnCrsExport(static_cast<int>(wParam), reinterpret_cast<const CString*>(lParam)))
+        m_pendingExportType = hub->GetPendingExportType();
+    return 0;
+}
+
+LRESULT COfferDlgBarBase::OnExportReply(WPARAM wParam)
+{
+    if (m_pendingExportType == kServiceCenterExport) {
         m_followUps->OnServiceCenterAnswer(g_strResponse);
+        return 0;
+    }
+    if (m_pendingExportType == CCrsExportHub::kExportLogPending || m_pendingExportType == CCrsExportHub::kNoExport)
+        return 0;
+    CCrsExportHub* hub = EnsureExportHub();
+    if (hub == nullptr)
+        return 0;
+    hub->SetPendingExportType(m_pendingExportType);
+    hub->OnExportReply(g_strResponse, wParam);
+    m_pendingExportType = hub->GetPendingExportType();
     return 0;
 }

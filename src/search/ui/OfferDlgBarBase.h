@@ -29,8 +29,10 @@
 #include "search/SearchResultGrid.h"
 #include "search/ui/BarTemplate.h"
 
+class CCrsExportHub;
 class CMyFrame;
 class COneWayFlight;
+class IExportHubHost;
 class COfferFollowUps;
 class CSelectedOffer;
 class CPageCommandDispatcher;
@@ -62,6 +64,12 @@ public:
     static constexpr int kServiceCenterExport = 26;
     void SetPendingExportType(int type) { m_pendingExportType = type; }
     int GetPendingExportType() const { return m_pendingExportType; }
+    // The link of a bar's export hub to the program, made by the export windows; installed once
+    // by the application. Without one the bar only records the exports it receives.
+    using ExportHostFactory = std::function<std::unique_ptr<IExportHubHost>(COfferDlgBarBase& bar)>;
+    static void SetExportHostFactory(ExportHostFactory factory);
+    // The bar's export hub once an export reached it; null before.
+    CCrsExportHub* GetExportHub() const { return m_exportHub.get(); }
 
     // ---- the bar interface the frame, the grids, the page commands and web pages drive.
     virtual int GetShowAll() const { return m_showAll; }
@@ -346,7 +354,12 @@ private:
     LRESULT OnOfferDates(WPARAM wParam, LPARAM lParam);
     LRESULT OnServiceCenterExport(LPARAM lParam);
     // UM_REQUESTDATA: the answer of the export the bar waits for.
-    LRESULT OnExportReply();
+    LRESULT OnExportReply(WPARAM wParam);
+    // UM_CRSEXPORTREQUEST: an offer for the reservation system (wParam the export type, lParam
+    // its parameter text or 0 for the previous one).
+    LRESULT OnCrsExport(WPARAM wParam, LPARAM lParam);
+    // The hub, made with the host factory's host on first use; null without a factory.
+    CCrsExportHub* EnsureExportHub();
     // UM_BARCLICK: a radio button is clicked; any other id runs as the command of its button.
     void ClickControl(int id);
     void ShowBarMessage(UINT stringId);
@@ -368,6 +381,9 @@ private:
     std::unique_ptr<CPageCommandDispatcher> m_dispatcher;
     std::unique_ptr<COfferFollowUps> m_followUps;
     int m_pendingExportType = -1;
+    // The host goes after the hub that refers to it.
+    std::unique_ptr<IExportHubHost> m_exportHost;
+    std::unique_ptr<CCrsExportHub> m_exportHub;
     ISearchResultGrid* m_requestingGrid = nullptr;
     ISearchResultGrid* m_nextRequestingGrid = nullptr;
     ISearchResultGrid* m_comparisonGrid = nullptr;

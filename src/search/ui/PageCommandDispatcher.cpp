@@ -5,6 +5,8 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include "export/ExportTracker.h"
+#include "export/ExportType.h"
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/RequestService.h"
@@ -406,8 +408,9 @@ LRESULT CPageCommandDispatcher::CarRentalExport(const CPageCommand& command)
     const CString version = app != nullptr && !app->Program().m_strVersion.IsEmpty()
         ? app->Program().m_strVersion
         : CString(COfferViewApp::ProgramVersion);
-    // The export channel's name; the channels' own names come with the CRS export.
-    const CString exportTypeName = command.Field(2);
+    // The name of the export type the page names by number.
+    const std::optional<int> exportType = CPageCommand::ReadNumber(command.Field(2));
+    const CString exportTypeName = exportType ? ExportTypeName(*exportType) : command.Field(2);
     const std::optional<SCarRentalRequest> request =
         CarRentalRequestOf(command, path, version, SessionId(), exportTypeName);
     if (!request) {
@@ -419,6 +422,10 @@ LRESULT CPageCommandDispatcher::CarRentalExport(const CPageCommand& command)
         return 0;
     Log(L"Mietwagen-Export: " + HideSessionIds(request->path));
     g_sslConnection.SetRequestPath(request->path.Std());
+    g_strRequestBody.Empty();
+    // The answer is the record of the export type, handled by the bar's export hub.
+    ExportTracker::SetCurrent(1, 7);
+    m_bar.SetPendingExportType(request->exportType);
     RequestThreadData(m_bar.GetSafeHwnd(), true, false);
     return 1;
 }

@@ -1,0 +1,134 @@
+#include "server/CrsExportEndpoints.h"
+
+#include <json/json.h>
+
+#include "server/BasicAuthorization.h"
+#include "server/LoginEndpoints.h"
+#include "server/TestServer.h"
+
+namespace {
+
+constexpr const char* kTextType = "text/plain; charset=utf-8";
+
+std::string Param(const httplib::Request& request, const char* name)
+{
+    return request.has_param(name) ? request.get_param_value(name) : std::string();
+}
+
+}  // namespace
+
+CCrsExportData::CCrsExportData(std::string credential)
+    : m_credential(std::move(credential))
+{ }
+
+std::string CCrsExportData::RecordFor(const httplib::Request& request)
+{
+    const std::string crs = Param(request, "crs");
+    const std::string target = Param(request, "exporttarget");
+    const std::string bookingId = Param(request, "Buchungs_ID");
+    const std::string tourOperator = Param(request, "veranstalter");
+    const std::string persons = Param(request, "personen");
+    const std::string port = Param(request, "port");
+    if (crs == "JackPlus")
+        return "fill=1&ziel=" + target + "&va=" + tourOperator + "&bid=" + bookingId + "&personen=" + persons;
+    if (target == "IPL-Jack")
+        return "xml=<OFFER Lang=\"DE\"><VA>" + tourOperator + "</VA><BID>" + bookingId + "</BID></OFFER>";
+    // The reservation clients' record: one line per field, CR LF, a price with the euro sign and
+    // a place with an umlaut, so the client's code page shows.
+    return "KLEXPORT " + crs + " " + target + "\r\nVA=" + tourOperator + "\r\nBID=" + bookingId + "\r\nPORT=" + port +
+        "\r\nPERSONEN=" + persons + "\r\nPREIS=1299 \xE2\x82\xAC\r\nORT=D\xC3\xBCsseldorf\r\n";
+}
+
+void CCrsExportData::Handle(const httplib::Request& request, httplib::Response& response)
+{
+    if (!CarriesBasicCredential(request, m_credential)) {
+        response.status = 401;
+        response.set_header("WWW-Authenticate", "Basic realm=\"velmora\"");
+        return;
+    }
+    std::string answer;
+    {
+        std::lock_guard lock(m_mutex);
+        m_received.push_back({"export", request.target});
+        if (m_errorNumber != 0) {
+            answer = "ERROR #" + std::to_string(m_errorNumber) + ": " + m_errorText;
+            if (m_errorCount > 0 && --m_errorCount == 0)
+                m_errorNumber = 0;
+        }
+    }
+    if (answer.empty() && Param(request, "SID").empty())
+        answer = "ERROR #2: Keine gueltige Session";
+    if (answer.empty())
+        answer = RecordFor(request);
+    response.set_content(answer, kTextType);
+}
+
+void CCrsExportData::HandleExportLog(const httplib::Request& request, httplib::Response& response)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_received.push_back({"exportlog", request.target});
+    }
+    response.set_content(CarriesBasicCredential(request, m_credential) ? "OK" : "ERROR:0403", kTextType);
+}
+
+void CCrsExportData::HandleControl(const httplib::Request& request, httplib::Response& response)
+{
+    std::lock_guard lock(m_mutex);
+    if (request.method == "GET") {
+        Json::Value list(Json::arrayValue);
+        for (const SReceived& received : m_received) {
+            Json::Value entry;
+            entry["kind"] = received.kind;
+            entry["target"] = received.target;
+            list.append(entry);
+        }
+        response.set_content(Json::writeString(Json::StreamWriterBuilder(), list), "application/json");
+        return;
+    }
+    if (request.method == "DELETE") {
+        m_received.clear();
+        m_errorNumber = 0;
+        m_errorCount = 0;
+    } else if (request.method == "POST") {
+        const std::string number = Param(request, "error");
+        const std::string count = Param(request, "count");
+        const auto isNumber = [](const std::string& text) {
+            return !text.empty() && text.size() <= 6 && text.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (!isNumber(number) || (!count.empty() && !isNumber(count))) {
+            response.status = 400;
+            response.set_content("error (and count) must be numbers\n", kTextType);
+            return;
+        }
+        m_errorNumber = std::stoi(number);
+        m_errorText = Param(request, "text");
+        m_errorCount = count.empty() ? 0 : std::stoi(count);
+    } else {
+        response.status = 405;
+        return;
+    }
+    response.set_content("OK\n", kTextType);
+}
+
+std::shared_ptr<CCrsExportData> RegisterCrsExportEndpoints(CTestServer& server, std::shared_ptr<CLoginServerData> login)
+{
+    auto data = std::make_shared<CCrsExportData>(server.BasicCredential());
+    server.OnGet(CCrsExportData::kPath,
+        [data](const httplib::Request& request, httplib::Response& response) { data->Handle(request, response); });
+    server.OnAny(CCrsExportData::kControlPath, [data](const httplib::Request& request, httplib::Response& response) {
+        data->HandleControl(request, response);
+    });
+    // The export-log job shares the little jobs' path with the ServiceCenter's jobs.
+    login->SetJobForward([previous = login->GetJobForward(), weak = std::weak_ptr<CCrsExportData>(data)](
+                             const std::string& job, const httplib::Request& request, httplib::Response& response) {
+        if (job == "WriteExportLog") {
+            if (const std::shared_ptr<CCrsExportData> exports = weak.lock()) {
+                exports->HandleExportLog(request, response);
+                return true;
+            }
+        }
+        return previous && previous(job, request, response);
+    });
+    return data;
+}

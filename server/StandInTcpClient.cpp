@@ -1,0 +1,105 @@
+#include "server/StandInTcpClient.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <stdexcept>
+
+CStandInTcpClient::CStandInTcpClient(int port)
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listener < 0)
+        throw std::runtime_error("stand-in TCP client: no socket");
+    const int yes = 1;
+    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listener, 8) != 0) {
+        ::close(m_listener);
+        throw std::runtime_error("stand-in TCP client: port " + std::to_string(port) + " cannot be used");
+    }
+    socklen_t length = sizeof address;
+    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+}
+
+CStandInTcpClient::~CStandInTcpClient()
+{
+    m_stop = true;
+    m_thread.join();
+    ::close(m_listener);
+    for (int connection : m_heldOpen)
+        ::close(connection);
+}
+
+std::unique_ptr<CStandInTcpClient> CStandInTcpClient::InRange(int first, int last)
+{
+    for (int port = first; port <= last; ++port) {
+        try {
+            return std::make_unique<CStandInTcpClient>(port);
+        } catch (const std::runtime_error&) {
+        }
+    }
+    throw std::runtime_error("stand-in TCP client: no free port in range");
+}
+
+std::vector<std::string> CStandInTcpClient::Received() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+bool CStandInTcpClient::WaitForRecords(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_arrived.wait_for(lock, timeout, [&] { return m_received.size() >= count; });
+}
+
+void CStandInTcpClient::Serve()
+{
+    while (!m_stop) {
+        pollfd waiting{m_listener, POLLIN, 0};
+        if (::poll(&waiting, 1, 50) <= 0)
+            continue;
+        const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection >= 0)
+            Take(connection);
+    }
+}
+
+void CStandInTcpClient::Take(int connection)
+{
+    std::string record;
+    char buffer[4096];
+    for (;;) {
+        pollfd waiting{connection, POLLIN, 0};
+        if (::poll(&waiting, 1, 100) == 0) {
+            if (m_stop)
+                break;
+            continue;
+        }
+        const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break;
+        record.append(buffer, static_cast<std::size_t>(got));
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_received.push_back(record);
+        if (m_silent)
+            m_heldOpen.push_back(connection);
+    }
+    m_arrived.notify_all();
+    if (m_silent)
+        return;
+    ::send(connection, "OK", 2, MSG_NOSIGNAL);
+    ::close(connection);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// A stand-in for a reservation client that takes records over TCP (the Sabre, bosys and Synccess
+// clients): it listens on the loopback, reads each connection until the sender ends its side,
+// records the bytes, and answers "OK" and closes, or, when silent, keeps the connection open
+// without a word.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CStandInTcpClient
+{
+public:
+    // Listens on `port` (0: any free one). Throws std::runtime_error when it cannot.
+    explicit CStandInTcpClient(int port = 0);
+    ~CStandInTcpClient();
+    CStandInTcpClient(const CStandInTcpClient&) = delete;
+    CStandInTcpClient& operator=(const CStandInTcpClient&) = delete;
+
+    // The first free port of first..last it can listen on; throws when none is free.
+    static std::unique_ptr<CStandInTcpClient> InRange(int first, int last);
+
+    int Port() const { return m_port; }
+    void SetSilent(bool silent) { m_silent = silent; }
+    // The records received so far, each whole.
+    std::vector<std::string> Received() const;
+    // Waits until `count` records arrived; false after `timeout`.
+    bool WaitForRecords(std::size_t count, std::chrono::milliseconds timeout) const;
+
+private:
+    void Serve();
+    void Take(int connection);
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_silent{false};
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_arrived;
+    std::vector<std::string> m_received;
+    std::vector<int> m_heldOpen;
+    std::thread m_thread;
+};

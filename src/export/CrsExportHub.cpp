@@ -1,0 +1,319 @@
+#include "export/CrsExportHub.h"
+
+#include <ctime>
+#include <mutex>
+
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
+#include "export/AutomationExports.h"
+#include "export/BumaDdeExport.h"
+#include "export/CrsExportLog.h"
+#include "export/ExportPortFiles.h"
+#include "export/ExportType.h"
+#include "export/JackPlusChannel.h"
+#include "export/TcpExportChannel.h"
+#include "platform/WindowMessages.h"
+
+struct CCrsExportHub::SChannelOutcome
+{
+    bool delivered = false;
+    UINT stringId = 0;  // the message for the agent when not delivered
+    CString detail;
+    CString logLine;
+};
+
+namespace {
+
+std::tm LocalNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+}  // namespace
+
+CCrsExportHub::CCrsExportHub(IExportHubHost& host)
+    : m_host(host)
+    , m_target([this](UINT message, WPARAM, LPARAM) -> LRESULT {
+        if (message == UM_EXPORT_CHANNEL_DONE)
+            OnChannelDone();
+        return 0;
+    })
+{ }
+
+CCrsExportHub::~CCrsExportHub()
+{
+    // The worker's post finds no target once the hub is gone; wait for the worker itself.
+    m_target.Destroy();
+    m_worker.Join();
+}
+
+CString CCrsExportHub::ClientName(int exportType) const
+{
+    return ExportTypeName(exportType);
+}
+
+bool CCrsExportHub::OnCrsExport(int exportType, const CString* params)
+{
+    if (params != nullptr)
+        m_params = *params;
+    if (m_channelType) {
+        m_host.Log(L"Export to " + ExportTypeName(exportType) + L" refused: the export to " +
+            ExportTypeName(*m_channelType) + L" still runs");
+        m_host.Tell(IDS_EXPORT_BUSY, {});
+        return false;
+    }
+    const SCrsExportInput input = m_host.ExportInput(exportType, m_params);
+    const SCrsExportQuery query = CCrsExportQuery::Build(input);
+    switch (query.outcome) {
+    case SCrsExportQuery::EOutcome::WebMaskRefused:
+        m_host.ClearWebMaskStart();
+        m_host.Tell(IDS_EXPORT_PROFIPACK_REFUSED, {});
+        return false;
+    case SCrsExportQuery::EOutcome::NoChannel: {
+        CString line;
+        line.Format(L"ExportType steht auf %d, kein Export möglich", query.exportType);
+        m_host.Log(line);
+        m_host.Tell(IDS_EXPORT_NO_CHANNEL, {});
+        return false;
+    }
+    case SCrsExportQuery::EOutcome::Send:
+        break;
+    }
+    m_exportPort = query.port;
+    if (!m_host.StartExportRequest(query.url)) {
+        m_host.Log(L"Export to " + ExportTypeName(query.exportType) + L": no connection to the server");
+        return false;
+    }
+    m_lastRequest = query.url;
+    m_pendingType = query.exportType;
+    return true;
+}
+
+void CCrsExportHub::OnExportReply(const CString& reply, WPARAM requestWParam)
+{
+    const int exportType = m_pendingType;
+    if (exportType == kExportLogPending || exportType == kNoExport)
+        return;
+    const CString request = m_lastRequest;
+    m_lastRequest.Empty();
+    const SExportReply read = CExportReply::Read(reply);
+    const SExportSettings settings = m_host.Settings();
+    if (read.kind == SExportReply::EKind::Error) {
+        CString line = CExportReply::ErrorLogLine(exportType, read);
+        if (settings.debug)
+            line += L" " + CCrsExportLog::WithoutSessionId(request);
+        m_host.Log(line);
+        CString number;
+        number.Format(L"%d", read.errorNumber);
+        m_host.Tell(IDS_EXPORT_INTERNAL_ERROR, number);
+        m_host.ResetBookingData();
+        return;
+    }
+    if (read.kind == SExportReply::EKind::Empty) {
+        m_host.Log(L"Export to " + ExportTypeName(exportType) + L": the server sent no record");
+        m_host.Tell(IDS_EXPORT_EMPTY_REPLY, ClientName(exportType));
+        m_host.ResetBookingData();
+        return;
+    }
+    if (settings.crsLog)
+        WriteCrsLog(exportType, request, reply);
+    if (!Dispatch(exportType, reply, requestWParam) && !m_channelType)
+        Finish(exportType, false);
+}
+
+bool CCrsExportHub::Dispatch(int exportType, const CString& record, WPARAM requestWParam)
+{
+    const SExportSettings settings = m_host.Settings();
+    const EExportChannel channel = ExportChannelOf(exportType);
+    if (IsTcpChannel(channel))
+        return DispatchTcp(exportType, record, channel);
+    switch (channel) {
+    case EExportChannel::SellingPlatform: {
+        SSellingPlatformExport input;
+        input.exportType = exportType;
+        input.record = record;
+        input.accessKey = settings.sellingPlatformAccessKey;
+        const SCrsExportInput values = m_host.ExportInput(exportType, m_params);
+        values.tracker.GetScreenCode(input.tracker1);
+        values.tracker.GetOriginCode(input.tracker2);
+        input.installedVersion = m_host.SellingPlatformVersion();
+        const bool delivered = CAutomationExports::ExportToSellingPlatform(m_host.AutomationClient(), input, m_host);
+        Finish(exportType, delivered);
+        return true;
+    }
+    case EExportChannel::Cets: {
+        const bool delivered =
+            CAutomationExports::ExportToCets(m_host.AutomationClient(), {record, settings.debug}, m_host);
+        Finish(exportType, delivered);
+        return true;
+    }
+    case EExportChannel::Dde: {
+        Finish(exportType, CBumaDdeExport::Export(m_host.DdeClient(), record, settings.codePage, m_host));
+        return true;
+    }
+    case EExportChannel::AirobPage: {
+        const bool opened = m_host.OpenAirobPage(record);
+        if (!opened)
+            TellClientFailure(exportType, IDS_EXPORT_CLIENT_UNAVAILABLE, ClientName(exportType));
+        Finish(exportType, opened);
+        return true;
+    }
+    case EExportChannel::JackPlus:
+        DispatchJackPlus(exportType, record);
+        return true;
+    case EExportChannel::TaqMask:
+        Finish(exportType, m_host.OpenTaqMask(record));
+        return true;
+    case EExportChannel::OwnBookingMask:
+        m_pendingType = kNoExport;
+        m_host.OwnMask().TakeExportRecord(requestWParam);
+        return true;
+    default: {
+        CString line;
+        line.Format(L"ExportType steht auf %d, kein Export möglich", exportType);
+        m_host.Log(line);
+        m_host.Tell(IDS_EXPORT_NO_CHANNEL, {});
+        return false;
+    }
+    }
+}
+
+bool CCrsExportHub::DispatchTcp(int exportType, const CString& record, EExportChannel channel)
+{
+    SExportPort port;
+    switch (channel) {
+    case EExportChannel::TcpSabre:
+        port = CExportPortFiles::ReadSabrePort();
+        break;
+    case EExportChannel::TcpSabreHoliday:
+        port = CExportPortFiles::ReadSabreHolidayPort();
+        break;
+    case EExportChannel::TcpBosys:
+        port = CExportPortFiles::ReadBosysPort();
+        break;
+    default:
+        port = {CExportPortFiles::kSynccessPort, true};
+        break;
+    }
+    if (!port.valid) {
+        CString line;
+        line.Format(L"Export to %s: port %d outside the client's range", ExportTypeName(exportType), port.port);
+        m_host.Log(line);
+        m_host.Tell(IDS_EXPORT_PORT_OUT_OF_RANGE, {});
+        return false;
+    }
+    const SExportSettings settings = m_host.Settings();
+    const STcpEncoding encoding = CTcpExportChannel::Encode(record, settings.codePage);
+    if (!encoding.unrepresentable.empty()) {
+        m_host.Log(L"Export to " + ExportTypeName(exportType) + L" stopped: characters the client cannot take: " +
+            CString(encoding.unrepresentable.c_str()));
+        m_host.Tell(IDS_EXPORT_UNREPRESENTABLE, CString(encoding.unrepresentable.c_str()));
+        return false;
+    }
+    if (settings.crsLog)
+        WriteCrsLog(exportType, {}, record);
+    m_host.WriteDetailLog(L"sabreexport.log", record);
+    const std::chrono::milliseconds timeout(settings.clientTimeoutMs);
+    const int tcpPort = port.port;
+    RunOnWorker(exportType, [tcpPort, bytes = encoding.bytes, timeout] {
+        const STcpExportResult result = CTcpExportChannel::Send(tcpPort, bytes, timeout);
+        SChannelOutcome outcome;
+        outcome.delivered = result.status == STcpExportResult::EStatus::Sent;
+        if (result.status == STcpExportResult::EStatus::TimedOut) {
+            outcome.stringId = IDS_EXPORT_TIMEOUT;
+            outcome.logLine.Format(
+                L"no answer on port %d within %lld ms", tcpPort, static_cast<long long>(timeout.count()));
+        } else if (!outcome.delivered) {
+            outcome.stringId = IDS_EXPORT_CLIENT_NOT_RESPONDING;
+            outcome.detail = CTcpExportChannel::SystemErrorText(result.systemError);
+            outcome.logLine.Format(L"port %d: %s", tcpPort, outcome.detail);
+        }
+        return outcome;
+    });
+    return true;
+}
+
+void CCrsExportHub::DispatchJackPlus(int exportType, const CString& record)
+{
+    const SExportSettings settings = m_host.Settings();
+    const SJackPlusRequest request = CJackPlusChannel::BuildRequest(CJackPlusChannel::ReadUri(), record);
+    if (settings.crsLog)
+        WriteCrsLog(exportType, {}, CString(Utf8ToWide(request.url).c_str()));
+    const std::chrono::milliseconds timeout(settings.clientTimeoutMs);
+    RunOnWorker(exportType, [request, timeout] {
+        const SJackPlusResult result = CJackPlusChannel::Send(request, timeout);
+        SChannelOutcome outcome;
+        outcome.delivered = result.delivered;
+        if (!result.delivered) {
+            outcome.stringId = IDS_EXPORT_JACKPLUS_FAILED;
+            outcome.detail = result.detail;
+            outcome.logLine = L"JackPlus: " + result.detail;
+        }
+        return outcome;
+    });
+}
+
+void CCrsExportHub::RunOnWorker(int exportType, std::function<SChannelOutcome()> work)
+{
+    m_channelType = exportType;
+    m_outcome.reset();
+    const HWND target = m_target.GetSafeHwnd();
+    m_worker.Start([this, work = std::move(work), target] {
+        auto outcome = std::make_unique<SChannelOutcome>(work());
+        // The outcome is read on the UI thread only after the post; the hub joins the worker
+        // before it goes, so `this` outlives the body.
+        m_outcome = std::move(outcome);
+        PostMessage(target, UM_EXPORT_CHANNEL_DONE, 0, 0);
+    });
+}
+
+void CCrsExportHub::OnChannelDone()
+{
+    m_worker.Join();
+    if (!m_channelType)
+        return;
+    const int exportType = *m_channelType;
+    m_channelType.reset();
+    const std::unique_ptr<SChannelOutcome> outcome = std::move(m_outcome);
+    const bool delivered = outcome != nullptr && outcome->delivered;
+    if (!delivered && outcome != nullptr) {
+        m_host.Log(L"Export to " + ExportTypeName(exportType) + L" failed: " + outcome->logLine);
+        TellClientFailure(exportType, outcome->stringId, outcome->detail);
+    }
+    Finish(exportType, delivered);
+}
+
+void CCrsExportHub::TellClientFailure(int exportType, UINT stringId, const CString& detail)
+{
+    if (stringId == IDS_EXPORT_TIMEOUT) {
+        m_host.Tell(stringId, ClientName(exportType));
+        return;
+    }
+    if (stringId == IDS_EXPORT_CLIENT_NOT_RESPONDING) {
+        // The message names the client: "MerlinX" stands for the Sabre clients.
+        const EExportChannel channel = ExportChannelOf(exportType);
+        const CString client = channel == EExportChannel::TcpBosys ? L"Bosys"
+            : channel == EExportChannel::TcpSynccess               ? L"Synccess"
+                                                                   : L"MerlinX";
+        m_host.Tell(stringId, client + L"\n" + detail);
+        return;
+    }
+    m_host.Tell(stringId, detail);
+}
+
+void CCrsExportHub::Finish(int exportType, bool delivered)
+{
+    if (delivered && m_host.WantsTripPage())
+        m_host.PostTripPage(exportType);
+    else
+        m_host.ResetBookingData();
+}
+
+void CCrsExportHub::WriteCrsLog(int exportType, const CString& request, const CString& response)
+{
+    if (!CCrsExportLog::Append(m_host.DataFolder(), exportType, request, response, LocalNow()))
+        m_host.Log(L"CRS log " + CCrsExportLog::FileName(exportType) + L" could not be written");
+}

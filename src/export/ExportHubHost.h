@@ -1,0 +1,67 @@
+#pragma once
+
+// What the export hub needs of the search bar it serves and of the program around it: the
+// values of an export request, the global request, the windows that take a record (web booking
+// mask, the program's own booking mask), the trip page, and the local clients that have no
+// counterpart on this system.
+
+#include <filesystem>
+#include <optional>
+
+#include "export/AutomationClient.h"
+#include "export/CrsExportQuery.h"
+#include "export/DdeClient.h"
+#include "export/ExportFeedback.h"
+#include "platform/CString.h"
+#include "platform/CodePage.h"
+#include "platform/WinTypes.h"
+
+// The program's own booking mask takes a record of type 100. The mask fills this in; until then
+// the bar hands the record to the main window, which opens the mask's placeholder.
+class IOwnMaskExport
+{
+public:
+    virtual ~IOwnMaskExport() = default;
+    // The record is in the global answer; `requestWParam` is the request service's wParam.
+    virtual void TakeExportRecord(WPARAM requestWParam) = 0;
+};
+
+struct SExportSettings
+{
+    bool crsLog = false;  // "log_crs_export=1"
+    bool debug = false;   // "setdebug=1"
+    DWORD clientTimeoutMs = 10000;
+    CString sellingPlatformAccessKey;
+    EAnsiCodePage codePage = EAnsiCodePage::Windows1252;
+};
+
+class IExportHubHost : public IExportFeedback
+{
+public:
+    // The session's and the bar's part of the request for `exportType` and `params`.
+    virtual SCrsExportInput ExportInput(int exportType, const CString& params) = 0;
+    virtual SExportSettings Settings() = 0;
+    // Opens the connection and starts the export request (GET with the program's credential) for
+    // the bar; its answer comes back to OnExportReply. False when no connection can be opened.
+    virtual bool StartExportRequest(const CString& url) = 0;
+    // The web-mask start is used up by its refusal.
+    virtual void ClearWebMaskStart() = 0;
+    virtual std::filesystem::path DataFolder() = 0;
+    // "sabreexport.log" and its siblings: written only when the agent created them.
+    virtual void WriteDetailLog(const CString& fileName, const CString& text) = 0;
+
+    virtual IAutomationClient& AutomationClient() = 0;
+    virtual IDdeClient& DdeClient() = 0;
+    virtual std::optional<CString> SellingPlatformVersion() = 0;
+    // Opens the Airob page of the record in the desktop's browser; false when it cannot.
+    virtual bool OpenAirobPage(const CString& record) = 0;
+    // The web booking mask of the main window; false without main window.
+    virtual bool OpenTaqMask(const CString& record) = 0;
+    virtual IOwnMaskExport& OwnMask() = 0;
+
+    // After a hand-over: the trip page when the booking data asks for one, else the booking
+    // data is reset.
+    virtual bool WantsTripPage() = 0;
+    virtual void PostTripPage(int exportType) = 0;
+    virtual void ResetBookingData() = 0;
+};

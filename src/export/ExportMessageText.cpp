@@ -1,0 +1,25 @@
+#include "export/ExportMessageText.h"
+
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+
+CString CExportMessageText::Text(UINT stringId, const CString& detail)
+{
+    CString text = LoadAppText(stringId);
+    if (text.Find(L"%s") >= 0) {
+        CString formatted;
+        formatted.Format(text.GetString(), detail);
+        return formatted;
+    }
+    CString below = detail;
+    if (stringId == IDS_EXPORT_CLIENT_NOT_RESPONDING) {
+        const int lineEnd = detail.Find(L'\n');
+        const CString client = lineEnd < 0 ? detail : detail.Left(lineEnd);
+        below = lineEnd < 0 ? CString() : detail.Mid(lineEnd + 1);
+        if (!client.IsEmpty())
+            text.Replace(L"MerlinX", client);
+    }
+    if (!below.IsEmpty())
+        text += L"\n\n" + LoadAppText(IDS_EXPORT_FAILED_DETAIL) + L"\n" + below;
+    return text;
+}

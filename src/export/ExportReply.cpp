@@ -1,0 +1,68 @@
+#include "export/ExportReply.h"
+
+#include <climits>
+#include <cwctype>
+#include <string_view>
+
+#include "export/ExportType.h"
+
+namespace {
+
+constexpr std::wstring_view kErrorMark = L"ERROR #";
+
+// "ERROR #<digits>:<white space><text>" at the start of `line`.
+bool ReadErrorLine(std::wstring_view line, SExportReply& reply)
+{
+    if (line.substr(0, kErrorMark.size()) != kErrorMark)
+        return false;
+    std::size_t at = kErrorMark.size();
+    long long number = 0;
+    const std::size_t digitsStart = at;
+    while (at < line.size() && line[at] >= L'0' && line[at] <= L'9') {
+        number = std::min<long long>(number * 10 + (line[at] - L'0'), INT_MAX);
+        ++at;
+    }
+    if (at == digitsStart || at + 2 >= line.size() || line[at] != L':' || !std::iswspace(line[at + 1]))
+        return false;
+    const std::wstring_view text = line.substr(at + 2);
+    if (text.empty())
+        return false;
+    reply.kind = SExportReply::EKind::Error;
+    reply.errorNumber = static_cast<int>(number);
+    reply.errorText = CString(std::wstring(text).c_str());
+    return true;
+}
+
+}  // namespace
+
+SExportReply CExportReply::Read(const CString& reply)
+{
+    SExportReply result;
+    const std::wstring_view text(reply.GetString(), static_cast<std::size_t>(reply.GetLength()));
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(L'\n', start);
+        if (end == std::wstring_view::npos)
+            end = text.size();
+        std::wstring_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == L'\r')
+            line.remove_suffix(1);
+        if (ReadErrorLine(line, result))
+            return result;
+        start = end + 1;
+    }
+    for (wchar_t ch : text) {
+        if (!std::iswspace(ch)) {
+            result.kind = SExportReply::EKind::Record;
+            break;
+        }
+    }
+    return result;
+}
+
+CString CExportReply::ErrorLogLine(int exportType, const SExportReply& reply)
+{
+    CString line;
+    line.Format(L"Export to %s failed. (#%d, %s)", ExportTypeName(exportType), reply.errorNumber, reply.errorText);
+    return line;
+}

@@ -1,0 +1,195 @@
+#include "export/ui/BarExportHost.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+
+#include "application/OfferViewApp.h"
+#include "common/ApplicationLog.h"
+#include "common/RequestService.h"
+#include "common/ShellExecute.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
+#include "common/WindowMessageIds.h"
+#include "export/ExportMessageText.h"
+#include "export/ExportTracker.h"
+#include "net/SslConnection.h"
+#include "net/UrlDirectory.h"
+#include "platform/CodePage.h"
+#include "platform/KnownFolders.h"
+#include "platform/WindowMessages.h"
+#include "platform/wx/WxConversions.h"
+#include "search/ui/OfferDlgBarBase.h"
+
+namespace {
+
+IOwnMaskExport* g_ownMask = nullptr;
+std::function<void(UINT, const CString&)> g_messageSink;
+
+}  // namespace
+
+CBarExportHost::CBarExportHost(COfferDlgBarBase& bar)
+    : m_bar(bar)
+    , m_placeholderMask(bar)
+{ }
+
+void CBarExportHost::InstallBarExports()
+{
+    COfferDlgBarBase::SetExportHostFactory(
+        [](COfferDlgBarBase& bar) -> std::unique_ptr<IExportHubHost> { return std::make_unique<CBarExportHost>(bar); });
+}
+
+void CBarExportHost::SetOwnMaskExport(IOwnMaskExport* mask)
+{
+    g_ownMask = mask;
+}
+
+void CBarExportHost::SetMessageSink(std::function<void(UINT, const CString&)> sink)
+{
+    g_messageSink = std::move(sink);
+}
+
+void CBarExportHost::Log(const CString& line)
+{
+    WriteApplicationLog(line, false, false);
+}
+
+void CBarExportHost::Tell(UINT stringId, const CString& detail)
+{
+    const CString text = CExportMessageText::Text(stringId, detail);
+    if (g_messageSink) {
+        g_messageSink(stringId, text);
+        return;
+    }
+    wxMessageBox(ToWx(text), wxTheApp->GetAppDisplayName(), wxOK | wxICON_INFORMATION, &m_bar);
+}
+
+SCrsExportInput CBarExportHost::ExportInput(int exportType, const CString& params)
+{
+    SCrsExportInput input;
+    input.exportType = exportType;
+    input.params = params;
+    const COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return input;
+    const SAgentSession& agent = app->Agent();
+    const CSessionContext& session = agent.m_session;
+    CUrlDirectory::Instance().GetPath(
+        URLID_API_CRS_EXPORT, input.path, agent.m_strCountry, app->Program().m_strLanguage);
+    input.version = app->Program().m_strVersion;
+    input.sessionId = agent.m_strSessionId;
+    input.country = agent.m_strCountry;
+    input.kid = session.GetKid();
+    input.userId = static_cast<int>(session.GetUserId());
+    input.subAgencyId = static_cast<int>(session.GetSubAgencyId());
+    input.agencyName = agent.m_strAgencyName;
+    input.subAgencyName = CString(session.GetSubAgencyName().c_str());
+    input.webMaskStart = (app->Switches().m_dwSwitches & Switch0::WebMaskMode) != 0;
+    input.debug = (app->Switches().m_dwSwitches & Switch0::DebugMode) != 0;
+    const CBookingOfferData& booking = const_cast<COfferViewApp*>(app)->GetBookingOfferData();
+    if (booking.HasVakanzSessionId())
+        input.bookingUrlParams = booking.GetBookingUrlParams();
+    input.se3Mode = booking.IsSe3Mode();
+    input.travelTypeCode = m_bar.GetPortText();
+    input.regionKey = m_bar.State().strSelectedRegion;
+    input.hotelKey = m_bar.State().strSelectedHotel;
+    if (params.Find(L"&personen=") < 0)
+        input.barParams = m_bar.GetParams(-1, 0, CString());
+    input.tracker = ExportTracker::Current();
+    if (ISearchBarFrame* frame = m_bar.GetFrame(); frame != nullptr && frame->IsMarketplaceWorkspace())
+        input.marketplaceParams = frame->GetMarketplaceParams();
+    input.insuranceOf = [&session](const CString& tourOperator) {
+        return CString(session.GetInsuranceForTourOperator(tourOperator.GetString()).c_str());
+    };
+    return input;
+}
+
+SExportSettings CBarExportHost::Settings()
+{
+    SExportSettings settings;
+    settings.codePage = GetAnsiCodePage();
+    const COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return settings;
+    settings.crsLog = (app->Switches().m_dwSwitches2 & Switch1::LogCrsExport) != 0;
+    settings.debug = (app->Switches().m_dwSwitches & Switch0::DebugMode) != 0;
+    settings.clientTimeoutMs = app->GetDeploymentSettings().exportClientTimeoutMs;
+    settings.sellingPlatformAccessKey = app->GetDeploymentSettings().sellingPlatformAccessKey;
+    return settings;
+}
+
+bool CBarExportHost::StartExportRequest(const CString& url)
+{
+    // A GET without the form headers a ServiceCenter transfer may have left.
+    g_sslConnection.SetExtraHeaders(std::wstring());
+    if (!g_sslConnection.Connect())
+        return false;
+    g_sslConnection.SetRequestPath(url.Std());
+    g_strRequestBody.Empty();
+    RequestThreadData(m_bar.GetSafeHwnd(), true, false);
+    return true;
+}
+
+void CBarExportHost::ClearWebMaskStart()
+{
+    if (COfferViewApp* app = AfxGetApp())
+        app->MutableSwitches().m_dwSwitches &= ~Switch0::WebMaskMode;
+}
+
+std::filesystem::path CBarExportHost::DataFolder()
+{
+    return KnownFolders::DataFolder();
+}
+
+void CBarExportHost::WriteDetailLog(const CString& fileName, const CString& text)
+{
+    WriteApplicationDetailLog(fileName, text, true, true);
+}
+
+bool CBarExportHost::OpenAirobPage(const CString& record)
+{
+    const COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return false;
+    CString url;
+    if (!CUrlDirectory::Instance().GetUrl(
+            URLID_PAGES_FORWARD, url, app->Agent().m_strCountry, app->Program().m_strLanguage))
+        return false;
+    url += L"?SID=" + app->Agent().m_strSessionId + L"&" + record;
+    url.Replace(L"job=vr_airob", L"target=vr_airob");
+    ShellExecuteAndLog(nullptr, L"open", url, CString(), CString(), 5);
+    return true;
+}
+
+bool CBarExportHost::OpenTaqMask(const CString& record)
+{
+    ISearchBarFrame* frame = m_bar.GetFrame();
+    return frame != nullptr && frame->OpenTaqMaskWithRecord(record);
+}
+
+IOwnMaskExport& CBarExportHost::OwnMask()
+{
+    return g_ownMask != nullptr ? *g_ownMask : static_cast<IOwnMaskExport&>(m_placeholderMask);
+}
+
+void CBarExportHost::CPlaceholderMask::TakeExportRecord(WPARAM requestWParam)
+{
+    m_bar.NotifyExportDone(requestWParam);
+}
+
+bool CBarExportHost::WantsTripPage()
+{
+    COfferViewApp* app = AfxGetApp();
+    return app != nullptr && app->GetBookingOfferData().createPaginar != 0 && app->GetMainWindow() != nullptr;
+}
+
+void CBarExportHost::PostTripPage(int exportType)
+{
+    if (COfferViewApp* app = AfxGetApp(); app != nullptr && app->GetMainWindow() != nullptr)
+        PostMessage(app->GetMainWindow()->GetSafeHwnd(), UM_GENERATEPAGINAR, static_cast<WPARAM>(exportType), 0);
+}
+
+void CBarExportHost::ResetBookingData()
+{
+    if (COfferViewApp* app = AfxGetApp())
+        app->GetBookingOfferData().Reset();
+}

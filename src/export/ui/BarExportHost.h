@@ -1,0 +1,63 @@
+#pragma once
+
+// The export hub's link to a search bar and the program around it: the session's and the bar's
+// values of an export request, the global request for the bar's window, message boxes, the
+// main window's booking masks and trip page, and the local clients that have no counterpart on
+// this system. Installed for every bar by InstallBarExports.
+
+#include <functional>
+
+#include "export/ExportHubHost.h"
+
+class COfferDlgBarBase;
+
+class CBarExportHost : public IExportHubHost
+{
+public:
+    explicit CBarExportHost(COfferDlgBarBase& bar);
+
+    // Makes every search bar's export hub use this host.
+    static void InstallBarExports();
+    // The booking mask takes records of type 100 through this hook; null: the placeholder that
+    // hands them to the main window.
+    static void SetOwnMaskExport(IOwnMaskExport* mask);
+    // Tests: messages go here instead of a message box.
+    static void SetMessageSink(std::function<void(UINT stringId, const CString& text)> sink);
+
+    void Log(const CString& line) override;
+    void Tell(UINT stringId, const CString& detail) override;
+    SCrsExportInput ExportInput(int exportType, const CString& params) override;
+    SExportSettings Settings() override;
+    bool StartExportRequest(const CString& url) override;
+    void ClearWebMaskStart() override;
+    std::filesystem::path DataFolder() override;
+    void WriteDetailLog(const CString& fileName, const CString& text) override;
+    IAutomationClient& AutomationClient() override { return m_automation; }
+    IDdeClient& DdeClient() override { return m_dde; }
+    std::optional<CString> SellingPlatformVersion() override { return std::nullopt; }
+    bool OpenAirobPage(const CString& record) override;
+    bool OpenTaqMask(const CString& record) override;
+    IOwnMaskExport& OwnMask() override;
+    bool WantsTripPage() override;
+    void PostTripPage(int exportType) override;
+    void ResetBookingData() override;
+
+private:
+    // Until the booking mask fills the hook: the main window gets the record (UM_REQUESTDATA).
+    class CPlaceholderMask : public IOwnMaskExport
+    {
+    public:
+        explicit CPlaceholderMask(COfferDlgBarBase& bar)
+            : m_bar(bar)
+        { }
+        void TakeExportRecord(WPARAM requestWParam) override;
+
+    private:
+        COfferDlgBarBase& m_bar;
+    };
+
+    COfferDlgBarBase& m_bar;
+    CPlaceholderMask m_placeholderMask;
+    CUnavailableAutomationClient m_automation;
+    CUnavailableDdeClient m_dde;
+};

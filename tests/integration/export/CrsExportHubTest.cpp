@@ -1,0 +1,322 @@
+// The export hub against the test server's export service and the stand-in local clients: a
+// record reaches the TCP client byte for byte, a silent client ends in the time-out, a numbered
+// error is shown, a second export while a client is busy is refused, the local HTTP service and
+// the booking-mask hook take theirs, and an undeliverable target never reaches the server.
+#include <gtest/gtest.h>
+
+#include <json/json.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/DeploymentSettings.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "common/WindowMessageIds.h"
+#include "export/CrsExportHub.h"
+#include "net/SslConnection.h"
+#include "net/UrlDirectory.h"
+#include "platform/KnownFolders.h"
+#include "platform/MessageRouter.h"
+#include "platform/MessageTarget.h"
+#include "server/StandInJackPlusService.h"
+#include "server/StandInTcpClient.h"
+#include "support/TempHome.h"
+#include "support/TestFiles.h"
+#include "support/TestServerProcess.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const wchar_t* kOfferParams = L"&Buchungs_ID=B77&veranstalter=TUI&port=654&IFF=1234&personen=25;25";
+
+// The record the export service builds for kOfferParams, in Windows-1252.
+std::string ExpectedTcpRecord(const std::string& crs, const std::string& target)
+{
+    return "KLEXPORT " + crs + " " + target +
+        "\r\nVA=TUI\r\nBID=B77\r\nPORT=654\r\nPERSONEN=25;25\r\nPREIS=1299 \x80\r\nORT=D\xFCsseldorf\r\n";
+}
+
+class CTestHost : public IExportHubHost
+{
+public:
+    struct STold
+    {
+        UINT id;
+        CString detail;
+    };
+    class COwnMask : public IOwnMaskExport
+    {
+    public:
+        void TakeExportRecord(WPARAM wParam) override { taken.push_back({wParam, g_strResponse}); }
+        std::vector<std::pair<WPARAM, CString>> taken;
+    };
+
+    std::vector<CString> lines;
+    std::vector<STold> told;
+    std::vector<int> tripPages;
+    int resets = 0;
+    int requestFailures = 0;
+    bool wantsTripPage = true;
+    SExportSettings settings;
+    CString country = L"DE";
+    COwnMask ownMask;
+    CUnavailableAutomationClient automation;
+    CUnavailableDdeClient dde;
+    std::unique_ptr<CCrsExportHub> hub;
+    CMessageTarget target{[this](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+        if (message == UM_REQUESTDATA)
+            hub->OnExportReply(g_strResponse, wParam);
+        else if (message == UM_REQUESTDONE && wParam == 0)
+            ++requestFailures;
+        return 0;
+    }};
+
+    CTestHost()
+    {
+        settings.clientTimeoutMs = 10000;
+        hub = std::make_unique<CCrsExportHub>(*this);
+    }
+
+    void Log(const CString& line) override { lines.push_back(line); }
+    void Tell(UINT id, const CString& detail) override { told.push_back({id, detail}); }
+    SCrsExportInput ExportInput(int exportType, const CString& params) override
+    {
+        SCrsExportInput input;
+        input.exportType = exportType;
+        input.params = params;
+        CUrlDirectory::Instance().GetPath(URLID_API_CRS_EXPORT, input.path, country, L"LANG_GERMAN");
+        input.version = L"5.5.9.1937";
+        input.sessionId = L"5e55104d0000feedfacecafe00112233";
+        input.country = country;
+        input.kid = 4711;
+        input.agencyName = L"REISEBÜRO";
+        input.travelTypeCode = L"654";
+        input.tracker = {1, 6};
+        return input;
+    }
+    SExportSettings Settings() override { return settings; }
+    bool StartExportRequest(const CString& url) override
+    {
+        if (!g_sslConnection.Connect())
+            return false;
+        g_sslConnection.SetRequestPath(url.Std());
+        g_strRequestBody.Empty();
+        return RequestThreadData(target.GetSafeHwnd(), true, false);
+    }
+    void ClearWebMaskStart() override { }
+    std::filesystem::path DataFolder() override { return KnownFolders::DataFolder(); }
+    void WriteDetailLog(const CString&, const CString&) override { }
+    IAutomationClient& AutomationClient() override { return automation; }
+    IDdeClient& DdeClient() override { return dde; }
+    std::optional<CString> SellingPlatformVersion() override { return std::nullopt; }
+    bool OpenAirobPage(const CString&) override { return false; }
+    bool OpenTaqMask(const CString&) override { return false; }
+    IOwnMaskExport& OwnMask() override { return ownMask; }
+    bool WantsTripPage() override { return wantsTripPage; }
+    void PostTripPage(int exportType) override { tripPages.push_back(exportType); }
+    void ResetBookingData() override { ++resets; }
+
+    bool ToldOnly(UINT id) const { return told.size() == 1 && told[0].id == id; }
+};
+
+class CrsExportHub : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        vel::test::TestServerProcess::SOptions options;
+        options.logFile = (m_home.Root() / "server.log").string();
+        m_server = std::make_unique<vel::test::TestServerProcess>(options);
+        m_server->Start();
+        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
+        SetRequestTransport(&g_sslConnection);
+        g_sslConnection.SetSecure(false);
+        g_sslConnection.m_strServerName = L"127.0.0.1";
+        g_sslConnection.m_nPort = m_server->Port();
+    }
+
+    void TearDown() override { ShutdownRequestService(); }
+
+    // A Sabre client on a port of its range, named in sabre_port.ini.
+    std::unique_ptr<CStandInTcpClient> SabreClient()
+    {
+        auto client = CStandInTcpClient::InRange(12000, 12250);
+        vel::test::WriteFileBytes(KnownFolders::DataFolder() / "sabre_port.ini", std::to_string(client->Port()) + "\n");
+        return client;
+    }
+
+    // Exports and pumps until the hub is done with it (answer handled and no channel running).
+    void ExportAndWait(int type, const CString& params = kOfferParams)
+    {
+        const std::size_t before = Done();
+        ASSERT_TRUE(m_host.hub->OnCrsExport(type, &params));
+        EXPECT_TRUE(CMessageRouter::Global().PumpUntil(
+            [&] { return Done() > before && !m_host.hub->IsChannelRunning(); }, 20s));
+    }
+
+    std::size_t Done() const
+    {
+        return m_host.told.size() + m_host.tripPages.size() + static_cast<std::size_t>(m_host.resets) +
+            m_host.ownMask.taken.size() + static_cast<std::size_t>(m_host.requestFailures);
+    }
+
+    Json::Value ServiceJournal() const
+    {
+        const auto response = m_server->NewClient()->Get("/test/crs-export");
+        Json::Value journal;
+        if (response)
+            Json::Reader().parse(response->body, journal);
+        return journal;
+    }
+
+    vel::test::TempHome m_home;
+    std::unique_ptr<vel::test::TestServerProcess> m_server;
+    CTestHost m_host;
+};
+
+TEST_F(CrsExportHub, RecordReachesTheTcpClientByteForByte)
+{
+    const auto client = SabreClient();
+    ExportAndWait(1);
+    ASSERT_TRUE(client->WaitForRecords(1, 5s));
+    EXPECT_EQ(client->Received()[0], ExpectedTcpRecord("Merlin-Web", "TOMA"));
+    EXPECT_TRUE(m_host.told.empty());
+    EXPECT_EQ(m_host.tripPages, std::vector<int>{1});
+
+    const Json::Value journal = ServiceJournal();
+    ASSERT_EQ(journal.size(), 1u);
+    const std::string target = journal[0]["target"].asString();
+    EXPECT_NE(target.find("&crs=Merlin-Web"), std::string::npos) << target;
+    EXPECT_NE(target.find("&agent=REISEB%C3%9CRO"), std::string::npos) << target;
+    EXPECT_NE(target.find("&tracker1=VL&tracker2=1BE"), std::string::npos) << target;
+}
+
+TEST_F(CrsExportHub, SilentClientEndsInTheTimeOutAndASecondExportIsRefused)
+{
+    const auto client = SabreClient();
+    client->SetSilent(true);
+    m_host.settings.clientTimeoutMs = 1500;
+    const CString params = kOfferParams;
+    ASSERT_TRUE(m_host.hub->OnCrsExport(14, &params));
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return m_host.hub->IsChannelRunning(); }, 10s));
+    // While the client keeps the first record, a second export is refused without a request.
+    EXPECT_FALSE(m_host.hub->OnCrsExport(1, &params));
+    ASSERT_EQ(m_host.told.size(), 1u);
+    EXPECT_EQ(m_host.told[0].id, IDS_EXPORT_BUSY);
+    EXPECT_EQ(m_host.hub->GetPendingExportType(), 14);
+
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return !m_host.hub->IsChannelRunning(); }, 10s));
+    ASSERT_EQ(m_host.told.size(), 2u);
+    EXPECT_EQ(m_host.told[1].id, IDS_EXPORT_TIMEOUT);
+    EXPECT_EQ(m_host.told[1].detail, L"MySabre+merlin+IRIS");
+    EXPECT_EQ(m_host.resets, 1);
+    EXPECT_TRUE(m_host.tripPages.empty());
+    EXPECT_EQ(ServiceJournal().size(), 1u);
+    EXPECT_EQ(client->Received()[0], ExpectedTcpRecord("MySabre merlin IRIS", "IPL-Sabre"));
+}
+
+TEST_F(CrsExportHub, NumberedErrorIsShownAndNothingHandedOn)
+{
+    const auto client = SabreClient();
+    m_server->NewClient()->Post("/test/crs-export", httplib::Params{{"error", "17"}, {"text", "Kein Angebot"}});
+    m_host.settings.debug = true;
+    ExportAndWait(1);
+    ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_INTERNAL_ERROR));
+    EXPECT_EQ(m_host.told[0].detail, L"17");
+    ASSERT_FALSE(m_host.lines.empty());
+    const CString line = m_host.lines.back();
+    EXPECT_EQ(line.Find(L"Export to Merlin-Web failed. (#17, Kein Angebot) "), 0) << line.GetString();
+    EXPECT_LT(line.Find(L"feedface"), 0) << "the session id stays out of the log";
+    EXPECT_FALSE(client->WaitForRecords(1, 200ms));
+}
+
+TEST_F(CrsExportHub, ClientThatRefusesIsNamed)
+{
+    // A bosys port where nobody listens.
+    auto probe = std::make_unique<CStandInTcpClient>();
+    const int port = probe->Port();
+    probe.reset();
+    vel::test::WriteFileBytes(
+        KnownFolders::MakerFolder() / "bosys_control.ini", "Bosys_Port=" + std::to_string(port) + "\n");
+    ExportAndWait(20);
+    ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_CLIENT_NOT_RESPONDING));
+    EXPECT_EQ(m_host.told[0].detail.Find(L"Bosys\n"), 0) << m_host.told[0].detail.GetString();
+    EXPECT_EQ(m_host.resets, 1);
+}
+
+TEST_F(CrsExportHub, PortOutsideTheRangeStopsTheHandOver)
+{
+    vel::test::WriteFileBytes(KnownFolders::DataFolder() / "sabre_port.ini", "12251\n");
+    ExportAndWait(1);
+    EXPECT_TRUE(m_host.ToldOnly(IDS_EXPORT_PORT_OUT_OF_RANGE));
+    EXPECT_EQ(m_host.resets, 1);
+}
+
+TEST_F(CrsExportHub, JackPlusServiceGetsTheRecordAndItsStatusCounts)
+{
+    CStandInJackPlusService service;
+    vel::test::WriteFileBytes(
+        m_home.Home() / ".jackplus" / "local.services", "JackPlus.service.local.http.uri=" + service.BaseUri() + "\n");
+    ExportAndWait(15);
+    EXPECT_TRUE(m_host.told.empty());
+    ASSERT_EQ(service.Calls().size(), 1u);
+    EXPECT_EQ(service.Calls()[0].method, "GET");
+    EXPECT_EQ(service.Calls()[0].query, "fill=1&ziel=TOMA&va=TUI&bid=B77&personen=25;25");
+
+    service.SetStatus(500);
+    ExportAndWait(17);
+    ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_JACKPLUS_FAILED));
+    EXPECT_EQ(service.Calls()[1].method, "POST");
+    EXPECT_EQ(service.Calls()[1].body, "xml=<OFFER Lang=\"DE\"><VA>TUI</VA><BID>B77</BID></OFFER>");
+}
+
+TEST_F(CrsExportHub, OwnBookingMaskTakesTheRecordThroughItsHook)
+{
+    ExportAndWait(100);
+    ASSERT_EQ(m_host.ownMask.taken.size(), 1u);
+    EXPECT_EQ(m_host.ownMask.taken[0].second.Find(L"KLEXPORT KL-Buchungsmaske TOMA"), 0);
+    EXPECT_EQ(m_host.hub->GetPendingExportType(), CCrsExportHub::kNoExport);
+}
+
+TEST_F(CrsExportHub, UndeliverableTargetsNeverReachTheServer)
+{
+    m_host.country = L"PL";
+    const CString params = kOfferParams;
+    for (int type : {0, 1, 11}) {
+        m_host.told.clear();
+        EXPECT_FALSE(m_host.hub->OnCrsExport(type, &params));
+        EXPECT_TRUE(m_host.ToldOnly(IDS_EXPORT_NO_CHANNEL)) << type;
+    }
+    EXPECT_EQ(ServiceJournal().size(), 0u);
+}
+
+TEST_F(CrsExportHub, ClientsWithoutCounterpartAreToldUnavailable)
+{
+    for (int type : {3, 9, 13}) {
+        m_host.told.clear();
+        ExportAndWait(type);
+        ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_CLIENT_UNAVAILABLE)) << type;
+    }
+    EXPECT_TRUE(m_host.tripPages.empty());
+}
+
+TEST_F(CrsExportHub, CrsLogKeepsRequestAndRecord)
+{
+    const auto client = SabreClient();
+    m_host.settings.crsLog = true;
+    ExportAndWait(1);
+    const std::string log = vel::test::ReadFileBytes(KnownFolders::DataFolder() / "CRS_LOG_Merlin_Web.log");
+    EXPECT_NE(log.find("&SID=***&exporttarget=TOMA"), std::string::npos);
+    EXPECT_EQ(log.find("feedface"), std::string::npos);
+    EXPECT_NE(log.find("KLEXPORT Merlin-Web TOMA"), std::string::npos);
+    // The TCP channel writes its own entry with an empty request part.
+    EXPECT_EQ(log.find("+++ REQUEST", log.find("--- RESPONSE")) != std::string::npos, true);
+}
+
+}  // namespace
