@@ -92,13 +92,24 @@ protected:
         return CProfile(vel::test::ProfileFile(m_home)).GetString(L"Initialisierung", L"Sprache", L"");
     }
 
+    // The main window is built while the login dialog waits for the agent. xdotool types the
+    // Polish letters through a spare key it binds for a moment; a program busy building its
+    // windows may read such a key after it was unbound, so the letters go in once the start's
+    // last report (the system information, ending in the version line) is in the log.
+    void WaitUntilTheStartIsComplete(std::size_t mark)
+    {
+        ASSERT_TRUE(WaitForLogAfter(mark, "Velmora: ")) << Log().substr(mark);
+    }
+
     // Starts velmain and logs the Polish agent in through the login dialog of `language`.
     void StartAndLogIn(std::optional<ChildProcess>& velmain, AppLanguage language)
     {
+        const std::size_t mark = Log().size();
         velmain.emplace(vel::test::StartVelmain(m_home));
         const auto dialog = WaitForWindow(LoginTitle(language));
         ASSERT_TRUE(dialog) << "no login dialog titled " << LoginTitle(language) << "\n" << Log();
         EXPECT_EQ(StoredLanguage(), CString()) << "the start-up default is no choice of the agent's";
+        WaitUntilTheStartIsComplete(mark);
         vel::test::TypeLogin(*dialog, kPolishUser, kPolishPassword, kPolishAgency, "market-language-login");
     }
 
@@ -130,6 +141,7 @@ TEST_F(MarketLanguageProgram, APolishAgencysFirstLoginSwitchesToPolishAndALaterC
     velmain.emplace(vel::test::StartVelmain(m_home));
     const auto dialog = WaitForWindow(LoginTitle(AppLanguage::German));
     ASSERT_TRUE(dialog) << "no German login dialog\n" << Log().substr(mark);
+    WaitUntilTheStartIsComplete(mark);
     vel::test::TypeLogin(*dialog, kPolishUser, kPolishPassword, kPolishAgency, "market-language-kept");
     ASSERT_TRUE(WaitForLogAfter(mark, "Ende HandelLogin")) << Log().substr(mark);
     EXPECT_EQ(Log().find("Sprache wird auf", mark), std::string::npos) << "the agent's choice stands";
