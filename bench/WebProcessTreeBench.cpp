@@ -382,7 +382,10 @@ void BM_VelmainLoginDialog(benchmark::State& state)
     meter.Report();
 }
 
-void BM_VelmainAfterLogin(benchmark::State& state)
+// The tree of a logged-in velmain once `afterLogin` (the agent's further steps) has run and the
+// tree has settled, averaged over the runs as case `name`.
+template <typename AfterLogin>
+void MeasureLoggedInTree(benchmark::State& state, const std::string& name, AfterLogin afterLogin)
 {
     if (!HaveTools()) {
         state.SkipWithError("needs a display and xdotool");
@@ -393,10 +396,14 @@ void BM_VelmainAfterLogin(benchmark::State& state)
         state.SkipWithError("the fixture agent was not logged in");
         return;
     }
-    CTreeMeter meter(state, "after_login");
+    CTreeMeter meter(state, name);
     for (auto _ : state) {
         if (!run.StartToLoginDialog() || !run.LogIn()) {
             state.SkipWithError("the fixture agent was not logged in");
+            return;
+        }
+        if (!afterLogin(run)) {
+            state.SkipWithError("the agent's steps after the login did not come through");
             return;
         }
         std::this_thread::sleep_for(kSettleTime);
@@ -406,32 +413,14 @@ void BM_VelmainAfterLogin(benchmark::State& state)
     meter.Report();
 }
 
+void BM_VelmainAfterLogin(benchmark::State& state)
+{
+    MeasureLoggedInTree(state, "after_login", [](CVelmainRun&) { return true; });
+}
+
 void BM_VelmainVacancyPage(benchmark::State& state)
 {
-    if (!HaveTools()) {
-        state.SkipWithError("needs a display and xdotool");
-        return;
-    }
-    CVelmainRun run;
-    if (!run.WarmUp()) {
-        state.SkipWithError("the fixture agent was not logged in");
-        return;
-    }
-    CTreeMeter meter(state, "vacancy_page");
-    for (auto _ : state) {
-        if (!run.StartToLoginDialog() || !run.LogIn()) {
-            state.SkipWithError("the fixture agent was not logged in");
-            return;
-        }
-        if (!run.OpenVacancyPage()) {
-            state.SkipWithError("no vacancy page came");
-            return;
-        }
-        std::this_thread::sleep_for(kSettleTime);
-        meter.AddSample(SampleTree(run.Pid()));
-        run.Stop();
-    }
-    meter.Report();
+    MeasureLoggedInTree(state, "vacancy_page", [](CVelmainRun& run) { return run.OpenVacancyPage(); });
 }
 
 BENCHMARK(BM_OneViewFrame)->Iterations(3)->Unit(benchmark::kSecond);
