@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Check(static_cast<int>(doc.widgets.size()) <= Count(text, L"<widget"));
     int lastNumber = 0;
-    for (const SWidgetSpec& widget : doc.widgets) {
+    for (const SWidgetEntry& widget : doc.widgets) {
         Check(widget.controlNumber > lastNumber);
         lastNumber = widget.controlNumber;
         Check(widget.index.GetLength() <= CWidgetsDocument::kValueLimit);
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CWidgetColumns columns(doc.frameFlags, doc.frameType);
     const int width = static_cast<int>(size % 2000);
     columns.SetClientSize(width, 700);
-    for (const SWidgetSpec& widget : doc.widgets)
+    for (const SWidgetEntry& widget : doc.widgets)
         columns.Add(widget.flags | WidgetFlag::CreationBits(widget.flags), widget.controlNumber, widget.height);
     columns.LayOutCreated();
     columns.Resize(width, static_cast<int>(size % 900));

@@ -291,20 +291,20 @@ std::vector<CGGTabChildSettings> ReadTabs(
     return tabs;
 }
 
-SWidgetSpec ReadWidget(const SNode& node, int controlNumber, const SWidgetsReadContext& context, SWidgetsDocument& doc)
+SWidgetEntry ReadWidget(const SNode& node, int controlNumber, const SWidgetsReadContext& context, SWidgetsDocument& doc)
 {
-    SWidgetSpec spec;
-    spec.controlNumber = controlNumber;
-    spec.index = Value(node, L"index");
-    spec.label = Value(node, L"label", true);
-    spec.label.Replace(L"<![CDATA[", L"");
-    spec.label.Replace(L"]]>", L"");
-    spec.iconPath = Value(node, L"urlicon", true) + Value(node, L"icon", true);
-    spec.height = HeightOf(Value(node, L"height", true));
+    SWidgetEntry entry;
+    entry.controlNumber = controlNumber;
+    entry.index = Value(node, L"index");
+    entry.label = Value(node, L"label", true);
+    entry.label.Replace(L"<![CDATA[", L"");
+    entry.label.Replace(L"]]>", L"");
+    entry.iconPath = Value(node, L"urlicon", true) + Value(node, L"icon", true);
+    entry.height = HeightOf(Value(node, L"height", true));
     NoteUnknownChildren(node,
         {L"activated", L"index", L"label", L"urlicon", L"icon", L"height", L"position", L"type", L"navigate",
             L"methode", L"url", L"javacheck", L"show", L"closable", L"tabs", L"sortable"},
-        L"Widget '" + spec.index + L"'", doc);
+        L"Widget '" + entry.index + L"'", doc);
 
     const bool sideBar = (doc.frameFlags & SWidgetsDocument::SideBar) != 0;
     DWORD flags = Value(node, L"position") == L"left"
@@ -313,7 +313,7 @@ SWidgetSpec ReadWidget(const SNode& node, int controlNumber, const SWidgetsReadC
     const CString type = Value(node, L"type");
     flags |= WidgetFlag::TypeBits(type);
     if (flags & WidgetFlag::BrowserTypes)
-        ReadNavigation(node, flags, spec.url, context);
+        ReadNavigation(node, flags, entry.url, context);
     else if (flags & WidgetFlag::DialogBar)
         flags |= WidgetFlag::Hidden;
     if (Value(node, L"show") == L"false")
@@ -324,15 +324,15 @@ SWidgetSpec ReadWidget(const SNode& node, int controlNumber, const SWidgetsReadC
         // The side-bar page starts folded on every creation; what was stored does not count.
         flags |= WidgetFlag::Collapsed;
     } else if (context.storedFlags) {
-        if (const int stored = context.storedFlags(doc.frameType, spec.index); stored >= 0)
+        if (const int stored = context.storedFlags(doc.frameType, entry.index); stored >= 0)
             flags = static_cast<DWORD>(stored);
     }
     if (Value(node, L"closable") == L"false")
         flags |= WidgetFlag::NoClose;
     if (type == L"TABVIEW")
-        spec.tabs = ReadTabs(node, spec.index, context, doc);
-    spec.flags = flags;
-    return spec;
+        entry.tabs = ReadTabs(node, entry.index, context, doc);
+    entry.flags = flags;
+    return entry;
 }
 
 }  // namespace

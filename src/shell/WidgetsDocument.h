@@ -17,7 +17,7 @@
 #include "platform/WinTypes.h"
 #include "shell/GGTabChildSettings.h"
 
-struct SWidgetSpec
+struct SWidgetEntry
 {
     int controlNumber = 0;  // position among the "widget" elements, from 1 (skipped ones count)
     CString index;
@@ -37,8 +37,8 @@ struct SWidgetsDocument
     bool readable = false;  // an XML document with a "widgets" element
     CString frameType;
     DWORD frameFlags = 0;
-    std::vector<SWidgetSpec> widgets;  // the activated ones, in document order
-    std::vector<CString> problems;     // log lines: unknown names, dropped sub-tabs, the break
+    std::vector<SWidgetEntry> widgets;  // the activated ones, in document order
+    std::vector<CString> problems;      // log lines: unknown names, dropped sub-tabs, the break
 };
 
 struct SWidgetsReadContext

@@ -104,16 +104,16 @@ void CGadgetsFrame::BuildWidgets()
     m_columns = std::make_unique<CWidgetColumns>(doc.frameFlags, doc.frameType);
     const wxSize client = GetClientSize();
     m_columns->SetClientSize(client.x, client.y);
-    for (const SWidgetSpec& spec : doc.widgets) {
-        const DWORD flags = spec.flags | WidgetFlag::CreationBits(spec.flags);
-        const int number = m_columns->Add(flags, spec.controlNumber, spec.height);
+    for (const SWidgetEntry& entry : doc.widgets) {
+        const DWORD flags = entry.flags | WidgetFlag::CreationBits(entry.flags);
+        const int number = m_columns->Add(flags, entry.controlNumber, entry.height);
         const SWidgetBox& box = m_columns->Boxes()[static_cast<std::size_t>(number)];
         // wx takes window ids up to 32767 only: the widgets are named, not numbered 0xE900 + n.
         auto* widget = new CGGChild(this, wxID_ANY);
-        if (spec.flags & WidgetFlag::Tabbed)
-            widget->InitTabbed(spec.index, spec.label, spec.iconPath, spec.flags, spec.tabs);
+        if (entry.flags & WidgetFlag::Tabbed)
+            widget->InitTabbed(entry.index, entry.label, entry.iconPath, entry.flags, entry.tabs);
         else
-            widget->Init(spec.index, spec.label, spec.iconPath, spec.flags, spec.url);
+            widget->Init(entry.index, entry.label, entry.iconPath, entry.flags, entry.url);
         widget->SetSize(box.x, box.y, box.width, box.height);
         widget->Show(!(flags & WidgetFlag::Hidden));
         widget->CreateContent();

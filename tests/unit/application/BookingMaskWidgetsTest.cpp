@@ -33,12 +33,12 @@ TEST(BookingMaskWidgets, ReadAsTheMaskAndTheFoldedNotepad)
     EXPECT_EQ(SWidgetsDocument::ResizeChilds | SWidgetsDocument::SideBar, doc.frameFlags);
     ASSERT_EQ(2U, doc.widgets.size());
 
-    const SWidgetSpec& mask = doc.widgets[0];
+    const SWidgetEntry& mask = doc.widgets[0];
     EXPECT_EQ(CString(L"KLWebMask"), mask.index);
     EXPECT_EQ(WidgetFlag::Left | WidgetFlag::WebMask | WidgetFlag::Post, mask.flags);
     EXPECT_EQ(CString(L"https://mask.example/m?a=1&SID=s%201%262"), mask.url);
 
-    const SWidgetSpec& notepad = doc.widgets[1];
+    const SWidgetEntry& notepad = doc.widgets[1];
     EXPECT_EQ(CString(L"MZettel"), notepad.index);
     EXPECT_EQ(WidgetFlag::Right | WidgetFlag::InSideBar | WidgetFlag::Browser | WidgetFlag::Collapsed |
             WidgetFlag::ResultCheck,

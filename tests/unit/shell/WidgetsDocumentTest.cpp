@@ -107,7 +107,7 @@ TEST(WidgetsDocument, ReadsTextsHeightsAndUrls)
                 L"<icon>n&#252;.png</icon><height>  220px</height><type>HTMLVIEW</type>"
                 L"<url>http://h/p?a=1&b=2&%KL_SESSION%</url>");
     ASSERT_EQ(1U, doc.widgets.size());
-    const SWidgetSpec& widget = doc.widgets[0];
+    const SWidgetEntry& widget = doc.widgets[0];
     EXPECT_EQ(CString(L"News"), widget.index);
     EXPECT_EQ(CString(L"A & B"), widget.label);
     EXPECT_EQ(CString(L"http://h/i/nü.png"), widget.iconPath);
@@ -188,7 +188,7 @@ TEST(WidgetsDocument, ReadsSubTabsOfBrowserAndVacancyTypesOnly)
                 L"<url>http://w/?%KL_SESSION%</url></tab>"
                 L"</tabs>");
     ASSERT_EQ(1U, doc.widgets.size());
-    const SWidgetSpec& widget = doc.widgets[0];
+    const SWidgetEntry& widget = doc.widgets[0];
     EXPECT_EQ(CString(), widget.url);
     ASSERT_EQ(3U, widget.tabs.size());
     EXPECT_EQ(CString(L"MZettel"), widget.tabs[0].index);
@@ -234,7 +234,7 @@ TEST(WidgetsDocument, ABrokenDocumentKeepsTheWholeWidgetsBeforeTheBreak)
         const SWidgetsDocument doc = CWidgetsDocument::Read(c.text, ContextFor(state));
         EXPECT_EQ(c.readable, doc.readable) << c.what;
         std::vector<CString> indexes;
-        for (const SWidgetSpec& widget : doc.widgets)
+        for (const SWidgetEntry& widget : doc.widgets)
             indexes.push_back(widget.index);
         EXPECT_EQ(c.indexes, indexes) << c.what;
         EXPECT_FALSE(doc.problems.empty() && !c.readable) << c.what;
