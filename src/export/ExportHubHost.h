@@ -16,8 +16,8 @@
 #include "platform/CodePage.h"
 #include "platform/WinTypes.h"
 
-// The program's own booking mask takes a record of type 100. The mask fills this in; until then
-// the bar hands the record to the main window, which opens the mask's placeholder.
+// Where a record of type 100 goes: by default the bar hands it to the main window, which opens
+// the program's own booking mask filled with it; tests put a recorder here.
 class IOwnMaskExport
 {
 public:

@@ -29,7 +29,7 @@ std::function<void(UINT, const CString&)> g_messageSink;
 
 CBarExportHost::CBarExportHost(COfferDlgBarBase& bar)
     : m_bar(bar)
-    , m_placeholderMask(bar)
+    , m_mainWindowMask(bar)
 { }
 
 void CBarExportHost::InstallBarExports()
@@ -168,10 +168,10 @@ bool CBarExportHost::OpenTaqMask(const CString& record)
 
 IOwnMaskExport& CBarExportHost::OwnMask()
 {
-    return g_ownMask != nullptr ? *g_ownMask : static_cast<IOwnMaskExport&>(m_placeholderMask);
+    return g_ownMask != nullptr ? *g_ownMask : static_cast<IOwnMaskExport&>(m_mainWindowMask);
 }
 
-void CBarExportHost::CPlaceholderMask::TakeExportRecord(WPARAM requestWParam)
+void CBarExportHost::CMainWindowMask::TakeExportRecord(WPARAM requestWParam)
 {
     m_bar.NotifyExportDone(requestWParam);
 }

@@ -18,8 +18,8 @@ public:
 
     // Makes every search bar's export hub use this host.
     static void InstallBarExports();
-    // The booking mask takes records of type 100 through this hook; null: the placeholder that
-    // hands them to the main window.
+    // Records of type 100 go to this hook; null: to the main window, which opens the booking
+    // mask filled with them.
     static void SetOwnMaskExport(IOwnMaskExport* mask);
     // Tests: messages go here instead of a message box.
     static void SetMessageSink(std::function<void(UINT stringId, const CString& text)> sink);
@@ -43,11 +43,11 @@ public:
     void ResetBookingData() override;
 
 private:
-    // Until the booking mask fills the hook: the main window gets the record (UM_REQUESTDATA).
-    class CPlaceholderMask : public IOwnMaskExport
+    // The default route: the main window gets the record and fills its booking mask with it.
+    class CMainWindowMask : public IOwnMaskExport
     {
     public:
-        explicit CPlaceholderMask(COfferDlgBarBase& bar)
+        explicit CMainWindowMask(COfferDlgBarBase& bar)
             : m_bar(bar)
         { }
         void TakeExportRecord(WPARAM requestWParam) override;
@@ -57,7 +57,7 @@ private:
     };
 
     COfferDlgBarBase& m_bar;
-    CPlaceholderMask m_placeholderMask;
+    CMainWindowMask m_mainWindowMask;
     CUnavailableAutomationClient m_automation;
     CUnavailableDdeClient m_dde;
 };
