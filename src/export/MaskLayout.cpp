@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kLabel = CKLField::kLabel;
-constexpr int kInput = CKLField::kInput;
 constexpr int kStructure = CKLField::kStructure;
 constexpr int kFixed = CKLField::kFixedWidth;
 constexpr int kLabelChildren = 18;
