@@ -74,13 +74,16 @@ void BM_HotelCells(benchmark::State& state)
 {
     const auto text = std::make_shared<const CString>(HotelsAnswerText(HOTEL_ROWS, false));
     const auto isOwn = [](const CString& code) { return code == L"TUI"; };
+    // As the grid's fill derives them: one set of texts, written again for every row.
+    SHotelCellTexts cells;
     for (auto _ : state) {
         const SHotelsAnswer answer = ParseHotelsAnswer(text, false, true, HOTEL_ROWS);
         for (const SHotelRecord& record : answer.records) {
-            benchmark::DoNotOptimize(HotelKey(record, false));
-            benchmark::DoNotOptimize(CountOperators(record.operators.Std(), isOwn));
-            benchmark::DoNotOptimize(StarCells(record));
-            benchmark::DoNotOptimize(RatingCells(record.rating.Std(), 1));
+            HotelKey(record, false, cells.key);
+            CountOperators(record.operators.Std(), isOwn, cells.operators);
+            StarCells(record, cells.stars);
+            RatingCells(record.rating.Std(), 1, cells.rating);
+            benchmark::DoNotOptimize(cells);
         }
     }
     SetBytes(state, *text);

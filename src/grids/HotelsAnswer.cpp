@@ -39,8 +39,8 @@ std::wstring_view FieldOf(std::wstring_view line, int index)
 }
 
 // The name with every "&quot;" a double quote: most names have none and stay a view into the
-// answer; the others are decoded in one pass into a text the answer keeps.
-void AssignName(CAnswerField& target, std::wstring_view field, std::deque<std::wstring>& decodedNames)
+// answer; the others are decoded in one pass and kept in the answer's arena.
+void AssignName(CAnswerField& target, std::wstring_view field, CTextArena& decodedNames, std::wstring& decoded)
 {
     static constexpr std::wstring_view entity = L"&quot;";
     field = WithoutCarriageReturn(field);
@@ -49,32 +49,38 @@ void AssignName(CAnswerField& target, std::wstring_view field, std::deque<std::w
         target = field;
         return;
     }
-    std::wstring& name = decodedNames.emplace_back();
-    name.reserve(field.size());
+    decoded.clear();
     while (found != std::wstring_view::npos) {
-        name.append(field.substr(0, found));
-        name += L'"';
+        decoded.append(field.substr(0, found));
+        decoded += L'"';
         field.remove_prefix(found + entity.size());
         found = field.find(entity);
     }
-    name.append(field);
-    target = std::wstring_view(name);
+    decoded.append(field);
+    target = decodedNames.Keep(decoded);
 }
 
+// L13 "own;min;max;rating": its fields in one walk along the line.
 void ReadStars(SHotelRecord& record, std::wstring_view line)
 {
     line = WithoutCarriageReturn(line);
-    Assign(record.ownStars, FieldOf(line, 0));
-    Assign(record.minStars, FieldOf(line, 1));
-    Assign(record.maxStars, FieldOf(line, 2));
-    Assign(record.rating, FieldOf(line, 3));
+    CAnswerField* const fields[] = {&record.ownStars, &record.minStars, &record.maxStars, &record.rating};
+    for (CAnswerField* field : fields) {
+        const std::size_t separator = line.find(L';');
+        *field = line.substr(0, separator);
+        if (separator == std::wstring_view::npos) {
+            line = {};
+        } else {
+            line.remove_prefix(separator + 1);
+        }
+    }
 }
 
 // One record of 17 or 21 lines straight into its place; fields beyond the end stay empty.
 void ReadHotelRecord(
-    CLineRecordReader& reader, bool objectLayout, SHotelRecord& record, std::deque<std::wstring>& decodedNames)
+    CLineRecordReader& reader, bool objectLayout, SHotelRecord& record, CTextArena& decodedNames, std::wstring& decoded)
 {
-    AssignName(record.name, reader.NextLine(), decodedNames);
+    AssignName(record.name, reader.NextLine(), decodedNames, decoded);
     Assign(record.iff, reader.NextLine());
     reader.NextLine();
     reader.NextLine();
@@ -122,7 +128,10 @@ void AppendNumber(std::wstring& text, int number)
 {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    text.append(digits, end);
+    wchar_t wide[16];
+    const std::size_t length = static_cast<std::size_t>(end - digits);
+    std::copy(digits, end, wide);
+    text.append(wide, length);
 }
 
 }  // namespace
@@ -167,8 +176,9 @@ SHotelsAnswer ParseHotelsAnswer(std::shared_ptr<const CString> answer, bool obje
     const int limit = RowsToShow(result.announced, result.announced, pageSize);
     if (limit > 0) {
         result.records.reserve(static_cast<std::size_t>(limit));
+        std::wstring decoded;
         while (static_cast<int>(result.records.size()) < limit && reader.HasMoreLines())
-            ReadHotelRecord(reader, objectLayout, result.records.emplace_back(), result.decodedNames);
+            ReadHotelRecord(reader, objectLayout, result.records.emplace_back(), result.decodedNames, decoded);
     }
     result.form = ClassifyReadAnswer(count, true, result.records.size());
     result.cutFields = reader.CutFields();
@@ -182,49 +192,50 @@ CString SemicolonField(const CString& text, int index)
 
 CString HotelKey(const SHotelRecord& record, bool objectLayout)
 {
-    if (!objectLayout)
-        return record.iff;
     std::wstring key;
-    key.reserve(record.iff.Std().size() + record.objectOperator.Std().size() + record.accommodation.Std().size() + 2);
-    key.append(record.iff.Std())
-        .append(1, L';')
-        .append(record.objectOperator.Std())
-        .append(1, L';')
-        .append(record.accommodation.Std());
+    HotelKey(record, objectLayout, key);
     return CString(std::move(key));
+}
+
+void HotelKey(const SHotelRecord& record, bool objectLayout, std::wstring& key)
+{
+    key.assign(record.iff.Std());
+    if (objectLayout)
+        key.append(1, L';').append(record.objectOperator.Std()).append(1, L';').append(record.accommodation.Std());
 }
 
 namespace {
 
 // Calls `visit(code, index)` for every ';'-field of `codes`; an empty text is one empty code.
+// Codes are a few characters long: an inline scan finds their ends faster than a library call.
 template <typename Visit> void ForEachCode(std::wstring_view codes, Visit&& visit)
 {
+    const wchar_t* code = codes.data();
+    const wchar_t* const end = code + codes.size();
     for (std::size_t index = 0;; ++index) {
-        const std::size_t separator = codes.find(L';');
-        visit(codes.substr(0, separator), index);
-        if (separator == std::wstring_view::npos)
+        const wchar_t* const separator = std::find(code, end, L';');
+        visit(std::wstring_view(code, static_cast<std::size_t>(separator - code)), index);
+        if (separator == end)
             return;
-        codes.remove_prefix(separator + 1);
+        code = separator + 1;
     }
-}
-
-// The codes of one side, each followed by a blank, appended to `text`.
-template <typename IsOwn>
-void AppendCodes(std::wstring& text, std::wstring_view codes, bool ownSide, const IsOwn& isOwn)
-{
-    ForEachCode(codes, [&](std::wstring_view code, std::size_t index) {
-        if (isOwn(code, index) == ownSide)
-            text.append(code).append(1, L' ');
-    });
 }
 
 }  // namespace
 
 SOperatorCounts CountOperators(std::wstring_view codes, const std::function<bool(const CString&)>& isOwnOperator)
 {
-    // Each code is asked about once and the answer kept, one bit per code (a longer list than a
-    // hotel ever has asks again for the codes beyond), so the two lists are written straight
-    // into the tooltip.
+    SOperatorCounts counts;
+    CountOperators(codes, isOwnOperator, counts);
+    return counts;
+}
+
+void CountOperators(
+    std::wstring_view codes, const std::function<bool(const CString&)>& isOwnOperator, SOperatorCounts& counts)
+{
+    // Each code is asked about once: the own codes go into the tooltip at once, and the answer
+    // is kept, one bit per code (a longer list than a hotel ever has asks again for the codes
+    // beyond), for the walk that adds the others.
     constexpr std::size_t kKeptAnswers = 64;
     std::uint64_t ownBits = 0;
     // One text for every code: codes are short, so it never allocates.
@@ -237,82 +248,85 @@ SOperatorCounts CountOperators(std::wstring_view codes, const std::function<bool
     int other = 0;
     std::size_t ownLength = 0;
     std::size_t otherLength = 0;
+    std::wstring& tooltip = counts.tooltip;
+    tooltip.clear();
+    tooltip.reserve(codes.size() + 8);
     ForEachCode(codes, [&](std::wstring_view field, std::size_t index) {
         const bool isOwn = askOwn(field);
-        if (isOwn && index < kKeptAnswers)
-            ownBits |= std::uint64_t{1} << index;
+        if (isOwn) {
+            if (index < kKeptAnswers)
+                ownBits |= std::uint64_t{1} << index;
+            tooltip.append(field).append(1, L' ');
+        }
         ++(isOwn ? own : other);
         (isOwn ? ownLength : otherLength) += field.size() + 1;
     });
-    const auto isOwn = [&](std::wstring_view field, std::size_t index) {
-        return index < kKeptAnswers ? ((ownBits >> index) & 1) != 0 : askOwn(field);
-    };
 
-    SOperatorCounts counts;
-    std::wstring text;
-    AppendNumber(text, own);
-    text += L" / ";
-    AppendNumber(text, other);
-    counts.text = CString(std::move(text));
+    counts.text.clear();
+    AppendNumber(counts.text, own);
+    counts.text += L" / ";
+    AppendNumber(counts.text, other);
     // A side without codes (or with only one empty code) shows "-".
-    std::wstring tooltip;
-    tooltip.reserve(codes.size() + 8);
     if (ownLength <= 1)
-        tooltip += L"- ";
-    else
-        AppendCodes(tooltip, codes, true, isOwn);
+        tooltip.assign(L"- ");
     tooltip += L" / ";
-    if (otherLength <= 1)
+    if (otherLength <= 1) {
         tooltip += L"-";
-    else
-        AppendCodes(tooltip, codes, false, isOwn);
-    counts.tooltip = CString(std::move(tooltip));
-    return counts;
+        return;
+    }
+    ForEachCode(codes, [&](std::wstring_view field, std::size_t index) {
+        if (!(index < kKeptAnswers ? ((ownBits >> index) & 1) != 0 : askOwn(field)))
+            tooltip.append(field).append(1, L' ');
+    });
 }
 
 SStarCells StarCells(const SHotelRecord& record)
 {
     SStarCells cells;
-    cells.shown = record.minStars == record.maxStars ? record.minStars : record.ownStars;
-    std::wstring sortKey(cells.shown.Std());
-    sortKey.erase(std::remove(sortKey.begin(), sortKey.end(), L'.'), sortKey.end());
-    cells.sortKey = CString(std::move(sortKey));
-    // Each text in one piece: the cells are made for every hotel of a page.
+    StarCells(record, cells);
+    return cells;
+}
+
+void StarCells(const SHotelRecord& record, SStarCells& cells)
+{
     const std::wstring_view own = record.ownStars.Std();
     const std::wstring_view min = record.minStars.Std();
     const std::wstring_view max = record.maxStars.Std();
-    std::wstring tooltip;
-    tooltip.reserve(19 + own.size() + min.size() + max.size());
-    tooltip.append(L"Velmo: ").append(own).append(L" Min: ").append(min).append(L" Max: ").append(max);
-    cells.tooltip = CString(std::move(tooltip));
-    std::wstring minMaxOwn;
-    minMaxOwn.reserve(2 + own.size() + min.size() + max.size());
-    minMaxOwn.append(min).append(1, L';').append(max).append(1, L';').append(own);
-    cells.minMaxOwn = CString(std::move(minMaxOwn));
-    return cells;
+    cells.shown.assign(min == max ? min : own);
+    cells.sortKey.clear();
+    for (const wchar_t ch : cells.shown)
+        if (ch != L'.')
+            cells.sortKey += ch;
+    cells.tooltip.assign(L"Velmo: ").append(own).append(L" Min: ").append(min).append(L" Max: ").append(max);
+    cells.minMaxOwn.assign(min).append(1, L';').append(max).append(1, L';').append(own);
 }
 
 SRatingCells RatingCells(std::wstring_view rating, int number)
 {
     SRatingCells cells;
-    std::wstring_view rest = rating;
-    for (int i = 0; i < 2 && !rest.empty(); ++i) {
-        const std::size_t separator = rest.find(L'_');
-        rest = separator == std::wstring_view::npos ? std::wstring_view() : rest.substr(separator + 1);
-    }
-    const std::wstring_view value = rest.substr(0, rest.find(L'_'));
-    if (rating.empty() || value.empty()) {
-        cells.value = L"100";
-        return cells;
-    }
-    cells.value.SetString(value.data(), static_cast<int>(value.size()));
-    std::wstring details;
-    details.reserve(rating.size() + 12);
-    AppendNumber(details, number);
-    details += L'_';
-    details += rating;
-    cells.details = CString(std::move(details));
+    RatingCells(rating, number, cells);
     return cells;
+}
+
+void RatingCells(std::wstring_view rating, int number, SRatingCells& cells)
+{
+    // The fields are a few characters long: an inline scan finds their ends.
+    const wchar_t* const end = rating.data() + rating.size();
+    const wchar_t* start = rating.data();
+    for (int i = 0; i < 2 && start != end; ++i) {
+        const wchar_t* const separator = std::find(start, end, L'_');
+        start = separator == end ? end : separator + 1;
+    }
+    const std::wstring_view value(start, static_cast<std::size_t>(std::find(start, end, L'_') - start));
+    cells.details.clear();
+    if (rating.empty() || value.empty()) {
+        cells.value.assign(L"100");
+        return;
+    }
+    cells.value.assign(value);
+    AppendNumber(cells.details, number);
+    cells.details += L'_';
+    cells.details += rating;
 }
 
 CString TopOfferOperator(const SHotelRecord& record)

@@ -5,7 +5,6 @@
 // (holiday homes and cruises). The record keeps the fields the grid shows; the helpers below
 // turn them into the grid's cell texts.
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "grids/LineRecordReader.h"
 #include "grids/ResultAnswer.h"
+#include "grids/TextArena.h"
 #include "platform/CString.h"
 
 constexpr int HOTEL_RECORD_LINES = 17;
@@ -59,10 +59,10 @@ struct SHotelsAnswer
     SHotelsAnswer(const SHotelsAnswer&) = delete;
     SHotelsAnswer& operator=(const SHotelsAnswer&) = delete;
 
-    // The text the records' fields point into, and the names whose "&quot;" were decoded (a
-    // deque: its texts stay where they are while it grows and when it is moved).
+    // The text the records' fields point into, and the names whose "&quot;" were decoded (an
+    // arena: its texts stay where they are while it grows and when it is moved).
     std::shared_ptr<const CString> text;
-    std::deque<std::wstring> decodedNames;
+    CTextArena decodedNames;
     std::vector<SHotelPlace> places;
     // False when the text ended within the place list or right after it (the form is then
     // Unreadable).
@@ -81,35 +81,53 @@ SHotelsAnswer ParseHotelsAnswer(
 // The same for a text the caller keeps: the result holds a copy.
 SHotelsAnswer ParseHotelsAnswer(const CString& answer, bool objectLayout, bool readPlaces, int pageSize);
 
+// The cells below come in two forms: a value for a single record, and one that writes into
+// texts the caller keeps. A page's fill derives the same cells for every row, so it keeps one
+// set of texts and reuses their room: deriving a row then allocates nothing.
+
 // Column 0: the IFF; objects "IFF;operator;accommodation code".
 CString HotelKey(const SHotelRecord& record, bool objectLayout);
+void HotelKey(const SHotelRecord& record, bool objectLayout, std::wstring& key);
 
 // Column 1: "own / other" tour operators of L15 and its tool tip "own list / other list".
 struct SOperatorCounts
 {
-    CString text;
-    CString tooltip;
+    std::wstring text;
+    std::wstring tooltip;
 };
 SOperatorCounts CountOperators(std::wstring_view codes, const std::function<bool(const CString&)>& isOwnOperator);
+void CountOperators(
+    std::wstring_view codes, const std::function<bool(const CString&)>& isOwnOperator, SOperatorCounts& counts);
 
 // Columns 7, 19 and 23 and the tool tip of 7: min stars when min equals max, else own stars.
 struct SStarCells
 {
-    CString shown;
-    CString sortKey;    // shown without "."
-    CString tooltip;    // "Velmo: own Min: min Max: max"
-    CString minMaxOwn;  // "min;max;own"
+    std::wstring shown;
+    std::wstring sortKey;    // shown without "."
+    std::wstring tooltip;    // "Velmo: own Min: min Max: max"
+    std::wstring minMaxOwn;  // "min;max;own"
 };
 SStarCells StarCells(const SHotelRecord& record);
+void StarCells(const SHotelRecord& record, SStarCells& cells);
 
 // Columns 21 and 22 from the rating text: the value is its third '_'-field; "100" and an empty
 // details cell when there is none. `number` is the hotel's IFF (-1 for objects).
 struct SRatingCells
 {
-    CString value;
-    CString details;
+    std::wstring value;
+    std::wstring details;
 };
 SRatingCells RatingCells(std::wstring_view rating, int number);
+void RatingCells(std::wstring_view rating, int number, SRatingCells& cells);
+
+// The derived cells of a row that a page's fill writes again for every record.
+struct SHotelCellTexts
+{
+    std::wstring key;
+    SOperatorCounts operators;
+    SStarCells stars;
+    SRatingCells rating;
+};
 
 // Column 24: the operator of the top offer.
 CString TopOfferOperator(const SHotelRecord& record);

@@ -262,6 +262,20 @@ void CGridModel::SetValue(int row, int col, const CString& value)
     }
 }
 
+void CGridModel::SetValue(int row, int col, std::wstring_view value)
+{
+    if (SGridCell* cell = MutableCell(row, col)) {
+        const std::size_t kept = std::min(value.size(), static_cast<std::size_t>(GRID_MAX_CELL_TEXT));
+        cell->value.SetString(value.data(), static_cast<int>(kept));
+        Report(row, col, row, col);
+    }
+}
+
+void CGridModel::SetValue(int row, int col, const wchar_t* value)
+{
+    SetValue(row, col, value != nullptr ? std::wstring_view(value) : std::wstring_view());
+}
+
 template <class Apply> void CGridModel::ForCells(int row1, int col1, int row2, int col2, Apply apply)
 {
     row1 = std::max(row1, 0);

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/CString.h"
@@ -110,7 +112,13 @@ public:
     // The cell to change in place; call CellsChanged afterwards (or use the setters).
     SGridCell* MutableCell(int row, int col);
     const CString& GetValue(int row, int col) const;
+    // The value as far as a cell keeps it (GRID_MAX_CELL_TEXT). A text written from characters
+    // goes into the cell's own text, whose room a refill reuses: a page of rows derived into
+    // the same few texts then costs no allocation per cell.
     void SetValue(int row, int col, const CString& value);
+    void SetValue(int row, int col, std::wstring_view value);
+    void SetValue(int row, int col, const std::wstring& value) { SetValue(row, col, std::wstring_view(value)); }
+    void SetValue(int row, int col, const wchar_t* value);
     // The same style value on cells col1..col2 of rows row1..row2.
     void SetInterior(int row1, int col1, int row2, int col2, COLORREF colour);
     void SetTextColour(int row1, int col1, int row2, int col2, COLORREF colour);

@@ -342,8 +342,9 @@ void CGridView2::ReadAnswer()
     CString prefix;
     CString suffix;
     app->GetCurrencyAffixes(prefix, suffix);
+    SHotelCellTexts texts;
     for (int row = 1; row <= rows; ++row)
-        FillRow(row, hotels.records[static_cast<std::size_t>(row - 1)], prefix, suffix);
+        FillRow(row, hotels.records[static_cast<std::size_t>(row - 1)], prefix, suffix, texts);
     if ((app->Switches().m_dwSwitches2 & Switch1::IffLogging) != 0)
         LogHotelKeys(rows);
     if (formerSortColumn >= 0 && formerSortColumn != kSortColumn)
@@ -372,7 +373,8 @@ void CGridView2::LogHotelKeys(int rows) const
         app->AppendToDataFile(kIffLog, lines, false);
 }
 
-void CGridView2::FillRow(int row, const SHotelRecord& record, const CString& prefix, const CString& suffix)
+void CGridView2::FillRow(
+    int row, const SHotelRecord& record, const CString& prefix, const CString& suffix, SHotelCellTexts& texts)
 {
     COfferViewApp* app = AfxGetApp();
     CGridModel& model = Model();
@@ -380,8 +382,9 @@ void CGridView2::FillRow(int row, const SHotelRecord& record, const CString& pre
     CString number;
     number.Format(L"%d", row);
     model.SetValue(row, HotelCol::Number, number);
-    const CString key = HotelKey(record, objects);
-    model.SetValue(row, HotelCol::Key, key);
+    HotelKey(record, objects, texts.key);
+    model.SetValue(row, HotelCol::Key, texts.key);
+    const CString& key = model.GetValue(row, HotelCol::Key);
     const int ratingNumber = objects ? -1 : CellToInt(record.iff);
 
     CString distance;
@@ -389,37 +392,36 @@ void CGridView2::FillRow(int row, const SHotelRecord& record, const CString& pre
     model.SetValue(row, HotelCol::Distance, distance);
 
     const CSessionContext& session = app->Agent().m_session;
-    const SOperatorCounts counts = CountOperators(record.operators.Std(),
-        [&session](const CString& code) { return session.IsCompanyTourOperator(code.GetString()); });
+    CountOperators(
+        record.operators.Std(),
+        [&session](const CString& code) { return session.IsCompanyTourOperator(code.GetString()); }, texts.operators);
+    model.SetValue(row, HotelCol::OperatorCount, texts.operators.text);
     SGridCell* operators = model.MutableCell(row, HotelCol::OperatorCount);
-    operators->value = counts.text;
-    operators->tooltip = counts.tooltip;
+    operators->tooltip = texts.operators.tooltip;
     operators->interior = kInfoCell;
 
-    model.SetValue(row, HotelCol::Name, record.name);
-    SGridCell* airport = model.MutableCell(row, HotelCol::Airport);
-    airport->value = record.airport;
+    model.SetValue(row, HotelCol::Name, record.name.Std());
+    model.SetValue(row, HotelCol::Airport, record.airport.Std());
     CString airportName;
     app->GetAirportName(record.airport, airportName);
-    airport->tooltip = airportName;
-    model.SetValue(row, HotelCol::Place, record.place);
+    model.MutableCell(row, HotelCol::Airport)->tooltip = airportName;
+    model.SetValue(row, HotelCol::Place, record.place.Std());
 
-    const SRatingCells rating = RatingCells(record.rating.Std(), ratingNumber);
-    model.SetValue(row, HotelCol::Rating, rating.value);
-    model.SetValue(row, HotelCol::RatingDetails, rating.details);
+    RatingCells(record.rating.Std(), ratingNumber, texts.rating);
+    model.SetValue(row, HotelCol::Rating, texts.rating.value);
+    model.SetValue(row, HotelCol::RatingDetails, texts.rating.details);
 
-    const SStarCells stars = StarCells(record);
-    SGridCell* starCell = model.MutableCell(row, HotelCol::Stars);
-    starCell->value = stars.shown;
-    starCell->tooltip = stars.tooltip;
-    model.SetValue(row, HotelCol::StarsKey, stars.sortKey);
-    model.SetValue(row, HotelCol::StarsMinMaxOwn, stars.minMaxOwn);
-    model.SetValue(row, HotelCol::Smiley, CString());
+    StarCells(record, texts.stars);
+    model.SetValue(row, HotelCol::Stars, texts.stars.shown);
+    model.MutableCell(row, HotelCol::Stars)->tooltip = texts.stars.tooltip;
+    model.SetValue(row, HotelCol::StarsKey, texts.stars.sortKey);
+    model.SetValue(row, HotelCol::StarsMinMaxOwn, texts.stars.minMaxOwn);
+    model.SetValue(row, HotelCol::Smiley, std::wstring_view());
 
     model.SetValue(row, HotelCol::TopOfferOperator, TopOfferOperator(record));
     model.SetValue(row, HotelCol::TopOffer,
         objects ? CString(record.accommodation) : TopOfferText(record, CString(session.GetCountry().c_str())));
-    model.SetValue(row, HotelCol::Days, record.days);
+    model.SetValue(row, HotelCol::Days, record.days.Std());
 
     CString price = record.price;
     if (app->Switches().m_dPriceFactor > 0)
@@ -428,9 +430,9 @@ void CGridView2::FillRow(int row, const SHotelRecord& record, const CString& pre
     model.SetValue(row, HotelCol::PriceKey, price);
 
     for (int bit = 0; bit < 4; ++bit)
-        model.SetValue(row, HotelCol::Feature1 + bit, (record.features & (1 << bit)) != 0 ? CString(L"+") : CString());
-    model.SetValue(row, HotelCol::Percent, record.wishPercent);
-    model.SetValue(row, HotelCol::RegionRef, record.regionRef);
+        model.SetValue(row, HotelCol::Feature1 + bit, (record.features & (1 << bit)) != 0 ? L"+" : L"");
+    model.SetValue(row, HotelCol::Percent, record.wishPercent.Std());
+    model.SetValue(row, HotelCol::RegionRef, record.regionRef.Std());
 
     model.SetInterior(row, 1, row, kLastCol, record.marked ? kMarkedRow : kWhite);
     // The information cells keep their grey on marked rows too.

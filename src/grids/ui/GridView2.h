@@ -111,7 +111,9 @@ private:
     void StartRequest(const CString& command, const CString& data);
     void ReadAnswer();
     void ShowNoRows(EResultAnswer form, const CString& answer);
-    void FillRow(int row, const SHotelRecord& record, const CString& prefix, const CString& suffix);
+    // `texts` holds the derived cells of the row before; the fill reuses it for every row.
+    void FillRow(
+        int row, const SHotelRecord& record, const CString& prefix, const CString& suffix, SHotelCellTexts& texts);
     void ActOnSingleHit();
     void HandleSelection(bool fromTimer);
     // The news panel's suggestions for the current hotel (through the bar); true when shown.

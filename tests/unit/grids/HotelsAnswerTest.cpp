@@ -175,15 +175,15 @@ TEST(HotelsAnswer, StarsShowMinWhenMinEqualsMax)
         record.minStars = c.min;
         record.maxStars = c.max;
         const SStarCells cells = StarCells(record);
-        EXPECT_EQ(cells.shown.Std(), c.shown);
-        EXPECT_EQ(cells.sortKey.Std(), c.key);
+        EXPECT_EQ(cells.shown, c.shown);
+        EXPECT_EQ(cells.sortKey, c.key);
     }
     SHotelRecord record;
     record.ownStars = L"3.5";
     record.minStars = L"3";
     record.maxStars = L"4";
-    EXPECT_EQ(StarCells(record).tooltip.Std(), L"Velmo: 3.5 Min: 3 Max: 4");
-    EXPECT_EQ(StarCells(record).minMaxOwn.Std(), L"3;4;3.5");
+    EXPECT_EQ(StarCells(record).tooltip, L"Velmo: 3.5 Min: 3 Max: 4");
+    EXPECT_EQ(StarCells(record).minMaxOwn, L"3;4;3.5");
 }
 
 TEST(HotelsAnswer, RatingValueIsTheThirdScore)
@@ -197,8 +197,8 @@ TEST(HotelsAnswer, RatingValueIsTheThirdScore)
     for (const Case& c : {Case{L"7_120_85_3", L"85", L"4711_7_120_85_3"}, Case{L"", L"100", L""},
              Case{L"7_120", L"100", L""}, Case{L"7_120__3", L"100", L""}}) {
         const SRatingCells cells = RatingCells(c.rating, 4711);
-        EXPECT_EQ(cells.value.Std(), c.value) << c.rating;
-        EXPECT_EQ(cells.details.Std(), c.details) << c.rating;
+        EXPECT_EQ(cells.value, c.value) << c.rating;
+        EXPECT_EQ(cells.details, c.details) << c.rating;
     }
 }
 
@@ -206,13 +206,47 @@ TEST(HotelsAnswer, OperatorCountsSplitOwnAndOther)
 {
     const auto own = [](const CString& code) { return code == L"XYZ"; };
     SOperatorCounts counts = CountOperators(L"ABC;XYZ;DEF", own);
-    EXPECT_EQ(counts.text.Std(), L"1 / 2");
-    EXPECT_EQ(counts.tooltip.Std(), L"XYZ  / ABC DEF ");
+    EXPECT_EQ(counts.text, L"1 / 2");
+    EXPECT_EQ(counts.tooltip, L"XYZ  / ABC DEF ");
     counts = CountOperators(L"", own);
-    EXPECT_EQ(counts.text.Std(), L"0 / 1") << "an empty list is one empty code";
-    EXPECT_EQ(counts.tooltip.Std(), L"-  / -");
+    EXPECT_EQ(counts.text, L"0 / 1") << "an empty list is one empty code";
+    EXPECT_EQ(counts.tooltip, L"-  / -");
     counts = CountOperators(L"XYZ", own);
-    EXPECT_EQ(counts.tooltip.Std(), L"XYZ  / -");
+    EXPECT_EQ(counts.tooltip, L"XYZ  / -");
+}
+
+// A page's fill derives every row into the same texts: a row must show nothing of the row
+// before it, also where it has less (no rating, fewer codes, shorter stars).
+TEST(HotelsAnswer, CellsWrittenIntoReusedTextsEqualFreshOnes)
+{
+    const std::wstring rich = Answer(L"1", 1, true);
+    const SHotelsAnswer first = ParseHotelsAnswer(CString(rich), true, true, 200);
+    const SHotelsAnswer second = ParseHotelsAnswer(
+        CString(Places() + L"1\nHotel\n7\n\n\n\nP\n\nR\nA\n9\n\n1\n2\n3;3;3\n0\nXYZ\n\n\n\n\n0\n"), true, true, 200);
+    ASSERT_EQ(first.records.size(), 1u);
+    ASSERT_EQ(second.records.size(), 1u);
+    const auto own = [](const CString& code) { return code == L"CD"; };
+    SHotelCellTexts texts;
+    for (const SHotelRecord* record : {&first.records[0], &second.records[0], &first.records[0]}) {
+        HotelKey(*record, true, texts.key);
+        CountOperators(record->operators.Std(), own, texts.operators);
+        StarCells(*record, texts.stars);
+        RatingCells(record->rating.Std(), 7, texts.rating);
+        EXPECT_EQ(texts.key, HotelKey(*record, true).Std());
+        const SOperatorCounts counts = CountOperators(record->operators.Std(), own);
+        EXPECT_EQ(texts.operators.text, counts.text);
+        EXPECT_EQ(texts.operators.tooltip, counts.tooltip);
+        const SStarCells stars = StarCells(*record);
+        EXPECT_EQ(texts.stars.shown, stars.shown);
+        EXPECT_EQ(texts.stars.sortKey, stars.sortKey);
+        EXPECT_EQ(texts.stars.tooltip, stars.tooltip);
+        EXPECT_EQ(texts.stars.minMaxOwn, stars.minMaxOwn);
+        const SRatingCells rating = RatingCells(record->rating.Std(), 7);
+        EXPECT_EQ(texts.rating.value, rating.value);
+        EXPECT_EQ(texts.rating.details, rating.details);
+    }
+    EXPECT_EQ(texts.operators.tooltip, L"CD  / AB1 ");
+    EXPECT_EQ(texts.rating.details, L"7_1_12_71_1");
 }
 
 TEST(HotelsAnswer, TopOfferTextStartsWithItsOperator)

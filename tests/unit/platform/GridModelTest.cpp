@@ -246,6 +246,43 @@ TEST(GridModelSize, CellsOutsideTheGridAreEmptyAndSettersIgnoreThem)
     EXPECT_EQ(model.Cell(0, 2).interior, 0x123456u);  // the header row keeps its cells
 }
 
+// A refill writes each value into a cell that still holds the row's former text: whatever form
+// the value comes in, the cell holds exactly its text, cut to what a cell keeps.
+TEST(GridModelCells, EveryFormOfAValueReplacesTheFormerTextAndIsCut)
+{
+    const std::wstring longText(GRID_MAX_CELL_TEXT + 500, L'x');
+    const std::wstring cut(GRID_MAX_CELL_TEXT, L'x');
+    struct Case
+    {
+        const char* form;
+        void (*set)(CGridModel&, const std::wstring&);
+    };
+    const Case cases[] = {
+        {"CString", [](CGridModel& m, const std::wstring& v) { m.SetValue(1, 1, CString(v)); }},
+        {"std::wstring", [](CGridModel& m, const std::wstring& v) { m.SetValue(1, 1, v); }},
+        {"view", [](CGridModel& m, const std::wstring& v) { m.SetValue(1, 1, std::wstring_view(v)); }},
+        {"pointer", [](CGridModel& m, const std::wstring& v) { m.SetValue(1, 1, v.c_str()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        CGridModel model;
+        model.SetColCount(1);
+        model.SetRowCount(1);
+        c.set(model, longText);
+        EXPECT_EQ(model.GetValue(1, 1).Std(), cut);
+        c.set(model, L"ab");
+        EXPECT_EQ(model.GetValue(1, 1).Std(), L"ab");
+        c.set(model, L"");
+        EXPECT_TRUE(model.GetValue(1, 1).IsEmpty());
+    }
+    CGridModel model;
+    model.SetColCount(1);
+    model.SetRowCount(1);
+    model.SetValue(1, 1, L"former");
+    model.SetValue(1, 1, static_cast<const wchar_t*>(nullptr));
+    EXPECT_TRUE(model.GetValue(1, 1).IsEmpty());
+}
+
 // ---- hidden rows and columns
 
 TEST(GridModelHidden, HiddenRowsAreNeverSelected)
