@@ -6,7 +6,11 @@
 //                        or 21-line object records (objects:1), every used field as a text;
 //                        goal: at least a third of the baseline's bytes per second
 //   BM_HotelCells        the parse and the cell texts the grid derives from each record (key,
-//                        operator counts, stars, rating), without the grid
+//                        operator counts, stars, rating), without the grid, written into one set
+//                        of texts row after row as the grid's fill does
+//   BM_HotelCellsIntoModel
+//                        the same, and the texts (with name and place) into the cells of a grid
+//                        model that each iteration fills again, as a new page of the same size
 #include <benchmark/benchmark.h>
 
 #include <cwchar>
@@ -16,7 +20,9 @@
 #include <vector>
 
 #include "support/PlainSplit.h"
+#include "grids/HotelColumns.h"
 #include "grids/HotelsAnswer.h"
+#include "platform/GridModel.h"
 
 namespace {
 
@@ -89,5 +95,42 @@ void BM_HotelCells(benchmark::State& state)
     SetBytes(state, *text);
 }
 BENCHMARK(BM_HotelCells)->Unit(benchmark::kMicrosecond);
+
+void BM_HotelCellsIntoModel(benchmark::State& state)
+{
+    const auto text = std::make_shared<const CString>(HotelsAnswerText(HOTEL_ROWS, false));
+    const auto isOwn = [](const CString& code) { return code == L"TUI"; };
+    SHotelCellTexts cells;
+    CGridModel model;
+    model.SetColCount(HotelCol::Count - 1);
+    for (auto _ : state) {
+        const SHotelsAnswer answer = ParseHotelsAnswer(text, false, true, HOTEL_ROWS);
+        const int rows = static_cast<int>(answer.records.size());
+        model.SetFillLock(true);
+        model.SetRowCount(rows);
+        for (int row = 1; row <= rows; ++row) {
+            const SHotelRecord& record = answer.records[static_cast<std::size_t>(row - 1)];
+            HotelKey(record, false, cells.key);
+            model.SetValue(row, HotelCol::Key, cells.key);
+            CountOperators(record.operators.Std(), isOwn, cells.operators);
+            model.SetValue(row, HotelCol::OperatorCount, cells.operators.text);
+            model.MutableCell(row, HotelCol::OperatorCount)->tooltip = cells.operators.tooltip;
+            model.SetValue(row, HotelCol::Name, record.name.Std());
+            model.SetValue(row, HotelCol::Place, record.place.Std());
+            StarCells(record, cells.stars);
+            model.SetValue(row, HotelCol::Stars, cells.stars.shown);
+            model.MutableCell(row, HotelCol::Stars)->tooltip = cells.stars.tooltip;
+            model.SetValue(row, HotelCol::StarsKey, cells.stars.sortKey);
+            model.SetValue(row, HotelCol::StarsMinMaxOwn, cells.stars.minMaxOwn);
+            RatingCells(record.rating.Std(), 1, cells.rating);
+            model.SetValue(row, HotelCol::Rating, cells.rating.value);
+            model.SetValue(row, HotelCol::RatingDetails, cells.rating.details);
+        }
+        model.SetFillLock(false);
+        benchmark::DoNotOptimize(model.GetValue(rows, HotelCol::Key).GetString());
+    }
+    SetBytes(state, *text);
+}
+BENCHMARK(BM_HotelCellsIntoModel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

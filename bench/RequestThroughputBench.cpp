@@ -3,7 +3,9 @@
 // baseline, then the global request service (the callers' order: cancel, connect, path, start;
 // the worker, the hand-over on the UI thread, the message to a window) and the request
 // framework (synchronous, and batches of asynchronous requests). Answers of 45 bytes (JSON),
-// 200 KB and 2 MB (UTF-8 text with umlauts and a character reference every few KB).
+// 200 KB and 2 MB (UTF-8 text with umlauts and a character reference every few KB); the
+// framework also with the same large answers sent as binary ("application/octet-stream"),
+// which it hands over undecoded.
 //
 // Counters of each case:
 //   ms_per_req      milliseconds per request, hand-over included
@@ -83,6 +85,12 @@ std::string PathOf(std::int64_t size)
     return size == kSmall ? "/small" : "/answer/" + std::to_string(size);
 }
 
+// The same answers as binary; the small answer stays the JSON one.
+std::string BinaryPathOf(std::int64_t size)
+{
+    return size == kSmall ? PathOf(size) : "/binary/" + std::to_string(size);
+}
+
 std::int64_t BytesOf(std::int64_t size)
 {
     return size == kSmall ? static_cast<std::int64_t>(std::string(kSmallAnswer).size()) : size;
@@ -119,6 +127,10 @@ private:
             server.Get(PathOf(size), [answer](const httplib::Request& request, httplib::Response& response) {
                 DeclineCompression(request);
                 response.set_content(*answer, "text/plain; charset=utf-8");
+            });
+            server.Get(BinaryPathOf(size), [answer](const httplib::Request& request, httplib::Response& response) {
+                DeclineCompression(request);
+                response.set_content(*answer, "application/octet-stream");
             });
         }
         server.set_keep_alive_max_count(1000000);
@@ -331,6 +343,11 @@ public:
         if (!text.IsEmpty())
             ++m_answers;
     }
+    void OnBinary(CHttpFile&, const std::string& body, const CString&) override
+    {
+        if (!body.empty())
+            ++m_answers;
+    }
 
 private:
     std::atomic<int>& m_answers;
@@ -341,19 +358,30 @@ void PrepareFramework()
     CInternetSessionManager::Instance().SetExtraCaFile(Servers().CaFile());
 }
 
-void FrameworkSynchronous(benchmark::State& state)
+// Synchronous requests for the answers at `pathOf`, measured as the case `caseName`.
+void RunFrameworkSynchronous(benchmark::State& state, std::string (*pathOf)(std::int64_t), const std::string& caseName)
 {
     const auto scheme = static_cast<EScheme>(state.range(0));
-    const std::string url = Servers().Url(scheme, PathOf(state.range(1)));
+    const std::string url = Servers().Url(scheme, pathOf(state.range(1)));
     PrepareFramework();
     std::atomic<int> answers{0};
     CInternetSessionManager::Instance().SendRequest(new CBenchRequest(url, answers));
-    CRequestMeter meter(state, "framework");
+    CRequestMeter meter(state, caseName);
     for (auto _ : state)
         CInternetSessionManager::Instance().SendRequest(new CBenchRequest(url, answers));
     if (answers.load() != static_cast<int>(state.iterations()) + 1)
         state.SkipWithError("requests without an answer");
     meter.Report(static_cast<double>(state.iterations()));
+}
+
+void FrameworkSynchronous(benchmark::State& state)
+{
+    RunFrameworkSynchronous(state, &PathOf, "framework");
+}
+
+void FrameworkSynchronousBinary(benchmark::State& state)
+{
+    RunFrameworkSynchronous(state, &BinaryPathOf, "framework_binary");
 }
 
 void FrameworkAsynchronousBatches(benchmark::State& state)
@@ -391,6 +419,7 @@ void EverySchemeAndSize(benchmark::internal::Benchmark* family)
 BENCHMARK(RawLibcurl)->Apply(EverySchemeAndSize);
 BENCHMARK(GlobalRequestService)->Apply(EverySchemeAndSize);
 BENCHMARK(FrameworkSynchronous)->Apply(EverySchemeAndSize);
+BENCHMARK(FrameworkSynchronousBinary)->Apply(EverySchemeAndSize);
 // Batches stay below the server's listen backlog (5 in cpp-httplib 0.11): larger ones measure
 // dropped connection attempts and their one-second retransmits, not the client.
 BENCHMARK(FrameworkAsynchronousBatches)
