@@ -1135,6 +1135,39 @@ inline constexpr UINT IDS_EXPORT_JACKPLUS_FAILED = 62008;  // "JackPlus hat das 
 inline constexpr UINT IDS_EXPORT_EMPTY_REPLY = 62009;  // "Der Server hat für %s keinen Datensatz geliefert. Bitte versuchen S..."
 inline constexpr UINT IDS_EXPORT_FAILED_DETAIL = 62010;  // "Fehler:"
 
+// ---- tag windows: tag dialog, tag search, settings pages, icon preview
+inline constexpr UINT IDS_TAGPAGE_HOTEL_CAPTION = 4905;  // "Doro-Attribute"
+inline constexpr UINT IDS_TAGPAGE_CHOOSE_ICON = 4937;  // "Bitte wählen sie ein Symbol aus."
+inline constexpr UINT IDS_TAGPAGE_READ_ONLY = 4938;  // "Dieses Attribut ist schreibgeschützt."
+inline constexpr UINT IDS_TAGPAGE_DEFINE_GROUP = 4939;  // "Attribut definieren:"
+inline constexpr UINT IDS_TAGPAGE_STEP_ICON = 4940;  // "1. Symbol für neues Attribut wählen."
+inline constexpr UINT IDS_TAGPAGE_STEP_NAME = 4941;  // "2. Bezeichung des neuen Attributs."
+inline constexpr UINT IDS_TAGPAGE_ADD = 4942;  // "Hinzufügen"
+inline constexpr UINT IDS_TAGPAGE_DEFINED_GROUP = 4943;  // "Definierte Attribute:"
+inline constexpr UINT IDS_TAGPAGE_DELETE = 4944;  // "Löschen"
+inline constexpr UINT IDS_TAGPAGE_UP = 4945;  // "nach Oben"
+inline constexpr UINT IDS_TAGPAGE_DOWN = 4946;  // "nach Unten"
+inline constexpr UINT IDS_TAGS_CLEAR_SELECTION = 4954;  // "Auswahl aufheben"
+inline constexpr UINT IDS_TAGS_EDIT_ATTRIBUTES = 4955;  // "Attribute bearbeiten"
+inline constexpr UINT IDS_TAGPAGE_NAME_MISSING = 4957;  // "Bitte eine Bezeichnung für das Attribut eingeben."
+inline constexpr UINT IDS_TAGPAGE_DELETE_ASK = 4958;  // "Durch das Löschen des Attributs werden auch alle Markierungen verwo..."
+inline constexpr UINT IDS_TAGPAGE_IMAGE_DISCARDED = 5088;  // "Bild verworfen"
+inline constexpr UINT IDS_TAGS_HOTELS_SELECTED = 5089;  // "%d Hotels ausgewählt"
+inline constexpr UINT IDS_TAGPAGE_FILE_TOO_BIG = 5090;  // "Die Datei ist zu groß.\nEs sind maximal 2048 Bytes erlaubt."
+inline constexpr UINT IDS_TAGPAGE_PNG_ONLY = 5091;  // "Es sind nur PNG (Portable Network Graphics) erlaubt.\nBitte wählen ..."
+inline constexpr UINT IDS_TAGPAGE_ICON_SIZE = 5093;  // "Das hochzuladende Symbol muss genau die Größe 16x16px haben."
+inline constexpr UINT IDS_TAGPAGE_CHANGE_ICON = 5094;  // "Symbol ändern"
+inline constexpr UINT IDS_TAGPAGE_UPLOAD = 5095;  // "Hochladen"
+inline constexpr UINT IDS_TAGPAGE_NAME_LOCKED_TIP = 5098;  // "Beschreibung nicht änderbar. Wählen Sie ein neues Symbol."
+inline constexpr UINT IDS_TAGPAGE_UPLOAD_FORMAT = 5100;  // "Format: PNG\nGröße: 16x16px"
+inline constexpr UINT IDS_TAGPAGE_NAME_EXISTS = 5111;  // "Die von Ihnen gewählte Bezeichnung existiert bereits für\nein ander..."
+inline constexpr UINT IDS_ICONPREVIEW_NOTICE = 5112;  // "Das Bild wird im System gespeichert.\nBitte stellen Sie sicher, das..."
+inline constexpr UINT IDS_ICONPREVIEW_GROUP = 5113;  // "Vorschau"
+inline constexpr UINT IDS_ICONPREVIEW_CAPTION = 5114;  // "Symbol-Vorschau"
+inline constexpr UINT IDS_TAGPAGE_PNG_FILTER = 65000;  // "Portable Network Graphic (*.png)|*.png|Alle Dateien (*.*)|*.*"
+inline constexpr UINT IDS_TAGPAGE_UNSAVED_ASK = 65001;  // "Die Änderungen an den Attributen sind noch nicht gespeichert.\nSoll..."
+inline constexpr UINT IDS_TAGPAGE_APPLY = 65002;  // "Übernehmen"
+
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
     IDS_HOTEL_HEADER_BEACH,
@@ -2142,4 +2175,35 @@ inline constexpr std::array kAllStringIds = {
     IDS_EXPORT_JACKPLUS_FAILED,
     IDS_EXPORT_EMPTY_REPLY,
     IDS_EXPORT_FAILED_DETAIL,
+    IDS_TAGPAGE_HOTEL_CAPTION,
+    IDS_TAGPAGE_CHOOSE_ICON,
+    IDS_TAGPAGE_READ_ONLY,
+    IDS_TAGPAGE_DEFINE_GROUP,
+    IDS_TAGPAGE_STEP_ICON,
+    IDS_TAGPAGE_STEP_NAME,
+    IDS_TAGPAGE_ADD,
+    IDS_TAGPAGE_DEFINED_GROUP,
+    IDS_TAGPAGE_DELETE,
+    IDS_TAGPAGE_UP,
+    IDS_TAGPAGE_DOWN,
+    IDS_TAGS_CLEAR_SELECTION,
+    IDS_TAGS_EDIT_ATTRIBUTES,
+    IDS_TAGPAGE_NAME_MISSING,
+    IDS_TAGPAGE_DELETE_ASK,
+    IDS_TAGPAGE_IMAGE_DISCARDED,
+    IDS_TAGS_HOTELS_SELECTED,
+    IDS_TAGPAGE_FILE_TOO_BIG,
+    IDS_TAGPAGE_PNG_ONLY,
+    IDS_TAGPAGE_ICON_SIZE,
+    IDS_TAGPAGE_CHANGE_ICON,
+    IDS_TAGPAGE_UPLOAD,
+    IDS_TAGPAGE_NAME_LOCKED_TIP,
+    IDS_TAGPAGE_UPLOAD_FORMAT,
+    IDS_TAGPAGE_NAME_EXISTS,
+    IDS_ICONPREVIEW_NOTICE,
+    IDS_ICONPREVIEW_GROUP,
+    IDS_ICONPREVIEW_CAPTION,
+    IDS_TAGPAGE_PNG_FILTER,
+    IDS_TAGPAGE_UNSAVED_ASK,
+    IDS_TAGPAGE_APPLY,
 };

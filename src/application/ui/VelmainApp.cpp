@@ -50,6 +50,8 @@
 #include "search/ui/DreamReader.h"
 #include "export/ui/BarExportHost.h"
 #include "search/ui/OfferDlgBarBase.h"
+#include "search/ui/TagCheckList.h"
+#include "tags/ui/TagList.h"
 #include "application/ui/FrameHandOvers.h"
 #include "application/ui/MainFrame.h"
 #include "application/ui/ToolkitVersions.h"
@@ -116,6 +118,7 @@ CVelmainApp::CVelmainApp()
     m_app->SetDeskFolderWatcher(m_deskWatcher.get());
     m_gridTags = std::make_unique<CHotelGridTagStores>(m_app->TagStores());
     SetHotelGridTags(m_gridTags.get());
+    SetTagCheckListMaker(korvell::basetags::CTagList::MakerFor(m_app->TagStores()));
     // A tag cache that cannot be written is shown like any file error, also when the periodic
     // update's worker wrote it.
     korvell::basetags::ITags::SetFileErrorHandler([this](const CString& file, int errorNumber) {
@@ -638,6 +641,7 @@ int CVelmainApp::OnExit()
     CBookingOfferData::SetParseErrorHandler(nullptr);
     korvell::basetags::ITags::SetFileErrorHandler(nullptr);
     SetHotelGridTags(nullptr);
+    SetTagCheckListMaker({});
     m_app->SetShell(nullptr);
     CProtectedStore::Disconnect();
     return result;

@@ -15,6 +15,7 @@
 #include "application/OfferViewApp.h"
 #include "application/SPLITTER.h"
 #include "grids/ui/GridViewHost.h"
+#include "grids/ui/HotelGridTags.h"
 #include "grids/ui/ResultGrids.h"
 #include "grids/ui/StdGrid.h"
 #include "net/UrlDirectory.h"
@@ -53,7 +54,8 @@ constexpr COLORREF kCaptionInactive = 0x630000;
 IGridViewHost* g_host = nullptr;
 CGridView::VacancyListCreator g_vacancyListCreator;
 
-// Until the comments and tags dialogs exist, their requests are written to the log.
+// Until the comments dialog exists its requests are written to the log; the tags go to the tag
+// dialog of the hotel tags.
 class CLoggedHotelDialogs : public IHotelDialogs
 {
 public:
@@ -63,13 +65,10 @@ public:
         line.Format(L"Hotelkommentare: %d %s", iff, hotelName.GetString());
         WriteApplicationLog(line);
     }
-    bool OpenHotelTags(int region, const std::vector<int>& iffs, const CString& hotelName, UINT, wxWindow*) override
+    bool OpenHotelTags(
+        int region, const std::vector<int>& iffs, const CString& hotelName, UINT, wxWindow* parent) override
     {
-        CString line;
-        line.Format(
-            L"Hotelattribute: Region %d, %d Hotel(s) %s", region, static_cast<int>(iffs.size()), hotelName.GetString());
-        WriteApplicationLog(line);
-        return false;
+        return HotelGridTags().OpenTagsDialog(EHotelTagStore::Hotel, region, iffs, hotelName, parent);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "grids/ui/HotelGridPainter.h"
 #include "grids/ui/HotelGridTags.h"
 #include "grids/ui/StdGrid.h"
+#include "grids/ui/TagsTooltipDlg.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ui/OfferDlgBarBase.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr DWORD kFeature1AgencyTags = 0x800000;
-constexpr int kTagsBalloonTemplate = 374;
 
 // "0" and "100" (and nothing) mean that the hotel has no rating.
 bool HasRating(const CString& value)
@@ -36,69 +36,18 @@ bool HasRating(const CString& value)
 
 }  // namespace
 
-// A balloon with a bold title and a few lines of text below it.
-class CHotelGridBalloons::CBalloon : public korvell::CAutoFadeOutBalloonDlg
+// A tag balloon of one store.
+class CHotelGridBalloons::CBalloon : public CTagsTooltipDlg
 {
 public:
-    CBalloon(int templateId, wxWindow* parent)
-        : CAutoFadeOutBalloonDlg(templateId, parent, DefaultBackground, RGB(120, 120, 120))
-    { }
-
-    void SetTexts(const CString& title, const CString& body)
-    {
-        m_titleText = title;
-        m_bodyText = body;
-        if (m_title != nullptr) {
-            // Hotel names and tag texts are shown as they are: an '&' is no mnemonic here.
-            m_title->SetLabelText(ToWx(title));
-            m_body->SetLabelText(ToWx(body));
-        }
-    }
-    const CString& Title() const { return m_titleText; }
-    // What the title shows on the screen.
-    CString ShownTitle() const { return m_title != nullptr ? FromWx(m_title->GetLabelText()) : CString(); }
-    const CString& Body() const { return m_bodyText; }
-    int Row() const { return m_row; }
-    void SetRow(int row) { m_row = row; }
-
-    void CalcLayout() override
-    {
-        Content()->Layout();
-        const wxSize size = Content()->GetSizer()->GetMinSize();
-        MutableGeometry().SetSize(size.x, size.y);
-    }
-
-protected:
-    void OnInitDialog() override
-    {
-        wxPanel* content = Content();
-        m_title = new wxStaticText(content, wxID_ANY, wxEmptyString);
-        m_title->SetLabelText(ToWx(m_titleText));
-        wxFont bold = m_title->GetFont();
-        bold.SetWeight(wxFONTWEIGHT_BOLD);
-        m_title->SetFont(bold);
-        m_body = new wxStaticText(content, wxID_ANY, wxEmptyString);
-        m_body->SetLabelText(ToWx(m_bodyText));
-        auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(m_title, 0, wxLEFT | wxRIGHT | wxTOP, 4);
-        column->Add(m_body, 0, wxALL, 4);
-        content->SetSizer(column);
-        ColourChildren();
-    }
-
-private:
-    wxStaticText* m_title = nullptr;
-    wxStaticText* m_body = nullptr;
-    CString m_titleText;
-    CString m_bodyText;
-    int m_row = 0;
+    using CTagsTooltipDlg::CTagsTooltipDlg;
 };
 
 CHotelGridBalloons::CHotelGridBalloons(CStdGrid& grid)
     : m_grid(grid)
     , m_rating(std::make_unique<korvell::balloons::CRatingsBallon>(0, &grid))
-    , m_hotelTags(std::make_unique<CBalloon>(kTagsBalloonTemplate, &grid))
-    , m_agencyTags(std::make_unique<CBalloon>(kTagsBalloonTemplate, &grid))
+    , m_hotelTags(std::make_unique<CBalloon>(EHotelTagStore::Hotel, &grid))
+    , m_agencyTags(std::make_unique<CBalloon>(EHotelTagStore::Agency, &grid))
     , m_cursor([] { return wxGetMousePosition(); })
 { }
 
@@ -250,7 +199,6 @@ void CHotelGridBalloons::ShowTags(UINT_PTR timer)
 {
     const bool hotel = timer == kHotelTagsTimer;
     const EBalloon which = hotel ? EBalloon::HotelTags : EBalloon::AgencyTags;
-    const EHotelTagStore store = hotel ? EHotelTagStore::Hotel : EHotelTagStore::Agency;
     const int col = hotel ? HotelCol::HotelTags : HotelCol::AgencyTags;
     CBalloon& balloon = BalloonOf(which);
     const int row = m_nBalloonRow;
@@ -261,15 +209,7 @@ void CHotelGridBalloons::ShowTags(UINT_PTR timer)
     if (!CursorInCell(row, col))
         return;
     const int iff = CellToInt(m_grid.Model().GetValue(row, HotelCol::Key));
-    const ISearchTagStore& texts = HotelGridTags().Store(store);
-    CString lines;
-    for (const DWORD tag : HotelGridTags().GetObjectTags(store, iff)) {
-        CString text = texts.GetTagText(tag);
-        if (!lines.IsEmpty())
-            lines += L"\n";
-        lines += text.IsEmpty() ? LoadAppText(IDS_HOTELMENU_TAG_UNKNOWN) : text;
-    }
-    balloon.SetTexts(m_grid.Model().GetValue(row, HotelCol::Name), lines);
+    balloon.SetObject(m_grid.Model().GetValue(row, HotelCol::Name), iff);
     balloon.SetRow(row);
     PopUpAtCell(balloon, row, col);
     HideOthers(which);

@@ -1,49 +1,48 @@
 #include "search/ui/HoteltagsSearchDlg.h"
 
-#include <wx/checklst.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
 #include "platform/wx/WxConversions.h"
+#include "search/ui/TagCheckList.h"
 #include "shell/ui/ColourButton.h"
+#include "shell/ui/LinkButton.h"
 
 bool CHoteltagsSearchDlg::Create(wxWindow* parent)
 {
     if (!CreatePopup(parent, ToWx(LoadAppText(IDS_HOTEL_TAG_SEARCH_TITLE))))
         return false;
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* heading = new wxStaticText(this, wxID_ANY, ToWx(LoadAppText(IDS_HOTEL_TAG_SEARCH_TITLE)));
-    heading->SetFont(heading->GetFont().Bold());
-    AddHeadingLine(heading);
-    column->Add(heading, wxSizerFlags().Border(wxALL, 8));
-    m_list = new wxCheckListBox(this, IdList, wxDefaultPosition, wxSize(220, 140));
-    m_tags = DefinedTags(m_store);
-    for (DWORD tag : m_tags)
-        m_list->Append(ToWx(m_store.GetTagText(tag)));
-    column->Add(m_list, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT, 8));
+    m_list = MakeTagCheckList(this, IdList, m_store);
+    m_list->GetWindow()->SetMinSize(wxSize(220, 160));
+    column->Add(m_list->GetWindow(), wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT | wxTOP, 8));
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* clear = new CVRLinkButton(this, IdClear, ToWx(LoadAppText(IDS_TAGS_CLEAR_SELECTION)));
+    clear->SetForegroundColour(wxColour(0, 0, 153));
+    clear->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_list->ClearChecks(); });
+    row->Add(clear, wxSizerFlags().CenterVertical());
+    row->AddStretchSpacer();
     CVRColorButton* ok = MakeOkButton(this, 1);
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
-    column->Add(ok, wxSizerFlags().Right().Border(wxALL, 8));
+    row->Add(ok, wxSizerFlags().CenterVertical());
+    column->Add(row, wxSizerFlags().Expand().Border(wxALL, 8));
     SetSizerAndFit(column);
+    m_list->GetWindow()->SetFocus();
     return true;
 }
 
 void CHoteltagsSearchDlg::SetSelectedTags(const std::set<DWORD>& tags)
 {
-    for (std::size_t row = 0; row < m_tags.size(); ++row)
-        m_list->Check(unsigned(row), tags.contains(m_tags[row]));
+    if (m_list != nullptr)
+        m_list->SetCheckedTags(tags);
 }
 
 std::set<DWORD> CHoteltagsSearchDlg::GetSelectedTags() const
 {
-    std::set<DWORD> tags;
-    for (std::size_t row = 0; row < m_tags.size(); ++row)
-        if (m_list != nullptr && m_list->IsChecked(unsigned(row)))
-            tags.insert(m_tags[row]);
-    return tags;
+    return m_list != nullptr ? m_list->GetCheckedTags() : std::set<DWORD>{};
 }
 
 void CHoteltagsSearchDlg::PlaceAt(const wxRect& anchor)

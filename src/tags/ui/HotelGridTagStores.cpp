@@ -1,28 +1,27 @@
 #include "tags/ui/HotelGridTagStores.h"
 
-#include <wx/brush.h>
 #include <wx/dc.h>
-#include <wx/image.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 
-#include "common/ApplicationLog.h"
+#include <algorithm>
+#include <memory>
+
+#include "common/StringIds.h"
+#include "tags/ui/TagSettingsDlg.h"
+#include "tags/ui/TagsCaptureDlg.h"
+#include "tags/ui/TagIconPainter.h"
 
 namespace {
 
+using korvell::basetags::CTagsCaptureDlg;
+using korvell::basetags::CTagSettingsDlg;
+using korvell::basetags::CTagSettingsPage;
 using korvell::basetags::ITags;
-
-// Images no longer in any store are dropped when the cache grows past this.
-constexpr std::size_t kMaxCachedBitmaps = 1024;
 
 }  // namespace
 
 CHotelGridTagStores::CHotelGridTagStores(CTagStores& stores)
     : m_stores(stores)
-{
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-        wxImage::AddHandler(new wxPNGHandler);
-}
+{ }
 
 ITags& CHotelGridTagStores::StoreOf(EHotelTagStore store) const
 {
@@ -63,53 +62,41 @@ bool CHotelGridTagStores::UpdateTagging(EHotelTagStore store, const std::set<DWO
 }
 
 bool CHotelGridTagStores::OpenTagsDialog(
-    EHotelTagStore, int region, const std::vector<int>& iffs, const CString& hotelName, wxWindow*)
+    EHotelTagStore store, int region, const std::vector<int>& iffs, const CString& hotelName, wxWindow* parent)
 {
-    // The tag dialog comes with the tag windows; until then the request is only logged.
-    CString line;
-    line.Format(L"Doro-Attribute: Region %d, %d Hotel(s) %s (Dialog folgt)", region, static_cast<int>(iffs.size()),
-        hotelName.GetString());
-    WriteApplicationLog(line);
-    return false;
-}
-
-void CHotelGridTagStores::OpenAgencyTagSettings(wxWindow*)
-{
-    WriteApplicationLog(L"Ketten-Attribute: Einstellungen (Seite folgt)");
-}
-
-const wxBitmap* CHotelGridTagStores::BitmapOf(const STagIconImage& image) const
-{
-    auto cached = m_bitmaps.find(image.serial);
-    if (cached == m_bitmaps.end()) {
-        if (m_bitmaps.size() >= kMaxCachedBitmaps)
-            m_bitmaps.clear();
-        wxMemoryInputStream stream(image.png.data(), image.png.size());
-        wxImage decoded;
-        wxBitmap bitmap;
-        wxLogNull quiet;  // a damaged icon is drawn as the placeholder, not announced
-        if (decoded.LoadFile(stream, wxBITMAP_TYPE_PNG) && decoded.GetWidth() == CTagIconList::IconSize &&
-            decoded.GetHeight() == CTagIconList::IconSize)
-            bitmap = wxBitmap(decoded, 32);
-        cached = m_bitmaps.emplace(image.serial, bitmap).first;
+    if (iffs.empty())
+        return false;
+    const bool hotel = store == EHotelTagStore::Hotel;
+    const UINT caption = hotel ? IDS_GRIDVIEW_SET_TAGS : IDS_HOTELMENU_SET_AGENCY_TAGS;
+    const CTagSettingsPage::EKind page =
+        hotel ? CTagSettingsPage::EKind::HotelTags : CTagSettingsPage::EKind::AgencyTags;
+    const auto regionId = static_cast<ITags::Id>(std::max(region, 0));
+    std::unique_ptr<CTagsCaptureDlg> dialog;
+    if (iffs.size() == 1) {
+        dialog = std::make_unique<CTagsCaptureDlg>(
+            parent, StoreOf(store), page, caption, regionId, static_cast<ITags::Id>(iffs.front()), hotelName);
+    } else {
+        std::set<ITags::Id> objects;
+        for (const int iff : iffs)
+            objects.insert(static_cast<ITags::Id>(iff));
+        dialog = std::make_unique<CTagsCaptureDlg>(parent, StoreOf(store), page, caption, regionId, objects);
     }
-    return cached->second.IsOk() ? &cached->second : nullptr;
+    return dialog->ShowModal() == wxID_OK;
+}
+
+void CHotelGridTagStores::OpenAgencyTagSettings(wxWindow* parent)
+{
+    CTagSettingsDlg settings(parent, m_stores.AgencyTags(), CTagSettingsPage::EKind::AgencyTags);
+    settings.ShowModal();
 }
 
 void CHotelGridTagStores::DrawPlaceholder(wxDC& dc, int x, int y)
 {
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxColour(255, 0, 0), wxBRUSHSTYLE_BDIAGONAL_HATCH));
-    dc.DrawRectangle(x, y, CTagIconList::IconSize, CTagIconList::IconSize);
+    CTagIconPainter::DrawPlaceholder(dc, x, y);
 }
 
 bool CHotelGridTagStores::DrawTagIcon(wxDC& dc, EHotelTagStore store, DWORD tag, int x, int y) const
 {
-    const std::shared_ptr<const STagIconImage> image = StoreOf(store).GetTagImage(tag);
-    const wxBitmap* bitmap = image != nullptr ? BitmapOf(*image) : nullptr;
-    if (bitmap == nullptr)
-        DrawPlaceholder(dc, x, y);
-    else
-        dc.DrawBitmap(*bitmap, x, y, true);
+    CTagIconPainter::DrawTagIcon(dc, StoreOf(store), tag, x, y);
     return true;
 }

@@ -31,9 +31,6 @@ public:
 
 private:
     korvell::basetags::ITags& StoreOf(EHotelTagStore store) const;
-    // Null when the image does not decode to 16 x 16 pixels.
-    const wxBitmap* BitmapOf(const STagIconImage& image) const;
 
     CTagStores& m_stores;
-    mutable std::map<std::uint64_t, wxBitmap> m_bitmaps;  // by image serial; invalid: does not decode
 };
