@@ -88,7 +88,7 @@ void CTagsTooltipDlg::OnPaintContent(wxPaintEvent&)
             dc.DrawRectangle(kIconLeft, y + 2, 16, 16);
         const wxRect band(kTextLeft, y, std::max(right - kTextLeft, 0), LineHeight);
         const wxString text = wxControl::Ellipsize(ToWx(TagText(m_store, tag)), dc, wxELLIPSIZE_END, band.width);
-        dc.DrawLabel(wxControl::EscapeMnemonics(text), band, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+        dc.DrawText(text, band.x, band.y + (band.height - dc.GetCharHeight()) / 2);
         y += LineHeight;
     }
 }

@@ -197,7 +197,7 @@ void CACListWnd::OnPaint(wxPaintEvent&)
         const wxRect row(2, y, std::max(width - 2, 0), m_rowHeight);
         const wxString text =
             wxControl::Ellipsize(shown[static_cast<std::size_t>(index)], dc, wxELLIPSIZE_END, row.width);
-        dc.DrawLabel(wxControl::EscapeMnemonics(text), row, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+        dc.DrawText(text, row.x, row.y + (row.height - dc.GetCharHeight()) / 2);
     }
     // The grip: diagonal lines in the lower-right corner.
     const wxRect grip = GripRect();

@@ -182,8 +182,8 @@ void CTagList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
     dc.SetTextForeground(wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT));
     const wxRect textRect(textLeft, rect.y, std::max(rect.GetRight() - textLeft, 0), rect.height);
     const wxString text = wxControl::Ellipsize(wxString(row.text.c_str()), dc, wxELLIPSIZE_END, textRect.width);
-    // A tag's text is shown as it is: an '&' is no mnemonic.
-    dc.DrawLabel(wxControl::EscapeMnemonics(text), textRect, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+    // Drawn as text, not as a label: an '&' of a tag's text is no mnemonic.
+    dc.DrawText(text, textRect.x, textRect.y + (textRect.height - dc.GetCharHeight()) / 2);
 }
 
 }  // namespace korvell::basetags
