@@ -1,0 +1,228 @@
+// A hotel-tag filter of the main search bar against the velmora-testserver program: the agent
+// opens the tag popup with a click, checks a tag with the mouse, confirms with OK and starts a
+// hotel-only search with Enter; the regions search asks only for the hotels that carry the tag (the server's
+// log shows their list).
+#include "application/ui/MainFrame.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <json/json.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "GridTestSupport.h"
+#include "common/AppStrings.h"
+#include "common/DeploymentSettings.h"
+#include "common/RequestService.h"
+#include "common/SwitchBits.h"
+#include "net/JsonText.h"
+#include "platform/CodePage.h"
+#include "platform/Profile.h"
+#include "search/SearchBarIds.h"
+#include "search/ui/DreamReader.h"
+#include "search/ui/HoteltagsSearchDlg.h"
+#include "search/ui/OfferDlgBar.h"
+#include "search/ui/TagCheckList.h"
+#include "server/SearchEndpoints.h"
+#include "support/RecordingShell.h"
+#include "support/ServerTourOperators.h"
+#include "support/TempHome.h"
+#include "support/TestFiles.h"
+#include "support/TestServerProcess.h"
+#include "support/gui/VelmainProgram.h"
+#include "support/gui/XTools.h"
+#include "tags/TagStores.h"
+#include "tags/ui/TagList.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using vel::test::RunLoopUntil;
+using vel::test::RunTool;
+
+namespace {
+
+class TagSearchFlow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!vel::test::ChildProcess::FindInPath("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+        SetAppLanguage(AppLanguage::German);
+        fs::create_directories(m_home.ConfigHome());
+        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
+        ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
+
+        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
+        m_server->Start();
+        vel::test::UseLoopbackServer(m_server->Port());
+        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
+        m_app.SetShell(&m_shell);
+        vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
+        std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
+        Json::Value login;
+        file >> login;
+        login["country"] = "de";
+        login["sub_agency"]["id"] = 7;
+        login["agency"]["id"] = 3;
+        login["features"][0] = 0;
+        login["features"][1] = Feature1::HotelTags;
+        m_app.MutableAgent().m_session.ParseLoginJson(login);
+        ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
+        LogInTagStores();
+        SetTagCheckListMaker(korvell::basetags::CTagList::MakerFor(m_app.TagStores()));
+
+        m_frame = new CMainFrame();
+        CDreamReader::CreateInstance();
+        m_frame->SetPosition(wxPoint(0, 0));
+        m_frame->SetSize(wxSize(1280, 900));
+        m_frame->Show();
+        RunLoopUntil([] { return false; }, 300ms);
+        const auto window = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Velmora"});
+        ASSERT_TRUE(window.has_value());
+        RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
+        RunLoopUntil([] { return false; }, 150ms);
+    }
+
+    void TearDown() override
+    {
+        SetTagCheckListMaker({});
+        if (m_frame == nullptr)
+            return;
+        RequestThreadData(nullptr, false, false);
+        RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
+        CDreamReader::DestroyInstance();
+        m_frame->SetQuestion([](UINT) { return IDYES; });
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+        m_app.SetShell(nullptr);
+        CProfile::Close();
+    }
+
+    // The login's tag data, as the login hands it to the stores.
+    void LogInTagStores()
+    {
+        CTagStores& stores = m_app.TagStores();
+        const std::string base = m_server->BaseUrl() + "/vr-scripts/api/";
+        stores.SetServiceUrls(
+            CString(Utf8ToWide(base + "hoteltags.php").c_str()), CString(Utf8ToWide(base + "agencytags.php").c_str()));
+        const CString queries = stores.ChangedAfterQueries();
+        stores.AttachSession(m_app.Agent().m_session);
+        stores.HotelTags().SetSessionId(L"SESSION42");
+        stores.AgencyTags().SetSessionId(L"SESSION42");
+        const auto client = m_server->NewClient();
+        const httplib::Result answer =
+            client->Get("/vr-scripts/api/inventory.php?SID=SESSION42" + WideToUtf8(queries.Std()));
+        ASSERT_TRUE(answer);
+        const std::size_t key = answer->body.find("\nhoteltags=");
+        ASSERT_NE(key, std::string::npos);
+        const std::size_t start = key + 11;
+        Json::Value root;
+        std::string errors;
+        ASSERT_TRUE(ParseJsonText(answer->body.substr(start, answer->body.find('\n', start) - start), root, errors));
+        std::wstring log;
+        stores.ApplyLoginUpdate(root, log);
+    }
+
+    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
+    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
+
+    void Xdotool(std::vector<std::string> arguments)
+    {
+        ASSERT_TRUE(RunTool("xdotool", std::move(arguments)).has_value());
+        RunLoopUntil([] { return false; }, 150ms);
+    }
+    void ClickAt(const wxPoint& point)
+    {
+        Xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y)});
+        Xdotool({"click", "1"});
+    }
+    COfferDlgBar& Bar() { return *m_frame->GetMainBar(); }
+    wxWindow& Control(int id) { return *Bar().FindWindow(id); }
+    void ClickOn(int id)
+    {
+        const wxRect rect = Control(id).GetScreenRect();
+        ClickAt(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    }
+
+    vel::test::TempHome m_home;
+    COfferViewApp m_app;
+    vel::test::RecordingShell m_shell;
+    CWxMessagePump m_pump;
+    std::optional<vel::test::TestServerProcess> m_server;
+    CMainFrame* m_frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TagSearchFlow, ATagCheckedInThePopupNarrowsTheNextSearchToItsHotels)
+{
+    ClickOn(BarId::RadioHotelOnly);
+    ASSERT_TRUE(RunLoopUntil([&] { return Bar().GetPortText() == L"653"; }, 2s));
+    ASSERT_TRUE(Control(BarId::HotelTagButton).IsShown());
+    ClickOn(BarId::HotelTagButton);
+    CHoteltagsSearchDlg* popup = nullptr;
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* shown = dynamic_cast<CHoteltagsSearchDlg*>(window); shown != nullptr && shown->IsShown())
+                    popup = shown;
+            return popup != nullptr;
+        },
+        3s));
+    auto* list = dynamic_cast<korvell::basetags::CTagList*>(popup->FindWindow(CHoteltagsSearchDlg::IdList));
+    ASSERT_NE(list, nullptr) << "the popup shows the tag windows' list";
+    // "Ruhige Lage" (tag 5) is the fifth row of the defined order 3, 4, 1, 2, 5.
+    ASSERT_EQ(list->GetTagAt(4), 5U);
+    const wxRect rows = list->GetScreenRect();
+    ClickAt(wxPoint(rows.x + 60, rows.y + 4 * korvell::basetags::CTagList::RowHeight + 10));
+    EXPECT_EQ(popup->GetSelectedTags(), (std::set<DWORD>{5}));
+    vel::test::Screenshot("tag-search-flow-popup");
+    // OK by mouse (the popup never takes the keyboard from the bar without a window manager).
+    const wxRect ok = popup->FindWindow(1)->GetScreenRect();
+    ClickAt(wxPoint(ok.x + ok.width / 2, ok.y + ok.height / 2));
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (dynamic_cast<CHoteltagsSearchDlg*>(window) != nullptr && window->IsShown())
+                    return false;
+            return true;
+        },
+        3s))
+        << "OK leaves the popup open";
+    EXPECT_EQ(Bar().State().selectedHotelTags, (std::set<DWORD>{5})) << "the bar did not take the tag";
+
+    const std::size_t mark = ServerLog().size();
+    ClickOn(BarId::Place);
+    ASSERT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == &Control(BarId::Place); }, 2s));
+    Xdotool({"type", "--delay", "40", "Palma"});
+    // The place's suggestions come and go; Enter then starts the search.
+    RunLoopUntil([] { return false; }, 600ms);
+    if (CDreamReader::Instance() != nullptr && CDreamReader::Instance()->IsShown())
+        Xdotool({"key", "Escape"});
+    EXPECT_EQ(Bar().State().selectedHotelTags, (std::set<DWORD>{5})) << "the place dropped the tag";
+    Xdotool({"key", "Return"});
+    std::string line;
+    RunLoopUntil(
+        [&] {
+            const std::string log = ServerLog().substr(mark);
+            const std::size_t at = log.find(CSearchEndpoints::kPath);
+            if (at == std::string::npos)
+                return false;
+            line = log.substr(at, log.find('\n', at) - at);
+            return true;
+        },
+        10s);
+    std::string told;
+    for (const CString& message : m_shell.messages)
+        told += WideToUtf8(message.Std()) + "\n";
+    ASSERT_FALSE(line.empty()) << ServerLog().substr(mark) << "\ntold: " << told;
+    // The hotels anywhere that carry the tag: 1100003 and 1100005 (region 100), 1101002 (101).
+    EXPECT_NE(line.find("udfregionen=vrdummy"), std::string::npos) << line;
+    EXPECT_NE(line.find("1100003,1100005,1101002"), std::string::npos) << line;
+}
