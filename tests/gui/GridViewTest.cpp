@@ -22,6 +22,7 @@
 #include "application/OfferViewApp.h"
 #include "application/SPLITTER.h"
 #include "grids/ui/GridViewHost.h"
+#include "grids/ui/HotelGridTags.h"
 #include "grids/ui/StdGrid.h"
 #include "offers/ui/VakanzListView.h"
 #include "platform/CodePage.h"
@@ -444,6 +445,38 @@ TEST_F(GridViewTest, CommentsAndTagsOpenOnlyWithTheirFeatureInAHotelsView)
     EXPECT_EQ(m_dialogs.comments.size(), 1u);
     ASSERT_EQ(m_dialogs.tags.size(), 1u);
     EXPECT_EQ(m_dialogs.tags[0], (std::vector<int>{0, 0, static_cast<int>(IDS_GRIDVIEW_SET_TAGS)}));
+}
+
+TEST_F(GridViewTest, TagsButtonOpensTheTagDialogOfTheHotelTags)
+{
+    // Without dialogs of its own the view hands the button to the tag stores' dialog.
+    struct RecordingTags : IHotelGridTags
+    {
+        const ISearchTagStore& Store(EHotelTagStore) const override { return none; }
+        std::vector<DWORD> GetObjectTags(EHotelTagStore, int) const override { return {}; }
+        bool UpdateTagging(EHotelTagStore, const std::set<DWORD>&, int, int) override { return false; }
+        bool OpenTagsDialog(EHotelTagStore store, int, const std::vector<int>& iffs, const CString&, wxWindow*) override
+        {
+            opened.push_back({store == EHotelTagStore::Hotel, iffs});
+            return true;
+        }
+        void OpenAgencyTagSettings(wxWindow*) override { }
+        int GetCommentCount(int) const override { return 0; }
+        CEmptySearchTagStore none;
+        std::vector<std::pair<bool, std::vector<int>>> opened;
+    } tags;
+    SetHotelGridTags(&tags);
+    CGridView::SetHotelDialogs(nullptr);
+    SetFeatures1(kHotelTags);
+    CGridView* hotels = NewView(1, L"654", IDS_GRID_HOTELS);
+    CVRColorButton* button = hotels->GetButton(CGridView::IdTags);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, CGridView::IdTags);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    SetHotelGridTags(nullptr);
+    ASSERT_EQ(tags.opened.size(), 1u);
+    EXPECT_TRUE(tags.opened[0].first) << "the hotel tags, not the agency tags";
 }
 
 TEST_F(GridViewTest, ViewsOfAWorkspaceShareOneVacancyList)
