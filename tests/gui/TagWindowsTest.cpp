@@ -382,6 +382,8 @@ TEST_F(TagWindows, IconChangeUndoneByCancelAndTheQuestionOnClosingWithEdits)
     EXPECT_EQ(page.NameField().GetValue().utf8_string(), "Strandnah");
     ASSERT_TRUE(vel::test::RunLoopUntil([&] { return page.Picker().GetSelectedIconId() == 13; }, 2s));
     EXPECT_EQ(HotelTags().GetTagIconId(3), ITags::IconBeingChanged);
+    EXPECT_FALSE(page.FindWindow(CTagSettingsPage::IdUp)->IsEnabled());
+    vel::test::RunLoopUntil([] { return false; }, 300ms);
     vel::test::Screenshot("tag-settings-icon-change");
 
     // Escape asks; "Abbrechen" in the question keeps the window, "Nein" throws the edit away.
