@@ -1135,6 +1135,15 @@ inline constexpr UINT IDS_EXPORT_JACKPLUS_FAILED = 62008;  // "JackPlus hat das 
 inline constexpr UINT IDS_EXPORT_EMPTY_REPLY = 62009;  // "Der Server hat für %s keinen Datensatz geliefert. Bitte versuchen S..."
 inline constexpr UINT IDS_EXPORT_FAILED_DETAIL = 62010;  // "Fehler:"
 
+// --- the offer frame's transfer bar ----------------------------------------------------------------
+inline constexpr UINT IDS_POPUP_BAR_BOOKING_MASK = 4908;  // "Buchungsmaske"
+inline constexpr UINT IDS_POPUP_BAR_NO_TRIP_PAGE = 4964;  // "Keine Paginar mit diesem Veranstalter möglich."
+inline constexpr UINT IDS_POPUP_BAR_TAMSEL_MASK = 63000;  // "Tamsel Mask"
+// "Bitte wählen Sie aus, wohin das Angebot übertragen werden soll."
+inline constexpr UINT IDS_POPUP_NO_TARGET = 63001;
+// "Die Seite hat kein gültiges Angebot übergeben. Es wurde nichts übertragen."
+inline constexpr UINT IDS_POPUP_INVALID_OFFER = 63002;
+
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
     IDS_HOTEL_HEADER_BEACH,
@@ -2142,4 +2151,9 @@ inline constexpr std::array kAllStringIds = {
     IDS_EXPORT_JACKPLUS_FAILED,
     IDS_EXPORT_EMPTY_REPLY,
     IDS_EXPORT_FAILED_DETAIL,
+    IDS_POPUP_BAR_BOOKING_MASK,
+    IDS_POPUP_BAR_NO_TRIP_PAGE,
+    IDS_POPUP_BAR_TAMSEL_MASK,
+    IDS_POPUP_NO_TARGET,
+    IDS_POPUP_INVALID_OFFER,
 };
