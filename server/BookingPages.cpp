@@ -165,7 +165,8 @@ void VacancyPage(
         return;
     const std::string offerId = request.get_param_value("Buchungs_ID");
     const std::string status = "{\"offerId\":" + ScriptLiteral(offerId) + ",\"status\":\"" + StatusOf(offerId) +
-        "\",\"unitpices\":\"" + UnitPrices(offerId) + "\"}";
+        "\",\"unitpices\":\"" + UnitPrices(offerId) +
+        "\",\"touroperator\":" + ScriptLiteral(request.get_param_value("veranstalter")) + "}";
     const std::string script = "var offerKey = " + ScriptLiteral(offerId) +
         ";\n"
         "var offer = " +

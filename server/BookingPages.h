@@ -10,7 +10,8 @@ class CTestServer;
 //   /vr-scripts/MultiVakanz5073.php      the multi-vacancy page (URL id 19)
 //
 // On load the page reports its offer's status through window.external.PrayVacancyStatusChanged(0,
-// {"offerId": <Buchungs_ID>, "status": s, "unitpices": "<price>;<price>"}) and its size through
+// {"offerId": <Buchungs_ID>, "status": s, "unitpices": "<price>;<price>", "touroperator":
+// <veranstalter>}) and its size through
 // PrayResize(0, {"width":800,"height":600}). The status follows Buchungs_ID % 4 like the vacancy
 // check: 0 "0" available, 1 "1" booked out, 2 "2" to be confirmed, 3 "9" unknown; an id that is
 // no number counts as 0. Functions the program (and tests) call:
