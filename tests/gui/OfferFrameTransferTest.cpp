@@ -55,6 +55,7 @@
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
 namespace fs = std::filesystem;
@@ -283,7 +284,10 @@ TEST_F(OfferFrameExport, TheAgentTransfersTheCheckedOfferToTheChosenReservationS
     vel::test::Screenshot("offer-frame-transfer-bar");
     Xdotool({"key", "Return"});
 
-    ASSERT_TRUE(m_holidays->WaitForRecords(1, 15s)) << "no record reached the Sabre Shop Holiday client";
+    ASSERT_TRUE(m_holidays->WaitForRecords(1, 15s))
+        << "no record reached the Sabre Shop Holiday client; told " << m_told.size() << ", Sabre got "
+        << m_sabre->Received().size() << "\n"
+        << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home));
     EXPECT_TRUE(m_sabre->Received().empty());
     const std::string record = m_holidays->Received()[0];
     EXPECT_NE(record.find(WideToUtf8(m_offerId.Std())), std::string::npos) << record;
@@ -321,8 +325,9 @@ TEST_F(OfferFrameExport, APageThatHandsOverAnotherOfferExportsNothing)
     CMyFrame* booking = OpenAvailableOffer();
     ASSERT_NE(booking, nullptr);
     const CString url = booking->GetView()->GetLocationUrl() + L"&pageoffer=999";
-    booking->Navigate(url);
-    ASSERT_TRUE(RunLoopUntil([&] { return booking->GetView()->GetLocationUrl() == url; }, 10s));
+    // The same offer again, now from a page that names another one; it reports on load.
+    booking->OpenOffer(booking->GetOfferRecord(), url, booking->GetOfferId());
+    ASSERT_TRUE(RunLoopUntil([&] { return booking->IsVacancyConfirmed(); }, 10s));
     booking->OnBarCommand(CMyDialogBar::kTransferId);
     EXPECT_EQ(m_told, std::vector<UINT>{IDS_POPUP_INVALID_OFFER});
     EXPECT_EQ(Bar().BookingRequestFrame(), booking) << "the frame stays for another try";
@@ -370,6 +375,53 @@ TEST_F(OfferFrameBridge, APageOfAnotherLoopbackAddressHasNoWindowExternal)
         frame->Destroy();
         wxTheApp->ProcessIdle();
     }
+}
+
+// A scheduled-flight page narrows the choice to the flight booking form, and the transfer asks
+// the main window for it.
+TEST_F(OfferFrameBridge, AScheduledFlightPageTransfersToTheFlightBookingForm)
+{
+    vel::test::LogInGermanAgent(m_app, L"/search");
+    m_app.MutableAgent().m_session.SetReservationSystems(0x4 | (0x4u << 16));
+    std::vector<UINT> mainGot;
+    CMessageTarget main([&mainGot](UINT message, WPARAM, LPARAM) -> LRESULT {
+        mainGot.push_back(message);
+        return 0;
+    });
+    struct CMain : IMainWindow
+    {
+        HWND hwnd = nullptr;
+        void HandelLogin(const SLoginResult&) override { }
+        HWND GetSafeHwnd() const override { return hwnd; }
+    } mainWindow;
+    mainWindow.hwnd = main.GetSafeHwnd();
+    m_app.SetMainWindow(&mainWindow);
+    CTestServer server(On("127.0.0.1"));
+    RegisterBookingPagesEndpoints(server);
+    server.Start();
+
+    CMyFrame* frame = new CMyFrame(3, m_bar.GetSafeHwnd(), wxS("flight"), wxRect(0, 0, 700, 500));
+    CMyFrame* owner = frame;
+    frame->SetOwnerReference(&owner);
+    frame->SetOfferContext(L"TUI", CString(), 652);
+    ASSERT_NE(frame->GetBar(), nullptr);
+    EXPECT_NE(frame->GetBar()->GetExportTypes(), std::vector<int>{25}) << "a package's targets first";
+    frame->Show();
+    const CString url(Utf8ToWide(server.BaseUrl() +
+        "/vr-scripts/vakanzweiche_5.2.0.php?Buchungs_ID=4000&veranstalter=TUI&port=652&offertype=27"));
+    frame->OpenOffer(url, L"4000");
+    ASSERT_TRUE(RunLoopUntil([&] { return frame->IsScheduledFlight(); }, 10s)) << "the page reported no offer type";
+    EXPECT_EQ(frame->GetBar()->GetExportTypes(), std::vector<int>{25});
+    EXPECT_EQ(frame->GetBar()->GetExportType(), 25);
+    vel::test::Screenshot("offer-frame-scheduled-flight");
+
+    frame->OnBarCommand(CMyDialogBar::kTransferId);
+    ASSERT_TRUE(RunLoopUntil([&] { return !mainGot.empty(); }, 5s));
+    EXPECT_EQ(mainGot, std::vector<UINT>{UM_OPENFLIGHTFORM});
+    EXPECT_EQ(std::count(m_received.begin(), m_received.end(), UM_CRSEXPORTREQUEST), 0);
+    EXPECT_TRUE(RunLoopUntil([&] { return owner == nullptr; }, 5s)) << "the frame stays after the transfer";
+    EXPECT_EQ(m_app.GetBookingOfferData().VakanzSessionId, CString(L"VS-4000"));
+    m_app.SetMainWindow(nullptr);
 }
 
 }  // namespace

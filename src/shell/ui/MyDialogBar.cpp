@@ -67,6 +67,7 @@ CMyDialogBar::CMyDialogBar(wxWindow* parent, int kind, const SPopupBarSwitches& 
         m_irisPlus = new CVRColorButton(this, kIrisPlusId, wxS("IRIS.plus"), wxDefaultPosition, wxSize(90, 26));
         PaintGreen(*m_irisPlus);
         m_irisPlus->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SendCommand(kIrisPlusId); });
+        PressOnEnter(*m_irisPlus, kIrisPlusId);
     }
     const CString caption =
         offerKind ? CaptionText(m_rules.TransferCaption()) : LoadAppText(IDS_POPUP_BAR_BOOKING_MASK);
@@ -75,6 +76,7 @@ CMyDialogBar::CMyDialogBar(wxWindow* parent, int kind, const SPopupBarSwitches& 
     if (offerKind)
         PaintGreen(*m_transfer);
     m_transfer->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SendCommand(kTransferId); });
+    PressOnEnter(*m_transfer, kTransferId);
     if (kind == kKindNoTransfer || (offerKind && m_rules.TransferHidden()))
         m_transfer->Hide();
     // Trip-page controls appear when the offer allows them (ShowPaginarControls).
@@ -82,6 +84,19 @@ CMyDialogBar::CMyDialogBar(wxWindow* parent, int kind, const SPopupBarSwitches& 
     m_paginarInfo->Hide();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         ArrangeControls();
+        event.Skip();
+    });
+}
+
+// Enter on a focused button of the bar presses it, as on a push button of a dialog.
+void CMyDialogBar::PressOnEnter(wxWindow& button, int id)
+{
+    button.Bind(wxEVT_KEY_DOWN, [this, &button, id](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && button.IsEnabled()) {
+            SendCommand(id);
+            return;
+        }
         event.Skip();
     });
 }

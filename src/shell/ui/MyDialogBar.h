@@ -69,6 +69,7 @@ public:
 private:
     void ArrangeControls();
     void SendCommand(int id);
+    void PressOnEnter(wxWindow& button, int id);
     void ApplyChoice(const SExportTargetChoice& choice);
 
     CPopupBarRules m_rules;

@@ -37,6 +37,7 @@ constexpr int kGetTourOperatorFunction = 3;
 constexpr int kVacancyDataFunction = 9;
 constexpr int kRawVacancyDataFunction = 10;
 constexpr int kOwnHandlingKind = 4;
+constexpr int kBarLine = 1;
 constexpr int kHotelOnlyTravelType = 653;
 constexpr int kHolidayHomeTravelType = 655;
 constexpr int kBookingContext = 2;
@@ -121,7 +122,7 @@ CMyFrame::CMyFrame(
         m_bar = new CMyDialogBar(this, kind, BarSwitches());
         m_bar->SetCommandHandler([this](int id) { OnBarCommand(id); });
         // A line separates the bar from the page.
-        sizer->Add(new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 1)), 0, wxEXPAND);
+        sizer->Add(new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kBarLine)), 0, wxEXPAND);
         sizer->Add(m_bar, 0, wxEXPAND);
     }
     SetSizer(sizer);
@@ -228,6 +229,7 @@ void CMyFrame::ResizeToContent(int width, int height)
 {
     if (width < 1 || height < 1)
         return;
+    height += BarHeight();
     const int screenHeight = wxSystemSettings::GetMetric(wxSYS_SCREEN_Y);
     const int limit = screenHeight * 85 / 100;
     if (height > limit) {
@@ -303,6 +305,12 @@ void CMyFrame::SetExportEnabled(bool show)
 {
     if (m_bar != nullptr)
         m_bar->ShowTransferButton(show);
+}
+
+int CMyFrame::BarHeight() const
+{
+    // The bar and the line above it.
+    return m_bar != nullptr && m_bar->IsShown() ? m_bar->GetSize().y + kBarLine : 0;
 }
 
 void CMyFrame::SetTourOperatorFromPage(const CString& tourOperator)

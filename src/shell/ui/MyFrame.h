@@ -90,10 +90,12 @@ public:
     // The previous placement remembers the frame's rectangle; the new one (or none) is applied.
     void SetPlacement(CPopupPlacement* placement);
     CPopupPlacement* GetPlacement() const { return m_placement; }
-    // Sizes the frame to a page of this size (nothing when either is below 1): at most 85% of
-    // the screen high (a cut page gets the width of a scroll bar more), centred on its monitor
-    // unless a placement holds it.
+    // Sizes the frame to a page of this size and its bar (nothing when either is below 1): at
+    // most 85% of the screen high (a cut page gets the width of a scroll bar more), centred on
+    // its monitor unless a placement holds it.
     void ResizeToContent(int width, int height);
+    // The height the transfer bar takes below the page (0 without bar).
+    int BarHeight() const;
     // The offer's booking parameters ("&Name=value..."); their "OfferDestination" is kept.
     void SetOfferParams(const CString& params);
     const CString& GetOfferParams() const { return m_offerParams; }
