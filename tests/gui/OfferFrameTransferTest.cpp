@@ -424,4 +424,61 @@ TEST_F(OfferFrameBridge, AScheduledFlightPageTransfersToTheFlightBookingForm)
     m_app.SetMainWindow(nullptr);
 }
 
+// The IRIS.plus button of the own-booking-mask configuration: the search bar opens the IRIS.plus
+// page of the frame's offer in the "IRISplus" workspace.
+struct CIrisPlusMainFrame : ISearchBarFrame
+{
+    ISearchResultGrid* GetResultGrid(int) override { return nullptr; }
+    ISearchGridView* GetResultGridView(int, bool) override { return nullptr; }
+    void OnSearchPortChanged(int, int, int) override { }
+    void SwitchSearchBarTo(int) override { }
+    void HideCustomerTabBalloon() override { }
+    void TriggerSearchOnEnter() override { }
+    void OpenWorkspaceTab(const CString& url, const CString& label, DWORD flags, BOOL select) override
+    {
+        tabs.push_back({url, label, flags, select});
+    }
+    struct STab
+    {
+        CString url;
+        CString label;
+        DWORD flags = 0;
+        BOOL select = FALSE;
+    };
+    std::vector<STab> tabs;
+};
+
+TEST_F(OfferFrameBridge, TheIrisPlusButtonOpensTheIrisPlusPageOfTheOffer)
+{
+    vel::test::LogInGermanAgent(m_app, L"/search");
+    m_app.MutableSwitches().m_dwSwitches |= 0x40000;  // own booking mask
+    m_app.MutableSwitches().m_dwSwitches2 |= Switch1::OwnIrisPlus;
+    m_app.MutableProgram().m_strServerRoot = L"https://vr.example";
+    CIrisPlusMainFrame mainFrame;
+    auto* searchBar = new COfferDlgBar(m_frame, 352);
+    searchBar->SetFrame(&mainFrame);
+    searchBar->SetPort(654);
+    searchBar->State().strSelectedHotel = L"H1";
+
+    CMyFrame* frame = new CMyFrame(3, searchBar->GetSafeHwnd(), wxS("iris"), wxRect(0, 0, 700, 500));
+    CMyFrame* owner = frame;
+    frame->SetOwnerReference(&owner);
+    frame->SetOfferParams(L"&Buchungs_ID=4000&veranstalter=TUI&OfferDestination=PMI");
+    frame->SetOfferContext(L"TUI", CString(), 654);
+    ASSERT_NE(frame->GetBar(), nullptr);
+    EXPECT_EQ(frame->GetBar()->GetExportType(), 100) << "the transfer goes to the own booking mask";
+    EXPECT_EQ(frame->GetBar()->GetExportCombo(), nullptr) << "no choice of targets";
+
+    frame->OnBarCommand(CMyDialogBar::kIrisPlusId);
+    ASSERT_EQ(mainFrame.tabs.size(), 1u);
+    const CString& url = mainFrame.tabs[0].url;
+    EXPECT_EQ(url.Left(51), CString(L"https://vr.example/vr_export/vr2_irisplus.php?VERSI")) << WideToUtf8(url.Std());
+    EXPECT_GE(url.Find(L"&IFF=H1&Buchungs_ID=4000&veranstalter=TUI&OfferDestination=PMI"), 0) << WideToUtf8(url.Std());
+    EXPECT_GE(url.Find(L"&SID=SESSION42"), 0) << WideToUtf8(url.Std());
+    EXPECT_EQ(mainFrame.tabs[0].label, CString(L"IRISplus"));
+    EXPECT_EQ(mainFrame.tabs[0].flags, 0x20000u);
+    EXPECT_TRUE(mainFrame.tabs[0].select);
+    EXPECT_TRUE(RunLoopUntil([&] { return owner == nullptr; }, 5s)) << "the frame stays";
+}
+
 }  // namespace
