@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
+
+#include <json/value.h>
+#include <json/writer.h>
 
 #include "server/BasicAuthorization.h"
 #include "server/HtmlText.h"
@@ -61,6 +65,99 @@ std::string OfferJson(const httplib::Request& request)
         ",\"ruecktermin\":" + std::to_string(std::atoll(returnDate.c_str())) + "}";
 }
 
+std::string Param(const httplib::Request& request, const char* name, const std::string& fallback = {})
+{
+    return request.has_param(name) ? request.get_param_value(name) : fallback;
+}
+
+// A time of the query (seconds since 1970) as "YYYY-MM-DDTHH:MM:SS" in UTC.
+std::string DateTimeOf(long long seconds)
+{
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
+    return text;
+}
+
+std::vector<int> UnitPriceList(const std::string& offerId)
+{
+    const long long id = std::strtoll(offerId.c_str(), nullptr, 10);
+    const int price = static_cast<int>(400 + ((id % 50) + 50) % 50 * 10);
+    return {price, price - 50};
+}
+
+Json::Value FlightLeg(const std::string& from, const std::string& to, long long departure)
+{
+    Json::Value leg;
+    leg["departure"]["airport"] = from;
+    leg["departure"]["date"] = DateTimeOf(departure);
+    leg["arrival"]["airport"] = to;
+    leg["arrival"]["date"] = DateTimeOf(departure + 3 * 3600);
+    return leg;
+}
+
+std::string Compact(const Json::Value& value)
+{
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    return Json::writeString(writer, value);
+}
+
+// The booking session the page hands over (page function 9): the offer of the query with its
+// flights, stay and prices. "pageoffer" names another offer than the query's (a page that hands
+// over the wrong offer).
+std::string VacancyData(const httplib::Request& request)
+{
+    const std::string offerId = Param(request, "Buchungs_ID");
+    const std::string destination = Param(request, "OfferDestination", "PMI");
+    const long long departure = std::atoll(Param(request, "termin", "1782900000").c_str());
+    const long long back = departure + 7 * 86400;
+    Json::Value data;
+    data["sessionId"] = "VS-" + offerId;
+    data["alternativeFlightId"] = "0";
+    data["offerId"] = Param(request, "pageoffer", offerId);
+    data["travellers"] = Param(request, "personen", "25;25");
+    data["tourOperator"] = Param(request, "veranstalter");
+    data["travelType"] = Param(request, "port");
+    data["Paginar"] = "1";
+    data["offerData"]["flight"]["outbound"] = FlightLeg("FRA", destination, departure);
+    data["offerData"]["flight"]["inbound"] = FlightLeg(destination, "FRA", back);
+    data["offerData"]["accommodation"]["iff"] = Param(request, "IFF");
+    data["offerData"]["accommodation"]["code"] = offerId;
+    data["offerData"]["accommodation"]["stayStart"] = DateTimeOf(departure).substr(0, 10);
+    data["offerData"]["accommodation"]["stayEnd"] = DateTimeOf(back).substr(0, 10);
+    int total = 0;
+    Json::Value units(Json::arrayValue);
+    for (int price : UnitPriceList(offerId)) {
+        units.append(price);
+        total += price;
+    }
+    data["prices"]["total"] = total;
+    data["prices"]["basePrice"] = total - 40;
+    data["prices"]["unitPrices"] = units;
+    return Compact(data);
+}
+
+// The raw vacancy answer (page function 10): the flights under ".Offer.Flight" for a scheduled
+// flight (travel type 652), else under ".Offer.Package.Flight".
+std::string RawVacancyData(const httplib::Request& request)
+{
+    const std::string destination = Param(request, "OfferDestination", "PMI");
+    const long long departure = std::atoll(Param(request, "termin", "1782900000").c_str());
+    Json::Value flight;
+    flight["Outbound"] = FlightLeg("FRA", destination, departure);
+    flight["Inbound"] = FlightLeg(destination, "FRA", departure + 7 * 86400);
+    Json::Value raw;
+    if (Param(request, "port") == "652")
+        raw["Offer"]["Flight"] = flight;
+    else
+        raw["Offer"]["Package"]["Flight"] = flight;
+    raw["Status"]["Status"]["VALUE"] = "Available";
+    return Compact(raw);
+}
+
 void VacancyPage(
     const CTestServer& server, const std::string& mark, const httplib::Request& request, httplib::Response& response)
 {
@@ -68,7 +165,8 @@ void VacancyPage(
         return;
     const std::string offerId = request.get_param_value("Buchungs_ID");
     const std::string status = "{\"offerId\":" + ScriptLiteral(offerId) + ",\"status\":\"" + StatusOf(offerId) +
-        "\",\"unitpices\":\"" + UnitPrices(offerId) + "\"}";
+        "\",\"unitpices\":\"" + UnitPrices(offerId) +
+        "\",\"touroperator\":" + ScriptLiteral(request.get_param_value("veranstalter")) + "}";
     const std::string script = "var offerKey = " + ScriptLiteral(offerId) +
         ";\n"
         "var offer = " +
@@ -79,12 +177,26 @@ void VacancyPage(
         "}\n"
         "function KLVMVakanzClose() { document.title = 'KLVM_VAKANZ_CLOSE'; }\n"
         "function KLVMBookingRequest() { window.external.SendMessage(0, offer); }\n"
+        "function getBID() { return offerKey; }\n"
+        "function getVA() { return " +
+        ScriptLiteral(Param(request, "veranstalter") + "-1") +
+        "; }\n"
+        "function GETVELMOVACANCYDATA() { return " +
+        ScriptLiteral(VacancyData(request)) +
+        "; }\n"
+        "function GETVELMORAWVACANCYDATA() { return " +
+        ScriptLiteral(RawVacancyData(request)) +
+        "; }\n"
         "window.addEventListener('load', function () {\n"
         "  try {\n"
         "    window.external.PrayVacancyStatusChanged(0, " +
         ScriptLiteral(status) +
         ");\n"
         "    window.external.PrayResize(0, '{\"width\":800,\"height\":600}');\n"
+        "    if (" +
+        ScriptLiteral(Param(request, "offertype")) + ") window.external.PrayOfferType(0, " +
+        ScriptLiteral(Param(request, "offertype")) +
+        ");\n"
         "    document.body.setAttribute('data-reported', '1');\n"
         "  } catch (e) { document.body.setAttribute('data-reported', 'error: ' + e); }\n"
         "});\n";

@@ -10,13 +10,22 @@ class CTestServer;
 //   /vr-scripts/MultiVakanz5073.php      the multi-vacancy page (URL id 19)
 //
 // On load the page reports its offer's status through window.external.PrayVacancyStatusChanged(0,
-// {"offerId": <Buchungs_ID>, "status": s, "unitpices": "<price>;<price>"}) and its size through
+// {"offerId": <Buchungs_ID>, "status": s, "unitpices": "<price>;<price>", "touroperator":
+// <veranstalter>}) and its size through
 // PrayResize(0, {"width":800,"height":600}). The status follows Buchungs_ID % 4 like the vacancy
 // check: 0 "0" available, 1 "1" booked out, 2 "2" to be confirmed, 3 "9" unknown; an id that is
 // no number counts as 0. Functions the program (and tests) call:
 //   KLVMQuerVergleich(data)  title "KLVM_QUERVERGLEICH#<Buchungs_ID>#<data>#x#x#800:600"
 //   KLVMVakanzClose()        title "KLVM_VAKANZ_CLOSE"
 //   KLVMBookingRequest()     window.external.SendMessage(0, <the offer's JSON description>)
+//   getBID(), getVA()        the offer's Buchungs_ID, its veranstalter + "-1"
+//   GETVELMOVACANCYDATA()    the booking session: session "VS-<id>", the query's offer, travellers
+//                            (personen), tour operator, travel type (port), flights FRA ↔
+//                            OfferDestination from termin, stay, and the prices above
+//                            ("pageoffer=<id>" makes it name another offer)
+//   GETVELMORAWVACANCYDATA() the raw vacancy answer: the flights at .Offer.Flight (port 652) or
+//                            .Offer.Package.Flight
+// "offertype=<t>" makes the page report its offer type (PrayOfferType) on load.
 // A request with an Authorization header must carry the program's Basic credential (else 401).
 //
 //   /pages/commands?cmds=<c1>|<c2>...   a page that sets its title to each command in turn

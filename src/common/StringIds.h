@@ -1167,6 +1167,14 @@ inline constexpr UINT IDS_ICONPREVIEW_CAPTION = 5114;  // "Symbol-Vorschau"
 inline constexpr UINT IDS_TAGPAGE_PNG_FILTER = 65000;  // "Portable Network Graphic (*.png)|*.png|Alle Dateien (*.*)|*.*"
 inline constexpr UINT IDS_TAGPAGE_UNSAVED_ASK = 65001;  // "Die Änderungen an den Attributen sind noch nicht gespeichert.\nSoll..."
 inline constexpr UINT IDS_TAGPAGE_APPLY = 65002;  // "Übernehmen"
+// --- the offer frame's transfer bar ----------------------------------------------------------------
+inline constexpr UINT IDS_POPUP_BAR_BOOKING_MASK = 4908;  // "Buchungsmaske"
+inline constexpr UINT IDS_POPUP_BAR_NO_TRIP_PAGE = 4964;  // "Keine Paginar mit diesem Veranstalter möglich."
+inline constexpr UINT IDS_POPUP_BAR_TAMSEL_MASK = 63000;  // "Tamsel Mask"
+// "Bitte wählen Sie aus, wohin das Angebot übertragen werden soll."
+inline constexpr UINT IDS_POPUP_NO_TARGET = 63001;
+// "Die Seite hat kein gültiges Angebot übergeben. Es wurde nichts übertragen."
+inline constexpr UINT IDS_POPUP_INVALID_OFFER = 63002;
 
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
@@ -2206,4 +2214,9 @@ inline constexpr std::array kAllStringIds = {
     IDS_TAGPAGE_PNG_FILTER,
     IDS_TAGPAGE_UNSAVED_ASK,
     IDS_TAGPAGE_APPLY,
+    IDS_POPUP_BAR_BOOKING_MASK,
+    IDS_POPUP_BAR_NO_TRIP_PAGE,
+    IDS_POPUP_BAR_TAMSEL_MASK,
+    IDS_POPUP_NO_TARGET,
+    IDS_POPUP_INVALID_OFFER,
 };

@@ -40,6 +40,9 @@ namespace Switch1 {
 constexpr DWORD LocalBooking = 0x1;
 constexpr DWORD WebBookingMaskTest = 0x2;
 constexpr DWORD AlwaysShowVacancy = 0x4;
+// The search bar opened the multi-vacancy page: its offer frame asks the page which offer the
+// agent chose.
+constexpr DWORD MultiVacancyPage = 0x80;
 constexpr DWORD SearchTestBooking = 0x8;
 // The main bar asks for tour operators by the agent's operator sets, not by free text.
 constexpr DWORD OperatorSetMode = 0x20;

@@ -134,6 +134,9 @@ inline constexpr UINT UM_OFFERSTATUS = WM_USER + 35;
 inline constexpr UINT UM_AVAILABILITYCHECKED = WM_USER + 36;
 // An offer frame hands its offer to the ServiceCenter (sent; lParam a const COfferRecord*).
 inline constexpr UINT UM_SCEXPORT = WM_USER + 38;
+// An offer frame's IRIS.plus button: the IRIS.plus page in a workspace tab (sent; wParam 0,
+// lParam a const CString* of the offer's parameters or 0).
+inline constexpr UINT UM_IRISPLUSPAGE = WM_USER + 29;
 // ---- A search bar, from the offers grid.
 // The chosen row's duration (wParam, days) and departure (lParam, seconds) for the rental-car dialog.
 inline constexpr UINT UM_OFFERDATES = WM_USER + 0x0D;

@@ -40,6 +40,7 @@ inline constexpr int CmdReturnToMainFrame = 1015;
 inline constexpr int TourOperators = 1000;  // CKLEdit, notify id 5
 inline constexpr int Adults = 1001;         // combo
 inline constexpr int ClearInputs = 1012;    // "Eingaben leeren"
+inline constexpr int SpecialOffers = 1013;  // check box: special offers only (sent with an export)
 inline constexpr int SpinDateHin = 1019;
 inline constexpr int SpinDateRue = 1020;
 inline constexpr int AttributesActive = 1043;  // hidden check

@@ -386,7 +386,7 @@ TEST_F(BookingPage, PageAsksForItsSize)
 
     ShowPage(*frame, ExternalCall("PrayResize", R"({"width":201,"height":201})"));
     ASSERT_TRUE(RunLoopUntil([&] { return frame->GetSize() != before; }, 5s));
-    EXPECT_EQ(frame->GetSize(), wxSize(201, 201) + border + wxSize(5, 5));
+    EXPECT_EQ(frame->GetSize(), wxSize(201, 201 + frame->BarHeight()) + border + wxSize(5, 5));
     // Centred on the monitor.
     const wxRect rect = frame->GetRect();
     EXPECT_LE(std::abs(rect.x + rect.width / 2 - wxSystemSettings::GetMetric(wxSYS_SCREEN_X) / 2), 1);

@@ -220,7 +220,7 @@ TEST_F(VacancyPageInTheFrame, ComparisonUpdatesTheGridAndCloseEndsTheFrame)
     ASSERT_TRUE(RunLoopUntil([this] { return !TitleCommands().empty(); }, 5s));
     EXPECT_EQ(TitleCommands()[0], CString(L"KLVM_QUERVERGLEICH#4711#D1#x#x#800:600"));
     EXPECT_EQ(m_frame.offers.rowUpdates, (std::vector<CString>{L"4711|D1"}));
-    EXPECT_EQ(m_page->GetClientSize(), wxSize(805, 605));
+    EXPECT_EQ(m_page->GetClientSize(), wxSize(805, 605 + m_page->BarHeight())) << "the page and the transfer bar";
     RunLoopUntil([] { return false; }, 400ms);
     vel::test::Screenshot("booking-request-vacancy-page");
 

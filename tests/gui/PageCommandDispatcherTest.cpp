@@ -377,7 +377,7 @@ TEST_F(PageCommandDispatcherTest, BookingPageComparisonUpdatesTheRegisteredGridO
     EXPECT_EQ(m_frame.grids[2].rowUpdates, (std::vector<CString>{L"K1|D1"}));
     EXPECT_EQ(m_bar->GetComparisonGrid(), nullptr);
     EXPECT_TRUE(frame->IsTransferEnabled());
-    EXPECT_EQ(frame->GetClientSize(), wxSize(805, 605));
+    EXPECT_EQ(frame->GetClientSize(), wxSize(805, 605 + frame->BarHeight()));
 
     m_bar->SetPortText(L"654");
     Command(2, L"KLVM_QUERVERGLEICH#K1#D2#x#x#");

@@ -2506,6 +2506,12 @@ int CMainFrame::InsertWebTab(const CString& label, int position)
     return index;
 }
 
+std::shared_ptr<CVakanzData> CMainFrame::CurrentVakanzData()
+{
+    SPLITTER* workspace = GetCurrentWorkspace();
+    return workspace != nullptr ? workspace->pVakanzData : nullptr;
+}
+
 void CMainFrame::OpenWorkspaceTab(const CString& url, const CString& label, DWORD flags, BOOL select)
 {
     if (url.IsEmpty() || ActivateWorkspace(flags, url, CString(), TRUE))

@@ -92,6 +92,7 @@ public:
 
     // The frame as a receiver of the program's window messages.
     HWND GetSafeHwnd() const override { return m_target.GetSafeHwnd(); }
+    std::shared_ptr<CVakanzData> CurrentVakanzData() override;
 
     // Runs once when the frame's window goes away; start-up withdraws the published handle here,
     // so that a later start no longer hands anything to a window that is gone.

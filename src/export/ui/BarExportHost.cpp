@@ -1,6 +1,7 @@
 #include "export/ui/BarExportHost.h"
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/msgdlg.h>
 
 #include "application/OfferViewApp.h"
@@ -18,6 +19,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
+#include "search/SearchBarIds.h"
 #include "search/ui/OfferDlgBarBase.h"
 
 namespace {
@@ -94,6 +96,8 @@ SCrsExportInput CBarExportHost::ExportInput(int exportType, const CString& param
     input.hotelKey = m_bar.State().strSelectedHotel;
     if (params.Find(L"&personen=") < 0)
         input.barParams = m_bar.GetParams(-1, 0, CString());
+    if (const auto* specialOffers = dynamic_cast<const wxCheckBox*>(m_bar.FindWindow(BarId::SpecialOffers)))
+        input.specialOffers = specialOffers->IsChecked();
     input.tracker = ExportTracker::Current();
     if (ISearchBarFrame* frame = m_bar.GetFrame(); frame != nullptr && frame->IsMarketplaceWorkspace())
         input.marketplaceParams = frame->GetMarketplaceParams();

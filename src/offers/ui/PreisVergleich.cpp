@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "offers/ui/PaginarManual.h"
+#include "shell/ui/PaginarManual.h"
 #include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
 #include "common/LeadingNumber.h"

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "offers/ui/PaginarManual.h"
+#include "shell/ui/PaginarManual.h"
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"

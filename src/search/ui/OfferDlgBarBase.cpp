@@ -22,6 +22,7 @@
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "export/CrsExportHub.h"
+#include "export/IrisPlusPage.h"
 #include "export/ExportLogRequest.h"
 #include "grids/OfferHandOver.h"
 #include "grids/SelectedOffer.h"
@@ -65,7 +66,7 @@ constexpr int kImageClipWidth = 470;
 constexpr int kImageClipHeight = 410;
 
 // Second switch word: the next booking page is the multi-vacancy page.
-constexpr DWORD kMultiVacancyPage = 0x80;
+constexpr DWORD kMultiVacancyPage = Switch1::MultiVacancyPage;
 
 // The holiday calendar's popup, shared by both bars; the frame clears it when it goes.
 CMyFrame* g_sharedPopup = nullptr;
@@ -1154,7 +1155,7 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     const bool carriesText = message == UM_BOOKINGHANDOVER || message == UM_CRSEXPORTREQUEST ||
         (message == UM_SHOWWEBPAGE && wParam == kLinkPage) || message == UM_TITLECOMMAND ||
         message == UM_REGIONCHOSEN || message == UM_SHOWREGIONINFO || message == UM_EXTERNALMSG ||
-        message == UM_OPENKILLRULES || message == UM_SHOWPRICECALC;
+        message == UM_OPENKILLRULES || message == UM_SHOWPRICECALC || message == UM_IRISPLUSPAGE;
     if (carriesText && lParam != 0)
         received.text = *reinterpret_cast<const CString*>(lParam);
     m_received.push_back(received);
@@ -1182,6 +1183,8 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return GetVacancyUrl(wParam, lParam);
     case UM_OPENMULTIVACANCY:
         return OpenMultiVacancy(wParam, lParam);
+    case UM_IRISPLUSPAGE:
+        return OnIrisPlusPage(lParam);
     case UM_BOOKINGHANDOVER:
         return OnBookingHandOver(wParam, lParam);
     case UM_SHOWWEBPAGE:
@@ -1366,6 +1369,33 @@ LRESULT COfferDlgBarBase::OpenMultiVacancy(WPARAM, LPARAM lParam)
     return 0;
 }
 
+LRESULT COfferDlgBarBase::OnIrisPlusPage(LPARAM lParam)
+{
+    const COfferViewApp* app = App();
+    if (app == nullptr || m_frame == nullptr)
+        return 0;
+    const SAgentSession& agent = app->Agent();
+    SIrisPlusPageInput input;
+    input.serverBase = app->Program().m_strServerRoot;
+    if (!input.serverBase.IsEmpty() && input.serverBase.Right(1) != L"/")
+        input.serverBase += L"/";
+    input.version = app->Program().m_strVersion;
+    input.kid = agent.m_session.GetKid();
+    input.travelTypeCode = GetPortText();
+    input.country = agent.m_strCountry;
+    input.sessionId = agent.m_strSessionId;
+    input.regionKey = m_state.strSelectedRegion;
+    input.hotelKey = m_state.strSelectedHotel;
+    if (lParam != 0)
+        input.offerParams = *reinterpret_cast<const CString*>(lParam);
+    input.barParams = GetParams(-1, 0, CString());
+    input.subAgencyId = static_cast<int>(agent.m_session.GetSubAgencyId());
+    input.debug = IsDebugSwitchSet();
+    m_frame->OpenWorkspaceTab(
+        CIrisPlusPage::Url(input), CIrisPlusPage::kTabLabel, CIrisPlusPage::kWorkspaceFlags, TRUE);
+    return 0;
+}
+
 CMyFrame* COfferDlgBarBase::PrepareBookingFrame(bool visible)
 {
     CPopupPlacement* placement =
@@ -1452,7 +1482,7 @@ BOOL COfferDlgBarBase::OnBa(
     frame->SetOfferContext(tourOperator, second, m_state.nPort);
     frame->SetCommandContext(kBookingContext);
     frame->SetOfferParams(bookingParams);
-    frame->OpenOffer(url, offer->m_strBookingId);
+    frame->OpenOffer(offer->m_offer, url, offer->m_strBookingId);
     WriteApplicationLog(L"OnBa: " + WithoutQuery(url) + L" Angebot " + offer->m_strBookingId, false, false);
 
     // The offers grid hears the page's vacancy status and its cross comparisons.
@@ -1684,9 +1714,10 @@ LRESULT COfferDlgBarBase::OnCrsExport(WPARAM wParam, LPARAM lParam)
     CCrsExportHub* hub = EnsureExportHub();
     if (hub == nullptr)
         return 0;
-    if (hub->OnCrsExport(static_cast<int>(wParam), reinterpret_cast<const CString*>(lParam)))
-        m_pendingExportType = hub->GetPendingExportType();
-    return 0;
+    if (!hub->OnCrsExport(static_cast<int>(wParam), reinterpret_cast<const CString*>(lParam)))
+        return 0;
+    m_pendingExportType = hub->GetPendingExportType();
+    return 1;
 }
 
 LRESULT COfferDlgBarBase::OnExportReply(WPARAM wParam)

@@ -135,6 +135,8 @@ public:
     // UM_OPENMULTIVACANCY (both bars): the multi-vacancy page of an offer and its alternatives
     // (lParam an SOfferHandOver, valid during the call) through OnBa. Returns 0.
     virtual LRESULT OpenMultiVacancy(WPARAM wParam, LPARAM lParam);
+    // UM_IRISPLUSPAGE: the IRIS.plus page of an offer frame's offer in the "IRISplus" workspace.
+    LRESULT OnIrisPlusPage(LPARAM lParam);
     // UM_OPENVACANCY: the vacancy service's address for the market, then OnBa with the hand-over
     // (lParam an SOfferHandOver, valid during the call). Returns 0.
     virtual LRESULT GetVacancyUrl(WPARAM wParam, LPARAM lParam);

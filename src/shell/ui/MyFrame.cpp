@@ -1,5 +1,6 @@
 #include "shell/ui/MyFrame.h"
 
+#include <wx/app.h>
 #include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
@@ -7,19 +8,38 @@
 
 #include <string>
 
+#include "application/MainWindow.h"
+#include "application/OfferViewApp.h"
+#include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
+#include "common/StringIds.h"
+#include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
+#include "export/ExportTracker.h"
+#include "export/OfferFrameTransfer.h"
 #include "net/JsonText.h"
+#include "offers/BookingOfferData.h"
+#include "offers/VakanzData.h"
 #include "platform/CodePage.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/MonitorLayout.h"
+#include "shell/ui/MyDialogBar.h"
 #include "shell/ui/WxPopupPlacement.h"
 
 namespace {
 
-// The page function that names the offer's tour operator ("TUI-12" → "TUI").
+// Page functions of the offer pages: the booking id the page chose, the offer's tour operator
+// ("TUI-12" → "TUI"), the booking session and the raw vacancy answer.
+constexpr int kGetBookingIdFunction = 2;
 constexpr int kGetTourOperatorFunction = 3;
+constexpr int kVacancyDataFunction = 9;
+constexpr int kRawVacancyDataFunction = 10;
+constexpr int kOwnHandlingKind = 4;
+constexpr int kBarLine = 1;
+constexpr int kHotelOnlyTravelType = 653;
+constexpr int kHolidayHomeTravelType = 655;
 constexpr int kBookingContext = 2;
 constexpr int kMapContext = 1;
 
@@ -49,6 +69,37 @@ CString MemberText(const Json::Value& object, const char* name)
     return member.isString() ? CString(Utf8ToWide(member.asString()).c_str()) : CString();
 }
 
+SPopupBarSwitches BarSwitches()
+{
+    SPopupBarSwitches switches;
+    if (const COfferViewApp* app = AfxGetApp()) {
+        switches.switches0 = app->Switches().m_dwSwitches;
+        switches.switches1 = app->Switches().m_dwSwitches2;
+        switches.features1 = app->Agent().m_session.GetFeatures2();
+        switches.bookingSystems = app->Agent().m_session.GetBookingSystems();
+        switches.country = app->Agent().m_strCountry;
+    }
+    return switches;
+}
+
+bool AppSwitch1(DWORD bit)
+{
+    const COfferViewApp* app = AfxGetApp();
+    return app != nullptr && (app->Switches().m_dwSwitches2 & bit) != 0;
+}
+
+bool DebugSwitch()
+{
+    const COfferViewApp* app = AfxGetApp();
+    return app != nullptr && (app->Switches().m_dwSwitches & Switch0::DebugMode) != 0;
+}
+
+bool InTripPageLists(const CString& tourOperator, int travelType)
+{
+    const COfferViewApp* app = AfxGetApp();
+    return app != nullptr && app->IsInPaginarList(tourOperator, travelType);
+}
+
 }  // namespace
 
 CMyFrame::CMyFrame(
@@ -57,6 +108,7 @@ CMyFrame::CMyFrame(
     , m_kind(kind)
     , m_commandTarget(commandTarget)
 {
+    m_ownHandling = kind == kOwnHandlingKind;
     SetName(wxS("KLHTMLVIEW"));
     m_target.Create(
         [this](UINT message, WPARAM wParam, LPARAM lParam) { return OnViewMessage(message, wParam, lParam); });
@@ -66,6 +118,13 @@ CMyFrame::CMyFrame(
     m_view->SetExternalDispatch(this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_view, 1, wxEXPAND);
+    if (kind != 0) {
+        m_bar = new CMyDialogBar(this, kind, BarSwitches());
+        m_bar->SetCommandHandler([this](int id) { OnBarCommand(id); });
+        // A line separates the bar from the page.
+        sizer->Add(new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kBarLine)), 0, wxEXPAND);
+        sizer->Add(m_bar, 0, wxEXPAND);
+    }
     SetSizer(sizer);
     Bind(wxEVT_CHAR_HOOK, &CMyFrame::OnCharHook, this);
 }
@@ -79,6 +138,7 @@ CMyFrame::~CMyFrame()
 
 bool CMyFrame::Destroy()
 {
+    CollectVacancyOffer();
     if (m_placement != nullptr && !IsIconized())
         RememberPlacement(*m_placement, this);
     m_target.Destroy();
@@ -116,6 +176,7 @@ void CMyFrame::Navigate(const CString& url, const CString& headers)
     for (int i = 0; i < m_postData.GetLength(); ++i)
         body += static_cast<char>(m_postData[i] & 0xFF);
     m_xmlModus = ClassifyXmlModus(url);
+    m_offer.XmlModus = m_xmlModus;
     if (!body.empty())
         m_view->Navigate2Post(url, body, headers + L"Content-Type: application/x-www-form-urlencoded\n");
     else
@@ -125,6 +186,13 @@ void CMyFrame::Navigate(const CString& url, const CString& headers)
 
 void CMyFrame::OpenOffer(const CString& url, const CString& offerId)
 {
+    OpenOffer(COfferRecord(), url, offerId);
+}
+
+void CMyFrame::OpenOffer(const COfferRecord& offer, const CString& url, const CString& offerId)
+{
+    CollectVacancyOffer();
+    m_offer = offer;
     m_vacancyConfirmed = false;
     m_scheduledFlight = false;
     m_offerId = offerId;
@@ -161,6 +229,7 @@ void CMyFrame::ResizeToContent(int width, int height)
 {
     if (width < 1 || height < 1)
         return;
+    height += BarHeight();
     const int screenHeight = wxSystemSettings::GetMetric(wxSYS_SCREEN_Y);
     const int limit = screenHeight * 85 / 100;
     if (height > limit) {
@@ -215,11 +284,44 @@ void CMyFrame::SetOfferContext(const CString& tourOperator, const CString& secon
     m_tourOperator = tourOperator;
     m_secondText = second;
     m_travelType = travelType;
+    if (m_bar == nullptr)
+        return;
+    m_bar->FillExportTargets(tourOperator);
+    m_bar->FillIrisTargets(tourOperator);
+    m_bar->SetTourOperator(tourOperator);
+    m_bar->SetTravelType(travelType);
+    // The multi-vacancy page names its offer only at the transfer: no trip page for it.
+    m_bar->ShowPaginarControls(!AppSwitch1(Switch1::MultiVacancyPage) && InTripPageLists(CString(), travelType));
 }
 
 void CMyFrame::EnableTransferButton(BOOL enable)
 {
     m_transferEnabled = enable;
+    if (m_bar != nullptr)
+        m_bar->EnableTransferButton(enable != FALSE && !m_transferring);
+}
+
+void CMyFrame::SetExportEnabled(bool show)
+{
+    if (m_bar != nullptr)
+        m_bar->ShowTransferButton(show);
+}
+
+int CMyFrame::BarHeight() const
+{
+    // The bar and the line above it.
+    return m_bar != nullptr && m_bar->IsShown() ? m_bar->GetSize().y + kBarLine : 0;
+}
+
+void CMyFrame::SetTourOperatorFromPage(const CString& tourOperator)
+{
+    m_tourOperator = tourOperator;
+    if (m_bar == nullptr)
+        return;
+    m_bar->SetTourOperator(tourOperator);
+    const bool inLists = InTripPageLists(tourOperator, m_travelType);
+    m_bar->EnablePaginarCheck(inLists ? TRUE : FALSE);
+    m_bar->UpdatePaginarToolTip(inLists);
 }
 
 // ---------------------------------------------------------------- page to program
@@ -237,10 +339,8 @@ LRESULT CMyFrame::OnTitleCommand(LPARAM lParam)
 {
     if (m_commandContext == kBookingContext) {
         CString answer;
-        if (m_view->CallJSStringFunction(kGetTourOperatorFunction, CString(), answer) && !answer.IsEmpty()) {
-            const int dash = answer.Find(L'-');
-            m_tourOperator = dash >= 0 ? answer.Left(dash) : answer;
-        }
+        if (m_view->CallJSStringFunction(kGetTourOperatorFunction, CString(), answer) && !answer.IsEmpty())
+            SetTourOperatorFromPage(COfferFrameTransfer::OperatorCode(answer));
     }
     if (lParam == 0)
         return 1;
@@ -307,10 +407,13 @@ bool CMyFrame::PrayResize(const CString& text)
 bool CMyFrame::PrayOfferType(const CString& text)
 {
     ShowPrayerDebug(L"Der VelmoGott erhört PrayOfferType:", text);
-    // A scheduled flight: the transfer goes to the flight booking form (the frame's transfer
-    // choice comes with its bar).
-    if (text == L"27")
-        m_scheduledFlight = true;
+    // A scheduled flight: the transfer goes to the flight booking form only.
+    if (text != L"27")
+        return true;
+    m_scheduledFlight = true;
+    m_offer.IsScheduledFlight = true;
+    if (m_bar != nullptr)
+        m_bar->SetScheduledFlightChoice();
     return true;
 }
 
@@ -341,12 +444,15 @@ bool CMyFrame::PrayVacancyStatus(const CString& text, bool changed)
     if (available || !m_scheduledFlight)
         EnableTransferButton(TRUE);
     if (status["touroperator"].isString())
-        m_tourOperator = MemberText(status, "touroperator");
+        SetTourOperatorFromPage(MemberText(status, "touroperator"));
 
     CString mode = MemberText(status, "xmlModus");
     mode.MakeUpper();
     const bool flight = mode == L"SE3FLIGHT";
     const bool family = mode == L"SE3FAMILY";
+    // The ready report names where the offer comes from: a flight or a family search.
+    if (!changed && (flight || family))
+        ExportTracker::SetCurrent(flight ? 4 : 3, ExportTracker::Current().screen);
     if (m_commandTarget == nullptr)
         return true;
     if (flight || family) {
@@ -356,4 +462,201 @@ bool CMyFrame::PrayVacancyStatus(const CString& text, bool changed)
         SendMessage(m_commandTarget, UM_OFFERSTATUS, 0, reinterpret_cast<LPARAM>(&status));
     }
     return true;
+}
+
+// ---------------------------------------------------------------- the transfer bar
+
+namespace {
+std::function<void(UINT)> g_messageSink;
+}
+
+void CMyFrame::SetMessageSink(std::function<void(UINT stringId)> sink)
+{
+    g_messageSink = std::move(sink);
+}
+
+void CMyFrame::TellAgent(UINT stringId)
+{
+    if (g_messageSink) {
+        g_messageSink(stringId);
+        return;
+    }
+    wxMessageBox(ToWx(LoadAppText(stringId)), wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, this);
+}
+
+void CMyFrame::OnBarCommand(int id)
+{
+    switch (id) {
+    case CMyDialogBar::kCloseId:
+        Close(true);
+        break;
+    case CMyDialogBar::kTransferId:
+        OnTransfer();
+        break;
+    case CMyDialogBar::kIrisPlusId:
+        OnIrisPlus();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMyFrame::OnTransfer()
+{
+    // The second click of a double click, or a click while the page keeps the button disabled.
+    if (m_transferring || !m_transferEnabled)
+        return;
+    m_transferring = true;
+    if (m_bar != nullptr)
+        m_bar->EnableTransferButton(false);
+    const bool done = HandOver(m_bar != nullptr ? m_bar->GetExportType() : -1);
+    m_transferring = false;
+    if (done) {
+        Close(true);
+        return;
+    }
+    EnableTransferButton(m_transferEnabled);
+}
+
+bool CMyFrame::HandOver(int exportType)
+{
+    const bool hasTarget = m_commandTarget != nullptr;
+    if (exportType < 0 && hasTarget && !m_ownHandling) {
+        TellAgent(IDS_POPUP_NO_TARGET);
+        return false;
+    }
+    // The multi-vacancy page knows which of its offers the agent chose.
+    CString offerId = m_offerId;
+    if (AppSwitch1(Switch1::MultiVacancyPage) && !RebuildParamsFromPage(exportType, offerId))
+        return false;
+    if (!ReadBookingSession(offerId))
+        return false;
+    if (COfferViewApp* app = AfxGetApp())
+        app->GetBookingOfferData().createPaginar = m_bar != nullptr && m_bar->GetPaginarCheck() ? 1 : 0;
+    ExportTracker::SetCurrent(
+        ExportTracker::Current().origin, COfferFrameTransfer::ScreenCode(m_view->GetLocationUrl()));
+
+    switch (COfferFrameTransfer::ChooseRoute(exportType, m_ownHandling, hasTarget)) {
+    case EOfferTransferRoute::None:
+        return true;
+    case EOfferTransferRoute::FlightForm:
+        if (const COfferViewApp* app = AfxGetApp(); app != nullptr && app->GetMainWindow() != nullptr)
+            PostMessage(app->GetMainWindow()->GetSafeHwnd(), UM_OPENFLIGHTFORM, 0, 0);
+        return true;
+    case EOfferTransferRoute::ServiceCenter:
+        if (COfferViewApp* app = AfxGetApp())
+            m_offer.prices = app->GetBookingOfferData().prices;
+        SendMessage(m_commandTarget, UM_SCEXPORT, 0, reinterpret_cast<LPARAM>(&m_offer));
+        return true;
+    case EOfferTransferRoute::OwnBookingMask:
+        SendMessage(m_commandTarget, UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&m_offerParams));
+        return true;
+    case EOfferTransferRoute::CrsExport:
+        // A refused export (one still runs, a target without channel) was told by the export;
+        // the frame stays so that the agent can try again.
+        return SendMessage(m_commandTarget, UM_CRSEXPORTREQUEST, static_cast<WPARAM>(exportType),
+                   reinterpret_cast<LPARAM>(&m_offerParams)) != 0;
+    }
+    return true;
+}
+
+bool CMyFrame::RebuildParamsFromPage(int& exportType, CString& pageOfferId)
+{
+    CString bookingId;
+    if (!m_view->CallJSStringFunction(kGetBookingIdFunction, CString(), bookingId) || bookingId.IsEmpty())
+        return true;
+    CString operatorAnswer;
+    m_view->CallJSStringFunction(kGetTourOperatorFunction, CString(), operatorAnswer);
+    if (!COfferFrameTransfer::IsPlainParamValue(bookingId) || !COfferFrameTransfer::IsPlainParamValue(operatorAnswer)) {
+        WriteApplicationLog(L"Offer transfer refused: the page's booking id or tour operator is no plain value");
+        TellAgent(IDS_POPUP_INVALID_OFFER);
+        return false;
+    }
+    m_offerParams = COfferFrameTransfer::PageOfferParams(bookingId, operatorAnswer, m_destination);
+    pageOfferId = bookingId;
+    const CString tourOperator = COfferFrameTransfer::OperatorCode(operatorAnswer);
+    int fallback = 0;
+    if (const COfferViewApp* app = AfxGetApp();
+        app != nullptr && !app->GetIrisFallbackExport(exportType, tourOperator, fallback)) {
+        CString line;
+        line.Format(L"CRS %d für Veranstalter %s nicht erlaubt automaisch auf CRS %d umgestellt", exportType,
+            tourOperator.GetString(), fallback);
+        WriteApplicationLog(line);
+        exportType = fallback;
+    }
+    return true;
+}
+
+bool CMyFrame::ReadBookingSession(const CString& expectedOfferId)
+{
+    CString answer;
+    if (!m_view->CallJSStringFunction(kVacancyDataFunction, CString(), answer)) {
+        // Hotel-only and holiday-home pages have no booking session.
+        if (m_travelType != kHotelOnlyTravelType && m_travelType != kHolidayHomeTravelType && DebugSwitch())
+            WriteApplicationLog(L"Js function call failed: GETVELMOVACANCYDATA");
+        return true;
+    }
+    if (DebugSwitch())
+        WriteApplicationLog(L"GETVELMOVACANCYDATA Response: " + answer, false, false);
+    CString reason;
+    if (!COfferFrameTransfer::CheckVacancyData(answer, expectedOfferId, reason)) {
+        WriteApplicationLog(L"Offer transfer refused: " + reason);
+        TellAgent(IDS_POPUP_INVALID_OFFER);
+        return false;
+    }
+    if (COfferViewApp* app = AfxGetApp()) {
+        CBookingOfferData& booking = app->GetBookingOfferData();
+        booking.FromSessionJson(answer);
+        booking.xmlModus = m_xmlModus;
+    }
+    return true;
+}
+
+void CMyFrame::OnIrisPlus()
+{
+    if (m_commandTarget != nullptr) {
+        if (AppSwitch1(Switch1::OwnIrisPlus)) {
+            SendMessage(m_commandTarget, UM_IRISPLUSPAGE, 0, reinterpret_cast<LPARAM>(&m_offerParams));
+        } else {
+            ExportTracker::SetCurrent(
+                ExportTracker::Current().origin, COfferFrameTransfer::ScreenCode(m_view->GetLocationUrl()));
+            SendMessage(m_commandTarget, UM_CRSEXPORTREQUEST, static_cast<WPARAM>(COfferFrameTransfer::kIrisPlusExport),
+                reinterpret_cast<LPARAM>(&m_offerParams));
+        }
+    }
+    Close(true);
+}
+
+void CMyFrame::CollectVacancyOffer()
+{
+    if (!m_vacancyConfirmed || m_view == nullptr)
+        return;
+    m_vacancyConfirmed = false;
+    CString answer;
+    if (!m_view->CallJSStringFunction(kVacancyDataFunction, CString(), answer))
+        return;
+    if (DebugSwitch())
+        WriteApplicationLog(L"GETVELMOVACANCYDATA Response: " + answer, false, false);
+    CString reason;
+    if (!COfferFrameTransfer::CheckVacancyData(answer, m_offerId, reason)) {
+        WriteApplicationLog(L"Vacancy list: the page's offer was not taken: " + reason);
+        return;
+    }
+    CString raw;
+    if (!m_view->CallJSStringFunction(kRawVacancyDataFunction, CString(), raw))
+        raw.Empty();
+    COfferFrameTransfer::ApplyVacancyData(m_offer, answer, raw, m_travelType);
+    const COfferViewApp* app = AfxGetApp();
+    IMainWindow* main = app != nullptr ? app->GetMainWindow() : nullptr;
+    const std::shared_ptr<CVakanzData> list = main != nullptr ? main->CurrentVakanzData() : nullptr;
+    if (!list)
+        return;
+    // The grid may have listed the offer when the page reported it; the page's data replace it.
+    for (int row = 0; !m_offer.OfferID.IsEmpty() && row < list->GetRowCount(); ++row) {
+        if (list->GetRow(row)->offer.OfferID == m_offer.OfferID) {
+            list->RemoveRow(row);
+            break;
+        }
+    }
+    list->AddOffer(m_offer, ExportTracker::Current().origin);
 }

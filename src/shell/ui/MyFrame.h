@@ -14,20 +14,30 @@
 // command context (unless SetCommandTarget made the target the view's owner). Escape closes
 // the frame.
 //
-// It lives with the other browser windows, below the subsystems that open it; it keeps the texts
-// of the offer it shows, not the offer's record.
+// An offer frame (kind 3) carries the transfer bar (CMyDialogBar) along its lower edge. Its
+// transfer reads the page's booking session (page functions 2, 3, 9), checks it, and hands the
+// offer to the target chosen in the bar (COfferFrameTransfer): the export hub of its command
+// target, the ServiceCenter, the program's booking mask or the flight booking form. An offer
+// whose vacancy the page confirmed joins the current workspace's vacancy list when the frame
+// goes or shows the next offer.
+//
+// It lives with the other browser windows, below the subsystems that open it; it reaches the
+// application's data through the application object.
 
 #include <wx/frame.h>
 
 #include <json/value.h>
 
+#include <functional>
 #include <string>
 
+#include "offers/OfferRecord.h"
 #include "platform/CString.h"
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 #include "shell/ui/KLHtmlView.h"
 
+class CMyDialogBar;
 class CPopupPlacement;
 
 class CMyFrame : public wxFrame, public IExternalDispatch
@@ -64,8 +74,10 @@ public:
     void Navigate(const CString& url, const CString& headers = {});
     // The POST text of the next navigation (each character's low byte is sent).
     void SetPostData(const CString& postData) { m_postData = postData; }
-    // Shows the page of a new offer: `offerId` names it (the frame keeps it for the hand-over).
+    // Shows the page of a new offer: `offerId` names it (the frame keeps it for the hand-over);
+    // the offer shown so far joins the vacancy list first when its page confirmed it.
     void OpenOffer(const CString& url, const CString& offerId);
+    void OpenOffer(const COfferRecord& offer, const CString& url, const CString& offerId);
     // The view's page commands go to `target` with `context` as their command id, directly.
     void SetCommandTarget(HWND target, int context);
     HWND GetCommandTarget() const { return m_commandTarget; }
@@ -78,10 +90,12 @@ public:
     // The previous placement remembers the frame's rectangle; the new one (or none) is applied.
     void SetPlacement(CPopupPlacement* placement);
     CPopupPlacement* GetPlacement() const { return m_placement; }
-    // Sizes the frame to a page of this size (nothing when either is below 1): at most 85% of
-    // the screen high (a cut page gets the width of a scroll bar more), centred on its monitor
-    // unless a placement holds it.
+    // Sizes the frame to a page of this size and its bar (nothing when either is below 1): at
+    // most 85% of the screen high (a cut page gets the width of a scroll bar more), centred on
+    // its monitor unless a placement holds it.
     void ResizeToContent(int width, int height);
+    // The height the transfer bar takes below the page (0 without bar).
+    int BarHeight() const;
     // The offer's booking parameters ("&Name=value..."); their "OfferDestination" is kept.
     void SetOfferParams(const CString& params);
     const CString& GetOfferParams() const { return m_offerParams; }
@@ -92,6 +106,8 @@ public:
     int GetTravelType() const { return m_travelType; }
     // The offer frame's hand-over button.
     void EnableTransferButton(BOOL enable);
+    // The bar's transfer button shown or hidden (markets without an export choice).
+    void SetExportEnabled(bool show);
     BOOL IsTransferEnabled() const { return m_transferEnabled; }
     // What the page reported.
     bool IsVacancyConfirmed() const { return m_vacancyConfirmed; }
@@ -101,6 +117,19 @@ public:
 
     CKLHtmlView* GetView() const { return m_view; }
     int GetKind() const { return m_kind; }
+    // The transfer bar; null for an information frame (kind 0).
+    CMyDialogBar* GetBar() const { return m_bar; }
+    const COfferRecord& GetOfferRecord() const { return m_offer; }
+
+    // The bar's commands: 2 closes, 1030 transfers, 2243 hands the offer to IRIS.plus.
+    void OnBarCommand(int id);
+    // The transfer button: the page's offer to the bar's target; the frame goes when it was sent.
+    void OnTransfer();
+    void OnIrisPlus();
+    // Adds the offer to the current workspace's vacancy list when its page confirmed vacancy.
+    void CollectVacancyOffer();
+    // Who shows the frame's messages to the agent (tests record them); null: a message box.
+    static void SetMessageSink(std::function<void(UINT stringId)> sink);
 
     // The kind of an address by its "XMLModus=" (the first that matches wins).
     static int ClassifyXmlModus(const CString& url);
@@ -119,9 +148,18 @@ private:
     bool PrayOfferType(const CString& text);
     bool PrayVacancyStatus(const CString& text, bool changed);
     bool PrayerSetXMLVakanzfenster(int value);
+    void SetTourOperatorFromPage(const CString& tourOperator);
+    bool ReadBookingSession(const CString& expectedOfferId);
+    bool RebuildParamsFromPage(int& exportType, CString& pageOfferId);
+    bool HandOver(int exportType);
+    void TellAgent(UINT stringId);
 
     CMessageTarget m_target;
     CKLHtmlView* m_view = nullptr;
+    CMyDialogBar* m_bar = nullptr;
+    COfferRecord m_offer;
+    bool m_transferring = false;  // a transfer runs: a second click is ignored
+    bool m_ownHandling = false;   // kind 4: the transfer sends nothing
     CMyFrame** m_owner = nullptr;
     int m_kind = 0;
     HWND m_commandTarget = nullptr;

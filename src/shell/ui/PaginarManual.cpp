@@ -1,4 +1,4 @@
-#include "offers/ui/PaginarManual.h"
+#include "shell/ui/PaginarManual.h"
 
 #include "application/OfferViewApp.h"
 #include "common/AppStrings.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-// The trip-page manual: the "i" button beside the comparisons' trip-page option opens it in the
-// desktop's browser (URL directory entry 27 for the session's market and language). The button's
-// tool tip is the same in both comparisons.
+// The trip-page manual: the "i" button beside a trip-page option (the comparisons, the offer
+// frame's bar) opens it in the desktop's browser (URL directory entry 27 for the session's market
+// and language). The button's tool tip is the same everywhere.
 
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
