@@ -314,6 +314,10 @@ private:
     CGridView* PaneView(const SPLITTER& workspace, EGridPane pane) const;
     void EditCommand(int id);
     void OnAllBookedOut();
+    // The desk exchange dialog; a package it loads goes into the "Spectrane" customer tab,
+    // whose regions search then starts.
+    void OnDeskExchange();
+    void LoadDeskPackage(const ODDLGDATA& form);
     // The booked-out column of the current layout's offers grid (or its one-way flights grids).
     void ShowBookedOutInGrids(bool show);
 

@@ -49,6 +49,7 @@
 #include "search/RegionTable.h"
 #include "search/ui/DreamReader.h"
 #include "export/ui/BarExportHost.h"
+#include "export/ui/MietwagenDlg.h"
 #include "search/ui/OfferDlgBarBase.h"
 #include "application/ui/FrameHandOvers.h"
 #include "application/ui/MainFrame.h"
@@ -132,6 +133,7 @@ CVelmainApp::CVelmainApp()
     static COfferDialogs offerDialogs;
     COfferDlgBarBase::SetOfferDialogs(&offerDialogs);
     CBarExportHost::InstallBarExports();
+    CMietwagenDlg::InstallForBars();
 }
 
 CVelmainApp::~CVelmainApp()
