@@ -91,10 +91,11 @@ CString CCarRentalBooking::BookingXml(
     if (code.IsEmpty())
         code = L"XX";
     const auto x = [](const CString& text) { return CXmlSequence::EscapeXml(text); };
-    return L"<?xml version='1.0' encoding='ISO-8859-1'?><TourOperator>HOLI</TourOperator><Action>BA</Action>"
+    return L"<?xml version='1.0' encoding='ISO-8859-1'?><MERLIN><TourOperator>HOLI</TourOperator><Action>BA</Action>"
            L"<NumberOfPersons>" +
         x(persons) + L"</NumberOfPersons><ServicesBlock mode='set'><Data><Row><Request>MW</Request><Service>" +
         x(station) + x(code) + L"</Service><Accomodation>1000</Accomodation><DateOfDeparture>" + ShortDate(start) +
         L"</DateOfDeparture><DateOfReturn>" + ShortDate(start, days) +
-        L"</DateOfReturn></Row><Row><Request>T</Request><Service>APT XX000</Service></Row></Data></ServicesBlock>";
+        L"</DateOfReturn></Row><Row><Request>T</Request><Service>APT "
+        L"XX000</Service></Row></Data></ServicesBlock></MERLIN>";
 }

@@ -3,7 +3,9 @@
 // The car-rental dialog's first rental day and its booking: the agent types the day as
 // "DDMM", "DDMMYY" or "DD.MM.YY(YY)"; a booking becomes a booking-mask document (tour operator
 // "HOLI", action "BA", service "MW": the station followed by the car group) that the own
-// booking mask takes over. Values are XML-escaped: the station is typed by the agent.
+// booking mask takes over. The fields stand inside one "MERLIN" element, as in the mask's own
+// documents: the mask reads only well-formed XML, and a row of bare fields has no root. Values
+// are XML-escaped: the station is typed by the agent.
 
 #include <ctime>
 

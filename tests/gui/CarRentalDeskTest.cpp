@@ -19,6 +19,7 @@
 
 #include "GridTestSupport.h"
 #include "application/SPLITTER.h"
+#include "common/AppPaths.h"
 #include "common/AppStrings.h"
 #include "common/DeploymentSettings.h"
 #include "common/RequestService.h"
@@ -37,6 +38,7 @@
 #include "platform/Profile.h"
 #include "search/ui/DreamReader.h"
 #include "search/ui/OfferDlgBar.h"
+#include "shell/ui/TabDlgBar.h"
 #include "support/ServerTourOperators.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
@@ -167,11 +169,17 @@ protected:
         RunLoopUntil([] { return false; }, 100ms);
     }
 
+    static std::string FieldText(CMietwagenDlg& dialog, int id)
+    {
+        const auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(id));
+        return edit != nullptr ? edit->GetValue().ToStdString(wxConvUTF8) : std::string("?");
+    }
+
     void FocusDialogField(CMietwagenDlg& dialog, int id)
     {
         const auto window = vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Mietwagen"});
         ASSERT_TRUE(window.has_value());
-        vel::test::RunTool("xdotool", {"windowactivate", "--sync", window->substr(0, window->find('\n'))});
+        vel::test::RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
         dialog.FindWindow(id)->SetFocus();
         RunLoopUntil([] { return false; }, 150ms);
     }
@@ -204,12 +212,16 @@ TEST_F(CarRentalDesk, ACarChosenForAnOfferIsBookedIntoTheOwnMask)
     ASSERT_NO_FATAL_FAILURE(FocusDialogField(*dialog, CMietwagenDlg::IDC_START));
     Keys({"ctrl+a"});
     Type("0107");
-    Keys({"Tab"});
+    ASSERT_NO_FATAL_FAILURE(FocusDialogField(*dialog, CMietwagenDlg::IDC_DAYS));
     Keys({"ctrl+a"});
-    Type("7");
-    Keys({"Return"});
+    Type("6");
+    Keys({"Up", "Return"});  // one day more: 7
     ASSERT_TRUE(RunLoopUntil([&] { return dialog->Cars()->GetItemCount() == 3 && !dialog->IsSearching(); }, 10s))
-        << ServerLogSince(mark);
+        << ServerLogSince(mark) << "start=" << FieldText(*dialog, CMietwagenDlg::IDC_START)
+        << " days=" << FieldText(*dialog, CMietwagenDlg::IDC_DAYS)
+        << " station=" << FieldText(*dialog, CMietwagenDlg::IDC_STATION)
+        << " conditions=" << WideToUtf8(dialog->ConditionText().Std())
+        << vel::test::ReadWholeFile(fs::path(std::wstring(CAppPaths::GetInstance().GetLogPath())));
     const std::string partner = ServerLogSince(mark);
     EXPECT_NE(partner.find("ACTION=car_list_info"), std::string::npos) << partner;
     EXPECT_NE(partner.find("ACTION=regional_conditions"), std::string::npos) << partner;
@@ -218,21 +230,32 @@ TEST_F(CarRentalDesk, ACarChosenForAnOfferIsBookedIntoTheOwnMask)
     EXPECT_EQ(dialog->Cars()->GetItemText(1, 1), "-") << "a car without group shows -";
     vel::test::Screenshot("car-rental-dialog");
 
+    // The agency books in the terminal mask (not the web mask).
+    m_app.MutableSwitches().m_dwSwitches &= ~Switch0::WebMaskMode;
     // The list has the focus: the agent chooses the first car and books it with Enter.
     dialog->Cars()->SetFocus();
-    Keys({"Down"});
-    if (dialog->Cars()->GetSelectedItemCount() == 0)
-        Keys({"space"});
+    Keys({"End", "Home"});
     ASSERT_EQ(dialog->Cars()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
     Keys({"Return"});
     ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar()->m_carRentalDialog.get() == nullptr; }, 5s));
-    SPLITTER* workspace = m_frame->GetCurrentWorkspace();
+    SPLITTER* workspace = nullptr;
     ASSERT_TRUE(RunLoopUntil(
         [&] {
-            return workspace->pMaskView != nullptr &&
+            workspace = m_frame->GetCurrentWorkspace();
+            return workspace != nullptr && workspace->pMaskView != nullptr &&
                 workspace->pMaskView->GetModel().GetFieldText(L"TourOperator") == L"HOLI";
         },
-        5s));
+        5s))
+        << "mask " << (workspace != nullptr && workspace->pMaskView != nullptr) << " "
+        << (workspace != nullptr && workspace->pMaskView != nullptr
+                   ? WideToUtf8(workspace->pMaskView->GetModel().GetFieldText(L"TourOperator").Std() + L"|" +
+                         workspace->pMaskView->GetModel().GetFieldText(L"Service").Std() + L"|" +
+                         workspace->pMaskView->GetModel().GetFieldText(L"Action").Std())
+                   : std::string())
+        << " answers="
+        << (workspace != nullptr && workspace->pMaskView != nullptr ? workspace->pMaskView->GetAnswerCount() : -1)
+        << " answer=" << WideToUtf8(g_strResponse.Std()) << " "
+        << vel::test::ReadWholeFile(fs::path(std::wstring(CAppPaths::GetInstance().GetLogPath())));
     CGridKLModel& mask = workspace->pMaskView->GetModel();
     EXPECT_EQ(mask.GetFieldText(L"Action"), L"BA");
     EXPECT_EQ(mask.GetFieldText(L"Service"), L"PMIEDMR");
@@ -302,9 +325,16 @@ TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
     CString label;
     m_frame->GetTabStrip()->GetTabText(label, m_frame->GetCurrentIndex());
     EXPECT_EQ(label.Trim(), CString(L"Spectrane"));
-    const std::size_t afterLoad = ServerLog().size();
-    ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Regions).Model().GetRowCount() > 0; }, 10s))
-        << "the package's search did not run: " << ServerLogSince(afterLoad);
+    // The regions search of the package's form: its persons and price.
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            const std::string since = ServerLogSince(mark);
+            const std::size_t search = since.find("/vr-scripts/api/search.php?");
+            return search != std::string::npos && since.find("personen=25;25;7;", search) != std::string::npos &&
+                since.find("preis=8;100;2500", search) != std::string::npos;
+        },
+        10s))
+        << "the package's search did not run: " << ServerLogSince(mark);
 }
 
 }  // namespace

@@ -359,6 +359,8 @@ void CMainFrame::CreateSearchBars()
         {static_cast<COfferDlgBarBase*>(m_mainBar), static_cast<COfferDlgBarBase*>(m_flightBar)}) {
         bar->SetPortChangedHandler([this](int port) { OnBarPortChanged(port); });
         bar->SetFrame(this);
+        // Hand-overs that arrive as text (a car booked for the mask) reach the frame from here.
+        bar->SetMainWindowTarget(GetSafeHwnd());
     }
     m_mainBar->UpdateTravelTypeLabels(0);
     m_mainBar->LayoutControls();

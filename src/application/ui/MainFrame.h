@@ -164,6 +164,10 @@ public:
     void SaveSplitterPositions();
     BOOL SelectTab(int index);
     BOOL SelectCustomerTab(const CString& name);
+    // The desk exchange dialog; a package it loads goes into the "Spectrane" customer tab,
+    // whose regions search then starts.
+    void OnDeskExchange();
+    void LoadDeskPackage(const ODDLGDATA& form);
     void OpenSearchInCustomerTab(int port, int option, const CString& record);
     BOOL SwitchSearchBar(int port);
     void OnCloseCustomerTab();
@@ -314,10 +318,6 @@ private:
     CGridView* PaneView(const SPLITTER& workspace, EGridPane pane) const;
     void EditCommand(int id);
     void OnAllBookedOut();
-    // The desk exchange dialog; a package it loads goes into the "Spectrane" customer tab,
-    // whose regions search then starts.
-    void OnDeskExchange();
-    void LoadDeskPackage(const ODDLGDATA& form);
     // The booked-out column of the current layout's offers grid (or its one-way flights grids).
     void ShowBookedOutInGrids(bool show);
 

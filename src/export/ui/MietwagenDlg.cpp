@@ -318,7 +318,7 @@ LRESULT CMietwagenDlg::OnWorkerMessage(UINT message, WPARAM, LPARAM)
         m_worker.join();
     m_outcomeTaken = true;
     for (const CString& line : lines)
-        WriteApplicationLog(line, true, false);
+        WriteApplicationLog(line);
     SetCursor(wxNullCursor);
     m_search->Enable();
     if (outcome)
@@ -390,7 +390,7 @@ void CMietwagenDlg::OnBook()
     CString station = Field(IDC_STATION).Left(CCarRentalRequest::kMaxStation);
     station.Trim();
     const CString xml = CCarRentalBooking::BookingXml(m_persons, station, code, *start, std::max(Days(), 1));
-    WriteApplicationLog(L"Mietwagen: Buchung " + station + code + L" an die Buchungsmaske", true, false);
+    WriteApplicationLog(L"Mietwagen: Buchung " + station + code + L" an die Buchungsmaske");
     if (m_bar)
         SendMessage(m_bar->GetSafeHwnd(), UM_BOOKINGHANDOVER, reinterpret_cast<WPARAM>(&xml), 0);
     Dismiss();

@@ -150,7 +150,7 @@ bool CSpectrHandShake::StartRequest(ERequest request, const CString& path)
 {
     RequestThreadData(nullptr, false, false);
     if (!g_sslConnection.Connect()) {
-        WriteApplicationLog(L"Spectrane: keine Verbindung zum Server", true, false);
+        WriteApplicationLog(L"Spectrane: keine Verbindung zum Server");
         m_request = ERequest::None;
         EnableControls(true);
         return false;
@@ -204,7 +204,7 @@ LRESULT CSpectrHandShake::OnRequestMessage(UINT message, WPARAM wParam, LPARAM l
             return 0;
         CString line;
         line.Format(L"Spectrane: Anfrage gescheitert (%d, %ld)", static_cast<int>(wParam), static_cast<long>(lParam));
-        WriteApplicationLog(line, true, false);
+        WriteApplicationLog(line);
         if (wParam == REQUESTDONE_WININET_ERROR) {
             if (const COfferViewApp* app = AfxGetApp())
                 app->ShowConnectionError(static_cast<DWORD>(lParam));
@@ -231,7 +231,7 @@ void CSpectrHandShake::OnRequestData()
         // The script's answer says nothing.
         m_list->DeleteAllItems();
         m_selectedOffer = kNoOffer;
-        WriteApplicationLog(L"Spectrane: Liste gelöscht", true, false);
+        WriteApplicationLog(L"Spectrane: Liste gelöscht");
         Tell(LoadAppText(IDS_DESK_DELETED));
         EnableControls(true);
         break;
@@ -251,11 +251,11 @@ void CSpectrHandShake::ShowOfferList(const SDeskPackageList& list)
     m_list->DeleteAllItems();
     switch (list.status) {
     case SDeskPackageList::EStatus::Unreadable:
-        WriteApplicationLog(L"Spectrane: Paketliste nicht lesbar", true, false);
+        WriteApplicationLog(L"Spectrane: Paketliste nicht lesbar");
         Tell(LoadAppText(IDS_DESK_UNREADABLE));
         break;
     case SDeskPackageList::EStatus::ServerError: {
-        WriteApplicationLog(L"Spectrane: Server meldet " + list.serverText, true, false);
+        WriteApplicationLog(L"Spectrane: Server meldet " + list.serverText);
         CString text;
         text.Format(LoadAppText(IDS_DESK_SERVER_ERROR).GetString(), list.serverText.GetString());
         Tell(text);
@@ -264,7 +264,7 @@ void CSpectrHandShake::ShowOfferList(const SDeskPackageList& list)
     case SDeskPackageList::EStatus::Listed: {
         CString line;
         line.Format(L"Spectrane: %d Pakete", static_cast<int>(list.packages.size()));
-        WriteApplicationLog(line, true, false);
+        WriteApplicationLog(line);
         for (int i = 0; i < static_cast<int>(list.packages.size()); ++i) {
             const SDeskPackage& package = list.packages[i];
             const long row = m_list->InsertItem(i, ToWx(CDeskExchange::RowNumber(i)));
@@ -290,7 +290,7 @@ void CSpectrHandShake::LoadOffer(const SDeskOffer& offer)
     CString text;
     switch (offer.status) {
     case SDeskOffer::EStatus::Loaded:
-        WriteApplicationLog(L"Spectrane: Paket geladen", true, false);
+        WriteApplicationLog(L"Spectrane: Paket geladen");
         if (m_load) {
             m_load(offer.form);
             EndModal(wxID_OK);
@@ -298,17 +298,17 @@ void CSpectrHandShake::LoadOffer(const SDeskOffer& offer)
         }
         break;
     case SDeskOffer::EStatus::InvalidFields:
-        WriteApplicationLog(L"Spectrane: Paket mit ungültigen Werten: " + Joined(offer.invalidFields), true, false);
+        WriteApplicationLog(L"Spectrane: Paket mit ungültigen Werten: " + Joined(offer.invalidFields));
         text.Format(LoadAppText(IDS_DESK_INVALID_FIELDS).GetString(), Joined(offer.invalidFields).GetString());
         Tell(text);
         break;
     case SDeskOffer::EStatus::ServerError:
-        WriteApplicationLog(L"Spectrane: Server meldet " + offer.serverText, true, false);
+        WriteApplicationLog(L"Spectrane: Server meldet " + offer.serverText);
         text.Format(LoadAppText(IDS_DESK_SERVER_ERROR).GetString(), offer.serverText.GetString());
         Tell(text);
         break;
     case SDeskOffer::EStatus::Unreadable:
-        WriteApplicationLog(L"Spectrane: Paket nicht lesbar", true, false);
+        WriteApplicationLog(L"Spectrane: Paket nicht lesbar");
         Tell(LoadAppText(IDS_DESK_UNREADABLE));
         break;
     }

@@ -2,8 +2,10 @@
 // conditions asked once per new station, and each way a search fails with its own outcome.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "export/CarRentalSearch.h"
@@ -68,6 +70,9 @@ TEST_F(CarRentalSearch, ListsTheCarsAndAsksForTheConditionsOfANewStation)
     EXPECT_TRUE(outcome.conditionsAsked);
     ASSERT_TRUE(outcome.conditions.has_value());
     EXPECT_EQ(outcome.conditions->Find(L"MIETBEDINGUNGEN PMI\r\n\r\nMindestalter"), 0);
+    // The server logs a request after answering it.
+    for (int wait = 0; wait < 200 && Requests().size() < 2; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const std::vector<std::string> requests = Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_NE(requests[0].find("FROM_DATE=01.07.2027&TO_DATE=08.07.2027&PICKUP=pmi"), std::string::npos) << requests[0];
@@ -77,6 +82,7 @@ TEST_F(CarRentalSearch, ListsTheCarsAndAsksForTheConditionsOfANewStation)
     // The same station again: its conditions are shown already.
     const SCarRentalOutcome again = Search(L"PMI", L"PMI");
     EXPECT_FALSE(again.conditionsAsked);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(Requests().size(), 3u);
 }
 

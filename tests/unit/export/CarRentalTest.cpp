@@ -151,11 +151,11 @@ TEST(CarRentalBooking, DaysStepStaysWithinThreeAndAYear)
 TEST(CarRentalBooking, BookingDocumentByteForByte)
 {
     EXPECT_EQ(CCarRentalBooking::BookingXml(L"2", L"PMI", L"edmr", Day(28, 12, 2026), 7),
-        L"<?xml version='1.0' encoding='ISO-8859-1'?><TourOperator>HOLI</TourOperator><Action>BA</Action>"
+        L"<?xml version='1.0' encoding='ISO-8859-1'?><MERLIN><TourOperator>HOLI</TourOperator><Action>BA</Action>"
         L"<NumberOfPersons>2</NumberOfPersons><ServicesBlock mode='set'><Data><Row><Request>MW</Request>"
         L"<Service>PMIEDMR</Service><Accomodation>1000</Accomodation><DateOfDeparture>281226</DateOfDeparture>"
         L"<DateOfReturn>040127</DateOfReturn></Row><Row><Request>T</Request><Service>APT XX000</Service></Row>"
-        L"</Data></ServicesBlock>");
+        L"</Data></ServicesBlock></MERLIN>");
     // Without a chosen car the group is "XX"; the typed station cannot break the document.
     const CString xml = CCarRentalBooking::BookingXml(L"1", L"A<B>&'C", L"", Day(1, 3, 2026), 3);
     EXPECT_NE(xml.Find(L"<Service>A&lt;B&gt;&amp;&#039;CXX</Service>"), -1) << xml.GetString();
