@@ -19,7 +19,7 @@ target_link_libraries(vel_core_deps INTERFACE
   PkgConfig::JSONCPP PkgConfig::LIBSECRET PkgConfig::LZMA PkgConfig::EXPAT ${CMAKE_DL_LIBS})
 
 if(VEL_GUI)
-  find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview html core base)
   # The browser views reach WebKitGTK below wxWebView for what wx does not offer: the page
   # bridge's scheme and user script, request headers, website data.
   pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.0)

@@ -4,6 +4,7 @@
 #include "server/FlightFormPages.h"
 #include "server/BridgePages.h"
 #include "server/CrsExportEndpoints.h"
+#include "server/DeskExchangeEndpoints.h"
 #include "server/InventoryEndpoints.h"
 #include "server/KillRuleEndpoints.h"
 #include "server/LoginEndpoints.h"
@@ -44,4 +45,5 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterProductComparisonEndpoints(server);
     RegisterMaskGatewayEndpoints(server);
     RegisterWidgetEndpoints(server);
+    RegisterDeskExchangeEndpoints(server);
 }

@@ -1,6 +1,8 @@
 // velmora-testserver: serves the test endpoints on 127.0.0.1 until SIGINT or
 // SIGTERM. Prints one line "listening on 127.0.0.1:<port> (http|https)" once
-// it accepts connections, so that a parent can start it on port 0.
+// it accepts connections, so that a parent can start it on port 0. A second line,
+// "car-rental partner on 127.0.0.1:<port> (http)", names the port of the car-rental
+// partner's stand-in, a plain HTTP server of its own.
 
 #include <pthread.h>
 #include <signal.h>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "server/CarRentalPartnerEndpoints.h"
 #include "server/Endpoints.h"
 #include "server/TestServer.h"
 #include "server/TestServerCommandLine.h"
@@ -60,10 +63,17 @@ int main(int argc, char** argv)
         CTestServer server(options);
         RegisterAllEndpoints(server);
         const int port = server.Start();
+        CTestServer::SOptions partnerOptions;
+        partnerOptions.log = options.log;
+        CTestServer partner(partnerOptions);
+        RegisterCarRentalPartnerEndpoints(partner);
+        const int partnerPort = partner.Start();
         std::cout << "listening on " << CTestServer::kHost << ':' << port << (server.IsHttps() ? " (https)" : " (http)")
                   << std::endl;
+        std::cout << "car-rental partner on " << CTestServer::kHost << ':' << partnerPort << " (http)" << std::endl;
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        partner.Stop();
         server.Stop();
     } catch (const std::exception& failure) {
         std::cerr << "velmora-testserver: " << failure.what() << '\n';

@@ -203,10 +203,6 @@ UINT MainMenuUnbuiltCommandTip(UINT command)
     switch (command) {
     case Cmd::Settings:
         return IDS_MENU_TIP_SETTINGS;
-    case Cmd::SpectraneExchange:
-        return IDS_MENU_TIP_DESK_EXCHANGE;
-    case Cmd::CarRental:
-        return IDS_MENU_TIP_CAR_RENTAL;
     default:
         return 0;
     }

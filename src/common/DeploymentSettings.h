@@ -9,6 +9,14 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
+// One agency's access to the car-rental partner.
+struct SCarRentalAccount
+{
+    DWORD customer = 0;  // the agency's customer number
+    CString agentRef;
+    CString password;  // never logged
+};
+
 struct SDeploymentSettings
 {
     // Base64 of "user:password" of the program's own server requests (never logged).
@@ -42,6 +50,11 @@ struct SDeploymentSettings
     CString maskGatewayPassword;  // never logged
     // The access key the Selling Platform's automation interface asks for (never logged).
     CString sellingPlatformAccessKey = L"h3kq7e2m8w4t";
+    // The car-rental partner: its host and port (plain HTTP) and one access row per agency. No
+    // access is built in: an agency without a row asks the partner with empty values.
+    CString carRentalPartnerHost = L"opencar.holidayauto.example";
+    int carRentalPartnerPort = 80;
+    std::vector<SCarRentalAccount> carRentalAccounts;
     // How long an export waits for a local reservation client (TCP, local HTTP service).
     DWORD exportClientTimeoutMs = 10000;
 };

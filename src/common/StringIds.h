@@ -1175,6 +1175,55 @@ inline constexpr UINT IDS_POPUP_BAR_TAMSEL_MASK = 63000;  // "Tamsel Mask"
 inline constexpr UINT IDS_POPUP_NO_TARGET = 63001;
 // "Die Seite hat kein gültiges Angebot übergeben. Es wurde nichts übertragen."
 inline constexpr UINT IDS_POPUP_INVALID_OFFER = 63002;
+// --- car rental -------------------------------------------------------------------------------
+inline constexpr UINT IDS_CAR_RENTAL_NOT_REACHED = 4541;        // "Anfrage bei Holiday Auto scheitert."
+inline constexpr UINT IDS_CAR_RENTAL_DATE_FORMAT = 4542;        // "Bitte überprüfen Sie das Abflugdatum Eingabeformat: TTMMJJ"
+inline constexpr UINT IDS_CAR_RENTAL_UNREADABLE = 4543;         // "Fehler in der Rückgabe von Holiday Auto."
+inline constexpr UINT IDS_CAR_RENTAL_CONDITIONS_FAILED = 4544;  // "Fehler bei der Anfrage der Informationen."
+inline constexpr UINT IDS_CAR_RENTAL_COL_TYPE = 4545;           // "Wagentyp"
+inline constexpr UINT IDS_CAR_RENTAL_COL_GROUP = 4546;          // "Grp"
+inline constexpr UINT IDS_CAR_RENTAL_COL_PRICE = 4547;          // "Euro"
+inline constexpr UINT IDS_CAR_RENTAL_COL_PRICE_CANX = 4548;     // "Euro+"
+inline constexpr UINT IDS_CAR_RENTAL_COL_PROMO = 4549;          // "Promo"
+inline constexpr UINT IDS_CAR_RENTAL_COL_PROMO_CANX = 4550;     // "Promo+"
+inline constexpr UINT IDS_CAR_RENTAL_CAPTION = 64000;           // "Orvado - Mietwagen"
+inline constexpr UINT IDS_CAR_RENTAL_SEARCH = 64001;            // "Suche starten"
+inline constexpr UINT IDS_CAR_RENTAL_CLOSE = 64002;             // "Schließen"
+inline constexpr UINT IDS_CAR_RENTAL_BOOK = 64003;              // "Buchen"
+inline constexpr UINT IDS_CAR_RENTAL_LEGEND = 64004;            // "Legende"
+inline constexpr UINT IDS_CAR_RENTAL_LEGEND_TEXT = 64005;       // "aut Automatik a/c Klima cd CD-Radio dr Anz. Türen str Anz..."
+inline constexpr UINT IDS_CAR_RENTAL_SETTINGS = 64006;          // "Einstellungen"
+inline constexpr UINT IDS_CAR_RENTAL_START = 64007;             // "Anmiettag:"
+inline constexpr UINT IDS_CAR_RENTAL_DAYS = 64008;              // "Dauer:"
+inline constexpr UINT IDS_CAR_RENTAL_STATION = 64009;           // "Station:"
+inline constexpr UINT IDS_CAR_RENTAL_SERVER_ERROR = 64010;      // "Holiday Auto antwortet mit einem Fehler (HTTP %d)."
+inline constexpr UINT IDS_CAR_RENTAL_REFUSED = 64011;           // "Holiday Auto lehnt die Anfrage ab: %s"
+inline constexpr UINT IDS_CAR_RENTAL_NO_CARS = 64012;           // "Holiday Auto bietet für diese Station und Zeit keine Wage..."
+inline constexpr UINT IDS_CAR_RENTAL_NO_DATE = 64013;           // "Bitte geben Sie den Anmiettag ein."
+inline constexpr UINT IDS_CAR_RENTAL_SEARCHING = 64014;         // "Holiday Auto wird angefragt ..."
+
+// --- desk exchange ----------------------------------------------------------------------------
+inline constexpr UINT IDS_DESK_LOAD = 4747;             // "Auswahl laden"
+inline constexpr UINT IDS_DESK_DELETE_LIST = 4748;      // "Liste löschen"
+inline constexpr UINT IDS_DESK_ACTION = 4749;           // "Aktion:"
+inline constexpr UINT IDS_DESK_REFRESH = 4750;          // "Aktualisieren"
+inline constexpr UINT IDS_DESK_DELETED = 4751;          // "Ihre Liste wurden vollständig gelöscht."
+inline constexpr UINT IDS_DESK_DELETE_QUESTION = 4752;  // "Soll die gesamte Liste gelöscht werden?"
+inline constexpr UINT IDS_DESK_RECEIVED = 4754;         // "Empfangen"
+inline constexpr UINT IDS_DESK_COL_PROVIDER = 4756;     // "Bereit gestellt von"
+inline constexpr UINT IDS_DESK_COL_PACKAGE = 4757;      // "Paket"
+inline constexpr UINT IDS_DESK_COL_NUMBER = 4758;       // "Nr."
+inline constexpr UINT IDS_DESK_COL_TYPE = 4760;         // "Typ"
+inline constexpr UINT IDS_DESK_SERVER_ERROR = 64020;    // "Der Server meldet einen Fehler: %s"
+inline constexpr UINT IDS_DESK_UNREADABLE = 64021;      // "ERROR: Die Antwort des Servers ist nicht lesbar."
+inline constexpr UINT IDS_DESK_EMPTY = 64022;           // "Für Sie liegen keine Pakete bereit."
+inline constexpr UINT IDS_DESK_INVALID_FIELDS = 64023;  // "Das Paket wurde nicht geladen: diese Angaben sind ungülti..."
+
+// --- customer data ----------------------------------------------------------------------------
+inline constexpr UINT IDS_CUSTOMER_DATA_CAPTION = 4835;    // "Neue Kundendaten"
+inline constexpr UINT IDS_CUSTOMER_DATA_MIDOFFICE = 4836;  // "Daten aus dem Midoffice-System: %s"
+inline constexpr UINT IDS_CUSTOMER_DATA_NUMBER = 4837;     // "Kundennummer: %s"
+inline constexpr UINT IDS_CUSTOMER_DATA_GROUP = 4838;      // "Kundendaten:"
 
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
@@ -2219,4 +2268,48 @@ inline constexpr std::array kAllStringIds = {
     IDS_POPUP_BAR_TAMSEL_MASK,
     IDS_POPUP_NO_TARGET,
     IDS_POPUP_INVALID_OFFER,
+    IDS_CAR_RENTAL_NOT_REACHED,
+    IDS_CAR_RENTAL_DATE_FORMAT,
+    IDS_CAR_RENTAL_UNREADABLE,
+    IDS_CAR_RENTAL_CONDITIONS_FAILED,
+    IDS_CAR_RENTAL_COL_TYPE,
+    IDS_CAR_RENTAL_COL_GROUP,
+    IDS_CAR_RENTAL_COL_PRICE,
+    IDS_CAR_RENTAL_COL_PRICE_CANX,
+    IDS_CAR_RENTAL_COL_PROMO,
+    IDS_CAR_RENTAL_COL_PROMO_CANX,
+    IDS_CAR_RENTAL_CAPTION,
+    IDS_CAR_RENTAL_SEARCH,
+    IDS_CAR_RENTAL_CLOSE,
+    IDS_CAR_RENTAL_BOOK,
+    IDS_CAR_RENTAL_LEGEND,
+    IDS_CAR_RENTAL_LEGEND_TEXT,
+    IDS_CAR_RENTAL_SETTINGS,
+    IDS_CAR_RENTAL_START,
+    IDS_CAR_RENTAL_DAYS,
+    IDS_CAR_RENTAL_STATION,
+    IDS_CAR_RENTAL_SERVER_ERROR,
+    IDS_CAR_RENTAL_REFUSED,
+    IDS_CAR_RENTAL_NO_CARS,
+    IDS_CAR_RENTAL_NO_DATE,
+    IDS_CAR_RENTAL_SEARCHING,
+    IDS_DESK_LOAD,
+    IDS_DESK_DELETE_LIST,
+    IDS_DESK_ACTION,
+    IDS_DESK_REFRESH,
+    IDS_DESK_DELETED,
+    IDS_DESK_DELETE_QUESTION,
+    IDS_DESK_RECEIVED,
+    IDS_DESK_COL_PROVIDER,
+    IDS_DESK_COL_PACKAGE,
+    IDS_DESK_COL_NUMBER,
+    IDS_DESK_COL_TYPE,
+    IDS_DESK_SERVER_ERROR,
+    IDS_DESK_UNREADABLE,
+    IDS_DESK_EMPTY,
+    IDS_DESK_INVALID_FIELDS,
+    IDS_CUSTOMER_DATA_CAPTION,
+    IDS_CUSTOMER_DATA_MIDOFFICE,
+    IDS_CUSTOMER_DATA_NUMBER,
+    IDS_CUSTOMER_DATA_GROUP,
 };

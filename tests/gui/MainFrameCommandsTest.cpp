@@ -3,6 +3,7 @@
 // scheduled-flight pages of a workspace; closing a terminal mask or the web results of a
 // customer tab; the "Hotel Info" popup; the lock-key panes of the status bar, by keyboard.
 #include "application/ui/MainFrame.h"
+#include "export/ui/MietwagenDlg.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -609,6 +610,7 @@ TEST_F(MenuWalk, EveryEnabledCommandOfTheMenuBarOpensChangesOrSendsSomething)
     // booking mask, desk users, attribute cache, agency administration.
     LogIn(0x8 | 0x400 | 0x100000 | 2097157, 20971520 | 0x10000);
     m_app.MutableSwitches().m_dwSwitches |= 0x400000;  // car rental
+    CMietwagenDlg::InstallForBars();
     m_frame->HandelLogin(SLoginResult{});
     CloseModalDialogsSoon();
     m_frame->UpdateMenuState();
@@ -655,12 +657,13 @@ TEST_F(MenuWalk, EveryEnabledCommandOfTheMenuBarOpensChangesOrSendsSomething)
         RunLoopUntil([&] { return !(seenAfterUpdate() == before); }, 3s);
         EXPECT_FALSE(seenAfterUpdate() == before) << "the command did nothing the agent could see";
     }
-    for (UINT unbuilt : {MainMenuCommand::Settings, MainMenuCommand::SpectraneExchange, MainMenuCommand::CarRental}) {
+    for (UINT unbuilt : {MainMenuCommand::Settings}) {
         const wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(unbuilt));
         ASSERT_NE(item, nullptr) << unbuilt;
         EXPECT_FALSE(item->IsEnabled()) << unbuilt;
     }
     m_modalCloser.Stop();
+    COfferDlgBarBase::SetCarRentalOpener(nullptr);
 }
 
 }  // namespace

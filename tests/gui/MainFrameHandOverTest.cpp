@@ -484,13 +484,14 @@ TEST(NewCustomerDataDlgTest, ShowsTheCustomerAndIsDrivenByTheKeyboard)
     mask.m_customer.m_strStreet = L"Hauptstr. 1";
     mask.m_customer.m_strZipCode = L"44787";
     mask.m_customer.m_strLocation = L"Bochum";
-    const std::vector<CNewCustomerDataDlg::Choice> choices = {
-        {L"Nur in die Buchungsmaske übertragen.", -1}, {L"Neuen Beratungstab (Roth, Udo) erstellen.", -2}};
-    EXPECT_EQ(
-        CNewCustomerDataDlg::CustomerText(MidOf(L"K-9"), mask), CString(L"Roth, Udo\nHauptstr. 1\n44787 Bochum\nK-9"));
+    const std::vector<CNewCustomerDataDlg::Choice> choices = {{L"Nur in die Buchungsmaske übertragen.", -1},
+        {L"Neuen Beratungstab (Roth, Udo) erstellen.", -2}, {L"Beratung", 3}};
+    const std::string sheet = CNewCustomerDataDlg::CustomerRtf(mask);
+    EXPECT_NE(sheet.find("\\b\\f0\\fs18 Udo Roth\\b0\\line Hauptstr. 1\\line 44787 Bochum\\par"), std::string::npos)
+        << sheet;
 
     CString title;
-    LoadAppString(title, IDS_CUSTOMER_DATA_TITLE);
+    LoadAppString(title, IDS_CUSTOMER_DATA_CAPTION);
     const auto drive = [&title](std::vector<std::string> keys) {
         return std::thread([&title, keys] {
             vel::test::ChildProcess search("xdotool",
@@ -519,6 +520,7 @@ TEST(NewCustomerDataDlgTest, ShowsTheCustomerAndIsDrivenByTheKeyboard)
         std::thread typist = drive({"Escape"});
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         typist.join();
+        EXPECT_EQ(dialog.m_nChoice, -1);
     }
 }
 

@@ -97,6 +97,10 @@ void TestServerProcess::Start()
             "velmora-testserver did not start (first line \"" + line + "\", exit code " + std::to_string(code) + ")");
     }
     m_port = std::stoi(match[1]);
+    static const std::regex kPartner(R"(^car-rental partner on 127\.0\.0\.1:(\d+) \(http\)$)");
+    const std::string partnerLine = ReadFirstLine(output.ReadEnd(), kStartTimeout);
+    if (std::regex_match(partnerLine, match, kPartner))
+        m_carRentalPort = std::stoi(match[1]);
 }
 
 std::vector<std::string> TestServerProcess::Arguments() const

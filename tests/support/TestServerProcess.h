@@ -47,6 +47,8 @@ public:
 
     pid_t Pid() const { return m_pid; }
     int Port() const { return m_port; }
+    // The car-rental partner's stand-in (plain HTTP on 127.0.0.1); 0 when it did not start.
+    int CarRentalPort() const { return m_carRentalPort; }
     bool IsHttps() const { return !m_options.certFile.empty(); }
     std::string BaseUrl() const;
     // A client for this server; over HTTPS it trusts `caFile` and checks the host.
@@ -68,6 +70,7 @@ private:
     SOptions m_options;
     pid_t m_pid = -1;
     int m_port = 0;
+    int m_carRentalPort = 0;
 };
 
 }  // namespace vel::test

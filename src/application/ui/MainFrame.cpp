@@ -1,4 +1,6 @@
 #include "application/ui/MainFrame.h"
+
+#include "offers/ui/SpectrHandShake.h"
 #include "tags/TagStores.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
@@ -357,6 +359,8 @@ void CMainFrame::CreateSearchBars()
         {static_cast<COfferDlgBarBase*>(m_mainBar), static_cast<COfferDlgBarBase*>(m_flightBar)}) {
         bar->SetPortChangedHandler([this](int port) { OnBarPortChanged(port); });
         bar->SetFrame(this);
+        // Hand-overs that arrive as text (a car booked for the mask) reach the frame from here.
+        bar->SetMainWindowTarget(GetSafeHwnd());
     }
     m_mainBar->UpdateTravelTypeLabels(0);
     m_mainBar->LayoutControls();
@@ -1741,6 +1745,28 @@ void CMainFrame::OpenSearchInCustomerTab(int port, int option, const CString& re
     m_currentBar->SetDestinationText(record, option);
 }
 
+void CMainFrame::OnDeskExchange()
+{
+    const COfferViewApp* app = AfxGetApp();
+    CSpectrHandShake dialog(
+        this, app != nullptr ? app->Agent().m_nUserId : 0, [this](const ODDLGDATA& form) { LoadDeskPackage(form); });
+    dialog.DoModal();
+}
+
+void CMainFrame::LoadDeskPackage(const ODDLGDATA& form)
+{
+    if (!SelectOrCreateCustomerTab(L"Spectrane") || m_currentBar == nullptr)
+        return;
+    m_currentBar->ApplySearchData(form, 0);
+    if (COfferViewApp* app = AfxGetApp())
+        app->MutableSwitches().m_dwSwitches |= Switch0::OneHotelSearch;
+    if (CGridView* regions = GetGridView(GridKind::Regions, TRUE)) {
+        auto* search = new wxCommandEvent(wxEVT_BUTTON, CGridView::IdRefresh);
+        search->SetEventObject(regions);
+        wxQueueEvent(regions, search);
+    }
+}
+
 // ---------------------------------------------------------------- commands
 
 void CMainFrame::SetBookedOutFilter(int mode)
@@ -1861,6 +1887,9 @@ void CMainFrame::OnCommand(int id)
         break;
     case 32772:
         m_currentBar->OpenCarRental();
+        break;
+    case MainMenuCommand::SpectraneExchange:
+        OnDeskExchange();
         break;
     case 32827:
         // The caches start again: the age update a second later loads everything anew.

@@ -165,6 +165,10 @@ public:
     void SaveSplitterPositions();
     BOOL SelectTab(int index);
     BOOL SelectCustomerTab(const CString& name);
+    // The desk exchange dialog; a package it loads goes into the "Spectrane" customer tab,
+    // whose regions search then starts.
+    void OnDeskExchange();
+    void LoadDeskPackage(const ODDLGDATA& form);
     void OpenSearchInCustomerTab(int port, int option, const CString& record);
     BOOL SwitchSearchBar(int port);
     void OnCloseCustomerTab();

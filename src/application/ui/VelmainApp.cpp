@@ -49,6 +49,7 @@
 #include "search/RegionTable.h"
 #include "search/ui/DreamReader.h"
 #include "export/ui/BarExportHost.h"
+#include "export/ui/MietwagenDlg.h"
 #include "search/ui/OfferDlgBarBase.h"
 #include "search/ui/TagCheckList.h"
 #include "tags/ui/TagList.h"
@@ -135,6 +136,7 @@ CVelmainApp::CVelmainApp()
     static COfferDialogs offerDialogs;
     COfferDlgBarBase::SetOfferDialogs(&offerDialogs);
     CBarExportHost::InstallBarExports();
+    CMietwagenDlg::InstallForBars();
 }
 
 CVelmainApp::~CVelmainApp()

@@ -1,10 +1,11 @@
 #pragma once
 
-// The customer that a booking page hands over, shown to the agent with the choices of where the
-// data goes (the web booking mask, a new customer tab or an existing one). Template 340.
+// The customer that a mid-office system hands over, shown to the agent with the choices of
+// where the data goes (the web booking mask, a new customer tab or an existing one), one radio
+// button each. Template 340. The customer sheet is the RTF of CRtfTemplate, shown read-only.
 //
-// Stand-in: the customer's data as plain text and the choices as a list; the formatted customer
-// sheet comes with the booking masks.
+// OK takes the value of the checked choice; Cancel and Escape leave the choice at -1. Without
+// choices there is nothing to take: OK stays greyed.
 
 #include <wx/dialog.h>
 
@@ -14,14 +15,21 @@
 #include "net/ODR_MidOffice.h"
 #include "platform/CString.h"
 
-class wxListBox;
+class CVRColorButton;
+class wxHtmlWindow;
+class wxRadioButton;
+class wxStaticBox;
+class wxStaticText;
 
 class CNewCustomerDataDlg : public wxDialog
 {
 public:
     static constexpr int IDD = 340;
-    static constexpr int IDC_CUSTOMER = 1001;
-    static constexpr int IDC_CHOICES = 1002;
+    static constexpr int IDC_MIDOFFICE_GROUP = 2287;
+    static constexpr int IDC_CUSTOMER_NUMBER = 2288;
+    static constexpr int IDC_CUSTOMER_GROUP = 2289;
+    static constexpr int IDC_CUSTOMER = 2290;
+    static constexpr int IDC_FIRST_CHOICE = 100;
 
     struct Choice
     {
@@ -35,15 +43,22 @@ public:
     // IDOK or IDCANCEL; after IDOK the chosen entry's value is in m_nChoice.
     int DoModal();
 
-    // The customer as the dialog shows it: name, address, phone numbers, e-mail, then the
-    // mid-office customer and order.
-    static CString CustomerText(const CODR_MidOffice& midOffice, const CODR_MaskData& maskData);
+    // The customer sheet as RTF, filled from the customer record.
+    static std::string CustomerRtf(const CODR_MaskData& maskData);
 
-    int m_nChoice = 0;
+    int m_nChoice = -1;
 
 private:
-    void OnOk(wxCommandEvent& event);
+    void BuildControls(const CODR_MidOffice& midOffice, const CODR_MaskData& maskData);
+    void Layout(const wxSize& client);
+    void OnOk();
 
     std::vector<Choice> m_choices;
-    wxListBox* m_list = nullptr;
+    std::vector<wxRadioButton*> m_radios;
+    wxStaticBox* m_midOfficeGroup = nullptr;
+    wxStaticBox* m_customerGroup = nullptr;
+    wxStaticText* m_customerNumber = nullptr;
+    wxHtmlWindow* m_customer = nullptr;
+    CVRColorButton* m_ok = nullptr;
+    CVRColorButton* m_cancel = nullptr;
 };

@@ -1139,7 +1139,54 @@ void COfferDlgBarBase::SetPortText(const CString& text)
     m_state.strPort = text;
 }
 
-void COfferDlgBarBase::OpenCarRental() { }
+namespace {
+COfferDlgBarBase::CarRentalOpener g_carRentalOpener;
+}  // namespace
+
+void COfferDlgBarBase::SetCarRentalOpener(CarRentalOpener opener)
+{
+    g_carRentalOpener = std::move(opener);
+}
+
+COfferDlgBarBase::SCarRentalStart COfferDlgBarBase::GetCarRentalStart() const
+{
+    SCarRentalStart start;
+    start.station = m_state.strSelectedOffer;
+    if (m_state.nOfferDate != 0) {
+        const std::time_t time = static_cast<std::time_t>(m_state.nOfferDate);
+        std::tm local{};
+        localtime_r(&time, &local);
+        start.startDate.Format(L"%02d%02d%02d", local.tm_mday, local.tm_mon + 1, (local.tm_year + 1900) % 100);
+        start.days = m_state.nOfferDuration;
+    } else {
+        const auto* date = dynamic_cast<const wxTextCtrl*>(FindWindow(BarId::DateHin));
+        CString text = date != nullptr ? FromWx(date->GetValue()) : CString();
+        text.Trim();
+        if (const int dash = text.Find(L'-'); dash >= 0)
+            text = text.Left(dash);
+        if (text.GetLength() > 6)
+            text = text.Left(text.GetLength() / 2);
+        start.startDate = text;
+        const auto* duration = dynamic_cast<const wxTextCtrl*>(FindWindow(BarId::Duration));
+        start.days = duration != nullptr
+            ? static_cast<int>(std::wcstol(FromWx(duration->GetValue()).GetString(), nullptr, 10))
+            : 0;
+    }
+    if (start.days < 1)
+        start.days = 7;
+    const CString persons = GetPersonsParam(0);
+    int count = 0;
+    for (int i = 0; i < persons.GetLength(); ++i)
+        count += persons[i] == L';' ? 1 : 0;
+    start.persons = count > 0 ? count : 1;
+    return start;
+}
+
+void COfferDlgBarBase::OpenCarRental()
+{
+    if (g_carRentalOpener)
+        g_carRentalOpener(*this, GetCarRentalStart());
+}
 
 void COfferDlgBarBase::SetDestinationText(const CString& record, int)
 {
@@ -1199,6 +1246,11 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return OnOfferStatus(lParam);
     case UM_AVAILABILITYCHECKED:
         return OnAvailabilityChecked(wParam, lParam);
+    case WM_COMMAND:
+        // The grids' "Mietwagen auswählen" reaches the bar as the menu's car-rental command.
+        if (wParam == kCarRentalCommand)
+            OpenCarRental();
+        return 0;
     default:
         return 0;
     }

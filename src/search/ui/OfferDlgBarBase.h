@@ -12,6 +12,7 @@
 // (Received).
 
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 #include <ctime>
 #include <functional>
@@ -68,6 +69,26 @@ public:
     // by the application. Without one the bar only records the exports it receives.
     using ExportHostFactory = std::function<std::unique_ptr<IExportHubHost>(COfferDlgBarBase& bar)>;
     static void SetExportHostFactory(ExportHostFactory factory);
+    // What the car-rental dialog starts with: the pick-up station, the first rental day as
+    // typed ("DDMMYY"), the number of days and of persons.
+    struct SCarRentalStart
+    {
+        CString station;
+        CString startDate;
+        int days = 7;
+        int persons = 1;
+    };
+    // Opens the bar's car-rental dialog, or fills the one it has; installed once by the
+    // application (the dialog belongs to the export windows). Without one the command does
+    // nothing.
+    static constexpr WPARAM kCarRentalCommand = 32772;
+    using CarRentalOpener = std::function<void(COfferDlgBarBase& bar, const SCarRentalStart& start)>;
+    static void SetCarRentalOpener(CarRentalOpener opener);
+    SCarRentalStart GetCarRentalStart() const;
+    // The bar's car-rental dialog (one at a time; it clears the reference when it goes) and the
+    // place where it was last.
+    wxWeakRef<wxWindow> m_carRentalDialog;
+    wxPoint m_carRentalPosition{0, 0};
     // The bar's export hub once an export reached it; null before.
     CCrsExportHub* GetExportHub() const { return m_exportHub.get(); }
 

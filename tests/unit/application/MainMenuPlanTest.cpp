@@ -254,8 +254,6 @@ TEST(MainMenuItemUpdateTest, CommandsWhoseWindowsAreNotBuiltAreGreyedWithTheirTi
 {
     const std::vector<std::pair<UINT, UINT>> unbuilt = {
         {Cmd::Settings, IDS_MENU_TIP_SETTINGS},
-        {Cmd::SpectraneExchange, IDS_MENU_TIP_DESK_EXCHANGE},
-        {Cmd::CarRental, IDS_MENU_TIP_CAR_RENTAL},
     };
     SMenuUpdateState state;
     state.market = L"DE";

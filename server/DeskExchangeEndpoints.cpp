@@ -1,0 +1,117 @@
+#include "server/DeskExchangeEndpoints.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include <json/json.h>
+
+#include "server/BasicAuthorization.h"
+#include "server/TestServer.h"
+
+namespace {
+
+constexpr const char* kPath = "/orvado/spectr/send_packages_spectrane.php";
+constexpr const char* kTextType = "text/plain; charset=utf-8";
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+
+struct SPackage
+{
+    const char* id;
+    const char* type;
+    const char* user;
+    const char* name;
+    const char* offer;  // the getoffer answer
+};
+
+const SPackage kPackages[] = {
+    {"1101", "Pauschal", "Jörg Berger", "Mallorca Juni",
+        R"({"port":"654","participants":"30;28;7","stars":"4","boardtype":2,"roomtype":1,"HotelBit":0,)"
+        R"("price":"2500","operator":"","departureairports":"MUC","destinationairports":"PMI","minduration":7,)"
+        R"("maxduration":14,"startdate":"1811844000","returndate":"1813053600"})"},
+    {"1102", "Hotel", "Anna Weiß", "Kreta Hotels",
+        R"({"port":"653","participants":"30;30","roomtype":"Doppelzimmer","startdate":"morgen"})"},
+    {"1103", "Pauschal", "Team Nord", "Defekt", R"({"port":"654","participants":)"},
+};
+
+class CDeskStore
+{
+public:
+    // The user's packages: all until the user deleted them.
+    Json::Value List(const std::string& user)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        Json::Value list(Json::arrayValue);
+        if (m_removed.count(user) != 0)
+            return list;
+        for (const SPackage& package : kPackages) {
+            Json::Value entry;
+            entry["OfferID"] = package.id;
+            entry["PackageType"] = package.type;
+            entry["Username"] = package.user;
+            entry["Bezeichner"] = package.name;
+            list.append(entry);
+        }
+        return list;
+    }
+
+    const SPackage* Find(const std::string& user, const std::string& id)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_removed.count(user) != 0)
+            return nullptr;
+        for (const SPackage& package : kPackages) {
+            if (id == package.id)
+                return &package;
+        }
+        return nullptr;
+    }
+
+    void Remove(const std::string& user)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_removed.insert(user);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<std::string> m_removed;
+};
+
+}  // namespace
+
+void RegisterDeskExchangeEndpoints(CTestServer& server)
+{
+    auto store = std::make_shared<CDeskStore>();
+    server.OnGet(kPath, [&server, store](const httplib::Request& request, httplib::Response& response) {
+        if (!CarriesBasicCredential(request, server.BasicCredential())) {
+            response.set_content("ERROR: 403", kTextType);
+            return;
+        }
+        const std::string user = request.get_param_value("GetUserID");
+        if (user == "666") {
+            response.set_content("ERROR: unknown user", kTextType);
+            return;
+        }
+        const std::string action = request.get_param_value("action");
+        if (action == "offerlist") {
+            Json::StreamWriterBuilder writer;
+            writer["indentation"] = "";
+            writer["emitUTF8"] = true;
+            response.set_content(Json::writeString(writer, store->List(user)), kJsonType);
+        } else if (action == "getoffer") {
+            const SPackage* package = store->Find(user, request.get_param_value("OfferID"));
+            if (package == nullptr)
+                response.set_content("ERROR: no such offer", kTextType);
+            else
+                response.set_content(package->offer, kJsonType);
+        } else if (action == "removeoffers") {
+            store->Remove(user);
+            response.set_content("OK", kTextType);
+        } else {
+            response.set_content("ERROR: unknown action", kTextType);
+        }
+    });
+}
