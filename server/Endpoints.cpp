@@ -12,6 +12,7 @@
 #include "server/ProductComparisonEndpoints.h"
 #include "server/SearchEndpoints.h"
 #include "server/ServiceCenterEndpoints.h"
+#include "server/SettingsEndpoints.h"
 #include "server/TagEndpoints.h"
 #include "server/TestServer.h"
 #include "server/UpdateEndpoints.h"
@@ -38,6 +39,7 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterCrsExportEndpoints(server, login);
     RegisterUpdateEndpoints(server);
     RegisterNameSearchEndpoints(server);
+    RegisterSettingsEndpoints(server);
     RegisterVacancyCheckEndpoints(server);
     RegisterBookingPagesEndpoints(server);
     RegisterFlightFormEndpoints(server);

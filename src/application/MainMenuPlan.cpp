@@ -201,8 +201,6 @@ SMainMenuPlan PlanMainMenu(const SMainMenuAccount& account, const MenuTextLoader
 UINT MainMenuUnbuiltCommandTip(UINT command)
 {
     switch (command) {
-    case Cmd::Settings:
-        return IDS_MENU_TIP_SETTINGS;
     case Cmd::SpectraneExchange:
         return IDS_MENU_TIP_DESK_EXCHANGE;
     case Cmd::CarRental:

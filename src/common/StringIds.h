@@ -255,7 +255,6 @@ inline constexpr UINT IDS_MENU_SETTINGS = 61011;              // "Einstellungen.
 inline constexpr UINT IDS_MENU_EXCLUSIVE_ONLY = 61012;        // "nur Exklusivdaten anzeigen"
 inline constexpr UINT IDS_MENU_VIZEDIV = 61013;               // "VizeDiv Reseller"
 // Tooltips of menu commands that stay greyed until their windows are built.
-inline constexpr UINT IDS_MENU_TIP_SETTINGS = 61014;          // "Die Einstellungen kommen mit einer späteren Version."
 inline constexpr UINT IDS_MENU_TIP_DESK_EXCHANGE = 61016;     // "Der Datenaustausch mit KL-Spectrane kommt mit ..."
 inline constexpr UINT IDS_MENU_TIP_ATTRIBUTE_CACHE = 61017;   // "Die Attribute werden mit den Hotel-Tags ..."
 inline constexpr UINT IDS_MENU_TIP_CAR_RENTAL = 61018;        // "Die Mietwagensuche kommt mit einer späteren Version."
@@ -429,6 +428,7 @@ inline constexpr UINT IDS_DOUBLE_CLICK_OFFICE = 67018;  // "Standard Bürovorgab
 inline constexpr UINT IDS_DOUBLE_CLICK_COMPARISON = 67019;  // "Produktvergleich öffnen"
 inline constexpr UINT IDS_DOUBLE_CLICK_MULTI_VACANCY = 67020;  // "Multivakanz öffnen"
 inline constexpr UINT IDS_DOUBLE_CLICK_VACANCY = 67021;  // "Vakanzfenster öffnen"
+inline constexpr UINT IDS_DEFAULTS_XVA_GREEN = 67024;  // "XVA": the free-text operators are marked green
 inline constexpr UINT IDS_DOUBLE_CLICK_GROUP = 67023;  // "Aktion bei einem Doppelklick auf ein Angebot"
 inline constexpr UINT IDS_SAIR_SCREEN_GROUP = 4911;  // "Preisdetails auf dem Bildschirm"
 inline constexpr UINT IDS_SAIR_SCREEN_TOTAL = 4912;  // "nur Gesamtpreis anzeigen"
@@ -1433,7 +1433,6 @@ inline constexpr std::array kAllStringIds = {
     IDS_HOTLINE_TEXT,
     IDS_NAME_TITLE,
     IDS_NAME_PROMPT,
-    IDS_MENU_TIP_SETTINGS,
     IDS_MENU_TIP_DESK_EXCHANGE,
     IDS_MENU_TIP_ATTRIBUTE_CACHE,
     IDS_MENU_TIP_CAR_RENTAL,
@@ -1533,6 +1532,7 @@ inline constexpr std::array kAllStringIds = {
     IDS_DOUBLE_CLICK_MULTI_VACANCY,
     IDS_DOUBLE_CLICK_VACANCY,
     IDS_DOUBLE_CLICK_GROUP,
+    IDS_DEFAULTS_XVA_GREEN,
     IDS_SAIR_SCREEN_GROUP,
     IDS_SAIR_SCREEN_TOTAL,
     IDS_SAIR_SCREEN_ALL,

@@ -253,7 +253,6 @@ TEST(MainMenuItemUpdateTest, RulesOfTheCommands)
 TEST(MainMenuItemUpdateTest, CommandsWhoseWindowsAreNotBuiltAreGreyedWithTheirTip)
 {
     const std::vector<std::pair<UINT, UINT>> unbuilt = {
-        {Cmd::Settings, IDS_MENU_TIP_SETTINGS},
         {Cmd::SpectraneExchange, IDS_MENU_TIP_DESK_EXCHANGE},
         {Cmd::CarRental, IDS_MENU_TIP_CAR_RENTAL},
     };
@@ -267,7 +266,7 @@ TEST(MainMenuItemUpdateTest, CommandsWhoseWindowsAreNotBuiltAreGreyedWithTheirTi
         EXPECT_EQ(update->tipId, tip) << command;
         EXPECT_EQ(MainMenuUnbuiltCommandTip(command), tip) << command;
     }
-    for (UINT works : {Cmd::Faq, Cmd::About}) {
+    for (UINT works : {Cmd::Faq, Cmd::About, Cmd::Settings}) {
         const std::optional<SMenuItemUpdate> built = MainMenuItemUpdate(works, state);
         EXPECT_TRUE(!built.has_value() || (built->enable && built->tipId == 0u)) << "a command that works: " << works;
     }
