@@ -20,8 +20,8 @@ class CPushOptionsToSession;
 
 struct SCrsRow
 {
-    int bit = 0;         // 1 to 15
-    UINT label = 0;      // string id of the system's name, 0 for a system without one
+    int bit = 0;     // 1 to 15
+    UINT label = 0;  // string id of the system's name, 0 for a system without one
     bool listed = false;
     bool preferred = false;
     CString shortCode;

@@ -96,8 +96,8 @@ CString COperatorSetSave::BuildQuery(
         item.Format(L"%s;%d", EncodedCode(entry.strCode), entry.nSetBits);
         sets += item;
     }
-    return CString(L"?action=save_sets&for=") + (forAgency ? L"agency" : L"office") + L"&sets=" + sets +
-        L"&SID=" + EncodedCode(sessionId);
+    return CString(L"?action=save_sets&for=") + (forAgency ? L"agency" : L"office") + L"&sets=" + sets + L"&SID=" +
+        EncodedCode(sessionId);
 }
 
 COperatorSetSave::SResult COperatorSetSave::ReadAnswer(const std::string& answer)

@@ -76,17 +76,16 @@ void CPageCrsSettings::BuildRows(wxSizer* sizer)
         controls.bit = row.bit;
         controls.listed = new wxCheckBox(this, kListedId + row.bit, wxString());
         controls.listed->SetValue(row.listed);
-        controls.preferred =
-            new wxRadioButton(this, kPreferredId + row.bit, wxString(), wxDefaultPosition, wxDefaultSize,
-                firstRow ? wxRB_GROUP : 0);
+        controls.preferred = new wxRadioButton(
+            this, kPreferredId + row.bit, wxString(), wxDefaultPosition, wxDefaultSize, firstRow ? wxRB_GROUP : 0);
         controls.preferred->SetValue(row.preferred);
         m_preferenceChosen = m_preferenceChosen || row.preferred;
         grid->Add(controls.listed, 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(controls.preferred, 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(new wxStaticText(this, wxID_ANY, LabelText(row)), 0, wxALIGN_CENTER_VERTICAL);
         if (shortCodes) {
-            controls.shortCode = new wxTextCtrl(this, kShortCodeId + row.bit, ToWx(row.shortCode), wxDefaultPosition,
-                wxSize(60, -1));
+            controls.shortCode =
+                new wxTextCtrl(this, kShortCodeId + row.bit, ToWx(row.shortCode), wxDefaultPosition, wxSize(60, -1));
             KeepUpperCase(controls.shortCode);
             controls.shortCode->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
                 event.Skip();
@@ -123,8 +122,7 @@ void CPageCrsSettings::BuildExportChoice(wxSizer* sizer)
         sizer->Add(button, 0, wxLEFT | wxTOP, 4);
         m_exportButtons[i] = button;
     }
-    const int checked =
-        choice == CCrsSettings::kExportIris ? 0 : (choice == CCrsSettings::kExportToma ? 1 : 2);
+    const int checked = choice == CCrsSettings::kExportIris ? 0 : (choice == CCrsSettings::kExportToma ? 1 : 2);
     m_exportButtons[checked]->SetValue(true);
 }
 

@@ -74,8 +74,8 @@ void CPageDefaultSearchSettings::BuildControls()
     grid->Add(setRow);
 
     CString priceLabel;
-    priceLabel.Format(LoadAppText(IDS_DEFAULTS_PRICE),
-        AfxGetApp() != nullptr ? AfxGetApp()->GetCurrencyCode(true) : CString(L"EUR"));
+    priceLabel.Format(
+        LoadAppText(IDS_DEFAULTS_PRICE), AfxGetApp() != nullptr ? AfxGetApp()->GetCurrencyCode(true) : CString(L"EUR"));
     grid->Add(new wxStaticText(this, wxID_ANY, ToWx(priceLabel)), 0, wxALIGN_CENTER_VERTICAL);
     m_price = new wxTextCtrl(this, PriceId, wxString(), wxDefaultPosition, wxSize(120, -1));
     grid->Add(m_price);
@@ -100,11 +100,11 @@ void CPageDefaultSearchSettings::BuildControls()
 
     auto* transferRow = new wxBoxSizer(wxHORIZONTAL);
     transferRow->Add(new wxStaticText(this, wxID_ANY, Text(IDS_DEFAULTS_TRANSFER)), 0, wxRIGHT, 8);
-    const UINT transferTexts[4] = {
-        IDS_DEFAULTS_TRANSFER_OFF, IDS_DEFAULTS_TRANSFER_WITH, IDS_DEFAULTS_TRANSFER_WITHOUT, IDS_DEFAULTS_TRANSFER_CAR};
+    const UINT transferTexts[4] = {IDS_DEFAULTS_TRANSFER_OFF, IDS_DEFAULTS_TRANSFER_WITH, IDS_DEFAULTS_TRANSFER_WITHOUT,
+        IDS_DEFAULTS_TRANSFER_CAR};
     for (int i = 0; i < 4; ++i) {
-        m_transfer[i] = new wxRadioButton(this, TransferOffId + i, Text(transferTexts[i]), wxDefaultPosition,
-            wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
+        m_transfer[i] = new wxRadioButton(
+            this, TransferOffId + i, Text(transferTexts[i]), wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         transferRow->Add(m_transfer[i], 0, wxRIGHT, 8);
     }
     sizer->Add(transferRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
@@ -181,9 +181,8 @@ void CPageDefaultSearchSettings::ReadControls()
     defaults.tourOperator = FromWx(m_operatorText->GetValue());
     defaults.price = CDefaultSearchSettings::ReadPrice(FromWx(m_price->GetValue()));
     defaults.duration = static_cast<int>(CDefaultSearchSettings::ReadDuration(FromWx(m_duration->GetValue())));
-    defaults.durationTo = m_wideScreen
-        ? static_cast<int>(CDefaultSearchSettings::ReadDuration(FromWx(m_durationTo->GetValue())))
-        : 0;
+    defaults.durationTo =
+        m_wideScreen ? static_cast<int>(CDefaultSearchSettings::ReadDuration(FromWx(m_durationTo->GetValue()))) : 0;
     defaults.useOperatorSet = m_operatorSetRadio->GetValue() ? 1 : 0;
     defaults.operatorSetBits = 0;
     for (int i = 0; i < 3; ++i) {

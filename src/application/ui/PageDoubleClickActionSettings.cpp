@@ -25,8 +25,8 @@ CPageDoubleClickActionSettings::CPageDoubleClickActionSettings(wxWindow* parent)
     const int shown = CDoubleClickSettings::ShownAction(m_action, features1);
     bool first = true;
     for (const auto& [id, text] : buttons) {
-        auto* button = new wxRadioButton(box->GetStaticBox(), id, ToWx(LoadAppText(text)), wxDefaultPosition,
-            wxDefaultSize, first ? wxRB_GROUP : 0);
+        auto* button = new wxRadioButton(
+            box->GetStaticBox(), id, ToWx(LoadAppText(text)), wxDefaultPosition, wxDefaultSize, first ? wxRB_GROUP : 0);
         first = false;
         button->SetValue(ActionOfButton(id) == shown);
         if (id == ProductComparisonId)

@@ -15,8 +15,7 @@ CPageMoreTrashSettings::CPageMoreTrashSettings(wxWindow* parent, CPushOptionsToS
     , m_pusher(pusher)
 {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, ToWx(LoadAppText(IDS_MORE_HOTEL_INFO_GROUP)));
-    m_largeImages =
-        new wxCheckBox(box->GetStaticBox(), kLargeImagesId, ToWx(LoadAppText(IDS_MORE_LARGE_GIATA_IMAGES)));
+    m_largeImages = new wxCheckBox(box->GetStaticBox(), kLargeImagesId, ToWx(LoadAppText(IDS_MORE_LARGE_GIATA_IMAGES)));
     const COfferViewApp* app = AfxGetApp();
     m_largeImages->SetValue(app != nullptr && CMoreSettings::LargeHotelImages(*app));
     m_largeImages->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SetModified(); });

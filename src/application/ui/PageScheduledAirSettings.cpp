@@ -28,8 +28,8 @@ CPageScheduledAirSettings::CPageScheduledAirSettings(wxWindow* parent)
     const auto group = [&](UINT caption, int totalId, UINT totalText, int allId, UINT allText, bool all,
                            bool marksChange) {
         auto* box = new wxStaticBoxSizer(wxVERTICAL, this, ToWx(LoadAppText(caption)));
-        auto* total = new wxRadioButton(box->GetStaticBox(), totalId, ToWx(LoadAppText(totalText)), wxDefaultPosition,
-            wxDefaultSize, wxRB_GROUP);
+        auto* total = new wxRadioButton(
+            box->GetStaticBox(), totalId, ToWx(LoadAppText(totalText)), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
         auto* every = new wxRadioButton(box->GetStaticBox(), allId, ToWx(LoadAppText(allText)));
         (all ? every : total)->SetValue(true);
         box->Add(total, 0, wxALL, 4);

@@ -64,7 +64,8 @@ void CPageVaSetSettings::FillGrid()
     }
     if (IsAgencyMode()) {
         // The grid itself refuses changes where the head office manages the sets.
-        m_notice->SetLabel(ToWx(LoadAppText(MayChangeSets() ? IDS_VA_SETS_FOR_ALL_OFFICES : IDS_VA_SETS_BY_HEAD_OFFICE)));
+        m_notice->SetLabel(
+            ToWx(LoadAppText(MayChangeSets() ? IDS_VA_SETS_FOR_ALL_OFFICES : IDS_VA_SETS_BY_HEAD_OFFICE)));
         m_notice->Wrap(560);
     } else {
         m_notice->Hide();
@@ -89,8 +90,8 @@ bool CPageVaSetSettings::OnApply()
     CUrlDirectory::Instance().GetUrl(
         URLID_API_TO_SETTINGS, serviceUrl, app->Agent().m_strCountry, app->Program().m_strLanguage);
     const bool forAgency = IsAgencyMode() && app->Agent().m_session.IsAgvHandling2();
-    const COperatorSetSave::SResult result =
-        COperatorSetSave::Send(serviceUrl, COperatorSetSave::BuildQuery(edited, forAgency, app->Agent().m_strSessionId));
+    const COperatorSetSave::SResult result = COperatorSetSave::Send(
+        serviceUrl, COperatorSetSave::BuildQuery(edited, forAgency, app->Agent().m_strSessionId));
     if (result.outcome != COperatorSetSave::EOutcome::Saved) {
         ShowSaveFailure(static_cast<int>(result.outcome), result.detail);
         return false;
