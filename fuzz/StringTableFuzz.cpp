@@ -31,7 +31,7 @@ void Check(bool condition)
         std::abort();
 }
 
-// The value of every run of decimal digits that could be an id (0 to 65535).
+// The value of every run of decimal digits that could be an id (0 to 4294967295).
 std::set<UINT> CandidateIds(std::string_view text)
 {
     std::set<UINT> ids;
@@ -40,10 +40,10 @@ std::set<UINT> CandidateIds(std::string_view text)
             ++at;
             continue;
         }
-        unsigned long value = 0;
+        unsigned long long value = 0;
         for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
-            value = value > 0xFFFF ? value : value * 10 + static_cast<unsigned long>(text[at] - '0');
-        if (value <= 0xFFFF)
+            value = value > 0xFFFFFFFFULL ? value : value * 10 + static_cast<unsigned long long>(text[at] - '0');
+        if (value <= 0xFFFFFFFFULL)
             ids.insert(static_cast<UINT>(value));
     }
     return ids;

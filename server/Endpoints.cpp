@@ -13,6 +13,7 @@
 #include "server/ProductComparisonEndpoints.h"
 #include "server/SearchEndpoints.h"
 #include "server/ServiceCenterEndpoints.h"
+#include "server/SettingsEndpoints.h"
 #include "server/TagEndpoints.h"
 #include "server/TestServer.h"
 #include "server/UpdateEndpoints.h"
@@ -39,6 +40,7 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterCrsExportEndpoints(server, login);
     RegisterUpdateEndpoints(server);
     RegisterNameSearchEndpoints(server);
+    RegisterSettingsEndpoints(server);
     RegisterVacancyCheckEndpoints(server);
     RegisterBookingPagesEndpoints(server);
     RegisterFlightFormEndpoints(server);

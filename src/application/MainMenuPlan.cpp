@@ -198,20 +198,8 @@ SMainMenuPlan PlanMainMenu(const SMainMenuAccount& account, const MenuTextLoader
     return plan;
 }
 
-UINT MainMenuUnbuiltCommandTip(UINT command)
-{
-    switch (command) {
-    case Cmd::Settings:
-        return IDS_MENU_TIP_SETTINGS;
-    default:
-        return 0;
-    }
-}
-
 std::optional<SMenuItemUpdate> MainMenuItemUpdate(UINT command, const SMenuUpdateState& state)
 {
-    if (const UINT tip = MainMenuUnbuiltCommandTip(command))
-        return SMenuItemUpdate{false, std::nullopt, tip};
     if (command >= Cmd::FirstLogin && command < Cmd::FirstLogin + Cmd::MaxLoginEntries) {
         const std::size_t index = command - Cmd::FirstLogin;
         // The entry of the session's own login is its state: choosing it would log in again as

@@ -138,10 +138,6 @@ struct SMenuItemUpdate
     UINT tipId = 0;             // string id of the tooltip that says why the entry is greyed
 };
 
-// The tooltip of a command whose window is not built yet (0 for every other command): such a
-// command stays greyed, and its tooltip tells the agent why.
-UINT MainMenuUnbuiltCommandTip(UINT command);
-
 // The rule of one command; nothing for commands whose state the frame decides itself (closing
 // a tab) or that have no rule.
 std::optional<SMenuItemUpdate> MainMenuItemUpdate(UINT command, const SMenuUpdateState& state);

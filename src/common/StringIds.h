@@ -255,10 +255,6 @@ inline constexpr UINT IDS_MENU_SETTINGS = 61011;              // "Einstellungen.
 inline constexpr UINT IDS_MENU_EXCLUSIVE_ONLY = 61012;        // "nur Exklusivdaten anzeigen"
 inline constexpr UINT IDS_MENU_VIZEDIV = 61013;               // "VizeDiv Reseller"
 // Tooltips of menu commands that stay greyed until their windows are built.
-inline constexpr UINT IDS_MENU_TIP_SETTINGS = 61014;          // "Die Einstellungen kommen mit einer späteren Version."
-inline constexpr UINT IDS_MENU_TIP_DESK_EXCHANGE = 61016;     // "Der Datenaustausch mit KL-Spectrane kommt mit ..."
-inline constexpr UINT IDS_MENU_TIP_ATTRIBUTE_CACHE = 61017;   // "Die Attribute werden mit den Hotel-Tags ..."
-inline constexpr UINT IDS_MENU_TIP_CAR_RENTAL = 61018;        // "Die Mietwagensuche kommt mit einer späteren Version."
 // The lock-key panes of the status bar.
 inline constexpr UINT IDS_INDICATOR_CAPS = 59137;  // "UF"
 inline constexpr UINT IDS_INDICATOR_NUM = 59138;   // "NUM"
@@ -385,6 +381,67 @@ inline constexpr UINT IDS_VA_HEADER_SET2 = 9711;       // "Set2"
 inline constexpr UINT IDS_VA_HEADER_SET3 = 9712;       // "Set3"
 inline constexpr UINT IDS_VA_HEADER_CODE = 9713;       // "Kürzel"
 inline constexpr UINT IDS_VA_HEADER_NAME = 9714;       // "Veranstalter"
+
+// --- settings sheet and its pages ---------------------------------------------------------------
+inline constexpr UINT IDS_SETTINGS_CRS_PAGE = 4645;  // "Res.-Systeme"
+inline constexpr UINT IDS_SETTINGS_DEFAULT_SEARCH_PAGE = 4646;  // "Häufige Suchkriterien"
+inline constexpr UINT IDS_SETTINGS_OPERATOR_SET_PAGE = 4866;  // "Veranstalter-Set"
+inline constexpr UINT IDS_SETTINGS_DOUBLE_CLICK_PAGE = 4867;  // "Doppelklick"
+inline constexpr UINT IDS_SETTINGS_SCHEDULED_AIR_PAGE = 4904;  // "Linienflug"
+inline constexpr UINT IDS_SETTINGS_MORE_PAGE = 5115;  // "Weitere"
+inline constexpr UINT IDS_CRS_LISTED_HELP = 4627;  // "GL: Gelistetes CRS"
+inline constexpr UINT IDS_CRS_PREFERRED_HELP = 4628;  // "BV: Bevorzugtes CRS"
+inline constexpr UINT IDS_CRS_SYSTEM_HEADER = 4629;  // "Res.-System"
+inline constexpr UINT IDS_CRS_SHORT_CODE_HEADER = 4630;  // "EXP"
+inline constexpr UINT IDS_CRS_LISTED_HEADER = 4631;  // "GL"
+inline constexpr UINT IDS_CRS_PREFERRED_HEADER = 4632;  // "BV"
+inline constexpr UINT IDS_CRS_EXPORT_HEADER = 4647;  // "Export von TUI-Angeboten in CRS mit IRIS.plus"
+inline constexpr UINT IDS_CRS_EXPORT_IRIS = 4648;  // "Immer zu IRIS.plus exportieren"
+inline constexpr UINT IDS_CRS_EXPORT_TOMA = 4649;  // "Immer zu TOMA exportieren"
+inline constexpr UINT IDS_CRS_EXPORT_ASK = 4650;  // "Bei jedem Export Benutzerauswahl"
+inline constexpr UINT IDS_CRS_START_WEB_CLIENT = 67000;  // "START-Web Client"
+inline constexpr UINT IDS_CRS_START_WEB_BASIC = 67001;  // "START Web Basic"
+inline constexpr UINT IDS_CRS_UNKNOWN_SYSTEM = 67022;  // "Unknown: SID %u, %d"
+inline constexpr UINT IDS_DEFAULTS_APPLY_ON_CLEAR = 4633;  // "Anwenden beim \"Eingaben leeren\""
+inline constexpr UINT IDS_DEFAULTS_APPLY_ON_NEW_CUSTOMER = 4634;  // "Anwenden beim Öffnen eines neuen Kunden"
+inline constexpr UINT IDS_DEFAULTS_CLEAR = 4152;  // "Eingaben leeren"
+inline constexpr UINT IDS_DEFAULTS_DEPARTURE = 67002;  // "Abflughafen / PLZ:"
+inline constexpr UINT IDS_DEFAULTS_DESTINATION = 67003;  // "Zielflughafen:"
+inline constexpr UINT IDS_DEFAULTS_OPERATOR_TEXT = 67004;  // "VA:"
+inline constexpr UINT IDS_DEFAULTS_USE_OPERATOR_SETS = 67005;  // "nutze Veranstaltersets:"
+inline constexpr UINT IDS_DEFAULTS_SET1 = 67006;  // "VA 1"
+inline constexpr UINT IDS_DEFAULTS_SET2 = 67007;  // "VA 2"
+inline constexpr UINT IDS_DEFAULTS_SET3 = 67008;  // "VA 3"
+inline constexpr UINT IDS_DEFAULTS_PRICE = 67009;  // "Preis (%s) bis:"
+inline constexpr UINT IDS_DEFAULTS_DURATION = 67010;  // "Aufenthaltsdauer:"
+inline constexpr UINT IDS_DEFAULTS_DURATION_TO = 67011;  // "Bis"
+inline constexpr UINT IDS_DEFAULTS_ZZF = 67012;  // "Zug zum Flug"
+inline constexpr UINT IDS_DEFAULTS_TRANSFER = 67013;  // "Transfer:"
+inline constexpr UINT IDS_DEFAULTS_TRANSFER_OFF = 67014;  // "Aus"
+inline constexpr UINT IDS_DEFAULTS_TRANSFER_WITH = 67015;  // "Nur mit Transfer"
+inline constexpr UINT IDS_DEFAULTS_TRANSFER_WITHOUT = 67016;  // "Nur ohne Transfer"
+inline constexpr UINT IDS_DEFAULTS_TRANSFER_CAR = 67017;  // "Nur mit Mietwagen"
+inline constexpr UINT IDS_DOUBLE_CLICK_OFFICE = 67018;  // "Standard Bürovorgaben nutzen"
+inline constexpr UINT IDS_DOUBLE_CLICK_COMPARISON = 67019;  // "Produktvergleich öffnen"
+inline constexpr UINT IDS_DOUBLE_CLICK_MULTI_VACANCY = 67020;  // "Multivakanz öffnen"
+inline constexpr UINT IDS_DOUBLE_CLICK_VACANCY = 67021;  // "Vakanzfenster öffnen"
+inline constexpr UINT IDS_DEFAULTS_XVA_GREEN = 67024;  // "XVA": the free-text operators are marked green
+inline constexpr UINT IDS_DOUBLE_CLICK_GROUP = 67023;  // "Aktion bei einem Doppelklick auf ein Angebot"
+inline constexpr UINT IDS_SAIR_SCREEN_GROUP = 4911;  // "Preisdetails auf dem Bildschirm"
+inline constexpr UINT IDS_SAIR_SCREEN_TOTAL = 4912;  // "nur Gesamtpreis anzeigen"
+inline constexpr UINT IDS_SAIR_SCREEN_ALL = 4913;  // "alle Preiskomponenten (Fare, Taxes && Service Fee) anzeigen"
+inline constexpr UINT IDS_SAIR_PRINT_GROUP = 4914;  // "Preisdetails auf der Reisebestätigung (Druck)"
+inline constexpr UINT IDS_SAIR_PRINT_TOTAL = 4915;  // "nur Gesamtpreis anzeigen"
+inline constexpr UINT IDS_SAIR_PRINT_ALL = 4916;  // "alle Preiskomponenten (Fare, Taxes && Service Fee) anzeigen"
+inline constexpr UINT IDS_MORE_HOTEL_INFO_GROUP = 5116;  // "Hotelinfos"
+inline constexpr UINT IDS_MORE_LARGE_GIATA_IMAGES = 5117;  // "Große GIATA Hotelbilder anzeigen"
+inline constexpr UINT IDS_VA_SETS_BY_HEAD_OFFICE = 4970;  // "Ihre VA-Sets werden durch Ihre Zentrale verwaltet. ..."
+inline constexpr UINT IDS_VA_SETS_FOR_ALL_OFFICES = 4971;  // "Bitte beachten Sie, dass Ihre Änderungen für alle Büros ..."
+inline constexpr UINT IDS_VA_SAVE_REFUSED = 67030;  // "Die Veranstalter-Sets wurden nicht gespeichert: Der Server hat die Änderung abgelehnt ... %s"
+inline constexpr UINT IDS_VA_SAVE_EMPTY = 67031;  // "... Der Server hat eine leere Antwort gesendet. ..."
+inline constexpr UINT IDS_VA_SAVE_UNREADABLE = 67032;  // "... Die Antwort des Servers war nicht lesbar. ..."
+inline constexpr UINT IDS_VA_SAVE_FAILED = 67033;  // "... Der Server war nicht erreichbar (Fehler %s). ..."
+inline constexpr UINT IDS_SETTINGS_SAVE_FAILED = 67034;  // "Die Einstellungen konnten nicht gespeichert werden."
 inline constexpr UINT IDS_VA_MENU_ALL_ON = 9715;       // "Alle Veranstalter aktivieren"
 inline constexpr UINT IDS_VA_MENU_ALL_OFF = 9716;      // "Alle Veranstalter deaktivieren"
 inline constexpr UINT IDS_VA_MENU_COMPANY_ON = 9717;   // "Alle Konzern-Veranstalter aktivieren"
@@ -1463,10 +1520,6 @@ inline constexpr std::array kAllStringIds = {
     IDS_HOTLINE_TEXT,
     IDS_NAME_TITLE,
     IDS_NAME_PROMPT,
-    IDS_MENU_TIP_SETTINGS,
-    IDS_MENU_TIP_DESK_EXCHANGE,
-    IDS_MENU_TIP_ATTRIBUTE_CACHE,
-    IDS_MENU_TIP_CAR_RENTAL,
     IDS_INDICATOR_CAPS,
     IDS_INDICATOR_NUM,
     IDS_INDICATOR_SCRL,
@@ -1520,6 +1573,65 @@ inline constexpr std::array kAllStringIds = {
     IDS_VA_HEADER_SET3,
     IDS_VA_HEADER_CODE,
     IDS_VA_HEADER_NAME,
+    IDS_SETTINGS_CRS_PAGE,
+    IDS_SETTINGS_DEFAULT_SEARCH_PAGE,
+    IDS_SETTINGS_OPERATOR_SET_PAGE,
+    IDS_SETTINGS_DOUBLE_CLICK_PAGE,
+    IDS_SETTINGS_SCHEDULED_AIR_PAGE,
+    IDS_SETTINGS_MORE_PAGE,
+    IDS_CRS_LISTED_HELP,
+    IDS_CRS_PREFERRED_HELP,
+    IDS_CRS_SYSTEM_HEADER,
+    IDS_CRS_SHORT_CODE_HEADER,
+    IDS_CRS_LISTED_HEADER,
+    IDS_CRS_PREFERRED_HEADER,
+    IDS_CRS_EXPORT_HEADER,
+    IDS_CRS_EXPORT_IRIS,
+    IDS_CRS_EXPORT_TOMA,
+    IDS_CRS_EXPORT_ASK,
+    IDS_CRS_START_WEB_CLIENT,
+    IDS_CRS_START_WEB_BASIC,
+    IDS_CRS_UNKNOWN_SYSTEM,
+    IDS_DEFAULTS_APPLY_ON_CLEAR,
+    IDS_DEFAULTS_APPLY_ON_NEW_CUSTOMER,
+    IDS_DEFAULTS_CLEAR,
+    IDS_DEFAULTS_DEPARTURE,
+    IDS_DEFAULTS_DESTINATION,
+    IDS_DEFAULTS_OPERATOR_TEXT,
+    IDS_DEFAULTS_USE_OPERATOR_SETS,
+    IDS_DEFAULTS_SET1,
+    IDS_DEFAULTS_SET2,
+    IDS_DEFAULTS_SET3,
+    IDS_DEFAULTS_PRICE,
+    IDS_DEFAULTS_DURATION,
+    IDS_DEFAULTS_DURATION_TO,
+    IDS_DEFAULTS_ZZF,
+    IDS_DEFAULTS_TRANSFER,
+    IDS_DEFAULTS_TRANSFER_OFF,
+    IDS_DEFAULTS_TRANSFER_WITH,
+    IDS_DEFAULTS_TRANSFER_WITHOUT,
+    IDS_DEFAULTS_TRANSFER_CAR,
+    IDS_DOUBLE_CLICK_OFFICE,
+    IDS_DOUBLE_CLICK_COMPARISON,
+    IDS_DOUBLE_CLICK_MULTI_VACANCY,
+    IDS_DOUBLE_CLICK_VACANCY,
+    IDS_DOUBLE_CLICK_GROUP,
+    IDS_DEFAULTS_XVA_GREEN,
+    IDS_SAIR_SCREEN_GROUP,
+    IDS_SAIR_SCREEN_TOTAL,
+    IDS_SAIR_SCREEN_ALL,
+    IDS_SAIR_PRINT_GROUP,
+    IDS_SAIR_PRINT_TOTAL,
+    IDS_SAIR_PRINT_ALL,
+    IDS_MORE_HOTEL_INFO_GROUP,
+    IDS_MORE_LARGE_GIATA_IMAGES,
+    IDS_VA_SETS_BY_HEAD_OFFICE,
+    IDS_VA_SETS_FOR_ALL_OFFICES,
+    IDS_VA_SAVE_REFUSED,
+    IDS_VA_SAVE_EMPTY,
+    IDS_VA_SAVE_UNREADABLE,
+    IDS_VA_SAVE_FAILED,
+    IDS_SETTINGS_SAVE_FAILED,
     IDS_VA_MENU_ALL_ON,
     IDS_VA_MENU_ALL_OFF,
     IDS_VA_MENU_COMPANY_ON,

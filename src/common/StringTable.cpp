@@ -9,7 +9,6 @@
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr unsigned kHighestId = 0xFFFF;
 
 std::string Unescape(std::string_view text)
 {
@@ -31,7 +30,7 @@ std::optional<UINT> ParseId(std::string_view digits)
 {
     unsigned id = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || id > kHighestId) {
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
         return std::nullopt;
     }
     return id;
@@ -86,7 +85,7 @@ void CStringTable::AddLine(std::string_view line, int lineNumber, std::vector<st
     }
     const std::optional<UINT> id = ParseId(line.substr(0, tab));
     if (!id) {
-        Note(problems, lineNumber, "id is not a number from 0 to 65535");
+        Note(problems, lineNumber, "id is not a number from 0 to 4294967295");
         return;
     }
     if (m_texts.contains(*id)) {

@@ -4,7 +4,7 @@
 //
 // File format (UTF-8, one entry per line):
 //   <id><TAB><text>
-// The id is decimal (0 to 65535). In the text, \n, \r, \t and \\ stand for a line feed, a
+// The id is decimal (0 to 4294967295: the tables are ours, not 16-bit resources). In the text, \n, \r, \t and \\ stand for a line feed, a
 // carriage return, a tab and a backslash; any other backslash is kept as it stands. Empty lines
 // and lines starting with '#' are comments. A line that breaks these rules, or repeats an id, is
 // skipped and named in the load's problem list (the first entry of an id wins).

@@ -35,8 +35,10 @@ inline constexpr UINT WM_WEBSTART = WM_USER + 15;
 inline constexpr UINT WM_WEBMW = WM_USER + 16;
 // Close the current tab's overlay, sub-page or tab (posted, parameters 0).
 inline constexpr UINT UM_CLOSETABREQUEST = WM_USER + 17;
-// Open the settings tab: the tab strip's settings button, search bars, grids (parameters 0).
+// Open the settings tab: the tab strip's settings button, search bars, grids (parameters 0);
+// wParam OPENSETTINGS_OPERATOR_SETS: the settings sheet on its tour-operator set page instead.
 inline constexpr UINT UM_OPENSETTINGS = WM_USER + 18;
+inline constexpr WPARAM OPENSETTINGS_OPERATOR_SETS = 1;
 // Open or re-target the rental-car tab (sent; wParam points to two CStrings, valid during the
 // call: the car-rental key and the pick-up place).
 inline constexpr UINT UM_RENTALCARTAB = WM_USER + 28;

@@ -634,10 +634,6 @@ TEST_F(MenuWalk, EveryEnabledCommandOfTheMenuBarOpensChangesOrSendsSomething)
         ASSERT_NE(item, nullptr);
         if (!item->IsEnabled()) {
             greyed.push_back(label);
-            // A command that waits for its window says so; the others are greyed by their state.
-            if (const UINT tip = MainMenuUnbuiltCommandTip(command)) {
-                EXPECT_EQ(Utf8(item->GetHelp()), Utf8(LoadAppText(tip)));
-            }
             continue;
         }
         PrepareEditField();
@@ -656,11 +652,6 @@ TEST_F(MenuWalk, EveryEnabledCommandOfTheMenuBarOpensChangesOrSendsSomething)
         };
         RunLoopUntil([&] { return !(seenAfterUpdate() == before); }, 3s);
         EXPECT_FALSE(seenAfterUpdate() == before) << "the command did nothing the agent could see";
-    }
-    for (UINT unbuilt : {MainMenuCommand::Settings}) {
-        const wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(unbuilt));
-        ASSERT_NE(item, nullptr) << unbuilt;
-        EXPECT_FALSE(item->IsEnabled()) << unbuilt;
     }
     m_modalCloser.Stop();
     COfferDlgBarBase::SetCarRentalOpener(nullptr);

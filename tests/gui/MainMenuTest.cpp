@@ -117,9 +117,9 @@ TEST_F(MainMenuTest, RebuildForAGermanAccount)
     EXPECT_EQ(Ids(*bar->GetMenu(4)), (std::vector<int>{57670, 32787, 32825, 0, 57664}));
 }
 
-TEST_F(MainMenuTest, CommandsWithoutTheirWindowsAreGreyedWithATooltipInEachLanguage)
+TEST_F(MainMenuTest, TheSettingsCommandIsEnabledWithoutATooltipInEachLanguage)
 {
-    const std::vector<std::pair<UINT, UINT>> unbuilt = {{Cmd::Settings, IDS_MENU_TIP_SETTINGS}};
+    // It opens the settings sheet now; the greyed stand-in with its tooltip is gone.
     for (AppLanguage language :
         {AppLanguage::German, AppLanguage::English, AppLanguage::French, AppLanguage::Polish, AppLanguage::Dutch}) {
         SetAppLanguage(language);
@@ -127,23 +127,11 @@ TEST_F(MainMenuTest, CommandsWithoutTheirWindowsAreGreyedWithATooltipInEachLangu
         SMenuUpdateState state;
         state.market = L"DE";
         CMainMenu::ApplyUpdate(*bar, state);
-        for (const auto& [command, tip] : unbuilt) {
-            wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(command));
-            ASSERT_NE(item, nullptr) << command;
-            EXPECT_FALSE(item->IsEnabled()) << command;
-            CString expected;
-            LoadAppStringFrom(expected, language, tip);
-            ASSERT_FALSE(expected.IsEmpty())
-                << "no tooltip text " << tip << " in language " << static_cast<int>(language);
-            // What GTK shows over the greyed entry, and what the status bar would show.
-            gchar* shown = gtk_widget_get_tooltip_text(item->GetMenuItem());
-            ASSERT_NE(shown, nullptr) << command;
-            EXPECT_EQ(std::string(shown), WideToUtf8(expected.Std())) << command;
-            g_free(shown);
-            EXPECT_EQ(item->GetHelp().utf8_string(), WideToUtf8(expected.Std()));
-        }
-        // An entry that works has no such tooltip.
-        EXPECT_EQ(gtk_widget_get_tooltip_text(bar->FindItem(CMainMenu::ItemId(Cmd::Faq))->GetMenuItem()), nullptr);
+        wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(Cmd::Settings));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->IsEnabled());
+        EXPECT_EQ(gtk_widget_get_tooltip_text(item->GetMenuItem()), nullptr);
+        EXPECT_TRUE(item->GetHelp().empty());
     }
 }
 

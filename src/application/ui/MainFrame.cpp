@@ -1,6 +1,8 @@
 #include "application/ui/MainFrame.h"
 
 #include "offers/ui/SpectrHandShake.h"
+#include "application/ui/SheetSettings.h"
+#include "net/PushOptionsToSession.h"
 #include "tags/TagStores.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
@@ -866,7 +868,10 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         OnRenameCustomerTab();
         return 0;
     case UM_OPENSETTINGS:
-        OnSettingsRequest();
+        if (wParam == OPENSETTINGS_OPERATOR_SETS)
+            OpenSettingsSheet(CSheetSettings::OperatorSetPage);
+        else
+            OnSettingsRequest();
         return 0;
     case UM_RENTALCARTAB:
         if (wParam != 0) {
@@ -1904,6 +1909,9 @@ void CMainFrame::OnCommand(int id)
     case MainMenuCommand::BookingMask:
         OnBookingMask();
         break;
+    case MainMenuCommand::Settings:
+        OpenSettingsSheet(CSheetSettings::CrsPage);
+        break;
     case MainMenuCommand::RemoteSupport:
         OnRemoteSupport();
         break;
@@ -2622,6 +2630,18 @@ void CMainFrame::OnSettingsRequest()
     m_current = previous;
     SelectTab(index);
     m_tabStrip->SetSettingsButtonState(true);
+}
+
+void CMainFrame::OpenSettingsSheet(int startPage)
+{
+    // The pages put what the server keeps in its session into the pusher; it goes out once the
+    // sheet is closed, however it was closed.
+    CPushOptionsToSession pusher;
+    {
+        CSheetSettings sheet(this, &pusher, static_cast<CSheetSettings::EPage>(startPage));
+        sheet.ShowModal();
+    }
+    pusher.Push();
 }
 
 void CMainFrame::OnRentalCarTab(const CString& key, const CString& place)

@@ -340,6 +340,8 @@ private:
     int InsertWebTab(const CString& label, int position);
     void OnRenameCustomerTab();
     void OnSettingsRequest();
+    // The settings sheet, modal, on a page of CSheetSettings::EPage.
+    void OpenSettingsSheet(int startPage);
     void OnRentalCarTab(const CString& key, const CString& place);
     void OnOpenWebTab(const CString& url, const CString& label);
     void OnLogin();

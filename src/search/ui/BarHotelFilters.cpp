@@ -39,7 +39,7 @@ void OpenMainWindowSettings()
 {
     if (COfferViewApp* app = AfxGetApp())
         if (IMainWindow* main = app->GetMainWindow())
-            PostMessage(main->GetSafeHwnd(), UM_OPENSETTINGS, 0, 0);
+            PostMessage(main->GetSafeHwnd(), UM_OPENSETTINGS, OPENSETTINGS_OPERATOR_SETS, 0);
 }
 
 bool SessionIsAgvHandling2()

@@ -250,22 +250,12 @@ TEST(MainMenuItemUpdateTest, RulesOfTheCommands)
     EXPECT_FALSE(MainMenuItemUpdate(Cmd::CloseCustomer, loggedIn)) << "the frame decides on the close command";
 }
 
-TEST(MainMenuItemUpdateTest, CommandsWhoseWindowsAreNotBuiltAreGreyedWithTheirTip)
+TEST(MainMenuItemUpdateTest, CommandsWithTheirOwnWindowsAreNeverGreyedBySwitches)
 {
-    const std::vector<std::pair<UINT, UINT>> unbuilt = {
-        {Cmd::Settings, IDS_MENU_TIP_SETTINGS},
-    };
     SMenuUpdateState state;
     state.market = L"DE";
-    state.switches = 0xFFFFFFFF;  // no switch brings them back
-    for (const auto& [command, tip] : unbuilt) {
-        const std::optional<SMenuItemUpdate> update = MainMenuItemUpdate(command, state);
-        ASSERT_TRUE(update.has_value()) << command;
-        EXPECT_FALSE(update->enable) << command;
-        EXPECT_EQ(update->tipId, tip) << command;
-        EXPECT_EQ(MainMenuUnbuiltCommandTip(command), tip) << command;
-    }
-    for (UINT works : {Cmd::Faq, Cmd::About}) {
+    state.switches = 0xFFFFFFFF;
+    for (UINT works : {Cmd::Faq, Cmd::About, Cmd::Settings, Cmd::SpectraneExchange}) {
         const std::optional<SMenuItemUpdate> built = MainMenuItemUpdate(works, state);
         EXPECT_TRUE(!built.has_value() || (built->enable && built->tipId == 0u)) << "a command that works: " << works;
     }

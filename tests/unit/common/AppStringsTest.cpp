@@ -42,7 +42,7 @@ TEST(StringTable, SkipsAndNamesBrokenLines)
     CStringTable table;
     std::vector<std::string> problems;
     table.LoadFromText(
-        "1\tfirst\nno tab here\nx1\ttext\n65536\ttoo big\n-1\tneg\n\tno id\n1\tsecond\n2\tlast", &problems);
+        "1\tfirst\nno tab here\nx1\ttext\n4294967296\ttoo big\n-1\tneg\n\tno id\n1\tsecond\n2\tlast", &problems);
     EXPECT_EQ(table.GetCount(), 2U);
     EXPECT_EQ(table.Find(1), CString(L"first"));  // the first entry of an id wins
     EXPECT_EQ(table.Find(2), CString(L"last"));   // no line feed after the last line

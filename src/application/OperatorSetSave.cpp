@@ -1,0 +1,123 @@
+#include "application/OperatorSetSave.h"
+
+#include <optional>
+
+#include "common/RequestService.h"
+#include "net/HttpFile.h"
+#include "net/InternetSessionManager.h"
+#include "net/UrlEscaping.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+constexpr std::size_t kDetailLength = 80;
+
+CString EncodedCode(const CString& code)
+{
+    std::string encoded;
+    UrlEncode(WideToUtf8(code.Std()), encoded);
+    return CString(Utf8ToWide(encoded));
+}
+
+bool IsBlank(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
+
+std::string Trimmed(const std::string& text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// Collects the one answer of the save; the framework calls it on the sending thread.
+class CSaveSetsRequest : public CInternetSessionManager::CRequestBase
+{
+public:
+    explicit CSaveSetsRequest(std::optional<COperatorSetSave::SResult>& result)
+        : m_result(result)
+    {
+        m_strHeaders = GetBuiltInAuthorizationHeader() + L"\r\n";
+    }
+
+    void OnResponse(CHttpFile& file) override { m_result = COperatorSetSave::ReadAnswer(file.ReadAll()); }
+    void OnError(DWORD code) override { Fail(code); }
+    void OnFailure(int code) override { Fail(static_cast<DWORD>(code)); }
+    void OnHttpStatus(DWORD status, CHttpFile&) override { Fail(status); }
+
+private:
+    void Fail(DWORD code)
+    {
+        CString detail;
+        detail.Format(L"%u", code);
+        m_result = COperatorSetSave::SResult{COperatorSetSave::EOutcome::Failed, detail};
+    }
+
+    std::optional<COperatorSetSave::SResult>& m_result;
+};
+
+}  // namespace
+
+std::vector<CTourOperatorEntry> COperatorSetSave::UniteOperators(
+    const std::vector<CTourOperatorEntry>& hotelOnly, const std::vector<CTourOperatorEntry>& package)
+{
+    std::vector<CTourOperatorEntry> united;
+    united.reserve(hotelOnly.size() + package.size());
+    auto hotel = hotelOnly.begin();
+    auto other = package.begin();
+    while (hotel != hotelOnly.end() || other != package.end()) {
+        if (other == package.end() || (hotel != hotelOnly.end() && hotel->strCode.Std() < other->strCode.Std())) {
+            united.push_back(*hotel++);
+        } else if (hotel == hotelOnly.end() || other->strCode.Std() < hotel->strCode.Std()) {
+            united.push_back(*other++);
+        } else {
+            united.push_back(*hotel++);
+            ++other;
+        }
+    }
+    return united;
+}
+
+CString COperatorSetSave::BuildQuery(
+    const std::vector<CTourOperatorEntry>& entries, bool forAgency, const CString& sessionId)
+{
+    CString sets;
+    for (const CTourOperatorEntry& entry : entries) {
+        if (entry.strCode.IsEmpty())
+            continue;
+        if (!sets.IsEmpty())
+            sets += L"|";
+        CString item;
+        item.Format(L"%s;%d", EncodedCode(entry.strCode), entry.nSetBits);
+        sets += item;
+    }
+    return CString(L"?action=save_sets&for=") + (forAgency ? L"agency" : L"office") + L"&sets=" + sets + L"&SID=" +
+        EncodedCode(sessionId);
+}
+
+COperatorSetSave::SResult COperatorSetSave::ReadAnswer(const std::string& answer)
+{
+    const std::string text = Trimmed(answer);
+    if (text.empty())
+        return {EOutcome::Empty, CString()};
+    const CString start(Utf8ToWide(text.substr(0, kDetailLength)));
+    if (text == "OK")
+        return {EOutcome::Saved, CString()};
+    if (text.starts_with("ERROR"))
+        return {EOutcome::Refused, start};
+    return {EOutcome::Unreadable, start};
+}
+
+COperatorSetSave::SResult COperatorSetSave::Send(const CString& serviceUrl, const CString& query)
+{
+    std::optional<SResult> result;
+    auto* request = new CSaveSetsRequest(result);
+    request->SetUrl(serviceUrl + query);
+    CInternetSessionManager::Instance().SendRequest(request);
+    return result.value_or(SResult{EOutcome::Failed, CString()});
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// A page of the settings sheet: a panel that saves what the agent changed on it when the sheet
+// applies. The sheet asks only pages that were shown; a page that refuses to save keeps the
+// sheet open on it.
+
+#include <functional>
+#include <utility>
+
+#include <wx/panel.h>
+
+class CPushOptionsToSession;
+
+class CSettingsPage : public wxPanel
+{
+public:
+    explicit CSettingsPage(wxWindow* parent)
+        : wxPanel(parent, wxID_ANY)
+    { }
+
+    // Saves the page; false when it could not (the page has told the agent).
+    virtual bool OnApply() = 0;
+
+    bool IsModified() const { return m_modified; }
+    // The sheet hears of every change to enable its Apply button.
+    void SetModifiedHandler(std::function<void()> handler) { m_onModified = std::move(handler); }
+
+protected:
+    void SetModified(bool modified = true)
+    {
+        m_modified = modified;
+        if (modified && m_onModified)
+            m_onModified();
+    }
+
+private:
+    bool m_modified = false;
+    std::function<void()> m_onModified;
+};
