@@ -1175,6 +1175,31 @@ inline constexpr UINT IDS_POPUP_BAR_TAMSEL_MASK = 63000;  // "Tamsel Mask"
 inline constexpr UINT IDS_POPUP_NO_TARGET = 63001;
 // "Die Seite hat kein gültiges Angebot übergeben. Es wurde nichts übertragen."
 inline constexpr UINT IDS_POPUP_INVALID_OFFER = 63002;
+// --- hotel comments: list, form, comment list control, answers of the comment service ---------------
+inline constexpr UINT IDS_COMMENT_CATEGORY_CUSTOMER_REPORT = 4930;  // "Kundenmitteilung"
+inline constexpr UINT IDS_COMMENT_CATEGORY_INFO_TRAVEL = 4931;  // "Inforeise"
+inline constexpr UINT IDS_COMMENT_CATEGORY_OWN_EXPERIENCE = 4932;  // "Eigene Reiseerfahrungen"
+inline constexpr UINT IDS_COMMENT_DELETE_TIP = 4933;  // "Kommentar löschen"
+inline constexpr UINT IDS_COMMENTS_NONE_FOUND = 4934;  // "Es wurden keine Kommentare gefunden."
+inline constexpr UINT IDS_COMMENT_DISCARD_CHANGES = 4936;  // "Änderungen verwerfen?"
+inline constexpr UINT IDS_COMMENT_CAPTURE_TITLE = 4947;  // "Hotelkommentar verfassen"
+inline constexpr UINT IDS_COMMENT_CAPTURE_AUTHOR = 4948;  // "2. Tragen Sie Ihren Namen ein."
+inline constexpr UINT IDS_COMMENT_CAPTURE_MESSAGE = 4949;  // "3. Verfassen Sie den Kommentar."
+inline constexpr UINT IDS_COMMENTS_SHOW_TITLE = 4950;  // "Hotelkommentare"
+inline constexpr UINT IDS_COMMENTS_SHOW_CLOSE = 4951;  // "Schließen"
+inline constexpr UINT IDS_COMMENTS_SHOW_WRITE = 4952;  // "Kommentar verfassen"
+inline constexpr UINT IDS_COMMENT_CAPTURE_CATEGORY = 4956;  // "1. Wählen Sie die Art des Kommentars."
+inline constexpr UINT IDS_COMMENT_DELETE_QUESTION = 4959;  // "Soll der Kommentar gelöscht werden?"
+inline constexpr UINT IDS_COMMENTS_SERVICE_REFUSED = 66000;  // "Der Kommentardienst meldet: %s"
+inline constexpr UINT IDS_COMMENTS_EMPTY_ANSWER = 66001;  // "Der Kommentardienst hat eine leere Antwort gegeben."
+inline constexpr UINT IDS_COMMENTS_UNREADABLE_ANSWER = 66002;  // "Die Antwort des Kommentardienstes ist nicht lesbar."
+inline constexpr UINT IDS_COMMENTS_NOT_REACHED = 66003;  // "Der Kommentardienst ist nicht erreichbar (Fehler %d)."
+inline constexpr UINT IDS_COMMENTS_SERVER_ERROR = 66004;  // "Der Kommentardienst meldet einen Fehler (HTTP %d)."
+inline constexpr UINT IDS_COMMENT_SAVING = 66005;  // "Der Kommentar wird gespeichert …"
+inline constexpr UINT IDS_COMMENT_DELETE_FAILED = 66006;  // "Der Kommentar konnte nicht gelöscht werden."
+inline constexpr UINT IDS_COMMENTS_LOAD_FAILED = 66007;  // "Die Kommentare konnten nicht geladen werden."
+inline constexpr UINT IDS_COMMENTS_REFUSED_NO_REASON = 66008;  // "Der Kommentardienst hat die Anfrage abgelehnt."
+inline constexpr UINT IDS_COMMENT_SAVE_CANCELLED = 66009;  // "Speichern abgebrochen."
 
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
@@ -2219,4 +2244,28 @@ inline constexpr std::array kAllStringIds = {
     IDS_POPUP_BAR_TAMSEL_MASK,
     IDS_POPUP_NO_TARGET,
     IDS_POPUP_INVALID_OFFER,
+    IDS_COMMENT_CATEGORY_CUSTOMER_REPORT,
+    IDS_COMMENT_CATEGORY_INFO_TRAVEL,
+    IDS_COMMENT_CATEGORY_OWN_EXPERIENCE,
+    IDS_COMMENT_DELETE_TIP,
+    IDS_COMMENTS_NONE_FOUND,
+    IDS_COMMENT_DISCARD_CHANGES,
+    IDS_COMMENT_CAPTURE_TITLE,
+    IDS_COMMENT_CAPTURE_AUTHOR,
+    IDS_COMMENT_CAPTURE_MESSAGE,
+    IDS_COMMENTS_SHOW_TITLE,
+    IDS_COMMENTS_SHOW_CLOSE,
+    IDS_COMMENTS_SHOW_WRITE,
+    IDS_COMMENT_CAPTURE_CATEGORY,
+    IDS_COMMENT_DELETE_QUESTION,
+    IDS_COMMENTS_SERVICE_REFUSED,
+    IDS_COMMENTS_EMPTY_ANSWER,
+    IDS_COMMENTS_UNREADABLE_ANSWER,
+    IDS_COMMENTS_NOT_REACHED,
+    IDS_COMMENTS_SERVER_ERROR,
+    IDS_COMMENT_SAVING,
+    IDS_COMMENT_DELETE_FAILED,
+    IDS_COMMENTS_LOAD_FAILED,
+    IDS_COMMENTS_REFUSED_NO_REASON,
+    IDS_COMMENT_SAVE_CANCELLED,
 };
