@@ -452,9 +452,11 @@ void CHotelcommentsManager::ApplyUpdate(const Json::Value& member, std::uint32_t
 bool CHotelcommentsManager::ApplyFor(std::uint32_t queriedOwner, const Json::Value& update)
 {
     std::lock_guard lock(m_updateMutex);
-    if (queriedOwner != GetSubAgencyId()) {
-        // "Nothing new" or an index said against another sub-agency's age is no answer for
-        // this one: ask again with its own age.
+    // An index is always whole and made for the session's sub-agency, so it holds after a
+    // change of sub-agency too; "nothing new" ({} or null) was said against the age of the
+    // sub-agency that asked and tells nothing about this one: ask again with its own age.
+    const bool nothingNew = update.isNull() || (update.isObject() && update.empty());
+    if (queriedOwner != GetSubAgencyId() && nothingNew) {
         m_needsUpdate = true;
         WriteApplicationLog(L"Hotelkommentare: Aktualisierung verworfen (Unteragentur gewechselt).");
         return false;

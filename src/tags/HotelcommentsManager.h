@@ -10,9 +10,10 @@
 //   - the session id, service URL and sub-agency that address the comment service.
 //
 // It keeps itself current like the tag stores (ITimedUpdateClient, member "commented_hotels"):
-// the login's change query and answer, the periodic cache-age request. An answer is only
-// applied for the sub-agency whose age went into its query; after a change of sub-agency the
-// answer is dropped and a new request is due (TakeNeedsUpdate).
+// the login's change query and answer, the periodic cache-age request. An index from the server
+// is whole and replaces the cache; but "nothing new" only holds for the sub-agency whose age
+// went into the query: after a change of sub-agency it is dropped and a new request is due
+// (TakeNeedsUpdate).
 //
 // The load, add and delete requests run on request workers; their outcome reaches the window
 // that asked as a posted WM_COMMAND (wParam below), dropped when that window is gone.
@@ -124,7 +125,8 @@ private:
     bool SaveCacheFile(const Index& index);
     bool StoreIndex(Index index, int lastChange);
     bool ReadCacheFile(Index& index);
-    // An update made against `queriedOwner`'s age; dropped after a change of sub-agency.
+    // An update made against `queriedOwner`'s age; "nothing new" is dropped after a change of
+    // sub-agency.
     bool ApplyFor(std::uint32_t queriedOwner, const Json::Value& update);
 
     Index m_index;

@@ -268,20 +268,19 @@ TEST_F(HotelcommentsManagerTest, LoginUpdateFollowsTheCurrentSubAgency)
 {
     // Sub-agency 7 has a cache of age 40; the next login is sub-agency 8's.
     ASSERT_TRUE(m_manager.ApplyCommentedHotels(Parse(R"({"last_change":40,"hotels":[[5,2]]})")));
-    const CString query = m_manager.GetChangedAfterQuery();
-    EXPECT_EQ(query, CString(L"&changed_after%5Bcommented_hotels%5D=40"));
+    EXPECT_EQ(m_manager.GetChangedAfterQuery(), CString(L"&changed_after%5Bcommented_hotels%5D=40"));
     m_manager.AttachSession(SessionOf(8));
     EXPECT_TRUE(m_manager.GetIndex().empty()) << "sub-agency 8 has no cache yet";
 
     // "Nothing new since 40" was said for sub-agency 7: not taken for 8, a new request is due.
     std::wstring log;
     m_manager.ApplyLoginUpdate(Parse("{}"), log);
-    m_manager.ApplyLoginUpdate(Parse(R"({"last_change":41,"hotels":[[6,1]]})"), log);
     EXPECT_TRUE(m_manager.GetIndex().empty());
+    EXPECT_EQ(m_manager.GetCacheAge(), 0);
     EXPECT_TRUE(m_manager.TakeNeedsUpdate());
     EXPECT_FALSE(m_manager.TakeNeedsUpdate());
 
-    // The periodic request then asks with 8's own age and its answer is taken.
+    // The periodic request then asks with 8's own age; a whole index is 8's.
     Json::Value body(Json::objectValue);
     const std::uint32_t owner = m_manager.AddCacheAges(body);
     EXPECT_EQ(owner, 8u);
@@ -289,14 +288,22 @@ TEST_F(HotelcommentsManagerTest, LoginUpdateFollowsTheCurrentSubAgency)
     m_manager.ApplyUpdate(Parse(R"({"last_change":50,"hotels":[[6,1]]})"), owner);
     EXPECT_EQ(m_manager.GetIndex(), (Index{{6, 1}}));
     EXPECT_EQ(m_manager.GetCacheAge(), 50);
-    // An answer to a request made for 7 is not taken for 8.
-    m_manager.ApplyUpdate(Parse(R"({"last_change":60,"hotels":[[1,1]]})"), 7);
-    EXPECT_EQ(m_manager.GetIndex(), (Index{{6, 1}}));
+    // An answer of "nothing new" to a request made for 7 is not taken for 8 either.
+    m_manager.ApplyUpdate(Json::Value(), 7);
+    EXPECT_TRUE(m_manager.TakeNeedsUpdate());
+    EXPECT_EQ(m_manager.GetCacheAge(), 50);
 
-    // Back at 7: its own cache and age again.
+    // Back at 7: its own cache and age again; the first login of a run (sub-agency 0 asked)
+    // takes the whole index it gets.
     m_manager.AttachSession(SessionOf(7));
     EXPECT_EQ(m_manager.GetIndex(), (Index{{5, 2}}));
     EXPECT_EQ(m_manager.GetCacheAge(), 40);
+    CHotelcommentsManager fresh;
+    fresh.GetChangedAfterQuery();
+    fresh.AttachSession(SessionOf(9));
+    fresh.ApplyLoginUpdate(Parse(R"({"last_change":60,"hotels":[[1,3]]})"), log);
+    EXPECT_EQ(fresh.GetIndex(), (Index{{1, 3}}));
+    EXPECT_FALSE(fresh.TakeNeedsUpdate());
 }
 
 TEST_F(HotelcommentsManagerTest, TagStoresCarryTheCommentsInQueriesBodiesAndClearing)
