@@ -1,6 +1,7 @@
 #include "server/Endpoints.h"
 
 #include "server/BookingPages.h"
+#include "server/CommentEndpoints.h"
 #include "server/FlightFormPages.h"
 #include "server/BridgePages.h"
 #include "server/CrsExportEndpoints.h"
@@ -32,9 +33,10 @@ void RegisterAllEndpoints(CTestServer& server)
     // The search endpoints take the search path over from the inventory's region table.
     // Kill rules share the search path; the rest of it goes on to the search endpoints.
     const auto inventory = RegisterInventoryEndpoints(server);
-    RegisterTagEndpoints(server, *inventory);
+    const auto tags = RegisterTagEndpoints(server, *inventory);
     RegisterKillRuleEndpoints(server, RegisterSearchEndpoints(server, inventory));
     const auto login = RegisterLoginEndpoints(server);
+    RegisterCommentEndpoints(server, *tags, login);
     RegisterWebPagesEndpoints(server, login);
     RegisterServiceCenterEndpoints(server, login);
     RegisterCrsExportEndpoints(server, login);

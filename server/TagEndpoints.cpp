@@ -189,8 +189,15 @@ std::string CTagService::LoginLine(const httplib::Request& request) const
         }
         line[store] = UpdateFor(store, ages);
     }
+    const std::string key = "changed_after[commented_hotels]";
+    const int age = request.has_param(key) ? std::atoi(request.get_param_value(key).c_str()) : 0;
     std::lock_guard lock(m_mutex);
-    if (!m_commentedHotels.isNull())
+    std::optional<Json::Value> commented;
+    if (m_commentedHotelsSource)
+        commented = m_commentedHotelsSource(request.get_param_value("SID"), age);
+    if (commented)
+        line["commented_hotels"] = *commented;
+    else if (!m_commentedHotels.isNull())
         line["commented_hotels"] = m_commentedHotels;
     return Write(line);
 }
@@ -298,6 +305,12 @@ void CTagService::Handle(const std::string& name, const httplib::Request& reques
             if (body.isMember(each))
                 answer[each] = UpdateForLocked(each, body[each]);
         }
+        if (body.isMember("commented_hotels") && m_commentedHotelsSource) {
+            const std::optional<Json::Value> commented =
+                m_commentedHotelsSource(request.get_param_value("SID"), body["commented_hotels"].asInt());
+            if (commented)
+                answer["commented_hotels"] = *commented;
+        }
         response.set_content(Write(answer), kJson);
     } else if (resource == "update_taggings" && body.isObject()) {
         response.set_content(Write(UpdateTaggings(store, body)), kJson);
@@ -307,6 +320,12 @@ void CTagService::Handle(const std::string& name, const httplib::Request& reques
         response.status = 400;
         response.set_content(R"({"error":"bad request"})", kJson);
     }
+}
+
+void CTagService::SetCommentedHotelsSource(CommentedHotelsSource source)
+{
+    std::lock_guard lock(m_mutex);
+    m_commentedHotelsSource = std::move(source);
 }
 
 void CTagService::SetForcedAnswer(const std::string& resource, std::optional<std::string> answer)

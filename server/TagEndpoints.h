@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,11 @@ public:
     // The JSON of the inventory line "hoteltags=" for the query's ages.
     std::string LoginLine(const httplib::Request& request) const;
     void Handle(const std::string& store, const httplib::Request& request, httplib::Response& response);
+
+    // The index of commented hotels for a session and the client's age (the comment service);
+    // nothing for a session it does not know. Without one, the fixture's index is sent.
+    using CommentedHotelsSource = std::function<std::optional<Json::Value>(const std::string& sessionId, int age)>;
+    void SetCommentedHotelsSource(CommentedHotelsSource source);
 
     // Tests: the answer of every request for `resource` until called with nothing.
     void SetForcedAnswer(const std::string& resource, std::optional<std::string> answer);
@@ -114,6 +120,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, SStore> m_stores;
     Json::Value m_commentedHotels;
+    CommentedHotelsSource m_commentedHotelsSource;
     std::map<std::string, std::string> m_forcedAnswers;
 };
 

@@ -26,7 +26,9 @@
 #include "common/LeadingNumber.h"
 #include "common/PriceConversion.h"
 #include "application/LoginFollowUps.h"
+#include "application/LoginCommentsLink.h"
 #include "application/LoginUpdateLink.h"
+#include "tags/HotelcommentsManager.h"
 #include "tags/TagStores.h"
 #include "common/MarketLocale.h"
 #include "application/ReferenceDataParsers.h"
@@ -147,10 +149,14 @@ COfferViewApp::COfferViewApp()
     , m_tagStores(std::make_unique<CTagStores>())
     , m_hotelTagsLink(std::make_unique<CLoginUpdateLink>(m_tagStores->HotelClient()))
     , m_agencyTagsLink(std::make_unique<CLoginUpdateLink>(m_tagStores->AgencyClient()))
+    , m_hotelComments(std::make_unique<CHotelcommentsManager>())
+    , m_hotelCommentsLink(std::make_unique<CLoginCommentsLink>(*m_hotelComments))
 {
     g_application.store(this);
     SetDeploymentSettings(m_settings);
-    SetTagStores(m_hotelTagsLink.get(), m_agencyTagsLink.get(), nullptr);
+    // The comments come with the login data and the periodic update of the tag stores.
+    m_tagStores->AddClient(*m_hotelComments);
+    SetTagStores(m_hotelTagsLink.get(), m_agencyTagsLink.get(), m_hotelCommentsLink.get());
     // Windows reload tags when a store changes, from an edit or a server update.
     const auto publish = [this] { m_notices.Publish(EAppNotice::TagsChanged); };
     m_tagStores->HotelTags().SetChangeHook([publish](LPARAM) { publish(); });
@@ -282,6 +288,9 @@ void COfferViewApp::SetUpConnection(const CUrlDirectory& directory, CSslConnecti
     directory.GetUrl(URLID_API_HOTELTAGS, hotelTagsUrl, m_agent.m_session.GetCountry(), m_program.m_strLanguage);
     directory.GetUrl(URLID_API_AGENCYTAGS, agencyTagsUrl, m_agent.m_session.GetCountry(), m_program.m_strLanguage);
     m_tagStores->SetServiceUrls(hotelTagsUrl, agencyTagsUrl);
+    CString commentsUrl;
+    directory.GetUrl(URLID_API_HOTELCOMMENTS, commentsUrl, m_agent.m_session.GetCountry(), m_program.m_strLanguage);
+    m_hotelComments->SetServiceUrl(commentsUrl);
     m_program.m_strSearchUrl += CString(L"?VERSION=") + ProgramVersion;
 
     CString logging;

@@ -46,6 +46,7 @@ class IDeskFolderWatcher;
 class ILoginCommentedHotels;
 class ILoginTagStore;
 class CTagStores;
+class CHotelcommentsManager;
 
 // The offer info balloon as the application object reaches it; the window comes with the ui.
 class IInfoBalloon
@@ -234,6 +235,7 @@ public:
     CAppNotices& Notices() { return m_notices; }
     // The hotel and agency tag stores with their login and periodic update.
     CTagStores& TagStores() { return *m_tagStores; }
+    CHotelcommentsManager& HotelComments() { return *m_hotelComments; }
     void SetMainWindow(IMainWindow* mainWindow) { m_pMainWindow = mainWindow; }
     IMainWindow* GetMainWindow() const { return m_pMainWindow; }
     // The login is complete: the main window sets itself up for the agent, then every
@@ -275,6 +277,8 @@ private:
     std::unique_ptr<CTagStores> m_tagStores;
     std::unique_ptr<ILoginTagStore> m_hotelTagsLink;
     std::unique_ptr<ILoginTagStore> m_agencyTagsLink;
+    std::unique_ptr<CHotelcommentsManager> m_hotelComments;
+    std::unique_ptr<ILoginCommentedHotels> m_hotelCommentsLink;
 };
 
 // The process's application object; null before it is constructed and after it is destroyed.

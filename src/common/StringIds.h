@@ -1281,6 +1281,31 @@ inline constexpr UINT IDS_CUSTOMER_DATA_CAPTION = 4835;    // "Neue Kundendaten"
 inline constexpr UINT IDS_CUSTOMER_DATA_MIDOFFICE = 4836;  // "Daten aus dem Midoffice-System: %s"
 inline constexpr UINT IDS_CUSTOMER_DATA_NUMBER = 4837;     // "Kundennummer: %s"
 inline constexpr UINT IDS_CUSTOMER_DATA_GROUP = 4838;      // "Kundendaten:"
+// --- hotel comments: list, form, comment list control, answers of the comment service ---------------
+inline constexpr UINT IDS_COMMENT_CATEGORY_CUSTOMER_REPORT = 4930;  // "Kundenmitteilung"
+inline constexpr UINT IDS_COMMENT_CATEGORY_INFO_TRAVEL = 4931;  // "Inforeise"
+inline constexpr UINT IDS_COMMENT_CATEGORY_OWN_EXPERIENCE = 4932;  // "Eigene Reiseerfahrungen"
+inline constexpr UINT IDS_COMMENT_DELETE_TIP = 4933;  // "Kommentar löschen"
+inline constexpr UINT IDS_COMMENTS_NONE_FOUND = 4934;  // "Es wurden keine Kommentare gefunden."
+inline constexpr UINT IDS_COMMENT_DISCARD_CHANGES = 4936;  // "Änderungen verwerfen?"
+inline constexpr UINT IDS_COMMENT_CAPTURE_TITLE = 4947;  // "Hotelkommentar verfassen"
+inline constexpr UINT IDS_COMMENT_CAPTURE_AUTHOR = 4948;  // "2. Tragen Sie Ihren Namen ein."
+inline constexpr UINT IDS_COMMENT_CAPTURE_MESSAGE = 4949;  // "3. Verfassen Sie den Kommentar."
+inline constexpr UINT IDS_COMMENTS_SHOW_TITLE = 4950;  // "Hotelkommentare"
+inline constexpr UINT IDS_COMMENTS_SHOW_CLOSE = 4951;  // "Schließen"
+inline constexpr UINT IDS_COMMENTS_SHOW_WRITE = 4952;  // "Kommentar verfassen"
+inline constexpr UINT IDS_COMMENT_CAPTURE_CATEGORY = 4956;  // "1. Wählen Sie die Art des Kommentars."
+inline constexpr UINT IDS_COMMENT_DELETE_QUESTION = 4959;  // "Soll der Kommentar gelöscht werden?"
+inline constexpr UINT IDS_COMMENTS_SERVICE_REFUSED = 65520;  // "Der Kommentardienst meldet: %s"
+inline constexpr UINT IDS_COMMENTS_EMPTY_ANSWER = 65521;  // "Der Kommentardienst hat eine leere Antwort gegeben."
+inline constexpr UINT IDS_COMMENTS_UNREADABLE_ANSWER = 65522;  // "Die Antwort des Kommentardienstes ist nicht lesbar."
+inline constexpr UINT IDS_COMMENTS_NOT_REACHED = 65523;  // "Der Kommentardienst ist nicht erreichbar (Fehler %d)."
+inline constexpr UINT IDS_COMMENTS_SERVER_ERROR = 65524;  // "Der Kommentardienst meldet einen Fehler (HTTP %d)."
+inline constexpr UINT IDS_COMMENT_SAVING = 65525;  // "Der Kommentar wird gespeichert …"
+inline constexpr UINT IDS_COMMENT_DELETE_FAILED = 65526;  // "Der Kommentar konnte nicht gelöscht werden."
+inline constexpr UINT IDS_COMMENTS_LOAD_FAILED = 65527;  // "Die Kommentare konnten nicht geladen werden."
+inline constexpr UINT IDS_COMMENTS_REFUSED_NO_REASON = 65528;  // "Der Kommentardienst hat die Anfrage abgelehnt."
+inline constexpr UINT IDS_COMMENT_SAVE_CANCELLED = 65529;  // "Speichern abgebrochen."
 
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
@@ -2424,4 +2449,28 @@ inline constexpr std::array kAllStringIds = {
     IDS_CUSTOMER_DATA_MIDOFFICE,
     IDS_CUSTOMER_DATA_NUMBER,
     IDS_CUSTOMER_DATA_GROUP,
+    IDS_COMMENT_CATEGORY_CUSTOMER_REPORT,
+    IDS_COMMENT_CATEGORY_INFO_TRAVEL,
+    IDS_COMMENT_CATEGORY_OWN_EXPERIENCE,
+    IDS_COMMENT_DELETE_TIP,
+    IDS_COMMENTS_NONE_FOUND,
+    IDS_COMMENT_DISCARD_CHANGES,
+    IDS_COMMENT_CAPTURE_TITLE,
+    IDS_COMMENT_CAPTURE_AUTHOR,
+    IDS_COMMENT_CAPTURE_MESSAGE,
+    IDS_COMMENTS_SHOW_TITLE,
+    IDS_COMMENTS_SHOW_CLOSE,
+    IDS_COMMENTS_SHOW_WRITE,
+    IDS_COMMENT_CAPTURE_CATEGORY,
+    IDS_COMMENT_DELETE_QUESTION,
+    IDS_COMMENTS_SERVICE_REFUSED,
+    IDS_COMMENTS_EMPTY_ANSWER,
+    IDS_COMMENTS_UNREADABLE_ANSWER,
+    IDS_COMMENTS_NOT_REACHED,
+    IDS_COMMENTS_SERVER_ERROR,
+    IDS_COMMENT_SAVING,
+    IDS_COMMENT_DELETE_FAILED,
+    IDS_COMMENTS_LOAD_FAILED,
+    IDS_COMMENTS_REFUSED_NO_REASON,
+    IDS_COMMENT_SAVE_CANCELLED,
 };

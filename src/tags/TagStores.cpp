@@ -87,6 +87,8 @@ void CTagStores::ClearCaches()
         store->ClearIconCache();
         store->ClearTagCache();
     }
+    for (ITimedUpdateClient* client : m_others)
+        client->ClearCache();
 }
 
 bool CTagStores::StartPeriodicUpdate()

@@ -52,7 +52,8 @@ public:
     bool TakeNeedsUpdate();
 
     // Empties the caches of both stores (agency tags, then hotel tags: defined tags, taggings,
-    // icons, tags) and sets their ages to 0; the live data stays. The next update is whole.
+    // icons, tags) and of the further clients, and sets their ages to 0; the live data stays.
+    // The next update is whole.
     void ClearCaches();
 
     // Starts the periodic request on a worker; false when there is nothing to ask (no service

@@ -32,4 +32,6 @@ public:
     virtual void ApplyUpdate(const Json::Value& member, std::uint32_t queriedOwner) = 0;
     // True once an answer could not be applied as a whole and a new request should follow.
     virtual bool TakeNeedsUpdate() = 0;
+    // Empties the client's cache and its age, so that the next update is whole.
+    virtual void ClearCache() { }
 };

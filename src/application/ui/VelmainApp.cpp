@@ -60,6 +60,9 @@
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/OfferInfoBalloon.h"
 #include "shell/ui/WebSplashWnd.h"
+#include "grids/ui/GridView.h"
+#include "tags/HotelcommentsManager.h"
+#include "tags/ui/HotelCommentsOpener.h"
 
 namespace {
 
@@ -118,15 +121,22 @@ CVelmainApp::CVelmainApp()
     m_deskWatcher->SetMessageShell(&m_shell);
     m_app->SetDeskFolderWatcher(m_deskWatcher.get());
     m_gridTags = std::make_unique<CHotelGridTagStores>(m_app->TagStores());
+    m_gridTags->SetHotelComments(&m_app->HotelComments());
     SetHotelGridTags(m_gridTags.get());
     SetTagCheckListMaker(korvell::basetags::CTagList::MakerFor(m_app->TagStores()));
+    CGridView::SetHotelCommentsOpener([this](const CString& hotelName, int iff, wxWindow* parent) {
+        if (iff > 0)
+            OpenHotelComments(m_app->HotelComments(), hotelName, static_cast<std::uint32_t>(iff), parent);
+    });
     // A tag cache that cannot be written is shown like any file error, also when the periodic
     // update's worker wrote it.
-    korvell::basetags::ITags::SetFileErrorHandler([this](const CString& file, int errorNumber) {
+    const auto showFileError = [this](const CString& file, int errorNumber) {
         CallAfter([this, file, errorNumber] {
             m_shell.ShowMessage(file + L"\n" + FileExceptionCauseText(FileExceptionCauseOf(errorNumber)), 0x10);
         });
-    });
+    };
+    korvell::basetags::ITags::SetFileErrorHandler(showFileError);
+    CHotelcommentsManager::SetFileErrorHandler(showFileError);
     CSCOfferBackuper::SetMessageShell(&m_shell);
     // A booking page's session JSON the parser refused is shown only to whoever debugs.
     CBookingOfferData::SetParseErrorHandler([this](const CString& message) {
@@ -642,6 +652,8 @@ int CVelmainApp::OnExit()
     CSCOfferBackuper::SetMessageShell(nullptr);
     CBookingOfferData::SetParseErrorHandler(nullptr);
     korvell::basetags::ITags::SetFileErrorHandler(nullptr);
+    CHotelcommentsManager::SetFileErrorHandler(nullptr);
+    CGridView::SetHotelCommentsOpener(nullptr);
     SetHotelGridTags(nullptr);
     SetTagCheckListMaker({});
     m_app->SetShell(nullptr);

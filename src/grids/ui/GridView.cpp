@@ -74,6 +74,7 @@ public:
 
 CLoggedHotelDialogs g_loggedDialogs;
 IHotelDialogs* g_dialogs = &g_loggedDialogs;
+CGridView::HotelCommentsOpener g_commentsOpener;
 
 DWORD SessionFeatures(int word)
 {
@@ -152,6 +153,11 @@ IGridViewHost* CGridView::GetHost()
 void CGridView::SetVacancyListCreator(VacancyListCreator creator)
 {
     g_vacancyListCreator = std::move(creator);
+}
+
+void CGridView::SetHotelCommentsOpener(HotelCommentsOpener opener)
+{
+    g_commentsOpener = std::move(opener);
 }
 
 void CGridView::SetHotelDialogs(IHotelDialogs* dialogs)
@@ -434,7 +440,11 @@ void CGridView::OpenHotelComments()
         return;
     const int iff = m_pGrid->GetCellInt(0, 0);
     const CString name = m_pGrid->GetCellString(2);
-    g_dialogs->OpenHotelComments(name, iff, this);
+    if (g_commentsOpener)
+        g_commentsOpener(name, iff, this);
+    else
+        g_dialogs->OpenHotelComments(name, iff, this);
+    // The comment marker follows the new count.
     m_pGrid->Refresh();
 }
 

@@ -70,6 +70,9 @@ public:
     static void SetVacancyListCreator(VacancyListCreator creator);
     // null: the stand-in that writes the request to the application log.
     static void SetHotelDialogs(IHotelDialogs* dialogs);
+    // The hotel comments of the "Kommentare" button (before the hotel dialogs' own); empty: none.
+    using HotelCommentsOpener = std::function<void(const CString& hotelName, int iff, wxWindow* parent)>;
+    static void SetHotelCommentsOpener(HotelCommentsOpener opener);
 
     explicit CGridView(wxWindow* parent);
     ~CGridView() override;

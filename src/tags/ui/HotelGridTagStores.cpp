@@ -9,6 +9,7 @@
 #include "tags/ui/TagSettingsDlg.h"
 #include "tags/ui/TagsCaptureDlg.h"
 #include "tags/ui/TagIconPainter.h"
+#include "tags/HotelcommentsManager.h"
 
 namespace {
 
@@ -28,6 +29,14 @@ ITags& CHotelGridTagStores::StoreOf(EHotelTagStore store) const
     if (store == EHotelTagStore::Hotel)
         return m_stores.HotelTags();
     return m_stores.AgencyTags();
+}
+
+int CHotelGridTagStores::GetCommentCount(int iff) const
+{
+    if (m_comments == nullptr || iff <= 0)
+        return 0;
+    return static_cast<int>(
+        std::min<std::uint32_t>(m_comments->GetCommentCount(static_cast<std::uint32_t>(iff)), 0x7FFFFFFF));
 }
 
 const ISearchTagStore& CHotelGridTagStores::Store(EHotelTagStore store) const

@@ -12,6 +12,8 @@
 #include "grids/ui/HotelGridTags.h"
 #include "tags/TagStores.h"
 
+class CHotelcommentsManager;
+
 class CHotelGridTagStores : public IHotelGridTags
 {
 public:
@@ -23,7 +25,9 @@ public:
     bool OpenTagsDialog(EHotelTagStore store, int region, const std::vector<int>& iffs, const CString& hotelName,
         wxWindow* parent) override;
     void OpenAgencyTagSettings(wxWindow* parent) override;
-    int GetCommentCount(int iff) const override { return static_cast<void>(iff), 0; }
+    int GetCommentCount(int iff) const override;
+    // The comment counts of the grid's hotels; none: no hotel has comments.
+    void SetHotelComments(const CHotelcommentsManager* comments) { m_comments = comments; }
     bool DrawTagIcon(wxDC& dc, EHotelTagStore store, DWORD tag, int x, int y) const override;
 
     // The red hatched square of a tag without a usable icon.
@@ -33,4 +37,5 @@ private:
     korvell::basetags::ITags& StoreOf(EHotelTagStore store) const;
 
     CTagStores& m_stores;
+    const CHotelcommentsManager* m_comments = nullptr;
 };

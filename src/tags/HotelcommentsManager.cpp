@@ -1,0 +1,471 @@
+#include "tags/HotelcommentsManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "common/AppPaths.h"
+#include "common/ApplicationLog.h"
+#include "common/AtomicFile.h"
+#include "net/SessionContext.h"
+#include "platform/CodePage.h"
+#include "platform/MessagePayload.h"
+#include "platform/Profile.h"
+#include "platform/WindowMessages.h"
+#include "tags/AddCommentReq.h"
+#include "tags/CommentedHotelsCodec.h"
+#include "tags/DelCommentReq.h"
+#include "tags/LoadCommentsReq.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const wchar_t* kAgeValue = L"CacheAgeCommentedHotels";
+// A larger file is no index of ours (2^28 pairs): refused before it is read.
+constexpr std::uintmax_t kMaxCacheFileBytes = 4 + 8ull * (1u << 28);
+
+std::function<void(const CString&, int)>& FileErrorHandler()
+{
+    static std::function<void(const CString&, int)> handler;
+    return handler;
+}
+
+void ReportFileError(const CString& file, int errorNumber)
+{
+    if (FileErrorHandler())
+        FileErrorHandler()(file, errorNumber);
+}
+
+fs::path PathOf(const CString& file)
+{
+    return fs::path(std::wstring(file.GetString()));
+}
+
+// A JSON integer from `low` to 2^31 - 1.
+bool ReadInt(const Json::Value& value, int low, int& out)
+{
+    if ((value.type() != Json::intValue && value.type() != Json::uintValue) || !value.isInt() || value.asInt() < low)
+        return false;
+    out = value.asInt();
+    return true;
+}
+
+std::string Compact(const Json::Value& value)
+{
+    // Members by name, one line feed at the end: what the service has always been sent.
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, value) + "\n";
+}
+
+CHotelcommentsManager::Index::const_iterator Find(const CHotelcommentsManager::Index& index, std::uint32_t iff)
+{
+    const auto at = std::lower_bound(
+        index.begin(), index.end(), iff, [](const auto& entry, std::uint32_t key) { return entry.first < key; });
+    return at != index.end() && at->first == iff ? at : index.end();
+}
+
+}  // namespace
+
+CHotelcommentsManager::CHotelcommentsManager() = default;
+CHotelcommentsManager::~CHotelcommentsManager() = default;
+
+void CHotelcommentsManager::SetFileErrorHandler(std::function<void(const CString&, int)> handler)
+{
+    FileErrorHandler() = std::move(handler);
+}
+
+// ---------------------------------------------------------------- settings
+
+void CHotelcommentsManager::SetServiceUrl(const CString& url)
+{
+    std::lock_guard lock(m_settingsMutex);
+    m_serviceUrl = url;
+}
+
+void CHotelcommentsManager::SetSessionId(const CString& sessionId)
+{
+    std::lock_guard lock(m_settingsMutex);
+    m_sessionId = sessionId;
+}
+
+void CHotelcommentsManager::SetSubAgencyId(std::uint32_t subAgency)
+{
+    // An update that runs finishes under the sub-agency it was asked for.
+    std::lock_guard update(m_updateMutex);
+    std::lock_guard lock(m_settingsMutex);
+    m_subAgencyId = subAgency;
+}
+
+std::uint32_t CHotelcommentsManager::GetSubAgencyId() const
+{
+    std::lock_guard lock(m_settingsMutex);
+    return m_subAgencyId;
+}
+
+CString CHotelcommentsManager::GetRequestUrl() const
+{
+    std::lock_guard lock(m_settingsMutex);
+    CString url;
+    url.Format(L"%s?SID=%s", m_serviceUrl.GetString(), m_sessionId.GetString());
+    return url;
+}
+
+// ---------------------------------------------------------------- index
+
+std::uint32_t CHotelcommentsManager::GetCommentCount(std::uint32_t iff) const
+{
+    CReadLockGuard lock(m_lock, true);
+    const auto entry = Find(m_index, iff);
+    return entry != m_index.end() ? entry->second : 0;
+}
+
+void CHotelcommentsManager::ClearCommentCount(std::uint32_t iff)
+{
+    CWriteLockGuard lock(m_lock, true);
+    const auto entry = Find(m_index, iff);
+    if (entry != m_index.end())
+        m_index[static_cast<std::size_t>(entry - m_index.begin())].second = 0;
+}
+
+CHotelcommentsManager::Index CHotelcommentsManager::GetIndex() const
+{
+    CReadLockGuard lock(m_lock, true);
+    return m_index;
+}
+
+// ---------------------------------------------------------------- comments
+
+std::string CHotelcommentsManager::LoadBody(std::uint32_t iff)
+{
+    Json::Value body(Json::objectValue);
+    body["iff"] = iff;
+    return Compact(body);
+}
+
+bool CHotelcommentsManager::AddBody(const CHotelComment& comment, std::uint32_t iff, std::string& body)
+{
+    Json::Value object(Json::objectValue);
+    if (!comment.ToJson(object))
+        return false;
+    object["iff"] = iff;
+    body = Compact(object);
+    return true;
+}
+
+std::string CHotelcommentsManager::DeleteBody(std::uint32_t commentId)
+{
+    Json::Value body(Json::objectValue);
+    body["id"] = commentId;
+    return Compact(body);
+}
+
+bool CHotelcommentsManager::LoadComments(std::uint32_t iff, HWND notify)
+{
+    auto* request = new korvell::hotelcomments::CLoadCommentsReq(*this, notify);
+    request->SetBody(LoadBody(iff));
+    return CInternetSessionManager::Instance().SendRequestAsync(request);
+}
+
+bool CHotelcommentsManager::AddComment(const CHotelComment& comment, std::uint32_t iff, HWND notify)
+{
+    std::string body;
+    if (!AddBody(comment, iff, body))
+        return false;
+    auto* request = new korvell::hotelcomments::CAddCommentReq(*this, comment, iff, notify);
+    request->SetBody(body);
+    return CInternetSessionManager::Instance().SendRequestAsync(request);
+}
+
+bool CHotelcommentsManager::DeleteComment(std::uint32_t commentId, std::uint32_t iff, HWND notify)
+{
+    auto* request = new korvell::hotelcomments::CDelCommentReq(*this, commentId, iff, notify);
+    request->SetBody(DeleteBody(commentId));
+    return CInternetSessionManager::Instance().SendRequestAsync(request);
+}
+
+bool CHotelcommentsManager::GetComments(std::vector<CHotelComment>& comments) const
+{
+    CReadLockGuard lock(m_lock, true);
+    comments = m_comments;
+    return !comments.empty();
+}
+
+void CHotelcommentsManager::OnCommentsLoaded(const Json::Value& answer, HWND notify)
+{
+    std::vector<CHotelComment> loaded;
+    int skipped = 0;
+    if (answer.isArray()) {
+        for (const Json::Value& element : answer) {
+            CHotelComment comment;
+            if (comment.FromJson(element))
+                loaded.push_back(std::move(comment));
+            else
+                ++skipped;
+        }
+    }
+    if (skipped != 0) {
+        CString line;
+        line.Format(L"Hotelkommentare load: %d Kommentar(e) unlesbar übergangen", skipped);
+        WriteApplicationLog(line);
+    }
+    bool any = false;
+    {
+        CWriteLockGuard lock(m_lock, true);
+        m_comments = std::move(loaded);
+        any = !m_comments.empty();
+    }
+    PostMessage(notify, WM_COMMAND, any ? CommentsChanged : NoComments, 0);
+}
+
+void CHotelcommentsManager::OnCommentAdded(const CHotelComment& comment, std::uint32_t iff, HWND notify)
+{
+    {
+        CWriteLockGuard lock(m_lock, true);
+        const auto at = std::lower_bound(m_index.begin(), m_index.end(), iff,
+            [](const auto& entry, std::uint32_t key) { return entry.first < key; });
+        if (at != m_index.end() && at->first == iff)
+            ++at->second;
+        else
+            m_index.insert(at, {iff, 1});
+        m_comments.insert(m_comments.begin(), comment);
+    }
+    PostMessage(notify, WM_COMMAND, CommentAdded, 0);
+}
+
+void CHotelcommentsManager::OnCommentDeleted(std::uint32_t commentId, std::uint32_t iff, HWND notify)
+{
+    bool removed = false;
+    {
+        CWriteLockGuard lock(m_lock, true);
+        const auto entry = std::lower_bound(
+            m_index.begin(), m_index.end(), iff, [](const auto& item, std::uint32_t key) { return item.first < key; });
+        if (entry != m_index.end() && entry->first == iff && entry->second != 0)
+            --entry->second;
+        const auto comment = std::find_if(m_comments.begin(), m_comments.end(),
+            [commentId](const CHotelComment& item) { return item.GetId() == commentId; });
+        if (comment != m_comments.end()) {
+            m_comments.erase(comment);
+            removed = true;
+        }
+    }
+    if (removed)
+        PostMessage(notify, WM_COMMAND, CommentsChanged, 0);
+}
+
+void CHotelcommentsManager::PostFailure(HWND notify, SCommentRequestFailure failure)
+{
+    PostMessage(notify, WM_COMMAND, RequestFailed, CMessagePayload::Of(std::move(failure)));
+}
+
+// ---------------------------------------------------------------- cache
+
+CString CHotelcommentsManager::ProfileSection() const
+{
+    CString section;
+    section.Format(L"Hotelcomments\\SubAg%u", GetSubAgencyId());
+    return section;
+}
+
+int CHotelcommentsManager::GetCacheAge() const
+{
+    if (!CProfile::IsOpen())
+        return 0;
+    return CProfile::Instance().GetInt(ProfileSection(), kAgeValue, 0);
+}
+
+void CHotelcommentsManager::SetCacheAge(int age) const
+{
+    if (CProfile::IsOpen())
+        CProfile::Instance().WriteInt(ProfileSection(), kAgeValue, age);
+}
+
+CString CHotelcommentsManager::GetCacheFile() const
+{
+    CString folder;
+    CAppPaths::GetSubAgencyFolder(folder, L"comments", GetSubAgencyId(), true);
+    return folder + L"commentedhotels.dat";
+}
+
+void CHotelcommentsManager::ResetCache()
+{
+    SetCacheAge(0);
+    std::error_code ignored;
+    fs::remove(PathOf(GetCacheFile()), ignored);
+}
+
+bool CHotelcommentsManager::SaveCacheFile(const Index& index)
+{
+    const CString file = GetCacheFile();
+    CAtomicFile::Options options;
+    options.keepBackup = true;
+    int errorNumber = 0;
+    if (CAtomicFile::Write(PathOf(file), CCommentedHotelsCodec::Encode(index), options, errorNumber))
+        return true;
+    WriteApplicationLogWithError(L"Kommentar-Cache kann nicht geschrieben werden: " + file, errorNumber);
+    ReportFileError(file, errorNumber);
+    return false;
+}
+
+bool CHotelcommentsManager::ReadCacheFile(Index& index)
+{
+    index.clear();
+    const CString file = GetCacheFile();
+    const fs::path path = PathOf(file);
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        SetCacheAge(0);
+        return true;
+    }
+    const std::uintmax_t size = fs::file_size(path, error);
+    std::string bytes;
+    int errorNumber = 0;
+    if (error || size > kMaxCacheFileBytes || !CAtomicFile::Read(path, bytes, errorNumber)) {
+        WriteApplicationLogWithError(L"Kommentar-Cache kann nicht gelesen werden: " + file, errorNumber);
+        if (errorNumber != 0)
+            ReportFileError(file, errorNumber);
+        SetCacheAge(0);
+        return false;
+    }
+    switch (CCommentedHotelsCodec::Decode(bytes, index)) {
+    case CCommentedHotelsCodec::EResult::Complete:
+        return true;
+    case CCommentedHotelsCodec::EResult::Partial:
+        // The pairs present are used until the whole index comes again.
+        WriteApplicationLog(L"Kommentar-Cache unvollständig, wird neu geladen: " + file);
+        SetCacheAge(0);
+        return true;
+    case CCommentedHotelsCodec::EResult::Damaged:
+        break;
+    }
+    WriteApplicationLog(L"Kommentar-Cache beschädigt, wird neu geladen: " + file);
+    SetCacheAge(0);
+    return false;
+}
+
+bool CHotelcommentsManager::LoadCache()
+{
+    std::lock_guard update(m_updateMutex);
+    Index index;
+    const bool read = ReadCacheFile(index);
+    CWriteLockGuard lock(m_lock, true);
+    m_index = std::move(index);
+    return read;
+}
+
+CString CHotelcommentsManager::ChangedAfterQuery()
+{
+    const int age = GetCacheAge();
+    if (age == 0)
+        ResetCache();
+    CString query;
+    query.Format(L"&changed_after%%5B%s%%5D=%u", L"commented_hotels", static_cast<unsigned>(age));
+    return query;
+}
+
+void CHotelcommentsManager::AddCacheAge(Json::Value& body)
+{
+    const int age = GetCacheAge();
+    if (age == 0)
+        ResetCache();
+    body[MemberName] = age;
+}
+
+bool CHotelcommentsManager::StoreIndex(Index index, int lastChange)
+{
+    if (!SaveCacheFile(index))
+        return false;
+    SetCacheAge(lastChange);
+    CWriteLockGuard lock(m_lock, true);
+    m_index = std::move(index);
+    return true;
+}
+
+bool CHotelcommentsManager::ApplyCommentedHotels(const Json::Value& update)
+{
+    if (!update.isObject() && !update.isNull())
+        return false;
+    if (update.empty())
+        return true;  // nothing new
+    int lastChange = 0;
+    const Json::Value& hotels = update["hotels"];
+    if (!ReadInt(update["last_change"], 0, lastChange) || !(hotels.isArray() || hotels.isNull())) {
+        WriteApplicationLog(L"Hotelkommentare: Aktualisierung verworfen (Form), Cache unverändert.");
+        return false;
+    }
+    Index index;
+    index.reserve(hotels.size());
+    for (const Json::Value& element : hotels) {
+        if (!element.isArray()) {
+            lastChange = 0;
+            continue;
+        }
+        int iff = 0;
+        int count = 0;
+        const bool pair = element.size() >= 2 && ReadInt(element[0], 1, iff) && ReadInt(element[1], 1, count);
+        if (pair)
+            index.emplace_back(static_cast<std::uint32_t>(iff), static_cast<std::uint32_t>(count));
+        if (!pair || element.size() != 2)
+            lastChange = 0;  // the next query asks for the whole index again
+    }
+    CCommentedHotelsCodec::Sort(index);
+    std::lock_guard lock(m_updateMutex);
+    return StoreIndex(std::move(index), lastChange);
+}
+
+// ---------------------------------------------------------------- login and periodic update
+
+void CHotelcommentsManager::AttachSession(const CSessionContext& session)
+{
+    SetSessionId(CString(session.GetSessionId().c_str()));
+    SetSubAgencyId(session.GetSubAgencyId());
+    LoadCache();
+}
+
+CString CHotelcommentsManager::GetChangedAfterQuery()
+{
+    std::lock_guard update(m_updateMutex);
+    m_loginQueryOwner = GetSubAgencyId();
+    return ChangedAfterQuery();
+}
+
+void CHotelcommentsManager::ApplyLoginUpdate(const Json::Value& member, std::wstring& log)
+{
+    if (!ApplyFor(m_loginQueryOwner, member))
+        log += L"\nHotelkommentare: Aktualisierung nicht übernommen.";
+}
+
+std::uint32_t CHotelcommentsManager::AddCacheAges(Json::Value& body)
+{
+    std::lock_guard update(m_updateMutex);
+    AddCacheAge(body);
+    return GetSubAgencyId();
+}
+
+void CHotelcommentsManager::ApplyUpdate(const Json::Value& member, std::uint32_t queriedOwner)
+{
+    ApplyFor(queriedOwner, member);
+}
+
+bool CHotelcommentsManager::ApplyFor(std::uint32_t queriedOwner, const Json::Value& update)
+{
+    std::lock_guard lock(m_updateMutex);
+    // An index is always whole and made for the session's sub-agency, so it holds after a
+    // change of sub-agency too; "nothing new" ({} or null) was said against the age of the
+    // sub-agency that asked and tells nothing about this one: ask again with its own age.
+    const bool nothingNew = update.isNull() || (update.isObject() && update.empty());
+    if (queriedOwner != GetSubAgencyId() && nothingNew) {
+        m_needsUpdate = true;
+        WriteApplicationLog(L"Hotelkommentare: Aktualisierung verworfen (Unteragentur gewechselt).");
+        return false;
+    }
+    return ApplyCommentedHotels(update);
+}
+
+bool CHotelcommentsManager::TakeNeedsUpdate()
+{
+    std::lock_guard lock(m_updateMutex);
+    return std::exchange(m_needsUpdate, false);
+}
