@@ -79,6 +79,13 @@ protected:
 
 }  // namespace
 
+// A store through a null pointer, the fault of a real program. The undefined-behaviour checks of
+// a sanitizer build would end the process before the signal is raised, so they are off here.
+static __attribute__((no_sanitize("undefined"))) void StoreThroughNull()
+{
+    *static_cast<volatile int*>(nullptr) = 1;
+}
+
 // arguments: report folder, how to crash.
 VEL_TEST_CHILD_MODE(CrashingProgram)
 {
@@ -88,7 +95,7 @@ VEL_TEST_CHILD_MODE(CrashingProgram)
         return 3;
     const std::string& how = arguments.at(1);
     if (how == "segv") {
-        *static_cast<volatile int*>(nullptr) = 1;
+        StoreThroughNull();
     } else if (how == "abort") {
         std::abort();
     } else if (how == "worker-exception") {
