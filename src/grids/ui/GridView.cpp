@@ -7,7 +7,6 @@
 #include <wx/webview.h>
 
 #include "common/AppStrings.h"
-#include "common/ApplicationLog.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
@@ -54,16 +53,18 @@ constexpr COLORREF kCaptionInactive = 0x630000;
 IGridViewHost* g_host = nullptr;
 CGridView::VacancyListCreator g_vacancyListCreator;
 
-// Until the comments dialog exists its requests are written to the log; the tags go to the tag
+CGridView::HotelCommentsOpener g_commentsOpener;
+
+// The dialogs the view opens unless a test gives its own: the comments through the opener the
+// application installs (the comments windows lie above the grids), the tags through the tag
 // dialog of the hotel tags.
-class CLoggedHotelDialogs : public IHotelDialogs
+class CDefaultHotelDialogs : public IHotelDialogs
 {
 public:
-    void OpenHotelComments(const CString& hotelName, int iff, wxWindow*) override
+    void OpenHotelComments(const CString& hotelName, int iff, wxWindow* parent) override
     {
-        CString line;
-        line.Format(L"Hotelkommentare: %d %s", iff, hotelName.GetString());
-        WriteApplicationLog(line);
+        if (g_commentsOpener)
+            g_commentsOpener(hotelName, iff, parent);
     }
     bool OpenHotelTags(
         int region, const std::vector<int>& iffs, const CString& hotelName, UINT, wxWindow* parent) override
@@ -72,9 +73,8 @@ public:
     }
 };
 
-CLoggedHotelDialogs g_loggedDialogs;
-IHotelDialogs* g_dialogs = &g_loggedDialogs;
-CGridView::HotelCommentsOpener g_commentsOpener;
+CDefaultHotelDialogs g_defaultDialogs;
+IHotelDialogs* g_dialogs = &g_defaultDialogs;
 
 DWORD SessionFeatures(int word)
 {
@@ -162,7 +162,7 @@ void CGridView::SetHotelCommentsOpener(HotelCommentsOpener opener)
 
 void CGridView::SetHotelDialogs(IHotelDialogs* dialogs)
 {
-    g_dialogs = dialogs != nullptr ? dialogs : &g_loggedDialogs;
+    g_dialogs = dialogs != nullptr ? dialogs : &g_defaultDialogs;
 }
 
 CGridView::CGridView(wxWindow* parent)
@@ -440,10 +440,7 @@ void CGridView::OpenHotelComments()
         return;
     const int iff = m_pGrid->GetCellInt(0, 0);
     const CString name = m_pGrid->GetCellString(2);
-    if (g_commentsOpener)
-        g_commentsOpener(name, iff, this);
-    else
-        g_dialogs->OpenHotelComments(name, iff, this);
+    g_dialogs->OpenHotelComments(name, iff, this);
     // The comment marker follows the new count.
     m_pGrid->Refresh();
 }

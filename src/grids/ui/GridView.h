@@ -68,9 +68,9 @@ public:
     using VacancyListCreator =
         std::function<wxWindow*(wxWindow* parent, wxWindowID id, const wxRect& rect, std::shared_ptr<CVakanzData>)>;
     static void SetVacancyListCreator(VacancyListCreator creator);
-    // null: the stand-in that writes the request to the application log.
+    // null: the default dialogs (the comments opener below, the hotel tags' tag dialog).
     static void SetHotelDialogs(IHotelDialogs* dialogs);
-    // The hotel comments of the "Kommentare" button (before the hotel dialogs' own); empty: none.
+    // How the default dialogs open a hotel's comments; empty: the button opens nothing.
     using HotelCommentsOpener = std::function<void(const CString& hotelName, int iff, wxWindow* parent)>;
     static void SetHotelCommentsOpener(HotelCommentsOpener opener);
 
