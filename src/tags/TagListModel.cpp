@@ -20,7 +20,8 @@ void CTagListModel::Refill()
     }
     std::erase_if(m_rows, [&](const STagListRow& row) { return !positions.contains(row.tag); });
     for (const auto& [tag, position] : positions) {
-        auto row = std::find_if(m_rows.begin(), m_rows.end(), [tag](const STagListRow& r) { return r.tag == tag; });
+        auto row = std::find_if(
+            m_rows.begin(), m_rows.end(), [wanted = tag](const STagListRow& r) { return r.tag == wanted; });
         if (row == m_rows.end()) {
             STagListRow added;
             added.tag = tag;
@@ -44,7 +45,8 @@ ITags::Id CTagListModel::GetTagAt(int row) const
 
 int CTagListModel::FindRow(ITags::Id tag) const
 {
-    const auto row = std::find_if(m_rows.begin(), m_rows.end(), [tag](const STagListRow& r) { return r.tag == tag; });
+    const auto row =
+        std::find_if(m_rows.begin(), m_rows.end(), [wanted = tag](const STagListRow& r) { return r.tag == wanted; });
     return row == m_rows.end() ? -1 : static_cast<int>(row - m_rows.begin());
 }
 
