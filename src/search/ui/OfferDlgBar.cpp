@@ -605,6 +605,9 @@ void COfferDlgBar::OnRefreshOffersTimer()
     ISearchResultGrid* grid = m_frame->GetResultGrid(kind);
     if (grid == nullptr)
         return;
+    // The booking-request page shows offers of the old result until the new one is in.
+    if (CMyFrame* frame = BookingRequestFrame())
+        frame->SetExportEnabled(false);
     grid->UpdateHeaderInfo(L"init");
     SendMessage(GetSafeHwnd(), UM_STARTSEARCH, static_cast<WPARAM>(kind), 2);
 }
