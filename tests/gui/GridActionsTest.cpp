@@ -359,7 +359,8 @@ TEST_F(GridActions, TheHotelsViewShowsTheRatingTheSuggestionsAndTheSellingPoints
     Offers().SimulateClick(2, OfferCol::Operator);
     ASSERT_TRUE(RunLoopUntil([&] { return TabOf(IDS_INFO_TAB_USP) >= 0; }, 5s)) << "no selling-points tab";
     ASSERT_NE(nullptr, view.GetUspView());
-    EXPECT_TRUE(view.GetUspView()->IsShown());
+    // The tab bar tells the view of the selection by a posted message.
+    EXPECT_TRUE(RunLoopUntil([&] { return view.GetUspView()->IsShown(); }, 5s));
     EXPECT_TRUE(PageLogHolds("uspwidget", "KLVRTRANSFER got")) << PageLog("uspwidget");
     EXPECT_TRUE(PageLogHolds(
         "uspwidget", "Leistungen 3 " + WideToUtf8(Offers().Model().GetValue(2, OfferCol::OperatorSent).Std())))
