@@ -360,6 +360,13 @@ void CMainBarForm::ShowTags(int kind)
     m_form.Enable(BarId::AgencyTags, agencyTags);
 }
 
+void CMainBarForm::ShowTagsAgain()
+{
+    const int kind = KindOfCode(m_state.nPort);
+    if (kind >= 0 && kind <= 4)
+        ShowTags(kind);
+}
+
 void CMainBarForm::ShowAttributesButton(int kind)
 {
     if (kind == 1) {

@@ -97,6 +97,11 @@ public:
     void InitSearchData(ODDLGDATA& data) const;
     CString GetDurationText() const { return m_form.GetText(1078); }
 
+    // The tag controls of the current travel type again (the tag stores changed): the hotel-tag
+    // button and checks, and the agency-tag combo, which shows only while the agency store has
+    // taggings. Left alone for codes without a form of their own (city trips).
+    void ShowTagsAgain();
+
     // The "W" switch between operator sets and free text.
     void ToggleOperatorMode();
     // The set check boxes and the operator mode from the user's default search.

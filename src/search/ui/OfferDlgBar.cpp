@@ -132,8 +132,11 @@ public:
         if (COfferViewApp* app = AfxGetApp())
             app->SetWebStartOptions(0);
     }
-    // The agency-tag store tells no taggings to the bar yet: the combo stays hidden.
-    bool AgencyTagsHaveTaggings() override { return false; }
+    bool AgencyTagsHaveTaggings() override
+    {
+        COfferViewApp* app = AfxGetApp();
+        return app != nullptr && app->TagStores().AgencyTagView().HasTaggings();
+    }
     void PostHotelOnlyClick() override { PostMessage(m_bar.GetSafeHwnd(), UM_BARCLICK, BarId::RadioHotelOnly, 0); }
     void RefreshTagChecks() override { m_refreshTags = true; }
     void ReloadCurrentWebView() override { }
@@ -267,9 +270,16 @@ void COfferDlgBar::ConnectTagStores()
         return;
     }
     m_filters->SetTagStores(&app->TagStores().HotelTagView(), &app->TagStores().AgencyTagView());
+    // New tags may show or hide the agency-tag combo: its rule runs again with the refill.
     m_tagsChanged = app->Notices().Subscribe(EAppNotice::TagsChanged, [this] {
-        if (COfferViewApp* current = AfxGetApp())
-            m_filters->SetTagStores(&current->TagStores().HotelTagView(), &current->TagStores().AgencyTagView());
+        COfferViewApp* current = AfxGetApp();
+        if (current == nullptr)
+            return;
+        m_filters->SetTagStores(&current->TagStores().HotelTagView(), &current->TagStores().AgencyTagView());
+        Pull();
+        m_rules->ShowTagsAgain();
+        Push();
+        Layout();
     });
 }
 
