@@ -65,7 +65,10 @@ private:
 class CRecordingComments : public ILoginCommentedHotels
 {
 public:
-    void ApplyCommentedHotels(const Json::Value& commentedHotels) override { received.push_back(commentedHotels); }
+    void ApplyCommentedHotels(const Json::Value& commentedHotels, std::wstring&) override
+    {
+        received.push_back(commentedHotels);
+    }
 
     std::vector<Json::Value> received;
 };

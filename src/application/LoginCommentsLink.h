@@ -1,7 +1,8 @@
 #pragma once
 
 // Hands the login answer's member "commented_hotels" to the hotel comments, which apply it
-// against the age (and sub-agency) of their login query.
+// against the age (and sub-agency) of their login query and add their line to the login's
+// log text.
 
 #include <string>
 
@@ -15,9 +16,8 @@ public:
         : m_client(client)
     { }
 
-    void ApplyCommentedHotels(const Json::Value& commentedHotels) override
+    void ApplyCommentedHotels(const Json::Value& commentedHotels, std::wstring& log) override
     {
-        std::wstring log;
         m_client.ApplyLoginUpdate(commentedHotels, log);
     }
 

@@ -26,7 +26,8 @@ class ILoginCommentedHotels
 {
 public:
     virtual ~ILoginCommentedHotels() = default;
-    virtual void ApplyCommentedHotels(const Json::Value& commentedHotels) = 0;
+    // Applies the member; appends its report to `log`.
+    virtual void ApplyCommentedHotels(const Json::Value& commentedHotels, std::wstring& log) = 0;
 };
 
 // The desk-application drop-folder watcher, started at each login.

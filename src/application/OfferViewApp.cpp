@@ -732,7 +732,7 @@ void COfferViewApp::HotalTags(const CReferenceDataText& text)
                 store->ApplyServerUpdate((*root)[store->GetName()], message);
         }
         if (m_pHotelComments != nullptr && root->isMember("commented_hotels"))
-            m_pHotelComments->ApplyCommentedHotels((*root)["commented_hotels"]);
+            m_pHotelComments->ApplyCommentedHotels((*root)["commented_hotels"], message);
     }
     WriteLog(CString(message), false, false);
 }

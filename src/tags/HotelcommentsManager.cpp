@@ -433,8 +433,28 @@ CString CHotelcommentsManager::GetChangedAfterQuery()
 
 void CHotelcommentsManager::ApplyLoginUpdate(const Json::Value& member, std::wstring& log)
 {
-    if (!ApplyFor(m_loginQueryOwner, member))
+    std::lock_guard lock(m_updateMutex);
+    // The login's answer is made for the new session, against the ages of the query's
+    // sub-agency: an index is whole and so the new sub-agency's; "nothing new" ({} or null) was
+    // said against another sub-agency's age and tells nothing about this one.
+    const bool nothingNew = member.isNull() || (member.isObject() && member.empty());
+    if (m_loginQueryOwner != GetSubAgencyId() && nothingNew) {
+        m_needsUpdate = true;
+        WriteApplicationLog(L"Hotelkommentare: Aktualisierung verworfen (Unteragentur gewechselt).");
+        log += L"\nHotelkommentare: neu anzufragen (Unteragentur gewechselt).";
+        return;
+    }
+    if (!ApplyCommentedHotels(member)) {
         log += L"\nHotelkommentare: Aktualisierung nicht übernommen.";
+        return;
+    }
+    CString line;
+    if (nothingNew)
+        line = L"\nHotelkommentare: keine Änderungen.";
+    else
+        line.Format(L"\nHotelkommentare: %u kommentierte Hotels (Stand %d).", static_cast<unsigned>(GetIndex().size()),
+            GetCacheAge());
+    log += line.GetString();
 }
 
 std::uint32_t CHotelcommentsManager::AddCacheAges(Json::Value& body)
@@ -446,22 +466,15 @@ std::uint32_t CHotelcommentsManager::AddCacheAges(Json::Value& body)
 
 void CHotelcommentsManager::ApplyUpdate(const Json::Value& member, std::uint32_t queriedOwner)
 {
-    ApplyFor(queriedOwner, member);
-}
-
-bool CHotelcommentsManager::ApplyFor(std::uint32_t queriedOwner, const Json::Value& update)
-{
     std::lock_guard lock(m_updateMutex);
-    // An index is always whole and made for the session's sub-agency, so it holds after a
-    // change of sub-agency too; "nothing new" ({} or null) was said against the age of the
-    // sub-agency that asked and tells nothing about this one: ask again with its own age.
-    const bool nothingNew = update.isNull() || (update.isObject() && update.empty());
-    if (queriedOwner != GetSubAgencyId() && nothingNew) {
+    // A periodic answer is made for the session that asked: after a change of sub-agency it is
+    // another sub-agency's index and must not become this one's. Ask again for this one.
+    if (queriedOwner != GetSubAgencyId()) {
         m_needsUpdate = true;
-        WriteApplicationLog(L"Hotelkommentare: Aktualisierung verworfen (Unteragentur gewechselt).");
-        return false;
+        WriteApplicationLog(L"Hotelkommentare: Antwort für eine andere Unteragentur verworfen.");
+        return;
     }
-    return ApplyCommentedHotels(update);
+    ApplyCommentedHotels(member);
 }
 
 bool CHotelcommentsManager::TakeNeedsUpdate()

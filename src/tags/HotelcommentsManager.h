@@ -11,9 +11,11 @@
 //
 // It keeps itself current like the tag stores (ITimedUpdateClient, member "commented_hotels"):
 // the login's change query and answer, the periodic cache-age request. An index from the server
-// is whole and replaces the cache; but "nothing new" only holds for the sub-agency whose age
-// went into the query: after a change of sub-agency it is dropped and a new request is due
-// (TakeNeedsUpdate).
+// is whole and replaces the cache. The login's answer is made for the new session: its index
+// holds after a change of sub-agency, but its "nothing new" (said against the previous
+// sub-agency's age) does not. A periodic answer is made for the session that asked: after a
+// change of sub-agency all of it is another sub-agency's. What is dropped makes a new request
+// due (TakeNeedsUpdate).
 //
 // The load, add and delete requests run on request workers; their outcome reaches the window
 // that asked as a posted WM_COMMAND (wParam below), dropped when that window is gone.
@@ -125,9 +127,6 @@ private:
     bool SaveCacheFile(const Index& index);
     bool StoreIndex(Index index, int lastChange);
     bool ReadCacheFile(Index& index);
-    // An update made against `queriedOwner`'s age; "nothing new" is dropped after a change of
-    // sub-agency.
-    bool ApplyFor(std::uint32_t queriedOwner, const Json::Value& update);
 
     Index m_index;
     std::vector<CHotelComment> m_comments;

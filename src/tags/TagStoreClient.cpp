@@ -37,5 +37,5 @@ std::uint32_t CTagStoreClient::AddCacheAges(Json::Value& body)
 void CTagStoreClient::ApplyUpdate(const Json::Value& member, std::uint32_t queriedOwner)
 {
     std::wstring scratch;
-    m_store.ApplyServerUpdateFor(queriedOwner, member, scratch);
+    m_store.ApplyPeriodicUpdateFor(queriedOwner, member, scratch);
 }

@@ -2,7 +2,8 @@
 
 // A tag store as a client of the login and the periodic update. It remembers the owner whose
 // ages went into its last query, so that an answer made against those ages is never merged
-// under another owner (ITags::ApplyServerUpdateFor).
+// under another owner (ITags::ApplyServerUpdateFor for the login's answer,
+// ITags::ApplyPeriodicUpdateFor for a periodic one).
 
 #include <atomic>
 #include <functional>

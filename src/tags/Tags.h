@@ -170,11 +170,15 @@ public:
     // ---- server updates
     // Applies the parts of an update object; appends "No ... updates found." for missing parts.
     bool ApplyServerUpdate(const Json::Value& update, std::wstring& log);
-    // The same for an update the server made against the ages of `queriedOwner`. When the
-    // owner has changed since, parts that are changes against those ages are skipped (they
-    // would be merged under the wrong owner) and NeedsFullUpdate() turns true; whole parts
-    // (full updates, the defined tags) are applied.
+    // The same for the login's update, which the server made for the new session against the
+    // ages of `queriedOwner`. When the owner has changed since, parts that are changes against
+    // those ages are skipped (they would be merged under the wrong owner) and TakeNeedsUpdate()
+    // turns true; whole parts (full updates, the defined tags) are the new owner's and applied.
     bool ApplyServerUpdateFor(Id queriedOwner, const Json::Value& update, std::wstring& log);
+    // A periodic update, which the server made for the session that asked with the ages of
+    // `queriedOwner`: after an owner change all of it, whole parts too, is another owner's data,
+    // so nothing is applied and TakeNeedsUpdate() turns true.
+    bool ApplyPeriodicUpdateFor(Id queriedOwner, const Json::Value& update, std::wstring& log);
     // True once an update part was skipped for an owner change; cleared by reading it.
     bool TakeNeedsUpdate();
 

@@ -100,6 +100,19 @@ bool ITags::ApplyServerUpdateFor(Id queriedOwner, const Json::Value& update, std
     return ApplyUpdateParts(update, log, queriedOwner != GetOwnerId());
 }
 
+bool ITags::ApplyPeriodicUpdateFor(Id queriedOwner, const Json::Value& update, std::wstring& log)
+{
+    std::lock_guard lock(m_updateMutex);
+    if (queriedOwner == GetOwnerId())
+        return ApplyUpdateParts(update, log, false);
+    m_needsUpdate = true;
+    CString line;
+    line.Format(L"Tag (%s): Antwort für Besitzer %u verworfen (jetzt %u), Cache unverändert.",
+        WideName(GetName()).GetString(), static_cast<unsigned>(queriedOwner), static_cast<unsigned>(GetOwnerId()));
+    WriteApplicationLog(line);
+    return false;
+}
+
 bool ITags::ApplyUpdateParts(const Json::Value& update, std::wstring& log, bool ownerChanged)
 {
     std::wstring text = L"Tag (" + Utf8ToWide(GetName()) + L") Settings: \n";

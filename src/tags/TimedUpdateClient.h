@@ -28,7 +28,9 @@ public:
     // Adds the member with the current ages to the body of the periodic request; returns the
     // owner of those ages, which the request hands back with the answer.
     virtual std::uint32_t AddCacheAges(Json::Value& body) = 0;
-    // Applies the client's member of a periodic answer; on the request's worker thread.
+    // Applies the client's member of a periodic answer; on the request's worker thread. The
+    // answer belongs to the session that asked, whose owner AddCacheAges returned: when the
+    // client's owner is another one by now, nothing of it is applied and a new request is due.
     virtual void ApplyUpdate(const Json::Value& member, std::uint32_t queriedOwner) = 0;
     // True once an answer could not be applied as a whole and a new request should follow.
     virtual bool TakeNeedsUpdate() = 0;

@@ -288,10 +288,7 @@ TEST_F(HotelcommentsManagerTest, LoginUpdateFollowsTheCurrentSubAgency)
     m_manager.ApplyUpdate(Parse(R"({"last_change":50,"hotels":[[6,1]]})"), owner);
     EXPECT_EQ(m_manager.GetIndex(), (Index{{6, 1}}));
     EXPECT_EQ(m_manager.GetCacheAge(), 50);
-    // An answer of "nothing new" to a request made for 7 is not taken for 8 either.
-    m_manager.ApplyUpdate(Json::Value(), 7);
-    EXPECT_TRUE(m_manager.TakeNeedsUpdate());
-    EXPECT_EQ(m_manager.GetCacheAge(), 50);
+    EXPECT_FALSE(m_manager.TakeNeedsUpdate());
 
     // Back at 7: its own cache and age again; the first login of a run (sub-agency 0 asked)
     // takes the whole index it gets.
@@ -304,6 +301,56 @@ TEST_F(HotelcommentsManagerTest, LoginUpdateFollowsTheCurrentSubAgency)
     fresh.ApplyLoginUpdate(Parse(R"({"last_change":60,"hotels":[[1,3]]})"), log);
     EXPECT_EQ(fresh.GetIndex(), (Index{{1, 3}}));
     EXPECT_FALSE(fresh.TakeNeedsUpdate());
+}
+
+TEST_F(HotelcommentsManagerTest, PeriodicAnswerAskedForAnotherSubAgencyIsDropped)
+{
+    // Sub-agency 7 asks with its age 40; while the answer is on its way, sub-agency 8 logs in
+    // (its own cache: age 30, hotel 9). Whatever comes back is 7's: none of it becomes 8's.
+    m_manager.AttachSession(SessionOf(8));
+    ASSERT_TRUE(m_manager.ApplyCommentedHotels(Parse(R"({"last_change":30,"hotels":[[9,4]]})")));
+    m_manager.AttachSession(SessionOf(7));
+    ASSERT_TRUE(m_manager.ApplyCommentedHotels(Parse(R"({"last_change":40,"hotels":[[5,2]]})")));
+    const std::string sevenCache = CacheBytes();
+    Json::Value body(Json::objectValue);
+    const std::uint32_t asked = m_manager.AddCacheAges(body);
+    ASSERT_EQ(asked, 7u);
+    m_manager.AttachSession(SessionOf(8));
+
+    for (const char* answer : {R"({"last_change":41,"hotels":[[5,3],[6,1]]})", R"({"last_change":41,"hotels":[]})",
+             "{}", "null", R"({"hotels":[[5,3]]})"}) {
+        SCOPED_TRACE(answer);
+        m_manager.ApplyUpdate(Parse(answer), asked);
+        EXPECT_EQ(m_manager.GetIndex(), (Index{{9, 4}}));
+        EXPECT_EQ(m_manager.GetCacheAge(), 30);
+        EXPECT_EQ(CacheBytes(), Bytes({0, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0, 4}));
+        EXPECT_TRUE(m_manager.TakeNeedsUpdate()) << "8 asks with its own age at once";
+    }
+    // 7's cache is as it was.
+    m_manager.AttachSession(SessionOf(7));
+    EXPECT_EQ(CacheBytes(), sevenCache);
+    EXPECT_EQ(m_manager.GetCacheAge(), 40);
+}
+
+TEST_F(HotelcommentsManagerTest, LoginLogTellsWhatTheIndexDid)
+{
+    // A whole index, "nothing new" for the same sub-agency, and a refused update.
+    const struct
+    {
+        const char* update;
+        const wchar_t* line;
+    } cases[] = {
+        {R"({"last_change":917,"hotels":[[12345,3],[678,1]]})", L"Hotelkommentare: 2 kommentierte Hotels (Stand 917)."},
+        {"{}", L"Hotelkommentare: keine Änderungen."},
+        {R"({"hotels":[]})", L"Hotelkommentare: Aktualisierung nicht übernommen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.update);
+        m_manager.GetChangedAfterQuery();
+        std::wstring log = L"Tag (agencytags) Settings: ";
+        m_manager.ApplyLoginUpdate(Parse(c.update), log);
+        EXPECT_EQ(log, std::wstring(L"Tag (agencytags) Settings: \n") + c.line);
+    }
 }
 
 TEST_F(HotelcommentsManagerTest, TagStoresCarryTheCommentsInQueriesBodiesAndClearing)

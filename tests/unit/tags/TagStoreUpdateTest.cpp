@@ -15,6 +15,7 @@
 #include "net/Base64.h"
 #include "tags/Agencytags.h"
 #include "tags/Hoteltags.h"
+#include "tags/TagStoreClient.h"
 
 namespace fs = std::filesystem;
 using korvell::basetags::ITags;
@@ -307,6 +308,42 @@ TEST_F(TagStoreUpdateTest, AnUpdateMadeForAnotherOwnerIsNotMergedUnderTheNewOne)
     EXPECT_EQ(m_store.GetCacheAge(ITags::ECache::Tags), 100);
     m_store.LoadFromCache();
     EXPECT_EQ(Text(m_store, 2), L"Pool");
+}
+
+TEST_F(TagStoreUpdateTest, APeriodicAnswerAskedForAnotherOwnerIsDroppedWhole)
+{
+    // The periodic request asks with owner 77's ages; owner 78 logs in before the answer comes.
+    // The answer is owner 77's data, its whole parts too: none of it reaches owner 78.
+    SeedTags();
+    CTagStoreClient client(m_store, [](const CSessionContext&) { return 78u; });
+    Json::Value body(Json::objectValue);
+    const std::uint32_t asked = client.AddCacheAges(body);
+    ASSERT_EQ(asked, 77u);
+    m_store.SetOwnerId(78);
+    m_store.LoadFromCache();
+    const Json::Value answer =
+        JsonOf(R"({"tags":{"last_change":120,"full_update":true,"data":[{"id":5,"text":"Seeblick","readonly":false}]},
+                   "taggings":{"last_change":120,"full_update":true,"add":{"7":{"100":[5]}}},
+                   "defined_tags":{"last_change":120,"data":[{"tag_id":5,"icon_id":1}]}})");
+    client.ApplyUpdate(answer, asked);
+    EXPECT_FALSE(HasText(m_store, 5));
+    EXPECT_EQ(m_store.GetObjectTagCount(100), 0);
+    EXPECT_EQ(m_store.GetDefinedTagCount(), 0);
+    for (const ITags::ECache cache : {ITags::ECache::Tags, ITags::ECache::Taggings, ITags::ECache::DefinedTags})
+        EXPECT_EQ(m_store.GetCacheAge(cache), 0);
+    EXPECT_TRUE(m_store.TakeNeedsUpdate()) << "owner 78 asks with its own ages at once";
+
+    // The same answer to owner 78's own request is taken.
+    client.ApplyUpdate(answer, client.AddCacheAges(body));
+    EXPECT_EQ(Text(m_store, 5), L"Seeblick");
+    EXPECT_EQ(m_store.GetObjectTagCount(100), 1);
+    EXPECT_FALSE(m_store.TakeNeedsUpdate());
+
+    // Owner 77's cache is as it was.
+    m_store.SetOwnerId(77);
+    m_store.LoadFromCache();
+    EXPECT_EQ(m_store.GetCacheAge(ITags::ECache::Tags), 100);
+    EXPECT_FALSE(HasText(m_store, 5));
 }
 
 TEST_F(TagStoreUpdateTest, StoresOfOneOwnerKeepApartByName)
