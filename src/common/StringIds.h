@@ -1301,11 +1301,13 @@ inline constexpr UINT IDS_COMMENTS_EMPTY_ANSWER = 65521;  // "Der Kommentardiens
 inline constexpr UINT IDS_COMMENTS_UNREADABLE_ANSWER = 65522;  // "Die Antwort des Kommentardienstes ist nicht lesbar."
 inline constexpr UINT IDS_COMMENTS_NOT_REACHED = 65523;  // "Der Kommentardienst ist nicht erreichbar (Fehler %d)."
 inline constexpr UINT IDS_COMMENTS_SERVER_ERROR = 65524;  // "Der Kommentardienst meldet einen Fehler (HTTP %d)."
-inline constexpr UINT IDS_COMMENT_SAVING = 65525;  // "Der Kommentar wird gespeichert …"
+inline constexpr UINT IDS_COMMENT_SAVING = 65525;  // "Wird gespeichert …"
 inline constexpr UINT IDS_COMMENT_DELETE_FAILED = 65526;  // "Der Kommentar konnte nicht gelöscht werden."
 inline constexpr UINT IDS_COMMENTS_LOAD_FAILED = 65527;  // "Die Kommentare konnten nicht geladen werden."
 inline constexpr UINT IDS_COMMENTS_REFUSED_NO_REASON = 65528;  // "Der Kommentardienst hat die Anfrage abgelehnt."
 inline constexpr UINT IDS_COMMENT_SAVE_CANCELLED = 65529;  // "Speichern abgebrochen."
+inline constexpr UINT IDS_COMMENT_SAVE_STOPPING = 65530;  // "Wird abgebrochen …"
+inline constexpr UINT IDS_COMMENT_SAVED_DESPITE_CANCEL = 65531;  // "Der Kommentar war schon beim Kommentardienst angekommen und ist gespeichert."
 
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
@@ -2473,4 +2475,6 @@ inline constexpr std::array kAllStringIds = {
     IDS_COMMENTS_LOAD_FAILED,
     IDS_COMMENTS_REFUSED_NO_REASON,
     IDS_COMMENT_SAVE_CANCELLED,
+    IDS_COMMENT_SAVE_STOPPING,
+    IDS_COMMENT_SAVED_DESPITE_CANCEL,
 };

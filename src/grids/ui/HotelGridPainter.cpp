@@ -109,6 +109,7 @@ void DrawTagFrame(wxDC& dc, int x, int y, int count)
     dc.DrawPolygon(3, corner);
 }
 
+// The comment marker when the comments have no picture of their own: a speech bubble.
 void DrawCommentIcon(wxDC& dc, int x, int y)
 {
     dc.SetPen(wxPen(wxColour(150, 120, 0)));
@@ -172,8 +173,11 @@ void CHotelGridPainter::DrawCell(wxDC& dc, int row, int col, const wxRect& rect)
     switch (col) {
     case HotelCol::Name: {
         const int iff = CellToInt(m_grid.Model().GetValue(row, HotelCol::Key));
-        if ((GridApp::FeatureWord1() & kFeature1Comments) != 0 && HotelGridTags().GetCommentCount(iff) != 0)
-            DrawCommentIcon(dc, rect.GetRight() + 1 - kCommentIconLeft, rect.y);
+        if ((GridApp::FeatureWord1() & kFeature1Comments) != 0 && HotelGridTags().GetCommentCount(iff) != 0) {
+            const int x = rect.GetRight() + 1 - kCommentIconLeft;
+            if (!HotelGridTags().DrawCommentIcon(dc, x, rect.y))
+                DrawCommentIcon(dc, x, rect.y);
+        }
         break;
     }
     case HotelCol::HotelTags:

@@ -45,6 +45,13 @@ public:
             static_cast<void>(y);
         return false;
     }
+    // Draws the 16 x 16 marker of a commented hotel at (x, y); false when there is no comment
+    // icon, and the grid draws its own sign.
+    virtual bool DrawCommentIcon(wxDC& dc, int x, int y) const
+    {
+        static_cast<void>(dc), static_cast<void>(x), static_cast<void>(y);
+        return false;
+    }
 };
 
 // Installs the stores (null: back to the logging stand-in); the caller keeps them alive.

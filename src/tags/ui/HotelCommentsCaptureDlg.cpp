@@ -1,5 +1,6 @@
 #include "tags/ui/HotelCommentsCaptureDlg.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include <wx/choice.h>
@@ -58,13 +59,17 @@ wxSize CHotelCommentsCaptureDlg::DialogSize(int width, int height) const
 
 void CHotelCommentsCaptureDlg::BuildControls(const CString& hotelName)
 {
-    SetClientSize(DialogSize(221, 211));
     m_hotelName = new wxStaticText(this, IDC_HOTEL_NAME, ToWx(hotelName), DialogPoint(7, 7), DialogSize(207, 8),
         wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
     m_hotelName->SetFont(m_hotelName->GetFont().Bold());
     new wxStaticText(this, IDC_CATEGORY_LABEL, ToWx(LoadAppText(IDS_COMMENT_CAPTURE_CATEGORY)), DialogPoint(7, 21),
         DialogSize(207, 8));
-    m_category = new wxChoice(this, IDC_CATEGORY, DialogPoint(7, 31), DialogSize(207, 12));
+    // The toolkit's drop-down box takes the height its theme needs (GTK's is higher than 12
+    // units); what it needs more moves the controls below it and the form's bottom down.
+    m_category = new wxChoice(this, IDC_CATEGORY, DialogPoint(7, 31), wxSize(DialogSize(207, 12).x, -1));
+    const int extra = std::max(0, m_category->GetSize().y - DialogSize(0, 12).y);
+    const auto below = [this, extra](int x, int y) { return DialogPoint(x, y) + wxSize(0, extra); };
+    SetClientSize(DialogSize(221, 211) + wxSize(0, extra));
     // The writer's own experience first: the kind most comments are.
     const std::pair<UINT, int> categories[] = {{IDS_COMMENT_CATEGORY_OWN_EXPERIENCE, OwnTravelExperience},
         {IDS_COMMENT_CATEGORY_INFO_TRAVEL, InfoTravel}, {IDS_COMMENT_CATEGORY_CUSTOMER_REPORT, CustomerReport}};
@@ -72,25 +77,25 @@ void CHotelCommentsCaptureDlg::BuildControls(const CString& hotelName)
         m_category->Append(ToWx(LoadAppText(caption)), reinterpret_cast<void*>(static_cast<std::intptr_t>(category)));
     m_category->SetSelection(0);
     new wxStaticText(
-        this, IDC_AUTHOR_LABEL, ToWx(LoadAppText(IDS_COMMENT_CAPTURE_AUTHOR)), DialogPoint(7, 46), DialogSize(207, 8));
-    m_author = new wxTextCtrl(this, IDC_AUTHOR, wxEmptyString, DialogPoint(7, 58), DialogSize(207, 14));
+        this, IDC_AUTHOR_LABEL, ToWx(LoadAppText(IDS_COMMENT_CAPTURE_AUTHOR)), below(7, 46), DialogSize(207, 8));
+    m_author = new wxTextCtrl(this, IDC_AUTHOR, wxEmptyString, below(7, 58), DialogSize(207, 14));
     m_author->SetMaxLength(MaxAuthorLength);
-    new wxStaticText(this, IDC_MESSAGE_LABEL, ToWx(LoadAppText(IDS_COMMENT_CAPTURE_MESSAGE)), DialogPoint(7, 74),
-        DialogSize(207, 8));
-    m_message = new wxTextCtrl(this, IDC_MESSAGE, wxEmptyString, DialogPoint(7, 84), DialogSize(207, 101),
+    new wxStaticText(
+        this, IDC_MESSAGE_LABEL, ToWx(LoadAppText(IDS_COMMENT_CAPTURE_MESSAGE)), below(7, 74), DialogSize(207, 8));
+    m_message = new wxTextCtrl(this, IDC_MESSAGE, wxEmptyString, below(7, 84), DialogSize(207, 101),
         wxTE_MULTILINE | wxTE_WORDWRAP | wxVSCROLL);
     // GTK's multi-line field has no length limit of its own.
     m_message->Bind(wxEVT_TEXT, &CHotelCommentsCaptureDlg::OnMessageText, this);
 
     // While the comment is sent: a moving bar and what happens, left of the buttons.
-    m_progress = new wxGauge(this, IDC_PROGRESS, 100, DialogPoint(7, 193), DialogSize(30, 8));
+    m_progress = new wxGauge(this, IDC_PROGRESS, 100, below(7, 193), DialogSize(16, 8));
     m_progress->Hide();
-    m_status = new wxStaticText(this, IDC_STATUS, wxEmptyString, DialogPoint(40, 192), DialogSize(54, 10),
-        wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
+    m_status = new wxStaticText(
+        this, IDC_STATUS, wxEmptyString, below(25, 192), DialogSize(69, 10), wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
 
     m_cancel = new CVRColorButton(
-        this, wxID_CANCEL, ToWx(LoadAppText(IDS_TAB_MENU_CANCEL)), DialogPoint(96, 190), DialogSize(65, 14));
-    m_ok = new CVRColorButton(this, wxID_OK, wxS("OK"), DialogPoint(164, 190), DialogSize(50, 14));
+        this, wxID_CANCEL, ToWx(LoadAppText(IDS_TAB_MENU_CANCEL)), below(96, 190), DialogSize(65, 14));
+    m_ok = new CVRColorButton(this, wxID_OK, ToWx(LoadAppText(IDS_OK)), below(164, 190), DialogSize(50, 14));
     m_ok->SetColors(RGB(0, 153, 0), RGB(0, 153, 0), RGB(0, 173, 0), RGB(0, 153, 0),
         FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)), RGB(183, 255, 183), 5, false, false);
     // Tab order as the form reads: kind, name, text, Cancel, OK.
@@ -162,19 +167,23 @@ int CHotelCommentsCaptureDlg::SelectedCategory() const
     return data == CustomerReport || data == InfoTravel ? data : OwnTravelExperience;
 }
 
-void CHotelCommentsCaptureDlg::SetSaving(bool saving, const wxString& status)
+void CHotelCommentsCaptureDlg::SetState(EState state, const wxString& status)
 {
-    m_saving = saving;
+    const bool saving = state != EState::Editing;
+    const bool wasSaving = m_state != EState::Editing;
+    m_state = state;
     for (wxWindow* field : {static_cast<wxWindow*>(m_category), static_cast<wxWindow*>(m_author),
              static_cast<wxWindow*>(m_message), static_cast<wxWindow*>(m_ok)})
         field->Enable(!saving);
     m_progress->Show(saving);
+    // The line is short; the whole text is its tooltip.
     m_status->SetLabel(status);
-    if (saving) {
+    m_status->SetToolTip(status);
+    if (saving && !wasSaving) {
         m_pulse.Start(100);
         SetCursor(*wxHOURGLASS_CURSOR);
         m_cancel->SetFocus();
-    } else {
+    } else if (!saving) {
         m_pulse.Stop();
         SetCursor(wxNullCursor);
     }
@@ -182,7 +191,7 @@ void CHotelCommentsCaptureDlg::SetSaving(bool saving, const wxString& status)
 
 void CHotelCommentsCaptureDlg::OnOk()
 {
-    if (m_saving)
+    if (m_state != EState::Editing)
         return;
     wxString author;
     wxString message;
@@ -201,30 +210,41 @@ void CHotelCommentsCaptureDlg::OnOk()
     }
     const CHotelComment comment(SelectedCategory(), author.ToStdWstring(), message.ToStdWstring(), std::time(nullptr));
     m_answers.Create([this](UINT msg, WPARAM wParam, LPARAM lParam) { return OnAnswer(msg, wParam, lParam); });
-    SetSaving(true, ToWx(LoadAppText(IDS_COMMENT_SAVING)));
+    SetState(EState::Saving, ToWx(LoadAppText(IDS_COMMENT_SAVING)));
     if (!m_manager.AddComment(comment, m_iff, m_answers.GetSafeHwnd())) {
         // Not even started (no worker, or a text that cannot be sent): nothing will answer.
         m_answers.Destroy();
-        SetSaving(false, wxEmptyString);
+        SetState(EState::Editing, wxEmptyString);
         CommentMessageBox(this, LoadAppText(IDS_HOTELMENU_TAGS_SAVE_FAILED), wxOK | wxICON_EXCLAMATION);
     }
 }
 
 LRESULT CHotelCommentsCaptureDlg::OnAnswer(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_COMMAND || !m_saving)
+    if (message != WM_COMMAND || m_state == EState::Editing)
         return 0;
+    if (wParam != CHotelcommentsManager::CommentAdded && wParam != CHotelcommentsManager::RequestFailed)
+        return 0;
+    const bool stopping = m_state == EState::Stopping;
     if (wParam == CHotelcommentsManager::CommentAdded) {
-        SetSaving(false, wxEmptyString);
+        m_answers.Destroy();
+        SetState(EState::Editing, wxEmptyString);
+        // Cancelled too late: the comment is the service's now, and the form is done with it.
+        if (stopping)
+            CommentMessageBox(this, LoadAppText(IDS_COMMENT_SAVED_DESPITE_CANCEL), wxOK | wxICON_INFORMATION);
         Finish(wxID_OK);
         return 0;
     }
-    if (wParam != CHotelcommentsManager::RequestFailed)
-        return 0;
     // A copy: the payload goes with the message, and this target is given up right here.
     const SCommentRequestFailure failure = CMessagePayload::Get<SCommentRequestFailure>(lParam);
     m_answers.Destroy();
-    SetSaving(false, wxEmptyString);
+    if (stopping) {
+        // Nothing was stored: the cancel holds, and the texts stay for the agent.
+        SetState(EState::Editing, ToWx(LoadAppText(IDS_COMMENT_SAVE_CANCELLED)));
+        m_ok->SetFocus();
+        return 0;
+    }
+    SetState(EState::Editing, wxEmptyString);
     // Everything typed stays; the agent reads why and may try again.
     CommentMessageBox(this,
         LoadAppText(IDS_HOTELMENU_TAGS_SAVE_FAILED) + L"\n\n" + CString(CommentFailureText(failure).c_str()),
@@ -235,11 +255,10 @@ LRESULT CHotelCommentsCaptureDlg::OnAnswer(UINT message, WPARAM wParam, LPARAM l
 
 void CHotelCommentsCaptureDlg::OnCancel()
 {
-    if (m_saving) {
-        // Stop waiting; the texts stay. Whatever the service answers now is not waited for.
-        m_answers.Destroy();
-        SetSaving(false, ToWx(LoadAppText(IDS_COMMENT_SAVE_CANCELLED)));
-        m_ok->SetFocus();
+    if (m_state == EState::Saving) {
+        // The comment is out and may be stored whatever happens here: wait for its answer, with
+        // the fields and OK locked, so that it is not sent a second time.
+        SetState(EState::Stopping, ToWx(LoadAppText(IDS_COMMENT_SAVE_STOPPING)));
         return;
     }
     wxString author;
@@ -249,6 +268,11 @@ void CHotelCommentsCaptureDlg::OnCancel()
         CommentMessageBox(this, LoadAppText(IDS_COMMENT_DISCARD_CHANGES), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) !=
             wxYES)
         return;
+    // Closed while the answer is still awaited: it is dropped with the form's target (the
+    // comment counts still take it).
+    m_answers.Destroy();
+    if (m_state != EState::Editing)
+        SetState(EState::Editing, wxEmptyString);
     Finish(wxID_CANCEL);
 }
 

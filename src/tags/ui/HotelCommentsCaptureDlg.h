@@ -2,10 +2,17 @@
 
 // The form for one new hotel comment: its kind, the writer's name (at most 30 characters) and
 // the text (at most 1024). OK sends it to the comment service in the background: the form
-// shows that it waits and stays usable for Cancel, which stops waiting (the typed texts stay).
-// The service's answer closes the form, or its refusal is shown and the texts stay for
-// another try. Enter in the text field starts a new line; elsewhere it is OK. Escape and the
-// close box are Cancel, which asks before a typed text is thrown away.
+// shows that it waits and stays responsive. The service's answer closes the form, or its
+// refusal is shown and the texts stay for another try. Enter in the text field starts a new
+// line; elsewhere it is OK. Escape and the close box are Cancel, which asks before a typed text
+// is thrown away.
+//
+// A comment that went out cannot be called back: the service may take it although nobody
+// waits any more. Cancel while it is sent therefore stops once the answer is there (the fields
+// and OK stay locked meanwhile, so the same comment is never sent twice): a comment the service
+// took after all is told and closes the form as saved; any other outcome gives the form back
+// with its texts. A second Cancel meanwhile closes the form (after the question) without
+// waiting; the answer then still reaches the comment counts.
 
 #include <cstdint>
 
@@ -47,7 +54,10 @@ public:
     // ---- the commands (also for tests)
     void OnOk();
     void OnCancel();
-    bool IsSaving() const { return m_saving; }
+    // The comment is out and its answer awaited (also after a Cancel that waits for it).
+    bool IsSaving() const { return m_state != EState::Editing; }
+    // Cancel was pressed while the comment was out.
+    bool IsStopping() const { return m_state == EState::Stopping; }
     wxTextCtrl* GetAuthorField() const { return m_author; }
     wxTextCtrl* GetMessageField() const { return m_message; }
     wxChoice* GetCategoryBox() const { return m_category; }
@@ -60,7 +70,13 @@ private:
     // Trimmed texts back into the fields; returns them.
     void ReadTrimmedTexts(wxString& author, wxString& message);
     int SelectedCategory() const;
-    void SetSaving(bool saving, const wxString& status);
+    enum class EState
+    {
+        Editing,
+        Saving,    // the comment is out
+        Stopping,  // the comment is out and the agent cancelled: ends with its answer
+    };
+    void SetState(EState state, const wxString& status);
     LRESULT OnAnswer(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCharHook(wxKeyEvent& event);
     void Finish(int code);
@@ -78,8 +94,8 @@ private:
     CVRColorButton* m_cancel = nullptr;
     wxString m_lastMessage;
     wxTimer m_pulse;
-    bool m_saving = false;
-    // The answer of the running attempt; a new target per attempt, so that the answer of an
-    // attempt the agent stopped waiting for is dropped.
+    EState m_state = EState::Editing;
+    // Hears the answer of the comment that is out; a new target per attempt, given up with its
+    // answer or with the form (a later answer is then dropped).
     CMessageTarget m_answers;
 };

@@ -8,6 +8,7 @@
 #include "common/StringIds.h"
 #include "tags/ui/TagSettingsDlg.h"
 #include "tags/ui/TagsCaptureDlg.h"
+#include "tags/ui/CommentIcons.h"
 #include "tags/ui/TagIconPainter.h"
 #include "tags/HotelcommentsManager.h"
 
@@ -102,6 +103,15 @@ void CHotelGridTagStores::OpenAgencyTagSettings(wxWindow* parent)
 void CHotelGridTagStores::DrawPlaceholder(wxDC& dc, int x, int y)
 {
     CTagIconPainter::DrawPlaceholder(dc, x, y);
+}
+
+bool CHotelGridTagStores::DrawCommentIcon(wxDC& dc, int x, int y) const
+{
+    const CCommentIcons& icons = CCommentIcons::Instance();
+    if (icons.Count() <= CCommentIcons::CommentedHotel)
+        return false;
+    icons.Draw(dc, CCommentIcons::CommentedHotel, x, y);
+    return true;
 }
 
 bool CHotelGridTagStores::DrawTagIcon(wxDC& dc, EHotelTagStore store, DWORD tag, int x, int y) const

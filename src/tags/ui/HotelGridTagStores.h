@@ -29,6 +29,8 @@ public:
     // The comment counts of the grid's hotels; none: no hotel has comments.
     void SetHotelComments(const CHotelcommentsManager* comments) { m_comments = comments; }
     bool DrawTagIcon(wxDC& dc, EHotelTagStore store, DWORD tag, int x, int y) const override;
+    // The comments' speech bubble (comment icon 1); false when the picture did not load.
+    bool DrawCommentIcon(wxDC& dc, int x, int y) const override;
 
     // The red hatched square of a tag without a usable icon.
     static void DrawPlaceholder(wxDC& dc, int x, int y);
