@@ -210,6 +210,10 @@ void CCommentService::Handle(const httplib::Request& request, httplib::Response&
         response.set_content(Write(Refusal("bad request")), kJson);
         return;
     }
+    if (const auto canned = m_cannedAnswers.find(resource); canned != m_cannedAnswers.end()) {
+        response.set_content(canned->second.body, canned->second.contentType);
+        return;
+    }
     auto data = m_owners.find(*owner);
     if (data == m_owners.end())
         data = m_owners.emplace(*owner, SOwnerData{{}, m_firstChange}).first;
@@ -227,6 +231,15 @@ void CCommentService::SetAddRefusal(std::optional<std::string> reason)
 {
     std::lock_guard lock(m_mutex);
     m_addRefusal = std::move(reason);
+}
+
+void CCommentService::SetCannedAnswer(const std::string& resource, std::optional<SCannedAnswer> answer)
+{
+    std::lock_guard lock(m_mutex);
+    if (answer)
+        m_cannedAnswers[resource] = std::move(*answer);
+    else
+        m_cannedAnswers.erase(resource);
 }
 
 Json::Value CCommentService::Comments(const std::string& agency, int subAgency, unsigned iff) const

@@ -49,6 +49,14 @@ public:
 
     // Tests: every add is refused with `reason` (none: accepted again).
     void SetAddRefusal(std::optional<std::string> reason);
+    // Tests: every request of `resource` ("load", "add", "del") of a known session is answered
+    // with `body` under `contentType` and changes nothing (none: served again).
+    struct SCannedAnswer
+    {
+        std::string body;
+        std::string contentType;
+    };
+    void SetCannedAnswer(const std::string& resource, std::optional<SCannedAnswer> answer);
     // Tests: the comments of a hotel as the service holds them for (agency code, sub-agency).
     Json::Value Comments(const std::string& agency, int subAgency, unsigned iff) const;
 
@@ -74,6 +82,7 @@ private:
     int m_serial = 0;
     unsigned m_nextId = 10000;
     std::optional<std::string> m_addRefusal;
+    std::map<std::string, SCannedAnswer> m_cannedAnswers;
 };
 
 std::shared_ptr<CCommentService> RegisterCommentEndpoints(

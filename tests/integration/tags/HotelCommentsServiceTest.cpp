@@ -229,3 +229,106 @@ TEST_F(HotelCommentsServiceTest, IndexOfTheSubAgencyComesWithThePeriodicUpdate)
     EXPECT_EQ(m_manager.GetCacheAge(), age);
     EXPECT_EQ(m_manager.GetIndex().size(), 2u);
 }
+
+TEST_F(HotelCommentsServiceTest, EmptyAnswersAreToldAsSuchWhereAResultWasDue)
+{
+    const CHotelComment comment(OwnTravelExperience, L"A", L"ok", 0);
+    using EKind = SCommentRequestFailure::EKind;
+    struct Case
+    {
+        const char* resource;
+        const char* body;
+        const char* contentType;
+        WPARAM command;  // what the waiting window hears
+        EKind kind;      // and how it failed
+    };
+    const Case cases[] = {
+        {"add", "{}", "application/json", CHotelcommentsManager::RequestFailed, EKind::Empty},
+        {"add", "null", "application/json", CHotelcommentsManager::RequestFailed, EKind::Empty},
+        {"add", "", "text/plain; charset=utf-8", CHotelcommentsManager::RequestFailed, EKind::Empty},
+        {"add", "", "application/octet-stream", CHotelcommentsManager::RequestFailed, EKind::Empty},
+        {"add", "[]", "application/json", CHotelcommentsManager::RequestFailed, EKind::Unreadable},
+        {"add", R"({"comment_id":12})", "application/json", CHotelcommentsManager::RequestFailed, EKind::Unreadable},
+        {"load", "{}", "application/json", CHotelcommentsManager::RequestFailed, EKind::Empty},
+        // A list of none: the hotel has no comments.
+        {"load", "null", "application/json", CHotelcommentsManager::NoComments, EKind::Unreadable},
+        {"del", "null", "application/json", CHotelcommentsManager::RequestFailed, EKind::Empty},
+        {"del", "[]", "application/json", CHotelcommentsManager::RequestFailed, EKind::Unreadable},
+    };
+    ASSERT_EQ(Load(kHotelWithTwo).command, CHotelcommentsManager::CommentsChanged);
+    const std::uint32_t id = Comments().front().GetId();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.resource) + " answered \"" + c.body + "\" as " + c.contentType);
+        m_service->SetCannedAnswer(c.resource, CCommentService::SCannedAnswer{c.body, c.contentType});
+        const std::string resource = c.resource;
+        const SHeard heard = resource == "add" ? Add(comment, kHotelWithTwo)
+            : resource == "load"               ? Load(kHotelWithTwo)
+                                               : Delete(id, kHotelWithTwo);
+        m_service->SetCannedAnswer(c.resource, std::nullopt);
+        EXPECT_EQ(heard.command, c.command);
+        if (c.command == CHotelcommentsManager::RequestFailed) {
+            EXPECT_EQ(heard.failure.kind, c.kind);
+        }
+        // The index has not moved, and the service holds what it held.
+        EXPECT_EQ(m_manager.GetCommentCount(kHotelWithTwo), 0u);
+        EXPECT_EQ(m_service->Comments("SONNE", 12, kHotelWithTwo).size(), 2u);
+        ASSERT_EQ(Load(kHotelWithTwo).command, CHotelcommentsManager::CommentsChanged);
+    }
+}
+
+TEST_F(HotelCommentsServiceTest, LoadAndDeleteFailuresAreToldAndKeepTheComments)
+{
+    // Sub-agency 12's index counts the hotel's two comments.
+    Json::Value index;
+    std::string errors;
+    ASSERT_TRUE(ParseJsonText(R"({"last_change":1,"hotels":[[1100001,2]]})", index, errors));
+    ASSERT_TRUE(m_manager.ApplyCommentedHotels(index));
+    ASSERT_EQ(m_manager.GetCommentCount(kHotelWithTwo), 2u);
+    ASSERT_EQ(Load(kHotelWithTwo).command, CHotelcommentsManager::CommentsChanged);
+    const std::uint32_t id = Comments().front().GetId();
+    using EKind = SCommentRequestFailure::EKind;
+    using ERequest = SCommentRequestFailure::ERequest;
+    struct Case
+    {
+        ERequest request;
+        EFaultKind fault;
+        EKind kind;
+        int code;
+    };
+    const Case cases[] = {
+        {ERequest::Load, EFaultKind::Status500, EKind::HttpStatus, 500},
+        {ERequest::Load, EFaultKind::ConnectionReset, EKind::Transport, 0},
+        {ERequest::Load, EFaultKind::GarbageBody, EKind::Unreadable, 0},
+        {ERequest::Load, EFaultKind::TruncatedBody, EKind::Transport, 0},
+        {ERequest::Delete, EFaultKind::Status500, EKind::HttpStatus, 500},
+        {ERequest::Delete, EFaultKind::ConnectionReset, EKind::Transport, 0},
+        {ERequest::Delete, EFaultKind::GarbageBody, EKind::Unreadable, 0},
+    };
+    for (const Case& c : cases) {
+        const bool load = c.request == ERequest::Load;
+        SCOPED_TRACE(std::string(load ? "load" : "del") + " " + CFaultSwitch::NameOf(c.fault));
+        m_server.SetFault(std::string(CCommentService::kPath) + (load ? "#load" : "#del"),
+            SFault{c.fault, {}, 0, "application/json"});
+        const SHeard heard = load ? Load(kHotelWithTwo) : Delete(id, kHotelWithTwo);
+        EXPECT_EQ(heard.command, CHotelcommentsManager::RequestFailed);
+        EXPECT_EQ(heard.failure.request, c.request);
+        EXPECT_EQ(heard.failure.kind, c.kind);
+        if (c.code != 0) {
+            EXPECT_EQ(heard.failure.code, c.code);
+        }
+        // What the list showed stays: the loaded comments, the count, the service's comments.
+        EXPECT_EQ(Comments().size(), 2u);
+        EXPECT_EQ(m_manager.GetCommentCount(kHotelWithTwo), 2u);
+        EXPECT_EQ(m_service->Comments("SONNE", 12, kHotelWithTwo).size(), 2u);
+        m_server.ClearFaults();
+    }
+
+    // An unknown session: load and delete are refused with the service's status.
+    m_manager.SetSessionId(L"0123456789abcdef0123456789abcdef");
+    for (const bool load : {true, false}) {
+        const SHeard heard = load ? Load(kHotelWithTwo) : Delete(id, kHotelWithTwo);
+        EXPECT_EQ(heard.failure.kind, EKind::Refused);
+        EXPECT_EQ(heard.failure.code, 403);
+    }
+    EXPECT_EQ(Comments().size(), 2u);
+}
