@@ -1281,6 +1281,9 @@ inline constexpr UINT IDS_CUSTOMER_DATA_CAPTION = 4835;    // "Neue Kundendaten"
 inline constexpr UINT IDS_CUSTOMER_DATA_MIDOFFICE = 4836;  // "Daten aus dem Midoffice-System: %s"
 inline constexpr UINT IDS_CUSTOMER_DATA_NUMBER = 4837;     // "Kundennummer: %s"
 inline constexpr UINT IDS_CUSTOMER_DATA_GROUP = 4838;      // "Kundendaten:"
+inline constexpr UINT IDS_CUSTOMER_DATA_PHONE = 64050;     // "Tel:"
+inline constexpr UINT IDS_CUSTOMER_DATA_MOBILE = 64051;    // "Mobil:"
+inline constexpr UINT IDS_CUSTOMER_DATA_EMAIL = 64052;     // "E-Mail:"
 // --- hotel comments: list, form, comment list control, answers of the comment service ---------------
 inline constexpr UINT IDS_COMMENT_CATEGORY_CUSTOMER_REPORT = 4930;  // "Kundenmitteilung"
 inline constexpr UINT IDS_COMMENT_CATEGORY_INFO_TRAVEL = 4931;  // "Inforeise"
@@ -2451,6 +2454,9 @@ inline constexpr std::array kAllStringIds = {
     IDS_CUSTOMER_DATA_MIDOFFICE,
     IDS_CUSTOMER_DATA_NUMBER,
     IDS_CUSTOMER_DATA_GROUP,
+    IDS_CUSTOMER_DATA_PHONE,
+    IDS_CUSTOMER_DATA_MOBILE,
+    IDS_CUSTOMER_DATA_EMAIL,
     IDS_COMMENT_CATEGORY_CUSTOMER_REPORT,
     IDS_COMMENT_CATEGORY_INFO_TRAVEL,
     IDS_COMMENT_CATEGORY_OWN_EXPERIENCE,

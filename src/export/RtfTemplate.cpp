@@ -6,8 +6,8 @@
 const char* const CRtfTemplate::kCustomerSheet =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 MS Shell Dlg 2;}}\\viewkind4\\uc1"
     "\\pard\\sa200\\sl276\\slmult1\\lang7\\b\\f0\\fs18 <FirstName> <LastName>\\b0\\line <Street>\\line <ZipCode> "
-    "<Location>\\par\\pard\\sa200\\sl276\\slmult1\\tx852 Tel:\\tab <Telephone>\\line Mobil:\\tab <MobilePhone>\\line "
-    "E-Mail:\\tab <EMail>\\par}";
+    "<Location>\\par\\pard\\sa200\\sl276\\slmult1\\tx852 <PhoneLabel>\\tab <Telephone>\\line <MobileLabel>\\tab "
+    "<MobilePhone>\\line <EMailLabel>\\tab <EMail>\\par}";
 
 CRtfTemplate::CRtfTemplate(std::string rtfTemplate)
     : m_template(std::move(rtfTemplate))

@@ -13,6 +13,8 @@ class CRtfTemplate
 {
 public:
     // The customer sheet: name in bold, address, then phone numbers and e-mail on tab stops.
+    // The labels are placeholders too ("<PhoneLabel>", "<MobileLabel>", "<EMailLabel>"): they
+    // are texts of the agent's language.
     static const char* const kCustomerSheet;
 
     explicit CRtfTemplate(std::string rtfTemplate);

@@ -48,6 +48,10 @@ std::string CNewCustomerDataDlg::CustomerRtf(const CODR_MaskData& maskData)
 {
     const CODR_Customer& customer = maskData.m_customer;
     CRtfTemplate sheet(CRtfTemplate::kCustomerSheet);
+    // The labels first, so that no customer value is taken for a label's placeholder.
+    sheet.SetField(L"PhoneLabel", LoadAppText(IDS_CUSTOMER_DATA_PHONE));
+    sheet.SetField(L"MobileLabel", LoadAppText(IDS_CUSTOMER_DATA_MOBILE));
+    sheet.SetField(L"EMailLabel", LoadAppText(IDS_CUSTOMER_DATA_EMAIL));
     sheet.SetField(L"LastName", customer.m_strLastName);
     sheet.SetField(L"FirstName", customer.m_strFirstName);
     sheet.SetField(L"Street", customer.m_strStreet);

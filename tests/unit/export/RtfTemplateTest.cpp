@@ -41,9 +41,10 @@ TEST(RtfTemplate, FillsEveryOccurrenceAndEmptyValuesVanish)
 TEST(RtfTemplate, CustomerSheetFilled)
 {
     CRtfTemplate sheet(CRtfTemplate::kCustomerSheet);
-    const std::pair<const wchar_t*, const wchar_t*> fields[] = {{L"LastName", L"Müller"}, {L"FirstName", L"Eva"},
-        {L"Street", L"Hauptstr. 1"}, {L"ZipCode", L"80331"}, {L"Location", L"München"}, {L"Telephone", L"089 1"},
-        {L"EMail", L"eva@example.org"}, {L"MobilePhone", L"0171 2"}};
+    const std::pair<const wchar_t*, const wchar_t*> fields[] = {{L"PhoneLabel", L"Tel:"}, {L"MobileLabel", L"Mobil:"},
+        {L"EMailLabel", L"E-Mail:"}, {L"LastName", L"Müller"}, {L"FirstName", L"Eva"}, {L"Street", L"Hauptstr. 1"},
+        {L"ZipCode", L"80331"}, {L"Location", L"München"}, {L"Telephone", L"089 1"}, {L"EMail", L"eva@example.org"},
+        {L"MobilePhone", L"0171 2"}};
     for (const auto& [name, value] : fields)
         sheet.SetField(name, value);
     EXPECT_EQ(sheet.Text(),
@@ -57,6 +58,13 @@ TEST(RtfTemplate, CustomerSheetFilled)
         L"<p><b>Eva Müller</b><br>Hauptstr. 1<br>80331 München</p>"
         L"<table cellspacing=\"0\" cellpadding=\"1\"><tr><td>Tel:</td><td>089 1</td></tr>"
         L"<tr><td>Mobil:</td><td>0171 2</td></tr><tr><td>E-Mail:</td><td>eva@example.org</td></tr></table>");
+
+    // The labels are the agent's language, escaped like the values.
+    CRtfTemplate french(CRtfTemplate::kCustomerSheet);
+    french.SetField(L"PhoneLabel", L"Tél. :");
+    french.SetField(L"Telephone", L"01 2");
+    EXPECT_NE(french.Text().find("\\tx852 T\\u233?l. :\\tab 01 2\\line <MobileLabel>\\tab"), std::string::npos)
+        << french.Text();
 }
 
 TEST(RtfTemplate, StreamsInPiecesWithOneTerminatingZero)
