@@ -216,13 +216,16 @@ std::optional<CString> CDeskExchange::DateText(const CString& seconds)
 
 void CDeskExchange::ApplyOffer(const Json::Value& offer, ODDLGDATA& form, std::vector<CString>& invalidFields)
 {
-    if (offer.isMember("port")) {
-        const Json::Value& port = offer["port"];
-        if (port.isString())
-            form.strVRort = CString(Utf8ToWide(port.asString()));
-        else if (port.isInt64())
-            form.strVRort.Format(L"%lld", static_cast<long long>(port.asInt64()));
-    }
+    // The travel type decides which form the package fills: without it the bar would keep its
+    // own form and search that, so a missing or blank one is reported like a value that does
+    // not read.
+    const Json::Value& port = offer["port"];
+    if (port.isString())
+        form.strVRort = CString(Utf8ToWide(port.asString())).Trim();
+    else if (port.isInt64())
+        form.strVRort.Format(L"%lld", static_cast<long long>(port.asInt64()));
+    if (form.strVRort.IsEmpty())
+        invalidFields.push_back(L"port");
     ApplyParticipants(offer, form, invalidFields);
     if (offer["iffhotels"].isString())
         form.strHot = L"IFF:" + Utf8Member(offer, "iffhotels");

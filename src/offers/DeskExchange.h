@@ -3,8 +3,9 @@
 // The desk exchange: the search packages that colleagues provided for this agent through the
 // desk application, kept by the server's desk script. Three GET requests (the package list,
 // one package, delete all) and the reading of their answers. One package fills a fresh
-// search-form record; a date or number in it that does not read is reported with its member
-// name, and then nothing of the package reaches the form.
+// search-form record; a date or number in it that does not read, and a missing or blank travel
+// type ("port"), are reported with their member names, and then nothing of the package reaches
+// the form.
 
 #include <optional>
 #include <vector>

@@ -1,16 +1,20 @@
 // The car-rental dialog and the desk exchange in the main window, against the velmora-testserver
-// program and its car-rental partner, driven with real keys (xdotool under Xvfb): a car chosen
-// for an offer row goes into the own booking mask; Escape books nothing; a desk package loads
-// into the "Spectrane" tab and searches.
+// program and its car-rental partner, driven with real keys (xdotool under Xvfb): the offers
+// grid's menu opened by key, a car chosen for an offer row goes into the own booking mask at the
+// station its list was asked for; a first day that does not read books nothing; Escape books
+// nothing; a desk package loads into the "Spectrane" tab and searches; deleting the desk list
+// asks first.
 #include "application/ui/MainFrame.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <json/json.h>
+#include <wx/dcclient.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -143,16 +147,101 @@ protected:
         ASSERT_TRUE(RunLoopUntil([&] { return Offers().Model().GetRowCount() >= 2 && !IsRequestRunning(); }, 10s));
     }
 
-    // The offers grid's "Mietwagen auswählen" on the first row; the bar's dialog.
-    CMietwagenDlg* ChooseRentalCarOnFirstOffer()
+    // Gives the shown window of this title the X focus.
+    static void FocusWindowNamed(const std::string& title)
     {
-        Offers().Model().SelectRows(1, 1, true);
+        RunLoopUntil([] { return false; }, 150ms);
+        const auto window =
+            vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
+        ASSERT_TRUE(window.has_value() && !window->empty()) << "no window " << title;
+        vel::test::RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
+        RunLoopUntil([] { return false; }, 150ms);
+    }
+
+    void FocusFrame()
+    {
+        m_frame->SetTitle("car rental desk");
+        m_frame->Raise();
+        FocusWindowNamed("car rental desk");
+    }
+
+    // The offers grid's "Mietwagen auswählen" on the first row, all by keys: Home makes the row
+    // the current one, `menuKey` opens its menu, Down walks to the entry, Enter takes it. The
+    // bar's dialog.
+    CMietwagenDlg* ChooseRentalCarByKeys(const std::string& menuKey)
+    {
+        EXPECT_NO_FATAL_FAILURE(FocusFrame());
+        Offers().GetGridWindow()->SetFocus();
+        Keys({"Home"});
+        EXPECT_EQ(Offers().Model().GetCurrentRow(), 1);
+        // The entry's place among the items Down stops at (no separators, nothing disabled).
         const std::unique_ptr<wxMenu> menu = Offers().CreateRowMenu(1, OfferCol::Operator);
-        EXPECT_NE(nullptr, menu->FindItem(CGridView3::MenuRentalCar));
-        Offers().RunRowMenuCommand(CGridView3::MenuRentalCar, 1, OfferCol::Operator);
+        std::vector<std::string> keys = {menuKey};
+        bool found = false;
+        for (const wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSeparator() || !item->IsEnabled())
+                continue;
+            keys.push_back("Down");
+            if (item->GetId() == CGridView3::MenuRentalCar) {
+                found = true;
+                break;
+            }
+        }
+        EXPECT_TRUE(found) << "the offers menu has no car-rental entry";
+        keys.push_back("Return");
+        KeysFromThread(keys);
         COfferDlgBarBase* bar = m_frame->GetCurrentBar();
         RunLoopUntil([bar] { return bar->m_carRentalDialog.get() != nullptr; }, 5s);
         return dynamic_cast<CMietwagenDlg*>(bar->m_carRentalDialog.get());
+    }
+
+    // Keys typed from a second thread: a menu or a modal window that one of them opens takes the
+    // keys after it while this thread runs the event loop.
+    static void KeysFromThread(const std::vector<std::string>& keys)
+    {
+        std::atomic<bool> done{false};
+        std::thread typing([&keys, &done] {
+            for (const std::string& key : keys) {
+                vel::test::RunTool("xdotool", {"key", "--clearmodifiers", key});
+                std::this_thread::sleep_for(250ms);
+            }
+            done = true;
+        });
+        RunLoopUntil([&done] { return done.load(); }, 20s);
+        typing.join();
+        RunLoopUntil([] { return false; }, 200ms);
+    }
+
+    // Tab until the window `id` has the focus; whether it got there.
+    static bool TabTo(int id)
+    {
+        for (int press = 0; press < 14; ++press) {
+            const wxWindow* focus = wxWindow::FindFocus();
+            if (focus != nullptr && focus->GetId() == id)
+                return true;
+            Keys({"Tab"});
+        }
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus != nullptr && focus->GetId() == id;
+    }
+
+    static int FocusId()
+    {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus != nullptr ? focus->GetId() : 0;
+    }
+
+    static std::string AppLog()
+    {
+        return vel::test::ReadWholeFile(fs::path(std::wstring(CAppPaths::GetInstance().GetLogPath())));
+    }
+
+    static std::size_t Count(const std::string& text, const std::string& part)
+    {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++count;
+        return count;
     }
 
     static void Keys(std::initializer_list<std::string> keys)
@@ -194,8 +283,8 @@ protected:
 TEST_F(CarRentalDesk, ACarChosenForAnOfferIsBookedIntoTheOwnMask)
 {
     ASSERT_NO_FATAL_FAILURE(SearchOffers());
-    CMietwagenDlg* dialog = ChooseRentalCarOnFirstOffer();
-    ASSERT_NE(dialog, nullptr);
+    CMietwagenDlg* dialog = ChooseRentalCarByKeys("Menu");
+    ASSERT_NE(dialog, nullptr) << "the menu key did not open the offer's menu, or its entry opened nothing";
     const std::size_t mark = ServerLog().size();
 
     // A start day the field cannot read is reported and never sent.
@@ -220,23 +309,77 @@ TEST_F(CarRentalDesk, ACarChosenForAnOfferIsBookedIntoTheOwnMask)
         << ServerLogSince(mark) << "start=" << FieldText(*dialog, CMietwagenDlg::IDC_START)
         << " days=" << FieldText(*dialog, CMietwagenDlg::IDC_DAYS)
         << " station=" << FieldText(*dialog, CMietwagenDlg::IDC_STATION)
-        << " conditions=" << WideToUtf8(dialog->ConditionText().Std())
-        << vel::test::ReadWholeFile(fs::path(std::wstring(CAppPaths::GetInstance().GetLogPath())));
+        << " conditions=" << WideToUtf8(dialog->ConditionText().Std()) << AppLog();
     const std::string partner = ServerLogSince(mark);
     EXPECT_NE(partner.find("ACTION=car_list_info"), std::string::npos) << partner;
     EXPECT_NE(partner.find("ACTION=regional_conditions"), std::string::npos) << partner;
     EXPECT_EQ(partner.find("k7w2"), std::string::npos) << "the partner password shows in the log";
     EXPECT_NE(dialog->ConditionText().Find(L"MIETBEDINGUNGEN PMI"), -1);
     EXPECT_EQ(dialog->Cars()->GetItemText(1, 1), "-") << "a car without group shows -";
+    EXPECT_EQ(FieldText(*dialog, CMietwagenDlg::IDC_STATION), "PMI") << "the partner's name of the station";
+    // Every name, group and price shows whole, and the list shows every column.
+    {
+        wxClientDC dc(dialog->Cars());
+        dc.SetFont(dialog->Cars()->GetFont());
+        int columns = 0;
+        for (int column = 0; column < dialog->Cars()->GetColumnCount(); ++column) {
+            columns += dialog->Cars()->GetColumnWidth(column);
+            for (int row = 0; row < dialog->Cars()->GetItemCount(); ++row) {
+                const wxString text = dialog->Cars()->GetItemText(row, column);
+                EXPECT_LT(dc.GetTextExtent(text).x, dialog->Cars()->GetColumnWidth(column))
+                    << text << " is cut off in column " << column;
+            }
+        }
+        EXPECT_LE(columns, dialog->Cars()->GetClientSize().x) << "the list scrolls sideways";
+    }
+    // The list and the conditions are painted before the picture is taken.
+    dialog->Refresh();
+    dialog->Update();
+    RunLoopUntil([] { return false; }, 400ms);
     vel::test::Screenshot("car-rental-dialog");
 
     // The agency books in the terminal mask (not the web mask).
     m_app.MutableSwitches().m_dwSwitches &= ~Switch0::WebMaskMode;
-    // The list has the focus: the agent chooses the first car and books it with Enter.
+    // The agent chooses the first car on the list.
     dialog->Cars()->SetFocus();
     Keys({"End", "Home"});
     ASSERT_EQ(dialog->Cars()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+    ASSERT_TRUE(dialog->FindWindow(CMietwagenDlg::IDC_BOOK)->IsEnabled()) << "a chosen car enables Buchen";
+
+    // A first day that no longer reads books nothing, whether Enter on the list or the
+    // "Buchen" button asks for it: the date is reported and the field gets the focus.
+    const auto nothingBooked = [&](const char* way) {
+        RunLoopUntil([] { return false; }, 500ms);
+        EXPECT_NE(m_frame->GetCurrentBar()->m_carRentalDialog.get(), nullptr) << way << ": the dialog stays";
+        EXPECT_EQ(m_frame->GetCurrentWorkspace()->pMaskView, nullptr) << way << ": nothing went to the mask";
+        EXPECT_EQ(ServerLogSince(mark).find("gateway"), std::string::npos) << way;
+        EXPECT_EQ(FocusId(), CMietwagenDlg::IDC_START) << way;
+    };
+    ASSERT_NO_FATAL_FAILURE(FocusDialogField(*dialog, CMietwagenDlg::IDC_START));
+    Keys({"ctrl+a"});
+    Type("3002");
+    std::size_t logMark = AppLog().size();
+    dialog->Cars()->SetFocus();
     Keys({"Return"});
+    nothingBooked("Enter on the list");
+    EXPECT_EQ(Count(AppLog().substr(logMark), "TTMMJJ"), 1u) << AppLog().substr(logMark);
+
+    logMark = AppLog().size();
+    ASSERT_TRUE(TabTo(CMietwagenDlg::IDC_BOOK)) << "Tab does not reach Buchen; focus on " << FocusId();
+    Keys({"space"});
+    nothingBooked("the Buchen button");
+    EXPECT_EQ(Count(AppLog().substr(logMark), "TTMMJJ"), 1u) << AppLog().substr(logMark);
+
+    // The agent corrects the day and then types another station without searching again: the
+    // car of the list is booked at the station the list was asked for.
+    Keys({"ctrl+a"});
+    Type("0107");
+    ASSERT_NO_FATAL_FAILURE(FocusDialogField(*dialog, CMietwagenDlg::IDC_STATION));
+    Keys({"ctrl+a"});
+    Type("ibz");
+    ASSERT_EQ(dialog->Cars()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+    ASSERT_TRUE(TabTo(CMietwagenDlg::IDC_BOOK)) << "Tab does not reach Buchen; focus on " << FocusId();
+    Keys({"space"});
     ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar()->m_carRentalDialog.get() == nullptr; }, 5s));
     SPLITTER* workspace = nullptr;
     ASSERT_TRUE(RunLoopUntil(
@@ -254,19 +397,18 @@ TEST_F(CarRentalDesk, ACarChosenForAnOfferIsBookedIntoTheOwnMask)
                    : std::string())
         << " answers="
         << (workspace != nullptr && workspace->pMaskView != nullptr ? workspace->pMaskView->GetAnswerCount() : -1)
-        << " answer=" << WideToUtf8(g_strResponse.Std()) << " "
-        << vel::test::ReadWholeFile(fs::path(std::wstring(CAppPaths::GetInstance().GetLogPath())));
+        << " answer=" << WideToUtf8(g_strResponse.Std()) << " " << AppLog();
     CGridKLModel& mask = workspace->pMaskView->GetModel();
     EXPECT_EQ(mask.GetFieldText(L"Action"), L"BA");
-    EXPECT_EQ(mask.GetFieldText(L"Service"), L"PMIEDMR");
+    EXPECT_EQ(mask.GetFieldText(L"Service"), L"PMIEDMR") << "the station typed after the search moved the car";
     vel::test::Screenshot("car-rental-booked-into-mask");
 }
 
 TEST_F(CarRentalDesk, EscapeClosesTheCarRentalDialogAndBooksNothing)
 {
     ASSERT_NO_FATAL_FAILURE(SearchOffers());
-    CMietwagenDlg* dialog = ChooseRentalCarOnFirstOffer();
-    ASSERT_NE(dialog, nullptr);
+    CMietwagenDlg* dialog = ChooseRentalCarByKeys("shift+F10");
+    ASSERT_NE(dialog, nullptr) << "Shift+F10 did not open the offer's menu, or its entry opened nothing";
     const std::size_t mark = ServerLog().size();
     ASSERT_NO_FATAL_FAILURE(FocusDialogField(*dialog, CMietwagenDlg::IDC_STATION));
     Keys({"Escape"});
@@ -335,6 +477,79 @@ TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
         },
         10s))
         << "the package's search did not run: " << ServerLogSince(mark);
+}
+
+TEST_F(CarRentalDesk, DeletingTheDeskListAsksFirst)
+{
+    // A form without its travel type would leave the tab's own form in place: the frame neither
+    // opens the package's tab nor searches.
+    std::size_t mark = ServerLog().size();
+    const int tabs = m_frame->GetTabStrip()->GetTabCount();
+    m_frame->LoadDeskPackage(ODDLGDATA());
+    RunLoopUntil([] { return false; }, 800ms);
+    EXPECT_EQ(m_frame->GetTabStrip()->GetTabCount(), tabs);
+    EXPECT_EQ(ServerLogSince(mark).find("search.php"), std::string::npos) << ServerLogSince(mark);
+
+    mark = ServerLog().size();
+    std::vector<CString> questions;
+    std::vector<CString> messages;
+    bool answerYes = false;
+    CSpectrHandShake dialog(
+        m_frame, m_app.Agent().m_nUserId, [](const ODDLGDATA&) { ADD_FAILURE() << "deleting loads nothing"; });
+    dialog.SetQuestion([&](const CString& question) {
+        questions.push_back(question);
+        return answerYes;
+    });
+    dialog.SetMessageBox([&messages](const CString& text) { messages.push_back(text); });
+    dialog.Show();
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            return dialog.Packages()->GetItemCount() == 3 &&
+                dialog.RunningRequest() == CSpectrHandShake::ERequest::None;
+        },
+        10s));
+    ASSERT_NO_FATAL_FAILURE(FocusWindowNamed(WideToUtf8(LoadAppText(IDS_MENU_SPECTRANE).Std())));
+    const auto controlsEnabled = [&dialog](const char* when) {
+        for (const int id : {CSpectrHandShake::IDC_DELETE, CSpectrHandShake::IDC_REFRESH,
+                 CSpectrHandShake::IDC_PACKAGES, CSpectrHandShake::IDC_ACTION})
+            EXPECT_TRUE(dialog.FindWindow(id)->IsEnabled()) << when << ": control " << id;
+    };
+
+    // No: nothing is sent, the list and the controls stay.
+    dialog.Packages()->SetFocus();
+    ASSERT_TRUE(TabTo(CSpectrHandShake::IDC_DELETE)) << "focus on " << FocusId();
+    Keys({"space"});
+    RunLoopUntil([] { return false; }, 600ms);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], LoadAppText(IDS_DESK_DELETE_QUESTION));
+    EXPECT_EQ(ServerLogSince(mark).find("removeoffers"), std::string::npos) << ServerLogSince(mark);
+    EXPECT_EQ(dialog.Packages()->GetItemCount(), 3);
+    EXPECT_TRUE(messages.empty());
+    controlsEnabled("after No");
+
+    // Yes: the server deletes the list, the dialog empties its own and says so.
+    answerYes = true;
+    ASSERT_TRUE(TabTo(CSpectrHandShake::IDC_DELETE)) << "focus on " << FocusId();
+    Keys({"space"});
+    ASSERT_TRUE(RunLoopUntil(
+        [&] { return !messages.empty() && dialog.RunningRequest() == CSpectrHandShake::ERequest::None; }, 10s))
+        << ServerLogSince(mark);
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(messages, std::vector<CString>{LoadAppText(IDS_DESK_DELETED)});
+    EXPECT_NE(ServerLogSince(mark).find("action=removeoffers&GetUserID=4711"), std::string::npos)
+        << ServerLogSince(mark);
+    EXPECT_EQ(dialog.Packages()->GetItemCount(), 0);
+    EXPECT_EQ(dialog.SelectedOffer(), static_cast<DWORD>(-1));
+    controlsEnabled("after the deletion");
+    EXPECT_FALSE(dialog.FindWindow(CSpectrHandShake::IDC_LOAD)->IsEnabled()) << "no package to load";
+
+    // Asked again, the server has no packages left for the agent.
+    ASSERT_TRUE(TabTo(CSpectrHandShake::IDC_REFRESH)) << "focus on " << FocusId();
+    Keys({"space"});
+    EXPECT_TRUE(RunLoopUntil([&] { return dialog.StatusText() == LoadAppText(IDS_DESK_EMPTY); }, 10s))
+        << WideToUtf8(dialog.StatusText().Std());
+    EXPECT_EQ(dialog.Packages()->GetItemCount(), 0);
+    dialog.Hide();
 }
 
 }  // namespace

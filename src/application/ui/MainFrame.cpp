@@ -1760,6 +1760,12 @@ void CMainFrame::OnDeskExchange()
 
 void CMainFrame::LoadDeskPackage(const ODDLGDATA& form)
 {
+    // A form without its travel type is not applied by the bar; its search would run on the
+    // tab's old form.
+    if (form.strVRort.IsEmpty()) {
+        Log(L"Spectrane: Paket ohne Reiseart, keine Suche");
+        return;
+    }
     if (!SelectOrCreateCustomerTab(L"Spectrane") || m_currentBar == nullptr)
         return;
     m_currentBar->ApplySearchData(form, 0);

@@ -1,13 +1,16 @@
 #include "export/ui/MietwagenDlg.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "application/OfferViewApp.h"
@@ -119,8 +122,9 @@ void CMietwagenDlg::BuildControls()
         {IDS_CAR_RENTAL_COL_PRICE, L"Col3", 48}, {IDS_CAR_RENTAL_COL_PRICE_CANX, L"Col4", 48},
         {IDS_CAR_RENTAL_COL_PROMO, L"Col5", 48}, {IDS_CAR_RENTAL_COL_PROMO_CANX, L"Col5", 48}};
     for (int i = 0; i < static_cast<int>(std::size(columns)); ++i) {
+        m_columnWidths[i] = FromDIP(ProfileWidth(columns[i].width, columns[i].fallback));
         m_cars->InsertColumn(i, ToWx(LoadAppText(columns[i].text)), i == 0 ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT,
-            FromDIP(ProfileWidth(columns[i].width, columns[i].fallback)));
+            m_columnWidths[i]);
     }
     m_conditions = new wxTextCtrl(
         this, IDC_CONDITIONS, wxEmptyString, wxDefaultPosition, wxSize(380, 110), wxTE_MULTILINE | wxTE_READONLY);
@@ -142,8 +146,9 @@ void CMietwagenDlg::BuildControls()
     legendText->SetLabel(text);
     legend->Add(legendText, 0, wxALL, FromDIP(4));
 
+    wxStaticBoxSizer* settings = BuildSettings();
     auto* right = new wxBoxSizer(wxVERTICAL);
-    right->Add(BuildSettings(), 0, wxEXPAND);
+    right->Add(settings, 0, wxEXPAND);
     right->Add(legend, 0, wxEXPAND | wxTOP, FromDIP(6));
 
     auto* body = new wxBoxSizer(wxHORIZONTAL);
@@ -160,9 +165,16 @@ void CMietwagenDlg::BuildControls()
     sizer->Add(body, 1, wxEXPAND | wxALL, FromDIP(8));
     sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
     SetSizerAndFit(sizer);
+
+    // Tab order: the search's fields and its button, the cars, then what to do with the chosen
+    // car ("Buchen", "Schließen"), the conditions last.
+    settings->GetStaticBox()->MoveBeforeInTabOrder(m_cars);
+    m_search->MoveBeforeInTabOrder(m_cars);
+    m_book->MoveAfterInTabOrder(m_cars);
+    close->MoveAfterInTabOrder(m_book);
 }
 
-wxBoxSizer* CMietwagenDlg::BuildSettings()
+wxStaticBoxSizer* CMietwagenDlg::BuildSettings()
 {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, ToWx(LoadAppText(IDS_CAR_RENTAL_SETTINGS)));
     wxWindow* parent = box->GetStaticBox();
@@ -242,6 +254,7 @@ void CMietwagenDlg::SetSearchData(const CString& station, const CString& startDa
 {
     m_book->Disable();
     m_cars->DeleteAllItems();
+    m_listStation.Empty();
     if (m_station.CompareNoCase(station.Left(m_station.GetLength())) != 0 || m_station.IsEmpty())
         m_conditions->Clear();
     SetField(IDC_STATION, station);
@@ -261,6 +274,7 @@ void CMietwagenDlg::OnSearch()
         return;
     m_book->Disable();
     m_cars->DeleteAllItems();
+    m_listStation.Empty();
     const std::optional<std::tm> start = StartDate(true);
     if (!start)
         return;
@@ -276,6 +290,7 @@ void CMietwagenDlg::OnSearch()
     const SCarRentalQuery query{account.agentRef, account.password, station, *start, std::max(Days(), 1)};
 
     EndWorker();
+    m_searchedStation = station;
     m_job = std::make_shared<SJob>();
     m_outcomeTaken = false;
     m_search->Disable();
@@ -355,6 +370,8 @@ void CMietwagenDlg::ShowOutcome(const SCarRentalOutcome& outcome)
         m_conditions->ChangeValue(
             ToWx(outcome.conditions ? *outcome.conditions : LoadAppText(IDS_CAR_RENTAL_CONDITIONS_FAILED)));
     }
+    // The partner names the station it offers the cars at; without that, the one asked for.
+    m_listStation = outcome.list.pickup.IsEmpty() ? m_searchedStation : outcome.list.pickup;
     for (const SRentalCar& car : outcome.list.cars) {
         const long row = m_cars->InsertItem(m_cars->GetItemCount(), ToWx(car.description));
         const CString* cells[] = {&car.sippCode, &car.price, &car.priceWithCancellation, &car.promotionPrice,
@@ -366,7 +383,33 @@ void CMietwagenDlg::ShowOutcome(const SCarRentalOutcome& outcome)
         m_conditions->ChangeValue(ToWx(LoadAppText(IDS_CAR_RENTAL_NO_CARS)));
         return;
     }
+    FitColumns();
     m_cars->SetFocus();
+}
+
+void CMietwagenDlg::FitColumns()
+{
+    // The stored widths are the least a column gets: a car name, a group or a price wider than
+    // its column is shown whole, and the list grows to show all columns.
+    wxClientDC dc(m_cars);
+    dc.SetFont(m_cars->GetFont());
+    const int padding = FromDIP(14);
+    int total = 0;
+    for (int column = 0; column < static_cast<int>(m_columnWidths.size()); ++column) {
+        wxListItem header;
+        header.SetMask(wxLIST_MASK_TEXT);
+        m_cars->GetColumn(column, header);
+        int width = std::max(m_columnWidths[column], dc.GetTextExtent(header.GetText()).x + padding);
+        for (long row = 0; row < m_cars->GetItemCount(); ++row)
+            width = std::max(width, dc.GetTextExtent(m_cars->GetItemText(row, column)).x + padding);
+        m_cars->SetColumnWidth(column, width);
+        total += width;
+    }
+    const int needed = total + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_cars) + FromDIP(4);
+    if (needed > m_cars->GetClientSize().x) {
+        m_cars->SetMinSize(wxSize(needed + m_cars->GetSize().x - m_cars->GetClientSize().x, m_cars->GetMinSize().y));
+        Fit();
+    }
 }
 
 void CMietwagenDlg::OnCarSelected(wxListEvent&)
@@ -387,8 +430,7 @@ void CMietwagenDlg::OnBook()
     CString code = FromWx(m_cars->GetItemText(selected, 1));
     if (code == L"-")
         code.Empty();
-    CString station = Field(IDC_STATION).Left(CCarRentalRequest::kMaxStation);
-    station.Trim();
+    const CString& station = m_listStation;
     const CString xml = CCarRentalBooking::BookingXml(m_persons, station, code, *start, std::max(Days(), 1));
     WriteApplicationLog(L"Mietwagen: Buchung " + station + code + L" an die Buchungsmaske");
     if (m_bar)

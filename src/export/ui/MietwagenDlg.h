@@ -14,6 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/weakref.h>
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,6 +31,7 @@ class wxButton;
 class wxListCtrl;
 class wxListEvent;
 class wxSpinEvent;
+class wxStaticBoxSizer;
 class wxTextCtrl;
 
 class CMietwagenDlg : public wxDialog
@@ -58,6 +60,8 @@ public:
 
     void SetSearchData(const CString& station, const CString& startDate, int days, int persons);
     void OnSearch();
+    // Books the chosen car at the station its list was asked for (an edit of the station field
+    // after the search does not move the car), from the first day of the field.
     void OnBook();
     // Whether a partner request runs.
     bool IsSearching() const { return m_worker.joinable() && !m_outcomeTaken; }
@@ -74,13 +78,14 @@ private:
     };
 
     void BuildControls();
-    wxBoxSizer* BuildSettings();
+    wxStaticBoxSizer* BuildSettings();
     void OnCharHook(wxKeyEvent& event);
     void OnStartSpin(int step);
     void OnDaysSpin(int step);
     void OnCarSelected(wxListEvent& event);
     LRESULT OnWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void ShowOutcome(const SCarRentalOutcome& outcome);
+    void FitColumns();
     void ShowMessage(const CString& text);
     // The first rental day of the field; a missing or malformed one is reported.
     std::optional<std::tm> StartDate(bool report);
@@ -98,8 +103,11 @@ private:
     std::shared_ptr<SJob> m_job;
     std::thread m_worker;
     bool m_outcomeTaken = true;
-    CString m_station;  // the station whose conditions are shown
+    CString m_station;          // the station whose conditions are shown
+    CString m_searchedStation;  // the station of the running search
+    CString m_listStation;      // the station the listed cars are offered at
     CString m_persons = L"1";
+    std::array<int, 6> m_columnWidths{};  // the stored widths of the list's columns
     wxListCtrl* m_cars = nullptr;
     wxButton* m_book = nullptr;
     wxButton* m_search = nullptr;

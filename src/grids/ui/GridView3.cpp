@@ -113,6 +113,14 @@ CGridView3::CGridView3(wxWindow* parent, COfferDlgBarBase* ownerBar)
     for (CString* value : {&m_strOperatorFilter, &m_strDateFilter, &m_strDurationFilter, &m_strAirportFilter,
              &m_strRoomFilter, &m_strBoardFilter})
         *value = NoFilter();
+    // The menu key (and Shift+F10) opens the row menu of the current row, as a right click does.
+    GetGridWindow()->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
+        const int row = m_nCurrentRow != 0 ? m_nCurrentRow : Model().GetCurrentRow();
+        if (row < 1 || row > Model().GetRowCount())
+            return;
+        const wxRect cell = GetCellRectClient(row, Operator);
+        OnCellRightClick(row, Operator, 0, cell.GetPosition() + wxPoint(4, cell.height / 2));
+    });
 }
 
 CGridView3::~CGridView3()

@@ -7,6 +7,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "application/OfferViewApp.h"
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
@@ -93,8 +95,13 @@ void CSpectrHandShake::BuildControls()
         wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN);
     const std::pair<UINT, int> columns[] = {
         {IDS_DESK_COL_NUMBER, 40}, {IDS_DESK_COL_TYPE, 100}, {IDS_DESK_COL_PROVIDER, 100}, {IDS_DESK_COL_PACKAGE, 300}};
-    for (int i = 0; i < 4; ++i)
-        m_list->InsertColumn(i, ToWx(LoadAppText(columns[i].first)), wxLIST_FORMAT_LEFT, FromDIP(columns[i].second));
+    // A column is at least as wide as its header ("Bereit gestellt von" is wider than 100).
+    const int padding = FromDIP(14);
+    for (int i = 0; i < 4; ++i) {
+        const wxString header = ToWx(LoadAppText(columns[i].first));
+        m_list->InsertColumn(i, header, wxLIST_FORMAT_LEFT,
+            std::max(FromDIP(columns[i].second), m_list->GetTextExtent(header).x + padding));
+    }
     m_delete = new wxButton(this, IDC_DELETE, ToWx(LoadAppText(IDS_DESK_DELETE_LIST)));
     m_loadButton = new wxButton(this, IDC_LOAD, ToWx(LoadAppText(IDS_DESK_LOAD)));
     m_status = new wxStaticText(this, wxID_ANY, wxEmptyString);

@@ -121,7 +121,7 @@ TEST(DeskExchange, SelectionTables)
         {LR"("maxduration":"14")", &ODDLGDATA::nDauer, 14},
     };
     for (const Case& c : cases) {
-        const SDeskOffer offer = CDeskExchange::ReadOffer(L"{" + CString(c.member) + L"}");
+        const SDeskOffer offer = CDeskExchange::ReadOffer(LR"({"port":"651",)" + CString(c.member) + L"}");
         ASSERT_EQ(offer.status, SDeskOffer::EStatus::Loaded) << c.member;
         EXPECT_EQ(offer.form.*c.field, c.expected) << c.member;
     }
@@ -135,6 +135,36 @@ TEST(DeskExchange, ValuesThatDoNotReadAreReportedAndNothingIsApplied)
     ASSERT_EQ(offer.status, SDeskOffer::EStatus::InvalidFields);
     EXPECT_EQ(offer.invalidFields, (std::vector<CString>{L"participants", L"roomtype", L"HotelBit", L"startdate"}));
     EXPECT_TRUE(offer.form == ODDLGDATA());
+
+    // Without its travel type a package would leave the bar's own form in place and search that.
+    struct PortCase
+    {
+        const wchar_t* json;
+        bool loads;
+        const wchar_t* port;
+    };
+    const PortCase ports[] = {
+        {LR"({"stars":5})", false, L""},
+        {LR"({"port":"","stars":5})", false, L""},
+        {LR"({"port":"  ","stars":5})", false, L""},
+        {LR"({"port":null,"stars":5})", false, L""},
+        {LR"({"port":[654],"stars":5})", false, L""},
+        {LR"({"port":true,"stars":5})", false, L""},
+        {LR"({"port":" 652 ","stars":5})", true, L"652"},
+        {LR"({"port":653,"stars":5})", true, L"653"},
+    };
+    for (const PortCase& c : ports) {
+        const SDeskOffer portOffer = CDeskExchange::ReadOffer(c.json);
+        EXPECT_EQ(portOffer.status, c.loads ? SDeskOffer::EStatus::Loaded : SDeskOffer::EStatus::InvalidFields)
+            << c.json;
+        EXPECT_EQ(portOffer.form.strVRort, c.port) << c.json;
+        if (!c.loads) {
+            EXPECT_EQ(portOffer.invalidFields, std::vector<CString>{L"port"}) << c.json;
+            EXPECT_TRUE(portOffer.form == ODDLGDATA()) << c.json;
+        }
+    }
+    EXPECT_EQ(
+        CDeskExchange::ReadOffer(LR"({"stars":"viele"})").invalidFields, (std::vector<CString>{L"port", L"stars"}));
 
     EXPECT_EQ(CDeskExchange::ReadOffer(L"[1,2]").status, SDeskOffer::EStatus::Unreadable);
     EXPECT_EQ(CDeskExchange::ReadOffer(L"{\"port\":").status, SDeskOffer::EStatus::Unreadable);
