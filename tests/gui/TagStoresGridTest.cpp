@@ -2,6 +2,8 @@
 // data (the inventory line "hoteltags=" for the stores' change queries) reaches the grid's tag
 // cells with the service's icons; a tag set from the hotel's menu reaches the service and is
 // there again after a restart of the stores (caches of the first run, update of the login).
+// The program's hotels grid shows its agency-tags column with the agency's icons while the
+// agency store holds taggings, and hides it when the last one goes.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <wx/dcmemory.h>
@@ -19,10 +21,13 @@
 #include "grids/HotelColumns.h"
 #include "grids/ui/HotelGridMenu.h"
 #include "grids/ui/HotelGridPainter.h"
+#include "grids/ui/GridView2.h"
 #include "grids/ui/HotelGridTags.h"
+#include "grids/ui/ResultGrids.h"
 #include "grids/ui/StdGrid.h"
 #include "net/JsonText.h"
 #include "platform/CodePage.h"
+#include "search/ui/OfferDlgBarBase.h"
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/XTools.h"
@@ -197,4 +202,55 @@ TEST_F(TagStoresGrid, TagFromTheHotelMenuReachesTheServiceAndSurvivesARestart)
     std::set<ITags::Id> tags;
     restarted.HotelTags().GetObjectTags(tags, kFirstHotel);
     EXPECT_EQ(tags, (std::set<ITags::Id>{3, 4, 5}));
+}
+
+TEST_F(TagStoresGrid, HotelsGridShowsTheAgencyTagsWhileTheAgencyStoreHasTaggings)
+{
+    // The program's hotels grid of a hotel-only search with five hotels of the tag fixture.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "hotels grid", wxDefaultPosition, wxSize(1000, 300));
+    auto* bar = new COfferDlgBarBase(frame, 2000);
+    bar->Hide();
+    bar->SetPortText(L"653");
+    auto* grid = static_cast<CGridView2*>(CreateResultGrid(GridKind::Hotels, frame, bar));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(grid, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    frame->Layout();
+    struct SCloser
+    {
+        wxFrame* frame;
+        ~SCloser() { frame->Destroy(); }
+    } closer{frame};
+    grid->Model().SetRowCount(5);
+    for (int row = 1; row <= 5; ++row) {
+        grid->Model().SetValue(row, HotelCol::Key, CString(std::to_wstring(kFirstHotel + row - 1).c_str()));
+        CString name;
+        name.Format(L"Hotel Playa %d", row);
+        grid->Model().SetValue(row, HotelCol::Name, name);
+    }
+    grid->LayoutColumnWidths();
+    vel::test::RunLoopUntil([] { return false; }, 200ms);
+
+    // The agent takes the agency tags off both tagged hotels: the column goes with the last one.
+    for (const int iff : {kFirstHotel, kFirstHotel + 3})
+        EXPECT_TRUE(HotelGridTags().UpdateTagging(EHotelTagStore::Agency, {}, 100, iff));
+    EXPECT_TRUE(vel::test::RunLoopUntil([&] { return !grid->IsColumnShown(HotelCol::AgencyTags); }, 5s));
+    EXPECT_FALSE(HotelGridTags().Store(EHotelTagStore::Agency).HasTaggings());
+
+    // A new tagging brings it back, with the hotel's tag icon: tag 7's orange square (250, 120, 0).
+    EXPECT_TRUE(HotelGridTags().UpdateTagging(EHotelTagStore::Agency, {7}, 100, kFirstHotel + 1));
+    EXPECT_TRUE(vel::test::RunLoopUntil([&] { return grid->IsColumnShown(HotelCol::AgencyTags); }, 5s));
+    grid->RedrawAll();
+    vel::test::RunLoopUntil([] { return false; }, 300ms);
+    vel::test::Screenshot("tag-stores-hotels-grid-agency-tags");
+    const wxImage picture = ScreenPicture(*grid);
+    const wxRect cell = grid->GetCellRectClient(2, HotelCol::AgencyTags);
+    ASSERT_GT(cell.width, 17);
+    const int x = cell.x + 1 + 8;
+    const int y = cell.y + 8;
+    EXPECT_EQ(picture.GetRed(x, y), 250) << x << "," << y;
+    EXPECT_EQ(picture.GetGreen(x, y), 120);
+    EXPECT_EQ(picture.GetBlue(x, y), 0);
+    EXPECT_TRUE(m_shell.messages.empty()) << "no failure was told";
 }

@@ -20,6 +20,7 @@
 #include "grids/ui/HotelGridBalloons.h"
 #include "grids/ui/HotelGridMenu.h"
 #include "grids/ui/HotelGridPainter.h"
+#include "grids/ui/HotelGridTags.h"
 #include "grids/ui/KLGXComboBox.h"
 #include "common/ShellExecute.h"
 #include "net/SslConnection.h"
@@ -97,9 +98,11 @@ CGridView2::CGridView2(wxWindow* parent, COfferDlgBarBase* ownerBar)
     , m_painter(std::make_unique<CHotelGridPainter>(*this))
     , m_balloons(std::make_unique<CHotelGridBalloons>(*this))
 {
-    // Tags of the hotels changed (the agent's edit or the periodic update): paint them anew.
+    // Tags of the hotels changed (the agent's edit or the periodic update): the agency-tags
+    // column may come or go with the agency's first or last tagging; paint them anew.
     if (COfferViewApp* app = AfxGetApp()) {
         m_tagsChanged = app->Notices().Subscribe(EAppNotice::TagsChanged, [this] {
+            ApplyAgencyTagsRule();
             m_painter->ClearCache();
             RedrawAll();
         });
@@ -203,12 +206,11 @@ void CGridView2::UpdateOptionalColumn()
 
 void CGridView2::ApplyAgencyTagsRule()
 {
-    // The agency tag store tells no taggings to the grids yet: the column stays hidden until it
-    // does (OnTagsChanged is where it will be asked).
+    // The column keeps its width share while hidden: showing it needs no new layout.
     const CString code = TravelTypeCode();
     const bool wanted = (code == L"653" || code == L"654") && (GridApp::FeatureWord1() & kFeatureAgencyTags) != 0;
-    const bool hasTaggings = false;
-    SetColumnHidden(HotelCol::AgencyTags, !(wanted && hasTaggings));
+    const bool shown = wanted && HotelGridTags().Store(EHotelTagStore::Agency).HasTaggings();
+    SetColumnHidden(HotelCol::AgencyTags, !shown);
 }
 
 LRESULT CGridView2::OnTagsChanged(WPARAM, LPARAM lParam)
