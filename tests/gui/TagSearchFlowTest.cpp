@@ -1,7 +1,8 @@
 // A hotel-tag filter of the main search bar against the velmora-testserver program: the agent
 // opens the tag popup with a click, checks a tag with the mouse, confirms with OK and starts a
 // hotel-only search with Enter; the regions search asks only for the hotels that carry the tag (the server's
-// log shows their list).
+// log shows their list). The bar's tag check boxes show the first four defined tags, each in its
+// own width, and the agency-tag combo comes and goes with the agency's taggings.
 #include "application/ui/MainFrame.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,9 @@
 #include "net/JsonText.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
+#include "platform/wx/WxConversions.h"
 #include "search/SearchBarIds.h"
+#include "search/ui/BarTemplate.h"
 #include "search/ui/DreamReader.h"
 #include "search/ui/HoteltagsSearchDlg.h"
 #include "search/ui/OfferDlgBar.h"
@@ -44,6 +47,8 @@ using vel::test::RunLoopUntil;
 using vel::test::RunTool;
 
 namespace {
+
+constexpr DWORD kAgencyTagsFeature = 0x800000;
 
 class TagSearchFlow : public ::testing::Test
 {
@@ -71,7 +76,7 @@ protected:
         login["sub_agency"]["id"] = 7;
         login["agency"]["id"] = 3;
         login["features"][0] = 0;
-        login["features"][1] = Feature1::HotelTags;
+        login["features"][1] = Feature1::HotelTags | kAgencyTagsFeature;
         m_app.MutableAgent().m_session.ParseLoginJson(login);
         ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
         LogInTagStores();
@@ -225,4 +230,66 @@ TEST_F(TagSearchFlow, ATagCheckedInThePopupNarrowsTheNextSearchToItsHotels)
     // The hotels anywhere that carry the tag: 1100003 and 1100005 (region 100), 1101002 (101).
     EXPECT_NE(line.find("udfregionen=vrdummy"), std::string::npos) << line;
     EXPECT_NE(line.find("1100003,1100005,1101002"), std::string::npos) << line;
+}
+
+TEST_F(TagSearchFlow, TheBarsTagControlsFollowTheStores)
+{
+    using korvell::basetags::ITags;
+    ClickOn(BarId::RadioHotelOnly);
+    ASSERT_TRUE(RunLoopUntil([&] { return Bar().GetPortText() == L"653"; }, 2s));
+    const int ids[] = {BarId::HotelTag1, BarId::HotelTag2, BarId::HotelTag3, BarId::HotelTag4};
+    const auto box = [&](int position) { return dynamic_cast<CBarTagCheckBox*>(&Control(ids[position])); };
+    // Each box in the width of its template, its text cut to it, the whole name in its tooltip.
+    const auto expectInItsWidth = [&](int position) {
+        CBarTagCheckBox* check = box(position);
+        ASSERT_NE(check, nullptr);
+        EXPECT_TRUE(check->IsShown());
+        EXPECT_EQ(check->GetSize().x, 72) << position;
+        EXPECT_LE(check->GetBestSize().x, 72) << position;
+        EXPECT_EQ(check->GetToolTipText(), check->GetTagText()) << position;
+        if (position < 3) {
+            EXPECT_LT(check->GetRect().GetRight(), box(position + 1)->GetRect().x) << "boxes overlap";
+        }
+        // Shown whole, or a beginning of it and an ellipsis.
+        wxString shown = check->GetLabelText();
+        if (shown != check->GetTagText()) {
+            EXPECT_TRUE(shown.EndsWith(wxString::FromUTF8("\u2026"), &shown)) << shown.utf8_string();
+            EXPECT_TRUE(check->GetTagText().StartsWith(shown)) << shown.utf8_string();
+        }
+    };
+    // The defined order 3, 4, 1, 2, 5: the first four.
+    const ISearchTagStore& hotelTags = m_app.TagStores().HotelTagView();
+    for (int position = 0; position < 4; ++position) {
+        ASSERT_NE(box(position), nullptr);
+        EXPECT_EQ(box(position)->GetTagText(), ToWx(hotelTags.GetTagText(hotelTags.GetDefinedTagAt(position))));
+        expectInItsWidth(position);
+    }
+    EXPECT_TRUE(Control(BarId::AgencyTags).IsShown()) << "the agency tags the fixture's hotels";
+
+    // Three tags undefined (1 is read-only and stays) and one defined with an '&' (unsaved
+    // edits): the new tag stands first, the fourth position has no tag.
+    ITags& store = m_app.TagStores().HotelTags();
+    for (const ITags::Id tag : {3, 4, 2})
+        store.UndefineTag(tag);
+    const wxString added = wxString::FromUTF8("B&B am Strand \u2013 Meerblick");
+    ASSERT_NE(store.DefineTag(11, added.ToStdWstring()), 0U);
+    ASSERT_TRUE(RunLoopUntil([&] { return box(0)->GetTagText() == added; }, 3s));
+    RunLoopUntil([] { return false; }, 200ms);
+    vel::test::Screenshot("tag-search-flow-bar-tags");
+    EXPECT_TRUE(box(0)->GetLabel().StartsWith("B&&B")) << "no mnemonic: " << box(0)->GetLabel().utf8_string();
+    EXPECT_EQ(box(1)->GetTagText(), ToWx(hotelTags.GetTagText(1)));
+    EXPECT_EQ(box(2)->GetTagText(), "Ruhige Lage");
+    EXPECT_EQ(box(3)->GetTagText(), "Unbekannt");
+    for (int position = 0; position < 4; ++position)
+        expectInItsWidth(position);
+    store.DiscardChanges();
+
+    // The agency's last tagging goes: the combo hides; a new one shows it again.
+    CTagStores& stores = m_app.TagStores();
+    for (const ITags::Id hotel : {1100001, 1100004})
+        ASSERT_TRUE(stores.AgencyTags().UpdateTagging({}, 100, hotel));
+    EXPECT_TRUE(RunLoopUntil([&] { return !Control(BarId::AgencyTags).IsShown(); }, 3s));
+    ASSERT_TRUE(stores.AgencyTags().UpdateTagging({7}, 100, 1100002));
+    EXPECT_TRUE(RunLoopUntil([&] { return Control(BarId::AgencyTags).IsShown(); }, 3s));
+    EXPECT_TRUE(m_shell.messages.empty()) << "no failure was told";
 }

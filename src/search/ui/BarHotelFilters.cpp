@@ -17,6 +17,7 @@
 #include "platform/wx/WxConversions.h"
 #include "search/HotelAttributeTable.h"
 #include "search/SearchBarIds.h"
+#include "search/ui/BarTemplate.h"
 #include "search/ui/ErweiterteHotelSuche.h"
 #include "search/ui/HotelATT2.h"
 #include "search/ui/HoteltagsSearchDlg.h"
@@ -400,8 +401,13 @@ void CBarHotelFilters::UpdateTagChecks()
     for (std::size_t i = 0; i < kTagChecks.size(); ++i) {
         const DWORD tag = m_hotelTags->GetDefinedTagAt(int(i));
         SetChecked(kTagChecks[i], tag != 0 && m_state.selectedHotelTags.contains(tag));
-        if (auto* box = dynamic_cast<wxCheckBox*>(Control(kTagChecks[i])))
-            box->SetLabel(tag != 0 ? ToWx(m_hotelTags->GetTagText(tag)) : wxString());
+        // A position beyond the defined tags, or a tag without a text: "Unbekannt".
+        const CString text = tag != 0 ? m_hotelTags->GetTagText(tag) : CString();
+        const wxString caption = ToWx(text.IsEmpty() ? LoadAppText(IDS_HOTELMENU_TAG_UNKNOWN) : text);
+        if (auto* box = dynamic_cast<CBarTagCheckBox*>(Control(kTagChecks[i])))
+            box->SetTagText(caption);
+        else if (auto* check = dynamic_cast<wxCheckBox*>(Control(kTagChecks[i])))
+            check->SetLabelText(caption);
     }
     ColourButton(BarId::HotelTagButton, !m_state.selectedHotelTags.empty());
 }

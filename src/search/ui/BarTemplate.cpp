@@ -8,6 +8,7 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "common/AppStrings.h"
@@ -127,6 +128,12 @@ wxWindow* CreateControl(wxWindow* bar, const SBarControlDef& def, HWND notifyTar
     case EBarControl::Check:
     case EBarControl::HiddenCheck:
         return CAtLeastMinimumSize<wxCheckBox>::Make(bar, def.id, caption, position, size);
+    case EBarControl::TagCheck: {
+        auto* box = new CBarTagCheckBox(bar, def.id, position, size);
+        if (!caption.empty())
+            box->SetTagText(caption);
+        return box;
+    }
     case EBarControl::Radio:
         return CAtLeastMinimumSize<wxRadioButton>::Make(
             bar, def.id, caption, position, size, def.groupStart ? wxRB_GROUP : 0);
@@ -239,6 +246,72 @@ void PushValue(wxWindow* window, const SFormControl& control)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- tag check box
+
+CBarTagCheckBox::CBarTagCheckBox(wxWindow* parent, int id, const wxPoint& position, const wxSize& size)
+    : m_width(size.x)
+{
+    // Created here, not by the base's constructor: the creation's own sizing runs through
+    // DoSetSize below.
+    Create(parent, id, wxString(), position, size);
+}
+
+void CBarTagCheckBox::SetTagText(const wxString& name)
+{
+    m_name = name;
+    SetToolTip(name);
+    FitName();
+}
+
+bool CBarTagCheckBox::Show(bool show)
+{
+    const bool changed = wxCheckBox::Show(show);
+    if (show)
+        FitName();
+    return changed;
+}
+
+bool CBarTagCheckBox::SetFont(const wxFont& font)
+{
+    const bool changed = wxCheckBox::SetFont(font);
+    FitName();
+    return changed;
+}
+
+void CBarTagCheckBox::FitName()
+{
+    SetLabelText(m_name);
+    InvalidateBestSize();
+    const int best = GetBestSize().x;
+    if (!m_name.empty() && best > m_width) {
+        // What the toolkit adds to the text (the check mark and its spacing) stays; the text
+        // gets the rest of the width, as much of the name as fits before the ellipsis.
+        const int room = m_width - (best - GetTextExtent(m_name).x);
+        const wxString ellipsis(L"\u2026");
+        wxString cut = m_name;
+        while (!cut.empty() && GetTextExtent(cut + ellipsis).x > room)
+            cut.RemoveLast();
+        cut.Trim();
+        SetLabelText(cut + ellipsis);
+        InvalidateBestSize();
+    }
+    const wxRect place = GetRect();
+    SetSize(place.x, place.y, m_width, place.height);
+}
+
+void CBarTagCheckBox::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    const wxSize minimum = GetBestSize();
+    if (width >= 0)
+        width = std::max(m_width, minimum.x);
+    if (height >= 0 && height < minimum.y) {
+        if (y != wxDefaultCoord)
+            y -= (minimum.y - height) / 2;
+        height = minimum.y;
+    }
+    wxCheckBox::DoSetSize(x, y, width, height, sizeFlags);
+}
 
 void CreateBarControls(wxWindow* bar, std::span<const SBarControlDef> table, HWND notifyTarget)
 {

@@ -7,6 +7,7 @@
 
 #include <span>
 
+#include <wx/checkbox.h>
 #include <wx/gdicmn.h>
 
 #include "platform/CString.h"
@@ -22,6 +23,7 @@ enum class EBarControl
     KLEdit,       // CKLEdit with notifyId (tells the bar when it loses the focus)
     Combo,        // read-only wxChoice
     Check,        // wxCheckBox
+    TagCheck,     // CBarTagCheckBox
     HiddenCheck,  // wxCheckBox that is never shown
     Radio,        // wxRadioButton (the first of a group has groupStart)
     Button,       // wxButton
@@ -42,6 +44,33 @@ struct SBarControlDef
     int notifyId = -1;          // KLEdit
     bool groupStart = false;    // Radio
     bool hidden = false;        // not shown at creation
+};
+
+// The check box of the hotel tag at one position of the bar (2362-2365): it keeps the width of
+// its template whatever the tag's name. The name is shown as it is (an '&' in it is no
+// mnemonic), cut with "..." where it does not fit, and whole in the tooltip.
+class CBarTagCheckBox : public wxCheckBox
+{
+public:
+    CBarTagCheckBox(wxWindow* parent, int id, const wxPoint& position, const wxSize& size);
+
+    void SetTagText(const wxString& name);
+    const wxString& GetTagText() const { return m_name; }
+
+    bool Show(bool show = true) override;
+    bool SetFont(const wxFont& font) override;
+
+protected:
+    // The template's width; the height grows to the toolkit's minimum around its centre.
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
+private:
+    // The name again, cut to the width (the toolkit's measures change with the font and when
+    // the box is first shown).
+    void FitName();
+
+    int m_width;
+    wxString m_name;
 };
 
 // Creates the controls of `table` as children of `bar`; KLEdits notify `notifyTarget`.

@@ -150,7 +150,7 @@ std::vector<SBarControlDef> BuildTemplate(bool wide)
         t.push_back(Def(BarId::HotelTagButton, K::ColorButton, 740, 5, 130, IDS_GRIDVIEW_TAGS));
         const int tags[] = {BarId::HotelTag1, BarId::HotelTag2, BarId::HotelTag3, BarId::HotelTag4};
         for (int i = 0; i < 4; ++i)
-            t.push_back(Hidden(Def(tags[i], K::Check, 876 + i * 74, 5, 72)));
+            t.push_back(Hidden(Def(tags[i], K::TagCheck, 876 + i * 74, 5, 72)));
     }
     t.push_back(Hidden(Def(BarId::AgencyTags, K::Combo, wide ? 1176 : 740, 5, 100)));
     return t;
