@@ -1224,6 +1224,7 @@ inline constexpr UINT IDS_ICONPREVIEW_CAPTION = 5114;  // "Symbol-Vorschau"
 inline constexpr UINT IDS_TAGPAGE_PNG_FILTER = 65000;  // "Portable Network Graphic (*.png)|*.png|Alle Dateien (*.*)|*.*"
 inline constexpr UINT IDS_TAGPAGE_UNSAVED_ASK = 65001;  // "Die Änderungen an den Attributen sind noch nicht gespeichert.\nSoll..."
 inline constexpr UINT IDS_TAGPAGE_APPLY = 65002;  // "Übernehmen"
+inline constexpr UINT IDS_TAGPAGE_UPLOAD_TITLE = 65200;  // "Öffnen"
 // --- the offer frame's transfer bar ----------------------------------------------------------------
 inline constexpr UINT IDS_POPUP_BAR_BOOKING_MASK = 4908;  // "Buchungsmaske"
 inline constexpr UINT IDS_POPUP_BAR_NO_TRIP_PAGE = 4964;  // "Keine Paginar mit diesem Veranstalter möglich."
@@ -2405,6 +2406,7 @@ inline constexpr std::array kAllStringIds = {
     IDS_TAGPAGE_PNG_FILTER,
     IDS_TAGPAGE_UNSAVED_ASK,
     IDS_TAGPAGE_APPLY,
+    IDS_TAGPAGE_UPLOAD_TITLE,
     IDS_POPUP_BAR_BOOKING_MASK,
     IDS_POPUP_BAR_NO_TRIP_PAGE,
     IDS_POPUP_BAR_TAMSEL_MASK,

@@ -41,8 +41,8 @@ CTagSettingsPage::CTagSettingsPage(wxWindow* parent, ITags& store, EKind kind)
     , m_store(store)
     , m_kind(kind)
     , m_chooseFile([](wxWindow* owner) {
-        wxFileDialog dialog(owner, wxFileSelectorPromptStr, wxEmptyString, L"*.png", Text(IDS_TAGPAGE_PNG_FILTER),
-            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        wxFileDialog dialog(owner, Text(IDS_TAGPAGE_UPLOAD_TITLE), wxEmptyString, L"*.png",
+            Text(IDS_TAGPAGE_PNG_FILTER), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         return dialog.ShowModal() == wxID_OK ? std::filesystem::path(dialog.GetPath().ToStdWstring())
                                              : std::filesystem::path();
     })
