@@ -1,7 +1,8 @@
 // The tag windows against the velmora-testserver program: the tag dialog of two hotels from the
 // hotels grid's menu (a tag on one of them shows mixed), the agency-tags settings page (an
 // uploaded icon, a new tag, order, delete, Apply to the service), an icon change undone by
-// Cancel and the question when the window is closed with edits not sent, the name field's
+// Cancel and the question when the window is closed with edits not sent, a define and a delete
+// thrown away by Cancel unsent, an Apply the service refuses (the edits stay), the name field's
 // completion, the hotel-tag popup of the search bar and the tag balloon over the grid.
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -404,17 +405,91 @@ TEST_F(TagWindows, IconChangeUndoneByCancelAndTheQuestionOnClosingWithEdits)
     name.SetFocus();
     name.SetValue(L"za");
     CACListWnd* list = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* shown = dynamic_cast<CACListWnd*>(window); shown != nullptr && shown->IsShown())
-            list = shown;
-    ASSERT_NE(list, nullptr) << "no drop-down under the name field";
+    ASSERT_TRUE(vel::test::RunLoopUntil(
+        [&] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* shown = dynamic_cast<CACListWnd*>(window); shown != nullptr && shown->IsShown())
+                    list = shown;
+            return list != nullptr;
+        },
+        2s))
+        << "no drop-down under the name field";
     EXPECT_EQ(list->Model().Shown(), (std::vector<std::wstring>{L"Zażółć gęślą jaźń"}));
+    // The picture once the drop-down has been drawn.
+    list->Update();
+    vel::test::RunLoopUntil([] { return false; }, 300ms);
     vel::test::Screenshot("tag-settings-completion");
     SendKey(name, WXK_DOWN);
     EXPECT_EQ(name.GetValue().ToStdWstring(), L"Zażółć gęślą jaźń");
     SendKey(name, WXK_ESCAPE);
     EXPECT_FALSE(list->IsShown());
     again->Destroy();
+}
+
+TEST_F(TagWindows, CancelThrowsEditsAwayUnsentAndARefusedApplyKeepsThem)
+{
+    const fs::path icon = m_home.Root() / "sonne.png";
+    vel::test::WriteFileBytes(icon, vel::test::MakePng(16, 16, 0xFFC800FF));
+    const auto openSettings = [&] {
+        auto* dialog = new CTagSettingsDlg(m_frame, AgencyTags(), CTagSettingsPage::EKind::AgencyTags);
+        dialog->Show();
+        dialog->Page().SetFileChooser([&](wxWindow*) { return icon; });
+        dialog->Page().SetPreviewConfirm([](const wxImage&, wxWindow*) { return true; });
+        return dialog;
+    };
+    const auto defined = [&] {
+        std::vector<ITags::Id> tags;
+        for (int index = 0; index < AgencyTags().GetDefinedTagCount(); ++index)
+            tags.push_back(AgencyTags().GetDefinedTagAt(index));
+        return tags;
+    };
+    const std::vector<ITags::Id> before = defined();
+    ASSERT_EQ(before, (std::vector<ITags::Id>{8, 7}));
+    const std::size_t mark = ServerLogMark();
+
+    // A tag defined with an uploaded icon and tag 7 deleted, then Cancel: nothing is sent and
+    // the store is as it was.
+    CTagSettingsDlg* dialog = openSettings();
+    CTagSettingsPage& page = dialog->Page();
+    Press(*page.FindWindow(CTagSettingsPage::IdUpload));
+    ASSERT_TRUE(vel::test::RunLoopUntil([&] { return page.Picker().Model().GetCount() == 1; }, 2s));
+    page.Picker().SetFocus();
+    SendKey(page.Picker(), WXK_RIGHT);
+    page.NameField().ChangeValue(L"Sonnenterrasse");
+    page.OnAdd();
+    page.List().SelectTag(7);
+    Press(*page.FindWindow(CTagSettingsPage::IdDelete));
+    ASSERT_EQ(defined().size(), 2U) << "one tag in, one out";
+    EXPECT_NE(defined(), before);
+    Press(*dialog->FindWindow(wxID_CANCEL));
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(defined(), before);
+    EXPECT_FALSE(AgencyTags().HasUnsavedChanges());
+    EXPECT_FALSE(AgencyTags().HasNewIcons());
+    dialog->Destroy();
+
+    // Tag 7 deleted and Apply refused by the service: the agent is told, the edit stays for
+    // the next Apply, which the service takes.
+    m_asked.clear();
+    dialog = openSettings();
+    dialog->Page().List().SelectTag(7);
+    Press(*dialog->Page().FindWindow(CTagSettingsPage::IdDelete));
+    m_server->SetFault("/vr-scripts/api/agencytags.php#update_defined_tags", SFault{EFaultKind::Status500, 0ms, 1});
+    Press(dialog->ApplyButton());
+    EXPECT_EQ(m_asked, (std::vector<UINT>{IDS_TAGPAGE_DELETE_ASK, IDS_HOTELMENU_TAGS_SAVE_FAILED}));
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_TRUE(AgencyTags().HasUnsavedChanges());
+    EXPECT_TRUE(dialog->ApplyButton().IsEnabled());
+    EXPECT_EQ(defined(), (std::vector<ITags::Id>{8}));
+    const std::string refused = ServerLogWith(mark, "ressource=update_defined_tags");
+    EXPECT_EQ(refused.find("ressource=update_defined_tags"), refused.rfind("ressource=update_defined_tags"))
+        << "the cancelled edits were sent:\n"
+        << refused;
+    Press(dialog->ApplyButton());
+    EXPECT_FALSE(AgencyTags().HasUnsavedChanges());
+    EXPECT_FALSE(dialog->ApplyButton().IsEnabled());
+    EXPECT_EQ(defined(), (std::vector<ITags::Id>{8}));
+    dialog->Destroy();
 }
 
 TEST_F(TagWindows, SearchPopupListsTheHotelTagsAndReturnsTheChecked)
