@@ -193,7 +193,7 @@ void CACListWnd::OnPaint(wxPaintEvent&)
             dc.DrawRectangle(0, y, width, m_rowHeight);
         }
         dc.SetTextForeground(
-            wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWFRAME));
+            wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT));
         const wxRect row(2, y, std::max(width - 2, 0), m_rowHeight);
         const wxString text =
             wxControl::Ellipsize(shown[static_cast<std::size_t>(index)], dc, wxELLIPSIZE_END, row.width);
