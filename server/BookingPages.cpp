@@ -12,6 +12,7 @@
 #include "server/BasicAuthorization.h"
 #include "server/HtmlText.h"
 #include "server/TestServer.h"
+#include "server/VacancyCheckEndpoints.h"
 
 namespace {
 
@@ -34,11 +35,26 @@ const char* StatusOf(const std::string& offerId)
     return kStatuses[((id % 4) + 4) % 4];
 }
 
-std::string UnitPrices(const std::string& offerId)
+// The page's travellers: the query's "personen", two adults without.
+std::vector<std::string> Travellers(const httplib::Request& request)
 {
-    const long long id = std::strtoll(offerId.c_str(), nullptr, 10);
-    const long long price = 400 + ((id % 50) + 50) % 50 * 10;
-    return std::to_string(price) + ";" + std::to_string(price - 50);
+    return CVacancyCheckEndpoints::SplitTravellers(
+        request.has_param("personen") ? request.get_param_value("personen") : std::string("25;25"));
+}
+
+// The offer's prices per traveller, as the vacancy check gives them for the same offer.
+std::vector<int> UnitPriceList(const httplib::Request& request)
+{
+    return CVacancyCheckEndpoints::TravellerPrices(request.get_param_value("Buchungs_ID"), Travellers(request));
+}
+
+// "<price>;<price>..." of the status report.
+std::string UnitPrices(const httplib::Request& request)
+{
+    std::string text;
+    for (const int price : UnitPriceList(request))
+        text += (text.empty() ? "" : ";") + std::to_string(price);
+    return text;
 }
 
 bool Authorized(const CTestServer& server, const httplib::Request& request, httplib::Response& response)
@@ -79,13 +95,6 @@ std::string DateTimeOf(long long seconds)
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
     return text;
-}
-
-std::vector<int> UnitPriceList(const std::string& offerId)
-{
-    const long long id = std::strtoll(offerId.c_str(), nullptr, 10);
-    const int price = static_cast<int>(400 + ((id % 50) + 50) % 50 * 10);
-    return {price, price - 50};
 }
 
 Json::Value FlightLeg(const std::string& from, const std::string& to, long long departure)
@@ -130,7 +139,7 @@ std::string VacancyData(const httplib::Request& request)
     data["offerData"]["accommodation"]["stayEnd"] = DateTimeOf(back).substr(0, 10);
     int total = 0;
     Json::Value units(Json::arrayValue);
-    for (int price : UnitPriceList(offerId)) {
+    for (int price : UnitPriceList(request)) {
         units.append(price);
         total += price;
     }
@@ -165,7 +174,7 @@ void VacancyPage(
         return;
     const std::string offerId = request.get_param_value("Buchungs_ID");
     const std::string status = "{\"offerId\":" + ScriptLiteral(offerId) + ",\"status\":\"" + StatusOf(offerId) +
-        "\",\"unitpices\":\"" + UnitPrices(offerId) +
+        "\",\"unitpices\":\"" + UnitPrices(request) +
         "\",\"touroperator\":" + ScriptLiteral(request.get_param_value("veranstalter")) + "}";
     const std::string script = "var offerKey = " + ScriptLiteral(offerId) +
         ";\n"

@@ -14,7 +14,9 @@ class CTestServer;
 // <veranstalter>}) and its size through
 // PrayResize(0, {"width":800,"height":600}). The status follows Buchungs_ID % 4 like the vacancy
 // check: 0 "0" available, 1 "1" booked out, 2 "2" to be confirmed, 3 "9" unknown; an id that is
-// no number counts as 0. Functions the program (and tests) call:
+// no number counts as 0. The prices are the vacancy check's for the offer and the travellers of
+// "personen" (two adults without; CVacancyCheckEndpoints::TravellerPrices). Functions the
+// program (and tests) call:
 //   KLVMQuerVergleich(data)  title "KLVM_QUERVERGLEICH#<Buchungs_ID>#<data>#x#x#800:600"
 //   KLVMVakanzClose()        title "KLVM_VAKANZ_CLOSE"
 //   KLVMBookingRequest()     window.external.SendMessage(0, <the offer's JSON description>)

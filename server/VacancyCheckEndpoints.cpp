@@ -82,7 +82,43 @@ Json::Value Flight(long long id, long long termin, long long ruecktermin)
     return flight;
 }
 
-std::vector<std::string> Split(const std::string& list)
+Json::Value Prices(const std::string& offerId, const std::vector<std::string>& travellers)
+{
+    Json::Value prices(Json::arrayValue);
+    int total = 0;
+    for (const int price : CVacancyCheckEndpoints::TravellerPrices(offerId, travellers)) {
+        total += price;
+        Json::Value entry;
+        entry["Amount"] = Valued(std::to_string(price) + ".00");
+        prices.append(entry);
+    }
+    Json::Value information;
+    information["TotalPrice"]["Amount"] = Valued(std::to_string(total) + ".00");
+    information["TotalPrice"]["Amount"]["Currency"] = Valued("EUR");
+    information["TravellerPriceList"]["TravellerPrice"] = prices.size() == 1 ? prices[0] : prices;
+    return information;
+}
+
+}  // namespace
+
+CVacancyCheckEndpoints::CVacancyCheckEndpoints(CTestServer& server)
+    : m_credential(server.BasicCredential())
+{ }
+
+std::vector<int> CVacancyCheckEndpoints::TravellerPrices(
+    const std::string& offerId, const std::vector<std::string>& ages)
+{
+    long long id = 0;
+    if (!ReadNumber(offerId, id))
+        id = 0;
+    const int adultPrice = 300 + static_cast<int>(((id % 50) + 50) % 50) * 10;
+    std::vector<int> prices;
+    for (const std::string& age : ages)
+        prices.push_back(age == "25" ? adultPrice : adultPrice / 2);
+    return prices;
+}
+
+std::vector<std::string> CVacancyCheckEndpoints::SplitTravellers(const std::string& list)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -97,31 +133,6 @@ std::vector<std::string> Split(const std::string& list)
     return parts;
 }
 
-Json::Value Prices(long long id, const std::vector<std::string>& travellers)
-{
-    const int adultPrice = 300 + static_cast<int>(id % 50) * 10;
-    Json::Value prices(Json::arrayValue);
-    int total = 0;
-    for (const std::string& age : travellers) {
-        const int price = age == "25" ? adultPrice : adultPrice / 2;
-        total += price;
-        Json::Value entry;
-        entry["Amount"] = Valued(std::to_string(price) + ".00");
-        prices.append(entry);
-    }
-    Json::Value information;
-    information["TotalPrice"]["Amount"] = Valued(std::to_string(total) + ".50");
-    information["TotalPrice"]["Amount"]["Currency"] = Valued("EUR");
-    information["TravellerPriceList"]["TravellerPrice"] = prices.size() == 1 ? prices[0] : prices;
-    return information;
-}
-
-}  // namespace
-
-CVacancyCheckEndpoints::CVacancyCheckEndpoints(CTestServer& server)
-    : m_credential(server.BasicCredential())
-{ }
-
 void CVacancyCheckEndpoints::Handle(const httplib::Request& request, httplib::Response& response) const
 {
     if (!CarriesBasicCredential(request, m_credential)) {
@@ -134,7 +145,7 @@ void CVacancyCheckEndpoints::Handle(const httplib::Request& request, httplib::Re
     long long termin = 0;
     long long ruecktermin = 0;
     long long port = 0;
-    const std::vector<std::string> travellers = Split(request.get_param_value("Travellers"));
+    const std::vector<std::string> travellers = SplitTravellers(request.get_param_value("Travellers"));
     const bool valid = request.get_param_value("requestVacancy") == "1" && !request.get_param_value("CID").empty() &&
         ReadNumber(request.get_param_value("KID"), kid) && !travellers.empty() &&
         !request.get_param_value("OfferID").empty() && !request.get_param_value("Operator").empty() &&
@@ -164,7 +175,7 @@ void CVacancyCheckEndpoints::Handle(const httplib::Request& request, httplib::Re
         vacancy["Status"]["Status"] = Valued(status);
         vacancy["Status"]["StatusText"] = Valued(kStatusTexts[kind]);
         vacancy["SessionID"] = Valued("VS-" + offerId);
-        vacancy["PriceInformation"] = Prices(id, travellers);
+        vacancy["PriceInformation"] = Prices(offerId, travellers);
         if (port == 652)
             vacancy["Offer"]["Flight"] = Flight(id, termin, ruecktermin);
         else

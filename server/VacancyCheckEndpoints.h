@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <httplib.h>
 
@@ -16,8 +17,8 @@ class CTestServer;
 //       &Port=<650..658>
 //
 // The answer is UTF-8 JSON {"Vacancy":{...}} with Status, PriceInformation (one price per
-// traveller: adults 25 the full price, children half; a single traveller's price as a single
-// object), Offer.Flight (travel type 652) or Offer.Package.Flight with outbound and inbound
+// traveller, TravellerPrices; a single traveller's price as a single object; the total their
+// sum), Offer.Flight (travel type 652) or Offer.Package.Flight with outbound and inbound
 // segments, Cautions and SessionID, and "Echo": the decoded request values, so that a test sees
 // what arrived. The status follows the offer id, so a test steers it:
 //   a numeric id n: n % 4 gives Available, NotAvailable, ToConfirm, Undefined;
@@ -35,6 +36,13 @@ public:
         "Plätze frei", "Leider ausgebucht", "Bitte anfragen", "Status unbekannt"};
 
     explicit CVacancyCheckEndpoints(CTestServer& server);
+
+    // An offer's price for each traveller, wherever the server names it (this check, the booking
+    // pages): an adult (age 25) pays 300 + (offer id % 50) * 10 euros, a child half; an id that
+    // is no number counts as 0. The offer's total is their sum.
+    static std::vector<int> TravellerPrices(const std::string& offerId, const std::vector<std::string>& ages);
+    // The ages of a ';'-separated traveller list ("25;25;8"), empty parts left out.
+    static std::vector<std::string> SplitTravellers(const std::string& list);
 
     void Handle(const httplib::Request& request, httplib::Response& response) const;
 
