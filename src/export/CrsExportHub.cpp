@@ -55,16 +55,23 @@ CString CCrsExportHub::ClientName(int exportType) const
     return ExportTypeName(exportType);
 }
 
-bool CCrsExportHub::OnCrsExport(int exportType, const CString* params)
+bool CCrsExportHub::IsRequestPending() const
 {
-    if (params != nullptr)
-        m_params = *params;
-    if (m_channelType) {
-        m_host.Log(L"Export to " + ExportTypeName(exportType) + L" refused: the export to " +
-            ExportTypeName(*m_channelType) + L" still runs");
+    return m_requestStarted && m_host.IsExportRequestRunning();
+}
+
+bool CCrsExportHub::OnCrsExport(int exportType, const CString& params)
+{
+    if (IsBusy()) {
+        // The running export keeps its type, its parameter text and its record.
+        const int running = m_channelType ? *m_channelType : m_pendingType;
+        m_host.Log(L"Export to " + ExportTypeName(exportType) + L" refused: the export to " + ExportTypeName(running) +
+            L" still runs");
         m_host.Tell(IDS_EXPORT_BUSY, {});
         return false;
     }
+    m_requestStarted = false;
+    m_params = params;
     const SCrsExportInput input = m_host.ExportInput(exportType, m_params);
     const SCrsExportQuery query = CCrsExportQuery::Build(input);
     switch (query.outcome) {
@@ -89,11 +96,13 @@ bool CCrsExportHub::OnCrsExport(int exportType, const CString* params)
     }
     m_lastRequest = query.url;
     m_pendingType = query.exportType;
+    m_requestStarted = true;
     return true;
 }
 
 void CCrsExportHub::OnExportReply(const CString& reply, WPARAM requestWParam)
 {
+    m_requestStarted = false;
     const int exportType = m_pendingType;
     if (exportType == kExportLogPending || exportType == kNoExport)
         return;

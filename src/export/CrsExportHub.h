@@ -4,8 +4,10 @@
 // request to the server, the evaluation of its answer, and the hand-over of the record to the
 // channel of the export type. The request runs on the global request service; the channels that
 // wait for a local client (TCP, the local HTTP service) run on a worker and report back on the UI
-// thread, and while one runs a further export is refused, so no second export can overwrite the
-// pending type or the record of the first.
+// thread. From the start of the request until its answer was handled and its channel is done, a
+// further export is refused (a start would cancel the pending request, and its answer would then
+// be taken for the second one), so no second export can overwrite the pending type, the
+// parameter text or the record of the first.
 
 #include <memory>
 #include <optional>
@@ -29,9 +31,10 @@ public:
     CCrsExportHub(const CCrsExportHub&) = delete;
     CCrsExportHub& operator=(const CCrsExportHub&) = delete;
 
-    // The export of `exportType`; `params` null: the parameter text of the previous export.
-    // False when nothing was sent (refused, no channel, busy, no connection).
-    bool OnCrsExport(int exportType, const CString* params);
+    // The export of `exportType` with the offer's parameter text (the bar keeps the text of the
+    // previous export for a request that names none). False when nothing was sent (refused, no
+    // channel, busy, no connection).
+    bool OnCrsExport(int exportType, const CString& params);
     // The server's answer to the last export request (the bar's pending type is not the
     // ServiceCenter's).
     void OnExportReply(const CString& reply, WPARAM requestWParam);
@@ -39,9 +42,14 @@ public:
     int GetPendingExportType() const { return m_pendingType; }
     void SetPendingExportType(int type) { m_pendingType = type; }
     int GetExportPort() const { return m_exportPort; }
+    // The parameter text of the export that was sent last.
     const CString& GetExportParams() const { return m_params; }
     // A channel runs on its worker.
     bool IsChannelRunning() const { return m_channelType.has_value(); }
+    // The export request waits for the server's answer (a failed or cancelled request ends it).
+    bool IsRequestPending() const;
+    // An export runs: its request is pending or its channel runs.
+    bool IsBusy() const { return IsRequestPending() || IsChannelRunning(); }
     // The URL of the last request, until its answer was handled.
     const CString& GetLastRequest() const { return m_lastRequest; }
 
@@ -63,6 +71,8 @@ private:
     int m_exportPort = -1;
     CString m_params;
     CString m_lastRequest;
+    // The export request was started and its answer has not come yet.
+    bool m_requestStarted = false;
     // The export whose channel runs on the worker, and its outcome once the worker is done.
     std::optional<int> m_channelType;
     std::unique_ptr<SChannelOutcome> m_outcome;

@@ -44,6 +44,9 @@ public:
     // Opens the connection and starts the export request (GET with the program's credential) for
     // the bar; its answer comes back to OnExportReply. False when no connection can be opened.
     virtual bool StartExportRequest(const CString& url) = 0;
+    // The request StartExportRequest started last still runs: it has neither answered nor failed
+    // nor been cancelled by a later request.
+    virtual bool IsExportRequestRunning() const = 0;
     // The web-mask start is used up by its refusal.
     virtual void ClearWebMaskStart() = 0;
     virtual std::filesystem::path DataFolder() = 0;

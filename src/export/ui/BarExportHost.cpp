@@ -130,7 +130,15 @@ bool CBarExportHost::StartExportRequest(const CString& url)
     g_sslConnection.SetRequestPath(url.Std());
     g_strRequestBody.Empty();
     RequestThreadData(m_bar.GetSafeHwnd(), true, false);
+    // The service numbers its requests; the number stays current until the request answered,
+    // failed or a later start cancelled it.
+    m_exportRequest = g_hRequestThread.load();
     return true;
+}
+
+bool CBarExportHost::IsExportRequestRunning() const
+{
+    return m_exportRequest >= 0 && g_hRequestThread.load() == m_exportRequest;
 }
 
 void CBarExportHost::ClearWebMaskStart()

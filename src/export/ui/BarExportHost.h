@@ -5,6 +5,7 @@
 // main window's booking masks and trip page, and the local clients that have no counterpart on
 // this system. Installed for every bar by InstallBarExports.
 
+#include <cstdint>
 #include <functional>
 
 #include "export/ExportHubHost.h"
@@ -29,6 +30,7 @@ public:
     SCrsExportInput ExportInput(int exportType, const CString& params) override;
     SExportSettings Settings() override;
     bool StartExportRequest(const CString& url) override;
+    bool IsExportRequestRunning() const override;
     void ClearWebMaskStart() override;
     std::filesystem::path DataFolder() override;
     void WriteDetailLog(const CString& fileName, const CString& text) override;
@@ -57,6 +59,8 @@ private:
     };
 
     COfferDlgBarBase& m_bar;
+    // The request service's number of the export request started last (-1: none).
+    std::intptr_t m_exportRequest = -1;
     CMainWindowMask m_mainWindowMask;
     CUnavailableAutomationClient m_automation;
     CUnavailableDdeClient m_dde;

@@ -1559,6 +1559,7 @@ LRESULT COfferDlgBarBase::OnBookingHandOver(WPARAM wParam, LPARAM lParam)
         m_frame->ShowBookingMask(TRUE);
     }
     if (lParam != 0) {
+        // The export request that names no text takes the bar's export offer text.
         m_exportOfferText = *reinterpret_cast<const CString*>(lParam);
         PostMessage(GetSafeHwnd(), UM_CRSEXPORTREQUEST, 100, 0);
     } else if (wParam != 0) {
@@ -1763,10 +1764,14 @@ CCrsExportHub* COfferDlgBarBase::EnsureExportHub()
 
 LRESULT COfferDlgBarBase::OnCrsExport(WPARAM wParam, LPARAM lParam)
 {
+    // A request with a text makes it the export offer text; one without (the booking hand-over's)
+    // exports the text the bar holds.
+    if (lParam != 0)
+        m_exportOfferText = *reinterpret_cast<const CString*>(lParam);
     CCrsExportHub* hub = EnsureExportHub();
     if (hub == nullptr)
         return 0;
-    if (!hub->OnCrsExport(static_cast<int>(wParam), reinterpret_cast<const CString*>(lParam)))
+    if (!hub->OnCrsExport(static_cast<int>(wParam), m_exportOfferText))
         return 0;
     m_pendingExportType = hub->GetPendingExportType();
     return 1;

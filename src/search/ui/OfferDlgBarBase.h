@@ -231,7 +231,8 @@ public:
     // A registered grid while it is still the current customer tab's offers or one-way grid; null when
     // that tab closed or another one is shown (the page's answer has no row to go to then).
     ISearchResultGrid* LiveOffersGrid(ISearchResultGrid* registered) const;
-    // The offer text of the next CRS export request.
+    // The export offer text: the parameter text of the last export request that named one, or of
+    // the last booking hand-over; an export request without a text exports it.
     const CString& GetExportOfferText() const { return m_exportOfferText; }
     // Tells the main frame an export went to a booking mask (UM_REQUESTDATA with wParam).
     BOOL NotifyExportDone(WPARAM wParam);

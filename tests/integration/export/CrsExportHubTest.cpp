@@ -1,7 +1,8 @@
 // The export hub against the test server's export service and the stand-in local clients: a
 // record reaches the TCP client byte for byte, a silent client ends in the time-out, a numbered
-// error is shown, a second export while a client is busy is refused, the local HTTP service and
-// the booking-mask hook take theirs, and an undeliverable target never reaches the server.
+// error is shown, a second export while the first waits for the server or for its client is
+// refused, the local HTTP service and the booking-mask hook take theirs, and an undeliverable
+// target never reaches the server.
 #include <gtest/gtest.h>
 
 #include <json/json.h>
@@ -23,6 +24,8 @@
 #include "platform/KnownFolders.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
+#include "server/CrsExportEndpoints.h"
+#include "server/FaultSwitch.h"
 #include "server/StandInJackPlusService.h"
 #include "server/StandInTcpClient.h"
 #include "support/TempHome.h"
@@ -69,6 +72,7 @@ public:
     CUnavailableAutomationClient automation;
     CUnavailableDdeClient dde;
     std::unique_ptr<CCrsExportHub> hub;
+    std::intptr_t exportRequest = -1;
     CMessageTarget target{[this](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
         if (message == UM_REQUESTDATA)
             hub->OnExportReply(g_strResponse, wParam);
@@ -107,7 +111,13 @@ public:
             return false;
         g_sslConnection.SetRequestPath(url.Std());
         g_strRequestBody.Empty();
-        return RequestThreadData(target.GetSafeHwnd(), true, false);
+        const bool started = RequestThreadData(target.GetSafeHwnd(), true, false);
+        exportRequest = g_hRequestThread.load();
+        return started;
+    }
+    bool IsExportRequestRunning() const override
+    {
+        return exportRequest >= 0 && g_hRequestThread.load() == exportRequest;
     }
     void ClearWebMaskStart() override { }
     std::filesystem::path DataFolder() override { return KnownFolders::DataFolder(); }
@@ -155,7 +165,7 @@ protected:
     void ExportAndWait(int type, const CString& params = kOfferParams)
     {
         const std::size_t before = Done();
-        ASSERT_TRUE(m_host.hub->OnCrsExport(type, &params));
+        ASSERT_TRUE(m_host.hub->OnCrsExport(type, params));
         EXPECT_TRUE(CMessageRouter::Global().PumpUntil(
             [&] { return Done() > before && !m_host.hub->IsChannelRunning(); }, 20s));
     }
@@ -203,10 +213,10 @@ TEST_F(CrsExportHub, SilentClientEndsInTheTimeOutAndASecondExportIsRefused)
     client->SetSilent(true);
     m_host.settings.clientTimeoutMs = 1500;
     const CString params = kOfferParams;
-    ASSERT_TRUE(m_host.hub->OnCrsExport(14, &params));
+    ASSERT_TRUE(m_host.hub->OnCrsExport(14, params));
     ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return m_host.hub->IsChannelRunning(); }, 10s));
     // While the client keeps the first record, a second export is refused without a request.
-    EXPECT_FALSE(m_host.hub->OnCrsExport(1, &params));
+    EXPECT_FALSE(m_host.hub->OnCrsExport(1, params));
     ASSERT_EQ(m_host.told.size(), 1u);
     EXPECT_EQ(m_host.told[0].id, IDS_EXPORT_BUSY);
     EXPECT_EQ(m_host.hub->GetPendingExportType(), 14);
@@ -219,6 +229,59 @@ TEST_F(CrsExportHub, SilentClientEndsInTheTimeOutAndASecondExportIsRefused)
     EXPECT_TRUE(m_host.tripPages.empty());
     EXPECT_EQ(ServiceJournal().size(), 1u);
     EXPECT_EQ(client->Received()[0], ExpectedTcpRecord("MySabre merlin IRIS", "IPL-Sabre"));
+}
+
+// The first export's request still waits for the server: a second one is refused, so that it
+// neither cancels the first request nor takes its answer for its own target and offer.
+TEST_F(CrsExportHub, ASecondExportWhileTheFirstRequestIsPendingIsRefused)
+{
+    const auto client = SabreClient();
+    m_server->SetFault(CCrsExportData::kPath, {EFaultKind::Delay, 1500ms, 1});
+    const CString first = kOfferParams;
+    const CString second = L"&Buchungs_ID=B99&veranstalter=FTI&port=654&IFF=1&personen=25";
+    ASSERT_TRUE(m_host.hub->OnCrsExport(1, first));
+    EXPECT_TRUE(m_host.hub->IsRequestPending());
+    EXPECT_FALSE(m_host.hub->OnCrsExport(23, second));
+    ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_BUSY));
+    EXPECT_EQ(m_host.hub->GetPendingExportType(), 1);
+    EXPECT_EQ(m_host.hub->GetExportParams(), first);
+
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return !m_host.hub->IsBusy(); }, 10s));
+    ASSERT_TRUE(client->WaitForRecords(1, 5s));
+    EXPECT_EQ(client->Received()[0], ExpectedTcpRecord("Merlin-Web", "TOMA")) << "the first offer, to its target";
+    EXPECT_EQ(m_host.tripPages, std::vector<int>{1});
+    const Json::Value journal = ServiceJournal();
+    ASSERT_EQ(journal.size(), 1u) << "the refused export sent nothing";
+    EXPECT_NE(journal[0]["target"].asString().find("&Buchungs_ID=B77"), std::string::npos);
+
+    // Once the first is done, the next export goes out.
+    m_host.told.clear();
+    ExportAndWait(1, second);
+    EXPECT_TRUE(m_host.told.empty());
+    EXPECT_EQ(ServiceJournal().size(), 2u);
+}
+
+// A request that fails or that a later request of the program cancels ends the export: the hub
+// does not stay busy.
+TEST_F(CrsExportHub, AFailedOrCancelledRequestEndsTheBusyState)
+{
+    m_server->SetFault(CCrsExportData::kPath, {EFaultKind::Status500, 0ms, 1});
+    const CString params = kOfferParams;
+    ASSERT_TRUE(m_host.hub->OnCrsExport(100, params));
+    EXPECT_TRUE(m_host.hub->IsBusy());
+    EXPECT_TRUE(CMessageRouter::Global().PumpUntil([&] { return !m_host.hub->IsBusy(); }, 10s));
+    EXPECT_TRUE(m_host.ownMask.taken.empty());
+
+    m_server->SetFault(CCrsExportData::kPath, {EFaultKind::Delay, 2000ms, 1});
+    ASSERT_TRUE(m_host.hub->OnCrsExport(100, params));
+    ASSERT_TRUE(m_host.hub->IsBusy());
+    // Another request of the program cancels the one that runs.
+    g_sslConnection.SetRequestPath(L"/");
+    RequestThreadData(REQUEST_NO_WINDOW, false, false);
+    EXPECT_FALSE(m_host.hub->IsBusy());
+    ExportAndWait(100);
+    EXPECT_EQ(m_host.ownMask.taken.size(), 1u);
+    EXPECT_TRUE(m_host.told.empty());
 }
 
 TEST_F(CrsExportHub, NumberedErrorIsShownAndNothingHandedOn)
@@ -290,7 +353,7 @@ TEST_F(CrsExportHub, UndeliverableTargetsNeverReachTheServer)
     const CString params = kOfferParams;
     for (int type : {0, 1, 11}) {
         m_host.told.clear();
-        EXPECT_FALSE(m_host.hub->OnCrsExport(type, &params));
+        EXPECT_FALSE(m_host.hub->OnCrsExport(type, params));
         EXPECT_TRUE(m_host.ToldOnly(IDS_EXPORT_NO_CHANNEL)) << type;
     }
     EXPECT_EQ(ServiceJournal().size(), 0u);
