@@ -41,12 +41,20 @@ bool IsTravellerList(const CString& text)
     return true;
 }
 
+// A price in euros: a number of at most a billion either way (the offer record keeps whole euros
+// and takes the base price from the total).
+bool IsPrice(const Json::Value& value)
+{
+    constexpr double kLimit = 1e9;
+    return value.isNumeric() && value.asDouble() >= -kLimit && value.asDouble() <= kLimit;
+}
+
 bool ArePrices(const Json::Value& prices)
 {
     if (!prices.isObject())
         return false;
     for (const char* member : {"total", "basePrice"}) {
-        if (prices.isMember(member) && !prices[member].isNumeric())
+        if (prices.isMember(member) && !IsPrice(prices[member]))
             return false;
     }
     if (!prices.isMember("unitPrices"))
@@ -54,7 +62,7 @@ bool ArePrices(const Json::Value& prices)
     if (!prices["unitPrices"].isArray())
         return false;
     for (const Json::Value& price : prices["unitPrices"]) {
-        if (!price.isNumeric())
+        if (!IsPrice(price))
             return false;
     }
     return true;

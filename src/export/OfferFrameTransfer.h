@@ -49,14 +49,15 @@ public:
 
     // Checks the page's booking session (the answer of GETVELMOVACANCYDATA): a JSON object whose
     // "offerId" is `frameOfferId` (when the frame knows its offer), whose "travellers" are
-    // ';'-separated whole numbers and whose "prices" hold numbers. False with the reason for the
-    // log otherwise.
+    // ';'-separated whole numbers and whose "prices" hold numbers of at most a billion either
+    // way. False with the reason for the log otherwise.
     static bool CheckVacancyData(const CString& answer, const CString& frameOfferId, CString& reason);
 
-    // Fills the offer record from the page's booking session (session, alternative flight,
-    // prices; read as UTF-8) and its raw vacancy answer (flight times at ".Offer.Flight" for
-    // scheduled flights, else ".Offer.Package.Flight"; null when the path is missing); an empty
-    // raw answer leaves the flight times. Without unit prices every traveller gets a price 0.
+    // Fills the offer record from a booking session that CheckVacancyData accepted (session,
+    // alternative flight, prices; read as UTF-8) and its raw vacancy answer (flight times at
+    // ".Offer.Flight" for scheduled flights, else ".Offer.Package.Flight"; null when the path is
+    // missing); an empty raw answer leaves the flight times. Without unit prices every traveller
+    // gets a price 0.
     static void ApplyVacancyData(
         COfferRecord& record, const CString& vacancyData, const CString& rawVacancyData, int travelType);
 };

@@ -14,12 +14,16 @@ bool CPopupBarRules::ExportChoiceOff() const
     return (m_switches.switches1 & Switch1::MarketFranceOrUk) != 0;
 }
 
+bool CPopupBarRules::OwnBookingMaskConfiguration() const
+{
+    return (m_switches.switches0 & kOwnBookingMaskConfiguration) != 0;
+}
+
 CPopupBarRules::ELayout CPopupBarRules::Layout() const
 {
     if (ExportChoiceOff())
         return ELayout::NoChoice;
-    if ((m_switches.switches0 & kOwnBookingMaskConfiguration) != 0 &&
-        (m_switches.switches1 & Switch1::OwnIrisPlus) != 0)
+    if (OwnBookingMaskConfiguration() && (m_switches.switches1 & Switch1::OwnIrisPlus) != 0)
         return ELayout::OwnMaskAndIris;
     return ELayout::ExportCombo;
 }

@@ -44,6 +44,8 @@ public:
     { }
 
     bool ExportChoiceOff() const;
+    // The agency books in the program's own booking mask (switch word 0 bit 0x40000).
+    bool OwnBookingMaskConfiguration() const;
     ELayout Layout() const;
     ECaption TransferCaption() const;
     // The transfer button of the kind-3 bar is hidden for good (a UK web-mask market whose

@@ -4,7 +4,11 @@
 // trip page with the keyboard and presses "Übertragen": the export record reaches a stand-in
 // Sabre Shop Holiday client, the offer joins the workspace's vacancy list, and the trip page is
 // asked for. A page of a host that is not the program's gets no window.external in the frame,
-// and a page that hands over another offer than the frame's exports nothing.
+// and a page that hands over another offer than the frame's exports nothing, in the booking frame
+// of an offer row as in the booking-request frame a page opens. On a search bar of its own: a
+// booking hand-over exports its own offer text, a double press on the transfer sends once, and a
+// second frame's transfer while the first export waits for the server is refused and keeps its
+// frame. The bar hides the export choice for an operator without one.
 #include "application/ui/MainFrame.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +44,14 @@
 #include "platform/KnownFolders.h"
 #include "platform/MessageTarget.h"
 #include "platform/Profile.h"
+#include "platform/WindowMessages.h"
+#include "platform/wx/WebKitPage.h"
 #include "search/SearchBarIds.h"
 #include "search/ui/DreamReader.h"
 #include "search/ui/OfferDlgBar.h"
 #include "server/BookingPages.h"
+#include "server/CrsExportEndpoints.h"
+#include "server/FaultSwitch.h"
 #include "server/StandInTcpClient.h"
 #include "server/TestServer.h"
 #include "shell/ui/ColourButton.h"
@@ -104,6 +112,8 @@ protected:
 
         m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = (m_home.Root() / "server.log").string()});
         m_server->Start();
+        // The URL directory names the test server, so the vacancy page comes from it.
+        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
         vel::test::UseLoopbackServer(m_server->Port());
         SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
         vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
@@ -229,12 +239,6 @@ protected:
         if (!RunLoopUntil([&] { return Bar().BookingRequestFrame() != nullptr; }, 10s))
             return nullptr;
         CMyFrame* booking = Bar().BookingRequestFrame();
-        // The URL directory names the production host; the test server serves the same path.
-        const CString opened = booking->GetView()->GetUrl();
-        const int pathStart = opened.Find(L'/', opened.Find(L"://") + 3);
-        CString local;
-        local.Format(L"http://127.0.0.1:%d%s", m_server->Port(), opened.Mid(pathStart).GetString());
-        booking->Navigate(local);
         if (!RunLoopUntil([&] { return booking->IsVacancyConfirmed(); }, 15s))
             return nullptr;
         return booking;
@@ -265,19 +269,26 @@ TEST_F(OfferFrameExport, TheAgentTransfersTheCheckedOfferToTheChosenReservationS
     ASSERT_TRUE(bar->GetPaginarCheckBox()->IsShown());
     ASSERT_TRUE(bar->GetPaginarCheckBox()->IsEnabled()) << "the page named an operator of the trip-page lists";
 
-    // Keys only: the combo box takes the arrow keys, the check box the space bar, Tab leads from
-    // the combo box to the transfer button, and Enter presses it.
+    // Keys from the check box on: the space bar ticks it, Tab leads on to the combo box, which
+    // takes the arrow keys, and on to the transfer button, and Enter presses it.
+    EXPECT_EQ(booking->GetView()->GetLocationUrl().Find(
+                  CString(L"http://127.0.0.1:") + std::to_wstring(m_server->Port()).c_str()),
+        0)
+        << "the page comes from the test server through the URL directory";
     booking->Raise();
     FocusWindow("^Buchungsanfrage$");
     bar->GetPaginarCheckBox()->SetFocus();
     Xdotool({"key", "space"});
     ASSERT_TRUE(RunLoopUntil([&] { return bar->GetPaginarCheck() == TRUE; }, 2s)) << "the space bar did not tick it";
-    bar->GetExportCombo()->SetFocus();
+    // GTK gives the focus to the combo box's own button, which the toolkit names as no window:
+    // the arrow keys show where Tab went.
+    Xdotool({"key", "Tab"});
     const int steps = static_cast<int>(holidays - targets.begin()) - bar->GetExportCombo()->GetSelection();
     for (int step = 0; step < std::abs(steps); ++step)
         Xdotool({"key", steps > 0 ? "Down" : "Up"});
     ASSERT_TRUE(RunLoopUntil([&] { return bar->GetExportType() == kSabreShopHoliday; }, 2s))
-        << "the arrow keys did not choose Sabre Shop Holiday";
+        << "Tab did not lead from the check box to the export target, or its arrow keys did not choose Sabre "
+           "Shop Holiday";
     Xdotool({"key", "Tab"});
     ASSERT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == bar->GetTransferButton(); }, 2s))
         << "Tab does not lead to the transfer button";
@@ -424,8 +435,8 @@ TEST_F(OfferFrameBridge, AScheduledFlightPageTransfersToTheFlightBookingForm)
     m_app.SetMainWindow(nullptr);
 }
 
-// The IRIS.plus button of the own-booking-mask configuration: the search bar opens the IRIS.plus
-// page of the frame's offer in the "IRISplus" workspace.
+// The IRIS.plus command of the own-booking-mask configuration: the search bar opens the IRIS.plus
+// page of the frame's offer in the "IRISplus" workspace. The bar keeps its button hidden.
 struct CIrisPlusMainFrame : ISearchBarFrame
 {
     ISearchResultGrid* GetResultGrid(int) override { return nullptr; }
@@ -448,7 +459,7 @@ struct CIrisPlusMainFrame : ISearchBarFrame
     std::vector<STab> tabs;
 };
 
-TEST_F(OfferFrameBridge, TheIrisPlusButtonOpensTheIrisPlusPageOfTheOffer)
+TEST_F(OfferFrameBridge, TheIrisPlusCommandOpensTheIrisPlusPageOfTheOffer)
 {
     vel::test::LogInGermanAgent(m_app, L"/search");
     m_app.MutableSwitches().m_dwSwitches |= 0x40000;  // own booking mask
@@ -468,6 +479,9 @@ TEST_F(OfferFrameBridge, TheIrisPlusButtonOpensTheIrisPlusPageOfTheOffer)
     ASSERT_NE(frame->GetBar(), nullptr);
     EXPECT_EQ(frame->GetBar()->GetExportType(), 100) << "the transfer goes to the own booking mask";
     EXPECT_EQ(frame->GetBar()->GetExportCombo(), nullptr) << "no choice of targets";
+    ASSERT_NE(frame->GetBar()->GetIrisPlusButton(), nullptr);
+    EXPECT_FALSE(frame->GetBar()->GetIrisPlusButton()->IsShown());
+    EXPECT_TRUE(frame->GetBar()->GetTransferButton()->IsShown());
 
     frame->OnBarCommand(CMyDialogBar::kIrisPlusId);
     ASSERT_EQ(mainFrame.tabs.size(), 1u);
@@ -479,6 +493,265 @@ TEST_F(OfferFrameBridge, TheIrisPlusButtonOpensTheIrisPlusPageOfTheOffer)
     EXPECT_EQ(mainFrame.tabs[0].flags, 0x20000u);
     EXPECT_TRUE(mainFrame.tabs[0].select);
     EXPECT_TRUE(RunLoopUntil([&] { return owner == nullptr; }, 5s)) << "the frame stays";
+}
+
+// An operator the agency lists without an export choice: the bar has neither the combo box nor
+// the transfer button for its offer; another operator's offer has both again.
+TEST_F(OfferFrameBridge, AnOperatorWithoutExportChoiceHidesTheComboAndTheTransfer)
+{
+    vel::test::LogInGermanAgent(m_app, L"/search");
+    m_app.MutableAgent().m_session.SetReservationSystems(0x4 | (0x4u << 16));
+    m_app.MutableReferenceData().m_strBauesp = L";XYZ;TUI;";
+    auto* frame = new CMyFrame(3, m_bar.GetSafeHwnd(), wxS("choice"), wxRect(0, 0, 700, 500));
+    frame->Show();
+    CMyDialogBar* bar = frame->GetBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetExportCombo(), nullptr);
+    frame->SetOfferContext(L"TUI", CString(), 654);
+    EXPECT_FALSE(bar->GetExportCombo()->IsShown());
+    EXPECT_FALSE(bar->GetTransferButton()->IsShown());
+    EXPECT_TRUE(bar->GetExportTypes().empty());
+    RunLoopUntil([] { return false; }, 300ms);
+    vel::test::Screenshot("offer-frame-no-export-choice");
+
+    frame->SetOfferContext(L"FTI", CString(), 654);
+    EXPECT_TRUE(bar->GetExportCombo()->IsShown());
+    EXPECT_TRUE(bar->GetTransferButton()->IsShown());
+    EXPECT_EQ(bar->GetExportType(), kMySabre);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+// The IRIS.plus export that the search bar refuses (another export still runs) keeps the frame
+// for another try, as the transfer does; a taken one closes it.
+TEST_F(OfferFrameBridge, ARefusedIrisPlusExportKeepsTheFrame)
+{
+    vel::test::LogInGermanAgent(m_app, L"/search");
+    auto* frame = new CMyFrame(3, m_bar.GetSafeHwnd(), wxS("iris export"), wxRect(0, 0, 700, 500));
+    CMyFrame* owner = frame;
+    frame->SetOwnerReference(&owner);
+    frame->SetOfferParams(L"&Buchungs_ID=4000&veranstalter=TUI");
+    frame->Show();
+    // The bar's stand-in answers 0: the export was refused.
+    frame->OnIrisPlus();
+    EXPECT_EQ(std::count(m_received.begin(), m_received.end(), UM_CRSEXPORTREQUEST), 1);
+    RunLoopUntil([&] { return owner == nullptr; }, 500ms);
+    ASSERT_EQ(owner, frame) << "the frame went although nothing was exported";
+
+    CMessageTarget accepting([](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+        return message == UM_CRSEXPORTREQUEST && wParam == 10 ? 1 : 0;
+    });
+    frame->SetCommandTarget(accepting.GetSafeHwnd(), 2);
+    frame->OnIrisPlus();
+    EXPECT_TRUE(RunLoopUntil([&] { return owner == nullptr; }, 5s)) << "the frame stays after the export";
+}
+
+// A search bar of its own with the program's export hub, against the test server program and a
+// stand-in MySabre client: the booking hand-over, the frames' transfers and the booking-request
+// page reach the export service as the agent's program sends them.
+class OfferFrameOnTheBar : public vel::test::GridTestBase
+{
+protected:
+    class COwnMask : public IOwnMaskExport
+    {
+    public:
+        void TakeExportRecord(WPARAM) override { records.push_back(g_strResponse); }
+        std::vector<CString> records;
+    };
+
+    void SetUp() override
+    {
+        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = (m_home.Root() / "server.log").string()});
+        m_server->Start();
+        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
+        vel::test::UseLoopbackServer(m_server->Port());
+        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
+        vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
+        m_app.MutableAgent().m_session.SetReservationSystems(0x4 | (0x4u << 16));
+        m_sabre = CStandInTcpClient::InRange(12000, 12250);
+        vel::test::WriteFileBytes(
+            KnownFolders::DataFolder() / "sabre_port.ini", std::to_string(m_sabre->Port()) + "\n");
+        CBarExportHost::InstallBarExports();
+        CBarExportHost::SetMessageSink([this](UINT id, const CString&) { m_told.push_back(id); });
+        CBarExportHost::SetOwnMaskExport(&m_ownMask);
+        CMyFrame::SetMessageSink([this](UINT id) { m_told.push_back(id); });
+        m_bar = new COfferDlgBar(m_frame, 352);
+        m_bar->SetPort(654);
+        m_frame->Show();
+    }
+
+    void TearDown() override
+    {
+        CMyFrame::SetMessageSink(nullptr);
+        CBarExportHost::SetMessageSink(nullptr);
+        CBarExportHost::SetOwnMaskExport(nullptr);
+        RequestThreadData(nullptr, false, false);
+        RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
+        m_bar->Destroy();
+        wxTheApp->ProcessIdle();
+        COfferDlgBarBase::SetExportHostFactory(nullptr);
+    }
+
+    // The export requests the service received, in order.
+    std::vector<std::string> ExportQueries() const
+    {
+        std::vector<std::string> queries;
+        const auto response = m_server->NewClient()->Get("/test/crs-export");
+        Json::Value journal;
+        if (response && Json::Reader().parse(response->body, journal)) {
+            for (const Json::Value& entry : journal) {
+                if (entry["kind"].asString() == "export")
+                    queries.push_back(entry["target"].asString());
+            }
+        }
+        return queries;
+    }
+
+    // An offer frame of the bar on the test server's vacancy page of `offerId`, once the page
+    // confirmed the offer.
+    CMyFrame* OpenOfferFrame(const std::string& offerId, CMyFrame*& owner)
+    {
+        auto* frame = new CMyFrame(3, m_bar->GetSafeHwnd(), wxS("offer ") + offerId, wxRect(40, 40, 700, 500));
+        owner = frame;
+        frame->SetOwnerReference(&owner);
+        frame->SetOfferContext(L"TUI", CString(), 654);
+        frame->Show();
+        const CString url(Utf8ToWide("http://127.0.0.1:" + std::to_string(m_server->Port()) +
+            "/vr-scripts/vakanzweiche_5.2.0.php?Buchungs_ID=" + offerId + "&veranstalter=TUI&port=654&personen=25;25"));
+        frame->OpenOffer(url, CString(Utf8ToWide(offerId)));
+        if (!RunLoopUntil([&] { return frame->IsVacancyConfirmed(); }, 15s))
+            return nullptr;
+        Settle();
+        return frame;
+    }
+
+    // The status reports the bar heard from its frames' pages.
+    std::size_t StatusReports() const
+    {
+        return static_cast<std::size_t>(std::count_if(m_bar->Received().begin(), m_bar->Received().end(),
+            [](const COfferDlgBarBase::SReceived& received) { return received.message == UM_OFFERSTATUS; }));
+    }
+
+    // A page's load handler goes on with its further calls (its size) after its report: waits
+    // until no page has waited for the program for a while, so the page functions answer.
+    static void Settle()
+    {
+        for (int round = 0, quiet = 0; round < 50 && quiet < 3; ++round) {
+            RunLoopUntil([] { return false; }, 100ms);
+            quiet = CWebKitPage::IsAnyPageWaiting() ? 0 : quiet + 1;
+        }
+    }
+
+    std::optional<vel::test::TestServerProcess> m_server;
+    std::unique_ptr<CStandInTcpClient> m_sabre;
+    COwnMask m_ownMask;
+    COfferDlgBar* m_bar = nullptr;
+    std::vector<UINT> m_told;
+};
+
+// The booking hand-over makes its text the bar's export offer text and exports it to the own
+// booking mask, whatever an export before it sent.
+TEST_F(OfferFrameOnTheBar, ABookingHandOverExportsItsOwnOfferText)
+{
+    auto handOver = [&](const CString& text) {
+        const std::size_t before = m_ownMask.records.size();
+        SendMessage(m_bar->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&text));
+        return RunLoopUntil([&] { return m_ownMask.records.size() > before; }, 10s);
+    };
+    // The bar's first export.
+    ASSERT_TRUE(handOver(L"&Buchungs_ID=4002&veranstalter=TUI&port=654&personen=25;25"));
+    // An export with a text of its own, then another hand-over.
+    const CString other = L"&Buchungs_ID=1111&veranstalter=FTI&port=654&personen=25";
+    ASSERT_EQ(SendMessage(m_bar->GetSafeHwnd(), UM_CRSEXPORTREQUEST, 100, reinterpret_cast<LPARAM>(&other)), 1);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_ownMask.records.size() == 2; }, 10s));
+    ASSERT_TRUE(handOver(L"&Buchungs_ID=4006&veranstalter=ITS&port=654&personen=25;25"));
+
+    const std::vector<std::string> queries = ExportQueries();
+    ASSERT_EQ(queries.size(), 3u);
+    const std::pair<const char*, const char*> expected[] = {
+        {"&Buchungs_ID=4002&veranstalter=TUI&", "1111"},
+        {"&Buchungs_ID=1111&veranstalter=FTI&", "4002"},
+        {"&Buchungs_ID=4006&veranstalter=ITS&", "1111"},
+    };
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        EXPECT_NE(queries[i].find(expected[i].first), std::string::npos) << queries[i];
+        EXPECT_EQ(queries[i].find(expected[i].second), std::string::npos) << queries[i];
+        EXPECT_NE(queries[i].find("&crs=KL-Buchungsmaske"), std::string::npos) << queries[i];
+    }
+    EXPECT_EQ(m_ownMask.records[2].Find(L"BID=4006"), m_ownMask.records[2].Find(L"BID=")) << "the record of that offer";
+    EXPECT_GE(m_ownMask.records[2].Find(L"BID=4006"), 0);
+    EXPECT_TRUE(m_told.empty());
+}
+
+// The second press of a double click finds the transfer on its way: the offer is sent once and
+// the agent is told nothing. A second frame's transfer while the first export still waits for
+// the server is refused, and that frame stays for another try, which goes out once the first is done.
+TEST_F(OfferFrameOnTheBar, ADoublePressSendsOnceAndASecondFrameWaitsForTheFirstExport)
+{
+    CMyFrame* firstOwner = nullptr;
+    CMyFrame* first = OpenOfferFrame("4000", firstOwner);
+    ASSERT_NE(first, nullptr);
+    CMyFrame* secondOwner = nullptr;
+    CMyFrame* second = OpenOfferFrame("4004", secondOwner);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(first->GetBar()->GetExportType(), kMySabre);
+
+    // The service keeps the first answer back a while.
+    m_server->SetFault(CCrsExportData::kPath, {EFaultKind::Delay, 1500ms, 1});
+    first->OnBarCommand(CMyDialogBar::kTransferId);
+    first->OnBarCommand(CMyDialogBar::kTransferId);
+    EXPECT_TRUE(m_told.empty()) << "told " << m_told.front();
+
+    second->OnBarCommand(CMyDialogBar::kTransferId);
+    EXPECT_EQ(m_told, std::vector<UINT>{IDS_EXPORT_BUSY});
+    EXPECT_EQ(secondOwner, second) << "the refused frame stays";
+    EXPECT_TRUE(second->GetBar()->GetTransferButton()->IsEnabled()) << "and takes another press";
+
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_sabre->Received().empty(); }, 15s));
+    EXPECT_NE(m_sabre->Received()[0].find("BID=4000"), std::string::npos) << m_sabre->Received()[0];
+    EXPECT_TRUE(RunLoopUntil([&] { return firstOwner == nullptr; }, 5s)) << "the first frame stays";
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            const CCrsExportHub* hub = m_bar->GetExportHub();
+            return hub != nullptr && !hub->IsBusy();
+        },
+        10s));
+
+    m_told.clear();
+    second->OnBarCommand(CMyDialogBar::kTransferId);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_sabre->Received().size() == 2; }, 15s));
+    EXPECT_NE(m_sabre->Received()[1].find("BID=4004"), std::string::npos) << m_sabre->Received()[1];
+    EXPECT_TRUE(m_told.empty());
+    EXPECT_TRUE(RunLoopUntil([&] { return secondOwner == nullptr; }, 5s));
+    EXPECT_EQ(ExportQueries().size(), 2u) << "one request for each offer";
+}
+
+// The booking-request frame a page opens knows its offer: a booking session of another offer is
+// not exported.
+TEST_F(OfferFrameOnTheBar, TheBookingRequestFrameTakesOnlyTheSessionOfItsOffer)
+{
+    const CString description = LR"({"port":"654","country":"DE","travelers":"25;25","sid":"S1","agent":"A",)"
+                                LR"("offerid":"4000","touroperator":"TUI","destination":"PMI"})";
+    SendMessage(m_bar->GetSafeHwnd(), UM_EXTERNALMSG, 0, reinterpret_cast<LPARAM>(&description));
+    CMyFrame* frame = m_bar->BookingRequestFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetOfferId(), CString(L"4000"));
+    EXPECT_EQ(frame->GetOfferRecord().OfferID, CString(L"4000"));
+    EXPECT_EQ(frame->GetOfferRecord().vera, CString(L"TUI"));
+    ASSERT_TRUE(RunLoopUntil([&] { return frame->IsVacancyConfirmed(); }, 15s))
+        << "the booking-request page did not report; " << WideToUtf8(frame->GetView()->GetUrl().Std());
+
+    // The same page, now handing over another offer's session.
+    ASSERT_EQ(StatusReports(), 1u);
+    frame->Navigate(frame->GetView()->GetLocationUrl() + L"&pageoffer=999");
+    ASSERT_TRUE(RunLoopUntil([&] { return StatusReports() == 2; }, 15s)) << "the second page did not report";
+    Settle();
+    frame->OnBarCommand(CMyDialogBar::kTransferId);
+    EXPECT_EQ(m_told, std::vector<UINT>{IDS_POPUP_INVALID_OFFER});
+    EXPECT_EQ(m_bar->BookingRequestFrame(), frame) << "the frame stays";
+    RunLoopUntil([] { return false; }, 500ms);
+    EXPECT_TRUE(ExportQueries().empty());
+    EXPECT_TRUE(m_sabre->Received().empty());
 }
 
 }  // namespace

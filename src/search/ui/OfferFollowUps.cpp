@@ -141,6 +141,16 @@ CString COfferFollowUps::OfferParams(const SBookingPageOffer& offer)
     return params;
 }
 
+COfferRecord COfferFollowUps::OfferRecord(const SBookingPageOffer& offer)
+{
+    COfferRecord record;
+    record.OfferID = offer.offerId;
+    record.vera = offer.tourOperator;
+    record.personen = offer.travelers;
+    record.port = static_cast<int>(std::wcstol(offer.port.GetString(), nullptr, 10));
+    return record;
+}
+
 bool COfferFollowUps::ReadOffer(const CString& text, SBookingPageOffer& offer)
 {
     // The page's text is UTF-16; JSON is read as UTF-8, every character kept.
@@ -191,7 +201,8 @@ LRESULT COfferFollowUps::OnExternalMessage(const CString& text)
             offer.tourOperator, CString(), static_cast<int>(std::wcstol(offer.port.GetString(), nullptr, 10)));
         WriteApplicationLog(L"Buchungsanfrage: " + HideSessionIds(url));
         const CString headers = app != nullptr ? app->Agent().m_strBasicAuthHeader : CString();
-        frame->Navigate(url, headers);
+        // The frame knows the offer it shows: the hand-over takes only that offer's booking session.
+        frame->OpenOffer(OfferRecord(offer), url, offer.offerId, headers);
     }
     frame->Raise();
     frame->SetFocus();

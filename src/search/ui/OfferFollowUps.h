@@ -62,6 +62,8 @@ public:
     static CString BookingRequestUrl(const SBookingPageOffer& offer, const SBookingPageSession& session);
     // "&Buchungs_ID=..&veranstalter=..&OfferDestination=..&termin=%lld&ruecktermin=%lld"
     static CString OfferParams(const SBookingPageOffer& offer);
+    // The offer record the booking-request frame shows: id, tour operator, travellers, travel type.
+    static COfferRecord OfferRecord(const SBookingPageOffer& offer);
 
 private:
     CMyFrame* BookingRequestFrame();

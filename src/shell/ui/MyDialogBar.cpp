@@ -54,8 +54,6 @@ CMyDialogBar::CMyDialogBar(wxWindow* parent, int kind, const SPopupBarSwitches& 
     m_paginar = new wxCheckBox(this, kTripPageId, ToWx(LoadAppText(IDS_COMPARISON_TRIP_PAGE)));
     m_paginar->SetFont(m_paginar->GetFont().Bold());
     m_paginar->Disable();
-    m_close = new wxButton(this, kCloseId, ToWx(LoadAppText(IDS_COMPARISON_CLOSE)));
-    m_close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SendCommand(kCloseId); });
 
     const bool offerKind = kind == kKindOffer;
     const CPopupBarRules::ELayout layout = m_rules.Layout();
@@ -68,6 +66,7 @@ CMyDialogBar::CMyDialogBar(wxWindow* parent, int kind, const SPopupBarSwitches& 
         PaintGreen(*m_irisPlus);
         m_irisPlus->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SendCommand(kIrisPlusId); });
         PressOnEnter(*m_irisPlus, kIrisPlusId);
+        m_irisPlus->Hide();
     }
     const CString caption =
         offerKind ? CaptionText(m_rules.TransferCaption()) : LoadAppText(IDS_POPUP_BAR_BOOKING_MASK);
@@ -79,6 +78,10 @@ CMyDialogBar::CMyDialogBar(wxWindow* parent, int kind, const SPopupBarSwitches& 
     PressOnEnter(*m_transfer, kTransferId);
     if (kind == kKindNoTransfer || (offerKind && m_rules.TransferHidden()))
         m_transfer->Hide();
+    // Made last, so that Tab leads from the trip-page check box to the export target and on to
+    // the transfer button.
+    m_close = new wxButton(this, kCloseId, ToWx(LoadAppText(IDS_COMPARISON_CLOSE)));
+    m_close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SendCommand(kCloseId); });
     // Trip-page controls appear when the offer allows them (ShowPaginarControls).
     m_paginar->Hide();
     m_paginarInfo->Hide();
@@ -122,7 +125,7 @@ void CMyDialogBar::ArrangeControls()
     int comboLeft = transferLeft - kMargin - kComboWidth;
     if (m_exportCombo != nullptr)
         m_exportCombo->SetSize(comboLeft, lowerTop, kComboWidth, m_exportCombo->GetBestSize().y);
-    if (m_irisPlus != nullptr) {
+    if (m_irisPlus != nullptr && m_irisPlus->IsShown()) {
         const wxSize irisSize = m_irisPlus->GetSize();
         m_irisPlus->SetSize(transferLeft - kMargin - irisSize.x, lowerTop, irisSize.x, irisSize.y);
         comboLeft = transferLeft - kMargin - irisSize.x;
@@ -134,8 +137,18 @@ void CMyDialogBar::ArrangeControls()
     m_paginarInfo->SetSize(checkLeft - kMargin - infoSize.x, lowerTop - 5 - infoSize.y, infoSize.x, infoSize.y);
 }
 
+bool CMyDialogBar::TransferAllowed() const
+{
+    return m_kind != kKindNoTransfer && !(m_kind == kKindOffer && m_rules.TransferHidden());
+}
+
 void CMyDialogBar::ApplyChoice(const SExportTargetChoice& choice)
 {
+    // An operator without an export choice (the agency's list of them) has neither the combo box
+    // nor the transfer button that goes with it.
+    m_choiceShown = choice.shown;
+    m_exportCombo->Show(choice.shown);
+    m_transfer->Show(choice.shown && TransferAllowed());
     m_exportCombo->Clear();
     m_exportTypes.clear();
     for (const SExportTargetEntry& entry : choice.entries) {
@@ -146,6 +159,7 @@ void CMyDialogBar::ApplyChoice(const SExportTargetChoice& choice)
         m_exportCombo->SetSelection(choice.selected);
     else if (!m_exportTypes.empty())
         m_exportCombo->SetSelection(0);
+    ArrangeControls();
 }
 
 void CMyDialogBar::FillExportTargets(const CString& tourOperator)
@@ -164,8 +178,11 @@ void CMyDialogBar::FillExportTargets(const CString& tourOperator)
 
 void CMyDialogBar::FillIrisTargets(const CString& tourOperator)
 {
-    if (m_irisPlus != nullptr && (m_rules.Layout() == CPopupBarRules::ELayout::OwnMaskAndIris))
-        m_irisPlus->Show();
+    // The own booking mask's IRIS.plus button stays hidden: the transfer goes to the booking mask.
+    if (m_irisPlus != nullptr && m_rules.OwnBookingMaskConfiguration()) {
+        m_irisPlus->Hide();
+        ArrangeControls();
+    }
     const COfferViewApp* app = AfxGetApp();
     if (m_rules.ExportChoiceOff() || m_exportCombo == nullptr || app == nullptr)
         return;
@@ -173,6 +190,7 @@ void CMyDialogBar::FillIrisTargets(const CString& tourOperator)
     for (std::size_t i = 0; i < m_exportTypes.size(); ++i)
         choice.entries.push_back({m_exportTypes[i], FromWx(m_exportCombo->GetString(static_cast<unsigned>(i)))});
     choice.selected = m_exportCombo->GetSelection();
+    choice.shown = m_choiceShown;
     if (CExportTargetTable::FillList(CExportRights::Context(*app), tourOperator, choice))
         ApplyChoice(choice);
 }
@@ -184,6 +202,7 @@ BOOL CMyDialogBar::SetScheduledFlightChoice()
     SExportTargetChoice choice;
     choice.entries.push_back({25, LoadAppText(IDS_VAKANZ_MENU_FLIGHT_FORM)});
     choice.selected = 0;
+    choice.shown = m_choiceShown;
     ApplyChoice(choice);
     return TRUE;
 }

@@ -63,6 +63,7 @@ public:
     void EnableTransferButton(bool enable);
 
     CVRColorButton* GetTransferButton() const { return m_transfer; }
+    CVRColorButton* GetIrisPlusButton() const { return m_irisPlus; }
     wxChoice* GetExportCombo() const { return m_exportCombo; }
     wxCheckBox* GetPaginarCheckBox() const { return m_paginar; }
 
@@ -70,13 +71,17 @@ private:
     void ArrangeControls();
     void SendCommand(int id);
     void PressOnEnter(wxWindow& button, int id);
+    // Fills the combo box; an operator without a choice hides it with the transfer button.
     void ApplyChoice(const SExportTargetChoice& choice);
+    // The bar's kind and market let the transfer button show at all.
+    bool TransferAllowed() const;
 
     CPopupBarRules m_rules;
     int m_kind = 0;
     CString m_tourOperator;
     int m_travelType = 0;
     bool m_paginarAllowed = false;
+    bool m_choiceShown = true;  // the combo box and the transfer button show the export choice
     CVRColorButton* m_transfer = nullptr;
     CVRColorButton* m_irisPlus = nullptr;
     wxButton* m_close = nullptr;

@@ -189,14 +189,14 @@ void CMyFrame::OpenOffer(const CString& url, const CString& offerId)
     OpenOffer(COfferRecord(), url, offerId);
 }
 
-void CMyFrame::OpenOffer(const COfferRecord& offer, const CString& url, const CString& offerId)
+void CMyFrame::OpenOffer(const COfferRecord& offer, const CString& url, const CString& offerId, const CString& headers)
 {
     CollectVacancyOffer();
     m_offer = offer;
     m_vacancyConfirmed = false;
     m_scheduledFlight = false;
     m_offerId = offerId;
-    Navigate(url);
+    Navigate(url, headers);
 }
 
 // ---------------------------------------------------------------- set-up
@@ -510,11 +510,13 @@ void CMyFrame::OnTransfer()
     if (m_bar != nullptr)
         m_bar->EnableTransferButton(false);
     const bool done = HandOver(m_bar != nullptr ? m_bar->GetExportType() : -1);
-    m_transferring = false;
     if (done) {
+        // The offer is on its way; the frame goes, and a press that comes before it has gone (the
+        // second click of a double click) finds the transfer still running.
         Close(true);
         return;
     }
+    m_transferring = false;
     EnableTransferButton(m_transferEnabled);
 }
 
@@ -529,9 +531,12 @@ bool CMyFrame::HandOver(int exportType)
     CString offerId = m_offerId;
     if (AppSwitch1(Switch1::MultiVacancyPage) && !RebuildParamsFromPage(exportType, offerId))
         return false;
+    // The booking data of an export that still runs stay when this one is refused.
+    COfferViewApp* const app = AfxGetApp();
+    const CBookingOfferData before = app != nullptr ? app->GetBookingOfferData() : CBookingOfferData();
     if (!ReadBookingSession(offerId))
         return false;
-    if (COfferViewApp* app = AfxGetApp())
+    if (app != nullptr)
         app->GetBookingOfferData().createPaginar = m_bar != nullptr && m_bar->GetPaginarCheck() ? 1 : 0;
     ExportTracker::SetCurrent(
         ExportTracker::Current().origin, COfferFrameTransfer::ScreenCode(m_view->GetLocationUrl()));
@@ -540,22 +545,26 @@ bool CMyFrame::HandOver(int exportType)
     case EOfferTransferRoute::None:
         return true;
     case EOfferTransferRoute::FlightForm:
-        if (const COfferViewApp* app = AfxGetApp(); app != nullptr && app->GetMainWindow() != nullptr)
+        if (app != nullptr && app->GetMainWindow() != nullptr)
             PostMessage(app->GetMainWindow()->GetSafeHwnd(), UM_OPENFLIGHTFORM, 0, 0);
         return true;
     case EOfferTransferRoute::ServiceCenter:
-        if (COfferViewApp* app = AfxGetApp())
+        if (app != nullptr)
             m_offer.prices = app->GetBookingOfferData().prices;
         SendMessage(m_commandTarget, UM_SCEXPORT, 0, reinterpret_cast<LPARAM>(&m_offer));
         return true;
     case EOfferTransferRoute::OwnBookingMask:
         SendMessage(m_commandTarget, UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&m_offerParams));
         return true;
-    case EOfferTransferRoute::CrsExport:
+    case EOfferTransferRoute::CrsExport: {
         // A refused export (one still runs, a target without channel) was told by the export;
         // the frame stays so that the agent can try again.
-        return SendMessage(m_commandTarget, UM_CRSEXPORTREQUEST, static_cast<WPARAM>(exportType),
-                   reinterpret_cast<LPARAM>(&m_offerParams)) != 0;
+        const bool sent = SendMessage(m_commandTarget, UM_CRSEXPORTREQUEST, static_cast<WPARAM>(exportType),
+                              reinterpret_cast<LPARAM>(&m_offerParams)) != 0;
+        if (!sent && app != nullptr)
+            app->GetBookingOfferData() = before;
+        return sent;
+    }
     }
     return true;
 }
@@ -614,16 +623,24 @@ bool CMyFrame::ReadBookingSession(const CString& expectedOfferId)
 
 void CMyFrame::OnIrisPlus()
 {
+    if (m_transferring)
+        return;
+    bool handedOver = true;
     if (m_commandTarget != nullptr) {
         if (AppSwitch1(Switch1::OwnIrisPlus)) {
             SendMessage(m_commandTarget, UM_IRISPLUSPAGE, 0, reinterpret_cast<LPARAM>(&m_offerParams));
         } else {
             ExportTracker::SetCurrent(
                 ExportTracker::Current().origin, COfferFrameTransfer::ScreenCode(m_view->GetLocationUrl()));
-            SendMessage(m_commandTarget, UM_CRSEXPORTREQUEST, static_cast<WPARAM>(COfferFrameTransfer::kIrisPlusExport),
-                reinterpret_cast<LPARAM>(&m_offerParams));
+            // A refused export (another one still runs) was told by the export; the frame stays.
+            handedOver = SendMessage(m_commandTarget, UM_CRSEXPORTREQUEST,
+                             static_cast<WPARAM>(COfferFrameTransfer::kIrisPlusExport),
+                             reinterpret_cast<LPARAM>(&m_offerParams)) != 0;
         }
     }
+    if (!handedOver)
+        return;
+    m_transferring = true;
     Close(true);
 }
 

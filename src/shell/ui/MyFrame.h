@@ -74,10 +74,11 @@ public:
     void Navigate(const CString& url, const CString& headers = {});
     // The POST text of the next navigation (each character's low byte is sent).
     void SetPostData(const CString& postData) { m_postData = postData; }
-    // Shows the page of a new offer: `offerId` names it (the frame keeps it for the hand-over);
-    // the offer shown so far joins the vacancy list first when its page confirmed it.
+    // Shows the page of a new offer: `offerId` names it (the frame keeps it for the hand-over,
+    // which takes only a booking session of that offer); the offer shown so far joins the vacancy
+    // list first when its page confirmed it.
     void OpenOffer(const CString& url, const CString& offerId);
-    void OpenOffer(const COfferRecord& offer, const CString& url, const CString& offerId);
+    void OpenOffer(const COfferRecord& offer, const CString& url, const CString& offerId, const CString& headers = {});
     // The view's page commands go to `target` with `context` as their command id, directly.
     void SetCommandTarget(HWND target, int context);
     HWND GetCommandTarget() const { return m_commandTarget; }
@@ -123,8 +124,11 @@ public:
 
     // The bar's commands: 2 closes, 1030 transfers, 2243 hands the offer to IRIS.plus.
     void OnBarCommand(int id);
-    // The transfer button: the page's offer to the bar's target; the frame goes when it was sent.
+    // The transfer button: the page's offer to the bar's target; the frame goes when it was sent
+    // and takes no further press meanwhile; a refused export keeps it for another try.
     void OnTransfer();
+    // The IRIS.plus button: the offer to the IRIS.plus page, or to the IRIS.plus export (kept
+    // open, as the transfer, when the export is refused).
     void OnIrisPlus();
     // Adds the offer to the current workspace's vacancy list when its page confirmed vacancy.
     void CollectVacancyOffer();
@@ -158,7 +162,7 @@ private:
     CKLHtmlView* m_view = nullptr;
     CMyDialogBar* m_bar = nullptr;
     COfferRecord m_offer;
-    bool m_transferring = false;  // a transfer runs: a second click is ignored
+    bool m_transferring = false;  // a transfer runs or was handed over: a further click is ignored
     bool m_ownHandling = false;   // kind 4: the transfer sends nothing
     CMyFrame** m_owner = nullptr;
     int m_kind = 0;

@@ -75,6 +75,13 @@ TEST(OfferFrameTransferCheck, OnlyTheFramesOfferWithNumbersPasses)
         {LR"({"offerId":"4711","prices":{"total":"1250","unitPrices":[]}})", L"4711", false},
         {LR"({"offerId":"4711","prices":{"total":1250,"unitPrices":[500,"500"]}})", L"4711", false},
         {LR"({"offerId":"4711","prices":"1250"})", L"4711", false},
+        // Amounts the record's whole euros cannot hold, or whose total less base would overflow.
+        {LR"({"offerId":"4711","prices":{"total":2147483647,"basePrice":-2147483648,"unitPrices":[]}})", L"4711",
+            false},
+        {LR"({"offerId":"4711","prices":{"total":1e999,"basePrice":0,"unitPrices":[]}})", L"4711", false},
+        {LR"({"offerId":"4711","prices":{"total":1,"basePrice":0,"unitPrices":[-1e10]}})", L"4711", false},
+        {LR"({"offerId":"4711","prices":{"total":1000000000,"basePrice":-1000000000,"unitPrices":[-5]}})", L"4711",
+            true},
     };
     for (const auto& c : cases) {
         CString reason;
