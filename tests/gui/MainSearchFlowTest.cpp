@@ -522,8 +522,9 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
     local.Format(L"http://127.0.0.1:%d%s", m_server->Port(), opened.Mid(pathStart).GetString());
     booking.Navigate(local);
     const long long id = std::wcstoll(key.GetString(), nullptr, 10);
+    // The page prices an offer as the vacancy check does.
     CString priced;
-    priced.Format(L"%lld,-", 400 + id % 50 * 10);
+    priced.Format(L"%lld,-", 300 + id % 50 * 10);
     const auto rowOf = [&] {
         for (int candidate = 1; candidate <= outboundRows.GetRowCount(); ++candidate)
             if (outboundRows.GetValue(candidate, OneWayCol::Key) == key)
@@ -534,7 +535,7 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
         << "the page's price did not reach the row: "
         << WideToUtf8(outboundRows.GetValue(rowOf(), OneWayCol::Price).Std()) << " instead of "
         << WideToUtf8(priced.Std());
-    EXPECT_EQ(tab.GetChosenLegs().OutboundPrice, 400 + id % 50 * 10) << "the picked flight keeps the checked price";
+    EXPECT_EQ(tab.GetChosenLegs().OutboundPrice, 300 + id % 50 * 10) << "the picked flight keeps the checked price";
     ASSERT_TRUE(booking.GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L""));
     ASSERT_TRUE(RunLoopUntil([&] { return flightBar->BookingRequestFrame() == nullptr; }, 5s));
 }
