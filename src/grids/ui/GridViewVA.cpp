@@ -1,6 +1,9 @@
 #include "grids/ui/GridViewVA.h"
 
+#include <wx/dc.h>
 #include <wx/menu.h>
+
+#include <algorithm>
 
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
@@ -40,6 +43,15 @@ void CGridViewVA::PreSubclassWindow()
     ApplyHeaderLook(1, kColumns - 1);
     m_widthFractions.assign(std::begin(kDefaultShares), std::end(kDefaultShares));
     LoadColumnWidths(L"GridVA");
+    // The focus frame shows only while the grid has the keyboard.
+    const auto refresh = [this](wxFocusEvent& event) {
+        event.Skip();
+        GetGridWindow()->Refresh();
+    };
+    for (wxWindow* window : {static_cast<wxWindow*>(this), GetGridWindow()}) {
+        window->Bind(wxEVT_SET_FOCUS, refresh);
+        window->Bind(wxEVT_KILL_FOCUS, refresh);
+    }
 }
 
 void CGridViewVA::AddRow(const CString& code, const CString& name, int setBits)
@@ -99,11 +111,78 @@ void CGridViewVA::MarkModified()
 
 BOOL CGridViewVA::OnCellClick(int row, int col, UINT, const wxPoint&)
 {
+    if (IsSetColumn(col))
+        m_keyColumn = col;
     if (CanEditSets() && row >= 1 && row <= Model().GetRowCount() && IsSetColumn(col)) {
         MarkModified();
         Model().SetValue(row, col, Model().GetValue(row, col) == kUnchecked ? kChecked : kUnchecked);
     }
     return FALSE;
+}
+
+BOOL CGridViewVA::ProcessGridKey(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode()) {
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+        MoveKeyColumn(-1);
+        return TRUE;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+        MoveKeyColumn(1);
+        return TRUE;
+    case WXK_SPACE:
+    case WXK_NUMPAD_SPACE:
+        if (!event.HasAnyModifiers()) {
+            ToggleByKey();
+            return TRUE;
+        }
+        break;
+    default:
+        break;
+    }
+    return CStdGrid::ProcessGridKey(event);
+}
+
+void CGridViewVA::MoveKeyColumn(int step)
+{
+    m_keyColumn = std::clamp(m_keyColumn + step, 1, 3);
+    GetGridWindow()->Refresh();
+}
+
+void CGridViewVA::ToggleByKey()
+{
+    int row = Model().GetCurrentRow();
+    if (row < 1 || row > Model().GetRowCount()) {
+        // Nothing chosen yet: the first operator, as Down would choose it.
+        if (!HasRows())
+            return;
+        row = 1;
+        SelectRow(row);
+    }
+    OnCellClick(row, m_keyColumn, 0, wxPoint());
+    MakeCellVisible(row, m_keyColumn);
+    GetGridWindow()->Refresh();
+}
+
+bool CGridViewVA::HasKeyboard() const
+{
+    for (const wxWindow* window = wxWindow::FindFocus(); window != nullptr; window = window->GetParent()) {
+        if (window == this)
+            return true;
+    }
+    return false;
+}
+
+void CGridViewVA::OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect)
+{
+    CStdGrid::OnDrawCell(dc, row, col, rect);
+    if (row < 1 || row != Model().GetCurrentRow() || col != m_keyColumn || !HasKeyboard())
+        return;
+    // A dotted frame, as a focused check box has one.
+    const wxDCPenChanger pen(dc, wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+    const wxDCBrushChanger brush(dc, *wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(wxRect(rect).Deflate(2));
 }
 
 BOOL CGridViewVA::OnCellRightClick(int row, int col, UINT, const wxPoint& point)

@@ -4,6 +4,8 @@
 // operator, three check-box columns for the agent's sets 1 to 3 (set bits 0x1, 0x2, 0x4), the
 // operator's code and name. A click toggles a box, the context menu of a set column checks or
 // unchecks whole groups of operators; both only where the session lets the agent edit the sets.
+// By keyboard: Up and Down choose the operator, Left and Right the set (its box of the current
+// row carries the focus frame while the grid has the focus), Space toggles that box.
 //
 // The page fills it under SetReadOnly(true) with AddRow and reads it back with FindRow.
 
@@ -56,11 +58,21 @@ public:
 
     BOOL OnCellClick(int row, int col, UINT keys, const wxPoint& point) override;
     BOOL OnCellRightClick(int row, int col, UINT keys, const wxPoint& point) override;
+    BOOL ProcessGridKey(wxKeyEvent& event) override;
+    void OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect) override;
+
+    // The set column (1 to 3) that Space toggles in the current row.
+    int KeyColumn() const { return m_keyColumn; }
 
 private:
     static bool IsSetColumn(int col) { return col >= 1 && col <= 3; }
     void SetWhere(bool checked, int col, const std::function<bool(const CString& code)>& matches);
     void MarkModified();
+    void MoveKeyColumn(int step);
+    // Whether the grid (one of its windows) has the focus.
+    bool HasKeyboard() const;
+    void ToggleByKey();
 
     std::function<void()> m_onModified;
+    int m_keyColumn = 1;
 };

@@ -1,6 +1,7 @@
 #include "platform/wx/GridCtrl.h"
 
 #include <wx/app.h>
+#include <wx/bookctrl.h>
 #include <wx/dcclient.h>
 #include <wx/listbox.h>
 #include <wx/popupwin.h>
@@ -539,6 +540,9 @@ void CGridCtrl::OnGridKeyDown(wxKeyEvent& event)
         return;
     if (ProcessGridKey(event))
         return;
+    if (IsPageSwitchKey(event) &&
+        TurnNotebookPage(event.GetKeyCode() == WXK_PAGEDOWN || event.GetKeyCode() == WXK_NUMPAD_PAGEDOWN))
+        return;
     switch (event.GetKeyCode()) {
     case WXK_UP:
     case WXK_DOWN:
@@ -567,6 +571,27 @@ void CGridCtrl::OnGridKeyDown(wxKeyEvent& event)
     }
 }
 
+bool CGridCtrl::IsPageSwitchKey(const wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    return event.ControlDown() && !event.AltDown() &&
+        (code == WXK_PAGEUP || code == WXK_PAGEDOWN || code == WXK_NUMPAD_PAGEUP || code == WXK_NUMPAD_PAGEDOWN);
+}
+
+// wxGrid's own key handler would take the key for a page move of the grid, so the grid turns the
+// page of the nearest notebook around it itself, as GTK does for its other windows. False when
+// no notebook is around the grid (the key then moves the rows as PageUp/PageDown do).
+bool CGridCtrl::TurnNotebookPage(bool forward)
+{
+    for (wxWindow* window = GetParent(); window != nullptr && !window->IsTopLevel(); window = window->GetParent()) {
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(window)) {
+            book->AdvanceSelection(forward);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CGridCtrl::IsKeyForTheFrame(const wxKeyEvent& event)
 {
     const int code = event.GetKeyCode();
@@ -576,8 +601,90 @@ bool CGridCtrl::IsKeyForTheFrame(const wxKeyEvent& event)
         code == WXK_WINDOWS_MENU;
 }
 
+namespace {
+
+bool TakesFocus(const wxWindow* window)
+{
+    return window->IsShown() && window->IsEnabled() && !window->IsTopLevel();
+}
+
+// The children of `window` in its tab order: of a notebook only the page shown, of a grid none
+// (its inner windows are the grid).
+std::vector<wxWindow*> TabChildren(wxWindow* window, bool forward)
+{
+    std::vector<wxWindow*> children;
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(window)) {
+        if (wxWindow* page = book->GetCurrentPage())
+            children.push_back(page);
+    } else if (dynamic_cast<CGridCtrl*>(window) == nullptr) {
+        children.assign(window->GetChildren().begin(), window->GetChildren().end());
+    }
+    if (!forward)
+        std::reverse(children.begin(), children.end());
+    return children;
+}
+
+// Whether `window` takes the focus itself rather than through a child: a control without
+// children, a window that wants the focus although it has children (the grid), and a notebook,
+// whose tabs come before its page.
+bool TakesFocusItself(const wxWindow* window)
+{
+    if (dynamic_cast<const wxBookCtrlBase*>(window) != nullptr)
+        return true;
+    return window->GetChildren().IsEmpty() ? window->AcceptsFocusFromKeyboard() : window->AcceptsFocus();
+}
+
+// The first window in the tab order of `window`'s subtree (the last one going backward) that
+// takes the focus; nullptr when none does.
+wxWindow* FocusableIn(wxWindow* window, bool forward)
+{
+    if (!TakesFocus(window))
+        return nullptr;
+    const bool itself = TakesFocusItself(window);
+    if (forward && itself)
+        return window;
+    for (wxWindow* child : TabChildren(window, forward)) {
+        if (wxWindow* found = FocusableIn(child, forward))
+            return found;
+    }
+    return !forward && itself ? window : nullptr;
+}
+
+// The window after `from` (before it going backward) in the tab order of its top-level window,
+// wrapping around at the end; nullptr when no other window takes the focus.
+wxWindow* NextInTabOrder(wxWindow* from, bool forward)
+{
+    wxWindow* child = from;
+    for (wxWindow* parent = from->GetParent(); parent != nullptr; child = parent, parent = parent->GetParent()) {
+        const std::vector<wxWindow*> children = TabChildren(parent, forward);
+        const auto self = std::find(children.begin(), children.end(), child);
+        if (self == children.end())
+            return nullptr;
+        for (auto next = self + 1; next != children.end(); ++next) {
+            if (wxWindow* found = FocusableIn(*next, forward))
+                return found;
+        }
+        if (parent->IsTopLevel()) {
+            for (auto next = children.begin(); next != self; ++next) {
+                if (wxWindow* found = FocusableIn(*next, forward))
+                    return found;
+            }
+            return nullptr;
+        }
+        // Going backward, a container that takes the focus itself (a notebook's tabs) comes
+        // before its children.
+        if (!forward && TakesFocus(parent) && TakesFocusItself(parent))
+            return parent;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 // GTK's own focus chain would move the focus among wxGrid's inner windows; Tab goes to the
-// grid's next (Shift+Tab: previous) sibling that takes the keyboard instead.
+// grid's next (Shift+Tab: previous) sibling that takes the keyboard instead, and where no
+// sibling does (a grid alone on its page), to the next window of the whole window's tab order
+// (the buttons of a dialog, a notebook's tabs).
 void CGridCtrl::LeaveByTab(bool forward)
 {
     if (GetParent() == nullptr)
@@ -596,6 +703,8 @@ void CGridCtrl::LeaveByTab(bool forward)
             return;
         }
     }
+    if (wxWindow* next = NextInTabOrder(this, forward))
+        next->SetFocus();
 }
 
 void CGridCtrl::MoveRowByKey(int keyCode, bool shift)

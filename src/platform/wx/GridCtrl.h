@@ -23,7 +23,8 @@
 //   window's tooltip; a cell whose text is cut off shows its whole text in a tip after 500 ms;
 // - keys: ProcessGridKey first (return TRUE = consumed); Up/Down/PageUp/PageDown/Home/End move
 //   the current row over the shown rows and select it (with shift the range in multiple mode;
-//   CanStartSelection may refuse; OnSelectionChanged with keyboard true); Tab leaves the grid;
+//   CanStartSelection may refuse; OnSelectionChanged with keyboard true); Ctrl+PageUp and
+//   Ctrl+PageDown turn the page of a notebook around the grid, if any; Tab leaves the grid;
 //   Delete never changes a cell; no cell is ever edited. While the header drop-down is open,
 //   Up/Down/Enter/Escape go to its list;
 // - wheel scrolls; the user may resize columns by dragging a column border in the header row:
@@ -153,6 +154,9 @@ private:
     void OnGridKeyDown(wxKeyEvent& event);
     // Keys the grid passes on: shortcuts and function keys for the menus and accelerators.
     static bool IsKeyForTheFrame(const wxKeyEvent& event);
+    // Ctrl+PageUp/PageDown: the page switch of a notebook around the grid.
+    static bool IsPageSwitchKey(const wxKeyEvent& event);
+    bool TurnNotebookPage(bool forward);
     void HandleLeftClick(int row, int col, UINT keys, const wxPoint& point);
     void MoveRowByKey(int keyCode, bool shift);
     void LeaveByTab(bool forward);
