@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "server/BasicAuthorization.h"
+#include "server/ControlReplies.h"
 #include "server/TestServer.h"
 
 namespace {
@@ -60,6 +61,21 @@ void CSettingsEndpoints::Handle(const httplib::Request& request, httplib::Respon
     response.set_content(SaveSets(request), kTextType);
 }
 
+void CSettingsEndpoints::HandleControl(const httplib::Request& request, httplib::Response& response)
+{
+    if (request.method == "DELETE") {
+        SetForcedAnswer(std::string());
+        ReplyControl(response, 200, "OK");
+        return;
+    }
+    if (request.method != "POST" || !request.has_param("answer") || request.get_param_value("answer").empty()) {
+        ReplyControl(response, 400, "POST answer=<text>, or DELETE");
+        return;
+    }
+    SetForcedAnswer(request.get_param_value("answer"));
+    ReplyControl(response, 200, "OK");
+}
+
 std::string CSettingsEndpoints::SaveSets(const httplib::Request& request)
 {
     {
@@ -106,5 +122,11 @@ std::shared_ptr<CSettingsEndpoints> RegisterSettingsEndpoints(CTestServer& serve
     server.OnGet(CSettingsEndpoints::kPath, [endpoints](const httplib::Request& request, httplib::Response& response) {
         endpoints->Handle(request, response);
     });
+    if (server.HasControl()) {
+        server.OnAny(CSettingsEndpoints::kControlPath,
+            [endpoints](const httplib::Request& request, httplib::Response& response) {
+                endpoints->HandleControl(request, response);
+            });
+    }
     return endpoints;
 }

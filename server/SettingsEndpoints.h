@@ -18,10 +18,15 @@ class CTestServer;
 // with the program's Basic authorisation (401 without it). "OK" when saved; a refusal is an
 // error text: "ERROR:0001#..." without a session, "ERROR:0002#..." for another "for", an item
 // without ";" or bits outside 0..7 (1, 2, 4 = sets 1 to 3). Another action is 404.
+//
+// Test controls (also over HTTP with --control):
+//   POST   /__control/settings  answer=<text>   every save answers <text> (e.g. "ERROR:0003#...")
+//   DELETE /__control/settings                  saves are answered as above again
 class CSettingsEndpoints
 {
 public:
     static constexpr const char* kPath = "/vr-scripts/api/to_settings.php";
+    static constexpr const char* kControlPath = "/__control/settings";
 
     struct SSavedSets
     {
@@ -33,6 +38,7 @@ public:
     explicit CSettingsEndpoints(const CTestServer& server);
 
     void Handle(const httplib::Request& request, httplib::Response& response);
+    void HandleControl(const httplib::Request& request, httplib::Response& response);
 
     // Tests: the sets last saved for a session; nothing when none were.
     std::optional<SSavedSets> SavedSets(const std::string& sessionId) const;
