@@ -150,7 +150,10 @@ bool CPageCrsSettings::OnApply()
             row.shortCode = FromWx(controls.shortCode->GetValue());
         rows.push_back(row);
     }
-    CCrsSettings::Apply(*app, m_settings.Compose(rows, ExportChoice()), m_pusher);
+    if (!CCrsSettings::Apply(*app, m_settings.Compose(rows, ExportChoice()), m_pusher)) {
+        TellSaveFailed();
+        return false;
+    }
     SetModified(false);
     return true;
 }

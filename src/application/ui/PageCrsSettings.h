@@ -26,6 +26,9 @@ public:
     CPageCrsSettings(wxWindow* parent, CPushOptionsToSession* pusher);
 
     bool OnApply() override;
+    // The stored export choice was none (both bits); the page shows it as "ask every time" and
+    // the sheet offers Apply, which keeps the repair once the agent changes something here.
+    bool ExportChoiceRepaired() const { return m_settings.ExportChoiceNeedsRepair(); }
 
 private:
     struct SRowControls

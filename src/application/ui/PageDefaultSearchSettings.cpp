@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -226,6 +225,6 @@ bool CPageDefaultSearchSettings::OnApply()
     ReadControls();
     if (m_settings.Save(*app))
         return true;
-    wxMessageBox(Text(IDS_SETTINGS_SAVE_FAILED), ToWx(ApplicationNameText()), wxOK | wxICON_ERROR, this);
+    TellSaveFailed();
     return false;
 }

@@ -64,7 +64,10 @@ bool CPageDoubleClickActionSettings::OnApply()
     COfferViewApp* app = AfxGetApp();
     if (!IsModified() || app == nullptr)
         return true;
-    CDoubleClickSettings::Save(*app, m_action);
+    if (!CDoubleClickSettings::Save(*app, m_action)) {
+        TellSaveFailed();
+        return false;
+    }
     SetModified(false);
     return true;
 }

@@ -30,7 +30,10 @@ bool CPageMoreTrashSettings::OnApply()
     COfferViewApp* app = AfxGetApp();
     if (!IsModified() || app == nullptr)
         return true;
-    CMoreSettings::SaveLargeHotelImages(*app, m_largeImages->GetValue(), m_pusher);
+    if (!CMoreSettings::SaveLargeHotelImages(*app, m_largeImages->GetValue(), m_pusher)) {
+        TellSaveFailed();
+        return false;
+    }
     SetModified(false);
     return true;
 }

@@ -1,6 +1,5 @@
 #include "application/ui/PageScheduledAirSettings.h"
 
-#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -56,6 +55,6 @@ bool CPageScheduledAirSettings::OnApply()
         SetModified(false);
         return true;
     }
-    wxMessageBox(ToWx(LoadAppText(IDS_SETTINGS_SAVE_FAILED)), ToWx(ApplicationNameText()), wxOK | wxICON_ERROR, this);
+    TellSaveFailed();
     return false;
 }

@@ -7,7 +7,12 @@
 #include <functional>
 #include <utility>
 
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
+
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "platform/wx/WxConversions.h"
 
 class CPushOptionsToSession;
 
@@ -26,6 +31,10 @@ public:
     void SetModifiedHandler(std::function<void()> handler) { m_onModified = std::move(handler); }
 
 protected:
+    // Tells the agent that the profile refused what the page saved; the page then returns false
+    // from OnApply, so the sheet stays open on it.
+    void TellSaveFailed();
+
     void SetModified(bool modified = true)
     {
         m_modified = modified;
@@ -37,3 +46,8 @@ private:
     bool m_modified = false;
     std::function<void()> m_onModified;
 };
+
+inline void CSettingsPage::TellSaveFailed()
+{
+    wxMessageBox(ToWx(LoadAppText(IDS_SETTINGS_SAVE_FAILED)), ToWx(ApplicationNameText()), wxOK | wxICON_ERROR, this);
+}

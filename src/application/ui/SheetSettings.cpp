@@ -1,9 +1,13 @@
 #include "application/ui/SheetSettings.h"
 
+#include <gtk/gtk.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 #include "application/OfferViewApp.h"
 #include "application/ui/PageCrsSettings.h"
@@ -16,38 +20,87 @@
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "platform/wx/WxConversions.h"
+#include "tags/TagStores.h"
+#include "tags/ui/PageAgencytags.h"
+#include "tags/ui/PageHoteltags.h"
+#include "tags/ui/TagMessages.h"
+
+namespace {
+
+// Feature word 1: the agency's own tags (its page also needs AGV handling 2).
+constexpr DWORD kFeature1AgencyTags = 0x800000;
+
+const wxSize kSmallestSize(620, 520);
+const wxSize kDefaultSize(680, 560);
+
+void LabelButton(wxWindow& sheet, int id, UINT text)
+{
+    if (auto* button = dynamic_cast<wxButton*>(sheet.FindWindow(id)))
+        button->SetLabel(ToWx(LoadAppText(text)));
+}
+
+}  // namespace
 
 CSheetSettings::CSheetSettings(wxWindow* parent, CPushOptionsToSession* pusher, EPage startPage)
     : wxPropertySheetDialog(parent, wxID_ANY, ToWx(LoadAppText(IDS_HOTELMENU_SETTINGS)))
     , m_pusher(pusher)
 {
-    const COfferViewApp* app = AfxGetApp();
+    COfferViewApp* app = AfxGetApp();
     const DWORD features1 = app != nullptr ? app->Agent().m_session.GetFeatures2() : 0;
     wxBookCtrlBase* book = GetBookCtrl();
-    AddOwnPage(new CPageCrsSettings(book, pusher), IDS_SETTINGS_CRS_PAGE, CrsPage);
+    auto* crs = new CPageCrsSettings(book, pusher);
+    AddOwnPage(crs, IDS_SETTINGS_CRS_PAGE, CrsPage);
     AddOwnPage(new CPageDefaultSearchSettings(book), IDS_SETTINGS_DEFAULT_SEARCH_PAGE, DefaultSearchPage);
     AddOwnPage(new CPageDoubleClickActionSettings(book), IDS_SETTINGS_DOUBLE_CLICK_PAGE, DoubleClickPage);
     if ((features1 & Feature1::NoOperatorSetDefault) == 0)
         AddOwnPage(new CPageVaSetSettings(book), IDS_SETTINGS_OPERATOR_SET_PAGE, OperatorSetPage);
-    // The tag pages go here, through AddPage.
+    // The tag pages and the pages of other parts go here.
     m_insertBefore = static_cast<int>(m_pages.size());
+    if (app != nullptr && (features1 & Feature1::HotelTags) != 0)
+        AddTagPage(new korvell::hoteltags::CPageHoteltags(book, app->TagStores().HotelTags()), HotelTagsPage);
+    if (app != nullptr && (features1 & kFeature1AgencyTags) != 0 && app->Agent().m_session.IsAgvHandling2())
+        AddTagPage(new korvell::agencytags::CPageAgencytags(book, app->TagStores().AgencyTags()), AgencyTagsPage);
+    const int ownPagesAfter = static_cast<int>(m_pages.size());
     AddOwnPage(new CPageScheduledAirSettings(book), IDS_SETTINGS_SCHEDULED_AIR_PAGE, ScheduledAirPage);
     AddOwnPage(new CPageMoreTrashSettings(book, pusher), IDS_SETTINGS_MORE_PAGE, MorePage);
+    m_insertBefore = ownPagesAfter;
 
     CreateButtons(wxOK | wxCANCEL | wxAPPLY);
-    if (wxButton* cancel = dynamic_cast<wxButton*>(FindWindow(wxID_CANCEL)))
-        cancel->SetLabel(ToWx(LoadAppText(IDS_CANCEL)));
+    LabelButton(*this, wxID_OK, IDS_OK);
+    LabelButton(*this, wxID_CANCEL, IDS_CANCEL);
+    LabelButton(*this, wxID_APPLY, IDS_TAGPAGE_APPLY);
     LayoutDialog();
-    SetMinSize(wxSize(620, 520));
-    SetSize(wxSize(680, 560));
-    EnableApply(false);
+    SetMinSize(kSmallestSize);
+    SizeForTabs();
+    // A stored export choice that is none is shown repaired; Apply offers to keep the repair.
+    m_applyOffered = crs->ExportChoiceRepaired();
+    EnableApply(m_applyOffered);
 
     book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
         event.Skip();
         OnPageChanged();
     });
-    Bind(wxEVT_BUTTON, &CSheetSettings::OnOk, this, wxID_OK);
-    Bind(wxEVT_BUTTON, &CSheetSettings::OnApplyButton, this, wxID_APPLY);
+    for (int id : {wxID_OK, wxID_APPLY, wxID_CANCEL})
+        Bind(wxEVT_BUTTON, &CSheetSettings::OnButton, this, id);
+    // Escape and the close box ask first when a page holds edits not saved.
+    SetEscapeId(wxID_NONE);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const int selection = GetBookCtrl()->GetSelection();
+        const SPage* page =
+            selection >= 0 && selection < static_cast<int>(m_pages.size()) ? &m_pages[selection] : nullptr;
+        if (event.GetKeyCode() == WXK_ESCAPE &&
+            (page == nullptr || !page->hooks.takesEscape || !page->hooks.takesEscape())) {
+            OnCloseRequest();
+            return;
+        }
+        event.Skip();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (event.CanVeto())
+            OnCloseRequest();
+        else
+            event.Skip();
+    });
 
     int start = 0;
     for (std::size_t i = 0; i < m_pages.size(); ++i) {
@@ -60,13 +113,35 @@ CSheetSettings::CSheetSettings(wxWindow* parent, CPushOptionsToSession* pusher, 
 
 void CSheetSettings::AddOwnPage(CSettingsPage* page, UINT caption, EPage kind)
 {
-    page->SetModifiedHandler([this] { EnableApply(true); });
-    AppendPage(SPage{page, [page] { return page->OnApply(); }, kind, false}, ToWx(LoadAppText(caption)));
+    page->SetModifiedHandler([this] { PageModified(true); });
+    SPage entry;
+    entry.window = page;
+    entry.own = page;
+    entry.kind = kind;
+    entry.hooks.apply = [page] { return page->OnApply(); };
+    entry.hooks.hasUnsavedEdits = [page] { return page->IsModified(); };
+    AppendPage(std::move(entry), ToWx(LoadAppText(caption)));
 }
 
-void CSheetSettings::AddPage(wxWindow* page, const wxString& caption, std::function<bool()> apply)
+void CSheetSettings::AddTagPage(korvell::basetags::CTagSettingsPage* page, EPage kind)
 {
-    AppendPage(SPage{page, std::move(apply), -1, false}, caption);
+    page->SetModifiedHandler([this](bool modified) { PageModified(modified); });
+    SPageHooks hooks;
+    // Only a page with edits talks to the server.
+    hooks.apply = [page] { return !page->IsModified() || page->OnApply(); };
+    hooks.cancel = [page] { page->OnCancel(); };
+    hooks.hasUnsavedEdits = [page] { return page->IsModified() || page->IsChangingIcon(); };
+    hooks.takesEscape = [page] { return page->IsCompletionShown(); };
+    AddPage(page, ToWx(LoadAppText(page->CaptionId())), std::move(hooks));
+    m_pages[static_cast<std::size_t>(m_insertBefore - 1)].kind = kind;
+}
+
+void CSheetSettings::AddPage(wxWindow* page, const wxString& caption, SPageHooks hooks)
+{
+    SPage entry;
+    entry.window = page;
+    entry.hooks = std::move(hooks);
+    AppendPage(std::move(entry), caption);
 }
 
 void CSheetSettings::AppendPage(SPage page, const wxString& caption)
@@ -98,35 +173,123 @@ void CSheetSettings::OnPageChanged()
         m_pages[static_cast<std::size_t>(selection)].shown = true;
 }
 
+void CSheetSettings::PageModified(bool modified)
+{
+    EnableApply(modified || m_applyOffered || HasUnsavedEdits());
+}
+
+bool CSheetSettings::HasUnsavedEdits() const
+{
+    return std::any_of(m_pages.begin(), m_pages.end(),
+        [](const SPage& page) { return page.shown && page.hooks.hasUnsavedEdits && page.hooks.hasUnsavedEdits(); });
+}
+
 bool CSheetSettings::ApplyPages()
 {
     wxBusyCursor busy;
     for (std::size_t i = 0; i < m_pages.size(); ++i) {
         SPage& page = m_pages[i];
-        if (!page.shown || !page.apply)
+        if (!page.shown || !page.hooks.apply)
             continue;
-        if (!page.apply()) {
+        if (!page.hooks.apply()) {
             GetBookCtrl()->ChangeSelection(i);
             return false;
         }
     }
+    m_applyOffered = false;
     EnableApply(false);
     return true;
 }
 
-void CSheetSettings::OnOk(wxCommandEvent&)
+void CSheetSettings::OnButton(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case wxID_OK:
+        OnOk();
+        break;
+    case wxID_APPLY:
+        ApplyPages();
+        break;
+    default:
+        OnCancelButton();
+        break;
+    }
+}
+
+void CSheetSettings::OnOk()
 {
     if (ApplyPages())
         EndModal(wxID_OK);
 }
 
-void CSheetSettings::OnApplyButton(wxCommandEvent&)
+void CSheetSettings::OnCancelButton()
 {
-    ApplyPages();
+    for (SPage& page : m_pages) {
+        if (page.shown && page.hooks.cancel)
+            page.hooks.cancel();
+    }
+    EndModal(wxID_CANCEL);
+}
+
+void CSheetSettings::OnCloseRequest()
+{
+    // Edits of the own pages go with the sheet as a property sheet's do; edits that other
+    // windows already show (the tags) are asked about.
+    const bool ask = std::any_of(m_pages.begin(), m_pages.end(), [](const SPage& page) {
+        return page.own == nullptr && page.shown && page.hooks.hasUnsavedEdits && page.hooks.hasUnsavedEdits();
+    });
+    if (!ask) {
+        OnCancelButton();
+        return;
+    }
+    switch (ShowTagMessage(IDS_TAGPAGE_UNSAVED_ASK, wxYES_NO | wxCANCEL | wxICON_QUESTION, this)) {
+    case wxYES:
+        OnOk();
+        break;
+    case wxNO:
+        OnCancelButton();
+        break;
+    default:
+        break;
+    }
 }
 
 void CSheetSettings::EnableApply(bool enable)
 {
-    if (wxWindow* apply = FindWindow(wxID_APPLY))
-        apply->Enable(enable);
+    wxWindow* apply = FindWindow(wxID_APPLY);
+    if (apply == nullptr)
+        return;
+    // A button that goes grey under the keyboard would leave the keys nowhere: OK takes them.
+    if (!enable && wxWindow::FindFocus() == apply) {
+        if (wxWindow* ok = FindWindow(wxID_OK))
+            ok->SetFocus();
+    }
+    apply->Enable(enable);
+}
+
+void CSheetSettings::SizeForTabs()
+{
+    // GTK scrolls tabs that do not fit; without scrolling the notebook asks for the width of all.
+    wxBookCtrlBase* book = GetBookCtrl();
+    int tabsWidth = 0;
+    if (GtkWidget* widget = book->GetHandle(); widget != nullptr && GTK_IS_NOTEBOOK(widget)) {
+        GtkNotebook* notebook = GTK_NOTEBOOK(widget);
+        gtk_notebook_set_scrollable(notebook, FALSE);
+        gint minimum = 0;
+        gint natural = 0;
+        gtk_widget_get_preferred_width(widget, &minimum, &natural);
+        gtk_notebook_set_scrollable(notebook, TRUE);
+        tabsWidth = minimum;
+    }
+    const int frame = GetSize().x - book->GetSize().x;
+    int width = std::max(kDefaultSize.x, tabsWidth + frame);
+    const int display = wxDisplay::GetFromWindow(GetParent() != nullptr ? GetParent() : this);
+    const wxRect area = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0U).GetClientArea();
+    width = std::min(width, area.width);
+    SetSize(wxSize(width, kDefaultSize.y));
+    CentreOnParent();
+    wxPoint at = GetPosition();
+    at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - width));
+    at.y = std::max(area.y, at.y);
+    Move(at);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
-// "Einstellungen" with one tag settings page, until the settings sheet takes the pages in: OK
-// applies the page and closes (it stays open when the server refuses the changes), Apply sends
-// them and stays, Cancel undoes every edit not sent. Closing the window or Escape with edits
-// not sent asks whether to send them (Yes), throw them away (No) or stay (Cancel).
+// "Einstellungen" with one tag settings page alone: what the hotels grid's menu opens for the
+// agency tags ("Ketten-Attribute") and the tag dialog's "Attribute bearbeiten" for its store.
+// (The settings sheet of the application shows the same pages among its others.) OK applies
+// the page and closes (it stays open when the server refuses the changes), Apply sends them and
+// stays, Cancel undoes every edit not sent. Closing the window or Escape with edits not sent
+// asks whether to send them (Yes), throw them away (No) or stay (Cancel).
 
 #include <wx/dialog.h>
 
