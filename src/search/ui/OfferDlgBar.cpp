@@ -141,7 +141,14 @@ public:
     void RefreshTagChecks() override { m_refreshTags = true; }
     void ReloadCurrentWebView() override { }
     void ShowNews(const CString& url) override { m_bar.ShowNews(url); }
-    void PublishSearchContext(int trigger) override { m_bar.GetSearchContextJson(CString(), trigger); }
+    // Called inside a rule run (the reset), whose form is newer than the controls: the context
+    // is read from the controls, so they get the form first, or its reading would pull the old
+    // values back over the form before the run's push.
+    void PublishSearchContext(int trigger) override
+    {
+        m_bar.Push();
+        m_bar.GetSearchContextJson(CString(), trigger);
+    }
     void DestroyBookingRequestFrame() override { m_bar.CloseBookingRequestFrame(); }
 
     // The tag checks are refreshed by the filters after the form was pushed.

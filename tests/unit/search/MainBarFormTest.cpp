@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,12 @@ public:
     void RefreshTagChecks() override { }
     void ReloadCurrentWebView() override { ++webViewReloads; }
     void ShowNews(const CString&) override { ++newsShown; }
-    void PublishSearchContext(int trigger) override { contexts.push_back(trigger); }
+    void PublishSearchContext(int trigger) override
+    {
+        contexts.push_back(trigger);
+        if (onPublish)
+            onPublish();
+    }
     void DestroyBookingRequestFrame() override { }
 
     SUserDefaults defaults;
@@ -53,6 +59,8 @@ public:
     int webViewReloads = 0;
     int newsShown = 0;
     std::vector<int> contexts;
+    // What the bar does when it publishes (it reads the form's controls).
+    std::function<void()> onPublish;
 
 private:
     CProfile& m_profile;
@@ -409,9 +417,16 @@ TEST_F(MainBarFormTest, ResetWithTheDefaultSearchFillsItsValues)
     host->defaults.useOperatorSet = 1;
     host->defaults.zzf = true;
     env.dwSwitches = CMainBarForm::kSwitchDefaultsStored | CMainBarForm::kSwitchDefaultsOnReset;
+    form.SetText(BarId::DepartureAirports, L"HAM");
+    // The search context of the new customer is read when the form already holds the defaults.
+    std::vector<std::wstring> published;
+    host->onPublish = [&] {
+        published = {form.GetText(BarId::DepartureAirports).Std(), form.GetText(BarId::Price).Std()};
+    };
 
     bar->ResetForm();
 
+    EXPECT_EQ(published, (std::vector<std::wstring>{L"MUC", L"1200"}));
     EXPECT_EQ(form.GetText(BarId::DepartureAirports), L"MUC");
     EXPECT_EQ(form.GetText(BarId::Price), L"1200");
     EXPECT_EQ(form.GetText(BarId::Duration), L"7");
