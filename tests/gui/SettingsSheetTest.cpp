@@ -1,7 +1,8 @@
 // The settings sheet in the logged-in main window against velmora-testserver, driven by real
-// keys (xdotool under Xvfb): opened from the Extras menu, the double-click action and the
-// frequent search criteria saved for the windows that use them, the tour-operator sets saved on
-// the server, and a failed save that keeps the page with the agent's edits.
+// keys (xdotool under Xvfb): opened from the Extras menu, the double-click action that the offers
+// grid follows, the frequent search criteria that "Eingaben leeren" restores, the tour-operator
+// sets saved on the server and a refused save that keeps the page with the agent's edits, and the
+// tag pages of an account with tags (Cancel discards, Apply sends).
 #include "application/ui/SheetSettings.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/evtloop.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -25,42 +28,93 @@
 #include <thread>
 #include <vector>
 
+#include "GridTestSupport.h"
+#include "application/CrsSettings.h"
 #include "application/OfferViewApp.h"
 #include "application/ui/MainFrame.h"
+#include "application/ui/PageCrsSettings.h"
 #include "application/ui/PageDefaultSearchSettings.h"
 #include "application/ui/PageDoubleClickActionSettings.h"
 #include "application/ui/PageVaSetSettings.h"
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
+#include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
-#include "platform/WindowMessages.h"
+#include "grids/HotelColumns.h"
+#include "grids/SelectedOffer.h"
+#include "grids/ui/GridView3.h"
 #include "grids/ui/GridViewVA.h"
+#include "grids/ui/StdGrid.h"
+#include "net/JsonText.h"
 #include "net/UrlDirectory.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
+#include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/SearchBarIds.h"
 #include "search/ui/OfferDlgBar.h"
+#include "shell/ui/KLHtmlView.h"
+#include "shell/ui/MyFrame.h"
+#include "support/LoopbackAgent.h"
 #include "support/RecordingShell.h"
+#include "support/ServerTourOperators.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
+#include "tags/TagStores.h"
+#include "tags/ui/TagList.h"
+#include "tags/ui/TagMessages.h"
+#include "tags/ui/TagSettingsPage.h"
 
 extern "C" unsigned long gdk_x11_window_get_xid(GdkWindow* window);
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using korvell::basetags::CTagSettingsPage;
+using korvell::basetags::ITags;
 using vel::test::RunLoopUntil;
 using vel::test::RunTool;
 
 namespace {
 
 constexpr const wchar_t* kSessionId = L"SID-5e77a1";
-constexpr const char* kSettingsPath = "/vr-scripts/api/to_settings.php";
+constexpr const char* kSettingsControl = "/__control/settings";
+constexpr DWORD kAgencyTagsFeature = 0x800000;
+
+// Runs the frame's event loop until `done` holds. The sheet and its message boxes run their own
+// modal loops inside this one; only this loop's own turn may end it (ending it from inside a
+// modal loop is an error), and a modal window that keys did not close by the deadline is closed
+// and fails the test.
+bool RunFrameUntil(const std::function<bool()>& done, std::chrono::milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    bool late = false;
+    wxEventLoop loop;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        late = late || std::chrono::steady_clock::now() > deadline;
+        if (wxEventLoopBase::GetActive() != &loop) {
+            if (!late)
+                return;
+            for (wxWindow* window : wxTopLevelWindows) {
+                if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal()) {
+                    ADD_FAILURE() << "a modal window was still open: " << dialog->GetTitle().utf8_string();
+                    dialog->EndModal(wxID_CANCEL);
+                }
+            }
+            return;
+        }
+        if (done() || late)
+            loop.Exit();
+    });
+    poll.Start(10);
+    loop.Run();
+    return done();
+}
 
 class SettingsSheet : public ::testing::Test
 {
@@ -96,14 +150,20 @@ protected:
     void TearDown() override
     {
         m_poll.Stop();
+        SetTagMessageBox({});
         m_app.SetShell(nullptr);
         if (m_frame != nullptr) {
+            RequestThreadData(nullptr, false, false);
+            RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
             m_frame->SetQuestion([](UINT) { return IDYES; });
             m_frame->Destroy();
         }
         wxTheApp->ProcessIdle();
         CProfile::Close();
     }
+
+    // Feature bits of word 1 that a fixture adds to the agent's account.
+    virtual DWORD MoreFeatures1() const { return 0; }
 
     // The fixture's agent of the German market: two reservation systems, operators of both
     // travel types, the agency's operator sets managed by this user.
@@ -113,6 +173,7 @@ protected:
         std::ifstream in(fs::path(VEL_SOURCE_DIR) / "tests" / "data" / "login" / "complete.json");
         in >> answer;
         answer["country"] = "de";
+        answer["features"][1] = Json::UInt(answer["features"][1].asUInt() | MoreFeatures1());
         Json::Value login;
         login["va2port"]["653"] = 2;
         login["va2port"]["654"] = 4;
@@ -136,6 +197,15 @@ protected:
 
     fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
     std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
+    // Whether the server's log after `mark` holds `part` within the patience (it writes a line
+    // after its answer); called by the typist.
+    bool ServerLogGets(std::size_t mark, const std::string& part) const
+    {
+        return WaitFor([&] {
+            const std::string log = ServerLog();
+            return log.size() > mark && log.find(part, mark) != std::string::npos;
+        });
+    }
 
     // The UI thread writes down what the typist needs to know; it runs in the sheet's loop too.
     void Poll()
@@ -148,9 +218,16 @@ protected:
         m_sheet = sheet;
         m_sheetShown = sheet != nullptr;
         m_page = sheet != nullptr ? sheet->GetBookCtrl()->GetSelection() : -1;
+        // A grid has the focus in one of its inner windows: it counts as the grid's.
         const wxWindow* focus = wxWindow::FindFocus();
+        for (const wxWindow* up = focus; up != nullptr && !up->IsTopLevel(); up = up->GetParent()) {
+            if (dynamic_cast<const CGridCtrl*>(up) != nullptr)
+                focus = up;
+        }
         m_focus = focus != nullptr ? focus->GetId() : 0;
-        if (sheet != nullptr && !m_sheetXid) {
+        if (sheet == nullptr)
+            m_sheetXid = 0;
+        else if (!m_sheetXid) {
             if (GdkWindow* gdk = gtk_widget_get_window(sheet->GetHandle()))
                 m_sheetXid = gdk_x11_window_get_xid(gdk);
         }
@@ -236,9 +313,31 @@ protected:
         }
         return m_focus.load() == id;
     }
+    // Presses a button of the sheet by keyboard: Tab to it, Return.
+    bool PressButton(int id)
+    {
+        const bool reached = TabTo(id);
+        Key("Return");
+        return reached;
+    }
+    bool CheckBoxValue(int id)
+    {
+        bool value = false;
+        OnUiThread([&] {
+            if (auto* box = dynamic_cast<wxCheckBox*>(m_sheet.load()->FindWindow(id)))
+                value = box->GetValue();
+        });
+        return value;
+    }
+    CGridViewVA* OperatorGrid()
+    {
+        auto* page = dynamic_cast<CPageVaSetSettings*>(m_sheet.load()->FindPage(CSheetSettings::OperatorSetPage));
+        return page != nullptr ? page->Grid() : nullptr;
+    }
 
-    // Focuses the program's message box once it shows, keeps its picture and presses Return.
-    void ConfirmMessageBox(const std::string& picture)
+    // Focuses the program's message box once it shows, keeps its picture and presses Return;
+    // whether one showed.
+    bool ConfirmMessageBox(const std::string& picture)
     {
         vel::test::ChildProcess search("xdotool",
             {.arguments = {"search", "--sync", "--onlyvisible", "--name",
@@ -247,29 +346,34 @@ protected:
         const std::optional<std::string> box = search.ReadStdoutLine(20s);
         search.Wait(1s);
         if (!box)
-            return;
+            return false;
         RunTool("xdotool", {"windowfocus", "--sync", *box});
         std::this_thread::sleep_for(300ms);
         vel::test::Screenshot(picture);
         Key("Return");
-        WaitFor([this] { return m_sheetXid.load() != 0; });
         std::this_thread::sleep_for(500ms);
+        FocusSheet();
+        return true;
+    }
+
+    void FocusFrame()
+    {
+        const unsigned long frame = gdk_x11_window_get_xid(gtk_widget_get_window(m_frame->GetHandle()));
+        RunTool("xdotool", {"windowfocus", "--sync", std::to_string(frame)});
     }
 
     // Runs the typist's script while the UI thread runs the frame (and the sheet it opens).
     void Drive(const std::function<void()>& script)
     {
         std::atomic<bool> finished{false};
-        const unsigned long frame = gdk_x11_window_get_xid(gtk_widget_get_window(m_frame->GetHandle()));
-        RunTool("xdotool", {"windowfocus", "--sync", std::to_string(frame)});
+        FocusFrame();
         std::thread typist([&] {
             script();
             finished = true;
         });
-        RunLoopUntil([&] { return finished.load() && !m_sheetShown.load(); }, 90s);
-        if (!finished)
-            Key("Escape");
+        RunFrameUntil([&] { return finished.load() && !m_sheetShown.load(); }, 90s);
         typist.join();
+        RunLoopUntil([] { return false; }, 100ms);
     }
 
     vel::test::TempHome m_home;
@@ -284,13 +388,81 @@ protected:
     std::atomic<unsigned long> m_sheetXid{0};
     std::atomic<int> m_page{-1};
     std::atomic<int> m_focus{0};
-    std::atomic<bool> m_note{false};
     std::mutex m_jobsMutex;
     std::vector<std::function<void()>> m_jobs;
 };
 
-TEST_F(SettingsSheet, FromTheMenuTheDoubleClickActionIsChosenByKeyAndTheOffersGridFollows)
+// ---- the offers grid of the main bar, searched by mouse and keys as the agent does
+
+class SettingsSheetWithOffers : public SettingsSheet
 {
+protected:
+    void SetUp() override
+    {
+        SettingsSheet::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
+        // Operators of the server's offers; the account searches its first set.
+        CVAModel& operators = m_app.MutableReferenceData().m_vaModel;
+        ASSERT_TRUE(vel::test::LoadServerTourOperators(operators));
+        operators.ParseSets(L"AABT5;1;");
+        vel::test::UseLoopbackServer(m_server->Port());
+        m_app.MutableProgram().m_strSearchUrl = L"/vr-scripts/api/search.php?VERSION=5";
+        // The booking pages of the tour operators (the vacancy checks of the offers).
+        m_app.MutableAgent().m_session.SetReservationSystems(0x1);
+    }
+
+    COfferDlgBar& Bar() { return *m_frame->GetMainBar(); }
+    CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
+
+    void Xdotool(std::vector<std::string> arguments)
+    {
+        ASSERT_TRUE(RunTool("xdotool", std::move(arguments)).has_value());
+        RunLoopUntil([] { return false; }, 150ms);
+    }
+    void ClickCell(int kind, int row, int col, bool twice = false)
+    {
+        CStdGrid& grid = Grid(kind);
+        grid.ScrollRowIntoView(row);
+        RunLoopUntil([] { return false; }, 100ms);
+        const wxRect rect = grid.GetCellRectScreen(row, col);
+        Xdotool({"mousemove", "--sync", std::to_string(rect.x + std::min(rect.width / 2, 20)),
+            std::to_string(rect.y + rect.height / 2)});
+        Xdotool({"click", "--repeat", twice ? "2" : "1", "--delay", "80", "1"});
+    }
+    // Enter in the departure field, a region, a hotel: the offers grid fills.
+    void SearchToTheOffers()
+    {
+        FocusFrame();
+        const wxRect field = Bar().FindWindow(BarId::DepartureAirports)->GetScreenRect();
+        Xdotool({"mousemove", "--sync", std::to_string(field.x + field.width / 2),
+            std::to_string(field.y + field.height / 2)});
+        Xdotool({"click", "1"});
+        Xdotool({"key", "Return"});
+        const CGridModel& regions = Grid(GridKind::Regions).Model();
+        ASSERT_TRUE(RunLoopUntil([&] { return regions.GetRowCount() > 0; }, 10s)) << "the regions grid stays empty\n"
+                                                                                  << ServerLog();
+        ClickCell(GridKind::Regions, 1, 1);
+        const CGridModel& hotels = Grid(GridKind::Hotels).Model();
+        ASSERT_TRUE(RunLoopUntil([&] { return hotels.GetRowCount() > 0; }, 10s)) << "the hotels grid stays empty";
+        ClickCell(GridKind::Hotels, 1, HotelCol::Name);
+        const CGridModel& offers = Grid(GridKind::Offers).Model();
+        ASSERT_TRUE(RunLoopUntil([&] { return offers.GetRowCount() >= 2; }, 10s)) << "the offers grid stays empty";
+    }
+};
+
+TEST_F(SettingsSheetWithOffers, FromTheMenuTheDoubleClickActionIsChosenByKeyAndTheOffersGridFollows)
+{
+    SearchToTheOffers();
+    // Row 2 an alternative of row 1 (same date, duration, airport, room and board), as the
+    // multi-vacancy check looks for them.
+    CGridModel& offers = Grid(GridKind::Offers).Model();
+    for (int col : {OfferCol::Date, OfferCol::Days, OfferCol::From, OfferCol::RoomCode, OfferCol::Board,
+             OfferCol::DepartureSeconds})
+        offers.SetValue(2, col, offers.GetValue(1, col));
+    offers.SetValue(2, OfferCol::Status, CString());
+
     bool opened = false;
     bool reachedOk = false;
     Drive([&] {
@@ -299,25 +471,52 @@ TEST_F(SettingsSheet, FromTheMenuTheDoubleClickActionIsChosenByKeyAndTheOffersGr
             return;
         vel::test::Screenshot("settings-sheet-crs");
         NextPage(2);
-        // Into the page: the radio of the stored action, then down to the vacancy window (the
-        // product comparison is not offered to this account).
+        // Into the page: the radio of the stored action (the office's default), then down to the
+        // multi-vacancy check (the product comparison is not offered to this account).
         TabTo(CPageDoubleClickActionSettings::OfficeDefaultId);
         Key("Down");
-        Key("Down");
         vel::test::Screenshot("settings-sheet-double-click");
-        reachedOk = TabTo(wxID_OK);
-        Key("Return");
+        reachedOk = PressButton(wxID_OK);
     });
     ASSERT_TRUE(opened) << "Extras → Einstellungen... opened no sheet";
     EXPECT_TRUE(reachedOk);
-    EXPECT_EQ(m_app.Switches().m_nDoubleClickAction, 3);
-    EXPECT_EQ(CProfile::Instance().GetInt(L"USERS\\jan.meier", L"DCLK_AKTION", -1), 3);
+    EXPECT_EQ(m_app.Switches().m_nDoubleClickAction, 2);
+    EXPECT_EQ(CProfile::Instance().GetInt(L"USERS\\jan.meier", L"DCLK_AKTION", -1), 2);
+
+    // A double click on the offer: the multi-vacancy page of it and its alternative, where the
+    // office's default opens the vacancy page of the one offer.
+    ClickCell(GridKind::Offers, 1, OfferCol::Operator, true);
+    ASSERT_TRUE(RunLoopUntil([&] { return Bar().BookingRequestFrame() != nullptr; }, 5s)) << "no page opened";
+    CString multiVacancy;
+    CUrlDirectory::Instance().GetUrl(
+        URLID_MULTIVAKANZ, multiVacancy, m_app.Agent().m_strCountry, m_app.Program().m_strLanguage);
+    const CString url = Bar().BookingRequestFrame()->GetView()->GetUrl();
+    EXPECT_EQ(url.Find(multiVacancy + L"?"), 0) << WideToUtf8(url.Std());
+    vel::test::Screenshot("settings-sheet-double-click-multi-vacancy");
 }
 
-// Disabled: the sheet saves the defaults and switch bits (checked above the bar part), but the main
-// bar's "Eingaben leeren" does not show them yet; to be looked into.
-TEST_F(SettingsSheet, DISABLED_AFrequentSearchDefinedOnTheSheetIsWhatEingabenLeerenRestores)
+TEST_F(SettingsSheet, AFrequentSearchDefinedOnTheSheetIsWhatEingabenLeerenRestores)
 {
+    COfferDlgBar* bar = m_frame->GetMainBar();
+    auto* departure = dynamic_cast<wxTextCtrl*>(bar->FindWindow(BarId::DepartureAirports));
+    auto* price = dynamic_cast<wxTextCtrl*>(bar->FindWindow(BarId::Price));
+    ASSERT_NE(departure, nullptr);
+    ASSERT_NE(price, nullptr);
+    const auto clearInputs = [&] {
+        SendMessage(bar->GetSafeHwnd(), UM_BARCLICK, static_cast<WPARAM>(BarId::ClearInputs), 0);
+        RunLoopUntil([] { return false; }, 300ms);
+    };
+    // Without a frequent search the inputs are emptied.
+    departure->ChangeValue(L"HAM");
+    price->ChangeValue(L"900");
+    clearInputs();
+    EXPECT_EQ(departure->GetValue().utf8_string(), "");
+    EXPECT_EQ(price->GetValue().utf8_string(), "");
+
+    // The login's switches apply the defaults on "Eingaben leeren" already; the agent's sheet
+    // starts without it.
+    m_app.MutableSwitches().m_dwSwitches &= ~DWORD{0x8};
+    bool ticked = false;
     Drive([&] {
         if (!OpenSheetFromMenu())
             return;
@@ -326,91 +525,225 @@ TEST_F(SettingsSheet, DISABLED_AFrequentSearchDefinedOnTheSheetIsWhatEingabenLee
         Type("MUC");
         TabTo(CPageDefaultSearchSettings::PriceId);
         Type("1500");
-        // Under xdotool the space key does not tick a GTK check box here (see the report); the
-        // box is ticked as a click does.
         TabTo(CPageDefaultSearchSettings::ApplyOnClearId);
-        OnUiThread([this] {
-            auto* box =
-                static_cast<wxCheckBox*>(m_sheet.load()->FindWindow(CPageDefaultSearchSettings::ApplyOnClearId));
-            box->SetValue(true);
-            wxCommandEvent ticked(wxEVT_CHECKBOX, box->GetId());
-            ticked.SetEventObject(box);
-            box->GetEventHandler()->ProcessEvent(ticked);
-            m_note = box->GetValue();
-        });
+        Key("space");
+        ticked = CheckBoxValue(CPageDefaultSearchSettings::ApplyOnClearId);
         vel::test::Screenshot("settings-sheet-default-search");
-        TabTo(wxID_OK);
-        Key("Return");
+        PressButton(wxID_OK);
     });
-    EXPECT_TRUE(m_note.load()) << "space did not tick the check box";
+    EXPECT_TRUE(ticked) << "Space did not tick the check box";
     EXPECT_EQ(m_app.UserDefaults().departureAirport, CString(L"MUC"));
     EXPECT_EQ(m_app.UserDefaults().price, 1500);
     EXPECT_NE(m_app.Switches().m_dwSwitches & 0x8, 0u);
 
-    // The agent types something else, then "Eingaben leeren": the defaults come back.
-    COfferDlgBar* bar = m_frame->GetMainBar();
-    auto* departure = dynamic_cast<wxTextCtrl*>(bar->FindWindow(BarId::DepartureAirports));
-    ASSERT_NE(departure, nullptr);
+    // The agent types something else, then "Eingaben leeren": the frequent search comes back.
     departure->ChangeValue(L"HAM");
-    SendMessage(bar->GetSafeHwnd(), UM_BARCLICK, static_cast<WPARAM>(BarId::ClearInputs), 0);
-    RunLoopUntil([] { return false; }, 300ms);
+    price->ChangeValue(L"900");
+    clearInputs();
     EXPECT_EQ(departure->GetValue().utf8_string(), "MUC");
-    auto* price = dynamic_cast<wxTextCtrl*>(bar->FindWindow(BarId::Price));
-    ASSERT_NE(price, nullptr);
     EXPECT_EQ(price->GetValue().utf8_string(), "1500");
 }
 
-// Disabled: with the server's 500 armed the program's save does not come back to the sheet within
-// the test's patience (the UI thread waits in the save); to be looked into.
-TEST_F(SettingsSheet, DISABLED_OperatorSetsAreSavedOnTheServerAndAFailedSaveKeepsThePageWithTheEdits)
+TEST_F(SettingsSheet, OperatorSetsAreSavedOnTheServerAndARefusedSaveKeepsThePageWithTheEdits)
 {
-    m_server->SetFault(kSettingsPath, SFault{EFaultKind::Status500});
-    bool keptOpen = false;
-    int pageAfterFailure = -1;
-    int bitsAfterFailure = -1;
+    bool leftTheGrid = false;
+    std::size_t mark = ServerLog().size();
+    bool saved = false;
     Drive([&] {
         if (!OpenSheetFromMenu())
             return;
         NextPage(3);
-        // The agent puts FTI into set 2 (a click on its box).
-        OnUiThread([this] {
-            auto* page = dynamic_cast<CPageVaSetSettings*>(m_sheet.load()->FindPage(CSheetSettings::OperatorSetPage));
-            CGridViewVA* grid = page->Grid();
-            for (int row = 1; row <= grid->Model().GetRowCount(); ++row) {
-                if (grid->Model().GetValue(row, 4) == L"FTI")
-                    grid->OnCellClick(row, 2, 0, wxPoint());
-            }
-        });
+        // The operators in code order: ALL, FTI, TUI. FTI into set 2: Home, Down to it, Right to
+        // the second set, Space.
+        TabTo(CPageVaSetSettings::kGridId);
+        Key("Home");
+        Key("Down");
+        Key("Right");
+        Key("space");
         vel::test::Screenshot("settings-sheet-operator-sets");
-        // Back from the grid, which keeps Tab for its cells, to the buttons.
-        TabTo(wxID_OK, "shift+Tab");
-        Key("Return");
-        // The failure's message box: confirm it by key.
-        ConfirmMessageBox("settings-sheet-save-failed");
-        keptOpen = m_sheetShown.load();
-        pageAfterFailure = m_page.load();
-        OnUiThread([&] {
-            auto* page = dynamic_cast<CPageVaSetSettings*>(m_sheet.load()->FindPage(CSheetSettings::OperatorSetPage));
-            bitsAfterFailure = page->Grid()->FindRow(L"FTI");
-        });
-        const CTourOperatorEntry* fti = nullptr;
-        OnUiThread([&] { fti = m_app.ReferenceData().m_vaModel.FindEntry(L"FTI"); });
-        EXPECT_EQ(fti != nullptr ? fti->nSetBits : -1, 0) << "the model changed although nothing was saved";
-
-        m_server->ClearFault(kSettingsPath);
-        FocusSheet();
-        TabTo(wxID_OK, "shift+Tab");
-        Key("Return");
+        // Tab leaves the grid, alone on its page, for the sheet's buttons.
+        Key("Tab");
+        leftTheGrid = WaitFor([this] { return m_focus.load() != CPageVaSetSettings::kGridId; }, 2s);
+        PressButton(wxID_OK);
+        saved = ServerLogGets(mark, "to_settings.php?action=save_sets&for=agency&sets=ALL;0|FTI;2|TUI;1");
     });
-    EXPECT_TRUE(keptOpen) << "the sheet closed on a failed save";
-    EXPECT_EQ(pageAfterFailure, 3);
-    EXPECT_EQ(bitsAfterFailure, 2) << "the agent's edit is still on the page";
-
+    EXPECT_TRUE(leftTheGrid) << "Tab stayed in the grid";
+    EXPECT_TRUE(saved) << ServerLog().substr(mark);
     EXPECT_EQ(m_app.ReferenceData().m_vaModel.FindEntry(L"FTI")->nSetBits, 2);
     EXPECT_EQ(m_app.ReferenceData().m_vaModel.FindEntry(L"TUI")->nSetBits, 1);
     EXPECT_NE(m_app.Switches().m_dwSwitches2 & Switch1::AgencyOperatorSets, 0u);
-    const std::string log = ServerLog();
-    EXPECT_NE(log.find("to_settings.php?action=save_sets&for=agency&sets=ALL;0|FTI;2|TUI;1"), std::string::npos) << log;
+
+    // The server refuses the next saves: the agent is told, the page stays open with the edit
+    // and the model keeps the saved sets.
+    ASSERT_TRUE(m_server->NewClient()->Post(kSettingsControl, httplib::Params{{"answer", "ERROR:0003#Sets gesperrt"}}));
+    mark = ServerLog().size();
+    bool told = false;
+    bool keptOpen = false;
+    int pageAfterRefusal = -1;
+    int tuiOnThePage = -1;
+    int tuiInTheModel = -1;
+    bool savedAfterAll = false;
+    Drive([&] {
+        if (!OpenSheetFromMenu())
+            return;
+        NextPage(3);
+        // TUI out of set 1.
+        TabTo(CPageVaSetSettings::kGridId);
+        Key("End");
+        Key("space");
+        PressButton(wxID_OK);
+        told = ConfirmMessageBox("settings-sheet-save-refused");
+        keptOpen = m_sheetShown.load();
+        pageAfterRefusal = m_page.load();
+        OnUiThread([&] {
+            tuiOnThePage = OperatorGrid() != nullptr ? OperatorGrid()->FindRow(L"TUI") : -1;
+            tuiInTheModel = m_app.ReferenceData().m_vaModel.FindEntry(L"TUI")->nSetBits;
+        });
+        // Accepted again: OK saves and closes.
+        m_server->NewClient()->Delete(kSettingsControl);
+        PressButton(wxID_OK);
+        savedAfterAll = ServerLogGets(mark, "sets=ALL;0|FTI;2|TUI;0");
+    });
+    EXPECT_TRUE(told) << "no message box told the refusal";
+    EXPECT_TRUE(keptOpen) << "the sheet closed on a refused save";
+    EXPECT_EQ(pageAfterRefusal, 3);
+    EXPECT_EQ(tuiOnThePage, 0) << "the agent's edit is no longer on the page";
+    EXPECT_EQ(tuiInTheModel, 1) << "the model changed although nothing was saved";
+    EXPECT_TRUE(savedAfterAll) << ServerLog().substr(mark);
+    EXPECT_EQ(m_app.ReferenceData().m_vaModel.FindEntry(L"TUI")->nSetBits, 0);
+    EXPECT_FALSE(m_sheetShown.load());
+}
+
+// A stored export choice that is none (both bits) shows as "ask every time" and the sheet offers
+// Apply at once; the page itself starts unchanged, so Apply writes the choice only after an edit.
+TEST_F(SettingsSheet, AnExportChoiceOfBothBitsShowsRepairedWithApplyOffered)
+{
+    for (const auto& [stored, repaired] :
+        {std::pair{CCrsSettings::kExportBits, true}, std::pair{CCrsSettings::kExportIris, false}}) {
+        DWORD& features0 = m_app.MutableSwitches().m_dwFeatures;
+        features0 = (features0 & ~CCrsSettings::kExportBits) | stored;
+        CSheetSettings sheet(m_frame, nullptr);
+        EXPECT_EQ(sheet.FindWindow(wxID_APPLY)->IsEnabled(), repaired) << stored;
+        auto* ask = dynamic_cast<wxRadioButton*>(sheet.FindWindow(CPageCrsSettings::kExportAskId));
+        ASSERT_NE(ask, nullptr);
+        EXPECT_EQ(ask->GetValue(), repaired) << stored;
+        EXPECT_TRUE(sheet.ApplyPages());
+        EXPECT_FALSE(sheet.FindWindow(wxID_APPLY)->IsEnabled());
+        EXPECT_FALSE(CProfile::Instance().ValueExists(L"USERS\\jan.meier", L"ExportSell")) << stored;
+    }
+}
+
+// ---- an account with hotel tags and agency tags
+
+class SettingsSheetWithTags : public SettingsSheet
+{
+protected:
+    DWORD MoreFeatures1() const override { return Feature1::HotelTags | kAgencyTagsFeature; }
+
+    void SetUp() override
+    {
+        SettingsSheet::SetUp();
+        if (IsSkipped())
+            return;
+        LogInTagStores();
+        SetTagMessageBox([this](UINT id, long, wxWindow*) {
+            m_asked.push_back(id);
+            return m_answer.load();
+        });
+    }
+
+    ITags& HotelTags() { return m_app.TagStores().HotelTags(); }
+
+    // What the login does for the stores: session and owners, then the inventory answer's
+    // "hoteltags=" line for the stores' change queries.
+    void LogInTagStores()
+    {
+        CTagStores& stores = m_app.TagStores();
+        const std::string base = m_server->BaseUrl() + "/vr-scripts/api/";
+        stores.SetServiceUrls(
+            CString(Utf8ToWide(base + "hoteltags.php").c_str()), CString(Utf8ToWide(base + "agencytags.php").c_str()));
+        const CString queries = stores.ChangedAfterQueries();
+        stores.AttachSession(m_app.Agent().m_session);
+        stores.HotelTags().SetSessionId(L"SESSION42");
+        stores.AgencyTags().SetSessionId(L"SESSION42");
+        const httplib::Result answer =
+            m_server->NewClient()->Get("/vr-scripts/api/inventory.php?SID=SESSION42" + WideToUtf8(queries.Std()));
+        ASSERT_TRUE(answer);
+        const std::size_t key = answer->body.find("\nhoteltags=");
+        ASSERT_NE(key, std::string::npos);
+        const std::size_t start = key + 11;
+        Json::Value root;
+        std::string errors;
+        ASSERT_TRUE(ParseJsonText(answer->body.substr(start, answer->body.find('\n', start) - start), root, errors));
+        std::wstring log;
+        stores.ApplyLoginUpdate(root, log);
+        ASSERT_GT(HotelTags().GetDefinedTagCount(), 1);
+    }
+
+    // On the hotel-tags page: the first defined tag one down, by keys.
+    void MoveTheFirstTagDown()
+    {
+        TabTo(CTagSettingsPage::IdList);
+        Key("Home");
+        TabTo(CTagSettingsPage::IdDown);
+        Key("space");
+    }
+
+    std::vector<UINT> m_asked;
+    std::atomic<int> m_answer{wxCANCEL};
+};
+
+TEST_F(SettingsSheetWithTags, TheTagPagesStandBeforeTheScheduledFlightsCancelDiscardsAndApplySends)
+{
+    const ITags::Id first = HotelTags().GetDefinedTagAt(0);
+    const ITags::Id second = HotelTags().GetDefinedTagAt(1);
+    std::vector<std::string> captions;
+    bool edited = false;
+    Drive([&] {
+        if (!OpenSheetFromMenu())
+            return;
+        OnUiThread([&] {
+            wxBookCtrlBase* book = m_sheet.load()->GetBookCtrl();
+            for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+                captions.push_back(book->GetPageText(i).utf8_string());
+        });
+        vel::test::Screenshot("settings-sheet-all-tabs");
+        NextPage(4);
+        MoveTheFirstTagDown();
+        OnUiThread([&] { edited = HotelTags().GetDefinedTagAt(0) == second && HotelTags().HasUnsavedChanges(); });
+        vel::test::Screenshot("settings-sheet-hotel-tags");
+        PressButton(wxID_CANCEL);
+    });
+    EXPECT_EQ(captions,
+        (std::vector<std::string>{"Res.-Systeme", "Häufige Suchkriterien", "Doppelklick", "Veranstalter-Set",
+            "Doro-Attribute", "Ketten-Attribute", "Linienflug", "Weitere"}));
+    EXPECT_TRUE(edited) << "the keys did not move the tag";
+    EXPECT_EQ(HotelTags().GetDefinedTagAt(0), first) << "Cancel kept the edit";
+    EXPECT_FALSE(HotelTags().HasUnsavedChanges());
+
+    // The edit again; Escape asks about it ("Abbrechen": the sheet stays), Apply sends it, and
+    // Escape then closes without a question.
+    const std::size_t mark = ServerLog().size();
+    bool stayed = false;
+    bool sent = false;
+    Drive([&] {
+        if (!OpenSheetFromMenu())
+            return;
+        NextPage(4);
+        MoveTheFirstTagDown();
+        m_answer = wxCANCEL;
+        Key("Escape");
+        stayed = m_sheetShown.load();
+        PressButton(wxID_APPLY);
+        sent = ServerLogGets(mark, "/vr-scripts/api/hoteltags.php?SID=***&ressource=update_defined_tags");
+        FocusSheet();
+        Key("Escape");
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(sent) << ServerLog().substr(mark);
+    EXPECT_EQ(m_asked, (std::vector<UINT>{IDS_TAGPAGE_UNSAVED_ASK}));
+    EXPECT_EQ(HotelTags().GetDefinedTagAt(0), second);
+    EXPECT_FALSE(HotelTags().HasUnsavedChanges());
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // application, the profile and the session pusher, and that the next login reads the same
 // back; the request that saves the tour-operator sets and how its answer is read.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -314,6 +316,40 @@ TEST_F(SettingsPagesTest, LargeHotelImagesSetTheSwitchProfileAndSessionValue)
     EXPECT_EQ(CProfile::Instance().GetInt(Section(), L"Giata800pxImages", -1), 0x200000);
     EXPECT_EQ(OptionOf(pusher, L"SID_SettingBit2"), std::to_wstring(m_app.Switches().m_dwSwitches2));
     EXPECT_EQ(pusher.Options().size(), 1u) << "the second save replaces the value";
+}
+
+// ---------------------------------------------------------------- a profile that refuses
+
+// Another program's trigger makes the database refuse the user's values, as a full disk or a lost
+// permission would: every page's save reports it, so the page tells the agent and the sheet
+// stays open.
+TEST_F(SettingsPagesTest, EverySaveReportsAProfileThatRefusesTheUsersValues)
+{
+    Login(0, 0, 0x20);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((m_home.Root() / "profile.sqlite").c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db,
+                  "CREATE TRIGGER refuse_users BEFORE INSERT ON profile_values WHEN NEW.section LIKE 'users%' "
+                  "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;",
+                  nullptr, nullptr, &error),
+        SQLITE_OK)
+        << (error != nullptr ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+
+    const CString user = m_app.Agent().m_strUserName;
+    const CCrsSettings crs = CCrsSettings::FromApp(m_app);
+    const std::pair<const char*, std::function<bool()>> saves[] = {
+        {"reservation systems",
+            [&] { return CCrsSettings::Apply(m_app, crs.Compose(crs.Rows(), CCrsSettings::kExportIris), nullptr); }},
+        {"frequent search criteria", [&] { return CDefaultSearchSettings::FromApp(m_app).Save(m_app); }},
+        {"double click", [&] { return CDoubleClickSettings::Save(m_app, CDoubleClickSettings::MultiVacancy); }},
+        {"scheduled flights", [&] { return CScheduledAirSettings{}.Save(user); }},
+        {"further settings", [&] { return CMoreSettings::SaveLargeHotelImages(m_app, true, nullptr); }},
+    };
+    for (const auto& [page, save] : saves)
+        EXPECT_FALSE(save()) << page;
 }
 
 // ---------------------------------------------------------------- operator sets
