@@ -3,6 +3,8 @@
 // The browser view records what it is asked to load; these tests check what the frame asks.
 #include "application/ui/MainFrame.h"
 
+#include <algorithm>
+
 #include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
 #include "common/RequestService.h"
@@ -484,7 +486,12 @@ TEST_F(MainFrameWebContent, ShowBookingAsksTheNumberAndLoadsItIntoTheOnlineBooki
     ASSERT_EQ(modes, std::vector<intptr_t>{1});
     EXPECT_EQ(m_app.Program().m_strBookingId, L"AB 12&x");
     EXPECT_EQ(m_frame->GetWorkspace(0).nFlags, BookingMaskTab);
-    EXPECT_EQ(m_frame->GetCurrentBar()->GetBookingRequest(), L"&action=9&header=-1&Buchungs_ID=AB%2012%26x");
+    // The bar gets the booking as a hand-over to the mask.
+    const auto& received = m_frame->GetCurrentBar()->Received();
+    const auto handOver =
+        std::find_if(received.begin(), received.end(), [](const auto& r) { return r.message == UM_BOOKINGHANDOVER; });
+    ASSERT_NE(handOver, received.end());
+    EXPECT_EQ(handOver->text, L"&action=9&header=-1&Buchungs_ID=AB%2012%26x");
 
     // The rename message asks in tab-name mode; a cancelled prompt changes nothing.
     m_frame->SelectTab(1);

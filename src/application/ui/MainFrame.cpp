@@ -2789,7 +2789,9 @@ void CMainFrame::OnShowBooking()
     if (COfferViewApp* app = AfxGetApp())
         app->MutableProgram().m_strBookingId = number;
     OpenOnlineBookingTab(CString());
-    m_currentBar->LoadBookingIntoMask(ShowBookingRequest(number));
+    // The bar asks the export service for the booking's mask record and fills the mask with it.
+    const CString request = ShowBookingRequest(number);
+    SendMessage(m_currentBar->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&request));
 }
 
 void CMainFrame::OnAdminTool()

@@ -250,10 +250,6 @@ public:
     void SetPort(int port);
     CString GetPortText() const;
     void SetPortText(const CString& text);
-    // The frame hands a booking request to the bar's terminal mask (the bar's booking hand-over
-    // message); the placeholder keeps the last one.
-    void LoadBookingIntoMask(const CString& request) { m_bookingRequest = request; }
-    const CString& GetBookingRequest() const { return m_bookingRequest; }
     const CString& GetDestinationText() const { return m_destination; }
     void SetLayoutValue(int value) { m_layoutValue = value; }
     int GetLayoutValue() const { return m_layoutValue; }
@@ -261,8 +257,7 @@ public:
     // 1 for the main bar, 4 for the flight-only bar.
     virtual int GetBarKind() const { return m_barKind; }
     virtual bool IsOneWayTab() const { return false; }
-    // ---- hand-overs. Stand-in: the bar records what reaches it; the searches, exports and
-    // booking loads come with the search bars.
+    // ---- hand-overs. The bar also records what reaches it, for the tests of its senders.
     // The bar as a receiver of UM_BOOKINGHANDOVER, UM_STARTSEARCH, UM_CRSEXPORTREQUEST,
     // UM_SHOWWEBPAGE, UM_BARCLICK and UM_TITLECOMMAND.
     HWND GetSafeHwnd() const { return m_target.GetSafeHwnd(); }
@@ -419,7 +414,6 @@ private:
     int m_layoutValue = 1519;
     CString m_priceLabel;
     CString m_destination;
-    CString m_bookingRequest;
     ODDLGDATA m_record;
     std::function<void(int)> m_onPortChanged;
     int m_nextRadioX = 8;
