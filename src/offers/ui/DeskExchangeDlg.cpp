@@ -1,4 +1,4 @@
-#include "offers/ui/SpectrHandShake.h"
+#include "offers/ui/DeskExchangeDlg.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -33,7 +33,7 @@ CString Joined(const std::vector<CString>& names)
 
 }  // namespace
 
-CSpectrHandShake::CSpectrHandShake(wxWindow* parent, int userId, Loader load)
+CDeskExchangeDlg::CDeskExchangeDlg(wxWindow* parent, int userId, Loader load)
     : m_userId(userId)
     , m_load(std::move(load))
     , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnRequestMessage(message, wParam, lParam); })
@@ -55,7 +55,7 @@ CSpectrHandShake::CSpectrHandShake(wxWindow* parent, int userId, Loader load)
         wxEVT_BUTTON, [this](wxCommandEvent&) { RequestOffer(); }, IDC_LOAD);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemoveOffers(); }, IDC_DELETE);
-    Bind(wxEVT_LIST_ITEM_SELECTED, &CSpectrHandShake::OnItemSelected, this, IDC_PACKAGES);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &CDeskExchangeDlg::OnItemSelected, this, IDC_PACKAGES);
     Bind(
         wxEVT_LIST_ITEM_ACTIVATED,
         [this](wxListEvent& event) {
@@ -63,14 +63,14 @@ CSpectrHandShake::CSpectrHandShake(wxWindow* parent, int userId, Loader load)
             RequestOffer();
         },
         IDC_PACKAGES);
-    Bind(wxEVT_CHAR_HOOK, &CSpectrHandShake::OnCharHook, this);
+    Bind(wxEVT_CHAR_HOOK, &CDeskExchangeDlg::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
 
     EnableControls(false);
     RequestOfferList();
 }
 
-CSpectrHandShake::~CSpectrHandShake()
+CDeskExchangeDlg::~CDeskExchangeDlg()
 {
     // A request still running answers into nothing once the dialog is gone.
     if (m_request != ERequest::None)
@@ -78,13 +78,13 @@ CSpectrHandShake::~CSpectrHandShake()
     m_target.Destroy();
 }
 
-int CSpectrHandShake::DoModal()
+int CDeskExchangeDlg::DoModal()
 {
     CentreOnParent();
     return ShowModal() == wxID_OK ? IDOK : IDCANCEL;
 }
 
-void CSpectrHandShake::BuildControls()
+void CDeskExchangeDlg::BuildControls()
 {
     const auto size = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
     m_action = new wxChoice(this, IDC_ACTION, wxDefaultPosition, size(180, -1));
@@ -124,7 +124,7 @@ void CSpectrHandShake::BuildControls()
     m_delete->SetDefault();
 }
 
-void CSpectrHandShake::EnableControls(bool enable)
+void CDeskExchangeDlg::EnableControls(bool enable)
 {
     m_delete->Enable(enable);
     m_refresh->Enable(enable);
@@ -135,17 +135,17 @@ void CSpectrHandShake::EnableControls(bool enable)
         m_list->SetFocus();
 }
 
-CString CSpectrHandShake::StatusText() const
+CString CDeskExchangeDlg::StatusText() const
 {
     return FromWx(m_status->GetLabel());
 }
 
-void CSpectrHandShake::SetStatus(const CString& text)
+void CDeskExchangeDlg::SetStatus(const CString& text)
 {
     m_status->SetLabel(ToWx(text));
 }
 
-void CSpectrHandShake::Tell(const CString& text)
+void CDeskExchangeDlg::Tell(const CString& text)
 {
     if (m_show)
         m_show(text);
@@ -153,7 +153,7 @@ void CSpectrHandShake::Tell(const CString& text)
 
 // ---------------------------------------------------------------- requests
 
-bool CSpectrHandShake::StartRequest(ERequest request, const CString& path)
+bool CDeskExchangeDlg::StartRequest(ERequest request, const CString& path)
 {
     RequestThreadData(nullptr, false, false);
     if (!g_sslConnection.Connect()) {
@@ -170,7 +170,7 @@ bool CSpectrHandShake::StartRequest(ERequest request, const CString& path)
     return true;
 }
 
-void CSpectrHandShake::RequestOfferList()
+void CDeskExchangeDlg::RequestOfferList()
 {
     EnableControls(false);
     m_selectedOffer = kNoOffer;
@@ -182,7 +182,7 @@ void CSpectrHandShake::RequestOfferList()
     StartRequest(ERequest::OfferList, CDeskExchange::OfferListPath(m_userId));
 }
 
-void CSpectrHandShake::RequestOffer()
+void CDeskExchangeDlg::RequestOffer()
 {
     if (m_selectedOffer == kNoOffer || m_request != ERequest::None)
         return;
@@ -190,7 +190,7 @@ void CSpectrHandShake::RequestOffer()
     StartRequest(ERequest::Offer, CDeskExchange::OfferPath(m_userId, m_selectedOffer));
 }
 
-void CSpectrHandShake::OnRemoveOffers()
+void CDeskExchangeDlg::OnRemoveOffers()
 {
     if (m_request != ERequest::None || !m_ask(LoadAppText(IDS_DESK_DELETE_QUESTION)))
         return;
@@ -198,7 +198,7 @@ void CSpectrHandShake::OnRemoveOffers()
     StartRequest(ERequest::RemoveAll, CDeskExchange::RemovePath(m_userId));
 }
 
-LRESULT CSpectrHandShake::OnRequestMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CDeskExchangeDlg::OnRequestMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == UM_REQUESTDATA) {
         SetCursor(wxNullCursor);
@@ -228,7 +228,7 @@ LRESULT CSpectrHandShake::OnRequestMessage(UINT message, WPARAM wParam, LPARAM l
     return 0;
 }
 
-void CSpectrHandShake::OnRequestData()
+void CDeskExchangeDlg::OnRequestData()
 {
     const ERequest request = m_request;
     m_request = ERequest::None;
@@ -253,7 +253,7 @@ void CSpectrHandShake::OnRequestData()
     }
 }
 
-void CSpectrHandShake::ShowOfferList(const SDeskPackageList& list)
+void CDeskExchangeDlg::ShowOfferList(const SDeskPackageList& list)
 {
     m_list->DeleteAllItems();
     switch (list.status) {
@@ -292,7 +292,7 @@ void CSpectrHandShake::ShowOfferList(const SDeskPackageList& list)
     }
 }
 
-void CSpectrHandShake::LoadOffer(const SDeskOffer& offer)
+void CDeskExchangeDlg::LoadOffer(const SDeskOffer& offer)
 {
     CString text;
     switch (offer.status) {
@@ -322,13 +322,13 @@ void CSpectrHandShake::LoadOffer(const SDeskOffer& offer)
     EnableControls(true);
 }
 
-void CSpectrHandShake::OnItemSelected(wxListEvent& event)
+void CDeskExchangeDlg::OnItemSelected(wxListEvent& event)
 {
     m_selectedOffer = static_cast<DWORD>(m_list->GetItemData(event.GetIndex()));
     m_loadButton->Enable(m_request == ERequest::None);
 }
 
-void CSpectrHandShake::OnCharHook(wxKeyEvent& event)
+void CDeskExchangeDlg::OnCharHook(wxKeyEvent& event)
 {
     if (event.GetKeyCode() == WXK_ESCAPE) {
         EndModal(wxID_CANCEL);
