@@ -45,7 +45,8 @@ public:
 
     // The two test downloads into "downloadtest/secure_frei.gif".
     void RunDownloads();
-    // The reachability check of `host`; `port` for the TCP stand-in.
+    // The reachability check of `host` by ping; where ping is not installed, a TCP connect to
+    // `port` tells whether the host answers.
     void CheckHost(const CString& host, unsigned port);
 
     // A host name (letters, digits, "-" and "." in labels of up to 63 characters, none

@@ -242,16 +242,8 @@ void CSheetSettings::OnCloseRequest()
         OnCancelButton();
         return;
     }
-    switch (ShowTagMessage(IDS_TAGPAGE_UNSAVED_ASK, wxYES_NO | wxCANCEL | wxICON_QUESTION, this)) {
-    case wxYES:
-        OnOk();
-        break;
-    case wxNO:
-        OnCancelButton();
-        break;
-    default:
-        break;
-    }
+    AskAboutUnsentTagEdits(
+        this, [this] { OnOk(); }, [this] { OnCancelButton(); });
 }
 
 void CSheetSettings::EnableApply(bool enable)

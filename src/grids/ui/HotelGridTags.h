@@ -2,8 +2,8 @@
 
 // What the hotels grid's menu, painting and balloons ask of the two tag stores (hotel tags and
 // agency tags) and of the hotel comments. The stores live in the tags library above the grids;
-// the application installs an implementation with SetHotelGridTags. Until it does, the grid sees
-// stores without tags and no comments, and the tag commands are written to the log.
+// the application installs the real ones with SetHotelGridTags at start. A grid without them
+// (built on its own) sees stores without tags and no comments.
 
 #include <set>
 #include <vector>
@@ -54,6 +54,6 @@ public:
     }
 };
 
-// Installs the stores (null: back to the logging stand-in); the caller keeps them alive.
+// Installs the stores (null: back to stores without tags); the caller keeps them alive.
 void SetHotelGridTags(IHotelGridTags* tags);
 IHotelGridTags& HotelGridTags();

@@ -1,8 +1,7 @@
 #pragma once
 
 // The result grid of a kind (GridKind), created for a grid view with its owner bar and set up
-// (PreSubclassWindow), with the window id = the kind. Kinds whose grid is not built yet get a
-// plain CStdGrid with that kind's columns, sort columns and page size.
+// (PreSubclassWindow), with the window id = the kind; null for a kind that is no result grid.
 
 #include <wx/window.h>
 

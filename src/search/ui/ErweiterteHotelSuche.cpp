@@ -84,7 +84,7 @@ bool CErweiterteHotelSuche::Create(wxWindow* parent)
 
 void CErweiterteHotelSuche::BuildRatingImages()
 {
-    // Stand-in for the image strip: a bar filled in tenths, empty (0) to full (10).
+    // The rating pictures are drawn here: a bar filled in tenths, empty (0) to full (10).
     for (int index = 0; index <= 10; ++index) {
         wxBitmap image(kRatingImageWidth, kRatingImageHeight, 24);
         wxMemoryDC dc(image);
@@ -106,7 +106,7 @@ void CErweiterteHotelSuche::BuildRatingImages()
 
 void CErweiterteHotelSuche::BuildPictures()
 {
-    // Stand-ins for the target-group pictures: family, friends, couple, single, plain and chosen.
+    // The target-group pictures are drawn here: family, friends, couple, single, plain and chosen.
     struct SPeople
     {
         std::vector<std::pair<int, double>> people;  // x and scale

@@ -162,17 +162,6 @@ COfferDlgBarBase::~COfferDlgBarBase()
         g_sharedPopup->SetCommandTarget(nullptr, kCalendarContext);
 }
 
-void COfferDlgBarBase::AddRadio(int id, int port, UINT labelId)
-{
-    auto* radio = new wxRadioButton(this, id, ToWx(LoadAppText(labelId)), wxPoint(m_nextRadioX, 8));
-    m_nextRadioX += radio->GetBestSize().x + 12;
-    radio->Bind(wxEVT_RADIOBUTTON, [this, port](wxCommandEvent&) {
-        SetPort(port);
-        if (m_onPortChanged)
-            m_onPortChanged(port);
-    });
-}
-
 void COfferDlgBarBase::ClickControl(int id)
 {
     if (dynamic_cast<wxRadioButton*>(FindWindow(id)) != nullptr) {

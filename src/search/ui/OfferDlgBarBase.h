@@ -284,8 +284,8 @@ public:
     // How many times the form was applied (ApplySearchData).
     int GetAppliedSearchCount() const { return m_appliedSearches; }
 
-    // ---- what the result grids ask of the bar. Stand-in until the search bars are built: the
-    // bar records the calls.
+    // ---- what the result grids ask of the bar; the bar also counts the calls, for the grids'
+    // tests.
     int GetUspPanelClears() const { return m_uspPanelClears; }
     // The "LC2IFF" lookup's answer goes to the bar, which then applies its pending search.
     void SetLookupNumber(int number) { m_lookupNumber = number; }
@@ -315,9 +315,6 @@ protected:
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // UM_TITLECOMMAND: the page-command dispatcher. -1 without a text, 0 after a failure, else 1.
     virtual LRESULT OnHtmlViewCommand(int context, const wchar_t* text);
-
-    // A stand-in radio that tells the port-changed handler directly (bars without a template).
-    void AddRadio(int id, int port, UINT labelId);
 
     // Makes the bar's controls from its template table and routes their commands.
     void CreateFromTemplate(std::span<const SBarControlDef> table);
@@ -416,7 +413,6 @@ private:
     CString m_destination;
     ODDLGDATA m_record;
     std::function<void(int)> m_onPortChanged;
-    int m_nextRadioX = 8;
     CMessageTarget m_target;
     std::vector<SReceived> m_received;
     CString m_pendingSearch;

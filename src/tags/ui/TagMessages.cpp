@@ -3,6 +3,7 @@
 #include <wx/msgdlg.h>
 
 #include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "platform/wx/WxConversions.h"
 
 namespace {
@@ -25,4 +26,18 @@ int ShowTagMessage(UINT stringId, long style, wxWindow* parent)
     if (Box())
         return Box()(stringId, style, parent);
     return wxMessageBox(ToWx(LoadAppText(stringId)), ToWx(ApplicationNameText()), style, parent);
+}
+
+void AskAboutUnsentTagEdits(wxWindow* parent, const std::function<void()>& send, const std::function<void()>& discard)
+{
+    switch (ShowTagMessage(IDS_TAGPAGE_UNSAVED_ASK, wxYES_NO | wxCANCEL | wxICON_QUESTION, parent)) {
+    case wxYES:
+        send();
+        break;
+    case wxNO:
+        discard();
+        break;
+    default:
+        break;
+    }
 }

@@ -15,3 +15,6 @@ using TagMessageBox = std::function<int(UINT stringId, long style, wxWindow* par
 // Empty: back to the real message box.
 void SetTagMessageBox(TagMessageBox box);
 int ShowTagMessage(UINT stringId, long style, wxWindow* parent);
+// Closing with unsent tag edits: asks whether to send them (Yes runs `send`, No `discard`,
+// Cancel keeps the window open).
+void AskAboutUnsentTagEdits(wxWindow* parent, const std::function<void()>& send, const std::function<void()>& discard);

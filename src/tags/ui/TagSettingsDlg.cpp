@@ -105,16 +105,8 @@ void CTagSettingsDlg::OnCloseRequest()
         OnCancelButton();
         return;
     }
-    switch (ShowTagMessage(IDS_TAGPAGE_UNSAVED_ASK, wxYES_NO | wxCANCEL | wxICON_QUESTION, this)) {
-    case wxYES:
-        OnOk();
-        break;
-    case wxNO:
-        OnCancelButton();
-        break;
-    default:
-        break;
-    }
+    AskAboutUnsentTagEdits(
+        this, [this] { OnOk(); }, [this] { OnCancelButton(); });
 }
 
 }  // namespace korvell::basetags
