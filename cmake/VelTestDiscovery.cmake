@@ -8,10 +8,11 @@
 
 set(VEL_TEST_DISCOVERY_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
-# vel_discover_tests(<target> [PROPERTIES <name> <value>...]): registers the cases of <target>;
-# the properties go to every case.
+# vel_discover_tests(<target> [LAUNCHER <program>] [PROPERTIES <name> <value>...]): registers the
+# cases of <target>; each case runs under <program> when one is given (it gets the test program
+# and its arguments); the properties go to every case.
 function(vel_discover_tests target)
-  cmake_parse_arguments(ARG "" "" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LAUNCHER" "PROPERTIES" ${ARGN})
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
   set(properties "")
   foreach(word IN LISTS ARG_PROPERTIES)
@@ -27,7 +28,7 @@ if(NOT EXISTS \"\${program}\")
 elseif(NOT EXISTS \"\${cases}\" OR \"\${program}\" IS_NEWER_THAN \"\${cases}\"
        OR \"\${CMAKE_CURRENT_LIST_FILE}\" IS_NEWER_THAN \"\${cases}\" OR \"\${discovery}\" IS_NEWER_THAN \"\${cases}\")
   include(\"\${discovery}\")
-  vel_write_test_cases(\"\${program}\" \"\${cases}\" [==[${CMAKE_CURRENT_BINARY_DIR}]==]${properties})
+  vel_write_test_cases(\"\${program}\" \"\${cases}\" [==[${CMAKE_CURRENT_BINARY_DIR}]==] [==[${ARG_LAUNCHER}]==]${properties})
 endif()
 if(EXISTS \"\${cases}\")
   include(\"\${cases}\")
@@ -36,9 +37,9 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 
-# vel_write_test_cases(<program> <cases file> <working dir> [<property> <value>...]): runs at
-# ctest time; writes the add_test() calls for every test <program> lists into <cases file>.
-function(vel_write_test_cases program cases working_dir)
+# vel_write_test_cases(<program> <cases file> <working dir> <launcher or ""> [<property> <value>...]):
+# runs at ctest time; writes the add_test() calls for every test <program> lists into <cases file>.
+function(vel_write_test_cases program cases working_dir launcher)
   set(listing ${cases}.json)
   file(REMOVE ${listing})
   execute_process(
@@ -58,6 +59,10 @@ function(vel_write_test_cases program cases working_dir)
   endforeach()
 
   file(READ ${listing} json)
+  set(command "[==[${program}]==]")
+  if(launcher)
+    set(command "[==[${launcher}]==] ${command}")
+  endif()
   set(script "")
   string(JSON suite_count LENGTH "${json}" testsuites)
   if(suite_count GREATER 0)
@@ -72,7 +77,7 @@ function(vel_write_test_cases program cases working_dir)
         string(JSON file GET "${suite_json}" testsuite ${test_index} file)
         get_filename_component(file_name "${file}" NAME_WE)
         set(name "${file_name}.${suite}.${test}")
-        string(APPEND script "add_test([==[${name}]==] [==[${program}]==] [==[--gtest_filter=${suite}.${test}]==] "
+        string(APPEND script "add_test([==[${name}]==] ${command} [==[--gtest_filter=${suite}.${test}]==] "
                              "--gtest_also_run_disabled_tests)\n")
         if(suite MATCHES "^DISABLED_" OR test MATCHES "^DISABLED_")
           string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES DISABLED TRUE)\n")

@@ -43,7 +43,12 @@ public:
         "forced search answers (with --control):\n"
         "  POST /__control/search   kind=re|ho|of|ow|lc2iff|reg answer=canceled|error|huge|norecords\n"
         "                           [text=ERROR:...] [count=N]\n"
-        "  DELETE /__control/search[?kind=K]  clears the forced answer of one job, or all of them\n";
+        "  DELETE /__control/search[?kind=K]  clears the forced answer of one job, or all of them\n"
+        "\n"
+        "refused saves (with --control):\n"
+        "  POST /__control/settings answer=TEXT   every operator-set save answers TEXT (e.g. ERROR:0003#...)\n"
+        "  DELETE /__control/settings             saves are answered normally again\n"
+        "  POST /__control/comments refuse_add=TEXT   every comment add answers {\"error\": TEXT}; empty ends it\n";
 
     // Nothing, with `error` set, for arguments it cannot use.
     static std::optional<CTestServerCommandLine> Parse(const std::vector<std::string>& arguments, std::string& error);
