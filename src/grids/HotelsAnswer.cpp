@@ -1,9 +1,12 @@
 #include "grids/HotelsAnswer.h"
 
 #include <algorithm>
-#include <charconv>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
+#include <optional>
+#include <string>
 
 #include "grids/LineRecordReader.h"
 #include "grids/ResultAnswer.h"
@@ -12,7 +15,73 @@
 #include "offers/BoardBit.h"
 #include "offers/RoomBit.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// The first line feed at or after `position`, or `end`. Most lines of the answer are a few
+// characters: eight are compared at a time, where the machine has the instructions for it.
+const wchar_t* LineEnd(const wchar_t* position, const wchar_t* const end)
+{
+#if defined(__SSE2__)
+    if constexpr (sizeof(wchar_t) == 4) {
+        const __m128i feed = _mm_set1_epi32(L'\n');
+        while (end - position >= 8) {
+            const __m128i* const block = reinterpret_cast<const __m128i*>(position);
+            const __m128i low = _mm_cmpeq_epi32(_mm_loadu_si128(block), feed);
+            const __m128i high = _mm_cmpeq_epi32(_mm_loadu_si128(block + 1), feed);
+            // Two bits per character.
+            const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi32(low, high)));
+            if (found != 0)
+                return position + std::countr_zero(found) / 2;
+            position += 8;
+        }
+    }
+#endif
+    while (position != end && *position != L'\n')
+        ++position;
+    return position;
+}
+
+// The lines of the answer in place, as CLineRecordReader reads them: the same lines, and the
+// same cut of a line longer than kMaxAnswerFieldLength, counted.
+class CHotelLines
+{
+public:
+    explicit CHotelLines(std::wstring_view text)
+        : m_pos(text.data())
+        , m_end(text.data() + text.size())
+    { }
+
+    bool HasMoreLines() const { return m_pos < m_end; }
+
+    std::wstring_view NextLine()
+    {
+        const wchar_t* const start = m_pos;
+        if (start >= m_end)
+            return {};
+        const wchar_t* const stop = LineEnd(start, m_end);
+        m_pos = stop == m_end ? m_end : stop + 1;
+        std::size_t length = static_cast<std::size_t>(stop - start);
+        if (length > kMaxFieldLength) [[unlikely]] {
+            length = kMaxFieldLength;
+            ++m_cutFields;
+        }
+        return std::wstring_view(start, length);
+    }
+
+    std::optional<int> ReadCountLine() { return ParseCountLine(NextLine()); }
+    int CutFields() const { return m_cutFields; }
+
+private:
+    static constexpr std::size_t kMaxFieldLength = kMaxAnswerFieldLength;
+
+    const wchar_t* m_pos;
+    const wchar_t* const m_end;
+    int m_cutFields = 0;
+};
 
 std::wstring_view WithoutCarriageReturn(std::wstring_view field)
 {
@@ -26,25 +95,43 @@ void Assign(CAnswerField& target, std::wstring_view field)
     target = WithoutCarriageReturn(field);
 }
 
+// The position of the first `separator` in `text` (its size when there is none). Fields are a
+// few characters long: an inline scan finds their ends faster than a library call.
+std::size_t FindSeparator(std::wstring_view text, wchar_t separator)
+{
+    return static_cast<std::size_t>(std::find(text.begin(), text.end(), separator) - text.begin());
+}
+
 // The ';'-field `index` of a line, as a view.
 std::wstring_view FieldOf(std::wstring_view line, int index)
 {
     for (int i = 0; i < index; ++i) {
-        const std::size_t separator = line.find(L';');
-        if (separator == std::wstring_view::npos)
+        const std::size_t separator = FindSeparator(line, L';');
+        if (separator == line.size())
             return {};
         line.remove_prefix(separator + 1);
     }
-    return line.substr(0, line.find(L';'));
+    return line.substr(0, FindSeparator(line, L';'));
+}
+
+// The position of "&quot;" in `name`, npos when it has none.
+std::size_t FindQuoteEntity(std::wstring_view name)
+{
+    static constexpr std::wstring_view entity = L"&quot;";
+    for (std::size_t at = FindSeparator(name, L'&'); at < name.size();
+         at = at + 1 + FindSeparator(name.substr(at + 1), L'&'))
+        if (name.substr(at, entity.size()) == entity)
+            return at;
+    return std::wstring_view::npos;
 }
 
 // The name with every "&quot;" a double quote: most names have none and stay a view into the
 // answer; the others are decoded in one pass and kept in the answer's arena.
 void AssignName(CAnswerField& target, std::wstring_view field, CTextArena& decodedNames, std::wstring& decoded)
 {
-    static constexpr std::wstring_view entity = L"&quot;";
+    static constexpr std::size_t entityLength = 6;  // "&quot;"
     field = WithoutCarriageReturn(field);
-    std::size_t found = field.find(entity);
+    std::size_t found = FindQuoteEntity(field);
     if (found == std::wstring_view::npos) {
         target = field;
         return;
@@ -53,8 +140,8 @@ void AssignName(CAnswerField& target, std::wstring_view field, CTextArena& decod
     while (found != std::wstring_view::npos) {
         decoded.append(field.substr(0, found));
         decoded += L'"';
-        field.remove_prefix(found + entity.size());
-        found = field.find(entity);
+        field.remove_prefix(found + entityLength);
+        found = FindQuoteEntity(field);
     }
     decoded.append(field);
     target = decodedNames.Keep(decoded);
@@ -66,45 +153,41 @@ void ReadStars(SHotelRecord& record, std::wstring_view line)
     line = WithoutCarriageReturn(line);
     CAnswerField* const fields[] = {&record.ownStars, &record.minStars, &record.maxStars, &record.rating};
     for (CAnswerField* field : fields) {
-        const std::size_t separator = line.find(L';');
+        const std::size_t separator = FindSeparator(line, L';');
         *field = line.substr(0, separator);
-        if (separator == std::wstring_view::npos) {
-            line = {};
-        } else {
-            line.remove_prefix(separator + 1);
-        }
+        line.remove_prefix(separator == line.size() ? separator : separator + 1);
     }
 }
 
 // One record of 17 or 21 lines straight into its place; fields beyond the end stay empty.
 void ReadHotelRecord(
-    CLineRecordReader& reader, bool objectLayout, SHotelRecord& record, CTextArena& decodedNames, std::wstring& decoded)
+    CHotelLines& lines, bool objectLayout, SHotelRecord& record, CTextArena& decodedNames, std::wstring& decoded)
 {
-    AssignName(record.name, reader.NextLine(), decodedNames, decoded);
-    Assign(record.iff, reader.NextLine());
-    reader.NextLine();
-    reader.NextLine();
-    reader.NextLine();
-    Assign(record.place, reader.NextLine());
-    reader.NextLine();
-    Assign(record.regionRef, reader.NextLine());
-    Assign(record.airport, reader.NextLine());
-    Assign(record.wishPercent, reader.NextLine());
-    const std::wstring_view hotelFeatures = reader.NextLine();
-    Assign(record.days, reader.NextLine());
-    Assign(record.price, reader.NextLine());
-    ReadStars(record, reader.NextLine());
-    record.marked = WithoutCarriageReturn(reader.NextLine()) == L"1";
-    Assign(record.operators, reader.NextLine());
-    Assign(record.topOffer, reader.NextLine());
+    AssignName(record.name, lines.NextLine(), decodedNames, decoded);
+    Assign(record.iff, lines.NextLine());
+    lines.NextLine();
+    lines.NextLine();
+    lines.NextLine();
+    Assign(record.place, lines.NextLine());
+    lines.NextLine();
+    Assign(record.regionRef, lines.NextLine());
+    Assign(record.airport, lines.NextLine());
+    Assign(record.wishPercent, lines.NextLine());
+    const std::wstring_view hotelFeatures = lines.NextLine();
+    Assign(record.days, lines.NextLine());
+    Assign(record.price, lines.NextLine());
+    ReadStars(record, lines.NextLine());
+    record.marked = WithoutCarriageReturn(lines.NextLine()) == L"1";
+    Assign(record.operators, lines.NextLine());
+    Assign(record.topOffer, lines.NextLine());
     if (!objectLayout) {
         record.features = FieldInt(hotelFeatures);
         return;
     }
-    reader.NextLine();
-    Assign(record.objectOperator, FieldOf(WithoutCarriageReturn(reader.NextLine()), 0));
-    Assign(record.accommodation, FieldOf(WithoutCarriageReturn(reader.NextLine()), 0));
-    record.features = FieldInt(reader.NextLine());
+    lines.NextLine();
+    Assign(record.objectOperator, FieldOf(WithoutCarriageReturn(lines.NextLine()), 0));
+    Assign(record.accommodation, FieldOf(WithoutCarriageReturn(lines.NextLine()), 0));
+    record.features = FieldInt(lines.NextLine());
 }
 
 // "name:IFF": the name up to the first ':', the IFF the number after it.
@@ -123,15 +206,85 @@ SHotelPlace PlaceOf(std::wstring_view line)
 // A place list longer than this is no list the server means; its places are passed over.
 constexpr int kMaxHotelPlaces = 10000;
 
-// The decimal digits of a number, as "%d" writes them, without a format.
-void AppendNumber(std::wstring& text, int number)
+// ---- cell texts
+
+// A cell text is put together in a buffer and handed to its target in one assignment, which
+// reuses the target's room: the pieces cost no call of their own. The buffer is on the stack
+// for the texts of a hotel (fields are cut at kMaxAnswerFieldLength); a longer text of a
+// caller's own record is put together in the target itself.
+class CTextBuilder
 {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    wchar_t wide[16];
-    const std::size_t length = static_cast<std::size_t>(end - digits);
-    std::copy(digits, end, wide);
-    text.append(wide, length);
+public:
+    explicit CTextBuilder(wchar_t* out)
+        : m_out(out)
+        , m_start(out)
+    { }
+    CTextBuilder& Add(std::wstring_view piece)
+    {
+        // Most pieces are a few characters: copied in place, not by a library call.
+        if (piece.size() <= 8) {
+            for (const wchar_t ch : piece)
+                *m_out++ = ch;
+        } else {
+            std::memcpy(m_out, piece.data(), piece.size() * sizeof(wchar_t));
+            m_out += piece.size();
+        }
+        return *this;
+    }
+    // A literal, its length known where it is written.
+    template <std::size_t N> CTextBuilder& Add(const wchar_t (&literal)[N])
+    {
+        std::memcpy(m_out, literal, (N - 1) * sizeof(wchar_t));
+        m_out += N - 1;
+        return *this;
+    }
+    CTextBuilder& Add(wchar_t ch)
+    {
+        *m_out++ = ch;
+        return *this;
+    }
+    // The decimal digits of a number, as "%d" writes them.
+    CTextBuilder& AddNumber(int number)
+    {
+        unsigned magnitude = number < 0 ? 0u - static_cast<unsigned>(number) : static_cast<unsigned>(number);
+        wchar_t digits[12];
+        wchar_t* first = digits + sizeof digits / sizeof digits[0];
+        do {
+            *--first = static_cast<wchar_t>(L'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (number < 0)
+            *--first = L'-';
+        return Add(
+            std::wstring_view(first, static_cast<std::size_t>(digits + sizeof digits / sizeof digits[0] - first)));
+    }
+    std::size_t Length() const { return static_cast<std::size_t>(m_out - m_start); }
+    // Back to `length` characters.
+    void Truncate(std::size_t length) { m_out = m_start + length; }
+
+private:
+    wchar_t* m_out;
+    wchar_t* const m_start;
+};
+
+constexpr std::size_t kStackTextRoom = 1200;
+constexpr std::size_t kNumberRoom = 11;  // "-2147483648"
+
+// Writes into `target` the text that `build` puts into a CTextBuilder; `most` is the most
+// characters it writes.
+template <typename Build> void BuildText(std::wstring& target, std::size_t most, Build&& build)
+{
+    if (most <= kStackTextRoom) [[likely]] {
+        wchar_t room[kStackTextRoom];
+        CTextBuilder builder(room);
+        build(builder);
+        target.assign(room, builder.Length());
+        return;
+    }
+    target.resize(most);
+    CTextBuilder builder(target.data());
+    build(builder);
+    target.resize(builder.Length());
 }
 
 }  // namespace
@@ -148,8 +301,8 @@ SHotelsAnswer ParseHotelsAnswer(std::shared_ptr<const CString> answer, bool obje
     result.form = ClassifyAnswerText(*result.text);
     if (result.form != EResultAnswer::Rows)
         return result;
-    CLineRecordReader reader(*result.text);
-    const std::optional<int> places = reader.ReadCountLine();
+    CHotelLines lines(result.text->Std());
+    const std::optional<int> places = lines.ReadCountLine();
     if (!places) {
         result.form = EResultAnswer::Unreadable;
         return result;
@@ -158,30 +311,30 @@ SHotelsAnswer ParseHotelsAnswer(std::shared_ptr<const CString> answer, bool obje
     if (readPlaces)
         result.places.reserve(static_cast<std::size_t>(placeLimit));
     for (int i = 0; i < *places; ++i) {
-        if (!reader.HasMoreLines()) {
+        if (!lines.HasMoreLines()) {
             result.form = EResultAnswer::Unreadable;
             return result;
         }
-        const std::wstring_view line = reader.NextLine();
+        const std::wstring_view line = lines.NextLine();
         if (readPlaces && i < placeLimit)
             result.places.push_back(PlaceOf(line));
     }
-    if (!reader.HasMoreLines()) {
+    if (!lines.HasMoreLines()) {
         result.form = EResultAnswer::Unreadable;
         return result;
     }
     result.complete = true;
-    const std::optional<int> count = reader.ReadCountLine();
+    const std::optional<int> count = lines.ReadCountLine();
     result.announced = count.value_or(0);
     const int limit = RowsToShow(result.announced, result.announced, pageSize);
     if (limit > 0) {
         result.records.reserve(static_cast<std::size_t>(limit));
         std::wstring decoded;
-        while (static_cast<int>(result.records.size()) < limit && reader.HasMoreLines())
-            ReadHotelRecord(reader, objectLayout, result.records.emplace_back(), result.decodedNames, decoded);
+        while (static_cast<int>(result.records.size()) < limit && lines.HasMoreLines())
+            ReadHotelRecord(lines, objectLayout, result.records.emplace_back(), result.decodedNames, decoded);
     }
     result.form = ClassifyReadAnswer(count, true, result.records.size());
-    result.cutFields = reader.CutFields();
+    result.cutFields = lines.CutFields();
     return result;
 }
 
@@ -241,43 +394,47 @@ void CountOperators(
     // One text for every code: codes are short, so it never allocates.
     CString code;
     const auto askOwn = [&](std::wstring_view field) {
-        code.SetString(field.data(), static_cast<int>(field.size()));
+        // Written over the room of the code before (the codes are views into the answer, never
+        // into this text).
+        wchar_t* const room = code.GetBufferSetLength(static_cast<int>(field.size()));
+        if (!field.empty())
+            std::memcpy(room, field.data(), field.size() * sizeof(wchar_t));
         return isOwnOperator(code);
     };
     int own = 0;
     int other = 0;
-    std::size_t ownLength = 0;
-    std::size_t otherLength = 0;
-    std::wstring& tooltip = counts.tooltip;
-    tooltip.clear();
-    tooltip.reserve(codes.size() + 8);
-    ForEachCode(codes, [&](std::wstring_view field, std::size_t index) {
-        const bool isOwn = askOwn(field);
-        if (isOwn) {
-            if (index < kKeptAnswers)
-                ownBits |= std::uint64_t{1} << index;
-            tooltip.append(field).append(1, L' ');
+    // Every code with a blank after it is the list and one character more; the marks add at
+    // most "- ", " / " and "-".
+    BuildText(counts.tooltip, codes.size() + 7, [&](CTextBuilder& tooltip) {
+        std::size_t ownLength = 0;
+        std::size_t otherLength = 0;
+        ForEachCode(codes, [&](std::wstring_view field, std::size_t index) {
+            const bool isOwn = askOwn(field);
+            if (isOwn) {
+                if (index < kKeptAnswers)
+                    ownBits |= std::uint64_t{1} << index;
+                tooltip.Add(field).Add(L' ');
+            }
+            ++(isOwn ? own : other);
+            (isOwn ? ownLength : otherLength) += field.size() + 1;
+        });
+        // A side without codes (or with only one empty code) shows "-".
+        if (ownLength <= 1) {
+            tooltip.Truncate(0);
+            tooltip.Add(L"- ");
         }
-        ++(isOwn ? own : other);
-        (isOwn ? ownLength : otherLength) += field.size() + 1;
+        tooltip.Add(L" / ");
+        if (otherLength <= 1) {
+            tooltip.Add(L'-');
+            return;
+        }
+        ForEachCode(codes, [&](std::wstring_view field, std::size_t index) {
+            if (!(index < kKeptAnswers ? ((ownBits >> index) & 1) != 0 : askOwn(field)))
+                tooltip.Add(field).Add(L' ');
+        });
     });
-
-    counts.text.clear();
-    AppendNumber(counts.text, own);
-    counts.text += L" / ";
-    AppendNumber(counts.text, other);
-    // A side without codes (or with only one empty code) shows "-".
-    if (ownLength <= 1)
-        tooltip.assign(L"- ");
-    tooltip += L" / ";
-    if (otherLength <= 1) {
-        tooltip += L"-";
-        return;
-    }
-    ForEachCode(codes, [&](std::wstring_view field, std::size_t index) {
-        if (!(index < kKeptAnswers ? ((ownBits >> index) & 1) != 0 : askOwn(field)))
-            tooltip.append(field).append(1, L' ');
-    });
+    BuildText(counts.text, 2 * kNumberRoom + 3,
+        [&](CTextBuilder& text) { text.AddNumber(own).Add(L" / ").AddNumber(other); });
 }
 
 SStarCells StarCells(const SHotelRecord& record)
@@ -292,13 +449,18 @@ void StarCells(const SHotelRecord& record, SStarCells& cells)
     const std::wstring_view own = record.ownStars.Std();
     const std::wstring_view min = record.minStars.Std();
     const std::wstring_view max = record.maxStars.Std();
-    cells.shown.assign(min == max ? min : own);
-    cells.sortKey.clear();
-    for (const wchar_t ch : cells.shown)
-        if (ch != L'.')
-            cells.sortKey += ch;
-    cells.tooltip.assign(L"Velmo: ").append(own).append(L" Min: ").append(min).append(L" Max: ").append(max);
-    cells.minMaxOwn.assign(min).append(1, L';').append(max).append(1, L';').append(own);
+    const std::wstring_view shown = min == max ? min : own;
+    cells.shown.assign(shown);
+    BuildText(cells.sortKey, shown.size(), [&](CTextBuilder& key) {
+        for (const wchar_t ch : shown)
+            if (ch != L'.')
+                key.Add(ch);
+    });
+    BuildText(cells.tooltip, own.size() + min.size() + max.size() + 19, [&](CTextBuilder& tooltip) {
+        tooltip.Add(L"Velmo: ").Add(own).Add(L" Min: ").Add(min).Add(L" Max: ").Add(max);
+    });
+    BuildText(cells.minMaxOwn, own.size() + min.size() + max.size() + 2,
+        [&](CTextBuilder& text) { text.Add(min).Add(L';').Add(max).Add(L';').Add(own); });
 }
 
 SRatingCells RatingCells(std::wstring_view rating, int number)
@@ -318,15 +480,14 @@ void RatingCells(std::wstring_view rating, int number, SRatingCells& cells)
         start = separator == end ? end : separator + 1;
     }
     const std::wstring_view value(start, static_cast<std::size_t>(std::find(start, end, L'_') - start));
-    cells.details.clear();
     if (rating.empty() || value.empty()) {
+        cells.details.clear();
         cells.value.assign(L"100");
         return;
     }
     cells.value.assign(value);
-    AppendNumber(cells.details, number);
-    cells.details += L'_';
-    cells.details += rating;
+    BuildText(cells.details, kNumberRoom + 1 + rating.size(),
+        [&](CTextBuilder& details) { details.AddNumber(number).Add(L'_').Add(rating); });
 }
 
 CString TopOfferOperator(const SHotelRecord& record)

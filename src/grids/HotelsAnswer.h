@@ -30,6 +30,10 @@ struct SHotelPlace
 // read while that answer lives.
 struct SHotelRecord
 {
+    // Each member from its initializer below; a page reads its records straight into new ones,
+    // which are not cleared as a whole first.
+    SHotelRecord() noexcept { }
+
     CAnswerField name;            // L0, "&quot;" already a double quote
     CAnswerField iff;             // L1
     CAnswerField place;           // L5

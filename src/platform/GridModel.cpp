@@ -1,6 +1,7 @@
 #include "platform/GridModel.h"
 
 #include <cmath>
+#include <cstring>
 #include <cwctype>
 #include <numeric>
 #include <optional>
@@ -264,11 +265,23 @@ void CGridModel::SetValue(int row, int col, const CString& value)
 
 void CGridModel::SetValue(int row, int col, std::wstring_view value)
 {
-    if (SGridCell* cell = MutableCell(row, col)) {
-        const std::size_t kept = std::min(value.size(), static_cast<std::size_t>(GRID_MAX_CELL_TEXT));
-        cell->value.SetString(value.data(), static_cast<int>(kept));
-        Report(row, col, row, col);
+    if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size() || col < 0 || col > m_colCount)
+        return;
+    CString& text = m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)].value;
+    const std::size_t kept = std::min(value.size(), static_cast<std::size_t>(GRID_MAX_CELL_TEXT));
+    // A fill writes every cell of a page again, mostly with a text of the length the cell had:
+    // the characters go straight into the cell's room. A text that is part of the cell's own
+    // would be overwritten while it is copied, so it takes the general way.
+    const std::wstring& own = text.Std();
+    const std::less<const wchar_t*> before;
+    if (before(value.data(), own.data()) || before(own.data() + own.size(), value.data())) [[likely]] {
+        wchar_t* const room = text.GetBufferSetLength(static_cast<int>(kept));
+        if (kept != 0)
+            std::memcpy(room, value.data(), kept * sizeof(wchar_t));
+    } else {
+        text.SetString(value.data(), static_cast<int>(kept));
     }
+    Report(row, col, row, col);
 }
 
 void CGridModel::SetValue(int row, int col, const wchar_t* value)

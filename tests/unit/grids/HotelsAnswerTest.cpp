@@ -262,3 +262,126 @@ TEST(HotelsAnswer, TopOfferTextStartsWithItsOperator)
 }
 
 }  // namespace
+
+// The records' fields against the lines a CLineRecordReader finds in the same text: lines of
+// every length around the blocks the reader compares at once, tabs, a 0 and a carriage return
+// within a line, a line beyond kMaxAnswerFieldLength (cut and counted), and a text that ends
+// without a line feed a few characters into a record.
+TEST(HotelsAnswer, RecordLinesAreTheLinesOfTheText)
+{
+    const auto line = [](int record, int index) {
+        const int length = (record * 7 + index * 5) % 23;
+        std::wstring text;
+        for (int i = 0; i < length; ++i)
+            text += static_cast<wchar_t>(L'a' + (record + index + i) % 26);
+        if ((index == 2 || index == 5) && record % 3 == 0)
+            text += L"\tx";
+        if ((index == 3 || index == 8) && record % 4 == 1)
+            text.insert(text.begin(), L'\0');
+        if ((index == 4 || index == 9) && record % 5 == 2)
+            text += L"\r";
+        if (index == 7 && record == 3)
+            text.assign(kMaxAnswerFieldLength + 9, L'r');
+        return text;
+    };
+    for (const bool objectLayout : {false, true}) {
+        const int lines = objectLayout ? OBJECT_RECORD_LINES : HOTEL_RECORD_LINES;
+        for (const std::wstring& tail : {std::wstring(L"Tail\n7"), std::wstring(L"T"), std::wstring()}) {
+            SCOPED_TRACE(testing::Message() << (objectLayout ? "objects" : "hotels") << " tail " << tail.size());
+            std::wstring text = Places() + L"9\n";
+            for (int record = 0; record < 8; ++record)
+                for (int index = 0; index < lines; ++index)
+                    text += line(record, index) + L"\n";
+            text += tail;
+            const CString answerText(text);
+            const SHotelsAnswer answer = ParseHotelsAnswer(answerText, objectLayout, true, 200);
+
+            CLineRecordReader reader(answerText);
+            ASSERT_TRUE(reader.SkipLines(4));
+            std::vector<std::vector<std::wstring_view>> expected;
+            std::vector<std::wstring_view> fields;
+            while (reader.NextRecord(lines, fields))
+                expected.push_back(fields);
+            ASSERT_EQ(answer.records.size(), expected.size());
+            EXPECT_EQ(answer.cutFields, reader.CutFields());
+            EXPECT_EQ(answer.cutFields, 1);
+            const auto plain = [](std::wstring_view field) {
+                return field.empty() || field.back() != L'\r' ? field : field.substr(0, field.size() - 1);
+            };
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                SCOPED_TRACE(testing::Message() << "record " << i);
+                const SHotelRecord& r = answer.records[i];
+                const std::vector<std::wstring_view>& f = expected[i];
+                EXPECT_EQ(r.name.Std(), plain(f[0]));
+                EXPECT_EQ(r.iff.Std(), plain(f[1]));
+                EXPECT_EQ(r.place.Std(), plain(f[5]));
+                EXPECT_EQ(r.regionRef.Std(), plain(f[7]));
+                EXPECT_EQ(r.airport.Std(), plain(f[8]));
+                EXPECT_EQ(r.wishPercent.Std(), plain(f[9]));
+                EXPECT_EQ(r.days.Std(), plain(f[11]));
+                EXPECT_EQ(r.price.Std(), plain(f[12]));
+                EXPECT_EQ(r.ownStars.Std(), plain(f[13]).substr(0, plain(f[13]).find(L';')));
+                EXPECT_EQ(r.operators.Std(), plain(f[15]));
+                EXPECT_EQ(r.topOffer.Std(), plain(f[16]));
+                if (objectLayout) {
+                    EXPECT_EQ(r.objectOperator.Std(), plain(f[18]).substr(0, plain(f[18]).find(L';')));
+                    EXPECT_EQ(r.accommodation.Std(), plain(f[19]).substr(0, plain(f[19]).find(L';')));
+                }
+            }
+            EXPECT_EQ(answer.records[3].regionRef.GetLength(), kMaxAnswerFieldLength);
+        }
+    }
+}
+
+// Long lists and fields are put together outside the buffer that serves a hotel's texts; the
+// cells must read the same as for short ones. Numbers as "%d" prints them, negative ones too.
+TEST(HotelsAnswer, CellsOfLongFieldsAndAnyNumber)
+{
+    const auto isOwn = [](const CString& code) { return code.GetLength() % 3 == 0; };
+    for (const int codes : {1, 5, 63, 64, 65, 300, 900}) {
+        SCOPED_TRACE(codes);
+        std::wstring list;
+        std::wstring own;
+        std::wstring other;
+        int owned = 0;
+        for (int i = 0; i < codes; ++i) {
+            const std::wstring code(static_cast<std::size_t>(1 + i % 4), static_cast<wchar_t>(L'A' + i % 26));
+            list += (i == 0 ? L"" : L";") + code;
+            const bool isOwnCode = code.size() % 3 == 0;
+            (isOwnCode ? own : other) += code + L" ";
+            owned += isOwnCode ? 1 : 0;
+        }
+        const std::wstring tooltip = (own.empty() ? L"- " : own) + L" / " + (other.empty() ? L"-" : other);
+        SOperatorCounts counts;
+        counts.tooltip = L"left over from the row before";
+        CountOperators(list, isOwn, counts);
+        EXPECT_EQ(counts.text, std::to_wstring(owned) + L" / " + std::to_wstring(codes - owned));
+        EXPECT_EQ(counts.tooltip, tooltip);
+        EXPECT_EQ(CountOperators(list, isOwn).tooltip, tooltip);
+    }
+
+    const std::wstring longStars(kMaxAnswerFieldLength, L'4');
+    SHotelRecord record;
+    record.ownStars = std::wstring_view(longStars);
+    record.minStars = L"3.5";
+    record.maxStars = std::wstring_view(longStars);
+    SStarCells stars;
+    StarCells(record, stars);
+    EXPECT_EQ(stars.shown, longStars);
+    EXPECT_EQ(stars.sortKey, longStars);
+    EXPECT_EQ(stars.tooltip, L"Velmo: " + longStars + L" Min: 3.5 Max: " + longStars);
+    EXPECT_EQ(stars.minMaxOwn, L"3.5;" + longStars + L";" + longStars);
+
+    struct Case
+    {
+        int number;
+        const wchar_t* details;
+    };
+    for (const Case& c : {Case{-1, L"-1_1_2_3"}, Case{0, L"0_1_2_3"}, Case{2147483647, L"2147483647_1_2_3"},
+             Case{-2147483647 - 1, L"-2147483648_1_2_3"}}) {
+        EXPECT_EQ(RatingCells(L"1_2_3", c.number).details, c.details);
+    }
+    const std::wstring longRating = L"1_2_3_" + std::wstring(3 * kMaxAnswerFieldLength, L'9');
+    EXPECT_EQ(RatingCells(longRating, 12).details, L"12_" + longRating);
+    EXPECT_EQ(RatingCells(longRating, 12).value, L"3");
+}

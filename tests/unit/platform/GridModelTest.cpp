@@ -281,6 +281,22 @@ TEST(GridModelCells, EveryFormOfAValueReplacesTheFormerTextAndIsCut)
     model.SetValue(1, 1, L"former");
     model.SetValue(1, 1, static_cast<const wchar_t*>(nullptr));
     EXPECT_TRUE(model.GetValue(1, 1).IsEmpty());
+
+    // A value that is a piece of the cell's own text, or of another cell's.
+    struct Piece
+    {
+        std::size_t offset;
+        std::size_t length;
+    };
+    for (const Piece p : {Piece{0, 6}, Piece{0, 3}, Piece{2, 3}, Piece{4, 2}, Piece{6, 0}, Piece{1, 5}}) {
+        SCOPED_TRACE(testing::Message() << p.offset << "+" << p.length);
+        model.SetValue(1, 1, L"former");
+        model.SetValue(1, 0, L"former");
+        model.SetValue(1, 1, std::wstring_view(model.GetValue(1, 1).Std()).substr(p.offset, p.length));
+        EXPECT_EQ(model.GetValue(1, 1).Std(), std::wstring(L"former").substr(p.offset, p.length));
+        model.SetValue(1, 0, std::wstring_view(model.GetValue(1, 1).Std()));
+        EXPECT_EQ(model.GetValue(1, 0).Std(), model.GetValue(1, 1).Std());
+    }
 }
 
 // ---- hidden rows and columns
