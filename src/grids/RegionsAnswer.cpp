@@ -1,7 +1,10 @@
 #include "grids/RegionsAnswer.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
+#include "grids/AnswerLineScanner.h"
 #include "grids/LineRecordReader.h"
 #include "grids/ResultAnswer.h"
 
@@ -14,40 +17,43 @@ std::wstring_view WithoutCarriageReturn(std::wstring_view field)
     return field;
 }
 
-// FieldText without a temporary: the text goes straight into the record's own string.
-void Assign(CString& target, std::wstring_view field)
+void Assign(CAnswerField& target, std::wstring_view field)
 {
-    field = WithoutCarriageReturn(field);
-    target.SetString(field.data(), static_cast<int>(field.size()));
+    target = WithoutCarriageReturn(field);
 }
 
 // Reads one record of REGION_RECORD_LINES lines straight into its place (the unused lines are
 // passed); fields beyond the end of the text stay empty.
-void ReadRegionRecord(CLineRecordReader& reader, SRegionRecord& record)
+void ReadRegionRecord(CAnswerLineScanner& reader, SRegionRecord& record)
 {
-    Assign(record.countryRef, reader.NextLine());
-    Assign(record.regionId, reader.NextLine());
-    Assign(record.topRegion, reader.NextLine());
-    Assign(record.destination, reader.NextLine());
-    reader.NextLine();
-    reader.NextLine();
-    Assign(record.hotelCount, reader.NextLine());
-    Assign(record.wishPercent, reader.NextLine());
-    reader.NextLine();
-    Assign(record.price, reader.NextLine());
-    Assign(record.airport, reader.NextLine());
-    record.marked = WithoutCarriageReturn(reader.NextLine()) == L"1";
+    std::array<std::wstring_view, REGION_RECORD_LINES> lines;
+    reader.NextLines(lines.data(), lines.size());
+    Assign(record.countryRef, lines[0]);
+    Assign(record.regionId, lines[1]);
+    Assign(record.topRegion, lines[2]);
+    Assign(record.destination, lines[3]);
+    Assign(record.hotelCount, lines[6]);
+    Assign(record.wishPercent, lines[7]);
+    Assign(record.price, lines[9]);
+    Assign(record.airport, lines[10]);
+    record.marked = WithoutCarriageReturn(lines[11]) == L"1";
 }
 
 }  // namespace
 
 SRegionsAnswer ParseRegionsAnswer(const CString& answer, bool withAttributeRegionList, int pageSize)
 {
+    return ParseRegionsAnswer(std::make_shared<const CString>(answer), withAttributeRegionList, pageSize);
+}
+
+SRegionsAnswer ParseRegionsAnswer(std::shared_ptr<const CString> answer, bool withAttributeRegionList, int pageSize)
+{
     SRegionsAnswer result;
-    result.form = ClassifyAnswerText(answer);
+    result.text = answer ? std::move(answer) : std::make_shared<const CString>();
+    result.form = ClassifyAnswerText(*result.text);
     if (result.form != EResultAnswer::Rows)
         return result;
-    CLineRecordReader reader(answer);
+    CAnswerLineScanner reader(*result.text);
     const std::optional<int> count = reader.ReadCountLine();
     result.announced = count.value_or(0);
     const int limit = RowsToShow(result.announced, result.announced, pageSize);
