@@ -6,6 +6,7 @@
 
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
+#include "grids/AnswerLineScanner.h"
 #include "grids/LineRecordReader.h"
 #include "grids/ResultAnswer.h"
 
@@ -46,7 +47,7 @@ bool NumberLess(const CString& left, const CString& right)
 
 // One list of the block: the count line, then up to that many entries (fewer when the text
 // ends). False when the count line is missing.
-template <class Entry> bool ReadHeaderList(CLineRecordReader& reader, Entry onEntry)
+template <class Entry> bool ReadHeaderList(CAnswerLineScanner& reader, Entry onEntry)
 {
     if (!reader.HasMoreLines())
         return false;
@@ -56,7 +57,7 @@ template <class Entry> bool ReadHeaderList(CLineRecordReader& reader, Entry onEn
     return true;
 }
 
-std::optional<SOffersHeaderBlock> ReadHeaderBlock(CLineRecordReader& reader, const SOffersHeaderRules& rules)
+std::optional<SOffersHeaderBlock> ReadHeaderBlock(CAnswerLineScanner& reader, const SOffersHeaderRules& rules)
 {
     if (!reader.SkipLines(kHeaderSkipLines))
         return std::nullopt;
@@ -116,21 +117,16 @@ void AppendItem(CString& text, const CString& item)
 
 }  // namespace
 
-CString OfferField(const SOfferLines& lines, int line)
-{
-    return FieldText(lines[static_cast<std::size_t>(line)]);
-}
-
 SOffersAnswer ParseOffersAnswer(const CString& answer, const SOffersHeaderRules* headerRules, int pageSize)
 {
     SOffersAnswer result;
     result.form = ClassifyAnswerText(answer);
     if (result.form != EResultAnswer::Rows)
         return result;
-    CLineRecordReader reader(answer);
+    CAnswerLineScanner reader(answer);
     if (headerRules != nullptr) {
         // No offers come without the header block: "0" or "-1" alone.
-        CLineRecordReader first(answer);
+        CAnswerLineScanner first(answer);
         if (const std::optional<int> count = first.ReadCountLine(); count && *count <= 0) {
             result.form = EResultAnswer::NoResult;
             return result;
@@ -147,10 +143,10 @@ SOffersAnswer ParseOffersAnswer(const CString& answer, const SOffersHeaderRules*
     result.announced = count.value_or(0);
     const int limit = RowsToShow(result.announced, result.announced, pageSize);
     result.records.reserve(static_cast<std::size_t>(limit));
+    SOfferLines lines;
     while (static_cast<int>(result.records.size()) < limit && reader.HasMoreLines()) {
-        SOfferLines& lines = result.records.emplace_back();
-        for (std::wstring_view& line : lines)
-            line = reader.NextLine();
+        reader.NextLines(lines.data(), lines.size());
+        result.records.push_back(lines);
     }
     result.form = ClassifyReadAnswer(count, true, result.records.size());
     result.cutFields = reader.CutFields();

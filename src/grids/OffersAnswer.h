@@ -43,8 +43,15 @@ constexpr int DestinationAirport = 20;
 
 using SOfferLines = std::array<std::wstring_view, OFFER_RECORD_LINES>;
 
-// A line of a record as text (a carriage return at its end dropped).
-CString OfferField(const SOfferLines& lines, int line);
+// A line of a record as text (a carriage return at its end dropped). Inline: the grid asks for
+// every line of every record.
+inline CString OfferField(const SOfferLines& lines, int line)
+{
+    std::wstring_view field = lines[static_cast<std::size_t>(line)];
+    if (!field.empty() && field.back() == L'\r')
+        field.remove_suffix(1);
+    return CString(field);
+}
 
 // How the values of the header block become choices: the room code of room bits, the short
 // meal-plan code of a meal-plan bit, and whether the tour-operator model knows a code.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <ctime>
 #include <cwchar>
@@ -14,6 +15,7 @@
 
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
+#include "grids/AnswerLineScanner.h"
 #include "grids/LineRecordReader.h"
 #include "grids/ResultAnswer.h"
 #include "grids/SelectedOffer.h"
@@ -30,35 +32,70 @@ std::wstring_view WithoutCarriageReturn(std::wstring_view field)
     return field;
 }
 
+// The first `ch` of `text` at or after `from`, or npos. The fields are a few characters long: a
+// plain loop, not a library search per field.
+std::size_t FindChar(std::wstring_view text, wchar_t ch, std::size_t from = 0)
+{
+    for (std::size_t pos = from; pos < text.size(); ++pos) {
+        if (text[pos] == ch)
+            return pos;
+    }
+    return std::wstring_view::npos;
+}
+
+bool SameText(std::wstring_view left, std::wstring_view right)
+{
+    if (left.size() != right.size())
+        return false;
+    for (std::size_t pos = 0; pos < left.size(); ++pos) {
+        if (left[pos] != right[pos])
+            return false;
+    }
+    return true;
+}
+
 // Part `index` (from 0) of `text` split at `separator`; empty when there are fewer parts.
 std::wstring_view PartOf(std::wstring_view text, wchar_t separator, int index)
 {
     for (int part = 0; part < index; ++part) {
-        const std::size_t next = text.find(separator);
+        const std::size_t next = FindChar(text, separator);
         if (next == std::wstring_view::npos)
             return {};
         text.remove_prefix(next + 1);
     }
-    return text.substr(0, text.find(separator));
+    return text.substr(0, FindChar(text, separator));
 }
 
-void AppendNumber(std::wstring& text, long long value)
+bool IsDigit(wchar_t ch)
 {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    text.append(digits, end);
+    return ch >= L'0' && ch <= L'9';
+}
+
+// FieldInt; a field that begins with a digit (no blanks, no sign) is read here without asking
+// the C library about blanks.
+int LeadingInt(std::wstring_view field)
+{
+    if (field.empty() || !IsDigit(field.front()))
+        return FieldInt(field);
+    constexpr long long kSaturated = static_cast<long long>(INT_MAX) + 1;
+    long long value = 0;
+    for (std::size_t pos = 0; pos < field.size() && IsDigit(field[pos]); ++pos)
+        value = std::min(value * 10 + (field[pos] - L'0'), kSaturated);
+    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
 // The leading number of a field as wcstoll reads it (blanks, a sign, digits).
 std::int64_t FieldInt64(std::wstring_view field)
 {
     std::size_t pos = 0;
-    while (pos < field.size() && std::iswspace(static_cast<wint_t>(field[pos])))
-        ++pos;
     bool negative = false;
-    if (pos < field.size() && (field[pos] == L'+' || field[pos] == L'-')) {
-        negative = field[pos] == L'-';
-        ++pos;
+    if (field.empty() || !IsDigit(field.front())) {
+        while (pos < field.size() && std::iswspace(static_cast<wint_t>(field[pos])))
+            ++pos;
+        if (pos < field.size() && (field[pos] == L'+' || field[pos] == L'-')) {
+            negative = field[pos] == L'-';
+            ++pos;
+        }
     }
     std::int64_t value = 0;
     for (; pos < field.size() && field[pos] >= L'0' && field[pos] <= L'9'; ++pos) {
@@ -100,7 +137,7 @@ public:
         if (!m_rules.airportName || code.empty())
             return {};
         for (const auto& [known, name] : m_airports) {
-            if (known == code)
+            if (SameText(known, code))
                 return name;
         }
         if (m_airports.size() >= kMaxKeptAirports)
@@ -119,8 +156,11 @@ public:
             std::tm local{};
             m_dayStart = 1;
             m_dayEnd = 0;
-            if (localtime_r(&time, &local) == nullptr)
+            if (localtime_r(&time, &local) == nullptr) {
+                row.cells[Weekday] = {};
+                row.cells[Date] = {};
                 return;
+            }
             const int sinceMidnight = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
             m_dayStart = departure - sinceMidnight + 3600;
             m_dayEnd = departure - sinceMidnight + 23 * 3600;
@@ -171,17 +211,44 @@ private:
 // Line 15 gives the flight number and the times; without it the number comes from line 16.
 void FillFlightCells(SOneWayRow& row, std::wstring_view times, std::wstring_view codes, CTextArena& arena)
 {
+    constexpr std::size_t npos = std::wstring_view::npos;
     times = WithoutCarriageReturn(times);
     if (!times.empty()) {
-        const std::wstring_view number = PartOf(times, L'|', 1);
+        // One pass finds the first two '|' and the first four blanks before the first '|'.
+        std::size_t firstBar = npos;
+        std::size_t secondBar = npos;
+        std::array<std::size_t, 4> blanks{};
+        std::size_t blankCount = 0;
+        for (std::size_t pos = 0; pos < times.size(); ++pos) {
+            const wchar_t ch = times[pos];
+            if (ch == L'|') {
+                if (firstBar != npos) {
+                    secondBar = pos;
+                    break;
+                }
+                firstBar = pos;
+            } else if (ch == L' ' && firstBar == npos && blankCount < blanks.size()) {
+                blanks[blankCount++] = pos;
+            }
+        }
+        // The number is the text between the first '|' and the next one (or the end).
+        const std::wstring_view number = firstBar == npos
+            ? std::wstring_view()
+            : times.substr(firstBar + 1, (secondBar == npos ? times.size() : secondBar) - firstBar - 1);
         row.cells[FlightNo] = number;
-        // The schedule is the line without "|<number>". With one '|' that is the text before it;
-        // anything else takes the general replacement.
-        const std::size_t bar = times.find(L'|');
-        if (bar == std::wstring_view::npos || times.find(L'|', bar + 1) == std::wstring_view::npos) {
-            const std::wstring_view schedule = times.substr(0, bar);
-            row.cells[Departs] = PartOf(schedule, L' ', 1);
-            row.cells[Arrives] = PartOf(schedule, L' ', 3);
+        // The schedule is the line without "|<number>". With one '|' that is the text before it,
+        // whose parts 1 and 3 between blanks are the times; anything else takes the general
+        // replacement.
+        if (secondBar == npos) {
+            const std::size_t scheduleEnd = firstBar == npos ? times.size() : firstBar;
+            const auto part = [&](std::size_t first) {
+                if (blankCount <= first)
+                    return std::wstring_view();
+                const std::size_t end = blankCount > first + 1 ? blanks[first + 1] : scheduleEnd;
+                return times.substr(blanks[first] + 1, end - blanks[first] - 1);
+            };
+            row.cells[Departs] = part(0);
+            row.cells[Arrives] = part(2);
         } else {
             CString replaced(times);
             replaced.Replace(L"|" + CString(number), L"");
@@ -190,13 +257,31 @@ void FillFlightCells(SOneWayRow& row, std::wstring_view times, std::wstring_view
             row.cells[Arrives] = PartOf(schedule, L' ', 3);
         }
     } else {
-        row.cells[Departs] = L"-";
-        row.cells[Arrives] = L"-";
+        row.cells[FlightNo] = {};
+        row.cells[Departs] = std::wstring_view(L"-", 1);
+        row.cells[Arrives] = std::wstring_view(L"-", 1);
     }
     if (row.cells[FlightNo].IsEmpty()) {
         const std::wstring_view fromCodes = PartOf(WithoutCarriageReturn(codes), L';', 0);
-        row.cells[FlightNo] = fromCodes.empty() ? std::wstring_view(L"-") : fromCodes;
+        row.cells[FlightNo] = fromCodes.empty() ? std::wstring_view(L"-", 1) : fromCodes;
     }
+}
+
+// The percentage as written by the C library's printing of FieldInt: the line itself when it is
+// that text already (digits without a leading zero), else the number written out and kept.
+std::wstring_view PercentText(std::wstring_view line, CTextArena& arena)
+{
+    const bool canonical = !line.empty() && line.size() <= 9 && (line.front() != L'0' || line.size() == 1) &&
+        std::all_of(line.begin(), line.end(), IsDigit);
+    if (canonical)
+        return line;
+    char digits[16];
+    const char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, LeadingInt(line)).ptr;
+    wchar_t percent[16];
+    std::size_t length = 0;
+    for (const char* digit = digits; digit != digitsEnd; ++digit)
+        percent[length++] = static_cast<wchar_t>(*digit);
+    return arena.Keep(std::wstring_view(percent, length));
 }
 
 struct SDestination
@@ -206,17 +291,19 @@ struct SDestination
     std::wstring_view keptName;  // `name` among the row texts
 };
 
-void ReadRecord(const std::vector<std::wstring_view>& lines, const SOneWayRules& rules, COneWayTexts& texts,
-    SDestination& destination, SOneWayRow& row)
+using SOneWayLines = std::array<std::wstring_view, ONEWAY_RECORD_LINES>;
+
+void ReadRecord(const SOneWayLines& lines, const SOneWayRules& rules, COneWayTexts& texts, SDestination& destination,
+    SOneWayRow& row)
 {
     const auto line = [&](int index) { return WithoutCarriageReturn(lines[static_cast<std::size_t>(index)]); };
     CTextArena& arena = texts.Arena();
     row.cells[Key] = line(OneWayLine::Key);
     FillFlightCells(row, line(OneWayLine::Times), line(OneWayLine::Codes), arena);
 
-    const unsigned flags = static_cast<unsigned>(FieldInt(line(OneWayLine::Flags)));
+    const unsigned flags = static_cast<unsigned>(LeadingInt(line(OneWayLine::Flags)));
     row.bookedOut = (flags & kOneWayBookedOutFlag) != 0;
-    row.cells[BookedOut] = row.bookedOut ? L"X" : L"O";
+    row.cells[BookedOut] = std::wstring_view(row.bookedOut ? L"X" : L"O", 1);
     row.bookedOutTip = texts.BookedOutTip(row.bookedOut);
 
     row.cells[Operator] = line(OneWayLine::TourOperator);
@@ -225,7 +312,7 @@ void ReadRecord(const std::vector<std::wstring_view>& lines, const SOneWayRules&
 
     const std::wstring_view to = line(OneWayLine::DestinationAirport);
     row.cells[To] = to;
-    if (to != destination.code.Std()) {
+    if (!SameText(to, destination.code.Std())) {
         destination.keptName = texts.AirportName(to);
         destination.code = CString(to);
         destination.name = CString(destination.keptName);
@@ -239,9 +326,7 @@ void ReadRecord(const std::vector<std::wstring_view>& lines, const SOneWayRules&
         price = arena.Keep(rules.convertPrice(CString(price)).Std());
     row.cells[Price] = arena.Join(rules.pricePrefix.Std(), price, rules.priceSuffix.Std());
     row.cells[PlainPrice] = price;
-    std::wstring percent;
-    AppendNumber(percent, FieldInt(line(OneWayLine::Percent)));
-    row.cells[Percent] = arena.Keep(percent);
+    row.cells[Percent] = PercentText(line(OneWayLine::Percent), arena);
     row.marked = line(OneWayLine::Marked) == L"1";
 }
 
@@ -263,7 +348,7 @@ SOneWayAnswer ReadOneWayAnswer(std::shared_ptr<const CString> answer, const SOne
     result.form = ClassifyAnswerText(*result.text);
     if (result.form != EResultAnswer::Rows)
         return result;
-    CLineRecordReader reader(*result.text);
+    CAnswerLineScanner reader(*result.text);
     const std::optional<int> count = reader.ReadCountLine();
     result.announced = count.value_or(0);
     // Never more rows than the page the grid asked for, nor than the records the text holds.
@@ -273,9 +358,15 @@ SOneWayAnswer ReadOneWayAnswer(std::shared_ptr<const CString> answer, const SOne
         SDestination destination{
             result.destinationCode, result.destinationName, result.rowTexts.Keep(destinationName.Std())};
         result.records.reserve(static_cast<std::size_t>(limit));
-        std::vector<std::wstring_view> lines;
-        while (static_cast<int>(result.records.size()) < limit && reader.NextRecord(ONEWAY_RECORD_LINES, lines))
-            ReadRecord(lines, rules, texts, destination, result.records.emplace_back());
+        SOneWayLines lines;
+        // Every text of the row is set for each record (none is left from the one before).
+        SOneWayRow row;
+        // A record cut short at the end of the text keeps its lines; the missing ones are empty.
+        while (static_cast<int>(result.records.size()) < limit && reader.HasMoreLines()) {
+            reader.NextLines(lines.data(), lines.size());
+            ReadRecord(lines, rules, texts, destination, row);
+            result.records.push_back(row);
+        }
     }
     result.rowCount = static_cast<int>(result.records.size());
     result.form = ClassifyReadAnswer(count, true, result.records.size());

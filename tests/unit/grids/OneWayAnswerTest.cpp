@@ -137,6 +137,58 @@ TEST_F(OneWayAnswerTest, FlightNumberAndTimesFallBack)
     }
 }
 
+TEST_F(OneWayAnswerTest, TimesLineSplitsAtItsBarsAndBlanks)
+{
+    struct Case
+    {
+        const wchar_t* times;
+        const wchar_t* flightNo;
+        const wchar_t* departs;
+        const wchar_t* arrives;
+    };
+    const Case cases[] = {
+        // A second '|' takes the general replacement of "|<number>" in the whole line.
+        {L"01.06. 06:05 - 09:30|XY9|extra", L"XY9", L"06:05", L"09:30|extra"},
+        {L"01.06. 06:05 - 09:30||", L"ZZ1", L"06:05", L"09:30"},
+        // Blanks after the '|' belong to the number, not to the schedule.
+        {L"01.06. 06:05|XY 9", L"XY 9", L"06:05", L""},
+        {L"06:05|XY9", L"XY9", L"", L""},
+        {L"|XY9", L"XY9", L"", L""},
+        {L"01.06. 06:05 - 09:30|", L"ZZ1", L"06:05", L"09:30"},
+        {L"a b c d e f|N", L"N", L"b", L"d"},
+        {L"x y z", L"ZZ1", L"y", L""},
+        {L"x y z w", L"ZZ1", L"y", L"w"},
+        {L" 06:05  09:30", L"ZZ1", L"06:05", L"09:30"},
+    };
+    for (const Case& c : cases) {
+        const SOneRow rowOne =
+            OneRow(FlightRecord(L"1", {{OneWayLine::Times, c.times}, {OneWayLine::Codes, L"ZZ1;AIR"}}));
+        const SOneWayRow& row = rowOne.row;
+        EXPECT_EQ(c.flightNo, row.cells[FlightNo].Std()) << c.times;
+        EXPECT_EQ(c.departs, row.cells[Departs].Std()) << c.times;
+        EXPECT_EQ(c.arrives, row.cells[Arrives].Std()) << c.times;
+    }
+}
+
+TEST_F(OneWayAnswerTest, PercentIsTheNumberOfItsLine)
+{
+    struct Case
+    {
+        const wchar_t* line;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {{L"87", L"87"}, {L"0", L"0"}, {L"087", L"87"}, {L"-5", L"-5"}, {L"+7", L"7"}, {L" 42", L"42"},
+        {L"42 %", L"42"}, {L"", L"0"}, {L"abc", L"0"}, {L"1234567890", L"1234567890"}, {L"4294967296", L"2147483647"}};
+    // All in one answer: each row has its own text, none is left from the row before.
+    std::wstring text = L"11\n";
+    for (const Case& c : cases)
+        text += FlightRecord(L"1", {{OneWayLine::Percent, c.line}});
+    const SOneWayAnswer answer = ReadOneWayAnswer(CString(text), GermanMarket(), L"", L"");
+    ASSERT_EQ(std::size(cases), answer.records.size());
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].shown, answer.records[i].cells[Percent].Std()) << cases[i].line;
+}
+
 TEST_F(OneWayAnswerTest, FlagsAndMarkOfARow)
 {
     struct Case
