@@ -39,19 +39,14 @@ std::uint64_t LineFeedMask(const wchar_t* block)
 
 }  // namespace
 
-void CAnswerLineScanner::NextBlock(std::uint64_t& mask, std::size_t& base)
+CAnswerLineScanner::SBlock CAnswerLineScanner::NextBlock()
 {
     static_assert(kBlock == 64, "one bit per character of a block");
     const wchar_t* const text = m_text.data();
     const std::size_t size = m_text.size();
-    mask = 0;
-    while (mask == 0) {
-        if (m_scan >= size) {
-            base = size;
-            mask = 1;
-            return;
-        }
-        base = m_scan;
+    while (m_scan < size) {
+        const std::size_t base = m_scan;
+        std::uint64_t mask = 0;
         if (size - m_scan >= kBlock) {
             mask = LineFeedMask(text + m_scan);
             m_scan += kBlock;
@@ -59,7 +54,10 @@ void CAnswerLineScanner::NextBlock(std::uint64_t& mask, std::size_t& base)
             for (std::size_t i = 0; m_scan < size; ++i, ++m_scan)
                 mask |= static_cast<std::uint64_t>(text[m_scan] == L'\n') << i;
         }
+        if (mask != 0)
+            return {mask, base};
     }
+    return {1, size};
 }
 
 void CAnswerLineScanner::NextLines(std::wstring_view* lines, std::size_t count)
@@ -71,8 +69,11 @@ void CAnswerLineScanner::NextLines(std::wstring_view* lines, std::size_t count)
     std::size_t base = m_base;
     std::size_t line = 0;
     for (; line < count && pos < size; ++line) {
-        if (mask == 0)
-            NextBlock(mask, base);
+        if (mask == 0) {
+            const SBlock block = NextBlock();
+            mask = block.mask;
+            base = block.base;
+        }
         const std::size_t stop = base + static_cast<std::size_t>(std::countr_zero(mask));
         mask &= mask - 1;
         lines[line] = Line(pos, stop);

@@ -39,8 +39,11 @@ public:
         const std::size_t start = m_pos;
         if (start >= m_text.size())
             return {};
-        if (m_mask == 0)
-            NextBlock(m_mask, m_base);
+        if (m_mask == 0) {
+            const SBlock block = NextBlock();
+            m_mask = block.mask;
+            m_base = block.base;
+        }
         const std::size_t stop = m_base + static_cast<std::size_t>(std::countr_zero(m_mask));
         m_mask &= m_mask - 1;
         m_pos = stop + 1;
@@ -64,10 +67,15 @@ private:
     static constexpr std::size_t kMaxFieldLength = kMaxAnswerFieldLength;
     static constexpr std::size_t kBlock = 64;  // characters searched at once, one bit each
 
-    // The line feeds of the next block of text that holds one into `mask` (bit i: the character
-    // at `base` + i), the blocks before it passed; at the end of the text the end itself (a last
-    // line without line feed ends there).
-    void NextBlock(std::uint64_t& mask, std::size_t& base);
+    // The line feeds of the next block of text that holds one (bit i: the character at `base` + i),
+    // the blocks before it passed; at the end of the text the end itself (a last line without line
+    // feed ends there). Returned by value, so the callers keep both in registers.
+    struct SBlock
+    {
+        std::uint64_t mask;
+        std::size_t base;
+    };
+    SBlock NextBlock();
 
     std::wstring_view Line(std::size_t start, std::size_t stop)
     {
