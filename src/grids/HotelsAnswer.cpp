@@ -114,98 +114,6 @@ std::wstring_view FieldOf(std::wstring_view line, int index)
     return line.substr(0, FindSeparator(line, L';'));
 }
 
-// The position of "&quot;" in `name`, npos when it has none.
-std::size_t FindQuoteEntity(std::wstring_view name)
-{
-    static constexpr std::wstring_view entity = L"&quot;";
-    for (std::size_t at = FindSeparator(name, L'&'); at < name.size();
-         at = at + 1 + FindSeparator(name.substr(at + 1), L'&'))
-        if (name.substr(at, entity.size()) == entity)
-            return at;
-    return std::wstring_view::npos;
-}
-
-// The name with every "&quot;" a double quote: most names have none and stay a view into the
-// answer; the others are decoded in one pass and kept in the answer's arena.
-void AssignName(CAnswerField& target, std::wstring_view field, CTextArena& decodedNames, std::wstring& decoded)
-{
-    static constexpr std::size_t entityLength = 6;  // "&quot;"
-    field = WithoutCarriageReturn(field);
-    std::size_t found = FindQuoteEntity(field);
-    if (found == std::wstring_view::npos) {
-        target = field;
-        return;
-    }
-    decoded.clear();
-    while (found != std::wstring_view::npos) {
-        decoded.append(field.substr(0, found));
-        decoded += L'"';
-        field.remove_prefix(found + entityLength);
-        found = FindQuoteEntity(field);
-    }
-    decoded.append(field);
-    target = decodedNames.Keep(decoded);
-}
-
-// L13 "own;min;max;rating": its fields in one walk along the line.
-void ReadStars(SHotelRecord& record, std::wstring_view line)
-{
-    line = WithoutCarriageReturn(line);
-    CAnswerField* const fields[] = {&record.ownStars, &record.minStars, &record.maxStars, &record.rating};
-    for (CAnswerField* field : fields) {
-        const std::size_t separator = FindSeparator(line, L';');
-        *field = line.substr(0, separator);
-        line.remove_prefix(separator == line.size() ? separator : separator + 1);
-    }
-}
-
-// One record of 17 or 21 lines straight into its place; fields beyond the end stay empty.
-void ReadHotelRecord(
-    CHotelLines& lines, bool objectLayout, SHotelRecord& record, CTextArena& decodedNames, std::wstring& decoded)
-{
-    AssignName(record.name, lines.NextLine(), decodedNames, decoded);
-    Assign(record.iff, lines.NextLine());
-    lines.NextLine();
-    lines.NextLine();
-    lines.NextLine();
-    Assign(record.place, lines.NextLine());
-    lines.NextLine();
-    Assign(record.regionRef, lines.NextLine());
-    Assign(record.airport, lines.NextLine());
-    Assign(record.wishPercent, lines.NextLine());
-    const std::wstring_view hotelFeatures = lines.NextLine();
-    Assign(record.days, lines.NextLine());
-    Assign(record.price, lines.NextLine());
-    ReadStars(record, lines.NextLine());
-    record.marked = WithoutCarriageReturn(lines.NextLine()) == L"1";
-    Assign(record.operators, lines.NextLine());
-    Assign(record.topOffer, lines.NextLine());
-    if (!objectLayout) {
-        record.features = FieldInt(hotelFeatures);
-        return;
-    }
-    lines.NextLine();
-    Assign(record.objectOperator, FieldOf(WithoutCarriageReturn(lines.NextLine()), 0));
-    Assign(record.accommodation, FieldOf(WithoutCarriageReturn(lines.NextLine()), 0));
-    record.features = FieldInt(lines.NextLine());
-}
-
-// "name:IFF": the name up to the first ':', the IFF the number after it.
-SHotelPlace PlaceOf(std::wstring_view line)
-{
-    line = WithoutCarriageReturn(line);
-    SHotelPlace place;
-    const std::size_t colon = line.find(L':');
-    const std::wstring_view name = line.substr(0, colon);
-    place.strName.SetString(name.data(), static_cast<int>(name.size()));
-    if (colon != std::wstring_view::npos)
-        place.nIff = FieldInt(line.substr(colon + 1));
-    return place;
-}
-
-// A place list longer than this is no list the server means; its places are passed over.
-constexpr int kMaxHotelPlaces = 10000;
-
 // ---- cell texts
 
 // A cell text is put together in a buffer and handed to its target in one assignment, which
@@ -258,6 +166,15 @@ public:
         return Add(
             std::wstring_view(first, static_cast<std::size_t>(digits + sizeof digits / sizeof digits[0] - first)));
     }
+    // The characters `length` at `offset` of the builder's room, beyond what it wrote so far.
+    CTextBuilder& AddFromRoom(std::size_t offset, std::size_t length)
+    {
+        std::memmove(m_out, m_start + offset, length * sizeof(wchar_t));
+        m_out += length;
+        return *this;
+    }
+    // A place in the builder's room, for a second builder.
+    wchar_t* At(std::size_t offset) const { return m_start + offset; }
     std::size_t Length() const { return static_cast<std::size_t>(m_out - m_start); }
     // Back to `length` characters.
     void Truncate(std::size_t length) { m_out = m_start + length; }
@@ -266,6 +183,108 @@ private:
     wchar_t* m_out;
     wchar_t* const m_start;
 };
+
+// The position of "&quot;" in `name`, npos when it has none.
+std::size_t FindQuoteEntity(std::wstring_view name)
+{
+    static constexpr wchar_t entity[] = L"&quot;";
+    constexpr std::size_t entityLength = sizeof entity / sizeof entity[0] - 1;
+    for (std::size_t at = FindSeparator(name, L'&'); at < name.size();
+         at = at + 1 + FindSeparator(name.substr(at + 1), L'&')) {
+        // Compared in place: a library comparison costs more than the six characters.
+        if (name.size() - at >= entityLength && std::equal(entity, entity + entityLength, name.data() + at))
+            return at;
+    }
+    return std::wstring_view::npos;
+}
+
+// The name with every "&quot;" a double quote: most names have none and stay a view into the
+// answer; the others are decoded in one pass and kept in the answer's arena. The decoded name
+// is never longer than the line (a line of the answer is at most kMaxAnswerFieldLength).
+void AssignName(CAnswerField& target, std::wstring_view field, CTextArena& decodedNames, std::wstring& decoded)
+{
+    static constexpr std::size_t entityLength = 6;  // "&quot;"
+    field = WithoutCarriageReturn(field);
+    std::size_t found = FindQuoteEntity(field);
+    if (found == std::wstring_view::npos) {
+        target = field;
+        return;
+    }
+    wchar_t room[kMaxAnswerFieldLength];
+    wchar_t* out = room;
+    if (field.size() > kMaxAnswerFieldLength) [[unlikely]] {
+        decoded.resize(field.size());
+        out = decoded.data();
+    }
+    CTextBuilder name(out);
+    while (found != std::wstring_view::npos) {
+        name.Add(field.substr(0, found)).Add(L'"');
+        field.remove_prefix(found + entityLength);
+        found = FindQuoteEntity(field);
+    }
+    name.Add(field);
+    target = decodedNames.Keep(std::wstring_view(out, name.Length()));
+}
+
+// L13 "own;min;max;rating": its fields in one walk along the line.
+void ReadStars(SHotelRecord& record, std::wstring_view line)
+{
+    line = WithoutCarriageReturn(line);
+    CAnswerField* const fields[] = {&record.ownStars, &record.minStars, &record.maxStars, &record.rating};
+    for (CAnswerField* field : fields) {
+        const std::size_t separator = FindSeparator(line, L';');
+        *field = line.substr(0, separator);
+        line.remove_prefix(separator == line.size() ? separator : separator + 1);
+    }
+}
+
+// One record of 17 or 21 lines straight into its place; fields beyond the end stay empty.
+void ReadHotelRecord(
+    CHotelLines& lines, bool objectLayout, SHotelRecord& record, CTextArena& decodedNames, std::wstring& decoded)
+{
+    AssignName(record.name, lines.NextLine(), decodedNames, decoded);
+    Assign(record.iff, lines.NextLine());
+    lines.NextLine();
+    lines.NextLine();
+    lines.NextLine();
+    Assign(record.place, lines.NextLine());
+    lines.NextLine();
+    Assign(record.regionRef, lines.NextLine());
+    Assign(record.airport, lines.NextLine());
+    Assign(record.wishPercent, lines.NextLine());
+    const std::wstring_view hotelFeatures = lines.NextLine();
+    Assign(record.days, lines.NextLine());
+    Assign(record.price, lines.NextLine());
+    ReadStars(record, lines.NextLine());
+    const std::wstring_view mark = WithoutCarriageReturn(lines.NextLine());
+    record.marked = mark.size() == 1 && mark.front() == L'1';
+    Assign(record.operators, lines.NextLine());
+    Assign(record.topOffer, lines.NextLine());
+    if (!objectLayout) {
+        record.features = FieldInt(hotelFeatures);
+        return;
+    }
+    lines.NextLine();
+    Assign(record.objectOperator, FieldOf(WithoutCarriageReturn(lines.NextLine()), 0));
+    Assign(record.accommodation, FieldOf(WithoutCarriageReturn(lines.NextLine()), 0));
+    record.features = FieldInt(lines.NextLine());
+}
+
+// "name:IFF": the name up to the first ':', the IFF the number after it.
+SHotelPlace PlaceOf(std::wstring_view line)
+{
+    line = WithoutCarriageReturn(line);
+    SHotelPlace place;
+    const std::size_t colon = line.find(L':');
+    const std::wstring_view name = line.substr(0, colon);
+    place.strName.SetString(name.data(), static_cast<int>(name.size()));
+    if (colon != std::wstring_view::npos)
+        place.nIff = FieldInt(line.substr(colon + 1));
+    return place;
+}
+
+// A place list longer than this is no list the server means; its places are passed over.
+constexpr int kMaxHotelPlaces = 10000;
 
 constexpr std::size_t kStackTextRoom = 1200;
 constexpr std::size_t kNumberRoom = 11;  // "-2147483648"
@@ -386,37 +405,31 @@ SOperatorCounts CountOperators(std::wstring_view codes, const std::function<bool
 void CountOperators(
     std::wstring_view codes, const std::function<bool(const CString&)>& isOwnOperator, SOperatorCounts& counts)
 {
-    // Each code is asked about once: the own codes go into the tooltip at once, and the answer
-    // is kept, one bit per code (a longer list than a hotel ever has asks again for the codes
-    // beyond), for the walk that adds the others.
-    constexpr std::size_t kKeptAnswers = 64;
-    std::uint64_t ownBits = 0;
     // One text for every code: codes are short, so it never allocates.
     CString code;
-    const auto askOwn = [&](std::wstring_view field) {
-        // Written over the room of the code before (the codes are views into the answer, never
-        // into this text).
-        wchar_t* const room = code.GetBufferSetLength(static_cast<int>(field.size()));
-        if (!field.empty())
-            std::memcpy(room, field.data(), field.size() * sizeof(wchar_t));
-        return isOwnOperator(code);
-    };
     int own = 0;
     int other = 0;
-    // Every code with a blank after it is the list and one character more; the marks add at
-    // most "- ", " / " and "-".
-    BuildText(counts.tooltip, codes.size() + 7, [&](CTextBuilder& tooltip) {
+    // Every code with a blank after it is the list and one character more. Each code is asked
+    // about once, in one walk: the own ones go to the start of the room, the others to its
+    // middle, beyond the marks ("- ", " / "), and follow the own ones at the end.
+    const std::size_t listLength = codes.size() + 1;
+    const std::size_t othersAt = listLength + 8;
+    BuildText(counts.tooltip, othersAt + listLength, [&](CTextBuilder& tooltip) {
+        CTextBuilder others(tooltip.At(othersAt));
         std::size_t ownLength = 0;
-        std::size_t otherLength = 0;
-        ForEachCode(codes, [&](std::wstring_view field, std::size_t index) {
-            const bool isOwn = askOwn(field);
-            if (isOwn) {
-                if (index < kKeptAnswers)
-                    ownBits |= std::uint64_t{1} << index;
+        ForEachCode(codes, [&](std::wstring_view field, std::size_t) {
+            // Written over the room of the code before (the codes are views into the answer,
+            // never into this text).
+            wchar_t* const room = code.GetBufferSetLength(static_cast<int>(field.size()));
+            CTextBuilder(room).Add(field);
+            if (isOwnOperator(code)) {
+                ++own;
+                ownLength += field.size() + 1;
                 tooltip.Add(field).Add(L' ');
+            } else {
+                ++other;
+                others.Add(field).Add(L' ');
             }
-            ++(isOwn ? own : other);
-            (isOwn ? ownLength : otherLength) += field.size() + 1;
         });
         // A side without codes (or with only one empty code) shows "-".
         if (ownLength <= 1) {
@@ -424,14 +437,10 @@ void CountOperators(
             tooltip.Add(L"- ");
         }
         tooltip.Add(L" / ");
-        if (otherLength <= 1) {
+        if (others.Length() <= 1)
             tooltip.Add(L'-');
-            return;
-        }
-        ForEachCode(codes, [&](std::wstring_view field, std::size_t index) {
-            if (!(index < kKeptAnswers ? ((ownBits >> index) & 1) != 0 : askOwn(field)))
-                tooltip.Add(field).Add(L' ');
-        });
+        else
+            tooltip.AddFromRoom(othersAt, others.Length());
     });
     BuildText(counts.text, 2 * kNumberRoom + 3,
         [&](CTextBuilder& text) { text.AddNumber(own).Add(L" / ").AddNumber(other); });
