@@ -48,6 +48,16 @@ bool IsStillAt(int fd, const std::string& path)
         opened.st_dev == current.st_dev && opened.st_ino == current.st_ino;
 }
 
+// Whether the file at `path` is the one whose identity the caller noted when it opened it. A
+// file that was deleted is at no path any more, and a file put in its place is another one, so
+// this needs only the look at the path: the open file's own identity never changes.
+bool IsStillAt(dev_t device, ino_t inode, const std::string& path)
+{
+    struct stat current
+    { };
+    return ::stat(path.c_str(), &current) == 0 && current.st_dev == device && current.st_ino == inode;
+}
+
 // A file descriptor holding an exclusive flock, released and closed on destruction.
 class LockedFile
 {
@@ -147,7 +157,12 @@ bool CApplicationLog::Write(const CString& text, std::optional<int> errorNumber)
     if (path == nullptr)
         return false;
     std::lock_guard<std::mutex> guard(ProcessLogLock());
-    const int fd = LockOpenFile(WideToUtf8(path));
+    // The path's bytes are made again only when the path changed.
+    if (m_openWidePath != path) {
+        m_openWidePath = path;
+        m_openWidePathBytes = WideToUtf8(m_openWidePath);
+    }
+    const int fd = LockOpenFile(m_openWidePathBytes);
     if (fd < 0)
         return false;
     const bool written = WriteAllBytes(fd, line);
@@ -166,13 +181,21 @@ int CApplicationLog::LockOpenFile(const std::string& path)
             m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kLogFileMode);
             if (m_fd < 0)
                 return -1;
+            struct stat opened
+            { };
+            if (::fstat(m_fd, &opened) != 0) {
+                CloseFile();
+                return -1;
+            }
             m_openPath = path;
+            m_openDevice = opened.st_dev;
+            m_openInode = opened.st_ino;
         }
         if (!LockExclusively(m_fd)) {
             CloseFile();
             return -1;
         }
-        if (IsStillAt(m_fd, path))
+        if (IsStillAt(m_openDevice, m_openInode, path))
             return m_fd;
         ::flock(m_fd, LOCK_UN);
         CloseFile();
@@ -241,11 +264,17 @@ CString CApplicationLog::FormatLine(const CString& text, std::optional<int> erro
 {
     CString line;
     {
+        // Lines come in bursts within the same second: its text is made once.
+        const std::time_t now = m_clock();
         std::lock_guard<std::mutex> guard(m_versionLock);
         line = m_version;
+        if (!m_stampTime || *m_stampTime != now) {
+            m_stamp = FormatTime(now, L"%d.%m.%Y %H:%M - ");
+            m_stampTime = now;
+        }
+        line += L" - ";
+        line += m_stamp;
     }
-    line += L" - ";
-    line += FormatTime(L"%d.%m.%Y %H:%M - ");
     line += text;
     if (errorNumber) {
         const CString message(Utf8ToWide(SystemErrorText(*errorNumber)));
@@ -261,7 +290,11 @@ CString CApplicationLog::FormatLine(const CString& text, std::optional<int> erro
 
 CString CApplicationLog::FormatTime(const wchar_t* format) const
 {
-    const std::time_t now = m_clock();
+    return FormatTime(m_clock(), format);
+}
+
+CString CApplicationLog::FormatTime(std::time_t now, const wchar_t* format)
+{
     std::tm local{};
     ::localtime_r(&now, &local);
     std::array<wchar_t, 64> buffer{};

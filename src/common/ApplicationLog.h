@@ -20,6 +20,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/types.h>
+
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
@@ -65,6 +67,7 @@ public:
 private:
     CString FormatLine(const CString& text, std::optional<int> errorNumber) const;
     CString FormatTime(const wchar_t* format) const;
+    static CString FormatTime(std::time_t now, const wchar_t* format);
     // With the process-wide log mutex held: the open log at `path`, locked with flock; -1 when
     // it cannot be opened.
     int LockOpenFile(const std::string& path);
@@ -72,13 +75,21 @@ private:
 
     CAppPaths& m_paths;
     Clock m_clock;
+    // Guards the version and the time text of the last line.
     mutable std::mutex m_versionLock;
     CString m_version;
+    mutable std::optional<std::time_t> m_stampTime;
+    mutable CString m_stamp;
     std::atomic<DWORD> m_features{0};
     // The log kept open between lines, and the path it was opened at; both guarded by the
     // process-wide log mutex.
     int m_fd = -1;
     std::string m_openPath;
+    dev_t m_openDevice = 0;  // the identity of the open file, noted when it was opened
+    ino_t m_openInode = 0;
+    // The path as the paths object gives it, and its bytes, so that they are made once.
+    std::wstring m_openWidePath;
+    std::string m_openWidePathBytes;
 };
 
 // The process-wide log as every subsystem writes it; COfferViewApp::WriteLog and its siblings
