@@ -281,6 +281,9 @@ SOutcome Execute(const CString& body, const std::function<void()>& whileWaiting 
 {
     IRequestTransport& connection = Transport();
     SOutcome outcome;
+    // The answer is decoded while it arrives, into the text the caller gets.
+    CNonAsciiReferenceFilter references;
+    connection.DecodeNextAnswerWhileReceiving(references);
     const std::wstring verb = body.IsEmpty() ? L"GET" : L"POST";
     const bool sent = whileWaiting ? connection.SendHttpRequestThen(verb, body.Std(), whileWaiting)
                                    : connection.SendHttpRequest(verb, body.Std());
@@ -296,7 +299,6 @@ SOutcome Execute(const CString& body, const std::function<void()>& whileWaiting 
             connection.CloseHandles();
         return outcome;
     }
-    CNonAsciiReferenceFilter references;
     connection.ReadFilteredResponse(outcome.answer, references);
     outcome.sent = true;
     if (connection.IsSessionOpen()) {

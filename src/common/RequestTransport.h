@@ -43,6 +43,11 @@ public:
         out.resize(filter.Filter(out.data(), out.size(), true).written);
         return out;
     }
+    // Asks that the answer of the next send be decoded while it arrives, each block passing
+    // `filter`; ReadFilteredResponse with that filter then hands this text over instead of
+    // decoding the answer after it came. `filter` must live until the answer is read or the
+    // request closed. This default does nothing: the answer is decoded when it is read.
+    virtual void DecodeNextAnswerWhileReceiving(IWideTextFilter& filter) { (void)filter; }
     // Whether the connection is still open after the answer (false when it was closed under it).
     virtual bool IsSessionOpen() const = 0;
     virtual void CloseHandles() = 0;

@@ -135,6 +135,8 @@ struct CCurlTransfer::SRunState
     bool aborted = false;
     bool answerStarted = false;
     bool waitingNoted = false;
+    bool sinkAsked = false;  // the body sink was asked whether it takes this transfer's body
+    bool sinkTakes = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     void NoteActivity() { lastActivity = std::chrono::steady_clock::now(); }
@@ -269,6 +271,22 @@ size_t CCurlTransfer::OnBody(char* data, size_t size, size_t count, void* opaque
     auto& state = *static_cast<SRunState*>(opaque);
     state.NoteActivity();
     state.outcome->body.append(data, size * count);
+    if (IHttpBodySink* sink = state.exchange->bodySink) {
+        if (!state.sinkAsked) {
+            // The headers are complete once the body begins.
+            state.sinkAsked = true;
+            CURL* easy = state.owner->m_easy;
+            long status = 0;
+            const char* contentType = nullptr;
+            curl_off_t length = -1;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &contentType);
+            curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            state.sinkTakes = sink->Begin(status, contentType, length);
+        }
+        if (state.sinkTakes)
+            sink->Take(data, size * count);
+    }
     return size * count;
 }
 

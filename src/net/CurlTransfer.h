@@ -20,6 +20,19 @@
 #include <utility>
 #include <vector>
 
+// Sees the body of an answer piece by piece while it arrives, besides SHttpOutcome::body, so
+// that what the caller does with it (decoding it to text) is done while the rest comes.
+class IHttpBodySink
+{
+public:
+    virtual ~IHttpBodySink() = default;
+    // Before the first piece of a transfer's body: the answer's status, its content type (null
+    // when it has none) and its announced length (-1 when unknown). False: no pieces, thanks.
+    virtual bool Begin(long status, const char* contentType, curl_off_t length) = 0;
+    // Each piece in the order it came; all of them together are SHttpOutcome::body.
+    virtual void Take(const char* data, std::size_t size) = 0;
+};
+
 struct SHttpExchange
 {
     std::string url;  // a complete URL; ReadyUrl() makes one from program text
@@ -40,6 +53,8 @@ struct SHttpExchange
     // Called once when the request is on its way and the transfer first waits for the server;
     // null: nothing.
     std::function<void()> whileWaiting;
+    // Shown the body while it arrives (on the thread of Perform); null: nobody.
+    IHttpBodySink* bodySink = nullptr;
 };
 
 struct SHttpOutcome

@@ -14,6 +14,7 @@
 #include <cwctype>
 #include <fstream>
 #include <new>
+#include <utility>
 
 CSslConnection g_sslConnection;
 
@@ -37,17 +38,80 @@ std::wstring Trimmed(const std::wstring& text)
     return first < last ? std::wstring(first, last) : std::wstring();
 }
 
-// The answer's UTF-8, decoded the forgiving way the servers' older pages need: a broken
-// sequence gives U+FFFD and its offending byte as a Latin-1 character, a stray byte from 0x80
-// up stands for itself, and an unfinished sequence at the end is dropped. Written straight
-// into `text`, which never needs more characters than the answer has bytes.
-void DecodeUtf8Leniently(const std::string& bytes, std::wstring& text, IWideTextFilter* filter)
+// The characters of the ANSI code page's bytes from 0x80 up, as the code page converts them
+// (one character per byte), looked up instead of converted byte by byte. The code page follows
+// the agent's market, so each thread keeps the table of the code page it last decoded with.
+const std::array<wchar_t, 128>& AnsiUpperHalf()
 {
-    CWideTextWriter writer(text, bytes.size(), filter);
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    const unsigned char* const end = in + bytes.size();
-    char32_t codePoint = 0;
-    int pending = 0;
+    struct STable
+    {
+        std::optional<EAnsiCodePage> codePage;
+        std::array<wchar_t, 128> characters{};
+    };
+    thread_local STable table;
+    const EAnsiCodePage current = GetAnsiCodePage();
+    if (table.codePage != current) {
+        std::string bytes;
+        for (int byte = 0x80; byte <= 0xFF; ++byte)
+            bytes += static_cast<char>(byte);
+        const std::wstring wide = CodePageToWide(bytes, current);
+        for (std::size_t index = 0; index < table.characters.size(); ++index)
+            table.characters[index] = index < wide.size() ? wide[index] : L'\xFFFD';
+        table.codePage = current;
+    }
+    return table.characters;
+}
+
+bool IsUtf8ContentType(const std::string& contentType)
+{
+    return LowerAscii(contentType).find("charset=utf-8") != std::string::npos;
+}
+
+}  // namespace
+
+// Decodes an answer's bytes to wide text, written straight into the text (which never needs
+// more characters than the answer has bytes). The bytes may come in pieces, cut anywhere: the
+// pieces give the same text as the whole answer at once.
+//
+// UTF-8 the forgiving way the servers' older pages need: a broken sequence gives U+FFFD and its
+// offending byte as a Latin-1 character, a stray byte from 0x80 up stands for itself, and an
+// unfinished sequence at the end is dropped. The ANSI code page otherwise; a zero byte in such
+// an answer ends nothing: it is left out, and the rest of the answer kept.
+class CAnswerDecoder
+{
+public:
+    CAnswerDecoder(std::wstring& text, std::size_t mostCharacters, IWideTextFilter* filter, bool utf8)
+        : m_writer(text, mostCharacters, filter)
+        , m_upperHalf(utf8 ? nullptr : &AnsiUpperHalf())
+    { }
+
+    void Put(const char* data, std::size_t size)
+    {
+        const auto* in = reinterpret_cast<const unsigned char*>(data);
+        if (m_upperHalf)
+            PutAnsi(in, in + size);
+        else
+            PutUtf8(in, in + size);
+    }
+    // After the last piece: the text is complete.
+    void Finish() { m_writer.Finish(); }
+
+private:
+    void PutUtf8(const unsigned char* in, const unsigned char* const end);
+    void PutAnsi(const unsigned char* in, const unsigned char* const end);
+
+    CWideTextWriter m_writer;
+    const std::array<wchar_t, 128>* m_upperHalf;  // null: UTF-8
+    // A sequence that the last piece began: what it gave so far and how many bytes it lacks.
+    char32_t m_codePoint = 0;
+    int m_pending = 0;
+};
+
+void CAnswerDecoder::PutUtf8(const unsigned char* in, const unsigned char* const end)
+{
+    CWideTextWriter& writer = m_writer;
+    char32_t codePoint = m_codePoint;
+    int pending = m_pending;
     while (in < end) {
         if (pending == 0) {
             in = writer.PutAsciiRun(in, end);
@@ -97,40 +161,14 @@ void DecodeUtf8Leniently(const std::string& bytes, std::wstring& text, IWideText
             writer.Put(static_cast<wchar_t>(byte));
         }
     }
+    m_codePoint = codePoint;
+    m_pending = pending;
 }
 
-// The characters of the ANSI code page's bytes from 0x80 up, as the code page converts them
-// (one character per byte), looked up instead of converted byte by byte. The code page follows
-// the agent's market, so each thread keeps the table of the code page it last decoded with.
-const std::array<wchar_t, 128>& AnsiUpperHalf()
+void CAnswerDecoder::PutAnsi(const unsigned char* in, const unsigned char* const end)
 {
-    struct STable
-    {
-        std::optional<EAnsiCodePage> codePage;
-        std::array<wchar_t, 128> characters{};
-    };
-    thread_local STable table;
-    const EAnsiCodePage current = GetAnsiCodePage();
-    if (table.codePage != current) {
-        std::string bytes;
-        for (int byte = 0x80; byte <= 0xFF; ++byte)
-            bytes += static_cast<char>(byte);
-        const std::wstring wide = CodePageToWide(bytes, current);
-        for (std::size_t index = 0; index < table.characters.size(); ++index)
-            table.characters[index] = index < wide.size() ? wide[index] : L'\xFFFD';
-        table.codePage = current;
-    }
-    return table.characters;
-}
-
-// The answer in the ANSI code page. A zero byte in an answer ends nothing: it is left out, and
-// the rest of the answer kept.
-void DecodeAnsi(const std::string& bytes, std::wstring& text, IWideTextFilter* filter)
-{
-    const std::array<wchar_t, 128>& upperHalf = AnsiUpperHalf();
-    CWideTextWriter writer(text, bytes.size(), filter);
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    const unsigned char* const end = in + bytes.size();
+    const std::array<wchar_t, 128>& upperHalf = *m_upperHalf;
+    CWideTextWriter& writer = m_writer;
     while (in < end) {
         in = writer.PutAsciiRun(in, end);
         if (in == end)
@@ -141,6 +179,75 @@ void DecodeAnsi(const std::string& bytes, std::wstring& text, IWideTextFilter* f
         else if (byte != 0)
             writer.Put(static_cast<wchar_t>(byte));
     }
+}
+
+// The answer of a request decoded while it arrives (DecodeNextAnswerWhileReceiving): a
+// successful answer (2xx) is decoded piece by piece, with the reader's filter, into the text
+// that the reader then takes over.
+class CDecodingBodySink final : public IHttpBodySink
+{
+public:
+    explicit CDecodingBodySink(IWideTextFilter& filter)
+        : m_filter(filter)
+    { }
+
+    bool Begin(long status, const char* contentType, curl_off_t length) override
+    {
+        // Each send of the request (after a challenge) brings an answer of its own.
+        m_decoder.reset();
+        m_complete = false;
+        if (status < 200 || status > 299)
+            return false;
+        m_status = status;
+        m_utf8 = contentType != nullptr && IsUtf8ContentType(contentType);
+        const std::size_t reserve =
+            length > 0 && length <= kMostReservedCharacters ? static_cast<std::size_t>(length) : 0;
+        m_decoder.emplace(m_text, reserve, &m_filter, m_utf8);
+        return true;
+    }
+    void Take(const char* data, std::size_t size) override { m_decoder->Put(data, size); }
+
+    // After a transfer: whether the answer it brought is the one decoded here.
+    void Complete(const SHttpOutcome& answer)
+    {
+        if (!m_decoder)
+            return;
+        m_decoder->Finish();
+        m_decoder.reset();
+        m_complete = answer.error == 0 && answer.status == m_status &&
+            m_utf8 == (answer.hasContentType && IsUtf8ContentType(answer.contentType));
+    }
+    // The text for a reader with `filter`, once; false when there is none for it.
+    bool Take(IWideTextFilter& filter, std::wstring& out, bool& utf8)
+    {
+        if (!m_complete || &filter != &m_filter)
+            return false;
+        m_complete = false;
+        out = std::move(m_text);
+        m_text = std::wstring();
+        utf8 = m_utf8;
+        return true;
+    }
+
+private:
+    // An announced length beyond this is not trusted for reserving memory ahead of the text.
+    static constexpr curl_off_t kMostReservedCharacters = 64 * 1024 * 1024;
+
+    IWideTextFilter& m_filter;
+    std::wstring m_text;
+    std::optional<CAnswerDecoder> m_decoder;
+    long m_status = 0;
+    bool m_utf8 = false;
+    bool m_complete = false;
+};
+
+namespace {
+
+void DecodeWhole(const std::string& bytes, std::wstring& text, IWideTextFilter* filter, bool utf8)
+{
+    CAnswerDecoder decoder(text, bytes.size(), filter, utf8);
+    decoder.Put(bytes.data(), bytes.size());
+    decoder.Finish();
 }
 
 }  // namespace
@@ -265,8 +372,9 @@ void CSslConnection::SetRequestPath(const std::wstring& path)
         else
             escaped += c;
     }
-    WriteLog(RedactSecrets(escaped));
-    m_strRequestPath = escaped;
+    if (m_bLogging)
+        WriteLog(RedactSecrets(escaped));
+    m_strRequestPath = std::move(escaped);
 }
 
 std::wstring CSslConnection::RedactSecrets(const std::wstring& path)
@@ -332,6 +440,7 @@ bool CSslConnection::SendHttpRequestThen(
     const std::wstring& verb, const std::wstring& body, const std::function<void()>& whileWaiting)
 {
     Lock lock(m_mutex);
+    IWideTextFilter* const decodeWith = std::exchange(m_decodeNextWith, nullptr);
     // Once per request, however many sends its challenges take; at the latest on the way out.
     bool waited = false;
     const auto waitOnce = [&waited, &whileWaiting] {
@@ -351,7 +460,10 @@ bool CSslConnection::SendHttpRequestThen(
         return FailAndClose(kCannotPerform, kInvalidHandle);
     const std::uint64_t epoch = m_epoch;
     m_request.emplace();
-    WriteLog(L"SendHttpRequest USER+PW => " + m_strUserName);
+    if (decodeWith)
+        m_request->decoding = std::make_shared<CDecodingBodySink>(*decodeWith);
+    if (m_bLogging)
+        WriteLog(L"SendHttpRequest USER+PW => " + m_strUserName);
     m_request->userName = m_strUserName;
     m_request->password = m_strPassword;
 
@@ -361,11 +473,15 @@ bool CSslConnection::SendHttpRequestThen(
     bool proxyTried = false;
     bool authTried = false;
     while (tries < kMostSends) {
-        WriteLog(L"tries: " + std::to_wstring(tries) + L" | ProxyTried: " + std::to_wstring(proxyTried ? 1 : 0) +
-            L" | Auth: " + std::to_wstring(authTried ? 1 : 0));
+        if (m_bLogging)
+            WriteLog(L"tries: " + std::to_wstring(tries) + L" | ProxyTried: " + std::to_wstring(proxyTried ? 1 : 0) +
+                L" | Auth: " + std::to_wstring(authTried ? 1 : 0));
         SHttpExchange exchange = BuildExchange(verbBytes, bodyBytes);
         exchange.whileWaiting = waitOnce;
+        exchange.bodySink = m_request->decoding.get();
         SHttpOutcome outcome = m_transfer->Perform(exchange);
+        if (m_request->decoding)
+            m_request->decoding->Complete(outcome);
         if (outcome.error != 0)
             WriteLog(L"transport: " + Utf8ToWide(outcome.errorDetail) + L" - " + wininet::ErrorText(outcome.error));
         if (outcome.error == wininet::ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED) {
@@ -499,6 +615,12 @@ std::wstring& CSslConnection::ReadFilteredResponse(std::wstring& out, IWideTextF
     return Decode(out, &filter);
 }
 
+void CSslConnection::DecodeNextAnswerWhileReceiving(IWideTextFilter& filter)
+{
+    Lock lock(m_mutex);
+    m_decodeNextWith = &filter;
+}
+
 std::wstring& CSslConnection::Decode(std::wstring& out, IWideTextFilter* filter)
 {
     Lock lock(m_mutex);
@@ -506,13 +628,15 @@ std::wstring& CSslConnection::Decode(std::wstring& out, IWideTextFilter* filter)
     if (!m_request || !m_request->answered)
         return out;
     const SHttpOutcome& answer = m_request->answer;
-    if (answer.hasContentType && LowerAscii(answer.contentType).find("charset=utf-8") != std::string::npos) {
-        DecodeUtf8Leniently(answer.body, out, filter);
+    bool utf8 = answer.hasContentType && IsUtf8ContentType(answer.contentType);
+    // Decoded while it arrived, for this reader: handed over as it is.
+    if (!(filter && m_request->decoding && m_request->decoding->Take(*filter, out, utf8)))
+        DecodeWhole(answer.body, out, filter, utf8);
+    if (utf8)
         return out;
-    }
-    DecodeAnsi(answer.body, out, filter);
     // The answer itself may carry session data; its size is enough to follow the exchange.
-    WriteLog(L"Return from Server: " + std::to_wstring(out.size()) + L" characters");
+    if (m_bLogging)
+        WriteLog(L"Return from Server: " + std::to_wstring(out.size()) + L" characters");
     return out;
 }
 

@@ -45,6 +45,8 @@ struct SSslConnectionTarget
     bool secure = true;
 };
 
+class CDecodingBodySink;
+
 struct SSslOpenRequest
 {
     std::wstring userName;
@@ -54,6 +56,8 @@ struct SSslOpenRequest
     bool withClientCertificate = false;
     bool answered = false;
     SHttpOutcome answer;
+    // The answer decoded while it arrived, when that was asked for.
+    std::shared_ptr<CDecodingBodySink> decoding;
 };
 
 class CSslConnection : public IRequestTransport
@@ -76,6 +80,9 @@ public:
         const std::wstring& verb, const std::wstring& body, const std::function<void()>& whileWaiting) override;
     std::wstring& ReadResponse(std::wstring& out) override;
     std::wstring& ReadFilteredResponse(std::wstring& out, IWideTextFilter& filter) override;
+    // The next send decodes its answer while it arrives; ReadFilteredResponse with `filter` takes
+    // that text over.
+    void DecodeNextAnswerWhileReceiving(IWideTextFilter& filter) override;
     void CloseRequest();
     void CloseHandles() override;
     bool SelectClientCertificate();
@@ -148,6 +155,7 @@ private:
     bool m_bSessionOpen = false;
     std::optional<SSslConnectionTarget> m_connection;
     std::optional<SSslOpenRequest> m_request;
+    IWideTextFilter* m_decodeNextWith = nullptr;  // for the next send only
     bool m_bStoreOpen = false;
     std::optional<SClientCertificate> m_certificate;
 };

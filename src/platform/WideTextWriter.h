@@ -47,9 +47,13 @@ public:
         m_text.clear();
         m_text.reserve(mostCharacters);
     }
-    ~CWideTextWriter() { Flush(true); }
+    ~CWideTextWriter() { Finish(); }
     CWideTextWriter(const CWideTextWriter&) = delete;
     CWideTextWriter& operator=(const CWideTextWriter&) = delete;
+
+    // Hands the rest to the text: it is complete now (the destructor does it too). A decoder that
+    // gets its bytes in pieces calls it after the last piece, while the text is still its own.
+    void Finish() { Flush(true); }
 
     void Put(wchar_t character)
     {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -128,6 +129,25 @@ protected:
                 return true;
             });
         });
+        // The answer in pieces of one to seven bytes, each sent on its own.
+        (*m_server)->Get("/pieces", [this](const httplib::Request&, httplib::Response& response) {
+            std::string answer;
+            std::string contentType;
+            {
+                std::lock_guard lock(m_answerMutex);
+                answer = m_answer;
+                contentType = m_contentType;
+            }
+            response.set_chunked_content_provider(contentType, [answer](size_t offset, httplib::DataSink& sink) {
+                const size_t size = std::min(answer.size() - offset, offset % 7 + 1);
+                if (size > 0)
+                    sink.write(answer.data() + offset, size);
+                if (offset + size == answer.size())
+                    sink.done();
+                std::this_thread::sleep_for(1ms);
+                return true;
+            });
+        });
         (*m_server)->Get("/answer", [this](const httplib::Request&, httplib::Response& response) {
             std::lock_guard lock(m_answerMutex);
             response.set_content(m_answer, "text/plain; charset=utf-8");
@@ -187,6 +207,7 @@ protected:
     CLatch m_heldArrived;
     std::mutex m_answerMutex;
     std::string m_answer;
+    std::string m_contentType = "text/plain; charset=utf-8";  // of the pieces
     std::atomic<int> m_helloRequests{0};
 };
 
@@ -286,6 +307,49 @@ TEST_F(RequestServiceTest, ReferencesAcrossTheDecodersBlocksDecodeAsInOnePiece)
     ASSERT_TRUE(PumpUntilMessages(window, 1));
     ASSERT_EQ(window.Messages()[0].message, UM_REQUESTDATA);
     EXPECT_EQ(window.Messages()[0].response, expected);
+}
+
+TEST_F(RequestServiceTest, AnAnswerDecodedWhileItArrivesInPiecesIsTheWholeAnswersText)
+{
+    // The answer is decoded piece by piece as it arrives: sequences, references and a broken
+    // sequence cut at every place give the text of the whole answer, and an unfinished sequence
+    // at its end is dropped.
+    struct SCase
+    {
+        const char* contentType;
+        std::string unit;
+        std::wstring expected;
+    } cases[] = {
+        {"text/plain; charset=utf-8",
+            "Z\xC3\xBCrich \xE2\x82\xAC \xF0\x9F\x98\x80 &#228;&#xd83d;&#xde00; \xE9"
+            "a|",
+            L"Zürich \u20AC \U0001F600 \u00E4\U0001F600 \uFFFDa|"},
+        {"text/html",
+            std::string("Stra\xDF"
+                        "e \x80 &#8364;\0|",
+                18),
+            L"Straße \u20AC \u20AC|"},
+    };
+    for (const SCase& testCase : cases) {
+        std::string answer;
+        std::wstring expected;
+        for (int unit = 0; unit < 15; ++unit) {
+            answer += testCase.unit;
+            expected += testCase.expected;
+        }
+        if (std::string(testCase.contentType).find("utf-8") != std::string::npos)
+            answer += "\xE2\x82";
+        SetAnswer(answer);
+        {
+            std::lock_guard lock(m_answerMutex);
+            m_contentType = testCase.contentType;
+        }
+        CRecordingWindow window;
+        Start(window.Hwnd(), L"/pieces");
+        ASSERT_TRUE(PumpUntilMessages(window, 1));
+        ASSERT_EQ(window.Messages()[0].message, UM_REQUESTDATA) << testCase.contentType;
+        EXPECT_EQ(window.Messages()[0].response, expected) << testCase.contentType;
+    }
 }
 
 TEST_F(RequestServiceTest, ReportsATransportErrorWithItsNumber)
