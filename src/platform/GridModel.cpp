@@ -1,7 +1,7 @@
 #include "platform/GridModel.h"
 
 #include <cmath>
-#include <cstring>
+#include <cwchar>
 #include <cwctype>
 #include <numeric>
 #include <optional>
@@ -276,8 +276,13 @@ void CGridModel::SetValue(int row, int col, std::wstring_view value)
     const std::less<const wchar_t*> before;
     if (before(value.data(), own.data()) || before(own.data() + own.size(), value.data())) [[likely]] {
         wchar_t* const room = text.GetBufferSetLength(static_cast<int>(kept));
-        if (kept != 0)
-            std::memcpy(room, value.data(), kept * sizeof(wchar_t));
+        // Cell texts are mostly a few characters: copied in place, a longer one by the library.
+        if (kept <= 8) {
+            for (std::size_t i = 0; i < kept; ++i)
+                room[i] = value[i];
+        } else {
+            std::wmemcpy(room, value.data(), kept);
+        }
     } else {
         text.SetString(value.data(), static_cast<int>(kept));
     }
