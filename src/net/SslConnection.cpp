@@ -62,6 +62,12 @@ const std::array<wchar_t, 128>& AnsiUpperHalf()
     return table.characters;
 }
 
+// The text in the ANSI code page; an empty text needs no converter.
+std::string AnsiBytes(const std::wstring& text)
+{
+    return text.empty() ? std::string() : WideToAnsi(text);
+}
+
 bool IsUtf8ContentType(const std::string& contentType)
 {
     return LowerAscii(contentType).find("charset=utf-8") != std::string::npos;
@@ -415,12 +421,14 @@ SHttpExchange CSslConnection::BuildExchange(const std::string& verb, const std::
         (m_connection->secure ? L"https://" : L"http://") + host + L":" + std::to_wstring(m_connection->port) + path));
     exchange.verb = verb;
     exchange.body = body;
-    exchange.headers = CCurlTransfer::SplitHeaderLines(WideToAnsi(m_strExtraHeaders));
+    // Most of these are empty for most requests: they cost no conversion then.
+    if (!m_strExtraHeaders.empty())
+        exchange.headers = CCurlTransfer::SplitHeaderLines(WideToAnsi(m_strExtraHeaders));
     exchange.agent = WideToUtf8(m_strAgentName);
-    exchange.userName = WideToAnsi(m_request->userName);
-    exchange.password = WideToAnsi(m_request->password);
-    exchange.proxyUserName = WideToAnsi(m_request->proxyUserName);
-    exchange.proxyPassword = WideToAnsi(m_request->proxyPassword);
+    exchange.userName = AnsiBytes(m_request->userName);
+    exchange.password = AnsiBytes(m_request->password);
+    exchange.proxyUserName = AnsiBytes(m_request->proxyUserName);
+    exchange.proxyPassword = AnsiBytes(m_request->proxyPassword);
     exchange.proxy = WideToUtf8(m_strProxy);
     exchange.extraCaFile = m_strExtraCaFile;
     if (m_request->withClientCertificate && m_certificate) {
@@ -468,7 +476,7 @@ bool CSslConnection::SendHttpRequestThen(
     m_request->password = m_strPassword;
 
     const std::string verbBytes = WideToUtf8(verb);
-    const std::string bodyBytes = WideToAnsi(body);
+    const std::string bodyBytes = AnsiBytes(body);
     int tries = 0;
     bool proxyTried = false;
     bool authTried = false;
