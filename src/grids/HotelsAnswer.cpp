@@ -44,12 +44,12 @@ public:
         if (start >= m_end)
             return {};
         while (m_feeds == 0) {
-            m_block += kBlock;
-            if (m_block >= m_end) {
+            if (m_end - m_block <= kBlock) {
                 // No line feed after the last one: the line runs to the end of the text.
                 m_pos = m_end;
                 return Cut(start, m_end);
             }
+            m_block += kBlock;
             m_feeds = FeedsOfBlock();
         }
         const wchar_t* const stop = m_block + std::countr_zero(m_feeds);
