@@ -4,7 +4,19 @@
 //   BM_ParseOffersAnswer    ParseOffersAnswer of the same text: the header block's six lists
 //                           sorted into choices and the 200 records of 21 lines read in place;
 //                           goal: at least half the baseline's bytes per second
-//   BM_ParseOffersAnswerCells  the same, then every field of every record as the text of its cell
+//   BM_ParseOffersAnswerCells/refill
+//                           the same, then every field of every record stored as the grid
+//                           stores a field it shows as sent: the line as a view (OfferField)
+//                           written from its characters into its cell's own text
+//                           (CGridModel::SetValue), all 21 lines of each record into a model
+//                           of the grid's width, under the read-only lock as the offers grid's
+//                           fill (its derived cells not included). refill:1 a model that each
+//                           iteration fills again with a page of the same size and other texts
+//                           (a new search over the rows shown: the cells' room is reused; the
+//                           two pages in turn hold the same records in opposite orders, the
+//                           throughput is that of one); refill:0 its rows cleared
+//                           first as ClearRows does (a new hotel under header filters: every
+//                           field longer than the short-string room allocates once)
 #include <benchmark/benchmark.h>
 
 #include <cwchar>
@@ -14,6 +26,7 @@
 
 #include "support/PlainSplit.h"
 #include "grids/OffersAnswer.h"
+#include "platform/GridModel.h"
 
 namespace {
 
@@ -21,9 +34,13 @@ using vel::bench::SetBytes;
 using vel::bench::SplitLines;
 
 constexpr int kOffers = 200;
+// The offers grid's data columns (its rows hold cells 0..31), so the cells case touches rows of
+// the grid's size.
+constexpr int kGridColumns = 31;
 
-// The header block as the server writes it, then the count and 200 records.
-CString OffersAnswerText()
+// The header block as the server writes it, then the count and 200 records (`reversed`: the same
+// records in the opposite order, a page of the same size whose rows bring other texts).
+CString OffersAnswerText(bool reversed = false)
 {
     std::wstring text;
     for (int line = 0; line < 16; ++line)
@@ -40,7 +57,8 @@ CString OffersAnswerText()
     list(7, [](int i) { return std::to_wstring(1 << i) + L";3"; });
     list(30, [](int i) { return L"OP" + std::to_wstring(i) + L";5;" + (i % 3 == 0 ? L"0" : L"1"); });
     text += std::to_wstring(kOffers) + L"\n";
-    for (int i = 0; i < kOffers; ++i) {
+    for (int record = 0; record < kOffers; ++record) {
+        const int i = reversed ? kOffers - 1 - record : record;
         const std::wstring n = std::to_wstring(i);
         text += std::to_wstring(40000000 + i) + L"\n" + std::to_wstring(1780308000 + i * 86400) +
             L"\n7\nFRA\n1\n\n4\nTUI-X\n" + std::to_wstring(400 + i) + L"\n0\n\n\n\nDoppelzimmer Meerblick " + n +
@@ -85,19 +103,32 @@ BENCHMARK(BM_ParseOffersAnswer)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseOffersAnswerCells(benchmark::State& state)
 {
-    const CString text = OffersAnswerText();
+    // Two pages of the same size in turn, so that a refilled cell gets another text than it has.
+    const CString pages[] = {OffersAnswerText(), OffersAnswerText(true)};
+    const CString& text = pages[0];
     const SOffersHeaderRules rules = Rules();
+    const bool refill = state.range(0) != 0;
+    CGridModel model;
+    model.SetColCount(kGridColumns);
+    std::size_t page = 0;
     for (auto _ : state) {
-        const SOffersAnswer answer = ParseOffersAnswer(text, &rules, 200);
-        for (const SOfferLines& lines : answer.records) {
-            for (int line = 0; line < OFFER_RECORD_LINES; ++line) {
-                const CString cell = OfferField(lines, line);
-                benchmark::DoNotOptimize(cell.GetString());
-            }
+        const SOffersAnswer answer = ParseOffersAnswer(pages[page], &rules, 200);
+        page ^= 1;
+        const int rows = static_cast<int>(answer.records.size());
+        if (!refill)
+            model.SetRowCount(0);
+        model.SetReadOnlyLock(true);
+        model.SetRowCount(rows);
+        for (int row = 1; row <= rows; ++row) {
+            const SOfferLines& lines = answer.records[static_cast<std::size_t>(row - 1)];
+            for (int line = 0; line < OFFER_RECORD_LINES; ++line)
+                model.SetValue(row, line + 1, OfferField(lines, line).Std());
         }
+        model.SetReadOnlyLock(false);
+        benchmark::DoNotOptimize(model.GetValue(rows, OFFER_RECORD_LINES).GetString());
     }
     SetBytes(state, text);
 }
-BENCHMARK(BM_ParseOffersAnswerCells)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseOffersAnswerCells)->ArgName("refill")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

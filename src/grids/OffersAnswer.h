@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grids/AnswerField.h"
 #include "grids/ResultAnswer.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
@@ -43,14 +44,15 @@ constexpr int DestinationAirport = 20;
 
 using SOfferLines = std::array<std::wstring_view, OFFER_RECORD_LINES>;
 
-// A line of a record as text (a carriage return at its end dropped). Inline: the grid asks for
-// every line of every record.
-inline CString OfferField(const SOfferLines& lines, int line)
+// A line of a record as its text (a carriage return at its end dropped): a view into the answer
+// text, no copy. Inline: the grid asks for every line of every record and writes the cells it
+// shows straight from the view into their own texts.
+inline CAnswerField OfferField(const SOfferLines& lines, int line)
 {
     std::wstring_view field = lines[static_cast<std::size_t>(line)];
     if (!field.empty() && field.back() == L'\r')
         field.remove_suffix(1);
-    return CString(field);
+    return CAnswerField(field);
 }
 
 // How the values of the header block become choices: the room code of room bits, the short

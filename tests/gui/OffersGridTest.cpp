@@ -374,6 +374,47 @@ TEST_F(OffersGrid, FillsTheRowsOfTheHotelsOffers)
     EXPECT_EQ(kJune1, departure);
 }
 
+// A new answer over shown rows: the cells take the fields of the new records, longer and shorter
+// than the former ones, and keep nothing of them; the rows beyond the answer go.
+TEST_F(OffersGrid, ANewAnswerOverShownRowsShowsOnlyItsOwnFields)
+{
+    MakeGrid();
+    Search(Answer(kThreeOffers));
+    ASSERT_EQ(3, m_grid->Model().GetRowCount());
+    const std::vector<Offer> next = {
+        {"7", kJune1 + 3 * kDay, 21, "DUSSELDORF-WEEZE", "A", 5, 0x0, "", "PMI12;654;PAUSCHAL;;;;;;;0", "90", "0", "X",
+            ""},
+        {"1234567890123", kJune1, 3, "B", "SCHAUINSLAND-REISEN", 123456, 0x0, "", "PMI12;654;PAUSCHAL;;;;;;;0", "90",
+            "0", "LONGDESTINATION", "1"},
+    };
+    Search(Answer(next));
+    const CGridModel& model = m_grid->Model();
+    ASSERT_EQ(2, model.GetRowCount());
+    const struct
+    {
+        int col;
+        std::vector<CString> texts;
+    } cases[] = {
+        {BookingId, {L"7", L"1234567890123"}},
+        {OperatorSent, {L"A", L"SCHAUINSLAND-REISEN"}},
+        {Operator, {L"A", L"SCHAUINSLAND"}},
+        {Days, {L"21", L"3"}},
+        {Date, {L"04.06.26", L"01.06.26"}},
+        {ReturnDate, {L"25.06.26", L"04.06.26"}},
+        {From, {L"DUSSELDORF-WEEZE", L"B"}},
+        {To, {L"X", L"LONGDESTINATION"}},
+        {Room, {L"Doppelzimmer", L"Doppelzimmer"}},
+        {BookingCode, {L"BC7", L"BC1234567890123"}},
+        {PlainPrice, {L"5", L"123456"}},
+        {Price, {L"5,-", L"123456,-"}},
+        {Emphasis, {L"", L"1"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.texts, Column(c.col)) << "column " << c.col;
+    EXPECT_FALSE(model.Cell(1, Percent).bold);
+    EXPECT_TRUE(model.Cell(2, Percent).bold);
+}
+
 TEST_F(OffersGrid, MarketGbKeepsTheOperatorsDashAndHidesTransferAndPromotion)
 {
     m_app.MutableAgent().m_strCountry = L"GB";

@@ -79,6 +79,27 @@ std::int64_t ToInt64(const CString& text)
     return static_cast<std::int64_t>(std::wcstoll(text.GetString(), nullptr, 10));
 }
 
+// The leading number of a record field as wcstoll reads it from a terminated text: the field is
+// copied into `scratch`, whose room the fields of every row share.
+std::int64_t FieldToInt64(std::wstring_view field, std::wstring& scratch)
+{
+    scratch.assign(field);
+    return static_cast<std::int64_t>(std::wcstoll(scratch.c_str(), nullptr, 10));
+}
+
+// As CellToInt (wcstol) and as wcstoul read a field.
+int FieldToInt(std::wstring_view field, std::wstring& scratch)
+{
+    scratch.assign(field);
+    return static_cast<int>(std::wcstol(scratch.c_str(), nullptr, 10));
+}
+
+unsigned long FieldToUnsigned(std::wstring_view field, std::wstring& scratch)
+{
+    scratch.assign(field);
+    return std::wcstoul(scratch.c_str(), nullptr, 10);
+}
+
 CString NoFilter()
 {
     return LoadAppText(IDS_FILTER_SHOW_ALL);
@@ -447,13 +468,17 @@ void CGridView3::FillRow(int row, const std::array<std::wstring_view, 21>& lines
     CGridModel& model = Model();
     const int type = Port();
     const bool marketGb = Market() == L"GB";
-    auto field = [&](int line) { return OfferField(lines, line); };
+    // The fields as views into the answer: a cell that shows a field as sent takes its characters
+    // into its own text (whose room a refill reuses), and the texts read further are the cells'.
+    // Fields are at most kMaxAnswerFieldLength long, so a cell keeps the whole field.
+    auto field = [&](int line) { return OfferField(lines, line).Std(); };
+    std::wstring& scratch = m_fieldNumberText;
 
     model.SetValue(row, Number, NumberText(row));
-    const CString bookingId = field(OfferLine::BookingId);
-    model.SetValue(row, BookingId, bookingId);
-    const CString operatorSent = field(OfferLine::TourOperator);
-    model.SetValue(row, OperatorSent, operatorSent);
+    model.SetValue(row, BookingId, field(OfferLine::BookingId));
+    const CString& bookingId = model.GetValue(row, BookingId);
+    model.SetValue(row, OperatorSent, field(OfferLine::TourOperator));
+    const CString& operatorSent = model.GetValue(row, OperatorSent);
     SGridCell* operatorCell = model.MutableCell(row, Operator);
     operatorCell->value = DisplayedOperatorCode(operatorSent, marketGb);
     operatorCell->tooltip.Empty();
@@ -464,7 +489,7 @@ void CGridView3::FillRow(int row, const std::array<std::wstring_view, 21>& lines
         }
     }
 
-    const std::int64_t departure = ToInt64(field(OfferLine::Departure));
+    const std::int64_t departure = FieldToInt64(field(OfferLine::Departure), scratch);
     model.SetValue(row, DepartureSeconds, NumberText(departure));
     if (HasHeaderFilters()) {
         const CString date = LocalDateText(departure, L"%d.%m.%y");
@@ -478,33 +503,32 @@ void CGridView3::FillRow(int row, const std::array<std::wstring_view, 21>& lines
     model.SetValue(row, Weekday,
         localtime_r(&time, &local) != nullptr ? CBarDateRules::WeekdayShortName(local.tm_wday + 1) : CString());
     model.SetValue(row, Date, LocalDateText(departure, L"%d.%m.%y"));
-    const CString days = field(OfferLine::Days);
-    model.SetValue(row, Days, days);
-    model.SetValue(row, ReturnDate, LocalDateText(departure + ToInt64(days) * kDay, L"%d.%m.%y"));
+    model.SetValue(row, Days, field(OfferLine::Days));
+    model.SetValue(row, ReturnDate, LocalDateText(departure + ToInt64(model.GetValue(row, Days)) * kDay, L"%d.%m.%y"));
 
-    auto setAirport = [&](int col, const CString& code) {
+    auto setAirport = [&](int col, std::wstring_view code) -> const CString& {
+        model.SetValue(row, col, code);
         SGridCell* cell = model.MutableCell(row, col);
-        cell->value = code;
         CString name;
-        if (!code.IsEmpty() && app->GetAirportName(code, name))
+        if (!cell->value.IsEmpty() && app->GetAirportName(cell->value, name))
             cell->tooltip = name;
+        return cell->value;
     };
     setAirport(From, field(OfferLine::DepartureAirport));
-    const CString destination = field(OfferLine::DestinationAirport);
-    setAirport(To, destination);
+    const CString& destination = setAirport(To, field(OfferLine::DestinationAirport));
     if (std::find(destinations.begin(), destinations.end(), destination) == destinations.end())
         destinations.push_back(destination);
 
     model.SetValue(row, Room, field(OfferLine::RoomText));
-    const DWORD roomBits = static_cast<DWORD>(std::wcstoul(field(OfferLine::RoomBits).GetString(), nullptr, 10));
+    const DWORD roomBits = static_cast<DWORD>(FieldToUnsigned(field(OfferLine::RoomBits), scratch));
     model.SetValue(row, RoomCode, CRoomBit::GetShortText(roomBits));
     model.SetValue(row, SeaView, CRoomBit::GetSeaViewText(roomBits));
     model.SetValue(row, RoomBits, NumberText(roomBits));
     CBoardBit board;
-    board.m_nValue = CellToInt(field(OfferLine::MealBit));
+    board.m_nValue = FieldToInt(field(OfferLine::MealBit), scratch);
     model.SetValue(row, Board, board.GetShortText(Market()));
 
-    const unsigned statusFlags = static_cast<unsigned>(CellToInt(field(OfferLine::StatusFlags)));
+    const unsigned statusFlags = static_cast<unsigned>(FieldToInt(field(OfferLine::StatusFlags), scratch));
     const SOfferStatusCell status = BuildOfferStatusCell(statusFlags, type);
     SGridCell* statusCell = model.MutableCell(row, Status);
     statusCell->value = status.letters;
@@ -512,14 +536,17 @@ void CGridView3::FillRow(int row, const std::array<std::wstring_view, 21>& lines
 
     SOfferRemarks remarks = BuildOfferRemarks(statusFlags, lines[OfferLine::Services], type);
 
-    CString price = field(OfferLine::Price);
-    if (app->Switches().m_dPriceFactor > 0)
-        app->ConvertPrice(price, field(OfferLine::Price), false);
+    model.SetValue(row, PlainPrice, field(OfferLine::Price));
+    if (app->Switches().m_dPriceFactor > 0) {
+        CString converted;
+        app->ConvertPrice(converted, model.GetValue(row, PlainPrice), false);
+        model.SetValue(row, PlainPrice, converted);
+    }
+    const CString& price = model.GetValue(row, PlainPrice);
     CString prefix;
     CString suffix;
     app->GetCurrencyAffixes(prefix, suffix);
     model.SetValue(row, Price, prefix + price + suffix);
-    model.SetValue(row, PlainPrice, price);
 
     wchar_t letter = m_lastOfferLetter;
     if (bookingId != L"-1")
@@ -558,8 +585,8 @@ void CGridView3::FillRow(int row, const std::array<std::wstring_view, 21>& lines
     const SOfferPercent percent = ReadOfferPercent(lines[OfferLine::Percent]);
     if (percent.outOfRange && m_bLogPercentOnce) {
         m_bLogPercentOnce = false;
-        COfferViewApp::WriteLog(
-            L"Wrong percent value " + field(OfferLine::Percent) + L"% - Req:" + RedactSessionId(m_strLastRequest),
+        COfferViewApp::WriteLog(L"Wrong percent value " + CString(field(OfferLine::Percent)) + L"% - Req:" +
+                RedactSessionId(m_strLastRequest),
             false, false);
     }
     model.SetValue(row, Percent, NumberText(percent.value));
@@ -571,9 +598,8 @@ void CGridView3::FillRow(int row, const std::array<std::wstring_view, 21>& lines
         rowColour = field(OfferLine::Marked) == L"1" ? kMarkedRow : kWhite;
     model.SetInterior(row, Operator, row, Last, rowColour);
 
-    const CString emphasis = field(OfferLine::Emphasis);
-    model.SetValue(row, Emphasis, emphasis);
-    model.SetBold(row, Status, row, Last, !emphasis.IsEmpty());
+    model.SetValue(row, Emphasis, field(OfferLine::Emphasis));
+    model.SetBold(row, Status, row, Last, !field(OfferLine::Emphasis).empty());
     for (int col : {Days, Price, Percent})
         model.SetAlign(row, col, row, col, EGridAlign::Right);
 }

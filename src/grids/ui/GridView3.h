@@ -22,6 +22,7 @@
 #include <functional>
 #include <string_view>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "grids/SelectedOffer.h"
@@ -255,6 +256,8 @@ private:
     unsigned m_nHotelNumber = 0;
     int m_nResultColumnBits = 0x3E2;
     wchar_t m_lastOfferLetter = L'-';
+    // A record field's terminated copy for the number readers of a fill; its room serves every row.
+    std::wstring m_fieldNumberText;
     std::unique_ptr<COfferCheckRunner> m_checkRunner;
     std::function<bool(const CString&)> m_ask;
 };
