@@ -13,7 +13,9 @@
 //                        model that each iteration fills again, as a new page of the same size
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +52,16 @@ CString HotelsAnswerText(int hotels, bool objects)
     return CString(std::move(text));
 }
 
+// The agency's own operators as the grid's fill asks the session about a code: its C string as
+// a text, looked for in the session's sorted list.
+std::function<bool(const wchar_t*)> OwnOperatorCheck()
+{
+    static const std::vector<std::wstring> own = {L"TUI"};
+    return [](const wchar_t* code) {
+        return code != nullptr && std::binary_search(own.begin(), own.end(), std::wstring(code));
+    };
+}
+
 void BM_SplitLines(benchmark::State& state)
 {
     const CString text = HotelsAnswerText(HOTEL_ROWS, false);
@@ -79,11 +91,11 @@ BENCHMARK(BM_ParseHotels)->ArgName("objects")->Arg(0)->Arg(1)->Unit(benchmark::k
 void BM_HotelCells(benchmark::State& state)
 {
     const auto text = std::make_shared<const CString>(HotelsAnswerText(HOTEL_ROWS, false));
-    const auto isOwn = [](const CString& code) { return code == L"TUI"; };
     // As the grid's fill derives them: one set of texts, written again for every row.
     SHotelCellTexts cells;
     for (auto _ : state) {
         const SHotelsAnswer answer = ParseHotelsAnswer(text, false, true, HOTEL_ROWS);
+        const COwnOperatorCodes isOwn(OwnOperatorCheck());
         for (const SHotelRecord& record : answer.records) {
             HotelKey(record, false, cells.key);
             CountOperators(record.operators.Std(), isOwn, cells.operators);
@@ -99,12 +111,12 @@ BENCHMARK(BM_HotelCells)->Unit(benchmark::kMicrosecond);
 void BM_HotelCellsIntoModel(benchmark::State& state)
 {
     const auto text = std::make_shared<const CString>(HotelsAnswerText(HOTEL_ROWS, false));
-    const auto isOwn = [](const CString& code) { return code == L"TUI"; };
     SHotelCellTexts cells;
     CGridModel model;
     model.SetColCount(HotelCol::Count - 1);
     for (auto _ : state) {
         const SHotelsAnswer answer = ParseHotelsAnswer(text, false, true, HOTEL_ROWS);
+        const COwnOperatorCodes isOwn(OwnOperatorCheck());
         const int rows = static_cast<int>(answer.records.size());
         model.SetFillLock(true);
         model.SetRowCount(rows);

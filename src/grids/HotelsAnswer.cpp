@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "grids/LineRecordReader.h"
 #include "grids/ResultAnswer.h"
@@ -311,6 +313,20 @@ constexpr int kMaxHotelPlaces = 10000;
 constexpr std::size_t kStackTextRoom = 1200;
 constexpr std::size_t kNumberRoom = 11;  // "-2147483648"
 
+// `target` as `text`. A fill's texts mostly have the length of the row before: the room is then
+// taken as it is (nothing moved or filled) and the characters are copied in place. A text that
+// is part of the target's own room takes the general way.
+void SetText(std::wstring& target, std::wstring_view text)
+{
+    const std::less<const wchar_t*> before;
+    if (!before(text.data(), target.data()) && !before(target.data() + target.capacity(), text.data())) [[unlikely]] {
+        target.assign(text);
+        return;
+    }
+    target.resize(text.size());
+    CTextBuilder(target.data()).Add(text);
+}
+
 // Writes into `target` the text that `build` puts into a CTextBuilder; `most` is the most
 // characters it writes.
 template <typename Build> void BuildText(std::wstring& target, std::size_t most, Build&& build)
@@ -319,7 +335,7 @@ template <typename Build> void BuildText(std::wstring& target, std::size_t most,
         wchar_t room[kStackTextRoom];
         CTextBuilder builder(room);
         build(builder);
-        target.assign(room, builder.Length());
+        SetText(target, std::wstring_view(room, builder.Length()));
         return;
     }
     target.resize(most);
@@ -393,6 +409,10 @@ CString HotelKey(const SHotelRecord& record, bool objectLayout)
 
 void HotelKey(const SHotelRecord& record, bool objectLayout, std::wstring& key)
 {
+    if (!objectLayout) {
+        SetText(key, record.iff.Std());
+        return;
+    }
     key.assign(record.iff.Std());
     if (objectLayout)
         key.append(1, L';').append(record.objectOperator.Std()).append(1, L';').append(record.accommodation.Std());
@@ -417,18 +437,58 @@ template <typename Visit> void ForEachCode(std::wstring_view codes, Visit&& visi
 
 }  // namespace
 
-SOperatorCounts CountOperators(std::wstring_view codes, const std::function<bool(const CString&)>& isOwnOperator)
+COwnOperatorCodes::COwnOperatorCodes(std::function<bool(const wchar_t*)> isOwn)
+    : m_isOwn(std::move(isOwn))
+{ }
+
+bool COwnOperatorCodes::operator()(std::wstring_view code) const
+{
+    const wchar_t* const characters = code.data();
+    const std::size_t length = code.size();
+    const auto matches = [characters, length](const SKnownCode& known) {
+        if (known.length != length)
+            return false;
+        std::size_t at = 0;
+        while (at < length && known.text[at] == characters[at])
+            ++at;
+        return at == length;
+    };
+    // Rows mostly list their codes in the same order: the code noted after the last one asked
+    // is tried first.
+    if (m_next < m_known && matches(m_codes[m_next]))
+        return m_codes[m_next++].own;
+    for (std::size_t i = 0; i < m_known; ++i) {
+        if (matches(m_codes[i])) {
+            m_next = i + 1;
+            return m_codes[i].own;
+        }
+    }
+    const bool own = Ask(code);
+    if (length <= kCodeRoom && m_known < kCodes) {
+        SKnownCode& known = m_codes[m_known++];
+        std::copy(characters, characters + length, known.text);
+        known.length = length;
+        known.own = own;
+        m_next = m_known;
+    }
+    return own;
+}
+
+bool COwnOperatorCodes::Ask(std::wstring_view code) const
+{
+    m_code.assign(code);
+    return m_isOwn && m_isOwn(m_code.c_str());
+}
+
+SOperatorCounts CountOperators(std::wstring_view codes, COperatorCheck isOwnOperator)
 {
     SOperatorCounts counts;
     CountOperators(codes, isOwnOperator, counts);
     return counts;
 }
 
-void CountOperators(
-    std::wstring_view codes, const std::function<bool(const CString&)>& isOwnOperator, SOperatorCounts& counts)
+void CountOperators(std::wstring_view codes, COperatorCheck isOwnOperator, SOperatorCounts& counts)
 {
-    // One text for every code: codes are short, so it never allocates.
-    CString code;
     int own = 0;
     int other = 0;
     // Every code with a blank after it is the list and one character more. Each code is asked
@@ -439,18 +499,14 @@ void CountOperators(
     BuildText(counts.tooltip, othersAt + listLength, [&](CTextBuilder& tooltip) {
         CTextBuilder others(tooltip.At(othersAt));
         std::size_t ownLength = 0;
-        ForEachCode(codes, [&](std::wstring_view field, std::size_t) {
-            // Written over the room of the code before (the codes are views into the answer,
-            // never into this text).
-            wchar_t* const room = code.GetBufferSetLength(static_cast<int>(field.size()));
-            CTextBuilder(room).Add(field);
+        ForEachCode(codes, [&](std::wstring_view code, std::size_t) {
             if (isOwnOperator(code)) {
                 ++own;
-                ownLength += field.size() + 1;
-                tooltip.Add(field).Add(L' ');
+                ownLength += code.size() + 1;
+                tooltip.Add(code).Add(L' ');
             } else {
                 ++other;
-                others.Add(field).Add(L' ');
+                others.Add(code).Add(L' ');
             }
         });
         // A side without codes (or with only one empty code) shows "-".
@@ -481,7 +537,7 @@ void StarCells(const SHotelRecord& record, SStarCells& cells)
     const std::wstring_view min = record.minStars.Std();
     const std::wstring_view max = record.maxStars.Std();
     const std::wstring_view shown = min == max ? min : own;
-    cells.shown.assign(shown);
+    SetText(cells.shown, shown);
     BuildText(cells.sortKey, shown.size(), [&](CTextBuilder& key) {
         for (const wchar_t ch : shown)
             if (ch != L'.')
@@ -516,7 +572,7 @@ void RatingCells(std::wstring_view rating, int number, SRatingCells& cells)
         cells.value.assign(L"100");
         return;
     }
-    cells.value.assign(value);
+    SetText(cells.value, value);
     BuildText(cells.details, kNumberRoom + 1 + rating.size(),
         [&](CTextBuilder& details) { details.AddNumber(number).Add(L'_').Add(rating); });
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "grids/LineRecordReader.h"
@@ -99,9 +100,56 @@ struct SOperatorCounts
     std::wstring text;
     std::wstring tooltip;
 };
-SOperatorCounts CountOperators(std::wstring_view codes, const std::function<bool(const CString&)>& isOwnOperator);
-void CountOperators(
-    std::wstring_view codes, const std::function<bool(const CString&)>& isOwnOperator, SOperatorCounts& counts);
+// Whether a code is one of the agency's own operators: a reference to the caller's check, which
+// is asked for every code of a row (no copy of the check, one indirect call).
+class COperatorCheck
+{
+public:
+    template <typename Check>
+    requires(!std::is_same_v<std::remove_cvref_t<Check>, COperatorCheck> &&
+        std::is_invocable_r_v<bool, const Check&, std::wstring_view>) COperatorCheck(const Check& check)
+    noexcept  // NOLINT(google-explicit-constructor)
+        : m_check(&check)
+        , m_call([](const void* target, std::wstring_view code) -> bool {
+            return (*static_cast<const Check*>(target))(code);
+        })
+    { }
+    bool operator()(std::wstring_view code) const { return m_call(m_check, code); }
+
+private:
+    const void* m_check;
+    bool (*m_call)(const void*, std::wstring_view);
+};
+
+// The own-operator check of a page's fill: `isOwn` gets a code as a C string (as far as its
+// first null character) and is asked once per distinct short code of the page; a page repeats
+// the same few codes in every row. Keep one for one fill, while the list behind `isOwn` stays.
+class COwnOperatorCodes
+{
+public:
+    explicit COwnOperatorCodes(std::function<bool(const wchar_t*)> isOwn);
+    bool operator()(std::wstring_view code) const;
+
+private:
+    static constexpr std::size_t kCodeRoom = 8;  // longer codes are asked every time
+    static constexpr std::size_t kCodes = 32;    // codes beyond are asked every time
+    struct SKnownCode
+    {
+        wchar_t text[kCodeRoom];
+        std::size_t length;
+        bool own;
+    };
+    bool Ask(std::wstring_view code) const;
+
+    std::function<bool(const wchar_t*)> m_isOwn;
+    mutable std::size_t m_known = 0;
+    mutable std::size_t m_next = 0;  // the code noted after the one asked last
+    mutable SKnownCode m_codes[kCodes];
+    mutable std::wstring m_code;  // the C string of a code for m_isOwn
+};
+
+SOperatorCounts CountOperators(std::wstring_view codes, COperatorCheck isOwnOperator);
+void CountOperators(std::wstring_view codes, COperatorCheck isOwnOperator, SOperatorCounts& counts);
 
 // Columns 7, 19 and 23 and the tool tip of 7: min stars when min equals max, else own stars.
 struct SStarCells

@@ -345,8 +345,11 @@ void CGridView2::ReadAnswer()
     CString suffix;
     app->GetCurrencyAffixes(prefix, suffix);
     SHotelCellTexts texts;
+    const CSessionContext& session = app->Agent().m_session;
+    const COwnOperatorCodes ownOperators(
+        [&session](const wchar_t* code) { return session.IsCompanyTourOperator(code); });
     for (int row = 1; row <= rows; ++row)
-        FillRow(row, hotels.records[static_cast<std::size_t>(row - 1)], prefix, suffix, texts);
+        FillRow(row, hotels.records[static_cast<std::size_t>(row - 1)], prefix, suffix, ownOperators, texts);
     if ((app->Switches().m_dwSwitches2 & Switch1::IffLogging) != 0)
         LogHotelKeys(rows);
     if (formerSortColumn >= 0 && formerSortColumn != kSortColumn)
@@ -375,8 +378,8 @@ void CGridView2::LogHotelKeys(int rows) const
         app->AppendToDataFile(kIffLog, lines, false);
 }
 
-void CGridView2::FillRow(
-    int row, const SHotelRecord& record, const CString& prefix, const CString& suffix, SHotelCellTexts& texts)
+void CGridView2::FillRow(int row, const SHotelRecord& record, const CString& prefix, const CString& suffix,
+    const COwnOperatorCodes& ownOperators, SHotelCellTexts& texts)
 {
     COfferViewApp* app = AfxGetApp();
     CGridModel& model = Model();
@@ -394,9 +397,7 @@ void CGridView2::FillRow(
     model.SetValue(row, HotelCol::Distance, distance);
 
     const CSessionContext& session = app->Agent().m_session;
-    CountOperators(
-        record.operators.Std(),
-        [&session](const CString& code) { return session.IsCompanyTourOperator(code.GetString()); }, texts.operators);
+    CountOperators(record.operators.Std(), ownOperators, texts.operators);
     model.SetValue(row, HotelCol::OperatorCount, texts.operators.text);
     SGridCell* operators = model.MutableCell(row, HotelCol::OperatorCount);
     operators->tooltip = texts.operators.tooltip;

@@ -112,8 +112,8 @@ private:
     void ReadAnswer();
     void ShowNoRows(EResultAnswer form, const CString& answer);
     // `texts` holds the derived cells of the row before; the fill reuses it for every row.
-    void FillRow(
-        int row, const SHotelRecord& record, const CString& prefix, const CString& suffix, SHotelCellTexts& texts);
+    void FillRow(int row, const SHotelRecord& record, const CString& prefix, const CString& suffix,
+        const COwnOperatorCodes& ownOperators, SHotelCellTexts& texts);
     void ActOnSingleHit();
     void HandleSelection(bool fromTimer);
     // The news panel's suggestions for the current hotel (through the bar); true when shown.

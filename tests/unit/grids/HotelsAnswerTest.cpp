@@ -204,7 +204,7 @@ TEST(HotelsAnswer, RatingValueIsTheThirdScore)
 
 TEST(HotelsAnswer, OperatorCountsSplitOwnAndOther)
 {
-    const auto own = [](const CString& code) { return code == L"XYZ"; };
+    const auto own = [](std::wstring_view code) { return code == L"XYZ"; };
     SOperatorCounts counts = CountOperators(L"ABC;XYZ;DEF", own);
     EXPECT_EQ(counts.text, L"1 / 2");
     EXPECT_EQ(counts.tooltip, L"XYZ  / ABC DEF ");
@@ -213,6 +213,44 @@ TEST(HotelsAnswer, OperatorCountsSplitOwnAndOther)
     EXPECT_EQ(counts.tooltip, L"-  / -");
     counts = CountOperators(L"XYZ", own);
     EXPECT_EQ(counts.tooltip, L"XYZ  / -");
+}
+
+// The fill's check asks the session once per distinct code, with the code's C string, and
+// answers every repeat as the first time; codes too long or too many to note are asked again.
+TEST(HotelsAnswer, OwnOperatorCodesAskOncePerCode)
+{
+    std::vector<std::wstring> asked;
+    const COwnOperatorCodes own([&asked](const wchar_t* code) {
+        asked.emplace_back(code);
+        return asked.back() == L"TUI" || asked.back() == L"LONGCODE1";
+    });
+    const std::wstring withNull(L"TUI\0X", 5);
+    struct Case
+    {
+        std::wstring code;
+        bool own;
+        std::size_t asks;  // the session's questions so far
+    };
+    const Case cases[] = {{L"TUI", true, 1}, {L"FTI", false, 2}, {L"TUI", true, 2}, {L"TU", false, 3},
+        {L"TUIX", false, 4}, {L"FTI", false, 4}, {withNull, true, 5}, {withNull, true, 5}, {L"TUI", true, 5},
+        {L"", false, 6}, {L"", false, 6}, {L"LONGCODE1", true, 7}, {L"LONGCODE1", true, 8}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(own(c.code), c.own) << c.code.size();
+        EXPECT_EQ(asked.size(), c.asks) << c.code.size();
+    }
+    EXPECT_EQ(asked[4], L"TUI") << "a code is asked as far as its first null character";
+
+    // Beyond the noted codes every new one is asked each time, and still answered right.
+    for (int i = 0; i < 40; ++i)
+        EXPECT_FALSE(own(L"C" + std::to_wstring(i)));
+    const std::size_t before = asked.size();
+    EXPECT_FALSE(own(L"C39"));
+    EXPECT_TRUE(own(L"TUI"));
+    EXPECT_EQ(asked.size(), before + 1);
+
+    // In the counts: the repeats of a code in a list count as the code.
+    EXPECT_EQ(CountOperators(L"TUI;FTI;TUI;DER", own).text, L"2 / 2");
+    EXPECT_EQ(CountOperators(L"TUI;FTI;TUI;DER", own).tooltip, L"TUI TUI  / FTI DER ");
 }
 
 // A page's fill derives every row into the same texts: a row must show nothing of the row
@@ -225,7 +263,7 @@ TEST(HotelsAnswer, CellsWrittenIntoReusedTextsEqualFreshOnes)
         CString(Places() + L"1\nHotel\n7\n\n\n\nP\n\nR\nA\n9\n\n1\n2\n3;3;3\n0\nXYZ\n\n\n\n\n0\n"), true, true, 200);
     ASSERT_EQ(first.records.size(), 1u);
     ASSERT_EQ(second.records.size(), 1u);
-    const auto own = [](const CString& code) { return code == L"CD"; };
+    const auto own = [](std::wstring_view code) { return code == L"CD"; };
     SHotelCellTexts texts;
     for (const SHotelRecord* record : {&first.records[0], &second.records[0], &first.records[0]}) {
         HotelKey(*record, true, texts.key);
@@ -337,7 +375,7 @@ TEST(HotelsAnswer, RecordLinesAreTheLinesOfTheText)
 // cells must read the same as for short ones. Numbers as "%d" prints them, negative ones too.
 TEST(HotelsAnswer, CellsOfLongFieldsAndAnyNumber)
 {
-    const auto isOwn = [](const CString& code) { return code.GetLength() % 3 == 0; };
+    const auto isOwn = [](std::wstring_view code) { return code.size() % 3 == 0; };
     for (const int codes : {1, 5, 63, 64, 65, 300, 900}) {
         SCOPED_TRACE(codes);
         std::wstring list;
