@@ -408,6 +408,8 @@ TEST_F(GridViewTest, RefreshAndMapAskTheBarForTheSearchOfTheKind)
     regions->GetButton(CGridView::IdRefresh)->ProcessWindowEvent(click);
     wxCommandEvent queued(wxEVT_BUTTON, CGridView::IdRefresh);
     regions->GetEventHandler()->AddPendingEvent(queued);
+    // The queued request is handled by the event loop, however slow the machine.
+    RunLoopUntil([&] { return BarMessages(UM_STARTSEARCH).size() >= 2; }, 10s);
     Pump();
     EXPECT_EQ(BarMessages(UM_STARTSEARCH), (std::vector<UINT>{0, 0}));
 

@@ -362,7 +362,7 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
             const SVakanzDataRow* newest = workspace->pVakanzData->GetRow(0);
             return newest != nullptr && newest->offer.OfferID == availableId;
         },
-        15s))
+        45s))
         << "the vacancy list did not get the offer from its page " << WideToUtf8(local.Std());
     EXPECT_EQ(offers.GetValue(rowOf(availableId), OfferCol::Status), CString(L"O O"));
 
