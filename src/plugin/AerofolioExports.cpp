@@ -50,9 +50,15 @@ AEROFOLIO_EXPORT void* NewBookingView(const char16_t*, const char16_t*, std::uin
             return nullptr;
         }
         const BookingViewRect area = rect != nullptr ? *rect : BookingViewRect{0, 0, 0, 0};
-        // A window that cannot be made is not reported here: the view then has no window.
         view->Create(static_cast<wxWindow*>(parent), static_cast<wxWindowID>(childId), wxPoint(area.left, area.top),
             wxSize(area.right - area.left, area.bottom - area.top), style);
+        // A view whose window was made belongs to its parent window, which destroys it; one
+        // without a window would belong to nobody, so there is no view. A window whose form
+        // could not be made stays: it takes no command and goes with its parent.
+        if (!view->IsCreated()) {
+            delete view;
+            return nullptr;
+        }
         return view;
     } catch (...) {
         return nullptr;

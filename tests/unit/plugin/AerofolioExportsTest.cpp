@@ -96,17 +96,15 @@ TEST_F(AerofolioExports, NameTheViewAndItsType)
     EXPECT_TRUE(BookingView::SameGuid(guid, BookingView::ViewType));
 }
 
-TEST_F(AerofolioExports, AViewWithoutAWindowTakesNoCommand)
+TEST_F(AerofolioExports, WithoutAParentThereIsNoViewAndNoCommandIsTaken)
 {
-    // Without a parent no window can be made; the view exists without one.
+    // Without a parent no window can be made, and a view without one would belong to nobody.
     void* view =
         Export<PFN_NewBookingView>("NewBookingView")(nullptr, nullptr, BookingView::StyleChild, nullptr, nullptr, 101);
-    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view, nullptr);
     EXPECT_EQ(Export<PFN_GetViewHandle>("GetViewHandle")(view), nullptr);
     ViewCommand command{BookingView::TransferOffer, u"1", u"2", u"25;", 1, 1, 1};
-    EXPECT_EQ(
-        Export<PFN_SendPcidssViewCommand>("SendPcidssViewCommand")(view, &command), BookingView::NoImplementation);
-    EXPECT_EQ(Export<PFN_SendPcidssViewCommand>("SendPcidssViewCommand")(view, nullptr), BookingView::NoImplementation);
+    EXPECT_EQ(Export<PFN_SendPcidssViewCommand>("SendPcidssViewCommand")(view, &command), BookingView::NoView);
 }
 
 }  // namespace
