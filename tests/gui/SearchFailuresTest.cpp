@@ -218,8 +218,15 @@ TEST_F(SearchFailures, AHugeFieldIsCutAndTheGridStaysLight)
     // than 50 MB (painting the whole field took 1.3 GB; the answer kept until the next request
     // alone took 40 MB).
     EXPECT_TRUE(g_strResponse.IsEmpty()) << g_strResponse.GetLength();
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers keep freed memory in quarantine and shadow every byte: RSS says nothing
+    // about the program there.
+    (void)rssBefore;
+    (void)rssAfter;
+#else
     EXPECT_LT(rssAfter - std::min(rssAfter, rssBefore), 50u * 1024u)
         << "RSS grew from " << rssBefore << " kB to " << rssAfter << " kB";
+#endif
 }
 
 }  // namespace
