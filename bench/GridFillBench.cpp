@@ -227,11 +227,11 @@ void FillRegions(CGridModel& model, const CString& text)
         number.Format(L"%d", row);
         model.SetValue(row, 10, number);
         model.SetValue(row, 0, record.regionId);
-        model.SetValue(row, 1, L"Region " + record.regionId);
+        model.SetValue(row, 1, L"Region " + CString(record.regionId));
         model.SetValue(row, 9, record.topRegion);
         model.SetValue(row, 2, record.destination);
         model.SetValue(row, 3, record.airport);
-        model.SetValue(row, 4, record.price + L",-");
+        model.SetValue(row, 4, CString(record.price) + L",-");
         model.SetValue(row, 8, record.price);
         model.SetValue(row, 5, record.hotelCount);
         model.SetValue(row, 6, record.wishPercent);
