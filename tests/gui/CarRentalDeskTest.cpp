@@ -136,15 +136,19 @@ protected:
     CGridView2& Hotels() { return dynamic_cast<CGridView2&>(Grid(GridKind::Hotels)); }
     CGridView3& Offers() { return dynamic_cast<CGridView3&>(Grid(GridKind::Offers)); }
 
+    // Each step of a search waits as long as a sanitizer build on a loaded machine needs.
+    static constexpr auto kSearchWait = std::chrono::seconds(30);
+
     void SearchOffers()
     {
         wxCommandEvent search(wxEVT_BUTTON, CGridView::IdRefresh);
         m_frame->GetGridView(GridKind::Regions, FALSE)->GetEventHandler()->ProcessEvent(search);
-        ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Regions).Model().GetRowCount() > 0; }, 10s));
+        ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Regions).Model().GetRowCount() > 0; }, kSearchWait));
         Grid(GridKind::Regions).SimulateClick(1, 1);
-        ASSERT_TRUE(RunLoopUntil([&] { return Hotels().Model().GetRowCount() > 1; }, 10s));
+        ASSERT_TRUE(RunLoopUntil([&] { return Hotels().Model().GetRowCount() > 1; }, kSearchWait));
         Hotels().SimulateClick(1, HotelCol::Name);
-        ASSERT_TRUE(RunLoopUntil([&] { return Offers().Model().GetRowCount() >= 2 && !IsRequestRunning(); }, 10s));
+        ASSERT_TRUE(
+            RunLoopUntil([&] { return Offers().Model().GetRowCount() >= 2 && !IsRequestRunning(); }, kSearchWait));
     }
 
     // Gives the shown window of this title the X focus.
