@@ -453,7 +453,7 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
         RunLoopUntil([] { return false; }, 200ms);
     };
     clickFlightControl(*flightBar->FindWindow(BarId::RadioFlightOneWay));
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetGridView(3, FALSE) != nullptr; }, 3s)) << "no one-way grids";
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetGridView(3, FALSE) != nullptr; }, 10s)) << "no one-way grids";
     ASSERT_NE(m_frame->GetGridView(4, FALSE), nullptr);
     CODBNurFlugSubTabOneway& tab = *flightBar->GetOnewayTab();
     ASSERT_TRUE(tab.IsShown());

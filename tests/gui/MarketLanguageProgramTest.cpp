@@ -73,7 +73,7 @@ protected:
 
     bool WaitForLogAfter(std::size_t offset, const std::string& text, std::chrono::milliseconds patience = 30s) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
+        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
         while (true) {
             const std::string log = Log();
             if (log.size() > offset && log.find(text, offset) != std::string::npos)

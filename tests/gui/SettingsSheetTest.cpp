@@ -91,7 +91,7 @@ constexpr DWORD kAgencyTagsFeature = 0x800000;
 // and fails the test.
 bool RunFrameUntil(const std::function<bool()>& done, std::chrono::milliseconds patience)
 {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
     bool late = false;
     wxEventLoop loop;
     wxTimer poll;
@@ -258,7 +258,7 @@ protected:
     }
     static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience = 15s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
+        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;

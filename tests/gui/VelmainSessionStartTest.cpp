@@ -71,7 +71,7 @@ protected:
 
     bool WaitForServerLog(const std::string& text, std::size_t after, std::chrono::milliseconds patience)
     {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
+        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
         while (std::chrono::steady_clock::now() < deadline) {
             const std::string log = vel::test::ReadWholeFile(ServerLogPath());
             if (log.size() > after && log.find(text, after) != std::string::npos)

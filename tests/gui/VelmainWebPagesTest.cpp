@@ -58,7 +58,7 @@ protected:
 
     bool WaitForPageLog(const std::string& page, const std::string& text, std::chrono::milliseconds patience = 20s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
+        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
         while (PageLog(page).find(text) == std::string::npos) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;

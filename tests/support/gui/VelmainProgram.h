@@ -22,6 +22,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/gui/XTools.h"
+#include "support/Patience.h"
 
 namespace vel::test {
 
@@ -114,7 +115,7 @@ std::optional<SWindow> WaitForWindow(
     const std::string& pattern, Accept accept, std::chrono::milliseconds patience = std::chrono::seconds(30))
 {
     using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
     while (std::chrono::steady_clock::now() < deadline) {
         for (const SWindow& window : VisibleWindows(pattern)) {
             if (accept(window))
@@ -136,7 +137,7 @@ inline std::optional<SWindow> WaitForWindow(
 inline bool WaitForNoWindow(const std::string& pattern, std::chrono::milliseconds patience = std::chrono::seconds(10))
 {
     using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
     while (CountWindows(pattern) > 0) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -288,7 +289,7 @@ inline bool WaitForLog(
     const TempHome& home, const std::string& text, std::chrono::milliseconds patience = std::chrono::seconds(20))
 {
     using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
     while (ReadWholeFile(ApplicationLog(home)).find(text) == std::string::npos) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "support/Patience.h"
+
 namespace vel::test {
 
 class WxAppEnvironment : public ::testing::Environment
@@ -44,7 +46,7 @@ inline ::testing::Environment* const g_wxAppEnvironment = ::testing::AddGlobalTe
 inline bool RunLoopUntil(
     const std::function<bool()>& done, std::chrono::milliseconds patience = std::chrono::seconds(20))
 {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
     wxEventLoop loop;
     wxTimer poll;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
