@@ -15,8 +15,9 @@
 //                           (a new search over the rows shown: the cells' room is reused; the
 //                           two pages in turn hold the same records in opposite orders, the
 //                           throughput is that of one); refill:0 its rows cleared
-//                           first as ClearRows does (a new hotel under header filters: every
-//                           field longer than the short-string room allocates once)
+//                           first as ClearRows does (a new hotel under header filters: the
+//                           rows come back from the model's spare rows, their cells cleared
+//                           and their texts' room kept)
 #include <benchmark/benchmark.h>
 
 #include <cwchar>

@@ -12,6 +12,10 @@
 //   x_raw           that time over raw libcurl's on the same server and answer (1.0 = as fast)
 //   ns_per_byte     (large answers) what each answer byte costs beyond the small request
 //   x_raw_per_byte  that over raw libcurl's cost per answer byte
+//   x_widened_per_byte
+//                   that over the cost per byte of raw libcurl whose answer is then made wide
+//                   text by a plain loop (RawLibcurlWidened): the floor of a client that keeps
+//                   its answers as wide text, four bytes a character
 // Ratios compare cases of one run only (the machine's load changes between runs); measure a
 // Release build: VEL_BUILD_TYPE=Release VEL_BUILD_DIR=build-release scripts/build, then
 // build-release/bin/bench_RequestThroughputBench.
@@ -216,6 +220,10 @@ public:
         const double raw = Lookup("raw", m_size);
         if (rawSmall > 0 && raw > rawSmall)
             m_state.counters["x_raw_per_byte"] = perByte / ((raw - rawSmall) / extraBytes);
+        const double widenedSmall = Lookup("raw_widened", kSmall);
+        const double widened = Lookup("raw_widened", m_size);
+        if (m_path != "raw" && widenedSmall > 0 && widened > widenedSmall)
+            m_state.counters["x_widened_per_byte"] = perByte / ((widened - widenedSmall) / extraBytes);
     }
 
 private:
@@ -238,7 +246,33 @@ size_t Collect(char* data, size_t size, size_t count, void* out)
     return size * count;
 }
 
-void RawLibcurl(benchmark::State& state)
+// The answer's UTF-8 as wide characters by the plainest loop, into a text sized once: what any
+// client that keeps answers as wide text pays on top of raw libcurl. Invalid sequences are not
+// looked at; the answers here have none.
+void WidenPlainly(const std::string& bytes, std::wstring& text)
+{
+    text.resize(bytes.size());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = in + bytes.size();
+    wchar_t* out = text.data();
+    while (in < end) {
+        const unsigned char lead = *in++;
+        if (lead < 0x80) {
+            *out++ = lead;
+        } else if (lead < 0xE0 && in < end) {
+            *out++ = static_cast<wchar_t>(((lead & 0x1F) << 6) | (*in++ & 0x3F));
+        } else if (end - in >= 2) {
+            *out++ = static_cast<wchar_t>(((lead & 0x0F) << 12) | ((in[0] & 0x3F) << 6) | (in[1] & 0x3F));
+            in += 2;
+        } else {
+            break;
+        }
+    }
+    text.resize(static_cast<std::size_t>(out - text.data()));
+}
+
+// Raw libcurl on one easy handle; `widen`: each answer then made wide text by WidenPlainly.
+void RunRawLibcurl(benchmark::State& state, bool widen)
 {
     const auto scheme = static_cast<EScheme>(state.range(0));
     const std::string url = Servers().Url(scheme, PathOf(state.range(1)));
@@ -250,17 +284,34 @@ void RawLibcurl(benchmark::State& state)
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
     // The connection is open before the clock starts, as it is for the other cases.
     curl_easy_perform(easy);
-    CRequestMeter meter(state, "raw");
+    std::wstring text;
+    CRequestMeter meter(state, widen ? "raw_widened" : "raw");
     for (auto _ : state) {
         body.clear();
         if (curl_easy_perform(easy) != CURLE_OK || static_cast<std::int64_t>(body.size()) != BytesOf(state.range(1))) {
             state.SkipWithError("raw request failed");
             break;
         }
+        if (widen) {
+            // A new text for each answer, as each answer of the program is a text of its own.
+            std::wstring().swap(text);
+            WidenPlainly(body, text);
+            benchmark::DoNotOptimize(text.data());
+        }
         benchmark::DoNotOptimize(body);
     }
     meter.Report(static_cast<double>(state.iterations()));
     curl_easy_cleanup(easy);
+}
+
+void RawLibcurl(benchmark::State& state)
+{
+    RunRawLibcurl(state, false);
+}
+
+void RawLibcurlWidened(benchmark::State& state)
+{
+    RunRawLibcurl(state, true);
 }
 
 // A window as far as the service is concerned: it counts the answers it is told of.
@@ -417,6 +468,7 @@ void EverySchemeAndSize(benchmark::internal::Benchmark* family)
 }
 
 BENCHMARK(RawLibcurl)->Apply(EverySchemeAndSize);
+BENCHMARK(RawLibcurlWidened)->Apply(EverySchemeAndSize);
 BENCHMARK(GlobalRequestService)->Apply(EverySchemeAndSize);
 BENCHMARK(FrameworkSynchronous)->Apply(EverySchemeAndSize);
 BENCHMARK(FrameworkSynchronousBinary)->Apply(EverySchemeAndSize);

@@ -172,7 +172,18 @@ CGridModel::CGridModel()
 void CGridModel::SetRowCount(int rows)
 {
     rows = std::max(rows, 0);
-    m_rows.resize(static_cast<std::size_t>(rows) + 1);
+    const std::size_t wanted = static_cast<std::size_t>(rows) + 1;
+    while (m_rows.size() > wanted) {
+        if (m_spareRows.size() < kMostSpareRows)
+            m_spareRows.push_back(std::move(m_rows.back()));
+        m_rows.pop_back();
+    }
+    while (m_rows.size() < wanted && !m_spareRows.empty()) {
+        ClearKeepingRoom(m_spareRows.back());
+        m_rows.push_back(std::move(m_spareRows.back()));
+        m_spareRows.pop_back();
+    }
+    m_rows.resize(wanted);
     for (Row& row : m_rows)
         row.cells.resize(static_cast<std::size_t>(m_colCount) + 1);
     if (m_currentRow > rows) {
@@ -182,6 +193,33 @@ void CGridModel::SetRowCount(int rows)
     if (m_anchorRow > rows)
         m_anchorRow = 0;
     ReportAll();
+}
+
+void CGridModel::ClearKeepingRoom(Row& row)
+{
+    const auto clear = [](CString& text) {
+        if (text.Std().capacity() > kMostKeptRoom)
+            text = CString();
+        else
+            text.Empty();
+    };
+    // Member by member: a cell assigned anew would build and move three texts.
+    static const SGridCell fresh;
+    for (SGridCell& cell : row.cells) {
+        clear(cell.value);
+        clear(cell.choices);
+        clear(cell.tooltip);
+        cell.control = fresh.control;
+        cell.interior = fresh.interior;
+        cell.textColour = fresh.textColour;
+        cell.borderColour = fresh.borderColour;
+        cell.borders = fresh.borders;
+        cell.noFrame = fresh.noFrame;
+        cell.bold = fresh.bold;
+        cell.align = fresh.align;
+    }
+    row.hidden = false;
+    row.selected = false;
 }
 
 int CGridModel::GetRowCount() const

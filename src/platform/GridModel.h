@@ -97,7 +97,9 @@ public:
     void SetListener(IGridModelListener* listener) { m_listener = listener; }
 
     // ---- size
-    // Data rows 1..rows; new rows are empty, rows beyond go. Keeps the header row.
+    // Data rows 1..rows; new rows are empty, rows beyond go. Keeps the header row. Rows that go
+    // keep the room of their texts for the rows that come next: a grid cleared before each new
+    // page fills it without an allocation per cell.
     void SetRowCount(int rows);
     int GetRowCount() const;
     // Columns 0..cols.
@@ -198,7 +200,16 @@ private:
         bool selected = false;
     };
 
-    std::vector<Row> m_rows;  // m_rows[0] is the header row
+    // A row as an empty new one, its texts' room kept.
+    static void ClearKeepingRoom(Row& row);
+
+    // The most rows kept for later fills, and the longest text room a kept cell holds on to:
+    // a page of the program has at most a few hundred rows of short texts.
+    static constexpr std::size_t kMostSpareRows = 500;
+    static constexpr std::size_t kMostKeptRoom = 256;
+
+    std::vector<Row> m_rows;       // m_rows[0] is the header row
+    std::vector<Row> m_spareRows;  // rows that went, with their cells' room
     int m_colCount = 0;
     std::vector<bool> m_hiddenColumns;
     EGridSelection m_selectionMode = EGridSelection::SingleRow;

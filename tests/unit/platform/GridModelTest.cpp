@@ -246,6 +246,63 @@ TEST(GridModelSize, CellsOutsideTheGridAreEmptyAndSettersIgnoreThem)
     EXPECT_EQ(model.Cell(0, 2).interior, 0x123456u);  // the header row keeps its cells
 }
 
+// Rows that went keep their texts' room for the next fill; what comes back must still be a new,
+// empty row: no text, tooltip, choice, look or state of the page before.
+TEST(GridModelSize, RowsThatComeBackAfterAClearAreNewAndEmpty)
+{
+    CGridModel model;
+    model.SetSelectionMode(EGridSelection::MultipleRows);
+    model.SetColCount(3);
+    model.SetRowCount(4);
+    const std::wstring longText(2 * GRID_MAX_CELL_TEXT, L'x');
+    for (int row = 1; row <= 4; ++row) {
+        model.SetValue(row, 1, L"Hotel Zur Post " + std::to_wstring(row));
+        model.SetValue(row, 2, longText);
+        SGridCell* cell = model.MutableCell(row, 3);
+        cell->tooltip = L"Velmo: 4 Min: 3 Max: 5";
+        cell->choices = L"a\nb";
+        cell->control = GridControl::CheckBox;
+        cell->borders = GridBorder::Left;
+        cell->noFrame = true;
+    }
+    model.SetInterior(1, 0, 4, 3, 0x123456);
+    model.SetTextColour(1, 0, 4, 3, 0x654321);
+    model.SetBold(1, 0, 4, 3, true);
+    model.SetAlign(1, 0, 4, 3, EGridAlign::Right);
+    model.HideRows(2, 2, true);
+    model.SelectRows(3, 4, true);
+
+    for (const int cleared : {0, 2}) {
+        model.SetRowCount(cleared);
+        model.SetRowCount(6);
+        EXPECT_EQ(model.GetRowCount(), 6);
+        EXPECT_TRUE(model.GetSelectedRows(false).empty());
+        const SGridCell fresh;
+        for (int row = cleared + 1; row <= 6; ++row) {
+            EXPECT_FALSE(model.IsRowHidden(row)) << row;
+            for (int col = 0; col <= 3; ++col) {
+                const SGridCell& cell = model.Cell(row, col);
+                EXPECT_TRUE(cell.value.IsEmpty() && cell.tooltip.IsEmpty() && cell.choices.IsEmpty())
+                    << row << "," << col;
+                EXPECT_EQ(cell.control, fresh.control);
+                EXPECT_EQ(cell.interior, fresh.interior);
+                EXPECT_EQ(cell.textColour, fresh.textColour);
+                EXPECT_EQ(cell.borders, fresh.borders);
+                EXPECT_EQ(cell.noFrame, fresh.noFrame);
+                EXPECT_EQ(cell.bold, fresh.bold);
+                EXPECT_EQ(cell.align, fresh.align);
+            }
+        }
+        model.SetValue(5, 1, L"neu");
+        EXPECT_EQ(model.GetValue(5, 1), CString(L"neu"));
+    }
+    // Rows kept by a smaller count keep their cells.
+    model.SetRowCount(1);
+    model.SetValue(1, 1, L"bleibt");
+    model.SetRowCount(3);
+    EXPECT_EQ(model.GetValue(1, 1), CString(L"bleibt"));
+}
+
 // A refill writes each value into a cell that still holds the row's former text: whatever form
 // the value comes in, the cell holds exactly its text, cut to what a cell keeps.
 TEST(GridModelCells, EveryFormOfAValueReplacesTheFormerTextAndIsCut)
