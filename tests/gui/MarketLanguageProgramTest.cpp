@@ -92,10 +92,9 @@ protected:
         return CProfile(vel::test::ProfileFile(m_home)).GetString(L"Initialisierung", L"Sprache", L"");
     }
 
-    // The main window is built while the login dialog waits for the agent. xdotool types the
-    // Polish letters through a spare key it binds for a moment; a program busy building its
-    // windows may read such a key after it was unbound, so the letters go in once the start's
-    // last report (the system information, ending in the version line) is in the log.
+    // The main window is built while the login dialog waits for the agent: the login is typed
+    // once the start's last report (the system information, ending in the version line) is in
+    // the log, into a program that has nothing else to do.
     void WaitUntilTheStartIsComplete(std::size_t mark)
     {
         ASSERT_TRUE(WaitForLogAfter(mark, "Velmora: ")) << Log().substr(mark);
