@@ -22,6 +22,7 @@
 #include "common/DeploymentSettings.h"
 #include "common/StringIds.h"
 #include "platform/wx/WxConversions.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/WxTestSupport.h"
@@ -120,12 +121,12 @@ protected:
             RunTool("xdotool", {"windowfocus", "--sync", *window});
             for (const std::vector<std::string>& key : keys) {
                 if (key.size() == 1 && key[0] == "wait-idle") {
-                    std::this_thread::sleep_for(300ms);
+                    vel::test::Settle(300ms);
                     while (m_waiting && std::chrono::steady_clock::now() < deadline)
                         std::this_thread::sleep_for(20ms);
                 } else if (key.size() == 1 && key[0] == "note-focus") {
                     const int asked = ++focusAsked;
-                    std::this_thread::sleep_for(150ms);
+                    vel::test::Settle(150ms);
                     while (focusNotes < asked && std::chrono::steady_clock::now() < deadline)
                         std::this_thread::sleep_for(10ms);
                 } else {

@@ -43,6 +43,7 @@
 #include "search/ui/DreamReader.h"
 #include "search/ui/OfferDlgBar.h"
 #include "shell/ui/TabDlgBar.h"
+#include "support/Patience.h"
 #include "support/ServerTourOperators.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
@@ -207,7 +208,7 @@ protected:
         std::thread typing([&keys, &done] {
             for (const std::string& key : keys) {
                 vel::test::RunTool("xdotool", {"key", "--clearmodifiers", key});
-                std::this_thread::sleep_for(250ms);
+                vel::test::Settle(250ms);
             }
             done = true;
         });
@@ -446,12 +447,12 @@ TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
         if (!window)
             return;
         vel::test::RunTool("xdotool", {"windowfocus", "--sync", *window});
-        std::this_thread::sleep_for(1500ms);
+        vel::test::Settle(1500ms);
         vel::test::Screenshot("desk-exchange-dialog");
         // The second package does not read: reported, the dialog stays; the first one loads.
         for (const char* key : {"Down", "Return"})
             vel::test::RunTool("xdotool", {"key", key});
-        std::this_thread::sleep_for(1500ms);
+        vel::test::Settle(1500ms);
         for (const char* key : {"Up", "Return"})
             vel::test::RunTool("xdotool", {"key", key});
     });

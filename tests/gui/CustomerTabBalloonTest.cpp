@@ -17,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageTarget.h"
 #include "platform/wx/WxConversions.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
@@ -95,7 +96,7 @@ protected:
             if (windows && !windows->empty()) {
                 found = true;
                 RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-                std::this_thread::sleep_for(300ms);  // the balloon takes the keyboard over
+                vel::test::Settle(300ms);  // the balloon takes the keyboard over
                 for (const auto& command : commands)
                     RunTool("xdotool", command);
             }

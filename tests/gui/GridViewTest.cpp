@@ -30,6 +30,7 @@
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/ui/OfferDlgBarBase.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
@@ -555,7 +556,7 @@ bool TypeOnTheFrame(const std::vector<std::vector<std::string>>& commands)
         if (windows && !windows->empty()) {
             found = true;
             RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-            std::this_thread::sleep_for(300ms);
+            vel::test::Settle(300ms);
             for (const auto& command : commands)
                 RunTool("xdotool", command);
         }

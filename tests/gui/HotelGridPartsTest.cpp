@@ -25,6 +25,7 @@
 #include "grids/ui/StdGrid.h"
 #include "server/LoginEndpoints.h"
 #include "server/TestServer.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
 #include "shell/ui/RatingsBallon.h"
@@ -667,7 +668,7 @@ TEST_F(HotelGridParts, MenuIsDrivenByTheKeyboard)
     // Items: hotel info, copy the IFF, cancel. Down, Down, Enter chooses the copy.
     std::atomic<bool> done{false};
     std::thread keys([&] {
-        std::this_thread::sleep_for(800ms);
+        vel::test::Settle(800ms);
         RunTool("xdotool", {"key", "--delay", "150", "Down", "Down", "Return"});
         done = true;
     });
@@ -681,7 +682,7 @@ TEST_F(HotelGridParts, MenuIsDrivenByTheKeyboard)
 
     // Escape closes the menu without a command.
     std::thread escape([] {
-        std::this_thread::sleep_for(800ms);
+        vel::test::Settle(800ms);
         RunTool("xdotool", {"key", "Escape"});
     });
     m_menu->ShowAt(2, HotelCol::Key, cell.GetPosition());

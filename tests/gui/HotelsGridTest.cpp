@@ -45,6 +45,7 @@
 #include "server/InventoryEndpoints.h"
 #include "server/SearchEndpoints.h"
 #include "server/TestServer.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
 
@@ -768,7 +769,7 @@ TEST_F(HotelsGrid, ScreenshotAndKeyboard)
             vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^hotels grid$"}, 10s);
         if (windows && !windows->empty()) {
             vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-            std::this_thread::sleep_for(300ms);
+            vel::test::Settle(300ms);
             vel::test::RunTool("xdotool", {"key", "--delay", "40", "Down", "Down", "Up", "Return"});
         }
         done = true;
@@ -785,7 +786,7 @@ TEST_F(HotelsGrid, ScreenshotAndKeyboard)
     std::atomic<bool> menuDone{false};
     std::thread menuKeys([&] {
         vel::test::RunTool("xdotool", {"key", "Menu"});
-        std::this_thread::sleep_for(800ms);
+        vel::test::Settle(800ms);
         vel::test::RunTool("xdotool", {"key", "--delay", "150", "Down", "Return"});
         menuDone = true;
     });

@@ -22,6 +22,7 @@
 #include "net/ui/LoginDlg.h"
 #include "platform/Profile.h"
 #include "platform/wx/WxMessagePump.h"
+#include "support/Patience.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 #include "support/ChildProcess.h"
@@ -550,7 +551,7 @@ TEST_F(VelmainProgram, AWrongPasswordShowsTheServersTextAndTheCorrectedOneLogsIn
 
     ASSERT_TRUE(WaitForLog(Utf8(LoadAppText(4434)))) << "the server's refusal was not shown";
     // The fields come back through a posted command right after the refusal.
-    std::this_thread::sleep_for(1s);
+    vel::test::Settle(1s);
     Screenshot("login-dialog-wrong-password");
     Click(dialog->At(181, 30));  // the password field
     PressKey("ctrl+a");
@@ -572,12 +573,12 @@ TEST_F(VelmainProgram, TheKeyboardAloneCancelsARunningLoginAndCorrectsAWrongPass
     ASSERT_TRUE(dialog) << "no login dialog";
     TypeLogin(*dialog, kWrongPassword);
     ASSERT_TRUE(WaitForLog("Anfrage abgesetzt")) << "the login did not start";
-    std::this_thread::sleep_for(300ms);
+    vel::test::Settle(300ms);
     Screenshot("login-dialog-running");
 
     PressKey("Escape");
     ASSERT_TRUE(WaitForLog("Login abgebrochen (Schritt 0")) << "Escape did not reach the running login";
-    std::this_thread::sleep_for(500ms);
+    vel::test::Settle(500ms);
     Screenshot("login-dialog-cancelled");
     EXPECT_EQ(CountWindows(kLoginTitle), 1) << "Escape ended the login, not the dialog";
     EXPECT_FALSE(velmain.HasEnded());
@@ -585,7 +586,7 @@ TEST_F(VelmainProgram, TheKeyboardAloneCancelsARunningLoginAndCorrectsAWrongPass
     // The focus waits on the login button: Enter sends the login again, now answered at once.
     PressKey("Return");
     ASSERT_TRUE(WaitForLog(Utf8(LoadAppText(4434)))) << "the second login did not go out";
-    std::this_thread::sleep_for(1s);
+    vel::test::Settle(1s);
     Screenshot("login-dialog-wrong-password-focus");
     // The focus is in the password field with its text selected: typing replaces it.
     TypeKeys(kPassword);
@@ -663,7 +664,7 @@ TEST_F(VelmainProgram, AStartUrlThatCarriesItsOwnLoginIsHandedOverOnceAndTheLogi
 {
     ChildProcess velmain = StartVelmain({"velmora://search|D|tolog=Geheim-Wort|x=1"});
     ASSERT_TRUE(WaitForWindow(kLoginTitle)) << "the login did not follow the URL that logged nobody in";
-    std::this_thread::sleep_for(1s);
+    vel::test::Settle(1s);
     const std::string log = Log();
     EXPECT_EQ(CountOf(log, "Webstart (idle pass)"), 1) << log;
     EXPECT_EQ(log.find("Geheim-Wort"), std::string::npos);

@@ -29,6 +29,7 @@
 #include "platform/wx/WxMessagePump.h"
 #include "search/SearchBarIds.h"
 #include "search/ui/OfferDlgBar.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
@@ -502,7 +503,7 @@ TEST(NewCustomerDataDlgTest, ShowsTheCustomerAndIsDrivenByTheKeyboard)
             if (!window)
                 return;
             vel::test::RunTool("xdotool", {"windowfocus", "--sync", *window});
-            std::this_thread::sleep_for(200ms);
+            vel::test::Settle(200ms);
             vel::test::Screenshot("customer-data-dialog");
             for (const std::string& key : keys)
                 vel::test::RunTool("xdotool", {"key", key});

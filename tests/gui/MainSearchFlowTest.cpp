@@ -26,6 +26,7 @@
 #include "common/RequestService.h"
 #include "grids/HotelColumns.h"
 #include "grids/OneWayAnswer.h"
+#include "grids/ui/GridView.h"
 #include "grids/ui/GridView3.h"
 #include "grids/ui/StdGrid.h"
 #include "common/SwitchBits.h"
@@ -281,7 +282,9 @@ TEST_F(MainSearchFlow, AHotelOnlySearchForAPlaceWithAnUmlautFillsTheRegionsGrid)
 
 TEST_F(MainSearchFlow, HotelSuggestionsComeWhileASlowRegionsSearchRunsAndItStillCompletes)
 {
-    m_server->SetFault(std::string(CSearchEndpoints::kPath) + "#re", SFault{EFaultKind::Delay, 2500ms, 1});
+    // Slow enough to outlast the typing and the suggestions, in a sanitizer build too.
+    m_server->SetFault(
+        std::string(CSearchEndpoints::kPath) + "#re", SFault{EFaultKind::Delay, vel::test::Patience(2500ms), 1});
     const std::size_t mark = ServerLog().size();
     ClickOn(BarId::DepartureAirports);
     Xdotool({"key", "Return"});
@@ -297,7 +300,8 @@ TEST_F(MainSearchFlow, HotelSuggestionsComeWhileASlowRegionsSearchRunsAndItStill
     vel::test::Screenshot("main-search-flow-suggestions");
 
     // The regions search was not cancelled by the suggestions: its answer fills the grid.
-    ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 0; }, 10s)) << "the regions search was lost";
+    ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 0; }, 10s))
+        << "the regions search was lost\n" << ServerLog().substr(mark);
     EXPECT_EQ(ServerLineAfter(mark, {"uc=re"}, 1s).has_value(), true);
 }
 
@@ -460,7 +464,16 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
     auto field = [&](int id) -> wxTextCtrl& { return dynamic_cast<wxTextCtrl&>(*tab.FindWindow(id)); };
 
     // The workspace's new grids take the focus once they are laid out; the agent waits for them.
-    RunLoopUntil([] { return false; }, 500ms);
+    const auto focusWithin = [](const wxWindow* window) {
+        for (const wxWindow* focus = wxWindow::FindFocus(); focus != nullptr; focus = focus->GetParent())
+            if (focus == window)
+                return true;
+        return false;
+    };
+    RunLoopUntil([&] {
+        return focusWithin(m_frame->GetGridView(3, FALSE)) || focusWithin(m_frame->GetGridView(4, FALSE));
+    }, 2s);
+    RunLoopUntil([] { return false; }, 200ms);
     // Two legs: the return leg is searched after the outbound one. FRA moves on to the
     // destination, PMI to the return leg, which both already mirror.
     clickFlightControl(*tab.FindWindow(2096));

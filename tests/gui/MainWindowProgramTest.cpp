@@ -9,6 +9,7 @@
 // VEL_SCREENSHOT_DIR, when set, receives pictures of the screen at the interesting moments.
 #include "common/AppStrings.h"
 #include "platform/Profile.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
@@ -137,7 +138,7 @@ protected:
         }
         m_frame = *frame;
         // The frame's set-up for the agent runs on after the title changed.
-        std::this_thread::sleep_for(1s);
+        vel::test::Settle(1s);
     }
 
     std::string Log() const { return vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)); }
@@ -196,7 +197,7 @@ protected:
         PressKey("ctrl+n");
         if (!WaitForWindow(kBalloonTitle, 10s))
             return false;
-        std::this_thread::sleep_for(300ms);
+        vel::test::Settle(300ms);
         Screenshot("tabs-new-customer-balloon");
         // The balloon comes up with its hint "Neuer Kundenname" and the caret behind it, not
         // selected, under this desktop without a window manager: the agent selects it first.
@@ -256,7 +257,7 @@ TEST_F(MainWindowProgram, CustomerTabsAreOpenedSelectedAndClosedByKeyboardAndThe
     mark = Log().size();
     Focus(frame);
     PressKey("alt+d");
-    std::this_thread::sleep_for(300ms);
+    vel::test::Settle(300ms);
     Screenshot("tabs-file-menu");
     PressKey("c");
     ASSERT_TRUE(WaitForLogAfter(mark, "Kundentab geschlossen: 'Meier'")) << Log().substr(mark);
@@ -266,10 +267,10 @@ TEST_F(MainWindowProgram, CustomerTabsAreOpenedSelectedAndClosedByKeyboardAndThe
     // The last customer tab stays.
     mark = Log().size();
     PressKey("alt+d");
-    std::this_thread::sleep_for(300ms);
+    vel::test::Settle(300ms);
     Screenshot("tabs-file-menu-last-tab");
     PressKey("c");
-    std::this_thread::sleep_for(300ms);
+    vel::test::Settle(300ms);
     PressKey("Escape");
     EXPECT_FALSE(WaitForLogAfter(mark, "Kundentab geschlossen", 2s)) << Log().substr(mark);
     EXPECT_FALSE(velmain->HasEnded());
@@ -288,13 +289,13 @@ TEST_F(MainWindowProgram, ThePlaceTheSizeAndTheMainSplitterOfTheWindowSurviveARe
     const SWindow first = StartAndLogIn(velmain);
     RunTool("xdotool", {"windowmove", "--sync", first.id, "40", "30"});
     RunTool("xdotool", {"windowsize", "--sync", first.id, "1100", "820"});
-    std::this_thread::sleep_for(500ms);
+    vel::test::Settle(500ms);
     // The main splitter's sash lies at half the screen's width; dragged 150 pixels to the left.
     const int sashX = 40 + 640 + 2;
     RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX), "500", "mousedown", "1"});
     RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX - 75), "500"});
     RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX - 150), "500", "mouseup", "1"});
-    std::this_thread::sleep_for(500ms);
+    vel::test::Settle(500ms);
     Screenshot("placement-moved");
     AskToClose();
     auto question = WaitForWindow(kQuitTitle, vel::test::IsMessageBox, 10s);
@@ -359,7 +360,7 @@ TEST_F(MainWindowProgram, TheQuitQuestionKeepsOrEmptiesTheServiceCenterBackupAsI
         AskToClose();
         const auto question = WaitForWindow(kQuitTitle, vel::test::IsMessageBox, 10s);
         ASSERT_TRUE(question) << "no quit question";
-        std::this_thread::sleep_for(300ms);
+        vel::test::Settle(300ms);
         Screenshot("quit-question");
         Focus(*question);
         for (const std::string& key : test.keys)
@@ -368,7 +369,7 @@ TEST_F(MainWindowProgram, TheQuitQuestionKeepsOrEmptiesTheServiceCenterBackupAsI
             EXPECT_EQ(velmain->Wait(20s), std::optional<int>(0)) << "velmain did not end";
         } else {
             EXPECT_TRUE(vel::test::WaitForNoWindow(kQuitTitle)) << "the question stays";
-            std::this_thread::sleep_for(500ms);
+            vel::test::Settle(500ms);
             EXPECT_FALSE(velmain->HasEnded()) << "velmain ended";
         }
         EXPECT_EQ(vel::test::ReadWholeFile(BackupFile()), test.backupKept ? offers : "");
@@ -449,11 +450,11 @@ TEST_F(MainWindowProgram, TheLanguageMenuSwitchesTheMenusAndTheLoginToTheChosenL
         const std::size_t mark = Log().size();
         Focus(m_frame);
         PressKey("F10");
-        std::this_thread::sleep_for(300ms);
+        vel::test::Settle(300ms);
         // GTK opens each menu a moment after the key: one key at a time.
         for (int step = 0; step < languageMenu; ++step) {
             PressKey("Right");
-            std::this_thread::sleep_for(200ms);
+            vel::test::Settle(200ms);
         }
         // The open menu is a window of its own without a title, right under the menu bar; its
         // five entries share its height. A busy machine maps it late.
@@ -500,17 +501,17 @@ TEST_F(MainWindowProgram, TheTabMenuRenamesTheSelectedTab)
     // add tab is shown.
     mark = Log().size();
     PressKey("shift+F10");
-    std::this_thread::sleep_for(500ms);
+    vel::test::Settle(500ms);
     ASSERT_TRUE(OpenMenuWindow(frame)) << "Shift+F10 opened no menu";
     Screenshot("tabs-context-menu");
     PressKey("Down");
-    std::this_thread::sleep_for(200ms);
+    vel::test::Settle(200ms);
     PressKey("Return");
-    std::this_thread::sleep_for(1s);
+    vel::test::Settle(1s);
     Screenshot("tabs-after-rename-chosen");
     const auto rename = WaitForWindow(kBalloonTitle, 10s);
     ASSERT_TRUE(rename) << "no rename balloon";
-    std::this_thread::sleep_for(300ms);
+    vel::test::Settle(300ms);
     Screenshot("tabs-rename-balloon");
     PressKey("ctrl+a");
     TypeKeys("Meier-Schulz");

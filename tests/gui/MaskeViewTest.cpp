@@ -129,6 +129,7 @@ protected:
             search.Wait(std::chrono::seconds(1));
             if (window) {
                 RunTool("xdotool", {"windowfocus", "--sync", *window}, std::chrono::seconds(60));
+                vel::test::Settle(std::chrono::milliseconds(300));
                 if (!text.empty())
                     RunTool("xdotool", {"type", "--delay", "15", text}, std::chrono::seconds(60));
                 for (const std::string& key : keysAfter)

@@ -36,6 +36,7 @@
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/MyFrame.h"
 #include "server/TestServer.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
 
@@ -866,7 +867,7 @@ TEST_F(OffersGrid, ScreenshotAndKeyboard)
             vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^offers grid$"}, 10s);
         if (windows && !windows->empty()) {
             vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-            std::this_thread::sleep_for(300ms);
+            vel::test::Settle(300ms);
             vel::test::RunTool("xdotool", {"key", "--delay", "60", "Down", "Down"});
         }
         done = true;

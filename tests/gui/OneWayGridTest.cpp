@@ -34,6 +34,7 @@
 #include "server/InventoryEndpoints.h"
 #include "server/SearchEndpoints.h"
 #include "server/TestServer.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
 #include "shell/ui/MyFrame.h"
@@ -530,10 +531,10 @@ TEST_F(OneWayGrid, ScreenshotAndTheMenuByKeyboard)
                 vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^one-way grids$"}, 10s);
             if (windows && !windows->empty())
                 vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-            std::this_thread::sleep_for(300ms);
+            vel::test::Settle(300ms);
             for (const std::string& key : sequence) {
                 vel::test::RunTool("xdotool", {"key", key});
-                std::this_thread::sleep_for(250ms);
+                vel::test::Settle(250ms);
             }
             done = true;
         });

@@ -28,6 +28,7 @@
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "net/SslConnection.h"
+#include "support/Patience.h"
 #include "support/RecordingShell.h"
 #include "net/UrlDirectory.h"
 #include "common/ShellExecute.h"
@@ -227,7 +228,7 @@ protected:
                 return;
             RunTool("xdotool", {"windowfocus", "--sync", *window});
             for (std::vector<std::string> key : keys) {
-                std::this_thread::sleep_for(300ms);
+                vel::test::Settle(300ms);
                 if (key.front() != "sleep")
                     key.insert(key.begin(), {"key", "--delay", "120"});
                 RunTool("xdotool", key);

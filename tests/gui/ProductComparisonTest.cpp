@@ -28,6 +28,7 @@
 #include "server/ProductComparisonEndpoints.h"
 #include "server/TestServer.h"
 #include "server/VacancyCheckEndpoints.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackAgent.h"
 #include "support/RecordingShell.h"
@@ -151,7 +152,7 @@ protected:
                 "xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Produktvergleich - "}, 10s);
             if (windows && !windows->empty()) {
                 vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-                std::this_thread::sleep_for(200ms);
+                vel::test::Settle(200ms);
                 keys.insert(keys.begin(), {"key", "--delay", "80"});
                 vel::test::RunTool("xdotool", keys);
             }

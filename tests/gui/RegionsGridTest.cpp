@@ -35,6 +35,7 @@
 #include "search/RegionTable.h"
 #include "search/ui/OfferDlgBar.h"
 #include "server/TestServer.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
 
@@ -549,7 +550,7 @@ TEST_F(RegionsGrid, ScreenshotAndKeyboard)
             vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^regions grid$"}, 10s);
         if (windows && !windows->empty()) {
             vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-            std::this_thread::sleep_for(300ms);
+            vel::test::Settle(300ms);
             vel::test::RunTool("xdotool", {"key", "--delay", "60", "Down", "Down"});
         }
         done = true;

@@ -332,7 +332,9 @@ TEST_F(SearchBarActions, TheMainBarOpensTheMultiVacancyPage)
 // suggestions leaves a running regions search alone.
 TEST_F(SearchBarActions, EnterOnAHotelSuggestionSearchesAndEscapeOnlyClosesTheSuggestions)
 {
-    m_server->SetFault(std::string(CSearchEndpoints::kPath) + "#re", SFault{EFaultKind::Delay, 4000ms, 1});
+    // Slow enough to outlast the typing and the suggestions, in a sanitizer build too.
+    m_server->SetFault(
+        std::string(CSearchEndpoints::kPath) + "#re", SFault{EFaultKind::Delay, vel::test::Patience(4000ms), 1});
     ClickOn(BarId::DepartureAirports);
     Xdotool({"key", "Return"});
     ASSERT_TRUE(RunLoopUntil([] { return IsRequestRunning(); }, 3s)) << "no regions search started";

@@ -57,6 +57,7 @@
 #include "search/ui/OfferDlgBar.h"
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/MyFrame.h"
+#include "support/Patience.h"
 #include "support/LoopbackAgent.h"
 #include "support/RecordingShell.h"
 #include "support/ServerTourOperators.h"
@@ -249,12 +250,12 @@ protected:
     static void Key(const std::string& key)
     {
         RunTool("xdotool", {"key", key});
-        std::this_thread::sleep_for(120ms);
+        vel::test::Settle(120ms);
     }
     static void Type(const std::string& text)
     {
         RunTool("xdotool", {"type", "--delay", "40", text});
-        std::this_thread::sleep_for(120ms);
+        vel::test::Settle(120ms);
     }
     static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience = 15s)
     {
@@ -283,7 +284,7 @@ protected:
     {
         WaitFor([this] { return m_sheetXid.load() != 0; });
         RunTool("xdotool", {"windowfocus", "--sync", std::to_string(m_sheetXid.load())});
-        std::this_thread::sleep_for(150ms);
+        vel::test::Settle(150ms);
     }
     // Extras → "Einstellungen...", the first entry.
     bool OpenSheetFromMenu()
@@ -348,10 +349,10 @@ protected:
         if (!box)
             return false;
         RunTool("xdotool", {"windowfocus", "--sync", *box});
-        std::this_thread::sleep_for(300ms);
+        vel::test::Settle(300ms);
         vel::test::Screenshot(picture);
         Key("Return");
-        std::this_thread::sleep_for(500ms);
+        vel::test::Settle(500ms);
         FocusSheet();
         return true;
     }

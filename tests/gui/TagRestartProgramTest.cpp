@@ -18,6 +18,7 @@
 
 #include "net/JsonText.h"
 #include "net/SessionContext.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
@@ -66,7 +67,7 @@ protected:
         }
         ASSERT_TRUE(vel::test::WaitForWindow(vel::test::kFixtureAgentTitle))
             << "the main window does not name the agent";
-        std::this_thread::sleep_for(500ms);
+        vel::test::Settle(500ms);
         vel::test::Screenshot(screenshot);
     }
 

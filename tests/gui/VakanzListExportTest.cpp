@@ -27,6 +27,7 @@
 #include "server/Endpoints.h"
 #include "server/StandInTcpClient.h"
 #include "server/TestServer.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackAgent.h"
 #include "support/TestFiles.h"
@@ -132,11 +133,11 @@ TEST_F(VakanzListExport, MenuByKeyboardHandsTheOfferToTheSabreClient)
             vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^vacancy export$"}, 10s);
         if (windows && !windows->empty())
             vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-        std::this_thread::sleep_for(400ms);
+        vel::test::Settle(400ms);
         vel::test::RunTool("xdotool", {"key", "--delay", "150", "Down"});
-        std::this_thread::sleep_for(300ms);
+        vel::test::Settle(300ms);
         vel::test::RunTool("xdotool", {"key", "--delay", "150", "Menu"});
-        std::this_thread::sleep_for(600ms);
+        vel::test::Settle(600ms);
         vel::test::RunTool("import", {"-window", "root", shot}, 10s);
         // The first item is the preferred reservation system.
         vel::test::RunTool("xdotool", {"key", "--delay", "150", "Down", "Return"});

@@ -31,6 +31,7 @@
 #include "platform/MessageTarget.h"
 #include "platform/wx/WxConversions.h"
 #include "server/TestServer.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
 
@@ -414,7 +415,7 @@ TEST_F(VakanzListTest, ContextMenuByKeyboard)
             if (windows && !windows->empty())
                 vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
             for (auto& stroke : strokes) {
-                std::this_thread::sleep_for(400ms);
+                vel::test::Settle(400ms);
                 stroke.insert(stroke.begin(), {"key", "--delay", "150"});
                 vel::test::RunTool("xdotool", stroke);
             }

@@ -10,6 +10,7 @@
 #include "common/AppStrings.h"
 #include "application/ui/VelmainApp.h"
 #include "platform/Profile.h"
+#include "support/Patience.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 #include "support/ChildProcess.h"
@@ -202,7 +203,7 @@ TEST_F(VelmainRecovery, AnExceptionFromAnyHandlerIsLoggedAndShownAndTheProgramGo
     EXPECT_EQ(VisibleWindows("^Velmora$").size(), 1u) << "one message for the three, not a pile of them";
     Focus(*shown);
     PressKey("Return");
-    std::this_thread::sleep_for(500ms);
+    vel::test::Settle(500ms);
     EXPECT_TRUE(VisibleWindows("^Velmora$").empty());
     EXPECT_FALSE(child.HasEnded()) << "the program ended";
 }

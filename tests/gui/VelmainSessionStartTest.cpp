@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "server/SearchEndpoints.h"
+#include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
@@ -91,7 +92,7 @@ TEST_F(VelmainSessionStart, LoginAndASearchPrintNoWarningOfTheToolkit)
     StartVelmain();
     const auto frame = LogIn(vel::test::kFixtureUser, vel::test::kFixturePassword);
     ASSERT_TRUE(frame) << "the main window does not name the agent";
-    std::this_thread::sleep_for(1s);  // the set-up for the agent runs on after the title changed
+    vel::test::Settle(1s);  // the set-up for the agent runs on after the title changed
 
     // Enter in the departure-airport field of the search bar searches the regions of the form
     // as it stands (the field lies at the left of the bar's first row).
@@ -100,7 +101,7 @@ TEST_F(VelmainSessionStart, LoginAndASearchPrintNoWarningOfTheToolkit)
     vel::test::Click({frame->x + 186, frame->y + 102});
     vel::test::PressKey("Return");
     ASSERT_TRUE(WaitForServerLog(CSearchEndpoints::kPath, mark, 20s)) << "no search reached the server";
-    std::this_thread::sleep_for(2s);  // the answer fills the grids
+    vel::test::Settle(2s);  // the answer fills the grids
     vel::test::Screenshot("session-start-search");
 
     EXPECT_EQ(ToolkitComplaints(), "");
@@ -123,7 +124,7 @@ TEST_F(VelmainSessionStart, TheStartPopupOfTheLoginOpensWithItsTitleAndSize)
     while (!loaded() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(loaded()) << "the popup did not load the page the login named";
-    std::this_thread::sleep_for(1s);  // WebKit paints a moment after the load
+    vel::test::Settle(1s);  // WebKit paints a moment after the load
     vel::test::Screenshot("session-start-popup");
     m_velmain->Stop();
 }

@@ -7,6 +7,7 @@
 #include "platform/wx/WxMessagePump.h"
 #include "server/BridgePages.h"
 #include "server/TestServer.h"
+#include "support/Patience.h"
 #include "support/TempHome.h"
 #include "shell/ui/WebView.h"
 
@@ -121,9 +122,9 @@ TEST_F(WebSplashWindow, TheAgentClosesItWithTabAndEnterOnThePagesButton)
             {"search", "--sync", "--onlyvisible", "--name", "^Neuigkeiten der Woche$"}, std::chrono::seconds(10));
         if (windows && !windows->empty()) {
             RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            vel::test::Settle(std::chrono::milliseconds(300));
             RunTool("xdotool", {"key", "Tab"});
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            vel::test::Settle(std::chrono::milliseconds(100));
             RunTool("xdotool", {"key", "Return"});
         }
         done = true;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace vel::test {
 
@@ -22,6 +23,13 @@ inline long PatienceFactor()
 inline std::chrono::milliseconds Patience(std::chrono::milliseconds wait)
 {
     return wait * PatienceFactor();
+}
+
+// A pause that gives the windows time to catch up with what a test just did to them (a focus, a
+// key, a menu opened) before it goes on; as long again for every step of the patience factor.
+inline void Settle(std::chrono::milliseconds pause)
+{
+    std::this_thread::sleep_for(Patience(pause));
 }
 
 }  // namespace vel::test
