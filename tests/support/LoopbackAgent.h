@@ -15,6 +15,7 @@
 #include "common/RequestTransport.h"
 #include "application/OfferViewApp.h"
 #include "net/SslConnection.h"
+#include "support/Patience.h"
 
 namespace vel::test {
 
@@ -26,7 +27,8 @@ inline void UseLoopbackServer(int port)
     g_sslConnection.SetSecure(false);
     g_sslConnection.m_strServerName = L"127.0.0.1";
     g_sslConnection.m_nPort = port;
-    g_sslConnection.m_receiveTimeout = 5s;
+    // A silence of the server this long is a time-out; the slower sanitizer builds wait longer.
+    g_sslConnection.m_receiveTimeout = Patience(5s);
     g_strRequestBody.Empty();
 }
 
