@@ -112,6 +112,9 @@ protected:
     void TypeInto(CKLField* field, const std::string& text, const std::vector<std::string>& keysAfter = {})
     {
         ASSERT_NE(field, nullptr);
+        // The window has the focus before the edit begins: the focus that comes to a window
+        // moves to its grid and would end an edit begun before.
+        Type("");
         // As a click does: what the edit holds goes to its field first.
         m_mask->GetGrid()->CommitAll();
         m_mask->GetGrid()->BeginEdit(field, Model().RowOf(field));
@@ -139,6 +142,8 @@ protected:
         });
         RunLoopUntil([&] { return done.load(); }, 120s);
         typist.join();
+        // The keys xdotool sent are still on their way to the window.
+        RunLoopUntil([] { return false; }, 300ms);
         wxTheApp->ProcessIdle();
     }
 
