@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "support/ChildProcess.h"
 #include "support/Patience.h"
 
@@ -81,17 +82,9 @@ inline void Screenshot(const std::string& name)
 inline std::set<char32_t> NonAsciiCharacters(const std::string& utf8)
 {
     std::set<char32_t> characters;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (lead >= 0x80 && i + length <= utf8.size()) {
-            char32_t code = lead & (0x7F >> length);
-            for (std::size_t k = 1; k < length; ++k)
-                code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-            characters.insert(code);
-        }
-        i += length;
-    }
+    for (const wchar_t character : Utf8ToWide(utf8))
+        if (static_cast<char32_t>(character) >= 0x80)
+            characters.insert(static_cast<char32_t>(character));
     return characters;
 }
 
