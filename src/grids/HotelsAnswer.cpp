@@ -1,7 +1,6 @@
 #include "grids/HotelsAnswer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -10,102 +9,14 @@
 #include <string>
 #include <utility>
 
-#include "grids/LineRecordReader.h"
+#include "grids/AnswerLineScanner.h"
 #include "grids/ResultAnswer.h"
 #include "grids/ResultPageRequest.h"
 #include "net/UrlEscaping.h"
 #include "offers/BoardBit.h"
 #include "offers/RoomBit.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
-
-// The lines of the answer in place, as CLineRecordReader reads them: the same lines, and the
-// same cut of a line longer than kMaxAnswerFieldLength, counted. The answer is some 3,500
-// lines of a few characters: the line feeds of 16 characters are found at once, as a mask of
-// bits, and a line then costs no search of its own.
-class CHotelLines
-{
-public:
-    explicit CHotelLines(std::wstring_view text)
-        : m_pos(text.data())
-        , m_end(text.data() + text.size())
-        , m_block(text.data())
-    {
-        m_feeds = m_pos < m_end ? FeedsOfBlock() : 0;
-    }
-
-    bool HasMoreLines() const { return m_pos < m_end; }
-
-    std::wstring_view NextLine()
-    {
-        const wchar_t* const start = m_pos;
-        if (start >= m_end)
-            return {};
-        while (m_feeds == 0) {
-            if (m_end - m_block <= kBlock) {
-                // No line feed after the last one: the line runs to the end of the text.
-                m_pos = m_end;
-                return Cut(start, m_end);
-            }
-            m_block += kBlock;
-            m_feeds = FeedsOfBlock();
-        }
-        const wchar_t* const stop = m_block + std::countr_zero(m_feeds);
-        m_feeds &= m_feeds - 1;
-        m_pos = stop + 1;
-        return Cut(start, stop);
-    }
-
-    std::optional<int> ReadCountLine() { return ParseCountLine(NextLine()); }
-    int CutFields() const { return m_cutFields; }
-
-private:
-    static constexpr std::size_t kMaxFieldLength = kMaxAnswerFieldLength;
-    static constexpr std::ptrdiff_t kBlock = 16;
-
-    std::wstring_view Cut(const wchar_t* start, const wchar_t* stop)
-    {
-        std::size_t length = static_cast<std::size_t>(stop - start);
-        if (length > kMaxFieldLength) [[unlikely]] {
-            length = kMaxFieldLength;
-            ++m_cutFields;
-        }
-        return std::wstring_view(start, length);
-    }
-
-    // One bit per line feed among the characters of the block at m_block (16, fewer at the end).
-    std::uint32_t FeedsOfBlock() const
-    {
-#if defined(__SSE2__)
-        if constexpr (sizeof(wchar_t) == 4) {
-            if (m_end - m_block >= kBlock) {
-                const __m128i feed = _mm_set1_epi32(L'\n');
-                const __m128i* const block = reinterpret_cast<const __m128i*>(m_block);
-                const __m128i first = _mm_packs_epi32(
-                    _mm_cmpeq_epi32(_mm_loadu_si128(block), feed), _mm_cmpeq_epi32(_mm_loadu_si128(block + 1), feed));
-                const __m128i second = _mm_packs_epi32(_mm_cmpeq_epi32(_mm_loadu_si128(block + 2), feed),
-                    _mm_cmpeq_epi32(_mm_loadu_si128(block + 3), feed));
-                return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(first, second)));
-            }
-        }
-#endif
-        std::uint32_t feeds = 0;
-        const std::ptrdiff_t characters = std::min(kBlock, m_end - m_block);
-        for (std::ptrdiff_t i = 0; i < characters; ++i)
-            feeds |= static_cast<std::uint32_t>(m_block[i] == L'\n') << i;
-        return feeds;
-    }
-
-    const wchar_t* m_pos;  // where the next line begins
-    const wchar_t* const m_end;
-    const wchar_t* m_block;     // the block of characters that m_feeds describes
-    std::uint32_t m_feeds = 0;  // its line feeds at or after m_pos
-    int m_cutFields = 0;
-};
 
 std::wstring_view WithoutCarriageReturn(std::wstring_view field)
 {
@@ -264,7 +175,7 @@ void ReadStars(SHotelRecord& record, std::wstring_view line)
 
 // One record of 17 or 21 lines straight into its place; fields beyond the end stay empty.
 void ReadHotelRecord(
-    CHotelLines& lines, bool objectLayout, SHotelRecord& record, CTextArena& decodedNames, std::wstring& decoded)
+    CAnswerLineScanner& lines, bool objectLayout, SHotelRecord& record, CTextArena& decodedNames, std::wstring& decoded)
 {
     AssignName(record.name, lines.NextLine(), decodedNames, decoded);
     Assign(record.iff, lines.NextLine());
@@ -358,7 +269,7 @@ SHotelsAnswer ParseHotelsAnswer(std::shared_ptr<const CString> answer, bool obje
     result.form = ClassifyAnswerText(*result.text);
     if (result.form != EResultAnswer::Rows)
         return result;
-    CHotelLines lines(result.text->Std());
+    CAnswerLineScanner lines(*result.text);
     const std::optional<int> places = lines.ReadCountLine();
     if (!places) {
         result.form = EResultAnswer::Unreadable;
