@@ -269,8 +269,11 @@ TEST_F(MainFrameCommands, CityTripsAndScheduledFlightsShowTheServersPagesWithBri
 
     // Scheduled flights: the flight-only bar's page of the fare wizard.
     ClickBarRadio(m_frame->GetMainBar(), BarId::RadioCharter);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetFlightBar()->IsShown(); }, 5s)) << "no flight bar";
     ClickBarRadio(m_frame->GetFlightBar(), BarId::RadioFlightScheduled);
-    ASSERT_EQ(Current().nFlags & ScheduledFlightPage, ScheduledFlightPage);
+    ASSERT_TRUE(RunLoopUntil(
+        [&] { return (Current().nFlags & ScheduledFlightPage) == ScheduledFlightPage; }, 5s))
+        << "the scheduled flights' page did not come";
     ASSERT_NE(Current().pWebView, nullptr);
     EXPECT_TRUE(Current().pWebView->IsShown());
     EXPECT_EQ(Utf8(Current().strUrl), base + "/vr-scripts/pages/farewizard.php?token=SID-7f3a9c");

@@ -367,7 +367,8 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
             return newest != nullptr && newest->offer.OfferID == availableId;
         },
         45s))
-        << "the vacancy list did not get the offer from its page " << WideToUtf8(local.Std());
+        << "the vacancy list did not get the offer from its page " << WideToUtf8(local.Std()) << "\nthe log:\n"
+        << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)) << "\nthe server's log:\n" << ServerLog();
     EXPECT_EQ(offers.GetValue(rowOf(availableId), OfferCol::Status), CString(L"O O"));
 
     // The page compares and closes itself with its title commands: the cross comparison updates
@@ -381,7 +382,8 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
                        .find("KLVM_QUERVERGLEICH", beforeCommands) != std::string::npos;
         },
         5s))
-        << "the page's comparison command did not reach the bar";
+        << "the page's comparison command did not reach the bar; the log since:\n"
+        << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)).substr(beforeCommands);
     ASSERT_TRUE(RunLoopUntil([&] { return workspace->pVakanzData->GetRowCount() == listed + 1; }, 5s))
         << "the compared offer did not join the vacancy list again";
     const SVakanzDataRow* compared = workspace->pVakanzData->GetRow(0);
