@@ -1,8 +1,11 @@
 #include "server/BridgePages.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "server/HtmlText.h"
 #include "server/TestServer.h"
@@ -50,6 +53,25 @@ std::string ResultFunction(const httplib::Request& request)
 void ResultPage(const httplib::Request& request, httplib::Response& response)
 {
     SendPage(response, Page("Result", Script(ResultFunction(request)), "<p>result page</p>"));
+}
+
+// /bridge/late-result?r=<text>&ms=<n> (GET or POST): the result function comes with a script of
+// the head that the server sends only after n ms (at most 5 s).
+void LateResultPage(const httplib::Request& request, httplib::Response& response)
+{
+    const std::string script =
+        "/bridge/late-script?r=" + httplib::detail::encode_query_param(request.get_param_value("r")) +
+        "&ms=" + std::to_string(std::atoi(request.get_param_value("ms").c_str()));
+    SendPage(
+        response, Page("Late", "<script src=\"" + HtmlEscaped(script) + "\"></script>", "<p>late result page</p>"));
+}
+
+void LateScript(const httplib::Request& request, httplib::Response& response)
+{
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(std::clamp(std::atoi(request.get_param_value("ms").c_str()), 0, 5000)));
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(ResultFunction(request), "text/javascript; charset=utf-8");
 }
 
 // /bridge/frameset?r=<text>: KLVRRESULT only in the frame VRBODY; with one=1 only one frame.
@@ -175,6 +197,9 @@ void RegisterBridgePagesEndpoints(CTestServer& server)
     server.OnGet("/bridge/title", TitlePage);
     server.OnGet("/bridge/result", ResultPage);
     server.OnGet("/bridge/frameset", FramesetPage);
+    server.OnGet("/bridge/late-result", LateResultPage);
+    server.OnPost("/bridge/late-result", LateResultPage);
+    server.OnGet("/bridge/late-script", LateScript);
     server.OnGet("/bridge/external", ExternalPage);
     server.OnGet("/bridge/functions", FunctionsPage);
     server.OnGet("/bridge/links", LinksPage);

@@ -274,6 +274,30 @@ TEST_F(BrowserView, ResultFunctionOfTheDocumentOrItsFrameReachesTheOwner)
     }
 }
 
+// The page is asked once its own load has run, also when its result function comes with a
+// script of the head that the server is slow to send, and after a form post.
+TEST_F(BrowserView, AResultFunctionThatComesLateIsAskedOnceThePageHasIt)
+{
+    m_view->SetOwner(m_owner.GetSafeHwnd());
+    m_view->EnableResultCallback(9);
+    for (const bool post : {false, true}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE((post ? "post, round " : "get, round ") + std::to_string(round));
+            m_ownerGot.clear();
+            const std::string text = "Spaet" + std::to_string(round);
+            const CString url(Utf8ToWide(m_own.Url("/bridge/late-result?ms=300&r=" + text)).c_str());
+            if (post)
+                m_view->Navigate2Post(url, "a=1", L"");
+            else
+                m_view->Navigate(url);
+            ASSERT_TRUE(RunLoopUntil([&] { return !m_ownerGot.empty(); }, std::chrono::seconds(10)));
+            EXPECT_EQ(m_ownerGot[0].text, CString(Utf8ToWide(text).c_str()));
+            RunLoopUntil([] { return false; }, std::chrono::milliseconds(300));
+            EXPECT_EQ(m_ownerGot.size(), 1u) << "one document is asked once";
+        }
+    }
+}
+
 TEST_F(BrowserView, ExternalCallsRunTheOwnersHandlerBeforeThePageGoesOn)
 {
     m_view->SetOwner(m_owner.GetSafeHwnd());

@@ -4,7 +4,6 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
-#include <wx/webview.h>
 
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
@@ -177,7 +176,6 @@ CGridView::CGridView(wxWindow* parent)
     Bind(wxEVT_SET_CURSOR, &CGridView::OnSetCursor, this);
     Bind(wxEVT_LEFT_DOWN, &CGridView::OnLeftDown, this);
     Bind(wxEVT_CHILD_FOCUS, &CGridView::OnChildFocus, this);
-    Bind(wxEVT_WEBVIEW_LOADED, &CGridView::OnPageLoaded, this);
 }
 
 CGridView::~CGridView()
@@ -734,6 +732,7 @@ void CGridView::ShowUsp(const CString& json)
     if (m_pUspView == nullptr) {
         m_pUspView = MakeWebPanel(NewsOrDefaultRect(), false);
         m_pUspView->EnableTitleCommands(kPanelCommandId);
+        m_pUspView->SetDocumentCompleteHandler([this] { OnUspPageComplete(); });
         m_pUspView->Navigate(EndpointUrl(URLID_USP_TAB));
     }
     m_pTabBar->SelectTab(m_nUspTab);
@@ -746,11 +745,9 @@ void CGridView::ShowUsp(const CString& json)
     m_pTabBar->Refresh();
 }
 
-void CGridView::OnPageLoaded(wxEvent& event)
+void CGridView::OnUspPageComplete()
 {
-    event.Skip();
-    auto* web = dynamic_cast<wxWindow*>(event.GetEventObject());
-    if (m_pUspView == nullptr || web == nullptr || web->GetParent() != m_pUspView || m_strPendingUsp.IsEmpty())
+    if (m_pUspView == nullptr || m_strPendingUsp.IsEmpty())
         return;
     if (m_pUspView->CallJSVoidFunction(kPageTransfer, m_strPendingUsp))
         m_strPendingUsp.Empty();

@@ -146,7 +146,7 @@ private:
     void OnSetCursor(wxSetCursorEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnChildFocus(wxChildFocusEvent& event);
-    void OnPageLoaded(wxEvent& event);
+    void OnUspPageComplete();
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     CVRColorButton* m_btnMap = nullptr;

@@ -87,9 +87,41 @@ struct SWebKitPageAccess
         if (request["close"].asBool()) {
             if (page->m_onClose)
                 page->m_onClose();
+        } else if (request["loaded"].asBool()) {
+            page->m_documentLoaded = true;
+            page->AnnounceCompleteDocument();
         } else if (page->m_onNewWindow && request["url"].isString() && request["target"].isString()) {
             page->m_onNewWindow(request["url"].asString(), request["target"].asString());
         }
+    }
+
+    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
+    {
+        auto* page = static_cast<CWebKitPage*>(data);
+        switch (event) {
+        case WEBKIT_LOAD_STARTED:
+            page->m_loadFailed = false;
+            [[fallthrough]];
+        case WEBKIT_LOAD_COMMITTED:
+            // A new document (or the attempt at one): nothing of it is complete yet.
+            page->m_loadFinished = false;
+            page->m_documentLoaded = false;
+            page->m_completeAnnounced = false;
+            break;
+        case WEBKIT_LOAD_FINISHED:
+            page->m_loadFinished = true;
+            page->AnnounceCompleteDocument();
+            break;
+        default:
+            break;
+        }
+    }
+
+    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data)
+    {
+        // The finish that follows has no document of its own to wait for.
+        static_cast<CWebKitPage*>(data)->m_loadFailed = true;
+        return FALSE;
     }
 
     static void OnClose(WebKitWebView*, gpointer data)
@@ -146,14 +178,16 @@ GObject* ConstructSharingProcess(GType type, guint count, GObjectConstructParam*
     return made;
 }
 
-std::string WindowOpenScript()
+std::string WindowScript()
 {
     return std::string("(function(){var channel=window.webkit.messageHandlers.") + kWindowChannel +
         ",post=channel.postMessage.bind(channel),stringify=JSON.stringify,U=URL;"
         "window.open=function(url,target){var href=new U(url===undefined||url===''?'about:blank':String(url),"
         "document.baseURI).href;post(stringify({url:href,target:target===undefined?'':String(target)}));"
         "return null;};"
-        "if(window===window.top)window.close=function(){post(stringify({close:true}));};"
+        "if(window===window.top){window.close=function(){post(stringify({close:true}));};"
+        "window.addEventListener('load',function(){post(stringify({loaded:true}));});"
+        "window.addEventListener('pageshow',function(e){if(e.persisted)post(stringify({loaded:true}));});}"
         "document.addEventListener('click',function(e){var a=e.target&&e.target.closest?e.target.closest('a[target]'):"
         "null;if(!a||(a.target!=='_blank'&&a.target!=='_browser'))return;e.preventDefault();"
         "post(stringify({url:a.href,target:a.target}));},true);})();";
@@ -274,19 +308,22 @@ CWebKitPage::CWebKitPage(void* webView, IScriptChannel* channel)
     WebKitWebView* view = ViewOf(webView);
     SWebKitPageAccess::Pages()[view] = this;
     m_closeHandler = g_signal_connect(view, "close", G_CALLBACK(&SWebKitPageAccess::OnClose), this);
+    m_loadChangedHandler = g_signal_connect(view, "load-changed", G_CALLBACK(&SWebKitPageAccess::OnLoadChanged), this);
+    m_loadFailedHandler = g_signal_connect(view, "load-failed", G_CALLBACK(&SWebKitPageAccess::OnLoadFailed), this);
     // The program's pages open their windows from their scripts, not only on a click.
     webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(view), TRUE);
     // This WebKit under wx 3.2 does not survive a script that opens a window (an assertion on
     // the window's features ends the process), so window.open of every page and its links to
     // new windows ("_blank", "_browser") go to the program instead; window.open gives the page
     // no window object back. window.close of the top document goes there as well: the engine
-    // lets a script close only a window that a script opened.
+    // lets a script close only a window that a script opened. The top document's load event
+    // goes there too: it tells when the document is complete (AnnounceCompleteDocument).
     WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
     webkit_user_content_manager_register_script_message_handler(manager, kWindowChannel);
     m_windowHandler = g_signal_connect(manager, (std::string("script-message-received::") + kWindowChannel).c_str(),
         G_CALLBACK(&SWebKitPageAccess::OnWindowMessage), this);
-    WebKitUserScript* windows = webkit_user_script_new(WindowOpenScript().c_str(),
-        WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* windows = webkit_user_script_new(WindowScript().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, windows);
     webkit_user_script_unref(windows);
     if (channel == nullptr)
@@ -301,8 +338,10 @@ CWebKitPage::CWebKitPage(void* webView, IScriptChannel* channel)
 CWebKitPage::~CWebKitPage()
 {
     WebKitWebView* view = ViewOf(m_webView);
-    if (m_closeHandler != 0)
-        g_signal_handler_disconnect(view, m_closeHandler);
+    for (const unsigned long handler : {m_closeHandler, m_loadChangedHandler, m_loadFailedHandler}) {
+        if (handler != 0)
+            g_signal_handler_disconnect(view, handler);
+    }
     if (m_windowHandler != 0) {
         WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
         g_signal_handler_disconnect(manager, m_windowHandler);
@@ -413,6 +452,18 @@ CWebKitPage::SScriptResult CWebKitPage::RunScript(const std::string& script, int
     const SScriptResult result = wait->result;
     delete wait;
     return result;
+}
+
+// The engine may report a load finished while the document still waits for a script of its head
+// (seen after a form post in a busy shared web process), and then reports nothing more for it.
+// The document's own load event is what counts; a failed load has no document to wait for.
+void CWebKitPage::AnnounceCompleteDocument()
+{
+    if (!m_loadFinished || !(m_documentLoaded || m_loadFailed) || m_completeAnnounced)
+        return;
+    m_completeAnnounced = true;
+    if (m_onDocumentComplete)
+        m_onDocumentComplete();
 }
 
 void CWebKitPage::ExecuteEditingCommand(const char* command)

@@ -89,18 +89,31 @@ public:
         m_onNewWindow = std::move(handler);
     }
 
+    // The shown document is complete: the engine finished its load and the document's load
+    // event has run (or the load failed). Once per document, after the page's own load handlers.
+    void OnDocumentComplete(std::function<void()> handler) { m_onDocumentComplete = std::move(handler); }
+
     // True while a request of the page on the script channel waits for the program's answer.
     bool IsPageWaiting() const { return m_waitingCalls > 0; }
 
 private:
     friend struct SWebKitPageAccess;
+    void AnnounceCompleteDocument();
+
     void* m_webView = nullptr;
     IScriptChannel* m_channel = nullptr;
     void* m_styleSheet = nullptr;
     void* m_agentScript = nullptr;
     unsigned long m_closeHandler = 0;
     unsigned long m_windowHandler = 0;
+    unsigned long m_loadChangedHandler = 0;
+    unsigned long m_loadFailedHandler = 0;
+    bool m_loadFinished = false;
+    bool m_documentLoaded = false;
+    bool m_loadFailed = false;
+    bool m_completeAnnounced = false;
     int m_waitingCalls = 0;
     std::function<void()> m_onClose;
     std::function<void(const std::string&, const std::string&)> m_onNewWindow;
+    std::function<void()> m_onDocumentComplete;
 };

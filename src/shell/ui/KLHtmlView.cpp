@@ -138,9 +138,10 @@ CKLHtmlView::CKLHtmlView(wxWindow* parent, wxWindowID id, HWND parentTarget)
         OnTitleChanged(FromWx(event.GetString()));
         event.Skip();  // the frame around may show the title
     });
-    m_browser->web->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
+    m_browser->page->OnDocumentComplete([this] {
         OnDocumentComplete();
-        event.Skip();
+        if (m_onDocumentComplete)
+            m_onDocumentComplete();
     });
     m_browser->popupTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SizePopup(); });
     m_browser->resultTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnDocumentComplete(); });
@@ -206,6 +207,11 @@ void CKLHtmlView::ApplyCss()
 void CKLHtmlView::SetCloseHandler(std::function<void()> onPageClosed)
 {
     m_onPageClosed = std::move(onPageClosed);
+}
+
+void CKLHtmlView::SetDocumentCompleteHandler(std::function<void()> onDocumentComplete)
+{
+    m_onDocumentComplete = std::move(onDocumentComplete);
 }
 
 // ---------------------------------------------------------------- navigation

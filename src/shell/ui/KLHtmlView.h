@@ -83,6 +83,8 @@ public:
     // Runs when the page closes its own window (window.close()); without one the view closes
     // its top-level window when that is a popup frame.
     void SetCloseHandler(std::function<void()> onPageClosed);
+    // Called once the shown document is complete, after the page was asked for its result.
+    void SetDocumentCompleteHandler(std::function<void()> onDocumentComplete);
 
     // ---- navigation. Header lines are separated by line feeds (BuildHeaders rebuilds them);
     // an empty text means none.
@@ -149,6 +151,7 @@ private:
     bool m_bSilent = true;
     bool m_bOwnDispatch = true;
     std::function<void()> m_onPageClosed;
+    std::function<void()> m_onDocumentComplete;
     struct SBrowser;
     std::unique_ptr<SBrowser> m_browser;
 };
