@@ -11,11 +11,13 @@
 #include <json/json.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/webview.h>
 
 #include <chrono>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -333,6 +335,21 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
     const int available = OfferRowWithStatus(0);
     ASSERT_NE(available, 0);
     const CString availableId = offers.GetValue(available, OfferCol::BookingId);
+    // The booking page opens at the production host, which does not resolve here. Its failure
+    // shows the engine's error page, which would replace the local copy opened below if it came
+    // after it; the copy is opened once the failure came. Web view errors reach the application
+    // object last.
+    bool productionPageFailed = false;
+    const auto noteFailure = [&](wxWebViewEvent& event) {
+        productionPageFailed |= event.GetURL().Contains("vakanzweiche");
+        event.Skip();
+    };
+    wxTheApp->Bind(wxEVT_WEBVIEW_ERROR, noteFailure);
+    struct SUnbind
+    {
+        std::function<void()> unbind;
+        ~SUnbind() { unbind(); }
+    } unbindFailure{[&] { wxTheApp->Unbind(wxEVT_WEBVIEW_ERROR, noteFailure); }};
     ClickCell(GridKind::Offers, available, OfferCol::Operator, true);
     ASSERT_TRUE(RunLoopUntil([&] { return Bar().BookingRequestFrame() != nullptr; }, 10s))
         << "no booking page for row " << available;
@@ -351,6 +368,7 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
     ASSERT_GT(pathStart, 0) << WideToUtf8(opened.Std());
     CString local;
     local.Format(L"http://127.0.0.1:%d%s", m_server->Port(), opened.Mid(pathStart).GetString());
+    EXPECT_TRUE(RunLoopUntil([&] { return productionPageFailed; }, 10s)) << "the production host's page did not fail";
     booking.Navigate(local);
     const SPLITTER* workspace = m_frame->GetCurrentWorkspace();
     ASSERT_NE(workspace, nullptr);
@@ -462,7 +480,8 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
     ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetGridView(3, FALSE) != nullptr; }, 10s)) << "no one-way grids";
     ASSERT_NE(m_frame->GetGridView(4, FALSE), nullptr);
     CODBNurFlugSubTabOneway& tab = *flightBar->GetOnewayTab();
-    ASSERT_TRUE(tab.IsShown());
+    // The bar shows the tab once the workspace's grids are laid out, a moment after they came.
+    ASSERT_TRUE(RunLoopUntil([&] { return tab.IsShown(); }, 5s)) << "the one-way tab is not shown";
     auto field = [&](int id) -> wxTextCtrl& { return dynamic_cast<wxTextCtrl&>(*tab.FindWindow(id)); };
 
     // The workspace's new grids take the focus once they are laid out; the agent waits for them.
