@@ -144,12 +144,10 @@ TEST_F(VelmainWebPages, TheWebSplashSizesAndNamesItselfAndClosesOnItsButton)
     EXPECT_TRUE(WaitForPageLog("websplash", "SetTitle ergab")) << PageLog("websplash");
     // Without a window manager the window is its client area: the size the page asked for. The X
     // server may show the new size a moment after the page's call came back.
-    SWindow sized = vel::test::WindowWithId(splash->id);
-    const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(5s);
-    while ((sized.width != 420 || sized.height != 260) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(100ms);
-        sized = vel::test::WindowWithId(splash->id);
-    }
+    const SWindow sized =
+        vel::test::WaitForWindow(
+            kSplashTitle, [](const SWindow& window) { return window.width == 420 && window.height == 260; }, 5s)
+            .value_or(vel::test::WindowWithId(splash->id));
     EXPECT_EQ(sized.width, 420);
     EXPECT_EQ(sized.height, 260);
 
