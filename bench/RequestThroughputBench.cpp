@@ -14,8 +14,13 @@
 //   x_raw_per_byte  that over raw libcurl's cost per answer byte
 //   x_widened_per_byte
 //                   that over the cost per byte of raw libcurl whose answer is then made wide
-//                   text by a plain loop (RawLibcurlWidened): the floor of a client that keeps
-//                   its answers as wide text, four bytes a character
+//                   text by a plain loop (RawLibcurlWidened): what a client that keeps its
+//                   answers as wide text, four bytes a character, pays when it decodes plainly
+//   x_floor_per_byte
+//                   that over the cost per byte of raw libcurl whose every answer byte then
+//                   becomes one wide character, sixteen at a time (RawLibcurlWidenedFloor):
+//                   not a decoding, only the writing of a wide text of the answer's length,
+//                   which no client that keeps wide text can do with less
 // Ratios compare cases of one run only (the machine's load changes between runs); measure a
 // Release build: VEL_BUILD_TYPE=Release VEL_BUILD_DIR=build-release scripts/build, then
 // build-release/bin/bench_RequestThroughputBench.
@@ -35,10 +40,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -224,6 +234,10 @@ public:
         const double widened = Lookup("raw_widened", m_size);
         if (m_path != "raw" && widenedSmall > 0 && widened > widenedSmall)
             m_state.counters["x_widened_per_byte"] = perByte / ((widened - widenedSmall) / extraBytes);
+        const double floorSmall = Lookup("raw_floor", kSmall);
+        const double floor = Lookup("raw_floor", m_size);
+        if (m_path != "raw" && floorSmall > 0 && floor > floorSmall)
+            m_state.counters["x_floor_per_byte"] = perByte / ((floor - floorSmall) / extraBytes);
     }
 
 private:
@@ -271,8 +285,43 @@ void WidenPlainly(const std::string& bytes, std::wstring& text)
     text.resize(static_cast<std::size_t>(out - text.data()));
 }
 
-// Raw libcurl on one easy handle; `widen`: each answer then made wide text by WidenPlainly.
-void RunRawLibcurl(benchmark::State& state, bool widen)
+// Each byte as one wide character, sixteen at a time, into a text sized once: the least a
+// wide text of the answer costs to write (umlauts come out as two characters; nothing reads
+// them).
+void WidenEveryByte(const std::string& bytes, std::wstring& text)
+{
+    text.resize(bytes.size());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    wchar_t* out = text.data();
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    if constexpr (sizeof(wchar_t) == 4) {
+        const __m128i zero = _mm_setzero_si128();
+        for (; at + 16 <= bytes.size(); at += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+            const __m128i low = _mm_unpacklo_epi8(block, zero);
+            const __m128i high = _mm_unpackhi_epi8(block, zero);
+            auto* target = reinterpret_cast<__m128i*>(out + at);
+            _mm_storeu_si128(target, _mm_unpacklo_epi16(low, zero));
+            _mm_storeu_si128(target + 1, _mm_unpackhi_epi16(low, zero));
+            _mm_storeu_si128(target + 2, _mm_unpacklo_epi16(high, zero));
+            _mm_storeu_si128(target + 3, _mm_unpackhi_epi16(high, zero));
+        }
+    }
+#endif
+    for (; at < bytes.size(); ++at)
+        out[at] = in[at];
+}
+
+enum class EWiden
+{
+    None,
+    Plainly,    // WidenPlainly
+    EveryByte,  // WidenEveryByte
+};
+
+// Raw libcurl on one easy handle, each answer then made wide text as `widen` says.
+void RunRawLibcurl(benchmark::State& state, EWiden widen)
 {
     const auto scheme = static_cast<EScheme>(state.range(0));
     const std::string url = Servers().Url(scheme, PathOf(state.range(1)));
@@ -285,17 +334,23 @@ void RunRawLibcurl(benchmark::State& state, bool widen)
     // The connection is open before the clock starts, as it is for the other cases.
     curl_easy_perform(easy);
     std::wstring text;
-    CRequestMeter meter(state, widen ? "raw_widened" : "raw");
+    CRequestMeter meter(state,
+        widen == EWiden::Plainly         ? "raw_widened"
+            : widen == EWiden::EveryByte ? "raw_floor"
+                                         : "raw");
     for (auto _ : state) {
         body.clear();
         if (curl_easy_perform(easy) != CURLE_OK || static_cast<std::int64_t>(body.size()) != BytesOf(state.range(1))) {
             state.SkipWithError("raw request failed");
             break;
         }
-        if (widen) {
+        if (widen != EWiden::None) {
             // A new text for each answer, as each answer of the program is a text of its own.
             std::wstring().swap(text);
-            WidenPlainly(body, text);
+            if (widen == EWiden::Plainly)
+                WidenPlainly(body, text);
+            else
+                WidenEveryByte(body, text);
             benchmark::DoNotOptimize(text.data());
         }
         benchmark::DoNotOptimize(body);
@@ -306,12 +361,17 @@ void RunRawLibcurl(benchmark::State& state, bool widen)
 
 void RawLibcurl(benchmark::State& state)
 {
-    RunRawLibcurl(state, false);
+    RunRawLibcurl(state, EWiden::None);
 }
 
 void RawLibcurlWidened(benchmark::State& state)
 {
-    RunRawLibcurl(state, true);
+    RunRawLibcurl(state, EWiden::Plainly);
+}
+
+void RawLibcurlWidenedFloor(benchmark::State& state)
+{
+    RunRawLibcurl(state, EWiden::EveryByte);
 }
 
 // A window as far as the service is concerned: it counts the answers it is told of.
@@ -469,6 +529,7 @@ void EverySchemeAndSize(benchmark::internal::Benchmark* family)
 
 BENCHMARK(RawLibcurl)->Apply(EverySchemeAndSize);
 BENCHMARK(RawLibcurlWidened)->Apply(EverySchemeAndSize);
+BENCHMARK(RawLibcurlWidenedFloor)->Apply(EverySchemeAndSize);
 BENCHMARK(GlobalRequestService)->Apply(EverySchemeAndSize);
 BENCHMARK(FrameworkSynchronous)->Apply(EverySchemeAndSize);
 BENCHMARK(FrameworkSynchronousBinary)->Apply(EverySchemeAndSize);

@@ -177,6 +177,17 @@ TEST_F(ApplicationLogTest, ALineAfterTheFileWasReplacedLandsInTheNewFile)
     EXPECT_EQ(LogText(), "fremd\n5.5.9.1937 - 05.03.2024 09:07 - zwei\n");
 }
 
+TEST_F(ApplicationLogTest, ALineAfterTheFileWasDeletedStartsANewLog)
+{
+    ASSERT_TRUE(m_log.Write(L"eins"));
+    // Another process's size check deletes the log while this one keeps it open.
+    fs::remove(LogFile());
+
+    ASSERT_TRUE(m_log.Write(L"zwei"));
+    ASSERT_TRUE(m_log.Write(L"drei"));
+    EXPECT_EQ(LogText(), "5.5.9.1937 - 05.03.2024 09:07 - zwei\n5.5.9.1937 - 05.03.2024 09:07 - drei\n");
+}
+
 class DetailLogTest : public ApplicationLogTest
 {
 protected:
