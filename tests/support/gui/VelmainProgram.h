@@ -31,6 +31,12 @@ inline constexpr const char* kFixtureAgency = "SONNE";
 inline constexpr const char* kFixtureUser = "jan.meier";
 inline constexpr const char* kFixturePassword = "Sommer-2024";
 
+// The demo agent of the README's run: every feature and reservation road of the program.
+inline constexpr const char* kDemoAgency = "SONNE";
+inline constexpr const char* kDemoUser = "mia.demo";
+inline constexpr const char* kDemoPassword = "Demo-Reise-1";
+inline const std::string kDemoAgentTitle = "SONNE / mia\\.demo$";
+
 // The main window's title ends with the logged-in agent.
 inline const std::string kFixtureAgentTitle = "SONNE / jan\\.meier$";
 
