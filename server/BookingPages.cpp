@@ -167,12 +167,22 @@ std::string RawVacancyData(const httplib::Request& request)
     return Compact(raw);
 }
 
+// The offer type the page reports: a scheduled flight ("27") is an offer asked from the scheduled
+// air source; "offertype" names another.
+std::string OfferType(const httplib::Request& request)
+{
+    if (request.has_param("offertype"))
+        return request.get_param_value("offertype");
+    return Param(request, "XMLModus") == "SAIR" ? "27" : std::string();
+}
+
 void VacancyPage(
     const CTestServer& server, const std::string& mark, const httplib::Request& request, httplib::Response& response)
 {
     if (!Authorized(server, request, response))
         return;
     const std::string offerId = request.get_param_value("Buchungs_ID");
+    const std::string type = OfferType(request);
     const std::string status = "{\"offerId\":" + ScriptLiteral(offerId) + ",\"status\":\"" + StatusOf(offerId) +
         "\",\"unitpices\":\"" + UnitPrices(request) +
         "\",\"touroperator\":" + ScriptLiteral(request.get_param_value("veranstalter")) + "}";
@@ -197,15 +207,11 @@ void VacancyPage(
         ScriptLiteral(RawVacancyData(request)) +
         "; }\n"
         "window.addEventListener('load', function () {\n"
-        "  try {\n"
-        "    window.external.PrayVacancyStatusChanged(0, " +
-        ScriptLiteral(status) +
+        "  try {\n" +
+        (type.empty() ? std::string() : "    window.external.PrayOfferType(0, " + ScriptLiteral(type) + ");\n") +
+        "    window.external.PrayVacancyStatusChanged(0, " + ScriptLiteral(status) +
         ");\n"
         "    window.external.PrayResize(0, '{\"width\":800,\"height\":600}');\n"
-        "    if (" +
-        ScriptLiteral(Param(request, "offertype")) + ") window.external.PrayOfferType(0, " +
-        ScriptLiteral(Param(request, "offertype")) +
-        ");\n"
         "    document.body.setAttribute('data-reported', '1');\n"
         "  } catch (e) { document.body.setAttribute('data-reported', 'error: ' + e); }\n"
         "});\n";

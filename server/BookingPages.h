@@ -27,7 +27,9 @@ class CTestServer;
 //                            ("pageoffer=<id>" makes it name another offer)
 //   GETVELMORAWVACANCYDATA() the raw vacancy answer: the flights at .Offer.Flight (port 652) or
 //                            .Offer.Package.Flight
-// "offertype=<t>" makes the page report its offer type (PrayOfferType) on load.
+// On load, before its status, the page reports the offer type (PrayOfferType): "27", a
+// scheduled flight, for an offer asked with "XMLModus=SAIR" (the one-way flights' source), or
+// the type that "offertype=<t>" names; other offers report none.
 // A request with an Authorization header must carry the program's Basic credential (else 401).
 //
 //   /pages/commands?cmds=<c1>|<c2>...   a page that sets its title to each command in turn

@@ -66,6 +66,38 @@ TEST_F(BookingPagesServer, StatusFollowsTheOfferIdOnEveryVacancyPage)
     EXPECT_NE(Get("/vr-scripts/MultiVakanz5073.php?Buchungs_ID=1")->body.find("MultiVakanz"), std::string::npos);
 }
 
+// A scheduled flight goes to the flight booking form only: its page names the type before its
+// status, so that the frame knows it when it weighs the status.
+TEST_F(BookingPagesServer, AnOfferOfTheScheduledAirSourceReportsItselfAScheduledFlightBeforeItsStatus)
+{
+    const struct
+    {
+        const char* query;
+        const char* type;  // nullptr: no type reported
+    } cases[] = {
+        {"XMLModus=SAIR&port=652", "27"},
+        {"XMLModus=DEFAULT&port=652", nullptr},
+        {"XMLModus=ALT_FLIGHT&port=654", nullptr},
+        {"port=652", nullptr},
+        {"XMLModus=SAIR&offertype=12", "12"},
+        {"XMLModus=DEFAULT&offertype=27", "27"},
+    };
+    for (const auto& test : cases) {
+        const auto result = Get(std::string("/vr-scripts/vakanzweiche_5.2.0.php?Buchungs_ID=4712&") + test.query);
+        ASSERT_TRUE(result) << test.query;
+        const std::string& body = result->body;
+        const std::size_t type = body.find("window.external.PrayOfferType(0, ");
+        if (test.type == nullptr) {
+            EXPECT_EQ(type, std::string::npos) << test.query;
+            continue;
+        }
+        ASSERT_NE(type, std::string::npos) << test.query;
+        EXPECT_EQ(body.find(std::string("window.external.PrayOfferType(0, \"") + test.type + "\");"), type)
+            << test.query;
+        EXPECT_LT(type, body.find("window.external.PrayVacancyStatusChanged(0, ")) << test.query;
+    }
+}
+
 TEST_F(BookingPagesServer, PageCarriesItsCommandsAndTheOfferDescription)
 {
     const auto result = Get("/vr-scripts/vakanzweiche_5.2.0.php?Buchungs_ID=4711&port=654&veranstalter=X%22Y"

@@ -230,14 +230,15 @@ inline std::filesystem::path ProfileFile(const TempHome& home)
 // The URL-directory rows of web pages that do not follow the back end's base, and the paths
 // where the test server has them (server/WebPages.h).
 inline const std::pair<const char*, const char*> kWebPageRows[] = {
-    {"url_ic", "/velmora/news/index2.php"},                       // 0 InfoCenter
-    {"url_dmc", "/dmc/"},                                         // 1 ServiceCenter
-    {"url_taq", "/taq/booking/services.seam"},                    // 11 TAQ mask
-    {"url_options", "/vr_settings/public"},                       // 12 settings
-    {"url_klwebtoma", "/orvado/buchungsmaske2/"},                 // 13 web booking mask
-    {"url_city_ibe", "/booking/velmoraIBE/city/index.php"},       // 15 city trips
-    {"url_flytab", "/klvelmoapplications/se3flight/public/"},     // 25 flights
-    {"url_familytab", "/klvelmoapplications/se3family/public/"},  // 26 family
+    {"url_ic", "/velmora/news/index2.php"},                                     // 0 InfoCenter
+    {"url_dmc", "/dmc/"},                                                       // 1 ServiceCenter
+    {"url_taq", "/taq/booking/services.seam"},                                  // 11 TAQ mask
+    {"url_options", "/vr_settings/public"},                                     // 12 settings
+    {"url_klwebtoma", "/orvado/buchungsmaske2/"},                               // 13 web booking mask
+    {"url_city_ibe", "/booking/velmoraIBE/city/index.php"},                     // 15 city trips
+    {"url_sair_mask", "/klvelmoapplications/bookingmaskflight/public/index/"},  // 23 flight form
+    {"url_flytab", "/klvelmoapplications/se3flight/public/"},                   // 25 flights
+    {"url_familytab", "/klvelmoapplications/se3family/public/"},                // 26 family
 };
 
 // Points the program's back end, and the web pages of the rows above, at the test server on
