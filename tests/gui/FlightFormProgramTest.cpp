@@ -1,0 +1,238 @@
+// A scheduled flight reaches the flight booking form the way the agent takes it: the real velmain
+// against velmora-testserver, the README's demo agent logged in with the keyboard. The agent
+// searches one-way flights Frankfurt → Palma, opens a flight's vacancy page with a double click
+// and closes it with Escape, so the confirmed flight joins the vacancy list; the list's menu hands
+// it to the booking form ("Linienflug Buchungsmaske"). A second flight goes there from its
+// vacancy page's transfer button. What the form page received (its script function posts each
+// offer to the test server) is in the server's log.
+//
+// No window manager runs: each window is exactly its client area, so the controls lie at fixed
+// offsets from the main window's corner; the lower panes follow the window's size.
+// VEL_SCREENSHOT_DIR, when set, receives a picture of each step.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "server/FlightFormPages.h"
+#include "support/ChildProcess.h"
+#include "support/Patience.h"
+#include "support/TempHome.h"
+#include "support/TestServerProcess.h"
+#include "support/gui/VelmainProgram.h"
+#include "support/gui/XTools.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using vel::test::ChildProcess;
+using vel::test::SWindow;
+
+namespace {
+
+// The first two one-way flights FRA → PMI of the fixture (no day asked: from 1 June 2027 on).
+// The vacancy page reports the first free (77082304 % 4 == 0), the second to be confirmed.
+constexpr const char* kFreeFlight = "77082304";
+constexpr const char* kSecondFlight = "77082306";
+
+constexpr const char* kOfferLogPath = "/klvelmoapplications/bookingmaskflight/public/offer";
+
+class FlightFormProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!ChildProcess::FindInPath("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
+        m_server->Start();
+        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
+    }
+
+    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
+    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
+    std::string Log() const { return vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)); }
+    std::string Both() const { return "the log:\n" + Log() + "\nthe server's log:\n" + ServerLog(); }
+
+    // Whether the program's log shows `text` after its first `offset` bytes, within `patience`.
+    bool WaitForLogAfter(std::size_t offset, const std::string& text, std::chrono::milliseconds patience = 20s) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
+        while (Log().find(text, offset) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
+
+    // The first line of the server's log after `offset` that holds all of `parts`, once there is one.
+    std::optional<std::string> ServerLineAfter(
+        std::size_t offset, std::initializer_list<std::string> parts, std::chrono::milliseconds patience = 20s) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string log = ServerLog();
+            for (std::size_t start = std::min(offset, log.size()); start < log.size();) {
+                const std::size_t end = std::min(log.find('\n', start), log.size());
+                const std::string line = log.substr(start, end - start);
+                bool all = true;
+                for (const std::string& part : parts)
+                    all = all && line.find(part) != std::string::npos;
+                if (all)
+                    return line;
+                start = end + 1;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return std::nullopt;
+    }
+
+    void StartAndLogIn()
+    {
+        m_velmain.emplace(vel::test::StartVelmain(m_home));
+        const auto dialog = vel::test::WaitForWindow(vel::test::kLoginDialogTitle);
+        ASSERT_TRUE(dialog) << "no login dialog\n" << Log();
+        vel::test::TypeLogin(
+            *dialog, vel::test::kDemoUser, vel::test::kDemoPassword, vel::test::kDemoAgency, "flight-form-login");
+        const auto frame = vel::test::WaitForWindow(vel::test::kDemoAgentTitle);
+        ASSERT_TRUE(frame) << "the main window does not name the demo agent\n" << Log();
+        ASSERT_TRUE(vel::test::WaitForLog(m_home, "Ende HandelLogin")) << Log();
+        m_frame = *frame;
+        // The frame's set-up for the agent runs on after the title changed.
+        vel::test::Settle(1s);
+    }
+
+    // A point of the main window, from its top-left corner.
+    std::pair<int, int> At(int x, int y) const { return {m_frame.x + x, m_frame.y + y}; }
+
+    void DoubleClick(std::pair<int, int> point)
+    {
+        vel::test::RunTool("xdotool",
+            {"mousemove", "--sync", std::to_string(point.first), std::to_string(point.second), "click", "--repeat", "2",
+                "--delay", "80", "1"});
+    }
+
+    void RightClick(std::pair<int, int> point)
+    {
+        vel::test::RunTool("xdotool",
+            {"mousemove", "--sync", std::to_string(point.first), std::to_string(point.second), "click", "3"});
+    }
+
+    // The flight bar's one-way tab with the route FRA → PMI typed, and its search started with Enter.
+    void SearchOneWayFlights()
+    {
+        std::size_t mark = Log().size();
+        vel::test::Click(At(238, 74));  // "Nur Flug"
+        ASSERT_TRUE(WaitForLogAfter(mark, "COfferDlgBarBase::OnRadio3")) << "no flight bar\n" << Both();
+        vel::test::Settle(500ms);
+        // The one-way tab lays out its grids and loads its notes page beside them.
+        mark = ServerLog().size();
+        vel::test::Click(At(238, 105));  // its "Oneway" tab
+        ASSERT_TRUE(ServerLineAfter(mark, {"page=ow_info&event=geladen"})) << "no one-way tab\n" << Both();
+        vel::test::Settle(500ms);
+        vel::test::Click(At(406, 136));  // "Hinflug von"
+        vel::test::TypeKeys("FRA");
+        vel::test::Click(At(510, 136));  // "nach"
+        vel::test::TypeKeys("PMI");
+        mark = ServerLog().size();
+        vel::test::PressKey("Return");
+        ASSERT_TRUE(ServerLineAfter(mark, {"packetmask=4", "abflughafen=FRA;100", "DLCRegion=PMI"}))
+            << "no one-way search FRA → PMI\n"
+            << Both();
+        vel::test::Settle(1500ms);
+        vel::test::Screenshot("flight-form-one-way-flights");
+    }
+
+    // Double-clicks the outbound flight of grid row `row` (1 first) and waits for its vacancy page.
+    std::optional<SWindow> OpenVacancyPage(int row, const std::string& offerId)
+    {
+        const std::size_t mark = ServerLog().size();
+        DoubleClick(At(200, 242 + 19 * (row - 1)));
+        if (!ServerLineAfter(mark, {"/vr-scripts/vakanzweiche_5.2.0.php", "XMLModus=SAIR", "Buchungs_ID=" + offerId})) {
+            ADD_FAILURE() << "no vacancy page for flight " << offerId << "\n" << Both();
+            return std::nullopt;
+        }
+        auto frame = vel::test::WaitForWindow("^Buchungsanfrage$");
+        if (!frame)
+            ADD_FAILURE() << "the vacancy page's window did not come\n" << Both();
+        // The page reports the offer type and its status as it loads; nothing outside the
+        // program shows when they arrived.
+        vel::test::Settle(2s);
+        return frame;
+    }
+
+    // The form page's log line of the offer `offerId` after `mark`: what its KLVRTRANSFER2BM got.
+    void ExpectFormGot(std::size_t mark, const std::string& offerId)
+    {
+        const auto line = ServerLineAfter(mark, {kOfferLogPath, "OfferId=" + offerId});
+        ASSERT_TRUE(line) << "the booking form did not get flight " << offerId << "\n" << Both();
+        // The vacancy page's booking session, the travellers of the search, the scheduled-air
+        // source and the user's price displays (both on by default).
+        EXPECT_NE(line->find("Travellers=25;25; XmlModus=SAIR showPriceDetails=1 ShowInvoicePriceDetails=1"),
+            std::string::npos)
+            << *line;
+        EXPECT_NE(line->find("session-fp=" + SessionFingerprint("VS-" + offerId)), std::string::npos) << *line;
+    }
+
+    vel::test::TempHome m_home;
+    std::optional<vel::test::TestServerProcess> m_server;
+    std::optional<ChildProcess> m_velmain;
+    SWindow m_frame;
+};
+
+}  // namespace
+
+TEST_F(FlightFormProgram, AScheduledFlightReachesTheBookingFormFromTheVacancyListAndFromItsVacancyPage)
+{
+    StartAndLogIn();
+    ASSERT_FALSE(HasFailure());
+    SearchOneWayFlights();
+    ASSERT_FALSE(HasFailure());
+
+    // The free flight's page, closed with Escape: the flight joins the vacancy list.
+    auto page = OpenVacancyPage(1, kFreeFlight);
+    ASSERT_TRUE(page);
+    vel::test::Screenshot("flight-form-vacancy-page");
+    vel::test::Focus(*page);
+    vel::test::PressKey("Escape");
+    ASSERT_TRUE(vel::test::WaitForNoWindow("^Buchungsanfrage$")) << "Escape did not close the vacancy page";
+
+    // The vacancy list below the flights' right half: its tab, then its first line's menu; the
+    // menu of a scheduled flight offers the booking form first.
+    vel::test::Click(At(m_frame.width * 860 / 1600, m_frame.height - 167));
+    vel::test::Settle(1s);
+    vel::test::Click(At(m_frame.width * 1000 / 1600, m_frame.height - 119));
+    RightClick(At(m_frame.width * 1000 / 1600, m_frame.height - 119));
+    vel::test::Settle(1s);
+    vel::test::Screenshot("flight-form-vacancy-list-menu");
+    std::size_t mark = ServerLog().size();
+    vel::test::PressKey("Down");
+    vel::test::PressKey("Return");
+    ASSERT_TRUE(vel::test::WaitForLog(m_home, "Kundentab neu: 'Linienflug'")) << Both();
+    ExpectFormGot(mark, kFreeFlight);
+    vel::test::Settle(1s);
+    vel::test::Screenshot("flight-form-from-vacancy-list");
+
+    // Back in the customer's tab, the second flight's page: its transfer choice is the booking
+    // form alone, and "Übertragen" hands the flight to the form's tab.
+    // (The log names a tab chosen only when the customer changes; the vacancy page that the
+    // double click below must open shows that the tab came back.)
+    vel::test::Click(At(485, 45));
+    vel::test::Settle(1s);
+    page = OpenVacancyPage(2, kSecondFlight);
+    ASSERT_TRUE(page);
+    vel::test::Screenshot("flight-form-second-vacancy-page");
+    mark = ServerLog().size();
+    vel::test::Click({page->x + page->width - 70, page->y + page->height - 28});
+    ExpectFormGot(mark, kSecondFlight);
+    EXPECT_TRUE(vel::test::WaitForNoWindow("^Buchungsanfrage$")) << "the vacancy page stays after its transfer";
+    vel::test::Settle(1s);
+    vel::test::Screenshot("flight-form-from-vacancy-page");
+    // One form tab for both.
+    const std::string log = Log();
+    const std::size_t first = log.find("Kundentab neu: 'Linienflug'");
+    EXPECT_EQ(log.find("Kundentab neu: 'Linienflug'", first + 1), std::string::npos) << log;
+}
