@@ -527,6 +527,20 @@ std::vector<SSearchOffer> CSearchFixture::Offers(
     return offers;
 }
 
+std::optional<SSearchOffer> CSearchFixture::FindOffer(
+    const std::string& market, const std::string& travelType, int iff, std::int64_t bookingId) const
+{
+    const std::optional<SSearchHotel> hotel = FindHotel(market, travelType, iff);
+    if (!hotel)
+        return std::nullopt;
+    for (int position = 1; position <= hotel->allOffers; ++position) {
+        SSearchOffer offer = MakeOffer(market, travelType, *hotel, position, 0);
+        if (offer.bookingId == bookingId)
+            return offer;
+    }
+    return std::nullopt;
+}
+
 std::vector<SSearchOffer> CSearchFixture::RegionOffers(
     const std::string& market, const std::string& travelType, int regionId, const CSearchFilter& filter) const
 {

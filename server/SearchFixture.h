@@ -159,6 +159,10 @@ public:
     // Flight offers (652) are asked for by region: `iff` is then the region number (RegionOffers).
     std::vector<SSearchOffer> Offers(
         const std::string& market, const std::string& travelType, int iff, const CSearchFilter& filter = {}) const;
+    // The offer of a hotel with that booking id, whatever the question (departures from the
+    // fixture's first day); none when the hotel has no such offer.
+    std::optional<SSearchOffer> FindOffer(
+        const std::string& market, const std::string& travelType, int iff, std::int64_t bookingId) const;
     // The offers of a region's hotels that pass the filter, hotel by hotel in the hotels answer's
     // order (none for a region the market lacks).
     std::vector<SSearchOffer> RegionOffers(
