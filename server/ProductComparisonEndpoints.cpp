@@ -1,6 +1,8 @@
 #include "server/ProductComparisonEndpoints.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <ctime>
 
 #include <json/json.h>
@@ -111,10 +113,38 @@ Json::Value Product(const std::string& id, bool withId, long long seed, const ht
     return product;
 }
 
+// The travellers of "&personen=25;25;8;": one per age.
+int Travellers(const std::string& persons)
+{
+    int count = 0;
+    for (std::size_t start = 0; start < persons.size();) {
+        const std::size_t end = std::min(persons.find(';', start), persons.size());
+        count += end > start ? 1 : 0;
+        start = end + 1;
+    }
+    return count;
+}
+
+// The base product is the offer the comparison was opened on: its operator, room, board,
+// booking code and codes as the offers answer lists them, its total price as the offer's price.
+void TakeOffer(Json::Value& product, const SSearchOffer& offer, int travellers)
+{
+    product["TourOperator"] = offer.touroperator;
+    product["Room"] = offer.roomText;
+    product["BoardBit"] = std::to_string(offer.mealBit);
+    product["BookingCode"] = offer.bookingCode;
+    product["ProductCode"] = offer.hotelCode;
+    product["TravelType"] = offer.travelType;
+    product["ProgramType"] = offer.programType;
+    product["Price"] = std::to_string(travellers > 0 ? offer.price / travellers : offer.price);
+    product["TotalPrice"] = std::to_string(offer.price);
+}
+
 }  // namespace
 
 CProductComparisonEndpoints::CProductComparisonEndpoints(CTestServer& server)
-    : m_credential(server.BasicCredential())
+    : m_fixture(server)
+    , m_credential(server.BasicCredential())
 { }
 
 void CProductComparisonEndpoints::Handle(const httplib::Request& request, httplib::Response& response) const
@@ -139,7 +169,15 @@ void CProductComparisonEndpoints::Handle(const httplib::Request& request, httpli
     Json::Value answer;
     answer["StructCount"] = Categories();
     Json::Value& products = answer["Products"] = Json::Value(Json::arrayValue);
-    products.append(Product(baseId, true, numeric ? number : 0, request));
+    Json::Value& base = products.append(Product(baseId, true, numeric ? number : 0, request));
+    // An offer of the search's hotel is its own base; any other id keeps the made-up product.
+    long long hotel = 0;
+    if (numeric && ReadNumber(FirstPart(request.get_param_value("IFF")), hotel)) {
+        const std::optional<SSearchOffer> offer = m_fixture.FindOffer(
+            request.get_param_value("country"), request.get_param_value("port"), static_cast<int>(hotel), number);
+        if (offer)
+            TakeOffer(base, *offer, Travellers(request.get_param_value("personen")));
+    }
     for (long long k = 1; k <= alternatives; ++k) {
         const long long id = (numeric ? number : 1) * 100 + k;
         products.append(Product(std::to_string(id), !(secondWithoutId && k == 2), k, request));

@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 
+#include "server/SearchFixture.h"
+
 class CTestServer;
 
 // The product comparison service "/vr-scripts/api/connectWS_USP.php" (URL id 41): the
@@ -15,7 +17,10 @@ class CTestServer;
 //
 // The answer is UTF-8 JSON {"StructCount": [...], "Products": [...]}: three trait categories
 // (with sub-categories "Pool", "Pool_1", "Sauna" and a "Freitext" one), then the base product,
-// whose "KLOfferID" is the asked Select_BID, and its alternatives. Everything follows the offer
+// whose "KLOfferID" is the asked Select_BID, and its alternatives. When Select_BID is the
+// booking id of an offer of the search's hotel ("&IFF=", "&port=", "&country="), the base
+// product is that offer: its operator, room, board, booking code, codes and price (total the
+// offer's price, per person that over the travellers of "&personen="). Everything follows the offer
 // id, so a test steers it: for a numeric id n,
 //   n % 20 alternatives, with the ids n * 100 + k (k = 1, 2, ...): the vacancy check of
 //     alternative k answers status k % 4 (0 available ... 3 undefined);
@@ -33,6 +38,7 @@ public:
     void Handle(const httplib::Request& request, httplib::Response& response) const;
 
 private:
+    CSearchFixture m_fixture;
     std::string m_credential;
 };
 

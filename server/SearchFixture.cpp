@@ -510,6 +510,10 @@ std::optional<SSearchHotel> CSearchFixture::FindHotelByName(
 std::vector<SSearchOffer> CSearchFixture::Offers(
     const std::string& market, const std::string& travelType, int iff, const CSearchFilter& filter) const
 {
+    // Flight offers are asked for by region: the region the agent chose stands for the
+    // destination, and its hotels' offers are the flights there.
+    if (travelType == "652")
+        return RegionOffers(market, travelType, iff, filter);
     std::vector<SSearchOffer> offers;
     const std::optional<SSearchHotel> hotel = FindHotel(market, travelType, iff);
     if (!hotel)
@@ -519,12 +523,41 @@ std::vector<SSearchOffer> CSearchFixture::Offers(
     if (std::none_of(
             listed.begin(), listed.end(), [iff](const SSearchHotel& candidate) { return candidate.iff == iff; }))
         return offers;
+    AppendOffers(market, travelType, *hotel, filter, offers);
+    return offers;
+}
+
+std::optional<SSearchOffer> CSearchFixture::FindOffer(
+    const std::string& market, const std::string& travelType, int iff, std::int64_t bookingId) const
+{
+    const std::optional<SSearchHotel> hotel = FindHotel(market, travelType, iff);
+    if (!hotel)
+        return std::nullopt;
     for (int position = 1; position <= hotel->allOffers; ++position) {
-        SSearchOffer offer = MakeOffer(market, travelType, *hotel, position, filter.FirstDay());
+        SSearchOffer offer = MakeOffer(market, travelType, *hotel, position, 0);
+        if (offer.bookingId == bookingId)
+            return offer;
+    }
+    return std::nullopt;
+}
+
+std::vector<SSearchOffer> CSearchFixture::RegionOffers(
+    const std::string& market, const std::string& travelType, int regionId, const CSearchFilter& filter) const
+{
+    std::vector<SSearchOffer> offers;
+    for (const SSearchHotel& hotel : Hotels(market, travelType, regionId, filter))
+        AppendOffers(market, travelType, hotel, filter, offers);
+    return offers;
+}
+
+void CSearchFixture::AppendOffers(const std::string& market, const std::string& travelType, const SSearchHotel& hotel,
+    const CSearchFilter& filter, std::vector<SSearchOffer>& offers) const
+{
+    for (int position = 1; position <= hotel.allOffers; ++position) {
+        SSearchOffer offer = MakeOffer(market, travelType, hotel, position, filter.FirstDay());
         if (filter.PassesOffer(FactsOf(offer)))
             offers.push_back(std::move(offer));
     }
-    return offers;
 }
 
 SSearchOffer CSearchFixture::MakeOffer(const std::string& market, const std::string& travelType,

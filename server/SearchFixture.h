@@ -156,8 +156,17 @@ public:
     std::optional<SSearchHotel> FindHotelByName(
         const std::string& market, const std::string& travelType, const std::string& text) const;
     // The offers of a hotel that pass the filter (none when the hotel or its region does not).
+    // Flight offers (652) are asked for by region: `iff` is then the region number (RegionOffers).
     std::vector<SSearchOffer> Offers(
         const std::string& market, const std::string& travelType, int iff, const CSearchFilter& filter = {}) const;
+    // The offer of a hotel with that booking id, whatever the question (departures from the
+    // fixture's first day); none when the hotel has no such offer.
+    std::optional<SSearchOffer> FindOffer(
+        const std::string& market, const std::string& travelType, int iff, std::int64_t bookingId) const;
+    // The offers of a region's hotels that pass the filter, hotel by hotel in the hotels answer's
+    // order (none for a region the market lacks).
+    std::vector<SSearchOffer> RegionOffers(
+        const std::string& market, const std::string& travelType, int regionId, const CSearchFilter& filter = {}) const;
     // The flights of a route, sorted by wish fulfilment, highest first. An airport the route does
     // not name is made up from the route (a departure airport of the market, a destination of
     // its flight regions); a named airport the market does not know, or the same airport at both
@@ -216,6 +225,9 @@ private:
         const SWorldRegion& world, int position) const;
     void CountOffers(const std::string& market, const std::string& travelType, SSearchHotel& hotel,
         const CSearchFilter& filter) const;
+    // The hotel's offers that pass the filter, appended.
+    void AppendOffers(const std::string& market, const std::string& travelType, const SSearchHotel& hotel,
+        const CSearchFilter& filter, std::vector<SSearchOffer>& offers) const;
     SSearchOffer MakeOffer(const std::string& market, const std::string& travelType, const SSearchHotel& hotel,
         int position, std::int64_t firstDay) const;
     static CSearchFilter::SOfferFacts FactsOf(const SSearchOffer& offer);

@@ -17,8 +17,29 @@ void CVakanzData::RemoveView(IVakanzView* view)
     std::erase(m_views, view);
 }
 
+namespace {
+
+// The same offer: its booking id with the tour operator and the travel type that give it its
+// meaning. An offer without a booking id is like no other.
+bool IsSameOffer(const COfferRecord& left, const COfferRecord& right)
+{
+    return !left.OfferID.IsEmpty() && left.OfferID == right.OfferID && left.vera == right.vera &&
+        left.port == right.port;
+}
+
+}  // namespace
+
 void CVakanzData::AddOffer(const COfferRecord& offer, int trackerOrigin)
 {
+    // An offer checked again (its vacancy page opened a second time, or the frame's and the
+    // grid's check of it) keeps one row: the latest check, at the head.
+    const auto listed =
+        std::ranges::find_if(m_rows, [&offer](const SVakanzDataRow& row) { return IsSameOffer(row.offer, offer); });
+    if (listed != m_rows.end()) {
+        const int index = static_cast<int>(std::distance(m_rows.begin(), listed));
+        m_rows.erase(listed);
+        Notify(EVakanzHint::RowRemoved, index);
+    }
     SVakanzDataRow row;
     row.created = static_cast<std::int64_t>(std::time(nullptr));
     row.offer = offer;

@@ -55,6 +55,8 @@ public:
     void AddView(IVakanzView* view);
     void RemoveView(IVakanzView* view);
     // Puts a copy of a checked offer at the head (as available); the oldest row goes beyond six.
+    // The offer's earlier row, when it is listed already (same booking id, tour operator and
+    // travel type), goes first: each offer has one row.
     void AddOffer(const COfferRecord& offer, int trackerOrigin);
     // Deletes all rows and updates the views.
     void RemoveAllRows();

@@ -63,6 +63,16 @@ using vel::test::RunTool;
 
 namespace {
 
+// Counts the rows a vacancy list gets at its head.
+class CAddedRows : public IVakanzView
+{
+public:
+    void OnVakanzUpdate(const CVakanzData&) override { }
+    void OnVakanzHint(const CVakanzData&, EVakanzHint hint, int) override { added += hint == EVakanzHint::RowAdded; }
+    void InitColumns() override { }
+    int added = 0;
+};
+
 class MainSearchFlow : public ::testing::Test
 {
 protected:
@@ -107,10 +117,7 @@ protected:
         CProfile::Close();
     }
 
-    void LoadOperators()
-    {
-        ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
-    }
+    void LoadOperators() { ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel)); }
 
     fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
     std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
@@ -302,8 +309,8 @@ TEST_F(MainSearchFlow, HotelSuggestionsComeWhileASlowRegionsSearchRunsAndItStill
     vel::test::Screenshot("main-search-flow-suggestions");
 
     // The regions search was not cancelled by the suggestions: its answer fills the grid.
-    ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 0; }, 10s))
-        << "the regions search was lost\n" << ServerLog().substr(mark);
+    ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 0; }, 10s)) << "the regions search was lost\n"
+                                                                                << ServerLog().substr(mark);
     EXPECT_EQ(ServerLineAfter(mark, {"uc=re"}, 1s).has_value(), true);
 }
 
@@ -386,13 +393,16 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
         },
         45s))
         << "the vacancy list did not get the offer from its page " << WideToUtf8(local.Std()) << "\nthe log:\n"
-        << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)) << "\nthe server's log:\n" << ServerLog();
+        << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)) << "\nthe server's log:\n"
+        << ServerLog();
     EXPECT_EQ(offers.GetValue(rowOf(availableId), OfferCol::Status), CString(L"O O"));
 
     // The page compares and closes itself with its title commands: the cross comparison updates
     // the row once more, the close command takes the booking frame away.
     const std::size_t beforeCommands = vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)).size();
     const int listed = workspace->pVakanzData->GetRowCount();
+    CAddedRows added;
+    workspace->pVakanzData->AddView(&added);
     ASSERT_TRUE(booking.GetView()->CallJSVoidFunction(L"KLVMQuerVergleich", L"0_600;550"));
     ASSERT_TRUE(RunLoopUntil(
         [&] {
@@ -402,8 +412,11 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
         5s))
         << "the page's comparison command did not reach the bar; the log since:\n"
         << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)).substr(beforeCommands);
-    ASSERT_TRUE(RunLoopUntil([&] { return workspace->pVakanzData->GetRowCount() == listed + 1; }, 5s))
-        << "the compared offer did not join the vacancy list again";
+    // The offer is listed once: the compared check replaces its row at the head.
+    const bool compareListed = RunLoopUntil([&] { return added.added == 1; }, 5s);
+    workspace->pVakanzData->RemoveView(&added);
+    ASSERT_TRUE(compareListed) << "the compared offer did not reach the vacancy list";
+    EXPECT_EQ(workspace->pVakanzData->GetRowCount(), listed) << "the offer is listed twice";
     const SVakanzDataRow* compared = workspace->pVakanzData->GetRow(0);
     ASSERT_NE(compared, nullptr);
     EXPECT_EQ(compared->offer.OfferID, availableId);
@@ -491,9 +504,8 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
                 return true;
         return false;
     };
-    RunLoopUntil([&] {
-        return focusWithin(m_frame->GetGridView(3, FALSE)) || focusWithin(m_frame->GetGridView(4, FALSE));
-    }, 2s);
+    RunLoopUntil(
+        [&] { return focusWithin(m_frame->GetGridView(3, FALSE)) || focusWithin(m_frame->GetGridView(4, FALSE)); }, 2s);
     RunLoopUntil([] { return false; }, 200ms);
     // Two legs: the return leg is searched after the outbound one. FRA moves on to the
     // destination, PMI to the return leg, which both already mirror.

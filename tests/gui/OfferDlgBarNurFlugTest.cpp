@@ -15,12 +15,14 @@
 
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "GridTestSupport.h"
+#include "support/ServerTourOperators.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
 #include "platform/WindowMessages.h"
@@ -359,6 +361,44 @@ TEST_F(OfferDlgBarNurFlugTest, MessagesReachOnlyTheTabThatCanAnswer)
     ODDLGDATA form;
     m_bar->GetSearchData(form);
     EXPECT_EQ(form.strVRort, CString(L"667"));
+}
+
+// A regions row the agent picks asks the offers grid for that region: its key is the grid's
+// key and the parameters carry no destination of their own. A departure date in the past is
+// refused with its message and nothing goes to the grid; a region row then asks nothing either.
+TEST_F(OfferDlgBarNurFlugTest, AChosenRegionAsksTheOffersGridForItsOffers)
+{
+    ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
+    std::time_t later = std::time(nullptr) + 20 * 86400;
+    char day[16];
+    std::strftime(day, sizeof day, "%d%m%y", std::localtime(&later));
+    const struct
+    {
+        const char* what;
+        std::string departure;
+        bool asked;
+    } cases[] = {{"a day ahead", day, true}, {"a day in the past", "010120", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_flightFrame.grids[1].searches.clear();
+        m_messages.clear();
+        Edit(Charter(), BarId::DepartureAirports).ChangeValue(wxS("FRA"));
+        Edit(Charter(), BarId::DestAirports).ChangeValue(wxS("PMI"));
+        Edit(Charter(), BarId::DateHin).ChangeValue(wxString::FromUTF8(c.departure));
+        const CString region = L"8;Spanien;100";
+        EXPECT_EQ(SendMessage(m_bar->GetSafeHwnd(), UM_REGIONCHOSEN, 0, reinterpret_cast<LPARAM>(&region)), 0);
+        if (!c.asked) {
+            EXPECT_TRUE(m_flightFrame.grids[1].searches.empty()) << "a refusal went out as the question";
+            EXPECT_EQ(m_messages, std::vector<UINT>{IDS_DATE_CHECK_PAST});
+            continue;
+        }
+        ASSERT_EQ(m_flightFrame.grids[1].searches.size(), 1u);
+        const auto& [key, params] = m_flightFrame.grids[1].searches.front();
+        EXPECT_EQ(key, CString(L"8"));
+        EXPECT_GE(params.Find(L"&abflughafen=FRA;100"), 0) << ToWx(params).utf8_str().data();
+        EXPECT_EQ(params.Find(L"&DLC="), -1) << "the region stands for the destination";
+        EXPECT_TRUE(m_messages.empty());
+    }
 }
 
 TEST_F(OfferDlgBarNurFlugTest, ADestinationRecordFillsTheCharterTabAndAsksForTheSearch)

@@ -126,7 +126,10 @@ protected:
     {
         for (int i = 0; i < count; ++i) {
             const std::wstring hotel = L"Hotel " + std::to_wstring(i + 1);
-            m_data->AddOffer(Offer(hotel.c_str(), 1000 + i), 1);
+            // Offers of their own: each with its booking id, or the list would keep one row.
+            COfferRecord offer = Offer(hotel.c_str(), 1000 + i);
+            offer.OfferID = CString((L"B" + std::to_wstring(i + 1)).c_str());
+            m_data->AddOffer(offer, 1);
         }
     }
 
@@ -401,6 +404,7 @@ TEST_F(VakanzListTest, ContextMenuByKeyboard)
         GTEST_SKIP() << "xdotool is not installed";
     COfferRecord flight = Offer(L"Flug", 500);
     flight.IsScheduledFlight = true;
+    flight.OfferID = L"F1";
     m_data->AddOffer(Offer(L"Sol", 900), 1);
     m_data->AddOffer(flight, 1);
     m_frame->Raise();

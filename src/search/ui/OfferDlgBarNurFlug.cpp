@@ -632,6 +632,9 @@ LRESULT COfferDlgBarNurFlug::OnRegionChosen(LPARAM lParam)
     m_tabCharter->GetParams(params, 1);
     if (params == L"-1") {
         ShowStringMessage(IDS_NO_OFFERS);
+    } else if (params == L"-2") {
+        // A date the builder refused (its message is shown): a refusal is never sent as the
+        // offers question, as the tab's own search does not send it either.
     } else {
         offers->SetData(m_state.strSelectedRegion, params);
         const int state = countryRef.IsEmpty() ? 1 : 3;

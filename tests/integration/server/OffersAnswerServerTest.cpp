@@ -10,6 +10,9 @@
 #include <httplib.h>
 
 #include "grids/OffersAnswer.h"
+#include "grids/OffersRequest.h"
+#include "grids/RegionsAnswer.h"
+#include "grids/ResultPageRequest.h"
 #include "platform/CodePage.h"
 #include "server/InventoryEndpoints.h"
 #include "server/SearchEndpoints.h"
@@ -73,6 +76,51 @@ TEST_F(OffersAnswerFromTheServer, HeaderBlockAndRecordsReadAsTheGridReadsThem)
     ASSERT_EQ(answer.records.size(), plain.records.size());
     EXPECT_EQ(OfferField(answer.records.back(), OfferLine::BookingId),
         OfferField(plain.records.back(), OfferLine::BookingId));
+}
+
+// The flight-only search: a region the regions answer lists hands its key to the offers
+// request as the hotel key ("&IFF=", the region standing for the destination), and the offers
+// answer holds that region's flights from the searched airport, the cheapest at the region's
+// price. The queries are the ones the charter tab sends.
+TEST_F(OffersAnswerFromTheServer, AFlightRegionsKeyAsksForThatRegionsOffers)
+{
+    struct SRoute
+    {
+        const char* from;
+        const char* to;
+    };
+    for (const SRoute route : {SRoute{"FRA", "PMI"}, SRoute{"MUC", "PMI"}, SRoute{"FRA", "AYT"}}) {
+        SCOPED_TRACE(std::string(route.from) + "->" + route.to);
+        const std::string departure = std::string("&abflughafen=") + route.from + ";100";
+        const CString regionsText = Answer(
+            "uc=re&port=652&country=de&personen=25;25;&velmora=1&gebietsanzahl=0;500" + departure + "&DLC=" + route.to);
+        const SRegionsAnswer regions = ParseRegionsAnswer(regionsText, false, 500);
+        ASSERT_EQ(regions.form, EResultAnswer::Rows);
+        ASSERT_FALSE(regions.records.empty());
+        for (const SRegionRecord& region : regions.records) {
+            SCOPED_TRACE("region " + WideToUtf8(CString(region.regionId).Std()));
+            SResultPageSession session;
+            session.searchUrl = L"?x=1";
+            session.travelTypeCode = L"652";
+            session.kid = 556677;
+            session.country = L"de";
+            SOffersRequestOptions options;
+            options.hotelKey = region.regionId;
+            const CString path = BuildOffersRequestPath(
+                session, options, CString(Utf8ToWide("&personen=25;25;&velmora=1" + departure).c_str()));
+            ASSERT_NE(path.Find(L"&IFF=" + CString(region.regionId) + L"&"), -1) << WideToUtf8(path.Std());
+            const CString offersText = Answer(WideToUtf8(path.Mid(path.Find(L'?') + 1).Std()));
+            const SOffersAnswer offers = ParseOffersAnswer(offersText, nullptr, 200);
+            ASSERT_EQ(offers.form, EResultAnswer::Rows) << "the region the regions grid listed has no offers";
+            int cheapest = -1;
+            for (const SOfferLines& lines : offers.records) {
+                EXPECT_EQ(OfferField(lines, OfferLine::DepartureAirport), CAnswerField(Utf8ToWide(route.from)));
+                const int price = std::stoi(std::wstring(OfferField(lines, OfferLine::Price).Std()));
+                cheapest = cheapest < 0 ? price : std::min(cheapest, price);
+            }
+            EXPECT_EQ(std::to_wstring(cheapest), std::wstring(region.price.Std())) << "the region's price";
+        }
+    }
 }
 
 }  // namespace

@@ -90,4 +90,75 @@ TEST(VakanzData, RemovingRowsOutsideTheListChangesNothing)
     EXPECT_EQ(view.hints.size(), 2U) << "a removed view hears nothing";
 }
 
+// An offer checked again keeps one row: its vacancy page opened a second time moves the row to
+// the head with the latest check; an offer that differs in booking id, operator or travel type
+// is another row. The offers are the test server's for a Palma hotel.
+TEST(VakanzData, AnOfferCheckedAgainKeepsOneRow)
+{
+    struct SCase
+    {
+        const char* what;
+        const wchar_t* offerId;
+        const wchar_t* vera;
+        int port;
+        int rows;        // after the second check
+        int removedRow;  // the earlier row taken out first, or -1
+    };
+    const SCase cases[] = {
+        {"the same offer", L"40800201", L"FQS", 652, 3, 1},
+        {"another booking id", L"40800202", L"FQS", 652, 4, -1},
+        {"another operator", L"40800201", L"JOJS6", 652, 4, -1},
+        {"another travel type", L"40800201", L"FQS", 654, 4, -1},
+        {"no booking id", L"", L"FQS", 652, 4, -1},
+    };
+    for (const SCase& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        const auto offer = [](const wchar_t* id, const wchar_t* vera, int port, const wchar_t* total) {
+            COfferRecord record;
+            record.OfferID = id;
+            record.vera = vera;
+            record.port = port;
+            record.hotelname = total;
+            return record;
+        };
+        CVakanzData data;
+        data.AddOffer(offer(L"40800117", L"TA", 652, L"first"), 0);
+        data.AddOffer(offer(testCase.offerId[0] != 0 ? L"40800201" : L"", L"FQS", 652, L"checked"), 0);
+        data.AddOffer(offer(L"40800305", L"XB", 652, L"between"), 0);
+        CRecordingView view;
+        data.AddView(&view);
+        view.hints.clear();
+
+        data.AddOffer(offer(testCase.offerId, testCase.vera, testCase.port, L"again"), 0);
+        ASSERT_EQ(data.GetRowCount(), testCase.rows);
+        EXPECT_EQ(data.GetRow(0)->offer.hotelname, CString(L"again")) << "the latest check at the head";
+        EXPECT_EQ(data.GetRow(1)->offer.hotelname, CString(L"between"));
+        std::vector<std::pair<EVakanzHint, int>> expected;
+        if (testCase.removedRow >= 0)
+            expected.emplace_back(EVakanzHint::RowRemoved, testCase.removedRow);
+        expected.emplace_back(EVakanzHint::RowAdded, 0);
+        EXPECT_EQ(view.hints, expected);
+    }
+}
+
+// A full list with the offer checked again keeps all six: its own row goes, no other one.
+TEST(VakanzData, AnOfferCheckedAgainInAFullListPushesNothingOut)
+{
+    CVakanzData data;
+    for (int position = 1; position <= CVakanzData::kMaxRows; ++position) {
+        COfferRecord record;
+        record.OfferID.Format(L"4080020%d", position);
+        record.vera = L"FQS";
+        data.AddOffer(record, 0);
+    }
+    COfferRecord again;
+    again.OfferID = L"40800204";
+    again.vera = L"FQS";
+    data.AddOffer(again, 0);
+    ASSERT_EQ(data.GetRowCount(), CVakanzData::kMaxRows);
+    const wchar_t* expected[] = {L"40800204", L"40800206", L"40800205", L"40800203", L"40800202", L"40800201"};
+    for (int index = 0; index < CVakanzData::kMaxRows; ++index)
+        EXPECT_EQ(data.GetRow(index)->offer.OfferID, CString(expected[index])) << "row " << index;
+}
+
 }  // namespace
