@@ -20,11 +20,14 @@
 #include <thread>
 
 #include "GridTestSupport.h"
+#include "application/MainMenuPlan.h"
 #include "application/SPLITTER.h"
+#include "application/ui/MainMenu.h"
 #include "common/AppPaths.h"
 #include "common/AppStrings.h"
 #include "common/DeploymentSettings.h"
 #include "common/RequestService.h"
+#include "common/StringIds.h"
 #include "export/GridKLModel.h"
 #include "export/ui/BarExportHost.h"
 #include "export/ui/MaskeView.h"
@@ -299,6 +302,52 @@ TEST_F(BookingMaskRoad, TheOfferArrivesFilledAndGoesThroughTheGateway)
              "<DateOfDeparture>" + WideToUtf8(MaskDate(departure)) + "</DateOfDeparture>"})
         EXPECT_NE(document.find(piece), std::string::npos) << piece << "\n" << document;
     EXPECT_NE(document.find("<Password>***</Password>"), std::string::npos);
+}
+
+// Module -> Buchungsmaske with nothing handed over: the mask opens empty; the agent's Enter
+// sends nothing and the status bar names the mandatory field that is missing (action, then tour
+// operator), with the cursor in it.
+TEST_F(BookingMaskRoad, AnEmptyMaskFromTheMenuNamesTheMissingFieldOnSend)
+{
+    m_frame->BuildMenus();
+    m_frame->UpdateMenuState();
+    wxMenuItem* entry = m_frame->GetMenuBar()->FindItem(CMainMenu::ItemId(MainMenuCommand::BookingMask));
+    ASSERT_NE(entry, nullptr) << "the demo agent's menu has no booking mask";
+    ASSERT_TRUE(entry->IsEnabled());
+    wxCommandEvent click(wxEVT_MENU, entry->GetId());
+    click.SetEventObject(m_frame);
+    m_frame->GetEventHandler()->ProcessEvent(click);
+    ASSERT_TRUE(RunLoopUntil([&] { return Mask() != nullptr && Mask()->IsShown(); }, 10s));
+    CMaskeView& mask = *Mask();
+    EXPECT_EQ(mask.GetAnswerCount(), 0) << "nothing was handed over";
+
+    ASSERT_NO_FATAL_FAILURE(FocusFrame());
+    mask.SetFocus();
+    KeysFromThread({"Return"});
+    // Each Send names the first mandatory field still empty and puts the cursor there, so what
+    // the agent types next fills it.
+    const std::pair<UINT, std::vector<std::string>> steps[] = {
+        {IDS_MASK_ACTION, {"b", "a", "Return"}},
+        {IDS_MASK_TOUR_OPERATOR, {"t", "u", "i", "Return"}},
+    };
+    for (const auto& [label, keys] : steps) {
+        CString expected;
+        expected.Format(LoadAppText(IDS_MASK_FIELD_MISSING).GetString(), LoadAppText(label).GetString());
+        EXPECT_EQ(mask.GetLastProblem(), expected);
+        EXPECT_EQ(FromWx(m_frame->GetStatusBar()->GetStatusText(0)), expected);
+        EXPECT_EQ(GatewayJournal().size(), 0u) << "nothing went to the gateway";
+        if (label == IDS_MASK_ACTION) {
+            RunLoopUntil([] { return false; }, 500ms);
+            vel::test::Screenshot("booking-mask-road-field-missing");
+        }
+        KeysFromThread(keys);
+    }
+    ASSERT_TRUE(RunLoopUntil([&] { return mask.GetAnswerCount() >= 1 && !IsRequestRunning(); }, kSearchWait))
+        << WideToUtf8(mask.GetLastProblem().Std());
+    EXPECT_EQ(mask.GetModel().GetFieldText(L"Action"), L"BA");
+    EXPECT_EQ(mask.GetModel().GetFieldText(L"TourOperator"), L"TUI");
+    EXPECT_TRUE(mask.GetLastProblem().IsEmpty());
+    EXPECT_EQ(GatewayJournal().size(), 1u);
 }
 
 }  // namespace
