@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "server/VacancyCheckEndpoints.h"
 
 namespace {
 
@@ -16,21 +17,6 @@ std::string Param(const httplib::Params& params, const char* name)
 bool IsNumber(const std::string& text)
 {
     return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-std::vector<std::string> Ages(const std::string& persons)
-{
-    std::vector<std::string> ages;
-    std::size_t start = 0;
-    while (start < persons.size()) {
-        std::size_t end = persons.find(';', start);
-        if (end == std::string::npos)
-            end = persons.size();
-        if (end > start)
-            ages.push_back(persons.substr(start, end - start));
-        start = end + 1;
-    }
-    return ages;
 }
 
 // An element only for a value the request had.
@@ -153,7 +139,7 @@ std::string CBookingMaskDocument::MaskDate(const std::string& seconds)
 
 std::string CBookingMaskDocument::ForExport(const httplib::Params& request)
 {
-    const std::vector<std::string> ages = Ages(Param(request, "personen"));
+    const std::vector<std::string> ages = CVacancyCheckEndpoints::SplitTravellers(Param(request, "personen"));
     const std::string persons = ages.empty() ? std::string() : std::to_string(ages.size());
     const std::string bookingId = Param(request, "Buchungs_ID");
     const std::string header = bookingId.empty()

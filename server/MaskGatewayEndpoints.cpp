@@ -104,6 +104,15 @@ std::string Travellers(const CMaskAnswer& request)
     return rows.empty() ? std::string() : "<PersonBlock><Data>" + rows + "</Data></PersonBlock>";
 }
 
+// An element's children as they came, escaped again.
+std::string ChildElements(const CMaskXmlElement& element)
+{
+    std::string fields;
+    for (const auto& child : element.children)
+        fields += Doc::Element(WideToUtf8(child->name).c_str(), Doc::Escape(child->text));
+    return fields;
+}
+
 // The elements of each row of a block of the request, echoed.
 std::string BlockRows(const CMaskAnswer& request, const wchar_t* block)
 {
@@ -114,10 +123,7 @@ std::string BlockRows(const CMaskAnswer& request, const wchar_t* block)
         const CMaskXmlElement* row = data->Find(L"Row", i);
         if (row == nullptr)
             break;
-        std::string fields;
-        for (const auto& child : row->children)
-            fields += Doc::Element(WideToUtf8(child->name).c_str(), Doc::Escape(child->text));
-        rows += "<Row>" + fields + "</Row>";
+        rows += "<Row>" + ChildElements(*row) + "</Row>";
     }
     const std::string name = WideToUtf8(block);
     return rows.empty() ? std::string() : "<" + name + "><Data>" + rows + "</Data></" + name + ">";
@@ -129,10 +135,7 @@ std::string Customer(const CMaskAnswer& request)
     const CMaskXmlElement* customer = request.Find(L"Customer");
     if (customer == nullptr)
         return {};
-    std::string fields;
-    for (const auto& child : customer->children)
-        fields += Doc::Element(WideToUtf8(child->name).c_str(), Doc::Escape(child->text));
-    return "<Customer>" + fields + "</Customer>";
+    return "<Customer>" + ChildElements(*customer) + "</Customer>";
 }
 
 std::string Answer(const CMaskAnswer& request, const std::string& host)
