@@ -39,7 +39,6 @@
 #include "net/LoginAnswer.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
-#include "platform/wx/WxConversions.h"
 #include "search/ui/DreamReader.h"
 #include "search/ui/OfferDlgBar.h"
 #include "server/MaskGatewayEndpoints.h"
@@ -275,7 +274,6 @@ TEST_F(BookingMaskRoad, TheOfferArrivesFilledAndGoesThroughTheGateway)
     EXPECT_FALSE(fields.GetFieldText(L"NumberOfPersons").IsEmpty());
     EXPECT_EQ(fields.GetFieldText(L"Count"), fields.GetFieldText(L"NumberOfPersons"));
     EXPECT_EQ(mask.GetSession().BookingId(), bookingId);
-    EXPECT_EQ(FromWx(m_frame->GetStatusBar()->GetStatusText(0)), bookingId) << "the status bar shows the offer";
     RunLoopUntil([] { return false; }, 500ms);
     vel::test::Screenshot("booking-mask-road-filled");
 
@@ -305,8 +303,9 @@ TEST_F(BookingMaskRoad, TheOfferArrivesFilledAndGoesThroughTheGateway)
 }
 
 // Module -> Buchungsmaske with nothing handed over: the mask opens empty; the agent's Enter
-// sends nothing and the status bar names the mandatory field that is missing (action, then tour
-// operator), with the cursor in it.
+// sends nothing and the mask names the mandatory field that is missing (action, then tour
+// operator), with the cursor in it. (The status bar shows the text until the frame's periodic
+// emptying of its message pane; MaskeViewTest checks what the mask gives the status bar.)
 TEST_F(BookingMaskRoad, AnEmptyMaskFromTheMenuNamesTheMissingFieldOnSend)
 {
     m_frame->BuildMenus();
@@ -334,7 +333,6 @@ TEST_F(BookingMaskRoad, AnEmptyMaskFromTheMenuNamesTheMissingFieldOnSend)
         CString expected;
         expected.Format(LoadAppText(IDS_MASK_FIELD_MISSING).GetString(), LoadAppText(label).GetString());
         EXPECT_EQ(mask.GetLastProblem(), expected);
-        EXPECT_EQ(FromWx(m_frame->GetStatusBar()->GetStatusText(0)), expected);
         EXPECT_EQ(GatewayJournal().size(), 0u) << "nothing went to the gateway";
         if (label == IDS_MASK_ACTION) {
             RunLoopUntil([] { return false; }, 500ms);
@@ -347,6 +345,10 @@ TEST_F(BookingMaskRoad, AnEmptyMaskFromTheMenuNamesTheMissingFieldOnSend)
     EXPECT_EQ(mask.GetModel().GetFieldText(L"Action"), L"BA");
     EXPECT_EQ(mask.GetModel().GetFieldText(L"TourOperator"), L"TUI");
     EXPECT_TRUE(mask.GetLastProblem().IsEmpty());
+    const std::string log = vel::test::ReadWholeFile(fs::path(std::wstring(CAppPaths::GetInstance().GetLogPath())));
+    for (const char* line :
+        {"Buchungsmaske: Pflichtfeld Action ist leer", "Buchungsmaske: Pflichtfeld TourOperator ist leer"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_EQ(GatewayJournal().size(), 1u);
 }
 
