@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include "server/BasicAuthorization.h"
+#include "server/BookingMaskDocument.h"
 #include "server/LoginEndpoints.h"
 #include "server/TestServer.h"
 
@@ -29,6 +30,9 @@ std::string CCrsExportData::RecordFor(const httplib::Request& request)
     const std::string tourOperator = Param(request, "veranstalter");
     const std::string persons = Param(request, "personen");
     const std::string port = Param(request, "port");
+    // The program's own booking mask reads a mask document, not a client's record.
+    if (crs == "KL-Buchungsmaske")
+        return CBookingMaskDocument::ForExport(request.params);
     if (crs == "JackPlus")
         return "fill=1&ziel=" + target + "&va=" + tourOperator + "&bid=" + bookingId + "&personen=" + persons;
     if (target == "IPL-Jack")

@@ -4,12 +4,14 @@
 
 #include "export/MaskAnswer.h"
 #include "platform/CodePage.h"
+#include "server/BookingMaskDocument.h"
 #include "server/TestServer.h"
 
 namespace {
 
+using Doc = CBookingMaskDocument;
+
 constexpr const char* kXmlType = "text/xml; charset=utf-8";
-constexpr const char* kDeclaration = "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n";
 
 int HexValue(char ch)
 {
@@ -62,57 +64,25 @@ std::wstring Latin1(const std::string& bytes)
     return text;
 }
 
-// Text for an answer: markup escaped, everything beyond ASCII as a character reference.
-std::string Escape(const std::wstring& text)
-{
-    std::string out;
-    for (const wchar_t ch : text) {
-        switch (ch) {
-        case L'&':
-            out += "&amp;";
-            break;
-        case L'<':
-            out += "&lt;";
-            break;
-        case L'>':
-            out += "&gt;";
-            break;
-        default:
-            if (ch < 0x80)
-                out += static_cast<char>(ch);
-            else
-                out += "&#" + std::to_string(static_cast<unsigned long>(ch)) + ";";
-        }
-    }
-    return out;
-}
-
 std::wstring TextOf(const CMaskAnswer& document, const wchar_t* name, int index = 0)
 {
     const CMaskXmlElement* element = document.Find(name, index);
     return element != nullptr ? element->text : std::wstring();
 }
 
-std::string Element(const char* name, const std::string& text)
+// The session's header; the booking id is the one the request brought (an offer handed over to
+// the mask), else the gateway's own.
+std::string Header(const std::string& terminal, const std::wstring& bookingId = {})
 {
-    return std::string("<") + name + ">" + text + "</" + name + ">";
-}
-
-std::string Header(const std::string& terminal)
-{
-    return "<SystemHeader>" + Element("TerminalID", terminal) + Element("ComputerID", "7") +
-        Element("KLBUCHID", "B4711") + Element("RSystemName", "MERLINX") + "</SystemHeader>";
-}
-
-std::string Response(const std::string& header, const std::string& merlin, const std::string& extra = {})
-{
-    return std::string(kDeclaration) + "<MerlinxResponse>" + header + "<MERLIN>" + merlin + "</MERLIN>" + extra +
-        "</MerlinxResponse>";
+    return "<SystemHeader>" + Doc::Element("TerminalID", terminal) + Doc::Element("ComputerID", "7") +
+        Doc::Element("KLBUCHID", bookingId.empty() ? std::string("B4711") : Doc::Escape(bookingId)) +
+        Doc::Element("RSystemName", "MERLINX") + "</SystemHeader>";
 }
 
 std::string Rejection()
 {
-    return std::string(kDeclaration) + "<MerlinxResponse><Rejection>Zugang abgelehnt</Rejection></MerlinxResponse>";
+    return std::string(CBookingMaskDocument::kDeclaration) +
+        "<MerlinxResponse><Rejection>Zugang abgelehnt</Rejection></MerlinxResponse>";
 }
 
 // The travellers of the request, echoed into the answer's person block.
@@ -126,10 +96,37 @@ std::string Travellers(const CMaskAnswer& request)
             break;
         const CMaskXmlElement* name = row->Find(L"Name");
         const CMaskXmlElement* age = row->Find(L"Age");
-        rows += "<Row>" + Element("Address", "H") + Element("Name", Escape(name != nullptr ? name->text : L"")) +
-            Element("Age", Escape(age != nullptr ? age->text : L"")) + Element("Price", "499") + "</Row>";
+        rows += "<Row>" + Doc::Element("Address", "H") +
+            Doc::Element("Name", Doc::Escape(name != nullptr ? name->text : L"")) +
+            Doc::Element("Age", Doc::Escape(age != nullptr ? age->text : L"")) + Doc::Element("Price", "499") +
+            "</Row>";
     }
     return rows.empty() ? std::string() : "<PersonBlock><Data>" + rows + "</Data></PersonBlock>";
+}
+
+// An element's children as they came, escaped again.
+std::string ChildElements(const CMaskXmlElement& element)
+{
+    std::string fields;
+    for (const auto& child : element.children)
+        fields += Doc::Element(WideToUtf8(child->name).c_str(), Doc::Escape(child->text));
+    return fields;
+}
+
+// The elements of each row of a block of the request, echoed.
+std::string BlockRows(const CMaskAnswer& request, const wchar_t* block)
+{
+    const CMaskXmlElement* element = request.Find(block);
+    const CMaskXmlElement* data = element != nullptr ? element->Find(L"Data") : nullptr;
+    std::string rows;
+    for (int i = 0; data != nullptr; ++i) {
+        const CMaskXmlElement* row = data->Find(L"Row", i);
+        if (row == nullptr)
+            break;
+        rows += "<Row>" + ChildElements(*row) + "</Row>";
+    }
+    const std::string name = WideToUtf8(block);
+    return rows.empty() ? std::string() : "<" + name + "><Data>" + rows + "</Data></" + name + ">";
 }
 
 // The customer of the request, echoed.
@@ -138,10 +135,7 @@ std::string Customer(const CMaskAnswer& request)
     const CMaskXmlElement* customer = request.Find(L"Customer");
     if (customer == nullptr)
         return {};
-    std::string fields;
-    for (const auto& child : customer->children)
-        fields += Element(WideToUtf8(child->name).c_str(), Escape(child->text));
-    return "<Customer>" + fields + "</Customer>";
+    return "<Customer>" + ChildElements(*customer) + "</Customer>";
 }
 
 std::string Answer(const CMaskAnswer& request, const std::string& host)
@@ -150,50 +144,57 @@ std::string Answer(const CMaskAnswer& request, const std::string& host)
     const std::wstring paging = TextOf(request, L"BlaetterCode");
     const std::string terminal = "T0815";
     if (request.Find(L"VariableFields") != nullptr) {
-        return Response(Header(terminal),
-            Element("Action", "DI") + Element("TourOperator", Escape(TextOf(request, L"TourOperator"))) +
-                Element("MessageCode", "350") +
-                Element("MessageTourOperator", "DATEN UEBERNOMMEN: " + Escape(TextOf(request, L"FieldEntry"))));
+        return Doc::Response(Header(terminal),
+            Doc::Element("Action", "DI") + Doc::Element("TourOperator", Doc::Escape(TextOf(request, L"TourOperator"))) +
+                Doc::Element("MessageCode", "350") +
+                Doc::Element(
+                    "MessageTourOperator", "DATEN UEBERNOMMEN: " + Doc::Escape(TextOf(request, L"FieldEntry"))));
     }
     if (paging == L"+") {
-        return Response(Header(terminal),
-            "<MerlinSentence_51/>" + Element("TourOperator", Escape(TextOf(request, L"TourOperator"))) +
-                Element("MessageTourOperator", "SEITE 2") + "<Information>" + Element("InfoBlock", "SEITE 2 ZEILE 1") +
-                Element("InfoBlock", "SEITE 2 ZEILE 2") + "</Information>" + Element("PageCode", "3"));
+        return Doc::Response(Header(terminal),
+            "<MerlinSentence_51/>" + Doc::Element("TourOperator", Doc::Escape(TextOf(request, L"TourOperator"))) +
+                Doc::Element("MessageTourOperator", "SEITE 2") + "<Information>" +
+                Doc::Element("InfoBlock", "SEITE 2 ZEILE 1") + Doc::Element("InfoBlock", "SEITE 2 ZEILE 2") +
+                "</Information>" + Doc::Element("PageCode", "3"));
     }
     if (paging == L"-") {
-        return Response(Header(terminal),
-            "<MerlinSentence_51/>" + Element("TourOperator", Escape(TextOf(request, L"TourOperator"))) +
-                Element("MessageTourOperator", "SEITE 1") + "<Information>" + Element("InfoBlock", "SEITE 1 ZEILE 1") +
-                "</Information>" + Element("PageCode", "2"));
+        return Doc::Response(Header(terminal),
+            "<MerlinSentence_51/>" + Doc::Element("TourOperator", Doc::Escape(TextOf(request, L"TourOperator"))) +
+                Doc::Element("MessageTourOperator", "SEITE 1") + "<Information>" +
+                Doc::Element("InfoBlock", "SEITE 1 ZEILE 1") + "</Information>" + Doc::Element("PageCode", "2"));
     }
     if (action == L"SB") {
-        return Response(Header(terminal),
-            Element("TourOperator", Escape(TextOf(request, L"TourOperator"))) +
-                Element("MessageTourOperator", "BITTE DATEN ERGAENZEN") + Element("ProcessNo", "123456"),
-            "<jTableInfo mode='append'>" + Element("Zusatzinfo", "KUNDE   NAME: MUSTERMANN   ") +
-                Element("Zusatzinfo", "        TEL.: ..........") + Element("Zusatzinfo", "        KONTO: 4711") +
+        return Doc::Response(Header(terminal),
+            Doc::Element("TourOperator", Doc::Escape(TextOf(request, L"TourOperator"))) +
+                Doc::Element("MessageTourOperator", "BITTE DATEN ERGAENZEN") + Doc::Element("ProcessNo", "123456"),
+            "<jTableInfo mode='append'>" + Doc::Element("Zusatzinfo", "KUNDE   NAME: MUSTERMANN   ") +
+                Doc::Element("Zusatzinfo", "        TEL.: ..........") +
+                Doc::Element("Zusatzinfo", "        KONTO: 4711") +
                 "</jTableInfo><VariableFields><FieldEntry Row='1' Col='15' Dis='0' Len='10' Mark=''/>"
                 "<FieldEntry Row='2' Col='15' Dis='0' Len='10' Mark=''/>"
                 "<FieldEntry Row='3' Col='16' Dis='1' Len='4' Mark=''/></VariableFields>");
     }
     if (action == L"SS") {
-        return Response(Header(terminal), "<MerlinSentence_50/>" + Element("MessageTourOperator", "HINWEIS"),
-            "<jTableInfo>" + Element("Zusatzinfo", "REISEHINWEISE ZUM ANGEBOT") +
-                Element("Zusatzinfo", "EINREISE NUR MIT REISEPASS") + "</jTableInfo>");
+        return Doc::Response(Header(terminal), "<MerlinSentence_50/>" + Doc::Element("MessageTourOperator", "HINWEIS"),
+            "<jTableInfo>" + Doc::Element("Zusatzinfo", "REISEHINWEISE ZUM ANGEBOT") +
+                Doc::Element("Zusatzinfo", "EINREISE NUR MIT REISEPASS") + "</jTableInfo>");
     }
     if (action == L"RJ")
         return Rejection();
     if (action == L"DR") {
-        return Response("<SystemHeader>" + Element("TerminalID", terminal) +
-                Element("DRDocument", "http://" + host + "/pages/commands") + "</SystemHeader>",
-            Element("Action", "DR") + Element("MessageTourOperator", "DOKUMENT"));
+        return Doc::Response("<SystemHeader>" + Doc::Element("TerminalID", terminal) +
+                Doc::Element("DRDocument", "http://" + host + "/pages/commands") + "</SystemHeader>",
+            Doc::Element("Action", "DR") + Doc::Element("MessageTourOperator", "DOKUMENT"));
     }
-    return Response(Header(terminal),
-        Element("Action", Escape(action)) + Element("TourOperator", Escape(TextOf(request, L"TourOperator"))) +
-            Element("ProcessNo", "123456") + Element("MessageCode", "000") +
-            Element("MessageTourOperator", "BUCHUNG MOEGLICH") + Element("MultiFunctionLine", "") +
-            Travellers(request) + Customer(request) + Element("PageCode", "2"));
+    return Doc::Response(Header(terminal, TextOf(request, L"KLBUCHID")),
+        Doc::Element("Action", Doc::Escape(action)) +
+            Doc::Element("TourOperator", Doc::Escape(TextOf(request, L"TourOperator"))) +
+            Doc::Element("TravelType", Doc::Escape(TextOf(request, L"TravelType"))) +
+            Doc::Element("NumberOfPersons", Doc::Escape(TextOf(request, L"NumberOfPersons"))) +
+            Doc::Element("ProcessNo", "123456") + Doc::Element("MessageCode", "000") +
+            Doc::Element("MessageTourOperator", "BUCHUNG MOEGLICH") + Doc::Element("MultiFunctionLine", "") +
+            BlockRows(request, L"ServicesBlock") + Travellers(request) + Customer(request) +
+            Doc::Element("PageCode", "2"));
 }
 
 std::string MaskPassword(std::string document)
@@ -228,7 +229,7 @@ void CMaskGatewayData::Handle(const httplib::Request& request, httplib::Response
         return;
     }
     if (action == L"CC") {
-        response.set_content(Response({}, {}), kXmlType);
+        response.set_content(Doc::Response({}, {}), kXmlType);
         return;
     }
     response.set_content(Answer(document, request.get_header_value("Host")), kXmlType);
@@ -244,26 +245,6 @@ void CMaskGatewayData::ClearJournal()
 {
     std::lock_guard lock(m_mutex);
     m_journal.clear();
-}
-
-std::string CMaskGatewayData::OfferAnswer(const std::string& offerParameters)
-{
-    const auto value = [&](const std::string& name) {
-        const std::string key = "&" + name + "=";
-        const std::size_t at = offerParameters.find(key);
-        if (at == std::string::npos)
-            return std::string();
-        const std::size_t start = at + key.size();
-        return offerParameters.substr(start, offerParameters.find('&', start) - start);
-    };
-    const std::wstring operatorCode = Utf8ToWide(value("veranstalter"));
-    const std::wstring persons = Utf8ToWide(value("personen"));
-    return Response(std::string(),
-        Element("Action", "BA") + Element("TourOperator", Escape(operatorCode)) + Element("TravelType", "PAUS") +
-            Element("NumberOfPersons", Escape(persons)) + "<ServicesBlock><Data><Row>" + Element("Request", "H") +
-            Element("Service", Escape(Utf8ToWide(value("hotel")))) + Element("Accomodation", "DZ") +
-            Element("Count", Escape(persons)) + Element("DateOfDeparture", Escape(Utf8ToWide(value("von")))) +
-            Element("DateOfReturn", Escape(Utf8ToWide(value("bis")))) + "</Row></Data></ServicesBlock>");
 }
 
 std::shared_ptr<CMaskGatewayData> RegisterMaskGatewayEndpoints(CTestServer& server)

@@ -22,8 +22,9 @@ class CTestServer;
 //   Action "SB"                        a screen sub-mask (jTableInfo lines, VariableFields)
 //   Action "SS"                        a static sub-mask (MerlinSentence_50)
 //   Action "RJ"                        <Rejection>
-//   any other action                   the filled mask: session ids, booking id, the travellers
-//                                      echoed, PageCode 2
+//   any other action                   the filled mask: session ids, the booking id the request
+//                                      brought (else B4711), its travel type, persons, services,
+//                                      travellers and customer echoed, PageCode 2
 // A request without "xml" or whose document does not parse is answered 400.
 //
 // Control, for tests that run the server as a program:
@@ -48,10 +49,6 @@ public:
     void Handle(const httplib::Request& request, httplib::Response& response);
     std::vector<SEntry> Journal() const;
     void ClearJournal();
-
-    // The answer the export of an offer to the mask (export type 100) brings: the mask filled
-    // from the offer's parameter text ("&veranstalter=TUI&...&personen=2...").
-    static std::string OfferAnswer(const std::string& offerParameters);
 
 private:
     mutable std::mutex m_mutex;

@@ -1137,6 +1137,7 @@ inline constexpr UINT IDS_MASK_ROW_INSERT = 62206;  // "Zeile einfügen"
 inline constexpr UINT IDS_MASK_ROW_COPY = 62207;  // "Zeile kopieren"
 inline constexpr UINT IDS_MASK_ROW_DELETE = 62208;  // "Zeile löschen"
 inline constexpr UINT IDS_MASK_ROW_EMPTY = 62209;  // "Zeile leeren"
+inline constexpr UINT IDS_MASK_FIELD_MISSING = 62210;  // "Bitte füllen Sie das Pflichtfeld „%s“ aus."
 
 // --- about box and crash reports -----------------------------------------------------------------
 inline constexpr UINT IDS_ABOUT_TITLE = 4107;          // "Info über %APPLICATIONNAME%"
@@ -2328,6 +2329,7 @@ inline constexpr std::array kAllStringIds = {
     IDS_MASK_ROW_COPY,
     IDS_MASK_ROW_DELETE,
     IDS_MASK_ROW_EMPTY,
+    IDS_MASK_FIELD_MISSING,
     IDS_ABOUT_TITLE,
     IDS_ABOUT_VERSION_LINE,
     IDS_ABOUT_MAKER_LINE,

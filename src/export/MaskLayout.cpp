@@ -25,6 +25,28 @@ struct SInput
     int maxLength;
 };
 
+// The two header lines: each input of line 1 under its label of line 0, as wide as it.
+struct SHeaderColumn
+{
+    UINT label;
+    SInput input;
+};
+
+constexpr SHeaderColumn kHeaderColumns[] = {
+    {IDS_MASK_EXP, {0x2, 50, L"ExpCode", 2}},
+    {IDS_MASK_ACTION, {0x202, 80, L"Action", 2}},
+    // Five characters: the longest tour-operator codes (e.g. "AABT5") must arrive whole.
+    {IDS_MASK_TOUR_OPERATOR, {0x2202, 120, L"TourOperator", 5}},
+    {IDS_MASK_TRAVEL_TYPE, {0x2, 80, L"TravelType", 4}},
+    {IDS_MASK_PERSONS, {0x2, 60, L"NumberOfPersons", 3}},
+    {IDS_MASK_AGENCY, {0x502, 210, L"AgencyTourOperator", 9}},
+    {IDS_MASK_PROCESS, {0x2002, 90, L"ProcessNo", 9}},
+    {0, {0x2, 30, L"ProcessNo2", 2}},
+    {IDS_MASK_CONSULTANT, {0x2, 90, L"Consultant", 6}},
+    {IDS_MASK_CURRENCY, {0x102, 90, L"CurrencyCode", 3}},
+    {IDS_MASK_RETURN_CODE, {0x2102, 100, L"MessageCode", 3}},
+};
+
 void Label(CGridKLModel& grid, int row, UINT text, int width, int flags = kLabel)
 {
     grid.AddField(row, flags, text != 0 ? LoadAppText(text) : CString(), width, 0, CString(), 0, kLabelChildren, 0);
@@ -66,15 +88,10 @@ void Inputs(CGridKLModel& grid, int row, std::initializer_list<SInput> inputs)
 
 void CMaskLayout::BuildMask(CGridKLModel& grid)
 {
-    Labels(grid, 0,
-        {{IDS_MASK_EXP, 50}, {IDS_MASK_ACTION, 80}, {IDS_MASK_TOUR_OPERATOR, 120}, {IDS_MASK_TRAVEL_TYPE, 80},
-            {IDS_MASK_PERSONS, 60}, {IDS_MASK_AGENCY, 210}, {IDS_MASK_PROCESS, 90}, {0, 30}, {IDS_MASK_CONSULTANT, 90},
-            {IDS_MASK_CURRENCY, 90}, {IDS_MASK_RETURN_CODE, 100}});
-    Inputs(grid, 1,
-        {{0x2, 50, L"ExpCode", 2}, {0x202, 80, L"Action", 2}, {0x2202, 120, L"TourOperator", 4},
-            {0x2, 80, L"TravelType", 4}, {0x2, 60, L"NumberOfPersons", 3}, {0x502, 210, L"AgencyTourOperator", 9},
-            {0x2002, 90, L"ProcessNo", 9}, {0x2, 30, L"ProcessNo2", 2}, {0x2, 90, L"Consultant", 6},
-            {0x102, 90, L"CurrencyCode", 3}, {0x2102, 100, L"MessageCode", 3}});
+    for (const SHeaderColumn& column : kHeaderColumns)
+        Label(grid, 0, column.label, column.input.width);
+    for (const SHeaderColumn& column : kHeaderColumns)
+        Input(grid, 1, column.input);
     Structure(grid, CGridKLModel::kPagingParam);
 
     Label(grid, 3, IDS_MASK_OPERATOR_MESSAGE, 50);
@@ -168,6 +185,18 @@ void CMaskLayout::BuildMask(CGridKLModel& grid)
     Button(grid, 29, LoadAppText(IDS_MASK_CLOSE), 100, kCmdClose);
     Button(grid, 29, LoadAppText(IDS_MASK_CLEAR), 100, kCmdClear);
     Button(grid, 29, LoadAppText(IDS_MASK_SEND), 100, kCmdSend);
+}
+
+CString CMaskLayout::FieldLabel(const CString& name)
+{
+    for (const SHeaderColumn& column : kHeaderColumns) {
+        if (column.label != 0 && name == column.input.name) {
+            CString label = LoadAppText(column.label);
+            label.Trim();
+            return label;
+        }
+    }
+    return name;
 }
 
 void CMaskLayout::BuildSubMask(CGridKLModel& subMask, bool screen)

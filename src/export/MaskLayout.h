@@ -4,6 +4,8 @@
 // service rows, the information block, eight traveller rows and the customer) and the two
 // sub-masks a gateway answer may open over rows 17 to 29 (a static one and a terminal screen).
 
+#include "platform/CString.h"
+
 class CGridKLModel;
 
 class CMaskLayout
@@ -28,6 +30,9 @@ public:
 
     // Adds the mask's fields, labels in the current language, to an empty 32-row grid.
     static void BuildMask(CGridKLModel& grid);
+    // What the agent reads above an input field of the header lines (its label in the current
+    // language), for texts that name the field; the field's XML name for any other field.
+    static CString FieldLabel(const CString& name);
     // The fields of a sub-mask: the additional-information block (a screen for the screen
     // sub-mask) and the Hide and Send buttons.
     static void BuildSubMask(CGridKLModel& subMask, bool screen);

@@ -28,7 +28,7 @@
 #include "platform/wx/WxMessagePump.h"
 #include "search/ui/OfferDlgBar.h"
 #include "server/TestServer.h"
-#include "server/MaskGatewayEndpoints.h"
+#include "server/BookingMaskDocument.h"
 #include "server/WebPages.h"
 #include "support/RecordingShell.h"
 #include "support/TempHome.h"
@@ -262,13 +262,13 @@ TEST_F(MainFrameWebContent, OfferHandedToTheTerminalMaskFillsIt)
     ASSERT_NE(mask, nullptr);
     // What the hand-over of an offer to the mask (export type 100) brings back, handed on the way
     // the export's answer reaches the frame.
-    g_strResponse = CString(Utf8ToWide(
-        CMaskGatewayData::OfferAnswer("&ort=x&typ=1&veranstalter=TUI&personen=2&hotel=HAM123&von=010727&bis=080727")));
+    g_strResponse = CString(Utf8ToWide(CBookingMaskDocument::ForExport({{"veranstalter", "TUI"}, {"personen", "25;25"},
+        {"OfferDestination", "HAM"}, {"IFF", "1002123"}, {"termin", "1814434200"}, {"ruecktermin", "1815004800"}})));
     SendMessage(m_frame->GetSafeHwnd(), UM_OFFERTOBOOKINGMASK, 1, 1);
     EXPECT_EQ(mask->GetAnswerCount(), 1);
     EXPECT_EQ(mask->GetModel().GetFieldText(L"TourOperator"), L"TUI");
     EXPECT_EQ(mask->GetModel().GetFieldText(L"NumberOfPersons"), L"2");
-    EXPECT_EQ(mask->GetModel().GetFieldText(L"Service"), L"HAM123");
+    EXPECT_EQ(mask->GetModel().GetFieldText(L"Service"), L"HAM2123");
     EXPECT_EQ(mask->GetModel().GetFieldText(L"DateOfReturn"), L"080727");
 }
 

@@ -19,7 +19,9 @@
 #include <thread>
 
 #include "GridTestSupport.h"
+#include "common/AppStrings.h"
 #include "common/RequestService.h"
+#include "common/StringIds.h"
 #include "export/GridKLDynamicModel.h"
 #include "export/GridKLModel.h"
 #include "export/KLVariable.h"
@@ -27,6 +29,7 @@
 #include "export/ui/GridKL.h"
 #include "net/SslConnection.h"
 #include "platform/CodePage.h"
+#include "server/BookingMaskDocument.h"
 #include "server/MaskGatewayEndpoints.h"
 #include "shell/ui/KLHtmlView.h"
 #include "support/ChildProcess.h"
@@ -167,13 +170,37 @@ protected:
     std::map<int, CString> m_status;
 };
 
+// Send on an empty mask (Module -> Buchungsmaske, nothing handed over) tells the agent which
+// field the gateway needs, sends nothing and leaves the cursor there: what is typed next goes
+// into that field, and the next Send goes out.
+TEST_F(MaskeViewTest, SendOfAnEmptyMaskNamesTheMissingField)
+{
+    TypeInto(Model().FindField(L"TourOperator"), "TUI", {"Return"});
+    CString expected;
+    expected.Format(LoadAppText(IDS_MASK_FIELD_MISSING).GetString(), L"Aktion");
+    EXPECT_EQ(m_mask->GetLastProblem(), expected);
+    EXPECT_EQ(m_status[0], expected) << "the status bar names the field";
+    EXPECT_EQ(m_mask->GetAnswerCount(), 0);
+    EXPECT_EQ(Journal().size(), 0u) << "nothing went to the gateway";
+    Settle();
+    vel::test::Screenshot("mask-field-missing");
+
+    Type("BA", {"Return"});
+    ASSERT_TRUE(WaitForAnswer(1)) << WideToUtf8(m_mask->GetLastProblem().Std());
+    EXPECT_EQ(Model().GetFieldText(L"Action"), L"BA");
+    EXPECT_TRUE(m_mask->GetLastProblem().IsEmpty());
+    const Json::Value journal = Journal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0]["action"].asString(), "BA");
+}
+
 TEST_F(MaskeViewTest, BookingRoundTripThroughTheGateway)
 {
     // The offer's hand-over fills the mask.
-    m_mask->FillFromAnswer(CString(Utf8ToWide(
-        CMaskGatewayData::OfferAnswer("&ort=x&typ=1&veranstalter=TUI&personen=2&hotel=HAM123&von=010727&bis=080727"))));
+    m_mask->FillFromAnswer(CString(Utf8ToWide(CBookingMaskDocument::ForExport({{"Buchungs_ID", "40212301"},
+        {"veranstalter", "TUI"}, {"OfferDestination", "HAM"}, {"IFF", "1002123"}, {"port", "654"}}))));
     EXPECT_EQ(Model().GetFieldText(L"TourOperator"), L"TUI");
-    EXPECT_EQ(Model().GetFieldText(L"Service"), L"HAM123");
+    EXPECT_EQ(Model().GetFieldText(L"Service"), L"HAM2123");
 
     // A traveller with "&" in the name and the customer, by keyboard; Tab steps to the next field.
     TypeInto(Model().FindField(L"Name"), "mayer/anna & co", {"Tab", "4", "2"});
@@ -185,7 +212,8 @@ TEST_F(MaskeViewTest, BookingRoundTripThroughTheGateway)
     EXPECT_EQ(Model().GetFieldText(L"ProcessNo"), L"123456");
     EXPECT_EQ(Model().GetFieldText(L"Name"), L"MAYER/ANNA & CO") << "the gateway echoes the traveller";
     EXPECT_EQ(m_mask->GetSession().TerminalId(), L"T0815");
-    EXPECT_EQ(m_status[0], L"B4711");
+    EXPECT_EQ(m_status[0], L"40212301") << "the session keeps the offer's booking id";
+    EXPECT_EQ(Model().GetFieldText(L"Service"), L"HAM2123") << "the gateway echoes the services";
     EXPECT_EQ(m_status[2], L"MERLINX");
     Settle();
     vel::test::Screenshot("mask-filled");

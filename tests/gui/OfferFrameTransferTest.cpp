@@ -678,8 +678,9 @@ TEST_F(OfferFrameOnTheBar, ABookingHandOverExportsItsOwnOfferText)
         EXPECT_EQ(queries[i].find(expected[i].second), std::string::npos) << queries[i];
         EXPECT_NE(queries[i].find("&crs=KL-Buchungsmaske"), std::string::npos) << queries[i];
     }
-    EXPECT_EQ(m_ownMask.records[2].Find(L"BID=4006"), m_ownMask.records[2].Find(L"BID=")) << "the record of that offer";
-    EXPECT_GE(m_ownMask.records[2].Find(L"BID=4006"), 0);
+    EXPECT_EQ(m_ownMask.records[2].Find(L"<KLBUCHID>4006<"), m_ownMask.records[2].Find(L"<KLBUCHID>"))
+        << "the mask document of that offer";
+    EXPECT_GE(m_ownMask.records[2].Find(L"<KLBUCHID>4006<"), 0);
     EXPECT_TRUE(m_told.empty());
 }
 

@@ -185,9 +185,9 @@ void CMaskeView::WriteMaskLog(const CString& text) const
     CApplicationLog::Instance().WriteDetail(kMaskLog, text, false, false);
 }
 
-void CMaskeView::ShowProblem(UINT textId, const CString& logLine)
+void CMaskeView::ShowProblem(const CString& text, const CString& logLine)
 {
-    m_lastProblem = LoadAppText(textId);
+    m_lastProblem = text;
     WriteApplicationLog(L"Buchungsmaske: " + logLine);
     if (m_host.showProblem)
         m_host.showProblem(m_lastProblem);
@@ -202,12 +202,17 @@ void CMaskeView::OnSend()
         return;
     }
     if (const SGridLookup* missing = m_model->FirstEmptyMandatory()) {
+        // The agent learns which field the gateway needs, not just where the cursor went.
+        CString text;
+        text.Format(LoadAppText(IDS_MASK_FIELD_MISSING).GetString(),
+            CMaskLayout::FieldLabel(CString(missing->name)).GetString());
+        ShowProblem(text, L"Pflichtfeld " + CString(missing->name) + L" ist leer");
         m_grid->BeginEdit(missing->field, missing->row);
         return;
     }
     const SMaskGateway gateway = Gateway();
     if (!gateway.IsSetUp()) {
-        ShowProblem(IDS_MASK_GATEWAY_NOT_SET_UP, L"kein Zugang zum Buchungssystem eingerichtet");
+        ShowProblem(LoadAppText(IDS_MASK_GATEWAY_NOT_SET_UP), L"kein Zugang zum Buchungssystem eingerichtet");
         m_grid->RefocusCurrent();
         return;
     }
@@ -276,10 +281,9 @@ LRESULT CMaskeView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         } else if (wParam == REQUESTDONE_OTHER_ERROR) {
             CString line;
             line.Format(L"Fehler %d des Buchungssystems", static_cast<int>(lParam));
-            ShowProblem(IDS_MASK_SERVER_ERROR, line);
-            m_lastProblem.Format(LoadAppText(IDS_MASK_SERVER_ERROR).GetString(), static_cast<int>(lParam));
-            if (m_host.setStatusText)
-                m_host.setStatusText(kBookingPane, m_lastProblem);
+            CString text;
+            text.Format(LoadAppText(IDS_MASK_SERVER_ERROR).GetString(), static_cast<int>(lParam));
+            ShowProblem(text, line);
         }
         m_grid->RefocusCurrent();
         return 0;
@@ -298,16 +302,16 @@ void CMaskeView::FillFromAnswer(const CString& answerText, bool complete)
     const SMaskAnswerOutcome outcome = m_session.ApplyAnswer(answer, complete, *m_model);
     switch (outcome.problem) {
     case SMaskAnswerOutcome::EProblem::Empty:
-        ShowProblem(IDS_MASK_ANSWER_EMPTY, L"leere Antwort");
+        ShowProblem(LoadAppText(IDS_MASK_ANSWER_EMPTY), L"leere Antwort");
         break;
     case SMaskAnswerOutcome::EProblem::NotXml:
-        ShowProblem(IDS_MASK_ANSWER_NOT_XML, L"Antwort ist kein XML-Dokument");
+        ShowProblem(LoadAppText(IDS_MASK_ANSWER_NOT_XML), L"Antwort ist kein XML-Dokument");
         break;
     case SMaskAnswerOutcome::EProblem::Unreadable:
-        ShowProblem(IDS_MASK_ANSWER_UNREADABLE, L"Antwort nicht lesbar: " + CString(answer.Error()));
+        ShowProblem(LoadAppText(IDS_MASK_ANSWER_UNREADABLE), L"Antwort nicht lesbar: " + CString(answer.Error()));
         break;
     case SMaskAnswerOutcome::EProblem::Cut:
-        ShowProblem(IDS_MASK_ANSWER_CUT, L"Antwort unvollstaendig");
+        ShowProblem(LoadAppText(IDS_MASK_ANSWER_CUT), L"Antwort unvollstaendig");
         break;
     case SMaskAnswerOutcome::EProblem::Rejected:
     case SMaskAnswerOutcome::EProblem::None:

@@ -79,7 +79,7 @@ private:
     void EndSession();
     void RestoreStatus();
     void ShowDocument(const CString& url);
-    void ShowProblem(UINT textId, const CString& logLine);
+    void ShowProblem(const CString& text, const CString& logLine);
     void WriteMaskLog(const CString& text) const;
     SMaskLogin Login() const;
     SMaskGateway Gateway() const;

@@ -1,7 +1,8 @@
 // The export hub against the test server's export service and the stand-in local clients: a
 // record reaches the TCP client byte for byte, a silent client ends in the time-out, a numbered
 // error is shown, a second export while the first waits for the server or for its client is
-// refused, the local HTTP service and the booking-mask hook take theirs, and an undeliverable
+// refused, the local HTTP service takes its record, the booking-mask hook a mask document that
+// fills the mask with the exported offer, and an undeliverable
 // target never reaches the server.
 #include <gtest/gtest.h>
 
@@ -19,8 +20,13 @@
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
 #include "export/CrsExportHub.h"
+#include "export/GridKLModel.h"
+#include "export/MaskAnswer.h"
+#include "export/MaskLayout.h"
+#include "export/MaskSession.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
+#include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
@@ -339,12 +345,35 @@ TEST_F(CrsExportHub, JackPlusServiceGetsTheRecordAndItsStatusCounts)
     EXPECT_EQ(service.Calls()[1].body, "xml=<OFFER Lang=\"DE\"><VA>TUI</VA><BID>B77</BID></OFFER>");
 }
 
+// The record of type 100 is a mask document: read into the mask as the view does, it fills the
+// mask with the offer the export sent.
 TEST_F(CrsExportHub, OwnBookingMaskTakesTheRecordThroughItsHook)
 {
-    ExportAndWait(100);
+    ExportAndWait(100, CString(kOfferParams) + L"&OfferDestination=PMI&termin=1814434200&ruecktermin=1815039000");
     ASSERT_EQ(m_host.ownMask.taken.size(), 1u);
-    EXPECT_EQ(m_host.ownMask.taken[0].second.Find(L"KLEXPORT KL-Buchungsmaske TOMA"), 0);
     EXPECT_EQ(m_host.hub->GetPendingExportType(), CCrsExportHub::kNoExport);
+
+    CGridKLModel mask(CMaskLayout::kMaskRows, 0, 0);
+    CMaskLayout::BuildMask(mask);
+    CMaskSession session;
+    const SMaskAnswerOutcome outcome = session.ApplyAnswer(CMaskAnswer(m_host.ownMask.taken[0].second), true, mask);
+    ASSERT_EQ(outcome.problem, SMaskAnswerOutcome::EProblem::None) << m_host.ownMask.taken[0].second.GetString();
+    const std::pair<const wchar_t*, const wchar_t*> fields[] = {
+        {L"Action", L"BA"},
+        {L"TourOperator", L"TUI"},
+        {L"TravelType", L"PAUS"},
+        {L"NumberOfPersons", L"2"},
+        {L"Request", L"H"},
+        {L"Service", L"PMI1234"},
+        {L"Count", L"2"},
+        {L"DateOfDeparture", L"010727"},
+        {L"DateOfReturn", L"080727"},
+        {L"Age", L"25"},
+    };
+    for (const auto& [name, value] : fields)
+        EXPECT_EQ(mask.GetFieldText(name), value) << WideToUtf8(name);
+    EXPECT_EQ(outcome.bookingId, L"B77") << "the session carries the offer's booking id to the gateway";
+    EXPECT_FALSE(session.IsOpen()) << "the gateway opens the session, not the hand-over";
 }
 
 TEST_F(CrsExportHub, UndeliverableTargetsNeverReachTheServer)

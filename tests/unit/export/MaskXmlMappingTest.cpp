@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+
+#include "common/AppStrings.h"
 #include "export/GridKLModel.h"
 #include "export/MaskAnswer.h"
 #include "export/MaskLayout.h"
@@ -134,6 +138,34 @@ TEST_F(MaskXmlMapping, ValidateNamesTheEmptyMandatoryField)
     EXPECT_EQ(grid.FirstEmptyMandatory(), nullptr);
     EXPECT_FALSE(grid.SetFieldText(L"NoSuchField", L"x"));
     EXPECT_EQ(grid.GetFieldText(L"NoSuchField"), L"");
+}
+
+// What the missing-field text names: the label the agent reads above each header field, in
+// the agent's language; a field without one keeps its XML name.
+TEST_F(MaskXmlMapping, FieldLabelIsTheHeaderLabelAboveTheField)
+{
+    SetAppStringFolder(std::filesystem::path(VEL_SOURCE_DIR) / "res" / "strings");
+    SetAppLanguage(AppLanguage::German);
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"Action", L"Aktion"},
+        {L"TourOperator", L"Veranstalter"},
+        {L"MessageCode", L"Returncode"},
+        {L"ProcessNo2", L"ProcessNo2"},
+        {L"Remark", L"Remark"},
+    };
+    for (const auto& [name, label] : cases)
+        EXPECT_EQ(CMaskLayout::FieldLabel(name), label) << name;
+    SetAppLanguage(AppLanguage::English);
+    EXPECT_NE(CMaskLayout::FieldLabel(L"Action"), L"Aktion");
+    SetAppLanguage(AppLanguage::German);
+}
+
+// A handed-over tour-operator code of five characters arrives whole.
+TEST_F(MaskXmlMapping, FiveCharacterTourOperatorArrivesWhole)
+{
+    Read(L"<TourOperator>AABT5</TourOperator><TravelType>PAUS</TravelType>");
+    EXPECT_EQ(grid.GetFieldText(L"TourOperator"), L"AABT5");
+    EXPECT_EQ(grid.GetFieldText(L"TravelType"), L"PAUS");
 }
 
 }  // namespace

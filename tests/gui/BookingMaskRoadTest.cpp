@@ -1,0 +1,355 @@
+// The road of an offer into the program's own booking mask, as the README's demo agent walks it
+// in the main window against the velmora-testserver program, with real keys (xdotool under
+// Xvfb): a search, the offers grid's menu opened by its key, "Buchungsmaske" taken; the mask
+// opens filled with that offer, Enter sends it through the booking-mask gateway, and the
+// gateway's answer fills the mask while its journal holds the offer.
+#include "application/ui/MainFrame.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <json/json.h>
+#include <wx/menu.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "GridTestSupport.h"
+#include "application/MainMenuPlan.h"
+#include "application/SPLITTER.h"
+#include "application/ui/MainMenu.h"
+#include "common/AppPaths.h"
+#include "common/AppStrings.h"
+#include "common/DeploymentSettings.h"
+#include "common/RequestService.h"
+#include "common/StringIds.h"
+#include "export/GridKLModel.h"
+#include "export/ui/BarExportHost.h"
+#include "export/ui/MaskeView.h"
+#include "grids/OffersAnswer.h"
+#include "grids/HotelColumns.h"
+#include "grids/ui/GridView.h"
+#include "grids/ui/GridView2.h"
+#include "grids/ui/GridView3.h"
+#include "net/LoginAnswer.h"
+#include "platform/CodePage.h"
+#include "platform/Profile.h"
+#include "search/ui/DreamReader.h"
+#include "search/ui/OfferDlgBar.h"
+#include "server/MaskGatewayEndpoints.h"
+#include "support/Patience.h"
+#include "support/ServerTourOperators.h"
+#include "support/TempHome.h"
+#include "support/TestServerProcess.h"
+#include "support/gui/VelmainProgram.h"
+#include "support/gui/XTools.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using vel::test::RunLoopUntil;
+
+namespace {
+
+constexpr const char* kTitle = "booking mask road";
+
+class BookingMaskRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!vel::test::ChildProcess::FindInPath("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+        SetAppLanguage(AppLanguage::German);
+        fs::create_directories(m_home.ConfigHome());
+        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
+        ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
+
+        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = (m_home.Root() / "server.log").string()});
+        m_server->Start();
+        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
+        vel::test::UseLoopbackServer(m_server->Port());
+        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
+        ASSERT_NO_FATAL_FAILURE(LogInTheDemoAgent());
+        ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
+
+        // The deployment's gateway access, as a deployment's settings give it.
+        SDeploymentSettings settings = m_app.GetDeploymentSettings();
+        settings.maskGatewayPath = CString(Utf8ToWide(CMaskGatewayData::kPath));
+        settings.maskGatewayUser = CString(Utf8ToWide(CMaskGatewayData::kUser));
+        settings.maskGatewayPassword = CString(Utf8ToWide(CMaskGatewayData::kPassword));
+        m_app.SetDeploymentSettings(settings);
+        // The program installs the bars' export road at start-up.
+        CBarExportHost::InstallBarExports();
+
+        m_frame = new CMainFrame();
+        CDreamReader::CreateInstance();
+        m_frame->SetPosition(wxPoint(0, 0));
+        m_frame->SetSize(wxSize(1280, 900));
+        m_frame->SetTitle(kTitle);
+        m_frame->Show();
+        RunLoopUntil([] { return false; }, 300ms);
+    }
+
+    void TearDown() override
+    {
+        COfferDlgBarBase::SetExportHostFactory(nullptr);
+        if (m_frame == nullptr)
+            return;
+        RequestThreadData(nullptr, false, false);
+        RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
+        CDreamReader::DestroyInstance();
+        m_frame->SetQuestion([](UINT) { return IDYES; });
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+        CProfile::Close();
+    }
+
+    // The demo agent's own login answer, taken over as the login does.
+    void LogInTheDemoAgent()
+    {
+        auto client = m_server->NewClient();
+        client->set_basic_auth(vel::test::kDemoUser, vel::test::kDemoPassword);
+        const auto answer =
+            client->Get(std::string("/vr-scripts/api/login.php?version=5.5.9.1937&agent=") + vel::test::kDemoAgency);
+        ASSERT_TRUE(answer);
+        const std::optional<Json::Value> login = CLoginAnswer::Parse(CString(Utf8ToWide(answer->body)));
+        ASSERT_TRUE(login.has_value()) << answer->body;
+        CSessionContext session;
+        session.ParseLoginJson(*login);
+        session.LoadReservationSystems();
+        m_app.ApplyLoginData(*login, session);
+        m_app.MutableProgram().m_strSearchUrl = L"/vr-scripts/api/search.php?VERSION=5";
+        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide((*login)["session"]["id"].asString()));
+        m_app.MutableAgent().m_nUserId = 4715;
+        m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
+        m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
+        ASSERT_NE(m_app.Agent().m_session.GetReservationSystems() & 0x40, 0u) << "the demo agent may use the mask";
+    }
+
+    CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
+    CGridView2& Hotels() { return dynamic_cast<CGridView2&>(Grid(GridKind::Hotels)); }
+    CGridView3& Offers() { return dynamic_cast<CGridView3&>(Grid(GridKind::Offers)); }
+
+    static constexpr auto kSearchWait = std::chrono::seconds(30);
+
+    void SearchOffers()
+    {
+        wxCommandEvent search(wxEVT_BUTTON, CGridView::IdRefresh);
+        m_frame->GetGridView(GridKind::Regions, FALSE)->GetEventHandler()->ProcessEvent(search);
+        ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Regions).Model().GetRowCount() > 0; }, kSearchWait));
+        Grid(GridKind::Regions).SimulateClick(1, 1);
+        ASSERT_TRUE(RunLoopUntil([&] { return Hotels().Model().GetRowCount() > 1; }, kSearchWait));
+        Hotels().SimulateClick(1, HotelCol::Name);
+        ASSERT_TRUE(
+            RunLoopUntil([&] { return Offers().Model().GetRowCount() >= 2 && !IsRequestRunning(); }, kSearchWait));
+    }
+
+    void FocusFrame()
+    {
+        m_frame->Raise();
+        RunLoopUntil([] { return false; }, 150ms);
+        const auto window = vel::test::RunTool(
+            "xdotool", {"search", "--sync", "--onlyvisible", "--name", std::string("^") + kTitle + "$"});
+        ASSERT_TRUE(window.has_value() && !window->empty()) << "no main window";
+        vel::test::RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
+        RunLoopUntil([] { return false; }, 150ms);
+    }
+
+    // Keys typed from a second thread: the menu one of them opens takes the keys after it while
+    // this thread runs the event loop.
+    static void KeysFromThread(const std::vector<std::string>& keys)
+    {
+        std::atomic<bool> done{false};
+        std::thread typing([&keys, &done] {
+            for (const std::string& key : keys) {
+                vel::test::RunTool("xdotool", {"key", "--clearmodifiers", key});
+                vel::test::Settle(250ms);
+            }
+            done = true;
+        });
+        RunLoopUntil([&done] { return done.load(); }, 20s);
+        typing.join();
+        RunLoopUntil([] { return false; }, 200ms);
+    }
+
+    // The offers grid's first row: Home makes it current, the menu key opens its menu, Down walks
+    // to "Buchungsmaske", Enter takes it.
+    void ChooseBookingMaskByKeys()
+    {
+        ASSERT_NO_FATAL_FAILURE(FocusFrame());
+        Offers().GetGridWindow()->SetFocus();
+        KeysFromThread({"Home"});
+        ASSERT_EQ(Offers().Model().GetCurrentRow(), 1);
+        const std::unique_ptr<wxMenu> menu = Offers().CreateRowMenu(1, OfferCol::Operator);
+        std::vector<std::string> keys = {"Menu"};
+        bool found = false;
+        for (const wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSeparator() || !item->IsEnabled())
+                continue;
+            keys.push_back("Down");
+            if (item->GetId() == CGridView3::MenuBookingMask) {
+                found = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(found) << "the demo agent's offers menu has no booking-mask entry";
+        keys.push_back("Return");
+        KeysFromThread(keys);
+    }
+
+    CMaskeView* Mask()
+    {
+        for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i) {
+            if (CMaskeView* mask = m_frame->GetWorkspace(i).pMaskView)
+                return mask;
+        }
+        return nullptr;
+    }
+
+    std::string ServerLines(const std::string& part) const
+    {
+        std::istringstream lines(vel::test::ReadWholeFile(m_home.Root() / "server.log"));
+        std::string out;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(part) != std::string::npos)
+                out += line.substr(0, 1500) + "\n";
+        return out;
+    }
+
+    Json::Value GatewayJournal() const
+    {
+        const auto answer = m_server->NewClient()->Get(CMaskGatewayData::kControlPath);
+        Json::Value journal;
+        if (answer)
+            Json::Reader().parse(answer->body, journal);
+        return journal;
+    }
+
+    static std::wstring MaskDate(std::int64_t seconds)
+    {
+        const std::time_t when = static_cast<std::time_t>(seconds);
+        std::tm parts{};
+        gmtime_r(&when, &parts);
+        wchar_t text[16];
+        std::wcsftime(text, 16, L"%d%m%y", &parts);
+        return text;
+    }
+
+    vel::test::TempHome m_home;
+    COfferViewApp m_app;
+    CWxMessagePump m_pump;
+    std::optional<vel::test::TestServerProcess> m_server;
+    CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(BookingMaskRoad, TheOfferArrivesFilledAndGoesThroughTheGateway)
+{
+    ASSERT_NO_FATAL_FAILURE(SearchOffers());
+    const CString bookingId = Offers().Model().GetValue(1, OfferCol::BookingId);
+    const CString tourOperator = Offers().Model().GetValue(1, OfferCol::Operator);
+    const CString hotelCode = Offers().Model().GetValue(1, OfferCol::HotelCode);
+    const std::int64_t departure = std::stoll(Offers().Model().GetValue(1, OfferCol::DepartureSeconds).Std());
+    ASSERT_FALSE(bookingId.IsEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(ChooseBookingMaskByKeys());
+    ASSERT_TRUE(RunLoopUntil([&] { return Mask() != nullptr && Mask()->GetAnswerCount() >= 1; }, kSearchWait))
+        << "the mask did not open with the offer\n"
+        << ServerLines("crs") << "\n"
+        << vel::test::ReadWholeFile(fs::path(std::wstring(CAppPaths::GetInstance().GetLogPath())));
+    CMaskeView& mask = *Mask();
+    ASSERT_TRUE(mask.GetLastProblem().IsEmpty()) << WideToUtf8(mask.GetLastProblem().Std());
+    const CGridKLModel& fields = mask.GetModel();
+    EXPECT_EQ(fields.GetFieldText(L"Action"), L"BA");
+    EXPECT_EQ(fields.GetFieldText(L"TourOperator"), tourOperator);
+    EXPECT_EQ(fields.GetFieldText(L"TravelType"), L"PAUS");
+    EXPECT_EQ(fields.GetFieldText(L"Service"), hotelCode) << "the offer's hotel";
+    EXPECT_EQ(fields.GetFieldText(L"DateOfDeparture"), MaskDate(departure));
+    EXPECT_EQ(fields.GetFieldText(L"DateOfReturn"), L"") << "the grid's hand-over names no return";
+    EXPECT_FALSE(fields.GetFieldText(L"NumberOfPersons").IsEmpty());
+    EXPECT_EQ(fields.GetFieldText(L"Count"), fields.GetFieldText(L"NumberOfPersons"));
+    EXPECT_EQ(mask.GetSession().BookingId(), bookingId);
+    RunLoopUntil([] { return false; }, 500ms);
+    vel::test::Screenshot("booking-mask-road-filled");
+
+    // Enter sends the mask.
+    ASSERT_NO_FATAL_FAILURE(FocusFrame());
+    mask.SetFocus();
+    KeysFromThread({"Return"});
+    ASSERT_TRUE(RunLoopUntil([&] { return mask.GetAnswerCount() >= 2 && !IsRequestRunning(); }, kSearchWait))
+        << WideToUtf8(mask.GetLastProblem().Std());
+    EXPECT_EQ(fields.GetFieldText(L"MessageTourOperator"), L"BUCHUNG MOEGLICH");
+    EXPECT_EQ(fields.GetFieldText(L"ProcessNo"), L"123456");
+    EXPECT_EQ(fields.GetFieldText(L"Service"), hotelCode) << "the answer keeps the offer";
+    EXPECT_EQ(mask.GetSession().TerminalId(), L"T0815");
+    RunLoopUntil([] { return false; }, 500ms);
+    vel::test::Screenshot("booking-mask-road-answer");
+
+    const Json::Value journal = GatewayJournal();
+    ASSERT_EQ(journal.size(), 1u);
+    const std::string document = journal[0]["document"].asString();
+    EXPECT_EQ(journal[0]["action"].asString(), "BA");
+    for (const std::string& piece : {"<KLBUCHID>" + WideToUtf8(bookingId.Std()) + "</KLBUCHID>",
+             "<TourOperator>" + WideToUtf8(tourOperator.Std()) + "</TourOperator>",
+             "<Service>" + WideToUtf8(hotelCode.Std()) + "</Service>",
+             "<DateOfDeparture>" + WideToUtf8(MaskDate(departure)) + "</DateOfDeparture>"})
+        EXPECT_NE(document.find(piece), std::string::npos) << piece << "\n" << document;
+    EXPECT_NE(document.find("<Password>***</Password>"), std::string::npos);
+}
+
+// Module -> Buchungsmaske with nothing handed over: the mask opens empty; the agent's Enter
+// sends nothing and the mask names the mandatory field that is missing (action, then tour
+// operator), with the cursor in it. (The status bar shows the text until the frame's periodic
+// emptying of its message pane; MaskeViewTest checks what the mask gives the status bar.)
+TEST_F(BookingMaskRoad, AnEmptyMaskFromTheMenuNamesTheMissingFieldOnSend)
+{
+    m_frame->BuildMenus();
+    m_frame->UpdateMenuState();
+    wxMenuItem* entry = m_frame->GetMenuBar()->FindItem(CMainMenu::ItemId(MainMenuCommand::BookingMask));
+    ASSERT_NE(entry, nullptr) << "the demo agent's menu has no booking mask";
+    ASSERT_TRUE(entry->IsEnabled());
+    wxCommandEvent click(wxEVT_MENU, entry->GetId());
+    click.SetEventObject(m_frame);
+    m_frame->GetEventHandler()->ProcessEvent(click);
+    ASSERT_TRUE(RunLoopUntil([&] { return Mask() != nullptr && Mask()->IsShown(); }, 10s));
+    CMaskeView& mask = *Mask();
+    EXPECT_EQ(mask.GetAnswerCount(), 0) << "nothing was handed over";
+
+    ASSERT_NO_FATAL_FAILURE(FocusFrame());
+    mask.SetFocus();
+    KeysFromThread({"Return"});
+    // Each Send names the first mandatory field still empty and puts the cursor there, so what
+    // the agent types next fills it.
+    const std::pair<UINT, std::vector<std::string>> steps[] = {
+        {IDS_MASK_ACTION, {"b", "a", "Return"}},
+        {IDS_MASK_TOUR_OPERATOR, {"t", "u", "i", "Return"}},
+    };
+    for (const auto& [label, keys] : steps) {
+        CString expected;
+        expected.Format(LoadAppText(IDS_MASK_FIELD_MISSING).GetString(), LoadAppText(label).GetString());
+        EXPECT_EQ(mask.GetLastProblem(), expected);
+        EXPECT_EQ(GatewayJournal().size(), 0u) << "nothing went to the gateway";
+        if (label == IDS_MASK_ACTION) {
+            RunLoopUntil([] { return false; }, 500ms);
+            vel::test::Screenshot("booking-mask-road-field-missing");
+        }
+        KeysFromThread(keys);
+    }
+    ASSERT_TRUE(RunLoopUntil([&] { return mask.GetAnswerCount() >= 1 && !IsRequestRunning(); }, kSearchWait))
+        << WideToUtf8(mask.GetLastProblem().Std());
+    EXPECT_EQ(mask.GetModel().GetFieldText(L"Action"), L"BA");
+    EXPECT_EQ(mask.GetModel().GetFieldText(L"TourOperator"), L"TUI");
+    EXPECT_TRUE(mask.GetLastProblem().IsEmpty());
+    const std::string log = vel::test::ReadWholeFile(fs::path(std::wstring(CAppPaths::GetInstance().GetLogPath())));
+    for (const char* line :
+        {"Buchungsmaske: Pflichtfeld Action ist leer", "Buchungsmaske: Pflichtfeld TourOperator ist leer"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_EQ(GatewayJournal().size(), 1u);
+}
+
+}  // namespace
