@@ -9,10 +9,11 @@
 
 namespace {
 
-// The ranges the program accepts in the port files.
-constexpr int kSabreFirst = 12000;
+// The ranges the program accepts in the port files, without their first ports: those are the
+// clients' defaults, which a program without port files (a test beside this run) would reach.
+constexpr int kSabreFirst = 12001;
 constexpr int kSabreLast = 12250;
-constexpr int kSabreHolidaysFirst = 12251;
+constexpr int kSabreHolidaysFirst = 12252;
 constexpr int kSabreHolidaysLast = 12300;
 
 std::string TcpLine(const char* name, int port, const std::filesystem::path& log)

@@ -5,8 +5,11 @@
 // Sabre Holidays range, and the JackPlus local HTTP client service. Each answers as in the
 // tests and appends what it received to its own log in DIR (CStandInLog):
 //
-//   standin-sabre.log          the Sabre client (a port of 12000-12250)
-//   standin-sabreholidays.log  the Sabre Holidays client (a port of 12251-12300)
+//   standin-sabre.log          the Sabre client (a port of 12001-12250)
+//   standin-sabreholidays.log  the Sabre Holidays client (a port of 12252-12300)
+//
+// Neither takes its client's default port (12000, 12251): a program without port files, as in
+// a test that runs beside a run by hand, must not reach the run's stand-in.
 //   standin-jackplus.log       the JackPlus service (any port)
 //
 // The program finds them through files the caller writes from the ports: the first line of

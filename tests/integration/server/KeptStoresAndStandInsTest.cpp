@@ -267,8 +267,9 @@ TEST(LocalClientStandIns, EachStandInAnswersAndLogsTheBytesAsReceived)
         << banner[4];
     const int sabrePort = std::stoi(sabre[1]);
     const int holidaysPort = std::stoi(holidays[1]);
-    EXPECT_TRUE(sabrePort >= 12000 && sabrePort <= 12250) << sabrePort;
-    EXPECT_TRUE(holidaysPort >= 12251 && holidaysPort <= 12300) << holidaysPort;
+    // In the clients' ranges, but never on their default ports, which tests beside the run reach.
+    EXPECT_TRUE(sabrePort > 12000 && sabrePort <= 12250) << sabrePort;
+    EXPECT_TRUE(holidaysPort > 12251 && holidaysPort <= 12300) << holidaysPort;
 
     // Windows-1252 bytes, a line feed inside: the log keeps them as they came.
     const std::string record = "VA=FRA;ORT=Palma;PREIS=660 \x80\nPERS=2";
