@@ -10,6 +10,7 @@ namespace {
 
 constexpr const char* kJson = "application/json";
 constexpr const char* kControlPath = "/__control/comments";
+constexpr const char* kStateName = "comments";
 constexpr std::size_t kMaxAuthorCharacters = 30;
 constexpr std::size_t kMaxMessageCharacters = 1024;
 
@@ -62,7 +63,8 @@ std::string Trimmed(const std::string& text)
 }  // namespace
 
 CCommentService::CCommentService(const CTestServer& server, std::shared_ptr<CLoginServerData> login)
-    : m_login(std::move(login))
+    : m_state(server.State())
+    , m_login(std::move(login))
 {
     if (const std::optional<std::string> text = server.ReadDataFile("login/agencies.json")) {
         const Json::Value agencies = Parse(*text);
@@ -87,6 +89,48 @@ CCommentService::CCommentService(const CTestServer& server, std::shared_ptr<CLog
             }
         }
     }
+    m_state->Restore(kStateName, [this](const Json::Value& document) { RestoreFrom(document); });
+}
+
+Json::Value CCommentService::StateLocked() const
+{
+    Json::Value document(Json::objectValue);
+    document["serial"] = m_serial;
+    document["next_id"] = m_nextId;
+    Json::Value& owners = document["owners"] = Json::Value(Json::arrayValue);
+    for (const auto& [owner, data] : m_owners) {
+        Json::Value entry(Json::objectValue);
+        entry["agency"] = owner.first;
+        entry["sub_agency"] = owner.second;
+        entry["last_change"] = data.lastChange;
+        entry["hotels"] = Json::Value(Json::objectValue);
+        for (const auto& [iff, comments] : data.hotels) {
+            Json::Value& list = entry["hotels"][std::to_string(iff)] = Json::Value(Json::arrayValue);
+            for (const Json::Value& comment : comments)
+                list.append(comment);
+        }
+        owners.append(entry);
+    }
+    return document;
+}
+
+void CCommentService::RestoreFrom(const Json::Value& document)
+{
+    std::map<Owner, SOwnerData> owners;
+    for (const Json::Value& entry : document["owners"]) {
+        SOwnerData& data = owners[{entry["agency"].asString(), entry["sub_agency"].asInt()}];
+        data.lastChange = entry["last_change"].asInt();
+        const Json::Value& hotels = entry["hotels"];
+        for (const std::string& iff : hotels.getMemberNames()) {
+            for (const Json::Value& comment : hotels[iff])
+                data.hotels[static_cast<unsigned>(std::stoul(iff))].push_back(comment);
+        }
+    }
+    const int serial = document["serial"].asInt();
+    const unsigned nextId = document["next_id"].asUInt();
+    m_owners = std::move(owners);
+    m_serial = serial;
+    m_nextId = nextId;
 }
 
 std::optional<CCommentService::Owner> CCommentService::OwnerOf(const std::string& sessionId) const
@@ -224,6 +268,8 @@ void CCommentService::Handle(const httplib::Request& request, httplib::Response&
         answer = Add(data->second, body);
     else
         answer = Delete(data->second, body);
+    if (resource != "load" && !answer.isMember("error"))
+        m_state->Save(kStateName, StateLocked());
     response.set_content(Write(answer), kJson);
 }
 

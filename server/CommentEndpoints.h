@@ -13,6 +13,7 @@
 #include <httplib.h>
 
 class CLoginServerData;
+class CStateStore;
 class CTagService;
 class CTestServer;
 
@@ -36,6 +37,8 @@ class CTestServer;
 // add answer {"error": text} until it is posted empty.
 //
 // Fixture: server/data/comments/comments.json (agency code -> sub-agency -> IFF -> comments).
+// With a state folder (CStateStore "comments") every owner's comments and the change numbers
+// are written after each add and delete and read back at the next start.
 class CCommentService
 {
 public:
@@ -73,7 +76,10 @@ private:
     Json::Value Add(SOwnerData& data, const Json::Value& body);
     Json::Value Delete(SOwnerData& data, const Json::Value& body);
     static Json::Value Refusal(const std::string& reason);
+    Json::Value StateLocked() const;
+    void RestoreFrom(const Json::Value& document);
 
+    std::shared_ptr<const CStateStore> m_state;
     std::shared_ptr<CLoginServerData> m_login;
     std::map<std::string, int> m_subAgencyOfUser;  // "<agency>/<user>" -> sub-agency id
     int m_firstChange = 0;

@@ -9,6 +9,7 @@
 #include <json/json.h>
 
 #include "server/BasicAuthorization.h"
+#include "server/StateStore.h"
 #include "server/TestServer.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kPath = "/orvado/spectr/send_packages_spectrane.php";
 constexpr const char* kTextType = "text/plain; charset=utf-8";
 constexpr const char* kJsonType = "application/json; charset=utf-8";
+constexpr const char* kStateName = "desk";
 
 struct SPackage
 {
@@ -39,6 +41,18 @@ const SPackage kPackages[] = {
 class CDeskStore
 {
 public:
+    // With a state folder the users who removed their packages are kept across restarts.
+    explicit CDeskStore(std::shared_ptr<const CStateStore> state)
+        : m_state(std::move(state))
+    {
+        m_state->Restore(kStateName, [this](const Json::Value& document) {
+            std::set<std::string> removed;
+            for (const Json::Value& user : document["removed_users"])
+                removed.insert(user.asString());
+            m_removed = std::move(removed);
+        });
+    }
+
     // The user's packages: all until the user deleted them.
     Json::Value List(const std::string& user)
     {
@@ -72,10 +86,17 @@ public:
     void Remove(const std::string& user)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_removed.insert(user);
+        if (!m_removed.insert(user).second)
+            return;
+        Json::Value document(Json::objectValue);
+        document["removed_users"] = Json::Value(Json::arrayValue);
+        for (const std::string& each : m_removed)
+            document["removed_users"].append(each);
+        m_state->Save(kStateName, document);
     }
 
 private:
+    std::shared_ptr<const CStateStore> m_state;
     std::mutex m_mutex;
     std::set<std::string> m_removed;
 };
@@ -84,7 +105,7 @@ private:
 
 void RegisterDeskExchangeEndpoints(CTestServer& server)
 {
-    auto store = std::make_shared<CDeskStore>();
+    auto store = std::make_shared<CDeskStore>(server.State());
     server.OnGet(kPath, [&server, store](const httplib::Request& request, httplib::Response& response) {
         if (!CarriesBasicCredential(request, server.BasicCredential())) {
             response.set_content("ERROR: 403", kTextType);

@@ -10,7 +10,8 @@ class CTestServer;
 //   GET ...?action=getoffer&GetUserID=<id>&OfferID=<id>
 //       -> the package's search members ("port", "participants", "stars", ...)
 //   GET ...?action=removeoffers&GetUserID=<id>
-//       -> "OK"; the user's list is empty afterwards (until the server restarts)
+//       -> "OK"; the user's list is empty afterwards (until the server restarts; with a state
+//          folder, CStateStore "desk", for good)
 //
 // Every user starts with three packages: 1101 "Mallorca Juni" (a package search to Palma that
 // the form takes whole), 1102 "Kreta Hotels" (its room type and start date do not read) and

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "server/BasicAuthorization.h"
 #include "server/LoginEndpoints.h"
+#include "server/StateStore.h"
 #include "server/TestServer.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr const char* kControlPath = "/test/sc-store";
 constexpr const char* kTextType = "text/plain; charset=utf-8";
 constexpr const char* kUnknownSession = "ERROR:0001";
 constexpr const char* kNoCredential = "ERROR:0403";
+constexpr const char* kStateName = "servicecenter";
 
 // The raw value of `name` in a form text ("a=1&b=2"); empty when missing.
 std::string RawField(const std::string& form, const std::string& name)
@@ -64,12 +66,41 @@ Json::Value JournalJson(const std::vector<CServiceCenterData::SJob>& journal)
     return list;
 }
 
+std::vector<CServiceCenterData::SJob> JournalOf(const Json::Value& document)
+{
+    std::vector<CServiceCenterData::SJob> journal;
+    for (const Json::Value& job : document["journal"]) {
+        CServiceCenterData::SJob entry;
+        entry.job = job["job"].asString();
+        entry.path = job["path"].asString();
+        entry.method = job["method"].asString();
+        entry.answer = job["answer"].asString();
+        for (const Json::Value& offer : job["offers"])
+            entry.offers.push_back(offer.asString());
+        journal.push_back(std::move(entry));
+    }
+    return journal;
+}
+
 }  // namespace
 
-CServiceCenterData::CServiceCenterData(std::shared_ptr<CLoginServerData> login, std::string credential)
+CServiceCenterData::CServiceCenterData(
+    std::shared_ptr<CLoginServerData> login, std::string credential, std::shared_ptr<const CStateStore> state)
     : m_login(std::move(login))
     , m_credential(std::move(credential))
-{ }
+    , m_state(std::move(state))
+{
+    m_state->Restore(kStateName, [this](const Json::Value& document) { m_journal = JournalOf(document); });
+}
+
+void CServiceCenterData::SaveJournalLocked() const
+{
+    if (!m_state->IsKept())
+        return;
+    Json::Value document(Json::objectValue);
+    document["journal"] = JournalJson(m_journal);
+    m_state->Save(kStateName, document);
+}
 
 bool CServiceCenterData::IsServiceCenterJob(const std::string& job)
 {
@@ -111,6 +142,7 @@ void CServiceCenterData::Handle(const httplib::Request& request, httplib::Respon
     {
         std::lock_guard lock(m_mutex);
         m_journal.push_back(std::move(entry));
+        SaveJournalLocked();
     }
     if (answer.empty()) {
         response.status = 404;
@@ -192,6 +224,7 @@ void CServiceCenterData::ClearJournal()
 {
     std::lock_guard lock(m_mutex);
     m_journal.clear();
+    SaveJournalLocked();
 }
 
 std::vector<std::string> CServiceCenterData::Offers(const std::string& sessionId) const
@@ -203,7 +236,7 @@ std::vector<std::string> CServiceCenterData::Offers(const std::string& sessionId
 std::shared_ptr<CServiceCenterData> RegisterServiceCenterEndpoints(
     CTestServer& server, std::shared_ptr<CLoginServerData> login)
 {
-    auto data = std::make_shared<CServiceCenterData>(login, server.BasicCredential());
+    auto data = std::make_shared<CServiceCenterData>(login, server.BasicCredential(), server.State());
     // The login data holds the forward and the ServiceCenter data holds the login data: the
     // forward only looks the ServiceCenter up, or neither would ever be freed. The server's
     // handlers below keep it alive for as long as the server runs.

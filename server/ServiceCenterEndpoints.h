@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 class CLoginServerData;
+class CStateStore;
 class CTestServer;
 
 // The ServiceCenter's offer list of each session, on the little-jobs script:
@@ -32,6 +33,9 @@ class CTestServer;
 //   GET    /test/sc-store             the journal of the jobs as JSON (no session ids)
 //   POST   /test/sc-store  limit=<n>  the limit of every session (5 at start)
 //   DELETE /test/sc-store             empties the journal
+//
+// With a state folder (CStateStore "servicecenter") the journal is written after each job and
+// read back at the next start; the offers belong to their sessions and end with them.
 class CServiceCenterData
 {
 public:
@@ -46,7 +50,9 @@ public:
         std::string answer;
     };
 
-    CServiceCenterData(std::shared_ptr<CLoginServerData> login, std::string credential);
+    // `state` may keep nothing (no state folder).
+    CServiceCenterData(
+        std::shared_ptr<CLoginServerData> login, std::string credential, std::shared_ptr<const CStateStore> state);
 
     static bool IsServiceCenterJob(const std::string& job);
 
@@ -67,9 +73,11 @@ public:
 private:
     std::string Answer(const httplib::Request& request, SJob& entry);
     std::string AddOffers(const std::string& sessionId, std::vector<std::string> offers);
+    void SaveJournalLocked() const;
 
     std::shared_ptr<CLoginServerData> m_login;
     std::string m_credential;  // the program's Basic credential
+    std::shared_ptr<const CStateStore> m_state;
     mutable std::mutex m_mutex;
     int m_limit = kDefaultLimit;
     std::vector<SJob> m_journal;

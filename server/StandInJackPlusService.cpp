@@ -3,6 +3,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "server/StandInLog.h"
+
 CStandInJackPlusService::CStandInJackPlusService()
 {
     auto record = [this](const httplib::Request& request, httplib::Response& response) { Record(request, response); };
@@ -28,6 +30,12 @@ std::string CStandInJackPlusService::BaseUri() const
     return "http://127.0.0.1:" + std::to_string(m_port) + "/airob/";
 }
 
+void CStandInJackPlusService::SetLog(std::shared_ptr<CStandInLog> log)
+{
+    std::lock_guard lock(m_mutex);
+    m_log = std::move(log);
+}
+
 std::vector<CStandInJackPlusService::SCall> CStandInJackPlusService::Calls() const
 {
     std::lock_guard lock(m_mutex);
@@ -37,11 +45,15 @@ std::vector<CStandInJackPlusService::SCall> CStandInJackPlusService::Calls() con
 void CStandInJackPlusService::Record(const httplib::Request& request, httplib::Response& response)
 {
     const std::size_t query = request.target.find('?');
+    std::shared_ptr<CStandInLog> log;
     {
         std::lock_guard lock(m_mutex);
         m_calls.push_back({request.method, request.path,
             query == std::string::npos ? std::string() : request.target.substr(query + 1), request.body});
+        log = m_log;
     }
+    if (log != nullptr)
+        log->Append(request.method + " " + request.target, request.body);
     response.status = m_status;
     response.set_content(m_status < 300 ? "OK" : "FAILED", "text/plain");
 }

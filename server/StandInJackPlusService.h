@@ -5,10 +5,13 @@
 
 #include <httplib.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+class CStandInLog;
 
 class CStandInJackPlusService
 {
@@ -29,6 +32,8 @@ public:
     // "http://127.0.0.1:<port>/airob/"
     std::string BaseUri() const;
     void SetStatus(int status) { m_status = status; }
+    // Every call from now on is also appended to `log`: method and target, then the body.
+    void SetLog(std::shared_ptr<CStandInLog> log);
     std::vector<SCall> Calls() const;
 
 private:
@@ -39,5 +44,6 @@ private:
     std::atomic<int> m_status{200};
     mutable std::mutex m_mutex;
     std::vector<SCall> m_calls;
+    std::shared_ptr<CStandInLog> m_log;
     std::thread m_thread;
 };

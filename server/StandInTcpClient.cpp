@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "server/StandInLog.h"
+
 CStandInTcpClient::CStandInTcpClient(int port)
 {
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -51,6 +53,12 @@ std::unique_ptr<CStandInTcpClient> CStandInTcpClient::InRange(int first, int las
     throw std::runtime_error("stand-in TCP client: no free port in range");
 }
 
+void CStandInTcpClient::SetLog(std::shared_ptr<CStandInLog> log)
+{
+    std::lock_guard lock(m_mutex);
+    m_log = std::move(log);
+}
+
 std::vector<std::string> CStandInTcpClient::Received() const
 {
     std::lock_guard lock(m_mutex);
@@ -91,12 +99,16 @@ void CStandInTcpClient::Take(int connection)
             break;
         record.append(buffer, static_cast<std::size_t>(got));
     }
+    std::shared_ptr<CStandInLog> log;
     {
         std::lock_guard lock(m_mutex);
         m_received.push_back(record);
         if (m_silent)
             m_heldOpen.push_back(connection);
+        log = m_log;
     }
+    if (log != nullptr)
+        log->Append("record on port " + std::to_string(m_port), record);
     m_arrived.notify_all();
     if (m_silent)
         return;

@@ -8,10 +8,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+class CStandInLog;
 
 class CStandInTcpClient
 {
@@ -27,6 +30,8 @@ public:
 
     int Port() const { return m_port; }
     void SetSilent(bool silent) { m_silent = silent; }
+    // Every record that arrives from now on is also appended to `log` (none: no more).
+    void SetLog(std::shared_ptr<CStandInLog> log);
     // The records received so far, each whole.
     std::vector<std::string> Received() const;
     // Waits until `count` records arrived; false after `timeout`.
@@ -43,6 +48,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_arrived;
     std::vector<std::string> m_received;
+    std::shared_ptr<CStandInLog> m_log;
     std::vector<int> m_heldOpen;
     std::thread m_thread;
 };

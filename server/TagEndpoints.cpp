@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kStores[] = {"hoteltags", "agencytags"};
 constexpr const char* kJson = "application/json";
+constexpr const char* kStateName = "tags";
 
 std::string PathOf(const std::string& store)
 {
@@ -42,9 +43,16 @@ int AgeOf(const Json::Value& ages, const char* kind)
 }  // namespace
 
 CTagService::CTagService(const CTestServer& server)
+    : m_state(server.State())
 {
     for (const char* store : kStores)
         m_stores[store] = Load(server, store);
+    m_state->Restore(kStateName, [this](const Json::Value& document) {
+        std::map<std::string, SStore> stores;
+        for (const char* store : kStores)
+            stores[store] = document.isMember(store) ? StoreOf(document[store]) : m_stores[store];
+        m_stores = std::move(stores);
+    });
     if (std::optional<std::string> line = server.ReadDataFile("inventory/hoteltags.json"))
         m_commentedHotels = Parse(*line)["commented_hotels"];
 }
@@ -74,6 +82,101 @@ CTagService::SStore CTagService::Load(const CTestServer& server, const std::stri
         }
     }
     return store;
+}
+
+// ---------------------------------------------------------------- kept state
+
+Json::Value CTagService::StateOf(const SStore& store)
+{
+    Json::Value document(Json::objectValue);
+    document["base"] = store.base;
+    document["serial"] = store.serial;
+    document["next_id"] = store.nextId;
+    document["defined_changed"] = store.definedChanged;
+    Json::Value& tags = document["tags"] = Json::Value(Json::arrayValue);
+    for (const auto& [id, tag] : store.tags) {
+        Json::Value entry(Json::objectValue);
+        entry["id"] = id;
+        entry["text"] = tag.text;
+        entry["readonly"] = tag.readOnly;
+        entry["changed"] = tag.changed;
+        entry["deleted"] = tag.deleted;
+        tags.append(entry);
+    }
+    Json::Value& icons = document["icons"] = Json::Value(Json::arrayValue);
+    for (const auto& [id, icon] : store.icons) {
+        Json::Value entry(Json::objectValue);
+        entry["id"] = id;
+        entry["icon"] = icon.base64;
+        entry["changed"] = icon.changed;
+        entry["deleted"] = icon.deleted;
+        icons.append(entry);
+    }
+    Json::Value& defined = document["defined"] = Json::Value(Json::arrayValue);
+    for (const auto& [tag, icon] : store.defined) {
+        Json::Value pair(Json::arrayValue);
+        pair.append(tag);
+        pair.append(icon);
+        defined.append(pair);
+    }
+    Json::Value& hotels = document["hotels"] = Json::Value(Json::arrayValue);
+    for (const auto& [id, hotel] : store.hotels) {
+        Json::Value entry(Json::objectValue);
+        entry["id"] = id;
+        entry["region"] = hotel.region;
+        entry["tags"] = Json::Value(Json::arrayValue);
+        for (const Id tag : hotel.tags)
+            entry["tags"].append(tag);
+        hotels.append(entry);
+    }
+    Json::Value& log = document["tagging_log"] = Json::Value(Json::arrayValue);
+    for (const STaggingChange& change : store.taggingLog) {
+        Json::Value entry(Json::objectValue);
+        entry["serial"] = change.serial;
+        entry["add"] = change.add;
+        entry["region"] = change.region;
+        entry["hotel"] = change.hotel;
+        entry["tag"] = change.tag;
+        log.append(entry);
+    }
+    return document;
+}
+
+CTagService::SStore CTagService::StoreOf(const Json::Value& document)
+{
+    SStore store;
+    store.base = document["base"].asInt();
+    store.serial = document["serial"].asInt();
+    store.nextId = document["next_id"].asUInt();
+    store.definedChanged = document["defined_changed"].asInt();
+    for (const Json::Value& tag : document["tags"])
+        store.tags[tag["id"].asUInt()] =
+            STag{tag["text"].asString(), tag["readonly"].asBool(), tag["changed"].asInt(), tag["deleted"].asBool()};
+    for (const Json::Value& icon : document["icons"])
+        store.icons[icon["id"].asUInt()] =
+            SIcon{icon["icon"].asString(), icon["changed"].asInt(), icon["deleted"].asBool()};
+    for (const Json::Value& pair : document["defined"])
+        store.defined.emplace_back(pair[0].asUInt(), pair[1].asUInt());
+    for (const Json::Value& hotel : document["hotels"]) {
+        SHotel& entry = store.hotels[hotel["id"].asUInt()];
+        entry.region = hotel["region"].asUInt();
+        for (const Json::Value& tag : hotel["tags"])
+            entry.tags.insert(tag.asUInt());
+    }
+    for (const Json::Value& change : document["tagging_log"])
+        store.taggingLog.push_back({change["serial"].asInt(), change["add"].asBool(), change["region"].asUInt(),
+            change["hotel"].asUInt(), change["tag"].asUInt()});
+    return store;
+}
+
+void CTagService::SaveLocked() const
+{
+    if (!m_state->IsKept())
+        return;
+    Json::Value document(Json::objectValue);
+    for (const auto& [name, store] : m_stores)
+        document[name] = StateOf(store);
+    m_state->Save(kStateName, document);
 }
 
 // ---------------------------------------------------------------- updates
@@ -314,8 +417,10 @@ void CTagService::Handle(const std::string& name, const httplib::Request& reques
         response.set_content(Write(answer), kJson);
     } else if (resource == "update_taggings" && body.isObject()) {
         response.set_content(Write(UpdateTaggings(store, body)), kJson);
+        SaveLocked();
     } else if (resource == "update_defined_tags" && body.isObject()) {
         response.set_content(Write(UpdateDefinedTags(store, body)), kJson);
+        SaveLocked();
     } else {
         response.status = 400;
         response.set_content(R"({"error":"bad request"})", kJson);
@@ -351,6 +456,7 @@ void CTagService::RenameTag(const std::string& store, Id tag, const std::string&
     SStore& entry = m_stores.at(store);
     entry.tags[tag].text = text;
     entry.tags[tag].changed = ++entry.serial;
+    SaveLocked();
 }
 
 std::vector<std::pair<CTagService::Id, CTagService::Id>> CTagService::DefinedTags(const std::string& store) const

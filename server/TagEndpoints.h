@@ -14,6 +14,7 @@
 #include <httplib.h>
 
 class CInventoryData;
+class CStateStore;
 class CTestServer;
 
 // The tag service of the hotel tags (URL id 43) and the agency tags (URL id 44):
@@ -39,7 +40,8 @@ class CTestServer;
 // "<path>#<ressource>"; SetForcedAnswer answers a resource with a text of the test's choice.
 //
 // Fixtures: server/data/tags/hoteltags.json and agencytags.json (generate.py), tagging hotels
-// of the search fixture.
+// of the search fixture. With a state folder (CStateStore "tags") both stores, their change
+// numbers included, are written after each change and read back at the next start.
 class CTagService
 {
 public:
@@ -106,6 +108,11 @@ private:
         Id nextId = 1000;
     };
 
+    // The stores as the state document holds them, and back.
+    static Json::Value StateOf(const SStore& store);
+    static SStore StoreOf(const Json::Value& document);
+    void SaveLocked() const;
+
     Json::Value UpdateForLocked(const std::string& store, const Json::Value& ages) const;
     SStore Load(const CTestServer& server, const std::string& name) const;
     bool IsPartial(const SStore& store, int age) const { return age >= store.base && age <= store.serial; }
@@ -117,6 +124,7 @@ private:
     Json::Value UpdateDefinedTags(SStore& store, const Json::Value& body);
     void Tag(SStore& store, bool add, Id region, Id hotel, Id tag);
 
+    std::shared_ptr<const CStateStore> m_state;
     mutable std::mutex m_mutex;
     std::map<std::string, SStore> m_stores;
     Json::Value m_commentedHotels;

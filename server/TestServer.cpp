@@ -97,6 +97,7 @@ CTestServer::CTestServer(SOptions options)
     : m_options(std::move(options))
     , m_staticFiles(m_options.dataDir.empty() ? std::filesystem::path{} : m_options.dataDir / "www")
     , m_log(m_options.log)
+    , m_state(std::make_shared<CStateStore>(m_options.stateDir, m_options.log))
 {
     OnGet(kHealthPath,
         [](const httplib::Request&, httplib::Response& response) { response.set_content("ok\n", "text/plain"); });

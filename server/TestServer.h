@@ -16,6 +16,7 @@
 
 #include "server/FaultSwitch.h"
 #include "server/RequestLog.h"
+#include "server/StateStore.h"
 #include "server/StaticFiles.h"
 
 // Our stand-in for the maker's web services, on 127.0.0.1 only — and on
@@ -44,6 +45,8 @@ public:
         std::string certFile{};
         std::string keyFile{};
         std::filesystem::path dataDir = DefaultDataDir();
+        // Where the stores outlive a restart (CStateStore); empty = in memory only.
+        std::filesystem::path stateDir{};
         bool control = false;
         // Off: answers go out as they are, whatever Accept-Encoding says. cpp-httplib would
         // compress text and JSON for every client that accepts it, and at its brotli level that
@@ -98,6 +101,8 @@ public:
     static void NoteOnLogLine(const httplib::Request& request, const std::string& note);
 
     const std::filesystem::path& DataDir() const { return m_options.dataDir; }
+    // The stores' documents of SOptions::stateDir; keeps nothing without one.
+    std::shared_ptr<const CStateStore> State() const { return m_state; }
     // A fixture file below the data folder; nothing for a missing file or a
     // path that climbs out of the folder.
     std::optional<std::string> ReadDataFile(const std::string& relativePath) const;
@@ -123,6 +128,7 @@ private:
     CStaticFiles m_staticFiles;
     CFaultSwitch m_faults;
     CRequestLog m_log;
+    std::shared_ptr<const CStateStore> m_state;
 
     mutable std::shared_mutex m_handlersMutex;
     std::map<std::pair<std::string, std::string>, Handler> m_handlers;  // (method or "*", path)

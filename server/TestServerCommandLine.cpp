@@ -55,6 +55,10 @@ std::optional<CTestServerCommandLine> CTestServerCommandLine::Parse(
             commandLine.serverOptions.basicCredential = value;
         } else if (name == "--log") {
             commandLine.logFile = value;
+        } else if (name == "--state") {
+            commandLine.serverOptions.stateDir = value;
+        } else if (name == "--stand-ins") {
+            commandLine.standInsFolder = value;
         } else {
             error = "unknown argument " + name;
             return std::nullopt;

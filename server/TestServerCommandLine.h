@@ -13,7 +13,7 @@ public:
     // The form of the command line, shown with an argument the program refuses.
     static constexpr const char* kSynopsis =
         "usage: velmora-testserver [--port N] [--cert FILE --key FILE] [--data DIR] [--log FILE] [--control]\n"
-        "                          [--compress] [--basic BASE64]\n"
+        "                          [--compress] [--basic BASE64] [--state DIR] [--stand-ins DIR]\n"
         "       velmora-testserver --help\n";
     // What --help prints after the synopsis: every option and the fault switches.
     static constexpr const char* kOptions =
@@ -24,6 +24,15 @@ public:
         "  --control    offer the fault switches below, for tests\n"
         "  --compress   compress answers (gzip, brotli) for clients that accept it; off by default\n"
         "  --basic B64  the credential search answers want after \"Authorization: Basic \" (default: the program's)\n"
+        "  --state DIR  keep the stores (tags, comments, ServiceCenter jobs, desk packages) in DIR: read at\n"
+        "               start, written whole after each change; without it they live in memory only\n"
+        "  --stand-ins DIR  also run the local reservation clients' stand-ins, each logging what it\n"
+        "               received in DIR: the Sabre and Sabre Holidays TCP clients (standin-sabre.log,\n"
+        "               standin-sabreholidays.log) and the JackPlus HTTP service (standin-jackplus.log);\n"
+        "               their ports follow the car-rental partner's line, one line each:\n"
+        "                 stand-in sabre on 127.0.0.1:<port> (tcp, log <file>)\n"
+        "                 stand-in sabreholidays on 127.0.0.1:<port> (tcp, log <file>)\n"
+        "                 stand-in jackplus at http://127.0.0.1:<port>/airob/ (http, log <file>)\n"
         "  --help       show this text and exit\n"
         "\n"
         "fault switches (with --control; fields in the query or as a form body):\n"
@@ -55,5 +64,6 @@ public:
 
     CTestServer::SOptions serverOptions;  // without the log sink
     std::string logFile;                  // empty = stderr
+    std::string standInsFolder;           // empty = no stand-ins of local clients
     bool showHelp = false;                // --help: print the usage, serve nothing
 };

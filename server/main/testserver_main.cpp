@@ -2,7 +2,8 @@
 // SIGTERM. Prints one line "listening on 127.0.0.1:<port> (http|https)" once
 // it accepts connections, so that a parent can start it on port 0. A second line,
 // "car-rental partner on 127.0.0.1:<port> (http)", names the port of the car-rental
-// partner's stand-in, a plain HTTP server of its own.
+// partner's stand-in, a plain HTTP server of its own. With --stand-ins, one line per stand-in
+// of a local reservation client follows (CLocalClientStandIns::BannerLines).
 
 #include <pthread.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 
 #include "server/CarRentalPartnerEndpoints.h"
 #include "server/Endpoints.h"
+#include "server/LocalClientStandIns.h"
 #include "server/TestServer.h"
 #include "server/TestServerCommandLine.h"
 
@@ -55,6 +57,9 @@ int main(int argc, char** argv)
         std::cout << CTestServerCommandLine::kSynopsis << CTestServerCommandLine::kOptions;
         return 0;
     }
+    // A parent that read the lines it wanted may close its end of the pipe: a later line must
+    // not end the server.
+    signal(SIGPIPE, SIG_IGN);
     const sigset_t stopSignals = StopSignals();
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
@@ -71,6 +76,12 @@ int main(int argc, char** argv)
         std::cout << "listening on " << CTestServer::kHost << ':' << port << (server.IsHttps() ? " (https)" : " (http)")
                   << std::endl;
         std::cout << "car-rental partner on " << CTestServer::kHost << ':' << partnerPort << " (http)" << std::endl;
+        std::unique_ptr<CLocalClientStandIns> standIns;
+        if (!commandLine->standInsFolder.empty()) {
+            standIns = std::make_unique<CLocalClientStandIns>(commandLine->standInsFolder);
+            for (const std::string& line : standIns->BannerLines())
+                std::cout << line << std::endl;
+        }
         int signal = 0;
         sigwait(&stopSignals, &signal);
         partner.Stop();

@@ -21,6 +21,7 @@
 #include "common/ApplicationLog.h"
 #include "common/RequestTransport.h"
 #include "common/ApplicationShell.h"
+#include "common/DeploymentSettingsFile.h"
 #include "common/ExportClientDetection.h"
 #include "common/LanguageChoice.h"
 #include "common/LeadingNumber.h"
@@ -205,6 +206,15 @@ void COfferViewApp::SetDeploymentSettings(SDeploymentSettings settings)
 {
     m_settings = std::move(settings);
     m_agent.m_strBasicAuthHeader.Format(L"\nAuthorization: Basic %s\n", m_settings.basicCredential);
+}
+
+void COfferViewApp::ReadDeploymentSettingsFile(const std::filesystem::path& file)
+{
+    SDeploymentSettings settings = m_settings;
+    const CDeploymentSettingsFile::SReading reading = CDeploymentSettingsFile::Read(file, settings);
+    for (const CString& line : CDeploymentSettingsFile::LogLines(file, reading))
+        WriteLog(line, false, false);
+    SetDeploymentSettings(std::move(settings));
 }
 
 // ---------------------------------------------------------------- start-up services

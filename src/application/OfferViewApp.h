@@ -12,6 +12,7 @@
 
 #include <json/json.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -105,6 +106,9 @@ public:
     void SetToolkitLibraries(std::vector<SLibraryVersion> libraries) { m_toolkitLibraries = std::move(libraries); }
     void SetDeploymentSettings(SDeploymentSettings settings);
     const SDeploymentSettings& GetDeploymentSettings() const { return m_settings; }
+    // Takes the deployment's values of `file` (CDeploymentSettingsFile) over the current ones and
+    // logs which keys it took and which lines it skipped, never a value.
+    void ReadDeploymentSettingsFile(const std::filesystem::path& file);
 
     // ---- Start-up services
     // byProgramName: the program file's name holds "Orvex" or "Orvado"; else: the session's

@@ -2,7 +2,9 @@
 
 // Values that belong to a deployment rather than to the program: hosts, the service-status
 // page, credentials of the program's own server requests. The built-in values are the delivered
-// ones; a deployment replaces them before start-up (COfferViewApp::SetDeploymentSettings).
+// ones; a deployment replaces them before start-up (COfferViewApp::SetDeploymentSettings), and
+// sets the car-rental partner and the mask gateway in its deployment.ini
+// (common/DeploymentSettingsFile.h).
 
 #include <vector>
 

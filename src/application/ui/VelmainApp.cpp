@@ -16,6 +16,7 @@
 #include "common/ApplicationLog.h"
 #include "common/CrashReportArchive.h"
 #include "common/CrashReporter.h"
+#include "common/DeploymentSettingsFile.h"
 #include "common/IniReaders.h"
 #include "application/OfferViewApp.h"
 #include "common/ProtocolUrl.h"
@@ -196,6 +197,7 @@ bool CVelmainApp::InitInstance()
     if (!DecideStart())
         return false;
     OfferCrashReports();
+    m_app->ReadDeploymentSettingsFile(CDeploymentSettingsFile::DefaultPath());
     WireServices();
     m_app->SetUpConnection();
     CStartSwitches::DetectUrlOverrideFile(m_app->MutableSwitches().m_dwSwitches);

@@ -152,6 +152,8 @@ TEST(TestServerProgram, HelpPrintsTheUsageAndRefusalsExitWithTwo)
         {{"--port", "70000"}, 2, false},
         {{"--verbose", "1"}, 2, false},
         {{"--cert", "server.pem"}, 2, false},
+        {{"--state"}, 2, false},
+        {{"--stand-ins"}, 2, false},
     };
     for (const auto& [arguments, exitCode, printsUsage] : cases) {
         const std::string shown = testing::PrintToString(arguments);
@@ -164,7 +166,8 @@ TEST(TestServerProgram, HelpPrintsTheUsageAndRefusalsExitWithTwo)
         }
         for (const char* part : {"usage: velmora-testserver", "--control", "--compress", "POST /__control/fault",
                  "DELETE /__control/fault", "path=", "kind=", "delay", "status500", "truncated", "garbage", "reset",
-                 "count=", "delay_ms=", "content_type="}) {
+                 "count=", "delay_ms=", "content_type=", "--state DIR", "--stand-ins DIR", "standin-sabre.log",
+                 "standin-jackplus.log"}) {
             EXPECT_NE(output.find(part), std::string::npos) << shown << " lacks " << part;
         }
     }

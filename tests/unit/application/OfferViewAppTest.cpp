@@ -10,6 +10,7 @@
 
 #include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
+#include "common/SwitchBits.h"
 #include "application/LoginFollowUps.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
@@ -329,6 +330,30 @@ TEST_F(OfferViewAppTest, CarRentalAndOperatorSetDefaultsComeFromTheSettingsAndFe
     Login("de", 0, 0x4);
     EXPECT_EQ(m_app.Switches().m_dwSwitches & 0x400000u, 0x400000u);
     EXPECT_EQ(m_app.UserDefaults().useOperatorSet, 0);
+}
+
+TEST_F(OfferViewAppTest, TheDeploymentFileAddsToTheSettingsTheProgramAlreadyHas)
+{
+    SDeploymentSettings settings;
+    settings.basicCredential = L"b3duOnNlY3JldA==";
+    m_app.SetDeploymentSettings(settings);
+    const auto file = m_home.Root() / "deployment.ini";
+    vel::test::WriteFileBytes(file,
+        "car_rental_host=127.0.0.1\ncar_rental_port=40123\ncar_rental_customer=556677\n"
+        "car_rental_account=556677,40711,k7w2&q9=\nmask_gateway_user=velmora-mask\n");
+    m_app.ReadDeploymentSettingsFile(file);
+
+    const SDeploymentSettings& read = m_app.GetDeploymentSettings();
+    EXPECT_EQ(read.carRentalPartnerHost, CString(L"127.0.0.1"));
+    EXPECT_EQ(read.carRentalPartnerPort, 40123);
+    ASSERT_EQ(read.carRentalAccounts.size(), 1u);
+    EXPECT_EQ(read.carRentalAccounts[0].password, CString(L"k7w2&q9="));
+    EXPECT_EQ(read.maskGatewayUser, CString(L"velmora-mask"));
+    EXPECT_EQ(read.maskGatewayPath, SDeploymentSettings().maskGatewayPath) << "a key the file lacks stays";
+    EXPECT_EQ(m_app.Agent().m_strBasicAuthHeader, CString(L"\nAuthorization: Basic b3duOnNlY3JldA==\n"));
+    // The customer of the file gets car rental at the login.
+    Login("de");
+    EXPECT_EQ(m_app.Switches().m_dwSwitches & Switch0::CarRental, Switch0::CarRental);
 }
 
 TEST_F(OfferViewAppTest, WebSplashAddressMustBeOnAnOwnServer)
