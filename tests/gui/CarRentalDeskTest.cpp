@@ -537,6 +537,10 @@ TEST_F(CarRentalDemoDesk, AnOfferClickOpensNoRentalTabTheAgentsCarCommandOpensIt
     Keys({"Escape"});  // the dialog closes, booking nothing
     ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar()->m_carRentalDialog.get() == nullptr; }, 5s));
 
+    const std::string asked = WideToUtf8(Offers().GetRentalCarRange().Std());  // "&tsvon=<s>&tsbis=<s>"
+    const std::string from = asked.substr(7, asked.find("&tsbis=") - 7);
+    const std::string to = asked.substr(asked.find("&tsbis=") + 7);
+
     // The tab's "Mietwagen buchen" exports the car through the program's server.
     const std::size_t mark = ServerLog().size();
     m_frame->SelectTab(rental);
@@ -557,7 +561,9 @@ TEST_F(CarRentalDemoDesk, AnOfferClickOpensNoRentalTabTheAgentsCarCommandOpensIt
     ASSERT_TRUE(RunLoopUntil([&] { return ServerLogSince(mark).find("exportsource=MW") != std::string::npos; }, 15s))
         << ServerLogSince(mark) << AppLog();
     const std::string exported = ServerLogSince(mark);
-    EXPECT_NE(exported.find("lcode=SVC1"), std::string::npos) << exported;
+    // The car of the offer's place and days: the export carries the range the grid gave the tab.
+    EXPECT_NE(exported.find("va=HOLA&lcode=CDMR"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("&start_ts=" + from + "&end_ts=" + to + "&"), std::string::npos) << asked << exported;
     vel::test::Screenshot("car-rental-tab-booked");
 }
 
