@@ -610,6 +610,8 @@ TEST_F(CarRentalDemoDesk, TheBarsCarRentalCommandAsksThePartnerAndBooksTheCarInt
     CGridKLModel& mask = maskView->GetModel();
     EXPECT_EQ(mask.GetFieldText(L"Action"), L"BA");
     EXPECT_EQ(mask.GetFieldText(L"Service"), L"PMIIWAR") << "the station and the group of the chosen car";
+    EXPECT_EQ(WideToUtf8(mask.GetFieldText(L"DateOfDeparture").Std()), start) << "the offer's first day";
+    EXPECT_EQ(mask.GetFieldText(L"NumberOfPersons"), L"2") << "the bar's two adults";
     EXPECT_TRUE(maskView->GetGrid()->IsShownOnScreen()) << "the agent sees the mask the car went to";
     maskView->GetGrid()->Refresh();
     RunLoopUntil([] { return false; }, 500ms);
