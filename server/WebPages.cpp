@@ -1,6 +1,8 @@
 #include "server/WebPages.h"
 
 #include <array>
+#include <cctype>
+#include <ctime>
 #include <utility>
 
 #include "platform/CodePage.h"
@@ -139,6 +141,62 @@ void Fill(std::string& text, const std::string& placeholder, const std::string& 
         text.replace(at, placeholder.size(), value);
 }
 
+// The rental-car form's "mietwagen" value: the agencies (";"-separated), then "&tsvon=<s>&tsbis=<s>".
+struct SRentalCarAsk
+{
+    std::string agency;    // the first one, letters and digits only
+    std::string from, to;  // the time stamps, digits only
+};
+
+std::string OnlyOf(const std::string& text, bool (*keep)(unsigned char))
+{
+    std::string kept;
+    for (const char c : text) {
+        if (keep(static_cast<unsigned char>(c)))
+            kept += c;
+    }
+    return kept;
+}
+
+SRentalCarAsk RentalCarAskOf(const std::string& value)
+{
+    const auto after = [&value](const std::string& key) {
+        const std::size_t at = value.find(key);
+        return at == std::string::npos ? std::string()
+                                       : value.substr(at + key.size(), value.find('&', at + 1) - at - key.size());
+    };
+    SRentalCarAsk ask;
+    ask.agency =
+        OnlyOf(value.substr(0, value.find_first_of(";&")), [](unsigned char c) { return std::isalnum(c) != 0; });
+    ask.from = OnlyOf(after("tsvon="), [](unsigned char c) { return std::isdigit(c) != 0; });
+    ask.to = OnlyOf(after("tsbis="), [](unsigned char c) { return std::isdigit(c) != 0; });
+    return ask;
+}
+
+std::string DayOf(const std::string& seconds)
+{
+    if (seconds.empty() || seconds.size() > 12)
+        return "?";
+    const std::time_t time = static_cast<std::time_t>(std::stoll(seconds));
+    std::tm day{};
+    localtime_r(&time, &day);
+    char text[16];
+    std::strftime(text, sizeof text, "%d.%m.%Y", &day);
+    return text;
+}
+
+// The partner's car for the place and days the program asked for; its button books that car
+// through the page command, so the export carries the offer's own place and days.
+void FillRentalCar(std::string& html, const Fields& fields)
+{
+    const SRentalCarAsk ask = RentalCarAskOf(FieldValue(fields, "mietwagen"));
+    Fill(html, "{{ORT}}", HtmlEscaped(FieldValue(fields, "dlc")));
+    Fill(html, "{{ZEITRAUM}}", DayOf(ask.from) + " - " + DayOf(ask.to));
+    Fill(html, "{{BUCHEN}}",
+        "KLVM_MIETWAGEN_BUCHEN#" + ask.agency + "~CDMR~Kompaktwagen VW Golf~189,00~-~~~" + ask.from + "~" + ask.to +
+            "#1");
+}
+
 std::string ForwardTitle(const std::string& target)
 {
     for (const auto& [name, title] : kForwardTargets) {
@@ -169,6 +227,8 @@ public:
         m_data->Add({page, "fields", FieldList(fields)});
         std::string html = *text;
         Fill(html, "{{FELDER}}", FieldRows(fields));
+        if (page == "rentalcar")
+            FillRentalCar(html, fields);
         if (page == "servicecenter") {
             const std::string session =
                 FieldValue(fields, "SID").empty() ? FieldValue(fields, "bst") : FieldValue(fields, "SID");

@@ -23,6 +23,9 @@
 
 #include "GridTestSupport.h"
 #include "application/SPLITTER.h"
+#include "shell/ui/KLHtmlView.h"
+#include "net/SessionContext.h"
+#include "application/WorkspaceFlags.h"
 #include "common/AppPaths.h"
 #include "common/AppStrings.h"
 #include "common/DeploymentSettings.h"
@@ -30,6 +33,7 @@
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "export/GridKLModel.h"
+#include "export/ui/GridKL.h"
 #include "export/ui/MaskeView.h"
 #include "export/ui/MietwagenDlg.h"
 #include "grids/HotelColumns.h"
@@ -86,6 +90,7 @@ protected:
         settings.carRentalAccounts = {{m_app.Agent().m_session.GetKid(), L"40711", L"k7w2&q9="}};
         m_app.SetDeploymentSettings(settings);
         m_app.MutableSwitches().m_dwSwitches |= Switch0::CarRental;
+        ArrangeAgent();
         CMietwagenDlg::InstallForBars();
 
         m_frame = new CMainFrame();
@@ -109,6 +114,9 @@ protected:
         wxTheApp->ProcessIdle();
         CProfile::Close();
     }
+
+    // Before the main window is made: the agent whose session the tests use.
+    virtual void ArrangeAgent() { }
 
     void LogInAtTheServer()
     {
@@ -239,6 +247,31 @@ protected:
     static std::string AppLog()
     {
         return vel::test::ReadWholeFile(fs::path(std::wstring(CAppPaths::GetInstance().GetLogPath())));
+    }
+
+    // The current workspace's terminal mask once it holds the booked car (tour operator HOLI);
+    // null, with what it holds, when it does not come.
+    CMaskeView* WaitForCarInMask()
+    {
+        SPLITTER* workspace = nullptr;
+        const bool booked = RunLoopUntil(
+            [&] {
+                workspace = m_frame->GetCurrentWorkspace();
+                return workspace != nullptr && workspace->pMaskView != nullptr &&
+                    workspace->pMaskView->GetModel().GetFieldText(L"TourOperator") == L"HOLI";
+            },
+            5s);
+        if (booked)
+            return workspace->pMaskView;
+        CMaskeView* mask = workspace != nullptr ? workspace->pMaskView : nullptr;
+        ADD_FAILURE() << "no car in the mask: "
+                      << (mask != nullptr ? WideToUtf8(mask->GetModel().GetFieldText(L"TourOperator").Std() + L"|" +
+                                                mask->GetModel().GetFieldText(L"Service").Std() + L"|" +
+                                                mask->GetModel().GetFieldText(L"Action").Std())
+                                          : std::string("no mask"))
+                      << " answers=" << (mask != nullptr ? mask->GetAnswerCount() : -1)
+                      << " answer=" << WideToUtf8(g_strResponse.Std()) << " " << AppLog();
+        return nullptr;
     }
 
     static std::size_t Count(const std::string& text, const std::string& part)
@@ -386,24 +419,9 @@ TEST_F(CarRentalDesk, ACarChosenForAnOfferIsBookedIntoTheOwnMask)
     ASSERT_TRUE(TabTo(CMietwagenDlg::IDC_BOOK)) << "Tab does not reach Buchen; focus on " << FocusId();
     Keys({"space"});
     ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar()->m_carRentalDialog.get() == nullptr; }, 5s));
-    SPLITTER* workspace = nullptr;
-    ASSERT_TRUE(RunLoopUntil(
-        [&] {
-            workspace = m_frame->GetCurrentWorkspace();
-            return workspace != nullptr && workspace->pMaskView != nullptr &&
-                workspace->pMaskView->GetModel().GetFieldText(L"TourOperator") == L"HOLI";
-        },
-        5s))
-        << "mask " << (workspace != nullptr && workspace->pMaskView != nullptr) << " "
-        << (workspace != nullptr && workspace->pMaskView != nullptr
-                   ? WideToUtf8(workspace->pMaskView->GetModel().GetFieldText(L"TourOperator").Std() + L"|" +
-                         workspace->pMaskView->GetModel().GetFieldText(L"Service").Std() + L"|" +
-                         workspace->pMaskView->GetModel().GetFieldText(L"Action").Std())
-                   : std::string())
-        << " answers="
-        << (workspace != nullptr && workspace->pMaskView != nullptr ? workspace->pMaskView->GetAnswerCount() : -1)
-        << " answer=" << WideToUtf8(g_strResponse.Std()) << " " << AppLog();
-    CGridKLModel& mask = workspace->pMaskView->GetModel();
+    CMaskeView* maskView = WaitForCarInMask();
+    ASSERT_NE(maskView, nullptr);
+    CGridKLModel& mask = maskView->GetModel();
     EXPECT_EQ(mask.GetFieldText(L"Action"), L"BA");
     EXPECT_EQ(mask.GetFieldText(L"Service"), L"PMIEDMR") << "the station typed after the search moved the car";
     vel::test::Screenshot("car-rental-booked-into-mask");
@@ -423,6 +441,181 @@ TEST_F(CarRentalDesk, EscapeClosesTheCarRentalDialogAndBooksNothing)
     EXPECT_EQ(log.find("startxml.asp"), std::string::npos) << log;
     EXPECT_EQ(log.find("gateway"), std::string::npos) << log;
     EXPECT_EQ(m_frame->GetCurrentWorkspace()->pMaskView, nullptr) << "nothing went to the booking mask";
+}
+
+// The README's demo agent, logged in at the server: the session the server gives mia.demo, the
+// car-rental switch from the deployment's customer list, and the main window's menus.
+class CarRentalDemoDesk : public CarRentalDesk
+{
+protected:
+    // The grids reach the frame as the program's main window, as in the program.
+    void SetUp() override
+    {
+        CarRentalDesk::SetUp();
+        if (m_frame != nullptr)
+            m_app.SetMainWindow(m_frame);
+    }
+
+    void TearDown() override
+    {
+        m_app.SetMainWindow(nullptr);
+        CarRentalDesk::TearDown();
+    }
+
+    void ArrangeAgent() override
+    {
+        auto client = m_server->NewClient();
+        client->set_basic_auth(vel::test::kDemoUser, vel::test::kDemoPassword);
+        const auto answer =
+            client->Get(std::string("/vr-scripts/api/login.php?version=5.5.9.1937&agent=") + vel::test::kDemoAgency);
+        ASSERT_TRUE(answer);
+        Json::Value login;
+        std::string errors;
+        ASSERT_TRUE(ParseJsonText(answer->body, login, errors)) << answer->body;
+        CSessionContext session;
+        session.ParseLoginJson(login);
+        ASSERT_TRUE(session.HasCarRentalAgencies()) << answer->body;
+        SDeploymentSettings settings = m_app.GetDeploymentSettings();
+        settings.carRentalCustomers = {session.GetKid()};
+        settings.carRentalAccounts = {{session.GetKid(), L"40711", L"k7w2&q9="}};
+        m_app.SetDeploymentSettings(settings);
+        m_app.MutableSwitches().m_dwSwitches &= ~Switch0::CarRental;
+        m_app.ApplyLoginData(login, session);
+        ASSERT_NE(m_app.Switches().m_dwSwitches & Switch0::CarRental, 0u) << "the customer list offers no car rental";
+        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(login["session"]["id"].asString()));
+    }
+
+    int RentalTabs()
+    {
+        int count = 0;
+        for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i)
+            count += (m_frame->GetWorkspace(i).nFlags & WorkspaceFlags::RentalCar) != 0 ? 1 : 0;
+        return count;
+    }
+
+    // A real mouse click (`clicks` times) in the middle of an offers cell.
+    void ClickOfferCell(int row, int col, int clicks)
+    {
+        const wxRect cell = Offers().GetCellRectScreen(row, col);
+        const wxPoint middle = cell.GetPosition() + wxPoint(cell.GetWidth() / 2, cell.GetHeight() / 2);
+        vel::test::RunTool("xdotool", {"mousemove", "--sync", std::to_string(middle.x), std::to_string(middle.y)});
+        vel::test::RunTool("xdotool", {"click", "--repeat", std::to_string(clicks), "--delay", "80", "1"});
+        RunLoopUntil([] { return false; }, 600ms);
+    }
+};
+
+TEST_F(CarRentalDemoDesk, AnOfferClickOpensNoRentalTabTheAgentsCarCommandOpensItAndItsPageBooks)
+{
+    ASSERT_NO_FATAL_FAILURE(SearchOffers());
+    ASSERT_NO_FATAL_FAILURE(FocusFrame());
+    const int tabs = m_frame->GetWorkspaceCount();
+    // A click on the second offer, and a double click on the first offer's destination.
+    ClickOfferCell(2, OfferCol::Room, 1);
+    EXPECT_EQ(Offers().Model().GetCurrentRow(), 2);
+    ClickOfferCell(1, OfferCol::To, 2);
+    RunLoopUntil([] { return false; }, 1s);
+    EXPECT_EQ(RentalTabs(), 0) << "a rental-car tab opened without being asked for";
+    EXPECT_FALSE(Offers().GetRentalCarRange().IsEmpty()) << "the grid keeps the offer's range for the agent's car";
+    vel::test::Screenshot("car-rental-no-tab-after-offer-clicks");
+
+    // "Mietwagen auswählen": the partner's dialog, and the rental-car tab for the offer's place.
+    CMietwagenDlg* dialog = ChooseRentalCarByKeys("Menu");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(RunLoopUntil([&] { return RentalTabs() == 1; }, 5s));
+    ASSERT_EQ(m_frame->GetWorkspaceCount(), tabs + 1);
+    const int rental = tabs;
+    const CString place = Offers().Model().GetValue(1, OfferCol::To);
+    CString label;
+    m_frame->GetTabStrip()->GetTabText(label, rental);
+    EXPECT_EQ(label.Trim(), L"Mietwagen - " + place);
+    EXPECT_NE(m_frame->GetWorkspace(rental).strPostData.Find(L"&dlc=" + place), -1);
+    CString range = Offers().GetRentalCarRange();  // the first offer's, in the form's escaping
+    range.Replace(L"&", L"%26");
+    range.Replace(L"=", L"%3D");
+    EXPECT_NE(m_frame->GetWorkspace(rental).strPostData.Find(range), -1)
+        << WideToUtf8(m_frame->GetWorkspace(rental).strPostData.Std());
+    Keys({"Escape"});  // the dialog closes, booking nothing
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar()->m_carRentalDialog.get() == nullptr; }, 5s));
+
+    const std::string asked = WideToUtf8(Offers().GetRentalCarRange().Std());  // "&tsvon=<s>&tsbis=<s>"
+    const std::string from = asked.substr(7, asked.find("&tsbis=") - 7);
+    const std::string to = asked.substr(asked.find("&tsbis=") + 7);
+
+    // The tab's "Mietwagen buchen" exports the car through the program's server.
+    const std::size_t mark = ServerLog().size();
+    m_frame->SelectTab(rental);
+    CKLHtmlView* page = m_frame->GetWorkspace(rental).pWebView;
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(RunLoopUntil([&] { return ServerLogSince(mark).find("event=geladen") != std::string::npos; }, 20s))
+        << ServerLogSince(mark);
+    // The page's only control is its button: a click into the page, then Tab reaches it and
+    // Enter presses it.
+    ASSERT_NO_FATAL_FAILURE(FocusFrame());
+    const wxRect area = page->GetScreenRect();
+    vel::test::RunTool("xdotool",
+        {"mousemove", "--sync", std::to_string(area.GetLeft() + area.GetWidth() / 2),
+            std::to_string(area.GetBottom() - 40)});
+    vel::test::RunTool("xdotool", {"click", "1"});
+    RunLoopUntil([] { return false; }, 300ms);
+    Keys({"Tab", "Return"});
+    ASSERT_TRUE(RunLoopUntil([&] { return ServerLogSince(mark).find("exportsource=MW") != std::string::npos; }, 15s))
+        << ServerLogSince(mark) << AppLog();
+    const std::string exported = ServerLogSince(mark);
+    // The car of the offer's place and days: the export carries the range the grid gave the tab.
+    EXPECT_NE(exported.find("va=HOLA&lcode=CDMR"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("&start_ts=" + from + "&end_ts=" + to + "&"), std::string::npos) << asked << exported;
+    vel::test::Screenshot("car-rental-tab-booked");
+}
+
+TEST_F(CarRentalDemoDesk, TheBarsCarRentalCommandAsksThePartnerAndBooksTheCarIntoTheMask)
+{
+    m_frame->HandelLogin(SLoginResult{});
+    m_frame->UpdateMenuState();
+    ASSERT_NO_FATAL_FAILURE(SearchOffers());
+    // The first offer is the agent's; its day and length go to the dialog.
+    Offers().SimulateClick(1, OfferCol::Room);
+    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_NO_FATAL_FAILURE(FocusFrame());
+    COfferDlgBarBase* bar = m_frame->GetCurrentBar();
+    KeysFromThread({"ctrl+m"});
+    ASSERT_TRUE(RunLoopUntil([bar] { return bar->m_carRentalDialog.get() != nullptr; }, 5s)) << "Strg+M opened nothing";
+    auto* dialog = dynamic_cast<CMietwagenDlg*>(bar->m_carRentalDialog.get());
+    ASSERT_NE(dialog, nullptr);
+    const std::string start = FieldText(*dialog, CMietwagenDlg::IDC_START);
+    EXPECT_EQ(start.size(), 6u) << start;
+    EXPECT_EQ(
+        FieldText(*dialog, CMietwagenDlg::IDC_DAYS), WideToUtf8(Offers().Model().GetValue(1, OfferCol::Days).Std()));
+
+    const std::size_t mark = ServerLog().size();
+    ASSERT_NO_FATAL_FAILURE(FocusDialogField(*dialog, CMietwagenDlg::IDC_STATION));
+    Keys({"ctrl+a"});
+    Type("pmi");
+    Keys({"Return"});
+    ASSERT_TRUE(RunLoopUntil([&] { return dialog->Cars()->GetItemCount() == 3 && !dialog->IsSearching(); }, 10s))
+        << ServerLogSince(mark) << WideToUtf8(dialog->ConditionText().Std());
+    const std::string partner = ServerLogSince(mark);
+    const std::string day = start.substr(0, 2) + "." + start.substr(2, 2) + ".20" + start.substr(4, 2);
+    EXPECT_NE(partner.find("ACTION=car_list_info"), std::string::npos) << partner;
+    EXPECT_NE(partner.find("FROM_DATE=" + day), std::string::npos) << day << "\n" << partner;
+    EXPECT_NE(partner.find("PICKUP=pmi"), std::string::npos) << partner;
+
+    m_app.MutableSwitches().m_dwSwitches &= ~Switch0::WebMaskMode;
+    dialog->Cars()->SetFocus();
+    Keys({"End"});
+    ASSERT_EQ(dialog->Cars()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 2);
+    ASSERT_TRUE(TabTo(CMietwagenDlg::IDC_BOOK)) << "Tab does not reach Buchen; focus on " << FocusId();
+    Keys({"space"});
+    CMaskeView* maskView = WaitForCarInMask();
+    ASSERT_NE(maskView, nullptr);
+    CGridKLModel& mask = maskView->GetModel();
+    EXPECT_EQ(mask.GetFieldText(L"Action"), L"BA");
+    EXPECT_EQ(mask.GetFieldText(L"Service"), L"PMIIWAR") << "the station and the group of the chosen car";
+    EXPECT_EQ(WideToUtf8(mask.GetFieldText(L"DateOfDeparture").Std()), start) << "the offer's first day";
+    EXPECT_EQ(mask.GetFieldText(L"NumberOfPersons"), L"2") << "the bar's two adults";
+    EXPECT_TRUE(maskView->GetGrid()->IsShownOnScreen()) << "the agent sees the mask the car went to";
+    maskView->GetGrid()->Refresh();
+    RunLoopUntil([] { return false; }, 500ms);
+    vel::test::Screenshot("car-rental-from-bar-into-mask");
 }
 
 TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <atomic>
+#include <wx/timer.h>
+#include <wx/radiobut.h>
+#include <wx/html/htmlwin.h>
 
 #include <filesystem>
 #include <string>
@@ -26,6 +30,7 @@
 #include "platform/MessagePayload.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
+#include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/SearchBarIds.h"
 #include "search/ui/OfferDlgBar.h"
@@ -35,6 +40,7 @@
 #include "support/TestFiles.h"
 #include "support/gui/XTools.h"
 #include "shell/ui/KLHtmlView.h"
+#include "shell/ui/ColorTabCtrl.h"
 #include "shell/ui/TabDlgBar.h"
 
 #include "support/gui/WxTestSupport.h"
@@ -473,6 +479,120 @@ TEST_F(MainFrameHandOvers, ConsultationTabResetUnlinksTheMask)
     CString label;
     m_frame->GetTabStrip()->GetTabText(label, 1);
     EXPECT_EQ(label.Trim(), CString(L"Beratung"));
+}
+
+// The tab menu's "Kundendaten", chosen by keys, shows the customer a mid-office system handed to
+// that tab; a tab without one greys the entry.
+TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
+{
+    if (!vel::test::ChildProcess::FindInPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    AddWebMask();
+    m_frame->GetTabStrip()->SelectTab(1, false);
+    CODR_MaskData mask = MaskOf(L"Müller", L"Udo");
+    mask.m_customer.m_strStreet = L"Hauptstr. 1";
+    mask.m_customer.m_strZipCode = L"44787";
+    mask.m_customer.m_strLocation = L"Bochum";
+    mask.m_customer.m_strTelephone = L"0234 55501";
+    mask.m_customer.m_strEMail = L"udo@example.de";
+    m_frame->HandOvers().SetCustomerDataRunner(
+        [](const CODR_MidOffice&, const CODR_MaskData&, const std::vector<CNewCustomerDataDlg::Choice>&, int& chosen) {
+            chosen = 1;  // into "Meier"
+            return IDOK;
+        });
+    m_frame->PostBookingMaskTransfer(mask, MidOf(L"K-9"), {}, CFrameHandOvers::CustomerHandOver);
+    ASSERT_TRUE(
+        RunLoopUntil([&] { return m_frame->GetWorkspace(1).maskData.m_customer.m_strLastName == L"Müller"; }, 3s));
+    CTabDlgBar& strip = *m_frame->GetTabStrip();
+    CString tabLabel;
+    strip.GetTabText(tabLabel, 1);
+    tabLabel.Trim();
+
+    // The mask tab holds no customer: its entry is greyed.
+    m_frame->SelectTab(2);
+    EXPECT_FALSE(strip.CreateTabMenu()->IsEnabled(CTabDlgBar::MenuCustomerData));
+    m_frame->SelectTab(1);
+    const std::unique_ptr<wxMenu> menu = strip.CreateTabMenu();
+    ASSERT_TRUE(menu->IsEnabled(CTabDlgBar::MenuCustomerData));
+    EXPECT_EQ(menu->GetLabelText(CTabDlgBar::MenuCustomerData), wxS("Kundendaten"));
+    std::vector<std::string> keys = {"Menu"};
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator() || !item->IsEnabled())
+            continue;
+        keys.push_back("Down");
+        if (item->GetId() == CTabDlgBar::MenuCustomerData)
+            break;
+    }
+    keys.push_back("Return");
+
+    // What the dialog shows, read while it is open; the agent then confirms it with Enter.
+    struct Seen
+    {
+        wxString title, number, midOffice, sheet, choice;
+        bool checked = false;
+    } seen;
+    bool open = false;
+    wxTimer reader;
+    reader.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<CNewCustomerDataDlg*>(window);
+            if (dialog == nullptr || !dialog->IsShown() || open)
+                continue;
+            open = true;
+            seen.title = dialog->GetTitle();
+            seen.number = dialog->FindWindow(CNewCustomerDataDlg::IDC_CUSTOMER_NUMBER)->GetLabel();
+            seen.midOffice = dialog->FindWindow(CNewCustomerDataDlg::IDC_MIDOFFICE_GROUP)->GetLabel();
+            seen.sheet = dynamic_cast<wxHtmlWindow*>(dialog->FindWindow(CNewCustomerDataDlg::IDC_CUSTOMER))->ToText();
+            auto* radio = dynamic_cast<wxRadioButton*>(dialog->FindWindow(CNewCustomerDataDlg::IDC_FIRST_CHOICE));
+            seen.choice = radio != nullptr ? radio->GetLabel() : wxString();
+            seen.checked = radio != nullptr && radio->GetValue();
+            vel::test::Screenshot("customer-data-from-tab-menu");
+        }
+    });
+    reader.Start(100);
+    m_frame->SetTitle("customer data");
+    m_frame->Raise();
+    strip.GetTabControl()->SetFocus();
+    RunLoopUntil([] { return false; }, 300ms);
+    std::atomic<bool> done{false};
+    std::thread agent([&] {
+        for (const std::string& key : keys) {
+            vel::test::RunTool("xdotool", {"key", "--clearmodifiers", key});
+            vel::test::Settle(250ms);
+        }
+        vel::test::ChildProcess search("xdotool",
+            {.arguments = {"search", "--sync", "--onlyvisible", "--name", "^Kundendaten$"}, .captureStdout = true});
+        const std::optional<std::string> window = search.ReadStdoutLine(10s);
+        search.Wait(1s);
+        if (window) {
+            vel::test::RunTool("xdotool", {"windowfocus", "--sync", *window});
+            vel::test::Settle(600ms);
+            vel::test::RunTool("xdotool", {"key", "Return"});
+        }
+        done = true;
+    });
+    RunLoopUntil([&] { return done.load() && open; }, 25s);
+    agent.join();
+    RunLoopUntil(
+        [&] {
+            for (wxWindow* window : wxTopLevelWindows) {
+                if (dynamic_cast<CNewCustomerDataDlg*>(window) != nullptr && window->IsShown())
+                    return false;
+            }
+            return true;
+        },
+        3s);
+    reader.Stop();
+    ASSERT_TRUE(open) << "the dialog did not open";
+    EXPECT_EQ(seen.title, wxS("Kundendaten"));
+    EXPECT_EQ(seen.number, wxS("Kundennummer: K-9"));
+    EXPECT_EQ(seen.midOffice, wxS("Daten aus dem Midoffice-System: MO"));
+    for (const char* part : {"Udo Müller", "Hauptstr. 1", "44787 Bochum", "0234 55501", "udo@example.de"})
+        EXPECT_NE(seen.sheet.find(wxString::FromUTF8(part)), wxString::npos) << part << " in " << seen.sheet;
+    EXPECT_EQ(seen.choice, ToWx(tabLabel)) << "the customer's own tab";
+    EXPECT_TRUE(seen.checked);
+    EXPECT_EQ(m_frame->GetWorkspace(1).maskData.m_customer.m_strLastName, CString(L"Müller")) << "OK moves nothing";
+    EXPECT_EQ(m_frame->GetWorkspaceCount(), 3);
 }
 
 TEST(NewCustomerDataDlgTest, ShowsTheCustomerAndIsDrivenByTheKeyboard)

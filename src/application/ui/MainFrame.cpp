@@ -40,6 +40,7 @@
 #include "application/WorkspaceFlags.h"
 #include "export/ui/MaskeView.h"
 #include "export/ui/MyFrame.h"
+#include "export/ui/NewCustomerDataDlg.h"
 #include "grids/ui/GridView.h"
 #include "grids/ui/StdGrid.h"
 #include "net/LoginList.h"
@@ -876,7 +877,7 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_RENTALCARTAB:
         if (wParam != 0) {
             const auto* values = reinterpret_cast<const CString*>(wParam);
-            OnRentalCarTab(values[0], values[1]);
+            OnRentalCarTab(values[0], values[1], lParam != 0);
         }
         return 0;
     case UM_OPENWEBTAB:
@@ -2528,13 +2529,23 @@ void CMainFrame::ShowHotelInfo(const CString& url)
         m_hotelInfoPopup->SetSize(rect);
 }
 
+bool CMainFrame::HasCustomerData()
+{
+    const SPLITTER* workspace = GetCurrentWorkspace();
+    return workspace != nullptr && workspace->maskData.m_customer.HasContent();
+}
+
 void CMainFrame::OnShowCustomerData()
 {
-    // The customer records of a workspace come with the booking hand-overs; until then the
-    // dialog names the tab.
-    CString caption;
-    GetCustomerTabCaption(caption);
-    wxMessageBox(ToWx(caption), ToWx(ApplicationNameText()), wxOK | wxICON_INFORMATION, this);
+    // The customer records of a workspace come with the mid-office hand-overs.
+    const SPLITTER* workspace = GetCurrentWorkspace();
+    if (workspace == nullptr || !HasCustomerData())
+        return;
+    // The customer belongs to this tab already: its one choice is the tab, and OK moves nothing.
+    const std::vector<CNewCustomerDataDlg::Choice> choices = {{TabLabel(m_current).Trim(), m_current}};
+    CNewCustomerDataDlg dialog(this, workspace->midOffice, workspace->maskData, choices);
+    dialog.SetTitle(ToWx(LoadAppText(IDS_CUSTOMER_DATA_TITLE)));
+    dialog.DoModal();
 }
 
 int CMainFrame::InsertWebTab(const CString& label, int position)
@@ -2650,7 +2661,7 @@ void CMainFrame::OpenSettingsSheet(int startPage)
     pusher.Push();
 }
 
-void CMainFrame::OnRentalCarTab(const CString& key, const CString& place)
+void CMainFrame::OnRentalCarTab(const CString& key, const CString& place, bool open)
 {
     const COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
@@ -2669,6 +2680,9 @@ void CMainFrame::OnRentalCarTab(const CString& key, const CString& place)
             return;
         }
     }
+    // A new current offer moves an open tab along; only the agent's "Mietwagen auswählen" opens one.
+    if (!open)
+        return;
     const int previous = m_current;
     const int index = InsertWebTab(label, -1);
     SPLITTER& workspace = m_workspaces[index];
@@ -2680,6 +2694,8 @@ void CMainFrame::OnRentalCarTab(const CString& key, const CString& place)
         workspace.bNavigated = 0;
         workspace.nFlags = RentalCar | OwnWebPage;
         view->EnableResultCallback(kWorkspaceViewCommand);
+        // The page books its car through a title command (the car-rental export).
+        view->EnableTitleCommands(kWorkspaceViewCommand);
         view->SetExternalDispatch(this);
         view->SetOwner(PageCommandTarget());
     }

@@ -197,6 +197,8 @@ public:
     bool CanRenameCurrentWorkspace() override;
     bool CanCloseTab(int index, bool overlayCounts) override;
     void OnTabRenamed(int index) override;
+    bool HasCustomerData() override;
+    void ShowCustomerData() override { OnShowCustomerData(); }
 
     // ---- bars and placements
     COfferDlgBarBase* GetCurrentBar() const { return m_currentBar; }
@@ -230,6 +232,7 @@ public:
     // The reusable "Hotel Info" popup, placed by "hotel_info_pos", shows the page.
     void ShowHotelInfo(const CString& url);
     CMyFrame* GetHotelInfoPopup() const { return m_hotelInfoPopup; }
+    // The customer dialog with the current workspace's customer, who stays where he is.
     void OnShowCustomerData();
     // Opens a web tab at the end unless a workspace of exactly these flags exists (it is selected).
     void OpenWorkspaceTab(const CString& url, const CString& label, DWORD flags, BOOL select);
@@ -342,7 +345,7 @@ private:
     void OnSettingsRequest();
     // The settings sheet, modal, on a page of CSheetSettings::EPage.
     void OpenSettingsSheet(int startPage);
-    void OnRentalCarTab(const CString& key, const CString& place);
+    void OnRentalCarTab(const CString& key, const CString& place, bool open);
     void OnOpenWebTab(const CString& url, const CString& label);
     void OnLogin();
     void OnLoginEntry(int index);

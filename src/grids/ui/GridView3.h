@@ -156,7 +156,9 @@ public:
     // The USP question of the current row; "" when there is none (travel types 654 and 653 only).
     CString BuildUspText() const;
     void RequestUsp();
-    void OpenRentalCar(std::int64_t departure, int days);
+    // The rental-car tab of the current row: `open` creates it (the agent asked for a car);
+    // otherwise only a tab that is already open follows a new range.
+    void OpenRentalCar(std::int64_t departure, int days, bool open = false);
     void OpenTransferLink(std::int64_t departure, int days);
     void CopyRowToClipboard();
     void CollectAlternatives(CSelectedOffer& out, int row) const;
@@ -211,6 +213,8 @@ private:
     CString* FilterValueOf(int col);
     void SortByHeader(int col);
     void HandleRowChoice(int row, bool withTransfer);
+    void OpenRentalCarFor(int row);
+    void OpenRentalCarAt(int row, std::int64_t departure, int days, bool open);
     void ShowStatusLetters(int row, const CString& letters, const CString& tooltip);
     void AddToVacancyList(int row, const SOfferStatusUpdate& update);
     void BuildSelectedOffer(int row, const CString& tourOperator, CStdGrid* grid);

@@ -15,4 +15,8 @@ public:
     virtual bool CanCloseTab(int index, bool overlayCounts) = 0;
     // The agent gave the tab at `index` a new name.
     virtual void OnTabRenamed(int /*index*/) { }
+    // The current workspace holds a customer that a mid-office system handed over.
+    virtual bool HasCustomerData() { return false; }
+    // Shows that customer.
+    virtual void ShowCustomerData() { }
 };

@@ -287,6 +287,8 @@ std::unique_ptr<wxMenu> CTabDlgBar::CreateTabMenu() const
         menu->Append(MenuNewCustomer, ToWx(LoadAppText(IDS_TAB_MENU_NEW_CUSTOMER)));
     menu->Append(MenuRename, ToWx(LoadAppText(IDS_TAB_MENU_RENAME)));
     menu->Enable(MenuRename, m_host != nullptr && m_host->CanRenameCurrentWorkspace());
+    menu->Append(MenuCustomerData, ToWx(LoadAppText(IDS_CUSTOMER_DATA_TITLE)));
+    menu->Enable(MenuCustomerData, m_host != nullptr && m_host->HasCustomerData());
     menu->Append(MenuClose, ToWx(LoadAppText(IDS_TAB_MENU_CLOSE)));
     menu->Enable(MenuClose, m_host != nullptr && m_host->CanCloseTab(m_tabs->GetCurSel(), false));
     menu->AppendSeparator();
@@ -322,6 +324,10 @@ void CTabDlgBar::RunMenuCommand(int command)
         break;
     case MenuNewCustomer:
         PostMessage(m_mainFrame, WM_COMMAND, IdFileNew, 0);
+        break;
+    case MenuCustomerData:
+        if (m_host != nullptr)
+            m_host->ShowCustomerData();
         break;
     default:
         break;

@@ -31,6 +31,7 @@ public:
     static constexpr int MenuClose = 100;
     static constexpr int MenuRename = 101;
     static constexpr int MenuNewCustomer = 102;
+    static constexpr int MenuCustomerData = 103;
     static constexpr int MenuCancel = 0;
     // Main frame commands the menu posts.
     static constexpr UINT IdFileNew = 57600;

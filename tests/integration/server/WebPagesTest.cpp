@@ -303,6 +303,35 @@ TEST_F(WebPagesServer, TheRentalCarPageShowsThePostedFieldsInOrderAndEscaped)
     EXPECT_NE(PageLog("rentalcar").find("served POST"), std::string::npos);
 }
 
+TEST_F(WebPagesServer, TheRentalCarPageOffersACarForThePostedPlaceAndDaysAndBooksItWithThem)
+{
+    struct SCase
+    {
+        const char* name;
+        std::string form;
+        std::vector<std::string> shown;
+    };
+    const std::vector<SCase> cases{
+        {"the program's form", "SID=abc&mietwagen=HOLA%3BSIXT%26tsvon%3D1815512400%26tsbis%3D1816117200&dlc=PMI",
+            {"Mietwagen in PMI", "Mietzeitraum: 13.07.2027 - 20.07.2027",
+                "KLVM_MIETWAGEN_BUCHEN#HOLA~CDMR~Kompaktwagen VW Golf~189,00~-~~~1815512400~1816117200#1"}},
+        // What is not a name or a number never reaches the page's script.
+        {"hostile values", "mietwagen=H%27)%3Balert(1)%2F%2F%26tsvon%3D1%27%26tsbis%3Dx&dlc=%3Cb%3E",
+            {"Mietwagen in &lt;b&gt;",
+                "titelBefehl('KLVM_MIETWAGEN_BUCHEN#H~CDMR~Kompaktwagen VW Golf~189,00~-~~~1~#1')"}},
+        {"no form", "", {"Mietwagen in </h1>", "Mietzeitraum: ? - ?"}},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto result = Client()->Post("/orvado/rentalCar/rcIndex.php", test.form, kFormType);
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status, 200);
+        for (const std::string& part : test.shown)
+            EXPECT_NE(result->body.find(part), std::string::npos) << part << "\n" << result->body;
+        EXPECT_NE(result->body.find("<details><summary>"), std::string::npos) << "the session id is not on show";
+    }
+}
+
 TEST_F(WebPagesServer, TheServiceCenterPageCountsTheOffersOfItsSessionUnlessATestFixesTheCount)
 {
     const Json::Value session = LogIn("BRISE", "nora.web", "Seiten-2024");
