@@ -39,8 +39,8 @@ inline constexpr UINT UM_CLOSETABREQUEST = WM_USER + 17;
 // wParam OPENSETTINGS_OPERATOR_SETS: the settings sheet on its tour-operator set page instead.
 inline constexpr UINT UM_OPENSETTINGS = WM_USER + 18;
 inline constexpr WPARAM OPENSETTINGS_OPERATOR_SETS = 1;
-// Re-target the open rental-car tab (sent; wParam points to two CStrings, valid during the
-// call: the car-rental key and the pick-up place); lParam 1 opens the tab when none is open.
+// Open or re-target the rental-car tab (sent; wParam points to two CStrings, valid during the
+// call: the car-rental key and the pick-up place).
 inline constexpr UINT UM_RENTALCARTAB = WM_USER + 28;
 // Build the trip page of the ServiceCenter (sent; wParam the export type, lParam 0).
 inline constexpr UINT UM_GENERATEPAGINAR = WM_USER + 22;

@@ -504,25 +504,23 @@ protected:
     }
 };
 
-TEST_F(CarRentalDemoDesk, AnOfferClickOpensNoRentalTabTheAgentsCarCommandOpensItAndItsPageBooks)
+TEST_F(CarRentalDemoDesk, AnOfferClickPutsTheRentalTabBehindTheCurrentOneAndItsPageBooks)
 {
     ASSERT_NO_FATAL_FAILURE(SearchOffers());
     ASSERT_NO_FATAL_FAILURE(FocusFrame());
     const int tabs = m_frame->GetWorkspaceCount();
-    // A click on the second offer, and a double click on the first offer's destination.
+    const int current = m_frame->GetCurrentIndex();
+    // A click on the second offer, then a double click on the first offer's destination: the
+    // rental-car tab follows the current offer, once, behind the tab the agent works in.
     ClickOfferCell(2, OfferCol::Room, 1);
     EXPECT_EQ(Offers().Model().GetCurrentRow(), 2);
     ClickOfferCell(1, OfferCol::To, 2);
-    RunLoopUntil([] { return false; }, 1s);
-    EXPECT_EQ(RentalTabs(), 0) << "a rental-car tab opened without being asked for";
-    EXPECT_FALSE(Offers().GetRentalCarRange().IsEmpty()) << "the grid keeps the offer's range for the agent's car";
-    vel::test::Screenshot("car-rental-no-tab-after-offer-clicks");
-
-    // "Mietwagen auswählen": the partner's dialog, and the rental-car tab for the offer's place.
-    CMietwagenDlg* dialog = ChooseRentalCarByKeys("Menu");
-    ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(RunLoopUntil([&] { return RentalTabs() == 1; }, 5s));
+    RunLoopUntil([] { return false; }, 500ms);
+    EXPECT_EQ(RentalTabs(), 1) << "the second offer moved the tab along instead of adding one";
     ASSERT_EQ(m_frame->GetWorkspaceCount(), tabs + 1);
+    EXPECT_EQ(m_frame->GetCurrentIndex(), current) << "the rental-car tab took the agent away from the offers";
+    vel::test::Screenshot("car-rental-tab-behind-the-offers");
     const int rental = tabs;
     const CString place = Offers().Model().GetValue(1, OfferCol::To);
     CString label;
@@ -534,8 +532,6 @@ TEST_F(CarRentalDemoDesk, AnOfferClickOpensNoRentalTabTheAgentsCarCommandOpensIt
     range.Replace(L"=", L"%3D");
     EXPECT_NE(m_frame->GetWorkspace(rental).strPostData.Find(range), -1)
         << WideToUtf8(m_frame->GetWorkspace(rental).strPostData.Std());
-    Keys({"Escape"});  // the dialog closes, booking nothing
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar()->m_carRentalDialog.get() == nullptr; }, 5s));
 
     const std::string asked = WideToUtf8(Offers().GetRentalCarRange().Std());  // "&tsvon=<s>&tsbis=<s>"
     const std::string from = asked.substr(7, asked.find("&tsbis=") - 7);

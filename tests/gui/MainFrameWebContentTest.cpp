@@ -329,10 +329,7 @@ TEST_F(MainFrameWebContent, RentalCarAndWebTabsAreReTargetedNotDuplicated)
 {
     LogIn();
     const CString first[2] = {L"K1", L"PMI"};
-    // A new current offer alone opens no tab; the agent's command does.
     SendMessage(m_frame->GetSafeHwnd(), UM_RENTALCARTAB, reinterpret_cast<WPARAM>(first), 0);
-    ASSERT_EQ(m_frame->GetWorkspaceCount(), 1);
-    SendMessage(m_frame->GetSafeHwnd(), UM_RENTALCARTAB, reinterpret_cast<WPARAM>(first), 1);
     ASSERT_EQ(m_frame->GetWorkspaceCount(), 2);
     EXPECT_EQ(m_frame->GetCurrentIndex(), 0);  // made behind the current tab
     const CString second[2] = {L"K2", L"Köln Bonn"};

@@ -877,7 +877,7 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_RENTALCARTAB:
         if (wParam != 0) {
             const auto* values = reinterpret_cast<const CString*>(wParam);
-            OnRentalCarTab(values[0], values[1], lParam != 0);
+            OnRentalCarTab(values[0], values[1]);
         }
         return 0;
     case UM_OPENWEBTAB:
@@ -2661,7 +2661,7 @@ void CMainFrame::OpenSettingsSheet(int startPage)
     pusher.Push();
 }
 
-void CMainFrame::OnRentalCarTab(const CString& key, const CString& place, bool open)
+void CMainFrame::OnRentalCarTab(const CString& key, const CString& place)
 {
     const COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
@@ -2680,9 +2680,6 @@ void CMainFrame::OnRentalCarTab(const CString& key, const CString& place, bool o
             return;
         }
     }
-    // A new current offer moves an open tab along; only the agent's "Mietwagen auswählen" opens one.
-    if (!open)
-        return;
     const int previous = m_current;
     const int index = InsertWebTab(label, -1);
     SPLITTER& workspace = m_workspaces[index];

@@ -345,7 +345,7 @@ private:
     void OnSettingsRequest();
     // The settings sheet, modal, on a page of CSheetSettings::EPage.
     void OpenSettingsSheet(int startPage);
-    void OnRentalCarTab(const CString& key, const CString& place, bool open);
+    void OnRentalCarTab(const CString& key, const CString& place);
     void OnOpenWebTab(const CString& url, const CString& label);
     void OnLogin();
     void OnLoginEntry(int index);

@@ -1015,7 +1015,6 @@ void CGridView3::HandleRowChoice(int row, bool withTransfer)
     const COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    // A new row only moves a rental-car tab that the agent opened; it opens none itself.
     if (app->Agent().m_session.HasCarRentalAgencies())
         OpenRentalCar(departure, days);
     if (withTransfer && (app->Switches().m_dwFeatures & Feature0::TransferOnlyTab) != 0)
@@ -1248,36 +1247,21 @@ void CGridView3::RequestUsp()
         view->ShowUsp(text);
 }
 
-void CGridView3::OpenRentalCar(std::int64_t departure, int days, bool open)
-{
-    OpenRentalCarAt(m_nCurrentRow, departure, days, open);
-}
-
-void CGridView3::OpenRentalCarAt(int row, std::int64_t departure, int days, bool open)
+void CGridView3::OpenRentalCar(std::int64_t departure, int days)
 {
     const CString market = Market();
     if (market != L"DE" && market != L"AT" && market != L"CH")
         return;
     const CString range = BuildRentalCarRange(departure, days);
-    const CString destination = Model().GetValue(row, To);
-    // An agent who asks again gets the tab again, even for the range it last showed.
-    if (!ShouldOpenRentalCar(range, open ? CString() : m_strRentalRange, destination))
+    const CString destination = Model().GetValue(m_nCurrentRow, To);
+    if (!ShouldOpenRentalCar(range, m_strRentalRange, destination))
         return;
     m_strRentalRange = range;
     m_strRentalDestination = destination;
     if (MainHwnd() != nullptr) {
         CString pair[2] = {m_strRentalRange, m_strRentalDestination};
-        SendMessage(MainHwnd(), UM_RENTALCARTAB, reinterpret_cast<WPARAM>(pair), open ? 1 : 0);
+        SendMessage(MainHwnd(), UM_RENTALCARTAB, reinterpret_cast<WPARAM>(pair), 0);
     }
-}
-
-void CGridView3::OpenRentalCarFor(int row)
-{
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr || !app->Agent().m_session.HasCarRentalAgencies() || row < 1 || row > Model().GetRowCount())
-        return;
-    OpenRentalCarAt(
-        row, ToInt64(Model().GetValue(row, DepartureSeconds)), CellToInt(Model().GetValue(row, Days)), true);
 }
 
 void CGridView3::OpenTransferLink(std::int64_t departure, int days)
@@ -1593,11 +1577,8 @@ void CGridView3::RunRowMenuCommand(int command, int row, int col)
             SendMessage(bar, UM_SHOWHOTELINFO, 3, reinterpret_cast<LPARAM>(&m_strParams));
         break;
     case MenuRentalCar:
-        // The agent's car for this offer: the partner's search in the bar's dialog, and the
-        // agency's rental-car page for the offer's place and days in its tab.
         if (bar != nullptr)
             PostMessage(bar, WM_COMMAND, 32772, 0);
-        OpenRentalCarFor(row);
         break;
     case MenuAirportInfo:
         m_strInfoText = L"&AF=" + QueryValue(model.GetValue(row, From));

@@ -156,9 +156,7 @@ public:
     // The USP question of the current row; "" when there is none (travel types 654 and 653 only).
     CString BuildUspText() const;
     void RequestUsp();
-    // The rental-car tab of the current row: `open` creates it (the agent asked for a car);
-    // otherwise only a tab that is already open follows a new range.
-    void OpenRentalCar(std::int64_t departure, int days, bool open = false);
+    void OpenRentalCar(std::int64_t departure, int days);
     void OpenTransferLink(std::int64_t departure, int days);
     void CopyRowToClipboard();
     void CollectAlternatives(CSelectedOffer& out, int row) const;
@@ -213,8 +211,6 @@ private:
     CString* FilterValueOf(int col);
     void SortByHeader(int col);
     void HandleRowChoice(int row, bool withTransfer);
-    void OpenRentalCarFor(int row);
-    void OpenRentalCarAt(int row, std::int64_t departure, int days, bool open);
     void ShowStatusLetters(int row, const CString& letters, const CString& tooltip);
     void AddToVacancyList(int row, const SOfferStatusUpdate& update);
     void BuildSelectedOffer(int row, const CString& tourOperator, CStdGrid* grid);
