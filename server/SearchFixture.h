@@ -43,8 +43,8 @@ struct SSearchHotel
     int regionId = 0;
     std::string iata;
     int wishPercent = 0;
-    int features = 0;  // 0x1 .. 0x8
-    int days = 0;
+    int features = 0;     // 0x1 .. 0x8
+    int days = 0;         // the days of its cheapest offer
     int lowestPrice = 0;  // the lowest price of its offers
     int ownStars = 0;
     int minStars = 0;
@@ -158,6 +158,10 @@ public:
     // The offers of a hotel that pass the filter (none when the hotel or its region does not).
     std::vector<SSearchOffer> Offers(
         const std::string& market, const std::string& travelType, int iff, const CSearchFilter& filter = {}) const;
+    // The offer of a booking id of the offers answers, whatever the question (its departure on
+    // the fixture's own days); none for an id that names no offer of a hotel of the market.
+    std::optional<SSearchOffer> FindOffer(
+        const std::string& market, const std::string& travelType, std::int64_t bookingId) const;
     // The flights of a route, sorted by wish fulfilment, highest first. An airport the route does
     // not name is made up from the route (a departure airport of the market, a destination of
     // its flight regions); a named airport the market does not know, or the same airport at both
