@@ -20,6 +20,7 @@
 
 #include <cwchar>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -1558,18 +1559,41 @@ BOOL CMainFrame::SwitchSearchBar(int port)
         RecalcLayout();
         return FALSE;
     }
+    SPLITTER* workspace = GetCurrentWorkspace();
     ODDLGDATA form;
     form.strVRort = bar->GetPortText();
     old->GetDlgData(form);
+    // Every customer tab shares the main bar, which shows the form of the tab that used it last
+    // (another customer's, a desk package's). A tab keeps its own main-bar form while it searches
+    // flights and gets it back under its travel type; the fields the two bars share then come
+    // from the flight bar.
+    std::optional<ODDLGDATA> own;
+    if (workspace != nullptr && old == m_mainBar) {
+        workspace->searchData.strVRort = old->GetPortText();
+        old->GetSearchData(workspace->searchData);
+    } else if (workspace != nullptr && bar == m_mainBar) {
+        own = workspace->searchData;
+    }
     bar->SetDlgData(form, port);
     bar->SetPort(old->GetPort());
     bar->SetPortText(old->GetPortText());
-    if (SPLITTER* workspace = GetCurrentWorkspace())
+    if (workspace != nullptr)
         workspace->pDlgBar = bar;
     RecalcLayout();
-    if (const int radio = CFrameCommandTables::RadioForSwitchedBar(port)) {
-        CallAfter([bar, radio] { bar->ClickRadio(radio); });
-    }
+    const int radio = CFrameCommandTables::RadioForSwitchedBar(port);
+    auto restore = [bar, radio, own, form, port]() mutable {
+        if (radio != 0)
+            bar->ClickRadio(radio);
+        if (!own)
+            return;
+        own->strVRort = bar->GetPortText();
+        bar->ApplySearchData(*own, 0);
+        bar->SetDlgData(form, port);
+    };
+    if (radio != 0)
+        CallAfter(restore);
+    else
+        restore();
     return TRUE;
 }
 
