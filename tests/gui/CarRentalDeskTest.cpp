@@ -524,11 +524,18 @@ TEST_F(CarRentalDesk, ADeskPackageReachesOnlyItsOwnTab)
         const char* customer;
         bool packageTabThere;
         bool askedFromFlights;
-    } cases[] = {{"Kunde A", false, false}, {"Kunde B", true, false}, {"Kunde C", true, true}};
+        bool packageTabOnFlights;
+    } cases[] = {{"Kunde A", false, false, false}, {"Kunde B", true, false, false}, {"Kunde C", true, true, false},
+        {"Kunde D", true, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.customer);
         const CString customer(Utf8ToWide(c.customer).c_str());
         ASSERT_EQ(m_frame->GetTabStrip()->FindTab(L"Spectrane") >= 0, c.packageTabThere);
+        if (c.packageTabOnFlights) {
+            ASSERT_TRUE(m_frame->SelectCustomerTab(L"Spectrane"));
+            m_frame->SwitchSearchBar(652);
+            RunLoopUntil([] { return false; }, 300ms);
+        }
         ASSERT_TRUE(m_frame->NewCustomerTabNamed(customer));
         ODDLGDATA own;
         own.strVRort = L"654";
@@ -542,11 +549,22 @@ TEST_F(CarRentalDesk, ADeskPackageReachesOnlyItsOwnTab)
             RunLoopUntil([] { return false; }, 300ms);
         }
 
+        const std::size_t mark = ServerLog().size();
         m_frame->LoadDeskPackage(package);
         CString label;
         m_frame->GetTabStrip()->GetTabText(label, m_frame->GetCurrentIndex());
         EXPECT_EQ(label.Trim(), CString(L"Spectrane"));
+        RunLoopUntil([] { return false; }, 300ms);
+        EXPECT_EQ(m_frame->GetCurrentBar(), m_frame->GetMainBar()) << "a package search is no flight search";
         EXPECT_EQ(BoardAndRoom(*m_frame), std::make_pair(package.nVerpf, package.nZimmer));
+        EXPECT_TRUE(RunLoopUntil(
+            [&] {
+                const std::string since = ServerLogSince(mark);
+                const std::size_t search = since.find("uc=re");
+                return search != std::string::npos && since.rfind("zimmer=7;100&", search) != std::string::npos;
+            },
+            10s))
+            << "the package's regions search: " << ServerLogSince(mark);
         RunLoopUntil([] { return !IsRequestRunning(); }, 10s);
 
         ASSERT_TRUE(m_frame->SelectCustomerTab(customer));

@@ -1792,7 +1792,24 @@ void CMainFrame::LoadDeskPackage(const ODDLGDATA& form)
     }
     if (!SelectOrCreateCustomerTab(L"Spectrane") || m_currentBar == nullptr)
         return;
+    const int port = static_cast<int>(std::wcstol(form.strVRort.GetString(), nullptr, 10));
+    if (m_currentBar == m_flightBar && port != 652 && port != 666 && port != 667) {
+        // The package's tab searched flights: it turns to the main bar, which gives the tab its
+        // own form back, here the package's, and takes the shared fields from the flight bar,
+        // which has them from the package too. The search follows once the bar has turned.
+        if (SPLITTER* workspace = GetCurrentWorkspace())
+            workspace->searchData = form;
+        m_currentBar->ApplySearchData(form, 0);
+        SwitchSearchBar(port);
+        CallAfter([this] { SearchDeskPackage(); });
+        return;
+    }
     m_currentBar->ApplySearchData(form, 0);
+    SearchDeskPackage();
+}
+
+void CMainFrame::SearchDeskPackage()
+{
     if (COfferViewApp* app = AfxGetApp())
         app->MutableSwitches().m_dwSwitches |= Switch0::OneHotelSearch;
     if (CGridView* regions = GetGridView(GridKind::Regions, TRUE)) {
