@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
-#include "server/VacancyCheckEndpoints.h"
+#include "server/SearchOfferPrices.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ std::string CBookingMaskDocument::MaskDate(const std::string& seconds)
 
 std::string CBookingMaskDocument::ForExport(const httplib::Params& request)
 {
-    const std::vector<std::string> ages = CVacancyCheckEndpoints::SplitTravellers(Param(request, "personen"));
+    const std::vector<std::string> ages = CSearchOfferPrices::SplitTravellers(Param(request, "personen"));
     const std::string persons = ages.empty() ? std::string() : std::to_string(ages.size());
     const std::string bookingId = Param(request, "Buchungs_ID");
     const std::string header = bookingId.empty()

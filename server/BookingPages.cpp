@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@
 #include "server/BasicAuthorization.h"
 #include "server/HtmlText.h"
 #include "server/TestServer.h"
-#include "server/VacancyCheckEndpoints.h"
+#include "server/SearchOfferPrices.h"
 
 namespace {
 
@@ -38,21 +40,22 @@ const char* StatusOf(const std::string& offerId)
 // The page's travellers: the query's "personen", two adults without.
 std::vector<std::string> Travellers(const httplib::Request& request)
 {
-    return CVacancyCheckEndpoints::SplitTravellers(
+    return CSearchOfferPrices::SplitTravellers(
         request.has_param("personen") ? request.get_param_value("personen") : std::string("25;25"));
 }
 
 // The offer's prices per traveller, as the vacancy check gives them for the same offer.
-std::vector<int> UnitPriceList(const httplib::Request& request)
+std::vector<int> UnitPriceList(const CSearchOfferPrices& prices, const httplib::Request& request)
 {
-    return CVacancyCheckEndpoints::TravellerPrices(request.get_param_value("Buchungs_ID"), Travellers(request));
+    return prices.TravellerPrices(request.get_param_value("country"), request.get_param_value("port"),
+        request.get_param_value("Buchungs_ID"), Travellers(request));
 }
 
 // "<price>;<price>..." of the status report.
-std::string UnitPrices(const httplib::Request& request)
+std::string UnitPrices(const CSearchOfferPrices& prices, const httplib::Request& request)
 {
     std::string text;
-    for (const int price : UnitPriceList(request))
+    for (const int price : UnitPriceList(prices, request))
         text += (text.empty() ? "" : ";") + std::to_string(price);
     return text;
 }
@@ -97,6 +100,29 @@ std::string DateTimeOf(long long seconds)
     return text;
 }
 
+// Where and how long the page's offer travels: an offer of the search its own departure airport
+// and days, any other FRA and seven days.
+struct SPageTrip
+{
+    std::string home = "FRA";
+    std::string destination;
+    long long departure = 0;
+    long long back = 0;
+};
+
+SPageTrip TripOf(const CSearchOfferPrices& prices, const httplib::Request& request)
+{
+    const std::optional<SSearchOffer> offer = prices.Offer(
+        request.get_param_value("country"), request.get_param_value("port"), request.get_param_value("Buchungs_ID"));
+    SPageTrip trip;
+    if (offer && !offer->departureIata.empty())
+        trip.home = offer->departureIata;
+    trip.destination = request.has_param("OfferDestination") ? request.get_param_value("OfferDestination") : "PMI";
+    trip.departure = std::atoll(request.has_param("termin") ? request.get_param_value("termin").c_str() : "1782900000");
+    trip.back = trip.departure + (offer ? offer->days : 7) * 86400LL;
+    return trip;
+}
+
 Json::Value FlightLeg(const std::string& from, const std::string& to, long long departure)
 {
     Json::Value leg;
@@ -117,12 +143,10 @@ std::string Compact(const Json::Value& value)
 // The booking session the page hands over (page function 9): the offer of the query with its
 // flights, stay and prices. "pageoffer" names another offer than the query's (a page that hands
 // over the wrong offer).
-std::string VacancyData(const httplib::Request& request)
+std::string VacancyData(const CSearchOfferPrices& prices, const httplib::Request& request)
 {
     const std::string offerId = Param(request, "Buchungs_ID");
-    const std::string destination = Param(request, "OfferDestination", "PMI");
-    const long long departure = std::atoll(Param(request, "termin", "1782900000").c_str());
-    const long long back = departure + 7 * 86400;
+    const SPageTrip trip = TripOf(prices, request);
     Json::Value data;
     data["sessionId"] = "VS-" + offerId;
     data["alternativeFlightId"] = "0";
@@ -131,15 +155,15 @@ std::string VacancyData(const httplib::Request& request)
     data["tourOperator"] = Param(request, "veranstalter");
     data["travelType"] = Param(request, "port");
     data["Paginar"] = "1";
-    data["offerData"]["flight"]["outbound"] = FlightLeg("FRA", destination, departure);
-    data["offerData"]["flight"]["inbound"] = FlightLeg(destination, "FRA", back);
+    data["offerData"]["flight"]["outbound"] = FlightLeg(trip.home, trip.destination, trip.departure);
+    data["offerData"]["flight"]["inbound"] = FlightLeg(trip.destination, trip.home, trip.back);
     data["offerData"]["accommodation"]["iff"] = Param(request, "IFF");
     data["offerData"]["accommodation"]["code"] = offerId;
-    data["offerData"]["accommodation"]["stayStart"] = DateTimeOf(departure).substr(0, 10);
-    data["offerData"]["accommodation"]["stayEnd"] = DateTimeOf(back).substr(0, 10);
+    data["offerData"]["accommodation"]["stayStart"] = DateTimeOf(trip.departure).substr(0, 10);
+    data["offerData"]["accommodation"]["stayEnd"] = DateTimeOf(trip.back).substr(0, 10);
     int total = 0;
     Json::Value units(Json::arrayValue);
-    for (int price : UnitPriceList(request)) {
+    for (int price : UnitPriceList(prices, request)) {
         units.append(price);
         total += price;
     }
@@ -151,13 +175,12 @@ std::string VacancyData(const httplib::Request& request)
 
 // The raw vacancy answer (page function 10): the flights under ".Offer.Flight" for a scheduled
 // flight (travel type 652), else under ".Offer.Package.Flight".
-std::string RawVacancyData(const httplib::Request& request)
+std::string RawVacancyData(const CSearchOfferPrices& prices, const httplib::Request& request)
 {
-    const std::string destination = Param(request, "OfferDestination", "PMI");
-    const long long departure = std::atoll(Param(request, "termin", "1782900000").c_str());
+    const SPageTrip trip = TripOf(prices, request);
     Json::Value flight;
-    flight["Outbound"] = FlightLeg("FRA", destination, departure);
-    flight["Inbound"] = FlightLeg(destination, "FRA", departure + 7 * 86400);
+    flight["Outbound"] = FlightLeg(trip.home, trip.destination, trip.departure);
+    flight["Inbound"] = FlightLeg(trip.destination, trip.home, trip.back);
     Json::Value raw;
     if (Param(request, "port") == "652")
         raw["Offer"]["Flight"] = flight;
@@ -176,15 +199,15 @@ std::string OfferType(const httplib::Request& request)
     return Param(request, "XMLModus") == "SAIR" ? "27" : std::string();
 }
 
-void VacancyPage(
-    const CTestServer& server, const std::string& mark, const httplib::Request& request, httplib::Response& response)
+void VacancyPage(const CTestServer& server, const CSearchOfferPrices& prices, const std::string& mark,
+    const httplib::Request& request, httplib::Response& response)
 {
     if (!Authorized(server, request, response))
         return;
     const std::string offerId = request.get_param_value("Buchungs_ID");
     const std::string type = OfferType(request);
     const std::string status = "{\"offerId\":" + ScriptLiteral(offerId) + ",\"status\":\"" + StatusOf(offerId) +
-        "\",\"unitpices\":\"" + UnitPrices(request) +
+        "\",\"unitpices\":\"" + UnitPrices(prices, request) +
         "\",\"touroperator\":" + ScriptLiteral(request.get_param_value("veranstalter")) + "}";
     const std::string script = "var offerKey = " + ScriptLiteral(offerId) +
         ";\n"
@@ -201,10 +224,10 @@ void VacancyPage(
         ScriptLiteral(Param(request, "veranstalter") + "-1") +
         "; }\n"
         "function GETVELMOVACANCYDATA() { return " +
-        ScriptLiteral(VacancyData(request)) +
+        ScriptLiteral(VacancyData(prices, request)) +
         "; }\n"
         "function GETVELMORAWVACANCYDATA() { return " +
-        ScriptLiteral(RawVacancyData(request)) +
+        ScriptLiteral(RawVacancyData(prices, request)) +
         "; }\n"
         "window.addEventListener('load', function () {\n"
         "  try {\n" +
@@ -261,11 +284,11 @@ void RegisterBookingPagesEndpoints(CTestServer& server)
         {"/orvado/vakanz3103.php", "Vakanz FR"},
         {"/vr-scripts/MultiVakanz5073.php", "MultiVakanz"},
     };
+    const auto prices = std::make_shared<const CSearchOfferPrices>(server);
     for (const auto& page : pages) {
         server.OnGet(page.path,
-            [&server, mark = std::string(page.mark)](const httplib::Request& request, httplib::Response& response) {
-                VacancyPage(server, mark, request, response);
-            });
+            [&server, prices, mark = std::string(page.mark)](const httplib::Request& request,
+                httplib::Response& response) { VacancyPage(server, *prices, mark, request, response); });
     }
     server.OnGet("/pages/commands", CommandsPage);
 }

@@ -15,15 +15,17 @@ class CTestServer;
 // PrayResize(0, {"width":800,"height":600}). The status follows Buchungs_ID % 4 like the vacancy
 // check: 0 "0" available, 1 "1" booked out, 2 "2" to be confirmed, 3 "9" unknown; an id that is
 // no number counts as 0. The prices are the vacancy check's for the offer and the travellers of
-// "personen" (two adults without; CVacancyCheckEndpoints::TravellerPrices). Functions the
+// "personen" (two adults without; CSearchOfferPrices: a search offer's own price per adult, found
+// by "country", "port" and Buchungs_ID). Functions the
 // program (and tests) call:
 //   KLVMQuerVergleich(data)  title "KLVM_QUERVERGLEICH#<Buchungs_ID>#<data>#x#x#800:600"
 //   KLVMVakanzClose()        title "KLVM_VAKANZ_CLOSE"
 //   KLVMBookingRequest()     window.external.SendMessage(0, <the offer's JSON description>)
 //   getBID(), getVA()        the offer's Buchungs_ID, its veranstalter + "-1"
 //   GETVELMOVACANCYDATA()    the booking session: session "VS-<id>", the query's offer, travellers
-//                            (personen), tour operator, travel type (port), flights FRA ↔
-//                            OfferDestination from termin, stay, and the prices above
+//                            (personen), tour operator, travel type (port), flights between the
+//                            offer's departure airport (else FRA) and OfferDestination from
+//                            termin, a stay of the offer's days (else 7), and the prices above
 //                            ("pageoffer=<id>" makes it name another offer)
 //   GETVELMORAWVACANCYDATA() the raw vacancy answer: the flights at .Offer.Flight (port 652) or
 //                            .Offer.Package.Flight

@@ -29,10 +29,12 @@ struct SPackage
 };
 
 const SPackage kPackages[] = {
+    // A family of three in an apartment from Cologne, a week in June: criteria that offers of the
+    // search world meet (a hotel at Cala d'Or).
     {"1101", "Pauschal", "Jörg Berger", "Mallorca Juni",
-        R"({"port":"654","participants":"30;28;7","stars":"4","boardtype":2,"roomtype":1,"HotelBit":0,)"
-        R"("price":"2500","operator":"","departureairports":"MUC","destinationairports":"PMI","minduration":7,)"
-        R"("maxduration":14,"startdate":"1811844000","returndate":"1813053600"})"},
+        R"({"port":"654","participants":"30;28;7","stars":"4","boardtype":2,"roomtype":7,"HotelBit":0,)"
+        R"("price":"2500","operator":"","departureairports":"CGN","destinationairports":"PMI","minduration":7,)"
+        R"("maxduration":14,"startdate":"1811844000","returndate":"1814436000"})"},
     {"1102", "Hotel", "Anna Weiß", "Kreta Hotels",
         R"({"port":"653","participants":"30;30","roomtype":"Doppelzimmer","startdate":"morgen"})"},
     {"1103", "Pauschal", "Team Nord", "Defekt", R"({"port":"654","participants":)"},

@@ -14,7 +14,8 @@ class CTestServer;
 //          folder, CStateStore "desk", for good)
 //
 // Every user starts with three packages: 1101 "Mallorca Juni" (a package search to Palma that
-// the form takes whole), 1102 "Kreta Hotels" (its room type and start date do not read) and
+// the form takes whole and that finds offers of the search world: three persons in an
+// apartment, from Cologne, seven days in June, at most 2500), 1102 "Kreta Hotels" (its room type and start date do not read) and
 // 1103 "Defekt" (an answer that is no JSON). User 666 gets "ERROR: unknown user" for every
 // action; an unknown offer id gets "ERROR: no such offer".
 void RegisterDeskExchangeEndpoints(CTestServer& server);

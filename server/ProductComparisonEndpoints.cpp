@@ -171,10 +171,9 @@ void CProductComparisonEndpoints::Handle(const httplib::Request& request, httpli
     Json::Value& products = answer["Products"] = Json::Value(Json::arrayValue);
     Json::Value& base = products.append(Product(baseId, true, numeric ? number : 0, request));
     // An offer of the search's hotel is its own base; any other id keeps the made-up product.
-    long long hotel = 0;
-    if (numeric && ReadNumber(FirstPart(request.get_param_value("IFF")), hotel)) {
-        const std::optional<SSearchOffer> offer = m_fixture.FindOffer(
-            request.get_param_value("country"), request.get_param_value("port"), static_cast<int>(hotel), number);
+    if (numeric) {
+        const std::optional<SSearchOffer> offer =
+            m_fixture.FindOffer(request.get_param_value("country"), request.get_param_value("port"), number);
         if (offer)
             TakeOffer(base, *offer, Travellers(request.get_param_value("personen")));
     }

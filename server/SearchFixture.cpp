@@ -21,6 +21,8 @@ constexpr std::array<const char*, 5> kMarkets{"DE", "PL", "FR", "GB", "NL"};
 // 1 June 2027, 00:00 UTC: the first departure day of every offer and flight.
 constexpr std::int64_t kFirstDeparture = 1811808000;
 constexpr std::int64_t kDay = 86400;
+// An offer's booking id is this + 100 * (its hotel's IFF % 100000) + its position (1 ...).
+constexpr std::int64_t kFirstBookingId = 40000000;
 
 // The rooms of the offers: room bits (line 4), the persons they take and their text in the
 // language of each market (de pl fr en nl).
@@ -424,7 +426,6 @@ SSearchHotel CSearchFixture::MakeHotel(const std::string& market, const std::str
     hotel.iata = world.airports[Next(seed, 23) % world.airports.size()];
     hotel.wishPercent = Pick(seed, 4, 40, 100);
     hotel.features = Pick(seed, 5, 0, 15);
-    hotel.days = PickOf(kDurations, seed, 6);
     hotel.ownStars = Pick(seed, 7, 2, 5);
     hotel.minStars = std::max(1, hotel.ownStars - 1);
     hotel.maxStars = std::min(6, hotel.ownStars + 1);
@@ -464,6 +465,8 @@ void CSearchFixture::CountOffers(
         if (!filter.PassesOffer(FactsOf(offer)))
             continue;
         if (hotel.offerCount++ == 0 || offer.price < hotel.lowestPrice) {
+            // The hotel's days and price "from" are those of one offer, the cheapest.
+            hotel.days = offer.days;
             hotel.lowestPrice = offer.price;
             hotel.topOperator = offer.touroperator;
             hotel.topRoomBits = offer.roomBits;
@@ -527,20 +530,6 @@ std::vector<SSearchOffer> CSearchFixture::Offers(
     return offers;
 }
 
-std::optional<SSearchOffer> CSearchFixture::FindOffer(
-    const std::string& market, const std::string& travelType, int iff, std::int64_t bookingId) const
-{
-    const std::optional<SSearchHotel> hotel = FindHotel(market, travelType, iff);
-    if (!hotel)
-        return std::nullopt;
-    for (int position = 1; position <= hotel->allOffers; ++position) {
-        SSearchOffer offer = MakeOffer(market, travelType, *hotel, position, 0);
-        if (offer.bookingId == bookingId)
-            return offer;
-    }
-    return std::nullopt;
-}
-
 std::vector<SSearchOffer> CSearchFixture::RegionOffers(
     const std::string& market, const std::string& travelType, int regionId, const CSearchFilter& filter) const
 {
@@ -560,13 +549,30 @@ void CSearchFixture::AppendOffers(const std::string& market, const std::string& 
     }
 }
 
+std::optional<SSearchOffer> CSearchFixture::FindOffer(
+    const std::string& market, const std::string& travelType, std::int64_t bookingId) const
+{
+    const std::int64_t serial = bookingId - kFirstBookingId;
+    const int position = static_cast<int>(serial % 100);
+    if (serial <= 0 || position < 1)
+        return std::nullopt;
+    const std::optional<SSearchHotel> hotel = FindHotel(market, travelType, 1000000 + static_cast<int>(serial / 100));
+    if (!hotel)
+        return std::nullopt;
+    SSearchOffer offer = MakeOffer(market, travelType, *hotel, position, 0);
+    // Ids past the hundredth offer of a hotel, or of a region number beyond 99, name no offer.
+    if (offer.bookingId != bookingId)
+        return std::nullopt;
+    return offer;
+}
+
 SSearchOffer CSearchFixture::MakeOffer(const std::string& market, const std::string& travelType,
     const SSearchHotel& hotel, int position, std::int64_t firstDay) const
 {
     const std::uint64_t seed = Seed({Upper(market), travelType, std::to_string(hotel.iff), std::to_string(position)});
     const SMarket& data = *FindMarket(market);
     SSearchOffer offer;
-    offer.bookingId = 40000000 + static_cast<std::int64_t>(hotel.iff % 100000) * 100 + position;
+    offer.bookingId = kFirstBookingId + static_cast<std::int64_t>(hotel.iff % 100000) * 100 + position;
     offer.days = PickOf(kDurations, seed, 0);
     // The travel time starts at the asked first day, else on the fixture's first departure day.
     const std::int64_t start = firstDay > 0 ? firstDay : kFirstDeparture;

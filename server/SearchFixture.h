@@ -43,8 +43,8 @@ struct SSearchHotel
     int regionId = 0;
     std::string iata;
     int wishPercent = 0;
-    int features = 0;  // 0x1 .. 0x8
-    int days = 0;
+    int features = 0;     // 0x1 .. 0x8
+    int days = 0;         // the days of its cheapest offer
     int lowestPrice = 0;  // the lowest price of its offers
     int ownStars = 0;
     int minStars = 0;
@@ -159,10 +159,10 @@ public:
     // Flight offers (652) are asked for by region: `iff` is then the region number (RegionOffers).
     std::vector<SSearchOffer> Offers(
         const std::string& market, const std::string& travelType, int iff, const CSearchFilter& filter = {}) const;
-    // The offer of a hotel with that booking id, whatever the question (departures from the
-    // fixture's first day); none when the hotel has no such offer.
+    // The offer of a booking id of the offers answers, whatever the question (its departure on
+    // the fixture's own days); none for an id that names no offer of a hotel of the market.
     std::optional<SSearchOffer> FindOffer(
-        const std::string& market, const std::string& travelType, int iff, std::int64_t bookingId) const;
+        const std::string& market, const std::string& travelType, std::int64_t bookingId) const;
     // The offers of a region's hotels that pass the filter, hotel by hotel in the hotels answer's
     // order (none for a region the market lacks).
     std::vector<SSearchOffer> RegionOffers(

@@ -82,11 +82,11 @@ Json::Value Flight(long long id, long long termin, long long ruecktermin)
     return flight;
 }
 
-Json::Value Prices(const std::string& offerId, const std::vector<std::string>& travellers)
+Json::Value Prices(const std::vector<int>& travellerPrices)
 {
     Json::Value prices(Json::arrayValue);
     int total = 0;
-    for (const int price : CVacancyCheckEndpoints::TravellerPrices(offerId, travellers)) {
+    for (const int price : travellerPrices) {
         total += price;
         Json::Value entry;
         entry["Amount"] = Valued(std::to_string(price) + ".00");
@@ -103,35 +103,8 @@ Json::Value Prices(const std::string& offerId, const std::vector<std::string>& t
 
 CVacancyCheckEndpoints::CVacancyCheckEndpoints(CTestServer& server)
     : m_credential(server.BasicCredential())
+    , m_prices(server)
 { }
-
-std::vector<int> CVacancyCheckEndpoints::TravellerPrices(
-    const std::string& offerId, const std::vector<std::string>& ages)
-{
-    long long id = 0;
-    if (!ReadNumber(offerId, id))
-        id = 0;
-    const int adultPrice = 300 + static_cast<int>(((id % 50) + 50) % 50) * 10;
-    std::vector<int> prices;
-    for (const std::string& age : ages)
-        prices.push_back(age == "25" ? adultPrice : adultPrice / 2);
-    return prices;
-}
-
-std::vector<std::string> CVacancyCheckEndpoints::SplitTravellers(const std::string& list)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start < list.size()) {
-        std::size_t end = list.find(';', start);
-        if (end == std::string::npos)
-            end = list.size();
-        if (end > start)
-            parts.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
 
 void CVacancyCheckEndpoints::Handle(const httplib::Request& request, httplib::Response& response) const
 {
@@ -145,7 +118,8 @@ void CVacancyCheckEndpoints::Handle(const httplib::Request& request, httplib::Re
     long long termin = 0;
     long long ruecktermin = 0;
     long long port = 0;
-    const std::vector<std::string> travellers = SplitTravellers(request.get_param_value("Travellers"));
+    const std::vector<std::string> travellers =
+        CSearchOfferPrices::SplitTravellers(request.get_param_value("Travellers"));
     const bool valid = request.get_param_value("requestVacancy") == "1" && !request.get_param_value("CID").empty() &&
         ReadNumber(request.get_param_value("KID"), kid) && !travellers.empty() &&
         !request.get_param_value("OfferID").empty() && !request.get_param_value("Operator").empty() &&
@@ -175,7 +149,8 @@ void CVacancyCheckEndpoints::Handle(const httplib::Request& request, httplib::Re
         vacancy["Status"]["Status"] = Valued(status);
         vacancy["Status"]["StatusText"] = Valued(kStatusTexts[kind]);
         vacancy["SessionID"] = Valued("VS-" + offerId);
-        vacancy["PriceInformation"] = Prices(offerId, travellers);
+        vacancy["PriceInformation"] = Prices(
+            m_prices.TravellerPrices(request.get_param_value("country"), std::to_string(port), offerId, travellers));
         if (port == 652)
             vacancy["Offer"]["Flight"] = Flight(id, termin, ruecktermin);
         else

@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include "server/SearchOfferPrices.h"
+
 class CTestServer;
 
 // The vacancy and price check "/orvado/vacancyCheck/request.php" (URL id 46): whether one offer
@@ -17,8 +19,9 @@ class CTestServer;
 //       &Port=<650..658>
 //
 // The answer is UTF-8 JSON {"Vacancy":{...}} with Status, PriceInformation (one price per
-// traveller, TravellerPrices; a single traveller's price as a single object; the total their
-// sum), Offer.Flight (travel type 652) or Offer.Package.Flight with outbound and inbound
+// traveller as CSearchOfferPrices gives it for the market, travel type and offer: an offer of
+// the search answers costs its listed price per adult; a single traveller's price as a single
+// object; the total their sum), Offer.Flight (travel type 652) or Offer.Package.Flight with outbound and inbound
 // segments, Cautions and SessionID, and "Echo": the decoded request values, so that a test sees
 // what arrived. The status follows the offer id, so a test steers it:
 //   a numeric id n: n % 4 gives Available, NotAvailable, ToConfirm, Undefined;
@@ -37,17 +40,11 @@ public:
 
     explicit CVacancyCheckEndpoints(CTestServer& server);
 
-    // An offer's price for each traveller, wherever the server names it (this check, the booking
-    // pages): an adult (age 25) pays 300 + (offer id % 50) * 10 euros, a child half; an id that
-    // is no number counts as 0. The offer's total is their sum.
-    static std::vector<int> TravellerPrices(const std::string& offerId, const std::vector<std::string>& ages);
-    // The ages of a ';'-separated traveller list ("25;25;8"), empty parts left out.
-    static std::vector<std::string> SplitTravellers(const std::string& list);
-
     void Handle(const httplib::Request& request, httplib::Response& response) const;
 
 private:
     std::string m_credential;
+    CSearchOfferPrices m_prices;
 };
 
 std::shared_ptr<CVacancyCheckEndpoints> RegisterVacancyCheckEndpoints(CTestServer& server);

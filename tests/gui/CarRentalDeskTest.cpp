@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "GridTestSupport.h"
 #include "application/SPLITTER.h"
@@ -41,6 +42,7 @@
 #include "grids/ui/GridView2.h"
 #include "grids/ui/GridView3.h"
 #include "net/JsonText.h"
+#include "offers/DeskExchange.h"
 #include "offers/ui/DeskExchangeDlg.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
@@ -671,6 +673,116 @@ TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
         },
         10s))
         << "the package's search did not run: " << ServerLogSince(mark);
+}
+
+// The package the server hands over for one of its ids, read as the dialog reads it.
+ODDLGDATA ServerPackage(vel::test::TestServerProcess& server, int user, const char* offerId)
+{
+    auto client = server.NewClient();
+    const auto answer =
+        client->Get(std::string("/orvado/spectr/send_packages_spectrane.php?action=getoffer&GetUserID=") +
+                std::to_string(user) + "&OfferID=" + offerId,
+            {{"Authorization", "Basic " + WideToUtf8(SDeploymentSettings{}.basicCredential.Std())}});
+    EXPECT_TRUE(answer && answer->status == 200);
+    const SDeskOffer offer = CDeskExchange::ReadOffer(CString(Utf8ToWide(answer ? answer->body : "")));
+    EXPECT_EQ(offer.status, SDeskOffer::EStatus::Loaded);
+    return offer.form;
+}
+
+// Board and room of the bar's form as the current tab shows them.
+std::pair<int, int> BoardAndRoom(CMainFrame& frame)
+{
+    ODDLGDATA form;
+    form.strVRort = frame.GetCurrentBar()->GetPortText();
+    frame.GetCurrentBar()->GetSearchData(form);
+    return {form.nVerpf, form.nZimmer};
+}
+
+// A package fills the "Spectrane" tab only: the customer tab the agent asked from keeps its own
+// board and room, whether the package's tab is new or already there and whether the asking tab
+// searched flights meanwhile (the main bar is shared: it must not hand the package's values to
+// a tab that comes back to it), and the package's tab keeps the package's when the agent comes
+// back to it.
+TEST_F(CarRentalDesk, ADeskPackageReachesOnlyItsOwnTab)
+{
+    const ODDLGDATA package = ServerPackage(*m_server, m_app.Agent().m_nUserId, "1101");
+    ASSERT_NE(package.nVerpf, 0);
+    ASSERT_NE(package.nZimmer, 0);
+    const struct
+    {
+        const char* customer;
+        bool packageTabThere;
+        bool askedFromFlights;
+        bool packageTabOnFlights;
+    } cases[] = {{"Kunde A", false, false, false}, {"Kunde B", true, false, false}, {"Kunde C", true, true, false},
+        {"Kunde D", true, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.customer);
+        const CString customer(Utf8ToWide(c.customer).c_str());
+        ASSERT_EQ(m_frame->GetTabStrip()->FindTab(L"Spectrane") >= 0, c.packageTabThere);
+        if (c.packageTabOnFlights) {
+            ASSERT_TRUE(m_frame->SelectCustomerTab(L"Spectrane"));
+            m_frame->SwitchSearchBar(652);
+            RunLoopUntil([] { return false; }, 300ms);
+        }
+        ASSERT_TRUE(m_frame->NewCustomerTabNamed(customer));
+        ODDLGDATA own;
+        own.strVRort = L"654";
+        m_frame->GetCurrentBar()->GetSearchData(own);
+        own.nVerpf = 1;
+        own.nZimmer = 2;
+        m_frame->GetCurrentBar()->ApplySearchData(own, 0);
+        ASSERT_EQ(BoardAndRoom(*m_frame), std::make_pair(1, 2));
+        if (c.askedFromFlights) {
+            m_frame->SwitchSearchBar(652);
+            RunLoopUntil([] { return false; }, 300ms);
+        }
+
+        const std::size_t mark = ServerLog().size();
+        m_frame->LoadDeskPackage(package);
+        CString label;
+        m_frame->GetTabStrip()->GetTabText(label, m_frame->GetCurrentIndex());
+        EXPECT_EQ(label.Trim(), CString(L"Spectrane"));
+        RunLoopUntil([] { return false; }, 300ms);
+        EXPECT_EQ(m_frame->GetCurrentBar(), m_frame->GetMainBar()) << "a package search is no flight search";
+        EXPECT_EQ(BoardAndRoom(*m_frame), std::make_pair(package.nVerpf, package.nZimmer));
+        EXPECT_TRUE(RunLoopUntil(
+            [&] {
+                const std::string since = ServerLogSince(mark);
+                const std::size_t search = since.find("uc=re");
+                return search != std::string::npos && since.rfind("zimmer=7;100&", search) != std::string::npos;
+            },
+            10s))
+            << "the package's regions search: " << ServerLogSince(mark);
+        RunLoopUntil([] { return !IsRequestRunning(); }, 10s);
+
+        ASSERT_TRUE(m_frame->SelectCustomerTab(customer));
+        if (c.askedFromFlights) {
+            m_frame->SwitchSearchBar(654);
+            RunLoopUntil([] { return false; }, 300ms);
+        }
+        EXPECT_EQ(BoardAndRoom(*m_frame), std::make_pair(1, 2)) << "the asking tab keeps its own form";
+        ASSERT_TRUE(m_frame->SelectCustomerTab(L"Spectrane"));
+        EXPECT_EQ(BoardAndRoom(*m_frame), std::make_pair(package.nVerpf, package.nZimmer))
+            << "the package's tab keeps the package";
+    }
+}
+
+// The demo world has offers for the desk's packages: the package's own search lists regions,
+// hotels and offers.
+TEST_F(CarRentalDesk, ADeskPackageFindsOffers)
+{
+    m_frame->LoadDeskPackage(ServerPackage(*m_server, m_app.Agent().m_nUserId, "1101"));
+    ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Regions).Model().GetRowCount() > 0; }, kSearchWait))
+        << "the package's search found no region: " << ServerLog();
+    Grid(GridKind::Regions).SimulateClick(1, 1);
+    ASSERT_TRUE(RunLoopUntil([&] { return Hotels().Model().GetRowCount() > 0; }, kSearchWait)) << ServerLog();
+    Hotels().SimulateClick(1, HotelCol::Name);
+    ASSERT_TRUE(RunLoopUntil([&] { return Offers().Model().GetRowCount() > 0 && !IsRequestRunning(); }, kSearchWait))
+        << ServerLog();
+    EXPECT_EQ(Offers().Model().GetValue(1, OfferCol::Operator), CString(L"FL"))
+        << "the offer of the hotel at Cala d'Or";
+    vel::test::Screenshot("desk-package-offers");
 }
 
 TEST_F(CarRentalDesk, DeletingTheDeskListAsksFirst)

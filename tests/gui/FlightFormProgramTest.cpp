@@ -220,7 +220,7 @@ TEST_F(FlightFormProgram, AScheduledFlightReachesTheBookingFormFromTheVacancyLis
     // form alone, and "Übertragen" hands the flight to the form's tab.
     // (The log names a tab chosen only when the customer changes; the vacancy page that the
     // double click below must open shows that the tab came back.)
-    vel::test::Click(At(485, 45));
+    vel::test::Click(At(620, 45));  // "Kunde 1", after the demo agent's five web tabs
     vel::test::Settle(1s);
     page = OpenVacancyPage(2, kSecondFlight);
     ASSERT_TRUE(page);

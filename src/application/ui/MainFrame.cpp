@@ -20,6 +20,7 @@
 
 #include <cwchar>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -1559,18 +1560,41 @@ BOOL CMainFrame::SwitchSearchBar(int port)
         RecalcLayout();
         return FALSE;
     }
+    SPLITTER* workspace = GetCurrentWorkspace();
     ODDLGDATA form;
     form.strVRort = bar->GetPortText();
     old->GetDlgData(form);
+    // Every customer tab shares the main bar, which shows the form of the tab that used it last
+    // (another customer's, a desk package's). A tab keeps its own main-bar form while it searches
+    // flights and gets it back under its travel type; the fields the two bars share then come
+    // from the flight bar.
+    std::optional<ODDLGDATA> own;
+    if (workspace != nullptr && old == m_mainBar) {
+        workspace->searchData.strVRort = old->GetPortText();
+        old->GetSearchData(workspace->searchData);
+    } else if (workspace != nullptr && bar == m_mainBar) {
+        own = workspace->searchData;
+    }
     bar->SetDlgData(form, port);
     bar->SetPort(old->GetPort());
     bar->SetPortText(old->GetPortText());
-    if (SPLITTER* workspace = GetCurrentWorkspace())
+    if (workspace != nullptr)
         workspace->pDlgBar = bar;
     RecalcLayout();
-    if (const int radio = CFrameCommandTables::RadioForSwitchedBar(port)) {
-        CallAfter([bar, radio] { bar->ClickRadio(radio); });
-    }
+    const int radio = CFrameCommandTables::RadioForSwitchedBar(port);
+    auto restore = [bar, radio, own, form, port]() mutable {
+        if (radio != 0)
+            bar->ClickRadio(radio);
+        if (!own)
+            return;
+        own->strVRort = bar->GetPortText();
+        bar->ApplySearchData(*own, 0);
+        bar->SetDlgData(form, port);
+    };
+    if (radio != 0)
+        CallAfter(restore);
+    else
+        restore();
     return TRUE;
 }
 
@@ -1769,7 +1793,24 @@ void CMainFrame::LoadDeskPackage(const ODDLGDATA& form)
     }
     if (!SelectOrCreateCustomerTab(L"Spectrane") || m_currentBar == nullptr)
         return;
+    const int port = static_cast<int>(std::wcstol(form.strVRort.GetString(), nullptr, 10));
+    if (m_currentBar == m_flightBar && port != 652 && port != 666 && port != 667) {
+        // The package's tab searched flights: it turns to the main bar, which gives the tab its
+        // own form back, here the package's, and takes the shared fields from the flight bar,
+        // which has them from the package too. The search follows once the bar has turned.
+        if (SPLITTER* workspace = GetCurrentWorkspace())
+            workspace->searchData = form;
+        m_currentBar->ApplySearchData(form, 0);
+        SwitchSearchBar(port);
+        CallAfter([this] { SearchDeskPackage(); });
+        return;
+    }
     m_currentBar->ApplySearchData(form, 0);
+    SearchDeskPackage();
+}
+
+void CMainFrame::SearchDeskPackage()
+{
     if (COfferViewApp* app = AfxGetApp())
         app->MutableSwitches().m_dwSwitches |= Switch0::OneHotelSearch;
     if (CGridView* regions = GetGridView(GridKind::Regions, TRUE)) {

@@ -277,6 +277,8 @@ public:
     LRESULT OnOpenFlightBookingForm(WPARAM wParam = 0, LPARAM lParam = 0);
 
 private:
+    // The search of a loaded desk package: the one-hotel switch and the regions view's button.
+    void SearchDeskPackage();
     bool CreateFlightFormWorkspace();
     void SendOfferToFlightForm(BookingViewPlaceholder& host);
 

@@ -2,6 +2,8 @@
 // booking session (what the offer frame hands over and lists) name the prices per traveller and
 // the total that the vacancy check gives for the same offer and travellers.
 #include <chrono>
+#include <ctime>
+#include <utility>
 #include <memory>
 #include <regex>
 #include <string>
@@ -33,6 +35,17 @@ std::vector<int> Numbers(const std::string& list, char separator)
     return numbers;
 }
 
+// "YYYY-MM-DD" of a time (seconds since 1970, UTC).
+std::string DateOf(long long seconds)
+{
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+    return text;
+}
+
 class OfferPagePrices : public ::testing::Test
 {
 protected:
@@ -48,6 +61,40 @@ protected:
         httplib::Client client(m_server->BaseUrl());
         client.set_read_timeout(10s);
         return client.Get(path.c_str(), {{"Authorization", "Basic " + m_server->BasicCredential()}});
+    }
+
+    // The lines of a search answer (`query` after the search path's "?").
+    std::vector<std::string> SearchLines(const std::string& query) const
+    {
+        const auto answer = Get("/vr-scripts/api/search.php?" + query);
+        EXPECT_TRUE(answer && answer->status == 200) << query;
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; answer && (end = answer->body.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(answer->body.substr(start, end - start));
+        return lines;
+    }
+
+    // The per-traveller prices and the total of the vacancy check's answer.
+    std::pair<std::vector<int>, int> CheckedPrices(const std::string& query) const
+    {
+        const auto check = Get(std::string(CVacancyCheckEndpoints::kPath) + "?requestVacancy=1&CID=C1&KID=4711" +
+            "&SID=S1&termin=1782900000&ruecktermin=1783504800" + query);
+        EXPECT_TRUE(check && check->status == 200);
+        Json::Value answer;
+        if (!check || !Json::Reader().parse(check->body, answer))
+            return {};
+        const Json::Value& information = answer["Vacancy"]["PriceInformation"];
+        Json::Value travellerPrices = information["TravellerPriceList"]["TravellerPrice"];
+        if (!travellerPrices.isArray()) {
+            Json::Value list(Json::arrayValue);
+            list.append(travellerPrices);
+            travellerPrices = list;
+        }
+        std::vector<int> checked;
+        for (const Json::Value& price : travellerPrices)
+            checked.push_back(std::stoi(price["Amount"]["VALUE"].asString()));
+        return {checked, std::stoi(information["TotalPrice"]["Amount"]["VALUE"].asString())};
     }
 
     std::unique_ptr<CTestServer> m_server;
@@ -97,6 +144,59 @@ TEST_F(OfferPagePrices, TheBookingPageNamesTheVacancyChecksPrices)
             << page->body;
         EXPECT_EQ(std::stoi(session[1].str()), checkedTotal) << "the booking session's total";
         EXPECT_EQ(Numbers(session[2].str(), ','), checked) << "the booking session";
+    }
+}
+
+// An offer of the search answers costs, at the vacancy check and on its booking page, the price
+// the search listed for it per adult (a child half), and the page's booking session stays the
+// offer's own days and flies from its own airport: the agent sees one price from the hotel row
+// to the vacancy list.
+TEST_F(OfferPagePrices, AnOfferOfTheSearchCostsItsListedPriceEverywhere)
+{
+    const struct
+    {
+        const char* market;
+        const char* travelType;
+    } cases[] = {{"DE", "654"}, {"PL", "653"}, {"GB", "652"}, {"NL", "654"}};
+    for (const auto& c : cases) {
+        const std::string question = std::string("&country=") + c.market + "&port=" + c.travelType;
+        SCOPED_TRACE(question);
+        const std::vector<std::string> regions = SearchLines("uc=re" + question);
+        ASSERT_GT(regions.size(), 5u + 12u);
+        const std::vector<std::string> hotels = SearchLines("uc=ho&zielgebiets_kenner=" + regions[5 + 1] + question);
+        ASSERT_FALSE(hotels.empty());
+        const std::size_t places = static_cast<std::size_t>(std::stoi(hotels[0]));
+        ASSERT_GT(hotels.size(), places + 2 + 12);
+        const std::string iff = hotels[places + 2 + 1];
+        const std::vector<std::string> offers = SearchLines("uc=of&IFF=" + iff + question);
+        ASSERT_GT(offers.size(), 21u);
+        for (std::size_t first = 1; first + 21 <= offers.size(); first += 21) {
+            const std::string offerId = offers[first];
+            const int listed = std::stoi(offers[first + 8]);
+            const std::string days = offers[first + 2];
+            const std::string home = offers[first + 3].empty() ? "FRA" : offers[first + 3];
+            SCOPED_TRACE("offer " + offerId + " at " + std::to_string(listed));
+
+            const auto [checked, total] = CheckedPrices(std::string("&Travellers=25%3B25%3B8&Operator=") +
+                offers[first + 7] + "&OfferID=" + offerId + "&Port=" + c.travelType + "&country=" + c.market);
+            EXPECT_EQ(checked, (std::vector<int>{listed, listed, listed / 2}));
+            EXPECT_EQ(total, 2 * listed + listed / 2);
+
+            const auto page =
+                Get("/vr-scripts/vakanzweiche_5.2.0.php?Buchungs_ID=" + offerId + "&veranstalter=" + offers[first + 7] +
+                    "&port=" + c.travelType + "&country=" + c.market + "&personen=25%3B25%3B8&termin=1782900000");
+            ASSERT_TRUE(page && page->status == 200);
+            std::smatch status;
+            ASSERT_TRUE(std::regex_search(page->body, status, std::regex(R"re(\\"unitpices\\":\\"([0-9;]*)\\")re")));
+            EXPECT_EQ(Numbers(status[1].str(), ';'), checked) << "the status report";
+            std::smatch stay;
+            ASSERT_TRUE(std::regex_search(
+                page->body, stay, std::regex(R"re(\\"inbound\\":\{\\"arrival\\":\{\\"airport\\":\\"([A-Z]+)\\")re")));
+            EXPECT_EQ(stay[1].str(), home) << "the way back ends where the offer left from";
+            std::smatch end;
+            ASSERT_TRUE(std::regex_search(page->body, end, std::regex(R"re(\\"stayEnd\\":\\"([0-9-]+)\\")re")));
+            EXPECT_EQ(end[1].str(), DateOf(1782900000 + std::stoll(days) * 86400)) << "a stay of " << days << " days";
+        }
     }
 }
 

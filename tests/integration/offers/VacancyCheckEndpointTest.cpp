@@ -2,6 +2,7 @@
 // URL directory, with the program's Basic authorisation, each status of the answer, values that
 // need escaping, and the failures the owner hears of.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,7 +18,9 @@
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "offers/NewXmlAvailabilityAndPriceChecker.h"
+#include "offers/OfferPrices.h"
 #include "offers/VacancyOutcome.h"
+#include "platform/CodePage.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
 #include "platform/WindowMessages.h"
@@ -124,6 +127,49 @@ TEST_F(VacancyCheckEndpoint, EachStatusArrivesWithPricesFlightsAndCautions)
         EXPECT_EQ(flights.outbound.front().departureName, CString(L"München"));
         EXPECT_NE(flights.outbound.back().end.tm_year, 0) << "times with Z and negative offsets are read";
         EXPECT_NE(flights.inbound.front().start.tm_year, 0);
+    }
+}
+
+// The offers of one hotel as the search lists them: booking id, operator and price per person.
+struct SListedOffer
+{
+    CString offerId;
+    CString touroperator;
+    int price = 0;
+};
+
+std::vector<SListedOffer> ListedOffers(vel::test::TestServerProcess& server, const std::string& iff)
+{
+    auto client = server.NewClient();
+    const auto answer = client->Get("/vr-scripts/api/search.php?uc=of&country=DE&port=654&IFF=" + iff,
+        {{"Authorization", "Basic " + WideToUtf8(SDeploymentSettings{}.basicCredential.Std())}});
+    std::vector<std::string> lines;
+    std::stringstream body(answer ? answer->body : std::string());
+    for (std::string line; std::getline(body, line);)
+        lines.push_back(line);
+    std::vector<SListedOffer> offers;
+    for (std::size_t first = 1; first + 21 <= lines.size(); first += 21)
+        offers.push_back({CString(Utf8ToWide(lines[first]).c_str()), CString(Utf8ToWide(lines[first + 7]).c_str()),
+            std::stoi(lines[first + 8])});
+    return offers;
+}
+
+// The check prices an offer of the search at what the search listed per person: the program's
+// headline price is that price, its total the travellers' sum (two adults and a child of seven,
+// who pays half).
+TEST_F(VacancyCheckEndpoint, AnOfferOfTheSearchIsCheckedAtItsListedPrice)
+{
+    const std::vector<SListedOffer> offers = ListedOffers(*m_server, "1008001");
+    ASSERT_GE(offers.size(), 4u);
+    for (const SListedOffer& offer : offers) {
+        SCOPED_TRACE(WideToUtf8(offer.offerId.Std()));
+        const SReceived received = Check(offer.offerId, offer.touroperator);
+        ASSERT_EQ(received.message, UM_CHECKRESULT) << "code " << received.reply.code;
+        COfferPrices prices;
+        prices.FromVacancyJson(m_checker.GetPriceInformation(), 3);
+        EXPECT_EQ(prices.unitPrices, (std::vector<int>{offer.price, offer.price, offer.price / 2}));
+        EXPECT_EQ(prices.price, offer.price) << "the headline price is the listed one";
+        EXPECT_EQ(prices.total, 2 * offer.price + offer.price / 2);
     }
 }
 

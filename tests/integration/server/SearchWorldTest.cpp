@@ -354,7 +354,8 @@ class SearchCriterion : public SearchWorld, public testing::WithParamInterface<S
 { };
 
 // Under one set of criteria a region promises the hotels its hotels answer lists at their lowest
-// price, each hotel the offers its offers answer lists at its lowest price, and every offer meets
+// price, each hotel the offers its offers answer lists at the price and days of its cheapest
+// one, and every offer meets
 // the criteria; the criteria narrow, and still find something.
 TEST_P(SearchCriterion, NarrowsRegionsHotelsAndOffersAlike)
 {
@@ -377,14 +378,16 @@ TEST_P(SearchCriterion, NarrowsRegionsHotelsAndOffersAlike)
             lowest = lowest == 0 ? Number(hotel[12]) : std::min(lowest, Number(hotel[12]));
             const std::vector<Record> offers = Offers(question, hotel[1]);
             ASSERT_FALSE(offers.empty()) << "a hotel the question lists has offers";
-            int cheapest = Number(offers.front()[8]);
+            const Record* cheapest = &offers.front();
             std::set<std::string> operators;
             for (const Record& offer : offers) {
-                cheapest = std::min(cheapest, Number(offer[8]));
+                if (Number(offer[8]) < Number((*cheapest)[8]))
+                    cheapest = &offer;
                 operators.insert(offer[7]);
                 EXPECT_TRUE(criterion.holds(offer, hotel)) << "offer " << offer[0];
             }
-            EXPECT_EQ(std::to_string(cheapest), hotel[12]);
+            EXPECT_EQ((*cheapest)[8], hotel[12]);
+            EXPECT_EQ((*cheapest)[2], hotel[11]) << "the hotel's days are those of its cheapest offer";
             const std::vector<std::string> listed = Split(hotel[15], ';');
             EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), operators);
         }
