@@ -14,6 +14,7 @@ class CTestServer;
 
 // The web pages the program shows in its browser views, as small stand-ins:
 // the InfoCenter, the ServiceCenter, the booking masks, the settings, the
+// place and holiday-home maps, the hotel information and hotel search, the
 // city-trip and scheduled-flight pages, the flight, family, rental-car and
 // market-place tabs, the info pages
 // ("info.php?view=news|ow_info|notepad|maskerror|updatecheck|hotel_info"),
