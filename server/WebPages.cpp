@@ -59,16 +59,18 @@ const std::array<SPageRoute, 26> kPages{{
     {"/vr-scripts/pages/widget.php", "widget"},
 }};
 
-const std::array<const char*, 7> kInfoViews{
-    "news", "ow_info", "notepad", "maskerror", "updatecheck", "hotel_info", "hotel_rating"};
+const std::array<const char*, 10> kInfoViews{"news", "ow_info", "notepad", "maskerror", "updatecheck", "hotel_info",
+    "hotel_rating", "faq", "giata_hotel_video", "dyn_paus_price_calc"};
 
-const std::array<std::pair<const char*, const char*>, 6> kForwardTargets{{
+const std::array<std::pair<const char*, const char*>, 8> kForwardTargets{{
     {"admintool", "Admintool"},
     {"Remote", "Remoteunterstützung"},
     {"vrhelp", "Handbuch"},
     {"hotelsuche", "Hotelsuche"},
     {"weltkarte", "Weltkarte"},
     {"OrderReview", "Hotelbewertungen bestellen"},
+    {"StrgSupport", "Support"},
+    {"vtoTransOnly", "Transfer buchen"},
 }};
 
 using Fields = std::vector<std::pair<std::string, std::string>>;

@@ -1,6 +1,7 @@
 #include "shell/PageLoadFailure.h"
 
 #include "common/AppStrings.h"
+#include "common/ShellExecute.h"
 #include "common/StringIds.h"
 #include "net/ParsedUrl.h"
 #include "platform/CodePage.h"
@@ -133,5 +134,6 @@ CString CPageLoadFailure::LogLine() const
         line.Format(L"Page not loaded (HTTP %u): %s", m_httpStatus, m_target);
     else
         line.Format(L"Page not loaded (%s): %s", LogReason(m_reason), m_target);
-    return line;
+    // A path may carry a secret as well.
+    return MaskSecretsForLog(line);
 }

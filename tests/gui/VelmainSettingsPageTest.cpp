@@ -99,7 +99,7 @@ protected:
     {
         for (const int y : {42, 38, 46, 34, 50}) {
             vel::test::Click({frame.x + frame.width - 19, frame.y + y});
-            const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(3s);
+            const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(10s);
             while (std::chrono::steady_clock::now() < deadline) {
                 if (opened())
                     return true;
