@@ -29,11 +29,16 @@ struct SPageRoute
     const char* page;
 };
 
-// The paths are those of the URL directory's rows (klurls.ini moves the rows 0-27 here; the
-// others follow the back end's base), the splash, and the two static tabs of the web fixtures.
-const std::array<SPageRoute, 21> kPages{{
+// The paths are those of the URL directory's rows (klurls.ini moves the rows of
+// data/klurls-pages.txt here; the others follow the back end's base), the splash, and the
+// static tabs of the web fixtures and of the demo login.
+const std::array<SPageRoute, 26> kPages{{
     {"/velmora/news/index2.php", "infocenter"},             // 0
     {kServiceCenterPath, "servicecenter"},                  // 1
+    {"/kartensuche/v2/ortauswahlkarte.php", "karte"},       // 2
+    {"/fewo_karte/index.php", "fewokarte"},                 // 3
+    {"/veq/index.php3", "veq"},                             // 4
+    {"/velmora/VTS/start.php", "vts"},                      // 7
     {"/taq/booking/services.seam", "taq"},                  // 11
     {"/vr_settings/public", "settings"},                    // 12
     {"/orvado/buchungsmaske2/", "webmask"},                 // 13
@@ -49,22 +54,25 @@ const std::array<SPageRoute, 21> kPages{{
     {"/vr-scripts/pages/websplash.php", "websplash"},
     {"/vr-scripts/pages/popup.php", "popup"},
     {"/vr-scripts/pages/fenster.php", "fenster"},
+    {"/velmora/hotels/index.php", "hotels"},
     {"/velmora/agentur/index.php", "agencytab"},
     {"/velmora/agentur/extern.php", "agencytab"},
     {"/partner/angebote.php", "partner"},
     {"/vr-scripts/pages/widget.php", "widget"},
 }};
 
-const std::array<const char*, 7> kInfoViews{
-    "news", "ow_info", "notepad", "maskerror", "updatecheck", "hotel_info", "hotel_rating"};
+const std::array<const char*, 10> kInfoViews{"news", "ow_info", "notepad", "maskerror", "updatecheck", "hotel_info",
+    "hotel_rating", "faq", "giata_hotel_video", "dyn_paus_price_calc"};
 
-const std::array<std::pair<const char*, const char*>, 6> kForwardTargets{{
+const std::array<std::pair<const char*, const char*>, 8> kForwardTargets{{
     {"admintool", "Admintool"},
     {"Remote", "Remoteunterstützung"},
     {"vrhelp", "Handbuch"},
     {"hotelsuche", "Hotelsuche"},
     {"weltkarte", "Weltkarte"},
     {"OrderReview", "Hotelbewertungen bestellen"},
+    {"StrgSupport", "Support"},
+    {"vtoTransOnly", "Transfer buchen"},
 }};
 
 using Fields = std::vector<std::pair<std::string, std::string>>;

@@ -14,9 +14,11 @@ class CTestServer;
 
 // The web pages the program shows in its browser views, as small stand-ins:
 // the InfoCenter, the ServiceCenter, the booking masks, the settings, the
+// place and holiday-home maps, the hotel information and hotel search, the
 // city-trip and scheduled-flight pages, the flight, family, rental-car and
 // market-place tabs, the info pages
-// ("info.php?view=news|ow_info|notepad|maskerror|updatecheck|hotel_info"),
+// ("info.php?view=news|ow_info|notepad|maskerror|updatecheck|hotel_info|hotel_rating|faq|
+// giata_hotel_video|dyn_paus_price_calc"),
 // the forward page, the SID look, the web splash, the login's start popup, an agency tab and a partner
 // page for the foreign host, and the page of the widgets document's widgets
 // ("widget.php?name=<widget>", server/WidgetEndpoints.h). Each defines the page functions the program

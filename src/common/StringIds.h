@@ -1314,6 +1314,16 @@ inline constexpr UINT IDS_COMMENT_SAVE_CANCELLED = 65529;  // "Speichern abgebro
 inline constexpr UINT IDS_COMMENT_SAVE_STOPPING = 65530;  // "Wird abgebrochen …"
 inline constexpr UINT IDS_COMMENT_SAVED_DESPITE_CANCEL = 65531;  // "Der Kommentar war schon beim Kommentardienst angekommen und ist gespeichert."
 
+// --- a page of a browser view that could not be loaded -------------------------------------------
+inline constexpr UINT IDS_PAGE_LOAD_TITLE = 68520;           // "Die Seite konnte nicht geladen werden"
+inline constexpr UINT IDS_PAGE_LOAD_HOST_NOT_FOUND = 68521;  // "Der Server %s ist nicht bekannt. ..."
+inline constexpr UINT IDS_PAGE_LOAD_REFUSED = 68522;         // "Der Server %s hat die Verbindung abgelehnt."
+inline constexpr UINT IDS_PAGE_LOAD_TIMED_OUT = 68523;       // "Der Server %s hat nicht rechtzeitig geantwortet."
+inline constexpr UINT IDS_PAGE_LOAD_HTTP_ERROR = 68524;      // "Der Server %s meldet einen Fehler (HTTP %d)."
+inline constexpr UINT IDS_PAGE_LOAD_FAILED = 68525;          // "Die Verbindung zum Server %s ist fehlgeschlagen."
+inline constexpr UINT IDS_PAGE_LOAD_ADDRESS = 68526;         // "Adresse: %s"
+inline constexpr UINT IDS_PAGE_LOAD_RETRY_HINT = 68527;      // "Bitte versuchen Sie es später noch einmal."
+
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
     IDS_HOTEL_HEADER_BEACH,
@@ -2487,4 +2497,12 @@ inline constexpr std::array kAllStringIds = {
     IDS_COMMENT_SAVE_CANCELLED,
     IDS_COMMENT_SAVE_STOPPING,
     IDS_COMMENT_SAVED_DESPITE_CANCEL,
+    IDS_PAGE_LOAD_TITLE,
+    IDS_PAGE_LOAD_HOST_NOT_FOUND,
+    IDS_PAGE_LOAD_REFUSED,
+    IDS_PAGE_LOAD_TIMED_OUT,
+    IDS_PAGE_LOAD_HTTP_ERROR,
+    IDS_PAGE_LOAD_FAILED,
+    IDS_PAGE_LOAD_ADDRESS,
+    IDS_PAGE_LOAD_RETRY_HINT,
 };

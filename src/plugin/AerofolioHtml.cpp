@@ -115,6 +115,13 @@ bool CAerofolioHtml::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
         return true;
     m_page = std::make_unique<CWebKitPage>(m_browser->GetNativeBackend(), static_cast<IScriptChannel*>(this));
     m_page->SetUserAgent(aerofolio::kUserAgent, aerofolio::kUserAgent);
+    // A form server that cannot be reached (or does not answer in time) is a server error of
+    // the form's own; an HTTP error keeps its page by its status (OnLoaded).
+    m_page->OnLoadFailure([](const CWebKitPage::SLoadFailure& failure) {
+        return failure.kind == CWebKitPage::SLoadFailure::EKind::HttpError
+            ? std::string()
+            : aerofolio::PageDocument(aerofolio::EPage::ServerError);
+    });
     m_browser->Bind(wxEVT_WEBVIEW_LOADED, &CAerofolioHtml::OnLoaded, this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_browser, 1, wxEXPAND);

@@ -19,6 +19,7 @@
 #include "platform/CodePage.h"
 #include "server/FlightFormPages.h"
 #include "server/TestServer.h"
+#include "support/LocalPort.h"
 #include "support/TempHome.h"
 #include "support/TestCertificates.h"
 #include "shell/ui/KLHtmlView.h"
@@ -222,19 +223,23 @@ TEST_F(AerofolioView, ErrorsOfTheFormServerShowTheirPages)
     m_server->OnPost("/broken/index/", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("<html><title>form</title></html>", "text/html");
     });
+    // A form server that cannot be reached is a server error too, not the engine's own page.
+    const vel::test::LocalPort refusing(vel::test::LocalPort::EKind::Refusing);
     const struct
     {
         const char* name;
         std::u16string token;
-        std::string path;
+        std::string url;
         const char* title;
     } cases[] = {
-        {"no session token", u"", kFormPath, "AerofolioServerError"},
-        {"404", u"t", "/klvelmoapplications/nothing/", "AerofolioClientError"},
-        {"500", u"t", "/broken/index/", "AerofolioServerError"},
+        {"no session token", u"", FormUrl(), "AerofolioServerError"},
+        {"404", u"t", FormUrl("/klvelmoapplications/nothing/"), "AerofolioClientError"},
+        {"500", u"t", FormUrl("/broken/index/"), "AerofolioServerError"},
+        {"unknown host", u"t", "https://form.velmora.invalid/index/", "AerofolioServerError"},
+        {"refused", u"t", "https://127.0.0.1:" + std::to_string(refusing.Port()) + "/index/", "AerofolioServerError"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Open(c.token, FormUrl(c.path.c_str())), BookingView::Done) << c.name;
+        EXPECT_EQ(Open(c.token, c.url), BookingView::Done) << c.name;
         EXPECT_TRUE(WaitForTitle(c.title)) << c.name << ": " << PageTitle();
         WaitForTitle("never", 200ms);
     }

@@ -13,7 +13,9 @@
 #include "platform/wx/WxMessagePump.h"
 #include "server/BridgePages.h"
 #include "server/TestServer.h"
+#include "support/LocalPort.h"
 #include "support/RecordingShell.h"
+#include "support/ShippedStrings.h"
 #include "support/TempHome.h"
 #include "shell/BrowserHeaders.h"
 #include "shell/ui/HtmlPopUp.h"
@@ -645,6 +647,78 @@ TEST_F(BrowserView, WindowsClosedAroundAScriptCallGoAfterItsAnswer)
     EXPECT_TRUE(beforeAlive);
     EXPECT_TRUE(duringAlive);
     EXPECT_TRUE(RunLoopUntil([&] { return beforeAlive == nullptr && duringAlive == nullptr; }));
+}
+
+struct SLoadFailureCase
+{
+    const char* name;
+    AppLanguage language;
+    std::string url;
+    std::string title;   // the program's heading
+    std::string reason;  // what the agent reads
+    std::string logged;
+};
+
+// Whatever keeps a page from loading, every view shows the program's own page in the agent's
+// language, naming the address without its query, and logs it; the engine's message is not shown.
+// The address stays the view's, so the next navigation and a reload go on from there.
+TEST_F(BrowserView, APageThatCannotBeLoadedShowsTheProgramsOwnTextNeverTheEngines)
+{
+    using namespace std::chrono_literals;
+    using vel::test::LocalPort;
+    std::filesystem::create_directories(ViewTestHome().DataHome() / "Korvell" / "Velmora");
+    const LocalPort refusing(LocalPort::EKind::Refusing);
+    const LocalPort silent(LocalPort::EKind::Silent);
+    const std::string refused = "127.0.0.1:" + std::to_string(refusing.Port());
+    const std::string mute = "127.0.0.1:" + std::to_string(silent.Port());
+    const std::vector<SLoadFailureCase> cases{
+        {"unknown host", AppLanguage::German, "http://booking.velmora.invalid/vr_settings/public?SID=geheim",
+            "Die Seite konnte nicht geladen werden", "Der Server booking.velmora.invalid ist nicht bekannt.",
+            "Page not loaded (host not found): http://booking.velmora.invalid/vr_settings/public"},
+        {"refused", AppLanguage::English, "http://" + refused + "/dmc/?SID=geheim", "The page could not be loaded",
+            "The server " + refused + " refused the connection.",
+            "Page not loaded (connection refused): http://" + refused + "/dmc/"},
+        {"HTTP error", AppLanguage::French, m_own.Url("/bridge/nothing?SID=geheim"), "La page n'a pas pu être chargée",
+            "signale une erreur (HTTP 404).", "Page not loaded (HTTP 404): " + m_own.Url("/bridge/nothing")},
+        {"no answer", AppLanguage::Dutch, "http://" + mute + "/taq/?SID=geheim", "De pagina kon niet worden geladen",
+            "De server " + mute + " heeft niet op tijd geantwoord.",
+            "Page not loaded (no answer in time): http://" + mute + "/taq/"},
+    };
+    ASSERT_GT(refusing.Port(), 0);
+    ASSERT_GT(silent.Port(), 0);
+    m_view->SetLoadPatience(1500ms);
+    int completed = 0;
+    m_view->SetDocumentCompleteHandler([&] { ++completed; });
+    auto* web = dynamic_cast<wxWebView*>(m_view->GetChildren().front());
+    ASSERT_NE(web, nullptr);
+    for (const SLoadFailureCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const vel::test::ShippedStrings strings(test.language);
+        completed = 0;
+        m_title.clear();
+        const CString url(Utf8ToWide(test.url).c_str());
+        m_view->Navigate(url);
+        ASSERT_TRUE(RunLoopUntil([&] { return m_title == test.title; }, 15s)) << m_title;
+        wxString text;
+        ASSERT_TRUE(RunLoopUntil([&] { return web->RunScript("document.body.innerText", &text) && !text.empty(); }));
+        const std::string shown = text.utf8_string();
+        EXPECT_NE(shown.find(test.reason), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("geheim"), std::string::npos) << shown;
+        for (const char* engine :
+            {"resolving", "Could not connect", "Connection refused", "no handler", "timed out", "Error"})
+            EXPECT_EQ(shown.find(engine), std::string::npos) << engine << " in " << shown;
+        EXPECT_EQ(m_view->GetLocationUrl(), url);
+        EXPECT_NE(ApplicationLogText().find(test.logged), std::string::npos) << test.logged;
+        EXPECT_TRUE(RunLoopUntil([&] { return completed == 1; })) << "the failure completes one document";
+        RunLoopUntil([] { return false; }, 300ms);
+        EXPECT_EQ(completed, 1);
+    }
+    EXPECT_EQ(ApplicationLogText().find("geheim"), std::string::npos);
+    vel::test::Screenshot("klhtmlview-load-failure");
+
+    // The view goes on: an own page loads as before, and is no failure.
+    Open(*m_view, m_own.Url("/bridge/title?t=wieder"));
+    EXPECT_TRUE(RunLoopUntil([&] { return m_title == "wieder"; })) << m_title;
 }
 
 }  // namespace

@@ -101,14 +101,24 @@ struct SWebKitPageAccess
         switch (event) {
         case WEBKIT_LOAD_STARTED:
             page->m_loadFailed = false;
-            [[fallthrough]];
+            page->m_failureShown = false;
+            page->m_timedOut = false;
+            page->StartPatience();
+            page->ForgetDocument();
+            break;
         case WEBKIT_LOAD_COMMITTED:
-            // A new document (or the attempt at one): nothing of it is complete yet.
-            page->m_loadFinished = false;
-            page->m_documentLoaded = false;
-            page->m_completeAnnounced = false;
+            page->StopPatience();
+            page->ForgetDocument();
             break;
         case WEBKIT_LOAD_FINISHED:
+            page->StopPatience();
+            // The failed load's document is the program's, loading now in its place.
+            if (page->m_failureShown)
+                break;
+            if (!page->m_loadFailed && page->m_onLoadFailure && page->MainResourceStatus() >= 400 &&
+                page->ShowFailure(
+                    {CWebKitPage::SLoadFailure::EKind::HttpError, page->Uri(), page->MainResourceStatus()}))
+                break;
             page->m_loadFinished = true;
             page->AnnounceCompleteDocument();
             break;
@@ -117,11 +127,54 @@ struct SWebKitPageAccess
         }
     }
 
-    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data)
+    // Given up, not failed: another navigation replaced it, or it became a download.
+    static bool IsInterruption(const GError* error)
     {
+        return g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+            g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ||
+            g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+    }
+
+    // The engine's network library reports a failed name or connection as a status of its own
+    // (libsoup 2: "soup-http-error-quark", 2 = the name did not resolve, 4 = no connection),
+    // or as the GIO error below it (libsoup 3).
+    static CWebKitPage::SLoadFailure::EKind KindOf(const GError* error)
+    {
+        using EKind = CWebKitPage::SLoadFailure::EKind;
+        constexpr gint kSoupCantResolve = 2;
+        constexpr gint kSoupCantConnect = 4;
+        const GQuark soupStatus = g_quark_from_static_string("soup-http-error-quark");
+        if (error != nullptr &&
+            (error->domain == G_RESOLVER_ERROR || g_error_matches(error, soupStatus, kSoupCantResolve)))
+            return EKind::HostNotFound;
+        if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED) ||
+            g_error_matches(error, soupStatus, kSoupCantConnect))
+            return EKind::Refused;
+        if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT))
+            return EKind::TimedOut;
+        return EKind::Other;
+    }
+
+    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data)
+    {
+        auto* page = static_cast<CWebKitPage*>(data);
+        page->StopPatience();
         // The finish that follows has no document of its own to wait for.
-        static_cast<CWebKitPage*>(data)->m_loadFailed = true;
-        return FALSE;
+        page->m_loadFailed = true;
+        if (!page->m_onLoadFailure || (!page->m_timedOut && IsInterruption(error)))
+            return FALSE;
+        const auto kind = page->m_timedOut ? CWebKitPage::SLoadFailure::EKind::TimedOut : KindOf(error);
+        return page->ShowFailure({kind, uri != nullptr ? uri : page->Uri(), 0}) ? TRUE : FALSE;
+    }
+
+    static gboolean OnPatienceOver(gpointer data)
+    {
+        auto* page = static_cast<CWebKitPage*>(data);
+        page->m_patienceSource = 0;
+        page->m_timedOut = true;
+        // Reported as given up; the flag makes it the time-out it is.
+        webkit_web_view_stop_loading(WEBKIT_WEB_VIEW(page->m_webView));
+        return G_SOURCE_REMOVE;
     }
 
     static void OnClose(WebKitWebView*, gpointer data)
@@ -337,6 +390,7 @@ CWebKitPage::CWebKitPage(void* webView, IScriptChannel* channel)
 
 CWebKitPage::~CWebKitPage()
 {
+    StopPatience();
     WebKitWebView* view = ViewOf(m_webView);
     for (const unsigned long handler : {m_closeHandler, m_loadChangedHandler, m_loadFailedHandler}) {
         if (handler != 0)
@@ -464,6 +518,40 @@ void CWebKitPage::AnnounceCompleteDocument()
     m_completeAnnounced = true;
     if (m_onDocumentComplete)
         m_onDocumentComplete();
+}
+
+void CWebKitPage::ForgetDocument()
+{
+    // A new document (or the attempt at one): nothing of it is complete yet.
+    m_loadFinished = false;
+    m_documentLoaded = false;
+    m_completeAnnounced = false;
+}
+
+bool CWebKitPage::ShowFailure(const SLoadFailure& failure)
+{
+    const std::string html = m_onLoadFailure(failure);
+    if (html.empty())
+        return false;
+    m_failureShown = true;
+    webkit_web_view_load_alternate_html(ViewOf(m_webView), html.c_str(), failure.uri.c_str(), nullptr);
+    return true;
+}
+
+void CWebKitPage::StartPatience()
+{
+    StopPatience();
+    // Without a handler a stopped load would only leave the view empty.
+    if (m_onLoadFailure && m_loadPatience.count() > 0)
+        m_patienceSource =
+            g_timeout_add(static_cast<guint>(m_loadPatience.count()), &SWebKitPageAccess::OnPatienceOver, this);
+}
+
+void CWebKitPage::StopPatience()
+{
+    if (m_patienceSource != 0)
+        g_source_remove(m_patienceSource);
+    m_patienceSource = 0;
 }
 
 void CWebKitPage::ExecuteEditingCommand(const char* command)

@@ -10,6 +10,7 @@
 
 #include <json/value.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -96,9 +97,42 @@ public:
     // True while a request of the page on the script channel waits for the program's answer.
     bool IsPageWaiting() const { return m_waitingCalls > 0; }
 
+    // A navigation of the page that brought no document of its server: the server's name did
+    // not resolve, nothing listened, no answer came within the load patience, the answer was
+    // an HTTP error (400 and up) or the connection failed otherwise. A navigation that was
+    // only given up (another one replaced it, it became a download) is none.
+    struct SLoadFailure
+    {
+        enum class EKind
+        {
+            HostNotFound,
+            Refused,
+            TimedOut,
+            HttpError,
+            Other
+        };
+        EKind kind = EKind::Other;
+        std::string uri;
+        unsigned httpStatus = 0;  // of HttpError
+    };
+    // The handler gives the document (HTML, UTF-8) the view shows in place of the engine's error
+    // page, under the failed address (a reload tries it again); an empty text leaves the
+    // engine's. Without a handler the engine shows its own, and an HTTP error its server's body.
+    void OnLoadFailure(std::function<std::string(const SLoadFailure&)> handler)
+    {
+        m_onLoadFailure = std::move(handler);
+    }
+    // How long a navigation may wait for its server's answer before it counts as timed out
+    // (with a failure handler only).
+    void SetLoadPatience(std::chrono::milliseconds patience) { m_loadPatience = patience; }
+
 private:
     friend struct SWebKitPageAccess;
     void AnnounceCompleteDocument();
+    void ForgetDocument();
+    bool ShowFailure(const SLoadFailure& failure);
+    void StartPatience();
+    void StopPatience();
 
     void* m_webView = nullptr;
     IScriptChannel* m_channel = nullptr;
@@ -112,8 +146,13 @@ private:
     bool m_documentLoaded = false;
     bool m_loadFailed = false;
     bool m_completeAnnounced = false;
+    bool m_failureShown = false;  // the failed load's own finish is not the document's
+    bool m_timedOut = false;
+    unsigned m_patienceSource = 0;
+    std::chrono::milliseconds m_loadPatience{std::chrono::seconds(60)};
     int m_waitingCalls = 0;
     std::function<void()> m_onClose;
     std::function<void(const std::string&, const std::string&)> m_onNewWindow;
     std::function<void()> m_onDocumentComplete;
+    std::function<std::string(const SLoadFailure&)> m_onLoadFailure;
 };

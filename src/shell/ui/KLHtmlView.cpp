@@ -16,6 +16,7 @@
 #include "shell/BrowserHeaders.h"
 #include "shell/FormPost.h"
 #include "shell/PageBridge.h"
+#include "shell/PageLoadFailure.h"
 #include "shell/ui/HtmlPopUp.h"
 
 namespace {
@@ -61,6 +62,33 @@ bool OpensInSystemBrowser(const CString& url)
     CString lower = url.Left(8);
     lower.MakeLower();
     return lower.Find(L"http://") == 0 || lower.Find(L"https://") == 0 || lower.Find(L"ftp://") == 0;
+}
+
+CPageLoadFailure::EReason ReasonOf(CWebKitPage::SLoadFailure::EKind kind)
+{
+    using EKind = CWebKitPage::SLoadFailure::EKind;
+    using EReason = CPageLoadFailure::EReason;
+    switch (kind) {
+    case EKind::HostNotFound:
+        return EReason::HostNotFound;
+    case EKind::Refused:
+        return EReason::Refused;
+    case EKind::TimedOut:
+        return EReason::TimedOut;
+    case EKind::HttpError:
+        return EReason::HttpError;
+    case EKind::Other:
+        break;
+    }
+    return EReason::Other;
+}
+
+// Every view shows the program's own text for a page that could not be loaded.
+std::string FailureDocument(const CWebKitPage::SLoadFailure& failure)
+{
+    const CPageLoadFailure shown(ReasonOf(failure.kind), Wide(failure.uri), failure.httpStatus);
+    WriteApplicationLog(L"CKLHtmlView: " + shown.LogLine(), false, false);
+    return shown.Document();
 }
 
 CKLHtmlView::ProtocolUrlHandler& InstalledProtocolUrlHandler()
@@ -122,6 +150,7 @@ CKLHtmlView::CKLHtmlView(wxWindow* parent, wxWindowID id, HWND parentTarget)
     m_browser->page = std::make_unique<CWebKitPage>(m_browser->web->GetNativeBackend(), m_browser.get());
     m_browser->page->SetUserAgent(Utf8(AgentText()), Utf8(CBrowserHeaders::EngineAgent(AgentText())));
     m_browser->page->SetDeveloperExtras(false);
+    m_browser->page->OnLoadFailure(&FailureDocument);
     m_browser->page->OnClose([this] { CallAfter([this] { OnPageClosed(); }); });
     m_browser->page->OnNewWindow([this](const std::string& url, const std::string& target) {
         CallAfter([this, url, target] { OnNewWindow(Wide(url), Wide(target)); });
@@ -207,6 +236,11 @@ void CKLHtmlView::ApplyCss()
 void CKLHtmlView::SetCloseHandler(std::function<void()> onPageClosed)
 {
     m_onPageClosed = std::move(onPageClosed);
+}
+
+void CKLHtmlView::SetLoadPatience(std::chrono::milliseconds patience)
+{
+    m_browser->page->SetLoadPatience(patience);
 }
 
 void CKLHtmlView::SetDocumentCompleteHandler(std::function<void()> onDocumentComplete)

@@ -27,6 +27,7 @@
 
 #include <json/value.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,10 @@ public:
     void SetCloseHandler(std::function<void()> onPageClosed);
     // Called once the shown document is complete, after the page was asked for its result.
     void SetDocumentCompleteHandler(std::function<void()> onDocumentComplete);
+    // How long a navigation waits for its server's answer (a minute unless set); then, as for a
+    // server that cannot be reached or answers with an HTTP error, the view shows the program's
+    // own page that names the address and the reason (shell/PageLoadFailure.h) and logs it.
+    void SetLoadPatience(std::chrono::milliseconds patience);
 
     // ---- navigation. Header lines are separated by line feeds (BuildHeaders rebuilds them);
     // an empty text means none.

@@ -16,6 +16,7 @@
 
 #include "server/Endpoints.h"
 #include "server/TestServer.h"
+#include "support/RunPageRows.h"
 
 namespace {
 
@@ -118,6 +119,12 @@ TEST_F(WebPagesServer, EveryPageAnswersUtf8HtmlWithTheHooksOfTheProgramsBridge)
         {"TAQ mask", "/taq/booking/services.seam?Region=Mallorca&hotelName=Sonnenhof", "",
             {"<th>Region</th><td>Mallorca</td>"}},
         {"settings", "/vr_settings/public?SID=abc", "", {"KL_SETTINGS_CLOSE", "KLVRRESULT"}},
+        {"place map", "/kartensuche/v2/ortauswahlkarte.php?IFF=123&SID=abc", "",
+            {"KLVRRESULT", "<th>IFF</th><td>123</td>"}},
+        {"holiday-home map", "/fewo_karte/index.php?SID=abc", "", {"KLVRRESULT", "<th>SID</th><td>abc</td>"}},
+        {"hotel information", "/veq/index.php3?IFF=123&SID=abc", "", {"KLVRRESULT", "<th>IFF</th><td>123</td>"}},
+        {"hotel search", "/velmora/VTS/start.php?SID=abc", "", {"KLVRRESULT", "<th>SID</th><td>abc</td>"}},
+        {"hotels tab", "/velmora/hotels/index.php", "", {"KLVRRESULT", "<title>Hotels</title>"}},
         {"web booking mask", "/orvado/buchungsmaske2/?Identification=x&VRSID=abc", "",
             {"KLVRTRANSFER2BM", "KLVRONFOCUS", "GETFLIGHTID", "GETSESSIONID", "GETVELMOVACANCYDATA",
                 "GETVELMORAWVACANCYDATA", "externUpdateAfterAvailabilityCheck", "KLM_KLWEBMASK#"}},
@@ -148,6 +155,14 @@ TEST_F(WebPagesServer, EveryPageAnswersUtf8HtmlWithTheHooksOfTheProgramsBridge)
             {"KLVRRESULT", "<th>HBewertung</th><td>12_3_85</td>"}},
         {"review order", "/vr-scripts/pages/forward.php?target=OrderReview&SID=abc", "",
             {"<title>Hotelbewertungen bestellen</title>"}},
+        {"support", "/vr-scripts/pages/forward.php?target=StrgSupport&App=Velmora&SID=abc", "",
+            {"<title>Support</title>"}},
+        {"transfer only", "/vr-scripts/pages/forward.php?target=vtoTransOnly&SID=abc", "",
+            {"<title>Transfer buchen</title>"}},
+        {"FAQ", "/vr-scripts/pages/info.php?view=faq&SID=abc&AppTyp=VR", "",
+            {"KLVRRESULT", "<title>Häufige Fragen</title>"}},
+        {"hotel video", "/vr-scripts/pages/info.php?view=giata_hotel_video&velmora=1&SID=abc", "", {"KLVRRESULT"}},
+        {"price calculator", "/vr-scripts/pages/info.php?view=dyn_paus_price_calc&VERSION=5", "", {"KLVRRESULT"}},
         {"selling points", "/orvado/uspWidget/", "", {"KLVRTRANSFER = programmFunktion", "UspRequestData"}},
         {"SID look", "/vr-scripts/api/services/sid.php?SID=abc", "", {"<th>SID</th><td>abc</td>"}},
         {"rental car", "/orvado/rentalCar/rcIndex.php", "SID=abc&mietwagen=HOLA;SIXT&dlc=PMI",
@@ -178,6 +193,51 @@ TEST_F(WebPagesServer, EveryPageAnswersUtf8HtmlWithTheHooksOfTheProgramsBridge)
     ASSERT_TRUE(script);
     EXPECT_EQ(script->status, 200);
     EXPECT_NE(script->body.find("/test/pagelog"), std::string::npos);
+}
+
+// The run and the gui tests move each row of this list to the server (scripts/run, WriteKlurls):
+// every one of its pages is here, asked as the program asks (a page, or the form post of the
+// flight booking form).
+TEST_F(WebPagesServer, EveryPageTheRunMovesHereIsServed)
+{
+    const auto rows = vel::test::RunPageRows(m_server->DataDir() / "klurls-pages.txt");
+    const auto client = Client();
+    for (const auto& [key, path] : rows) {
+        SCOPED_TRACE(key + " " + path);
+        auto result = client->Get((path + "?SID=abc").c_str());
+        ASSERT_TRUE(result) << httplib::to_string(result.error());
+        if (result->status == 404)
+            result = client->Post(path.c_str(), "SID=abc", kFormType);
+        ASSERT_TRUE(result) << httplib::to_string(result.error());
+        EXPECT_EQ(result->status, 200) << result->body;
+        const std::string type = result->get_header_value("Content-Type");
+        EXPECT_TRUE(type.starts_with("text/html") || type == "application/pdf") << type;
+        EXPECT_FALSE(result->body.empty());
+    }
+    EXPECT_GE(rows.size(), 10u) << "no page list in " << m_server->DataDir();
+}
+
+// The demo login of the local run opens its static tabs here, not at a port nothing listens on.
+TEST_F(WebPagesServer, TheDemoLoginsStaticTabsAreServedHere)
+{
+    const Json::Value answer = LogIn("SONNE", "mia.demo", "Demo-Reise-1");
+    const Json::Value& tabs = answer["static_websites"];
+    ASSERT_TRUE(tabs.isArray());
+    int titled = 0;
+    const auto client = Client();
+    for (const Json::Value& tab : tabs) {
+        const std::string url = tab["url"].asString();
+        SCOPED_TRACE(url);
+        ASSERT_EQ(url.rfind(m_server->BaseUrl() + "/", 0), 0u);
+        titled += tab.isMember("title") ? 1 : 0;
+        if (!tab.isMember("title"))
+            continue;  // the program shows no tab for it
+        const auto result = client->Get(url.substr(m_server->BaseUrl().size()).c_str());
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        EXPECT_EQ(result->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    }
+    EXPECT_EQ(titled, 2);
 }
 
 TEST_F(WebPagesServer, AnUnknownInfoViewOrForwardTargetIsNotFound)

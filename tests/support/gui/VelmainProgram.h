@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/RunPageRows.h"
 #include "support/TempHome.h"
 #include "support/gui/XTools.h"
 #include "support/Patience.h"
@@ -227,22 +228,9 @@ inline std::filesystem::path ProfileFile(const TempHome& home)
     return ProfileFolder(home) / "profile.sqlite";
 }
 
-// The URL-directory rows of web pages that do not follow the back end's base, and the paths
-// where the test server has them (server/WebPages.h).
-inline const std::pair<const char*, const char*> kWebPageRows[] = {
-    {"url_ic", "/velmora/news/index2.php"},                                     // 0 InfoCenter
-    {"url_dmc", "/dmc/"},                                                       // 1 ServiceCenter
-    {"url_taq", "/taq/booking/services.seam"},                                  // 11 TAQ mask
-    {"url_options", "/vr_settings/public"},                                     // 12 settings
-    {"url_klwebtoma", "/orvado/buchungsmaske2/"},                               // 13 web booking mask
-    {"url_city_ibe", "/booking/velmoraIBE/city/index.php"},                     // 15 city trips
-    {"url_sair_mask", "/klvelmoapplications/bookingmaskflight/public/index/"},  // 23 flight form
-    {"url_flytab", "/klvelmoapplications/se3flight/public/"},                   // 25 flights
-    {"url_familytab", "/klvelmoapplications/se3family/public/"},                // 26 family
-};
-
-// Points the program's back end, and the web pages of the rows above, at the test server on
-// `port`, so that no page is asked of a host outside the test.
+// Points the program's back end, and the web pages outside its base (RunPageRows, the rows
+// scripts/run moves as well), at the test server on `port`, so that no page is asked of a host
+// outside the test.
 inline void WriteKlurls(const std::filesystem::path& dataHome, int port)
 {
     const std::filesystem::path folder = dataHome / "Korvell" / "Velmora";
@@ -250,7 +238,7 @@ inline void WriteKlurls(const std::filesystem::path& dataHome, int port)
     const std::string server = "http://127.0.0.1:" + std::to_string(port);
     std::ofstream klurls(folder / "klurls.ini");
     klurls << "to_backend_base=" << server << "/\n";
-    for (const auto& [key, path] : kWebPageRows)
+    for (const auto& [key, path] : RunPageRows())
         klurls << key << "=" << server << path << "\n";
 }
 

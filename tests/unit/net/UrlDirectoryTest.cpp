@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/CodePage.h"
+#include "support/RunPageRows.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -298,3 +300,61 @@ TEST_F(UrlDirectoryTest, OverrideWinsOverTheMarketRule)
 }
 
 }  // namespace
+
+namespace {
+
+// The rows the program never opens: kept for the servers that read them, or for other editions.
+// The paginar service address is handed to the login server, not opened.
+bool IsRowTheProgramLeaves(int id)
+{
+    switch (id) {
+    case URLID_NUX:
+    case URLID_NUX_PREMIUM:
+    case URLID_BOOKTEMPLATE_UK:
+    case URLID_VEQLIGHT:
+    case URLID_DASHBOARD:
+    case URLID_TOMABAUKASTEN:
+    case URLID_VEQBOARD:
+    case URLID_DRAVON_PAGINAR2:
+    case URLID_PORTAL_HOTELS:
+    case URLID_PORTAL_ABFLUGHAFEN:
+    case URLID_PORTAL_WELLNESS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+// The local run and the gui tests move the back end and the rows of the test server's page list
+// (server/data/klurls-pages.txt) to the test server; no page the program opens is then left on a
+// host outside it, in either server set and in every market.
+TEST_F(UrlDirectoryTest, TheRunsPageListMovesEveryOpenedRowToTheTestServer)
+{
+    const std::string server = "http://127.0.0.1:8123";
+    std::string overrides = "to_backend_base=" + server + "/\nto_backend_base_intern=" + server + "/\n";
+    const auto rows = vel::test::RunPageRows();
+    ASSERT_FALSE(rows.empty()) << "no page list";
+    for (const auto& [key, path] : rows) {
+        ASSERT_TRUE(path.starts_with('/')) << key << " " << path;
+        overrides += key + "=" + server + path + "\n" + key + "_intern=" + server + path + "\n";
+    }
+    WriteOverrides(overrides);
+
+    for (const bool production : {true, false}) {
+        const CUrlDirectory directory = Directory(production);
+        for (const auto& [country, language] : {std::pair{L"DE", L"LANG_GERMAN"}, std::pair{L"FR", L"LANG_FRENCH"},
+                 std::pair{L"GB", L"LANG_ENGLISH"}, std::pair{L"PL", L"LANG_POLISH"}}) {
+            for (int id = 0; id < URLID_COUNT; ++id) {
+                if (IsRowTheProgramLeaves(id))
+                    continue;
+                CString url;
+                ASSERT_TRUE(directory.GetUrl(id, url, country, language)) << id;
+                EXPECT_EQ(url.Left(static_cast<int>(server.size()) + 1).Std(), Utf8ToWide(server + "/"))
+                    << "row " << id << (production ? " production " : " development ") << WideToUtf8(country) << ": "
+                    << WideToUtf8(url.Std());
+            }
+        }
+    }
+}
