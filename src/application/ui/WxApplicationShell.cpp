@@ -211,9 +211,12 @@ void CWxApplicationShell::ShowStatusText(const CString& text)
             wxTheApp->CallAfter([this, text] { ShowStatusText(text); });
         return;
     }
-    for (wxWindow* window : wxTopLevelWindows) {
+    // The program's window first; a hidden frame (a popup kept for later) shows nothing.
+    std::vector<wxWindow*> candidates{wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr};
+    candidates.insert(candidates.end(), wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    for (wxWindow* window : candidates) {
         auto* frame = dynamic_cast<wxFrame*>(window);
-        if (frame != nullptr && frame->GetStatusBar() != nullptr) {
+        if (frame != nullptr && frame->IsShown() && frame->GetStatusBar() != nullptr) {
             frame->SetStatusText(ToWx(text), 0);
             return;
         }

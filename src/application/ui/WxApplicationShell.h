@@ -30,7 +30,8 @@ public:
     CWxApplicationShell& operator=(const CWxApplicationShell&) = delete;
 
     void ShowMessage(const CString& text, UINT type) override;
-    // The first field of the status bar of the first top-level frame that has one.
+    // The first field of the status bar of the program's window (else of the first shown
+    // top-level frame that has one).
     void ShowStatusText(const CString& text) override;
     bool SetClipboardText(const CString& text, HWND owner) override;
     // Starts xdg-open with the URL and returns at once: false when it cannot be started. A
