@@ -311,7 +311,7 @@ TEST_F(CrsExportProgram, ThePriceComparisonHandsTheOfferToTheSabreClientAndToJac
 
 // The first offer is booked out: its check leaves it unticked, and the agent who confirms is told
 // that nothing went. The third offer's check leaves its vacancy open ("Undefined"): it stays
-// ticked and reaches the ServiceCenter.
+// ticked and reaches the ServiceCenter, and the menu's "ServiceCenter" then shows the tab.
 TEST_F(CrsExportProgram, TheOffersMenuMarksTheOfferForTheServiceCenter)
 {
     StartAndLogIn();
@@ -361,4 +361,12 @@ TEST_F(CrsExportProgram, TheOffersMenuMarksTheOfferForTheServiceCenter)
     const std::string code = "BC" + std::to_string(std::stoll(open) % 100000);
     EXPECT_NE(added[0]["offers"][0].asString().find(";" + code + "|"), std::string::npos)
         << code << " in " << added[0]["offers"][0].asString();
+
+    // The menu's "ServiceCenter" shows the ServiceCenter tab (its page loaded at the login).
+    mark = Log().size();
+    OfferMenu(4, 2);
+    EXPECT_TRUE(WaitForLogAfter("menu command 121", mark, 10s)) << "the fifth item is not the ServiceCenter";
+    EXPECT_TRUE(WaitForLogAfter("Kundentab gewählt: 'ServiceCenter (1)'", mark)) << Log().substr(mark);
+    vel::test::Settle(1s);
+    vel::test::Screenshot("crs-export-sc-tab");
 }
