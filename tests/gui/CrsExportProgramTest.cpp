@@ -40,9 +40,11 @@ using vel::test::SWindow;
 
 namespace {
 
-// The window's place and size, so that the grids' rows lie where the steps click.
+// The window's place and size and its main sash, so that the grids' rows lie where the steps
+// click whatever the screen.
 constexpr int kWidth = 1200;
 constexpr int kHeight = 900;
+constexpr int kMainSash = 640;
 
 class CrsExportProgram : public ::testing::Test
 {
@@ -60,9 +62,11 @@ protected:
         vel::test::WriteFileBytes(m_home.Home() / ".jackplus" / "local.services",
             "JackPlus.service.local.http.uri=" + m_jackPlus.BaseUri() + "\n");
         fs::create_directories(vel::test::ProfileFolder(m_home));
-        CProfile(vel::test::ProfileFile(m_home))
-            .WriteString(L"DESIGN", L"WINDOWPOS",
-                CString(L"0 0 " + std::to_wstring(kWidth) + L" " + std::to_wstring(kHeight) + L" 1"));
+        CProfile profile(vel::test::ProfileFile(m_home));
+        profile.WriteString(L"DESIGN", L"WINDOWPOS",
+            CString(L"0 0 " + std::to_wstring(kWidth) + L" " + std::to_wstring(kHeight) + L" 1"));
+        // The sash would otherwise follow the screen's width.
+        profile.WriteInt(L"DESIGN", L"MAINSPLITTER", kMainSash);
     }
 
     void TearDown() override
