@@ -232,7 +232,10 @@ bool CCrsExportHub::DispatchTcp(int exportType, const CString& record, EExportCh
         CString line;
         line.Format(L"Export to %s: port %d outside the client's range", ExportTypeName(exportType), port.port);
         m_host.Log(line);
-        Tell(exportType, IDS_EXPORT_PORT_OUT_OF_RANGE);
+        // Each port file has its own range; the Sabre text names Merlin-Web's.
+        Tell(exportType,
+            channel == EExportChannel::TcpSabreHoliday ? IDS_EXPORT_HOLIDAY_PORT_OUT_OF_RANGE
+                                                       : IDS_EXPORT_PORT_OUT_OF_RANGE);
         return false;
     }
     const SExportSettings settings = m_host.Settings();

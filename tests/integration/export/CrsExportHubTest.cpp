@@ -331,6 +331,13 @@ TEST_F(CrsExportHub, PortOutsideTheRangeStopsTheHandOver)
     EXPECT_TRUE(m_host.ToldOnly(IDS_EXPORT_PORT_OUT_OF_RANGE));
     EXPECT_EQ(m_host.told[0].target, L"MySabre+merlin");
     EXPECT_EQ(m_host.resets, 1);
+    // The Sabre Shop Holidays file has a range of its own, and a text that names it.
+    m_host.told.clear();
+    vel::test::WriteFileBytes(KnownFolders::DataFolder() / "sabreholidays_port.ini", "12250\n");
+    ExportAndWait(23);
+    EXPECT_TRUE(m_host.ToldOnly(IDS_EXPORT_HOLIDAY_PORT_OUT_OF_RANGE));
+    EXPECT_EQ(m_host.told[0].target, L"Sabre Shop Holidays");
+    EXPECT_EQ(m_host.resets, 2);
 }
 
 TEST_F(CrsExportHub, JackPlusServiceGetsTheRecordAndItsStatusCounts)
