@@ -2,8 +2,11 @@
 
 #include <json/json.h>
 
+#include <cstdlib>
+
 #include "server/BasicAuthorization.h"
 #include "server/BookingMaskDocument.h"
+#include "server/HtmlText.h"
 #include "server/LoginEndpoints.h"
 #include "server/TestServer.h"
 
@@ -18,11 +21,28 @@ std::string Param(const httplib::Request& request, const char* name)
 
 }  // namespace
 
-CCrsExportData::CCrsExportData(std::string credential)
-    : m_credential(std::move(credential))
+CCrsExportData::CCrsExportData(const CTestServer& server, std::string credential)
+    : m_world(server)
+    , m_credential(std::move(credential))
 { }
 
-std::string CCrsExportData::RecordFor(const httplib::Request& request)
+std::optional<CCrsExportData::SOfferFacts> CCrsExportData::FindOffer(const httplib::Request& request) const
+{
+    const std::string market = Param(request, "country");
+    const std::string travelType = Param(request, "port");
+    const int iff = std::atoi(Param(request, "IFF").c_str());
+    const std::optional<SSearchHotel> hotel = m_world.FindHotel(market, travelType, iff);
+    if (!hotel)
+        return std::nullopt;
+    const std::string bookingId = Param(request, "Buchungs_ID");
+    for (const SSearchOffer& offer : m_world.Offers(market, travelType, iff)) {
+        if (std::to_string(offer.bookingId) == bookingId)
+            return SOfferFacts{offer.price, hotel->place};
+    }
+    return std::nullopt;
+}
+
+std::string CCrsExportData::RecordFor(const httplib::Request& request, const std::optional<SOfferFacts>& offer)
 {
     const std::string crs = Param(request, "crs");
     const std::string target = Param(request, "exporttarget");
@@ -33,14 +53,27 @@ std::string CCrsExportData::RecordFor(const httplib::Request& request)
     // The program's own booking mask reads a mask document, not a client's record.
     if (crs == "KL-Buchungsmaske")
         return CBookingMaskDocument::ForExport(request.params);
-    if (crs == "JackPlus")
-        return "fill=1&ziel=" + target + "&va=" + tourOperator + "&bid=" + bookingId + "&personen=" + persons;
-    if (target == "IPL-Jack")
-        return "xml=<OFFER Lang=\"DE\"><VA>" + tourOperator + "</VA><BID>" + bookingId + "</BID></OFFER>";
-    // The reservation clients' record: one line per field, CR LF, a price with the euro sign and
-    // a place with an umlaut, so the client's code page shows.
-    return "KLEXPORT " + crs + " " + target + "\r\nVA=" + tourOperator + "\r\nBID=" + bookingId + "\r\nPORT=" + port +
-        "\r\nPERSONEN=" + persons + "\r\nPREIS=1299 \xE2\x82\xAC\r\nORT=D\xC3\xBCsseldorf\r\n";
+    const std::string price = offer ? std::to_string(offer->price) : std::string();
+    if (crs == "JackPlus") {
+        std::string record =
+            "fill=1&ziel=" + target + "&va=" + tourOperator + "&bid=" + bookingId + "&personen=" + persons;
+        if (offer)
+            record += "&preis=" + price + "&ort=" + httplib::detail::encode_query_param(offer->place);
+        return record;
+    }
+    if (target == "IPL-Jack") {
+        std::string record = "xml=<OFFER Lang=\"DE\"><VA>" + tourOperator + "</VA><BID>" + bookingId + "</BID>";
+        if (offer)
+            record += "<PREIS>" + price + "</PREIS><ORT>" + HtmlEscaped(offer->place) + "</ORT>";
+        return record + "</OFFER>";
+    }
+    // The reservation clients' record: one line per field, CR LF; the price with the euro sign
+    // and the place as the world writes it (UTF-8), so the client's code page shows.
+    std::string record = "KLEXPORT " + crs + " " + target + "\r\nVA=" + tourOperator + "\r\nBID=" + bookingId +
+        "\r\nPORT=" + port + "\r\nPERSONEN=" + persons + "\r\n";
+    if (offer)
+        record += "PREIS=" + price + " \xE2\x82\xAC\r\nORT=" + offer->place + "\r\n";
+    return record;
 }
 
 void CCrsExportData::Handle(const httplib::Request& request, httplib::Response& response)
@@ -63,7 +96,7 @@ void CCrsExportData::Handle(const httplib::Request& request, httplib::Response& 
     if (answer.empty() && Param(request, "SID").empty())
         answer = "ERROR #2: Keine gueltige Session";
     if (answer.empty())
-        answer = RecordFor(request);
+        answer = RecordFor(request, FindOffer(request));
     response.set_content(answer, kTextType);
 }
 
@@ -117,7 +150,7 @@ void CCrsExportData::HandleControl(const httplib::Request& request, httplib::Res
 
 std::shared_ptr<CCrsExportData> RegisterCrsExportEndpoints(CTestServer& server, std::shared_ptr<CLoginServerData> login)
 {
-    auto data = std::make_shared<CCrsExportData>(server.BasicCredential());
+    auto data = std::make_shared<CCrsExportData>(server, server.BasicCredential());
     server.OnGet(CCrsExportData::kPath,
         [data](const httplib::Request& request, httplib::Response& response) { data->Handle(request, response); });
     server.OnAny(CCrsExportData::kControlPath, [data](const httplib::Request& request, httplib::Response& response) {

@@ -1,16 +1,21 @@
 #pragma once
 
 // The export service: turns an offer into the record of the agent's reservation system. The
-// record is built from the query alone, so a test knows byte for byte what a client receives.
+// request names the offer (booking id, hotel, travel type, market) and its travellers; the price
+// and the place are the offer's own in the search world, so the client receives what the agent
+// saw. An offer the world does not hold (a test's made-up id) gets a record without them.
 // Tests make the next answers the service's numbered error through the control path, and read
 // the export requests and export-log jobs received.
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <httplib.h>
+
+#include "server/SearchFixture.h"
 
 class CTestServer;
 class CLoginServerData;
@@ -23,14 +28,24 @@ public:
     // GET: the requests received (JSON); DELETE: forget them and the error.
     static constexpr const char* kControlPath = "/test/crs-export";
 
-    explicit CCrsExportData(std::string credential);
+    // What the world knows of the exported offer.
+    struct SOfferFacts
+    {
+        int price = 0;  // as the search lists it
+        std::string place;
+    };
+
+    CCrsExportData(const CTestServer& server, std::string credential);
 
     void Handle(const httplib::Request& request, httplib::Response& response);
     void HandleExportLog(const httplib::Request& request, httplib::Response& response);
     void HandleControl(const httplib::Request& request, httplib::Response& response);
 
-    // The record the service builds for a query.
-    static std::string RecordFor(const httplib::Request& request);
+    // The offer of the export request in the search world; nothing when the world has none of
+    // that booking id at the hotel the request names.
+    std::optional<SOfferFacts> FindOffer(const httplib::Request& request) const;
+    // The record the service builds for a query and the facts of its offer.
+    static std::string RecordFor(const httplib::Request& request, const std::optional<SOfferFacts>& offer);
 
 private:
     struct SReceived
@@ -39,6 +54,7 @@ private:
         std::string target;
     };
 
+    CSearchFixture m_world;
     std::string m_credential;
     std::mutex m_mutex;
     std::vector<SReceived> m_received;

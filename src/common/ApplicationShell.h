@@ -44,6 +44,9 @@ public:
     virtual ~IApplicationShell() = default;
 
     virtual void ShowMessage(const CString& text, UINT type) = 0;
+    // A note that needs no answer (what an action achieved) in the status bar of the program's
+    // window; the default, without such a window, shows nothing.
+    virtual void ShowStatusText(const CString& /*text*/) { }
     // Puts the text on the clipboard as Unicode text; false when the clipboard cannot be had.
     virtual bool SetClipboardText(const CString& text, HWND owner) = 0;
     // Opens the URL in the default browser (an argument vector, never a shell command line).

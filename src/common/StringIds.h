@@ -1192,6 +1192,11 @@ inline constexpr UINT IDS_EXPORT_AUTOMATION_FAILED = 62007;  // "Die Übergabe a
 inline constexpr UINT IDS_EXPORT_JACKPLUS_FAILED = 62008;  // "JackPlus hat das Angebot nicht angenommen (%s)."
 inline constexpr UINT IDS_EXPORT_EMPTY_REPLY = 62009;  // "Der Server hat für %s keinen Datensatz geliefert. Bitte versuchen S..."
 inline constexpr UINT IDS_EXPORT_FAILED_DETAIL = 62010;  // "Fehler:"
+inline constexpr UINT IDS_EXPORT_TARGET_HEADING = 62050;  // "Übergabe an %s:"
+inline constexpr UINT IDS_EXPORT_DELIVERED = 62051;  // "Das Angebot wurde an %s übergeben."
+inline constexpr UINT IDS_SC_TRANSFERRED = 62052;  // "Ins ServiceCenter übertragen: %s – vorgemerkt sind jetzt %d Angebote."
+inline constexpr UINT IDS_SC_NOTHING_TICKED = 62053;  // "Kein Angebot ist angekreuzt: Es wurde nichts ins ServiceCenter übertragen."
+inline constexpr UINT IDS_EXPORT_HOLIDAY_PORT_OUT_OF_RANGE = 62054;  // "ERROR: Der von Ihnen hinterlegte Port für den Export an Sabre Shop Hol..."
 
 // ---- tag windows: tag dialog, tag search, settings pages, icon preview
 inline constexpr UINT IDS_TAGPAGE_HOTEL_CAPTION = 4905;  // "Doro-Attribute"
@@ -2387,6 +2392,11 @@ inline constexpr std::array kAllStringIds = {
     IDS_EXPORT_JACKPLUS_FAILED,
     IDS_EXPORT_EMPTY_REPLY,
     IDS_EXPORT_FAILED_DETAIL,
+    IDS_EXPORT_TARGET_HEADING,
+    IDS_EXPORT_DELIVERED,
+    IDS_SC_TRANSFERRED,
+    IDS_SC_NOTHING_TICKED,
+    IDS_EXPORT_HOLIDAY_PORT_OUT_OF_RANGE,
     IDS_TAGPAGE_HOTEL_CAPTION,
     IDS_TAGPAGE_CHOOSE_ICON,
     IDS_TAGPAGE_READ_ONLY,

@@ -6,6 +6,7 @@
 
 #include "common/StringIds.h"
 #include "export/ApplAccessDriver.h"
+#include "export/ExportMessageText.h"
 #include "export/ExportType.h"
 
 namespace {
@@ -130,7 +131,7 @@ bool CAutomationExports::ExportToSellingPlatform(
     feedback.Log(L"AMASELL_EXPORT: Start");
     if (!client.IsAvailable()) {
         feedback.Log(L"AMASELL_EXPORT: no automation server on this computer");
-        feedback.Tell(IDS_EXPORT_CLIENT_UNAVAILABLE, ExportTypeName(input.exportType));
+        feedback.Tell(IDS_EXPORT_CLIENT_UNAVAILABLE, CExportMessageText::TargetName(input.exportType));
         return false;
     }
     feedback.Log(L"AMASELL_EXPORT: CreateDispatch");
@@ -165,7 +166,7 @@ bool CAutomationExports::ExportToCets(IAutomationClient& client, const SCetsExpo
     constexpr const wchar_t* kPrefix = L"CETS_EXPORT: ";
     if (!client.IsAvailable()) {
         feedback.Log(L"ERROR: no CETS installation found.");
-        feedback.Tell(IDS_EXPORT_CLIENT_UNAVAILABLE, ExportTypeName(exporttype::kCets));
+        feedback.Tell(IDS_EXPORT_CLIENT_UNAVAILABLE, CExportMessageText::TargetName(exporttype::kCets));
         return false;
     }
     feedback.Log(L"CETS_EXPORT: Start CoGetClassObject");

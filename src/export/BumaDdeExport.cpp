@@ -1,6 +1,7 @@
 #include "export/BumaDdeExport.h"
 
 #include "common/StringIds.h"
+#include "export/ExportMessageText.h"
 #include "export/ExportType.h"
 #include "export/TcpExportChannel.h"
 
@@ -9,7 +10,7 @@ bool CBumaDdeExport::Export(
 {
     if (!client.IsAvailable()) {
         feedback.Log(L"BUMA export: no DDE client on this computer");
-        feedback.Tell(IDS_EXPORT_CLIENT_UNAVAILABLE, ExportTypeName(exporttype::kBuma));
+        feedback.Tell(IDS_EXPORT_CLIENT_UNAVAILABLE, CExportMessageText::TargetName(exporttype::kBuma));
         return false;
     }
     const STcpEncoding encoding = CTcpExportChannel::Encode(record, codePage);

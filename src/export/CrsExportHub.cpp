@@ -8,6 +8,7 @@
 #include "export/AutomationExports.h"
 #include "export/BumaDdeExport.h"
 #include "export/CrsExportLog.h"
+#include "export/ExportMessageText.h"
 #include "export/ExportPortFiles.h"
 #include "export/ExportType.h"
 #include "export/JackPlusChannel.h"
@@ -32,6 +33,23 @@ std::tm LocalNow()
     return local;
 }
 
+// What a channel tells goes to the agent under the name of the target it serves.
+class CTargetFeedback : public IExportFeedback
+{
+public:
+    CTargetFeedback(IExportHubHost& host, int exportType)
+        : m_host(host)
+        , m_target(CExportMessageText::TargetName(exportType))
+    { }
+
+    void Log(const CString& line) override { m_host.Log(line); }
+    void Tell(UINT stringId, const CString& detail) override { m_host.TellAbout(m_target, stringId, detail); }
+
+private:
+    IExportHubHost& m_host;
+    CString m_target;
+};
+
 }  // namespace
 
 CCrsExportHub::CCrsExportHub(IExportHubHost& host)
@@ -50,9 +68,9 @@ CCrsExportHub::~CCrsExportHub()
     m_worker.Join();
 }
 
-CString CCrsExportHub::ClientName(int exportType) const
+void CCrsExportHub::Tell(int exportType, UINT stringId, const CString& detail)
 {
-    return ExportTypeName(exportType);
+    m_host.TellAbout(CExportMessageText::TargetName(exportType), stringId, detail);
 }
 
 bool CCrsExportHub::IsRequestPending() const
@@ -67,7 +85,7 @@ bool CCrsExportHub::OnCrsExport(int exportType, const CString& params)
         const int running = m_channelType ? *m_channelType : m_pendingType;
         m_host.Log(L"Export to " + ExportTypeName(exportType) + L" refused: the export to " + ExportTypeName(running) +
             L" still runs");
-        m_host.Tell(IDS_EXPORT_BUSY, {});
+        Tell(exportType, IDS_EXPORT_BUSY);
         return false;
     }
     m_requestStarted = false;
@@ -77,13 +95,13 @@ bool CCrsExportHub::OnCrsExport(int exportType, const CString& params)
     switch (query.outcome) {
     case SCrsExportQuery::EOutcome::WebMaskRefused:
         m_host.ClearWebMaskStart();
-        m_host.Tell(IDS_EXPORT_PROFIPACK_REFUSED, {});
+        Tell(exportType, IDS_EXPORT_PROFIPACK_REFUSED);
         return false;
     case SCrsExportQuery::EOutcome::NoChannel: {
         CString line;
         line.Format(L"ExportType steht auf %d, kein Export möglich", query.exportType);
         m_host.Log(line);
-        m_host.Tell(IDS_EXPORT_NO_CHANNEL, {});
+        Tell(exportType, IDS_EXPORT_NO_CHANNEL);
         return false;
     }
     case SCrsExportQuery::EOutcome::Send:
@@ -117,13 +135,13 @@ void CCrsExportHub::OnExportReply(const CString& reply, WPARAM requestWParam)
         m_host.Log(line);
         CString number;
         number.Format(L"%d", read.errorNumber);
-        m_host.Tell(IDS_EXPORT_INTERNAL_ERROR, number);
+        Tell(exportType, IDS_EXPORT_INTERNAL_ERROR, number);
         m_host.ResetBookingData();
         return;
     }
     if (read.kind == SExportReply::EKind::Empty) {
         m_host.Log(L"Export to " + ExportTypeName(exportType) + L": the server sent no record");
-        m_host.Tell(IDS_EXPORT_EMPTY_REPLY, ClientName(exportType));
+        Tell(exportType, IDS_EXPORT_EMPTY_REPLY, CExportMessageText::TargetName(exportType));
         m_host.ResetBookingData();
         return;
     }
@@ -149,24 +167,27 @@ bool CCrsExportHub::Dispatch(int exportType, const CString& record, WPARAM reque
         values.tracker.GetScreenCode(input.tracker1);
         values.tracker.GetOriginCode(input.tracker2);
         input.installedVersion = m_host.SellingPlatformVersion();
-        const bool delivered = CAutomationExports::ExportToSellingPlatform(m_host.AutomationClient(), input, m_host);
+        CTargetFeedback feedback(m_host, exportType);
+        const bool delivered = CAutomationExports::ExportToSellingPlatform(m_host.AutomationClient(), input, feedback);
         Finish(exportType, delivered);
         return true;
     }
     case EExportChannel::Cets: {
+        CTargetFeedback feedback(m_host, exportType);
         const bool delivered =
-            CAutomationExports::ExportToCets(m_host.AutomationClient(), {record, settings.debug}, m_host);
+            CAutomationExports::ExportToCets(m_host.AutomationClient(), {record, settings.debug}, feedback);
         Finish(exportType, delivered);
         return true;
     }
     case EExportChannel::Dde: {
-        Finish(exportType, CBumaDdeExport::Export(m_host.DdeClient(), record, settings.codePage, m_host));
+        CTargetFeedback feedback(m_host, exportType);
+        Finish(exportType, CBumaDdeExport::Export(m_host.DdeClient(), record, settings.codePage, feedback));
         return true;
     }
     case EExportChannel::AirobPage: {
         const bool opened = m_host.OpenAirobPage(record);
         if (!opened)
-            TellClientFailure(exportType, IDS_EXPORT_CLIENT_UNAVAILABLE, ClientName(exportType));
+            TellClientFailure(exportType, IDS_EXPORT_CLIENT_UNAVAILABLE, CExportMessageText::TargetName(exportType));
         Finish(exportType, opened);
         return true;
     }
@@ -184,7 +205,7 @@ bool CCrsExportHub::Dispatch(int exportType, const CString& record, WPARAM reque
         CString line;
         line.Format(L"ExportType steht auf %d, kein Export möglich", exportType);
         m_host.Log(line);
-        m_host.Tell(IDS_EXPORT_NO_CHANNEL, {});
+        Tell(exportType, IDS_EXPORT_NO_CHANNEL);
         return false;
     }
     }
@@ -211,7 +232,10 @@ bool CCrsExportHub::DispatchTcp(int exportType, const CString& record, EExportCh
         CString line;
         line.Format(L"Export to %s: port %d outside the client's range", ExportTypeName(exportType), port.port);
         m_host.Log(line);
-        m_host.Tell(IDS_EXPORT_PORT_OUT_OF_RANGE, {});
+        // Each port file has its own range; the Sabre text names Merlin-Web's.
+        Tell(exportType,
+            channel == EExportChannel::TcpSabreHoliday ? IDS_EXPORT_HOLIDAY_PORT_OUT_OF_RANGE
+                                                       : IDS_EXPORT_PORT_OUT_OF_RANGE);
         return false;
     }
     const SExportSettings settings = m_host.Settings();
@@ -219,7 +243,7 @@ bool CCrsExportHub::DispatchTcp(int exportType, const CString& record, EExportCh
     if (!encoding.unrepresentable.empty()) {
         m_host.Log(L"Export to " + ExportTypeName(exportType) + L" stopped: characters the client cannot take: " +
             CString(encoding.unrepresentable.c_str()));
-        m_host.Tell(IDS_EXPORT_UNREPRESENTABLE, CString(encoding.unrepresentable.c_str()));
+        Tell(exportType, IDS_EXPORT_UNREPRESENTABLE, CString(encoding.unrepresentable.c_str()));
         return false;
     }
     if (settings.crsLog)
@@ -298,7 +322,7 @@ void CCrsExportHub::OnChannelDone()
 void CCrsExportHub::TellClientFailure(int exportType, UINT stringId, const CString& detail)
 {
     if (stringId == IDS_EXPORT_TIMEOUT) {
-        m_host.Tell(stringId, ClientName(exportType));
+        Tell(exportType, stringId, CExportMessageText::TargetName(exportType));
         return;
     }
     if (stringId == IDS_EXPORT_CLIENT_NOT_RESPONDING) {
@@ -307,14 +331,18 @@ void CCrsExportHub::TellClientFailure(int exportType, UINT stringId, const CStri
         const CString client = channel == EExportChannel::TcpBosys ? L"Bosys"
             : channel == EExportChannel::TcpSynccess               ? L"Synccess"
                                                                    : L"MerlinX";
-        m_host.Tell(stringId, client + L"\n" + detail);
+        Tell(exportType, stringId, client + L"\n" + detail);
         return;
     }
-    m_host.Tell(stringId, detail);
+    Tell(exportType, stringId, detail);
 }
 
 void CCrsExportHub::Finish(int exportType, bool delivered)
 {
+    if (delivered) {
+        m_host.Log(L"Export to " + ExportTypeName(exportType) + L" delivered");
+        m_host.ShowDelivered(CExportMessageText::TargetName(exportType));
+    }
     if (delivered && m_host.WantsTripPage())
         m_host.PostTripPage(exportType);
     else

@@ -64,7 +64,7 @@ private:
     void Finish(int exportType, bool delivered);
     void WriteCrsLog(int exportType, const CString& request, const CString& response);
     void TellClientFailure(int exportType, UINT stringId, const CString& detail);
-    CString ClientName(int exportType) const;
+    void Tell(int exportType, UINT stringId, const CString& detail = CString());
 
     IExportHubHost& m_host;
     int m_pendingType = kNoExport;

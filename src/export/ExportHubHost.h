@@ -35,9 +35,16 @@ struct SExportSettings
     EAnsiCodePage codePage = EAnsiCodePage::Windows1252;
 };
 
-class IExportHubHost : public IExportFeedback
+class IExportHubHost
 {
 public:
+    virtual ~IExportHubHost() = default;
+    virtual void Log(const CString& line) = 0;
+    // A message for the agent about the export to `target` (the name the agent chose it by):
+    // a failure, or a warning the channel goes on after.
+    virtual void TellAbout(const CString& target, UINT stringId, const CString& detail) = 0;
+    // The record reached the client of `target`; on Windows its window would come to the front.
+    virtual void ShowDelivered(const CString& target) = 0;
     // The session's and the bar's part of the request for `exportType` and `params`.
     virtual SCrsExportInput ExportInput(int exportType, const CString& params) = 0;
     virtual SExportSettings Settings() = 0;

@@ -2,6 +2,8 @@
 
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
+#include "export/ExportTargetTable.h"
+#include "export/ExportType.h"
 
 CString CExportMessageText::Text(UINT stringId, const CString& detail)
 {
@@ -22,4 +24,28 @@ CString CExportMessageText::Text(UINT stringId, const CString& detail)
     if (!below.IsEmpty())
         text += L"\n\n" + LoadAppText(IDS_EXPORT_FAILED_DETAIL) + L"\n" + below;
     return text;
+}
+
+CString CExportMessageText::AboutTarget(const CString& target, UINT stringId, const CString& detail)
+{
+    CString heading;
+    heading.Format(LoadAppText(IDS_EXPORT_TARGET_HEADING).GetString(), target.GetString());
+    return heading + L"\n\n" + Text(stringId, detail);
+}
+
+CString CExportMessageText::Delivered(const CString& target)
+{
+    CString text;
+    text.Format(LoadAppText(IDS_EXPORT_DELIVERED).GetString(), target.GetString());
+    return text;
+}
+
+CString CExportMessageText::TargetName(int exportType)
+{
+    if (const UINT id = CExportTargetTable::CaptionId(exportType); id != 0) {
+        CString caption;
+        if (LoadAppString(caption, id) && !caption.IsEmpty())
+            return caption;
+    }
+    return ExportTypeName(exportType);
 }

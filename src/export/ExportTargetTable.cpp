@@ -183,6 +183,23 @@ CString CExportTargetTable::Caption(const SExportRightsContext& context, UINT id
     return text;
 }
 
+UINT CExportTargetTable::CaptionId(int exportType)
+{
+    for (const SRightRow& row : kRights) {
+        if (row.exportType == exportType)
+            return row.caption;
+    }
+    for (const SIrisRow& row : kIrisRows) {
+        if (row.irisType == exportType)
+            return row.irisCaption;
+    }
+    for (const SMidOfficeRow& row : kMidOffices) {
+        if (row.exportType == exportType)
+            return row.caption;
+    }
+    return 0;
+}
+
 SExportTargetChoice CExportTargetTable::FillCombo(
     const SExportRightsContext& context, const CString& tourOperator, bool withServiceCenter)
 {

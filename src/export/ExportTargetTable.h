@@ -67,4 +67,7 @@ public:
     static std::optional<int> IrisFallback(int exportType, DWORD operatorIrisMask);
     // The caption, or "--- IDS(<id>) ---" when the table lacks it.
     static CString Caption(const SExportRightsContext& context, UINT id);
+    // The string id of the caption the agent chooses `exportType` by (an IRIS.plus or mid-office
+    // target by its own); 0 for a type no choice offers.
+    static UINT CaptionId(int exportType);
 };

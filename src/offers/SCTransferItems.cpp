@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "common/AppStrings.h"
 #include "common/LeadingNumber.h"
+#include "common/StringIds.h"
 #include "offers/SCOfferBackuper.h"
 
 namespace {
@@ -239,4 +241,19 @@ std::optional<int> CSCTransferItems::ReadRemoveAllAnswer(const CString& answer)
     if (answer.GetLength() < kMarkerLength || answer.Left(kMarkerLength).CompareNoCase(L"SC-Count:") != 0)
         return std::nullopt;
     return ReadLeadingInt(answer.Mid(kMarkerLength).Trim().Std());
+}
+
+CString CSCTransferItems::TransferredText(const std::vector<CString>& names, int count)
+{
+    CString list;
+    for (const CString& name : names) {
+        CString shown = name;
+        shown.Replace(L"&&", L"&");
+        if (!list.IsEmpty())
+            list += L", ";
+        list += shown;
+    }
+    CString text;
+    text.Format(LoadAppText(IDS_SC_TRANSFERRED).GetString(), list.GetString(), count);
+    return text;
 }

@@ -26,6 +26,9 @@ struct SCTransferRow
     CString name;  // as the label shows it: "&" doubled
     CString code;  // hotels: the IFF code; offers: the offer id
     COfferRecord record;
+    // Ticked once its check answered: a free offer, and one whose vacancy the answer leaves
+    // open; a booked-out offer, a failed check and a row without check stay unticked.
+    bool ticked = false;
 };
 
 class CSCTransferItems
@@ -89,6 +92,9 @@ public:
         CString limitText;  // the limit as the server wrote it
     };
     static SAnswer ReadTransferAnswer(const CString& answer);
+    // What the agent is told after a transfer: the offers' names (as labels show them, "&"
+    // doubled, or plain) and the count the ServiceCenter now holds.
+    static CString TransferredText(const std::vector<CString>& names, int count);
     // The count of a remove-all answer "SC-Count:<n>" (any case of the marker); nothing for any
     // other answer.
     static std::optional<int> ReadRemoveAllAnswer(const CString& answer);

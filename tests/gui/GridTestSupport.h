@@ -34,7 +34,8 @@
 
 namespace vel::test {
 
-// The desktop of the grid tests: message boxes and clipboard texts are recorded, not shown.
+// The desktop of the grid tests: message boxes, status texts and clipboard texts are recorded,
+// not shown.
 class GridTestShell : public IApplicationShell
 {
 public:
@@ -44,6 +45,7 @@ public:
         UINT type;
     };
     void ShowMessage(const CString& text, UINT type) override { messages.push_back({text, type}); }
+    void ShowStatusText(const CString& text) override { statusTexts.push_back(text); }
     bool SetClipboardText(const CString& text, HWND) override
     {
         clipboard.push_back(text);
@@ -53,6 +55,7 @@ public:
     int PrimaryScreenWidth() const override { return 1280; }
 
     std::vector<Message> messages;
+    std::vector<CString> statusTexts;
     std::vector<CString> clipboard;
 };
 

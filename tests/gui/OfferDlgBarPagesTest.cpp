@@ -31,6 +31,7 @@
 #include "search/SearchBarIds.h"
 #include "search/ui/MainBarTemplates.h"
 #include "search/ui/OfferDlgBar.h"
+#include "search/ui/OfferDlgBarNurFlug.h"
 #include "GridTestSupport.h"
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
@@ -434,6 +435,12 @@ TEST_F(OfferDlgBarPages, NewsHotelSearchMarketPlaceAndServiceCenter)
 
     SendMessage(m_bar->GetSafeHwnd(), UM_SHOWSERVICECENTER, 0, 0);
     EXPECT_EQ(m_pages.activated, (std::vector<DWORD>{0x40}));
+    // The one-way grids' "ServiceCenter" reaches the flight-only bar, which shows the tab too.
+    auto* flightBar = new COfferDlgBarNurFlug(m_frame);
+    flightBar->SetFrame(&m_pages);
+    SendMessage(flightBar->GetSafeHwnd(), UM_SHOWSERVICECENTER, 0, 0);
+    EXPECT_EQ(m_pages.activated, (std::vector<DWORD>{0x40, 0x40}));
+    flightBar->Destroy();
 }
 
 }  // namespace

@@ -502,8 +502,8 @@ TEST_F(PriceComparisonTest, EnterHandsTheRowToTheBarAndEscapeCancels)
 }
 
 // "Übertragen" with the ServiceCenter target: the bar hands the marked offer to the ServiceCenter
-// itself; the server's new count reaches the frame and the offer joins the local backup. A full
-// ServiceCenter is told with the server's limit.
+// itself; the server's new count reaches the frame, the offer joins the local backup and the
+// status bar names it. A full ServiceCenter is told with the server's limit.
 TEST_F(PriceComparisonTest, TheBarSendsTheTransferredOfferToTheServiceCenter)
 {
     if (!ChildProcess::FindInPath("xdotool"))
@@ -554,6 +554,10 @@ TEST_F(PriceComparisonTest, TheBarSendsTheTransferredOfferToTheServiceCenter)
     std::ifstream backupFile(DataFolder() / "SCOfferBackup.dat", std::ios::binary);
     const std::string backup((std::istreambuf_iterator<char>(backupFile)), std::istreambuf_iterator<char>());
     EXPECT_NE(backup.find(offer.substr(0, 20)), std::string::npos) << backup;
+    // The agent reads in the status bar which offer went and what the ServiceCenter now holds.
+    ASSERT_EQ(m_shell.statusTexts.size(), 1u);
+    EXPECT_EQ(m_shell.statusTexts[0].Find(L"Ins ServiceCenter übertragen: "), 0) << m_shell.statusTexts[0].Std().size();
+    EXPECT_NE(m_shell.statusTexts[0].Find(L" – vorgemerkt sind jetzt 1 Angebote."), -1);
 
     // A ServiceCenter at its limit: the agent reads the limit, the frame shows it as the count.
     ASSERT_TRUE(m_server.NewClient()->Post("/test/sc-store?limit=1", "", "text/plain"));

@@ -21,6 +21,7 @@
 #include "common/AppNotices.h"
 #include "common/DeploymentSettings.h"
 #include "common/RequestService.h"
+#include "common/StringIds.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "offers/SCOfferBackuper.h"
@@ -317,6 +318,38 @@ TEST_F(ServiceCenterTransferTest, SpaceAndLabelClicksTickRowsAndOnlyTheTickedOff
         EXPECT_EQ(sent[0]["offers"][row - 1].asString(),
             WideToUtf8(dialog.Rows()[row].record.FormatForTransfer(ETransferForm::PipeRow).Std()));
     }
+}
+
+// A check whose answer leaves the vacancy open (Undefined) shows the question mark and keeps
+// the offer ticked, so that it reaches the ServiceCenter, and the agent is told what went; a
+// transfer with nothing ticked tells the agent that nothing went.
+TEST_F(ServiceCenterTransferTest, AnOpenVacancyIsSentAndTheAgentIsToldWhatWent)
+{
+    {
+        CGetHotelForSDruck dialog(nullptr);
+        ASSERT_EQ(dialog.InitFromOffers(nullptr, CString(OfferItem(L"1) offen & frei", L"11")), 1, Template(), 2), 1);
+        const int result = RunWithKeys(
+            dialog, [&] { return dialog.AllChecksDone(); }, {{"key", "Return"}}, "sc-undefined");
+        EXPECT_EQ(result, IDOK);
+        EXPECT_TRUE(IconShown(dialog, CGetHotelForSDruck::kRowQuestionIds[0]));
+        EXPECT_TRUE(Ticked(dialog, 0));
+        EXPECT_EQ(dialog.GetTransferCount(), 1);
+    }
+    const std::vector<Json::Value> sent = JobsOf("addSCOFFER");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0]["offers"].size(), 1u);
+    EXPECT_EQ(sent[0]["answer"].asString(), "SC-COUNT:1");
+    EXPECT_EQ(m_shell.statusTexts,
+        std::vector<CString>{L"Ins ServiceCenter übertragen: 1) offen & frei – vorgemerkt sind jetzt 1 Angebote."});
+    EXPECT_TRUE(m_shell.messages.empty());
+
+    CGetHotelForSDruck booked(nullptr);
+    ASSERT_EQ(booked.InitFromOffers(nullptr, CString(OfferItem(L"2) belegt", L"9")), 1, Template(), 2), 1);
+    EXPECT_EQ(RunWithKeys(booked, [&] { return booked.AllChecksDone(); }, {{"key", "Return"}}), IDCANCEL);
+    EXPECT_TRUE(IconShown(booked, CGetHotelForSDruck::kRowCrossIds[0]));
+    EXPECT_EQ(JobsOf("addSCOFFER").size(), 1u) << "nothing more was sent";
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text, LoadAppText(IDS_SC_NOTHING_TICKED));
 }
 
 TEST_F(ServiceCenterTransferTest, EscapeAndTheButtonDuringTheChecksSendNothing)

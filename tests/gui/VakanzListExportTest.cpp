@@ -1,6 +1,7 @@
 // An offer of the vacancy list goes by keyboard through the list's menu to the agent's
-// reservation system: the search bar's export request to the test server's export service, and
-// the record to a stand-in Sabre client on the loopback, byte for byte in its code page.
+// reservation system: the search bar's export request to the test server's export service, the
+// record with the offer's own price and place to a stand-in Sabre client on the loopback, byte
+// for byte in its code page, and the note in the status bar that it arrived.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,7 +25,10 @@
 #include "platform/MessageTarget.h"
 #include "export/CrsExportHub.h"
 #include "search/ui/OfferDlgBar.h"
+#include "export/TcpExportChannel.h"
+#include "platform/CodePage.h"
 #include "server/Endpoints.h"
+#include "server/SearchFixture.h"
 #include "server/StandInTcpClient.h"
 #include "server/TestServer.h"
 #include "support/Patience.h"
@@ -88,22 +92,27 @@ protected:
         m_app.SetMainWindow(nullptr);
     }
 
-    COfferRecord Offer() const
+    // An offer of the test server's world, as the offers grid lists it.
+    COfferRecord Offer()
     {
+        const CSearchFixture world(m_server);
+        const std::vector<SSearchRegion> regions = world.Regions("DE", "654");
+        m_hotel = world.Hotels("DE", "654", regions.at(0).regionId).at(0);
+        m_worldOffer = world.Offers("DE", "654", m_hotel.iff).at(0);
         COfferRecord offer;
-        offer.vera = L"TUI";
-        offer.hotelname = L"Hotel Sol";
+        offer.vera = CString(Utf8ToWide(m_worldOffer.touroperator));
+        offer.hotelname = CString(Utf8ToWide(m_hotel.name));
         offer.port = 654;
-        offer.iff = 4711;
+        offer.iff = m_hotel.iff;
         offer.personen = L"25;25;8;";
-        offer.OfferID = L"B1";
-        offer.prices.unitPrices = {400, 500, 200};
-        offer.prices.price = 500;
-        offer.prices.total = 1100;
+        offer.OfferID = CString(std::to_wstring(m_worldOffer.bookingId));
+        offer.prices.price = m_worldOffer.price;
         return offer;
     }
 
     CTestServer m_server;
+    SSearchHotel m_hotel;
+    SSearchOffer m_worldOffer;
     CExportMainWindow m_main;
     std::unique_ptr<CStandInTcpClient> m_client;
     COfferDlgBar* m_bar = nullptr;
@@ -116,9 +125,10 @@ TEST_F(VakanzListExport, MenuByKeyboardHandsTheOfferToTheSabreClient)
 {
     if (!vel::test::ChildProcess::FindInPath("xdotool"))
         GTEST_SKIP() << "xdotool is not installed";
-    m_data->AddOffer(Offer(), 1);
+    const COfferRecord offer = Offer();
+    m_data->AddOffer(offer, 1);
     const std::vector<SExportTargetEntry> targets =
-        CExportTargetTable::MenuEntries(CExportRights::Context(m_app), L"TUI");
+        CExportTargetTable::MenuEntries(CExportRights::Context(m_app), offer.vera);
     ASSERT_FALSE(targets.empty());
     ASSERT_EQ(targets[0].exportType, 1) << "MySabre+merlin is the menu's first item";
     m_frame->Raise();
@@ -148,11 +158,17 @@ TEST_F(VakanzListExport, MenuByKeyboardHandsTheOfferToTheSabreClient)
 
     ASSERT_TRUE(RunLoopUntil([&] { return !m_client->Received().empty(); }, 15s))
         << "no record reached the client; told " << m_told.size();
+    // The offer's own price and place, in the client's code page.
+    const std::string record = "KLEXPORT Merlin-Web TOMA\r\nVA=" + m_worldOffer.touroperator +
+        "\r\nBID=" + std::to_string(m_worldOffer.bookingId) +
+        "\r\nPORT=654\r\nPERSONEN=25;25;8;\r\nPREIS=" + std::to_string(m_worldOffer.price) +
+        " \xE2\x82\xAC\r\nORT=" + m_hotel.place + "\r\n";
     EXPECT_EQ(m_client->Received()[0],
-        "KLEXPORT Merlin-Web TOMA\r\nVA=TUI\r\nBID=B1\r\nPORT=654\r\nPERSONEN=25;25;8;\r\nPREIS=1299 \x80\r\n"
-        "ORT=D\xFCsseldorf\r\n");
+        CTcpExportChannel::Encode(CString(Utf8ToWide(record)), EAnsiCodePage::Windows1252).bytes);
+    EXPECT_NE(m_client->Received()[0].find("PREIS=" + std::to_string(m_worldOffer.price) + " \x80"), std::string::npos);
     RunLoopUntil([&] { return m_bar->GetExportHub() != nullptr && !m_bar->GetExportHub()->IsChannelRunning(); }, 5s);
     EXPECT_TRUE(m_told.empty());
+    EXPECT_EQ(m_shell.statusTexts, std::vector<CString>{L"Das Angebot wurde an MySabre+merlin übergeben."});
     EXPECT_EQ(m_bar->GetPendingExportType(), 1);
 }
 

@@ -448,7 +448,7 @@ TEST_F(VakanzListTest, ContextMenuByKeyboard)
 }
 
 // The ServiceCenter transfer against a real server: its path, its authorisation, the log without
-// the session id, and the two answers that name a number.
+// the session id, the two answers that name a number, and the status bar's note of what went.
 class VakanzListServiceCenter : public VakanzListTest
 {
 protected:
@@ -499,6 +499,8 @@ TEST_F(VakanzListServiceCenter, CountAndLimitAnswers)
     Transfer("SC-COUNT:17");
     EXPECT_EQ(m_counts, std::vector<int>{17});
     EXPECT_TRUE(m_shell.messages.empty());
+    EXPECT_EQ(m_shell.statusTexts,
+        std::vector<CString>{L"Ins ServiceCenter übertragen: Sol & Mar – vorgemerkt sind jetzt 17 Angebote."});
     EXPECT_TRUE(m_app.Switches().m_dwSwitches & Switch0::ReloadServiceCenter);
     {
         std::lock_guard lock(m_mutex);

@@ -1,7 +1,7 @@
 #pragma once
 
 // A desktop for tests: it opens nothing and writes down every URL it was asked to open and
-// every message it was asked to show.
+// every message and status text it was asked to show.
 
 #include <vector>
 
@@ -13,6 +13,7 @@ class RecordingShell : public IApplicationShell
 {
 public:
     void ShowMessage(const CString& text, UINT) override { messages.push_back(text); }
+    void ShowStatusText(const CString& text) override { statusTexts.push_back(text); }
     bool SetClipboardText(const CString&, HWND) override { return true; }
     bool OpenUrl(const CString& url) override
     {
@@ -23,6 +24,7 @@ public:
 
     std::vector<CString> urls;
     std::vector<CString> messages;
+    std::vector<CString> statusTexts;
 };
 
 }  // namespace vel::test

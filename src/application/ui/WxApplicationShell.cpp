@@ -17,6 +17,7 @@
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
@@ -201,6 +202,25 @@ void CWxApplicationShell::ShowMessage(const CString& text, UINT type)
         return;
     }
     wxMessageBox(message, MessageCaption(), style);
+}
+
+void CWxApplicationShell::ShowStatusText(const CString& text)
+{
+    if (!wxIsMainThread()) {
+        if (wxTheApp != nullptr)
+            wxTheApp->CallAfter([this, text] { ShowStatusText(text); });
+        return;
+    }
+    // The program's window first; a hidden frame (a popup kept for later) shows nothing.
+    std::vector<wxWindow*> candidates{wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr};
+    candidates.insert(candidates.end(), wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    for (wxWindow* window : candidates) {
+        auto* frame = dynamic_cast<wxFrame*>(window);
+        if (frame != nullptr && frame->IsShown() && frame->GetStatusBar() != nullptr) {
+            frame->SetStatusText(ToWx(text), 0);
+            return;
+        }
+    }
 }
 
 bool CWxApplicationShell::SetClipboardText(const CString& text, HWND /*owner*/)

@@ -30,6 +30,9 @@ public:
     CWxApplicationShell& operator=(const CWxApplicationShell&) = delete;
 
     void ShowMessage(const CString& text, UINT type) override;
+    // The first field of the status bar of the program's window (else of the first shown
+    // top-level frame that has one).
+    void ShowStatusText(const CString& text) override;
     bool SetClipboardText(const CString& text, HWND owner) override;
     // Starts xdg-open with the URL and returns at once: false when it cannot be started. A
     // launch that fails, at once or when xdg-open ends with an error, is written to the

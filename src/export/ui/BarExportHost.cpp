@@ -6,6 +6,7 @@
 
 #include "application/OfferViewApp.h"
 #include "common/ApplicationLog.h"
+#include "common/ApplicationShell.h"
 #include "common/RequestService.h"
 #include "common/ShellExecute.h"
 #include "common/StringIds.h"
@@ -55,14 +56,20 @@ void CBarExportHost::Log(const CString& line)
     WriteApplicationLog(line, false, false);
 }
 
-void CBarExportHost::Tell(UINT stringId, const CString& detail)
+void CBarExportHost::TellAbout(const CString& target, UINT stringId, const CString& detail)
 {
-    const CString text = CExportMessageText::Text(stringId, detail);
+    const CString text = CExportMessageText::AboutTarget(target, stringId, detail);
     if (g_messageSink) {
         g_messageSink(stringId, text);
         return;
     }
     wxMessageBox(ToWx(text), wxTheApp->GetAppDisplayName(), wxOK | wxICON_INFORMATION, &m_bar);
+}
+
+void CBarExportHost::ShowDelivered(const CString& target)
+{
+    if (const COfferViewApp* app = AfxGetApp(); app != nullptr && app->Shell() != nullptr)
+        app->Shell()->ShowStatusText(CExportMessageText::Delivered(target));
 }
 
 SCrsExportInput CBarExportHost::ExportInput(int exportType, const CString& params)

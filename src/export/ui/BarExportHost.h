@@ -1,9 +1,9 @@
 #pragma once
 
 // The export hub's link to a search bar and the program around it: the session's and the bar's
-// values of an export request, the global request for the bar's window, message boxes, the
-// main window's booking masks and trip page, and the local clients that have no counterpart on
-// this system. Installed for every bar by InstallBarExports.
+// values of an export request, the global request for the bar's window, message boxes and the
+// status bar, the main window's booking masks and trip page, and the local clients that have no
+// counterpart on this system. Installed for every bar by InstallBarExports.
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +26,9 @@ public:
     static void SetMessageSink(std::function<void(UINT stringId, const CString& text)> sink);
 
     void Log(const CString& line) override;
-    void Tell(UINT stringId, const CString& detail) override;
+    void TellAbout(const CString& target, UINT stringId, const CString& detail) override;
+    // In the status bar of the program's window, through the application's desktop.
+    void ShowDelivered(const CString& target) override;
     SCrsExportInput ExportInput(int exportType, const CString& params) override;
     SExportSettings Settings() override;
     bool StartExportRequest(const CString& url) override;

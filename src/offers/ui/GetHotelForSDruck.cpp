@@ -495,10 +495,13 @@ void CGetHotelForSDruck::OnCheckResult()
 {
     if (m_currentRow < 0 || m_currentRow >= static_cast<int>(m_rows.size()))
         return;
-    COfferRecord& record = m_rows[m_currentRow].record;
-    const bool ok = m_checker->IsAvailable();
-    record.vakanz = ok ? 1 : 0;
-    SetRowTicked(m_currentRow, ok);
+    SCTransferRow& row = m_rows[m_currentRow];
+    COfferRecord& record = row.record;
+    // An answer that leaves the vacancy open (Undefined) is no booked-out offer: it shows the
+    // question mark and stays ticked, as the agent asked for it.
+    record.vakanz = m_checker->GetStatus(1, 0, 1, 2, 2);
+    row.ticked = record.vakanz != 0;
+    SetRowTicked(m_currentRow, row.ticked);
     m_checker->GetFlightDestination(record.zfl, record.zfl_lang);
     record.prices.FromVacancyJson(m_checker->GetPriceInformation(), record.CountTravellers());
     record.FlightTimes = m_checker->GetFlightJson();
@@ -567,9 +570,9 @@ void CGetHotelForSDruck::FinishRow(int row)
     m_labels[row]->SetFont(wxFont(wxFontInfo(8).FaceName("Verdana").Bold()));
     const int vakanz = m_rows[row].record.vakanz;
     ShowIcon(row, vakanz == 0 ? EIcon::Cross : vakanz == 1 ? EIcon::Tick : vakanz == 2 ? EIcon::Question : EIcon::None);
-    SetRowTicked(row, vakanz == 1);
+    SetRowTicked(row, m_rows[row].ticked);
     m_checks[row]->Show();
-    if (vakanz == 1) {
+    if (m_rows[row].ticked) {
         ++m_transferCount;
         UpdateTransferCount();
     }
@@ -714,6 +717,7 @@ void CGetHotelForSDruck::SendTransfer()
     std::vector<std::wstring> texts;
     CString iffSet;
     CString line;
+    m_sentNames.clear();
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
         if (!m_checks[row]->GetValue()) {
             line.Format(L"%d. Checkbox inaktiv & continue", static_cast<int>(row + 1));
@@ -725,6 +729,7 @@ void CGetHotelForSDruck::SendTransfer()
         const CString text = m_rows[row].record.FormatForTransfer(form);
         Log(L"Übertrag SC => '" + text + L"'");
         offers.push_back(text);
+        m_sentNames.push_back(m_rows[row].name);
         texts.push_back(text.Std());
         if (!iffSet.IsEmpty())
             iffSet += L'#';
@@ -737,6 +742,7 @@ void CGetHotelForSDruck::SendTransfer()
     }
     if (offers.empty()) {
         Log(L"SC ERROR => Übergabestring ist leer");
+        ShowMessage(LoadAppText(IDS_SC_NOTHING_TICKED), kIconInformation);
         End(IDCANCEL);
         return;
     }
@@ -786,6 +792,8 @@ void CGetHotelForSDruck::HandleTransferAnswer(const CString& answer)
         CString line;
         line.Format(L"Übertrag beendet mit %d von %d Angeboten", m_transferCount, static_cast<int>(m_rows.size()));
         Log(line);
+        if (app != nullptr && app->Shell() != nullptr)
+            app->Shell()->ShowStatusText(CSCTransferItems::TransferredText(m_sentNames, read.number));
         End(IDOK);
         return;
     }

@@ -131,6 +131,8 @@ private:
     int m_mode = 0;
     bool m_backupWritten = false;
     std::vector<SCTransferRow> m_rows;
+    // The names of the offers the transfer sent, for the note after its answer.
+    std::vector<CString> m_sentNames;
     int m_transferCount = 0;
     int m_state = 0;
     bool m_ended = false;

@@ -562,6 +562,11 @@ void CPreisVergleich::CheckNextRow(bool restart)
         m_checkRow = 0;
     for (;;) {
         if (m_checkRow >= m_list->GetItemCount()) {
+            if (m_state != kStateAllChecked) {
+                CString line;
+                line.Format(L"Preisvergleich: alle %d Angebote geprüft", m_list->GetItemCount());
+                COfferViewApp::WriteLog(line, false, false);
+            }
             m_state = kStateAllChecked;
             m_pauseButton->Disable();
             m_timer->Stop();

@@ -21,6 +21,7 @@
 #include "net/SslConnection.h"
 #include "net/UrlEscaping.h"
 #include "offers/SCOfferBackuper.h"
+#include "offers/SCTransferItems.h"
 #include "offers/ui/PriceOverviewBalloon.h"
 #include "offers/ui/VakanzListView.h"
 #include "platform/WindowMessages.h"
@@ -612,6 +613,7 @@ void CVakanzList::TransferToServiceCenter(const SVakanzDataRow& row)
     if (!g_sslConnection.Connect())
         return;  // the backup keeps the offer
     g_sslConnection.SetRequestPath(vakanz::ServiceCenterPath(kid, text, app->Agent().m_strSessionId).Std());
+    m_serviceCenterName = row.offer.hotelname.IsEmpty() ? row.offer.OfferID : row.offer.hotelname;
     RequestThreadData(GetSafeHwnd(), true, false);
 }
 
@@ -626,6 +628,8 @@ void CVakanzList::OnServiceCenterAnswer()
         if (m_host.showServiceCenterCount)
             m_host.showServiceCenterCount(answer.count);
         app->MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;
+        if (app->Shell() != nullptr)
+            app->Shell()->ShowStatusText(CSCTransferItems::TransferredText({m_serviceCenterName}, answer.count));
         break;
     case vakanz::SServiceCenterAnswer::Limit: {
         if (m_host.showServiceCenterCount)

@@ -159,6 +159,8 @@ private:
     wxRect m_priceCell;
     wxTimer m_balloonTimer;
     CString m_toolTip;
+    // The offer whose ServiceCenter transfer is on its way, for the note after the answer.
+    CString m_serviceCenterName;
     korvell::balloons::CPriceOverviewBalloon* m_balloon = nullptr;  // made at the first hover
     CMessageTarget m_target;
 };

@@ -63,8 +63,6 @@ const wxSize kHolidayHomeMapSize(548, 406);
 constexpr DWORD kNoMarketPlaceContext = 0x2000;
 // The web start asks for the search whatever its record says.
 constexpr DWORD kPendingStartSearch = 0x200;
-// Workspace flag of the ServiceCenter tab.
-constexpr DWORD kServiceCenterWorkspace = 0x40;
 
 // Field `index` of a text separated by `separator`; "" past its end.
 CString RecordFieldOf(const CString& text, int index, wchar_t separator)
@@ -674,11 +672,6 @@ LRESULT COfferDlgBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_SHOWMAP:
         COfferDlgBarBase::OnMessage(message, wParam, lParam);
         return OnShowMap(wParam, lParam);
-    case UM_SHOWSERVICECENTER:
-        COfferDlgBarBase::OnMessage(message, wParam, lParam);
-        if (m_frame != nullptr)
-            m_frame->ActivateWorkspaceOf(kServiceCenterWorkspace);
-        return 0;
     case UM_ATTRIBUTESCLOSED:
     case UM_HOTELSEARCHOK:
     case UM_HOTELSEARCHCLOSED:

@@ -62,6 +62,8 @@ constexpr int kImageClipContext = 6;
 // UM_SHOWWEBPAGE: a link of the desk application, the start pop-up of the login.
 constexpr WPARAM kLinkPage = 9;
 constexpr WPARAM kStartPopupPage = 10;
+// The workspace flag of the ServiceCenter tab.
+constexpr DWORD kServiceCenterTab = 0x40;
 constexpr int kImageClipWidth = 470;
 constexpr int kImageClipHeight = 410;
 
@@ -1233,6 +1235,11 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return OnOpenKillRules(lParam);
     case UM_OFFERSTATUS:
         return OnOfferStatus(lParam);
+    case UM_SHOWSERVICECENTER:
+        // The grids' "ServiceCenter" of every bar, the flight-only bar's included.
+        if (ISearchBarFrame* frame = GetFrame(); frame == nullptr || !frame->ActivateWorkspaceOf(kServiceCenterTab))
+            WriteApplicationLog(L"ServiceCenter: kein ServiceCenter-Tab", false, false);
+        return 0;
     case UM_AVAILABILITYCHECKED:
         return OnAvailabilityChecked(wParam, lParam);
     case WM_COMMAND:

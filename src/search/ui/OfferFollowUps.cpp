@@ -353,6 +353,7 @@ LRESULT COfferFollowUps::SendToServiceCenter(const COfferRecord& offer)
     g_sslConnection.SetRequestPath(path.Std());
     g_strRequestBody = body;
     m_pendingServiceCenterOffer = text;
+    m_pendingServiceCenterName = offer.hotelname.IsEmpty() ? offer.OfferID : offer.hotelname;
     RequestThreadData(m_bar.GetSafeHwnd(), false, false);
     return 0;
 }
@@ -360,6 +361,7 @@ LRESULT COfferFollowUps::SendToServiceCenter(const COfferRecord& offer)
 void COfferFollowUps::OnServiceCenterAnswer(const CString& answer)
 {
     const CString offer = std::exchange(m_pendingServiceCenterOffer, CString());
+    const CString name = std::exchange(m_pendingServiceCenterName, CString());
     const CSCTransferItems::SAnswer read = CSCTransferItems::ReadTransferAnswer(answer);
     switch (read.kind) {
     case CSCTransferItems::EAnswer::Count: {
@@ -369,8 +371,11 @@ void COfferFollowUps::OnServiceCenterAnswer(const CString& answer)
         // The local copy follows what the ServiceCenter holds, for the restore after a restart.
         if (!offer.IsEmpty())
             CSCOfferBackuper().AddOffers({offer.Std()});
-        if (COfferViewApp* app = App())
+        if (COfferViewApp* app = App()) {
             app->MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;
+            if (app->Shell() != nullptr)
+                app->Shell()->ShowStatusText(CSCTransferItems::TransferredText({name}, read.number));
+        }
         UpdateServiceCenterCount(read.number);
         return;
     }

@@ -78,4 +78,6 @@ private:
     // The offer waiting for the server's answer, in its transfer form: the local backup keeps it
     // once the ServiceCenter took it.
     CString m_pendingServiceCenterOffer;
+    // Its name, for the note after the answer.
+    CString m_pendingServiceCenterName;
 };

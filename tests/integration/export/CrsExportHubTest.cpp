@@ -44,11 +44,11 @@ using namespace std::chrono_literals;
 
 constexpr const wchar_t* kOfferParams = L"&Buchungs_ID=B77&veranstalter=TUI&port=654&IFF=1234&personen=25;25";
 
-// The record the export service builds for kOfferParams, in Windows-1252.
+// The record the export service builds for kOfferParams, an offer its search world does not
+// hold (so without price and place).
 std::string ExpectedTcpRecord(const std::string& crs, const std::string& target)
 {
-    return "KLEXPORT " + crs + " " + target +
-        "\r\nVA=TUI\r\nBID=B77\r\nPORT=654\r\nPERSONEN=25;25\r\nPREIS=1299 \x80\r\nORT=D\xFCsseldorf\r\n";
+    return "KLEXPORT " + crs + " " + target + "\r\nVA=TUI\r\nBID=B77\r\nPORT=654\r\nPERSONEN=25;25\r\n";
 }
 
 class CTestHost : public IExportHubHost
@@ -58,6 +58,7 @@ public:
     {
         UINT id;
         CString detail;
+        CString target;
     };
     class COwnMask : public IOwnMaskExport
     {
@@ -69,6 +70,7 @@ public:
     std::vector<CString> lines;
     std::vector<STold> told;
     std::vector<int> tripPages;
+    std::vector<CString> delivered;
     int resets = 0;
     int requestFailures = 0;
     bool wantsTripPage = true;
@@ -94,7 +96,11 @@ public:
     }
 
     void Log(const CString& line) override { lines.push_back(line); }
-    void Tell(UINT id, const CString& detail) override { told.push_back({id, detail}); }
+    void TellAbout(const CString& target, UINT id, const CString& detail) override
+    {
+        told.push_back({id, detail, target});
+    }
+    void ShowDelivered(const CString& target) override { delivered.push_back(target); }
     SCrsExportInput ExportInput(int exportType, const CString& params) override
     {
         SCrsExportInput input;
@@ -203,6 +209,7 @@ TEST_F(CrsExportHub, RecordReachesTheTcpClientByteForByte)
     ASSERT_TRUE(client->WaitForRecords(1, 5s));
     EXPECT_EQ(client->Received()[0], ExpectedTcpRecord("Merlin-Web", "TOMA"));
     EXPECT_TRUE(m_host.told.empty());
+    EXPECT_EQ(m_host.delivered, std::vector<CString>{L"MySabre+merlin"}) << "the agent learns where it went";
     EXPECT_EQ(m_host.tripPages, std::vector<int>{1});
 
     const Json::Value journal = ServiceJournal();
@@ -225,12 +232,15 @@ TEST_F(CrsExportHub, SilentClientEndsInTheTimeOutAndASecondExportIsRefused)
     EXPECT_FALSE(m_host.hub->OnCrsExport(1, params));
     ASSERT_EQ(m_host.told.size(), 1u);
     EXPECT_EQ(m_host.told[0].id, IDS_EXPORT_BUSY);
+    EXPECT_EQ(m_host.told[0].target, L"MySabre+merlin") << "the refusal names the target the agent chose";
     EXPECT_EQ(m_host.hub->GetPendingExportType(), 14);
 
     ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return !m_host.hub->IsChannelRunning(); }, 10s));
     ASSERT_EQ(m_host.told.size(), 2u);
     EXPECT_EQ(m_host.told[1].id, IDS_EXPORT_TIMEOUT);
-    EXPECT_EQ(m_host.told[1].detail, L"MySabre+merlin+IRIS");
+    EXPECT_EQ(m_host.told[1].detail, L"MySabre+merlin - IRIS.plus");
+    EXPECT_EQ(m_host.told[1].target, L"MySabre+merlin - IRIS.plus");
+    EXPECT_TRUE(m_host.delivered.empty());
     EXPECT_EQ(m_host.resets, 1);
     EXPECT_TRUE(m_host.tripPages.empty());
     EXPECT_EQ(ServiceJournal().size(), 1u);
@@ -316,6 +326,7 @@ TEST_F(CrsExportHub, ClientThatRefusesIsNamed)
     ExportAndWait(20);
     ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_CLIENT_NOT_RESPONDING));
     EXPECT_EQ(m_host.told[0].detail.Find(L"Bosys\n"), 0) << m_host.told[0].detail.GetString();
+    EXPECT_EQ(m_host.told[0].target, L"Bosys");
     EXPECT_EQ(m_host.resets, 1);
 }
 
@@ -324,7 +335,15 @@ TEST_F(CrsExportHub, PortOutsideTheRangeStopsTheHandOver)
     vel::test::WriteFileBytes(KnownFolders::DataFolder() / "sabre_port.ini", "12251\n");
     ExportAndWait(1);
     EXPECT_TRUE(m_host.ToldOnly(IDS_EXPORT_PORT_OUT_OF_RANGE));
+    EXPECT_EQ(m_host.told[0].target, L"MySabre+merlin");
     EXPECT_EQ(m_host.resets, 1);
+    // The Sabre Shop Holidays file has a range of its own, and a text that names it.
+    m_host.told.clear();
+    vel::test::WriteFileBytes(KnownFolders::DataFolder() / "sabreholidays_port.ini", "12250\n");
+    ExportAndWait(23);
+    EXPECT_TRUE(m_host.ToldOnly(IDS_EXPORT_HOLIDAY_PORT_OUT_OF_RANGE));
+    EXPECT_EQ(m_host.told[0].target, L"Sabre Shop Holidays");
+    EXPECT_EQ(m_host.resets, 2);
 }
 
 TEST_F(CrsExportHub, JackPlusServiceGetsTheRecordAndItsStatusCounts)
@@ -380,21 +399,28 @@ TEST_F(CrsExportHub, UndeliverableTargetsNeverReachTheServer)
 {
     m_host.country = L"PL";
     const CString params = kOfferParams;
-    for (int type : {0, 1, 11}) {
+    // Each refusal names the target the agent chose, though the request would go to another.
+    const std::pair<int, const wchar_t*> targets[] = {{0, L"Merlin-Office"}, {1, L"MySabre+merlin"}, {11, L"MerlinPL"}};
+    for (const auto& [type, target] : targets) {
         m_host.told.clear();
         EXPECT_FALSE(m_host.hub->OnCrsExport(type, params));
-        EXPECT_TRUE(m_host.ToldOnly(IDS_EXPORT_NO_CHANNEL)) << type;
+        ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_NO_CHANNEL)) << type;
+        EXPECT_EQ(m_host.told[0].target, target) << type;
     }
     EXPECT_EQ(ServiceJournal().size(), 0u);
 }
 
 TEST_F(CrsExportHub, ClientsWithoutCounterpartAreToldUnavailable)
 {
-    for (int type : {3, 9, 13}) {
+    const std::pair<int, const wchar_t*> targets[] = {{3, L"Amadeus Selling Platform"}, {9, L"Buma"}, {13, L"CETS"}};
+    for (const auto& [type, target] : targets) {
         m_host.told.clear();
         ExportAndWait(type);
         ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_CLIENT_UNAVAILABLE)) << type;
+        EXPECT_EQ(m_host.told[0].target, target) << type;
+        EXPECT_EQ(m_host.told[0].detail, target) << type;
     }
+    EXPECT_TRUE(m_host.delivered.empty());
     EXPECT_TRUE(m_host.tripPages.empty());
 }
 
