@@ -219,9 +219,9 @@ protected:
     std::optional<SWindow> OpenPriceComparison()
     {
         const std::size_t mark = Log().size();
-        OfferMenu(2);
+        OfferMenu(3);
         if (!WaitForLogAfter("menu command 300", mark, 10s)) {
-            ADD_FAILURE() << "the menu's third item is not the price comparison\n" << Log().substr(mark);
+            ADD_FAILURE() << "the menu's fourth item is not the price comparison\n" << Log().substr(mark);
             return std::nullopt;
         }
         const auto window = vel::test::WaitForWindow("^Preisvergleich");
@@ -324,9 +324,9 @@ TEST_F(CrsExportProgram, TheOffersMenuMarksTheOfferForTheServiceCenter)
     ASSERT_FALSE(HasFailure());
     const auto markFor = [&](int row, const std::string& picture) -> std::string {
         const std::size_t mark = Log().size();
-        OfferMenu(5, row);
+        OfferMenu(6, row);
         EXPECT_TRUE(WaitForLogAfter("menu command 120 for offer ", mark, 10s))
-            << "the sixth item is not the ServiceCenter's mark";
+            << "the seventh item is not the ServiceCenter's mark";
         const auto dialog = vel::test::WaitForWindow("^Datenübertragung ins ServiceCenter$");
         EXPECT_TRUE(dialog);
         EXPECT_TRUE(WaitForLogAfter("SC -> Alle Vakanzen angefragt", mark, 30s)) << Log().substr(mark);
@@ -368,8 +368,8 @@ TEST_F(CrsExportProgram, TheOffersMenuMarksTheOfferForTheServiceCenter)
 
     // The menu's "ServiceCenter" shows the ServiceCenter tab (its page loaded at the login).
     mark = Log().size();
-    OfferMenu(4, 2);
-    EXPECT_TRUE(WaitForLogAfter("menu command 121", mark, 10s)) << "the fifth item is not the ServiceCenter";
+    OfferMenu(5, 2);
+    EXPECT_TRUE(WaitForLogAfter("menu command 121", mark, 10s)) << "the sixth item is not the ServiceCenter";
     EXPECT_TRUE(WaitForLogAfter("Kundentab gewählt: 'ServiceCenter (1)'", mark)) << Log().substr(mark);
     vel::test::Settle(1s);
     vel::test::Screenshot("crs-export-sc-tab");

@@ -167,7 +167,8 @@ TEST_F(OfferPagePrices, AnOfferOfTheSearchCostsItsListedPriceEverywhere)
         ASSERT_FALSE(hotels.empty());
         const std::size_t places = static_cast<std::size_t>(std::stoi(hotels[0]));
         ASSERT_GT(hotels.size(), places + 2 + 12);
-        const std::string iff = hotels[places + 2 + 1];
+        // Charter flights are asked for by their region, the other offers by their hotel.
+        const std::string iff = std::string(c.travelType) == "652" ? regions[5 + 1] : hotels[places + 2 + 1];
         const std::vector<std::string> offers = SearchLines("uc=of&IFF=" + iff + question);
         ASSERT_GT(offers.size(), 21u);
         for (std::size_t first = 1; first + 21 <= offers.size(); first += 21) {
