@@ -8,7 +8,9 @@
 #include "common/ApplicationLog.h"
 #include "application/OfferViewApp.h"
 #include "common/ProtocolUrl.h"
+#include "platform/ManualClock.h"
 #include "platform/MessagePayload.h"
+#include "platform/MessageRouter.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
@@ -88,6 +90,28 @@ TEST_F(MainFrameWindow, NamesTheLoggedInAgentInTitleAndStatusBar)
     // No market of Germany, Austria or Switzerland: the sibling edition's name.
     EXPECT_EQ(m_frame->GetTitle(), "Orvado 5.5.9 - SONNE / jan.meier");
     EXPECT_EQ(PaneText(*m_frame, CMainFrame::PaneAgent), "Premiumpartner - jan.meier");
+}
+
+// The message pane is emptied every ten seconds; a note written just before that beat still
+// stays its ten seconds, and then goes.
+TEST_F(MainFrameWindow, ANoteStaysInTheMessagePaneForItsWholePeriod)
+{
+    using namespace std::chrono_literals;
+    CManualClock clock;
+    CMessageRouter& router = CMessageRouter::Global();
+    router.SetClock(clock);
+    clock.Advance(9900ms);
+    m_frame->SetStatusText(wxString::FromUTF8("Das Angebot wurde übergeben."), CMainFrame::PaneMessage);
+    clock.Advance(200ms);
+    router.PumpPending();
+    EXPECT_EQ(PaneText(*m_frame, CMainFrame::PaneMessage), "Das Angebot wurde übergeben.");
+    clock.Advance(9700ms);
+    router.PumpPending();
+    EXPECT_FALSE(PaneText(*m_frame, CMainFrame::PaneMessage).empty()) << "gone before its period";
+    clock.Advance(300ms);
+    router.PumpPending();
+    EXPECT_EQ(PaneText(*m_frame, CMainFrame::PaneMessage), "");
+    router.SetClock(CClock::Steady());
 }
 
 TEST(MainFrameTexts, ShortVersionKeepsThreeParts)

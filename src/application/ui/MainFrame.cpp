@@ -532,6 +532,15 @@ void CMainFrame::UpdateCurrencyLabels()
         m_currentBar->SetPriceLabel(label);
 }
 
+void CMainFrame::SetStatusText(const wxString& text, int number)
+{
+    wxFrame::SetStatusText(text, number);
+    // The pane is emptied on a fixed beat; without a new start a note that came just before the
+    // beat would vanish before the agent could read it.
+    if (number == PaneMessage && !text.empty() && !IsBeingDeleted())
+        SetTimer(GetSafeHwnd(), TimerStatusPane, kStatusPanePeriod);
+}
+
 void CMainFrame::SetStatusPaneText(int pane, const CString& text)
 {
     // Pane 1 names the agent as well as the exclusive mark: it is built whole, so that a

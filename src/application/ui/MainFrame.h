@@ -131,6 +131,8 @@ public:
     wxMenuBar* MenuBar() override { return GetMenuBar(); }
     void SetStatusPaneText(int pane, const CString& text) override;
     IApplicationShell* Shell() override;
+    // A note in the message pane stays there for the pane's whole period.
+    void SetStatusText(const wxString& text, int number = 0) override;
 
     // Pane 3 names the interface language by its short code.
     void ShowLanguage(const CString& languageKey);
