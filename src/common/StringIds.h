@@ -1194,7 +1194,7 @@ inline constexpr UINT IDS_EXPORT_EMPTY_REPLY = 62009;  // "Der Server hat für %
 inline constexpr UINT IDS_EXPORT_FAILED_DETAIL = 62010;  // "Fehler:"
 inline constexpr UINT IDS_EXPORT_TARGET_HEADING = 62050;  // "Übergabe an %s:"
 inline constexpr UINT IDS_EXPORT_DELIVERED = 62051;  // "Das Angebot wurde an %s übergeben."
-inline constexpr UINT IDS_SC_TRANSFERRED = 62052;  // "Ins ServiceCenter übertragen: %s – vorgemerkt sind jetzt %d Angebote."
+inline constexpr UINT IDS_SC_TRANSFERRED = 62052;  // "Ins ServiceCenter übertragen: %s – Angebote im ServiceCenter: %d."
 inline constexpr UINT IDS_SC_NOTHING_TICKED = 62053;  // "Kein Angebot ist angekreuzt: Es wurde nichts ins ServiceCenter übertragen."
 inline constexpr UINT IDS_EXPORT_HOLIDAY_PORT_OUT_OF_RANGE = 62054;  // "ERROR: Der von Ihnen hinterlegte Port für den Export an Sabre Shop Hol..."
 

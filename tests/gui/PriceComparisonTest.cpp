@@ -557,7 +557,7 @@ TEST_F(PriceComparisonTest, TheBarSendsTheTransferredOfferToTheServiceCenter)
     // The agent reads in the status bar which offer went and what the ServiceCenter now holds.
     ASSERT_EQ(m_shell.statusTexts.size(), 1u);
     EXPECT_EQ(m_shell.statusTexts[0].Find(L"Ins ServiceCenter übertragen: "), 0) << m_shell.statusTexts[0].Std().size();
-    EXPECT_NE(m_shell.statusTexts[0].Find(L" – vorgemerkt sind jetzt 1 Angebote."), -1);
+    EXPECT_NE(m_shell.statusTexts[0].Find(L" – Angebote im ServiceCenter: 1."), -1);
 
     // A ServiceCenter at its limit: the agent reads the limit, the frame shows it as the count.
     ASSERT_TRUE(m_server.NewClient()->Post("/test/sc-store?limit=1", "", "text/plain"));

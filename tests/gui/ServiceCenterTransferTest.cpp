@@ -340,7 +340,7 @@ TEST_F(ServiceCenterTransferTest, AnOpenVacancyIsSentAndTheAgentIsToldWhatWent)
     ASSERT_EQ(sent[0]["offers"].size(), 1u);
     EXPECT_EQ(sent[0]["answer"].asString(), "SC-COUNT:1");
     EXPECT_EQ(m_shell.statusTexts,
-        std::vector<CString>{L"Ins ServiceCenter übertragen: 1) offen & frei – vorgemerkt sind jetzt 1 Angebote."});
+        std::vector<CString>{L"Ins ServiceCenter übertragen: 1) offen & frei – Angebote im ServiceCenter: 1."});
     EXPECT_TRUE(m_shell.messages.empty());
 
     CGetHotelForSDruck booked(nullptr);

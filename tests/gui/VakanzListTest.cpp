@@ -500,7 +500,7 @@ TEST_F(VakanzListServiceCenter, CountAndLimitAnswers)
     EXPECT_EQ(m_counts, std::vector<int>{17});
     EXPECT_TRUE(m_shell.messages.empty());
     EXPECT_EQ(m_shell.statusTexts,
-        std::vector<CString>{L"Ins ServiceCenter übertragen: Sol & Mar – vorgemerkt sind jetzt 17 Angebote."});
+        std::vector<CString>{L"Ins ServiceCenter übertragen: Sol & Mar – Angebote im ServiceCenter: 17."});
     EXPECT_TRUE(m_app.Switches().m_dwSwitches & Switch0::ReloadServiceCenter);
     {
         std::lock_guard lock(m_mutex);
