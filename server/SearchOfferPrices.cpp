@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "server/AnsweredFlights.h"
+
 namespace {
 
 std::optional<std::int64_t> IdNumber(const std::string& text)
@@ -35,6 +37,11 @@ int CSearchOfferPrices::AdultPrice(
     if (const std::optional<SSearchOffer> offer = Offer(market, travelType, offerId))
         return offer->price;
     const std::int64_t id = IdNumber(offerId).value_or(0);
+    // A one-way flight costs per traveller what the flights answer that listed it said.
+    if (travelType == "652") {
+        if (const std::optional<int> listed = CAnsweredFlights::Instance().PriceOf(market, id))
+            return *listed;
+    }
     return 300 + static_cast<int>(((id % 50) + 50) % 50) * 10;
 }
 

@@ -552,6 +552,7 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
     }
     ASSERT_NE(row, 0) << "no flight the page prices";
     const CString key = outboundRows.GetValue(row, OneWayCol::Key);
+    const CString listed = outboundRows.GetValue(row, OneWayCol::Price);
     ClickCell(GridKind::OutboundFlights, row, OneWayCol::Operator, true);
     ASSERT_TRUE(RunLoopUntil([&] { return flightBar->BookingRequestFrame() != nullptr; }, 10s))
         << "no vacancy page for the flight";
@@ -567,10 +568,9 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
     CString local;
     local.Format(L"http://127.0.0.1:%d%s", m_server->Port(), opened.Mid(pathStart).GetString());
     booking.Navigate(local);
-    const long long id = std::wcstoll(key.GetString(), nullptr, 10);
-    // The page prices an offer as the vacancy check does.
-    CString priced;
-    priced.Format(L"%lld,-", 300 + id % 50 * 10);
+    // The page prices the flight as the flights answer listed it, as the vacancy check does.
+    const CString priced = listed;
+    const long long price = std::wcstoll(listed.GetString(), nullptr, 10);
     const auto rowOf = [&] {
         for (int candidate = 1; candidate <= outboundRows.GetRowCount(); ++candidate)
             if (outboundRows.GetValue(candidate, OneWayCol::Key) == key)
@@ -581,7 +581,7 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
         << "the page's price did not reach the row: "
         << WideToUtf8(outboundRows.GetValue(rowOf(), OneWayCol::Price).Std()) << " instead of "
         << WideToUtf8(priced.Std());
-    EXPECT_EQ(tab.GetChosenLegs().OutboundPrice, 300 + id % 50 * 10) << "the picked flight keeps the checked price";
+    EXPECT_EQ(tab.GetChosenLegs().OutboundPrice, price) << "the picked flight keeps the checked price";
     ASSERT_TRUE(booking.GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L""));
     ASSERT_TRUE(RunLoopUntil([&] { return flightBar->BookingRequestFrame() == nullptr; }, 5s));
 }

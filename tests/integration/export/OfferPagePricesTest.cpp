@@ -202,3 +202,36 @@ TEST_F(OfferPagePrices, AnOfferOfTheSearchCostsItsListedPriceEverywhere)
 }
 
 }  // namespace
+
+// A one-way flight costs, at the vacancy check and on its vacancy page, what the flights answer
+// listed for it per adult, on both legs and on a route whose end the question left out; a key
+// that no answer listed keeps the page's made-up price.
+TEST_F(OfferPagePrices, AOneWayFlightCostsItsListedPriceAtTheCheckAndOnItsPage)
+{
+    const char* routes[] = {"&abflughafen=FRA;100&DLCRegion=PMI", "&abflughafen=PMI;100&DLCRegion=FRA",
+        "&abflughafen=MUC;100", "&abflughafen=FRA;100&DLCRegion=PMI&termin=1790000000;100"};
+    for (const char* route : routes) {
+        SCOPED_TRACE(route);
+        const std::vector<std::string> flights =
+            SearchLines(std::string("uc=of&packetmask=4&port=652&country=de") + route);
+        ASSERT_GT(flights.size(), 20u);
+        for (std::size_t first = 1; first + 20 <= flights.size(); first += 20) {
+            const std::string key = flights[first];
+            const int listed = std::stoi(flights[first + 8]);
+            SCOPED_TRACE("flight " + key + " at " + std::to_string(listed));
+            const auto [checked, total] = CheckedPrices(std::string("&Travellers=25%3B25&Operator=") +
+                flights[first + 7] + "&OfferID=" + key + "&Port=652&country=DE");
+            EXPECT_EQ(checked, (std::vector<int>{listed, listed}));
+            EXPECT_EQ(total, 2 * listed);
+            const auto page = Get("/vr-scripts/vakanzweiche_5.2.0.php?XMLModus=SAIR&Buchungs_ID=" + key +
+                "&veranstalter=" + flights[first + 7] + "&port=652&country=DE&personen=25%3B25%3B");
+            ASSERT_TRUE(page && page->status == 200);
+            std::smatch status;
+            ASSERT_TRUE(std::regex_search(page->body, status, std::regex(R"re(\\"unitpices\\":\\"([0-9;]*)\\")re")));
+            EXPECT_EQ(Numbers(status[1].str(), ';'), checked) << "the status report";
+        }
+    }
+    const auto [unknown, unknownTotal] =
+        CheckedPrices("&Travellers=25&Operator=TA&OfferID=79999999&Port=652&country=DE");
+    EXPECT_EQ(unknown, (std::vector<int>{300 + 79999999 % 50 * 10}));
+}
