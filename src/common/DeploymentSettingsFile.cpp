@@ -58,6 +58,15 @@ bool IsPath(const CString& value)
     return !value.IsEmpty() && value[0] == L'/' && value.FindOneOf(L" \t?#\\") < 0;
 }
 
+// An address the campaigns tab may open: the web's two schemes, nothing a page could run.
+bool IsWebAddress(const CString& value)
+{
+    CString lower = value;
+    lower.MakeLower();
+    const bool web = lower.Find(L"http://") == 0 || lower.Find(L"https://") == 0;
+    return web && value.Find(L' ') == -1 && value.Find(L'\t') == -1;
+}
+
 bool IsSkipped(const CString& line)
 {
     return line.IsEmpty() || line[0] == L'#' || line[0] == L';';
@@ -117,6 +126,14 @@ bool CDeploymentSettingsFile::ApplyLine(
             return false;
         }
         settings.carRentalAccounts.push_back(*account);
+        return true;
+    }
+    if (key == L"marketplace_logon_url") {
+        if (!IsWebAddress(value)) {
+            reason = L"not an http or https address";
+            return false;
+        }
+        settings.marketPlaceLogonUrl = value;
         return true;
     }
     if (key == L"mask_gateway_user") {

@@ -61,6 +61,7 @@ protected:
         m_server.emplace(TestServerProcess::SOptions{.logFile = (m_home.Root() / "server.log").string()});
         m_server->Start();
         vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
+        vel::test::WriteDeploymentFile(m_home, m_server->Port());
     }
 
     // The run's klurls.ini with the settings row moved to `url`.

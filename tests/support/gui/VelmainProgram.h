@@ -250,6 +250,16 @@ inline std::vector<std::pair<std::string, std::optional<std::string>>> QuietDesk
     return {{"DBUS_SESSION_BUS_ADDRESS", noBus}, {"NO_AT_BRIDGE", "1"}, {"GSETTINGS_BACKEND", "memory"}};
 }
 
+// The deployment file that scripts/run writes, with the campaigns tab on the test server on
+// `port`, so that the demo agent's tabs open no page of a host outside the test.
+inline void WriteDeploymentFile(const TempHome& home, int port)
+{
+    const std::filesystem::path folder = home.ConfigHome() / "Velmora";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "deployment.ini")
+        << "marketplace_logon_url=http://127.0.0.1:" << port << "/orvado/marketplace/index.php\n";
+}
+
 // The built velmain under `home`'s quiet desktop; `environment` adds or replaces variables.
 inline ChildProcess StartVelmain(const TempHome& home, std::vector<std::string> arguments = {},
     const std::vector<std::pair<std::string, std::optional<std::string>>>& environment = {})

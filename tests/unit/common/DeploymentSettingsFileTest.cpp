@@ -136,3 +136,30 @@ TEST(DeploymentSettingsFileTest, AFileThatCannotBeReadIsNamedNotApplied)
 }
 
 }  // namespace
+
+// The campaigns tab's logon address: a web address is taken, anything else is skipped and the
+// built-in one stays.
+TEST(DeploymentSettingsFile, TheCampaignsAddressIsTakenOnlyAsAWebAddress)
+{
+    const struct
+    {
+        const wchar_t* line;
+        const wchar_t* address;
+        std::size_t problems;
+    } cases[] = {
+        {L"marketplace_logon_url=http://127.0.0.1:8080/orvado/marketplace/index.php",
+            L"http://127.0.0.1:8080/orvado/marketplace/index.php", 0},
+        {L"marketplace_logon_url=HTTPS://campaigns.example/logon", L"HTTPS://campaigns.example/logon", 0},
+        {L"marketplace_logon_url=javascript:alert(1)", nullptr, 1},
+        {L"marketplace_logon_url=file:///etc/passwd", nullptr, 1},
+        {L"marketplace_logon_url=http://a b", nullptr, 1},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(Narrow(test.line));
+        SDeploymentSettings settings;
+        const auto reading = CDeploymentSettingsFile::Apply({CString(test.line)}, settings);
+        EXPECT_EQ(reading.problems.size(), test.problems);
+        EXPECT_EQ(settings.marketPlaceLogonUrl,
+            test.address != nullptr ? CString(test.address) : SDeploymentSettings().marketPlaceLogonUrl);
+    }
+}
