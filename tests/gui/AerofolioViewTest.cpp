@@ -167,7 +167,9 @@ TEST_F(AerofolioView, TheFormGetsTheSessionAndAnOfferThatCameBeforeIt)
     ASSERT_EQ(posts.size(), 1u) << WholeLog();
     EXPECT_NE(posts[0].find("sid-fp=" + SessionFingerprint(WideToUtf8(Utf16ToWide(token)))), std::string::npos)
         << posts[0];
-    EXPECT_NE(posts[0].find("type=\"application/x-www-form-urlencoded"), std::string::npos) << posts[0];
+    // The body is UTF-8 and the request says so.
+    EXPECT_NE(posts[0].find("type=\"application/x-www-form-urlencoded; charset=utf-8\""), std::string::npos)
+        << posts[0];
     EXPECT_NE(posts[0].find("agent=\"Aerofolio-Client\""), std::string::npos) << posts[0];
     EXPECT_EQ(WholeLog().find("S1D"), std::string::npos) << "the session id stays out of the log";
 
