@@ -305,9 +305,10 @@ void CWebKitPage::UseProgramExtension()
     if (g_object_get_data(G_OBJECT(context), kExtensionHookMark) != nullptr)
         return;
     g_object_set_data(G_OBJECT(context), kExtensionHookMark, GINT_TO_POINTER(1));
-    // After wx's own hook, which names the folder of wx's extension: the context loads the
-    // extensions of one folder, and the last one named wins. wx's extension serves only
-    // wxWebView's selection calls, which the program does not make.
+    // After wx's own hook, which would name the folder of wx's extension: the context loads
+    // the extensions of one folder, and the last one named wins. wx's extension serves only
+    // wxWebView's selection and page-text calls, which the program does not make (and the wx
+    // build here looks for it in a folder that does not exist).
     g_signal_connect_after(context, "initialize-web-extensions", G_CALLBACK(&OnInitializeWebExtensions), nullptr);
 }
 
