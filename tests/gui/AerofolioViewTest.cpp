@@ -189,6 +189,19 @@ TEST_F(AerofolioView, TheFormGetsTheSessionAndAnOfferThatCameBeforeIt)
     vel::test::Screenshot("aerofolio-form");
 }
 
+// The engine writes the address in its own form (here without the dot segment) before the
+// request goes: the charset still goes with it.
+TEST_F(AerofolioView, TheSessionPostSaysItsCharsetAlsoToAnAddressTheEngineRewrites)
+{
+    ASSERT_TRUE(m_host->CreatePluginView(L"Aerofolio"));
+    EXPECT_EQ(Open(u"token", FormUrl("/klvelmoapplications/./bookingmaskflight/public/index/")), BookingView::Done);
+    ASSERT_TRUE(WaitForTitle("offers 0")) << WholeLog();
+    const std::vector<std::string> posts = LogLinesWith("POST " + std::string(kFormPath));
+    ASSERT_EQ(posts.size(), 1u) << WholeLog();
+    EXPECT_NE(posts[0].find("type=\"application/x-www-form-urlencoded; charset=utf-8\""), std::string::npos)
+        << posts[0];
+}
+
 TEST_F(AerofolioView, TheFormSharesTheWebProcessOfTheProgramsViews)
 {
     auto* programView = new CKLHtmlView(m_frame);

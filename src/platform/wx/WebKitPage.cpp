@@ -444,7 +444,11 @@ void CWebKitPage::SetNextPostHeaders(
     g_variant_builder_init(&lines, G_VARIANT_TYPE("a(ss)"));
     for (const auto& [name, value] : headers)
         g_variant_builder_add(&lines, "(ss)", name.c_str(), value.c_str());
-    GVariant* parameters = g_variant_new("(sa(ss))", url.c_str(), &lines);
+    // The address as the engine writes it (case, dot segments, escapes), as the form's request
+    // will name it.
+    WebKitURIRequest* request = webkit_uri_request_new(url.c_str());
+    GVariant* parameters = g_variant_new("(sa(ss))", webkit_uri_request_get_uri(request), &lines);
+    g_object_unref(request);
     // Sent before the load that submits the form, on the same connection: the page has it first.
     webkit_web_view_send_message_to_page(
         ViewOf(m_webView), webkit_user_message_new(webext::kPostHeadersMessage, parameters), nullptr, nullptr, nullptr);
