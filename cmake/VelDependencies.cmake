@@ -11,12 +11,14 @@ pkg_check_modules(LZMA REQUIRED IMPORTED_TARGET liblzma)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # Expat: the booking-mask gateway's answers are read with a real, non-validating XML parser.
 pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
+# libpng: a tag icon is taken only when its pixels decode, which the headless store checks.
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 
 # The headless set every core library sees.
 add_library(vel_core_deps INTERFACE)
 target_link_libraries(vel_core_deps INTERFACE
   Threads::Threads CURL::libcurl SQLite::SQLite3 OpenSSL::SSL OpenSSL::Crypto Boost::regex
-  PkgConfig::JSONCPP PkgConfig::LIBSECRET PkgConfig::LZMA PkgConfig::EXPAT ${CMAKE_DL_LIBS})
+  PkgConfig::JSONCPP PkgConfig::LIBSECRET PkgConfig::LZMA PkgConfig::EXPAT PkgConfig::PNG ${CMAKE_DL_LIBS})
 
 if(VEL_GUI)
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview html core base)

@@ -1,7 +1,7 @@
 // Any bytes as tags.dat, deftags.dat and taggings.dat, read as a login reads them. Checked:
 // nothing crashes or runs away on a damaged count; a file that reads as valid is one the
-// writers could have written (written again, it reads back to the same data), and a valid
-// taggings index keeps both of its maps in step.
+// writers could have written, perhaps followed by bytes its counts leave out (written again, it
+// reads back to the same data), and a valid taggings index keeps both of its maps in step.
 //   ./build-fuzz/bin/fuzz_TagCacheFilesFuzz -max_total_time=60
 
 #include <cstddef>
@@ -40,7 +40,8 @@ void DefinedTagsFile(std::string_view bytes)
     CTagCacheCodec::DefinedTags pairs;
     if (!CTagCacheCodec::DecodeDefinedTags(bytes, pairs))
         return;
-    Check(CTagCacheCodec::EncodeDefinedTags(pairs) == bytes);
+    // What follows the counted pairs is ignored: the pairs are the start of the file.
+    Check(bytes.starts_with(CTagCacheCodec::EncodeDefinedTags(pairs)));
 }
 
 void TaggingsFile(std::string_view bytes)

@@ -110,6 +110,8 @@ bool CAerofolioHtml::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
         return false;
     // Inside velmain the engine view joins the web process of the program's other views: the
     // program made the engine share it for every view of the process.
+    // The form's POST gets its Content-Type from the program's extension in the web process.
+    CWebKitPage::UseProgramExtension();
     m_browser = wxWebView::New(this, 100, wxString(), wxPoint(0, 0), size, wxWebViewBackendDefault, wxBORDER_NONE);
     if (m_browser == nullptr)
         return true;
@@ -151,10 +153,13 @@ void CAerofolioHtml::NavigateForm(const std::string& url, const std::string& bod
     SetScriptErrorsShown(!url.empty());
     m_currentUrl = url.empty() ? std::string(aerofolio::kDefaultFormUrl) : url;
     if (m_page) {
-        if (body.empty())
+        if (body.empty()) {
             m_page->Load(m_currentUrl, {});
-        else
+        } else {
+            // The form server reads the body as UTF-8 because the request says so.
+            m_page->SetNextPostHeaders(m_currentUrl, {{"Content-Type", aerofolio::kFormContentType}});
             m_page->LoadDocument(FormPostDocument(m_currentUrl, body));
+        }
     }
     Show();
 }

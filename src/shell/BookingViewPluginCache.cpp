@@ -69,11 +69,6 @@ CBookingViewPluginCache::SLoadResult CBookingViewPluginCache::Load(const CString
         return result;
     }
     result = Bind(module);
-    if (result.status != EStatus::Loaded) {
-        WriteApplicationLog(L"Plug-in \"" + name + L"\" abgelehnt: " + Wide(result.reason));
-        dlclose(module);
-        return result;
-    }
     m_modules.emplace(name.Std(), module);
     CString line = L"Plug-in \"" + name + L"\" geladen: " + Wide(path.string());
     for (const std::string& missing : result.missing)
@@ -96,17 +91,8 @@ CBookingViewPluginCache::SLoadResult CBookingViewPluginCache::Bind(void* module)
     BindOne(module, "SetViewActiv", e.SetViewActiv, result.missing);
     BindOne(module, "EnableDebugMode", e.EnableDebugMode, result.missing);
     BindOne(module, "HandleKeyStrokes", e.HandleKeyStrokes, result.missing);
-
-    // The view type says which interface the library speaks; nothing else is called before.
-    BookingViewGuid type{};
-    if (e.GetViewGUID != nullptr)
-        e.GetViewGUID(&type);
-    if (e.GetViewGUID == nullptr || !BookingView::SameGuid(type, BookingView::ViewType)) {
-        result.status = EStatus::Incompatible;
-        result.reason = e.GetViewGUID == nullptr ? "no GetViewGUID" : "another view type";
-        result.exports = BookingViewExports();
-        return result;
-    }
+    // Nothing of the library is called here, GetViewGUID neither: an export it lacks (that one
+    // included) disables only the operations that use it.
     result.status = EStatus::Loaded;
     return result;
 }

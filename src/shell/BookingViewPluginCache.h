@@ -2,9 +2,9 @@
 
 // The loaded booking-view plug-ins of the process: plugins/BookingView/<name>.so beside the
 // program, loaded on first use and kept until the process ends (a plug-in's windows and the
-// toolkit's tables point into its code). Before anything of a library is called its interface
-// is checked: it must name the view type of this interface through GetViewGUID. A library that
-// cannot be loaded, lacks that export or names another view type gives an all-null table and
+// toolkit's tables point into its code). Loading binds the ten exports by name and calls none of
+// them: an export the library lacks stays null and only the operations that use it do nothing
+// (SendViewCommand answers NoView). A library that cannot be loaded gives an all-null table and
 // a reason; a failed load is not remembered, so the next request tries again.
 
 #include <filesystem>
@@ -38,9 +38,8 @@ public:
     enum class EStatus
     {
         Loaded,
-        NotFound,      // no such file
-        NotLoadable,   // the loader refused it (dependencies, format, symbols)
-        Incompatible,  // no GetViewGUID, or another view type
+        NotFound,     // no such file
+        NotLoadable,  // the loader refused it (dependencies, format, symbols)
     };
 
     struct SLoadResult

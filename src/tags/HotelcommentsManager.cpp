@@ -197,6 +197,9 @@ void CHotelcommentsManager::OnCommentsLoaded(const Json::Value& answer, HWND not
 {
     std::vector<CHotelComment> loaded;
     int skipped = 0;
+    // Null is the empty list. Anything else that is no list says nothing about the hotel's
+    // comments: the old ones go (they are another hotel's), but "no comments" is not told.
+    const bool list = answer.isArray() || answer.isNull();
     if (answer.isArray()) {
         for (const Json::Value& element : answer) {
             CHotelComment comment;
@@ -217,7 +220,8 @@ void CHotelcommentsManager::OnCommentsLoaded(const Json::Value& answer, HWND not
         m_comments = std::move(loaded);
         any = !m_comments.empty();
     }
-    PostMessage(notify, WM_COMMAND, any ? CommentsChanged : NoComments, 0);
+    if (list)
+        PostMessage(notify, WM_COMMAND, any ? CommentsChanged : NoComments, 0);
 }
 
 void CHotelcommentsManager::OnCommentAdded(const CHotelComment& comment, std::uint32_t iff, HWND notify)

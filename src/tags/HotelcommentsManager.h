@@ -89,6 +89,8 @@ public:
     static std::string DeleteBody(std::uint32_t commentId);
 
     // ---- answers (called by the requests, on their worker)
+    // Replaces the loaded comments; tells the window (CommentsChanged or NoComments) only when
+    // the answer is a list (null counts as the empty one).
     void OnCommentsLoaded(const Json::Value& answer, HWND notify);
     void OnCommentAdded(const CHotelComment& comment, std::uint32_t iff, HWND notify);
     void OnCommentDeleted(std::uint32_t commentId, std::uint32_t iff, HWND notify);

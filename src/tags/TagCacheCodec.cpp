@@ -47,7 +47,8 @@ bool CTagCacheCodec::DecodeTags(std::string_view bytes, std::set<Id>& readOnly, 
         ++read;
     }
     // A repeated id overwrites its first record, so the count of distinct tags must match too.
-    return read == count && tags.size() == count && offset == bytes.size() && !readOnly.empty();
+    // Bytes after the last counted record are not part of the cache and do not spoil it.
+    return read == count && tags.size() == count && !readOnly.empty();
 }
 
 std::string CTagCacheCodec::EncodeDefinedTags(const DefinedTags& pairs)
@@ -77,5 +78,5 @@ bool CTagCacheCodec::DecodeDefinedTags(std::string_view bytes, DefinedTags& pair
         pairs.emplace_back(tag, icon);
         ++read;
     }
-    return read == count && offset == bytes.size();
+    return read == count;
 }

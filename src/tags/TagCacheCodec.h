@@ -6,9 +6,10 @@
 //              byte counts as read-only), L, L bytes of UTF-8 text without terminator.
 // deftags.dat: n, then n pairs (tag id, icon id) in display order.
 //
-// The readers keep what they could read and say whether the file was whole: a cut record, a
-// count that does not match the records present, trailing bytes or a text that is not UTF-8
-// make the cache invalid (its age goes back to 0 and the server sends it again).
+// The readers keep what they could read and say whether the file was whole: a cut record, fewer
+// records than counted or a text that is not UTF-8 make the cache invalid (its age goes back to 0
+// and the server sends it again). Bytes after the last counted record are ignored: the count says
+// where the cache ends.
 
 #include <cstdint>
 #include <map>
@@ -26,11 +27,11 @@ public:
 
     // False (nothing written to `out`) when a text does not convert to UTF-8.
     static bool EncodeTags(const std::set<Id>& readOnly, const std::map<Id, std::wstring>& tags, std::string& out);
-    // Valid only when the count matches, the data ends with the last record and at least one
+    // Valid only when the counted records are all present with distinct ids and at least one
     // tag is read-only (a store always has read-only tags; a file without any is damaged).
     static bool DecodeTags(std::string_view bytes, std::set<Id>& readOnly, std::map<Id, std::wstring>& tags);
 
     static std::string EncodeDefinedTags(const DefinedTags& pairs);
-    // Appends to `pairs`; valid when the count matches the pairs present exactly.
+    // Appends to `pairs`; valid when the counted pairs are all present.
     static bool DecodeDefinedTags(std::string_view bytes, DefinedTags& pairs);
 };

@@ -1,6 +1,9 @@
 #include "tags/TagIconList.h"
 
+#include <png.h>
+
 #include <atomic>
+#include <vector>
 
 #include "tags/BigEndian.h"
 
@@ -9,6 +12,25 @@ namespace {
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 std::atomic<std::uint64_t> g_nextSerial{1};
+
+// The header says 16 x 16; the pixels must be there too. libpng's simplified reader checks the
+// chunks' sums and the compressed data and reports through the image record, never to stderr.
+bool DecodesAsIcon(std::string_view png)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0)
+        return false;
+    if (image.width != CTagIconList::IconSize || image.height != CTagIconList::IconSize) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    const bool decoded = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return decoded;
+}
 
 }  // namespace
 
@@ -22,7 +44,7 @@ bool CTagIconList::IsIconPng(std::string_view png)
     std::uint32_t height = 0;
     tagcache::TakeU32(png, offset, width);
     tagcache::TakeU32(png, offset, height);
-    return width == IconSize && height == IconSize;
+    return width == IconSize && height == IconSize && DecodesAsIcon(png);
 }
 
 std::shared_ptr<const STagIconImage> CTagIconList::Make(std::string png)

@@ -2,9 +2,10 @@
 
 // The icons of a tag store as an image list: 16 x 16 pixel PNG images by index. The list keeps
 // each icon's PNG bytes; the windows decode each image once (by its serial number, which no
-// other image of the run shares) and draw it blended at its cell. Only PNG files whose header
-// says 16 x 16 are taken; whether their pixels decode is the windows' concern (an icon that
-// does not decode draws as the placeholder, like a missing one).
+// other image of the run shares) and draw it blended at its cell. Only PNG files that decode to
+// 16 x 16 pixels are taken: a header that promises an icon without a picture behind it (cut,
+// damaged data) is refused here, so an upload, a server icon or a cached file like that never
+// becomes an icon that cannot be drawn.
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,7 @@ class CTagIconList
 public:
     static constexpr int IconSize = 16;
 
-    // PNG signature and an IHDR chunk of IconSize x IconSize pixels.
+    // The PNG signature, and the whole file decodes to an image of IconSize x IconSize pixels.
     static bool IsIconPng(std::string_view png);
 
     // The new image's index; -1 when the bytes are no 16 x 16 PNG.

@@ -201,5 +201,6 @@ bool CTaggingIndex::Read(std::string_view bytes)
             entry->second.emplace_hint(entry->second.end(), taggings[last].hotel);
         first = last;
     }
-    return whole && offset == bytes.size();
+    // What follows the last counted region block is no part of the index.
+    return whole;
 }

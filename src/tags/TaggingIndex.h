@@ -51,8 +51,8 @@ public:
     const std::map<Id, SHotel>& ByHotel() const { return m_byHotel; }
 
     std::string Write() const;
-    // Empties the index, then reads the file form; false when the bytes end inside a block or
-    // trailing bytes follow the last block (the index then holds what was read before).
+    // Empties the index, then reads the file form; false when the bytes end inside a block (the
+    // index then holds what was read before). Bytes after the last counted block are ignored.
     bool Read(std::string_view bytes);
 
     bool operator==(const CTaggingIndex&) const = default;

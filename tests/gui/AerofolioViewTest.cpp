@@ -168,7 +168,9 @@ TEST_F(AerofolioView, TheFormGetsTheSessionAndAnOfferThatCameBeforeIt)
     ASSERT_EQ(posts.size(), 1u) << WholeLog();
     EXPECT_NE(posts[0].find("sid-fp=" + SessionFingerprint(WideToUtf8(Utf16ToWide(token)))), std::string::npos)
         << posts[0];
-    EXPECT_NE(posts[0].find("type=\"application/x-www-form-urlencoded"), std::string::npos) << posts[0];
+    // The body is UTF-8 and the request says so.
+    EXPECT_NE(posts[0].find("type=\"application/x-www-form-urlencoded; charset=utf-8\""), std::string::npos)
+        << posts[0];
     EXPECT_NE(posts[0].find("agent=\"Aerofolio-Client\""), std::string::npos) << posts[0];
     EXPECT_EQ(WholeLog().find("S1D"), std::string::npos) << "the session id stays out of the log";
 
@@ -186,6 +188,19 @@ TEST_F(AerofolioView, TheFormGetsTheSessionAndAnOfferThatCameBeforeIt)
     EXPECT_NE(LogLinesWith("offer OfferId=4712")[0].find("XmlModus=SE3FLIGHT"), std::string::npos);
     EXPECT_TRUE(WaitForTitle("offers 2"));
     vel::test::Screenshot("aerofolio-form");
+}
+
+// The engine writes the address in its own form (here without the dot segment) before the
+// request goes: the charset still goes with it.
+TEST_F(AerofolioView, TheSessionPostSaysItsCharsetAlsoToAnAddressTheEngineRewrites)
+{
+    ASSERT_TRUE(m_host->CreatePluginView(L"Aerofolio"));
+    EXPECT_EQ(Open(u"token", FormUrl("/klvelmoapplications/./bookingmaskflight/public/index/")), BookingView::Done);
+    ASSERT_TRUE(WaitForTitle("offers 0")) << WholeLog();
+    const std::vector<std::string> posts = LogLinesWith("POST " + std::string(kFormPath));
+    ASSERT_EQ(posts.size(), 1u) << WholeLog();
+    EXPECT_NE(posts[0].find("type=\"application/x-www-form-urlencoded; charset=utf-8\""), std::string::npos)
+        << posts[0];
 }
 
 TEST_F(AerofolioView, TheFormSharesTheWebProcessOfTheProgramsViews)

@@ -213,6 +213,11 @@ TEST_F(FlightFormProgram, AScheduledFlightReachesTheBookingFormFromTheVacancyLis
     vel::test::PressKey("Return");
     ASSERT_TRUE(vel::test::WaitForLog(m_home, "Kundentab neu: 'Linienflug'")) << Both();
     ExpectFormGot(mark, kFreeFlight);
+    // The form's session post says the charset of its body.
+    EXPECT_TRUE(ServerLineAfter(mark,
+        {"POST /klvelmoapplications/bookingmaskflight/public/index/",
+            "type=\"application/x-www-form-urlencoded; charset=utf-8\""}))
+        << Both();
     vel::test::Settle(1s);
     vel::test::Screenshot("flight-form-from-vacancy-list");
 

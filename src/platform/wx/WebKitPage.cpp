@@ -15,6 +15,9 @@
 #include <set>
 #include <vector>
 
+#include "platform/KnownFolders.h"
+#include "platform/wx/WebExtensionProtocol.h"
+
 // The scheme is registered once per web context; each request finds its page by its view.
 struct SWebKitPageAccess
 {
@@ -214,6 +217,20 @@ void ForgetView(gpointer, GObject* gone)
     std::erase(views, reinterpret_cast<WebKitWebView*>(gone));
 }
 
+// ---- the program's extension in the web process (request headers, WebExtensionProtocol.h)
+//
+// Its folder is given to the engine's context before each web process starts. The hook is
+// installed once per process, marked on the context itself: the plug-in library has its own
+// copy of this code and must not install a second one.
+
+constexpr const char* kExtensionHookMark = "velmora-web-extension-hook";
+
+void OnInitializeWebExtensions(WebKitWebContext* context, gpointer)
+{
+    const std::string folder = (KnownFolders::ProgramFolder() / webext::kFolder).string();
+    webkit_web_context_set_web_extensions_directory(context, folder.c_str());
+}
+
 GObject* ConstructSharingProcess(GType type, guint count, GObjectConstructParam* parameters)
 {
     if (!LivingViews().empty()) {
@@ -335,8 +352,22 @@ private:
 
 }  // namespace
 
+void CWebKitPage::UseProgramExtension()
+{
+    WebKitWebContext* context = webkit_web_context_get_default();
+    if (g_object_get_data(G_OBJECT(context), kExtensionHookMark) != nullptr)
+        return;
+    g_object_set_data(G_OBJECT(context), kExtensionHookMark, GINT_TO_POINTER(1));
+    // After wx's own hook, which would name the folder of wx's extension: the context loads
+    // the extensions of one folder, and the last one named wins. wx's extension serves only
+    // wxWebView's selection and page-text calls, which the program does not make (and the wx
+    // build here looks for it in a folder that does not exist).
+    g_signal_connect_after(context, "initialize-web-extensions", G_CALLBACK(&OnInitializeWebExtensions), nullptr);
+}
+
 void CWebKitPage::ShareWebProcess()
 {
+    UseProgramExtension();
     if (g_engineConstructor != nullptr)
         return;
     // Kept for the whole run: the class must not be finalised with our constructor in it.
@@ -358,6 +389,7 @@ CWebKitPage::CWebKitPage(void* webView, IScriptChannel* channel)
     : m_webView(webView)
     , m_channel(channel)
 {
+    UseProgramExtension();
     WebKitWebView* view = ViewOf(webView);
     SWebKitPageAccess::Pages()[view] = this;
     m_closeHandler = g_signal_connect(view, "close", G_CALLBACK(&SWebKitPageAccess::OnClose), this);
@@ -457,6 +489,23 @@ void CWebKitPage::Load(const std::string& url, const std::vector<std::pair<std::
     }
     webkit_web_view_load_request(ViewOf(m_webView), request);
     g_object_unref(request);
+}
+
+void CWebKitPage::SetNextPostHeaders(
+    const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers)
+{
+    GVariantBuilder lines;
+    g_variant_builder_init(&lines, G_VARIANT_TYPE("a(ss)"));
+    for (const auto& [name, value] : headers)
+        g_variant_builder_add(&lines, "(ss)", name.c_str(), value.c_str());
+    // The address as the engine writes it (case, dot segments, escapes), as the form's request
+    // will name it.
+    WebKitURIRequest* request = webkit_uri_request_new(url.c_str());
+    GVariant* parameters = g_variant_new("(sa(ss))", webkit_uri_request_get_uri(request), &lines);
+    g_object_unref(request);
+    // Sent before the load that submits the form, on the same connection: the page has it first.
+    webkit_web_view_send_message_to_page(
+        ViewOf(m_webView), webkit_user_message_new(webext::kPostHeadersMessage, parameters), nullptr, nullptr, nullptr);
 }
 
 void CWebKitPage::LoadDocument(const std::string& html)

@@ -39,6 +39,10 @@ public:
     // oldest living one, each with its own settings, scripts and style sheets. Called before
     // the first view is made; later calls do nothing.
     static void ShareWebProcess();
+    // The program's extension (WebExtensionProtocol.h) goes into every web process started from
+    // now on. Called before the first view of the process is made (ShareWebProcess and every
+    // page call it too); later calls do nothing.
+    static void UseProgramExtension();
     // True while a page waits on its script channel. Pages that share a web process stand still
     // with it: a script sent to any of them now runs only after the program answered.
     static bool IsAnyPageWaiting();
@@ -58,6 +62,10 @@ public:
     void SetStyleSheet(const std::string& css);
 
     void Load(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers);
+    // The page's next POST to `url` (a form submission of a document loaded after this call)
+    // carries `headers`, each replacing the engine's header of that name. Set by the program's
+    // extension in the web process; where that did not load, the engine's own headers go.
+    void SetNextPostHeaders(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers);
     void LoadDocument(const std::string& html);
     void Reload();
     std::string Uri() const;

@@ -1,6 +1,7 @@
 // Loading booking-view plug-ins: the real library from the build, a folder without it, a file
-// that is no library, and a library of another interface. Each ends with the exports bound or
-// with none of them, and a reason in the log.
+// that is no library, and libraries that lack some exports. A library that loads has every
+// export it has bound and only the others null; one that does not load has none, and a reason
+// in the log.
 #include "shell/BookingViewPluginCache.h"
 
 #include <curl/curl.h>
@@ -9,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/KnownFolders.h"
 #include "support/TempHome.h"
@@ -79,31 +82,65 @@ TEST_F(BookingViewPluginCacheTest, AMissingLibraryGivesNoExportsAndIsTriedAgain)
     EXPECT_EQ(m_cache.Load(L"Aerofolio").status, EStatus::Loaded);
 }
 
-TEST_F(BookingViewPluginCacheTest, RefusesWhatIsNoPluginOfThisInterface)
+TEST_F(BookingViewPluginCacheTest, AFileThatIsNoLibraryIsRefused)
 {
     const fs::path folder = m_home.Root() / "plugins";
     fs::create_directories(folder);
     vel::test::WriteFileBytes(folder / "Text.so", "no library\n");
-    // A real shared library without the plug-in's view type: the transfer library of the program.
+    m_cache.SetFolder(folder);
+    const CBookingViewPluginCache::SLoadResult result = m_cache.Load(L"Text");
+    EXPECT_EQ(result.status, EStatus::NotLoadable) << result.reason;
+    EXPECT_TRUE(result.exports.IsEmpty());
+    EXPECT_FALSE(m_cache.IsLoaded(L"Text"));
+    const std::string log = ApplicationLog(m_home);
+    EXPECT_NE(log.find("Plug-in \"Text\" nicht ladbar"), std::string::npos) << log;
+}
+
+// A missing export disables only what uses it: neither a missing GetViewGUID nor another view
+// type keeps the host from the library's other exports.
+TEST_F(BookingViewPluginCacheTest, AMissingExportLeavesTheOthersBound)
+{
+    const fs::path folder = m_home.Root() / "plugins";
+    fs::create_directories(folder);
+    for (const char* library : {"NoViewGuid.so", "OtherViewType.so"})
+        fs::copy_file(fs::path(VEL_TEST_PLUGIN_DIR) / library, folder / library);
+    // A real shared library of no plug-in at all: the program's transfer library.
     Dl_info info{};
     ASSERT_NE(dladdr(reinterpret_cast<void*>(&curl_version), &info), 0);
     fs::copy_file(info.dli_fname, folder / "Other.so");
     m_cache.SetFolder(folder);
 
+    const std::vector<std::string> partialMissing = {
+        "OpenViewIconHandle", "CloseViewIconHandle", "SetViewActiv", "HandleKeyStrokes"};
+    std::vector<std::string> noGuidMissing = partialMissing;
+    noGuidMissing.insert(noGuidMissing.begin(), "GetViewGUID");
     const struct
     {
         const wchar_t* name;
-        EStatus status;
-    } cases[] = {{L"Text", EStatus::NotLoadable}, {L"Other", EStatus::Incompatible}};
+        std::vector<std::string> missing;
+        bool commands;  // SendPcidssViewCommand bound
+    } cases[] = {
+        {L"NoViewGuid", noGuidMissing, true},
+        {L"OtherViewType", partialMissing, true},
+        {L"Other", std::vector<std::string>(std::begin(BookingView::ExportNames), std::end(BookingView::ExportNames)),
+            false},
+    };
     for (const auto& c : cases) {
         const CBookingViewPluginCache::SLoadResult result = m_cache.Load(c.name);
-        EXPECT_EQ(result.status, c.status) << result.reason;
-        EXPECT_TRUE(result.exports.IsEmpty());
-        EXPECT_FALSE(m_cache.IsLoaded(c.name));
+        EXPECT_EQ(result.status, EStatus::Loaded) << result.reason;
+        EXPECT_EQ(result.missing, c.missing);
+        EXPECT_TRUE(m_cache.IsLoaded(c.name));
+        ASSERT_EQ(result.exports.SendPcidssViewCommand != nullptr, c.commands);
+        if (c.commands) {
+            const ViewCommand command{BookingView::OpenForm, nullptr, nullptr, nullptr, 0, 0, 0};
+            EXPECT_EQ(result.exports.SendPcidssViewCommand(nullptr, &command), 42);
+            EXPECT_NE(result.exports.NewBookingView, nullptr);
+            EXPECT_EQ(result.exports.HandleKeyStrokes, nullptr);
+        }
     }
     const std::string log = ApplicationLog(m_home);
-    EXPECT_NE(log.find("Plug-in \"Text\" nicht ladbar"), std::string::npos) << log;
-    EXPECT_NE(log.find("Plug-in \"Other\" abgelehnt: no GetViewGUID"), std::string::npos) << log;
+    EXPECT_NE(log.find("Plug-in \"NoViewGuid\" geladen: "), std::string::npos) << log;
+    EXPECT_NE(log.find("; fehlt: GetViewGUID"), std::string::npos) << log;
 }
 
 }  // namespace

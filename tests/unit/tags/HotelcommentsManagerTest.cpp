@@ -248,6 +248,17 @@ TEST_F(HotelcommentsManagerTest, LoadAnswersAndAGoneWindow)
     std::vector<CHotelComment> comments;
     EXPECT_FALSE(m_manager.GetComments(comments));
 
+    // An answer that is no list empties the loaded comments but tells the window nothing.
+    const Json::Value notLists[] = {Parse(R"({"x":1})"), Json::Value(7), Json::Value("text"), Json::Value(true)};
+    for (const Json::Value& notAList : notLists) {
+        m_manager.OnCommentsLoaded(
+            Parse(R"([{"id":1,"timestamp":1,"author":"A","message":"a","category":"info_travel"}])"), window);
+        m_window.Commands();
+        m_manager.OnCommentsLoaded(notAList, window);
+        EXPECT_TRUE(m_window.Commands().empty()) << notAList.toStyledString();
+        EXPECT_FALSE(m_manager.GetComments(comments)) << notAList.toStyledString();
+    }
+
     CHotelcommentsManager::PostFailure(
         window, {SCommentRequestFailure::ERequest::Add, SCommentRequestFailure::EKind::Refused, 0, L"zu lang"});
     CMessageRouter::Global().PumpPending();

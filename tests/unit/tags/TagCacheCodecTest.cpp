@@ -68,7 +68,33 @@ TEST(TagCacheCodec, DamagedTagsFilesAreInvalid)
 
     const std::string repeated = Bytes({0, 0, 0, 2, 0, 0, 0, 5, 1, 0, 0, 0, 1, 'a', 0, 0, 0, 5, 1, 0, 0, 0, 1, 'b'});
     EXPECT_FALSE(CTagCacheCodec::DecodeTags(repeated, readOnly, texts)) << "two records, one tag";
-    EXPECT_FALSE(CTagCacheCodec::DecodeTags(whole + "zz", readOnly, texts)) << "trailing bytes";
+}
+
+// The count says where the cache ends: whatever follows the last counted record, even a whole
+// further record, leaves the cache valid with exactly the counted tags.
+TEST(TagCacheCodec, BytesAfterTheCountedRecordsAreIgnored)
+{
+    std::string whole;
+    ASSERT_TRUE(CTagCacheCodec::EncodeTags({5}, {{5, L"Pool"}, {9, L"Quiet"}}, whole));
+    std::string oneCounted = whole;
+    oneCounted[3] = 1;
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        Texts texts;
+    } cases[] = {
+        {"stray bytes", whole + "zz", {{5, L"Pool"}, {9, L"Quiet"}}},
+        {"a cut record", whole + std::string("\0\0\0", 3), {{5, L"Pool"}, {9, L"Quiet"}}},
+        {"a record beyond the count", oneCounted, {{5, L"Pool"}}},
+    };
+    for (const auto& c : cases) {
+        Ids readOnly;
+        Texts texts;
+        EXPECT_TRUE(CTagCacheCodec::DecodeTags(c.bytes, readOnly, texts)) << c.what;
+        EXPECT_EQ(texts, c.texts) << c.what;
+        EXPECT_EQ(readOnly, (Ids{5})) << c.what;
+    }
 }
 
 TEST(TagCacheCodec, DefinedTagsFile)
@@ -84,16 +110,20 @@ TEST(TagCacheCodec, DefinedTagsFile)
         const char* what;
         std::string bytes;
         bool valid;
+        std::size_t pairs;  // read, also from an invalid file
     };
     const SCase cases[] = {
-        {"three bytes", Bytes({0, 0, 0}), false},
-        {"empty list", Bytes({0, 0, 0, 0}), true},
-        {"count above the pairs", Bytes({0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 2}), false},
-        {"cut pair", Bytes({0, 0, 0, 1, 0, 0, 0, 1, 0, 0}), false},
-        {"pair beyond the count", Bytes({0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2}), false},
+        {"three bytes", Bytes({0, 0, 0}), false, 0},
+        {"empty list", Bytes({0, 0, 0, 0}), true, 0},
+        {"count above the pairs", Bytes({0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 2}), false, 1},
+        {"cut pair", Bytes({0, 0, 0, 1, 0, 0, 0, 1, 0, 0}), false, 0},
+        // The count says where the list ends: what follows is ignored.
+        {"pair beyond the count", Bytes({0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2}), true, 0},
+        {"stray bytes after the pairs", Bytes({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 'x'}), true, 1},
     };
     for (const SCase& c : cases) {
         CTagCacheCodec::DefinedTags out;
         EXPECT_EQ(CTagCacheCodec::DecodeDefinedTags(c.bytes, out), c.valid) << c.what;
+        EXPECT_EQ(out.size(), c.pairs) << c.what;
     }
 }

@@ -150,9 +150,25 @@ TEST_F(TagEditingTest, IconChanges)
 
 TEST_F(TagEditingTest, IconUploadsAreCheckedAndUndone)
 {
-    EXPECT_FALSE(m_store.AddIcon(L"big.png", vel::test::MakePng(16, 16, 1, 2049)));
-    EXPECT_FALSE(m_store.AddIcon(L"wide.png", vel::test::MakePng(32, 16)));
-    EXPECT_FALSE(m_store.AddIcon(L"text.png", std::string(100, 'x')));
+    const std::string icon = vel::test::MakePng(16, 16, 0x336699FF);
+    // Signature and a 16 x 16 header, then the picture's data cut off, damaged or missing.
+    const std::size_t pictureStart = 8 + 25;  // signature, IHDR chunk
+    std::string damagedPicture = icon;
+    damagedPicture[pictureStart + 8 + 2] ^= 0x55;  // inside IDAT's data: its sum no longer fits
+    const struct
+    {
+        const wchar_t* name;
+        std::string bytes;
+    } refused[] = {
+        {L"big.png", vel::test::MakePng(16, 16, 1, 2049)},
+        {L"wide.png", vel::test::MakePng(32, 16)},
+        {L"text.png", std::string(100, 'x')},
+        {L"header-only.png", icon.substr(0, pictureStart)},
+        {L"cut.png", icon.substr(0, icon.size() - 30)},
+        {L"damaged.png", damagedPicture},
+    };
+    for (const auto& upload : refused)
+        EXPECT_FALSE(m_store.AddIcon(upload.name, upload.bytes)) << upload.name;
     EXPECT_FALSE(m_store.HasNewIcons());
     const auto before = m_store.GetIconImage(12);
     ASSERT_TRUE(m_store.AddIcon(L"a.png", vel::test::MakePng(16, 16, 0x123456FF, 2048)));

@@ -111,6 +111,37 @@ TEST(TaggingIndex, FileFormRoundTripsWithEmptyHotels)
     EXPECT_TRUE(empty.IsEmpty());
 }
 
+// G counts the region blocks: bytes after the last of them are no part of the index, also
+// after G = 0.
+TEST(TaggingIndex, BytesAfterTheCountedRegionsAreIgnored)
+{
+    const CTaggingIndex sample = SampleIndex();
+    const std::string bytes = sample.Write();
+    std::string firstRegionOnly = bytes;
+    firstRegionOnly[3] = 1;  // the second region block is left over
+    CTaggingIndex region7;   // the first block of the sample
+    region7.Add(7, 100, 5);
+    region7.Add(7, 100, 6);
+    region7.Add(7, 200, 5);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        CTaggingIndex expected;
+    } cases[] = {
+        {"stray byte", bytes + "x", sample},
+        {"a cut block", bytes + std::string(6, '\1'), sample},
+        {"a block beyond the count", firstRegionOnly, region7},
+        {"G = 0", std::string(4, '\0') + "rest", CTaggingIndex()},
+    };
+    for (const auto& c : cases) {
+        CTaggingIndex index;
+        index.Add(1, 2, 3);  // emptied first
+        EXPECT_TRUE(index.Read(c.bytes)) << c.what;
+        EXPECT_EQ(index, c.expected) << c.what;
+    }
+}
+
 TEST(TaggingIndex, DamagedFilesAreRefused)
 {
     const std::string bytes = SampleIndex().Write();
@@ -120,10 +151,6 @@ TEST(TaggingIndex, DamagedFilesAreRefused)
         EXPECT_FALSE(index.Read(std::string_view(bytes).substr(0, length))) << "cut at " << length;
     }
     CTaggingIndex index;
-    EXPECT_FALSE(index.Read(bytes + "x")) << "trailing bytes";
-    std::string fewerRegions = bytes;
-    fewerRegions[3] = 1;  // G says 1 of 2 regions: the second block is left over
-    EXPECT_FALSE(index.Read(fewerRegions));
     std::string moreTags = bytes;
     moreTags[19] = 100;  // T of the first hotel far beyond its tags
     EXPECT_FALSE(index.Read(moreTags));
