@@ -1,6 +1,7 @@
 #include "common/DeploymentSettingsFile.h"
 
 #include <cwchar>
+#include <utility>
 #include <optional>
 #include <system_error>
 
@@ -58,7 +59,7 @@ bool IsPath(const CString& value)
     return !value.IsEmpty() && value[0] == L'/' && value.FindOneOf(L" \t?#\\") < 0;
 }
 
-// An address the campaigns tab may open: the web's two schemes, nothing a page could run.
+// An address the program may open: the web's two schemes, nothing a page could run.
 bool IsWebAddress(const CString& value)
 {
     CString lower = value;
@@ -128,12 +129,24 @@ bool CDeploymentSettingsFile::ApplyLine(
         settings.carRentalAccounts.push_back(*account);
         return true;
     }
-    if (key == L"marketplace_logon_url") {
+    // The pages a deployment moves: the campaigns tab, the service-status site, the help menu's
+    // documents and administration, the product page.
+    const std::pair<const wchar_t*, CString SDeploymentSettings::*> addresses[] = {
+        {L"marketplace_logon_url", &SDeploymentSettings::marketPlaceLogonUrl},
+        {L"status_page_base", &SDeploymentSettings::statusPageBase},
+        {L"polish_manual", &SDeploymentSettings::polishManual},
+        {L"english_help", &SDeploymentSettings::englishHelp},
+        {L"agency_administration_server", &SDeploymentSettings::agencyAdministrationServer},
+        {L"product_page", &SDeploymentSettings::productPage},
+    };
+    for (const auto& [name, member] : addresses) {
+        if (key != name)
+            continue;
         if (!IsWebAddress(value)) {
             reason = L"not an http or https address";
             return false;
         }
-        settings.marketPlaceLogonUrl = value;
+        settings.*member = value;
         return true;
     }
     if (key == L"mask_gateway_user") {

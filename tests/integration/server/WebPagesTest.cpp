@@ -5,6 +5,7 @@
 #include <json/json.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -215,6 +216,27 @@ TEST_F(WebPagesServer, EveryPageTheRunMovesHereIsServed)
         EXPECT_FALSE(result->body.empty());
     }
     EXPECT_GE(rows.size(), 10u) << "no page list in " << m_server->DataDir();
+}
+
+// The run points the pages of its deployment settings here (scripts/run, deployment.ini): each
+// of them is served, asked as the program asks (a base gets the program's own ending).
+TEST_F(WebPagesServer, EveryDeploymentPageTheRunMovesHereIsServed)
+{
+    const auto rows = vel::test::RunPageRows(m_server->DataDir() / "deployment-pages.txt");
+    const std::map<std::string, std::string> endings = {{"status_page_base", "/?app=VR1&version=5.5.9.1937&lang=de"},
+        {"agency_administration_server", "/agenturen/?lang=de"}};
+    const auto client = Client();
+    for (const auto& [key, path] : rows) {
+        const auto ending = endings.find(key);
+        const std::string asked = path + (ending != endings.end() ? ending->second : std::string());
+        SCOPED_TRACE(key + " " + asked);
+        const auto result = client->Get(asked.c_str());
+        ASSERT_TRUE(result) << httplib::to_string(result.error());
+        EXPECT_EQ(result->status, 200) << result->body;
+        const std::string type = result->get_header_value("Content-Type");
+        EXPECT_TRUE(type.starts_with("text/html") || type == "application/pdf") << type;
+    }
+    EXPECT_EQ(rows.size(), 6u) << "no page list in " << m_server->DataDir();
 }
 
 // The demo login of the local run opens its static tabs here, not at a port nothing listens on.

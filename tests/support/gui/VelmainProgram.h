@@ -250,14 +250,17 @@ inline std::vector<std::pair<std::string, std::optional<std::string>>> QuietDesk
     return {{"DBUS_SESSION_BUS_ADDRESS", noBus}, {"NO_AT_BRIDGE", "1"}, {"GSETTINGS_BACKEND", "memory"}};
 }
 
-// The deployment file that scripts/run writes, with the campaigns tab on the test server on
-// `port`, so that the demo agent's tabs open no page of a host outside the test.
+// The pages of the deployment file that scripts/run writes (the campaigns tab, the status site,
+// the help menu's documents, the product page), on the test server on `port`, so that the demo
+// agent's windows open no page of a host outside the test.
 inline void WriteDeploymentFile(const TempHome& home, int port)
 {
     const std::filesystem::path folder = home.ConfigHome() / "Velmora";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "deployment.ini")
-        << "marketplace_logon_url=http://127.0.0.1:" << port << "/orvado/marketplace/index.php\n";
+    std::ofstream file(folder / "deployment.ini");
+    for (const auto& [key, path] :
+        RunPageRows(std::filesystem::path(VEL_SOURCE_DIR) / "server" / "data" / "deployment-pages.txt"))
+        file << key << "=http://127.0.0.1:" << port << path << "\n";
 }
 
 // The built velmain under `home`'s quiet desktop; `environment` adds or replaces variables.

@@ -137,29 +137,36 @@ TEST(DeploymentSettingsFileTest, AFileThatCannotBeReadIsNamedNotApplied)
 
 }  // namespace
 
-// The campaigns tab's logon address: a web address is taken, anything else is skipped and the
-// built-in one stays.
-TEST(DeploymentSettingsFile, TheCampaignsAddressIsTakenOnlyAsAWebAddress)
+// The addresses of the pages a deployment moves: a web address is taken, anything else is
+// skipped and the built-in one stays.
+TEST(DeploymentSettingsFile, PageAddressesAreTakenOnlyAsWebAddresses)
 {
     const struct
     {
         const wchar_t* line;
+        CString SDeploymentSettings::*member;
         const wchar_t* address;
         std::size_t problems;
     } cases[] = {
         {L"marketplace_logon_url=http://127.0.0.1:8080/orvado/marketplace/index.php",
-            L"http://127.0.0.1:8080/orvado/marketplace/index.php", 0},
-        {L"marketplace_logon_url=HTTPS://campaigns.example/logon", L"HTTPS://campaigns.example/logon", 0},
-        {L"marketplace_logon_url=javascript:alert(1)", nullptr, 1},
-        {L"marketplace_logon_url=file:///etc/passwd", nullptr, 1},
-        {L"marketplace_logon_url=http://a b", nullptr, 1},
+            &SDeploymentSettings::marketPlaceLogonUrl, L"http://127.0.0.1:8080/orvado/marketplace/index.php", 0},
+        {L"status_page_base=HTTPS://status.example", &SDeploymentSettings::statusPageBase, L"HTTPS://status.example",
+            0},
+        {L"polish_manual=http://h/docs/pl.pdf", &SDeploymentSettings::polishManual, L"http://h/docs/pl.pdf", 0},
+        {L"english_help=http://h/docs/en.pdf", &SDeploymentSettings::englishHelp, L"http://h/docs/en.pdf", 0},
+        {L"agency_administration_server=http://h/admin", &SDeploymentSettings::agencyAdministrationServer,
+            L"http://h/admin", 0},
+        {L"product_page=http://h/velmora/", &SDeploymentSettings::productPage, L"http://h/velmora/", 0},
+        {L"marketplace_logon_url=javascript:alert(1)", &SDeploymentSettings::marketPlaceLogonUrl, nullptr, 1},
+        {L"product_page=file:///etc/passwd", &SDeploymentSettings::productPage, nullptr, 1},
+        {L"status_page_base=http://a b", &SDeploymentSettings::statusPageBase, nullptr, 1},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(Narrow(test.line));
         SDeploymentSettings settings;
         const auto reading = CDeploymentSettingsFile::Apply({CString(test.line)}, settings);
         EXPECT_EQ(reading.problems.size(), test.problems);
-        EXPECT_EQ(settings.marketPlaceLogonUrl,
-            test.address != nullptr ? CString(test.address) : SDeploymentSettings().marketPlaceLogonUrl);
+        EXPECT_EQ(settings.*test.member,
+            test.address != nullptr ? CString(test.address) : SDeploymentSettings().*test.member);
     }
 }
