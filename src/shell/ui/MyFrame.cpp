@@ -668,12 +668,7 @@ void CMyFrame::CollectVacancyOffer()
     const std::shared_ptr<CVakanzData> list = main != nullptr ? main->CurrentVakanzData() : nullptr;
     if (!list)
         return;
-    // The grid may have listed the offer when the page reported it; the page's data replace it.
-    for (int row = 0; !m_offer.OfferID.IsEmpty() && row < list->GetRowCount(); ++row) {
-        if (list->GetRow(row)->offer.OfferID == m_offer.OfferID) {
-            list->RemoveRow(row);
-            break;
-        }
-    }
+    // The grid may have listed the offer when the page reported it; the list keeps one row per
+    // offer, so the page's data replace it.
     list->AddOffer(m_offer, ExportTracker::Current().origin);
 }
