@@ -121,16 +121,23 @@ CString CMaskSession::EncodeFormValue(const CString& text)
     return out;
 }
 
+CString CMaskSession::EncodeFormField(const CString& text)
+{
+    CString out = EncodeFormValue(text);
+    out.Replace(L"%20", L"+");
+    return out;
+}
+
 CString CMaskSession::SendForm(const CString& document, const SMaskLogin& login, const CString& port)
 {
-    CString customer = login.customerName;
-    customer.Replace(L' ', L'+');
     CString form = L"xml=" + EncodeFormValue(document);
     form += L"&ADR=";
     form += kGatewayAddress;
     form.AppendFormat(L"&KID=%u", login.kid);
-    form += L"&agent=" + login.agency + L"&kundenname=" + customer + L"&port=" + port + L"&country=" + login.country +
-        L"&VERSION=" + login.version + L"&terminal=" + login.terminal + L"&SID=" + login.sessionId;
+    form += L"&agent=" + EncodeFormField(login.agency) + L"&kundenname=" + EncodeFormField(login.customerName) +
+        L"&port=" + EncodeFormField(port) + L"&country=" + EncodeFormField(login.country) + L"&VERSION=" +
+        EncodeFormField(login.version) + L"&terminal=" + EncodeFormField(login.terminal) + L"&SID=" +
+        EncodeFormField(login.sessionId);
     return form;
 }
 
@@ -139,8 +146,8 @@ CString CMaskSession::EndSessionForm(const CString& document, const SMaskLogin& 
     CString form = L"xml=" + EncodeFormValue(document);
     form += L"&ADR=";
     form += kGatewayAddress;
-    form += L"&kundenname=" + login.customerName + L"&port=" + port + L"&VERSION=" + login.version + L"&SID=" +
-        login.sessionId;
+    form += L"&kundenname=" + EncodeFormField(login.customerName) + L"&port=" + EncodeFormField(port) +
+        L"&VERSION=" + EncodeFormField(login.version) + L"&SID=" + EncodeFormField(login.sessionId);
     return form;
 }
 

@@ -90,8 +90,9 @@ public:
     // The request document around the grid's input XML.
     CString RequestDocument(const CString& body, const SMaskLogin& login, const SMaskGateway& gateway) const;
     CString EndSessionDocument(const SMaskGateway& gateway) const;
-    // Form bodies: "xml=" + the coded document and the agent's values. The customer name has
-    // its blanks as "+" in a send and as they are in the end of a session.
+    // Form bodies: "xml=" + the coded document and the agent's values, each form-coded: the
+    // agency's and the customer's names come from the login answer and may hold "&", "=", "+"
+    // or "%", which would otherwise cut a field short or add one.
     static CString SendForm(const CString& document, const SMaskLogin& login, const CString& port);
     static CString EndSessionForm(const CString& document, const SMaskLogin& login, const CString& port);
     // The document as it may go to a log.
@@ -106,6 +107,8 @@ public:
     // Form coding of the document: ISO-8859-1 bytes, every byte but letters, digits and
     // "-._~" as %HH.
     static CString EncodeFormValue(const CString& text);
+    // A value of a form field: coded as the document, a blank as "+".
+    static CString EncodeFormField(const CString& text);
 
 private:
     CString Header(const SMaskGateway& gateway) const;

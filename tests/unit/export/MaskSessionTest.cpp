@@ -88,11 +88,24 @@ TEST_F(MaskSession, FormBodiesCodeOnlyTheDocument)
     const CString document = L"<A>\u00e4 &amp;%</A>\r\n";
     EXPECT_EQ(CMaskSession::SendForm(document, Login(), L"651"),
         L"xml=%3CA%3E%E4%20%26amp%3B%25%3C%2FA%3E%0D%0A&ADR=merlinx.merlin.MerlinRequest&KID=4711"
-        L"&agent=REISEBUERO SONNE&kundenname=Sonne+Reisen&port=651&country=DE&VERSION=5.5.9.1937"
+        L"&agent=REISEBUERO+SONNE&kundenname=Sonne+Reisen&port=651&country=DE&VERSION=5.5.9.1937"
         L"&terminal=KLM4711KL&SID=s3cr3t-sid");
     EXPECT_EQ(CMaskSession::EndSessionForm(L"<A/>", Login(), L"651"),
-        L"xml=%3CA%2F%3E&ADR=merlinx.merlin.MerlinRequest&kundenname=Sonne Reisen&port=651&VERSION=5.5.9.1937"
+        L"xml=%3CA%2F%3E&ADR=merlinx.merlin.MerlinRequest&kundenname=Sonne+Reisen&port=651&VERSION=5.5.9.1937"
         L"&SID=s3cr3t-sid");
+}
+
+TEST_F(MaskSession, FormFieldsFromTheLoginAnswerCannotCutOrAddAField)
+{
+    SMaskLogin login = Login();
+    login.agency = L"A&B=C";
+    login.customerName = L"Sonne & Meer+Co 100%";
+    login.terminal = L"T&SID=other";
+    const CString send = CMaskSession::SendForm(L"<A/>", login, L"651");
+    EXPECT_GE(send.Find(L"&agent=A%26B%3DC&kundenname=Sonne+%26+Meer%2BCo+100%25&port=651&"), 0) << send.Std();
+    EXPECT_GE(send.Find(L"&terminal=T%26SID%3Dother&SID=s3cr3t-sid"), 0) << send.Std();
+    const CString end = CMaskSession::EndSessionForm(L"<A/>", login, L"651");
+    EXPECT_GE(end.Find(L"&kundenname=Sonne+%26+Meer%2BCo+100%25&port=651&"), 0) << end.Std();
 }
 
 TEST_F(MaskSession, LogCopiesHideSecretsAndPersonalData)
