@@ -55,6 +55,7 @@
 #include "platform/MessagePayload.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
+#include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ui/OfferDlgBar.h"
 #include "search/ui/OfferDlgBarBlau.h"
@@ -956,8 +957,7 @@ void CMainFrame::OnUpdateStatusText(const CString& text)
 
 void CMainFrame::OnUpdateMessage(const CString& text, int icon)
 {
-    wxMessageBox(
-        ToWx(text), ToWx(ApplicationNameText()), wxOK | MessageBoxIcon(static_cast<EUpdateMessageIcon>(icon)), this);
+    CMessageBox::Show(ToWx(text), wxOK | MessageBoxIcon(static_cast<EUpdateMessageIcon>(icon)), this);
 }
 
 // ---------------------------------------------------------------- workspaces
@@ -2089,7 +2089,7 @@ int CMainFrame::Ask(UINT question)
     }
     const bool notice = question == IDS_RESOLUTION_HINT || question == IDS_FLIGHTFORM_PLUGIN_MISSING;
     const long style = notice ? (wxOK | wxICON_INFORMATION) : (wxYES_NO | wxICON_QUESTION);
-    const int answer = wxMessageBox(ToWx(LoadAppText(question)), ToWx(ApplicationNameText()), style, this);
+    const int answer = CMessageBox::Show(ToWx(LoadAppText(question)), style, this);
     return answer == wxYES ? IDYES : answer == wxNO ? IDNO : IDOK;
 }
 

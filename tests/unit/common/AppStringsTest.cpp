@@ -90,6 +90,7 @@ protected:
     {
         SetAppLanguage(AppLanguage::German);
         SetOrvadoEdition(false);
+        SetOrvadoMarket(false);
     }
 
     void Write(const std::string& name, const std::string& content)
@@ -138,6 +139,16 @@ TEST_F(AppStringsTest, SiblingEditionRenamesTheProductToo)
     SetOrvadoEdition(true);
     EXPECT_TRUE(LoadAppString(text, 2));
     EXPECT_EQ(text, L"Orvado und Orvado und Orvado");
+}
+
+TEST_F(AppStringsTest, AMarketOutsideGermanyAustriaAndSwitzerlandNamesTheProgramOrvado)
+{
+    SetOrvadoMarket(true);
+    EXPECT_EQ(LoadAppText(2), L"Orvado und Orvado und Orvado");
+    EXPECT_EQ(ApplicationNameText(), L"Orvado");
+    EXPECT_FALSE(IsOrvadoEdition()) << "the program file's edition stays";
+    SetOrvadoMarket(false);
+    EXPECT_EQ(ApplicationNameText(), L"Velmora");
 }
 
 TEST_F(AppStringsTest, ChangingTheFolderDropsTheTablesReadSoFar)
