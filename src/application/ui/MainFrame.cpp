@@ -2826,6 +2826,13 @@ void CMainFrame::OnBookingMask()
 
 void CMainFrame::OpenInBrowser(const CString& url)
 {
+    // As the menu's other pages: the desktop shell tells the agent when no browser takes the
+    // page, and its log line says what the opener reported.
+    const COfferViewApp* app = AfxGetApp();
+    if (IApplicationShell* shell = app != nullptr ? app->Shell() : nullptr) {
+        shell->OpenUrl(url);
+        return;
+    }
     ShellExecuteAndLog(GetSafeHwnd(), L"open", url, CString(), CString(), kShowNormal);
 }
 

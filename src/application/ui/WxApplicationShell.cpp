@@ -80,13 +80,30 @@ int Spawn(std::vector<std::string>& arguments, const CString& folder, pid_t& chi
     return error;
 }
 
+// What xdg-open's exit codes say.
+const wchar_t* XdgOpenExitMeaning(int code)
+{
+    switch (code) {
+    case 1:
+        return L"it refused its command line";
+    case 2:
+        return L"the page or file does not exist";
+    case 3:
+        return L"a program it needs is missing";
+    case 4:
+        return L"the desktop has no program that opens it";
+    default:
+        return L"unknown";
+    }
+}
+
 CString DescribeEnd(int status)
 {
     CString cause;
     if (WIFSIGNALED(status))
         cause.Format(L"xdg-open was ended by signal %d", WTERMSIG(status));
     else
-        cause.Format(L"xdg-open ended with code %d", WEXITSTATUS(status));
+        cause.Format(L"xdg-open ended with code %d (%s)", WEXITSTATUS(status), XdgOpenExitMeaning(WEXITSTATUS(status)));
     return cause;
 }
 
