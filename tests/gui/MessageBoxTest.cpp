@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/msgdlg.h>
+#include <wx/translation.h>
 
+#include <clocale>
 #include <filesystem>
 #include <string>
 
@@ -95,13 +97,21 @@ std::string StockLabel(const char* stockId)
 class MessageBoxLanguages : public ::testing::TestWithParam<SLanguageCase>
 {
 protected:
-    void SetUp() override { SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings"); }
+    void SetUp() override
+    {
+        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+        m_messageLocale = std::setlocale(LC_MESSAGES, nullptr);
+    }
+    // The process as it was: later tests of the program read system texts in its language.
     void TearDown() override
     {
         SetAppLanguage(AppLanguage::German);
-        CToolkitLanguage::Apply(AppLanguage::German);
+        std::setlocale(LC_MESSAGES, m_messageLocale.c_str());
+        wxTranslations::Set(nullptr);
         SetOrvadoMarket(false);
     }
+
+    std::string m_messageLocale;
 };
 
 TEST_P(MessageBoxLanguages, AQuestionBoxAsksInTheAgentsLanguage)
