@@ -409,6 +409,10 @@ TEST_F(MainFramePolishMarket, TheFirstLoginSetsTheFrameUpInPolishWithoutASecondL
     // The web tabs of this login, once, in front of the customer the switch left.
     EXPECT_EQ(TabLabels(*m_frame),
         (std::vector<std::string>{"InfoCenter", "ServiceCenter", "Eigene", "Fremde", "Klient 1", ""}));
+    // Their pages are asked for in Polish.
+    ASSERT_NE(m_frame->GetWorkspace(0).pWebView, nullptr);
+    EXPECT_NE(m_frame->GetWorkspace(0).pWebView->GetUrl().Find(L"&lang=pl&"), -1)
+        << Utf8(ToWx(m_frame->GetWorkspace(0).pWebView->GetUrl()));
     // German and the language in use, which shows checked.
     const UINT german = MainMenuCommand::FirstLanguage;
     const UINT polish = MainMenuCommand::FirstLanguage + 3;
