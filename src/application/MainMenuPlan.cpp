@@ -6,6 +6,7 @@
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "application/OfferViewApp.h"
+#include "application/PostLoginPlan.h"
 #include "net/LoginList.h"
 #include "net/UrlDirectory.h"
 #include "net/UrlEscaping.h"
@@ -86,6 +87,14 @@ std::vector<SMenuEntry> PlanExtras(const SMainMenuAccount& account, const MenuTe
     return extras;
 }
 
+// The language the agent works in and the one the market starts in are always offered beside
+// German: the entry in use shows which it is, and a switch away from either can be undone.
+bool AlwaysOffered(const SMainMenuAccount& account, UINT index)
+{
+    return index == 0 || MainMenuLanguageKeys()[index] == account.languageKey ||
+        static_cast<int>(index) == LanguageIndexForMarket(account.market);
+}
+
 std::vector<SMenuEntry> PlanLanguages(const SMainMenuAccount& account, const MenuTextLoader& loadText)
 {
     static constexpr UINT names[] = {
@@ -94,7 +103,7 @@ std::vector<SMenuEntry> PlanLanguages(const SMainMenuAccount& account, const Men
         (account.features & Feature0::AllLanguages) != 0;
     std::vector<SMenuEntry> languages;
     for (UINT i = 0; i < std::size(names); ++i) {
-        if (i == 0 || all)
+        if (all || AlwaysOffered(account, i))
             AddEntry(languages, Cmd::FirstLanguage + i, names[i], loadText);
     }
     return languages;

@@ -462,6 +462,7 @@ void COfferViewApp::ApplyLoginData(const Json::Value& loginAnswer, const CSessio
     CopySessionValues();
     ApplyMarketSwitches();
     m_switches.m_bOrvadoMode = IsOrvadoMode(false) ? 1 : 0;
+    SetOrvadoMarket(m_switches.m_bOrvadoMode != 0);
     m_switches.m_dwFeatures = m_agent.m_session.GetFeatures();
     CApplicationLog::Instance().SetFeatureWord(m_switches.m_dwFeatures);
     m_agent.m_strSubAgencyName = CString(m_agent.m_session.GetSubAgencyName());

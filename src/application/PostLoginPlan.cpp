@@ -145,7 +145,8 @@ std::vector<WEBTAB> CollectWebTabs(
     }
     if ((features1 & Feature1::NoMarketPlaceContext) == 0 && session.IsAgvHandling2() &&
         !app.GetDeploymentSettings().marketPlaceLogonUrl.IsEmpty())
-        tabs.push_back(WEBTAB{L"Kampagnen", app.GetDeploymentSettings().marketPlaceLogonUrl, kCampaignsFlags});
+        tabs.push_back(
+            WEBTAB{LoadAppText(IDS_TAB_CAMPAIGNS), app.GetDeploymentSettings().marketPlaceLogonUrl, kCampaignsFlags});
     tabs.insert(tabs.end(), loginTabs.begin(), loginTabs.end());
     if (features1 & Feature1::FamilyTab)
         AddDirectoryTab(

@@ -20,6 +20,7 @@ constexpr const wchar_t* kNamePlaceholder = L"%APPLICATIONNAME%";
 
 std::atomic<AppLanguage> g_language{AppLanguage::German};
 std::atomic<bool> g_orvadoEdition{false};
+std::atomic<bool> g_orvadoMarket{false};
 
 std::filesystem::path FolderBesideProgram()
 {
@@ -104,6 +105,16 @@ bool IsOrvadoEdition()
     return g_orvadoEdition;
 }
 
+void SetOrvadoMarket(bool orvado)
+{
+    g_orvadoMarket = orvado;
+}
+
+bool IsOrvadoName()
+{
+    return g_orvadoEdition || g_orvadoMarket;
+}
+
 void SetAppStringFolder(const std::filesystem::path& folder)
 {
     TableCache& cache = Cache();
@@ -140,7 +151,7 @@ bool LoadAppStringFrom(CString& out, AppLanguage module, UINT id)
 
 void ReplaceApplicationName(CString& text)
 {
-    if (IsOrvadoEdition()) {
+    if (IsOrvadoName()) {
         text.Replace(kProductName, kSiblingName);
         text.Replace(kNamePlaceholder, kSiblingName);
     } else {

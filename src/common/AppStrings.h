@@ -31,6 +31,12 @@ AppLanguage GetAppLanguage();
 // True in the sibling edition Orvado, whose name then replaces the product's in every text.
 void SetOrvadoEdition(bool orvado);
 bool IsOrvadoEdition();
+// After a login the agent's market names the edition as well: outside Germany, Austria and
+// Switzerland the program is Orvado to the agent, in every title and text. The program file's
+// edition (IsOrvadoEdition: data folder, update file) stays what it is.
+void SetOrvadoMarket(bool orvado);
+// Whether texts name the program Orvado: the program file's edition or the agent's market.
+bool IsOrvadoName();
 
 // Where the tables are read from; changing it drops the tables read so far.
 void SetAppStringFolder(const std::filesystem::path& folder);
@@ -45,8 +51,8 @@ CString LoadAppText(UINT id);
 // The same from the table of `module` instead of the current language's.
 bool LoadAppStringFrom(CString& out, AppLanguage module, UINT id);
 
-// Puts the application's name in place of "%APPLICATIONNAME%"; in the sibling edition the
-// product's own name "Velmora" written into a text becomes "Orvado" as well.
+// Puts the application's name in place of "%APPLICATIONNAME%"; where the program is Orvado
+// (IsOrvadoName) the product's own name "Velmora" written into a text becomes "Orvado" as well.
 void ReplaceApplicationName(CString& text);
 // The application's name as windows show it in captions.
 CString ApplicationNameText();

@@ -1329,6 +1329,14 @@ inline constexpr UINT IDS_PAGE_LOAD_FAILED = 68525;          // "Die Verbindung 
 inline constexpr UINT IDS_PAGE_LOAD_ADDRESS = 68526;         // "Adresse: %s"
 inline constexpr UINT IDS_PAGE_LOAD_RETRY_HINT = 68527;      // "Bitte versuchen Sie es später noch einmal."
 
+// --- message boxes: the button captions --------------------------------------------------------
+inline constexpr UINT IDS_BUTTON_YES = 68600;     // "&Ja"
+inline constexpr UINT IDS_BUTTON_NO = 68601;      // "&Nein"
+inline constexpr UINT IDS_BUTTON_OK = 68602;      // "OK"
+inline constexpr UINT IDS_BUTTON_CANCEL = 68603;  // "Abbrechen"
+// --- web tabs of the login -----------------------------------------------------------------------
+inline constexpr UINT IDS_TAB_CAMPAIGNS = 68604;  // "Kampagnen"
+
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
     IDS_HOTEL_HEADER_BEACH,
@@ -2515,4 +2523,9 @@ inline constexpr std::array kAllStringIds = {
     IDS_PAGE_LOAD_FAILED,
     IDS_PAGE_LOAD_ADDRESS,
     IDS_PAGE_LOAD_RETRY_HINT,
+    IDS_BUTTON_YES,
+    IDS_BUTTON_NO,
+    IDS_BUTTON_OK,
+    IDS_BUTTON_CANCEL,
+    IDS_TAB_CAMPAIGNS,
 };

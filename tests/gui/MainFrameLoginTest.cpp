@@ -369,4 +369,78 @@ TEST_F(MainFrameLanguageSwitch, TheMenuAsksAndAYesSwitches)
     EXPECT_EQ(Utf8(m_frame->GetStatusBar()->GetStatusText(CMainFrame::PaneLanguage)), "F");
 }
 
+// The language entries of the menu bar: (command, checked), in their order.
+std::vector<std::pair<UINT, bool>> LanguageEntries(CMainFrame& frame)
+{
+    frame.UpdateMenuState();
+    std::vector<std::pair<UINT, bool>> entries;
+    for (UINT command = MainMenuCommand::FirstLanguage; command < MainMenuCommand::FirstLanguage + 5; ++command) {
+        if (const wxMenuItem* item = frame.GetMenuBar()->FindItem(CMainMenu::ItemId(command)))
+            entries.emplace_back(command, item->IsCheckable() && item->IsChecked());
+    }
+    return entries;
+}
+
+class MainFramePolishMarket : public MainFrameLanguageSwitch
+{
+protected:
+    void SetUp() override
+    {
+        MainFrameLanguageSwitch::SetUp();
+        // A fresh start: the agent has chosen no language yet.
+        CProfile::Instance().WriteString(L"Initialisierung", L"Sprache", L"");
+        LogIn("pl", 0x4000);
+    }
+    void TearDown() override
+    {
+        MainFrameLanguageSwitch::TearDown();
+        SetOrvadoMarket(false);
+    }
+};
+
+TEST_F(MainFramePolishMarket, TheFirstLoginSetsTheFrameUpInPolishWithoutASecondLogin)
+{
+    m_frame->HandelLogin(ResultWithTabs());
+
+    EXPECT_TRUE(m_logins.empty()) << "the login that ends already has the session";
+    EXPECT_TRUE(m_questions.empty());
+    EXPECT_EQ(m_app.Program().m_strLanguage, L"LANG_POLISH");
+    EXPECT_EQ(MenuCaptions(*m_frame).front(), "Plik");
+    // The web tabs of this login, once, in front of the customer the switch left.
+    EXPECT_EQ(TabLabels(*m_frame),
+        (std::vector<std::string>{"InfoCenter", "ServiceCenter", "Eigene", "Fremde", "Klient 1", ""}));
+    // Their pages are asked for in Polish.
+    ASSERT_NE(m_frame->GetWorkspace(0).pWebView, nullptr);
+    EXPECT_NE(m_frame->GetWorkspace(0).pWebView->GetUrl().Find(L"&lang=pl&"), -1)
+        << Utf8(ToWx(m_frame->GetWorkspace(0).pWebView->GetUrl()));
+    // German and the language in use, which shows checked.
+    const UINT german = MainMenuCommand::FirstLanguage;
+    const UINT polish = MainMenuCommand::FirstLanguage + 3;
+    EXPECT_EQ(LanguageEntries(*m_frame), (std::vector<std::pair<UINT, bool>>{{german, false}, {polish, true}}));
+    ASSERT_TRUE(RunLoopUntil([&] { return ServerLog().find("lang2=LANG_POLISH") != std::string::npos; }))
+        << "the server learns the language of the session";
+}
+
+TEST_F(MainFramePolishMarket, ASwitchToGermanCanBeUndone)
+{
+    m_frame->HandelLogin(ResultWithTabs());
+    const UINT german = MainMenuCommand::FirstLanguage;
+    const UINT polish = MainMenuCommand::FirstLanguage + 3;
+
+    wxCommandEvent toGerman(wxEVT_MENU, CMainMenu::ItemId(german));
+    m_frame->GetEventHandler()->ProcessEvent(toGerman);
+    ASSERT_EQ(m_app.Program().m_strLanguage, L"LANG_GERMAN");
+    ASSERT_EQ(m_logins.size(), 1u);
+    // The new login of the switch.
+    LogIn("pl", 0x4000);
+    m_frame->HandelLogin(ResultWithTabs());
+    EXPECT_EQ(m_app.Program().m_strLanguage, L"LANG_GERMAN") << "the agent's choice stands";
+    EXPECT_EQ(LanguageEntries(*m_frame), (std::vector<std::pair<UINT, bool>>{{german, true}, {polish, false}}));
+
+    wxCommandEvent back(wxEVT_MENU, CMainMenu::ItemId(polish));
+    m_frame->GetEventHandler()->ProcessEvent(back);
+    EXPECT_EQ(m_app.Program().m_strLanguage, L"LANG_POLISH");
+    EXPECT_EQ(CProfile::Instance().GetString(L"Initialisierung", L"Sprache", L""), L"LANG_POLISH");
+}
+
 }  // namespace

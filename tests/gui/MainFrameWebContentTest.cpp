@@ -459,6 +459,10 @@ TEST_F(MainFrameWebContent, WorkspaceWebViewIsNavigatedAsItsFlagsSay)
 
 TEST_F(MainFrameWebContent, MenuCommandsOpenTheirPagesWithEncodedValues)
 {
+    // Through the desktop shell, which tells the agent when no browser takes a page; the
+    // opener that only logs is left out.
+    m_app.SetShell(&m_shell);
+    SetShellExecuteDesktop(nullptr);
     LogIn();
     m_app.MutableProgram().m_strBookingId = L"B 1";
     m_app.MutableProgram().m_strProcessNumber = L"V&2";

@@ -1,6 +1,7 @@
 // The interface language of a foreign market, from the agent's side: the real velmain against
 // velmora-testserver under a fresh home. The Polish agency's first login switches the program to
-// Polish by itself; once the agent has chosen a language, a later login keeps it.
+// Polish by itself, within that one login: one password question, and no login window is left
+// behind; the program is Orvado to the agent. Once a language is chosen, a later login keeps it.
 //
 // What the program did is read from its application log and its profile.
 #include "common/AppStrings.h"
@@ -116,22 +117,47 @@ protected:
     TestServerProcess m_server;
 };
 
+std::size_t Occurrences(const std::string& text, const std::string& what, std::size_t from)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
 TEST_F(MarketLanguageProgram, APolishAgencysFirstLoginSwitchesToPolishAndALaterChoiceIsKept)
 {
     std::optional<ChildProcess> velmain;
     std::size_t mark = Log().size();
     StartAndLogIn(velmain, AppLanguage::German);
-    ASSERT_TRUE(WaitForLogAfter(mark, "Sprache wird auf 'LANG_POLISH' gestellt!")) << Log().substr(mark);
-    const std::size_t switched = Log().find("Sprache wird auf 'LANG_POLISH' gestellt!", mark);
-    // The switch logs the agent in again, and the frame is set up in Polish.
-    ASSERT_TRUE(WaitForLogAfter(switched, "Ende HandelLogin")) << Log().substr(mark);
+    ASSERT_TRUE(WaitForLogAfter(mark, "Ende HandelLogin")) << Log().substr(mark);
+    // The program is Orvado to the Polish agent, in Polish, and the login is over: neither the
+    // German login dialog nor a Polish one is on screen.
+    const auto frame = WaitForWindow("^Orvado 5\\.5\\.9 - WISLA / ewa\\.nowak$");
+    EXPECT_TRUE(frame) << "no main window titled for Orvado\n" << Log().substr(mark);
+    EXPECT_TRUE(vel::test::WaitForNoWindow(LoginTitle(AppLanguage::German))) << "the German login stayed";
+    EXPECT_TRUE(vel::test::WaitForNoWindow(LoginTitle(AppLanguage::Polish), 3s)) << "a second login was asked for";
+    std::this_thread::sleep_for(1s);
     const std::string log = Log();
+    EXPECT_EQ(Occurrences(log, "Sprache wird auf 'LANG_POLISH' gestellt!", mark), 1u) << log.substr(mark);
+    EXPECT_EQ(Occurrences(log, "Ende HandelLogin", mark), 1u) << "one login, one set-up\n" << log.substr(mark);
     const std::size_t menu = log.rfind("Menü aufgebaut: ");
     ASSERT_NE(menu, std::string::npos);
     const std::string captions = log.substr(menu, log.find('\n', menu) - menu);
     EXPECT_NE(captions.find(MenuCaption(AppLanguage::Polish, 4519)), std::string::npos) << captions;
     EXPECT_EQ(StoredLanguage(), CString(L"LANG_POLISH"));
-    vel::test::Screenshot("market-language-polish");
+    vel::test::Screenshot("market-language-polish-main");
+    velmain->Stop();
+
+    // The next start greets the agent in Polish and keeps the language.
+    mark = Log().size();
+    velmain.emplace(vel::test::StartVelmain(m_home));
+    const auto polishLogin = WaitForWindow(LoginTitle(AppLanguage::Polish));
+    ASSERT_TRUE(polishLogin) << "no Polish login dialog\n" << Log().substr(mark);
+    WaitUntilTheStartIsComplete(mark);
+    vel::test::TypeLogin(*polishLogin, kPolishUser, kPolishPassword, kPolishAgency, "market-language-polish-login");
+    ASSERT_TRUE(WaitForLogAfter(mark, "Ende HandelLogin")) << Log().substr(mark);
+    EXPECT_EQ(Log().find("Sprache wird auf", mark), std::string::npos) << "Polish is already the language";
     velmain->Stop();
 
     // The agent then chose German in the language menu, which stores it as the menu's switch does.

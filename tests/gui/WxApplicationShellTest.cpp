@@ -138,7 +138,10 @@ TEST_F(WxApplicationShellTest, ReportsAnXdgOpenThatEndsWithAnError)
     EXPECT_EQ(Narrow(shell.messages[0].first), kMessage);
     EXPECT_EQ(shell.messages[0].second, CWxApplicationShell::IconError);
     const std::string log = Log();
-    EXPECT_NE(log.find(std::string("Browser launch failed: xdg-open ended with code 4: ") + kUrlWithoutQuery + "\n"),
+    EXPECT_NE(
+        log.find(std::string(
+                     "Browser launch failed: xdg-open ended with code 4 (the desktop has no program that opens it): ") +
+            kUrlWithoutQuery + "\n"),
         std::string::npos)
         << log;
     EXPECT_EQ(log.find("geheim"), std::string::npos) << log;

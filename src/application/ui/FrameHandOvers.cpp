@@ -37,6 +37,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessagePayload.h"
 #include "platform/WindowMessages.h"
+#include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ui/OfferDlgBar.h"
 #include "search/ui/OfferDlgBarNurFlug.h"
@@ -182,8 +183,7 @@ bool CFrameHandOvers::AgentConfirms(WPARAM sender, UINT questionId, const CStrin
     if (m_frame.m_question)
         return m_frame.m_question(questionId) == IDYES;
     const CString text = question.IsEmpty() ? LoadAppText(questionId) : question;
-    return wxMessageBox(ToWx(text), ToWx(ApplicationNameText()), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, &m_frame) ==
-        wxYES;
+    return CMessageBox::Show(ToWx(text), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, &m_frame) == wxYES;
 }
 
 // A page of another host has no say over the program: whatever its URL asks for is not done.
@@ -201,7 +201,7 @@ void CFrameHandOvers::ShowMessage(UINT textId)
         m_frame.m_question(textId);
         return;
     }
-    wxMessageBox(ToWx(LoadAppText(textId)), ToWx(ApplicationNameText()), wxOK | wxICON_EXCLAMATION, &m_frame);
+    CMessageBox::Show(ToWx(LoadAppText(textId)), wxOK | wxICON_EXCLAMATION, &m_frame);
 }
 
 void CFrameHandOvers::BringFrameToFront()

@@ -55,6 +55,7 @@
 #include "platform/MessagePayload.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
+#include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ui/OfferDlgBar.h"
 #include "search/ui/OfferDlgBarBlau.h"
@@ -409,6 +410,9 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
     COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return;
+    // First of all, so that the bars, menus, tabs and pages below come in the market's
+    // language.
+    SwitchToTheMarketsLanguage(*app);
     if (!result.startPopup.url.empty()) {
         // The bar shows it in its page pop-up, with the title and size the login gave.
         SendMessage(
@@ -499,17 +503,28 @@ void CMainFrame::ShowNewsInFirstCustomerWorkspace()
     }
 }
 
+void CMainFrame::SwitchToTheMarketsLanguage(COfferViewApp& app)
+{
+    // Only a market outside Germany, Austria and Switzerland, and only while the agent has not
+    // chosen a language.
+    if (!app.IsOrvadoMode(false))
+        return;
+    const CString chosen =
+        CProfile::IsOpen() ? CProfile::Instance().GetString(L"Initialisierung", L"Sprache", L"") : CString();
+    if (!chosen.IsEmpty())
+        return;
+    const int index = LanguageIndexForMarket(app.Agent().m_strCountry);
+    const std::vector<CString>& keys = MainMenuLanguageKeys();
+    if (index < 0 || static_cast<std::size_t>(index) >= keys.size() || app.Program().m_strLanguage == keys[index])
+        return;
+    // The login that is ending has the session; the server learns the language with it, so a
+    // second login (and a second password question) is not needed.
+    SwitchLanguage(keys[index]);
+}
+
 void CMainFrame::SetTitleForMarket(COfferViewApp& app)
 {
     const bool dach = !app.IsOrvadoMode(false);
-    if (!dach) {
-        const CString chosen =
-            CProfile::IsOpen() ? CProfile::Instance().GetString(L"Initialisierung", L"Sprache", L"") : CString();
-        if (chosen.IsEmpty()) {
-            if (const int index = LanguageIndexForMarket(app.Agent().m_strCountry); index >= 0)
-                OnLanguageSwitch(static_cast<UINT>(index));
-        }
-    }
     m_blueBar->SetPicture(dach ? 1 : 4);
     SetTitle(ToWx(TitleForMarket(
         TitleForAgent(app.Program().m_strVersion, app.Agent().m_strAgencyName, app.Agent().m_strUserName), dach)));
@@ -732,13 +747,29 @@ void CMainFrame::OnLanguageSwitch(UINT idOrIndex)
         return;
     if (fromMenu && Ask(IDS_LANGUAGE_SWITCH_QUESTION) != IDYES)
         return;
+    if (!SwitchLanguage(key))
+        return;
 
+    // The switch ends in a new login; until it succeeds nobody is logged in.
+    const int kid = SessionKid();
+    app->MutableAgent().m_session.ClearKid();
+    if (m_loginRunner) {
+        m_loginRunner(kid);
+    } else {
+        CLoginDlg login(this, -1, kid);
+        login.DoModal();
+    }
+}
+
+bool CMainFrame::SwitchLanguage(const CString& key)
+{
+    COfferViewApp* app = AfxGetApp();
     // The server learns the new language; nobody waits for its answer. The request has no
     // window, so its answer cannot be taken for a message of the frame's own.
     RequestThreadData(nullptr, false, false);
     if (!g_sslConnection.Connect()) {
         Log(CString(L"CMainFrame::OnLanguageSwitch: keine Verbindung: ") + g_sslConnection.GetLastErrorText());
-        return;
+        return false;
     }
     g_sslConnection.SetRequestPath(LanguageSwitchRequestPath(*app, key).Std());
     RequestThreadDataCallback(REQUEST_NO_TARGET, nullptr, true, false);
@@ -747,7 +778,7 @@ void CMainFrame::OnLanguageSwitch(UINT idOrIndex)
     RemoveStaticTabs();
     CloseCustomerTabs();
     if (!RecreateBars())
-        return;
+        return false;
     SetMenuBarOf(GetAppLanguage());
     RecalcLayout();
     for (COfferDlgBarBase* bar :
@@ -764,16 +795,7 @@ void CMainFrame::OnLanguageSwitch(UINT idOrIndex)
     app->ResetInfoBalloon();
     if (CGridView* hotels = GetGridView(1, FALSE))
         hotels->ResetInfoTabs();
-
-    // The switch ends in a new login; until it succeeds nobody is logged in.
-    const int kid = SessionKid();
-    app->MutableAgent().m_session.ClearKid();
-    if (m_loginRunner) {
-        m_loginRunner(kid);
-    } else {
-        CLoginDlg login(this, -1, kid);
-        login.DoModal();
-    }
+    return true;
 }
 
 bool CMainFrame::RecreateBars()
@@ -956,8 +978,7 @@ void CMainFrame::OnUpdateStatusText(const CString& text)
 
 void CMainFrame::OnUpdateMessage(const CString& text, int icon)
 {
-    wxMessageBox(
-        ToWx(text), ToWx(ApplicationNameText()), wxOK | MessageBoxIcon(static_cast<EUpdateMessageIcon>(icon)), this);
+    CMessageBox::Show(ToWx(text), wxOK | MessageBoxIcon(static_cast<EUpdateMessageIcon>(icon)), this);
 }
 
 // ---------------------------------------------------------------- workspaces
@@ -2089,7 +2110,7 @@ int CMainFrame::Ask(UINT question)
     }
     const bool notice = question == IDS_RESOLUTION_HINT || question == IDS_FLIGHTFORM_PLUGIN_MISSING;
     const long style = notice ? (wxOK | wxICON_INFORMATION) : (wxYES_NO | wxICON_QUESTION);
-    const int answer = wxMessageBox(ToWx(LoadAppText(question)), ToWx(ApplicationNameText()), style, this);
+    const int answer = CMessageBox::Show(ToWx(LoadAppText(question)), style, this);
     return answer == wxYES ? IDYES : answer == wxNO ? IDNO : IDOK;
 }
 
@@ -2826,6 +2847,13 @@ void CMainFrame::OnBookingMask()
 
 void CMainFrame::OpenInBrowser(const CString& url)
 {
+    // As the menu's other pages: the desktop shell tells the agent when no browser takes the
+    // page, and its log line says what the opener reported.
+    const COfferViewApp* app = AfxGetApp();
+    if (IApplicationShell* shell = app != nullptr ? app->Shell() : nullptr) {
+        shell->OpenUrl(url);
+        return;
+    }
     ShellExecuteAndLog(GetSafeHwnd(), L"open", url, CString(), CString(), kShowNormal);
 }
 

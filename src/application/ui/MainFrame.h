@@ -333,6 +333,12 @@ private:
     void RefreshTravelTypeForFeatures(const COfferViewApp& app);
     void ShowNewsInFirstCustomerWorkspace();
     void SetTitleForMarket(COfferViewApp& app);
+    // A first login of a market outside Germany, Austria and Switzerland starts in the market's
+    // language, within the login.
+    void SwitchToTheMarketsLanguage(COfferViewApp& app);
+    // The language, the bars and the menus in `key`; false when the server cannot be reached
+    // (nothing changed) or the bars cannot be made anew.
+    bool SwitchLanguage(const CString& key);
     CKLHtmlView* CreateWebView(const SStaticWebTab& tab);
 
     // web content

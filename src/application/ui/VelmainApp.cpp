@@ -46,6 +46,8 @@
 #include "platform/ProtectedStore.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
+#include "platform/wx/MessageBox.h"
+#include "platform/wx/ToolkitLanguage.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/RegionTable.h"
 #include "search/ui/DreamReader.h"
@@ -165,6 +167,13 @@ CVelmainApp::~CVelmainApp()
 
 // ---------------------------------------------------------------- start-up
 
+bool CVelmainApp::Initialize(int& argc, wxChar** argv)
+{
+    // Before GTK starts its threads.
+    CToolkitLanguage::LeaveLanguageToMessageLocale();
+    return wxApp::Initialize(argc, argv);
+}
+
 bool CVelmainApp::OnInit()
 {
     m_messagePump = std::make_unique<CWxMessagePump>();
@@ -189,6 +198,7 @@ bool CVelmainApp::InitInstance()
         profile->WriteInt(L"UI", L"RA", kStartTravelTypeChoice);
     m_app->MutableProgram().m_strLanguage = ProfileString(kInitSection, L"Sprache", kDefaultLanguage);
     m_app->SetLanguage(m_app->Program().m_strLanguage);
+    FollowLanguageAndEdition();
     ReadStartSwitches();
     m_app->ApplyStartupLocale();
     if (m_app->Program().m_strVersion.IsEmpty())
@@ -222,6 +232,21 @@ bool CVelmainApp::InitInstance()
     return true;
 }
 
+void CVelmainApp::FollowLanguageAndEdition()
+{
+    ApplyLanguageAndEdition();
+    m_languageNotice = m_app->Notices().Subscribe(EAppNotice::LanguageChanged, [this] { ApplyLanguageAndEdition(); });
+    // A login of a market outside Germany, Austria and Switzerland makes the program Orvado.
+    m_agentNotice = m_app->Notices().Subscribe(EAppNotice::AgentChanged, [this] { ApplyLanguageAndEdition(); });
+}
+
+void CVelmainApp::ApplyLanguageAndEdition()
+{
+    CToolkitLanguage::Apply(GetAppLanguage());
+    // Boxes that take their caption from wx get the name the string tables give.
+    SetAppDisplayName(ToWx(ApplicationNameText()));
+}
+
 void CVelmainApp::InstallCrashReporter()
 {
     CCrashReporter& reporter = CCrashReporter::GetInstance();
@@ -239,9 +264,7 @@ void CVelmainApp::OfferCrashReports()
     for (const std::filesystem::path& report : archive.PendingReports()) {
         CString question;
         LoadAppString(question, IDS_CRASH_REPORT_QUESTION);
-        wxMessageDialog ask(
-            nullptr, ToWx(question), ToWx(ApplicationNameText()), wxYES_NO | wxNO_DEFAULT | wxICON_ERROR);
-        const bool keep = ask.ShowModal() == wxID_YES;
+        const bool keep = CMessageBox::Show(ToWx(question), wxYES_NO | wxNO_DEFAULT | wxICON_ERROR) == wxYES;
         std::filesystem::path written;
         switch (archive.Settle(report, keep, reporter.MaxFolderSizeBytes(), &written)) {
         case CCrashReportArchive::EOutcome::Declined:

@@ -22,6 +22,7 @@
 
 #include <memory>
 
+#include "common/AppNotices.h"
 #include "platform/MessageTarget.h"
 
 #include "application/ui/WxApplicationShell.h"
@@ -46,6 +47,7 @@ public:
     CVelmainApp();
     ~CVelmainApp() override;
 
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
     int FilterEvent(wxEvent& event) override;
@@ -96,6 +98,10 @@ private:
     // Called while an exception is being handled.
     void ReportUnexpectedException();
     void ShowWarning(UINT stringId);
+    // The toolkit's texts and the application's name follow the interface language and the
+    // agent's edition.
+    void FollowLanguageAndEdition();
+    void ApplyLanguageAndEdition();
 
     void OnIdle(wxIdleEvent& event);
     void HandOver(UINT message);
@@ -129,6 +135,8 @@ private:
     // An error message for an unexpected exception is on its way or showing: a second one is
     // only logged.
     bool m_unexpectedErrorShown = false;
+    CNoticeSubscription m_languageNotice;
+    CNoticeSubscription m_agentNotice;
 };
 
 wxDECLARE_APP(CVelmainApp);

@@ -28,6 +28,7 @@
 #include "application/OfferViewApp.h"
 #include "platform/CodePage.h"
 #include "platform/MessagePayload.h"
+#include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"
 
 extern char** environ;
@@ -38,12 +39,6 @@ constexpr UINT kIconMask = 0xF0;
 // To the shell's own target: an xdg-open that ended with an error (payload SEndedLaunch).
 constexpr UINT UM_LAUNCHFAILED = WM_USER + 1;
 constexpr auto kLaunchPollInterval = std::chrono::milliseconds(100);
-
-wxString MessageCaption()
-{
-    const CString caption = ApplicationNameText();
-    return ToWx(caption);
-}
 
 // One opener the watcher waits for. Without a failure handler, a failure is the browser
 // launch that OpenUrl reports itself.
@@ -85,13 +80,30 @@ int Spawn(std::vector<std::string>& arguments, const CString& folder, pid_t& chi
     return error;
 }
 
+// What xdg-open's exit codes say.
+const wchar_t* XdgOpenExitMeaning(int code)
+{
+    switch (code) {
+    case 1:
+        return L"it refused its command line";
+    case 2:
+        return L"the page or file does not exist";
+    case 3:
+        return L"a program it needs is missing";
+    case 4:
+        return L"the desktop has no program that opens it";
+    default:
+        return L"unknown";
+    }
+}
+
 CString DescribeEnd(int status)
 {
     CString cause;
     if (WIFSIGNALED(status))
         cause.Format(L"xdg-open was ended by signal %d", WTERMSIG(status));
     else
-        cause.Format(L"xdg-open ended with code %d", WEXITSTATUS(status));
+        cause.Format(L"xdg-open ended with code %d (%s)", WEXITSTATUS(status), XdgOpenExitMeaning(WEXITSTATUS(status)));
     return cause;
 }
 
@@ -198,10 +210,10 @@ void CWxApplicationShell::ShowMessage(const CString& text, UINT type)
     const long style = wxOK | IconStyleOf(type);
     if (!wxIsMainThread()) {
         if (wxTheApp != nullptr)
-            wxTheApp->CallAfter([message, style] { wxMessageBox(message, MessageCaption(), style); });
+            wxTheApp->CallAfter([message, style] { CMessageBox::Show(message, style); });
         return;
     }
-    wxMessageBox(message, MessageCaption(), style);
+    CMessageBox::Show(message, style);
 }
 
 void CWxApplicationShell::ShowStatusText(const CString& text)

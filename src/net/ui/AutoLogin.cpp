@@ -9,6 +9,8 @@
 #include "application/OfferViewApp.h"
 #include "common/StringIds.h"
 #include "net/UrlDirectory.h"
+#include "platform/wx/MessageBox.h"
+#include "platform/wx/WxConversions.h"
 #include "shell/ui/ColourButton.h"
 
 namespace {
@@ -131,6 +133,5 @@ void CAutoLogin::OnHelp(wxCommandEvent& /*event*/)
     CString text;
     text.Format(LoadAppText(IDS_AUTOLOGIN_HELP_TEXT),
         m_sequence->GetProfile().HotlineText(m_app.GetDeploymentSettings().hotline));
-    const CString caption = ApplicationNameText();
-    wxMessageBox(wxString(text.Std()), wxString(caption.Std()), wxOK | wxICON_INFORMATION, this);
+    CMessageBox::Show(ToWx(text), wxOK | wxICON_INFORMATION, this);
 }

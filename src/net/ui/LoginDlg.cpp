@@ -20,6 +20,7 @@
 #include "common/StringIds.h"
 #include "common/StartSwitches.h"
 #include "net/UrlDirectory.h"
+#include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ColourButton.h"
 #include "shell/ui/LinkButton.h"
@@ -444,8 +445,7 @@ void CLoginDlg::OnFocusLoginButton()
 
 void CLoginDlg::OnShowMessage(const CString& text, UINT icon)
 {
-    const CString caption = ApplicationNameText();
-    wxMessageBox(ToWx(text), ToWx(caption), wxOK | MessageBoxIcon(icon), this);
+    CMessageBox::Show(ToWx(text), wxOK | MessageBoxIcon(icon), this);
 }
 
 void CLoginDlg::OnLoginComplete(const SLoginResult& result)

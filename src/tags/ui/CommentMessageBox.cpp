@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
+#include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"
 
 namespace {
@@ -19,7 +20,7 @@ int CommentMessageBox(wxWindow* parent, const CString& text, long style)
 {
     if (Handler())
         return Handler()(text, style);
-    return wxMessageBox(ToWx(text), wxTheApp->GetAppDisplayName(), style, parent);
+    return CMessageBox::Show(ToWx(text), style, parent);
 }
 
 void SetCommentMessageBoxHandler(std::function<int(const CString& text, long style)> handler)

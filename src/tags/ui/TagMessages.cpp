@@ -4,6 +4,7 @@
 
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
+#include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"
 
 namespace {
@@ -25,7 +26,7 @@ int ShowTagMessage(UINT stringId, long style, wxWindow* parent)
 {
     if (Box())
         return Box()(stringId, style, parent);
-    return wxMessageBox(ToWx(LoadAppText(stringId)), ToWx(ApplicationNameText()), style, parent);
+    return CMessageBox::Show(ToWx(LoadAppText(stringId)), style, parent);
 }
 
 void AskAboutUnsentTagEdits(wxWindow* parent, const std::function<void()>& send, const std::function<void()>& discard)

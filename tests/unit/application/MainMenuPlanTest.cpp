@@ -174,6 +174,28 @@ TEST(MainMenuPlanTest, FurtherLanguagesOnlyWithTheirSwitches)
     }
 }
 
+TEST(MainMenuPlanTest, TheLanguageInUseAndTheMarketsLanguageAreAlwaysOffered)
+{
+    struct SCase
+    {
+        const char* name;
+        const wchar_t* market;
+        const wchar_t* languageKey;
+        std::vector<UINT> languages;
+    };
+    const std::vector<SCase> cases = {
+        {"a Polish agent in Polish", L"PL", L"LANG_POLISH", {10510, 10513}},
+        {"the Polish agent after the switch to German can switch back", L"PL", L"LANG_GERMAN", {10510, 10513}},
+        {"a German agent on an English desktop", L"DE", L"LANG_ENGLISH", {10510, 10511}},
+        {"French market", L"FR", L"LANG_FRENCH", {10510, 10512}},
+        {"British market in German", L"GB", L"LANG_GERMAN", {10510, 10511}},
+        {"a market without a language of its own", L"NL", L"LANG_DUTCH", {10510, 10514}},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Commands(PlanMainMenu(Account(c.market, c.languageKey), NumberedText).languages), c.languages)
+            << c.name;
+}
+
 TEST(MainMenuPlanTest, LoginEntriesShowBlanksAndStopBeforeTheLanguageIds)
 {
     SMainMenuAccount account = Account(L"DE");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +60,30 @@ TEST(StringTable, MissingFileIsReported)
 }
 
 // The tables we ship: each parses cleanly and is the table of its language.
+// The texts of a shipped table, as the file holds them (UTF-8, escapes unread).
+std::vector<std::string> ShippedTexts(const char* code)
+{
+    std::vector<std::string> texts;
+    const auto path = std::filesystem::path(VEL_SOURCE_DIR) / "res" / "strings" / (std::string(code) + ".txt");
+    for (const std::string& line : vel::test::ReadFileLines(path)) {
+        const auto tab = line.find('\t');
+        if (!line.empty() && line[0] != '#' && tab != std::string::npos)
+            texts.push_back(line.substr(tab + 1));
+    }
+    return texts;
+}
+
+TEST(ShippedStringTables, GermanAddressesTheAgentAsSieAndEnglishHoldsNoGerman)
+{
+    const std::regex lowerCaseAddress(R"(\b[Bb]itte \S+ sie\b)");
+    for (const std::string& text : ShippedTexts("de"))
+        EXPECT_FALSE(std::regex_search(text, lowerCaseAddress)) << text;
+    for (const std::string& text : ShippedTexts("en")) {
+        for (const char* umlaut : {"ä", "ö", "ü", "ß", "Ä", "Ö", "Ü"})
+            EXPECT_EQ(text.find(umlaut), std::string::npos) << text;
+    }
+}
+
 TEST(ShippedStringTables, ParseCleanlyAndMatchTheirLanguage)
 {
     const std::filesystem::path folder = std::filesystem::path(VEL_SOURCE_DIR) / "res" / "strings";
@@ -90,6 +115,7 @@ protected:
     {
         SetAppLanguage(AppLanguage::German);
         SetOrvadoEdition(false);
+        SetOrvadoMarket(false);
     }
 
     void Write(const std::string& name, const std::string& content)
@@ -138,6 +164,16 @@ TEST_F(AppStringsTest, SiblingEditionRenamesTheProductToo)
     SetOrvadoEdition(true);
     EXPECT_TRUE(LoadAppString(text, 2));
     EXPECT_EQ(text, L"Orvado und Orvado und Orvado");
+}
+
+TEST_F(AppStringsTest, AMarketOutsideGermanyAustriaAndSwitzerlandNamesTheProgramOrvado)
+{
+    SetOrvadoMarket(true);
+    EXPECT_EQ(LoadAppText(2), L"Orvado und Orvado und Orvado");
+    EXPECT_EQ(ApplicationNameText(), L"Orvado");
+    EXPECT_FALSE(IsOrvadoEdition()) << "the program file's edition stays";
+    SetOrvadoMarket(false);
+    EXPECT_EQ(ApplicationNameText(), L"Velmora");
 }
 
 TEST_F(AppStringsTest, ChangingTheFolderDropsTheTablesReadSoFar)
