@@ -260,6 +260,9 @@ std::filesystem::path CTestServer::DefaultDataDir()
         const auto besideProgram = program.parent_path() / "testserver-data";
         if (std::filesystem::is_directory(besideProgram, error))
             return besideProgram;
+        const auto installed = program.parent_path().parent_path() / "share" / "velmora-testserver" / "data";
+        if (std::filesystem::is_directory(installed, error))
+            return installed;
     }
     return VEL_SERVER_DATA_DIR;
 }

@@ -107,8 +107,9 @@ public:
     // path that climbs out of the folder.
     std::optional<std::string> ReadDataFile(const std::string& relativePath) const;
 
-    // "testserver-data" beside the running program when present (an installed
-    // or copied tree), else the fixture folder of the source tree.
+    // "testserver-data" beside the running program when present (a copied tree), else
+    // <prefix>/share/velmora-testserver/data of an install in <prefix>/bin, else the fixture
+    // folder of the source tree.
     static std::filesystem::path DefaultDataDir();
 
 private:

@@ -12,14 +12,15 @@ class CTestServerCommandLine
 public:
     // The form of the command line, shown with an argument the program refuses.
     static constexpr const char* kSynopsis =
-        "usage: velmora-testserver [--port N] [--cert FILE --key FILE] [--data DIR] [--log FILE] [--control]\n"
+        "Usage: velmora-testserver [--port N] [--cert FILE --key FILE] [--data DIR] [--log FILE] [--control]\n"
         "                          [--compress] [--basic BASE64] [--state DIR] [--stand-ins DIR]\n"
         "       velmora-testserver --help\n";
     // What --help prints after the synopsis: every option and the fault switches.
     static constexpr const char* kOptions =
         "  --port N     port on 127.0.0.1; 0 (the default) takes any free port\n"
         "  --cert/--key serve HTTPS with this PEM certificate chain and key\n"
-        "  --data DIR   fixture folder (default: testserver-data beside the program, else the source tree's)\n"
+        "  --data DIR   fixture folder (default: testserver-data beside the program, else the\n"
+        "               installed share/velmora-testserver/data, else the source tree's)\n"
         "  --log FILE   one line per request (default: stderr)\n"
         "  --control    offer the fault switches below, for tests\n"
         "  --compress   compress answers (gzip, brotli) for clients that accept it; off by default\n"

@@ -41,6 +41,8 @@ constexpr UINT kCommandMessage = 0x0111;  // WM_COMMAND
 constexpr WPARAM kIdOk = 1;
 
 constexpr const wchar_t* kInitSection = L"Initialisierung";
+// The update announcement the agent was last told comes with the system's packages.
+constexpr const wchar_t* kSystemPackagesToldKey = L"UpdateSystemPackagesTold";
 constexpr const wchar_t* kNoVersion = L"NULL";
 constexpr int kExportSellReset = 0x3000000;
 constexpr const wchar_t* kDefaultRsKuerzel = L";;;;;;;;;;;;;;;";
@@ -806,16 +808,35 @@ void CLoginSequence::SaveResetLevel(int level)
 
 void CLoginSequence::DecideUpdate()
 {
-    const std::optional<SUpdateOrder> order =
-        CUpdateDecision::Decide(m_loginAnswer, CUpdateDecision::LookAround(CUpdateDownload::UpdateFolder()));
-    if (!order)
+    const CUpdateDecision::SSurroundings surroundings =
+        CUpdateDecision::LookAround(CUpdateDownload::UpdateFolder(), m_options.programFolder);
+    const std::optional<SUpdateOrder> order = CUpdateDecision::Decide(m_loginAnswer, surroundings);
+    if (!order) {
+        if (!surroundings.programFolderWritable && CUpdateDecision::AnnouncesUpdate(m_loginAnswer))
+            TellUpdatesComeWithSystemPackages();
         return;
+    }
     if (m_view != nullptr)
         m_view->OnShowMessage(CUpdateDecision::AnnouncementText(), LOGIN_MB_ICONINFORMATION);
     if (m_options.services.startUpdate)
         m_options.services.startUpdate(m_session, *order);
     else
         StartUpdateDownload(m_session, *order);
+}
+
+// An install of the system's package manager: the agent hears of each announcement once, not
+// at every login, that its update comes with the system's packages.
+void CLoginSequence::TellUpdatesComeWithSystemPackages()
+{
+    const CString announcement = CUpdateDecision::AnnouncementKey(m_loginAnswer);
+    CProfile* profile = OpenProfile();
+    if (profile != nullptr && profile->GetString(kInitSection, kSystemPackagesToldKey, L"") == announcement)
+        return;
+    Log(L"Update angekündigt (" + announcement + L"); es kommt mit den Paketen des Systems");
+    if (m_view != nullptr)
+        m_view->OnShowMessage(CUpdateDecision::SystemPackagesText(), LOGIN_MB_ICONINFORMATION);
+    if (profile != nullptr)
+        profile->WriteString(kInitSection, kSystemPackagesToldKey, announcement);
 }
 
 void CLoginSequence::CheckStructs()

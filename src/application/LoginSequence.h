@@ -36,6 +36,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -44,6 +45,7 @@
 #include "net/LoginProfile.h"
 #include "net/LoginView.h"
 #include "net/SessionContext.h"
+#include "platform/KnownFolders.h"
 #include "net/UpdateInfo.h"
 #include "platform/CString.h"
 #include "platform/MessageTarget.h"
@@ -101,6 +103,8 @@ public:
         SSettings settings;
         SServices services;
         CLoginList* loginList = &g_loginList;
+        // Whether an update can be installed is decided by this folder (the running program's).
+        std::filesystem::path programFolder = KnownFolders::ProgramFolder();
     };
 
     // Copies the application's session and reads the profile (unless credentials were given).
@@ -182,6 +186,7 @@ private:
     void ShowLoginError(int number);
     void SaveResetLevel(int level);
     void DecideUpdate();
+    void TellUpdatesComeWithSystemPackages();
     void CheckStructs();
     void FinishLogin();
     void LogUnreadableAnswer(const wchar_t* what) const;

@@ -10,6 +10,7 @@
 
 #include "common/ApplicationLog.h"
 #include "common/StringTable.h"
+#include "platform/KnownFolders.h"
 
 namespace {
 
@@ -22,18 +23,16 @@ std::atomic<AppLanguage> g_language{AppLanguage::German};
 std::atomic<bool> g_orvadoEdition{false};
 std::atomic<bool> g_orvadoMarket{false};
 
-std::filesystem::path FolderBesideProgram()
+std::filesystem::path ProgramStringFolder()
 {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (error ? std::filesystem::path() : program.parent_path()) / "res" / "strings";
+    return KnownFolders::ResourceFolder() / "strings";
 }
 
 // Tables are shared read-only once loaded, so lookups need the lock only to fetch the table.
 struct TableCache
 {
     std::mutex mutex;
-    std::filesystem::path folder = FolderBesideProgram();
+    std::filesystem::path folder = ProgramStringFolder();
     std::array<std::shared_ptr<const CStringTable>, kFileCodes.size()> tables;
     // The texts found missing so far, so that a caller asking again and again (a list filled in
     // a loop, a status line) leaves one line in the log and not thousands.

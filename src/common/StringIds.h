@@ -95,6 +95,7 @@ inline constexpr UINT IDS_UPDATE_AVAILABLE = 4444;   // "Es steht ein aktuelles 
 inline constexpr UINT IDS_UPDATE_PROGRESS = 4731;    // "Update Download: %d von %d (%d%% fertig)"
 inline constexpr UINT IDS_UPDATE_FAILED = 4108;      // "Fehler: Beim Download des Updates ..."
 inline constexpr UINT IDS_UPDATE_DONE = 4109;        // "Der Download des Updates ist abgeschlossen. ..."
+inline constexpr UINT IDS_UPDATE_BY_SYSTEM_PACKAGES = 68770;  // "Updates für %APPLICATIONNAME% kommen ... Paketen des Systems. ..."
 inline constexpr UINT IDS_UPDATE_ERROR_BASE = 5123;  // "... ist ein Fehler aufgetreten. ... Service-Hotline:"
 inline constexpr UINT IDS_UPDATE_TECHNICAL_PROBLEM = 5124;  // "... ist ein technisches Problem aufgetreten. ..."
 
@@ -1431,6 +1432,7 @@ inline constexpr std::array kAllStringIds = {
     IDS_UPDATE_PROGRESS,
     IDS_UPDATE_FAILED,
     IDS_UPDATE_DONE,
+    IDS_UPDATE_BY_SYSTEM_PACKAGES,
     IDS_UPDATE_ERROR_BASE,
     IDS_UPDATE_TECHNICAL_PROBLEM,
     IDS_TRANSFER,

@@ -7,6 +7,7 @@
 #include "common/StringIds.h"
 #include "common/TextHelpers.h"
 #include "net/UpdateDownload.h"
+#include "platform/KnownFolders.h"
 
 namespace {
 
@@ -34,9 +35,11 @@ bool CanOpenForReading(const std::filesystem::path& path)
 
 }  // namespace
 
-CUpdateDecision::SSurroundings CUpdateDecision::LookAround(const std::filesystem::path& updateFolder)
+CUpdateDecision::SSurroundings CUpdateDecision::LookAround(
+    const std::filesystem::path& updateFolder, const std::filesystem::path& programFolder)
 {
     SSurroundings surroundings;
+    surroundings.programFolderWritable = KnownFolders::CanCreateFilesIn(programFolder);
     surroundings.blocked = CanOpenForReading(kBlockFile);
     surroundings.controlFileExists =
         !updateFolder.empty() && CanOpenForReading(updateFolder / CUpdateDownload::ControlFileName);
@@ -103,10 +106,32 @@ std::optional<SUpdateOrder> CUpdateDecision::Decide(const Json::Value& answer, c
         Log(L"Updatemechanismus durch vorherigen Fehler übersprungen!");
         return std::nullopt;
     }
+    if (!surroundings.programFolderWritable) {
+        Log(L"Das Update wird nicht geladen: der Programmordner nimmt keine Dateien an (Installation der "
+            L"Paketverwaltung des Systems, Updates kommen mit ihren Paketen)");
+        return std::nullopt;
+    }
     SUpdateOrder order;
     order.updateInfo.Format(L"%d|%s", programDue ? 1 : 0, ReadText(answer, "download"));
     order.programCheck = ReadProgramCheck(answer);
     return order;
+}
+
+bool CUpdateDecision::AnnouncesUpdate(const Json::Value& answer)
+{
+    return !(ReadFlag(answer, "lastversion") && ReadFlag(answer, "download"));
+}
+
+CString CUpdateDecision::AnnouncementKey(const Json::Value& answer)
+{
+    return ReadText(answer, "lastversion") + L"|" + ReadText(answer, "download");
+}
+
+CString CUpdateDecision::SystemPackagesText()
+{
+    CString text;
+    LoadAppString(text, IDS_UPDATE_BY_SYSTEM_PACKAGES);
+    return text;
 }
 
 CString CUpdateDecision::AnnouncementText()

@@ -28,9 +28,12 @@ public:
     {
         bool blocked = false;            // "noupdate.init" in the current folder
         bool controlFileExists = false;  // "isOK.txt" in the update folder: a program waits for the starter
+        // The program's folder takes new files: false in an install that the system's package
+        // manager owns, whose updates come with its packages.
+        bool programFolderWritable = true;
     };
 
-    static SSurroundings LookAround(const std::filesystem::path& updateFolder);
+    static SSurroundings LookAround(const std::filesystem::path& updateFolder, const std::filesystem::path& programFolder);
 
     static bool ReadFlag(const Json::Value& answer, const char* key);
     static CString ReadText(const Json::Value& answer, const char* key);
@@ -38,8 +41,18 @@ public:
 
     // Writes the decision's lines to the application log; an order when the download is to start.
     // The caller then shows AnnouncementText and calls StartUpdateDownload with the order.
+    // A program folder that takes no files gets no order: nothing is fetched that the starter
+    // could not install.
     static std::optional<SUpdateOrder> Decide(const Json::Value& answer, const SSurroundings& surroundings);
+    // Whether the answer announces a new program or new files at all ("lastversion" or
+    // "download" not "nothing new").
+    static bool AnnouncesUpdate(const Json::Value& answer);
+    // What was announced, to tell a new announcement from one the agent was told of: the new
+    // version and the download text.
+    static CString AnnouncementKey(const Json::Value& answer);
 
     // String 4444 with the application's name.
     static CString AnnouncementText();
+    // The text for an install whose updates come with the system's packages.
+    static CString SystemPackagesText();
 };

@@ -118,6 +118,31 @@ fs::path ProgramFolder()
     return error ? fs::path{} : program.parent_path();
 }
 
+fs::path ResourceFolder()
+{
+    return ResourceFolder(ProgramFolder());
+}
+
+fs::path ResourceFolder(const fs::path& programFolder)
+{
+    if (programFolder.empty() || IsFolder(programFolder / "res"))
+        return programFolder / "res";
+    return programFolder.parent_path() / "share" / "velmora" / "res";
+}
+
+fs::path ModuleFolder()
+{
+    return ModuleFolder(ProgramFolder());
+}
+
+fs::path ModuleFolder(const fs::path& programFolder)
+{
+    if (programFolder.empty() || IsFolder(programFolder / "plugins") || IsFolder(programFolder / "webkit-extensions"))
+        return programFolder;
+    const fs::path installed = programFolder.parent_path() / "lib" / "velmora";
+    return IsFolder(installed) ? installed : programFolder;
+}
+
 bool CreateFolder(const fs::path& folder)
 {
     if (folder.empty())

@@ -49,6 +49,15 @@ std::filesystem::path DataFolder(std::wstring_view product = kProductName, Creat
 // The folder of the running program; not created, empty when /proc/self/exe cannot be read.
 std::filesystem::path ProgramFolder();
 
+// The program's own read-only files. In the build tree they lie beside the program (bin/res,
+// bin/plugins, bin/webkit-extensions); in an install under its prefix: <prefix>/share/velmora/res
+// and <prefix>/lib/velmora/{plugins,webkit-extensions} for a program in <prefix>/bin. The second
+// forms decide for a given program folder.
+std::filesystem::path ResourceFolder();
+std::filesystem::path ResourceFolder(const std::filesystem::path& programFolder);
+std::filesystem::path ModuleFolder();
+std::filesystem::path ModuleFolder(const std::filesystem::path& programFolder);
+
 // Where files that belong beside the program are written (updates, crash reports, plug-ins of
 // the agent's own): the program folder itself when this user may create files in it, else
 // $XDG_STATE_HOME/Velmora/ (created). The second form decides for a given program folder.

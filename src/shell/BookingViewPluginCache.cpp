@@ -37,7 +37,7 @@ CBookingViewPluginCache& CBookingViewPluginCache::Instance()
 }
 
 CBookingViewPluginCache::CBookingViewPluginCache()
-    : m_folder(KnownFolders::ProgramFolder() / "plugins" / "BookingView")
+    : m_folder(KnownFolders::ModuleFolder() / "plugins" / "BookingView")
 { }
 
 std::filesystem::path CBookingViewPluginCache::LibraryPath(const CString& name) const

@@ -227,7 +227,7 @@ constexpr const char* kExtensionHookMark = "velmora-web-extension-hook";
 
 void OnInitializeWebExtensions(WebKitWebContext* context, gpointer)
 {
-    const std::string folder = (KnownFolders::ProgramFolder() / webext::kFolder).string();
+    const std::string folder = (KnownFolders::ModuleFolder() / webext::kFolder).string();
     webkit_web_context_set_web_extensions_directory(context, folder.c_str());
 }
 

@@ -3,8 +3,12 @@
 // test's thread is the UI thread and pumps the messages; timer 2 runs on a manual clock.
 
 #include "application/LoginSequence.h"
+#include "platform/KnownFolders.h"
+#include "net/UpdateDecision.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <filesystem>
@@ -397,6 +401,44 @@ TEST_F(LoginSequenceTest, ACompleteLoginHandsTheSessionAndTheResultOver)
     const std::string log = ApplicationLog();
     EXPECT_NE(log.find("Login::DoLogin()"), std::string::npos);
     EXPECT_EQ(log.find("Sommer-2024"), std::string::npos) << "the password never reaches the log";
+}
+
+// An install that the system's package manager owns takes no files in its program folder: an
+// announced update is fetched by nobody, and the agent hears once per announcement that it
+// comes with the system's packages. A program folder that takes files starts the download.
+TEST_F(LoginSequenceTest, AnUpdateOfAPackageInstallIsLeftToTheSystemAndToldOnce)
+{
+    const SLoginFields udo = Credentials(L"udo.update", L"Update-2024", L"sonne");
+    fs::path readOnly = g_home->Root() / "installed-bin";
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    // Root writes through mode bits; the process file system takes no new file from anyone.
+    if (KnownFolders::CanCreateFilesIn(readOnly))
+        readOnly = "/proc";
+    const CString told = CUpdateDecision::SystemPackagesText();
+    ASSERT_FALSE(told.IsEmpty());
+    for (int login = 1; login <= 2; ++login) {
+        SCOPED_TRACE(login);
+        FreshApplication();
+        CLoginSequence::SOptions options;
+        options.programFolder = readOnly;
+        OpenSequence(options);
+        Login(udo);
+        ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+        EXPECT_EQ(m_updatesStarted, 0);
+        EXPECT_EQ(std::count(m_view.messages.begin(), m_view.messages.end(), told), login == 1 ? 1 : 0);
+    }
+    EXPECT_NE(ApplicationLog().find("Das Update wird nicht geladen: der Programmordner nimmt keine Dateien an"),
+        std::string::npos);
+
+    FreshApplication();
+    CLoginSequence::SOptions options;
+    options.programFolder = g_home->Root();
+    OpenSequence(options);
+    Login(udo);
+    ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    EXPECT_EQ(m_updatesStarted, 1);
+    EXPECT_EQ(std::count(m_view.messages.begin(), m_view.messages.end(), told), 0);
 }
 
 TEST_F(LoginSequenceTest, ACredentialBeyondLatin1ReachesTheServerWhole)

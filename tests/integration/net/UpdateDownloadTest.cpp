@@ -16,6 +16,7 @@
 #include "net/UpdateDecision.h"
 #include "net/UrlDirectory.h"
 #include "platform/CodePage.h"
+#include "platform/KnownFolders.h"
 #include "platform/Profile.h"
 #include "server/Endpoints.h"
 #include "server/TestServer.h"
@@ -111,7 +112,7 @@ protected:
     SUpdateOrder Order(const Json::Value& answer) const
     {
         const std::optional<SUpdateOrder> order =
-            CUpdateDecision::Decide(answer, CUpdateDecision::LookAround(UpdateFolder()));
+            CUpdateDecision::Decide(answer, CUpdateDecision::LookAround(UpdateFolder(), KnownFolders::ProgramFolder()));
         EXPECT_TRUE(order.has_value());
         return order.value_or(SUpdateOrder());
     }
@@ -200,7 +201,7 @@ TEST_F(UpdateDownloadTest, InstallsProgramAndFilesWhoseSizeAndChecksumMatch)
     EXPECT_EQ(ReadFileBytes(ApplicationLog()).find("sid-4711"), std::string::npos);
 
     // The next login finds the control file and leaves the program alone.
-    EXPECT_TRUE(CUpdateDecision::LookAround(UpdateFolder()).controlFileExists);
+    EXPECT_TRUE(CUpdateDecision::LookAround(UpdateFolder(), KnownFolders::ProgramFolder()).controlFileExists);
 }
 
 TEST_F(UpdateDownloadTest, RefusesAProgramThatDoesNotMatchItsAnnouncement)

@@ -164,7 +164,7 @@ TEST(TestServerProgram, HelpPrintsTheUsageAndRefusalsExitWithTwo)
             EXPECT_EQ(output, "") << shown;
             continue;
         }
-        for (const char* part : {"usage: velmora-testserver", "--control", "--compress", "POST /__control/fault",
+        for (const char* part : {"Usage: velmora-testserver", "--control", "--compress", "POST /__control/fault",
                  "DELETE /__control/fault", "path=", "kind=", "delay", "status500", "truncated", "garbage", "reset",
                  "count=", "delay_ms=", "content_type=", "--state DIR", "--stand-ins DIR", "standin-sabre.log",
                  "standin-jackplus.log"}) {

@@ -72,6 +72,7 @@ TEST(UpdateDecision, FollowsTheAnnouncementTheBlockFileAndTheControlFile)
         {"program waits for the starter", "5.6", true, {.controlFileExists = true}, false, L""},
         {"only files", true, "12|0|NULL|x", {}, true, L"0|12|0|NULL|x"},
         {"files while a program waits", "5.6", "12|0", {.controlFileExists = true}, true, L"0|12|0"},
+        {"package install", "5.6", "12|0|NULL|x", {.programFolderWritable = false}, false, L""},
     };
     for (const DecisionCase& c : cases) {
         const std::optional<SUpdateOrder> order =

@@ -112,6 +112,40 @@ TEST_F(KnownFoldersTest, FilesBesideTheProgramGoToTheStateFolderWhenTheProgramFo
     }
 }
 
+// The program's own files lie beside it in the build tree and under the prefix in an install
+// (<prefix>/bin/velmain: <prefix>/share/velmora/res, <prefix>/lib/velmora/plugins).
+TEST_F(KnownFoldersTest, ResourcesAndModulesAreFoundInTheBuildTreeAndUnderTheInstalledPrefix)
+{
+    const fs::path build = home.Root() / "build" / "bin";
+    fs::create_directories(build / "res");
+    fs::create_directories(build / "plugins" / "BookingView");
+    const fs::path prefix = home.Root() / "usr";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "velmora" / "res");
+    fs::create_directories(prefix / "lib" / "velmora" / "plugins");
+    const fs::path bare = home.Root() / "bare";
+    fs::create_directories(bare);
+
+    struct Case
+    {
+        const char* what;
+        fs::path programFolder;
+        fs::path resources;
+        fs::path modules;
+    };
+    const Case cases[] = {
+        {"build tree", build, build / "res", build},
+        {"installed", prefix / "bin", prefix / "share" / "velmora" / "res", prefix / "lib" / "velmora"},
+        {"a folder with neither", bare, home.Root() / "share" / "velmora" / "res", bare},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KnownFolders::ResourceFolder(c.programFolder), c.resources) << c.what;
+        EXPECT_EQ(KnownFolders::ModuleFolder(c.programFolder), c.modules) << c.what;
+    }
+    EXPECT_EQ(KnownFolders::ResourceFolder(), fs::canonical(VEL_BIN_DIR) / "res");
+    EXPECT_EQ(KnownFolders::ModuleFolder(), fs::canonical(VEL_BIN_DIR));
+}
+
 TEST_F(KnownFoldersTest, RuntimeFolderIsTheSessionsAndIsMadeWhenMissing)
 {
     EXPECT_EQ(KnownFolders::RuntimeFolder(), home.RuntimeDir());
