@@ -45,6 +45,7 @@
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
 #include "platform/WindowMessages.h"
+#include "platform/wx/WebDataPrivacy.h"
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/RegionTable.h"
@@ -168,6 +169,7 @@ CVelmainApp::~CVelmainApp()
 bool CVelmainApp::OnInit()
 {
     m_messagePump = std::make_unique<CWxMessagePump>();
+    KeepWebDataPrivate();
     if (InitInstance())
         return true;
     // A start that handed its URL over or brought the running instance to the front has done

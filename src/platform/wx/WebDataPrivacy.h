@@ -1,0 +1,9 @@
+#pragma once
+
+// Keeps what the program and its web engine write private to the agent. The engine's processes
+// write its disk cache, cookies and local storage with the rights the process's file-creation
+// mask leaves, and an open page's address may carry the session id: the mask is set to leave
+// files 0600 and folders 0700, and the engine's folders of earlier runs lose group and other
+// rights. Called once at start, before the first page opens.
+
+void KeepWebDataPrivate();
