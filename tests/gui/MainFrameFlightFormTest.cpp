@@ -211,6 +211,7 @@ TEST_F(MainFrameFlightForm, WithoutThePluginTheTabStaysEmptyAndTheAgentHearsOnce
 // probe: the program lives on with every tab it had, and the agent hears that the form is missing.
 TEST_F(MainFrameFlightForm, APluginThatCrashesEndsOnlyTheProbe)
 {
+    // The agent hears it once for the frame, at the first library.
     for (const char* library : {"CrashInView.so", "AbortOnLoad.so", "CrashInGuid.so"}) {
         SCOPED_TRACE(library);
         const fs::path folder = m_home.Root() / "hostile" / library;
@@ -219,7 +220,6 @@ TEST_F(MainFrameFlightForm, APluginThatCrashesEndsOnlyTheProbe)
         fs::copy_file(fs::path(VEL_BIN_DIR).parent_path() / "test-plugins" / library, folder / "Aerofolio.so");
         CBookingViewPluginCache::Instance().SetFolder(folder);
         const int tabsBefore = m_frame->GetWorkspaceCount();
-        m_questions.clear();
         FillOffer(L"A-1", L"vak-1", CBookingOfferData::XmlSair);
         m_frame->OnOpenFlightBookingForm();
         EXPECT_EQ(m_frame->GetWorkspaceCount(), tabsBefore + 1);
