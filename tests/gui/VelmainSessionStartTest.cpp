@@ -186,6 +186,9 @@ TEST_F(VelmainSessionStart, TheSessionLeavesOnlyPrivateFilesWithoutItsSecrets)
         EXPECT_EQ(bytes.find(vel::test::kFixturePassword), std::string::npos) << path << " holds the password";
     }
     EXPECT_GT(walked, 0);
+    // The engine's disk cache lies in the program's cache folder, none in one named after the binary.
+    EXPECT_TRUE(fs::is_directory(m_home.CacheHome() / "Korvell/Velmora/WebKit/WebKitCache"));
+    EXPECT_FALSE(fs::exists(m_home.CacheHome() / "velmain/WebKitCache"));
 }
 
 }  // namespace
