@@ -3,6 +3,7 @@
 #   <prefix>/bin/velmain, velmora                       component "velmora"
 #   <prefix>/lib/velmora/plugins/BookingView/*.so       the booking-view plug-ins
 #   <prefix>/lib/velmora/webkit-extensions/*.so         the program's web-process extension
+#   <prefix>/lib/velmora/velmora-plugin-probe           tries a plug-in before velmain loads it
 #   <prefix>/share/velmora/res/                         string tables, icons, pictures
 #   <prefix>/share/applications, metainfo, icons/hicolor, man/man1, doc/velmora
 #   <prefix>/bin/velmora-testserver                     component "testserver"
@@ -22,6 +23,7 @@ if(VEL_GUI)
   install(TARGETS velmain RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT velmora)
   install(TARGETS Aerofolio LIBRARY DESTINATION lib/velmora/plugins/BookingView COMPONENT velmora)
   install(TARGETS velmora-webext LIBRARY DESTINATION lib/velmora/webkit-extensions COMPONENT velmora)
+  install(TARGETS velmora-plugin-probe RUNTIME DESTINATION lib/velmora COMPONENT velmora)
 endif()
 install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT velmora)
 # The scripts beside the pictures draw them; the program needs only what they drew.

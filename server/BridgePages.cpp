@@ -119,6 +119,18 @@ void FunctionsPage(const httplib::Request&, httplib::Response& response)
     SendPage(response, Page("Functions", Script(code), "<p>functions</p>"));
 }
 
+// /bridge/hostile-functions: page functions whose answers nest 5000 deep, as a page of an own
+// host could; GETFLIGHTID answers as usual.
+void HostileFunctionsPage(const httplib::Request&, httplib::Response& response)
+{
+    const std::string code = "function deep(){var v=1;for(var i=0;i<5000;i++)v=[v];return v;}"
+                             "function addOffer(a){return deep();}"
+                             "function getCountOffers(a){var v={};for(var i=0;i<5000;i++)v={a:v};return v;}"
+                             "function getVA(a){var e=new Error('x');e.message=deep();throw e;}"
+                             "function GETFLIGHTID(a){return 'flight';}";
+    SendPage(response, Page("Hostile", Script(code), "<p>hostile functions</p>"));
+}
+
 // /bridge/opener?u=<url>: opens a window for u as soon as it has loaded.
 void OpenerPage(const httplib::Request& request, httplib::Response& response)
 {
@@ -202,6 +214,7 @@ void RegisterBridgePagesEndpoints(CTestServer& server)
     server.OnGet("/bridge/late-script", LateScript);
     server.OnGet("/bridge/external", ExternalPage);
     server.OnGet("/bridge/functions", FunctionsPage);
+    server.OnGet("/bridge/hostile-functions", HostileFunctionsPage);
     server.OnGet("/bridge/links", LinksPage);
     server.OnGet("/bridge/navigate", NavigatePage);
     server.OnGet("/bridge/opener", OpenerPage);

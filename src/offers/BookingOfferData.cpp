@@ -12,6 +12,7 @@
 #include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
 #include "common/TextHelpers.h"
+#include "net/JsonText.h"
 #include "net/UrlEscaping.h"
 #include "offers/OfferRecord.h"
 #include "platform/CodePage.h"
@@ -183,14 +184,11 @@ bool CBookingOfferData::FromSessionJson(const CString& json)
 {
     Reset();
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
     // The page's text is read as the UTF-8 of its characters, so that no character outside
     // Latin-1 is cut to its low byte.
     const std::string bytes = WideToUtf8(json.Std());
     std::string errors;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors) || !root.isObject()) {
+    if (!ParseJsonText(bytes, root, errors) || !root.isObject()) {
         m_lastParseError = CString(Utf8ToWide(errors.empty() ? std::string("no JSON object") : errors));
         const CString message = L"JSON-Parser-Error: " + m_lastParseError;
         WriteApplicationLog(L"CBookingOfferData::FromSessionJson: " + message, false, false);

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "net/JsonText.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -28,12 +29,9 @@ bool StartsWithError(const CString& answer)
 std::optional<Json::Value> ParseJson(const CString& answer)
 {
     const std::string text = WideToUtf8(answer.GetString());
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
     Json::Value value;
     std::string errors;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors))
+    if (!ParseJsonText(text, value, errors))
         return std::nullopt;
     return value;
 }

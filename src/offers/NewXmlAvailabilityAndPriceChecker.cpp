@@ -11,6 +11,7 @@
 #include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
 #include "common/LeadingNumber.h"
+#include "net/JsonText.h"
 #include "common/WindowMessageIds.h"
 #include "net/InternetSessionManager.h"
 #include "net/JsonPath.h"
@@ -285,9 +286,9 @@ CString CNewXmlAvailabilityAndPriceChecker::BuildQuery(
 void CNewXmlAvailabilityAndPriceChecker::OnServerResponse(LPCWSTR answer)
 {
     Json::Value root;
-    Json::Reader reader;
+    std::string errors;
     const std::string utf8 = WideToUtf8(answer != nullptr ? std::wstring_view(answer) : std::wstring_view());
-    if (!reader.parse(utf8, root, true) || !root.isObject()) {
+    if (!ParseJsonText(utf8, root, errors) || !root.isObject()) {
         ReportFailure(REQUESTDONE_OTHER_ERROR, FAILURE_NOT_JSON);
         return;
     }

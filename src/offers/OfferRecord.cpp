@@ -8,6 +8,7 @@
 
 #include "common/LeadingNumber.h"
 #include "net/Base64.h"
+#include "net/JsonText.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -87,11 +88,8 @@ CString FlightTimesText(const Json::Value& flightTimes)
 bool COfferRecord::ApplyPriceJson(const std::string& json)
 {
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
     std::string errors;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors) || !root.isObject() ||
+    if (!ParseJsonText(json, root, errors) || !root.isObject() ||
         !root["sessionId"].isString() || !root["alternativeFlightId"].isString() || !root["prices"].isObject())
         return false;
     VakanzSessionId = Utf8ToWide(root["sessionId"].asString());

@@ -1,12 +1,12 @@
 #include "offers/ProductComparisonAnswer.h"
 
-#include <json/reader.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 
+#include "net/JsonText.h"
 #include "offers/BoardBit.h"
 #include "offers/ProductComparisonRequest.h"
 #include "platform/CodePage.h"
@@ -75,7 +75,7 @@ std::vector<std::string> CProductComparisonAnswer::GetCategoryNames() const
         return names;
     for (const Json::Value& category : m_categories)
         if (category.isObject() && category.isMember(kNameKey))
-            names.push_back(category[kNameKey].asString());
+            names.push_back(JsonTextOf(category[kNameKey]));
     return names;
 }
 
@@ -84,12 +84,12 @@ void CProductComparisonAnswer::GetSubCategories(std::vector<std::string>& out, c
     if (!m_categories.isArray())
         return;
     for (const Json::Value& entry : m_categories) {
-        if (!entry.isObject() || entry.get(kNameKey, "").asString() != category)
+        if (!entry.isObject() || JsonStringOr(entry, kNameKey) != category)
             continue;
         const Json::Value& subs = entry["SubKats"];
         if (subs.isArray())
             for (const Json::Value& sub : subs)
-                out.push_back(sub.asString());
+                out.push_back(JsonTextOf(sub));
         return;
     }
 }
@@ -131,11 +131,9 @@ bool CProductComparisonAnswer::Parse(
 {
     // The service answers in UTF-8; the request service has decoded it to wide text already.
     const std::string bytes = WideToUtf8(answer.Std());
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors) || !root.isObject() ||
+    if (!ParseJsonText(bytes, root, errors) || !root.isObject() ||
         !root.isMember("StructCount") || !root.isMember("Products"))
         return false;
 
@@ -164,7 +162,7 @@ bool CProductComparisonAnswer::Parse(
     if (m_categories.isArray())
         for (const Json::Value& category : m_categories)
             if (category.isObject())
-                m.traitsHeight += category.get("height", 0).asInt();
+                m.traitsHeight += JsonIntOr(category, "height");
     m.headlineHeight += 9;
     m.labelWidth += 2 * m.margin;
     m.columnWidth += 2 * m.margin;
@@ -245,12 +243,12 @@ void CProductComparisonAnswer::MeasureTraits(
     for (Json::Value& category : m_categories) {
         if (!category.isObject() || !category.isMember(kNameKey))
             continue;
-        const std::string name = category[kNameKey].asString();
+        const std::string name = JsonTextOf(category[kNameKey]);
         const SIZE nameSize = measure.Measure(EComparisonFont::Bold, CString(Utf8ToWide(name)));
         Widen(m.labelWidth, nameSize.cx);
         if (m.flightBlockHeight == 0 && !IsHotelOnly(context))
             m.flightBlockHeight = nameSize.cy;
-        if (category.get("height", 0).asInt() == 0)
+        if (JsonIntOr(category, "height") == 0)
             category["height"] = nameSize.cy + 2 * m.margin;
         if (!traits.isObject() || !traits.isMember(name))
             continue;
@@ -270,7 +268,7 @@ void CProductComparisonAnswer::MeasureTraits(
         }
         const int gaps = groups > 0 ? groups - 1 : 0;
         const int needed = static_cast<int>(subs.size()) * m.lineHeight + 2 * m.margin + gaps * kGroupGap;
-        if (category.get("height", 0).asInt() < needed)
+        if (JsonIntOr(category, "height") < needed)
             category["height"] = needed;
     }
 }

@@ -5,6 +5,7 @@
 #include "common/ApplicationLog.h"
 #include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
+#include "shell/PluginProbe.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ CBookingViewPluginCache& CBookingViewPluginCache::Instance()
 
 CBookingViewPluginCache::CBookingViewPluginCache()
     : m_folder(KnownFolders::ModuleFolder() / "plugins" / "BookingView")
+    , m_probeProgram(CPluginProbe::DefaultProgram())
 { }
 
 std::filesystem::path CBookingViewPluginCache::LibraryPath(const CString& name) const
@@ -59,6 +61,8 @@ CBookingViewPluginCache::SLoadResult CBookingViewPluginCache::Load(const CString
         WriteApplicationLog(L"Plug-in \"" + name + L"\" nicht gefunden: " + Wide(result.reason));
         return result;
     }
+    if (!PassesProbe(name, path, result))
+        return result;
     // Kept mapped for good: the toolkit keeps pointers to the plug-in's windows and tables.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (module == nullptr) {
@@ -75,6 +79,26 @@ CBookingViewPluginCache::SLoadResult CBookingViewPluginCache::Load(const CString
         line += L"; fehlt: " + Wide(missing);
     WriteApplicationLog(line);
     return result;
+}
+
+bool CBookingViewPluginCache::PassesProbe(const CString& name, const std::filesystem::path& path, SLoadResult& result) const
+{
+    const CPluginProbe::SOutcome outcome = CPluginProbe(m_probeProgram).Run(path);
+    switch (outcome.verdict) {
+    case CPluginProbe::EVerdict::Passed:
+    case CPluginProbe::EVerdict::LoaderRefused:  // the load below reports the loader's own text
+        return true;
+    case CPluginProbe::EVerdict::NoProbe:
+        // An installation without the probe still gets its form; the log says it went untried.
+        WriteApplicationLog(L"Plug-in \"" + name + L"\" ungeprüft: " + Wide(outcome.text));
+        return true;
+    case CPluginProbe::EVerdict::Failed:
+        break;
+    }
+    result.status = EStatus::NotLoadable;
+    result.reason = outcome.text;
+    WriteApplicationLog(L"Plug-in \"" + name + L"\" abgewiesen: " + Wide(outcome.text));
+    return false;
 }
 
 CBookingViewPluginCache::SLoadResult CBookingViewPluginCache::Bind(void* module)

@@ -6,6 +6,10 @@
 // them: an export the library lacks stays null and only the operations that use it do nothing
 // (SendViewCommand answers NoView). A library that cannot be loaded gives an all-null table and
 // a reason; a failed load is not remembered, so the next request tries again.
+//
+// Before the first load of a library the plug-in probe tries it in a process of its own
+// (shell/PluginProbe.h): a library that ends the probe by a crash, an abort or an exit code is
+// refused (NotLoadable) and never loaded into this process.
 
 #include <filesystem>
 #include <map>
@@ -54,6 +58,8 @@ public:
 
     // The folder the plug-ins are loaded from; <program folder>/plugins/BookingView by default.
     void SetFolder(const std::filesystem::path& folder) { m_folder = folder; }
+    // The probe program; velmora-plugin-probe in the module folder by default.
+    void SetProbeProgram(const std::filesystem::path& program) { m_probeProgram = program; }
     std::filesystem::path LibraryPath(const CString& name) const;
 
     // The named plug-in's exports, loading it when needed. Every outcome but a library already
@@ -68,7 +74,9 @@ public:
 private:
     CBookingViewPluginCache();
     static SLoadResult Bind(void* module);
+    bool PassesProbe(const CString& name, const std::filesystem::path& path, SLoadResult& result) const;
 
     std::filesystem::path m_folder;
+    std::filesystem::path m_probeProgram;
     std::map<std::wstring, void*> m_modules;
 };

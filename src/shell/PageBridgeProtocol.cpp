@@ -8,6 +8,7 @@
 #include <random>
 
 #include "common/LeadingNumber.h"
+#include "net/JsonText.h"
 
 namespace {
 
@@ -107,8 +108,7 @@ bool CPageBridgeProtocol::DecodeRequest(
         return false;
     Json::Value request;
     std::string errors;
-    const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-    if (!reader->parse(json.data(), json.data() + json.size(), &request, &errors) || !request.isObject() ||
+    if (!ParseJsonText(json, request, errors) || !request.isObject() ||
         !request["m"].isString() || !request["a"].isArray())
         return false;
     method = request["m"].asString();

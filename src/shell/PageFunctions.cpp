@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/ShellExecute.h"
+#include "net/JsonText.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -77,8 +78,7 @@ CPageFunctions::SAnswer CPageFunctions::Decode(const std::string& json)
     SAnswer answer;
     Json::Value root;
     std::string errors;
-    const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-    if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors) || !root.isObject())
+    if (!ParseJsonText(json, root, errors) || !root.isObject())
         return answer;
     if (root.isMember("missing")) {
         answer.kind = SAnswer::EKind::Missing;

@@ -454,6 +454,22 @@ TEST_F(BrowserView, ProgramCallsPageFunctionsByIdAndChecksTheirResults)
     vel::test::Screenshot("klhtmlview-functions");
 }
 
+// A page of an own host that answers with JSON nested 5000 deep gets a failed call, and the
+// program goes on: the next call into the same page works.
+TEST_F(BrowserView, PageFunctionsThatAnswerNestedTooDeepFailAndTheProgramGoesOn)
+{
+    Open(*m_view, m_own.Url("/bridge/hostile-functions"));
+    CString result = L"unchanged";
+    EXPECT_FALSE(m_view->CallJSStringFunction(1, L"A-1", result));  // addOffer
+    EXPECT_FALSE(m_view->CallJSStringFunction(3, L"A-1", result));  // getVA
+    EXPECT_EQ(result, L"unchanged");
+    long count = -1;
+    EXPECT_FALSE(m_view->CallJSLongFunction(1, L"", count));  // getCountOffers
+    EXPECT_EQ(count, -1);
+    ASSERT_TRUE(m_view->CallJSStringFunction(5, L"", result));  // GETFLIGHTID
+    EXPECT_EQ(result, L"flight");
+}
+
 TEST_F(BrowserView, NavigationsCarryTheAgentAndACredentialOnlyToOwnHosts)
 {
     LoggedServer foreign("127.0.0.2");

@@ -207,4 +207,32 @@ TEST_F(MainFrameFlightForm, WithoutThePluginTheTabStaysEmptyAndTheAgentHearsOnce
     vel::test::Screenshot("flight-form-missing");
 }
 
+// A plug-in that ends the process loading it, at loading or at making its view, ends only the
+// probe: the program lives on with every tab it had, and the agent hears that the form is missing.
+TEST_F(MainFrameFlightForm, APluginThatCrashesEndsOnlyTheProbe)
+{
+    // The agent hears it once for the frame, at the first library.
+    for (const char* library : {"CrashInView.so", "AbortOnLoad.so", "CrashInGuid.so"}) {
+        SCOPED_TRACE(library);
+        const fs::path folder = m_home.Root() / "hostile" / library;
+        fs::create_directories(folder);
+        // The fakes are built beside the program folder of the build.
+        fs::copy_file(fs::path(VEL_BIN_DIR).parent_path() / "test-plugins" / library, folder / "Aerofolio.so");
+        CBookingViewPluginCache::Instance().SetFolder(folder);
+        const int tabsBefore = m_frame->GetWorkspaceCount();
+        FillOffer(L"A-1", L"vak-1", CBookingOfferData::XmlSair);
+        m_frame->OnOpenFlightBookingForm();
+        EXPECT_EQ(m_frame->GetWorkspaceCount(), tabsBefore + 1);
+        EXPECT_EQ(FlightFormTabs(), 1);
+        EXPECT_FALSE(CBookingViewPluginCache::Instance().IsLoaded(L"Aerofolio"));
+        EXPECT_TRUE(LogLinesWith("bookingmaskflight").empty());
+        // The next library gets a tab of its own to open in.
+        m_frame->CloseWorkspaceByFlags(WorkspaceFlags::FlightForm, 0);
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(m_frame->GetWorkspaceCount(), tabsBefore);
+    }
+    EXPECT_EQ(m_questions, std::vector<UINT>{IDS_FLIGHTFORM_PLUGIN_MISSING});
+    EXPECT_TRUE(m_frame->IsShown());
+}
+
 }  // namespace

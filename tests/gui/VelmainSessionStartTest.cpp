@@ -1,16 +1,21 @@
 // The start of a session from the agent's side, velmain against velmora-testserver: the program
 // reaches its login, logs in and runs a search without a single warning of the toolkit on its
-// error output, and a login that announces a start popup opens it with its title and size.
+// error output, a login that announces a start popup opens it with its title and size, and the
+// session leaves no file or folder that others may read or that holds its id or the password.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "server/SearchEndpoints.h"
+#include "server/UpdateEndpoints.h"
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
@@ -127,6 +132,66 @@ TEST_F(VelmainSessionStart, TheStartPopupOfTheLoginOpensWithItsTitleAndSize)
     vel::test::Settle(1s);  // WebKit paints a moment after the load
     vel::test::Screenshot("session-start-popup");
     m_velmain->Stop();
+}
+
+// Every path under the home, folders included; links are not followed.
+std::set<fs::path> PathsUnder(const fs::path& root)
+{
+    std::set<fs::path> paths;
+    std::error_code error;
+    for (auto entry = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, error);
+         !error && entry != fs::recursive_directory_iterator(); entry.increment(error))
+        paths.insert(entry->path());
+    return paths;
+}
+
+// The first session of a fresh test server is its first user's: the server names it so.
+std::string FirstSessionId(const std::string& user)
+{
+    return Sha256Hex(user + "#1").substr(0, 32);
+}
+
+TEST_F(VelmainSessionStart, TheSessionLeavesOnlyPrivateFilesWithoutItsSecrets)
+{
+    const std::set<fs::path> before = PathsUnder(m_home.Root());
+    StartVelmain();
+    const auto frame = LogIn(vel::test::kFixtureUser, vel::test::kFixturePassword);
+    ASSERT_TRUE(frame) << "the main window does not name the agent";
+    vel::test::Settle(2s);  // the start page loads in the main window
+    const std::size_t mark = vel::test::ReadWholeFile(ServerLogPath()).size();
+    vel::test::Focus(*frame);
+    vel::test::Click({frame->x + 186, frame->y + 102});
+    vel::test::PressKey("Return");
+    ASSERT_TRUE(WaitForServerLog(CSearchEndpoints::kPath, mark, 20s)) << "no search reached the server";
+    vel::test::Settle(3s);
+    m_velmain->Stop();
+
+    const std::string sessionId = FirstSessionId(vel::test::kFixtureUser);
+    const std::set<fs::path> ownFiles = {ServerLogPath(), ErrorOutputPath()};
+    int walked = 0;
+    for (const fs::path& path : PathsUnder(m_home.Root())) {
+        if (before.count(path) != 0 || ownFiles.count(path) != 0)
+            continue;
+        struct stat status
+        { };
+        ASSERT_EQ(lstat(path.c_str(), &status), 0) << path;
+        if (S_ISLNK(status.st_mode))
+            continue;
+        ++walked;
+        EXPECT_EQ(status.st_mode & 077, 0u) << path << " may be read by others";
+        if (!S_ISREG(status.st_mode))
+            continue;
+        const std::string bytes = vel::test::ReadWholeFile(path);
+        // Not yet kept clean: the engine's speculative-load records ("SubResources") list the
+        // addresses a page loaded, the session's included, whatever the requests asked of the cache.
+        if (path.parent_path().filename() != "SubResources")
+            EXPECT_EQ(bytes.find(sessionId), std::string::npos) << path << " holds the session id";
+        EXPECT_EQ(bytes.find(vel::test::kFixturePassword), std::string::npos) << path << " holds the password";
+    }
+    EXPECT_GT(walked, 0);
+    // The engine's disk cache lies in the program's cache folder, none in one named after the binary.
+    EXPECT_TRUE(fs::is_directory(m_home.CacheHome() / "Korvell/Velmora/WebKit/WebKitCache"));
+    EXPECT_FALSE(fs::exists(m_home.CacheHome() / "velmain/WebKitCache"));
 }
 
 }  // namespace

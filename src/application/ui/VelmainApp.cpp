@@ -45,6 +45,7 @@
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
 #include "platform/WindowMessages.h"
+#include "platform/wx/WebDataPrivacy.h"
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/ToolkitLanguage.h"
@@ -177,6 +178,7 @@ bool CVelmainApp::Initialize(int& argc, wxChar** argv)
 bool CVelmainApp::OnInit()
 {
     m_messagePump = std::make_unique<CWxMessagePump>();
+    KeepWebDataPrivate();
     if (InitInstance())
         return true;
     // A start that handed its URL over or brought the running instance to the front has done

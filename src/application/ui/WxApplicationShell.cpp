@@ -1,6 +1,8 @@
 #include "application/ui/WxApplicationShell.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 
@@ -23,10 +25,12 @@
 #include <wx/utils.h>
 
 #include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
 #include "common/ShellExecute.h"
 #include "common/StringIds.h"
 #include "application/OfferViewApp.h"
 #include "platform/CodePage.h"
+#include "platform/KnownFolders.h"
 #include "platform/MessagePayload.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"
@@ -48,6 +52,7 @@ struct SLaunch
     CString url;
     IApplicationShell::OpenFailureHandler onFailure;
     bool asProgram = false;
+    int output = -1;  // what xdg-open and the browser print (OutputFile); -1 for programs
 };
 
 struct SEndedLaunch
@@ -63,8 +68,42 @@ SDesktopOpenFailure FailureOfEnd(int status, bool asProgram)
     return {SDesktopOpenFailure::EKind::Exited, WEXITSTATUS(status), asProgram};
 }
 
+// A nameless file only this user can read, for what xdg-open and the browser it starts print:
+// xdg-open prints the whole address, session id and all, where it cannot open it, and the
+// terminal is no place for that. A file, not a pipe: the browser may outlive the program and
+// keep printing, and a pipe without its reader would end it. -1 when none can be made (the
+// output then goes nowhere).
+int OutputFile()
+{
+    const std::filesystem::path folder = KnownFolders::RuntimeFolder();
+    int file = folder.empty() ? -1 : open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (file < 0)
+        file = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    return file;
+}
+
+// The output of an ended xdg-open in the log, line by line, secrets masked.
+void LogOutput(int output)
+{
+    std::string text;
+    char buffer[4096];
+    off_t offset = 0;
+    for (ssize_t count; (count = pread(output, buffer, sizeof(buffer), offset)) > 0 && text.size() < 65536;
+         offset += count)
+        text.append(buffer, static_cast<std::size_t>(count));
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        if (end > begin)
+            WriteApplicationLog(L"xdg-open: " + MaskSecretsForLog(CString(Utf8ToWide(text.substr(begin, end - begin)))),
+                false, false);
+        begin = end + 1;
+    }
+}
+
 // Starts `argv[0]` (searched in PATH) in `folder` when one is given; the errno on failure.
-int Spawn(std::vector<std::string>& arguments, const CString& folder, pid_t& child)
+// With `output` >= 0 the child's standard output and error go there.
+int Spawn(std::vector<std::string>& arguments, const CString& folder, pid_t& child, int output = -1)
 {
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -75,6 +114,10 @@ int Spawn(std::vector<std::string>& arguments, const CString& folder, pid_t& chi
     const std::string folderPath = WideToUtf8(folder.Std());
     if (!folder.IsEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, folderPath.c_str());
+    if (output >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
+    }
     const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return error;
@@ -129,6 +172,9 @@ public:
         }
         m_changed.notify_all();
         m_thread.join();
+        for (const SLaunch& launch : m_children)
+            if (launch.output >= 0)
+                close(launch.output);
     }
 
     CLaunchWatcher(const CLaunchWatcher&) = delete;
@@ -167,6 +213,10 @@ private:
             // ended < 0 otherwise: the child is no longer ours to wait for; nothing to report.
             // A program that was started has been opened, however it ends later.
             const bool failed = ended == launch.child && !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            if (launch.output >= 0) {
+                LogOutput(launch.output);
+                close(launch.output);
+            }
             if (failed && !launch.asProgram)
                 CMessageRouter::Global().Post(
                     m_target, UM_LAUNCHFAILED, 0, CMessagePayload::Of(SEndedLaunch{launch, status}));
@@ -248,12 +298,15 @@ bool CWxApplicationShell::OpenUrl(const CString& url)
     // An argument vector for xdg-open: the URL is one argument and never passes a shell.
     std::vector<std::string> arguments = {"xdg-open", WideToUtf8(url.Std())};
     pid_t child = 0;
-    const int error = Spawn(arguments, CString(), child);
+    const int output = OutputFile();
+    const int error = Spawn(arguments, CString(), child, output);
     if (error != 0) {
+        if (output >= 0)
+            close(output);
         ReportFailedLaunch(url, L"xdg-open could not be started", error);
         return false;
     }
-    Watch(child, url, nullptr, false);
+    Watch(child, url, nullptr, false, output);
     return true;
 }
 
@@ -278,18 +331,23 @@ void CWxApplicationShell::OpenWithDesktop(const SDesktopOpen& what, OpenFailureH
         arguments = {"xdg-open", WideToUtf8(what.file.Std())};
     }
     pid_t child = 0;
-    if (const int error = Spawn(arguments, what.folder, child); error != 0) {
+    // A program keeps its own output; xdg-open's goes to the log.
+    const int output = asProgram ? -1 : OutputFile();
+    if (const int error = Spawn(arguments, what.folder, child, output); error != 0) {
+        if (output >= 0)
+            close(output);
         fail(SDesktopOpenFailure::EKind::NotStarted, error);
         return;
     }
-    Watch(child, what.file, std::move(onFailure), asProgram);
+    Watch(child, what.file, std::move(onFailure), asProgram, output);
 }
 
-void CWxApplicationShell::Watch(pid_t child, const CString& url, OpenFailureHandler onFailure, bool asProgram)
+void CWxApplicationShell::Watch(
+    pid_t child, const CString& url, OpenFailureHandler onFailure, bool asProgram, int output)
 {
     if (!m_watcher)
         m_watcher = std::make_unique<CLaunchWatcher>(m_target.GetSafeHwnd());
-    m_watcher->Watch(SLaunch{child, url, std::move(onFailure), asProgram});
+    m_watcher->Watch(SLaunch{child, url, std::move(onFailure), asProgram, output});
 }
 
 LRESULT CWxApplicationShell::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam)

@@ -55,7 +55,7 @@ public:
 private:
     class CLaunchWatcher;
 
-    void Watch(pid_t child, const CString& url, OpenFailureHandler onFailure, bool asProgram);
+    void Watch(pid_t child, const CString& url, OpenFailureHandler onFailure, bool asProgram, int output);
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // `errorNumber`: the system error that stopped the start, when there is one.

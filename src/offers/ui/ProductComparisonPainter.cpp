@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "net/JsonText.h"
 #include "offers/BoardBit.h"
 #include "offers/ProductComparisonRequest.h"
 #include "offers/RoomBit.h"
@@ -299,7 +300,7 @@ void CProductComparisonPainter::DrawLabelColumn(wxDC& dc, const wxRect& rect, co
             if (!category.isObject() || !category.isMember("KatName"))
                 continue;
             dc.DrawText(ToWx(Answer::JsonText(category, "KatName")), rect.x + m.margin, y + m.margin);
-            y += category.get("height", 0).asInt();
+            y += JsonIntOr(category, "height");
             HorizontalLine(dc, rect.x, right, y);
         }
     }
@@ -361,7 +362,7 @@ void CProductComparisonPainter::DrawColumn(wxDC& dc, const wxRect& rect, COLORRE
             y += dc.GetTextExtent(ToWx(text)).y;
         }
         if (Answer::GetJsonText(product, "TotalPrice", text)) {
-            const int status = product.get("VakanzStatus", 0).asInt();
+            const int status = JsonIntOr(product, "VakanzStatus");
             const COLORREF colours[] = {kText, kAvailable, kBookedOut, kOnRequest};
             dc.SetTextForeground(Colour(status >= 0 && status <= 3 ? colours[status] : kText));
             dc.DrawText(ToWx(text), textLeft, y + 4);
@@ -378,8 +379,8 @@ void CProductComparisonPainter::DrawColumn(wxDC& dc, const wxRect& rect, COLORRE
         for (const Json::Value& category : categories) {
             if (!category.isObject() || !category.isMember("KatName"))
                 continue;
-            const std::string name = category["KatName"].asString();
-            const int height = category.get("height", 0).asInt();
+            const std::string name = JsonStringOr(category, "KatName");
+            const int height = JsonIntOr(category, "height");
             if (traits.isObject() && traits.isMember(name)) {
                 const Json::Value& own = traits[name];
                 std::vector<std::string> subs;
@@ -426,6 +427,6 @@ void CProductComparisonPainter::DrawStatusIcons(wxDC& dc, const SComparisonPaint
         const Json::Value* product = input.answer->Product(input.answer->ProductOfSlot(slot));
         if (x == 0 || product == nullptr)
             continue;
-        dc.DrawBitmap(StatusIcon(product->get("VakanzStatus", 0).asInt() != 0), x, input.statusIconY, false);
+        dc.DrawBitmap(StatusIcon(JsonIntOr(*product, "VakanzStatus") != 0), x, input.statusIconY, false);
     }
 }

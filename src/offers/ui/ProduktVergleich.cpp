@@ -21,6 +21,7 @@
 #include "application/OfferViewApp.h"
 #include "export/ExportTargetTable.h"
 #include "export/ExportTracker.h"
+#include "net/JsonText.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "offers/ProductComparisonRequest.h"
@@ -575,8 +576,8 @@ bool CProduktVergleich::IsOnLink(const Json::Value* product, const wxPoint& poin
     for (const char* name : {"LCodeX1", "LCodeY1", "LCodeX2", "LCodeY2"})
         if (!product->isMember(name))
             return false;
-    return point.x >= (*product)["LCodeX1"].asInt() && point.x <= (*product)["LCodeX2"].asInt() &&
-        point.y >= (*product)["LCodeY1"].asInt() && point.y <= (*product)["LCodeY2"].asInt();
+    return point.x >= JsonIntOr(*product, "LCodeX1") && point.x <= JsonIntOr(*product, "LCodeX2") &&
+        point.y >= JsonIntOr(*product, "LCodeY1") && point.y <= JsonIntOr(*product, "LCodeY2");
 }
 
 int CProduktVergleich::HitStatusIcon(const wxPoint& point) const
@@ -589,7 +590,7 @@ int CProduktVergleich::HitStatusIcon(const wxPoint& point) const
         const Json::Value* product = m_answer.Product(m_answer.ProductOfSlot(slot));
         if (x == 0 || product == nullptr || point.x < x || point.x > x + size)
             continue;
-        return product->get("VakanzStatus", 0).asInt() != 0 ? slot : -1;
+        return JsonIntOr(*product, "VakanzStatus") != 0 ? slot : -1;
     }
     return -1;
 }

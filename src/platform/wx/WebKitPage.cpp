@@ -15,6 +15,7 @@
 #include <set>
 #include <vector>
 
+#include "net/JsonText.h"
 #include "platform/KnownFolders.h"
 #include "platform/wx/WebExtensionProtocol.h"
 
@@ -82,15 +83,14 @@ struct SWebKitPageAccess
         gchar* text = jsc_value_to_string(value);
         Json::Value request;
         std::string errors;
-        const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
         const std::string json = text != nullptr ? text : "";
         g_free(text);
-        if (!reader->parse(json.data(), json.data() + json.size(), &request, &errors) || !request.isObject())
+        if (!ParseJsonText(json, request, errors) || !request.isObject())
             return;
-        if (request["close"].asBool()) {
+        if (JsonBoolOr(request, "close")) {
             if (page->m_onClose)
                 page->m_onClose();
-        } else if (request["loaded"].asBool()) {
+        } else if (JsonBoolOr(request, "loaded")) {
             page->m_documentLoaded = true;
             page->AnnounceCompleteDocument();
         } else if (page->m_onNewWindow && request["url"].isString() && request["target"].isString()) {

@@ -19,6 +19,7 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
+#include "net/JsonText.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
@@ -739,11 +740,9 @@ void COfferDlgBar::OnPopupEinfuegen()
     wxTheClipboard->Close();
 
     const std::string text = data.GetText().utf8_string();
-    Json::CharReaderBuilder reader;
     Json::Value value;
     std::string errors;
-    std::istringstream stream(text);
-    if (!Json::parseFromStream(reader, stream, &value, &errors))
+    if (!ParseJsonText(text, value, errors))
         return;
     ODDLGDATA record;
     if (record.fromJSON(value))

@@ -86,6 +86,24 @@ TEST_F(ProductComparisonAnswerTest, RejectsAnswersWithoutBothMembers)
     EXPECT_EQ(m_answer.BaseIndex(), -1);
 }
 
+TEST_F(ProductComparisonAnswerTest, MembersOfAnotherKindAreReadAsMissing)
+{
+    const char* answers[] = {
+        R"({"Products":[{"ProductTraits":""}],"StructCount":[{"KatName":[]}]})",
+        R"({"Products":[{"ProductTraits":{"A":[]}}],"StructCount":[{"KatName":"A","SubKats":[[], 3],"height":"x"}]})",
+        R"({"Products":[{"ProductTraits":{}}],"StructCount":[{"KatName":"A","height":1e30}, "B", 4]})",
+        R"({"Products":"none","StructCount":{"KatName":{}}})",
+    };
+    for (const char* text : answers) {
+        SCOPED_TRACE(text);
+        bool parsed = false;
+        EXPECT_NO_THROW(parsed = Parse(text));
+        EXPECT_TRUE(parsed);
+        EXPECT_NO_THROW(m_answer.GetCategoryNames());
+    }
+    EXPECT_FALSE(Parse(std::string(5000, '[')));
+}
+
 TEST_F(ProductComparisonAnswerTest, HeadlinesNumberEveryAlternativeButOnlyTenGetColumns)
 {
     // The base in the middle of twelve alternatives.

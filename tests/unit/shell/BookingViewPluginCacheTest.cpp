@@ -1,5 +1,6 @@
 // Loading booking-view plug-ins: the real library from the build, a folder without it, a file
-// that is no library, and libraries that lack some exports. A library that loads has every
+// that is no library, libraries that lack some exports, and libraries that end the process that
+// loads them, which the probe refuses before this process loads them. A library that loads has every
 // export it has bound and only the others null; one that does not load has none, and a reason
 // in the log.
 #include "shell/BookingViewPluginCache.h"
@@ -8,12 +9,15 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
+#include "shell/PluginProbe.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -141,6 +145,54 @@ TEST_F(BookingViewPluginCacheTest, AMissingExportLeavesTheOthersBound)
     const std::string log = ApplicationLog(m_home);
     EXPECT_NE(log.find("Plug-in \"NoViewGuid\" geladen: "), std::string::npos) << log;
     EXPECT_NE(log.find("; fehlt: GetViewGUID"), std::string::npos) << log;
+}
+
+// A plug-in that aborts while it is loaded or crashes in GetViewGUID or NewBookingView ends only
+// the probe: it is refused, never loaded here, and tried again (and refused again) next time.
+TEST_F(BookingViewPluginCacheTest, APluginThatEndsTheProbeIsRefusedAndNeverLoaded)
+{
+    const fs::path folder = m_home.Root() / "plugins";
+    fs::create_directories(folder);
+    for (const char* library : {"AbortOnLoad.so", "CrashInGuid.so", "CrashInView.so"})
+        fs::copy_file(fs::path(VEL_TEST_PLUGIN_DIR) / library, folder / library);
+    m_cache.SetFolder(folder);
+    const struct
+    {
+        const wchar_t* name;
+        const char* death;
+        bool needsDisplay;  // the probe makes the view only where the toolkit starts
+    } cases[] = {
+        {L"AbortOnLoad", "SIGABRT", false},
+        {L"CrashInGuid", "SIGSEGV", false},
+        {L"CrashInView", "SIGSEGV", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.name));
+        if (c.needsDisplay && std::getenv("DISPLAY") == nullptr)
+            continue;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const CBookingViewPluginCache::SLoadResult result = m_cache.Load(c.name);
+            EXPECT_EQ(result.status, EStatus::NotLoadable);
+            EXPECT_NE(result.reason.find(c.death), std::string::npos) << result.reason;
+            EXPECT_TRUE(result.exports.IsEmpty());
+            EXPECT_FALSE(m_cache.IsLoaded(c.name));
+        }
+        const std::string library = (folder / (WideToUtf8(c.name) + ".so")).string();
+        EXPECT_EQ(dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "loaded into this process";
+        EXPECT_NE(ApplicationLog(m_home).find("Plug-in \"" + WideToUtf8(c.name) + "\" abgewiesen: the probe died"),
+            std::string::npos);
+    }
+}
+
+// Without the probe program the plug-in is loaded untried, and the log says so.
+TEST_F(BookingViewPluginCacheTest, WithoutTheProbeThePluginLoadsUntried)
+{
+    m_cache.SetFolder(BuiltPlugins());
+    m_cache.SetProbeProgram(m_home.Root() / "no-probe");
+    const CBookingViewPluginCache::SLoadResult result = m_cache.Load(L"Aerofolio");
+    m_cache.SetProbeProgram(CPluginProbe::DefaultProgram());
+    EXPECT_EQ(result.status, EStatus::Loaded) << result.reason;
+    EXPECT_NE(ApplicationLog(m_home).find("Plug-in \"Aerofolio\" ungeprüft: no probe program"), std::string::npos);
 }
 
 }  // namespace

@@ -67,6 +67,19 @@ TEST(PageFunctions, AnswersGiveTextsAndThirtyTwoBitIntegersOnly)
     EXPECT_EQ(error.text, L"broken");
 }
 
+TEST(PageFunctions, HostileAnswersAreNoAnswer)
+{
+    const std::string deep(5000, '[');
+    const std::string deepValue = R"({"type":"string","value":)" + std::string(5000, '[') + "}";
+    for (const std::string& json : {deep, deepValue, std::string(R"({"error":[]})"), std::string("[1]")}) {
+        SCOPED_TRACE(json.substr(0, 30));
+        CPageFunctions::SAnswer answer;
+        EXPECT_NO_THROW(answer = CPageFunctions::Decode(json));
+        CString text;
+        EXPECT_FALSE(CPageFunctions::AsText(answer, text));
+    }
+}
+
 TEST(PageFunctions, LogLinesNameTheCall)
 {
     const CString handling = CPageFunctions::Handling(L"CallJSStringFunction", 3, L"x");

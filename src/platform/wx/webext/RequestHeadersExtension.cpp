@@ -1,6 +1,8 @@
 // The program's extension in the engine's web process: sets the headers a view asked for on the
 // next POST of its page to the address it named (the engine's form submission carries only its
-// own Content-Type). Every other request goes out as the engine made it.
+// own Content-Type). A request whose address carries the session ("SID=") asks not to be stored,
+// so that the engine's disk cache never holds the session id. Every other request goes out as the
+// engine made it.
 
 #include <webkit2/webkit-web-extension.h>
 
@@ -46,8 +48,29 @@ gboolean OnUserMessage(WebKitWebPage* page, WebKitUserMessage* message, gpointer
     return TRUE;
 }
 
+bool CarriesSession(const gchar* uri)
+{
+    if (uri == nullptr)
+        return false;
+    const std::string address(uri);
+    for (std::size_t at = address.find("SID="); at != std::string::npos; at = address.find("SID=", at + 1)) {
+        if (at > 0 && (address[at - 1] == '?' || address[at - 1] == '&' || address[at - 1] == ';'))
+            return true;
+    }
+    return false;
+}
+
+void KeepOutOfTheCache(WebKitURIRequest* request)
+{
+    if (!CarriesSession(webkit_uri_request_get_uri(request)))
+        return;
+    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request))
+        soup_message_headers_replace(headers, "Cache-Control", "no-store");
+}
+
 gboolean OnSendRequest(WebKitWebPage* page, WebKitURIRequest* request, WebKitURIResponse* redirect, gpointer)
 {
+    KeepOutOfTheCache(request);
     const auto found = Pending().find(webkit_web_page_get_id(page));
     if (found == Pending().end() || redirect != nullptr ||
         g_strcmp0(webkit_uri_request_get_http_method(request), "POST") != 0 ||
