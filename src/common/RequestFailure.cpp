@@ -47,6 +47,16 @@ CString UnreadableAnswerText()
     return LoadAppText(IDS_LOGIN_UNREADABLE_ANSWER);
 }
 
+bool IsTextAnswer(const CString& answer)
+{
+    for (const wchar_t c : answer.Std()) {
+        const bool control = (c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r') || (c >= 0x7F && c < 0xA0);
+        if (control || c == 0xFFFD)
+            return false;
+    }
+    return true;
+}
+
 CString RequestFailureLogText(WPARAM doneKind, DWORD error)
 {
     const wchar_t* what = L"no connection";

@@ -25,6 +25,10 @@ ERequestFailure ClassifyRequestFailure(WPARAM doneKind, DWORD error);
 CString RequestFailureText(WPARAM doneKind, DWORD error);
 // The text for an answer that is not of the form the request expects.
 CString UnreadableAnswerText();
+// Whether an answer can be text of the server at all: none of its characters is one that could
+// not be decoded (U+FFFD) or a control character other than tab, line feed and carriage return.
+// Random bytes or a binary file under status 200 are not.
+bool IsTextAnswer(const CString& answer);
 
 // The failure for the log: "HTTP 500", "time-out (12002)", "connection lost (12030)",
 // "no connection (12029)", "cancelled (12017)".

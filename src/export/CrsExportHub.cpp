@@ -3,7 +3,10 @@
 #include <ctime>
 #include <mutex>
 
+#include "common/RequestFailure.h"
+#include "common/RequestService.h"
 #include "common/StringIds.h"
+#include "common/WinInetErrorCodes.h"
 #include "common/WindowMessageIds.h"
 #include "export/AutomationExports.h"
 #include "export/BumaDdeExport.h"
@@ -13,6 +16,7 @@
 #include "export/ExportType.h"
 #include "export/JackPlusChannel.h"
 #include "export/TcpExportChannel.h"
+#include "grids/ResultAnswer.h"
 #include "platform/WindowMessages.h"
 
 struct CCrsExportHub::SChannelOutcome
@@ -88,7 +92,10 @@ bool CCrsExportHub::OnCrsExport(int exportType, const CString& params)
         Tell(exportType, IDS_EXPORT_BUSY);
         return false;
     }
-    m_requestStarted = false;
+    // The last export's request was cancelled by a later request of the program; its notice is
+    // still on its way and would arrive while this export's request runs.
+    if (m_requestStarted)
+        EndCancelledRequest(RequestFailureLogText(REQUESTDONE_CANCELLED, wininet::ERROR_INTERNET_OPERATION_CANCELLED));
     m_params = params;
     const SCrsExportInput input = m_host.ExportInput(exportType, m_params);
     const SCrsExportQuery query = CCrsExportQuery::Build(input);
@@ -126,6 +133,13 @@ void CCrsExportHub::OnExportReply(const CString& reply, WPARAM requestWParam)
         return;
     const CString request = m_lastRequest;
     m_lastRequest.Empty();
+    // The booking mask reads a cut answer itself and keeps the mask as it was; any other client
+    // would take a cut record for the whole one.
+    if (requestWParam == REQUESTDATA_MAYBE_CUT && ExportChannelOf(exportType) != EExportChannel::OwnBookingMask) {
+        FailReply(exportType, L"answer maybe cut short",
+            RequestFailureText(REQUESTDONE_WININET_ERROR, wininet::ERROR_INTERNET_CONNECTION_ABORTED));
+        return;
+    }
     const SExportReply read = CExportReply::Read(reply);
     const SExportSettings settings = m_host.Settings();
     if (read.kind == SExportReply::EKind::Error) {
@@ -137,18 +151,67 @@ void CCrsExportHub::OnExportReply(const CString& reply, WPARAM requestWParam)
         number.Format(L"%d", read.errorNumber);
         Tell(exportType, IDS_EXPORT_INTERNAL_ERROR, number);
         m_host.ResetBookingData();
+        m_host.ExportEnded(false);
         return;
     }
     if (read.kind == SExportReply::EKind::Empty) {
         m_host.Log(L"Export to " + ExportTypeName(exportType) + L": the server sent no record");
         Tell(exportType, IDS_EXPORT_EMPTY_REPLY, CExportMessageText::TargetName(exportType));
         m_host.ResetBookingData();
+        m_host.ExportEnded(false);
+        return;
+    }
+    if (read.kind == SExportReply::EKind::Unreadable) {
+        FailReply(exportType, L"unreadable answer \"" + EscapedAnswerStart(reply) + L"\"", UnreadableAnswerText());
         return;
     }
     if (settings.crsLog)
         WriteCrsLog(exportType, request, reply);
     if (!Dispatch(exportType, reply, requestWParam) && !m_channelType)
         Finish(exportType, false);
+}
+
+bool CCrsExportHub::OnExportRequestFailed(WPARAM doneKind, DWORD error)
+{
+    // A failure that comes while the export's request still runs is that of an earlier request
+    // (one the export's start cancelled), not the export's.
+    if (!m_requestStarted || m_host.IsExportRequestRunning())
+        return false;
+    const ERequestFailure failure = ClassifyRequestFailure(doneKind, error);
+    const CString what = RequestFailureLogText(doneKind, error);
+    // The booking data of this offer must not ride along with the next export of another.
+    m_host.ResetBookingData();
+    if (failure == ERequestFailure::Cancelled) {
+        // A later request of the program took over (the agent started a search): nothing to tell.
+        EndCancelledRequest(what);
+        return true;
+    }
+    m_requestStarted = false;
+    m_lastRequest.Empty();
+    const int exportType = m_pendingType;
+    m_host.Log(L"Export to " + ExportTypeName(exportType) + L" failed: " + what);
+    if (failure == ERequestFailure::NoConnection)
+        m_host.ShowConnectionError(error);
+    else
+        m_host.TellTextAbout(CExportMessageText::TargetName(exportType), RequestFailureText(doneKind, error));
+    m_host.ExportEnded(false);
+    return true;
+}
+
+void CCrsExportHub::EndCancelledRequest(const CString& what)
+{
+    m_requestStarted = false;
+    m_lastRequest.Empty();
+    m_host.Log(L"Export to " + ExportTypeName(m_pendingType) + L" stopped: " + what);
+    m_host.ExportEnded(false);
+}
+
+void CCrsExportHub::FailReply(int exportType, const CString& logWhat, const CString& text)
+{
+    m_host.Log(L"Export to " + ExportTypeName(exportType) + L" failed: " + logWhat);
+    m_host.TellTextAbout(CExportMessageText::TargetName(exportType), text);
+    m_host.ResetBookingData();
+    m_host.ExportEnded(false);
 }
 
 bool CCrsExportHub::Dispatch(int exportType, const CString& record, WPARAM requestWParam)
@@ -200,6 +263,7 @@ bool CCrsExportHub::Dispatch(int exportType, const CString& record, WPARAM reque
     case EExportChannel::OwnBookingMask:
         m_pendingType = kNoExport;
         m_host.OwnMask().TakeExportRecord(requestWParam);
+        m_host.ExportEnded(true);
         return true;
     default: {
         CString line;
@@ -347,6 +411,7 @@ void CCrsExportHub::Finish(int exportType, bool delivered)
         m_host.PostTripPage(exportType);
     else
         m_host.ResetBookingData();
+    m_host.ExportEnded(delivered);
 }
 
 void CCrsExportHub::WriteCrsLog(int exportType, const CString& request, const CString& response)

@@ -38,6 +38,9 @@ public:
     // The server's answer to the last export request (the bar's pending type is not the
     // ServiceCenter's).
     void OnExportReply(const CString& reply, WPARAM requestWParam);
+    // The bar's request failed (UM_REQUESTDONE). True when it was the export request that waits:
+    // the failure is logged and told, and the export has ended; false for any other request.
+    bool OnExportRequestFailed(WPARAM doneKind, DWORD error);
 
     int GetPendingExportType() const { return m_pendingType; }
     void SetPendingExportType(int type) { m_pendingType = type; }
@@ -63,6 +66,8 @@ private:
     void OnChannelDone();
     void Finish(int exportType, bool delivered);
     void WriteCrsLog(int exportType, const CString& request, const CString& response);
+    void FailReply(int exportType, const CString& logWhat, const CString& text);
+    void EndCancelledRequest(const CString& what);
     void TellClientFailure(int exportType, UINT stringId, const CString& detail);
     void Tell(int exportType, UINT stringId, const CString& detail = CString());
 

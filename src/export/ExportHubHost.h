@@ -43,8 +43,15 @@ public:
     // A message for the agent about the export to `target` (the name the agent chose it by):
     // a failure, or a warning the channel goes on after.
     virtual void TellAbout(const CString& target, UINT stringId, const CString& detail) = 0;
+    // A failure of the export to `target` told in a text of its own (a failed request, an
+    // answer that is no record), shown under the heading that names the target.
+    virtual void TellTextAbout(const CString& target, const CString& text) = 0;
+    // No connection to the server at all: the program's connection text (hotline, clock).
+    virtual void ShowConnectionError(DWORD error) = 0;
     // The record reached the client of `target`; on Windows its window would come to the front.
     virtual void ShowDelivered(const CString& target) = 0;
+    // The export ended: its record was handed over, or it failed (told or refused before).
+    virtual void ExportEnded(bool delivered) = 0;
     // The session's and the bar's part of the request for `exportType` and `params`.
     virtual SCrsExportInput ExportInput(int exportType, const CString& params) = 0;
     virtual SExportSettings Settings() = 0;

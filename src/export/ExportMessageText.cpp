@@ -28,9 +28,14 @@ CString CExportMessageText::Text(UINT stringId, const CString& detail)
 
 CString CExportMessageText::AboutTarget(const CString& target, UINT stringId, const CString& detail)
 {
+    return AboutTargetText(target, Text(stringId, detail));
+}
+
+CString CExportMessageText::AboutTargetText(const CString& target, const CString& text)
+{
     CString heading;
     heading.Format(LoadAppText(IDS_EXPORT_TARGET_HEADING).GetString(), target.GetString());
-    return heading + L"\n\n" + Text(stringId, detail);
+    return heading + L"\n\n" + text;
 }
 
 CString CExportMessageText::Delivered(const CString& target)

@@ -15,6 +15,8 @@ public:
     static CString Text(UINT stringId, const CString& detail);
     // `Text` under the heading that names `target`.
     static CString AboutTarget(const CString& target, UINT stringId, const CString& detail);
+    // A text of its own (a failed request's) under that heading.
+    static CString AboutTargetText(const CString& target, const CString& text);
     // The status-bar text of a record that reached `target`'s client.
     static CString Delivered(const CString& target);
     // The name the agent knows `exportType` by: the caption of its choice, else the name the

@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <string_view>
 
+#include "common/RequestFailure.h"
 #include "export/ExportType.h"
 
 namespace {
@@ -50,6 +51,10 @@ SExportReply CExportReply::Read(const CString& reply)
         if (ReadErrorLine(line, result))
             return result;
         start = end + 1;
+    }
+    if (!IsTextAnswer(reply)) {
+        result.kind = SExportReply::EKind::Unreadable;
+        return result;
     }
     for (wchar_t ch : text) {
         if (!std::iswspace(ch)) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The server's answer to an export request: the target system's record, the server's
-// numbered error ("ERROR #<n>: <text>" at the start of a line), or nothing at all.
+// numbered error ("ERROR #<n>: <text>" at the start of a line), nothing at all, or an answer that
+// is no text (random bytes, a binary file), which no reservation client may be handed.
 
 #include "platform/CString.h"
 
@@ -9,9 +10,10 @@ struct SExportReply
 {
     enum class EKind
     {
-        Record,  // the record to hand on
-        Error,   // the server's numbered error
-        Empty,   // no record (nothing but white space)
+        Record,      // the record to hand on
+        Error,       // the server's numbered error
+        Empty,       // no record (nothing but white space)
+        Unreadable,  // characters no record holds: undecodable bytes, control characters
     };
     EKind kind = EKind::Empty;
     int errorNumber = 0;

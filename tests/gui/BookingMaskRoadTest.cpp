@@ -2,12 +2,16 @@
 // in the main window against the velmora-testserver program, with real keys (xdotool under
 // Xvfb): a search, the offers grid's menu opened by its key, "Buchungsmaske" taken; the mask
 // opens filled with that offer, Enter sends it through the booking-mask gateway, and the
-// gateway's answer fills the mask while its journal holds the offer.
+// gateway's answer fills the mask while its journal holds the offer. When the gateway fails
+// (an error status, an answer that is no XML, no answer in time, a cut answer, a reset
+// connection), the agent reads what happened in the program's message box, the log says it, and
+// the mask keeps what the agent typed.
 #include "application/ui/MainFrame.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <json/json.h>
+#include <wx/button.h>
 #include <wx/menu.h>
 
 #include <atomic>
@@ -25,10 +29,14 @@
 #include "application/ui/MainMenu.h"
 #include "common/AppPaths.h"
 #include "common/AppStrings.h"
+#include "common/RequestFailure.h"
+#include "common/WinInetErrorCodes.h"
 #include "common/DeploymentSettings.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
 #include "export/GridKLModel.h"
+#include "export/MaskLayout.h"
+#include "export/ui/GridKL.h"
 #include "export/ui/BarExportHost.h"
 #include "export/ui/MaskeView.h"
 #include "grids/OffersAnswer.h"
@@ -41,6 +49,7 @@
 #include "platform/Profile.h"
 #include "search/ui/DreamReader.h"
 #include "search/ui/OfferDlgBar.h"
+#include "server/FaultSwitch.h"
 #include "server/MaskGatewayEndpoints.h"
 #include "support/Patience.h"
 #include "support/ServerTourOperators.h"
@@ -66,6 +75,7 @@ protected:
             GTEST_SKIP() << "xdotool is not installed";
         SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
         SetAppLanguage(AppLanguage::German);
+        m_app.SetShell(&m_shell);
         fs::create_directories(m_home.ConfigHome());
         CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
         ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
@@ -108,6 +118,7 @@ protected:
         m_frame->Destroy();
         wxTheApp->ProcessIdle();
         CProfile::Close();
+        m_app.SetShell(nullptr);
     }
 
     // The demo agent's own login answer, taken over as the login does.
@@ -241,7 +252,24 @@ protected:
         return text;
     }
 
+    // Module -> Buchungsmaske: the mask opens empty.
+    CMaskeView* OpenEmptyMask()
+    {
+        m_frame->BuildMenus();
+        m_frame->UpdateMenuState();
+        wxMenuItem* entry = m_frame->GetMenuBar()->FindItem(CMainMenu::ItemId(MainMenuCommand::BookingMask));
+        if (entry == nullptr || !entry->IsEnabled())
+            return nullptr;
+        wxCommandEvent click(wxEVT_MENU, entry->GetId());
+        click.SetEventObject(m_frame);
+        m_frame->GetEventHandler()->ProcessEvent(click);
+        if (!RunLoopUntil([&] { return Mask() != nullptr && Mask()->IsShown(); }, 10s))
+            return nullptr;
+        return Mask();
+    }
+
     vel::test::TempHome m_home;
+    vel::test::GridTestShell m_shell;
     COfferViewApp m_app;
     CWxMessagePump m_pump;
     std::optional<vel::test::TestServerProcess> m_server;
@@ -350,6 +378,74 @@ TEST_F(BookingMaskRoad, AnEmptyMaskFromTheMenuNamesTheMissingFieldOnSend)
         {"Buchungsmaske: Pflichtfeld Action ist leer", "Buchungsmaske: Pflichtfeld TourOperator ist leer"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_EQ(GatewayJournal().size(), 1u);
+}
+
+// Each way the gateway can fail has its own text in the program's message box and its own log
+// line; the mask stays as the agent filled it, and the next Send goes out again.
+TEST_F(BookingMaskRoad, EachFailureOfTheGatewayIsShownAndLoggedAndTheMaskStays)
+{
+    CMaskeView* mask = OpenEmptyMask();
+    ASSERT_NE(mask, nullptr) << "the demo agent's menu has no booking mask";
+    CGridKLModel& fields = mask->GetModel();
+    fields.SetFieldText(L"Action", L"BA");
+    fields.SetFieldText(L"TourOperator", L"TUI");
+    mask->GetGrid()->Sync();
+    g_sslConnection.m_receiveTimeout = 1500ms;
+
+    CString serverError;
+    serverError.Format(LoadAppText(IDS_MASK_SERVER_ERROR).GetString(), 500);
+    struct SCase
+    {
+        const char* name;
+        SFault fault;
+        CString text;
+        const char* logLine;
+    };
+    const SCase cases[] = {
+        {"HTTP 500", {EFaultKind::Status500, 0ms, 1}, serverError, "Buchungsmaske: Fehler 500 des Buchungssystems"},
+        {"random bytes", {EFaultKind::GarbageBody, 0ms, 1}, LoadAppText(IDS_MASK_ANSWER_NOT_XML),
+            "Buchungsmaske: Antwort ist kein XML-Dokument"},
+        {"time-out", {EFaultKind::Delay, 4000ms, 1},
+            RequestFailureText(REQUESTDONE_WININET_ERROR, wininet::ERROR_INTERNET_TIMEOUT),
+            "Buchungsmaske: Anfrage fehlgeschlagen: time-out (12002)"},
+        {"cut answer", {EFaultKind::TruncatedBody, 0ms, 1},
+            RequestFailureText(REQUESTDONE_WININET_ERROR, wininet::ERROR_INTERNET_CONNECTION_ABORTED),
+            "Buchungsmaske: Anfrage fehlgeschlagen: connection lost (120"},
+        {"reset", {EFaultKind::ConnectionReset, 0ms, 1},
+            RequestFailureText(REQUESTDONE_WININET_ERROR, wininet::ERROR_INTERNET_CONNECTION_RESET),
+            "Buchungsmaske: Anfrage fehlgeschlagen: connection lost (120"},
+    };
+    const fs::path logFile(std::wstring(CAppPaths::GetInstance().GetLogPath()));
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        m_shell.messages.clear();
+        const std::size_t logBefore = vel::test::ReadWholeFile(logFile).size();
+        m_server->SetFault(CMaskGatewayData::kPath, test.fault);
+        wxButton* send = mask->GetGrid()->Button(CMaskLayout::kCmdSend);
+        ASSERT_NE(send, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, send->GetId());
+        click.SetEventObject(send);
+        send->GetEventHandler()->ProcessEvent(click);
+        ASSERT_TRUE(RunLoopUntil([&] { return !m_shell.messages.empty() && !IsRequestRunning(); }, kSearchWait));
+        ASSERT_EQ(m_shell.messages.size(), 1u);
+        EXPECT_EQ(m_shell.messages[0].text, test.text) << WideToUtf8(m_shell.messages[0].text.Std());
+        const std::string added = vel::test::ReadWholeFile(logFile).substr(logBefore);
+        EXPECT_NE(added.find(test.logLine), std::string::npos) << added;
+        EXPECT_EQ(fields.GetFieldText(L"Action"), L"BA") << "the mask stays as it was";
+        EXPECT_EQ(fields.GetFieldText(L"TourOperator"), L"TUI");
+    }
+    g_sslConnection.m_receiveTimeout = 30000ms;
+
+    // The gateway answers again: the same mask goes out and is filled.
+    m_shell.messages.clear();
+    const int answers = mask->GetAnswerCount();
+    wxButton* send = mask->GetGrid()->Button(CMaskLayout::kCmdSend);
+    wxCommandEvent click(wxEVT_BUTTON, send->GetId());
+    click.SetEventObject(send);
+    send->GetEventHandler()->ProcessEvent(click);
+    ASSERT_TRUE(RunLoopUntil([&] { return mask->GetAnswerCount() > answers && !IsRequestRunning(); }, kSearchWait));
+    EXPECT_TRUE(m_shell.messages.empty());
+    EXPECT_TRUE(mask->GetLastProblem().IsEmpty()) << WideToUtf8(mask->GetLastProblem().Std());
 }
 
 }  // namespace

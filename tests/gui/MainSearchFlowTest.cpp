@@ -4,7 +4,8 @@
 // program asked and the regions grid shows the answer. A hotel name typed while a slow regions
 // search runs gets its suggestions from the server without cancelling that search. A package
 // search runs on through a region and a hotel to the offers, which the agent sorts and filters
-// in their header and checks for vacancy with a double click.
+// in their header and checks for vacancy with a double click. A hotels or offers search that
+// hangs does not hold the next back: a click on another region or hotel replaces it.
 #include "application/ui/MainFrame.h"
 
 #include <gtest/gtest.h>
@@ -312,6 +313,42 @@ TEST_F(MainSearchFlow, HotelSuggestionsComeWhileASlowRegionsSearchRunsAndItStill
     ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 0; }, 10s)) << "the regions search was lost\n"
                                                                                 << ServerLog().substr(mark);
     EXPECT_EQ(ServerLineAfter(mark, {"uc=re"}, 1s).has_value(), true);
+}
+
+// The hotels search of a region hangs: the agent's click on the next region starts that region's
+// search at once, and its hotels fill the grid long before the first would have answered. The
+// same for the offers of a hotel.
+TEST_F(MainSearchFlow, AClickOnTheNextRegionOrHotelReplacesASearchThatHangs)
+{
+    ClickOn(BarId::DepartureAirports);
+    Xdotool({"key", "Return"});
+    ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() >= 2 && !IsRequestRunning(); }, 10s))
+        << "the regions grid has too few rows";
+    // Far longer than the waits below: only a search that replaced the hanging one can answer.
+    const SFault hangs{EFaultKind::Delay, 25s, 1};
+
+    m_server->SetFault(CSearchEndpoints::FaultKey(ESearchKind::Hotels), hangs);
+    ClickCell(GridKind::Regions, 1, 1);
+    ASSERT_TRUE(RunLoopUntil([] { return IsRequestRunning(); }, 5s)) << "no hotels search for the first region";
+    std::size_t mark = ServerLog().size();
+    ClickCell(GridKind::Regions, 2, 1);
+    // The server writes a line when it has answered: the hanging search writes none yet.
+    const auto hotelsLine = ServerLineAfter(mark, {"uc=ho"});
+    ASSERT_TRUE(hotelsLine.has_value()) << "the second region's click sent nothing\n" << ServerLog().substr(mark);
+    const CGridModel& hotels = Grid(GridKind::Hotels).Model();
+    ASSERT_TRUE(RunLoopUntil([&] { return hotels.GetRowCount() >= 2 && !IsRequestRunning(); }, 10s))
+        << "the hotels grid stays short";
+
+    m_server->SetFault(CSearchEndpoints::FaultKey(ESearchKind::Offers), hangs);
+    ClickCell(GridKind::Hotels, 1, HotelCol::Name);
+    ASSERT_TRUE(RunLoopUntil([] { return IsRequestRunning(); }, 5s)) << "no offers search for the first hotel";
+    mark = ServerLog().size();
+    const CString second = hotels.GetValue(2, HotelCol::Key);
+    ClickCell(GridKind::Hotels, 2, HotelCol::Name);
+    const auto offersLine = ServerLineAfter(mark, {"uc=of", "IFF=" + WideToUtf8(second.Std())});
+    ASSERT_TRUE(offersLine.has_value()) << "the second hotel's click sent nothing\n" << ServerLog().substr(mark);
+    EXPECT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Offers).Model().GetRowCount() > 0; }, 10s))
+        << "the offers grid stays empty";
 }
 
 TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)

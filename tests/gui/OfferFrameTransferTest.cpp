@@ -8,7 +8,10 @@
 // of an offer row as in the booking-request frame a page opens. On a search bar of its own: a
 // booking hand-over exports its own offer text, a double press on the transfer sends once, and a
 // second frame's transfer while the first export waits for the server is refused and keeps its
-// frame. The bar hides the export choice for an operator without one.
+// frame. The bar hides the export choice for an operator without one. When the export service
+// fails (random bytes, HTTP 500, no answer in time, a cut answer, a reset connection), the agent
+// reads what happened under the target's name, the log says it, no client hears of the offer,
+// and the frame stays for another try.
 #include "application/ui/MainFrame.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +33,15 @@
 #include "application/MainWindow.h"
 #include "common/AppStrings.h"
 #include "common/DeploymentSettings.h"
+#include "common/RequestFailure.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
+#include "common/WinInetErrorCodes.h"
 #include "common/WindowMessageIds.h"
 #include "export/CrsExportHub.h"
+#include "export/ExportMessageText.h"
+#include "export/ExportType.h"
 #include "export/ui/BarExportHost.h"
 #include "grids/HotelColumns.h"
 #include "grids/ui/GridView3.h"
@@ -572,7 +579,10 @@ protected:
         vel::test::WriteFileBytes(
             KnownFolders::DataFolder() / "sabre_port.ini", std::to_string(m_sabre->Port()) + "\n");
         CBarExportHost::InstallBarExports();
-        CBarExportHost::SetMessageSink([this](UINT id, const CString&) { m_told.push_back(id); });
+        CBarExportHost::SetMessageSink([this](UINT id, const CString& text) {
+            m_told.push_back(id);
+            m_toldTexts.push_back(text);
+        });
         CBarExportHost::SetOwnMaskExport(&m_ownMask);
         CMyFrame::SetMessageSink([this](UINT id) { m_told.push_back(id); });
         m_bar = new COfferDlgBar(m_frame, 352);
@@ -647,6 +657,7 @@ protected:
     COwnMask m_ownMask;
     COfferDlgBar* m_bar = nullptr;
     std::vector<UINT> m_told;
+    std::vector<CString> m_toldTexts;
 };
 
 // The booking hand-over makes its text the bar's export offer text and exports it to the own
@@ -725,6 +736,66 @@ TEST_F(OfferFrameOnTheBar, ADoublePressSendsOnceAndASecondFrameWaitsForTheFirstE
     EXPECT_TRUE(m_told.empty());
     EXPECT_TRUE(RunLoopUntil([&] { return secondOwner == nullptr; }, 5s));
     EXPECT_EQ(ExportQueries().size(), 2u) << "one request for each offer";
+}
+
+// Each way the export service fails is told under the target's name with its own text, and
+// logged with its own line; the Sabre client hears nothing and the frame stays with its offer.
+// Once the service answers again, the next press delivers the offer and the frame goes.
+TEST_F(OfferFrameOnTheBar, AFailedExportIsToldAndKeepsTheFrameForAnotherTry)
+{
+    CMyFrame* owner = nullptr;
+    CMyFrame* frame = OpenOfferFrame("4000", owner);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetBar()->GetExportType(), kMySabre);
+    g_sslConnection.m_receiveTimeout = 1500ms;
+    const CString target = CExportMessageText::TargetName(kMySabre);
+    const std::string logStart = "Export to " + WideToUtf8(ExportTypeName(kMySabre).Std()) + " failed: ";
+    struct SCase
+    {
+        const char* name;
+        SFault fault;
+        CString text;
+        std::string logWhat;
+    };
+    const SCase cases[] = {
+        {"random bytes", {EFaultKind::GarbageBody, 0ms, 1, "text/plain; charset=utf-8"}, UnreadableAnswerText(),
+            "unreadable answer \""},
+        {"HTTP 500", {EFaultKind::Status500, 0ms, 1}, RequestFailureText(REQUESTDONE_OTHER_ERROR, 500), "HTTP 500"},
+        {"time-out", {EFaultKind::Delay, 4000ms, 1},
+            RequestFailureText(REQUESTDONE_WININET_ERROR, wininet::ERROR_INTERNET_TIMEOUT), "time-out (12002)"},
+        {"cut answer", {EFaultKind::TruncatedBody, 0ms, 1},
+            RequestFailureText(REQUESTDONE_WININET_ERROR, wininet::ERROR_INTERNET_CONNECTION_ABORTED),
+            "connection lost (120"},
+        {"reset", {EFaultKind::ConnectionReset, 0ms, 1},
+            RequestFailureText(REQUESTDONE_WININET_ERROR, wininet::ERROR_INTERNET_CONNECTION_RESET),
+            "connection lost (120"},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        m_told.clear();
+        m_toldTexts.clear();
+        const std::size_t logBefore = vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)).size();
+        m_server->SetFault(CCrsExportData::kPath, test.fault);
+        frame->OnBarCommand(CMyDialogBar::kTransferId);
+        ASSERT_TRUE(RunLoopUntil([&] { return !m_toldTexts.empty(); }, 20s));
+        RunLoopUntil([] { return false; }, 200ms);
+        ASSERT_EQ(m_toldTexts.size(), 1u);
+        EXPECT_EQ(m_toldTexts[0], CExportMessageText::AboutTargetText(target, test.text))
+            << WideToUtf8(m_toldTexts[0].Std());
+        const std::string added = vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)).substr(logBefore);
+        EXPECT_NE(added.find(logStart + test.logWhat), std::string::npos) << added;
+        EXPECT_EQ(owner, frame) << "the frame stays with its offer";
+        EXPECT_TRUE(frame->GetBar()->GetTransferButton()->IsEnabled()) << "and takes another press";
+        EXPECT_TRUE(m_sabre->Received().empty()) << "no client heard of the offer";
+    }
+    g_sslConnection.m_receiveTimeout = 30000ms;
+
+    m_told.clear();
+    frame->OnBarCommand(CMyDialogBar::kTransferId);
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_sabre->Received().empty(); }, 15s));
+    EXPECT_NE(m_sabre->Received()[0].find("BID=4000"), std::string::npos) << m_sabre->Received()[0];
+    EXPECT_TRUE(RunLoopUntil([&] { return owner == nullptr; }, 5s)) << "the delivered offer's frame goes";
+    EXPECT_TRUE(m_told.empty());
 }
 
 // The booking-request frame a page opens knows its offer: a booking session of another offer is

@@ -1,6 +1,7 @@
 // The ServiceCenter transfer dialog against the test server program, driven by real keys
 // (xdotool under Xvfb): the checks row by row, the ticks, one transfer of the ticked offers, the
-// local backup and its replay, cancelling, failed checks and the remove-all.
+// local backup and its replay, cancelling, failed checks and the remove-all. A transfer whose
+// answer is random bytes is said as such and logged, and the dialog stays for another try.
 #include "offers/ui/GetHotelForSDruck.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -20,6 +22,7 @@
 #include "GridTestSupport.h"
 #include "common/AppNotices.h"
 #include "common/DeploymentSettings.h"
+#include "common/RequestFailure.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
 #include "net/SslConnection.h"
@@ -27,6 +30,7 @@
 #include "offers/SCOfferBackuper.h"
 #include "platform/CodePage.h"
 #include "support/ChildProcess.h"
+#include "server/FaultSwitch.h"
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/WxTestSupport.h"
@@ -350,6 +354,41 @@ TEST_F(ServiceCenterTransferTest, AnOpenVacancyIsSentAndTheAgentIsToldWhatWent)
     EXPECT_EQ(JobsOf("addSCOFFER").size(), 1u) << "nothing more was sent";
     ASSERT_EQ(m_shell.messages.size(), 1u);
     EXPECT_EQ(m_shell.messages[0].text, LoadAppText(IDS_SC_NOTHING_TICKED));
+}
+
+// The ServiceCenter's answer to the transfer is random bytes: the agent reads that the answer
+// could not be read (not that the vacancy check failed), the log has the failure, and the dialog
+// keeps its ticked offers; the next Return sends them again and the dialog ends with the count.
+TEST_F(ServiceCenterTransferTest, AnUnreadableTransferAnswerIsToldAndTheDialogStays)
+{
+    CString jobs;
+    ASSERT_TRUE(CUrlDirectory::Instance().GetPath(URLID_API_LITTLEJOBS, jobs, L"DE", L"LANG_GERMAN"));
+    CGetHotelForSDruck dialog(nullptr);
+    ASSERT_EQ(dialog.InitFromOffers(nullptr, CString(OfferItem(L"1) frei", L"8")), 1, Template(), 2), 1);
+    bool armed = false;
+    const int result = RunWithKeys(dialog,
+        [&] {
+            if (!dialog.AllChecksDone())
+                return false;
+            // Only the transfer's answer is spoiled, not the checks'.
+            if (!armed)
+                m_server.SetFault(
+                    WideToUtf8(jobs.Std()), {EFaultKind::GarbageBody, 0ms, 1, "text/plain; charset=utf-8"});
+            armed = true;
+            return true;
+        },
+        {{"key", "Return"}, {"sleep", "2"}, {"key", "Return"}});
+
+    EXPECT_EQ(result, IDOK) << "the second transfer went through";
+    ASSERT_EQ(m_shell.messages.size(), 1u);
+    EXPECT_EQ(m_shell.messages[0].text, UnreadableAnswerText()) << WideToUtf8(m_shell.messages[0].text.Std());
+    const std::vector<Json::Value> sent = JobsOf("addSCOFFER");
+    ASSERT_EQ(sent.size(), 1u) << "the spoiled answer's request never reached the store";
+    EXPECT_EQ(sent[0]["answer"].asString(), "SC-COUNT:1");
+    std::ifstream file(m_home.DataHome() / "Korvell" / "Velmora" / "Application.log", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("SC -> Anfrage fehlgeschlagen: unreadable answer \""), std::string::npos) << log;
+    EXPECT_EQ(log.find(WideToUtf8(LoadAppText(IDS_SC_CHECK_FAILED).Std())), std::string::npos) << log;
 }
 
 TEST_F(ServiceCenterTransferTest, EscapeAndTheButtonDuringTheChecksSendNothing)

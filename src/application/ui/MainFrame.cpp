@@ -2283,6 +2283,13 @@ SMaskHost CMainFrame::MaskHost()
         if (const COfferViewApp* app = AfxGetApp())
             app->ShowConnectionError(error);
     };
+    // What the mask cannot use of the gateway's answer, or a failed request, in the program's
+    // message box: a status-bar line would go unseen while the mask stays as it was.
+    host.showProblem = [](const CString& text) {
+        constexpr UINT kExclamationIcon = 0x30;
+        if (const COfferViewApp* app = AfxGetApp(); app != nullptr && app->Shell() != nullptr)
+            app->Shell()->ShowMessage(text, kExclamationIcon);
+    };
     return host;
 }
 

@@ -2,7 +2,6 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
-#include <wx/msgdlg.h>
 
 #include "application/OfferViewApp.h"
 #include "common/ApplicationLog.h"
@@ -13,6 +12,7 @@
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "export/ExportMessageText.h"
+#include "export/ExportOutcomes.h"
 #include "export/ExportTracker.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
@@ -24,6 +24,9 @@
 #include "search/ui/OfferDlgBarBase.h"
 
 namespace {
+
+constexpr UINT kExclamationIcon = 0x30;
+constexpr UINT kInformationIcon = 0x40;
 
 IOwnMaskExport* g_ownMask = nullptr;
 std::function<void(UINT, const CString&)> g_messageSink;
@@ -58,12 +61,35 @@ void CBarExportHost::Log(const CString& line)
 
 void CBarExportHost::TellAbout(const CString& target, UINT stringId, const CString& detail)
 {
-    const CString text = CExportMessageText::AboutTarget(target, stringId, detail);
+    Show(stringId, CExportMessageText::AboutTarget(target, stringId, detail), kInformationIcon);
+}
+
+void CBarExportHost::TellTextAbout(const CString& target, const CString& text)
+{
+    Show(0, CExportMessageText::AboutTargetText(target, text), kExclamationIcon);
+}
+
+void CBarExportHost::Show(UINT stringId, const CString& text, UINT icon)
+{
     if (g_messageSink) {
         g_messageSink(stringId, text);
         return;
     }
-    wxMessageBox(ToWx(text), wxTheApp->GetAppDisplayName(), wxOK | wxICON_INFORMATION, &m_bar);
+    if (const COfferViewApp* app = AfxGetApp(); app != nullptr && app->Shell() != nullptr)
+        app->Shell()->ShowMessage(text, icon);
+    else
+        WriteApplicationLog(L"Meldung: " + text, false, false);
+}
+
+void CBarExportHost::ShowConnectionError(DWORD error)
+{
+    if (const COfferViewApp* app = AfxGetApp())
+        app->ShowConnectionError(error);
+}
+
+void CBarExportHost::ExportEnded(bool delivered)
+{
+    CExportOutcomes::Tell(m_bar.GetSafeHwnd(), delivered);
 }
 
 void CBarExportHost::ShowDelivered(const CString& target)

@@ -22,13 +22,18 @@ public:
     // Records of type 100 go to this hook; null: to the main window, which opens the booking
     // mask filled with them.
     static void SetOwnMaskExport(IOwnMaskExport* mask);
-    // Tests: messages go here instead of a message box.
+    // Tests: messages go here instead of a message box (`stringId` 0 for a text of its own).
     static void SetMessageSink(std::function<void(UINT stringId, const CString& text)> sink);
 
     void Log(const CString& line) override;
+    // Both in the program's message box, under the program's own name.
     void TellAbout(const CString& target, UINT stringId, const CString& detail) override;
+    void TellTextAbout(const CString& target, const CString& text) override;
+    void ShowConnectionError(DWORD error) override;
     // In the status bar of the program's window, through the application's desktop.
     void ShowDelivered(const CString& target) override;
+    // Tells the windows that wait for the bar's export (CExportOutcomes).
+    void ExportEnded(bool delivered) override;
     SCrsExportInput ExportInput(int exportType, const CString& params) override;
     SExportSettings Settings() override;
     bool StartExportRequest(const CString& url) override;
@@ -47,6 +52,8 @@ public:
     void ResetBookingData() override;
 
 private:
+    void Show(UINT stringId, const CString& text, UINT icon);
+
     // The default route: the main window gets the record and fills its booking mask with it.
     class CMainWindowMask : public IOwnMaskExport
     {

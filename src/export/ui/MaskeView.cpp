@@ -4,6 +4,7 @@
 
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
+#include "common/RequestFailure.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
@@ -195,6 +196,15 @@ void CMaskeView::ShowProblem(const CString& text, const CString& logLine)
         m_host.setStatusText(kBookingPane, m_lastProblem);
 }
 
+void CMaskeView::NoteInStatus(const CString& text, const CString& logLine)
+{
+    // The cursor goes to the field as well: a box would only stand in the agent's way.
+    m_lastProblem = text;
+    WriteApplicationLog(L"Buchungsmaske: " + logLine);
+    if (m_host.setStatusText)
+        m_host.setStatusText(kBookingPane, m_lastProblem);
+}
+
 void CMaskeView::OnSend()
 {
     if (m_requestRunning || IsRequestRunning()) {
@@ -206,7 +216,7 @@ void CMaskeView::OnSend()
         CString text;
         text.Format(LoadAppText(IDS_MASK_FIELD_MISSING).GetString(),
             CMaskLayout::FieldLabel(CString(missing->name)).GetString());
-        ShowProblem(text, L"Pflichtfeld " + CString(missing->name) + L" ist leer");
+        NoteInStatus(text, L"Pflichtfeld " + CString(missing->name) + L" ist leer");
         m_grid->BeginEdit(missing->field, missing->row);
         return;
     }
@@ -275,20 +285,39 @@ LRESULT CMaskeView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_REQUESTDONE:
         m_requestRunning = false;
         SetCursor(wxNullCursor);
-        if (wParam == REQUESTDONE_WININET_ERROR) {
-            if (m_host.showConnectionError)
-                m_host.showConnectionError(static_cast<DWORD>(lParam));
-        } else if (wParam == REQUESTDONE_OTHER_ERROR) {
-            CString line;
-            line.Format(L"Fehler %d des Buchungssystems", static_cast<int>(lParam));
-            CString text;
-            text.Format(LoadAppText(IDS_MASK_SERVER_ERROR).GetString(), static_cast<int>(lParam));
-            ShowProblem(text, line);
-        }
+        OnRequestFailed(wParam, static_cast<DWORD>(lParam));
         m_grid->RefocusCurrent();
         return 0;
     default:
         return 0;
+    }
+}
+
+void CMaskeView::OnRequestFailed(WPARAM kind, DWORD error)
+{
+    // The mask stays as it was; the agent learns what happened to the request, as a search
+    // tells it: the gateway's error status, no answer in time, a broken connection.
+    switch (ClassifyRequestFailure(kind, error)) {
+    case ERequestFailure::Cancelled:
+        return;
+    case ERequestFailure::ServerError: {
+        CString line;
+        line.Format(L"Fehler %d des Buchungssystems", static_cast<int>(error));
+        CString text;
+        text.Format(LoadAppText(IDS_MASK_SERVER_ERROR).GetString(), static_cast<int>(error));
+        ShowProblem(text, line);
+        return;
+    }
+    case ERequestFailure::NoConnection:
+        // The program's connection text (hotline, or the clock for a certificate out of date).
+        WriteApplicationLog(L"Buchungsmaske: Anfrage fehlgeschlagen: " + RequestFailureLogText(kind, error));
+        if (m_host.showConnectionError)
+            m_host.showConnectionError(error);
+        return;
+    case ERequestFailure::TimedOut:
+    case ERequestFailure::ConnectionLost:
+        ShowProblem(RequestFailureText(kind, error), L"Anfrage fehlgeschlagen: " + RequestFailureLogText(kind, error));
+        return;
     }
 }
 

@@ -79,7 +79,13 @@ private:
     void EndSession();
     void RestoreStatus();
     void ShowDocument(const CString& url);
+    // What the mask cannot use of an answer, or a failed request: to the agent (the host's
+    // message, else the status bar) and to the log.
     void ShowProblem(const CString& text, const CString& logLine);
+    // A field the agent must fill first: in the status bar and the log.
+    void NoteInStatus(const CString& text, const CString& logLine);
+    // A failed gateway request (UM_REQUESTDONE).
+    void OnRequestFailed(WPARAM kind, DWORD error);
     void WriteMaskLog(const CString& text) const;
     SMaskLogin Login() const;
     SMaskGateway Gateway() const;

@@ -505,9 +505,10 @@ void CGridView1::OnSelectionChanged(int, int, bool dragging, bool keyboard)
     KillTimer(GetSafeHwnd(), kSelectionTimer);
     if (dragging)
         return;
-    if (keyboard || IsRequestRunning()) {
+    if (keyboard || IsOwnSearchRunning()) {
         // Arrow keys move fast: the region goes to the bar once the agent stops, and not while
-        // a search still runs.
+        // the grid's own search still runs. Another grid's search that runs is replaced (one
+        // that hangs would otherwise hold every further region back).
         SetTimer(GetSafeHwnd(), kSelectionTimer, kSelectionDelayMs);
         return;
     }
@@ -516,7 +517,7 @@ void CGridView1::OnSelectionChanged(int, int, bool dragging, bool keyboard)
 
 void CGridView1::HandleSelection(bool fromTimer)
 {
-    if (fromTimer && IsRequestRunning()) {
+    if (fromTimer && IsOwnSearchRunning()) {
         SetTimer(GetSafeHwnd(), kSelectionTimer, kSelectionDelayMs);
         return;
     }

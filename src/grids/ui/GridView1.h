@@ -71,6 +71,7 @@ public:
     void RunRowMenuCommand(int command, int row, int col);
 
     // ---- the grid's hooks
+    bool ClickStartsNextSearch() const override { return true; }
     void OnSelectionChanged(int firstRow, int lastRow, bool dragging, bool keyboard) override;
     BOOL OnCellClick(int row, int col, UINT keys, const wxPoint& point) override;
     BOOL OnCellRightClick(int row, int col, UINT keys, const wxPoint& point) override;

@@ -855,9 +855,10 @@ void CGridView2::OnSelectionChanged(int firstRow, int, bool dragging, bool keybo
     KillTimer(GetSafeHwnd(), kSelectionTimer);
     if (dragging)
         return;
-    if (IsRequestRunning() || (keyboard && firstRow >= 0)) {
+    if (IsOwnSearchRunning() || (keyboard && firstRow >= 0)) {
         // Cursor keys held down must not start one offers search per row, nor a choice one
-        // while a search still runs.
+        // while the grid's own search still runs. Another grid's search that runs is replaced
+        // (one that hangs would otherwise hold every further hotel back).
         SetTimer(GetSafeHwnd(), kSelectionTimer, kSelectionDelayMs);
         return;
     }
@@ -866,7 +867,7 @@ void CGridView2::OnSelectionChanged(int firstRow, int, bool dragging, bool keybo
 
 void CGridView2::HandleSelection(bool fromTimer)
 {
-    if (fromTimer && IsRequestRunning()) {
+    if (fromTimer && IsOwnSearchRunning()) {
         SetTimer(GetSafeHwnd(), kSelectionTimer, kSelectionDelayMs);
         return;
     }

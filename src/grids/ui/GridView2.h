@@ -92,6 +92,7 @@ public:
     bool IsObjectLayout() const;
 
     // ---- the grid's hooks
+    bool ClickStartsNextSearch() const override { return true; }
     void OnSelectionChanged(int firstRow, int lastRow, bool dragging, bool keyboard) override;
     BOOL OnCellClick(int row, int col, UINT keys, const wxPoint& point) override;
     BOOL OnCellRightClick(int row, int col, UINT keys, const wxPoint& point) override;

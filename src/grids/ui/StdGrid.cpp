@@ -289,7 +289,15 @@ BOOL CStdGrid::OnColumnResize(int col, int width)
 
 BOOL CStdGrid::CanStartSelection(int row, int)
 {
-    return row != 0 && !IsRequestRunning();
+    // The grid's own search is about to replace its rows: no choice among them until it answered.
+    if (row == 0 || IsOwnSearchRunning())
+        return FALSE;
+    return ClickStartsNextSearch() || !IsRequestRunning();
+}
+
+bool CStdGrid::IsOwnSearchRunning() const
+{
+    return m_ownSearch >= 0 && g_hRequestThread.load() == m_ownSearch;
 }
 
 BOOL CStdGrid::CanStartEditing(int row, int)
@@ -366,6 +374,9 @@ bool CStdGrid::StartPageRequest(const CString& path)
     m_pageStart = std::chrono::steady_clock::now();
     g_sslConnection.SetRequestPath(path.Std());
     RequestThreadData(GetSafeHwnd(), true, false);
+    // The service numbers its requests; the number stays current until the request answered,
+    // failed or a later start cancelled it.
+    m_ownSearch = g_hRequestThread.load();
     return true;
 }
 

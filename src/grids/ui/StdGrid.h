@@ -18,6 +18,7 @@
 // Rows and columns as CGridModel numbers them: row 0 header, column 0 the hidden key.
 
 #include <chrono>
+#include <cstdint>
 #include <vector>
 
 #include "grids/ResultAnswer.h"
@@ -109,6 +110,8 @@ public:
     void OnQueryCellStyle(int row, int col, SGridCell& style) const override;
     bool IsColumnShown(int col) const override;
     BOOL OnColumnResize(int col, int width) override;
+    // A data row, never while the grid's own search runs, and while another search runs only when
+    // the grid's click starts the next search.
     BOOL CanStartSelection(int row, int col) override;
     BOOL CanStartEditing(int row, int col) override;
     void InvalidateCellRange(int row1, int col1, int row2, int col2) override;
@@ -116,6 +119,11 @@ public:
     LRESULT OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    // A click on a row starts the next search (a region's hotels, a hotel's offers), which
+    // replaces a search of another grid that still runs instead of waiting for it.
+    virtual bool ClickStartsNextSearch() const { return false; }
+    // The search this grid started (StartPageRequest) still runs.
+    bool IsOwnSearchRunning() const;
     // The handlers of the request messages.
     virtual LRESULT OnRequestData(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
@@ -165,6 +173,7 @@ protected:
 private:
     CString SearchKindName() const;
 
-    CString m_strPagePath;  // of the last page request, for the log
+    CString m_strPagePath;           // of the last page request, for the log
+    std::intptr_t m_ownSearch = -1;  // the request service's number of the grid's last search
     std::chrono::steady_clock::time_point m_pageStart{};
 };

@@ -21,6 +21,7 @@
 #include "common/WinInetErrorCodes.h"
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
+#include "grids/ResultAnswer.h"
 #include "net/LoginRequests.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
@@ -776,6 +777,14 @@ void CGetHotelForSDruck::SendTransfer()
 
 void CGetHotelForSDruck::HandleTransferAnswer(const CString& answer)
 {
+    if (!IsTextAnswer(answer)) {
+        // No answer of the ServiceCenter at all (random bytes): said as such, and the dialog
+        // stays with its offers for another try.
+        Log(L"SC -> Anfrage fehlgeschlagen: unreadable answer \"" + EscapedAnswerStart(answer) + L"\"");
+        ShowMessage(UnreadableAnswerText(), kIconExclamation);
+        m_state = kStateChecking;
+        return;
+    }
     COfferViewApp* app = AfxGetApp();
     const CSCTransferItems::SAnswer read = CSCTransferItems::ReadTransferAnswer(answer);
     const auto setCount = [this, app](int count) {

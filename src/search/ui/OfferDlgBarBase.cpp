@@ -1257,6 +1257,9 @@ LRESULT COfferDlgBarBase::OnRequestDone(WPARAM wParam, LPARAM lParam)
     // The shared failure handling of the bar's requests: the wait is over, and a failed
     // connection is told.
     SetCursor(wxNullCursor);
+    // The export that waits for its answer tells its own failure, naming its target.
+    if (m_exportHub != nullptr && m_exportHub->OnExportRequestFailed(wParam, static_cast<DWORD>(lParam)))
+        return 0;
     if (wParam == 0) {
         if (const COfferViewApp* app = App())
             app->ShowConnectionError(static_cast<DWORD>(lParam));

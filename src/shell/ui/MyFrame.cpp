@@ -510,6 +510,9 @@ void CMyFrame::OnTransfer()
     if (m_bar != nullptr)
         m_bar->EnableTransferButton(false);
     const bool done = HandOver(m_bar != nullptr ? m_bar->GetExportType() : -1);
+    // An export to a reservation system: the frame waits for its end (WaitForTheExport).
+    if (done && m_exportWait.IsActive())
+        return;
     if (done) {
         // The offer is on its way; the frame goes, and a press that comes before it has gone (the
         // second click of a double click) finds the transfer still running.
@@ -563,10 +566,28 @@ bool CMyFrame::HandOver(int exportType)
                               reinterpret_cast<LPARAM>(&m_offerParams)) != 0;
         if (!sent && app != nullptr)
             app->GetBookingOfferData() = before;
+        if (sent)
+            WaitForTheExport();
         return sent;
     }
     }
     return true;
+}
+
+void CMyFrame::WaitForTheExport()
+{
+    m_exportWait = CExportOutcomes::Listen([this](HWND bar, bool delivered) {
+        if (bar != m_commandTarget)
+            return;
+        m_exportWait.Reset();
+        if (delivered) {
+            Close(true);
+            return;
+        }
+        // The export told what went wrong; the offer stays in its frame for another try.
+        m_transferring = false;
+        EnableTransferButton(m_transferEnabled);
+    });
 }
 
 bool CMyFrame::RebuildParamsFromPage(int& exportType, CString& pageOfferId)

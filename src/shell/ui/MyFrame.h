@@ -31,6 +31,7 @@
 #include <functional>
 #include <string>
 
+#include "export/ExportOutcomes.h"
 #include "offers/OfferRecord.h"
 #include "platform/CString.h"
 #include "platform/MessageTarget.h"
@@ -156,6 +157,7 @@ private:
     bool ReadBookingSession(const CString& expectedOfferId);
     bool RebuildParamsFromPage(int& exportType, CString& pageOfferId);
     bool HandOver(int exportType);
+    void WaitForTheExport();
     void TellAgent(UINT stringId);
 
     CMessageTarget m_target;
@@ -163,7 +165,10 @@ private:
     CMyDialogBar* m_bar = nullptr;
     COfferRecord m_offer;
     bool m_transferring = false;  // a transfer runs or was handed over: a further click is ignored
-    bool m_ownHandling = false;   // kind 4: the transfer sends nothing
+    // Active while the export the frame started runs: the frame goes once the record was handed
+    // over and stays for another try when the export failed.
+    CExportOutcomes::CListening m_exportWait;
+    bool m_ownHandling = false;  // kind 4: the transfer sends nothing
     CMyFrame** m_owner = nullptr;
     int m_kind = 0;
     HWND m_commandTarget = nullptr;

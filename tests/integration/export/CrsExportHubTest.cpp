@@ -3,7 +3,9 @@
 // error is shown, a second export while the first waits for the server or for its client is
 // refused, the local HTTP service takes its record, the booking-mask hook a mask document that
 // fills the mask with the exported offer, and an undeliverable
-// target never reaches the server.
+// target never reaches the server. A reply that is no record and each failed request (HTTP 500,
+// time-out, cut answer, reset connection) are told with their own text and log line, and
+// nothing reaches the client.
 #include <gtest/gtest.h>
 
 #include <json/json.h>
@@ -11,15 +13,20 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/DeploymentSettings.h"
+#include "common/RequestFailure.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
+#include "common/WinInetErrorCodes.h"
 #include "common/WindowMessageIds.h"
 #include "export/CrsExportHub.h"
+#include "export/ExportMessageText.h"
 #include "export/GridKLModel.h"
 #include "export/MaskAnswer.h"
 #include "export/MaskLayout.h"
@@ -34,6 +41,7 @@
 #include "server/FaultSwitch.h"
 #include "server/StandInJackPlusService.h"
 #include "server/StandInTcpClient.h"
+#include "support/ShippedStrings.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
@@ -71,6 +79,10 @@ public:
     std::vector<STold> told;
     std::vector<int> tripPages;
     std::vector<CString> delivered;
+    // The texts of their own (failed requests, answers that are no record).
+    std::vector<STold> toldTexts;
+    std::vector<DWORD> connectionErrors;
+    std::vector<bool> ended;
     int resets = 0;
     int requestFailures = 0;
     bool wantsTripPage = true;
@@ -81,10 +93,10 @@ public:
     CUnavailableDdeClient dde;
     std::unique_ptr<CCrsExportHub> hub;
     std::intptr_t exportRequest = -1;
-    CMessageTarget target{[this](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+    CMessageTarget target{[this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
         if (message == UM_REQUESTDATA)
             hub->OnExportReply(g_strResponse, wParam);
-        else if (message == UM_REQUESTDONE && wParam == 0)
+        else if (message == UM_REQUESTDONE && !hub->OnExportRequestFailed(wParam, static_cast<DWORD>(lParam)))
             ++requestFailures;
         return 0;
     }};
@@ -100,7 +112,10 @@ public:
     {
         told.push_back({id, detail, target});
     }
+    void TellTextAbout(const CString& target, const CString& text) override { toldTexts.push_back({0, text, target}); }
+    void ShowConnectionError(DWORD error) override { connectionErrors.push_back(error); }
     void ShowDelivered(const CString& target) override { delivered.push_back(target); }
+    void ExportEnded(bool wasDelivered) override { ended.push_back(wasDelivered); }
     SCrsExportInput ExportInput(int exportType, const CString& params) override
     {
         SCrsExportInput input;
@@ -185,7 +200,7 @@ protected:
     std::size_t Done() const
     {
         return m_host.told.size() + m_host.tripPages.size() + static_cast<std::size_t>(m_host.resets) +
-            m_host.ownMask.taken.size() + static_cast<std::size_t>(m_host.requestFailures);
+            m_host.ownMask.taken.size() + static_cast<std::size_t>(m_host.requestFailures) + m_host.ended.size();
     }
 
     Json::Value ServiceJournal() const
@@ -198,6 +213,7 @@ protected:
     }
 
     vel::test::TempHome m_home;
+    vel::test::ShippedStrings m_strings;
     std::unique_ptr<vel::test::TestServerProcess> m_server;
     CTestHost m_host;
 };
@@ -287,6 +303,8 @@ TEST_F(CrsExportHub, AFailedOrCancelledRequestEndsTheBusyState)
     EXPECT_TRUE(m_host.hub->IsBusy());
     EXPECT_TRUE(CMessageRouter::Global().PumpUntil([&] { return !m_host.hub->IsBusy(); }, 10s));
     EXPECT_TRUE(m_host.ownMask.taken.empty());
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return m_host.ended.size() == 1; }, 10s));
+    EXPECT_EQ(m_host.toldTexts.size(), 1u) << "the server error is told";
 
     m_server->SetFault(CCrsExportData::kPath, {EFaultKind::Delay, 2000ms, 1});
     ASSERT_TRUE(m_host.hub->OnCrsExport(100, params));
@@ -295,9 +313,18 @@ TEST_F(CrsExportHub, AFailedOrCancelledRequestEndsTheBusyState)
     g_sslConnection.SetRequestPath(L"/");
     RequestThreadData(REQUEST_NO_WINDOW, false, false);
     EXPECT_FALSE(m_host.hub->IsBusy());
-    ExportAndWait(100);
+    // The next export starts before the cancellation's notice arrives; that notice must not end it.
+    ASSERT_TRUE(m_host.hub->OnCrsExport(100, params));
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return !m_host.ownMask.taken.empty(); }, 10s));
+    CMessageRouter::Global().PumpUntil([] { return false; }, 200ms);
     EXPECT_EQ(m_host.ownMask.taken.size(), 1u);
     EXPECT_TRUE(m_host.told.empty());
+    EXPECT_EQ(m_host.toldTexts.size(), 1u) << "a cancelled request is not told";
+    EXPECT_EQ(m_host.ended, (std::vector<bool>{false, false, true}));
+    // The cancelled export ended once, when the next one started; its late notice ended nothing.
+    EXPECT_EQ(std::count(m_host.lines.begin(), m_host.lines.end(),
+                  CString(L"Export to KL-Buchungsmaske stopped: cancelled (12017)")),
+        1);
 }
 
 TEST_F(CrsExportHub, NumberedErrorIsShownAndNothingHandedOn)
@@ -313,6 +340,67 @@ TEST_F(CrsExportHub, NumberedErrorIsShownAndNothingHandedOn)
     EXPECT_EQ(line.Find(L"Export to Merlin-Web failed. (#17, Kein Angebot) "), 0) << line.GetString();
     EXPECT_LT(line.Find(L"feedface"), 0) << "the session id stays out of the log";
     EXPECT_FALSE(client->WaitForRecords(1, 200ms));
+}
+
+// What the export service answers when it fails: each way has its own text under the target's
+// name, its own log line, and no client hears of the offer; the export has ended for another try.
+TEST_F(CrsExportHub, EachFailureOfTheServiceHasItsTextAndLogLineAndReachesNoClient)
+{
+    const auto client = SabreClient();
+    g_sslConnection.m_receiveTimeout = 1500ms;
+    struct SCase
+    {
+        const char* name;
+        SFault fault;
+        CString text;
+        const wchar_t* logLine;
+    };
+    const SCase cases[] = {
+        {"random bytes", {EFaultKind::GarbageBody, 0ms, 1, "text/plain; charset=utf-8"}, UnreadableAnswerText(),
+            L"Export to Merlin-Web failed: unreadable answer \""},
+        {"HTTP 500", {EFaultKind::Status500, 0ms, 1}, RequestFailureText(REQUESTDONE_OTHER_ERROR, 500),
+            L"Export to Merlin-Web failed: HTTP 500"},
+        {"time-out", {EFaultKind::Delay, 4000ms, 1},
+            RequestFailureText(REQUESTDONE_WININET_ERROR, wininet::ERROR_INTERNET_TIMEOUT),
+            L"Export to Merlin-Web failed: time-out (12002)"},
+        {"cut answer", {EFaultKind::TruncatedBody, 0ms, 1},
+            RequestFailureText(REQUESTDONE_WININET_ERROR, wininet::ERROR_INTERNET_CONNECTION_ABORTED),
+            L"Export to Merlin-Web failed: connection lost (120"},
+        {"reset", {EFaultKind::ConnectionReset, 0ms, 1},
+            RequestFailureText(REQUESTDONE_WININET_ERROR, wininet::ERROR_INTERNET_CONNECTION_RESET),
+            L"Export to Merlin-Web failed: connection lost (120"},
+    };
+    std::set<std::wstring> texts;
+    for (const SCase& test : cases)
+        texts.insert(test.text.Std());
+    ASSERT_EQ(texts.size(), 4u) << "cut and reset read alike; the others apart";
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        m_host.toldTexts.clear();
+        m_host.ended.clear();
+        m_host.lines.clear();
+        m_server->SetFault(CCrsExportData::kPath, test.fault);
+        const CString params = kOfferParams;
+        ASSERT_TRUE(m_host.hub->OnCrsExport(1, params));
+        ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return !m_host.ended.empty(); }, 20s));
+        EXPECT_EQ(m_host.ended, std::vector<bool>{false});
+        ASSERT_EQ(m_host.toldTexts.size(), 1u);
+        EXPECT_EQ(m_host.toldTexts[0].target, L"MySabre+merlin");
+        EXPECT_EQ(m_host.toldTexts[0].detail, test.text) << WideToUtf8(m_host.toldTexts[0].detail.Std());
+        EXPECT_TRUE(m_host.told.empty());
+        ASSERT_FALSE(m_host.lines.empty());
+        EXPECT_EQ(m_host.lines.back().Find(test.logLine), 0) << WideToUtf8(m_host.lines.back().Std());
+        EXPECT_FALSE(m_host.hub->IsBusy());
+        EXPECT_FALSE(client->WaitForRecords(1, 100ms)) << "nothing reached the client";
+    }
+    EXPECT_EQ(m_host.resets, 5) << "no booking data ride along with the next export";
+    EXPECT_TRUE(m_host.connectionErrors.empty());
+
+    // Once the service answers again, the same offer goes out.
+    m_host.ended.clear();
+    ExportAndWait(1);
+    ASSERT_TRUE(client->WaitForRecords(1, 5s));
+    EXPECT_EQ(m_host.ended, std::vector<bool>{true});
 }
 
 TEST_F(CrsExportHub, ClientThatRefusesIsNamed)

@@ -1,11 +1,12 @@
-// The forms of the export service's answer and the log line of its numbered error.
+// The forms of the export service's answer and the log line of its numbered error. Only text is
+// a record: random bytes under status 200 are no client's record.
 #include <gtest/gtest.h>
 
 #include "export/ExportReply.h"
 
 namespace {
 
-TEST(ExportReplyForms, RecordErrorAndEmpty)
+TEST(ExportReplyForms, RecordErrorEmptyAndUnreadable)
 {
     using K = SExportReply::EKind;
     const struct
@@ -27,6 +28,12 @@ TEST(ExportReplyForms, RecordErrorAndEmpty)
         {L"<OFFER/>", K::Record, 0, L""},
         {L"", K::Empty, 0, L""},
         {L" \r\n\t", K::Empty, 0, L""},
+        {L"KLEXPORT Merlin-Web TOMA\r\nPREIS=499 \u20AC\r\nORT=M\u00E1laga\r\n", K::Record, 0, L""},
+        {L"KLEXPORT\x01\x02TOMA", K::Unreadable, 0, L""},
+        {L"VA=T\uFFFDI", K::Unreadable, 0, L""},
+        {L"VA=\u0085TUI", K::Unreadable, 0, L""},
+        {L"VA=TUI\x7F", K::Unreadable, 0, L""},
+        {L"\x1B\r\nERROR #4: nach Bytes", K::Error, 4, L"nach Bytes"},
     };
     for (const auto& c : cases) {
         const SExportReply reply = CExportReply::Read(c.reply);
