@@ -1,6 +1,6 @@
 // A request file of the desk application ("Angebot.txt" in the drop folder) of any bytes: read
-// into one text of lines, handed over once, the file deleted, and the text read as the main
-// window reads an external search request.
+// into one text of lines, handed over once (an empty file not at all), the file deleted, and the
+// text read as the main window reads an external search request.
 //   ./build-fuzz/bin/fuzz_DeskFileFuzz -max_total_time=60
 
 #include <cstddef>
@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     });
     Check(watcher.HandleRequestFile());
-    Check(deliveries == 1 && !std::filesystem::exists(file));
+    // A file without a byte has no line, so there is nothing to hand over; it goes all the same.
+    Check(deliveries == (size > 0 ? 1 : 0) && !std::filesystem::exists(file));
+    Check(delivered.IsEmpty() == (size == 0));
     Check(delivered.IsEmpty() || delivered[delivered.GetLength() - 1] == L'\n');
     static_cast<void>(CExternalSearchRequest::Parse(delivered));
     return 0;

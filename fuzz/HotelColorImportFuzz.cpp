@@ -1,7 +1,9 @@
 // An import file of the hotel colour groups of any bytes: read as lines that each end in one line
-// feed, carriage returns gone; an export read back is the export.
+// feed, the one carriage return at the end of a line gone (as a text-mode read drops it, so
+// "\r\r\n" keeps one "\r"); an export read back is the export.
 //   ./build-fuzz/bin/fuzz_HotelColorImportFuzz -max_total_time=60
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,7 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<CString> text = CHotelColorGroups::ReadImportFile(file);
     Check(text.has_value());
     Check(text->IsEmpty() || (*text)[text->GetLength() - 1] == L'\n');
-    Check(text->Find(L"\r\n") < 0);
+    // Every line feed of the file ends a line of the text, and one more ends an unfinished last
+    // line; a carriage return stays at the end of a line only where the line had two.
+    const std::wstring wide(text->GetString(), static_cast<std::size_t>(text->GetLength()));
+    std::string lines(reinterpret_cast<const char*>(data), size);
+    if (!lines.empty() && lines.back() != '\n')
+        lines += '\n';
+    Check(std::count(wide.begin(), wide.end(), L'\n') == std::count(lines.begin(), lines.end(), '\n'));
+    Check(text->Find(L"\r\n") < 0 || lines.find("\r\r\n") != std::string::npos);
 
     // Groups made from the input's bytes: their export reads back as written.
     CHotelColorGroups::ColorMap colors;

@@ -1,6 +1,6 @@
 // Calls of the page bridge with the process's own token: any query after
 // "velmora-bridge://call/<token>?" decodes to a method and an argument array or is refused, and
-// every call the script side encodes decodes back to what it was.
+// every call with a method name that the script side encodes decodes back to what it was.
 //   ./build-fuzz/bin/fuzz_PageBridgeFuzz -max_total_time=60
 
 #include <cstddef>
@@ -40,8 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sent.append(query);
     std::string decodedMethod;
     Json::Value decoded;
-    Check(CPageBridgeProtocol::DecodeRequest(
-        CPageBridgeProtocol::EncodeRequest(token, query, sent), token, decodedMethod, decoded));
-    Check(decodedMethod == query && decoded == sent);
+    // A call needs a method name: the empty one is refused.
+    const bool roundTrip = CPageBridgeProtocol::DecodeRequest(
+        CPageBridgeProtocol::EncodeRequest(token, query, sent), token, decodedMethod, decoded);
+    Check(roundTrip == !query.empty());
+    Check(!roundTrip || (decodedMethod == query && decoded == sent));
     return 0;
 }

@@ -55,6 +55,27 @@ int LibraryInt(const std::wstring& line)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+// A count line holds blanks (space, tab, CR), an optional sign and digits, nothing else; its
+// number saturates at plus or minus INT_MAX. Any other first line announces no records.
+std::optional<int> CountLine(const std::wstring& line)
+{
+    const std::size_t first = line.find_first_not_of(L" \t\r");
+    if (first == std::wstring::npos)
+        return std::nullopt;
+    const std::size_t last = line.find_last_not_of(L" \t\r");
+    std::size_t digits = first;
+    if (line[digits] == L'+' || line[digits] == L'-')
+        ++digits;
+    if (digits > last)
+        return std::nullopt;
+    for (std::size_t i = digits; i <= last; ++i) {
+        if (line[i] < L'0' || line[i] > L'9')
+            return std::nullopt;
+    }
+    const long long value = std::wcstoll(line.c_str() + first, nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, -INT_MAX, INT_MAX));
+}
+
 CString LineText(const std::vector<std::wstring>& lines, std::size_t index)
 {
     return index < lines.size() ? FieldText(lines[index]) : CString();
@@ -88,7 +109,9 @@ void CheckReader(const std::wstring& text, const std::vector<std::wstring>& line
 void CheckRegions(const CString& answer, const std::vector<std::wstring>& lines, bool attributeList, int pageSize)
 {
     const SRegionsAnswer regions = ParseRegionsAnswer(answer, attributeList, pageSize);
-    const int announced = lines.empty() ? 0 : LibraryInt(lines[0]);
+    // Only an answer of rows has its count read ("CANCELED", "ERROR..." and blanks are none).
+    const bool rows = ClassifyAnswerText(answer) == EResultAnswer::Rows;
+    const int announced = rows && !lines.empty() ? CountLine(lines[0]).value_or(0) : 0;
     Check(regions.announced == announced);
 
     const std::size_t first = 1 + (attributeList ? 8 : 4);
@@ -141,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const EResultAnswer kind = ClassifyAnswerText(answer);
     Check((kind == EResultAnswer::Cancelled) == (text == L"CANCELED"));
     const std::optional<int> count = lines.empty() ? std::nullopt : ParseCountLine(lines[0]);
+    Check(count == (lines.empty() ? std::nullopt : CountLine(lines[0])));
     const std::size_t records = lines.size() > 1 ? lines.size() - 1 : 0;
     const EResultAnswer form = ClassifyReadAnswer(count, true, records);
     Check(form != EResultAnswer::Rows || (count.has_value() && *count > 0 && records > 0));

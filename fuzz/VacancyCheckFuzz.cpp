@@ -35,20 +35,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::wstring answer = FuzzWideInput(data, size);
     CNewXmlAvailabilityAndPriceChecker checker(nullptr, L"CID", 100001, 7, 651, L"25;25", L"fuzz");
     checker.OnServerResponse(answer.c_str());
-    static_cast<void>(checker.IsAvailable());
-    static_cast<void>(checker.GetStatus(1, 2, 3, 4, 5));
-    static_cast<void>(checker.GetStatusText());
-    static_cast<void>(checker.GetTotalPrice());
-    static_cast<void>(checker.GetPriceInformation());
-    static_cast<void>(checker.GetFlightJson());
+    const bool available = checker.IsAvailable();
+    const int status = checker.GetStatus(1, 2, 3, 4, 5);
+    const CString statusText = checker.GetStatusText();
+    const int totalPrice = checker.GetTotalPrice();
+    const Json::Value prices = checker.GetPriceInformation();
+    const Json::Value flight = checker.GetFlightJson();
     CString code;
     CString name;
-    static_cast<void>(checker.GetFlightDestination(code, name));
-    static_cast<void>(checker.GetCautionText());
-    static_cast<void>(checker.GetSessionId());
+    const bool destination = checker.GetFlightDestination(code, name);
+    const CString cautions = checker.GetCautionText();
+    const CString sessionId = checker.GetSessionId();
     CVacancyFlights flights;
-    static_cast<void>(checker.GetFlights(flights));
+    const bool withFlights = checker.GetFlights(flights);
     static_cast<void>(checker.GetXmlModusName());
-    Check(checker.HasAnswer() || checker.GetVacancyJson().isNull());
+    // A kept "Vacancy" that is null, {} or [] is an empty answer: every reading gives its default.
+    Check(!checker.HasAnswer() || !checker.GetVacancyJson().isNull());
+    if (!checker.HasAnswer()) {
+        Check(!available && status == 5 && statusText.IsEmpty() && totalPrice == 0 && prices.isNull());
+        Check(flight.isNull() && !destination && cautions.IsEmpty() && sessionId.IsEmpty() && !withFlights);
+        Check(flights.outbound.empty() && flights.inbound.empty());
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "grids/OfferStatusUpdate.h"
 
 #include <algorithm>
+#include <climits>
 #include <cwchar>
 
 namespace {
@@ -33,6 +34,16 @@ std::optional<long> WholeNumber(const CString& text)
     return value;
 }
 
+// A status code: a whole number within int. A longer number is no code, as text is none: cut
+// to int it could pass for another code (2^32 + 9 for a 9) or repeat the one before it unseen.
+std::optional<int> StatusCode(const CString& text)
+{
+    const std::optional<long> number = WholeNumber(text);
+    if (!number || *number < INT_MIN || *number > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
 // The largest number of the price list without its last part (the currency); nullopt when
 // the list has no ";" or no positive number.
 std::optional<int> PriceOf(const CString& unitPrices)
@@ -62,10 +73,10 @@ SOfferStatusUpdate ParseOfferStatusText(const CString& text)
         update.destination = parts[2];
     std::optional<int> previous;
     for (const CString& item : Split(parts[0], L';')) {
-        const std::optional<long> code = WholeNumber(item);
-        if (!code || (previous && *previous == *code))
+        const std::optional<int> code = StatusCode(item);
+        if (!code || previous == code)
             continue;
-        previous = static_cast<int>(*code);
+        previous = code;
         update.codes.push_back(*previous);
         switch (*previous) {
         case 0:

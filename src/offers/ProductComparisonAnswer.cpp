@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -29,6 +30,38 @@ bool IsHotelOnly(const SComparisonContext& context)
 CString OperatorName(const SComparisonContext& context, const CString& code)
 {
     return context.operatorName ? context.operatorName(code) : code;
+}
+
+// Whether asInt reads the value: no text, list or object, and within int.
+bool IsIntNumber(const Json::Value& value)
+{
+    return value.isNull() || value.isBool() ||
+        (value.isDouble() && value.asDouble() >= INT_MIN && value.asDouble() <= INT_MAX);
+}
+
+// The categories as every reader of them takes them (names and sub-category names as text, the
+// row height as a number): a "KatName" that is no text and a "height" that is no number within
+// int count as missing, a sub-category that is no text as an empty name. An answer of another
+// form would otherwise end the dialog with a conversion error at the first reading.
+Json::Value ReadableCategories(Json::Value categories)
+{
+    if (!categories.isArray())
+        return categories;
+    for (Json::Value& category : categories) {
+        if (!category.isObject())
+            continue;
+        if (category.isMember(kNameKey) && !category[kNameKey].isConvertibleTo(Json::stringValue))
+            category.removeMember(kNameKey);
+        if (category.isMember("height") && !IsIntNumber(category["height"]))
+            category.removeMember("height");
+        if (!category.isMember("SubKats") || !category["SubKats"].isArray())
+            continue;
+        for (Json::Value& sub : category["SubKats"]) {
+            if (!sub.isConvertibleTo(Json::stringValue))
+                sub = "";
+        }
+    }
+    return categories;
 }
 
 CString FormatTime(const char* format, const std::tm& time)
@@ -137,7 +170,7 @@ bool CProductComparisonAnswer::Parse(
         !root.isMember("StructCount") || !root.isMember("Products"))
         return false;
 
-    m_categories = root["StructCount"];
+    m_categories = ReadableCategories(root["StructCount"]);
     m_products = root["Products"];
     m_metrics = SComparisonMetrics();
     m_base = -1;

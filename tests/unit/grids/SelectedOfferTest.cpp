@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -107,6 +108,11 @@ TEST(OfferStatusText, CodesPricesAndRetries)
              Case{L"3", {3}, std::nullopt, false, false},
              Case{L"", {}, std::nullopt, false, false},
              Case{L"_100;EUR", {}, std::nullopt, false, false},
+             // Numbers beyond int are no codes, whatever they would be cut to.
+             Case{L"4444444445;4444444445", {}, std::nullopt, false, false},
+             Case{L"4294967296", {}, std::nullopt, false, false},
+             Case{L"6;4294967305_100;EUR", {6}, std::nullopt, true, false},
+             Case{L"-2147483648;2147483647", {INT_MIN, INT_MAX}, std::nullopt, false, false},
          }) {
         const SOfferStatusUpdate update = ParseOfferStatusText(c.text);
         EXPECT_EQ(c.codes, update.codes) << c.text;

@@ -207,6 +207,30 @@ TEST_F(ProductComparisonAnswerTest, TraitGroupsWidenTheCategoryRow)
     EXPECT_EQ(subs, (std::vector<std::string>{"Pool", "Pool_1", "Sauna"}));
 }
 
+TEST_F(ProductComparisonAnswerTest, CategoryMembersOfAnotherFormCountAsMissing)
+{
+    // Name, row height and sub-categories of every other form: none may end the reading.
+    const std::string categories = R"([{"KatName": {"x": 1}, "SubKats": ["Pool"], "height": 40},
+        {"KatName": "Wellness", "SubKats": ["Pool", [1], {"a": 2}, 7], "height": "hoch"},
+        {"KatName": "Lage", "SubKats": [], "height": 1e20},
+        {"KatName": 12, "height": [3]}])";
+    ASSERT_TRUE(Parse(Answer({ProductJson("B", R"(, "ProductTraits": {"Wellness": {"Pool": "Innenpool"},
+        "Lage": {}, "12": {}})")},
+        categories)));
+    EXPECT_EQ(m_answer.GetCategoryNames(), (std::vector<std::string>{"Wellness", "Lage", "12"}));
+    std::vector<std::string> subs;
+    m_answer.GetSubCategories(subs, "Wellness");
+    EXPECT_EQ(subs, (std::vector<std::string>{"Pool", "", "", "7"}));
+    // The nameless category keeps the height the server sent; the others are measured as if the
+    // server had sent none.
+    const Json::Value& read = m_answer.Categories();
+    EXPECT_EQ(read[0]["height"].asInt(), 40);
+    const SComparisonMetrics& m = m_answer.Metrics();
+    EXPECT_EQ(read[2]["height"].asInt(), 14 + 2 * m.margin);
+    EXPECT_EQ(read[3]["height"].asInt(), 14 + 2 * m.margin);
+    EXPECT_EQ(m.traitsHeight, 40 + read[1]["height"].asInt() + 2 * (14 + 2 * m.margin));
+}
+
 TEST_F(ProductComparisonAnswerTest, HotelOnlyHasNoFlightRow)
 {
     const std::string categories = R"([{"KatName": "Lage", "SubKats": ["Strand"], "height": 0}])";
