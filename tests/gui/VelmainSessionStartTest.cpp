@@ -184,8 +184,9 @@ TEST_F(VelmainSessionStart, TheSessionLeavesOnlyPrivateFilesWithoutItsSecrets)
         const std::string bytes = vel::test::ReadWholeFile(path);
         // Not yet kept clean: the engine's speculative-load records ("SubResources") list the
         // addresses a page loaded, the session's included, whatever the requests asked of the cache.
-        if (path.parent_path().filename() != "SubResources")
+        if (path.parent_path().filename() != "SubResources") {
             EXPECT_EQ(bytes.find(sessionId), std::string::npos) << path << " holds the session id";
+        }
         EXPECT_EQ(bytes.find(vel::test::kFixturePassword), std::string::npos) << path << " holds the password";
     }
     EXPECT_GT(walked, 0);
