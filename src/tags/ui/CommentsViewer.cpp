@@ -214,7 +214,9 @@ void CCommentsViewer::TakeComments()
         return;
     }
     StopBusy();
-    m_focusItem = std::min(m_focusItem, static_cast<int>(m_comments.size()) - 1);
+    // The list may have had the keyboard before its comments came: the mark goes to the newest
+    // one then, so that Delete has a comment to ask about.
+    m_focusItem = std::clamp(m_focusItem, 0, static_cast<int>(m_comments.size()) - 1);
     MeasureAll();
     UpdateScrollBar();
     ScrollTo(m_scrollPos);
