@@ -273,7 +273,7 @@ TEST_F(GridCtrlTest, MouseEventsReachTheCellUnderThePointerAlsoWhenScrolled)
     Mouse(wxEVT_RIGHT_DOWN, Centre(grid->GetCellRectClient(54, 1)));
     EXPECT_EQ(grid->doubleClicks, (std::vector<std::pair<int, int>>{{55, 2}}));
     EXPECT_EQ(grid->rightClicks, (std::vector<std::pair<int, int>>{{54, 1}}));
-    EXPECT_EQ(Selected(), std::vector<int>{55}) << "a right click does not select";
+    EXPECT_EQ(Selected(), std::vector<int>{54}) << "the row of the menu is the chosen one";
 }
 
 TEST_F(GridCtrlTest, RefusedSelectionLeavesRowsAlone)
@@ -372,6 +372,42 @@ TEST_F(GridCtrlTest, RealClicksSelectAndTheWheelScrollsTheDataRows)
     RunXdotool({{"click", "5"}});
     EXPECT_LT(grid->GetCellRectClient(10, 1).y, before);
     EXPECT_EQ(grid->GetCellRectClient(0, 1).y, 0) << "the header row stays";
+}
+
+TEST_F(GridCtrlTest, RightClicksAndTheMenuKeysOpenTheMenuOfTheirChosenRow)
+{
+    grid->Model().SetSelectionMode(EGridSelection::MultipleRows);
+    const auto centre = [this](int row) {
+        const wxRect cell = grid->GetCellRectScreen(row, 1);
+        return cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
+    };
+    // A right click on a row not chosen chooses it alone before its menu asks for the row.
+    grid->SimulateClick(2, 1);
+    grid->selections.clear();
+    if (!RunXdotool({MoveTo(centre(4)), {"click", "3"}}))
+        GTEST_SKIP() << "xdotool is not installed";
+    EXPECT_EQ(Selected(), std::vector<int>{4});
+    ASSERT_EQ(grid->rightClicks, (std::vector<std::pair<int, int>>{{4, 1}}));
+    ASSERT_EQ(grid->selections.size(), 1u);
+    EXPECT_EQ(grid->selections[0].first, 4);
+
+    // A right click inside the selection keeps the whole selection for the menu.
+    grid->SimulateClick(6, 1, GridKeys::Control);
+    grid->selections.clear();
+    RunXdotool({MoveTo(centre(6)), {"click", "3"}});
+    EXPECT_EQ(Selected(), (std::vector<int>{4, 6}));
+    EXPECT_TRUE(grid->selections.empty());
+    EXPECT_EQ(grid->rightClicks.back(), (std::pair<int, int>{6, 1}));
+
+    // The keyboard: Down moves to row 7, the menu key and Shift+F10 open its menu at the first
+    // shown column; a column hidden by the grid moves that cell on.
+    grid->rightClicks.clear();
+    grid->hiddenByHook = 1;
+    grid->ApplyShape();
+    RunXdotool({{"key", "Down"}, {"key", "Menu"}, {"key", "shift+F10"}, {"key", "F10"}});
+    EXPECT_EQ(grid->Model().GetCurrentRow(), 7);
+    EXPECT_EQ(grid->rightClicks, (std::vector<std::pair<int, int>>{{7, 2}, {7, 2}})) << "F10 alone is the menu bar's";
+    EXPECT_EQ(Selected(), std::vector<int>{7});
 }
 
 TEST(GridCtrlFocus, TabLeavesTheGridForTheNextControl)

@@ -18,7 +18,10 @@
 //   (also when the row was selected already: a click on the chosen row reports it again).
 //   Left click on a header cell: OnCellClick; unless handled and when CanStartEditing(0, col)
 //   and the cell is a HeaderCombo with a registered combo, the combo drops down over the cell;
-// - right click: OnCellRightClick; double click: OnCellDoubleClick;
+// - right click: a data row that is not selected becomes the selected row first (as a plain left
+//   click selects it, CanStartSelection permitting), then OnCellRightClick; the menu key and
+//   Shift+F10 do the same for the current row (the first shown row when there is none) at the
+//   cell of RowMenuColumn; double click: OnCellDoubleClick;
 // - mouse over a cell: OnMouseOverCell (each change of cell); the cell's tooltip shows as the
 //   window's tooltip; a cell whose text is cut off shows its whole text in a tip after 500 ms;
 // - keys: ProcessGridKey first (return TRUE = consumed); Up/Down/PageUp/PageDown/Home/End move
@@ -125,6 +128,8 @@ public:
     virtual void OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect);
     // Before the grid handles a key; TRUE = consumed.
     virtual BOOL ProcessGridKey(wxKeyEvent& event);
+    // The column whose cell the menu key opens the row menu at: the first shown column.
+    virtual int RowMenuColumn() const;
     // The combo of a header cell changed its choice (after the cell's value was set to it).
     virtual void OnComboSelChange(int windowId);
     // Messages to the grid's target (WM_TIMER, the request messages, posts of its own).
@@ -158,6 +163,11 @@ private:
     static bool IsPageSwitchKey(const wxKeyEvent& event);
     bool TurnNotebookPage(bool forward);
     void HandleLeftClick(int row, int col, UINT keys, const wxPoint& point);
+    void HandleRightClick(int row, int col, UINT keys, const wxPoint& point);
+    void SelectRowForMenu(int row, int col);
+    bool IsModelDataRow(int row) const;
+    void OpenRowMenuByKey();
+    static bool IsRowMenuKey(const wxKeyEvent& event);
     void MoveRowByKey(int keyCode, bool shift);
     void LeaveByTab(bool forward);
     int PageRowCount() const;
