@@ -34,6 +34,7 @@
 #include "application/ui/MainMenu.h"
 #include "application/FrameCommandTables.h"
 #include "application/FramePlacement.h"
+#include "application/ui/MainFrameKeys.h"
 #include "application/OfferViewApp.h"
 #include "application/PostLoginPlan.h"
 #include "application/TabIdCounter.h"
@@ -250,6 +251,7 @@ CMainFrame::CMainFrame()
     SetTimer(GetSafeHwnd(), TimerStatusPane, kStatusPanePeriod);
     OnCreateClient();
     m_loggedTabId = GetCurrentCustomerTabId();
+    m_keys = std::make_unique<CMainFrameKeys>(*this);
     if (COfferViewApp* app = AfxGetApp())
         m_menu = std::make_unique<CMainMenu>(*this, *app);
     SetMenuBarOf(GetAppLanguage());
@@ -394,6 +396,12 @@ void CMainFrame::RecalcLayout()
     Layout();
 }
 
+void CMainFrame::SetFocus()
+{
+    if (m_keys == nullptr || !m_keys->RestoreFocus())
+        wxFrame::SetFocus();
+}
+
 void CMainFrame::OnSizeOrMove()
 {
     if (m_currentBar != nullptr)
@@ -465,6 +473,8 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
     m_regionInfoPlacement.ResetDefaultSize(SIZE{1200, 800});
     Log(CStartSwitches::GetFeatureDescription(app->Switches().m_dwFeatures, app->Agent().m_session.GetFeatures2()));
     OnSearchPortChanged(0, 1, 1);
+    // The agent starts with the search: typing goes into the search bar's first field.
+    m_keys->FocusFirstField();
 }
 
 void CMainFrame::RefreshTravelTypeForFeatures(const COfferViewApp& app)
@@ -1445,6 +1455,10 @@ LRESULT CMainFrame::OnTabChanged()
     m_tabStrip->Refresh();
     RecalcLayout();
     LogSelectedTab();
+    // The control that had the keyboard may have gone with the workspace left: without one, GTK
+    // would spend the next key on finding one.
+    if (m_keys != nullptr)
+        m_keys->KeepFocus();
     return 0;
 }
 

@@ -33,6 +33,7 @@ class CFrameHandOvers;
 class CWidgetContent;
 class CGridView;
 class CStdGrid;
+class CMainFrameKeys;
 class CMainMenu;
 class CMyFrame;
 class COfferViewApp;
@@ -204,6 +205,9 @@ public:
 
     // ---- bars and placements
     COfferDlgBarBase* GetCurrentBar() const { return m_currentBar; }
+    // The frame itself takes no keys: the focus it gets goes on to the control that had it
+    // last, else to the current search bar's first field.
+    void SetFocus() override;
     COfferDlgBar* GetMainBar() const { return m_mainBar; }
     COfferDlgBarNurFlug* GetFlightBar() const { return m_flightBar; }
     COfferDlgBarBlau* GetBlueBar() const { return m_blueBar; }
@@ -394,6 +398,7 @@ private:
     int m_loggedTabId = 0;  // the tab the log last named as selected
     int m_checkValue102 = 1;
     std::unique_ptr<CMainMenu> m_menu;
+    std::unique_ptr<CMainFrameKeys> m_keys;
     CString m_customerDescription;  // of the last login, for status pane 1
     CString m_shortVersion;
     std::unique_ptr<CFrameHandOvers> m_handOvers;
