@@ -10,6 +10,7 @@
 
 #include "platform/wx/GridCellPainter.h"
 #include "platform/wx/GridTable.h"
+#include "platform/wx/SpotTip.h"
 #include "platform/wx/TabOrder.h"
 #include "platform/wx/WxConversions.h"
 
@@ -287,6 +288,8 @@ bool CGridCtrl::DropDownHeaderCombo(int col)
     const wxRect cell = GetCellRectClient(0, col);
     if (cell.IsEmpty())
         return false;
+    // The cell's tip would stand over the list.
+    HideCellTips();
     m_combo->DropDown(col, cell);
     return m_combo->IsDroppedDown();
 }
@@ -376,6 +379,25 @@ void CGridCtrl::BindGridWindow(wxWindow* window)
         m_resizeCol = -1;
         EndResizeLine();
     });
+    // After the handlers above: it sees a press first and takes the tip away before the press
+    // opens anything.
+    m_tips.emplace_back(window, std::make_unique<CSpotTip>(*window));
+}
+
+CSpotTip* CGridCtrl::TipOf(const wxWindow* window) const
+{
+    for (const auto& [tipWindow, tip] : m_tips)
+        if (tipWindow == window)
+            return tip.get();
+    return nullptr;
+}
+
+void CGridCtrl::HideCellTips()
+{
+    m_tipTimer.Stop();
+    m_hoverRow = m_hoverCol = -1;
+    for (const auto& entry : m_tips)
+        entry.second->Hide();
 }
 
 // The line that shows where the dragged border will be, in the grid-line colour, drawn over
@@ -448,10 +470,11 @@ void CGridCtrl::OnGridWindowMouse(wxMouseEvent& event, wxWindow* window)
         }
     }
     if (type == wxEVT_LEAVE_WINDOW) {
-        m_hoverRow = m_hoverCol = -1;
-        m_tipTimer.Stop();
+        HideCellTips();
         return;
     }
+    if (type != wxEVT_MOTION)
+        HideCellTips();
     int row = -1;
     int col = -1;
     if (!HitTestCell(client, row, col))
@@ -472,6 +495,7 @@ void CGridCtrl::OnGridWindowMouse(wxMouseEvent& event, wxWindow* window)
 
 void CGridCtrl::HandleLeftClick(int row, int col, UINT keys, const wxPoint& point)
 {
+    HideCellTips();
     if (OnCellClick(row, col, keys, point))
         return;
     if (row == 0) {
@@ -568,11 +592,17 @@ void CGridCtrl::TrackMouseOver(int row, int col, const wxPoint& point, wxWindow*
     SGridCell style = m_model.Cell(row, col);
     OnQueryCellStyle(row, col, style);
     m_tipTimer.Stop();
+    for (const auto& [tipWindow, tip] : m_tips)
+        if (tipWindow != window)
+            tip->Hide();
+    CSpotTip* tip = TipOf(window);
+    if (tip == nullptr)
+        return;
     if (!style.tooltip.IsEmpty()) {
-        window->SetToolTip(ToWx(GridCellText(style.tooltip)));
+        tip->Set(ToWx(GridCellText(style.tooltip)));
         return;
     }
-    window->UnsetToolTip();
+    tip->Hide();
     m_tipTimer.StartOnce(kCutOffTipDelayMs);
 }
 
@@ -581,8 +611,8 @@ void CGridCtrl::OnTipTimer(wxTimerEvent&)
     if (m_hoverWindow == nullptr || m_hoverRow < 0)
         return;
     const CString text = GetCutOffText(m_hoverRow, m_hoverCol);
-    if (!text.IsEmpty())
-        m_hoverWindow->SetToolTip(ToWx(text));
+    if (CSpotTip* tip = TipOf(m_hoverWindow); tip != nullptr && !text.IsEmpty())
+        tip->Set(ToWx(text));
 }
 
 // ---- keys
@@ -594,6 +624,7 @@ int CGridCtrl::PageRowCount() const
 
 void CGridCtrl::OnGridKeyDown(wxKeyEvent& event)
 {
+    HideCellTips();
     if (m_combo != nullptr && m_combo->IsDroppedDown() && m_combo->ProcessListKey(event.GetKeyCode()))
         return;
     if (ProcessGridKey(event))

@@ -24,6 +24,8 @@
 //   cell of RowMenuColumn; double click: OnCellDoubleClick;
 // - mouse over a cell: OnMouseOverCell (each change of cell); the cell's tooltip shows as the
 //   window's tooltip; a cell whose text is cut off shows its whole text in a tip after 500 ms;
+//   a tip goes at any press, key or wheel, when the header drop-down opens and when another
+//   window takes over (CSpotTip), and is never shown late: a press ends the wait;
 // - keys: ProcessGridKey first (return TRUE = consumed); Up/Down/PageUp/PageDown/Home/End move
 //   the current row over the shown rows and select it (with shift the range in multiple mode;
 //   CanStartSelection may refuse; OnSelectionChanged with keyboard true); Ctrl+PageUp and
@@ -55,6 +57,7 @@
 
 class CGridTable;
 class CGridComboWnd;
+class CSpotTip;
 
 // Key flags of the mouse hooks, as the result grids test them.
 namespace GridKeys {
@@ -174,6 +177,8 @@ private:
     int FrozenHeight() const;
     int ColumnBorderAt(const wxPoint& client) const;
     void TrackMouseOver(int row, int col, const wxPoint& point, wxWindow* window);
+    CSpotTip* TipOf(const wxWindow* window) const;
+    void HideCellTips();
     void OnTipTimer(wxTimerEvent& event);
     void DrawResizeLine(int clientX);
     void EndResizeLine();
@@ -194,6 +199,7 @@ private:
     int m_hoverCol = -1;
     wxWindow* m_hoverWindow = nullptr;
     wxTimer m_tipTimer;
+    std::vector<std::pair<wxWindow*, std::unique_ptr<CSpotTip>>> m_tips;  // one per bound window
     int m_resizeCol = -1;  // the column whose border the user drags, -1 none
     int m_resizeStartX = 0;
     int m_resizeStartWidth = 0;

@@ -155,6 +155,7 @@ CCommentsViewer::CCommentsViewer(wxWindow* parent, wxWindowID id, CHotelcomments
     Bind(wxEVT_TIMER, &CCommentsViewer::OnBusyTimer, this, kBusyTimerId);
     Bind(wxEVT_SET_FOCUS, &CCommentsViewer::OnFocusChange, this);
     Bind(wxEVT_KILL_FOCUS, &CCommentsViewer::OnFocusChange, this);
+    m_tip = std::make_unique<CSpotTip>(*this);
     UpdateScrollBar();
 }
 
@@ -191,6 +192,7 @@ LRESULT CCommentsViewer::OnManagerMessage(UINT message, WPARAM wParam, LPARAM lP
         m_loaded = true;
         m_failure.clear();
         m_comments.clear();
+        m_tip->Hide();
         StopBusy();
         UpdateScrollBar();
         Refresh();
@@ -208,6 +210,8 @@ LRESULT CCommentsViewer::OnManagerMessage(UINT message, WPARAM wParam, LPARAM lP
 void CCommentsViewer::TakeComments()
 {
     m_manager.GetComments(m_comments);
+    // The spot under the pointer may show another comment now.
+    m_tip->Hide();
     if (m_comments.empty()) {
         UpdateView();
         UpdateScrollBar();
@@ -530,11 +534,7 @@ wxString CCommentsViewer::TooltipAt(const wxPoint& point) const
 
 void CCommentsViewer::OnMotion(wxMouseEvent& event)
 {
-    const wxString tip = TooltipAt(event.GetPosition());
-    if (tip.empty())
-        UnsetToolTip();
-    else if (GetToolTipText() != tip)
-        SetToolTip(tip);
+    m_tip->Set(TooltipAt(event.GetPosition()));
     event.Skip();
 }
 

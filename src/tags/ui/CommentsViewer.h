@@ -13,6 +13,7 @@
 // category icon and the delete mark under the pointer.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <wx/font.h>
@@ -20,6 +21,7 @@
 #include <wx/window.h>
 
 #include "platform/MessageTarget.h"
+#include "platform/wx/SpotTip.h"
 #include "tags/HotelComment.h"
 
 class CHotelcommentsManager;
@@ -94,4 +96,5 @@ private:
     wxFont m_boldFont;
     wxTimer m_busyTimer;
     CMessageTarget m_target;
+    std::unique_ptr<CSpotTip> m_tip;
 };
