@@ -16,6 +16,7 @@
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 
 #include <cwchar>
@@ -276,6 +277,7 @@ CMainFrame::CMainFrame()
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
         UpdateLockKeyPanes();
+        KeepRestoredPlacement();
     });
     Bind(
         wxEVT_UPDATE_UI,
@@ -315,8 +317,29 @@ void CMainFrame::PlaceWindow()
     const RECT& rect = placement.rect;
     m_normalRect = wxRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     SetSize(m_normalRect);
+    m_restoredDecor = wxRect(m_decorSize.left, m_decorSize.top, m_decorSize.right, m_decorSize.bottom);
+    m_restoredRect = placement.maximized ? wxRect() : m_normalRect;
     if (placement.maximized)
         Maximize(true);
+}
+
+void CMainFrame::KeepRestoredPlacement()
+{
+    constexpr long kWatchMs = 5000;
+    if (m_restoredRect.IsEmpty() || !IsShown())
+        return;
+    const wxLongLong now = wxGetUTCTimeMillis();
+    if (m_firstShownAt == 0)
+        m_firstShownAt = now;
+    if (IsMaximized() || IsIconized() || now - m_firstShownAt > kWatchMs) {
+        m_restoredRect = wxRect();
+        return;
+    }
+    const wxRect decor(m_decorSize.left, m_decorSize.top, m_decorSize.right, m_decorSize.bottom);
+    if (decor == m_restoredDecor)
+        return;
+    m_restoredDecor = decor;
+    SetSize(m_restoredRect);
 }
 
 void CMainFrame::ShowResolutionHint()

@@ -298,6 +298,11 @@ private:
 
     // creation
     void PlaceWindow();
+    // The window manager may tell the size of its decoration only after the window showed; wx
+    // then keeps the window's own area and lets the whole rectangle grow by the difference,
+    // which the next start would restore and grow again. Until a few seconds after the first
+    // showing, a decoration that changed brings the restored rectangle back.
+    void KeepRestoredPlacement();
     void CreateBars();
     void CreateSearchBars();
     bool RecreateBars();
@@ -381,6 +386,9 @@ private:
 
     // The frame's rectangle while it is neither maximised nor minimised.
     wxRect m_normalRect;
+    wxRect m_restoredRect;   // as PlaceWindow restored it, while KeepRestoredPlacement watches
+    wxRect m_restoredDecor;  // the decoration's left, top, right and bottom it was placed with
+    wxLongLong m_firstShownAt = 0;
 
     int m_insertPosition = -1;
     COfferDlgBarBase* m_currentBar = nullptr;
