@@ -656,6 +656,40 @@ TEST_F(GridCtrlTest, CellTooltipAndCutOffTextTip)
     EXPECT_TRUE(window->GetToolTipText().empty()) << "a text that fits has no tip";
 }
 
+TEST_F(GridCtrlTest, ATipGoesWithAPressAndBeforeTheHeaderListAndIsNeverShownLate)
+{
+    grid->Model().MutableCell(3, 2)->tooltip = L"Preis pro Person";
+    grid->Model().MutableCell(0, 2)->tooltip = L"Preisfilter";
+    grid->Model().SetValue(4, 2, L"ein Text, der in 70 Pixel nicht passt");
+    wxWindow* window = grid->GetGridWindow();
+    wxWindow* header = grid->GetFrozenRowGridWindow();
+    const auto screen = [this](int row, int col) {
+        const wxRect cell = grid->GetCellRectScreen(row, col);
+        return cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
+    };
+
+    // The pointer rests on a cell with a tip; a press (the double click that opens a frame over
+    // the grid) takes it away.
+    if (!RunXdotool({MoveTo(screen(3, 2) + wxPoint(-3, 0)), MoveTo(screen(3, 2))}))
+        GTEST_SKIP() << "xdotool is not installed";
+    EXPECT_EQ(window->GetToolTipText(), wxS("Preis pro Person"));
+    RunXdotool({{"click", "1"}});
+    EXPECT_TRUE(window->GetToolTipText().empty());
+
+    // A press while the cut-off text waits for its tip: the tip never comes.
+    RunXdotool({MoveTo(screen(4, 2)), {"click", "--repeat", "2", "1"}});
+    RunLoopUntil([] { return false; }, std::chrono::milliseconds(900));
+    EXPECT_TRUE(window->GetToolTipText().empty()) << "the cut-off text's tip came after the press";
+
+    // The header filter's tip goes when its list drops down over the place it stood.
+    RunXdotool({MoveTo(screen(0, 2) + wxPoint(-3, 0)), MoveTo(screen(0, 2))});
+    EXPECT_EQ(header->GetToolTipText(), wxS("Preisfilter"));
+    grid->RegisterCombo(new CGridComboWnd(*grid, kComboId), true);
+    ASSERT_TRUE(grid->DropDownHeaderCombo(2));
+    EXPECT_TRUE(header->GetToolTipText().empty());
+    grid->GetCombo()->CloseUp();
+}
+
 // ---- painting
 
 TEST_F(GridCtrlTest, CellsArePaintedFromTheirStyle)

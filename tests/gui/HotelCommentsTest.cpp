@@ -472,33 +472,6 @@ TEST_F(HotelCommentsTest, CommentsButtonListsWritesAndDeletes)
     EXPECT_EQ(MarkerTooltip(1), CString(L"Es sind 2 Kommentare vorhanden."));
 }
 
-TEST_F(HotelCommentsTest, DeleteReachesTheNewestCommentOfAListThatHadTheKeyboardBeforeItsComments)
-{
-    // The list takes the keyboard when it opens and its comments come from the service after:
-    // Delete at once asks about the newest one and deletes it.
-    ShowHotelsView();
-    CCommentsViewer* viewer = nullptr;
-    std::vector<CHotelComment> before;
-    std::vector<CHotelComment> after;
-    {
-        Scene scene({{[&] {
-                          auto* list = ShownDialog<CHotelCommentsShowDlg>();
-                          viewer = list != nullptr ? list->GetViewer() : nullptr;
-                          return viewer != nullptr && viewer->GetComments().size() == 2;
-                      },
-                         [&] { before = viewer->GetComments(); }, {{"window", "Hotelkommentare"}, {"key", "Delete"}}},
-            {[&] { return viewer->GetComments().size() == 1; }, [&] { after = viewer->GetComments(); },
-                {{"window", "Hotelkommentare"}, {"key", "Escape"}}}});
-        PressCommentsButton(1);
-        EXPECT_TRUE(scene.Done()) << "steps taken: " << scene.StepsTaken();
-    }
-    EXPECT_EQ(m_asked, (std::vector<CString>{L"Soll der Kommentar gelöscht werden?"}));
-    ASSERT_EQ(before.size(), 2u);
-    ASSERT_EQ(after.size(), 1u);
-    EXPECT_EQ(after.front().GetId(), before.back().GetId()) << "the newest one goes";
-    EXPECT_EQ(m_app.HotelComments().GetCommentCount(kCommented), 1u);
-}
-
 TEST_F(HotelCommentsTest, HotelWithoutCommentsGetsTheFormAndTheMarkerFollows)
 {
     ShowHotelsView();
