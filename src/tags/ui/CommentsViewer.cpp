@@ -485,6 +485,7 @@ void CCommentsViewer::OnKeyDown(wxKeyEvent& event)
             MoveFocus(1);
         break;
     case WXK_DELETE:
+    case WXK_NUMPAD_DELETE:
         AskDelete(m_focusItem);
         break;
     default:

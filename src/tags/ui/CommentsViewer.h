@@ -6,11 +6,13 @@
 //
 // The manager answers through posted WM_COMMANDs to GetSafeHwnd() (CommentsChanged,
 // NoComments, RequestFailed); a window that is gone drops them. A click on an item's waste bin,
-// or Delete on the item that has the keyboard focus, asks and then deletes the comment.
+// or Delete (either Delete key, the number pad's too) on the item that has the keyboard focus,
+// asks and then deletes the comment.
 //
 // Keys: Page Up / Page Down scroll a page, Ctrl+Up / Ctrl+Down a line (12 pixels), Up / Down
 // move the focus mark from item to item; the wheel scrolls a line per notch. Tooltips name the
-// category icon and the delete mark under the pointer.
+// category icon and the delete mark under the pointer (CSpotTip: gone with a press and when the
+// comments change).
 
 #include <cstdint>
 #include <memory>
