@@ -72,6 +72,8 @@ void CPopupPlacement::Load()
         return;
     m_rect = {ReadLittleEndian(*stored, 0), ReadLittleEndian(*stored, 4), ReadLittleEndian(*stored, 8),
         ReadLittleEndian(*stored, 12)};
+    // An empty one is what a run wrote that never showed the window.
+    m_agentsRect = m_rect.left != m_rect.right && m_rect.top != m_rect.bottom;
 }
 
 void CPopupPlacement::Save() const
@@ -129,6 +131,8 @@ void CPopupPlacement::ResetToDefaultSize()
 void CPopupPlacement::ResetDefaultSize(SIZE size)
 {
     m_default = {std::max(size.cx, m_minimum.cx), std::max(size.cy, m_minimum.cy)};
+    if (m_agentsRect)
+        return;
     m_rect.right = m_rect.left;
     m_rect.bottom = m_rect.top;
 }
@@ -139,6 +143,7 @@ void CPopupPlacement::Remember(const RECT& windowRect, bool minimisedOrMaximised
         return;
     m_rect = windowRect;
     NormalizeRect(m_rect);
+    m_agentsRect = true;
 }
 
 void CPopupPlacement::CenterOnMonitor()

@@ -30,8 +30,11 @@ public:
     void SetWidth(int width);
     void SetHeight(int height);
     void ResetToDefaultSize();
-    // A new default size (never below the minimum); the rectangle becomes empty at its top-left
-    // corner, so that the next GetValidRect gives the new default size there.
+    // A new default size (never below the minimum). A rectangle of the agent's (read from the
+    // profile or remembered from a window) stays: the login sets the defaults at every start,
+    // and the place and size the agent gave a window would never come back. Otherwise the
+    // rectangle becomes empty at its top-left corner, so that the next GetValidRect gives the new
+    // default size there.
     void ResetDefaultSize(SIZE size);
     // Takes the window's screen rectangle, unless the window is minimised or maximised.
     void Remember(const RECT& windowRect, bool minimisedOrMaximised);
@@ -48,5 +51,6 @@ private:
     CString m_name;
     SIZE m_minimum;
     SIZE m_default;
+    bool m_agentsRect = false;  // the rectangle came from the profile or from a window
     RECT m_rect;
 };

@@ -125,9 +125,14 @@ TEST_F(CustomerTabBalloonTest, ANewNameTypedAndEnteredGoesToTheMainWindow)
     ASSERT_TRUE(m_balloon->IsShown());
     EXPECT_EQ(Edit()->GetValue(), wxString("Neuer Kundenname"));
 
-    // Without a window manager the keyboard arrives only with xdotool's focus, after which GTK
-    // has put the caret at the end: select again, as the agent would.
-    ASSERT_TRUE(TypeOnTheBalloon({{"key", "ctrl+a"}, {"type", "--delay", "20", "  Familie Meier "}}));
+    // The hint comes up selected, so the typed name replaces it (the keyboard arrives with
+    // xdotool's focus, as without a window manager it can only).
+    long from = -1;
+    long to = -1;
+    Edit()->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, Edit()->GetLastPosition());
+    ASSERT_TRUE(TypeOnTheBalloon({{"type", "--delay", "20", "  Familie Meier "}}));
     vel::test::Screenshot("customer-tab-balloon-typed");
     TypeOnTheBalloon({{"key", "Return"}});
 

@@ -273,7 +273,7 @@ TEST_F(GridCtrlTest, MouseEventsReachTheCellUnderThePointerAlsoWhenScrolled)
     Mouse(wxEVT_RIGHT_DOWN, Centre(grid->GetCellRectClient(54, 1)));
     EXPECT_EQ(grid->doubleClicks, (std::vector<std::pair<int, int>>{{55, 2}}));
     EXPECT_EQ(grid->rightClicks, (std::vector<std::pair<int, int>>{{54, 1}}));
-    EXPECT_EQ(Selected(), std::vector<int>{55}) << "a right click does not select";
+    EXPECT_EQ(Selected(), std::vector<int>{54}) << "the row of the menu is the chosen one";
 }
 
 TEST_F(GridCtrlTest, RefusedSelectionLeavesRowsAlone)
@@ -372,6 +372,42 @@ TEST_F(GridCtrlTest, RealClicksSelectAndTheWheelScrollsTheDataRows)
     RunXdotool({{"click", "5"}});
     EXPECT_LT(grid->GetCellRectClient(10, 1).y, before);
     EXPECT_EQ(grid->GetCellRectClient(0, 1).y, 0) << "the header row stays";
+}
+
+TEST_F(GridCtrlTest, RightClicksAndTheMenuKeysOpenTheMenuOfTheirChosenRow)
+{
+    grid->Model().SetSelectionMode(EGridSelection::MultipleRows);
+    const auto centre = [this](int row) {
+        const wxRect cell = grid->GetCellRectScreen(row, 1);
+        return cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
+    };
+    // A right click on a row not chosen chooses it alone before its menu asks for the row.
+    grid->SimulateClick(2, 1);
+    grid->selections.clear();
+    if (!RunXdotool({MoveTo(centre(4)), {"click", "3"}}))
+        GTEST_SKIP() << "xdotool is not installed";
+    EXPECT_EQ(Selected(), std::vector<int>{4});
+    ASSERT_EQ(grid->rightClicks, (std::vector<std::pair<int, int>>{{4, 1}}));
+    ASSERT_EQ(grid->selections.size(), 1u);
+    EXPECT_EQ(grid->selections[0].first, 4);
+
+    // A right click inside the selection keeps the whole selection for the menu.
+    grid->SimulateClick(6, 1, GridKeys::Control);
+    grid->selections.clear();
+    RunXdotool({MoveTo(centre(6)), {"click", "3"}});
+    EXPECT_EQ(Selected(), (std::vector<int>{4, 6}));
+    EXPECT_TRUE(grid->selections.empty());
+    EXPECT_EQ(grid->rightClicks.back(), (std::pair<int, int>{6, 1}));
+
+    // The keyboard: Down moves to row 7, the menu key and Shift+F10 open its menu at the first
+    // shown column; a column hidden by the grid moves that cell on.
+    grid->rightClicks.clear();
+    grid->hiddenByHook = 1;
+    grid->ApplyShape();
+    RunXdotool({{"key", "Down"}, {"key", "Menu"}, {"key", "shift+F10"}, {"key", "F10"}});
+    EXPECT_EQ(grid->Model().GetCurrentRow(), 7);
+    EXPECT_EQ(grid->rightClicks, (std::vector<std::pair<int, int>>{{7, 2}, {7, 2}})) << "F10 alone is the menu bar's";
+    EXPECT_EQ(Selected(), std::vector<int>{7});
 }
 
 TEST(GridCtrlFocus, TabLeavesTheGridForTheNextControl)
@@ -618,6 +654,40 @@ TEST_F(GridCtrlTest, CellTooltipAndCutOffTextTip)
     Mouse(wxEVT_MOTION, Centre(grid->GetCellRectClient(5, 2)));
     RunLoopUntil([] { return false; }, std::chrono::milliseconds(700));
     EXPECT_TRUE(window->GetToolTipText().empty()) << "a text that fits has no tip";
+}
+
+TEST_F(GridCtrlTest, ATipGoesWithAPressAndBeforeTheHeaderListAndIsNeverShownLate)
+{
+    grid->Model().MutableCell(3, 2)->tooltip = L"Preis pro Person";
+    grid->Model().MutableCell(0, 2)->tooltip = L"Preisfilter";
+    grid->Model().SetValue(4, 2, L"ein Text, der in 70 Pixel nicht passt");
+    wxWindow* window = grid->GetGridWindow();
+    wxWindow* header = grid->GetFrozenRowGridWindow();
+    const auto screen = [this](int row, int col) {
+        const wxRect cell = grid->GetCellRectScreen(row, col);
+        return cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
+    };
+
+    // The pointer rests on a cell with a tip; a press (the double click that opens a frame over
+    // the grid) takes it away.
+    if (!RunXdotool({MoveTo(screen(3, 2) + wxPoint(-3, 0)), MoveTo(screen(3, 2))}))
+        GTEST_SKIP() << "xdotool is not installed";
+    EXPECT_EQ(window->GetToolTipText(), wxS("Preis pro Person"));
+    RunXdotool({{"click", "1"}});
+    EXPECT_TRUE(window->GetToolTipText().empty());
+
+    // A press while the cut-off text waits for its tip: the tip never comes.
+    RunXdotool({MoveTo(screen(4, 2)), {"click", "--repeat", "2", "1"}});
+    RunLoopUntil([] { return false; }, std::chrono::milliseconds(900));
+    EXPECT_TRUE(window->GetToolTipText().empty()) << "the cut-off text's tip came after the press";
+
+    // The header filter's tip goes when its list drops down over the place it stood.
+    RunXdotool({MoveTo(screen(0, 2) + wxPoint(-3, 0)), MoveTo(screen(0, 2))});
+    EXPECT_EQ(header->GetToolTipText(), wxS("Preisfilter"));
+    grid->RegisterCombo(new CGridComboWnd(*grid, kComboId), true);
+    ASSERT_TRUE(grid->DropDownHeaderCombo(2));
+    EXPECT_TRUE(header->GetToolTipText().empty());
+    grid->GetCombo()->CloseUp();
 }
 
 // ---- painting

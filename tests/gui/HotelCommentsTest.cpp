@@ -470,6 +470,22 @@ TEST_F(HotelCommentsTest, CommentsButtonListsWritesAndDeletes)
     EXPECT_EQ(ServiceComments(kCommented).size(), 2u);
     EXPECT_TRUE(HasCommentMarker(1));
     EXPECT_EQ(MarkerTooltip(1), CString(L"Es sind 2 Kommentare vorhanden."));
+
+    {
+        // The Delete key of the number pad ("Entf" without Num Lock) deletes as well.
+        Scene scene({{[&] {
+                          auto* list = ShownDialog<CHotelCommentsShowDlg>();
+                          viewer = list != nullptr ? list->GetViewer() : nullptr;
+                          return viewer != nullptr && viewer->GetComments().size() == 2;
+                      },
+                         {}, {{"window", "Hotelkommentare"}, {"key", "KP_Delete"}}},
+            {[&] { return viewer->GetComments().size() == 1; }, {},
+                {{"window", "Hotelkommentare"}, {"key", "Escape"}}}});
+        PressCommentsButton(1);
+        EXPECT_TRUE(scene.Done()) << "steps taken: " << scene.StepsTaken();
+    }
+    EXPECT_EQ(m_asked.size(), 2u);
+    EXPECT_EQ(comments.GetCommentCount(kCommented), 1u);
 }
 
 TEST_F(HotelCommentsTest, HotelWithoutCommentsGetsTheFormAndTheMarkerFollows)

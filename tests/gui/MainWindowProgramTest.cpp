@@ -199,9 +199,7 @@ protected:
             return false;
         vel::test::Settle(300ms);
         Screenshot("tabs-new-customer-balloon");
-        // The balloon comes up with its hint "Neuer Kundenname" and the caret behind it, not
-        // selected, under this desktop without a window manager: the agent selects it first.
-        PressKey("ctrl+a");
+        // The balloon comes up with its hint "Neuer Kundenname" selected: the name replaces it.
         TypeKeys(name);
         PressKey("Return");
         return WaitForLog("Kundentab neu: '" + name + "'");
@@ -328,8 +326,11 @@ TEST_F(MainWindowProgram, ThePlaceTheSizeAndTheMainSplitterOfTheWindowSurviveARe
     Focus(*question);
     PressKey("Return");
     ASSERT_EQ(velmain->Wait(20s), std::optional<int>(0));
-    EXPECT_EQ(CProfile(vel::test::ProfileFile(m_home)).GetInt(L"DESIGN", L"MAINSPLITTER", -1), splitter)
+    CProfile profile(vel::test::ProfileFile(m_home));
+    EXPECT_EQ(profile.GetInt(L"DESIGN", L"MAINSPLITTER", -1), splitter)
         << "the second start did not take the kept sash position";
+    EXPECT_EQ(Utf8(profile.GetString(L"DESIGN", L"WINDOWPOS")), "40 30 1140 850 1")
+        << "a start that was not moved or sized keeps exactly what it restored";
 }
 
 // ---------------------------------------------------------------- the quit question

@@ -694,6 +694,33 @@ protected:
     std::atomic<int> m_answer{wxCANCEL};
 };
 
+TEST_F(SettingsSheetWithTags, ThePageKeysTurnEveryPageWhereverTheFocusIsAndWrapAround)
+{
+    // Each page is left by the key it was reached with, also the tag pages, whose lists take the
+    // focus when they show.
+    std::vector<int> pages;
+    Drive([&] {
+        if (!OpenSheetFromMenu())
+            return;
+        const auto press = [&](const std::string& key) {
+            const int before = m_page.load();
+            Key(key);
+            WaitFor([&] { return m_page.load() != before; }, 3s);
+            pages.push_back(m_page.load());
+        };
+        for (int i = 0; i < 7; ++i)
+            press("ctrl+Page_Down");
+        vel::test::Screenshot("settings-sheet-last-page-by-keys");
+        press("ctrl+Tab");
+        press("ctrl+shift+Tab");
+        for (int i = 0; i < 3; ++i)
+            press("ctrl+Page_Up");
+        press("ctrl+shift+Tab");
+        Key("Escape");
+    });
+    EXPECT_EQ(pages, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0, 7, 6, 5, 4, 3}));
+}
+
 TEST_F(SettingsSheetWithTags, TheTagPagesStandBeforeTheScheduledFlightsCancelDiscardsAndApplySends)
 {
     const ITags::Id first = HotelTags().GetDefinedTagAt(0);

@@ -16,6 +16,7 @@
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 
 #include <cwchar>
@@ -34,6 +35,7 @@
 #include "application/ui/MainMenu.h"
 #include "application/FrameCommandTables.h"
 #include "application/FramePlacement.h"
+#include "application/ui/MainFrameKeys.h"
 #include "application/OfferViewApp.h"
 #include "application/PostLoginPlan.h"
 #include "application/TabIdCounter.h"
@@ -251,6 +253,7 @@ CMainFrame::CMainFrame()
     SetTimer(GetSafeHwnd(), TimerStatusPane, kStatusPanePeriod);
     OnCreateClient();
     m_loggedTabId = GetCurrentCustomerTabId();
+    m_keys = std::make_unique<CMainFrameKeys>(*this);
     if (COfferViewApp* app = AfxGetApp())
         m_menu = std::make_unique<CMainMenu>(*this, *app);
     SetMenuBarOf(GetAppLanguage());
@@ -275,6 +278,7 @@ CMainFrame::CMainFrame()
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
         UpdateLockKeyPanes();
+        KeepRestoredPlacement();
     });
     Bind(
         wxEVT_UPDATE_UI,
@@ -314,8 +318,29 @@ void CMainFrame::PlaceWindow()
     const RECT& rect = placement.rect;
     m_normalRect = wxRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     SetSize(m_normalRect);
+    m_restoredDecor = wxRect(m_decorSize.left, m_decorSize.top, m_decorSize.right, m_decorSize.bottom);
+    m_restoredRect = placement.maximized ? wxRect() : m_normalRect;
     if (placement.maximized)
         Maximize(true);
+}
+
+void CMainFrame::KeepRestoredPlacement()
+{
+    constexpr long kWatchMs = 5000;
+    if (m_restoredRect.IsEmpty() || !IsShown())
+        return;
+    const wxLongLong now = wxGetUTCTimeMillis();
+    if (m_firstShownAt == 0)
+        m_firstShownAt = now;
+    if (IsMaximized() || IsIconized() || now - m_firstShownAt > kWatchMs) {
+        m_restoredRect = wxRect();
+        return;
+    }
+    const wxRect decor(m_decorSize.left, m_decorSize.top, m_decorSize.right, m_decorSize.bottom);
+    if (decor == m_restoredDecor)
+        return;
+    m_restoredDecor = decor;
+    SetSize(m_restoredRect);
 }
 
 void CMainFrame::ShowResolutionHint()
@@ -395,6 +420,12 @@ void CMainFrame::RecalcLayout()
     Layout();
 }
 
+void CMainFrame::SetFocus()
+{
+    if (m_keys == nullptr || !m_keys->RestoreFocus())
+        wxFrame::SetFocus();
+}
+
 void CMainFrame::OnSizeOrMove()
 {
     if (m_currentBar != nullptr)
@@ -469,6 +500,8 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
     m_regionInfoPlacement.ResetDefaultSize(SIZE{1200, 800});
     Log(CStartSwitches::GetFeatureDescription(app->Switches().m_dwFeatures, app->Agent().m_session.GetFeatures2()));
     OnSearchPortChanged(0, 1, 1);
+    // The agent starts with the search: typing goes into the search bar's first field.
+    m_keys->FocusFirstField();
 }
 
 void CMainFrame::RefreshTravelTypeForFeatures(const COfferViewApp& app)
@@ -1466,6 +1499,10 @@ LRESULT CMainFrame::OnTabChanged()
     m_tabStrip->Refresh();
     RecalcLayout();
     LogSelectedTab();
+    // The control that had the keyboard may have gone with the workspace left: without one, GTK
+    // would spend the next key on finding one.
+    if (m_keys != nullptr)
+        m_keys->KeepFocus();
     return 0;
 }
 

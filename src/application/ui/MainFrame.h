@@ -33,6 +33,7 @@ class CFrameHandOvers;
 class CWidgetContent;
 class CGridView;
 class CStdGrid;
+class CMainFrameKeys;
 class CMainMenu;
 class CMyFrame;
 class COfferViewApp;
@@ -204,6 +205,9 @@ public:
 
     // ---- bars and placements
     COfferDlgBarBase* GetCurrentBar() const { return m_currentBar; }
+    // The frame itself takes no keys: the focus it gets goes on to the control that had it
+    // last, else to the current search bar's first field.
+    void SetFocus() override;
     COfferDlgBar* GetMainBar() const { return m_mainBar; }
     COfferDlgBarNurFlug* GetFlightBar() const { return m_flightBar; }
     COfferDlgBarBlau* GetBlueBar() const { return m_blueBar; }
@@ -294,6 +298,11 @@ private:
 
     // creation
     void PlaceWindow();
+    // The window manager may tell the size of its decoration only after the window showed; wx
+    // then keeps the window's own area and lets the whole rectangle grow by the difference,
+    // which the next start would restore and grow again. Until a few seconds after the first
+    // showing, a decoration that changed brings the restored rectangle back.
+    void KeepRestoredPlacement();
     void CreateBars();
     void CreateSearchBars();
     bool RecreateBars();
@@ -383,6 +392,9 @@ private:
 
     // The frame's rectangle while it is neither maximised nor minimised.
     wxRect m_normalRect;
+    wxRect m_restoredRect;   // as PlaceWindow restored it, while KeepRestoredPlacement watches
+    wxRect m_restoredDecor;  // the decoration's left, top, right and bottom it was placed with
+    wxLongLong m_firstShownAt = 0;
 
     int m_insertPosition = -1;
     COfferDlgBarBase* m_currentBar = nullptr;
@@ -400,6 +412,7 @@ private:
     int m_loggedTabId = 0;  // the tab the log last named as selected
     int m_checkValue102 = 1;
     std::unique_ptr<CMainMenu> m_menu;
+    std::unique_ptr<CMainFrameKeys> m_keys;
     CString m_customerDescription;  // of the last login, for status pane 1
     CString m_shortVersion;
     std::unique_ptr<CFrameHandOvers> m_handOvers;

@@ -19,6 +19,7 @@
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
+#include "platform/wx/TabOrder.h"
 #include "platform/wx/WxConversions.h"
 #include "tags/TagStores.h"
 #include "tags/ui/PageAgencytags.h"
@@ -91,6 +92,12 @@ CSheetSettings::CSheetSettings(wxWindow* parent, CPushOptionsToSession* pusher, 
         if (event.GetKeyCode() == WXK_ESCAPE &&
             (page == nullptr || !page->hooks.takesEscape || !page->hooks.takesEscape())) {
             OnCloseRequest();
+            return;
+        }
+        // The page keys turn the pages whichever control has the focus: a list on a page would
+        // take Ctrl+PageDown for its own scrolling and keep the agent on that page.
+        if (const int step = TabOrder::PageStep(event); step != 0) {
+            GetBookCtrl()->AdvanceSelection(step > 0);
             return;
         }
         event.Skip();

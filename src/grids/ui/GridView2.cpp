@@ -1062,18 +1062,14 @@ void CGridView2::OnQueryCellStyle(int row, int col, SGridCell& style) const
     m_painter->QueryCellStyle(row, col, style);
 }
 
+int CGridView2::RowMenuColumn() const
+{
+    return HotelCol::Name;
+}
+
 BOOL CGridView2::ProcessGridKey(wxKeyEvent& event)
 {
     const int code = event.GetKeyCode();
-    // The menu key and Shift+F10 open the row menu of the current row, as a right click does.
-    if (code == WXK_MENU || code == WXK_WINDOWS_MENU || (code == WXK_F10 && event.ShiftDown())) {
-        const int row = GetCurrentRow() != 0 ? GetCurrentRow() : (HasRows() ? 1 : 0);
-        if (row == 0)
-            return TRUE;
-        const wxRect cell = GetCellRectClient(row, HotelCol::Name);
-        OnCellRightClick(row, HotelCol::Name, 0, cell.GetPosition() + wxPoint(4, cell.height / 2));
-        return TRUE;
-    }
     const BOOL handled = CStdGrid::ProcessGridKey(event);
     if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
         // Enter takes the row the cursor keys moved to at once.

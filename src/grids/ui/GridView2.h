@@ -96,6 +96,7 @@ public:
     void OnSelectionChanged(int firstRow, int lastRow, bool dragging, bool keyboard) override;
     BOOL OnCellClick(int row, int col, UINT keys, const wxPoint& point) override;
     BOOL OnCellRightClick(int row, int col, UINT keys, const wxPoint& point) override;
+    int RowMenuColumn() const override;
     BOOL OnCellDoubleClick(int row, int col, UINT keys, const wxPoint& point) override;
     void OnMouseOverCell(int row, int col, const wxPoint& point) override;
     void OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect) override;

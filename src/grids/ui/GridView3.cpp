@@ -134,14 +134,6 @@ CGridView3::CGridView3(wxWindow* parent, COfferDlgBarBase* ownerBar)
     for (CString* value : {&m_strOperatorFilter, &m_strDateFilter, &m_strDurationFilter, &m_strAirportFilter,
              &m_strRoomFilter, &m_strBoardFilter})
         *value = NoFilter();
-    // The menu key (and Shift+F10) opens the row menu of the current row, as a right click does.
-    GetGridWindow()->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
-        const int row = m_nCurrentRow != 0 ? m_nCurrentRow : Model().GetCurrentRow();
-        if (row < 1 || row > Model().GetRowCount())
-            return;
-        const wxRect cell = GetCellRectClient(row, Operator);
-        OnCellRightClick(row, Operator, 0, cell.GetPosition() + wxPoint(4, cell.height / 2));
-    });
 }
 
 CGridView3::~CGridView3()
@@ -1503,6 +1495,11 @@ std::unique_ptr<wxMenu> CGridView3::CreateRowMenu(int row, int col) const
     if ((switches & Switch0::CopyOfferParams) != 0)
         add(MenuCopyOffer, IDS_OFFER_MENU_COPY_OFFER);
     return menu;
+}
+
+int CGridView3::RowMenuColumn() const
+{
+    return Operator;
 }
 
 BOOL CGridView3::OnCellRightClick(int row, int col, UINT, const wxPoint& point)

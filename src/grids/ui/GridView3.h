@@ -189,6 +189,7 @@ public:
     void OnSelectionChanged(int firstRow, int lastRow, bool dragging, bool keyboard) override;
     BOOL OnCellClick(int row, int col, UINT keys, const wxPoint& point) override;
     BOOL OnCellRightClick(int row, int col, UINT keys, const wxPoint& point) override;
+    int RowMenuColumn() const override;
     BOOL OnCellDoubleClick(int row, int col, UINT keys, const wxPoint& point) override;
     void OnComboSelChange(int windowId) override;
     void OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect) override;

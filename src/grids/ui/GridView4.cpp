@@ -66,14 +66,6 @@ CGridView4::CGridView4(wxWindow* parent, COfferDlgBarBase* ownerBar, bool outbou
         const wxString title = wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : wxString();
         return wxMessageBox(ToWx(question), title, wxYES_NO | wxICON_QUESTION, this) == wxYES;
     };
-    // The menu key (and Shift+F10) opens the row menu of the current row.
-    GetGridWindow()->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
-        const int row = m_nCurrentRow != 0 ? m_nCurrentRow : Model().GetCurrentRow();
-        if (row < 1 || row > Model().GetRowCount())
-            return;
-        const wxRect cell = GetCellRectClient(row, FlightNo);
-        ShowContextMenu(row, FlightNo, cell.GetBottomLeft());
-    });
 }
 
 CGridView4::~CGridView4() = default;
@@ -491,6 +483,11 @@ BOOL CGridView4::OnCellClick(int row, int col, UINT, const wxPoint&)
         FillOneWayFlight(row);
     }
     return FALSE;
+}
+
+int CGridView4::RowMenuColumn() const
+{
+    return FlightNo;
 }
 
 BOOL CGridView4::OnCellRightClick(int row, int col, UINT, const wxPoint& point)

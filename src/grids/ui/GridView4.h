@@ -98,6 +98,7 @@ public:
     // ---- the grid's hooks
     BOOL OnCellClick(int row, int col, UINT keys, const wxPoint& point) override;
     BOOL OnCellRightClick(int row, int col, UINT keys, const wxPoint& point) override;
+    int RowMenuColumn() const override;
     BOOL OnCellDoubleClick(int row, int col, UINT keys, const wxPoint& point) override;
     void OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect) override;
     LRESULT OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -82,6 +82,7 @@ CVakanzList::CVakanzList(CVakanzListView* view, wxWindow* parent)
         Refresh();
         event.Skip();
     });
+    m_tip = std::make_unique<CSpotTip>(*this);
     m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
 }
 
@@ -108,8 +109,8 @@ void CVakanzList::InitColumns()
         const UINT id = vakanz::Column(column).captionId;
         m_captions[column] = id != 0 ? LoadAppText(id) : CString();
     }
-    m_toolTip.Empty();
-    UnsetToolTip();
+    if (m_tip != nullptr)
+        m_tip->Hide();
     Refresh();
 }
 
@@ -385,13 +386,7 @@ void CVakanzList::TrackMouse(const wxPoint& point)
     const int item = ItemAt(point);
     const CString tip =
         item >= 0 && ColumnAt(point.x) == vakanz::ColRemove ? LoadAppText(IDS_VAKANZ_REMOVE) : CString();
-    if (tip != m_toolTip) {
-        m_toolTip = tip;
-        if (tip.IsEmpty())
-            UnsetToolTip();
-        else
-            SetToolTip(ToWx(tip));
-    }
+    m_tip->Set(ToWx(tip));
 }
 
 void CVakanzList::OnBalloonTimer()

@@ -18,6 +18,7 @@
 
 #include "offers/VakanzData.h"
 #include "offers/VakanzListTexts.h"
+#include "platform/wx/SpotTip.h"
 #include "platform/CString.h"
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
@@ -158,7 +159,7 @@ private:
     int m_hoveredRow = -1;
     wxRect m_priceCell;
     wxTimer m_balloonTimer;
-    CString m_toolTip;
+    std::unique_ptr<CSpotTip> m_tip;  // the remove icon's
     // The offer whose ServiceCenter transfer is on its way, for the note after the answer.
     CString m_serviceCenterName;
     korvell::balloons::CPriceOverviewBalloon* m_balloon = nullptr;  // made at the first hover

@@ -10,6 +10,8 @@
 
 #include "platform/wx/GridCellPainter.h"
 #include "platform/wx/GridTable.h"
+#include "platform/wx/SpotTip.h"
+#include "platform/wx/TabOrder.h"
 #include "platform/wx/WxConversions.h"
 
 namespace {
@@ -286,6 +288,8 @@ bool CGridCtrl::DropDownHeaderCombo(int col)
     const wxRect cell = GetCellRectClient(0, col);
     if (cell.IsEmpty())
         return false;
+    // The cell's tip would stand over the list.
+    HideCellTips();
     m_combo->DropDown(col, cell);
     return m_combo->IsDroppedDown();
 }
@@ -375,6 +379,25 @@ void CGridCtrl::BindGridWindow(wxWindow* window)
         m_resizeCol = -1;
         EndResizeLine();
     });
+    // After the handlers above: it sees a press first and takes the tip away before the press
+    // opens anything.
+    m_tips.emplace_back(window, std::make_unique<CSpotTip>(*window));
+}
+
+CSpotTip* CGridCtrl::TipOf(const wxWindow* window) const
+{
+    for (const auto& [tipWindow, tip] : m_tips)
+        if (tipWindow == window)
+            return tip.get();
+    return nullptr;
+}
+
+void CGridCtrl::HideCellTips()
+{
+    m_tipTimer.Stop();
+    m_hoverRow = m_hoverCol = -1;
+    for (const auto& entry : m_tips)
+        entry.second->Hide();
 }
 
 // The line that shows where the dragged border will be, in the grid-line colour, drawn over
@@ -447,10 +470,11 @@ void CGridCtrl::OnGridWindowMouse(wxMouseEvent& event, wxWindow* window)
         }
     }
     if (type == wxEVT_LEAVE_WINDOW) {
-        m_hoverRow = m_hoverCol = -1;
-        m_tipTimer.Stop();
+        HideCellTips();
         return;
     }
+    if (type != wxEVT_MOTION)
+        HideCellTips();
     int row = -1;
     int col = -1;
     if (!HitTestCell(client, row, col))
@@ -464,12 +488,14 @@ void CGridCtrl::OnGridWindowMouse(wxMouseEvent& event, wxWindow* window)
     } else if (type == wxEVT_LEFT_DCLICK) {
         OnCellDoubleClick(row, col, keys, client);
     } else if (type == wxEVT_RIGHT_DOWN) {
-        OnCellRightClick(row, col, keys, client);
+        GetGridWindow()->SetFocus();
+        HandleRightClick(row, col, keys, client);
     }
 }
 
 void CGridCtrl::HandleLeftClick(int row, int col, UINT keys, const wxPoint& point)
 {
+    HideCellTips();
     if (OnCellClick(row, col, keys, point))
         return;
     if (row == 0) {
@@ -487,12 +513,68 @@ void CGridCtrl::HandleLeftClick(int row, int col, UINT keys, const wxPoint& poin
         OnSelectionChanged(row, row, false, false);
 }
 
+bool CGridCtrl::IsModelDataRow(int row) const
+{
+    return row >= 1 && row <= m_model.GetRowCount();
+}
+
+void CGridCtrl::HandleRightClick(int row, int col, UINT keys, const wxPoint& point)
+{
+    SelectRowForMenu(row, col);
+    OnCellRightClick(row, col, keys, point);
+}
+
+// The row whose menu opens becomes the chosen row first, so that the menu offers that row's
+// commands; a row that is part of the selection already keeps the selection as it is.
+void CGridCtrl::SelectRowForMenu(int row, int col)
+{
+    if (!IsModelDataRow(row) || m_model.IsRowHidden(row) || m_model.IsRowSelected(row) || !CanStartSelection(row, col))
+        return;
+    m_model.UserSelectRow(row, false, false);
+    OnSelectionChanged(row, row, false, false);
+}
+
+int CGridCtrl::RowMenuColumn() const
+{
+    for (int col = 1; col <= m_model.GetColCount(); ++col)
+        if (IsShownColumn(col))
+            return col;
+    return -1;
+}
+
+// The menu key and Shift+F10 open the menu of the row the keys moved to (the first shown row
+// when none was chosen), as a right click on it does.
+void CGridCtrl::OpenRowMenuByKey()
+{
+    int row = m_model.GetCurrentRow();
+    if (!IsModelDataRow(row) || m_model.IsRowHidden(row)) {
+        row = -1;
+        for (int candidate = 1; candidate <= m_model.GetRowCount() && row < 0; ++candidate)
+            if (!m_model.IsRowHidden(candidate))
+                row = candidate;
+    }
+    const int col = RowMenuColumn();
+    if (row < 0 || col < 0)
+        return;
+    ScrollRowIntoView(row);
+    const wxRect cell = GetCellRectClient(row, col);
+    HandleRightClick(row, col, 0, cell.GetPosition() + wxPoint(4, cell.height / 2));
+}
+
+bool CGridCtrl::IsRowMenuKey(const wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    if (code == WXK_MENU || code == WXK_WINDOWS_MENU)
+        return event.GetModifiers() == wxMOD_NONE;
+    return code == WXK_F10 && event.GetModifiers() == wxMOD_SHIFT;
+}
+
 void CGridCtrl::SimulateClick(int row, int col, UINT keys, bool doubleClick, bool right)
 {
     const wxRect cell = GetCellRectClient(row, col);
     const wxPoint point = cell.IsEmpty() ? wxPoint() : cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
     if (right)
-        OnCellRightClick(row, col, keys, point);
+        HandleRightClick(row, col, keys, point);
     else if (doubleClick)
         OnCellDoubleClick(row, col, keys, point);
     else
@@ -510,11 +592,17 @@ void CGridCtrl::TrackMouseOver(int row, int col, const wxPoint& point, wxWindow*
     SGridCell style = m_model.Cell(row, col);
     OnQueryCellStyle(row, col, style);
     m_tipTimer.Stop();
+    for (const auto& [tipWindow, tip] : m_tips)
+        if (tipWindow != window)
+            tip->Hide();
+    CSpotTip* tip = TipOf(window);
+    if (tip == nullptr)
+        return;
     if (!style.tooltip.IsEmpty()) {
-        window->SetToolTip(ToWx(GridCellText(style.tooltip)));
+        tip->Set(ToWx(GridCellText(style.tooltip)));
         return;
     }
-    window->UnsetToolTip();
+    tip->Hide();
     m_tipTimer.StartOnce(kCutOffTipDelayMs);
 }
 
@@ -523,8 +611,8 @@ void CGridCtrl::OnTipTimer(wxTimerEvent&)
     if (m_hoverWindow == nullptr || m_hoverRow < 0)
         return;
     const CString text = GetCutOffText(m_hoverRow, m_hoverCol);
-    if (!text.IsEmpty())
-        m_hoverWindow->SetToolTip(ToWx(text));
+    if (CSpotTip* tip = TipOf(m_hoverWindow); tip != nullptr && !text.IsEmpty())
+        tip->Set(ToWx(text));
 }
 
 // ---- keys
@@ -536,10 +624,15 @@ int CGridCtrl::PageRowCount() const
 
 void CGridCtrl::OnGridKeyDown(wxKeyEvent& event)
 {
+    HideCellTips();
     if (m_combo != nullptr && m_combo->IsDroppedDown() && m_combo->ProcessListKey(event.GetKeyCode()))
         return;
     if (ProcessGridKey(event))
         return;
+    if (IsRowMenuKey(event)) {
+        OpenRowMenuByKey();
+        return;
+    }
     if (IsPageSwitchKey(event) &&
         TurnNotebookPage(event.GetKeyCode() == WXK_PAGEDOWN || event.GetKeyCode() == WXK_NUMPAD_PAGEDOWN))
         return;
@@ -601,86 +694,6 @@ bool CGridCtrl::IsKeyForTheFrame(const wxKeyEvent& event)
         code == WXK_WINDOWS_MENU;
 }
 
-namespace {
-
-bool TakesFocus(const wxWindow* window)
-{
-    return window->IsShown() && window->IsEnabled() && !window->IsTopLevel();
-}
-
-// The children of `window` in its tab order: of a notebook only the page shown, of a grid none
-// (its inner windows are the grid).
-std::vector<wxWindow*> TabChildren(wxWindow* window, bool forward)
-{
-    std::vector<wxWindow*> children;
-    if (auto* book = dynamic_cast<wxBookCtrlBase*>(window)) {
-        if (wxWindow* page = book->GetCurrentPage())
-            children.push_back(page);
-    } else if (dynamic_cast<CGridCtrl*>(window) == nullptr) {
-        children.assign(window->GetChildren().begin(), window->GetChildren().end());
-    }
-    if (!forward)
-        std::reverse(children.begin(), children.end());
-    return children;
-}
-
-// Whether `window` takes the focus itself rather than through a child: a control without
-// children, a window that wants the focus although it has children (the grid), and a notebook,
-// whose tabs come before its page.
-bool TakesFocusItself(const wxWindow* window)
-{
-    if (dynamic_cast<const wxBookCtrlBase*>(window) != nullptr)
-        return true;
-    return window->GetChildren().IsEmpty() ? window->AcceptsFocusFromKeyboard() : window->AcceptsFocus();
-}
-
-// The first window in the tab order of `window`'s subtree (the last one going backward) that
-// takes the focus; nullptr when none does.
-wxWindow* FocusableIn(wxWindow* window, bool forward)
-{
-    if (!TakesFocus(window))
-        return nullptr;
-    const bool itself = TakesFocusItself(window);
-    if (forward && itself)
-        return window;
-    for (wxWindow* child : TabChildren(window, forward)) {
-        if (wxWindow* found = FocusableIn(child, forward))
-            return found;
-    }
-    return !forward && itself ? window : nullptr;
-}
-
-// The window after `from` (before it going backward) in the tab order of its top-level window,
-// wrapping around at the end; nullptr when no other window takes the focus.
-wxWindow* NextInTabOrder(wxWindow* from, bool forward)
-{
-    wxWindow* child = from;
-    for (wxWindow* parent = from->GetParent(); parent != nullptr; child = parent, parent = parent->GetParent()) {
-        const std::vector<wxWindow*> children = TabChildren(parent, forward);
-        const auto self = std::find(children.begin(), children.end(), child);
-        if (self == children.end())
-            return nullptr;
-        for (auto next = self + 1; next != children.end(); ++next) {
-            if (wxWindow* found = FocusableIn(*next, forward))
-                return found;
-        }
-        if (parent->IsTopLevel()) {
-            for (auto next = children.begin(); next != self; ++next) {
-                if (wxWindow* found = FocusableIn(*next, forward))
-                    return found;
-            }
-            return nullptr;
-        }
-        // Going backward, a container that takes the focus itself (a notebook's tabs) comes
-        // before its children.
-        if (!forward && TakesFocus(parent) && TakesFocusItself(parent))
-            return parent;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 // GTK's own focus chain would move the focus among wxGrid's inner windows; Tab goes to the
 // grid's next (Shift+Tab: previous) sibling that takes the keyboard instead, and where no
 // sibling does (a grid alone on its page), to the next window of the whole window's tab order
@@ -699,12 +712,11 @@ void CGridCtrl::LeaveByTab(bool forward)
         wxWindow* sibling = siblings[static_cast<std::size_t>((start + (forward ? step : count - step)) % count)];
         if (sibling->IsShown() && sibling->IsEnabled() && sibling->AcceptsFocusFromKeyboard() &&
             !sibling->IsTopLevel()) {
-            sibling->SetFocus();
+            TabOrder::Focus(sibling);
             return;
         }
     }
-    if (wxWindow* next = NextInTabOrder(this, forward))
-        next->SetFocus();
+    TabOrder::Focus(TabOrder::Next(this, forward));
 }
 
 void CGridCtrl::MoveRowByKey(int keyCode, bool shift)

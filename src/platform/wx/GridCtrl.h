@@ -18,9 +18,14 @@
 //   (also when the row was selected already: a click on the chosen row reports it again).
 //   Left click on a header cell: OnCellClick; unless handled and when CanStartEditing(0, col)
 //   and the cell is a HeaderCombo with a registered combo, the combo drops down over the cell;
-// - right click: OnCellRightClick; double click: OnCellDoubleClick;
+// - right click: a data row that is not selected becomes the selected row first (as a plain left
+//   click selects it, CanStartSelection permitting), then OnCellRightClick; the menu key and
+//   Shift+F10 do the same for the current row (the first shown row when there is none) at the
+//   cell of RowMenuColumn; double click: OnCellDoubleClick;
 // - mouse over a cell: OnMouseOverCell (each change of cell); the cell's tooltip shows as the
 //   window's tooltip; a cell whose text is cut off shows its whole text in a tip after 500 ms;
+//   a tip goes at any press, key or wheel, when the header drop-down opens and when another
+//   window takes over (CSpotTip), and is never shown late: a press ends the wait;
 // - keys: ProcessGridKey first (return TRUE = consumed); Up/Down/PageUp/PageDown/Home/End move
 //   the current row over the shown rows and select it (with shift the range in multiple mode;
 //   CanStartSelection may refuse; OnSelectionChanged with keyboard true); Ctrl+PageUp and
@@ -52,6 +57,7 @@
 
 class CGridTable;
 class CGridComboWnd;
+class CSpotTip;
 
 // Key flags of the mouse hooks, as the result grids test them.
 namespace GridKeys {
@@ -125,6 +131,8 @@ public:
     virtual void OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect);
     // Before the grid handles a key; TRUE = consumed.
     virtual BOOL ProcessGridKey(wxKeyEvent& event);
+    // The column whose cell the menu key opens the row menu at: the first shown column.
+    virtual int RowMenuColumn() const;
     // The combo of a header cell changed its choice (after the cell's value was set to it).
     virtual void OnComboSelChange(int windowId);
     // Messages to the grid's target (WM_TIMER, the request messages, posts of its own).
@@ -158,12 +166,19 @@ private:
     static bool IsPageSwitchKey(const wxKeyEvent& event);
     bool TurnNotebookPage(bool forward);
     void HandleLeftClick(int row, int col, UINT keys, const wxPoint& point);
+    void HandleRightClick(int row, int col, UINT keys, const wxPoint& point);
+    void SelectRowForMenu(int row, int col);
+    bool IsModelDataRow(int row) const;
+    void OpenRowMenuByKey();
+    static bool IsRowMenuKey(const wxKeyEvent& event);
     void MoveRowByKey(int keyCode, bool shift);
     void LeaveByTab(bool forward);
     int PageRowCount() const;
     int FrozenHeight() const;
     int ColumnBorderAt(const wxPoint& client) const;
     void TrackMouseOver(int row, int col, const wxPoint& point, wxWindow* window);
+    CSpotTip* TipOf(const wxWindow* window) const;
+    void HideCellTips();
     void OnTipTimer(wxTimerEvent& event);
     void DrawResizeLine(int clientX);
     void EndResizeLine();
@@ -184,6 +199,7 @@ private:
     int m_hoverCol = -1;
     wxWindow* m_hoverWindow = nullptr;
     wxTimer m_tipTimer;
+    std::vector<std::pair<wxWindow*, std::unique_ptr<CSpotTip>>> m_tips;  // one per bound window
     int m_resizeCol = -1;  // the column whose border the user drags, -1 none
     int m_resizeStartX = 0;
     int m_resizeStartWidth = 0;

@@ -69,8 +69,9 @@ void CCustomerTabBalloon::OnInitDialog()
 void CCustomerTabBalloon::SelectName()
 {
     m_edit->SetFocus();
-    m_edit->SelectAll();
-    m_edit->ShowPosition(m_edit->GetLastPosition());
+    // The whole name selected with the caret at its end, where GTK scrolls the field to. (Moving
+    // the caret by ShowPosition would end the selection, and typing would append to the name.)
+    m_edit->SetSelection(m_edit->GetLastPosition(), 0);
 }
 
 void CCustomerTabBalloon::SetNewTabMode()

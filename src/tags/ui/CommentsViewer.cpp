@@ -155,6 +155,7 @@ CCommentsViewer::CCommentsViewer(wxWindow* parent, wxWindowID id, CHotelcomments
     Bind(wxEVT_TIMER, &CCommentsViewer::OnBusyTimer, this, kBusyTimerId);
     Bind(wxEVT_SET_FOCUS, &CCommentsViewer::OnFocusChange, this);
     Bind(wxEVT_KILL_FOCUS, &CCommentsViewer::OnFocusChange, this);
+    m_tip = std::make_unique<CSpotTip>(*this);
     UpdateScrollBar();
 }
 
@@ -191,6 +192,7 @@ LRESULT CCommentsViewer::OnManagerMessage(UINT message, WPARAM wParam, LPARAM lP
         m_loaded = true;
         m_failure.clear();
         m_comments.clear();
+        m_tip->Hide();
         StopBusy();
         UpdateScrollBar();
         Refresh();
@@ -208,13 +210,17 @@ LRESULT CCommentsViewer::OnManagerMessage(UINT message, WPARAM wParam, LPARAM lP
 void CCommentsViewer::TakeComments()
 {
     m_manager.GetComments(m_comments);
+    // The spot under the pointer may show another comment now.
+    m_tip->Hide();
     if (m_comments.empty()) {
         UpdateView();
         UpdateScrollBar();
         return;
     }
     StopBusy();
-    m_focusItem = std::min(m_focusItem, static_cast<int>(m_comments.size()) - 1);
+    // The list may have had the keyboard before its comments came: the mark goes to the newest
+    // one then, so that Delete has a comment to ask about.
+    m_focusItem = std::clamp(m_focusItem, 0, static_cast<int>(m_comments.size()) - 1);
     MeasureAll();
     UpdateScrollBar();
     ScrollTo(m_scrollPos);
@@ -479,6 +485,7 @@ void CCommentsViewer::OnKeyDown(wxKeyEvent& event)
             MoveFocus(1);
         break;
     case WXK_DELETE:
+    case WXK_NUMPAD_DELETE:
         AskDelete(m_focusItem);
         break;
     default:
@@ -528,11 +535,7 @@ wxString CCommentsViewer::TooltipAt(const wxPoint& point) const
 
 void CCommentsViewer::OnMotion(wxMouseEvent& event)
 {
-    const wxString tip = TooltipAt(event.GetPosition());
-    if (tip.empty())
-        UnsetToolTip();
-    else if (GetToolTipText() != tip)
-        SetToolTip(tip);
+    m_tip->Set(TooltipAt(event.GetPosition()));
     event.Skip();
 }
 

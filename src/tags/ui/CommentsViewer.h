@@ -6,13 +6,16 @@
 //
 // The manager answers through posted WM_COMMANDs to GetSafeHwnd() (CommentsChanged,
 // NoComments, RequestFailed); a window that is gone drops them. A click on an item's waste bin,
-// or Delete on the item that has the keyboard focus, asks and then deletes the comment.
+// or Delete (either Delete key, the number pad's too) on the item that has the keyboard focus,
+// asks and then deletes the comment.
 //
 // Keys: Page Up / Page Down scroll a page, Ctrl+Up / Ctrl+Down a line (12 pixels), Up / Down
 // move the focus mark from item to item; the wheel scrolls a line per notch. Tooltips name the
-// category icon and the delete mark under the pointer.
+// category icon and the delete mark under the pointer (CSpotTip: gone with a press and when the
+// comments change).
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <wx/font.h>
@@ -20,6 +23,7 @@
 #include <wx/window.h>
 
 #include "platform/MessageTarget.h"
+#include "platform/wx/SpotTip.h"
 #include "tags/HotelComment.h"
 
 class CHotelcommentsManager;
@@ -94,4 +98,5 @@ private:
     wxFont m_boldFont;
     wxTimer m_busyTimer;
     CMessageTarget m_target;
+    std::unique_ptr<CSpotTip> m_tip;
 };

@@ -151,16 +151,39 @@ TEST_F(PopupPlacementTest, SizeChangesRespectTheMinimumAndTheDefault)
 
     placement.ResetToDefaultSize();
     EXPECT_TRUE(RectIs(placement.Rect(), 100, 100, 900, 700));
+}
 
-    placement.ResetDefaultSize({1020, 750});
-    EXPECT_TRUE(RectIs(placement.Rect(), 100, 100, 100, 100));
+TEST_F(PopupPlacementTest, ANewDefaultSizeReachesOnlyAPlacementWithoutTheAgentsRectangle)
+{
+    // The login sets the information windows' defaults at every start: a window the agent never
+    // opened takes them, one the agent placed in an earlier run keeps its place and size.
+    {
+        CPopupPlacement placement(L"hotel_info_pos", kDefault, kMinimum);
+        placement.ResetDefaultSize({1020, 750});
+        EXPECT_TRUE(RectIs(placement.Rect(), 0, 0, 0, 0));
+        RECT rect;
+        EXPECT_TRUE(placement.GetValidRect(rect));
+        EXPECT_EQ(rect.right - rect.left, 1020);
+        EXPECT_EQ(rect.bottom - rect.top, 750);
+        placement.ResetDefaultSize({10, 10});
+        EXPECT_TRUE(RectIs(placement.Rect(), rect.left, rect.top, rect.left, rect.top));
+        placement.GetValidRect(rect);
+        EXPECT_EQ(rect.right - rect.left, 240) << "a new default below the minimum becomes the minimum";
+        EXPECT_EQ(rect.bottom - rect.top, 180);
+        placement.Remember({100, 120, 700, 620}, false);
+        placement.ResetDefaultSize({795, 750});
+        EXPECT_TRUE(RectIs(placement.Rect(), 100, 120, 700, 620)) << "the window the agent closed";
+    }
+    CPopupPlacement restarted(L"hotel_info_pos", kDefault, kMinimum);
+    restarted.ResetDefaultSize({795, 750});
+    EXPECT_TRUE(RectIs(restarted.Rect(), 100, 120, 700, 620)) << "the rectangle of the last run";
+
+    Store(L"region_info_pos", {0, 0, 0, 0});
+    CPopupPlacement neverShown(L"region_info_pos", kDefault, kMinimum);
+    neverShown.ResetDefaultSize({1200, 800});
     RECT rect;
-    EXPECT_TRUE(placement.GetValidRect(rect));
-    EXPECT_TRUE(RectIs(rect, 100, 100, 1120, 850));
-
-    placement.ResetDefaultSize({10, 10});
-    placement.GetValidRect(rect);
-    EXPECT_TRUE(RectIs(rect, 100, 100, 340, 280)) << "a new default below the minimum becomes the minimum";
+    neverShown.GetValidRect(rect);
+    EXPECT_EQ(rect.right - rect.left, 1200) << "an empty stored rectangle is no rectangle of the agent's";
 }
 
 TEST_F(PopupPlacementTest, RemembersOnlyANormalWindowAndReversedEdgesAreSwapped)

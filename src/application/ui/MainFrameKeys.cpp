@@ -1,0 +1,151 @@
+#include "application/ui/MainFrameKeys.h"
+
+#include <wx/bookctrl.h>
+#include <wx/combobox.h>
+#include <wx/event.h>
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
+
+#include <algorithm>
+
+#include "application/ui/MainFrame.h"
+#include "grids/ui/StdGrid.h"
+#include "offers/ui/VakanzListView.h"
+#include "platform/wx/TabOrder.h"
+#include "search/ui/OfferDlgBarBase.h"
+#include "shell/ui/ColorTabCtrl.h"
+#include "shell/ui/GadgetsFrame.h"
+#include "shell/ui/TabDlgBar.h"
+
+namespace {
+
+// The grid kinds in the order Tab visits them: regions, hotels, offers, outbound and return
+// flights.
+constexpr int kGridKindsInTabOrder[] = {0, 1, 2, 3, 4};
+
+// A field the agent types into (the travel-type radios and the check boxes before it are not).
+bool IsTextField(const wxWindow* window)
+{
+    if (const auto* edit = dynamic_cast<const wxTextCtrl*>(window))
+        return edit->IsEditable();
+    return dynamic_cast<const wxComboBox*>(window) != nullptr;
+}
+
+wxWindow* ShownVacancyList(wxWindow* window)
+{
+    if (window == nullptr || !window->IsShown())
+        return nullptr;
+    if (dynamic_cast<CVakanzListView*>(window) != nullptr)
+        return window->IsShownOnScreen() ? window : nullptr;
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (wxWindow* found = ShownVacancyList(child))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CMainFrameKeys::CMainFrameKeys(CMainFrame& frame)
+    : m_frame(frame)
+    , m_ring([this] { return Regions(); })
+{
+    m_frame.Bind(wxEVT_CHAR_HOOK, &CMainFrameKeys::OnCharHook, this);
+    m_frame.Bind(wxEVT_CHILD_FOCUS, &CMainFrameKeys::OnChildFocus, this);
+}
+
+std::vector<wxWindow*> CMainFrameKeys::Regions() const
+{
+    std::vector<wxWindow*> regions;
+    const auto add = [&regions](wxWindow* window) {
+        if (window != nullptr && std::find(regions.begin(), regions.end(), window) == regions.end())
+            regions.push_back(window);
+    };
+    add(m_frame.GetCurrentBar());
+    for (int kind : kGridKindsInTabOrder)
+        add(m_frame.GetGrid(kind));
+    if (const SPLITTER* workspace = m_frame.GetCurrentWorkspace()) {
+        wxWindow* root = workspace->pGadgetsFrame != nullptr ? static_cast<wxWindow*>(workspace->pGadgetsFrame)
+                                                             : static_cast<wxWindow*>(workspace->pSplitter);
+        add(ShownVacancyList(root));
+    }
+    return regions;
+}
+
+void CMainFrameKeys::OnCharHook(wxKeyEvent& event)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    if (const int step = TabOrder::TabStep(event); step != 0 && m_ring.Step(focus, step > 0))
+        return;
+    if (const int step = TabOrder::PageStep(event);
+        step != 0 && !IsInsideWorkspaceNotebook(focus) && SelectNeighbourTab(step))
+        return;
+    event.Skip();
+}
+
+void CMainFrameKeys::OnChildFocus(wxChildFocusEvent& event)
+{
+    event.Skip();
+    if (wxWindow* focus = wxWindow::FindFocus(); focus != nullptr && m_frame.IsDescendant(focus))
+        m_lastFocus = focus;
+}
+
+bool CMainFrameKeys::SelectNeighbourTab(int step)
+{
+    CTabDlgBar* strip = m_frame.GetTabStrip();
+    if (strip == nullptr)
+        return false;
+    const int count = strip->GetTabCount() - (strip->HasAddTab() ? 1 : 0);
+    if (count < 2)
+        return count == 1;
+    const int current = std::clamp(strip->GetCurSel(), 0, count - 1);
+    strip->SelectTab(((current + step) % count + count) % count, false);
+    return true;
+}
+
+bool CMainFrameKeys::IsInsideWorkspaceNotebook(const wxWindow* window) const
+{
+    for (; window != nullptr && window != &m_frame; window = window->GetParent()) {
+        if (dynamic_cast<const wxBookCtrlBase*>(window) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+bool CMainFrameKeys::RestoreFocus()
+{
+    wxWindow* last = m_lastFocus.get();
+    if (last != nullptr && m_frame.IsDescendant(last) && last->IsShownOnScreen() && last->IsEnabled()) {
+        last->SetFocus();
+        return true;
+    }
+    return FocusFirstField();
+}
+
+void CMainFrameKeys::KeepFocus()
+{
+    if (wxWindow* focus = wxWindow::FindFocus();
+        focus != nullptr && m_frame.IsDescendant(focus) && focus->IsShownOnScreen())
+        return;
+    if (RestoreFocus())
+        return;
+    if (CTabDlgBar* strip = m_frame.GetTabStrip(); strip != nullptr && strip->GetTabControl() != nullptr)
+        strip->GetTabControl()->SetFocus();
+}
+
+bool CMainFrameKeys::FocusFirstField()
+{
+    wxWindow* bar = m_frame.GetCurrentBar();
+    wxWindow* field = bar != nullptr && bar->IsShownOnScreen() ? TabOrder::FirstIn(bar, true) : nullptr;
+    while (field != nullptr && !IsTextField(field))
+        field = TabOrder::NextWithin(bar, field, true);
+    if (field == nullptr)
+        field = m_ring.Home();
+    if (field == nullptr)
+        return false;
+    TabOrder::Focus(field);
+    return true;
+}

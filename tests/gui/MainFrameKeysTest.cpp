@@ -1,0 +1,203 @@
+// The main window's keyboard road with real keys (xdotool under Xvfb): after a login the search
+// bar's first field takes what the agent types, Tab runs from the bar through the result grids
+// and back to the bar (Shift+Tab the other way), and the page keys walk the customer tabs.
+#include "application/ui/MainFrame.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <json/json.h>
+#include <wx/textctrl.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "application/OfferViewApp.h"
+#include "common/AppStrings.h"
+#include "common/RequestService.h"
+#include "common/WindowMessageIds.h"
+#include "grids/ui/StdGrid.h"
+#include "platform/Profile.h"
+#include "platform/WindowMessages.h"
+#include "platform/wx/WxConversions.h"
+#include "platform/wx/WxMessagePump.h"
+#include "search/ui/OfferDlgBarBase.h"
+#include "shell/ui/TabDlgBar.h"
+#include "support/ChildProcess.h"
+#include "support/TempHome.h"
+#include "support/TestFiles.h"
+#include "support/gui/WxTestSupport.h"
+#include "support/gui/XTools.h"
+
+extern "C" unsigned long gdk_x11_window_get_xid(GdkWindow* window);
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using vel::test::RunLoopUntil;
+
+namespace {
+
+// Where the focus is, as the agent sees it: the search bar, a result grid of a kind, elsewhere.
+constexpr int kInBar = -1;
+constexpr int kElsewhere = -2;
+
+class MainFrameKeys : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!vel::test::ChildProcess::FindInPath("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+        SetAppLanguage(AppLanguage::German);
+        fs::create_directories(m_home.ConfigHome());
+        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
+        m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
+        m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
+        m_frame = new CMainFrame();
+        m_frame->SetQuestion([](UINT) { return IDYES; });
+        m_frame->SetPosition(wxPoint(0, 0));
+        m_frame->SetSize(wxSize(1280, 900));
+        m_frame->Show();
+        RunLoopUntil([] { return false; }, 300ms);
+        LogIn();
+        m_frame->HandelLogin(SLoginResult{});
+        RunLoopUntil([] { return false; }, 300ms);
+        m_frame->Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+            event.Skip();
+            const int place = PlaceOf(wxWindow::FindFocus());
+            if (m_places.empty() || m_places.back() != place)
+                m_places.push_back(place);
+        });
+    }
+
+    void TearDown() override
+    {
+        if (m_frame != nullptr) {
+            RequestThreadData(nullptr, false, false);
+            RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
+            m_frame->Destroy();
+        }
+        wxTheApp->ProcessIdle();
+        CProfile::Close();
+    }
+
+    // The login fixture's agent of the German market, as the login sequence leaves it.
+    void LogIn()
+    {
+        Json::Value answer;
+        std::istringstream in(
+            vel::test::ReadFileBytes(fs::path(VEL_SOURCE_DIR) / "tests" / "data" / "login" / "complete.json"));
+        in >> answer;
+        answer["features"][0] = 0;
+        answer["features"][1] = 0;
+        answer["country"] = "de";
+        m_app.MutableAgent().m_session.ParseLoginJson(answer);
+        m_app.MutableAgent().m_strAgencyName = L"SONNE";
+        m_app.MutableAgent().m_strUserName = L"jan.meier";
+        m_app.MutableAgent().m_strCountry = L"DE";
+        m_app.MutableSwitches().m_dwFeatures = 0;
+    }
+
+    int PlaceOf(const wxWindow* window) const
+    {
+        if (window == nullptr)
+            return kElsewhere;
+        if (m_frame->GetCurrentBar()->IsDescendant(const_cast<wxWindow*>(window)))
+            return kInBar;
+        for (int kind = 0; kind <= 4; ++kind) {
+            CStdGrid* grid = m_frame->GetGrid(kind);
+            if (grid != nullptr && (grid == window || grid->IsDescendant(const_cast<wxWindow*>(window))))
+                return kind;
+        }
+        return kElsewhere;
+    }
+
+    // xdotool's commands on the frame's window while the wx loop runs.
+    void Keys(const std::vector<std::vector<std::string>>& commands)
+    {
+        const std::string xid =
+            std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(m_frame->GetHandle()))));
+        std::atomic<bool> done{false};
+        std::thread input([&] {
+            vel::test::RunTool("xdotool", {"windowfocus", "--sync", xid});
+            for (const auto& command : commands)
+                vel::test::RunTool("xdotool", command);
+            done = true;
+        });
+        RunLoopUntil([&] { return done.load(); }, 60s);
+        input.join();
+        RunLoopUntil([] { return false; }, 300ms);  // the last key events arrive
+    }
+
+    static std::vector<std::vector<std::string>> Presses(const std::string& key, int count)
+    {
+        return std::vector<std::vector<std::string>>(static_cast<std::size_t>(count), {"key", "--delay", "30", key});
+    }
+
+    std::string SelectedTabLabel() const
+    {
+        CString label;
+        m_frame->GetTabStrip()->GetTabText(label, m_frame->GetTabStrip()->GetCurSel());
+        label.Trim();
+        return ToWx(label).utf8_string();
+    }
+
+    vel::test::TempHome m_home;
+    COfferViewApp m_app;
+    CWxMessagePump m_pump;
+    CMainFrame* m_frame = nullptr;
+    std::vector<int> m_places;
+};
+
+TEST_F(MainFrameKeys, AfterTheLoginWhatTheAgentTypesGoesIntoTheSearchBarsFirstField)
+{
+    Keys({});  // the window takes the keyboard of the display
+    auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+    ASSERT_NE(field, nullptr) << "no field has the focus after the login";
+    EXPECT_EQ(PlaceOf(field), kInBar);
+    EXPECT_TRUE(field->IsEmpty());
+
+    Keys({{"type", "--delay", "40", "HAM"}});
+    EXPECT_EQ(field->GetValue(), wxString("HAM"));
+    vel::test::Screenshot("main-frame-typed-after-login");
+}
+
+TEST_F(MainFrameKeys, TabRunsFromTheBarThroughTheGridsAndBackAndShiftTabTheOtherWay)
+{
+    ASSERT_EQ(PlaceOf(wxWindow::FindFocus()), kInBar);
+    // The bar has far fewer than 60 controls: Tab leaves it, visits the regions, hotels and
+    // offers grids in that order and comes back to the bar; Shift+Tab goes the other way.
+    for (const auto& [key, expected] : {std::pair{"Tab", std::vector<int>{kInBar, 0, 1, 2, kInBar}},
+             std::pair{"shift+Tab", std::vector<int>{kInBar, 2, 1, 0, kInBar}}}) {
+        SCOPED_TRACE(key);
+        m_places.clear();
+        Keys(Presses(key, 60));
+        ASSERT_GE(m_places.size(), 5u) << "the keys never left the search bar";
+        EXPECT_EQ(std::vector<int>(m_places.begin(), m_places.begin() + 5), expected);
+    }
+}
+
+TEST_F(MainFrameKeys, ThePageKeysWalkTheCustomerTabsAroundPastTheAddTab)
+{
+    const CString name = L"Meier";
+    SendMessage(m_frame->GetSafeHwnd(), UM_OPENCUSTOMERTAB, 1, reinterpret_cast<LPARAM>(&name));
+    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_EQ(SelectedTabLabel(), "Meier");
+
+    std::vector<std::string> chosen;
+    for (const char* key : {"ctrl+Page_Up", "ctrl+Tab", "ctrl+Tab", "ctrl+shift+Tab", "ctrl+Page_Down"}) {
+        Keys({{"key", key}});
+        chosen.push_back(SelectedTabLabel());
+    }
+    // The login's web tab "Kampagnen" stands first: the keys wrap around from the last customer
+    // to it and back, past the add tab.
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Kunde 1", "Meier", "Kampagnen", "Meier", "Kampagnen"}));
+}
+
+}  // namespace
