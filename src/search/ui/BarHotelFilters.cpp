@@ -18,6 +18,7 @@
 #include "search/HotelAttributeTable.h"
 #include "search/SearchBarIds.h"
 #include "search/ui/BarTemplate.h"
+#include "search/ui/OfferDlgBarBase.h"
 #include "search/ui/ErweiterteHotelSuche.h"
 #include "search/ui/HotelATT2.h"
 #include "search/ui/HoteltagsSearchDlg.h"
@@ -410,6 +411,9 @@ void CBarHotelFilters::UpdateTagChecks()
             check->SetLabelText(caption);
     }
     ColourButton(BarId::HotelTagButton, !m_state.selectedHotelTags.empty());
+    // The names need other widths than the ones before: the row makes room for them.
+    if (const auto* bar = dynamic_cast<const COfferDlgBarBase*>(m_bar))
+        FitBarControls(m_bar, bar->Table());
 }
 
 void CBarHotelFilters::OnTagCheck()
