@@ -82,6 +82,7 @@ void CGridView1::PreSubclassWindow()
     ApplyColumnVisibility();
     ApplyHeaderLook(1, ColTopRegion);
     m_widthFractions.assign(std::begin(kDefaultShares), std::end(kDefaultShares));
+    SetTextColumns({ColRegion, ColDestination});
     LoadColumnWidths(L"Grid1");
 }
 

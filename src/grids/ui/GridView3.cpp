@@ -214,6 +214,7 @@ void CGridView3::PreSubclassWindow()
     ApplyColumnVisibility();
     ApplyHeaderLook(1, Percent);
     m_widthFractions.assign(std::begin(kDefaultShares), std::end(kDefaultShares));
+    SetTextColumns({Room, Board, Remarks});
     LoadColumnWidths(Port() == TravelType::Charter ? L"Grid4" : L"Grid3");
 }
 
