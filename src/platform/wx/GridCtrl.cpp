@@ -5,6 +5,7 @@
 #include <wx/dcclient.h>
 #include <wx/listbox.h>
 #include <wx/popupwin.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 
@@ -22,6 +23,8 @@ constexpr int kMaxListRows = 12;
 // The rows whose values a code column's width is measured on: codes and numbers are short, and
 // a fill of hundreds of rows must not measure every cell.
 constexpr int kMeasuredRows = 60;
+// The rows a grid's best height holds (the header and this many data rows).
+constexpr int kBestSizeRows = 10;
 
 UINT KeysOf(const wxMouseState& state)
 {
@@ -227,6 +230,17 @@ void CGridCtrl::StoreFittedWidths()
         if (fits[static_cast<std::size_t>(col)].shown)
             m_colWidths[static_cast<std::size_t>(col)] = widths[static_cast<std::size_t>(col)];
     }
+}
+
+wxSize CGridCtrl::DoGetBestSize() const
+{
+    wxSize best = wxGrid::DoGetBestSize();
+    int height = 0;
+    for (int row = 0; row < std::min(GetNumberRows(), kBestSizeRows + 1); ++row)
+        height += GetRowSize(row);
+    // Room for the horizontal scrollbar and the border.
+    best.y = std::min(best.y, height + std::max(wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this), 0) + 4);
+    return best;
 }
 
 int CGridCtrl::GetColWidthPixels(int col) const

@@ -151,6 +151,12 @@ public:
     // The text a cell shows cut off, "" when it fits (the tip shown after 500 ms).
     CString GetCutOffText(int row, int col) const;
 
+protected:
+    // A few rows high, not all of them: the grid scrolls, and a sizer that asked wx's best size
+    // made a dialog with a long list (the tour-operator sets) as tall as the screen and gave
+    // GTK's scrollbars less than their least room.
+    wxSize DoGetBestSize() const override;
+
 private:
     class CModelListener;
     friend class CGridTable;
