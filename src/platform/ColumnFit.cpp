@@ -62,14 +62,21 @@ std::vector<int> FitColumnWidths(const std::vector<SColumnFit>& columns, int cli
         widths[col] = CodeWidth(columns[col]);
         used += widths[col];
     }
-    // The text columns share what is left, as their asked widths share among themselves.
+    // The text columns share what is left, as their asked widths share among themselves; when
+    // the room holds what each needs, each gets that first and the rest is shared.
     const int left = std::max(clientWidth - used, 0);
     long long asked = 0;
-    for (std::size_t col : text)
+    int needed = 0;
+    for (std::size_t col : text) {
         asked += std::max(columns[col].asked, 1);
+        needed += std::max(columns[col].need, columns[col].least);
+    }
+    const bool needsFit = needed <= left;
+    const int shared = needsFit ? left - needed : left;
     int given = 0;
     for (std::size_t col : text) {
-        widths[col] = static_cast<int>(static_cast<long long>(left) * std::max(columns[col].asked, 1) / asked);
+        const int base = needsFit ? std::max(columns[col].need, columns[col].least) : 0;
+        widths[col] = base + static_cast<int>(static_cast<long long>(shared) * std::max(columns[col].asked, 1) / asked);
         given += widths[col];
     }
     if (!text.empty())

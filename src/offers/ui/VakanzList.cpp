@@ -295,8 +295,6 @@ void CVakanzList::FitColumns(wxDC& dc)
         const int margins = kTextInset + 1 + 2;
         dc.SetFont(GetFont());
         fit.least = m_captions[column].IsEmpty() ? 0 : dc.GetTextExtent(ToWx(m_captions[column])).x + margins;
-        if (fit.text)
-            continue;
         dc.SetFont(column == vakanz::ColTotal ? m_boldFont : GetFont());
         int widest = 0;
         for (const SItem& item : m_items)

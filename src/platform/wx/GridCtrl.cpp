@@ -216,8 +216,6 @@ void CGridCtrl::StoreFittedWidths()
         if (!fit.shown)
             continue;
         fit.least = CellTextWidth(dc, 0, col);
-        if (fit.text)
-            continue;
         // A column without values (pictures the grid paints, or no rows yet) has no need of
         // its own: it keeps its asked width.
         int widestValue = 0;

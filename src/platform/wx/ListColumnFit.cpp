@@ -33,8 +33,6 @@ void FitListColumns(wxListCtrl& list, const std::vector<int>& asked, const std::
         header.SetMask(wxLIST_MASK_TEXT);
         list.GetColumn(col, header);
         fit.least = list.GetTextExtent(header.GetText()).x + kHeaderPadding;
-        if (fit.text)
-            continue;
         int widest = 0;
         for (long row = 0; row < rows; ++row) {
             const wxString value = list.GetItemText(row, col);
