@@ -281,6 +281,12 @@ void CBarTagCheckBox::SetTagText(const wxString& name)
     FitName();
 }
 
+void CBarTagCheckBox::SetWidest(int width)
+{
+    m_widest = std::max(width, m_width);
+    FitName();
+}
+
 bool CBarTagCheckBox::Show(bool show)
 {
     const bool changed = wxCheckBox::Show(show);

@@ -57,6 +57,8 @@ public:
     CBarTagCheckBox(wxWindow* parent, int id, const wxPoint& position, const wxSize& size);
 
     void SetTagText(const wxString& name);
+    // The widest the box may be (never below its template's width); the name is cut to it.
+    void SetWidest(int width);
     const wxString& GetTagText() const { return m_name; }
 
     bool Show(bool show = true) override;
