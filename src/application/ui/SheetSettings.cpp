@@ -279,7 +279,8 @@ void CSheetSettings::SizeForTabs()
     const wxRect area = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0U).GetClientArea();
     width = std::min(width, area.width);
     // As high as the tallest page with the buttons needs (the sizer's least height), no more.
-    const int height = std::min(std::max(GetSizer() != nullptr ? GetSizer()->GetMinSize().y : 0, kSmallestSize.y), area.height);
+    const int height =
+        std::min(std::max(GetSizer() != nullptr ? GetSizer()->GetMinSize().y : 0, kSmallestSize.y), area.height);
     SetSize(wxSize(width, height));
     CentreOnParent();
     wxPoint at = GetPosition();

@@ -401,7 +401,8 @@ void CPreisVergleich::FitColumns()
     // Service, remarks and the check's text are the long texts; codes, dates and prices keep
     // what their headers and values need.
     FitListColumns(*m_list, m_columnWidths,
-        {CPriceComparisonAnswer::kColService, CPriceComparisonAnswer::kColRemarks, CPriceComparisonAnswer::kColCheckText});
+        {CPriceComparisonAnswer::kColService, CPriceComparisonAnswer::kColRemarks,
+            CPriceComparisonAnswer::kColCheckText});
 }
 
 void CPreisVergleich::FillAirportCombo()

@@ -277,7 +277,7 @@ void CVakanzList::OnPaint(wxPaintEvent&)
 int CVakanzList::ColumnWidth(int column) const
 {
     return column < static_cast<int>(m_widths.size()) ? m_widths[static_cast<std::size_t>(column)]
-                                                       : vakanz::Column(column).width;
+                                                      : vakanz::Column(column).width;
 }
 
 void CVakanzList::FitColumns(wxDC& dc)
