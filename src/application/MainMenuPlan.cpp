@@ -5,6 +5,7 @@
 
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
+#include "common/TextHelpers.h"
 #include "application/OfferViewApp.h"
 #include "application/PostLoginPlan.h"
 #include "net/LoginList.h"
@@ -45,7 +46,7 @@ std::vector<SMenuEntry> PlanLoginEntries(const SMainMenuAccount& account)
     for (int i = 0; i < count; ++i) {
         CString name = account.loginCustomerNames[static_cast<std::size_t>(i)];
         name.Replace(L'+', L' ');
-        entries.push_back({Cmd::FirstLogin + static_cast<UINT>(i), name});
+        entries.push_back({Cmd::FirstLogin + static_cast<UINT>(i), EscapeMnemonics(name)});
     }
     return entries;
 }

@@ -198,3 +198,10 @@ CString PartOf(const std::vector<CString>& parts, std::size_t index)
 {
     return index < parts.size() ? parts[index] : CString();
 }
+
+CString EscapeMnemonics(const CString& text)
+{
+    CString escaped = text;
+    escaped.Replace(L"&", L"&&");
+    return escaped;
+}

@@ -43,3 +43,8 @@ std::string LowerAscii(std::string_view text);
 // kept), and a part by index, empty beyond the last one.
 std::vector<CString> SplitParts(const CString& text, wchar_t separator);
 CString PartOf(const std::vector<CString>& parts, std::size_t index);
+
+// A text from data (an agency's or a customer's name, a value of a grid) made fit for a menu
+// entry or a button caption, whose '&' marks the next letter as the mnemonic: each '&' doubles,
+// so "Sonne & Meer GmbH" shows as it is written.
+CString EscapeMnemonics(const CString& text);

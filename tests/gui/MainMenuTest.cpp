@@ -84,7 +84,7 @@ TEST_F(MainMenuTest, RebuildForAGermanAccount)
     input.account.languageKey = L"LANG_GERMAN";
     input.account.switches = 0x400000;
     input.account.features = 0x100000 | 0x400;
-    input.account.loginCustomerNames = {L"Reisen+am+Meer", L"Sonne"};
+    input.account.loginCustomerNames = {L"Reisen+am+Meer", L"Sonne+&+Meer+GmbH"};
     input.showAll = 2;
 
     for (int pass = 0; pass < 2; ++pass) {  // a second login rebuilds the same menus
@@ -96,6 +96,7 @@ TEST_F(MainMenuTest, RebuildForAGermanAccount)
         EXPECT_EQ(Ids(*bar->GetMenu(0)), (std::vector<int>{32771, 57600, 10500, 10501, 57602, 0, 57665}))
             << "no Buchung anzeigen without 0x8";
         EXPECT_EQ(bar->FindItem(10500)->GetItemLabelText(), wxS("Reisen am Meer"));
+        EXPECT_EQ(bar->FindItem(10501)->GetItemLabelText(), wxS("Sonne & Meer GmbH")) << "a name's '&' is no mnemonic";
         EXPECT_EQ(Ids(*bar->GetMenu(1)), (std::vector<int>{57635, 57634, 57637}));
         EXPECT_EQ(Ids(*bar->GetMenu(3)), (std::vector<int>{32772, 32801}));
         EXPECT_EQ(

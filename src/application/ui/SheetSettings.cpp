@@ -32,7 +32,7 @@ namespace {
 constexpr DWORD kFeature1AgencyTags = 0x800000;
 
 const wxSize kSmallestSize(620, 520);
-const wxSize kDefaultSize(680, 560);
+const int kDefaultWidth = 680;
 
 void LabelButton(wxWindow& sheet, int id, UINT text)
 {
@@ -281,11 +281,14 @@ void CSheetSettings::SizeForTabs()
         tabsWidth = minimum;
     }
     const int frame = GetSize().x - book->GetSize().x;
-    int width = std::max(kDefaultSize.x, tabsWidth + frame);
+    int width = std::max(kDefaultWidth, tabsWidth + frame);
     const int display = wxDisplay::GetFromWindow(GetParent() != nullptr ? GetParent() : this);
     const wxRect area = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0U).GetClientArea();
     width = std::min(width, area.width);
-    SetSize(wxSize(width, kDefaultSize.y));
+    // As high as the tallest page with the buttons needs (the sizer's least height), no more.
+    const int height =
+        std::min(std::max(GetSizer() != nullptr ? GetSizer()->GetMinSize().y : 0, kSmallestSize.y), area.height);
+    SetSize(wxSize(width, height));
     CentreOnParent();
     wxPoint at = GetPosition();
     at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - width));

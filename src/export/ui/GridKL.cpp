@@ -7,6 +7,7 @@
 
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
+#include "common/TextHelpers.h"
 #include "export/GridKLDynamicModel.h"
 #include "export/GridKLModel.h"
 #include "export/KLVariable.h"
@@ -175,7 +176,7 @@ void CGridKL::PlaceButtons()
             wxButton*& button = m_buttons[field.get()];
             if (button == nullptr) {
                 button = new wxButton(
-                    this, field->id, ToWx(field->GetText()), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+                    this, field->id, ToWx(EscapeMnemonics(field->GetText())), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
                 if (m_fontHeight > 0)
                     button->SetFont(MaskFont(m_fontHeight, false, false));
             }

@@ -10,6 +10,7 @@
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
+#include "common/TextHelpers.h"
 #include "application/OfferViewApp.h"
 #include "application/WebStartRequest.h"
 #include "grids/ui/GridAppContext.h"
@@ -81,6 +82,7 @@ void CGridView1::PreSubclassWindow()
     ApplyColumnVisibility();
     ApplyHeaderLook(1, ColTopRegion);
     m_widthFractions.assign(std::begin(kDefaultShares), std::end(kDefaultShares));
+    SetTextColumns({ColRegion, ColDestination});
     LoadColumnWidths(L"Grid1");
 }
 
@@ -604,7 +606,7 @@ std::unique_ptr<wxMenu> CGridView1::CreateRowMenu(int row, int col, bool rowSele
     const CString& value = Model().GetValue(row, col);
     if (app != nullptr && app->Agent().m_strAgencyName == L"KL" && !value.IsEmpty()) {
         CString text;
-        text.Format(LoadAppText(IDS_GRID_COPY_VALUE).GetString(), value);
+        text.Format(LoadAppText(IDS_GRID_COPY_VALUE).GetString(), EscapeMnemonics(value));
         menu->Append(MenuCopyValue, ToWx(text));
         menu->AppendSeparator();
     }

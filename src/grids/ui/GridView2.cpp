@@ -148,6 +148,8 @@ void CGridView2::PreSubclassWindow()
     ApplyColumnVisibility();
     ApplyHeaderLook(0, HotelCol::Percent);
     m_widthFractions.assign(std::begin(kDefaultShares), std::end(kDefaultShares));
+    // Names and places are cut first: they take the width the codes and numbers leave.
+    SetTextColumns({HotelCol::Name, HotelCol::Place});
     UpdateOptionalColumn();
     LoadColumnWidths(kWidthSection);
 }

@@ -43,6 +43,7 @@
 #include "offers/ui/OfferCheckRunner.h"
 #include "platform/MessagePayload.h"
 #include "common/AtomicFile.h"
+#include "common/TextHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
@@ -205,6 +206,7 @@ void CGridView3::PreSubclassWindow()
     ApplyColumnVisibility();
     ApplyHeaderLook(1, Percent);
     m_widthFractions.assign(std::begin(kDefaultShares), std::end(kDefaultShares));
+    SetTextColumns({Room, Board, Remarks});
     LoadColumnWidths(Port() == TravelType::Charter ? L"Grid4" : L"Grid3");
 }
 
@@ -1482,12 +1484,12 @@ std::unique_ptr<wxMenu> CGridView3::CreateRowMenu(int row, int col) const
     if (col == BookingId) {
         menu->AppendSeparator();
         CString text;
-        text.Format(LoadAppText(IDS_OFFER_MENU_COPY_BOOKING_ID).GetString(), Model().GetValue(row, BookingId));
+        text.Format(LoadAppText(IDS_OFFER_MENU_COPY_BOOKING_ID).GetString(), EscapeMnemonics(Model().GetValue(row, BookingId)));
         menu->Append(MenuCopyBookingId, ToWx(text));
     } else if (kl && !value.IsEmpty()) {
         menu->AppendSeparator();
         CString text;
-        text.Format(LoadAppText(IDS_GRID_COPY_VALUE).GetString(), value);
+        text.Format(LoadAppText(IDS_GRID_COPY_VALUE).GetString(), EscapeMnemonics(value));
         menu->Append(MenuCopyValue, ToWx(text));
     }
     if ((switches & Switch0::GridToClipboard) != 0)

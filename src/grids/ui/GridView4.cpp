@@ -14,6 +14,7 @@
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
+#include "common/TextHelpers.h"
 #include "application/OfferViewApp.h"
 #include "grids/LineRecordReader.h"
 #include "grids/OfferHandOver.h"
@@ -578,7 +579,7 @@ std::unique_ptr<wxMenu> CGridView4::CreateRowMenu(int row, int col, int selected
         const CString value = Model().GetValue(row, col);
         if (app->Agent().m_strAgencyName == L"KL" && !value.IsEmpty()) {
             CString text;
-            text.Format(LoadAppText(IDS_GRID_COPY_VALUE).GetString(), value.GetString());
+            text.Format(LoadAppText(IDS_GRID_COPY_VALUE).GetString(), EscapeMnemonics(value).GetString());
             menu->Append(MenuCopyValue, ToWx(text));
             menu->AppendSeparator();
         }

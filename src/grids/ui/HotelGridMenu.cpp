@@ -23,6 +23,7 @@
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
+#include "common/TextHelpers.h"
 #include "application/OfferViewApp.h"
 #include "grids/ui/GridView2.h"
 #include "grids/ui/GridAppContext.h"
@@ -81,9 +82,7 @@ bool IsUkMarket()
 // A menu label shows "&" as a mnemonic mark unless it is doubled.
 wxString MenuLabel(const CString& text)
 {
-    wxString label = ToWx(text);
-    label.Replace("&", "&&");
-    return label;
+    return ToWx(EscapeMnemonics(text));
 }
 
 CString QueryValue(const CString& text)

@@ -237,10 +237,7 @@ void CStdGrid::LayoutColumnWidths()
     const std::vector<int> widths = ColumnPixelWidths(m_widthFractions, GetGridClientWidth());
     if (m_bRedrawOnLayout)
         BeginBatch();
-    for (std::size_t col = 0; col < widths.size(); ++col) {
-        if (widths[col] >= 0 && static_cast<int>(col) <= Model().GetColCount())
-            SetColWidthPixels(static_cast<int>(col), widths[col]);
-    }
+    FitColWidthsPixels(widths);
     if (m_bRedrawOnLayout) {
         EndBatch();
         Refresh();

@@ -41,6 +41,7 @@
 #include "platform/MessagePayload.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
+#include "platform/wx/ListColumnFit.h"
 #include "platform/wx/WxConversions.h"
 #include "search/SearchResultGrid.h"
 #include "search/ui/OfferDlgBarBase.h"
@@ -390,7 +391,18 @@ void CPreisVergleich::BuildList()
             width = fr ? 80 : 0;
         }
         m_list->InsertColumn(column, ToWx(caption), wxLIST_FORMAT_LEFT, width);
+        m_columnWidths.push_back(width);
     }
+    FitColumns();
+}
+
+void CPreisVergleich::FitColumns()
+{
+    // Service, remarks and the check's text are the long texts; codes, dates and prices keep
+    // what their headers and values need.
+    FitListColumns(*m_list, m_columnWidths,
+        {CPriceComparisonAnswer::kColService, CPriceComparisonAnswer::kColRemarks,
+            CPriceComparisonAnswer::kColCheckText});
 }
 
 void CPreisVergleich::FillAirportCombo()
@@ -507,6 +519,7 @@ void CPreisVergleich::ReadComparisonAnswer(const CString& answer)
         for (int column = 1; column < SPriceComparisonRow::kColumns; ++column)
             m_list->SetItem(item, column, ToWx(row.columns[column]));
     }
+    FitColumns();
     m_blinkImage = kImageWaitB;
     m_timer->Start(kTimerMilliseconds);
     CheckNextRow(true);
@@ -634,6 +647,8 @@ void CPreisVergleich::OnCheckResult()
     m_list->SetItem(m_checkRow, CPriceComparisonAnswer::kColDestination, ToWx(offer.zfl));
     offer.FlightTimes = m_checker->GetFlightJson();
     entry.sessionId = m_checker->GetSessionId();
+    // A checked price may be longer than the listed one ("23.049,00 EUR").
+    FitColumns();
 }
 
 void CPreisVergleich::FinishUnchecked(const CString& statusText)

@@ -137,6 +137,8 @@ private:
     bool OnInitDialog();
     void BuildControls();
     void BuildList();
+    // The columns fitted to their headers and values (platform/wx/ListColumnFit.h).
+    void FitColumns();
     void FillAirportCombo();
     bool StartComparisonRequest(const CString& path);
 
@@ -176,6 +178,7 @@ private:
     CVRLinkButton* m_closeButton = nullptr;
     wxChoice* m_airportCombo = nullptr;
     wxListCtrl* m_list = nullptr;
+    std::vector<int> m_columnWidths;  // each column's width as laid out, before the fit
     wxChoice* m_exportCombo = nullptr;
     wxStaticText* m_title = nullptr;
     wxStaticText* m_weekday = nullptr;

@@ -25,6 +25,7 @@
 #include "offers/ui/PriceOverviewBalloon.h"
 #include "offers/ui/VakanzListView.h"
 #include "platform/WindowMessages.h"
+#include "platform/ColumnFit.h"
 #include "platform/wx/WxConversions.h"
 
 using korvell::balloons::CPriceOverviewBalloon;
@@ -222,13 +223,13 @@ int CVakanzList::ColumnLeft(int column) const
 {
     int x = 0;
     for (int i = 0; i < column && i < vakanz::ColumnCount; ++i)
-        x += vakanz::Column(i).width;
+        x += ColumnWidth(i);
     return x;
 }
 
 wxRect CVakanzList::CellRect(int item, int column) const
 {
-    return wxRect(ColumnLeft(column), HeaderHeight() + item * m_rowHeight, vakanz::Column(column).width, m_rowHeight);
+    return wxRect(ColumnLeft(column), HeaderHeight() + item * m_rowHeight, ColumnWidth(column), m_rowHeight);
 }
 
 wxRect CVakanzList::LinkRect(int item) const
@@ -258,7 +259,7 @@ int CVakanzList::ColumnAt(int x) const
 {
     for (int column = 0; column < vakanz::ColumnCount; ++column) {
         const int left = ColumnLeft(column);
-        if (x >= left && x < left + vakanz::Column(column).width)
+        if (x >= left && x < left + ColumnWidth(column))
             return column;
     }
     return -1;
@@ -270,7 +271,39 @@ void CVakanzList::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
     MeasureLinks(dc);
+    FitColumns(dc);
     Render(dc);
+}
+
+int CVakanzList::ColumnWidth(int column) const
+{
+    return column < static_cast<int>(m_widths.size()) ? m_widths[static_cast<std::size_t>(column)]
+                                                      : vakanz::Column(column).width;
+}
+
+void CVakanzList::FitColumns(wxDC& dc)
+{
+    // The grids' rule (platform/ColumnFit.h): no column narrower than its header, the codes,
+    // dates and prices as wide as they need, the hotel's name takes what is left.
+    std::vector<SColumnFit> fits(vakanz::ColumnCount);
+    for (int column = 0; column < vakanz::ColumnCount; ++column) {
+        SColumnFit& fit = fits[static_cast<std::size_t>(column)];
+        fit.asked = vakanz::Column(column).width;
+        fit.shown = fit.asked > 0;
+        fit.text = column == vakanz::ColHotel;
+        if (!fit.shown || column == vakanz::ColRemove)
+            continue;
+        const int margins = kTextInset + 1 + 2;
+        dc.SetFont(GetFont());
+        fit.least = m_captions[column].IsEmpty() ? 0 : dc.GetTextExtent(ToWx(m_captions[column])).x + margins;
+        dc.SetFont(column == vakanz::ColTotal ? m_boldFont : GetFont());
+        int widest = 0;
+        for (const SItem& item : m_items)
+            if (!item.texts[column].IsEmpty())
+                widest = std::max(widest, dc.GetTextExtent(ToWx(item.texts[column])).x + margins);
+        fit.need = widest > 0 ? std::max(widest, fit.least) : 0;
+    }
+    m_widths = FitColumnWidths(fits, GetClientSize().x);
 }
 
 void CVakanzList::MeasureLinks(wxDC& dc)
@@ -303,7 +336,7 @@ void CVakanzList::DrawHeader(wxDC& dc) const
     dc.SetFont(GetFont());
     dc.SetTextForeground(*wxBLACK);
     for (int column = 1; column < vakanz::ColumnCount; ++column) {
-        const wxRect cell(ColumnLeft(column), 0, vakanz::Column(column).width, height);
+        const wxRect cell(ColumnLeft(column), 0, ColumnWidth(column), height);
         dc.DrawLine(cell.GetRight(), 0, cell.GetRight(), height);
         const wxRect text(cell.x + kTextInset, 0, std::max(cell.width - kTextInset - 1, 0), height);
         wxDCClipper clip(dc, text);

@@ -131,6 +131,9 @@ private:
     int ColumnLeft(int column) const;
     void DrawCell(wxDC& dc, int item, int column) const;
     void DrawHeader(wxDC& dc) const;
+    int ColumnWidth(int column) const;
+    // The columns fitted to their headers and values for the client width (ColumnFit.h).
+    void FitColumns(wxDC& dc);
     static void DrawRemoveIcon(wxDC& dc, const wxPoint& topLeft);
     void MeasureLinks(wxDC& dc);
 
@@ -150,6 +153,7 @@ private:
     SVakanzListHost m_host;
     std::vector<SItem> m_items;
     std::array<CString, vakanz::ColumnCount> m_captions;
+    std::vector<int> m_widths;  // each column's width at the last paint (empty: the table's)
     int m_selection = -1;
     int m_rowHeight = 18;
     wxFont m_linkFont;

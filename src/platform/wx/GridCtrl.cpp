@@ -5,9 +5,11 @@
 #include <wx/dcclient.h>
 #include <wx/listbox.h>
 #include <wx/popupwin.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 
+#include "platform/ColumnFit.h"
 #include "platform/wx/GridCellPainter.h"
 #include "platform/wx/GridTable.h"
 #include "platform/wx/SpotTip.h"
@@ -20,6 +22,11 @@ constexpr int kDefaultRowHeight = 20;
 constexpr int kResizeGrip = 3;  // pixels either side of a column border that start a resize
 constexpr int kCutOffTipDelayMs = 500;
 constexpr int kMaxListRows = 12;
+// The rows whose values a code column's width is measured on: codes and numbers are short, and
+// a fill of hundreds of rows must not measure every cell.
+constexpr int kMeasuredRows = 60;
+// The rows a grid's best height holds (the header and this many data rows).
+constexpr int kBestSizeRows = 10;
 
 UINT KeysOf(const wxMouseState& state)
 {
@@ -138,6 +145,8 @@ void CGridCtrl::ApplyShape()
     // there is a row below it.
     if (GetNumberFrozenRows() != 1 && rows > 1 && FreezeTo(1, 0))
         BindGridWindow(GetFrozenRowGridWindow());
+    if (m_fitWidths)
+        StoreFittedWidths();
     for (int col = 0; col < cols; ++col)
         if (GetColSize(col) != WantedColWidth(col))
             SetColSize(col, WantedColWidth(col));
@@ -160,6 +169,78 @@ void CGridCtrl::SetColWidthPixels(int col, int width)
     m_colWidths[col] = std::max(width, 0);
     if (col < GetNumberCols() && GetColSize(col) != WantedColWidth(col))
         SetColSize(col, WantedColWidth(col));
+}
+
+void CGridCtrl::FitColWidthsPixels(const std::vector<int>& asked)
+{
+    m_fitWidths = true;
+    m_askedWidths = asked;
+    StoreFittedWidths();
+    for (int col = 0; col < GetNumberCols(); ++col)
+        if (GetColSize(col) != WantedColWidth(col))
+            SetColSize(col, WantedColWidth(col));
+}
+
+void CGridCtrl::SetTextColumns(const std::vector<int>& columns)
+{
+    m_textColumns.assign(static_cast<std::size_t>(m_model.GetColCount()) + 1, false);
+    for (int col : columns)
+        if (col >= 0 && col < static_cast<int>(m_textColumns.size()))
+            m_textColumns[static_cast<std::size_t>(col)] = true;
+}
+
+int CGridCtrl::CellTextWidth(wxDC& dc, int row, int col) const
+{
+    SGridCell style = m_model.Cell(row, col);
+    OnQueryCellStyle(row, col, style);
+    if (style.value.IsEmpty() || style.control == GridControl::CheckBox)
+        return 0;
+    dc.SetFont(CGridCellPainter::CellFont(*this, style));
+    const wxRect probe(0, 0, 1000, GetDefaultRowSize());
+    const int margins = probe.width - CGridCellPainter::TextRect(style, probe).width;
+    return dc.GetTextExtent(ToWx(GridCellText(style.value))).x + margins;
+}
+
+void CGridCtrl::StoreFittedWidths()
+{
+    const int cols = m_model.GetColCount() + 1;
+    if (static_cast<int>(m_colWidths.size()) < cols)
+        m_colWidths.resize(static_cast<std::size_t>(cols), -1);
+    wxClientDC dc(this);
+    const int rows = std::min(m_model.GetRowCount(), kMeasuredRows);
+    std::vector<SColumnFit> fits(static_cast<std::size_t>(cols));
+    for (int col = 0; col < cols; ++col) {
+        SColumnFit& fit = fits[static_cast<std::size_t>(col)];
+        const int asked = col < static_cast<int>(m_askedWidths.size()) ? m_askedWidths[col] : -1;
+        fit.shown = IsShownColumn(col) && col > 0;
+        fit.asked = asked >= 0 ? asked : WantedColWidth(col);
+        fit.text = col < static_cast<int>(m_textColumns.size()) && m_textColumns[static_cast<std::size_t>(col)];
+        if (!fit.shown)
+            continue;
+        fit.least = CellTextWidth(dc, 0, col);
+        // A column without values (pictures the grid paints, or no rows yet) has no need of
+        // its own: it keeps its asked width.
+        int widestValue = 0;
+        for (int row = 1; row <= rows; ++row)
+            widestValue = std::max(widestValue, CellTextWidth(dc, row, col));
+        fit.need = widestValue > 0 ? std::max(widestValue, fit.least) : 0;
+    }
+    const std::vector<int> widths = FitColumnWidths(fits, GetGridClientWidth());
+    for (int col = 0; col < cols; ++col) {
+        if (fits[static_cast<std::size_t>(col)].shown)
+            m_colWidths[static_cast<std::size_t>(col)] = widths[static_cast<std::size_t>(col)];
+    }
+}
+
+wxSize CGridCtrl::DoGetBestSize() const
+{
+    wxSize best = wxGrid::DoGetBestSize();
+    int height = 0;
+    for (int row = 0; row < std::min(GetNumberRows(), kBestSizeRows + 1); ++row)
+        height += GetRowSize(row);
+    // Room for the horizontal scrollbar and the border.
+    best.y = std::min(best.y, height + std::max(wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this), 0) + 4);
+    return best;
 }
 
 int CGridCtrl::GetColWidthPixels(int col) const
@@ -453,8 +534,12 @@ void CGridCtrl::OnGridWindowMouse(wxMouseEvent& event, wxWindow* window)
             EndResizeLine();
             if (window->HasCapture())
                 window->ReleaseMouse();
-            if (OnColumnResize(col, width))
+            if (OnColumnResize(col, width)) {
+                // The user's width is the column's wish from now on.
+                if (m_fitWidths && col < static_cast<int>(m_askedWidths.size()))
+                    m_askedWidths[static_cast<std::size_t>(col)] = width;
                 SetColWidthPixels(col, width);
+            }
         }
         return;
     }

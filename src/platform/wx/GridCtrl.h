@@ -88,6 +88,14 @@ public:
     int GetColWidthPixels(int col) const;
     // The width the columns share: the window's client width.
     int GetGridClientWidth() const;
+    // Widths asked for the columns (index = column; -1 keeps a column's width), fitted to the
+    // texts by the rule of platform/ColumnFit.h: no column narrower than its header, a code
+    // column no wider than its header and values need, the width left over to the text
+    // columns. The grid fits them again after each fill, when its values change.
+    void FitColWidthsPixels(const std::vector<int>& asked);
+    // The columns that take the width left over (names, places); without any the asked widths
+    // stand, each at least as wide as its header.
+    void SetTextColumns(const std::vector<int>& columns);
 
     // ---- geometry (a cell outside the grid or in a hidden row/column: an empty rectangle)
     wxRect GetCellRectClient(int row, int col) const;
@@ -151,6 +159,12 @@ public:
     // The text a cell shows cut off, "" when it fits (the tip shown after 500 ms).
     CString GetCutOffText(int row, int col) const;
 
+protected:
+    // A few rows high, not all of them: the grid scrolls, and a sizer that asked wx's best size
+    // made a dialog with a long list (the tour-operator sets) as tall as the screen and gave
+    // GTK's scrollbars less than their least room.
+    wxSize DoGetBestSize() const override;
+
 private:
     class CModelListener;
     friend class CGridTable;
@@ -185,6 +199,10 @@ private:
     bool IsLocked() const { return m_model.IsFillLocked() || m_model.IsReadOnlyLocked(); }
     bool IsShownColumn(int col) const;
     int WantedColWidth(int col) const;
+    // The fitted widths of the asked ones into m_colWidths (ApplyShape sets them).
+    void StoreFittedWidths();
+    // The width a cell's text needs, its margins and drop-down included.
+    int CellTextWidth(wxDC& dc, int row, int col) const;
 
     CGridModel m_model;
     std::unique_ptr<CModelListener> m_modelListener;
@@ -194,6 +212,9 @@ private:
     COLORREF m_background = 0xFFFFFF;
     CMessageTarget m_target;
     std::vector<int> m_colWidths;  // the width each column has when shown; -1 the default
+    bool m_fitWidths = false;      // FitColWidthsPixels was called: fit after each fill
+    std::vector<int> m_askedWidths;
+    std::vector<bool> m_textColumns;
     std::vector<wxWindow*> m_boundWindows;
     int m_hoverRow = -1;
     int m_hoverCol = -1;

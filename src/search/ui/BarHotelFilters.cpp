@@ -18,6 +18,7 @@
 #include "search/HotelAttributeTable.h"
 #include "search/SearchBarIds.h"
 #include "search/ui/BarTemplate.h"
+#include "search/ui/OfferDlgBarBase.h"
 #include "search/ui/ErweiterteHotelSuche.h"
 #include "search/ui/HotelATT2.h"
 #include "search/ui/HoteltagsSearchDlg.h"
@@ -410,6 +411,34 @@ void CBarHotelFilters::UpdateTagChecks()
             check->SetLabelText(caption);
     }
     ColourButton(BarId::HotelTagButton, !m_state.selectedHotelTags.empty());
+    // The names need other widths than the ones before: the row makes room for them.
+    if (const auto* bar = dynamic_cast<const COfferDlgBarBase*>(m_bar)) {
+        FitBarControls(m_bar, bar->Table());
+        ShareTagRoom();
+        FitBarControls(m_bar, bar->Table());
+    }
+}
+
+void CBarHotelFilters::ShareTagRoom()
+{
+    // The four tag checks share the room from the first of them to the bar's right edge: a
+    // long name is cut (whole in its tooltip) rather than pushing the last box out of sight.
+    std::vector<CBarTagCheckBox*> boxes;
+    for (int id : kTagChecks)
+        if (auto* box = dynamic_cast<CBarTagCheckBox*>(Control(id)))
+            boxes.push_back(box);
+    if (m_bar->GetClientSize().x <= 0)
+        return;
+    if (boxes.empty())
+        return;
+    constexpr int kGap = 2, kMargin = 8;
+    int room = m_bar->GetClientSize().x - boxes.front()->GetPosition().x - kMargin;
+    // The agency's tag list follows them in the row.
+    if (const wxWindow* agencyTags = Control(BarId::AgencyTags); agencyTags != nullptr && agencyTags->IsShown())
+        room -= agencyTags->GetSize().x + kGap;
+    const int share = room / static_cast<int>(boxes.size()) - kGap;
+    for (CBarTagCheckBox* box : boxes)
+        box->SetWidest(share);
 }
 
 void CBarHotelFilters::OnTagCheck()

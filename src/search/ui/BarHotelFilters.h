@@ -79,6 +79,8 @@ public:
     // The feature checks from the stored words (true: holiday homes).
     void UpdateFeatureChecks(bool holidayHomes);
     void UpdateTagChecks();
+    // The tag checks' widest widths: an equal share of the room left in their row.
+    void ShareTagRoom();
     // Colours 2401 by the stored extended search; with `flip` its arrow shows whether the popup
     // is open.
     void UpdateHotelSearchButton(bool flip);

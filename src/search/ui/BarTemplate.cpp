@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "common/AppStrings.h"
+#include "platform/wx/FitControlsToText.h"
 #include "platform/wx/WxConversions.h"
+#include "search/SearchBarIds.h"
 #include "search/TravelTypeRow.h"
 #include "shell/ui/ColourButton.h"
 #include "shell/ui/ImageCheckBox.h"
@@ -154,6 +157,19 @@ wxWindow* CreateControl(wxWindow* bar, const SBarControlDef& def, HWND notifyTar
     return nullptr;
 }
 
+// The travel-type radios and their labels: the bars lay that row out from the labels' texts
+// themselves (LayoutTravelTypeRow), closing the gaps of hidden types;
+// at their template's places they would push the rest of their row away.
+bool IsTravelTypeRadio(int id)
+{
+    return id >= BarId::RadioPackage && id <= BarId::RadioFamily;
+}
+
+bool IsPlacedByItsRow(int id)
+{
+    return IsTravelTypeRadio(id) || IsTravelTypeRadio(CTravelTypeRow::RadioOfLabel(id));
+}
+
 // The bar's own control of that id (a direct child; the bar's pop-ups are never searched).
 wxWindow* ControlOf(wxWindow* bar, int id)
 {
@@ -251,6 +267,7 @@ void PushValue(wxWindow* window, const SFormControl& control)
 
 CBarTagCheckBox::CBarTagCheckBox(wxWindow* parent, int id, const wxPoint& position, const wxSize& size)
     : m_width(size.x)
+    , m_widest(size.x * 5 / 2)
 {
     // Created here, not by the base's constructor: the creation's own sizing runs through
     // DoSetSize below.
@@ -261,6 +278,12 @@ void CBarTagCheckBox::SetTagText(const wxString& name)
 {
     m_name = name;
     SetToolTip(name);
+    FitName();
+}
+
+void CBarTagCheckBox::SetWidest(int width)
+{
+    m_widest = std::max(width, m_width);
     FitName();
 }
 
@@ -284,10 +307,10 @@ void CBarTagCheckBox::FitName()
     SetLabelText(m_name);
     InvalidateBestSize();
     const int best = GetBestSize().x;
-    if (!m_name.empty() && best > m_width) {
+    if (!m_name.empty() && best > m_widest) {
         // What the toolkit adds to the text (the check mark and its spacing) stays; the text
         // gets the rest of the width, as much of the name as fits before the ellipsis.
-        const int room = m_width - (best - GetTextExtent(m_name).x);
+        const int room = m_widest - (best - GetTextExtent(m_name).x);
         const wxString ellipsis(L"\u2026");
         wxString cut = m_name;
         while (!cut.empty() && GetTextExtent(cut + ellipsis).x > room)
@@ -297,14 +320,19 @@ void CBarTagCheckBox::FitName()
         InvalidateBestSize();
     }
     const wxRect place = GetRect();
-    SetSize(place.x, place.y, m_width, place.height);
+    SetSize(place.x, place.y, WidthOfName(), place.height);
+}
+
+int CBarTagCheckBox::WidthOfName() const
+{
+    return std::clamp(GetBestSize().x, m_width, std::max(m_width, m_widest));
 }
 
 void CBarTagCheckBox::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 {
     const wxSize minimum = GetBestSize();
     if (width >= 0)
-        width = std::max(m_width, minimum.x);
+        width = WidthOfName();
     if (height >= 0 && height < minimum.y) {
         if (y != wxDefaultCoord)
             y -= (minimum.y - height) / 2;
@@ -320,6 +348,17 @@ void CreateBarControls(wxWindow* bar, std::span<const SBarControlDef> table, HWN
         if (control != nullptr && (def.hidden || def.kind == EBarControl::HiddenCheck))
             control->Hide();
     }
+    FitBarControls(bar, table);
+}
+
+void FitBarControls(wxWindow* bar, std::span<const SBarControlDef> table)
+{
+    std::vector<wxWindow*> controls;
+    controls.reserve(table.size());
+    for (const SBarControlDef& def : table)
+        if (!IsPlacedByItsRow(def.id))
+            controls.push_back(ControlOf(bar, def.id));
+    FitControlsToText(controls);
 }
 
 void PullForm(wxWindow* bar, std::span<const SBarControlDef> table, CSearchForm& form)
@@ -340,9 +379,11 @@ void PullForm(wxWindow* bar, std::span<const SBarControlDef> table, CSearchForm&
 
 void PushForm(wxWindow* bar, CSearchForm& form)
 {
+    bool pushed = false;
     for (const auto& [id, control] : form.Controls()) {
         if (!control.changed)
             continue;
+        pushed = true;
         wxWindow* window = ControlOf(bar, id);
         if (window == nullptr)
             continue;
@@ -353,4 +394,12 @@ void PushForm(wxWindow* bar, CSearchForm& form)
             window->Show(control.shown);
     }
     form.ClearChanged();
+    if (!pushed)
+        return;
+    // New captions, lists and shown controls need other room than the ones before.
+    std::vector<wxWindow*> controls;
+    for (const auto& [id, control] : form.Controls())
+        if (!IsPlacedByItsRow(id))
+            controls.push_back(ControlOf(bar, id));
+    FitControlsToText(controls);
 }

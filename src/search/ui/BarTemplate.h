@@ -46,30 +46,37 @@ struct SBarControlDef
     bool hidden = false;        // not shown at creation
 };
 
-// The check box of the hotel tag at one position of the bar (2362-2365): it keeps the width of
-// its template whatever the tag's name. The name is shown as it is (an '&' in it is no
-// mnemonic), cut with "..." where it does not fit, and whole in the tooltip.
+// The check box of the hotel tag at one position of the bar (2362-2365): it is as wide as the
+// tag's name needs, at least its template's width and at most two and a half times that (the
+// names are the agency's own and may be long; the bar moves its neighbours along). The name is
+// shown as it is (an '&' in it is no mnemonic), cut with "..." beyond the widest width, and
+// whole in the tooltip.
 class CBarTagCheckBox : public wxCheckBox
 {
 public:
     CBarTagCheckBox(wxWindow* parent, int id, const wxPoint& position, const wxSize& size);
 
     void SetTagText(const wxString& name);
+    // The widest the box may be (never below its template's width); the name is cut to it.
+    void SetWidest(int width);
     const wxString& GetTagText() const { return m_name; }
 
     bool Show(bool show = true) override;
     bool SetFont(const wxFont& font) override;
 
 protected:
-    // The template's width; the height grows to the toolkit's minimum around its centre.
+    // The width the name needs within the box's least and widest; the height grows to the
+    // toolkit's minimum around its centre.
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
 private:
-    // The name again, cut to the width (the toolkit's measures change with the font and when
-    // the box is first shown).
+    // The name again, cut to the widest width (the toolkit's measures change with the font and
+    // when the box is first shown).
     void FitName();
+    int WidthOfName() const;
 
     int m_width;
+    int m_widest;
     wxString m_name;
 };
 
@@ -77,5 +84,9 @@ private:
 void CreateBarControls(wxWindow* bar, std::span<const SBarControlDef> table, HWND notifyTarget);
 // Adds every control of `table` to `form` and reads their values, visibility and lists.
 void PullForm(wxWindow* bar, std::span<const SBarControlDef> table, CSearchForm& form);
-// Writes the changed controls of `form` back to the windows and clears the changed marks.
+// Writes the changed controls of `form` back to the windows and clears the changed marks; the
+// controls are then fitted to their new texts (FitBarControls).
 void PushForm(wxWindow* bar, CSearchForm& form);
+// Gives each shown control of `table` the room its text needs in the bar's language and font
+// and moves its right-hand neighbours along (platform/wx/FitControlsToText.h).
+void FitBarControls(wxWindow* bar, std::span<const SBarControlDef> table);

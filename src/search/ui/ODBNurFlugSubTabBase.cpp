@@ -13,6 +13,7 @@
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "platform/Profile.h"
+#include "platform/wx/FitControlsToText.h"
 #include "platform/wx/WxConversions.h"
 #include "search/BarDateRules.h"
 #include "search/SearchBarIds.h"
@@ -234,8 +235,18 @@ void CODBNurFlugSubTabBase::GetPersonsParam(CString& out, bool strip) const
 
 void CODBNurFlugSubTabBase::SetPriceLabel(const CString& text)
 {
-    if (!text.IsEmpty())
-        SetText(BarId::PriceLabel, text);
+    if (text.IsEmpty())
+        return;
+    SetText(BarId::PriceLabel, text);
+    FitControls();
+}
+
+void CODBNurFlugSubTabBase::FitControls()
+{
+    // Captions of the language and the currency may need more room than the template's
+    // ("EUR jusqu'à :").
+    const wxWindowList& children = GetChildren();
+    FitControlsToText(std::vector<wxWindow*>(children.begin(), children.end()));
 }
 
 void CODBNurFlugSubTabBase::GetDateInputs(int staticId, wxRect& rect, CString& departure, CString& ret) const

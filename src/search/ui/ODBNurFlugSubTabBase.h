@@ -75,6 +75,8 @@ public:
     // ---- controls by id (missing controls read as empty and are skipped when written)
     CString Text(int id) const;
     void SetText(int id, const CString& text);
+    // The tab's controls fitted to their texts after new captions (FitControlsToText).
+    void FitControls();
     bool IsChecked(int id) const;
     void SetChecked(int id, bool checked);
     void EnableControl(int id, bool enable);

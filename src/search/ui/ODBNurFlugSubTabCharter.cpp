@@ -117,6 +117,7 @@ void CODBNurFlugSubTabCharter::LoadTexts()
     CString price;
     price.Format(LoadAppText(IDS_PRICE_LABEL).GetString(), currency.GetString());
     SetText(BarId::PriceLabel, price);
+    FitControls();
 }
 
 void CODBNurFlugSubTabCharter::ClearForm()

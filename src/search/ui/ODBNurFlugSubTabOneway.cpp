@@ -65,6 +65,7 @@ void CODBNurFlugSubTabOneway::LoadTexts()
     };
     for (const auto& text : kTexts)
         SetText(text.id, LoadAppText(text.textId));
+    FitControls();
 }
 
 bool CODBNurFlugSubTabOneway::IsRoundTrip() const

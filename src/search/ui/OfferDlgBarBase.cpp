@@ -377,6 +377,7 @@ void COfferDlgBarBase::LayoutControls()
     }
 
     LayoutTravelTypeRow();
+    FitBarControls(this, m_table);
 }
 
 void COfferDlgBarBase::LayoutTravelTypeRow()
@@ -1067,8 +1068,10 @@ void COfferDlgBarBase::SetPriceLabel(const CString& label)
     if (label.IsEmpty())
         return;
     m_priceLabel = label;
-    if (wxWindow* price = FindWindow(BarId::PriceLabel))
+    if (wxWindow* price = FindWindow(BarId::PriceLabel)) {
         price->SetLabel(ToWx(label));
+        FitBarControls(this, m_table);
+    }
 }
 
 void COfferDlgBarBase::GetSearchData(ODDLGDATA& data)

@@ -118,6 +118,8 @@ public:
     virtual void ClosePopupOutside(POINT screenPoint);
     virtual void ApplyPendingSearch() { ++m_pendingSearchApplications; }
     virtual void LayoutControls();
+    // The table the bar was made from (empty for a bar without one).
+    std::span<const SBarControlDef> Table() const { return m_table; }
     virtual void OpenCarRental();
     virtual void ShowSearchNews(const CString& url, int flag) { (void)url, (void)flag; }
     virtual void ShowNewsAndSetFlags(int mask, const CString& url) { (void)mask, (void)url; }

@@ -326,7 +326,10 @@ void COfferDlgBarNurFlug::LayoutControls()
         label->SetLabel(ToWx(LoadAppText(row.textId)));
         int width = 0;
         label->GetTextExtent(label->GetLabel(), &width, nullptr);
-        label->SetSize(under.x + kLabelOffset, top, width + 2, label->GetSize().y);
+        // The radio may be wider than its template (the toolkit's least size): the label
+        // follows the radio's real edge.
+        const int labelLeft = std::max(under.x + kLabelOffset, radio->GetRect().GetRight() + 1 + 2);
+        label->SetSize(labelLeft, top, width + 2, label->GetSize().y);
     }
     // The tabs take the placeholder's place unless a single tab moves up below.
     if (const wxWindow* placeholder = FindWindow(FlightBarId::TabPlaceholder)) {
@@ -346,6 +349,7 @@ void COfferDlgBarNurFlug::LayoutControls()
         // The only choice decides the bar's travel type (scheduled flights 667, else 652).
         SetPort(only->kind == kScheduledFlights ? TravelCode::ScheduledFlight : TravelCode::Charter);
     }
+    FitBarControls(this, Table());
     ApplyBarHeight();
 }
 

@@ -31,6 +31,9 @@ public:
         static char name[] = "velmora-gui-test";
         static char* argv[] = {name, nullptr};
         int argc = 1;
+        // The test's home has no session bus: GLib's dconf backend would log every settings
+        // write (a file dialog's state) it cannot commit. Settings stay in memory instead.
+        setenv("GSETTINGS_BACKEND", "memory", 1);
         wxApp::SetInstance(new wxApp());
         ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
         wxInitAllImageHandlers();

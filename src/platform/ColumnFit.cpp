@@ -1,0 +1,94 @@
+#include "platform/ColumnFit.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+int CodeWidth(const SColumnFit& column)
+{
+    const int widest = column.need > 0 ? std::max(column.need, column.least) : column.asked;
+    return std::clamp(column.asked, column.least, std::max(column.least, widest));
+}
+
+// Takes `excess` pixels from the columns of `members` above their least, in proportion to what
+// each has above it; returns what could not be taken.
+int GiveUpWidth(std::vector<int>& widths, const std::vector<SColumnFit>& columns,
+    const std::vector<std::size_t>& members, int excess)
+{
+    long long above = 0;
+    for (std::size_t col : members)
+        above += widths[col] - columns[col].least;
+    if (excess <= 0 || above <= 0)
+        return std::max(excess, 0);
+    const int taken = static_cast<int>(std::min<long long>(excess, above));
+    int left = taken;
+    for (std::size_t col : members) {
+        const int room = widths[col] - columns[col].least;
+        const int share = static_cast<int>(static_cast<long long>(taken) * room / above);
+        widths[col] -= share;
+        left -= share;
+    }
+    // What the rounding left: one pixel each, from the first columns that still have room.
+    for (std::size_t col : members) {
+        if (left <= 0)
+            break;
+        if (widths[col] > columns[col].least) {
+            --widths[col];
+            --left;
+        }
+    }
+    return excess - taken + left;
+}
+
+}  // namespace
+
+std::vector<int> FitColumnWidths(const std::vector<SColumnFit>& columns, int clientWidth)
+{
+    std::vector<int> widths(columns.size(), 0);
+    std::vector<std::size_t> text, code;
+    for (std::size_t col = 0; col < columns.size(); ++col) {
+        if (!columns[col].shown)
+            continue;
+        (columns[col].text ? text : code).push_back(col);
+    }
+    if (text.empty()) {
+        for (std::size_t col : code)
+            widths[col] = std::max(columns[col].asked, columns[col].least);
+        return widths;
+    }
+    int used = 0;
+    for (std::size_t col : code) {
+        widths[col] = CodeWidth(columns[col]);
+        used += widths[col];
+    }
+    // The text columns share what is left, as their asked widths share among themselves; when
+    // the room holds what each needs, each gets that first and the rest is shared.
+    const int left = std::max(clientWidth - used, 0);
+    long long asked = 0;
+    int needed = 0;
+    for (std::size_t col : text) {
+        asked += std::max(columns[col].asked, 1);
+        needed += std::max(columns[col].need, columns[col].least);
+    }
+    const bool needsFit = needed <= left;
+    const int shared = needsFit ? left - needed : left;
+    int given = 0;
+    for (std::size_t col : text) {
+        const int base = needsFit ? std::max(columns[col].need, columns[col].least) : 0;
+        widths[col] = base + static_cast<int>(static_cast<long long>(shared) * std::max(columns[col].asked, 1) / asked);
+        given += widths[col];
+    }
+    if (!text.empty())
+        widths[text.front()] += left - given;
+    int excess = 0;
+    for (std::size_t col : text) {
+        if (widths[col] < columns[col].least) {
+            excess += columns[col].least - widths[col];
+            widths[col] = columns[col].least;
+        }
+    }
+    excess = GiveUpWidth(widths, columns, text, excess);
+    GiveUpWidth(widths, columns, code, excess);
+    return widths;
+}

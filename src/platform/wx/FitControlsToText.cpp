@@ -1,0 +1,73 @@
+#include "platform/wx/FitControlsToText.h"
+
+#include <wx/anybutton.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "platform/ControlRowFit.h"
+
+namespace {
+
+bool IsTextOfItsOwn(wxWindow* control)
+{
+    // Edits and spin buttons show what the agent types, pictures no text: their template's
+    // size stands.
+    if (dynamic_cast<wxTextCtrl*>(control) != nullptr || dynamic_cast<wxSpinButton*>(control) != nullptr)
+        return false;
+    if (dynamic_cast<wxChoice*>(control) != nullptr)
+        return true;
+    auto* text = dynamic_cast<wxControl*>(control);
+    return text != nullptr && !text->GetLabelText().empty() && text->GetLabelText().find('\n') == wxString::npos;
+}
+
+}  // namespace
+
+wxSize TextNeedOf(wxWindow* control)
+{
+    if (control == nullptr || !IsTextOfItsOwn(control))
+        return {0, 0};
+    // wx counts a control's least size into its best one, and a control made at a template's
+    // place has that place as its least size: the text's own need is asked without it.
+    // A button's best size is also at least the toolkit's default button width, which a
+    // short caption ("W") does not need.
+    const wxSize least = control->GetMinSize();
+    const long style = control->GetWindowStyleFlag();
+    const bool button = dynamic_cast<wxButton*>(control) != nullptr;
+    control->SetMinSize(wxDefaultSize);
+    if (button)
+        control->SetWindowStyleFlag(style | wxBU_EXACTFIT);
+    control->InvalidateBestSize();
+    const wxSize best = control->GetBestSize();
+    if (button)
+        control->SetWindowStyleFlag(style);
+    control->SetMinSize(least);
+    control->InvalidateBestSize();
+    // A label's height follows its template (its text is centred in a row of edits).
+    const bool label = dynamic_cast<wxStaticTextBase*>(control) != nullptr;
+    return {best.x, label ? 0 : best.y};
+}
+
+void FitControlsToText(const std::vector<wxWindow*>& controls)
+{
+    std::vector<wxWindow*> shown;
+    std::vector<SControlPlace> places;
+    for (wxWindow* control : controls) {
+        if (control == nullptr || !control->IsShown())
+            continue;
+        const wxRect rect = control->GetRect();
+        const wxSize need = TextNeedOf(control);
+        shown.push_back(control);
+        places.push_back({rect.x, rect.y, rect.width, rect.height, need.x, need.y});
+    }
+    FitPlacesToText(places);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const wxRect fitted(places[i].x, places[i].y, places[i].width, places[i].height);
+        if (shown[i]->GetRect() != fitted)
+            shown[i]->SetSize(fitted);
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// The wx side of ControlRowFit.h: controls placed at fixed rectangles take the room their text
+// needs in the current language and font (their best size) and push their right-hand
+// neighbours along, and no control is given less height than the toolkit's least (GTK warns of
+// such an allocation and draws the control cut).
+
+#include <vector>
+
+#include <wx/gdicmn.h>
+
+class wxWindow;
+
+// The size `control` needs for its text: its best size for labels, check boxes, radio buttons,
+// buttons with a caption and choices; 0 for a width or height the text does not decide (edits,
+// spin buttons, pictures).
+wxSize TextNeedOf(wxWindow* control);
+
+// Fits the shown controls of `controls` (siblings) to their text: see FitPlacesToText. Hidden
+// controls keep their place, so that alternatives sharing a place do not push each other.
+void FitControlsToText(const std::vector<wxWindow*>& controls);

@@ -1,0 +1,14 @@
+#pragma once
+
+// The column rule of the grids (platform/ColumnFit.h) for a report-style wxListCtrl: no column
+// narrower than its header, a code column no wider than its header and values need, the width
+// left over to the text columns.
+
+#include <vector>
+
+class wxListCtrl;
+
+// Fits the columns of `list` to their headers and values. `asked` holds each column's width
+// as the window lays it out (0: the column is not shown and stays 0); `textColumns` take what
+// is left of the list's client width.
+void FitListColumns(wxListCtrl& list, const std::vector<int>& asked, const std::vector<int>& textColumns);

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+#include "platform/ColumnFit.h"
+
+TEST(ColumnFitTest, CodesGetWhatTheyNeedAndTheTextColumnsTheRest)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<SColumnFit> columns;
+        int clientWidth;
+        std::vector<int> widths;
+    };
+    // {asked, least (header), need (header and values), text, shown}
+    const std::vector<SCase> cases = {
+        // The hotels grid's airport column asks for a fifth of the width for three letters:
+        // the name and the place take what it does not need.
+        {"a wide code column gives its spare to the names",
+            {{240, 40, 0, true}, {210, 30, 40, false}, {50, 40, 0, true}, {50, 30, 36, false}}, 550,
+            {367, 40, 107, 36}},
+        {"no column is narrower than its header", {{100, 20, 0, true}, {10, 44, 50, false}}, 144, {100, 44}},
+        {"a code column within header and values keeps its asked width", {{100, 20, 0, true}, {45, 30, 60, false}}, 145,
+            {100, 45}},
+        {"hidden columns take nothing", {{100, 20, 0, true}, {80, 30, 60, false, false}, {50, 20, 0, true}}, 150,
+            {94, 0, 56}},
+        // Too little room: the text columns give up width first, then the codes, down to
+        // their headers; beyond that the grid scrolls.
+        {"too narrow: the names give way first", {{100, 30, 0, true}, {60, 30, 60, false}}, 70, {30, 40}},
+        {"narrower than all headers: every column at its header", {{100, 30, 0, true}, {60, 40, 60, false}}, 50,
+            {30, 40}},
+        // A grid that names no text column keeps its shares; only a header too wide grows.
+        {"without text columns the asked widths stand", {{60, 20, 80, false}, {40, 50, 50, false}}, 100, {60, 50}},
+        // The place's "Acharavi" needs 60 of the 200: it gets them, the name its 80, and the
+        // two share the other 60 by their shares.
+        {"text columns get their need first when the room holds it", {{240, 40, 80, true}, {50, 30, 60, true}}, 200,
+            {130, 70}},
+        // Painted columns (no values) keep their asked width.
+        {"a column without values keeps its asked width", {{100, 20, 0, true}, {70, 0, 0, false}}, 170, {100, 70}},
+    };
+    for (const SCase& test : cases) {
+        const std::vector<int> widths = FitColumnWidths(test.columns, test.clientWidth);
+        EXPECT_EQ(widths, test.widths) << test.name;
+        for (std::size_t col = 0; col < widths.size(); ++col)
+            if (test.columns[col].shown)
+                EXPECT_GE(widths[col], test.columns[col].least) << test.name << " column " << col;
+    }
+}
+
+TEST(ColumnFitTest, TheTextColumnsFillTheWidthExactly)
+{
+    for (int clientWidth : {301, 997, 1280}) {
+        const std::vector<SColumnFit> columns = {
+            {33, 10, 0, true}, {20, 15, 25, false}, {33, 10, 0, true}, {33, 12, 0, true}, {14, 14, 20, false}};
+        const std::vector<int> widths = FitColumnWidths(columns, clientWidth);
+        EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), clientWidth) << clientWidth;
+    }
+}
