@@ -225,7 +225,7 @@ bool CVelmainApp::InitInstance()
 void CVelmainApp::InstallCrashReporter()
 {
     CCrashReporter& reporter = CCrashReporter::GetInstance();
-    if (!reporter.Install(KnownFolders::BesideProgramFolder() / "crashreports", COfferViewApp::ProgramVersion))
+    if (!reporter.Install(CCrashReporter::UserReportFolder(), COfferViewApp::ProgramVersion))
         Log(L"Crashreport: Der Ordner 'crashreports' kann nicht vorbereitet werden; es gibt keine Crashreports.");
     reporter.ApplyVrIniSettings();
 }
@@ -236,27 +236,31 @@ void CVelmainApp::OfferCrashReports()
     if (!reporter.IsInstalled())
         return;
     const CCrashReportArchive archive(reporter.ReportFolder(), reporter.GetAppName());
-    for (const std::filesystem::path& report : archive.PendingReports()) {
+    const auto ask = [](const std::filesystem::path&) {
         CString question;
         LoadAppString(question, IDS_CRASH_REPORT_QUESTION);
-        wxMessageDialog ask(
+        wxMessageDialog box(
             nullptr, ToWx(question), ToWx(ApplicationNameText()), wxYES_NO | wxNO_DEFAULT | wxICON_ERROR);
-        const bool keep = ask.ShowModal() == wxID_YES;
-        std::filesystem::path written;
-        switch (archive.Settle(report, keep, reporter.MaxFolderSizeBytes(), &written)) {
+        return box.ShowModal() == wxID_YES;
+    };
+    const auto tell = [this](const std::filesystem::path& report, const CCrashReportArchive::SSettled& settled) {
+        const CString name(Utf8ToWide(report.filename().string()));
+        switch (settled.outcome) {
         case CCrashReportArchive::EOutcome::Declined:
-            Log(L"Crashreport verworfen: " + CString(Utf8ToWide(report.filename().string())));
+            Log(L"Crashreport verworfen: " + name);
             break;
         case CCrashReportArchive::EOutcome::Written:
-            Log(L"Crashreport geschrieben: " + CString(Utf8ToWide(written.string())));
+            Log(L"Crashreport geschrieben: " + CString(Utf8ToWide(settled.written.string())));
             m_shell.ShowMessage(LoadAppText(IDS_CRASH_REPORT_WRITTEN), CWxApplicationShell::IconInformation);
             break;
         case CCrashReportArchive::EOutcome::Failed:
-            Log(L"Crashreport konnte nicht geschrieben werden: " + CString(Utf8ToWide(report.filename().string())));
+            Log(L"Crashreport konnte nicht geschrieben werden: " + name + L" (" + CString(Utf8ToWide(settled.failure)) +
+                L")");
             m_shell.ShowMessage(LoadAppText(IDS_CRASH_REPORT_FAILED), CWxApplicationShell::IconWarning);
             break;
         }
-    }
+    };
+    archive.SettlePending(ask, reporter.MaxFolderSizeBytes(), tell);
 }
 
 void CVelmainApp::StartBrowserDataCleaner()
