@@ -49,7 +49,7 @@ std::filesystem::path DataFolder(std::wstring_view product = kProductName, Creat
 // The folder of the running program; not created, empty when /proc/self/exe cannot be read.
 std::filesystem::path ProgramFolder();
 
-// Where files that belong beside the program are written (updates, crash reports, plug-ins of
+// Where files that belong beside the program are written (updates, plug-ins of
 // the agent's own): the program folder itself when this user may create files in it, else
 // $XDG_STATE_HOME/Velmora/ (created). The second form decides for a given program folder.
 std::filesystem::path BesideProgramFolder();

@@ -200,12 +200,14 @@ TEST_F(CrashReporterTest, ReportsGoToTheUsersOwnFolderAndEachIsAskedForOnce)
     const fs::path folder = m_home.DataHome() / "Korvell" / "Velmora" / "crashreports";
     EXPECT_EQ(CCrashReporter::UserReportFolder(), folder);
     EXPECT_EQ(Mode(folder), fs::perms::owner_all) << "nobody else may look at a report";
+    const fs::path besideProgram = vel::test::ChildProcess::SelfPath().parent_path() / "crashreports";
     for (int crash = 0; crash < 2; ++crash) {
         vel::test::ChildProcess child = vel::test::StartChildMode("CrashingProgram", {"user", "segv"});
         EXPECT_EQ(child.Wait(60s), 128 + SIGSEGV);
+        const std::string report = "Crashreport-" + std::to_string(child.Pid()) + ".report";
+        EXPECT_TRUE(fs::exists(folder / report));
+        EXPECT_FALSE(fs::exists(besideProgram / report)) << "nothing is written beside the program";
     }
-    EXPECT_FALSE(fs::exists(vel::test::ChildProcess::SelfPath().parent_path() / "crashreports"))
-        << "nothing is written beside the program";
     for (const std::string& name : FileNames(folder))
         EXPECT_EQ(Mode(folder / name), kPrivateFile) << name;
 
