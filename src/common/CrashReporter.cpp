@@ -215,7 +215,7 @@ void CopyExecutableMappings(CSignalSafeWriter& out)
     close(maps);
 }
 
-void WriteReport(int signalNumber, const siginfo_t* info, const void* context, long thread)
+void WriteTextReport(int signalNumber, const siginfo_t* info, const void* context, long thread)
 {
     CSignalSafeWriter out(g_reportFd);
     out.Put("Velmora crash report\nProgram: ");
@@ -281,7 +281,7 @@ void WriteMinidump(int signalNumber, const siginfo_t* info, const void* context,
 void WriteReports(int signalNumber, const siginfo_t* info, const void* context, long thread)
 {
     WriteMinidump(signalNumber, info, context, thread);
-    WriteReport(signalNumber, info, context, thread);
+    WriteTextReport(signalNumber, info, context, thread);
     fsync(g_dumpFd);
     fsync(g_reportFd);
     rename(g_dumpPartPath, g_dumpPath);
