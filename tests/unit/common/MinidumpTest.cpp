@@ -39,10 +39,12 @@ std::atomic<int> g_ready{0};
 // Never set: the workers wait until the crash ends the process.
 std::atomic<bool> g_stop{false};
 
+// Short sleeps rather than pause(): a sanitizer that holds signals back until the thread next
+// enters the C library delivers the request at the next sleep.
 void WaitForTheCrash()
 {
     while (!g_stop.load())
-        pause();
+        std::this_thread::sleep_for(1ms);
 }
 
 bool Contains(const std::string& memory, std::uint64_t marker)
