@@ -40,7 +40,6 @@
 #include "offers/SCOfferBackuper.h"
 #include "offers/ui/OfferDialogs.h"
 #include "platform/CodePage.h"
-#include "platform/KnownFolders.h"
 #include "platform/MessageTarget.h"
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
