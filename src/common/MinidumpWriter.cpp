@@ -1,6 +1,7 @@
 #include "common/MinidumpWriter.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
@@ -157,13 +158,15 @@ public:
         if (position > m_position)
             Zeros(position - m_position);
     }
-    // Memory of this process straight from its place; what write(2) refuses becomes zeros.
+    // Memory of this process straight from its place; what write(2) refuses becomes zeros. The
+    // system call is made directly: a memory checker that watches write() would take the stack's
+    // guard zones it keeps between variables for a faulty read.
     void Memory(std::uint64_t start, std::uint64_t size)
     {
         Flush();
         std::uint64_t done = 0;
         while (done < size) {
-            const ssize_t written = write(m_fd, reinterpret_cast<const void*>(start + done), size - done);
+            const long written = syscall(SYS_write, m_fd, start + done, size - done);
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
