@@ -177,7 +177,8 @@ TEST_F(MinidumpTest, TheDumpOfACrashHoldsEveryThreadTheModulesAndTheSignal)
     EXPECT_EQ(exception.address, 0U) << "the store went to address 0";
 
     // The crashing thread comes first, with its registers and the memory at its stack pointer.
-    ASSERT_EQ(m_reader.Threads().size(), 4U);
+    // The program's four and any of the runtime's own (a sanitizer's background thread).
+    ASSERT_GE(m_reader.Threads().size(), 4U);
     const CMinidumpReader::SThread& crashing = m_reader.Threads().front();
     ASSERT_EQ(ThreadOfRole("crashing"), &crashing);
     EXPECT_EQ(exception.threadId, crashing.threadId);
