@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/LzmaCompression.h"
+#include "common/MinidumpReader.h"
 #include "platform/CodePage.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +23,10 @@ namespace {
 constexpr std::string_view kReportPrefix = "Crashreport-";
 constexpr std::string_view kReportSuffix = ".report";
 constexpr std::string_view kPartSuffix = ".report.part";
+constexpr std::string_view kDumpSuffix = ".dmp";
+constexpr std::string_view kDumpPartSuffix = ".dmp.part";
 constexpr std::string_view kArchiveSuffix = ".dmp.lzma";
+constexpr std::string_view kKeptReportSuffix = ".txt";
 
 bool IsRegularFile(const fs::directory_entry& entry)
 {
@@ -29,7 +34,7 @@ bool IsRegularFile(const fs::directory_entry& entry)
     return entry.is_regular_file(error) && !entry.is_symlink(error);
 }
 
-// A prepared file whose process is gone: nobody holds its lock.
+// A prepared file (or a dump) whose process is gone: nobody holds its lock.
 bool IsAbandoned(const fs::path& part)
 {
     const int fd = open(part.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -40,22 +45,30 @@ bool IsAbandoned(const fs::path& part)
     return free;
 }
 
-// The value of the line "<key>: <hex digits>" of the report.
-std::uint64_t HexLineValue(std::string_view report, std::string_view key)
+// "Crashreport-<pid>.dmp" of "Crashreport-<pid>.report".
+fs::path DumpOf(const fs::path& report)
 {
-    const std::string needle = "\n" + std::string(key) + ": ";
-    const std::size_t at = report.find(needle);
-    if (at == std::string_view::npos)
-        return 0;
-    std::uint64_t value = 0;
-    for (std::size_t i = at + needle.size(); i < report.size() && i < at + needle.size() + 16; ++i) {
-        const char ch = report[i];
-        const int digit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
-        if (digit < 0)
-            break;
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    return value;
+    fs::path dump = report;
+    dump.replace_extension(kDumpSuffix);
+    return dump;
+}
+
+void RemovePair(const fs::path& report)
+{
+    std::error_code error;
+    fs::remove(report, error);
+    fs::remove(DumpOf(report), error);
+}
+
+bool WritePrivateFile(const fs::path& target, std::string_view bytes, std::string& failure)
+{
+    CAtomicFile::Options options;
+    options.keepBackup = false;
+    int errorNumber = 0;
+    if (CAtomicFile::Write(target, bytes, options, errorNumber))
+        return true;
+    failure = target.filename().string() + ": " + std::strerror(errorNumber);
+    return false;
 }
 
 // The version the crashed program wrote; only digits and dots go into a file name.
@@ -101,8 +114,14 @@ std::vector<fs::path> CCrashReportArchive::PendingReports() const
         const std::string name = entry.path().filename().string();
         if (!IsRegularFile(entry) || !name.starts_with(kReportPrefix))
             continue;
-        if (name.ends_with(kPartSuffix)) {
+        if (name.ends_with(kPartSuffix) || name.ends_with(kDumpPartSuffix)) {
             if (IsAbandoned(entry.path()))
+                fs::remove(entry.path(), error);
+        } else if (name.ends_with(kDumpSuffix)) {
+            // A dump whose text report never followed: its handler died between the two.
+            fs::path report = entry.path();
+            report.replace_extension(kReportSuffix);
+            if (!fs::exists(report, error) && IsAbandoned(entry.path()))
                 fs::remove(entry.path(), error);
         } else if (name.ends_with(kReportSuffix)) {
             reports.emplace_back(entry.last_write_time(error), entry.path());
@@ -115,33 +134,47 @@ std::vector<fs::path> CCrashReportArchive::PendingReports() const
     return paths;
 }
 
-CCrashReportArchive::EOutcome CCrashReportArchive::Settle(
-    const fs::path& report, bool keep, std::uint64_t limitBytes, fs::path* written) const
+CCrashReportArchive::SSettled CCrashReportArchive::Settle(
+    const fs::path& report, bool keep, std::uint64_t limitBytes) const
 {
-    std::error_code error;
+    SSettled settled;
     if (!keep) {
-        fs::remove(report, error);
-        return EOutcome::Declined;
+        RemovePair(report);
+        settled.outcome = EOutcome::Declined;
+        return settled;
     }
     std::string text;
+    std::string dump;
     int errorNumber = 0;
-    EOutcome outcome = EOutcome::Failed;
+    CMinidumpReader reader;
     std::string compressed;
-    if (CAtomicFile::Read(report, text, errorNumber) && CompressToLzma(text, compressed) == LzmaResult::Ok) {
-        const CString name =
-            ReportName(m_appName, VersionOf(text), HexLineValue(text, "Code"), HexLineValue(text, "Address"));
-        const fs::path target = m_folder / (WideToUtf8(name.Std()) + std::string(kArchiveSuffix));
-        CAtomicFile::Options options;
-        options.keepBackup = false;
-        if (CAtomicFile::Write(target, compressed, options, errorNumber)) {
-            outcome = EOutcome::Written;
-            if (written != nullptr)
-                *written = target;
+    if (!CAtomicFile::Read(report, text, errorNumber) || !CAtomicFile::Read(DumpOf(report), dump, errorNumber)) {
+        settled.failure = std::string("cannot be read: ") + std::strerror(errorNumber);
+    } else if (!reader.Read(dump)) {
+        settled.failure = "the minidump is damaged: " + reader.Error();
+    } else if (const int result = CompressToLzma(dump, compressed); result != LzmaResult::Ok) {
+        settled.failure = "compression failed: " + std::to_string(result);
+    } else {
+        const CMinidumpReader::SException& exception = reader.Exception();
+        const std::string name =
+            WideToUtf8(ReportName(m_appName, VersionOf(text), exception.code, exception.address).Std());
+        const fs::path target = m_folder / (name + std::string(kArchiveSuffix));
+        if (WritePrivateFile(target, compressed, settled.failure) &&
+            WritePrivateFile(m_folder / (name + std::string(kKeptReportSuffix)), text, settled.failure)) {
+            settled.outcome = EOutcome::Written;
+            settled.written = target;
         }
     }
-    fs::remove(report, error);
+    RemovePair(report);
     PruneCrashDumps(m_folder, limitBytes);
-    return outcome;
+    return settled;
+}
+
+void CCrashReportArchive::SettlePending(
+    const AskFunction& keep, std::uint64_t limitBytes, const SettledFunction& settled) const
+{
+    for (const fs::path& report : PendingReports())
+        settled(report, Settle(report, keep(report), limitBytes));
 }
 
 int PruneCrashDumps(const fs::path& folder, std::uint64_t limitBytes)
@@ -164,8 +197,13 @@ int PruneCrashDumps(const fs::path& folder, std::uint64_t limitBytes)
         return 0;
     int deleted = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (i != *newest && fs::remove(files[i].path, error))
-            ++deleted;
+        if (i == *newest || !fs::remove(files[i].path, error))
+            continue;
+        ++deleted;
+        // "<name>.dmp.lzma" and its text report "<name>.txt" go together.
+        std::string keptReport = files[i].path.string();
+        keptReport.resize(keptReport.size() - kArchiveSuffix.size());
+        fs::remove(keptReport + std::string(kKeptReportSuffix), error);
     }
     return deleted;
 }

@@ -18,7 +18,10 @@
 #include <string>
 #include <typeinfo>
 
+#include "common/AppPaths.h"
+#include "common/CrashThreadSnapshot.h"
 #include "common/IniReaders.h"
+#include "common/MinidumpWriter.h"
 #include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
 
@@ -28,12 +31,18 @@ namespace {
 // and no library call that is not safe in a signal handler happens after the fault.
 constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr std::size_t kPathBytes = 4096;
-constexpr std::size_t kStackMemoryBytes = 64 * 1024;
+// Stack memory per thread in the minidump: the top of each stack in a normal dump, whole stacks
+// (up to the usual 8 MiB a thread's stack may grow to) in a full one.
+constexpr std::size_t kNormalStackBytes = 64 * 1024;
+constexpr std::size_t kFullStackBytes = 8 * 1024 * 1024;
 
 int g_reportFd = -1;
+int g_dumpFd = -1;
 pid_t g_ownerPid = 0;
 char g_partPath[kPathBytes];
 char g_reportPath[kPathBytes];
+char g_dumpPartPath[kPathBytes];
+char g_dumpPath[kPathBytes];
 char g_appName[64];
 char g_version[64];
 std::atomic<DWORD> g_dumpType{CCrashReporter::NormalDump};
@@ -150,21 +159,6 @@ std::uintptr_t InstructionPointer(const void* context)
 #endif
 }
 
-std::uintptr_t StackPointer(const void* context)
-{
-    if (context == nullptr)
-        return 0;
-    const auto* user = static_cast<const ucontext_t*>(context);
-#if defined(__x86_64__)
-    return static_cast<std::uintptr_t>(user->uc_mcontext.gregs[REG_RSP]);
-#elif defined(__aarch64__)
-    return static_cast<std::uintptr_t>(user->uc_mcontext.sp);
-#else
-    (void)user;
-    return 0;
-#endif
-}
-
 // The address the report is named after: where the memory access or the bad instruction was,
 // else (abort, a signal sent by kill) the instruction the thread stood at.
 std::uintptr_t FaultAddress(int signalNumber, const siginfo_t* info, const void* context)
@@ -221,21 +215,7 @@ void CopyExecutableMappings(CSignalSafeWriter& out)
     close(maps);
 }
 
-// Raw bytes of the stack from the stack pointer upwards. write(2) refuses memory that is not
-// mapped (EFAULT) instead of faulting, so the copy stops at the end of the stack.
-void CopyStackMemory(int fd, std::uintptr_t stackPointer)
-{
-    constexpr std::uintptr_t kPage = 4096;
-    for (std::uintptr_t at = stackPointer; at < stackPointer + kStackMemoryBytes;) {
-        const std::uintptr_t pageEnd = (at / kPage + 1) * kPage;
-        const ssize_t written = write(fd, reinterpret_cast<const void*>(at), pageEnd - at);
-        if (written <= 0)
-            break;
-        at += static_cast<std::uintptr_t>(written);
-    }
-}
-
-void WriteReport(int signalNumber, const siginfo_t* info, const void* context, long thread)
+void WriteTextReport(int signalNumber, const siginfo_t* info, const void* context, long thread)
 {
     CSignalSafeWriter out(g_reportFd);
     out.Put("Velmora crash report\nProgram: ");
@@ -278,17 +258,33 @@ void WriteReport(int signalNumber, const siginfo_t* info, const void* context, l
     backtrace_symbols_fd(frames, count, g_reportFd);
     out.Put("\nModules:\n");
     CopyExecutableMappings(out);
-    if (g_dumpType.load() == CCrashReporter::FullMemoryDump) {
-        const std::uintptr_t stackPointer = StackPointer(context);
-        out.Put("\nStack memory from ");
-        out.PutHex(stackPointer, 16);
-        out.Put(":\n");
-        out.Flush();
-        if (stackPointer != 0)
-            CopyStackMemory(g_reportFd, stackPointer);
-    }
     out.Flush();
+}
+
+// Registers and stacks of every thread, the modules and the signal, in the minidump beside the
+// text report.
+void WriteMinidump(int signalNumber, const siginfo_t* info, const void* context, long thread)
+{
+    CrashThreadSnapshot::Capture(thread, context);
+    MinidumpWriter::SCrash crash;
+    crash.signalNumber = signalNumber;
+    crash.signalCode = info != nullptr ? info->si_code : 0;
+    crash.address = FaultAddress(signalNumber, info, context);
+    crash.threadId = thread;
+    crash.dumpType = g_dumpType.load();
+    MinidumpWriter::Write(
+        g_dumpFd, crash, crash.dumpType == CCrashReporter::FullMemoryDump ? kFullStackBytes : kNormalStackBytes);
+    CrashThreadSnapshot::Release();
+}
+
+// The dump first: a finished text report is what the next start looks for, so it comes last.
+void WriteReports(int signalNumber, const siginfo_t* info, const void* context, long thread)
+{
+    WriteMinidump(signalNumber, info, context, thread);
+    WriteTextReport(signalNumber, info, context, thread);
+    fsync(g_dumpFd);
     fsync(g_reportFd);
+    rename(g_dumpPartPath, g_dumpPath);
     rename(g_partPath, g_reportPath);
 }
 
@@ -324,7 +320,7 @@ void OnFatalSignal(int signalNumber, siginfo_t* info, void* context)
     }
     // A forked child that has not run exec yet shares the file: it writes no report.
     if (g_reportFd >= 0 && getpid() == g_ownerPid)
-        WriteReport(signalNumber, info, context, thread);
+        WriteReports(signalNumber, info, context, thread);
     EndWithDefaultAction(signalNumber);
 }
 
@@ -357,6 +353,8 @@ void InstallHandlers()
     // The first call of backtrace loads the unwinder, which allocates: do it now, not after a fault.
     void* warmUp[2];
     backtrace(warmUp, 2);
+    CrashThreadSnapshot::Prepare();
+    MinidumpWriter::Prepare();
     InstallAlternateStack();
     struct sigaction action
     { };
@@ -372,12 +370,36 @@ void InstallHandlers()
 
 std::mutex g_installLock;
 
+// A prepared file, 0600, locked while the process lives: the lock tells the next start that
+// this process still runs, so only a file nobody holds is left over from a process that ended
+// without a report.
+int OpenLockedPart(const std::filesystem::path& part)
+{
+    const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 CCrashReporter& CCrashReporter::GetInstance()
 {
     static CCrashReporter reporter;
     return reporter;
+}
+
+std::filesystem::path CCrashReporter::UserReportFolder()
+{
+    CString folder;
+    if (!CAppPaths::GetSubFolder(folder, L"crashreports", true))
+        return {};
+    // The folder text ends in '/'.
+    return std::filesystem::path(WideToUtf8(folder.Std())).parent_path();
 }
 
 bool CCrashReporter::Install(const std::filesystem::path& folder, const CString& version)
@@ -387,26 +409,29 @@ bool CCrashReporter::Install(const std::filesystem::path& folder, const CString&
         return true;
     if (folder.empty() || !KnownFolders::CreateFolder(folder))
         return false;
-    const std::string pid = std::to_string(getpid());
-    const std::filesystem::path part = folder / ("Crashreport-" + pid + ".report.part");
-    const std::filesystem::path report = folder / ("Crashreport-" + pid + ".report");
-    if (report.native().size() >= kPathBytes)
+    const std::string stem = "Crashreport-" + std::to_string(getpid());
+    const std::filesystem::path report = folder / (stem + ".report");
+    const std::filesystem::path dump = folder / (stem + ".dmp");
+    if (report.native().size() + 5 >= kPathBytes)
         return false;
-    const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return false;
-    // The lock tells the next start that this process still runs: only a file nobody holds is
-    // left over from a process that ended without a report.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
+    const int reportFd = OpenLockedPart(folder / (stem + ".report.part"));
+    const int dumpFd = reportFd >= 0 ? OpenLockedPart(folder / (stem + ".dmp.part")) : -1;
+    if (dumpFd < 0) {
+        if (reportFd >= 0) {
+            unlink((folder / (stem + ".report.part")).c_str());
+            close(reportFd);
+        }
         return false;
     }
-    CopyText(g_partPath, sizeof(g_partPath), part.native());
+    CopyText(g_partPath, sizeof(g_partPath), report.native() + ".part");
     CopyText(g_reportPath, sizeof(g_reportPath), report.native());
+    CopyText(g_dumpPartPath, sizeof(g_dumpPartPath), dump.native() + ".part");
+    CopyText(g_dumpPath, sizeof(g_dumpPath), dump.native());
     CopyText(g_appName, sizeof(g_appName), WideToUtf8(DefaultAppName));
     CopyText(g_version, sizeof(g_version), WideToUtf8(version.Std()));
     g_ownerPid = getpid();
-    g_reportFd = fd;
+    g_dumpFd = dumpFd;
+    g_reportFd = reportFd;
     m_folder = folder;
     InstallHandlers();
     return true;
@@ -470,8 +495,12 @@ CCrashReporter::~CCrashReporter()
     std::lock_guard lock(g_installLock);
     if (g_reportFd < 0 || getpid() != g_ownerPid)
         return;
-    const int fd = g_reportFd;
+    const int reportFd = g_reportFd;
+    const int dumpFd = g_dumpFd;
     g_reportFd = -1;
+    g_dumpFd = -1;
     unlink(g_partPath);
-    close(fd);
+    unlink(g_dumpPartPath);
+    close(reportFd);
+    close(dumpFd);
 }

@@ -58,7 +58,7 @@ std::filesystem::path ResourceFolder(const std::filesystem::path& programFolder)
 std::filesystem::path ModuleFolder();
 std::filesystem::path ModuleFolder(const std::filesystem::path& programFolder);
 
-// Where files that belong beside the program are written (updates, crash reports, plug-ins of
+// Where files that belong beside the program are written (updates, plug-ins of
 // the agent's own): the program folder itself when this user may create files in it, else
 // $XDG_STATE_HOME/Velmora/ (created). The second form decides for a given program folder.
 std::filesystem::path BesideProgramFolder();

@@ -40,7 +40,6 @@
 #include "offers/SCOfferBackuper.h"
 #include "offers/ui/OfferDialogs.h"
 #include "platform/CodePage.h"
-#include "platform/KnownFolders.h"
 #include "platform/MessageTarget.h"
 #include "platform/Profile.h"
 #include "platform/ProtectedStore.h"
@@ -252,7 +251,7 @@ void CVelmainApp::ApplyLanguageAndEdition()
 void CVelmainApp::InstallCrashReporter()
 {
     CCrashReporter& reporter = CCrashReporter::GetInstance();
-    if (!reporter.Install(KnownFolders::BesideProgramFolder() / "crashreports", COfferViewApp::ProgramVersion))
+    if (!reporter.Install(CCrashReporter::UserReportFolder(), COfferViewApp::ProgramVersion))
         Log(L"Crashreport: Der Ordner 'crashreports' kann nicht vorbereitet werden; es gibt keine Crashreports.");
     reporter.ApplyVrIniSettings();
 }
@@ -263,25 +262,29 @@ void CVelmainApp::OfferCrashReports()
     if (!reporter.IsInstalled())
         return;
     const CCrashReportArchive archive(reporter.ReportFolder(), reporter.GetAppName());
-    for (const std::filesystem::path& report : archive.PendingReports()) {
+    const auto ask = [](const std::filesystem::path&) {
         CString question;
         LoadAppString(question, IDS_CRASH_REPORT_QUESTION);
-        const bool keep = CMessageBox::Show(ToWx(question), wxYES_NO | wxNO_DEFAULT | wxICON_ERROR) == wxYES;
-        std::filesystem::path written;
-        switch (archive.Settle(report, keep, reporter.MaxFolderSizeBytes(), &written)) {
+        return CMessageBox::Show(ToWx(question), wxYES_NO | wxNO_DEFAULT | wxICON_ERROR) == wxYES;
+    };
+    const auto tell = [this](const std::filesystem::path& report, const CCrashReportArchive::SSettled& settled) {
+        const CString name(Utf8ToWide(report.filename().string()));
+        switch (settled.outcome) {
         case CCrashReportArchive::EOutcome::Declined:
-            Log(L"Crashreport verworfen: " + CString(Utf8ToWide(report.filename().string())));
+            Log(L"Crashreport verworfen: " + name);
             break;
         case CCrashReportArchive::EOutcome::Written:
-            Log(L"Crashreport geschrieben: " + CString(Utf8ToWide(written.string())));
+            Log(L"Crashreport geschrieben: " + CString(Utf8ToWide(settled.written.string())));
             m_shell.ShowMessage(LoadAppText(IDS_CRASH_REPORT_WRITTEN), CWxApplicationShell::IconInformation);
             break;
         case CCrashReportArchive::EOutcome::Failed:
-            Log(L"Crashreport konnte nicht geschrieben werden: " + CString(Utf8ToWide(report.filename().string())));
+            Log(L"Crashreport konnte nicht geschrieben werden: " + name + L" (" + CString(Utf8ToWide(settled.failure)) +
+                L")");
             m_shell.ShowMessage(LoadAppText(IDS_CRASH_REPORT_FAILED), CWxApplicationShell::IconWarning);
             break;
         }
-    }
+    };
+    archive.SettlePending(ask, reporter.MaxFolderSizeBytes(), tell);
 }
 
 void CVelmainApp::StartBrowserDataCleaner()

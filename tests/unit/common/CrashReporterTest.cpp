@@ -1,10 +1,12 @@
 // Crash reports: a child program with the reporter installed crashes in the ways a program does;
-// the next start finds the report, and what the agent answers decides whether a .lzma file
-// that decompresses to the report is written; the report folder is pruned by size.
+// the next start finds the report, and what the agent answers - asked once per report - decides
+// whether a .lzma file that decompresses to the minidump is written, with the text report beside
+// it; reports go to the user's own data folder; the report folder is pruned by size.
 #include "common/CrashReportArchive.h"
 #include "common/CrashReporter.h"
 #include "common/LzmaCompression.h"
 #include "common/AppPaths.h"
+#include "common/MinidumpReader.h"
 #include "platform/CodePage.h"
 #include "support/TempHome.h"
 #include "support/TestChildMode.h"
@@ -69,6 +71,13 @@ std::vector<std::string> FileNames(const fs::path& folder)
     return names;
 }
 
+fs::perms Mode(const fs::path& path)
+{
+    return fs::status(path).permissions() & fs::perms::all;
+}
+
+constexpr fs::perms kPrivateFile = fs::perms::owner_read | fs::perms::owner_write;
+
 class CrashReporterTest : public ::testing::Test
 {
 protected:
@@ -86,12 +95,13 @@ static __attribute__((no_sanitize("undefined"))) void StoreThroughNull()
     *static_cast<volatile int*>(nullptr) = 1;
 }
 
-// arguments: report folder, how to crash.
+// arguments: report folder ("user": the user's own), how to crash.
 VEL_TEST_CHILD_MODE(CrashingProgram)
 {
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-    if (!CCrashReporter::GetInstance().Install(arguments.at(0), kVersion))
+    const fs::path folder = arguments.at(0) == "user" ? CCrashReporter::UserReportFolder() : fs::path(arguments.at(0));
+    if (!CCrashReporter::GetInstance().Install(folder, kVersion))
         return 3;
     const std::string& how = arguments.at(1);
     if (how == "segv") {
@@ -131,8 +141,9 @@ TEST_F(CrashReporterTest, EachKindOfCrashLeavesAReportThatTheNextStartCompresses
         CCrashReportArchive archive(Folder(), CCrashReporter::DefaultAppName);
         const std::vector<fs::path> reports = archive.PendingReports();
         ASSERT_EQ(reports.size(), 1U) << ::testing::PrintToString(FileNames(Folder()));
-        EXPECT_EQ(
-            fs::status(reports[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        const fs::path dumpFile = fs::path(reports[0]).replace_extension(".dmp");
+        EXPECT_EQ(Mode(reports[0]), kPrivateFile);
+        EXPECT_EQ(Mode(dumpFile), kPrivateFile);
         const std::string report = vel::test::ReadFileBytes(reports[0]);
         EXPECT_NE(report.find("Program: KL-Velmora\nVersion: 5.5.9.1937\n"), std::string::npos) << report;
         EXPECT_NE(report.find(c.expectedLine), std::string::npos) << report;
@@ -144,19 +155,28 @@ TEST_F(CrashReporterTest, EachKindOfCrashLeavesAReportThatTheNextStartCompresses
         if (std::string(c.how) == "worker-exception") {
             EXPECT_NE(report.find("Tarif 4711 fehlt"), std::string::npos) << report;
         }
+        const std::string dump = vel::test::ReadFileBytes(dumpFile);
+        CMinidumpReader reader;
+        ASSERT_TRUE(reader.Read(dump)) << reader.Error();
+        EXPECT_EQ(reader.Exception().code, static_cast<std::uint32_t>(c.signalNumber));
 
         // An older report of an earlier crash; with no room left only the newest stays.
-        WriteSized(Folder() / "KL-Velmora_5.5.8.1000_0000000b_00001234.dmp.lzma", 100,
-            fs::file_time_type::clock::now() - 24h);
-        fs::path written;
-        EXPECT_EQ(archive.Settle(reports[0], true, 0, &written), CCrashReportArchive::EOutcome::Written);
-        const std::string name = written.filename().string();
+        const fs::path older = Folder() / "KL-Velmora_5.5.8.1000_0000000b_00001234.dmp.lzma";
+        WriteSized(older, 100, fs::file_time_type::clock::now() - 24h);
+        vel::test::WriteFileBytes(fs::path(older).replace_extension("").replace_extension(".txt"), "older");
+        const CCrashReportArchive::SSettled settled = archive.Settle(reports[0], true, 0);
+        EXPECT_EQ(settled.outcome, CCrashReportArchive::EOutcome::Written) << settled.failure;
+        const std::string name = settled.written.filename().string();
         EXPECT_TRUE(name.starts_with("KL-Velmora_5.5.9.1937_")) << name;
         EXPECT_NE(name.find(c.nameCode), std::string::npos) << name;
-        EXPECT_TRUE(name.ends_with(".dmp.lzma")) << name;
-        EXPECT_EQ(Decompress(vel::test::ReadFileBytes(written)), report);
-        EXPECT_EQ(FileNames(Folder()), std::vector<std::string>{name}) << "the report and the older one are gone";
-        EXPECT_EQ(fs::status(written).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_TRUE(name.ends_with(".dmp.lzma")) << name;
+        const std::string kept = name.substr(0, name.size() - 9) + ".txt";
+        EXPECT_EQ(Decompress(vel::test::ReadFileBytes(settled.written)), dump);
+        EXPECT_EQ(vel::test::ReadFileBytes(Folder() / kept), report) << "the text report stays beside the dump";
+        EXPECT_EQ(FileNames(Folder()), (std::vector<std::string>{name, kept}))
+            << "the report, its dump and the older one with its text are gone";
+        EXPECT_EQ(Mode(settled.written), kPrivateFile);
+        EXPECT_EQ(Mode(Folder() / kept), kPrivateFile);
     }
 }
 
@@ -171,26 +191,93 @@ TEST_F(CrashReporterTest, ANormalEndLeavesNothingAndAReportTheAgentDeclinesIsDro
     CCrashReportArchive archive(Folder(), CCrashReporter::DefaultAppName);
     const std::vector<fs::path> reports = archive.PendingReports();
     ASSERT_EQ(reports.size(), 1U);
-    EXPECT_EQ(archive.Settle(reports[0], false, 0), CCrashReportArchive::EOutcome::Declined);
+    EXPECT_EQ(archive.Settle(reports[0], false, 0).outcome, CCrashReportArchive::EOutcome::Declined);
+    EXPECT_TRUE(FileNames(Folder()).empty()) << "the text report and the dump are gone";
+}
+
+TEST_F(CrashReporterTest, ReportsGoToTheUsersOwnFolderAndEachIsAskedForOnce)
+{
+    const fs::path folder = m_home.DataHome() / "Korvell" / "Velmora" / "crashreports";
+    EXPECT_EQ(CCrashReporter::UserReportFolder(), folder);
+    EXPECT_EQ(Mode(folder), fs::perms::owner_all) << "nobody else may look at a report";
+    const fs::path besideProgram = vel::test::ChildProcess::SelfPath().parent_path() / "crashreports";
+    for (int crash = 0; crash < 2; ++crash) {
+        vel::test::ChildProcess child = vel::test::StartChildMode("CrashingProgram", {"user", "segv"});
+        EXPECT_EQ(child.Wait(60s), 128 + SIGSEGV);
+        const std::string report = "Crashreport-" + std::to_string(child.Pid()) + ".report";
+        EXPECT_TRUE(fs::exists(folder / report));
+        EXPECT_FALSE(fs::exists(besideProgram / report)) << "nothing is written beside the program";
+    }
+    for (const std::string& name : FileNames(folder))
+        EXPECT_EQ(Mode(folder / name), kPrivateFile) << name;
+
+    const CCrashReportArchive archive(folder, CCrashReporter::DefaultAppName);
+    std::vector<fs::path> asked;
+    std::vector<CCrashReportArchive::EOutcome> outcomes;
+    const auto answerYesThenNo = [&asked](const fs::path& report) {
+        asked.push_back(report);
+        return asked.size() == 1;
+    };
+    const auto note = [&outcomes](const fs::path&, const CCrashReportArchive::SSettled& settled) {
+        outcomes.push_back(settled.outcome);
+    };
+    archive.SettlePending(answerYesThenNo, 10 * 1048576ULL, note);
+    EXPECT_EQ(asked.size(), 2U) << "one question for each crash, not for each of its files";
+    EXPECT_EQ(outcomes, (std::vector{CCrashReportArchive::EOutcome::Written, CCrashReportArchive::EOutcome::Declined}));
+
+    // The next start asks nothing: every report was settled, whatever the answer.
+    asked.clear();
+    archive.SettlePending(answerYesThenNo, 10 * 1048576ULL, note);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(CrashReporterTest, AReportWhoseDumpIsDamagedFailsAndIsNotAskedForAgain)
+{
+    fs::create_directories(Folder());
+    vel::test::WriteFileBytes(Folder() / "Crashreport-4242.report", "Velmora crash report\nVersion: 5.5.9.1937\n");
+    vel::test::WriteFileBytes(Folder() / "Crashreport-4242.dmp", "MDMP, but only so far");
+    vel::test::WriteFileBytes(Folder() / "Crashreport-4343.report", "Velmora crash report\n");
+    const CCrashReportArchive archive(Folder(), CCrashReporter::DefaultAppName);
+    std::vector<std::string> failures;
+    archive.SettlePending([](const fs::path&) { return true; }, 0,
+        [&failures](const fs::path&, const CCrashReportArchive::SSettled& settled) {
+            EXPECT_EQ(settled.outcome, CCrashReportArchive::EOutcome::Failed);
+            failures.push_back(settled.failure);
+        });
+    ASSERT_EQ(failures.size(), 2U);
+    EXPECT_NE(failures[0].find("damaged"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[1].find("cannot be read"), std::string::npos) << failures[1];
     EXPECT_TRUE(FileNames(Folder()).empty());
 }
 
 TEST_F(CrashReporterTest, APreparedFileIsClearedOnlyWhenItsProcessIsGone)
 {
     fs::create_directories(Folder());
-    const fs::path abandoned = Folder() / "Crashreport-4242.report.part";
-    const fs::path held = Folder() / "Crashreport-4343.report.part";
-    vel::test::WriteFileBytes(abandoned, "");
-    vel::test::WriteFileBytes(held, "");
-    const int fd = open(held.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    // Prepared files of a run that ended without cleaning up, and a dump whose crash handler died
+    // before the text report was done.
+    const std::vector<fs::path> abandoned = {Folder() / "Crashreport-4242.report.part",
+        Folder() / "Crashreport-4242.dmp.part", Folder() / "Crashreport-4141.dmp"};
+    // The same of a program that still runs (or still writes its report).
+    const std::vector<fs::path> held = {Folder() / "Crashreport-4343.report.part",
+        Folder() / "Crashreport-4343.dmp.part", Folder() / "Crashreport-4444.dmp"};
+    std::vector<int> locks;
+    for (const fs::path& file : abandoned)
+        vel::test::WriteFileBytes(file, "");
+    for (const fs::path& file : held) {
+        vel::test::WriteFileBytes(file, "");
+        locks.push_back(open(file.c_str(), O_RDONLY));
+        ASSERT_GE(locks.back(), 0);
+        ASSERT_EQ(flock(locks.back(), LOCK_EX), 0);
+    }
 
-    // The lock belongs to the open file, so the archive's own open of `held` cannot take it.
+    // The lock belongs to the open file, so the archive's own open of a held file cannot take it.
     EXPECT_TRUE(CCrashReportArchive(Folder(), CCrashReporter::DefaultAppName).PendingReports().empty());
-    EXPECT_FALSE(fs::exists(abandoned));
-    EXPECT_TRUE(fs::exists(held)) << "a running program's file stays";
-    close(fd);
+    for (const fs::path& file : abandoned)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    for (const fs::path& file : held)
+        EXPECT_TRUE(fs::exists(file)) << "a running program's file stays: " << file;
+    for (int fd : locks)
+        close(fd);
 }
 
 TEST_F(CrashReporterTest, PruningKeepsEverythingUpToTheLimitAndOnlyTheNewestBeyondIt)
@@ -200,9 +287,9 @@ TEST_F(CrashReporterTest, PruningKeepsEverythingUpToTheLimitAndOnlyTheNewestBeyo
         std::uint64_t limit;
         std::vector<std::string> left;
     } const cases[] = {
-        {300, {"a.dmp.lzma", "b.dmp.lzma", "c.dmp.lzma", "notes.txt"}},  // exactly the limit
-        {299, {"c.dmp.lzma", "notes.txt"}},                              // one byte over
-        {0, {"c.dmp.lzma", "notes.txt"}},                                // the newest alone is over
+        {300, {"a.dmp.lzma", "b.dmp.lzma", "b.txt", "c.dmp.lzma", "c.txt", "notes.txt"}},  // exactly the limit
+        {299, {"c.dmp.lzma", "c.txt", "notes.txt"}},                                       // one byte over
+        {0, {"c.dmp.lzma", "c.txt", "notes.txt"}},                                         // the newest alone is over
     };
     const auto now = fs::file_time_type::clock::now();
     for (const Case& c : cases) {
@@ -213,6 +300,9 @@ TEST_F(CrashReporterTest, PruningKeepsEverythingUpToTheLimitAndOnlyTheNewestBeyo
         WriteSized(Folder() / "c.dmp.lzma", 100, now - 1h);
         WriteSized(Folder() / "a.dmp.lzma", 100, now - 2h);
         WriteSized(Folder() / "notes.txt", 5000, now);
+        // Text reports beside their compressed dumps go with them and do not count.
+        WriteSized(Folder() / "b.txt", 5000, now - 3h);
+        WriteSized(Folder() / "c.txt", 5000, now - 1h);
         PruneCrashDumps(Folder(), c.limit);
         EXPECT_EQ(FileNames(Folder()), c.left);
     }
