@@ -43,9 +43,11 @@ TEST(ColumnFitTest, CodesGetWhatTheyNeedAndTheTextColumnsTheRest)
     for (const SCase& test : cases) {
         const std::vector<int> widths = FitColumnWidths(test.columns, test.clientWidth);
         EXPECT_EQ(widths, test.widths) << test.name;
-        for (std::size_t col = 0; col < widths.size(); ++col)
-            if (test.columns[col].shown)
+        for (std::size_t col = 0; col < widths.size(); ++col) {
+            if (test.columns[col].shown) {
                 EXPECT_GE(widths[col], test.columns[col].least) << test.name << " column " << col;
+            }
+        }
     }
 }
 
