@@ -55,7 +55,9 @@ const Json::Value& JsonMember(const Json::Value& object, const char* name)
 
 std::string JsonTextOf(const Json::Value& value, const std::string& defaultValue)
 {
-    return value.isString() ? value.asString() : defaultValue;
+    if (value.isNull() || value.isArray() || value.isObject())
+        return defaultValue;
+    return value.asString();
 }
 
 int JsonIntOf(const Json::Value& value, int defaultValue)

@@ -17,7 +17,8 @@ std::string JsonStringOr(const Json::Value& object, const char* name, const std:
 bool JsonBoolOr(const Json::Value& object, const char* name, bool defaultValue = false);
 // The member, or a null value when `object` is no object or lacks it.
 const Json::Value& JsonMember(const Json::Value& object, const char* name);
-// The text of a string value, or `defaultValue` for a value of any other kind.
+// The text of a scalar value (a number or a flag as JsonCpp writes it), or `defaultValue` for
+// null, a list or an object.
 std::string JsonTextOf(const Json::Value& value, const std::string& defaultValue = {});
 // The number of a numeric value that fits an int, or `defaultValue` for anything else.
 int JsonIntOf(const Json::Value& value, int defaultValue = 0);

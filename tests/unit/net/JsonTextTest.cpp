@@ -84,6 +84,10 @@ TEST(JsonText, AccessorsGiveTheDefaultForEveryOtherKind)
         EXPECT_TRUE(JsonMember(notObject, "text").isNull());
     }
     EXPECT_EQ(JsonTextOf(root["list"], "-"), "-");
+    EXPECT_EQ(JsonTextOf(root["object"], "-"), "-");
+    EXPECT_EQ(JsonTextOf(root["null"], "-"), "-");
+    EXPECT_EQ(JsonTextOf(root["number"]), "7");
+    EXPECT_EQ(JsonTextOf(root["flag"]), "true");
     EXPECT_EQ(JsonIntOf(root["text"], -1), -1);
 }
 
