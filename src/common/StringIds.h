@@ -1329,6 +1329,10 @@ inline constexpr UINT IDS_PAGE_LOAD_FAILED = 68525;          // "Die Verbindung 
 inline constexpr UINT IDS_PAGE_LOAD_ADDRESS = 68526;         // "Adresse: %s"
 inline constexpr UINT IDS_PAGE_LOAD_RETRY_HINT = 68527;      // "Bitte versuchen Sie es später noch einmal."
 
+// Price comparison and offer frames, 68750 to 68769.
+inline constexpr UINT IDS_PRICE_COMPARISON_EXPORT_TAMSEL_MASK = 68750;  // "Tamsel Maske"
+inline constexpr UINT IDS_POPUP_JS_CALL_FAILED = 68751;  // "Js function call failed: GETVELMOVACANCYDATA"
+
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
     IDS_HOTEL_HEADER_BEACH,
@@ -2515,4 +2519,6 @@ inline constexpr std::array kAllStringIds = {
     IDS_PAGE_LOAD_FAILED,
     IDS_PAGE_LOAD_ADDRESS,
     IDS_PAGE_LOAD_RETRY_HINT,
+    IDS_PRICE_COMPARISON_EXPORT_TAMSEL_MASK,
+    IDS_POPUP_JS_CALL_FAILED,
 };
