@@ -1,6 +1,6 @@
 #include "application/OperatorSetSave.h"
 
-#include <optional>
+#include <utility>
 
 #include "common/RequestService.h"
 #include "net/HttpFile.h"
@@ -35,17 +35,17 @@ std::string Trimmed(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
-// Collects the one answer of the save; the framework calls it on the sending thread.
+// Hands the one answer of the save to its receiver; the framework calls it on its worker.
 class CSaveSetsRequest : public CInternetSessionManager::CRequestBase
 {
 public:
-    explicit CSaveSetsRequest(std::optional<COperatorSetSave::SResult>& result)
-        : m_result(result)
+    explicit CSaveSetsRequest(COperatorSetSave::AnswerHandler onAnswer)
+        : m_onAnswer(std::move(onAnswer))
     {
         m_strHeaders = GetBuiltInAuthorizationHeader() + L"\r\n";
     }
 
-    void OnResponse(CHttpFile& file) override { m_result = COperatorSetSave::ReadAnswer(file.ReadAll()); }
+    void OnResponse(CHttpFile& file) override { m_onAnswer(COperatorSetSave::ReadAnswer(file.ReadAll())); }
     void OnError(DWORD code) override { Fail(code); }
     void OnFailure(int code) override { Fail(static_cast<DWORD>(code)); }
     void OnHttpStatus(DWORD status, CHttpFile&) override { Fail(status); }
@@ -55,10 +55,10 @@ private:
     {
         CString detail;
         detail.Format(L"%u", code);
-        m_result = COperatorSetSave::SResult{COperatorSetSave::EOutcome::Failed, detail};
+        m_onAnswer(COperatorSetSave::SResult{COperatorSetSave::EOutcome::Failed, detail});
     }
 
-    std::optional<COperatorSetSave::SResult>& m_result;
+    COperatorSetSave::AnswerHandler m_onAnswer;
 };
 
 }  // namespace
@@ -113,11 +113,9 @@ COperatorSetSave::SResult COperatorSetSave::ReadAnswer(const std::string& answer
     return {EOutcome::Unreadable, start};
 }
 
-COperatorSetSave::SResult COperatorSetSave::Send(const CString& serviceUrl, const CString& query)
+bool COperatorSetSave::SendAsync(const CString& serviceUrl, const CString& query, AnswerHandler onAnswer)
 {
-    std::optional<SResult> result;
-    auto* request = new CSaveSetsRequest(result);
+    auto* request = new CSaveSetsRequest(std::move(onAnswer));
     request->SetUrl(serviceUrl + query);
-    CInternetSessionManager::Instance().SendRequest(request);
-    return result.value_or(SResult{EOutcome::Failed, CString()});
+    return CInternetSessionManager::Instance().SendRequestAsync(request);
 }

@@ -12,6 +12,7 @@
 // an empty or other answer, or a failed transfer, is no save. The caller changes the
 // tour-operator model only after a save.
 
+#include <functional>
 #include <vector>
 
 #include "platform/CString.h"
@@ -45,6 +46,8 @@ public:
     static CString BuildQuery(const std::vector<CTourOperatorEntry>& entries, bool forAgency, const CString& sessionId);
     static SResult ReadAnswer(const std::string& answer);
 
-    // Sends on the calling thread and waits for the answer (request framework, no window).
-    static SResult Send(const CString& serviceUrl, const CString& query);
+    using AnswerHandler = std::function<void(const SResult&)>;
+    // Sends on a worker of the request framework, which calls `onAnswer` once with the outcome,
+    // on that worker. False when no worker could start (`onAnswer` then heard a failure).
+    static bool SendAsync(const CString& serviceUrl, const CString& query, AnswerHandler onAnswer);
 };

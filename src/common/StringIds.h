@@ -1337,6 +1337,9 @@ inline constexpr UINT IDS_BUTTON_OK = 68602;      // "OK"
 inline constexpr UINT IDS_BUTTON_CANCEL = 68603;  // "Abbrechen"
 // --- web tabs of the login -----------------------------------------------------------------------
 inline constexpr UINT IDS_TAB_CAMPAIGNS = 68604;  // "Kampagnen"
+// Price comparison and offer frames, 68750 to 68769.
+inline constexpr UINT IDS_PRICE_COMPARISON_EXPORT_TAMSEL_MASK = 68750;  // "Tamsel Maske"
+inline constexpr UINT IDS_POPUP_JS_CALL_FAILED = 68751;  // "Js function call failed: GETVELMOVACANCYDATA"
 
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
@@ -2530,4 +2533,6 @@ inline constexpr std::array kAllStringIds = {
     IDS_BUTTON_OK,
     IDS_BUTTON_CANCEL,
     IDS_TAB_CAMPAIGNS,
+    IDS_PRICE_COMPARISON_EXPORT_TAMSEL_MASK,
+    IDS_POPUP_JS_CALL_FAILED,
 };

@@ -15,6 +15,7 @@ struct SAutomationResult
     std::wstring source;
     std::wstring description;
     long code = 0;
+    std::wstring message;    // the system's text for `code`
     bool boolValue = false;  // a BOOL result
     std::wstring textValue;  // a text result or out argument
     long numberValue = 0;    // a number out argument

@@ -4,6 +4,7 @@
 
 #include <tuple>
 
+#include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "export/ApplAccessDriver.h"
 #include "export/ExportMessageText.h"
@@ -17,8 +18,8 @@ constexpr const wchar_t* kCetsClassId = L"{C928A8DC-74DE-43c9-930B-AA2769A7AEED}
 void LogException(IExportFeedback& feedback, const wchar_t* prefix, const SAutomationResult& result)
 {
     CString line;
-    line.Format(L"%s_com_error Source: '%s', Description: '%s', Code: %08lx", prefix, result.source.c_str(),
-        result.description.c_str(), static_cast<unsigned long>(result.code));
+    line.Format(L"%s_com_error Source: '%s', Description: '%s', Code: %08lx, Msg: '%s'", prefix, result.source.c_str(),
+        result.description.c_str(), static_cast<unsigned long>(result.code), result.message.c_str());
     feedback.Log(line);
     feedback.Tell(IDS_EXPORT_AUTOMATION_FAILED, CString(result.description.c_str()));
 }
@@ -165,8 +166,8 @@ bool CAutomationExports::ExportToCets(IAutomationClient& client, const SCetsExpo
 {
     constexpr const wchar_t* kPrefix = L"CETS_EXPORT: ";
     if (!client.IsAvailable()) {
-        feedback.Log(L"ERROR: no CETS installation found.");
-        feedback.Tell(IDS_EXPORT_CLIENT_UNAVAILABLE, CExportMessageText::TargetName(exporttype::kCets));
+        // Only the trace tells: an agency without CETS simply has no such client.
+        feedback.Log(LoadAppText(IDS_EXPORT_NO_CETS));
         return false;
     }
     feedback.Log(L"CETS_EXPORT: Start CoGetClassObject");
@@ -175,6 +176,7 @@ bool CAutomationExports::ExportToCets(IAutomationClient& client, const SCetsExpo
         feedback.Tell(IDS_EXPORT_AUTOMATION_FAILED, L"CoGetClassObject");
         return false;
     }
+    feedback.Log(L"CETS_EXPORT: AttacheDispatch");
     feedback.Log(L"CETS_EXPORT: Resolve AttacheSession");
     const std::optional<int> attach = client.DispatchIdOf(L"AttachSession");
     bool delivered = false;

@@ -1,63 +1,80 @@
 #include "grids/UspRequest.h"
 
-#include <json/json.h>
-
 #include <cwchar>
-
-#include "common/TextHelpers.h"
 
 namespace {
 
-std::string Utf8(const CString& text)
+// A JSON string: quotes, backslashes and control characters escaped, the rest as it is.
+CString Quoted(const CString& text)
 {
-    std::string utf8;
-    WStringToUtf8(text.Std(), utf8);
-    return utf8;
+    CString quoted = L"\"";
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const wchar_t ch = text[i];
+        if (ch == L'"' || ch == L'\\') {
+            quoted += L'\\';
+            quoted += ch;
+        } else if (ch < 0x20) {
+            CString escaped;
+            escaped.Format(L"\\u%04x", static_cast<unsigned>(ch));
+            quoted += escaped;
+        } else {
+            quoted += ch;
+        }
+    }
+    return quoted + L"\"";
 }
 
-Json::UInt64 NumberOf(const CString& text)
+CString NumberOf(const CString& text)
 {
-    return static_cast<Json::UInt64>(std::wcstoull(CString(text).Trim().GetString(), nullptr, 10));
+    CString number;
+    number.Format(L"%llu", std::wcstoull(CString(text).Trim().GetString(), nullptr, 10));
+    return number;
 }
 
-void AddWhenSet(Json::Value& object, const char* key, const CString& value)
+// The fields of one object, each on a line of its own two tabs in.
+class CFieldList
 {
-    const CString trimmed = CString(value).Trim();
-    if (!trimmed.IsEmpty())
-        object[key] = Utf8(trimmed);
-}
+public:
+    void Add(const wchar_t* key, const CString& value)
+    {
+        m_text += m_text.IsEmpty() ? L"\n\t\t" : L",\n\t\t";
+        m_text += Quoted(CString(key)) + L":" + value;
+    }
+    void AddWhenSet(const wchar_t* key, const CString& value)
+    {
+        const CString trimmed = CString(value).Trim();
+        if (!trimmed.IsEmpty())
+            Add(key, Quoted(trimmed));
+    }
+    const CString& Text() const { return m_text; }
+
+private:
+    CString m_text;
+};
 
 }  // namespace
 
 CString BuildUspRequestJson(const SUspRequest& request)
 {
-    Json::Value data(Json::objectValue);
-    AddWhenSet(data, "TourOperator", request.tourOperator);
-    AddWhenSet(data, "TravelType", request.travelType);
-    AddWhenSet(data, "ProgramType", request.programType);
-    AddWhenSet(data, "Departure", request.departureAirport);
-    AddWhenSet(data, "HotelCode", request.hotelCode);
-    AddWhenSet(data, "BookingCode", request.bookingCode);
+    // The service reads the document in this layout and field order.
+    CFieldList data;
+    data.AddWhenSet(L"TourOperator", request.tourOperator);
+    data.AddWhenSet(L"TravelType", request.travelType);
+    data.AddWhenSet(L"ProgramType", request.programType);
+    data.AddWhenSet(L"Departure", request.departureAirport);
+    data.AddWhenSet(L"HotelCode", request.hotelCode);
+    data.AddWhenSet(L"BookingCode", request.bookingCode);
     if (!CString(request.duration).Trim().IsEmpty())
-        data["Duration"] = NumberOf(request.duration);
-    data["TravelDate"] = Utf8(request.travelDate);
-    data["BookingDate"] = Utf8(request.bookingDate);
-    data["ProductType"] = Utf8(request.productType);
-    data["Destination"] = Utf8(request.destination);
+        data.Add(L"Duration", NumberOf(request.duration));
+    data.Add(L"TravelDate", Quoted(request.travelDate));
+    data.Add(L"BookingDate", Quoted(request.bookingDate));
+    data.Add(L"ProductType", Quoted(request.productType));
+    data.Add(L"Destination", Quoted(request.destination));
 
-    Json::Value fallback(Json::objectValue);
-    fallback["lcfilter"] = NumberOf(request.lcfilter);
-    fallback["zfilter"] = NumberOf(request.zfilter);
+    CFieldList fallback;
+    fallback.Add(L"lcfilter", NumberOf(request.lcfilter));
+    fallback.Add(L"zfilter", NumberOf(request.zfilter));
 
-    Json::Value document(Json::objectValue);
-    document["UspRequestData"] = data;
-    document["FallbackData"] = fallback;
-    document["allowPV"] = request.allowPriceViews;
-
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "\t";
-    writer["emitUTF8"] = true;
-    CString text;
-    Utf8ToCString((Json::writeString(writer, document) + "\n").c_str(), text);
-    return text;
+    return L"{\n\t\"UspRequestData\" : {" + data.Text() + L"\n\t},\n\t\"FallbackData\" : {" + fallback.Text() +
+        L"\n\t},\n\t\"allowPV\":" + (request.allowPriceViews ? L"true" : L"false") + L"\n}\n";
 }

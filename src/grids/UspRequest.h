@@ -26,6 +26,7 @@ struct SUspRequest
     bool allowPriceViews = false;
 };
 
-// The document, tab-indented. Texts are JSON strings (quotes, backslashes and control characters
-// escaped); duration, lcfilter and zfilter are numbers.
+// The document in the service's fixed layout: the fields in the order above, one per line and
+// tab-indented. Texts are JSON strings (quotes, backslashes and control characters escaped);
+// duration, lcfilter and zfilter are numbers.
 CString BuildUspRequestJson(const SUspRequest& request);

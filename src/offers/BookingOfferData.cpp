@@ -11,6 +11,7 @@
 
 #include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
+#include "common/LanguageTable.h"
 #include "common/TextHelpers.h"
 #include "net/JsonText.h"
 #include "net/UrlEscaping.h"
@@ -348,16 +349,7 @@ CString CBookingOfferData::FormatStayEnd(const wchar_t* format) const
 
 CString CBookingOfferData::GetUiLanguageCode(const CString& languageName)
 {
-    static const struct
-    {
-        const wchar_t* name;
-        const wchar_t* code;
-    } kCodes[] = {{L"LANG_GERMAN", L"DE"}, {L"LANG_FRENCH", L"FR"}, {L"LANG_POLISH", L"PL"}, {L"LANG_ENGLISH", L"GB"}};
-    for (const auto& entry : kCodes) {
-        if (languageName == entry.name)
-            return entry.code;
-    }
-    return CString();
+    return CLanguageTable::CodeOfLanguageKey(languageName);
 }
 
 BOOL CBookingOfferData::BuildPaginarRequest(CString& json, const CString& reservationSystem, const CString& market,

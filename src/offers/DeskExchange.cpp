@@ -52,9 +52,22 @@ std::optional<long long> Integer(const CString& text)
     return value;
 }
 
-// A member that the form reads as a number: a JSON integer, or a string holding one. An empty
-// string leaves the field alone (nothing); other types are ignored (nothing); a value that
-// does not read as an int is reported.
+// The number at the start of a text as the desk sends it: blanks, one sign, digits up to the
+// first other character; no digits read as 0. Nothing when the number lies beyond 64 bits.
+std::optional<long long> LeadingInteger(const CString& text)
+{
+    const wchar_t* start = text.GetString();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long long value = std::wcstoll(start, &end, 10);
+    if (errno == ERANGE)
+        return std::nullopt;
+    return end == start ? 0 : value;
+}
+
+// A member that the form reads as a number: a JSON integer, or a string read from its start. An
+// empty string leaves the field alone (nothing); other types are ignored (nothing); a number
+// beyond an int is reported.
 std::optional<int> NumberMember(const Json::Value& offer, const char* name, std::vector<CString>& invalidFields)
 {
     if (!offer.isMember(name))
@@ -67,7 +80,7 @@ std::optional<int> NumberMember(const Json::Value& offer, const char* name, std:
         const CString text(Utf8ToWide(value.asString()));
         if (CString(text).Trim().IsEmpty())
             return std::nullopt;
-        number = Integer(text);
+        number = LeadingInteger(text);
     } else {
         return std::nullopt;
     }
@@ -121,7 +134,7 @@ void ApplyParticipants(const Json::Value& offer, ODDLGDATA& form, std::vector<CS
         start = end + 1;
         if (age.Trim().IsEmpty())
             continue;
-        const std::optional<long long> read = Integer(age);
+        const std::optional<long long> read = LeadingInteger(age);
         if (!read || *read < 0 || *read > 200) {
             invalidFields.push_back(L"participants");
             return;

@@ -10,6 +10,7 @@
 #include "offers/BoardBit.h"
 #include "offers/RoomBit.h"
 #include "offers/SCOfferBackuper.h"
+#include "search/BarDateRules.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void ReadRecord(const std::vector<CString>& lines, std::size_t first, const SPri
     wchar_t date[16] = {};
     std::wcsftime(date, std::size(date), L"%d.%m.%y", &local);
     offer.datum = date;
-    offer.wochentag = CPriceComparisonAnswer::WeekdayShortName(local.tm_wday);
+    offer.wochentag = CBarDateRules::WeekdayShortName(local.tm_wday + 1);
     offer.DepartureSeconds = line(1);
     columns[CPriceComparisonAnswer::kColDate] = offer.datum;
 
@@ -219,12 +220,6 @@ CString CPriceComparisonAnswer::FormatPrice(const CString& prefix, int price, co
     CString text;
     text.Format(L"%s%u%s", prefix.GetString(), static_cast<unsigned>(price), suffix.GetString());
     return text;
-}
-
-CString CPriceComparisonAnswer::WeekdayShortName(int weekday)
-{
-    static const wchar_t* const kWeekdays[] = {L"So", L"Mo", L"Di", L"Mi", L"Do", L"Fr", L"Sa"};
-    return weekday >= 0 && weekday < 7 ? CString(kWeekdays[weekday]) : CString();
 }
 
 std::optional<std::tm> CPriceComparisonAnswer::ParseDate(const CString& digits, const std::tm& today)

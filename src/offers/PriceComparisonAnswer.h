@@ -77,8 +77,6 @@ public:
     static CString Remarks(int flags, const CString& services, int port);
     // prefix + number + suffix; " - " for a price below 1.
     static CString FormatPrice(const CString& prefix, int price, const CString& suffix);
-    // The short weekday name of a weekday 0 = Sunday .. 6 = Saturday.
-    static CString WeekdayShortName(int weekday);
 
     // The date the agent typed ("TTMM" or "TTMMJJ", points removed) at local midnight, relative
     // to `today`: a date without a year lies in today's year, or in the next one when its month

@@ -73,6 +73,8 @@ std::string CTagStores::PeriodicBody(std::vector<std::pair<ITimedUpdateClient*, 
     owners.clear();
     for (ITimedUpdateClient* client : QueryOrder())
         owners.emplace_back(client, client->AddCacheAges(body));
+    if (body.empty())
+        return {};
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "";
     return Json::writeString(builder, body) + "\n";
@@ -97,6 +99,9 @@ bool CTagStores::StartPeriodicUpdate()
         return false;
     korvell::CTimedDoroAttributeUpdateReq::Clients owners;
     const std::string body = PeriodicBody(owners);
+    // No client keeps a cache whose age the server could compare.
+    if (body.empty())
+        return false;
     auto* request = new korvell::CTimedDoroAttributeUpdateReq(m_hotelTags, std::move(owners), m_updated);
     request->SetBody(body);
     return CInternetSessionManager::Instance().SendRequestAsync(request);

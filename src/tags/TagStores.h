@@ -57,13 +57,14 @@ public:
     void ClearCaches();
 
     // Starts the periodic request on a worker; false when there is nothing to ask (no service
-    // URL yet) or the request could not be started.
+    // URL yet, no cache ages) or the request could not be started.
     bool StartPeriodicUpdate();
     // Runs after the clients took a periodic answer, on the worker (the application publishes
     // its notice from here).
     void SetUpdatedHandler(std::function<void()> handler);
 
-    // The body of the periodic request for the current ages (and the owners they belong to).
+    // The body of the periodic request for the current ages (and the owners they belong to);
+    // empty when no client added an age.
     std::string PeriodicBody(std::vector<std::pair<ITimedUpdateClient*, std::uint32_t>>& owners);
 
 private:

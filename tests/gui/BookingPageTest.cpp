@@ -461,22 +461,27 @@ TEST_F(BookingPage, ImageClipPriceCalculationKillRulesAndHandOvers)
         "/vr-scripts/api/search.php?VERSION=5&action=40&port=654&KID=4711&Buchungs_ID=4002&country=DE&IFF=H+47%2611"
         "&personen=25;");
 
-    // A hand-over with an offer text: the booking mask shows and the bar exports to it.
+    // A hand-over with an offer text: the main window is asked for the booking mask through its
+    // command, which checks the agent's right to it, and the bar exports to the mask.
+    std::vector<WPARAM> requestData;
+    std::vector<WPARAM> commands;
+    CMessageTarget mainWindow([&](UINT message, WPARAM wParam, LPARAM) {
+        if (message == UM_REQUESTDATA)
+            requestData.push_back(wParam);
+        if (message == WM_COMMAND)
+            commands.push_back(wParam);
+        return LRESULT(0);
+    });
+    m_bar->SetMainWindowTarget(mainWindow.GetSafeHwnd());
     const CString text = L"&Buchungs_ID=4002&veranstalter=FTI";
     m_bar->Send(UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&text));
     EXPECT_EQ(m_bar->GetExportOfferText(), text);
-    EXPECT_EQ(m_mainFrame.calls, (std::vector<std::string>{"copy customer", "booking mask"}));
+    EXPECT_EQ(m_mainFrame.calls, (std::vector<std::string>{"copy customer"}));
+    EXPECT_EQ(commands, (std::vector<WPARAM>{32773}));
     ASSERT_TRUE(RunLoopUntil([&] { return !Received(UM_CRSEXPORTREQUEST).empty(); }, 1s));
     EXPECT_EQ(Received(UM_CRSEXPORTREQUEST)[0].wParam, 100u);
 
     // A booking-mask answer goes to the main window as the request service's answer.
-    std::vector<WPARAM> requestData;
-    CMessageTarget mainWindow([&](UINT message, WPARAM wParam, LPARAM) {
-        if (message == UM_REQUESTDATA)
-            requestData.push_back(wParam);
-        return LRESULT(0);
-    });
-    m_bar->SetMainWindowTarget(mainWindow.GetSafeHwnd());
     const CString answer = L"<Maske/>";
     m_bar->Send(UM_BOOKINGHANDOVER, reinterpret_cast<WPARAM>(&answer), 0);
     ASSERT_TRUE(RunLoopUntil([&] { return !requestData.empty(); }, 1s));

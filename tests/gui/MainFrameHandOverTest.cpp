@@ -26,6 +26,8 @@
 #include "application/OfferViewApp.h"
 #include "application/WorkspaceFlags.h"
 #include "export/ui/NewCustomerDataDlg.h"
+#include "grids/HotelColumns.h"
+#include "grids/ui/GridView2.h"
 #include "platform/CodePage.h"
 #include "platform/MessagePayload.h"
 #include "platform/Profile.h"
@@ -183,6 +185,24 @@ TEST_F(MainFrameHandOvers, OfferHandOverSendsTheMaskItsJsonThroughPageFunctionFi
     EXPECT_EQ(root["OfferData"].asString(),
         "<OfferSource>CACHE</OfferSource><OfferType>PACKAGE</OfferType><OfferID>X1</OfferID>"
         "<OfferDestination></OfferDestination><Travellers></Travellers>");
+    EXPECT_EQ(m_frame->GetTabStrip()->GetCurSel(), mask);
+}
+
+// A web booking mask among the fixed tabs in front (one of the login's web tabs) belongs to no
+// customer: an offer goes to the mask behind them, and to none when there is none.
+TEST_F(MainFrameHandOvers, TheOfferHandOverLooksForTheMaskBehindTheFixedTabs)
+{
+    m_frame->CreateStaticWebTabs({WEBTAB{L"Maske", L"http://127.0.0.1:1/mask", WebBookingMask}});
+    ASSERT_EQ(m_frame->GetFixedTabs(), 1);
+    ASSERT_TRUE(m_frame->GetWorkspace(0).nFlags & WebBookingMask);
+    m_frame->PostBookingMaskTransfer({}, {}, OfferOf(L"X1"), CFrameHandOvers::OfferHandOver);
+    EXPECT_FALSE(WaitForPageCalls(1));
+    EXPECT_TRUE(m_frame->GetWorkspace(0).offerData.m_strOfferID.IsEmpty());
+
+    const int mask = AddWebMask();
+    m_frame->PostBookingMaskTransfer({}, {}, OfferOf(L"X2"), CFrameHandOvers::OfferHandOver);
+    ASSERT_TRUE(WaitForPageCalls(1));
+    EXPECT_EQ(m_frame->GetWorkspace(mask).offerData.m_strOfferID, CString(L"X2"));
     EXPECT_EQ(m_frame->GetTabStrip()->GetCurSel(), mask);
 }
 
@@ -384,14 +404,15 @@ TEST_F(MainFrameHandOvers, APageMustBeConfirmedBeforeItStartsTheBookingMask)
     EXPECT_EQ(received.text, CString(L"offerId=1&offerTarget=13"));
 }
 
-TEST_F(MainFrameHandOvers, ServiceCenterHandOverReportsBadJsonAndExportsAGoodOne)
+TEST_F(MainFrameHandOvers, ServiceCenterHandOverStartsNothingForBadJsonAndExportsAGoodOne)
 {
     Json::Value args(Json::arrayValue);
     args.append(0);
     args.append("{not json");
     Json::Value result;
+    // The page's call is answered as taken; it only starts nothing.
     ASSERT_TRUE(m_frame->InvokeExternal("PrayerSCHandover", args, result));
-    EXPECT_EQ(result, Json::Value(false));
+    EXPECT_EQ(result, Json::Value(true));
     EXPECT_TRUE(m_frame->GetCurrentBar()->Received().empty());
 
     args[1] = "{\"VRExportId\":\"13\",\"port\":\"654\",\"offerId\":\"B1\",\"tourOperator\":\"TUI\"}";
@@ -467,6 +488,21 @@ TEST_F(MainFrameHandOvers, DeskRequestClicksTheTravelTypeBeforeTheSearchAndALink
     EXPECT_EQ(last.text, CString(L"https://desk.test/page"));
     RunLoopUntil([] { return false; }, 100ms);
     EXPECT_EQ(searches(), 1) << "a link starts no search";
+}
+
+// The desk's distance list reaches the hotels grid, which shows each hotel's distance.
+TEST_F(MainFrameHandOvers, DeskDistancesGoToTheHotelsGrid)
+{
+    auto* hotels = dynamic_cast<CGridView2*>(m_frame->GetGrid(1));
+    ASSERT_NE(hotels, nullptr);
+    EXPECT_FALSE(hotels->IsColumnShown(HotelCol::Distance));
+    m_frame->ApplyExternalSearchRequest(L"DIST=4711;1,2|4712;30\n");
+    CString distance;
+    hotels->GetDistance(distance, L"4712");
+    EXPECT_EQ(distance, CString(L"30"));
+    EXPECT_TRUE(hotels->IsColumnShown(HotelCol::Distance));
+    hotels->GetDistance(distance, L"4713");
+    EXPECT_TRUE(distance.IsEmpty()) << "a hotel the list does not name";
 }
 
 TEST_F(MainFrameHandOvers, ConsultationTabResetUnlinksTheMask)

@@ -7,6 +7,8 @@
 #include "common/StringIds.h"
 #include "application/ui/MainMenu.h"
 #include "application/OfferViewApp.h"
+#include "grids/HotelColumns.h"
+#include "grids/ui/GridView2.h"
 #include "application/WorkspaceFlags.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
@@ -18,6 +20,7 @@
 #include "support/TestServerProcess.h"
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/TabDlgBar.h"
+#include "search/ui/OfferDlgBarBase.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -239,6 +242,21 @@ TEST_F(MainFrameLogin, ALoginWithoutWebTabsLeavesTheStripAsItWas)
 
     EXPECT_EQ(m_frame->GetFixedTabs(), 0);
     EXPECT_EQ(TabLabels(*m_frame).size(), 2u);
+}
+
+// The hotels grid shows the rating column of an account that has it, from its login on.
+TEST_F(MainFrameLogin, TheHotelsGridFollowsTheRatingFeatureOfEachLogin)
+{
+    ASSERT_EQ(m_frame->GetCurrentBar()->GetPortText(), CString(L"654"));
+    constexpr unsigned kRatingSmiley = 0x8000000;
+    for (const unsigned features : {kRatingSmiley, 0u}) {
+        LogIn("de", features);
+        m_frame->HandelLogin(SLoginResult{});
+        // The login may lay the workspace out anew: the grid is asked for afterwards.
+        auto* hotels = dynamic_cast<CGridView2*>(m_frame->GetGrid(1));
+        ASSERT_NE(hotels, nullptr);
+        EXPECT_EQ(hotels->IsColumnShown(HotelCol::Smiley), features != 0) << features;
+    }
 }
 
 TEST_F(MainFrameLogin, TheExclusiveToggleKeepsTheAgentInTheStatusBar)

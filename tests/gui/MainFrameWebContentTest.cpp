@@ -33,6 +33,7 @@
 #include "support/RecordingShell.h"
 #include "support/TempHome.h"
 #include "shell/ui/GGChild.h"
+#include "search/ui/OfferDlgBarBlau.h"
 #include "shell/ui/GadgetsFrame.h"
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/TabDlgBar.h"
@@ -148,6 +149,9 @@ TEST_F(MainFrameWebContent, WebBookingMaskTabIsMadeOnceWithItsWidgets)
     EXPECT_TRUE(mask.pGadgetsFrame->IsShown());
     EXPECT_FALSE(m_frame->GetWorkspace(1).pSplitter->IsShown());
     EXPECT_EQ(mask.pGadgetsFrame->GetOwnerBar(), m_frame->GetMainBar());
+    // The blue strip above the mask is the compact one.
+    EXPECT_TRUE(m_frame->GetBlueBar()->IsShown());
+    EXPECT_EQ(m_frame->GetBlueBar()->GetBarHeight(), CBlueBarMode::CompactHeight);
 
     // The mask widget is posted: its query becomes the body.
     auto* maskView = dynamic_cast<CKLHtmlView*>(mask.pGadgetsFrame->FindHtmlWidget(L"KLWebMask", TRUE));

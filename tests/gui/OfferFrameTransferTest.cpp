@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@
 #include "search/ui/DreamReader.h"
 #include "search/ui/OfferDlgBar.h"
 #include "server/BookingPages.h"
+#include "server/BridgePages.h"
 #include "server/CrsExportEndpoints.h"
 #include "server/FaultSwitch.h"
 #include "server/StandInTcpClient.h"
@@ -440,6 +442,74 @@ TEST_F(OfferFrameBridge, AScheduledFlightPageTransfersToTheFlightBookingForm)
     EXPECT_TRUE(RunLoopUntil([&] { return owner == nullptr; }, 5s)) << "the frame stays after the transfer";
     EXPECT_EQ(m_app.GetBookingOfferData().VakanzSessionId, CString(L"VS-4000"));
     m_app.SetMainWindow(nullptr);
+}
+
+// A page that gives no booking session is told only to a developer (the debug switch), and only
+// for travel types whose pages have one.
+TEST_F(OfferFrameBridge, WithTheDebugSwitchAPageWithoutBookingSessionIsTold)
+{
+    vel::test::LogInGermanAgent(m_app, L"/search");
+    m_app.MutableAgent().m_session.SetReservationSystems(0x4 | (0x4u << 16));
+    CTestServer server(On("127.0.0.1"));
+    RegisterBridgePagesEndpoints(server);
+    server.Start();
+    std::vector<UINT> told;
+    CMyFrame::SetMessageSink([&told](UINT id) { told.push_back(id); });
+    const struct
+    {
+        bool debug;
+        int travelType;
+        bool toldExpected;
+    } cases[] = {{false, 654, false}, {true, 653, false}, {true, 654, true}};
+    for (const auto& c : cases) {
+        told.clear();
+        DWORD& switches = m_app.MutableSwitches().m_dwSwitches;
+        switches = c.debug ? (switches | Switch0::DebugMode) : (switches & ~Switch0::DebugMode);
+        CMyFrame* frame = new CMyFrame(3, m_bar.GetSafeHwnd(), wxS("offer"), wxRect(0, 0, 700, 500));
+        CMyFrame* owner = frame;
+        frame->SetOwnerReference(&owner);
+        frame->SetOfferContext(L"TUI", CString(), c.travelType);
+        frame->Show();
+        frame->OpenOffer(CString(Utf8ToWide(server.BaseUrl() + "/bridge/title")), L"4000");
+        ASSERT_TRUE(RunLoopUntil([&] { return frame->GetView()->GetLocationUrl().Find(L"/bridge/title") >= 0; }, 10s));
+        frame->OnBarCommand(CMyDialogBar::kTransferId);
+        EXPECT_EQ(told, c.toldExpected ? std::vector<UINT>{IDS_POPUP_JS_CALL_FAILED} : std::vector<UINT>{})
+            << c.debug << " " << c.travelType;
+        if (owner != nullptr)
+            owner->Destroy();
+        RunLoopUntil([&] { return owner == nullptr; }, 2s);
+    }
+    m_app.MutableSwitches().m_dwSwitches &= ~Switch0::DebugMode;
+    CMyFrame::SetMessageSink(nullptr);
+}
+
+// A navigation without the cache asks the browser to check the page with its server.
+TEST_F(OfferFrameBridge, ANavigationWithoutTheCacheAsksTheServerAgain)
+{
+    CTestServer server(On("127.0.0.1"));
+    std::mutex mutex;
+    std::vector<std::string> cacheControl;
+    server.OnGet("/offer", [&](const httplib::Request& request, httplib::Response& response) {
+        {
+            std::lock_guard lock(mutex);
+            cacheControl.push_back(request.get_header_value("Cache-Control"));
+        }
+        response.set_content("<html><body>Angebot</body></html>", "text/html; charset=utf-8");
+    });
+    server.Start();
+    const auto requests = [&] {
+        std::lock_guard lock(mutex);
+        return cacheControl;
+    };
+    CMyFrame* frame = new CMyFrame(3, m_bar.GetSafeHwnd(), wxS("offer"), wxRect(0, 0, 700, 500));
+    frame->Show();
+    const CString url(Utf8ToWide(server.BaseUrl() + "/offer"));
+    frame->Navigate(url + L"?n=1", CString(), true);
+    ASSERT_TRUE(RunLoopUntil([&] { return requests().size() == 1; }, 10s));
+    frame->Navigate(url + L"?n=2");
+    ASSERT_TRUE(RunLoopUntil([&] { return requests().size() == 2; }, 10s));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"no-cache", ""}));
+    frame->Destroy();
 }
 
 // The IRIS.plus command of the own-booking-mask configuration: the search bar opens the IRIS.plus

@@ -501,6 +501,37 @@ TEST_F(PriceComparisonTest, EnterHandsTheRowToTheBarAndEscapeCancels)
         EXPECT_NE(bar->Received()[i].message, UM_SCEXPORT);
 }
 
+// In the markets without an export choice (France, Great Britain) the one target is the web
+// booking mask, whatever the agency's rights.
+TEST_F(PriceComparisonTest, WithoutExportChoiceTheOneTargetIsTheWebBookingMask)
+{
+    m_app.MutableSwitches().m_dwSwitches2 |= Switch1::MarketFranceOrUk;
+    m_app.MutableAgent().m_session.SetReservationSystems(0x40);
+    auto* bar = new CRecordingBar(m_frame);
+    bar->SetPort(kPort);
+    auto dialog = Dialog(L"25;25", bar);
+    std::vector<std::string> targetTexts;
+    Run(*dialog, [&](CPreisVergleich& shown) {
+        if (shown.GetState() != CPreisVergleich::kStateAllChecked)
+            return false;
+        auto* list = dynamic_cast<wxListCtrl*>(shown.FindWindow(CPreisVergleich::IDC_LIST));
+        list->SetItemState(
+            0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        auto* targets = dynamic_cast<wxChoice*>(shown.FindWindow(CPreisVergleich::IDC_EXPORT));
+        for (unsigned i = 0; i < targets->GetCount(); ++i)
+            targetTexts.push_back(targets->GetString(i).utf8_string());
+        shown.OnOK();
+        return true;
+    });
+    EXPECT_EQ(targetTexts, std::vector<std::string>{"Tamsel Maske"});
+    std::vector<WPARAM> exports;
+    for (const auto& item : bar->Received()) {
+        if (item.message == UM_CRSEXPORTREQUEST)
+            exports.push_back(item.wParam);
+    }
+    EXPECT_EQ(exports, std::vector<WPARAM>{16}) << "the TAQ web booking mask";
+}
+
 // "Übertragen" with the ServiceCenter target: the bar hands the marked offer to the ServiceCenter
 // itself; the server's new count reaches the frame, the offer joins the local backup and the
 // status bar names it. A full ServiceCenter is told with the server's limit.
@@ -538,19 +569,23 @@ TEST_F(PriceComparisonTest, TheBarSendsTheTransferredOfferToTheServiceCenter)
     EXPECT_EQ(bar->GetPendingExportType(), COfferDlgBarBase::kServiceCenterExport);
     EXPECT_TRUE(m_app.Switches().m_dwSwitches & Switch0::ReloadServiceCenter);
 
-    const auto journal = m_server.NewClient()->Get("/test/sc-store");
-    ASSERT_TRUE(journal);
-    std::vector<Json::Value> added;
-    for (const Json::Value& entry : ParseJson(journal->body)) {
-        if (entry["job"].asString() == "addSCOFFER")
-            added.push_back(entry);
-    }
+    const auto jobs = [this](const std::string& job) {
+        std::vector<Json::Value> found;
+        const auto journal = m_server.NewClient()->Get("/test/sc-store");
+        for (const Json::Value& entry : ParseJson(journal ? journal->body : std::string("[]"))) {
+            if (entry["job"].asString() == job)
+                found.push_back(entry);
+        }
+        return found;
+    };
+    const std::vector<Json::Value> added = jobs("addSCOFFER");
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0]["method"].asString(), "POST");
     ASSERT_EQ(added[0]["offers"].size(), 1u);
     const std::string offer = added[0]["offers"][0].asString();
     EXPECT_NE(std::find(listed.begin(), listed.end(), offer), listed.end()) << offer;
-    // The local backup keeps what the ServiceCenter took.
+    // The local backup is fetched anew from what the ServiceCenter holds now.
+    EXPECT_EQ(jobs("getSCOffers").size(), 1u);
     std::ifstream backupFile(DataFolder() / "SCOfferBackup.dat", std::ios::binary);
     const std::string backup((std::istreambuf_iterator<char>(backupFile)), std::istreambuf_iterator<char>());
     EXPECT_NE(backup.find(offer.substr(0, 20)), std::string::npos) << backup;
@@ -567,6 +602,8 @@ TEST_F(PriceComparisonTest, TheBarSendsTheTransferredOfferToTheServiceCenter)
     EXPECT_NE(m_shell.messages[0].text.Find(L"Das Limit von 1. Angeboten"), -1)
         << m_shell.messages[0].text.Std().size();
     EXPECT_EQ(frame.counts.back(), 1);
+    // A refused transfer too: the server has just told what it holds.
+    EXPECT_EQ(jobs("getSCOffers").size(), 2u);
 }
 
 // The "i" beside "Paginar vorbereiten" opens the trip-page manual in the desktop's browser.

@@ -63,6 +63,7 @@
 #include "support/ServerTourOperators.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
+#include "server/SettingsEndpoints.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -338,7 +339,7 @@ protected:
 
     // Focuses the program's message box once it shows, keeps its picture and presses Return;
     // whether one showed.
-    bool ConfirmMessageBox(const std::string& picture)
+    bool ConfirmMessageBox(const std::string& picture, bool backToTheSheet = true)
     {
         vel::test::ChildProcess search("xdotool",
             {.arguments = {"search", "--sync", "--onlyvisible", "--name",
@@ -353,7 +354,8 @@ protected:
         vel::test::Screenshot(picture);
         Key("Return");
         vel::test::Settle(500ms);
-        FocusSheet();
+        if (backToTheSheet)
+            FocusSheet();
         return true;
     }
 
@@ -545,11 +547,14 @@ TEST_F(SettingsSheet, AFrequentSearchDefinedOnTheSheetIsWhatEingabenLeerenRestor
     EXPECT_EQ(price->GetValue().utf8_string(), "1500");
 }
 
-TEST_F(SettingsSheet, OperatorSetsAreSavedOnTheServerAndARefusedSaveKeepsThePageWithTheEdits)
+TEST_F(SettingsSheet, OperatorSetsAreSavedInTheBackgroundAndARefusedSaveIsToldAndChangesNothing)
 {
     bool leftTheGrid = false;
     std::size_t mark = ServerLog().size();
+    bool closedBeforeTheAnswer = false;
     bool saved = false;
+    // The server takes its time: the sheet does not wait for it.
+    m_server->SetFault(CSettingsEndpoints::kPath, SFault{EFaultKind::Delay, 3s, 1});
     Drive([&] {
         if (!OpenSheetFromMenu())
             return;
@@ -566,24 +571,27 @@ TEST_F(SettingsSheet, OperatorSetsAreSavedOnTheServerAndARefusedSaveKeepsThePage
         Key("Tab");
         leftTheGrid = WaitFor([this] { return m_focus.load() != CPageVaSetSettings::kGridId; }, 2s);
         PressButton(wxID_OK);
+        closedBeforeTheAnswer = WaitFor([this] { return !m_sheetShown.load(); }, 2s);
+        int ftiInTheModel = -1;
+        OnUiThread([&] { ftiInTheModel = m_app.ReferenceData().m_vaModel.FindEntry(L"FTI")->nSetBits; });
+        closedBeforeTheAnswer = closedBeforeTheAnswer && ftiInTheModel == 0;
         saved = ServerLogGets(mark, "to_settings.php?action=save_sets&for=agency&sets=ALL;0|FTI;2|TUI;1");
     });
     EXPECT_TRUE(leftTheGrid) << "Tab stayed in the grid";
+    EXPECT_TRUE(closedBeforeTheAnswer) << "the sheet waited for the server's answer";
     EXPECT_TRUE(saved) << ServerLog().substr(mark);
-    EXPECT_EQ(m_app.ReferenceData().m_vaModel.FindEntry(L"FTI")->nSetBits, 2);
+    // The model takes the sets once the server has saved them.
+    EXPECT_TRUE(RunLoopUntil([&] { return m_app.ReferenceData().m_vaModel.FindEntry(L"FTI")->nSetBits == 2; }, 10s));
     EXPECT_EQ(m_app.ReferenceData().m_vaModel.FindEntry(L"TUI")->nSetBits, 1);
     EXPECT_NE(m_app.Switches().m_dwSwitches2 & Switch1::AgencyOperatorSets, 0u);
 
-    // The server refuses the next saves: the agent is told, the page stays open with the edit
-    // and the model keeps the saved sets.
+    // The server refuses the next save: the agent is told when the answer comes, and the model
+    // keeps the saved sets.
     ASSERT_TRUE(m_server->NewClient()->Post(kSettingsControl, httplib::Params{{"answer", "ERROR:0003#Sets gesperrt"}}));
     mark = ServerLog().size();
     bool told = false;
-    bool keptOpen = false;
-    int pageAfterRefusal = -1;
-    int tuiOnThePage = -1;
+    bool sent = false;
     int tuiInTheModel = -1;
-    bool savedAfterAll = false;
     Drive([&] {
         if (!OpenSheetFromMenu())
             return;
@@ -593,25 +601,14 @@ TEST_F(SettingsSheet, OperatorSetsAreSavedOnTheServerAndARefusedSaveKeepsThePage
         Key("End");
         Key("space");
         PressButton(wxID_OK);
-        told = ConfirmMessageBox("settings-sheet-save-refused");
-        keptOpen = m_sheetShown.load();
-        pageAfterRefusal = m_page.load();
-        OnUiThread([&] {
-            tuiOnThePage = OperatorGrid() != nullptr ? OperatorGrid()->FindRow(L"TUI") : -1;
-            tuiInTheModel = m_app.ReferenceData().m_vaModel.FindEntry(L"TUI")->nSetBits;
-        });
-        // Accepted again: OK saves and closes.
-        m_server->NewClient()->Delete(kSettingsControl);
-        PressButton(wxID_OK);
-        savedAfterAll = ServerLogGets(mark, "sets=ALL;0|FTI;2|TUI;0");
+        told = ConfirmMessageBox("settings-sheet-save-refused", false);
+        sent = ServerLogGets(mark, "sets=ALL;0|FTI;2|TUI;0");
+        OnUiThread([&] { tuiInTheModel = m_app.ReferenceData().m_vaModel.FindEntry(L"TUI")->nSetBits; });
     });
+    m_server->NewClient()->Delete(kSettingsControl);
     EXPECT_TRUE(told) << "no message box told the refusal";
-    EXPECT_TRUE(keptOpen) << "the sheet closed on a refused save";
-    EXPECT_EQ(pageAfterRefusal, 3);
-    EXPECT_EQ(tuiOnThePage, 0) << "the agent's edit is no longer on the page";
+    EXPECT_TRUE(sent) << ServerLog().substr(mark);
     EXPECT_EQ(tuiInTheModel, 1) << "the model changed although nothing was saved";
-    EXPECT_TRUE(savedAfterAll) << ServerLog().substr(mark);
-    EXPECT_EQ(m_app.ReferenceData().m_vaModel.FindEntry(L"TUI")->nSetBits, 0);
     EXPECT_FALSE(m_sheetShown.load());
 }
 

@@ -29,6 +29,7 @@
 #include "application/WebStartRequest.h"
 #include "application/WorkspaceFlags.h"
 #include "grids/ui/GridView.h"
+#include "grids/ui/GridView2.h"
 #include "grids/ui/StdGrid.h"
 #include "shell/ui/GadgetsFrame.h"
 #include "net/LoginList.h"
@@ -295,7 +296,8 @@ BOOL CFrameHandOvers::StopHandOverTimer()
 
 void CFrameHandOvers::CarryOutOfferTransfer(const SPending& pending)
 {
-    const int index = WebMaskWorkspace();
+    // A mask among the fixed tabs in front is no customer's: the offer goes to none of them.
+    const int index = WebMaskWorkspace(m_frame.m_fixedTabs);
     if (index < 0)
         return;
     SPLITTER& workspace = m_frame.m_workspaces[index];
@@ -369,10 +371,10 @@ void CFrameHandOvers::CarryOutCustomerTransfer(const SPending& given)
 
 // ---------------------------------------------------------------- the web booking mask
 
-int CFrameHandOvers::WebMaskWorkspace() const
+int CFrameHandOvers::WebMaskWorkspace(int from) const
 {
     const int end = ScanEnd();
-    for (int i = 0; i < end; ++i) {
+    for (int i = std::max(from, 0); i < end; ++i) {
         if (m_frame.m_workspaces[i].nFlags & WebBookingMask)
             return i;
     }
@@ -810,9 +812,9 @@ BOOL CFrameHandOvers::PrayerSCHandover(DWORD, const CString& json)
 {
     CServiceCenterHandOver handOver;
     if (!handOver.Parse(json)) {
-        // The page learns that nothing was handed over.
+        // The page's call itself went through; what it handed over starts nothing.
         Log(L"PrayerSCHandover: kein gültiges JSON.");
-        return FALSE;
+        return TRUE;
     }
     COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
@@ -880,9 +882,9 @@ void CFrameHandOvers::ApplyExternalSearchRequest(const CString& text)
             }
             break;
         case Key::Distance:
-            // The hotels grid takes the distance filter once it filters its rows.
-            if (!line.value.IsEmpty() && m_frame.GetGrid(1) != nullptr)
-                Log(L"Spectrane: Entfernungsfilter " + line.value);
+            if (auto* hotels = dynamic_cast<CGridView2*>(m_frame.GetGrid(1));
+                hotels != nullptr && !line.value.IsEmpty())
+                hotels->SetDistFilter(line.value);
             break;
         }
     }

@@ -68,8 +68,8 @@ public:
     int PendingAction();
 
     // ---- the web booking mask
-    // The one web booking-mask workspace every hand-over uses: the first with its flag; -1 none.
-    int WebMaskWorkspace() const;
+    // The first web booking-mask workspace from index `from` on; -1 when none.
+    int WebMaskWorkspace(int from = 0) const;
     void TransferToWebMask();
     void CopyCustomerToBookingMaskTab();
     LRESULT OnOfferToBookingMask(WPARAM wParam, LPARAM lParam);

@@ -45,6 +45,7 @@
 #include "export/ui/MyFrame.h"
 #include "export/ui/NewCustomerDataDlg.h"
 #include "grids/ui/GridView.h"
+#include "grids/ui/GridView2.h"
 #include "grids/ui/StdGrid.h"
 #include "net/LoginList.h"
 #include "net/SslConnection.h"
@@ -451,8 +452,9 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
     }
     if (SPLITTER* workspace = GetCurrentWorkspace())
         workspace->nKid = SessionKid();
-    // The hotels grid's optional column follows the agent's features once the hotels grid
-    // has one.
+    // The rating column of the hotels grid depends on the features of the account just logged in.
+    if (auto* hotels = dynamic_cast<CGridView2*>(GetGrid(1)))
+        hotels->UpdateOptionalColumn();
     RefreshTravelTypeForFeatures(*app);
 
     m_mainBar->LayoutControls();
@@ -526,7 +528,10 @@ void CMainFrame::ShowNewsInFirstCustomerWorkspace()
     if (m_fixedTabs < 0 || m_fixedTabs >= static_cast<int>(m_workspaces.size()))
         return;
     const SPLITTER& first = m_workspaces[m_fixedTabs];
-    // Widget workspaces show the news in their own widgets, which come with the widget frames.
+    if ((first.nFlags & GridWidgets) && first.pGadgetsFrame != nullptr) {
+        ShowNewsInWidgets(first);
+        return;
+    }
     if (first.pSplitter == nullptr)
         return;
     wxWindow* right = first.pSplitter->IsSplit() ? first.pSplitter->GetWindow2() : first.pSplitter->GetWindow1();
@@ -553,6 +558,19 @@ void CMainFrame::SwitchToTheMarketsLanguage(COfferViewApp& app)
     // The login that is ending has the session; the server learns the language with it, so a
     // second login (and a second password question) is not needed.
     SwitchLanguage(keys[index]);
+}
+
+void CMainFrame::ShowNewsInWidgets(const SPLITTER& workspace)
+{
+    // The news of the new session, and a notepad that names the customer tab it belongs to.
+    if (auto* news = dynamic_cast<CKLHtmlView*>(workspace.pGadgetsFrame->FindHtmlWidget(L"NewsView", TRUE)))
+        news->Navigate(NewsPageUrlForSession());
+    if (CGGChild* notepad = workspace.pGadgetsFrame->FindChild(L"MZettel", CGadgetsFrame::MaskHtml)) {
+        notepad->SetCustomerTabId(workspace.nTabId);
+        notepad->NavigateUrl();
+    }
+    if (wxWindow* tabbed = workspace.pGadgetsFrame->FindTabWidget(L"MZettel", FALSE, CGadgetsFrame::MaskHtml))
+        tabbed->Refresh();
 }
 
 void CMainFrame::SetTitleForMarket(COfferViewApp& app)
@@ -2272,7 +2290,7 @@ void CMainFrame::ShowWebBookingMask(BOOL show)
     workspace.pDlgBar = m_mainBar;
     if (show) {
         m_currentBar = m_mainBar;
-        m_blueBar->SetViewMode(0x40);
+        m_blueBar->SetViewMode(0x20);
         m_blueBar->Show();
         RecalcLayout();
         LogSelectedTab();
@@ -2508,25 +2526,42 @@ void CMainFrame::HideWebResults()
     RecalcLayout();
 }
 
-void CMainFrame::NavigateInfoPage(CGridView* view, BOOL oneWayInfo)
+namespace {
+
+SInfoPageSession InfoPageSession(const CString& infoPagesUrl)
 {
     const COfferViewApp* app = AfxGetApp();
-    if (view == nullptr || app == nullptr)
-        return;
     SInfoPageSession session;
-    session.infoPagesUrl = EndpointUrl(URLID_PAGES_INFO);
+    if (app == nullptr)
+        return session;
+    session.infoPagesUrl = infoPagesUrl;
     session.version = app->Program().m_strVersion;
     session.sessionId = app->Agent().m_strSessionId;
     session.kid = app->Agent().m_session.GetKid();
     session.agentParam = app->Agent().m_session.GetAgentParam(true);
     session.agencyIdParams = app->Agent().m_session.GetAgencyIdParams();
+    return session;
+}
+
+}  // namespace
+
+CString CMainFrame::NewsPageUrlForSession()
+{
+    const SInfoPageSession session = InfoPageSession(EndpointUrl(URLID_PAGES_INFO));
     CString url;
-    if (oneWayInfo)
-        url = OneWayInfoUrl(session);
-    else if (session.kid == 0)
-        app->GetStartPage(url);
-    else
+    if (session.kid != 0)
         url = NewsPageUrl(session);
+    else if (const COfferViewApp* app = AfxGetApp())
+        app->GetStartPage(url);
+    return url;
+}
+
+void CMainFrame::NavigateInfoPage(CGridView* view, BOOL oneWayInfo)
+{
+    if (view == nullptr || AfxGetApp() == nullptr)
+        return;
+    const CString url =
+        oneWayInfo ? OneWayInfoUrl(InfoPageSession(EndpointUrl(URLID_PAGES_INFO))) : NewsPageUrlForSession();
     // The one-way flights show it in a news strip under the grid, the other views in the news
     // panel of their panel area.
     if (oneWayInfo)

@@ -227,6 +227,8 @@ public:
     void HideWebResults();
     // The news page (or the one-way info page) of a grid view; the start page before a login.
     void NavigateInfoPage(CGridView* view, BOOL oneWayInfo);
+    // The news page of the session (the start page before a login).
+    CString NewsPageUrlForSession();
     BOOL NavigateGadget(const CString& widgetName, const CString& url);
     BOOL ShowInStartTab(const CString& url);
     void ReloadCurrentWebView();
@@ -341,6 +343,7 @@ private:
     // after a login
     void RefreshTravelTypeForFeatures(const COfferViewApp& app);
     void ShowNewsInFirstCustomerWorkspace();
+    void ShowNewsInWidgets(const SPLITTER& workspace);
     void SetTitleForMarket(COfferViewApp& app);
     // A first login of a market outside Germany, Austria and Switzerland starts in the market's
     // language, within the login.

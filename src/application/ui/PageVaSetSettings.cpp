@@ -1,8 +1,11 @@
 #include "application/ui/PageVaSetSettings.h"
 
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
 
 #include "application/OfferViewApp.h"
 #include "application/OperatorSetSave.h"
@@ -81,29 +84,44 @@ bool CPageVaSetSettings::OnApply()
     if (!MayChangeSets() || !IsModified())
         return true;
     std::vector<CTourOperatorEntry> edited = m_entries;
-    bool anyInSet = false;
-    for (CTourOperatorEntry& entry : edited) {
+    for (CTourOperatorEntry& entry : edited)
         entry.nSetBits = m_grid->FindRow(entry.strCode);
-        anyInSet = anyInSet || entry.nSetBits != 0;
-    }
     CString serviceUrl;
     CUrlDirectory::Instance().GetUrl(
         URLID_API_TO_SETTINGS, serviceUrl, app->Agent().m_strCountry, app->Program().m_strLanguage);
     const bool forAgency = IsAgencyMode() && app->Agent().m_session.IsAgvHandling2();
-    const COperatorSetSave::SResult result = COperatorSetSave::Send(
-        serviceUrl, COperatorSetSave::BuildQuery(edited, forAgency, app->Agent().m_strSessionId));
-    if (result.outcome != COperatorSetSave::EOutcome::Saved) {
-        ShowSaveFailure(static_cast<int>(result.outcome), result.detail);
+    // The agent goes on working while the server saves; its answer comes back to the UI thread.
+    const bool sent = COperatorSetSave::SendAsync(serviceUrl,
+        COperatorSetSave::BuildQuery(edited, forAgency, app->Agent().m_strSessionId),
+        [edited](const COperatorSetSave::SResult& result) {
+            if (wxTheApp != nullptr) {
+                wxTheApp->CallAfter(
+                    [edited, result] { OnSaveAnswer(static_cast<int>(result.outcome), result.detail, edited); });
+            }
+        });
+    if (!sent)
         return false;
+    m_entries = edited;
+    SetModified(false);
+    return true;
+}
+
+void CPageVaSetSettings::OnSaveAnswer(int outcome, const CString& detail, const std::vector<CTourOperatorEntry>& edited)
+{
+    if (static_cast<COperatorSetSave::EOutcome>(outcome) != COperatorSetSave::EOutcome::Saved) {
+        ShowSaveFailure(outcome, detail);
+        return;
     }
     WriteApplicationLog(L"CPageVaSetSettings::OnApply: Veranstalter-Sets gespeichert.");
-    m_entries = edited;
+    COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return;
     app->MutableReferenceData().m_vaModel.SetSets(edited);
+    const bool anyInSet =
+        std::any_of(edited.begin(), edited.end(), [](const CTourOperatorEntry& entry) { return entry.nSetBits != 0; });
     DWORD& switches2 = app->MutableSwitches().m_dwSwitches2;
     switches2 = anyInSet ? (switches2 | Switch1::AgencyOperatorSets) : (switches2 & ~Switch1::AgencyOperatorSets);
     app->Notices().Publish(EAppNotice::ReferenceDataChanged);
-    SetModified(false);
-    return true;
 }
 
 void CPageVaSetSettings::ShowSaveFailure(int outcome, const CString& detail)
@@ -129,5 +147,5 @@ void CPageVaSetSettings::ShowSaveFailure(int outcome, const CString& detail)
         break;
     }
     WriteApplicationLog(logLine);
-    wxMessageBox(ToWx(text), ToWx(ApplicationNameText()), wxOK | wxICON_ERROR, this);
+    wxMessageBox(ToWx(text), ToWx(ApplicationNameText()), wxOK | wxICON_ERROR, wxTheApp->GetTopWindow());
 }

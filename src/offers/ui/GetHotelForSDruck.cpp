@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "common/AppStrings.h"
+#include "search/BarDateRules.h"
 #include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
 #include "common/LeadingNumber.h"
@@ -455,8 +456,7 @@ bool CGetHotelForSDruck::ParseHotelRecord(const std::vector<CString>& lines, std
     wchar_t date[16] = {};
     std::wcsftime(date, std::size(date), L"%d.%m.%y", &local);
     record.datum = date;
-    static const wchar_t* const kWeekdays[] = {L"So", L"Mo", L"Di", L"Mi", L"Do", L"Fr", L"Sa"};
-    record.wochentag = kWeekdays[local.tm_wday];
+    record.wochentag = CBarDateRules::WeekdayShortName(local.tm_wday + 1);
     const DWORD room = static_cast<DWORD>(ReadLeadingInt(line(17).Std()));
     record.zimmer = CRoomBit::GetShortText(room);
     record.meerblick = CRoomBit::GetSeaViewText(room);

@@ -30,6 +30,7 @@
 #include "application/ExportRights.h"
 #include "application/OfferViewApp.h"
 #include "export/ExportTargetTable.h"
+#include "export/ExportType.h"
 #include "export/ExportTracker.h"
 #include "net/SslConnection.h"
 #include "net/TextTests.h"
@@ -43,6 +44,7 @@
 #include "platform/WindowMessages.h"
 #include "platform/wx/ListColumnFit.h"
 #include "platform/wx/WxConversions.h"
+#include "search/BarDateRules.h"
 #include "search/SearchResultGrid.h"
 #include "search/ui/OfferDlgBarBase.h"
 #include "shell/ui/ColourButton.h"
@@ -169,7 +171,7 @@ CString DateTextOf(int seconds, CString& weekday)
     localtime_r(&time, &local);
     wchar_t date[16] = {};
     std::wcsftime(date, std::size(date), L"%d.%m.%y", &local);
-    weekday = CPriceComparisonAnswer::WeekdayShortName(local.tm_wday);
+    weekday = CBarDateRules::WeekdayShortName(local.tm_wday + 1);
     return date;
 }
 
@@ -779,7 +781,7 @@ void CPreisVergleich::OnDateChanged()
             return;
         }
         m_date = static_cast<int>(std::mktime(&*date));
-        m_weekday->SetLabel(ToWx(CPriceComparisonAnswer::WeekdayShortName(date->tm_wday)));
+        m_weekday->SetLabel(ToWx(CBarDateRules::WeekdayShortName(date->tm_wday + 1)));
         m_refreshButton->Enable();
     } else {
         m_refreshButton->Disable();
@@ -922,9 +924,17 @@ void CPreisVergleich::FillExportCombo()
     const CString code = row >= 0 ? GetCellText(row, CPriceComparisonAnswer::kColOperator) : CString();
     if (code.IsEmpty())
         return;
+    const COfferViewApp* app = AfxGetApp();
+    if (app != nullptr && (app->Switches().m_dwSwitches2 & Switch1::MarketFranceOrUk)) {
+        // The markets without an export choice book in the web booking mask alone.
+        m_exportCombo->Append(ToWx(LoadAppText(IDS_PRICE_COMPARISON_EXPORT_TAMSEL_MASK)));
+        m_exportTypes.push_back(exporttype::kTaq);
+        m_exportCombo->SetSelection(0);
+        return;
+    }
     // The agency's targets for this operator, the ServiceCenter among them.
     SExportTargetChoice choice;
-    if (const COfferViewApp* app = AfxGetApp()) {
+    if (app != nullptr) {
         const SExportRightsContext context = CExportRights::Context(*app);
         choice = CExportTargetTable::FillCombo(context, code, true);
         CExportTargetTable::FillList(context, code, choice);

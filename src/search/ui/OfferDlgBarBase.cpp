@@ -62,6 +62,7 @@ constexpr int kImageClipContext = 6;
 // UM_SHOWWEBPAGE: a link of the desk application, the start pop-up of the login.
 constexpr WPARAM kLinkPage = 9;
 constexpr WPARAM kStartPopupPage = 10;
+constexpr UINT kOpenBookingMaskCommand = 32773;  // "&Buchungsmaske"
 // The workspace flag of the ServiceCenter tab.
 constexpr DWORD kServiceCenterTab = 0x40;
 constexpr int kImageClipWidth = 470;
@@ -1558,8 +1559,10 @@ LRESULT COfferDlgBarBase::OnBookingHandOver(WPARAM wParam, LPARAM lParam)
     if (m_frame != nullptr) {
         if (app == nullptr || app->Agent().m_strCountry != L"GB")
             m_frame->CopyCustomerToBookingMaskTab();
-        m_frame->ShowBookingMask(TRUE);
     }
+    // The main window's own command: it opens the mask only for agents allowed to use it.
+    if (m_mainWindow != nullptr)
+        SendMessage(m_mainWindow, WM_COMMAND, kOpenBookingMaskCommand, 0);
     if (lParam != 0) {
         // The export request that names no text takes the bar's export offer text.
         m_exportOfferText = *reinterpret_cast<const CString*>(lParam);

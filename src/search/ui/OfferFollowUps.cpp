@@ -352,7 +352,6 @@ LRESULT COfferFollowUps::SendToServiceCenter(const COfferRecord& offer)
         URLID_API_LITTLEJOBS, path, app->Agent().m_strCountry, app->Program().m_strLanguage);
     g_sslConnection.SetRequestPath(path.Std());
     g_strRequestBody = body;
-    m_pendingServiceCenterOffer = text;
     m_pendingServiceCenterName = offer.hotelname.IsEmpty() ? offer.OfferID : offer.hotelname;
     RequestThreadData(m_bar.GetSafeHwnd(), false, false);
     return 0;
@@ -360,17 +359,23 @@ LRESULT COfferFollowUps::SendToServiceCenter(const COfferRecord& offer)
 
 void COfferFollowUps::OnServiceCenterAnswer(const CString& answer)
 {
-    const CString offer = std::exchange(m_pendingServiceCenterOffer, CString());
-    const CString name = std::exchange(m_pendingServiceCenterName, CString());
+    ShowServiceCenterAnswer(answer, std::exchange(m_pendingServiceCenterName, CString()));
+    // Whatever the reply, the server has just told the agent's current offers: the local copy
+    // for the restore after a restart follows them.
+    if (const COfferViewApp* app = App()) {
+        CSCOfferBackuper backup;
+        backup.Backup(app->Agent().m_strSessionId.Std(), app->Agent().m_strCountry, app->Program().m_strLanguage);
+    }
+}
+
+void COfferFollowUps::ShowServiceCenterAnswer(const CString& answer, const CString& name)
+{
     const CSCTransferItems::SAnswer read = CSCTransferItems::ReadTransferAnswer(answer);
     switch (read.kind) {
     case CSCTransferItems::EAnswer::Count: {
         CString line;
         line.Format(L"SC Export: Angebot übernommen, %d im ServiceCenter", read.number);
         WriteApplicationLog(line, false, false);
-        // The local copy follows what the ServiceCenter holds, for the restore after a restart.
-        if (!offer.IsEmpty())
-            CSCOfferBackuper().AddOffers({offer.Std()});
         if (COfferViewApp* app = App()) {
             app->MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;
             if (app->Shell() != nullptr)

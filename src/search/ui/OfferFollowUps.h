@@ -71,13 +71,12 @@ private:
     // The transfer choice's item data when it is shown: 1 with transfer, 2 without, 0 else.
     int TransferItem() const;
 
+    // The agent's note, message and log line for the ServiceCenter's reply to a transfer.
+    void ShowServiceCenterAnswer(const CString& answer, const CString& name);
     void ShowServiceCenterMessage(const CString& text, UINT icon) const;
     void UpdateServiceCenterCount(int count) const;
 
     COfferDlgBarBase& m_bar;
-    // The offer waiting for the server's answer, in its transfer form: the local backup keeps it
-    // once the ServiceCenter took it.
-    CString m_pendingServiceCenterOffer;
-    // Its name, for the note after the answer.
+    // The name of the offer waiting for the server's answer, for the note after the answer.
     CString m_pendingServiceCenterName;
 };

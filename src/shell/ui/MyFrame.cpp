@@ -170,17 +170,19 @@ int CMyFrame::ClassifyXmlModus(const CString& url)
     return XmlModusNone;
 }
 
-void CMyFrame::Navigate(const CString& url, const CString& headers)
+void CMyFrame::Navigate(const CString& url, const CString& headers, bool noCache)
 {
     std::string body;
     for (int i = 0; i < m_postData.GetLength(); ++i)
         body += static_cast<char>(m_postData[i] & 0xFF);
     m_xmlModus = ClassifyXmlModus(url);
     m_offer.XmlModus = m_xmlModus;
+    // A form post is never answered from the cache; a plain request asks the browser to check
+    // with the server.
     if (!body.empty())
         m_view->Navigate2Post(url, body, headers + L"Content-Type: application/x-www-form-urlencoded\n");
     else
-        m_view->Navigate(url, headers);
+        m_view->Navigate(url, noCache ? headers + L"Cache-Control: no-cache\nPragma: no-cache\n" : headers);
     m_postData.Empty();
 }
 
@@ -189,14 +191,15 @@ void CMyFrame::OpenOffer(const CString& url, const CString& offerId)
     OpenOffer(COfferRecord(), url, offerId);
 }
 
-void CMyFrame::OpenOffer(const COfferRecord& offer, const CString& url, const CString& offerId, const CString& headers)
+void CMyFrame::OpenOffer(
+    const COfferRecord& offer, const CString& url, const CString& offerId, const CString& headers, bool noCache)
 {
     CollectVacancyOffer();
     m_offer = offer;
     m_vacancyConfirmed = false;
     m_scheduledFlight = false;
     m_offerId = offerId;
-    Navigate(url, headers);
+    Navigate(url, headers, noCache);
 }
 
 // ---------------------------------------------------------------- set-up
@@ -622,8 +625,10 @@ bool CMyFrame::ReadBookingSession(const CString& expectedOfferId)
     CString answer;
     if (!m_view->CallJSStringFunction(kVacancyDataFunction, CString(), answer)) {
         // Hotel-only and holiday-home pages have no booking session.
-        if (m_travelType != kHotelOnlyTravelType && m_travelType != kHolidayHomeTravelType && DebugSwitch())
+        if (m_travelType != kHotelOnlyTravelType && m_travelType != kHolidayHomeTravelType && DebugSwitch()) {
             WriteApplicationLog(L"Js function call failed: GETVELMOVACANCYDATA");
+            TellAgent(IDS_POPUP_JS_CALL_FAILED);
+        }
         return true;
     }
     if (DebugSwitch())

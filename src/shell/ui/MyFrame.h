@@ -71,15 +71,17 @@ public:
     // `owner` is cleared when this frame is destroyed; an owner registered before is cleared at
     // once; null: nobody is told.
     void SetOwnerReference(CMyFrame** owner);
-    // Navigates the view; a pending POST text (SetPostData) makes it a form POST.
-    void Navigate(const CString& url, const CString& headers = {});
+    // Navigates the view; a pending POST text (SetPostData) makes it a form POST. With `noCache`
+    // the page is asked of its server again instead of being taken from the browser's cache.
+    void Navigate(const CString& url, const CString& headers = {}, bool noCache = false);
     // The POST text of the next navigation (each character's low byte is sent).
     void SetPostData(const CString& postData) { m_postData = postData; }
     // Shows the page of a new offer: `offerId` names it (the frame keeps it for the hand-over,
     // which takes only a booking session of that offer); the offer shown so far joins the vacancy
     // list first when its page confirmed it.
     void OpenOffer(const CString& url, const CString& offerId);
-    void OpenOffer(const COfferRecord& offer, const CString& url, const CString& offerId, const CString& headers = {});
+    void OpenOffer(const COfferRecord& offer, const CString& url, const CString& offerId, const CString& headers = {},
+        bool noCache = false);
     // The view's page commands go to `target` with `context` as their command id, directly.
     void SetCommandTarget(HWND target, int context);
     HWND GetCommandTarget() const { return m_commandTarget; }

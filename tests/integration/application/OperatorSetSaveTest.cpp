@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +40,14 @@ protected:
     COperatorSetSave::SResult Save(bool forAgency, const wchar_t* sessionId = L"S1")
     {
         const std::vector<CTourOperatorEntry> entries = {Entry(L"TUI", 5), Entry(L"FTI", 0), Entry(L"ITS", 2)};
-        return COperatorSetSave::Send(m_serviceUrl, COperatorSetSave::BuildQuery(entries, forAgency, sessionId));
+        // The answer comes on the framework's worker, once.
+        std::promise<COperatorSetSave::SResult> answer;
+        std::future<COperatorSetSave::SResult> result = answer.get_future();
+        COperatorSetSave::SendAsync(m_serviceUrl, COperatorSetSave::BuildQuery(entries, forAgency, sessionId),
+            [&answer](const COperatorSetSave::SResult& outcome) { answer.set_value(outcome); });
+        if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+            return {};
+        return result.get();
     }
 
     vel::test::TempHome m_home;

@@ -500,7 +500,7 @@ TEST_F(CrsExportHub, UndeliverableTargetsNeverReachTheServer)
 
 TEST_F(CrsExportHub, ClientsWithoutCounterpartAreToldUnavailable)
 {
-    const std::pair<int, const wchar_t*> targets[] = {{3, L"Amadeus Selling Platform"}, {9, L"Buma"}, {13, L"CETS"}};
+    const std::pair<int, const wchar_t*> targets[] = {{3, L"Amadeus Selling Platform"}, {9, L"Buma"}};
     for (const auto& [type, target] : targets) {
         m_host.told.clear();
         ExportAndWait(type);
@@ -508,6 +508,10 @@ TEST_F(CrsExportHub, ClientsWithoutCounterpartAreToldUnavailable)
         EXPECT_EQ(m_host.told[0].target, target) << type;
         EXPECT_EQ(m_host.told[0].detail, target) << type;
     }
+    // A missing CETS installation is only noted in the trace.
+    m_host.told.clear();
+    ExportAndWait(13);
+    EXPECT_TRUE(m_host.told.empty());
     EXPECT_TRUE(m_host.delivered.empty());
     EXPECT_TRUE(m_host.tripPages.empty());
 }

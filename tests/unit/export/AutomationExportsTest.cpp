@@ -2,10 +2,12 @@
 // sequence, the version check, and every failure reported as one.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "export/AutomationExports.h"
 
@@ -43,6 +45,8 @@ public:
         result.raised = raising.count(id) != 0;
         result.source = L"Spice";
         result.description = L"Server busy";
+        result.code = 0x6BA;
+        result.message = L"The RPC server is unavailable.";
         result.textValue = id == 10 ? L"last error" : L"";
         return result;
     }
@@ -168,9 +172,21 @@ TEST(SellingPlatformExport, AbsentClientIsToldAndNothingCalled)
     EXPECT_FALSE(CAutomationExports::ExportToSellingPlatform(client, SellingPlatformInput(3, nullptr), feedback));
     EXPECT_TRUE(client.calls.empty());
     EXPECT_EQ(feedback.told, std::vector<UINT>{IDS_EXPORT_CLIENT_UNAVAILABLE});
+}
 
-    CUnavailableAutomationClient none;
-    EXPECT_FALSE(CAutomationExports::ExportToCets(none, {L"x", false}, feedback));
+TEST(CetsExport, WithoutAnInstallationOnlyTheTraceTells)
+{
+    SetAppStringFolder(std::filesystem::path(VEL_SOURCE_DIR) / "res" / "strings");
+    for (const AppLanguage language : {AppLanguage::German, AppLanguage::English}) {
+        SetAppLanguage(language);
+        CUnavailableAutomationClient none;
+        CRecordingFeedback feedback;
+        EXPECT_FALSE(CAutomationExports::ExportToCets(none, {L"x", false}, feedback));
+        EXPECT_TRUE(feedback.told.empty());
+        EXPECT_EQ(feedback.lines, std::vector<CString>{LoadAppText(IDS_EXPORT_NO_CETS)});
+    }
+    SetAppLanguage(AppLanguage::German);
+    EXPECT_EQ(LoadAppText(IDS_EXPORT_NO_CETS), CString(L"ERROR: Es wurde keine Installation von CETS gefunden."));
 }
 
 TEST(CetsExport, AttachSessionWithTheRecord)
@@ -181,10 +197,14 @@ TEST(CetsExport, AttachSessionWithTheRecord)
     EXPECT_EQ(client.calls,
         (std::vector<std::wstring>{L"Create {C928A8DC-74DE-43c9-930B-AA2769A7AEED}", L"DispatchIdOf AttachSession",
             L"Invoke 7 [P] [<OFFER Lang=\"DE\" Mode=\"Test\"/></OFFER>]", L"Release"}));
+    EXPECT_EQ(feedback.lines,
+        (std::vector<CString>{L"CETS_EXPORT: Start CoGetClassObject", L"CETS_EXPORT: AttacheDispatch",
+            L"CETS_EXPORT: Resolve AttacheSession", L"CETS_EXPORT: Call AttacheSession", L"CETS_EXPORT: DONE"}));
 
     client.raising[7] = true;
     EXPECT_FALSE(CAutomationExports::ExportToCets(client, {L"rec", false}, feedback));
-    EXPECT_TRUE(feedback.Logged(L"CETS_EXPORT: _com_error Source: 'Spice', Description: 'Server busy'"));
+    EXPECT_TRUE(feedback.Logged(L"CETS_EXPORT: _com_error Source: 'Spice', Description: 'Server busy', Code: 000006ba, "
+                                L"Msg: 'The RPC server is unavailable.'"));
 }
 
 TEST(CetsExport, DebugTextUpToTheFirstOffer)

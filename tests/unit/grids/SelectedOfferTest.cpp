@@ -182,6 +182,28 @@ TEST(UspRequest, ValidJsonWithEscapedTextsAndOnlyTheSetFields)
     EXPECT_NE(-1, text.Find(L"\n\t\"UspRequestData\""));
 }
 
+// The service reads the fields in their order and the document in its layout.
+TEST(UspRequest, LaidOutInTheServicesOrder)
+{
+    SUspRequest request;
+    request.tourOperator = L" TUI ";
+    request.bookingCode = L"DZ1";
+    request.duration = L"7";
+    request.travelDate = L"2026-03-02";
+    request.bookingDate = L"2026-01-10";
+    request.productType = L"HotelOnly";
+    request.destination = L"PMI";
+    request.lcfilter = L"12";
+    EXPECT_EQ(BuildUspRequestJson(request),
+        CString(L"{\n\t\"UspRequestData\" : "
+                L"{\n\t\t\"TourOperator\":\"TUI\",\n\t\t\"BookingCode\":\"DZ1\",\n\t\t\"Duration\":7,"
+                L"\n\t\t\"TravelDate\":\"2026-03-02\",\n\t\t\"BookingDate\":\"2026-01-10\",\n\t\t\"ProductType\":"
+                L"\"HotelOnly\","
+                L"\n\t\t\"Destination\":\"PMI\"\n\t},\n\t\"FallbackData\" : "
+                L"{\n\t\t\"lcfilter\":12,\n\t\t\"zfilter\":0\n\t},"
+                L"\n\t\"allowPV\":false\n}\n"));
+}
+
 using OfferPageLinksTest = BerlinTime;
 
 TEST_F(OfferPageLinksTest, OperatorPageParams)

@@ -119,6 +119,18 @@ TEST(DeskExchange, SelectionTables)
         {LR"("participants":"1;2;3;4;5;40")", &ODDLGDATA::nKinder3, 4},
         {LR"("participants":"1;2;3;4;5;40")", &ODDLGDATA::nErw, 0},
         {LR"("maxduration":"14")", &ODDLGDATA::nDauer, 14},
+        // A number sent as text is read from its start; no digits read as 0.
+        {LR"("roomtype":" 7x")", &ODDLGDATA::nZimmer, 4},
+        {LR"("roomtype":"x")", &ODDLGDATA::nZimmer, 6},
+        {LR"("roomtype":"Doppelzimmer")", &ODDLGDATA::nZimmer, 6},
+        {LR"("boardtype":"x")", &ODDLGDATA::nVerpf, 0},
+        {LR"("boardtype":"16 Halbpension")", &ODDLGDATA::nVerpf, 5},
+        {LR"("stars":"4 Sterne")", &ODDLGDATA::nStars, 2},
+        {LR"("maxduration":"7 Nächte")", &ODDLGDATA::nDauer, 7},
+        {LR"("participants":"30;alt;8")", &ODDLGDATA::nErw, 0},
+        {LR"("participants":"30;alt;8")", &ODDLGDATA::nKinder0, 0},
+        {LR"("participants":"30;alt;8")", &ODDLGDATA::nKinder1, 8},
+        {LR"("participants":"30 J.;3")", &ODDLGDATA::nErw, 0},
     };
     for (const Case& c : cases) {
         const SDeskOffer offer = CDeskExchange::ReadOffer(LR"({"port":"651",)" + CString(c.member) + L"}");
@@ -131,9 +143,9 @@ TEST(DeskExchange, ValuesThatDoNotReadAreReportedAndNothingIsApplied)
 {
     const SDeskOffer offer = CDeskExchange::ReadOffer(
         LR"({"port":"651","stars":5,"roomtype":"Doppelzimmer","startdate":"gestern","returndate":"1334750400",
-             "HotelBit":"99999999999","participants":"30;alt"})");
+             "HotelBit":"99999999999","participants":"30;-4"})");
     ASSERT_EQ(offer.status, SDeskOffer::EStatus::InvalidFields);
-    EXPECT_EQ(offer.invalidFields, (std::vector<CString>{L"participants", L"roomtype", L"HotelBit", L"startdate"}));
+    EXPECT_EQ(offer.invalidFields, (std::vector<CString>{L"participants", L"HotelBit", L"startdate"}));
     EXPECT_TRUE(offer.form == ODDLGDATA());
 
     // Without its travel type a package would leave the bar's own form in place and search that.
@@ -163,8 +175,7 @@ TEST(DeskExchange, ValuesThatDoNotReadAreReportedAndNothingIsApplied)
             EXPECT_TRUE(portOffer.form == ODDLGDATA()) << c.json;
         }
     }
-    EXPECT_EQ(
-        CDeskExchange::ReadOffer(LR"({"stars":"viele"})").invalidFields, (std::vector<CString>{L"port", L"stars"}));
+    EXPECT_EQ(CDeskExchange::ReadOffer(LR"({"stars":"viele"})").invalidFields, (std::vector<CString>{L"port"}));
 
     EXPECT_EQ(CDeskExchange::ReadOffer(L"[1,2]").status, SDeskOffer::EStatus::Unreadable);
     EXPECT_EQ(CDeskExchange::ReadOffer(L"{\"port\":").status, SDeskOffer::EStatus::Unreadable);

@@ -148,6 +148,14 @@ TEST_F(PriceComparisonAnswerTest, ARecordFillsItsRowAndACopyOfTheOffer)
     EXPECT_EQ(col[CPriceComparisonAnswer::kColCheckText], L"Wird auf Vakanz geprüft...");
     EXPECT_FALSE(offer.verpflegung.IsEmpty());
     EXPECT_EQ(col[CPriceComparisonAnswer::kColBoard], offer.verpflegung);
+    EXPECT_EQ(offer.wochentag, L"Fr");
+
+    // The weekday is named in the agent's language.
+    SetAppLanguage(AppLanguage::French);
+    const auto french = CPriceComparisonAnswer::Read(Answer({record}), StartOffer(), Context());
+    SetAppLanguage(AppLanguage::German);
+    ASSERT_EQ(french.size(), 1u);
+    EXPECT_EQ(french[0].offer.wochentag, L"Ve");
 }
 
 TEST_F(PriceComparisonAnswerTest, RemarksOfFlagsAndServices)
