@@ -320,7 +320,69 @@ protected:
     CMainFrame* m_frame = nullptr;
 };
 
-TEST_F(CarRentalDesk, ACarChosenForAnOfferIsBookedIntoTheOwnMask)
+// The README's demo agent, logged in at the server: the session the server gives mia.demo, the
+// car-rental switch from the deployment's customer list, and the main window's menus.
+class CarRentalDemoDesk : public CarRentalDesk
+{
+protected:
+    // The grids reach the frame as the program's main window, as in the program.
+    void SetUp() override
+    {
+        CarRentalDesk::SetUp();
+        if (m_frame != nullptr)
+            m_app.SetMainWindow(m_frame);
+    }
+
+    void TearDown() override
+    {
+        m_app.SetMainWindow(nullptr);
+        CarRentalDesk::TearDown();
+    }
+
+    void ArrangeAgent() override
+    {
+        auto client = m_server->NewClient();
+        client->set_basic_auth(vel::test::kDemoUser, vel::test::kDemoPassword);
+        const auto answer =
+            client->Get(std::string("/vr-scripts/api/login.php?version=5.5.9.1937&agent=") + vel::test::kDemoAgency);
+        ASSERT_TRUE(answer);
+        Json::Value login;
+        std::string errors;
+        ASSERT_TRUE(ParseJsonText(answer->body, login, errors)) << answer->body;
+        CSessionContext session;
+        session.ParseLoginJson(login);
+        ASSERT_TRUE(session.HasCarRentalAgencies()) << answer->body;
+        SDeploymentSettings settings = m_app.GetDeploymentSettings();
+        settings.carRentalCustomers = {session.GetKid()};
+        settings.carRentalAccounts = {{session.GetKid(), L"40711", L"k7w2&q9="}};
+        m_app.SetDeploymentSettings(settings);
+        m_app.MutableSwitches().m_dwSwitches &= ~Switch0::CarRental;
+        m_app.ApplyLoginData(login, session);
+        ASSERT_NE(m_app.Switches().m_dwSwitches & Switch0::CarRental, 0u) << "the customer list offers no car rental";
+        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(login["session"]["id"].asString()));
+    }
+
+    int RentalTabs()
+    {
+        int count = 0;
+        for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i)
+            count += (m_frame->GetWorkspace(i).nFlags & WorkspaceFlags::RentalCar) != 0 ? 1 : 0;
+        return count;
+    }
+
+    // A real mouse click (`clicks` times) in the middle of an offers cell.
+    void ClickOfferCell(int row, int col, int clicks)
+    {
+        const wxRect cell = Offers().GetCellRectScreen(row, col);
+        const wxPoint middle = cell.GetPosition() + wxPoint(cell.GetWidth() / 2, cell.GetHeight() / 2);
+        vel::test::RunTool("xdotool", {"mousemove", "--sync", std::to_string(middle.x), std::to_string(middle.y)});
+        vel::test::RunTool("xdotool", {"click", "--repeat", std::to_string(clicks), "--delay", "80", "1"});
+        RunLoopUntil([] { return false; }, 600ms);
+    }
+};
+
+// The demo agent: the booking mask is among its session's rights.
+TEST_F(CarRentalDemoDesk, ACarChosenForAnOfferIsBookedIntoTheOwnMask)
 {
     ASSERT_NO_FATAL_FAILURE(SearchOffers());
     CMietwagenDlg* dialog = ChooseRentalCarByKeys("Menu");
@@ -445,66 +507,6 @@ TEST_F(CarRentalDesk, EscapeClosesTheCarRentalDialogAndBooksNothing)
     EXPECT_EQ(m_frame->GetCurrentWorkspace()->pMaskView, nullptr) << "nothing went to the booking mask";
 }
 
-// The README's demo agent, logged in at the server: the session the server gives mia.demo, the
-// car-rental switch from the deployment's customer list, and the main window's menus.
-class CarRentalDemoDesk : public CarRentalDesk
-{
-protected:
-    // The grids reach the frame as the program's main window, as in the program.
-    void SetUp() override
-    {
-        CarRentalDesk::SetUp();
-        if (m_frame != nullptr)
-            m_app.SetMainWindow(m_frame);
-    }
-
-    void TearDown() override
-    {
-        m_app.SetMainWindow(nullptr);
-        CarRentalDesk::TearDown();
-    }
-
-    void ArrangeAgent() override
-    {
-        auto client = m_server->NewClient();
-        client->set_basic_auth(vel::test::kDemoUser, vel::test::kDemoPassword);
-        const auto answer =
-            client->Get(std::string("/vr-scripts/api/login.php?version=5.5.9.1937&agent=") + vel::test::kDemoAgency);
-        ASSERT_TRUE(answer);
-        Json::Value login;
-        std::string errors;
-        ASSERT_TRUE(ParseJsonText(answer->body, login, errors)) << answer->body;
-        CSessionContext session;
-        session.ParseLoginJson(login);
-        ASSERT_TRUE(session.HasCarRentalAgencies()) << answer->body;
-        SDeploymentSettings settings = m_app.GetDeploymentSettings();
-        settings.carRentalCustomers = {session.GetKid()};
-        settings.carRentalAccounts = {{session.GetKid(), L"40711", L"k7w2&q9="}};
-        m_app.SetDeploymentSettings(settings);
-        m_app.MutableSwitches().m_dwSwitches &= ~Switch0::CarRental;
-        m_app.ApplyLoginData(login, session);
-        ASSERT_NE(m_app.Switches().m_dwSwitches & Switch0::CarRental, 0u) << "the customer list offers no car rental";
-        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(login["session"]["id"].asString()));
-    }
-
-    int RentalTabs()
-    {
-        int count = 0;
-        for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i)
-            count += (m_frame->GetWorkspace(i).nFlags & WorkspaceFlags::RentalCar) != 0 ? 1 : 0;
-        return count;
-    }
-
-    // A real mouse click (`clicks` times) in the middle of an offers cell.
-    void ClickOfferCell(int row, int col, int clicks)
-    {
-        const wxRect cell = Offers().GetCellRectScreen(row, col);
-        const wxPoint middle = cell.GetPosition() + wxPoint(cell.GetWidth() / 2, cell.GetHeight() / 2);
-        vel::test::RunTool("xdotool", {"mousemove", "--sync", std::to_string(middle.x), std::to_string(middle.y)});
-        vel::test::RunTool("xdotool", {"click", "--repeat", std::to_string(clicks), "--delay", "80", "1"});
-        RunLoopUntil([] { return false; }, 600ms);
-    }
-};
 
 TEST_F(CarRentalDemoDesk, AnOfferClickPutsTheRentalTabBehindTheCurrentOneAndItsPageBooks)
 {
@@ -650,7 +652,9 @@ TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     typist.join();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].Find(L"roomtype, startdate"), -1) << messages[0].GetString();
+    // Its room type "Doppelzimmer" reads as the number 0 (room 6); its start day cannot be read.
+    EXPECT_NE(messages[0].Find(L"startdate"), -1) << messages[0].GetString();
+    EXPECT_EQ(messages[0].Find(L"roomtype"), -1) << messages[0].GetString();
     ASSERT_TRUE(wasLoaded);
     EXPECT_EQ(loaded.strZiel, L"PMI");
     EXPECT_EQ(loaded.nErw, 1);
