@@ -835,8 +835,8 @@ TEST_F(OffersGrid, AChosenRowOpensItsFollowOns)
     }
 
     ASSERT_TRUE(RunLoopUntil([&] { return !m_grid->GetLastUspText().IsEmpty(); }, 2s));
-    EXPECT_NE(-1, m_grid->GetLastUspText().Find(L"\"BookingCode\" : \"BC4003\""));
-    EXPECT_NE(-1, m_grid->GetLastUspText().Find(L"\"lcfilter\" : 512"));
+    EXPECT_NE(-1, m_grid->GetLastUspText().Find(L"\"BookingCode\":\"BC4003\""));
+    EXPECT_NE(-1, m_grid->GetLastUspText().Find(L"\"lcfilter\":512"));
 
     m_grid->OpenRentalCar(kJune1, 7);
     EXPECT_EQ(L"&tsvon=1780308000&tsbis=1780912800", m_grid->GetRentalCarRange());
