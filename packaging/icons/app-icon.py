@@ -1,7 +1,7 @@
 # Draws the program's desktop icon in the sizes desktops ask of the hicolor theme: the login
 # dialog's picture (res/icons/login-icon.py), drawn again at each size rather than scaled as pixels.
-import importlib.util
 import os
+import runpy
 import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -15,15 +15,13 @@ import artwork  # noqa: E402
 
 original_write = artwork.write_png
 artwork.write_png = lambda path, picture: None
-spec = importlib.util.spec_from_file_location("login_icon", os.path.join(res, "icons", "login-icon.py"))
-login_icon = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(login_icon)
+login_icon = runpy.run_path(os.path.join(res, "icons", "login-icon.py"))
 artwork.write_png = original_write
 
 SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 for size in SIZES:
-    scale = login_icon.SIZE / size
+    scale = login_icon["SIZE"] / size
     samples = max(2, 8 * 32 // size)
-    picture = render(size, size, lambda x, y: login_icon.sample(x * scale, y * scale), samples)
+    picture = render(size, size, lambda x, y: login_icon["sample"](x * scale, y * scale), samples)
     write_png(os.path.join(here, f"velmora-{size}.png"), picture)
