@@ -233,7 +233,7 @@ public:
         m_data->Add({page, "served", request.method + CRequestLog::HeaderSummary(request)});
         const Fields fields = FieldsOf(request);
         m_data->Add({page, "fields", FieldList(fields)});
-        std::string html = *text;
+        std::string html = *TranslatedTemplate(page, fields, *text);
         Fill(html, "{{FELDER}}", FieldRows(fields));
         if (page == "rentalcar")
             FillRentalCar(html, fields);
@@ -245,6 +245,23 @@ public:
         Fill(html, "{{ZIEL}}", HtmlEscaped(ForwardTitle(FieldValue(fields, "target"))));
         Fill(html, "{{AUTOKLICK}}", m_data->AutoClick() ? "true" : "false");
         response.set_content(html, kHtmlType);
+    }
+
+    // A page in the agent's language where the fixtures have one ("news.pl.html"): the language
+    // a static tab's address names ("lang=pl"), else the one the session switched to.
+    std::optional<std::string> TranslatedTemplate(
+        const std::string& page, const Fields& fields, const std::string& german) const
+    {
+        std::string language = FieldValue(fields, "lang");
+        if (language.empty())
+            language = m_data->SessionLanguage(FieldValue(fields, "SID"));
+        for (char& c : language)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (language.empty() || language == "de")
+            return german;
+        const std::optional<std::string> translated =
+            m_server.ReadDataFile(kTemplateFolder + page + "." + language + ".html");
+        return translated ? translated : german;
     }
 
     void ServeInfo(const httplib::Request& request, httplib::Response& response) const
@@ -399,6 +416,23 @@ int CWebPagesData::ServiceCenterCount(const std::string& sessionId) const
         return 0;
     const auto session = m_login->Session(sessionId);
     return session ? static_cast<int>(session->offers.size()) : 0;
+}
+
+std::string CWebPagesData::SessionLanguage(const std::string& sessionId) const
+{
+    // The program names the language by its profile key at the switch.
+    static const std::array<std::pair<const char*, const char*>, 4> kCodes{{
+        {"LANG_GERMAN", "de"}, {"LANG_POLISH", "pl"}, {"LANG_ENGLISH", "gb"}, {"LANG_FRENCH", "fr"}}};
+    if (m_login == nullptr || sessionId.empty())
+        return {};
+    const auto session = m_login->Session(sessionId);
+    if (!session)
+        return {};
+    for (const auto& [key, code] : kCodes) {
+        if (session->language == key)
+            return code;
+    }
+    return {};
 }
 
 void CWebPagesData::SetAutoClick(bool on)

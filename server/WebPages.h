@@ -57,6 +57,9 @@ public:
     void SetServiceCenterCount(std::optional<int> count);
     // The fixed count, else the offers the session `sessionId` holds, else 0.
     int ServiceCenterCount(const std::string& sessionId) const;
+    // The two-letter code of the interface language the session last switched to ("pl" for
+    // "LANG_POLISH"); empty for an unknown session or one still in German.
+    std::string SessionLanguage(const std::string& sessionId) const;
 
     void SetAutoClick(bool on);
     bool AutoClick() const;

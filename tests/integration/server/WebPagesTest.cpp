@@ -471,3 +471,41 @@ TEST_F(WebPagesServer, TheWebAgencysLoginAnswerPointsItsTabsAndSplashAtThisServe
 }
 
 }  // namespace
+
+// The Polish agency meets its pages in Polish: its static tabs are titled in Polish and name the
+// language, and the pages of its session follow the language the program switched it to.
+TEST_F(WebPagesServer, ThePolishAgencysTabsAndSessionPagesAreInPolish)
+{
+    const Json::Value answer = LogIn("WISLA", "ewa.nowak", "Zażółć-1");
+    const Json::Value& tabs = answer["static_websites"];
+    ASSERT_TRUE(tabs.isArray());
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[0]["title"].asString(), "Aktualności");
+    EXPECT_EQ(tabs[1]["title"].asString(), "Hotele");
+    const auto client = Client();
+    for (const Json::Value& tab : tabs) {
+        const std::string url = tab["url"].asString();
+        SCOPED_TRACE(url);
+        ASSERT_EQ(url.rfind(m_server->BaseUrl() + "/", 0), 0u);
+        const auto page = client->Get(url.substr(m_server->BaseUrl().size()).c_str());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200);
+        EXPECT_NE(page->body.find("<html lang=\"pl\""), std::string::npos);
+    }
+
+    const std::string sid = answer["session"]["id"].asString();
+    const std::string news = "/vr-scripts/pages/info.php?view=news&SID=" + sid;
+    const auto before = client->Get(news.c_str());
+    ASSERT_TRUE(before);
+    EXPECT_NE(before->body.find("<h1>Neuigkeiten</h1>"), std::string::npos) << "German until the switch";
+    ASSERT_TRUE(client->Get(("/vr-scripts/api/littlejobs.php?job=languageswitch&SID=" + sid + "&lang2=LANG_POLISH")
+                                .c_str()));
+    const auto after = client->Get(news.c_str());
+    ASSERT_TRUE(after);
+    EXPECT_NE(after->body.find("<h1>Aktualności</h1>"), std::string::npos);
+    // A page the fixtures have in German only stays German.
+    const auto faq = client->Get(("/vr-scripts/pages/info.php?view=faq&SID=" + sid).c_str());
+    ASSERT_TRUE(faq);
+    EXPECT_EQ(faq->status, 200);
+    EXPECT_NE(faq->body.find("<html lang=\"de\""), std::string::npos);
+}
