@@ -250,6 +250,7 @@ std::string CLoginServerData::LoginAnswer(const httplib::Request& request, std::
         SSession session;
         session.agency = (*agency)["code"].asString();
         session.user = credentials->user;
+        session.language = request.get_param_value("lang2");
         m_sessions[sessionId] = session;
         m_lastSessionOfUser[credentials->user] = sessionId;
     }

@@ -49,7 +49,7 @@ public:
         std::vector<std::pair<std::string, std::string>> options;        // saveOptions, in order
         std::vector<std::string> offers;                                 // restored, UTF-8
         int sessionValueRequests = 0;
-        std::string language;      // the interface language key of the latest language switch
+        std::string language;      // the login's language code ("pl"), then the key of the latest switch
         std::string hotelColors1;  // the last saved hotel colour groups ("hC1", "hC2")
         std::string hotelColors2;
         int hotelColorSaves = 0;

@@ -420,7 +420,7 @@ int CWebPagesData::ServiceCenterCount(const std::string& sessionId) const
 
 std::string CWebPagesData::SessionLanguage(const std::string& sessionId) const
 {
-    // The program names the language by its profile key at the switch.
+    // The login names the language by its code, a later switch by its profile key.
     static const std::array<std::pair<const char*, const char*>, 4> kCodes{{
         {"LANG_GERMAN", "de"}, {"LANG_POLISH", "pl"}, {"LANG_ENGLISH", "gb"}, {"LANG_FRENCH", "fr"}}};
     if (m_login == nullptr || sessionId.empty())
@@ -429,7 +429,7 @@ std::string CWebPagesData::SessionLanguage(const std::string& sessionId) const
     if (!session)
         return {};
     for (const auto& [key, code] : kCodes) {
-        if (session->language == key)
+        if (session->language == key || session->language == code)
             return code;
     }
     return {};

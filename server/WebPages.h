@@ -57,8 +57,8 @@ public:
     void SetServiceCenterCount(std::optional<int> count);
     // The fixed count, else the offers the session `sessionId` holds, else 0.
     int ServiceCenterCount(const std::string& sessionId) const;
-    // The two-letter code of the interface language the session last switched to ("pl" for
-    // "LANG_POLISH"); empty for an unknown session or one still in German.
+    // The two-letter code of the session's interface language, as its login named it or as it
+    // last switched to ("pl" for "LANG_POLISH"); empty for an unknown session.
     std::string SessionLanguage(const std::string& sessionId) const;
 
     void SetAutoClick(bool on);

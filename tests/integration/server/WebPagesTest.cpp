@@ -77,11 +77,14 @@ protected:
         return lines;
     }
 
-    Json::Value LogIn(const std::string& agency, const std::string& user, const std::string& password) const
+    // `query`: more of the login's query ("&lang2=pl").
+    Json::Value LogIn(const std::string& agency, const std::string& user, const std::string& password,
+        const std::string& query = {}) const
     {
         auto client = Client();
         client->set_basic_auth(user.c_str(), password.c_str());
-        const auto result = client->Get(("/vr-scripts/api/login.php?version=5.5.9.1937&agent=" + agency).c_str());
+        const auto result =
+            client->Get(("/vr-scripts/api/login.php?version=5.5.9.1937&agent=" + agency + query).c_str());
         Json::Value answer;
         if (!result) {
             ADD_FAILURE() << "no login answer";
@@ -498,6 +501,12 @@ TEST_F(WebPagesServer, ThePolishAgencysTabsAndSessionPagesAreInPolish)
     const auto before = client->Get(news.c_str());
     ASSERT_TRUE(before);
     EXPECT_NE(before->body.find("<h1>Neuigkeiten</h1>"), std::string::npos) << "German until the switch";
+    // A later login in Polish names the language itself.
+    const Json::Value again = LogIn("WISLA", "ewa.nowak", "Zażółć-1", "&lang2=pl");
+    const auto news2 =
+        client->Get(("/vr-scripts/pages/info.php?view=news&SID=" + again["session"]["id"].asString()).c_str());
+    ASSERT_TRUE(news2);
+    EXPECT_NE(news2->body.find("<h1>Aktualności</h1>"), std::string::npos);
     ASSERT_TRUE(client->Get(("/vr-scripts/api/littlejobs.php?job=languageswitch&SID=" + sid + "&lang2=LANG_POLISH")
                                 .c_str()));
     const auto after = client->Get(news.c_str());
