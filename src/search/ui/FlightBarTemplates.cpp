@@ -41,7 +41,7 @@ int AddDate(
     t.push_back(Def(labelId, K::Label, x, y, 130, labelText));
     t.push_back(Def(editId, K::Edit, x + 132, y, 70));
     t.push_back(Def(weekdayId, K::Label, x + 206, y, 22));
-    t.push_back(Def(buttonId, K::Button, x + 228, y, 26));
+    t.push_back(Def(buttonId, K::Button, x + 228, y, 32));
     return x + 264;
 }
 
