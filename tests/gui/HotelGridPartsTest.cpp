@@ -560,8 +560,10 @@ TEST_F(HotelGridParts, PainterDrawsIconsSmileysAndTooltips)
     EXPECT_EQ(vel::test::PixelAt(picture, noRating.x + noRating.width / 2, noRating.y + noRating.height / 2), *wxWHITE)
         << "\"100\" draws none";
     const wxRect tags = m_grid->GetCellRectClient(1, HotelCol::HotelTags);
-    EXPECT_EQ(vel::test::PixelAt(picture, tags.x + 3 * 17 + 1, tags.y + 2), wxColour(255, 0, 0))
+    // The frame's right edge is the last pixel before x + 17 * 3 + 1.
+    EXPECT_EQ(vel::test::PixelAt(picture, tags.x + 3 * 17, tags.y + 6), wxColour(255, 0, 0))
         << "the frame that tells of more tags ends after the third icon";
+    EXPECT_EQ(vel::test::PixelAt(picture, tags.x + 3 * 17 + 1, tags.y + 6), *wxWHITE);
 
     EXPECT_EQ(CHotelGridPainter::TagIconsThatFit(60), 3);
     EXPECT_EQ(CHotelGridPainter::TagIconsThatFit(1), 0);
