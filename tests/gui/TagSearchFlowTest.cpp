@@ -287,6 +287,15 @@ TEST_F(TagSearchFlow, TheBarsTagControlsFollowTheStores)
         EXPECT_EQ(shown.GetSize(), wxSize(16, 16));
         EXPECT_EQ(vel::test::PixelAt(shown.ConvertToImage(), 8, 8), vel::test::PixelAt(wanted, 8, 8)) << tag;
     }
+    // Choosing a tag there makes it the bar's agency-tag filter.
+    agencyCombo->SetSelection(2);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, BarId::AgencyTags);
+    chosen.SetEventObject(agencyCombo);
+    chosen.SetInt(2);
+    agencyCombo->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(Bar().State().selectedAgencyTag,
+        static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(agencyCombo->GetClientData(2))));
+    EXPECT_NE(Bar().State().selectedAgencyTag, 0U);
 
     // Three tags undefined (1 is read-only and stays) and one defined with an '&' (unsaved
     // edits): the new tag stands first, the fourth position has no tag.
