@@ -6,6 +6,7 @@
 // CEmptySearchTagStore stands in where no store is given.
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/CString.h"
@@ -22,6 +23,13 @@ public:
     virtual CString GetTagText(DWORD tag) const = 0;
     // Whether any object carries a tag of this store.
     virtual bool HasTaggings() const = 0;
+    // The PNG file of the tag's 16 x 16 icon; empty when the tag has none (a store without
+    // icons, a tag that is not defined).
+    virtual std::string GetTagIconPng(DWORD tag) const
+    {
+        static_cast<void>(tag);
+        return {};
+    }
     // Ids of the objects that carry any of `tags` (regionId 0: everywhere, else in that region
     // only); the search's tag filters go through it (ISearchParamsHost).
     virtual std::vector<DWORD> FindObjectsWithAnyTag(const std::set<DWORD>& tags, int regionId) const = 0;

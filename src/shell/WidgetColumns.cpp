@@ -133,7 +133,9 @@ void CWidgetColumns::PlaceHorizontally()
     }
     for (const int number : m_right) {
         SWidgetBox& box = m_boxes[static_cast<std::size_t>(number)];
-        if (HasSideBar() && !(box.flags & WidgetFlag::Wide)) {
+        // A side bar holds every widget of the right column at its own width, a wide one too:
+        // a wide widget spans the columns only where there are two.
+        if (HasSideBar()) {
             box.x = m_rightX;
             box.width = m_sideBarWidth;
         } else if (box.flags & WidgetFlag::Wide) {

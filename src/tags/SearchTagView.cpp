@@ -8,6 +8,12 @@ CString CSearchTagView::GetTagText(DWORD tag) const
     return CString(text.c_str());
 }
 
+std::string CSearchTagView::GetTagIconPng(DWORD tag) const
+{
+    const std::shared_ptr<const STagIconImage> image = m_store.GetTagImage(tag);
+    return image != nullptr ? image->png : std::string();
+}
+
 std::vector<DWORD> CSearchTagView::FindObjectsWithAnyTag(const std::set<DWORD>& tags, int regionId) const
 {
     const std::set<korvell::basetags::ITags::Id> ids(tags.begin(), tags.end());

@@ -17,6 +17,7 @@ public:
     DWORD GetDefinedTagAt(int index) const override { return m_store.GetDefinedTagAt(index); }
     CString GetTagText(DWORD tag) const override;
     bool HasTaggings() const override { return m_store.HasTaggings(); }
+    std::string GetTagIconPng(DWORD tag) const override;
     // regionId 0: the hotels anywhere that carry any of the tags; else the hotels filed under
     // the region that carry all of them.
     std::vector<DWORD> FindObjectsWithAnyTag(const std::set<DWORD>& tags, int regionId) const override;

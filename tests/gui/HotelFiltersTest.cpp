@@ -4,6 +4,7 @@
 #include "search/ui/BarHotelFilters.h"
 
 #include <gtest/gtest.h>
+#include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,6 +44,7 @@
 #include "support/ChildProcess.h"
 #include "support/RecordingShell.h"
 #include "support/TempHome.h"
+#include "support/TestPng.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 #include "shell/ui/ColourButton.h"
@@ -73,6 +76,12 @@ public:
         return {};
     }
     bool HasTaggings() const override { return taggings; }
+    std::string GetTagIconPng(DWORD tag) const override
+    {
+        const auto icon = icons.find(tag);
+        return icon != icons.end() ? icon->second : std::string();
+    }
+    std::map<DWORD, std::string> icons;
     std::vector<DWORD> FindObjectsWithAnyTag(const std::set<DWORD>&, int) const override { return {}; }
 };
 
@@ -142,7 +151,10 @@ protected:
         };
         for (int id : {BarId::HotelTag1, BarId::HotelTag2, BarId::HotelTag3, BarId::HotelTag4})
             second(new wxCheckBox(m_bar, id, ""), 80);
-        second(new wxChoice(m_bar, BarId::AgencyTags), 140);
+        // As the bar's template makes it: a combo with pictures.
+        second(new wxBitmapComboBox(m_bar, BarId::AgencyTags, "", wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                   wxCB_READONLY),
+            140);
         x = 8;
         auto third = [&](wxWindow* control, int width) {
             control->SetSize(x, 72, width, 24);
@@ -705,6 +717,24 @@ TEST_F(HotelFiltersTest, AgencyTagComboAndItsTooltip)
     combo->SetSelection(0);
     combo->GetEventHandler()->ProcessEvent(choose);
     EXPECT_EQ(m_state.selectedAgencyTag, 0u);
+}
+
+TEST_F(HotelFiltersTest, AgencyTagComboShowsTheTagsIconsWhereTheyDecode)
+{
+    m_agencyTags.tags = {{7, L"Partnerhotel"}, {9, L"Top"}, {11, L"Kaputt"}};
+    m_agencyTags.icons[7] = vel::test::MakePng(16, 16, 0x00C800FF);
+    m_agencyTags.icons[11] = vel::test::MakePng(16, 16, 0x00C800FF).substr(0, 40);  // cut off
+    m_agencyTags.taggings = true;
+    m_filters->SetTagStores(&m_hotelTags, &m_agencyTags);
+    auto* combo = Bar<wxBitmapComboBox>(BarId::AgencyTags);
+    ASSERT_EQ(combo->GetCount(), 4u);
+    EXPECT_FALSE(combo->GetItemBitmap(0).IsOk()) << "no tag, no icon";
+    const wxBitmap icon = combo->GetItemBitmap(1);
+    ASSERT_TRUE(icon.IsOk());
+    EXPECT_EQ(vel::test::PixelAt(icon.ConvertToImage(), 8, 8), wxColour(0, 200, 0));
+    EXPECT_FALSE(combo->GetItemBitmap(2).IsOk()) << "a tag without icon";
+    EXPECT_FALSE(combo->GetItemBitmap(3).IsOk()) << "an icon that does not decode";
+    EXPECT_EQ(combo->GetString(3).utf8_string(), "Kaputt");
 }
 
 // ---- operator sets

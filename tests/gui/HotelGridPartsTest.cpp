@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <wx/menu.h>
+#include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/sizer.h>
 
@@ -27,6 +28,7 @@
 #include "server/TestServer.h"
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
+#include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 #include "shell/ui/RatingsBallon.h"
 
@@ -558,8 +560,10 @@ TEST_F(HotelGridParts, PainterDrawsIconsSmileysAndTooltips)
     EXPECT_EQ(vel::test::PixelAt(picture, noRating.x + noRating.width / 2, noRating.y + noRating.height / 2), *wxWHITE)
         << "\"100\" draws none";
     const wxRect tags = m_grid->GetCellRectClient(1, HotelCol::HotelTags);
-    EXPECT_EQ(vel::test::PixelAt(picture, tags.x + 3 * 17 + 1, tags.y + 2), wxColour(220, 0, 0))
+    // The frame's right edge is the last pixel before x + 17 * 3 + 1.
+    EXPECT_EQ(vel::test::PixelAt(picture, tags.x + 3 * 17, tags.y + 6), wxColour(255, 0, 0))
         << "the frame that tells of more tags ends after the third icon";
+    EXPECT_EQ(vel::test::PixelAt(picture, tags.x + 3 * 17 + 1, tags.y + 6), *wxWHITE);
 
     EXPECT_EQ(CHotelGridPainter::TagIconsThatFit(60), 3);
     EXPECT_EQ(CHotelGridPainter::TagIconsThatFit(1), 0);
@@ -592,6 +596,69 @@ TEST_F(HotelGridParts, PainterDrawsIconsSmileysAndTooltips)
         EXPECT_EQ(m_grid->painter.TooltipAt(tip.row, tip.col, tip.x).Std(), std::wstring(tip.text))
             << "row " << tip.row << " col " << tip.col << " x " << tip.x;
     }
+}
+
+TEST(HotelGridTagFrame, RedFrameRoundTheIconsWithAWhitePlusInItsCorner)
+{
+    const auto draw = [](int count) {
+        wxBitmap bitmap(80, 50, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            CHotelGridPainter::DrawTagFrame(dc, 10, 20, count);
+        }
+        return bitmap.ConvertToImage();
+    };
+    const wxColour red(255, 0, 0);
+    const wxColour white(255, 255, 255);
+    const wxColour halfRed(255, 128, 128);  // alpha 127 over white
+    const wxImage three = draw(3);
+    vel::test::KeepScreenshot(three, "hotel-grid-tag-frame.png");
+    struct Pixel
+    {
+        int x, y;
+        wxColour colour;
+        const char* what;
+    };
+    const Pixel pixels[] = {
+        {10, 19, red, "upper left corner"},
+        {61, 19, red, "upper right corner"},
+        {10, 34, red, "lower left corner"},
+        {61, 34, red, "lower right corner"},
+        {62, 25, white, "right of the frame"},
+        {30, 35, white, "below the frame"},
+        {30, 18, white, "above the frame"},
+        {11, 25, white, "inside"},
+        // The 4 x 4 mark from (57, 20): rows RRWR, RWWW, hRWR, thRR.
+        {57, 20, red, "mark 0,0"},
+        {58, 20, red, "mark 1,0"},
+        {59, 20, white, "mark 2,0"},
+        {60, 20, red, "mark 3,0"},
+        {57, 21, red, "mark 0,1"},
+        {58, 21, white, "mark 1,1"},
+        {60, 21, white, "mark 3,1"},
+        {57, 22, halfRed, "mark 0,2"},
+        {59, 22, white, "mark 2,2"},
+        {57, 23, white, "mark 0,3"},
+        {58, 23, halfRed, "mark 1,3"},
+        {59, 23, red, "mark 2,3"},
+        {60, 23, red, "mark 3,3"},
+        {56, 21, white, "left of the mark"},
+        {58, 24, white, "below the mark"},
+    };
+    for (const Pixel& p : pixels) {
+        const wxColour seen = vel::test::PixelAt(three, p.x, p.y);
+        EXPECT_NEAR(seen.Red(), p.colour.Red(), 2) << p.what;
+        EXPECT_NEAR(seen.Green(), p.colour.Green(), 2) << p.what;
+        EXPECT_NEAR(seen.Blue(), p.colour.Blue(), 2) << p.what;
+    }
+
+    // No icons: no frame.
+    const wxImage none = draw(0);
+    for (int y = 0; y < none.GetHeight(); ++y)
+        for (int x = 0; x < none.GetWidth(); ++x)
+            ASSERT_EQ(vel::test::PixelAt(none, x, y), white) << x << "," << y;
 }
 
 // ---- balloons ----------------------------------------------------------------------------------

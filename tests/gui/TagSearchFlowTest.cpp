@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <json/json.h>
+#include <wx/bmpcbox.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -37,6 +41,7 @@
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/VelmainProgram.h"
+#include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 #include "tags/TagStores.h"
 #include "tags/ui/TagList.h"
@@ -265,6 +270,32 @@ TEST_F(TagSearchFlow, TheBarsTagControlsFollowTheStores)
         expectInItsWidth(position);
     }
     EXPECT_TRUE(Control(BarId::AgencyTags).IsShown()) << "the agency tags the fixture's hotels";
+    // Each agency tag stands in its combo with its icon; the first item, no tag, has none.
+    auto* agencyCombo = dynamic_cast<wxBitmapComboBox*>(&Control(BarId::AgencyTags));
+    ASSERT_NE(agencyCombo, nullptr);
+    ASSERT_EQ(agencyCombo->GetCount(), 3u);
+    EXPECT_FALSE(agencyCombo->GetItemBitmap(0).IsOk());
+    const ISearchTagStore& agencyTags = m_app.TagStores().AgencyTagView();
+    for (unsigned item : {1u, 2u}) {
+        const auto tag = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(agencyCombo->GetClientData(item)));
+        const std::string png = agencyTags.GetTagIconPng(tag);
+        wxMemoryInputStream stream(png.data(), png.size());
+        wxImage wanted;
+        ASSERT_TRUE(wanted.LoadFile(stream, wxBITMAP_TYPE_PNG)) << tag;
+        const wxBitmap shown = agencyCombo->GetItemBitmap(item);
+        ASSERT_TRUE(shown.IsOk()) << tag;
+        EXPECT_EQ(shown.GetSize(), wxSize(16, 16));
+        EXPECT_EQ(vel::test::PixelAt(shown.ConvertToImage(), 8, 8), vel::test::PixelAt(wanted, 8, 8)) << tag;
+    }
+    // Choosing a tag there makes it the bar's agency-tag filter.
+    agencyCombo->SetSelection(2);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, BarId::AgencyTags);
+    chosen.SetEventObject(agencyCombo);
+    chosen.SetInt(2);
+    agencyCombo->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(Bar().State().selectedAgencyTag,
+        static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(agencyCombo->GetClientData(2))));
+    EXPECT_NE(Bar().State().selectedAgencyTag, 0U);
 
     // Three tags undefined (1 is read-only and stays) and one defined with an '&' (unsaved
     // edits): the new tag stands first, the fourth position has no tag.

@@ -360,6 +360,69 @@ TEST_F(WidgetFrame, PageCommandsReachTheSearchBarOrTheWidget)
     EXPECT_EQ(BarCommands(4).back(), "KLVM_NEWSVIEW_HV_ACTIVE");
 }
 
+TEST_F(WidgetFrame, InclusiveServicesComeAndGoAsTheLastSubTabOfTheTabbedWidget)
+{
+    CGadgetsFrame* gadgets = OpenFixtureWidgets();
+    CGGChild* tabs = gadgets->FindChild(L"TabbedView", CGadgetsFrame::MaskTabbed);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetTabs().size(), 3u);
+    const auto question = [](const char* operatorCode, const char* hotel) {
+        return CString(Utf8ToWide(std::string("{\"UspRequestData\":{\"TourOperator\":\"") + operatorCode +
+            "\",\"HotelCode\":\"" + hotel + "\",\"ProductType\":\"Package\"}}"));
+    };
+
+    // The first offer: the page is made and loaded, and gets the data once it has loaded.
+    const CString first = question("XYZ", "H100");
+    gadgets->ShowInclusiveServicesTab(&first);
+    ASSERT_EQ(tabs->GetTabs().size(), 4u);
+    const CGGChildTab& added = tabs->GetTabs().back();
+    EXPECT_EQ(added.settings.index, CString(L"INKLUSIVLEISTUNG"));
+    EXPECT_EQ(added.caption, CString(L"Inklusivleistungen"));
+    EXPECT_EQ(added.settings.flags, 0x4004u);
+    EXPECT_EQ(added.settings.callbackId, 4);
+    EXPECT_EQ(tabs->GetInclusiveServicesTab(), 3);
+    EXPECT_EQ(tabs->GetSelectedTab(), 3);
+    CKLHtmlView* page = tabs->GetInclusiveServicesView();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(tabs->GetInnerView(), page);
+    EXPECT_TRUE(page->IsShown());
+    EXPECT_NE(page->GetUrl().Find(L"/orvado/uspWidget/"), -1) << page->GetUrl().GetString();
+    ASSERT_TRUE(WaitForPage("uspwidget", "Leistungen 3 XYZ H100")) << PageLog("uspwidget");
+    RunLoopUntil([] { return false; }, 500ms);
+    vel::test::Screenshot("widgets-inclusive-services");
+
+    // The next offer goes to the same page in the same sub-tab, shown again after another one.
+    tabs->SelectTab(0);
+    const CString second = question("ABC", "H200");
+    gadgets->ShowInclusiveServicesTab(&second);
+    EXPECT_EQ(tabs->GetTabs().size(), 4u);
+    EXPECT_EQ(tabs->GetSelectedTab(), 3);
+    EXPECT_EQ(tabs->GetInclusiveServicesView(), page);
+    EXPECT_TRUE(WaitForPage("uspwidget", "Leistungen 3 ABC H200")) << PageLog("uspwidget");
+
+    // No offer: the sub-tab goes, its neighbour is shown, the page waits hidden for the next.
+    gadgets->ShowInclusiveServicesTab(nullptr);
+    EXPECT_EQ(tabs->GetTabs().size(), 3u);
+    EXPECT_EQ(tabs->GetInclusiveServicesTab(), -1);
+    EXPECT_EQ(tabs->GetSelectedTab(), 2);
+    EXPECT_EQ(tabs->GetInclusiveServicesView(), page);
+    EXPECT_FALSE(page->IsShown());
+    gadgets->ShowInclusiveServicesTab(nullptr);
+    EXPECT_EQ(tabs->GetTabs().size(), 3u);
+    gadgets->ShowInclusiveServicesTab(&first);
+    EXPECT_EQ(tabs->GetTabs().size(), 4u);
+    EXPECT_EQ(tabs->GetInnerView(), page);
+
+    // Closing the sub-tab by its name ends its page; the next offer makes a new one.
+    gadgets->CloseWidgetTab(L"TabbedView", L"INKLUSIVLEISTUNG");
+    EXPECT_EQ(tabs->GetTabs().size(), 3u);
+    EXPECT_EQ(tabs->GetInclusiveServicesView(), nullptr);
+    EXPECT_EQ(tabs->GetInclusiveServicesTab(), -1);
+    gadgets->ShowInclusiveServicesTab(&second);
+    EXPECT_EQ(tabs->GetInclusiveServicesTab(), 3);
+    EXPECT_NE(tabs->GetInclusiveServicesView(), nullptr);
+}
+
 TEST_F(WidgetFrame, CaptionKeysFoldReloadAndCloseAndTheFoldingOutlivesARestart)
 {
     CGadgetsFrame* gadgets = OpenFixtureWidgets();

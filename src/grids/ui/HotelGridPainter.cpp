@@ -1,5 +1,7 @@
 #include "grids/ui/HotelGridPainter.h"
 
+#include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -96,18 +98,45 @@ void DrawTagIcon(wxDC& dc, DWORD tag, const CString& text, int x, int y)
         y + (CHotelGridPainter::kTagIconSize - extent.y) / 2);
 }
 
-// The sign that a hotel has more tags than the cell shows: a red frame round the icons and a
-// mark in its top right corner.
-void DrawTagFrame(wxDC& dc, int x, int y, int count)
+// The corner mark of the frame round a hotel's tag icons: a white plus on red whose lower left
+// edge fades out, as red, white, half red (alpha 127) and transparent pixels, rows from the top.
+wxBitmap TagFrameMark()
 {
-    const int right = x + CHotelGridPainter::kTagIconStep * count + 1;
-    dc.SetPen(wxPen(wxColour(220, 0, 0)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(x, y - 1, right - x, 17);
-    dc.SetBrush(wxBrush(wxColour(255, 120, 120)));
-    const wxPoint corner[] = {{right - 5, y - 1}, {right, y - 1}, {right, y + 4}};
-    dc.DrawPolygon(3, corner);
+    static const char kRows[4][5] = {"RRWR", "RWWW", "hRWR", "thRR"};
+    wxImage mark(4, 4);
+    mark.InitAlpha();
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            const char pixel = kRows[row][col];
+            const unsigned char other = pixel == 'W' ? 255 : 0;
+            mark.SetRGB(col, row, pixel == 't' ? 0 : 255, other, other);
+            mark.SetAlpha(col, row, pixel == 't' ? 0 : (pixel == 'h' ? 127 : 255));
+        }
+    }
+    return wxBitmap(mark, 32);
 }
+
+}  // namespace
+
+void CHotelGridPainter::DrawTagFrame(wxDC& dc, int x, int y, int count)
+{
+    if (count <= 0)
+        return;
+    // Right and lower edges exclusive: x + 17 * count + 1 and y + 15.
+    const wxRect frame(x, y - 1, kTagIconStep * count + 1, 16);
+    // Four one-pixel strips, as a frame of whole pixels: a drawn outline would be smoothed at
+    // its corners.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(255, 0, 0)));
+    dc.DrawRectangle(frame.x, frame.y, frame.width, 1);
+    dc.DrawRectangle(frame.x, frame.GetBottom(), frame.width, 1);
+    dc.DrawRectangle(frame.x, frame.y, 1, frame.height);
+    dc.DrawRectangle(frame.GetRight(), frame.y, 1, frame.height);
+    static const wxBitmap mark = TagFrameMark();
+    dc.DrawBitmap(mark, frame.GetRight() + 1 - 5, frame.y + 1, true);
+}
+
+namespace {
 
 // The comment marker when the comments have no picture of their own: a speech bubble.
 void DrawCommentIcon(wxDC& dc, int x, int y)

@@ -49,6 +49,9 @@ public:
     // empty when the painting adds none.
     CString TooltipAt(int row, int col, int cursorX) const;
 
+    // The sign that a hotel has more tags than the cell shows, round `count` icons whose first
+    // lies at (x + 1, y): a red frame with a mark in its upper right corner. Nothing for none.
+    static void DrawTagFrame(wxDC& dc, int x, int y, int count);
     // Draws picture `index` of the strip 13 x 13 at (x, y).
     static void DrawPicture(wxDC& dc, int index, int x, int y);
 

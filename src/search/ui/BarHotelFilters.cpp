@@ -1,8 +1,12 @@
 #include "search/ui/BarHotelFilters.h"
 
+#include <wx/bmpcbox.h>
 #include <wx/checkbox.h>
 #include <wx/ctrlsub.h>
+#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/mstream.h>
 #include <wx/window.h>
 
 #include <array>
@@ -42,6 +46,21 @@ void OpenMainWindowSettings()
     if (COfferViewApp* app = AfxGetApp())
         if (IMainWindow* main = app->GetMainWindow())
             PostMessage(main->GetSafeHwnd(), UM_OPENSETTINGS, OPENSETTINGS_OPERATOR_SETS, 0);
+}
+
+// A tag's icon for the agency-tag combo; none when the PNG is missing or not 16 x 16.
+wxBitmap TagIconBitmap(const std::string& png)
+{
+    if (png.empty())
+        return wxNullBitmap;
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryInputStream stream(png.data(), png.size());
+    wxImage image;
+    wxLogNull quiet;  // a damaged icon shows as none, not announced
+    if (!image.LoadFile(stream, wxBITMAP_TYPE_PNG) || image.GetWidth() != 16 || image.GetHeight() != 16)
+        return wxNullBitmap;
+    return wxBitmap(image, 32);
 }
 
 bool SessionIsAgvHandling2()
@@ -462,10 +481,15 @@ void CBarHotelFilters::FillAgencyTagCombo()
         return;
     combo->Clear();
     combo->Append(ToWx(LoadAppText(IDS_AGENCY_TAGS_CAPTION)), reinterpret_cast<void*>(std::uintptr_t(0)));
+    // A combo with pictures shows each tag with its icon.
+    auto* pictures = dynamic_cast<wxBitmapComboBox*>(combo);
     int selection = 0;
     for (DWORD tag : DefinedTags(*m_agencyTags)) {
-        const int item =
-            combo->Append(ToWx(m_agencyTags->GetTagText(tag)), reinterpret_cast<void*>(std::uintptr_t(tag)));
+        const wxString text = ToWx(m_agencyTags->GetTagText(tag));
+        void* data = reinterpret_cast<void*>(std::uintptr_t(tag));
+        const int item = pictures != nullptr
+            ? pictures->Append(text, TagIconBitmap(m_agencyTags->GetTagIconPng(tag)), data)
+            : combo->Append(text, data);
         if (tag == m_state.selectedAgencyTag)
             selection = item;
     }

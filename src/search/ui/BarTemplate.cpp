@@ -1,5 +1,6 @@
 #include "search/ui/BarTemplate.h"
 
+#include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -128,6 +129,8 @@ wxWindow* CreateControl(wxWindow* bar, const SBarControlDef& def, HWND notifyTar
     case EBarControl::Combo:
     case EBarControl::Transfer:
         return new wxChoice(bar, def.id, position, size);
+    case EBarControl::TagCombo:
+        return new wxBitmapComboBox(bar, def.id, wxString(), position, size, 0, nullptr, wxCB_READONLY);
     case EBarControl::Check:
     case EBarControl::HiddenCheck:
         return CAtLeastMinimumSize<wxCheckBox>::Make(bar, def.id, caption, position, size);

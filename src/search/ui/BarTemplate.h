@@ -22,6 +22,7 @@ enum class EBarControl
     Edit,         // wxTextCtrl
     KLEdit,       // CKLEdit with notifyId (tells the bar when it loses the focus)
     Combo,        // read-only wxChoice
+    TagCombo,     // read-only wxBitmapComboBox: items with the 16 x 16 icons of their tags
     Check,        // wxCheckBox
     TagCheck,     // CBarTagCheckBox
     HiddenCheck,  // wxCheckBox that is never shown

@@ -350,6 +350,7 @@ void COfferDlgBar::SetUpControls()
     Bind(wxEVT_BUTTON, &COfferDlgBar::OnCommandEvent, this);
     Bind(wxEVT_CHECKBOX, &COfferDlgBar::OnCommandEvent, this);
     Bind(wxEVT_CHOICE, &COfferDlgBar::OnCommandEvent, this);
+    Bind(wxEVT_COMBOBOX, &COfferDlgBar::OnCommandEvent, this);
     Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
         event.Skip();
         m_typeAhead->OnTextChanged(event.GetId());

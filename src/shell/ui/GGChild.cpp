@@ -8,11 +8,15 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "application/OfferViewApp.h"
 #include "application/WebContentPlan.h"
+#include "common/AppStrings.h"
+#include "common/StringIds.h"
 #include "common/ApplicationLog.h"
 #include "common/WindowMessageIds.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
+#include "net/UrlDirectory.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/WidgetsDocument.h"
 #include "shell/ui/GadgetsFrame.h"
@@ -28,6 +32,12 @@ const wxColour kButtonPen(149, 173, 211);
 const wxColour kInactiveTabText(102, 102, 102);
 constexpr int kTabRowHeight = 26;
 constexpr int kTabSlant = 13;
+// The inclusive-services sub-tab: its name, the id its page's commands and results carry, the
+// page function that takes the offer's data, and the last place a sub-tab is added at.
+constexpr const wchar_t* kInclusiveServicesIndex = L"INKLUSIVLEISTUNG";
+constexpr int kInclusiveServicesCommandId = 4;
+constexpr int kInclusiveServicesTransfer = 7;
+constexpr int kLastTabPosition = 99;
 
 wxFont CaptionFont()
 {
@@ -296,6 +306,14 @@ void CGGChild::CloseTab(int position)
     m_tabs.erase(m_tabs.begin() + position);
     if (m_selected > position)
         --m_selected;
+    // The inclusive-services page went with its sub-tab: the next offer makes a new one.
+    if (position == m_inclusiveTab) {
+        m_inclusiveTab = -1;
+        m_inclusiveView = nullptr;
+        m_pendingInclusive.Empty();
+    } else if (m_inclusiveTab > position) {
+        --m_inclusiveTab;
+    }
     Refresh();
 }
 
@@ -307,6 +325,84 @@ void CGGChild::CloseTabByIndex(const CString& index)
             return;
         }
     }
+}
+
+// ---------------------------------------------------------------- inclusive services
+
+void CGGChild::ShowInclusiveServicesTab(const CString* data, HWND owner)
+{
+    if (!(m_flags & WidgetFlag::Tabbed))
+        return;
+    if (data == nullptr) {
+        RemoveInclusiveServicesTab();
+        return;
+    }
+    if (m_inclusiveView == nullptr)
+        CreateInclusiveServicesView(owner);
+    m_pendingInclusive = *data;
+    HandInclusiveServices();
+    if (m_inclusiveTab < 0) {
+        CGGChildTab tab;
+        tab.settings = m_inclusiveSettings;
+        tab.caption = m_inclusiveSettings.label;
+        tab.view = m_inclusiveView;
+        m_inclusiveTab = std::min(static_cast<int>(m_tabs.size()), kLastTabPosition);
+        m_tabs.insert(m_tabs.begin() + m_inclusiveTab, std::move(tab));
+        if (m_selected >= m_inclusiveTab)
+            ++m_selected;
+        RefreshRect(wxRect(0, 0, GetClientSize().x, kTabRowHeight + 1), false);
+    }
+    SelectTab(m_inclusiveTab);
+}
+
+void CGGChild::CreateInclusiveServicesView(HWND owner)
+{
+    m_inclusiveSettings = CGGTabChildSettings();
+    m_inclusiveSettings.index = kInclusiveServicesIndex;
+    LoadAppString(m_inclusiveSettings.label, IDS_INFO_TAB_USP);
+    if (const COfferViewApp* app = AfxGetApp())
+        CUrlDirectory::Instance().GetUrl(
+            URLID_USP_TAB, m_inclusiveSettings.url, app->Agent().m_session.GetCountry(), app->Program().m_strLanguage);
+    m_inclusiveSettings.flags = WidgetFlag::Browser | WidgetFlag::ResultCheck;
+    m_inclusiveSettings.owner = owner;
+    m_inclusiveSettings.callbackId = kInclusiveServicesCommandId;
+    // Its page talks to the owner alone: without one its commands go nowhere, not to this widget.
+    m_inclusiveView = new CKLHtmlView(this, wxID_ANY, nullptr);
+    m_inclusiveView->Hide();
+    m_inclusiveView->SetSilent(m_frame == nullptr || !m_frame->DebugSwitch());
+    m_inclusiveView->SetOwner(owner);
+    m_inclusiveView->EnableResultCallback(kInclusiveServicesCommandId);
+    m_inclusiveView->EnableTitleCommands(kInclusiveServicesCommandId);
+    // The page takes the data once it has loaded: an offer chosen while it loads is not lost.
+    m_inclusiveView->SetDocumentCompleteHandler([this] { HandInclusiveServices(); });
+    m_inclusiveView->Navigate(m_inclusiveSettings.url);
+}
+
+void CGGChild::HandInclusiveServices()
+{
+    if (m_inclusiveView == nullptr || m_pendingInclusive.IsEmpty())
+        return;
+    if (m_inclusiveView->CallJSVoidFunction(kInclusiveServicesTransfer, m_pendingInclusive))
+        m_pendingInclusive.Empty();
+}
+
+void CGGChild::RemoveInclusiveServicesTab()
+{
+    m_pendingInclusive.Empty();
+    if (m_inclusiveTab < 0 || m_inclusiveTab >= static_cast<int>(m_tabs.size()))
+        return;
+    const int position = m_inclusiveTab;
+    if (position == m_selected) {
+        const int last = static_cast<int>(m_tabs.size()) - 1;
+        SelectTab(position == last ? position - 1 : position + 1);
+    }
+    // The page stays for the next offer.
+    m_inclusiveView->Hide();
+    m_tabs.erase(m_tabs.begin() + position);
+    if (m_selected > position)
+        --m_selected;
+    m_inclusiveTab = -1;
+    Refresh();
 }
 
 // ---------------------------------------------------------------- navigation

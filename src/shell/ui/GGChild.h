@@ -71,6 +71,13 @@ public:
     void SelectTabByIndex(const CString& index);
     void CloseTab(int position);
     void CloseTabByIndex(const CString& index);
+    // The inclusive-services sub-tab of a tabbed widget: with `data` the sub-tab's page (made on
+    // first use, its commands and results going to `owner`) gets the offer's data and the
+    // sub-tab is added at the end and shown; null removes the sub-tab and keeps its page hidden
+    // for the next offer.
+    void ShowInclusiveServicesTab(const CString* data, HWND owner);
+    int GetInclusiveServicesTab() const { return m_inclusiveTab; }
+    CKLHtmlView* GetInclusiveServicesView() const { return m_inclusiveView; }
 
     // Navigates the inner view as the flags say (GET, or a POST of the query part).
     void Navigate();
@@ -96,6 +103,9 @@ private:
     CKLHtmlView* MakeBrowserView(DWORD flags, bool visible);
     void NavigateView(CKLHtmlView* view, DWORD flags, const CString& url);
     void CreateTabViews();
+    void CreateInclusiveServicesView(HWND owner);
+    void HandInclusiveServices();
+    void RemoveInclusiveServicesTab();
     void LayoutContent();
     void StoreState();
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -128,4 +138,8 @@ private:
     CString m_index;
     CString m_url;
     int m_expandedHeight = 0;
+    CKLHtmlView* m_inclusiveView = nullptr;
+    int m_inclusiveTab = -1;
+    CGGTabChildSettings m_inclusiveSettings;
+    CString m_pendingInclusive;  // the data its page was still loading for
 };

@@ -231,6 +231,12 @@ wxWindow* CGadgetsFrame::FindWidget(const CString& name, DWORD typeMask, BOOL in
     return innerView ? widget->GetInnerView() : widget;
 }
 
+void CGadgetsFrame::ShowInclusiveServicesTab(const CString* data)
+{
+    if (CGGChild* widget = FindChild(L"TabbedView", MaskTabbed))
+        widget->ShowInclusiveServicesTab(data, m_ownerBarTarget);
+}
+
 void CGadgetsFrame::CloseWidgetTab(const CString& widgetName, const CString& tabName)
 {
     if (CGGChild* widget = FindChild(widgetName, MaskTabbed))

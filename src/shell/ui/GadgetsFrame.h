@@ -65,6 +65,9 @@ public:
         return FindWidget(name, mask | MaskTabbed, innerView);
     }
     CGGChild* FindChild(const CString& name, DWORD typeMask) const;
+    // The offer's inclusive services in their sub-tab of the tabbed widget "TabbedView" (none:
+    // nothing); null removes the sub-tab.
+    void ShowInclusiveServicesTab(const CString* data);
     // Closes the sub-tab `tabName` of the tabbed widget `widgetName`.
     void CloseWidgetTab(const CString& widgetName, const CString& tabName);
 

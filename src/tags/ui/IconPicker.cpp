@@ -230,8 +230,14 @@ void CIconPicker::OnLeftDown(wxMouseEvent& event)
 void CIconPicker::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
+    Render(dc);
+}
+
+void CIconPicker::Render(wxDC& dc) const
+{
     const wxSize client = GetClientSize();
-    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    dc.SetBackground(wxBrush(window));
     dc.Clear();
     // A one-pixel frame, and inside it one in the window colour.
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -241,16 +247,22 @@ void CIconPicker::OnPaint(wxPaintEvent&)
     const int columns = m_model.GetColumns();
     const int first = columns * m_model.GetTopRow();
     const int last = std::min(m_model.GetCount(), columns * (m_model.GetTopRow() + m_model.GetVisibleRows() + 1));
-    const wxColour outline = wxSystemSettings::GetColour(HasFocus() ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_3DLIGHT);
     for (int index = first; index < last; ++index) {
         const int x = 1 + m_model.CellLeft(index);
         const int y = 1 + m_model.CellTop(index);
-        if (index == m_model.GetSelected()) {
-            dc.SetPen(wxPen(outline));
-            dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT).ChangeLightness(180)));
+        const bool selected = index == m_model.GetSelected();
+        if (selected) {
+            // The cell keeps the window colour; its outline tells whether the picker has the focus.
+            dc.SetPen(wxPen(wxSystemSettings::GetColour(HasFocus() ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_3DLIGHT)));
+            dc.SetBrush(wxBrush(window));
             dc.DrawRoundedRectangle(x, y, kCell, kCell, 2);
         }
-        CTagIconPainter::DrawIcon(dc, m_store, m_model.GetIconAt(index), x + kInset, y + kInset);
+        const ITags::Id icon = m_model.GetIconAt(index);
+        if (selected)
+            CTagIconPainter::DrawIconBlended(
+                dc, m_store, icon, x + kInset, y + kInset, wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+        else
+            CTagIconPainter::DrawIcon(dc, m_store, icon, x + kInset, y + kInset);
     }
 }
 

@@ -36,6 +36,8 @@ public:
     // Called after each reload caused by a store notification.
     void SetReloadHandler(std::function<void()> handler) { m_onReload = std::move(handler); }
     void Reload();
+    // Paints the picker as it shows now (its paint handler draws through it).
+    void Render(wxDC& dc) const;
 
 private:
     void OnStoreMessage(UINT message, LPARAM lParam);

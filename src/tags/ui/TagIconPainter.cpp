@@ -22,6 +22,20 @@ std::map<std::uint64_t, wxBitmap>& Bitmaps()
 
 }  // namespace
 
+// The icon's pixels; not OK when they do not decode to 16 x 16.
+wxImage CTagIconPainter::ImageOf(const STagIconImage& image)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryInputStream stream(image.png.data(), image.png.size());
+    wxImage decoded;
+    wxLogNull quiet;  // a damaged icon is drawn as the placeholder, not announced
+    if (!decoded.LoadFile(stream, wxBITMAP_TYPE_PNG) || decoded.GetWidth() != CTagIconList::IconSize ||
+        decoded.GetHeight() != CTagIconList::IconSize)
+        return wxImage();
+    return decoded;
+}
+
 const wxBitmap* CTagIconPainter::BitmapOf(const STagIconImage& image)
 {
     auto& bitmaps = Bitmaps();
@@ -29,16 +43,8 @@ const wxBitmap* CTagIconPainter::BitmapOf(const STagIconImage& image)
     if (cached == bitmaps.end()) {
         if (bitmaps.size() >= kMaxCachedBitmaps)
             bitmaps.clear();
-        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-            wxImage::AddHandler(new wxPNGHandler);
-        wxMemoryInputStream stream(image.png.data(), image.png.size());
-        wxImage decoded;
-        wxBitmap bitmap;
-        wxLogNull quiet;  // a damaged icon is drawn as the placeholder, not announced
-        if (decoded.LoadFile(stream, wxBITMAP_TYPE_PNG) && decoded.GetWidth() == CTagIconList::IconSize &&
-            decoded.GetHeight() == CTagIconList::IconSize)
-            bitmap = wxBitmap(decoded, 32);
-        cached = bitmaps.emplace(image.serial, bitmap).first;
+        const wxImage decoded = ImageOf(image);
+        cached = bitmaps.emplace(image.serial, decoded.IsOk() ? wxBitmap(decoded, 32) : wxBitmap()).first;
     }
     return cached->second.IsOk() ? &cached->second : nullptr;
 }
@@ -69,4 +75,21 @@ void CTagIconPainter::DrawIcon(
     wxDC& dc, const korvell::basetags::ITags& store, korvell::basetags::ITags::Id icon, int x, int y)
 {
     DrawImage(dc, store.GetIconImage(icon), x, y);
+}
+
+void CTagIconPainter::DrawIconBlended(wxDC& dc, const korvell::basetags::ITags& store,
+    korvell::basetags::ITags::Id icon, int x, int y, const wxColour& highlight)
+{
+    const std::shared_ptr<const STagIconImage> image = store.GetIconImage(icon);
+    wxImage pixels = image != nullptr ? ImageOf(*image) : wxImage();
+    if (!pixels.IsOk()) {
+        DrawPlaceholder(dc, x, y);
+        return;
+    }
+    // Only one cell is selected at a time: blended when drawn, not kept.
+    unsigned char* rgb = pixels.GetData();
+    const unsigned char mix[3] = {highlight.Red(), highlight.Green(), highlight.Blue()};
+    for (int i = 0; i < pixels.GetWidth() * pixels.GetHeight() * 3; ++i)
+        rgb[i] = static_cast<unsigned char>((rgb[i] + mix[i % 3]) / 2);
+    dc.DrawBitmap(wxBitmap(pixels, 32), x, y, true);
 }

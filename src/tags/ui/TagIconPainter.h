@@ -8,6 +8,8 @@
 #include <memory>
 
 #include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/image.h>
 
 #include "tags/TagIconList.h"
 #include "tags/Tags.h"
@@ -17,6 +19,8 @@ class wxDC;
 class CTagIconPainter
 {
 public:
+    // Not OK when the image does not decode to 16 x 16 pixels.
+    static wxImage ImageOf(const STagIconImage& image);
     // Null when the image does not decode to 16 x 16 pixels.
     static const wxBitmap* BitmapOf(const STagIconImage& image);
     static void DrawPlaceholder(wxDC& dc, int x, int y);
@@ -25,4 +29,8 @@ public:
         wxDC& dc, const korvell::basetags::ITags& store, korvell::basetags::ITags::Id tag, int x, int y);
     static void DrawIcon(
         wxDC& dc, const korvell::basetags::ITags& store, korvell::basetags::ITags::Id icon, int x, int y);
+    // The icon of a selected cell: every pixel half its own colour and half `highlight`, its
+    // transparency kept (the placeholder of a missing icon as it is).
+    static void DrawIconBlended(wxDC& dc, const korvell::basetags::ITags& store, korvell::basetags::ITags::Id icon,
+        int x, int y, const wxColour& highlight);
 };

@@ -145,4 +145,33 @@ TEST(WidgetColumns, WideWidgetsSpanBothColumnsAndPushBothDown)
     EXPECT_EQ(210, columns.Boxes()[right].y);
 }
 
+TEST(WidgetColumns, WithASideBarAWideWidgetTakesTheSideBarsPlace)
+{
+    // A wide widget sits in both columns; the right column's placement comes last, and a side bar
+    // gives all of its widgets its x and width. Without a side bar the same widget spans both.
+    struct Case
+    {
+        DWORD frameFlags;
+        int x;
+        int width;
+    };
+    for (const Case& c : {Case{CWidgetColumns::SideBar, 1000 - 360 - 10, 360}, Case{0, 10, 505 + 485 - 10}}) {
+        CWidgetColumns columns(c.frameFlags, L"maske");
+        columns.SetClientSize(1000, 600);
+        const int wide = columns.Add(Left | FareWizard | Browser | FareWizardAdds, 1, 200);
+        const int left = columns.Add(Left, 2, 50);
+        columns.LayOutCreated();
+        columns.Resize(1000, 600);
+        EXPECT_EQ(c.x, columns.Boxes()[wide].x) << c.frameFlags;
+        EXPECT_EQ(c.width, columns.Boxes()[wide].width) << c.frameFlags;
+        EXPECT_EQ(columns.ColumnWidth(), columns.Boxes()[left].width) << c.frameFlags;
+        // Folding the side bar narrows the wide widget with it.
+        if (c.frameFlags & CWidgetColumns::SideBar) {
+            columns.SetSideBarCollapsed(true, wide);
+            EXPECT_EQ(28, columns.Boxes()[wide].width);
+            EXPECT_EQ(1000 - 28 - 10, columns.Boxes()[wide].x);
+        }
+    }
+}
+
 }  // namespace
