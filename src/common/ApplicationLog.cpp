@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -25,6 +26,9 @@ std::mutex& ProcessLogLock()
     static std::mutex lock;
     return lock;
 }
+
+// How long the writer thread gathers posted lines before it writes them.
+constexpr std::chrono::milliseconds kGatherPosted{5};
 
 // Owner only: the log tells what the agent did, and names customers and bookings.
 constexpr mode_t kLogFileMode = 0600;
@@ -169,8 +173,9 @@ bool CApplicationLog::Post(const CString& text)
         std::lock_guard lock(m_postedLock);
         StartWriterOnce();
         if (m_writer.joinable() && m_writerProcess == ::getpid()) {
-            // The writer sleeps only on an empty queue: a line behind others needs no wake-up.
-            const bool wake = m_posted.empty();
+            // One wake-up for the lines of a while: the writer gathers them before it writes.
+            const bool wake = !m_writerDue;
+            m_writerDue = true;
             m_posted += line;
             if (wake)
                 m_postedArrived.notify_one();
@@ -204,9 +209,13 @@ void CApplicationLog::ServePosted()
 {
     std::unique_lock lock(m_postedLock);
     for (;;) {
-        m_postedArrived.wait(lock, [this] { return m_stopWriter || !m_posted.empty(); });
-        if (m_posted.empty())
-            return;  // stopped, and nothing left
+        m_postedArrived.wait(lock, [this] { return m_stopWriter || m_writerDue; });
+        if (m_stopWriter && m_posted.empty())
+            return;  // nothing left
+        // The lines that follow within the moment go out in the same write, without waking the
+        // writer each: a posting thread never pays for a wake-up per line.
+        m_postedArrived.wait_for(lock, kGatherPosted, [this] { return m_stopWriter; });
+        m_writerDue = false;
         lock.unlock();
         {
             std::lock_guard<std::mutex> guard(ProcessLogLock());

@@ -112,6 +112,7 @@ private:
     std::condition_variable m_postedArrived;
     std::string m_posted;
     bool m_stopWriter = false;
+    bool m_writerDue = false;  // the writer was woken for lines it has not taken yet
     std::thread m_writer;
     pid_t m_writerProcess = 0;  // a child made by fork has no writer thread
 };
