@@ -10,6 +10,10 @@
 // Counters of each case:
 //   ms_per_req      milliseconds per request, hand-over included
 //   x_raw           that time over raw libcurl's on the same server and answer (1.0 = as fast)
+//   x_raw_worker    that time over raw libcurl's on a kept worker thread whose answer is handed
+//                   back to the calling thread's message loop (RawLibcurlOnWorker): the least a
+//                   request that keeps the window's thread free costs, two thread hand-overs
+//                   included
 //   ns_per_byte     (large answers) what each answer byte costs beyond the small request
 //   x_raw_per_byte  that over raw libcurl's cost per answer byte
 //   x_widened_per_byte
@@ -21,6 +25,9 @@
 //                   becomes one wide character, sixteen at a time (RawLibcurlWidenedFloor):
 //                   not a decoding, only the writing of a wide text of the answer's length,
 //                   which no client that keeps wide text can do with less
+// CancelByRestart: the request service's restart while a request waits for the server, as the
+// callers restart (cancel, connect, path, start); us_p50/us_p99/us_max of the cancel's call
+// (RequestThreadData without a window) and of the whole restart.
 // Ratios compare cases of one run only (the machine's load changes between runs); measure a
 // Release build: VEL_BUILD_TYPE=Release VEL_BUILD_DIR=build-release scripts/build, then
 // build-release/bin/bench_RequestThroughputBench.
@@ -29,8 +36,10 @@
 #include "net/InternetSessionManager.h"
 #include "net/SslConnection.h"
 #include "platform/CodePage.h"
+#include "platform/MessagePayload.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
+#include "platform/WindowMessages.h"
 
 #include "support/TestCertificates.h"
 
@@ -38,10 +47,15 @@
 #include <curl/curl.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <vector>
 #include <memory>
 #include <string>
 #include <thread>
@@ -147,6 +161,11 @@ private:
                 response.set_content(*answer, "application/octet-stream");
             });
         }
+        // Holds its answer a while; the restarts cancel it before.
+        server.Get("/held", [](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            response.set_content("late", "text/plain");
+        });
         server.set_keep_alive_max_count(1000000);
         server.set_keep_alive_timeout(300);
         // Header and body go out as two writes; without this the second waits for a delayed ACK.
@@ -218,6 +237,8 @@ public:
             (m_size == kSmall ? std::to_string(BytesOf(kSmall)) + "B" : std::to_string(m_size / kKilobyte) + "KB"));
         if (const double raw = Lookup("raw", m_size); raw > 0)
             m_state.counters["x_raw"] = perRequest / raw;
+        if (const double onWorker = Lookup("raw_worker", m_size); onWorker > 0 && m_path != "raw_worker")
+            m_state.counters["x_raw_worker"] = perRequest / onWorker;
         if (m_size == kSmall)
             return;
         const double small = Lookup(m_path, kSmall);
@@ -374,6 +395,105 @@ void RawLibcurlWidenedFloor(benchmark::State& state)
     RunRawLibcurl(state, EWiden::EveryByte);
 }
 
+// One kept thread that runs the jobs handed to it, one at a time, as a request service's worker.
+class CBenchWorker
+{
+public:
+    CBenchWorker()
+        : m_thread([this] { Serve(); })
+    { }
+    ~CBenchWorker()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_arrived.notify_one();
+        m_thread.join();
+    }
+    void Submit(std::function<void()> job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_job = std::move(job);
+        }
+        m_arrived.notify_one();
+    }
+
+private:
+    void Serve()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_arrived.wait(lock, [this] { return m_stop || m_job; });
+            if (m_stop)
+                return;
+            std::function<void()> job = std::move(m_job);
+            m_job = nullptr;
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::function<void()> m_job;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+// Raw libcurl on a kept worker thread; the answer goes back to this thread's message loop as a
+// message whose payload is the body, and the loop runs until a window has it.
+void RawLibcurlOnWorker(benchmark::State& state)
+{
+    constexpr UINT kAnswer = WM_USER + 1;
+    const auto scheme = static_cast<EScheme>(state.range(0));
+    const std::string url = Servers().Url(scheme, PathOf(state.range(1)));
+    CMessageRouter::Global().AttachToCurrentThread();
+    std::size_t answered = 0;
+    std::size_t lastSize = 0;
+    CMessageTarget window([&](UINT message, WPARAM, LPARAM lParam) {
+        if (message == kAnswer) {
+            lastSize = CMessagePayload::Get<std::string>(lParam).size();
+            ++answered;
+        }
+        return LRESULT{0};
+    });
+    const HWND hwnd = window.GetSafeHwnd();
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_CAINFO, Servers().CaFile().c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+    CBenchWorker worker;
+    const auto request = [&] {
+        const std::size_t expected = answered + 1;
+        worker.Submit([easy, hwnd] {
+            std::string body;
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+            curl_easy_perform(easy);
+            PostMessage(hwnd, kAnswer, 0, CMessagePayload::Of(std::move(body)));
+        });
+        return CMessageRouter::Global().PumpUntil([&] { return answered >= expected; }, std::chrono::seconds(10)) &&
+            static_cast<std::int64_t>(lastSize) == BytesOf(state.range(1));
+    };
+    // The connection is open before the clock starts, as it is for the other cases.
+    if (!request()) {
+        state.SkipWithError("raw request failed");
+        curl_easy_cleanup(easy);
+        return;
+    }
+    CRequestMeter meter(state, "raw_worker");
+    for (auto _ : state) {
+        if (!request()) {
+            state.SkipWithError("raw request failed");
+            break;
+        }
+    }
+    meter.Report(static_cast<double>(state.iterations()));
+    curl_easy_cleanup(easy);
+}
+
 // A window as far as the service is concerned: it counts the answers it is told of.
 class CAnswerCounter
 {
@@ -434,6 +554,49 @@ void GlobalRequestService(benchmark::State& state)
         }
     }
     meter.Report(static_cast<double>(state.iterations()));
+}
+
+// The callers' restart while the request before waits for the server: its cancel's call alone
+// and the whole restart, in microseconds, as p50, p99 and the slowest.
+void CancelByRestart(benchmark::State& state)
+{
+    CMessageRouter::Global().AttachToCurrentThread();
+    CAnswerCounter window;
+    SetRequestTransport(&g_sslConnection);
+    g_sslConnection.SetSecure(false);
+    g_sslConnection.m_strServerName = L"127.0.0.1";
+    g_sslConnection.m_nPort = Servers().Port(Http);
+    const auto startHeld = [&] {
+        g_sslConnection.Connect();
+        g_sslConnection.SetRequestPath(L"/held");
+        RequestThreadData(window.Hwnd(), false, false);
+    };
+    std::vector<double> cancels;
+    std::vector<double> restarts;
+    startHeld();
+    for (auto _ : state) {
+        // The request waits for the server by now.
+        CMessageRouter::Global().PumpUntil([] { return false; }, std::chrono::milliseconds(5));
+        const auto start = std::chrono::steady_clock::now();
+        RequestThreadData(nullptr, false, false);
+        const auto cancelled = std::chrono::steady_clock::now();
+        startHeld();
+        const auto restarted = std::chrono::steady_clock::now();
+        cancels.push_back(std::chrono::duration<double, std::micro>(cancelled - start).count());
+        restarts.push_back(std::chrono::duration<double, std::micro>(restarted - start).count());
+    }
+    RequestThreadData(nullptr, false, false);
+    CMessageRouter::Global().PumpPending();
+    const auto report = [&state](std::vector<double>& times, const std::string& name) {
+        if (times.empty())
+            return;
+        std::sort(times.begin(), times.end());
+        state.counters[name + "_us_p50"] = times[times.size() / 2];
+        state.counters[name + "_us_p99"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+        state.counters[name + "_us_max"] = times.back();
+    };
+    report(cancels, "cancel");
+    report(restarts, "restart");
 }
 
 class CBenchRequest : public CInternetSessionManager::CRequestBase
@@ -530,7 +693,9 @@ void EverySchemeAndSize(benchmark::internal::Benchmark* family)
 BENCHMARK(RawLibcurl)->Apply(EverySchemeAndSize);
 BENCHMARK(RawLibcurlWidened)->Apply(EverySchemeAndSize);
 BENCHMARK(RawLibcurlWidenedFloor)->Apply(EverySchemeAndSize);
+BENCHMARK(RawLibcurlOnWorker)->Apply(EverySchemeAndSize);
 BENCHMARK(GlobalRequestService)->Apply(EverySchemeAndSize);
+BENCHMARK(CancelByRestart)->Iterations(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameworkSynchronous)->Apply(EverySchemeAndSize);
 BENCHMARK(FrameworkSynchronousBinary)->Apply(EverySchemeAndSize);
 // Batches stay below the server's listen backlog (5 in cpp-httplib 0.11): larger ones measure

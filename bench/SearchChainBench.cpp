@@ -10,8 +10,10 @@
 //                           the choice of a region (the hotels grid's SetData as the search bar
 //                           calls it) until the hotels grid holds all the region's hotels
 //   BM_ClickToFilledGrid/offers
-//                           the choice of a hotel until the offers grid holds its 200 offers (a
-//                           whole page: the fixture is asked for 200 offers per hotel here)
+//                           the choice of a hotel until the offers grid holds the offers the
+//                           fixture passes for the grid's question (the fixture is asked for 200
+//                           offers per hotel here, a whole page; the question's criteria pass
+//                           most of them)
 // Both grids are the real ones of CreateResultGrid, in a shown frame with their search bar; the
 // request goes through the global request service and its transport, the answer is read and
 // the rows filled by the grid's own code.
@@ -42,6 +44,7 @@
 #include "search/ui/OfferDlgBar.h"
 #include "server/InventoryEndpoints.h"
 #include "server/SearchEndpoints.h"
+#include "server/SearchFilter.h"
 #include "server/TestServer.h"
 
 #include <benchmark/benchmark.h>
@@ -51,6 +54,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +149,7 @@ struct SChainSetup
                 std::lock_guard lock(targetMutex);
                 lastTarget = request.target;
             }
+            NoteOfferRows(request);
             search->Handle(request, response);
         });
         server.Start();
@@ -186,6 +191,7 @@ struct SChainSetup
         hotels = {frame.hotels, CString(std::to_wstring(most->regionId).c_str()),
             static_cast<int>(search->Fixture().Hotels(kMarket, travelType, most->regionId).size()), {}};
         const SSearchHotel hotel = search->Fixture().Hotels(kMarket, travelType, fewest->regionId).front();
+        offersIff = hotel.iff;
         offers = {
             frame.offers, CString(Utf8ToWide(std::to_string(hotel.iff) + ";" + hotel.name).c_str()), kOfferRows, {}};
         bar->State().strSelectedHotel = offers.key;
@@ -202,12 +208,33 @@ struct SChainSetup
         UseFullOfferPages(&click == &offers);
         click.grid->Model().SetRowCount(0);
         click.grid->SetData(click.key, kParams);
+        offerRows = -1;
         const bool filled = RunBenchLoopUntil(
-            [&click] { return !IsRequestRunning() && click.grid->Model().GetRowCount() == click.rows; }, 10s);
+            [this, &click] { return !IsRequestRunning() && click.grid->Model().GetRowCount() == RowsOf(click); }, 10s);
+        click.rows = RowsOf(click);
         if (click.url.empty())
             click.url = server.BaseUrl() + LastTarget();
         return filled;
     }
+
+    // The offers the fixture gives the offers question of the chosen hotel, as many as the page
+    // takes: what the offers grid must then hold (the question's criteria may pass fewer than
+    // the hotel has).
+    void NoteOfferRows(const httplib::Request& request)
+    {
+        if (request.get_param_value("IFF") != std::to_string(offersIff))
+            return;
+        const std::size_t passing =
+            search->Fixture()
+                .Offers(kMarket, std::to_string(kPort), offersIff, CSearchFilter::FromParameters(request.params))
+                .size();
+        const std::string page = request.get_param_value("anzahl_treffer_seite");
+        const std::size_t pageSize = page.empty() ? static_cast<std::size_t>(kOfferRows) : std::stoul(page);
+        offerRows = static_cast<int>(std::min(passing, pageSize));
+    }
+
+    // What a click's grid must hold once its answer is read.
+    int RowsOf(const SClick& click) const { return &click == &offers ? offerRows.load() : click.rows; }
 
     std::string LastTarget()
     {
@@ -229,6 +256,8 @@ struct SChainSetup
     // Before the server: its handler uses them until the server has stopped.
     std::mutex targetMutex;
     std::string lastTarget;
+    int offersIff = 0;
+    std::atomic<int> offerRows{-1};  // -1 until the server has the offers question
     std::shared_ptr<CSearchEndpoints> search;
     CTestServer server;
     CChainFrame frame;

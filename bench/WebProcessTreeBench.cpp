@@ -28,6 +28,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -423,9 +424,16 @@ void BM_VelmainVacancyPage(benchmark::State& state)
     MeasureLoggedInTree(state, "vacancy_page", [](CVelmainRun& run) { return run.OpenVacancyPage(); });
 }
 
-BENCHMARK(BM_OneViewFrame)->Iterations(3)->Unit(benchmark::kSecond);
-BENCHMARK(BM_VelmainLoginDialog)->Iterations(3)->Unit(benchmark::kSecond);
-BENCHMARK(BM_VelmainAfterLogin)->Iterations(3)->Unit(benchmark::kSecond);
-BENCHMARK(BM_VelmainVacancyPage)->Iterations(3)->Unit(benchmark::kSecond);
+// Three program starts a case; one in the test run's smoke pass (VEL_BENCH_SMOKE), which only
+// checks that every case still runs.
+int Starts()
+{
+    return std::getenv("VEL_BENCH_SMOKE") != nullptr ? 1 : 3;
+}
+
+BENCHMARK(BM_OneViewFrame)->Iterations(Starts())->Unit(benchmark::kSecond);
+BENCHMARK(BM_VelmainLoginDialog)->Iterations(Starts())->Unit(benchmark::kSecond);
+BENCHMARK(BM_VelmainAfterLogin)->Iterations(Starts())->Unit(benchmark::kSecond);
+BENCHMARK(BM_VelmainVacancyPage)->Iterations(Starts())->Unit(benchmark::kSecond);
 
 }  // namespace

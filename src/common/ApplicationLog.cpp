@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "common/AppPaths.h"
 #include "common/AtomicFile.h"
@@ -24,6 +26,9 @@ std::mutex& ProcessLogLock()
     static std::mutex lock;
     return lock;
 }
+
+// How long the writer thread gathers posted lines before it writes them.
+constexpr std::chrono::milliseconds kGatherPosted{5};
 
 // Owner only: the log tells what the agent did, and names customers and bookings.
 constexpr mode_t kLogFileMode = 0600;
@@ -135,7 +140,9 @@ CApplicationLog::CApplicationLog(CAppPaths& paths, Clock clock)
 
 CApplicationLog::~CApplicationLog()
 {
+    StopWriter();
     std::lock_guard<std::mutex> guard(ProcessLogLock());
+    AppendLocked(std::string());
     CloseFile();
 }
 
@@ -153,10 +160,94 @@ void CApplicationLog::SetFeatureWord(DWORD features)
 bool CApplicationLog::Write(const CString& text, std::optional<int> errorNumber)
 {
     const std::string line = WideToUtf8(FormatLine(text, errorNumber).Std());
+    std::lock_guard<std::mutex> guard(ProcessLogLock());
+    return AppendLocked(line);
+}
+
+bool CApplicationLog::Post(const CString& text)
+{
+    if (m_paths.GetLogPath() == nullptr)
+        return false;
+    std::string line = WideToUtf8(FormatLine(text, std::nullopt).Std());
+    {
+        std::lock_guard lock(m_postedLock);
+        StartWriterOnce();
+        if (m_writer.joinable() && m_writerProcess == ::getpid()) {
+            // One wake-up for the lines of a while: the writer gathers them before it writes.
+            const bool wake = !m_writerDue;
+            m_writerDue = true;
+            m_posted += line;
+            if (wake)
+                m_postedArrived.notify_one();
+            return true;
+        }
+    }
+    // No writer thread for this process (a forked child, or none could be started).
+    std::lock_guard<std::mutex> guard(ProcessLogLock());
+    return AppendLocked(line);
+}
+
+void CApplicationLog::Flush()
+{
+    std::lock_guard<std::mutex> guard(ProcessLogLock());
+    AppendLocked(std::string());
+}
+
+void CApplicationLog::StartWriterOnce()
+{
+    if (m_writer.joinable() || m_stopWriter)
+        return;
+    try {
+        m_writer = std::thread([this] { ServePosted(); });
+        m_writerProcess = ::getpid();
+    } catch (const std::system_error&) {
+        // Lines are then written by their callers.
+    }
+}
+
+void CApplicationLog::ServePosted()
+{
+    std::unique_lock lock(m_postedLock);
+    for (;;) {
+        m_postedArrived.wait(lock, [this] { return m_stopWriter || m_writerDue; });
+        if (m_stopWriter && m_posted.empty())
+            return;  // nothing left
+        // The lines that follow within the moment go out in the same write, without waking the
+        // writer each: a posting thread never pays for a wake-up per line.
+        m_postedArrived.wait_for(lock, kGatherPosted, [this] { return m_stopWriter; });
+        m_writerDue = false;
+        lock.unlock();
+        {
+            std::lock_guard<std::mutex> guard(ProcessLogLock());
+            AppendLocked(std::string());
+        }
+        lock.lock();
+    }
+}
+
+void CApplicationLog::StopWriter()
+{
+    {
+        std::lock_guard lock(m_postedLock);
+        m_stopWriter = true;
+    }
+    m_postedArrived.notify_one();
+    if (m_writer.joinable() && m_writerProcess == ::getpid())
+        m_writer.join();
+}
+
+bool CApplicationLog::AppendLocked(const std::string& line)
+{
+    std::string bytes;
+    {
+        std::lock_guard lock(m_postedLock);
+        bytes.swap(m_posted);
+    }
+    if (bytes.empty() && line.empty())
+        return true;
     const wchar_t* path = m_paths.GetLogPath();
     if (path == nullptr)
         return false;
-    std::lock_guard<std::mutex> guard(ProcessLogLock());
     // The path's bytes are made again only when the path changed.
     if (m_openWidePath != path) {
         m_openWidePath = path;
@@ -165,7 +256,8 @@ bool CApplicationLog::Write(const CString& text, std::optional<int> errorNumber)
     const int fd = LockOpenFile(m_openWidePathBytes);
     if (fd < 0)
         return false;
-    const bool written = WriteAllBytes(fd, line);
+    // Whole lines in one write: the posted ones before this one, as they were called.
+    const bool written = WriteAllBytes(fd, bytes.empty() ? line : bytes.append(line));
     ::flock(fd, LOCK_UN);
     return written;
 }
@@ -309,6 +401,11 @@ bool WriteApplicationLog(const CString& text, bool sizeCheck, bool withSystemErr
     if (sizeCheck)
         return log.CheckSize();
     return log.Write(text, withSystemError ? std::optional<int>(lastError) : std::nullopt);
+}
+
+bool PostApplicationLog(const CString& text)
+{
+    return CApplicationLog::Instance().Post(text);
 }
 
 bool WriteApplicationLogWithError(const CString& text, int errorNumber)

@@ -12,13 +12,20 @@
 // open between lines; a writer that finds it deleted (by the size check of another process) or
 // replaced reopens it, so its line lands in the file now at the path rather than in the old one.
 // The file is made readable by its owner only: its lines tell what the agent did.
+//
+// A line that must not hold up its caller (the request service's lines, written while the agent
+// waits for an answer) is posted: it is formatted at once, with the time of the call, and the
+// log's own writer thread appends it. Posted and written lines reach the file in the order of
+// the calls: a written line first appends the lines posted before it, in the same write.
 
 #include <atomic>
+#include <condition_variable>
 #include <ctime>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <sys/types.h>
 
@@ -53,6 +60,11 @@ public:
     // Appends one line. With an error number the line ends with its system text:
     // " (No: %d, \"%s\")", or " (%s)" for 0. False when the file cannot be opened.
     bool Write(const CString& text, std::optional<int> errorNumber = std::nullopt);
+    // Queues one line for the writer thread and returns at once; false when the log has no
+    // path. A line still queued when the process is killed is lost, whole.
+    bool Post(const CString& text);
+    // Returns once every line posted before is in the file (or could not be written).
+    void Flush();
 
     // Deletes the log when it is larger than MaxLogSize: the result is whether that worked.
     // A smaller log (or a new empty one) is kept and the result is true.
@@ -72,6 +84,11 @@ private:
     // it cannot be opened.
     int LockOpenFile(const std::string& path);
     void CloseFile();
+    // With the process-wide log mutex held: appends the posted lines and then `line`, in one write.
+    bool AppendLocked(const std::string& line);
+    void StartWriterOnce();
+    void ServePosted();
+    void StopWriter();
 
     CAppPaths& m_paths;
     Clock m_clock;
@@ -90,6 +107,14 @@ private:
     // The path as the paths object gives it, and its bytes, so that they are made once.
     std::wstring m_openWidePath;
     std::string m_openWidePathBytes;
+    // The posted lines not written yet, and the thread that writes them.
+    std::mutex m_postedLock;
+    std::condition_variable m_postedArrived;
+    std::string m_posted;
+    bool m_stopWriter = false;
+    bool m_writerDue = false;  // the writer was woken for lines it has not taken yet
+    std::thread m_writer;
+    pid_t m_writerProcess = 0;  // a child made by fork has no writer thread
 };
 
 // The process-wide log as every subsystem writes it; COfferViewApp::WriteLog and its siblings
@@ -103,6 +128,9 @@ private:
 // for a line written directly after the failed call. Where anything runs in between, take
 // errno right after the call and write the line with WriteApplicationLogWithError.
 bool WriteApplicationLog(const CString& text, bool sizeCheck = false, bool withSystemError = false);
+// A plain line that the caller does not wait for (CApplicationLog::Post): for lines written
+// while the agent waits, such as the request service's.
+bool PostApplicationLog(const CString& text);
 // The line of a failed call, with the system text of the error number the call left.
 bool WriteApplicationLogWithError(const CString& text, int errorNumber);
 // A dated record in a detail log of the data folder that already exists (see WriteDetail).

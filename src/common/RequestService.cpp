@@ -79,32 +79,27 @@ constexpr std::size_t kLongestReference = 4;
 constexpr std::size_t kLongestBody = kLongestReference + 1;
 
 // The decoding of the non-ASCII character references as a filter of the text's blocks, so that
-// an answer is decoded while it is written (CWideTextWriter). It looks at most one surrogate
-// pair ahead; what a block ends in and the next block may still decide (a reference cut short,
-// a high surrogate whose partner may follow) comes again at the start of the next block.
+// an answer is decoded while it is written (CWideTextWriter): the text between references goes
+// to the final text as it stands, each reference as its character. It looks at most one
+// surrogate pair ahead; what a block ends in and the next block may still decide (a reference
+// cut short, a high surrogate whose partner may follow) comes again at the start of the next
+// block.
 class CNonAsciiReferenceFilter final : public IWideTextFilter
 {
 public:
-    SFiltered Filter(wchar_t* chars, std::size_t count, bool last) override;
+    std::size_t Filter(const wchar_t* chars, std::size_t count, bool last, std::wstring& out) override;
 };
 
-IWideTextFilter::SFiltered CNonAsciiReferenceFilter::Filter(wchar_t* chars, std::size_t count, bool last)
+std::size_t CNonAsciiReferenceFilter::Filter(const wchar_t* chars, std::size_t count, bool last, std::wstring& out)
 {
-    // Decoded in place: a reference that is decoded is longer than what it becomes, so what is
-    // written never overtakes what is still to be read.
     std::size_t position = 0;       // the first character not handled yet
-    std::size_t written = 0;        // the end of the decoded text
     std::size_t search = 0;         // where the search for the next "&#" goes on
     std::uint32_t pendingHigh = 0;  // a decoded high surrogate waiting for its partner
     std::size_t pendingStart = 0;   // where its reference begins
-    const auto keep = [&](std::size_t from, std::size_t length) {
-        if (written != from)
-            std::wmemmove(chars + written, chars + from, length);
-        written += length;
-    };
+    const auto keep = [&](std::size_t from, std::size_t length) { out.append(chars + from, length); };
     const auto flushPendingHigh = [&] {
         if (pendingHigh)
-            chars[written++] = L'\xFFFD';
+            out.push_back(L'\xFFFD');
         pendingHigh = 0;
     };
     // The rest of the block from `start` waits for the next one, which may still make a reference
@@ -113,7 +108,7 @@ IWideTextFilter::SFiltered CNonAsciiReferenceFilter::Filter(wchar_t* chars, std:
         if (start > position)
             flushPendingHigh();
         keep(position, start - position);
-        return SFiltered{written, pendingHigh ? pendingStart : start};
+        return pendingHigh ? pendingStart : start;
     };
     while (search < count) {
         const wchar_t* ampersand = std::wmemchr(chars + search, L'&', count - search);
@@ -153,7 +148,7 @@ IWideTextFilter::SFiltered CNonAsciiReferenceFilter::Filter(wchar_t* chars, std:
             flushPendingHigh();
         keep(position, start - position);
         if (pendingHigh && IsLowSurrogate(value)) {
-            chars[written++] = static_cast<wchar_t>(0x10000 + ((pendingHigh - 0xD800) << 10) + (value - 0xDC00));
+            out.push_back(static_cast<wchar_t>(0x10000 + ((pendingHigh - 0xD800) << 10) + (value - 0xDC00)));
             pendingHigh = 0;
         } else {
             flushPendingHigh();
@@ -161,7 +156,7 @@ IWideTextFilter::SFiltered CNonAsciiReferenceFilter::Filter(wchar_t* chars, std:
                 pendingHigh = value;
                 pendingStart = start;
             } else {
-                chars[written++] = IsLowSurrogate(value) ? L'\xFFFD' : static_cast<wchar_t>(value);
+                out.push_back(IsLowSurrogate(value) ? L'\xFFFD' : static_cast<wchar_t>(value));
             }
         }
         position = search = end + 1;
@@ -170,7 +165,7 @@ IWideTextFilter::SFiltered CNonAsciiReferenceFilter::Filter(wchar_t* chars, std:
         return holdFrom(count);
     flushPendingHigh();
     keep(position, count - position);
-    return SFiltered{written, count};
+    return count;
 }
 
 }  // namespace
@@ -327,11 +322,11 @@ void DeliverToWindow(HWND window, SOutcome& outcome, bool immediately)
         PostMessage(window, message, wParam, lParam);
 }
 
-// The worker's line: written while its request waits for the server, so that it costs the
-// request nothing.
+// The worker's line: posted while its request waits for the server, so that it costs the
+// request nothing (the log's own thread writes it).
 void WriteStartLine()
 {
-    WriteApplicationLog(L"start RequestProc", false, false);
+    PostApplicationLog(L"start RequestProc");
 }
 
 void NotifyTwinOwner(const CServerCommunication* target, HWND owner, DWORD error)
@@ -612,18 +607,18 @@ bool RequestThreadData(HWND window, bool withBuiltInAuthorization, bool synchron
     }
     if (!window) {
         service.RestoreArrowCursor();
-        return WriteApplicationLog(L"End => RequestThreadData", false, false);
+        return PostApplicationLog(L"End => RequestThreadData");
     }
     if (withBuiltInAuthorization)
         Transport().SetExtraHeaders(GetBuiltInAuthorizationHeader().Std());
     if (synchronous) {
         RequestProc(window);
-        return WriteApplicationLog(L"End => RequestThreadData", false, false);
+        return PostApplicationLog(L"End => RequestThreadData");
     }
-    // The closing line is written while the worker starts and sends: the worker writes its own
+    // The closing line is posted while the worker starts and sends: the worker posts its own
     // line only once its request waits for the server.
     service.StartForWindow(window);
-    return WriteApplicationLog(L"End => RequestThreadData", false, false);
+    return PostApplicationLog(L"End => RequestThreadData");
 }
 
 int RequestProc(HWND window)
@@ -714,7 +709,10 @@ void DecodeNonAsciiCharacterReferences(std::wstring& text)
     if (text.find(L"&#") == std::wstring::npos)
         return;  // the common answer: nothing to do, nothing copied
     CNonAsciiReferenceFilter filter;
-    text.resize(filter.Filter(text.data(), text.size(), true).written);
+    std::wstring decoded;
+    decoded.reserve(text.size());
+    filter.Filter(text.data(), text.size(), true, decoded);
+    text = std::move(decoded);
 }
 
 void DecodeNonAsciiCharacterReferences(CString& text)

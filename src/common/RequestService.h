@@ -82,7 +82,8 @@ inline CServerCommunication* const REQUEST_NO_TARGET = reinterpret_cast<CServerC
 
 // Cancels the running request; with a window, starts the prepared request for it (with the
 // built-in authorisation header when asked, on the calling thread when `synchronous`);
-// without one, restores the arrow cursor. True when the closing log line was written; false
+// without one, restores the arrow cursor. True when the closing log line went to the log
+// (the log's writer thread appends it, so the request never waits for the file); false
 // also when the reconnect after a cancel failed, which the window then hears as
 // UM_REQUESTDONE.
 bool RequestThreadData(HWND window, bool withBuiltInAuthorization, bool synchronous);

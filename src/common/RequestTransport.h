@@ -39,8 +39,11 @@ public:
     // written once. This default decodes first and filters the whole text after.
     virtual std::wstring& ReadFilteredResponse(std::wstring& out, IWideTextFilter& filter)
     {
-        ReadResponse(out);
-        out.resize(filter.Filter(out.data(), out.size(), true).written);
+        std::wstring decoded;
+        ReadResponse(decoded);
+        out.clear();
+        out.reserve(decoded.size());
+        filter.Filter(decoded.data(), decoded.size(), true, out);
         return out;
     }
     // Asks that the answer of the next send be decoded while it arrives, each block passing

@@ -15,25 +15,22 @@
 #include <emmintrin.h>
 #endif
 
-// Rewrites a text block by block as it is written, in place and never longer. A rule that looks a
-// few characters ahead may hold back the end of a block it cannot decide yet; that end comes
-// again at the start of the next block. Only what begins with "&" is rewritten (character
-// references), and a held-back end begins with it: blocks without one skip the filter.
+// Rewrites a text block by block as it is written, never longer: the filter appends each block's
+// text, rewritten, to the final text itself, so a rewritten block is copied once, like any other.
+// A rule that looks a few characters ahead may hold back the end of a block it cannot decide
+// yet; that end comes again at the start of the next block. Only what begins with "&" is
+// rewritten (character references), and a held-back end begins with it: blocks without one skip
+// the filter.
 class IWideTextFilter
 {
 public:
     // The held-back end of a block is never longer than this.
     static constexpr std::size_t kMostHeld = 64;
 
-    struct SFiltered
-    {
-        std::size_t written;   // chars[0, written) are final
-        std::size_t heldFrom;  // chars[heldFrom, count) are held back, as they came
-    };
-
     virtual ~IWideTextFilter() = default;
-    // `last`: no more text follows, so nothing may be held back.
-    virtual SFiltered Filter(wchar_t* chars, std::size_t count, bool last) = 0;
+    // Appends chars[0, count) rewritten to `out`, except the held-back end chars[heldFrom, count),
+    // and returns heldFrom. `last`: no more text follows, so nothing may be held back.
+    virtual std::size_t Filter(const wchar_t* chars, std::size_t count, bool last, std::wstring& out) = 0;
 };
 
 class CWideTextWriter
@@ -101,10 +98,9 @@ private:
             m_used = 0;
             return;
         }
-        const IWideTextFilter::SFiltered filtered = m_filter->Filter(m_buffer, m_used, last);
-        m_text.append(m_buffer, filtered.written);
-        const std::size_t held = m_used - filtered.heldFrom;
-        std::wmemmove(m_buffer, m_buffer + filtered.heldFrom, held);
+        const std::size_t heldFrom = m_filter->Filter(m_buffer, m_used, last, m_text);
+        const std::size_t held = m_used - heldFrom;
+        std::wmemmove(m_buffer, m_buffer + heldFrom, held);
         m_used = held;
         m_filterDue = held > 0;
     }

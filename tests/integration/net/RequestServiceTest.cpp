@@ -3,6 +3,7 @@
 // messages to the windows, and cancelling.
 
 #include "common/AppPaths.h"
+#include "common/ApplicationLog.h"
 #include "common/RequestService.h"
 #include "net/SslConnection.h"
 #include "net/WinInetErrors.h"
@@ -696,6 +697,8 @@ TEST_F(RequestServiceTest, BothLogLinesAreWrittenWhileTheServerWorksAndAFailedSe
     Start(refused.Hwnd(), L"/hello");
     ASSERT_TRUE(PumpUntilMessages(refused, 1));
     EXPECT_EQ(refused.Messages()[0].message, UM_REQUESTDONE);
+    // The line was posted before the failure was told; the log's thread writes it a moment later.
+    CApplicationLog::Instance().Flush();
     EXPECT_EQ(CountOf(ApplicationLogText(), "start RequestProc"), CountOf(beforeRefused, "start RequestProc") + 1);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -188,6 +189,33 @@ TEST_F(ApplicationLogTest, ALineAfterTheFileWasDeletedStartsANewLog)
     EXPECT_EQ(LogText(), "5.5.9.1937 - 05.03.2024 09:07 - zwei\n5.5.9.1937 - 05.03.2024 09:07 - drei\n");
 }
 
+TEST_F(ApplicationLogTest, PostedLinesReachTheFileInTheOrderOfTheCalls)
+{
+    ASSERT_TRUE(m_log.Post(L"eins"));
+    ASSERT_TRUE(m_log.Write(L"zwei"));
+    ASSERT_TRUE(m_log.Post(L"drei"));
+    ASSERT_TRUE(m_log.Post(L"vier"));
+    // Nobody flushes: the log's own thread writes what was posted.
+    const std::string expected = "5.5.9.1937 - 05.03.2024 09:07 - eins\n5.5.9.1937 - 05.03.2024 09:07 - zwei\n"
+                                 "5.5.9.1937 - 05.03.2024 09:07 - drei\n5.5.9.1937 - 05.03.2024 09:07 - vier\n";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (LogText() != expected && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(LogText(), expected);
+}
+
+TEST_F(ApplicationLogTest, APostedLineIsWrittenBeforeTheLogGoes)
+{
+    {
+        CApplicationLog log(m_paths, [] { return kFixedTime; });
+        for (int line = 0; line < 100; ++line)
+            ASSERT_TRUE(log.Post(CString(std::to_wstring(line).c_str())));
+    }
+    const std::string text = LogText();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 100);
+    EXPECT_TRUE(text.ends_with(" - 99\n")) << text;
+}
+
 class DetailLogTest : public ApplicationLogTest
 {
 protected:
@@ -288,10 +316,16 @@ CString WriterLine(int writer, int line)
     return text;
 }
 
+// Every other line of the odd writers is posted, so that posted lines meet written ones of the
+// same and of other threads; the posted ones are in the file once the log is flushed.
 void WriteLines(int writer)
 {
-    for (int line = 0; line < kLinesPerWriter; ++line)
-        COfferViewApp::WriteLog(WriterLine(writer, line), false, false);
+    for (int line = 0; line < kLinesPerWriter; ++line) {
+        if (writer % 2 == 1 && line % 2 == 1)
+            PostApplicationLog(WriterLine(writer, line));
+        else
+            COfferViewApp::WriteLog(WriterLine(writer, line), false, false);
+    }
 }
 
 }  // namespace
@@ -302,6 +336,7 @@ VEL_TEST_CHILD_MODE(LogWriter)
     std::string go;
     std::getline(std::cin, go);
     WriteLines(4);
+    CApplicationLog::Instance().Flush();
     return 0;
 }
 
@@ -326,6 +361,7 @@ TEST(ApplicationLogConcurrencyTest, ThreadsAndASecondProcessLoseNoLine)
     start.arrive_and_wait();
     for (std::thread& thread : threads)
         thread.join();
+    CApplicationLog::Instance().Flush();
     ASSERT_EQ(child.Wait(std::chrono::seconds(120)), 0) << child.ReadStdoutToEnd(std::chrono::seconds(1));
 
     const std::string log = ReadFile(home.DataHome() / "Korvell" / "Velmora" / "Application.log");
