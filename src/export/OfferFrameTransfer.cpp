@@ -125,7 +125,7 @@ bool COfferFrameTransfer::CheckVacancyData(const CString& answer, const CString&
     if (!frameOfferId.IsEmpty()) {
         const Json::Value& offerId = data["offerId"];
         const CString pageOffer = offerId.isString() ? CString(Utf8ToWide(offerId.asString()).c_str())
-            : offerId.isIntegral()                   ? CString(std::to_wstring(offerId.asLargestInt()).c_str())
+            : offerId.isInt64()                      ? CString(std::to_wstring(offerId.asInt64()).c_str())
                                                      : CString();
         if (pageOffer != frameOfferId) {
             reason =

@@ -65,6 +65,17 @@ int JsonIntOf(const Json::Value& value, int defaultValue)
     return value.isNumeric() && value.isConvertibleTo(Json::intValue) ? value.asInt() : defaultValue;
 }
 
+long long JsonInt64Of(const Json::Value& value, long long defaultValue)
+{
+    if (value.isInt64())
+        return value.asInt64();
+    // -2^63 is a double exactly, and 2^63 the first one beyond the range.
+    constexpr double kBeyond = 9223372036854775808.0;
+    if (value.type() == Json::realValue && value.asDouble() >= -kBeyond && value.asDouble() < kBeyond)
+        return static_cast<long long>(value.asDouble());
+    return defaultValue;
+}
+
 int JsonIntOr(const Json::Value& object, const char* name, int defaultValue)
 {
     return JsonIntOf(JsonMember(object, name), defaultValue);

@@ -23,3 +23,6 @@ std::string JsonTextOf(const Json::Value& value, const std::string& defaultValue
 // The number of a numeric value that fits an int, or `defaultValue` for anything else.
 int JsonIntOf(const Json::Value& value, int defaultValue = 0);
 int JsonIntOr(const Json::Value& object, const char* name, int defaultValue = 0);
+// The whole number of a numeric value within 64 bits signed (a fraction cut off), or
+// `defaultValue` for anything else: a flag, a text, a number beyond the range.
+long long JsonInt64Of(const Json::Value& value, long long defaultValue = 0);

@@ -64,6 +64,21 @@ Json::Value ReadableCategories(Json::Value categories)
     return categories;
 }
 
+// The products with every entry an object: an entry of another kind (a number, a text, a list)
+// counts as a product without members, which no column shows and no check asks for. Its place
+// stays, so that the others keep the positions the server gave them. Every reader may then ask a
+// product for its members.
+Json::Value ReadableProducts(Json::Value products)
+{
+    if (!products.isArray())
+        return products;
+    for (Json::Value& product : products) {
+        if (!product.isObject())
+            product = Json::Value(Json::objectValue);
+    }
+    return products;
+}
+
 CString FormatTime(const char* format, const std::tm& time)
 {
     char buffer[32] = {};
@@ -171,7 +186,7 @@ bool CProductComparisonAnswer::Parse(
         return false;
 
     m_categories = ReadableCategories(root["StructCount"]);
-    m_products = root["Products"];
+    m_products = ReadableProducts(root["Products"]);
     m_metrics = SComparisonMetrics();
     m_base = -1;
     m_columns.fill(kEmptyColumn);

@@ -161,6 +161,9 @@ TEST_F(BookingRequestPageTest, OfferParametersCarryTheDatesAsNumbers)
         CString(L"&Buchungs_ID=B1&veranstalter=XYZ&OfferDestination=&termin=0&ruecktermin=0"));
     ASSERT_TRUE(COfferFollowUps::ReadOffer(LR"({"termin":1780000000,"ruecktermin":"x"})", offer));
     EXPECT_NE(COfferFollowUps::OfferParams(offer).Find(L"&termin=1780000000&ruecktermin=0"), -1);
+    // Numbers beyond 64 bits count as none.
+    ASSERT_TRUE(COfferFollowUps::ReadOffer(LR"({"termin":18446744073709551615,"ruecktermin":1e19})", offer));
+    EXPECT_NE(COfferFollowUps::OfferParams(offer).Find(L"&termin=0&ruecktermin=0"), -1);
 }
 
 TEST_F(BookingRequestPageTest, TextThatIsNoJsonLeavesTheFrameEmptyButShown)

@@ -27,6 +27,17 @@
 #include "common/RequestService.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
+#include "application/ExportRights.h"
+#include "common/RequestFailure.h"
+#include "export/ExportMessageText.h"
+#include "export/ExportTargetTable.h"
+#include "export/ui/BarExportHost.h"
+#include "platform/KnownFolders.h"
+#include "platform/wx/WxConversions.h"
+#include "server/CrsExportEndpoints.h"
+#include "server/FaultSwitch.h"
+#include "server/StandInTcpClient.h"
+#include "support/TestFiles.h"
 #include "net/SslConnection.h"
 #include "support/Patience.h"
 #include "support/RecordingShell.h"
@@ -700,6 +711,87 @@ TEST_F(PriceComparisonTest, AirportChoiceFollowsTheListAndTheTravelType)
             EXPECT_FALSE(hotelOnly->FindWindow(id)->IsShown()) << id;
         return true;
     });
+}
+
+// A transfer to a reservation system waits for the export: a failed one (HTTP 500, an unreadable
+// answer) is told with its target and leaves the dialog open with its offers; the next try that
+// reaches the client ends it.
+TEST_F(PriceComparisonTest, AFailedExportIsToldAndKeepsTheDialogForAnotherTry)
+{
+    constexpr int kMySabre = 1;
+    m_app.MutableAgent().m_session.SetReservationSystems(0x4 | (0x4u << 16));
+    const std::unique_ptr<CStandInTcpClient> sabre = CStandInTcpClient::InRange(12000, 12250);
+    ASSERT_TRUE(sabre);
+    vel::test::WriteFileBytes(KnownFolders::DataFolder() / "sabre_port.ini", std::to_string(sabre->Port()) + "\n");
+    CBarExportHost::InstallBarExports();
+    std::vector<CString> told;
+    CBarExportHost::SetMessageSink([&told](UINT, const CString& text) { told.push_back(text); });
+    auto* bar = new CRecordingBar(m_frame);
+    bar->SetPort(kPort);
+    auto dialog = Dialog(L"25;25", bar);
+
+    const CString target = CExportMessageText::TargetName(kMySabre);
+    const struct
+    {
+        SFault fault;
+        CString text;
+    } failures[] = {
+        {{EFaultKind::Status500, 0ms, 1}, RequestFailureText(REQUESTDONE_OTHER_ERROR, 500)},
+        {{EFaultKind::GarbageBody, 0ms, 1, "text/plain; charset=utf-8"}, UnreadableAnswerText()},
+    };
+    std::size_t step = 0;
+    std::vector<bool> openAfterFailure;
+    std::size_t rows = 0;
+    const auto transfer = [&](CPreisVergleich& shown) {
+        auto* list = dynamic_cast<wxListCtrl*>(shown.FindWindow(CPreisVergleich::IDC_LIST));
+        list->SetItemState(
+            0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        auto* targets = dynamic_cast<wxChoice*>(shown.FindWindow(CPreisVergleich::IDC_EXPORT));
+        SExportTargetChoice choice =
+            CExportTargetTable::FillCombo(CExportRights::Context(m_app), shown.Entries()[0].offer.vera, true);
+        CExportTargetTable::FillList(CExportRights::Context(m_app), shown.Entries()[0].offer.vera, choice);
+        for (const SExportTargetEntry& entry : choice.entries) {
+            if (entry.exportType == kMySabre)
+                targets->SetStringSelection(ToWx(entry.caption));
+        }
+        shown.OnOK();
+    };
+    const int result = Run(*dialog, [&](CPreisVergleich& shown) {
+        if (step == 0) {
+            if (shown.GetState() != CPreisVergleich::kStateAllChecked)
+                return false;
+            rows = static_cast<std::size_t>(shown.GetRowCount());
+            m_server.SetFault(CCrsExportData::kPath, failures[0].fault);
+            transfer(shown);
+            step = 1;
+            return false;
+        }
+        if (step <= std::size(failures)) {
+            if (told.size() < step)
+                return false;
+            openAfterFailure.push_back(shown.IsShown() && static_cast<std::size_t>(shown.GetRowCount()) == rows);
+            if (step < std::size(failures))
+                m_server.SetFault(CCrsExportData::kPath, failures[step].fault);
+            else
+                m_server.ClearFaults();
+            ++step;
+            transfer(shown);
+        }
+        return false;  // the delivered export ends the dialog
+    });
+    CBarExportHost::SetMessageSink(nullptr);
+    COfferDlgBarBase::SetExportHostFactory(nullptr);
+
+    ASSERT_EQ(told.size(), std::size(failures));
+    for (std::size_t i = 0; i < std::size(failures); ++i) {
+        EXPECT_EQ(told[i], CExportMessageText::AboutTargetText(target, failures[i].text)) << WideToUtf8(told[i].Std());
+        EXPECT_TRUE(openAfterFailure.at(i)) << "the dialog stays with its offers after failure " << i;
+    }
+    EXPECT_EQ(result, IDOK) << "the delivered export ends the dialog";
+    ASSERT_EQ(sabre->Received().size(), 1u) << "only the last try reached the client";
+    EXPECT_NE(sabre->Received()[0].find("BID=" + WideToUtf8(dialog->Entries()[0].offer.OfferID.Std())),
+        std::string::npos)
+        << sabre->Received()[0];
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "common/ShellExecute.h"
 #include "common/RequestService.h"
 #include "common/WindowMessageIds.h"
+#include "export/ExportOutcomes.h"
 #include "net/UrlDirectory.h"
 #include "offers/ui/ComparisonFonts.h"
 #include "offers/ui/VacancyInfoBalloon.h"
@@ -174,8 +175,9 @@ protected:
         else
             handOver.text = *reinterpret_cast<const CString*>(lParam);
         m_handOvers.push_back(handOver);
-        return 0;
+        return message == UM_CRSEXPORTREQUEST ? m_exportStarts : 0;
     }};
+    LRESULT m_exportStarts = 0;  // what the owner answers an export request: 1 started, 0 refused
 };
 
 TEST_F(ProductComparisonTest, OpensMeasuredAndChecksTheFirstProduct)
@@ -397,6 +399,53 @@ TEST_F(ProductComparisonTest, TheTripPageInfoButtonOpensTheManual)
     ASSERT_FALSE(manual.IsEmpty());
     EXPECT_EQ(desktop.urls, std::vector<CString>{manual});
     EXPECT_TRUE(m_handOvers.empty()) << "the manual hands nothing over";
+}
+
+// A transfer to a reservation system waits for the end of the export: a refused or a failed export
+// (the export road has told the agent why) leaves the comparison open for another try; the end
+// of another bar's export does not concern it; a delivered one closes it.
+TEST_F(ProductComparisonTest, ATransferToAReservationSystemClosesOnlyWhenTheExportWasDelivered)
+{
+    constexpr int kMySabre = 1;
+    m_app.MutableAgent().m_session.SetReservationSystems(0x4 | (0x4u << 16));
+    Open(L"1004");
+    ASSERT_TRUE(WaitForChecks(1));
+    auto* targets = Control<wxChoice>(CProduktVergleich::IDC_TARGET);
+    int sabre = wxNOT_FOUND;
+    for (unsigned i = 0; i < targets->GetCount(); ++i) {
+        if (reinterpret_cast<std::intptr_t>(targets->GetClientData(i)) == kMySabre)
+            sabre = static_cast<int>(i);
+    }
+    ASSERT_NE(sabre, wxNOT_FOUND) << "MySabre+merlin is among the targets";
+    const CMessageTarget otherBar{[](UINT, WPARAM, LPARAM) -> LRESULT { return 0; }};
+    const struct
+    {
+        const char* name;
+        LRESULT starts;
+        HWND endedBar;  // whose export ends then (none: no end is told)
+        bool delivered;
+        bool shown;
+    } steps[] = {
+        {"refused", 0, HWND{}, false, true},
+        {"failed", 1, m_owner.GetSafeHwnd(), false, true},
+        {"another bar's delivered", 1, otherBar.GetSafeHwnd(), true, true},
+        {"delivered", 1, m_owner.GetSafeHwnd(), true, false},
+    };
+    std::size_t requests = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        m_exportStarts = step.starts;
+        targets->SetSelection(sabre);
+        Click(CProduktVergleich::IDC_TRANSFER);
+        ASSERT_EQ(m_handOvers.size(), ++requests);
+        EXPECT_EQ(m_handOvers.back().message, UM_CRSEXPORTREQUEST);
+        Settle();
+        EXPECT_TRUE(m_dialog->IsShown()) << "the dialog waits for the export";
+        if (step.endedBar != HWND{})
+            CExportOutcomes::Tell(step.endedBar, step.delivered);
+        Settle();
+        EXPECT_EQ(m_dialog->IsShown(), step.shown);
+    }
 }
 
 }  // namespace

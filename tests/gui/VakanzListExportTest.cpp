@@ -27,7 +27,11 @@
 #include "search/ui/OfferDlgBar.h"
 #include "export/TcpExportChannel.h"
 #include "platform/CodePage.h"
+#include "common/RequestFailure.h"
+#include "export/ExportMessageText.h"
+#include "server/CrsExportEndpoints.h"
 #include "server/Endpoints.h"
+#include "server/FaultSwitch.h"
 #include "server/SearchFixture.h"
 #include "server/StandInTcpClient.h"
 #include "server/TestServer.h"
@@ -65,7 +69,10 @@ protected:
         m_app.MutableAgent().m_session.SetReservationSystems(0x4 | (0x4u << 16));
         m_app.SetMainWindow(&m_main);
         CBarExportHost::InstallBarExports();
-        CBarExportHost::SetMessageSink([this](UINT id, const CString&) { m_told.push_back(id); });
+        CBarExportHost::SetMessageSink([this](UINT id, const CString& text) {
+            m_told.push_back(id);
+            m_toldTexts.push_back(text);
+        });
 
         m_client = CStandInTcpClient::InRange(12000, 12250);
         vel::test::WriteFileBytes(
@@ -119,6 +126,7 @@ protected:
     std::shared_ptr<CVakanzData> m_data;
     CVakanzList* m_list = nullptr;
     std::vector<UINT> m_told;
+    std::vector<CString> m_toldTexts;
 };
 
 TEST_F(VakanzListExport, MenuByKeyboardHandsTheOfferToTheSabreClient)
@@ -170,6 +178,42 @@ TEST_F(VakanzListExport, MenuByKeyboardHandsTheOfferToTheSabreClient)
     EXPECT_TRUE(m_told.empty());
     EXPECT_EQ(m_shell.statusTexts, std::vector<CString>{L"Das Angebot wurde an MySabre+merlin übergeben."});
     EXPECT_EQ(m_bar->GetPendingExportType(), 1);
+}
+
+// A failed export (HTTP 500, an unreadable answer) is told with its target; the list keeps the
+// offer, and the next export of it reaches the client.
+TEST_F(VakanzListExport, AFailedExportIsToldAndTheListKeepsTheOffer)
+{
+    constexpr int kMySabre = 1;
+    const COfferRecord offer = Offer();
+    m_data->AddOffer(offer, 1);
+    ASSERT_EQ(m_list->GetItemCount(), 1);
+    m_list->SelectItem(0);
+    const struct
+    {
+        SFault fault;
+        CString text;
+    } failures[] = {
+        {{EFaultKind::Status500, 0ms, 1}, RequestFailureText(REQUESTDONE_OTHER_ERROR, 500)},
+        {{EFaultKind::GarbageBody, 0ms, 1, "text/plain; charset=utf-8"}, UnreadableAnswerText()},
+    };
+    const CString target = CExportMessageText::TargetName(kMySabre);
+    for (const auto& failure : failures) {
+        m_toldTexts.clear();
+        m_server.SetFault(CCrsExportData::kPath, failure.fault);
+        m_list->OnCommand(CVakanzList::CmdExportBase + kMySabre, m_list->GetRow(0));
+        ASSERT_TRUE(RunLoopUntil([&] { return !m_toldTexts.empty(); }, 15s)) << "the failure was not told";
+        EXPECT_EQ(m_toldTexts[0], CExportMessageText::AboutTargetText(target, failure.text))
+            << WideToUtf8(m_toldTexts[0].Std());
+        EXPECT_TRUE(m_list->IsShownOnScreen());
+        EXPECT_EQ(m_list->GetItemCount(), 1) << "the list keeps the offer";
+        EXPECT_TRUE(m_client->Received().empty());
+        RunLoopUntil([&] { return m_bar->GetExportHub() != nullptr && !m_bar->GetExportHub()->IsChannelRunning(); }, 5s);
+    }
+    m_server.ClearFaults();
+    m_list->OnCommand(CVakanzList::CmdExportBase + kMySabre, m_list->GetRow(0));
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_client->Received().empty(); }, 15s)) << "the next try did not arrive";
+    EXPECT_NE(m_client->Received()[0].find("BID=" + std::to_string(m_worldOffer.bookingId)), std::string::npos);
 }
 
 }  // namespace

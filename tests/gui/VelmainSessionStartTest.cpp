@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <optional>
 #include <sstream>
@@ -153,6 +154,10 @@ std::string FirstSessionId(const std::string& user)
 
 TEST_F(VelmainSessionStart, TheSessionLeavesOnlyPrivateFilesWithoutItsSecrets)
 {
+    // A record of the network cache an earlier run left, naming a page with its session.
+    const fs::path earlierRecord = m_home.CacheHome() / "Korvell/Velmora/WebKit/WebKitCache/Version 16/Records/earlier";
+    fs::create_directories(earlierRecord.parent_path());
+    std::ofstream(earlierRecord) << "http://127.0.0.1/start.php?SID=0123456789abcdef0123456789abcdef";
     const std::set<fs::path> before = PathsUnder(m_home.Root());
     StartVelmain();
     const auto frame = LogIn(vel::test::kFixtureUser, vel::test::kFixturePassword);
@@ -182,14 +187,13 @@ TEST_F(VelmainSessionStart, TheSessionLeavesOnlyPrivateFilesWithoutItsSecrets)
         if (!S_ISREG(status.st_mode))
             continue;
         const std::string bytes = vel::test::ReadWholeFile(path);
-        // Not yet kept clean: the engine's speculative-load records ("SubResources") list the
-        // addresses a page loaded, the session's included, whatever the requests asked of the cache.
-        if (path.parent_path().filename() != "SubResources") {
-            EXPECT_EQ(bytes.find(sessionId), std::string::npos) << path << " holds the session id";
-        }
+        // The engine's speculative-load records ("SubResources") among them: they would list the
+        // addresses a page loaded, the session's included, whatever the requests asked of caches.
+        EXPECT_EQ(bytes.find(sessionId), std::string::npos) << path << " holds the session id";
         EXPECT_EQ(bytes.find(vel::test::kFixturePassword), std::string::npos) << path << " holds the password";
     }
     EXPECT_GT(walked, 0);
+    EXPECT_FALSE(fs::exists(earlierRecord)) << "the network cache of an earlier run stays";
     // The engine's disk cache lies in the program's cache folder, none in one named after the binary.
     EXPECT_TRUE(fs::is_directory(m_home.CacheHome() / "Korvell/Velmora/WebKit/WebKitCache"));
     EXPECT_FALSE(fs::exists(m_home.CacheHome() / "velmain/WebKitCache"));

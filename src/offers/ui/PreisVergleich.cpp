@@ -1067,11 +1067,30 @@ void CPreisVergleich::OnOK()
             SendMessage(target, UM_SCEXPORT, 0, reinterpret_cast<LPARAM>(&entry.offer));
         else if (exportType == kExportWebMask)
             SendMessage(target, UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&m_requestBase));
-        else
-            SendMessage(
-                target, UM_CRSEXPORTREQUEST, static_cast<WPARAM>(exportType), reinterpret_cast<LPARAM>(&m_requestBase));
+        else if (SendMessage(target, UM_CRSEXPORTREQUEST, static_cast<WPARAM>(exportType),
+                     reinterpret_cast<LPARAM>(&m_requestBase)) != 0) {
+            WaitForTheExport(target);
+            return;
+        } else {
+            // A refused export (one still runs, a target without channel) was told by the export;
+            // the dialog stays so that the agent can try again.
+            return;
+        }
     }
     End(IDOK);
+}
+
+void CPreisVergleich::WaitForTheExport(HWND bar)
+{
+    m_exportWait = CExportOutcomes::Listen([this, bar](HWND ended, bool delivered) {
+        if (ended != bar)
+            return;
+        m_exportWait.Reset();
+        // A failed export told the agent what went wrong with its target; the offers stay for
+        // another try.
+        if (delivered)
+            End(IDOK);
+    });
 }
 
 void CPreisVergleich::OnCancel()
@@ -1081,8 +1100,10 @@ void CPreisVergleich::OnCancel()
     if (COfferViewApp* app = AfxGetApp(); app != nullptr)
         app->HideInfoBalloon();
     ClosePopup();
-    if (IsRequestRunning())
+    // The request of an export the dialog waits for is the export's, not the dialog's: it goes on.
+    if (IsRequestRunning() && !m_exportWait.IsActive())
         RequestThreadData(nullptr, false, false);
+    m_exportWait.Reset();
     if (m_checker)
         m_checker->Cancel();
     End(IDCANCEL);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "export/ExportOutcomes.h"
 #include "offers/OfferRecord.h"
 #include "offers/PriceComparisonAnswer.h"
 #include "platform/CString.h"
@@ -168,6 +169,7 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void ShowMessage(const CString& text, UINT type) const;
     void ClosePopup();
+    void WaitForTheExport(HWND bar);
     void End(int result);
 
     // Members of the window.
@@ -222,4 +224,6 @@ private:
     CMessageTarget m_requestTarget;
     CMessageTarget m_checkTarget;
     CMessageTarget m_commandTarget;
+    // While an export of the transferred offer runs: the dialog ends when it was delivered.
+    CExportOutcomes::CListening m_exportWait;
 };

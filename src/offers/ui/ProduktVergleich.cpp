@@ -428,10 +428,26 @@ void CProduktVergleich::Transfer()
         } else if (target == kTargetBookingMask) {
             SendMessage(m_owner, UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&text));
         } else {
-            SendMessage(m_owner, UM_CRSEXPORTREQUEST, static_cast<WPARAM>(target), reinterpret_cast<LPARAM>(&text));
+            // A refused export (one still runs, a target without channel) was told by the export;
+            // the dialog stays so that the agent can try again, as it does after a failed one.
+            if (SendMessage(m_owner, UM_CRSEXPORTREQUEST, static_cast<WPARAM>(target),
+                    reinterpret_cast<LPARAM>(&text)) != 0)
+                WaitForTheExport();
+            return;
         }
     }
     CallAfter([this] { CloseDialog(); });
+}
+
+void CProduktVergleich::WaitForTheExport()
+{
+    m_exportWait = CExportOutcomes::Listen([this](HWND bar, bool delivered) {
+        if (bar != m_owner)
+            return;
+        m_exportWait.Reset();
+        if (delivered)
+            CallAfter([this] { CloseDialog(); });
+    });
 }
 
 void CProduktVergleich::RequestDateList(const Json::Value& product)
@@ -767,6 +783,7 @@ void CProduktVergleich::CloseDialog()
 
 void CProduktVergleich::OnClose(wxCloseEvent&)
 {
+    m_exportWait.Reset();
     if (m_state == EState::Waiting || m_state == EState::XmlAnalysis)
         RequestThreadData(nullptr, false, false);
     if (m_checker)

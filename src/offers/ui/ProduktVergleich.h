@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 
+#include "export/ExportOutcomes.h"
 #include "offers/ProductComparisonAnswer.h"
 #include "offers/ui/ComparisonFonts.h"
 #include "offers/ui/ProductComparisonPainter.h"
@@ -106,6 +107,7 @@ private:
     void ShowVacancyBalloon(int slot);
     void RequestDateList(const Json::Value& product);
     void Transfer();
+    void WaitForTheExport();
     void CloseDialog();
     void Redraw();
 
@@ -126,6 +128,8 @@ private:
     std::unique_ptr<CNewXmlAvailabilityAndPriceChecker> m_checker;
     CMessageTarget m_target;       // the comparison request
     CMessageTarget m_checkTarget;  // the vacancy checks
+    // While an export of the transferred product runs: the dialog closes when it was delivered.
+    CExportOutcomes::CListening m_exportWait;
 
     EState m_state = EState::Waiting;
     bool m_infoLineMeasured = false;

@@ -49,8 +49,20 @@ fs::path EngineCacheFolder()
     return KnownFolders::CreateFolder(folder) ? folder : fs::path();
 }
 
+// The network cache that runs before the disk cache was turned off left behind: its records name
+// the pages they came from, session ids included.
+void RemoveEarlierNetworkCache(const fs::path& cacheFolder)
+{
+    std::error_code error;
+    fs::remove_all(cacheFolder / "WebKitCache", error);
+}
+
 // Every web context made without a data manager of its own (the engine's default context among
-// them) gets the program's: its cache in the program's cache folder.
+// them) gets the program's: its cache in the program's cache folder. Every context keeps nothing
+// in its disk cache: the network cache records each page it loads under the page's address (its
+// speculative-load records list a page's subresources under the page's address whatever the
+// page's answer asked of caches), and the program's pages carry the session id in theirs. The
+// memory cache of live resources stays; cookies and local storage stay on disk.
 GObject* ConstructWithProgramData(GType type, guint count, GObjectConstructParam* parameters)
 {
     for (guint i = 0; i < count && g_dataManager != nullptr; ++i) {
@@ -58,18 +70,22 @@ GObject* ConstructWithProgramData(GType type, guint count, GObjectConstructParam
         if (std::strcmp(parameters[i].pspec->name, "website-data-manager") == 0 && g_value_get_object(value) == nullptr)
             g_value_set_object(value, g_dataManager);
     }
-    return g_contextConstructor(type, count, parameters);
+    GObject* context = g_contextConstructor(type, count, parameters);
+    webkit_web_context_set_cache_model(WEBKIT_WEB_CONTEXT(context), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    return context;
 }
 
-void UseProgramCacheFolder(const char* program)
+void UseProgramWebContexts(const char* program)
 {
     if (g_contextConstructor != nullptr)
         return;
     const fs::path cache = EngineCacheFolder();
-    if (cache.empty())
-        return;  // the engine's own folder, private by the mask, rather than none
-    g_dataManager = webkit_website_data_manager_new("base-data-directory", EngineDataFolder(program).c_str(),
-        "base-cache-directory", cache.c_str(), nullptr);
+    // Without the program's folder the engine's own one, private by the mask, rather than none.
+    if (!cache.empty()) {
+        RemoveEarlierNetworkCache(cache);
+        g_dataManager = webkit_website_data_manager_new("base-data-directory", EngineDataFolder(program).c_str(),
+            "base-cache-directory", cache.c_str(), nullptr);
+    }
     // Kept for the whole run: the class must not be finalised with our constructor in it.
     auto* contextClass = static_cast<GObjectClass*>(g_type_class_ref(WEBKIT_TYPE_WEB_CONTEXT));
     g_contextConstructor = contextClass->constructor;
@@ -87,5 +103,5 @@ void KeepWebDataPrivate()
         return;
     MakePrivate(fs::path(g_get_user_cache_dir()) / program);
     MakePrivate(EngineDataFolder(program));
-    UseProgramCacheFolder(program);
+    UseProgramWebContexts(program);
 }

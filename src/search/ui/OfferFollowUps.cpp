@@ -68,8 +68,7 @@ CString TextMember(const Json::Value& offer, const char* key)
 
 long long NumberMember(const Json::Value& offer, const char* key)
 {
-    const Json::Value& value = offer[key];
-    return value.isIntegral() ? value.asInt64() : (value.isDouble() ? static_cast<long long>(value.asDouble()) : 0);
+    return JsonInt64Of(offer[key]);
 }
 
 // A page value as it goes into the query: percent-encoded (UTF-8), so that no value can add

@@ -52,9 +52,9 @@ CString ArgumentText(const Json::Value& args, Json::ArrayIndex index)
 
 long long ArgumentNumber(const Json::Value& args, Json::ArrayIndex index)
 {
-    if (!args.isArray() || args.size() <= index || !args[index].isNumeric())
+    if (!args.isArray() || args.size() <= index)
         return 0;
-    return static_cast<long long>(args[index].asDouble());
+    return JsonInt64Of(args[index]);
 }
 
 bool ParsePageJson(const CString& text, Json::Value& value)

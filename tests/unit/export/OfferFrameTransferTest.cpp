@@ -67,6 +67,9 @@ TEST(OfferFrameTransferCheck, OnlyTheFramesOfferWithNumbersPasses)
         {kSession, L"4711", true},
         {kSession, L"", true},  // the frame knows no offer (an information page)
         {LR"({"offerId":4711})", L"4711", true},
+        // Numbers that no 64-bit id holds name no offer (and end no check).
+        {LR"({"offerId":18446744073709551615})", L"4711", false},
+        {LR"({"offerId":1e19})", L"4711", false},
         {kSession, L"4712", false},
         {LR"({"travellers":"25"})", L"4711", false},  // no offer named
         {L"not json", L"", false},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -89,6 +90,41 @@ TEST(JsonText, AccessorsGiveTheDefaultForEveryOtherKind)
     EXPECT_EQ(JsonTextOf(root["number"]), "7");
     EXPECT_EQ(JsonTextOf(root["flag"]), "true");
     EXPECT_EQ(JsonIntOf(root["text"], -1), -1);
+}
+
+TEST(JsonText, WholeNumbersWithin64BitsAndTheDefaultBeyond)
+{
+    const struct
+    {
+        const char* json;
+        long long number;
+    } cases[] = {
+        {"1780000000", 1780000000},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775807", INT64_MAX},
+        {"17.9", 17},
+        {"-17.9", -17},
+        {"9.2e18", 9200000000000000000},
+        // Beyond the range, of another kind: the default, never an exception or a wrapped number.
+        {"9223372036854775808", -1},
+        {"18446744073709551615", -1},
+        {"1e19", -1},
+        {"-1e19", -1},
+        {"1e300", -1},
+        {"true", -1},
+        {"\"12\"", -1},
+        {"[12]", -1},
+        {"{}", -1},
+        {"null", -1},
+    };
+    for (const auto& c : cases) {
+        Json::Value value;
+        std::string errors;
+        ASSERT_TRUE(ParseJsonText(c.json, value, errors)) << c.json;
+        long long number = 0;
+        EXPECT_NO_THROW(number = JsonInt64Of(value, -1)) << c.json;
+        EXPECT_EQ(number, c.number) << c.json;
+    }
 }
 
 }  // namespace

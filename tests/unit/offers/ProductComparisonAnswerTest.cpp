@@ -344,6 +344,18 @@ TEST_F(ProductComparisonAnswerTest, ScrollingShowsTheAlternativesFromThePosition
     EXPECT_EQ(m_answer.ProductOfSlot(10), -1);
 }
 
+TEST_F(ProductComparisonAnswerTest, ProductsThatAreNoObjectsKeepTheirPlaceButAreNeverShownOrChecked)
+{
+    ASSERT_TRUE(Parse(Answer({ProductJson("B"), "7", R"("text")", "[]", "null", ProductJson("a1")})));
+    EXPECT_EQ(m_answer.ProductCount(), 6);
+    EXPECT_NO_THROW(m_answer.ScrollTo(0, 10));
+    EXPECT_EQ(m_answer.Columns()[0], 5);  // the alternative keeps the position the server gave it
+    EXPECT_EQ(m_answer.Columns()[1], CProductComparisonAnswer::kEmptyColumn);
+    for (int index = 1; index <= 4; ++index)
+        EXPECT_TRUE(m_answer.Product(index)->isObject()) << index;
+    EXPECT_NO_THROW(m_answer.GetCategoryNames());
+}
+
 TEST_F(ProductComparisonAnswerTest, APositionBeforeTheStartShowsTheFirstAlternatives)
 {
     // A window without a scroll bar reports -1.
