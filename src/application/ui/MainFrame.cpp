@@ -2101,7 +2101,7 @@ LRESULT CMainFrame::OnCloseTabRequest()
         return 0;
     if (workspace->pMaskView != nullptr && workspace->nFlags != BookingMaskTab) {
         // A mask opened inside a customer tab: the mask goes (after its sub-mask), the tab stays.
-        if (!workspace->pMaskView->CloseSubMask())
+        if (!workspace->pMaskView->CloseSubMaskOrSession())
             ShowBookingMask(FALSE);
         return 0;
     }
