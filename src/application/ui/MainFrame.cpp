@@ -1,6 +1,6 @@
 #include "application/ui/MainFrame.h"
 
-#include "offers/ui/DeskExchangeDlg.h"
+#include "offers/ui/SpectrHandShake.h"
 #include "application/ui/SheetSettings.h"
 #include "net/PushOptionsToSession.h"
 #include "tags/TagStores.h"
@@ -1863,7 +1863,7 @@ void CMainFrame::OpenSearchInCustomerTab(int port, int option, const CString& re
 void CMainFrame::OnDeskExchange()
 {
     const COfferViewApp* app = AfxGetApp();
-    CDeskExchangeDlg dialog(
+    CSpectrHandShake dialog(
         this, app != nullptr ? app->Agent().m_nUserId : 0, [this](const ODDLGDATA& form) { LoadDeskPackage(form); });
     dialog.DoModal();
 }
