@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     context.lookupPath = L"vr-scripts/api/littlejobs.php";
     context.sessionId = L"S1";
     CWebStartRequest webStart(text, context);
-    static_cast<void>(CWebStartRecord::Normalise(text, nullptr));
+    static_cast<void>(CWebStartRecord::NormaliseWebStartRecord(text, nullptr));
 
     CBookingStartRequest bookingStart;
     if (bookingStart.Parse(text))

@@ -67,10 +67,10 @@ void CDeskFolderWatcher::Start(CEvent& stopEvent)
     if (m_thread.joinable())
         m_thread.join();
     m_running = true;
-    m_thread = std::thread([this, &stopEvent, notify] { Run(stopEvent, notify); });
+    m_thread = std::thread([this, &stopEvent, notify] { WatchSpectraneFolder(stopEvent, notify); });
 }
 
-void CDeskFolderWatcher::Run(CEvent& stopEvent, int notify)
+void CDeskFolderWatcher::WatchSpectraneFolder(CEvent& stopEvent, int notify)
 {
     for (;;) {
         pollfd waits[] = {{notify, POLLIN, 0}, {stopEvent.WaitHandle(), POLLIN, 0}, {m_quit.WaitHandle(), POLLIN, 0}};

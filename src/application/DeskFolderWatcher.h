@@ -51,7 +51,7 @@ public:
     bool HandleRequestFile();
 
 private:
-    void Run(CEvent& stopEvent, int notify);
+    void WatchSpectraneFolder(CEvent& stopEvent, int notify);
     static bool ReadRequest(const std::filesystem::path& file, CString& text);
 
     std::filesystem::path m_folder;

@@ -98,7 +98,7 @@ CLoginSequence::CLoginSequence(COfferViewApp& app, const CUrlDirectory& director
     , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); })
 {
     if (!m_options.services.connectionTest)
-        m_options.services.connectionTest = [&directory] { CConnectionTest(directory).Run(); };
+        m_options.services.connectionTest = [&directory] { CConnectionTest(directory).TestConnection(); };
     const std::optional<SLoginFields>& given = m_options.givenCredentials;
     m_credentialsGiven = given && !given->userName.IsEmpty() && !given->password.IsEmpty() && !given->agency.IsEmpty();
     if (m_credentialsGiven) {
@@ -160,7 +160,7 @@ void CLoginSequence::OnOK()
         SendInventoryQuery();
         break;
     case 3:
-        SendServiceCenterRestore();
+        RestoreServiceCenterOffers();
         break;
     default:
         StoreLoginRecord();
@@ -467,7 +467,7 @@ void CLoginSequence::SendInventoryQuery()
     SendPrepared();
 }
 
-void CLoginSequence::SendServiceCenterRestore()
+void CLoginSequence::RestoreServiceCenterOffers()
 {
     const CSCOfferBackuper backup;
     const std::wstring body = backup.IsEmpty() ? std::wstring() : backup.GetRestoreBody(m_session);

@@ -159,7 +159,7 @@ private:
     void SendLoginQuery();
     void SendParameterQuery();
     void SendInventoryQuery();
-    void SendServiceCenterRestore();
+    void RestoreServiceCenterOffers();
     void StoreLoginRecord();
     void DoLogin();
     bool ConnectWithServerAccount();

@@ -194,7 +194,7 @@ void CutDepartures(CString& record, const FieldNumbers& numbers, CAirports* airp
 
 }  // namespace
 
-CString CWebStartRecord::Normalise(const CString& record, CAirports* airports)
+CString CWebStartRecord::NormaliseWebStartRecord(const CString& record, CAirports* airports)
 {
     long kind = 0;
     if (!ReadNumber(Field(record, 3), kind))

@@ -189,7 +189,7 @@ void CWebStartRequest::ReadSearchStart(const Context& context)
         }
     }
     if (m_options & FixedForm || fixedIgnoreTo) {
-        buffer = CWebStartRecord::Normalise(buffer, context.airports);
+        buffer = CWebStartRecord::NormaliseWebStartRecord(buffer, context.airports);
         if (fixedIgnoreTo)
             m_options |= 0x110;
     }

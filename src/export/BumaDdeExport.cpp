@@ -5,7 +5,7 @@
 #include "export/ExportType.h"
 #include "export/TcpExportChannel.h"
 
-bool CBumaDdeExport::Export(
+bool CBumaDdeExport::ExportViaDde(
     IDdeClient& client, const CString& record, EAnsiCodePage codePage, IExportFeedback& feedback)
 {
     if (!client.IsAvailable()) {

@@ -12,5 +12,6 @@
 class CBumaDdeExport
 {
 public:
-    static bool Export(IDdeClient& client, const CString& record, EAnsiCodePage codePage, IExportFeedback& feedback);
+    static bool ExportViaDde(
+        IDdeClient& client, const CString& record, EAnsiCodePage codePage, IExportFeedback& feedback);
 };

@@ -86,7 +86,7 @@ bool CCrsExportHub::OnCrsExport(int exportType, const CString& params)
 {
     if (IsBusy()) {
         // The running export keeps its type, its parameter text and its record.
-        const int running = m_channelType ? *m_channelType : m_pendingType;
+        const int running = m_channelType ? *m_channelType : m_nPendingExportType;
         m_host.Log(L"Export to " + ExportTypeName(exportType) + L" refused: the export to " + ExportTypeName(running) +
             L" still runs");
         Tell(exportType, IDS_EXPORT_BUSY);
@@ -96,8 +96,8 @@ bool CCrsExportHub::OnCrsExport(int exportType, const CString& params)
     // still on its way and would arrive while this export's request runs.
     if (m_requestStarted)
         EndCancelledRequest(RequestFailureLogText(REQUESTDONE_CANCELLED, wininet::ERROR_INTERNET_OPERATION_CANCELLED));
-    m_params = params;
-    const SCrsExportInput input = m_host.ExportInput(exportType, m_params);
+    m_strExportParams = params;
+    const SCrsExportInput input = m_host.ExportInput(exportType, m_strExportParams);
     const SCrsExportQuery query = CCrsExportQuery::Build(input);
     switch (query.outcome) {
     case SCrsExportQuery::EOutcome::WebMaskRefused:
@@ -114,13 +114,13 @@ bool CCrsExportHub::OnCrsExport(int exportType, const CString& params)
     case SCrsExportQuery::EOutcome::Send:
         break;
     }
-    m_exportPort = query.port;
+    m_nExportPort = query.port;
     if (!m_host.StartExportRequest(query.url)) {
         m_host.Log(L"Export to " + ExportTypeName(query.exportType) + L": no connection to the server");
         return false;
     }
-    m_lastRequest = query.url;
-    m_pendingType = query.exportType;
+    m_strLastExportRequest = query.url;
+    m_nPendingExportType = query.exportType;
     m_requestStarted = true;
     return true;
 }
@@ -128,11 +128,11 @@ bool CCrsExportHub::OnCrsExport(int exportType, const CString& params)
 void CCrsExportHub::OnExportReply(const CString& reply, WPARAM requestWParam)
 {
     m_requestStarted = false;
-    const int exportType = m_pendingType;
+    const int exportType = m_nPendingExportType;
     if (exportType == kExportLogPending || exportType == kNoExport)
         return;
-    const CString request = m_lastRequest;
-    m_lastRequest.Empty();
+    const CString request = m_strLastExportRequest;
+    m_strLastExportRequest.Empty();
     // The booking mask reads a cut answer itself and keeps the mask as it was; any other client
     // would take a cut record for the whole one.
     if (requestWParam == REQUESTDATA_MAYBE_CUT && ExportChannelOf(exportType) != EExportChannel::OwnBookingMask) {
@@ -187,8 +187,8 @@ bool CCrsExportHub::OnExportRequestFailed(WPARAM doneKind, DWORD error)
         return true;
     }
     m_requestStarted = false;
-    m_lastRequest.Empty();
-    const int exportType = m_pendingType;
+    m_strLastExportRequest.Empty();
+    const int exportType = m_nPendingExportType;
     m_host.Log(L"Export to " + ExportTypeName(exportType) + L" failed: " + what);
     if (failure == ERequestFailure::NoConnection)
         m_host.ShowConnectionError(error);
@@ -201,8 +201,8 @@ bool CCrsExportHub::OnExportRequestFailed(WPARAM doneKind, DWORD error)
 void CCrsExportHub::EndCancelledRequest(const CString& what)
 {
     m_requestStarted = false;
-    m_lastRequest.Empty();
-    m_host.Log(L"Export to " + ExportTypeName(m_pendingType) + L" stopped: " + what);
+    m_strLastExportRequest.Empty();
+    m_host.Log(L"Export to " + ExportTypeName(m_nPendingExportType) + L" stopped: " + what);
     m_host.ExportEnded(false);
 }
 
@@ -219,17 +219,17 @@ bool CCrsExportHub::Dispatch(int exportType, const CString& record, WPARAM reque
     const SExportSettings settings = m_host.Settings();
     const EExportChannel channel = ExportChannelOf(exportType);
     if (IsTcpChannel(channel))
-        return DispatchTcp(exportType, record, channel);
+        return ExportViaTcp(exportType, record, channel);
     switch (channel) {
     case EExportChannel::SellingPlatform: {
         SSellingPlatformExport input;
         input.exportType = exportType;
         input.record = record;
         input.accessKey = settings.sellingPlatformAccessKey;
-        const SCrsExportInput values = m_host.ExportInput(exportType, m_params);
+        const SCrsExportInput values = m_host.ExportInput(exportType, m_strExportParams);
         values.tracker.GetScreenCode(input.tracker1);
         values.tracker.GetOriginCode(input.tracker2);
-        input.installedVersion = m_host.SellingPlatformVersion();
+        input.installedVersion = m_host.GetAmadeusVersion();
         CTargetFeedback feedback(m_host, exportType);
         const bool delivered = CAutomationExports::ExportToSellingPlatform(m_host.AutomationClient(), input, feedback);
         Finish(exportType, delivered);
@@ -244,24 +244,24 @@ bool CCrsExportHub::Dispatch(int exportType, const CString& record, WPARAM reque
     }
     case EExportChannel::Dde: {
         CTargetFeedback feedback(m_host, exportType);
-        Finish(exportType, CBumaDdeExport::Export(m_host.DdeClient(), record, settings.codePage, feedback));
+        Finish(exportType, CBumaDdeExport::ExportViaDde(m_host.DdeClient(), record, settings.codePage, feedback));
         return true;
     }
     case EExportChannel::AirobPage: {
-        const bool opened = m_host.OpenAirobPage(record);
+        const bool opened = m_host.ExportToAirob(record);
         if (!opened)
             TellClientFailure(exportType, IDS_EXPORT_CLIENT_UNAVAILABLE, CExportMessageText::TargetName(exportType));
         Finish(exportType, opened);
         return true;
     }
     case EExportChannel::JackPlus:
-        DispatchJackPlus(exportType, record);
+        ExportToJackPlus(exportType, record);
         return true;
     case EExportChannel::TaqMask:
         Finish(exportType, m_host.OpenTaqMask(record));
         return true;
     case EExportChannel::OwnBookingMask:
-        m_pendingType = kNoExport;
+        m_nPendingExportType = kNoExport;
         m_host.OwnMask().TakeExportRecord(requestWParam);
         m_host.ExportEnded(true);
         return true;
@@ -275,7 +275,7 @@ bool CCrsExportHub::Dispatch(int exportType, const CString& record, WPARAM reque
     }
 }
 
-bool CCrsExportHub::DispatchTcp(int exportType, const CString& record, EExportChannel channel)
+bool CCrsExportHub::ExportViaTcp(int exportType, const CString& record, EExportChannel channel)
 {
     SExportPort port;
     switch (channel) {
@@ -333,10 +333,10 @@ bool CCrsExportHub::DispatchTcp(int exportType, const CString& record, EExportCh
     return true;
 }
 
-void CCrsExportHub::DispatchJackPlus(int exportType, const CString& record)
+void CCrsExportHub::ExportToJackPlus(int exportType, const CString& record)
 {
     const SExportSettings settings = m_host.Settings();
-    const SJackPlusRequest request = CJackPlusChannel::BuildRequest(CJackPlusChannel::ReadUri(), record);
+    const SJackPlusRequest request = CJackPlusChannel::BuildRequest(CJackPlusChannel::GetJackPlusUri(), record);
     if (settings.crsLog)
         WriteCrsLog(exportType, {}, CString(Utf8ToWide(request.url).c_str()));
     const std::chrono::milliseconds timeout(settings.clientTimeoutMs);

@@ -42,11 +42,11 @@ public:
     // the failure is logged and told, and the export has ended; false for any other request.
     bool OnExportRequestFailed(WPARAM doneKind, DWORD error);
 
-    int GetPendingExportType() const { return m_pendingType; }
-    void SetPendingExportType(int type) { m_pendingType = type; }
-    int GetExportPort() const { return m_exportPort; }
+    int GetPendingExportType() const { return m_nPendingExportType; }
+    void SetPendingExportType(int type) { m_nPendingExportType = type; }
+    int GetExportPort() const { return m_nExportPort; }
     // The parameter text of the export that was sent last.
-    const CString& GetExportParams() const { return m_params; }
+    const CString& GetExportParams() const { return m_strExportParams; }
     // A channel runs on its worker.
     bool IsChannelRunning() const { return m_channelType.has_value(); }
     // The export request waits for the server's answer (a failed or cancelled request ends it).
@@ -54,14 +54,14 @@ public:
     // An export runs: its request is pending or its channel runs.
     bool IsBusy() const { return IsRequestPending() || IsChannelRunning(); }
     // The URL of the last request, until its answer was handled.
-    const CString& GetLastRequest() const { return m_lastRequest; }
+    const CString& GetLastRequest() const { return m_strLastExportRequest; }
 
 private:
     struct SChannelOutcome;
 
     bool Dispatch(int exportType, const CString& record, WPARAM requestWParam);
-    bool DispatchTcp(int exportType, const CString& record, EExportChannel channel);
-    void DispatchJackPlus(int exportType, const CString& record);
+    bool ExportViaTcp(int exportType, const CString& record, EExportChannel channel);
+    void ExportToJackPlus(int exportType, const CString& record);
     void RunOnWorker(int exportType, std::function<SChannelOutcome()> work);
     void OnChannelDone();
     void Finish(int exportType, bool delivered);
@@ -72,10 +72,10 @@ private:
     void Tell(int exportType, UINT stringId, const CString& detail = CString());
 
     IExportHubHost& m_host;
-    int m_pendingType = kNoExport;
-    int m_exportPort = -1;
-    CString m_params;
-    CString m_lastRequest;
+    int m_nPendingExportType = kNoExport;
+    int m_nExportPort = -1;
+    CString m_strExportParams;
+    CString m_strLastExportRequest;
     // The export request was started and its answer has not come yet.
     bool m_requestStarted = false;
     // The export whose channel runs on the worker, and its outcome once the worker is done.

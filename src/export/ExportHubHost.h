@@ -69,9 +69,9 @@ public:
 
     virtual IAutomationClient& AutomationClient() = 0;
     virtual IDdeClient& DdeClient() = 0;
-    virtual std::optional<CString> SellingPlatformVersion() = 0;
+    virtual std::optional<CString> GetAmadeusVersion() = 0;
     // Opens the Airob page of the record in the desktop's browser; false when it cannot.
-    virtual bool OpenAirobPage(const CString& record) = 0;
+    virtual bool ExportToAirob(const CString& record) = 0;
     // The web booking mask of the main window; false without main window.
     virtual bool OpenTaqMask(const CString& record) = 0;
     virtual IOwnMaskExport& OwnMask() = 0;

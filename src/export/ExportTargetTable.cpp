@@ -200,7 +200,7 @@ UINT CExportTargetTable::CaptionId(int exportType)
     return 0;
 }
 
-SExportTargetChoice CExportTargetTable::FillCombo(
+SExportTargetChoice CExportTargetTable::FillExportTargetCombo(
     const SExportRightsContext& context, const CString& tourOperator, bool withServiceCenter)
 {
     SExportTargetChoice choice;
@@ -230,7 +230,7 @@ SExportTargetChoice CExportTargetTable::FillCombo(
     return choice;
 }
 
-bool CExportTargetTable::FillList(
+bool CExportTargetTable::FillExportTargetList(
     const SExportRightsContext& context, const CString& tourOperator, SExportTargetChoice& choice)
 {
     if (IsFranceOrBritain(context) || ((context.rights & kIrisCapableRights) == 0 && context.midOfficeClients == 0) ||

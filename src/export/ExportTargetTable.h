@@ -43,7 +43,7 @@ struct SExportTargetChoice
     std::vector<SExportTargetEntry> entries;
     int selected = -1;  // index into entries, -1 none
     bool shown = true;  // the combo box and its companion are shown
-    bool used = false;  // the combo box is in use (FillCombo's result)
+    bool used = false;  // the combo box is in use (FillExportTargetCombo's result)
 };
 
 class CExportTargetTable
@@ -54,10 +54,11 @@ public:
     static constexpr DWORD kIrisPreferred = 0x4000000;  // IRIS.plus chosen first where both exist
 
     // The combo box of a tour operator's targets; `withServiceCenter` adds the ServiceCenter.
-    static SExportTargetChoice FillCombo(
+    static SExportTargetChoice FillExportTargetCombo(
         const SExportRightsContext& context, const CString& tourOperator, bool withServiceCenter);
     // Adds the IRIS.plus and mid-office targets to a filled combo box; false when it adds nothing.
-    static bool FillList(const SExportRightsContext& context, const CString& tourOperator, SExportTargetChoice& choice);
+    static bool FillExportTargetList(
+        const SExportRightsContext& context, const CString& tourOperator, SExportTargetChoice& choice);
     // The items of a popup menu, in order (command = base + export type).
     static std::vector<SExportTargetEntry> MenuEntries(
         const SExportRightsContext& context, const CString& tourOperator);

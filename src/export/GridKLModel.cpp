@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "export/GridKLDynamicModel.h"
+#include "export/GridKLDynamic.h"
 #include "export/MaskAnswer.h"
 #include "export/MaskXmlWriter.h"
 
@@ -533,7 +533,7 @@ CGridKLModel& CGridKLModel::OpenSubMask(int rowCount, int firstRow, int lastRow,
 
 CGridKLModel& CGridKLModel::OpenScreenSubMask(int rowCount, int firstRow, int lastRow)
 {
-    m_subMask = std::make_unique<CGridKLDynamicModel>(rowCount, firstRow, lastRow);
+    m_subMask = std::make_unique<CGridKLDynamic>(rowCount, firstRow, lastRow);
     m_subMask->sendOnEnter = false;
     m_clicksBlocked = true;
     return *m_subMask;

@@ -38,7 +38,7 @@ CString CJackPlusChannel::UriFromServices(const CString& servicesText)
     return uri;
 }
 
-CString CJackPlusChannel::ReadUri()
+CString CJackPlusChannel::GetJackPlusUri()
 {
     const char* home = std::getenv("HOME");
     if (home == nullptr)

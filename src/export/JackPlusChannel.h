@@ -35,7 +35,7 @@ public:
     // The base address from the text of local.services (empty text: the default).
     static CString UriFromServices(const CString& servicesText);
     // From the agent's home folder.
-    static CString ReadUri();
+    static CString GetJackPlusUri();
     static SJackPlusRequest BuildRequest(const CString& baseUri, const CString& record);
     // Blocks until the service answered or the time-out passed; any thread.
     static SJackPlusResult Send(const SJackPlusRequest& request, std::chrono::milliseconds timeout);

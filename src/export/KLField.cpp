@@ -8,12 +8,12 @@ void CKLField::SetText(const CString& text)
 
 void CKLField::ReadVariableFields(const CMaskXmlElement&) { }
 
-SKLVariable* CKLField::GetVariable(int)
+CKLVariable* CKLField::GetVariable(int)
 {
     return nullptr;
 }
 
-const SKLVariable* CKLField::GetVariable(int) const
+const CKLVariable* CKLField::GetVariable(int) const
 {
     return nullptr;
 }

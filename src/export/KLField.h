@@ -16,7 +16,7 @@
 #include "platform/CString.h"
 
 class CMaskXmlElement;
-struct SKLVariable;
+struct CKLVariable;
 
 class CKLField
 {
@@ -58,8 +58,8 @@ public:
 
     // The screen fields of a sub-mask take their variables from the answer; plain fields have none.
     virtual void ReadVariableFields(const CMaskXmlElement& document);
-    virtual SKLVariable* GetVariable(int index);
-    virtual const SKLVariable* GetVariable(int index) const;
+    virtual CKLVariable* GetVariable(int index);
+    virtual const CKLVariable* GetVariable(int index) const;
     virtual int GetVariableCount() const { return 0; }
 
 protected:

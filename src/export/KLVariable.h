@@ -1,11 +1,11 @@
 #pragma once
 
-// SKLVariable: one place on a gateway's terminal screen where the agent may type (or that is
+// CKLVariable: one place on a gateway's terminal screen where the agent may type (or that is
 // only shown), as the answer's "FieldEntry" describes it, with its current value and its box.
 
 #include "platform/CString.h"
 
-struct SKLVariable
+struct CKLVariable
 {
     int column = 0;     // 1-based column of the first character
     int row = 0;        // 1-based screen line, counted with the row offset

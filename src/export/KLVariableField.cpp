@@ -61,7 +61,7 @@ void CKLVariableField::ReadVariableFields(const CMaskXmlElement& document)
             const CMaskXmlElement* entry = block->Find(L"FieldEntry", index);
             if (entry == nullptr)
                 break;
-            SKLVariable variable;
+            CKLVariable variable;
             variable.row = NumberAttribute(*entry, L"Row");
             variable.column = NumberAttribute(*entry, L"Col");
             variable.display = NumberAttribute(*entry, L"Dis");
@@ -97,14 +97,14 @@ CString CKLVariableField::ScreenText() const
     return text;
 }
 
-SKLVariable* CKLVariableField::GetVariable(int index)
+CKLVariable* CKLVariableField::GetVariable(int index)
 {
     if (index < 0 || index >= GetVariableCount())
         return nullptr;
     return &m_variables[static_cast<std::size_t>(index)];
 }
 
-const SKLVariable* CKLVariableField::GetVariable(int index) const
+const CKLVariable* CKLVariableField::GetVariable(int index) const
 {
     if (index < 0 || index >= GetVariableCount())
         return nullptr;

@@ -25,8 +25,8 @@ public:
     // Reads the "FieldEntry" elements of the answer's "VariableFields" and rebuilds the text
     // from the screen with the variables cut out.
     void ReadVariableFields(const CMaskXmlElement& document) override;
-    SKLVariable* GetVariable(int index) override;
-    const SKLVariable* GetVariable(int index) const override;
+    CKLVariable* GetVariable(int index) override;
+    const CKLVariable* GetVariable(int index) const override;
     int GetVariableCount() const override { return static_cast<int>(m_variables.size()); }
 
     int GetLineCount() const { return m_lineCount; }
@@ -38,5 +38,5 @@ private:
 
     std::array<std::array<wchar_t, kColumns>, kLines> m_screen{};
     int m_lineCount = 0;
-    std::vector<SKLVariable> m_variables;
+    std::vector<CKLVariable> m_variables;
 };

@@ -115,7 +115,7 @@ CConnectionTest::CConnectionTest(const CUrlDirectory& directory, SSettings setti
     , m_settings(std::move(settings))
 { }
 
-bool CConnectionTest::Run()
+bool CConnectionTest::TestConnection()
 {
     const wchar_t* path = CAppPaths::GetInstance().GetVRIniPath();
     std::vector<CString> lines;

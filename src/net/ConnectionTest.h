@@ -41,7 +41,7 @@ public:
     CConnectionTest(const CUrlDirectory& directory, SSettings settings);
 
     // The tests vr.ini asks for; false when vr.ini cannot be opened (nothing else happens).
-    bool Run();
+    bool TestConnection();
 
     // The two test downloads into "downloadtest/secure_frei.gif".
     void RunDownloads();

@@ -34,13 +34,13 @@ void CVakanzData::AddOffer(const COfferRecord& offer, int trackerOrigin)
     // An offer checked again (its vacancy page opened a second time, or the frame's and the
     // grid's check of it) keeps one row: the latest check, at the head.
     const auto listed =
-        std::ranges::find_if(m_rows, [&offer](const SVakanzDataRow& row) { return IsSameOffer(row.offer, offer); });
+        std::ranges::find_if(m_rows, [&offer](const CVakanzDataRow& row) { return IsSameOffer(row.offer, offer); });
     if (listed != m_rows.end()) {
         const int index = static_cast<int>(std::distance(m_rows.begin(), listed));
         m_rows.erase(listed);
         Notify(EVakanzHint::RowRemoved, index);
     }
-    SVakanzDataRow row;
+    CVakanzDataRow row;
     row.created = static_cast<std::int64_t>(std::time(nullptr));
     row.offer = offer;
     row.offer.vakanz = 1;
@@ -68,7 +68,7 @@ void CVakanzData::RemoveRow(int index)
     Notify(EVakanzHint::RowRemoved, index);
 }
 
-const SVakanzDataRow* CVakanzData::GetRow(int index) const
+const CVakanzDataRow* CVakanzData::GetRow(int index) const
 {
     if (index < 0 || index >= GetRowCount())
         return nullptr;

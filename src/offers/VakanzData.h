@@ -36,7 +36,7 @@ public:
     virtual void InitColumns() = 0;
 };
 
-struct SVakanzDataRow
+struct CVakanzDataRow
 {
     std::int64_t created = 0;  // seconds since 1970
     COfferRecord offer;        // a copy, vakanz 1
@@ -65,13 +65,13 @@ public:
 
     // The row at an index from the head (0 = newest), or null outside the rows. Valid until that
     // row is removed.
-    const SVakanzDataRow* GetRow(int index) const;
+    const CVakanzDataRow* GetRow(int index) const;
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     const std::vector<IVakanzView*>& GetViews() const { return m_views; }
 
 private:
     void Notify(EVakanzHint hint, int index) const;
 
-    std::list<SVakanzDataRow> m_rows;  // a list keeps the other rows in place when one goes
+    std::list<CVakanzDataRow> m_rows;  // a list keeps the other rows in place when one goes
     std::vector<IVakanzView*> m_views;
 };

@@ -96,7 +96,7 @@ const SColumn& Column(int column)
     return kColumns[column >= 0 && column < ColumnCount ? column : ColHidden];
 }
 
-CString CellText(const SVakanzDataRow& row, int column, const CString& prefix, const CString& suffix)
+CString CellText(const CVakanzDataRow& row, int column, const CString& prefix, const CString& suffix)
 {
     const COfferRecord& offer = row.offer;
     switch (column) {

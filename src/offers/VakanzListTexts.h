@@ -46,7 +46,7 @@ const SColumn& Column(int column);
 
 // The text of a row's cell; the currency affixes go round the prices. Empty for the hidden and
 // the icon column.
-CString CellText(const SVakanzDataRow& row, int column, const CString& prefix, const CString& suffix);
+CString CellText(const CVakanzDataRow& row, int column, const CString& prefix, const CString& suffix);
 
 // "&Buchungs_ID=..&veranstalter=..&port=..&IFF=..&personen=.." and, for an offer of a booking
 // session, its flight, session and kind. Values from the offer are percent-encoded; the kind 5

@@ -172,7 +172,7 @@ void CMainBarForm::FillTransfer(DWORD mask)
     if (!m_form.Exists(BarId::Transfer))
         return;
     m_transferMask = mask;
-    CTransferChoice choice;
+    CTransferComboBox choice;
     choice.Fill(mask, m_form.Exists(BarId::LabelTransfer));
     std::vector<CString> items;
     std::vector<INT_PTR> data;
@@ -203,7 +203,7 @@ void CMainBarForm::SelectTransferByCode(int code)
 {
     if (!m_form.Exists(BarId::Transfer))
         return;
-    CTransferChoice choice;
+    CTransferComboBox choice;
     choice.Fill(m_transferMask, m_form.Exists(BarId::LabelTransfer));
     choice.SelectByCode(code);
     m_form.SetSelection(BarId::Transfer, choice.GetSelection());
@@ -236,7 +236,7 @@ int CMainBarForm::ShowTravelType(int kind, bool clicked)
         m_form.SetSelection(BarId::Region, 0);
     }
     if (m_form.Exists(BarId::Transfer)) {
-        FillTransfer(kind == 2 ? CTransferChoice::kHotelOnlyMask : CTransferChoice::kDefaultMask);
+        FillTransfer(kind == 2 ? CTransferComboBox::kHotelOnlyMask : CTransferComboBox::kDefaultMask);
         const bool transferShown = kind == 0 || kind == 2;
         m_form.Show(BarId::Transfer, transferShown);
         m_form.Show(BarId::LabelTransfer, transferShown);
@@ -457,7 +457,7 @@ void CMainBarForm::LoadForm()
 {
     m_form.SetText(BarId::TrainToFlight, LoadAppText(IDS_TRANSFER_TRAIN_TO_FLIGHT));
     m_form.Show(BarId::LabelTransfer, true);
-    FillTransfer(CTransferChoice::kDefaultMask);
+    FillTransfer(CTransferComboBox::kDefaultMask);
     m_form.Show(BarId::Transfer, true);
 
     FillBoard(0);

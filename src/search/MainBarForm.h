@@ -20,7 +20,7 @@
 #include "search/SearchEnvironment.h"
 #include "search/SearchForm.h"
 #include "search/SearchResultGrid.h"
-#include "search/TransferChoice.h"
+#include "search/TransferComboBox.h"
 
 class IMainBarFormHost
 {
@@ -146,6 +146,6 @@ private:
     IMainBarFormHost& m_host;
     ISearchBarFrame* m_frame = nullptr;
     std::map<int, bool> m_buttonActive;
-    DWORD m_transferMask = CTransferChoice::kDefaultMask;
+    DWORD m_transferMask = CTransferComboBox::kDefaultMask;
     int m_basketCount = 0;
 };

@@ -16,7 +16,7 @@
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
 #include "search/SearchBarIds.h"
-#include "search/TransferChoice.h"
+#include "search/TransferComboBox.h"
 #include "search/ParamText.h"
 #include "search/VAModel.h"
 #include "search/VASelection.h"
@@ -269,7 +269,7 @@ CString CSearchParamsBuilder::TransferItem() const
         m_state.nPort == TravelCode::PackageAndLastMinute && m_form.IsChecked(BarId::TrainToFlight);
     // The combo's entries carry the bits of the transfer rows; a choice with every row maps
     // the selected bit to its filter.
-    CTransferChoice choice;
+    CTransferComboBox choice;
     choice.Fill(~DWORD{0}, true);
     choice.SelectByBit(static_cast<DWORD>(m_form.GetSelectedData(BarId::Transfer)));
     return choice.GetLcFilterParam(trainToFlight);

@@ -18,12 +18,12 @@ void CTagListModel::Refill()
         if (defined[i].second != 0)
             positions.emplace(defined[i].first, static_cast<int>(i));
     }
-    std::erase_if(m_rows, [&](const STagListRow& row) { return !positions.contains(row.tag); });
+    std::erase_if(m_rows, [&](const CTagListItem& row) { return !positions.contains(row.tag); });
     for (const auto& [tag, position] : positions) {
         auto row = std::find_if(
-            m_rows.begin(), m_rows.end(), [wanted = tag](const STagListRow& r) { return r.tag == wanted; });
+            m_rows.begin(), m_rows.end(), [wanted = tag](const CTagListItem& r) { return r.tag == wanted; });
         if (row == m_rows.end()) {
-            STagListRow added;
+            CTagListItem added;
             added.tag = tag;
             m_rows.push_back(added);
             row = std::prev(m_rows.end());
@@ -33,7 +33,7 @@ void CTagListModel::Refill()
         row->readOnly = m_store.IsTagReadOnly(tag);
     }
     std::stable_sort(m_rows.begin(), m_rows.end(),
-        [](const STagListRow& a, const STagListRow& b) { return a.position < b.position; });
+        [](const CTagListItem& a, const CTagListItem& b) { return a.position < b.position; });
 }
 
 ITags::Id CTagListModel::GetTagAt(int row) const
@@ -46,14 +46,14 @@ ITags::Id CTagListModel::GetTagAt(int row) const
 int CTagListModel::FindRow(ITags::Id tag) const
 {
     const auto row =
-        std::find_if(m_rows.begin(), m_rows.end(), [wanted = tag](const STagListRow& r) { return r.tag == wanted; });
+        std::find_if(m_rows.begin(), m_rows.end(), [wanted = tag](const CTagListItem& r) { return r.tag == wanted; });
     return row == m_rows.end() ? -1 : static_cast<int>(row - m_rows.begin());
 }
 
 void CTagListModel::SetTagCounts(const std::map<ITags::Id, int>& counts, int objectCount)
 {
     m_objectCount = objectCount;
-    for (STagListRow& row : m_rows) {
+    for (CTagListItem& row : m_rows) {
         const auto count = counts.find(row.tag);
         if (count == counts.end())
             continue;
@@ -64,7 +64,7 @@ void CTagListModel::SetTagCounts(const std::map<ITags::Id, int>& counts, int obj
 
 void CTagListModel::ClearChecks()
 {
-    for (STagListRow& row : m_rows)
+    for (CTagListItem& row : m_rows)
         row.state = Off;
 }
 
@@ -72,7 +72,7 @@ int CTagListModel::Click(int row)
 {
     if (!m_checkMode || row < 0 || row >= GetRowCount())
         return -1;
-    STagListRow& item = m_rows[static_cast<std::size_t>(row)];
+    CTagListItem& item = m_rows[static_cast<std::size_t>(row)];
     switch (item.state) {
     case Off:
         item.state = item.count != 0 && item.count != m_objectCount ? Partial : On;
@@ -90,7 +90,7 @@ int CTagListModel::Click(int row)
 std::map<ITags::Id, int> CTagListModel::GetTagStates() const
 {
     std::map<ITags::Id, int> states;
-    for (const STagListRow& row : m_rows)
+    for (const CTagListItem& row : m_rows)
         states[row.tag] = row.state;
     return states;
 }
@@ -98,7 +98,7 @@ std::map<ITags::Id, int> CTagListModel::GetTagStates() const
 void CTagListModel::SetCheckedTags(const std::set<ITags::Id>& tags)
 {
     m_objectCount = 1;
-    for (STagListRow& row : m_rows) {
+    for (CTagListItem& row : m_rows) {
         const bool checked = tags.contains(row.tag);
         row.count = checked ? 1 : 0;
         row.state = checked ? On : Off;
@@ -108,7 +108,7 @@ void CTagListModel::SetCheckedTags(const std::set<ITags::Id>& tags)
 std::set<ITags::Id> CTagListModel::GetCheckedTags() const
 {
     std::set<ITags::Id> tags;
-    for (const STagListRow& row : m_rows) {
+    for (const CTagListItem& row : m_rows) {
         if (row.state == On)
             tags.insert(row.tag);
     }

@@ -18,7 +18,7 @@
 
 namespace korvell::basetags {
 
-struct STagListRow
+struct CTagListItem
 {
     ITags::Id tag = 0;
     std::wstring text;
@@ -46,7 +46,7 @@ public:
     void Refill();
 
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
-    const STagListRow& GetRow(int row) const { return m_rows.at(static_cast<std::size_t>(row)); }
+    const CTagListItem& GetRow(int row) const { return m_rows.at(static_cast<std::size_t>(row)); }
     // 0 when the row is out of range.
     ITags::Id GetTagAt(int row) const;
     // -1 when the tag has no row.
@@ -70,7 +70,7 @@ private:
     const ITags& m_store;
     bool m_checkMode;
     int m_objectCount = 0;
-    std::vector<STagListRow> m_rows;
+    std::vector<CTagListItem> m_rows;
 };
 
 }  // namespace korvell::basetags

@@ -43,7 +43,7 @@
 #include "grids/ui/GridView3.h"
 #include "net/JsonText.h"
 #include "offers/DeskExchange.h"
-#include "offers/ui/DeskExchangeDlg.h"
+#include "offers/ui/SpectrHandShake.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "search/ui/DreamReader.h"
@@ -624,7 +624,7 @@ TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
     std::vector<CString> messages;
     ODDLGDATA loaded;
     bool wasLoaded = false;
-    CDeskExchangeDlg dialog(m_frame, m_app.Agent().m_nUserId, [&](const ODDLGDATA& form) {
+    CSpectrHandShake dialog(m_frame, m_app.Agent().m_nUserId, [&](const ODDLGDATA& form) {
         loaded = form;
         wasLoaded = true;
         m_frame->LoadDeskPackage(form);
@@ -804,7 +804,7 @@ TEST_F(CarRentalDesk, DeletingTheDeskListAsksFirst)
     std::vector<CString> questions;
     std::vector<CString> messages;
     bool answerYes = false;
-    CDeskExchangeDlg dialog(
+    CSpectrHandShake dialog(
         m_frame, m_app.Agent().m_nUserId, [](const ODDLGDATA&) { ADD_FAILURE() << "deleting loads nothing"; });
     dialog.SetQuestion([&](const CString& question) {
         questions.push_back(question);
@@ -815,19 +815,19 @@ TEST_F(CarRentalDesk, DeletingTheDeskListAsksFirst)
     ASSERT_TRUE(RunLoopUntil(
         [&] {
             return dialog.Packages()->GetItemCount() == 3 &&
-                dialog.RunningRequest() == CDeskExchangeDlg::ERequest::None;
+                dialog.RunningRequest() == CSpectrHandShake::ERequest::None;
         },
         10s));
     ASSERT_NO_FATAL_FAILURE(FocusWindowNamed(WideToUtf8(LoadAppText(IDS_MENU_SPECTRANE).Std())));
     const auto controlsEnabled = [&dialog](const char* when) {
-        for (const int id : {CDeskExchangeDlg::IDC_DELETE, CDeskExchangeDlg::IDC_REFRESH,
-                 CDeskExchangeDlg::IDC_PACKAGES, CDeskExchangeDlg::IDC_ACTION})
+        for (const int id : {CSpectrHandShake::IDC_DELETE, CSpectrHandShake::IDC_REFRESH,
+                 CSpectrHandShake::IDC_PACKAGES, CSpectrHandShake::IDC_ACTION})
             EXPECT_TRUE(dialog.FindWindow(id)->IsEnabled()) << when << ": control " << id;
     };
 
     // No: nothing is sent, the list and the controls stay.
     dialog.Packages()->SetFocus();
-    ASSERT_TRUE(TabTo(CDeskExchangeDlg::IDC_DELETE)) << "focus on " << FocusId();
+    ASSERT_TRUE(TabTo(CSpectrHandShake::IDC_DELETE)) << "focus on " << FocusId();
     Keys({"space"});
     RunLoopUntil([] { return false; }, 600ms);
     ASSERT_EQ(questions.size(), 1u);
@@ -839,10 +839,10 @@ TEST_F(CarRentalDesk, DeletingTheDeskListAsksFirst)
 
     // Yes: the server deletes the list, the dialog empties its own and says so.
     answerYes = true;
-    ASSERT_TRUE(TabTo(CDeskExchangeDlg::IDC_DELETE)) << "focus on " << FocusId();
+    ASSERT_TRUE(TabTo(CSpectrHandShake::IDC_DELETE)) << "focus on " << FocusId();
     Keys({"space"});
     ASSERT_TRUE(RunLoopUntil(
-        [&] { return !messages.empty() && dialog.RunningRequest() == CDeskExchangeDlg::ERequest::None; }, 10s))
+        [&] { return !messages.empty() && dialog.RunningRequest() == CSpectrHandShake::ERequest::None; }, 10s))
         << ServerLogSince(mark);
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_EQ(messages, std::vector<CString>{LoadAppText(IDS_DESK_DELETED)});
@@ -851,10 +851,10 @@ TEST_F(CarRentalDesk, DeletingTheDeskListAsksFirst)
     EXPECT_EQ(dialog.Packages()->GetItemCount(), 0);
     EXPECT_EQ(dialog.SelectedOffer(), static_cast<DWORD>(-1));
     controlsEnabled("after the deletion");
-    EXPECT_FALSE(dialog.FindWindow(CDeskExchangeDlg::IDC_LOAD)->IsEnabled()) << "no package to load";
+    EXPECT_FALSE(dialog.FindWindow(CSpectrHandShake::IDC_LOAD)->IsEnabled()) << "no package to load";
 
     // Asked again, the server has no packages left for the agent.
-    ASSERT_TRUE(TabTo(CDeskExchangeDlg::IDC_REFRESH)) << "focus on " << FocusId();
+    ASSERT_TRUE(TabTo(CSpectrHandShake::IDC_REFRESH)) << "focus on " << FocusId();
     Keys({"space"});
     EXPECT_TRUE(RunLoopUntil([&] { return dialog.StatusText() == LoadAppText(IDS_DESK_EMPTY); }, 10s))
         << WideToUtf8(dialog.StatusText().Std());

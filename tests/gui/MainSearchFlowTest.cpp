@@ -425,7 +425,7 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
     };
     ASSERT_TRUE(RunLoopUntil(
         [&] {
-            const SVakanzDataRow* newest = workspace->pVakanzData->GetRow(0);
+            const CVakanzDataRow* newest = workspace->pVakanzData->GetRow(0);
             return newest != nullptr && newest->offer.OfferID == availableId;
         },
         45s))
@@ -454,7 +454,7 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
     workspace->pVakanzData->RemoveView(&added);
     ASSERT_TRUE(compareListed) << "the compared offer did not reach the vacancy list";
     EXPECT_EQ(workspace->pVakanzData->GetRowCount(), listed) << "the offer is listed twice";
-    const SVakanzDataRow* compared = workspace->pVakanzData->GetRow(0);
+    const CVakanzDataRow* compared = workspace->pVakanzData->GetRow(0);
     ASSERT_NE(compared, nullptr);
     EXPECT_EQ(compared->offer.OfferID, availableId);
     ASSERT_FALSE(compared->offer.prices.unitPrices.empty());

@@ -22,7 +22,7 @@
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
-#include "export/GridKLDynamicModel.h"
+#include "export/GridKLDynamic.h"
 #include "export/GridKLModel.h"
 #include "export/KLVariable.h"
 #include "export/MaskLayout.h"
@@ -235,7 +235,7 @@ TEST_F(MaskeViewTest, BookingRoundTripThroughTheGateway)
     ASSERT_NE(Model().SubMask(), nullptr);
     ASSERT_TRUE(Model().SubMask()->IsScreen());
     ASSERT_NE(m_mask->GetGrid()->SubMaskWindow(), nullptr);
-    auto& screen = static_cast<CGridKLDynamicModel&>(*Model().SubMask());
+    auto& screen = static_cast<CGridKLDynamic&>(*Model().SubMask());
     ASSERT_EQ(screen.VariableCount(), 3);
     EXPECT_EQ(screen.Variable(0)->text, L"MUSTERMANN");
     m_mask->GetGrid()->SubMaskWindow()->FocusFirstField();
@@ -253,7 +253,7 @@ TEST_F(MaskeViewTest, BookingRoundTripThroughTheGateway)
     ASSERT_NE(m_mask->GetDocumentView(), nullptr);
     EXPECT_NE(m_mask->GetDocumentView()->GetUrl().Find(L"/pages/commands"), -1);
     EXPECT_FALSE(m_mask->GetGrid()->IsShown());
-    EXPECT_TRUE(m_mask->CloseSubMask());
+    EXPECT_TRUE(m_mask->CloseSubMaskOrSession());
     EXPECT_EQ(m_mask->GetDocumentView(), nullptr);
     EXPECT_TRUE(m_mask->GetGrid()->IsShown());
     EXPECT_TRUE(m_mask->GetSession().IsOpen()) << "closing the document keeps the session";

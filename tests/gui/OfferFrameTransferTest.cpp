@@ -318,7 +318,7 @@ TEST_F(OfferFrameExport, TheAgentTransfersTheCheckedOfferToTheChosenReservationS
     const std::shared_ptr<CVakanzData> list = m_frame->CurrentVakanzData();
     ASSERT_TRUE(list);
     int rows = 0;
-    const SVakanzDataRow* listed = nullptr;
+    const CVakanzDataRow* listed = nullptr;
     for (int row = 0; row < list->GetRowCount(); ++row) {
         if (list->GetRow(row)->offer.OfferID == m_offerId) {
             ++rows;

@@ -1,6 +1,6 @@
 #include "application/ui/MainFrame.h"
 
-#include "offers/ui/DeskExchangeDlg.h"
+#include "offers/ui/SpectrHandShake.h"
 #include "application/ui/SheetSettings.h"
 #include "net/PushOptionsToSession.h"
 #include "tags/TagStores.h"
@@ -1863,7 +1863,7 @@ void CMainFrame::OpenSearchInCustomerTab(int port, int option, const CString& re
 void CMainFrame::OnDeskExchange()
 {
     const COfferViewApp* app = AfxGetApp();
-    CDeskExchangeDlg dialog(
+    CSpectrHandShake dialog(
         this, app != nullptr ? app->Agent().m_nUserId : 0, [this](const ODDLGDATA& form) { LoadDeskPackage(form); });
     dialog.DoModal();
 }
@@ -2101,7 +2101,7 @@ LRESULT CMainFrame::OnCloseTabRequest()
         return 0;
     if (workspace->pMaskView != nullptr && workspace->nFlags != BookingMaskTab) {
         // A mask opened inside a customer tab: the mask goes (after its sub-mask), the tab stays.
-        if (!workspace->pMaskView->CloseSubMask())
+        if (!workspace->pMaskView->CloseSubMaskOrSession())
             ShowBookingMask(FALSE);
         return 0;
     }

@@ -72,7 +72,7 @@ void CPageCrsSettings::BuildRows(wxSizer* sizer)
         grid->Add(new wxStaticText(this, wxID_ANY, ToWx(LoadAppText(IDS_CRS_SHORT_CODE_HEADER))));
     bool firstRow = true;
     for (const SCrsRow& row : m_settings.Rows()) {
-        SRowControls controls;
+        CRSROW controls;
         controls.bit = row.bit;
         controls.listed = new wxCheckBox(this, kListedId + row.bit, wxString());
         controls.listed->SetValue(row.listed);
@@ -141,7 +141,7 @@ bool CPageCrsSettings::OnApply()
     if (!IsModified() || app == nullptr)
         return true;
     std::vector<SCrsRow> rows;
-    for (const SRowControls& controls : m_rows) {
+    for (const CRSROW& controls : m_rows) {
         SCrsRow row;
         row.bit = controls.bit;
         row.listed = controls.listed->GetValue();

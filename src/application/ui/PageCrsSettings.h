@@ -31,7 +31,7 @@ public:
     bool ExportChoiceRepaired() const { return m_settings.ExportChoiceNeedsRepair(); }
 
 private:
-    struct SRowControls
+    struct CRSROW
     {
         int bit = 0;
         wxCheckBox* listed = nullptr;
@@ -45,7 +45,7 @@ private:
 
     CCrsSettings m_settings;
     CPushOptionsToSession* m_pusher;
-    std::vector<SRowControls> m_rows;
+    std::vector<CRSROW> m_rows;
     // A radio group always shows one button chosen: without a stored preference the first row's
     // button counts only once the agent picked one.
     bool m_preferenceChosen = false;

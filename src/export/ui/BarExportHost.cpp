@@ -190,7 +190,7 @@ void CBarExportHost::WriteDetailLog(const CString& fileName, const CString& text
     WriteApplicationDetailLog(fileName, text, true, true);
 }
 
-bool CBarExportHost::OpenAirobPage(const CString& record)
+bool CBarExportHost::ExportToAirob(const CString& record)
 {
     const COfferViewApp* app = AfxGetApp();
     if (app == nullptr)

@@ -43,8 +43,8 @@ public:
     void WriteDetailLog(const CString& fileName, const CString& text) override;
     IAutomationClient& AutomationClient() override { return m_automation; }
     IDdeClient& DdeClient() override { return m_dde; }
-    std::optional<CString> SellingPlatformVersion() override { return std::nullopt; }
-    bool OpenAirobPage(const CString& record) override;
+    std::optional<CString> GetAmadeusVersion() override { return std::nullopt; }
+    bool ExportToAirob(const CString& record) override;
     bool OpenTaqMask(const CString& record) override;
     IOwnMaskExport& OwnMask() override;
     bool WantsTripPage() override;

@@ -8,7 +8,7 @@
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "common/TextHelpers.h"
-#include "export/GridKLDynamicModel.h"
+#include "export/GridKLDynamic.h"
 #include "export/GridKLModel.h"
 #include "export/KLVariable.h"
 #include "export/MaskLayout.h"
@@ -79,9 +79,9 @@ CGridKL::CGridKL(wxWindow* parent, CGridKLModel& model, CommandSink sink)
 
 CGridKL::~CGridKL() = default;
 
-CGridKLDynamicModel* CGridKL::Screen() const
+CGridKLDynamic* CGridKL::Screen() const
 {
-    return m_model.IsScreen() ? static_cast<CGridKLDynamicModel*>(&m_model) : nullptr;
+    return m_model.IsScreen() ? static_cast<CGridKLDynamic*>(&m_model) : nullptr;
 }
 
 wxTextCtrl* CGridKL::ActiveEdit() const
@@ -210,8 +210,8 @@ void CGridKL::CommitEdit(bool hide, bool clear)
         edit->ChangeValue(wxString());
     if (hide)
         edit->Hide();
-    if (CGridKLDynamicModel* screen = Screen()) {
-        if (SKLVariable* variable = screen->Variable(screen->currentVariable))
+    if (CGridKLDynamic* screen = Screen()) {
+        if (CKLVariable* variable = screen->Variable(screen->currentVariable))
             variable->text = text;
     } else {
         field->SetText(text);
@@ -233,7 +233,7 @@ void CGridKL::BeginEdit(CKLField* field, int row)
 {
     if (field == nullptr || row < 0)
         return;
-    if (CGridKLDynamicModel* screen = Screen()) {
+    if (CGridKLDynamic* screen = Screen()) {
         m_model.SetCurrent(field, row);
         BeginVariableEdit(screen->currentVariable);
         return;
@@ -259,8 +259,8 @@ void CGridKL::BeginEdit(CKLField* field, int row)
 
 void CGridKL::BeginVariableEdit(int index)
 {
-    CGridKLDynamicModel* screen = Screen();
-    SKLVariable* variable = screen != nullptr ? screen->Variable(index) : nullptr;
+    CGridKLDynamic* screen = Screen();
+    CKLVariable* variable = screen != nullptr ? screen->Variable(index) : nullptr;
     if (variable == nullptr) {
         m_single->Hide();
         SetFocus();
@@ -292,7 +292,7 @@ void CGridKL::RefocusCurrent()
 
 void CGridKL::FocusFirstField()
 {
-    if (CGridKLDynamicModel* screen = Screen()) {
+    if (CGridKLDynamic* screen = Screen()) {
         const int first = screen->FirstInputVariable();
         if (first >= 0) {
             m_model.SetCurrent(screen->ScreenField(), 0);
@@ -333,7 +333,7 @@ void CGridKL::OnLeftDown(wxMouseEvent& event)
     if (m_model.ClicksBlocked() && m_subMask != nullptr && m_subMask->IsShown())
         return;
     CommitAll();
-    if (CGridKLDynamicModel* screen = Screen()) {
+    if (CGridKLDynamic* screen = Screen()) {
         const int index = screen->VariableAt(event.GetX(), event.GetY());
         if (index >= 0) {
             m_model.SetCurrent(screen->ScreenField(), 0);
@@ -389,7 +389,7 @@ void CGridKL::Tab(bool backwards)
 {
     if (m_model.currentField == nullptr)
         return;
-    if (CGridKLDynamicModel* screen = Screen()) {
+    if (CGridKLDynamic* screen = Screen()) {
         CommitEdit(true, true);
         BeginVariableEdit(screen->StepVariable(backwards));
         return;
@@ -410,7 +410,7 @@ void CGridKL::MoveVertical(bool up)
 {
     if (m_model.currentField == nullptr)
         return;
-    if (CGridKLDynamicModel* screen = Screen()) {
+    if (CGridKLDynamic* screen = Screen()) {
         CommitEdit(true, true);
         BeginVariableEdit(screen->StepVariable(up));
         Refresh(false);
@@ -537,7 +537,7 @@ void CGridKL::OnPaint(wxPaintEvent&)
     const wxFont normal = MaskFont(m_fontHeight, false, false);
     const wxFont bold = MaskFont(m_fontHeight, true, false);
     const wxFont screenFont = MaskFont(m_fontHeight + 1, false, true);
-    CGridKLDynamicModel* screen = Screen();
+    CGridKLDynamic* screen = Screen();
     for (int row = 0; row < m_model.RowCount(); ++row) {
         for (const auto& field : m_model.Row(row).fields) {
             wxRect rect = FieldRect(*field, row);
@@ -592,7 +592,7 @@ void CGridKL::OnPaint(wxPaintEvent&)
         const int row = m_model.RowOf(&field);
         const wxRect area = FieldRect(field, row < 0 ? 0 : row);
         for (int i = 0; i < screen->VariableCount(); ++i) {
-            SKLVariable& variable = *screen->Variable(i);
+            CKLVariable& variable = *screen->Variable(i);
             wxString padded = ToWx(variable.text);
             if (static_cast<int>(padded.length()) < variable.length)
                 padded.Pad(static_cast<size_t>(variable.length) - padded.length());
@@ -609,7 +609,7 @@ void CGridKL::OnPaint(wxPaintEvent&)
             dc.DrawText(padded, variable.left, variable.top);
         }
         if (m_single->IsShown()) {
-            if (const SKLVariable* current = screen->Variable(screen->currentVariable))
+            if (const CKLVariable* current = screen->Variable(screen->currentVariable))
                 m_single->SetSize(current->left, current->top, std::max(current->right - current->left, 8),
                     current->bottom - current->top);
         }

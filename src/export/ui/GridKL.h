@@ -18,7 +18,7 @@
 #include "platform/CString.h"
 
 class CGridKLModel;
-class CGridKLDynamicModel;
+class CGridKLDynamic;
 class CKLField;
 class wxButton;
 class wxTextCtrl;
@@ -57,7 +57,7 @@ public:
     void OnCommand(int command);
 
 private:
-    CGridKLDynamicModel* Screen() const;
+    CGridKLDynamic* Screen() const;
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnLeftDown(wxMouseEvent& event);

@@ -117,7 +117,7 @@ void CMaskeView::ShowDocument(const CString& url)
     m_documentView->SetFocus();
 }
 
-bool CMaskeView::CloseSubMask()
+bool CMaskeView::CloseSubMaskOrSession()
 {
     if (m_documentView != nullptr) {
         GetSizer()->Detach(m_documentView);

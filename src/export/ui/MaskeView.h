@@ -56,7 +56,7 @@ public:
     void RequestClose();
     // Closes an open document view or sub-mask; false when there was none (the mask's session
     // then ends).
-    bool CloseSubMask();
+    bool CloseSubMaskOrSession();
     void SuspendGridEdit();
     void ResumeGridEdit();
     void SetFocus() override;

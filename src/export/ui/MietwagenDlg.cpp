@@ -230,7 +230,7 @@ void CMietwagenDlg::ShowMessage(const CString& text)
         WriteApplicationLog(L"Mietwagen: " + text, false, false);
 }
 
-std::optional<std::tm> CMietwagenDlg::StartDate(bool report)
+std::optional<std::tm> CMietwagenDlg::GetStartDate(bool report)
 {
     std::tm date{};
     switch (CCarRentalBooking::ReadStartDate(Field(IDC_START), Today(), date)) {
@@ -275,7 +275,7 @@ void CMietwagenDlg::OnSearch()
     m_book->Disable();
     m_cars->DeleteAllItems();
     m_listStation.Empty();
-    const std::optional<std::tm> start = StartDate(true);
+    const std::optional<std::tm> start = GetStartDate(true);
     if (!start)
         return;
     CString station = Field(IDC_STATION).Left(CCarRentalRequest::kMaxStation);
@@ -424,7 +424,7 @@ void CMietwagenDlg::OnBook()
     const long selected = m_cars->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (selected < 0 || IsSearching())
         return;
-    const std::optional<std::tm> start = StartDate(true);
+    const std::optional<std::tm> start = GetStartDate(true);
     if (!start)
         return;
     CString code = FromWx(m_cars->GetItemText(selected, 1));
@@ -440,7 +440,7 @@ void CMietwagenDlg::OnBook()
 
 void CMietwagenDlg::OnStartSpin(int step)
 {
-    const std::optional<std::tm> start = StartDate(false);
+    const std::optional<std::tm> start = GetStartDate(false);
     if (!start)
         return;
     SetField(IDC_START, CCarRentalBooking::ShortDate(*start, -step));

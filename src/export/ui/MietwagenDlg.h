@@ -88,7 +88,7 @@ private:
     void FitColumns();
     void ShowMessage(const CString& text);
     // The first rental day of the field; a missing or malformed one is reported.
-    std::optional<std::tm> StartDate(bool report);
+    std::optional<std::tm> GetStartDate(bool report);
     int Days() const;
     CString Field(int id) const;
     void SetField(int id, const CString& text);

@@ -101,11 +101,11 @@ void CAutoLogin::ApplyState(const SLoginState& state)
             m_animation.Start(AnimationPeriodMs);
     } else if (m_inputTaken) {
         m_inputTaken = false;
-        StopAnimation();
+        HideProgress();
     }
 }
 
-void CAutoLogin::StopAnimation()
+void CAutoLogin::HideProgress()
 {
     m_animation.Stop();
     m_animationCounter = 0;

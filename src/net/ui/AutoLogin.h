@@ -37,7 +37,7 @@ protected:
 private:
     void OnAnimationTick(wxTimerEvent& event);
     void OnHelp(wxCommandEvent& event);
-    void StopAnimation();
+    void HideProgress();
 
     wxGauge* m_progress = nullptr;
     CVRColorButton* m_helpButton = nullptr;

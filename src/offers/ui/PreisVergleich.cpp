@@ -936,8 +936,8 @@ void CPreisVergleich::FillExportCombo()
     SExportTargetChoice choice;
     if (app != nullptr) {
         const SExportRightsContext context = CExportRights::Context(*app);
-        choice = CExportTargetTable::FillCombo(context, code, true);
-        CExportTargetTable::FillList(context, code, choice);
+        choice = CExportTargetTable::FillExportTargetCombo(context, code, true);
+        CExportTargetTable::FillExportTargetList(context, code, choice);
     }
     if (choice.entries.empty()) {
         // Markets and operators without a choice keep the ServiceCenter and the booking mask.

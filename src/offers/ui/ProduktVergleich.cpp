@@ -374,8 +374,8 @@ void CProduktVergleich::EnableTransfer(const CString& tourOperator, bool enable)
         SExportTargetChoice choice;
         if (const COfferViewApp* app = AfxGetApp()) {
             const SExportRightsContext context = CExportRights::Context(*app);
-            choice = CExportTargetTable::FillCombo(context, tourOperator, true);
-            CExportTargetTable::FillList(context, tourOperator, choice);
+            choice = CExportTargetTable::FillExportTargetCombo(context, tourOperator, true);
+            CExportTargetTable::FillExportTargetList(context, tourOperator, choice);
         }
         if (choice.entries.empty()) {
             // Markets and operators without a choice keep the ServiceCenter and the booking mask.

@@ -124,7 +124,7 @@ void CVakanzList::OnUpdate(EVakanzHint hint, int index)
         return;
     switch (hint) {
     case EVakanzHint::RowAdded:
-        if (const SVakanzDataRow* row = data->GetRow(0))
+        if (const CVakanzDataRow* row = data->GetRow(0))
             InsertRow(0, *row);
         break;
     case EVakanzHint::Rebuild:
@@ -145,7 +145,7 @@ void CVakanzList::OnUpdate(EVakanzHint hint, int index)
     Refresh();
 }
 
-void CVakanzList::InsertRow(int item, const SVakanzDataRow& row)
+void CVakanzList::InsertRow(int item, const CVakanzDataRow& row)
 {
     if (item < 0 || item > GetItemCount())
         return;
@@ -203,7 +203,7 @@ void CVakanzList::SelectItem(int item)
     Refresh();
 }
 
-const SVakanzDataRow* CVakanzList::GetRow(int item) const
+const CVakanzDataRow* CVakanzList::GetRow(int item) const
 {
     if (item < 0 || item >= GetItemCount() || m_view == nullptr || m_view->GetDocument() == nullptr)
         return nullptr;
@@ -425,7 +425,7 @@ void CVakanzList::TrackMouse(const wxPoint& point)
 void CVakanzList::OnBalloonTimer()
 {
     m_balloonTimer.Stop();
-    const SVakanzDataRow* row = GetRow(m_hoveredRow);
+    const CVakanzDataRow* row = GetRow(m_hoveredRow);
     if (row == nullptr)
         return;
     const wxPoint topLeft = ClientToScreen(m_priceCell.GetTopLeft());
@@ -504,7 +504,7 @@ void CVakanzList::OnContextMenu(wxContextMenuEvent& event)
 
 std::unique_ptr<wxMenu> CVakanzList::BuildContextMenu() const
 {
-    const SVakanzDataRow* row = GetRow(m_selection);
+    const CVakanzDataRow* row = GetRow(m_selection);
     if (row == nullptr)
         return nullptr;
     auto menu = std::make_unique<wxMenu>();
@@ -546,7 +546,7 @@ void CVakanzList::ShowContextMenu(const wxPoint& clientPoint)
     if (choice == wxID_NONE)
         return;
     // The line may have gone while the menu was open.
-    if (const SVakanzDataRow* row = GetRow(m_selection))
+    if (const CVakanzDataRow* row = GetRow(m_selection))
         OnCommand(choice - 1, row);
 }
 
@@ -557,12 +557,12 @@ HWND CVakanzList::SearchBar() const
     return m_host.searchBar ? m_host.searchBar() : nullptr;
 }
 
-CString CVakanzList::BuildBookingParams(const SVakanzDataRow* row) const
+CString CVakanzList::BuildBookingParams(const CVakanzDataRow* row) const
 {
     return row != nullptr ? vakanz::BookingParams(row->offer) : CString();
 }
 
-void CVakanzList::OnCommand(int command, const SVakanzDataRow* row)
+void CVakanzList::OnCommand(int command, const CVakanzDataRow* row)
 {
     COfferViewApp* app = AfxGetApp();
     if (command == CmdCancel || row == nullptr || app == nullptr || app->GetMainWindow() == nullptr)
@@ -598,7 +598,7 @@ void CVakanzList::OnCommand(int command, const SVakanzDataRow* row)
     }
 }
 
-void CVakanzList::OpenFlightForm(const SVakanzDataRow& row)
+void CVakanzList::OpenFlightForm(const CVakanzDataRow& row)
 {
     COfferViewApp* app = AfxGetApp();
     CBookingOfferData& booking = app->GetBookingOfferData();
@@ -615,7 +615,7 @@ void CVakanzList::OpenFlightForm(const SVakanzDataRow& row)
 
 void CVakanzList::OpenHotelInfo(int item)
 {
-    const SVakanzDataRow* row = GetRow(item);
+    const CVakanzDataRow* row = GetRow(item);
     COfferViewApp* app = AfxGetApp();
     if (row == nullptr || app == nullptr || app->GetMainWindow() == nullptr)
         return;
@@ -626,7 +626,7 @@ void CVakanzList::OpenHotelInfo(int item)
     SendMessage(bar, UM_SHOWHOTELINFO, 0, reinterpret_cast<LPARAM>(&params));
 }
 
-void CVakanzList::TransferToServiceCenter(const SVakanzDataRow& row)
+void CVakanzList::TransferToServiceCenter(const CVakanzDataRow& row)
 {
     COfferViewApp* app = AfxGetApp();
     const SAgentSwitches& switches = app->Switches();

@@ -77,7 +77,7 @@ public:
     CString GetItemText(int item, int column) const;
     int GetSelectionMark() const { return m_selection; }
     void SelectItem(int item);
-    const SVakanzDataRow* GetRow(int item) const;
+    const CVakanzDataRow* GetRow(int item) const;
     void RemoveRow(int item);
 
     // Geometry, in client coordinates.
@@ -89,8 +89,8 @@ public:
     wxRect RemoveIconRect(int item) const;
 
     // The actions.
-    void OnCommand(int command, const SVakanzDataRow* row);
-    CString BuildBookingParams(const SVakanzDataRow* row) const;
+    void OnCommand(int command, const CVakanzDataRow* row);
+    CString BuildBookingParams(const CVakanzDataRow* row) const;
     void OpenHotelInfo(int item);
     void OnServiceCenterAnswer();
     // The popup menu of the selected line, built but not shown (null without a line).
@@ -123,7 +123,7 @@ private:
         int linkWidth = 0;  // the measured hotel name, 0 until drawn
     };
 
-    void InsertRow(int item, const SVakanzDataRow& row);
+    void InsertRow(int item, const CVakanzDataRow& row);
     void DeleteItem(int item);
     void DeleteAllItems();
     int ItemAt(const wxPoint& point) const;
@@ -144,8 +144,8 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void ShowContextMenu(const wxPoint& clientPoint);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void TransferToServiceCenter(const SVakanzDataRow& row);
-    void OpenFlightForm(const SVakanzDataRow& row);
+    void TransferToServiceCenter(const CVakanzDataRow& row);
+    void OpenFlightForm(const CVakanzDataRow& row);
     void ShowMessage(const CString& text);
     HWND SearchBar() const;
 

@@ -32,7 +32,7 @@ enum class EBarControl
     LinkButton,   // CVRLinkButton
     ImageCheck,   // CImageCheckbox
     Spin,         // wxSpinButton (vertical)
-    Transfer      // the transfer choice (a wxChoice filled from CTransferChoice)
+    Transfer      // the transfer choice (a wxChoice filled from CTransferComboBox)
 };
 
 struct SBarControlDef

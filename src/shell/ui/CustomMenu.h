@@ -11,25 +11,25 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
+struct CCustomMenuItem
+{
+    int command = 0;
+    COLORREF colour = 0;
+    CString text;
+};
+
 class CCustomMenu : public wxMenu
 {
 public:
-    struct SItem
-    {
-        int command = 0;
-        COLORREF colour = 0;
-        CString text;
-    };
-
     CCustomMenu() = default;
 
     // `flags`: wxITEM_NORMAL or wxITEM_CHECK.
     void AppendColorItem(int flags, int command, const CString& text, COLORREF colour);
-    const std::vector<SItem>& Items() const { return m_items; }
+    const std::vector<CCustomMenuItem>& Items() const { return m_items; }
 
     // The swatch of an item: `size` square, framed, filled inside the frame with the colour.
     static wxBitmap Swatch(COLORREF colour, int size);
 
 private:
-    std::vector<SItem> m_items;
+    std::vector<CCustomMenuItem> m_items;
 };

@@ -173,7 +173,7 @@ void CMyDialogBar::FillExportTargets(const CString& tourOperator)
     const COfferViewApp* app = AfxGetApp();
     if (m_exportCombo == nullptr || app == nullptr)
         return;
-    ApplyChoice(CExportTargetTable::FillCombo(CExportRights::Context(*app), tourOperator, false));
+    ApplyChoice(CExportTargetTable::FillExportTargetCombo(CExportRights::Context(*app), tourOperator, false));
 }
 
 void CMyDialogBar::FillIrisTargets(const CString& tourOperator)
@@ -191,7 +191,7 @@ void CMyDialogBar::FillIrisTargets(const CString& tourOperator)
         choice.entries.push_back({m_exportTypes[i], FromWx(m_exportCombo->GetString(static_cast<unsigned>(i)))});
     choice.selected = m_exportCombo->GetSelection();
     choice.shown = m_choiceShown;
-    if (CExportTargetTable::FillList(CExportRights::Context(*app), tourOperator, choice))
+    if (CExportTargetTable::FillExportTargetList(CExportRights::Context(*app), tourOperator, choice))
         ApplyChoice(choice);
 }
 

@@ -163,7 +163,7 @@ wxCoord CTagList::OnMeasureItem(size_t) const
 
 void CTagList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
 {
-    const STagListRow& row = m_model.GetRow(static_cast<int>(n));
+    const CTagListItem& row = m_model.GetRow(static_cast<int>(n));
     const bool selected = IsSelected(n);
     int x = rect.x + kMargin;
     if (m_model.IsCheckMode()) {

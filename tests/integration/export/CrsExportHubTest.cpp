@@ -151,8 +151,8 @@ public:
     void WriteDetailLog(const CString&, const CString&) override { }
     IAutomationClient& AutomationClient() override { return automation; }
     IDdeClient& DdeClient() override { return dde; }
-    std::optional<CString> SellingPlatformVersion() override { return std::nullopt; }
-    bool OpenAirobPage(const CString&) override { return false; }
+    std::optional<CString> GetAmadeusVersion() override { return std::nullopt; }
+    bool ExportToAirob(const CString&) override { return false; }
     bool OpenTaqMask(const CString&) override { return false; }
     IOwnMaskExport& OwnMask() override { return ownMask; }
     bool WantsTripPage() override { return wantsTripPage; }

@@ -1211,7 +1211,7 @@ TEST_F(LoginSequenceTest, AServerHostWithShellCharactersIsRefusedAndNothingRuns)
     std::ofstream(overrides) << "to_backend_base=http://127.0.0.1;" << touch << ":" << m_server.Port() << "/\n";
     const CUrlDirectory directory(true, CString(Utf8ToWide(overrides.string())), CUrlDirectory::Hosts());
     std::ofstream(g_home->DataHome() / "Korvell" / "Velmora" / "vr.ini") << "vr_pingtest=1\n";
-    EXPECT_TRUE(CConnectionTest(directory).Run());
+    EXPECT_TRUE(CConnectionTest(directory).TestConnection());
     CString server;
     directory.GetServer(server);
     EXPECT_EQ(ReadBytes(record), "-c\n4\n" + Utf8(server) + "\n");

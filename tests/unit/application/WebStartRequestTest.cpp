@@ -195,9 +195,9 @@ protected:
 TEST_F(WebStartRecordTest, OtherKindsAndCompleteRecordsWithoutAirportsStayAsTheyAre)
 {
     const CString other = Join(Fields(10, {{3, L"4"}, {4, L"FRA x"}}));
-    EXPECT_EQ(CWebStartRecord::Normalise(other, &m_airports), other);
+    EXPECT_EQ(CWebStartRecord::NormaliseWebStartRecord(other, &m_airports), other);
     const CString hotel = Join(Fields(19, {{3, L"3"}, {16, L"Palma"}}));
-    EXPECT_EQ(CWebStartRecord::Normalise(hotel, &m_airports), hotel);
+    EXPECT_EQ(CWebStartRecord::NormaliseWebStartRecord(hotel, &m_airports), hotel);
 }
 
 TEST_F(WebStartRecordTest, InsertsTheFieldThatAHotelRecordLeavesOut)
@@ -206,7 +206,7 @@ TEST_F(WebStartRecordTest, InsertsTheFieldThatAHotelRecordLeavesOut)
     const std::vector<CString> shortRecord = Fields(18, {{3, L"3"}, {5, L"14"}, {6, L"abc"}});
     std::vector<CString> expected = shortRecord;
     expected.insert(expected.begin() + 6, CString());
-    EXPECT_EQ(CWebStartRecord::Normalise(Join(shortRecord), &m_airports), Join(expected));
+    EXPECT_EQ(CWebStartRecord::NormaliseWebStartRecord(Join(shortRecord), &m_airports), Join(expected));
 }
 
 TEST_F(WebStartRecordTest, PackageForOneDestinationBecomesAHotelSearch)
@@ -214,7 +214,7 @@ TEST_F(WebStartRecordTest, PackageForOneDestinationBecomesAHotelSearch)
     const CString record = Join(Fields(20, {{3, L"1"}, {4, L"PMI"}, {17, L":PMI"}}));
     CString expected = record;
     expected.Replace(L"|1|PMI||", L"|3||");
-    EXPECT_EQ(CWebStartRecord::Normalise(record, &m_airports), expected);
+    EXPECT_EQ(CWebStartRecord::NormaliseWebStartRecord(record, &m_airports), expected);
 }
 
 TEST_F(WebStartRecordTest, DepartureFieldsKeepTheirAirportCodes)
@@ -222,14 +222,14 @@ TEST_F(WebStartRecordTest, DepartureFieldsKeepTheirAirportCodes)
     // Charter: field 5 holds a name around its code; field 4 two codes, of which one is kept
     // because field 5 is not empty.
     const CString withF = Join(Fields(16, {{3, L"2"}, {4, L"MUC,HAM"}, {5, L"abFRA Frankfurt"}, {7, L"7"}}));
-    EXPECT_EQ(CWebStartRecord::Normalise(withF, &m_airports),
+    EXPECT_EQ(CWebStartRecord::NormaliseWebStartRecord(withF, &m_airports),
         Join(Fields(16, {{3, L"2"}, {4, L"MUC"}, {5, L"FRA"}, {7, L"7"}})));
     // Without field 5 both codes are kept, the second taking field 5's place.
     const CString withoutF = Join(Fields(16, {{3, L"2"}, {4, L"MUC HAM"}, {7, L"7"}}));
-    EXPECT_EQ(CWebStartRecord::Normalise(withoutF, &m_airports),
+    EXPECT_EQ(CWebStartRecord::NormaliseWebStartRecord(withoutF, &m_airports),
         Join(Fields(16, {{3, L"2"}, {4, L"MUC"}, {5, L"HAM"}, {7, L"7"}})));
     // Without a list of airports nothing is taken for a code.
-    EXPECT_EQ(CWebStartRecord::Normalise(withoutF, nullptr), withoutF);
+    EXPECT_EQ(CWebStartRecord::NormaliseWebStartRecord(withoutF, nullptr), withoutF);
 }
 
 // Hand-overs whose search record holds a NUL, as another local process may send them: the
@@ -260,7 +260,7 @@ TEST(WebStartRequestTest, HandOverWithANulInItsRecordEndsInTime)
 
     // "1\0" is no number: nothing is inserted in front of the field after it.
     const CString record(std::wstring(L"0|0|0|3|0|1") + L'\0');
-    EXPECT_EQ(CWebStartRecord::Normalise(record, nullptr).Std(), record.Std());
+    EXPECT_EQ(CWebStartRecord::NormaliseWebStartRecord(record, nullptr).Std(), record.Std());
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ SSellingPlatformExport SellingPlatformInput(int type, const wchar_t* version)
     return input;
 }
 
-TEST(SellingPlatformVersion, ComparedAsAWhole)
+TEST(GetAmadeusVersion, ComparedAsAWhole)
 {
     using V = CAutomationExports::EVersion;
     const struct

@@ -48,7 +48,7 @@ TEST(BumaDdeExport, PokesTheRecordWithItsZeroByte)
 {
     CRecordingDde dde;
     CToldIds feedback;
-    EXPECT_TRUE(CBumaDdeExport::Export(dde, L"0123456789", EAnsiCodePage::Windows1252, feedback));
+    EXPECT_TRUE(CBumaDdeExport::ExportViaDde(dde, L"0123456789", EAnsiCodePage::Windows1252, feedback));
     EXPECT_EQ(dde.poked, std::string("0123456789\0", 11));
     EXPECT_EQ(dde.steps,
         (std::vector<std::string>{"init", "connect STINET RESERVATION", "poke LAMISRECORD", "disconnect", "uninit"}));
@@ -63,17 +63,17 @@ TEST(BumaDdeExport, FailuresAreReported)
     unconnected.connects = false;
     for (CRecordingDde* dde : {&unacknowledged, &unconnected}) {
         CToldIds feedback;
-        EXPECT_FALSE(CBumaDdeExport::Export(*dde, L"x", EAnsiCodePage::Windows1252, feedback));
+        EXPECT_FALSE(CBumaDdeExport::ExportViaDde(*dde, L"x", EAnsiCodePage::Windows1252, feedback));
         EXPECT_EQ(feedback.told, std::vector<UINT>{IDS_EXPORT_BUMA_FAILED});
         EXPECT_EQ(dde->steps.back(), "uninit");
     }
     CUnavailableDdeClient none;
     CToldIds feedback;
-    EXPECT_FALSE(CBumaDdeExport::Export(none, L"x", EAnsiCodePage::Windows1252, feedback));
+    EXPECT_FALSE(CBumaDdeExport::ExportViaDde(none, L"x", EAnsiCodePage::Windows1252, feedback));
     EXPECT_EQ(feedback.told, std::vector<UINT>{IDS_EXPORT_CLIENT_UNAVAILABLE});
 
     CRecordingDde dde;
-    EXPECT_FALSE(CBumaDdeExport::Export(dde, L"日", EAnsiCodePage::Windows1252, feedback));
+    EXPECT_FALSE(CBumaDdeExport::ExportViaDde(dde, L"日", EAnsiCodePage::Windows1252, feedback));
     EXPECT_TRUE(dde.steps.empty());
 }
 

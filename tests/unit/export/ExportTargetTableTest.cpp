@@ -40,7 +40,7 @@ protected:
 TEST_F(ExportTargetChoice, BookingMaskAloneIsSelected)
 {
     m_context.rights = 0x40 | 0x400000;
-    const SExportTargetChoice choice = CExportTargetTable::FillCombo(m_context, L"FTI", false);
+    const SExportTargetChoice choice = CExportTargetTable::FillExportTargetCombo(m_context, L"FTI", false);
     EXPECT_EQ(TypesOf(choice.entries), std::vector<int>{100});
     EXPECT_EQ(choice.entries[0].caption, L"C4118");
     EXPECT_EQ(choice.selected, 0);
@@ -51,7 +51,7 @@ TEST_F(ExportTargetChoice, PreferenceSelectsAndServiceCenterJoins)
 {
     m_context.rights = 0x4 | 0x20 | 0x4000 | (0x20u << 16);
     m_context.bosysName = L"Agentur-Bosys";
-    const SExportTargetChoice choice = CExportTargetTable::FillCombo(m_context, L"FTI", true);
+    const SExportTargetChoice choice = CExportTargetTable::FillExportTargetCombo(m_context, L"FTI", true);
     EXPECT_EQ(TypesOf(choice.entries), (std::vector<int>{26, 1, 3, 20}));
     EXPECT_EQ(choice.entries[3].caption, L"Agentur-Bosys");
     EXPECT_EQ(choice.selected, 2);
@@ -61,9 +61,9 @@ TEST_F(ExportTargetChoice, IrisOnlyOperatorGetsTheIrisVariant)
 {
     m_context.rights = 0x4 | 0x40000;
     m_context.features = CExportTargetTable::kIrisOnly;
-    SExportTargetChoice choice = CExportTargetTable::FillCombo(m_context, L"TUI", false);
+    SExportTargetChoice choice = CExportTargetTable::FillExportTargetCombo(m_context, L"TUI", false);
     EXPECT_TRUE(choice.entries.empty());
-    ASSERT_TRUE(CExportTargetTable::FillList(m_context, L"TUI", choice));
+    ASSERT_TRUE(CExportTargetTable::FillExportTargetList(m_context, L"TUI", choice));
     EXPECT_EQ(TypesOf(choice.entries), std::vector<int>{14});
     EXPECT_EQ(choice.entries[0].caption, L"C4529");
     EXPECT_EQ(choice.selected, 0);
@@ -73,7 +73,7 @@ TEST_F(ExportTargetChoice, BauEspOperatorHidesTheChoice)
 {
     m_context.rights = 0x4;
     m_context.bauEsp = L";FTI;ABC;";
-    const SExportTargetChoice choice = CExportTargetTable::FillCombo(m_context, L"FTI", true);
+    const SExportTargetChoice choice = CExportTargetTable::FillExportTargetCombo(m_context, L"FTI", true);
     EXPECT_FALSE(choice.shown);
     EXPECT_FALSE(choice.used);
 }
@@ -81,7 +81,8 @@ TEST_F(ExportTargetChoice, BauEspOperatorHidesTheChoice)
 TEST_F(ExportTargetChoice, MaskOperatorOnlyGetsTheMask)
 {
     m_context.rights = 0x4 | 0x20;
-    EXPECT_EQ(TypesOf(CExportTargetTable::FillCombo(m_context, L"MASK", true).entries), (std::vector<int>{100, 26}));
+    EXPECT_EQ(TypesOf(CExportTargetTable::FillExportTargetCombo(m_context, L"MASK", true).entries),
+        (std::vector<int>{100, 26}));
     EXPECT_EQ(TypesOf(CExportTargetTable::MenuEntries(m_context, L"MASK")), std::vector<int>{100});
 }
 
@@ -89,7 +90,8 @@ TEST_F(ExportTargetChoice, PolishMarketOffersNoMerlinTarget)
 {
     m_context.country = L"PL";
     m_context.rights = 0x2 | 0x4 | 0x4000 | 0x40;
-    EXPECT_EQ(TypesOf(CExportTargetTable::FillCombo(m_context, L"FTI", false).entries), (std::vector<int>{100, 20}));
+    EXPECT_EQ(TypesOf(CExportTargetTable::FillExportTargetCombo(m_context, L"FTI", false).entries),
+        (std::vector<int>{100, 20}));
     EXPECT_EQ(TypesOf(CExportTargetTable::MenuEntries(m_context, L"FTI")), (std::vector<int>{100, 20}));
     m_context.country = L"DE";
     EXPECT_EQ(TypesOf(CExportTargetTable::MenuEntries(m_context, L"FTI")), (std::vector<int>{100, 1, 20}));
@@ -124,7 +126,7 @@ TEST_F(ExportTargetChoice, SpecialOperatorsWithoutChannelGetNothing)
 {
     m_context.rights = 0x4;
     EXPECT_TRUE(CExportTargetTable::MenuEntries(m_context, L"buy").empty());
-    EXPECT_FALSE(CExportTargetTable::FillCombo(m_context, L"SPT", false).used);
+    EXPECT_FALSE(CExportTargetTable::FillExportTargetCombo(m_context, L"SPT", false).used);
 }
 
 TEST(ExportTargetDefaults, DefaultTypeFromPreferencesAndRights)

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "export/GridKLDynamicModel.h"
+#include "export/GridKLDynamic.h"
 #include "export/KLVariable.h"
 #include "export/GridKLModel.h"
 #include "export/MaskAnswer.h"
@@ -192,7 +192,7 @@ TEST_F(MaskSession, SubMasksOpenAndClose)
     ASSERT_NE(grid.SubMask(), nullptr);
     EXPECT_TRUE(grid.SubMask()->IsScreen());
     EXPECT_TRUE(grid.ClicksBlocked());
-    EXPECT_EQ(static_cast<CGridKLDynamicModel*>(grid.SubMask())->Variable(0)->text, L"SCR");
+    EXPECT_EQ(static_cast<CGridKLDynamic*>(grid.SubMask())->Variable(0)->text, L"SCR");
     EXPECT_EQ(grid.GetFieldText(L"Remark"), L"KEEP") << "append fills only the header lines";
     EXPECT_EQ(grid.GetFieldText(L"TourOperator"), L"");
 

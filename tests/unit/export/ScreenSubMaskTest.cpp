@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "export/GridKLDynamicModel.h"
+#include "export/GridKLDynamic.h"
 #include "export/KLVariableField.h"
 #include "export/MaskAnswer.h"
 #include "export/MaskLayout.h"
@@ -79,7 +79,7 @@ protected:
         return out.Text();
     }
 
-    CGridKLDynamicModel screen{CMaskLayout::kSubMaskRows, CMaskLayout::kSubMaskFirstRow, CMaskLayout::kSubMaskLastRow};
+    CGridKLDynamic screen{CMaskLayout::kSubMaskRows, CMaskLayout::kSubMaskFirstRow, CMaskLayout::kSubMaskLastRow};
 };
 
 TEST_F(ScreenSubMask, WritesEveryVariableAndTheCursorOfTheOneEditedLast)
@@ -109,7 +109,7 @@ TEST_F(ScreenSubMask, ArrowsWrapAndReachDisplayOnlyVariables)
 
 TEST(ScreenSubMaskEmpty, AnswerWithoutVariablesWritesNothing)
 {
-    CGridKLDynamicModel screen(CMaskLayout::kSubMaskRows, CMaskLayout::kSubMaskFirstRow, CMaskLayout::kSubMaskLastRow);
+    CGridKLDynamic screen(CMaskLayout::kSubMaskRows, CMaskLayout::kSubMaskFirstRow, CMaskLayout::kSubMaskLastRow);
     CMaskLayout::BuildSubMask(screen, true);
     screen.ReadXml(Answer(L"<jTableInfo><Zusatzinfo>ONLY TEXT</Zusatzinfo></jTableInfo>"), 0, true);
     EXPECT_EQ(screen.VariableCount(), 0);

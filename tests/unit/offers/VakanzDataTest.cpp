@@ -63,7 +63,7 @@ TEST(VakanzData, RemovingRowsOutsideTheListChangesNothing)
     CVakanzData data;
     for (const wchar_t* hotel : {L"A", L"B", L"C"})
         data.AddOffer(Offer(hotel), 0);
-    const SVakanzDataRow* oldest = data.GetRow(2);
+    const CVakanzDataRow* oldest = data.GetRow(2);
     CRecordingView view;
     data.AddView(&view);
     data.AddView(&view);

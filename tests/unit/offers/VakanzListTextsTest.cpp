@@ -16,9 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vakanz;
 
-SVakanzDataRow Row()
+CVakanzDataRow Row()
 {
-    SVakanzDataRow row;
+    CVakanzDataRow row;
     COfferRecord& offer = row.offer;
     offer.vera = L"TUI";
     offer.hotelname = L"Hotel Sol";
@@ -36,7 +36,7 @@ SVakanzDataRow Row()
 
 TEST(VakanzListTexts, CellsOfARow)
 {
-    SVakanzDataRow row = Row();
+    CVakanzDataRow row = Row();
     const struct
     {
         int column;
@@ -63,7 +63,7 @@ TEST(VakanzListTexts, CellsOfARow)
 
 TEST(VakanzListTexts, CarJourneyZeroPriceAndPoundPrefix)
 {
-    SVakanzDataRow row = Row();
+    CVakanzDataRow row = Row();
     row.offer.hfl = L"PKW";
     row.offer.zfl = L"PKW";
     row.offer.prices.price = 0;

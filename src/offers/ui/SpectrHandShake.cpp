@@ -1,4 +1,4 @@
-#include "offers/ui/DeskExchangeDlg.h"
+#include "offers/ui/SpectrHandShake.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -33,7 +33,7 @@ CString Joined(const std::vector<CString>& names)
 
 }  // namespace
 
-CDeskExchangeDlg::CDeskExchangeDlg(wxWindow* parent, int userId, Loader load)
+CSpectrHandShake::CSpectrHandShake(wxWindow* parent, int userId, Loader load)
     : m_userId(userId)
     , m_load(std::move(load))
     , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnRequestMessage(message, wParam, lParam); })
@@ -55,7 +55,7 @@ CDeskExchangeDlg::CDeskExchangeDlg(wxWindow* parent, int userId, Loader load)
         wxEVT_BUTTON, [this](wxCommandEvent&) { RequestOffer(); }, IDC_LOAD);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemoveOffers(); }, IDC_DELETE);
-    Bind(wxEVT_LIST_ITEM_SELECTED, &CDeskExchangeDlg::OnItemSelected, this, IDC_PACKAGES);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &CSpectrHandShake::OnItemSelected, this, IDC_PACKAGES);
     Bind(
         wxEVT_LIST_ITEM_ACTIVATED,
         [this](wxListEvent& event) {
@@ -63,14 +63,14 @@ CDeskExchangeDlg::CDeskExchangeDlg(wxWindow* parent, int userId, Loader load)
             RequestOffer();
         },
         IDC_PACKAGES);
-    Bind(wxEVT_CHAR_HOOK, &CDeskExchangeDlg::OnCharHook, this);
+    Bind(wxEVT_CHAR_HOOK, &CSpectrHandShake::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
 
     EnableControls(false);
     RequestOfferList();
 }
 
-CDeskExchangeDlg::~CDeskExchangeDlg()
+CSpectrHandShake::~CSpectrHandShake()
 {
     // A request still running answers into nothing once the dialog is gone.
     if (m_request != ERequest::None)
@@ -78,13 +78,13 @@ CDeskExchangeDlg::~CDeskExchangeDlg()
     m_target.Destroy();
 }
 
-int CDeskExchangeDlg::DoModal()
+int CSpectrHandShake::DoModal()
 {
     CentreOnParent();
     return ShowModal() == wxID_OK ? IDOK : IDCANCEL;
 }
 
-void CDeskExchangeDlg::BuildControls()
+void CSpectrHandShake::BuildControls()
 {
     const auto size = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
     m_action = new wxChoice(this, IDC_ACTION, wxDefaultPosition, size(180, -1));
@@ -124,7 +124,7 @@ void CDeskExchangeDlg::BuildControls()
     m_delete->SetDefault();
 }
 
-void CDeskExchangeDlg::EnableControls(bool enable)
+void CSpectrHandShake::EnableControls(bool enable)
 {
     m_delete->Enable(enable);
     m_refresh->Enable(enable);
@@ -135,17 +135,17 @@ void CDeskExchangeDlg::EnableControls(bool enable)
         m_list->SetFocus();
 }
 
-CString CDeskExchangeDlg::StatusText() const
+CString CSpectrHandShake::StatusText() const
 {
     return FromWx(m_status->GetLabel());
 }
 
-void CDeskExchangeDlg::SetStatus(const CString& text)
+void CSpectrHandShake::SetStatus(const CString& text)
 {
     m_status->SetLabel(ToWx(text));
 }
 
-void CDeskExchangeDlg::Tell(const CString& text)
+void CSpectrHandShake::Tell(const CString& text)
 {
     if (m_show)
         m_show(text);
@@ -153,7 +153,7 @@ void CDeskExchangeDlg::Tell(const CString& text)
 
 // ---------------------------------------------------------------- requests
 
-bool CDeskExchangeDlg::StartRequest(ERequest request, const CString& path)
+bool CSpectrHandShake::StartRequest(ERequest request, const CString& path)
 {
     RequestThreadData(nullptr, false, false);
     if (!g_sslConnection.Connect()) {
@@ -170,7 +170,7 @@ bool CDeskExchangeDlg::StartRequest(ERequest request, const CString& path)
     return true;
 }
 
-void CDeskExchangeDlg::RequestOfferList()
+void CSpectrHandShake::RequestOfferList()
 {
     EnableControls(false);
     m_selectedOffer = kNoOffer;
@@ -182,7 +182,7 @@ void CDeskExchangeDlg::RequestOfferList()
     StartRequest(ERequest::OfferList, CDeskExchange::OfferListPath(m_userId));
 }
 
-void CDeskExchangeDlg::RequestOffer()
+void CSpectrHandShake::RequestOffer()
 {
     if (m_selectedOffer == kNoOffer || m_request != ERequest::None)
         return;
@@ -190,7 +190,7 @@ void CDeskExchangeDlg::RequestOffer()
     StartRequest(ERequest::Offer, CDeskExchange::OfferPath(m_userId, m_selectedOffer));
 }
 
-void CDeskExchangeDlg::OnRemoveOffers()
+void CSpectrHandShake::OnRemoveOffers()
 {
     if (m_request != ERequest::None || !m_ask(LoadAppText(IDS_DESK_DELETE_QUESTION)))
         return;
@@ -198,7 +198,7 @@ void CDeskExchangeDlg::OnRemoveOffers()
     StartRequest(ERequest::RemoveAll, CDeskExchange::RemovePath(m_userId));
 }
 
-LRESULT CDeskExchangeDlg::OnRequestMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CSpectrHandShake::OnRequestMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == UM_REQUESTDATA) {
         SetCursor(wxNullCursor);
@@ -228,7 +228,7 @@ LRESULT CDeskExchangeDlg::OnRequestMessage(UINT message, WPARAM wParam, LPARAM l
     return 0;
 }
 
-void CDeskExchangeDlg::OnRequestData()
+void CSpectrHandShake::OnRequestData()
 {
     const ERequest request = m_request;
     m_request = ERequest::None;
@@ -253,7 +253,7 @@ void CDeskExchangeDlg::OnRequestData()
     }
 }
 
-void CDeskExchangeDlg::ShowOfferList(const SDeskPackageList& list)
+void CSpectrHandShake::ShowOfferList(const SDeskPackageList& list)
 {
     m_list->DeleteAllItems();
     switch (list.status) {
@@ -292,7 +292,7 @@ void CDeskExchangeDlg::ShowOfferList(const SDeskPackageList& list)
     }
 }
 
-void CDeskExchangeDlg::LoadOffer(const SDeskOffer& offer)
+void CSpectrHandShake::LoadOffer(const SDeskOffer& offer)
 {
     CString text;
     switch (offer.status) {
@@ -322,13 +322,13 @@ void CDeskExchangeDlg::LoadOffer(const SDeskOffer& offer)
     EnableControls(true);
 }
 
-void CDeskExchangeDlg::OnItemSelected(wxListEvent& event)
+void CSpectrHandShake::OnItemSelected(wxListEvent& event)
 {
     m_selectedOffer = static_cast<DWORD>(m_list->GetItemData(event.GetIndex()));
     m_loadButton->Enable(m_request == ERequest::None);
 }
 
-void CDeskExchangeDlg::OnCharHook(wxKeyEvent& event)
+void CSpectrHandShake::OnCharHook(wxKeyEvent& event)
 {
     if (event.GetKeyCode() == WXK_ESCAPE) {
         EndModal(wxID_CANCEL);

@@ -25,7 +25,7 @@ class wxListCtrl;
 class wxListEvent;
 class wxStaticText;
 
-class CDeskExchangeDlg : public wxDialog
+class CSpectrHandShake : public wxDialog
 {
 public:
     static constexpr int IDD = 335;
@@ -46,8 +46,8 @@ public:
     // `load` takes the package's search form (the frame puts it into the "Spectrane" customer
     // tab and starts the search).
     using Loader = std::function<void(const ODDLGDATA& form)>;
-    CDeskExchangeDlg(wxWindow* parent, int userId, Loader load);
-    ~CDeskExchangeDlg() override;
+    CSpectrHandShake(wxWindow* parent, int userId, Loader load);
+    ~CSpectrHandShake() override;
 
     int DoModal();
 

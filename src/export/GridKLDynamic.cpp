@@ -1,23 +1,23 @@
-#include "export/GridKLDynamicModel.h"
+#include "export/GridKLDynamic.h"
 
 #include "export/KLVariableField.h"
 #include "export/MaskXmlWriter.h"
 
-CGridKLDynamicModel::CGridKLDynamicModel(int rowCount, int firstRow, int lastRow)
+CGridKLDynamic::CGridKLDynamic(int rowCount, int firstRow, int lastRow)
     : CGridKLModel(rowCount, firstRow, lastRow)
 { }
 
-std::unique_ptr<CKLField> CGridKLDynamicModel::NewField() const
+std::unique_ptr<CKLField> CGridKLDynamic::NewField() const
 {
     return std::make_unique<CKLVariableField>();
 }
 
-void CGridKLDynamicModel::AfterFieldRead(CKLField& field, const CMaskXmlElement& document)
+void CGridKLDynamic::AfterFieldRead(CKLField& field, const CMaskXmlElement& document)
 {
     field.ReadVariableFields(document);
 }
 
-CKLField* CGridKLDynamicModel::ScreenField() const
+CKLField* CGridKLDynamic::ScreenField() const
 {
     for (const SGridLookup& entry : Lookups()) {
         if (entry.field != nullptr && entry.field->IsInput())
@@ -26,19 +26,19 @@ CKLField* CGridKLDynamicModel::ScreenField() const
     return nullptr;
 }
 
-SKLVariable* CGridKLDynamicModel::Variable(int index) const
+CKLVariable* CGridKLDynamic::Variable(int index) const
 {
     CKLField* field = ScreenField();
     return field != nullptr ? field->GetVariable(index) : nullptr;
 }
 
-int CGridKLDynamicModel::VariableCount() const
+int CGridKLDynamic::VariableCount() const
 {
     const CKLField* field = ScreenField();
     return field != nullptr ? field->GetVariableCount() : 0;
 }
 
-int CGridKLDynamicModel::FirstInputVariable() const
+int CGridKLDynamic::FirstInputVariable() const
 {
     for (int i = 0; i < VariableCount(); ++i) {
         if (Variable(i)->IsInput())
@@ -47,7 +47,7 @@ int CGridKLDynamicModel::FirstInputVariable() const
     return -1;
 }
 
-int CGridKLDynamicModel::StepVariable(bool up) const
+int CGridKLDynamic::StepVariable(bool up) const
 {
     const int count = VariableCount();
     if (count == 0)
@@ -55,18 +55,18 @@ int CGridKLDynamicModel::StepVariable(bool up) const
     return ((currentVariable + (up ? -1 : 1)) % count + count) % count;
 }
 
-int CGridKLDynamicModel::VariableAt(int x, int y) const
+int CGridKLDynamic::VariableAt(int x, int y) const
 {
     int found = -1;
     for (int i = 0; i < VariableCount(); ++i) {
-        const SKLVariable& variable = *Variable(i);
+        const CKLVariable& variable = *Variable(i);
         if (variable.IsInput() && x > variable.left && x < variable.right && y > variable.top && y < variable.bottom)
             found = i;
     }
     return found;
 }
 
-void CGridKLDynamicModel::WriteInputXml(CMaskXmlWriter& out, int) const
+void CGridKLDynamic::WriteInputXml(CMaskXmlWriter& out, int) const
 {
     for (const SGridLookup& entry : Lookups()) {
         const CKLField* field = entry.field;
@@ -74,7 +74,7 @@ void CGridKLDynamicModel::WriteInputXml(CMaskXmlWriter& out, int) const
             continue;
         out.Raw(L"<VariableFields>\r\n");
         for (int i = 0; i < field->GetVariableCount(); ++i) {
-            const SKLVariable& variable = *field->GetVariable(i);
+            const CKLVariable& variable = *field->GetVariable(i);
             CString line;
             // The mark is at least one character wide, as the gateway has always read it.
             const std::wstring mark =
@@ -85,7 +85,7 @@ void CGridKLDynamicModel::WriteInputXml(CMaskXmlWriter& out, int) const
         }
         out.Raw(L"</VariableFields>\r\n");
         if (currentVariable >= 0 && currentVariable < field->GetVariableCount()) {
-            const SKLVariable& current = *field->GetVariable(currentVariable);
+            const CKLVariable& current = *field->GetVariable(currentVariable);
             CString cursor;
             cursor.Format(L"<Cursor Col='%d' Row='%d' />", current.column, current.row);
             out.Raw(cursor.Std());

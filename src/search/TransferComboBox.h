@@ -20,7 +20,7 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
-class CTransferChoice
+class CTransferComboBox
 {
 public:
     struct Row

@@ -1,17 +1,17 @@
 #pragma once
 
-// CGridKLDynamicModel: the screen sub-mask. Its input field is a CKLVariableField holding the
+// CGridKLDynamic: the screen sub-mask. Its input field is a CKLVariableField holding the
 // gateway's terminal screen; the agent edits the screen's variables one at a time, and the mask
 // sends them back as "FieldEntry" lines with the cursor on the variable edited last.
 
 #include "export/GridKLModel.h"
 
-struct SKLVariable;
+struct CKLVariable;
 
-class CGridKLDynamicModel : public CGridKLModel
+class CGridKLDynamic : public CGridKLModel
 {
 public:
-    CGridKLDynamicModel(int rowCount, int firstRow, int lastRow);
+    CGridKLDynamic(int rowCount, int firstRow, int lastRow);
 
     bool IsScreen() const override { return true; }
     // Writes every variable of every screen field:
@@ -25,7 +25,7 @@ public:
     // The first screen field (the one that holds the variables); nullptr when none.
     CKLField* ScreenField() const;
     // The variable of the screen field at that index; nullptr when none.
-    SKLVariable* Variable(int index) const;
+    CKLVariable* Variable(int index) const;
     int VariableCount() const;
     // The first variable the agent may type into; -1 when there is none.
     int FirstInputVariable() const;

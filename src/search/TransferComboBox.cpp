@@ -1,4 +1,4 @@
-#include "search/TransferChoice.h"
+#include "search/TransferComboBox.h"
 
 #include <array>
 
@@ -9,7 +9,7 @@ namespace {
 
 constexpr unsigned kTrainToFlightFilter = 2;
 
-constexpr std::array<CTransferChoice::Row, 5> kRows = {{
+constexpr std::array<CTransferComboBox::Row, 5> kRows = {{
     {8, IDS_TRANSFER_TRAIN_TO_FLIGHT, 2, std::nullopt, 0},
     {1, IDS_TRANSFER_WITH_TRANSFER, 512, 0u, 1},
     {2, IDS_TRANSFER_WITHOUT_TRANSFER, 512, std::nullopt, 2},
@@ -19,12 +19,12 @@ constexpr std::array<CTransferChoice::Row, 5> kRows = {{
 
 }  // namespace
 
-std::span<const CTransferChoice::Row> CTransferChoice::Rows()
+std::span<const CTransferComboBox::Row> CTransferComboBox::Rows()
 {
     return kRows;
 }
 
-void CTransferChoice::Fill(DWORD mask, bool noPreferenceReadsEgal)
+void CTransferComboBox::Fill(DWORD mask, bool noPreferenceReadsEgal)
 {
     m_entries.clear();
     CString text;
@@ -45,7 +45,7 @@ void CTransferChoice::Fill(DWORD mask, bool noPreferenceReadsEgal)
     m_selection = 0;
 }
 
-void CTransferChoice::SelectByBit(DWORD bit)
+void CTransferComboBox::SelectByBit(DWORD bit)
 {
     for (std::size_t index = 0; index < m_entries.size(); ++index) {
         if ((m_entries[index].itemData & bit) != 0) {
@@ -56,7 +56,7 @@ void CTransferChoice::SelectByBit(DWORD bit)
     m_selection = m_entries.empty() ? -1 : 0;
 }
 
-void CTransferChoice::SelectByCode(int storedCode)
+void CTransferComboBox::SelectByCode(int storedCode)
 {
     for (const Row& row : kRows) {
         if (row.storedCode == storedCode) {
@@ -66,7 +66,7 @@ void CTransferChoice::SelectByCode(int storedCode)
     }
 }
 
-DWORD CTransferChoice::GetSelectedBit() const
+DWORD CTransferComboBox::GetSelectedBit() const
 {
     if (m_selection < 0 || m_selection >= static_cast<int>(m_entries.size())) {
         return 0;
@@ -74,7 +74,7 @@ DWORD CTransferChoice::GetSelectedBit() const
     return m_entries[static_cast<std::size_t>(m_selection)].itemData;
 }
 
-CString CTransferChoice::GetLcFilterParam(bool trainToFlight) const
+CString CTransferComboBox::GetLcFilterParam(bool trainToFlight) const
 {
     const DWORD selected = GetSelectedBit();
     const Row* chosen = nullptr;

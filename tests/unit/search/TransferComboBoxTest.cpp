@@ -1,4 +1,4 @@
-#include "search/TransferChoice.h"
+#include "search/TransferComboBox.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A German string table with the texts of the transfer list; 5121 is left out on purpose.
-class TransferChoiceTest : public ::testing::Test
+class TransferComboBoxTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -41,25 +41,25 @@ protected:
 
     vel::test::TempHome home;
     fs::path previousFolder = GetAppStringFolder();
-    CTransferChoice choice;
+    CTransferComboBox choice;
 };
 
-TEST_F(TransferChoiceTest, FillListsTheRowsOfTheMaskAfterTheNoPreferenceEntry)
+TEST_F(TransferComboBoxTest, FillListsTheRowsOfTheMaskAfterTheNoPreferenceEntry)
 {
-    choice.Fill(CTransferChoice::kDefaultMask, true);
+    choice.Fill(CTransferComboBox::kDefaultMask, true);
     EXPECT_EQ(Entries(),
         (std::vector<std::pair<std::wstring, DWORD>>{
             {L"egal", 0}, {L"nur mit Transfer", 1}, {L"nur ohne Transfer", 2}, {L"nur mit Mietwagen", 4}}));
     EXPECT_EQ(choice.GetSelection(), 0);
 
-    choice.Fill(CTransferChoice::kHotelOnlyMask, false);
+    choice.Fill(CTransferComboBox::kHotelOnlyMask, false);
     // 5121 has no text in this table: the entry shows the text before it.
     EXPECT_EQ(Entries(),
         (std::vector<std::pair<std::wstring, DWORD>>{
             {L"Transfer", 0}, {L"nur mit Mietwagen", 4}, {L"nur mit Mietwagen", 16}}));
 }
 
-TEST_F(TransferChoiceTest, ParameterOfEachEntryWithAndWithoutTrain)
+TEST_F(TransferComboBoxTest, ParameterOfEachEntryWithAndWithoutTrain)
 {
     choice.Fill(0x1F, true);
     struct Case
@@ -81,9 +81,9 @@ TEST_F(TransferChoiceTest, ParameterOfEachEntryWithAndWithoutTrain)
     }
 }
 
-TEST_F(TransferChoiceTest, SelectingByStoredCodeOrBit)
+TEST_F(TransferComboBoxTest, SelectingByStoredCodeOrBit)
 {
-    choice.Fill(CTransferChoice::kDefaultMask, true);
+    choice.Fill(CTransferComboBox::kDefaultMask, true);
     struct Case
     {
         int code;
@@ -103,16 +103,16 @@ TEST_F(TransferChoiceTest, SelectingByStoredCodeOrBit)
     EXPECT_EQ(choice.GetSelection(), 0);
 }
 
-TEST_F(TransferChoiceTest, HotelOnlyListIgnoresATransferCode)
+TEST_F(TransferComboBoxTest, HotelOnlyListIgnoresATransferCode)
 {
-    choice.Fill(CTransferChoice::kHotelOnlyMask, true);
+    choice.Fill(CTransferComboBox::kHotelOnlyMask, true);
     choice.SelectByCode(1);
     EXPECT_EQ(choice.GetSelection(), 0);
     EXPECT_EQ(choice.GetLcFilterParam(false).Std(), L"");
     EXPECT_EQ(choice.GetLcFilterParam(true).Std(), L"&lcfilter=2");
 }
 
-TEST_F(TransferChoiceTest, EmptyChoiceYieldsOnlyTheTrainParameter)
+TEST_F(TransferComboBoxTest, EmptyChoiceYieldsOnlyTheTrainParameter)
 {
     EXPECT_EQ(choice.GetSelectedBit(), 0u);
     EXPECT_EQ(choice.GetLcFilterParam(false).Std(), L"");
