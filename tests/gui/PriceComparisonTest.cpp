@@ -748,8 +748,8 @@ TEST_F(PriceComparisonTest, AFailedExportIsToldAndKeepsTheDialogForAnotherTry)
             0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
         auto* targets = dynamic_cast<wxChoice*>(shown.FindWindow(CPreisVergleich::IDC_EXPORT));
         SExportTargetChoice choice =
-            CExportTargetTable::FillCombo(CExportRights::Context(m_app), shown.Entries()[0].offer.vera, true);
-        CExportTargetTable::FillList(CExportRights::Context(m_app), shown.Entries()[0].offer.vera, choice);
+            CExportTargetTable::FillExportTargetCombo(CExportRights::Context(m_app), shown.Entries()[0].offer.vera, true);
+        CExportTargetTable::FillExportTargetList(CExportRights::Context(m_app), shown.Entries()[0].offer.vera, choice);
         for (const SExportTargetEntry& entry : choice.entries) {
             if (entry.exportType == kMySabre)
                 targets->SetStringSelection(ToWx(entry.caption));
