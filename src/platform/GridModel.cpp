@@ -174,8 +174,7 @@ void CGridModel::SetRowCount(int rows)
     rows = std::max(rows, 0);
     const std::size_t wanted = static_cast<std::size_t>(rows) + 1;
     while (m_rows.size() > wanted) {
-        if (m_spareRows.size() < kMostSpareRows)
-            m_spareRows.push_back(std::move(m_rows.back()));
+        m_spareRows.push_back(std::move(m_rows.back()));
         m_rows.pop_back();
     }
     while (m_rows.size() < wanted && !m_spareRows.empty()) {
@@ -197,7 +196,11 @@ void CGridModel::SetRowCount(int rows)
 
 void CGridModel::ClearKeepingRoom(Row& row)
 {
+    // An empty text is left untouched: emptying writes into the text's room, which a row of
+    // a large page no longer has in the cache.
     const auto clear = [](CString& text) {
+        if (text.Std().empty())
+            return;
         if (text.Std().capacity() > kMostKeptRoom)
             text = CString();
         else
@@ -205,18 +208,24 @@ void CGridModel::ClearKeepingRoom(Row& row)
     };
     // Member by member: a cell assigned anew would build and move three texts.
     static const SGridCell fresh;
+    // A member that already has its fresh value is not written either, so that a cell whose
+    // look the fill did not change is only read.
+    const auto reset = [](auto& member, const auto& value) {
+        if (member != value)
+            member = value;
+    };
     for (SGridCell& cell : row.cells) {
         clear(cell.value);
         clear(cell.choices);
         clear(cell.tooltip);
-        cell.control = fresh.control;
-        cell.interior = fresh.interior;
-        cell.textColour = fresh.textColour;
-        cell.borderColour = fresh.borderColour;
-        cell.borders = fresh.borders;
-        cell.noFrame = fresh.noFrame;
-        cell.bold = fresh.bold;
-        cell.align = fresh.align;
+        reset(cell.control, fresh.control);
+        reset(cell.interior, fresh.interior);
+        reset(cell.textColour, fresh.textColour);
+        reset(cell.borderColour, fresh.borderColour);
+        reset(cell.borders, fresh.borders);
+        reset(cell.noFrame, fresh.noFrame);
+        reset(cell.bold, fresh.bold);
+        reset(cell.align, fresh.align);
     }
     row.hidden = false;
     row.selected = false;
@@ -308,22 +317,9 @@ void CGridModel::SetValue(int row, int col, std::wstring_view value)
     CString& text = m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)].value;
     const std::size_t kept = std::min(value.size(), static_cast<std::size_t>(GRID_MAX_CELL_TEXT));
     // A fill writes every cell of a page again, mostly with a text of the length the cell had:
-    // the characters go straight into the cell's room. A text that is part of the cell's own
-    // would be overwritten while it is copied, so it takes the general way.
-    const std::wstring& own = text.Std();
-    const std::less<const wchar_t*> before;
-    if (before(value.data(), own.data()) || before(own.data() + own.size(), value.data())) [[likely]] {
-        wchar_t* const room = text.GetBufferSetLength(static_cast<int>(kept));
-        // Cell texts are mostly a few characters: copied in place, a longer one by the library.
-        if (kept <= 8) {
-            for (std::size_t i = 0; i < kept; ++i)
-                room[i] = value[i];
-        } else {
-            std::wmemcpy(room, value.data(), kept);
-        }
-    } else {
-        text.SetString(value.data(), static_cast<int>(kept));
-    }
+    // assigned, the characters go straight into the cell's room (a text that is part of the
+    // cell's own is copied safely too).
+    text.SetString(value.data(), static_cast<int>(kept));
     Report(row, col, row, col);
 }
 

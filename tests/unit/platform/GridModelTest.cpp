@@ -303,6 +303,31 @@ TEST(GridModelSize, RowsThatComeBackAfterAClearAreNewAndEmpty)
     EXPECT_EQ(model.GetValue(1, 1), CString(L"bleibt"));
 }
 
+// However large the page, a refill writes into the rooms of the page before: no cell text is
+// allocated again, so refilling stays as fast per cell at a hundred pages as at one.
+TEST(GridModelSize, ARefillOfALargePageWritesIntoTheRoomsItHad)
+{
+    constexpr int rows = 3000;
+    CGridModel model;
+    model.SetColCount(2);
+    const auto fill = [&model] {
+        model.SetRowCount(0);
+        model.SetRowCount(rows);
+        for (int row = 1; row <= rows; ++row) {
+            model.SetValue(row, 1, L"Hotel Playa Sol " + std::to_wstring(row));
+            model.SetValue(row, 2, std::wstring_view(L"Doppelzimmer Meerblick"));
+        }
+    };
+    fill();
+    std::vector<const wchar_t*> rooms;
+    for (int row = 1; row <= rows; ++row)
+        rooms.push_back(model.GetValue(row, 1).Std().data());
+    fill();
+    for (int row = 1; row <= rows; ++row)
+        ASSERT_EQ(model.GetValue(row, 1).Std().data(), rooms[static_cast<std::size_t>(row - 1)]) << row;
+    EXPECT_EQ(model.GetValue(rows, 1), CString(L"Hotel Playa Sol 3000"));
+}
+
 // A refill writes each value into a cell that still holds the row's former text: whatever form
 // the value comes in, the cell holds exactly its text, cut to what a cell keeps.
 TEST(GridModelCells, EveryFormOfAValueReplacesTheFormerTextAndIsCut)
