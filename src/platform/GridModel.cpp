@@ -178,8 +178,13 @@ void CGridModel::SetRowCount(int rows)
         m_rows.pop_back();
     }
     while (m_rows.size() < wanted && !m_spareRows.empty()) {
-        ClearKeepingRoom(m_spareRows.back());
-        m_rows.push_back(std::move(m_spareRows.back()));
+        // Its cells are emptied when the row is first written: the fill that follows then finds
+        // them in the cache, instead of a pass over the whole page before it.
+        Row& row = m_spareRows.back();
+        row.stale = true;
+        row.hidden = false;
+        row.selected = false;
+        m_rows.push_back(std::move(row));
         m_spareRows.pop_back();
     }
     m_rows.resize(wanted);
@@ -229,6 +234,15 @@ void CGridModel::ClearKeepingRoom(Row& row)
     }
     row.hidden = false;
     row.selected = false;
+    row.stale = false;
+}
+
+CGridModel::Row& CGridModel::WritableRow(int row)
+{
+    Row& entry = m_rows[static_cast<std::size_t>(row)];
+    if (entry.stale) [[unlikely]]
+        ClearKeepingRoom(entry);
+    return entry;
 }
 
 int CGridModel::GetRowCount() const
@@ -279,6 +293,8 @@ const SGridCell& CGridModel::Cell(int row, int col) const
 {
     if (row < 0 || row > GetRowCount() || col < 0 || col > m_colCount)
         return kNoCell;
+    if (m_rows[row].stale)
+        return kNoCell;
     return m_rows[row].cells[col];
 }
 
@@ -286,7 +302,7 @@ SGridCell* CGridModel::MutableCell(int row, int col)
 {
     if (row < 0 || row > GetRowCount() || col < 0 || col > m_colCount)
         return nullptr;
-    return &m_rows[row].cells[col];
+    return &WritableRow(row).cells[col];
 }
 
 const CString& CGridModel::GetValue(int row, int col) const
@@ -314,7 +330,7 @@ void CGridModel::SetValue(int row, int col, std::wstring_view value)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size() || col < 0 || col > m_colCount)
         return;
-    CString& text = m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)].value;
+    CString& text = WritableRow(row).cells[static_cast<std::size_t>(col)].value;
     const std::size_t kept = std::min(value.size(), static_cast<std::size_t>(GRID_MAX_CELL_TEXT));
     // A fill writes every cell of a page again, mostly with a text of the length the cell had:
     // assigned, the characters go straight into the cell's room (a text that is part of the
@@ -336,9 +352,11 @@ template <class Apply> void CGridModel::ForCells(int row1, int col1, int row2, i
     col2 = std::min(col2, m_colCount);
     if (row1 > row2 || col1 > col2)
         return;
-    for (int row = row1; row <= row2; ++row)
+    for (int row = row1; row <= row2; ++row) {
+        Row& entry = WritableRow(row);
         for (int col = col1; col <= col2; ++col)
-            apply(m_rows[row].cells[col]);
+            apply(entry.cells[col]);
+    }
     Report(row1, col1, row2, col2);
 }
 
@@ -528,7 +546,7 @@ void CGridModel::SortRows(int keyColumn, bool descending)
     std::vector<int> order(static_cast<std::size_t>(rowCount));
     std::iota(order.begin(), order.end(), 1);
     std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-        const int compared = CompareKeys(m_rows[left].cells[keyColumn].value, m_rows[right].cells[keyColumn].value);
+        const int compared = CompareKeys(Cell(left, keyColumn).value, Cell(right, keyColumn).value);
         return descending ? compared > 0 : compared < 0;
     });
     std::vector<Row> sorted;
@@ -581,6 +599,8 @@ CString CGridModel::ToClipboardText() const
         if (row > 0)
             text += L'\n';
         std::wstring line;
+        if (m_rows[row].stale)
+            continue;  // a new row: its cells are empty
         for (const SGridCell& cell : m_rows[row].cells) {
             if (!line.empty())
                 line += L';';
