@@ -2,7 +2,7 @@
 
 // The commented hotels' counts by IFF as the grids ask for them on every painted row: the pairs
 // (IFF, count) sorted by IFF, and a table of buckets over the range of IFFs that points into
-// them, about one bucket per pair. A look-up reads its bucket's bounds and the few pairs in it;
+// them, about one bucket per four pairs. A look-up reads its bucket's bounds and the few pairs in it;
 // building the table is one pass over the sorted pairs. IFFs that crowd into one bucket are
 // searched by halving.
 
@@ -24,6 +24,8 @@ public:
     const Index& Pairs() const { return m_pairs; }
 
 private:
+    static constexpr std::size_t kPairsPerBucket = 4;
+
     Index m_pairs;
     // m_starts[b] is the first pair whose (IFF - m_lowest) >> m_shift is b or more; one more
     // entry than buckets, the last the number of pairs.
