@@ -1,9 +1,9 @@
 // Tag caches and tag icons, the latter under a display (xvfb-run -a build/bin/bench_TagsBench):
 //   BM_ReadTaggingsBytes     the bytes of a taggings.dat of 100,000 hotels (3 tags each) read
 //                            whole: the floor of any load (the baseline)
-//   BM_LoadTaggingCache      the same file loaded by the store into its index (both maps,
-//                            some 400,000 tree nodes, built from sorted runs); it runs once
-//                            per login under the store's write lock
+//   BM_LoadTaggingCache      the same file loaded by the store into its index (100,000
+//                            hotels hashed by IFF, read in one pass); it runs once per login
+//                            under the store's write lock
 //   BM_PaintTagCells/tags    the two tag cells of 500 grid rows painted into a bitmap as the
 //                            hotels grid paints them (store lookups in display order, icons
 //                            decoded once, drawn blended); tags:0 is the same grid whose hotels

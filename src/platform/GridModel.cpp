@@ -174,13 +174,17 @@ void CGridModel::SetRowCount(int rows)
     rows = std::max(rows, 0);
     const std::size_t wanted = static_cast<std::size_t>(rows) + 1;
     while (m_rows.size() > wanted) {
-        if (m_spareRows.size() < kMostSpareRows)
-            m_spareRows.push_back(std::move(m_rows.back()));
+        m_spareRows.push_back(std::move(m_rows.back()));
         m_rows.pop_back();
     }
     while (m_rows.size() < wanted && !m_spareRows.empty()) {
-        ClearKeepingRoom(m_spareRows.back());
-        m_rows.push_back(std::move(m_spareRows.back()));
+        // Its cells are emptied when the row is first written: the fill that follows then finds
+        // them in the cache, instead of a pass over the whole page before it.
+        Row& row = m_spareRows.back();
+        row.stale = true;
+        row.hidden = false;
+        row.selected = false;
+        m_rows.push_back(std::move(row));
         m_spareRows.pop_back();
     }
     m_rows.resize(wanted);
@@ -197,7 +201,11 @@ void CGridModel::SetRowCount(int rows)
 
 void CGridModel::ClearKeepingRoom(Row& row)
 {
+    // An empty text is left untouched: emptying writes into the text's room, which a row of
+    // a large page no longer has in the cache.
     const auto clear = [](CString& text) {
+        if (text.Std().empty())
+            return;
         if (text.Std().capacity() > kMostKeptRoom)
             text = CString();
         else
@@ -205,21 +213,36 @@ void CGridModel::ClearKeepingRoom(Row& row)
     };
     // Member by member: a cell assigned anew would build and move three texts.
     static const SGridCell fresh;
+    // A member that already has its fresh value is not written either, so that a cell whose
+    // look the fill did not change is only read.
+    const auto reset = [](auto& member, const auto& value) {
+        if (member != value)
+            member = value;
+    };
     for (SGridCell& cell : row.cells) {
         clear(cell.value);
         clear(cell.choices);
         clear(cell.tooltip);
-        cell.control = fresh.control;
-        cell.interior = fresh.interior;
-        cell.textColour = fresh.textColour;
-        cell.borderColour = fresh.borderColour;
-        cell.borders = fresh.borders;
-        cell.noFrame = fresh.noFrame;
-        cell.bold = fresh.bold;
-        cell.align = fresh.align;
+        reset(cell.control, fresh.control);
+        reset(cell.interior, fresh.interior);
+        reset(cell.textColour, fresh.textColour);
+        reset(cell.borderColour, fresh.borderColour);
+        reset(cell.borders, fresh.borders);
+        reset(cell.noFrame, fresh.noFrame);
+        reset(cell.bold, fresh.bold);
+        reset(cell.align, fresh.align);
     }
     row.hidden = false;
     row.selected = false;
+    row.stale = false;
+}
+
+CGridModel::Row& CGridModel::WritableRow(int row)
+{
+    Row& entry = m_rows[static_cast<std::size_t>(row)];
+    if (entry.stale) [[unlikely]]
+        ClearKeepingRoom(entry);
+    return entry;
 }
 
 int CGridModel::GetRowCount() const
@@ -270,6 +293,8 @@ const SGridCell& CGridModel::Cell(int row, int col) const
 {
     if (row < 0 || row > GetRowCount() || col < 0 || col > m_colCount)
         return kNoCell;
+    if (m_rows[row].stale)
+        return kNoCell;
     return m_rows[row].cells[col];
 }
 
@@ -277,7 +302,7 @@ SGridCell* CGridModel::MutableCell(int row, int col)
 {
     if (row < 0 || row > GetRowCount() || col < 0 || col > m_colCount)
         return nullptr;
-    return &m_rows[row].cells[col];
+    return &WritableRow(row).cells[col];
 }
 
 const CString& CGridModel::GetValue(int row, int col) const
@@ -305,25 +330,12 @@ void CGridModel::SetValue(int row, int col, std::wstring_view value)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size() || col < 0 || col > m_colCount)
         return;
-    CString& text = m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)].value;
+    CString& text = WritableRow(row).cells[static_cast<std::size_t>(col)].value;
     const std::size_t kept = std::min(value.size(), static_cast<std::size_t>(GRID_MAX_CELL_TEXT));
     // A fill writes every cell of a page again, mostly with a text of the length the cell had:
-    // the characters go straight into the cell's room. A text that is part of the cell's own
-    // would be overwritten while it is copied, so it takes the general way.
-    const std::wstring& own = text.Std();
-    const std::less<const wchar_t*> before;
-    if (before(value.data(), own.data()) || before(own.data() + own.size(), value.data())) [[likely]] {
-        wchar_t* const room = text.GetBufferSetLength(static_cast<int>(kept));
-        // Cell texts are mostly a few characters: copied in place, a longer one by the library.
-        if (kept <= 8) {
-            for (std::size_t i = 0; i < kept; ++i)
-                room[i] = value[i];
-        } else {
-            std::wmemcpy(room, value.data(), kept);
-        }
-    } else {
-        text.SetString(value.data(), static_cast<int>(kept));
-    }
+    // assigned, the characters go straight into the cell's room (a text that is part of the
+    // cell's own is copied safely too).
+    text.SetString(value.data(), static_cast<int>(kept));
     Report(row, col, row, col);
 }
 
@@ -340,9 +352,11 @@ template <class Apply> void CGridModel::ForCells(int row1, int col1, int row2, i
     col2 = std::min(col2, m_colCount);
     if (row1 > row2 || col1 > col2)
         return;
-    for (int row = row1; row <= row2; ++row)
+    for (int row = row1; row <= row2; ++row) {
+        Row& entry = WritableRow(row);
         for (int col = col1; col <= col2; ++col)
-            apply(m_rows[row].cells[col]);
+            apply(entry.cells[col]);
+    }
     Report(row1, col1, row2, col2);
 }
 
@@ -532,7 +546,7 @@ void CGridModel::SortRows(int keyColumn, bool descending)
     std::vector<int> order(static_cast<std::size_t>(rowCount));
     std::iota(order.begin(), order.end(), 1);
     std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-        const int compared = CompareKeys(m_rows[left].cells[keyColumn].value, m_rows[right].cells[keyColumn].value);
+        const int compared = CompareKeys(Cell(left, keyColumn).value, Cell(right, keyColumn).value);
         return descending ? compared > 0 : compared < 0;
     });
     std::vector<Row> sorted;
@@ -585,6 +599,8 @@ CString CGridModel::ToClipboardText() const
         if (row > 0)
             text += L'\n';
         std::wstring line;
+        if (m_rows[row].stale)
+            continue;  // a new row: its cells are empty
         for (const SGridCell& cell : m_rows[row].cells) {
             if (!line.empty())
                 line += L';';

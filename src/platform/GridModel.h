@@ -198,14 +198,19 @@ private:
         std::vector<SGridCell> cells;
         bool hidden = false;
         bool selected = false;
+        // The cells still hold a page that went: they read as new ones and are emptied before
+        // the row is first written.
+        bool stale = false;
     };
 
     // A row as an empty new one, its texts' room kept.
     static void ClearKeepingRoom(Row& row);
+    // The data or header row `row` (in the grid) ready to be changed.
+    Row& WritableRow(int row);
 
-    // The most rows kept for later fills, and the longest text room a kept cell holds on to:
-    // a page of the program has at most a few hundred rows of short texts.
-    static constexpr std::size_t kMostSpareRows = 500;
+    // The longest text room a kept cell holds on to: cells are short texts. Every row that goes
+    // is kept, so a refill of a page as large as the last writes into rooms it has, at any size
+    // (the model holds on to what its largest page took).
     static constexpr std::size_t kMostKeptRoom = 256;
 
     std::vector<Row> m_rows;       // m_rows[0] is the header row

@@ -34,6 +34,9 @@ CCommentedHotelsCodec::EResult CCommentedHotelsCodec::Decode(std::string_view by
 
 void CCommentedHotelsCodec::Sort(Index& index)
 {
-    std::stable_sort(
-        index.begin(), index.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
+    // The program writes its cache sorted: a pass that finds it so is all a load costs.
+    const auto byIff = [](const auto& left, const auto& right) { return left.first < right.first; };
+    if (std::is_sorted(index.begin(), index.end(), byIff))
+        return;
+    std::stable_sort(index.begin(), index.end(), byIff);
 }

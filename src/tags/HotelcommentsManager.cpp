@@ -67,9 +67,15 @@ CHotelcommentsManager::Index::const_iterator Find(const CHotelcommentsManager::I
     return at != index.end() && at->first == iff ? at : index.end();
 }
 
+// Numbers every index any manager publishes; 0 is no index.
+std::atomic<std::uint64_t> g_nextCountsVersion{1};
+
 }  // namespace
 
-CHotelcommentsManager::CHotelcommentsManager() = default;
+CHotelcommentsManager::CHotelcommentsManager()
+{
+    PublishIndex({});
+}
 CHotelcommentsManager::~CHotelcommentsManager() = default;
 
 void CHotelcommentsManager::SetFileErrorHandler(std::function<void(const CString&, int)> handler)
@@ -115,25 +121,51 @@ CString CHotelcommentsManager::GetRequestUrl() const
 
 // ---------------------------------------------------------------- index
 
+std::shared_ptr<const CCommentCountTable> CHotelcommentsManager::CurrentCounts() const
+{
+    std::lock_guard lock(m_countsMutex);
+    return m_counts;
+}
+
+void CHotelcommentsManager::PublishIndex(Index index)
+{
+    auto counts = std::make_shared<const CCommentCountTable>(std::move(index));
+    std::lock_guard lock(m_countsMutex);
+    m_counts = std::move(counts);
+    m_countsVersion.store(g_nextCountsVersion.fetch_add(1), std::memory_order_release);
+}
+
 std::uint32_t CHotelcommentsManager::GetCommentCount(std::uint32_t iff) const
 {
-    CReadLockGuard lock(m_lock, true);
-    const auto entry = Find(m_index, iff);
-    return entry != m_index.end() ? entry->second : 0;
+    struct SSeen
+    {
+        std::uint64_t version = 0;
+        std::shared_ptr<const CCommentCountTable> counts;
+    };
+    thread_local SSeen seen;
+    if (seen.version != m_countsVersion.load(std::memory_order_acquire)) {
+        std::lock_guard lock(m_countsMutex);
+        seen.counts = m_counts;
+        seen.version = m_countsVersion.load(std::memory_order_relaxed);
+    }
+    return seen.counts->Count(iff);
 }
 
 void CHotelcommentsManager::ClearCommentCount(std::uint32_t iff)
 {
     CWriteLockGuard lock(m_lock, true);
-    const auto entry = Find(m_index, iff);
-    if (entry != m_index.end())
-        m_index[static_cast<std::size_t>(entry - m_index.begin())].second = 0;
+    const std::shared_ptr<const CCommentCountTable> counts = CurrentCounts();
+    const auto entry = Find(counts->Pairs(), iff);
+    if (entry == counts->Pairs().end() || entry->second == 0)
+        return;
+    Index index = counts->Pairs();
+    index[static_cast<std::size_t>(entry - counts->Pairs().begin())].second = 0;
+    PublishIndex(std::move(index));
 }
 
 CHotelcommentsManager::Index CHotelcommentsManager::GetIndex() const
 {
-    CReadLockGuard lock(m_lock, true);
-    return m_index;
+    return CurrentCounts()->Pairs();
 }
 
 // ---------------------------------------------------------------- comments
@@ -228,12 +260,14 @@ void CHotelcommentsManager::OnCommentAdded(const CHotelComment& comment, std::ui
 {
     {
         CWriteLockGuard lock(m_lock, true);
-        const auto at = std::lower_bound(m_index.begin(), m_index.end(), iff,
-            [](const auto& entry, std::uint32_t key) { return entry.first < key; });
-        if (at != m_index.end() && at->first == iff)
+        Index index = CurrentCounts()->Pairs();
+        const auto at = std::lower_bound(
+            index.begin(), index.end(), iff, [](const auto& entry, std::uint32_t key) { return entry.first < key; });
+        if (at != index.end() && at->first == iff)
             ++at->second;
         else
-            m_index.insert(at, {iff, 1});
+            index.insert(at, {iff, 1});
+        PublishIndex(std::move(index));
         m_comments.insert(m_comments.begin(), comment);
     }
     PostMessage(notify, WM_COMMAND, CommentAdded, 0);
@@ -244,10 +278,13 @@ void CHotelcommentsManager::OnCommentDeleted(std::uint32_t commentId, std::uint3
     bool removed = false;
     {
         CWriteLockGuard lock(m_lock, true);
-        const auto entry = std::lower_bound(
-            m_index.begin(), m_index.end(), iff, [](const auto& item, std::uint32_t key) { return item.first < key; });
-        if (entry != m_index.end() && entry->first == iff && entry->second != 0)
-            --entry->second;
+        const std::shared_ptr<const CCommentCountTable> counts = CurrentCounts();
+        const auto entry = Find(counts->Pairs(), iff);
+        if (entry != counts->Pairs().end() && entry->second != 0) {
+            Index index = counts->Pairs();
+            --index[static_cast<std::size_t>(entry - counts->Pairs().begin())].second;
+            PublishIndex(std::move(index));
+        }
         const auto comment = std::find_if(m_comments.begin(), m_comments.end(),
             [commentId](const CHotelComment& item) { return item.GetId() == commentId; });
         if (comment != m_comments.end()) {
@@ -355,7 +392,7 @@ bool CHotelcommentsManager::LoadCache()
     Index index;
     const bool read = ReadCacheFile(index);
     CWriteLockGuard lock(m_lock, true);
-    m_index = std::move(index);
+    PublishIndex(std::move(index));
     return read;
 }
 
@@ -383,7 +420,7 @@ bool CHotelcommentsManager::StoreIndex(Index index, int lastChange)
         return false;
     SetCacheAge(lastChange);
     CWriteLockGuard lock(m_lock, true);
-    m_index = std::move(index);
+    PublishIndex(std::move(index));
     return true;
 }
 

@@ -19,12 +19,16 @@
 //
 // The load, add and delete requests run on request workers; their outcome reaches the window
 // that asked as a posted WM_COMMAND (wParam below), dropped when that window is gone.
-// One reader/writer lock guards the index and the loaded comments; it is never held while a
-// request is sent or the cache file is written. Server updates are serialised among themselves
+// One reader/writer lock guards the loaded comments and serialises the changes of the index; it
+// is never held while a request is sent or the cache file is written. The index itself is
+// replaced whole on every change and never changed in place, so that the grids read a count
+// without a lock (GetCommentCount). Server updates are serialised among themselves
 // and with a change of sub-agency.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -34,6 +38,7 @@
 #include "net/ReadWriteLock.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
+#include "tags/CommentCountTable.h"
 #include "tags/CommentRequestFailure.h"
 #include "tags/HotelComment.h"
 #include "tags/TimedUpdateClient.h"
@@ -66,6 +71,8 @@ public:
     CString GetRequestUrl() const;
 
     // ---- index (read by the grids on every paint)
+    // No lock for a row: each thread keeps the index it read last until the manager replaces
+    // it (so one index, maybe a replaced one, stays alive per thread that asked).
     std::uint32_t GetCommentCount(std::uint32_t iff) const;
     // Sets a listed hotel's count to 0 (the service had no comment for it); no new entry.
     void ClearCommentCount(std::uint32_t iff);
@@ -124,13 +131,19 @@ public:
     static void SetFileErrorHandler(std::function<void(const CString&, int)> handler);
 
 private:
+    std::shared_ptr<const CCommentCountTable> CurrentCounts() const;
+    // Makes `index` (sorted by IFF) the one the grids read; under the write lock.
+    void PublishIndex(Index index);
     CString ProfileSection() const;
     void SetCacheAge(int age) const;
     bool SaveCacheFile(const Index& index);
     bool StoreIndex(Index index, int lastChange);
     bool ReadCacheFile(Index& index);
 
-    Index m_index;
+    std::shared_ptr<const CCommentCountTable> m_counts;
+    mutable std::mutex m_countsMutex;  // m_counts and m_countsVersion change together under it
+    // Process-wide unique per published index: a thread's copy is current while they match.
+    std::atomic<std::uint64_t> m_countsVersion{0};
     std::vector<CHotelComment> m_comments;
     CString m_sessionId;
     CString m_serviceUrl;

@@ -1,8 +1,7 @@
 #include "tags/TaggingIndex.h"
 
 #include <algorithm>
-#include <iterator>
-#include <vector>
+#include <tuple>
 
 #include "tags/BigEndian.h"
 
@@ -11,146 +10,148 @@ void CTaggingIndex::Add(Id region, Id hotel, Id tag)
     auto [entry, created] = m_byHotel.try_emplace(hotel);
     if (created)
         entry->second.region = region;
-    entry->second.tags.insert(tag);
-    m_byTag[tag].insert(hotel);
+    std::vector<Id>& tags = entry->second.tags;
+    const auto at = std::lower_bound(tags.begin(), tags.end(), tag);
+    if (at == tags.end() || *at != tag)
+        tags.insert(at, tag);
 }
 
 void CTaggingIndex::Remove(Id hotel, Id tag)
 {
-    const auto byTag = m_byTag.find(tag);
-    if (byTag == m_byTag.end())
+    const auto entry = m_byHotel.find(hotel);
+    if (entry == m_byHotel.end())
         return;
-    byTag->second.erase(hotel);
-    if (byTag->second.empty())
-        m_byTag.erase(byTag);
-    const auto byHotel = m_byHotel.find(hotel);
-    if (byHotel == m_byHotel.end())
+    std::vector<Id>& tags = entry->second.tags;
+    const auto at = std::lower_bound(tags.begin(), tags.end(), tag);
+    if (at == tags.end() || *at != tag)
         return;
-    byHotel->second.tags.erase(tag);
-    if (byHotel->second.tags.empty())
-        m_byHotel.erase(byHotel);
+    tags.erase(at);
+    if (tags.empty())
+        m_byHotel.erase(entry);
 }
 
 void CTaggingIndex::RemoveTag(Id tag)
 {
-    m_byTag.erase(tag);
-    for (auto& [hotel, entry] : m_byHotel)
-        entry.tags.erase(tag);
+    for (auto& [hotel, entry] : m_byHotel) {
+        const auto at = std::lower_bound(entry.tags.begin(), entry.tags.end(), tag);
+        if (at != entry.tags.end() && *at == tag)
+            entry.tags.erase(at);
+    }
 }
 
 void CTaggingIndex::Clear()
 {
     m_byHotel.clear();
-    m_byTag.clear();
 }
 
 int CTaggingIndex::GetTagCount(Id hotel) const
 {
-    const auto entry = m_byHotel.find(hotel);
-    return entry == m_byHotel.end() ? 0 : static_cast<int>(entry->second.tags.size());
+    const std::vector<Id>* tags = FindTags(hotel);
+    return tags == nullptr ? 0 : static_cast<int>(tags->size());
 }
 
 bool CTaggingIndex::HasTag(Id hotel, Id tag) const
 {
+    const std::vector<Id>* tags = FindTags(hotel);
+    return tags != nullptr && std::binary_search(tags->begin(), tags->end(), tag);
+}
+
+const std::vector<CTaggingIndex::Id>* CTaggingIndex::FindTags(Id hotel) const
+{
     const auto entry = m_byHotel.find(hotel);
-    return entry != m_byHotel.end() && entry->second.tags.contains(tag);
+    return entry == m_byHotel.end() ? nullptr : &entry->second.tags;
 }
 
 void CTaggingIndex::GetTags(std::set<Id>& result, Id hotel) const
 {
-    const auto entry = m_byHotel.find(hotel);
-    if (entry != m_byHotel.end())
-        result = entry->second.tags;
+    if (const std::vector<Id>* tags = FindTags(hotel))
+        result = std::set<Id>(tags->begin(), tags->end());
 }
 
-std::set<CTaggingIndex::Id> CTaggingIndex::HotelsWithAll(const std::set<Id>& tags) const
+template <class Visit> void CTaggingIndex::ForHotelsWithAll(const std::set<Id>& tags, Visit visit) const
 {
-    std::set<Id> hotels;
-    for (auto tag = tags.begin(); tag != tags.end(); ++tag) {
-        const auto byTag = m_byTag.find(*tag);
-        if (byTag == m_byTag.end())
-            return {};
-        if (tag == tags.begin()) {
-            hotels = byTag->second;
-            continue;
-        }
-        std::set<Id> both;
-        std::set_intersection(
-            hotels.begin(), hotels.end(), byTag->second.begin(), byTag->second.end(), std::inserter(both, both.end()));
-        hotels = std::move(both);
-        if (hotels.empty())
-            break;
+    if (tags.empty())
+        return;
+    for (const auto& [hotel, entry] : m_byHotel) {
+        if (std::includes(entry.tags.begin(), entry.tags.end(), tags.begin(), tags.end()))
+            visit(hotel, entry);
     }
-    return hotels;
 }
 
 void CTaggingIndex::FindRegions(std::set<Id>& result, const std::set<Id>& tags) const
 {
-    for (const Id hotel : HotelsWithAll(tags)) {
-        if (const auto entry = m_byHotel.find(hotel); entry != m_byHotel.end())
-            result.insert(entry->second.region);
-    }
+    ForHotelsWithAll(tags, [&result](Id, const SHotel& entry) { result.insert(entry.region); });
 }
 
 void CTaggingIndex::FindObjects(std::set<Id>& result, Id region, const std::set<Id>& tags) const
 {
-    for (const Id hotel : HotelsWithAll(tags)) {
-        const auto entry = m_byHotel.find(hotel);
-        if (entry != m_byHotel.end() && entry->second.region == region)
+    ForHotelsWithAll(tags, [&result, region](Id hotel, const SHotel& entry) {
+        if (entry.region == region)
             result.insert(hotel);
-    }
+    });
 }
 
 void CTaggingIndex::FindObjectsWithAny(std::set<Id>& result, Id region, const std::set<Id>& tags) const
 {
-    for (const Id tag : tags) {
-        const auto byTag = m_byTag.find(tag);
-        if (byTag == m_byTag.end())
+    if (tags.empty())
+        return;
+    for (const auto& [hotel, entry] : m_byHotel) {
+        if (region != 0 && entry.region != region)
             continue;
-        for (const Id hotel : byTag->second) {
-            const auto entry = m_byHotel.find(hotel);
-            if (entry != m_byHotel.end() && (region == 0 || entry->second.region == region))
-                result.insert(hotel);
-        }
+        const bool any =
+            std::any_of(entry.tags.begin(), entry.tags.end(), [&tags](Id tag) { return tags.contains(tag); });
+        if (any)
+            result.insert(hotel);
     }
 }
 
 std::string CTaggingIndex::Write() const
 {
-    std::map<Id, std::map<Id, const std::set<Id>*>> byRegion;
-    for (const auto& [hotel, entry] : m_byHotel)
-        byRegion[entry.region][hotel] = &entry.tags;
+    // The file lists regions and their hotels in ascending order; the hash keeps none.
+    std::vector<std::tuple<Id, Id, const std::vector<Id>*>> hotels;
+    hotels.reserve(m_byHotel.size());
+    std::size_t taggings = 0;
+    for (const auto& [hotel, entry] : m_byHotel) {
+        hotels.emplace_back(entry.region, hotel, &entry.tags);
+        taggings += entry.tags.size();
+    }
+    std::sort(hotels.begin(), hotels.end());
     std::string out;
-    tagcache::PutU32(out, static_cast<std::uint32_t>(byRegion.size()));
-    for (const auto& [region, hotels] : byRegion) {
+    out.reserve(4 + 8 * hotels.size() + 4 * taggings + 8 * 64);
+    const auto regionCountAt = out.size();
+    tagcache::PutU32(out, 0);
+    std::uint32_t regions = 0;
+    for (std::size_t first = 0; first < hotels.size();) {
+        const Id region = std::get<0>(hotels[first]);
+        std::size_t last = first;
+        while (last < hotels.size() && std::get<0>(hotels[last]) == region)
+            ++last;
         tagcache::PutU32(out, region);
-        tagcache::PutU32(out, static_cast<std::uint32_t>(hotels.size()));
-        for (const auto& [hotel, tags] : hotels) {
+        tagcache::PutU32(out, static_cast<std::uint32_t>(last - first));
+        for (; first < last; ++first) {
+            const auto& [unused, hotel, tags] = hotels[first];
             tagcache::PutU32(out, hotel);
             tagcache::PutU32(out, static_cast<std::uint32_t>(tags->size()));
             for (const Id tag : *tags)
                 tagcache::PutU32(out, tag);
         }
+        ++regions;
     }
+    std::string count;
+    tagcache::PutU32(count, regions);
+    out.replace(regionCountAt, count.size(), count);
     return out;
 }
 
 bool CTaggingIndex::Read(std::string_view bytes)
 {
     Clear();
-    // The taggings are collected first and the maps built from sorted runs, each node placed
-    // at its end with a hint: a login loads a hundred thousand hotels this way several times
-    // faster than tagging by tagging.
-    struct STagging
-    {
-        Id hotel;
-        Id tag;
-        Id region;
-        std::uint32_t order;  // place in the file: the first region of a hotel is kept
-    };
-    std::vector<STagging> taggings;
-    std::vector<std::pair<Id, Id>> emptyHotels;  // (hotel, region) of blocks with T = 0
-    taggings.reserve(bytes.size() / 4);
+    // A hotel block takes 12 bytes at least when it has a tag: enough room for every hotel, so
+    // the table is never rebuilt while the file is read.
+    m_byHotel.reserve(bytes.size() / 12);
+    // Blocks with T = 0 make an entry only for a hotel that no other block tags; they are
+    // filed last, under the first such block's region.
+    std::vector<std::pair<Id, Id>> emptyHotels;
     std::size_t offset = 0;
     std::uint32_t regions = 0;
     bool whole = tagcache::TakeU32(bytes, offset, regions);
@@ -162,45 +163,46 @@ bool CTaggingIndex::Read(std::string_view bytes)
         whole = tagcache::TakeU32(bytes, offset, region) && tagcache::TakeU32(bytes, offset, hotels);
         for (std::uint32_t h = 0; whole && h < hotels; ++h) {
             std::uint32_t hotel = 0;
-            std::uint32_t tags = 0;
-            whole = tagcache::TakeU32(bytes, offset, hotel) && tagcache::TakeU32(bytes, offset, tags);
-            if (whole && tags == 0)
+            std::uint32_t count = 0;
+            whole = tagcache::TakeU32(bytes, offset, hotel) && tagcache::TakeU32(bytes, offset, count);
+            if (!whole)
+                break;
+            if (count == 0) {
                 emptyHotels.emplace_back(hotel, region);
-            for (std::uint32_t t = 0; whole && t < tags; ++t) {
+                continue;
+            }
+            std::vector<Id> tags;
+            tags.reserve(std::min<std::size_t>(count, (bytes.size() - offset) / 4));
+            // The program writes the tags ascending; only a file that says otherwise is sorted.
+            bool ascending = true;
+            for (std::uint32_t t = 0; whole && t < count; ++t) {
                 std::uint32_t tag = 0;
                 whole = tagcache::TakeU32(bytes, offset, tag);
-                if (whole)
-                    taggings.push_back({hotel, tag, region, static_cast<std::uint32_t>(taggings.size())});
+                if (whole) {
+                    ascending = ascending && (tags.empty() || tag > tags.back());
+                    tags.push_back(tag);
+                }
+            }
+            if (tags.empty())
+                continue;
+            auto [entry, created] = m_byHotel.try_emplace(hotel);
+            if (created) {
+                entry->second.region = region;
+                entry->second.tags = std::move(tags);
+            } else {
+                // A hotel in a second block keeps the region it was first tagged in.
+                entry->second.tags.insert(entry->second.tags.end(), tags.begin(), tags.end());
+                ascending = false;
+            }
+            if (!ascending) {
+                std::vector<Id>& merged = entry->second.tags;
+                std::sort(merged.begin(), merged.end());
+                merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
             }
         }
     }
-
-    std::sort(taggings.begin(), taggings.end(), [](const STagging& a, const STagging& b) {
-        return a.hotel != b.hotel ? a.hotel < b.hotel : a.order < b.order;
-    });
-    for (std::size_t first = 0; first < taggings.size();) {
-        std::size_t last = first;
-        std::vector<Id> tags;
-        while (last < taggings.size() && taggings[last].hotel == taggings[first].hotel)
-            tags.push_back(taggings[last++].tag);
-        std::sort(tags.begin(), tags.end());
-        auto entry = m_byHotel.emplace_hint(m_byHotel.end(), taggings[first].hotel, SHotel{taggings[first].region, {}});
-        for (const Id tag : tags)
-            entry->second.tags.emplace_hint(entry->second.tags.end(), tag);
-        first = last;
-    }
     for (const auto& [hotel, region] : emptyHotels)
         m_byHotel.try_emplace(hotel, SHotel{region, {}});
-
-    std::sort(taggings.begin(), taggings.end(),
-        [](const STagging& a, const STagging& b) { return a.tag != b.tag ? a.tag < b.tag : a.hotel < b.hotel; });
-    for (std::size_t first = 0; first < taggings.size();) {
-        auto entry = m_byTag.emplace_hint(m_byTag.end(), taggings[first].tag, std::set<Id>{});
-        std::size_t last = first;
-        for (; last < taggings.size() && taggings[last].tag == taggings[first].tag; ++last)
-            entry->second.emplace_hint(entry->second.end(), taggings[last].hotel);
-        first = last;
-    }
     // What follows the last counted region block is no part of the index.
     return whole;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // Which hotels carry which tags of one tag store. Every hotel (by its IFF number) is filed under
-// the region it was first tagged in and keeps that region while it has an entry. Two maps hold
-// the same taggings from both sides, so that the grid's "tags of this hotel" and the search's
-// "hotels with these tags" are both map lookups.
+// the region it was first tagged in and keeps that region while it has an entry. The hotels are
+// hashed by IFF, each with its few tags in ascending order: the grids ask for a hotel's tags on
+// every painted row, so that is one look-up. The search's "hotels with these tags" walks the
+// hotels once; it runs once per search.
 //
 // File form (taggings.dat), every number an unsigned 32-bit big-endian value:
 //   G, then G region blocks in ascending region id:
@@ -13,10 +14,11 @@
 // No lock of its own: the store that owns it guards it.
 
 #include <cstdint>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 class CTaggingIndex
 {
@@ -26,19 +28,22 @@ public:
     struct SHotel
     {
         Id region = 0;
-        std::set<Id> tags;
+        std::vector<Id> tags;  // ascending, no repeats
         bool operator==(const SHotel&) const = default;
     };
+    using Hotels = std::unordered_map<Id, SHotel>;
 
     void Add(Id region, Id hotel, Id tag);
     void Remove(Id hotel, Id tag);
     // Takes the tag from every hotel; hotels left without tags keep their (empty) entry.
     void RemoveTag(Id tag);
     void Clear();
-    bool IsEmpty() const { return m_byHotel.empty() && m_byTag.empty(); }
+    bool IsEmpty() const { return m_byHotel.empty(); }
 
     int GetTagCount(Id hotel) const;
     bool HasTag(Id hotel, Id tag) const;
+    // The hotel's tags in ascending order; null when the hotel has no entry.
+    const std::vector<Id>* FindTags(Id hotel) const;
     // Replaces `result` with the hotel's tags; leaves it alone when the hotel has no entry.
     void GetTags(std::set<Id>& result, Id hotel) const;
     // Adds the regions of the hotels that carry every one of `tags`.
@@ -48,7 +53,7 @@ public:
     // Adds the hotels filed under `region` (0: any region) that carry at least one of `tags`.
     void FindObjectsWithAny(std::set<Id>& result, Id region, const std::set<Id>& tags) const;
 
-    const std::map<Id, SHotel>& ByHotel() const { return m_byHotel; }
+    const Hotels& ByHotel() const { return m_byHotel; }
 
     std::string Write() const;
     // Empties the index, then reads the file form; false when the bytes end inside a block (the
@@ -58,8 +63,9 @@ public:
     bool operator==(const CTaggingIndex&) const = default;
 
 private:
-    std::set<Id> HotelsWithAll(const std::set<Id>& tags) const;
+    // Calls `visit(hotel, entry)` for every hotel that carries all of `tags` (none when `tags`
+    // is empty).
+    template <class Visit> void ForHotelsWithAll(const std::set<Id>& tags, Visit visit) const;
 
-    std::map<Id, SHotel> m_byHotel;
-    std::map<Id, std::set<Id>> m_byTag;
+    Hotels m_byHotel;
 };

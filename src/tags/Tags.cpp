@@ -211,25 +211,42 @@ int ITags::GetObjectTagCount(Id hotel) const
 ITags::Id ITags::GetObjectTagAt(Id hotel, int position) const
 {
     CReadLockGuard guard(m_lock, true);
-    int count = 0;
-    for (const Id tag : m_order) {
-        if (m_taggings.HasTag(hotel, tag) && ++count == position + 1)
-            return tag;
-    }
-    return 0;
+    const std::vector<Id> tags = DefinedTagsOf(hotel);
+    return position >= 0 && static_cast<std::size_t>(position) < tags.size() ? tags[static_cast<std::size_t>(position)]
+                                                                             : 0;
 }
 
 std::vector<ITags::Id> ITags::GetObjectDefinedTags(Id hotel) const
 {
     CReadLockGuard guard(m_lock, true);
+    return DefinedTagsOf(hotel);
+}
+
+std::vector<ITags::Id> ITags::DefinedTagsOf(Id hotel) const
+{
+    // A hotel carries a few tags, a store defines up to a hundred: the hotel's tags are put in
+    // display order by their places, not the display order searched for them.
     std::vector<Id> tags;
-    if (m_taggings.GetTagCount(hotel) == 0)
+    const std::vector<Id>* carried = m_taggings.FindTags(hotel);
+    if (carried == nullptr || carried->empty())
         return tags;
-    for (const Id tag : m_order) {
-        if (m_taggings.HasTag(hotel, tag))
-            tags.push_back(tag);
+    tags.reserve(carried->size());
+    for (const Id tag : *carried) {
+        if (const auto place = m_orderPlaces.find(tag); place != m_orderPlaces.end())
+            tags.push_back(place->second);
     }
+    std::sort(tags.begin(), tags.end());
+    for (Id& place : tags)
+        place = m_order[place];
     return tags;
+}
+
+void ITags::DefinedOrderChanged()
+{
+    m_orderPlaces.clear();
+    m_orderPlaces.reserve(m_order.size());
+    for (std::size_t place = 0; place < m_order.size(); ++place)
+        m_orderPlaces.emplace(m_order[place], static_cast<Id>(place));
 }
 
 void ITags::GetObjectTags(std::set<Id>& result, Id hotel) const
@@ -289,6 +306,7 @@ void ITags::SetDefinedTags(const DefinedTagList& pairs)
         m_order.push_back(tag);
         m_defined[tag] = icon;
     }
+    DefinedOrderChanged();
     NotifyListeners(0, DefinedTagsChanged);
 }
 

@@ -28,6 +28,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -247,6 +248,10 @@ private:
     void PutIconImage(Id icon, std::string png);
     void LogRefusedPart(const char* part, const char* reason) const;
     bool ChangeOrder(Id front, Id back);
+    // The hotel's defined tags in display order; under the lock.
+    std::vector<Id> DefinedTagsOf(Id hotel) const;
+    // Renumbers m_orderPlaces after any change of m_order; under the write lock.
+    void DefinedOrderChanged();
     static void ReportFileError(const CString& file, int errorNumber);
 
     CString m_sessionId;
@@ -266,6 +271,7 @@ private:
     std::set<Id> m_readOnly;
     std::map<Id, Id> m_defined;  // tag id -> icon id
     std::vector<Id> m_order;
+    std::unordered_map<Id, Id> m_orderPlaces;  // defined tag -> its place in m_order
     Id m_iconChangeTag = 0;
     Id m_iconChangeSavedIcon = IconBeingChanged;
     CTaggingIndex m_taggings;

@@ -92,6 +92,7 @@ void ITags::ApplyChange(CTagChange& change, bool notify)
     default:
         break;
     }
+    DefinedOrderChanged();
     if (notify && what != 0)
         NotifyListeners(0, what);
 }
@@ -138,6 +139,7 @@ void ITags::RevertChange(const CTagChange& change, bool notify)
     default:
         break;
     }
+    DefinedOrderChanged();
     if (notify && what != 0)
         NotifyListeners(0, what);
 }

@@ -513,6 +513,7 @@ bool ITags::OnDefinedTagsSaved(const Json::Value& answer, const std::set<Id>& af
             if (const auto renamed = tagIds.find(tag); renamed != tagIds.end())
                 tag = renamed->second;
         }
+        DefinedOrderChanged();
     }
     ApplyIconFiles(iconIds);
     ResetTemporaryIds();

@@ -83,6 +83,28 @@ TEST(ReadWriteLockTest, TheWritingThreadMayAlsoReadAndWriteAgain)
     EXPECT_TRUE(Finishes(writer));
 }
 
+// A store's query may call another query of the same store while it holds the read lock: the
+// second read must not wait for a writer that itself waits for the first one.
+TEST(ReadWriteLockTest, AReaderReadsAgainWhileAWriterWaits)
+{
+    CReadWriteLock lock;
+    std::promise<void> firstRead;
+    std::promise<void> writerWaits;
+    auto reader = std::async(std::launch::async, [&] {
+        CReadLockGuard outer(lock, true);
+        firstRead.set_value();
+        writerWaits.get_future().wait();
+        for (int i = 0; i < 1000; ++i)
+            CReadLockGuard inner(lock, true);
+    });
+    firstRead.get_future().wait();
+    auto writer = std::async(std::launch::async, [&] { CWriteLockGuard write(lock, true); });
+    EXPECT_TRUE(StillBlocked(writer));
+    writerWaits.set_value();
+    EXPECT_TRUE(Finishes(reader)) << "a nested read waited for the writer";
+    EXPECT_TRUE(Finishes(writer));
+}
+
 TEST(ReadWriteLockTest, GuardsReleaseOnlyWhatTheyTook)
 {
     CReadWriteLock lock;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,68 @@ TEST(GridModelSize, RowsThatComeBackAfterAClearAreNewAndEmpty)
     model.SetValue(1, 1, L"bleibt");
     model.SetRowCount(3);
     EXPECT_EQ(model.GetValue(1, 1), CString(L"bleibt"));
+}
+
+// However large the page, a refill writes into the rooms of the page before: no cell text is
+// allocated again, so refilling stays as fast per cell at a hundred pages as at one.
+TEST(GridModelSize, ARefillOfALargePageWritesIntoTheRoomsItHad)
+{
+    constexpr int rows = 3000;
+    CGridModel model;
+    model.SetColCount(2);
+    const auto fill = [&model] {
+        model.SetRowCount(0);
+        model.SetRowCount(rows);
+        for (int row = 1; row <= rows; ++row) {
+            model.SetValue(row, 1, L"Hotel Playa Sol " + std::to_wstring(row));
+            model.SetValue(row, 2, std::wstring_view(L"Doppelzimmer Meerblick"));
+        }
+    };
+    fill();
+    std::vector<const wchar_t*> rooms;
+    for (int row = 1; row <= rows; ++row)
+        rooms.push_back(model.GetValue(row, 1).Std().data());
+    fill();
+    for (int row = 1; row <= rows; ++row)
+        ASSERT_EQ(model.GetValue(row, 1).Std().data(), rooms[static_cast<std::size_t>(row - 1)]) << row;
+    EXPECT_EQ(model.GetValue(rows, 1), CString(L"Hotel Playa Sol 3000"));
+}
+
+// A row that comes back still holds the former page until it is first written: whatever first
+// touches it, a style, a cell changed in place, a sort or the clipboard, sees a new row.
+TEST(GridModelSize, WhateverFirstTouchesARowThatCameBackSeesItNew)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(CGridModel&)> touch;
+        int boldCol;  // the one bold cell of row 1 afterwards, 0 for none
+    } cases[] = {
+        {"a style", [](CGridModel& model) { model.SetBold(1, 2, 1, 2, true); }, 2},
+        {"a cell changed in place", [](CGridModel& model) { model.MutableCell(1, 2)->bold = true; }, 2},
+        {"a sort", [](CGridModel& model) { model.SortRows(1, false); }, 0},
+        {"the clipboard", [](CGridModel& model) { EXPECT_EQ(model.ToClipboardText(), CString(L"\n\n")); }, 0},
+    };
+    for (const auto& c : cases) {
+        CGridModel model;
+        model.SetColCount(2);
+        model.SetRowCount(2);
+        for (int row = 1; row <= 2; ++row) {
+            model.SetValue(row, 1, L"alt " + std::to_wstring(row));
+            model.SetValue(row, 2, L"alt");
+        }
+        model.SetBold(1, 1, 2, 2, true);
+        model.SetRowCount(0);
+        model.SetRowCount(2);
+        c.touch(model);
+        for (int row = 1; row <= 2; ++row) {
+            for (int col = 0; col <= 2; ++col) {
+                EXPECT_TRUE(model.GetValue(row, col).IsEmpty()) << c.what << " " << row << "," << col;
+                EXPECT_EQ(model.Cell(row, col).bold, c.boldCol != 0 && row == 1 && col == c.boldCol)
+                    << c.what << " " << row << "," << col;
+            }
+        }
+    }
 }
 
 // A refill writes each value into a cell that still holds the row's former text: whatever form

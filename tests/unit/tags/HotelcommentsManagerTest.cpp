@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -383,4 +385,40 @@ TEST_F(HotelcommentsManagerTest, TagStoresCarryTheCommentsInQueriesBodiesAndClea
     stores.ClearCaches();
     EXPECT_FALSE(fs::exists(CacheFile()));
     EXPECT_EQ(m_manager.GetCacheAge(), 0);
+}
+
+// The grids read a count per row without a lock: whatever changes the index, a thread that read
+// the old one reads the new one next, and two managers never lend each other their counts.
+TEST_F(HotelcommentsManagerTest, RowCountsFollowEveryChangeOnEveryThread)
+{
+    CHotelcommentsManager other;
+    other.SetSubAgencyId(8);
+    ASSERT_TRUE(other.ApplyCommentedHotels(Parse(R"({"last_change":3,"hotels":[[5,70]]})")));
+    const HWND window = m_window.target.GetSafeHwnd();
+    CHotelComment added(OwnTravelExperience, L"Ewa", L"nowy", 0);
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        std::uint32_t count5;
+        std::uint32_t count7;
+    } steps[] = {
+        {"nothing yet", [] {}, 0, 0},
+        {"server update", [&] { m_manager.ApplyCommentedHotels(Parse(R"({"last_change":4,"hotels":[[7,1],[5,2]]})")); },
+            2, 1},
+        {"comment added", [&] { m_manager.OnCommentAdded(added, 5, window); }, 3, 1},
+        {"comment deleted", [&] { m_manager.OnCommentDeleted(1, 7, window); }, 3, 0},
+        {"count cleared", [&] { m_manager.ClearCommentCount(5); }, 0, 0},
+        {"cache loaded", [&] { m_manager.LoadCache(); }, 2, 1},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(m_manager.GetCommentCount(5), step.count5) << step.what;
+        EXPECT_EQ(m_manager.GetCommentCount(7), step.count7) << step.what;
+        EXPECT_EQ(other.GetCommentCount(5), 70u) << step.what;
+        std::uint32_t onWorker = 99;
+        std::thread([&] { onWorker = m_manager.GetCommentCount(5); }).join();
+        EXPECT_EQ(onWorker, step.count5) << step.what;
+    }
+    m_window.Commands();
 }

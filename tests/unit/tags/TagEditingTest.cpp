@@ -2,6 +2,7 @@
 // temporary ids, the upload body and the server's answer to it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -293,4 +294,44 @@ TEST_F(TagEditingTest, SavedAnswerRemovesUndefinedTagsFromTheHotels)
     std::set<ITags::Id> tags;
     m_store.GetObjectTags(tags, 100);
     EXPECT_EQ(tags, (std::set<ITags::Id>{2}));
+}
+
+// The grid paints a hotel's defined tags in display order: every edit of the order moves them.
+TEST_F(TagEditingTest, AHotelsTagsFollowTheDisplayOrderThroughEveryEdit)
+{
+    for (const ITags::Id tag : {1u, 2u, 3u, 4u, 42u})
+        m_store.AddTagging(7, 100, tag);
+    const struct
+    {
+        const char* what;
+        std::function<void()> edit;
+        Ids shown;  // 4 and 42 are carried but shown only while defined
+    } steps[] = {
+        {"as loaded", [] {}, {1, 2, 3}},
+        {"moved down", [this] { m_store.MoveDefinedTagDown(1); }, {2, 1, 3}},
+        {"defined in front", [this] { m_store.DefineTag(14, L"Wellness"); }, {4, 2, 1, 3}},
+        {"undefined", [this] { m_store.UndefineTag(2); }, {4, 1, 3}},
+        {"discarded", [this] { m_store.DiscardChanges(); }, {1, 2, 3}},
+        {"a new tag numbered by the server",
+            [this] {
+                m_store.DefineTag(14, L"Sauna");
+                m_store.OnDefinedTagsSaved(JsonOf(R"({"tags":[{"tmp":268435455,"new":42}]})"), {});
+            },
+            {42, 1, 2, 3}},
+        {"replaced",
+            [this] {
+                m_store.SetDefinedTags({{3, 13}, {1, 11}});
+            },
+            {3, 1}},
+    };
+    for (const auto& step : steps) {
+        step.edit();
+        EXPECT_EQ(m_store.GetObjectDefinedTags(100), step.shown) << step.what;
+        Ids byPosition;
+        for (int position = 0; m_store.GetObjectTagAt(100, position) != 0; ++position)
+            byPosition.push_back(m_store.GetObjectTagAt(100, position));
+        EXPECT_EQ(byPosition, step.shown) << step.what;
+    }
+    EXPECT_EQ(m_store.GetObjectTagAt(100, -1), 0u);
+    EXPECT_TRUE(m_store.GetObjectDefinedTags(200).empty()) << "a hotel without tags";
 }

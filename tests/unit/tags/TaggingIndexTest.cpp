@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "tags/BigEndian.h"
 #include "tags/TaggingIndex.h"
 
 namespace {
@@ -157,4 +158,35 @@ TEST(TaggingIndex, DamagedFilesAreRefused)
     std::string huge = bytes;
     huge[0] = '\x7f';  // G of two billion regions ends at the end of the data
     EXPECT_FALSE(index.Read(huge));
+}
+
+// A file this program did not write in its order still reads as the taggings it lists: tags
+// out of order or repeated, a hotel in two region blocks (it keeps the region of its first
+// tagged block), an empty block before the hotel's tagged one.
+TEST(TaggingIndex, FilesOutOfOrderReadAsTheirTaggings)
+{
+    std::string bytes;
+    const auto put = [&bytes](std::initializer_list<std::uint32_t> numbers) {
+        for (const std::uint32_t number : numbers)
+            tagcache::PutU32(bytes, number);
+    };
+    put({3});
+    put({9, 2, /*hotel*/ 300, 0, /*hotel*/ 100, 3, 8, 5, 8});
+    put({7, 1, /*hotel*/ 300, 2, 6, 5});
+    put({4, 1, /*hotel*/ 100, 2, 6, 1});
+    CTaggingIndex index;
+    ASSERT_TRUE(index.Read(bytes));
+    CTaggingIndex expected;
+    for (const CTaggingIndex::Id tag : {1, 5, 6, 8})
+        expected.Add(9, 100, tag);
+    for (const CTaggingIndex::Id tag : {5, 6})
+        expected.Add(7, 300, tag);
+    EXPECT_EQ(index, expected);
+    Ids regions;
+    index.FindRegions(regions, {5, 6});
+    EXPECT_EQ(regions, (Ids{7, 9}));
+    // Written back in the program's own order, it reads as the same index.
+    CTaggingIndex again;
+    ASSERT_TRUE(again.Read(index.Write()));
+    EXPECT_EQ(again, expected);
 }
