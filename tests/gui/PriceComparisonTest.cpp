@@ -28,6 +28,7 @@
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "net/SslConnection.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/Patience.h"
 #include "support/RecordingShell.h"
 #include "net/UrlDirectory.h"
@@ -78,7 +79,13 @@ class CRecordingBar : public COfferDlgBarBase
 public:
     explicit CRecordingBar(wxWindow* parent)
         : COfferDlgBarBase(parent, 352)
-    { }
+    {
+        m_messages.Watch(this);
+    }
+    const std::vector<vel::test::CBarMessageRecorder::SReceived>& Received() const { return m_messages.Received(); }
+
+private:
+    vel::test::CBarMessageRecorder m_messages;
 };
 
 // The main frame as the bar sees it: the ServiceCenter counts it is told.

@@ -1192,15 +1192,8 @@ void COfferDlgBarBase::SetDestinationText(const CString& record, int)
 
 LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    SReceived received{message, wParam, {}};
-    // Page 10 of UM_SHOWWEBPAGE carries the start pop-up record, not a text.
-    const bool carriesText = message == UM_BOOKINGHANDOVER || message == UM_CRSEXPORTREQUEST ||
-        (message == UM_SHOWWEBPAGE && wParam == kLinkPage) || message == UM_TITLECOMMAND ||
-        message == UM_REGIONCHOSEN || message == UM_SHOWREGIONINFO || message == UM_EXTERNALMSG ||
-        message == UM_OPENKILLRULES || message == UM_SHOWPRICECALC || message == UM_IRISPLUSPAGE;
-    if (carriesText && lParam != 0)
-        received.text = *reinterpret_cast<const CString*>(lParam);
-    m_received.push_back(received);
+    if (m_messageObserver)
+        m_messageObserver(message, wParam, lParam);
     switch (message) {
     case UM_BARCLICK:
         ClickControl(static_cast<int>(wParam));
@@ -1213,10 +1206,15 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return OnExportReply(wParam);
     case UM_CRSEXPORTREQUEST:
         return OnCrsExport(wParam, lParam);
-    case UM_TITLECOMMAND:
-        return OnHtmlViewCommand(static_cast<int>(wParam), lParam != 0 ? received.text.GetString() : nullptr);
-    case UM_EXTERNALMSG:
-        return m_followUps->OnExternalMessage(received.text);
+    case UM_TITLECOMMAND: {
+        // A copy: the command may close the page whose text it is.
+        const CString text = lParam != 0 ? *reinterpret_cast<const CString*>(lParam) : CString();
+        return OnHtmlViewCommand(static_cast<int>(wParam), lParam != 0 ? text.GetString() : nullptr);
+    }
+    case UM_EXTERNALMSG: {
+        const CString text = lParam != 0 ? *reinterpret_cast<const CString*>(lParam) : CString();
+        return m_followUps->OnExternalMessage(text);
+    }
     case UM_COMPAREOFFER:
         return m_followUps->OnCompareOffer(static_cast<int>(wParam), static_cast<int>(lParam));
     case UM_REQUESTDONE:
