@@ -292,6 +292,21 @@ TEST_F(OfferDlgBarNurFlugTest, TypingALegFillsTheOtherLegAndMovesOn)
     EXPECT_TRUE(FocusIsOn(Oneway(), FlightBarId::OutboundTo));
 }
 
+// The one-way tab's return calendar waits while one leg is asked for; the departure calendar
+// stays.
+TEST_F(OfferDlgBarNurFlugTest, OneLegLeavesNoReturnCalendar)
+{
+    m_bar->ClickRadio(BarId::RadioFlightOneWay);
+    wxWindow* returnCalendar = Oneway().FindWindow(BarId::CalendarRue);
+    wxWindow* departureCalendar = Oneway().FindWindow(BarId::CalendarHin);
+    ASSERT_TRUE(returnCalendar != nullptr && departureCalendar != nullptr);
+    for (const bool oneLeg : {true, false, true}) {
+        Oneway().SetChecked(oneLeg ? FlightBarId::RadioOneLeg : FlightBarId::RadioTwoLegs, true);
+        EXPECT_TRUE(RunLoopUntil([&] { return returnCalendar->IsEnabled() == !oneLeg; }, 2s)) << oneLeg;
+        EXPECT_TRUE(departureCalendar->IsEnabled());
+    }
+}
+
 TEST_F(OfferDlgBarNurFlugTest, ChosenLegsGoToTheOutboundViewsInformationPage)
 {
     COneWayFlight record;

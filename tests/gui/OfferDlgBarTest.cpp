@@ -349,6 +349,45 @@ TEST_F(OfferDlgBarAppTest, OperatorModeButtonFlipsTheModeOncePerClick)
     }
 }
 
+// The main window's rules hold for the bar's controls at every update pass: "Hotelbewertung"
+// waits for both rating rights, whatever the travel type; the xva toggle is a package choice,
+// "W" none for holiday homes, the hotel choices none for charter flights.
+TEST_F(OfferDlgBarAppTest, UpdatePassesGateTheControlsByRightsAndTravelType)
+{
+    constexpr DWORD kRatings = 0x8000000 | 0x10000000;
+    const struct
+    {
+        DWORD features;
+        int code;
+        int id;
+        bool enabled;
+    } cases[] = {
+        {0, 654, BarId::ExtendedHotelSearch, false},
+        {kRatings, 654, BarId::ExtendedHotelSearch, true},
+        {0x8000000, 654, BarId::ExtendedHotelSearch, false},
+        {kRatings, 652, BarId::ExtendedHotelSearch, true},
+        {0x10000000, 653, BarId::ExtendedHotelSearch, false},
+        {0, 653, BarId::ToggleXva, false},
+        {0, 654, BarId::ToggleXva, true},
+        {0, 655, BarId::OperatorModeButton, false},
+        {0, 652, BarId::OperatorModeButton, true},
+        {0, 652, BarId::AttributesButton, false},
+        {0, 655, BarId::AttributesButton, true},
+        {0, 652, BarId::HotelName, false},
+        {0, 653, BarId::HotelName, true},
+        {0, 652, BarId::ToggleVaMix, true},
+        {0, 652, BarId::ClearInputs, true},
+    };
+    for (const auto& c : cases) {
+        m_app.MutableSwitches().m_dwFeatures = c.features;
+        m_bar->SetPort(c.code);
+        wxWindow* control = m_bar->FindWindow(c.id);
+        ASSERT_NE(control, nullptr) << c.id;
+        EXPECT_TRUE(RunLoopUntil([&] { return control->IsEnabled() == c.enabled; }, 2s))
+            << c.id << " for " << c.code << " with 0x" << std::hex << c.features;
+    }
+}
+
 // Opening a filter popup closes the bar's popups first, not only the filters' own.
 TEST_F(OfferDlgBarAppTest, OpeningAFilterPopupClosesTheBarsPopups)
 {

@@ -38,11 +38,13 @@
 #include "search/BarDateRules.h"
 #include "search/BarFormValues.h"
 #include "search/BarPageUrls.h"
+#include "search/SearchBarFrameRules.h"
 #include "search/SearchBarIds.h"
 #include "search/TravelTypeDisplayFlags.h"
 #include "search/TravelTypeRow.h"
 #include "search/ui/BarOfferDialogs.h"
 #include "search/ui/DreamReader.h"
+#include "search/ui/FlightBarTemplates.h"
 #include "search/ui/OfferFollowUps.h"
 #include "search/ui/PageCommandDispatcher.h"
 #include "shell/ui/LinkButton.h"
@@ -272,6 +274,30 @@ void COfferDlgBarBase::RouteCommands()
     Bind(wxEVT_SPIN_DOWN, [spin](wxSpinEvent& event) { spin(event, 1); });
     Bind(wxEVT_CHAR_HOOK, &COfferDlgBarBase::OnKey, this);
     Bind(wxEVT_PAINT, &COfferDlgBarBase::OnPaint, this);
+    // The main window's rules for the bar's controls, asked at every update pass.
+    Bind(wxEVT_UPDATE_UI, &COfferDlgBarBase::OnUpdateControl, this);
+}
+
+void COfferDlgBarBase::OnUpdateControl(wxUpdateUIEvent& event)
+{
+    const std::optional<bool> enabled = CSearchBarFrameRules::IsEnabled(event.GetId(), FrameRuleState());
+    if (!enabled) {
+        event.Skip();
+        return;
+    }
+    event.Enable(*enabled);
+}
+
+CSearchBarFrameRules::SState COfferDlgBarBase::FrameRuleState()
+{
+    CSearchBarFrameRules::SState state;
+    state.travelCode = m_state.nPort;
+    if (const COfferViewApp* app = App())
+        state.features = app->Switches().m_dwFeatures;
+    // The flight-only bar's one-way tab asks for one leg.
+    const auto* oneLeg = dynamic_cast<const wxRadioButton*>(FormWindow()->FindWindow(FlightBarId::RadioOneLeg));
+    state.oneLegChecked = oneLeg != nullptr && oneLeg->GetValue();
+    return state;
 }
 
 void COfferDlgBarBase::OnKey(wxKeyEvent& event)

@@ -23,6 +23,7 @@
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 #include "search/ODDLGDATA.h"
+#include "search/SearchBarFrameRules.h"
 #include "search/SearchBarState.h"
 #include "search/SearchForm.h"
 #include "search/SearchResultGrid.h"
@@ -350,6 +351,8 @@ private:
     void OnChildAgeChanged(int fieldId);
     void OnKey(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
+    void OnUpdateControl(wxUpdateUIEvent& event);
+    CSearchBarFrameRules::SState FrameRuleState();
     void UpdateTravelTypeLabelColours();
     void ShowCalendarOf(int kind, int weekdayId);
     void WriteProfileValue(const wchar_t* name, int value);
