@@ -388,6 +388,51 @@ TEST_F(OfferDlgBarAppTest, UpdatePassesGateTheControlsByRightsAndTravelType)
     }
 }
 
+// Two characters in a duration field are a whole number of days: the keyboard goes on to the
+// next field that takes it (past the price label), and what was pasted beyond two characters
+// goes into the next edit. A duration the program writes moves nothing.
+TEST_F(OfferDlgBarTest, TwoCharactersInADurationFieldMoveOn)
+{
+    if (!vel::test::ChildProcess::FindInPath("xdotool"))
+        GTEST_SKIP() << "xdotool is missing";
+    auto* duration = Get<wxTextCtrl>(m_bar, BarId::Duration);
+    auto* durationTo = Get<wxTextCtrl>(m_bar, BarId::DurationTo);
+    auto* price = Get<wxTextCtrl>(m_bar, BarId::Price);
+    const auto focusIs = [](wxWindow* window) {
+        return RunLoopUntil([window] { return wxWindow::FindFocus() == window; }, 3s);
+    };
+    m_frame->Raise();
+    duration->SetFocus();
+    ASSERT_TRUE(focusIs(duration));
+
+    PressKey("1");
+    RunLoopUntil([&] { return duration->GetValue() == "1"; }, 3s);
+    EXPECT_EQ(wxWindow::FindFocus(), duration) << "one digit stays";
+    PressKey("4");
+    EXPECT_TRUE(focusIs(durationTo));
+    EXPECT_EQ(duration->GetValue(), wxString("14"));
+    PressKey("2");
+    PressKey("1");
+    EXPECT_TRUE(focusIs(price)) << "the price label takes no keyboard";
+    EXPECT_EQ(durationTo->GetValue(), wxString("21"));
+
+    duration->SetFocus();
+    ASSERT_TRUE(focusIs(duration));
+    duration->SetValue(wxS("0728"));  // as a paste writes it
+    EXPECT_TRUE(focusIs(durationTo));
+    EXPECT_EQ(duration->GetValue(), wxString("07"));
+    EXPECT_EQ(durationTo->GetValue(), wxString("28"));
+    long from = 0, to = 0;
+    durationTo->GetSelection(&from, &to);
+    EXPECT_EQ(to - from, 2) << "the next field's text is selected";
+
+    price->SetFocus();
+    ASSERT_TRUE(focusIs(price));
+    duration->SetValue(wxS("10"));
+    RunLoopUntil([] { return false; }, 100ms);
+    EXPECT_EQ(wxWindow::FindFocus(), price);
+}
+
 // Opening a filter popup closes the bar's popups first, not only the filters' own.
 TEST_F(OfferDlgBarAppTest, OpeningAFilterPopupClosesTheBarsPopups)
 {
