@@ -12,6 +12,7 @@
 #include <wx/html/htmlwin.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -273,6 +274,32 @@ TEST_F(MainFrameHandOvers, TaqBookingMaskCoversTheWorkspaceOnce)
     EXPECT_GE(overlay->GetUrl().Find(L"&port=652"), 0) << "an existing overlay is not navigated again";
     EXPECT_LT(overlay->GetUrl().Find(L"&port=653"), 0) << "an existing overlay is not navigated again";
     EXPECT_TRUE(m_frame->GetCurrentBar()->IsShown());
+}
+
+// A booking hand-over asks the main window for the booking mask as the menu does: an agent
+// without the mask right (no mask booking system, no mask tour operators) gets no mask, the
+// workspace keeps its bar; an agent with it gets the terminal mask over the workspace.
+TEST_F(MainFrameHandOvers, ABookingHandOverOpensTheMaskOnlyForAnAgentWithTheRight)
+{
+    Json::Value answer;
+    std::istringstream in(
+        vel::test::ReadFileBytes(fs::path(VEL_SOURCE_DIR) / "tests" / "data" / "login" / "complete.json"));
+    in >> answer;
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "with the mask right" : "without the mask right");
+        Json::Value login = answer;
+        if (!right) {
+            login["booking_systems"] = 0;
+            login["mask_touroperators"] = Json::Value(Json::arrayValue);
+        }
+        m_app.MutableAgent().m_session.ParseLoginJson(login);
+        const CString offer = L"&Buchungs_ID=4002&veranstalter=FTI";
+        SendMessage(m_frame->GetMainBar()->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&offer));
+        const SPLITTER& workspace = m_frame->GetWorkspace(m_frame->GetCurrentIndex());
+        EXPECT_EQ(workspace.pMaskView != nullptr, right);
+        EXPECT_EQ(m_frame->GetCurrentBar()->IsShown(), !right);
+    }
+    m_frame->ShowBookingMask(FALSE);
 }
 
 TEST_F(MainFrameHandOvers, WithoutTheMaskWidgetTheAgentIsToldAndNothingIsCalled)
