@@ -280,7 +280,7 @@ void COfferDlgBarBase::RouteCommands()
 
 void COfferDlgBarBase::OnUpdateControl(wxUpdateUIEvent& event)
 {
-    const std::optional<bool> enabled = CSearchBarFrameRules::IsEnabled(event.GetId(), FrameRuleState());
+    const std::optional<bool> enabled = CSearchBarFrameRules::IsEnabled(event.GetId(), FrameRuleState(event.GetId()));
     if (!enabled) {
         event.Skip();
         return;
@@ -288,15 +288,18 @@ void COfferDlgBarBase::OnUpdateControl(wxUpdateUIEvent& event)
     event.Enable(*enabled);
 }
 
-CSearchBarFrameRules::SState COfferDlgBarBase::FrameRuleState()
+CSearchBarFrameRules::SState COfferDlgBarBase::FrameRuleState(int controlId)
 {
     CSearchBarFrameRules::SState state;
     state.travelCode = m_state.nPort;
     if (const COfferViewApp* app = App())
         state.features = app->Switches().m_dwFeatures;
-    // The flight-only bar's one-way tab asks for one leg.
-    const auto* oneLeg = dynamic_cast<const wxRadioButton*>(FormWindow()->FindWindow(FlightBarId::RadioOneLeg));
-    state.oneLegChecked = oneLeg != nullptr && oneLeg->GetValue();
+    // Only the return calendar asks whether the flight-only bar's one-way tab wants one leg; the
+    // pass asks for every control of the bar.
+    if (controlId == BarId::CalendarRue) {
+        const auto* oneLeg = dynamic_cast<const wxRadioButton*>(FormWindow()->FindWindow(FlightBarId::RadioOneLeg));
+        state.oneLegChecked = oneLeg != nullptr && oneLeg->GetValue();
+    }
     return state;
 }
 

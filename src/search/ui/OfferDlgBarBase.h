@@ -352,7 +352,7 @@ private:
     void OnKey(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnUpdateControl(wxUpdateUIEvent& event);
-    CSearchBarFrameRules::SState FrameRuleState();
+    CSearchBarFrameRules::SState FrameRuleState(int controlId);
     void UpdateTravelTypeLabelColours();
     void ShowCalendarOf(int kind, int weekdayId);
     void WriteProfileValue(const wchar_t* name, int value);
