@@ -33,6 +33,7 @@
 #include "search/ui/BarOfferDialogs.h"
 #include "server/BridgePages.h"
 #include "server/TestServer.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
 #include "shell/PopupPlacement.h"
@@ -141,6 +142,7 @@ protected:
         vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
         m_app.MutableAgent().m_strUserName = L"Anna & Co";
         m_bar = new CBookingBar(m_frame);
+        m_barMessages.Watch(m_bar);
         m_bar->SetFrame(&m_mainFrame);
         m_bar->SetMessageBox([this](UINT id) { m_messages.push_back(id); });
         m_bar->SetPort(654);
@@ -194,10 +196,10 @@ protected:
         std::ifstream file(m_home.DataHome() / "Korvell" / "Velmora" / "Application.log", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    std::vector<COfferDlgBarBase::SReceived> Received(UINT message) const
+    std::vector<vel::test::CBarMessageRecorder::SReceived> Received(UINT message) const
     {
-        std::vector<COfferDlgBarBase::SReceived> found;
-        for (const auto& item : m_bar->Received())
+        std::vector<vel::test::CBarMessageRecorder::SReceived> found;
+        for (const auto& item : m_barMessages.Received())
             if (item.message == message)
                 found.push_back(item);
         return found;
@@ -206,6 +208,7 @@ protected:
     CTestServer m_server;
     CBookingMainFrame m_mainFrame;
     CBookingBar* m_bar = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
     std::vector<UINT> m_messages;
 };
 

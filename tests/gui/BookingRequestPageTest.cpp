@@ -29,6 +29,7 @@
 #include "search/ui/PageCommandDispatcher.h"
 #include "server/BookingPages.h"
 #include "server/TestServer.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -88,6 +89,7 @@ protected:
         CPageCommandDispatcher::SetMessageBox([this](const CString& text) { m_messages.push_back(text); });
         m_window = new wxFrame(nullptr, wxID_ANY, wxS("Suchmaske"), wxPoint(0, 0), wxSize(1280, 300));
         m_bar = new COfferDlgBar(m_window, kMainBarWideTemplate);
+        m_barMessages.Watch(m_bar);
         m_bar->SetFrame(&m_frame);
         m_bar->SetSize(wxRect(wxPoint(0, 0), wxSize(1280, MainBarTemplateHeight())));
         m_window->Show();
@@ -108,7 +110,7 @@ protected:
     std::vector<CString> TitleCommands() const
     {
         std::vector<CString> found;
-        for (const auto& received : m_bar->Received())
+        for (const auto& received : m_barMessages.Received())
             if (received.message == UM_TITLECOMMAND && received.wParam == 2)
                 found.push_back(received.text);
         return found;
@@ -120,6 +122,7 @@ protected:
     CBarFrame m_frame;
     wxFrame* m_window = nullptr;
     COfferDlgBar* m_bar = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
     std::vector<CString> m_messages;
 };
 

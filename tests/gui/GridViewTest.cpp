@@ -30,6 +30,7 @@
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/ui/OfferDlgBarBase.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
@@ -102,6 +103,7 @@ protected:
             });
         m_frame = new wxFrame(nullptr, wxID_ANY, "grid view test", wxPoint(0, 0), wxSize(900, 700));
         m_bar = new COfferDlgBarBase(m_frame, 2000);
+        m_barMessages.Watch(m_bar);
         m_bar->Hide();
         m_frame->Show();
     }
@@ -151,7 +153,7 @@ protected:
     std::vector<UINT> BarMessages(UINT message) const
     {
         std::vector<UINT> kinds;
-        for (const auto& received : m_bar->Received()) {
+        for (const auto& received : m_barMessages.Received()) {
             if (received.message == message)
                 kinds.push_back(static_cast<UINT>(received.wParam));
         }
@@ -165,6 +167,7 @@ protected:
     RecordingDialogs m_dialogs;
     wxFrame* m_frame = nullptr;
     COfferDlgBarBase* m_bar = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
 };
 
 TEST_F(GridViewTest, UpdateHeaderSetsCaptionButtonsAndDropsTheRatingAndHotelTabs)

@@ -53,6 +53,7 @@
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/MyFrame.h"
 #include "shell/ui/TabDlgBar.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/RecordingShell.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
@@ -147,6 +148,7 @@ protected:
             return IDCANCEL;
         });
         m_frame->Show();
+        m_barMessages.Watch(m_frame->GetMainBar());
         RunLoopUntil([] { return false; }, 300ms);
     }
 
@@ -218,6 +220,7 @@ protected:
     CWxMessagePump m_pump;
     vel::test::RecordingShell m_shell;
     CMainFrame* m_frame = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
     std::vector<UINT> m_questions;
     std::vector<int> m_logins;
     std::vector<int> m_prompts;
@@ -247,7 +250,7 @@ TEST_F(MainFrameCommands, CityTripsAndScheduledFlightsShowTheServersPagesWithBri
     // The page's title commands reach the bar; its window.external is the frame's.
     Current().pWebView->CallJSVoidFunction(L"angebotGemerkt", CString());
     const auto barHeard = [this](const wchar_t* command) {
-        for (const auto& received : m_frame->GetMainBar()->Received()) {
+        for (const auto& received : m_barMessages.Received()) {
             if (received.message == UM_TITLECOMMAND && received.text.Find(command) >= 0)
                 return true;
         }

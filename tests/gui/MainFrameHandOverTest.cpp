@@ -12,6 +12,7 @@
 #include <wx/html/htmlwin.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "platform/wx/WxMessagePump.h"
 #include "search/SearchBarIds.h"
 #include "search/ui/OfferDlgBar.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
@@ -100,6 +102,7 @@ protected:
             return IDYES;
         });
         m_frame->Show();
+        m_barMessages.Watch(m_frame->GetMainBar());
         m_page = new CKLHtmlView(m_frame);
         m_page->Hide();
         CFrameHandOvers& handOvers = m_frame->HandOvers();
@@ -141,6 +144,7 @@ protected:
     COfferViewApp m_app;
     CWxMessagePump m_pump;
     CMainFrame* m_frame = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
     CKLHtmlView* m_page = nullptr;
     std::vector<PageCall> m_pageCalls;
     std::vector<UINT> m_questions;
@@ -272,6 +276,32 @@ TEST_F(MainFrameHandOvers, TaqBookingMaskCoversTheWorkspaceOnce)
     EXPECT_TRUE(m_frame->GetCurrentBar()->IsShown());
 }
 
+// A booking hand-over asks the main window for the booking mask as the menu does: an agent
+// without the mask right (no mask booking system, no mask tour operators) gets no mask, the
+// workspace keeps its bar; an agent with it gets the terminal mask over the workspace.
+TEST_F(MainFrameHandOvers, ABookingHandOverOpensTheMaskOnlyForAnAgentWithTheRight)
+{
+    Json::Value answer;
+    std::istringstream in(
+        vel::test::ReadFileBytes(fs::path(VEL_SOURCE_DIR) / "tests" / "data" / "login" / "complete.json"));
+    in >> answer;
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "with the mask right" : "without the mask right");
+        Json::Value login = answer;
+        if (!right) {
+            login["booking_systems"] = 0;
+            login["mask_touroperators"] = Json::Value(Json::arrayValue);
+        }
+        m_app.MutableAgent().m_session.ParseLoginJson(login);
+        const CString offer = L"&Buchungs_ID=4002&veranstalter=FTI";
+        SendMessage(m_frame->GetMainBar()->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&offer));
+        const SPLITTER& workspace = m_frame->GetWorkspace(m_frame->GetCurrentIndex());
+        EXPECT_EQ(workspace.pMaskView != nullptr, right);
+        EXPECT_EQ(m_frame->GetCurrentBar()->IsShown(), !right);
+    }
+    m_frame->ShowBookingMask(FALSE);
+}
+
 TEST_F(MainFrameHandOvers, WithoutTheMaskWidgetTheAgentIsToldAndNothingIsCalled)
 {
     AddWebMask();
@@ -376,7 +406,7 @@ TEST_F(MainFrameHandOvers, ASecondStartsWebStartFillsANewCustomerTabOnce)
     EXPECT_TRUE(bar->GetPendingLookupUrl().IsEmpty());
     EXPECT_EQ(m_app.GetWebStartOptions(), 0x2u);
     int clicks = 0;
-    for (const auto& received : m_frame->GetMainBar()->Received())
+    for (const auto& received : m_barMessages.Received())
         clicks += received.message == UM_BARCLICK && received.wParam == 2033 ? 1 : 0;
     EXPECT_EQ(clicks, 1);
 }
@@ -391,14 +421,14 @@ TEST_F(MainFrameHandOvers, APageMustBeConfirmedBeforeItStartsTheBookingMask)
     CString fromPage = url;  // the payload of a sent message lives during the call
     SendMessage(m_frame->GetSafeHwnd(), WM_VRWEBSTART, HANDOVER_FROM_WEB_PAGE, reinterpret_cast<LPARAM>(&fromPage));
     EXPECT_EQ(m_questions, std::vector<UINT>{IDS_CONFIRM_PROTOCOL_START});
-    EXPECT_TRUE(m_frame->GetCurrentBar()->Received().empty());
+    EXPECT_TRUE(m_barMessages.Received().empty());
 
     m_questions.clear();
     ASSERT_TRUE(
         PostMessage(m_frame->GetSafeHwnd(), WM_VRWEBSTART, HANDOVER_FROM_SECOND_INSTANCE, CMessagePayload::Of(url)));
-    ASSERT_TRUE(RunLoopUntil([&] { return !m_frame->GetCurrentBar()->Received().empty(); }, 3s));
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_barMessages.Received().empty(); }, 3s));
     EXPECT_TRUE(m_questions.empty()) << "a second start is the agent's own";
-    const auto& received = m_frame->GetCurrentBar()->Received().back();
+    const auto& received = m_barMessages.Received().back();
     EXPECT_EQ(received.message, UM_CRSEXPORTREQUEST);
     EXPECT_EQ(received.wParam, 13u);
     EXPECT_EQ(received.text, CString(L"offerId=1&offerTarget=13"));
@@ -413,13 +443,13 @@ TEST_F(MainFrameHandOvers, ServiceCenterHandOverStartsNothingForBadJsonAndExport
     // The page's call is answered as taken; it only starts nothing.
     ASSERT_TRUE(m_frame->InvokeExternal("PrayerSCHandover", args, result));
     EXPECT_EQ(result, Json::Value(true));
-    EXPECT_TRUE(m_frame->GetCurrentBar()->Received().empty());
+    EXPECT_TRUE(m_barMessages.Received().empty());
 
     args[1] = "{\"VRExportId\":\"13\",\"port\":\"654\",\"offerId\":\"B1\",\"tourOperator\":\"TUI\"}";
     ASSERT_TRUE(m_frame->InvokeExternal("PrayerSCHandover", args, result));
     EXPECT_EQ(result, Json::Value(true));
-    ASSERT_EQ(m_frame->GetCurrentBar()->Received().size(), 1u);
-    EXPECT_EQ(m_frame->GetCurrentBar()->Received()[0].text, CString(L"&port=654&Buchungs_ID=B1&veranstalter=TUI"));
+    ASSERT_EQ(m_barMessages.Received().size(), 1u);
+    EXPECT_EQ(m_barMessages.Received()[0].text, CString(L"&port=654&Buchungs_ID=B1&veranstalter=TUI"));
     EXPECT_EQ(m_frame->GetCurrentBar()->GetExportType(), 13);
     EXPECT_FALSE(m_frame->InvokeExternal("Unknown", args, result));
 }
@@ -447,7 +477,7 @@ TEST_F(MainFrameHandOvers, MarketPlaceOfferOpensItsOperatorsTabOnceAndStartsTheS
     ASSERT_TRUE(RunLoopUntil(
         [&] {
             int searches = 0;
-            for (const auto& received : m_frame->GetMainBar()->Received())
+            for (const auto& received : m_barMessages.Received())
                 searches += received.message == UM_STARTSEARCH ? 1 : 0;
             return searches == 2;
         },
@@ -462,16 +492,16 @@ TEST_F(MainFrameHandOvers, DeskRequestClicksTheTravelTypeBeforeTheSearchAndALink
     ASSERT_TRUE(PostMessage(m_frame->GetSafeHwnd(), UM_EXTERNALSEARCHREQUEST, 0,
         CMessagePayload::Of(CString(L"PORT=653\nIFF=4711\nHOTELNAME=Sol\nZIELFLUGHAFEN=PMI\n"))));
     COfferDlgBar* bar = m_frame->GetMainBar();
-    const auto searches = [bar] {
+    const auto searches = [this] {
         int count = 0;
-        for (const auto& received : bar->Received())
+        for (const auto& received : m_barMessages.Received())
             count += received.message == UM_STARTSEARCH ? 1 : 0;
         return count;
     };
     ASSERT_TRUE(RunLoopUntil([&] { return searches() == 1; }, 3s));
     EXPECT_EQ(m_frame->GetCurrentIndex(), 1) << "the first widget customer tab";
     std::vector<WPARAM> clicks;
-    for (const auto& received : bar->Received()) {
+    for (const auto& received : m_barMessages.Received()) {
         if (received.message == UM_BARCLICK)
             clicks.push_back(received.wParam);
     }
@@ -482,7 +512,7 @@ TEST_F(MainFrameHandOvers, DeskRequestClicksTheTravelTypeBeforeTheSearchAndALink
     EXPECT_EQ(bar->Form().GetText(BarId::HotelName), CString(L"Sol"));
 
     m_frame->ApplyExternalSearchRequest(L"Link=https://desk.test/page\nPORT=655\n");
-    const auto& last = m_frame->GetMainBar()->Received().back();
+    const auto& last = m_barMessages.Received().back();
     EXPECT_EQ(last.message, UM_SHOWWEBPAGE);
     EXPECT_EQ(last.wParam, 9u);
     EXPECT_EQ(last.text, CString(L"https://desk.test/page"));

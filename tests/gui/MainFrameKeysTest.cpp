@@ -1,6 +1,7 @@
 // The main window's keyboard road with real keys (xdotool under Xvfb): after a login the search
 // bar's first field takes what the agent types, Tab runs from the bar through the result grids
-// and back to the bar (Shift+Tab the other way), and the page keys walk the customer tabs.
+// and back to the bar (Shift+Tab the other way), the page keys walk the customer tabs, and Enter
+// searches in the view the agent worked in.
 #include "application/ui/MainFrame.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,15 @@
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
 #include "common/WindowMessageIds.h"
+#include "grids/ui/GridView.h"
 #include "grids/ui/StdGrid.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
+#include "search/SearchBarIds.h"
 #include "search/ui/OfferDlgBarBase.h"
+#include "shell/ui/ColourButton.h"
 #include "shell/ui/TabDlgBar.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
@@ -181,6 +185,57 @@ TEST_F(MainFrameKeys, TabRunsFromTheBarThroughTheGridsAndBackAndShiftTabTheOther
         ASSERT_GE(m_places.size(), 5u) << "the keys never left the search bar";
         EXPECT_EQ(std::vector<int>(m_places.begin(), m_places.begin() + 5), expected);
     }
+}
+
+// Enter in the search bar presses the search button of the result view the agent last worked in
+// when that button can be pressed, else the regions view's; Enter with the keyboard in a grid
+// searches nothing.
+TEST_F(MainFrameKeys, EnterSearchesInTheActiveViewWhenItCanElseInTheRegionsView)
+{
+    std::vector<int> pressed;  // the grid kinds whose search button was pressed
+    for (int kind : {0, 1}) {
+        CGridView* view = m_frame->GetGridView(kind, FALSE);
+        ASSERT_NE(view, nullptr) << kind;
+        view->Bind(wxEVT_BUTTON, [&pressed, kind](wxCommandEvent& event) {
+            if (event.GetId() != CGridView::IdRefresh) {
+                event.Skip();
+                return;
+            }
+            pressed.push_back(kind);
+        });
+    }
+    wxWindow* field = m_frame->GetCurrentBar()->FindWindow(BarId::DepartureAirports);
+    wxWindow* hotels = m_frame->GetGrid(1);
+    ASSERT_TRUE(field != nullptr && hotels != nullptr);
+    Keys({});  // the window takes the keyboard of the display
+    const auto focus = [](wxWindow* window) {
+        window->SetFocus();
+        return RunLoopUntil(
+            [window] {
+                wxWindow* now = wxWindow::FindFocus();
+                return now != nullptr && (now == window || window->IsDescendant(now));
+            },
+            3s);
+    };
+    const auto enterFrom = [&](wxWindow* window) {
+        pressed.clear();
+        EXPECT_TRUE(focus(window));
+        m_frame->TriggerSearchOnEnter();
+        RunLoopUntil([] { return false; }, 100ms);  // the posted press arrives
+        return pressed;
+    };
+
+    // The Return key in the bar, no view worked in yet: the regions view.
+    ASSERT_TRUE(focus(field));
+    Keys({{"key", "Return"}});
+    EXPECT_EQ(pressed, std::vector<int>{0});
+
+    // The hotels view was worked in, but its search button waits for a first hotel search.
+    ASSERT_TRUE(focus(hotels));
+    EXPECT_EQ(enterFrom(field), std::vector<int>{0});
+    m_frame->GetGridView(1, FALSE)->GetButton(CGridView::IdRefresh)->Enable(true);
+    EXPECT_EQ(enterFrom(field), std::vector<int>{1});
+    EXPECT_EQ(enterFrom(hotels), std::vector<int>{}) << "Enter in a grid is the grid's";
 }
 
 TEST_F(MainFrameKeys, ThePageKeysWalkTheCustomerTabsAroundPastTheAddTab)

@@ -30,6 +30,7 @@
 #include "server/TestServer.h"
 #include "server/BookingMaskDocument.h"
 #include "server/WebPages.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/RecordingShell.h"
 #include "support/TempHome.h"
 #include "shell/ui/GGChild.h"
@@ -101,6 +102,7 @@ protected:
             return m_loginAnswer;
         });
         m_frame->Show();
+        m_barMessages.Watch(m_frame->GetMainBar());
     }
     void TearDown() override
     {
@@ -129,6 +131,7 @@ protected:
     CWxMessagePump m_pump;
     vel::test::RecordingShell m_shell;
     CMainFrame* m_frame = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
     std::vector<int> m_logins;
     int m_loginAnswer = IDCANCEL;
 };
@@ -495,7 +498,7 @@ TEST_F(MainFrameWebContent, ShowBookingAsksTheNumberAndLoadsItIntoTheOnlineBooki
     EXPECT_EQ(m_app.Program().m_strBookingId, L"AB 12&x");
     EXPECT_EQ(m_frame->GetWorkspace(0).nFlags, BookingMaskTab);
     // The bar gets the booking as a hand-over to the mask.
-    const auto& received = m_frame->GetCurrentBar()->Received();
+    const auto& received = m_barMessages.Received();
     const auto handOver =
         std::find_if(received.begin(), received.end(), [](const auto& r) { return r.message == UM_BOOKINGHANDOVER; });
     ASSERT_NE(handOver, received.end());

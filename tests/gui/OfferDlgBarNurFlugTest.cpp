@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "GridTestSupport.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/ServerTourOperators.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
@@ -103,6 +104,7 @@ protected:
         vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php");
         m_frame->SetSize(wxRect(0, 0, 1280, 260));
         m_bar = new COfferDlgBarNurFlug(m_frame);
+        m_barMessages.Watch(m_bar);
         m_bar->SetFrame(&m_flightFrame);
         m_bar->SetMessageBox([this](UINT id) { m_messages.push_back(id); });
         m_bar->SetQuestionBox([](UINT) { return true; });
@@ -150,6 +152,7 @@ protected:
 
     CFlightFrame m_flightFrame;
     COfferDlgBarNurFlug* m_bar = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
     std::vector<UINT> m_messages;
 };
 
@@ -289,6 +292,21 @@ TEST_F(OfferDlgBarNurFlugTest, TypingALegFillsTheOtherLegAndMovesOn)
     EXPECT_TRUE(FocusIsOn(Oneway(), FlightBarId::OutboundTo));
 }
 
+// The one-way tab's return calendar waits while one leg is asked for; the departure calendar
+// stays.
+TEST_F(OfferDlgBarNurFlugTest, OneLegLeavesNoReturnCalendar)
+{
+    m_bar->ClickRadio(BarId::RadioFlightOneWay);
+    wxWindow* returnCalendar = Oneway().FindWindow(BarId::CalendarRue);
+    wxWindow* departureCalendar = Oneway().FindWindow(BarId::CalendarHin);
+    ASSERT_TRUE(returnCalendar != nullptr && departureCalendar != nullptr);
+    for (const bool oneLeg : {true, false, true}) {
+        Oneway().SetChecked(oneLeg ? FlightBarId::RadioOneLeg : FlightBarId::RadioTwoLegs, true);
+        EXPECT_TRUE(RunLoopUntil([&] { return returnCalendar->IsEnabled() == !oneLeg; }, 2s)) << oneLeg;
+        EXPECT_TRUE(departureCalendar->IsEnabled());
+    }
+}
+
 TEST_F(OfferDlgBarNurFlugTest, ChosenLegsGoToTheOutboundViewsInformationPage)
 {
     COneWayFlight record;
@@ -416,7 +434,7 @@ TEST_F(OfferDlgBarNurFlugTest, ADestinationRecordFillsTheCharterTabAndAsksForThe
     EXPECT_EQ(Edit(Charter(), BarId::ChildAge2).GetValue(), wxS("0"));
     EXPECT_NE(m_app.Switches().m_dwSwitches & 0x2, 0u) << "the single result is followed through";
     const auto asked = [this] {
-        for (const auto& received : m_bar->Received()) {
+        for (const auto& received : m_barMessages.Received()) {
             if (received.message == UM_STARTSEARCH)
                 return true;
         }

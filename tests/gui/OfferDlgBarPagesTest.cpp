@@ -33,6 +33,7 @@
 #include "search/ui/OfferDlgBar.h"
 #include "search/ui/OfferDlgBarNurFlug.h"
 #include "GridTestSupport.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -144,6 +145,7 @@ protected:
         m_app.MutableAgent().m_strSessionId = kSessionId;
         m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Suchmaske"), wxPoint(0, 0), wxSize(1280, 400));
         m_bar = new COfferDlgBar(m_frame, kMainBarWideTemplate);
+        m_barMessages.Watch(m_bar);
         m_bar->SetFrame(&m_pages);
         m_bar->SetSize(wxRect(0, 0, 1280, MainBarTemplateHeight()));
         m_frame->Show();
@@ -161,7 +163,7 @@ protected:
     int StartSearches() const
     {
         int count = 0;
-        for (const auto& received : m_bar->Received())
+        for (const auto& received : m_barMessages.Received())
             count += received.message == UM_STARTSEARCH ? 1 : 0;
         return count;
     }
@@ -178,6 +180,7 @@ protected:
     CPagesFrame m_pages;
     wxFrame* m_frame = nullptr;
     COfferDlgBar* m_bar = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
 };
 
 TEST_F(OfferDlgBarPages, TheSameHotelCodeOpensTheHotelPageOnce)

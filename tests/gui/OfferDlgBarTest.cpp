@@ -349,6 +349,90 @@ TEST_F(OfferDlgBarAppTest, OperatorModeButtonFlipsTheModeOncePerClick)
     }
 }
 
+// The main window's rules hold for the bar's controls at every update pass: "Hotelbewertung"
+// waits for both rating rights, whatever the travel type; the xva toggle is a package choice,
+// "W" none for holiday homes, the hotel choices none for charter flights.
+TEST_F(OfferDlgBarAppTest, UpdatePassesGateTheControlsByRightsAndTravelType)
+{
+    constexpr DWORD kRatings = 0x8000000 | 0x10000000;
+    const struct
+    {
+        DWORD features;
+        int code;
+        int id;
+        bool enabled;
+    } cases[] = {
+        {0, 654, BarId::ExtendedHotelSearch, false},
+        {kRatings, 654, BarId::ExtendedHotelSearch, true},
+        {0x8000000, 654, BarId::ExtendedHotelSearch, false},
+        {kRatings, 652, BarId::ExtendedHotelSearch, true},
+        {0x10000000, 653, BarId::ExtendedHotelSearch, false},
+        {0, 653, BarId::ToggleXva, false},
+        {0, 654, BarId::ToggleXva, true},
+        {0, 655, BarId::OperatorModeButton, false},
+        {0, 652, BarId::OperatorModeButton, true},
+        {0, 652, BarId::AttributesButton, false},
+        {0, 655, BarId::AttributesButton, true},
+        {0, 652, BarId::HotelName, false},
+        {0, 653, BarId::HotelName, true},
+        {0, 652, BarId::ToggleVaMix, true},
+        {0, 652, BarId::ClearInputs, true},
+    };
+    for (const auto& c : cases) {
+        m_app.MutableSwitches().m_dwFeatures = c.features;
+        m_bar->SetPort(c.code);
+        wxWindow* control = m_bar->FindWindow(c.id);
+        ASSERT_NE(control, nullptr) << c.id;
+        EXPECT_TRUE(RunLoopUntil([&] { return control->IsEnabled() == c.enabled; }, 2s))
+            << c.id << " for " << c.code << " with 0x" << std::hex << c.features;
+    }
+}
+
+// Two characters in a duration field are a whole number of days: the keyboard goes on to the
+// next field that takes it (past the price label), and what was pasted beyond two characters
+// goes into the next edit. A duration the program writes moves nothing.
+TEST_F(OfferDlgBarTest, TwoCharactersInADurationFieldMoveOn)
+{
+    if (!vel::test::ChildProcess::FindInPath("xdotool"))
+        GTEST_SKIP() << "xdotool is missing";
+    auto* duration = Get<wxTextCtrl>(m_bar, BarId::Duration);
+    auto* durationTo = Get<wxTextCtrl>(m_bar, BarId::DurationTo);
+    auto* price = Get<wxTextCtrl>(m_bar, BarId::Price);
+    const auto focusIs = [](wxWindow* window) {
+        return RunLoopUntil([window] { return wxWindow::FindFocus() == window; }, 3s);
+    };
+    m_frame->Raise();
+    duration->SetFocus();
+    ASSERT_TRUE(focusIs(duration));
+
+    PressKey("1");
+    RunLoopUntil([&] { return duration->GetValue() == "1"; }, 3s);
+    EXPECT_EQ(wxWindow::FindFocus(), duration) << "one digit stays";
+    PressKey("4");
+    EXPECT_TRUE(focusIs(durationTo));
+    EXPECT_EQ(duration->GetValue(), wxString("14"));
+    PressKey("2");
+    PressKey("1");
+    EXPECT_TRUE(focusIs(price)) << "the price label takes no keyboard";
+    EXPECT_EQ(durationTo->GetValue(), wxString("21"));
+
+    duration->SetFocus();
+    ASSERT_TRUE(focusIs(duration));
+    duration->SetValue(wxS("0728"));  // as a paste writes it
+    EXPECT_TRUE(focusIs(durationTo));
+    EXPECT_EQ(duration->GetValue(), wxString("07"));
+    EXPECT_EQ(durationTo->GetValue(), wxString("28"));
+    long from = 0, to = 0;
+    durationTo->GetSelection(&from, &to);
+    EXPECT_EQ(to - from, 2) << "the next field's text is selected";
+
+    price->SetFocus();
+    ASSERT_TRUE(focusIs(price));
+    duration->SetValue(wxS("10"));
+    RunLoopUntil([] { return false; }, 100ms);
+    EXPECT_EQ(wxWindow::FindFocus(), price);
+}
+
 // Opening a filter popup closes the bar's popups first, not only the filters' own.
 TEST_F(OfferDlgBarAppTest, OpeningAFilterPopupClosesTheBarsPopups)
 {

@@ -67,6 +67,7 @@
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/MyDialogBar.h"
 #include "shell/ui/MyFrame.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/ChildProcess.h"
 #include "support/ServerTourOperators.h"
 #include "support/TempHome.h"
@@ -656,6 +657,7 @@ protected:
         CBarExportHost::SetOwnMaskExport(&m_ownMask);
         CMyFrame::SetMessageSink([this](UINT id) { m_told.push_back(id); });
         m_bar = new COfferDlgBar(m_frame, 352);
+        m_barMessages.Watch(m_bar);
         m_bar->SetPort(654);
         m_frame->Show();
     }
@@ -708,8 +710,8 @@ protected:
     // The status reports the bar heard from its frames' pages.
     std::size_t StatusReports() const
     {
-        return static_cast<std::size_t>(std::count_if(m_bar->Received().begin(), m_bar->Received().end(),
-            [](const COfferDlgBarBase::SReceived& received) { return received.message == UM_OFFERSTATUS; }));
+        return static_cast<std::size_t>(std::count_if(m_barMessages.Received().begin(), m_barMessages.Received().end(),
+            [](const vel::test::CBarMessageRecorder::SReceived& received) { return received.message == UM_OFFERSTATUS; }));
     }
 
     // A page's load handler goes on with its further calls (its size) after its report: waits
@@ -726,6 +728,7 @@ protected:
     std::unique_ptr<CStandInTcpClient> m_sabre;
     COwnMask m_ownMask;
     COfferDlgBar* m_bar = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
     std::vector<UINT> m_told;
     std::vector<CString> m_toldTexts;
 };

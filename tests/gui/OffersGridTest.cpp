@@ -36,6 +36,7 @@
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/MyFrame.h"
 #include "server/TestServer.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
@@ -191,6 +192,7 @@ protected:
     void MakeGrid()
     {
         m_bar = new COfferDlgBar(m_frame, 352);
+        m_barMessages.Watch(m_bar);
         m_bar->Hide();
         m_bar->State().strSelectedHotel = L"1001002;Hotel Sol;11";
         m_bar->SetFrame(&m_mainFrame);
@@ -267,7 +269,7 @@ protected:
     std::size_t Received(UINT message) const
     {
         std::size_t count = 0;
-        for (const auto& received : m_bar->Received())
+        for (const auto& received : m_barMessages.Received())
             count += received.message == message ? 1 : 0;
         return count;
     }
@@ -304,6 +306,7 @@ protected:
     CTestServer m_server;
     OffersFrame m_mainFrame;
     COfferDlgBar* m_bar = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
     OffersView* m_view = nullptr;
     CGridView3* m_grid = nullptr;
     std::vector<CString> m_questions;
@@ -828,7 +831,7 @@ TEST_F(OffersGrid, AChosenRowOpensItsFollowOns)
     EXPECT_EQ(std::string::npos, file.find("SESSION42"));
     RunLoopUntil([&] { return Received(UM_OFFERDATES) > 0; }, 1s);
     ASSERT_EQ(1u, Received(UM_OFFERDATES));
-    for (const auto& received : m_bar->Received()) {
+    for (const auto& received : m_barMessages.Received()) {
         if (received.message == UM_OFFERDATES) {
             EXPECT_EQ(7u, received.wParam);
         }

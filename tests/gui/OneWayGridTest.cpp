@@ -34,6 +34,7 @@
 #include "server/InventoryEndpoints.h"
 #include "server/SearchEndpoints.h"
 #include "server/TestServer.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
@@ -113,6 +114,7 @@ protected:
         m_app.MutableSwitches().m_dwSwitches |= Switch0::BookedOutShown;
 
         m_bar = new RecordingBar(m_frame);
+        m_barMessages.Watch(m_bar);
         m_bar->Hide();
         m_bar->SetFrame(&m_mainFrame);
         m_outbound = static_cast<CGridView4*>(CreateResultGrid(GridKind::OutboundFlights, m_frame, m_bar));
@@ -173,7 +175,7 @@ protected:
     std::size_t Received(UINT message) const
     {
         std::size_t count = 0;
-        for (const auto& received : m_bar->Received())
+        for (const auto& received : m_barMessages.Received())
             count += received.message == message ? 1 : 0;
         return count;
     }
@@ -190,6 +192,7 @@ protected:
     std::shared_ptr<CSearchEndpoints> m_search;
     FlightsFrame m_mainFrame;
     RecordingBar* m_bar = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
     CGridView4* m_outbound = nullptr;
     CGridView4* m_return = nullptr;
 };
@@ -426,8 +429,8 @@ TEST_F(OneWayGrid, MenuCommandsHandTheRowToTheBar)
     m_outbound->RunRowMenuCommand(CGridView4::MenuBuy, 1, Operator, {1});
     m_outbound->RunRowMenuCommand(CGridView4::MenuAdmin, 2, Operator, {2});
     EXPECT_TRUE(m_outbound->GetChosenKey().IsEmpty());
-    std::vector<COfferDlgBarBase::SReceived> received;
-    for (const auto& item : m_bar->Received())
+    std::vector<vel::test::CBarMessageRecorder::SReceived> received;
+    for (const auto& item : m_barMessages.Received())
         if (item.message == UM_BOOKINGHANDOVER || item.message == UM_CRSEXPORTREQUEST ||
             item.message == UM_OPENKILLRULES)
             received.push_back(item);

@@ -32,6 +32,7 @@
 #include "server/BookingPages.h"
 #include "server/TestServer.h"
 #include "shell/ui/KLHtmlView.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
 #include "shell/ui/MyFrame.h"
@@ -140,6 +141,7 @@ protected:
         CPageCommandDispatcher::SetMessageBox([this](const CString& text) { m_messages.push_back(text); });
         m_window = new wxFrame(nullptr, wxID_ANY, wxS("Suchmaske"), wxPoint(0, 0), wxSize(1280, 400));
         m_bar = new COfferDlgBar(m_window, kMainBarWideTemplate);
+        m_barMessages.Watch(m_bar);
         m_bar->SetFrame(&m_frame);
         m_mainWindow.Create([this](UINT message, WPARAM, LPARAM) {
             m_mainMessages.push_back(message);
@@ -166,10 +168,10 @@ protected:
             m_bar->GetSafeHwnd(), UM_TITLECOMMAND, static_cast<WPARAM>(context), reinterpret_cast<LPARAM>(&command));
     }
     // The messages of one kind the bar received after `from`.
-    std::vector<COfferDlgBarBase::SReceived> Received(UINT message) const
+    std::vector<vel::test::CBarMessageRecorder::SReceived> Received(UINT message) const
     {
-        std::vector<COfferDlgBarBase::SReceived> found;
-        for (const auto& received : m_bar->Received())
+        std::vector<vel::test::CBarMessageRecorder::SReceived> found;
+        for (const auto& received : m_barMessages.Received())
             if (received.message == message)
                 found.push_back(received);
         return found;
@@ -194,6 +196,7 @@ protected:
     CRecordingFrame m_frame;
     wxFrame* m_window = nullptr;
     COfferDlgBar* m_bar = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
     std::vector<CString> m_messages;
     std::vector<UINT> m_mainMessages;
 };

@@ -39,6 +39,7 @@
 #include "server/StandInTcpClient.h"
 #include "support/TestFiles.h"
 #include "net/SslConnection.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/Patience.h"
 #include "support/RecordingShell.h"
 #include "net/UrlDirectory.h"
@@ -89,7 +90,13 @@ class CRecordingBar : public COfferDlgBarBase
 public:
     explicit CRecordingBar(wxWindow* parent)
         : COfferDlgBarBase(parent, 352)
-    { }
+    {
+        m_messages.Watch(this);
+    }
+    const std::vector<vel::test::CBarMessageRecorder::SReceived>& Received() const { return m_messages.Received(); }
+
+private:
+    vel::test::CBarMessageRecorder m_messages;
 };
 
 // The main frame as the bar sees it: the ServiceCenter counts it is told.

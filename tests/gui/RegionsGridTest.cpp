@@ -35,6 +35,7 @@
 #include "search/RegionTable.h"
 #include "search/ui/OfferDlgBar.h"
 #include "server/TestServer.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
@@ -114,6 +115,7 @@ protected:
         vel::test::LogInGermanAgent(m_app, CString(Utf8ToWide(std::string(kSearchPath) + "?VERSION=5").c_str()));
 
         m_bar = new COfferDlgBar(m_frame, 352);
+        m_barMessages.Watch(m_bar);
         m_bar->Hide();
         m_view = new RegionsView(m_frame);
         m_grid = static_cast<CGridView1*>(CreateResultGrid(GridKind::Regions, m_view, m_bar));
@@ -184,7 +186,7 @@ protected:
     std::vector<CString> Posts(UINT message) const
     {
         std::vector<CString> texts;
-        for (const auto& received : m_bar->Received())
+        for (const auto& received : m_barMessages.Received())
             if (received.message == message)
                 texts.push_back(received.text);
         return texts;
@@ -215,6 +217,7 @@ protected:
     // After the state its handlers use, so it stops before that goes.
     CTestServer m_server;
     COfferDlgBar* m_bar = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
     RegionsView* m_view = nullptr;
     CGridView1* m_grid = nullptr;
 };

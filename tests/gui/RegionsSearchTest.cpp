@@ -28,6 +28,7 @@
 #include "server/InventoryEndpoints.h"
 #include "server/SearchEndpoints.h"
 #include "server/TestServer.h"
+#include "support/gui/BarMessageRecorder.h"
 
 using namespace std::chrono_literals;
 using vel::test::RunLoopUntil;
@@ -54,6 +55,7 @@ protected:
         vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
 
         m_bar = new COfferDlgBar(m_frame, 352);
+        m_barMessages.Watch(m_bar);
         m_bar->Hide();
         m_grid = static_cast<CGridView1*>(CreateResultGrid(GridKind::Regions, m_frame, m_bar));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -94,6 +96,7 @@ protected:
     std::unique_ptr<CTestServer> m_server;
     std::shared_ptr<CSearchEndpoints> m_search;
     COfferDlgBar* m_bar = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
     CGridView1* m_grid = nullptr;
 };
 
@@ -122,13 +125,13 @@ TEST_F(RegionsSearch, TheFixturesRegionsFillSortAndAChoiceGoesToTheBar)
 
     m_grid->SimulateClick(2, 2);
     ASSERT_TRUE(RunLoopUntil([&] {
-        for (const auto& received : m_bar->Received())
+        for (const auto& received : m_barMessages.Received())
             if (received.message == UM_REGIONCHOSEN)
                 return true;
         return false;
     }));
     const CString expected = model.GetValue(2, 0) + L";" + model.GetValue(2, 2) + L";" + model.GetValue(2, 7);
-    EXPECT_EQ(m_bar->Received().back().text, expected);
+    EXPECT_EQ(m_barMessages.Received().back().text, expected);
 }
 
 TEST_F(RegionsSearch, TheServersForcedAnswersShowAsRowsOrAsAnError)

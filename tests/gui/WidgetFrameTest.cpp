@@ -35,6 +35,7 @@
 #include "shell/ui/GGChild.h"
 #include "shell/ui/GadgetsFrame.h"
 #include "shell/ui/KLHtmlView.h"
+#include "support/gui/BarMessageRecorder.h"
 #include "support/RecordingShell.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
@@ -125,6 +126,7 @@ protected:
         m_frame->SetQuestion([](UINT) { return IDYES; });
         m_frame->SetLoginRunner([](int) { return IDCANCEL; });
         m_frame->Show();
+        m_barMessages.Watch(m_frame->GetMainBar());
         RunLoopUntil([] { return false; }, 200ms);
     }
 
@@ -206,7 +208,7 @@ protected:
     std::vector<std::string> BarCommands(WPARAM context) const
     {
         std::vector<std::string> texts;
-        for (const auto& received : m_frame->GetMainBar()->Received()) {
+        for (const auto& received : m_barMessages.Received()) {
             if (received.message == UM_TITLECOMMAND && received.wParam == context)
                 texts.push_back(WideToUtf8(received.text.Std()));
         }
@@ -219,6 +221,7 @@ protected:
     CWxMessagePump m_pump;
     vel::test::RecordingShell m_shell;
     CMainFrame* m_frame = nullptr;
+    vel::test::CBarMessageRecorder m_barMessages;
     wxFrame* m_widgetWindow = nullptr;
 };
 

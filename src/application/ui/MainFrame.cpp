@@ -45,6 +45,7 @@
 #include "export/ui/MyFrame.h"
 #include "export/ui/NewCustomerDataDlg.h"
 #include "grids/ui/GridView.h"
+#include "search/SearchBarFrameRules.h"
 #include "grids/ui/GridView2.h"
 #include "grids/ui/StdGrid.h"
 #include "net/LoginList.h"
@@ -65,6 +66,7 @@
 #include "search/ui/OfferDlgBarNurFlug.h"
 #include "shell/CustomerTabRules.h"
 #include "shell/ui/BookingViewPlaceholder.h"
+#include "shell/ui/ColourButton.h"
 #include "shell/ui/DlgGetMapName.h"
 #include "shell/ui/GGChild.h"
 #include "shell/ui/GadgetsFrame.h"
@@ -1925,15 +1927,36 @@ void CMainFrame::SetBookedOutFilter(int mode)
 void CMainFrame::TriggerSearchOnEnter()
 {
     // Only Enter within the current bar or the tab strip starts a search.
+    bool focusInBarOrTabStrip = false;
     for (wxWindow* window = wxWindow::FindFocus(); window != nullptr; window = window->GetParent()) {
         if (window == m_currentBar || window == m_tabStrip) {
-            // The regions view's search button (control 100) starts the search.
-            if (CGridView* regions = GetGridView(0, FALSE)) {
-                wxCommandEvent click(wxEVT_BUTTON, 100);
-                regions->GetEventHandler()->AddPendingEvent(click);
-            }
-            return;
+            focusInBarOrTabStrip = true;
+            break;
         }
+    }
+    const SPLITTER* workspace = GetCurrentWorkspace();
+    const bool terminalMaskShown = workspace != nullptr && workspace->pMaskView != nullptr;
+    // The view the agent last worked in searches again when its search button is enabled (the
+    // hotels or offers view after their first search), otherwise the regions view searches.
+    CGridView* active = m_keys != nullptr ? m_keys->ActiveView() : nullptr;
+    if (active != nullptr && !active->IsShownOnScreen())
+        active = nullptr;
+    const CVRColorButton* activeSearch = active != nullptr ? active->GetButton(CGridView::IdRefresh) : nullptr;
+    CGridView* target = nullptr;
+    switch (CSearchBarFrameRules::EnterTarget(
+        terminalMaskShown, focusInBarOrTabStrip, activeSearch != nullptr && activeSearch->IsEnabled())) {
+    case CSearchBarFrameRules::EEnterTarget::Nothing:
+        return;
+    case CSearchBarFrameRules::EEnterTarget::ActiveView:
+        target = active;
+        break;
+    case CSearchBarFrameRules::EEnterTarget::RegionsView:
+        target = GetGridView(0, FALSE);
+        break;
+    }
+    if (target != nullptr) {
+        wxCommandEvent click(wxEVT_BUTTON, CGridView::IdRefresh);
+        target->GetEventHandler()->AddPendingEvent(click);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "application/ui/MainFrame.h"
+#include "grids/ui/GridView.h"
 #include "grids/ui/StdGrid.h"
 #include "offers/ui/VakanzListView.h"
 #include "platform/wx/TabOrder.h"
@@ -89,8 +90,21 @@ void CMainFrameKeys::OnCharHook(wxKeyEvent& event)
 void CMainFrameKeys::OnChildFocus(wxChildFocusEvent& event)
 {
     event.Skip();
-    if (wxWindow* focus = wxWindow::FindFocus(); focus != nullptr && m_frame.IsDescendant(focus))
-        m_lastFocus = focus;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus == nullptr || !m_frame.IsDescendant(focus))
+        return;
+    m_lastFocus = focus;
+    for (wxWindow* window = focus; window != nullptr && window != &m_frame; window = window->GetParent()) {
+        if (auto* view = dynamic_cast<CGridView*>(window)) {
+            m_activeView = view;
+            return;
+        }
+    }
+}
+
+CGridView* CMainFrameKeys::ActiveView() const
+{
+    return dynamic_cast<CGridView*>(m_activeView.get());
 }
 
 bool CMainFrameKeys::SelectNeighbourTab(int step)

@@ -17,6 +17,7 @@
 
 #include "platform/wx/FocusRing.h"
 
+class CGridView;
 class CMainFrame;
 class wxWindow;
 
@@ -37,6 +38,9 @@ public:
     // After a change of the workspace: when no shown control has the keyboard (it went with the
     // workspace left), it goes back as RestoreFocus gives it, else to the tab strip.
     void KeepFocus();
+    // The result view the agent last worked in (the keyboard was in it); null before that or
+    // when it is gone.
+    CGridView* ActiveView() const;
 
 private:
     void OnCharHook(wxKeyEvent& event);
@@ -47,4 +51,5 @@ private:
     CMainFrame& m_frame;
     CFocusRing m_ring;
     wxWeakRef<wxWindow> m_lastFocus;
+    wxWeakRef<wxWindow> m_activeView;
 };

@@ -376,7 +376,7 @@ void CODBNurFlugSubTabBase::OnText(wxCommandEvent& event)
     else if (id == BarId::DateRue)
         OnDateTyped(BarId::DateRue, BarId::WeekdayRue, FieldAfterReturnDate(), false);
     else if (IsChildAgeField(id))
-        AdvanceAfterTwoChars(id);
+        AdvanceAfterTwoChars(*this, id, 2);
     else
         OnFieldChanged(id);
 }
@@ -408,23 +408,23 @@ void CODBNurFlugSubTabBase::OnDateTyped(int fieldId, int weekdayId, int nextId, 
     }
 }
 
-void CODBNurFlugSubTabBase::AdvanceAfterTwoChars(int id)
+void CODBNurFlugSubTabBase::AdvanceAfterTwoChars(wxWindow& form, int id, int count)
 {
-    auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(id));
+    auto* field = dynamic_cast<wxTextCtrl*>(form.FindWindow(id));
     if (field == nullptr || FindFocus() != field)
         return;
     const CString text = FromWx(field->GetValue());
-    if (text.GetLength() < 2)
+    if (text.GetLength() < count)
         return;
-    // The next visible tab stop in the tab's window order.
+    // The next visible tab stop in the form's window order.
     wxWindow* next = field->GetNextSibling();
     while (next != nullptr && !(next->IsShown() && next->IsEnabled() && next->CanAcceptFocus()))
         next = next->GetNextSibling();
     if (next == nullptr)
         return;
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(next); edit != nullptr && text.GetLength() > 2) {
-        field->ChangeValue(ToWx(text.Left(2)));
-        edit->ChangeValue(ToWx(text.Mid(2)));
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(next); edit != nullptr && text.GetLength() > count) {
+        field->ChangeValue(ToWx(text.Left(count)));
+        edit->ChangeValue(ToWx(text.Mid(count)));
     }
     next->SetFocus();
     if (auto* edit = dynamic_cast<wxTextCtrl*>(next))

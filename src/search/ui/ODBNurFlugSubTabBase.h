@@ -45,6 +45,12 @@ public:
     CODBNurFlugSubTabBase(wxWindow* parent, int templateId, IFlightSubTabHost& host);
     ~CODBNurFlugSubTabBase() override;
 
+    // The typing advance of short fields (child ages here, the main bar's durations): once the
+    // field `id` of `form` that the agent types into holds `count` characters, the keyboard goes
+    // to the next shown tab stop after it, whose text is selected; when that is an edit, what
+    // was typed beyond `count` characters goes into it.
+    static void AdvanceAfterTwoChars(wxWindow& form, int id, int count);
+
     // ---- what the bar calls
     virtual void InitControls() { }
     // The parameter string of a search kind into `out` (a refusal is a negative number or "0").
@@ -114,7 +120,6 @@ protected:
 private:
     void OnText(wxCommandEvent& event);
     void OnDateTyped(int fieldId, int weekdayId, int nextId, bool departure);
-    void AdvanceAfterTwoChars(int id);
 
     int m_templateId;
     std::unique_ptr<CParamsHost> m_paramsHost;

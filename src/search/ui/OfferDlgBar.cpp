@@ -31,6 +31,7 @@
 #include "search/ui/BarHotelFilters.h"
 #include "search/ui/DreamReader.h"
 #include "search/ui/MainBarTemplates.h"
+#include "search/ui/ODBNurFlugSubTabBase.h"
 #include "search/ui/TypeAhead.h"
 #include "common/SwitchBits.h"
 #include "common/TextHelpers.h"
@@ -354,6 +355,9 @@ void COfferDlgBar::SetUpControls()
     Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
         event.Skip();
         m_typeAhead->OnTextChanged(event.GetId());
+        // Two digits of days are a whole duration: the agent types on in the next field.
+        if (event.GetId() == BarId::Duration || event.GetId() == BarId::DurationTo)
+            CODBNurFlugSubTabBase::AdvanceAfterTwoChars(*this, event.GetId(), 2);
     });
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) { ShowContextMenu(event.GetPosition()); });
 }

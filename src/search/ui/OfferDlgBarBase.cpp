@@ -38,11 +38,13 @@
 #include "search/BarDateRules.h"
 #include "search/BarFormValues.h"
 #include "search/BarPageUrls.h"
+#include "search/SearchBarFrameRules.h"
 #include "search/SearchBarIds.h"
 #include "search/TravelTypeDisplayFlags.h"
 #include "search/TravelTypeRow.h"
 #include "search/ui/BarOfferDialogs.h"
 #include "search/ui/DreamReader.h"
+#include "search/ui/FlightBarTemplates.h"
 #include "search/ui/OfferFollowUps.h"
 #include "search/ui/PageCommandDispatcher.h"
 #include "shell/ui/LinkButton.h"
@@ -272,6 +274,33 @@ void COfferDlgBarBase::RouteCommands()
     Bind(wxEVT_SPIN_DOWN, [spin](wxSpinEvent& event) { spin(event, 1); });
     Bind(wxEVT_CHAR_HOOK, &COfferDlgBarBase::OnKey, this);
     Bind(wxEVT_PAINT, &COfferDlgBarBase::OnPaint, this);
+    // The main window's rules for the bar's controls, asked at every update pass.
+    Bind(wxEVT_UPDATE_UI, &COfferDlgBarBase::OnUpdateControl, this);
+}
+
+void COfferDlgBarBase::OnUpdateControl(wxUpdateUIEvent& event)
+{
+    const std::optional<bool> enabled = CSearchBarFrameRules::IsEnabled(event.GetId(), FrameRuleState(event.GetId()));
+    if (!enabled) {
+        event.Skip();
+        return;
+    }
+    event.Enable(*enabled);
+}
+
+CSearchBarFrameRules::SState COfferDlgBarBase::FrameRuleState(int controlId)
+{
+    CSearchBarFrameRules::SState state;
+    state.travelCode = m_state.nPort;
+    if (const COfferViewApp* app = App())
+        state.features = app->Switches().m_dwFeatures;
+    // Only the return calendar asks whether the flight-only bar's one-way tab wants one leg; the
+    // pass asks for every control of the bar.
+    if (controlId == BarId::CalendarRue) {
+        const auto* oneLeg = dynamic_cast<const wxRadioButton*>(FormWindow()->FindWindow(FlightBarId::RadioOneLeg));
+        state.oneLegChecked = oneLeg != nullptr && oneLeg->GetValue();
+    }
+    return state;
 }
 
 void COfferDlgBarBase::OnKey(wxKeyEvent& event)
@@ -1192,15 +1221,8 @@ void COfferDlgBarBase::SetDestinationText(const CString& record, int)
 
 LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    SReceived received{message, wParam, {}};
-    // Page 10 of UM_SHOWWEBPAGE carries the start pop-up record, not a text.
-    const bool carriesText = message == UM_BOOKINGHANDOVER || message == UM_CRSEXPORTREQUEST ||
-        (message == UM_SHOWWEBPAGE && wParam == kLinkPage) || message == UM_TITLECOMMAND ||
-        message == UM_REGIONCHOSEN || message == UM_SHOWREGIONINFO || message == UM_EXTERNALMSG ||
-        message == UM_OPENKILLRULES || message == UM_SHOWPRICECALC || message == UM_IRISPLUSPAGE;
-    if (carriesText && lParam != 0)
-        received.text = *reinterpret_cast<const CString*>(lParam);
-    m_received.push_back(received);
+    if (m_messageObserver)
+        m_messageObserver(message, wParam, lParam);
     switch (message) {
     case UM_BARCLICK:
         ClickControl(static_cast<int>(wParam));
@@ -1213,10 +1235,15 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return OnExportReply(wParam);
     case UM_CRSEXPORTREQUEST:
         return OnCrsExport(wParam, lParam);
-    case UM_TITLECOMMAND:
-        return OnHtmlViewCommand(static_cast<int>(wParam), lParam != 0 ? received.text.GetString() : nullptr);
-    case UM_EXTERNALMSG:
-        return m_followUps->OnExternalMessage(received.text);
+    case UM_TITLECOMMAND: {
+        // A copy: the command may close the page whose text it is.
+        const CString text = lParam != 0 ? *reinterpret_cast<const CString*>(lParam) : CString();
+        return OnHtmlViewCommand(static_cast<int>(wParam), lParam != 0 ? text.GetString() : nullptr);
+    }
+    case UM_EXTERNALMSG: {
+        const CString text = lParam != 0 ? *reinterpret_cast<const CString*>(lParam) : CString();
+        return m_followUps->OnExternalMessage(text);
+    }
     case UM_COMPAREOFFER:
         return m_followUps->OnCompareOffer(static_cast<int>(wParam), static_cast<int>(lParam));
     case UM_REQUESTDONE:

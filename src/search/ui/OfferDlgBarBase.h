@@ -7,9 +7,7 @@
 //
 // The derived bar creates its controls with CreateFromTemplate and then runs InitDialog (the
 // form set-up, LoadForm). The frame side comes through ISearchBarFrame (SetFrame); until the
-// frame implements it, a travel-type change is told to the port-changed handler instead. What
-// the bar does not carry out yet (the pages, exports and hand-overs of later parts) it records
-// (Received).
+// frame implements it, a travel-type change is told to the port-changed handler instead.
 
 #include <wx/panel.h>
 #include <wx/weakref.h>
@@ -25,6 +23,7 @@
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 #include "search/ODDLGDATA.h"
+#include "search/SearchBarFrameRules.h"
 #include "search/SearchBarState.h"
 #include "search/SearchForm.h"
 #include "search/SearchResultGrid.h"
@@ -259,17 +258,14 @@ public:
     // 1 for the main bar, 4 for the flight-only bar.
     virtual int GetBarKind() const { return m_barKind; }
     virtual bool IsOneWayTab() const { return false; }
-    // ---- hand-overs. The bar also records what reaches it, for the tests of its senders.
+    // ---- hand-overs.
     // The bar as a receiver of UM_BOOKINGHANDOVER, UM_STARTSEARCH, UM_CRSEXPORTREQUEST,
     // UM_SHOWWEBPAGE, UM_BARCLICK and UM_TITLECOMMAND.
     HWND GetSafeHwnd() const { return m_target.GetSafeHwnd(); }
-    struct SReceived
-    {
-        UINT message;
-        WPARAM wParam;
-        CString text;  // the text lParam pointed to, when it points to one
-    };
-    const std::vector<SReceived>& Received() const { return m_received; }
+    // Hears each message that reaches the bar before the bar handles it (the tests of its
+    // senders watch the bar so); an empty one: none.
+    using MessageObserver = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
+    void SetMessageObserver(MessageObserver observer) { m_messageObserver = std::move(observer); }
     // A web start's search record, applied when its radio button is clicked; and the server
     // lookup of its destination that runs first.
     void SetPendingSearch(const CString& record) { m_pendingSearch = record; }
@@ -355,6 +351,8 @@ private:
     void OnChildAgeChanged(int fieldId);
     void OnKey(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
+    void OnUpdateControl(wxUpdateUIEvent& event);
+    CSearchBarFrameRules::SState FrameRuleState(int controlId);
     void UpdateTravelTypeLabelColours();
     void ShowCalendarOf(int kind, int weekdayId);
     void WriteProfileValue(const wchar_t* name, int value);
@@ -416,7 +414,7 @@ private:
     ODDLGDATA m_record;
     std::function<void(int)> m_onPortChanged;
     CMessageTarget m_target;
-    std::vector<SReceived> m_received;
+    MessageObserver m_messageObserver;
     CString m_pendingSearch;
     CString m_pendingLookupUrl;
     int m_exportLogs = 0;
