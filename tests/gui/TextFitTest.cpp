@@ -516,6 +516,12 @@ protected:
         EXPECT_TRUE(dialog->FindWindow(CProduktVergleich::IDC_TRIP_PAGE)->IsShown()) << where;
         CollectCutTexts(dialog, where, cuts);
         CollectOverlaps(dialog, where, cuts);
+        // The drawn info line and foot note within the window.
+        dialog->Update();
+        if (dialog->LastPaint().infoLineWidth > 0 || dialog->LastPaint().footNoteWidth > 0)
+            cuts.push_back(where + ": a drawn line needs " +
+                std::to_string(std::max(dialog->LastPaint().infoLineWidth, dialog->LastPaint().footNoteWidth)) +
+                ", the window is " + std::to_string(dialog->GetClientSize().x) + " wide");
         vel::test::Screenshot("textfit-" + where);
         dialog->Destroy();
         wxTheApp->ProcessIdle();

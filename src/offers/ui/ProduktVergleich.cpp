@@ -398,6 +398,13 @@ void CProduktVergleich::EnableTransfer(const CString& tourOperator, bool enable)
     const bool tripPage = enable && app != nullptr && app->IsInPaginarListNum(tourOperator, m_context.travelType);
     m_tripPage->Enable(tripPage);
     m_tripPage->SetValue(tripPage && (Features2() & kFeatureTripPagePreset) != 0);
+    // The targets' names may need a wider choice than the foot row gave the empty one.
+    if (m_targetChoice->GetBestSize().x > m_targetChoice->GetSize().x) {
+        int width = 0;
+        int height = 0;
+        CalcWindowLayout(width, height);
+        PlaceWindow(width, height);
+    }
 }
 
 void CProduktVergleich::Transfer()
@@ -731,10 +738,10 @@ void CProduktVergleich::OnPaint(wxPaintEvent&)
     m_lastPaint = m_painter.Paint(memory, input);
     if (!input.waiting && m_answer.ProductCount() > 0 && !m_infoLineMeasured) {
         m_infoLineMeasured = true;
-        if (m_lastPaint.infoLineWidth > 0) {
-            // The info line widens the window once; later drawings clip it.
+        if (m_lastPaint.infoLineWidth > 0 || m_lastPaint.footNoteWidth > 0) {
+            // The info line and the foot note widen the window once; later drawings clip them.
             SComparisonMetrics& m = m_answer.MutableMetrics();
-            m.minimumWidth = std::max(m.minimumWidth, m_lastPaint.infoLineWidth);
+            m.minimumWidth = std::max({m.minimumWidth, m_lastPaint.infoLineWidth, m_lastPaint.footNoteWidth});
             int width = 0;
             int height = 0;
             CalcWindowLayout(width, height);
