@@ -272,15 +272,17 @@ void CPreisVergleich::BuildControls()
     m_closeIconButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
 
     const int row = 44;
-    m_dateLabel = new wxStaticText(
-        this, wxID_ANY, ToWx(LoadAppText(IDS_PRICE_COMPARISON_DEPARTURE_DATE)), wxPoint(10, row + 4));
+    // The labels at their template's places and widths: a longer text keeps the template's gap
+    // to the control beside it when the row makes room for it.
+    m_dateLabel = new wxStaticText(this, wxID_ANY, ToWx(LoadAppText(IDS_PRICE_COMPARISON_DEPARTURE_DATE)),
+        wxPoint(10, row + 4), wxSize(96, 18), wxST_NO_AUTORESIZE);
     m_weekday = new wxStaticText(this, IDC_WEEKDAY, "Mo", wxPoint(110, row + 4), wxSize(24, 18), wxST_NO_AUTORESIZE);
     m_dateEdit = new wxTextCtrl(this, IDC_DATE, wxString(), wxPoint(136, row), wxSize(80, 26));
     m_dateEdit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnDateChanged(); });
     m_calendarButton = new wxBitmapButton(this, IDC_CALENDAR, DrawCalendarBitmap(), wxPoint(220, row), wxSize(28, 26));
     m_calendarButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCalendar(); });
-    m_airportLabel = new wxStaticText(
-        this, IDC_AIRPORT_LABEL, ToWx(LoadAppText(IDS_PRICE_COMPARISON_AIRPORT)), wxPoint(262, row + 4));
+    m_airportLabel = new wxStaticText(this, IDC_AIRPORT_LABEL, ToWx(LoadAppText(IDS_PRICE_COMPARISON_AIRPORT)),
+        wxPoint(262, row + 4), wxSize(102, 18), wxST_NO_AUTORESIZE);
     m_airportCombo = new wxChoice(this, IDC_AIRPORT_COMBO, wxPoint(370, row), wxSize(110, 26));
     m_airportCombo->Hide();
     m_airportCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnAirportSelected(); });
