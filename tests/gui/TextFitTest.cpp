@@ -5,6 +5,7 @@
 // warnings and criticals of allocations below a widget's minimum are what a cut control gives).
 #include <gtest/gtest.h>
 #include <glib.h>
+#include <json/json.h>
 #include <wx/anybutton.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -14,23 +15,37 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "GridTestSupport.h"
 #include "application/OfferViewApp.h"
 #include "application/ui/MainFrame.h"
 #include "application/ui/SheetSettings.h"
 #include "common/AppStrings.h"
+#include "common/DeploymentSettings.h"
+#include "common/SwitchBits.h"
+#include "net/SessionContext.h"
+#include "offers/VakanzData.h"
+#include "offers/ui/PreisVergleich.h"
+#include "offers/ui/ProduktVergleich.h"
+#include "offers/ui/VakanzList.h"
+#include "offers/ui/VakanzListView.h"
 #include "platform/Profile.h"
 #include "platform/wx/GridCtrl.h"
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
+#include "support/LoopbackAgent.h"
 #include "support/TempHome.h"
+#include "support/TestServerProcess.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -40,12 +55,25 @@ using vel::test::RunLoopUntil;
 
 namespace {
 
-// GTK's complaints while the test runs ("Gtk-CRITICAL ... assertion 'size >= 0'").
+// Feature word 1: the agency's own tags.
+constexpr DWORD kAgencyTagsFeature = 0x800000;
+
+// GTK's complaints while the test runs ("Gtk-CRITICAL ... assertion 'size >= 0'"). GTK logs
+// through GLib's structured log, which passes by the handlers of g_log_set_handler: the
+// process's log writer is replaced once (GLib allows only one), writes on as before and hands
+// the toolkit's warnings to the catcher that listens.
 class CToolkitWarnings
 {
 public:
     CToolkitWarnings()
     {
+        static const bool writerSet = [] {
+            g_log_set_writer_func(&CToolkitWarnings::Write, nullptr, nullptr);
+            return true;
+        }();
+        (void)writerSet;
+        std::lock_guard lock(Mutex());
+        Listener() = this;
         for (const char* domain : {"Gtk", "Gdk", "GLib-GObject"})
             m_handlers.push_back({domain,
                 g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
@@ -55,23 +83,62 @@ public:
     {
         for (const auto& [domain, id] : m_handlers)
             g_log_remove_handler(domain, id);
+        std::lock_guard lock(Mutex());
+        Listener() = nullptr;
     }
     std::vector<std::string> Take()
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(Mutex());
         return std::exchange(m_lines, {});
     }
 
 private:
-    static void Record(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer self)
+    static std::mutex& Mutex()
     {
-        auto* warnings = static_cast<CToolkitWarnings*>(self);
-        std::lock_guard lock(warnings->m_mutex);
-        warnings->m_lines.push_back(std::string(domain != nullptr ? domain : "") + ": " + message);
+        static std::mutex mutex;
+        return mutex;
+    }
+    static CToolkitWarnings*& Listener()
+    {
+        static CToolkitWarnings* listener = nullptr;
+        return listener;
+    }
+    static bool IsToolkitDomain(const std::string& domain)
+    {
+        return domain == "Gtk" || domain == "Gdk" || domain == "GLib-GObject";
+    }
+    void Add(const std::string& domain, const std::string& message)
+    {
+        m_lines.push_back(domain + ": " + message);
+    }
+    static GLogWriterOutput Write(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data)
+    {
+        if ((level & (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL)) != 0) {
+            std::string domain;
+            std::string message;
+            for (gsize i = 0; i < count; ++i) {
+                const std::string key = fields[i].key;
+                const auto* value = static_cast<const char*>(fields[i].value);
+                const std::string text = fields[i].length < 0 ? std::string(value) : std::string(value, fields[i].length);
+                if (key == "GLIB_DOMAIN")
+                    domain = text;
+                else if (key == "MESSAGE")
+                    message = text;
+            }
+            std::lock_guard lock(Mutex());
+            if (Listener() != nullptr && IsToolkitDomain(domain))
+                Listener()->Add(domain, message);
+        }
+        return g_log_writer_default(level, fields, count, data);
+    }
+    static void Record(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer)
+    {
+        std::lock_guard lock(Mutex());
+        if (Listener() != nullptr)
+            Listener()->Add(domain != nullptr ? domain : "", message);
     }
 
     std::vector<std::pair<const char*, guint>> m_handlers;
-    std::mutex m_mutex;
     std::vector<std::string> m_lines;
 };
 
@@ -151,6 +218,19 @@ void CollectCutTexts(wxWindow* window, const std::string& where, std::vector<std
             CollectCutTexts(child, where, cuts);
 }
 
+// Shown controls side by side in one window that are drawn over each other.
+void CollectOverlaps(wxWindow* window, const std::string& where, std::vector<std::string>& cuts)
+{
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel() && child->IsShown())
+            shown.push_back(child);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->GetRect().Intersects(shown[j]->GetRect()))
+                cuts.push_back(where + ": " + NameOf(shown[i]) + " and " + NameOf(shown[j]) + " overlap");
+}
+
 void Settle()
 {
     RunLoopUntil([] { return false; }, 300ms);
@@ -176,6 +256,20 @@ protected:
         SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
         fs::create_directories(m_home.Home());
         CProfile::OpenFile(m_home.Home() / "profile.sqlite");
+        LogInWithEveryPage();
+    }
+
+    // An agent whose settings sheet shows every page: operator sets, hotel tags and the
+    // agency's tags (which need the agency handling 2 of the fixture).
+    void LogInWithEveryPage()
+    {
+        Json::Value answer;
+        std::ifstream(fs::path(VEL_SOURCE_DIR) / "tests" / "data" / "login" / "complete.json") >> answer;
+        answer["country"] = "de";
+        answer["features"][1] = Json::UInt(answer["features"][1].asUInt() | Feature1::HotelTags | kAgencyTagsFeature);
+        CSessionContext session;
+        session.ParseLoginJson(answer);
+        m_app.ApplyLoginData(answer, session);
     }
     void TearDown() override
     {
@@ -211,6 +305,7 @@ TEST_F(TextFitTest, EveryTextOfTheMainWindowBarsAndSettingsFitsInEachLanguage)
             sheet.Show();
             Settle();
             wxBookCtrlBase* book = sheet.GetBookCtrl();
+            EXPECT_EQ(book->GetPageCount(), 8u) << "every page, the tag pages too";
             int tallest = 0;
             for (size_t page = 0; page < book->GetPageCount(); ++page) {
                 book->ChangeSelection(page);
@@ -228,6 +323,268 @@ TEST_F(TextFitTest, EveryTextOfTheMainWindowBarsAndSettingsFitsInEachLanguage)
         }
         frame->Destroy();
         Settle();
+        for (const std::string& cut : cuts)
+            ADD_FAILURE() << cut;
+        for (const std::string& warning : m_warnings.Take())
+            ADD_FAILURE() << code << " toolkit: " << warning;
+    }
+}
+
+// ---- the comparisons and the vacancy list, with the test server's offers
+
+// What the generic list of wx takes from a column for its drawing: a header's label sits
+// between margins of 5 pixels, a cell's text has the column's width less 8 (less the image and
+// its margin of 5 in a column with an image). A text wider than that is drawn with an ellipsis.
+constexpr int kListHeaderMargins = 2 * 5;
+constexpr int kListCellMargins = 8;
+constexpr int kListImageMargin = 5;
+
+void CollectListCuts(wxListCtrl& list, const std::string& where, std::vector<std::string>& cuts)
+{
+    int imageWidth = 0;
+    int imageHeight = 0;
+    if (wxImageList* images = list.GetImageList(wxIMAGE_LIST_SMALL); images != nullptr && images->GetImageCount() > 0)
+        images->GetSize(0, imageWidth, imageHeight);
+    for (int col = 0; col < list.GetColumnCount(); ++col) {
+        const int width = list.GetColumnWidth(col);
+        if (width <= 0)
+            continue;
+        wxListItem header;
+        header.SetMask(wxLIST_MASK_TEXT);
+        list.GetColumn(col, header);
+        if (list.GetTextExtent(header.GetText()).x + kListHeaderMargins > width)
+            cuts.push_back(where + ": header \"" + Utf8(header.GetText()) + "\" wider than its column (" +
+                std::to_string(width) + ")");
+        const int room = width - kListCellMargins - (col == 0 && imageWidth > 0 ? imageWidth + kListImageMargin : 0);
+        for (long row = 0; row < list.GetItemCount(); ++row) {
+            const wxString value = list.GetItemText(row, col);
+            if (!value.empty() && list.GetTextExtent(value).x > room)
+                cuts.push_back(where + ": row " + std::to_string(row) + " \"" + Utf8(value) + "\" wider than its column (" +
+                    std::to_string(width) + ")");
+        }
+    }
+}
+
+// The vacancy list draws its own cells: a text starts kTextInset into its cell and keeps a
+// pixel to the cell's right line; the total is bold. Every column lies within the list; the
+// hotel names are whole when the list is as wide as it asks to be.
+void CollectVacancyListCuts(
+    CVakanzList& list, bool namesWhole, const std::string& where, std::vector<std::string>& cuts)
+{
+    wxClientDC dc(&list);
+    const int inset = CVakanzList::kTextInset + 1;
+    int right = 0;
+    for (int column = 1; column < vakanz::ColumnCount; ++column) {
+        const wxRect cell = list.CellRect(0, column);
+        right = std::max(right, cell.GetRight());
+        if (column == vakanz::ColRemove)
+            continue;
+        dc.SetFont(list.GetFont());
+        const UINT caption = vakanz::Column(column).captionId;
+        const wxString header = caption != 0 ? ToWx(LoadAppText(caption)) : wxString();
+        if (dc.GetTextExtent(header).x + inset > cell.width)
+            cuts.push_back(where + ": header \"" + Utf8(header) + "\" wider than its column (" +
+                std::to_string(cell.width) + ")");
+        dc.SetFont(column == vakanz::ColTotal ? list.GetFont().Bold() : list.GetFont());
+        for (int item = 0; item < list.GetItemCount() && (namesWhole || column != vakanz::ColHotel); ++item) {
+            const wxString text = ToWx(list.GetItemText(item, column));
+            if (dc.GetTextExtent(text).x + inset > cell.width)
+                cuts.push_back(where + ": line " + std::to_string(item) + " \"" + Utf8(text) +
+                    "\" wider than its column (" + std::to_string(cell.width) + ")");
+        }
+    }
+    if (right >= list.GetClientSize().x)
+        cuts.push_back(where + ": the columns reach " + std::to_string(right + 1) + ", the list is " +
+            std::to_string(list.GetClientSize().x) + " wide");
+}
+
+constexpr int kComparedHotel = 1001001;
+constexpr int kComparedPort = 650;
+constexpr int kComparedDeparture = 1814349600;  // 30.06.27, 10:00 UTC
+// Feature word 1: the trip-page option ("Paginar vorbereiten") beside the comparisons' rows.
+constexpr DWORD kTripPageFeature = 0x40000;
+
+class ComparisonTextFitTest : public vel::test::GridTestBase
+{
+protected:
+    void SetUp() override
+    {
+        m_server.Start();
+        vel::test::UseLoopbackServer(m_server.Port());
+        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
+        m_sid = LogIn();
+        ASSERT_EQ(m_sid.size(), 32u);
+        Json::Value login;
+        std::ifstream(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json") >> login;
+        login["country"] = "de";
+        login["kid"] = 123456;
+        login["kid_original"] = 4242;
+        login["cid"] = "CID-9";
+        login["features"][1] = Json::UInt(login["features"][1].asUInt() | kTripPageFeature);
+        m_app.MutableAgent().m_session.ParseLoginJson(login);
+        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(m_sid));
+        m_app.MutableAgent().m_strCountry = L"DE";
+        m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
+        m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
+        CString messages;
+        m_app.MutableReferenceData().m_paginar2Lists.Parse(R"({"PortWhitelist": [650, 654]})", messages);
+        m_frame->Show();
+    }
+    void TearDown() override
+    {
+        CPreisVergleich::SetModalRunner(nullptr);
+        SetAppLanguage(AppLanguage::German);
+    }
+
+    std::string LogIn() const
+    {
+        auto client = m_server.NewClient();
+        client->set_basic_auth("nora.web", "Seiten-2024");
+        const auto result = client->Get("/vr-scripts/api/login.php?version=5.5.9.1937&agent=BRISE");
+        if (!result)
+            return {};
+        Json::Value answer;
+        std::istringstream(result->body) >> answer;
+        return answer["session"]["id"].asString();
+    }
+
+    CString PriceRequest() const
+    {
+        CString base;
+        base.Format(L"/vr-scripts/api/search.php?VERSION=5.5.9.1937&KID=123456&port=%d&hardsearch=1&country=DE"
+                    L"&velmora=1&SID=%s&VRF_PreisVG=1&dauer=6;100;7&IFF=%d&personen=25;25",
+            kComparedPort, Utf8ToWide(m_sid).c_str(), kComparedHotel);
+        return base;
+    }
+
+    // The price comparison of the test server's hotel, shown until every row is checked.
+    void CheckPriceComparison(const std::string& where, std::vector<std::string>& cuts)
+    {
+        CPreisVergleich dialog(nullptr, PriceRequest(), kComparedDeparture, nullptr, nullptr, L"MUC", L"Hotel Sol",
+            kComparedPort, L"25;25");
+        COfferRecord offer;
+        offer.hotelname = L"Hotel Sol";
+        offer.vera = L"TUI";
+        offer.hfl = L"MUC";
+        offer.personen = L"25;25";
+        offer.port = kComparedPort;
+        dialog.SetOffer(offer);
+        CPreisVergleich::SetModalRunner([&](CPreisVergleich& shown) {
+            shown.Show();
+            EXPECT_TRUE(RunLoopUntil([&] { return shown.GetState() == CPreisVergleich::kStateAllChecked; }, 30s))
+                << where << ": the checks did not end";
+            Settle();
+            EXPECT_TRUE(shown.FindWindow(CPreisVergleich::IDC_PAGINAR)->IsShown()) << where;
+            EXPECT_GT(shown.GetRowCount(), 0) << where;
+            CollectCutTexts(&shown, where, cuts);
+            CollectOverlaps(&shown, where, cuts);
+            CollectListCuts(*dynamic_cast<wxListCtrl*>(shown.FindWindow(CPreisVergleich::IDC_LIST)), where, cuts);
+            vel::test::Screenshot("textfit-" + where);
+            shown.Hide();
+            return IDCANCEL;
+        });
+        dialog.DoModal();
+        CPreisVergleich::SetModalRunner(nullptr);
+    }
+
+    // The product comparison of the test server's offer 1004 with its first check done.
+    void CheckProductComparison(const std::string& where, std::vector<std::string>& cuts)
+    {
+        SProductComparisonSetup setup;
+        setup.parent = m_frame;
+        setup.travelType = L"654";
+        setup.request.kind = 2;
+        setup.request.caption = L"Produktvergleich - Hotel Playa Sol, 4* - Mallorca";
+        setup.request.requestText = L"&KID=123456&VRF_ProduktVG=1";
+        setup.request.offer.OfferID = L"1004";
+        setup.request.offer.hfl = L"FRA";
+        setup.request.offer.zfl = L"PMI";
+        setup.request.offer.personen = L"25;25";
+        setup.request.departure = 1798156800;  // 24.12.2026
+        setup.request.duration = 7;
+        setup.request.operatorSetBits = 5;
+        auto* dialog = new CProduktVergleich(setup);
+        dialog->Show();
+        dialog->SendRequest();
+        EXPECT_TRUE(RunLoopUntil(
+            [&] {
+                return dialog->GetState() == CProduktVergleich::EState::Idle && dialog->Answer().NextCheck() > 0;
+            },
+            20s))
+            << where << ": the comparison did not come";
+        Settle();
+        EXPECT_TRUE(dialog->FindWindow(CProduktVergleich::IDC_TRIP_PAGE)->IsShown()) << where;
+        CollectCutTexts(dialog, where, cuts);
+        CollectOverlaps(dialog, where, cuts);
+        // The drawn info line and foot note within the window.
+        dialog->Update();
+        if (dialog->LastPaint().infoLineWidth > 0 || dialog->LastPaint().footNoteWidth > 0)
+            cuts.push_back(where + ": a drawn line needs " +
+                std::to_string(std::max(dialog->LastPaint().infoLineWidth, dialog->LastPaint().footNoteWidth)) +
+                ", the window is " + std::to_string(dialog->GetClientSize().x) + " wide");
+        vel::test::Screenshot("textfit-" + where);
+        dialog->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    // The vacancy list at the size the main window gives its pane, with offers of long names.
+    void CheckVacancyList(const std::string& where, std::vector<std::string>& cuts)
+    {
+        auto data = std::make_shared<CVakanzData>();
+        auto* view = new CVakanzListView(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(586, 200));
+        view->Attach(data);
+        int number = 0;
+        for (const wchar_t* hotel : {L"Hotel Sol y Mar Resort & Spa", L"Iberostar Playa de Palma", L"Hotel Sol"}) {
+            COfferRecord record;
+            record.vera = L"TUI";
+            record.hotelname = hotel;
+            record.wochentag = L"Mi";
+            record.datum = L"01.07.26";
+            record.dauer = L"14";
+            record.hfl = L"FRA";
+            record.zfl = L"PMI";
+            record.zimmer = L"DZ";
+            record.verpflegung = L"HP";
+            record.port = 654;
+            record.personen = L"25;25;8;";
+            record.OfferID = CString((L"B" + std::to_wstring(++number)).c_str());
+            record.prices.unitPrices = {11420, 11520, 200};
+            record.prices.price = 11520;
+            record.prices.total = 23049;
+            data->AddOffer(record, 1);
+        }
+        CVakanzList& list = *view->GetList();
+        for (const bool asked : {false, true}) {
+            // The pane's first size, then the width the list asks for.
+            const int width = asked ? list.GetBestSize().x : 586;
+            m_frame->SetClientSize(width, 200);
+            view->SetSize(width, 200);
+            view->Show();
+            list.Refresh();
+            Settle();
+            EXPECT_EQ(list.GetItemCount(), 3) << where;
+            const std::string at = where + (asked ? " at its best width" : " at 586");
+            CollectVacancyListCuts(list, asked, at, cuts);
+            vel::test::Screenshot("textfit-" + where + (asked ? "-best" : ""));
+        }
+        view->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    vel::test::TestServerProcess m_server;
+    std::string m_sid;
+    CToolkitWarnings m_warnings;
+};
+
+TEST_F(ComparisonTextFitTest, TheComparisonsAndTheVacancyListFitTheirTextsInEachLanguage)
+{
+    for (const auto& [language, code] : kLanguages) {
+        SCOPED_TRACE(code);
+        SetAppLanguage(language);
+        std::vector<std::string> cuts;
+        CheckPriceComparison(std::string("price-comparison-") + code, cuts);
+        CheckProductComparison(std::string("product-comparison-") + code, cuts);
+        CheckVacancyList(std::string("vacancy-list-") + code, cuts);
         for (const std::string& cut : cuts)
             ADD_FAILURE() << cut;
         for (const std::string& warning : m_warnings.Take())

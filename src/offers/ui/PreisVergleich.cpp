@@ -7,6 +7,7 @@
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -42,6 +43,7 @@
 #include "platform/MessagePayload.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
+#include "platform/wx/FitControlsToText.h"
 #include "platform/wx/ListColumnFit.h"
 #include "platform/wx/WxConversions.h"
 #include "search/BarDateRules.h"
@@ -270,14 +272,17 @@ void CPreisVergleich::BuildControls()
     m_closeIconButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
 
     const int row = 44;
-    new wxStaticText(this, wxID_ANY, ToWx(LoadAppText(IDS_PRICE_COMPARISON_DEPARTURE_DATE)), wxPoint(10, row + 4));
+    // The labels at their template's places and widths: a longer text keeps the template's gap
+    // to the control beside it when the row makes room for it.
+    m_dateLabel = new wxStaticText(this, wxID_ANY, ToWx(LoadAppText(IDS_PRICE_COMPARISON_DEPARTURE_DATE)),
+        wxPoint(10, row + 4), wxSize(96, 18), wxST_NO_AUTORESIZE);
     m_weekday = new wxStaticText(this, IDC_WEEKDAY, "Mo", wxPoint(110, row + 4), wxSize(24, 18), wxST_NO_AUTORESIZE);
     m_dateEdit = new wxTextCtrl(this, IDC_DATE, wxString(), wxPoint(136, row), wxSize(80, 26));
     m_dateEdit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnDateChanged(); });
     m_calendarButton = new wxBitmapButton(this, IDC_CALENDAR, DrawCalendarBitmap(), wxPoint(220, row), wxSize(28, 26));
     m_calendarButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCalendar(); });
-    m_airportLabel = new wxStaticText(
-        this, IDC_AIRPORT_LABEL, ToWx(LoadAppText(IDS_PRICE_COMPARISON_AIRPORT)), wxPoint(262, row + 4));
+    m_airportLabel = new wxStaticText(this, IDC_AIRPORT_LABEL, ToWx(LoadAppText(IDS_PRICE_COMPARISON_AIRPORT)),
+        wxPoint(262, row + 4), wxSize(102, 18), wxST_NO_AUTORESIZE);
     m_airportCombo = new wxChoice(this, IDC_AIRPORT_COMBO, wxPoint(370, row), wxSize(110, 26));
     m_airportCombo->Hide();
     m_airportCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnAirportSelected(); });
@@ -366,8 +371,45 @@ bool CPreisVergleich::OnInitDialog()
     date.Remove(L'.');
     m_dateEdit->ChangeValue(ToWx(date));
     m_refreshButton->Disable();
+    FitRowsToTexts();
     m_list->SetFocus();
     return StartComparisonRequest(m_requestBase + m_terminParam + m_airportParam);
+}
+
+void CPreisVergleich::FitRowsToTexts()
+{
+    // The rows are placed for German texts in the program's font; other languages and fonts
+    // need more room, and GTK draws a control given less than its least size cut (and warns).
+    FitControlsToText({m_dateLabel, m_weekday, m_dateEdit, m_calendarButton, m_airportLabel, m_airportCombo,
+        m_airportEdit, m_refreshButton, m_pauseButton, m_paginar, m_paginarInfo});
+    FitControlsToText({m_exportCombo, m_transferButton});
+    int right = 0;
+    for (wxWindow* control : {static_cast<wxWindow*>(m_dateLabel), static_cast<wxWindow*>(m_weekday),
+             static_cast<wxWindow*>(m_airportLabel), static_cast<wxWindow*>(m_airportCombo),
+             static_cast<wxWindow*>(m_airportEdit), static_cast<wxWindow*>(m_refreshButton),
+             static_cast<wxWindow*>(m_pauseButton), static_cast<wxWindow*>(m_paginar),
+             static_cast<wxWindow*>(m_paginarInfo), static_cast<wxWindow*>(m_transferButton)}) {
+        if (control->IsShown())
+            right = std::max(right, control->GetRect().GetRight() + 1);
+    }
+    // The close link keeps its gap to the transfer button; the dialog grows to hold both rows.
+    const wxRect close = m_closeButton->GetRect();
+    right = std::max(right, m_transferButton->GetRect().GetRight() + 1 + 20 + close.width);
+    const int margin = 10;
+    const int width = std::max(GetClientSize().x, right + margin);
+    Widen(width - GetClientSize().x);
+}
+
+void CPreisVergleich::Widen(int grown)
+{
+    if (grown <= 0)
+        return;
+    SetClientSize(GetClientSize().x + grown, GetClientSize().y);
+    m_list->SetSize(m_list->GetSize().x + grown, m_list->GetSize().y);
+    m_title->SetSize(m_title->GetSize().x + grown, m_title->GetSize().y);
+    for (wxWindow* right : {static_cast<wxWindow*>(m_closeIconButton), static_cast<wxWindow*>(m_closeButton)})
+        right->Move(right->GetPosition().x + grown, right->GetPosition().y);
+    FitColumns();
 }
 
 void CPreisVergleich::BuildList()
@@ -402,9 +444,25 @@ void CPreisVergleich::FitColumns()
 {
     // Service, remarks and the check's text are the long texts; codes, dates and prices keep
     // what their headers and values need.
-    FitListColumns(*m_list, m_columnWidths,
+    const int needed = FitListColumns(*m_list, m_columnWidths,
         {CPriceComparisonAnswer::kColService, CPriceComparisonAnswer::kColRemarks,
             CPriceComparisonAnswer::kColCheckText});
+    // Wider values (a checked price, another language's texts) widen the dialog as far as the
+    // screen allows; beyond that the list scrolls.
+    const int missing = needed - m_list->GetClientSize().x;
+    if (missing <= 0 || m_widening)
+        return;
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0U).GetClientArea();
+    const int room = area.width - GetSize().x;
+    if (room <= 0)
+        return;
+    m_widening = true;
+    Widen(std::min(missing, room));
+    m_widening = false;
+    const wxRect frame = GetRect();
+    if (frame.GetRight() > area.GetRight())
+        Move(std::max(area.x, area.GetRight() + 1 - frame.width), frame.y);
 }
 
 void CPreisVergleich::FillAirportCombo()

@@ -138,6 +138,10 @@ private:
     bool OnInitDialog();
     void BuildControls();
     void BuildList();
+    // The controls of the two rows take the room their texts need; the dialog widens to hold them.
+    void FitRowsToTexts();
+    // Grows the dialog by `grown` pixels: the list and the title with it, the close buttons along.
+    void Widen(int grown);
     // The columns fitted to their headers and values (platform/wx/ListColumnFit.h).
     void FitColumns();
     void FillAirportCombo();
@@ -183,6 +187,7 @@ private:
     std::vector<int> m_columnWidths;  // each column's width as laid out, before the fit
     wxChoice* m_exportCombo = nullptr;
     wxStaticText* m_title = nullptr;
+    wxStaticText* m_dateLabel = nullptr;
     wxStaticText* m_weekday = nullptr;
     wxStaticText* m_airportLabel = nullptr;
     wxTextCtrl* m_dateEdit = nullptr;
@@ -217,6 +222,7 @@ private:
     bool m_preparePaginar = false;
     bool m_checkRunning = false;
     bool m_ended = false;
+    bool m_widening = false;
     std::vector<int> m_rowImages;
     std::unique_ptr<CNewXmlAvailabilityAndPriceChecker> m_checker;
     // The global request service and the checker both report failures as UM_REQUESTDONE, with

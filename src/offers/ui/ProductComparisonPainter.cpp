@@ -197,6 +197,8 @@ SComparisonPaintOutput CProductComparisonPainter::Paint(wxDC& dc, const SCompari
     Fill(dc, wxRect(0, footTop, client.x, std::max(client.y - footTop, 0)), 0xFFFFFF);
     dc.SetFont(input.fonts->Font(EComparisonFont::Small));
     dc.SetTextForeground(Colour(kText));
+    if (const int noteWidth = dc.GetTextExtent(kFooterNote).x + 4; noteWidth > client.x)
+        output.footNoteWidth = noteWidth;
     dc.DrawLabel(kFooterNote, wxRect(2, footTop + 2, client.x - 4, std::max(client.y - footTop - 4, 1)),
         wxALIGN_LEFT | wxALIGN_BOTTOM);
     DrawStatusIcons(dc, input);

@@ -37,6 +37,8 @@ struct SComparisonPaintOutput
 {
     // The info line needs this width; 0 when it fits.
     int infoLineWidth = 0;
+    // The foot note needs this width; 0 when it fits.
+    int footNoteWidth = 0;
     std::array<wxPoint, 10> columnMarks{};
     wxRect selection;
 };

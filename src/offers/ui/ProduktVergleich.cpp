@@ -29,6 +29,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessagePayload.h"
 #include "platform/WindowMessages.h"
+#include "platform/wx/FitControlsToText.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ui/OfferDlgBarBase.h"
 #include "shell/ui/ColourButton.h"
@@ -158,7 +159,10 @@ void CProduktVergleich::CreateControls()
 
     m_closeLink = new CVRLinkButton(this, IDC_CLOSE_LINK, ToWx(LoadAppText(IDS_COMPARISON_CLOSE)));
     m_closeLink->SetBackgroundColor(0xFFFFFF);
-    m_closeLinkWidth = m_closeLink->SizeToContent();
+    // The link's whole width: its text and the gap it draws beside it (SizeToContent tells the
+    // text's width only).
+    m_closeLink->SizeToContent();
+    m_closeLinkWidth = m_closeLink->GetBestSize().x;
 
     m_checkButton = new CVRColorButton(this, IDC_CHECK_MORE, ToWx(LoadAppText(IDS_COMPARISON_CHECK_MORE)));
     m_checkButton->SetBackgroundColor(0xFFFFFF);
@@ -394,6 +398,13 @@ void CProduktVergleich::EnableTransfer(const CString& tourOperator, bool enable)
     const bool tripPage = enable && app != nullptr && app->IsInPaginarListNum(tourOperator, m_context.travelType);
     m_tripPage->Enable(tripPage);
     m_tripPage->SetValue(tripPage && (Features2() & kFeatureTripPagePreset) != 0);
+    // The targets' names may need a wider choice than the foot row gave the empty one.
+    if (m_targetChoice->GetBestSize().x > m_targetChoice->GetSize().x) {
+        int width = 0;
+        int height = 0;
+        CalcWindowLayout(width, height);
+        PlaceWindow(width, height);
+    }
 }
 
 void CProduktVergleich::Transfer()
@@ -507,8 +518,10 @@ void CProduktVergleich::CalcWindowLayout(int& width, int& height)
         const COfferViewApp* app = AfxGetApp();
         if (app != nullptr && app->IsInPaginarListNum(CString(), m_context.travelType) &&
             (Features2() & kFeatureTripPages) != 0) {
-            const int boxWidth = m_tripPage->GetTextExtent(m_tripPage->GetLabel()).x + 16;
-            m_tripPage->SetSize(right - boxWidth, transferTop + 1, boxWidth, choiceSize.y);
+            // The toolkit's own need: its check mark and spacing beside the bold text.
+            const wxSize boxSize = TextNeedOf(m_tripPage);
+            const int boxWidth = boxSize.x;
+            m_tripPage->SetSize(right - boxWidth, transferTop + 1, boxWidth, std::max(boxSize.y, choiceSize.y));
             m_tripPage->Show();
             right -= boxWidth + 8;
         } else {
@@ -741,10 +754,10 @@ void CProduktVergleich::OnPaint(wxPaintEvent&)
     m_lastPaint = m_painter.Paint(memory, input);
     if (!input.waiting && m_answer.ProductCount() > 0 && !m_infoLineMeasured) {
         m_infoLineMeasured = true;
-        if (m_lastPaint.infoLineWidth > 0) {
-            // The info line widens the window once; later drawings clip it.
+        if (m_lastPaint.infoLineWidth > 0 || m_lastPaint.footNoteWidth > 0) {
+            // The info line and the foot note widen the window once; later drawings clip them.
             SComparisonMetrics& m = m_answer.MutableMetrics();
-            m.minimumWidth = std::max(m.minimumWidth, m_lastPaint.infoLineWidth);
+            m.minimumWidth = std::max({m.minimumWidth, m_lastPaint.infoLineWidth, m_lastPaint.footNoteWidth});
             int width = 0;
             int height = 0;
             CalcWindowLayout(width, height);

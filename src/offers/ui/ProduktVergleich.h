@@ -73,6 +73,8 @@ public:
     void SendRequest();
 
     EState GetState() const { return m_state; }
+    // What the last drawing reported of the texts it drew (a line wider than the window).
+    const SComparisonPaintOutput& LastPaint() const { return m_lastPaint; }
     const CProductComparisonAnswer& Answer() const { return m_answer; }
     const SComparisonMetrics& Metrics() const { return m_answer.Metrics(); }
     int SelectedProduct() const { return m_selected; }

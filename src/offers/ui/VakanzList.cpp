@@ -101,7 +101,9 @@ CVakanzList::~CVakanzList()
 
 wxSize CVakanzList::DoGetBestSize() const
 {
-    return wxSize(ColumnLeft(vakanz::ColumnCount), HeaderHeight() + CVakanzData::kMaxRows * m_rowHeight);
+    // Wide enough for every column's header and values: the hotel names whole.
+    return wxSize(std::max(ColumnLeft(vakanz::ColumnCount), NeededWidth()),
+        HeaderHeight() + CVakanzData::kMaxRows * m_rowHeight);
 }
 
 void CVakanzList::InitColumns()
@@ -281,7 +283,7 @@ int CVakanzList::ColumnWidth(int column) const
                                                       : vakanz::Column(column).width;
 }
 
-void CVakanzList::FitColumns(wxDC& dc)
+std::vector<SColumnFit> CVakanzList::MeasureColumns(wxDC& dc) const
 {
     // The grids' rule (platform/ColumnFit.h): no column narrower than its header, the codes,
     // dates and prices as wide as they need, the hotel's name takes what is left.
@@ -302,8 +304,31 @@ void CVakanzList::FitColumns(wxDC& dc)
             if (!item.texts[column].IsEmpty())
                 widest = std::max(widest, dc.GetTextExtent(ToWx(item.texts[column])).x + margins);
         fit.need = widest > 0 ? std::max(widest, fit.least) : 0;
+        // The table's widths were made for German texts in another font: a code, date or price
+        // is shown whole, so its values decide.
+        if (!fit.text)
+            fit.asked = std::max(fit.asked, fit.need);
     }
-    m_widths = FitColumnWidths(fits, GetClientSize().x);
+    return fits;
+}
+
+void CVakanzList::FitColumns(wxDC& dc)
+{
+    m_widths = FitColumnWidths(MeasureColumns(dc), GetClientSize().x);
+}
+
+int CVakanzList::NeededWidth() const
+{
+    wxClientDC dc(const_cast<CVakanzList*>(this));
+    int width = 0;
+    for (const SColumnFit& fit : MeasureColumns(dc)) {
+        if (!fit.shown)
+            continue;
+        // A text column with values needs those; the others keep at least their asked width.
+        const int asked = fit.text && fit.need > 0 ? 0 : fit.asked;
+        width += std::max({asked, fit.least, fit.need});
+    }
+    return width;
 }
 
 void CVakanzList::MeasureLinks(wxDC& dc)

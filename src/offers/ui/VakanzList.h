@@ -20,6 +20,7 @@
 #include "offers/VakanzListTexts.h"
 #include "platform/wx/SpotTip.h"
 #include "platform/CString.h"
+#include "platform/ColumnFit.h"
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 
@@ -134,6 +135,9 @@ private:
     int ColumnWidth(int column) const;
     // The columns fitted to their headers and values for the client width (ColumnFit.h).
     void FitColumns(wxDC& dc);
+    std::vector<SColumnFit> MeasureColumns(wxDC& dc) const;
+    // The width at which every column has its header and values whole.
+    int NeededWidth() const;
     static void DrawRemoveIcon(wxDC& dc, const wxPoint& topLeft);
     void MeasureLinks(wxDC& dc);
 

@@ -9,6 +9,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
 #include "platform/ControlRowFit.h"
 
 namespace {
@@ -23,6 +27,25 @@ bool IsTextOfItsOwn(wxWindow* control)
         return true;
     auto* text = dynamic_cast<wxControl*>(control);
     return text != nullptr && !text->GetLabelText().empty() && text->GetLabelText().find('\n') == wxString::npos;
+}
+
+// GTK applies a font set on a control (wx's CSS) only at its next frame; until then the
+// control asks for the room of its old font: a check box made bold reported its regular width
+// and was drawn cut. What the text needs more in the control's new font than in the layout GTK
+// still holds is added.
+int GrowthForPendingFont(wxWindow* control)
+{
+    GtkWidget* widget = control->GetHandle();
+    if (widget == nullptr || !GTK_IS_BIN(widget))
+        return 0;
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget));
+    if (child == nullptr || !GTK_IS_LABEL(child))
+        return 0;
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(child)), &width, &height);
+    auto* text = dynamic_cast<wxControl*>(control);
+    return text != nullptr ? std::max(0, control->GetTextExtent(text->GetLabelText()).x - width) : 0;
 }
 
 }  // namespace
@@ -49,7 +72,7 @@ wxSize TextNeedOf(wxWindow* control)
     control->InvalidateBestSize();
     // A label's height follows its template (its text is centred in a row of edits).
     const bool label = dynamic_cast<wxStaticTextBase*>(control) != nullptr;
-    return {best.x, label ? 0 : best.y};
+    return {best.x + GrowthForPendingFont(control), label ? 0 : best.y};
 }
 
 void FitControlsToText(const std::vector<wxWindow*>& controls)

@@ -16,7 +16,7 @@ constexpr int kCellPadding = 12;
 
 }  // namespace
 
-void FitListColumns(wxListCtrl& list, const std::vector<int>& asked, const std::vector<int>& textColumns)
+int FitListColumns(wxListCtrl& list, const std::vector<int>& asked, const std::vector<int>& textColumns)
 {
     const int count = list.GetColumnCount();
     std::vector<SColumnFit> fits(static_cast<std::size_t>(count));
@@ -40,11 +40,20 @@ void FitListColumns(wxListCtrl& list, const std::vector<int>& asked, const std::
                 widest = std::max(widest, list.GetTextExtent(value).x + kCellPadding);
         }
         fit.need = widest > 0 ? std::max(widest, fit.least) : 0;
+        // A list's asked widths are its template's, made for German texts in another font: a
+        // code, date or price is shown whole, so its values decide.
+        if (!fit.text)
+            fit.asked = std::max(fit.asked, fit.need);
     }
     const std::vector<int> widths = FitColumnWidths(fits, list.GetClientSize().x);
+    int needed = 0;
     for (int col = 0; col < count; ++col) {
-        const int width = fits[static_cast<std::size_t>(col)].shown ? widths[static_cast<std::size_t>(col)] : 0;
+        const SColumnFit& fit = fits[static_cast<std::size_t>(col)];
+        const int width = fit.shown ? widths[static_cast<std::size_t>(col)] : 0;
         if (list.GetColumnWidth(col) != width)
             list.SetColumnWidth(col, width);
+        if (fit.shown)
+            needed += std::max({fit.text && fit.need > 0 ? 0 : fit.asked, fit.least, fit.need});
     }
+    return needed;
 }
