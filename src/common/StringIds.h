@@ -98,6 +98,10 @@ inline constexpr UINT IDS_UPDATE_DONE = 4109;        // "Der Download des Update
 inline constexpr UINT IDS_UPDATE_BY_SYSTEM_PACKAGES = 68770;  // "Updates für %APPLICATIONNAME% kommen ... Paketen des Systems. ..."
 inline constexpr UINT IDS_UPDATE_ERROR_BASE = 5123;  // "... ist ein Fehler aufgetreten. ... Service-Hotline:"
 inline constexpr UINT IDS_UPDATE_TECHNICAL_PROBLEM = 5124;  // "... ist ein technisches Problem aufgetreten. ..."
+inline constexpr UINT IDS_UPDATE_FILE_NO_WRITE_RIGHTS = 4162;    // "... keine Schreibrechte für die Datei (%s) ..."
+inline constexpr UINT IDS_UPDATE_FOLDER_NO_WRITE_RIGHTS = 4163;  // "... keine Schreibrechte für das Verzeichnis (%s) ..."
+inline constexpr UINT IDS_UPDATE_FILE_READ_ONLY = 4165;          // "... Die Datei (%s) ist schreibgeschützt. ..."
+inline constexpr UINT IDS_UPDATE_FOLDER_READ_ONLY = 4166;        // "... Das Verzeichnis (%s) ist schreibgeschützt. ..."
 
 // --- transfer choice of the search bar -----------------------------------------------------------
 inline constexpr UINT IDS_TRANSFER = 4829;                     // "Transfer"
@@ -1438,6 +1442,10 @@ inline constexpr std::array kAllStringIds = {
     IDS_UPDATE_BY_SYSTEM_PACKAGES,
     IDS_UPDATE_ERROR_BASE,
     IDS_UPDATE_TECHNICAL_PROBLEM,
+    IDS_UPDATE_FILE_NO_WRITE_RIGHTS,
+    IDS_UPDATE_FOLDER_NO_WRITE_RIGHTS,
+    IDS_UPDATE_FILE_READ_ONLY,
+    IDS_UPDATE_FOLDER_READ_ONLY,
     IDS_TRANSFER,
     IDS_TRANSFER_TRAIN_TO_FLIGHT,
     IDS_TRANSFER_WITH_TRANSFER,

@@ -89,6 +89,7 @@ CUpdateDownload::CUpdateDownload(SUpdateEnvironment environment, SUpdateUi ui)
 bool CUpdateDownload::Run(const SUpdateOrder& order, const CString& sessionId)
 {
     const CUpdateInfo info(order.updateInfo);
+    LogProgramAccess();
     if (!m_folder.Open()) {
         Log(L"Update folder cannot be made: " + CString(Utf8ToWide(m_environment.updateFolder.string())));
         Message(IDS_UPDATE_FAILED, EUpdateMessageIcon::Exclamation);
@@ -107,9 +108,24 @@ bool CUpdateDownload::Run(const SUpdateOrder& order, const CString& sessionId)
     return succeeded && !IsAborted();
 }
 
+void CUpdateDownload::LogProgramAccess()
+{
+    m_access.Init();
+    const std::string programFile = m_environment.programFile.string();
+    m_access.CheckAndLog(CString(Utf8ToWide(programFile)), CCheckFileAccess::ReadWriteRights,
+        CCheckFileAccess::ECheckedPath::ProgramFile);
+    // The folder as the path up to its last separator, the separator included.
+    const std::string programFolder = programFile.substr(0, programFile.rfind('/') + 1);
+    m_access.CheckAndLog(CString(Utf8ToWide(programFolder)), CCheckFileAccess::ReadWriteRights,
+        CCheckFileAccess::ECheckedPath::ProgramFolder);
+}
+
 bool CUpdateDownload::DownloadProgram(const CUpdateInfo& info, const SUpdateOrder& order, const CString& sessionId)
 {
     Log(L"Download von neuer Velmora Version wird gestartet");
+    const std::string target = (m_environment.updateFolder / ProgramFileName(m_environment.orvado)).string();
+    m_access.CheckAndLog(
+        CString(Utf8ToWide(target)), CCheckFileAccess::ReadWriteRights, CCheckFileAccess::ECheckedPath::DownloadTarget);
     const EUpdateError error = FetchProgram(order, sessionId);
     if (error == EUpdateError::Aborted)
         return false;
@@ -324,6 +340,8 @@ SUpdateEnvironment ApplicationEnvironment(const CSessionContext& session)
 {
     SUpdateEnvironment environment;
     environment.updateFolder = CUpdateDownload::UpdateFolder();
+    std::error_code error;
+    environment.programFile = std::filesystem::read_symlink("/proc/self/exe", error);
     const CUrlDirectory& directory = CUrlDirectory::Instance();
     directory.BuildServerRootUrl(environment.serverRootUrl);
     directory.GetPath(URLID_AUTOUPDATE, environment.programPath, session.GetCountry(), CString());

@@ -15,6 +15,9 @@
 // and checksum. Any single file that fails fails the whole single-data phase: the agent is told,
 // and the update level is not stored, so the next login tries again.
 //
+// Before anything is written the download logs whether this user may read and write the running
+// program, its folder and the program download's target (CCheckFileAccess); the checks only log.
+//
 // Messages and the progress line reach the user through SUpdateUi, called on the download
 // thread; the main window's callbacks post them to the UI thread.
 
@@ -24,6 +27,7 @@
 #include <optional>
 #include <string>
 
+#include "net/CheckFileAccess.h"
 #include "net/UpdateFileTransfer.h"
 #include "net/UpdateFolder.h"
 #include "net/UpdateInfo.h"
@@ -51,6 +55,7 @@ struct SUpdateUi
 struct SUpdateEnvironment
 {
     std::filesystem::path updateFolder;
+    std::filesystem::path programFile;  // the running program, whose access is logged
     CString serverRootUrl;  // the URL directory's server root, "https://host[:port]/"
     CString programPath;    // server path of URL id 52, or a whole URL that klurls.ini set for it
     bool orvado = false;
@@ -79,6 +84,7 @@ public:
     bool ShowUpdateDownloadError(EUpdateError error) const;
 
 private:
+    void LogProgramAccess();
     bool DownloadProgram(const CUpdateInfo& info, const SUpdateOrder& order, const CString& sessionId);
     EUpdateError FetchProgram(const SUpdateOrder& order, const CString& sessionId);
     std::string ProgramUrl(const CString& sessionId) const;
@@ -99,6 +105,7 @@ private:
     CUpdateFolder m_folder;
     CUpdateFileTransfer m_transfer;
     CUpdateStatus m_status;
+    CCheckFileAccess m_access;
     std::atomic<bool> m_abort{false};
 };
 

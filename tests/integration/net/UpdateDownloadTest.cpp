@@ -81,6 +81,8 @@ protected:
 
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         m_programFolder = s_home->Root() / name;
+        fs::create_directories(m_programFolder);
+        WriteFileBytes(ProgramFile(), "ELF");
         m_outside = s_home->Root() / (name + "-outside");
         fs::create_directories(m_outside);
         CProfile::Instance().WriteString(L"Initialisierung", L"UpdateLevel", L"");
@@ -96,6 +98,7 @@ protected:
         const CUrlDirectory directory(true, CString(Utf8ToWide(overrides.string())), CUrlDirectory::Hosts());
         SUpdateEnvironment environment;
         environment.updateFolder = UpdateFolder();
+        environment.programFile = ProgramFile();
         directory.BuildServerRootUrl(environment.serverRootUrl);
         directory.GetPath(URLID_AUTOUPDATE, environment.programPath, L"DE", L"LANG_GERMAN");
         environment.extraCaFile = Certificates().CaFile();
@@ -139,6 +142,7 @@ protected:
     bool Run(const SUpdateOrder& order) { return Run(order, Environment()); }
 
     fs::path UpdateFolder() const { return m_programFolder / "update"; }
+    fs::path ProgramFile() const { return m_programFolder / "velmora"; }
     static CString StoredLevel() { return CProfile::Instance().GetString(L"Initialisierung", L"UpdateLevel", L""); }
 
     int RequestsFor(const std::string& path)
@@ -202,6 +206,18 @@ TEST_F(UpdateDownloadTest, InstallsProgramAndFilesWhoseSizeAndChecksumMatch)
 
     // The next login finds the control file and leaves the program alone.
     EXPECT_TRUE(CUpdateDecision::LookAround(UpdateFolder(), KnownFolders::ProgramFolder()).controlFileExists);
+
+    // The access to the program, its folder and the target were logged in their places.
+    const std::string log = ReadFileBytes(ApplicationLog());
+    const std::size_t programLine = log.find("auf (" + ProgramFile().string() + ") erlaubt. Rechte: 0x0000019f.");
+    ASSERT_NE(programLine, std::string::npos);
+    const std::string ours = log.substr(programLine);
+    const std::size_t folderLine = ours.find("auf (" + m_programFolder.string() + "/) erlaubt. Rechte: 0x0000019f.");
+    const std::size_t downloadStart = ours.find("Download von neuer Velmora Version wird gestartet");
+    const std::size_t targetLine = ours.find("[10] CCheckFileAccess: GetFileAttributes failed with 2: ");
+    EXPECT_LT(folderLine, downloadStart);
+    EXPECT_LT(downloadStart, targetLine);
+    EXPECT_NE(targetLine, std::string::npos);
 }
 
 TEST_F(UpdateDownloadTest, RefusesAProgramThatDoesNotMatchItsAnnouncement)
