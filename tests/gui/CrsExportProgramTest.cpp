@@ -129,9 +129,12 @@ protected:
     void SearchToTheOffers()
     {
         std::size_t mark = ServerLog().size();
+        const std::size_t logMark = Log().size();
         ClickAt(kRegionsRefresh.first, kRegionsRefresh.second);
         ASSERT_TRUE(WaitForServer("gebietsanzahl=", mark)) << "no regions search";
-        vel::test::Settle(1500ms);
+        // A click on a region row finds a row only once the answer is in the grid.
+        ASSERT_TRUE(WaitForLogAfter("GW1 - SetData - FILL GRID", logMark)) << "the regions never reached the grid";
+        vel::test::Settle(500ms);
         mark = ServerLog().size();
         ClickAt(kFirstRegion.first, kFirstRegion.second);
         ASSERT_TRUE(WaitForServer("hotelanzahl=", mark)) << "no hotels search";
