@@ -22,6 +22,7 @@
 #include "common/CrashThreadSnapshot.h"
 #include "common/IniReaders.h"
 #include "common/MinidumpWriter.h"
+#include "common/SignalSafeOutput.h"
 #include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
 
@@ -58,73 +59,6 @@ void CopyText(char* target, std::size_t size, const std::string& text)
     std::memcpy(target, text.data(), length);
     target[length] = 0;
 }
-
-// A small buffer over write(2), for the handler only.
-class CSignalSafeWriter
-{
-public:
-    explicit CSignalSafeWriter(int fd)
-        : m_fd(fd)
-    { }
-    ~CSignalSafeWriter() { Flush(); }
-
-    void Put(const char* text)
-    {
-        for (; *text != 0; ++text)
-            PutChar(*text);
-    }
-    void PutChar(char ch)
-    {
-        if (m_used == sizeof(m_buffer))
-            Flush();
-        m_buffer[m_used++] = ch;
-    }
-    void PutDecimal(unsigned long long value)
-    {
-        char digits[24];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        while (count > 0)
-            PutChar(digits[--count]);
-    }
-    // At least `minDigits` lower-case hexadecimal digits.
-    void PutHex(unsigned long long value, int minDigits)
-    {
-        char digits[16];
-        int count = 0;
-        do {
-            digits[count++] = "0123456789abcdef"[value & 0xF];
-            value >>= 4;
-        } while (value != 0);
-        for (int pad = count; pad < minDigits; ++pad)
-            PutChar('0');
-        while (count > 0)
-            PutChar(digits[--count]);
-    }
-    void Flush()
-    {
-        const char* data = m_buffer;
-        std::size_t left = m_used;
-        while (left > 0) {
-            const ssize_t written = write(m_fd, data, left);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                break;
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-        m_used = 0;
-    }
-
-private:
-    int m_fd;
-    char m_buffer[2048];
-    std::size_t m_used = 0;
-};
 
 const char* SignalName(int signalNumber)
 {
@@ -171,7 +105,7 @@ std::uintptr_t FaultAddress(int signalNumber, const siginfo_t* info, const void*
 }
 
 // The executable mappings of /proc/self/maps: the loaded modules and where their code lies.
-void CopyExecutableMappings(CSignalSafeWriter& out)
+void CopyExecutableMappings(CSignalSafeOutput& out)
 {
     const int maps = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
     if (maps < 0) {
@@ -217,7 +151,7 @@ void CopyExecutableMappings(CSignalSafeWriter& out)
 
 void WriteTextReport(int signalNumber, const siginfo_t* info, const void* context, long thread)
 {
-    CSignalSafeWriter out(g_reportFd);
+    CSignalSafeOutput out(g_reportFd);
     out.Put("Velmora crash report\nProgram: ");
     out.Put(g_appName);
     out.Put("\nVersion: ");

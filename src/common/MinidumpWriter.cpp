@@ -16,6 +16,7 @@
 
 #include "common/CrashThreadSnapshot.h"
 #include "common/MinidumpFormat.h"
+#include "common/SignalSafeOutput.h"
 
 namespace MinidumpWriter {
 namespace {
@@ -118,31 +119,18 @@ void SkipWord(const char*& text)
 
 // ---------------------------------------------------------------- the output file
 
-// Buffered write(2) that knows its position in the file.
+// The minidump's records over the handler's buffered output.
 class CDumpOutput
 {
 public:
     explicit CDumpOutput(int fd)
-        : m_fd(fd)
+        : m_out(fd)
     { }
 
-    std::uint64_t Position() const { return m_position; }
-    bool Good() const { return m_good; }
+    std::uint64_t Position() const { return m_out.Position(); }
+    bool Good() const { return m_out.Good(); }
 
-    void Bytes(const void* data, std::size_t size)
-    {
-        const auto* bytes = static_cast<const char*>(data);
-        while (size > 0) {
-            if (m_used == sizeof(m_buffer))
-                Flush();
-            const std::size_t part = std::min(size, sizeof(m_buffer) - m_used);
-            std::memcpy(m_buffer + m_used, bytes, part);
-            m_used += part;
-            m_position += part;
-            bytes += part;
-            size -= part;
-        }
-    }
+    void Bytes(const void* data, std::size_t size) { m_out.Bytes(data, size); }
     template <typename T> void Record(const T& record) { Bytes(&record, sizeof(record)); }
     void Zeros(std::uint64_t count)
     {
@@ -155,25 +143,25 @@ public:
     }
     void PadTo(std::uint64_t position)
     {
-        if (position > m_position)
-            Zeros(position - m_position);
+        if (position > Position())
+            Zeros(position - Position());
     }
     // Memory of this process straight from its place; what write(2) refuses becomes zeros. The
     // system call is made directly: a memory checker that watches write() would take the stack's
     // guard zones it keeps between variables for a faulty read.
     void Memory(std::uint64_t start, std::uint64_t size)
     {
-        Flush();
+        m_out.Flush();
         std::uint64_t done = 0;
         while (done < size) {
-            const long written = syscall(SYS_write, m_fd, start + done, size - done);
+            const long written = syscall(SYS_write, m_out.Fd(), start + done, size - done);
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
                 break;
             done += static_cast<std::uint64_t>(written);
         }
-        m_position += done;
+        m_out.Advance(done);
         Zeros(size - done);
     }
     // A string record: byte length, the UTF-16LE units, a terminating zero unit.
@@ -193,30 +181,10 @@ public:
         }
         Record(static_cast<std::uint16_t>(0));
     }
-    void Flush()
-    {
-        const char* data = m_buffer;
-        std::size_t left = m_used;
-        while (left > 0) {
-            const ssize_t written = write(m_fd, data, left);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0) {
-                m_good = false;
-                break;
-            }
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-        m_used = 0;
-    }
+    void Flush() { m_out.Flush(); }
 
 private:
-    int m_fd;
-    char m_buffer[8192];
-    std::size_t m_used = 0;
-    std::uint64_t m_position = 0;
-    bool m_good = true;
+    CSignalSafeOutput m_out;
 };
 
 // ---------------------------------------------------------------- /proc/self/maps
