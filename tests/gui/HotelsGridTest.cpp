@@ -487,6 +487,24 @@ TEST_F(HotelsGrid, AChoiceReachesTheBarAsARecordOnceAfterTheLastMove)
     EXPECT_EQ(-1, m_bar->hotelPages[0].params.Find(L"&IFF="));
 }
 
+// The tag dialogs get the selected hotels' IFF numbers in ascending order, each once, without
+// rows that have none.
+TEST_F(HotelsGrid, SelectedHotelIffsAreAscendingAndKnown)
+{
+    CreateGrid();
+    Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
+    m_grid->Model().ClearSelection();
+    EXPECT_TRUE(m_grid->GetSelectedHotelIffs().empty());
+    m_grid->Model().SetValue(1, HotelCol::Key, L"1005");
+    m_grid->Model().SetValue(2, HotelCol::Key, L"0");
+    for (int row : {3, 2, 1})
+        m_grid->Model().SelectRows(row, row, true);
+    EXPECT_EQ(m_grid->GetSelectedHotelIffs(), (std::vector<int>{1003, 1005}));
+    // An object's key "IFF;operator;accommodation" counts by its IFF.
+    m_grid->Model().SetValue(2, HotelCol::Key, L"1003;XYZ;DZ");
+    EXPECT_EQ(m_grid->GetSelectedHotelIffs(), (std::vector<int>{1003, 1005}));
+}
+
 TEST_F(HotelsGrid, AnswersWithoutRows)
 {
     CreateGrid();

@@ -1751,6 +1751,11 @@ void CGridView3::RunDoubleClickAction(int row)
 
 void CGridView3::OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect)
 {
+    DrawStatusCells(dc, row, col, rect);
+}
+
+void CGridView3::DrawStatusCells(wxDC& dc, int row, int col, const wxRect& rect)
+{
     if (row < 1 || row > Model().GetRowCount())
         return;
     auto glyph = [&](int x, int kind) {
