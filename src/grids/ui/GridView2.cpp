@@ -749,6 +749,7 @@ SHotelChoice CGridView2::ChoiceOf(int row) const
         choice.key = SemicolonField(choice.key, 0);
     choice.caption = model.GetValue(row, HotelCol::Name);
     choice.countryRef = model.GetValue(row, HotelCol::RegionRef);
+    choice.airport = model.GetValue(row, HotelCol::Airport);
     return choice;
 }
 

@@ -1214,8 +1214,8 @@ CString CGridView3::BuildUspText() const
     request.travelDate = LocalDateText(ToInt64(cell(DepartureSeconds)), L"%Y-%m-%d");
     request.bookingDate = LocalDateText(static_cast<std::int64_t>(std::time(nullptr)), L"%Y-%m-%d");
     request.productType = type == TravelType::Package ? L"Package" : L"HotelOnly";
-    if (CStdGrid* hotels = OtherGrid(GridKind::Hotels); hotels != nullptr && hotels->GetSelectedAirport() != nullptr)
-        request.destination = *hotels->GetSelectedAirport();
+    if (m_pOwnerBar != nullptr && OtherGrid(GridKind::Hotels) != nullptr)
+        request.destination = m_pOwnerBar->GetSelectedDestinationAirport();
     else
         request.destination = cell(To);
     request.lcfilter = cell(ServiceFlags);
