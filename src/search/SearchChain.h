@@ -19,6 +19,7 @@ struct SHotelChoice
     CString caption;     // the hotel name for the offers view's header
     CString countryRef;  // the region reference of the hotel
     CString operators;   // tour-operator text for the offers search; empty = the form's own
+    CString airport;     // the hotel's destination airport
 };
 
 class ISearchChainHost

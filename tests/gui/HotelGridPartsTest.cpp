@@ -722,6 +722,20 @@ TEST_F(HotelGridParts, BalloonOpensAfterTheMouseRestsAndNotAfterItMovedOn)
     EXPECT_TRUE(m_grid->balloons.OnTimer(CHotelGridBalloons::kRatingTimer));
     EXPECT_FALSE(m_grid->balloons.IsShown(EBalloon::Rating));
     EXPECT_FALSE(m_grid->balloons.OnTimer(1)) << "other timers are the grid's";
+
+    // Built anew: the shown balloon goes and a waiting timer shows nothing; the new tag balloon
+    // has not shown row 1 yet, so it pops up for it.
+    m_grid->balloons.Enable(true);
+    restOn(1, HotelCol::Smiley);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_grid->balloons.IsShown(EBalloon::Rating); }, 10s));
+    restOn(1, HotelCol::HotelTags);
+    m_grid->balloons.CreateBalloons();
+    EXPECT_FALSE(m_grid->balloons.IsShown(EBalloon::Rating));
+    EXPECT_EQ(m_grid->balloons.GetBalloonRow(), 0);
+    RunLoopUntil([] { return false; }, 1500ms);
+    EXPECT_FALSE(m_grid->balloons.IsShown(EBalloon::HotelTags));
+    restOn(1, HotelCol::HotelTags);
+    EXPECT_TRUE(RunLoopUntil([&] { return m_grid->balloons.IsShown(EBalloon::HotelTags); }, 10s));
 }
 
 // ---- keyboard ----------------------------------------------------------------------------------

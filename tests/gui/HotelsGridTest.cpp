@@ -457,6 +457,7 @@ TEST_F(HotelsGrid, AChoiceReachesTheBarAsARecordOnceAfterTheLastMove)
         m_grid->OnSelectionChanged(row, row, false, true);
     }
     EXPECT_EQ(0, HotelChoices()) << "not before 400 ms";
+    EXPECT_TRUE(m_bar->GetSelectedDestinationAirport().IsEmpty());
     ASSERT_TRUE(RunLoopUntil([&] { return HotelChoices() == 1; }, 2s));
     RunLoopUntil([] { return false; }, 600ms);
     EXPECT_EQ(1, HotelChoices());
@@ -468,12 +469,16 @@ TEST_F(HotelsGrid, AChoiceReachesTheBarAsARecordOnceAfterTheLastMove)
     EXPECT_EQ(L"Casa; Mar", choice.caption);
     EXPECT_EQ(L"77", choice.countryRef);
     EXPECT_TRUE(choice.operators.IsEmpty()) << "the offers search takes the form's operators";
+    EXPECT_EQ(L"PMI", m_bar->GetSelectedDestinationAirport());
 
-    // A click chooses at once; the chosen row again posts nothing.
+    // A click chooses at once; the chosen row again posts nothing. The bar keeps the airport of
+    // the hotel chosen last.
+    m_grid->Model().SetValue(3, HotelCol::Airport, L"AYT");
     m_grid->SimulateClick(2, 2);
     m_grid->SimulateClick(3, 2);
     ASSERT_TRUE(RunLoopUntil([&] { return HotelChoices() == 2; }, 1s));
     EXPECT_EQ(L"1003", m_bar->choices.back().key);
+    EXPECT_EQ(L"AYT", m_bar->GetSelectedDestinationAirport());
 
     // A double click asks for the hotel's information page.
     m_grid->SimulateClick(1, 2, 0, true);
@@ -485,6 +490,24 @@ TEST_F(HotelsGrid, AChoiceReachesTheBarAsARecordOnceAfterTheLastMove)
     EXPECT_EQ(0, m_bar->hotelPages[0].params.Find(L"&KAT=4&ZF=PMI"));
     EXPECT_NE(-1, m_bar->hotelPages[0].params.Find(L"&RequestArt=hotel&startva=XYZ"));
     EXPECT_EQ(-1, m_bar->hotelPages[0].params.Find(L"&IFF="));
+}
+
+// The tag dialogs get the selected hotels' IFF numbers in ascending order, each once, without
+// rows that have none.
+TEST_F(HotelsGrid, SelectedHotelIffsAreAscendingAndKnown)
+{
+    CreateGrid();
+    Search(HotelsAnswer(kPlaces, "3", kThreeHotels));
+    m_grid->Model().ClearSelection();
+    EXPECT_TRUE(m_grid->GetSelectedHotelIffs().empty());
+    m_grid->Model().SetValue(1, HotelCol::Key, L"1005");
+    m_grid->Model().SetValue(2, HotelCol::Key, L"0");
+    for (int row : {3, 2, 1})
+        m_grid->Model().SelectRows(row, row, true);
+    EXPECT_EQ(m_grid->GetSelectedHotelIffs(), (std::vector<int>{1003, 1005}));
+    // An object's key "IFF;operator;accommodation" counts by its IFF.
+    m_grid->Model().SetValue(2, HotelCol::Key, L"1003;XYZ;DZ");
+    EXPECT_EQ(m_grid->GetSelectedHotelIffs(), (std::vector<int>{1003, 1005}));
 }
 
 TEST_F(HotelsGrid, AnswersWithoutRows)

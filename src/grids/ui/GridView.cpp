@@ -12,6 +12,8 @@
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "application/SPLITTER.h"
+#include "grids/HotelColumns.h"
+#include "grids/ui/GridView2.h"
 #include "grids/ui/GridViewHost.h"
 #include "grids/ui/HotelGridTags.h"
 #include "grids/ui/ResultGrids.h"
@@ -440,7 +442,10 @@ void CGridView::OpenHotelComments()
     const CString name = m_pGrid->GetCellString(2);
     g_dialogs->OpenHotelComments(name, iff, this);
     // The comment marker follows the new count.
-    m_pGrid->Refresh();
+    if (auto* hotels = dynamic_cast<CGridView2*>(m_pGrid))
+        hotels->RedrawCell(HotelCol::Name);
+    else
+        m_pGrid->Refresh();
 }
 
 void CGridView::OpenHotelTags()
@@ -450,12 +455,8 @@ void CGridView::OpenHotelTags()
         return;
     CStdGrid* regions = g_host->GetGrid(GridKind::Regions);
     const int region = regions != nullptr ? regions->GetCellInt(9, 0) : 0;
-    std::vector<int> iffs;
-    const CGridModel& model = m_pGrid->Model();
-    for (const int row : model.GetSelectedRows(false)) {
-        if (const int iff = wcstol(model.GetValue(row, 0).GetString(), nullptr, 10); iff != 0)
-            iffs.push_back(iff);
-    }
+    auto* hotels = dynamic_cast<CGridView2*>(m_pGrid);
+    const std::vector<int> iffs = hotels != nullptr ? hotels->GetSelectedHotelIffs() : std::vector<int>();
     const CString name = iffs.size() == 1 ? m_pGrid->GetCellString(2) : CString();
     if (g_dialogs->OpenHotelTags(region, iffs, name, IDS_GRIDVIEW_SET_TAGS, this))
         m_pGrid->Refresh();

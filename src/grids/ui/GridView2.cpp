@@ -1,5 +1,6 @@
 #include "grids/ui/GridView2.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <memory>
 
@@ -202,6 +203,12 @@ void CGridView2::UpdateOptionalColumn()
     const CString code = TravelTypeCode();
     const bool show = (GridApp::FeatureWord0() & kFeatureRatingSmiley) != 0 && (code == L"653" || code == L"654");
     SetColumnHidden(HotelCol::Smiley, !show);
+    RelayoutColumns();
+}
+
+void CGridView2::RelayoutColumns()
+{
+    // The set-up shows or hides the optional columns before the width section is known.
     LoadColumnWidths(m_strWidthSection.IsEmpty() ? CString(kWidthSection) : m_strWidthSection);
     LayoutColumnWidths();
 }
@@ -227,8 +234,7 @@ void CGridView2::ShowDistanceColumn(bool show)
     if (IsColumnShown(HotelCol::Distance) == show)
         return;
     SetColumnHidden(HotelCol::Distance, !show);
-    LoadColumnWidths(m_strWidthSection);
-    LayoutColumnWidths();
+    RelayoutColumns();
 }
 
 void CGridView2::GetDistance(CString& out, const CString& key)
@@ -412,9 +418,7 @@ void CGridView2::FillRow(int row, const SHotelRecord& record, const CString& pre
     model.MutableCell(row, HotelCol::Airport)->tooltip = airportName;
     model.SetValue(row, HotelCol::Place, record.place.Std());
 
-    RatingCells(record.rating.Std(), ratingNumber, texts.rating);
-    model.SetValue(row, HotelCol::Rating, texts.rating.value);
-    model.SetValue(row, HotelCol::RatingDetails, texts.rating.details);
+    SetRatingCells(record.rating.Std(), row, ratingNumber, texts.rating);
 
     StarCells(record, texts.stars);
     model.SetValue(row, HotelCol::Stars, texts.stars.shown);
@@ -448,6 +452,13 @@ void CGridView2::FillRow(int row, const SHotelRecord& record, const CString& pre
     model.SetAlign(row, HotelCol::Feature1, row, HotelCol::Feature4, EGridAlign::Centre);
     model.SetAlign(row, HotelCol::Percent, row, HotelCol::Percent, EGridAlign::Right);
     model.SetAlign(row, HotelCol::PriceKey, row, HotelCol::PriceKey, EGridAlign::Right);
+}
+
+void CGridView2::SetRatingCells(std::wstring_view rating, int row, int number, SRatingCells& cells)
+{
+    RatingCells(rating, number, cells);
+    Model().SetValue(row, HotelCol::Rating, cells.value);
+    Model().SetValue(row, HotelCol::RatingDetails, cells.details);
 }
 
 void CGridView2::ActOnSingleHit()
@@ -546,6 +557,24 @@ bool CGridView2::SelectHotelByIff(int iff)
     return false;
 }
 
+std::vector<int> CGridView2::GetSelectedHotelIffs() const
+{
+    std::vector<int> iffs;
+    for (const int row : Model().GetSelectedRows(false)) {
+        const auto iff = static_cast<int>(std::wcstoul(Model().GetValue(row, HotelCol::Key).GetString(), nullptr, 10));
+        if (iff != 0)
+            iffs.push_back(iff);
+    }
+    std::sort(iffs.begin(), iffs.end());
+    iffs.erase(std::unique(iffs.begin(), iffs.end()), iffs.end());
+    return iffs;
+}
+
+void CGridView2::RedrawCell(int col)
+{
+    InvalidateCellRange(m_nCurrentRow, col, m_nCurrentRow, col);
+}
+
 void CGridView2::ShowBalloons(bool show)
 {
     m_balloons->Enable(show);
@@ -561,8 +590,7 @@ void CGridView2::ApplyTravelTypeColumns()
     ApplyColumnVisibility();
     UpdateOptionalColumn();
     ApplyHeaderLook(1, kLastCol);
-    LoadColumnWidths(m_strWidthSection);
-    LayoutColumnWidths();
+    RelayoutColumns();
 }
 
 void CGridView2::ClearGrid()
@@ -721,6 +749,7 @@ SHotelChoice CGridView2::ChoiceOf(int row) const
         choice.key = SemicolonField(choice.key, 0);
     choice.caption = model.GetValue(row, HotelCol::Name);
     choice.countryRef = model.GetValue(row, HotelCol::RegionRef);
+    choice.airport = model.GetValue(row, HotelCol::Airport);
     return choice;
 }
 

@@ -52,11 +52,19 @@ public:
     bool SelectHotelByIff(int iff) override;
     void ShowBalloons(bool show) override;
     bool HasMapPlaceSelection() override { return m_bPlaceFilter; }
+    // The IFF numbers of the selected rows, ascending and each once; rows without one are left
+    // out.
+    std::vector<int> GetSelectedHotelIffs() const;
+    // Redraws the current row's cell in `col` (its comment icon after the comments changed).
+    void RedrawCell(int col);
 
     // ---- columns
     // The rating-smiley column 8 by the feature word and the travel type.
     void UpdateOptionalColumn();
     void ShowDistanceColumn(bool show);
+    // The width shares again from the profile, laid out over the visible columns: after the
+    // visible columns changed.
+    void RelayoutColumns();
     // The distance of hotel `key` from the distance list ("DIST=" of an external search).
     void GetDistance(CString& out, const CString& key);
     void SetDistFilter(const CString& text) { m_strDistFilter = L"|" + text + L"|"; }
@@ -116,6 +124,8 @@ private:
     // `texts` holds the derived cells of the row before; the fill reuses it for every row.
     void FillRow(int row, const SHotelRecord& record, const CString& prefix, const CString& suffix,
         const COwnOperatorCodes& ownOperators, SHotelCellTexts& texts);
+    // Columns 21 and 22 of `row` from its rating text; `cells` is the fill's reused buffer.
+    void SetRatingCells(std::wstring_view rating, int row, int number, SRatingCells& cells);
     void ActOnSingleHit();
     void HandleSelection(bool fromTimer);
     // The news panel's suggestions for the current hotel (through the bar); true when shown.

@@ -1214,8 +1214,8 @@ CString CGridView3::BuildUspText() const
     request.travelDate = LocalDateText(ToInt64(cell(DepartureSeconds)), L"%Y-%m-%d");
     request.bookingDate = LocalDateText(static_cast<std::int64_t>(std::time(nullptr)), L"%Y-%m-%d");
     request.productType = type == TravelType::Package ? L"Package" : L"HotelOnly";
-    if (CStdGrid* hotels = OtherGrid(GridKind::Hotels); hotels != nullptr && hotels->GetSelectedAirport() != nullptr)
-        request.destination = *hotels->GetSelectedAirport();
+    if (m_pOwnerBar != nullptr && OtherGrid(GridKind::Hotels) != nullptr)
+        request.destination = m_pOwnerBar->GetSelectedDestinationAirport();
     else
         request.destination = cell(To);
     request.lcfilter = cell(ServiceFlags);
@@ -1750,6 +1750,11 @@ void CGridView3::RunDoubleClickAction(int row)
 // ---- drawing ----------------------------------------------------------------------------------------
 
 void CGridView3::OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect)
+{
+    DrawStatusCells(dc, row, col, rect);
+}
+
+void CGridView3::DrawStatusCells(wxDC& dc, int row, int col, const wxRect& rect)
 {
     if (row < 1 || row > Model().GetRowCount())
         return;

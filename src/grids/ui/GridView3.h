@@ -214,6 +214,9 @@ private:
     void HandleRowChoice(int row, bool withTransfer);
     void ShowStatusLetters(int row, const CString& letters, const CString& tooltip);
     void AddToVacancyList(int row, const SOfferStatusUpdate& update);
+    // The painted data cells: the status column's colour and tick, cross or question mark (one
+    // per leg for packages), the transfer column's mark, and the French promotion tick.
+    void DrawStatusCells(wxDC& dc, int row, int col, const wxRect& rect);
     void BuildSelectedOffer(int row, const CString& tourOperator, CStdGrid* grid);
     void RunDoubleClickAction(int row);
     void PostHandOver(UINT message);

@@ -45,11 +45,19 @@ public:
 
 CHotelGridBalloons::CHotelGridBalloons(CStdGrid& grid)
     : m_grid(grid)
-    , m_rating(std::make_unique<korvell::balloons::CRatingsBallon>(0, &grid))
-    , m_hotelTags(std::make_unique<CBalloon>(EHotelTagStore::Hotel, &grid))
-    , m_agencyTags(std::make_unique<CBalloon>(EHotelTagStore::Agency, &grid))
     , m_cursor([] { return wxGetMousePosition(); })
-{ }
+{
+    CreateBalloons();
+}
+
+void CHotelGridBalloons::CreateBalloons()
+{
+    KillTimers();
+    m_nBalloonRow = 0;
+    m_rating = std::make_unique<korvell::balloons::CRatingsBallon>(0, &m_grid);
+    m_hotelTags = std::make_unique<CBalloon>(EHotelTagStore::Hotel, &m_grid);
+    m_agencyTags = std::make_unique<CBalloon>(EHotelTagStore::Agency, &m_grid);
+}
 
 CHotelGridBalloons::~CHotelGridBalloons()
 {

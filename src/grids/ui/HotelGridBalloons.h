@@ -48,6 +48,10 @@ public:
     explicit CHotelGridBalloons(CStdGrid& grid);
     ~CHotelGridBalloons();
 
+    // Builds the three balloons anew (the grid's construction does it first); the ones shown
+    // before go, and so do the rows they waited for.
+    void CreateBalloons();
+
     void OnMouseOverCell(int row, int col, const wxPoint& point);
     // True when `id` was a balloon timer.
     bool OnTimer(UINT_PTR id);

@@ -40,6 +40,7 @@
 #include "search/BarPageUrls.h"
 #include "search/SearchBarFrameRules.h"
 #include "search/SearchBarIds.h"
+#include "search/SearchChain.h"
 #include "search/TravelTypeDisplayFlags.h"
 #include "search/TravelTypeRow.h"
 #include "search/ui/BarOfferDialogs.h"
@@ -1226,6 +1227,10 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case UM_BARCLICK:
         ClickControl(static_cast<int>(wParam));
+        return 0;
+    case UM_HOTELCHOSEN:
+        if (lParam != 0)
+            m_strSelectedDestinationAirport = CMessagePayload::Get<SHotelChoice>(lParam).airport;
         return 0;
     case UM_OFFERDATES:
         return OnOfferDates(wParam, lParam);

@@ -252,6 +252,8 @@ public:
     CString GetPortText() const;
     void SetPortText(const CString& text);
     const CString& GetDestinationText() const { return m_destination; }
+    // The destination airport of the hotel chosen last in the hotels grid (UM_HOTELCHOSEN).
+    CString GetSelectedDestinationAirport() const { return m_strSelectedDestinationAirport; }
     void SetLayoutValue(int value) { m_layoutValue = value; }
     int GetLayoutValue() const { return m_layoutValue; }
     int GetTemplateId() const { return m_templateId; }
@@ -411,6 +413,7 @@ private:
     int m_layoutValue = 1519;
     CString m_priceLabel;
     CString m_destination;
+    CString m_strSelectedDestinationAirport;
     ODDLGDATA m_record;
     std::function<void(int)> m_onPortChanged;
     CMessageTarget m_target;
