@@ -1345,6 +1345,9 @@ inline constexpr UINT IDS_TAB_CAMPAIGNS = 68604;  // "Kampagnen"
 inline constexpr UINT IDS_PRICE_COMPARISON_EXPORT_TAMSEL_MASK = 68750;  // "Tamsel Maske"
 inline constexpr UINT IDS_POPUP_JS_CALL_FAILED = 68751;  // "Js function call failed: GETVELMOVACANCYDATA"
 
+// --- blue strip --------------------------------------------------------------------------------
+inline constexpr UINT IDS_BLUE_BAR_ADD_VIEW = 68780;  // "Ansicht hinzufügen"
+
 inline constexpr std::array kAllStringIds = {
     IDS_HOTEL_ALL_PLACES,
     IDS_HOTEL_HEADER_BEACH,
@@ -1440,6 +1443,7 @@ inline constexpr std::array kAllStringIds = {
     IDS_UPDATE_FAILED,
     IDS_UPDATE_DONE,
     IDS_UPDATE_BY_SYSTEM_PACKAGES,
+    IDS_BLUE_BAR_ADD_VIEW,
     IDS_UPDATE_ERROR_BASE,
     IDS_UPDATE_TECHNICAL_PROBLEM,
     IDS_UPDATE_FILE_NO_WRITE_RIGHTS,

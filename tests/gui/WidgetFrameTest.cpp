@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -30,6 +31,7 @@
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/ui/OfferDlgBar.h"
+#include "search/ui/OfferDlgBarBlau.h"
 #include "shell/WidgetFlags.h"
 #include "shell/WidgetsDocument.h"
 #include "shell/ui/GGChild.h"
@@ -179,15 +181,16 @@ protected:
         RunLoopUntil([] { return false; }, 250ms);
     }
 
-    // The test server's widgets document in a window of its own, serving the main search bar.
-    CGadgetsFrame* OpenFixtureWidgets()
+    // The test server's widgets document in a window of its own, serving the main search bar;
+    // `enableAddView` hears whether the frame holds widgets the blue strip could bring back.
+    CGadgetsFrame* OpenFixtureWidgets(std::function<void(bool)> enableAddView = {})
     {
         const auto answer = m_server->NewClient()->Get("/vr-scripts/pages/widgets.php");
         EXPECT_TRUE(answer && answer->status == 200);
         m_widgetWindow = new wxFrame(nullptr, wxID_ANY, "widgets", wxPoint(0, 0), wxSize(1200, 860));
         auto* gadgets = new CGadgetsFrame();
         gadgets->SetWidgetsXml(CWidgetsDocument::FromUtf8(answer ? answer->body : std::string()));
-        gadgets->SetOwnerBars(m_frame->GetMainBar(), m_frame->GetMainBar()->GetSafeHwnd());
+        gadgets->SetOwnerBars(m_frame->GetMainBar(), m_frame->GetMainBar()->GetSafeHwnd(), std::move(enableAddView));
         gadgets->SetCustomerTabId(5);
         EXPECT_TRUE(gadgets->Create(m_widgetWindow, wxID_ANY, wxPoint(0, 0), m_widgetWindow->GetClientSize(), true));
         m_widgetWindow->Show();
@@ -483,3 +486,51 @@ TEST_F(WidgetFrame, CaptionKeysFoldReloadAndCloseAndTheFoldingOutlivesARestart)
 }
 
 }  // namespace
+
+// The blue strip's "Ansicht hinzufügen" is enabled while the frame holds hidden widgets (closed
+// by the agent, or not shown by the document), and brings them back, each in its column; the
+// search bar's place holder stays hidden, and the command is then disabled again.
+TEST_F(WidgetFrame, TheBlueStripsAddViewBringsBackTheHiddenWidgets)
+{
+    auto* strip = new COfferDlgBarBlau(m_frame);
+    strip->SetViewMode(0x20);
+    strip->SetSize(0, 0, 800, strip->GetBarHeight());
+    CGadgetsFrame* gadgets = OpenFixtureWidgets([strip](bool hidden) { strip->EnableAddView(hidden); });
+    strip->SetAddViewHandler([gadgets] { gadgets->ShowHiddenWidgets(); });
+    CGGChild* terminal = gadgets->FindChild(L"Terminal", WidgetFlag::TerminalMask);
+    CGGChild* bar = gadgets->FindChild(L"Bar", WidgetFlag::DialogBar);
+    CGGChild* later = gadgets->FindChild(L"Later", 0xFFFFFFFF);
+    ASSERT_NE(terminal, nullptr);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(later, nullptr);
+    EXPECT_TRUE(strip->IsAddViewEnabled()) << "the terminal mask is not shown by the document";
+    ASSERT_FALSE(strip->AddViewRect().IsEmpty());
+
+    later->Close();
+    EXPECT_FALSE(later->IsShown());
+    const auto click = [strip] {
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        const wxRect command = strip->AddViewRect();
+        up.SetPosition(wxPoint(command.x + command.width / 2, command.y + command.height / 2));
+        up.SetEventObject(strip);
+        strip->GetEventHandler()->ProcessEvent(up);
+    };
+    click();
+    EXPECT_TRUE(later->IsShown());
+    EXPECT_TRUE(terminal->IsShown());
+    EXPECT_FALSE(bar->IsShown());
+    EXPECT_FALSE(strip->IsAddViewEnabled());
+    EXPECT_EQ((std::vector<CString>{L"NewsView", L"Grid1", L"KDaten", L"Later"}), Names(gadgets->LeftColumn()));
+    // Shown widgets do not overlap in their column.
+    const std::vector<CGGChild*> left = gadgets->LeftColumn();
+    for (std::size_t i = 1; i < left.size(); ++i)
+        EXPECT_GT(left[i]->GetPosition().y, left[i - 1]->GetRect().GetBottom()) << i;
+
+    // A click while nothing is hidden does nothing; the thin strip has no room for the command.
+    click();
+    EXPECT_TRUE(later->IsShown());
+    strip->SetViewMode(0x40);
+    strip->SetSize(0, 0, 800, strip->GetBarHeight());
+    EXPECT_TRUE(strip->AddViewRect().IsEmpty());
+    strip->Destroy();
+}

@@ -363,6 +363,7 @@ void CMainFrame::CreateBars()
     ShowResolutionHint();
 
     m_blueBar = new COfferDlgBarBlau(this);
+    m_blueBar->SetAddViewHandler([this] { ShowClosedWidgets(); });
     m_frameSizer->Add(m_blueBar, 0, wxEXPAND);
     if (SwitchWord() & Switch0::WebMaskMode)
         m_blueBar->SetViewMode(0x20);
@@ -865,6 +866,7 @@ bool CMainFrame::RecreateBars()
     m_tabStrip = new CTabDlgBar(this, GetSafeHwnd(), this);
     m_frameSizer->Insert(0, m_tabStrip, 0, wxEXPAND);
     m_blueBar = new COfferDlgBarBlau(this);
+    m_blueBar->SetAddViewHandler([this] { ShowClosedWidgets(); });
     m_frameSizer->Insert(1, m_blueBar, 0, wxEXPAND);
     m_blueBar->Hide();
     CreateSearchBars();
@@ -2303,7 +2305,11 @@ void CMainFrame::ShowWebBookingMask(BOOL show)
         app->BuildWebMaskUrl(maskUrl);
     auto* gadgets = new CGadgetsFrame();
     gadgets->SetWidgetsXml(BookingMaskWidgetsXml(maskUrl, NotepadWidgetUrl(EndpointUrl(URLID_PAGES_INFO))));
-    gadgets->SetOwnerBars(m_mainBar, m_mainBar->GetSafeHwnd());
+    // The strip's add-view command follows whether this frame holds widgets the agent closed.
+    gadgets->SetOwnerBars(m_mainBar, m_mainBar->GetSafeHwnd(), [this](bool closedWidgets) {
+        if (m_blueBar != nullptr)
+            m_blueBar->EnableAddView(closedWidgets);
+    });
     gadgets->SetFrameTarget(GetSafeHwnd());
     gadgets->SetCustomerTabId(workspace.nTabId);
     gadgets->Create(m_client, kFirstPaneId, wxPoint(0, 0), wxSize(m_client->GetClientSize().x, 100), show != FALSE);
@@ -2820,6 +2826,12 @@ void CMainFrame::OnSettingsRequest()
     m_current = previous;
     SelectTab(index);
     m_tabStrip->SetSettingsButtonState(true);
+}
+
+void CMainFrame::ShowClosedWidgets()
+{
+    if (const SPLITTER* workspace = GetCurrentWorkspace(); workspace != nullptr && workspace->pGadgetsFrame != nullptr)
+        workspace->pGadgetsFrame->ShowHiddenWidgets();
 }
 
 void CMainFrame::OpenSettingsSheet(int startPage)

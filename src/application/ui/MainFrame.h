@@ -367,6 +367,8 @@ private:
     void OnSettingsRequest();
     // The settings sheet, modal, on a page of CSheetSettings::EPage.
     void OpenSettingsSheet(int startPage);
+    // The blue strip's add-view command: the current workspace's closed widgets come back.
+    void ShowClosedWidgets();
     void OnRentalCarTab(const CString& key, const CString& place);
     void OnOpenWebTab(const CString& url, const CString& label);
     void OnLogin();

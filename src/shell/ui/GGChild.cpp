@@ -455,10 +455,20 @@ void CGGChild::Close()
 {
     if (!HasCaption() || (m_flags & WidgetFlag::NoClose))
         return;
-    // Closing lasts for this session only: nothing shows a closed widget again yet, so it is
+    // Closing lasts for this session only (the blue strip's "add view" brings it back), so it is
     // not stored.
     Hide();
     m_flags |= WidgetFlag::Hidden;
+    if (m_frame != nullptr)
+        m_frame->RelayoutWidget(this);
+}
+
+void CGGChild::ShowAgain()
+{
+    if (!CanShowAgain())
+        return;
+    m_flags &= ~WidgetFlag::Hidden;
+    Show();
     if (m_frame != nullptr)
         m_frame->RelayoutWidget(this);
 }

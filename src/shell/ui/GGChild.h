@@ -89,6 +89,10 @@ public:
 
     // ---- what the caption buttons and keys do
     void Close();
+    // A hidden widget (closed by its close button, or "show" false in the document) comes back:
+    // the blue strip's "add view". The search bar's place holder has no view to show.
+    bool CanShowAgain() const { return (m_flags & WidgetFlag::Hidden) && !(m_flags & WidgetFlag::DialogBar); }
+    void ShowAgain();
     void ToggleCollapsed();
     void Reload();
 

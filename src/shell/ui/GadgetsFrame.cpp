@@ -63,7 +63,7 @@ bool CGadgetsFrame::Create(wxWindow* parent, wxWindowID id, const wxPoint& posit
     Bind(wxEVT_SIZE, &CGadgetsFrame::OnSize, this);
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         if (event.IsShown() && m_enableAddView && m_columns)
-            m_enableAddView(m_columns->HoldsHiddenWidgets());
+            m_enableAddView(HasWidgetsToShowAgain());
         event.Skip();
     });
     return !m_widgets.empty();
@@ -159,7 +159,7 @@ void CGadgetsFrame::ApplyBoxes()
         widget->Show(!(box.flags & WidgetFlag::Hidden));
     }
     if (m_enableAddView)
-        m_enableAddView(m_columns->HoldsHiddenWidgets());
+        m_enableAddView(HasWidgetsToShowAgain());
 }
 
 void CGadgetsFrame::OnSize(wxSizeEvent& event)
@@ -180,6 +180,21 @@ void CGadgetsFrame::RelayoutWidget(CGGChild* widget)
     TakeOver(widget);
     m_columns->RelayoutWidget(number);
     ApplyBoxes();
+}
+
+void CGadgetsFrame::ShowHiddenWidgets()
+{
+    for (CGGChild* widget : m_widgets)
+        widget->ShowAgain();
+}
+
+bool CGadgetsFrame::HasWidgetsToShowAgain() const
+{
+    for (const CGGChild* widget : m_widgets) {
+        if (widget->CanShowAgain())
+            return true;
+    }
+    return false;
 }
 
 void CGadgetsFrame::SetSideBarCollapsed(bool collapsed, CGGChild* widget)

@@ -84,6 +84,9 @@ public:
     // ---- for the widgets
     void ReplaceUrlPlaceholders(CString& url) const;
     void RelayoutWidget(CGGChild* widget);
+    // Every widget closed by its close button is shown again, each in its old place.
+    void ShowHiddenWidgets();
+    bool HasWidgetsToShowAgain() const;
     void SetSideBarCollapsed(bool collapsed, CGGChild* widget);
     CString UserName() const;
     bool DebugSwitch() const;
