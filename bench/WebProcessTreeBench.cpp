@@ -5,8 +5,8 @@
 // way in the same run. Under a display: xvfb-run -a -s "-screen 0 1280x1024x24"
 // build/bin/bench_WebProcessTreeBench.
 //
-//   BM_OneViewFrame       the baseline: start to its frame on screen, and its tree once its
-//                         page has loaded
+//   BM_OneViewFrame       the baseline: start to its frame on screen, and its tree once the
+//                         vacancy page velmain shows has loaded in it
 //   BM_VelmainLoginDialog start to the login dialog on screen, and the tree while it waits for
 //                         the agent
 //   BM_VelmainAfterLogin  the tree once the fixture agent is logged in and the main window has
@@ -20,6 +20,9 @@
 //   web_processes    WebKit web processes in the tree (goal: <= 2)
 //   tree_pss_mb      proportional set size of the whole tree, so shared pages count once
 //   x_frame_pss      that over the baseline's (goals: after login <= 1.5, vacancy page <= 2)
+//   root_pss_mb, web_pss_mb, network_pss_mb, other_pss_mb
+//                    that of the root process (velmain or the frame), of the web processes, of
+//                    the network process and of the rest
 //   tree_rss_mb      resident set size of the whole tree (shared pages counted per process)
 //   processes        processes in the tree
 #include <benchmark/benchmark.h>
@@ -56,6 +59,14 @@ constexpr auto kSettleTime = 4s;
 const std::string kFrameTitle = "^one-view-frame";
 const std::string kFrameLoadedTitle = "^one-view-frame loaded$";
 const std::string kVacancyPageTitle = "^Buchungsanfrage";
+// The vacancy page of the fixture's first package offer as velmain asks for it once the agent has
+// opened that offer (the same query; the server does not check the session id), so that the
+// baseline shows the page the program shows.
+const std::string kVacancyPagePath =
+    "/vr-scripts/vakanzweiche_5.2.0.php?XMLModus=ALT_FLIGHT&port=654&KID=556677&country=DE&IFF=1001001"
+    "&personen=25;25;&velmora=1&agent=SONNE|Filiale%20K%C3%B6ln&benutzer=jan.meier&Buchungs_ID=40100101"
+    "&veranstalter=ITQR4&OfferDestination=BCN&termin=1815512400&ruecktermin=1815598800&velmora=1&nichtbuchen=1"
+    "&VERSION=5.5.9.1937&subagent=12&CurrencyFaktor=1.000000&SID=bench-session&strTerminalIBE=TERM01&WKurz=EUR";
 
 struct STreeSample
 {
@@ -63,6 +74,12 @@ struct STreeSample
     int webProcesses = 0;
     double rssMb = 0;
     double pssMb = 0;
+    // The share of each kind of process: the root (the program or the frame), the WebKit web
+    // processes, the network process, anything else.
+    double rootPssMb = 0;
+    double webPssMb = 0;
+    double networkPssMb = 0;
+    double otherPssMb = 0;
 };
 
 std::string ReadFirstLine(const std::filesystem::path& path)
@@ -138,11 +155,19 @@ STreeSample SampleTree(pid_t root)
         if (name.empty())
             continue;  // ended meanwhile
         ++sample.processes;
-        if (name.rfind("WebKitWebProces", 0) == 0)
-            ++sample.webProcesses;
         const auto [rss, pss] = MemoryOf(pid);
         sample.rssMb += rss;
         sample.pssMb += pss;
+        if (pid == root) {
+            sample.rootPssMb += pss;
+        } else if (name.rfind("WebKitWebProces", 0) == 0) {
+            ++sample.webProcesses;
+            sample.webPssMb += pss;
+        } else if (name.rfind("WebKitNetworkPr", 0) == 0) {
+            sample.networkPssMb += pss;
+        } else {
+            sample.otherPssMb += pss;
+        }
     }
     return sample;
 }
@@ -192,6 +217,10 @@ public:
         m_sum.webProcesses += sample.webProcesses;
         m_sum.rssMb += sample.rssMb;
         m_sum.pssMb += sample.pssMb;
+        m_sum.rootPssMb += sample.rootPssMb;
+        m_sum.webPssMb += sample.webPssMb;
+        m_sum.networkPssMb += sample.networkPssMb;
+        m_sum.otherPssMb += sample.otherPssMb;
         ++m_samples;
     }
 
@@ -209,6 +238,10 @@ public:
             figures.pssMb = m_sum.pssMb / m_samples;
             m_state.counters["tree_pss_mb"] = figures.pssMb;
             m_state.counters["tree_rss_mb"] = m_sum.rssMb / m_samples;
+            m_state.counters["root_pss_mb"] = m_sum.rootPssMb / m_samples;
+            m_state.counters["web_pss_mb"] = m_sum.webPssMb / m_samples;
+            m_state.counters["network_pss_mb"] = m_sum.networkPssMb / m_samples;
+            m_state.counters["other_pss_mb"] = m_sum.otherPssMb / m_samples;
             m_state.counters["web_processes"] = static_cast<double>(m_sum.webProcesses) / m_samples;
             m_state.counters["processes"] = static_cast<double>(m_sum.processes) / m_samples;
             if (frame.pssMb > 0 && m_name != "frame")
@@ -243,13 +276,13 @@ struct SRunHome
     vel::test::TestServerProcess server;
 };
 
-// One start of the baseline frame under `run`'s home: seconds to its frame and its tree once the
+// One start of the baseline frame, showing the vacancy page, under `run`'s home: seconds to its frame and its tree once the
 // page has loaded; nullopt when the frame or its page did not come.
 std::optional<std::pair<double, STreeSample>> RunOneViewFrame(SRunHome& run)
 {
     const auto started = Clock::now();
     ChildProcess frame(std::filesystem::path(VEL_BIN_DIR) / "bench_one_view_frame",
-        {.arguments = {run.server.BaseUrl() + "/velmora/news/index2.php"},
+        {.arguments = {run.server.BaseUrl() + kVacancyPagePath},
             .environment = vel::test::QuietDesktop(run.home)});
     const std::optional<double> seconds = SecondsToWindow(kFrameTitle, started);
     if (!seconds || !SecondsToWindow(kFrameLoadedTitle, started))
