@@ -275,7 +275,7 @@ TEST_F(SearchChainTest, RegionChoiceSearchesItsHotels)
 
 TEST_F(SearchChainTest, HotelChoiceSearchesItsOffers)
 {
-    chain.OnHotelChosen({L"H7", L"Hotel Sol", L"C2", L"ABC DEF"});
+    chain.OnHotelChosen({L"H7", L"Hotel Sol", L"C2", L"ABC DEF", {}});
     EXPECT_EQ(journal,
         (Journal{"bar.StopDelayedSearch", "offers.ResetFilters", "bar.BuildParams(2,0,ABC DEF)",
             "offers.SetData(H7,&p=1)", "hotelsView.Header(3,Mallorca)", "offersView.Header(1,Hotel Sol)",
@@ -288,27 +288,27 @@ TEST_F(SearchChainTest, HotelChoiceSearchesItsOffers)
 
     journal.clear();
     host.features = 0x80000;
-    chain.OnHotelChosen({L"H8", L"Sol", L"C3", {}});
+    chain.OnHotelChosen({L"H8", L"Sol", L"C3", {}, {}});
     EXPECT_EQ(journal[2], "bar.BuildParams(2,0,)") << "no operator text";
     EXPECT_EQ(journal[6], "offers.ClearRows");
 
     journal.clear();
     host.params = L"-2";
-    chain.OnHotelChosen({L"H9", L"Y", L"Z", {}});
+    chain.OnHotelChosen({L"H9", L"Y", L"Z", {}, {}});
     EXPECT_EQ(state.strSelectedHotel.Std(), L"H8") << "a refused build keeps the old choice";
     EXPECT_EQ(journal.back(), "bar.DestroyBookingRequestFrame");
 
     // A tab without offers grid only closes the booking-request frame.
     journal.clear();
     host.frame.grids.erase(2);
-    chain.OnHotelChosen({L"H10", L"Y", L"Z", {}});
+    chain.OnHotelChosen({L"H10", L"Y", L"Z", {}, {}});
     EXPECT_EQ(journal, (Journal{"bar.StopDelayedSearch", "bar.DestroyBookingRequestFrame"}));
 }
 
 // A hotel name may hold ';': it stays the caption and shifts nothing.
 TEST_F(SearchChainTest, AHotelNameWithSemicolonsStaysOneField)
 {
-    chain.OnHotelChosen({L"H7", L"Casa; Sol;y Mar", L"C2", {}});
+    chain.OnHotelChosen({L"H7", L"Casa; Sol;y Mar", L"C2", {}, {}});
     EXPECT_EQ(state.strSelectedHotel.Std(), L"H7");
     EXPECT_EQ(state.strHotelCaption.Std(), L"Casa; Sol;y Mar");
     EXPECT_EQ(state.strCountryRef.Std(), L"C2");
