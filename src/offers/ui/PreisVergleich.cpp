@@ -279,7 +279,7 @@ void CPreisVergleich::BuildControls()
     m_weekday = new wxStaticText(this, IDC_WEEKDAY, "Mo", wxPoint(110, row + 4), wxSize(24, 18), wxST_NO_AUTORESIZE);
     m_dateEdit = new wxTextCtrl(this, IDC_DATE, wxString(), wxPoint(136, row), wxSize(80, 26));
     m_dateEdit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnDateChanged(); });
-    m_calendarButton = new wxBitmapButton(this, IDC_CALENDAR, DrawCalendarBitmap(), wxPoint(220, row), wxSize(28, 26));
+    m_calendarButton = new wxBitmapButton(this, IDC_CALENDAR, DrawCalendarBitmap(), wxPoint(220, row), wxSize(32, 26));
     m_calendarButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCalendar(); });
     m_airportLabel = new wxStaticText(this, IDC_AIRPORT_LABEL, ToWx(LoadAppText(IDS_PRICE_COMPARISON_AIRPORT)),
         wxPoint(262, row + 4), wxSize(102, 18), wxST_NO_AUTORESIZE);
