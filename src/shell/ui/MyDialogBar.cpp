@@ -133,7 +133,8 @@ void CMyDialogBar::ArrangeControls()
     const wxSize checkSize = m_paginar->GetBestSize();
     const int checkLeft = comboLeft + 16;
     m_paginar->SetSize(checkLeft, lowerTop - kMargin - checkSize.y, checkSize.x, checkSize.y);
-    const wxSize infoSize = m_paginarInfo->GetSize();
+    // GTK draws a button no lower than its theme's least height and cuts what the window lacks.
+    const wxSize infoSize(m_paginarInfo->GetSize().x, std::max(m_paginarInfo->GetSize().y, m_paginarInfo->GetBestSize().y));
     m_paginarInfo->SetSize(checkLeft - kMargin - infoSize.x, lowerTop - 5 - infoSize.y, infoSize.x, infoSize.y);
 }
 
