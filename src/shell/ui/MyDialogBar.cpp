@@ -10,6 +10,7 @@
 #include "application/OfferViewApp.h"
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
+#include "platform/wx/FitControlsToText.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ColourButton.h"
 #include "shell/ui/PaginarManual.h"
@@ -130,7 +131,11 @@ void CMyDialogBar::ArrangeControls()
         m_irisPlus->SetSize(transferLeft - kMargin - irisSize.x, lowerTop, irisSize.x, irisSize.y);
         comboLeft = transferLeft - kMargin - irisSize.x;
     }
-    const wxSize checkSize = m_paginar->GetBestSize();
+    // The check box is bold: its best size may still be its regular font's until GTK's next
+    // frame, so the text's need in the bold font counts too.
+    const wxSize bestCheck = m_paginar->GetBestSize();
+    const wxSize checkNeed = TextNeedOf(m_paginar);
+    const wxSize checkSize(std::max(bestCheck.x, checkNeed.x), std::max(bestCheck.y, checkNeed.y));
     const int checkLeft = comboLeft + 16;
     m_paginar->SetSize(checkLeft, lowerTop - kMargin - checkSize.y, checkSize.x, checkSize.y);
     // GTK draws a button no lower than its theme's least height and cuts what the window lacks.
