@@ -43,7 +43,7 @@
 #include "grids/ui/GridView3.h"
 #include "net/JsonText.h"
 #include "offers/DeskExchange.h"
-#include "offers/ui/SpectrHandShake.h"
+#include "offers/ui/DeskExchangeDlg.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "search/ui/DreamReader.h"

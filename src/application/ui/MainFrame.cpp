@@ -1,6 +1,6 @@
 #include "application/ui/MainFrame.h"
 
-#include "offers/ui/SpectrHandShake.h"
+#include "offers/ui/DeskExchangeDlg.h"
 #include "application/ui/SheetSettings.h"
 #include "net/PushOptionsToSession.h"
 #include "tags/TagStores.h"

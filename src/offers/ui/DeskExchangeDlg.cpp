@@ -1,4 +1,4 @@
-#include "offers/ui/SpectrHandShake.h"
+#include "offers/ui/DeskExchangeDlg.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
