@@ -631,6 +631,22 @@ TEST_F(SettingsSheet, AnExportChoiceOfBothBitsShowsRepairedWithApplyOffered)
     }
 }
 
+// GTK allocates the pages behind the front one too, with the sizes their controls have then: the
+// sheet lays every page out before it first shows, so the operator grid never meets GTK at its
+// construction size, which leaves its scroll bars less than their least length (a Gtk-CRITICAL
+// under a window manager).
+TEST_F(SettingsSheet, EveryPageIsLaidOutAtThePageSizeBeforeTheSheetFirstShows)
+{
+    CSheetSettings sheet(m_frame, nullptr);
+    ASSERT_FALSE(sheet.IsShown());
+    auto* page = dynamic_cast<CPageVaSetSettings*>(sheet.FindPage(CSheetSettings::OperatorSetPage));
+    ASSERT_NE(page, nullptr);
+    const wxSize sheetSize = sheet.GetSize();
+    const wxSize grid = page->Grid()->GetSize();
+    EXPECT_GT(grid.x, sheetSize.x / 2) << grid.x << " of " << sheetSize.x;
+    EXPECT_GT(grid.y, sheetSize.y / 3) << grid.y << " of " << sheetSize.y;
+}
+
 // ---- an account with hotel tags and agency tags
 
 class SettingsSheetWithTags : public SettingsSheet

@@ -73,6 +73,7 @@ CSheetSettings::CSheetSettings(wxWindow* parent, CPushOptionsToSession* pusher, 
     LayoutDialog();
     SetMinSize(kSmallestSize);
     SizeForTabs();
+    LayOutEveryPage();
     // A stored export choice that is none is shown repaired; Apply offers to keep the repair.
     m_applyOffered = crs->ExportChoiceRepaired();
     EnableApply(m_applyOffered);
@@ -264,6 +265,26 @@ void CSheetSettings::EnableApply(bool enable)
             ok->SetFocus();
     }
     apply->Enable(enable);
+}
+
+void CSheetSettings::LayOutEveryPage()
+{
+    // GTK allocates the pages that are not in front as well, with the sizes their controls have at
+    // that moment, while wx lays a page out only once it received its own size. A page's grid
+    // would meet GTK at its construction size, too small for its scroll bars.
+    Layout();
+    wxBookCtrlBase* book = GetBookCtrl();
+    const wxSize tabs = book->CalcSizeFromPage(wxSize(0, 0));
+    const wxSize pageSize(book->GetClientSize().x - tabs.x, book->GetClientSize().y - tabs.y);
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+        wxWindow* page = book->GetPage(i);
+        if (page == nullptr)
+            continue;
+        wxSize size = page->GetBestSize();
+        size.IncTo(pageSize);
+        page->SetSize(size);
+        page->Layout();
+    }
 }
 
 void CSheetSettings::SizeForTabs()

@@ -89,6 +89,8 @@ private:
     bool HasUnsavedEdits() const;
     // Wide enough for every tab to show, as far as the screen allows.
     void SizeForTabs();
+    // Every page laid out at the sheet's page size before the sheet is first shown.
+    void LayOutEveryPage();
 
     CPushOptionsToSession* m_pusher;
     std::vector<SPage> m_pages;
