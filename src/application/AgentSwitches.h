@@ -6,6 +6,13 @@
 
 #include "platform/WinTypes.h"
 
+// The values of SAgentSwitches::m_nVacancySource.
+enum class EVacancySource : int
+{
+    CustomerTab = 1,
+    Marketplace = 2,
+};
+
 struct SAgentSwitches
 {
     DWORD m_dwFeatures = 0;

@@ -1,5 +1,6 @@
 #include "offers/PriceComparisonAnswer.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "common/AppStrings.h"
@@ -268,4 +269,17 @@ CString CPriceComparisonAnswer::ServiceCenterOffers(const std::vector<CString>& 
 int CPriceComparisonAnswer::CompareByOperatorWeight(const CString& firstWeight, const CString& secondWeight)
 {
     return secondWeight.Compare(firstWeight);
+}
+
+void CPriceComparisonAnswer::SortByOperatorWeight(
+    std::vector<SPriceComparisonRow>& rows, const std::function<CString(const CString& operatorCode)>& weightOf)
+{
+    if (rows.size() < 2)
+        return;
+    const auto weight = [&weightOf](const SPriceComparisonRow& row) {
+        return weightOf(row.columns[kColOperator].Left(7));
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&weight](const SPriceComparisonRow& a, const SPriceComparisonRow& b) {
+        return CompareByOperatorWeight(weight(a), weight(b)) < 0;
+    });
 }

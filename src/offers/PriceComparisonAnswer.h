@@ -92,4 +92,9 @@ public:
     // The order of two rows by the first weight texts of their tour operators: negative when
     // the first row comes first, i.e. when its weight text is the higher one.
     static int CompareByOperatorWeight(const CString& firstWeight, const CString& secondWeight);
+    // Orders the rows by the weight texts `weightOf` gives for their operator codes (the first
+    // seven characters of the operator column), the higher first; rows of equal weight keep
+    // their order.
+    static void SortByOperatorWeight(
+        std::vector<SPriceComparisonRow>& rows, const std::function<CString(const CString& operatorCode)>& weightOf);
 };

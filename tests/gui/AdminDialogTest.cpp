@@ -179,7 +179,7 @@ protected:
 
 TEST_F(AdminDialogTest, OpensWithTheRequestPerLineAndTheRuleDecidesTheBounds)
 {
-    CAdminDialog dialog;
+    CAdminDialog dialog(m_app.OffersContext());
     dialog.SetSearchParams(kSearchParams);
     dialog.OnInitDialog();
     EXPECT_EQ(dialog.GetRequestType(), 0);
@@ -232,7 +232,7 @@ TEST_F(AdminDialogTest, OpensWithTheRequestPerLineAndTheRuleDecidesTheBounds)
 
 TEST_F(AdminDialogTest, SendenSendsTheShownRequestWhichTheServerLogs)
 {
-    CAdminDialog dialog;
+    CAdminDialog dialog(m_app.OffersContext());
     dialog.SetSearchParams(kSearchParams);
     // From the rule: Tab past the list's button to the request type, von, bis, margin, Cancel,
     // "Senden".
@@ -256,7 +256,7 @@ TEST_F(AdminDialogTest, SendenSendsTheShownRequestWhichTheServerLogs)
 
 TEST_F(AdminDialogTest, ADateThatIsNoCalendarDaySendsNothing)
 {
-    CAdminDialog dialog;
+    CAdminDialog dialog(m_app.OffersContext());
     dialog.SetSearchParams(kSearchParams);
     dialog.OnInitDialog();
     ChooseRule(dialog, L"KILL_HOTEL");
@@ -290,7 +290,7 @@ TEST_F(AdminDialogTest, EnterEscapeAndCancelCloseWithoutSending)
         {{{"key", "shift+Tab"}, {"key", "shift+Tab"}, {"key", "Return"}}, IDCANCEL},  // on Cancel
     };
     for (const Case& c : cases) {
-        CAdminDialog dialog;
+        CAdminDialog dialog(m_app.OffersContext());
         dialog.SetSearchParams(kSearchParams);
         EXPECT_EQ(RunWithKeys(dialog, {}, c.keys), c.result) << c.keys.back()[1];
     }
@@ -299,7 +299,7 @@ TEST_F(AdminDialogTest, EnterEscapeAndCancelCloseWithoutSending)
 
 TEST_F(AdminDialogTest, TabWalksTheControlsInTheirOrder)
 {
-    CAdminDialog dialog;
+    CAdminDialog dialog(m_app.OffersContext());
     dialog.SetSearchParams(kSearchParams);
     std::vector<std::vector<std::string>> keys = {{"note-focus"}};
     for (int i = 0; i < 8; ++i) {

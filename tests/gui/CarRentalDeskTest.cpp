@@ -624,7 +624,7 @@ TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
     std::vector<CString> messages;
     ODDLGDATA loaded;
     bool wasLoaded = false;
-    CSpectrHandShake dialog(m_frame, m_app.Agent().m_nUserId, [&](const ODDLGDATA& form) {
+    CSpectrHandShake dialog(m_app.OffersContext(), m_frame, m_app.Agent().m_nUserId, [&](const ODDLGDATA& form) {
         loaded = form;
         wasLoaded = true;
         m_frame->LoadDeskPackage(form);
@@ -804,8 +804,8 @@ TEST_F(CarRentalDesk, DeletingTheDeskListAsksFirst)
     std::vector<CString> questions;
     std::vector<CString> messages;
     bool answerYes = false;
-    CSpectrHandShake dialog(
-        m_frame, m_app.Agent().m_nUserId, [](const ODDLGDATA&) { ADD_FAILURE() << "deleting loads nothing"; });
+    CSpectrHandShake dialog(m_app.OffersContext(), m_frame, m_app.Agent().m_nUserId,
+        [](const ODDLGDATA&) { ADD_FAILURE() << "deleting loads nothing"; });
     dialog.SetQuestion([&](const CString& question) {
         questions.push_back(question);
         return answerYes;

@@ -225,7 +225,7 @@ protected:
     vel::test::TempHome m_home;
     COfferViewApp m_app;
     CWxMessagePump m_pump;
-    COfferDialogs m_dialogs;
+    COfferDialogs m_dialogs{m_app.OffersContext()};
     std::optional<vel::test::TestServerProcess> m_server;
     std::string m_sessionId;
     CMainFrame* m_frame = nullptr;

@@ -96,8 +96,10 @@ protected:
         CGridView::SetHost(&m_host);
         CGridView::SetHotelDialogs(&m_dialogs);
         CGridView::SetVacancyListCreator(
-            [](wxWindow* parent, wxWindowID id, const wxRect& rect, std::shared_ptr<CVakanzData> data) -> wxWindow* {
-                auto* list = new CVakanzListView(parent, id, rect.GetPosition(), rect.GetSize());
+            [this](wxWindow* parent, wxWindowID id, const wxRect& rect,
+                std::shared_ptr<CVakanzData> data) -> wxWindow* {
+                auto* list =
+                    new CVakanzListView(m_app.OffersContext(), parent, id, rect.GetPosition(), rect.GetSize());
                 list->Attach(std::move(data));
                 return list;
             });

@@ -63,7 +63,7 @@ protected:
     std::unique_ptr<CTestServer> m_server;
     std::vector<SVacancyOutcome> m_outcomes;
     std::vector<bool> m_onUiThread;
-    COfferCheckRunner m_runner{[this](const SVacancyOutcome& outcome) {
+    COfferCheckRunner m_runner{m_app.OffersContext(), [this](const SVacancyOutcome& outcome) {
         m_outcomes.push_back(outcome);
         m_onUiThread.push_back(wxIsMainThread());
     }};

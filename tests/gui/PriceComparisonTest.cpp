@@ -195,8 +195,8 @@ protected:
 
     std::unique_ptr<CPreisVergleich> Dialog(const CString& persons = L"25;25", COfferDlgBarBase* bar = nullptr)
     {
-        auto dialog = std::make_unique<CPreisVergleich>(
-            nullptr, RequestBase(), kDeparture, bar, nullptr, L"MUC", L"Hotel Sol", kPort, persons);
+        auto dialog = std::make_unique<CPreisVergleich>(m_app.OffersContext(), nullptr, RequestBase(), kDeparture, bar,
+            nullptr, L"MUC", L"Hotel Sol", kPort, persons);
         COfferRecord offer;
         offer.hotelname = L"Hotel Sol";
         offer.vera = L"TUI";
@@ -472,7 +472,7 @@ TEST_F(PriceComparisonTest, EnterHandsTheRowToTheBarAndEscapeCancels)
     request.offer.hfl = L"MUC";
     request.offer.vera = L"TUI";
     request.offer.personen = L"25;25";
-    const int result = RunShown([&] { return CPreisVergleich::RunFor(*bar, request); },
+    const int result = RunShown([&] { return CPreisVergleich::RunFor(m_app.OffersContext(), *bar, request); },
         [&](CPreisVergleich& dialog) {
             if (dialog.GetState() != CPreisVergleich::kStateAllChecked)
                 return false;
@@ -571,7 +571,7 @@ TEST_F(PriceComparisonTest, TheBarSendsTheTransferredOfferToTheServiceCenter)
     request.offer.personen = L"25;25";
     std::vector<std::string> listed;
     auto transfer = [&] {
-        return RunShown([&] { return CPreisVergleich::RunFor(*bar, request); },
+        return RunShown([&] { return CPreisVergleich::RunFor(m_app.OffersContext(), *bar, request); },
             [&](CPreisVergleich& dialog) {
                 if (dialog.GetState() != CPreisVergleich::kStateAllChecked)
                     return false;
@@ -709,8 +709,8 @@ TEST_F(PriceComparisonTest, AirportChoiceFollowsTheListAndTheTravelType)
         return true;
     });
 
-    auto hotelOnly = std::make_unique<CPreisVergleich>(
-        nullptr, RequestBase(), kDeparture, nullptr, nullptr, L"MUC", L"Hotel Sol", 653, L"25;25");
+    auto hotelOnly = std::make_unique<CPreisVergleich>(m_app.OffersContext(), nullptr, RequestBase(), kDeparture,
+        nullptr, nullptr, L"MUC", L"Hotel Sol", 653, L"25;25");
     EXPECT_TRUE(hotelOnly->GetAirportParam().IsEmpty());
     Run(*hotelOnly, [&](CPreisVergleich&) {
         for (int id :

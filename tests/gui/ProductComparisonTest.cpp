@@ -101,7 +101,7 @@ protected:
         setup.request.departure = 1798156800;  // 24.12.2026
         setup.request.duration = 7;
         setup.request.operatorSetBits = 5;
-        m_dialog = new CProduktVergleich(setup);
+        m_dialog = new CProduktVergleich(m_app.OffersContext(), setup);
         m_dialog->Show();
         m_dialog->SendRequest();
         ASSERT_TRUE(RunLoopUntil([&] { return m_dialog->GetState() != CProduktVergleich::EState::Waiting; }, 10s));

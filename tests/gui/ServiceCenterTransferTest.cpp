@@ -231,7 +231,7 @@ TEST_F(ServiceCenterTransferTest, OkSendsTheTickedOffersOnceAndTheBackupReplaysT
     int notices = 0;
     const CNoticeSubscription counted =
         m_app.Notices().Subscribe(EAppNotice::ServiceCenterCountChanged, [&notices] { ++notices; });
-    CGetHotelForSDruck dialog(nullptr);
+    CGetHotelForSDruck dialog(m_app.OffersContext(), nullptr);
     const std::wstring items = OfferItem(L"1) TUI & Co", L"8") + L"#" + OfferItem(L"2) TUI", L"10");
     ASSERT_EQ(dialog.InitFromOffers(nullptr, CString(items), 2, Template(), 2), 1);
     const int result = RunWithKeys(
@@ -295,7 +295,7 @@ TEST_F(ServiceCenterTransferTest, OkSendsTheTickedOffersOnceAndTheBackupReplaysT
 
 TEST_F(ServiceCenterTransferTest, SpaceAndLabelClicksTickRowsAndOnlyTheTickedOffersAreSent)
 {
-    CGetHotelForSDruck dialog(nullptr);
+    CGetHotelForSDruck dialog(m_app.OffersContext(), nullptr);
     // Available, not available, and a check that fails (the answer is no JSON).
     const std::wstring items =
         OfferItem(L"1) frei", L"8") + L"#" + OfferItem(L"2) belegt", L"9") + L"#" + OfferItem(L"3) kaputt", L"NOTJSON");
@@ -330,7 +330,7 @@ TEST_F(ServiceCenterTransferTest, SpaceAndLabelClicksTickRowsAndOnlyTheTickedOff
 TEST_F(ServiceCenterTransferTest, AnOpenVacancyIsSentAndTheAgentIsToldWhatWent)
 {
     {
-        CGetHotelForSDruck dialog(nullptr);
+        CGetHotelForSDruck dialog(m_app.OffersContext(), nullptr);
         ASSERT_EQ(dialog.InitFromOffers(nullptr, CString(OfferItem(L"1) offen & frei", L"11")), 1, Template(), 2), 1);
         const int result = RunWithKeys(
             dialog, [&] { return dialog.AllChecksDone(); }, {{"key", "Return"}}, "sc-undefined");
@@ -347,7 +347,7 @@ TEST_F(ServiceCenterTransferTest, AnOpenVacancyIsSentAndTheAgentIsToldWhatWent)
         std::vector<CString>{L"Ins ServiceCenter übertragen: 1) offen & frei – Angebote im ServiceCenter: 1."});
     EXPECT_TRUE(m_shell.messages.empty());
 
-    CGetHotelForSDruck booked(nullptr);
+    CGetHotelForSDruck booked(m_app.OffersContext(), nullptr);
     ASSERT_EQ(booked.InitFromOffers(nullptr, CString(OfferItem(L"2) belegt", L"9")), 1, Template(), 2), 1);
     EXPECT_EQ(RunWithKeys(booked, [&] { return booked.AllChecksDone(); }, {{"key", "Return"}}), IDCANCEL);
     EXPECT_TRUE(IconShown(booked, CGetHotelForSDruck::kRowCrossIds[0]));
@@ -363,7 +363,7 @@ TEST_F(ServiceCenterTransferTest, AnUnreadableTransferAnswerIsToldAndTheDialogSt
 {
     CString jobs;
     ASSERT_TRUE(CUrlDirectory::Instance().GetPath(URLID_API_LITTLEJOBS, jobs, L"DE", L"LANG_GERMAN"));
-    CGetHotelForSDruck dialog(nullptr);
+    CGetHotelForSDruck dialog(m_app.OffersContext(), nullptr);
     ASSERT_EQ(dialog.InitFromOffers(nullptr, CString(OfferItem(L"1) frei", L"8")), 1, Template(), 2), 1);
     bool armed = false;
     const int result = RunWithKeys(dialog,
@@ -401,7 +401,7 @@ TEST_F(ServiceCenterTransferTest, EscapeAndTheButtonDuringTheChecksSendNothing)
         200);
     for (const char* key : {"Escape", "Return"}) {
         SCOPED_TRACE(key);
-        CGetHotelForSDruck dialog(nullptr);
+        CGetHotelForSDruck dialog(m_app.OffersContext(), nullptr);
         ASSERT_EQ(dialog.InitFromOffers(nullptr, CString(OfferItem(L"1) frei", L"8")), 1, Template(), 2), 1);
         const int result = RunWithKeys(
             dialog, [&] { return dialog.GetCurrentRow() == 0; }, {{"key", key}}, std::string("sc-checking-") + key);
@@ -419,7 +419,7 @@ TEST_F(ServiceCenterTransferTest, RemoveAllClearsTheBackupOnlyAfterSuccess)
         // An unknown session: the ServiceCenter answers with an error, the backup stays.
         std::ofstream(BackupFile(), std::ios::binary | std::ios::trunc) << offers;
         m_app.MutableAgent().m_strSessionId = L"00000000000000000000000000000000";
-        CGetHotelForSDruck dialog(nullptr);
+        CGetHotelForSDruck dialog(m_app.OffersContext(), nullptr);
         ASSERT_EQ(dialog.InitFromSearchBar(nullptr), 1);
         const int result = RunWithKeys(
             dialog, [&] { return !m_shell.messages.empty(); }, {{"key", "Escape"}}, "sc-remove-error");
@@ -430,7 +430,7 @@ TEST_F(ServiceCenterTransferTest, RemoveAllClearsTheBackupOnlyAfterSuccess)
     }
     {
         m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(m_sid));
-        CGetHotelForSDruck dialog(nullptr);
+        CGetHotelForSDruck dialog(m_app.OffersContext(), nullptr);
         ASSERT_EQ(dialog.InitFromSearchBar(nullptr), 1);
         EXPECT_EQ(RunWithKeys(dialog, [] { return false; }, {}), IDOK);
         EXPECT_EQ(BackupText(), "");

@@ -460,8 +460,8 @@ protected:
     // The price comparison of the test server's hotel, shown until every row is checked.
     void CheckPriceComparison(const std::string& where, std::vector<std::string>& cuts)
     {
-        CPreisVergleich dialog(nullptr, PriceRequest(), kComparedDeparture, nullptr, nullptr, L"MUC", L"Hotel Sol",
-            kComparedPort, L"25;25");
+        CPreisVergleich dialog(m_app.OffersContext(), nullptr, PriceRequest(), kComparedDeparture, nullptr, nullptr,
+            L"MUC", L"Hotel Sol", kComparedPort, L"25;25");
         COfferRecord offer;
         offer.hotelname = L"Hotel Sol";
         offer.vera = L"TUI";
@@ -503,7 +503,7 @@ protected:
         setup.request.departure = 1798156800;  // 24.12.2026
         setup.request.duration = 7;
         setup.request.operatorSetBits = 5;
-        auto* dialog = new CProduktVergleich(setup);
+        auto* dialog = new CProduktVergleich(m_app.OffersContext(), setup);
         dialog->Show();
         dialog->SendRequest();
         EXPECT_TRUE(RunLoopUntil(
@@ -531,7 +531,7 @@ protected:
     void CheckVacancyList(const std::string& where, std::vector<std::string>& cuts)
     {
         auto data = std::make_shared<CVakanzData>();
-        auto* view = new CVakanzListView(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(586, 200));
+        auto* view = new CVakanzListView(m_app.OffersContext(), m_frame, wxID_ANY, wxPoint(0, 0), wxSize(586, 200));
         view->Attach(data);
         int number = 0;
         for (const wchar_t* hotel : {L"Hotel Sol y Mar Resort & Spa", L"Iberostar Playa de Palma", L"Hotel Sol"}) {

@@ -116,7 +116,7 @@ protected:
 
     CVakanzListView* NewView()
     {
-        auto* view = new CVakanzListView(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(680, 200));
+        auto* view = new CVakanzListView(m_app.OffersContext(), m_frame, wxID_ANY, wxPoint(0, 0), wxSize(680, 200));
         view->SetHost({[this] { return m_bar.GetSafeHwnd(); }, [this](int count) { m_counts.push_back(count); }});
         view->Attach(m_data);
         return view;
@@ -495,8 +495,14 @@ TEST_F(VakanzListServiceCenter, CountAndLimitAnswers)
 {
     m_data->AddOffer(Offer(L"Sol & Mar", 900), 1);
     m_app.MutableSwitches().m_dwSwitches &= ~Switch0::ReloadServiceCenter;
+    // Every answer with a count tells the windows that show it.
+    int notices = 0;
+    const CNoticeSubscription counted =
+        m_app.Notices().Subscribe(EAppNotice::ServiceCenterCountChanged, [&notices] { ++notices; });
 
     Transfer("SC-COUNT:17");
+    RunLoopUntil([&] { return notices > 0; }, 2s);
+    EXPECT_EQ(notices, 1);
     EXPECT_EQ(m_counts, std::vector<int>{17});
     EXPECT_TRUE(m_shell.messages.empty());
     EXPECT_EQ(m_shell.statusTexts,
@@ -515,6 +521,8 @@ TEST_F(VakanzListServiceCenter, CountAndLimitAnswers)
     }
 
     Transfer("ERROR:0002#50");
+    RunLoopUntil([&] { return notices > 1; }, 2s);
+    EXPECT_EQ(notices, 2);
     EXPECT_EQ(m_counts, (std::vector<int>{17, 50}));
     ASSERT_EQ(m_shell.messages.size(), 1u);
     EXPECT_NE(m_shell.messages[0].text.Find(L"Das Limit von 50. Angeboten ist erreicht"), -1);
@@ -522,6 +530,7 @@ TEST_F(VakanzListServiceCenter, CountAndLimitAnswers)
     Transfer("ERROR:0001");
     ASSERT_EQ(m_shell.messages.size(), 2u);
     EXPECT_EQ(m_shell.messages[1].text, CString(L"Das Angebot konnte nicht auf Vakanz geprüft werden."));
+    EXPECT_EQ(notices, 2) << "a failed transfer changes no count";
 
     CString folder;
     ASSERT_TRUE(CAppPaths::GetDataFolder(folder, true));

@@ -227,7 +227,8 @@ CMainFrame::CMainFrame()
     CGadgetsFrame::SetContentFactory(m_widgetContent.get());
     CGridView::SetVacancyListCreator(
         [](wxWindow* parent, wxWindowID id, const wxRect& rect, std::shared_ptr<CVakanzData> data) -> wxWindow* {
-            auto* list = new CVakanzListView(parent, id, rect.GetPosition(), rect.GetSize());
+            auto* list =
+                new CVakanzListView(AfxGetApp()->OffersContext(), parent, id, rect.GetPosition(), rect.GetSize());
             // Through the application: the list may outlive no frame, but the creator may.
             const auto frame = [] {
                 COfferViewApp* app = AfxGetApp();
@@ -1866,9 +1867,11 @@ void CMainFrame::OpenSearchInCustomerTab(int port, int option, const CString& re
 
 void CMainFrame::OnDeskExchange()
 {
-    const COfferViewApp* app = AfxGetApp();
-    CSpectrHandShake dialog(
-        this, app != nullptr ? app->Agent().m_nUserId : 0, [this](const ODDLGDATA& form) { LoadDeskPackage(form); });
+    COfferViewApp* app = AfxGetApp();
+    if (app == nullptr)
+        return;
+    CSpectrHandShake dialog(app->OffersContext(), this, app->Agent().m_nUserId,
+        [this](const ODDLGDATA& form) { LoadDeskPackage(form); });
     dialog.DoModal();
 }
 

@@ -146,7 +146,7 @@ CVelmainApp::CVelmainApp()
         if ((m_app->Switches().m_dwSwitches & Switch0::DebugMode) != 0)
             m_shell.ShowMessage(message, 0x30);
     });
-    static COfferDialogs offerDialogs;
+    static COfferDialogs offerDialogs(m_app->OffersContext());
     COfferDlgBarBase::SetOfferDialogs(&offerDialogs);
     CBarExportHost::InstallBarExports();
     CMietwagenDlg::InstallForBars();

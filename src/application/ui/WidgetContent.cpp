@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "application/OfferViewApp.h"
 #include "application/SPLITTER.h"
 #include "application/ui/MainFrame.h"
 #include "common/StringIds.h"
@@ -55,7 +56,8 @@ wxWindow* CWidgetContent::CreateTerminalMask(wxWindow* parent, HWND frame)
 
 wxWindow* CWidgetContent::CreateVacancyList(wxWindow* parent)
 {
-    auto* list = new CVakanzListView(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    auto* list =
+        new CVakanzListView(AfxGetApp()->OffersContext(), parent, wxID_ANY, wxDefaultPosition, wxDefaultSize);
     SPLITTER* workspace = m_frame.GetCurrentWorkspace();
     std::shared_ptr<CVakanzData> data = workspace != nullptr ? workspace->pVakanzData : nullptr;
     list->Attach(data != nullptr ? data : std::make_shared<CVakanzData>());

@@ -126,7 +126,8 @@ CString NumberText(long long value)
 CGridView3::CGridView3(wxWindow* parent, COfferDlgBarBase* ownerBar)
     : CStdGrid(parent, GridKind::Offers, ownerBar, kColumns, Percent, -1, 200)
     , m_checkRunner(
-          std::make_unique<COfferCheckRunner>([this](const SVacancyOutcome& outcome) { ShowVacancyOutcome(outcome); }))
+          std::make_unique<COfferCheckRunner>(AfxGetApp()->OffersContext(),
+              [this](const SVacancyOutcome& outcome) { ShowVacancyOutcome(outcome); }))
 {
     m_ask = [this](const CString& question) {
         const wxString title = wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : wxString();
@@ -1668,7 +1669,7 @@ void CGridView3::MarkForServiceCenter()
         items.push_back(ServiceCenterOfferRow(static_cast<int>(items.size()) + 1, cells, m_offer, airports));
     }
     const int count = static_cast<int>(items.size());
-    CGetHotelForSDruck dialog(nullptr);
+    CGetHotelForSDruck dialog(AfxGetApp()->OffersContext(), nullptr);
     if (count > 0 &&
         dialog.InitFromRows(GetOwnerBar(), std::move(items), count, m_offer, CSCTransferItems::kModeOffers) == 1)
         dialog.DoModal();

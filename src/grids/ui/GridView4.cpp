@@ -675,7 +675,7 @@ void CGridView4::TransferToServiceCenter(const std::vector<int>& rows)
         items.push_back(OneWayTransferRow(number, Model().GetValue(row, Key), cells, record, withAirport));
     }
     const int count = static_cast<int>(items.size());
-    CGetHotelForSDruck dialog(nullptr);
+    CGetHotelForSDruck dialog(AfxGetApp()->OffersContext(), nullptr);
     if (count > 0 &&
         dialog.InitFromRows(GetOwnerBar(), std::move(items), count, record, CSCTransferItems::kModeOffers) == 1)
         dialog.DoModal();

@@ -442,7 +442,7 @@ void CHotelGridMenu::MarkForServiceCenter(int row) const
         items.push_back(CSCTransferItems::HotelRow(m_grid.Model().GetValue(target, HotelCol::Name), code, templ));
     }
     const int count = static_cast<int>(items.size());
-    CGetHotelForSDruck dialog(nullptr);
+    CGetHotelForSDruck dialog(AfxGetApp()->OffersContext(), nullptr);
     if (count > 0 && dialog.InitFromRows(bar, std::move(items), count, templ, CSCTransferItems::kModeHotels) == 1)
         dialog.DoModal();
     else

@@ -13,19 +13,13 @@
 #include "common/RequestService.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/OffersContext.h"
 #include "net/SslConnection.h"
 #include "platform/wx/WxConversions.h"
 
 namespace {
 
 constexpr UINT kIconExclamation = 0x30;
-
-CString AgencyName()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Agent().m_strAgencyName : CString();
-}
 
 CAdminDialog::ModalRunner& Runner()
 {
@@ -35,8 +29,9 @@ CAdminDialog::ModalRunner& Runner()
 
 }  // namespace
 
-CAdminDialog::CAdminDialog(wxWindow* parent)
-    : m_requestTarget(
+CAdminDialog::CAdminDialog(IOffersContext& context, wxWindow* parent)
+    : m_context(context)
+    , m_requestTarget(
           [this](UINT message, WPARAM wParam, LPARAM lParam) { return OnRequestMessage(message, wParam, lParam); })
 {
     Create(parent, wxID_ANY, ToWx(LoadAppText(IDS_KILL_TITLE)), wxDefaultPosition, wxDefaultSize,
@@ -93,10 +88,10 @@ void CAdminDialog::BuildControls()
         edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateRequest(); });
 }
 
-int CAdminDialog::RunFor(COfferDlgBarBase&, const CString& searchParams)
+int CAdminDialog::RunFor(IOffersContext& context, COfferDlgBarBase&, const CString& searchParams)
 {
     // The bar hands no parent: the dialog is modal to the whole program.
-    CAdminDialog dialog(nullptr);
+    CAdminDialog dialog(context, nullptr);
     dialog.SetSearchParams(searchParams);
     return dialog.DoModal();
 }
@@ -109,7 +104,7 @@ void CAdminDialog::SetModalRunner(ModalRunner runner)
 void CAdminDialog::SetSearchParams(const CString& searchParams)
 {
     m_searchParams = searchParams;
-    m_builder.emplace(searchParams, AgencyName());
+    m_builder.emplace(searchParams, m_context.Agent().m_strAgencyName);
 }
 
 int CAdminDialog::DoModal()
@@ -124,7 +119,7 @@ int CAdminDialog::DoModal()
 bool CAdminDialog::OnInitDialog()
 {
     if (!m_builder)
-        m_builder.emplace(m_searchParams, AgencyName());
+        m_builder.emplace(m_searchParams, m_context.Agent().m_strAgencyName);
     m_requestText->SetLabelText(ToWx(CKillRuleRequest::PerLine(m_searchParams)));
     m_requestType = 0;
     m_types[0]->SetValue(true);
@@ -188,9 +183,8 @@ bool CAdminDialog::CheckDates(const SKillRuleRequest& request)
     wxTextCtrl* edit = request.invalidDateField == 2 ? m_bis : m_von;
     CString text;
     text.Format(LoadAppText(IDS_KILL_DATE_INVALID).GetString(), FromWx(edit->GetValue()).GetString());
-    const COfferViewApp* app = AfxGetApp();
-    if (app != nullptr && app->Shell() != nullptr)
-        app->Shell()->ShowMessage(text, kIconExclamation);
+    if (m_context.Shell() != nullptr)
+        m_context.Shell()->ShowMessage(text, kIconExclamation);
     else
         WriteApplicationLog(L"Killregeln: " + text, false, false);
     edit->SetFocus();
@@ -226,8 +220,7 @@ LRESULT CAdminDialog::OnRequestMessage(UINT message, WPARAM wParam, LPARAM lPara
     } else if (message == UM_REQUESTDONE) {
         SetWaiting(false);
         if (wParam == REQUESTDONE_WININET_ERROR) {
-            if (const COfferViewApp* app = AfxGetApp())
-                app->ShowConnectionError(static_cast<DWORD>(lParam));
+            m_context.ShowConnectionError(static_cast<DWORD>(lParam));
         }
     }
     return 0;

@@ -21,6 +21,7 @@
 #include "platform/WinTypes.h"
 
 class COfferDlgBarBase;
+class IOffersContext;
 class wxComboBox;
 class wxRadioButton;
 class wxStaticText;
@@ -41,11 +42,11 @@ public:
     // The request types RT_PAUSCHAL, RT_FLUG, RT_HOTEL, RT_TRANSFER in the group's order.
     static constexpr int kRequestTypeIds[4] = {2031, 2030, 2033, 2034};
 
-    explicit CAdminDialog(wxWindow* parent = nullptr);
+    explicit CAdminDialog(IOffersContext& context, wxWindow* parent = nullptr);
     ~CAdminDialog() override;
 
     // Builds, runs and ends the dialog with the bar's search parameters.
-    static int RunFor(COfferDlgBarBase& bar, const CString& searchParams);
+    static int RunFor(IOffersContext& context, COfferDlgBarBase& bar, const CString& searchParams);
 
     // Must come before the dialog is shown.
     void SetSearchParams(const CString& searchParams);
@@ -76,6 +77,7 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void End(int result);
 
+    IOffersContext& m_context;
     CString m_searchParams;
     std::optional<CKillRuleRequest> m_builder;
     SKillRuleRequest m_request;

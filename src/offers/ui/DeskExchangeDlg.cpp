@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "application/OfferViewApp.h"
+#include "application/OffersContext.h"
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
@@ -33,8 +33,9 @@ CString Joined(const std::vector<CString>& names)
 
 }  // namespace
 
-CSpectrHandShake::CSpectrHandShake(wxWindow* parent, int userId, Loader load)
-    : m_userId(userId)
+CSpectrHandShake::CSpectrHandShake(IOffersContext& context, wxWindow* parent, int userId, Loader load)
+    : m_context(context)
+    , m_userId(userId)
     , m_load(std::move(load))
     , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnRequestMessage(message, wParam, lParam); })
 {
@@ -43,10 +44,9 @@ CSpectrHandShake::CSpectrHandShake(wxWindow* parent, int userId, Loader load)
     m_ask = [this](const CString& question) {
         return wxMessageBox(ToWx(question), GetTitle(), wxYES_NO | wxICON_QUESTION, this) == wxYES;
     };
-    m_show = [](const CString& text) {
-        const COfferViewApp* app = AfxGetApp();
-        if (app != nullptr && app->Shell() != nullptr)
-            app->Shell()->ShowMessage(text, kIconExclamation);
+    m_show = [this](const CString& text) {
+        if (m_context.Shell() != nullptr)
+            m_context.Shell()->ShowMessage(text, kIconExclamation);
     };
     BuildControls();
     Bind(
@@ -213,8 +213,7 @@ LRESULT CSpectrHandShake::OnRequestMessage(UINT message, WPARAM wParam, LPARAM l
         line.Format(L"Spectrane: Anfrage gescheitert (%d, %ld)", static_cast<int>(wParam), static_cast<long>(lParam));
         WriteApplicationLog(line);
         if (wParam == REQUESTDONE_WININET_ERROR) {
-            if (const COfferViewApp* app = AfxGetApp())
-                app->ShowConnectionError(static_cast<DWORD>(lParam));
+            m_context.ShowConnectionError(static_cast<DWORD>(lParam));
         } else {
             CString status;
             status.Format(L"HTTP %ld", static_cast<long>(lParam));

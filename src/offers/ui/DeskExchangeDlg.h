@@ -19,6 +19,7 @@
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 
+class IOffersContext;
 class wxButton;
 class wxChoice;
 class wxListCtrl;
@@ -46,7 +47,7 @@ public:
     // `load` takes the package's search form (the frame puts it into the "Spectrane" customer
     // tab and starts the search).
     using Loader = std::function<void(const ODDLGDATA& form)>;
-    CSpectrHandShake(wxWindow* parent, int userId, Loader load);
+    CSpectrHandShake(IOffersContext& context, wxWindow* parent, int userId, Loader load);
     ~CSpectrHandShake() override;
 
     int DoModal();
@@ -79,6 +80,7 @@ private:
     void Tell(const CString& text);
     void SetStatus(const CString& text);
 
+    IOffersContext& m_context;
     int m_userId;
     Loader m_load;
     CMessageTarget m_target;

@@ -3,7 +3,6 @@
 #include <wx/bitmap.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
@@ -21,7 +20,7 @@
 #include "common/TextHelpers.h"
 #include "common/WinInetErrorCodes.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/OffersContext.h"
 #include "grids/ResultAnswer.h"
 #include "net/LoginRequests.h"
 #include "net/SslConnection.h"
@@ -30,6 +29,9 @@
 #include "offers/NewXmlAvailabilityAndPriceChecker.h"
 #include "offers/RoomBit.h"
 #include "offers/SCOfferBackuper.h"
+#include "offers/ui/CheckStatusIcons.h"
+#include "offers/ui/SessionVacancyChecker.h"
+#include "offers/ui/TitleBarPainter.h"
 #include "platform/MessagePayload.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ui/OfferDlgBarBase.h"
@@ -37,41 +39,12 @@
 
 namespace {
 
-constexpr COLORREF kDialogBackground = RGB(229, 232, 239);
-constexpr COLORREF kDarkBlue = RGB(0, 0, 153);
+constexpr COLORREF kDialogBackground = CTitleBarPainter::Background;
+constexpr COLORREF kDarkBlue = CTitleBarPainter::TitleColour;
 constexpr UINT kIconInformation = 0x40;
 constexpr UINT kIconExclamation = 0x30;
-constexpr int kIconSize = 16;
+constexpr int kIconSize = CCheckStatusIcons::Size;
 constexpr int kHotelRecordLines = 25;
-
-// Tick, cross and question mark, drawn once in 16 x 16 pixels on the dialog's background.
-wxBitmap DrawIcon(int kind)
-{
-    wxBitmap bitmap(kIconSize, kIconSize);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(ToWxColour(kDialogBackground)));
-    dc.Clear();
-    if (kind == 0) {
-        dc.SetPen(wxPen(wxColour(0, 153, 0), 3));
-        dc.DrawLine(2, 8, 6, 12);
-        dc.DrawLine(6, 12, 13, 3);
-    } else if (kind == 1) {
-        dc.SetPen(wxPen(wxColour(204, 0, 0), 3));
-        dc.DrawLine(3, 3, 13, 13);
-        dc.DrawLine(13, 3, 3, 13);
-    } else {
-        dc.SetPen(wxPen(wxColour(255, 140, 0), 1));
-        dc.SetBrush(wxBrush(wxColour(255, 140, 0)));
-        dc.DrawCircle(8, 8, 7);
-        dc.SetTextForeground(*wxWHITE);
-        wxFont font(wxFontInfo(9).Bold());
-        dc.SetFont(font);
-        const wxSize extent = dc.GetTextExtent("?");
-        dc.DrawText("?", (kIconSize - extent.x) / 2, (kIconSize - extent.y) / 2);
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
 
 std::vector<CString> SplitLines(const CString& text)
 {
@@ -93,13 +66,14 @@ std::vector<CString> SplitLines(const CString& text)
 
 void Log(const CString& text)
 {
-    COfferViewApp::WriteLog(text);
+    WriteApplicationLog(text);
 }
 
 }  // namespace
 
-CGetHotelForSDruck::CGetHotelForSDruck(wxWindow* parent)
-    : m_requestTarget(
+CGetHotelForSDruck::CGetHotelForSDruck(IOffersContext& context, wxWindow* parent)
+    : m_context(context)
+    , m_requestTarget(
           [this](UINT message, WPARAM wParam, LPARAM lParam) { return OnRequestMessage(message, wParam, lParam); })
     , m_checkTarget(
           [this](UINT message, WPARAM wParam, LPARAM lParam) { return OnCheckMessage(message, wParam, lParam); })
@@ -141,8 +115,7 @@ void CGetHotelForSDruck::BuildControls()
     SetClientSize(size(340, 136));
 
     m_title = new wxStaticText(this, IDC_TITLE, ToWx(LoadAppText(IDS_SC_TRANSFER_TITLE)), at(7, 7), size(326, 11));
-    m_title->SetFont(wxFont(wxFontInfo(10).FaceName("Verdana").Bold()));
-    m_title->SetForegroundColour(ToWxColour(kDarkBlue));
+    m_titleBar.Attach(m_title, 10);
     m_progress = new wxStaticText(this, IDC_PROGRESS, wxString(), at(20, 28), size(233, 11));
     m_progress->Hide();
     m_status = new wxStaticText(
@@ -151,7 +124,10 @@ void CGetHotelForSDruck::BuildControls()
     m_status->SetForegroundColour(ToWxColour(kDarkBlue));
     m_status->SetFont(wxFont(wxFontInfo(8).FaceName("Verdana").Bold()));
 
-    const wxBitmap icons[3] = {DrawIcon(0), DrawIcon(1), DrawIcon(2)};
+    using EIcon = CCheckStatusIcons::EIcon;
+    const wxColour background = ToWxColour(kDialogBackground);
+    const wxBitmap icons[3] = {CCheckStatusIcons::Draw(EIcon::Tick, background),
+        CCheckStatusIcons::Draw(EIcon::Cross, background), CCheckStatusIcons::Draw(EIcon::Question, background)};
     const UINT tips[3] = {IDS_SC_TIP_FREE, IDS_SC_TIP_NOT_FREE, IDS_SC_TIP_UNCHECKED};
     for (int row = 0; row < CSCTransferItems::kMaxRows; ++row) {
         const int y = 42 + 13 * row;
@@ -190,18 +166,10 @@ int CGetHotelForSDruck::InitFromRows(
     m_mode = mode;
     m_rows = std::move(rows);
     m_iffList = mode == CSCTransferItems::kModeHotels ? CSCTransferItems::IffList(m_rows) : CString();
-    const COfferViewApp* app = AfxGetApp();
-    if (app != nullptr) {
-        const CSessionContext& session = app->Agent().m_session;
-        m_checker =
-            std::make_unique<CNewXmlAvailabilityAndPriceChecker>(m_checkTarget.GetSafeHwnd(), CString(session.GetCid()),
-                session.GetKid(), static_cast<int>(session.GetKidOriginal()), CString(L"SCHandover"));
-        m_checker->SetSession({app->Agent().m_strCountry, CString(session.GetAgencyName()), app->Agent().m_strSessionId,
-            app->Program().m_strLanguage});
-        m_checker->SetPort(bar != nullptr ? bar->GetPort() : templ.port);
-        CString travellers = bar != nullptr ? bar->GetPersonsParam(1) : CString();
-        m_checker->SetTravellers(travellers.IsEmpty() ? templ.personen : travellers);
-    }
+    const CString travellers = bar != nullptr ? bar->GetPersonsParam(1) : CString();
+    m_checker = CSessionVacancyChecker::Make(m_context, m_checkTarget.GetSafeHwnd(),
+        bar != nullptr ? bar->GetPort() : templ.port, travellers.IsEmpty() ? templ.personen : travellers,
+        CString(L"SCHandover"));
     const int count = static_cast<int>(m_rows.size());
     CString line;
     if (CSCTransferItems::IsAcceptable(m_rows.size(), expected)) {
@@ -285,15 +253,14 @@ bool CGetHotelForSDruck::OnInitDialog()
 
 void CGetHotelForSDruck::StartRemoveAll()
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr || !g_sslConnection.Connect())
+    if (!g_sslConnection.Connect())
         return;
     CString path;
     CUrlDirectory::Instance().GetPath(
-        URLID_API_LITTLEJOBS, path, app->Agent().m_strCountry, app->Program().m_strLanguage);
+        URLID_API_LITTLEJOBS, path, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
     CString query;
-    query.Format(L"?job=removeALLSCOFFERS&KID=%u", static_cast<unsigned>(app->Agent().m_session.GetKid()));
-    path += query + L"&SID=" + app->Agent().m_strSessionId;
+    query.Format(L"?job=removeALLSCOFFERS&KID=%u", static_cast<unsigned>(m_context.Agent().m_session.GetKid()));
+    path += query + L"&SID=" + m_context.Agent().m_strSessionId;
     Log(L"SC Export RemoveAllOffers");
     g_sslConnection.SetExtraHeaders(std::wstring());
     g_sslConnection.SetRequestPath(path.Std());
@@ -302,12 +269,11 @@ void CGetHotelForSDruck::StartRemoveAll()
 
 CString CGetHotelForSDruck::HotelsRequestPath() const
 {
-    const COfferViewApp* app = AfxGetApp();
-    const CSessionContext& session = app->Agent().m_session;
+    const CSessionContext& session = m_context.Agent().m_session;
     const CString heldBack = m_bar->GetParams(1) + L"&IFFFilter=" + m_iffList;
-    CString path = app->Program().m_strSearchUrl;
+    CString path = m_context.Program().m_strSearchUrl;
     path += L"&port=" + m_bar->GetPortText();
-    path += L"&SID=" + app->Agent().m_strSessionId;
+    path += L"&SID=" + m_context.Agent().m_strSessionId;
     path.AppendFormat(L"&KID=%u", static_cast<unsigned>(session.GetKid()));
     path += CString(session.GetAgencyIdParams());
     path += L"&zielgebiets_kenner=" + m_bar->State().strSelectedRegion;
@@ -315,14 +281,14 @@ CString CGetHotelForSDruck::HotelsRequestPath() const
     path += heldBack;
     path += L"&country=" + CString(session.GetCountry());
     path += L"&formatierung=66&velmora=1";
-    path.AppendFormat(L"&subagent=%d", app->Agent().m_nSubAgencyId);
+    path.AppendFormat(L"&subagent=%d", m_context.Agent().m_nSubAgencyId);
     path.AppendFormat(L"&VRF_SCRequestGrid%d=1", m_mode);
     return path;
 }
 
 void CGetHotelForSDruck::StartHotelsRequest()
 {
-    if (m_bar == nullptr || AfxGetApp() == nullptr || !g_sslConnection.Connect())
+    if (m_bar == nullptr || !g_sslConnection.Connect())
         return;
     g_sslConnection.SetExtraHeaders(std::wstring());
     g_sslConnection.SetRequestPath(HotelsRequestPath().Std());
@@ -347,7 +313,6 @@ LRESULT CGetHotelForSDruck::OnRequestMessage(UINT message, WPARAM wParam, LPARAM
         ReportRequestFailure(REQUESTDONE_WININET_ERROR, wininet::ERROR_INTERNET_CONNECTION_ABORTED);
         return 0;
     }
-    COfferViewApp::WriteDebugLog(L"logging\\SC_druck.log", g_strResponse, TRUE);
     const CString answer = g_strResponse;
     if (m_state == 0) {
         if (ParseHotelList(answer)) {
@@ -368,8 +333,7 @@ void CGetHotelForSDruck::ReportRequestFailure(WPARAM kind, DWORD error)
     // No connection at all keeps the program's connection text; a server error, a time-out and
     // a broken connection say what happened.
     if (ClassifyRequestFailure(kind, error) == ERequestFailure::NoConnection) {
-        if (const COfferViewApp* app = AfxGetApp(); app != nullptr)
-            app->ShowConnectionError(error);
+        m_context.ShowConnectionError(error);
     } else {
         ShowMessage(RequestFailureText(kind, error), kIconExclamation);
     }
@@ -422,21 +386,20 @@ bool CGetHotelForSDruck::ParseHotelRecord(const std::vector<CString>& lines, std
         std::find_if(m_rows.begin(), m_rows.end(), [&code](const SCTransferRow& row) { return row.code == code; });
     if (found == m_rows.end())
         return false;
-    const COfferViewApp* app = AfxGetApp();
     COfferRecord& record = found->record;
     record.iff = ReadLeadingInt(code.Std());
-    record.GiataID = app->GetGiataImageClipId(code);
+    record.GiataID = m_context.GetGiataImageClipId(code);
     record.hotelname = line(0);
     const int colon = line(5).Find(L':');
     record.zielort = colon < 0 ? line(5) : line(5).Left(colon);
     record.zfl = line(8);
     CString airport;
-    if (app->GetAirportName(record.zfl, airport))
+    if (m_context.GetAirportName(record.zfl, airport))
         record.zfl_lang = airport;
     record.dauer = line(11);
-    record.prices.total = app->ConvertPriceValue(ReadLeadingInt(line(12).Std()), false);
+    record.prices.total = m_context.ConvertPriceValue(ReadLeadingInt(line(12).Std()), false);
     record.prices.price = record.prices.total;
-    record.prices.currency = app->GetCurrencyCode(true);
+    record.prices.currency = m_context.GetCurrencyCode(true);
     const std::vector<CString> rating = SplitParts(line(13), L';');
     record.Hotelbewertung = PartOf(rating, 3);
     record.sterne = PartOf(rating, 1) == PartOf(rating, 2) ? PartOf(rating, 1) : PartOf(rating, 0);
@@ -462,8 +425,8 @@ bool CGetHotelForSDruck::ParseHotelRecord(const std::vector<CString>& lines, std
     record.meerblick = CRoomBit::GetSeaViewText(room);
     CBoardBit board;
     board.m_nValue = ReadLeadingInt(line(18).Std());
-    record.verpflegung = board.GetShortText(app->Agent().m_strCountry);
-    record.verplang = board.GetLongText(app->Agent().m_strCountry);
+    record.verpflegung = board.GetShortText(m_context.Agent().m_strCountry);
+    record.verplang = board.GetLongText(m_context.Agent().m_strCountry);
     const std::vector<CString> operatorParts = SplitParts(line(20), L';');
     const CString vera = PartOf(operatorParts, 0);
     const int dash = vera.Find(L'-');
@@ -661,9 +624,7 @@ void CGetHotelForSDruck::OnCharHook(wxKeyEvent& event)
 void CGetHotelForSDruck::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    const wxRect title = m_title->GetRect();
-    dc.SetPen(wxPen(ToWxColour(kDarkBlue), 1));
-    dc.DrawLine(title.GetLeft(), title.GetBottom() + 2, title.GetRight() + 1, title.GetBottom() + 2);
+    m_titleBar.Paint(dc);
 }
 
 // ---- confirming, cancelling, sending
@@ -710,10 +671,7 @@ void CGetHotelForSDruck::End(int result)
 
 void CGetHotelForSDruck::SendTransfer()
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
-    const ETransferForm form = TransferFormFor(app->Switches().m_dwSwitches, app->Switches().m_dwSwitches2);
+    const ETransferForm form = TransferFormFor(m_context.Switches().m_dwSwitches, m_context.Switches().m_dwSwitches2);
     std::vector<CString> offers;
     std::vector<std::wstring> texts;
     CString iffSet;
@@ -747,19 +705,19 @@ void CGetHotelForSDruck::SendTransfer()
         End(IDCANCEL);
         return;
     }
-    const DWORD kid = app->Agent().m_session.GetKid();
-    if (app->Switches().m_dwSwitches2 & Switch1::MarketUk) {
-        const CString body =
-            CSCTransferItems::PageTransferBody(kid, offers, app->Agent().m_strSessionId, app->Program().m_strVersion);
+    const DWORD kid = m_context.Agent().m_session.GetKid();
+    const CString& sessionId = m_context.Agent().m_strSessionId;
+    const CString& version = m_context.Program().m_strVersion;
+    if (m_context.Switches().m_dwSwitches2 & Switch1::MarketUk) {
+        const CString body = CSCTransferItems::PageTransferBody(kid, offers, sessionId, version);
         CString url;
-        CUrlDirectory::Instance().GetUrl(1, url, app->Agent().m_strCountry, app->Program().m_strLanguage);
+        CUrlDirectory::Instance().GetUrl(1, url, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
         if (m_bar != nullptr && m_bar->GetFrame() != nullptr)
             m_bar->GetFrame()->SendToServiceCenter(-1, body, url);
         End(IDOK);
         return;
     }
-    const CString body =
-        CSCTransferItems::TransferBody(kid, offers, app->Agent().m_strSessionId, app->Program().m_strVersion, iffSet);
+    const CString body = CSCTransferItems::TransferBody(kid, offers, sessionId, version, iffSet);
     Log(L"SC Export Parameter => '" + CSCTransferItems::WithoutSessionId(body) + L"'");
     g_sslConnection.SetExtraHeaders(
         CLoginRequests::ServiceCenterHeaders(CString(g_sslConnection.m_strServerName), body.GetLength()).Std());
@@ -769,7 +727,7 @@ void CGetHotelForSDruck::SendTransfer()
     m_state = kStateTransferSent;
     CString path;
     CUrlDirectory::Instance().GetPath(
-        URLID_API_LITTLEJOBS, path, app->Agent().m_strCountry, app->Program().m_strLanguage);
+        URLID_API_LITTLEJOBS, path, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
     g_sslConnection.SetRequestPath(path.Std());
     g_strRequestBody = body;
     RequestThreadData(m_requestTarget.GetSafeHwnd(), false, false);
@@ -785,24 +743,20 @@ void CGetHotelForSDruck::HandleTransferAnswer(const CString& answer)
         m_state = kStateChecking;
         return;
     }
-    COfferViewApp* app = AfxGetApp();
     const CSCTransferItems::SAnswer read = CSCTransferItems::ReadTransferAnswer(answer);
-    const auto setCount = [this, app](int count) {
+    const auto showCount = [this](int count) {
         if (m_bar != nullptr && m_bar->GetFrame() != nullptr)
             m_bar->GetFrame()->UpdateServiceCenterCount(count);
-        if (app != nullptr)
-            app->Notices().Publish(EAppNotice::ServiceCenterCountChanged);
     };
     switch (read.kind) {
     case CSCTransferItems::EAnswer::Count: {
-        if (app != nullptr)
-            app->MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;
-        setCount(read.number);
+        m_context.MarkServiceCenterForReload();
+        showCount(read.number);
         CString line;
         line.Format(L"Übertrag beendet mit %d von %d Angeboten", m_transferCount, static_cast<int>(m_rows.size()));
         Log(line);
-        if (app != nullptr && app->Shell() != nullptr)
-            app->Shell()->ShowStatusText(CSCTransferItems::TransferredText(m_sentNames, read.number));
+        if (m_context.Shell() != nullptr)
+            m_context.Shell()->ShowStatusText(CSCTransferItems::TransferredText(m_sentNames, read.number));
         End(IDOK);
         return;
     }
@@ -814,7 +768,8 @@ void CGetHotelForSDruck::HandleTransferAnswer(const CString& answer)
         CString text;
         text.Format(LoadAppText(IDS_SC_LIMIT_REACHED).GetString(), read.limitText.GetString());
         ShowMessage(text, kIconExclamation);
-        setCount(read.number);
+        showCount(read.number);
+        m_context.AnnounceServiceCenterCount();
         break;
     }
     case CSCTransferItems::EAnswer::Unexpected:
@@ -840,10 +795,7 @@ void CGetHotelForSDruck::HandleRemoveAllAnswer(const CString& answer)
         CSCOfferBackuper backup;
         backup.Clear();
     }
-    if (COfferViewApp* app = AfxGetApp(); app != nullptr) {
-        app->MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;
-        app->Notices().Publish(EAppNotice::ServiceCenterCountChanged);
-    }
+    m_context.MarkServiceCenterForReload();
     if (m_bar != nullptr && m_bar->GetFrame() != nullptr)
         m_bar->GetFrame()->UpdateServiceCenterCount(*count);
     End(IDOK);
@@ -857,9 +809,8 @@ void CGetHotelForSDruck::UncheckAll()
 
 void CGetHotelForSDruck::ShowMessage(const CString& text, UINT type) const
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app != nullptr && app->Shell() != nullptr)
-        app->Shell()->ShowMessage(text, type);
+    if (m_context.Shell() != nullptr)
+        m_context.Shell()->ShowMessage(text, type);
     else
         Log(L"Meldung: " + text);
 }

@@ -19,12 +19,14 @@
 
 #include "offers/OfferRecord.h"
 #include "offers/SCTransferItems.h"
+#include "offers/ui/TitleBarPainter.h"
 #include "platform/CString.h"
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 
 class CNewXmlAvailabilityAndPriceChecker;
 class COfferDlgBarBase;
+class IOffersContext;
 class CVRColorButton;
 class wxCheckBox;
 class wxStaticBitmap;
@@ -49,7 +51,7 @@ public:
     static constexpr int kStateRemoveAll = 4;
     static constexpr int kModeRemoveAll = -1;
 
-    explicit CGetHotelForSDruck(wxWindow* parent = nullptr);
+    explicit CGetHotelForSDruck(IOffersContext& context, wxWindow* parent = nullptr);
     ~CGetHotelForSDruck() override;
 
     // 1 when there are one to five rows, as many as `expected`; 0 otherwise (the caller shows
@@ -125,6 +127,7 @@ private:
     void OnPaint(wxPaintEvent& event);
     void ShowMessage(const CString& text, UINT type) const;
 
+    IOffersContext& m_context;
     COfferDlgBarBase* m_bar = nullptr;
     CString m_iffList;
     int m_currentRow = -1;
@@ -139,6 +142,7 @@ private:
 
     CVRColorButton* m_confirm = nullptr;
     wxStaticText* m_title = nullptr;
+    CTitleBarPainter m_titleBar;
     wxStaticText* m_status = nullptr;
     wxStaticText* m_progress = nullptr;
     wxCheckBox* m_checks[5] = {};

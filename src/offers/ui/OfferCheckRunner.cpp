@@ -6,9 +6,10 @@
 #include "common/LeadingNumber.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/OffersContext.h"
 #include "offers/NewXmlAvailabilityAndPriceChecker.h"
 #include "offers/OfferRecord.h"
+#include "offers/ui/SessionVacancyChecker.h"
 #include "platform/MessageTarget.h"
 
 // The checker posts its outcome to the message target, whose handler runs on the UI thread;
@@ -16,6 +17,11 @@
 // a message of it already queued fails the generation test.
 struct COfferCheckRunner::SImpl
 {
+    explicit SImpl(IOffersContext& context)
+        : context(context)
+    { }
+
+    IOffersContext& context;
     Callback onOutcome;
     std::unique_ptr<CNewXmlAvailabilityAndPriceChecker> checker;
     CString offerId;
@@ -63,8 +69,8 @@ struct COfferCheckRunner::SImpl
     }
 };
 
-COfferCheckRunner::COfferCheckRunner(Callback onOutcome)
-    : m_impl(std::make_unique<SImpl>())
+COfferCheckRunner::COfferCheckRunner(IOffersContext& context, Callback onOutcome)
+    : m_impl(std::make_unique<SImpl>(context))
 {
     m_impl->onOutcome = std::move(onOutcome);
 }
@@ -78,15 +84,8 @@ bool COfferCheckRunner::Start(const COfferRecord& offer)
     impl.running = false;
     impl.offerId = offer.OfferID;
     impl.travellers = offer.CountTravellers();
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return impl.Fail(LoadAppText(IDS_VACANCY_CHECK_NOT_STARTED));
-    const CSessionContext& session = app->Agent().m_session;
-    impl.checker = std::make_unique<CNewXmlAvailabilityAndPriceChecker>(impl.target.GetSafeHwnd(),
-        CString(session.GetCid()), session.GetKid(), static_cast<int>(session.GetKidOriginal()), offer.port,
-        offer.personen, CString(L"OfferCheck"));
-    impl.checker->SetSession({app->Agent().m_strCountry, CString(session.GetAgencyName()), app->Agent().m_strSessionId,
-        app->Program().m_strLanguage});
+    impl.checker = CSessionVacancyChecker::Make(
+        impl.context, impl.target.GetSafeHwnd(), offer.port, offer.personen, CString(L"OfferCheck"));
     if (!impl.checker->CanStart())
         return impl.Fail(LoadAppText(IDS_VACANCY_CHECK_NOT_STARTED));
 

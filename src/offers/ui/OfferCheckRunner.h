@@ -9,13 +9,14 @@
 #include "offers/VacancyOutcome.h"
 
 class COfferRecord;
+class IOffersContext;
 
 class COfferCheckRunner
 {
 public:
     using Callback = std::function<void(const SVacancyOutcome&)>;
 
-    explicit COfferCheckRunner(Callback onOutcome);
+    COfferCheckRunner(IOffersContext& context, Callback onOutcome);
     ~COfferCheckRunner();
 
     // Starts the check of the offer (OfferID, vera, datum, dauer, personen, port). False when it

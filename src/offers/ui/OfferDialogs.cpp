@@ -8,7 +8,7 @@
 
 int COfferDialogs::RunServiceCenterTransfer(COfferDlgBarBase& bar)
 {
-    CGetHotelForSDruck dialog(nullptr);
+    CGetHotelForSDruck dialog(m_context, nullptr);
     if (dialog.InitFromSearchBar(&bar) == 1)
         dialog.DoModal();
     return 1;
@@ -16,15 +16,15 @@ int COfferDialogs::RunServiceCenterTransfer(COfferDlgBarBase& bar)
 
 void COfferDialogs::RunPriceComparison(COfferDlgBarBase& bar, const SComparisonRequest& request)
 {
-    CPreisVergleich::RunFor(bar, request);
+    CPreisVergleich::RunFor(m_context, bar, request);
 }
 
 void COfferDialogs::RunProductComparison(COfferDlgBarBase& bar, const SComparisonRequest& request)
 {
-    CProduktVergleich::RunFor(bar, request);
+    CProduktVergleich::RunFor(m_context, bar, request);
 }
 
 void COfferDialogs::RunKillRules(COfferDlgBarBase& bar, const CString& searchParams)
 {
-    CAdminDialog::RunFor(bar, searchParams);
+    CAdminDialog::RunFor(m_context, bar, searchParams);
 }

@@ -5,11 +5,20 @@
 
 #include "search/ui/BarOfferDialogs.h"
 
+class IOffersContext;
+
 class COfferDialogs : public IBarOfferDialogs
 {
 public:
+    explicit COfferDialogs(IOffersContext& context)
+        : m_context(context)
+    { }
+
     int RunServiceCenterTransfer(COfferDlgBarBase& bar) override;
     void RunPriceComparison(COfferDlgBarBase& bar, const SComparisonRequest& request) override;
     void RunProductComparison(COfferDlgBarBase& bar, const SComparisonRequest& request) override;
     void RunKillRules(COfferDlgBarBase& bar, const CString& searchParams) override;
+
+private:
+    IOffersContext& m_context;
 };

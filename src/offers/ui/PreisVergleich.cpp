@@ -6,7 +6,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
@@ -21,6 +20,7 @@
 
 #include "shell/ui/PaginarManual.h"
 #include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
 #include "common/LeadingNumber.h"
 #include "common/RequestService.h"
@@ -28,20 +28,21 @@
 #include "common/SwitchBits.h"
 #include "common/TextHelpers.h"
 #include "common/WindowMessageIds.h"
-#include "application/ExportRights.h"
-#include "application/OfferViewApp.h"
+#include "application/OffersContext.h"
 #include "export/ExportTargetTable.h"
 #include "export/ExportType.h"
 #include "export/ExportTracker.h"
 #include "net/SslConnection.h"
 #include "net/TextTests.h"
-#include "net/UrlDirectory.h"
 #include "offers/NewXmlAvailabilityAndPriceChecker.h"
-#include "offers/SCOfferBackuper.h"
-#include "offers/SCTransferItems.h"
-#include "offers/VakanzListTexts.h"
+#include "offers/PriceComparisonColumns.h"
+#include "offers/PriceComparisonRequests.h"
+#include "offers/ui/ComparisonCalendarPopup.h"
+#include "offers/ui/ComparisonExportTargets.h"
+#include "offers/ui/ComparisonServiceCenterMark.h"
+#include "offers/ui/PriceComparisonImages.h"
+#include "offers/ui/SessionVacancyChecker.h"
 #include "platform/MessagePayload.h"
-#include "platform/Profile.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/FitControlsToText.h"
 #include "platform/wx/ListColumnFit.h"
@@ -51,113 +52,17 @@
 #include "search/ui/OfferDlgBarBase.h"
 #include "shell/ui/ColourButton.h"
 #include "shell/ui/LinkButton.h"
-#include "shell/ui/MyFrame.h"
 
 namespace {
 
-constexpr COLORREF kDialogBackground = RGB(229, 232, 239);
-constexpr COLORREF kDarkBlue = RGB(0, 0, 153);
+constexpr COLORREF kDialogBackground = CTitleBarPainter::Background;
+constexpr COLORREF kDarkBlue = CTitleBarPainter::TitleColour;
 constexpr UINT kIconExclamation = 0x30;
-constexpr int kImageSize = 16;
 constexpr int kTimerMilliseconds = 500;
 constexpr DWORD kFeatureSortByWeight = 0x40000;
 constexpr DWORD kFeature1PreparePaginar = 0x2000000;
 constexpr DWORD kFeature1Paginar = 0x40000;
 constexpr int kCharterFlightPort = 652;
-
-// The list's columns: caption id (0: own text) and width.
-struct SColumn
-{
-    UINT caption;
-    int width;
-};
-
-const SColumn kColumns[SPriceComparisonRow::kColumns] = {
-    {IDS_PRICE_COMPARISON_COL_FREE, 30},
-    {IDS_PRICE_COMPARISON_COL_OPERATOR, 45},
-    {IDS_PRICE_COMPARISON_COL_DATE, 55},
-    {IDS_PRICE_COMPARISON_COL_DAYS, 25},
-    {IDS_PRICE_COMPARISON_COL_DEPARTURE, 40},
-    {IDS_PRICE_COMPARISON_COL_ARRIVAL, 40},
-    {IDS_PRICE_COMPARISON_COL_ROOM, 50},
-    {IDS_PRICE_COMPARISON_COL_SERVICE, 80},
-    {IDS_PRICE_COMPARISON_COL_BOOKING_CODE, 40},
-    {IDS_PRICE_COMPARISON_COL_BOARD, 30},
-    {IDS_PRICE_COMPARISON_COL_SEA_VIEW, 30},
-    {IDS_PRICE_COMPARISON_COL_REMARKS, 40},
-    {IDS_PRICE_COMPARISON_COL_PRICE, 50},
-    {IDS_PRICE_COMPARISON_COL_TOTAL, 80},
-    {IDS_PRICE_COMPARISON_COL_OFFER_TYPE, 30},
-    {IDS_PRICE_COMPARISON_COL_CHECK_TEXT, 300},
-    {IDS_PRICE_COMPARISON_COL_PROMOTION, 0},
-};
-
-// The five status pictures: tick, cross, the two frames of the waiting animation and the
-// question mark, each 16 x 16 on white (the list's background).
-wxBitmap DrawStatusImage(int image)
-{
-    wxBitmap bitmap(kImageSize, kImageSize);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    switch (image) {
-    case CPreisVergleich::kImageAvailable:
-        dc.SetPen(wxPen(wxColour(0, 153, 0), 3));
-        dc.DrawLine(2, 8, 6, 12);
-        dc.DrawLine(6, 12, 13, 3);
-        break;
-    case CPreisVergleich::kImageNotAvailable:
-        dc.SetPen(wxPen(wxColour(204, 0, 0), 3));
-        dc.DrawLine(3, 3, 13, 13);
-        dc.DrawLine(13, 3, 3, 13);
-        break;
-    case CPreisVergleich::kImageWaitA:
-    case CPreisVergleich::kImageWaitB: {
-        // Three dots; the frames light the outer or the middle one.
-        const bool middle = image == CPreisVergleich::kImageWaitA;
-        for (int dot = 0; dot < 3; ++dot) {
-            const bool lit = (dot == 1) == middle;
-            const wxColour colour = lit ? wxColour(0, 0, 153) : wxColour(170, 180, 210);
-            dc.SetPen(wxPen(colour));
-            dc.SetBrush(wxBrush(colour));
-            dc.DrawCircle(3 + dot * 5, 8, 2);
-        }
-        break;
-    }
-    default: {
-        dc.SetPen(wxPen(wxColour(255, 140, 0)));
-        dc.SetBrush(wxBrush(wxColour(255, 140, 0)));
-        dc.DrawCircle(8, 8, 7);
-        dc.SetTextForeground(*wxWHITE);
-        dc.SetFont(wxFont(wxFontInfo(9).Bold()));
-        const wxSize extent = dc.GetTextExtent("?");
-        dc.DrawText("?", (kImageSize - extent.x) / 2, (kImageSize - extent.y) / 2);
-        break;
-    }
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
-
-// The calendar button's picture: a small sheet with a red head.
-wxBitmap DrawCalendarBitmap()
-{
-    wxBitmap bitmap(16, 16);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(ToWxColour(kDialogBackground)));
-    dc.Clear();
-    dc.SetPen(wxPen(ToWxColour(kDarkBlue)));
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(1, 2, 14, 13);
-    dc.SetBrush(wxBrush(wxColour(204, 0, 0)));
-    dc.DrawRectangle(1, 2, 14, 4);
-    dc.SetPen(wxPen(ToWxColour(kDarkBlue)));
-    for (int x = 3; x < 14; x += 3)
-        for (int y = 8; y < 14; y += 3)
-            dc.DrawPoint(x, y);
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
 
 CString PortText(int port)
 {
@@ -191,9 +96,12 @@ CPreisVergleich::MenuChooser& Chooser()
 
 }  // namespace
 
-CPreisVergleich::CPreisVergleich(wxWindow* parent, const CString& requestBase, int date, COfferDlgBarBase* bar,
-    ISearchResultGrid* offersGrid, const CString& airport, const CString& hotelName, int port, const CString& persons)
-    : m_requestTarget(
+CPreisVergleich::CPreisVergleich(IOffersContext& context, wxWindow* parent, const CString& requestBase, int date,
+    COfferDlgBarBase* bar, ISearchResultGrid* offersGrid, const CString& airport, const CString& hotelName, int port,
+    const CString& persons)
+    : m_context(context)
+    , m_serviceCenterMark(context, [this](const CString& text, UINT icon) { ShowMessage(text, icon); })
+    , m_requestTarget(
           [this](UINT message, WPARAM wParam, LPARAM lParam) { return OnRequestMessage(message, wParam, lParam); })
     , m_checkTarget(
           [this](UINT message, WPARAM wParam, LPARAM lParam) { return OnCheckMessage(message, wParam, lParam); })
@@ -204,16 +112,9 @@ CPreisVergleich::CPreisVergleich(wxWindow* parent, const CString& requestBase, i
         return -1;
     })
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app != nullptr) {
-        const CSessionContext& session = app->Agent().m_session;
-        m_preparePaginar = (session.GetFeatures2() & kFeature1PreparePaginar) != 0;
-        m_checker = std::make_unique<CNewXmlAvailabilityAndPriceChecker>(m_checkTarget.GetSafeHwnd(),
-            CString(session.GetCid()), session.GetKid(), static_cast<int>(session.GetKidOriginal()), port, persons,
-            CString(L"Preisvergleich"));
-        m_checker->SetSession({app->Agent().m_strCountry, CString(session.GetAgencyName()), app->Agent().m_strSessionId,
-            app->Program().m_strLanguage});
-    }
+    m_preparePaginar = (m_context.Agent().m_session.GetFeatures2() & kFeature1PreparePaginar) != 0;
+    m_checker =
+        CSessionVacancyChecker::Make(m_context, m_checkTarget.GetSafeHwnd(), port, persons, CString(L"Preisvergleich"));
     m_hotelName = hotelName;
     m_requestBase = requestBase;
     m_bar = bar;
@@ -221,9 +122,9 @@ CPreisVergleich::CPreisVergleich(wxWindow* parent, const CString& requestBase, i
     m_port = port;
     m_persons = persons;
     m_checkRow = 0;
-    m_terminParam.Format(L"&termin=%d;100;1", date);
-    if (!airport.IsEmpty() && port != 653 && port != 655)
-        m_airportParam = L"&abflughafen=" + airport + L";100";
+    m_terminParam = CPriceComparisonRequests::DateParam(date);
+    if (!airport.IsEmpty() && CPriceComparisonRequests::HasDepartureAirport(port))
+        m_airportParam = CPriceComparisonRequests::AirportParam(airport);
     m_currentAirport = airport;
     m_state = kStateRequesting;
     m_dateText = DateTextOf(date, m_weekdayText);
@@ -236,14 +137,13 @@ CPreisVergleich::CPreisVergleich(wxWindow* parent, const CString& requestBase, i
             m_dateText = offersGrid->GetCurrentRowCell(5);
         }
     }
-    m_images = std::make_unique<wxImageList>(kImageSize, kImageSize, false, 5);
-    for (int image = 0; image < 5; ++image)
-        m_images->Add(DrawStatusImage(image));
+    m_images = CPriceComparisonImages::StatusImages();
 
     CString caption = LoadAppText(IDS_OFFER_MENU_PRICE_COMPARISON) + L" - " + m_hotelName;
     Create(parent, wxID_ANY, ToWx(caption), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
     SetBackgroundColour(ToWxColour(kDialogBackground));
     BuildControls();
+    m_calendar = std::make_unique<CComparisonCalendarPopup>(m_context, this, m_commandTarget.GetSafeHwnd());
     m_timer = std::make_unique<wxTimer>(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimer(); });
     Bind(wxEVT_CHAR_HOOK, &CPreisVergleich::OnCharHook, this);
@@ -259,16 +159,15 @@ CPreisVergleich::~CPreisVergleich()
     m_requestTarget.Destroy();
     m_checkTarget.Destroy();
     m_commandTarget.Destroy();
-    ClosePopup();
+    m_calendar->Close();
 }
 
 void CPreisVergleich::BuildControls()
 {
     SetClientSize(wxSize(1010, 440));
     m_title = new wxStaticText(this, IDC_TITLE, wxString(), wxPoint(10, 10), wxSize(940, 20), wxST_NO_AUTORESIZE);
-    m_title->SetFont(wxFont(wxFontInfo(11).FaceName("Verdana").Bold()));
-    m_title->SetForegroundColour(ToWxColour(kDarkBlue));
     m_closeIconButton = new CVRLinkButton(this, IDC_CLOSE_ICON, "X", wxPoint(978, 6), wxSize(22, 22));
+    m_titleBar.Attach(m_title, 11, m_closeIconButton);
     m_closeIconButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
 
     const int row = 44;
@@ -279,7 +178,8 @@ void CPreisVergleich::BuildControls()
     m_weekday = new wxStaticText(this, IDC_WEEKDAY, "Mo", wxPoint(110, row + 4), wxSize(24, 18), wxST_NO_AUTORESIZE);
     m_dateEdit = new wxTextCtrl(this, IDC_DATE, wxString(), wxPoint(136, row), wxSize(80, 26));
     m_dateEdit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnDateChanged(); });
-    m_calendarButton = new wxBitmapButton(this, IDC_CALENDAR, DrawCalendarBitmap(), wxPoint(220, row), wxSize(32, 26));
+    m_calendarButton = new wxBitmapButton(
+        this, IDC_CALENDAR, CPriceComparisonImages::CalendarButton(), wxPoint(220, row), wxSize(32, 26));
     m_calendarButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCalendar(); });
     m_airportLabel = new wxStaticText(this, IDC_AIRPORT_LABEL, ToWx(LoadAppText(IDS_PRICE_COMPARISON_AIRPORT)),
         wxPoint(262, row + 4), wxSize(102, 18), wxST_NO_AUTORESIZE);
@@ -338,10 +238,8 @@ int CPreisVergleich::DoModal()
 
 bool CPreisVergleich::OnInitDialog()
 {
-    const COfferViewApp* app = AfxGetApp();
-    const DWORD features2 = app != nullptr ? app->Agent().m_session.GetFeatures2() : 0;
-    const bool paginar =
-        (features2 & kFeature1Paginar) != 0 && app != nullptr && app->IsInPaginarListNum(L"", PortText(m_port));
+    const DWORD features2 = m_context.Agent().m_session.GetFeatures2();
+    const bool paginar = (features2 & kFeature1Paginar) != 0 && m_context.IsInPaginarListNum(L"", PortText(m_port));
     m_paginar->Show(paginar);
     m_paginarInfo->Show(paginar);
     if (paginar)
@@ -350,7 +248,7 @@ bool CPreisVergleich::OnInitDialog()
     for (CVRColorButton* button : {m_transferButton, m_refreshButton, m_pauseButton})
         button->SetColors(RGB(0, 153, 0), RGB(0, 153, 0), RGB(0, 173, 0), RGB(0, 153, 0), kDialogBackground,
             RGB(183, 255, 183), 5, false, false);
-    const bool special = app != nullptr && IsSpecialAgencyCode(app->Agent().m_strAgencyNo);
+    const bool special = IsSpecialAgencyCode(m_context.Agent().m_strAgencyNo);
     m_title->SetLabel(ToWx(special ? CString(L"Gesamtpreisdarstellung - ") + m_hotelName
                                    : LoadAppText(IDS_OFFER_MENU_PRICE_COMPARISON) + L" - " + m_hotelName));
     EnableTransfer(false);
@@ -361,7 +259,7 @@ bool CPreisVergleich::OnInitDialog()
         m_airportEdit->ChangeValue(ToWx(m_currentAirport));
         m_airportEdit->Show();
     }
-    if (m_port == 653 || m_port == 655) {
+    if (!CPriceComparisonRequests::HasDepartureAirport(m_port)) {
         m_airportEdit->Hide();
         m_airportCombo->Hide();
         m_airportLabel->Hide();
@@ -414,28 +312,12 @@ void CPreisVergleich::Widen(int grown)
 
 void CPreisVergleich::BuildList()
 {
-    const COfferViewApp* app = AfxGetApp();
-    const bool fr = app != nullptr && app->Agent().m_session.IsCountry(L"FR");
     m_list->SetImageList(m_images.get(), wxIMAGE_LIST_SMALL);
+    const CPriceComparisonColumns::Columns columns = CPriceComparisonColumns::For(
+        m_port, m_context.Agent().m_session.IsCountry(L"FR"), m_context.GetCurrencyCode(false));
     for (int column = 0; column < SPriceComparisonRow::kColumns; ++column) {
-        CString caption = LoadAppText(kColumns[column].caption);
-        int width = kColumns[column].width;
-        if (column == CPriceComparisonAnswer::kColPrice) {
-            CString formatted;
-            formatted.Format(
-                caption.GetString(), (app != nullptr ? app->GetCurrencyCode(false) : CString()).GetString());
-            caption = formatted;
-        } else if (m_port == kCharterFlightPort && column == CPriceComparisonAnswer::kColRoom) {
-            width = 70;
-        } else if (m_port == kCharterFlightPort && column == CPriceComparisonAnswer::kColRemarks) {
-            width = 100;
-        } else if (column == CPriceComparisonAnswer::kColOfferType || column == CPriceComparisonAnswer::kColCheckText) {
-            width = fr ? 0 : width;
-        } else if (column == CPriceComparisonAnswer::kColPromotion) {
-            width = fr ? 80 : 0;
-        }
-        m_list->InsertColumn(column, ToWx(caption), wxLIST_FORMAT_LEFT, width);
-        m_columnWidths.push_back(width);
+        m_list->InsertColumn(column, ToWx(columns[column].caption), wxLIST_FORMAT_LEFT, columns[column].width);
+        m_columnWidths.push_back(columns[column].width);
     }
     FitColumns();
 }
@@ -511,7 +393,7 @@ void CPreisVergleich::OnRequestData()
         ReadComparisonAnswer(answer);
     } else if (m_state & kStateTransferring) {
         m_state &= ~kStateTransferring;
-        ReadServiceCenterAnswer(answer);
+        m_serviceCenterMark.ReadAnswer(answer, m_bar != nullptr ? m_bar->GetFrame() : nullptr);
     }
 }
 
@@ -519,8 +401,7 @@ void CPreisVergleich::OnRequestDone(WPARAM wParam, LPARAM lParam)
 {
     SetCursor(wxNullCursor);
     if (wParam == REQUESTDONE_WININET_ERROR) {
-        if (const COfferViewApp* app = AfxGetApp(); app != nullptr)
-            app->ShowConnectionError(static_cast<DWORD>(lParam));
+        m_context.ShowConnectionError(static_cast<DWORD>(lParam));
     } else if (wParam == REQUESTDONE_CANCELLED) {
         m_state |= kStateCancelled;
     }
@@ -530,35 +411,20 @@ SPriceComparisonContext CPreisVergleich::MakeContext() const
 {
     SPriceComparisonContext context;
     context.port = m_port;
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return context;
-    context.marketFr = app->Agent().m_session.IsCountry(L"FR");
-    context.market = app->Agent().m_strCountry;
-    app->GetCurrencyAffixes(context.currencyPrefix, context.currencySuffix);
-    context.currencyCode = app->GetCurrencyCode(true);
-    context.priceFactor = app->Switches().m_dPriceFactor;
-    context.operatorName = [app](const CString& code) { return app->ReferenceData().m_vaModel.GetOperatorName(code); };
-    context.airportName = [app](const CString& code, CString& name) { return app->GetAirportName(code, name); };
-    context.offerTypeLetter = [app](int number, int port) { return app->FindToepfeValue(number, port); };
-    return context;
-}
-
-void CPreisVergleich::SortByOperatorWeight(std::vector<SPriceComparisonRow>& rows) const
-{
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr || (app->Switches().m_dwFeatures & kFeatureSortByWeight) == 0 || rows.size() < 2)
-        return;
-    const auto weight = [app](const SPriceComparisonRow& row) {
-        CString first;
-        CString second;
-        app->ReferenceData().m_vaModel.GetWeights(
-            row.columns[CPriceComparisonAnswer::kColOperator].Left(7), first, second);
-        return first;
+    const IOffersContext* appContext = &m_context;
+    context.marketFr = appContext->Agent().m_session.IsCountry(L"FR");
+    context.market = appContext->Agent().m_strCountry;
+    appContext->GetCurrencyAffixes(context.currencyPrefix, context.currencySuffix);
+    context.currencyCode = appContext->GetCurrencyCode(true);
+    context.priceFactor = appContext->Switches().m_dPriceFactor;
+    context.operatorName = [appContext](const CString& code) {
+        return appContext->ReferenceData().m_vaModel.GetOperatorName(code);
     };
-    std::stable_sort(rows.begin(), rows.end(), [&weight](const SPriceComparisonRow& a, const SPriceComparisonRow& b) {
-        return CPriceComparisonAnswer::CompareByOperatorWeight(weight(a), weight(b)) < 0;
-    });
+    context.airportName = [appContext](const CString& code, CString& name) {
+        return appContext->GetAirportName(code, name);
+    };
+    context.offerTypeLetter = [appContext](int number, int port) { return appContext->FindToepfeValue(number, port); };
+    return context;
 }
 
 void CPreisVergleich::ReadComparisonAnswer(const CString& answer)
@@ -570,7 +436,13 @@ void CPreisVergleich::ReadComparisonAnswer(const CString& answer)
         return;
     }
     std::vector<SPriceComparisonRow> rows = CPriceComparisonAnswer::Read(answer, m_offer, MakeContext());
-    SortByOperatorWeight(rows);
+    if ((m_context.Switches().m_dwFeatures & kFeatureSortByWeight) != 0)
+        CPriceComparisonAnswer::SortByOperatorWeight(rows, [this](const CString& operatorCode) {
+            CString first;
+            CString second;
+            m_context.ReferenceData().m_vaModel.GetWeights(operatorCode, first, second);
+            return first;
+        });
     for (SPriceComparisonRow& row : rows) {
         const int index = static_cast<int>(m_entries.size());
         m_entries.push_back({row.offer, CString()});
@@ -583,40 +455,6 @@ void CPreisVergleich::ReadComparisonAnswer(const CString& answer)
     m_blinkImage = kImageWaitB;
     m_timer->Start(kTimerMilliseconds);
     CheckNextRow(true);
-}
-
-void CPreisVergleich::ReadServiceCenterAnswer(const CString& answer)
-{
-    COfferViewApp* app = AfxGetApp();
-    const vakanz::SServiceCenterAnswer read = vakanz::ParseServiceCenterAnswer(answer);
-    const auto setCount = [this, app](int count) {
-        if (m_bar != nullptr && m_bar->GetFrame() != nullptr)
-            m_bar->GetFrame()->UpdateServiceCenterCount(count);
-        if (app != nullptr)
-            app->Notices().Publish(EAppNotice::ServiceCenterCountChanged);
-    };
-    switch (read.kind) {
-    case vakanz::SServiceCenterAnswer::Count:
-        setCount(read.count);
-        if (app != nullptr)
-            app->MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;
-        break;
-    case vakanz::SServiceCenterAnswer::Limit: {
-        CString text;
-        text.Format(LoadAppText(IDS_SC_LIMIT_REACHED).GetString(), read.limit.GetString());
-        setCount(read.count);
-        ShowMessage(text, kIconExclamation);
-        break;
-    }
-    case vakanz::SServiceCenterAnswer::Failed:
-        ShowMessage(LoadAppText(IDS_SC_CHECK_FAILED), kIconExclamation);
-        COfferViewApp::WriteLog(LoadAppText(IDS_SC_CHECK_FAILED));
-        break;
-    }
-    if (app != nullptr) {
-        CSCOfferBackuper backuper;
-        backuper.Backup(app->Agent().m_strSessionId.Std(), app->Agent().m_strCountry, app->Program().m_strLanguage);
-    }
 }
 
 // ---- the chain of checks
@@ -638,7 +476,7 @@ void CPreisVergleich::CheckNextRow(bool restart)
             if (m_state != kStateAllChecked) {
                 CString line;
                 line.Format(L"Preisvergleich: alle %d Angebote geprüft", m_list->GetItemCount());
-                COfferViewApp::WriteLog(line, false, false);
+                WriteApplicationLog(line, false, false);
             }
             m_state = kStateAllChecked;
             m_pauseButton->Disable();
@@ -677,7 +515,7 @@ LRESULT CPreisVergleich::OnCheckMessage(UINT message, WPARAM, LPARAM lParam)
         CString line;
         line.Format(L"Preisvergleich: Vakanzprüfung von Zeile %d ohne Antwort (%u)", m_checkRow + 1,
             static_cast<unsigned>(reply.code));
-        COfferViewApp::WriteLog(line, false, false);
+        WriteApplicationLog(line, false, false);
         FinishUnchecked(text);
     }
     AdvanceChain();
@@ -697,8 +535,7 @@ void CPreisVergleich::OnCheckResult()
     offer.prices.FromVacancyJson(m_checker->GetPriceInformation(), offer.CountTravellers());
     CString prefix;
     CString suffix;
-    if (const COfferViewApp* app = AfxGetApp(); app != nullptr)
-        app->GetCurrencyAffixes(prefix, suffix);
+    m_context.GetCurrencyAffixes(prefix, suffix);
     m_list->SetItem(m_checkRow, CPriceComparisonAnswer::kColPrice,
         ToWx(CPriceComparisonAnswer::FormatPrice(prefix, offer.prices.price, suffix)));
     m_list->SetItem(m_checkRow, CPriceComparisonAnswer::kColTotal,
@@ -808,9 +645,7 @@ void CPreisVergleich::OnRefresh()
     m_state = kStateRequesting;
     if (m_airportCombo->IsShown() && m_airportCombo->GetSelection() != wxNOT_FOUND)
         m_currentAirport = FromWx(m_airportCombo->GetStringSelection());
-    CString path;
-    path.Format(L"%s&termin=%d;100;1", m_requestBase.GetString(), m_date);
-    StartComparisonRequest(path + m_airportParam);
+    StartComparisonRequest(m_requestBase + CPriceComparisonRequests::DateParam(m_date) + m_airportParam);
 }
 
 // ---- date and airport
@@ -819,33 +654,26 @@ void CPreisVergleich::OnDateChanged()
 {
     CString text = FromWx(m_dateEdit->GetValue());
     text.Remove(L'.');
-    const int length = text.GetLength();
-    const auto refuse = [this] {
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    STypedComparisonDate typed = CPriceComparisonRequests::ReadTypedDate(text, today);
+    switch (typed.kind) {
+    case STypedComparisonDate::EKind::Refused:
         ShowMessage(LoadAppText(IDS_DATE_TYPING_ERROR), kIconExclamation);
         m_dateEdit->SelectAll();
-    };
-    if ((length == 2 && ReadLeadingInt(text.Std()) > 31) ||
-        (length == 4 && ReadLeadingInt(text.Mid(2, 2).Std()) > 12)) {
-        refuse();
         return;
-    }
-    if (length == 4 || length == 6) {
-        const std::time_t now = std::time(nullptr);
-        std::tm today{};
-        localtime_r(&now, &today);
-        std::optional<std::tm> date = CPriceComparisonAnswer::ParseDate(text, today);
-        if (!date) {
-            refuse();
-            return;
-        }
-        m_date = static_cast<int>(std::mktime(&*date));
-        m_weekday->SetLabel(ToWx(CBarDateRules::WeekdayShortName(date->tm_wday + 1)));
+    case STypedComparisonDate::EKind::Complete:
+        m_date = static_cast<int>(std::mktime(&typed.date));
+        m_weekday->SetLabel(ToWx(CBarDateRules::WeekdayShortName(typed.date.tm_wday + 1)));
         m_refreshButton->Enable();
-    } else {
+        break;
+    case STypedComparisonDate::EKind::Incomplete:
         m_refreshButton->Disable();
         m_weekday->SetLabel(wxString());
+        break;
     }
-    if (length > 6)
+    if (text.GetLength() > 6)
         m_dateEdit->ChangeValue(ToWx(text.Left(6)));
 }
 
@@ -860,7 +688,7 @@ void CPreisVergleich::OnAirportEdited()
     }
     if (text.GetLength() == 3 && text != m_currentAirport) {
         m_currentAirport = text;
-        m_airportParam.Format(L"&abflughafen=%s;100", text.GetString());
+        m_airportParam = CPriceComparisonRequests::AirportParam(text);
         m_refreshButton->Enable(m_dateEdit->GetValue().length() == 6);
     }
 }
@@ -868,51 +696,23 @@ void CPreisVergleich::OnAirportEdited()
 void CPreisVergleich::OnAirportSelected()
 {
     const CString text = FromWx(m_airportCombo->GetStringSelection());
-    m_airportParam.Format(L"&abflughafen=%s;100", text.GetString());
+    m_airportParam = CPriceComparisonRequests::AirportParam(text);
     if (text != m_currentAirport)
         m_refreshButton->Enable(m_dateEdit->GetValue().length() == 6);
 }
 
 void CPreisVergleich::OnCalendar()
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
-    app->HideInfoBalloon();
-    const wxRect weekday = m_weekday->GetScreenRect();
-    const wxRect place(weekday.GetBottomLeft() + wxPoint(0, 1), wxSize(208, 260));
-    if (m_popup == nullptr) {
-        m_popup = new CMyFrame(0, m_commandTarget.GetSafeHwnd(), wxString(), place, this,
-            wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT);
-        m_popup->SetOwnerReference(&m_popup);
-    } else {
-        m_popup->Hide();
-        m_popup->SetSize(place);
-    }
-    m_popup->SetCommandTarget(m_commandTarget.GetSafeHwnd(), 1);
-    m_popup->SetCommandContext(1);
-    CString url;
-    CUrlDirectory::Instance().GetUrl(URLID_KALENDER, url, app->Agent().m_strCountry, app->Program().m_strLanguage);
-    CString language = app->Program().m_strLanguage;
-    LanguageNameToCode(language, false);
-    language.MakeLower();
-    const CString holidays = CProfile::Instance().GetString(L"Initialisierung", L"BL_Ferien", L"-1");
-    url += L"?3~" + holidays + L"~" + app->Agent().m_strCountry + L"~~" + PortText(m_port) + L"~" + language;
-    m_popup->Navigate(url);
-    m_popup->Show();
+    m_calendar->Show(m_weekday->GetScreenRect(), m_port);
 }
 
 void CPreisVergleich::OnTitleCommand(const CString& text)
 {
-    const std::vector<CString> parts = SplitParts(text, L'#');
-    if (parts.size() > 2 && parts[1] == L"3") {
-        m_dateEdit->ChangeValue(ToWx(parts[2]));
+    if (const std::optional<CString> date = CComparisonCalendarPopup::ChosenDate(text)) {
+        m_dateEdit->ChangeValue(ToWx(*date));
         OnDateChanged();
     }
-    if (m_popup != nullptr)
-        m_popup->Hide();
-    if (parts.size() > 3)
-        CProfile::Instance().WriteString(L"Initialisierung", L"BL_Ferien", parts[3].GetString());
+    m_calendar->Finish(text);
     m_refreshButton->Enable();
 }
 
@@ -942,17 +742,14 @@ void CPreisVergleich::OnListClick()
     const int index = EntryOfRow(row);
     if (index < 0)
         return;
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
     const COfferRecord& offer = m_entries[index].offer;
     if (m_paginar->IsShown()) {
-        const bool allowed = app->IsInPaginarListNum(offer.vera, PortText(m_port));
+        const bool allowed = m_context.IsInPaginarListNum(offer.vera, PortText(m_port));
         m_paginar->Enable(allowed);
         if (!allowed)
             m_paginar->SetValue(false);
     }
-    if (app->HasInfoBalloon() && m_port != 655 && m_port != kCharterFlightPort) {
+    if (m_context.HasInfoBalloon() && m_port != 655 && m_port != kCharterFlightPort) {
         wxRect cell;
         m_list->GetSubItemRect(row, CPriceComparisonAnswer::kColTotal, cell);
         const wxPoint origin = m_list->ClientToScreen(cell.GetTopLeft());
@@ -962,7 +759,7 @@ void CPreisVergleich::OnListClick()
         CString service = GetCellText(row, CPriceComparisonAnswer::kColService).TrimRight();
         const std::vector<CString> baParts = SplitParts(offer.BaString, L';');
         const CString travelType = baParts.size() > 1 ? baParts[1] : CString();
-        app->ShowOfferInfoBalloon(board.GetString(), offer.Zusatzleistungen.GetString(), room.GetString(),
+        m_context.ShowOfferInfoBalloon(board.GetString(), offer.Zusatzleistungen.GetString(), room.GetString(),
             travelType.GetString(), service.GetString(), rect, offer.zimmerlang.GetString(), 0);
     }
 }
@@ -982,27 +779,15 @@ void CPreisVergleich::FillExportCombo()
     const CString code = row >= 0 ? GetCellText(row, CPriceComparisonAnswer::kColOperator) : CString();
     if (code.IsEmpty())
         return;
-    const COfferViewApp* app = AfxGetApp();
-    if (app != nullptr && (app->Switches().m_dwSwitches2 & Switch1::MarketFranceOrUk)) {
+    if ((m_context.Switches().m_dwSwitches2 & Switch1::MarketFranceOrUk) != 0) {
         // The markets without an export choice book in the web booking mask alone.
         m_exportCombo->Append(ToWx(LoadAppText(IDS_PRICE_COMPARISON_EXPORT_TAMSEL_MASK)));
         m_exportTypes.push_back(exporttype::kTaq);
         m_exportCombo->SetSelection(0);
         return;
     }
-    // The agency's targets for this operator, the ServiceCenter among them.
-    SExportTargetChoice choice;
-    if (app != nullptr) {
-        const SExportRightsContext context = CExportRights::Context(*app);
-        choice = CExportTargetTable::FillExportTargetCombo(context, code, true);
-        CExportTargetTable::FillExportTargetList(context, code, choice);
-    }
-    if (choice.entries.empty()) {
-        // Markets and operators without a choice keep the ServiceCenter and the booking mask.
-        choice.entries = {{kExportServiceCenter, LoadAppText(IDS_PRICE_COMPARISON_EXPORT_SERVICECENTER)},
-            {kExportWebMask, LoadAppText(IDS_PRICE_COMPARISON_EXPORT_WEB_MASK)}};
-        choice.selected = 0;
-    }
+    const SExportTargetChoice choice = CComparisonExportTargets::For(
+        m_context, code, IDS_PRICE_COMPARISON_EXPORT_SERVICECENTER, IDS_PRICE_COMPARISON_EXPORT_WEB_MASK);
     for (const SExportTargetEntry& entry : choice.entries) {
         m_exportCombo->Append(ToWx(entry.caption));
         m_exportTypes.push_back(entry.exportType);
@@ -1014,8 +799,7 @@ void CPreisVergleich::OnListRightClick()
 {
     const int selected = SelectedCount();
     EnableTransfer(selected == 1);
-    const COfferViewApp* app = AfxGetApp();
-    const bool serviceCenter = app != nullptr && (app->Switches().m_dwFeatures & Feature0::ServiceCenter) != 0;
+    const bool serviceCenter = (m_context.Switches().m_dwFeatures & Feature0::ServiceCenter) != 0;
     std::vector<int> commands;
     std::vector<bool> enabled;
     if (selected == 1) {
@@ -1051,10 +835,8 @@ void CPreisVergleich::OnListRightClick()
 
 void CPreisVergleich::MarkForServiceCenter()
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
-    const ETransferForm form = TransferFormFor(app->Switches().m_dwSwitches, app->Switches().m_dwSwitches2);
+    const SAgentSwitches& switches = m_context.Switches();
+    const ETransferForm form = TransferFormFor(switches.m_dwSwitches, switches.m_dwSwitches2);
     std::vector<CString> offers;
     for (long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
          row = m_list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
@@ -1062,24 +844,8 @@ void CPreisVergleich::MarkForServiceCenter()
         if (index >= 0)
             offers.push_back(m_entries[index].offer.FormatForTransfer(form));
     }
-    if (offers.empty())
-        return;
-    CString path;
-    CUrlDirectory::Instance().GetPath(
-        URLID_API_LITTLEJOBS, path, app->Agent().m_strCountry, app->Program().m_strLanguage);
-    CString query;
-    query.Format(L"?job=addSCOFFER&KID=%u", static_cast<unsigned>(app->Agent().m_session.GetKid()));
-    query += L"&SID=" + app->Agent().m_strSessionId + L"&art=PV&angebote=" +
-        CPriceComparisonAnswer::ServiceCenterOffers(offers);
-    if (!g_sslConnection.Connect())
-        return;
-    g_sslConnection.SetExtraHeaders(std::wstring());
-    g_sslConnection.SetRequestPath((path + query).Std());
-    m_state |= kStateTransferring;
-    // The session id stays out of the log.
-    COfferViewApp::WriteLog(
-        L"SC Export Parameter (Preisvergleich) => '" + CSCTransferItems::WithoutSessionId(query.Mid(1)) + L"'");
-    RequestThreadData(m_requestTarget.GetSafeHwnd(), true, false);
+    if (!offers.empty() && m_serviceCenterMark.Send(offers, m_requestTarget.GetSafeHwnd()))
+        m_state |= kStateTransferring;
 }
 
 // ---- ending
@@ -1092,10 +858,8 @@ void CPreisVergleich::OnOK()
         RequestThreadData(nullptr, false, false);
     if (m_checker)
         m_checker->Cancel();
-    COfferViewApp* app = AfxGetApp();
-    if (app != nullptr)
-        app->HideInfoBalloon();
-    ClosePopup();
+    m_context.HideInfoBalloon();
+    m_calendar->Close();
     const int row = MarkedRow();
     const int selection = m_exportCombo->GetSelection();
     const int index = EntryOfRow(row);
@@ -1103,21 +867,14 @@ void CPreisVergleich::OnOK()
         selection >= 0 && selection < static_cast<int>(m_exportTypes.size()) ? m_exportTypes[selection] : -1;
     if (m_bar != nullptr && row >= 0 && exportType != -1 && index >= 0) {
         const CPreisVergleichEntry& entry = m_entries[index];
-        m_requestBase = L"&Buchungs_ID=" + entry.offer.OfferID + L"&veranstalter=" + entry.offer.vera +
-            L"&OfferDestination=" + entry.offer.zfl;
-        if (!entry.sessionId.IsEmpty() && m_checker)
-            m_requestBase += L"&VakanzSessionId=" + entry.sessionId + L"&XmlModus=" + m_checker->GetXmlModusName() +
-                L"&XmlTarget=" + CNewXmlAvailabilityAndPriceChecker::GetXmlTarget();
-        const bool paginarShown = app != nullptr && (app->Agent().m_session.GetFeatures2() & kFeature1Paginar) != 0;
+        m_requestBase = CPriceComparisonRequests::HandOverParams(entry.offer, entry.sessionId,
+            m_checker->GetXmlModusName(), CNewXmlAvailabilityAndPriceChecker::GetXmlTarget());
+        const bool paginarShown = (m_context.Agent().m_session.GetFeatures2() & kFeature1Paginar) != 0;
         m_preparePaginar = paginarShown && m_paginar->GetValue();
-        if (m_preparePaginar && app != nullptr) {
-            app->GetBookingOfferData().FromComparisonOffer(entry.offer);
-            app->GetBookingOfferData().createPaginar = 1;
-        }
-        if (app != nullptr) {
-            const bool marketplace = m_bar->GetFrame() != nullptr && m_bar->GetFrame()->IsMarketplaceWorkspace();
-            app->MutableSwitches().m_nVacancySource = marketplace ? 2 : 1;
-        }
+        if (m_preparePaginar)
+            m_context.PrepareTripPageForComparedOffer(entry.offer);
+        const bool marketplace = m_bar->GetFrame() != nullptr && m_bar->GetFrame()->IsMarketplaceWorkspace();
+        m_context.SetVacancySource(marketplace ? EVacancySource::Marketplace : EVacancySource::CustomerTab);
         const HWND target = m_bar->GetSafeHwnd();
         const bool fromMarketplace = m_bar->GetFrame() != nullptr && m_bar->GetFrame()->IsMarketplaceWorkspace();
         ExportTracker::SetCurrent(fromMarketplace ? 2 : 1, 2);
@@ -1155,9 +912,8 @@ void CPreisVergleich::OnCancel()
 {
     if (m_ended)
         return;
-    if (COfferViewApp* app = AfxGetApp(); app != nullptr)
-        app->HideInfoBalloon();
-    ClosePopup();
+    m_context.HideInfoBalloon();
+    m_calendar->Close();
     // The request of an export the dialog waits for is the export's, not the dialog's: it goes on.
     if (IsRequestRunning() && !m_exportWait.IsActive())
         RequestThreadData(nullptr, false, false);
@@ -1178,16 +934,6 @@ void CPreisVergleich::End(int result)
     else
         Hide();
     SetReturnCode(result);
-}
-
-void CPreisVergleich::ClosePopup()
-{
-    if (m_popup != nullptr) {
-        CMyFrame* popup = m_popup;
-        popup->SetOwnerReference(nullptr);
-        m_popup = nullptr;
-        popup->Destroy();
-    }
 }
 
 void CPreisVergleich::OnCharHook(wxKeyEvent& event)
@@ -1216,31 +962,27 @@ void CPreisVergleich::OnCharHook(wxKeyEvent& event)
 void CPreisVergleich::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    const wxRect title = m_title->GetRect();
-    const int right = m_closeIconButton != nullptr ? m_closeIconButton->GetRect().GetRight() : title.GetRight();
-    dc.SetPen(wxPen(ToWxColour(kDarkBlue), 1));
-    dc.DrawLine(title.GetLeft(), title.GetBottom() + 2, right + 1, title.GetBottom() + 2);
+    m_titleBar.Paint(dc);
 }
 
 void CPreisVergleich::ShowMessage(const CString& text, UINT type) const
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app != nullptr && app->Shell() != nullptr)
-        app->Shell()->ShowMessage(text, type);
+    if (m_context.Shell() != nullptr)
+        m_context.Shell()->ShowMessage(text, type);
     else
-        COfferViewApp::WriteLog(L"Meldung: " + text);
+        WriteApplicationLog(L"Meldung: " + text);
 }
 
 // ---- the entry point of the search bar
 
-int CPreisVergleich::RunFor(COfferDlgBarBase& bar, const SComparisonRequest& request)
+int CPreisVergleich::RunFor(IOffersContext& context, COfferDlgBarBase& bar, const SComparisonRequest& request)
 {
     ISearchBarFrame* frame = bar.GetFrame();
     ISearchResultGrid* offersGrid = frame != nullptr ? frame->GetResultGrid(2) : nullptr;
     CString persons = bar.GetPersonsParam(1);
     if (persons.IsEmpty())
         persons = request.offer.personen;
-    CPreisVergleich dialog(nullptr, request.url, static_cast<int>(request.departure), &bar, offersGrid,
+    CPreisVergleich dialog(context, nullptr, request.url, static_cast<int>(request.departure), &bar, offersGrid,
         request.offer.hfl, request.offer.hotelname, bar.GetPort(), persons);
     dialog.SetOffer(request.offer);
     return dialog.DoModal();

@@ -10,6 +10,11 @@
 // The chain of checks never stops silently: a check the checker refuses to start, or whose
 // answer fails, finishes its row with the "undefined" image and a status text, and the next row
 // is checked.
+//
+// Its parts: the calendar (CComparisonCalendarPopup), the ServiceCenter mark
+// (CComparisonServiceCenterMark), the title bar (CTitleBarPainter), the pictures
+// (CPriceComparisonImages); the rules of its requests and columns are headless
+// (CPriceComparisonRequests, CPriceComparisonColumns, CPriceComparisonAnswer).
 
 #include <wx/dialog.h>
 
@@ -20,16 +25,20 @@
 #include "export/ExportOutcomes.h"
 #include "offers/OfferRecord.h"
 #include "offers/PriceComparisonAnswer.h"
+#include "offers/ui/ComparisonExportTargets.h"
+#include "offers/ui/ComparisonServiceCenterMark.h"
+#include "offers/ui/TitleBarPainter.h"
 #include "platform/CString.h"
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 #include "search/ui/BarOfferDialogs.h"
 
-class CMyFrame;
+class CComparisonCalendarPopup;
 class CNewXmlAvailabilityAndPriceChecker;
 class COfferDlgBarBase;
 class CVRColorButton;
 class CVRLinkButton;
+class IOffersContext;
 class ISearchResultGrid;
 class wxButton;
 class wxCheckBox;
@@ -87,16 +96,16 @@ public:
     static constexpr int kImageWaitB = 3;
     static constexpr int kImageUndefined = 4;
     // Export targets the dialog offers.
-    static constexpr int kExportServiceCenter = 26;
-    static constexpr int kExportWebMask = 100;
+    static constexpr int kExportServiceCenter = CComparisonExportTargets::ServiceCenter;
+    static constexpr int kExportWebMask = CComparisonExportTargets::BookingMask;
 
-    CPreisVergleich(wxWindow* parent, const CString& requestBase, int date, COfferDlgBarBase* bar,
-        ISearchResultGrid* offersGrid, const CString& airport, const CString& hotelName, int port,
+    CPreisVergleich(IOffersContext& context, wxWindow* parent, const CString& requestBase, int date,
+        COfferDlgBarBase* bar, ISearchResultGrid* offersGrid, const CString& airport, const CString& hotelName, int port,
         const CString& persons);
     ~CPreisVergleich() override;
 
     // Builds, runs and ends the dialog for a bar's request; IDOK after a hand-over.
-    static int RunFor(COfferDlgBarBase& bar, const SComparisonRequest& request);
+    static int RunFor(IOffersContext& context, COfferDlgBarBase& bar, const SComparisonRequest& request);
 
     void SetOffer(const COfferRecord& offer) { m_offer = offer; }
     // The offers grid's departure airports of its last answer, each preceded by ';'.
@@ -152,9 +161,7 @@ private:
     void OnRequestData();
     void OnRequestDone(WPARAM wParam, LPARAM lParam);
     void ReadComparisonAnswer(const CString& answer);
-    void ReadServiceCenterAnswer(const CString& answer);
     SPriceComparisonContext MakeContext() const;
-    void SortByOperatorWeight(std::vector<SPriceComparisonRow>& rows) const;
 
     void CheckNextRow(bool restart);
     void OnCheckResult();
@@ -172,10 +179,11 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void ShowMessage(const CString& text, UINT type) const;
-    void ClosePopup();
     void WaitForTheExport(HWND bar);
     void End(int result);
 
+    IOffersContext& m_context;
+    CComparisonServiceCenterMark m_serviceCenterMark;
     // Members of the window.
     CVRColorButton* m_transferButton = nullptr;
     CVRColorButton* m_refreshButton = nullptr;
@@ -187,6 +195,7 @@ private:
     std::vector<int> m_columnWidths;  // each column's width as laid out, before the fit
     wxChoice* m_exportCombo = nullptr;
     wxStaticText* m_title = nullptr;
+    CTitleBarPainter m_titleBar;
     wxStaticText* m_dateLabel = nullptr;
     wxStaticText* m_weekday = nullptr;
     wxStaticText* m_airportLabel = nullptr;
@@ -197,7 +206,7 @@ private:
     wxButton* m_paginarInfo = nullptr;
     std::unique_ptr<wxImageList> m_images;
     std::vector<int> m_exportTypes;
-    CMyFrame* m_popup = nullptr;
+    std::unique_ptr<CComparisonCalendarPopup> m_calendar;
     std::unique_ptr<wxTimer> m_timer;
 
     // The dialog's data.

@@ -17,14 +17,14 @@
 #include "common/RequestService.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
-#include "application/ExportRights.h"
-#include "application/OfferViewApp.h"
+#include "application/OffersContext.h"
 #include "export/ExportTargetTable.h"
 #include "export/ExportTracker.h"
 #include "net/JsonText.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "offers/ProductComparisonRequest.h"
+#include "offers/ui/SessionVacancyChecker.h"
 #include "offers/ui/VacancyInfoBalloon.h"
 #include "platform/CodePage.h"
 #include "platform/MessagePayload.h"
@@ -47,29 +47,24 @@ int ToInt(const CString& text)
     return std::atoi(WideToUtf8(text.Std()).c_str());
 }
 
-DWORD Features2()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Agent().m_session.GetFeatures2() : 0;
-}
-
 }  // namespace
 
-int CProduktVergleich::RunFor(COfferDlgBarBase& bar, const SComparisonRequest& request)
+int CProduktVergleich::RunFor(IOffersContext& context, COfferDlgBarBase& bar, const SComparisonRequest& request)
 {
     SProductComparisonSetup setup;
     setup.parent = wxGetTopLevelParent(&bar);
     setup.owner = bar.GetSafeHwnd();
     setup.travelType = bar.GetPortText();
     setup.request = request;
-    CProduktVergleich dialog(setup);
+    CProduktVergleich dialog(context, setup);
     dialog.SendRequest();
     dialog.ShowModal();
     return wxID_CANCEL;
 }
 
-CProduktVergleich::CProduktVergleich(const SProductComparisonSetup& setup)
-    : m_request(setup.request)
+CProduktVergleich::CProduktVergleich(IOffersContext& context, const SProductComparisonSetup& setup)
+    : m_appContext(context)
+    , m_request(setup.request)
     , m_owner(setup.owner)
     , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
         OnMessage(message, wParam, lParam);
@@ -86,24 +81,18 @@ CProduktVergleich::CProduktVergleich(const SProductComparisonSetup& setup)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_state = m_request.context >= 1 ? EState::XmlAnalysis : EState::Waiting;
 
-    const COfferViewApp* app = AfxGetApp();
     m_context.title = m_request.caption;
     m_context.baseOfferId = m_request.offer.OfferID;
     m_context.travelType = setup.travelType;
-    if (app != nullptr) {
-        m_context.market = CString(app->Agent().m_session.GetCountry());
-        app->GetCurrencyAffixes(m_context.currencyPrefix, m_context.currencySuffix);
-        m_context.operatorName = [app](const CString& code) {
-            const CString name = app->ReferenceData().m_vaModel.GetOperatorName(code);
-            return name.IsEmpty() ? code : name;
-        };
-        const CSessionContext& session = app->Agent().m_session;
-        m_checker = std::make_unique<CNewXmlAvailabilityAndPriceChecker>(m_checkTarget.GetSafeHwnd(),
-            CString(session.GetCid()), session.GetKid(), static_cast<int>(session.GetKidOriginal()),
-            ToInt(setup.travelType), m_request.offer.personen, CString(L"Produktvergleich"));
-        m_checker->SetSession({app->Agent().m_strCountry, CString(session.GetAgencyName()), app->Agent().m_strSessionId,
-            app->Program().m_strLanguage});
-    }
+    const SAgentSession& agent = m_appContext.Agent();
+    m_context.market = CString(agent.m_session.GetCountry());
+    m_appContext.GetCurrencyAffixes(m_context.currencyPrefix, m_context.currencySuffix);
+    m_context.operatorName = [&appContext = m_appContext](const CString& code) {
+        const CString name = appContext.ReferenceData().m_vaModel.GetOperatorName(code);
+        return name.IsEmpty() ? code : name;
+    };
+    m_checker = CSessionVacancyChecker::Make(m_appContext, m_checkTarget.GetSafeHwnd(), ToInt(setup.travelType),
+        m_request.offer.personen, CString(L"Produktvergleich"));
 
     CreateControls();
     Bind(wxEVT_PAINT, &CProduktVergleich::OnPaint, this);
@@ -203,17 +192,19 @@ void CProduktVergleich::CreateControls()
         wxEVT_BUTTON, [this](wxCommandEvent&) { CloseDialog(); }, IDC_CLOSE_LINK);
 }
 
+DWORD CProduktVergleich::Features2() const
+{
+    return m_appContext.Agent().m_session.GetFeatures2();
+}
+
 // ---------------------------------------------------------------- request and answers
 
 void CProduktVergleich::SendRequest()
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
     SProductRequestParts parts;
-    CUrlDirectory::Instance().GetPath(
-        URLID_API_CONNECTWS_USP, parts.servicePath, app->Agent().m_strCountry, app->Program().m_strLanguage);
-    parts.version = app->Program().m_strVersion;
+    CUrlDirectory::Instance().GetPath(URLID_API_CONNECTWS_USP, parts.servicePath, m_appContext.Agent().m_strCountry,
+        m_appContext.Program().m_strLanguage);
+    parts.version = m_appContext.Program().m_strVersion;
     parts.searchParams = m_request.requestText;
     parts.duration = m_request.duration;
     parts.travelDate = static_cast<int>(m_request.departure);
@@ -232,9 +223,7 @@ void CProduktVergleich::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == UM_REQUESTDATA) {
         OnRequestData();
     } else if (message == UM_REQUESTDONE && wParam == REQUESTDONE_WININET_ERROR) {
-        const COfferViewApp* app = AfxGetApp();
-        if (app != nullptr)
-            app->ShowConnectionError(static_cast<DWORD>(lParam));
+        m_appContext.ShowConnectionError(static_cast<DWORD>(lParam));
     }
 }
 
@@ -248,9 +237,7 @@ void CProduktVergleich::OnRequestData()
             StartNextCheck();
         }
     } else if (m_state == EState::XmlAnalysis) {
-        const COfferViewApp* app = AfxGetApp();
-        if (app != nullptr)
-            app->CopyToClipboard(g_strResponse, m_target.GetSafeHwnd());
+        m_appContext.CopyToClipboard(g_strResponse, m_target.GetSafeHwnd());
         wxMessageBox(L"XML der USP Kommuniaktion befindet sich in der Zwischenablage.", GetTitle(), wxOK, this);
         CallAfter([this] { CloseDialog(); });
     }
@@ -374,19 +361,8 @@ void CProduktVergleich::EnableTransfer(const CString& tourOperator, bool enable)
     m_transferButton->Enable(enable);
     m_transferButton->Refresh();
     if (enable) {
-        // The agency's targets for this operator, the ServiceCenter among them.
-        SExportTargetChoice choice;
-        if (const COfferViewApp* app = AfxGetApp()) {
-            const SExportRightsContext context = CExportRights::Context(*app);
-            choice = CExportTargetTable::FillExportTargetCombo(context, tourOperator, true);
-            CExportTargetTable::FillExportTargetList(context, tourOperator, choice);
-        }
-        if (choice.entries.empty()) {
-            // Markets and operators without a choice keep the ServiceCenter and the booking mask.
-            choice.entries = {{kTargetServiceCenter, LoadAppText(IDS_COMPARISON_TARGET_SERVICECENTER)},
-                {kTargetBookingMask, LoadAppText(IDS_COMPARISON_TARGET_BOOKING_MASK)}};
-            choice.selected = 0;
-        }
+        const SExportTargetChoice choice = CComparisonExportTargets::For(
+            m_appContext, tourOperator, IDS_COMPARISON_TARGET_SERVICECENTER, IDS_COMPARISON_TARGET_BOOKING_MASK);
         m_targetChoice->Clear();
         for (const SExportTargetEntry& entry : choice.entries)
             m_targetChoice->Append(
@@ -394,8 +370,7 @@ void CProduktVergleich::EnableTransfer(const CString& tourOperator, bool enable)
         m_targetChoice->SetSelection(std::max(choice.selected, 0));
     }
     m_targetChoice->Enable(enable);
-    const COfferViewApp* app = AfxGetApp();
-    const bool tripPage = enable && app != nullptr && app->IsInPaginarListNum(tourOperator, m_context.travelType);
+    const bool tripPage = enable && m_appContext.IsInPaginarListNum(tourOperator, m_context.travelType);
     m_tripPage->Enable(tripPage);
     m_tripPage->SetValue(tripPage && (Features2() & kFeatureTripPagePreset) != 0);
     // The targets' names may need a wider choice than the foot row gave the empty one.
@@ -419,12 +394,9 @@ void CProduktVergleich::Transfer()
     m_state = EState::Idle;
     const CString text = CProductComparisonRequest::HandOverText(*product, m_request.offer,
         m_checker ? m_checker->GetXmlModusName() : CString(), CNewXmlAvailabilityAndPriceChecker::GetXmlTarget());
-    COfferViewApp* app = AfxGetApp();
-    if (m_tripPage->IsShown() && m_tripPage->GetValue() && app != nullptr) {
-        CBookingOfferData& booking = app->GetBookingOfferData();
-        booking.FromProductComparison(*product, m_request.offer.zfl, m_request.offer.personen, m_request.offer.iff);
-        booking.createPaginar = 1;
-    }
+    if (m_tripPage->IsShown() && m_tripPage->GetValue())
+        m_appContext.PrepareTripPageForProduct(
+            *product, m_request.offer.zfl, m_request.offer.personen, m_request.offer.iff);
     const int selection = m_targetChoice->GetSelection();
     const int target = selection == wxNOT_FOUND
         ? kTargetServiceCenter
@@ -515,8 +487,7 @@ void CProduktVergleich::CalcWindowLayout(int& width, int& height)
         const int choiceLeft = m_transferButton->GetPosition().x - 4 - std::max(choiceSize.x, 140);
         m_targetChoice->SetSize(choiceLeft, transferTop + 1, std::max(choiceSize.x, 140), choiceSize.y);
         int right = choiceLeft - 4;
-        const COfferViewApp* app = AfxGetApp();
-        if (app != nullptr && app->IsInPaginarListNum(CString(), m_context.travelType) &&
+        if (m_appContext.IsInPaginarListNum(CString(), m_context.travelType) &&
             (Features2() & kFeatureTripPages) != 0) {
             // The toolkit's own need: its check mark and spacing beside the bold text.
             const wxSize boxSize = TextNeedOf(m_tripPage);

@@ -15,6 +15,7 @@
 
 #include "export/ExportOutcomes.h"
 #include "offers/ProductComparisonAnswer.h"
+#include "offers/ui/ComparisonExportTargets.h"
 #include "offers/ui/ComparisonFonts.h"
 #include "offers/ui/ProductComparisonPainter.h"
 #include "platform/MessageTarget.h"
@@ -22,6 +23,7 @@
 
 class CVRColorButton;
 class CVRLinkButton;
+class IOffersContext;
 class wxCheckBox;
 class wxChoice;
 class wxScrollBar;
@@ -51,8 +53,8 @@ public:
     static constexpr int IDC_CLOSE_LINK = 2373;
     static constexpr int IDC_TRIP_PAGE_INFO = 2374;
     // Item data of the target choice.
-    static constexpr int kTargetServiceCenter = 26;
-    static constexpr int kTargetBookingMask = 100;
+    static constexpr int kTargetServiceCenter = CComparisonExportTargets::ServiceCenter;
+    static constexpr int kTargetBookingMask = CComparisonExportTargets::BookingMask;
     static constexpr int kBalloonDelayMs = 500;
 
     enum class EState
@@ -64,9 +66,9 @@ public:
     };
 
     // Builds, runs and ends the dialog for a bar's request.
-    static int RunFor(COfferDlgBarBase& bar, const SComparisonRequest& request);
+    static int RunFor(IOffersContext& context, COfferDlgBarBase& bar, const SComparisonRequest& request);
 
-    explicit CProduktVergleich(const SProductComparisonSetup& setup);
+    CProduktVergleich(IOffersContext& context, const SProductComparisonSetup& setup);
     ~CProduktVergleich() override;
 
     // Sends the comparison request; the answer arrives on the UI thread.
@@ -119,7 +121,9 @@ private:
     void OnScroll(wxScrollEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnClose(wxCloseEvent& event);
+    DWORD Features2() const;
 
+    IOffersContext& m_appContext;
     SComparisonRequest m_request;
     HWND m_owner;
     SComparisonContext m_context;

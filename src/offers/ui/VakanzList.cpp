@@ -9,17 +9,17 @@
 #include <algorithm>
 
 #include "common/AppStrings.h"
+#include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
-#include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
-#include "application/ExportRights.h"
-#include "application/OfferViewApp.h"
+#include "application/OffersContext.h"
 #include "export/ExportTargetTable.h"
 #include "export/ExportTracker.h"
 #include "net/SslConnection.h"
 #include "net/UrlEscaping.h"
+#include "offers/BookingOfferData.h"
 #include "offers/SCOfferBackuper.h"
 #include "offers/SCTransferItems.h"
 #include "offers/ui/PriceOverviewBalloon.h"
@@ -45,8 +45,9 @@ wxColour Colour(COLORREF colour)
 
 }  // namespace
 
-CVakanzList::CVakanzList(CVakanzListView* view, wxWindow* parent)
+CVakanzList::CVakanzList(IOffersContext& context, CVakanzListView* view, wxWindow* parent)
     : wxControl(parent, ControlId, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS)
+    , m_context(context)
     , m_view(view)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -153,8 +154,7 @@ void CVakanzList::InsertRow(int item, const CVakanzDataRow& row)
         return;
     CString prefix;
     CString suffix;
-    if (COfferViewApp* app = AfxGetApp())
-        app->GetCurrencyAffixes(prefix, suffix);
+    m_context.GetCurrencyAffixes(prefix, suffix);
     SItem entry;
     for (int column = vakanz::ColTime; column <= vakanz::ColTotal; ++column)
         entry.texts[column] = vakanz::CellText(row, column, prefix, suffix);
@@ -459,8 +459,7 @@ void CVakanzList::OnBalloonTimer()
         m_balloon = new CPriceOverviewBalloon(nullptr, GetSafeHwnd());
     CString prefix;
     CString suffix;
-    if (COfferViewApp* app = AfxGetApp())
-        app->GetCurrencyAffixes(prefix, suffix);
+    m_context.GetCurrencyAffixes(prefix, suffix);
     m_balloon->SetCurrency(prefix.GetString(), suffix.GetString());
     const COfferPrices& prices = row->offer.prices;
     m_balloon->ShowPrices(prices.unitPrices, prices.totalAboveBase, prices.total, row->offer.CountAdults(), anchor);
@@ -538,17 +537,14 @@ std::unique_ptr<wxMenu> CVakanzList::BuildContextMenu() const
         add(CmdFlightForm, IDS_VAKANZ_MENU_FLIGHT_FORM);
         menu->AppendSeparator();
     } else {
-        const COfferViewApp* app = AfxGetApp();
-        if (app != nullptr) {
-            // The reservation systems the agent may hand this operator's offer to.
-            const std::vector<SExportTargetEntry> targets =
-                CExportTargetTable::MenuEntries(CExportRights::Context(*app), row->offer.vera);
-            for (const SExportTargetEntry& target : targets)
-                menu->Append(MenuId(CmdExportBase + target.exportType), ToWx(target.caption));
-            if (!targets.empty())
-                menu->AppendSeparator();
-        }
-        if (app != nullptr && (app->Agent().m_session.GetFeatures() & vakanz::kFeatureServiceCenter)) {
+        // The reservation systems the agent may hand this operator's offer to.
+        const std::vector<SExportTargetEntry> targets =
+            CExportTargetTable::MenuEntries(m_context.ExportRights(), row->offer.vera);
+        for (const SExportTargetEntry& target : targets)
+            menu->Append(MenuId(CmdExportBase + target.exportType), ToWx(target.caption));
+        if (!targets.empty())
+            menu->AppendSeparator();
+        if ((m_context.Agent().m_session.GetFeatures() & vakanz::kFeatureServiceCenter) != 0) {
             add(CmdServiceCenter, IDS_MENU_SC_MARK);
             menu->AppendSeparator();
         }
@@ -589,8 +585,7 @@ CString CVakanzList::BuildBookingParams(const CVakanzDataRow* row) const
 
 void CVakanzList::OnCommand(int command, const CVakanzDataRow* row)
 {
-    COfferViewApp* app = AfxGetApp();
-    if (command == CmdCancel || row == nullptr || app == nullptr || app->GetMainWindow() == nullptr)
+    if (command == CmdCancel || row == nullptr || m_context.MainWindow() == nullptr)
         return;
     const HWND bar = SearchBar();
     if (bar == nullptr)
@@ -625,68 +620,61 @@ void CVakanzList::OnCommand(int command, const CVakanzDataRow* row)
 
 void CVakanzList::OpenFlightForm(const CVakanzDataRow& row)
 {
-    COfferViewApp* app = AfxGetApp();
-    CBookingOfferData& booking = app->GetBookingOfferData();
-    booking.ClearVacancySession();
-    booking.VakanzSessionId = row.offer.VakanzSessionId;
-    booking.offerId = row.offer.OfferID;
-    booking.travellers = row.offer.personen;
     const int kind = row.offer.XmlModus;
-    booking.xmlModus = kind == CBookingOfferData::XmlSair || kind == CBookingOfferData::XmlSe3Flight
-        ? kind
-        : CBookingOfferData::XmlNone;
-    PostMessage(app->GetMainWindow()->GetSafeHwnd(), UM_OPENFLIGHTFORM, 0, 0);
+    // The form knows the vacancy sessions of SAIR and SE3 flights only.
+    m_context.TakeOfferForFlightForm(row.offer.VakanzSessionId, row.offer.OfferID, row.offer.personen,
+        kind == CBookingOfferData::XmlSair || kind == CBookingOfferData::XmlSe3Flight ? kind
+                                                                                     : CBookingOfferData::XmlNone);
+    PostMessage(m_context.MainWindow()->GetSafeHwnd(), UM_OPENFLIGHTFORM, 0, 0);
 }
 
 void CVakanzList::OpenHotelInfo(int item)
 {
     const CVakanzDataRow* row = GetRow(item);
-    COfferViewApp* app = AfxGetApp();
-    if (row == nullptr || app == nullptr || app->GetMainWindow() == nullptr)
+    if (row == nullptr || m_context.MainWindow() == nullptr)
         return;
     const HWND bar = SearchBar();
     if (bar == nullptr)
         return;
-    const CString params = vakanz::HotelInfoParams(row->offer, app->Switches().m_dwFeatures);
+    const CString params = vakanz::HotelInfoParams(row->offer, m_context.Switches().m_dwFeatures);
     SendMessage(bar, UM_SHOWHOTELINFO, 0, reinterpret_cast<LPARAM>(&params));
 }
 
 void CVakanzList::TransferToServiceCenter(const CVakanzDataRow& row)
 {
-    COfferViewApp* app = AfxGetApp();
-    const SAgentSwitches& switches = app->Switches();
+    const SAgentSwitches& switches = m_context.Switches();
     CString text = row.offer.FormatForTransfer(TransferFormFor(switches.m_dwSwitches, switches.m_dwSwitches2));
-    COfferViewApp::WriteLog(L"Übertrag SC => '" + text + L"'", false, false);
+    WriteApplicationLog(L"Übertrag SC => '" + text + L"'", false, false);
     CSCOfferBackuper().AddOffers({text.Std()});
     UrlEscapeSpecialChars(text);
-    const DWORD kid = app->Agent().m_session.GetKid();
+    const DWORD kid = m_context.Agent().m_session.GetKid();
     // The session id stays out of the log.
-    COfferViewApp::WriteLog(
+    WriteApplicationLog(
         L"SC Export Parameter (Vakanzliste) => '" + vakanz::ServiceCenterLogParameters(kid, text) + L"'", false, false);
     if (!g_sslConnection.Connect())
         return;  // the backup keeps the offer
-    g_sslConnection.SetRequestPath(vakanz::ServiceCenterPath(kid, text, app->Agent().m_strSessionId).Std());
+    g_sslConnection.SetRequestPath(vakanz::ServiceCenterPath(kid, text, m_context.Agent().m_strSessionId).Std());
     m_serviceCenterName = row.offer.hotelname.IsEmpty() ? row.offer.OfferID : row.offer.hotelname;
     RequestThreadData(GetSafeHwnd(), true, false);
 }
 
 void CVakanzList::OnServiceCenterAnswer()
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr || app->GetMainWindow() == nullptr)
+    if (m_context.MainWindow() == nullptr)
         return;
     const vakanz::SServiceCenterAnswer answer = vakanz::ParseServiceCenterAnswer(g_strResponse);
     switch (answer.kind) {
     case vakanz::SServiceCenterAnswer::Count:
         if (m_host.showServiceCenterCount)
             m_host.showServiceCenterCount(answer.count);
-        app->MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;
-        if (app->Shell() != nullptr)
-            app->Shell()->ShowStatusText(CSCTransferItems::TransferredText({m_serviceCenterName}, answer.count));
+        m_context.MarkServiceCenterForReload();
+        if (m_context.Shell() != nullptr)
+            m_context.Shell()->ShowStatusText(CSCTransferItems::TransferredText({m_serviceCenterName}, answer.count));
         break;
     case vakanz::SServiceCenterAnswer::Limit: {
         if (m_host.showServiceCenterCount)
             m_host.showServiceCenterCount(answer.count);
+        m_context.AnnounceServiceCenterCount();
         CString text;
         text.Format(LoadAppText(IDS_SC_LIMIT_REACHED).GetString(), answer.limit.GetString());
         ShowMessage(text);
@@ -695,7 +683,7 @@ void CVakanzList::OnServiceCenterAnswer()
     case vakanz::SServiceCenterAnswer::Failed: {
         const CString text = LoadAppText(IDS_SC_CHECK_FAILED);
         ShowMessage(text);
-        COfferViewApp::WriteLog(text, false, false);
+        WriteApplicationLog(text, false, false);
         break;
     }
     }
@@ -703,9 +691,8 @@ void CVakanzList::OnServiceCenterAnswer()
 
 void CVakanzList::ShowMessage(const CString& text)
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app != nullptr && app->Shell() != nullptr)
-        app->Shell()->ShowMessage(text, kExclamationIcon);
+    if (m_context.Shell() != nullptr)
+        m_context.Shell()->ShowMessage(text, kExclamationIcon);
     else
         wxMessageBox(ToWx(text), ToWx(ApplicationNameText()), wxOK | wxICON_EXCLAMATION, this);
 }
@@ -722,8 +709,7 @@ LRESULT CVakanzList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_REQUESTDONE:
         SetCursor(wxNullCursor);
         if (wParam == REQUESTDONE_WININET_ERROR)
-            if (COfferViewApp* app = AfxGetApp())
-                app->ShowConnectionError(static_cast<DWORD>(lParam));
+            m_context.ShowConnectionError(static_cast<DWORD>(lParam));
         return 0;
     default:
         return 0;

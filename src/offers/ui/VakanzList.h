@@ -25,6 +25,7 @@
 #include "platform/WinTypes.h"
 
 class CVakanzListView;
+class IOffersContext;
 
 namespace korvell::balloons {
 class CPriceOverviewBalloon;
@@ -65,7 +66,7 @@ public:
         CmdOwnMask = 0x864,
     };
 
-    CVakanzList(CVakanzListView* view, wxWindow* parent);
+    CVakanzList(IOffersContext& context, CVakanzListView* view, wxWindow* parent);
     ~CVakanzList() override;
 
     void SetHost(SVakanzListHost host) { m_host = std::move(host); }
@@ -153,6 +154,7 @@ private:
     void ShowMessage(const CString& text);
     HWND SearchBar() const;
 
+    IOffersContext& m_context;
     CVakanzListView* m_view;
     SVakanzListHost m_host;
     std::vector<SItem> m_items;

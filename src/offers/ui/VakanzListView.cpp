@@ -1,9 +1,10 @@
 #include "offers/ui/VakanzListView.h"
 
-CVakanzListView::CVakanzListView(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
+CVakanzListView::CVakanzListView(
+    IOffersContext& context, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
     : wxPanel(parent, id, position, size, wxBORDER_NONE | wxTAB_TRAVERSAL)
 {
-    m_list = new CVakanzList(this, this);
+    m_list = new CVakanzList(context, this, this);
     m_list->SetSize(GetClientSize());
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         m_list->SetSize(GetClientSize());

@@ -10,10 +10,13 @@
 #include "offers/VakanzData.h"
 #include "offers/ui/VakanzList.h"
 
+class IOffersContext;
+
 class CVakanzListView : public wxPanel, public IVakanzView
 {
 public:
-    CVakanzListView(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size);
+    CVakanzListView(
+        IOffersContext& context, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size);
     ~CVakanzListView() override;
 
     // Shows `data` from now on; the view holds a share of it so that it outlives no data.

@@ -287,6 +287,31 @@ TEST_F(PriceComparisonAnswerTest, HigherWeightComesFirst)
     EXPECT_EQ(CPriceComparisonAnswer::CompareByOperatorWeight(L"5", L"5"), 0);
 }
 
+TEST_F(PriceComparisonAnswerTest, RowsGoByTheirOperatorsWeightAndKeepTheirOrderOnATie)
+{
+    // The operator column holds more than the code; the weights belong to its first seven letters.
+    const std::vector<std::pair<const wchar_t*, const wchar_t*>> listed = {
+        {L"FTI-AB1 (Flug)", L"a"}, {L"TUI-X12 Extra", L"b"}, {L"ALL-123", L"c"}, {L"FTI-AB1", L"d"}};
+    std::vector<SPriceComparisonRow> rows;
+    for (const auto& [operatorText, name] : listed) {
+        SPriceComparisonRow row;
+        row.columns[CPriceComparisonAnswer::kColOperator] = operatorText;
+        row.offer.hotelname = name;
+        rows.push_back(row);
+    }
+    std::vector<CString> asked;
+    CPriceComparisonAnswer::SortByOperatorWeight(rows, [&asked](const CString& code) {
+        asked.push_back(code);
+        return code == L"TUI-X12" ? CString(L"9") : code == L"FTI-AB1" ? CString(L"5") : CString(L"1");
+    });
+    std::wstring order;
+    for (const SPriceComparisonRow& row : rows)
+        order += row.offer.hotelname.GetString();
+    EXPECT_EQ(order, L"badc");
+    for (const CString& code : asked)
+        EXPECT_EQ(code.GetLength(), 7) << code.GetString();
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,81 @@
+#pragma once
+
+// What the offers windows (comparisons, vacancy list, ServiceCenter transfer, kill rules, desk
+// exchange, the offer check) read of the application and the few writes they do. The windows
+// get it at construction instead of reaching for the application object; the application owns
+// the one implementation (COffersContextOfApp).
+
+#include "application/AgentSession.h"
+#include "application/AgentSwitches.h"
+#include "application/MainWindow.h"
+#include "application/ProgramState.h"
+#include "application/ReferenceData.h"
+#include "common/AppNotices.h"
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+namespace Json {
+class Value;
+}
+class COfferRecord;
+class IApplicationShell;
+struct SExportRightsContext;
+
+class IOffersContext
+{
+public:
+    virtual ~IOffersContext() = default;
+
+    virtual const SAgentSession& Agent() const = 0;
+    virtual const SAgentSwitches& Switches() const = 0;
+    virtual const SReferenceData& ReferenceData() const = 0;
+    virtual const SProgramState& Program() const = 0;
+    // Null in headless use.
+    virtual IApplicationShell* Shell() const = 0;
+    // Null until the main window is up.
+    virtual IMainWindow* MainWindow() const = 0;
+    virtual CAppNotices& Notices() = 0;
+
+    // ---- Services of the session and its reference data
+    virtual void ShowConnectionError(DWORD errorCode) const = 0;
+    virtual void GetCurrencyAffixes(CString& prefix, CString& suffix) const = 0;
+    // The ISO code (`code`) or the symbol of the market's currency.
+    virtual CString GetCurrencyCode(bool code) const = 0;
+    virtual int ConvertPriceValue(int price, bool divide) const = 0;
+    // Whether the tour operator `code` offers trip pages for the travel type `port`.
+    virtual bool IsInPaginarListNum(const CString& code, const CString& port) const = 0;
+    virtual bool GetAirportName(const CString& iataCode, CString& name) const = 0;
+    virtual wchar_t FindToepfeValue(int number, int port) const = 0;
+    virtual int GetGiataImageClipId(const CString& hotelKey) const = 0;
+    virtual bool CopyToClipboard(const CString& text, HWND owner) const = 0;
+    // The session's view for the export-target choice; it lives no longer than the context.
+    virtual SExportRightsContext ExportRights() const = 0;
+
+    // ---- The offer info balloon
+    virtual bool HasInfoBalloon() const = 0;
+    virtual bool ShowOfferInfoBalloon(const wchar_t* board, const wchar_t* extras, const wchar_t* serviceCode,
+        const wchar_t* travelType, const wchar_t* roomCode, const RECT& screenRect, const wchar_t* roomName,
+        DWORD offerFlags) = 0;
+    virtual void HideInfoBalloon() = 0;
+
+    // ---- Writes
+    // The ServiceCenter took or dropped offers: its page is loaded anew when it is shown next,
+    // and the windows that show its count hear ServiceCenterCountChanged.
+    virtual void MarkServiceCenterForReload() = 0;
+    // The ServiceCenter told its count without a change of its offers (its limit was reached):
+    // the windows that show the count hear ServiceCenterCountChanged.
+    virtual void AnnounceServiceCenterCount() = 0;
+    // Where the booking page of the offer on its way is opened; the offers added to vacancy
+    // lists from now on carry it. No window follows it, so no notice goes out.
+    virtual void SetVacancySource(EVacancySource source) = 0;
+    // The offer on its way to booking is an offer of the price comparison, and its booking is
+    // to prepare a trip page.
+    virtual void PrepareTripPageForComparedOffer(const COfferRecord& offer) = 0;
+    // The same for a product of the product comparison.
+    virtual void PrepareTripPageForProduct(
+        const Json::Value& product, const CString& destination, const CString& travellers, int iff) = 0;
+    // The offer on its way to the flight booking form: its vacancy session, offer id,
+    // travellers and the kind of its vacancy check (CBookingOfferData::EXmlModus).
+    virtual void TakeOfferForFlightForm(
+        const CString& vacancySessionId, const CString& offerId, const CString& travellers, int xmlModus) = 0;
+};

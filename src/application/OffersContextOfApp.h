@@ -1,0 +1,52 @@
+#pragma once
+
+// The offers windows' view of the application object.
+
+#include "application/OffersContext.h"
+
+class COfferViewApp;
+
+class COffersContextOfApp final : public IOffersContext
+{
+public:
+    explicit COffersContextOfApp(COfferViewApp& app)
+        : m_app(app)
+    { }
+
+    const SAgentSession& Agent() const override;
+    const SAgentSwitches& Switches() const override;
+    const SReferenceData& ReferenceData() const override;
+    const SProgramState& Program() const override;
+    IApplicationShell* Shell() const override;
+    IMainWindow* MainWindow() const override;
+    CAppNotices& Notices() override;
+
+    void ShowConnectionError(DWORD errorCode) const override;
+    void GetCurrencyAffixes(CString& prefix, CString& suffix) const override;
+    CString GetCurrencyCode(bool code) const override;
+    int ConvertPriceValue(int price, bool divide) const override;
+    bool IsInPaginarListNum(const CString& code, const CString& port) const override;
+    bool GetAirportName(const CString& iataCode, CString& name) const override;
+    wchar_t FindToepfeValue(int number, int port) const override;
+    int GetGiataImageClipId(const CString& hotelKey) const override;
+    bool CopyToClipboard(const CString& text, HWND owner) const override;
+    SExportRightsContext ExportRights() const override;
+
+    bool HasInfoBalloon() const override;
+    bool ShowOfferInfoBalloon(const wchar_t* board, const wchar_t* extras, const wchar_t* serviceCode,
+        const wchar_t* travelType, const wchar_t* roomCode, const RECT& screenRect, const wchar_t* roomName,
+        DWORD offerFlags) override;
+    void HideInfoBalloon() override;
+
+    void MarkServiceCenterForReload() override;
+    void AnnounceServiceCenterCount() override;
+    void SetVacancySource(EVacancySource source) override;
+    void PrepareTripPageForComparedOffer(const COfferRecord& offer) override;
+    void PrepareTripPageForProduct(
+        const Json::Value& product, const CString& destination, const CString& travellers, int iff) override;
+    void TakeOfferForFlightForm(
+        const CString& vacancySessionId, const CString& offerId, const CString& travellers, int xmlModus) override;
+
+private:
+    COfferViewApp& m_app;
+};
