@@ -57,7 +57,7 @@ const float kDefaultShares[kColumns] = {0.10F, 0.35F, 0.33F, 0.08F, 0.08F, 0.08F
 }  // namespace
 
 CGridView1::CGridView1(wxWindow* parent, COfferDlgBarBase* ownerBar)
-    : CStdGrid(parent, GridKind::Regions, ownerBar, kColumns, kSortColumn, kSortColumn, 500)
+    : CResultGrid(parent, GridKind::Regions, ownerBar, kColumns, kSortColumn, kSortColumn, 500)
 { }
 
 CGridView1::~CGridView1()
@@ -550,9 +550,14 @@ LRESULT CGridView1::OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return CStdGrid::OnGridMessage(message, wParam, lParam);
 }
 
+int CGridView1::SortKeyColumn(int col) const
+{
+    return col == ColPrice ? ColPlainPrice : col;
+}
+
 void CGridView1::SortByHeader(int col)
 {
-    const int keyCol = col == ColPrice ? ColPlainPrice : col;
+    const int keyCol = SortKeyColumn(col);
     if (HasLocalFilter()) {
         Model().HideRows(1, Model().GetRowCount(), true);
         SortByColumn(col, keyCol);
@@ -583,15 +588,8 @@ BOOL CGridView1::OnCellRightClick(int row, int col, UINT, const wxPoint& point)
     if (row < 1 || row > Model().GetRowCount())
         return FALSE;
     const bool rowSelected = HasRowSelection();
-    if (rowSelected)
-        SelectRow(row);
-    const std::unique_ptr<wxMenu> menu = CreateRowMenu(row, col, rowSelected);
-    const int choice = GetGridWindow()->GetPopupMenuSelectionFromUser(*menu, point);
-    if (rowSelected) {
-        Model().SelectRows(row, row, true);
-        RedrawAll();
-    }
-    RunRowMenuCommand(choice == wxID_NONE || choice == wxID_CANCEL ? MenuCancel : choice, row, col);
+    const int choice = PopUpRowMenu(row, point, rowSelected, [&] { return CreateRowMenu(row, col, rowSelected); });
+    RunRowMenuCommand(choice, row, col);
     return TRUE;
 }
 

@@ -61,7 +61,7 @@ const float kDefaultShares[HotelCol::Count] = {0.05F, 0.05F, 0.24F, 0.05F, 0.05F
 }  // namespace
 
 CGridView2::CGridView2(wxWindow* parent, COfferDlgBarBase* ownerBar)
-    : CStdGrid(parent, GridKind::Hotels, ownerBar, HotelCol::Count, kSortColumn, 0, 200)
+    : CResultGrid(parent, GridKind::Hotels, ownerBar, HotelCol::Count, kSortColumn, 0, 200)
     , m_rows(Model(), m_lookups)
     , m_menu(std::make_unique<CHotelGridMenu>(*this))
     , m_painter(std::make_unique<CHotelGridPainter>(*this))
@@ -763,16 +763,20 @@ void CGridView2::ShowHotelRating()
         view->ShowRatingTab(url);
 }
 
+int CGridView2::SortKeyColumn(int col) const
+{
+    if (col == HotelCol::Price)
+        return HotelCol::PriceKey;
+    if (col == HotelCol::Stars)
+        return HotelCol::StarsKey;
+    if (col == HotelCol::Smiley)
+        return HotelCol::Rating;
+    return col;
+}
+
 void CGridView2::SortByHeader(int col)
 {
-    int keyCol = col;
-    if (col == HotelCol::Price)
-        keyCol = HotelCol::PriceKey;
-    else if (col == HotelCol::Stars)
-        keyCol = HotelCol::StarsKey;
-    else if (col == HotelCol::Smiley)
-        keyCol = HotelCol::Rating;
-    SortByColumn(col, keyCol);
+    CResultGrid::SortByHeader(col);
     if (col == HotelCol::Smiley)
         SwapNoRatingMarks();
 }

@@ -18,14 +18,14 @@
 #include "grids/HotelRows.h"
 #include "grids/HotelsAnswer.h"
 #include "grids/ui/HotelRowLookupsOfApp.h"
-#include "grids/ui/StdGrid.h"
+#include "grids/ui/ResultGrid.h"
 
 class CHotelGridBalloons;
 class CHotelGridMenu;
 class CHotelGridPainter;
 struct SHotelChoice;
 
-class CGridView2 : public CStdGrid
+class CGridView2 : public CResultGrid
 {
 public:
     static constexpr int kPlaceComboId = 1035;
@@ -134,7 +134,8 @@ private:
     // reviews opens in the system browser.
     void OpenReviewOrderPage();
     SHotelPageSession HotelPageSession() const;
-    void SortByHeader(int col);
+    int SortKeyColumn(int col) const override;
+    void SortByHeader(int col) override;
     void SwapNoRatingMarks();
     // One line per hotel of the answer to "iff_dauer_personen.log" (switch "ifflogging=1").
     void LogHotelKeys(int rows) const;

@@ -81,7 +81,7 @@ CString JoinLines(const CString& first, const std::vector<CString>& values)
 }  // namespace
 
 CGridView3::CGridView3(wxWindow* parent, COfferDlgBarBase* ownerBar)
-    : CStdGrid(parent, GridKind::Offers, ownerBar, kColumns, Percent, -1, 200)
+    : CResultGrid(parent, GridKind::Offers, ownerBar, kColumns, Percent, -1, 200)
     , m_rows(Model(), m_lookups)
     , m_checkRunner(
           std::make_unique<COfferCheckRunner>([this](const SVacancyOutcome& outcome) { ShowVacancyOutcome(outcome); }))
@@ -573,18 +573,14 @@ void CGridView3::OnHeaderFilterChanged()
 
 // ---- sorting and clicks --------------------------------------------------------------------------
 
-void CGridView3::SortByHeader(int col)
+int CGridView3::SortKeyColumn(int col) const
 {
-    int keyCol = col;
     if (col == Price) {
         const COfferViewApp* app = AfxGetApp();
-        if (app != nullptr && (app->Switches().m_dwFeatures & Feature0::PriceSortLocked) != 0)
-            return;
-        keyCol = PlainPrice;
-    } else if (col == Date) {
-        keyCol = DepartureSeconds;
+        const bool locked = app != nullptr && (app->Switches().m_dwFeatures & Feature0::PriceSortLocked) != 0;
+        return locked ? -1 : PlainPrice;
     }
-    SortByColumn(col, keyCol);
+    return col == Date ? DepartureSeconds : col;
 }
 
 BOOL CGridView3::OnCellClick(int row, int col, UINT keys, const wxPoint&)
@@ -850,15 +846,8 @@ BOOL CGridView3::OnCellRightClick(int row, int col, UINT, const wxPoint& point)
     if (row > Model().GetRowCount())
         return TRUE;
     m_strOperatorText = Model().GetValue(row, Operator);
-    if (SelectedRowCount() == 1)
-        SelectRow(row);
-    const std::unique_ptr<wxMenu> menu = CreateRowMenu(row, col);
-    const int choice = GetGridWindow()->GetPopupMenuSelectionFromUser(*menu, point);
-    if (SelectedRowCount() == 1) {
-        Model().SelectRows(row, row, true);
-        RedrawAll();
-    }
-    RunRowMenuCommand(choice == wxID_NONE || choice == wxID_CANCEL ? MenuCancel : choice, row, col);
+    const int choice = PopUpRowMenu(row, point, SelectedRowCount() == 1, [&] { return CreateRowMenu(row, col); });
+    RunRowMenuCommand(choice, row, col);
     return TRUE;
 }
 

@@ -33,7 +33,7 @@
 #include "grids/ui/OfferFollowOns.h"
 #include "grids/ui/OfferGridMenu.h"
 #include "grids/ui/OfferRowLookupsOfApp.h"
-#include "grids/ui/StdGrid.h"
+#include "grids/ui/ResultGrid.h"
 #include "offers/OfferRecord.h"
 #include "grids/OfferHandOver.h"
 #include "offers/VacancyOutcome.h"
@@ -43,7 +43,7 @@ class COfferCheckRunner;
 struct SOffersHeaderBlock;
 struct SOfferStatusUpdate;
 
-class CGridView3 : public CStdGrid, public SOfferMenuCommands
+class CGridView3 : public CResultGrid, public SOfferMenuCommands
 {
 public:
     static constexpr int kHeaderComboId = 1035;
@@ -153,7 +153,7 @@ private:
     void SetFilterHeader(int col, const CString& value, COLORREF fill);
     void SetFilterChoices(int col, const std::vector<CString>& values, const CString& filter);
     CString CaptionOf(int col) const;
-    void SortByHeader(int col);
+    int SortKeyColumn(int col) const override;
     void HandleRowChoice(int row, bool withTransfer);
     void AddToVacancyList(int row, const SOfferStatusUpdate& update);
     void BuildSelectedOffer(int row, const CString& tourOperator, CStdGrid* grid);
