@@ -283,31 +283,9 @@ TEST_F(HotelsGrid, RequestsTheRegionsHotelsAndFillsOneRowPerRecord)
 
     const CGridModel& model = m_grid->Model();
     ASSERT_EQ(3, model.GetRowCount());
+    // The rows' cells are the hotels rows' (unit tests); here that the window shows them.
     EXPECT_EQ((std::vector<CString>{L"1001", L"1002", L"1003"}), Column(HotelCol::Key));
-    EXPECT_EQ((std::vector<CString>{L"Hotel \"Sol\"", L"Casa; Mar", L"Villa Luna"}), Column(HotelCol::Name));
-    EXPECT_EQ((std::vector<CString>{L"0 / 3", L"0 / 1", L"0 / 1"}), Column(HotelCol::OperatorCount));
-    EXPECT_EQ((std::vector<CString>{L"4", L"3.5", L"5"}), Column(HotelCol::Stars));
-    EXPECT_EQ((std::vector<CString>{L"4", L"35", L"5"}), Column(HotelCol::StarsKey));
-    EXPECT_EQ((std::vector<CString>{L"4;4;3", L"3;4;3.5", L"5;5;5"}), Column(HotelCol::StarsMinMaxOwn));
-    EXPECT_EQ((std::vector<CString>{L"85", L"100", L"100"}), Column(HotelCol::Rating));
-    EXPECT_EQ(L"1001_1_10_85_2", model.GetValue(1, HotelCol::RatingDetails));
-    EXPECT_EQ((std::vector<CString>{L"999,-", L"85,-", L"1200,-"}), Column(HotelCol::Price));
-    EXPECT_EQ((std::vector<CString>{L"999", L"85", L"1200"}), Column(HotelCol::PriceKey));
-    EXPECT_EQ((std::vector<CString>{L"XYZ", L"ABC", L"DEF"}), Column(HotelCol::TopOfferOperator));
-    EXPECT_EQ((std::vector<CString>{L"1", L"2", L"3"}), Column(HotelCol::Number));
-    EXPECT_EQ((std::vector<CString>{L"80", L"95", L"60"}), Column(HotelCol::Percent));
-    EXPECT_EQ((std::vector<CString>{L"77", L"77", L"77"}), Column(HotelCol::RegionRef));
-    EXPECT_EQ(L"XYZ ", model.GetValue(1, HotelCol::TopOffer).Left(4));
-    // Feature bits 5 mark columns 13 and 15 only.
-    EXPECT_EQ(L"+", model.GetValue(1, HotelCol::Feature1));
-    EXPECT_EQ(L"", model.GetValue(1, HotelCol::Feature2));
-    EXPECT_EQ(L"+", model.GetValue(1, HotelCol::Feature3));
-    EXPECT_EQ(L"", model.GetValue(1, HotelCol::Feature4));
-    // Only "1" exactly marks a row; the information cells stay grey.
-    EXPECT_EQ(0xFFFFFFu, model.Cell(1, HotelCol::Name).interior);
-    EXPECT_EQ(0xE0E0FFu, model.Cell(2, HotelCol::Name).interior);
-    EXPECT_EQ(0xFFFFFFu, model.Cell(3, HotelCol::Name).interior);
-    EXPECT_EQ(0xDCDCDCu, model.Cell(2, HotelCol::Stars).interior);
+    EXPECT_EQ(L"999,-", model.GetValue(1, HotelCol::Price)) << "the application's currency";
     EXPECT_EQ(0x0000C0u, model.Cell(0, HotelCol::Percent).textColour);
 
     EXPECT_EQ(LoadAppText(IDS_HOTEL_HEADER_HOTEL), model.GetValue(0, HotelCol::Name));
@@ -349,11 +327,8 @@ TEST_F(HotelsGrid, ObjectsOfCruisesComeInTheLongerRecord)
     EXPECT_NE(std::string::npos, path.find("&formatierung=24")) << path;
     EXPECT_EQ(std::string::npos, path.find("&KID=4711")) << "the parameters carry their own KID";
     ASSERT_EQ(2, m_grid->Model().GetRowCount());
-    EXPECT_EQ(L"1002;OBJ;AP/1", m_grid->Model().GetValue(2, HotelCol::Key));
-    EXPECT_EQ(L"AP/1", m_grid->Model().GetValue(2, HotelCol::TopOffer));
-    EXPECT_EQ(L"+", m_grid->Model().GetValue(2, HotelCol::Feature1)) << "bits of L20";
-    EXPECT_EQ(L"", m_grid->Model().GetValue(2, HotelCol::Feature2));
-    EXPECT_EQ(L"-1_1_10_85_2", m_grid->Model().GetValue(1, HotelCol::RatingDetails)) << "objects have no number";
+    EXPECT_EQ(L"1002;OBJ;AP/1", m_grid->Model().GetValue(2, HotelCol::Key))
+        << "the object layout of the bar's travel type";
 }
 
 TEST_F(HotelsGrid, HeaderClicksSortByTheKeyColumns)

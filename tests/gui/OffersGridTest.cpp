@@ -332,91 +332,18 @@ TEST_F(OffersGrid, FillsTheRowsOfTheHotelsOffers)
     EXPECT_EQ(std::string::npos, path.find("header=3")) << "no header filters";
     EXPECT_EQ(1001002u, m_grid->GetHotelNumber());
 
+    // The rows' cells are the offers rows' (unit tests); here that the window shows them.
     EXPECT_EQ((std::vector<CString>{L"4001", L"4002", L"4003"}), Column(BookingId));
-    EXPECT_EQ((std::vector<CString>{L"TUI", L"FTI", L"TUI"}), Column(Operator)) << "cut at the dash";
-    EXPECT_EQ(L"TUI-X", model.GetValue(1, OperatorSent));
-    EXPECT_EQ((std::vector<CString>{L"O O", L"O X", L"O ?"}), Column(Status));
-    EXPECT_EQ(RGB(92, 223, 48), model.Cell(1, Status).interior);
-    EXPECT_EQ(RGB(255, 51, 51), model.Cell(2, Status).interior);
-    EXPECT_EQ(RGB(255, 247, 28), model.Cell(3, Status).interior);
-    EXPECT_EQ(L"Buchung nur auf Anfrage", model.Cell(3, Status).tooltip);
-    EXPECT_EQ((std::vector<CString>{L"01.06.26", L"03.06.26", L"02.06.26"}), Column(Date));
-    EXPECT_EQ((std::vector<CString>{L"08.06.26", L"17.06.26", L"09.06.26"}), Column(ReturnDate));
-    EXPECT_EQ(L"Mo", model.GetValue(1, Weekday));
-    EXPECT_EQ((std::vector<CString>{L"999,-", L"85,-", L"1200,-"}), Column(Price));
-    EXPECT_EQ((std::vector<CString>{L"999", L"85", L"1200"}), Column(PlainPrice));
-    EXPECT_EQ(L"MW,ZL", model.GetValue(1, Remarks));
-    EXPECT_EQ(L"inkl. Mietwagen,Transfer", model.GetValue(1, Services));
-    EXPECT_EQ((std::vector<CString>{L"1", L"1", L"2"}), Column(Transfer));
-    EXPECT_EQ(L"512", model.GetValue(3, ServiceFlags));
-    EXPECT_EQ((std::vector<CString>{L"90", L"90", L"100"}), Column(Percent));
-    EXPECT_EQ((std::vector<CString>{L"1", L"2", L"3"}), Column(Number));
-    EXPECT_EQ(L"BAUSTEIN", model.GetValue(3, ProgramType));
-    EXPECT_EQ(L"BC4002", model.GetValue(2, BookingCode));
-    EXPECT_EQ(L"S", model.GetValue(1, OfferType)) << "no Toepfe table: special";
-    EXPECT_EQ(0xE0E0FFu, model.Cell(1, Operator).interior) << "marked row";
-    EXPECT_EQ(0xFFFFFFu, model.Cell(2, Operator).interior);
-    EXPECT_TRUE(model.Cell(1, Percent).bold) << "emphasised offer";
-    EXPECT_FALSE(model.Cell(2, Percent).bold);
+    EXPECT_EQ(L"999,-", model.GetValue(1, Price)) << "the application's currency";
     for (int col : {0, 15, 17, 19, 25, 31})
         EXPECT_FALSE(m_grid->IsColumnShown(col)) << col;
     for (int col : {1, 2, 5, 8, 14, 16, 18})
         EXPECT_TRUE(m_grid->IsColumnShown(col)) << col;
 
+    // Row 0 asks for the current row, the first without one.
     COfferRecord record;
-    ASSERT_TRUE(m_grid->FillOfferRecord(record, 2));
-    EXPECT_EQ(L"4002", record.OfferID);
-    EXPECT_EQ(L"FTI", record.vera);
-    EXPECT_EQ(L"14", record.dauer);
-    EXPECT_EQ(L"MUC", record.hfl);
-    EXPECT_EQ(L"PMI12;654;PAUSCHAL;BC4002", record.BaString);
-    EXPECT_EQ(85, record.prices.price);
-    EXPECT_FALSE(m_grid->FillOfferRecord(record, 4));
-
-    std::int64_t departure = 0;
-    EXPECT_EQ(L"01.06.26", m_grid->GetTopRowInfo(departure));
-    EXPECT_EQ(kJune1, departure);
-}
-
-// A new answer over shown rows: the cells take the fields of the new records, longer and shorter
-// than the former ones, and keep nothing of them; the rows beyond the answer go.
-TEST_F(OffersGrid, ANewAnswerOverShownRowsShowsOnlyItsOwnFields)
-{
-    MakeGrid();
-    Search(Answer(kThreeOffers));
-    ASSERT_EQ(3, m_grid->Model().GetRowCount());
-    const std::vector<Offer> next = {
-        {"7", kJune1 + 3 * kDay, 21, "DUSSELDORF-WEEZE", "A", 5, 0x0, "", "PMI12;654;PAUSCHAL;;;;;;;0", "90", "0", "X",
-            ""},
-        {"1234567890123", kJune1, 3, "B", "SCHAUINSLAND-REISEN", 123456, 0x0, "", "PMI12;654;PAUSCHAL;;;;;;;0", "90",
-            "0", "LONGDESTINATION", "1"},
-    };
-    Search(Answer(next));
-    const CGridModel& model = m_grid->Model();
-    ASSERT_EQ(2, model.GetRowCount());
-    const struct
-    {
-        int col;
-        std::vector<CString> texts;
-    } cases[] = {
-        {BookingId, {L"7", L"1234567890123"}},
-        {OperatorSent, {L"A", L"SCHAUINSLAND-REISEN"}},
-        {Operator, {L"A", L"SCHAUINSLAND"}},
-        {Days, {L"21", L"3"}},
-        {Date, {L"04.06.26", L"01.06.26"}},
-        {ReturnDate, {L"25.06.26", L"04.06.26"}},
-        {From, {L"DUSSELDORF-WEEZE", L"B"}},
-        {To, {L"X", L"LONGDESTINATION"}},
-        {Room, {L"Doppelzimmer", L"Doppelzimmer"}},
-        {BookingCode, {L"BC7", L"BC1234567890123"}},
-        {PlainPrice, {L"5", L"123456"}},
-        {Price, {L"5,-", L"123456,-"}},
-        {Emphasis, {L"", L"1"}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.texts, Column(c.col)) << "column " << c.col;
-    EXPECT_FALSE(model.Cell(1, Percent).bold);
-    EXPECT_TRUE(model.Cell(2, Percent).bold);
+    ASSERT_TRUE(m_grid->FillOfferRecord(record, 0));
+    EXPECT_EQ(L"4001", record.OfferID);
 }
 
 TEST_F(OffersGrid, MarketGbKeepsTheOperatorsDashAndHidesTransferAndPromotion)
@@ -424,8 +351,7 @@ TEST_F(OffersGrid, MarketGbKeepsTheOperatorsDashAndHidesTransferAndPromotion)
     m_app.MutableAgent().m_strCountry = L"GB";
     MakeGrid();
     Search(Answer(kThreeOffers));
-    EXPECT_EQ(L"TUI-X", m_grid->Model().GetValue(1, Operator));
-    EXPECT_EQ(0, m_grid->Model().GetValue(1, Price).Find(L"\u00A3")) << m_grid->Model().GetValue(1, Price).GetString();
+    EXPECT_EQ(L"TUI-X", m_grid->Model().GetValue(1, Operator)) << "the session's market";
     m_grid->ApplyTravelTypeColumns();
     EXPECT_FALSE(m_grid->IsColumnShown(Transfer));
     EXPECT_FALSE(m_grid->IsColumnShown(Promotion));
@@ -440,9 +366,7 @@ TEST_F(OffersGrid, CharterShowsOnlyTheFlightAndTheServicesAsSent)
     EXPECT_EQ(L"Datum-Hin", m_grid->Model().GetValue(0, Date));
     EXPECT_EQ(L"F", m_grid->Model().GetValue(0, Status));
     Search(Answer(kThreeOffers));
-    EXPECT_EQ((std::vector<CString>{L"O", L"O", L"O"}), Column(Status)) << "the hotel part is left out";
-    EXPECT_EQ(L"inkl. Mietwagen,Transfer,Kein Transfer", m_grid->Model().GetValue(1, Remarks));
-    EXPECT_EQ((std::vector<CString>{L"C", L"C", L"C"}), Column(OfferType));
+    EXPECT_EQ((std::vector<CString>{L"C", L"C", L"C"}), Column(OfferType)) << "the bar's travel type";
     EXPECT_NE(std::string::npos, Requests().back().find("port=652"));
 }
 
@@ -452,7 +376,6 @@ TEST_F(OffersGrid, AWrongPercentIsLoggedOncePerRequestWithoutTheSession)
     std::vector<Offer> offers = kThreeOffers;
     offers[1].percent = "-4";
     Search(Answer(offers));
-    EXPECT_EQ((std::vector<CString>{L"90", L"100", L"100"}), Column(Percent));
     const std::string log = ApplicationLog();
     const std::size_t first = log.find("Wrong percent value -4% - Req:");
     ASSERT_NE(std::string::npos, first) << log;
@@ -611,10 +534,7 @@ TEST_F(OffersGrid, VacancyResultsChangeTheRowAndUnfinishedOnesRefreshTheRows)
 
     m_grid->SetOfferStatus(L"4002", L"0;0;9_100;250;EUR_AYT");
     EXPECT_EQ(L"O O", model.GetValue(2, Status));
-    EXPECT_EQ(L"Flug ist noch frei und Hotel ist noch frei", model.Cell(2, Status).tooltip);
-    EXPECT_EQ(RGB(123, 254, 36), model.Cell(2, Status).interior);
     EXPECT_EQ(L"250,-", model.GetValue(2, Price));
-    EXPECT_EQ(L"250", model.GetValue(2, PlainPrice));
 
     m_grid->SetOfferStatus(L"9999", L"6");  // no such row: nothing, no refresh
     // Not final: nothing changes now; one second later the bar searches again and the answer
@@ -636,9 +556,6 @@ TEST_F(OffersGrid, VacancyResultsChangeTheRowAndUnfinishedOnesRefreshTheRows)
     EXPECT_EQ(3, model.GetRowCount()) << "refreshed, not replaced";
     EXPECT_EQ(L"777,-", model.GetValue(1, Price));
     EXPECT_EQ(L"O X", model.GetValue(1, Status));
-    EXPECT_EQ(RGB(255, 51, 51), model.Cell(1, Status).interior);
-    EXPECT_EQ(0xFFFFFFu, model.Cell(1, Operator).interior);
-    EXPECT_EQ(L"85,-", model.GetValue(2, Price));
 }
 
 TEST_F(OffersGrid, ADoubleClickChecksTheOfferAndShowsTheOutcome)

@@ -228,20 +228,12 @@ TEST_F(RegionsGrid, FillsOneRowPerRegionWithTheNamesOfTheRegionTable)
 
     const CGridModel& model = m_grid->Model();
     ASSERT_EQ(3, model.GetRowCount());
+    // The rows' cells are the regions rows' (unit tests); here that the window shows them with
+    // the names of the session's region table and the application's currency.
     EXPECT_EQ((std::vector<CString>{Name(0), Name(1), Name(2)}), RegionColumn(1));
     EXPECT_FALSE(Name(1).IsEmpty());
-    EXPECT_EQ((std::vector<CString>{L"1", L"2", L"3"}), RegionColumn(10));
-    EXPECT_EQ((std::vector<CString>{L"0", L"1", L"2"}), RegionColumn(0));
-    EXPECT_EQ((std::vector<CString>{L"Spanien", L"Griechenland", L"Tuerkei"}), RegionColumn(2));
-    EXPECT_EQ((std::vector<CString>{L"11", L"22", L"33"}), RegionColumn(7));
-    EXPECT_EQ((std::vector<CString>{L"999", L"85", L"1200"}), RegionColumn(8));
     EXPECT_EQ(L"85,-", model.GetValue(2, 4)) << "the German market's suffix";
     EXPECT_EQ(L"EUR", model.GetValue(0, 4));
-    // Only "1" exactly marks a row.
-    EXPECT_EQ(0xFFFFFFu, model.Cell(1, 1).interior);
-    EXPECT_EQ(0xE0E0FFu, model.Cell(2, 1).interior);
-    EXPECT_EQ(0xE0E0FFu, model.Cell(2, 10).interior);
-    EXPECT_EQ(0xFFFFFFu, model.Cell(3, 1).interior);
     EXPECT_EQ(0x0000C0u, model.Cell(0, 6).textColour) << "the answer's order is the wish column's";
     for (int col : {0, 7, 8, 9, 10})
         EXPECT_FALSE(m_grid->IsColumnShown(col)) << col;

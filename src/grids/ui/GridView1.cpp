@@ -15,10 +15,13 @@
 #include "application/WebStartRequest.h"
 #include "grids/ui/GridAppContext.h"
 #include "grids/RegionChoiceList.h"
+#include "grids/RegionColumns.h"
+#include "grids/RegionRows.h"
 #include "grids/RegionsAnswer.h"
 #include "grids/ResultAnswer.h"
 #include "grids/ResultPageRequest.h"
 #include "grids/ui/KLGXComboBox.h"
+#include "grids/ui/RegionRowLookupsOfApp.h"
 #include "net/SslConnection.h"
 #include "offers/OfferRecord.h"
 #include "platform/MessagePayload.h"
@@ -27,37 +30,22 @@
 #include "search/RegionTable.h"
 #include "search/ui/OfferDlgBarBase.h"
 
+using namespace RegionCol;
+
 namespace {
 
 constexpr int kColumns = 11;
-constexpr int kLastCol = kColumns - 1;
 constexpr int kSortColumn = 6;
 constexpr COLORREF kSortMarkAfterAnswer = 0x0000C0;
 constexpr const wchar_t* kDetailLog = L"klregion.log";
 constexpr const wchar_t* kServerFilterKey = L"&reiseziel=";
-
-// Columns of the grid.
-enum EColumn
-{
-    ColRegionId = 0,
-    ColRegion = 1,
-    ColDestination = 2,
-    ColAirport = 3,
-    ColPrice = 4,
-    ColHotels = 5,
-    ColWish = 6,
-    ColCountryRef = 7,
-    ColPlainPrice = 8,
-    ColTopRegion = 9,
-    ColNumber = 10,
-};
 
 const float kDefaultShares[kColumns] = {0.10F, 0.35F, 0.33F, 0.08F, 0.08F, 0.08F, 0.08F, 0.08F, 0.08F, 0.08F, 0.08F};
 
 }  // namespace
 
 CGridView1::CGridView1(wxWindow* parent, COfferDlgBarBase* ownerBar)
-    : CStdGrid(parent, GridKind::Regions, ownerBar, kColumns, kSortColumn, kSortColumn, 500)
+    : CResultGrid(parent, GridKind::Regions, ownerBar, kColumns, kSortColumn, kSortColumn, 500)
 { }
 
 CGridView1::~CGridView1()
@@ -210,47 +198,15 @@ void CGridView1::ReadAnswer()
     const int formerSortColumn = m_nSortColumn;
     m_nSortColumn = kSortColumn;
     m_bSortDescending = true;
-    std::vector<CString> names;
-    CString prefix;
-    CString suffix;
-    app->GetCurrencyAffixes(prefix, suffix);
+    SRegionFillSettings settings;
+    app->GetCurrencyAffixes(settings.pricePrefix, settings.priceSuffix);
     COfferViewApp::WriteLog(L"GW1 - SetData - FILL GRID");
     const CString code = TravelTypeCode();
-    int rowToSelect = 0;
-    for (int row = 1; row <= rows; ++row) {
-        const SRegionRecord& record = regions.records[static_cast<std::size_t>(row - 1)];
-        CString number;
-        number.Format(L"%d", row);
-        model.SetValue(row, ColNumber, number);
-        model.SetValue(row, ColRegionId, record.regionId);
-        const int regionId = CellToInt(record.regionId);
-        if (m_nRegionToSelect != -1 && m_nRegionToSelect == regionId) {
-            rowToSelect = row;
-            m_nRegionToSelect = -1;
-        }
-        const CString name = CRegionTable::Global().GetRegionName(regionId, code);
-        if (std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
-        model.SetValue(row, ColRegion, name);
-        model.SetValue(row, ColTopRegion, record.topRegion);
-        model.SetValue(row, ColDestination, record.destination);
-        SGridCell* airport = model.MutableCell(row, ColAirport);
-        airport->value = record.airport;
-        CString airportName;
-        if (app->GetAirportName(record.airport, airportName))
-            airport->tooltip = airportName;
-        CString price = record.price;
-        if (app->Switches().m_dPriceFactor > 0)
-            app->ConvertPrice(price, record.price, false);
-        model.SetValue(row, ColPrice, prefix + price + suffix);
-        model.SetValue(row, ColPlainPrice, price);
-        model.SetValue(row, ColHotels, record.hotelCount);
-        model.SetValue(row, ColWish, record.wishPercent);
-        model.SetValue(row, ColCountryRef, record.countryRef);
-        model.SetInterior(row, 1, row, kLastCol, record.marked ? kMarkedRow : 0xFFFFFF);
-    }
-    model.SetAlign(1, ColPrice, rows, ColWish, EGridAlign::Right);
-    model.SetAlign(1, ColPlainPrice, rows, ColPlainPrice, EGridAlign::Right);
+    settings.travelTypeCode = code;
+    settings.regionToSelect = m_nRegionToSelect;
+    const CRegionRowLookupsOfApp lookups;
+    SRegionFill fill = CRegionRows(model, lookups).Fill(regions.records, settings);
+    const int rowToSelect = fill.rowToSelect;
     m_nRegionToSelect = -1;
     if (formerSortColumn >= 0 && formerSortColumn != kSortColumn)
         model.SetTextColour(0, formerSortColumn, 0, formerSortColumn, 0);
@@ -258,7 +214,7 @@ void CGridView1::ReadAnswer()
     model.SetCurrentCell(0, 0);
     model.ClearSelection();
     model.SetTextColour(1, 0, rows, kLastCol, m_clrRowText);
-    FillRegionCombo(std::move(names));
+    FillRegionCombo(std::move(fill.names));
     model.SetFillLock(false);
     RedrawAll();
 
@@ -550,9 +506,14 @@ LRESULT CGridView1::OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return CStdGrid::OnGridMessage(message, wParam, lParam);
 }
 
+int CGridView1::SortKeyColumn(int col) const
+{
+    return col == ColPrice ? ColPlainPrice : col;
+}
+
 void CGridView1::SortByHeader(int col)
 {
-    const int keyCol = col == ColPrice ? ColPlainPrice : col;
+    const int keyCol = SortKeyColumn(col);
     if (HasLocalFilter()) {
         Model().HideRows(1, Model().GetRowCount(), true);
         SortByColumn(col, keyCol);
@@ -583,15 +544,8 @@ BOOL CGridView1::OnCellRightClick(int row, int col, UINT, const wxPoint& point)
     if (row < 1 || row > Model().GetRowCount())
         return FALSE;
     const bool rowSelected = HasRowSelection();
-    if (rowSelected)
-        SelectRow(row);
-    const std::unique_ptr<wxMenu> menu = CreateRowMenu(row, col, rowSelected);
-    const int choice = GetGridWindow()->GetPopupMenuSelectionFromUser(*menu, point);
-    if (rowSelected) {
-        Model().SelectRows(row, row, true);
-        RedrawAll();
-    }
-    RunRowMenuCommand(choice == wxID_NONE || choice == wxID_CANCEL ? MenuCancel : choice, row, col);
+    const int choice = PopUpRowMenu(row, point, rowSelected, [&] { return CreateRowMenu(row, col, rowSelected); });
+    RunRowMenuCommand(choice, row, col);
     return TRUE;
 }
 

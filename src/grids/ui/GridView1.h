@@ -15,11 +15,11 @@
 #include <memory>
 #include <vector>
 
-#include "grids/ui/StdGrid.h"
+#include "grids/ui/ResultGrid.h"
 
 class wxMenu;
 
-class CGridView1 : public CStdGrid
+class CGridView1 : public CResultGrid
 {
 public:
     static constexpr int kRegionComboId = 1035;
@@ -84,7 +84,8 @@ private:
     void ReadAnswer();
     void ShowNoRows(EResultAnswer form, const CString& answer);
     void HandleSelection(bool fromTimer);
-    void SortByHeader(int col);
+    int SortKeyColumn(int col) const override;
+    void SortByHeader(int col) override;
     void SetHeaderTexts();
     void SetRegionCountHeader();
     void ApplyColumnVisibility();

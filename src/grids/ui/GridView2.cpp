@@ -14,6 +14,7 @@
 #include "application/WebStartRequest.h"
 #include "grids/ui/GridAppContext.h"
 #include "grids/HotelColumns.h"
+#include "grids/HotelHeaderTexts.h"
 #include "grids/HotelPageUrls.h"
 #include "grids/ResultAnswer.h"
 #include "grids/ResultPageRequest.h"
@@ -57,44 +58,11 @@ constexpr int kShowDistance = 0x10;
 const float kDefaultShares[HotelCol::Count] = {0.05F, 0.05F, 0.24F, 0.05F, 0.05F, 0.21F, 0.05F, 0.036F, 0.106F, 0.05F,
     0.07F, 0.07F, 0.036F, 0.036F, 0.036F, 0.036F, 0.05F, 0.15F, 0.05F, 0.05F, 0.05F, 0.05F, 0.05F, 0.05F, 0.05F, 0.0F};
 
-// The caption and header tool tip of a column in the hotel and the object layout.
-struct SHeaderText
-{
-    int col;
-    UINT hotelText;
-    UINT hotelTip;
-    UINT objectText;
-    UINT objectTip;
-};
-
-const SHeaderText kHeaderTexts[] = {
-    {HotelCol::OperatorCount, IDS_HOTEL_HEADER_OPERATORS, IDS_HOTEL_TIP_OPERATORS, IDS_HOTEL_HEADER_OPERATORS,
-        IDS_HOTEL_TIP_OPERATORS},
-    {HotelCol::Name, IDS_HOTEL_HEADER_HOTEL, IDS_HOTEL_TIP_HOTEL, IDS_HOTEL_HEADER_OBJECT, IDS_HOTEL_TIP_OBJECT},
-    {HotelCol::Airport, IDS_HEADER_DEST_AIRPORT, IDS_TIP_DEST_AIRPORT, IDS_HEADER_DEST_AIRPORT, IDS_TIP_DEST_AIRPORT},
-    {HotelCol::Place, IDS_HOTEL_HEADER_PLACE, IDS_HOTEL_TIP_PLACE, IDS_HOTEL_HEADER_PLACE, IDS_HOTEL_TIP_PLACE},
-    {HotelCol::TopOffer, IDS_HOTEL_HEADER_TOP_OFFER, IDS_HOTEL_TIP_TOP_OFFER, IDS_HOTEL_HEADER_SERVICE,
-        IDS_HOTEL_TIP_SERVICE},
-    {HotelCol::Days, IDS_HOTEL_HEADER_DAYS, IDS_HOTEL_TIP_DAYS, IDS_HOTEL_HEADER_DAYS, IDS_HOTEL_TIP_DAYS},
-    {HotelCol::Feature1, IDS_HOTEL_HEADER_CHILDREN, IDS_HOTEL_TIP_CHILDREN, IDS_HOTEL_HEADER_POOL, IDS_HOTEL_TIP_POOL},
-    {HotelCol::Feature2, IDS_HOTEL_HEADER_BEACH, IDS_HOTEL_TIP_BEACH, IDS_HOTEL_HEADER_SAUNA, IDS_HOTEL_TIP_SAUNA},
-    {HotelCol::Feature3, IDS_HOTEL_HEADER_SPORTS, IDS_HOTEL_TIP_SPORTS, IDS_HOTEL_HEADER_TV, IDS_HOTEL_TIP_TV},
-    {HotelCol::Feature4, IDS_HOTEL_HEADER_WELLNESS, IDS_HOTEL_TIP_WELLNESS, IDS_HOTEL_HEADER_FIREPLACE,
-        IDS_HOTEL_TIP_FIREPLACE},
-    {HotelCol::Percent, IDS_HOTEL_HEADER_WISH, IDS_HOTEL_TIP_WISH, IDS_HOTEL_HEADER_WISH, IDS_HOTEL_TIP_WISH},
-};
-
-// "E." and "K.": the first letter of the tag captions.
-CString Initial(UINT id)
-{
-    const CString text = LoadAppText(id);
-    return text.IsEmpty() ? CString(L".") : text.Left(1) + L".";
-}
-
 }  // namespace
 
 CGridView2::CGridView2(wxWindow* parent, COfferDlgBarBase* ownerBar)
-    : CStdGrid(parent, GridKind::Hotels, ownerBar, HotelCol::Count, kSortColumn, 0, 200)
+    : CResultGrid(parent, GridKind::Hotels, ownerBar, HotelCol::Count, kSortColumn, 0, 200)
+    , m_rows(Model(), m_lookups)
     , m_menu(std::make_unique<CHotelGridMenu>(*this))
     , m_painter(std::make_unique<CHotelGridPainter>(*this))
     , m_balloons(std::make_unique<CHotelGridBalloons>(*this))
@@ -157,34 +125,8 @@ void CGridView2::PreSubclassWindow()
 
 void CGridView2::SetHeaderTexts(bool objects)
 {
-    CGridModel& model = Model();
-    for (const SHeaderText& header : kHeaderTexts) {
-        SGridCell* cell = model.MutableCell(0, header.col);
-        cell->value = LoadAppText(objects ? header.objectText : header.hotelText);
-        cell->tooltip = LoadAppText(objects ? header.objectTip : header.hotelTip);
-    }
-    model.SetValue(0, HotelCol::Key, LoadAppText(IDS_HOTEL_HEADER_IFF));
-    SGridCell* hotelTags = model.MutableCell(0, HotelCol::HotelTags);
-    hotelTags->value = Initial(IDS_GRIDVIEW_TAGS);
-    hotelTags->tooltip = LoadAppText(IDS_GRIDVIEW_TAGS);
-    SGridCell* agencyTags = model.MutableCell(0, HotelCol::AgencyTags);
-    agencyTags->value = Initial(IDS_AGENCY_TAGS_CAPTION);
-    agencyTags->tooltip = LoadAppText(IDS_AGENCY_TAGS_CAPTION);
-    model.MutableCell(0, HotelCol::Stars)->tooltip = LoadAppText(IDS_HOTEL_TIP_STARS);
-    SGridCell* price = model.MutableCell(0, HotelCol::Price);
-    price->value = AfxGetApp() != nullptr ? AfxGetApp()->GetCurrencyCode(true) : CString(L"EUR");
-    price->tooltip = LoadAppText(IDS_HOTEL_TIP_PRICE);
-    model.SetValue(0, HotelCol::Distance, L"Distanz");
-    model.SetValue(0, HotelCol::RegionRef, L"Ref");
-    model.SetValue(0, HotelCol::StarsKey, L"Sterne-sortieren");
-    model.SetValue(0, HotelCol::PriceKey, L"Preis-sortieren");
-    model.SetValue(0, HotelCol::Rating, L":o\u00DE");
-    model.SetValue(0, HotelCol::RatingDetails, L"Bewertung");
-    model.SetValue(0, HotelCol::StarsMinMaxOwn, L"* Min;Max;Velmo");
-    model.SetValue(0, HotelCol::TopOfferOperator, L"VA-TopAngebot");
-    model.SetValue(0, HotelCol::Number, L"#");
-    model.SetAlign(0, HotelCol::Days, 0, HotelCol::Price, EGridAlign::Right);
-    model.CellsChanged(0, 0, 0, kLastCol);
+    WriteHotelHeaderTexts(
+        Model(), objects, AfxGetApp() != nullptr ? AfxGetApp()->GetCurrencyCode(true) : CString(L"EUR"));
 }
 
 void CGridView2::ApplyColumnVisibility()
@@ -281,15 +223,7 @@ void CGridView2::StartRequest(const CString& command, const CString& data)
     EnableViewTagButtons(false);
     m_nParentKey = CellToInt(command);
     RequestThreadData(nullptr, false, false);
-    CString placePiece;
-    if (m_bPlaceFilter) {
-        if (m_strPlaceName == LoadAppText(IDS_HOTEL_MAP_SELECTION)) {
-            placePiece = L"&IFFOrt=" + m_strMapPlaces;
-        } else {
-            placePiece = PlaceNamePiece(m_strPlaceName);
-            m_strMapPlaces.Empty();
-        }
-    }
+    const CString placePiece = m_placeChoice.RequestPiece();
     const CString path =
         BuildHotelsRequestPath(GridApp::PageSession(TravelTypeCode()), command, data, m_nRowLimit, objects, placePiece);
     // The detail log is the agent's: the session id never goes into it.
@@ -326,12 +260,12 @@ void CGridView2::ReadAnswer()
     if (IsCancelledAnswer(answer))
         return;
     const bool objects = IsObjectLayout();
-    const bool mapSelection = !m_strMapPlaces.IsEmpty();
+    const bool mapSelection = !m_placeChoice.MapPlaces().IsEmpty();
     SHotelsAnswer hotels = ParseHotelsAnswer(answerText, objects, !mapSelection, m_nRowLimit);
     ReportCutFields(hotels.cutFields);
     // A complete place list is taken also when no hotel follows it.
     if (!mapSelection && hotels.complete)
-        m_places = std::move(hotels.places);
+        m_placeChoice.TakePlaces(std::move(hotels.places));
     if (hotels.complete)
         FillPlaceCombo();
     if (hotels.form != EResultAnswer::Rows) {
@@ -349,15 +283,22 @@ void CGridView2::ReadAnswer()
     const int formerSortColumn = m_nSortColumn;
     m_nSortColumn = kSortColumn;
     m_bSortDescending = true;
-    CString prefix;
-    CString suffix;
-    app->GetCurrencyAffixes(prefix, suffix);
+    SHotelFillSettings settings;
+    settings.objects = objects;
+    settings.country = CString(app->Agent().m_session.GetCountry().c_str());
+    app->GetCurrencyAffixes(settings.pricePrefix, settings.priceSuffix);
     SHotelCellTexts texts;
     const CSessionContext& session = app->Agent().m_session;
     const COwnOperatorCodes ownOperators(
         [&session](const wchar_t* code) { return session.IsCompanyTourOperator(code); });
+    const CHotelRows::DistanceOf distanceOf = [this](const CString& key) {
+        CString distance;
+        GetDistance(distance, key);
+        return distance;
+    };
     for (int row = 1; row <= rows; ++row)
-        FillRow(row, hotels.records[static_cast<std::size_t>(row - 1)], prefix, suffix, ownOperators, texts);
+        m_rows.FillRow(
+            row, hotels.records[static_cast<std::size_t>(row - 1)], settings, ownOperators, texts, distanceOf);
     if ((app->Switches().m_dwSwitches2 & Switch1::IffLogging) != 0)
         LogHotelKeys(rows);
     if (formerSortColumn >= 0 && formerSortColumn != kSortColumn)
@@ -381,84 +322,9 @@ void CGridView2::LogHotelKeys(int rows) const
     CString lines;
     for (int row = 1; row <= rows; ++row)
         lines +=
-            Model().GetValue(row, HotelCol::Key) + L";" + persons + L";" + duration + L";" + m_strPlaceName + L"\n";
+            Model().GetValue(row, HotelCol::Key) + L";" + persons + L";" + duration + L";" + m_placeChoice.Name() + L"\n";
     if (const COfferViewApp* app = AfxGetApp())
         app->AppendToDataFile(kIffLog, lines, false);
-}
-
-void CGridView2::FillRow(int row, const SHotelRecord& record, const CString& prefix, const CString& suffix,
-    const COwnOperatorCodes& ownOperators, SHotelCellTexts& texts)
-{
-    COfferViewApp* app = AfxGetApp();
-    CGridModel& model = Model();
-    const bool objects = IsObjectLayout();
-    CString number;
-    number.Format(L"%d", row);
-    model.SetValue(row, HotelCol::Number, number);
-    HotelKey(record, objects, texts.key);
-    model.SetValue(row, HotelCol::Key, texts.key);
-    const CString& key = model.GetValue(row, HotelCol::Key);
-    const int ratingNumber = objects ? -1 : CellToInt(record.iff);
-
-    CString distance;
-    GetDistance(distance, key);
-    model.SetValue(row, HotelCol::Distance, distance);
-
-    const CSessionContext& session = app->Agent().m_session;
-    CountOperators(record.operators.Std(), ownOperators, texts.operators);
-    model.SetValue(row, HotelCol::OperatorCount, texts.operators.text);
-    SGridCell* operators = model.MutableCell(row, HotelCol::OperatorCount);
-    operators->tooltip = texts.operators.tooltip;
-    operators->interior = kInfoCell;
-
-    model.SetValue(row, HotelCol::Name, record.name.Std());
-    model.SetValue(row, HotelCol::Airport, record.airport.Std());
-    CString airportName;
-    app->GetAirportName(record.airport, airportName);
-    model.MutableCell(row, HotelCol::Airport)->tooltip = airportName;
-    model.SetValue(row, HotelCol::Place, record.place.Std());
-
-    SetRatingCells(record.rating.Std(), row, ratingNumber, texts.rating);
-
-    StarCells(record, texts.stars);
-    model.SetValue(row, HotelCol::Stars, texts.stars.shown);
-    model.MutableCell(row, HotelCol::Stars)->tooltip = texts.stars.tooltip;
-    model.SetValue(row, HotelCol::StarsKey, texts.stars.sortKey);
-    model.SetValue(row, HotelCol::StarsMinMaxOwn, texts.stars.minMaxOwn);
-    model.SetValue(row, HotelCol::Smiley, std::wstring_view());
-
-    model.SetValue(row, HotelCol::TopOfferOperator, TopOfferOperator(record));
-    model.SetValue(row, HotelCol::TopOffer,
-        objects ? CString(record.accommodation) : TopOfferText(record, CString(session.GetCountry().c_str())));
-    model.SetValue(row, HotelCol::Days, record.days.Std());
-
-    CString price = record.price;
-    if (app->Switches().m_dPriceFactor > 0)
-        app->ConvertPrice(price, record.price, false);
-    model.SetValue(row, HotelCol::Price, prefix + price + suffix);
-    model.SetValue(row, HotelCol::PriceKey, price);
-
-    for (int bit = 0; bit < 4; ++bit)
-        model.SetValue(row, HotelCol::Feature1 + bit, (record.features & (1 << bit)) != 0 ? L"+" : L"");
-    model.SetValue(row, HotelCol::Percent, record.wishPercent.Std());
-    model.SetValue(row, HotelCol::RegionRef, record.regionRef.Std());
-
-    model.SetInterior(row, 1, row, kLastCol, record.marked ? kMarkedRow : kWhite);
-    // The information cells keep their grey on marked rows too.
-    for (int col : {HotelCol::OperatorCount, HotelCol::Airport, HotelCol::Stars})
-        model.MutableCell(row, col)->interior = kInfoCell;
-    model.SetAlign(row, HotelCol::Key, row, HotelCol::Key, EGridAlign::Right);
-    model.SetAlign(row, HotelCol::Days, row, HotelCol::Distance, EGridAlign::Right);
-    model.SetAlign(row, HotelCol::Feature1, row, HotelCol::Feature4, EGridAlign::Centre);
-    model.SetAlign(row, HotelCol::Percent, row, HotelCol::Percent, EGridAlign::Right);
-    model.SetAlign(row, HotelCol::PriceKey, row, HotelCol::PriceKey, EGridAlign::Right);
-}
-
-void CGridView2::SetRatingCells(std::wstring_view rating, int row, int number, SRatingCells& cells)
-{
-    RatingCells(rating, number, cells);
-    Model().SetValue(row, HotelCol::Rating, cells.value);
-    Model().SetValue(row, HotelCol::RatingDetails, cells.details);
 }
 
 void CGridView2::ActOnSingleHit()
@@ -595,14 +461,12 @@ void CGridView2::ApplyTravelTypeColumns()
 
 void CGridView2::ClearGrid()
 {
-    m_strPlaceName = LoadAppText(IDS_HOTEL_ALL_PLACES);
+    m_placeChoice.Clear();
     SGridCell* cell = Model().MutableCell(0, HotelCol::Place);
     cell->value = LoadAppText(IDS_HOTEL_HEADER_PLACE);
     cell->choices = LoadAppText(IDS_HOTEL_HEADER_PLACE);
     cell->interior = m_clrHeaderFill;
     Model().CellsChanged(0, HotelCol::Place, 0, HotelCol::Place);
-    m_bPlaceFilter = false;
-    m_strMapPlaces.Empty();
     ShowDistanceColumn(false);
     m_painter->ClearCache();
     CStdGrid::ClearGrid();
@@ -610,66 +474,20 @@ void CGridView2::ClearGrid()
 
 void CGridView2::GetRowInfoParams(int row, CString& params)
 {
-    row = row < 0 ? m_nCurrentRow : row;
-    const CGridModel& model = Model();
-    const CString key = model.GetValue(row, HotelCol::Key);
-    const CString code = TravelTypeCode();
-    if (code == L"655") {
-        CString accommodation = SemicolonField(key, 2);
-        accommodation.Replace(L"/", L"_");
-        params = L"&typ=holidayhome&accommodation=" + accommodation + L"&tourOperator=" + SemicolonField(key, 1);
-    } else {
-        params.Empty();
-        if (code == L"653")
-            params = L"&type=hotel";
-        else if (code == L"650" || code == L"651" || code == L"654")
-            params = L"&type=package";
-        params += L"&iff=" + key;
-    }
-    params += L"&region=" + model.GetValue(row, HotelCol::RegionRef);
+    params = m_rows.RowInfoParams(row < 0 ? m_nCurrentRow : row, TravelTypeCode());
 }
 
 void CGridView2::GetHotelPageParams(CString& params, int row)
 {
     params.Empty();
     row = RowOrCurrent(row);
-    const CGridModel& model = Model();
-    if (row > model.GetRowCount())
-        return;
-    const CString key = model.GetValue(row, HotelCol::Key);
-    if (IsObjectLayout()) {
-        CString code = SemicolonField(key, 2);
-        code.Replace(L"/", L"_");
-        params = L"&engine=fewo&CRS_CODE=" + code + L"&Laender_Ref_ID=" + model.GetValue(row, HotelCol::RegionRef);
-    } else {
-        params = L"&IFF=" + key + L"&Laender_Ref_ID=" + model.GetValue(row, HotelCol::RegionRef);
-    }
-    params += HotelDetailParams(row);
+    if (row <= Model().GetRowCount())
+        params = m_rows.HotelPageParams(row, IsObjectLayout(), FullRatingShown());
 }
 
-CString CGridView2::HotelDetailParams(int row) const
+bool CGridView2::FullRatingShown() const
 {
-    const CGridModel& model = Model();
-    const CString key = model.GetValue(row, HotelCol::Key);
-    CString params;
-    if (IsObjectLayout()) {
-        params = L"&VA=" + SemicolonField(key, 1);
-    } else {
-        params = L"&KAT=" + model.GetValue(row, HotelCol::Stars) + L"&ZF=" + model.GetValue(row, HotelCol::Airport);
-        const COfferViewApp* app = AfxGetApp();
-        const int clip = app != nullptr ? app->GetGiataImageClipId(key) : 0;
-        if (clip > 0)
-            params.AppendFormat(L"&GImageClipID=%d", clip);
-    }
-    params += L"&RequestArt=hotel";
-    CString topOffer = model.GetValue(row, HotelCol::TopOffer);
-    topOffer.TrimLeft();
-    if (const int blank = topOffer.Find(L' '); blank >= 0)
-        params += L"&startva=" + topOffer.Left(blank);
-    const CString rating = model.GetValue(row, HotelCol::Rating);
-    if (rating != L"100" && rating != L"0" && (GridApp::FeatureWord0() & kFeatureFullRating) != 0)
-        params += L"&showHotelbewertung=1";
-    return params;
+    return (GridApp::FeatureWord0() & kFeatureFullRating) != 0;
 }
 
 int CGridView2::InfoRow() const
@@ -704,7 +522,7 @@ void CGridView2::SendHotelInfo(int row, const CString& extra)
     if (m_pOwnerBar == nullptr || row < 1 || row > Model().GetRowCount())
         return;
     // The bar names the hotel (IFF or object code, country) from the row itself.
-    m_strRowInfoParams = HotelDetailParams(row) + extra;
+    m_strRowInfoParams = m_rows.HotelDetailParams(row, IsObjectLayout(), FullRatingShown()) + extra;
     m_nInfoRow = row;
     SendMessage(m_pOwnerBar->GetSafeHwnd(), UM_SHOWHOTELINFO, kHotelInfoWithRowIds,
         reinterpret_cast<LPARAM>(&m_strRowInfoParams));
@@ -718,17 +536,7 @@ void CGridView2::AppendGiataParams(CString& out, int giataId)
 
 void CGridView2::AppendGiataParamsOf(int row, CString& out, int giataId) const
 {
-    const CString key = Model().GetValue(row, HotelCol::Key);
-    out += L"&iff=" + key;
-    if (giataId == 0) {
-        const COfferViewApp* app = AfxGetApp();
-        giataId = app != nullptr ? app->GetGiataImageClipId(key) : 0;
-    }
-    if (giataId > 0)
-        out.AppendFormat(L"&GiataID=%d", giataId);
-    const CString topOffer = Model().GetValue(row, HotelCol::TopOffer);
-    const int blank = topOffer.Find(L' ');
-    out += L"&va=" + (blank >= 0 ? topOffer.Left(blank) : topOffer);
+    m_rows.AppendGiataParams(row, out, giataId);
 }
 
 void CGridView2::GetFirstSelectedAirport(CString& text)
@@ -738,19 +546,6 @@ void CGridView2::GetFirstSelectedAirport(CString& text)
     const std::vector<int> rows = Model().GetSelectedRows(true);
     if (!rows.empty() && rows.front() != 0)
         text = Model().GetValue(rows.front(), HotelCol::Airport);
-}
-
-SHotelChoice CGridView2::ChoiceOf(int row) const
-{
-    const CGridModel& model = Model();
-    SHotelChoice choice;
-    choice.key = model.GetValue(row, HotelCol::Key);
-    if (TravelTypeCode() == L"655")
-        choice.key = SemicolonField(choice.key, 0);
-    choice.caption = model.GetValue(row, HotelCol::Name);
-    choice.countryRef = model.GetValue(row, HotelCol::RegionRef);
-    choice.airport = model.GetValue(row, HotelCol::Airport);
-    return choice;
 }
 
 // ---- places ------------------------------------------------------------------------------------------
@@ -771,7 +566,7 @@ void CGridView2::CreateHeaderFilters()
     cell->borders = GridBorder::Left | GridBorder::Right | GridBorder::Bottom;
     cell->borderColour = m_clrHeaderLine;
     Model().CellsChanged(0, HotelCol::Place, 0, HotelCol::Place);
-    m_strPlaceName = LoadAppText(IDS_HOTEL_ALL_PLACES);
+    m_placeChoice.ResetName();
 }
 
 void CGridView2::SetPlaceHeader(const CString& value, COLORREF fill)
@@ -784,19 +579,16 @@ void CGridView2::SetPlaceHeader(const CString& value, COLORREF fill)
 
 void CGridView2::FillPlaceCombo()
 {
-    const CString allPlaces = LoadAppText(IDS_HOTEL_ALL_PLACES);
-    CString choices = allPlaces;
-    if (!m_strMapPlaces.IsEmpty())
-        choices += L"\n" + LoadAppText(IDS_HOTEL_MAP_SELECTION);
-    for (const SHotelPlace& place : m_places)
-        choices += L"\n" + place.strName;
-    m_strPlaceIffList = PlaceIffList(m_places);
-    m_strPlaceChoices = choices;
-    Model().MutableCell(0, HotelCol::Place)->choices = choices;
-    if (m_strPlaceName != allPlaces)
-        SetPlaceHeader(m_strPlaceName, kFilterActive);
-    else
+    Model().MutableCell(0, HotelCol::Place)->choices = m_placeChoice.UpdateChoices();
+    ShowPlaceChoice();
+}
+
+void CGridView2::ShowPlaceChoice()
+{
+    if (m_placeChoice.ShowsAllPlaces())
         SetPlaceHeader(LoadAppText(IDS_HOTEL_HEADER_PLACE), m_clrHeaderFill);
+    else
+        SetPlaceHeader(m_placeChoice.Name(), kFilterActive);
 }
 
 void CGridView2::OnComboSelChange(int windowId)
@@ -810,64 +602,24 @@ void CGridView2::OnPlaceComboChanged()
     const CGridComboWnd* combo = GetCombo();
     if (combo == nullptr || combo->GetCurSel() < 0)
         return;
-    const CString text = combo->GetLBText(combo->GetCurSel());
-    if (text == LoadAppText(IDS_HOTEL_ALL_PLACES)) {
-        m_bPlaceFilter = false;
-        m_strPlaceName = text;
-        SetPlaceHeader(LoadAppText(IDS_HOTEL_HEADER_PLACE), m_clrHeaderFill);
-    } else {
-        m_bPlaceFilter = true;
-        m_strPlaceName = text;
-        SetPlaceHeader(text, kFilterActive);
-    }
+    m_placeChoice.Choose(combo->GetLBText(combo->GetCurSel()));
+    ShowPlaceChoice();
     PostRefresh();
 }
 
 void CGridView2::SetMapPlaces(const CString& list)
 {
-    const bool single = list.Find(L';') < 0;
-    const CString mapSelection = LoadAppText(IDS_HOTEL_MAP_SELECTION);
-    m_strMapPlaces.Empty();
-    CString choices = LoadAppText(IDS_HOTEL_ALL_PLACES) + L"\n" + mapSelection;
-    m_strPlaceName = mapSelection;
-    if (single && !m_places.empty()) {
-        const int wanted = CellToInt(list);
-        for (const SHotelPlace& place : m_places) {
-            if (place.nIff == wanted) {
-                m_bPlaceFilter = true;
-                m_strPlaceName = place.strName;
-                m_strMapPlaces = L"-1";
-            }
-            choices += L"\n" + place.strName;
-        }
-    }
-    if (!m_strMapPlaces.IsEmpty()) {
-        // One known place: the search sends it by its name.
-        m_strMapPlaces.Empty();
-    } else {
-        m_strMapPlaces = list;
-        m_bPlaceFilter = true;
-    }
-    Model().MutableCell(0, HotelCol::Place)->choices = choices;
-    SetPlaceHeader(m_strPlaceName, kFilterActive);
+    Model().MutableCell(0, HotelCol::Place)->choices = m_placeChoice.ChooseOnMap(list);
+    SetPlaceHeader(m_placeChoice.Name(), kFilterActive);
     PostRefresh();
 }
 
 int CGridView2::GetSelectedPlaceIff()
 {
-    CString name;
-    if (m_nCurrentRow != 0) {
-        name = Model().GetValue(m_nCurrentRow, HotelCol::Place);
-    } else {
-        name = m_strPlaceName;
-        if (name == LoadAppText(IDS_HOTEL_ALL_PLACES))
-            return m_places.size() == 1 ? m_places.front().nIff : 0;
-    }
-    for (const SHotelPlace& place : m_places) {
-        if (place.strName == name)
-            return place.nIff;
-    }
-    return 0;
+    if (m_nCurrentRow == 0)
+        return m_placeChoice.SelectedPlaceIff(nullptr);
+    const CString place = Model().GetValue(m_nCurrentRow, HotelCol::Place);
+    return m_placeChoice.SelectedPlaceIff(&place);
 }
 
 void CGridView2::PostRefresh()
@@ -1011,16 +763,20 @@ void CGridView2::ShowHotelRating()
         view->ShowRatingTab(url);
 }
 
+int CGridView2::SortKeyColumn(int col) const
+{
+    if (col == HotelCol::Price)
+        return HotelCol::PriceKey;
+    if (col == HotelCol::Stars)
+        return HotelCol::StarsKey;
+    if (col == HotelCol::Smiley)
+        return HotelCol::Rating;
+    return col;
+}
+
 void CGridView2::SortByHeader(int col)
 {
-    int keyCol = col;
-    if (col == HotelCol::Price)
-        keyCol = HotelCol::PriceKey;
-    else if (col == HotelCol::Stars)
-        keyCol = HotelCol::StarsKey;
-    else if (col == HotelCol::Smiley)
-        keyCol = HotelCol::Rating;
-    SortByColumn(col, keyCol);
+    CResultGrid::SortByHeader(col);
     if (col == HotelCol::Smiley)
         SwapNoRatingMarks();
 }

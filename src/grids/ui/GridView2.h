@@ -14,15 +14,18 @@
 
 #include "common/AppNotices.h"
 #include "grids/HotelPageUrls.h"
+#include "grids/HotelPlaces.h"
+#include "grids/HotelRows.h"
 #include "grids/HotelsAnswer.h"
-#include "grids/ui/StdGrid.h"
+#include "grids/ui/HotelRowLookupsOfApp.h"
+#include "grids/ui/ResultGrid.h"
 
 class CHotelGridBalloons;
 class CHotelGridMenu;
 class CHotelGridPainter;
 struct SHotelChoice;
 
-class CGridView2 : public CStdGrid
+class CGridView2 : public CResultGrid
 {
 public:
     static constexpr int kPlaceComboId = 1035;
@@ -51,7 +54,7 @@ public:
     // ---- the search bar's operations
     bool SelectHotelByIff(int iff) override;
     void ShowBalloons(bool show) override;
-    bool HasMapPlaceSelection() override { return m_bPlaceFilter; }
+    bool HasMapPlaceSelection() override { return m_placeChoice.Filtered(); }
     // The IFF numbers of the selected rows, ascending and each once; rows without one are left
     // out.
     std::vector<int> GetSelectedHotelIffs() const;
@@ -77,10 +80,10 @@ public:
     // Place IFF numbers separated by ';' chosen on the map page: search again for them.
     void SetMapPlaces(const CString& list) override;
     int GetSelectedPlaceIff() override;
-    CString GetPlaceIffList() override { return m_strPlaceIffList; }
-    const std::vector<SHotelPlace>& GetPlaces() const { return m_places; }
-    const CString& GetPlaceName() const { return m_strPlaceName; }
-    const CString& GetMapPlaces() const { return m_strMapPlaces; }
+    CString GetPlaceIffList() override { return m_placeChoice.IffList(); }
+    const std::vector<SHotelPlace>& GetPlaces() const { return m_placeChoice.Places(); }
+    const CString& GetPlaceName() const { return m_placeChoice.Name(); }
+    const CString& GetMapPlaces() const { return m_placeChoice.MapPlaces(); }
 
     // ---- row requests
     // "&iff=..[&GiataID=..]&va=.." of the current row (of `row`); a GIATA id 0 is looked up.
@@ -95,7 +98,7 @@ public:
     // IFF and country): `extra` follows the row's page parameters.
     void SendHotelInfo(int row, const CString& extra = {});
     // The hotel of `row` as the search bar gets it with UM_HOTELCHOSEN.
-    SHotelChoice ChoiceOf(int row) const;
+    SHotelChoice ChoiceOf(int row) const { return m_rows.ChoiceOf(row, TravelTypeCode()); }
     const CString& GetRowInfoText() const { return m_strRowInfoParams; }
     bool IsObjectLayout() const;
 
@@ -121,11 +124,6 @@ private:
     void StartRequest(const CString& command, const CString& data);
     void ReadAnswer();
     void ShowNoRows(EResultAnswer form, const CString& answer);
-    // `texts` holds the derived cells of the row before; the fill reuses it for every row.
-    void FillRow(int row, const SHotelRecord& record, const CString& prefix, const CString& suffix,
-        const COwnOperatorCodes& ownOperators, SHotelCellTexts& texts);
-    // Columns 21 and 22 of `row` from its rating text; `cells` is the fill's reused buffer.
-    void SetRatingCells(std::wstring_view rating, int row, int number, SRatingCells& cells);
     void ActOnSingleHit();
     void HandleSelection(bool fromTimer);
     // The news panel's suggestions for the current hotel (through the bar); true when shown.
@@ -136,7 +134,8 @@ private:
     // reviews opens in the system browser.
     void OpenReviewOrderPage();
     SHotelPageSession HotelPageSession() const;
-    void SortByHeader(int col);
+    int SortKeyColumn(int col) const override;
+    void SortByHeader(int col) override;
     void SwapNoRatingMarks();
     // One line per hotel of the answer to "iff_dauer_personen.log" (switch "ifflogging=1").
     void LogHotelKeys(int rows) const;
@@ -145,27 +144,26 @@ private:
     void ApplyAgencyTagsRule();
     bool HotelTagsShown() const;
     void SetPlaceHeader(const CString& value, COLORREF fill);
+    // The place header shows the chosen place, or its caption when all places are shown.
+    void ShowPlaceChoice();
     CString TravelTypeCode() const;
     int RowOrCurrent(int row) const;
     // The row the bar's questions are about: the row being sent, else the current row.
     int InfoRow() const;
-    // The hotel page parameters after the hotel's own ids ("&KAT=..&ZF=..&RequestArt=hotel...").
-    CString HotelDetailParams(int row) const;
+    // The account shows full ratings (hotel pages ask for the rating).
+    bool FullRatingShown() const;
     void PostRefresh();
     void EnableViewTagButtons(bool enable);
 
+    CHotelRowLookupsOfApp m_lookups;
+    CHotelRows m_rows;
     std::unique_ptr<CHotelGridMenu> m_menu;
     std::unique_ptr<CHotelGridPainter> m_painter;
     CNoticeSubscription m_tagsChanged;
     std::unique_ptr<CHotelGridBalloons> m_balloons;
 
     int m_nParentKey = 0;
-    std::vector<SHotelPlace> m_places;
-    CString m_strPlaceName;
-    CString m_strMapPlaces;
-    CString m_strPlaceIffList;
-    CString m_strPlaceChoices;
-    bool m_bPlaceFilter = false;
+    CHotelPlaces m_placeChoice;
     CString m_strDistFilter;
     CString m_strSelectedAirport;
     bool m_bSuggestionsShown = false;

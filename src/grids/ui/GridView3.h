@@ -25,8 +25,15 @@
 #include <string>
 #include <vector>
 
+#include "grids/OfferColumns.h"
+#include "grids/OfferHeaderFilters.h"
+#include "grids/OfferRowMenu.h"
+#include "grids/OffersRows.h"
 #include "grids/SelectedOffer.h"
-#include "grids/ui/StdGrid.h"
+#include "grids/ui/OfferFollowOns.h"
+#include "grids/ui/OfferGridMenu.h"
+#include "grids/ui/OfferRowLookupsOfApp.h"
+#include "grids/ui/ResultGrid.h"
 #include "offers/OfferRecord.h"
 #include "grids/OfferHandOver.h"
 #include "offers/VacancyOutcome.h"
@@ -36,78 +43,14 @@ class COfferCheckRunner;
 struct SOffersHeaderBlock;
 struct SOfferStatusUpdate;
 
-namespace OfferCol {
-constexpr int BookingId = 0;
-constexpr int Status = 1;
-constexpr int Operator = 2;
-constexpr int OfferKind = 3;
-constexpr int Weekday = 4;
-constexpr int Date = 5;
-constexpr int ReturnDate = 6;
-constexpr int Days = 7;
-constexpr int From = 8;
-constexpr int To = 9;
-constexpr int Room = 10;
-constexpr int Board = 11;
-constexpr int SeaView = 12;
-constexpr int Remarks = 13;
-constexpr int Price = 14;
-constexpr int OfferType = 15;
-constexpr int Transfer = 16;
-constexpr int Promotion = 17;
-constexpr int Percent = 18;
-constexpr int DepartureSeconds = 19;
-constexpr int RoomCode = 20;
-constexpr int Services = 21;
-constexpr int HotelCode = 22;
-constexpr int TravelTypeCode = 23;
-constexpr int ProgramType = 24;
-constexpr int BookingCode = 25;
-constexpr int PlainPrice = 26;
-constexpr int ServiceFlags = 27;
-constexpr int OperatorSent = 28;
-constexpr int Number = 29;
-constexpr int Emphasis = 30;
-constexpr int RoomBits = 31;
-constexpr int Last = 31;
-}  // namespace OfferCol
-
-class CGridView3 : public CStdGrid
+class CGridView3 : public CResultGrid, public SOfferMenuCommands
 {
 public:
     static constexpr int kHeaderComboId = 1035;
     static constexpr UINT_PTR kBalloonTimer = 0;
     static constexpr UINT_PTR kUspTimer = 1;
     static constexpr COLORREF kFilterActive = 0x66CCFF;  // RGB(255,204,102)
-    static constexpr COLORREF kMarkedRow = 0xE0E0FF;     // RGB(255,224,224)
-
-    enum EMenuCommand
-    {
-        MenuCancel = 0,
-        MenuMultiVacancy = 99,
-        MenuBookingRequest = 100,
-        MenuBookingMask = 101,
-        MenuCatalogue = 102,
-        MenuRentalCar = 103,
-        MenuAirportInfo = 104,
-        MenuAlternatives = 105,
-        MenuMaskFlight = 106,
-        MenuMaskHotel = 107,
-        MenuBuy = 116,
-        MenuSpecialTours = 117,
-        MenuServiceCenterMark = 120,
-        MenuServiceCenter = 121,
-        MenuServiceCenterUnmark = 122,
-        MenuCopyBookingId = 123,
-        MenuPriceComparison = 300,
-        MenuProductComparison = 301,
-        MenuProductComparisonXml = 302,
-        MenuCopyValue = 400,
-        MenuAdmin = 500,
-        MenuCopyGrid = 900,
-        MenuCopyOffer = 901,
-        MenuPriceCalculation = 902,
-    };
+    static constexpr COLORREF kMarkedRow = COffersRows::kMarkedRow;
 
     CGridView3(wxWindow* parent, COfferDlgBarBase* ownerBar);
     ~CGridView3() override;
@@ -171,10 +114,10 @@ public:
     const CSelectedOffer& GetSelectedOffer() const { return m_selectedOffer; }
     const CString& GetBookingParams() const { return m_strParams; }
     const CString& GetLastRequest() const { return m_strLastRequest; }
-    const CString& GetRentalCarRange() const { return m_strRentalRange; }
-    const CString& GetTransferLink() const { return m_strTransferLink; }
-    const CString& GetTransferTitle() const { return m_strTransferTitle; }
-    const CString& GetLastUspText() const { return m_strLastUsp; }
+    const CString& GetRentalCarRange() const { return m_followOns.RentalCarRange(); }
+    const CString& GetTransferLink() const { return m_followOns.TransferLink(); }
+    const CString& GetTransferTitle() const { return m_followOns.TransferTitle(); }
+    const CString& GetLastUspText() const { return m_followOns.LastUspText(); }
     int GetVacancyRow() const { return m_nVacancyRow; }
     unsigned GetHotelNumber() const { return m_nHotelNumber; }
     // The result columns the bar's travel type offers (0x2 airports, 0x20 transfer, 0x40 sea
@@ -183,7 +126,7 @@ public:
     // How the grid asks the agent a yes/no question (a message box unless replaced).
     void SetQuestionHandler(std::function<bool(const CString&)> ask) { m_ask = std::move(ask); }
     // The transfer partner's site (a setting).
-    void SetTransferPartnerAddress(const CString& address) { m_strTransferPartner = address; }
+    void SetTransferPartnerAddress(const CString& address) { m_followOns.SetTransferPartnerAddress(address); }
 
     // ---- the grid's hooks
     void OnSelectionChanged(int firstRow, int lastRow, bool dragging, bool keyboard) override;
@@ -196,11 +139,12 @@ public:
     LRESULT OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    friend class COfferFollowOns;
+    friend class COfferGridMenu;
+
     void StartRequest(const CString& command, const CString& data);
     void ReadAnswer();
-    void FillRow(int row, const std::array<std::wstring_view, 21>& lines, bool firstRecord,
-        std::vector<std::int64_t>& departures, std::vector<CString>& destinations);
-    void FinishFill(int rows, const std::vector<std::int64_t>& departures, std::vector<CString> destinations);
+    void FillRows(const SOffersAnswer& parsed);
     void ApplyHeaderBlock(const SOffersHeaderBlock& block);
     void ShowNoRows(EResultAnswer form, const CString& answer);
     void AskToResetFilters();
@@ -209,19 +153,11 @@ private:
     void SetFilterHeader(int col, const CString& value, COLORREF fill);
     void SetFilterChoices(int col, const std::vector<CString>& values, const CString& filter);
     CString CaptionOf(int col) const;
-    CString* FilterValueOf(int col);
-    void SortByHeader(int col);
+    int SortKeyColumn(int col) const override;
     void HandleRowChoice(int row, bool withTransfer);
-    void ShowStatusLetters(int row, const CString& letters, const CString& tooltip);
     void AddToVacancyList(int row, const SOfferStatusUpdate& update);
-    // The painted data cells: the status column's colour and tick, cross or question mark (one
-    // per leg for packages), the transfer column's mark, and the French promotion tick.
-    void DrawStatusCells(wxDC& dc, int row, int col, const wxRect& rect);
     void BuildSelectedOffer(int row, const CString& tourOperator, CStdGrid* grid);
-    void RunDoubleClickAction(int row);
     void PostHandOver(UINT message);
-    // Menu 120: the selected offers to the ServiceCenter transfer dialog.
-    void MarkForServiceCenter();
     void ApplyDestinationFilter(const CString& choice);
     int Port() const;
     CString PortText() const;
@@ -235,23 +171,16 @@ private:
     std::vector<CString> m_headerAirports;
     CString m_strVacancyOperator;
     CString m_strVacancyHotel;
-    CString m_strRentalRange;
-    CString m_strRentalDestination;
-    CString m_strTransferLink;
-    CString m_strTransferTitle;
-    CString m_strTransferPartner = L"https://transfer.velmora-partner.example";
     CString m_strLastBookingId;
     CString m_strParams;
     CSelectedOffer m_selectedOffer;
     CString m_strOperatorText;
-    CString m_strOperatorFilter;
-    CString m_strDateFilter;
-    CString m_strDurationFilter;
-    CString m_strAirportFilter;
-    CString m_strRoomFilter;
-    CString m_strBoardFilter;
+    COfferHeaderFilters m_filters;
+    COfferRowLookupsOfApp m_lookups;
+    COffersRows m_rows;
+    COfferFollowOns m_followOns{*this};
+    COfferGridMenu m_menu{*this};
     CString m_strLastRequest;
-    CString m_strLastUsp;
     CString m_strInfoText;
     int m_nVacancyRow = 0;
     bool m_bHeaderInfoMode = false;
@@ -259,9 +188,6 @@ private:
     bool m_bLogPercentOnce = false;
     unsigned m_nHotelNumber = 0;
     int m_nResultColumnBits = 0x3E2;
-    wchar_t m_lastOfferLetter = L'-';
-    // A record field's terminated copy for the number readers of a fill; its room serves every row.
-    std::wstring m_fieldNumberText;
     std::unique_ptr<COfferCheckRunner> m_checkRunner;
     std::function<bool(const CString&)> m_ask;
 };

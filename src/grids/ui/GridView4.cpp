@@ -59,7 +59,7 @@ DWORD Switches0()
 }  // namespace
 
 CGridView4::CGridView4(wxWindow* parent, COfferDlgBarBase* ownerBar, bool outbound)
-    : CStdGrid(parent, outbound ? GridKind::OutboundFlights : GridKind::ReturnFlights, ownerBar, Count, Percent,
+    : CResultGrid(parent, outbound ? GridKind::OutboundFlights : GridKind::ReturnFlights, ownerBar, Count, Percent,
           Percent, 200)
     , m_bIsOutbound(outbound)
 {
@@ -465,9 +465,9 @@ void CGridView4::SetOfferStatus(const CString& key, const CString& text)
 
 // ---- clicks -----------------------------------------------------------------------------------------
 
-void CGridView4::SortByHeader(int col)
+int CGridView4::SortKeyColumn(int col) const
 {
-    SortByColumn(col, col == Price ? PlainPrice : col);
+    return col == Price ? PlainPrice : col;
 }
 
 BOOL CGridView4::OnCellClick(int row, int col, UINT, const wxPoint&)
@@ -513,17 +513,13 @@ void CGridView4::ShowContextMenu(int row, int col, const wxPoint& point)
     if (selected == 1)
         FillOneWayFlight(row);
     m_strChosenOperator = Model().GetValue(row, Operator);
-    if (selected == 1) {
-        SelectRow(row);
-        m_nCurrentRow = row;
-    }
-    const std::unique_ptr<wxMenu> menu = CreateRowMenu(row, col, selected);
-    const int choice = GetGridWindow()->GetPopupMenuSelectionFromUser(*menu, point);
-    if (selected == 1) {
-        Model().SelectRows(row, row, true);
-        RedrawAll();
-    }
-    RunRowMenuCommand(choice == wxID_NONE || choice == wxID_CANCEL ? MenuCancel : choice, row, col, selectedRows);
+    // The clicked row becomes the current one once it is selected, before its menu is made.
+    const int choice = PopUpRowMenu(row, point, selected == 1, [&] {
+        if (selected == 1)
+            m_nCurrentRow = row;
+        return CreateRowMenu(row, col, selected);
+    });
+    RunRowMenuCommand(choice, row, col, selectedRows);
 }
 
 std::unique_ptr<wxMenu> CGridView4::CreateRowMenu(int row, int col, int selected) const

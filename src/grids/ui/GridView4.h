@@ -17,12 +17,12 @@
 
 #include "grids/OneWayAnswer.h"
 #include "grids/SelectedOffer.h"
-#include "grids/ui/StdGrid.h"
+#include "grids/ui/ResultGrid.h"
 #include "search/OneWayFlight.h"
 
 class wxMenu;
 
-class CGridView4 : public CStdGrid
+class CGridView4 : public CResultGrid
 {
 public:
     static constexpr COLORREF kBookedOutColour = 0x3333FF;  // RGB(255,51,51)
@@ -110,7 +110,7 @@ private:
     void FillRow(int row, const SOneWayRow& record);
     void FinishFill(int rows, int formerSortColumn);
     void SetHeaderTexts();
-    void SortByHeader(int col);
+    int SortKeyColumn(int col) const override;
     void ShowContextMenu(int row, int col, const wxPoint& point);
     void BuildSelectedOffer(int row);
     void TransferToServiceCenter(const std::vector<int>& rows);

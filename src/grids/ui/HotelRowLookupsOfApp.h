@@ -1,0 +1,14 @@
+#pragma once
+
+// The hotels rows' look-ups answered from the application's session and reference data.
+
+#include "grids/HotelRowLookups.h"
+
+class CHotelRowLookupsOfApp final : public IHotelRowLookups
+{
+public:
+    CString AirportName(const CString& code) const override;
+    bool ConvertsPrices() const override;
+    CString ConvertedPrice(const CString& price) const override;
+    int ImageClipId(const CString& hotelKey) const override;
+};

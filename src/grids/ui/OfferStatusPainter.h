@@ -1,0 +1,19 @@
+#pragma once
+
+// The painted data cells of the offers grid: the status column's colour and tick, cross or
+// question mark (one per leg for packages), the transfer column's mark, and the promotion tick.
+
+class CGridModel;
+class wxDC;
+class wxRect;
+
+struct SOfferStatusLook
+{
+    bool package = false;         // two legs: flight and hotel
+    bool transferColumn = false;  // the travel type shows the transfer column
+    bool promotions = false;      // the market marks promotions (France)
+};
+
+// Paints cell (row, col) of a data row when it is one of those cells.
+void DrawOfferStatusCell(
+    wxDC& dc, const CGridModel& model, int row, int col, const wxRect& rect, const SOfferStatusLook& look);
