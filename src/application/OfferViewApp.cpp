@@ -29,6 +29,8 @@
 #include "application/LoginFollowUps.h"
 #include "application/LoginCommentsLink.h"
 #include "application/LoginUpdateLink.h"
+#include "application/NetContextOfApp.h"
+#include "application/ShellContextOfApp.h"
 #include "tags/HotelcommentsManager.h"
 #include "tags/TagStores.h"
 #include "common/MarketLocale.h"
@@ -152,6 +154,8 @@ COfferViewApp::COfferViewApp()
     , m_agencyTagsLink(std::make_unique<CLoginUpdateLink>(m_tagStores->AgencyClient()))
     , m_hotelComments(std::make_unique<CHotelcommentsManager>())
     , m_hotelCommentsLink(std::make_unique<CLoginCommentsLink>(*m_hotelComments))
+    , m_shellContext(std::make_unique<CShellContextOfApp>(*this))
+    , m_netContext(std::make_unique<CNetContextOfApp>(*this))
 {
     g_application.store(this);
     SetDeploymentSettings(m_settings);
@@ -163,6 +167,16 @@ COfferViewApp::COfferViewApp()
     m_tagStores->HotelTags().SetChangeHook([publish](LPARAM) { publish(); });
     m_tagStores->AgencyTags().SetChangeHook([publish](LPARAM) { publish(); });
     m_tagStores->SetUpdatedHandler(publish);
+}
+
+IShellContext& COfferViewApp::ShellContext()
+{
+    return *m_shellContext;
+}
+
+INetContext& COfferViewApp::NetContext()
+{
+    return *m_netContext;
 }
 
 COfferViewApp::~COfferViewApp()

@@ -27,6 +27,7 @@
 #include "application/AgentSession.h"
 #include "application/AgentSwitches.h"
 #include "application/AppRecords.h"
+#include "application/InfoBalloon.h"
 #include "application/MainWindow.h"
 #include "application/ProgramState.h"
 #include "application/ReferenceData.h"
@@ -48,22 +49,10 @@ class ILoginCommentedHotels;
 class ILoginTagStore;
 class CTagStores;
 class CHotelcommentsManager;
-
-// The offer info balloon as the application object reaches it; the window comes with the ui.
-class IInfoBalloon
-{
-public:
-    virtual ~IInfoBalloon() = default;
-    virtual void Hide() = 0;
-    // Reloads its texts after a change of the interface language.
-    virtual void Reset() = 0;
-    // Hides the balloon and fills it with an offer's details; each text may be null (none).
-    virtual void SetOfferInfo(bool noTransfer, const wchar_t* board, const wchar_t* extras, const wchar_t* serviceCode,
-        const wchar_t* roomCode, const wchar_t* travelType, const wchar_t* roomName) = 0;
-    // Shows it pointing at `point` (screen coordinates); it stays while the cursor is over it or
-    // inside `keepVisible`, and fades out otherwise.
-    virtual void PopUpKeepVisible(const POINT& point, const RECT& keepVisible) = 0;
-};
+class IShellContext;
+class CShellContextOfApp;
+class INetContext;
+class CNetContextOfApp;
 
 class COfferViewApp
 {
@@ -239,6 +228,10 @@ public:
     CAppNotices& Notices() { return m_notices; }
     // The hotel and agency tag stores with their login and periodic update.
     CTagStores& TagStores() { return *m_tagStores; }
+    // What the shell's windows read of the application and change in it.
+    IShellContext& ShellContext();
+    // What the login windows read of the application and do with it.
+    INetContext& NetContext();
     CHotelcommentsManager& HotelComments() { return *m_hotelComments; }
     void SetMainWindow(IMainWindow* mainWindow) { m_pMainWindow = mainWindow; }
     IMainWindow* GetMainWindow() const { return m_pMainWindow; }
@@ -283,6 +276,8 @@ private:
     std::unique_ptr<ILoginTagStore> m_agencyTagsLink;
     std::unique_ptr<CHotelcommentsManager> m_hotelComments;
     std::unique_ptr<ILoginCommentedHotels> m_hotelCommentsLink;
+    std::unique_ptr<CShellContextOfApp> m_shellContext;
+    std::unique_ptr<CNetContextOfApp> m_netContext;
 };
 
 // The process's application object; null before it is constructed and after it is destroyed.
