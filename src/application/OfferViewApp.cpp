@@ -39,6 +39,7 @@
 #include "application/StartupServices.h"
 #include "application/BrowserDataCleaner.h"
 #include "application/CacheCleanerRun.h"
+#include "application/ExportContextOfApp.h"
 #include "common/IniReaders.h"
 #include "common/StructSection.h"
 #include "common/StructSectionLoader.h"
@@ -156,6 +157,7 @@ COfferViewApp::COfferViewApp()
     , m_hotelCommentsLink(std::make_unique<CLoginCommentsLink>(*m_hotelComments))
     , m_shellContext(std::make_unique<CShellContextOfApp>(*this))
     , m_netContext(std::make_unique<CNetContextOfApp>(*this))
+    , m_exportContext(std::make_unique<CExportContextOfApp>(*this))
 {
     g_application.store(this);
     SetDeploymentSettings(m_settings);

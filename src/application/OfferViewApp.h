@@ -53,6 +53,7 @@ class IShellContext;
 class CShellContextOfApp;
 class INetContext;
 class CNetContextOfApp;
+class IExportContext;
 
 class COfferViewApp
 {
@@ -233,6 +234,8 @@ public:
     // What the login windows read of the application and do with it.
     INetContext& NetContext();
     CHotelcommentsManager& HotelComments() { return *m_hotelComments; }
+    // What the export windows read and write of the application.
+    IExportContext& ExportContext() { return *m_exportContext; }
     void SetMainWindow(IMainWindow* mainWindow) { m_pMainWindow = mainWindow; }
     IMainWindow* GetMainWindow() const { return m_pMainWindow; }
     // The login is complete: the main window sets itself up for the agent, then every
@@ -278,6 +281,7 @@ private:
     std::unique_ptr<ILoginCommentedHotels> m_hotelCommentsLink;
     std::unique_ptr<CShellContextOfApp> m_shellContext;
     std::unique_ptr<CNetContextOfApp> m_netContext;
+    std::unique_ptr<IExportContext> m_exportContext;
 };
 
 // The process's application object; null before it is constructed and after it is destroyed.
