@@ -149,7 +149,7 @@ CVelmainApp::CVelmainApp()
     static COfferDialogs offerDialogs;
     COfferDlgBarBase::SetOfferDialogs(&offerDialogs);
     CBarExportHost::InstallBarExports();
-    CMietwagenDlg::InstallForBars();
+    CMietwagenDlg::InstallForBars(m_app->ExportContext());
 }
 
 CVelmainApp::~CVelmainApp()
