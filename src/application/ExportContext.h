@@ -31,8 +31,8 @@ public:
     virtual IMainWindow* MainWindow() const = 0;
     virtual void ShowConnectionError(DWORD errorCode) const = 0;
 
-    // The web booking mask's start is used up by the export it asked for. No window follows the
-    // bit, so no notice goes out.
+    // The web booking mask's start is used up by the export it asked for. The customer tab strip
+    // draws its selected tab by the bit, so AgentChanged goes out.
     virtual void EndWebMaskMode() = 0;
     // The offer went to its booking; the next producer starts afresh.
     virtual void ResetBookingOffer() = 0;

@@ -46,6 +46,7 @@ void CExportContextOfApp::ShowConnectionError(DWORD errorCode) const
 void CExportContextOfApp::EndWebMaskMode()
 {
     m_app.MutableSwitches().m_dwSwitches &= ~Switch0::WebMaskMode;
+    m_app.Notices().Publish(EAppNotice::AgentChanged);
 }
 
 void CExportContextOfApp::ResetBookingOffer()
