@@ -29,6 +29,8 @@
 #include "application/LoginFollowUps.h"
 #include "application/LoginCommentsLink.h"
 #include "application/LoginUpdateLink.h"
+#include "application/NetContextOfApp.h"
+#include "application/ShellContextOfApp.h"
 #include "tags/HotelcommentsManager.h"
 #include "tags/TagStores.h"
 #include "common/MarketLocale.h"
@@ -38,6 +40,7 @@
 #include "application/BrowserDataCleaner.h"
 #include "application/CacheCleanerRun.h"
 #include "application/OffersContextOfApp.h"
+#include "application/ExportContextOfApp.h"
 #include "common/IniReaders.h"
 #include "common/StructSection.h"
 #include "common/StructSectionLoader.h"
@@ -154,6 +157,9 @@ COfferViewApp::COfferViewApp()
     , m_hotelComments(std::make_unique<CHotelcommentsManager>())
     , m_hotelCommentsLink(std::make_unique<CLoginCommentsLink>(*m_hotelComments))
     , m_offersContext(std::make_unique<COffersContextOfApp>(*this))
+    , m_shellContext(std::make_unique<CShellContextOfApp>(*this))
+    , m_netContext(std::make_unique<CNetContextOfApp>(*this))
+    , m_exportContext(std::make_unique<CExportContextOfApp>(*this))
 {
     g_application.store(this);
     SetDeploymentSettings(m_settings);
@@ -165,6 +171,16 @@ COfferViewApp::COfferViewApp()
     m_tagStores->HotelTags().SetChangeHook([publish](LPARAM) { publish(); });
     m_tagStores->AgencyTags().SetChangeHook([publish](LPARAM) { publish(); });
     m_tagStores->SetUpdatedHandler(publish);
+}
+
+IShellContext& COfferViewApp::ShellContext()
+{
+    return *m_shellContext;
+}
+
+INetContext& COfferViewApp::NetContext()
+{
+    return *m_netContext;
 }
 
 COfferViewApp::~COfferViewApp()

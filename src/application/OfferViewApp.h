@@ -27,6 +27,7 @@
 #include "application/AgentSession.h"
 #include "application/AgentSwitches.h"
 #include "application/AppRecords.h"
+#include "application/InfoBalloon.h"
 #include "application/MainWindow.h"
 #include "application/ProgramState.h"
 #include "application/ReferenceData.h"
@@ -49,22 +50,11 @@ class ILoginTagStore;
 class CTagStores;
 class CHotelcommentsManager;
 class IOffersContext;
-
-// The offer info balloon as the application object reaches it; the window comes with the ui.
-class IInfoBalloon
-{
-public:
-    virtual ~IInfoBalloon() = default;
-    virtual void Hide() = 0;
-    // Reloads its texts after a change of the interface language.
-    virtual void Reset() = 0;
-    // Hides the balloon and fills it with an offer's details; each text may be null (none).
-    virtual void SetOfferInfo(bool noTransfer, const wchar_t* board, const wchar_t* extras, const wchar_t* serviceCode,
-        const wchar_t* roomCode, const wchar_t* travelType, const wchar_t* roomName) = 0;
-    // Shows it pointing at `point` (screen coordinates); it stays while the cursor is over it or
-    // inside `keepVisible`, and fades out otherwise.
-    virtual void PopUpKeepVisible(const POINT& point, const RECT& keepVisible) = 0;
-};
+class IShellContext;
+class CShellContextOfApp;
+class INetContext;
+class CNetContextOfApp;
+class IExportContext;
 
 class COfferViewApp
 {
@@ -240,9 +230,15 @@ public:
     CAppNotices& Notices() { return m_notices; }
     // The hotel and agency tag stores with their login and periodic update.
     CTagStores& TagStores() { return *m_tagStores; }
+    // What the shell's windows read of the application and change in it.
+    IShellContext& ShellContext();
+    // What the login windows read of the application and do with it.
+    INetContext& NetContext();
     CHotelcommentsManager& HotelComments() { return *m_hotelComments; }
     // What the offers windows read and write of the application.
     IOffersContext& OffersContext() { return *m_offersContext; }
+    // What the export windows read and write of the application.
+    IExportContext& ExportContext() { return *m_exportContext; }
     void SetMainWindow(IMainWindow* mainWindow) { m_pMainWindow = mainWindow; }
     IMainWindow* GetMainWindow() const { return m_pMainWindow; }
     // The login is complete: the main window sets itself up for the agent, then every
@@ -287,6 +283,9 @@ private:
     std::unique_ptr<CHotelcommentsManager> m_hotelComments;
     std::unique_ptr<ILoginCommentedHotels> m_hotelCommentsLink;
     std::unique_ptr<IOffersContext> m_offersContext;
+    std::unique_ptr<CShellContextOfApp> m_shellContext;
+    std::unique_ptr<CNetContextOfApp> m_netContext;
+    std::unique_ptr<IExportContext> m_exportContext;
 };
 
 // The process's application object; null before it is constructed and after it is destroyed.

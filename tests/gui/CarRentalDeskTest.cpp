@@ -93,7 +93,7 @@ protected:
         m_app.SetDeploymentSettings(settings);
         m_app.MutableSwitches().m_dwSwitches |= Switch0::CarRental;
         ArrangeAgent();
-        CMietwagenDlg::InstallForBars();
+        CMietwagenDlg::InstallForBars(m_app.ExportContext());
 
         m_frame = new CMainFrame();
         CDreamReader::CreateInstance();

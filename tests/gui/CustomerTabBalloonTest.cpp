@@ -66,7 +66,7 @@ protected:
     CustomerTabBalloonTest()
     {
         m_app.SetMainWindow(&m_mainWindow);
-        m_balloon = std::make_unique<CCustomerTabBalloon>(nullptr, m_tabStrip.Handle());
+        m_balloon = std::make_unique<CCustomerTabBalloon>(nullptr, m_app.ShellContext(), m_tabStrip.Handle());
     }
     ~CustomerTabBalloonTest() override
     {

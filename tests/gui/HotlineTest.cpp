@@ -18,6 +18,7 @@
 #include "net/HotlineText.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
+#include "support/FakeShellContext.h"
 #include "support/RecordingShell.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
@@ -80,13 +81,14 @@ protected:
     }
     void TearDown() override { CHotlineText::SetDefault(L"Service-Hotline:+%2B49+000+000000"); }
 
+    vel::test::FakeShellContext m_context;
     vel::test::RecordingShell m_shell;
 };
 
 TEST_F(HotlineTest, MailLinkBelowTheTextOpensTheMailProgram)
 {
     ASSERT_FALSE(CProfile::IsOpen()) << "the hotline comes from the default here";
-    CHotline dialog(nullptr, &m_shell);
+    CHotline dialog(nullptr, m_context, &m_shell);
     auto* text = dynamic_cast<wxStaticText*>(dialog.FindWindow(CHotline::IDC_TEXT));
     ASSERT_NE(text, nullptr);
     ASSERT_NE(dialog.MailLink(), nullptr);
@@ -119,7 +121,7 @@ TEST_F(HotlineTest, EnterClosesTheDialog)
             RunTool("xdotool", {"key", "Return"});
         }
     });
-    CHotline dialog(nullptr, &m_shell);
+    CHotline dialog(nullptr, m_context, &m_shell);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     typist.join();
     EXPECT_TRUE(m_shell.urls.empty()) << "Enter is OK, not the link";

@@ -151,7 +151,8 @@ protected:
 
     CLoginDlg& OpenDialog(int templateId = -1)
     {
-        m_dialog = std::make_unique<CLoginDlg>(nullptr, m_app, *m_directory, CLoginSequence::SOptions(), templateId);
+        m_dialog = std::make_unique<CLoginDlg>(
+            nullptr, m_app.NetContext(), *m_directory, CLoginSequence::SOptions(), templateId);
         m_dialog->PrepareForShow();
         m_dialog->Show();
         return *m_dialog;
@@ -278,7 +279,7 @@ TEST_F(LoginDialogInProcess, BothLoginWindowsShowTheirIcon)
 
     CLoginSequence::SOptions options;
     options.kind = CLoginSequence::EKind::Automatic;
-    auto automatic = std::make_unique<CAutoLogin>(nullptr, m_app, *m_directory, options);
+    auto automatic = std::make_unique<CAutoLogin>(nullptr, m_app.NetContext(), *m_directory, options);
     automatic->PrepareForShow();
     auto* staticIcon = dynamic_cast<wxStaticBitmap*>(automatic->FindWindow(CLoginDlg::IDC_ICON));
     ASSERT_NE(staticIcon, nullptr) << "static 2093 of template 141";
@@ -404,7 +405,7 @@ TEST_F(LoginDialogInProcess, TheAutomaticLoginStartsWithTheRememberedAgentAndNoI
     // the fields and the retry button come back for the agent to fill in.
     CLoginSequence::SOptions options;
     options.kind = CLoginSequence::EKind::Automatic;
-    auto dialog = std::make_unique<CAutoLogin>(nullptr, m_app, *m_directory, options);
+    auto dialog = std::make_unique<CAutoLogin>(nullptr, m_app.NetContext(), *m_directory, options);
     dialog->PrepareForShow();
     dialog->Show();
     m_dialog = std::move(dialog);
@@ -429,7 +430,7 @@ TEST_F(LoginDialogInProcess, EscapeCancelsTheRunningAutomaticLoginAndBringsBackT
     CLoginSequence::SOptions options;
     options.kind = CLoginSequence::EKind::Automatic;
     options.givenCredentials = SLoginFields{CString(Wide(kUser)), CString(Wide(kPassword)), CString(Wide(kAgency))};
-    auto dialog = std::make_unique<CAutoLogin>(nullptr, m_app, *m_directory, options);
+    auto dialog = std::make_unique<CAutoLogin>(nullptr, m_app.NetContext(), *m_directory, options);
     dialog->PrepareForShow();
     dialog->Show();
     m_dialog = std::move(dialog);

@@ -616,7 +616,7 @@ TEST_F(MenuWalk, EveryEnabledCommandOfTheMenuBarOpensChangesOrSendsSomething)
     // booking mask, desk users, attribute cache, agency administration.
     LogIn(0x8 | 0x400 | 0x100000 | 2097157, 20971520 | 0x10000);
     m_app.MutableSwitches().m_dwSwitches |= 0x400000;  // car rental
-    CMietwagenDlg::InstallForBars();
+    CMietwagenDlg::InstallForBars(m_app.ExportContext());
     m_frame->HandelLogin(SLoginResult{});
     CloseModalDialogsSoon();
     m_frame->UpdateMenuState();

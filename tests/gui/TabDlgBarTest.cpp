@@ -15,13 +15,16 @@
 #include "platform/MessageTarget.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxMessagePump.h"
+#include "support/FakeShellContext.h"
 #include "support/gui/WxTestSupport.h"
 #include "shell/ui/ColorTabCtrl.h"
 #include "shell/ui/CustomerTabBalloon.h"
 #include "shell/ui/LinkButton.h"
 
+using namespace std::chrono_literals;
 using vel::test::KeepScreenshot;
 using vel::test::PixelAt;
+using vel::test::RunLoopUntil;
 
 namespace {
 
@@ -54,7 +57,7 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, wxS("tab strip"), wxDefaultPosition, wxSize(640, 120));
         // A panel between frame and strip, so the frame does not stretch the strip over itself.
         wxPanel* client = new wxPanel(m_frame);
-        m_bar = new CTabDlgBar(client, m_mainFrame.GetSafeHwnd(), &m_host);
+        m_bar = new CTabDlgBar(client, m_context, m_mainFrame.GetSafeHwnd(), &m_host);
         m_bar->SetSize(0, 0, 640, CTabDlgBar::BarHeight);
         m_frame->Show();
     }
@@ -111,6 +114,7 @@ protected:
         return bitmap.ConvertToImage();
     }
 
+    vel::test::FakeShellContext m_context;
     HostAnswers m_host;
     std::vector<Message> m_received;
     CMessageTarget m_mainFrame{[this](UINT message, WPARAM wParam, LPARAM lParam) {
@@ -341,6 +345,33 @@ TEST_F(TabStrip, PictureShowsTheSelectedTabInDarkBlueOnWhite)
     EXPECT_EQ(wxColour(0, 0, 153), PixelAt(picture, other.x + 3, bottom));
     EXPECT_EQ(wxColour(229, 232, 239), PixelAt(picture, selected.x + 3, bottom));
     EXPECT_EQ(wxColour(0, 0, 153), PixelAt(picture, Tabs().GetSize().x - 2, bottom));
+}
+
+// The selected tab takes the widget caption colour while the switches say so; a login or the end
+// of the web booking mask changes them and says so with AgentChanged, which the strip follows.
+TEST_F(TabStrip, AChangeOfTheSwitchesRepaintsTheSelectedTabInItsNewFill)
+{
+    RunLoopUntil([] { return false; }, 300ms);
+    int paints = 0;
+    Tabs().Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    const int offset = Tabs().GetPosition().y;
+    const wxRect selected = Tabs().GetItemRect(0);
+    const int bottom = selected.GetBottom() + 1 + 4 + offset;
+    ASSERT_EQ(wxColour(229, 232, 239), PixelAt(Picture(), selected.x + 3, bottom - 1));
+
+    m_context.switches.m_dwSwitches |= CColorTabCtrl::CaptionFillSwitch;
+    m_context.notices.Publish(EAppNotice::AgentChanged);
+    EXPECT_TRUE(RunLoopUntil(
+        [&paints] {
+            CMessageRouter::Global().PumpPending();
+            return paints > 0;
+        },
+        5s))
+        << "the strip is drawn anew";
+    EXPECT_EQ(wxColour(221, 231, 249), PixelAt(Picture(), selected.x + 3, bottom - 1));
 }
 
 }  // namespace

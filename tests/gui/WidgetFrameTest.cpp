@@ -188,7 +188,7 @@ protected:
         const auto answer = m_server->NewClient()->Get("/vr-scripts/pages/widgets.php");
         EXPECT_TRUE(answer && answer->status == 200);
         m_widgetWindow = new wxFrame(nullptr, wxID_ANY, "widgets", wxPoint(0, 0), wxSize(1200, 860));
-        auto* gadgets = new CGadgetsFrame();
+        auto* gadgets = new CGadgetsFrame(m_app.ShellContext());
         gadgets->SetWidgetsXml(CWidgetsDocument::FromUtf8(answer ? answer->body : std::string()));
         gadgets->SetOwnerBars(m_frame->GetMainBar(), m_frame->GetMainBar()->GetSafeHwnd(), std::move(enableAddView));
         gadgets->SetCustomerTabId(5);

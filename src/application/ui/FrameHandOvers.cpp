@@ -167,10 +167,10 @@ int CFrameHandOvers::RunLogin(const CString& user, const CString& password, cons
         }
     }
     if (kid != 0) {
-        CLoginDlg login(&m_frame, -1, static_cast<int>(kid));
+        CLoginDlg login(&m_frame, AfxGetApp()->NetContext(), -1, static_cast<int>(kid));
         return login.DoModal() == wxID_OK ? IDOK : IDCANCEL;
     }
-    CLoginDlg login(&m_frame, user, password, agency, static_cast<UINT>(role));
+    CLoginDlg login(&m_frame, AfxGetApp()->NetContext(), user, password, agency, static_cast<UINT>(role));
     return login.DoModal() == wxID_OK ? IDOK : IDCANCEL;
 }
 

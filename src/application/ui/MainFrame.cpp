@@ -37,6 +37,7 @@
 #include "application/FramePlacement.h"
 #include "application/ui/MainFrameKeys.h"
 #include "application/OfferViewApp.h"
+#include "application/ShellContext.h"
 #include "application/PostLoginPlan.h"
 #include "application/TabIdCounter.h"
 #include "application/WebContentPlan.h"
@@ -359,7 +360,7 @@ void CMainFrame::ShowResolutionHint()
 void CMainFrame::CreateBars()
 {
     m_frameSizer = new wxBoxSizer(wxVERTICAL);
-    m_tabStrip = new CTabDlgBar(this, GetSafeHwnd(), this);
+    m_tabStrip = new CTabDlgBar(this, ApplicationShellContext(), GetSafeHwnd(), this);
     m_frameSizer->Add(m_tabStrip, 0, wxEXPAND);
     ShowResolutionHint();
 
@@ -811,7 +812,7 @@ void CMainFrame::OnLanguageSwitch(UINT idOrIndex)
     if (m_loginRunner) {
         m_loginRunner(kid);
     } else {
-        CLoginDlg login(this, -1, kid);
+        CLoginDlg login(this, AfxGetApp()->NetContext(), -1, kid);
         login.DoModal();
     }
 }
@@ -864,7 +865,7 @@ bool CMainFrame::RecreateBars()
         bar->Destroy();
     }
     m_current = 0;
-    m_tabStrip = new CTabDlgBar(this, GetSafeHwnd(), this);
+    m_tabStrip = new CTabDlgBar(this, ApplicationShellContext(), GetSafeHwnd(), this);
     m_frameSizer->Insert(0, m_tabStrip, 0, wxEXPAND);
     m_blueBar = new COfferDlgBarBlau(this);
     m_blueBar->SetAddViewHandler([this] { ShowClosedWidgets(); });
@@ -1484,7 +1485,7 @@ void CMainFrame::CheckWorkspaceKid()
     if (m_loginRunner) {
         result = m_loginRunner(workspace->nKid);
     } else {
-        CLoginDlg login(this, -1, workspace->nKid);
+        CLoginDlg login(this, AfxGetApp()->NetContext(), -1, workspace->nKid);
         result = login.DoModal();
     }
     workspace = GetCurrentWorkspace();
@@ -2306,7 +2307,7 @@ void CMainFrame::ShowWebBookingMask(BOOL show)
     CString maskUrl = EndpointUrl(URLID_KLWEBTOMA);
     if (const COfferViewApp* app = AfxGetApp())
         app->BuildWebMaskUrl(maskUrl);
-    auto* gadgets = new CGadgetsFrame();
+    auto* gadgets = new CGadgetsFrame(ApplicationShellContext());
     gadgets->SetWidgetsXml(BookingMaskWidgetsXml(maskUrl, NotepadWidgetUrl(EndpointUrl(URLID_PAGES_INFO))));
     // The strip's add-view command follows whether this frame holds widgets the agent closed.
     gadgets->SetOwnerBars(m_mainBar, m_mainBar->GetSafeHwnd(), [this](bool closedWidgets) {
@@ -2700,7 +2701,7 @@ void CMainFrame::ShowHotelInfo(const CString& url)
     const wxRect rect(valid.left, valid.top, valid.right - valid.left, valid.bottom - valid.top);
     const bool made = m_hotelInfoPopup == nullptr;
     if (made) {
-        m_hotelInfoPopup = new CMyFrame(0, GetSafeHwnd(), wxS("Hotel Info"), rect);
+        m_hotelInfoPopup = new CMyFrame(ApplicationShellContext(), 0, GetSafeHwnd(), wxS("Hotel Info"), rect);
         m_hotelInfoPopup->SetPlacement(&m_hotelInfoPlacement);
     }
     m_hotelInfoPopup->SetOwnerReference(&m_hotelInfoPopup);
@@ -2920,7 +2921,7 @@ int CMainFrame::RunLogin(int kid)
 {
     if (m_loginRunner)
         return m_loginRunner(kid);
-    CLoginDlg login(this, -1, kid);
+    CLoginDlg login(this, AfxGetApp()->NetContext(), -1, kid);
     return login.DoModal();
 }
 

@@ -11,6 +11,7 @@
 #include "common/StringIds.h"
 #include "application/ui/MainMenuHost.h"
 #include "application/OfferViewApp.h"
+#include "application/ShellContext.h"
 #include "net/UrlDirectory.h"
 #include "platform/Profile.h"
 #include "platform/wx/WxConversions.h"
@@ -325,7 +326,7 @@ bool CMainMenu::HandleCommand(UINT command)
     const SMenuPageContext context = MenuPageContextOf(m_app);
     switch (command) {
     case Cmd::Hotline: {
-        CHotline hotline(m_host.MenuParentWindow(), m_host.Shell());
+        CHotline hotline(m_host.MenuParentWindow(), ApplicationShellContext(), m_host.Shell());
         hotline.DoModal();
         return true;
     }

@@ -149,7 +149,7 @@ CVelmainApp::CVelmainApp()
     static COfferDialogs offerDialogs(m_app->OffersContext());
     COfferDlgBarBase::SetOfferDialogs(&offerDialogs);
     CBarExportHost::InstallBarExports();
-    CMietwagenDlg::InstallForBars();
+    CMietwagenDlg::InstallForBars(m_app->ExportContext());
 }
 
 CVelmainApp::~CVelmainApp()
@@ -537,10 +537,10 @@ bool CVelmainApp::RunLogin()
     const CLoginProfile profile(m_app->IsOrvadoMode(true));
     if (profile.UseAutomaticLogin(m_app->Switches().m_bInteractiveLogin != 0)) {
         m_app->MutableSwitches().m_bInteractiveLogin = 1;
-        CAutoLogin dialog(m_frame);
+        CAutoLogin dialog(m_frame, m_app->NetContext());
         result = dialog.DoModal();
     } else {
-        CLoginDlg dialog(m_frame);
+        CLoginDlg dialog(m_frame, m_app->NetContext());
         result = dialog.DoModal();
     }
     m_loginRunning = false;

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "application/OfferViewApp.h"
+#include "application/ExportContext.h"
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
@@ -45,15 +45,15 @@ int ProfileWidth(const wchar_t* name, int fallback)
 
 }  // namespace
 
-CMietwagenDlg::CMietwagenDlg(wxWindow* parent, COfferDlgBarBase& bar)
+CMietwagenDlg::CMietwagenDlg(wxWindow* parent, const IExportContext& context, COfferDlgBarBase& bar)
     : wxDialog(parent, IDD, ToWx(LoadAppText(IDS_CAR_RENTAL_CAPTION)), wxDefaultPosition, wxDefaultSize,
           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
+    , m_context(context)
     , m_bar(&bar)
     , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnWorkerMessage(message, wParam, lParam); })
     , m_connection(std::make_shared<CSslConnection>())
 {
-    const COfferViewApp* app = AfxGetApp();
-    const SDeploymentSettings settings = app != nullptr ? app->GetDeploymentSettings() : SDeploymentSettings();
+    const SDeploymentSettings& settings = m_context.DeploymentSettings();
     CCarRentalSearch::SetUp(*m_connection, settings.carRentalPartnerHost, settings.carRentalPartnerPort);
     BuildControls();
     Bind(wxEVT_CHAR_HOOK, &CMietwagenDlg::OnCharHook, this);
@@ -88,16 +88,19 @@ void CMietwagenDlg::Dismiss()
     Destroy();
 }
 
-void CMietwagenDlg::InstallForBars()
+void CMietwagenDlg::InstallForBars(const IExportContext& context)
 {
-    COfferDlgBarBase::SetCarRentalOpener(&CMietwagenDlg::Open);
+    COfferDlgBarBase::SetCarRentalOpener(
+        [&context](
+            COfferDlgBarBase& bar, const COfferDlgBarBase::SCarRentalStart& start) { Open(context, bar, start); });
 }
 
-void CMietwagenDlg::Open(COfferDlgBarBase& bar, const COfferDlgBarBase::SCarRentalStart& start)
+void CMietwagenDlg::Open(
+    const IExportContext& context, COfferDlgBarBase& bar, const COfferDlgBarBase::SCarRentalStart& start)
 {
     auto* dialog = dynamic_cast<CMietwagenDlg*>(bar.m_carRentalDialog.get());
     if (dialog == nullptr) {
-        dialog = new CMietwagenDlg(wxGetTopLevelParent(&bar), bar);
+        dialog = new CMietwagenDlg(wxGetTopLevelParent(&bar), context, bar);
         bar.m_carRentalDialog = dialog;
         dialog->Move(bar.m_carRentalPosition);
         dialog->Show();
@@ -223,9 +226,8 @@ int CMietwagenDlg::Days() const
 
 void CMietwagenDlg::ShowMessage(const CString& text)
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app != nullptr && app->Shell() != nullptr)
-        app->Shell()->ShowMessage(text, kIconExclamation);
+    if (IApplicationShell* shell = m_context.Shell())
+        shell->ShowMessage(text, kIconExclamation);
     else
         WriteApplicationLog(L"Mietwagen: " + text, false, false);
 }
@@ -283,10 +285,8 @@ void CMietwagenDlg::OnSearch()
     if (m_station.Left(station.GetLength()) != station)
         m_conditions->Clear();
 
-    const COfferViewApp* app = AfxGetApp();
-    const SDeploymentSettings settings = app != nullptr ? app->GetDeploymentSettings() : SDeploymentSettings();
-    const SCarRentalAccount account =
-        CCarRentalRequest::AccountOf(settings.carRentalAccounts, app != nullptr ? app->Agent().m_session.GetKid() : 0);
+    const SCarRentalAccount account = CCarRentalRequest::AccountOf(
+        m_context.DeploymentSettings().carRentalAccounts, m_context.Agent().m_session.GetKid());
     const SCarRentalQuery query{account.agentRef, account.password, station, *start, std::max(Days(), 1)};
 
     EndWorker();

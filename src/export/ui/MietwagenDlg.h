@@ -27,6 +27,7 @@
 #include "search/ui/OfferDlgBarBase.h"
 
 class CSslConnection;
+class IExportContext;
 class wxButton;
 class wxListCtrl;
 class wxListEvent;
@@ -49,14 +50,15 @@ public:
     static constexpr int IDC_DAYS_SPIN = 1020;
     static constexpr int IDC_STATION = 1009;
 
-    CMietwagenDlg(wxWindow* parent, COfferDlgBarBase& bar);
+    CMietwagenDlg(wxWindow* parent, const IExportContext& context, COfferDlgBarBase& bar);
     ~CMietwagenDlg() override;
 
     // Opens the bar's dialog (at the bar's stored place) or brings up the one it has, filled
     // with `start`. The search bars' car-rental command.
-    static void Open(COfferDlgBarBase& bar, const COfferDlgBarBase::SCarRentalStart& start);
-    // Makes Open the bars' car-rental command.
-    static void InstallForBars();
+    static void Open(
+        const IExportContext& context, COfferDlgBarBase& bar, const COfferDlgBarBase::SCarRentalStart& start);
+    // Makes Open the bars' car-rental command, with the dialogs reading `context`.
+    static void InstallForBars(const IExportContext& context);
 
     void SetSearchData(const CString& station, const CString& startDate, int days, int persons);
     void OnSearch();
@@ -97,6 +99,7 @@ private:
     void Dismiss();
 
     // The bar may go first (the program ends): the dialog then books nothing and stores nothing.
+    const IExportContext& m_context;
     wxWeakRef<COfferDlgBarBase> m_bar;
     CMessageTarget m_target;
     std::shared_ptr<CSslConnection> m_connection;

@@ -6,7 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "common/AppStrings.h"
-#include "application/OfferViewApp.h"
+#include "application/NetContext.h"
 #include "common/StringIds.h"
 #include "net/UrlDirectory.h"
 #include "platform/wx/MessageBox.h"
@@ -24,13 +24,13 @@ CLoginSequence::SOptions AutomaticOptions()
 
 }  // namespace
 
-CAutoLogin::CAutoLogin(wxWindow* parent)
-    : CAutoLogin(parent, *AfxGetApp(), CUrlDirectory::Instance(), AutomaticOptions())
+CAutoLogin::CAutoLogin(wxWindow* parent, INetContext& context)
+    : CAutoLogin(parent, context, CUrlDirectory::Instance(), AutomaticOptions())
 { }
 
 CAutoLogin::CAutoLogin(
-    wxWindow* parent, COfferViewApp& app, const CUrlDirectory& directory, CLoginSequence::SOptions options)
-    : CLoginDlg(parent, app, directory, std::move(options), TemplateAutoLogin)
+    wxWindow* parent, INetContext& context, const CUrlDirectory& directory, CLoginSequence::SOptions options)
+    : CLoginDlg(parent, context, directory, std::move(options), TemplateAutoLogin)
     , m_animation(this, AnimationTimer)
 {
     SetName(wxS("CAutoLogin"));
@@ -131,7 +131,7 @@ void CAutoLogin::OnCancel()
 void CAutoLogin::OnHelp(wxCommandEvent& /*event*/)
 {
     CString text;
-    text.Format(LoadAppText(IDS_AUTOLOGIN_HELP_TEXT),
-        m_sequence->GetProfile().HotlineText(m_app.GetDeploymentSettings().hotline));
+    text.Format(
+        LoadAppText(IDS_AUTOLOGIN_HELP_TEXT), m_sequence->GetProfile().HotlineText(m_context.DeploymentHotline()));
     CMessageBox::Show(ToWx(text), wxOK | wxICON_INFORMATION, this);
 }

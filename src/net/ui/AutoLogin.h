@@ -18,8 +18,9 @@ public:
     static constexpr int AnimationPeriodMs = 200;
     static constexpr int ProgressSteps = 10;
 
-    explicit CAutoLogin(wxWindow* parent);
-    CAutoLogin(wxWindow* parent, COfferViewApp& app, const CUrlDirectory& directory, CLoginSequence::SOptions options);
+    CAutoLogin(wxWindow* parent, INetContext& context);
+    CAutoLogin(
+        wxWindow* parent, INetContext& context, const CUrlDirectory& directory, CLoginSequence::SOptions options);
     ~CAutoLogin() override;
 
     int ProgressPosition() const;

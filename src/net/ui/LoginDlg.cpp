@@ -16,7 +16,7 @@
 
 #include "shell/ui/ResourceImage.h"
 #include "common/AppStrings.h"
-#include "application/OfferViewApp.h"
+#include "application/NetContext.h"
 #include "common/StringIds.h"
 #include "common/StartSwitches.h"
 #include "net/UrlDirectory.h"
@@ -24,7 +24,6 @@
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ColourButton.h"
 #include "shell/ui/LinkButton.h"
-#include "tags/TagStores.h"
 
 namespace {
 
@@ -78,27 +77,25 @@ wxBitmap LoginIcon()
 
 }  // namespace
 
-CLoginDlg::CLoginDlg(wxWindow* parent, int templateId, int replayKid)
-    : CLoginDlg(parent, *AfxGetApp(), CUrlDirectory::Instance(), DialogOptions(replayKid), templateId)
+CLoginDlg::CLoginDlg(wxWindow* parent, INetContext& context, int templateId, int replayKid)
+    : CLoginDlg(parent, context, CUrlDirectory::Instance(), DialogOptions(replayKid), templateId)
 { }
 
-CLoginDlg::CLoginDlg(wxWindow* parent, const CString& user, const CString& password, const CString& agency, UINT roleId,
-    int templateId, int replayKid)
-    : CLoginDlg(parent, *AfxGetApp(), CUrlDirectory::Instance(),
+CLoginDlg::CLoginDlg(wxWindow* parent, INetContext& context, const CString& user, const CString& password,
+    const CString& agency, UINT roleId, int templateId, int replayKid)
+    : CLoginDlg(parent, context, CUrlDirectory::Instance(),
           GivenCredentialOptions(user, password, agency, roleId, replayKid), templateId)
 { }
 
-CLoginDlg::CLoginDlg(wxWindow* parent, COfferViewApp& app, const CUrlDirectory& directory,
+CLoginDlg::CLoginDlg(wxWindow* parent, INetContext& context, const CUrlDirectory& directory,
     CLoginSequence::SOptions options, int templateId)
     : wxDialog(
           parent, wxID_ANY, wxS("#TITLE#"), wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
-    , m_app(app)
+    , m_context(context)
     , m_templateId(templateId < 0 ? TemplateLogin : templateId)
 {
     SetName(wxS("CLoginDlg"));
-    if (options.services.sessionStores == nullptr)
-        options.services.sessionStores = &app.TagStores();
-    m_sequence = std::make_unique<CLoginSequence>(app, directory, this, std::move(options));
+    m_sequence = m_context.NewLoginSequence(directory, this, std::move(options));
 }
 
 CLoginDlg::~CLoginDlg()
@@ -295,7 +292,7 @@ void CLoginDlg::SetControlText(wxWindow* control, UINT stringId)
 
 void CLoginDlg::ApplyColours()
 {
-    const COLORREF background = BackgroundColour(m_app.Switches().m_dwSwitches);
+    const COLORREF background = BackgroundColour(m_context.Switches().m_dwSwitches);
     SetBackgroundColour(ToWxColour(background));
     m_loginButton->SetColors(RGB(0, 153, 0), RGB(0, 153, 0), RGB(0, 173, 0), RGB(0, 153, 0), kDialogBackground,
         RGB(183, 255, 183), 5, false, false);
@@ -306,7 +303,7 @@ void CLoginDlg::ApplyColours()
 
 void CLoginDlg::MarkDevelopmentStart()
 {
-    if ((m_app.Switches().m_dwSwitches & Switch0::DevelopmentServers) != 0)
+    if ((m_context.Switches().m_dwSwitches & Switch0::DevelopmentServers) != 0)
         SetTitle(GetTitle() + wxString(DevelopmentTitleSuffix));
 }
 
@@ -451,7 +448,7 @@ void CLoginDlg::OnShowMessage(const CString& text, UINT icon)
 void CLoginDlg::OnLoginComplete(const SLoginResult& result)
 {
     // The application hands the result to its main window when there is one.
-    m_app.HandelLogin(result);
+    m_context.CompleteLogin(result);
     if (IsModal())
         EndModal(wxID_OK);
     else

@@ -24,7 +24,7 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
-class COfferViewApp;
+class INetContext;
 class CUrlDirectory;
 class CVRColorButton;
 class CVRLinkButton;
@@ -58,13 +58,13 @@ public:
     };
 
     // The normal login; with `replayKid` the stored login of that customer is replayed.
-    explicit CLoginDlg(wxWindow* parent, int templateId = -1, int replayKid = 0);
+    CLoginDlg(wxWindow* parent, INetContext& context, int templateId = -1, int replayKid = 0);
     // A login with credentials from a protocol URL; it starts without input when all three
     // texts are given.
-    CLoginDlg(wxWindow* parent, const CString& user, const CString& password, const CString& agency, UINT roleId,
-        int templateId = -1, int replayKid = 0);
+    CLoginDlg(wxWindow* parent, INetContext& context, const CString& user, const CString& password,
+        const CString& agency, UINT roleId, int templateId = -1, int replayKid = 0);
     // Everything the dialog works with, for the openers above and for tests.
-    CLoginDlg(wxWindow* parent, COfferViewApp& app, const CUrlDirectory& directory, CLoginSequence::SOptions options,
+    CLoginDlg(wxWindow* parent, INetContext& context, const CUrlDirectory& directory, CLoginSequence::SOptions options,
         int templateId);
     ~CLoginDlg() override;
 
@@ -117,7 +117,7 @@ protected:
     void OnLoginButton(wxCommandEvent& event);
     void OnCancelButton(wxCommandEvent& event);
 
-    COfferViewApp& m_app;
+    INetContext& m_context;
     int m_templateId;
     std::unique_ptr<CLoginSequence> m_sequence;
 

@@ -8,7 +8,7 @@
 #include "shell/ui/ResourceImage.h"
 #include "common/AppStrings.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/ShellContext.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/LinkButton.h"
@@ -111,8 +111,10 @@ void DrawFill(wxDC& dc, const wxRect& tab, COLORREF start)
 
 }  // namespace
 
-CColorTabCtrl::CColorTabCtrl(wxWindow* parent, wxWindowID id, HWND notifyTarget)
+CColorTabCtrl::CColorTabCtrl(wxWindow* parent, IShellContext& context, wxWindowID id, HWND notifyTarget)
     : wxControl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS)
+    , m_context(context)
+    , m_switchesNotice(context.Notices().Subscribe(EAppNotice::AgentChanged, [this] { Refresh(); }))
     , m_notifyTarget(notifyTarget)
     , m_addTabTimer(this)
     , m_selectedTabTimer(this)
@@ -370,8 +372,7 @@ void CColorTabCtrl::OnCloseButtonClicked()
 
 bool CColorTabCtrl::SelectedFillIsCaption() const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && (app->Switches().m_dwSwitches & CaptionFillSwitch) != 0;
+    return (m_context.Switches().m_dwSwitches & CaptionFillSwitch) != 0;
 }
 
 void CColorTabCtrl::SelectByUser(int index)

@@ -17,9 +17,11 @@
 
 #include <vector>
 
+#include "common/AppNotices.h"
 #include "platform/WinTypes.h"
 
 class CVRLinkButton;
+class IShellContext;
 class wxDC;
 
 wxDECLARE_EVENT(EVT_COLORTAB_SELCHANGED, wxCommandEvent);
@@ -34,7 +36,8 @@ public:
     // Width of the two scroll arrows together.
     static constexpr int ArrowsWidth = 34;
 
-    CColorTabCtrl(wxWindow* parent, wxWindowID id, HWND notifyTarget);
+    // The selected tab's fill follows the switches: the control repaints on AgentChanged.
+    CColorTabCtrl(wxWindow* parent, IShellContext& context, wxWindowID id, HWND notifyTarget);
     ~CColorTabCtrl() override;
 
     // Tabs, add tab included. Changing them never notifies.
@@ -108,6 +111,8 @@ private:
     void OnAddTabTimer(wxTimerEvent& event);
     void OnSelectedTabTimer(wxTimerEvent& event);
 
+    const IShellContext& m_context;
+    CNoticeSubscription m_switchesNotice;
     HWND m_notifyTarget;
     bool m_addTabShown = false;
     bool m_addTabHovered = false;

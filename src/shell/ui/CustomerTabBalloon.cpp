@@ -5,7 +5,8 @@
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/MainWindow.h"
+#include "application/ShellContext.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ColourButton.h"
@@ -22,18 +23,17 @@ CString NewTabText()
 }
 
 // The main window as the receiver of a new tab's name; none before it exists.
-HWND MainWindowHandle()
+HWND MainWindowHandle(const IShellContext& context)
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr || app->GetMainWindow() == nullptr)
-        return nullptr;
-    return app->GetMainWindow()->GetSafeHwnd();
+    const IMainWindow* main = context.MainWindow();
+    return main != nullptr ? main->GetSafeHwnd() : nullptr;
 }
 
 }  // namespace
 
-CCustomerTabBalloon::CCustomerTabBalloon(wxWindow* owner, HWND tabStrip)
+CCustomerTabBalloon::CCustomerTabBalloon(wxWindow* owner, const IShellContext& context, HWND tabStrip)
     : CBalloonDlg(TemplateId, owner, CustomerTabBackground, RGB(0, 0, 0))
+    , m_context(context)
     , m_tabStrip(tabStrip)
     , m_text(NewTabText())
 { }
@@ -123,7 +123,7 @@ void CCustomerTabBalloon::OnOK()
     m_text = FromWx(m_edit->GetValue());
     const CString text = PrepareName(m_text);
     m_text = text;
-    const HWND target = m_mode == 1 ? MainWindowHandle() : m_tabStrip;
+    const HWND target = m_mode == 1 ? MainWindowHandle(m_context) : m_tabStrip;
     if (target != nullptr)
         SendMessage(target, UM_OPENCUSTOMERTAB, static_cast<WPARAM>(m_mode), reinterpret_cast<LPARAM>(&text));
     Hide();

@@ -13,6 +13,7 @@
 #include "shell/ui/BalloonDlg.h"
 
 class CVRColorButton;
+class IShellContext;
 
 namespace korvell::balloons {
 
@@ -24,7 +25,7 @@ public:
     static constexpr int IDC_OK = 1;  // IDOK
     static constexpr int MaxNameLength = 50;
 
-    CCustomerTabBalloon(wxWindow* owner, HWND tabStrip);
+    CCustomerTabBalloon(wxWindow* owner, const IShellContext& context, HWND tabStrip);
     ~CCustomerTabBalloon() override;
 
     void SetNewTabMode();                            // mode 1, text string "Neuer Kundenname"
@@ -48,6 +49,7 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void SelectName();
 
+    const IShellContext& m_context;
     HWND m_tabStrip;
     int m_mode = 1;
     CString m_text;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "application/OfferViewApp.h"
+#include "application/ShellContext.h"
 #include "application/WebContentPlan.h"
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
@@ -54,8 +54,9 @@ CString CommandWord(const CString& text)
 
 }  // namespace
 
-CGGChild::CGGChild(CGadgetsFrame* frame, wxWindowID id)
+CGGChild::CGGChild(CGadgetsFrame* frame, IShellContext& context, wxWindowID id)
     : wxWindow(frame, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE)
+    , m_context(context)
     , m_frame(frame)
     , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); })
 {
@@ -360,9 +361,8 @@ void CGGChild::CreateInclusiveServicesView(HWND owner)
     m_inclusiveSettings = CGGTabChildSettings();
     m_inclusiveSettings.index = kInclusiveServicesIndex;
     LoadAppString(m_inclusiveSettings.label, IDS_INFO_TAB_USP);
-    if (const COfferViewApp* app = AfxGetApp())
-        CUrlDirectory::Instance().GetUrl(
-            URLID_USP_TAB, m_inclusiveSettings.url, app->Agent().m_session.GetCountry(), app->Program().m_strLanguage);
+    CUrlDirectory::Instance().GetUrl(URLID_USP_TAB, m_inclusiveSettings.url, m_context.Agent().m_session.GetCountry(),
+        m_context.Program().m_strLanguage);
     m_inclusiveSettings.flags = WidgetFlag::Browser | WidgetFlag::ResultCheck;
     m_inclusiveSettings.owner = owner;
     m_inclusiveSettings.callbackId = kInclusiveServicesCommandId;

@@ -27,6 +27,7 @@
 
 class CGadgetsFrame;
 class CKLHtmlView;
+class IShellContext;
 
 class CGGChild : public wxWindow
 {
@@ -44,7 +45,7 @@ public:
     // Command numbers of the caption (the grid buttons keep theirs in the grid view).
     static constexpr int kCommandRefresh = 100;
 
-    CGGChild(CGadgetsFrame* frame, wxWindowID id);
+    CGGChild(CGadgetsFrame* frame, IShellContext& context, wxWindowID id);
 
     void Init(const CString& index, const CString& label, const CString& iconPath, DWORD flags, const CString& url);
     void InitTabbed(const CString& index, const CString& label, const CString& iconPath, DWORD flags,
@@ -130,6 +131,7 @@ private:
     bool AcceptsFocus() const override { return HasCaption(); }
     bool AcceptsFocusFromKeyboard() const override { return HasCaption(); }
 
+    IShellContext& m_context;
     CGadgetsFrame* m_frame;
     CMessageTarget m_target;
     std::vector<CGGChildTab> m_tabs;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "application/OfferViewApp.h"
+#include "application/ShellContext.h"
 #include "application/WebContentPlan.h"
 #include "common/ApplicationLog.h"
 #include "common/SwitchBits.h"
@@ -15,19 +15,17 @@ namespace {
 
 IWidgetContentFactory* g_contentFactory = nullptr;
 
-SGadgetPlaceholders PlaceholderValues(int customerTabId)
+SGadgetPlaceholders PlaceholderValues(const IShellContext& context, int customerTabId)
 {
     SGadgetPlaceholders values;
     values.customerTabId = customerTabId;
-    if (const COfferViewApp* app = AfxGetApp()) {
-        values.sessionId = app->Agent().m_strSessionId;
-        values.agencyName = app->Agent().m_strAgencyName;
-        values.subAgencyName = app->Agent().m_strSubAgencyName;
-        values.version = app->Program().m_strVersion;
-        values.serverRoot = app->Program().m_strServerRoot;
-        values.kid = app->Agent().m_session.GetKid();
-        values.agencyIdParams = app->Agent().m_session.GetAgencyIdParams();
-    }
+    values.sessionId = context.Agent().m_strSessionId;
+    values.agencyName = context.Agent().m_strAgencyName;
+    values.subAgencyName = context.Agent().m_strSubAgencyName;
+    values.version = context.Program().m_strVersion;
+    values.serverRoot = context.Program().m_strServerRoot;
+    values.kid = context.Agent().m_session.GetKid();
+    values.agencyIdParams = context.Agent().m_session.GetAgencyIdParams();
     return values;
 }
 
@@ -42,6 +40,10 @@ IWidgetContentFactory* CGadgetsFrame::GetContentFactory()
 {
     return g_contentFactory;
 }
+
+CGadgetsFrame::CGadgetsFrame(IShellContext& context)
+    : m_context(context)
+{ }
 
 CGadgetsFrame::~CGadgetsFrame() = default;
 
@@ -71,19 +73,17 @@ bool CGadgetsFrame::Create(wxWindow* parent, wxWindowID id, const wxPoint& posit
 
 CString CGadgetsFrame::UserName() const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Agent().m_strUserName : CString();
+    return m_context.Agent().m_strUserName;
 }
 
 bool CGadgetsFrame::DebugSwitch() const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && (app->Switches().m_dwSwitches & Switch0::DebugMode) != 0;
+    return (m_context.Switches().m_dwSwitches & Switch0::DebugMode) != 0;
 }
 
 void CGadgetsFrame::ReplaceUrlPlaceholders(CString& url) const
 {
-    ReplaceGadgetUrlPlaceholders(url, PlaceholderValues(m_customerTabId));
+    ReplaceGadgetUrlPlaceholders(url, PlaceholderValues(m_context, m_customerTabId));
 }
 
 void CGadgetsFrame::BuildWidgets()
@@ -109,7 +109,7 @@ void CGadgetsFrame::BuildWidgets()
         const int number = m_columns->Add(flags, entry.controlNumber, entry.height);
         const SWidgetBox& box = m_columns->Boxes()[static_cast<std::size_t>(number)];
         // wx takes window ids up to 32767 only: the widgets are named, not numbered 0xE900 + n.
-        auto* widget = new CGGChild(this, wxID_ANY);
+        auto* widget = new CGGChild(this, m_context, wxID_ANY);
         if (entry.flags & WidgetFlag::Tabbed)
             widget->InitTabbed(entry.index, entry.label, entry.iconPath, entry.flags, entry.tabs);
         else

@@ -20,6 +20,7 @@
 #include "shell/WidgetColumns.h"
 
 class CGGChild;
+class IShellContext;
 class IWidgetContentFactory;
 
 class CGadgetsFrame : public wxPanel
@@ -35,7 +36,7 @@ public:
     static void SetContentFactory(IWidgetContentFactory* factory);
     static IWidgetContentFactory* GetContentFactory();
 
-    CGadgetsFrame() = default;
+    explicit CGadgetsFrame(IShellContext& context);
     ~CGadgetsFrame() override;
 
     void SetWidgetsXml(const CString& xml) { m_xml = xml; }
@@ -98,6 +99,7 @@ private:
     void ApplyBoxes();
     void OnSize(wxSizeEvent& event);
 
+    IShellContext& m_context;
     CString m_xml;
     CString m_frameType;
     DWORD m_frameFlags = 0;

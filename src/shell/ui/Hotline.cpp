@@ -7,13 +7,14 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
 #include "common/StringIds.h"
-#include "application/OfferViewApp.h"
+#include "application/ShellContext.h"
 #include "net/HotlineText.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/LinkButton.h"
 
-CHotline::CHotline(wxWindow* parent, IApplicationShell* shell)
+CHotline::CHotline(wxWindow* parent, const IShellContext& context, IApplicationShell* shell)
     : wxDialog(parent, wxID_ANY, ToWx(LoadAppText(IDS_HOTLINE_TITLE)))
+    , m_context(context)
     , m_shell(shell)
     , m_content(CHotlineContent::Compose(LoadAppText(IDS_HOTLINE_TEXT), CHotlineText::Get()))
 {
@@ -43,14 +44,8 @@ CString CHotline::MailUrl() const
 {
     if (m_mailLink == nullptr)
         return {};
-    DWORD subAgency = 0;
-    CString version = COfferViewApp::ProgramVersion;
-    if (const COfferViewApp* app = AfxGetApp()) {
-        subAgency = app->Agent().m_session.GetSubAgencyId();
-        if (!app->Program().m_strVersion.IsEmpty())
-            version = app->Program().m_strVersion;
-    }
-    return CHotlineContent::MailUrl(m_content.MailAddress(), subAgency, version);
+    return CHotlineContent::MailUrl(
+        m_content.MailAddress(), m_context.Agent().m_session.GetSubAgencyId(), m_context.ProgramVersion());
 }
 
 void CHotline::OnMailLink(wxCommandEvent&)

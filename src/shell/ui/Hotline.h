@@ -9,6 +9,7 @@
 #include "shell/HotlineContent.h"
 
 class IApplicationShell;
+class IShellContext;
 class CVRLinkButton;
 class wxStaticText;
 
@@ -19,7 +20,7 @@ public:
     static constexpr int IDC_MAIL_LINK = 100;
 
     // The shell opens the mail link; without one the link does nothing.
-    CHotline(wxWindow* parent, IApplicationShell* shell);
+    CHotline(wxWindow* parent, const IShellContext& context, IApplicationShell* shell);
 
     int DoModal();
     // Null when the text holds no address.
@@ -30,6 +31,7 @@ public:
 private:
     void OnMailLink(wxCommandEvent& event);
 
+    const IShellContext& m_context;
     IApplicationShell* m_shell = nullptr;
     CHotlineContent m_content;
     CVRLinkButton* m_mailLink = nullptr;

@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-#include "application/ExportRights.h"
-#include "application/OfferViewApp.h"
+#include "application/ShellContext.h"
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "platform/wx/FitControlsToText.h"
@@ -42,8 +41,9 @@ CString CaptionText(CPopupBarRules::ECaption caption)
 
 }  // namespace
 
-CMyDialogBar::CMyDialogBar(wxWindow* parent, int kind, const SPopupBarSwitches& switches)
+CMyDialogBar::CMyDialogBar(wxWindow* parent, IShellContext& context, int kind, const SPopupBarSwitches& switches)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, kBarHeight), wxTAB_TRAVERSAL | wxBORDER_NONE)
+    , m_context(context)
     , m_rules(switches)
     , m_kind(kind)
 {
@@ -51,7 +51,7 @@ CMyDialogBar::CMyDialogBar(wxWindow* parent, int kind, const SPopupBarSwitches& 
     SetBackgroundColour(*wxWHITE);
     m_paginarInfo = new wxButton(this, kTripPageInfoId, wxS("i"), wxDefaultPosition, wxSize(24, 24), wxBU_EXACTFIT);
     m_paginarInfo->SetToolTip(ToWx(CPaginarManual::ToolTip()));
-    m_paginarInfo->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { CPaginarManual::Open(nullptr); });
+    m_paginarInfo->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CPaginarManual::Open(m_context, nullptr); });
     m_paginar = new wxCheckBox(this, kTripPageId, ToWx(LoadAppText(IDS_COMPARISON_TRIP_PAGE)));
     m_paginar->SetFont(m_paginar->GetFont().Bold());
     m_paginar->Disable();
@@ -176,10 +176,9 @@ void CMyDialogBar::FillExportTargets(const CString& tourOperator)
             m_transfer->Show();
         return;
     }
-    const COfferViewApp* app = AfxGetApp();
-    if (m_exportCombo == nullptr || app == nullptr)
+    if (m_exportCombo == nullptr)
         return;
-    ApplyChoice(CExportTargetTable::FillExportTargetCombo(CExportRights::Context(*app), tourOperator, false));
+    ApplyChoice(CExportTargetTable::FillExportTargetCombo(m_context.ExportRights(), tourOperator, false));
 }
 
 void CMyDialogBar::FillIrisTargets(const CString& tourOperator)
@@ -189,15 +188,14 @@ void CMyDialogBar::FillIrisTargets(const CString& tourOperator)
         m_irisPlus->Hide();
         ArrangeControls();
     }
-    const COfferViewApp* app = AfxGetApp();
-    if (m_rules.ExportChoiceOff() || m_exportCombo == nullptr || app == nullptr)
+    if (m_rules.ExportChoiceOff() || m_exportCombo == nullptr)
         return;
     SExportTargetChoice choice;
     for (std::size_t i = 0; i < m_exportTypes.size(); ++i)
         choice.entries.push_back({m_exportTypes[i], FromWx(m_exportCombo->GetString(static_cast<unsigned>(i)))});
     choice.selected = m_exportCombo->GetSelection();
     choice.shown = m_choiceShown;
-    if (CExportTargetTable::FillExportTargetList(CExportRights::Context(*app), tourOperator, choice))
+    if (CExportTargetTable::FillExportTargetList(m_context.ExportRights(), tourOperator, choice))
         ApplyChoice(choice);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/CString.h"
 
 class CVRColorButton;
+class IShellContext;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
@@ -35,7 +36,7 @@ public:
     static constexpr int kKindOffer = 3;
 
     // `kind` is the frame's: 1 has no transfer button, 3 the export choice of CPopupBarRules.
-    CMyDialogBar(wxWindow* parent, int kind, const SPopupBarSwitches& switches);
+    CMyDialogBar(wxWindow* parent, IShellContext& context, int kind, const SPopupBarSwitches& switches);
     // Who hears the buttons' command ids (the frame).
     void SetCommandHandler(std::function<void(int id)> handler) { m_onCommand = std::move(handler); }
 
@@ -76,6 +77,7 @@ private:
     // The bar's kind and market let the transfer button show at all.
     bool TransferAllowed() const;
 
+    IShellContext& m_context;
     CPopupBarRules m_rules;
     int m_kind = 0;
     CString m_tourOperator;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "application/MainWindow.h"
-#include "application/OfferViewApp.h"
+#include "application/ShellContext.h"
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
@@ -69,42 +69,28 @@ CString MemberText(const Json::Value& object, const char* name)
     return member.isString() ? CString(Utf8ToWide(member.asString()).c_str()) : CString();
 }
 
-SPopupBarSwitches BarSwitches()
+SPopupBarSwitches BarSwitches(const IShellContext& context)
 {
     SPopupBarSwitches switches;
-    if (const COfferViewApp* app = AfxGetApp()) {
-        switches.switches0 = app->Switches().m_dwSwitches;
-        switches.switches1 = app->Switches().m_dwSwitches2;
-        switches.features1 = app->Agent().m_session.GetFeatures2();
-        switches.bookingSystems = app->Agent().m_session.GetBookingSystems();
-        switches.country = app->Agent().m_strCountry;
-    }
+    switches.switches0 = context.Switches().m_dwSwitches;
+    switches.switches1 = context.Switches().m_dwSwitches2;
+    switches.features1 = context.Agent().m_session.GetFeatures2();
+    switches.bookingSystems = context.Agent().m_session.GetBookingSystems();
+    switches.country = context.Agent().m_strCountry;
     return switches;
-}
-
-bool AppSwitch1(DWORD bit)
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && (app->Switches().m_dwSwitches2 & bit) != 0;
-}
-
-bool DebugSwitch()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && (app->Switches().m_dwSwitches & Switch0::DebugMode) != 0;
-}
-
-bool InTripPageLists(const CString& tourOperator, int travelType)
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && app->IsInPaginarList(tourOperator, travelType);
 }
 
 }  // namespace
 
 CMyFrame::CMyFrame(
     int kind, HWND commandTarget, const wxString& title, const wxRect& rect, wxWindow* parent, long style)
+    : CMyFrame(ApplicationShellContext(), kind, commandTarget, title, rect, parent, style)
+{ }
+
+CMyFrame::CMyFrame(IShellContext& context, int kind, HWND commandTarget, const wxString& title, const wxRect& rect,
+    wxWindow* parent, long style)
     : wxFrame(parent, wxID_ANY, title, rect.GetPosition(), rect.GetSize(), style)
+    , m_context(context)
     , m_kind(kind)
     , m_commandTarget(commandTarget)
 {
@@ -119,7 +105,7 @@ CMyFrame::CMyFrame(
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_view, 1, wxEXPAND);
     if (kind != 0) {
-        m_bar = new CMyDialogBar(this, kind, BarSwitches());
+        m_bar = new CMyDialogBar(this, m_context, kind, BarSwitches(m_context));
         m_bar->SetCommandHandler([this](int id) { OnBarCommand(id); });
         // A line separates the bar from the page.
         sizer->Add(new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kBarLine)), 0, wxEXPAND);
@@ -127,6 +113,16 @@ CMyFrame::CMyFrame(
     }
     SetSizer(sizer);
     Bind(wxEVT_CHAR_HOOK, &CMyFrame::OnCharHook, this);
+}
+
+bool CMyFrame::SessionSwitch1(DWORD bit) const
+{
+    return (m_context.Switches().m_dwSwitches2 & bit) != 0;
+}
+
+bool CMyFrame::SessionDebugSwitch() const
+{
+    return (m_context.Switches().m_dwSwitches & Switch0::DebugMode) != 0;
 }
 
 CMyFrame::~CMyFrame()
@@ -294,7 +290,8 @@ void CMyFrame::SetOfferContext(const CString& tourOperator, const CString& secon
     m_bar->SetTourOperator(tourOperator);
     m_bar->SetTravelType(travelType);
     // The multi-vacancy page names its offer only at the transfer: no trip page for it.
-    m_bar->ShowPaginarControls(!AppSwitch1(Switch1::MultiVacancyPage) && InTripPageLists(CString(), travelType));
+    m_bar->ShowPaginarControls(
+        !SessionSwitch1(Switch1::MultiVacancyPage) && m_context.IsInTripPageLists(CString(), travelType));
 }
 
 void CMyFrame::EnableTransferButton(BOOL enable)
@@ -322,7 +319,7 @@ void CMyFrame::SetTourOperatorFromPage(const CString& tourOperator)
     if (m_bar == nullptr)
         return;
     m_bar->SetTourOperator(tourOperator);
-    const bool inLists = InTripPageLists(tourOperator, m_travelType);
+    const bool inLists = m_context.IsInTripPageLists(tourOperator, m_travelType);
     m_bar->EnablePaginarCheck(inLists ? TRUE : FALSE);
     m_bar->UpdatePaginarToolTip(inLists);
 }
@@ -535,15 +532,13 @@ bool CMyFrame::HandOver(int exportType)
     }
     // The multi-vacancy page knows which of its offers the agent chose.
     CString offerId = m_offerId;
-    if (AppSwitch1(Switch1::MultiVacancyPage) && !RebuildParamsFromPage(exportType, offerId))
+    if (SessionSwitch1(Switch1::MultiVacancyPage) && !RebuildParamsFromPage(exportType, offerId))
         return false;
     // The booking data of an export that still runs stay when this one is refused.
-    COfferViewApp* const app = AfxGetApp();
-    const CBookingOfferData before = app != nullptr ? app->GetBookingOfferData() : CBookingOfferData();
+    const CBookingOfferData before = m_context.BookingOffer();
     if (!ReadBookingSession(offerId))
         return false;
-    if (app != nullptr)
-        app->GetBookingOfferData().createPaginar = m_bar != nullptr && m_bar->GetPaginarCheck() ? 1 : 0;
+    m_context.SetTripPageAfterExport(m_bar != nullptr && m_bar->GetPaginarCheck());
     ExportTracker::SetCurrent(
         ExportTracker::Current().origin, COfferFrameTransfer::ScreenCode(m_view->GetLocationUrl()));
 
@@ -551,12 +546,11 @@ bool CMyFrame::HandOver(int exportType)
     case EOfferTransferRoute::None:
         return true;
     case EOfferTransferRoute::FlightForm:
-        if (app != nullptr && app->GetMainWindow() != nullptr)
-            PostMessage(app->GetMainWindow()->GetSafeHwnd(), UM_OPENFLIGHTFORM, 0, 0);
+        if (m_context.MainWindow() != nullptr)
+            PostMessage(m_context.MainWindow()->GetSafeHwnd(), UM_OPENFLIGHTFORM, 0, 0);
         return true;
     case EOfferTransferRoute::ServiceCenter:
-        if (app != nullptr)
-            m_offer.prices = app->GetBookingOfferData().prices;
+        m_offer.prices = m_context.BookingOffer().prices;
         SendMessage(m_commandTarget, UM_SCEXPORT, 0, reinterpret_cast<LPARAM>(&m_offer));
         return true;
     case EOfferTransferRoute::OwnBookingMask:
@@ -567,8 +561,8 @@ bool CMyFrame::HandOver(int exportType)
         // the frame stays so that the agent can try again.
         const bool sent = SendMessage(m_commandTarget, UM_CRSEXPORTREQUEST, static_cast<WPARAM>(exportType),
                               reinterpret_cast<LPARAM>(&m_offerParams)) != 0;
-        if (!sent && app != nullptr)
-            app->GetBookingOfferData() = before;
+        if (!sent)
+            m_context.RestoreBookingOffer(before);
         if (sent)
             WaitForTheExport();
         return sent;
@@ -609,8 +603,7 @@ bool CMyFrame::RebuildParamsFromPage(int& exportType, CString& pageOfferId)
     pageOfferId = bookingId;
     const CString tourOperator = COfferFrameTransfer::OperatorCode(operatorAnswer);
     int fallback = 0;
-    if (const COfferViewApp* app = AfxGetApp();
-        app != nullptr && !app->GetIrisFallbackExport(exportType, tourOperator, fallback)) {
+    if (!m_context.IrisFallbackExport(exportType, tourOperator, fallback)) {
         CString line;
         line.Format(L"CRS %d für Veranstalter %s nicht erlaubt automaisch auf CRS %d umgestellt", exportType,
             tourOperator.GetString(), fallback);
@@ -625,13 +618,13 @@ bool CMyFrame::ReadBookingSession(const CString& expectedOfferId)
     CString answer;
     if (!m_view->CallJSStringFunction(kVacancyDataFunction, CString(), answer)) {
         // Hotel-only and holiday-home pages have no booking session.
-        if (m_travelType != kHotelOnlyTravelType && m_travelType != kHolidayHomeTravelType && DebugSwitch()) {
+        if (m_travelType != kHotelOnlyTravelType && m_travelType != kHolidayHomeTravelType && SessionDebugSwitch()) {
             WriteApplicationLog(L"Js function call failed: GETVELMOVACANCYDATA");
             TellAgent(IDS_POPUP_JS_CALL_FAILED);
         }
         return true;
     }
-    if (DebugSwitch())
+    if (SessionDebugSwitch())
         WriteApplicationLog(L"GETVELMOVACANCYDATA Response: " + answer, false, false);
     CString reason;
     if (!COfferFrameTransfer::CheckVacancyData(answer, expectedOfferId, reason)) {
@@ -639,11 +632,7 @@ bool CMyFrame::ReadBookingSession(const CString& expectedOfferId)
         TellAgent(IDS_POPUP_INVALID_OFFER);
         return false;
     }
-    if (COfferViewApp* app = AfxGetApp()) {
-        CBookingOfferData& booking = app->GetBookingOfferData();
-        booking.FromSessionJson(answer);
-        booking.xmlModus = m_xmlModus;
-    }
+    m_context.TakeBookingOfferOfPage(answer, m_xmlModus);
     return true;
 }
 
@@ -653,7 +642,7 @@ void CMyFrame::OnIrisPlus()
         return;
     bool handedOver = true;
     if (m_commandTarget != nullptr) {
-        if (AppSwitch1(Switch1::OwnIrisPlus)) {
+        if (SessionSwitch1(Switch1::OwnIrisPlus)) {
             SendMessage(m_commandTarget, UM_IRISPLUSPAGE, 0, reinterpret_cast<LPARAM>(&m_offerParams));
         } else {
             ExportTracker::SetCurrent(
@@ -678,7 +667,7 @@ void CMyFrame::CollectVacancyOffer()
     CString answer;
     if (!m_view->CallJSStringFunction(kVacancyDataFunction, CString(), answer))
         return;
-    if (DebugSwitch())
+    if (SessionDebugSwitch())
         WriteApplicationLog(L"GETVELMOVACANCYDATA Response: " + answer, false, false);
     CString reason;
     if (!COfferFrameTransfer::CheckVacancyData(answer, m_offerId, reason)) {
@@ -689,8 +678,7 @@ void CMyFrame::CollectVacancyOffer()
     if (!m_view->CallJSStringFunction(kRawVacancyDataFunction, CString(), raw))
         raw.Empty();
     COfferFrameTransfer::ApplyVacancyData(m_offer, answer, raw, m_travelType);
-    const COfferViewApp* app = AfxGetApp();
-    IMainWindow* main = app != nullptr ? app->GetMainWindow() : nullptr;
+    IMainWindow* main = m_context.MainWindow();
     const std::shared_ptr<CVakanzData> list = main != nullptr ? main->CurrentVakanzData() : nullptr;
     if (!list)
         return;

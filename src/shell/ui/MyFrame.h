@@ -39,6 +39,7 @@
 #include "shell/ui/KLHtmlView.h"
 
 class CMyDialogBar;
+class IShellContext;
 class CPopupPlacement;
 
 class CMyFrame : public wxFrame, public IExternalDispatch
@@ -61,6 +62,9 @@ public:
     // `kind` 0 is an information popup, 3 the offer frame; `commandTarget` hears the page's
     // commands. A frame with a parent and a style of its own is a pop-up of that window (no
     // caption, say).
+    CMyFrame(IShellContext& context, int kind, HWND commandTarget, const wxString& title, const wxRect& rect,
+        wxWindow* parent = nullptr, long style = wxDEFAULT_FRAME_STYLE);
+    // With the running application's context, for the frames that libraries above the shell open.
     CMyFrame(int kind, HWND commandTarget, const wxString& title, const wxRect& rect, wxWindow* parent = nullptr,
         long style = wxDEFAULT_FRAME_STYLE);
     ~CMyFrame() override;
@@ -161,7 +165,10 @@ private:
     bool HandOver(int exportType);
     void WaitForTheExport();
     void TellAgent(UINT stringId);
+    bool SessionSwitch1(DWORD bit) const;
+    bool SessionDebugSwitch() const;
 
+    IShellContext& m_context;
     CMessageTarget m_target;
     CKLHtmlView* m_view = nullptr;
     CMyDialogBar* m_bar = nullptr;

@@ -6,7 +6,7 @@
 
 #include <wx/stattext.h>
 
-#include "application/OfferViewApp.h"
+#include "application/InfoBalloon.h"
 #include "platform/CString.h"
 #include "shell/ui/AutoFadeOutBalloonDlg.h"
 

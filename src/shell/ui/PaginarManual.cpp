@@ -1,6 +1,6 @@
 #include "shell/ui/PaginarManual.h"
 
-#include "application/OfferViewApp.h"
+#include "application/ShellContext.h"
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "common/ShellExecute.h"
@@ -17,16 +17,20 @@ CString CPaginarManual::ToolTip()
     return LoadAppText(IDS_COMPARISON_TRIP_PAGE_INFO);
 }
 
-CString CPaginarManual::Url()
+CString CPaginarManual::Url(const IShellContext& context)
 {
-    const COfferViewApp* app = AfxGetApp();
     CString url;
-    CUrlDirectory::Instance().GetUrl(URLID_PAGINAR2INFO, url, app != nullptr ? app->Agent().m_strCountry : CString(),
-        app != nullptr ? app->Program().m_strLanguage : CString());
+    CUrlDirectory::Instance().GetUrl(
+        URLID_PAGINAR2INFO, url, context.Agent().m_strCountry, context.Program().m_strLanguage);
     return url;
+}
+
+void CPaginarManual::Open(const IShellContext& context, HWND owner)
+{
+    ShellExecuteAndLog(owner, L"open", Url(context), CString(), CString(), kShowNormal);
 }
 
 void CPaginarManual::Open(HWND owner)
 {
-    ShellExecuteAndLog(owner, L"open", Url(), CString(), CString(), kShowNormal);
+    Open(ApplicationShellContext(), owner);
 }

@@ -7,13 +7,18 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
+class IShellContext;
+
 class CPaginarManual
 {
 public:
     // The button's tool tip ("Paginar?").
     static CString ToolTip();
-    // The manual's address for the current session; empty when the directory has none.
-    static CString Url();
+    // The manual's address for the session's market and language; empty when the directory has
+    // none.
+    static CString Url(const IShellContext& context);
     // Opens it; a failure is logged (common/ShellExecute.h).
+    static void Open(const IShellContext& context, HWND owner);
+    // With the running application's context, for the windows above the shell.
     static void Open(HWND owner);
 };

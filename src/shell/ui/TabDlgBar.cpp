@@ -33,8 +33,9 @@ wxBitmap LoadIconFile(const char* name)
 
 }  // namespace
 
-CTabDlgBar::CTabDlgBar(wxWindow* parent, HWND mainFrame, ICustomerTabHost* host)
+CTabDlgBar::CTabDlgBar(wxWindow* parent, IShellContext& context, HWND mainFrame, ICustomerTabHost* host)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, BarHeight), wxTAB_TRAVERSAL | wxBORDER_NONE)
+    , m_context(context)
     , m_mainFrame(mainFrame)
     , m_host(host)
     , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); })
@@ -43,8 +44,8 @@ CTabDlgBar::CTabDlgBar(wxWindow* parent, HWND mainFrame, ICustomerTabHost* host)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetMinSize(wxSize(-1, BarHeight));
 
-    m_balloon = std::make_unique<korvell::balloons::CCustomerTabBalloon>(this, GetSafeHwnd());
-    m_tabs = new CColorTabCtrl(this, TabControlId, GetSafeHwnd());
+    m_balloon = std::make_unique<korvell::balloons::CCustomerTabBalloon>(this, m_context, GetSafeHwnd());
+    m_tabs = new CColorTabCtrl(this, m_context, TabControlId, GetSafeHwnd());
     m_tabs->CreateCloseButton();
     m_tabs->ShowAddTab(true);
 

@@ -18,6 +18,7 @@
 
 class CColorTabCtrl;
 class CVRLinkButton;
+class IShellContext;
 namespace korvell::balloons {
 class CCustomerTabBalloon;
 }
@@ -43,7 +44,7 @@ public:
     // The strip's timer on its message target: the wait after its menu closed.
     static constexpr UINT_PTR TimerMenuWait = 1;
 
-    CTabDlgBar(wxWindow* parent, HWND mainFrame, ICustomerTabHost* host);
+    CTabDlgBar(wxWindow* parent, IShellContext& context, HWND mainFrame, ICustomerTabHost* host);
     ~CTabDlgBar() override;
 
     HWND GetSafeHwnd() const { return m_target.GetSafeHwnd(); }
@@ -93,6 +94,7 @@ private:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnPaint(wxPaintEvent& event);
 
+    IShellContext& m_context;
     HWND m_mainFrame;
     ICustomerTabHost* m_host;
     CMessageTarget m_target;
