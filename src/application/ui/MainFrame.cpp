@@ -1,8 +1,6 @@
 #include "application/ui/MainFrame.h"
 
-#include "offers/ui/DeskExchangeDlg.h"
 #include "application/ui/SheetSettings.h"
-#include "net/PushOptionsToSession.h"
 #include "tags/TagStores.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
@@ -13,48 +11,31 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/splitter.h>
 #include <wx/statusbr.h>
-#include <wx/textctrl.h>
 #include <wx/time.h>
 #include <wx/utils.h>
 
-#include <cwchar>
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "common/AppStrings.h"
-#include "common/ProtocolUrl.h"
-#include "common/ShellExecute.h"
 #include "common/StartSwitches.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
 #include "application/ui/FrameHandOvers.h"
 #include "application/ui/FrameSupport.h"
 #include "application/ui/MainMenu.h"
-#include "application/FrameCommandTables.h"
 #include "application/FramePlacement.h"
 #include "application/ui/MainFrameKeys.h"
 #include "application/OfferViewApp.h"
 #include "application/PostLoginPlan.h"
-#include "application/TabIdCounter.h"
-#include "application/WebContentPlan.h"
 #include "application/WorkspaceFlags.h"
-#include "export/ui/MaskeView.h"
-#include "export/ui/MyFrame.h"
-#include "export/ui/NewCustomerDataDlg.h"
 #include "grids/ui/GridView.h"
-#include "search/SearchBarFrameRules.h"
 #include "grids/ui/GridView2.h"
 #include "grids/ui/StdGrid.h"
-#include "net/LoginList.h"
-#include "net/SslConnection.h"
 #include "net/UpdateDownload.h"
-#include "platform/CodePage.h"
 #include "net/UrlDirectory.h"
-#include "net/ui/LoginDlg.h"
 #include "offers/ui/VakanzListView.h"
 #include "offers/ui/YouWantToClose.h"
 #include "platform/MessagePayload.h"
@@ -65,16 +46,9 @@
 #include "search/ui/OfferDlgBar.h"
 #include "search/ui/OfferDlgBarBlau.h"
 #include "search/ui/OfferDlgBarNurFlug.h"
-#include "shell/CustomerTabRules.h"
-#include "shell/ui/BookingViewPlaceholder.h"
-#include "shell/ui/ColourButton.h"
-#include "shell/ui/DlgGetMapName.h"
-#include "shell/ui/GGChild.h"
 #include "shell/ui/GadgetsFrame.h"
 #include "application/ui/WidgetContent.h"
-#include "shell/ui/KLHtmlView.h"
 #include "shell/ui/TabDlgBar.h"
-#include "shell/ui/WebSplashWnd.h"
 
 using namespace WorkspaceFlags;
 using namespace FrameSupport;
