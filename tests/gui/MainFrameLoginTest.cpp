@@ -20,6 +20,7 @@
 #include "support/TestServerProcess.h"
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/TabDlgBar.h"
+#include "search/ui/OfferDlgBar.h"
 #include "search/ui/OfferDlgBarBase.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +347,23 @@ TEST_F(MainFrameLanguageSwitch, FromCodeSwitchesToEnglishTellsTheServerAndLogsIn
     const std::string log = ReadFileBytes(ApplicationLog());
     EXPECT_NE(log.find("Sprache wird auf 'LANG_ENGLISH' gestellt!"), std::string::npos);
     EXPECT_NE(log.find("Menü aufgebaut: File"), std::string::npos);
+}
+
+// The switch makes the strip and the bars anew: the tabs and workspaces made after it live in the
+// new ones, not in the windows that went.
+TEST_F(MainFrameLanguageSwitch, TabsMadeAfterTheSwitchUseTheNewStripAndBar)
+{
+    m_frame->OnLanguageSwitch(1);
+    m_frame->NewCustomerTab(L"Meier");
+
+    EXPECT_EQ(TabLabels(*m_frame), (std::vector<std::string>{"Customer 1", "Meier", ""}));
+    EXPECT_EQ(m_frame->GetCurrentIndex(), 1);
+    const SPLITTER* workspace = m_frame->GetCurrentWorkspace();
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(workspace->pDlgBar, m_frame->GetMainBar());
+    EXPECT_EQ(m_frame->GetCurrentBar(), m_frame->GetMainBar());
+    m_frame->OnCloseCustomerTab();
+    EXPECT_EQ(TabLabels(*m_frame), (std::vector<std::string>{"Customer 1", ""}));
 }
 
 TEST_F(MainFrameLanguageSwitch, NothingChangesForTheSameLanguageOrWhenTheAgentSaysNo)

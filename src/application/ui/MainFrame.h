@@ -5,6 +5,10 @@
 // them. It is the hub through which other windows reach the grids and web views of the current
 // tab. The frame receives the program's window messages and timers through its message target,
 // whose handle start-up publishes for later starts of the program.
+//
+// The frame is composed of parts that work on its state: CFrameWorkspaces (the workspaces and
+// customer tabs), CFrameWebContent (web tabs, web views, booking masks and page messages),
+// CFrameCommands (menus and commands) and CFrameHandOvers. Its operations forward to them.
 
 #include <wx/frame.h>
 
@@ -14,6 +18,9 @@
 
 #include "common/AppNotices.h"
 #include "common/AppStrings.h"
+#include "application/ui/FrameCommands.h"
+#include "application/ui/FrameWebContent.h"
+#include "application/ui/FrameWorkspaces.h"
 #include "application/ui/MainMenuHost.h"
 #include "application/MainWindow.h"
 #include "application/SPLITTER.h"
@@ -28,7 +35,6 @@
 #include "shell/ui/CustomerTabHost.h"
 #include "shell/ui/KLHtmlView.h"
 
-class BookingViewPlaceholder;
 class CFrameHandOvers;
 class CWidgetContent;
 class CGridView;
@@ -37,8 +43,6 @@ class CMainFrameKeys;
 class CMainMenu;
 class CMyFrame;
 class COfferViewApp;
-struct SMaskHost;
-struct SStaticWebTab;
 struct SMenuUpdateState;
 class COfferDlgBar;
 class COfferDlgBarBase;
@@ -112,20 +116,23 @@ public:
 
     // ---- menus, web tabs, language
     // Rebuilds the menus for the logged-in account and restarts the cache cleaner.
-    void BuildMenus();
+    void BuildMenus() { m_commands->BuildMenus(); }
     // The enable and check marks of the menu bar for the frame's present state.
-    void UpdateMenuState();
+    void UpdateMenuState() { m_commands->UpdateMenuState(); }
     SMenuUpdateState MenuUpdateState();
     // One web tab and workspace per entry at the front of the tab strip; they become the fixed tabs.
-    void CreateStaticWebTabs(const std::vector<WEBTAB>& tabs);
+    void CreateStaticWebTabs(const std::vector<WEBTAB>& tabs) { m_web->CreateStaticWebTabs(tabs); }
     void UpdateCurrencyLabels();
     // Selects the first workspace whose flags equal `flags` (exact) or share a bit with them; a
     // page of our own servers takes a non-empty `url` and `formData` and loads again when shown.
     // FALSE when there is none.
-    BOOL ActivateWorkspace(DWORD flags, const CString& url, const CString& formData, BOOL exact);
+    BOOL ActivateWorkspace(DWORD flags, const CString& url, const CString& formData, BOOL exact)
+    {
+        return m_tabs->ActivateWorkspace(flags, url, formData, exact);
+    }
     // A language command (10510-10514) or a language index (0-4). From the menu the agent is
     // asked first; every switch ends in a new login.
-    void OnLanguageSwitch(UINT idOrIndex);
+    void OnLanguageSwitch(UINT idOrIndex) { m_commands->OnLanguageSwitch(idOrIndex); }
 
     // IMainMenuHost
     wxWindow* MenuParentWindow() override { return this; }
@@ -150,40 +157,49 @@ public:
     static CString AgentText(const CString& agency, const CString& user);
 
     // ---- workspaces
-    SPLITTER* GetCurrentWorkspace() override;
+    SPLITTER* GetCurrentWorkspace() override { return m_tabs->GetCurrentWorkspace(); }
     int GetCurrentIndex() const { return m_current; }
     int GetWorkspaceCount() const { return static_cast<int>(m_workspaces.size()); }
     const SPLITTER& GetWorkspace(int index) const { return m_workspaces.at(index); }
     int GetFixedTabs() const { return m_fixedTabs; }
-    int GetCurrentCustomerTabId();
-    CGridView* GetGridView(int kind, BOOL skipWidgets);
-    CStdGrid* GetGrid(int kind) override;
+    int GetCurrentCustomerTabId() { return m_tabs->GetCurrentCustomerTabId(); }
+    CGridView* GetGridView(int kind, BOOL skipWidgets) { return m_tabs->GetGridView(kind, skipWidgets); }
+    CStdGrid* GetGrid(int kind) override { return m_tabs->GetGrid(kind); }
     IExternalDispatch* GetPageDispatch() override { return this; }
-    void NewCustomerTab(const CString& name, DWORD extraFlags = 0);
-    BOOL NewCustomerTabNamed(const CString& name);
-    void HideWorkspace(int index, BOOL saveForm);
-    void ShowWorkspace(int index, BOOL applyForm);
-    void LayoutWorkspace(BOOL flightLayout, BOOL hotels);
-    void OnSearchPortChanged(BOOL flightLayout, BOOL hotels, BOOL showSplitter) override;
-    void SaveSplitterPositions();
-    BOOL SelectTab(int index);
-    BOOL SelectCustomerTab(const CString& name);
+    void NewCustomerTab(const CString& name, DWORD extraFlags = 0) { m_tabs->NewCustomerTab(name, extraFlags); }
+    BOOL NewCustomerTabNamed(const CString& name) { return m_tabs->NewCustomerTabNamed(name); }
+    void HideWorkspace(int index, BOOL saveForm) { m_tabs->HideWorkspace(index, saveForm); }
+    void ShowWorkspace(int index, BOOL applyForm) { m_tabs->ShowWorkspace(index, applyForm); }
+    void LayoutWorkspace(BOOL flightLayout, BOOL hotels) { m_tabs->LayoutWorkspace(flightLayout, hotels); }
+    void OnSearchPortChanged(BOOL flightLayout, BOOL hotels, BOOL showSplitter) override
+    {
+        m_tabs->OnSearchPortChanged(flightLayout, hotels, showSplitter);
+    }
+    void SaveSplitterPositions() { m_tabs->SaveSplitterPositions(); }
+    BOOL SelectTab(int index) { return m_tabs->SelectTab(index); }
+    BOOL SelectCustomerTab(const CString& name) { return m_tabs->SelectCustomerTab(name); }
     // The desk exchange dialog; a package it loads goes into the "Spectrane" customer tab,
     // whose regions search then starts.
-    void OnDeskExchange();
-    void LoadDeskPackage(const ODDLGDATA& form);
-    void OpenSearchInCustomerTab(int port, int option, const CString& record);
-    BOOL SwitchSearchBar(int port);
-    void OnCloseCustomerTab();
-    int CloseWorkspaceByFlags(DWORD mask, int from);
-    SPLITTER* CloseSettingsTab();
-    void RemoveStaticTabs();
-    void CloseCustomerTabs();
-    bool UpdateTabCloseButton(int index, BOOL overlayCounts);
-    BOOL IsMarketplaceWorkspace();
-    BOOL IsCustomerWorkspace();
-    void SetBookedOutFilter(int mode);
-    void TriggerSearchOnEnter() override;
+    void OnDeskExchange() { m_commands->OnDeskExchange(); }
+    void LoadDeskPackage(const ODDLGDATA& form) { m_commands->LoadDeskPackage(form); }
+    void OpenSearchInCustomerTab(int port, int option, const CString& record)
+    {
+        m_tabs->OpenSearchInCustomerTab(port, option, record);
+    }
+    BOOL SwitchSearchBar(int port) { return m_tabs->SwitchSearchBar(port); }
+    void OnCloseCustomerTab() { m_tabs->OnCloseCustomerTab(); }
+    int CloseWorkspaceByFlags(DWORD mask, int from) { return m_tabs->CloseWorkspaceByFlags(mask, from); }
+    SPLITTER* CloseSettingsTab() { return m_tabs->CloseSettingsTab(); }
+    void RemoveStaticTabs() { m_tabs->RemoveStaticTabs(); }
+    void CloseCustomerTabs() { m_tabs->CloseCustomerTabs(); }
+    bool UpdateTabCloseButton(int index, BOOL overlayCounts)
+    {
+        return m_tabs->UpdateTabCloseButton(index, overlayCounts);
+    }
+    BOOL IsMarketplaceWorkspace() { return m_tabs->IsMarketplaceWorkspace(); }
+    BOOL IsCustomerWorkspace() { return m_tabs->IsCustomerWorkspace(); }
+    void SetBookedOutFilter(int mode) { m_commands->SetBookedOutFilter(mode); }
+    void TriggerSearchOnEnter() override { m_commands->TriggerSearchOnEnter(); }
 
     // ISearchBarFrame: the current tab's grids and views as the search bars drive them.
     ISearchResultGrid* GetResultGrid(int kind) override;
@@ -192,15 +208,15 @@ public:
     void HideCustomerTabBalloon() override;
     CPopupPlacement* GetPopupPlacement(EPopupPlacement which) override;
     bool ActivateWorkspaceOf(DWORD flags) override { return ActivateWorkspace(flags, {}, {}, FALSE) != FALSE; }
-    COfferDlgBarBase* ActivateWorkspaceWindow(DWORD flags) override;
-    bool SelectOrCreateCustomerTab(const CString& label) override;
-    CString CurrentCustomerTabCaption() override;
+    COfferDlgBarBase* ActivateWorkspaceWindow(DWORD flags) override { return m_tabs->ActivateWorkspaceWindow(flags); }
+    bool SelectOrCreateCustomerTab(const CString& label) override { return m_tabs->SelectOrCreateCustomerTab(label); }
+    CString CurrentCustomerTabCaption() override { return m_tabs->CurrentCustomerTabCaption(); }
 
     // ICustomerTabHost
-    bool CanRenameCurrentWorkspace() override;
-    bool CanCloseTab(int index, bool overlayCounts) override;
-    void OnTabRenamed(int index) override;
-    bool HasCustomerData() override;
+    bool CanRenameCurrentWorkspace() override { return m_tabs->CanRenameCurrentWorkspace(); }
+    bool CanCloseTab(int index, bool overlayCounts) override { return m_tabs->CanCloseTab(index, overlayCounts); }
+    void OnTabRenamed(int index) override { m_tabs->OnTabRenamed(index); }
+    bool HasCustomerData() override { return m_web->HasCustomerData(); }
     void ShowCustomerData() override { OnShowCustomerData(); }
 
     // ---- bars and placements
@@ -219,36 +235,48 @@ public:
     int GetCheckValue102() const { return m_checkValue102; }
 
     // ---- web content of the workspaces
-    bool ShowBookingMask(BOOL show);
-    void OpenOnlineBookingTab(const CString& label);
+    bool ShowBookingMask(BOOL show) { return m_web->ShowBookingMask(show); }
+    void OpenOnlineBookingTab(const CString& label) { m_web->OpenOnlineBookingTab(label); }
     void CreateWorkspaceWebView(BOOL create, const CString& url, BOOL withBridge, const CString& label, DWORD flags,
-        const CString& formData, BOOL withTitleCommands);
-    void ShowWebResults(const CString& url);
-    void HideWebResults();
+        const CString& formData, BOOL withTitleCommands)
+    {
+        m_web->CreateWorkspaceWebView(create, url, withBridge, label, flags, formData, withTitleCommands);
+    }
+    void ShowWebResults(const CString& url) { m_web->ShowWebResults(url); }
+    void HideWebResults() { m_web->HideWebResults(); }
     // The news page (or the one-way info page) of a grid view; the start page before a login.
-    void NavigateInfoPage(CGridView* view, BOOL oneWayInfo);
+    void NavigateInfoPage(CGridView* view, BOOL oneWayInfo) { m_web->NavigateInfoPage(view, oneWayInfo); }
     // The news page of the session (the start page before a login).
-    CString NewsPageUrlForSession();
-    BOOL NavigateGadget(const CString& widgetName, const CString& url);
-    BOOL ShowInStartTab(const CString& url);
-    void ReloadCurrentWebView();
+    CString NewsPageUrlForSession() { return m_web->NewsPageUrlForSession(); }
+    BOOL NavigateGadget(const CString& widgetName, const CString& url)
+    {
+        return m_web->NavigateGadget(widgetName, url);
+    }
+    BOOL ShowInStartTab(const CString& url) { return m_web->ShowInStartTab(url); }
+    void ReloadCurrentWebView() { m_web->ReloadCurrentWebView(); }
     // -1 asks the ServiceCenter page for its count; 1 when it stopped after the ServiceCenter tab.
-    int UpdateServiceCenterCount(int count);
-    void RefreshNotepadWidgets();
+    int UpdateServiceCenterCount(int count) { return m_web->UpdateServiceCenterCount(count); }
+    void RefreshNotepadWidgets() { m_web->RefreshNotepadWidgets(); }
     // "<tab id>: <label>"
-    void GetCustomerTabCaption(CString& out);
+    void GetCustomerTabCaption(CString& out) { m_tabs->GetCustomerTabCaption(out); }
     // The reusable "Hotel Info" popup, placed by "hotel_info_pos", shows the page.
-    void ShowHotelInfo(const CString& url);
-    CMyFrame* GetHotelInfoPopup() const { return m_hotelInfoPopup; }
+    void ShowHotelInfo(const CString& url) { m_web->ShowHotelInfo(url); }
+    CMyFrame* GetHotelInfoPopup() const { return m_web->GetHotelInfoPopup(); }
     // The customer dialog with the current workspace's customer, who stays where he is.
-    void OnShowCustomerData();
+    void OnShowCustomerData() { m_web->OnShowCustomerData(); }
     // Opens a web tab at the end unless a workspace of exactly these flags exists (it is selected).
-    void OpenWorkspaceTab(const CString& url, const CString& label, DWORD flags, BOOL select);
+    void OpenWorkspaceTab(const CString& url, const CString& label, DWORD flags, BOOL select)
+    {
+        m_web->OpenWorkspaceTab(url, label, flags, select);
+    }
     // A page function (pageFunction >= 0) or a POST / navigation of the ServiceCenter page.
-    BOOL SendToServiceCenter(int pageFunction, const CString& text, const CString& url);
-    void NotifyAvailabilityChecked(DWORD flags, const CString& text);
+    BOOL SendToServiceCenter(int pageFunction, const CString& text, const CString& url)
+    {
+        return m_web->SendToServiceCenter(pageFunction, text, url);
+    }
+    void NotifyAvailabilityChecked(DWORD flags, const CString& text) { m_web->NotifyAvailabilityChecked(flags, text); }
     // The page credential of the workspaces' own pages; a deployment setting.
-    static CString PageCredential();
+    static CString PageCredential() { return CFrameWebContent::PageCredential(); }
 
     // ---- hand-overs (carried out by CFrameHandOvers, application/ui/FrameHandOvers.h)
     CFrameHandOvers& HandOvers();
@@ -282,13 +310,18 @@ public:
     // The scheduled-flight booking form: selects its tab or opens it (loading the plug-in and
     // sending it the session), then hands it the application's booking offer and consumes the
     // offer's vacancy session. The handler of UM_OPENFLIGHTFORM; callers may also call it.
-    LRESULT OnOpenFlightBookingForm(WPARAM wParam = 0, LPARAM lParam = 0);
+    LRESULT OnOpenFlightBookingForm(WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return m_web->OnOpenFlightBookingForm(wParam, lParam);
+    }
 
 private:
-    // The search of a loaded desk package: the one-hotel switch and the regions view's button.
-    void SearchDeskPackage();
-    bool CreateFlightFormWorkspace();
-    void SendOfferToFlightForm(BookingViewPlaceholder& host);
+    // The frame's parts work on its state (application/ui/FramePart.h) and reach each other
+    // through the frame's operations.
+    friend class CFramePart;
+    friend class CFrameWorkspaces;
+    friend class CFrameWebContent;
+    friend class CFrameCommands;
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnUpdateStatusText(const CString& text);
@@ -308,86 +341,68 @@ private:
     void CreateBars();
     void CreateSearchBars();
     bool RecreateBars();
-    void SetMenuBarOf(AppLanguage language);
+    void SetMenuBarOf(AppLanguage language) { m_commands->SetMenuBarOf(language); }
     void ShowResolutionHint();
     void SetFrameTitle();
-    BOOL OnCreateClient();
+    BOOL OnCreateClient() { return m_tabs->OnCreateClient(); }
     void RecalcLayout();
     void OnSizeOrMove();
 
     // messages
-    LRESULT OnTabChanged();
+    LRESULT OnTabChanged() { return m_tabs->OnTabChanged(); }
     void OnTimer(UINT_PTR id);
-    LRESULT OnCloseTabRequest();
-    LRESULT OnCloseMaskRequest();
-    void OnCommand(int id);
+    LRESULT OnCloseTabRequest() { return m_tabs->OnCloseTabRequest(); }
+    LRESULT OnCloseMaskRequest() { return m_tabs->OnCloseMaskRequest(); }
+    void OnCommand(int id) { m_commands->OnCommand(id); }
     void OnClose(wxCloseEvent& event);
     int Ask(UINT question);
 
     // workspaces
-    std::vector<SWorkspaceShape> Shapes() const;
-    wxWindow* WindowOf(const SPLITTER& workspace, EWorkspaceWindow which) const;
-    void RaiseWindow(const SPLITTER& workspace, EWorkspaceWindow which);
-    void DestroyWorkspaceWindows(SPLITTER& workspace);
-    void RemoveWorkspaceDirectly(int index);
-    void CheckWorkspaceKid();
-    void OnBarPortChanged(int port);
-    // The search bar dispatches the commands of the frame's pages.
-    HWND PageCommandTarget() const;
-    CGridView* PaneView(const SPLITTER& workspace, EGridPane pane) const;
-    void EditCommand(int id);
-    void OnAllBookedOut();
-    // The booked-out column of the current layout's offers grid (or its one-way flights grids).
-    void ShowBookedOutInGrids(bool show);
+    void RaiseWindow(const SPLITTER& workspace, EWorkspaceWindow which) { m_tabs->RaiseWindow(workspace, which); }
+    void OnBarPortChanged(int port) { m_tabs->OnBarPortChanged(port); }
 
     // after a login
     void RefreshTravelTypeForFeatures(const COfferViewApp& app);
-    void ShowNewsInFirstCustomerWorkspace();
-    void ShowNewsInWidgets(const SPLITTER& workspace);
+    void ShowNewsInFirstCustomerWorkspace() { m_web->ShowNewsInFirstCustomerWorkspace(); }
     void SetTitleForMarket(COfferViewApp& app);
     // A first login of a market outside Germany, Austria and Switzerland starts in the market's
     // language, within the login.
     void SwitchToTheMarketsLanguage(COfferViewApp& app);
     // The language, the bars and the menus in `key`; false when the server cannot be reached
     // (nothing changed) or the bars cannot be made anew.
-    bool SwitchLanguage(const CString& key);
-    CKLHtmlView* CreateWebView(const SStaticWebTab& tab);
+    bool SwitchLanguage(const CString& key) { return m_commands->SwitchLanguage(key); }
 
     // web content
-    void ShowWebBookingMask(BOOL show);
     // The city-trip or scheduled-flight page of the current workspace, made afresh.
-    void ShowTravelTypePage(int port);
-    void ShowTerminalMask(BOOL show);
-    // What the terminal mask reads of the session and shows in the status bar.
-    SMaskHost MaskHost();
-    void NavigateWorkspaceView(SPLITTER& workspace);
-    CKLHtmlView* NewWorkspaceView(int id);
-    int InsertWebTab(const CString& label, int position);
-    void OnRenameCustomerTab();
-    void OnSettingsRequest();
+    void ShowTravelTypePage(int port) { m_web->ShowTravelTypePage(port); }
+    void OnRenameCustomerTab() { m_web->OnRenameCustomerTab(); }
+    void OnSettingsRequest() { m_web->OnSettingsRequest(); }
     // The settings sheet, modal, on a page of CSheetSettings::EPage.
-    void OpenSettingsSheet(int startPage);
+    void OpenSettingsSheet(int startPage) { m_web->OpenSettingsSheet(startPage); }
     // The blue strip's add-view command: the current workspace's closed widgets come back.
-    void ShowClosedWidgets();
-    void OnRentalCarTab(const CString& key, const CString& place);
-    void OnOpenWebTab(const CString& url, const CString& label);
-    void OnLogin();
-    void OnLoginEntry(int index);
-    void OnBookingMask();
-    void OnRemoteSupport();
-    void OnShowBooking();
-    void OnAdminTool();
-    void OnCheckUpdate();
-    void OpenInBrowser(const CString& url);
-    int RunLogin(int kid);
-    void ShowWebSplash();
-    CString EndpointUrl(int id) const;
+    void ShowClosedWidgets() { m_web->ShowClosedWidgets(); }
+    void OnRentalCarTab(const CString& key, const CString& place) { m_web->OnRentalCarTab(key, place); }
+    void OnOpenWebTab(const CString& url, const CString& label) { m_web->OnOpenWebTab(url, label); }
+    CString EndpointUrl(int id) const { return m_web->EndpointUrl(id); }
+
+    // menu commands
+    void OnLogin() { m_commands->OnLogin(); }
+    void OnLoginEntry(int index) { m_commands->OnLoginEntry(index); }
+    void OnBookingMask() { m_commands->OnBookingMask(); }
+    void OnRemoteSupport() { m_commands->OnRemoteSupport(); }
+    void OnShowBooking() { m_commands->OnShowBooking(); }
+    void OnAdminTool() { m_commands->OnAdminTool(); }
+    void OnCheckUpdate() { m_commands->OnCheckUpdate(); }
 
     // support log
-    CString TabLabel(int index) const;
-    void LogSelectedTab();
-    void LogMenuBar();
+    CString TabLabel(int index) const { return m_tabs->TabLabel(index); }
+    void LogSelectedTab() { m_tabs->LogSelectedTab(); }
 
+    // The frame's parts (application/ui/Frame*.h), first of the members: made before everything
+    // that may use the frame's operations, and gone only after the rest of the frame.
+    std::unique_ptr<CFrameWorkspaces> m_tabs;
+    std::unique_ptr<CFrameWebContent> m_web;
+    std::unique_ptr<CFrameCommands> m_commands;
     CMessageTarget m_target;
     std::function<void()> m_onDestroyed;
     Question m_question;
@@ -401,7 +416,6 @@ private:
     wxRect m_restoredDecor;  // the decoration's left, top, right and bottom it was placed with
     wxLongLong m_firstShownAt = 0;
 
-    int m_insertPosition = -1;
     COfferDlgBarBase* m_currentBar = nullptr;
     COfferDlgBar* m_mainBar = nullptr;
     COfferDlgBarNurFlug* m_flightBar = nullptr;
@@ -422,8 +436,6 @@ private:
     CString m_shortVersion;
     std::unique_ptr<CFrameHandOvers> m_handOvers;
     std::unique_ptr<CWidgetContent> m_widgetContent;
-    CMyFrame* m_hotelInfoPopup = nullptr;  // cleared by the popup when it goes
-    bool m_toldFlightFormMissing = false;  // the agent hears once per run that the plug-in failed
 
     CPopupPlacement m_regionInfoPlacement;
     CPopupPlacement m_hotelInfoPlacement;
