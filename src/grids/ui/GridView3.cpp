@@ -500,7 +500,7 @@ void CGridView3::FillRow(int row, const std::array<std::wstring_view, 21>& lines
     model.SetValue(row, Days, field(OfferLine::Days));
     model.SetValue(row, ReturnDate, LocalDateText(departure + ToInt64(model.GetValue(row, Days)) * kDay, L"%d.%m.%y"));
 
-    auto setAirport = [&](int col, std::wstring_view code) -> const CString& {
+    auto setAirport = [&](int col, std::wstring_view code) -> const CGridText& {
         model.SetValue(row, col, code);
         SGridCell* cell = model.MutableCell(row, col);
         CString name;
