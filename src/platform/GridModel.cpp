@@ -208,26 +208,29 @@ void CGridModel::ClearKeepingRoom(Row& row)
 {
     const bool textsLive = row.textGeneration == m_textGeneration;
     std::size_t givenUp = 0;
-    // Member by member: a cell assigned anew would build and move three texts.
+    // Member by member: a cell assigned anew would build and move three texts. A cell whose
+    // look the fill did not change is only read: its look is compared in one go (no branch per
+    // member) and written only when it differs.
     static const SGridCell fresh;
-    // A member that already has its fresh value is not written either, so that a cell whose
-    // look the fill did not change is only read.
-    const auto reset = [](auto& member, const auto& value) {
-        if (member != value)
-            member = value;
-    };
     for (SGridCell& cell : row.cells) {
         givenUp += cell.value.ClearKeepingOwnRoom(kMostKeptRoom);
         givenUp += cell.choices.ClearKeepingOwnRoom(kMostKeptRoom);
         givenUp += cell.tooltip.ClearKeepingOwnRoom(kMostKeptRoom);
-        reset(cell.control, fresh.control);
-        reset(cell.interior, fresh.interior);
-        reset(cell.textColour, fresh.textColour);
-        reset(cell.borderColour, fresh.borderColour);
-        reset(cell.borders, fresh.borders);
-        reset(cell.noFrame, fresh.noFrame);
-        reset(cell.bold, fresh.bold);
-        reset(cell.align, fresh.align);
+        const bool freshLook = static_cast<int>(cell.control == fresh.control) &
+            static_cast<int>(cell.interior == fresh.interior) & static_cast<int>(cell.textColour == fresh.textColour) &
+            static_cast<int>(cell.borderColour == fresh.borderColour) &
+            static_cast<int>(cell.borders == fresh.borders) & static_cast<int>(cell.noFrame == fresh.noFrame) &
+            static_cast<int>(cell.bold == fresh.bold) & static_cast<int>(cell.align == fresh.align);
+        if (!freshLook) {
+            cell.control = fresh.control;
+            cell.interior = fresh.interior;
+            cell.textColour = fresh.textColour;
+            cell.borderColour = fresh.borderColour;
+            cell.borders = fresh.borders;
+            cell.noFrame = fresh.noFrame;
+            cell.bold = fresh.bold;
+            cell.align = fresh.align;
+        }
     }
     row.hidden = false;
     row.selected = false;
