@@ -121,7 +121,7 @@ bool COffersRows::FillRow(int row, const SOfferLines& lines)
     model.SetValue(row, Days, field(OfferLine::Days));
     model.SetValue(row, ReturnDate, LocalDateText(departure + ToInt64(model.GetValue(row, Days)) * kDay, L"%d.%m.%y"));
 
-    auto setAirport = [&](int col, std::wstring_view code) -> const CString& {
+    auto setAirport = [&](int col, std::wstring_view code) -> const CGridText& {
         model.SetValue(row, col, code);
         SGridCell* cell = model.MutableCell(row, col);
         CString name;

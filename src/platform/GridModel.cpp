@@ -177,6 +177,8 @@ void CGridModel::SetRowCount(int rows)
         m_spareRows.push_back(std::move(m_rows.back()));
         m_rows.pop_back();
     }
+    if (rows == 0)
+        RewindTexts();
     while (m_rows.size() < wanted && !m_spareRows.empty()) {
         // Its cells are emptied when the row is first written: the fill that follows then finds
         // them in the cache, instead of a pass over the whole page before it.
@@ -187,7 +189,10 @@ void CGridModel::SetRowCount(int rows)
         m_rows.push_back(std::move(row));
         m_spareRows.pop_back();
     }
+    const std::size_t firstNew = m_rows.size();
     m_rows.resize(wanted);
+    for (std::size_t row = firstNew; row < m_rows.size(); ++row)
+        m_rows[row].textGeneration = m_textGeneration;
     for (Row& row : m_rows)
         row.cells.resize(static_cast<std::size_t>(m_colCount) + 1);
     if (m_currentRow > rows) {
@@ -201,48 +206,78 @@ void CGridModel::SetRowCount(int rows)
 
 void CGridModel::ClearKeepingRoom(Row& row)
 {
-    // An empty text is left untouched: emptying writes into the text's room, which a row of
-    // a large page no longer has in the cache.
-    const auto clear = [](CString& text) {
-        if (text.Std().empty())
-            return;
-        if (text.Std().capacity() > kMostKeptRoom)
-            text = CString();
-        else
-            text.Empty();
-    };
-    // Member by member: a cell assigned anew would build and move three texts.
+    const bool textsLive = row.textGeneration == m_textGeneration;
+    std::size_t givenUp = 0;
+    // Member by member: a cell assigned anew would build and move three texts. A cell whose
+    // look the fill did not change is only read: its look is compared in one go (no branch per
+    // member) and written only when it differs.
     static const SGridCell fresh;
-    // A member that already has its fresh value is not written either, so that a cell whose
-    // look the fill did not change is only read.
-    const auto reset = [](auto& member, const auto& value) {
-        if (member != value)
-            member = value;
-    };
     for (SGridCell& cell : row.cells) {
-        clear(cell.value);
-        clear(cell.choices);
-        clear(cell.tooltip);
-        reset(cell.control, fresh.control);
-        reset(cell.interior, fresh.interior);
-        reset(cell.textColour, fresh.textColour);
-        reset(cell.borderColour, fresh.borderColour);
-        reset(cell.borders, fresh.borders);
-        reset(cell.noFrame, fresh.noFrame);
-        reset(cell.bold, fresh.bold);
-        reset(cell.align, fresh.align);
+        givenUp += cell.value.ClearKeepingOwnRoom(kMostKeptRoom);
+        givenUp += cell.choices.ClearKeepingOwnRoom(kMostKeptRoom);
+        givenUp += cell.tooltip.ClearKeepingOwnRoom(kMostKeptRoom);
+        const bool freshLook = static_cast<int>(cell.control == fresh.control) &
+            static_cast<int>(cell.interior == fresh.interior) & static_cast<int>(cell.textColour == fresh.textColour) &
+            static_cast<int>(cell.borderColour == fresh.borderColour) &
+            static_cast<int>(cell.borders == fresh.borders) & static_cast<int>(cell.noFrame == fresh.noFrame) &
+            static_cast<int>(cell.bold == fresh.bold) & static_cast<int>(cell.align == fresh.align);
+        if (!freshLook) {
+            cell.control = fresh.control;
+            cell.interior = fresh.interior;
+            cell.textColour = fresh.textColour;
+            cell.borderColour = fresh.borderColour;
+            cell.borders = fresh.borders;
+            cell.noFrame = fresh.noFrame;
+            cell.bold = fresh.bold;
+            cell.align = fresh.align;
+        }
     }
     row.hidden = false;
     row.selected = false;
     row.stale = false;
+    row.textGeneration = m_textGeneration;
+    if (textsLive)
+        m_givenUpTexts += givenUp;
 }
 
-CGridModel::Row& CGridModel::WritableRow(int row)
+// ---- text store
+
+void CGridModel::RewindTexts()
 {
-    Row& entry = m_rows[static_cast<std::size_t>(row)];
-    if (entry.stale) [[unlikely]]
-        ClearKeepingRoom(entry);
-    return entry;
+    for (SGridCell& cell : m_rows[0].cells) {
+        for (CGridText* text : {&cell.value, &cell.choices, &cell.tooltip})
+            if (text->IsInStore())
+                *text = CGridText(*text);
+    }
+    m_texts.Rewind();
+    ++m_textGeneration;
+    m_givenUpTexts = 0;
+}
+
+void CGridModel::CompactTexts()
+{
+    CGridTextStore compacted;
+    for (Row& row : m_rows) {
+        // A row that still holds a page that went is emptied before it is read.
+        if (row.stale)
+            continue;
+        for (SGridCell& cell : row.cells) {
+            for (CGridText* text : {&cell.value, &cell.choices, &cell.tooltip}) {
+                if (!text->IsInStore())
+                    continue;
+                const std::wstring_view old = text->View();
+                *text = CGridText();
+                text->AssignInStore(old, compacted);
+            }
+        }
+    }
+    // The old store goes only now: every text above was copied out of it first.
+    m_texts = std::move(compacted);
+    ++m_textGeneration;
+    for (Row& row : m_rows)
+        if (!row.stale)
+            row.textGeneration = m_textGeneration;
+    m_givenUpTexts = 0;
 }
 
 int CGridModel::GetRowCount() const
@@ -273,6 +308,8 @@ void CGridModel::RemoveRows(int first, int last)
     if (first > last)
         return;
     m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+    if (GetRowCount() == 0)
+        RewindTexts();
     const int removed = last - first + 1;
     const auto follow = [&](int& row) {
         if (row > last)
@@ -305,7 +342,7 @@ SGridCell* CGridModel::MutableCell(int row, int col)
     return &WritableRow(row).cells[col];
 }
 
-const CString& CGridModel::GetValue(int row, int col) const
+const CGridText& CGridModel::GetValue(int row, int col) const
 {
     return Cell(row, col).value;
 }
@@ -315,27 +352,31 @@ CString GridCellText(const CString& text)
     return text.GetLength() > GRID_MAX_CELL_TEXT ? text.Left(GRID_MAX_CELL_TEXT) : text;
 }
 
+CString GridCellText(const CGridText& text)
+{
+    return CString(text.View().substr(0, GRID_MAX_CELL_TEXT));
+}
+
 void CGridModel::SetValue(int row, int col, const CString& value)
 {
-    if (SGridCell* cell = MutableCell(row, col)) {
-        if (value.GetLength() > GRID_MAX_CELL_TEXT) [[unlikely]]
-            cell->value = value.Left(GRID_MAX_CELL_TEXT);
-        else
-            cell->value = value;
-        Report(row, col, row, col);
-    }
+    SetValue(row, col, std::wstring_view(value.Std()));
 }
 
 void CGridModel::SetValue(int row, int col, std::wstring_view value)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size() || col < 0 || col > m_colCount)
         return;
-    CString& text = WritableRow(row).cells[static_cast<std::size_t>(col)].value;
-    const std::size_t kept = std::min(value.size(), static_cast<std::size_t>(GRID_MAX_CELL_TEXT));
-    // A fill writes every cell of a page again, mostly with a text of the length the cell had:
-    // assigned, the characters go straight into the cell's room (a text that is part of the
-    // cell's own is copied safely too).
-    text.SetString(value.data(), static_cast<int>(kept));
+    CGridText& text = WritableRow(row).cells[static_cast<std::size_t>(col)].value;
+    value = value.substr(0, GRID_MAX_CELL_TEXT);
+    // The header row outlives every page: its texts take blocks of their own, so that the store
+    // can be rewound when the last data row goes.
+    if (row == 0) [[unlikely]] {
+        text = value;
+    } else {
+        m_givenUpTexts += text.AssignInStore(value, m_texts);
+        // Only once the value is written: it may lie in the store.
+        CompactTextsWhenMostlyGivenUp();
+    }
     Report(row, col, row, col);
 }
 
@@ -515,8 +556,13 @@ bool CGridModel::UserSelectRow(int row, bool ctrl, bool shift)
 
 int CGridModel::CompareKeys(const CString& left, const CString& right)
 {
-    const std::wstring_view leftText = TrimBlanks(left.Std());
-    const std::wstring_view rightText = TrimBlanks(right.Std());
+    return CompareKeyTexts(left.Std(), right.Std());
+}
+
+int CGridModel::CompareKeyTexts(std::wstring_view left, std::wstring_view right)
+{
+    const std::wstring_view leftText = TrimBlanks(left);
+    const std::wstring_view rightText = TrimBlanks(right);
     // Keys of different kinds order by kind (numbers, dates, texts, empty), so that the order
     // stays transitive in a column that mixes them: "2" < "10" < "1a" < "2" would be a cycle.
     const std::optional<double> leftNumber = ParseNumber(leftText);
@@ -546,7 +592,7 @@ void CGridModel::SortRows(int keyColumn, bool descending)
     std::vector<int> order(static_cast<std::size_t>(rowCount));
     std::iota(order.begin(), order.end(), 1);
     std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-        const int compared = CompareKeys(Cell(left, keyColumn).value, Cell(right, keyColumn).value);
+        const int compared = CompareKeyTexts(Cell(left, keyColumn).value.View(), Cell(right, keyColumn).value.View());
         return descending ? compared > 0 : compared < 0;
     });
     std::vector<Row> sorted;
@@ -604,7 +650,7 @@ CString CGridModel::ToClipboardText() const
         for (const SGridCell& cell : m_rows[row].cells) {
             if (!line.empty())
                 line += L';';
-            line += cell.value.Std();
+            line += cell.value.View();
         }
         text += line;
     }

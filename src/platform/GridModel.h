@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "platform/CString.h"
+#include "platform/GridText.h"
+#include "platform/GridTextStore.h"
 #include "platform/WinTypes.h"
 
 // The control of a cell.
@@ -36,6 +38,7 @@ constexpr int GRID_TOOLTIP_ATTRIBUTE = 51022;
 constexpr int GRID_MAX_CELL_TEXT = 1000;
 // The text as far as a cell keeps and shows it.
 CString GridCellText(const CString& text);
+CString GridCellText(const CGridText& text);
 
 enum class EGridAlign
 {
@@ -57,9 +60,9 @@ constexpr COLORREF GRID_DEFAULT_COLOUR = 0xFFFFFFFF;
 
 struct SGridCell
 {
-    CString value;
-    CString choices;  // drop-down entries, one per line (line feed separated)
-    CString tooltip;  // GRID_TOOLTIP_ATTRIBUTE
+    CGridText value;
+    CGridText choices;  // drop-down entries, one per line (line feed separated)
+    CGridText tooltip;  // GRID_TOOLTIP_ATTRIBUTE
     WORD control = GridControl::Text;
     COLORREF interior = GRID_DEFAULT_COLOUR;
     COLORREF textColour = GRID_DEFAULT_COLOUR;
@@ -113,14 +116,19 @@ public:
     const SGridCell& Cell(int row, int col) const;
     // The cell to change in place; call CellsChanged afterwards (or use the setters).
     SGridCell* MutableCell(int row, int col);
-    const CString& GetValue(int row, int col) const;
-    // The value as far as a cell keeps it (GRID_MAX_CELL_TEXT). A text written from characters
-    // goes into the cell's own text, whose room a refill reuses: a page of rows derived into
-    // the same few texts then costs no allocation per cell.
+    // The cell's text itself: it reads the cell's value after every change. Its characters stay
+    // where they are until the cell is written again or a SetValue moves the rows' texts to a
+    // new store (when most of the old one was given up); keep a copy to hold on to them.
+    const CGridText& GetValue(int row, int col) const;
+    // The value as far as a cell keeps it (GRID_MAX_CELL_TEXT). A data row's value goes into the
+    // model's text store, after the texts written before it: a page costs no allocation per
+    // cell, and a refill after the row count went to 0 writes the store again from its start.
+    // A cell written again with a text no longer than its former one keeps its place there.
     void SetValue(int row, int col, const CString& value);
     void SetValue(int row, int col, std::wstring_view value);
     void SetValue(int row, int col, const std::wstring& value) { SetValue(row, col, std::wstring_view(value)); }
     void SetValue(int row, int col, const wchar_t* value);
+    void SetValue(int row, int col, const CGridText& value) { SetValue(row, col, value.View()); }
     // The same style value on cells col1..col2 of rows row1..row2.
     void SetInterior(int row1, int col1, int row2, int col2, COLORREF colour);
     void SetTextColour(int row1, int col1, int row2, int col2, COLORREF colour);
@@ -170,6 +178,8 @@ public:
     void SortRows(int keyColumn, bool descending);
     // -1, 0, 1 as the sort compares two keys ascending.
     static int CompareKeys(const CString& left, const CString& right);
+    // The same of two cells' texts, read where they lie.
+    static int CompareKeyTexts(std::wstring_view left, std::wstring_view right);
 
     // ---- locks
     // The drawing lock of a fill: no change is reported until it is released.
@@ -201,20 +211,44 @@ private:
         // The cells still hold a page that went: they read as new ones and are emptied before
         // the row is first written.
         bool stale = false;
+        // The store generation the row's store texts belong to; those of an older one are gone.
+        std::uint32_t textGeneration = 0;
     };
 
     // A row as an empty new one, its texts' room kept.
-    static void ClearKeepingRoom(Row& row);
+    void ClearKeepingRoom(Row& row);
     // The data or header row `row` (in the grid) ready to be changed.
-    Row& WritableRow(int row);
+    Row& WritableRow(int row)
+    {
+        Row& entry = m_rows[static_cast<std::size_t>(row)];
+        if (entry.stale) [[unlikely]]
+            ClearKeepingRoom(entry);
+        return entry;
+    }
 
-    // The longest text room a kept cell holds on to: cells are short texts. Every row that goes
-    // is kept, so a refill of a page as large as the last writes into rooms it has, at any size
-    // (the model holds on to what its largest page took).
+    // The longest block of its own a kept cell text holds on to (tooltips set in place).
     static constexpr std::size_t kMostKeptRoom = 256;
 
-    std::vector<Row> m_rows;       // m_rows[0] is the header row
-    std::vector<Row> m_spareRows;  // rows that went, with their cells' room
+    // The header row's texts in blocks of their own, then the store given up: no data row is
+    // left to read it.
+    void RewindTexts();
+    // When most of the store is given up (texts written again longer, rows emptied for a new
+    // page without the row count going to 0), the texts of the rows in the grid move to a new
+    // store: a grid whose cells are written again and again keeps to about twice its texts.
+    void CompactTextsWhenMostlyGivenUp()
+    {
+        if (m_givenUpTexts > m_texts.Used() / 2 && m_texts.Used() > kLeastCompacted) [[unlikely]]
+            CompactTexts();
+    }
+    void CompactTexts();
+    // Below a few blocks a store is not worth moving.
+    static constexpr std::size_t kLeastCompacted = 256 * 1024;
+
+    std::vector<Row> m_rows;             // m_rows[0] is the header row
+    std::vector<Row> m_spareRows;        // rows that went, with their cells' room
+    CGridTextStore m_texts;              // the data rows' values
+    std::uint32_t m_textGeneration = 0;  // counts rewinds and compactions of m_texts
+    std::size_t m_givenUpTexts = 0;      // characters of m_texts no cell holds any more
     int m_colCount = 0;
     std::vector<bool> m_hiddenColumns;
     EGridSelection m_selectionMode = EGridSelection::SingleRow;

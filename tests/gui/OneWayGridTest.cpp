@@ -553,7 +553,7 @@ TEST_F(OneWayGrid, ScreenshotAndTheMenuByKeyboard)
 
     keys({"Menu", "Down", "Return"});
     ASSERT_EQ(1u, m_shell.clipboard.size()) << "the first item copies the grid";
-    EXPECT_NE(-1, m_shell.clipboard.front().Find(m_outbound->Model().GetValue(1, FlightNo)));
+    EXPECT_NE(-1, m_shell.clipboard.front().Find(m_outbound->Model().GetValue(1, FlightNo).GetString()));
 }
 
 }  // namespace

@@ -322,10 +322,10 @@ TEST(GridModelSize, ARefillOfALargePageWritesIntoTheRoomsItHad)
     fill();
     std::vector<const wchar_t*> rooms;
     for (int row = 1; row <= rows; ++row)
-        rooms.push_back(model.GetValue(row, 1).Std().data());
+        rooms.push_back(model.GetValue(row, 1).GetString());
     fill();
     for (int row = 1; row <= rows; ++row)
-        ASSERT_EQ(model.GetValue(row, 1).Std().data(), rooms[static_cast<std::size_t>(row - 1)]) << row;
+        ASSERT_EQ(model.GetValue(row, 1).GetString(), rooms[static_cast<std::size_t>(row - 1)]) << row;
     EXPECT_EQ(model.GetValue(rows, 1), CString(L"Hotel Playa Sol 3000"));
 }
 
@@ -412,10 +412,140 @@ TEST(GridModelCells, EveryFormOfAValueReplacesTheFormerTextAndIsCut)
         SCOPED_TRACE(testing::Message() << p.offset << "+" << p.length);
         model.SetValue(1, 1, L"former");
         model.SetValue(1, 0, L"former");
-        model.SetValue(1, 1, std::wstring_view(model.GetValue(1, 1).Std()).substr(p.offset, p.length));
+        model.SetValue(1, 1, model.GetValue(1, 1).View().substr(p.offset, p.length));
         EXPECT_EQ(model.GetValue(1, 1).Std(), std::wstring(L"former").substr(p.offset, p.length));
-        model.SetValue(1, 0, std::wstring_view(model.GetValue(1, 1).Std()));
+        model.SetValue(1, 0, model.GetValue(1, 1).View());
         EXPECT_EQ(model.GetValue(1, 0).Std(), model.GetValue(1, 1).Std());
+    }
+}
+
+// Values of a data row lie back to back in the model's text store: a cell written again must
+// never spill into its neighbours, whatever the order of lengths, and reads its whole text back,
+// embedded NULs included, always terminated.
+TEST(GridModelCells, CellsWrittenAgainHoldExactlyTheirLastText)
+{
+    struct Write
+    {
+        int row;
+        int col;
+        std::wstring text;
+    };
+    const std::wstring withNul(L"a\0b", 3);
+    const struct
+    {
+        const char* what;
+        std::vector<Write> writes;
+    } cases[] = {
+        {"a long text after short ones",
+            {{1, 1, L"DZ"}, {1, 2, L"HP"}, {1, 3, L"7"}, {1, 1, L"Doppelzimmer Meerblick"}, {1, 2, L"Halbpension"}}},
+        {"a cell set twice, shorter then longer than at first",
+            {{1, 1, L"Doppelzimmer"}, {1, 2, L"TUI"}, {1, 1, L"DZ"}, {1, 1, L"Doppelzimmer Meerblick"}}},
+        {"a text emptied and written again", {{1, 1, L"Mallorca"}, {1, 2, L"PMI"}, {1, 1, L""}, {1, 1, L"Mallorca!"}}},
+        {"embedded NULs", {{1, 1, withNul}, {1, 2, L"xy"}, {1, 1, withNul + withNul}, {1, 2, withNul}}},
+        {"header and data cells mixed",
+            {{0, 1, L"Name"}, {1, 1, L"Adler"}, {0, 1, L"Hotelname"}, {1, 1, L"Alpenhof Zugspitzblick"}, {0, 2, L"P"}}},
+        {"the longest text a cell keeps",
+            {{1, 1, L"x"}, {1, 2, std::wstring(GRID_MAX_CELL_TEXT, L'y')},
+                {1, 1, std::wstring(GRID_MAX_CELL_TEXT, L'z')}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGridModel model;
+        model.SetColCount(3);
+        model.SetRowCount(2);
+        std::wstring expected[3][4];
+        for (const Write& write : c.writes) {
+            model.SetValue(write.row, write.col, std::wstring_view(write.text));
+            expected[write.row][write.col] = write.text;
+        }
+        for (int row = 0; row <= 2; ++row) {
+            for (int col = 0; col <= 3; ++col) {
+                const CGridText& value = model.GetValue(row, col);
+                EXPECT_EQ(value.Std(), expected[row][col]) << row << "," << col;
+                EXPECT_EQ(value.GetString()[value.GetLength()], L'\0') << row << "," << col;
+            }
+        }
+    }
+}
+
+// A refill that lowers the row count without reaching 0 keeps the rows that stay as they were,
+// and cells written again and again over many pages (texts growing, shrinking, copied from
+// other cells) always read as last written.
+TEST(GridModelSize, ARefillWithFewerRowsThenMoreKeepsTheRowsThatStay)
+{
+    constexpr int cols = 3;
+    CGridModel model;
+    model.SetColCount(cols);
+    std::vector<std::vector<std::wstring>> expected(1, std::vector<std::wstring>(cols + 1));
+    const auto resize = [&](int rows) {
+        model.SetRowCount(rows);
+        expected.resize(static_cast<std::size_t>(rows) + 1, std::vector<std::wstring>(cols + 1));
+    };
+    const auto set = [&](int row, int col, const std::wstring& text) {
+        model.SetValue(row, col, text);
+        expected[row][col] = text;
+    };
+    const auto check = [&](int page) {
+        for (int row = 1; row <= model.GetRowCount(); ++row)
+            for (int col = 0; col <= cols; ++col)
+                ASSERT_EQ(model.GetValue(row, col).Std(), expected[row][col]) << page << ": " << row << "," << col;
+    };
+    const int counts[] = {6, 2, 5, 1, 40, 3, 3, 70};
+    for (int page = 0; page < 400; ++page) {
+        const int rows = counts[page % std::size(counts)] + page % 5;
+        resize((std::min(rows, model.GetRowCount()) + 1) / 2);
+        check(page);
+        resize(rows);
+        for (int row = 1; row <= rows; ++row)
+            for (int col = 0; col <= cols; ++col)
+                if ((row + col + page) % 3 != 0)
+                    set(row, col,
+                        std::wstring(static_cast<std::size_t>((row * 7 + col * 3 + page) % 41),
+                            static_cast<wchar_t>(L'a' + page % 26)));
+        // A text taken from another cell of the store, and one from this cell itself.
+        expected[1][1] = expected[rows][cols];
+        model.SetValue(1, 1, model.GetValue(rows, cols).View());
+        model.SetValue(rows, 0, model.GetValue(rows, 0).View().substr(0, 2));
+        expected[rows][0] = expected[rows][0].substr(0, 2);
+        check(page);
+    }
+    // The row count reaching 0 starts the store again: the next page reads as written.
+    resize(0);
+    resize(3);
+    check(400);
+    set(3, 2, L"neu");
+    check(401);
+}
+
+// Texts that outlive a refill: the header row's (set as values or in place, or taken over from a
+// data row), and copies of a data row's cell and value; the refill writes its store from the
+// start again with texts of the same lengths.
+TEST(GridModelSize, TheHeaderRowAndCopiesOutliveEveryRefill)
+{
+    CGridModel model;
+    model.SetColCount(3);
+    model.SetRowCount(2);
+    model.SetValue(0, 1, L"Hotelname");
+    model.MutableCell(0, 2)->choices = L"alle\nMallorca";
+    model.SetValue(1, 1, L"Hotel Playa Sol");
+    model.SetValue(1, 2, L"Doppelzimmer");
+    model.SetValue(1, 3, L"Halbpension");
+    const SGridCell copy = model.Cell(1, 1);
+    const CString value = model.GetValue(1, 2);
+    std::swap(*model.MutableCell(0, 3), *model.MutableCell(1, 3));
+
+    for (int page = 0; page < 3; ++page) {
+        model.SetRowCount(0);
+        model.SetRowCount(2);
+        for (int row = 1; row <= 2; ++row)
+            for (int col = 1; col <= 3; ++col)
+                model.SetValue(row, col, std::wstring(15, static_cast<wchar_t>(L'0' + page)));
+        EXPECT_EQ(model.GetValue(0, 1), CString(L"Hotelname"));
+        EXPECT_EQ(model.Cell(0, 2).choices, CString(L"alle\nMallorca"));
+        EXPECT_EQ(model.GetValue(0, 3), CString(L"Halbpension"));
+        EXPECT_EQ(copy.value, CString(L"Hotel Playa Sol"));
+        EXPECT_EQ(value, CString(L"Doppelzimmer"));
+        EXPECT_EQ(model.GetValue(2, 3).Std(), std::wstring(15, static_cast<wchar_t>(L'0' + page)));
     }
 }
 
