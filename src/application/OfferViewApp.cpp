@@ -37,6 +37,7 @@
 #include "application/StartupServices.h"
 #include "application/BrowserDataCleaner.h"
 #include "application/CacheCleanerRun.h"
+#include "application/ExportContextOfApp.h"
 #include "common/IniReaders.h"
 #include "common/StructSection.h"
 #include "common/StructSectionLoader.h"
@@ -152,6 +153,7 @@ COfferViewApp::COfferViewApp()
     , m_agencyTagsLink(std::make_unique<CLoginUpdateLink>(m_tagStores->AgencyClient()))
     , m_hotelComments(std::make_unique<CHotelcommentsManager>())
     , m_hotelCommentsLink(std::make_unique<CLoginCommentsLink>(*m_hotelComments))
+    , m_exportContext(std::make_unique<CExportContextOfApp>(*this))
 {
     g_application.store(this);
     SetDeploymentSettings(m_settings);

@@ -48,6 +48,7 @@ class ILoginCommentedHotels;
 class ILoginTagStore;
 class CTagStores;
 class CHotelcommentsManager;
+class IExportContext;
 
 // The offer info balloon as the application object reaches it; the window comes with the ui.
 class IInfoBalloon
@@ -240,6 +241,8 @@ public:
     // The hotel and agency tag stores with their login and periodic update.
     CTagStores& TagStores() { return *m_tagStores; }
     CHotelcommentsManager& HotelComments() { return *m_hotelComments; }
+    // What the export windows read and write of the application.
+    IExportContext& ExportContext() { return *m_exportContext; }
     void SetMainWindow(IMainWindow* mainWindow) { m_pMainWindow = mainWindow; }
     IMainWindow* GetMainWindow() const { return m_pMainWindow; }
     // The login is complete: the main window sets itself up for the agent, then every
@@ -283,6 +286,7 @@ private:
     std::unique_ptr<ILoginTagStore> m_agencyTagsLink;
     std::unique_ptr<CHotelcommentsManager> m_hotelComments;
     std::unique_ptr<ILoginCommentedHotels> m_hotelCommentsLink;
+    std::unique_ptr<IExportContext> m_exportContext;
 };
 
 // The process's application object; null before it is constructed and after it is destroyed.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/LanguageChoice.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
