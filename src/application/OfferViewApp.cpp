@@ -38,6 +38,7 @@
 #include "application/BrowserDataCleaner.h"
 #include "application/CacheCleanerRun.h"
 #include "application/ExportContextOfApp.h"
+#include "application/SearchContextOfApp.h"
 #include "common/IniReaders.h"
 #include "common/StructSection.h"
 #include "common/StructSectionLoader.h"
@@ -154,6 +155,7 @@ COfferViewApp::COfferViewApp()
     , m_hotelComments(std::make_unique<CHotelcommentsManager>())
     , m_hotelCommentsLink(std::make_unique<CLoginCommentsLink>(*m_hotelComments))
     , m_exportContext(std::make_unique<CExportContextOfApp>(*this))
+    , m_searchContext(std::make_unique<CSearchContextOfApp>(*this))
 {
     g_application.store(this);
     SetDeploymentSettings(m_settings);

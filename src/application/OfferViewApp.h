@@ -49,6 +49,7 @@ class ILoginTagStore;
 class CTagStores;
 class CHotelcommentsManager;
 class IExportContext;
+class ISearchContext;
 
 // The offer info balloon as the application object reaches it; the window comes with the ui.
 class IInfoBalloon
@@ -243,6 +244,8 @@ public:
     CHotelcommentsManager& HotelComments() { return *m_hotelComments; }
     // What the export windows read and write of the application.
     IExportContext& ExportContext() { return *m_exportContext; }
+    // What the search windows read and write of the application.
+    ISearchContext& SearchContext() { return *m_searchContext; }
     void SetMainWindow(IMainWindow* mainWindow) { m_pMainWindow = mainWindow; }
     IMainWindow* GetMainWindow() const { return m_pMainWindow; }
     // The login is complete: the main window sets itself up for the agent, then every
@@ -287,6 +290,7 @@ private:
     std::unique_ptr<CHotelcommentsManager> m_hotelComments;
     std::unique_ptr<ILoginCommentedHotels> m_hotelCommentsLink;
     std::unique_ptr<IExportContext> m_exportContext;
+    std::unique_ptr<ISearchContext> m_searchContext;
 };
 
 // The process's application object; null before it is constructed and after it is destroyed.

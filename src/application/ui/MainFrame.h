@@ -29,6 +29,7 @@
 #include "shell/ui/KLHtmlView.h"
 
 class BookingViewPlaceholder;
+class CBarExportHost;
 class CFrameHandOvers;
 class CWidgetContent;
 class CGridView;
@@ -422,6 +423,8 @@ private:
     CString m_shortVersion;
     std::unique_ptr<CFrameHandOvers> m_handOvers;
     std::unique_ptr<CWidgetContent> m_widgetContent;
+    // The export hubs of the main and the flight-only bar, made with the bars.
+    std::vector<std::unique_ptr<CBarExportHost>> m_barExports;
     CMyFrame* m_hotelInfoPopup = nullptr;  // cleared by the popup when it goes
     bool m_toldFlightFormMissing = false;  // the agent hears once per run that the plug-in failed
 
