@@ -1,5 +1,6 @@
 #include "search/ui/BarDates.h"
 
+#include <wx/dcmemory.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -136,6 +137,27 @@ void CBarDates::SpinReturn(int delta)
     if (spin.changed)
         field->SetValue(ToWx(spin.text));
     field->SetFocus();
+}
+
+wxBitmap CBarDates::CalendarPicture()
+{
+    constexpr int kSize = 16;
+    wxBitmap bitmap(kSize, kSize);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxTRANSPARENT_BRUSH);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.SetPen(wxPen(wxColour(90, 90, 90)));
+    dc.DrawRectangle(1, 2, kSize - 2, kSize - 3);
+    dc.SetBrush(wxBrush(wxColour(200, 40, 40)));
+    dc.SetPen(wxPen(wxColour(200, 40, 40)));
+    dc.DrawRectangle(2, 3, kSize - 4, 3);
+    dc.SetPen(wxPen(wxColour(60, 60, 60)));
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column)
+            dc.DrawRectangle(3 + column * 3, 7 + row * 2 + row, 2, 2);
+    }
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
 }
 
 CMyFrame* CBarDates::SharedPopup()

@@ -4,6 +4,7 @@
 // weekday beside each), the clock they go by, and the holiday calendar popup that both bars
 // share, opened under a weekday and aimed at the bar that opened it last.
 
+#include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 
 #include <ctime>
@@ -43,6 +44,8 @@ public:
     // The address the calendar was last opened with.
     const CString& CalendarUrl() const { return m_calendarUrl; }
 
+    // The picture of the calendar buttons: a sheet with a red binding and a grid of days.
+    static wxBitmap CalendarPicture();
     // The popup shared by the bars; null while there is none.
     static CMyFrame* SharedPopup();
     static void HideSharedPopup();

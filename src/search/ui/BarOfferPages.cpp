@@ -173,8 +173,9 @@ LRESULT CBarOfferPages::OnIrisPlusPage(LPARAM lParam)
 
 CMyFrame* CBarOfferPages::PrepareBookingFrame(bool visible)
 {
-    CPopupPlacement* placement =
-        m_bar.m_frame != nullptr ? m_bar.m_frame->GetPopupPlacement(ISearchBarFrame::EPopupPlacement::Vacancy) : nullptr;
+    CPopupPlacement* placement = m_bar.m_frame != nullptr
+        ? m_bar.m_frame->GetPopupPlacement(ISearchBarFrame::EPopupPlacement::Vacancy)
+        : nullptr;
     if (m_bar.m_bookingRequestFrame != nullptr) {
         if (m_bar.m_bookingRequestFrame->IsIconized())
             m_bar.m_bookingRequestFrame->Restore();
@@ -198,8 +199,7 @@ CMyFrame* CBarOfferPages::PrepareBookingFrame(bool visible)
     return frame;
 }
 
-BOOL CBarOfferPages::OnBa(
-    CString& url, const CString& tourOperator, const CString& second, const CSelectedOffer* offer)
+BOOL CBarOfferPages::OnBa(CString& url, const CString& tourOperator, const CString& second, const CSelectedOffer* offer)
 {
     if (offer == nullptr) {
         WriteApplicationLog(L"OnBa invalid Parameter");
@@ -219,11 +219,12 @@ BOOL CBarOfferPages::OnBa(
         }
     }
 
-    m_bar.m_context.SetVacancySource(m_bar.m_frame != nullptr && m_bar.m_frame->IsMarketplaceWorkspace() ? EVacancySource::Marketplace
-                                                                                       : EVacancySource::CustomerTab);
+    m_bar.m_context.SetVacancySource(m_bar.m_frame != nullptr && m_bar.m_frame->IsMarketplaceWorkspace()
+            ? EVacancySource::Marketplace
+            : EVacancySource::CustomerTab);
     // In the French market the page checks in the background unless the agent wants to see it.
-    const bool visible =
-        m_bar.m_context.Agent().m_strCountry != L"FR" || (m_bar.m_context.Switches().m_dwSwitches2 & Switch1::AlwaysShowVacancy) != 0;
+    const bool visible = m_bar.m_context.Agent().m_strCountry != L"FR" ||
+        (m_bar.m_context.Switches().m_dwSwitches2 & Switch1::AlwaysShowVacancy) != 0;
 
     const CString params = m_bar.GetParams(-1, 0, CString());
     if (params == L"-1") {
@@ -239,7 +240,8 @@ BOOL CBarOfferPages::OnBa(
     CBarPageUrls::SBooking booking;
     booking.prefix = url;
     booking.portText = m_bar.GetPortText();
-    if (const wxWindow* kidField = m_bar.FindWindow(BarId::KidManipulation); kidField != nullptr && kidField->IsShown()) {
+    if (const wxWindow* kidField = m_bar.FindWindow(BarId::KidManipulation);
+        kidField != nullptr && kidField->IsShown()) {
         booking.kidField = FromWx(kidField->GetLabel());
         if (const auto* edit = dynamic_cast<const wxTextCtrl*>(kidField))
             booking.kidField = FromWx(edit->GetValue());
@@ -262,7 +264,8 @@ BOOL CBarOfferPages::OnBa(
 
     // The offers grid hears the page's vacancy status and its cross comparisons.
     if (m_bar.m_frame != nullptr) {
-        m_bar.m_requestingGrid = m_bar.m_nextRequestingGrid != nullptr ? m_bar.m_nextRequestingGrid : m_bar.m_frame->GetResultGrid(2);
+        m_bar.m_requestingGrid =
+            m_bar.m_nextRequestingGrid != nullptr ? m_bar.m_nextRequestingGrid : m_bar.m_frame->GetResultGrid(2);
         m_bar.m_comparisonGrid = m_bar.m_requestingGrid;
     }
     m_bar.m_nextRequestingGrid = nullptr;
@@ -350,9 +353,9 @@ LRESULT CBarOfferPages::OnShowImageClip(WPARAM wParam)
     const int screenHeight = wxSystemSettings::GetMetric(wxSYS_SCREEN_Y) - wxSystemSettings::GetMetric(wxSYS_CAPTION_Y);
     const wxRect rect(
         (screenWidth - kImageClipWidth) / 2, (screenHeight - kImageClipHeight) / 2, kImageClipWidth, kImageClipHeight);
-    const CString url =
-        CBarPageUrls::ImageClip(PageSession(m_bar.m_context, m_bar.IsDebugSwitchSet()), DirectoryUrl(m_bar.m_context, URLID_PAGES_POPUP),
-            m_bar.GetPortText(), CString(m_bar.m_context.Agent().m_session.GetAgentParam(true).c_str()), clipParams);
+    const CString url = CBarPageUrls::ImageClip(PageSession(m_bar.m_context, m_bar.IsDebugSwitchSet()),
+        DirectoryUrl(m_bar.m_context, URLID_PAGES_POPUP), m_bar.GetPortText(),
+        CString(m_bar.m_context.Agent().m_session.GetAgentParam(true).c_str()), clipParams);
     if (m_bar.m_imageClipFrame != nullptr) {
         m_bar.m_imageClipFrame->SetSize(rect.GetSize());
     } else {
@@ -383,8 +386,9 @@ LRESULT CBarOfferPages::OnShowPriceCalc(LPARAM lParam)
         m_bar.m_infoFrame->SetOwnerReference(&m_bar.m_infoFrame);
     }
     m_bar.m_infoFrame->SetPlacement(nullptr);
-    const CString url = CBarPageUrls::PriceCalculation(PageSession(m_bar.m_context, false), DirectoryUrl(m_bar.m_context, URLID_PAGES_POPUP),
-        m_bar.GetPortText(), m_bar.GetPersonsParam(L"&persons=", 1), offerParams);
+    const CString url = CBarPageUrls::PriceCalculation(PageSession(m_bar.m_context, false),
+        DirectoryUrl(m_bar.m_context, URLID_PAGES_POPUP), m_bar.GetPortText(), m_bar.GetPersonsParam(L"&persons=", 1),
+        offerParams);
     m_bar.m_infoFrame->Navigate(url);
     m_bar.m_infoFrame->Show();
     m_bar.m_infoFrame->Raise();
@@ -395,13 +399,12 @@ LRESULT CBarOfferPages::OnOpenKillRules(LPARAM lParam)
 {
     if (lParam == 0)
         return 0;
-    const CString params = CBarPageUrls::KillRules(PageSession(m_bar.m_context, false), m_bar.m_context.Program().m_strSearchUrl,
-        m_bar.GetPortText(), *reinterpret_cast<const CString*>(lParam), m_bar.m_state.strSelectedRegion, m_bar.m_state.strSelectedHotel,
-        m_bar.GetPersonsParam(L"&personen=", 0));
+    const CString params = CBarPageUrls::KillRules(PageSession(m_bar.m_context, false),
+        m_bar.m_context.Program().m_strSearchUrl, m_bar.GetPortText(), *reinterpret_cast<const CString*>(lParam),
+        m_bar.m_state.strSelectedRegion, m_bar.m_state.strSelectedHotel, m_bar.GetPersonsParam(L"&personen=", 0));
     if (IBarOfferDialogs* dialogs = m_bar.GetOfferDialogs())
         dialogs->RunKillRules(m_bar, params);
     else
         WriteApplicationLog(L"OpenKillRules: kein Dialog für die Regeln vorhanden", false, false);
     return 0;
 }
-

@@ -102,7 +102,8 @@ SInfoPageContext CMainBarInfoPages::InfoContext()
 CString CMainBarInfoPages::DirectoryUrl(int id) const
 {
     CString url;
-    CUrlDirectory::Instance().GetUrl(id, url, m_bar.m_context.Agent().m_strCountry, m_bar.m_context.Program().m_strLanguage);
+    CUrlDirectory::Instance().GetUrl(
+        id, url, m_bar.m_context.Agent().m_strCountry, m_bar.m_context.Program().m_strLanguage);
     return url;
 }
 
@@ -225,8 +226,8 @@ LRESULT CMainBarInfoPages::OnShowMap(WPARAM wParam, LPARAM lParam)
         placed = wxRect(MapPosition(client, button), client);
         map->SetSize(placed);
     } else {
-        map = new CMyFrame(0, m_bar.GetSafeHwnd(), wxEmptyString, wxRect(0, 0, client.x, client.y), wxGetTopLevelParent(&m_bar),
-            wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT);
+        map = new CMyFrame(0, m_bar.GetSafeHwnd(), wxEmptyString, wxRect(0, 0, client.x, client.y),
+            wxGetTopLevelParent(&m_bar), wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT);
         // An undecorated popup: its client area is the whole frame.
         wxPoint position = MapPosition(client, button);
         const int caption = std::max(0, wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, map));
@@ -264,7 +265,6 @@ void CMainBarInfoPages::ShowNews(const CString& url)
     view->ShowNewsTab(url.IsEmpty() ? CInfoPageUrls(InfoContext()).News(DirectoryUrl(URLID_PAGES_INFO)) : url);
 }
 
-
 void CMainBarInfoPages::ShowSearchNews(const CString& url, int flag)
 {
     if (flag == 0)
@@ -297,4 +297,3 @@ void CMainBarInfoPages::OpenHotelSearchPage()
     if (m_bar.m_frame != nullptr)
         m_bar.m_frame->ShowInStartTab(CInfoPageUrls(InfoContext()).HotelSearch(DirectoryUrl(URLID_VTS)));
 }
-

@@ -58,62 +58,7 @@ namespace {
 // The workspace flag of the ServiceCenter tab.
 constexpr DWORD kServiceCenterTab = 0x40;
 
-
-constexpr int kTravelTypeLabelsColoured[] = {BarId::LabelPackage, BarId::LabelCharter, BarId::LabelHotelOnly,
-    BarId::LabelHolidayHomes, BarId::LabelCruise, BarId::LabelCityTrips, BarId::LabelFlightCharter,
-    BarId::LabelFlightOneWay, BarId::LabelFlightScheduled};
-
-// The picture of the calendar buttons: a sheet with a red binding and a grid of days.
-wxBitmap CalendarPicture()
-{
-    constexpr int kSize = 16;
-    wxBitmap bitmap(kSize, kSize);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxTRANSPARENT_BRUSH);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.SetPen(wxPen(wxColour(90, 90, 90)));
-    dc.DrawRectangle(1, 2, kSize - 2, kSize - 3);
-    dc.SetBrush(wxBrush(wxColour(200, 40, 40)));
-    dc.SetPen(wxPen(wxColour(200, 40, 40)));
-    dc.DrawRectangle(2, 3, kSize - 4, 3);
-    dc.SetPen(wxPen(wxColour(60, 60, 60)));
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 4; ++column)
-            dc.DrawRectangle(3 + column * 3, 7 + row * 2 + row, 2, 2);
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
-
-wxFont BoldLabelFont(const wxWindow* window)
-{
-    wxFont font = window->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    return font;
-}
-
-CString CodeText(int code)
-{
-    CString text;
-    text.Format(L"%d", code);
-    return text;
-}
-
 }  // namespace
-
-// One travel-type radio that runs on the main bar: its code, the kind ShowTravelType shows,
-// the relayout flags of a code change and the profile value "RA".
-struct COfferDlgBarBase::SRadioHandling
-{
-    int radioId;
-    const wchar_t* logText;
-    int code;
-    int kind;
-    int relayout[3];
-    int ra;
-    bool switchesBar;        // another bar hands the click to the main bar
-    const wchar_t* oldCode;  // the code change counts when the old code text differs from it
-};
 
 COfferDlgBarBase::COfferDlgBarBase(wxWindow* parent, ISearchContext& context, int templateId)
     : wxPanel(parent, templateId, wxDefaultPosition, wxSize(-1, 64))
@@ -122,10 +67,18 @@ COfferDlgBarBase::COfferDlgBarBase(wxWindow* parent, ISearchContext& context, in
     , m_followUps(std::make_unique<COfferFollowUps>(*this, context))
     , m_templateId(templateId)
     , m_offerPages(*this)
+    , m_travelTypes(*this)
     , m_dates(*this, context)
 {
     SetBackgroundColour(ToWxColour(CTravelTypeRow::BarBackground));
     m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
+}
+
+CString COfferDlgBarBase::CodeText(int code)
+{
+    CString text;
+    text.Format(L"%d", code);
+    return text;
 }
 
 void COfferDlgBarBase::CloseAndForget(CMyFrame*& popup)
@@ -176,7 +129,7 @@ void COfferDlgBarBase::CreateFromTemplate(std::span<const SBarControlDef> table)
     CreateBarControls(this, table, GetSafeHwnd());
     for (int id : {BarId::CalendarHin, BarId::CalendarRue}) {
         if (auto* button = dynamic_cast<wxButton*>(FindWindow(id)))
-            button->SetBitmap(CalendarPicture());
+            button->SetBitmap(CBarDates::CalendarPicture());
     }
     RouteCommands();
     PullControls();
@@ -335,28 +288,10 @@ DWORD COfferDlgBarBase::SwitchWord() const
 
 void COfferDlgBarBase::LoadBaseForm()
 {
-    for (const STravelTypeRowEntry& entry : CTravelTypeRow::Entries()) {
-        if (wxWindow* label = FindWindow(entry.labelId))
-            label->SetFont(BoldLabelFont(label));
-    }
-    for (int id : {BarId::LabelFlightCharter, BarId::LabelFlightOneWay, BarId::LabelFlightScheduled}) {
-        if (wxWindow* label = FindWindow(id))
-            label->SetFont(BoldLabelFont(label));
-    }
-    UpdateTravelTypeLabelColours();
-    LayoutTravelTypeRow();
+    m_travelTypes.LoadRow();
 }
 
 // ---------------------------------------------------------------- layout and paint
-
-const STravelTypeRowEntry* COfferDlgBarBase::RowEntryOf(int radioId)
-{
-    for (const STravelTypeRowEntry& entry : CTravelTypeRow::Entries()) {
-        if (entry.radioId == radioId)
-            return &entry;
-    }
-    return nullptr;
-}
 
 int COfferDlgBarBase::GetBarHeight() const
 {
@@ -384,39 +319,7 @@ void COfferDlgBarBase::LayoutControls()
 
 void COfferDlgBarBase::LayoutTravelTypeRow()
 {
-    const wxWindow* reference = FindWindow(BarId::LabelPackage);
-    const wxWindow* first = FindWindow(BarId::RadioPackage);
-    if (reference == nullptr || first == nullptr)
-        return;
-    const int top = reference->GetRect().y;
-    const int height = reference->GetRect().height;
-    int x = first->GetRect().x;
-    // The radios in the order of the template, each followed by its label; a row the session
-    // hides takes radio and label away, and the next row closes the gap.
-    for (const SBarControlDef& def : m_table) {
-        if (def.kind != EBarControl::Radio || def.id < BarId::RadioPackage || def.id > BarId::RadioFamily)
-            continue;
-        wxWindow* radio = FindWindow(def.id);
-        wxWindow* label = FindWindow(CTravelTypeRow::LabelOfRadio(def.id));
-        if (radio == nullptr || label == nullptr)
-            continue;
-        const STravelTypeRowEntry* entry = RowEntryOf(def.id);
-        const bool shown = entry != nullptr ? CTravelTypeRow::IsShown(*entry, FeatureWord(0), FeatureWord(1))
-                                            : radio->IsShown() || label->IsShown();
-        radio->Show(shown);
-        label->Show(shown);
-        if (!shown)
-            continue;
-        radio->SetSize(x, top, radio->GetSize().x, height);
-        int textWidth = 0;
-        const wxFont font = entry != nullptr ? BoldLabelFont(label) : label->GetFont();
-        label->SetFont(font);
-        label->GetTextExtent(label->GetLabel(), &textWidth, nullptr, nullptr, nullptr, &font);
-        label->SetSize(radio->GetRect().GetRight() + 1 + 3, top, textWidth + 5, height);
-        x = label->GetRect().GetRight() + 1 + 15;
-    }
-    if (GetBarKind() == 1)
-        RefreshRect(wxRect(0, 0, GetClientSize().x, first->GetRect().GetBottom() + 1 + 5));
+    m_travelTypes.LayoutRow();
 }
 
 void COfferDlgBarBase::OnPaint(wxPaintEvent&)
@@ -445,89 +348,7 @@ void COfferDlgBarBase::PaintSeparators(wxDC& dc)
     }
 }
 
-// ---------------------------------------------------------------- travel-type row
-
-void COfferDlgBarBase::UpdateTravelTypeLabelColours()
-{
-    for (int labelId : kTravelTypeLabelsColoured) {
-        wxWindow* label = FindWindow(labelId);
-        const auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(CTravelTypeRow::RadioOfLabel(labelId)));
-        if (label == nullptr || radio == nullptr)
-            continue;
-        const COLORREF colour =
-            radio->GetValue() ? CTravelTypeRow::CheckedLabelColour : CTravelTypeRow::UncheckedLabelColour;
-        label->SetForegroundColour(ToWxColour(colour));
-    }
-}
-
-void COfferDlgBarBase::InvalidateTravelTypeLabels()
-{
-    UpdateTravelTypeLabelColours();
-    for (const STravelTypeRowEntry& entry : CTravelTypeRow::Entries()) {
-        if (wxWindow* label = FindWindow(entry.labelId))
-            label->Refresh();
-    }
-}
-
-void COfferDlgBarBase::CheckTravelTypeRadio(int id)
-{
-    if (id < BarId::RadioPackage || id > BarId::RadioFamily)
-        return;
-    if (auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(id)))
-        radio->SetValue(true);
-    InvalidateTravelTypeLabels();
-}
-
-void COfferDlgBarBase::UpdateTravelTypeLabels(int kind)
-{
-    if (m_table.empty())
-        return;
-    PullControls();
-    auto set = [this](int id, UINT stringId) {
-        if (m_form.Exists(id))
-            m_form.SetText(id, LoadAppText(stringId));
-    };
-    set(BarId::LabelPackage, IDS_BAR_LABEL_PACKAGE);
-    set(BarId::LabelCharter, IDS_BAR_LABEL_CHARTER);
-    set(BarId::LabelOneWay, IDS_BAR_LABEL_ONE_WAY);
-    set(BarId::LabelHotelOnly, IDS_BAR_LABEL_HOTEL_ONLY);
-    set(BarId::LabelHolidayHomes, IDS_BAR_LABEL_HOLIDAY_HOMES);
-    set(BarId::LabelCruise, IDS_BAR_LABEL_CRUISE);
-    set(BarId::LabelCityTrips, IDS_BAR_LABEL_CITY_TRIPS);
-    set(BarId::LabelFamily, IDS_TAB_FAMILY);
-    set(BarId::ClearInputs, IDS_BAR_CLEAR_INPUTS);
-    if (kind == 3)
-        set(BarId::LabelHotelName, IDS_BAR_LABEL_OBJECT_NAME);
-    else
-        set(BarId::LabelHotelName,
-            wxSystemSettings::GetMetric(wxSYS_SCREEN_X) >= 1024 ? IDS_BAR_LABEL_HOTEL_NAME
-                                                                : IDS_BAR_LABEL_HOTEL_NAME_CODE);
-    set(BarId::LabelAdults, kind == 3 ? IDS_BAR_LABEL_TRAVELLERS : IDS_BAR_LABEL_ADULTS);
-    const std::wstring country = m_context.Agent().m_session.GetCountry();
-    if (kind >= 2) {
-        set(BarId::LabelDepartureAirports, IDS_BAR_LABEL_DESTINATION_REGION);
-        set(BarId::LabelDateHin, IDS_BAR_LABEL_EARLIEST_ARRIVAL);
-        set(BarId::LabelDateRue, IDS_BAR_LABEL_LATEST_DEPARTURE);
-    } else {
-        set(BarId::LabelDepartureAirports,
-            country == L"DE" ? IDS_BAR_LABEL_DEPARTURE_POSTCODE : IDS_BAR_LABEL_DEPARTURE_AIRPORT);
-        set(BarId::LabelDateHin, IDS_BAR_LABEL_EARLIEST_OUTBOUND);
-        set(BarId::LabelDateRue, IDS_BAR_LABEL_LATEST_RETURN);
-    }
-    if (m_form.Exists(BarId::PriceLabel)) {
-        const CString currency = m_context.CurrencyCode(country != L"GB");
-        CString price;
-        price.Format(LoadAppText(IDS_PRICE_LABEL).GetString(), currency.GetString());
-        m_form.SetText(BarId::PriceLabel, price);
-    }
-    PushControls();
-    LayoutTravelTypeRow();
-    // The xva toggle repaints by being shown again.
-    if (wxWindow* xva = FindWindow(BarId::ToggleXva); xva != nullptr && xva->IsShown()) {
-        xva->Hide();
-        xva->Show();
-    }
-}
+// ---------------------------------------------------------------- travel-type row and radios
 
 int COfferDlgBarBase::ShowTravelType(int kind, int)
 {
@@ -535,7 +356,70 @@ int COfferDlgBarBase::ShowTravelType(int kind, int)
     return 1;
 }
 
-// ---------------------------------------------------------------- radio handlers
+void COfferDlgBarBase::InvalidateTravelTypeLabels()
+{
+    m_travelTypes.InvalidateTravelTypeLabels();
+}
+
+void COfferDlgBarBase::CheckTravelTypeRadio(int id)
+{
+    m_travelTypes.CheckTravelTypeRadio(id);
+}
+
+void COfferDlgBarBase::UpdateTravelTypeLabels(int kind)
+{
+    m_travelTypes.UpdateTravelTypeLabels(kind);
+}
+
+void COfferDlgBarBase::OnRadio1()
+{
+    m_travelTypes.OnRadio1();
+}
+
+void COfferDlgBarBase::OnRadio2()
+{
+    m_travelTypes.OnRadio2();
+}
+
+void COfferDlgBarBase::OnRadio3()
+{
+    m_travelTypes.OnRadio3();
+}
+
+void COfferDlgBarBase::OnRadio4()
+{
+    m_travelTypes.OnRadio4();
+}
+
+void COfferDlgBarBase::OnRadio5()
+{
+    m_travelTypes.OnRadio5();
+}
+
+void COfferDlgBarBase::OnRadio6()
+{
+    m_travelTypes.OnRadio6();
+}
+
+void COfferDlgBarBase::OnRadio7()
+{
+    m_travelTypes.OnRadio7();
+}
+
+void COfferDlgBarBase::OnRadio8()
+{
+    m_travelTypes.OnRadio8();
+}
+
+void COfferDlgBarBase::OnLastMinute()
+{
+    m_travelTypes.OnLastMinute();
+}
+
+void COfferDlgBarBase::OnPackage()
+{
+    m_travelTypes.OnPackage();
+}
 
 void COfferDlgBarBase::WriteProfileValue(const wchar_t* name, int value)
 {
@@ -547,167 +431,6 @@ void COfferDlgBarBase::WriteProfileText(const wchar_t* name, const CString& valu
 {
     if (CProfile::IsOpen())
         CProfile::Instance().WriteString(L"UI", name, value);
-}
-
-void COfferDlgBarBase::RunMainBarRadio(const SRadioHandling& handling)
-{
-    WriteApplicationLog(handling.logText);
-    ClosePopups(0);
-    ClearUspPanel();
-    if (handling.switchesBar && GetBarKind() != 1) {
-        if (handling.radioId == BarId::RadioPackage)
-            CheckTravelTypeRadio(BarId::RadioPackage);
-        if (m_frame != nullptr)
-            m_frame->SwitchSearchBarTo(handling.code);
-        else if (m_onPortChanged)
-            m_onPortChanged(handling.code);
-        return;
-    }
-    const CString oldCode = m_state.strPort;
-    const CString newCode = CodeText(handling.code);
-    m_state.nPort = handling.code;
-    CheckTravelTypeRadio(handling.radioId);
-    if (handling.code == TravelCode::HolidayHomes) {
-        if (oldCode != L"655")
-            UpdateFeatureChecks(1);
-        if (m_frame != nullptr) {
-            if (ISearchGridView* regions = m_frame->GetResultGridView(0, false))
-                regions->SetHeaderState(3, {});
-        }
-    } else if (oldCode == L"655") {
-        UpdateFeatureChecks(0);
-    }
-    if (oldCode != (handling.oldCode != nullptr ? CString(handling.oldCode) : newCode)) {
-        if (m_frame != nullptr)
-            m_frame->OnSearchPortChanged(handling.relayout[0], handling.relayout[1], handling.relayout[2]);
-        else if (m_onPortChanged)
-            m_onPortChanged(handling.code);
-    }
-    ShowTravelType(handling.kind, 1);
-    m_state.strPort = newCode;
-    WriteProfileValue(L"RA", handling.ra);
-    if (!m_pendingSearch.IsEmpty())
-        ApplyPendingSearch();
-}
-
-void COfferDlgBarBase::OnRadio1()
-{
-    RunMainBarRadio({BarId::RadioPackage, L"COfferDlgBarBase::OnRadio1", TravelCode::PackageAndLastMinute, 0, {0, 1, 1},
-        4, true, L"654"});
-}
-
-void COfferDlgBarBase::OnRadio4()
-{
-    RunMainBarRadio(
-        {BarId::RadioHotelOnly, L"COfferDlgBarBase::OnRadio4", TravelCode::HotelOnly, 2, {0, 1, 1}, 3, true, nullptr});
-}
-
-void COfferDlgBarBase::OnRadio5()
-{
-    RunMainBarRadio({BarId::RadioHolidayHomes, L"COfferDlgBarBase::OnRadio5", TravelCode::HolidayHomes, 3, {0, 0, 1}, 5,
-        true, nullptr});
-}
-
-void COfferDlgBarBase::OnRadio7()
-{
-    // Cruise stores "RA" 8, not its code - 650.
-    RunMainBarRadio({BarId::RadioCruise, L"OnRadio7", TravelCode::Cruise, 4, {0, 1, 1}, 8, true, nullptr});
-}
-
-void COfferDlgBarBase::OnRadio8()
-{
-    // Family is shown on the main bar only; it stores the package value.
-    RunMainBarRadio(
-        {BarId::RadioFamily, L"COfferDlgBarBase::OnRadio8", TravelCode::Family, 0, {0, 1, 1}, 4, false, L"654"});
-}
-
-void COfferDlgBarBase::OnRadio2()
-{
-    WriteApplicationLog(L"COfferDlgBarBase::OnRadio2");
-    if (m_state.strPort == L"777")
-        return;
-    ClosePopups(0);
-    ClearUspPanel();
-    m_state.nPort = TravelCode::CityTrips;
-    if (m_frame != nullptr)
-        m_frame->OnSearchPortChanged(0, 1, 0);
-    else if (m_onPortChanged)
-        m_onPortChanged(TravelCode::CityTrips);
-    m_state.strPort = L"777";
-    CheckTravelTypeRadio(BarId::RadioCityTrips);
-    if (!m_pendingSearch.IsEmpty())
-        ApplyPendingSearch();
-}
-
-void COfferDlgBarBase::OnRadio3()
-{
-    WriteApplicationLog(L"COfferDlgBarBase::OnRadio3");
-    ClosePopups(0);
-    ClearUspPanel();
-    if (GetBarKind() == 1) {
-        if (m_frame != nullptr)
-            m_frame->SwitchSearchBarTo(TravelCode::Charter);
-        else if (m_onPortChanged)
-            m_onPortChanged(TravelCode::Charter);
-        return;
-    }
-    m_state.nPort = GetFlightPort();
-    if (m_state.strPort != L"652") {
-        if (m_frame != nullptr)
-            m_frame->OnSearchPortChanged(1, 1, 1);
-        else if (m_onPortChanged)
-            m_onPortChanged(m_state.nPort);
-    }
-    m_state.strPort = CodeText(m_state.nPort);
-    CheckTravelTypeRadio(BarId::RadioCharter);
-    ShowTravelType(1, 1);
-    WriteProfileValue(L"RA", 2);
-    if (!m_pendingSearch.IsEmpty())
-        ApplyPendingSearch();
-}
-
-void COfferDlgBarBase::OnRadio6()
-{
-    WriteApplicationLog(L"OnRadio6");
-    ClosePopups(0);
-    ClearUspPanel();
-    if (m_frame != nullptr)
-        m_frame->SwitchSearchBarTo(TravelCode::OneWay);
-    else if (m_onPortChanged)
-        m_onPortChanged(TravelCode::OneWay);
-}
-
-void COfferDlgBarBase::ApplyTravelTypeCommand(int code, int raValue)
-{
-    ClearUspPanel();
-    // A wx radio group always has one radio checked: the package radio takes the place of the
-    // unchecked charter, hotel-only, holiday-home and one-way radios.
-    for (int id : {BarId::RadioCharter, BarId::RadioHotelOnly, BarId::RadioHolidayHomes, BarId::RadioOneWay}) {
-        const auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(id));
-        if (radio != nullptr && radio->GetValue())
-            CheckTravelTypeRadio(BarId::RadioPackage);
-    }
-    ShowTravelType(0, 1);
-    const CString oldCode = m_state.strPort;
-    if (oldCode == L"655")
-        UpdateFeatureChecks(0);
-    m_state.nPort = code;
-    if (oldCode == L"652" || oldCode == L"653" || oldCode == L"655" || oldCode == L"666") {
-        if (m_frame != nullptr)
-            m_frame->OnSearchPortChanged(0, 1, 1);
-    }
-    m_state.strPort = CodeText(code);
-    WriteProfileValue(L"RA", raValue);
-}
-
-void COfferDlgBarBase::OnLastMinute()
-{
-    ApplyTravelTypeCommand(TravelCode::LastMinute, 0);
-}
-
-void COfferDlgBarBase::OnPackage()
-{
-    ApplyTravelTypeCommand(TravelCode::Package, 1);
 }
 
 // ---------------------------------------------------------------- dates and holiday calendar
@@ -753,7 +476,7 @@ CMyFrame* COfferDlgBarBase::GetSharedPopup()
 
 wxBitmap COfferDlgBarBase::CalendarBitmap()
 {
-    return CalendarPicture();
+    return CBarDates::CalendarPicture();
 }
 
 void COfferDlgBarBase::ShowDepartureCalendar()

@@ -30,6 +30,7 @@
 #include "search/ui/BarDates.h"
 #include "search/ui/BarExportHandOver.h"
 #include "search/ui/BarOfferPages.h"
+#include "search/ui/BarTravelTypes.h"
 #include "search/ui/BarTemplate.h"
 
 class CCrsExportHub;
@@ -42,7 +43,6 @@ class IBarOfferDialogs;
 class ISearchContext;
 class wxBitmap;
 class wxDC;
-struct STravelTypeRowEntry;
 
 class COfferDlgBarBase : public wxPanel
 {
@@ -347,22 +347,19 @@ protected:
 private:
     friend class CBarDates;
     friend class CBarOfferPages;
+    friend class CBarTravelTypes;
     friend class CPageCommandDispatcher;
     friend class COfferFollowUps;
 
-    static const STravelTypeRowEntry* RowEntryOf(int radioId);
     // Closes a pop-up frame of the bar; the frame no longer clears the bar's pointer when it goes.
     static void CloseAndForget(CMyFrame*& popup);
-    struct SRadioHandling;
+    static CString CodeText(int code);
     void RouteCommands();
-    void RunMainBarRadio(const SRadioHandling& handling);
-    void ApplyTravelTypeCommand(int code, int raValue);
     void OnChildAgeChanged(int fieldId);
     void OnKey(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnUpdateControl(wxUpdateUIEvent& event);
     CSearchBarFrameRules::SState FrameRuleState(int controlId);
-    void UpdateTravelTypeLabelColours();
     void WriteProfileValue(const wchar_t* name, int value);
     void WriteProfileText(const wchar_t* name, const CString& value);
     LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
@@ -425,6 +422,7 @@ private:
     std::vector<BOOL> m_resultGridClears;
     std::vector<std::pair<int, CString>> m_searchContexts;
     CBarOfferPages m_offerPages;
+    CBarTravelTypes m_travelTypes;
     // Last: it goes first, while the bar's message target still lives.
     CBarDates m_dates;
 };

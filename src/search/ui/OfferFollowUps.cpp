@@ -321,8 +321,7 @@ LRESULT COfferFollowUps::SendToServiceCenter(const COfferRecord& offer)
         // The British ServiceCenter is a page of its own: the form goes to it, no answer comes.
         const CString body = CSCTransferItems::PageTransferBody(kid, {text}, sessionId, version);
         CString url;
-        CUrlDirectory::Instance().GetUrl(
-            kServiceCenterPageEntry, url, agent.m_strCountry, program.m_strLanguage);
+        CUrlDirectory::Instance().GetUrl(kServiceCenterPageEntry, url, agent.m_strCountry, program.m_strLanguage);
         if (ISearchBarFrame* frame = m_bar.GetFrame())
             frame->SendToServiceCenter(-1, body, url);
         return 0;
@@ -338,8 +337,7 @@ LRESULT COfferFollowUps::SendToServiceCenter(const COfferRecord& offer)
         return -1;
     }
     CString path;
-    CUrlDirectory::Instance().GetPath(
-        URLID_API_LITTLEJOBS, path, agent.m_strCountry, program.m_strLanguage);
+    CUrlDirectory::Instance().GetPath(URLID_API_LITTLEJOBS, path, agent.m_strCountry, program.m_strLanguage);
     g_sslConnection.SetRequestPath(path.Std());
     g_strRequestBody = body;
     m_pendingServiceCenterName = offer.hotelname.IsEmpty() ? offer.OfferID : offer.hotelname;

@@ -395,7 +395,7 @@ LRESULT CPageCommandDispatcher::CarRentalExport(const CPageCommand& command)
     CString path;
     CUrlDirectory::Instance().GetPath(kCarRentalExportEntry, path, Country(), Language());
     const CString version = !m_context.Program().m_strVersion.IsEmpty() ? m_context.Program().m_strVersion
-                                                                         : CString(m_context.BuiltInVersion());
+                                                                        : CString(m_context.BuiltInVersion());
     // The name of the export type the page names by number.
     const std::optional<int> exportType = CPageCommand::ReadNumber(command.Field(2));
     const CString exportTypeName = exportType ? ExportTypeName(*exportType) : command.Field(2);
