@@ -76,10 +76,10 @@ struct SNameSearchSetup
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         sizer->Add(edit, 0, wxALL, 20);
         frame->SetSizer(sizer);
-        typeAhead = std::make_unique<CTypeAhead>(frame, bar.GetSafeHwnd(), state);
+        typeAhead = std::make_unique<CTypeAhead>(app.SearchContext(), frame, bar.GetSafeHwnd(), state);
         frame->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) { typeAhead->OnTextChanged(event.GetId()); });
         state.strPort = L"654";
-        dropDown = CDreamReader::CreateInstance();
+        dropDown = CDreamReader::CreateInstance(app.SearchContext());
         frame->Show();
         frame->Layout();
         Clear();

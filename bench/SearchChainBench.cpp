@@ -162,7 +162,7 @@ struct SChainSetup
     void MakeWindows()
     {
         window = new wxFrame(nullptr, wxID_ANY, "search chain bench", wxPoint(0, 0), wxSize(1200, 900));
-        bar = new COfferDlgBar(window, 352);
+        bar = new COfferDlgBar(window, app.SearchContext(), 352);
         bar->Hide();
         bar->SetPort(kPort);
         bar->SetFrame(&frame);

@@ -55,6 +55,7 @@ class CShellContextOfApp;
 class INetContext;
 class CNetContextOfApp;
 class IExportContext;
+class ISearchContext;
 
 class COfferViewApp
 {
@@ -239,6 +240,8 @@ public:
     IOffersContext& OffersContext() { return *m_offersContext; }
     // What the export windows read and write of the application.
     IExportContext& ExportContext() { return *m_exportContext; }
+    // What the search windows read and write of the application.
+    ISearchContext& SearchContext() { return *m_searchContext; }
     void SetMainWindow(IMainWindow* mainWindow) { m_pMainWindow = mainWindow; }
     IMainWindow* GetMainWindow() const { return m_pMainWindow; }
     // The login is complete: the main window sets itself up for the agent, then every
@@ -286,6 +289,7 @@ private:
     std::unique_ptr<CShellContextOfApp> m_shellContext;
     std::unique_ptr<CNetContextOfApp> m_netContext;
     std::unique_ptr<IExportContext> m_exportContext;
+    std::unique_ptr<ISearchContext> m_searchContext;
 };
 
 // The process's application object; null before it is constructed and after it is destroyed.

@@ -37,7 +37,6 @@
 #include "export/GridKLModel.h"
 #include "export/MaskLayout.h"
 #include "export/ui/GridKL.h"
-#include "export/ui/BarExportHost.h"
 #include "export/ui/MaskeView.h"
 #include "grids/OffersAnswer.h"
 #include "grids/HotelColumns.h"
@@ -94,11 +93,9 @@ protected:
         settings.maskGatewayUser = CString(Utf8ToWide(CMaskGatewayData::kUser));
         settings.maskGatewayPassword = CString(Utf8ToWide(CMaskGatewayData::kPassword));
         m_app.SetDeploymentSettings(settings);
-        // The program installs the bars' export road at start-up.
-        CBarExportHost::InstallBarExports();
 
         m_frame = new CMainFrame();
-        CDreamReader::CreateInstance();
+        CDreamReader::CreateInstance(m_app.SearchContext());
         m_frame->SetPosition(wxPoint(0, 0));
         m_frame->SetSize(wxSize(1280, 900));
         m_frame->SetTitle(kTitle);
@@ -108,7 +105,6 @@ protected:
 
     void TearDown() override
     {
-        COfferDlgBarBase::SetExportHostFactory(nullptr);
         if (m_frame == nullptr)
             return;
         RequestThreadData(nullptr, false, false);

@@ -48,8 +48,8 @@ namespace {
 class CBookingBar : public COfferDlgBarBase
 {
 public:
-    explicit CBookingBar(wxWindow* parent)
-        : COfferDlgBarBase(parent, 352)
+    CBookingBar(wxWindow* parent, ISearchContext& context)
+        : COfferDlgBarBase(parent, context, 352)
     { }
     CString GetParams(int kind, int, const CString&) override
     {
@@ -141,7 +141,7 @@ protected:
         m_server.Start();
         vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
         m_app.MutableAgent().m_strUserName = L"Anna & Co";
-        m_bar = new CBookingBar(m_frame);
+        m_bar = new CBookingBar(m_frame, m_app.SearchContext());
         m_barMessages.Watch(m_bar);
         m_bar->SetFrame(&m_mainFrame);
         m_bar->SetMessageBox([this](UINT id) { m_messages.push_back(id); });

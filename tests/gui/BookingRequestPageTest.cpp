@@ -88,7 +88,7 @@ protected:
         m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
         CPageCommandDispatcher::SetMessageBox([this](const CString& text) { m_messages.push_back(text); });
         m_window = new wxFrame(nullptr, wxID_ANY, wxS("Suchmaske"), wxPoint(0, 0), wxSize(1280, 300));
-        m_bar = new COfferDlgBar(m_window, kMainBarWideTemplate);
+        m_bar = new COfferDlgBar(m_window, m_app.SearchContext(), kMainBarWideTemplate);
         m_barMessages.Watch(m_bar);
         m_bar->SetFrame(&m_frame);
         m_bar->SetSize(wxRect(wxPoint(0, 0), wxSize(1280, MainBarTemplateHeight())));

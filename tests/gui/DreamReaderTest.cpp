@@ -89,9 +89,9 @@ protected:
         }
         m_frame->SetSizer(sizer);
         m_frame->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) { m_typeAhead->OnTextChanged(event.GetId()); });
-        m_typeAhead = std::make_unique<CTypeAhead>(m_frame, m_bar.GetSafeHwnd(), m_state);
+        m_typeAhead = std::make_unique<CTypeAhead>(m_app.SearchContext(), m_frame, m_bar.GetSafeHwnd(), m_state);
         m_state.strPort = L"654";
-        m_dropDown = CDreamReader::CreateInstance();
+        m_dropDown = CDreamReader::CreateInstance(m_app.SearchContext());
         wxEvtHandler::AddFilter(&m_filter);
         m_frame->SetPosition(wxPoint(0, 0));
         m_frame->Show();

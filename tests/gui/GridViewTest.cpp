@@ -104,7 +104,7 @@ protected:
                 return list;
             });
         m_frame = new wxFrame(nullptr, wxID_ANY, "grid view test", wxPoint(0, 0), wxSize(900, 700));
-        m_bar = new COfferDlgBarBase(m_frame, 2000);
+        m_bar = new COfferDlgBarBase(m_frame, m_app.SearchContext(), 2000);
         m_barMessages.Watch(m_bar);
         m_bar->Hide();
         m_frame->Show();

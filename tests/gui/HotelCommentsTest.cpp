@@ -270,7 +270,7 @@ protected:
             if (iff > 0)
                 OpenHotelComments(m_app.HotelComments(), hotelName, static_cast<std::uint32_t>(iff), parent);
         });
-        m_bar = new COfferDlgBarBase(m_frame, 2000);
+        m_bar = new COfferDlgBarBase(m_frame, m_app.SearchContext(), 2000);
         m_bar->Hide();
         m_bar->SetPortText(L"654");
         m_view = new CGridView(m_frame);

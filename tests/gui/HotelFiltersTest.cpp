@@ -107,7 +107,7 @@ protected:
         MakeControls();
         m_frame->Show();
         m_state.strPort = L"654";
-        m_filters = std::make_unique<CBarHotelFilters>(m_bar, m_target.GetSafeHwnd(), m_state);
+        m_filters = std::make_unique<CBarHotelFilters>(m_app.SearchContext(), m_bar, m_target.GetSafeHwnd(), m_state);
         SBarFilterServices services;
         services.openOperatorSetSettings = [this] { ++m_settingsOpened; };
         services.showMessage = [this](UINT id) { m_messages.push_back(id); };
@@ -595,8 +595,9 @@ TEST(HotelATT2Alone, MaskComesBackUnchangedWithoutAWindow)
 TEST(ErweiterteHotelSucheAlone, OkWithoutOwnerActsAsCancel)
 {
     SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
+    COfferViewApp app;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "owner-less");
-    auto* dialog = new CErweiterteHotelSuche();
+    auto* dialog = new CErweiterteHotelSuche(app.SearchContext());
     ASSERT_TRUE(dialog->Create(frame));
     dialog->Show();
     CErwHotelSucheData choice;

@@ -163,7 +163,7 @@ protected:
         m_server.Start();
         vel::test::UseLoopbackServer(m_server.Port());
         vel::test::LogInGermanAgent(m_app, CString(Utf8ToWide(std::string(kSearchPath) + "?VERSION=5").c_str()));
-        m_bar = new ChoiceRecordingBar(m_frame, 352);
+        m_bar = new ChoiceRecordingBar(m_frame, m_app.SearchContext(), 352);
         m_bar->Hide();
     }
 
@@ -812,7 +812,7 @@ protected:
         vel::test::UseLoopbackServer(m_server->Port());
         SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
         vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
-        m_bar = new COfferDlgBar(m_frame, 352);
+        m_bar = new COfferDlgBar(m_frame, m_app.SearchContext(), 352);
         m_bar->Hide();
     }
 
@@ -891,7 +891,7 @@ TEST_F(HotelsSearch, TheFixturesHotelsAndObjectsFillTheirRows)
         }
         EXPECT_EQ(m_search->Fixture().Places("DE", travelType, region.regionId).size(), m_grid->GetPlaces().size());
         m_frame->DestroyChildren();
-        m_bar = new COfferDlgBar(m_frame, 352);
+        m_bar = new COfferDlgBar(m_frame, m_app.SearchContext(), 352);
         m_bar->Hide();
     }
     // The server's log never holds the session id.

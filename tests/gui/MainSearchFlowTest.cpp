@@ -97,7 +97,7 @@ protected:
 
         m_frame = new CMainFrame();
         // The application makes the one drop-down of the name search after its main window.
-        CDreamReader::CreateInstance();
+        CDreamReader::CreateInstance(m_app.SearchContext());
         m_frame->SetPosition(wxPoint(0, 0));
         m_frame->SetSize(wxSize(1280, 900));
         m_frame->Show();

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "application/OfferViewApp.h"
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "platform/Profile.h"
@@ -74,8 +75,8 @@ const SBarControlDef kBaseTable[] = {
 class CTestBar : public COfferDlgBarBase
 {
 public:
-    CTestBar(wxWindow* parent, DWORD features0, DWORD features1)
-        : COfferDlgBarBase(parent, 352)
+    CTestBar(wxWindow* parent, ISearchContext& context, DWORD features0, DWORD features1)
+        : COfferDlgBarBase(parent, context, 352)
         , m_features{features0, features1}
     {
         CreateFromTemplate(kBaseTable);
@@ -174,7 +175,7 @@ protected:
     CTestBar* MakeBar(DWORD features0 = 0x100, DWORD features1 = 0x20000010)
     {
         m_window = new wxFrame(nullptr, wxID_ANY, wxS("bar-base-test"), wxPoint(0, 0), wxSize(800, 120));
-        m_bar = new CTestBar(m_window, features0, features1);
+        m_bar = new CTestBar(m_window, m_app.SearchContext(), features0, features1);
         m_bar->SetFrame(&m_frame);
         m_bar->SetClock(FixedNow());
         m_bar->SetMessageBox([this](UINT id) { m_messages.push_back(id); });
@@ -204,6 +205,7 @@ protected:
     }
 
     vel::test::TempHome m_home;
+    COfferViewApp m_app;
     wxFrame* m_window = nullptr;
     CTestBar* m_bar = nullptr;
     CRecordingFrame m_frame;

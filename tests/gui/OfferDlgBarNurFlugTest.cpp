@@ -103,7 +103,7 @@ protected:
     {
         vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php");
         m_frame->SetSize(wxRect(0, 0, 1280, 260));
-        m_bar = new COfferDlgBarNurFlug(m_frame);
+        m_bar = new COfferDlgBarNurFlug(m_frame, m_app.SearchContext());
         m_barMessages.Watch(m_bar);
         m_bar->SetFrame(&m_flightFrame);
         m_bar->SetMessageBox([this](UINT id) { m_messages.push_back(id); });
@@ -514,7 +514,7 @@ TEST_F(OfferDlgBarNurFlugTest, DestinationDropDownCompletesTheLastCode)
         GTEST_SKIP() << "xdotool is not installed";
     ASSERT_TRUE(m_app.MutableReferenceData().m_airports.Parse(
         L"MUC;München;de|MUN;Maturin;ve|PMI;Palma de Mallorca;de|FRA;Frankfurt;de|"));
-    CDreamReader* dropDown = CDreamReader::CreateInstance();
+    CDreamReader* dropDown = CDreamReader::CreateInstance(m_app.SearchContext());
     FocusFrame();
     wxTextCtrl& destination = Edit(Charter(), BarId::DestAirports);
     destination.SetFocus();

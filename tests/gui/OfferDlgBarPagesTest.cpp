@@ -144,7 +144,7 @@ protected:
         vel::test::LogInGermanAgent(m_app, L"http://127.0.0.1:9/search");
         m_app.MutableAgent().m_strSessionId = kSessionId;
         m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Suchmaske"), wxPoint(0, 0), wxSize(1280, 400));
-        m_bar = new COfferDlgBar(m_frame, kMainBarWideTemplate);
+        m_bar = new COfferDlgBar(m_frame, m_app.SearchContext(), kMainBarWideTemplate);
         m_barMessages.Watch(m_bar);
         m_bar->SetFrame(&m_pages);
         m_bar->SetSize(wxRect(0, 0, 1280, MainBarTemplateHeight()));
@@ -439,7 +439,7 @@ TEST_F(OfferDlgBarPages, NewsHotelSearchMarketPlaceAndServiceCenter)
     SendMessage(m_bar->GetSafeHwnd(), UM_SHOWSERVICECENTER, 0, 0);
     EXPECT_EQ(m_pages.activated, (std::vector<DWORD>{0x40}));
     // The one-way grids' "ServiceCenter" reaches the flight-only bar, which shows the tab too.
-    auto* flightBar = new COfferDlgBarNurFlug(m_frame);
+    auto* flightBar = new COfferDlgBarNurFlug(m_frame, m_app.SearchContext());
     flightBar->SetFrame(&m_pages);
     SendMessage(flightBar->GetSafeHwnd(), UM_SHOWSERVICECENTER, 0, 0);
     EXPECT_EQ(m_pages.activated, (std::vector<DWORD>{0x40, 0x40}));

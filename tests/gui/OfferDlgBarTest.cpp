@@ -88,14 +88,14 @@ protected:
     void TearDown() override
     {
         if (m_bar != nullptr)
-            m_bar->Destroy();  // before the application object of a derived fixture
+            m_bar->Destroy();
         m_frame->Destroy();
         CProfile::Close();
     }
 
     COfferDlgBar* MakeBar(int templateId, wxPoint at)
     {
-        auto* bar = new COfferDlgBar(m_frame, templateId);
+        auto* bar = new COfferDlgBar(m_frame, m_app.SearchContext(), templateId);
         bar->SetFrame(&m_keys);
         bar->SetSize(wxRect(at, wxSize(1280, MainBarTemplateHeight())));
         return bar;
@@ -113,6 +113,8 @@ protected:
     static void PressKey(const std::string& key) { vel::test::RunTool("xdotool", {"key", key}); }
 
     vel::test::TempHome m_home;
+    // The session words the filters and the form rules read.
+    COfferViewApp m_app;
     CWxMessagePump m_pump;  // posted messages reach the bar
     CKeyFrame m_keys;
     wxFrame* m_frame = nullptr;
@@ -324,12 +326,9 @@ TEST_F(OfferDlgBarTest, ChainMessagesReachTheChain)
 
 namespace {
 
-// The bar with the application object: the session words the filters and the form rules read.
+// The bar's tests of what it reads and writes of the application object.
 class OfferDlgBarAppTest : public OfferDlgBarTest
-{
-protected:
-    COfferViewApp m_app;
-};
+{ };
 
 // The "W" button flips the operator mode once per click, in the application's word and in the
 // controls alike.

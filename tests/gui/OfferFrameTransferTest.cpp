@@ -140,14 +140,13 @@ protected:
             KnownFolders::DataFolder() / "sabre_port.ini", std::to_string(m_sabre->Port()) + "\n");
         vel::test::WriteFileBytes(
             KnownFolders::DataFolder() / "sabreholidays_port.ini", std::to_string(m_holidays->Port()) + "\n");
-        CBarExportHost::InstallBarExports();
         CBarExportHost::SetMessageSink([this](UINT id, const CString&) { m_told.push_back(id); });
         CMyFrame::SetMessageSink([this](UINT id) { m_told.push_back(id); });
 
         m_frame = new CMainFrame();
         m_main = std::make_unique<CRecordingMainWindow>(*m_frame);
         m_app.SetMainWindow(m_main.get());
-        CDreamReader::CreateInstance();
+        CDreamReader::CreateInstance(m_app.SearchContext());
         m_frame->SetPosition(wxPoint(0, 0));
         m_frame->SetSize(wxSize(1280, 900));
         m_frame->Show();
@@ -168,7 +167,6 @@ protected:
         m_frame->SetQuestion([](UINT) { return IDYES; });
         m_frame->Destroy();
         wxTheApp->ProcessIdle();
-        COfferDlgBarBase::SetExportHostFactory(nullptr);
         CProfile::Close();
     }
 
@@ -544,7 +542,7 @@ TEST_F(OfferFrameBridge, TheIrisPlusCommandOpensTheIrisPlusPageOfTheOffer)
     m_app.MutableSwitches().m_dwSwitches2 |= Switch1::OwnIrisPlus;
     m_app.MutableProgram().m_strServerRoot = L"https://vr.example";
     CIrisPlusMainFrame mainFrame;
-    auto* searchBar = new COfferDlgBar(m_frame, 352);
+    auto* searchBar = new COfferDlgBar(m_frame, m_app.SearchContext(), 352);
     searchBar->SetFrame(&mainFrame);
     searchBar->SetPort(654);
     searchBar->State().strSelectedHotel = L"H1";
@@ -649,14 +647,15 @@ protected:
         m_sabre = CStandInTcpClient::InRange(12000, 12250);
         vel::test::WriteFileBytes(
             KnownFolders::DataFolder() / "sabre_port.ini", std::to_string(m_sabre->Port()) + "\n");
-        CBarExportHost::InstallBarExports();
         CBarExportHost::SetMessageSink([this](UINT id, const CString& text) {
             m_told.push_back(id);
             m_toldTexts.push_back(text);
         });
         CBarExportHost::SetOwnMaskExport(&m_ownMask);
         CMyFrame::SetMessageSink([this](UINT id) { m_told.push_back(id); });
-        m_bar = new COfferDlgBar(m_frame, 352);
+        m_bar = new COfferDlgBar(m_frame, m_app.SearchContext(), 352);
+        m_barExports = std::make_unique<CBarExportHost>(m_app.ExportContext(), *m_bar);
+        m_bar->SetExportHub(&m_barExports->Hub());
         m_barMessages.Watch(m_bar);
         m_bar->SetPort(654);
         m_frame->Show();
@@ -671,7 +670,7 @@ protected:
         RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
         m_bar->Destroy();
         wxTheApp->ProcessIdle();
-        COfferDlgBarBase::SetExportHostFactory(nullptr);
+        m_barExports.reset();
     }
 
     // The export requests the service received, in order.
@@ -728,6 +727,7 @@ protected:
     std::unique_ptr<CStandInTcpClient> m_sabre;
     COwnMask m_ownMask;
     COfferDlgBar* m_bar = nullptr;
+    std::unique_ptr<CBarExportHost> m_barExports;
     vel::test::CBarMessageRecorder m_barMessages;
     std::vector<UINT> m_told;
     std::vector<CString> m_toldTexts;

@@ -191,7 +191,7 @@ protected:
     // The grid is made after the test set the switches it is made with.
     void MakeGrid()
     {
-        m_bar = new COfferDlgBar(m_frame, 352);
+        m_bar = new COfferDlgBar(m_frame, m_app.SearchContext(), 352);
         m_barMessages.Watch(m_bar);
         m_bar->Hide();
         m_bar->State().strSelectedHotel = L"1001002;Hotel Sol;11";

@@ -61,8 +61,8 @@ public:
         COneWayFlight flight;
         bool showInfo;
     };
-    explicit RecordingBar(wxWindow* parent)
-        : COfferDlgBar(parent, 352)
+    RecordingBar(wxWindow* parent, ISearchContext& context)
+        : COfferDlgBar(parent, context, 352)
     { }
     void SetChosenFlight(int kind, const COneWayFlight& flight, bool showInfo) override
     {
@@ -113,7 +113,7 @@ protected:
         vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
         m_app.MutableSwitches().m_dwSwitches |= Switch0::BookedOutShown;
 
-        m_bar = new RecordingBar(m_frame);
+        m_bar = new RecordingBar(m_frame, m_app.SearchContext());
         m_barMessages.Watch(m_bar);
         m_bar->Hide();
         m_bar->SetFrame(&m_mainFrame);

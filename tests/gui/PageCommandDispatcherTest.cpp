@@ -140,7 +140,7 @@ protected:
         m_app.MutableAgent().m_strSessionId = L"a1b2c3d4e5f6";
         CPageCommandDispatcher::SetMessageBox([this](const CString& text) { m_messages.push_back(text); });
         m_window = new wxFrame(nullptr, wxID_ANY, wxS("Suchmaske"), wxPoint(0, 0), wxSize(1280, 400));
-        m_bar = new COfferDlgBar(m_window, kMainBarWideTemplate);
+        m_bar = new COfferDlgBar(m_window, m_app.SearchContext(), kMainBarWideTemplate);
         m_barMessages.Watch(m_bar);
         m_bar->SetFrame(&m_frame);
         m_mainWindow.Create([this](UINT message, WPARAM, LPARAM) {

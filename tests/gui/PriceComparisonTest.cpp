@@ -88,8 +88,8 @@ std::vector<std::string> Lines(const std::string& text)
 class CRecordingBar : public COfferDlgBarBase
 {
 public:
-    explicit CRecordingBar(wxWindow* parent)
-        : COfferDlgBarBase(parent, 352)
+    CRecordingBar(wxWindow* parent, ISearchContext& context)
+        : COfferDlgBarBase(parent, context, 352)
     {
         m_messages.Watch(this);
     }
@@ -454,7 +454,7 @@ TEST_F(PriceComparisonTest, EnterHandsTheRowToTheBarAndEscapeCancels)
 {
     if (!ChildProcess::FindInPath("xdotool"))
         GTEST_SKIP() << "xdotool is not installed";
-    auto* bar = new CRecordingBar(m_frame);
+    auto* bar = new CRecordingBar(m_frame, m_app.SearchContext());
     bar->SetPort(kPort);
     const auto received = [bar](UINT message) {
         std::vector<CString> texts;
@@ -525,7 +525,7 @@ TEST_F(PriceComparisonTest, WithoutExportChoiceTheOneTargetIsTheWebBookingMask)
 {
     m_app.MutableSwitches().m_dwSwitches2 |= Switch1::MarketFranceOrUk;
     m_app.MutableAgent().m_session.SetReservationSystems(0x40);
-    auto* bar = new CRecordingBar(m_frame);
+    auto* bar = new CRecordingBar(m_frame, m_app.SearchContext());
     bar->SetPort(kPort);
     auto dialog = Dialog(L"25;25", bar);
     std::vector<std::string> targetTexts;
@@ -557,7 +557,7 @@ TEST_F(PriceComparisonTest, TheBarSendsTheTransferredOfferToTheServiceCenter)
 {
     if (!ChildProcess::FindInPath("xdotool"))
         GTEST_SKIP() << "xdotool is not installed";
-    auto* bar = new CRecordingBar(m_frame);
+    auto* bar = new CRecordingBar(m_frame, m_app.SearchContext());
     CCountingFrame frame;
     bar->SetFrame(&frame);
     bar->SetPort(kPort);
@@ -730,10 +730,11 @@ TEST_F(PriceComparisonTest, AFailedExportIsToldAndKeepsTheDialogForAnotherTry)
     const std::unique_ptr<CStandInTcpClient> sabre = CStandInTcpClient::InRange(12000, 12250);
     ASSERT_TRUE(sabre);
     vel::test::WriteFileBytes(KnownFolders::DataFolder() / "sabre_port.ini", std::to_string(sabre->Port()) + "\n");
-    CBarExportHost::InstallBarExports();
     std::vector<CString> told;
     CBarExportHost::SetMessageSink([&told](UINT, const CString& text) { told.push_back(text); });
-    auto* bar = new CRecordingBar(m_frame);
+    auto* bar = new CRecordingBar(m_frame, m_app.SearchContext());
+    CBarExportHost exports(m_app.ExportContext(), *bar);
+    bar->SetExportHub(&exports.Hub());
     bar->SetPort(kPort);
     auto dialog = Dialog(L"25;25", bar);
 
@@ -787,7 +788,6 @@ TEST_F(PriceComparisonTest, AFailedExportIsToldAndKeepsTheDialogForAnotherTry)
         return false;  // the delivered export ends the dialog
     });
     CBarExportHost::SetMessageSink(nullptr);
-    COfferDlgBarBase::SetExportHostFactory(nullptr);
 
     ASSERT_EQ(told.size(), std::size(failures));
     for (std::size_t i = 0; i < std::size(failures); ++i) {

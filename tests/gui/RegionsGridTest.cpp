@@ -114,7 +114,7 @@ protected:
         vel::test::UseLoopbackServer(m_server.Port());
         vel::test::LogInGermanAgent(m_app, CString(Utf8ToWide(std::string(kSearchPath) + "?VERSION=5").c_str()));
 
-        m_bar = new COfferDlgBar(m_frame, 352);
+        m_bar = new COfferDlgBar(m_frame, m_app.SearchContext(), 352);
         m_barMessages.Watch(m_bar);
         m_bar->Hide();
         m_view = new RegionsView(m_frame);

@@ -54,7 +54,7 @@ protected:
         SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
         vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
 
-        m_bar = new COfferDlgBar(m_frame, 352);
+        m_bar = new COfferDlgBar(m_frame, m_app.SearchContext(), 352);
         m_barMessages.Watch(m_bar);
         m_bar->Hide();
         m_grid = static_cast<CGridView1*>(CreateResultGrid(GridKind::Regions, m_frame, m_bar));

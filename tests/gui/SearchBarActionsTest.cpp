@@ -82,7 +82,7 @@ protected:
         LoadOperators();
 
         m_frame = new CMainFrame();
-        CDreamReader::CreateInstance();
+        CDreamReader::CreateInstance(m_app.SearchContext());
         m_frame->SetPosition(wxPoint(0, 0));
         m_frame->SetSize(wxSize(1280, 900));
         m_frame->Show();

@@ -75,7 +75,7 @@ protected:
         vel::test::UseLoopbackServer(m_server->Port());
         SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
         vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
-        m_bar = new COfferDlgBar(m_frame, 352);
+        m_bar = new COfferDlgBar(m_frame, m_app.SearchContext(), 352);
         m_bar->Hide();
         m_frame->SetSize(1100, 500);
     }

@@ -208,7 +208,7 @@ TEST_F(TagStoresGrid, HotelsGridShowsTheAgencyTagsWhileTheAgencyStoreHasTaggings
 {
     // The program's hotels grid of a hotel-only search with five hotels of the tag fixture.
     auto* frame = new wxFrame(nullptr, wxID_ANY, "hotels grid", wxDefaultPosition, wxSize(1000, 300));
-    auto* bar = new COfferDlgBarBase(frame, 2000);
+    auto* bar = new COfferDlgBarBase(frame, m_app.SearchContext(), 2000);
     bar->Hide();
     bar->SetPortText(L"653");
     auto* grid = static_cast<CGridView2*>(CreateResultGrid(GridKind::Hotels, frame, bar));

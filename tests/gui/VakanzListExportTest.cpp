@@ -68,7 +68,6 @@ protected:
         // The agent may export to MySabre+merlin and prefers it.
         m_app.MutableAgent().m_session.SetReservationSystems(0x4 | (0x4u << 16));
         m_app.SetMainWindow(&m_main);
-        CBarExportHost::InstallBarExports();
         CBarExportHost::SetMessageSink([this](UINT id, const CString& text) {
             m_told.push_back(id);
             m_toldTexts.push_back(text);
@@ -78,7 +77,9 @@ protected:
         vel::test::WriteFileBytes(
             KnownFolders::DataFolder() / "sabre_port.ini", std::to_string(m_client->Port()) + "\n");
 
-        m_bar = new COfferDlgBar(m_frame, 352);
+        m_bar = new COfferDlgBar(m_frame, m_app.SearchContext(), 352);
+        m_barExports = std::make_unique<CBarExportHost>(m_app.ExportContext(), *m_bar);
+        m_bar->SetExportHub(&m_barExports->Hub());
         m_bar->Hide();
         m_data = std::make_shared<CVakanzData>();
         auto* view = new CVakanzListView(m_app.OffersContext(), m_frame, wxID_ANY, wxPoint(0, 0), wxSize(680, 200));
@@ -95,7 +96,6 @@ protected:
         RequestThreadData(nullptr, false, false);
         RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
         CBarExportHost::SetMessageSink(nullptr);
-        COfferDlgBarBase::SetExportHostFactory(nullptr);
         m_app.SetMainWindow(nullptr);
     }
 
@@ -123,6 +123,7 @@ protected:
     CExportMainWindow m_main;
     std::unique_ptr<CStandInTcpClient> m_client;
     COfferDlgBar* m_bar = nullptr;
+    std::unique_ptr<CBarExportHost> m_barExports;
     std::shared_ptr<CVakanzData> m_data;
     CVakanzList* m_list = nullptr;
     std::vector<UINT> m_told;

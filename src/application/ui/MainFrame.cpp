@@ -32,6 +32,7 @@
 #include "application/ShellContext.h"
 #include "application/PostLoginPlan.h"
 #include "application/WorkspaceFlags.h"
+#include "export/ui/BarExportHost.h"
 #include "grids/ui/GridView.h"
 #include "grids/ui/GridView2.h"
 #include "grids/ui/StdGrid.h"
@@ -290,14 +291,18 @@ void CMainFrame::CreateBars()
 void CMainFrame::CreateSearchBars()
 {
     // They stand below the tab strip and the blue bar, above the workspaces.
-    m_mainBar = new COfferDlgBar(this, PrimaryScreenWidth() < 1280 ? 193 : 352);
-    m_flightBar = new COfferDlgBarNurFlug(this);
+    COfferViewApp& app = *AfxGetApp();
+    m_mainBar = new COfferDlgBar(this, app.SearchContext(), PrimaryScreenWidth() < 1280 ? 193 : 352);
+    m_flightBar = new COfferDlgBarNurFlug(this, app.SearchContext());
     m_frameSizer->Insert(2, m_mainBar, 0, wxEXPAND);
     m_frameSizer->Insert(3, m_flightBar, 0, wxEXPAND);
     m_flightBar->UpdateTravelTypeLabels(1);
     m_flightBar->Hide();
+    m_barExports.clear();
     for (COfferDlgBarBase* bar :
         {static_cast<COfferDlgBarBase*>(m_mainBar), static_cast<COfferDlgBarBase*>(m_flightBar)}) {
+        m_barExports.push_back(std::make_unique<CBarExportHost>(app.ExportContext(), *bar));
+        bar->SetExportHub(&m_barExports.back()->Hub());
         bar->SetPortChangedHandler([this](int port) { OnBarPortChanged(port); });
         bar->SetFrame(this);
         // Hand-overs that arrive as text (a car booked for the mask) reach the frame from here.

@@ -35,6 +35,7 @@
 #include "shell/ui/CustomerTabHost.h"
 #include "shell/ui/KLHtmlView.h"
 
+class CBarExportHost;
 class CFrameHandOvers;
 class CWidgetContent;
 class CGridView;
@@ -436,6 +437,8 @@ private:
     CString m_shortVersion;
     std::unique_ptr<CFrameHandOvers> m_handOvers;
     std::unique_ptr<CWidgetContent> m_widgetContent;
+    // The export hubs of the main and the flight-only bar, made with the bars.
+    std::vector<std::unique_ptr<CBarExportHost>> m_barExports;
 
     CPopupPlacement m_regionInfoPlacement;
     CPopupPlacement m_hotelInfoPlacement;

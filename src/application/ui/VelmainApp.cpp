@@ -51,7 +51,6 @@
 #include "platform/wx/WxMessagePump.h"
 #include "search/RegionTable.h"
 #include "search/ui/DreamReader.h"
-#include "export/ui/BarExportHost.h"
 #include "export/ui/MietwagenDlg.h"
 #include "search/ui/OfferDlgBarBase.h"
 #include "search/ui/TagCheckList.h"
@@ -148,7 +147,6 @@ CVelmainApp::CVelmainApp()
     });
     static COfferDialogs offerDialogs(m_app->OffersContext());
     COfferDlgBarBase::SetOfferDialogs(&offerDialogs);
-    CBarExportHost::InstallBarExports();
     CMietwagenDlg::InstallForBars(m_app->ExportContext());
 }
 
@@ -453,7 +451,7 @@ void CVelmainApp::CreateMainWindow(bool show)
     m_infoBalloon = std::make_unique<korvell::balloons::COfferInfoBalloon>();
     m_app->SetInfoBalloon(m_infoBalloon.get());
     // Made hidden; it shows itself under a field without taking the focus.
-    CDreamReader::CreateInstance();
+    CDreamReader::CreateInstance(m_app->SearchContext());
 }
 
 void CVelmainApp::CreateMainFrame(bool show)

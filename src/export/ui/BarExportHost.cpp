@@ -3,7 +3,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 
-#include "application/OfferViewApp.h"
+#include "application/ExportContext.h"
 #include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
 #include "common/RequestService.h"
@@ -33,16 +33,12 @@ std::function<void(UINT, const CString&)> g_messageSink;
 
 }  // namespace
 
-CBarExportHost::CBarExportHost(COfferDlgBarBase& bar)
-    : m_bar(bar)
+CBarExportHost::CBarExportHost(IExportContext& context, COfferDlgBarBase& bar)
+    : m_context(context)
+    , m_bar(bar)
     , m_mainWindowMask(bar)
+    , m_hub(*this)
 { }
-
-void CBarExportHost::InstallBarExports()
-{
-    COfferDlgBarBase::SetExportHostFactory(
-        [](COfferDlgBarBase& bar) -> std::unique_ptr<IExportHubHost> { return std::make_unique<CBarExportHost>(bar); });
-}
 
 void CBarExportHost::SetOwnMaskExport(IOwnMaskExport* mask)
 {
@@ -75,16 +71,15 @@ void CBarExportHost::Show(UINT stringId, const CString& text, UINT icon)
         g_messageSink(stringId, text);
         return;
     }
-    if (const COfferViewApp* app = AfxGetApp(); app != nullptr && app->Shell() != nullptr)
-        app->Shell()->ShowMessage(text, icon);
+    if (IApplicationShell* shell = m_context.Shell())
+        shell->ShowMessage(text, icon);
     else
         WriteApplicationLog(L"Meldung: " + text, false, false);
 }
 
 void CBarExportHost::ShowConnectionError(DWORD error)
 {
-    if (const COfferViewApp* app = AfxGetApp())
-        app->ShowConnectionError(error);
+    m_context.ShowConnectionError(error);
 }
 
 void CBarExportHost::ExportEnded(bool delivered)
@@ -94,8 +89,8 @@ void CBarExportHost::ExportEnded(bool delivered)
 
 void CBarExportHost::ShowDelivered(const CString& target)
 {
-    if (const COfferViewApp* app = AfxGetApp(); app != nullptr && app->Shell() != nullptr)
-        app->Shell()->ShowStatusText(CExportMessageText::Delivered(target));
+    if (IApplicationShell* shell = m_context.Shell())
+        shell->ShowStatusText(CExportMessageText::Delivered(target));
 }
 
 SCrsExportInput CBarExportHost::ExportInput(int exportType, const CString& params)
@@ -103,14 +98,11 @@ SCrsExportInput CBarExportHost::ExportInput(int exportType, const CString& param
     SCrsExportInput input;
     input.exportType = exportType;
     input.params = params;
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return input;
-    const SAgentSession& agent = app->Agent();
+    const SAgentSession& agent = m_context.Agent();
     const CSessionContext& session = agent.m_session;
     CUrlDirectory::Instance().GetPath(
-        URLID_API_CRS_EXPORT, input.path, agent.m_strCountry, app->Program().m_strLanguage);
-    input.version = app->Program().m_strVersion;
+        URLID_API_CRS_EXPORT, input.path, agent.m_strCountry, m_context.Program().m_strLanguage);
+    input.version = m_context.Program().m_strVersion;
     input.sessionId = agent.m_strSessionId;
     input.country = agent.m_strCountry;
     input.kid = session.GetKid();
@@ -118,9 +110,9 @@ SCrsExportInput CBarExportHost::ExportInput(int exportType, const CString& param
     input.subAgencyId = static_cast<int>(session.GetSubAgencyId());
     input.agencyName = agent.m_strAgencyName;
     input.subAgencyName = CString(session.GetSubAgencyName().c_str());
-    input.webMaskStart = (app->Switches().m_dwSwitches & Switch0::WebMaskMode) != 0;
-    input.debug = (app->Switches().m_dwSwitches & Switch0::DebugMode) != 0;
-    const CBookingOfferData& booking = const_cast<COfferViewApp*>(app)->GetBookingOfferData();
+    input.webMaskStart = (m_context.Switches().m_dwSwitches & Switch0::WebMaskMode) != 0;
+    input.debug = (m_context.Switches().m_dwSwitches & Switch0::DebugMode) != 0;
+    const CBookingOfferData& booking = m_context.BookingOffer();
     if (booking.HasVakanzSessionId())
         input.bookingUrlParams = booking.GetBookingUrlParams();
     input.se3Mode = booking.IsSe3Mode();
@@ -144,13 +136,10 @@ SExportSettings CBarExportHost::Settings()
 {
     SExportSettings settings;
     settings.codePage = GetAnsiCodePage();
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return settings;
-    settings.crsLog = (app->Switches().m_dwSwitches2 & Switch1::LogCrsExport) != 0;
-    settings.debug = (app->Switches().m_dwSwitches & Switch0::DebugMode) != 0;
-    settings.clientTimeoutMs = app->GetDeploymentSettings().exportClientTimeoutMs;
-    settings.sellingPlatformAccessKey = app->GetDeploymentSettings().sellingPlatformAccessKey;
+    settings.crsLog = (m_context.Switches().m_dwSwitches2 & Switch1::LogCrsExport) != 0;
+    settings.debug = (m_context.Switches().m_dwSwitches & Switch0::DebugMode) != 0;
+    settings.clientTimeoutMs = m_context.DeploymentSettings().exportClientTimeoutMs;
+    settings.sellingPlatformAccessKey = m_context.DeploymentSettings().sellingPlatformAccessKey;
     return settings;
 }
 
@@ -176,8 +165,7 @@ bool CBarExportHost::IsExportRequestRunning() const
 
 void CBarExportHost::ClearWebMaskStart()
 {
-    if (COfferViewApp* app = AfxGetApp())
-        app->MutableSwitches().m_dwSwitches &= ~Switch0::WebMaskMode;
+    m_context.EndWebMaskMode();
 }
 
 std::filesystem::path CBarExportHost::DataFolder()
@@ -192,14 +180,11 @@ void CBarExportHost::WriteDetailLog(const CString& fileName, const CString& text
 
 bool CBarExportHost::ExportToAirob(const CString& record)
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return false;
     CString url;
     if (!CUrlDirectory::Instance().GetUrl(
-            URLID_PAGES_FORWARD, url, app->Agent().m_strCountry, app->Program().m_strLanguage))
+            URLID_PAGES_FORWARD, url, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage))
         return false;
-    url += L"?SID=" + app->Agent().m_strSessionId + L"&" + record;
+    url += L"?SID=" + m_context.Agent().m_strSessionId + L"&" + record;
     url.Replace(L"job=vr_airob", L"target=vr_airob");
     ShellExecuteAndLog(nullptr, L"open", url, CString(), CString(), 5);
     return true;
@@ -223,18 +208,16 @@ void CBarExportHost::CMainWindowMask::TakeExportRecord(WPARAM requestWParam)
 
 bool CBarExportHost::WantsTripPage()
 {
-    COfferViewApp* app = AfxGetApp();
-    return app != nullptr && app->GetBookingOfferData().createPaginar != 0 && app->GetMainWindow() != nullptr;
+    return m_context.BookingOffer().createPaginar != 0 && m_context.MainWindow() != nullptr;
 }
 
 void CBarExportHost::PostTripPage(int exportType)
 {
-    if (COfferViewApp* app = AfxGetApp(); app != nullptr && app->GetMainWindow() != nullptr)
-        PostMessage(app->GetMainWindow()->GetSafeHwnd(), UM_GENERATEPAGINAR, static_cast<WPARAM>(exportType), 0);
+    if (IMainWindow* mainWindow = m_context.MainWindow())
+        PostMessage(mainWindow->GetSafeHwnd(), UM_GENERATEPAGINAR, static_cast<WPARAM>(exportType), 0);
 }
 
 void CBarExportHost::ResetBookingData()
 {
-    if (COfferViewApp* app = AfxGetApp())
-        app->GetBookingOfferData().Reset();
+    m_context.ResetBookingOffer();
 }

@@ -3,22 +3,27 @@
 // The export hub's link to a search bar and the program around it: the session's and the bar's
 // values of an export request, the global request for the bar's window, message boxes and the
 // status bar, the main window's booking masks and trip page, and the local clients that have no
-// counterpart on this system. Installed for every bar by InstallBarExports.
+// counterpart on this system. It owns the bar's export hub; the one that composes the bar makes
+// both and hands the hub to the bar (COfferDlgBarBase::SetExportHub), and keeps them while the
+// bar lives.
 
 #include <cstdint>
 #include <functional>
 
+#include "export/CrsExportHub.h"
 #include "export/ExportHubHost.h"
 
 class COfferDlgBarBase;
+class IExportContext;
 
 class CBarExportHost : public IExportHubHost
 {
 public:
-    explicit CBarExportHost(COfferDlgBarBase& bar);
+    CBarExportHost(IExportContext& context, COfferDlgBarBase& bar);
+    CBarExportHost(const CBarExportHost&) = delete;
+    CBarExportHost& operator=(const CBarExportHost&) = delete;
 
-    // Makes every search bar's export hub use this host.
-    static void InstallBarExports();
+    CCrsExportHub& Hub() { return m_hub; }
     // Records of type 100 go to this hook; null: to the main window, which opens the booking
     // mask filled with them.
     static void SetOwnMaskExport(IOwnMaskExport* mask);
@@ -67,10 +72,13 @@ private:
         COfferDlgBarBase& m_bar;
     };
 
+    IExportContext& m_context;
     COfferDlgBarBase& m_bar;
     // The request service's number of the export request started last (-1: none).
     std::intptr_t m_exportRequest = -1;
     CMainWindowMask m_mainWindowMask;
     CUnavailableAutomationClient m_automation;
     CUnavailableDdeClient m_dde;
+    // Last: it goes first, waiting for its channel's worker while everything it uses still lives.
+    CCrsExportHub m_hub;
 };

@@ -16,7 +16,7 @@
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "search/HotelAttributeTable.h"
@@ -41,11 +41,10 @@ void ShowStringMessage(UINT id)
     wxMessageBox(ToWx(LoadAppText(id)), ToWx(ApplicationNameText()), wxOK | wxICON_INFORMATION);
 }
 
-void OpenMainWindowSettings()
+void OpenMainWindowSettings(const ISearchContext& context)
 {
-    if (COfferViewApp* app = AfxGetApp())
-        if (IMainWindow* main = app->GetMainWindow())
-            PostMessage(main->GetSafeHwnd(), UM_OPENSETTINGS, OPENSETTINGS_OPERATOR_SETS, 0);
+    if (IMainWindow* main = context.MainWindow())
+        PostMessage(main->GetSafeHwnd(), UM_OPENSETTINGS, OPENSETTINGS_OPERATOR_SETS, 0);
 }
 
 // A tag's icon for the agency-tag combo; none when the PNG is missing or not 16 x 16.
@@ -63,29 +62,22 @@ wxBitmap TagIconBitmap(const std::string& png)
     return wxBitmap(image, 32);
 }
 
-bool SessionIsAgvHandling2()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && app->Agent().m_session.IsAgvHandling2();
-}
-
 }  // namespace
 
-CBarHotelFilters::CBarHotelFilters(wxWindow* bar, HWND messageTarget, SSearchBarState& state)
-    : m_bar(bar)
+CBarHotelFilters::CBarHotelFilters(ISearchContext& context, wxWindow* bar, HWND messageTarget, SSearchBarState& state)
+    : m_context(context)
+    , m_bar(bar)
     , m_target(messageTarget)
     , m_state(state)
     , m_hotelTags(&g_noTags)
     , m_agencyTags(&g_noTags)
 {
     m_services.closeBarPopups = [this] { ClosePopups(); };
-    m_services.openOperatorSetSettings = OpenMainWindowSettings;
+    m_services.openOperatorSetSettings = [this] { OpenMainWindowSettings(m_context); };
     m_services.showMessage = ShowStringMessage;
-    m_services.isAgvHandling2 = SessionIsAgvHandling2;
-    if (const COfferViewApp* app = AfxGetApp()) {
-        m_env.dwSwitches2 = app->Switches().m_dwSwitches2;
-        m_env.dwFeatures2 = app->Agent().m_session.GetFeatures2();
-    }
+    m_services.isAgvHandling2 = [this] { return m_context.Agent().m_session.IsAgvHandling2(); };
+    m_env.dwSwitches2 = m_context.Switches().m_dwSwitches2;
+    m_env.dwFeatures2 = m_context.Agent().m_session.GetFeatures2();
     if (m_bar != nullptr)
         m_bar->Bind(wxEVT_DESTROY, &CBarHotelFilters::OnBarDestroyed, this);
     ApplyToolTips();
@@ -341,7 +333,7 @@ void CBarHotelFilters::OnHotelSearchButton()
         return;
     }
     CloseBarPopups();
-    m_searchDlg = Watch(new CErweiterteHotelSuche());
+    m_searchDlg = Watch(new CErweiterteHotelSuche(m_context));
     m_searchDlg->SetOwner(m_target);
     m_searchDlg->SetAnchorRect(ScreenRect(BarId::ExtendedHotelSearch));
     m_searchDlg->Create(m_bar);

@@ -25,6 +25,7 @@ class CHotelATT2;
 class CObjektATT2;
 class CErweiterteHotelSuche;
 class CHoteltagsSearchDlg;
+class ISearchContext;
 
 // What the filters ask of the bar and the application; empty members keep the defaults.
 struct SBarFilterServices
@@ -48,7 +49,7 @@ public:
     // `bar`: the main bar window holding the controls (found by id); `messageTarget`: the bar's
     // message target, which receives UM_ATTRIBUTESCLOSED, UM_HOTELSEARCHOK, UM_HOTELSEARCHCLOSED
     // and UM_TAGSEARCHCLOSED from the popups.
-    CBarHotelFilters(wxWindow* bar, HWND messageTarget, SSearchBarState& state);
+    CBarHotelFilters(ISearchContext& context, wxWindow* bar, HWND messageTarget, SSearchBarState& state);
     ~CBarHotelFilters();
     CBarHotelFilters(const CBarHotelFilters&) = delete;
     CBarHotelFilters& operator=(const CBarHotelFilters&) = delete;
@@ -124,6 +125,7 @@ private:
     void TakeTagsAndCloseTagSearch();
     void DestroyTagSearchDlg();
 
+    ISearchContext& m_context;
     wxWindow* m_bar;
     HWND m_target;
     SSearchBarState& m_state;

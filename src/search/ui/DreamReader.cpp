@@ -7,7 +7,7 @@
 
 #include "common/RequestService.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "search/DropDownPlacement.h"
@@ -31,9 +31,10 @@ bool IsWithin(const wxWindow* window, const wxWindow* ancestor)
 
 }  // namespace
 
-CDreamReader::CDreamReader()
+CDreamReader::CDreamReader(ISearchContext& context)
     : wxFrame(nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
           wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxBORDER_NONE | wxFRAME_TOOL_WINDOW)
+    , m_context(context)
     , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); })
 {
     m_list = new CDreamReaderListCtrl(this, kListId);
@@ -59,10 +60,10 @@ CDreamReader* CDreamReader::Instance()
     return g_instance;
 }
 
-CDreamReader* CDreamReader::CreateInstance()
+CDreamReader* CDreamReader::CreateInstance(ISearchContext& context)
 {
     if (g_instance == nullptr)
-        g_instance = new CDreamReader();
+        g_instance = new CDreamReader(context);
     return g_instance;
 }
 
@@ -129,21 +130,15 @@ void CDreamReader::FillFromAirports(const CString& text)
     m_ids.clear();
     if (text.IsEmpty())
         return;
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
-    const CString market = m_nMode == BarId::NotifyDepartureAirports ? app->Agent().m_strCountry : CString();
-    ShowRows(CDropDownRows::FromAirports(app->ReferenceData().m_airports, text, market));
+    const CString market = m_nMode == BarId::NotifyDepartureAirports ? m_context.Agent().m_strCountry : CString();
+    ShowRows(CDropDownRows::FromAirports(m_context.ReferenceData().m_airports, text, market));
 }
 
 void CDreamReader::FillFromOperators(const CString& text)
 {
-    const COfferViewApp* app = AfxGetApp();
     std::vector<SDropDownRow> operators;
-    if (app != nullptr) {
-        for (const KL_VERANSTALTER& entry : app->ReferenceData().m_veranstalter)
-            operators.push_back({entry.text, entry.name});
-    }
+    for (const KL_VERANSTALTER& entry : m_context.ReferenceData().m_veranstalter)
+        operators.push_back({entry.text, entry.name});
     ShowRows(CDropDownRows::FromOperators(operators, text));
 }
 
@@ -279,8 +274,7 @@ void CDreamReader::OnRequestDone(WPARAM wParam, LPARAM lParam)
     if (!CNameSearchChannel::Instance().IsCurrent(reply.generation))
         return;
     if (wParam == REQUESTDONE_WININET_ERROR) {
-        if (const COfferViewApp* app = AfxGetApp())
-            app->ShowConnectionError(reply.code);
+        m_context.ShowConnectionError(reply.code);
     }
 }
 

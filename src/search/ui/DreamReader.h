@@ -20,6 +20,7 @@
 #include "search/DropDownMarks.h"
 #include "search/DropDownRows.h"
 
+class ISearchContext;
 class CDreamReaderListCtrl;
 class wxKeyEvent;
 class wxCommandEvent;
@@ -32,7 +33,7 @@ public:
 
     // The drop-down of the running program: made at start (CreateInstance), gone at exit.
     static CDreamReader* Instance();
-    static CDreamReader* CreateInstance();
+    static CDreamReader* CreateInstance(ISearchContext& context);
     static void DestroyInstance();
 
     // The application's key filter, for every key let go in any window: Down in the field the
@@ -81,7 +82,7 @@ public:
     const CDropDownMarks& Marks() const { return m_marks; }
 
 protected:
-    CDreamReader();
+    explicit CDreamReader(ISearchContext& context);
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -106,5 +107,6 @@ private:
     int m_nMode = -1;
     std::vector<CString> m_ids;
     wxRect m_anchor;
+    ISearchContext& m_context;
     CMessageTarget m_target;
 };

@@ -17,7 +17,7 @@
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/MainMenuPlan.h"
-#include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
 #include "net/UrlDirectory.h"
 #include "platform/wx/WxConversions.h"
 #include "search/HotelRatingFilter.h"
@@ -359,18 +359,16 @@ void CErweiterteHotelSuche::UpdateSliderLabel()
 
 void CErweiterteHotelSuche::OpenHelp()
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
+    const SAgentSession& agent = m_context.Agent();
     CString url;
     CUrlDirectory::Instance().GetUrl(
-        URLID_PAGES_FORWARD, url, app->Agent().m_session.GetCountry(), app->Program().m_strLanguage);
+        URLID_PAGES_FORWARD, url, agent.m_session.GetCountry(), m_context.Program().m_strLanguage);
     if (url.IsEmpty())
         return;
-    url += L"?VERSION=" + EncodeQueryValue(app->Program().m_strVersion) + L"&SID=" +
-        EncodeQueryValue(app->Agent().m_strSessionId) + L"&agent=" + EncodeQueryValue(app->Agent().m_strAgencyName) +
+    url += L"?VERSION=" + EncodeQueryValue(m_context.Program().m_strVersion) + L"&SID=" +
+        EncodeQueryValue(agent.m_strSessionId) + L"&agent=" + EncodeQueryValue(agent.m_strAgencyName) +
         L"&target=hotelsuche&AppType=VR";
-    if (IApplicationShell* shell = app->Shell())
+    if (IApplicationShell* shell = m_context.Shell())
         shell->OpenUrl(url);
     else
         ShellExecuteAndLog(nullptr, L"open", url, CString(), CString(), 1);

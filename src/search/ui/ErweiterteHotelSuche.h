@@ -21,6 +21,7 @@ class wxRadioButton;
 class wxSlider;
 class wxStaticBitmap;
 class wxStaticText;
+class ISearchContext;
 
 class CErweiterteHotelSuche : public CSearchPopupDlg
 {
@@ -39,6 +40,10 @@ public:
 
     static constexpr COLORREF AreaOff = RGB(170, 170, 170);
     static constexpr COLORREF AreaOn = RGB(243, 111, 33);
+
+    explicit CErweiterteHotelSuche(ISearchContext& context)
+        : m_context(context)
+    { }
 
     bool Create(wxWindow* parent);
     // The stored choice; called by the bar right after Create.
@@ -69,6 +74,7 @@ private:
     void OnOk() override;
     void OnCancel() override;
 
+    ISearchContext& m_context;
     CString m_filter;
     std::vector<KRITERIENGRUPPE> m_groups;
     std::vector<class CVRColorButton*> m_toggles;

@@ -11,7 +11,7 @@
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
 #include "platform/Profile.h"
 #include "platform/wx/FitControlsToText.h"
 #include "platform/wx/WxConversions.h"
@@ -107,8 +107,10 @@ private:
 
 // ---------------------------------------------------------------- construction
 
-CODBNurFlugSubTabBase::CODBNurFlugSubTabBase(wxWindow* parent, int templateId, IFlightSubTabHost& host)
+CODBNurFlugSubTabBase::CODBNurFlugSubTabBase(
+    wxWindow* parent, int templateId, ISearchContext& context, IFlightSubTabHost& host)
     : wxPanel(parent, templateId)
+    , m_context(context)
     , m_host(host)
     , m_templateId(templateId)
     , m_paramsHost(std::make_unique<CParamsHost>(*this))
@@ -296,18 +298,16 @@ SSearchEnvironment CODBNurFlugSubTabBase::Environment() const
     // The real time of day: the builder compares departures with the start of today, so a
     // flight of today is still allowed.
     env.now = m_host.Now();
-    if (const COfferViewApp* app = AfxGetApp()) {
-        const SAgentSwitches& switches = app->Switches();
-        env.dwSwitches = switches.m_dwSwitches;
-        env.dwSwitches2 = switches.m_dwSwitches2;
-        env.dPriceFactor = switches.m_dPriceFactor;
-        const CSessionContext& session = app->Agent().m_session;
-        env.dwFeatures = session.GetFeatures();
-        env.dwFeatures2 = session.GetFeatures2();
-        env.strAgentParam = CString(session.GetAgentParam(false).c_str());
-        env.strCountry = app->Agent().m_strCountry;
-        env.vaModel = &app->ReferenceData().m_vaModel;
-    }
+    const SAgentSwitches& switches = m_context.Switches();
+    env.dwSwitches = switches.m_dwSwitches;
+    env.dwSwitches2 = switches.m_dwSwitches2;
+    env.dPriceFactor = switches.m_dPriceFactor;
+    const CSessionContext& session = m_context.Agent().m_session;
+    env.dwFeatures = session.GetFeatures();
+    env.dwFeatures2 = session.GetFeatures2();
+    env.strAgentParam = CString(session.GetAgentParam(false).c_str());
+    env.strCountry = m_context.Agent().m_strCountry;
+    env.vaModel = &m_context.ReferenceData().m_vaModel;
     return env;
 }
 

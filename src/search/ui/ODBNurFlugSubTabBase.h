@@ -19,6 +19,7 @@
 #include "search/ODDLGDATA.h"
 #include "search/ui/BarTemplate.h"
 
+class ISearchContext;
 class ISearchBarFrame;
 
 // What a sub tab needs of the bar that hosts it.
@@ -42,7 +43,7 @@ public:
     // The tabs' background, the application's background colour.
     static constexpr unsigned char kBackground[3] = {229, 232, 239};
 
-    CODBNurFlugSubTabBase(wxWindow* parent, int templateId, IFlightSubTabHost& host);
+    CODBNurFlugSubTabBase(wxWindow* parent, int templateId, ISearchContext& context, IFlightSubTabHost& host);
     ~CODBNurFlugSubTabBase() override;
 
     // The typing advance of short fields (child ages here, the main bar's durations): once the
@@ -113,6 +114,7 @@ protected:
     HWND GetSafeHwnd() const { return m_target.GetSafeHwnd(); }
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    ISearchContext& m_context;
     IFlightSubTabHost& m_host;
     CString m_persons;
     int m_showAll = 0;

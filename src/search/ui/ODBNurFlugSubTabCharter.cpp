@@ -13,7 +13,7 @@
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "search/DestinationRecord.h"
@@ -69,16 +69,11 @@ CString NumberText(int value)
     return text;
 }
 
-DWORD SwitchWord()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Switches().m_dwSwitches : 0;
-}
-
 }  // namespace
 
-CODBNurFlugSubTabCharter::CODBNurFlugSubTabCharter(wxWindow* parent, bool wide, IFlightSubTabHost& host)
-    : CODBNurFlugSubTabBase(parent, wide ? kCharterTabWideTemplate : kCharterTabNarrowTemplate, host)
+CODBNurFlugSubTabCharter::CODBNurFlugSubTabCharter(
+    wxWindow* parent, bool wide, ISearchContext& context, IFlightSubTabHost& host)
+    : CODBNurFlugSubTabBase(parent, wide ? kCharterTabWideTemplate : kCharterTabNarrowTemplate, context, host)
 {
     CreateBarControls(this, FlightBarTemplate(GetTemplateId()), GetSafeHwnd());
     InitDialog();
@@ -101,8 +96,7 @@ int CODBNurFlugSubTabCharter::FieldAfterReturnDate() const
 
 void CODBNurFlugSubTabCharter::LoadTexts()
 {
-    const COfferViewApp* app = AfxGetApp();
-    const std::wstring country = app != nullptr ? app->Agent().m_session.GetCountry() : std::wstring();
+    const std::wstring country = m_context.Agent().m_session.GetCountry();
     SetText(BarId::LabelDepartureAirports,
         LoadAppText(country == L"DE" ? IDS_FLIGHTBAR_DEPARTURE_POSTCODE : IDS_FLIGHTBAR_DEPARTURE_AIRPORT));
     SetText(BarId::LabelDestAirports, LoadAppText(IDS_FLIGHTBAR_DESTINATION_AIRPORT));
@@ -113,7 +107,7 @@ void CODBNurFlugSubTabCharter::LoadTexts()
     SetText(BarId::LabelOperators, LoadAppText(IDS_FLIGHTBAR_OPERATORS));
     SetText(FlightBarId::LabelStay, LoadAppText(IDS_FLIGHTBAR_STAY));
     SetText(FlightBarId::LabelStayTo, LoadAppText(IDS_FLIGHTBAR_DURATION_TO));
-    const CString currency = app != nullptr ? app->GetCurrencyCode(country != L"GB") : CString(L"EUR");
+    const CString currency = m_context.CurrencyCode(country != L"GB");
     CString price;
     price.Format(LoadAppText(IDS_PRICE_LABEL).GetString(), currency.GetString());
     SetText(BarId::PriceLabel, price);
@@ -126,11 +120,10 @@ void CODBNurFlugSubTabCharter::ClearForm()
     for (int id : {BarId::DepartureAirports, BarId::DestAirports, BarId::Duration, BarId::DurationTo, BarId::Price})
         SetText(id, CString());
     ClearCommonFields();
-    const COfferViewApp* app = AfxGetApp();
     const DWORD both = kDefaultSearchStored | kDefaultSearchOnClear;
-    if (app == nullptr || (SwitchWord() & both) != both)
+    if ((m_context.Switches().m_dwSwitches & both) != both)
         return;
-    const SUserDefaults& defaults = app->UserDefaults();
+    const SUserDefaults& defaults = m_context.UserDefaults();
     SetText(BarId::TourOperators, defaults.tourOperator);
     SetText(BarId::DepartureAirports, defaults.departureAirport);
     SetText(BarId::DestAirports, defaults.destinationAirport);

@@ -16,7 +16,7 @@ public:
     // The travel-type code the tab writes into a form record.
     static constexpr int kTravelCode = 652;
 
-    CODBNurFlugSubTabCharter(wxWindow* parent, bool wide, IFlightSubTabHost& host);
+    CODBNurFlugSubTabCharter(wxWindow* parent, bool wide, ISearchContext& context, IFlightSubTabHost& host);
 
     void InitControls() override;
     void GetParams(CString& out, int kind) override;

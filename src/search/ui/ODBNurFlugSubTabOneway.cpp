@@ -5,7 +5,7 @@
 
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
-#include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
 #include "net/UrlDirectory.h"
 #include "platform/wx/WxConversions.h"
 #include "search/SearchBarIds.h"
@@ -23,8 +23,8 @@ constexpr int kAirportCodeLength = 3;
 
 }  // namespace
 
-CODBNurFlugSubTabOneway::CODBNurFlugSubTabOneway(wxWindow* parent, IFlightSubTabHost& host)
-    : CODBNurFlugSubTabBase(parent, kOneWayTabTemplate, host)
+CODBNurFlugSubTabOneway::CODBNurFlugSubTabOneway(wxWindow* parent, ISearchContext& context, IFlightSubTabHost& host)
+    : CODBNurFlugSubTabBase(parent, kOneWayTabTemplate, context, host)
 {
     CreateBarControls(this, FlightBarTemplate(kOneWayTabTemplate), GetSafeHwnd());
     InitDialog();
@@ -191,8 +191,7 @@ void CODBNurFlugSubTabOneway::SearchReturnLeg()
         DoRequestSearchEngine(kReturnGrid, CString());
         return;
     }
-    if (COfferViewApp* app = AfxGetApp())
-        app->SetWebStartOptions(0);
+    m_context.ForgetWebStart();
 }
 
 void CODBNurFlugSubTabOneway::SetFlight(int kind, const COneWayFlight& flight, bool showInfo)
@@ -209,14 +208,12 @@ void CODBNurFlugSubTabOneway::SetFlight(int kind, const COneWayFlight& flight, b
 
 CString CODBNurFlugSubTabOneway::InfoPageUrl() const
 {
-    const COfferViewApp* app = AfxGetApp();
     CString url;
-    if (app != nullptr)
-        CUrlDirectory::Instance().GetUrl(
-            URLID_PAGES_INFO, url, app->Agent().m_strCountry, app->Program().m_strLanguage);
+    CUrlDirectory::Instance().GetUrl(
+        URLID_PAGES_INFO, url, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
     CString query;
-    query.Format(L"?view=ow_info&VERSION=%s&SID=%s#", app != nullptr ? app->Program().m_strVersion.GetString() : L"",
-        app != nullptr ? app->Agent().m_strSessionId.GetString() : L"");
+    query.Format(L"?view=ow_info&VERSION=%s&SID=%s#", m_context.Program().m_strVersion.GetString(),
+        m_context.Agent().m_strSessionId.GetString());
     return url + query + m_legs.InfoText();
 }
 
@@ -225,11 +222,10 @@ void CODBNurFlugSubTabOneway::ClearForm()
     for (int id : {FlightBarId::OutboundFrom, FlightBarId::ReturnFrom, FlightBarId::OutboundTo, FlightBarId::ReturnTo})
         SetText(id, CString());
     ClearCommonFields();
-    const COfferViewApp* app = AfxGetApp();
     const DWORD both = kDefaultSearchStored | kDefaultSearchOnClear;
-    if (app == nullptr || (app->Switches().m_dwSwitches & both) != both)
+    if ((m_context.Switches().m_dwSwitches & both) != both)
         return;
-    const SUserDefaults& defaults = app->UserDefaults();
+    const SUserDefaults& defaults = m_context.UserDefaults();
     SetText(BarId::TourOperators, defaults.tourOperator);
     SetText(FlightBarId::OutboundFrom, defaults.departureAirport);
     SetText(FlightBarId::ReturnTo, defaults.departureAirport);

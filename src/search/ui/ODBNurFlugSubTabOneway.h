@@ -13,7 +13,7 @@
 class CODBNurFlugSubTabOneway : public CODBNurFlugSubTabBase
 {
 public:
-    CODBNurFlugSubTabOneway(wxWindow* parent, IFlightSubTabHost& host);
+    CODBNurFlugSubTabOneway(wxWindow* parent, ISearchContext& context, IFlightSubTabHost& host);
 
     void GetParams(CString& out, int kind) override;
     void LoadTexts() override;

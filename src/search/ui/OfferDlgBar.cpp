@@ -22,7 +22,7 @@
 #include "net/JsonText.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
@@ -30,6 +30,7 @@
 #include "search/SearchParamsBuilder.h"
 #include "search/ui/BarHotelFilters.h"
 #include "search/ui/DreamReader.h"
+#include "search/ui/MainBarInfoPages.h"
 #include "search/ui/MainBarTemplates.h"
 #include "search/ui/ODBNurFlugSubTabBase.h"
 #include "search/ui/TypeAhead.h"
@@ -54,25 +55,10 @@ constexpr COLORREF kActiveButton = RGB(251, 125, 0);
 constexpr COLORREF kInactiveButton = RGB(183, 183, 255);
 constexpr UINT kInformationIcon = 0x40;
 constexpr const wchar_t* kProfileSection = L"UI";
-// Command contexts of the bar's pop-ups: the map, the hotel and region information.
-constexpr int kMapContext = 1;
-constexpr int kInformationContext = 7;
-// UM_SHOWHOTELINFO's wParam that adds the hotels grid's current row.
-constexpr WPARAM kAddHotelRowIds = 3;
-const wxSize kMapSize(681, 423);
-const wxSize kHolidayHomeMapSize(548, 406);
 // Feature word 1: no search context for the market place.
 constexpr DWORD kNoMarketPlaceContext = 0x2000;
 // The web start asks for the search whatever its record says.
 constexpr DWORD kPendingStartSearch = 0x200;
-
-// Field `index` of a text separated by `separator`; "" past its end.
-CString RecordFieldOf(const CString& text, int index, wchar_t separator)
-{
-    CString record = text;
-    record.Replace(separator, L'|');
-    return RecordField(record, index);
-}
 
 int ProfileInt(const wchar_t* name, int defaultValue)
 {
@@ -86,11 +72,10 @@ void WriteProfileInt(const wchar_t* name, int value)
 }
 
 // The travel-type code of a new bar: the last one used, holiday homes only with a customer.
-int InitialTravelCode()
+int InitialTravelCode(const ISearchContext& context)
 {
     int code = ProfileInt(L"RA", 4) + 650;
-    const COfferViewApp* app = AfxGetApp();
-    const bool noCustomer = app == nullptr || app->Agent().m_session.GetKid() == 0;
+    const bool noCustomer = context.Agent().m_session.GetKid() == 0;
     if (noCustomer && code == TravelCode::HolidayHomes) {
         code = TravelCode::HotelOnly;
         WriteProfileInt(L"RA", 3);
@@ -116,27 +101,11 @@ public:
 
     int GetProfileInt(const wchar_t* name, int defaultValue) override { return ProfileInt(name, defaultValue); }
     void WriteProfileInt(const wchar_t* name, int value) override { ::WriteProfileInt(name, value); }
-    const SUserDefaults& GetUserDefaults() override
-    {
-        const COfferViewApp* app = AfxGetApp();
-        return app != nullptr ? app->UserDefaults() : m_none;
-    }
+    const SUserDefaults& GetUserDefaults() override { return m_bar.m_context.UserDefaults(); }
     // The application's web-start flags (set by the main frame with a web start).
-    DWORD GetPendingRequests() override
-    {
-        const COfferViewApp* app = AfxGetApp();
-        return app != nullptr ? app->GetWebStartOptions() : 0;
-    }
-    void ClearPendingRequests() override
-    {
-        if (COfferViewApp* app = AfxGetApp())
-            app->SetWebStartOptions(0);
-    }
-    bool AgencyTagsHaveTaggings() override
-    {
-        COfferViewApp* app = AfxGetApp();
-        return app != nullptr && app->TagStores().AgencyTagView().HasTaggings();
-    }
+    DWORD GetPendingRequests() override { return m_bar.m_context.WebStartOptions(); }
+    void ClearPendingRequests() override { m_bar.m_context.ForgetWebStart(); }
+    bool AgencyTagsHaveTaggings() override { return m_bar.m_context.TagStores().AgencyTagView().HasTaggings(); }
     void PostHotelOnlyClick() override { PostMessage(m_bar.GetSafeHwnd(), UM_BARCLICK, BarId::RadioHotelOnly, 0); }
     void RefreshTagChecks() override { m_refreshTags = true; }
     void ReloadCurrentWebView() override { }
@@ -156,7 +125,6 @@ public:
 
 private:
     COfferDlgBar& m_bar;
-    SUserDefaults m_none;
     bool m_refreshTags = false;
 };
 
@@ -222,9 +190,8 @@ public:
     void ShowMessage(UINT stringId) override { m_bar.ShowInformation(stringId); }
     void ShowMessageText(const CString& text) override
     {
-        const COfferViewApp* app = AfxGetApp();
-        if (app != nullptr && app->Shell() != nullptr)
-            app->Shell()->ShowMessage(text, kInformationIcon);
+        if (IApplicationShell* shell = m_bar.m_context.Shell())
+            shell->ShowMessage(text, kInformationIcon);
     }
     std::optional<SOffersGridFilters> GetGridFilters(int kind) override
     {
@@ -247,15 +214,11 @@ public:
     }
     std::vector<DWORD> FindHotelTagHits(const std::set<DWORD>& tags, int regionId) override
     {
-        COfferViewApp* app = AfxGetApp();
-        return app != nullptr ? app->TagStores().HotelTagView().FindObjectsWithAnyTag(tags, regionId)
-                              : std::vector<DWORD>{};
+        return m_bar.m_context.TagStores().HotelTagView().FindObjectsWithAnyTag(tags, regionId);
     }
     std::vector<DWORD> FindAgencyTagHits(DWORD tag, int regionId) override
     {
-        COfferViewApp* app = AfxGetApp();
-        return app != nullptr ? app->TagStores().AgencyTagView().FindObjectsWithAnyTag({tag}, regionId)
-                              : std::vector<DWORD>{};
+        return m_bar.m_context.TagStores().AgencyTagView().FindObjectsWithAnyTag({tag}, regionId);
     }
     void OnTagSelectionCleared() override
     {
@@ -271,18 +234,12 @@ private:
 
 void COfferDlgBar::ConnectTagStores()
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr) {
-        m_filters->SetTagStores(nullptr, nullptr);
-        return;
-    }
-    m_filters->SetTagStores(&app->TagStores().HotelTagView(), &app->TagStores().AgencyTagView());
+    CTagStores& stores = m_context.TagStores();
+    m_filters->SetTagStores(&stores.HotelTagView(), &stores.AgencyTagView());
     // New tags may show or hide the agency-tag combo: its rule runs again with the refill.
-    m_tagsChanged = app->Notices().Subscribe(EAppNotice::TagsChanged, [this] {
-        COfferViewApp* current = AfxGetApp();
-        if (current == nullptr)
-            return;
-        m_filters->SetTagStores(&current->TagStores().HotelTagView(), &current->TagStores().AgencyTagView());
+    m_tagsChanged = m_context.Notices().Subscribe(EAppNotice::TagsChanged, [this] {
+        CTagStores& current = m_context.TagStores();
+        m_filters->SetTagStores(&current.HotelTagView(), &current.AgencyTagView());
         Pull();
         m_rules->ShowTagsAgain();
         Push();
@@ -290,13 +247,14 @@ void COfferDlgBar::ConnectTagStores()
     });
 }
 
-COfferDlgBar::COfferDlgBar(wxWindow* parent, int templateId)
-    : COfferDlgBarBase(parent, templateId)
+COfferDlgBar::COfferDlgBar(wxWindow* parent, ISearchContext& context, int templateId)
+    : COfferDlgBarBase(parent, context, templateId)
     , m_formHost(std::make_unique<CFormHost>(*this))
     , m_chainHost(std::make_unique<CChainHost>(*this))
     , m_paramsHost(std::make_unique<CParamsHost>(*this))
+    , m_infoPages(std::make_unique<CMainBarInfoPages>(*this))
 {
-    const int code = InitialTravelCode();
+    const int code = InitialTravelCode(m_context);
     SetPort(code);
     m_state.nPort = code;
     m_state.strPort.Format(L"%d", code);
@@ -307,15 +265,20 @@ COfferDlgBar::COfferDlgBar(wxWindow* parent, int templateId)
 
     m_rules = std::make_unique<CMainBarForm>(m_form, m_state, m_env, *m_formHost);
     m_chain = std::make_unique<CSearchChain>(m_form, m_state, *m_chainHost);
-    m_filters = std::make_unique<CBarHotelFilters>(this, GetSafeHwnd(), m_state);
+    m_filters = std::make_unique<CBarHotelFilters>(m_context, this, GetSafeHwnd(), m_state);
     ConnectTagStores();
     SBarFilterServices services;
     services.closeBarPopups = [this] { ClosePopups(0); };
     m_filters->SetServices(std::move(services));
-    m_typeAhead = std::make_unique<CTypeAhead>(this, GetSafeHwnd(), m_state);
+    m_typeAhead = std::make_unique<CTypeAhead>(m_context, this, GetSafeHwnd(), m_state);
 
     SetUpControls();
     InitDialog();
+}
+
+ISearchParamsHost& COfferDlgBar::ParamsHost()
+{
+    return *m_paramsHost;
 }
 
 COfferDlgBar::~COfferDlgBar()
@@ -390,28 +353,23 @@ void COfferDlgBar::FillEnvironment()
 {
     m_env.bMainBar = true;
     m_env.now = std::time(nullptr);
-    if (const COfferViewApp* app = AfxGetApp()) {
-        const SAgentSwitches& switches = app->Switches();
-        m_env.dwSwitches = switches.m_dwSwitches;
-        m_env.dwSwitches2 = switches.m_dwSwitches2;
-        m_env.dPriceFactor = switches.m_dPriceFactor;
-        const CSessionContext& session = app->Agent().m_session;
-        m_env.dwFeatures = session.GetFeatures();
-        m_env.dwFeatures2 = session.GetFeatures2();
-        m_env.strAgentParam = CString(session.GetAgentParam(false).c_str());
-        m_env.strCountry = app->Agent().m_strCountry;
-        m_env.vaModel = &app->ReferenceData().m_vaModel;
-    }
+    const SAgentSwitches& switches = m_context.Switches();
+    m_env.dwSwitches = switches.m_dwSwitches;
+    m_env.dwSwitches2 = switches.m_dwSwitches2;
+    m_env.dPriceFactor = switches.m_dPriceFactor;
+    const CSessionContext& session = m_context.Agent().m_session;
+    m_env.dwFeatures = session.GetFeatures();
+    m_env.dwFeatures2 = session.GetFeatures2();
+    m_env.strAgentParam = CString(session.GetAgentParam(false).c_str());
+    m_env.strCountry = m_context.Agent().m_strCountry;
+    m_env.vaModel = &m_context.ReferenceData().m_vaModel;
     m_filters->SetEnvironment(m_env);
     m_typeAhead->SetEnvironment(m_env);
 }
 
 void COfferDlgBar::StoreSwitches()
 {
-    if (COfferViewApp* app = AfxGetApp()) {
-        app->MutableSwitches().m_dwSwitches = m_env.dwSwitches;
-        app->MutableSwitches().m_dwSwitches2 = m_env.dwSwitches2;
-    }
+    m_context.StoreFormSwitches(m_env.dwSwitches, m_env.dwSwitches2);
 }
 
 void COfferDlgBar::Pull()
@@ -589,16 +547,14 @@ void COfferDlgBar::SetHotelSelection(
 
 void COfferDlgBar::ShowInformation(UINT stringId)
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app != nullptr && app->Shell() != nullptr)
-        app->Shell()->ShowMessage(LoadAppText(stringId), kInformationIcon);
+    if (IApplicationShell* shell = m_context.Shell())
+        shell->ShowMessage(LoadAppText(stringId), kInformationIcon);
 }
 
 void COfferDlgBar::ClosePopups(int flags)
 {
     CloseImageClipFrame();
-    if (COfferViewApp* app = AfxGetApp())
-        app->HideInfoBalloon();
+    m_context.HideInfoBalloon();
     if ((flags & kKeepMapPopup) == 0)
         CloseMapPopup();
     if ((flags & kKeepBookingRequestFrame) == 0)
@@ -671,13 +627,13 @@ LRESULT COfferDlgBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case UM_SHOWHOTELINFO:
         COfferDlgBarBase::OnMessage(message, wParam, lParam);
-        return OnShowHotelPopup(wParam, lParam);
+        return m_infoPages->OnShowHotelPopup(wParam, lParam);
     case UM_SHOWREGIONINFO:
         COfferDlgBarBase::OnMessage(message, wParam, lParam);
-        return OnShowRegionPopup(lParam);
+        return m_infoPages->OnShowRegionPopup(lParam);
     case UM_SHOWMAP:
         COfferDlgBarBase::OnMessage(message, wParam, lParam);
-        return OnShowMap(wParam, lParam);
+        return m_infoPages->OnShowMap(wParam, lParam);
     case UM_ATTRIBUTESCLOSED:
     case UM_HOTELSEARCHOK:
     case UM_HOTELSEARCHCLOSED:
@@ -756,229 +712,14 @@ void COfferDlgBar::OnPopupEinfuegen()
 
 // ---------------------------------------------------------------- information pages
 
-SInfoPageContext COfferDlgBar::InfoContext()
-{
-    SInfoPageContext context;
-    context.travelCode = m_state.strPort;
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return context;
-    const CSessionContext& session = app->Agent().m_session;
-    context.version = app->Program().m_strVersion;
-    context.kid = session.GetKid();
-    context.kidText.Format(L"%u", static_cast<unsigned>(session.GetKid()));
-    context.sessionId = app->Agent().m_strSessionId;
-    context.agentParam = CString(session.GetAgentParam(true).c_str());
-    context.userIdParam = CString(session.GetUserIdParam().c_str());
-    context.agencyIdParams = CString(session.GetAgencyIdParams().c_str());
-    CString language = app->Program().m_strLanguage;
-    LanguageNameToCode(language, false);
-    context.language = language;
-    CString country = app->Agent().m_strCountry;
-    context.country = country.MakeLower();
-    context.debug = (app->Switches().m_dwSwitches & Switch0::DebugMode) != 0;
-    context.mapType = session.GetMapType();
-
-    // The season of the offer shown first, else of the form's dates.
-    CString topRowDate;
-    std::int64_t topRowTime = 0;
-    if (ISearchResultGrid* offers = m_frame != nullptr ? m_frame->GetResultGrid(2) : nullptr)
-        topRowDate = offers->GetTopRowInfo(topRowTime);
-    Pull();
-    CSearchParamsBuilder builder(m_form, m_state, m_env, *m_paramsHost);
-    std::time_t time = 0;
-    context.season = builder.GetSeason(time, topRowDate, static_cast<std::time_t>(topRowTime));
-    context.timestamp = static_cast<long long>(time);
-    return context;
-}
-
-CString COfferDlgBar::DirectoryUrl(int id) const
-{
-    CString url;
-    const COfferViewApp* app = AfxGetApp();
-    if (app != nullptr)
-        CUrlDirectory::Instance().GetUrl(id, url, app->Agent().m_strCountry, app->Program().m_strLanguage);
-    return url;
-}
-
-ISearchGridView* COfferDlgBar::HotelsView() const
-{
-    return m_frame != nullptr ? m_frame->GetResultGridView(1, true) : nullptr;
-}
-
 void COfferDlgBar::ShowHotelInfo(const CString& productCode)
 {
-    if (m_state.strPort == L"652" || productCode == m_lastHotelInfoCode)
-        return;
-    m_lastHotelInfoCode = productCode;
-    ISearchGridView* view = HotelsView();
-    ISearchResultGrid* hotels = m_frame != nullptr ? m_frame->GetResultGrid(1) : nullptr;
-    if (view == nullptr || hotels == nullptr)
-        return;
-    const CString rowParams = hotels->GetHotelRowParams();
-    CString giataParams;
-    hotels->AppendGiataParams(giataParams);
-    view->ShowHotelInfo(
-        CInfoPageUrls(InfoContext()).HotelInfo(DirectoryUrl(URLID_PAGES_INFO), productCode, rowParams, giataParams));
-}
-
-CMyFrame* COfferDlgBar::PrepareInformationFrame(UINT titleId, ISearchBarFrame::EPopupPlacement which)
-{
-    CMyFrame*& frame = InformationFrame();
-    CPopupPlacement* placement = m_frame != nullptr ? m_frame->GetPopupPlacement(which) : nullptr;
-    const wxString title = ToWx(LoadAppText(titleId));
-    if (frame == nullptr) {
-        wxRect area(100, 100, 795, 750);
-        if (placement != nullptr) {
-            RECT rect{};
-            placement->GetValidRect(rect);
-            area = wxRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-        }
-        frame = new CMyFrame(0, GetSafeHwnd(), title, area);
-        frame->SetOwnerReference(&frame);
-        frame->SetCommandTarget(GetSafeHwnd(), kInformationContext);
-        frame->SetCommandContext(kInformationContext);
-        CMyFrame* made = frame;
-        made->Bind(wxEVT_CHAR_HOOK, [made](wxKeyEvent& event) {
-            if (event.GetKeyCode() == WXK_ESCAPE)
-                made->Close();
-            else
-                event.Skip();
-        });
-    }
-    frame->SetTitle(title);
-    if (frame->IsIconized())
-        frame->Iconize(false);
-    frame->Raise();
-    frame->SetPlacement(placement);
-    return frame;
-}
-
-void COfferDlgBar::OpenInInformationFrame(CMyFrame* frame, const CString& url)
-{
-    const COfferViewApp* app = AfxGetApp();
-    const CString sessionId = app != nullptr ? app->Agent().m_strSessionId : CString();
-    WriteApplicationDetailLog(L"klveq.log", CInfoPageUrls::LogText(url, sessionId), false, false);
-    frame->Navigate(url);
-    frame->Show();
-    frame->Raise();
-    frame->SetFocus();
-}
-
-LRESULT COfferDlgBar::OnShowHotelPopup(WPARAM wParam, LPARAM lParam)
-{
-    CMyFrame* frame = PrepareInformationFrame(
-        CInfoPageUrls::HotelPopupTitleId(m_state.strPort), ISearchBarFrame::EPopupPlacement::HotelInfo);
-    if (frame == nullptr)
-        return 0;
-    const CString extra = lParam != 0 ? *reinterpret_cast<const CString*>(lParam) : CString();
-    SHotelRowIds ids;
-    const SHotelRowIds* row = nullptr;
-    ISearchResultGrid* hotels = m_frame != nullptr ? m_frame->GetResultGrid(1) : nullptr;
-    if (wParam == kAddHotelRowIds && hotels != nullptr) {
-        const CString key = hotels->GetCurrentRowCell(HotelCol::Key);
-        ids.iff = key;
-        // A holiday home's key is "IFF;operator;object code"; the page reads '/' as '_'.
-        ids.crsCode = RecordFieldOf(key, 2, L';');
-        ids.crsCode.Replace(L"/", L"_");
-        ids.countryRef = hotels->GetCurrentRowCell(HotelCol::RegionRef);
-        row = &ids;
-    }
-    OpenInInformationFrame(frame, CInfoPageUrls(InfoContext()).HotelPopup(DirectoryUrl(URLID_VEQ), extra, row));
-    return 0;
-}
-
-LRESULT COfferDlgBar::OnShowRegionPopup(LPARAM lParam)
-{
-    CMyFrame* frame = PrepareInformationFrame(IDS_REGION_INFO, ISearchBarFrame::EPopupPlacement::RegionInfo);
-    if (frame == nullptr)
-        return 0;
-    const CString params = lParam != 0 ? *reinterpret_cast<const CString*>(lParam) : CString();
-    OpenInInformationFrame(frame, CInfoPageUrls(InfoContext()).RegionPopup(DirectoryUrl(URLID_VEQ), params));
-    return 0;
-}
-
-namespace {
-
-void FlipButton(CVRColorButton* button)
-{
-    if (button == nullptr)
-        return;
-    button->FlipArrow();
-    button->Refresh();
-}
-
-// Right-aligned under the button, its left edge not off the screen.
-wxPoint MapPosition(const wxSize& size, const CVRColorButton* button)
-{
-    if (button == nullptr)
-        return wxPoint(0, 0);
-    const wxRect anchor = button->GetScreenRect();
-    return wxPoint(std::max(0, anchor.GetRight() + 1 - size.x), anchor.GetBottom() + 1);
-}
-
-}  // namespace
-
-LRESULT COfferDlgBar::OnShowMap(WPARAM wParam, LPARAM lParam)
-{
-    const int kind = static_cast<int>(wParam);
-    auto* button = reinterpret_cast<CVRColorButton*>(lParam);
-    CMyFrame* map = GetMapPopup();
-    if (map != nullptr && map->GetGridKind() == kind) {
-        // The same grid's button again: the map goes.
-        SetMapPopup(nullptr, kind);
-        map->Close(true);
-        FlipButton(button);
-        return 0;
-    }
-    const bool homes = m_state.strPort == L"655";
-    const wxSize client = homes ? kHolidayHomeMapSize : kMapSize;
-    wxRect placed;
-    if (map != nullptr) {
-        map->Hide();
-        if (ISearchGridView* previous =
-                m_frame != nullptr ? m_frame->GetResultGridView(map->GetGridKind(), false) : nullptr)
-            previous->ResetMapButton();
-        placed = wxRect(MapPosition(client, button), client);
-        map->SetSize(placed);
-    } else {
-        map = new CMyFrame(0, GetSafeHwnd(), wxEmptyString, wxRect(0, 0, client.x, client.y), wxGetTopLevelParent(this),
-            wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT);
-        // An undecorated popup: its client area is the whole frame.
-        wxPoint position = MapPosition(client, button);
-        const int caption = std::max(0, wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, map));
-        const int limit = wxSystemSettings::GetMetric(wxSYS_SCREEN_Y, map) - caption;
-        if (limit > 0 && position.y + client.y > limit)
-            position.y = limit - 1 - client.y;
-        placed = wxRect(position, client);
-        map->SetSize(placed);
-        map->SetCommandTarget(GetSafeHwnd(), kMapContext);
-        map->SetCommandContext(kMapContext);
-    }
-    FlipButton(button);
-    map->SetGridKind(kind);
-    SetMapPopup(map, kind);
-
-    SMapTarget target{m_state.strSelectedHotel, m_state.strCountryRef, {}, 0};
-    if (ISearchResultGrid* hotels = m_frame != nullptr ? m_frame->GetResultGrid(1) : nullptr) {
-        target.placeList = hotels->GetPlaceIffList();
-        target.placeIff = hotels->GetSelectedPlaceIff();
-    }
-    const CString base = DirectoryUrl(homes ? URLID_KARTE_FEWO : URLID_KARTE);
-    map->Navigate(CInfoPageUrls(InfoContext()).Map(base, target));
-    map->Show();
-    // A hidden frame may not take its new place before it is shown again.
-    map->SetSize(placed);
-    map->Raise();
-    return 0;
+    m_infoPages->ShowHotelInfo(productCode);
 }
 
 void COfferDlgBar::ShowNews(const CString& url)
 {
-    ISearchGridView* view = HotelsView();
-    if (view == nullptr)
-        return;
-    view->ShowNewsTab(url.IsEmpty() ? CInfoPageUrls(InfoContext()).News(DirectoryUrl(URLID_PAGES_INFO)) : url);
+    m_infoPages->ShowNews(url);
 }
 
 void COfferDlgBar::ShowNewsAndSetFlags(int mask, const CString& url)
@@ -989,48 +730,24 @@ void COfferDlgBar::ShowNewsAndSetFlags(int mask, const CString& url)
 
 void COfferDlgBar::ShowSearchNews(const CString& url, int flag)
 {
-    if (flag == 0)
-        return;
-    if (url.IsEmpty()) {
-        ShowNews(CString());
-        return;
-    }
-    SSearchNewsFields fields;
-    fields.params = GetParams(-1, 1);
-    if (fields.params == L"-1" || fields.params == L"-2")
-        return;
-    Pull();
-    fields.departureDate = m_form.GetText(BarId::DateHin);
-    fields.returnDate = m_form.GetText(BarId::DateRue);
-    fields.duration = static_cast<int>(std::wcstol(m_form.GetText(BarId::Duration).GetString(), nullptr, 10));
-    fields.departureAirports = m_form.GetText(BarId::DepartureAirports);
-    const std::time_t now = std::time(nullptr);
-    std::tm today{};
-    localtime_r(&now, &today);
-    const std::optional<CString> news = CInfoPageUrls(InfoContext()).SearchNews(url, fields, today);
-    if (!news)
-        return;  // a date the agent typed cannot be read: no page rather than a wrong one
-    if (ISearchGridView* view = HotelsView())
-        view->ShowNewsTab(*news);
+    m_infoPages->ShowSearchNews(url, flag);
 }
 
 void COfferDlgBar::OpenHotelSearchPage()
 {
-    if (m_frame != nullptr)
-        m_frame->ShowInStartTab(CInfoPageUrls(InfoContext()).HotelSearch(DirectoryUrl(URLID_VTS)));
+    m_infoPages->OpenHotelSearchPage();
 }
 
 CString COfferDlgBar::GetSearchContextJson(const CString& params, int trigger)
 {
     COfferDlgBarBase::GetSearchContextJson(params, trigger);
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr || app->Agent().m_session.GetKid() == 0 || (FeatureWord(1) & kNoMarketPlaceContext) != 0)
+    if (m_context.Agent().m_session.GetKid() == 0 || (FeatureWord(1) & kNoMarketPlaceContext) != 0)
         return {};
     if (m_frame == nullptr || m_frame->IsMarketplaceWorkspace())
         return {};
     SSearchContextInput input;
     input.params = params.IsEmpty() ? GetParams(0) : params;
-    input.agencyNumber = static_cast<int>(app->Agent().m_session.GetAgencyId());
+    input.agencyNumber = static_cast<int>(m_context.Agent().m_session.GetAgencyId());
     input.trigger = trigger;
     if (trigger > 2) {
         if (ISearchResultGrid* regions = m_frame->GetResultGrid(0))
@@ -1039,7 +756,7 @@ CString COfferDlgBar::GetSearchContextJson(const CString& params, int trigger)
     Pull();
     input.placeField = m_form.GetText(BarId::Place);
     const CString json = CSearchContextJson::Build(input);
-    if (ISearchGridView* view = HotelsView())
+    if (ISearchGridView* view = m_infoPages->HotelsView())
         view->RequestMarketPlace(json);
     return json;
 }
@@ -1049,10 +766,7 @@ CString COfferDlgBar::GetSearchContextJson(const CString& params, int trigger)
 void COfferDlgBar::ChangeSwitches(DWORD set, DWORD clear)
 {
     m_env.dwSwitches = (m_env.dwSwitches | set) & ~clear;
-    if (COfferViewApp* app = AfxGetApp()) {
-        DWORD& switches = app->MutableSwitches().m_dwSwitches;
-        switches = (switches | set) & ~clear;
-    }
+    m_context.ChangeFormSwitches(set, clear);
 }
 
 void COfferDlgBar::PostStartSearch()
@@ -1063,8 +777,7 @@ void COfferDlgBar::PostStartSearch()
 void COfferDlgBar::ApplyPendingSearch()
 {
     COfferDlgBarBase::ApplyPendingSearch();  // counted
-    COfferViewApp* app = AfxGetApp();
-    const DWORD flags = app != nullptr ? app->GetWebStartOptions() : 0;
+    const DWORD flags = m_context.WebStartOptions();
     if ((flags & WebStartOption::Lc2Iff) != 0 && !GetPendingLookupUrl().IsEmpty()) {
         const CString lookup = GetPendingLookupUrl();
         SetPendingLookupUrl({});
@@ -1085,8 +798,7 @@ void COfferDlgBar::ApplyPendingSearch()
         m_state.nPendingIffHotel = GetLookupNumber();
         m_state.strPendingIffHotelName = GetLookupText();
     }
-    if (app != nullptr)
-        app->SetWebStartOptions(app->GetWebStartOptions() & ~WebStartOption::Parsed);
+    m_context.MarkWebStartSearchApplied();
     ApplyWebStartRecord(text, flags);
     SetPendingSearch({});
 }

@@ -18,9 +18,11 @@
 #include "search/SearchChain.h"
 #include "search/SearchEnvironment.h"
 #include "search/ui/BarTemplate.h"
+#include "search/ui/MainBarInfoPages.h"
 #include "search/ui/OfferDlgBarBase.h"
 
 class CBarHotelFilters;
+class ISearchParamsHost;
 class CTypeAhead;
 
 class COfferDlgBar : public COfferDlgBarBase
@@ -32,7 +34,7 @@ public:
     static constexpr int kMenuCopy = 100;
     static constexpr int kMenuPaste = 101;
 
-    COfferDlgBar(wxWindow* parent, int templateId);
+    COfferDlgBar(wxWindow* parent, ISearchContext& context, int templateId);
     ~COfferDlgBar() override;
 
     // ---- the bar interface
@@ -91,7 +93,7 @@ public:
     // airports ("0" for filter and place: none); starts a regions search.
     void SurfaceRequest(const CString& filter, const CString& text, const CString& place, const CString& dlc);
     void SetDestinationText(const CString& record, int start) override;
-    const CString& GetLastHotelInfoCode() const { return m_lastHotelInfoCode; }
+    const CString& GetLastHotelInfoCode() const { return m_infoPages->LastHotelInfoCode(); }
 
     // The form as the bar last read it (tests).
     const CSearchForm& Form() const { return m_form; }
@@ -100,6 +102,7 @@ protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    friend class CMainBarInfoPages;
     class CFormHost;
     class CChainHost;
     class CParamsHost;
@@ -120,19 +123,10 @@ private:
     void ShowContextMenu(const wxPoint& screenPoint);
     void ShowInformation(UINT stringId);
     void OnCommandEvent(wxCommandEvent& event);
-    // The information pages.
-    SInfoPageContext InfoContext();
-    CString DirectoryUrl(int id) const;
-    ISearchGridView* HotelsView() const;
-    LRESULT OnShowHotelPopup(WPARAM wParam, LPARAM lParam);
-    LRESULT OnShowRegionPopup(LPARAM lParam);
-    LRESULT OnShowMap(WPARAM wParam, LPARAM lParam);
-    // Makes or reuses the information frame; null when it cannot be made.
-    CMyFrame* PrepareInformationFrame(UINT titleId, ISearchBarFrame::EPopupPlacement placement);
-    void OpenInInformationFrame(CMyFrame* frame, const CString& url);
     void ChangeSwitches(DWORD set, DWORD clear);
     void PostStartSearch();
     void ApplyWebStartRecord(const CString& text, DWORD flags);
+    ISearchParamsHost& ParamsHost();
 
     SSearchEnvironment m_env;
     std::unique_ptr<CFormHost> m_formHost;
@@ -144,5 +138,5 @@ private:
     CNoticeSubscription m_tagsChanged;
     std::unique_ptr<CTypeAhead> m_typeAhead;
     CString m_lastHotelName;
-    CString m_lastHotelInfoCode;
+    std::unique_ptr<CMainBarInfoPages> m_infoPages;
 };

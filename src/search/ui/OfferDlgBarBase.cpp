@@ -20,7 +20,7 @@
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
 #include "export/CrsExportHub.h"
 #include "export/IrisPlusPage.h"
 #include "export/ExportLogRequest.h"
@@ -55,34 +55,33 @@
 
 namespace {
 
-// The page commands of the holiday calendar reach the bar with this context.
-constexpr int kCalendarContext = 5;
-constexpr int kCalendarWidth = 208;
-constexpr int kCalendarHeight = 260;
-// Page commands of the booking page, the image clip and the start pop-up.
-constexpr int kBookingContext = 2;
-constexpr int kImageClipContext = 6;
-// UM_SHOWWEBPAGE: a link of the desk application, the start pop-up of the login.
-constexpr WPARAM kLinkPage = 9;
-constexpr WPARAM kStartPopupPage = 10;
-constexpr UINT kOpenBookingMaskCommand = 32773;  // "&Buchungsmaske"
 // The workspace flag of the ServiceCenter tab.
 constexpr DWORD kServiceCenterTab = 0x40;
-constexpr int kImageClipWidth = 470;
-constexpr int kImageClipHeight = 410;
 
-// Second switch word: the next booking page is the multi-vacancy page.
-constexpr DWORD kMultiVacancyPage = Switch1::MultiVacancyPage;
+}  // namespace
 
-// The holiday calendar's popup, shared by both bars; the frame clears it when it goes.
-CMyFrame* g_sharedPopup = nullptr;
+COfferDlgBarBase::COfferDlgBarBase(wxWindow* parent, ISearchContext& context, int templateId)
+    : wxPanel(parent, templateId, wxDefaultPosition, wxSize(-1, 64))
+    , m_context(context)
+    , m_dispatcher(std::make_unique<CPageCommandDispatcher>(*this, context))
+    , m_followUps(std::make_unique<COfferFollowUps>(*this, context))
+    , m_templateId(templateId)
+    , m_offerPages(*this)
+    , m_travelTypes(*this)
+    , m_dates(*this, context)
+{
+    SetBackgroundColour(ToWxColour(CTravelTypeRow::BarBackground));
+    m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
+}
 
-constexpr int kTravelTypeLabelsColoured[] = {BarId::LabelPackage, BarId::LabelCharter, BarId::LabelHotelOnly,
-    BarId::LabelHolidayHomes, BarId::LabelCruise, BarId::LabelCityTrips, BarId::LabelFlightCharter,
-    BarId::LabelFlightOneWay, BarId::LabelFlightScheduled};
+CString COfferDlgBarBase::CodeText(int code)
+{
+    CString text;
+    text.Format(L"%d", code);
+    return text;
+}
 
-// Closes a pop-up frame of the bar; the frame no longer clears the bar's pointer when it goes.
-void CloseAndForget(CMyFrame*& popup)
+void COfferDlgBarBase::CloseAndForget(CMyFrame*& popup)
 {
     CMyFrame* frame = std::exchange(popup, nullptr);
     if (frame == nullptr)
@@ -91,81 +90,11 @@ void CloseAndForget(CMyFrame*& popup)
     frame->Close(true);
 }
 
-// The picture of the calendar buttons: a sheet with a red binding and a grid of days.
-wxBitmap CalendarPicture()
-{
-    constexpr int kSize = 16;
-    wxBitmap bitmap(kSize, kSize);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxTRANSPARENT_BRUSH);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.SetPen(wxPen(wxColour(90, 90, 90)));
-    dc.DrawRectangle(1, 2, kSize - 2, kSize - 3);
-    dc.SetBrush(wxBrush(wxColour(200, 40, 40)));
-    dc.SetPen(wxPen(wxColour(200, 40, 40)));
-    dc.DrawRectangle(2, 3, kSize - 4, 3);
-    dc.SetPen(wxPen(wxColour(60, 60, 60)));
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 4; ++column)
-            dc.DrawRectangle(3 + column * 3, 7 + row * 2 + row, 2, 2);
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
-
-wxFont BoldLabelFont(const wxWindow* window)
-{
-    wxFont font = window->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    return font;
-}
-
-CString CodeText(int code)
-{
-    CString text;
-    text.Format(L"%d", code);
-    return text;
-}
-
-COfferViewApp* App()
-{
-    return AfxGetApp();
-}
-
-}  // namespace
-
-// One travel-type radio that runs on the main bar: its code, the kind ShowTravelType shows,
-// the relayout flags of a code change and the profile value "RA".
-struct COfferDlgBarBase::SRadioHandling
-{
-    int radioId;
-    const wchar_t* logText;
-    int code;
-    int kind;
-    int relayout[3];
-    int ra;
-    bool switchesBar;        // another bar hands the click to the main bar
-    const wchar_t* oldCode;  // the code change counts when the old code text differs from it
-};
-
-COfferDlgBarBase::COfferDlgBarBase(wxWindow* parent, int templateId)
-    : wxPanel(parent, templateId, wxDefaultPosition, wxSize(-1, 64))
-    , m_dispatcher(std::make_unique<CPageCommandDispatcher>(*this))
-    , m_followUps(std::make_unique<COfferFollowUps>(*this))
-    , m_templateId(templateId)
-{
-    SetBackgroundColour(ToWxColour(CTravelTypeRow::BarBackground));
-    m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
-}
-
 COfferDlgBarBase::~COfferDlgBarBase()
 {
     // The pop-up frames go with the bar: none may clear a pointer of a bar that is gone.
     for (CMyFrame** popup : {&m_imageClipFrame, &m_mapPopup, &m_bookingRequestFrame, &m_infoFrame})
         CloseAndForget(*popup);
-    // The calendar may outlive this bar; its page commands must not reach a dead target.
-    if (g_sharedPopup != nullptr && g_sharedPopup->GetCommandTarget() == GetSafeHwnd())
-        g_sharedPopup->SetCommandTarget(nullptr, kCalendarContext);
 }
 
 void COfferDlgBarBase::ClickControl(int id)
@@ -200,7 +129,7 @@ void COfferDlgBarBase::CreateFromTemplate(std::span<const SBarControlDef> table)
     CreateBarControls(this, table, GetSafeHwnd());
     for (int id : {BarId::CalendarHin, BarId::CalendarRue}) {
         if (auto* button = dynamic_cast<wxButton*>(FindWindow(id)))
-            button->SetBitmap(CalendarPicture());
+            button->SetBitmap(CBarDates::CalendarPicture());
     }
     RouteCommands();
     PullControls();
@@ -293,8 +222,7 @@ CSearchBarFrameRules::SState COfferDlgBarBase::FrameRuleState(int controlId)
 {
     CSearchBarFrameRules::SState state;
     state.travelCode = m_state.nPort;
-    if (const COfferViewApp* app = App())
-        state.features = app->Switches().m_dwFeatures;
+    state.features = m_context.Switches().m_dwFeatures;
     // Only the return calendar asks whether the flight-only bar's one-way tab wants one leg; the
     // pass asks for every control of the bar.
     if (controlId == BarId::CalendarRue) {
@@ -330,8 +258,7 @@ void COfferDlgBarBase::OnKey(wxKeyEvent& event)
             return;
         }
         ClosePopups(0);
-        if (g_sharedPopup != nullptr)
-            g_sharedPopup->Hide();
+        CBarDates::HideSharedPopup();
         return;
     default:
         event.Skip();
@@ -350,42 +277,21 @@ void COfferDlgBarBase::PushControls()
 
 DWORD COfferDlgBarBase::FeatureWord(int index) const
 {
-    const COfferViewApp* app = App();
-    if (app == nullptr)
-        return 0;
-    return index == 0 ? app->Agent().m_session.GetFeatures() : app->Agent().m_session.GetFeatures2();
+    const CSessionContext& session = m_context.Agent().m_session;
+    return index == 0 ? session.GetFeatures() : session.GetFeatures2();
 }
 
 DWORD COfferDlgBarBase::SwitchWord() const
 {
-    const COfferViewApp* app = App();
-    return app != nullptr ? app->Switches().m_dwSwitches : 0;
+    return m_context.Switches().m_dwSwitches;
 }
 
 void COfferDlgBarBase::LoadBaseForm()
 {
-    for (const STravelTypeRowEntry& entry : CTravelTypeRow::Entries()) {
-        if (wxWindow* label = FindWindow(entry.labelId))
-            label->SetFont(BoldLabelFont(label));
-    }
-    for (int id : {BarId::LabelFlightCharter, BarId::LabelFlightOneWay, BarId::LabelFlightScheduled}) {
-        if (wxWindow* label = FindWindow(id))
-            label->SetFont(BoldLabelFont(label));
-    }
-    UpdateTravelTypeLabelColours();
-    LayoutTravelTypeRow();
+    m_travelTypes.LoadRow();
 }
 
 // ---------------------------------------------------------------- layout and paint
-
-const STravelTypeRowEntry* COfferDlgBarBase::RowEntryOf(int radioId)
-{
-    for (const STravelTypeRowEntry& entry : CTravelTypeRow::Entries()) {
-        if (entry.radioId == radioId)
-            return &entry;
-    }
-    return nullptr;
-}
 
 int COfferDlgBarBase::GetBarHeight() const
 {
@@ -413,39 +319,7 @@ void COfferDlgBarBase::LayoutControls()
 
 void COfferDlgBarBase::LayoutTravelTypeRow()
 {
-    const wxWindow* reference = FindWindow(BarId::LabelPackage);
-    const wxWindow* first = FindWindow(BarId::RadioPackage);
-    if (reference == nullptr || first == nullptr)
-        return;
-    const int top = reference->GetRect().y;
-    const int height = reference->GetRect().height;
-    int x = first->GetRect().x;
-    // The radios in the order of the template, each followed by its label; a row the session
-    // hides takes radio and label away, and the next row closes the gap.
-    for (const SBarControlDef& def : m_table) {
-        if (def.kind != EBarControl::Radio || def.id < BarId::RadioPackage || def.id > BarId::RadioFamily)
-            continue;
-        wxWindow* radio = FindWindow(def.id);
-        wxWindow* label = FindWindow(CTravelTypeRow::LabelOfRadio(def.id));
-        if (radio == nullptr || label == nullptr)
-            continue;
-        const STravelTypeRowEntry* entry = RowEntryOf(def.id);
-        const bool shown = entry != nullptr ? CTravelTypeRow::IsShown(*entry, FeatureWord(0), FeatureWord(1))
-                                            : radio->IsShown() || label->IsShown();
-        radio->Show(shown);
-        label->Show(shown);
-        if (!shown)
-            continue;
-        radio->SetSize(x, top, radio->GetSize().x, height);
-        int textWidth = 0;
-        const wxFont font = entry != nullptr ? BoldLabelFont(label) : label->GetFont();
-        label->SetFont(font);
-        label->GetTextExtent(label->GetLabel(), &textWidth, nullptr, nullptr, nullptr, &font);
-        label->SetSize(radio->GetRect().GetRight() + 1 + 3, top, textWidth + 5, height);
-        x = label->GetRect().GetRight() + 1 + 15;
-    }
-    if (GetBarKind() == 1)
-        RefreshRect(wxRect(0, 0, GetClientSize().x, first->GetRect().GetBottom() + 1 + 5));
+    m_travelTypes.LayoutRow();
 }
 
 void COfferDlgBarBase::OnPaint(wxPaintEvent&)
@@ -474,90 +348,7 @@ void COfferDlgBarBase::PaintSeparators(wxDC& dc)
     }
 }
 
-// ---------------------------------------------------------------- travel-type row
-
-void COfferDlgBarBase::UpdateTravelTypeLabelColours()
-{
-    for (int labelId : kTravelTypeLabelsColoured) {
-        wxWindow* label = FindWindow(labelId);
-        const auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(CTravelTypeRow::RadioOfLabel(labelId)));
-        if (label == nullptr || radio == nullptr)
-            continue;
-        const COLORREF colour =
-            radio->GetValue() ? CTravelTypeRow::CheckedLabelColour : CTravelTypeRow::UncheckedLabelColour;
-        label->SetForegroundColour(ToWxColour(colour));
-    }
-}
-
-void COfferDlgBarBase::InvalidateTravelTypeLabels()
-{
-    UpdateTravelTypeLabelColours();
-    for (const STravelTypeRowEntry& entry : CTravelTypeRow::Entries()) {
-        if (wxWindow* label = FindWindow(entry.labelId))
-            label->Refresh();
-    }
-}
-
-void COfferDlgBarBase::CheckTravelTypeRadio(int id)
-{
-    if (id < BarId::RadioPackage || id > BarId::RadioFamily)
-        return;
-    if (auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(id)))
-        radio->SetValue(true);
-    InvalidateTravelTypeLabels();
-}
-
-void COfferDlgBarBase::UpdateTravelTypeLabels(int kind)
-{
-    if (m_table.empty())
-        return;
-    PullControls();
-    auto set = [this](int id, UINT stringId) {
-        if (m_form.Exists(id))
-            m_form.SetText(id, LoadAppText(stringId));
-    };
-    set(BarId::LabelPackage, IDS_BAR_LABEL_PACKAGE);
-    set(BarId::LabelCharter, IDS_BAR_LABEL_CHARTER);
-    set(BarId::LabelOneWay, IDS_BAR_LABEL_ONE_WAY);
-    set(BarId::LabelHotelOnly, IDS_BAR_LABEL_HOTEL_ONLY);
-    set(BarId::LabelHolidayHomes, IDS_BAR_LABEL_HOLIDAY_HOMES);
-    set(BarId::LabelCruise, IDS_BAR_LABEL_CRUISE);
-    set(BarId::LabelCityTrips, IDS_BAR_LABEL_CITY_TRIPS);
-    set(BarId::LabelFamily, IDS_TAB_FAMILY);
-    set(BarId::ClearInputs, IDS_BAR_CLEAR_INPUTS);
-    if (kind == 3)
-        set(BarId::LabelHotelName, IDS_BAR_LABEL_OBJECT_NAME);
-    else
-        set(BarId::LabelHotelName,
-            wxSystemSettings::GetMetric(wxSYS_SCREEN_X) >= 1024 ? IDS_BAR_LABEL_HOTEL_NAME
-                                                                : IDS_BAR_LABEL_HOTEL_NAME_CODE);
-    set(BarId::LabelAdults, kind == 3 ? IDS_BAR_LABEL_TRAVELLERS : IDS_BAR_LABEL_ADULTS);
-    const COfferViewApp* app = App();
-    const std::wstring country = app != nullptr ? app->Agent().m_session.GetCountry() : std::wstring();
-    if (kind >= 2) {
-        set(BarId::LabelDepartureAirports, IDS_BAR_LABEL_DESTINATION_REGION);
-        set(BarId::LabelDateHin, IDS_BAR_LABEL_EARLIEST_ARRIVAL);
-        set(BarId::LabelDateRue, IDS_BAR_LABEL_LATEST_DEPARTURE);
-    } else {
-        set(BarId::LabelDepartureAirports,
-            country == L"DE" ? IDS_BAR_LABEL_DEPARTURE_POSTCODE : IDS_BAR_LABEL_DEPARTURE_AIRPORT);
-        set(BarId::LabelDateHin, IDS_BAR_LABEL_EARLIEST_OUTBOUND);
-        set(BarId::LabelDateRue, IDS_BAR_LABEL_LATEST_RETURN);
-    }
-    if (m_form.Exists(BarId::PriceLabel)) {
-        const CString currency = app != nullptr ? app->GetCurrencyCode(country != L"GB") : CString(L"EUR");
-        CString price;
-        price.Format(LoadAppText(IDS_PRICE_LABEL).GetString(), currency.GetString());
-        m_form.SetText(BarId::PriceLabel, price);
-    }
-    PushControls();
-    LayoutTravelTypeRow();
-    // The xva toggle repaints by being shown again.
-    if (wxWindow* xva = FindWindow(BarId::ToggleXva); xva != nullptr && xva->IsShown()) {
-        xva->Hide();
-        xva->Show();
-    }
-}
+// ---------------------------------------------------------------- travel-type row and radios
 
 int COfferDlgBarBase::ShowTravelType(int kind, int)
 {
@@ -565,7 +356,70 @@ int COfferDlgBarBase::ShowTravelType(int kind, int)
     return 1;
 }
 
-// ---------------------------------------------------------------- radio handlers
+void COfferDlgBarBase::InvalidateTravelTypeLabels()
+{
+    m_travelTypes.InvalidateTravelTypeLabels();
+}
+
+void COfferDlgBarBase::CheckTravelTypeRadio(int id)
+{
+    m_travelTypes.CheckTravelTypeRadio(id);
+}
+
+void COfferDlgBarBase::UpdateTravelTypeLabels(int kind)
+{
+    m_travelTypes.UpdateTravelTypeLabels(kind);
+}
+
+void COfferDlgBarBase::OnRadio1()
+{
+    m_travelTypes.OnRadio1();
+}
+
+void COfferDlgBarBase::OnRadio2()
+{
+    m_travelTypes.OnRadio2();
+}
+
+void COfferDlgBarBase::OnRadio3()
+{
+    m_travelTypes.OnRadio3();
+}
+
+void COfferDlgBarBase::OnRadio4()
+{
+    m_travelTypes.OnRadio4();
+}
+
+void COfferDlgBarBase::OnRadio5()
+{
+    m_travelTypes.OnRadio5();
+}
+
+void COfferDlgBarBase::OnRadio6()
+{
+    m_travelTypes.OnRadio6();
+}
+
+void COfferDlgBarBase::OnRadio7()
+{
+    m_travelTypes.OnRadio7();
+}
+
+void COfferDlgBarBase::OnRadio8()
+{
+    m_travelTypes.OnRadio8();
+}
+
+void COfferDlgBarBase::OnLastMinute()
+{
+    m_travelTypes.OnLastMinute();
+}
+
+void COfferDlgBarBase::OnPackage()
+{
+    m_travelTypes.OnPackage();
+}
 
 void COfferDlgBarBase::WriteProfileValue(const wchar_t* name, int value)
 {
@@ -579,236 +433,21 @@ void COfferDlgBarBase::WriteProfileText(const wchar_t* name, const CString& valu
         CProfile::Instance().WriteString(L"UI", name, value);
 }
 
-void COfferDlgBarBase::RunMainBarRadio(const SRadioHandling& handling)
-{
-    WriteApplicationLog(handling.logText);
-    ClosePopups(0);
-    ClearUspPanel();
-    if (handling.switchesBar && GetBarKind() != 1) {
-        if (handling.radioId == BarId::RadioPackage)
-            CheckTravelTypeRadio(BarId::RadioPackage);
-        if (m_frame != nullptr)
-            m_frame->SwitchSearchBarTo(handling.code);
-        else if (m_onPortChanged)
-            m_onPortChanged(handling.code);
-        return;
-    }
-    const CString oldCode = m_state.strPort;
-    const CString newCode = CodeText(handling.code);
-    m_state.nPort = handling.code;
-    CheckTravelTypeRadio(handling.radioId);
-    if (handling.code == TravelCode::HolidayHomes) {
-        if (oldCode != L"655")
-            UpdateFeatureChecks(1);
-        if (m_frame != nullptr) {
-            if (ISearchGridView* regions = m_frame->GetResultGridView(0, false))
-                regions->SetHeaderState(3, {});
-        }
-    } else if (oldCode == L"655") {
-        UpdateFeatureChecks(0);
-    }
-    if (oldCode != (handling.oldCode != nullptr ? CString(handling.oldCode) : newCode)) {
-        if (m_frame != nullptr)
-            m_frame->OnSearchPortChanged(handling.relayout[0], handling.relayout[1], handling.relayout[2]);
-        else if (m_onPortChanged)
-            m_onPortChanged(handling.code);
-    }
-    ShowTravelType(handling.kind, 1);
-    m_state.strPort = newCode;
-    WriteProfileValue(L"RA", handling.ra);
-    if (!m_pendingSearch.IsEmpty())
-        ApplyPendingSearch();
-}
-
-void COfferDlgBarBase::OnRadio1()
-{
-    RunMainBarRadio({BarId::RadioPackage, L"COfferDlgBarBase::OnRadio1", TravelCode::PackageAndLastMinute, 0, {0, 1, 1},
-        4, true, L"654"});
-}
-
-void COfferDlgBarBase::OnRadio4()
-{
-    RunMainBarRadio(
-        {BarId::RadioHotelOnly, L"COfferDlgBarBase::OnRadio4", TravelCode::HotelOnly, 2, {0, 1, 1}, 3, true, nullptr});
-}
-
-void COfferDlgBarBase::OnRadio5()
-{
-    RunMainBarRadio({BarId::RadioHolidayHomes, L"COfferDlgBarBase::OnRadio5", TravelCode::HolidayHomes, 3, {0, 0, 1}, 5,
-        true, nullptr});
-}
-
-void COfferDlgBarBase::OnRadio7()
-{
-    // Cruise stores "RA" 8, not its code - 650.
-    RunMainBarRadio({BarId::RadioCruise, L"OnRadio7", TravelCode::Cruise, 4, {0, 1, 1}, 8, true, nullptr});
-}
-
-void COfferDlgBarBase::OnRadio8()
-{
-    // Family is shown on the main bar only; it stores the package value.
-    RunMainBarRadio(
-        {BarId::RadioFamily, L"COfferDlgBarBase::OnRadio8", TravelCode::Family, 0, {0, 1, 1}, 4, false, L"654"});
-}
-
-void COfferDlgBarBase::OnRadio2()
-{
-    WriteApplicationLog(L"COfferDlgBarBase::OnRadio2");
-    if (m_state.strPort == L"777")
-        return;
-    ClosePopups(0);
-    ClearUspPanel();
-    m_state.nPort = TravelCode::CityTrips;
-    if (m_frame != nullptr)
-        m_frame->OnSearchPortChanged(0, 1, 0);
-    else if (m_onPortChanged)
-        m_onPortChanged(TravelCode::CityTrips);
-    m_state.strPort = L"777";
-    CheckTravelTypeRadio(BarId::RadioCityTrips);
-    if (!m_pendingSearch.IsEmpty())
-        ApplyPendingSearch();
-}
-
-void COfferDlgBarBase::OnRadio3()
-{
-    WriteApplicationLog(L"COfferDlgBarBase::OnRadio3");
-    ClosePopups(0);
-    ClearUspPanel();
-    if (GetBarKind() == 1) {
-        if (m_frame != nullptr)
-            m_frame->SwitchSearchBarTo(TravelCode::Charter);
-        else if (m_onPortChanged)
-            m_onPortChanged(TravelCode::Charter);
-        return;
-    }
-    m_state.nPort = GetFlightPort();
-    if (m_state.strPort != L"652") {
-        if (m_frame != nullptr)
-            m_frame->OnSearchPortChanged(1, 1, 1);
-        else if (m_onPortChanged)
-            m_onPortChanged(m_state.nPort);
-    }
-    m_state.strPort = CodeText(m_state.nPort);
-    CheckTravelTypeRadio(BarId::RadioCharter);
-    ShowTravelType(1, 1);
-    WriteProfileValue(L"RA", 2);
-    if (!m_pendingSearch.IsEmpty())
-        ApplyPendingSearch();
-}
-
-void COfferDlgBarBase::OnRadio6()
-{
-    WriteApplicationLog(L"OnRadio6");
-    ClosePopups(0);
-    ClearUspPanel();
-    if (m_frame != nullptr)
-        m_frame->SwitchSearchBarTo(TravelCode::OneWay);
-    else if (m_onPortChanged)
-        m_onPortChanged(TravelCode::OneWay);
-}
-
-void COfferDlgBarBase::ApplyTravelTypeCommand(int code, int raValue)
-{
-    ClearUspPanel();
-    // A wx radio group always has one radio checked: the package radio takes the place of the
-    // unchecked charter, hotel-only, holiday-home and one-way radios.
-    for (int id : {BarId::RadioCharter, BarId::RadioHotelOnly, BarId::RadioHolidayHomes, BarId::RadioOneWay}) {
-        const auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(id));
-        if (radio != nullptr && radio->GetValue())
-            CheckTravelTypeRadio(BarId::RadioPackage);
-    }
-    ShowTravelType(0, 1);
-    const CString oldCode = m_state.strPort;
-    if (oldCode == L"655")
-        UpdateFeatureChecks(0);
-    m_state.nPort = code;
-    if (oldCode == L"652" || oldCode == L"653" || oldCode == L"655" || oldCode == L"666") {
-        if (m_frame != nullptr)
-            m_frame->OnSearchPortChanged(0, 1, 1);
-    }
-    m_state.strPort = CodeText(code);
-    WriteProfileValue(L"RA", raValue);
-}
-
-void COfferDlgBarBase::OnLastMinute()
-{
-    ApplyTravelTypeCommand(TravelCode::LastMinute, 0);
-}
-
-void COfferDlgBarBase::OnPackage()
-{
-    ApplyTravelTypeCommand(TravelCode::Package, 1);
-}
-
-// ---------------------------------------------------------------- dates
+// ---------------------------------------------------------------- dates and holiday calendar
 
 std::time_t COfferDlgBarBase::Now() const
 {
-    return m_clock != 0 ? m_clock : std::time(nullptr);
-}
-
-std::tm COfferDlgBarBase::Today() const
-{
-    const std::time_t now = Now();
-    std::tm today{};
-    localtime_r(&now, &today);
-    return today;
-}
-
-void COfferDlgBarBase::ShowDateError(int fieldId)
-{
-    if (m_messageBox)
-        m_messageBox(IDS_DATE_TYPING_ERROR);
-    else
-        wxMessageBox(
-            ToWx(LoadAppText(IDS_DATE_TYPING_ERROR)), wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, this);
-    if (auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(fieldId))) {
-        field->SetFocus();
-        field->SelectAll();
-    }
-}
-
-void COfferDlgBarBase::ChangeDate(int fieldId, int weekdayId, int nextId, bool departure)
-{
-    auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(fieldId));
-    if (field == nullptr)
-        return;
-    const SDateTyping typing = CBarDateRules::OnDateTyped(FromWx(field->GetValue()), departure, Today());
-    wxWindow* weekday = FindWindow(weekdayId);
-    if (typing.action == SDateTyping::EAction::DateError) {
-        ShowDateError(fieldId);
-        return;
-    }
-    if (weekday != nullptr) {
-        const CString name = typing.action == SDateTyping::EAction::ShowWeekday
-            ? CBarDateRules::WeekdayShortName(typing.weekday)
-            : CString();
-        weekday->SetLabel(ToWx(name));
-    }
-    auto* next = dynamic_cast<wxTextCtrl*>(FindWindow(nextId));
-    if (typing.moveToNext && next != nullptr) {
-        next->SetFocus();
-        next->SelectAll();
-    }
-    if (typing.overflows) {
-        // The field's own change event runs again for the six characters it keeps.
-        field->SetValue(ToWx(typing.keep));
-        if (next != nullptr) {
-            next->SetValue(ToWx(typing.overflow));
-            next->SetFocus();
-            next->SetInsertionPoint(typing.overflow.GetLength());
-        }
-    }
+    return m_dates.Now();
 }
 
 void COfferDlgBarBase::OnChangeDateHin()
 {
-    ChangeDate(BarId::DateHin, BarId::WeekdayHin, BarId::DateRue, true);
+    m_dates.OnDateTyped(BarId::DateHin, BarId::WeekdayHin, BarId::DateRue, true);
 }
 
 void COfferDlgBarBase::OnChangeDateRue()
 {
-    ChangeDate(BarId::DateRue, BarId::WeekdayRue, BarId::Duration, false);
+    m_dates.OnDateTyped(BarId::DateRue, BarId::WeekdayRue, BarId::Duration, false);
 }
 
 void COfferDlgBarBase::OnChildAgeChanged(int fieldId)
@@ -822,112 +461,37 @@ void COfferDlgBarBase::OnChildAgeChanged(int fieldId)
 
 void COfferDlgBarBase::OnDeltaPosDateHin(int delta)
 {
-    auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(BarId::DateHin));
-    if (field == nullptr)
-        return;
-    field->SetFocus();
-    const SDateSpin spin = CBarDateRules::OnDepartureSpin(FromWx(field->GetValue()), delta, Today());
-    WriteProfileText(L"DATE_HIN", spin.stored);
-    if (spin.messageId != 0 && m_messageBox)
-        m_messageBox(spin.messageId);
-    if (spin.beep) {
-        if (m_beep)
-            m_beep();
-        else
-            wxBell();
-    }
-    if (spin.changed)
-        field->SetValue(ToWx(spin.text));
+    m_dates.SpinDeparture(delta);
 }
 
 void COfferDlgBarBase::OnDeltaPosDateRue(int delta)
 {
-    auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(BarId::DateRue));
-    auto* departure = dynamic_cast<wxTextCtrl*>(FindWindow(BarId::DateHin));
-    if (field == nullptr)
-        return;
-    field->SetFocus();
-    const CString departureText = departure != nullptr ? FromWx(departure->GetValue()) : CString();
-    const SDateSpin spin = CBarDateRules::OnReturnSpin(FromWx(field->GetValue()), departureText, delta, Today());
-    WriteProfileText(L"DATE_RUE", spin.stored);
-    if (spin.messageId != 0 && m_messageBox)
-        m_messageBox(spin.messageId);
-    if (spin.otherChanged && departure != nullptr)
-        departure->SetValue(ToWx(spin.otherText));
-    if (spin.changed)
-        field->SetValue(ToWx(spin.text));
-    field->SetFocus();
+    m_dates.SpinReturn(delta);
 }
-
-// ---------------------------------------------------------------- holiday calendar
 
 CMyFrame* COfferDlgBarBase::GetSharedPopup()
 {
-    return g_sharedPopup;
+    return CBarDates::SharedPopup();
 }
 
 wxBitmap COfferDlgBarBase::CalendarBitmap()
 {
-    return CalendarPicture();
-}
-
-void COfferDlgBarBase::ShowCalendarOf(int kind, int weekdayId)
-{
-    const wxWindow* weekday = FindWindow(weekdayId);
-    const auto* departure = dynamic_cast<wxTextCtrl*>(FindWindow(BarId::DateHin));
-    const auto* ret = dynamic_cast<wxTextCtrl*>(FindWindow(BarId::DateRue));
-    const wxRect anchor = weekday != nullptr ? weekday->GetScreenRect() : GetScreenRect();
-    ShowHolidayCalendar(kind, departure != nullptr ? FromWx(departure->GetValue()) : CString(),
-        ret != nullptr ? FromWx(ret->GetValue()) : CString(), anchor);
+    return CBarDates::CalendarPicture();
 }
 
 void COfferDlgBarBase::ShowDepartureCalendar()
 {
-    ShowCalendarOf(1, BarId::WeekdayHin);
+    m_dates.ShowCalendarUnder(1, BarId::WeekdayHin);
 }
 
 void COfferDlgBarBase::ShowReturnCalendar()
 {
-    ShowCalendarOf(2, BarId::WeekdayRue);
+    m_dates.ShowCalendarUnder(2, BarId::WeekdayRue);
 }
 
 void COfferDlgBarBase::ShowHolidayCalendar(int kind, const CString& departureText, const CString&, const wxRect& anchor)
 {
-    COfferViewApp* app = App();
-    if (app != nullptr)
-        app->HideInfoBalloon();
-    const wxRect rect(anchor.GetLeft(), anchor.GetBottom() + 1, kCalendarWidth, kCalendarHeight);
-    if (g_sharedPopup != nullptr) {
-        g_sharedPopup->Hide();
-        g_sharedPopup->SetSize(rect);
-    } else {
-        g_sharedPopup = new CMyFrame(0, nullptr, wxEmptyString, rect, GetParent(),
-            wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT);
-        g_sharedPopup->SetOwnerReference(&g_sharedPopup);
-    }
-    g_sharedPopup->SetCommandTarget(GetSafeHwnd(), kCalendarContext);
-
-    // The return value is read from the field now: the argument may be older.
-    const auto* ret = dynamic_cast<wxTextCtrl*>(FormWindow()->FindWindow(BarId::DateRue));
-    const CString returnText = ret != nullptr ? FromWx(ret->GetValue()) : CString();
-    UINT message = 0;
-    const CString departureValue = CBarDateRules::CalendarValue(departureText, Today(), &message);
-    const CString returnValue = CBarDateRules::CalendarValue(returnText, Today(), &message);
-
-    CString language = app != nullptr ? app->Program().m_strLanguage : CString();
-    LanguageNameToCode(language, true);
-    const CString country = app != nullptr ? CString(app->Agent().m_session.GetCountry().c_str()) : CString();
-    CString base;
-    CUrlDirectory::Instance().GetUrl(
-        URLID_KALENDER, base, country, app != nullptr ? app->Program().m_strLanguage : CString());
-    const CString state =
-        CProfile::IsOpen() ? CProfile::Instance().GetString(L"Initialisierung", L"BL_Ferien", L"-1") : CString(L"-1");
-    const CString url =
-        CBarDateRules::CalendarUrl(base, kind, state, country, departureValue, returnValue, m_state.strPort, language);
-    m_calendarUrl = url;
-    g_sharedPopup->Navigate(url);
-    g_sharedPopup->Show();
-    g_sharedPopup->Raise();
+    m_dates.ShowHolidayCalendar(kind, departureText, anchor);
 }
 
 // ---------------------------------------------------------------- the rest of the interface
@@ -1070,7 +634,7 @@ void COfferDlgBarBase::ClearUspPanel()
 
 BOOL COfferDlgBarBase::NotifyExportDone(WPARAM wParam)
 {
-    m_pendingExportType = -1;
+    m_exports.SetPendingType(CBarExportHandOver::kNothingPending);
     if (m_mainWindow != nullptr)
         PostMessage(m_mainWindow, UM_REQUESTDATA, wParam, 0);
     return TRUE;
@@ -1078,8 +642,7 @@ BOOL COfferDlgBarBase::NotifyExportDone(WPARAM wParam)
 
 void COfferDlgBarBase::ReturnToMainFrame()
 {
-    if (COfferViewApp* app = App())
-        app->MutableSwitches().m_dwSwitches &= ~DWORD(0x2);
+    m_context.SetOneHotelSearch(false);
     if (m_frame != nullptr)
         m_frame->TriggerSearchOnEnter();
 }
@@ -1294,11 +857,10 @@ LRESULT COfferDlgBarBase::OnRequestDone(WPARAM wParam, LPARAM lParam)
     // connection is told.
     SetCursor(wxNullCursor);
     // The export that waits for its answer tells its own failure, naming its target.
-    if (m_exportHub != nullptr && m_exportHub->OnExportRequestFailed(wParam, static_cast<DWORD>(lParam)))
+    if (m_exports.TakeRequestFailure(wParam, static_cast<DWORD>(lParam)))
         return 0;
     if (wParam == 0) {
-        if (const COfferViewApp* app = App())
-            app->ShowConnectionError(static_cast<DWORD>(lParam));
+        m_context.ShowConnectionError(static_cast<DWORD>(lParam));
     }
     return 0;
 }
@@ -1330,17 +892,15 @@ int COfferDlgBarBase::RunSCTransfer()
 void COfferDlgBarBase::WriteExportLog()
 {
     ++m_exportLogs;
-    const COfferViewApp* app = App();
-    if (app == nullptr)
-        return;
+    const SAgentSession& agent = m_context.Agent();
     SExportLogInput input;
     CUrlDirectory::Instance().GetPath(
-        URLID_API_LITTLEJOBS, input.path, app->Agent().m_strCountry, app->Program().m_strLanguage);
+        URLID_API_LITTLEJOBS, input.path, agent.m_strCountry, m_context.Program().m_strLanguage);
     input.record = g_strResponse;
-    input.exportPort = m_exportHub ? m_exportHub->GetExportPort() : -1;
+    input.exportPort = m_exports.ExportPort();
     input.travelTypeCode = GetPortText();
-    input.agentParam = CString(app->Agent().m_session.GetAgentParam(false).c_str());
-    input.kid = app->Agent().m_session.GetKid();
+    input.agentParam = CString(agent.m_session.GetAgentParam(false).c_str());
+    input.kid = agent.m_session.GetKid();
     input.regionKey = m_state.strSelectedRegion;
     input.hotelKey = m_state.strSelectedHotel;
     g_sslConnection.SetExtraHeaders(std::wstring());
@@ -1350,7 +910,7 @@ void COfferDlgBarBase::WriteExportLog()
     }
     g_sslConnection.SetRequestPath(CExportLogRequest::Url(input).Std());
     g_strRequestBody.Empty();
-    m_pendingExportType = CCrsExportHub::kExportLogPending;
+    m_exports.SetPendingType(CCrsExportHub::kExportLogPending);
     RequestThreadData(GetSafeHwnd(), true, false);
 }
 
@@ -1361,48 +921,6 @@ void COfferDlgBarBase::SetExportType(int exportType, int travelType)
 }
 
 // ---------------------------------------------------------------- pop-up pages and hand-overs
-
-namespace {
-
-CBarPageUrls::SSession PageSession(const COfferViewApp& app, bool debug)
-{
-    const SAgentSession& agent = app.Agent();
-    CBarPageUrls::SSession session;
-    session.country = agent.m_strCountry;
-    session.sessionId = agent.m_strSessionId;
-    session.kid = agent.m_session.GetKid();
-    session.subAgency = agent.m_session.GetSubAgencyId();
-    session.agencyName = agent.m_strAgencyName;
-    session.userName = agent.m_strUserName;
-    session.terminal = agent.m_strTerminal;
-    session.version = app.Program().m_strVersion;
-    session.currency = app.GetCurrencyCode(true);
-    session.exchangeRatio = agent.m_session.GetExchangeRatio();
-    session.debug = debug;
-    return session;
-}
-
-CString DirectoryUrl(const COfferViewApp& app, int id)
-{
-    CString url;
-    CUrlDirectory::Instance().GetUrl(id, url, app.Agent().m_strCountry, app.Program().m_strLanguage);
-    return url;
-}
-
-// The address without its query: what a log line may show of a page (the query holds the
-// session id).
-CString WithoutQuery(const CString& url)
-{
-    const int question = url.Find(L'?');
-    return question >= 0 ? url.Left(question) : url;
-}
-
-wxRect ToWxRect(const RECT& rect)
-{
-    return wxRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-}
-
-}  // namespace
 
 bool COfferDlgBarBase::IsDebugSwitchSet() const
 {
@@ -1417,310 +935,50 @@ void COfferDlgBarBase::ShowBarMessage(UINT stringId)
         wxMessageBox(ToWx(LoadAppText(stringId)), wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, this);
 }
 
-LRESULT COfferDlgBarBase::GetVacancyUrl(WPARAM, LPARAM lParam)
+LRESULT COfferDlgBarBase::GetVacancyUrl(WPARAM wParam, LPARAM lParam)
 {
-    COfferViewApp* app = App();
-    if (app == nullptr || lParam == 0)
-        return 0;
-    // The multi-vacancy page is asked for by its own message; this one opens a single offer.
-    app->MutableSwitches().m_dwSwitches2 &= ~kMultiVacancyPage;
-    SOfferHandOver& handOver = CMessagePayload::Get<SOfferHandOver>(lParam);
-    CBarPageUrls::SVacancyPrefix prefix;
-    prefix.country = app->Agent().m_strCountry;
-    prefix.vacancyUrl = DirectoryUrl(*app, URLID_VAKANZ);
-    prefix.klxmlUrl = DirectoryUrl(*app, URLID_VAKANZ_OVER_KLXML);
-    ReadIniValue(IniFolderData, L"vr.ini", L"xml_modus=", prefix.xmlModus, false);
-    ReadXmlTarget(prefix.xmlTarget);
-    prefix.portText = GetPortText();
-    CString url = CBarPageUrls::VacancyPrefix(prefix);
-    OnBa(url, handOver.tourOperator, handOver.hotelCode, &handOver.offer);
-    m_nextRequestingGrid = nullptr;
-    return 0;
+    return m_offerPages.GetVacancyUrl(wParam, lParam);
 }
 
-LRESULT COfferDlgBarBase::OpenMultiVacancy(WPARAM, LPARAM lParam)
+LRESULT COfferDlgBarBase::OpenMultiVacancy(WPARAM wParam, LPARAM lParam)
 {
-    COfferViewApp* app = App();
-    if (app == nullptr)
-        return 0;
-    CString url = DirectoryUrl(*app, URLID_MULTIVAKANZ) + L"?";
-    // The booking frame treats the page it opens next as the multi-vacancy page.
-    app->MutableSwitches().m_dwSwitches2 |= kMultiVacancyPage;
-    if (lParam == 0) {
-        OnBa(url, CString(), CString(), nullptr);
-        return 0;
-    }
-    SOfferHandOver& handOver = CMessagePayload::Get<SOfferHandOver>(lParam);
-    OnBa(url, handOver.tourOperator, handOver.hotelCode, &handOver.offer);
-    m_nextRequestingGrid = nullptr;
-    return 0;
+    return m_offerPages.OpenMultiVacancy(wParam, lParam);
 }
 
 LRESULT COfferDlgBarBase::OnIrisPlusPage(LPARAM lParam)
 {
-    const COfferViewApp* app = App();
-    if (app == nullptr || m_frame == nullptr)
-        return 0;
-    const SAgentSession& agent = app->Agent();
-    SIrisPlusPageInput input;
-    input.serverBase = app->Program().m_strServerRoot;
-    if (!input.serverBase.IsEmpty() && input.serverBase.Right(1) != L"/")
-        input.serverBase += L"/";
-    input.version = app->Program().m_strVersion;
-    input.kid = agent.m_session.GetKid();
-    input.travelTypeCode = GetPortText();
-    input.country = agent.m_strCountry;
-    input.sessionId = agent.m_strSessionId;
-    input.regionKey = m_state.strSelectedRegion;
-    input.hotelKey = m_state.strSelectedHotel;
-    if (lParam != 0)
-        input.offerParams = *reinterpret_cast<const CString*>(lParam);
-    input.barParams = GetParams(-1, 0, CString());
-    input.subAgencyId = static_cast<int>(agent.m_session.GetSubAgencyId());
-    input.debug = IsDebugSwitchSet();
-    m_frame->OpenWorkspaceTab(
-        CIrisPlusPage::Url(input), CIrisPlusPage::kTabLabel, CIrisPlusPage::kWorkspaceFlags, TRUE);
-    return 0;
-}
-
-CMyFrame* COfferDlgBarBase::PrepareBookingFrame(bool visible)
-{
-    CPopupPlacement* placement =
-        m_frame != nullptr ? m_frame->GetPopupPlacement(ISearchBarFrame::EPopupPlacement::Vacancy) : nullptr;
-    if (m_bookingRequestFrame != nullptr) {
-        if (m_bookingRequestFrame->IsIconized())
-            m_bookingRequestFrame->Restore();
-        m_bookingRequestFrame->SetPlacement(placement);
-        return m_bookingRequestFrame;
-    }
-    wxRect rect(0, 0, 800, 600);
-    if (placement != nullptr) {
-        placement->ResetToDefaultSize();
-        RECT valid{};
-        placement->GetValidRect(valid);
-        rect = ToWxRect(valid);
-    }
-    auto* frame = new CMyFrame(3, GetSafeHwnd(), ToWx(LoadAppText(IDS_BOOKING_REQUEST_TITLE)), rect);
-    frame->SetOwnerReference(&m_bookingRequestFrame);
-    m_bookingRequestFrame = frame;
-    if ((App() != nullptr && (App()->Switches().m_dwSwitches2 & Switch1::WaitForHtmlLoaded) != 0))
-        frame->EnableTransferButton(FALSE);
-    if (visible)
-        frame->Show();
-    return frame;
+    return m_offerPages.OnIrisPlusPage(lParam);
 }
 
 BOOL COfferDlgBarBase::OnBa(
     CString& url, const CString& tourOperator, const CString& second, const CSelectedOffer* offer)
 {
-    COfferViewApp* app = App();
-    if (offer == nullptr || app == nullptr) {
-        WriteApplicationLog(L"OnBa invalid Parameter");
-        return FALSE;
-    }
-    CString bookingParams = offer->GetBookingParams();
-    const CSessionContext& session = app->Agent().m_session;
-
-    // A mask tour operator's offer goes straight to the agent's reservation system.
-    if (session.IsMaskTourOperator(tourOperator.GetString())) {
-        const int exportType =
-            CBarPageUrls::MaskOperatorExportType(session.GetReservationSystems(), session.GetBookingSystems());
-        if (exportType >= 0) {
-            SendMessage(GetSafeHwnd(), UM_CRSEXPORTREQUEST, static_cast<WPARAM>(exportType),
-                reinterpret_cast<LPARAM>(&bookingParams));
-            return TRUE;
-        }
-    }
-
-    app->MutableSwitches().m_nVacancySource = m_frame != nullptr && m_frame->IsMarketplaceWorkspace() ? 2 : 1;
-    // In the French market the page checks in the background unless the agent wants to see it.
-    const bool visible =
-        app->Agent().m_strCountry != L"FR" || (app->Switches().m_dwSwitches2 & Switch1::AlwaysShowVacancy) != 0;
-
-    const CString params = GetParams(-1, 0, CString());
-    if (params == L"-1") {
-        ShowBarMessage(IDS_BOOKING_REQUEST_PERSONS_CHANGED);
-        return FALSE;
-    }
-    CMyFrame* frame = PrepareBookingFrame(visible);
-    if (frame == nullptr) {
-        WriteApplicationLog(L"OnBa new Wnd failed");
-        return FALSE;
-    }
-
-    CBarPageUrls::SBooking booking;
-    booking.prefix = url;
-    booking.portText = GetPortText();
-    if (const wxWindow* kidField = FindWindow(BarId::KidManipulation); kidField != nullptr && kidField->IsShown()) {
-        booking.kidField = FromWx(kidField->GetLabel());
-        if (const auto* edit = dynamic_cast<const wxTextCtrl*>(kidField))
-            booking.kidField = FromWx(edit->GetValue());
-        booking.kidField.Trim();
-    }
-    booking.regionKey = m_state.strSelectedRegion;
-    booking.hotelKey = m_state.strSelectedHotel;
-    booking.params = params;
-    booking.agentParam = CString(session.GetAgentParam(true).c_str());
-    booking.bookingParams = bookingParams;
-    if (app->Agent().m_strCountry == L"GB")
-        GetVRIniValue(booking.ukConnect, L"uk_connect=");
-    url = CBarPageUrls::BookingPage(PageSession(*app, IsDebugSwitchSet()), booking);
-
-    frame->SetOfferContext(tourOperator, second, m_state.nPort);
-    frame->SetCommandContext(kBookingContext);
-    frame->SetOfferParams(bookingParams);
-    frame->OpenOffer(offer->m_offer, url, offer->m_strBookingId);
-    WriteApplicationLog(L"OnBa: " + WithoutQuery(url) + L" Angebot " + offer->m_strBookingId, false, false);
-
-    // The offers grid hears the page's vacancy status and its cross comparisons.
-    if (m_frame != nullptr) {
-        m_requestingGrid = m_nextRequestingGrid != nullptr ? m_nextRequestingGrid : m_frame->GetResultGrid(2);
-        m_comparisonGrid = m_requestingGrid;
-    }
-    m_nextRequestingGrid = nullptr;
-    if (visible) {
-        frame->Show();
-        frame->Raise();
-    }
-    return FALSE;
+    return m_offerPages.OnBa(url, tourOperator, second, offer);
 }
 
 LRESULT COfferDlgBarBase::OnBookingHandOver(WPARAM wParam, LPARAM lParam)
 {
-    const COfferViewApp* app = App();
-    if (m_frame != nullptr) {
-        if (app == nullptr || app->Agent().m_strCountry != L"GB")
-            m_frame->CopyCustomerToBookingMaskTab();
-    }
-    // The main window's own command: it opens the mask only for agents allowed to use it.
-    if (m_mainWindow != nullptr)
-        SendMessage(m_mainWindow, WM_COMMAND, kOpenBookingMaskCommand, 0);
-    if (lParam != 0) {
-        // The export request that names no text takes the bar's export offer text.
-        m_exportOfferText = *reinterpret_cast<const CString*>(lParam);
-        PostMessage(GetSafeHwnd(), UM_CRSEXPORTREQUEST, 100, 0);
-    } else if (wParam != 0) {
-        // No worker may write the answer buffer while it takes the hand-over.
-        RequestThreadData(nullptr, false, false);
-        g_strResponse = *reinterpret_cast<const CString*>(wParam);
-        // The text is in the answer buffer now; the sender's string may be gone when the post
-        // arrives, so the post carries no pointer to it.
-        if (m_mainWindow != nullptr)
-            PostMessage(m_mainWindow, UM_REQUESTDATA, REQUESTDATA_COMPLETE, 0);
-    }
-    return 0;
+    return m_offerPages.OnBookingHandOver(wParam, lParam);
 }
 
 LRESULT COfferDlgBarBase::OnShowWebPage(WPARAM wParam, LPARAM lParam)
 {
-    if ((wParam != kLinkPage && wParam != kStartPopupPage) || lParam == 0)
-        return 0;
-    CloseAndForget(m_infoFrame);
-    CPopupPlacement* placement =
-        m_frame != nullptr ? m_frame->GetPopupPlacement(ISearchBarFrame::EPopupPlacement::Web) : nullptr;
-    wxRect rect(0, 0, 800, 600);
-    if (placement != nullptr) {
-        RECT valid{};
-        placement->GetValidRect(valid);
-        rect = ToWxRect(valid);
-    }
-    auto* frame = new CMyFrame(0, nullptr, wxEmptyString, rect);
-    frame->SetOwnerReference(&m_infoFrame);
-    m_infoFrame = frame;
-    frame->SetPlacement(placement);
-
-    CString url;
-    if (wParam == kLinkPage) {
-        frame->SetTitle(wxS("KL-Velmora2"));
-        url = *reinterpret_cast<const CString*>(lParam);
-    } else {
-        const auto& popup = *reinterpret_cast<const StartPopupInfo*>(lParam);
-        frame->SetTitle(ToWx(CString(popup.title.c_str())));
-        url = CString(popup.url.c_str());
-        if (placement != nullptr) {
-            placement->SetWidth(static_cast<int>(popup.width));
-            placement->SetHeight(static_cast<int>(popup.height));
-        }
-        if (popup.transferLevel != 0)
-            frame->SetCommandTarget(GetSafeHwnd(), popup.transferLevel);
-    }
-    if (placement != nullptr) {
-        placement->CenterOnMonitor();
-        ApplyPlacement(*placement, frame);
-    }
-    frame->Navigate(url);
-    frame->Show();
-    frame->Raise();
-    return 0;
+    return m_offerPages.OnShowWebPage(wParam, lParam);
 }
 
 LRESULT COfferDlgBarBase::OnShowImageClip(WPARAM wParam)
 {
-    COfferViewApp* app = App();
-    if (wParam == 0)
-        return -1;
-    if (app == nullptr)
-        return 0;
-    const CString& clipParams = *reinterpret_cast<const CString*>(wParam);
-    const int screenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
-    const int screenHeight = wxSystemSettings::GetMetric(wxSYS_SCREEN_Y) - wxSystemSettings::GetMetric(wxSYS_CAPTION_Y);
-    const wxRect rect(
-        (screenWidth - kImageClipWidth) / 2, (screenHeight - kImageClipHeight) / 2, kImageClipWidth, kImageClipHeight);
-    const CString url =
-        CBarPageUrls::ImageClip(PageSession(*app, IsDebugSwitchSet()), DirectoryUrl(*app, URLID_PAGES_POPUP),
-            GetPortText(), CString(app->Agent().m_session.GetAgentParam(true).c_str()), clipParams);
-    if (m_imageClipFrame != nullptr) {
-        m_imageClipFrame->SetSize(rect.GetSize());
-    } else {
-        m_imageClipFrame = new CMyFrame(0, GetSafeHwnd(), wxEmptyString, rect, this,
-            wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT);
-        m_imageClipFrame->SetOwnerReference(&m_imageClipFrame);
-        m_imageClipFrame->SetCommandContext(kImageClipContext);
-    }
-    m_imageClipFrame->Navigate(url);
-    m_imageClipFrame->Show();
-    m_imageClipFrame->Raise();
-    return 0;
+    return m_offerPages.OnShowImageClip(wParam);
 }
 
 LRESULT COfferDlgBarBase::OnShowPriceCalc(LPARAM lParam)
 {
-    COfferViewApp* app = App();
-    if (app == nullptr || lParam == 0)
-        return 0;
-    const CString& offerParams = *reinterpret_cast<const CString*>(lParam);
-    const wxString title = ToWx(LoadAppText(IDS_PRICE_CALCULATION_TITLE));
-    if (m_infoFrame != nullptr) {
-        m_infoFrame->SetSize(wxSize(800, 600));
-        m_infoFrame->SetTitle(title);
-        if (m_infoFrame->IsIconized())
-            m_infoFrame->Restore();
-    } else {
-        m_infoFrame = new CMyFrame(0, GetSafeHwnd(), title, wxRect(0, 0, 800, 600));
-        m_infoFrame->SetOwnerReference(&m_infoFrame);
-    }
-    m_infoFrame->SetPlacement(nullptr);
-    const CString url = CBarPageUrls::PriceCalculation(PageSession(*app, false), DirectoryUrl(*app, URLID_PAGES_POPUP),
-        GetPortText(), GetPersonsParam(L"&persons=", 1), offerParams);
-    m_infoFrame->Navigate(url);
-    m_infoFrame->Show();
-    m_infoFrame->Raise();
-    return 0;
+    return m_offerPages.OnShowPriceCalc(lParam);
 }
 
 LRESULT COfferDlgBarBase::OnOpenKillRules(LPARAM lParam)
 {
-    const COfferViewApp* app = App();
-    if (app == nullptr || lParam == 0)
-        return 0;
-    const CString params = CBarPageUrls::KillRules(PageSession(*app, false), app->Program().m_strSearchUrl,
-        GetPortText(), *reinterpret_cast<const CString*>(lParam), m_state.strSelectedRegion, m_state.strSelectedHotel,
-        GetPersonsParam(L"&personen=", 0));
-    if (IBarOfferDialogs* dialogs = GetOfferDialogs())
-        dialogs->RunKillRules(*this, params);
-    else
-        WriteApplicationLog(L"OpenKillRules: kein Dialog für die Regeln vorhanden", false, false);
-    return 0;
+    return m_offerPages.OnOpenKillRules(lParam);
 }
 
 ISearchResultGrid* COfferDlgBarBase::LiveOffersGrid(ISearchResultGrid* registered) const
@@ -1780,53 +1038,20 @@ LRESULT COfferDlgBarBase::OnServiceCenterExport(LPARAM lParam)
     return m_followUps->SendToServiceCenter(*reinterpret_cast<const COfferRecord*>(lParam));
 }
 
-namespace {
-COfferDlgBarBase::ExportHostFactory g_exportHostFactory;
-}
-
-void COfferDlgBarBase::SetExportHostFactory(ExportHostFactory factory)
-{
-    g_exportHostFactory = std::move(factory);
-}
-
-CCrsExportHub* COfferDlgBarBase::EnsureExportHub()
-{
-    if (!m_exportHub && g_exportHostFactory) {
-        m_exportHost = g_exportHostFactory(*this);
-        if (m_exportHost)
-            m_exportHub = std::make_unique<CCrsExportHub>(*m_exportHost);
-    }
-    return m_exportHub.get();
-}
-
 LRESULT COfferDlgBarBase::OnCrsExport(WPARAM wParam, LPARAM lParam)
 {
     // A request with a text makes it the export offer text; one without (the booking hand-over's)
     // exports the text the bar holds.
-    if (lParam != 0)
-        m_exportOfferText = *reinterpret_cast<const CString*>(lParam);
-    CCrsExportHub* hub = EnsureExportHub();
-    if (hub == nullptr)
-        return 0;
-    if (!hub->OnCrsExport(static_cast<int>(wParam), m_exportOfferText))
-        return 0;
-    m_pendingExportType = hub->GetPendingExportType();
-    return 1;
+    const auto* params = lParam != 0 ? reinterpret_cast<const CString*>(lParam) : nullptr;
+    return m_exports.Export(static_cast<int>(wParam), params) ? 1 : 0;
 }
 
 LRESULT COfferDlgBarBase::OnExportReply(WPARAM wParam)
 {
-    if (m_pendingExportType == kServiceCenterExport) {
+    if (m_exports.PendingType() == kServiceCenterExport) {
         m_followUps->OnServiceCenterAnswer(g_strResponse);
         return 0;
     }
-    if (m_pendingExportType == CCrsExportHub::kExportLogPending || m_pendingExportType == CCrsExportHub::kNoExport)
-        return 0;
-    CCrsExportHub* hub = EnsureExportHub();
-    if (hub == nullptr)
-        return 0;
-    hub->SetPendingExportType(m_pendingExportType);
-    hub->OnExportReply(g_strResponse, wParam);
-    m_pendingExportType = hub->GetPendingExportType();
+    m_exports.TakeReply(g_strResponse, wParam);
     return 0;
 }

@@ -27,19 +27,22 @@
 #include "search/SearchBarState.h"
 #include "search/SearchForm.h"
 #include "search/SearchResultGrid.h"
+#include "search/ui/BarDates.h"
+#include "search/ui/BarExportHandOver.h"
+#include "search/ui/BarOfferPages.h"
+#include "search/ui/BarTravelTypes.h"
 #include "search/ui/BarTemplate.h"
 
 class CCrsExportHub;
 class CMyFrame;
 class COneWayFlight;
-class IExportHubHost;
 class COfferFollowUps;
 class CSelectedOffer;
 class CPageCommandDispatcher;
 class IBarOfferDialogs;
+class ISearchContext;
 class wxBitmap;
 class wxDC;
-struct STravelTypeRowEntry;
 
 class COfferDlgBarBase : public wxPanel
 {
@@ -48,7 +51,7 @@ public:
     static constexpr int kKeepMapPopup = 0x1;
     static constexpr int kKeepBookingRequestFrame = 0x2;
 
-    COfferDlgBarBase(wxWindow* parent, int templateId);
+    COfferDlgBarBase(wxWindow* parent, ISearchContext& context, int templateId);
     ~COfferDlgBarBase() override;
 
     // The frame hears of a click on a travel-type radio button with the new port.
@@ -62,12 +65,11 @@ public:
     int RunSCTransfer();
     // The export type of the ServiceCenter; the export whose answer the bar waits for (-1 none).
     static constexpr int kServiceCenterExport = 26;
-    void SetPendingExportType(int type) { m_pendingExportType = type; }
-    int GetPendingExportType() const { return m_pendingExportType; }
-    // The link of a bar's export hub to the program, made by the export windows; installed once
-    // by the application. Without one the bar only records the exports it receives.
-    using ExportHostFactory = std::function<std::unique_ptr<IExportHubHost>(COfferDlgBarBase& bar)>;
-    static void SetExportHostFactory(ExportHostFactory factory);
+    void SetPendingExportType(int type) { m_exports.SetPendingType(type); }
+    int GetPendingExportType() const { return m_exports.PendingType(); }
+    // The bar's export hub, made and kept by the one that composes the bar (it outlives the
+    // bar's use of it). Without one the bar only records the exports it receives.
+    void SetExportHub(CCrsExportHub* hub) { m_exports.SetHub(hub); }
     // What the car-rental dialog starts with: the pick-up station, the first rental day as
     // typed ("DDMMYY"), the number of days and of persons.
     struct SCarRentalStart
@@ -88,8 +90,8 @@ public:
     // place where it was last.
     wxWeakRef<wxWindow> m_carRentalDialog;
     wxPoint m_carRentalPosition{0, 0};
-    // The bar's export hub once an export reached it; null before.
-    CCrsExportHub* GetExportHub() const { return m_exportHub.get(); }
+    // Null when none was handed in.
+    CCrsExportHub* GetExportHub() const { return m_exports.Hub(); }
 
     // ---- the bar interface the frame, the grids, the page commands and web pages drive.
     virtual int GetShowAll() const { return m_showAll; }
@@ -201,14 +203,14 @@ public:
     // or the sub tab the flight-only bar shows.
     virtual wxWindow* FormWindow() { return this; }
     // The address the calendar was last opened with.
-    const CString& GetCalendarUrl() const { return m_calendarUrl; }
+    const CString& GetCalendarUrl() const { return m_dates.CalendarUrl(); }
     // The clock of the date rules (tests fix it); 0: the system clock.
-    void SetClock(std::time_t now) { m_clock = now; }
+    void SetClock(std::time_t now) { m_dates.SetClock(now); }
     std::time_t Now() const;
     // A message box with a string-table text (tests replace it).
     void SetMessageBox(std::function<void(UINT stringId)> show) { m_messageBox = std::move(show); }
     // The beep of a refused spin step (tests replace it).
-    void SetBeep(std::function<void()> beep) { m_beep = std::move(beep); }
+    void SetBeep(std::function<void()> beep) { m_dates.SetBeep(std::move(beep)); }
     // Pop-up frames of the bar, each cleared by the frame when it goes.
     CMyFrame*& ImageClipFrame() { return m_imageClipFrame; }
     CMyFrame*& BookingRequestFrame() { return m_bookingRequestFrame; }
@@ -234,11 +236,13 @@ public:
     ISearchResultGrid* LiveOffersGrid(ISearchResultGrid* registered) const;
     // The export offer text: the parameter text of the last export request that named one, or of
     // the last booking hand-over; an export request without a text exports it.
-    const CString& GetExportOfferText() const { return m_exportOfferText; }
+    const CString& GetExportOfferText() const { return m_exports.OfferText(); }
     // Tells the main frame an export went to a booking mask (UM_REQUESTDATA with wParam).
     BOOL NotifyExportDone(WPARAM wParam);
     void SetMainWindowTarget(HWND target) { m_mainWindow = target; }
 
+    // What the bar and the windows it makes read and write of the application.
+    ISearchContext& Context() const { return m_context; }
     // The main frame as the bar sees it (grids by kind, port changes, bar switches).
     void SetFrame(ISearchBarFrame* frame) { m_frame = frame; }
     ISearchBarFrame* GetFrame() const { return m_frame; }
@@ -308,6 +312,7 @@ public:
     const std::vector<std::pair<int, CString>>& GetSearchContexts() const { return m_searchContexts; }
 
 protected:
+    ISearchContext& m_context;
     SSearchBarState m_state;
     CSearchForm m_form;
     ISearchBarFrame* m_frame = nullptr;
@@ -340,26 +345,23 @@ protected:
     void ShowStringMessage(UINT stringId) { ShowBarMessage(stringId); }
 
 private:
+    friend class CBarDates;
+    friend class CBarOfferPages;
+    friend class CBarTravelTypes;
     friend class CPageCommandDispatcher;
     friend class COfferFollowUps;
 
-    static const STravelTypeRowEntry* RowEntryOf(int radioId);
-    struct SRadioHandling;
+    // Closes a pop-up frame of the bar; the frame no longer clears the bar's pointer when it goes.
+    static void CloseAndForget(CMyFrame*& popup);
+    static CString CodeText(int code);
     void RouteCommands();
-    void RunMainBarRadio(const SRadioHandling& handling);
-    void ApplyTravelTypeCommand(int code, int raValue);
-    void ChangeDate(int fieldId, int weekdayId, int nextId, bool departure);
-    void ShowDateError(int fieldId);
     void OnChildAgeChanged(int fieldId);
     void OnKey(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnUpdateControl(wxUpdateUIEvent& event);
     CSearchBarFrameRules::SState FrameRuleState(int controlId);
-    void UpdateTravelTypeLabelColours();
-    void ShowCalendarOf(int kind, int weekdayId);
     void WriteProfileValue(const wchar_t* name, int value);
     void WriteProfileText(const wchar_t* name, const CString& value);
-    std::tm Today() const;
     LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
     // The pop-up pages and hand-overs of an offer.
     LRESULT OnBookingHandOver(WPARAM wParam, LPARAM lParam);
@@ -376,20 +378,14 @@ private:
     // UM_CRSEXPORTREQUEST: an offer for the reservation system (wParam the export type, lParam
     // its parameter text or 0 for the previous one).
     LRESULT OnCrsExport(WPARAM wParam, LPARAM lParam);
-    // The hub, made with the host factory's host on first use; null without a factory.
-    CCrsExportHub* EnsureExportHub();
     // UM_BARCLICK: a radio button is clicked; any other id runs as the command of its button.
     void ClickControl(int id);
     void ShowBarMessage(UINT stringId);
     bool IsDebugSwitchSet() const;
-    // The booking frame, made or brought back; null when it cannot be made.
-    CMyFrame* PrepareBookingFrame(bool visible);
 
     std::span<const SBarControlDef> m_table;
     int m_barKind = 1;
-    std::time_t m_clock = 0;
     std::function<void(UINT)> m_messageBox;
-    std::function<void()> m_beep;
     HWND m_mainWindow = nullptr;
     CMyFrame* m_imageClipFrame = nullptr;
     CMyFrame* m_mapPopup = nullptr;
@@ -398,15 +394,10 @@ private:
     CMyFrame* m_infoFrame = nullptr;
     std::unique_ptr<CPageCommandDispatcher> m_dispatcher;
     std::unique_ptr<COfferFollowUps> m_followUps;
-    int m_pendingExportType = -1;
-    // The host goes after the hub that refers to it.
-    std::unique_ptr<IExportHubHost> m_exportHost;
-    std::unique_ptr<CCrsExportHub> m_exportHub;
+    CBarExportHandOver m_exports;
     ISearchResultGrid* m_requestingGrid = nullptr;
     ISearchResultGrid* m_nextRequestingGrid = nullptr;
     ISearchResultGrid* m_comparisonGrid = nullptr;
-    CString m_exportOfferText;
-    CString m_calendarUrl;
 
     int m_templateId;
     int m_showAll = 0;
@@ -430,4 +421,8 @@ private:
     int m_pendingSearchApplications = 0;
     std::vector<BOOL> m_resultGridClears;
     std::vector<std::pair<int, CString>> m_searchContexts;
+    CBarOfferPages m_offerPages;
+    CBarTravelTypes m_travelTypes;
+    // Last: it goes first, while the bar's message target still lives.
+    CBarDates m_dates;
 };

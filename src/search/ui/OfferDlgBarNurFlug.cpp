@@ -11,7 +11,7 @@
 #include "common/IniReaders.h"
 #include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
 #include "grids/OfferHandOver.h"
 #include "net/UrlDirectory.h"
 #include "platform/MessagePayload.h"
@@ -32,10 +32,6 @@
 namespace {
 
 constexpr int kWideScreen = 1280;
-// Switch word 0: the single-result follow-through of a destination search.
-constexpr DWORD kFollowThrough = 0x2;
-// Switch word 1: the popup frame shows the multi-vacancy page.
-constexpr DWORD kMultiVacancyPage = 0x80;
 // Below the shown tab (or the last radio) the bar keeps this margin.
 constexpr int kBottomMargin = 5;
 // The sub-tab radio sits this far below its travel-type radio; its label this far right of it.
@@ -45,11 +41,10 @@ constexpr int kRadioWidth = 18;
 constexpr int kRadioHeight = 20;
 constexpr int kLabelOffset = 18;
 
-CString DirectoryUrl(int id)
+CString DirectoryUrl(const ISearchContext& context, int id)
 {
     CString url;
-    if (const COfferViewApp* app = AfxGetApp())
-        CUrlDirectory::Instance().GetUrl(id, url, app->Agent().m_strCountry, app->Program().m_strLanguage);
+    CUrlDirectory::Instance().GetUrl(id, url, context.Agent().m_strCountry, context.Program().m_strLanguage);
     return url;
 }
 
@@ -110,8 +105,8 @@ private:
 
 // ---------------------------------------------------------------- construction
 
-COfferDlgBarNurFlug::COfferDlgBarNurFlug(wxWindow* parent)
-    : COfferDlgBarBase(parent, kFlightBarTemplate)
+COfferDlgBarNurFlug::COfferDlgBarNurFlug(wxWindow* parent, ISearchContext& context)
+    : COfferDlgBarBase(parent, context, kFlightBarTemplate)
     , m_tabHost(std::make_unique<CTabHost>(*this))
 {
     SetBarKind(4);
@@ -142,8 +137,8 @@ COfferDlgBarNurFlug::~COfferDlgBarNurFlug() = default;
 void COfferDlgBarNurFlug::CreateSubTabs()
 {
     const bool wide = wxSystemSettings::GetMetric(wxSYS_SCREEN_X) >= kWideScreen;
-    m_tabCharter = new CODBNurFlugSubTabCharter(this, wide, *m_tabHost);
-    m_tabOneway = new CODBNurFlugSubTabOneway(this, *m_tabHost);
+    m_tabCharter = new CODBNurFlugSubTabCharter(this, wide, m_context, *m_tabHost);
+    m_tabOneway = new CODBNurFlugSubTabOneway(this, m_context, *m_tabHost);
     m_tabOneway->Hide();
     m_pCurSubTab = m_tabCharter;
 }
@@ -497,13 +492,11 @@ void COfferDlgBarNurFlug::SetDestinationText(const CString& record, int start)
         return;
     COfferDlgBarBase::SetDestinationText(record, start);
     m_pCurSubTab->ApplySearchRequest(record);
-    COfferViewApp* app = AfxGetApp();
     if (start == 1) {
-        if (app != nullptr)
-            app->MutableSwitches().m_dwSwitches |= kFollowThrough;
+        m_context.SetOneHotelSearch(true);
         PostMessage(GetSafeHwnd(), UM_STARTSEARCH, 0, 0);
-    } else if (app != nullptr) {
-        app->MutableSwitches().m_dwSwitches &= ~kFollowThrough;
+    } else {
+        m_context.SetOneHotelSearch(false);
     }
 }
 
@@ -584,12 +577,11 @@ void COfferDlgBarNurFlug::UpdateTravelTypeLabels(int kind)
 
 LRESULT COfferDlgBarNurFlug::GetVacancyUrl(WPARAM, LPARAM lParam)
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr || lParam == 0)
+    if (lParam == 0)
         return 0;
-    app->MutableSwitches().m_dwSwitches2 &= ~kMultiVacancyPage;
+    m_context.SetMultiVacancyPage(false);
     CBarPageUrls::SVacancyPrefix prefix;
-    prefix.klxmlUrl = DirectoryUrl(URLID_VAKANZ_OVER_KLXML);
+    prefix.klxmlUrl = DirectoryUrl(m_context, URLID_VAKANZ_OVER_KLXML);
     ReadIniValue(IniFolderData, L"vr.ini", L"xml_modus=", prefix.xmlModus, false);
     // The flight bar's vacancy service runs in the flight mode unless vr.ini says otherwise.
     if (prefix.xmlModus.IsEmpty())
@@ -597,7 +589,7 @@ LRESULT COfferDlgBarNurFlug::GetVacancyUrl(WPARAM, LPARAM lParam)
     ReadXmlTarget(prefix.xmlTarget);
     prefix.portText = GetPortText();
     CString url = CBarPageUrls::VacancyPrefix(prefix);
-    const CString section = CString(L"USERS\\") + app->Agent().m_strUserName;
+    const CString section = CString(L"USERS\\") + m_context.Agent().m_strUserName;
     const bool priceDetails = CProfile::IsOpen()
         ? CProfile::Instance().GetInt(section.GetString(), L"SAIR_Vacancy_PriceDisplay", 1) == 1
         : true;

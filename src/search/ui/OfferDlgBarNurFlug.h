@@ -41,7 +41,7 @@ public:
     // The travel-type code of a sub-tab kind (652, 666, 667).
     static int TravelCodeOf(int kind);
 
-    explicit COfferDlgBarNurFlug(wxWindow* parent);
+    COfferDlgBarNurFlug(wxWindow* parent, ISearchContext& context);
     ~COfferDlgBarNurFlug() override;
 
     int GetBarKind() const override { return 4; }

@@ -12,7 +12,8 @@
 #include "common/IniReaders.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
-#include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
+#include "common/ApplicationShell.h"
 #include "common/AppNotices.h"
 #include "common/ApplicationShell.h"
 #include "common/RequestService.h"
@@ -47,11 +48,6 @@ constexpr int kServiceCenterPageEntry = 1;
 constexpr UINT kIconInformation = 0x40;
 constexpr UINT kIconExclamation = 0x30;
 
-COfferViewApp* App()
-{
-    return AfxGetApp();
-}
-
 CString Loaded(UINT id)
 {
     CString text;
@@ -82,8 +78,9 @@ CString QueryValue(const CString& value)
 
 }  // namespace
 
-COfferFollowUps::COfferFollowUps(COfferDlgBarBase& bar)
+COfferFollowUps::COfferFollowUps(COfferDlgBarBase& bar, ISearchContext& context)
     : m_bar(bar)
+    , m_context(context)
 { }
 
 // ---------------------------------------------------------------- booking-request page
@@ -176,8 +173,7 @@ LRESULT COfferFollowUps::OnExternalMessage(const CString& text)
     CMyFrame* frame = BookingRequestFrame();
     if (frame == nullptr)
         return 0;
-    const COfferViewApp* app = App();
-    if (app != nullptr && (app->Switches().m_dwSwitches2 & Switch1::WaitForHtmlLoaded) != 0)
+    if ((m_context.Switches().m_dwSwitches2 & Switch1::WaitForHtmlLoaded) != 0)
         frame->EnableTransferButton(FALSE);
 
     SBookingPageOffer offer;
@@ -186,20 +182,19 @@ LRESULT COfferFollowUps::OnExternalMessage(const CString& text)
     } else {
         SBookingPageSession session;
         CUrlDirectory::Instance().GetUrl(kBookingRequestEntry, session.baseUrl, {}, {});
-        if (app != nullptr) {
-            session.customerNumber = app->Agent().m_session.GetKid();
-            session.userName = app->Agent().m_strUserName;
-            session.version = app->Program().m_strVersion;
-            session.subAgent = app->Agent().m_nSubAgencyId;
-            session.userIdParam = CString(app->Agent().m_session.GetUserIdParam());
-        }
+        const SAgentSession& agent = m_context.Agent();
+        session.customerNumber = agent.m_session.GetKid();
+        session.userName = agent.m_strUserName;
+        session.version = m_context.Program().m_strVersion;
+        session.subAgent = agent.m_nSubAgencyId;
+        session.userIdParam = CString(agent.m_session.GetUserIdParam());
         ReadIniValue(IniFolderData, L"vr.ini", L"xml_modus=", session.xmlMode, false);
         const CString url = BookingRequestUrl(offer, session);
         frame->SetOfferParams(OfferParams(offer));
         frame->SetOfferContext(
             offer.tourOperator, CString(), static_cast<int>(std::wcstol(offer.port.GetString(), nullptr, 10)));
         WriteApplicationLog(L"Buchungsanfrage: " + HideSessionIds(url));
-        const CString headers = app != nullptr ? app->Agent().m_strBasicAuthHeader : CString();
+        const CString headers = agent.m_strBasicAuthHeader;
         // The frame knows the offer it shows: the hand-over takes only that offer's booking session.
         frame->OpenOffer(OfferRecord(offer), url, offer.offerId, headers);
     }
@@ -237,21 +232,18 @@ LRESULT COfferFollowUps::OnCompareOffer(int kind, int row)
     inputs.regionKey = m_bar.State().strSelectedRegion;
     inputs.persons = m_bar.GetPersonsParam(CString(), 0);
     inputs.checkedSets = CheckedOperatorSets();
-    const COfferViewApp* app = App();
-    if (app != nullptr) {
-        const CSessionContext& session = app->Agent().m_session;
-        inputs.customerNumber = session.GetKid();
-        inputs.agentParam = CString(session.GetAgentParam(true));
-        inputs.country = app->Agent().m_strCountry;
-        inputs.market = CString(session.GetCountry());
-        inputs.sessionId = app->Agent().m_strSessionId;
-        inputs.sameBoard = (app->Switches().m_dwFeatures & 0x10000) != 0;
-        inputs.ignoreSets = (session.GetFeatures2() & 0x1000) != 0;
-        inputs.operatorSetMode = (app->Switches().m_dwSwitches2 & Switch1::OperatorSetMode) != 0;
-        inputs.subAgent = app->Agent().m_nSubAgencyId;
-    }
-    static const CVAModel kNoOperators;
-    const CVAModel& model = app != nullptr ? app->ReferenceData().m_vaModel : kNoOperators;
+    const SAgentSession& agent = m_context.Agent();
+    const CSessionContext& session = agent.m_session;
+    inputs.customerNumber = session.GetKid();
+    inputs.agentParam = CString(session.GetAgentParam(true));
+    inputs.country = agent.m_strCountry;
+    inputs.market = CString(session.GetCountry());
+    inputs.sessionId = agent.m_strSessionId;
+    inputs.sameBoard = (m_context.Switches().m_dwFeatures & 0x10000) != 0;
+    inputs.ignoreSets = (session.GetFeatures2() & 0x1000) != 0;
+    inputs.operatorSetMode = (m_context.Switches().m_dwSwitches2 & Switch1::OperatorSetMode) != 0;
+    inputs.subAgent = agent.m_nSubAgencyId;
+    const CVAModel& model = m_context.ReferenceData().m_vaModel;
     const SComparisonText built = COfferComparisonRequest::Build(inputs, offer, model);
     request.requestText = built.text;
     request.operatorSetBits = built.operatorSetBits;
@@ -260,7 +252,7 @@ LRESULT COfferFollowUps::OnCompareOffer(int kind, int row)
 
     IBarOfferDialogs* dialogs = COfferDlgBarBase::GetOfferDialogs();
     if (kind == 1) {
-        request.url = (app != nullptr ? app->Program().m_strSearchUrl : CString()) + request.requestText;
+        request.url = m_context.Program().m_strSearchUrl + request.requestText;
         offer.kunde = frame->CurrentCustomerTabCaption();
         if (dialogs != nullptr)
             dialogs->RunPriceComparison(m_bar, request);
@@ -317,21 +309,19 @@ int COfferFollowUps::RunSCTransfer()
 
 LRESULT COfferFollowUps::SendToServiceCenter(const COfferRecord& offer)
 {
-    COfferViewApp* app = App();
-    if (app == nullptr)
-        return 0;
     m_bar.SetPendingExportType(COfferDlgBarBase::kServiceCenterExport);
-    const SAgentSwitches& switches = app->Switches();
+    const SAgentSwitches& switches = m_context.Switches();
+    const SAgentSession& agent = m_context.Agent();
+    const SProgramState& program = m_context.Program();
     const CString text = offer.FormatForTransfer(TransferFormFor(switches.m_dwSwitches, switches.m_dwSwitches2));
-    const DWORD kid = app->Agent().m_session.GetKid();
-    const CString& sessionId = app->Agent().m_strSessionId;
-    const CString& version = app->Program().m_strVersion;
+    const DWORD kid = agent.m_session.GetKid();
+    const CString& sessionId = agent.m_strSessionId;
+    const CString& version = program.m_strVersion;
     if ((switches.m_dwSwitches2 & Switch1::MarketUk) != 0) {
         // The British ServiceCenter is a page of its own: the form goes to it, no answer comes.
         const CString body = CSCTransferItems::PageTransferBody(kid, {text}, sessionId, version);
         CString url;
-        CUrlDirectory::Instance().GetUrl(
-            kServiceCenterPageEntry, url, app->Agent().m_strCountry, app->Program().m_strLanguage);
+        CUrlDirectory::Instance().GetUrl(kServiceCenterPageEntry, url, agent.m_strCountry, program.m_strLanguage);
         if (ISearchBarFrame* frame = m_bar.GetFrame())
             frame->SendToServiceCenter(-1, body, url);
         return 0;
@@ -347,8 +337,7 @@ LRESULT COfferFollowUps::SendToServiceCenter(const COfferRecord& offer)
         return -1;
     }
     CString path;
-    CUrlDirectory::Instance().GetPath(
-        URLID_API_LITTLEJOBS, path, app->Agent().m_strCountry, app->Program().m_strLanguage);
+    CUrlDirectory::Instance().GetPath(URLID_API_LITTLEJOBS, path, agent.m_strCountry, program.m_strLanguage);
     g_sslConnection.SetRequestPath(path.Std());
     g_strRequestBody = body;
     m_pendingServiceCenterName = offer.hotelname.IsEmpty() ? offer.OfferID : offer.hotelname;
@@ -361,10 +350,9 @@ void COfferFollowUps::OnServiceCenterAnswer(const CString& answer)
     ShowServiceCenterAnswer(answer, std::exchange(m_pendingServiceCenterName, CString()));
     // Whatever the reply, the server has just told the agent's current offers: the local copy
     // for the restore after a restart follows them.
-    if (const COfferViewApp* app = App()) {
-        CSCOfferBackuper backup;
-        backup.Backup(app->Agent().m_strSessionId.Std(), app->Agent().m_strCountry, app->Program().m_strLanguage);
-    }
+    CSCOfferBackuper backup;
+    backup.Backup(
+        m_context.Agent().m_strSessionId.Std(), m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
 }
 
 void COfferFollowUps::ShowServiceCenterAnswer(const CString& answer, const CString& name)
@@ -375,11 +363,9 @@ void COfferFollowUps::ShowServiceCenterAnswer(const CString& answer, const CStri
         CString line;
         line.Format(L"SC Export: Angebot übernommen, %d im ServiceCenter", read.number);
         WriteApplicationLog(line, false, false);
-        if (COfferViewApp* app = App()) {
-            app->MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;
-            if (app->Shell() != nullptr)
-                app->Shell()->ShowStatusText(CSCTransferItems::TransferredText({name}, read.number));
-        }
+        m_context.MarkServiceCenterForReload();
+        if (IApplicationShell* shell = m_context.Shell())
+            shell->ShowStatusText(CSCTransferItems::TransferredText({name}, read.number));
         UpdateServiceCenterCount(read.number);
         return;
     }
@@ -406,15 +392,13 @@ void COfferFollowUps::ShowServiceCenterAnswer(const CString& answer, const CStri
 
 void COfferFollowUps::ShowServiceCenterMessage(const CString& text, UINT icon) const
 {
-    const COfferViewApp* app = App();
-    if (app != nullptr && app->Shell() != nullptr)
-        app->Shell()->ShowMessage(text, icon);
+    if (IApplicationShell* shell = m_context.Shell())
+        shell->ShowMessage(text, icon);
 }
 
 void COfferFollowUps::UpdateServiceCenterCount(int count) const
 {
     if (ISearchBarFrame* frame = m_bar.GetFrame())
         frame->UpdateServiceCenterCount(count);
-    if (COfferViewApp* app = App())
-        app->Notices().Publish(EAppNotice::ServiceCenterCountChanged);
+    m_context.Notices().Publish(EAppNotice::ServiceCenterCountChanged);
 }

@@ -13,6 +13,7 @@
 #include "platform/WinTypes.h"
 
 class COfferDlgBarBase;
+class ISearchContext;
 class COfferRecord;
 class CMyFrame;
 
@@ -40,7 +41,7 @@ struct SBookingPageSession
 class COfferFollowUps
 {
 public:
-    explicit COfferFollowUps(COfferDlgBarBase& bar);
+    COfferFollowUps(COfferDlgBarBase& bar, ISearchContext& context);
 
     // The page's offer description (JSON); returns 0.
     LRESULT OnExternalMessage(const CString& text);
@@ -77,6 +78,7 @@ private:
     void UpdateServiceCenterCount(int count) const;
 
     COfferDlgBarBase& m_bar;
+    ISearchContext& m_context;
     // The name of the offer waiting for the server's answer, for the note after the answer.
     CString m_pendingServiceCenterName;
 };

@@ -14,7 +14,7 @@
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "application/MainWindow.h"
-#include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
 #include "net/ODR_MaskData.h"
 #include "net/ODR_MidOffice.h"
 #include "net/ODR_OfferData.h"
@@ -48,29 +48,6 @@ constexpr UINT_PTR kRefreshOffersTimer = 1;
 
 std::function<void(const CString&)> g_messageBox;
 
-COfferViewApp* App()
-{
-    return AfxGetApp();
-}
-
-CString Country()
-{
-    const COfferViewApp* app = App();
-    return app != nullptr ? app->Agent().m_strCountry : CString();
-}
-
-CString Language()
-{
-    const COfferViewApp* app = App();
-    return app != nullptr ? app->Program().m_strLanguage : CString();
-}
-
-DWORD SwitchWord()
-{
-    const COfferViewApp* app = App();
-    return app != nullptr ? app->Switches().m_dwSwitches : 0;
-}
-
 CString Loaded(UINT id)
 {
     CString text;
@@ -80,9 +57,25 @@ CString Loaded(UINT id)
 
 }  // namespace
 
-CPageCommandDispatcher::CPageCommandDispatcher(COfferDlgBarBase& bar)
+CPageCommandDispatcher::CPageCommandDispatcher(COfferDlgBarBase& bar, ISearchContext& context)
     : m_bar(bar)
+    , m_context(context)
 { }
+
+CString CPageCommandDispatcher::Country() const
+{
+    return m_context.Agent().m_strCountry;
+}
+
+CString CPageCommandDispatcher::Language() const
+{
+    return m_context.Program().m_strLanguage;
+}
+
+DWORD CPageCommandDispatcher::SwitchWord() const
+{
+    return m_context.Switches().m_dwSwitches;
+}
 
 void CPageCommandDispatcher::SetMessageBox(std::function<void(const CString&)> show)
 {
@@ -202,18 +195,15 @@ LRESULT CPageCommandDispatcher::OnWebTab(const CPageCommand& command, bool fromW
         SessionEnd({});
     } else if (word == L"KLVM_DMCENTER_HOTELINFO") {
         CString params = command.Field(1);
-        if (const COfferViewApp* app = App()) {
-            if (const int clipId = app->GetGiataImageClipId(command.Field(2)); clipId > 0)
-                params.AppendFormat(L"&GImageClipID=%d", clipId);
-        }
+        if (const int clipId = m_context.GiataImageClipId(command.Field(2)); clipId > 0)
+            params.AppendFormat(L"&GImageClipID=%d", clipId);
         SendMessage(m_bar.GetSafeHwnd(), UM_SHOWHOTELINFO, 0, reinterpret_cast<LPARAM>(&params));
     } else if (word == L"KLVM_DMCENTER_EXPORT") {
         return Export(command, fromWidget);
     } else if (word == L"KLVM_RELOADOFFERS") {
-        const COfferViewApp* app = App();
-        const bool french = app != nullptr && app->Agent().m_session.IsCountry(L"FR");
+        const bool french = m_context.Agent().m_session.IsCountry(L"FR");
         if (!french) {
-            SetSwitchBits(Switch0::ReloadServiceCenter);
+            m_context.MarkServiceCenterForReload();
             if (const std::optional<int> count = ReadServiceCenterCount(command.Field(1)); count && frame != nullptr)
                 frame->UpdateServiceCenterCount(*count);
         }
@@ -274,7 +264,7 @@ LRESULT CPageCommandDispatcher::OnNewsPanel(const CPageCommand& command)
         if (ISearchGridView* hotels = frame->GetResultGridView(1, false))
             hotels->ShowHotelTab(command.Field(1) == L"OPEN");
     } else if (word == L"KLVM_NEWSVIEW_HV_ACTIVE") {
-        SetSwitchBits(kHotelViewActive);
+        m_context.MarkHotelViewActive();
         if (ISearchGridView* hotels = frame != nullptr ? frame->GetResultGridView(1, false) : nullptr)
             hotels->SelectInfoTab(1);
     } else if (word == L"KLVM_FLYTAB") {
@@ -404,10 +394,8 @@ LRESULT CPageCommandDispatcher::CarRentalExport(const CPageCommand& command)
 {
     CString path;
     CUrlDirectory::Instance().GetPath(kCarRentalExportEntry, path, Country(), Language());
-    const COfferViewApp* app = App();
-    const CString version = app != nullptr && !app->Program().m_strVersion.IsEmpty()
-        ? app->Program().m_strVersion
-        : CString(COfferViewApp::ProgramVersion);
+    const CString version = !m_context.Program().m_strVersion.IsEmpty() ? m_context.Program().m_strVersion
+                                                                        : CString(m_context.BuiltInVersion());
     // The name of the export type the page names by number.
     const std::optional<int> exportType = CPageCommand::ReadNumber(command.Field(2));
     const CString exportTypeName = exportType ? ExportTypeName(*exportType) : command.Field(2);
@@ -438,7 +426,7 @@ void CPageCommandDispatcher::ServiceCenterCount(const CString& countField, bool 
         return;
     frame->UpdateServiceCenterCount(*count);
     if (refreshBackup) {
-        SetSwitchBits(Switch0::ReloadServiceCenter);
+        m_context.MarkServiceCenterForReload();
         CSCOfferBackuper().Backup(SessionId().Std());
     } else if (*count > 0) {
         CSCOfferBackuper().Backup(SessionId().Std());
@@ -472,10 +460,7 @@ void CPageCommandDispatcher::SessionEnd(const CString& messageTail)
     CString text;
     LoadAppString(text, IDS_SESSION_ERROR_RELOGIN);
     ShowMessage(text + messageTail);
-    if (COfferViewApp* app = App()) {
-        app->MutableAgent().m_session.ClearKid();
-        app->MutableAgent().m_strSessionId = L"-1";
-    }
+    m_context.EndSession();
 }
 
 void CPageCommandDispatcher::NewsSessionEnd(const CPageCommand& command)
@@ -483,8 +468,7 @@ void CPageCommandDispatcher::NewsSessionEnd(const CPageCommand& command)
     RequestThreadData(nullptr, false, false);
     const CString user = command.Field(3);
     if (!user.IsEmpty() && CProfile::IsOpen()) {
-        const COfferViewApp* app = App();
-        const wchar_t* section = app != nullptr && app->IsOrvadoMode(false) ? L"VR_LOGIN" : L"LOGIN";
+        const wchar_t* section = m_context.IsOrvadoMode(false) ? L"VR_LOGIN" : L"LOGIN";
         if (CProfile::Instance().GetInt(section, L"SAVE", 0) == 1)
             CProfile::Instance().WriteString(section, L"Name", user);
     }
@@ -494,10 +478,7 @@ void CPageCommandDispatcher::NewsSessionEnd(const CPageCommand& command)
         SessionEnd(command.Field(1));
         return;
     }
-    if (COfferViewApp* app = App()) {
-        app->MutableAgent().m_session.ClearKid();
-        app->MutableAgent().m_strSessionId = L"-1";
-    }
+    m_context.EndSession();
 }
 
 // ---------------------------------------------------------------- form helpers
@@ -540,14 +521,8 @@ void CPageCommandDispatcher::SelectTravelTypeRadio(int radioId)
 
 void CPageCommandDispatcher::StartSearch()
 {
-    SetSwitchBits(Switch0::OneHotelSearch);
+    m_context.SetOneHotelSearch(true);
     PostMessage(m_bar.GetSafeHwnd(), UM_STARTSEARCH, 0, 0);
-}
-
-void CPageCommandDispatcher::SetSwitchBits(DWORD bits)
-{
-    if (COfferViewApp* app = App())
-        app->MutableSwitches().m_dwSwitches |= bits;
 }
 
 HWND CPageCommandDispatcher::MainWindow() const
@@ -555,14 +530,13 @@ HWND CPageCommandDispatcher::MainWindow() const
     // The bar's own main-window target (tests), else the application's main window.
     if (m_bar.m_mainWindow != nullptr)
         return m_bar.m_mainWindow;
-    const COfferViewApp* app = App();
-    return app != nullptr && app->GetMainWindow() != nullptr ? app->GetMainWindow()->GetSafeHwnd() : nullptr;
+    const IMainWindow* mainWindow = m_context.MainWindow();
+    return mainWindow != nullptr ? mainWindow->GetSafeHwnd() : nullptr;
 }
 
 CString CPageCommandDispatcher::SessionId() const
 {
-    const COfferViewApp* app = App();
-    return app != nullptr ? app->Agent().m_strSessionId : CString();
+    return m_context.Agent().m_strSessionId;
 }
 
 void CPageCommandDispatcher::Log(const CString& text) const

@@ -15,12 +15,13 @@
 #include "platform/WinTypes.h"
 
 class COfferDlgBarBase;
+class ISearchContext;
 class CPageCommand;
 
 class CPageCommandDispatcher
 {
 public:
-    explicit CPageCommandDispatcher(COfferDlgBarBase& bar);
+    CPageCommandDispatcher(COfferDlgBarBase& bar, ISearchContext& context);
 
     // -1 for a null text, 0 after a failure the command reports, else 1.
     LRESULT Dispatch(int context, const wchar_t* text);
@@ -53,10 +54,13 @@ private:
     void CheckRadio(int id, bool checked);
     void SelectTravelTypeRadio(int radioId);
     void StartSearch();
-    void SetSwitchBits(DWORD bits);
     HWND MainWindow() const;
+    CString Country() const;
+    CString Language() const;
+    DWORD SwitchWord() const;
     CString SessionId() const;
     void Log(const CString& text) const;
 
     COfferDlgBarBase& m_bar;
+    ISearchContext& m_context;
 };

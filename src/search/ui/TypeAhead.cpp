@@ -2,7 +2,7 @@
 
 #include <wx/textctrl.h>
 
-#include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
 #include "net/UrlDirectory.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
@@ -62,8 +62,9 @@ void PutCaretAtStart(wxTextCtrl& edit)
 
 }  // namespace
 
-CTypeAhead::CTypeAhead(wxWindow* bar, HWND barTarget, SSearchBarState& state)
-    : m_bar(bar)
+CTypeAhead::CTypeAhead(ISearchContext& context, wxWindow* bar, HWND barTarget, SSearchBarState& state)
+    : m_context(context)
+    , m_bar(bar)
     , m_target(barTarget)
     , m_state(state)
 { }
@@ -87,8 +88,8 @@ wxTextCtrl* CTypeAhead::Edit(const SField& field) const
 bool CTypeAhead::IsFranceMarket() const
 {
     CString country = m_env.strCountry;
-    if (country.IsEmpty() && AfxGetApp() != nullptr)
-        country = AfxGetApp()->Agent().m_strCountry;
+    if (country.IsEmpty())
+        country = m_context.Agent().m_strCountry;
     return country.CompareNoCase(L"FR") == 0;
 }
 
@@ -166,15 +167,12 @@ void CTypeAhead::AskServer(const SField& field, wxTextCtrl& edit, CDreamReader& 
 
 CString CTypeAhead::NameSearchUrl(const SField& field, const CString& needle) const
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return CString();
     CString path;
     if (!CUrlDirectory::Instance().GetPath(
-            URLID_API_NAMESEARCH, path, app->Agent().m_strCountry, app->Program().m_strLanguage))
+            URLID_API_NAMESEARCH, path, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage))
         return CString();
     SNameSearchInput input;
-    input.sessionId = app->Agent().m_strSessionId;
+    input.sessionId = m_context.Agent().m_strSessionId;
     input.needle = needle;
     input.places = field.mode == BarId::NotifyPlace;
     input.portText = m_state.strPort;
@@ -182,9 +180,8 @@ CString CTypeAhead::NameSearchUrl(const SField& field, const CString& needle) co
     if (const SField* airports = FieldByControl(BarId::DestAirports))
         if (wxTextCtrl* edit = Edit(*airports))
             input.destAirports = FromWx(edit->GetValue());
-    CAirports& list = app->MutableReferenceData().m_airports;
     return CNameSearchChannel::ConnectionRootUrl() + path +
-        CNameSearchQuery::Build(input, [&list](const CString& code) { return list.IsAirportCode(code); });
+        CNameSearchQuery::Build(input, [this](const CString& code) { return m_context.IsAirportCode(code); });
 }
 
 void CTypeAhead::FilterLocalList(const SField& field, wxTextCtrl& edit, CDreamReader& dropDown)

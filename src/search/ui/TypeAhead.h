@@ -17,13 +17,14 @@
 class wxTextCtrl;
 class wxWindow;
 class CDreamReader;
+class ISearchContext;
 
 class CTypeAhead
 {
 public:
     // `bar` holds the fields (found by id); `barTarget` is the bar's message target (its timers
     // and UM_CHILDNOTIFY arrive there and the bar hands them on).
-    CTypeAhead(wxWindow* bar, HWND barTarget, SSearchBarState& state);
+    CTypeAhead(ISearchContext& context, wxWindow* bar, HWND barTarget, SSearchBarState& state);
     ~CTypeAhead();
 
     void SetEnvironment(const SSearchEnvironment& environment);
@@ -59,6 +60,7 @@ private:
     void TakeChoice(const SField& field, wxTextCtrl& edit, CDreamReader& dropDown, LPARAM what);
     CString NameSearchUrl(const SField& field, const CString& needle) const;
 
+    ISearchContext& m_context;
     wxWindow* m_bar;
     HWND m_target;
     SSearchBarState& m_state;

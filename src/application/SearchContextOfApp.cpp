@@ -1,0 +1,163 @@
+#include "application/SearchContextOfApp.h"
+
+#include "application/OfferViewApp.h"
+#include "application/WebStartRequest.h"
+#include "common/SwitchBits.h"
+
+namespace {
+
+// Switch word 0: the hotel view is active (later "Hotel" tab commands are ignored).
+constexpr DWORD kHotelViewActive = 0x4000;
+
+void SetBits(DWORD& word, DWORD bits, bool on)
+{
+    if (on)
+        word |= bits;
+    else
+        word &= ~bits;
+}
+
+}  // namespace
+
+const SAgentSession& CSearchContextOfApp::Agent() const
+{
+    return m_app.Agent();
+}
+
+const SAgentSwitches& CSearchContextOfApp::Switches() const
+{
+    return m_app.Switches();
+}
+
+const SProgramState& CSearchContextOfApp::Program() const
+{
+    return m_app.Program();
+}
+
+const SReferenceData& CSearchContextOfApp::ReferenceData() const
+{
+    return m_app.ReferenceData();
+}
+
+const SUserDefaults& CSearchContextOfApp::UserDefaults() const
+{
+    return m_app.UserDefaults();
+}
+
+IApplicationShell* CSearchContextOfApp::Shell() const
+{
+    return m_app.Shell();
+}
+
+IMainWindow* CSearchContextOfApp::MainWindow() const
+{
+    return m_app.GetMainWindow();
+}
+
+CAppNotices& CSearchContextOfApp::Notices()
+{
+    return m_app.Notices();
+}
+
+CTagStores& CSearchContextOfApp::TagStores()
+{
+    return m_app.TagStores();
+}
+
+DWORD CSearchContextOfApp::WebStartOptions() const
+{
+    return m_app.GetWebStartOptions();
+}
+
+const wchar_t* CSearchContextOfApp::BuiltInVersion() const
+{
+    return COfferViewApp::ProgramVersion;
+}
+
+CString CSearchContextOfApp::CurrencyCode(bool code) const
+{
+    return m_app.GetCurrencyCode(code);
+}
+
+int CSearchContextOfApp::GiataImageClipId(const CString& hotelKey) const
+{
+    return m_app.GetGiataImageClipId(hotelKey);
+}
+
+bool CSearchContextOfApp::IsOrvadoMode(bool byProgramName) const
+{
+    return m_app.IsOrvadoMode(byProgramName);
+}
+
+void CSearchContextOfApp::ShowConnectionError(DWORD errorCode) const
+{
+    m_app.ShowConnectionError(errorCode);
+}
+
+void CSearchContextOfApp::HideInfoBalloon()
+{
+    m_app.HideInfoBalloon();
+}
+
+bool CSearchContextOfApp::IsAirportCode(const CString& code)
+{
+    CAirports& airports = m_app.MutableReferenceData().m_airports;
+    const bool wasEmpty = airports.GetAirports().empty();
+    const bool found = airports.IsAirportCode(code);
+    if (wasEmpty && !airports.GetAirports().empty())
+        m_app.Notices().Publish(EAppNotice::ReferenceDataChanged);
+    return found;
+}
+
+void CSearchContextOfApp::ForgetWebStart()
+{
+    m_app.SetWebStartOptions(0);
+}
+
+void CSearchContextOfApp::MarkWebStartSearchApplied()
+{
+    m_app.SetWebStartOptions(m_app.GetWebStartOptions() & ~WebStartOption::Parsed);
+}
+
+void CSearchContextOfApp::EndSession()
+{
+    m_app.MutableAgent().m_session.ClearKid();
+    m_app.MutableAgent().m_strSessionId = L"-1";
+}
+
+void CSearchContextOfApp::MarkServiceCenterForReload()
+{
+    m_app.MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;
+}
+
+void CSearchContextOfApp::SetOneHotelSearch(bool oneHotel)
+{
+    SetBits(m_app.MutableSwitches().m_dwSwitches, Switch0::OneHotelSearch, oneHotel);
+}
+
+void CSearchContextOfApp::MarkHotelViewActive()
+{
+    m_app.MutableSwitches().m_dwSwitches |= kHotelViewActive;
+}
+
+void CSearchContextOfApp::SetMultiVacancyPage(bool multiVacancy)
+{
+    SetBits(m_app.MutableSwitches().m_dwSwitches2, Switch1::MultiVacancyPage, multiVacancy);
+}
+
+void CSearchContextOfApp::SetVacancySource(EVacancySource source)
+{
+    m_app.MutableSwitches().m_nVacancySource = static_cast<int>(source);
+}
+
+void CSearchContextOfApp::StoreFormSwitches(DWORD switches, DWORD switches2)
+{
+    m_app.MutableSwitches().m_dwSwitches = switches;
+    m_app.MutableSwitches().m_dwSwitches2 = switches2;
+}
+
+void CSearchContextOfApp::ChangeFormSwitches(DWORD set, DWORD clear)
+{
+    DWORD& switches = m_app.MutableSwitches().m_dwSwitches;
+    switches = (switches | set) & ~clear;
+}
