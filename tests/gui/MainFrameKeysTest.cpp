@@ -35,6 +35,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -68,7 +69,7 @@ protected:
         m_frame->SetPosition(wxPoint(0, 0));
         m_frame->SetSize(wxSize(1280, 900));
         m_frame->Show();
-        RunLoopUntil([] { return false; }, 300ms);
+        ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame));
         LogIn();
         m_frame->HandelLogin(SLoginResult{});
         RunLoopUntil([] { return false; }, 300ms);

@@ -36,6 +36,7 @@
 #include "search/ui/ODBNurFlugSubTabCharter.h"
 #include "search/ui/ODBNurFlugSubTabOneway.h"
 #include "support/LoopbackAgent.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -112,7 +113,7 @@ protected:
         m_bar->UpdateTravelTypeLabels(1);
         m_bar->LayoutControls();
         m_frame->Show();
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame));
     }
 
     void SetFeatures(DWORD word0, DWORD word1)
@@ -138,12 +139,12 @@ protected:
         const auto window = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^grid test$"});
         ASSERT_TRUE(window.has_value());
         RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
-        RunLoopUntil([] { return false; }, 150ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
     }
     void Keys(std::vector<std::string> arguments)
     {
         RunTool("xdotool", std::move(arguments));
-        RunLoopUntil([] { return false; }, 150ms);
+        vel::test::RunLoopUntilInputHandled();
     }
     bool FocusIsOn(wxWindow& tab, int id)
     {
@@ -616,7 +617,7 @@ TEST_F(FlightBarInMainFrame, TheOneWayTabGivesTheWorkspaceTheFlightGrids)
     m_main = new CMainFrame();
     m_main->SetSize(wxRect(0, 0, 1280, 900));
     m_main->Show();
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::WaitUntilShown(*m_main));
     m_main->SwitchSearchBarTo(652);
     RunLoopUntil([] { return false; }, 300ms);
     COfferDlgBarNurFlug* bar = m_main->GetFlightBar();

@@ -35,6 +35,7 @@
 #include "GridTestSupport.h"
 #include "support/gui/BarMessageRecorder.h"
 #include "support/TempHome.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 #include "shell/PopupPlacement.h"
@@ -149,7 +150,7 @@ protected:
         m_bar->SetFrame(&m_pages);
         m_bar->SetSize(wxRect(0, 0, 1280, MainBarTemplateHeight()));
         m_frame->Show();
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame));
     }
     void TearDown() override
     {

@@ -29,6 +29,7 @@
 #include "search/ui/HotelATT2.h"
 #include "search/ui/MainBarTemplates.h"
 #include "support/TempHome.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 #include "common/SwitchBits.h"
@@ -83,7 +84,7 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Suchmaske"), wxPoint(0, 0), wxSize(1280, 400));
         m_bar = MakeBar(kMainBarWideTemplate, wxPoint(0, 0));
         m_frame->Show();
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame));
     }
     void TearDown() override
     {
