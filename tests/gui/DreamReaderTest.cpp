@@ -97,7 +97,7 @@ protected:
         m_frame->SetPosition(wxPoint(0, 0));
         m_frame->Show();
         m_frame->Layout();
-        RunLoopUntil([] { return false; }, 200ms);
+        ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame));
     }
 
     void TearDown() override

@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame));
         LogIn();
         m_frame->HandelLogin(SLoginResult{});
-        RunLoopUntil([] { return false; }, 300ms);
+        vel::test::RunLoopUntilLaidOut();
         m_frame->Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
             event.Skip();
             const int place = PlaceOf(wxWindow::FindFocus());
@@ -137,7 +137,7 @@ protected:
         });
         RunLoopUntil([&] { return done.load(); }, 60s);
         input.join();
-        RunLoopUntil([] { return false; }, 300ms);  // the last key events arrive
+        vel::test::RunLoopUntilInputHandled();  // the last key events arrive
     }
 
     static std::vector<std::vector<std::string>> Presses(const std::string& key, int count)
@@ -222,7 +222,7 @@ TEST_F(MainFrameKeys, EnterSearchesInTheActiveViewWhenItCanElseInTheRegionsView)
         pressed.clear();
         EXPECT_TRUE(focus(window));
         m_frame->TriggerSearchOnEnter();
-        RunLoopUntil([] { return false; }, 100ms);  // the posted press arrives
+        vel::test::RunLoopUntilLaidOut();  // the posted press arrives
         return pressed;
     };
 
@@ -243,7 +243,7 @@ TEST_F(MainFrameKeys, ThePageKeysWalkTheCustomerTabsAroundPastTheAddTab)
 {
     const CString name = L"Meier";
     SendMessage(m_frame->GetSafeHwnd(), UM_OPENCUSTOMERTAB, 1, reinterpret_cast<LPARAM>(&name));
-    RunLoopUntil([] { return false; }, 300ms);
+    vel::test::RunLoopUntilLaidOut();
     ASSERT_EQ(SelectedTabLabel(), "Meier");
 
     std::vector<std::string> chosen;

@@ -582,7 +582,7 @@ TEST_F(OfferDlgBarNurFlugTest, PicturesOfBothTabs)
              std::pair{BarId::RadioFlightOneWay, "flight-bar-oneway.png"},
              std::pair{BarId::RadioFlightScheduled, "flight-bar-scheduled.png"}}) {
         m_bar->ClickRadio(radio);
-        RunLoopUntil([] { return false; }, 300ms);
+        vel::test::RunLoopUntilLaidOut();
         const wxImage picture = vel::test::WindowPicture(*m_bar);
         vel::test::KeepScreenshot(picture, name);
         if (CODBNurFlugSubTabBase* tab = m_bar->GetCurrentSubTab()) {
@@ -619,19 +619,19 @@ TEST_F(FlightBarInMainFrame, TheOneWayTabGivesTheWorkspaceTheFlightGrids)
     m_main->Show();
     ASSERT_TRUE(vel::test::WaitUntilShown(*m_main));
     m_main->SwitchSearchBarTo(652);
-    RunLoopUntil([] { return false; }, 300ms);
+    vel::test::RunLoopUntilLaidOut();
     COfferDlgBarNurFlug* bar = m_main->GetFlightBar();
     ASSERT_EQ(m_main->GetCurrentBar(), bar);
     ASSERT_NE(m_main->GetGridView(0, FALSE), nullptr) << "the charter layout: regions and offers";
 
     bar->ClickRadio(BarId::RadioFlightOneWay);
-    RunLoopUntil([] { return false; }, 200ms);
+    vel::test::RunLoopUntilLaidOut();
     EXPECT_NE(m_main->GetGridView(3, FALSE), nullptr);
     EXPECT_NE(m_main->GetGridView(4, FALSE), nullptr);
     EXPECT_EQ(bar->GetSize().y, bar->CalcBarHeight()) << "the frame followed the bar's height";
 
     bar->ClickRadio(BarId::RadioFlightScheduled);
-    RunLoopUntil([] { return false; }, 200ms);
+    vel::test::RunLoopUntilLaidOut();
     EXPECT_EQ(bar->GetSize().y, bar->CalcBarHeight()) << "no tab: the bar ends below the radios";
     EXPECT_LT(bar->GetSize().y, bar->GetOnewayTab()->GetRect().GetBottom());
 }

@@ -268,7 +268,7 @@ TEST_F(OfferDlgBarTest, ClosePopupsKeepsWhatTheFlagsSay)
         EXPECT_EQ(m_bar->GetMapPopup() != nullptr, c.mapStays) << c.flags;
         EXPECT_EQ(m_keys.views[1].mapButtonResets - resets, c.mapStays ? 0 : 1) << c.flags;
         EXPECT_EQ(m_bar->BookingRequestFrame() != nullptr, c.bookingStays) << c.flags;
-        RunLoopUntil([] { return false; }, 50ms);  // the closed frames go
+        vel::test::RunLoopUntilLaidOut();  // the closed frames go
         m_bar->ClosePopups(0);
         EXPECT_EQ(m_bar->GetMapPopup(), nullptr);
         EXPECT_EQ(m_bar->BookingRequestFrame(), nullptr);
@@ -278,7 +278,7 @@ TEST_F(OfferDlgBarTest, ClosePopupsKeepsWhatTheFlagsSay)
     m_bar->SetMapPopup(late, 0);
     m_bar->Destroy();
     m_bar = nullptr;
-    RunLoopUntil([] { return false; }, 100ms);
+    vel::test::RunLoopUntilLaidOut();
 }
 
 TEST_F(OfferDlgBarTest, PicturesOfBothTemplates)
@@ -430,7 +430,7 @@ TEST_F(OfferDlgBarTest, TwoCharactersInADurationFieldMoveOn)
     price->SetFocus();
     ASSERT_TRUE(focusIs(price));
     duration->SetValue(wxS("10"));
-    RunLoopUntil([] { return false; }, 100ms);
+    vel::test::RunLoopUntilLaidOut();
     EXPECT_EQ(wxWindow::FindFocus(), price);
 }
 
