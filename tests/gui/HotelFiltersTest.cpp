@@ -229,12 +229,12 @@ protected:
             if (window) {
                 RunTool("xdotool", {"windowactivate", "--sync", *window});
                 RunTool("xdotool", {"windowfocus", "--sync", *window});
-                // The X server delivers the focus before the keys, and GTK handles them in turn.
                 for (const std::vector<std::string>& command : commands) {
                     if (command.front() == "screenshot")
                         vel::test::Screenshot(command.back());
                     else
                         RunTool("xdotool", command);
+                    std::this_thread::sleep_for(50ms);
                 }
             }
             m_keysDone = true;
@@ -792,7 +792,7 @@ TEST_F(HotelFiltersTest, KeyboardSpaceTabAndEnterConfirmTheAttributes)
     ClickButton(m_bar, BarId::AttributesButton);
     ASSERT_NE(m_filters->GetHotelAttributesDlg(), nullptr);
     PressKeys(
-        "Hotelattribute", {{"key", "space"}, {"key", "Tab"}, {"key", "space"}, {"key", "Return"}});
+        "Hotelattribute", {{"sleep", "0.3"}, {"key", "space"}, {"key", "Tab"}, {"key", "space"}, {"key", "Return"}});
     ASSERT_TRUE(RunUntilKeysDone([&] { return m_filters->GetHotelAttributesDlg() == nullptr; }));
     EXPECT_EQ(m_state.attributes.nHotelBit, 0x100000u);  // "Familien", bit 20
     EXPECT_EQ(m_state.attributes.nWellBit1, 0x400u);     // "Singles", bit 106
@@ -805,14 +805,14 @@ TEST_F(HotelFiltersTest, KeyboardEscapeCancelsAndEnterConfirmsTheRatingSearch)
         GTEST_SKIP() << "xdotool is not installed";
     ClickButton(m_bar, BarId::ExtendedHotelSearch);
     ASSERT_NE(m_filters->GetHotelSearchDlg(), nullptr);
-    PressKeys("Hotelbewertung", {{"key", "Right"}, {"key", "Right"}, {"key", "Escape"}});
+    PressKeys("Hotelbewertung", {{"sleep", "0.3"}, {"key", "Right"}, {"key", "Right"}, {"key", "Escape"}});
     ASSERT_TRUE(RunUntilKeysDone([&] { return m_filters->GetHotelSearchDlg() == nullptr; }));
     EXPECT_TRUE(m_state.erwHotelSuche.IsDefault());
 
     ClickButton(m_bar, BarId::ExtendedHotelSearch);
     ASSERT_NE(m_filters->GetHotelSearchDlg(), nullptr);
     // The slider has the focus first: two steps right, then Enter confirms.
-    PressKeys("Hotelbewertung", {{"key", "Right"}, {"key", "Right"}, {"key", "Return"}});
+    PressKeys("Hotelbewertung", {{"sleep", "0.3"}, {"key", "Right"}, {"key", "Right"}, {"key", "Return"}});
     ASSERT_TRUE(RunUntilKeysDone([&] { return m_filters->GetHotelSearchDlg() == nullptr; }));
     EXPECT_EQ(m_state.erwHotelSuche.nBewertung, 2);
     EXPECT_TRUE(m_state.erwHotelSuche.strFilter.Left(6) == L"1_0_2_")

@@ -153,11 +153,14 @@ inline bool RunLoopUntilIdle(std::chrono::milliseconds patience = std::chrono::s
         && RunLoopUntilQueueHandled(patience) && RunLoopUntilHolds([] { return !IsRequestRunning(); }, patience);
 }
 
-// Runs the loop until the program is idle and GTK has laid out and painted its windows anew, so
-// that the geometry a test reads next (the place of a cell to click) is the one on the screen.
+// Runs the loop until the program has handled the input and events so far and GTK has laid out
+// and painted its windows anew, so that the geometry a test reads next (the place of a cell to
+// click) is the one on the screen. Requests on their way may go on (a test may click while a
+// search runs).
 inline bool RunLoopUntilLaidOut(std::chrono::milliseconds patience = std::chrono::seconds(15))
 {
-    return RunLoopUntilIdle(patience) && RunLoopUntilFramesPainted(patience) && RunLoopUntilQueueHandled(patience);
+    return RunLoopUntilInputHandled(patience) && RunLoopUntilFramesPainted(patience)
+        && RunLoopUntilQueueHandled(patience);
 }
 
 // Paints `window` now and lets the X server catch up, so that a picture of the screen taken
