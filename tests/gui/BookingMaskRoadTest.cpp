@@ -54,6 +54,7 @@
 #include "support/ServerTourOperators.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoggedInFrame.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
@@ -65,55 +66,32 @@ namespace {
 
 constexpr const char* kTitle = "booking mask road";
 
-class BookingMaskRoad : public ::testing::Test
+class BookingMaskRoad : public vel::test::LoggedInFrame
 {
 protected:
-    void SetUp() override
+    BookingMaskRoad() : LoggedInFrame({.germanAgent = false}) {}
+
+    void ArrangeAgent() override
     {
-        if (!vel::test::ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
         m_app.SetShell(&m_shell);
-        fs::create_directories(m_home.ConfigHome());
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
-
-        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = (m_home.Root() / "server.log").string()});
-        m_server->Start();
-        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
-        vel::test::UseLoopbackServer(m_server->Port());
-        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
         ASSERT_NO_FATAL_FAILURE(LogInTheDemoAgent());
-        ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
+    }
 
+    void ArrangeApplication() override
+    {
         // The deployment's gateway access, as a deployment's settings give it.
         SDeploymentSettings settings = m_app.GetDeploymentSettings();
         settings.maskGatewayPath = CString(Utf8ToWide(CMaskGatewayData::kPath));
         settings.maskGatewayUser = CString(Utf8ToWide(CMaskGatewayData::kUser));
         settings.maskGatewayPassword = CString(Utf8ToWide(CMaskGatewayData::kPassword));
         m_app.SetDeploymentSettings(settings);
-
-        m_frame = new CMainFrame();
-        CDreamReader::CreateInstance(m_app.SearchContext());
-        m_frame->SetPosition(wxPoint(0, 0));
-        m_frame->SetSize(wxSize(1280, 900));
-        m_frame->SetTitle(kTitle);
-        m_frame->Show();
-        RunLoopUntil([] { return false; }, 300ms);
     }
+
+    void ArrangeFrame() override { m_frame->SetTitle(kTitle); }
 
     void TearDown() override
     {
-        if (m_frame == nullptr)
-            return;
-        RequestThreadData(nullptr, false, false);
-        RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
-        CDreamReader::DestroyInstance();
-        m_frame->SetQuestion([](UINT) { return IDYES; });
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
+        LoggedInFrame::TearDown();
         m_app.SetShell(nullptr);
     }
 
@@ -160,29 +138,19 @@ protected:
     void FocusFrame()
     {
         m_frame->Raise();
-        RunLoopUntil([] { return false; }, 150ms);
         const auto window = vel::test::RunTool(
             "xdotool", {"search", "--sync", "--onlyvisible", "--name", std::string("^") + kTitle + "$"});
         ASSERT_TRUE(window.has_value() && !window->empty()) << "no main window";
         vel::test::RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
-        RunLoopUntil([] { return false; }, 150ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilHolds([this] { return vel::test::HasTopLevelFocus(*m_frame); }, 20s))
+            << "the main window did not get the keyboard focus";
     }
 
     // Keys typed from a second thread: the menu one of them opens takes the keys after it while
     // this thread runs the event loop.
     static void KeysFromThread(const std::vector<std::string>& keys)
     {
-        std::atomic<bool> done{false};
-        std::thread typing([&keys, &done] {
-            for (const std::string& key : keys) {
-                vel::test::RunTool("xdotool", {"key", "--clearmodifiers", key});
-                vel::test::Settle(250ms);
-            }
-            done = true;
-        });
-        RunLoopUntil([&done] { return done.load(); }, 20s);
-        typing.join();
-        RunLoopUntil([] { return false; }, 200ms);
+        EXPECT_TRUE(vel::test::PressKeysFromThread(keys)) << "the keys were not all handled";
     }
 
     // The offers grid's first row: Home makes it current, the menu key opens its menu, Down walks
@@ -264,12 +232,7 @@ protected:
         return Mask();
     }
 
-    vel::test::TempHome m_home;
     vel::test::GridTestShell m_shell;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
-    std::optional<vel::test::TestServerProcess> m_server;
-    CMainFrame* m_frame = nullptr;
 };
 
 TEST_F(BookingMaskRoad, TheOfferArrivesFilledAndGoesThroughTheGateway)
@@ -298,7 +261,7 @@ TEST_F(BookingMaskRoad, TheOfferArrivesFilledAndGoesThroughTheGateway)
     EXPECT_FALSE(fields.GetFieldText(L"NumberOfPersons").IsEmpty());
     EXPECT_EQ(fields.GetFieldText(L"Count"), fields.GetFieldText(L"NumberOfPersons"));
     EXPECT_EQ(mask.GetSession().BookingId(), bookingId);
-    RunLoopUntil([] { return false; }, 500ms);
+    vel::test::ShowPainted(*m_frame);
     vel::test::Screenshot("booking-mask-road-filled");
 
     // Enter sends the mask.
@@ -311,7 +274,7 @@ TEST_F(BookingMaskRoad, TheOfferArrivesFilledAndGoesThroughTheGateway)
     EXPECT_EQ(fields.GetFieldText(L"ProcessNo"), L"123456");
     EXPECT_EQ(fields.GetFieldText(L"Service"), hotelCode) << "the answer keeps the offer";
     EXPECT_EQ(mask.GetSession().TerminalId(), L"T0815");
-    RunLoopUntil([] { return false; }, 500ms);
+    vel::test::ShowPainted(*m_frame);
     vel::test::Screenshot("booking-mask-road-answer");
 
     const Json::Value journal = GatewayJournal();
@@ -359,7 +322,7 @@ TEST_F(BookingMaskRoad, AnEmptyMaskFromTheMenuNamesTheMissingFieldOnSend)
         EXPECT_EQ(mask.GetLastProblem(), expected);
         EXPECT_EQ(GatewayJournal().size(), 0u) << "nothing went to the gateway";
         if (label == IDS_MASK_ACTION) {
-            RunLoopUntil([] { return false; }, 500ms);
+            vel::test::ShowPainted(*m_frame);
             vel::test::Screenshot("booking-mask-road-field-missing");
         }
         KeysFromThread(keys);

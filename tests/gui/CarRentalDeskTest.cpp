@@ -54,6 +54,7 @@
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoggedInFrame.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
@@ -63,80 +64,37 @@ using vel::test::RunLoopUntil;
 
 namespace {
 
-class CarRentalDesk : public ::testing::Test
+class CarRentalDesk : public vel::test::LoggedInFrame
 {
 protected:
-    void SetUp() override
+    void ArrangeAgent() override
     {
-        if (!vel::test::ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        fs::create_directories(m_home.ConfigHome());
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
-
-        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
-        m_server->Start();
         ASSERT_NE(m_server->CarRentalPort(), 0) << "the car-rental partner did not start";
-        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
-        vel::test::UseLoopbackServer(m_server->Port());
-        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
-        vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
-        LogInAtTheServer();
-        ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
+        LogInAtTheServer("nora.web", "Seiten-2024", "BRISE");
+        m_app.MutableAgent().m_nUserId = 4711;
+    }
 
+    void ArrangeApplication() override
+    {
         SDeploymentSettings settings = m_app.GetDeploymentSettings();
         settings.carRentalPartnerHost = L"127.0.0.1";
         settings.carRentalPartnerPort = m_server->CarRentalPort();
         settings.carRentalAccounts = {{m_app.Agent().m_session.GetKid(), L"40711", L"k7w2&q9="}};
         m_app.SetDeploymentSettings(settings);
         m_app.MutableSwitches().m_dwSwitches |= Switch0::CarRental;
-        ArrangeAgent();
+        ASSERT_NO_FATAL_FAILURE(ArrangeDeskAgent());
         CMietwagenDlg::InstallForBars(m_app.ExportContext());
-
-        m_frame = new CMainFrame();
-        CDreamReader::CreateInstance(m_app.SearchContext());
-        m_frame->SetPosition(wxPoint(0, 0));
-        m_frame->SetSize(wxSize(1280, 900));
-        m_frame->Show();
-        RunLoopUntil([] { return false; }, 300ms);
     }
 
     void TearDown() override
     {
         COfferDlgBarBase::SetCarRentalOpener(nullptr);
-        if (m_frame == nullptr)
-            return;
-        RequestThreadData(nullptr, false, false);
-        RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
-        CDreamReader::DestroyInstance();
-        m_frame->SetQuestion([](UINT) { return IDYES; });
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
+        LoggedInFrame::TearDown();
     }
 
     // Before the main window is made: the agent whose session the tests use.
-    virtual void ArrangeAgent() { }
+    virtual void ArrangeDeskAgent() { }
 
-    void LogInAtTheServer()
-    {
-        auto client = m_server->NewClient();
-        client->set_basic_auth("nora.web", "Seiten-2024");
-        const auto answer = client->Get("/vr-scripts/api/login.php?version=5.5.9.1937&agent=BRISE");
-        ASSERT_TRUE(answer);
-        Json::Value login;
-        std::string errors;
-        ASSERT_TRUE(ParseJsonText(answer->body, login, errors)) << answer->body;
-        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(login["session"]["id"].asString()));
-        m_app.MutableAgent().m_nUserId = 4711;
-        m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
-        m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
-    }
-
-    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
-    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
     std::string ServerLogSince(std::size_t mark) const
     {
         const std::string log = ServerLog();
@@ -165,12 +123,17 @@ protected:
     // Gives the shown window of this title the X focus.
     static void FocusWindowNamed(const std::string& title)
     {
-        RunLoopUntil([] { return false; }, 150ms);
         const auto window =
             vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
         ASSERT_TRUE(window.has_value() && !window->empty()) << "no window " << title;
         vel::test::RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
-        RunLoopUntil([] { return false; }, 150ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilHolds(
+            [&title] {
+                wxTopLevelWindow* shown = vel::test::ShownTopLevel(wxString::FromUTF8(title));
+                return shown != nullptr && vel::test::HasTopLevelFocus(*shown);
+            },
+            20s))
+            << "the window " << title << " did not get the keyboard focus";
     }
 
     void FocusFrame()
@@ -214,17 +177,7 @@ protected:
     // keys after it while this thread runs the event loop.
     static void KeysFromThread(const std::vector<std::string>& keys)
     {
-        std::atomic<bool> done{false};
-        std::thread typing([&keys, &done] {
-            for (const std::string& key : keys) {
-                vel::test::RunTool("xdotool", {"key", "--clearmodifiers", key});
-                vel::test::Settle(250ms);
-            }
-            done = true;
-        });
-        RunLoopUntil([&done] { return done.load(); }, 20s);
-        typing.join();
-        RunLoopUntil([] { return false; }, 200ms);
+        EXPECT_TRUE(vel::test::PressKeysFromThread(keys)) << "the keys were not all handled";
     }
 
     // Tab until the window `id` has the focus; whether it got there.
@@ -288,14 +241,14 @@ protected:
     {
         for (const std::string& key : keys) {
             vel::test::RunTool("xdotool", {"key", "--clearmodifiers", key});
-            RunLoopUntil([] { return false; }, 60ms);
+            vel::test::RunLoopUntilInputHandled();
         }
     }
 
     static void Type(const std::string& text)
     {
         vel::test::RunTool("xdotool", {"type", "--delay", "40", text});
-        RunLoopUntil([] { return false; }, 100ms);
+        vel::test::RunLoopUntilInputHandled();
     }
 
     static std::string FieldText(CMietwagenDlg& dialog, int id)
@@ -309,15 +262,13 @@ protected:
         const auto window = vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Mietwagen"});
         ASSERT_TRUE(window.has_value());
         vel::test::RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
-        dialog.FindWindow(id)->SetFocus();
-        RunLoopUntil([] { return false; }, 150ms);
+        wxWindow* field = dialog.FindWindow(id);
+        field->SetFocus();
+        ASSERT_TRUE(vel::test::RunLoopUntilHolds(
+            [field] { return wxWindow::FindFocus() == field && vel::test::HasTopLevelFocus(*field); }, 20s))
+            << "the field " << id << " did not get the keyboard focus";
     }
 
-    vel::test::TempHome m_home;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
-    std::optional<vel::test::TestServerProcess> m_server;
-    CMainFrame* m_frame = nullptr;
 };
 
 // The README's demo agent, logged in at the server: the session the server gives mia.demo, the
@@ -339,7 +290,7 @@ protected:
         CarRentalDesk::TearDown();
     }
 
-    void ArrangeAgent() override
+    void ArrangeDeskAgent() override
     {
         auto client = m_server->NewClient();
         client->set_basic_auth(vel::test::kDemoUser, vel::test::kDemoPassword);
@@ -373,11 +324,12 @@ protected:
     // A real mouse click (`clicks` times) in the middle of an offers cell.
     void ClickOfferCell(int row, int col, int clicks)
     {
+        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
         const wxRect cell = Offers().GetCellRectScreen(row, col);
         const wxPoint middle = cell.GetPosition() + wxPoint(cell.GetWidth() / 2, cell.GetHeight() / 2);
         vel::test::RunTool("xdotool", {"mousemove", "--sync", std::to_string(middle.x), std::to_string(middle.y)});
         vel::test::RunTool("xdotool", {"click", "--repeat", std::to_string(clicks), "--delay", "80", "1"});
-        RunLoopUntil([] { return false; }, 600ms);
+        vel::test::RunLoopUntilInputHandled();
     }
 };
 
@@ -397,7 +349,7 @@ TEST_F(CarRentalDemoDesk, ACarChosenForAnOfferIsBookedIntoTheOwnMask)
     Keys({"ctrl+a"});
     Type("pmi");
     Keys({"Return"});
-    RunLoopUntil([] { return false; }, 500ms);
+    EXPECT_TRUE(vel::test::RunLoopUntilIdle());
     EXPECT_EQ(ServerLogSince(mark).find("startxml.asp"), std::string::npos) << ServerLogSince(mark);
 
     ASSERT_NO_FATAL_FAILURE(FocusDialogField(*dialog, CMietwagenDlg::IDC_START));
@@ -437,7 +389,7 @@ TEST_F(CarRentalDemoDesk, ACarChosenForAnOfferIsBookedIntoTheOwnMask)
     // The list and the conditions are painted before the picture is taken.
     dialog->Refresh();
     dialog->Update();
-    RunLoopUntil([] { return false; }, 400ms);
+    vel::test::ShowPainted(*dialog);
     vel::test::Screenshot("car-rental-dialog");
 
     // The agency books in the terminal mask (not the web mask).
@@ -451,7 +403,7 @@ TEST_F(CarRentalDemoDesk, ACarChosenForAnOfferIsBookedIntoTheOwnMask)
     // A first day that no longer reads books nothing, whether Enter on the list or the
     // "Buchen" button asks for it: the date is reported and the field gets the focus.
     const auto nothingBooked = [&](const char* way) {
-        RunLoopUntil([] { return false; }, 500ms);
+        EXPECT_TRUE(vel::test::RunLoopUntilIdle());
         EXPECT_NE(m_frame->GetCurrentBar()->m_carRentalDialog.get(), nullptr) << way << ": the dialog stays";
         EXPECT_EQ(m_frame->GetCurrentWorkspace()->pMaskView, nullptr) << way << ": nothing went to the mask";
         EXPECT_EQ(ServerLogSince(mark).find("gateway"), std::string::npos) << way;
@@ -500,7 +452,7 @@ TEST_F(CarRentalDesk, EscapeClosesTheCarRentalDialogAndBooksNothing)
     ASSERT_NO_FATAL_FAILURE(FocusDialogField(*dialog, CMietwagenDlg::IDC_STATION));
     Keys({"Escape"});
     ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar()->m_carRentalDialog.get() == nullptr; }, 5s));
-    RunLoopUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(vel::test::RunLoopUntilIdle());
     const std::string log = ServerLogSince(mark);
     EXPECT_EQ(log.find("startxml.asp"), std::string::npos) << log;
     EXPECT_EQ(log.find("gateway"), std::string::npos) << log;
@@ -520,7 +472,7 @@ TEST_F(CarRentalDemoDesk, AnOfferClickPutsTheRentalTabBehindTheCurrentOneAndItsP
     EXPECT_EQ(Offers().Model().GetCurrentRow(), 2);
     ClickOfferCell(1, OfferCol::To, 2);
     ASSERT_TRUE(RunLoopUntil([&] { return RentalTabs() == 1; }, 5s));
-    RunLoopUntil([] { return false; }, 500ms);
+    EXPECT_TRUE(vel::test::RunLoopUntilIdle());
     EXPECT_EQ(RentalTabs(), 1) << "the second offer moved the tab along instead of adding one";
     ASSERT_EQ(m_frame->GetWorkspaceCount(), tabs + 1);
     EXPECT_EQ(m_frame->GetCurrentIndex(), current) << "the rental-car tab took the agent away from the offers";
@@ -556,7 +508,7 @@ TEST_F(CarRentalDemoDesk, AnOfferClickPutsTheRentalTabBehindTheCurrentOneAndItsP
         {"mousemove", "--sync", std::to_string(area.GetLeft() + area.GetWidth() / 2),
             std::to_string(area.GetBottom() - 40)});
     vel::test::RunTool("xdotool", {"click", "1"});
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
     Keys({"Tab", "Return"});
     ASSERT_TRUE(RunLoopUntil([&] { return ServerLogSince(mark).find("exportsource=MW") != std::string::npos; }, 15s))
         << ServerLogSince(mark) << AppLog();
@@ -574,7 +526,7 @@ TEST_F(CarRentalDemoDesk, TheBarsCarRentalCommandAsksThePartnerAndBooksTheCarInt
     ASSERT_NO_FATAL_FAILURE(SearchOffers());
     // The first offer is the agent's; its day and length go to the dialog.
     Offers().SimulateClick(1, OfferCol::Room);
-    RunLoopUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(vel::test::RunLoopUntilIdle());
     ASSERT_NO_FATAL_FAILURE(FocusFrame());
     COfferDlgBarBase* bar = m_frame->GetCurrentBar();
     KeysFromThread({"ctrl+m"});
@@ -614,7 +566,7 @@ TEST_F(CarRentalDemoDesk, TheBarsCarRentalCommandAsksThePartnerAndBooksTheCarInt
     EXPECT_EQ(mask.GetFieldText(L"NumberOfPersons"), L"2") << "the bar's two adults";
     EXPECT_TRUE(maskView->GetGrid()->IsShownOnScreen()) << "the agent sees the mask the car went to";
     maskView->GetGrid()->Refresh();
-    RunLoopUntil([] { return false; }, 500ms);
+    vel::test::ShowPainted(*maskView->GetGrid());
     vel::test::Screenshot("car-rental-from-bar-into-mask");
 }
 
@@ -727,7 +679,7 @@ TEST_F(CarRentalDesk, ADeskPackageReachesOnlyItsOwnTab)
         if (c.packageTabOnFlights) {
             ASSERT_TRUE(m_frame->SelectCustomerTab(L"Spectrane"));
             m_frame->SwitchSearchBar(652);
-            RunLoopUntil([] { return false; }, 300ms);
+            ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
         }
         ASSERT_TRUE(m_frame->NewCustomerTabNamed(customer));
         ODDLGDATA own;
@@ -739,7 +691,7 @@ TEST_F(CarRentalDesk, ADeskPackageReachesOnlyItsOwnTab)
         ASSERT_EQ(BoardAndRoom(*m_frame), std::make_pair(1, 2));
         if (c.askedFromFlights) {
             m_frame->SwitchSearchBar(652);
-            RunLoopUntil([] { return false; }, 300ms);
+            ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
         }
 
         const std::size_t mark = ServerLog().size();
@@ -747,7 +699,7 @@ TEST_F(CarRentalDesk, ADeskPackageReachesOnlyItsOwnTab)
         CString label;
         m_frame->GetTabStrip()->GetTabText(label, m_frame->GetCurrentIndex());
         EXPECT_EQ(label.Trim(), CString(L"Spectrane"));
-        RunLoopUntil([] { return false; }, 300ms);
+        EXPECT_TRUE(vel::test::RunLoopUntilIdle());
         EXPECT_EQ(m_frame->GetCurrentBar(), m_frame->GetMainBar()) << "a package search is no flight search";
         EXPECT_EQ(BoardAndRoom(*m_frame), std::make_pair(package.nVerpf, package.nZimmer));
         EXPECT_TRUE(RunLoopUntil(
@@ -763,7 +715,7 @@ TEST_F(CarRentalDesk, ADeskPackageReachesOnlyItsOwnTab)
         ASSERT_TRUE(m_frame->SelectCustomerTab(customer));
         if (c.askedFromFlights) {
             m_frame->SwitchSearchBar(654);
-            RunLoopUntil([] { return false; }, 300ms);
+            ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
         }
         EXPECT_EQ(BoardAndRoom(*m_frame), std::make_pair(1, 2)) << "the asking tab keeps its own form";
         ASSERT_TRUE(m_frame->SelectCustomerTab(L"Spectrane"));
@@ -796,7 +748,7 @@ TEST_F(CarRentalDesk, DeletingTheDeskListAsksFirst)
     std::size_t mark = ServerLog().size();
     const int tabs = m_frame->GetTabStrip()->GetTabCount();
     m_frame->LoadDeskPackage(ODDLGDATA());
-    RunLoopUntil([] { return false; }, 800ms);
+    EXPECT_TRUE(vel::test::RunLoopUntilIdle());
     EXPECT_EQ(m_frame->GetTabStrip()->GetTabCount(), tabs);
     EXPECT_EQ(ServerLogSince(mark).find("search.php"), std::string::npos) << ServerLogSince(mark);
 
@@ -829,7 +781,7 @@ TEST_F(CarRentalDesk, DeletingTheDeskListAsksFirst)
     dialog.Packages()->SetFocus();
     ASSERT_TRUE(TabTo(CSpectrHandShake::IDC_DELETE)) << "focus on " << FocusId();
     Keys({"space"});
-    RunLoopUntil([] { return false; }, 600ms);
+    EXPECT_TRUE(vel::test::RunLoopUntilIdle());
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], LoadAppText(IDS_DESK_DELETE_QUESTION));
     EXPECT_EQ(ServerLogSince(mark).find("removeoffers"), std::string::npos) << ServerLogSince(mark);

@@ -23,6 +23,7 @@
 #include "search/ui/TypeAhead.h"
 #include "server/NameSearchEndpoints.h"
 #include "server/TestServer.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/XTools.h"
 #include "shell/ui/KLEdit.h"
 
@@ -96,7 +97,7 @@ protected:
         m_frame->SetPosition(wxPoint(0, 0));
         m_frame->Show();
         m_frame->Layout();
-        RunLoopUntil([] { return false; }, 200ms);
+        ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame));
     }
 
     void TearDown() override
@@ -115,7 +116,7 @@ protected:
     bool Xdotool(std::vector<std::string> arguments)
     {
         const bool done = RunTool("xdotool", std::move(arguments)).has_value();
-        RunLoopUntil([] { return false; }, 150ms);
+        vel::test::RunLoopUntilInputHandled();
         return done;
     }
 
@@ -125,7 +126,7 @@ protected:
         ASSERT_TRUE(window.has_value());
         const std::string id = window->substr(0, window->find('\n'));
         RunTool("xdotool", {"windowfocus", "--sync", id});
-        RunLoopUntil([] { return false; }, 150ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
     }
 
     // Types `text` into field `id` with real keys and waits for the drop-down's rows.

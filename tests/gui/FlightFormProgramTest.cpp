@@ -22,6 +22,7 @@
 #include "support/Patience.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
@@ -99,10 +100,9 @@ protected:
             *dialog, vel::test::kDemoUser, vel::test::kDemoPassword, vel::test::kDemoAgency, "flight-form-login");
         const auto frame = vel::test::WaitForWindow(vel::test::kDemoAgentTitle);
         ASSERT_TRUE(frame) << "the main window does not name the demo agent\n" << Log();
+        // The frame's set-up for the agent runs on after the title changed, to the end of the login.
         ASSERT_TRUE(vel::test::WaitForLog(m_home, "Ende HandelLogin")) << Log();
         m_frame = *frame;
-        // The frame's set-up for the agent runs on after the title changed.
-        vel::test::Settle(1s);
     }
 
     // A point of the main window, from its top-left corner.
@@ -218,7 +218,7 @@ TEST_F(FlightFormProgram, AScheduledFlightReachesTheBookingFormFromTheVacancyLis
         {"POST /klvelmoapplications/bookingmaskflight/public/index/",
             "type=\"application/x-www-form-urlencoded; charset=utf-8\""}))
         << Both();
-    vel::test::Settle(1s);
+    vel::test::PauseForPicture(1s);
     vel::test::Screenshot("flight-form-from-vacancy-list");
 
     // Back in the customer's tab, the second flight's page: its transfer choice is the booking
@@ -234,7 +234,7 @@ TEST_F(FlightFormProgram, AScheduledFlightReachesTheBookingFormFromTheVacancyLis
     vel::test::Click({page->x + page->width - 70, page->y + page->height - 28});
     ExpectFormGot(mark, kSecondFlight);
     EXPECT_TRUE(vel::test::WaitForNoWindow("^Buchungsanfrage$")) << "the vacancy page stays after its transfer";
-    vel::test::Settle(1s);
+    vel::test::PauseForPicture(1s);
     vel::test::Screenshot("flight-form-from-vacancy-page");
     // One form tab for both.
     const std::string log = Log();

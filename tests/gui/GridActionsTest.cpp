@@ -42,6 +42,7 @@
 #include "support/ServerTourOperators.h"
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoggedInFrame.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
@@ -53,77 +54,27 @@ namespace {
 
 constexpr DWORD kFeature0FullRating = 0x10000000;
 
-class GridActions : public ::testing::Test
+class GridActions : public vel::test::LoggedInFrame
 {
 protected:
-    void SetUp() override
+    GridActions() : LoggedInFrame({.needsXdotool = false}) {}
+
+    void ArrangeAgent() override
     {
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        fs::create_directories(m_home.ConfigHome());
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
-
-        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
-        m_server->Start();
-        // The web pages of the panels come from the test server too.
-        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
-        vel::test::UseLoopbackServer(m_server->Port());
-        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
-        vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
-        LogInAtTheServer();
-        LoadOperators();
-        COfferDlgBarBase::SetOfferDialogs(&m_dialogs);
-
-        m_frame = new CMainFrame();
-        CDreamReader::CreateInstance(m_app.SearchContext());
-        m_frame->SetPosition(wxPoint(0, 0));
-        m_frame->SetSize(wxSize(1280, 900));
-        m_frame->Show();
-        RunLoopUntil([] { return false; }, 300ms);
+        // A session the server knows (the ServiceCenter jobs ask for one), with the customer
+        // number its vacancy checks accept and the offers' status column shown.
+        m_sessionId = LogInAtTheServer("nora.web", "Seiten-2024", "BRISE")["session"]["id"].asString();
+        m_app.MutableSwitches().m_dwSwitches |= Switch0::BookedOutShown;
     }
+
+    void ArrangeApplication() override { COfferDlgBarBase::SetOfferDialogs(&m_dialogs); }
 
     void TearDown() override
     {
         CGetHotelForSDruck::SetModalRunner(nullptr);
         COfferDlgBarBase::SetOfferDialogs(nullptr);
-        if (m_frame == nullptr)
-            return;
-        RequestThreadData(nullptr, false, false);
-        RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
-        CDreamReader::DestroyInstance();
-        m_frame->SetQuestion([](UINT) { return IDYES; });
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
+        LoggedInFrame::TearDown();
     }
-
-    // A session the server knows (the ServiceCenter jobs ask for one), with the customer number
-    // its vacancy checks accept and the offers' status column shown.
-    void LogInAtTheServer()
-    {
-        auto client = m_server->NewClient();
-        client->set_basic_auth("nora.web", "Seiten-2024");
-        const auto answer = client->Get("/vr-scripts/api/login.php?version=5.5.9.1937&agent=BRISE");
-        ASSERT_TRUE(answer);
-        Json::Value login;
-        std::string errors;
-        ASSERT_TRUE(ParseJsonText(answer->body, login, errors)) << answer->body;
-        m_sessionId = login["session"]["id"].asString();
-        ASSERT_FALSE(m_sessionId.empty());
-        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(m_sessionId));
-        m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
-        m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
-        m_app.MutableSwitches().m_dwSwitches |= Switch0::BookedOutShown;
-    }
-
-    void LoadOperators()
-    {
-        ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
-    }
-
-    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
-    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
 
     // The first line of the server's log after `offset` that holds all of `parts`.
     std::optional<std::string> ServerLineAfter(
@@ -152,13 +103,6 @@ protected:
             },
             patience);
         return found;
-    }
-
-    // What the server's pages logged (page log of the test server).
-    std::string PageLog(const std::string& page) const
-    {
-        const auto answer = m_server->NewClient()->Get("/test/pagelog?page=" + page);
-        return answer ? answer->body : std::string();
     }
 
     bool PageLogHolds(const std::string& page, const std::string& text, std::chrono::milliseconds patience = 15s)
@@ -222,13 +166,8 @@ protected:
         return tabs != nullptr ? tabs->FindTab(ToWx(LoadAppText(textId))) : -1;
     }
 
-    vel::test::TempHome m_home;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
     COfferDialogs m_dialogs{m_app.OffersContext()};
-    std::optional<vel::test::TestServerProcess> m_server;
     std::string m_sessionId;
-    CMainFrame* m_frame = nullptr;
 };
 
 // "Vormerkung aufheben" of the hotels menu and of the offers menu asks first, then the transfer
@@ -367,7 +306,7 @@ TEST_F(GridActions, TheHotelsViewShowsTheRatingTheSuggestionsAndTheSellingPoints
         << PageLog("uspwidget");
     EXPECT_NE(std::string::npos, PageLog("uspwidget").find("\"HotelCode\""));
     // The web panel paints a moment after its page has run.
-    RunLoopUntil([] { return false; }, 2s);
+    vel::test::LetWebKitPaintForPicture(2s);
     vel::test::Screenshot("grid-actions-selling-points");
 
     // The next hotel has no rating: the tab goes, the news come back to the default page.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/wx/WxConversions.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
@@ -420,7 +421,7 @@ TEST(GridCtrlFocus, TabLeavesTheGridForTheNextControl)
     grid->Model().SetRowCount(3);
     grid->Model().SetValue(1, 1, L"Erste");
     frame->Show();
-    RunLoopUntil([] { return false; }, std::chrono::milliseconds(200));
+    ASSERT_TRUE(vel::test::WaitUntilShown(*frame));
 
     // A click puts the keyboard into the grid, Down chooses the first row, Tab moves on.
     const wxRect cell = grid->GetCellRectScreen(2, 1);

@@ -9,6 +9,7 @@
 
 #include <fstream>
 
+#include "support/gui/LoopWaits.h"
 #include "GridTestSupport.h"
 #include "common/SwitchBits.h"
 
@@ -74,7 +75,7 @@ TEST_F(GridViewVATest, RowsGoInAndComeBackAsSetBits)
     m_frame->SetSize(520, 160);
     m_grid->SetSize(m_frame->GetClientSize());
     m_frame->Show();
-    vel::test::RunLoopUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame));
     vel::test::KeepScreenshot(vel::test::WindowPicture(*m_grid), "set-grid.png");
 }
 

@@ -58,6 +58,7 @@
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
 #include "tags/TagStores.h"
+#include "support/gui/LoggedInFrame.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -107,20 +108,21 @@ struct SObservable
     bool operator==(const SObservable&) const = default;
 };
 
-class MainFrameCommands : public ::testing::Test
+class MainFrameCommands : public vel::test::LoggedInFrame
 {
 protected:
-    void SetUp() override
+    MainFrameCommands()
+        : LoggedInFrame({.needsXdotool = false,
+              .regions = false,
+              .requestsToServer = false,
+              .germanAgent = false,
+              .operators = false,
+              .nameSearchDropDown = false})
     {
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        fs::create_directories(m_home.ConfigHome());
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
-        m_server->Start();
-        // The URL directory reads its overrides once, at its first use below.
-        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
+    }
 
+    void ArrangeApplication() override
+    {
         m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
         m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
         m_app.SetShell(&m_shell);
@@ -131,10 +133,10 @@ protected:
         CUrlDirectory::Instance().GetUrl(URLID_API_AGENCYTAGS, agencyTags, L"DE", L"LANG_GERMAN");
         m_app.TagStores().SetServiceUrls(hotelTags, agencyTags);
         SetShellExecuteDesktop(&m_shell);
+    }
 
-        m_frame = new CMainFrame();
-        m_frame->SetPosition(wxPoint(0, 0));
-        m_frame->SetSize(wxSize(1280, 900));
+    void ArrangeFrame() override
+    {
         m_frame->SetQuestion([this](UINT question) {
             m_questions.push_back(question);
             return IDCANCEL;
@@ -147,21 +149,20 @@ protected:
             m_prompts.push_back(static_cast<int>(mode));
             return IDCANCEL;
         });
-        m_frame->Show();
-        m_barMessages.Watch(m_frame->GetMainBar());
-        RunLoopUntil([] { return false; }, 300ms);
+    }
+
+    void SetUp() override
+    {
+        LoggedInFrame::SetUp();
+        if (m_frame != nullptr)
+            m_barMessages.Watch(m_frame->GetMainBar());
     }
 
     void TearDown() override
     {
         SetShellExecuteDesktop(nullptr);
         m_app.SetShell(nullptr);
-        if (m_frame != nullptr) {
-            m_frame->SetQuestion([](UINT) { return IDYES; });
-            m_frame->Destroy();
-        }
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
+        LoggedInFrame::TearDown();
     }
 
     // The session of the fixture's complete login answer, for the German market.
@@ -181,15 +182,6 @@ protected:
         m_app.MutableSwitches().m_dwFeatures = features0;
     }
 
-    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
-    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
-
-    std::string PageLog(const std::string& page) const
-    {
-        const auto result = m_server->NewClient()->Get(("/test/pagelog?page=" + page).c_str());
-        return result ? result->body : std::string();
-    }
-
     // Whether the page log of `page` shows `text` while the program runs on.
     bool WaitForPage(const std::string& page, const std::string& text, std::chrono::milliseconds patience = 15s)
     {
@@ -205,21 +197,17 @@ protected:
     {
         const unsigned long window = gdk_x11_window_get_xid(gtk_widget_get_window(m_frame->GetHandle()));
         vel::test::RunTool("xdotool", {"windowfocus", "--sync", std::to_string(window)});
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilHolds([this] { return vel::test::HasTopLevelFocus(*m_frame); }, 20s))
+            << "the main window did not get the keyboard focus";
     }
 
     void ClickBarRadio(COfferDlgBarBase* bar, int radio)
     {
         SendMessage(bar->GetSafeHwnd(), UM_BARCLICK, static_cast<WPARAM>(radio), 0);
-        RunLoopUntil([] { return false; }, 200ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
     }
 
-    vel::test::TempHome m_home;
-    std::optional<vel::test::TestServerProcess> m_server;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
     vel::test::RecordingShell m_shell;
-    CMainFrame* m_frame = nullptr;
     vel::test::CBarMessageRecorder m_barMessages;
     std::vector<UINT> m_questions;
     std::vector<int> m_logins;
@@ -261,7 +249,7 @@ TEST_F(MainFrameCommands, CityTripsAndScheduledFlightsShowTheServersPagesWithBri
     Current().pWebView->CallJSVoidFunction(L"marktplatzAusblenden", CString());
     EXPECT_TRUE(WaitForPage("cities", "HideMarketPlace ergab")) << PageLog("cities");
     EXPECT_GT(Current().pWebView->GetSize().GetHeight(), 400) << "the page fills the workspace";
-    RunLoopUntil([] { return false; }, 1s);  // WebKit paints a moment after the load
+    vel::test::LetWebKitPaintForPicture(1s);
     vel::test::Screenshot("city-trips-page");
 
     // Back to package holidays: the grids again, the page hidden.
@@ -299,7 +287,7 @@ TEST_F(MainFrameCommands, CloseRequestOnAMaskInACustomerTabHidesTheMaskAndTheTab
     EXPECT_FALSE(Current().pSplitter->IsShown());
 
     SendMessage(m_frame->GetSafeHwnd(), UM_CLOSETABREQUEST, 0, 0);
-    RunLoopUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(vel::test::RunLoopUntilIdle());
     EXPECT_EQ(m_frame->GetWorkspaceCount(), tabs) << "the customer tab stays";
     EXPECT_EQ(Current().pMaskView, nullptr);
     EXPECT_TRUE(Current().pSplitter->IsShown());
@@ -323,7 +311,7 @@ TEST_F(MainFrameCommands, CloseRequestOnFullSizeWebResultsGoesBackToTheWidgets)
     EXPECT_TRUE(Current().pWebView->IsShown());
 
     SendMessage(m_frame->GetSafeHwnd(), UM_CLOSETABREQUEST, 0, 0);
-    RunLoopUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(vel::test::RunLoopUntilIdle());
     EXPECT_EQ(m_frame->GetWorkspaceCount(), tabs) << "the tab stays";
     EXPECT_EQ(Current().nFlags & WebResultsShown, 0u);
     EXPECT_NE(Current().nFlags & WebResultsHidden, 0u) << "the results view is kept for the next time";
@@ -572,7 +560,7 @@ protected:
         edit->ChangeValue(wxS("Mallorca"));
         edit->SelectAll();
         SetClipboardText("Kreta");
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
     }
 
     SObservable Observe()

@@ -35,6 +35,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -68,10 +69,10 @@ protected:
         m_frame->SetPosition(wxPoint(0, 0));
         m_frame->SetSize(wxSize(1280, 900));
         m_frame->Show();
-        RunLoopUntil([] { return false; }, 300ms);
+        ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame));
         LogIn();
         m_frame->HandelLogin(SLoginResult{});
-        RunLoopUntil([] { return false; }, 300ms);
+        vel::test::RunLoopUntilLaidOut();
         m_frame->Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
             event.Skip();
             const int place = PlaceOf(wxWindow::FindFocus());
@@ -136,7 +137,7 @@ protected:
         });
         RunLoopUntil([&] { return done.load(); }, 60s);
         input.join();
-        RunLoopUntil([] { return false; }, 300ms);  // the last key events arrive
+        vel::test::RunLoopUntilInputHandled();  // the last key events arrive
     }
 
     static std::vector<std::vector<std::string>> Presses(const std::string& key, int count)
@@ -221,7 +222,7 @@ TEST_F(MainFrameKeys, EnterSearchesInTheActiveViewWhenItCanElseInTheRegionsView)
         pressed.clear();
         EXPECT_TRUE(focus(window));
         m_frame->TriggerSearchOnEnter();
-        RunLoopUntil([] { return false; }, 100ms);  // the posted press arrives
+        vel::test::RunLoopUntilLaidOut();  // the posted press arrives
         return pressed;
     };
 
@@ -242,7 +243,7 @@ TEST_F(MainFrameKeys, ThePageKeysWalkTheCustomerTabsAroundPastTheAddTab)
 {
     const CString name = L"Meier";
     SendMessage(m_frame->GetSafeHwnd(), UM_OPENCUSTOMERTAB, 1, reinterpret_cast<LPARAM>(&name));
-    RunLoopUntil([] { return false; }, 300ms);
+    vel::test::RunLoopUntilLaidOut();
     ASSERT_EQ(SelectedTabLabel(), "Meier");
 
     std::vector<std::string> chosen;

@@ -54,6 +54,7 @@
 #include "server/VacancyCheckEndpoints.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoggedInFrame.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
@@ -74,54 +75,12 @@ public:
     int added = 0;
 };
 
-class MainSearchFlow : public ::testing::Test
+class MainSearchFlow : public vel::test::LoggedInFrame
 {
 protected:
-    void SetUp() override
-    {
-        if (!vel::test::ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        fs::create_directories(m_home.ConfigHome());
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
+    MainSearchFlow() : LoggedInFrame({.pagesFromServer = false, .focus = true}) {}
 
-        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
-        m_server->Start();
-        vel::test::UseLoopbackServer(m_server->Port());
-        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
-        vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
-        LogInForVacancyChecks();
-        LoadOperators();
-
-        m_frame = new CMainFrame();
-        // The application makes the one drop-down of the name search after its main window.
-        CDreamReader::CreateInstance(m_app.SearchContext());
-        m_frame->SetPosition(wxPoint(0, 0));
-        m_frame->SetSize(wxSize(1280, 900));
-        m_frame->Show();
-        RunLoopUntil([] { return false; }, 300ms);
-        FocusFrame();
-    }
-
-    void TearDown() override
-    {
-        if (m_frame == nullptr)
-            return;
-        RequestThreadData(nullptr, false, false);
-        RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
-        CDreamReader::DestroyInstance();
-        m_frame->SetQuestion([](UINT) { return IDYES; });
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
-    }
-
-    void LoadOperators() { ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel)); }
-
-    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
-    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
+    void ArrangeAgent() override { LogInForVacancyChecks(); }
 
     // The first line of the server's log after `offset` that holds all of `parts`.
     std::optional<std::string> ServerLineAfter(
@@ -181,7 +140,7 @@ protected:
         CStdGrid& grid = Grid(kind);
         if (row > 0)
             grid.ScrollRowIntoView(row);
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
         const wxRect rect = grid.GetCellRectScreen(row, col);
         Xdotool({"mousemove", "--sync", std::to_string(rect.x + std::min(rect.width / 2, 20)),
             std::to_string(rect.y + rect.height / 2)});
@@ -205,23 +164,16 @@ protected:
     wxWindow& Control(int id) { return *Bar().FindWindow(id); }
     const CGridModel& Regions() { return m_frame->GetGrid(0)->Model(); }
 
-    void FocusFrame()
-    {
-        const auto window = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Velmora"});
-        ASSERT_TRUE(window.has_value());
-        RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
-        RunLoopUntil([] { return false; }, 150ms);
-    }
-
     void Xdotool(std::vector<std::string> arguments)
     {
         ASSERT_TRUE(RunTool("xdotool", std::move(arguments)).has_value());
-        RunLoopUntil([] { return false; }, 150ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
     }
 
     // A left click in the middle of a control of the bar, as the agent makes it.
     void ClickOn(int id)
     {
+        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
         const wxRect rect = Control(id).GetScreenRect();
         Xdotool(
             {"mousemove", "--sync", std::to_string(rect.x + rect.width / 2), std::to_string(rect.y + rect.height / 2)});
@@ -258,11 +210,6 @@ protected:
         flush();
     }
 
-    vel::test::TempHome m_home;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
-    std::optional<vel::test::TestServerProcess> m_server;
-    CMainFrame* m_frame = nullptr;
 };
 
 TEST_F(MainSearchFlow, AHotelOnlySearchForAPlaceWithAnUmlautFillsTheRegionsGrid)
@@ -524,7 +471,7 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
         Xdotool({"mousemove", "--sync", std::to_string(rect.x + (radio ? 8 : rect.width / 2)),
             std::to_string(rect.y + rect.height / 2)});
         Xdotool({"click", "1"});
-        RunLoopUntil([] { return false; }, 200ms);
+        vel::test::RunLoopUntilQueueHandled();
     };
     clickFlightControl(*flightBar->FindWindow(BarId::RadioFlightOneWay));
     ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetGridView(3, FALSE) != nullptr; }, 10s)) << "no one-way grids";
@@ -543,7 +490,7 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
     };
     RunLoopUntil(
         [&] { return focusWithin(m_frame->GetGridView(3, FALSE)) || focusWithin(m_frame->GetGridView(4, FALSE)); }, 2s);
-    RunLoopUntil([] { return false; }, 200ms);
+    vel::test::RunLoopUntilQueueHandled();
     // Two legs: the return leg is searched after the outbound one. FRA moves on to the
     // destination, PMI to the return leg, which both already mirror.
     clickFlightControl(*tab.FindWindow(2096));

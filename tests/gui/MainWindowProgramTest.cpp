@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -414,6 +415,64 @@ std::optional<SWindow> OpenMenuWindow(const SWindow& frame)
     return std::nullopt;
 }
 
+// The ids of the windows shown now.
+std::set<std::string> ShownWindowIds()
+{
+    std::set<std::string> ids;
+    for (const SWindow& window : vel::test::VisibleWindows(""))
+        ids.insert(window.id);
+    return ids;
+}
+
+// A window right under the menu bar that is none of `known`, of any size: the menu open there,
+// whatever its entries.
+std::optional<SWindow> MenuUnderTheBar(const SWindow& frame, const std::set<std::string>& known)
+{
+    for (const SWindow& window : vel::test::VisibleWindows("")) {
+        if (known.count(window.id) == 0 && window.y > frame.y && window.y < frame.y + 120 && window.height > 0)
+            return window;
+    }
+    return std::nullopt;
+}
+
+// The menu under the bar once GTK has mapped it, none of `known` (the windows shown before the
+// menu bar opened, and the menu a key just closed); none when no such menu opens within the
+// patience.
+std::optional<SWindow> WaitForMenuUnderTheBar(const SWindow& frame, const std::set<std::string>& known)
+{
+    const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(10s);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const auto open = MenuUnderTheBar(frame, known))
+            return open;
+        std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+}
+
+// The menu that is open once GTK has mapped it; none when none opens within the patience.
+std::optional<SWindow> WaitForOpenMenu(const SWindow& frame)
+{
+    const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(10s);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const auto open = OpenMenuWindow(frame))
+            return open;
+        std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+}
+
+// Whether the open menu has closed within the patience.
+bool WaitForNoOpenMenu(const SWindow& frame)
+{
+    const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(10s);
+    while (OpenMenuWindow(frame)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
 // The menu bar opens "Sprache" by F10 and Right; the entry is clicked, because under Xvfb
 // without a window manager GTK's open menu does not follow the arrow keys (popup menus and
 // mnemonics do).
@@ -450,20 +509,19 @@ TEST_F(MainWindowProgram, TheLanguageMenuSwitchesTheMenusAndTheLoginToTheChosenL
         // F10 opens the first menu with its first entry chosen; Right moves along the bar.
         const std::size_t mark = Log().size();
         Focus(m_frame);
+        std::set<std::string> known = ShownWindowIds();
         PressKey("F10");
-        vel::test::Settle(300ms);
-        // GTK opens each menu a moment after the key: one key at a time.
-        for (int step = 0; step < languageMenu; ++step) {
-            PressKey("Right");
-            vel::test::Settle(200ms);
-        }
         // The open menu is a window of its own without a title, right under the menu bar; its
-        // five entries share its height. A busy machine maps it late.
-        std::optional<SWindow> open;
-        for (int wait = 0; wait < 50 && !open; ++wait) {
-            std::this_thread::sleep_for(100ms);
-            open = OpenMenuWindow(m_frame);
+        // five entries share its height. GTK opens each menu a moment after the key: one key at
+        // a time, each once the menu before it is open.
+        std::optional<SWindow> open = WaitForMenuUnderTheBar(m_frame, known);
+        for (int step = 0; step < languageMenu && open; ++step) {
+            known.insert(open->id);
+            PressKey("Right");
+            open = WaitForMenuUnderTheBar(m_frame, known);
         }
+        ASSERT_TRUE(open) << "the menu bar did not walk to the language menu";
+        open = WaitForOpenMenu(m_frame);
         ASSERT_TRUE(open) << "the language menu did not open";
         Screenshot(std::string("language-menu-") + test.key);
         const int entry = static_cast<int>(test.to);
@@ -502,13 +560,12 @@ TEST_F(MainWindowProgram, TheTabMenuRenamesTheSelectedTab)
     // add tab is shown.
     mark = Log().size();
     PressKey("shift+F10");
-    vel::test::Settle(500ms);
-    ASSERT_TRUE(OpenMenuWindow(frame)) << "Shift+F10 opened no menu";
+    ASSERT_TRUE(WaitForOpenMenu(frame)) << "Shift+F10 opened no menu";
     Screenshot("tabs-context-menu");
+    // The open menu has the keyboard: its keys are handled in their order.
     PressKey("Down");
-    vel::test::Settle(200ms);
     PressKey("Return");
-    vel::test::Settle(1s);
+    EXPECT_TRUE(WaitForNoOpenMenu(frame)) << "the menu stays open";
     Screenshot("tabs-after-rename-chosen");
     const auto rename = WaitForWindow(kBalloonTitle, 10s);
     ASSERT_TRUE(rename) << "no rename balloon";

@@ -35,6 +35,7 @@
 #include "support/ChildProcess.h"
 #include "support/LoopbackAgent.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -108,7 +109,8 @@ protected:
     // Lets the windows paint before a picture is taken.
     static void Settle()
     {
-        RunLoopUntil([] { return false; }, 300ms);
+        vel::test::RunLoopUntilFramesPainted();
+        vel::test::RunLoopUntilInputHandled();
     }
 
     // Puts the cursor into a field of the mask, then types the text with real keys.
@@ -134,8 +136,8 @@ protected:
             const std::optional<std::string> window = search.ReadStdoutLine(std::chrono::seconds(60));
             search.Wait(std::chrono::seconds(1));
             if (window) {
+                // The X server delivers the focus before the keys, and GTK handles them in turn.
                 RunTool("xdotool", {"windowfocus", "--sync", *window}, std::chrono::seconds(60));
-                vel::test::Settle(std::chrono::milliseconds(300));
                 if (!text.empty())
                     RunTool("xdotool", {"type", "--delay", "15", text}, std::chrono::seconds(60));
                 for (const std::string& key : keysAfter)
@@ -145,8 +147,8 @@ protected:
         });
         RunLoopUntil([&] { return done.load(); }, 120s);
         typist.join();
-        // The keys xdotool sent are still on their way to the window.
-        RunLoopUntil([] { return false; }, 300ms);
+        // The keys xdotool sent may still be on their way to the window.
+        vel::test::RunLoopUntilInputHandled();
         wxTheApp->ProcessIdle();
     }
 

@@ -36,6 +36,7 @@
 #include "search/ui/ODBNurFlugSubTabCharter.h"
 #include "search/ui/ODBNurFlugSubTabOneway.h"
 #include "support/LoopbackAgent.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -112,7 +113,7 @@ protected:
         m_bar->UpdateTravelTypeLabels(1);
         m_bar->LayoutControls();
         m_frame->Show();
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame));
     }
 
     void SetFeatures(DWORD word0, DWORD word1)
@@ -138,12 +139,12 @@ protected:
         const auto window = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^grid test$"});
         ASSERT_TRUE(window.has_value());
         RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
-        RunLoopUntil([] { return false; }, 150ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
     }
     void Keys(std::vector<std::string> arguments)
     {
         RunTool("xdotool", std::move(arguments));
-        RunLoopUntil([] { return false; }, 150ms);
+        vel::test::RunLoopUntilInputHandled();
     }
     bool FocusIsOn(wxWindow& tab, int id)
     {
@@ -581,7 +582,7 @@ TEST_F(OfferDlgBarNurFlugTest, PicturesOfBothTabs)
              std::pair{BarId::RadioFlightOneWay, "flight-bar-oneway.png"},
              std::pair{BarId::RadioFlightScheduled, "flight-bar-scheduled.png"}}) {
         m_bar->ClickRadio(radio);
-        RunLoopUntil([] { return false; }, 300ms);
+        vel::test::RunLoopUntilLaidOut();
         const wxImage picture = vel::test::WindowPicture(*m_bar);
         vel::test::KeepScreenshot(picture, name);
         if (CODBNurFlugSubTabBase* tab = m_bar->GetCurrentSubTab()) {
@@ -616,21 +617,21 @@ TEST_F(FlightBarInMainFrame, TheOneWayTabGivesTheWorkspaceTheFlightGrids)
     m_main = new CMainFrame();
     m_main->SetSize(wxRect(0, 0, 1280, 900));
     m_main->Show();
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::WaitUntilShown(*m_main));
     m_main->SwitchSearchBarTo(652);
-    RunLoopUntil([] { return false; }, 300ms);
+    vel::test::RunLoopUntilLaidOut();
     COfferDlgBarNurFlug* bar = m_main->GetFlightBar();
     ASSERT_EQ(m_main->GetCurrentBar(), bar);
     ASSERT_NE(m_main->GetGridView(0, FALSE), nullptr) << "the charter layout: regions and offers";
 
     bar->ClickRadio(BarId::RadioFlightOneWay);
-    RunLoopUntil([] { return false; }, 200ms);
+    vel::test::RunLoopUntilLaidOut();
     EXPECT_NE(m_main->GetGridView(3, FALSE), nullptr);
     EXPECT_NE(m_main->GetGridView(4, FALSE), nullptr);
     EXPECT_EQ(bar->GetSize().y, bar->CalcBarHeight()) << "the frame followed the bar's height";
 
     bar->ClickRadio(BarId::RadioFlightScheduled);
-    RunLoopUntil([] { return false; }, 200ms);
+    vel::test::RunLoopUntilLaidOut();
     EXPECT_EQ(bar->GetSize().y, bar->CalcBarHeight()) << "no tab: the bar ends below the radios";
     EXPECT_LT(bar->GetSize().y, bar->GetOnewayTab()->GetRect().GetBottom());
 }

@@ -35,6 +35,7 @@
 #include "GridTestSupport.h"
 #include "support/gui/BarMessageRecorder.h"
 #include "support/TempHome.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 #include "shell/PopupPlacement.h"
@@ -149,13 +150,13 @@ protected:
         m_bar->SetFrame(&m_pages);
         m_bar->SetSize(wxRect(0, 0, 1280, MainBarTemplateHeight()));
         m_frame->Show();
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame));
     }
     void TearDown() override
     {
         m_bar->Destroy();
         m_frame->Destroy();
-        RunLoopUntil([] { return false; }, 100ms);
+        vel::test::RunLoopUntilLaidOut();
         CApplicationLog::Instance().SetFeatureWord(0);
         CProfile::Close();
     }
@@ -256,7 +257,7 @@ TEST_F(OfferDlgBarPages, MapButtonsOpenMoveAndCloseTheMap)
 {
     auto* hotelsButton = new CVRColorButton(m_frame, wxID_ANY, wxS("Karte"), wxPoint(900, 150), wxSize(60, 20));
     auto* offersButton = new CVRColorButton(m_frame, wxID_ANY, wxS("Karte"), wxPoint(760, 250), wxSize(60, 20));
-    RunLoopUntil([] { return false; }, 100ms);
+    vel::test::RunLoopUntilLaidOut();
     const auto underButton = [](CMyFrame* map, CVRColorButton* button) {
         const wxRect anchor = button->GetScreenRect();
         const wxRect rect = map->GetScreenRect();
@@ -296,7 +297,7 @@ TEST_F(OfferDlgBarPages, MapButtonsOpenMoveAndCloseTheMap)
     SendMessage(m_bar->GetSafeHwnd(), UM_SHOWMAP, 2, reinterpret_cast<LPARAM>(offersButton));
     EXPECT_EQ(m_bar->GetMapPopup(), nullptr) << "the same grid's button closes the map";
     EXPECT_EQ(offersButton->ArrowDirection(), -arrow);
-    RunLoopUntil([] { return false; }, 100ms);
+    vel::test::RunLoopUntilLaidOut();
 
     // Holiday homes: the smaller map of its own page.
     m_bar->SetPortText(L"655");
@@ -354,7 +355,7 @@ TEST_F(OfferDlgBarPages, DestinationRecordFillsTheForm)
     EXPECT_EQ(m_bar->Form().GetSelection(BarId::Room), 1);
     EXPECT_EQ(m_bar->Form().GetSelection(BarId::Board), 0) << "an unknown board is the first entry";
     EXPECT_EQ(m_app.Switches().m_dwSwitches & Switch0::OneHotelSearch, 0u);
-    RunLoopUntil([] { return false; }, 100ms);
+    vel::test::RunLoopUntilLaidOut();
     EXPECT_EQ(StartSearches(), 1);
 }
 

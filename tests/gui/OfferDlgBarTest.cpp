@@ -29,6 +29,7 @@
 #include "search/ui/HotelATT2.h"
 #include "search/ui/MainBarTemplates.h"
 #include "support/TempHome.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 #include "common/SwitchBits.h"
@@ -83,7 +84,7 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Suchmaske"), wxPoint(0, 0), wxSize(1280, 400));
         m_bar = MakeBar(kMainBarWideTemplate, wxPoint(0, 0));
         m_frame->Show();
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame));
     }
     void TearDown() override
     {
@@ -269,7 +270,7 @@ TEST_F(OfferDlgBarTest, ClosePopupsKeepsWhatTheFlagsSay)
         EXPECT_EQ(m_bar->GetMapPopup() != nullptr, c.mapStays) << c.flags;
         EXPECT_EQ(m_keys.views[1].mapButtonResets - resets, c.mapStays ? 0 : 1) << c.flags;
         EXPECT_EQ(m_bar->BookingRequestFrame() != nullptr, c.bookingStays) << c.flags;
-        RunLoopUntil([] { return false; }, 50ms);  // the closed frames go
+        vel::test::RunLoopUntilLaidOut();  // the closed frames go
         m_bar->ClosePopups(0);
         EXPECT_EQ(m_bar->GetMapPopup(), nullptr);
         EXPECT_EQ(m_bar->BookingRequestFrame(), nullptr);
@@ -279,7 +280,7 @@ TEST_F(OfferDlgBarTest, ClosePopupsKeepsWhatTheFlagsSay)
     m_bar->SetMapPopup(late, 0);
     m_bar->Destroy();
     m_bar = nullptr;
-    RunLoopUntil([] { return false; }, 100ms);
+    vel::test::RunLoopUntilLaidOut();
 }
 
 TEST_F(OfferDlgBarTest, PicturesOfBothTemplates)
@@ -428,7 +429,7 @@ TEST_F(OfferDlgBarTest, TwoCharactersInADurationFieldMoveOn)
     price->SetFocus();
     ASSERT_TRUE(focusIs(price));
     duration->SetValue(wxS("10"));
-    RunLoopUntil([] { return false; }, 100ms);
+    vel::test::RunLoopUntilLaidOut();
     EXPECT_EQ(wxWindow::FindFocus(), price);
 }
 

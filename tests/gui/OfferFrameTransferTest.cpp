@@ -73,6 +73,7 @@
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoggedInFrame.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
@@ -107,28 +108,15 @@ private:
     }};
 };
 
-class OfferFrameExport : public ::testing::Test
+class OfferFrameExport : public vel::test::LoggedInFrame
 {
 protected:
-    void SetUp() override
-    {
-        if (!vel::test::ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        fs::create_directories(m_home.ConfigHome());
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
+    OfferFrameExport() : LoggedInFrame({.focus = true}) {}
 
-        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = (m_home.Root() / "server.log").string()});
-        m_server->Start();
-        // The URL directory names the test server, so the vacancy page comes from it.
-        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
-        vel::test::UseLoopbackServer(m_server->Port());
-        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
-        vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
-        LogInWithExportRights();
-        ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
+    void ArrangeAgent() override { LogInWithExportRights(); }
+
+    void ArrangeApplication() override
+    {
         CString messages;
         ASSERT_TRUE(m_app.MutableReferenceData().m_paginar2Lists.Parse(
             R"({"PortWhitelist":[651,652,653,654,655],"TouroperatorBlacklist":[]})", messages));
@@ -142,32 +130,23 @@ protected:
             KnownFolders::DataFolder() / "sabreholidays_port.ini", std::to_string(m_holidays->Port()) + "\n");
         CBarExportHost::SetMessageSink([this](UINT id, const CString&) { m_told.push_back(id); });
         CMyFrame::SetMessageSink([this](UINT id) { m_told.push_back(id); });
+    }
 
-        m_frame = new CMainFrame();
+    void ArrangeFrame() override
+    {
         m_main = std::make_unique<CRecordingMainWindow>(*m_frame);
         m_app.SetMainWindow(m_main.get());
-        CDreamReader::CreateInstance(m_app.SearchContext());
-        m_frame->SetPosition(wxPoint(0, 0));
-        m_frame->SetSize(wxSize(1280, 900));
-        m_frame->Show();
-        RunLoopUntil([] { return false; }, 300ms);
-        FocusWindow("Velmora");
     }
 
     void TearDown() override
     {
         CMyFrame::SetMessageSink(nullptr);
-        if (m_frame == nullptr)
-            return;
-        CBarExportHost::SetMessageSink(nullptr);
-        RequestThreadData(nullptr, false, false);
-        RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
-        CDreamReader::DestroyInstance();
-        m_app.SetMainWindow(nullptr);
-        m_frame->SetQuestion([](UINT) { return IDYES; });
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
+        if (m_frame != nullptr) {
+            CBarExportHost::SetMessageSink(nullptr);
+            EndRequests();
+            m_app.SetMainWindow(nullptr);
+        }
+        LoggedInFrame::TearDown();
     }
 
     // An agent with the trip page who may export to MySabre+merlin (preferred) and to Sabre
@@ -198,13 +177,13 @@ protected:
         const auto window = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", name}, 10s);
         ASSERT_TRUE(window.has_value() && !window->empty()) << "no window " << name;
         RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
-        RunLoopUntil([] { return false; }, 200ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
     }
 
     void Xdotool(std::vector<std::string> arguments)
     {
         ASSERT_TRUE(RunTool("xdotool", std::move(arguments)).has_value());
-        RunLoopUntil([] { return false; }, 200ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
     }
 
     void ClickCell(int kind, int row, int col, bool twice = false)
@@ -212,7 +191,7 @@ protected:
         CStdGrid& grid = Grid(kind);
         if (row > 0)
             grid.ScrollRowIntoView(row);
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
         const wxRect rect = grid.GetCellRectScreen(row, col);
         Xdotool({"mousemove", "--sync", std::to_string(rect.x + std::min(rect.width / 2, 20)),
             std::to_string(rect.y + rect.height / 2)});
@@ -252,14 +231,9 @@ protected:
         return booking;
     }
 
-    vel::test::TempHome m_home;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
-    std::optional<vel::test::TestServerProcess> m_server;
     std::unique_ptr<CStandInTcpClient> m_sabre;
     std::unique_ptr<CStandInTcpClient> m_holidays;
     std::unique_ptr<CRecordingMainWindow> m_main;
-    CMainFrame* m_frame = nullptr;
     CString m_offerId;
     std::vector<UINT> m_told;
 };
@@ -350,7 +324,7 @@ TEST_F(OfferFrameExport, APageThatHandsOverAnotherOfferExportsNothing)
     booking->OnBarCommand(CMyDialogBar::kTransferId);
     EXPECT_EQ(m_told, std::vector<UINT>{IDS_POPUP_INVALID_OFFER});
     EXPECT_EQ(Bar().BookingRequestFrame(), booking) << "the frame stays for another try";
-    RunLoopUntil([] { return false; }, 1s);
+    EXPECT_TRUE(vel::test::RunLoopUntilIdle());
     EXPECT_TRUE(m_sabre->Received().empty());
     EXPECT_TRUE(m_holidays->Received().empty());
 }
@@ -587,7 +561,7 @@ TEST_F(OfferFrameBridge, AnOperatorWithoutExportChoiceHidesTheComboAndTheTransfe
     EXPECT_FALSE(bar->GetExportCombo()->IsShown());
     EXPECT_FALSE(bar->GetTransferButton()->IsShown());
     EXPECT_TRUE(bar->GetExportTypes().empty());
-    RunLoopUntil([] { return false; }, 300ms);
+    vel::test::ShowPainted(*frame);
     vel::test::Screenshot("offer-frame-no-export-choice");
 
     frame->SetOfferContext(L"FTI", CString(), 654);
@@ -851,7 +825,7 @@ TEST_F(OfferFrameOnTheBar, AFailedExportIsToldAndKeepsTheFrameForAnotherTry)
         m_server->SetFault(CCrsExportData::kPath, test.fault);
         frame->OnBarCommand(CMyDialogBar::kTransferId);
         ASSERT_TRUE(RunLoopUntil([&] { return !m_toldTexts.empty(); }, 20s));
-        RunLoopUntil([] { return false; }, 200ms);
+        EXPECT_TRUE(vel::test::RunLoopUntilIdle());
         ASSERT_EQ(m_toldTexts.size(), 1u);
         EXPECT_EQ(m_toldTexts[0], CExportMessageText::AboutTargetText(target, test.text))
             << WideToUtf8(m_toldTexts[0].Std());
@@ -894,7 +868,7 @@ TEST_F(OfferFrameOnTheBar, TheBookingRequestFrameTakesOnlyTheSessionOfItsOffer)
     frame->OnBarCommand(CMyDialogBar::kTransferId);
     EXPECT_EQ(m_told, std::vector<UINT>{IDS_POPUP_INVALID_OFFER});
     EXPECT_EQ(m_bar->BookingRequestFrame(), frame) << "the frame stays";
-    RunLoopUntil([] { return false; }, 500ms);
+    EXPECT_TRUE(vel::test::RunLoopUntilIdle());
     EXPECT_TRUE(ExportQueries().empty());
     EXPECT_TRUE(m_sabre->Received().empty());
 }

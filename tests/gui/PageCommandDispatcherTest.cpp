@@ -34,6 +34,7 @@
 #include "shell/ui/KLHtmlView.h"
 #include "support/gui/BarMessageRecorder.h"
 #include "support/TempHome.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "shell/ui/MyFrame.h"
 
@@ -150,7 +151,7 @@ protected:
         m_bar->SetMainWindowTarget(m_mainWindow.GetSafeHwnd());
         m_bar->SetSize(wxRect(wxPoint(0, 0), wxSize(1280, MainBarTemplateHeight())));
         m_window->Show();
-        RunLoopUntil([] { return false; }, 50ms);
+        ASSERT_TRUE(vel::test::WaitUntilShown(*m_window));
     }
     void TearDown() override
     {

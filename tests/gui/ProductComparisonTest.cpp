@@ -33,6 +33,7 @@
 #include "support/ChildProcess.h"
 #include "support/LoopbackAgent.h"
 #include "support/RecordingShell.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 #include "shell/ui/ColourButton.h"
@@ -139,9 +140,11 @@ protected:
         return {(product["LCodeX1"].asInt() + product["LCodeX2"].asInt()) / 2,
             (product["LCodeY1"].asInt() + product["LCodeY2"].asInt()) / 2};
     }
+    // Until what the dialog's input queued is handled and GTK has drawn the change.
     void Settle() const
     {
-        RunLoopUntil([] { return false; }, 300ms);
+        vel::test::RunLoopUntilInputHandled();
+        vel::test::RunLoopUntilFramesPainted();
     }
 
     // Keys typed into the dialog's X window by xdotool.
@@ -152,8 +155,8 @@ protected:
             const auto windows = vel::test::RunTool(
                 "xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Produktvergleich - "}, 10s);
             if (windows && !windows->empty()) {
+                // The X server delivers the focus before the keys, and GTK handles them in turn.
                 vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-                vel::test::Settle(200ms);
                 keys.insert(keys.begin(), {"key", "--delay", "80"});
                 vel::test::RunTool("xdotool", keys);
             }

@@ -48,6 +48,7 @@
 #include "support/ServerTourOperators.h"
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoggedInFrame.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
@@ -60,56 +61,13 @@ namespace {
 
 constexpr DWORD kMultiVacancyPage = 0x80;
 
-class SearchBarActions : public ::testing::Test
+class SearchBarActions : public vel::test::LoggedInFrame
 {
 protected:
-    void SetUp() override
-    {
-        if (!vel::test::ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        fs::create_directories(m_home.ConfigHome());
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
-
-        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
-        m_server->Start();
-        vel::test::UseLoopbackServer(m_server->Port());
-        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
-        vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
-        LogInForOffers();
-        LoadOperators();
-
-        m_frame = new CMainFrame();
-        CDreamReader::CreateInstance(m_app.SearchContext());
-        m_frame->SetPosition(wxPoint(0, 0));
-        m_frame->SetSize(wxSize(1280, 900));
-        m_frame->Show();
-        RunLoopUntil([] { return false; }, 300ms);
-        FocusFrame();
-    }
-
-    void TearDown() override
-    {
-        if (m_frame == nullptr)
-            return;
-        RequestThreadData(nullptr, false, false);
-        RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
-        CDreamReader::DestroyInstance();
-        m_frame->SetQuestion([](UINT) { return IDYES; });
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
-    }
-
-    void LoadOperators()
-    {
-        ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
-    }
+    SearchBarActions() : LoggedInFrame({.pagesFromServer = false, .focus = true}) {}
 
     // An agent whose offers answers carry the header block and who may ask for booking pages.
-    void LogInForOffers()
+    void ArrangeAgent() override
     {
         m_app.MutableSwitches().m_dwFeatures |= Feature0::OfferHeaderFilters;
         std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
@@ -127,9 +85,6 @@ protected:
         // The booking pages of the tour operators (the offers menu's vacancy checks).
         m_app.MutableAgent().m_session.SetReservationSystems(0x1);
     }
-
-    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
-    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
 
     // The first line of the server's log after `offset` that holds all of `parts`.
     std::optional<std::string> ServerLineAfter(
@@ -165,22 +120,15 @@ protected:
     CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
     CGridView3& Offers() { return dynamic_cast<CGridView3&>(Grid(GridKind::Offers)); }
 
-    void FocusFrame()
-    {
-        const auto window = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Velmora"});
-        ASSERT_TRUE(window.has_value());
-        RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
-        RunLoopUntil([] { return false; }, 150ms);
-    }
-
     void Xdotool(std::vector<std::string> arguments)
     {
         ASSERT_TRUE(RunTool("xdotool", std::move(arguments)).has_value());
-        RunLoopUntil([] { return false; }, 150ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
     }
 
     void ClickOn(int id)
     {
+        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
         const wxRect rect = Control(id).GetScreenRect();
         Xdotool(
             {"mousemove", "--sync", std::to_string(rect.x + rect.width / 2), std::to_string(rect.y + rect.height / 2)});
@@ -192,7 +140,7 @@ protected:
         CStdGrid& grid = Grid(kind);
         if (row > 0)
             grid.ScrollRowIntoView(row);
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
         const wxRect rect = grid.GetCellRectScreen(row, col);
         Xdotool({"mousemove", "--sync", std::to_string(rect.x + std::min(rect.width / 2, 20)),
             std::to_string(rect.y + rect.height / 2)});
@@ -244,11 +192,6 @@ protected:
         return url + L"?";
     }
 
-    vel::test::TempHome m_home;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
-    std::optional<vel::test::TestServerProcess> m_server;
-    CMainFrame* m_frame = nullptr;
 };
 
 // A click on an offer row tells the bar its departure and duration, which the tab's search record

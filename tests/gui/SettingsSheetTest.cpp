@@ -64,6 +64,7 @@
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
 #include "server/SettingsEndpoints.h"
+#include "support/gui/LoggedInFrame.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -118,32 +119,35 @@ bool RunFrameUntil(const std::function<bool()>& done, std::chrono::milliseconds 
     return done();
 }
 
-class SettingsSheet : public ::testing::Test
+class SettingsSheet : public vel::test::LoggedInFrame
 {
 protected:
-    void SetUp() override
+    SettingsSheet()
+        : LoggedInFrame({.regions = false,
+              .requestsToServer = false,
+              .germanAgent = false,
+              .operators = false,
+              .nameSearchDropDown = false})
     {
-        if (!vel::test::ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        fs::create_directories(m_home.ConfigHome());
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
-        m_server->Start();
-        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
-        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
+    }
 
+    void ArrangeApplication() override
+    {
+        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
         m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
         m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
         m_app.SetShell(&m_shell);
-        m_frame = new CMainFrame();
-        m_frame->SetPosition(wxPoint(0, 0));
-        m_frame->SetSize(wxSize(1280, 900));
-        m_frame->Show();
+    }
+
+    // The agent logs in once the main window shows.
+    void SetUp() override
+    {
+        LoggedInFrame::SetUp();
+        if (m_frame == nullptr)
+            return;
         LogIn();
         m_frame->HandelLogin(SLoginResult{});
-        RunLoopUntil([] { return false; }, 300ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
 
         m_poll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
         m_poll.Start(20);
@@ -154,14 +158,9 @@ protected:
         m_poll.Stop();
         SetTagMessageBox({});
         m_app.SetShell(nullptr);
-        if (m_frame != nullptr) {
-            RequestThreadData(nullptr, false, false);
-            RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
-            m_frame->SetQuestion([](UINT) { return IDYES; });
-            m_frame->Destroy();
-        }
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
+        if (m_frame != nullptr)
+            EndRequests();
+        LoggedInFrame::TearDown();
     }
 
     // Feature bits of word 1 that a fixture adds to the agent's account.
@@ -197,8 +196,6 @@ protected:
         model.ParseSets(L"TUI;1;");
     }
 
-    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
-    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
     // Whether the server's log after `mark` holds `part` within the patience (it writes a line
     // after its answer); called by the typist.
     bool ServerLogGets(std::size_t mark, const std::string& part) const
@@ -212,6 +209,9 @@ protected:
     // The UI thread writes down what the typist needs to know; it runs in the sheet's loop too.
     void Poll()
     {
+        // First, so that what follows reads the windows as the typist's input left them.
+        if (m_inputHandled.load() < m_inputTyped.load() && vel::test::CaughtUpWithX())
+            m_inputHandled = m_inputTyped.load();
         CSheetSettings* sheet = nullptr;
         for (wxWindow* window : wxTopLevelWindows) {
             if (auto* found = dynamic_cast<CSheetSettings*>(window); found != nullptr && found->IsShown())
@@ -248,15 +248,21 @@ protected:
 
     // ---- the typist's side (another thread)
 
-    static void Key(const std::string& key)
+    void Key(const std::string& key)
     {
         RunTool("xdotool", {"key", key});
-        vel::test::Settle(120ms);
+        WaitUntilInputHandled();
     }
-    static void Type(const std::string& text)
+    void Type(const std::string& text)
     {
         RunTool("xdotool", {"type", "--delay", "40", text});
-        vel::test::Settle(120ms);
+        WaitUntilInputHandled();
+    }
+    // Until the UI thread has handled what the typist typed or focused so far (Poll tells).
+    void WaitUntilInputHandled()
+    {
+        const int typed = ++m_inputTyped;
+        WaitFor([this, typed] { return m_inputHandled.load() >= typed; });
     }
     static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience = 15s)
     {
@@ -285,7 +291,7 @@ protected:
     {
         WaitFor([this] { return m_sheetXid.load() != 0; });
         RunTool("xdotool", {"windowfocus", "--sync", std::to_string(m_sheetXid.load())});
-        vel::test::Settle(150ms);
+        WaitUntilInputHandled();
     }
     // Extras → "Einstellungen...", the first entry.
     bool OpenSheetFromMenu()
@@ -311,7 +317,6 @@ protected:
             if (m_focus.load() == id)
                 return true;
             Key(key);
-            std::this_thread::sleep_for(60ms);
         }
         return m_focus.load() == id;
     }
@@ -350,10 +355,9 @@ protected:
         if (!box)
             return false;
         RunTool("xdotool", {"windowfocus", "--sync", *box});
-        vel::test::Settle(300ms);
+        WaitUntilInputHandled();
         vel::test::Screenshot(picture);
         Key("Return");
-        vel::test::Settle(500ms);
         if (backToTheSheet)
             FocusSheet();
         return true;
@@ -376,19 +380,16 @@ protected:
         });
         RunFrameUntil([&] { return finished.load() && !m_sheetShown.load(); }, 90s);
         typist.join();
-        RunLoopUntil([] { return false; }, 100ms);
+        vel::test::RunLoopUntilQueueHandled();
     }
 
-    vel::test::TempHome m_home;
-    std::optional<vel::test::TestServerProcess> m_server;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
     vel::test::RecordingShell m_shell;
-    CMainFrame* m_frame = nullptr;
     wxTimer m_poll;
     std::atomic<CSheetSettings*> m_sheet{nullptr};
     std::atomic<bool> m_sheetShown{false};
     std::atomic<unsigned long> m_sheetXid{0};
+    std::atomic<int> m_inputTyped{0};
+    std::atomic<int> m_inputHandled{0};
     std::atomic<int> m_page{-1};
     std::atomic<int> m_focus{0};
     std::mutex m_jobsMutex;
@@ -422,13 +423,13 @@ protected:
     void Xdotool(std::vector<std::string> arguments)
     {
         ASSERT_TRUE(RunTool("xdotool", std::move(arguments)).has_value());
-        RunLoopUntil([] { return false; }, 150ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
     }
     void ClickCell(int kind, int row, int col, bool twice = false)
     {
         CStdGrid& grid = Grid(kind);
         grid.ScrollRowIntoView(row);
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
         const wxRect rect = grid.GetCellRectScreen(row, col);
         Xdotool({"mousemove", "--sync", std::to_string(rect.x + std::min(rect.width / 2, 20)),
             std::to_string(rect.y + rect.height / 2)});
@@ -507,7 +508,7 @@ TEST_F(SettingsSheet, AFrequentSearchDefinedOnTheSheetIsWhatEingabenLeerenRestor
     ASSERT_NE(price, nullptr);
     const auto clearInputs = [&] {
         SendMessage(bar->GetSafeHwnd(), UM_BARCLICK, static_cast<WPARAM>(BarId::ClearInputs), 0);
-        RunLoopUntil([] { return false; }, 300ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
     };
     // Without a frequent search the inputs are emptied.
     departure->ChangeValue(L"HAM");

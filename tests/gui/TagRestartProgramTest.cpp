@@ -22,6 +22,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 #include "tags/TagStores.h"
@@ -67,7 +68,7 @@ protected:
         }
         ASSERT_TRUE(vel::test::WaitForWindow(vel::test::kFixtureAgentTitle))
             << "the main window does not name the agent";
-        vel::test::Settle(500ms);
+        vel::test::PauseForPicture(500ms);
         vel::test::Screenshot(screenshot);
     }
 

@@ -40,6 +40,7 @@
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoggedInFrame.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -55,25 +56,14 @@ namespace {
 
 constexpr DWORD kAgencyTagsFeature = 0x800000;
 
-class TagSearchFlow : public ::testing::Test
+class TagSearchFlow : public vel::test::LoggedInFrame
 {
 protected:
-    void SetUp() override
-    {
-        if (!vel::test::ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        fs::create_directories(m_home.ConfigHome());
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
+    TagSearchFlow() : LoggedInFrame({.pagesFromServer = false, .focus = true}) {}
 
-        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
-        m_server->Start();
-        vel::test::UseLoopbackServer(m_server->Port());
-        SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
+    void ArrangeAgent() override
+    {
         m_app.SetShell(&m_shell);
-        vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
         std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
         Json::Value login;
         file >> login;
@@ -83,35 +73,19 @@ protected:
         login["features"][0] = 0;
         login["features"][1] = Feature1::HotelTags | kAgencyTagsFeature;
         m_app.MutableAgent().m_session.ParseLoginJson(login);
-        ASSERT_TRUE(vel::test::LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
-        LogInTagStores();
-        SetTagCheckListMaker(korvell::basetags::CTagList::MakerFor(m_app.TagStores()));
+    }
 
-        m_frame = new CMainFrame();
-        CDreamReader::CreateInstance(m_app.SearchContext());
-        m_frame->SetPosition(wxPoint(0, 0));
-        m_frame->SetSize(wxSize(1280, 900));
-        m_frame->Show();
-        RunLoopUntil([] { return false; }, 300ms);
-        const auto window = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Velmora"});
-        ASSERT_TRUE(window.has_value());
-        RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
-        RunLoopUntil([] { return false; }, 150ms);
+    void ArrangeApplication() override
+    {
+        ASSERT_NO_FATAL_FAILURE(LogInTagStores());
+        SetTagCheckListMaker(korvell::basetags::CTagList::MakerFor(m_app.TagStores()));
     }
 
     void TearDown() override
     {
         SetTagCheckListMaker({});
-        if (m_frame == nullptr)
-            return;
-        RequestThreadData(nullptr, false, false);
-        RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
-        CDreamReader::DestroyInstance();
-        m_frame->SetQuestion([](UINT) { return IDYES; });
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
+        LoggedInFrame::TearDown();
         m_app.SetShell(nullptr);
-        CProfile::Close();
     }
 
     // The login's tag data, as the login hands it to the stores.
@@ -139,13 +113,10 @@ protected:
         stores.ApplyLoginUpdate(root, log);
     }
 
-    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
-    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
-
     void Xdotool(std::vector<std::string> arguments)
     {
         ASSERT_TRUE(RunTool("xdotool", std::move(arguments)).has_value());
-        RunLoopUntil([] { return false; }, 150ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
     }
     void ClickAt(const wxPoint& point)
     {
@@ -156,16 +127,12 @@ protected:
     wxWindow& Control(int id) { return *Bar().FindWindow(id); }
     void ClickOn(int id)
     {
+        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
         const wxRect rect = Control(id).GetScreenRect();
         ClickAt(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
     }
 
-    vel::test::TempHome m_home;
-    COfferViewApp m_app;
     vel::test::RecordingShell m_shell;
-    CWxMessagePump m_pump;
-    std::optional<vel::test::TestServerProcess> m_server;
-    CMainFrame* m_frame = nullptr;
 };
 
 }  // namespace
@@ -212,7 +179,8 @@ TEST_F(TagSearchFlow, ATagCheckedInThePopupNarrowsTheNextSearchToItsHotels)
     ASSERT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == &Control(BarId::Place); }, 2s));
     Xdotool({"type", "--delay", "40", "Palma"});
     // The place's suggestions come and go; Enter then starts the search.
-    RunLoopUntil([] { return false; }, 600ms);
+    vel::test::RunLoopUntilHolds(
+        [] { return CDreamReader::Instance() != nullptr && CDreamReader::Instance()->IsShown(); }, 5s);
     if (CDreamReader::Instance() != nullptr && CDreamReader::Instance()->IsShown())
         Xdotool({"key", "Escape"});
     EXPECT_EQ(Bar().State().selectedHotelTags, (std::set<DWORD>{5})) << "the place dropped the tag";
@@ -305,7 +273,7 @@ TEST_F(TagSearchFlow, TheBarsTagControlsFollowTheStores)
     const wxString added = wxString::FromUTF8("B&B am Strand \u2013 Meerblick");
     ASSERT_NE(store.DefineTag(11, added.ToStdWstring()), 0U);
     ASSERT_TRUE(RunLoopUntil([&] { return box(0)->GetTagText() == added; }, 3s));
-    RunLoopUntil([] { return false; }, 200ms);
+    vel::test::ShowPainted(Bar());
     vel::test::Screenshot("tag-search-flow-bar-tags");
     EXPECT_TRUE(box(0)->GetLabel().StartsWith("B&&B")) << "no mnemonic: " << box(0)->GetLabel().utf8_string();
     EXPECT_EQ(box(1)->GetTagText(), ToWx(hotelTags.GetTagText(1)));

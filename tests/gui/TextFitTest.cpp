@@ -46,6 +46,7 @@
 #include "support/LoopbackAgent.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -231,9 +232,11 @@ void CollectOverlaps(wxWindow* window, const std::string& where, std::vector<std
                 cuts.push_back(where + ": " + NameOf(shown[i]) + " and " + NameOf(shown[j]) + " overlap");
 }
 
+// Until what a change queued is handled and GTK has laid the windows out and painted them anew.
 void Settle()
 {
-    RunLoopUntil([] { return false; }, 300ms);
+    vel::test::RunLoopUntilQueueHandled();
+    vel::test::RunLoopUntilFramesPainted();
 }
 
 const struct

@@ -203,8 +203,7 @@ TEST_F(VelmainRecovery, AnExceptionFromAnyHandlerIsLoggedAndShownAndTheProgramGo
     EXPECT_EQ(VisibleWindows("^Velmora$").size(), 1u) << "one message for the three, not a pile of them";
     Focus(*shown);
     PressKey("Return");
-    vel::test::Settle(500ms);
-    EXPECT_TRUE(VisibleWindows("^Velmora$").empty());
+    EXPECT_TRUE(vel::test::WaitForNoWindow("^Velmora$")) << "the message stays";
     EXPECT_FALSE(child.HasEnded()) << "the program ended";
 }
 

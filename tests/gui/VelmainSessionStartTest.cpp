@@ -21,6 +21,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
@@ -98,7 +99,7 @@ TEST_F(VelmainSessionStart, LoginAndASearchPrintNoWarningOfTheToolkit)
     StartVelmain();
     const auto frame = LogIn(vel::test::kFixtureUser, vel::test::kFixturePassword);
     ASSERT_TRUE(frame) << "the main window does not name the agent";
-    vel::test::Settle(1s);  // the set-up for the agent runs on after the title changed
+    ASSERT_TRUE(vel::test::WaitForLog(m_home, "Ende HandelLogin", 30s)) << "the set-up for the agent did not end";
 
     // Enter in the departure-airport field of the search bar searches the regions of the form
     // as it stands (the field lies at the left of the bar's first row).
@@ -107,7 +108,7 @@ TEST_F(VelmainSessionStart, LoginAndASearchPrintNoWarningOfTheToolkit)
     vel::test::Click({frame->x + 186, frame->y + 102});
     vel::test::PressKey("Return");
     ASSERT_TRUE(WaitForServerLog(CSearchEndpoints::kPath, mark, 20s)) << "no search reached the server";
-    vel::test::Settle(2s);  // the answer fills the grids
+    EXPECT_TRUE(vel::test::WaitForLog(m_home, "GW1 - SetData - FILL GRID", 20s)) << "the answer did not fill the grids";
     vel::test::Screenshot("session-start-search");
 
     EXPECT_EQ(ToolkitComplaints(), "");
@@ -130,7 +131,7 @@ TEST_F(VelmainSessionStart, TheStartPopupOfTheLoginOpensWithItsTitleAndSize)
     while (!loaded() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(loaded()) << "the popup did not load the page the login named";
-    vel::test::Settle(1s);  // WebKit paints a moment after the load
+    vel::test::PauseForPicture(1s);
     vel::test::Screenshot("session-start-popup");
     m_velmain->Stop();
 }

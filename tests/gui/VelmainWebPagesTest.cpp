@@ -110,7 +110,7 @@ TEST_F(VelmainWebPages, TheForeignStaticTabGetsNeitherCredentialNorSession)
     // Static tabs load when first shown: walk the tab strip until the partner's page was asked for.
     for (int x = 30; x < 1000 && PageLog("partner").find("served") == std::string::npos; x += 50) {
         vel::test::Click({frame->x + x, frame->y + 42});
-        std::this_thread::sleep_for(500ms);
+        WaitForPageLog("partner", "served", 500ms);
     }
     ASSERT_TRUE(WaitForPageLog("partner", "served GET at 127.0.0.2", 10s)) << PageLog("partner");
     vel::test::Screenshot("web-foreign-tab");

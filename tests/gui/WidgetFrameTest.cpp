@@ -41,6 +41,7 @@
 #include "support/RecordingShell.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoggedInFrame.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -102,34 +103,41 @@ std::vector<CString> Names(const std::vector<CGGChild*>& column)
     return names;
 }
 
-class WidgetFrame : public ::testing::Test
+class WidgetFrame : public vel::test::LoggedInFrame
 {
 protected:
-    void SetUp() override
+    WidgetFrame()
+        : LoggedInFrame({.needsXdotool = false,
+              .regions = false,
+              .requestsToServer = false,
+              .germanAgent = false,
+              .operators = false,
+              .nameSearchDropDown = false,
+              .size = wxSize(1200, 820)})
     {
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        fs::create_directories(m_home.ConfigHome());
-        CProfile::OpenFile(ProfileFile());
-        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = (m_home.Root() / "server.log").string()});
-        m_server->Start();
-        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
+    }
 
+    void ArrangeApplication() override
+    {
         m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
         m_app.MutableAgent().m_strAgencyName = L"SONNE";
         m_app.MutableAgent().m_strSubAgencyName = L"Süd";
         m_app.MutableAgent().m_strUserName = L"jan.meier";
         m_app.MutableAgent().m_strSessionId = kWidgetSession;
         SetShellExecuteDesktop(&m_shell);
+    }
 
-        m_frame = new CMainFrame();
-        m_frame->SetPosition(wxPoint(0, 0));
-        m_frame->SetSize(wxSize(1200, 820));
+    void ArrangeFrame() override
+    {
         m_frame->SetQuestion([](UINT) { return IDYES; });
         m_frame->SetLoginRunner([](int) { return IDCANCEL; });
-        m_frame->Show();
-        m_barMessages.Watch(m_frame->GetMainBar());
-        RunLoopUntil([] { return false; }, 200ms);
+    }
+
+    void SetUp() override
+    {
+        LoggedInFrame::SetUp();
+        if (m_frame != nullptr)
+            m_barMessages.Watch(m_frame->GetMainBar());
     }
 
     void TearDown() override
@@ -137,18 +145,10 @@ protected:
         if (m_widgetWindow != nullptr)
             m_widgetWindow->Destroy();
         SetShellExecuteDesktop(nullptr);
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
+        LoggedInFrame::TearDown();
     }
 
     fs::path ProfileFile() const { return m_home.ConfigHome() / "profile.sqlite"; }
-
-    std::string PageLog(const std::string& page) const
-    {
-        const auto result = m_server->NewClient()->Get(("/test/pagelog?page=" + page).c_str());
-        return result ? result->body : std::string();
-    }
 
     bool WaitForPage(const std::string& page, const std::string& text, std::chrono::milliseconds patience = 15s)
     {
@@ -170,7 +170,7 @@ protected:
         wxWindow* top = wxGetTopLevelParent(window);
         const unsigned long xid = gdk_x11_window_get_xid(gtk_widget_get_window(top->GetHandle()));
         vel::test::RunTool("xdotool", {"windowfocus", "--sync", std::to_string(xid)});
-        RunLoopUntil([] { return false; }, 100ms);
+        vel::test::RunLoopUntilHolds([top] { return vel::test::HasTopLevelFocus(*top); }, 20s);
         window->SetFocus();
         RunLoopUntil([window] { return window->HasFocus(); }, 2s);
     }
@@ -178,7 +178,7 @@ protected:
     void Key(const std::string& key)
     {
         vel::test::RunTool("xdotool", {"key", key});
-        RunLoopUntil([] { return false; }, 250ms);
+        vel::test::RunLoopUntilInputHandled();
     }
 
     // The test server's widgets document in a window of its own, serving the main search bar;
@@ -195,7 +195,7 @@ protected:
         EXPECT_TRUE(gadgets->Create(m_widgetWindow, wxID_ANY, wxPoint(0, 0), m_widgetWindow->GetClientSize(), true));
         m_widgetWindow->Show();
         gadgets->SetSize(m_widgetWindow->GetClientSize());
-        RunLoopUntil([] { return false; }, 300ms);
+        EXPECT_TRUE(vel::test::WaitUntilShown(*m_widgetWindow));
         return gadgets;
     }
 
@@ -204,7 +204,7 @@ protected:
         m_widgetWindow->Destroy();
         m_widgetWindow = nullptr;
         wxTheApp->ProcessIdle();
-        RunLoopUntil([] { return false; }, 200ms);
+        vel::test::RunLoopUntilQueueHandled();
     }
 
     // The page-command texts the main search bar received with this context.
@@ -218,12 +218,7 @@ protected:
         return texts;
     }
 
-    vel::test::TempHome m_home;
-    std::optional<vel::test::TestServerProcess> m_server;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
     vel::test::RecordingShell m_shell;
-    CMainFrame* m_frame = nullptr;
     vel::test::CBarMessageRecorder m_barMessages;
     wxFrame* m_widgetWindow = nullptr;
 };
@@ -243,7 +238,7 @@ TEST_F(WidgetFrame, BookingMaskTabShowsTheMaskAndTheFoldingNotepadInOneWebProces
     ASSERT_TRUE(WaitForPage("maskerror", "geladen"));
     EXPECT_FALSE(mask0->GetHtmlView()->GetPostData().IsEmpty());
     ASSERT_TRUE(WaitForPage("notepad", "geladen"));
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
 
     // The notepad starts folded: a 28-pixel strip at the right edge, the mask takes the rest.
     CGGChild* mask = gadgets.FindChild(L"KLWebMask", CGadgetsFrame::MaskHtml);
@@ -329,7 +324,7 @@ TEST_F(WidgetFrame, PageCommandsReachTheSearchBarOrTheWidget)
     ASSERT_NE(customer, nullptr);
     ASSERT_NE(news, nullptr);
     ASSERT_TRUE(RunLoopUntil([&] { return !customer->GetHtmlView()->GetLocationUrl().IsEmpty(); }, 10s));
-    RunLoopUntil([] { return false; }, 500ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
 
     // A notepad-kind widget passes an unknown word on with context -1: the dispatcher's web
     // tabs and widgets.
@@ -394,7 +389,7 @@ TEST_F(WidgetFrame, InclusiveServicesComeAndGoAsTheLastSubTabOfTheTabbedWidget)
     EXPECT_TRUE(page->IsShown());
     EXPECT_NE(page->GetUrl().Find(L"/orvado/uspWidget/"), -1) << page->GetUrl().GetString();
     ASSERT_TRUE(WaitForPage("uspwidget", "Leistungen 3 XYZ H100")) << PageLog("uspwidget");
-    RunLoopUntil([] { return false; }, 500ms);
+    vel::test::LetWebKitPaintForPicture(500ms);
     vel::test::Screenshot("widgets-inclusive-services");
 
     // The next offer goes to the same page in the same sub-tab, shown again after another one.
