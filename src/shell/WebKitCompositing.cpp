@@ -11,8 +11,7 @@ CWebKitCompositing CWebKitCompositing::Choose(
     choice.m_renderNode = HasRenderNode(deviceFolder);
     choice.m_userSetting = std::move(dmaBufSetting);
     choice.m_setsVariable = !choice.m_renderNode && !choice.m_userSetting;
-    choice.m_neverAccelerate =
-        !choice.m_renderNode && (choice.m_setsVariable || DisablesDmaBuf(choice.m_userSetting));
+    choice.m_neverAccelerate = !choice.m_renderNode && (choice.m_setsVariable || DisablesDmaBuf(choice.m_userSetting));
     return choice;
 }
 
@@ -49,8 +48,9 @@ bool CWebKitCompositing::DisablesDmaBuf(const std::optional<std::string>& settin
 std::string CWebKitCompositing::Describe() const
 {
     const std::string folder = m_deviceFolder.string();
-    const std::string kept =
-        m_userSetting ? std::string(kDmaBufVariable) + "=" + *m_userSetting + " of the environment kept" : std::string();
+    const std::string kept = m_userSetting
+        ? std::string(kDmaBufVariable) + "=" + *m_userSetting + " of the environment kept"
+        : std::string();
     if (m_renderNode)
         return "Web views: WebKit composites as it chooses (a GPU render node in " + folder +
             (kept.empty() ? "" : "; " + kept) + ")";
@@ -59,8 +59,8 @@ std::string CWebKitCompositing::Describe() const
             "=1 and hardware acceleration never (no GPU render node in " + folder +
             ": WebKit would composite in software)";
     if (m_neverAccelerate)
-        return "Web views: no compositing, hardware acceleration never (no GPU render node in " + folder + "; " +
-            kept + ")";
+        return "Web views: no compositing, hardware acceleration never (no GPU render node in " + folder + "; " + kept +
+            ")";
     return "Web views: WebKit composites in software (no GPU render node in " + folder + "; " + kept +
         ": its DMA-BUF renderer stays on, so the views keep WebKit's acceleration policy)";
 }

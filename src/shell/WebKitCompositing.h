@@ -22,7 +22,8 @@ public:
 
     // The choice for a machine whose DRM device nodes are in `deviceFolder`, with `dmaBufSetting`
     // the variable's value in the environment (nullopt: not set).
-    static CWebKitCompositing Choose(const std::filesystem::path& deviceFolder, std::optional<std::string> dmaBufSetting);
+    static CWebKitCompositing Choose(
+        const std::filesystem::path& deviceFolder, std::optional<std::string> dmaBufSetting);
     // The choice for this process from its own environment and kDeviceFolder.
     static CWebKitCompositing OfThisProcess();
     // Makes the choice for this process and sets the variable where the choice says so. Called

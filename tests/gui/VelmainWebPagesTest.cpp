@@ -237,7 +237,8 @@ TEST_F(VelmainWebPages, WithoutAGpuTheWebProcessStartsWithCompositingOff)
         {{CWebKitCompositing::kDmaBufVariable, std::nullopt}});
     ASSERT_TRUE(frame) << "no main window for the web agent";
 
-    EXPECT_TRUE(vel::test::WaitForLog(m_home, gpu ? "Web views: WebKit composites as it chooses" : "Web views: no compositing"))
+    EXPECT_TRUE(
+        vel::test::WaitForLog(m_home, gpu ? "Web views: WebKit composites as it chooses" : "Web views: no compositing"))
         << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home));
     ASSERT_TRUE(WaitForPageLog("servicecenter", "served POST at 127.0.0.1")) << PageLog("servicecenter");
     const std::vector<std::string> webProcesses = WebProcessesBelow(m_velmain->Pid());

@@ -18,9 +18,9 @@ using vel::test::WriteFileBytes;
 // A device folder as /dev/dri looks on the machine of each case.
 enum class EMachine
 {
-    Gpu,           // card0 and renderD128
-    CardOnly,      // card0 only (a display controller without a render node)
-    NoFolder,      // no /dev/dri at all (Xvfb in a container, many virtual machines)
+    Gpu,       // card0 and renderD128
+    CardOnly,  // card0 only (a display controller without a render node)
+    NoFolder,  // no /dev/dri at all (Xvfb in a container, many virtual machines)
 };
 
 std::filesystem::path DeviceFolder(const vel::test::TempHome& home, EMachine machine)
