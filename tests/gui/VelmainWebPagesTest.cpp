@@ -6,17 +6,21 @@
 // VEL_SCREENSHOT_DIR, when set, receives pictures of the screen at the interesting moments.
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
+#include "shell/WebKitCompositing.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,48 @@ const std::string kWebAgentTitle = "BRISE / nora\\.web$";
 const std::string kSplashAgentTitle = "BRISE / olaf\\.splash$";
 // The splash names itself through window.external.SetTitle.
 const std::string kSplashTitle = "^Willkommen bei Velmora$";
+
+// The WebKit web processes below `root` (at any depth: a sandbox may start them).
+std::vector<std::string> WebProcessesBelow(pid_t root)
+{
+    std::map<pid_t, pid_t> parents;
+    std::map<pid_t, std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = vel::test::ReadFileBytes(entry.path() / "stat");
+        const auto open = stat.find('(');
+        const auto close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 >= stat.size())
+            continue;
+        const pid_t pid = std::stoi(name);
+        parents[pid] = std::atoi(stat.c_str() + close + 4);
+        names[pid] = stat.substr(open + 1, close - open - 1);
+    }
+    std::vector<std::string> found;
+    for (const auto& [pid, name] : names) {
+        if (name.rfind("WebKitWebProces", 0) != 0)
+            continue;
+        for (pid_t up = parents[pid]; up > 1; up = parents[up]) {
+            if (up == root) {
+                found.push_back(std::to_string(pid));
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// The value of `variable` in the environment process `pid` started with; nullopt: not set.
+std::optional<std::string> EnvironmentOf(const std::string& pid, const std::string& variable)
+{
+    for (const std::string& entry : vel::test::ReadFileLines("/proc/" + pid + "/environ", '\0')) {
+        if (entry.rfind(variable + "=", 0) == 0)
+            return entry.substr(variable.size() + 1);
+    }
+    return std::nullopt;
+}
 
 class VelmainWebPages : public ::testing::Test
 {
@@ -180,6 +226,32 @@ TEST_F(VelmainWebPages, ABrowserLinkOfTheInfoCenterGoesToTheDesktopsOpener)
         << opened;
     // The link left the view: the page behind it was never asked of the server by the program.
     EXPECT_EQ(PageLog("agencytab").find("von=infocenter"), std::string::npos) << PageLog("agencytab");
+}
+
+// Without a GPU render node WebKit would composite every view in software at some 25-50 MB each:
+// velmain turns that off for itself and its web process before the first view, and says so.
+TEST_F(VelmainWebPages, WithoutAGpuTheWebProcessStartsWithCompositingOff)
+{
+    const bool gpu = CWebKitCompositing::HasRenderNode(CWebKitCompositing::kDeviceFolder);
+    const auto frame = StartAndLogIn(vel::test::kWebFixtureUser, vel::test::kWebFixturePassword, kWebAgentTitle,
+        {{CWebKitCompositing::kDmaBufVariable, std::nullopt}});
+    ASSERT_TRUE(frame) << "no main window for the web agent";
+
+    EXPECT_TRUE(
+        vel::test::WaitForLog(m_home, gpu ? "Web views: WebKit composites as it chooses" : "Web views: no compositing"))
+        << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home));
+    ASSERT_TRUE(WaitForPageLog("servicecenter", "served POST at 127.0.0.1")) << PageLog("servicecenter");
+    const std::vector<std::string> webProcesses = WebProcessesBelow(m_velmain->Pid());
+    ASSERT_FALSE(webProcesses.empty());
+    for (const std::string& pid : webProcesses) {
+        EXPECT_EQ(EnvironmentOf(pid, CWebKitCompositing::kDmaBufVariable),
+            gpu ? std::nullopt : std::optional<std::string>("1"))
+            << pid;
+    }
+    // The views with acceleration "never" live on: this WebKit ends the web process of such a
+    // view at once while its DMA-BUF renderer is on.
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(WebProcessesBelow(m_velmain->Pid()), webProcesses);
 }
 
 }  // namespace

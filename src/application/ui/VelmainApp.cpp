@@ -169,6 +169,7 @@ bool CVelmainApp::Initialize(int& argc, wxChar** argv)
 {
     // Before GTK starts its threads.
     CToolkitLanguage::LeaveLanguageToMessageLocale();
+    m_webCompositing = CWebKitCompositing::ApplyToThisProcess();
     return wxApp::Initialize(argc, argv);
 }
 
@@ -188,6 +189,7 @@ bool CVelmainApp::InitInstance()
 {
     InstallCrashReporter();
     LogMonitors();
+    Log(CString(Utf8ToWide(m_webCompositing.Describe())));
     EnsureUrlProtocolRegistered();
     WatchProfileWrites();
     m_app->OpenCompanyProfile();

@@ -29,6 +29,7 @@
 #include "application/DeskFolderWatcher.h"
 #include "tags/ui/HotelGridTagStores.h"
 #include "shell/ui/WxMonitorLayout.h"
+#include "shell/WebKitCompositing.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
@@ -124,6 +125,8 @@ private:
     // Takes the hand-overs of later starts and passes them on to the main window.
     std::unique_ptr<CMessageTarget> m_handOverTarget;
     CWxMonitorLayout m_monitorLayout;
+    // How the browser views draw, chosen before the toolkit started; logged once the log is open.
+    CWebKitCompositing m_webCompositing;
     // Made after the main frame; its window goes with the main frame.
     std::unique_ptr<korvell::balloons::COfferInfoBalloon> m_infoBalloon;
     std::unique_ptr<CWebsiteDataCleaner> m_dataCleaner;

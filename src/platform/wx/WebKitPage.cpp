@@ -18,6 +18,7 @@
 #include "net/JsonText.h"
 #include "platform/KnownFolders.h"
 #include "platform/wx/WebExtensionProtocol.h"
+#include "shell/WebKitCompositing.h"
 
 // The scheme is registered once per web context; each request finds its page by its view.
 struct SWebKitPageAccess
@@ -397,6 +398,13 @@ CWebKitPage::CWebKitPage(void* webView, IScriptChannel* channel)
     m_loadFailedHandler = g_signal_connect(view, "load-failed", G_CALLBACK(&SWebKitPageAccess::OnLoadFailed), this);
     // The program's pages open their windows from their scripts, not only on a click.
     webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(view), TRUE);
+    // Without a GPU the program started with WebKit's compositing off (CWebKitCompositing);
+    // decided once per module, as the process's environment stands at its first view.
+    static const bool neverAccelerate = CWebKitCompositing::OfThisProcess().ViewsNeverAccelerate();
+    if (neverAccelerate) {
+        webkit_settings_set_hardware_acceleration_policy(
+            webkit_web_view_get_settings(view), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     // This WebKit under wx 3.2 does not survive a script that opens a window (an assertion on
     // the window's features ends the process), so window.open of every page and its links to
     // new windows ("_blank", "_browser") go to the program instead; window.open gives the page

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "shell/WebKitCompositing.h"
 #include "support/Patience.h"
 
 namespace vel::test {
@@ -34,6 +35,9 @@ public:
         // The test's home has no session bus: GLib's dconf backend would log every settings
         // write (a file dialog's state) it cannot commit. Settings stay in memory instead.
         setenv("GSETTINGS_BACKEND", "memory", 1);
+        // The browser views of the tests draw as velmain's do on this machine (no compositing
+        // without a GPU), chosen as velmain chooses it, before the toolkit starts.
+        CWebKitCompositing::ApplyToThisProcess();
         wxApp::SetInstance(new wxApp());
         ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
         wxInitAllImageHandlers();
