@@ -41,6 +41,7 @@
 #include "application/CacheCleanerRun.h"
 #include "application/OffersContextOfApp.h"
 #include "application/ExportContextOfApp.h"
+#include "application/GridsContextOfApp.h"
 #include "common/IniReaders.h"
 #include "common/StructSection.h"
 #include "common/StructSectionLoader.h"
@@ -160,6 +161,7 @@ COfferViewApp::COfferViewApp()
     , m_shellContext(std::make_unique<CShellContextOfApp>(*this))
     , m_netContext(std::make_unique<CNetContextOfApp>(*this))
     , m_exportContext(std::make_unique<CExportContextOfApp>(*this))
+    , m_gridsContext(std::make_unique<CGridsContextOfApp>(*this))
 {
     g_application.store(this);
     SetDeploymentSettings(m_settings);

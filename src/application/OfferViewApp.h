@@ -55,6 +55,7 @@ class CShellContextOfApp;
 class INetContext;
 class CNetContextOfApp;
 class IExportContext;
+class IGridsContext;
 
 class COfferViewApp
 {
@@ -239,6 +240,8 @@ public:
     IOffersContext& OffersContext() { return *m_offersContext; }
     // What the export windows read and write of the application.
     IExportContext& ExportContext() { return *m_exportContext; }
+    // What the grid windows read and write of the application.
+    IGridsContext& GridsContext() { return *m_gridsContext; }
     void SetMainWindow(IMainWindow* mainWindow) { m_pMainWindow = mainWindow; }
     IMainWindow* GetMainWindow() const { return m_pMainWindow; }
     // The login is complete: the main window sets itself up for the agent, then every
@@ -286,6 +289,7 @@ private:
     std::unique_ptr<CShellContextOfApp> m_shellContext;
     std::unique_ptr<CNetContextOfApp> m_netContext;
     std::unique_ptr<IExportContext> m_exportContext;
+    std::unique_ptr<IGridsContext> m_gridsContext;
 };
 
 // The process's application object; null before it is constructed and after it is destroyed.
