@@ -178,8 +178,8 @@ void CGridView::CreateGrid(UINT captionId, int kind, COfferDlgBarBase* ownerBar)
     CreateMapButton(travelType);
     const bool hotelButtons = kind == GridKind::Hotels && (travelType == L"654" || travelType == L"653");
     if (hotelButtons) {
-        CreateHotelButtons(
-            (SessionFeatures(m_context, 1) & kFeatureHotelTags) != 0, (SessionFeatures(m_context, 1) & kFeatureHotelComments) != 0);
+        CreateHotelButtons((SessionFeatures(m_context, 1) & kFeatureHotelTags) != 0,
+            (SessionFeatures(m_context, 1) & kFeatureHotelComments) != 0);
     } else {
         for (CVRColorButton* button : {m_btnTags, m_btnComments}) {
             if (button != nullptr)

@@ -71,13 +71,11 @@ CGridView2::CGridView2(IGridsContext& context, wxWindow* parent, COfferDlgBarBas
 {
     // Tags of the hotels changed (the agent's edit or the periodic update): the agency-tags
     // column may come or go with the agency's first or last tagging; paint them anew.
-    {
-        m_tagsChanged = m_context.Notices().Subscribe(EAppNotice::TagsChanged, [this] {
-            ApplyAgencyTagsRule();
-            m_painter->ClearCache();
-            RedrawAll();
-        });
-    }
+    m_tagsChanged = m_context.Notices().Subscribe(EAppNotice::TagsChanged, [this] {
+        ApplyAgencyTagsRule();
+        m_painter->ClearCache();
+        RedrawAll();
+    });
 }
 
 CGridView2::~CGridView2()
@@ -127,8 +125,7 @@ void CGridView2::PreSubclassWindow()
 
 void CGridView2::SetHeaderTexts(bool objects)
 {
-    WriteHotelHeaderTexts(
-        Model(), objects, m_context.GetCurrencyCode(true));
+    WriteHotelHeaderTexts(Model(), objects, m_context.GetCurrencyCode(true));
 }
 
 void CGridView2::ApplyColumnVisibility()
@@ -145,7 +142,8 @@ void CGridView2::ApplyColumnVisibility()
 void CGridView2::UpdateOptionalColumn()
 {
     const CString code = TravelTypeCode();
-    const bool show = (GridApp::FeatureWord0(m_context) & kFeatureRatingSmiley) != 0 && (code == L"653" || code == L"654");
+    const bool show =
+        (GridApp::FeatureWord0(m_context) & kFeatureRatingSmiley) != 0 && (code == L"653" || code == L"654");
     SetColumnHidden(HotelCol::Smiley, !show);
     RelayoutColumns();
 }
@@ -161,7 +159,8 @@ void CGridView2::ApplyAgencyTagsRule()
 {
     // The column keeps its width share while hidden: showing it needs no new layout.
     const CString code = TravelTypeCode();
-    const bool wanted = (code == L"653" || code == L"654") && (GridApp::FeatureWord1(m_context) & kFeatureAgencyTags) != 0;
+    const bool wanted =
+        (code == L"653" || code == L"654") && (GridApp::FeatureWord1(m_context) & kFeatureAgencyTags) != 0;
     const bool shown = wanted && HotelGridTags().Store(EHotelTagStore::Agency).HasTaggings();
     SetColumnHidden(HotelCol::AgencyTags, !shown);
 }
@@ -223,8 +222,8 @@ void CGridView2::StartRequest(const CString& command, const CString& data)
     m_nParentKey = CellToInt(command);
     RequestThreadData(nullptr, false, false);
     const CString placePiece = m_placeChoice.RequestPiece();
-    const CString path =
-        BuildHotelsRequestPath(GridApp::PageSession(m_context, TravelTypeCode()), command, data, m_nRowLimit, objects, placePiece);
+    const CString path = BuildHotelsRequestPath(
+        GridApp::PageSession(m_context, TravelTypeCode()), command, data, m_nRowLimit, objects, placePiece);
     // The detail log is the agent's: the session id never goes into it.
     WriteApplicationDetailLog(kDetailLog, RedactSessionId(path), true, false);
     if (!StartPageRequest(path))
@@ -665,8 +664,8 @@ void CGridView2::HandleSelection(bool fromTimer)
     if (m_pOwnerBar != nullptr)
         PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_HOTELCHOSEN, 0, CMessagePayload::Of(ChoiceOf(row)));
     m_nCurrentRow = row;
-    const bool ratingPage =
-        (GridApp::FeatureWord0(m_context) & kFeatureFullRating) != 0 && !model.GetValue(row, HotelCol::RatingDetails).IsEmpty();
+    const bool ratingPage = (GridApp::FeatureWord0(m_context) & kFeatureFullRating) != 0 &&
+        !model.GetValue(row, HotelCol::RatingDetails).IsEmpty();
     // A hotel without a rating page takes the last hotel's page away; before the news, which
     // forget that a rating tab is shown.
     if (!ratingPage && m_context.Program().m_bRatingTabShown) {

@@ -85,9 +85,8 @@ CGridView3::CGridView3(IGridsContext& context, wxWindow* parent, COfferDlgBarBas
     : CResultGrid(context, parent, GridKind::Offers, ownerBar, kColumns, Percent, -1, 200)
     , m_lookups(m_context)
     , m_rows(Model(), m_lookups)
-    , m_checkRunner(
-          std::make_unique<COfferCheckRunner>(m_context.OffersContext(),
-              [this](const SVacancyOutcome& outcome) { ShowVacancyOutcome(outcome); }))
+    , m_checkRunner(std::make_unique<COfferCheckRunner>(
+          m_context.OffersContext(), [this](const SVacancyOutcome& outcome) { ShowVacancyOutcome(outcome); }))
 {
     m_ask = [this](const CString& question) {
         const wxString title = wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : wxString();
@@ -173,8 +172,7 @@ CString CGridView3::CaptionOf(int col) const
 
 void CGridView3::SetHeaderTexts()
 {
-    WriteOfferHeaderTexts(Model(), Port(), m_nResultColumnBits,
-        m_context.GetCurrencyCode(false));
+    WriteOfferHeaderTexts(Model(), Port(), m_nResultColumnBits, m_context.GetCurrencyCode(false));
 }
 
 void CGridView3::ApplyColumnVisibility()
@@ -320,8 +318,8 @@ void CGridView3::FillRows(const SOffersAnswer& parsed)
         const SOfferLines& lines = parsed.records[static_cast<std::size_t>(row - 1)];
         if (m_rows.FillRow(row, lines) && m_bLogPercentOnce) {
             m_bLogPercentOnce = false;
-            WriteApplicationLog(L"Wrong percent value " + CString(OfferField(lines, OfferLine::Percent)) +
-                    L"% - Req:" + RedactSessionId(m_strLastRequest),
+            WriteApplicationLog(L"Wrong percent value " + CString(OfferField(lines, OfferLine::Percent)) + L"% - Req:" +
+                    RedactSessionId(m_strLastRequest),
                 false, false);
         }
         if (row == 1 && type != TravelType::Charter && type != TravelType::HolidayHome && m_pOwnerBar != nullptr)
@@ -599,8 +597,7 @@ void CGridView3::OnSelectionChanged(int, int, bool dragging, bool keyboard)
             HandleRowChoice(rows.front(), !keyboard);
         if (keyboard) {
             const int type = Port();
-            if (m_context.HasInfoBalloon() && type != TravelType::HolidayHome &&
-                type != TravelType::Charter)
+            if (m_context.HasInfoBalloon() && type != TravelType::HolidayHome && type != TravelType::Charter)
                 SetTimer(GetSafeHwnd(), kBalloonTimer, kBalloonDelayMs);
         }
     }

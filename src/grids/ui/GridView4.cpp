@@ -50,8 +50,8 @@ CString NumberText(long long value)
 }  // namespace
 
 CGridView4::CGridView4(IGridsContext& context, wxWindow* parent, COfferDlgBarBase* ownerBar, bool outbound)
-    : CResultGrid(context, parent, outbound ? GridKind::OutboundFlights : GridKind::ReturnFlights, ownerBar, Count, Percent,
-          Percent, 200)
+    : CResultGrid(context, parent, outbound ? GridKind::OutboundFlights : GridKind::ReturnFlights, ownerBar, Count,
+          Percent, Percent, 200)
     , m_bIsOutbound(outbound)
 {
     m_ask = [this](const CString& question) {
@@ -79,11 +79,9 @@ int CGridView4::SelectedRowCount() const
 
 CString CGridView4::OperatorName(const CString& code) const
 {
-    {
-        for (const KL_VERANSTALTER& entry : m_context.ReferenceData().m_veranstalter) {
-            if (entry.text == code)
-                return entry.name;
-        }
+    for (const KL_VERANSTALTER& entry : m_context.ReferenceData().m_veranstalter) {
+        if (entry.text == code)
+            return entry.name;
     }
     return code;
 }

@@ -137,8 +137,8 @@ std::unique_ptr<wxMenu> CHotelGridMenu::CreateMenu(int row, int col)
     }
     AppendServiceCenterItems(*menu, targetCount);
 
-    if ((travelType == L"654" || travelType == L"653") && targetCount == 1 &&
-        !m_context.IsOrvadoMode(false) && m_context.GetGiataImageClipId(m_grid.Model().GetValue(row, HotelCol::Key)) > 0) {
+    if ((travelType == L"654" || travelType == L"653") && targetCount == 1 && !m_context.IsOrvadoMode(false) &&
+        m_context.GetGiataImageClipId(m_grid.Model().GetValue(row, HotelCol::Key)) > 0) {
         menu->Append(CmdImageClip, MenuLabel(LoadAppText(IDS_HOTELMENU_IMAGE_CLIP)));
         menu->AppendSeparator();
     }
@@ -202,8 +202,8 @@ void CHotelGridMenu::AppendColourGroupMenu(wxMenu& menu) const
 
 void CHotelGridMenu::AppendTagItems(wxMenu& menu, int row, int targetCount) const
 {
-    const bool agencyTags = m_context.Agent().m_session.IsAgvHandling2() &&
-        (GridApp::FeatureWord1(m_context) & kFeature1AgencyTags) != 0;
+    const bool agencyTags =
+        m_context.Agent().m_session.IsAgvHandling2() && (GridApp::FeatureWord1(m_context) & kFeature1AgencyTags) != 0;
     const bool hotelTags = (GridApp::FeatureWord1(m_context) & Feature1::HotelTags) != 0;
     const int iff = HotelNumberOf(m_grid.Model().GetValue(row, HotelCol::Key));
 

@@ -42,8 +42,8 @@ CString ShareName(int col)
 
 }  // namespace
 
-CStdGrid::CStdGrid(IGridsContext& context, wxWindow* parent, wxWindowID id, COfferDlgBarBase* ownerBar, int columns, int descendingFirstColumn,
-    int sortColumn, int rowLimit)
+CStdGrid::CStdGrid(IGridsContext& context, wxWindow* parent, wxWindowID id, COfferDlgBarBase* ownerBar, int columns,
+    int descendingFirstColumn, int sortColumn, int rowLimit)
     : CGridCtrl(parent, id)
     , m_context(context)
     , m_hiddenColumns(static_cast<std::size_t>(columns), false)

@@ -47,8 +47,8 @@ class CStdGrid : public CGridCtrl, public ISearchResultGrid
 public:
     // The grid window is created here; the set-up of PreSubclassWindow follows in the subclass's
     // own PreSubclassWindow, which calls the base first. `ownerBar` may be null (the set grid).
-    CStdGrid(IGridsContext& context, wxWindow* parent, wxWindowID id, COfferDlgBarBase* ownerBar, int columns, int descendingFirstColumn,
-        int sortColumn, int rowLimit);
+    CStdGrid(IGridsContext& context, wxWindow* parent, wxWindowID id, COfferDlgBarBase* ownerBar, int columns,
+        int descendingFirstColumn, int sortColumn, int rowLimit);
     ~CStdGrid() override;
 
     // The common set-up: look, features, colours (run once after construction by the creator).
