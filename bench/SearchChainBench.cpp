@@ -166,8 +166,8 @@ struct SChainSetup
         bar->Hide();
         bar->SetPort(kPort);
         bar->SetFrame(&frame);
-        frame.hotels = static_cast<CGridView2*>(CreateResultGrid(GridKind::Hotels, window, bar));
-        frame.offers = static_cast<CGridView3*>(CreateResultGrid(GridKind::Offers, window, bar));
+        frame.hotels = static_cast<CGridView2*>(CreateResultGrid(app.GridsContext(), GridKind::Hotels, window, bar));
+        frame.offers = static_cast<CGridView3*>(CreateResultGrid(app.GridsContext(), GridKind::Offers, window, bar));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(frame.hotels, 1, wxEXPAND);
         sizer->Add(frame.offers, 1, wxEXPAND);

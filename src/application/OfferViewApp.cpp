@@ -42,6 +42,7 @@
 #include "application/OffersContextOfApp.h"
 #include "application/ExportContextOfApp.h"
 #include "application/SearchContextOfApp.h"
+#include "application/GridsContextOfApp.h"
 #include "common/IniReaders.h"
 #include "common/StructSection.h"
 #include "common/StructSectionLoader.h"
@@ -162,6 +163,7 @@ COfferViewApp::COfferViewApp()
     , m_netContext(std::make_unique<CNetContextOfApp>(*this))
     , m_exportContext(std::make_unique<CExportContextOfApp>(*this))
     , m_searchContext(std::make_unique<CSearchContextOfApp>(*this))
+    , m_gridsContext(std::make_unique<CGridsContextOfApp>(*this))
 {
     g_application.store(this);
     SetDeploymentSettings(m_settings);

@@ -56,6 +56,7 @@ class INetContext;
 class CNetContextOfApp;
 class IExportContext;
 class ISearchContext;
+class IGridsContext;
 
 class COfferViewApp
 {
@@ -242,6 +243,8 @@ public:
     IExportContext& ExportContext() { return *m_exportContext; }
     // What the search windows read and write of the application.
     ISearchContext& SearchContext() { return *m_searchContext; }
+    // What the grid windows read and write of the application.
+    IGridsContext& GridsContext() { return *m_gridsContext; }
     void SetMainWindow(IMainWindow* mainWindow) { m_pMainWindow = mainWindow; }
     IMainWindow* GetMainWindow() const { return m_pMainWindow; }
     // The login is complete: the main window sets itself up for the agent, then every
@@ -290,6 +293,7 @@ private:
     std::unique_ptr<CNetContextOfApp> m_netContext;
     std::unique_ptr<IExportContext> m_exportContext;
     std::unique_ptr<ISearchContext> m_searchContext;
+    std::unique_ptr<IGridsContext> m_gridsContext;
 };
 
 // The process's application object; null before it is constructed and after it is destroyed.

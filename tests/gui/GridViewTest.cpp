@@ -133,7 +133,7 @@ protected:
     CGridView* NewView(int kind, const wchar_t* travelType = L"654", UINT caption = IDS_GRID_REGIONS)
     {
         m_bar->SetPortText(travelType);
-        auto* view = new CGridView(m_frame);
+        auto* view = new CGridView(m_app.GridsContext(), m_frame);
         view->SetSize(m_frame->GetClientSize());
         view->CreateGrid(caption, kind, m_bar);
         return view;

@@ -20,7 +20,7 @@ class GridViewVATest : public vel::test::GridTestBase
 protected:
     void SetUp() override
     {
-        m_grid = new CGridViewVA(m_frame, 100);
+        m_grid = new CGridViewVA(m_app.GridsContext(), m_frame, 100);
         m_grid->PreSubclassWindow();
         m_grid->SetModifiedHandler([this] { ++m_modified; });
         SetSession(0, 0, {"TUI", "ITS"});

@@ -273,7 +273,7 @@ protected:
         m_bar = new COfferDlgBarBase(m_frame, m_app.SearchContext(), 2000);
         m_bar->Hide();
         m_bar->SetPortText(L"654");
-        m_view = new CGridView(m_frame);
+        m_view = new CGridView(m_app.GridsContext(), m_frame);
         m_frame->SetSize(wxSize(900, 300));
         m_view->SetSize(m_frame->GetClientSize());
         m_view->CreateGrid(IDS_GRID_HOTELS, GridKind::Hotels, m_bar);

@@ -132,8 +132,8 @@ private:
 class HotelGrid : public CStdGrid
 {
 public:
-    explicit HotelGrid(wxWindow* parent)
-        : CStdGrid(parent, wxID_ANY, nullptr, HotelCol::Count, HotelCol::Percent, 0, 200)
+    HotelGrid(IGridsContext& context, wxWindow* parent)
+        : CStdGrid(context, parent, wxID_ANY, nullptr, HotelCol::Count, HotelCol::Percent, 0, 200)
         , painter(*this)
         , balloons(*this)
     {
@@ -210,7 +210,7 @@ protected:
     {
         SetHotelGridTags(&m_tags);
         vel::test::LogInGermanAgent(m_app, L"/vr-scripts/api/search.php?VERSION=5");
-        m_grid = new HotelGrid(m_frame);
+        m_grid = new HotelGrid(m_app.GridsContext(), m_frame);
         m_grid->PreSubclassWindow();
         m_grid->Model().SetSelectionMode(EGridSelection::MultipleRows);
         FillRows();

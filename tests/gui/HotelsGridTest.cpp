@@ -185,7 +185,7 @@ protected:
     {
         m_bar->SetPort(port);
         m_view = new HotelsView(m_frame);
-        m_grid = static_cast<CGridView2*>(CreateResultGrid(GridKind::Hotels, m_view, m_bar));
+        m_grid = static_cast<CGridView2*>(CreateResultGrid(m_app.GridsContext(), GridKind::Hotels, m_view, m_bar));
         m_view->grid = m_grid;
         m_bar->grid = m_grid;
         auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -583,7 +583,7 @@ TEST_F(HotelsGrid, TheRecordsItHandsOnCarryTheirFields)
     auto* regionsView = new wxPanel(m_frame);
     regionsView->Hide();
     RegionsFrame frame;
-    frame.regions = CreateResultGrid(GridKind::Regions, regionsView, m_bar);
+    frame.regions = CreateResultGrid(m_app.GridsContext(), GridKind::Regions, regionsView, m_bar);
     CGridModel& regions = frame.regions->Model();
     regions.SetRowCount(1);
     const std::pair<int, const wchar_t*> regionCells[] = {
@@ -826,7 +826,7 @@ protected:
     {
         m_bar->SetPort(port);
         m_view = new HotelsView(m_frame);
-        m_grid = static_cast<CGridView2*>(CreateResultGrid(GridKind::Hotels, m_view, m_bar));
+        m_grid = static_cast<CGridView2*>(CreateResultGrid(m_app.GridsContext(), GridKind::Hotels, m_view, m_bar));
         m_view->grid = m_grid;
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(m_grid, 1, wxEXPAND);

@@ -197,7 +197,7 @@ protected:
         m_bar->State().strSelectedHotel = L"1001002;Hotel Sol;11";
         m_bar->SetFrame(&m_mainFrame);
         m_view = new OffersView(m_frame);
-        m_grid = static_cast<CGridView3*>(CreateResultGrid(GridKind::Offers, m_view, m_bar));
+        m_grid = static_cast<CGridView3*>(CreateResultGrid(m_app.GridsContext(), GridKind::Offers, m_view, m_bar));
         m_grid->SetQuestionHandler([this](const CString& question) {
             m_questions.push_back(question);
             return m_answerYes;

@@ -117,8 +117,10 @@ protected:
         m_barMessages.Watch(m_bar);
         m_bar->Hide();
         m_bar->SetFrame(&m_mainFrame);
-        m_outbound = static_cast<CGridView4*>(CreateResultGrid(GridKind::OutboundFlights, m_frame, m_bar));
-        m_return = static_cast<CGridView4*>(CreateResultGrid(GridKind::ReturnFlights, m_frame, m_bar));
+        m_outbound =
+            static_cast<CGridView4*>(CreateResultGrid(m_app.GridsContext(), GridKind::OutboundFlights, m_frame, m_bar));
+        m_return =
+            static_cast<CGridView4*>(CreateResultGrid(m_app.GridsContext(), GridKind::ReturnFlights, m_frame, m_bar));
         m_mainFrame.outbound = m_outbound;
         m_mainFrame.inbound = m_return;
         // Side by side in equal halves, as the flight-only workspace shows them.

@@ -118,7 +118,7 @@ protected:
         m_barMessages.Watch(m_bar);
         m_bar->Hide();
         m_view = new RegionsView(m_frame);
-        m_grid = static_cast<CGridView1*>(CreateResultGrid(GridKind::Regions, m_view, m_bar));
+        m_grid = static_cast<CGridView1*>(CreateResultGrid(m_app.GridsContext(), GridKind::Regions, m_view, m_bar));
         m_view->grid = m_grid;
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(m_grid, 1, wxEXPAND);

@@ -57,7 +57,7 @@ protected:
         m_bar = new COfferDlgBar(m_frame, m_app.SearchContext(), 352);
         m_barMessages.Watch(m_bar);
         m_bar->Hide();
-        m_grid = static_cast<CGridView1*>(CreateResultGrid(GridKind::Regions, m_frame, m_bar));
+        m_grid = static_cast<CGridView1*>(CreateResultGrid(m_app.GridsContext(), GridKind::Regions, m_frame, m_bar));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(m_grid, 1, wxEXPAND);
         m_frame->SetSizer(sizer);

@@ -88,7 +88,7 @@ protected:
 
     CStdGrid* MakeGrid(int kind)
     {
-        CStdGrid* grid = CreateResultGrid(kind, m_frame, m_bar);
+        CStdGrid* grid = CreateResultGrid(m_app.GridsContext(), kind, m_frame, m_bar);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(grid, 1, wxEXPAND);
         m_frame->SetSizer(sizer);

@@ -36,7 +36,7 @@ protected:
     // A grid of columns 0..2 with the key in column 0, descending-first column 2.
     TestGrid* MakeGrid(const std::vector<std::vector<const wchar_t*>>& rows)
     {
-        auto* grid = new TestGrid(m_frame, wxID_ANY, nullptr, 3, 2, -1, 200);
+        auto* grid = new TestGrid(m_app.GridsContext(), m_frame, wxID_ANY, nullptr, 3, 2, -1, 200);
         grid->PreSubclassWindow();
         grid->Model().SetColCount(2);
         grid->Model().SetValue(0, 1, L"Name");
@@ -82,7 +82,7 @@ TEST_F(StdGridTest, BackgroundFollowsTheBookingSwitches)
 
 TEST_F(StdGridTest, SharesComeFromTheProfileAndAResizeIsStored)
 {
-    auto* grid = new TestGrid(m_frame, wxID_ANY, nullptr, 6, -1, -1, 200);
+    auto* grid = new TestGrid(m_app.GridsContext(), m_frame, wxID_ANY, nullptr, 6, -1, -1, 200);
     grid->PreSubclassWindow();
     grid->Model().SetColCount(5);
     grid->SetColumnHidden(0, true);
@@ -281,7 +281,7 @@ TEST_F(StdGridTest, ResultGridsOfEachKind)
         {GridKind::ReturnFlights, 12, 11},
     };
     for (const Case& c : cases) {
-        CStdGrid* grid = CreateResultGrid(c.kind, m_frame, nullptr);
+        CStdGrid* grid = CreateResultGrid(m_app.GridsContext(), c.kind, m_frame, nullptr);
         ASSERT_NE(nullptr, grid);
         EXPECT_EQ(c.kind, grid->GetId());
         EXPECT_EQ(c.colCount, grid->Model().GetColCount());
@@ -289,7 +289,7 @@ TEST_F(StdGridTest, ResultGridsOfEachKind)
         EXPECT_EQ(c.kind == GridKind::Regions, dynamic_cast<CGridView1*>(grid) != nullptr);
         grid->Destroy();
     }
-    EXPECT_EQ(nullptr, CreateResultGrid(5, m_frame, nullptr));
+    EXPECT_EQ(nullptr, CreateResultGrid(m_app.GridsContext(), 5, m_frame, nullptr));
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ constexpr int kFirstHotel = 1100001;
 class TagCellsGrid : public CStdGrid
 {
 public:
-    explicit TagCellsGrid(wxWindow* parent)
-        : CStdGrid(parent, wxID_ANY, nullptr, HotelCol::Count, HotelCol::Percent, 0, 200)
+    TagCellsGrid(IGridsContext& context, wxWindow* parent)
+        : CStdGrid(context, parent, wxID_ANY, nullptr, HotelCol::Count, HotelCol::Percent, 0, 200)
         , painter(*this)
     {
         Model().SetColCount(HotelCol::Count - 1);
@@ -99,7 +99,7 @@ protected:
         m_gridTags = std::make_unique<CHotelGridTagStores>(m_app.TagStores());
         SetHotelGridTags(m_gridTags.get());
 
-        m_grid = new TagCellsGrid(m_frame);
+        m_grid = new TagCellsGrid(m_app.GridsContext(), m_frame);
         m_grid->PreSubclassWindow();
         CGridModel& model = m_grid->Model();
         model.SetRowCount(5);
@@ -211,7 +211,7 @@ TEST_F(TagStoresGrid, HotelsGridShowsTheAgencyTagsWhileTheAgencyStoreHasTaggings
     auto* bar = new COfferDlgBarBase(frame, m_app.SearchContext(), 2000);
     bar->Hide();
     bar->SetPortText(L"653");
-    auto* grid = static_cast<CGridView2*>(CreateResultGrid(GridKind::Hotels, frame, bar));
+    auto* grid = static_cast<CGridView2*>(CreateResultGrid(m_app.GridsContext(), GridKind::Hotels, frame, bar));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 1, wxEXPAND);
     frame->SetSizer(sizer);

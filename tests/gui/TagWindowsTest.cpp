@@ -164,7 +164,8 @@ protected:
     // A grid of five hotels of region 100 with its hotel menu.
     CStdGrid& MakeGrid()
     {
-        m_grid = new CStdGrid(m_frame, wxID_ANY, nullptr, HotelCol::Count, HotelCol::Percent, 0, 200);
+        m_grid =
+            new CStdGrid(m_app.GridsContext(), m_frame, wxID_ANY, nullptr, HotelCol::Count, HotelCol::Percent, 0, 200);
         m_grid->PreSubclassWindow();
         m_grid->Model().SetColCount(HotelCol::Count - 1);
         CGridModel& model = m_grid->Model();

@@ -123,7 +123,7 @@ BOOL CFrameWorkspaces::OnCreateClient()
         new wxSplitterWindow(m_client, kFirstPaneId, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
     splitter->SetMinimumPaneSize(kMinimumPane);
     splitter->SetSashGravity(0.0);
-    auto* hotels = new CGridView(splitter);
+    auto* hotels = new CGridView(AfxGetApp()->GridsContext(), splitter);
     splitter->Initialize(hotels);
     m_clientSizer->Add(splitter, 1, wxEXPAND);
     workspace.pSplitter = splitter;
@@ -220,7 +220,7 @@ void CFrameWorkspaces::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
     CGridView* firstGrid = nullptr;
     if (flightLayout) {
         const bool flights = m_currentBar->UsesFlightGrids();
-        auto* view = new CGridView(main);
+        auto* view = new CGridView(AfxGetApp()->GridsContext(), main);
         view->CreateGrid(flights ? IDS_GRID_OUTBOUND_FLIGHTS : IDS_GRID_REGIONS, flights ? 3 : 0, m_currentBar);
         if (rightView != nullptr)
             rightView->CreateGrid(
@@ -235,9 +235,9 @@ void CFrameWorkspaces::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
         auto* nested =
             new wxSplitterWindow(main, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
         nested->SetMinimumPaneSize(kMinimumPane);
-        auto* regions = new CGridView(nested);
+        auto* regions = new CGridView(AfxGetApp()->GridsContext(), nested);
         regions->CreateGrid(IDS_GRID_REGIONS, 0, m_currentBar);
-        auto* offers = new CGridView(nested);
+        auto* offers = new CGridView(AfxGetApp()->GridsContext(), nested);
         offers->CreateGrid(IDS_GRID_OFFERS, 2, m_currentBar);
         nested->SplitHorizontally(regions, offers, nestedHeight);
         if (rightView != nullptr)

@@ -30,7 +30,7 @@ CPageVaSetSettings::CPageVaSetSettings(wxWindow* parent)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_notice = new wxStaticText(this, kNoticeId, wxString());
     sizer->Add(m_notice, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, 5);
-    m_grid = new CGridViewVA(this, kGridId);
+    m_grid = new CGridViewVA(AfxGetApp()->GridsContext(), this, kGridId);
     m_grid->PreSubclassWindow();
     m_grid->SetModifiedHandler([this] { SetModified(); });
     sizer->Add(m_grid, 1, wxALL | wxEXPAND, 5);

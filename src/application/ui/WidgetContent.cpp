@@ -44,7 +44,7 @@ wxWindow* CWidgetContent::CreateGrid(wxWindow* parent, const CString& index, wxW
     if (!GridKindOf(index, kind, captionId))
         return nullptr;
     auto* bar = dynamic_cast<COfferDlgBarBase*>(ownerBar);
-    auto* view = new CGridView(parent);
+    auto* view = new CGridView(AfxGetApp()->GridsContext(), parent);
     view->CreateGrid(captionId, kind, bar != nullptr ? bar : m_frame.GetCurrentBar());
     return view;
 }

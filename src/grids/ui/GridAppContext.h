@@ -1,6 +1,6 @@
 #pragma once
 
-// What the result grids read of the logged-in session and the application: the feature words,
+// What the result grids derive from the logged-in session of their context: the feature words,
 // the market, the session of their page requests, and the message box.
 
 #include <cwchar>
@@ -9,18 +9,20 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
+class IGridsContext;
+
 namespace GridApp {
 
-// The application's feature word 0 (the account's features), 0 without an application.
-DWORD FeatureWord0();
-// The session's feature word 1, 0 without an application.
-DWORD FeatureWord1();
+// The application's feature word 0 (the account's features).
+DWORD FeatureWord0(const IGridsContext& context);
+// The session's feature word 1.
+DWORD FeatureWord1(const IGridsContext& context);
 // The session's market is `country` (case ignored).
-bool IsMarket(const wchar_t* country);
+bool IsMarket(const IGridsContext& context, const wchar_t* country);
 // The session values of a result page's request for the travel type `travelTypeCode`.
-SResultPageSession PageSession(const CString& travelTypeCode);
-// A message box through the application's shell.
-void ShowMessage(const CString& text, UINT icon);
+SResultPageSession PageSession(const IGridsContext& context, const CString& travelTypeCode);
+// A message box through the application's shell (none in headless use).
+void ShowMessage(const IGridsContext& context, const CString& text, UINT icon);
 
 }  // namespace GridApp
 

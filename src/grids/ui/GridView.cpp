@@ -10,7 +10,7 @@
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
 #include "application/SPLITTER.h"
 #include "grids/HotelColumns.h"
 #include "grids/ui/GridView2.h"
@@ -77,25 +77,20 @@ public:
 CDefaultHotelDialogs g_defaultDialogs;
 IHotelDialogs* g_dialogs = &g_defaultDialogs;
 
-DWORD SessionFeatures(int word)
+DWORD SessionFeatures(const IGridsContext& context, int word)
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return 0;
-    return word == 0 ? app->Agent().m_session.GetFeatures() : app->Agent().m_session.GetFeatures2();
+    return word == 0 ? context.Agent().m_session.GetFeatures() : context.Agent().m_session.GetFeatures2();
 }
 
-bool IsDebugMode()
+bool IsDebugMode(const IGridsContext& context)
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && (app->Switches().m_dwSwitches & Switch0::DebugMode) != 0;
+    return (context.Switches().m_dwSwitches & Switch0::DebugMode) != 0;
 }
 
-CString EndpointUrl(int id)
+CString EndpointUrl(const IGridsContext& context, int id)
 {
     CString url;
-    if (const COfferViewApp* app = AfxGetApp())
-        CUrlDirectory::Instance().GetUrl(id, url, app->Agent().m_session.GetCountry(), app->Program().m_strLanguage);
+    CUrlDirectory::Instance().GetUrl(id, url, context.Agent().m_session.GetCountry(), context.Program().m_strLanguage);
     return url;
 }
 
@@ -104,36 +99,6 @@ CString AppString(UINT id)
     CString text;
     LoadAppString(text, id);
     return text;
-}
-
-SProgramState* MutableProgram()
-{
-    COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? &app->MutableProgram() : nullptr;
-}
-
-bool RatingTabShown()
-{
-    const SProgramState* state = MutableProgram();
-    return state != nullptr && state->m_bRatingTabShown;
-}
-
-bool HotelTabShown()
-{
-    const SProgramState* state = MutableProgram();
-    return state != nullptr && state->m_bHotelTabShown;
-}
-
-bool HotelPageShown()
-{
-    const SProgramState* state = MutableProgram();
-    return state != nullptr && state->m_bHotelPageShown;
-}
-
-void SetViewFlag(bool SProgramState::*flag, bool on)
-{
-    if (SProgramState* state = MutableProgram())
-        state->*flag = on;
 }
 
 // The view that is active now; the caption of the others is drawn inactive.
@@ -166,8 +131,9 @@ void CGridView::SetHotelDialogs(IHotelDialogs* dialogs)
     g_dialogs = dialogs != nullptr ? dialogs : &g_defaultDialogs;
 }
 
-CGridView::CGridView(wxWindow* parent)
+CGridView::CGridView(IGridsContext& context, wxWindow* parent)
     : CGridViewBase(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE)
+    , m_context(context)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
@@ -199,7 +165,7 @@ void CGridView::CreateGrid(UINT captionId, int kind, COfferDlgBarBase* ownerBar)
     const wxRect place = GridRectFor(GetClientSize());
     if (m_pGrid != nullptr)
         m_pGrid->Destroy();
-    m_pGrid = CreateResultGrid(kind, this, ownerBar);
+    m_pGrid = CreateResultGrid(m_context, kind, this, ownerBar);
     m_pGrid->SetSize(place);
     m_pGrid->Show();
     m_pGrid->CreateHeaderFilters();
@@ -212,8 +178,8 @@ void CGridView::CreateGrid(UINT captionId, int kind, COfferDlgBarBase* ownerBar)
     CreateMapButton(travelType);
     const bool hotelButtons = kind == GridKind::Hotels && (travelType == L"654" || travelType == L"653");
     if (hotelButtons) {
-        CreateHotelButtons(
-            (SessionFeatures(1) & kFeatureHotelTags) != 0, (SessionFeatures(1) & kFeatureHotelComments) != 0);
+        CreateHotelButtons((SessionFeatures(m_context, 1) & kFeatureHotelTags) != 0,
+            (SessionFeatures(m_context, 1) & kFeatureHotelComments) != 0);
     } else {
         for (CVRColorButton* button : {m_btnTags, m_btnComments}) {
             if (button != nullptr)
@@ -277,8 +243,7 @@ void CGridView::CreateMapButton(const CString& travelType)
         m_btnMap->Disable();
     }
     // Holiday homes have no map outside Germany, Austria and Switzerland.
-    const COfferViewApp* app = AfxGetApp();
-    if (travelType == L"655" && app != nullptr && app->IsOrvadoMode(false))
+    if (travelType == L"655" && m_context.IsOrvadoMode(false))
         m_btnMap->Hide();
 }
 
@@ -436,7 +401,7 @@ void CGridView::OnButton(wxCommandEvent& event)
 
 void CGridView::OpenHotelComments()
 {
-    if (!(SessionFeatures(1) & kFeatureHotelComments) || m_nKind != GridKind::Hotels || m_pGrid == nullptr)
+    if (!(SessionFeatures(m_context, 1) & kFeatureHotelComments) || m_nKind != GridKind::Hotels || m_pGrid == nullptr)
         return;
     const int iff = m_pGrid->GetCellInt(0, 0);
     const CString name = m_pGrid->GetCellString(2);
@@ -450,7 +415,7 @@ void CGridView::OpenHotelComments()
 
 void CGridView::OpenHotelTags()
 {
-    if (!(SessionFeatures(1) & kFeatureHotelTags) || m_nKind != GridKind::Hotels || m_pGrid == nullptr ||
+    if (!(SessionFeatures(m_context, 1) & kFeatureHotelTags) || m_nKind != GridKind::Hotels || m_pGrid == nullptr ||
         g_host == nullptr)
         return;
     CStdGrid* regions = g_host->GetGrid(GridKind::Regions);
@@ -602,7 +567,7 @@ CKLHtmlView* CGridView::MakeWebPanel(const wxRect& rect, bool visible, long styl
         view->SetWindowStyleFlag(view->GetWindowStyleFlag() | style);
     view->SetSize(rect);
     view->Show(visible);
-    view->SetSilent(!IsDebugMode());
+    view->SetSilent(!IsDebugMode(m_context));
     view->EnableResultCallback(kPanelCommandId);
     if (m_pOwnerBar != nullptr)
         view->SetOwner(m_pOwnerBar->GetSafeHwnd());
@@ -675,9 +640,9 @@ bool CGridView::ShowNewsTab(const CString& url)
 {
     if (m_pNewsView == nullptr)
         return false;
-    SetViewFlag(&SProgramState::m_bRatingTabShown, false);
+    m_context.SetRatingTabShown(false);
     m_pNewsView->Navigate(url);
-    SetViewFlag(&SProgramState::m_bHotelPageShown, false);
+    m_context.SetHotelPageShown(false);
     if ((m_nFlags & FlagPanelArea) && m_pTabBar != nullptr && m_pTabBar->GetCurSel() != 1 &&
         m_pTabBar->GetTabCount() > 1)
         m_pTabBar->SelectTab(1);
@@ -700,8 +665,8 @@ void CGridView::ResetInfoTabs()
         m_pTabBar->DeleteTab(2);
     // The removed tabs take their flags with them; a later tab starts afresh.
     m_nUspTab = -1;
-    SetViewFlag(&SProgramState::m_bRatingTabShown, false);
-    SetViewFlag(&SProgramState::m_bHotelTabShown, false);
+    m_context.SetRatingTabShown(false);
+    m_context.SetHotelTabShown(false);
     if (m_pTabBar->GetCurSel() < 0)
         m_pTabBar->SelectTab(1);
     if (auto* list = dynamic_cast<IVakanzView*>(m_pVacancyView))
@@ -734,7 +699,7 @@ void CGridView::ShowUsp(const CString& json)
         m_pUspView = MakeWebPanel(NewsOrDefaultRect(), false);
         m_pUspView->EnableTitleCommands(kPanelCommandId);
         m_pUspView->SetDocumentCompleteHandler([this] { OnUspPageComplete(); });
-        m_pUspView->Navigate(EndpointUrl(URLID_USP_TAB));
+        m_pUspView->Navigate(EndpointUrl(m_context, URLID_USP_TAB));
     }
     m_pTabBar->SelectTab(m_nUspTab);
     // A panel whose page is still loading gets the text when it has loaded.
@@ -760,9 +725,9 @@ bool CGridView::ShowRatingTab(const CString& url)
         return false;
     int index = m_pTabBar->FindTab(ToWx(AppString(IDS_INFO_TAB_RATING)));
     if (url.IsEmpty()) {
-        if (!RatingTabShown())
+        if (!m_context.Program().m_bRatingTabShown)
             return false;
-        SetViewFlag(&SProgramState::m_bRatingTabShown, false);
+        m_context.SetRatingTabShown(false);
         DeleteTab(index);
         if (m_nUspTab > index && index >= 0)
             --m_nUspTab;
@@ -777,7 +742,7 @@ bool CGridView::ShowRatingTab(const CString& url)
     if (m_pRatingView == nullptr)
         m_pRatingView = MakeWebPanel(NewsOrDefaultRect(), true);
     m_pRatingView->Navigate(url);
-    SetViewFlag(&SProgramState::m_bRatingTabShown, true);
+    m_context.SetRatingTabShown(true);
     m_pTabBar->SelectTab(index);
     return true;
 }
@@ -788,21 +753,21 @@ void CGridView::ShowHotelTab(bool show)
         return;
     int index = m_pTabBar->FindTab(ToWx(AppString(IDS_INFO_TAB_HOTEL)));
     if (!show) {
-        if (HotelTabShown() && index >= 0) {
-            SetViewFlag(&SProgramState::m_bHotelTabShown, false);
+        if (m_context.Program().m_bHotelTabShown && index >= 0) {
+            m_context.SetHotelTabShown(false);
             DeleteTab(index);
             if (m_nUspTab > index)
                 --m_nUspTab;
-            m_pTabBar->SelectTab(RatingTabShown() ? 2 : 1);
+            m_pTabBar->SelectTab(m_context.Program().m_bRatingTabShown ? 2 : 1);
         }
         return;
     }
     if (index == -1)
         index = m_pTabBar->AppendTab(ToWx(TabTitle(IDS_INFO_TAB_HOTEL)));
     // The hotel panel is made with its first page (ShowHotelInfo); the tab shows it from then on.
-    if (m_pHotelView != nullptr && !HotelPageShown()) {
-        SetViewFlag(&SProgramState::m_bHotelTabShown, true);
-        if (index != m_pTabBar->GetCurSel() && !RatingTabShown())
+    if (m_pHotelView != nullptr && !m_context.Program().m_bHotelPageShown) {
+        m_context.SetHotelTabShown(true);
+        if (index != m_pTabBar->GetCurSel() && !m_context.Program().m_bRatingTabShown)
             m_pTabBar->SelectTab(index);
     }
 }
@@ -812,7 +777,7 @@ void CGridView::ShowHotelInfo(const CString& url)
     if (!(m_nFlags & FlagPanelArea) || m_pTabBar == nullptr)
         return;
     if (url.IsEmpty()) {
-        if (HotelTabShown())
+        if (m_context.Program().m_bHotelTabShown)
             ShowHotelTab(false);
         return;
     }
@@ -823,8 +788,8 @@ void CGridView::ShowHotelInfo(const CString& url)
 
 void CGridView::ShowPanelOfTab(int index)
 {
-    const bool rating = RatingTabShown();
-    const bool hotel = HotelTabShown();
+    const bool rating = m_context.Program().m_bRatingTabShown;
+    const bool hotel = m_context.Program().m_bHotelTabShown;
     wxWindow* shown = nullptr;
     if (index == 0)
         shown = m_pVacancyView;
@@ -869,7 +834,7 @@ bool CGridView::ClearCurrentVacancyList()
 
 bool CGridView::CreateMarketPlaceView(int travelType)
 {
-    if ((SessionFeatures(1) & kFeatureNoMarketPlace) || travelType != 654) {
+    if ((SessionFeatures(m_context, 1) & kFeatureNoMarketPlace) || travelType != 654) {
         ShowMarketPlace(false);
         return false;
     }
@@ -878,15 +843,14 @@ bool CGridView::CreateMarketPlaceView(int travelType)
         m_pMarketView = new CKLHtmlView(this);
         m_pMarketView->Hide();
         m_pMarketView->SetSize(0, 0, client.x, 65);
-        m_pMarketView->SetSilent(!IsDebugMode());
+        m_pMarketView->SetSilent(!IsDebugMode(m_context));
         m_pMarketView->EnableTitleCommands(kMarketPlaceCommandId);
         if (m_pOwnerBar != nullptr)
             m_pMarketView->SetOwner(m_pOwnerBar->GetSafeHwnd());
         if (g_host != nullptr)
             m_pMarketView->SetExternalDispatch(g_host->GetPageDispatch());
-        const COfferViewApp* app = AfxGetApp();
-        const CString session = app != nullptr ? app->Agent().m_strSessionId : CString();
-        m_pMarketView->Navigate(EndpointUrl(URLID_MARKETPLACE) + L"?SID=" + session);
+        const CString session = m_context.Agent().m_strSessionId;
+        m_pMarketView->Navigate(EndpointUrl(m_context, URLID_MARKETPLACE) + L"?SID=" + session);
         m_nFlags |= FlagMarketPlaceView;
     }
     return true;

@@ -30,6 +30,7 @@ class CTabBarKL;
 class CVakanzData;
 class CVRColorButton;
 class IGridViewHost;
+class IGridsContext;
 
 // The hotel comments and tags dialogs as the grid view opens them.
 class IHotelDialogs
@@ -74,7 +75,7 @@ public:
     using HotelCommentsOpener = std::function<void(const CString& hotelName, int iff, wxWindow* parent)>;
     static void SetHotelCommentsOpener(HotelCommentsOpener opener);
 
-    explicit CGridView(wxWindow* parent);
+    CGridView(IGridsContext& context, wxWindow* parent);
     ~CGridView() override;
 
     // ---- called by the main window and the search bar
@@ -122,6 +123,8 @@ public:
     HWND GetSafeHwnd() const { return m_target.GetSafeHwnd(); }
 
 private:
+    IGridsContext& m_context;
+
     void CreateRefreshButton();
     void CreateMapButton(const CString& travelType);
     void CreateHotelButtons(bool tags, bool comments);

@@ -11,7 +11,8 @@
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "common/TextHelpers.h"
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
+#include "common/ApplicationLog.h"
 #include "application/WebStartRequest.h"
 #include "grids/ui/GridAppContext.h"
 #include "grids/RegionChoiceList.h"
@@ -44,8 +45,8 @@ const float kDefaultShares[kColumns] = {0.10F, 0.35F, 0.33F, 0.08F, 0.08F, 0.08F
 
 }  // namespace
 
-CGridView1::CGridView1(wxWindow* parent, COfferDlgBarBase* ownerBar)
-    : CResultGrid(parent, GridKind::Regions, ownerBar, kColumns, kSortColumn, kSortColumn, 500)
+CGridView1::CGridView1(IGridsContext& context, wxWindow* parent, COfferDlgBarBase* ownerBar)
+    : CResultGrid(context, parent, GridKind::Regions, ownerBar, kColumns, kSortColumn, kSortColumn, 500)
 { }
 
 CGridView1::~CGridView1()
@@ -92,7 +93,7 @@ void CGridView1::SetHeaderTexts()
         cell->tooltip = LoadAppText(header.tip);
     }
     SGridCell* price = model.MutableCell(0, ColPrice);
-    price->value = AfxGetApp() != nullptr ? AfxGetApp()->GetCurrencyCode(true) : CString(L"EUR");
+    price->value = m_context.GetCurrencyCode(true);
     price->tooltip = LoadAppText(IDS_REGION_TIP_PRICE);
     model.MutableCell(0, ColDestination)->noFrame = true;
     model.SetValue(0, ColCountryRef, L"Ref");
@@ -118,7 +119,7 @@ void CGridView1::ApplyColumnVisibility()
 {
     const int flags = m_pOwnerBar != nullptr ? m_pOwnerBar->GetTravelTypeDisplayFlags() : 0;
     SetColumnHidden(ColAirport, (flags & 0x4) == 0);
-    const bool dach = AfxGetApp() != nullptr && AfxGetApp()->Agent().m_session.IsDachCountry();
+    const bool dach = m_context.Agent().m_session.IsDachCountry();
     SetColumnHidden(ColHotels, dach || (flags & 0x1) == 0);
 }
 
@@ -134,17 +135,14 @@ void CGridView1::SetData(const CString& command, const CString& data)
 
 void CGridView1::StartRequest(const CString& command, const CString& data)
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
     RequestThreadData(nullptr, false, false);
     CString path;
     m_bLookupPending = command == L"LC2IFF";
     if (m_bLookupPending)
         path = data;
     else
-        path = BuildRegionsRequestPath(GridApp::PageSession(TravelTypeCode()), data, m_strRegionFilter);
-    COfferViewApp::WriteDetailLog(kDetailLog, RedactSessionId(path), true, false);
+        path = BuildRegionsRequestPath(GridApp::PageSession(m_context, TravelTypeCode()), data, m_strRegionFilter);
+    WriteApplicationDetailLog(kDetailLog, RedactSessionId(path), true, false);
     if (!StartPageRequest(path))
         return;
     const CString code = TravelTypeCode();
@@ -155,18 +153,14 @@ void CGridView1::StartRequest(const CString& command, const CString& data)
 void CGridView1::ShowNoRows(EResultAnswer form, const CString& answer)
 {
     ReportAnswerWithoutRows(form, answer, IDS_NO_OFFERS);
-    if (COfferViewApp* app = AfxGetApp())
-        app->MutableSwitches().m_dwSwitches &= ~Switch0::OneHotelSearch;
+    m_context.EndOneHotelSearch();
 }
 
 void CGridView1::ReadAnswer()
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
-    COfferViewApp::WriteLog(L"GW1 - SetData");
+    WriteApplicationLog(L"GW1 - SetData");
     const CString answer = TakeRequestAnswer();
-    COfferViewApp::WriteDetailLog(kDetailLog, answer, false, false);
+    WriteApplicationDetailLog(kDetailLog, answer, false, false);
     if (IsCancelledAnswer(answer))
         return;
     if (m_bLookupPending) {
@@ -179,7 +173,7 @@ void CGridView1::ReadAnswer()
         }
         return;
     }
-    DWORD& switches = app->MutableSwitches().m_dwSwitches;
+    const DWORD& switches = m_context.Switches().m_dwSwitches;
     const SRegionsAnswer regions =
         ParseRegionsAnswer(answer, (switches & Switch0::AttributeRegionList) != 0, m_nRowLimit);
     ReportCutFields(regions.cutFields);
@@ -199,12 +193,12 @@ void CGridView1::ReadAnswer()
     m_nSortColumn = kSortColumn;
     m_bSortDescending = true;
     SRegionFillSettings settings;
-    app->GetCurrencyAffixes(settings.pricePrefix, settings.priceSuffix);
-    COfferViewApp::WriteLog(L"GW1 - SetData - FILL GRID");
+    m_context.GetCurrencyAffixes(settings.pricePrefix, settings.priceSuffix);
+    WriteApplicationLog(L"GW1 - SetData - FILL GRID");
     const CString code = TravelTypeCode();
     settings.travelTypeCode = code;
     settings.regionToSelect = m_nRegionToSelect;
-    const CRegionRowLookupsOfApp lookups;
+    const CRegionRowLookupsOfApp lookups(m_context);
     SRegionFill fill = CRegionRows(model, lookups).Fill(regions.records, settings);
     const int rowToSelect = fill.rowToSelect;
     m_nRegionToSelect = -1;
@@ -223,14 +217,14 @@ void CGridView1::ReadAnswer()
     if ((switches & Switch0::OneHotelSearch) != 0) {
         if (rows == 1) {
             SelectRow(1);
-            if ((app->GetWebStartOptions() & WebStartOption::UseUser) != 0 && code == L"652" &&
+            if ((m_context.WebStartOptions() & WebStartOption::UseUser) != 0 && code == L"652" &&
                 m_pOwnerBar != nullptr) {
                 m_strRowInfoParams = L"&Laender_Ref_ID=" + model.GetValue(1, ColCountryRef);
                 SendMessage(
                     m_pOwnerBar->GetSafeHwnd(), UM_SHOWREGIONINFO, 0, reinterpret_cast<LPARAM>(&m_strRowInfoParams));
             }
         } else {
-            switches &= ~Switch0::OneHotelSearch;
+            m_context.EndOneHotelSearch();
         }
     }
     if (!HasServerFilter())
@@ -556,15 +550,14 @@ std::unique_ptr<wxMenu> CGridView1::CreateRowMenu(int row, int col, bool rowSele
         menu->Append(MenuRegionInfo, ToWx(LoadAppText(IDS_REGION_INFO)));
         menu->AppendSeparator();
     }
-    const COfferViewApp* app = AfxGetApp();
     const CString& value = Model().GetValue(row, col);
-    if (app != nullptr && app->Agent().m_strAgencyName == L"KL" && !value.IsEmpty()) {
+    if (m_context.Agent().m_strAgencyName == L"KL" && !value.IsEmpty()) {
         CString text;
         text.Format(LoadAppText(IDS_GRID_COPY_VALUE).GetString(), EscapeMnemonics(value));
         menu->Append(MenuCopyValue, ToWx(text));
         menu->AppendSeparator();
     }
-    if (app != nullptr && (app->Switches().m_dwSwitches & Switch0::GridToClipboard) != 0)
+    if ((m_context.Switches().m_dwSwitches & Switch0::GridToClipboard) != 0)
         menu->Append(MenuCopyGrid, ToWx(LoadAppText(IDS_GRID_COPY_ALL)));
     menu->Append(wxID_CANCEL, ToWx(LoadAppText(IDS_TAB_MENU_CANCEL)));
     return menu;
@@ -577,8 +570,7 @@ void CGridView1::RunRowMenuCommand(int command, int row, int col)
         SendRegionInfo(row);
         break;
     case MenuCopyValue:
-        if (const COfferViewApp* app = AfxGetApp())
-            app->CopyToClipboard(Model().GetValue(row, col), GetSafeHwnd());
+        m_context.CopyToClipboard(Model().GetValue(row, col), GetSafeHwnd());
         break;
     case MenuCopyGrid:
         CopyAllToClipboard();

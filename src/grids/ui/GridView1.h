@@ -37,7 +37,7 @@ public:
         MenuCopyGrid = 900,
     };
 
-    CGridView1(wxWindow* parent, COfferDlgBarBase* ownerBar);
+    CGridView1(IGridsContext& context, wxWindow* parent, COfferDlgBarBase* ownerBar);
     ~CGridView1() override;
 
     void PreSubclassWindow() override;

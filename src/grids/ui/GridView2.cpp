@@ -10,7 +10,8 @@
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
+#include "common/ApplicationLog.h"
 #include "application/WebStartRequest.h"
 #include "grids/ui/GridAppContext.h"
 #include "grids/HotelColumns.h"
@@ -60,8 +61,9 @@ const float kDefaultShares[HotelCol::Count] = {0.05F, 0.05F, 0.24F, 0.05F, 0.05F
 
 }  // namespace
 
-CGridView2::CGridView2(wxWindow* parent, COfferDlgBarBase* ownerBar)
-    : CResultGrid(parent, GridKind::Hotels, ownerBar, HotelCol::Count, kSortColumn, 0, 200)
+CGridView2::CGridView2(IGridsContext& context, wxWindow* parent, COfferDlgBarBase* ownerBar)
+    : CResultGrid(context, parent, GridKind::Hotels, ownerBar, HotelCol::Count, kSortColumn, 0, 200)
+    , m_lookups(m_context)
     , m_rows(Model(), m_lookups)
     , m_menu(std::make_unique<CHotelGridMenu>(*this))
     , m_painter(std::make_unique<CHotelGridPainter>(*this))
@@ -69,13 +71,11 @@ CGridView2::CGridView2(wxWindow* parent, COfferDlgBarBase* ownerBar)
 {
     // Tags of the hotels changed (the agent's edit or the periodic update): the agency-tags
     // column may come or go with the agency's first or last tagging; paint them anew.
-    if (COfferViewApp* app = AfxGetApp()) {
-        m_tagsChanged = app->Notices().Subscribe(EAppNotice::TagsChanged, [this] {
-            ApplyAgencyTagsRule();
-            m_painter->ClearCache();
-            RedrawAll();
-        });
-    }
+    m_tagsChanged = m_context.Notices().Subscribe(EAppNotice::TagsChanged, [this] {
+        ApplyAgencyTagsRule();
+        m_painter->ClearCache();
+        RedrawAll();
+    });
 }
 
 CGridView2::~CGridView2()
@@ -97,7 +97,7 @@ bool CGridView2::IsObjectLayout() const
 bool CGridView2::HotelTagsShown() const
 {
     const CString code = TravelTypeCode();
-    return (code == L"653" || code == L"654") && (GridApp::FeatureWord1() & ::Feature1::HotelTags) != 0;
+    return (code == L"653" || code == L"654") && (GridApp::FeatureWord1(m_context) & ::Feature1::HotelTags) != 0;
 }
 
 void CGridView2::PreSubclassWindow()
@@ -125,8 +125,7 @@ void CGridView2::PreSubclassWindow()
 
 void CGridView2::SetHeaderTexts(bool objects)
 {
-    WriteHotelHeaderTexts(
-        Model(), objects, AfxGetApp() != nullptr ? AfxGetApp()->GetCurrencyCode(true) : CString(L"EUR"));
+    WriteHotelHeaderTexts(Model(), objects, m_context.GetCurrencyCode(true));
 }
 
 void CGridView2::ApplyColumnVisibility()
@@ -135,7 +134,7 @@ void CGridView2::ApplyColumnVisibility()
     SetColumnHidden(HotelCol::Airport, (flags & kShowAirport) == 0);
     SetColumnHidden(HotelCol::Stars, (flags & kShowStars) == 0);
     SetColumnHidden(HotelCol::Distance, (flags & kShowDistance) == 0);
-    const bool french = GridApp::IsMarket(L"FR");
+    const bool french = GridApp::IsMarket(m_context, L"FR");
     for (int col = HotelCol::Feature1; col <= HotelCol::Feature4; ++col)
         SetColumnHidden(col, !french);
 }
@@ -143,7 +142,8 @@ void CGridView2::ApplyColumnVisibility()
 void CGridView2::UpdateOptionalColumn()
 {
     const CString code = TravelTypeCode();
-    const bool show = (GridApp::FeatureWord0() & kFeatureRatingSmiley) != 0 && (code == L"653" || code == L"654");
+    const bool show =
+        (GridApp::FeatureWord0(m_context) & kFeatureRatingSmiley) != 0 && (code == L"653" || code == L"654");
     SetColumnHidden(HotelCol::Smiley, !show);
     RelayoutColumns();
 }
@@ -159,7 +159,8 @@ void CGridView2::ApplyAgencyTagsRule()
 {
     // The column keeps its width share while hidden: showing it needs no new layout.
     const CString code = TravelTypeCode();
-    const bool wanted = (code == L"653" || code == L"654") && (GridApp::FeatureWord1() & kFeatureAgencyTags) != 0;
+    const bool wanted =
+        (code == L"653" || code == L"654") && (GridApp::FeatureWord1(m_context) & kFeatureAgencyTags) != 0;
     const bool shown = wanted && HotelGridTags().Store(EHotelTagStore::Agency).HasTaggings();
     SetColumnHidden(HotelCol::AgencyTags, !shown);
 }
@@ -216,18 +217,15 @@ void CGridView2::EnableViewTagButtons(bool enable)
 
 void CGridView2::StartRequest(const CString& command, const CString& data)
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
     const bool objects = IsObjectLayout();
     EnableViewTagButtons(false);
     m_nParentKey = CellToInt(command);
     RequestThreadData(nullptr, false, false);
     const CString placePiece = m_placeChoice.RequestPiece();
-    const CString path =
-        BuildHotelsRequestPath(GridApp::PageSession(TravelTypeCode()), command, data, m_nRowLimit, objects, placePiece);
+    const CString path = BuildHotelsRequestPath(
+        GridApp::PageSession(m_context, TravelTypeCode()), command, data, m_nRowLimit, objects, placePiece);
     // The detail log is the agent's: the session id never goes into it.
-    COfferViewApp::WriteDetailLog(kDetailLog, RedactSessionId(path), true, false);
+    WriteApplicationDetailLog(kDetailLog, RedactSessionId(path), true, false);
     if (!StartPageRequest(path))
         return;
     if (m_pOwnerBar != nullptr && !objects)
@@ -238,8 +236,7 @@ void CGridView2::StartRequest(const CString& command, const CString& data)
 
 void CGridView2::ShowNoRows(EResultAnswer form, const CString& answer)
 {
-    if (COfferViewApp* app = AfxGetApp())
-        app->MutableSwitches().m_dwSwitches &= ~Switch0::OneHotelSearch;
+    m_context.EndOneHotelSearch();
     m_painter->ClearCache();
     // A server error or an unreadable answer is never hidden, and no result is said as such:
     // the agent would take either for a region without hotels.
@@ -248,15 +245,12 @@ void CGridView2::ShowNoRows(EResultAnswer form, const CString& answer)
 
 void CGridView2::ReadAnswer()
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
-    DWORD& switches = app->MutableSwitches().m_dwSwitches;
+    const DWORD& switches = m_context.Switches().m_dwSwitches;
     // The records point into the answer's text, which the parsed answer keeps.
     const auto answerText = std::make_shared<const CString>(TakeRequestAnswer());
     const CString& answer = *answerText;
     if (!answer.IsEmpty())
-        COfferViewApp::WriteDetailLog(kDetailLog, answer, false, false);
+        WriteApplicationDetailLog(kDetailLog, answer, false, false);
     if (IsCancelledAnswer(answer))
         return;
     const bool objects = IsObjectLayout();
@@ -285,10 +279,10 @@ void CGridView2::ReadAnswer()
     m_bSortDescending = true;
     SHotelFillSettings settings;
     settings.objects = objects;
-    settings.country = CString(app->Agent().m_session.GetCountry().c_str());
-    app->GetCurrencyAffixes(settings.pricePrefix, settings.priceSuffix);
+    settings.country = CString(m_context.Agent().m_session.GetCountry().c_str());
+    m_context.GetCurrencyAffixes(settings.pricePrefix, settings.priceSuffix);
     SHotelCellTexts texts;
-    const CSessionContext& session = app->Agent().m_session;
+    const CSessionContext& session = m_context.Agent().m_session;
     const COwnOperatorCodes ownOperators(
         [&session](const wchar_t* code) { return session.IsCompanyTourOperator(code); });
     const CHotelRows::DistanceOf distanceOf = [this](const CString& key) {
@@ -299,7 +293,7 @@ void CGridView2::ReadAnswer()
     for (int row = 1; row <= rows; ++row)
         m_rows.FillRow(
             row, hotels.records[static_cast<std::size_t>(row - 1)], settings, ownOperators, texts, distanceOf);
-    if ((app->Switches().m_dwSwitches2 & Switch1::IffLogging) != 0)
+    if ((m_context.Switches().m_dwSwitches2 & Switch1::IffLogging) != 0)
         LogHotelKeys(rows);
     if (formerSortColumn >= 0 && formerSortColumn != kSortColumn)
         model.SetTextColour(0, formerSortColumn, 0, formerSortColumn, 0);
@@ -311,7 +305,7 @@ void CGridView2::ReadAnswer()
     RedrawAll();
     if ((switches & Switch0::OneHotelSearch) != 0 && rows == 1)
         ActOnSingleHit();
-    switches &= ~Switch0::OneHotelSearch;
+    m_context.EndOneHotelSearch();
 }
 
 void CGridView2::LogHotelKeys(int rows) const
@@ -323,15 +317,13 @@ void CGridView2::LogHotelKeys(int rows) const
     for (int row = 1; row <= rows; ++row)
         lines +=
             Model().GetValue(row, HotelCol::Key) + L";" + persons + L";" + duration + L";" + m_placeChoice.Name() + L"\n";
-    if (const COfferViewApp* app = AfxGetApp())
-        app->AppendToDataFile(kIffLog, lines, false);
+    m_context.AppendToDataFile(kIffLog, lines, false);
 }
 
 void CGridView2::ActOnSingleHit()
 {
-    COfferViewApp* app = AfxGetApp();
     SelectRow(1);
-    const DWORD options = app->GetWebStartOptions();
+    const DWORD options = m_context.WebStartOptions();
     const bool useUser = (options & WebStartOption::UseUser) != 0;
     const bool showReview = (options & WebStartOption::ShowReview) != 0;
     if (!useUser && !showReview) {
@@ -343,27 +335,25 @@ void CGridView2::ActOnSingleHit()
     const auto postPage = [this, &extra] { SendHotelInfo(1, extra); };
     if (showReview) {
         extra = L"&START=9";
-        if ((GridApp::FeatureWord0() & kFeatureFullRating) == 0)
+        if ((GridApp::FeatureWord0(m_context) & kFeatureFullRating) == 0)
             OpenReviewOrderPage();
         else if (Model().GetValue(1, HotelCol::RatingDetails).IsEmpty())
-            GridApp::ShowMessage(LoadAppText(IDS_HOTEL_NO_RATINGS), kInformationIcon);
+            GridApp::ShowMessage(m_context, LoadAppText(IDS_HOTEL_NO_RATINGS), kInformationIcon);
         else
             postPage();
     } else {
         postPage();
     }
-    app->SetWebStartOptions(0);
+    m_context.ClearWebStartOptions();
 }
 
 void CGridView2::OpenReviewOrderPage()
 {
-    const COfferViewApp* app = AfxGetApp();
     CString url;
-    if (app == nullptr ||
-        !CUrlDirectory::Instance().GetUrl(
-            URLID_PAGES_FORWARD, url, app->Agent().m_strCountry, app->Program().m_strLanguage))
+    if (!CUrlDirectory::Instance().GetUrl(
+            URLID_PAGES_FORWARD, url, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage))
         return;
-    url += L"?target=OrderReview&SID=" + app->Agent().m_strSessionId;
+    url += L"?target=OrderReview&SID=" + m_context.Agent().m_strSessionId;
     ShellExecuteAndLog(GetSafeHwnd(), L"open", url, CString(), CString(), kShowNormal);
 }
 
@@ -382,7 +372,6 @@ bool CGridView2::FillOfferRecord(COfferRecord& record, int row)
     const CGridModel& model = Model();
     if (model.GetRowCount() < row)
         return false;
-    const COfferViewApp* app = AfxGetApp();
     const CString code = TravelTypeCode();
     record.port = CellToInt(code);
     const CString key = model.GetValue(row, HotelCol::Key);
@@ -392,7 +381,7 @@ bool CGridView2::FillOfferRecord(COfferRecord& record, int row)
         record.CRS_CODE = model.GetValue(row, HotelCol::TopOffer);
     } else {
         record.iff = CellToInt(key);
-        record.GiataID = app != nullptr ? app->GetGiataImageClipId(key) : 0;
+        record.GiataID = m_context.GetGiataImageClipId(key);
     }
     record.zfl = model.GetValue(row, HotelCol::Airport);
     record.zielort = model.GetValue(row, HotelCol::Place);
@@ -401,10 +390,10 @@ bool CGridView2::FillOfferRecord(COfferRecord& record, int row)
     record.Hotelbewertung = model.GetValue(row, HotelCol::RatingDetails);
     record.dauer = model.GetValue(row, HotelCol::Days);
     record.vera = model.GetValue(row, HotelCol::TopOfferOperator);
-    record.veralang = app != nullptr ? app->ReferenceData().m_vaModel.GetOperatorName(record.vera) : CString();
+    record.veralang = m_context.ReferenceData().m_vaModel.GetOperatorName(record.vera);
     if (code != L"655" && code != L"653") {
         CString airportName;
-        if (app != nullptr && app->GetAirportName(record.zfl, airportName) && !airportName.IsEmpty())
+        if (m_context.GetAirportName(record.zfl, airportName) && !airportName.IsEmpty())
             record.zfl_lang = airportName;
         else
             record.zfl_lang = record.zfl;
@@ -487,7 +476,7 @@ void CGridView2::GetHotelPageParams(CString& params, int row)
 
 bool CGridView2::FullRatingShown() const
 {
-    return (GridApp::FeatureWord0() & kFeatureFullRating) != 0;
+    return (GridApp::FeatureWord0(m_context) & kFeatureFullRating) != 0;
 }
 
 int CGridView2::InfoRow() const
@@ -675,12 +664,11 @@ void CGridView2::HandleSelection(bool fromTimer)
     if (m_pOwnerBar != nullptr)
         PostMessage(m_pOwnerBar->GetSafeHwnd(), UM_HOTELCHOSEN, 0, CMessagePayload::Of(ChoiceOf(row)));
     m_nCurrentRow = row;
-    const bool ratingPage =
-        (GridApp::FeatureWord0() & kFeatureFullRating) != 0 && !model.GetValue(row, HotelCol::RatingDetails).IsEmpty();
+    const bool ratingPage = (GridApp::FeatureWord0(m_context) & kFeatureFullRating) != 0 &&
+        !model.GetValue(row, HotelCol::RatingDetails).IsEmpty();
     // A hotel without a rating page takes the last hotel's page away; before the news, which
     // forget that a rating tab is shown.
-    const COfferViewApp* app = AfxGetApp();
-    if (!ratingPage && app != nullptr && app->Program().m_bRatingTabShown) {
+    if (!ratingPage && m_context.Program().m_bRatingTabShown) {
         if (auto* view = dynamic_cast<CGridView*>(GetParent()))
             view->ShowRatingTab(CString());
     }
@@ -692,30 +680,26 @@ void CGridView2::HandleSelection(bool fromTimer)
 SHotelPageSession CGridView2::HotelPageSession() const
 {
     SHotelPageSession session;
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return session;
     CUrlDirectory::Instance().GetUrl(
-        URLID_PAGES_INFO, session.infoPagesUrl, app->Agent().m_strCountry, app->Program().m_strLanguage);
-    session.version = app->Program().m_strVersion;
-    const CSessionContext& context = app->Agent().m_session;
+        URLID_PAGES_INFO, session.infoPagesUrl, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
+    session.version = m_context.Program().m_strVersion;
+    const CSessionContext& context = m_context.Agent().m_session;
     session.kid = context.GetKid();
     session.agencyIdParams = CString(context.GetAgencyIdParams().c_str());
     session.agentParam = CString(context.GetAgentParam(true).c_str());
-    session.sessionId = app->Agent().m_strSessionId;
-    session.debug = (app->Switches().m_dwSwitches & Switch0::DebugMode) != 0;
+    session.sessionId = m_context.Agent().m_strSessionId;
+    session.debug = (m_context.Switches().m_dwSwitches & Switch0::DebugMode) != 0;
     return session;
 }
 
 bool CGridView2::ShowHotelSuggestions()
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr || m_nCurrentRow < 1 || m_nCurrentRow > Model().GetRowCount() ||
-        app->ReferenceData().m_hotelSuggestions.empty())
+    if (m_nCurrentRow < 1 || m_nCurrentRow > Model().GetRowCount() ||
+        m_context.ReferenceData().m_hotelSuggestions.empty())
         return false;
     const int iff = CellToInt(Model().GetValue(m_nCurrentRow, HotelCol::Key));
     CString url;
-    for (const SHotelVorschlag& record : app->ReferenceData().m_hotelSuggestions) {
+    for (const SHotelVorschlag& record : m_context.ReferenceData().m_hotelSuggestions) {
         if (record.id != iff)
             continue;
         SHotelSuggestions suggestions;
@@ -746,14 +730,13 @@ bool CGridView2::ShowHotelSuggestions()
 
 void CGridView2::ShowHotelRating()
 {
-    const COfferViewApp* app = AfxGetApp();
     const int row = m_nCurrentRow;
-    if (app == nullptr || row < 1 || row > Model().GetRowCount())
+    if (row < 1 || row > Model().GetRowCount())
         return;
     const CString details = Model().GetValue(row, HotelCol::RatingDetails);
     if (details.IsEmpty())
         return;
-    const int clip = app->GetGiataImageClipId(Model().GetValue(row, HotelCol::Key));
+    const int clip = m_context.GetGiataImageClipId(Model().GetValue(row, HotelCol::Key));
     CString pageParams;
     GetHotelPageParams(pageParams, row);
     CString giataParams;

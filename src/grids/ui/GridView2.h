@@ -37,7 +37,7 @@ public:
     // UM_SHOWHOTELINFO's wParam: the bar adds the row's IFF and country.
     static constexpr WPARAM kHotelInfoWithRowIds = 3;
 
-    CGridView2(wxWindow* parent, COfferDlgBarBase* ownerBar);
+    CGridView2(IGridsContext& context, wxWindow* parent, COfferDlgBarBase* ownerBar);
     ~CGridView2() override;
 
     void PreSubclassWindow() override;

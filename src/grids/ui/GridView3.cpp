@@ -15,7 +15,8 @@
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
+#include "common/ApplicationLog.h"
 #include "grids/ui/GridAppContext.h"
 #include "grids/OfferHeaderTexts.h"
 #include "grids/OfferPageLinks.h"
@@ -80,12 +81,12 @@ CString JoinLines(const CString& first, const std::vector<CString>& values)
 
 }  // namespace
 
-CGridView3::CGridView3(wxWindow* parent, COfferDlgBarBase* ownerBar)
-    : CResultGrid(parent, GridKind::Offers, ownerBar, kColumns, Percent, -1, 200)
+CGridView3::CGridView3(IGridsContext& context, wxWindow* parent, COfferDlgBarBase* ownerBar)
+    : CResultGrid(context, parent, GridKind::Offers, ownerBar, kColumns, Percent, -1, 200)
+    , m_lookups(m_context)
     , m_rows(Model(), m_lookups)
-    , m_checkRunner(
-          std::make_unique<COfferCheckRunner>(AfxGetApp()->OffersContext(),
-              [this](const SVacancyOutcome& outcome) { ShowVacancyOutcome(outcome); }))
+    , m_checkRunner(std::make_unique<COfferCheckRunner>(
+          m_context.OffersContext(), [this](const SVacancyOutcome& outcome) { ShowVacancyOutcome(outcome); }))
 {
     m_ask = [this](const CString& question) {
         const wxString title = wxTheApp != nullptr ? wxTheApp->GetAppDisplayName() : wxString();
@@ -112,8 +113,7 @@ CString CGridView3::PortText() const
 
 CString CGridView3::Market() const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Agent().m_strCountry : CString();
+    return m_context.Agent().m_strCountry;
 }
 
 bool CGridView3::IsMarketplace() const
@@ -124,14 +124,12 @@ bool CGridView3::IsMarketplace() const
 
 bool CGridView3::HasHeaderFilters() const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && (app->Switches().m_dwFeatures & Feature0::OfferHeaderFilters) != 0;
+    return (m_context.Switches().m_dwFeatures & Feature0::OfferHeaderFilters) != 0;
 }
 
 HWND CGridView3::MainHwnd() const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && app->GetMainWindow() != nullptr ? app->GetMainWindow()->GetSafeHwnd() : nullptr;
+    return m_context.MainWindow() != nullptr ? m_context.MainWindow()->GetSafeHwnd() : nullptr;
 }
 
 CStdGrid* CGridView3::OtherGrid(int kind) const
@@ -174,14 +172,12 @@ CString CGridView3::CaptionOf(int col) const
 
 void CGridView3::SetHeaderTexts()
 {
-    WriteOfferHeaderTexts(Model(), Port(), m_nResultColumnBits,
-        AfxGetApp() != nullptr ? AfxGetApp()->GetCurrencyCode(false) : CString(L"€"));
+    WriteOfferHeaderTexts(Model(), Port(), m_nResultColumnBits, m_context.GetCurrencyCode(false));
 }
 
 void CGridView3::ApplyColumnVisibility()
 {
-    const COfferViewApp* app = AfxGetApp();
-    const bool bookedOut = app != nullptr && (app->Switches().m_dwSwitches & Switch0::BookedOutShown) != 0;
+    const bool bookedOut = (m_context.Switches().m_dwSwitches & Switch0::BookedOutShown) != 0;
     for (const auto& [col, hidden] : OfferColumnsHidden(m_nResultColumnBits, Market(), bookedOut))
         SetColumnHidden(col, hidden);
 }
@@ -230,9 +226,6 @@ void CGridView3::SetData(const CString& command, const CString& data)
 
 void CGridView3::StartRequest(const CString& command, const CString& data)
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
     RequestThreadData(nullptr, false, false);
     SOffersRequestOptions options;
     options.hotelKey = command.SpanExcluding(L";");
@@ -241,13 +234,11 @@ void CGridView3::StartRequest(const CString& command, const CString& data)
     options.headerInfoMode = m_bHeaderInfoMode;
     if (m_nVacancyRow != 0)
         options.vacancyRowDuration = CellToInt(Model().GetValue(m_nVacancyRow, Days));
-    DWORD& switches2 = app->MutableSwitches().m_dwSwitches2;
-    options.alternatives = (switches2 & Switch1::AlternativeOffersOnce) != 0;
-    switches2 &= ~Switch1::AlternativeOffersOnce;
-    const CString path = BuildOffersRequestPath(GridApp::PageSession(PortText()), options, data);
+    options.alternatives = m_context.TakeAlternativeOffersRequest();
+    const CString path = BuildOffersRequestPath(GridApp::PageSession(m_context, PortText()), options, data);
     // The path goes to the detail log first: a request that cannot connect is the one most in
     // need of it.
-    COfferViewApp::WriteDetailLog(kDetailLog, RedactSessionId(path), true, false);
+    WriteApplicationDetailLog(kDetailLog, RedactSessionId(path), true, false);
     if (!StartPageRequest(path))
         return;
     m_strLastRequest = path;
@@ -270,11 +261,8 @@ void CGridView3::ShowNoRows(EResultAnswer form, const CString& answer)
 
 void CGridView3::ReadAnswer()
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
     const CString answer = TakeRequestAnswer();
-    COfferViewApp::WriteDetailLog(kDetailLog, answer, false, false);
+    WriteApplicationDetailLog(kDetailLog, answer, false, false);
     // A search that the server cancelled was superseded by a newer one: nothing changes.
     if (IsCancelledAnswer(answer))
         return;
@@ -291,7 +279,7 @@ void CGridView3::ReadAnswer()
         board.m_nValue = bit;
         return board.GetShortText(market);
     };
-    rules.knowsOperator = [app](const CString& code) { return app->ReferenceData().m_vaModel.HasOperator(code); };
+    rules.knowsOperator = [this](const CString& code) { return m_context.ReferenceData().m_vaModel.HasOperator(code); };
     const SOffersAnswer parsed = ParseOffersAnswer(answer, filters ? &rules : nullptr, m_nRowLimit);
     ReportCutFields(parsed.cutFields);
     if (parsed.header)
@@ -330,8 +318,8 @@ void CGridView3::FillRows(const SOffersAnswer& parsed)
         const SOfferLines& lines = parsed.records[static_cast<std::size_t>(row - 1)];
         if (m_rows.FillRow(row, lines) && m_bLogPercentOnce) {
             m_bLogPercentOnce = false;
-            COfferViewApp::WriteLog(L"Wrong percent value " + CString(OfferField(lines, OfferLine::Percent)) +
-                    L"% - Req:" + RedactSessionId(m_strLastRequest),
+            WriteApplicationLog(L"Wrong percent value " + CString(OfferField(lines, OfferLine::Percent)) + L"% - Req:" +
+                    RedactSessionId(m_strLastRequest),
                 false, false);
         }
         if (row == 1 && type != TravelType::Charter && type != TravelType::HolidayHome && m_pOwnerBar != nullptr)
@@ -344,8 +332,7 @@ void CGridView3::FillRows(const SOffersAnswer& parsed)
         rows, NoFilter(), dateFilter != NoFilter() ? dateFilter : CaptionOf(Date), m_clrHeaderFill, m_clrRowText);
     model.SetReadOnlyLock(false);
     RedrawAll();
-    if (COfferViewApp* app = AfxGetApp())
-        app->MutableSwitches().m_dwSwitches &= ~Switch0::OneHotelSearch;
+    m_context.EndOneHotelSearch();
 }
 
 // ---- rows ---------------------------------------------------------------------------------------
@@ -535,8 +522,7 @@ void CGridView3::ApplyDestinationFilter(const CString& choice)
 
 void CGridView3::OnHeaderFilterChanged()
 {
-    if (COfferViewApp* app = AfxGetApp())
-        app->HideInfoBalloon();
+    m_context.HideInfoBalloon();
     Model().ClearSelection();
     const CGridComboWnd* combo = GetCombo();
     if (combo == nullptr || combo->GetCurSel() < 0)
@@ -577,8 +563,7 @@ void CGridView3::OnHeaderFilterChanged()
 int CGridView3::SortKeyColumn(int col) const
 {
     if (col == Price) {
-        const COfferViewApp* app = AfxGetApp();
-        const bool locked = app != nullptr && (app->Switches().m_dwFeatures & Feature0::PriceSortLocked) != 0;
+        const bool locked = (m_context.Switches().m_dwFeatures & Feature0::PriceSortLocked) != 0;
         return locked ? -1 : PlainPrice;
     }
     return col == Date ? DepartureSeconds : col;
@@ -590,8 +575,7 @@ BOOL CGridView3::OnCellClick(int row, int col, UINT keys, const wxPoint&)
     if (m_pOwnerBar != nullptr)
         m_pOwnerBar->ClosePopups(2);
     if (row > 0) {
-        const COfferViewApp* app = AfxGetApp();
-        if (app != nullptr && app->HasInfoBalloon() && Port() == TravelType::Charter && SelectedRowCount() == 1 &&
+        if (m_context.HasInfoBalloon() && Port() == TravelType::Charter && SelectedRowCount() == 1 &&
             (keys & 0xC) == 0) {
             SetTimer(GetSafeHwnd(), kBalloonTimer, kBalloonDelayMs);
             Model().SelectRows(row, row, true);
@@ -612,10 +596,8 @@ void CGridView3::OnSelectionChanged(int, int, bool dragging, bool keyboard)
         if (!rows.empty() && rows.front() != m_nCurrentRow)
             HandleRowChoice(rows.front(), !keyboard);
         if (keyboard) {
-            const COfferViewApp* app = AfxGetApp();
             const int type = Port();
-            if (app != nullptr && app->HasInfoBalloon() && type != TravelType::HolidayHome &&
-                type != TravelType::Charter)
+            if (m_context.HasInfoBalloon() && type != TravelType::HolidayHome && type != TravelType::Charter)
                 SetTimer(GetSafeHwnd(), kBalloonTimer, kBalloonDelayMs);
         }
     }
@@ -632,12 +614,9 @@ void CGridView3::HandleRowChoice(int row, bool withTransfer)
     const std::int64_t departure = ToInt64(Model().GetValue(row, DepartureSeconds));
     if (OwnerBarHwnd() != nullptr)
         PostMessage(OwnerBarHwnd(), UM_OFFERDATES, static_cast<WPARAM>(days), static_cast<LPARAM>(departure));
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
-    if (app->Agent().m_session.HasCarRentalAgencies())
+    if (m_context.Agent().m_session.HasCarRentalAgencies())
         OpenRentalCar(departure, days);
-    if (withTransfer && (app->Switches().m_dwFeatures & Feature0::TransferOnlyTab) != 0)
+    if (withTransfer && (m_context.Switches().m_dwFeatures & Feature0::TransferOnlyTab) != 0)
         OpenTransferLink(departure, days);
 }
 
@@ -645,13 +624,12 @@ LRESULT CGridView3::OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_TIMER && wParam == kBalloonTimer) {
         KillTimer(GetSafeHwnd(), kBalloonTimer);
-        COfferViewApp* app = AfxGetApp();
         const int row = m_nCurrentRow;
-        if (app != nullptr && row >= 1 && row <= Model().GetRowCount()) {
+        if (row >= 1 && row <= Model().GetRowCount()) {
             const wxRect rect = GetCellRectScreen(row, Percent);
             const RECT screen{rect.GetLeft(), rect.GetTop(), rect.GetRight(), rect.GetBottom()};
             auto cell = [&](int col) { return Model().GetValue(row, col); };
-            if (app->ShowOfferInfoBalloon(cell(Board).GetString(), cell(Services).GetString(),
+            if (m_context.ShowOfferInfoBalloon(cell(Board).GetString(), cell(Services).GetString(),
                     cell(HotelCode).GetString(), cell(TravelTypeCode).GetString(), cell(BookingCode).GetString(),
                     screen, L"", static_cast<DWORD>(CellToInt(cell(ServiceFlags)))))
                 SetFocus();
@@ -692,11 +670,10 @@ void CGridView3::AddToVacancyList(int row, const SOfferStatusUpdate& update)
     m_nCurrentRow = row;
     TakeUpOffer(record, true);
     m_nCurrentRow = current;
-    const COfferViewApp* app = AfxGetApp();
     if (!update.destination.IsEmpty() && update.destination != record.zfl) {
         record.zfl = update.destination;
         CString name;
-        if (app != nullptr && app->GetAirportName(update.destination, name))
+        if (m_context.GetAirportName(update.destination, name))
             record.zfl_lang = name;
     }
     const int total = record.prices.price;
@@ -705,14 +682,14 @@ void CGridView3::AddToVacancyList(int row, const SOfferStatusUpdate& update)
         record.prices.unitPrices.clear();
     else
         record.prices.SetUnitPrices(update.unitPrices + L";");
-    record.prices.currency = app != nullptr ? app->GetCurrencyCode(true) : CString(L"EUR");
+    record.prices.currency = m_context.GetCurrencyCode(true);
     if (total != 0 && record.prices.price == 0)
         record.prices.price = total;
     IGridViewHost* host = CGridView::GetHost();
     SPLITTER* workspace = host != nullptr ? host->GetCurrentWorkspace() : nullptr;
     if (workspace == nullptr || !workspace->pVakanzData)
         return;
-    workspace->pVakanzData->AddOffer(record, app != nullptr ? app->Switches().m_nVacancySource : 1);
+    workspace->pVakanzData->AddOffer(record, m_context.Switches().m_nVacancySource);
 }
 
 void CGridView3::UpdateHeaderInfo(const CString& text)

@@ -52,7 +52,7 @@ public:
     static constexpr COLORREF kFilterActive = 0x66CCFF;  // RGB(255,204,102)
     static constexpr COLORREF kMarkedRow = COffersRows::kMarkedRow;
 
-    CGridView3(wxWindow* parent, COfferDlgBarBase* ownerBar);
+    CGridView3(IGridsContext& context, wxWindow* parent, COfferDlgBarBase* ownerBar);
     ~CGridView3() override;
 
     // ---- set-up and the base's slots

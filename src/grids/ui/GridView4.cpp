@@ -15,7 +15,7 @@
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "common/TextHelpers.h"
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
 #include "grids/LineRecordReader.h"
 #include "grids/OfferHandOver.h"
 #include "grids/ResultPageRequest.h"
@@ -36,9 +36,6 @@ using namespace OneWayCol;
 constexpr UINT kErrorIcon = 0x10;
 constexpr COLORREF kBlack = 0;
 constexpr int kCrossCheckRecordLines = 18;
-constexpr const wchar_t* kRequestLog = L"logging\\GridView4_OWAnfrage.log";
-constexpr const wchar_t* kAnswerLog = L"logging\\GridView4_OWDaten.log";
-constexpr const wchar_t* kCrossCheckLog = L"logging\\GridView4_OWQuerVergleich.log";
 
 const float kDefaultShares[Count] = {
     0.1F, 0.05F, 0.143F, 0.075F, 0.096F, 0.106F, 0.13F, 0.13F, 0.13F, 0.106F, 0.1F, 0.08F, 0.08F};
@@ -50,17 +47,11 @@ CString NumberText(long long value)
     return text;
 }
 
-DWORD Switches0()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Switches().m_dwSwitches : 0;
-}
-
 }  // namespace
 
-CGridView4::CGridView4(wxWindow* parent, COfferDlgBarBase* ownerBar, bool outbound)
-    : CResultGrid(parent, outbound ? GridKind::OutboundFlights : GridKind::ReturnFlights, ownerBar, Count, Percent,
-          Percent, 200)
+CGridView4::CGridView4(IGridsContext& context, wxWindow* parent, COfferDlgBarBase* ownerBar, bool outbound)
+    : CResultGrid(context, parent, outbound ? GridKind::OutboundFlights : GridKind::ReturnFlights, ownerBar, Count,
+          Percent, Percent, 200)
     , m_bIsOutbound(outbound)
 {
     m_ask = [this](const CString& question) {
@@ -88,11 +79,9 @@ int CGridView4::SelectedRowCount() const
 
 CString CGridView4::OperatorName(const CString& code) const
 {
-    if (const COfferViewApp* app = AfxGetApp()) {
-        for (const KL_VERANSTALTER& entry : app->ReferenceData().m_veranstalter) {
-            if (entry.text == code)
-                return entry.name;
-        }
+    for (const KL_VERANSTALTER& entry : m_context.ReferenceData().m_veranstalter) {
+        if (entry.text == code)
+            return entry.name;
     }
     return code;
 }
@@ -100,27 +89,23 @@ CString CGridView4::OperatorName(const CString& code) const
 CString CGridView4::AirportNameOrCode(const CString& code) const
 {
     CString name;
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && !code.IsEmpty() && app->GetAirportName(code, name) ? name : code;
+    return !code.IsEmpty() && m_context.GetAirportName(code, name) ? name : code;
 }
 
 SOneWayRules CGridView4::MarketRules() const
 {
     SOneWayRules rules;
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return rules;
-    app->GetCurrencyAffixes(rules.pricePrefix, rules.priceSuffix);
-    if (app->Switches().m_dPriceFactor > 0) {
-        rules.convertPrice = [app](const CString& price) {
+    m_context.GetCurrencyAffixes(rules.pricePrefix, rules.priceSuffix);
+    if (m_context.Switches().m_dPriceFactor > 0) {
+        rules.convertPrice = [this](const CString& price) {
             CString converted;
-            app->ConvertPrice(converted, price, false);
+            m_context.ConvertPrice(converted, price, false);
             return converted;
         };
     }
-    rules.airportName = [app](const CString& code) {
+    rules.airportName = [this](const CString& code) {
         CString name;
-        return app->GetAirportName(code, name) ? name : CString();
+        return m_context.GetAirportName(code, name) ? name : CString();
     };
     return rules;
 }
@@ -134,7 +119,7 @@ void CGridView4::PreSubclassWindow()
     Model().SetSelectionMode(EGridSelection::MultipleRows);
     SetColumnHidden(Key, true);
     SetColumnHidden(PlainPrice, true);
-    SetColumnHidden(BookedOut, (Switches0() & Switch0::BookedOutShown) == 0);
+    SetColumnHidden(BookedOut, (m_context.Switches().m_dwSwitches & Switch0::BookedOutShown) == 0);
     SetHeaderTexts();
     m_nCurrencyColumn = Price;
     ApplyHeaderLook(1, Last);
@@ -165,8 +150,7 @@ void CGridView4::SetHeaderTexts()
         cell->tooltip = LoadAppText(header.tip);
         cell->align = header.col <= Price ? EGridAlign::Left : EGridAlign::Right;
     }
-    const COfferViewApp* app = AfxGetApp();
-    model.SetValue(0, Price, app != nullptr ? app->GetCurrencyCode(false) : CString(L"€"));
+    model.SetValue(0, Price, m_context.GetCurrencyCode(false));
     model.SetValue(0, PlainPrice, L"P");
     model.CellsChanged(0, 0, 0, Last);
 }
@@ -190,8 +174,7 @@ void CGridView4::SetDestinationAirport(const CString& code)
 {
     m_strDestinationCode = code;
     CString name;
-    const COfferViewApp* app = AfxGetApp();
-    m_strDestinationName = app != nullptr && !code.IsEmpty() && app->GetAirportName(code, name) ? name : CString();
+    m_strDestinationName = !code.IsEmpty() && m_context.GetAirportName(code, name) ? name : CString();
 }
 
 void CGridView4::GetFirstSelectedAirport(CString& text)
@@ -221,12 +204,9 @@ void CGridView4::SetData(const CString& command, const CString& data)
 
 void CGridView4::StartRequest(const CString& data)
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
     RequestThreadData(nullptr, false, false);
     const SResultPageSession session =
-        GridApp::PageSession(m_pOwnerBar != nullptr ? m_pOwnerBar->GetPortText() : CString(L"652"));
+        GridApp::PageSession(m_context, m_pOwnerBar != nullptr ? m_pOwnerBar->GetPortText() : CString(L"652"));
     // The bar's parameters come escaped; the grid adds only values of its own.
     CString path = session.searchUrl + L"&port=" + session.travelTypeCode;
     path.AppendFormat(L"&KID=%u", static_cast<unsigned>(session.kid));
@@ -242,7 +222,6 @@ void CGridView4::StartRequest(const CString& data)
     if (!StartPageRequest(path))
         return;
     m_strLastRequest = path;
-    COfferViewApp::WriteDebugLog(kRequestLog, RedactSessionId(path), FALSE);
 }
 
 void CGridView4::ReadAnswer()
@@ -256,7 +235,6 @@ void CGridView4::ReadAnswer()
         return;
     }
     ClearOneWayFlight();
-    COfferViewApp::WriteDebugLog(kAnswerLog, answer, FALSE);
     const SOneWayAnswer parsed =
         ReadOneWayAnswer(answerText, MarketRules(), m_strDestinationCode, m_strDestinationName);
     ReportCutFields(parsed.cutFields);
@@ -282,8 +260,8 @@ void CGridView4::ReadAnswer()
     if (m_bIsOutbound) {
         if (m_pOwnerBar != nullptr)
             m_pOwnerBar->SearchReturnFlights();
-    } else if (COfferViewApp* app = AfxGetApp()) {
-        app->MutableSwitches().m_dwSwitches &= ~Switch0::OneHotelSearch;
+    } else {
+        m_context.EndOneHotelSearch();
     }
 }
 
@@ -295,8 +273,7 @@ void CGridView4::ShowNoRows(EResultAnswer form, const CString& answer)
     // No flights on a route the bar's black list names has its legal reason; every other case
     // (the server's error, an unreadable answer) says what it is.
     ReportAnswerWithoutRows(form, answer, m_bRouteBlackListed ? IDS_ONEWAY_ROUTE_BLACKLISTED : IDS_NO_OFFERS);
-    if (COfferViewApp* app = AfxGetApp())
-        app->MutableSwitches().m_dwSwitches &= ~Switch0::OneHotelSearch;
+    m_context.EndOneHotelSearch();
 }
 
 void CGridView4::FillRow(int row, const SOneWayRow& record)
@@ -329,7 +306,6 @@ void CGridView4::FinishFill(int rows, int formerSortColumn)
 
 void CGridView4::ApplyCrossCheck(const CString& answer)
 {
-    COfferViewApp::WriteDebugLog(kCrossCheckLog, answer, FALSE);
     const SOneWayRules rules = MarketRules();
     CLineRecordReader reader(answer);
     const int count = reader.ReadCount();
@@ -376,8 +352,7 @@ void CGridView4::FillOneWayFlight(int row)
     if (row < 1 || row > model.GetRowCount())
         return;
     auto cell = [&](int col) { return model.GetValue(row, col); };
-    const COfferViewApp* app = AfxGetApp();
-    m_flight.Currency = app != nullptr ? app->GetCurrencyCode(true) : CString(L"EUR");
+    m_flight.Currency = m_context.GetCurrencyCode(true);
     const CString to = m_strDestinationName.IsEmpty() ? m_strDestinationCode : m_strDestinationName;
     const CString date = cell(Weekday) + L" " + cell(Date);
     const int price = CellToInt(cell(PlainPrice));
@@ -412,7 +387,6 @@ bool CGridView4::FillOfferRecord(COfferRecord& record, int row)
     const CGridModel& model = Model();
     if (row < 1 || row > model.GetRowCount())
         return false;
-    const COfferViewApp* app = AfxGetApp();
     auto cell = [&](int col) { return model.GetValue(row, col); };
     if (m_pOwnerBar != nullptr) {
         if (ISearchBarFrame* frame = m_pOwnerBar->GetFrame())
@@ -427,13 +401,13 @@ bool CGridView4::FillOfferRecord(COfferRecord& record, int row)
     record.datum = cell(Date);
     record.vera = cell(Operator);
     record.prices.price = CellToInt(cell(PlainPrice));
-    record.prices.currency = app != nullptr ? app->GetCurrencyCode(true) : CString(L"EUR");
+    record.prices.currency = m_context.GetCurrencyCode(true);
     record.dauer = L"0";
     record.veralang = OperatorName(record.vera);
     CString name;
-    if (app != nullptr && app->GetAirportName(record.zfl, name))
+    if (m_context.GetAirportName(record.zfl, name))
         record.zfl_lang = name;
-    if (app != nullptr && app->GetAirportName(record.hfl, name))
+    if (m_context.GetAirportName(record.hfl, name))
         record.hfl_lang = name;
     return true;
 }
@@ -525,13 +499,12 @@ void CGridView4::ShowContextMenu(int row, int col, const wxPoint& point)
 std::unique_ptr<wxMenu> CGridView4::CreateRowMenu(int row, int col, int selected) const
 {
     auto menu = std::make_unique<wxMenu>();
-    const COfferViewApp* app = AfxGetApp();
     auto add = [&](int id, UINT text) { menu->Append(id, ToWx(LoadAppText(text))); };
-    if (app != nullptr && selected == 1) {
-        const CSessionContext& session = app->Agent().m_session;
-        const DWORD features = app->Switches().m_dwFeatures;
-        const DWORD switches = app->Switches().m_dwSwitches;
-        const DWORD switches2 = app->Switches().m_dwSwitches2;
+    if (selected == 1) {
+        const CSessionContext& session = m_context.Agent().m_session;
+        const DWORD features = m_context.Switches().m_dwFeatures;
+        const DWORD switches = m_context.Switches().m_dwSwitches;
+        const DWORD switches2 = m_context.Switches().m_dwSwitches2;
         const CString code = Model().GetValue(row, Operator);
         int kind = 1;
         if (code == L"BUY")
@@ -573,7 +546,7 @@ std::unique_ptr<wxMenu> CGridView4::CreateRowMenu(int row, int col, int selected
             menu->AppendSeparator();
         }
         const CString value = Model().GetValue(row, col);
-        if (app->Agent().m_strAgencyName == L"KL" && !value.IsEmpty()) {
+        if (m_context.Agent().m_strAgencyName == L"KL" && !value.IsEmpty()) {
             CString text;
             text.Format(LoadAppText(IDS_GRID_COPY_VALUE).GetString(), EscapeMnemonics(value).GetString());
             menu->Append(MenuCopyValue, ToWx(text));
@@ -581,7 +554,7 @@ std::unique_ptr<wxMenu> CGridView4::CreateRowMenu(int row, int col, int selected
         }
     }
     menu->AppendSeparator();
-    if ((Switches0() & Switch0::GridToClipboard) != 0)
+    if ((m_context.Switches().m_dwSwitches & Switch0::GridToClipboard) != 0)
         add(MenuCopyGrid, IDS_GRID_COPY_ALL);
     add(MenuCancel, IDS_TAB_MENU_CANCEL);
     return menu;
@@ -596,8 +569,7 @@ void CGridView4::BuildSelectedOffer(int row)
 
 void CGridView4::RunRowMenuCommand(int command, int row, int col, const std::vector<int>& selectedRows)
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr || row < 1 || row > Model().GetRowCount())
+    if (row < 1 || row > Model().GetRowCount())
         return;
     m_strChosenOperator = Model().GetValue(row, Operator);
     m_strChosenKey = Model().GetValue(row, Key);
@@ -637,7 +609,7 @@ void CGridView4::RunRowMenuCommand(int command, int row, int col, const std::vec
             m_pOwnerBar->RunSCTransfer();
         break;
     case MenuCopyValue:
-        app->CopyToClipboard(Model().GetValue(row, col), GetSafeHwnd());
+        m_context.CopyToClipboard(Model().GetValue(row, col), GetSafeHwnd());
         break;
     case MenuAdmin:
         if (bar != nullptr)
@@ -671,12 +643,12 @@ void CGridView4::TransferToServiceCenter(const std::vector<int>& rows)
         items.push_back(OneWayTransferRow(number, Model().GetValue(row, Key), cells, record, withAirport));
     }
     const int count = static_cast<int>(items.size());
-    CGetHotelForSDruck dialog(AfxGetApp()->OffersContext(), nullptr);
+    CGetHotelForSDruck dialog(m_context.OffersContext(), nullptr);
     if (count > 0 &&
         dialog.InitFromRows(GetOwnerBar(), std::move(items), count, record, CSCTransferItems::kModeOffers) == 1)
         dialog.DoModal();
     else
-        GridApp::ShowMessage(LoadAppText(IDS_OFFER_EXPORT_ERROR), kErrorIcon);
+        GridApp::ShowMessage(m_context, LoadAppText(IDS_OFFER_EXPORT_ERROR), kErrorIcon);
 }
 
 void CGridView4::RequestBooking(int row)

@@ -51,7 +51,7 @@ public:
     };
 
     // `outbound`: kind 3 (outbound flights); otherwise kind 4 (return flights).
-    CGridView4(wxWindow* parent, COfferDlgBarBase* ownerBar, bool outbound);
+    CGridView4(IGridsContext& context, wxWindow* parent, COfferDlgBarBase* ownerBar, bool outbound);
     ~CGridView4() override;
 
     // ---- set-up and the base's slots

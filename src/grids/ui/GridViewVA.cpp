@@ -8,7 +8,7 @@
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
 #include "platform/wx/WxConversions.h"
 
 namespace {
@@ -24,8 +24,8 @@ const CString kUnchecked = L"0";
 
 }  // namespace
 
-CGridViewVA::CGridViewVA(wxWindow* parent, wxWindowID id)
-    : CStdGrid(parent, id, nullptr, kColumns, -1, -1, 200)
+CGridViewVA::CGridViewVA(IGridsContext& context, wxWindow* parent, wxWindowID id)
+    : CStdGrid(context, parent, id, nullptr, kColumns, -1, -1, 200)
 { }
 
 void CGridViewVA::PreSubclassWindow()
@@ -96,10 +96,7 @@ void CGridViewVA::SetReadOnly(bool lock)
 
 bool CGridViewVA::CanEditSets() const
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return false;
-    const CSessionContext& session = app->Agent().m_session;
+    const CSessionContext& session = m_context.Agent().m_session;
     return (session.GetFeatures2() & Feature1::AgencyOperatorSets) == 0 || session.IsAgvHandling2();
 }
 
@@ -250,18 +247,17 @@ void CGridViewVA::SetAllInColumn(bool checked, int col)
 
 void CGridViewVA::SetCompanyOperators(bool checked, int col)
 {
-    const CSessionContext& session = AfxGetApp()->Agent().m_session;
+    const CSessionContext& session = m_context.Agent().m_session;
     SetWhere(checked, col, [&](const CString& code) { return session.IsCompanyTourOperator(code.GetString()); });
 }
 
 void CGridViewVA::SetNonCompanyOperators(bool checked, int col)
 {
-    const CSessionContext& session = AfxGetApp()->Agent().m_session;
+    const CSessionContext& session = m_context.Agent().m_session;
     SetWhere(checked, col, [&](const CString& code) { return !session.IsCompanyTourOperator(code.GetString()); });
 }
 
 void CGridViewVA::SetXOperators(bool checked, int col)
 {
-    const COfferViewApp* app = AfxGetApp();
-    SetWhere(checked, col, [&](const CString& code) { return app->ReferenceData().m_vaModel.IsXOperator(code); });
+    SetWhere(checked, col, [&](const CString& code) { return m_context.ReferenceData().m_vaModel.IsXOperator(code); });
 }

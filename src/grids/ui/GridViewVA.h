@@ -32,7 +32,7 @@ public:
         MenuXOff = 107,
     };
 
-    CGridViewVA(wxWindow* parent, wxWindowID id);
+    CGridViewVA(IGridsContext& context, wxWindow* parent, wxWindowID id);
 
     void PreSubclassWindow() override;
 

@@ -11,7 +11,7 @@
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
 #include "grids/ui/GridAppContext.h"
 #include "grids/HotelColumns.h"
 #include "grids/ui/HotelGridPainter.h"
@@ -45,6 +45,7 @@ public:
 
 CHotelGridBalloons::CHotelGridBalloons(CStdGrid& grid)
     : m_grid(grid)
+    , m_context(grid.Context())
     , m_cursor([] { return wxGetMousePosition(); })
 {
     CreateBalloons();
@@ -124,7 +125,7 @@ void CHotelGridBalloons::OnMouseOverCell(int row, int col, const wxPoint&)
             m_nBalloonRow = 0;
         break;
     case HotelCol::AgencyTags: {
-        if ((GridApp::FeatureWord1() & kFeature1AgencyTags) == 0)
+        if ((GridApp::FeatureWord1(m_context) & kFeature1AgencyTags) == 0)
             break;
         const std::size_t count = HotelGridTags().GetObjectTags(EHotelTagStore::Agency, iff).size();
         if (count >= 2)
@@ -134,7 +135,7 @@ void CHotelGridBalloons::OnMouseOverCell(int row, int col, const wxPoint&)
         break;
     }
     case HotelCol::HotelTags: {
-        if ((GridApp::FeatureWord1() & Feature1::HotelTags) == 0)
+        if ((GridApp::FeatureWord1(m_context) & Feature1::HotelTags) == 0)
             break;
         const int count = static_cast<int>(HotelGridTags().GetObjectTags(EHotelTagStore::Hotel, iff).size());
         const int fit = CHotelGridPainter::TagIconsThatFit(m_grid.GetColWidthPixels(HotelCol::HotelTags));

@@ -18,6 +18,7 @@
 #include "platform/WinTypes.h"
 
 class CStdGrid;
+class IGridsContext;
 namespace korvell {
 class CAutoFadeOutBalloonDlg;
 }
@@ -88,6 +89,7 @@ private:
     korvell::CAutoFadeOutBalloonDlg& WindowOf(EBalloon balloon) const;
 
     CStdGrid& m_grid;
+    IGridsContext& m_context;
     std::unique_ptr<korvell::balloons::CRatingsBallon> m_rating;
     std::unique_ptr<CBalloon> m_hotelTags;
     std::unique_ptr<CBalloon> m_agencyTags;

@@ -24,7 +24,7 @@
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "common/TextHelpers.h"
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
 #include "grids/ui/GridView2.h"
 #include "grids/ui/GridAppContext.h"
 #include "grids/HotelColumns.h"
@@ -67,18 +67,6 @@ int HotelNumberOf(const CString& key)
     return static_cast<int>(std::wcstol(key.GetString(), nullptr, 10));
 }
 
-DWORD Switches0()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->Switches().m_dwSwitches : 0;
-}
-
-bool IsUkMarket()
-{
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && (app->Switches().m_dwSwitches2 & Switch1::MarketUk) != 0;
-}
-
 // A menu label shows "&" as a mnemonic mark unless it is doubled.
 wxString MenuLabel(const CString& text)
 {
@@ -112,6 +100,7 @@ const ISearchTagStore& StoreOf(EHotelTagStore store)
 
 CHotelGridMenu::CHotelGridMenu(CStdGrid& grid)
     : m_grid(grid)
+    , m_context(grid.Context())
 { }
 
 CHotelGridMenu::~CHotelGridMenu() = default;
@@ -142,20 +131,19 @@ std::unique_ptr<wxMenu> CHotelGridMenu::CreateMenu(int row, int col)
     if (targetCount == 1) {
         menu->Append(CmdHotelInfo,
             MenuLabel(LoadAppText(travelType == kHolidayHomes ? IDS_HOTELMENU_OBJECT_INFO : IDS_HOTELMENU_HOTEL_INFO)));
-        if ((GridApp::FeatureWord1() & kFeature1WorldMap) != 0 && travelType != kHolidayHomes)
+        if ((GridApp::FeatureWord1(m_context) & kFeature1WorldMap) != 0 && travelType != kHolidayHomes)
             menu->Append(CmdWorldMap, MenuLabel(LoadAppText(IDS_HOTELMENU_WORLD_MAP)));
         menu->AppendSeparator();
     }
     AppendServiceCenterItems(*menu, targetCount);
 
-    const COfferViewApp* app = AfxGetApp();
-    if ((travelType == L"654" || travelType == L"653") && targetCount == 1 && app != nullptr &&
-        !app->IsOrvadoMode(false) && app->GetGiataImageClipId(m_grid.Model().GetValue(row, HotelCol::Key)) > 0) {
+    if ((travelType == L"654" || travelType == L"653") && targetCount == 1 && !m_context.IsOrvadoMode(false) &&
+        m_context.GetGiataImageClipId(m_grid.Model().GetValue(row, HotelCol::Key)) > 0) {
         menu->Append(CmdImageClip, MenuLabel(LoadAppText(IDS_HOTELMENU_IMAGE_CLIP)));
         menu->AppendSeparator();
     }
     const COfferDlgBarBase* bar = m_grid.GetOwnerBar();
-    if ((GridApp::FeatureWord1() & kFeature1ColourGroups) != 0 &&
+    if ((GridApp::FeatureWord1(m_context) & kFeature1ColourGroups) != 0 &&
         (bar == nullptr || bar->GetPort() != kHolidayHomesCode)) {
         AppendColourGroupMenu(*menu);
         menu->AppendSeparator();
@@ -168,8 +156,8 @@ std::unique_ptr<wxMenu> CHotelGridMenu::CreateMenu(int row, int col)
 
 void CHotelGridMenu::AppendServiceCenterItems(wxMenu& menu, int targetCount) const
 {
-    const bool uk = IsUkMarket();
-    if ((GridApp::FeatureWord0() & kFeature0ServiceCenter) == 0 && !uk)
+    const bool uk = (m_context.Switches().m_dwSwitches2 & Switch1::MarketUk) != 0;
+    if ((GridApp::FeatureWord0(m_context) & kFeature0ServiceCenter) == 0 && !uk)
         return;
     menu.Append(CmdServiceCenter, MenuLabel(LoadAppText(IDS_MENU_SERVICECENTER)));
     const bool tooMany = targetCount > kMaxServiceCenterHotels;
@@ -177,16 +165,15 @@ void CHotelGridMenu::AppendServiceCenterItems(wxMenu& menu, int targetCount) con
         ->Enable(!tooMany);
     if (!uk) {
         menu.Append(CmdServiceCenterUnmark, MenuLabel(LoadAppText(IDS_MENU_SC_UNMARK)))
-            ->Enable((Switches0() & kSwitch0ServiceCenterHoldsOffers) != 0);
+            ->Enable((m_context.Switches().m_dwSwitches & kSwitch0ServiceCenterHoldsOffers) != 0);
     }
     menu.AppendSeparator();
 }
 
 void CHotelGridMenu::AppendColourGroupMenu(wxMenu& menu) const
 {
-    const COfferViewApp* app = AfxGetApp();
     const SReferenceData defaults;
-    const COLORREF(&colours)[4] = app != nullptr ? app->ReferenceData().m_markColors : defaults.m_markColors;
+    const COLORREF(&colours)[4] = m_context.ReferenceData().m_markColors;
     auto* groups = new wxMenu;
     const struct
     {
@@ -215,10 +202,9 @@ void CHotelGridMenu::AppendColourGroupMenu(wxMenu& menu) const
 
 void CHotelGridMenu::AppendTagItems(wxMenu& menu, int row, int targetCount) const
 {
-    const COfferViewApp* app = AfxGetApp();
-    const bool agencyTags = app != nullptr && app->Agent().m_session.IsAgvHandling2() &&
-        (GridApp::FeatureWord1() & kFeature1AgencyTags) != 0;
-    const bool hotelTags = (GridApp::FeatureWord1() & Feature1::HotelTags) != 0;
+    const bool agencyTags =
+        m_context.Agent().m_session.IsAgvHandling2() && (GridApp::FeatureWord1(m_context) & kFeature1AgencyTags) != 0;
+    const bool hotelTags = (GridApp::FeatureWord1(m_context) & Feature1::HotelTags) != 0;
     const int iff = HotelNumberOf(m_grid.Model().GetValue(row, HotelCol::Key));
 
     // One store's part: a submenu of its first tags for a single hotel, else the plain item.
@@ -258,9 +244,8 @@ void CHotelGridMenu::AppendTagItems(wxMenu& menu, int row, int targetCount) cons
 
 void CHotelGridMenu::AppendCopyItems(wxMenu& menu, int row, int col) const
 {
-    const COfferViewApp* app = AfxGetApp();
     const CString& value = m_grid.Model().GetValue(row, col);
-    const bool agencyKl = app != nullptr && app->Agent().m_strAgencyName == L"KL";
+    const bool agencyKl = m_context.Agent().m_strAgencyName == L"KL";
     if (!value.IsEmpty() && (col == HotelCol::Key || agencyKl)) {
         CString text;
         text.Format(LoadAppText(col == HotelCol::Key ? IDS_HOTELMENU_COPY_IFF : IDS_GRID_COPY_VALUE).GetString(),
@@ -268,7 +253,7 @@ void CHotelGridMenu::AppendCopyItems(wxMenu& menu, int row, int col) const
         menu.Append(CmdCopyValue, MenuLabel(text));
         menu.AppendSeparator();
     }
-    if ((Switches0() & Switch0::GridToClipboard) != 0)
+    if ((m_context.Switches().m_dwSwitches & Switch0::GridToClipboard) != 0)
         menu.Append(CmdCopyGrid, MenuLabel(LoadAppText(IDS_GRID_COPY_ALL)));
 }
 
@@ -294,7 +279,6 @@ void CHotelGridMenu::RunCommand(int command, int row, int col)
 {
     if (row < 1 || row > m_grid.Model().GetRowCount())
         return;
-    const COfferViewApp* app = AfxGetApp();
     COfferDlgBarBase* bar = m_grid.GetOwnerBar();
     switch (command) {
     case CmdHotelInfo:
@@ -344,8 +328,7 @@ void CHotelGridMenu::RunCommand(int command, int row, int col)
             SaveColorGroups();
         break;
     case CmdCopyValue:
-        if (app != nullptr)
-            app->CopyToClipboard(m_grid.Model().GetValue(row, col), m_grid.GetSafeHwnd());
+        m_context.CopyToClipboard(m_grid.Model().GetValue(row, col), m_grid.GetSafeHwnd());
         break;
     case CmdCopyGrid:
         m_grid.CopyAllToClipboard();
@@ -384,26 +367,22 @@ bool CHotelGridMenu::Ask(UINT textId) const
 
 void CHotelGridMenu::OpenWorldMap(int row) const
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
     CString url;
     if (!CUrlDirectory::Instance().GetUrl(
-            URLID_PAGES_FORWARD, url, app->Agent().m_strCountry, app->Program().m_strLanguage))
+            URLID_PAGES_FORWARD, url, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage))
         return;
-    url += L"?target=weltkarte&SID=" + QueryValue(app->Agent().m_strSessionId) + L"&IFF=" +
+    url += L"?target=weltkarte&SID=" + QueryValue(m_context.Agent().m_strSessionId) + L"&IFF=" +
         QueryValue(m_grid.Model().GetValue(row, HotelCol::Key));
     ShellExecuteAndLog(m_grid.GetSafeHwnd(), L"open", url, CString(), CString(), kShowNormal);
 }
 
 void CHotelGridMenu::PostImageClip(int row) const
 {
-    const COfferViewApp* app = AfxGetApp();
     COfferDlgBarBase* bar = m_grid.GetOwnerBar();
     auto* hotels = dynamic_cast<CGridView2*>(&m_grid);
-    if (app == nullptr || bar == nullptr || hotels == nullptr)
+    if (bar == nullptr || hotels == nullptr)
         return;
-    const int clip = app->GetGiataImageClipId(m_grid.Model().GetValue(row, HotelCol::Key));
+    const int clip = m_context.GetGiataImageClipId(m_grid.Model().GetValue(row, HotelCol::Key));
     if (clip <= 0)
         return;
     CString params;
@@ -417,14 +396,14 @@ void CHotelGridMenu::MarkForServiceCenter(int row) const
     ISearchBarFrame* frame = bar != nullptr ? bar->GetFrame() : nullptr;
     if (frame == nullptr) {
         WriteApplicationLog(L"GW2 - ServiceCenter: no main window for the hotels' records");
-        GridApp::ShowMessage(LoadAppText(IDS_SC_TRANSFER_INTERNAL_ERROR), kErrorIcon);
+        GridApp::ShowMessage(m_context, LoadAppText(IDS_SC_TRANSFER_INTERNAL_ERROR), kErrorIcon);
         return;
     }
     auto* regions = dynamic_cast<CStdGrid*>(frame->GetResultGrid(GridKind::Regions));
     if (regions == nullptr) {
         WriteApplicationLog(L"GW2 - ServiceCenter: no regions grid for the hotels' records");
-        if ((Switches0() & Switch0::DebugMode) != 0)
-            GridApp::ShowMessage(LoadAppText(IDS_SC_TRANSFER_NO_REGIONS), kErrorIcon);
+        if ((m_context.Switches().m_dwSwitches & Switch0::DebugMode) != 0)
+            GridApp::ShowMessage(m_context, LoadAppText(IDS_SC_TRANSFER_NO_REGIONS), kErrorIcon);
         return;
     }
     // What every hotel's record shares: the region, the persons, the customer and the travel type.
@@ -442,11 +421,11 @@ void CHotelGridMenu::MarkForServiceCenter(int row) const
         items.push_back(CSCTransferItems::HotelRow(m_grid.Model().GetValue(target, HotelCol::Name), code, templ));
     }
     const int count = static_cast<int>(items.size());
-    CGetHotelForSDruck dialog(AfxGetApp()->OffersContext(), nullptr);
+    CGetHotelForSDruck dialog(m_context.OffersContext(), nullptr);
     if (count > 0 && dialog.InitFromRows(bar, std::move(items), count, templ, CSCTransferItems::kModeHotels) == 1)
         dialog.DoModal();
     else
-        GridApp::ShowMessage(LoadAppText(IDS_OFFER_EXPORT_ERROR), kErrorIcon);
+        GridApp::ShowMessage(m_context, LoadAppText(IDS_OFFER_EXPORT_ERROR), kErrorIcon);
 }
 
 int CHotelGridMenu::RegionNumber() const
@@ -490,17 +469,15 @@ void CHotelGridMenu::ToggleTag(int command, int row)
     if (HotelGridTags().UpdateTagging(store, changed, RegionNumber(), iff))
         m_grid.RedrawAll();
     else
-        GridApp::ShowMessage(LoadAppText(IDS_HOTELMENU_TAGS_SAVE_FAILED), kErrorIcon);
+        GridApp::ShowMessage(m_context, LoadAppText(IDS_HOTELMENU_TAGS_SAVE_FAILED), kErrorIcon);
 }
 
 // ---- colour groups -----------------------------------------------------------------------------
 
 void CHotelGridMenu::ApplyColourToRows(int command, int row)
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
-    CHotelColorGroups groups(app->MutableReferenceData().m_hotelColors, app->ReferenceData().m_markColors);
+    CHotelColorGroups::ColorMap colours = m_context.ReferenceData().m_hotelColors;
+    CHotelColorGroups groups(colours, m_context.ReferenceData().m_markColors);
     const int lastCol = m_grid.Model().GetColCount();
     for (const int target : TargetRows(row)) {
         const int iff = HotelNumberOf(m_grid.Model().GetValue(target, HotelCol::Key));
@@ -524,14 +501,13 @@ void CHotelGridMenu::ApplyColourToRows(int command, int row)
         m_grid.Model().SetInterior(target, HotelCol::OperatorCount, target, lastCol, colour);
         m_grid.InvalidateCellRange(target, HotelCol::OperatorCount, target, lastCol);
     }
+    m_context.StoreHotelColours(colours);
 }
 
 bool CHotelGridMenu::ExportColorGroups(const std::filesystem::path& file) const
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return false;
-    const CHotelColorGroups groups(app->MutableReferenceData().m_hotelColors, app->ReferenceData().m_markColors);
+    CHotelColorGroups::ColorMap colours = m_context.ReferenceData().m_hotelColors;
+    const CHotelColorGroups groups(colours, m_context.ReferenceData().m_markColors);
     if (CHotelColorGroups::WriteExportFile(file, groups.FormatExport()))
         return true;
     const int error = errno;
@@ -541,29 +517,25 @@ bool CHotelGridMenu::ExportColorGroups(const std::filesystem::path& file) const
 
 bool CHotelGridMenu::ImportColorGroups(const std::filesystem::path& file)
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return false;
     const std::optional<CString> text = CHotelColorGroups::ReadImportFile(file);
     if (!text) {
         const int error = errno;
         WriteApplicationLogWithError(L"Hotelfarben: Import nicht lesbar: " + CString(file.wstring()), error);
         return false;
     }
-    app->ParseHotelColors(*text);
+    m_context.ReadHotelColours(*text);
     ApplyHotelColours();
     return true;
 }
 
 void CHotelGridMenu::ApplyHotelColours()
 {
-    const COfferViewApp* app = AfxGetApp();
     const COfferDlgBarBase* bar = m_grid.GetOwnerBar();
     CGridModel& model = m_grid.Model();
-    if (app == nullptr || model.GetRowCount() == 0 || (bar != nullptr && bar->GetPort() == kHolidayHomesCode))
+    if (model.GetRowCount() == 0 || (bar != nullptr && bar->GetPort() == kHolidayHomesCode))
         return;
-    const auto& colours = app->ReferenceData().m_hotelColors;
-    const COLORREF none = app->ReferenceData().m_markColors[CHotelColorGroups::NoGroup];
+    const auto& colours = m_context.ReferenceData().m_hotelColors;
+    const COLORREF none = m_context.ReferenceData().m_markColors[CHotelColorGroups::NoGroup];
     const int lastCol = model.GetColCount();
     model.SetFillLock(true);
     for (int row = 1; row <= model.GetRowCount(); ++row) {
@@ -577,12 +549,9 @@ void CHotelGridMenu::ApplyHotelColours()
 
 EHotelColorSave CHotelGridMenu::SaveColorGroups()
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return EHotelColorSave::Unreachable;
-    const EHotelColorSave outcome = SendColorGroups(*app);
+    const EHotelColorSave outcome = SendColorGroups();
     if (outcome == EHotelColorSave::Saved) {
-        GridApp::ShowMessage(LoadAppText(IDS_HOTELMENU_COLOURS_SAVED), kInformationIcon);
+        GridApp::ShowMessage(m_context, LoadAppText(IDS_HOTELMENU_COLOURS_SAVED), kInformationIcon);
         return outcome;
     }
     CString line = L"Hotelfarben speichern fehlgeschlagen: ";
@@ -591,11 +560,11 @@ EHotelColorSave CHotelGridMenu::SaveColorGroups()
                                                 : CString(L"keine Antwort");
     WriteApplicationLog(line);
     // Also without a connection: the agent must not take the groups for saved.
-    GridApp::ShowMessage(LoadAppText(IDS_HOTELMENU_COLOURS_SAVE_FAILED), kErrorIcon);
+    GridApp::ShowMessage(m_context, LoadAppText(IDS_HOTELMENU_COLOURS_SAVE_FAILED), kErrorIcon);
     return outcome;
 }
 
-EHotelColorSave CHotelGridMenu::SendColorGroups(COfferViewApp& app) const
+EHotelColorSave CHotelGridMenu::SendColorGroups() const
 {
     RequestThreadData(nullptr, false, false);
     // The answer buffer holds the previous request's answer until this one delivers its own.
@@ -604,10 +573,11 @@ EHotelColorSave CHotelGridMenu::SendColorGroups(COfferViewApp& app) const
         return EHotelColorSave::Unreachable;
     CString path;
     CUrlDirectory::Instance().GetPath(
-        URLID_API_LITTLEJOBS, path, app.Agent().m_strCountry, app.Program().m_strLanguage);
+        URLID_API_LITTLEJOBS, path, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
     g_sslConnection.SetRequestPath(path.Std());
-    const CHotelColorGroups groups(app.MutableReferenceData().m_hotelColors, app.ReferenceData().m_markColors);
-    g_strRequestBody = groups.FormatSaveBody(app.Agent().m_strSessionId, app.Program().m_strVersion);
+    CHotelColorGroups::ColorMap colours = m_context.ReferenceData().m_hotelColors;
+    const CHotelColorGroups groups(colours, m_context.ReferenceData().m_markColors);
+    g_strRequestBody = groups.FormatSaveBody(m_context.Agent().m_strSessionId, m_context.Program().m_strVersion);
     g_sslConnection.SetExtraHeaders((L"Content-Type: application/x-www-form-urlencoded\r\n" +
         GetBuiltInAuthorizationHeader() + L"\r\nHost: " + CString(g_sslConnection.m_strServerName))
                                         .Std());

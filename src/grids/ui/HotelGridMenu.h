@@ -18,8 +18,8 @@
 #include "grids/HotelColorGroups.h"
 #include "platform/CString.h"
 
-class COfferViewApp;
 class CStdGrid;
+class IGridsContext;
 class wxMenu;
 
 class CHotelGridMenu
@@ -101,9 +101,10 @@ private:
     std::optional<std::filesystem::path> ChooseFile(bool save) const;
     CString TravelTypeText() const;
     int RegionNumber() const;
-    EHotelColorSave SendColorGroups(COfferViewApp& app) const;
+    EHotelColorSave SendColorGroups() const;
 
     CStdGrid& m_grid;
+    IGridsContext& m_context;
     Question m_question;
     FileChooser m_fileChooser;
 };

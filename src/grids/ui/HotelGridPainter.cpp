@@ -11,7 +11,7 @@
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
 #include "grids/ui/GridAppContext.h"
 #include "grids/HotelColumns.h"
 #include "grids/ui/HotelGridTags.h"
@@ -27,13 +27,13 @@ constexpr int kLastRatingDrawn = 69;
 constexpr int kLastSmiley = 5;
 
 // Which store paints column 3 or 4, and whether its feature is on.
-bool TagStoreOfColumn(int col, EHotelTagStore& store)
+bool TagStoreOfColumn(const IGridsContext& context, int col, EHotelTagStore& store)
 {
-    if (col == HotelCol::HotelTags && (GridApp::FeatureWord1() & Feature1::HotelTags) != 0) {
+    if (col == HotelCol::HotelTags && (GridApp::FeatureWord1(context) & Feature1::HotelTags) != 0) {
         store = EHotelTagStore::Hotel;
         return true;
     }
-    if (col == HotelCol::AgencyTags && (GridApp::FeatureWord1() & kFeature1AgencyTags) != 0) {
+    if (col == HotelCol::AgencyTags && (GridApp::FeatureWord1(context) & kFeature1AgencyTags) != 0) {
         store = EHotelTagStore::Agency;
         return true;
     }
@@ -155,6 +155,7 @@ void DrawCommentIcon(wxDC& dc, int x, int y)
 
 CHotelGridPainter::CHotelGridPainter(CStdGrid& grid)
     : m_grid(grid)
+    , m_context(grid.Context())
 { }
 
 CHotelGridPainter::~CHotelGridPainter() = default;
@@ -202,7 +203,7 @@ void CHotelGridPainter::DrawCell(wxDC& dc, int row, int col, const wxRect& rect)
     switch (col) {
     case HotelCol::Name: {
         const int iff = CellToInt(m_grid.Model().GetValue(row, HotelCol::Key));
-        if ((GridApp::FeatureWord1() & kFeature1Comments) != 0 && HotelGridTags().GetCommentCount(iff) != 0) {
+        if ((GridApp::FeatureWord1(m_context) & kFeature1Comments) != 0 && HotelGridTags().GetCommentCount(iff) != 0) {
             const int x = rect.GetRight() + 1 - kCommentIconLeft;
             if (!HotelGridTags().DrawCommentIcon(dc, x, rect.y))
                 DrawCommentIcon(dc, x, rect.y);
@@ -215,7 +216,7 @@ void CHotelGridPainter::DrawCell(wxDC& dc, int row, int col, const wxRect& rect)
         break;
     case HotelCol::Smiley: {
         const int smiley = SmileyIndexOf(CellToInt(m_grid.Model().GetValue(row, HotelCol::Rating)));
-        if (smiley >= 0 && (GridApp::FeatureWord0() & kFeature0RatingSmiley) != 0)
+        if (smiley >= 0 && (GridApp::FeatureWord0(m_context) & kFeature0RatingSmiley) != 0)
             DrawPicture(dc, smiley, rect.x + 1 + (rect.width - 2) / 2 - 6, rect.y + rect.height / 2 - 7);
         break;
     }
@@ -227,7 +228,7 @@ void CHotelGridPainter::DrawCell(wxDC& dc, int row, int col, const wxRect& rect)
 void CHotelGridPainter::DrawTagIcons(wxDC& dc, int row, int col, const wxRect& rect) const
 {
     EHotelTagStore store;
-    if (!TagStoreOfColumn(col, store))
+    if (!TagStoreOfColumn(m_context, col, store))
         return;
     const int iff = CellToInt(m_grid.Model().GetValue(row, HotelCol::Key));
     const std::vector<DWORD> tags = HotelGridTags().GetObjectTags(store, iff);
@@ -275,7 +276,7 @@ CString CHotelGridPainter::TooltipAt(int row, int col, int cursorX) const
     };
 
     if (col == HotelCol::Name) {
-        if ((GridApp::FeatureWord1() & kFeature1Comments) == 0)
+        if ((GridApp::FeatureWord1(m_context) & kFeature1Comments) == 0)
             return {};
         const int right = cell.GetRight() + 1;
         if (cursorX < right - kCommentIconLeft || cursorX >= right - kCommentIconRight)
@@ -293,7 +294,7 @@ CString CHotelGridPainter::TooltipAt(int row, int col, int cursorX) const
         });
     }
     EHotelTagStore store;
-    if (!TagStoreOfColumn(col, store))
+    if (!TagStoreOfColumn(m_context, col, store))
         return {};
     const std::vector<DWORD> tags = HotelGridTags().GetObjectTags(store, iff);
     if (store == EHotelTagStore::Agency) {

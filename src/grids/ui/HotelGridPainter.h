@@ -17,6 +17,7 @@
 #include "platform/WinTypes.h"
 
 class CStdGrid;
+class IGridsContext;
 
 class CHotelGridPainter
 {
@@ -68,5 +69,6 @@ private:
         CString text;
     };
     CStdGrid& m_grid;
+    IGridsContext& m_context;
     mutable STipCache m_tip;
 };

@@ -1,31 +1,27 @@
 #include "grids/ui/HotelRowLookupsOfApp.h"
 
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
 
 CString CHotelRowLookupsOfApp::AirportName(const CString& code) const
 {
     CString name;
-    if (const COfferViewApp* app = AfxGetApp())
-        app->GetAirportName(code, name);
+    m_context.GetAirportName(code, name);
     return name;
 }
 
 bool CHotelRowLookupsOfApp::ConvertsPrices() const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && app->Switches().m_dPriceFactor > 0;
+    return m_context.Switches().m_dPriceFactor > 0;
 }
 
 CString CHotelRowLookupsOfApp::ConvertedPrice(const CString& price) const
 {
     CString converted = price;
-    if (const COfferViewApp* app = AfxGetApp())
-        app->ConvertPrice(converted, price, false);
+    m_context.ConvertPrice(converted, price, false);
     return converted;
 }
 
 int CHotelRowLookupsOfApp::ImageClipId(const CString& hotelKey) const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->GetGiataImageClipId(hotelKey) : 0;
+    return m_context.GetGiataImageClipId(hotelKey);
 }

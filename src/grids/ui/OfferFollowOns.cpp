@@ -3,7 +3,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
+#include "common/ApplicationLog.h"
 #include "common/AppPaths.h"
 #include "common/AtomicFile.h"
 #include "common/SwitchBits.h"
@@ -35,6 +36,7 @@ std::int64_t ToInt64(const CString& text)
 
 COfferFollowOns::COfferFollowOns(CGridView3& grid)
     : m_grid(grid)
+    , m_context(grid.Context())
 { }
 
 void COfferFollowOns::Clear()
@@ -69,9 +71,8 @@ CString COfferFollowOns::BuildUspText() const
         request.destination = cell(To);
     request.lcfilter = cell(ServiceFlags);
     request.zfilter = cell(RoomBits);
-    const COfferViewApp* app = AfxGetApp();
-    request.allowPriceViews = app != nullptr &&
-        (app->Agent().m_session.GetFeatures2() & Feature1::ProductComparison) != 0 && !m_grid.IsMarketplace();
+    request.allowPriceViews =
+        (m_context.Agent().m_session.GetFeatures2() & Feature1::ProductComparison) != 0 && !m_grid.IsMarketplace();
     return BuildUspRequestJson(request);
 }
 
@@ -81,7 +82,7 @@ void COfferFollowOns::RequestUsp()
     if (text.IsEmpty())
         return;
     m_lastUsp = text;
-    COfferViewApp::WriteDetailLog(L"klusp.log", text, true, false);
+    WriteApplicationDetailLog(L"klusp.log", text, true, false);
     // The selling points show in the panel area of the hotels view; its page asks the USP
     // service with the text.
     ISearchBarFrame* frame = m_grid.m_pOwnerBar != nullptr ? m_grid.m_pOwnerBar->GetFrame() : nullptr;
@@ -112,14 +113,11 @@ void COfferFollowOns::OpenTransferLink(std::int64_t departure, int days)
     const int type = m_grid.Port();
     if (type == TravelType::Charter || type == TravelType::HolidayHome)
         return;
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
     CString forward;
     CUrlDirectory::Instance().GetUrl(
-        URLID_PAGES_FORWARD, forward, app->Agent().m_strCountry, app->Program().m_strLanguage);
-    forward += L"?SID=" + app->Agent().m_strSessionId;
-    forward += CString(app->Agent().m_session.GetAgentParam(true).c_str());
+        URLID_PAGES_FORWARD, forward, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
+    forward += L"?SID=" + m_context.Agent().m_strSessionId;
+    forward += CString(m_context.Agent().m_session.GetAgentParam(true).c_str());
     forward += L"&target=vtoTransOnly";
     // The file is read by other programs of the agency: the session id stays out of it.
     CString folder;
@@ -129,11 +127,11 @@ void COfferFollowOns::OpenTransferLink(std::int64_t departure, int days)
         options.keepBackup = false;
         int error = 0;
         if (!CAtomicFile::Write(std::filesystem::path((folder + kTransferOnlyFile).Std()), line, options, error))
-            COfferViewApp::WriteLogWithError(L"GW3 - VTO_TransOnly.ini not written", error);
+            WriteApplicationLogWithError(L"GW3 - VTO_TransOnly.ini not written", error);
     }
     STransferRoute route;
     route.baseAddress = m_transferPartner;
-    route.terminal = app->Agent().m_strTerminal;
+    route.terminal = m_context.Agent().m_strTerminal;
     route.departure = departure;
     route.days = days;
     if (m_grid.m_pOwnerBar != nullptr) {
@@ -171,6 +169,5 @@ void COfferFollowOns::CopyRowToClipboard()
         text += m_grid.Model().GetValue(row, col) + L"|";
     if (m_grid.m_pOwnerBar != nullptr)
         text += m_grid.m_pOwnerBar->GetPersonsParam(CString(), 0);
-    if (const COfferViewApp* app = AfxGetApp())
-        app->CopyToClipboard(text, m_grid.GetSafeHwnd());
+    m_context.CopyToClipboard(text, m_grid.GetSafeHwnd());
 }

@@ -9,6 +9,7 @@
 #include "platform/CString.h"
 
 class CGridView3;
+class IGridsContext;
 
 class COfferFollowOns
 {
@@ -33,6 +34,7 @@ public:
 
 private:
     CGridView3& m_grid;
+    IGridsContext& m_context;
     CString m_rentalRange;
     CString m_rentalDestination;
     CString m_transferLink;

@@ -2,7 +2,8 @@
 
 #include <wx/menu.h>
 
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
+#include "common/ApplicationLog.h"
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
@@ -30,22 +31,20 @@ constexpr UINT kErrorIcon = 0x10;
 
 COfferGridMenu::COfferGridMenu(CGridView3& grid)
     : m_grid(grid)
+    , m_context(grid.Context())
 { }
 
 std::unique_ptr<wxMenu> COfferGridMenu::CreateMenu(int row, int col) const
 {
     auto menu = std::make_unique<wxMenu>();
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return menu;
     SOfferMenuState state;
-    state.session = &app->Agent().m_session;
-    state.features = app->Switches().m_dwFeatures;
-    state.switches = app->Switches().m_dwSwitches;
-    state.switches2 = app->Switches().m_dwSwitches2;
+    state.session = &m_context.Agent().m_session;
+    state.features = m_context.Switches().m_dwFeatures;
+    state.switches = m_context.Switches().m_dwSwitches;
+    state.switches2 = m_context.Switches().m_dwSwitches2;
     state.market = m_grid.Market();
-    state.agencyName = app->Agent().m_strAgencyName;
-    state.agencyNo = app->Agent().m_strAgencyNo;
+    state.agencyName = m_context.Agent().m_strAgencyName;
+    state.agencyNo = m_context.Agent().m_strAgencyNo;
     state.travelType = m_grid.Port();
     state.marketplace = m_grid.IsMarketplace();
     state.selectedRows = m_grid.SelectedRowCount();
@@ -68,8 +67,7 @@ std::unique_ptr<wxMenu> COfferGridMenu::CreateMenu(int row, int col) const
 
 void COfferGridMenu::RunCommand(int command, int row, int col)
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr || row < 1 || row > m_grid.Model().GetRowCount())
+    if (row < 1 || row > m_grid.Model().GetRowCount())
         return;
     const CGridModel& model = m_grid.Model();
     m_grid.m_strOperatorText = model.GetValue(row, Operator);
@@ -88,7 +86,7 @@ void COfferGridMenu::RunCommand(int command, int row, int col)
     if (command != MenuCancel) {
         CString line;
         line.Format(L"GW3 - menu command %d for offer %s", command, model.GetValue(row, BookingId));
-        COfferViewApp::WriteLog(line, false, false);
+        WriteApplicationLog(line, false, false);
     }
     switch (command) {
     case MenuMultiVacancy:
@@ -129,7 +127,7 @@ void COfferGridMenu::RunCommand(int command, int row, int col)
             *m_grid.m_filters.ValueOf(filterCol) = value;
             m_grid.SetFilterHeader(filterCol, value, CGridView3::kFilterActive);
         }
-        app->MutableSwitches().m_dwSwitches2 |= Switch1::AlternativeOffersOnce;
+        m_context.RequestAlternativeOffersOnce();
         if (wxWindow* view = m_grid.GetParent()) {
             wxCommandEvent search(wxEVT_BUTTON, 100);
             search.SetEventObject(&m_grid);
@@ -154,7 +152,7 @@ void COfferGridMenu::RunCommand(int command, int row, int col)
             m_grid.m_pOwnerBar->RunSCTransfer();
         break;
     case MenuCopyBookingId:
-        app->CopyToClipboard(m_grid.m_strLastBookingId, m_grid.GetSafeHwnd());
+        m_context.CopyToClipboard(m_grid.m_strLastBookingId, m_grid.GetSafeHwnd());
         break;
     case MenuPriceComparison:
     case MenuProductComparison:
@@ -163,7 +161,7 @@ void COfferGridMenu::RunCommand(int command, int row, int col)
             PostMessage(bar, UM_COMPAREOFFER, static_cast<WPARAM>(command - MenuPriceComparison + 1), row);
         break;
     case MenuCopyValue:
-        app->CopyToClipboard(model.GetValue(row, col), m_grid.GetSafeHwnd());
+        m_context.CopyToClipboard(model.GetValue(row, col), m_grid.GetSafeHwnd());
         break;
     case MenuAdmin:
         if (bar != nullptr)
@@ -206,27 +204,24 @@ void COfferGridMenu::MarkForServiceCenter()
         items.push_back(ServiceCenterOfferRow(static_cast<int>(items.size()) + 1, cells, m_grid.m_offer, airports));
     }
     const int count = static_cast<int>(items.size());
-    CGetHotelForSDruck dialog(AfxGetApp()->OffersContext(), nullptr);
+    CGetHotelForSDruck dialog(m_context.OffersContext(), nullptr);
     if (count > 0 &&
         dialog.InitFromRows(
             m_grid.GetOwnerBar(), std::move(items), count, m_grid.m_offer, CSCTransferItems::kModeOffers) == 1)
         dialog.DoModal();
     else
-        GridApp::ShowMessage(LoadAppText(IDS_OFFER_EXPORT_ERROR), kErrorIcon);
+        GridApp::ShowMessage(m_context, LoadAppText(IDS_OFFER_EXPORT_ERROR), kErrorIcon);
 }
 
 void COfferGridMenu::RunDoubleClickAction(int row)
 {
-    COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
     m_grid.SelectRow(row);
     m_grid.m_nCurrentRow = row;
     const CGridModel& model = m_grid.Model();
-    const int setting = app->Switches().m_nDoubleClickAction;
+    const int setting = m_context.Switches().m_nDoubleClickAction;
     const int type = m_grid.Port();
     const bool comparisonFirst =
-        ((app->Agent().m_session.GetFeatures2() & Feature1::DoubleClickComparison) != 0 && setting == 0) ||
+        ((m_context.Agent().m_session.GetFeatures2() & Feature1::DoubleClickComparison) != 0 && setting == 0) ||
         setting == 1;
     if (comparisonFirst && type != TravelType::Charter && type != TravelType::HolidayHome && !m_grid.IsMarketplace()) {
         if (m_grid.OwnerBarHwnd() != nullptr)
@@ -255,7 +250,7 @@ void COfferGridMenu::RunDoubleClickAction(int row)
         if (m_grid.OwnerBarHwnd() != nullptr)
             SendMessage(m_grid.OwnerBarHwnd(), UM_CRSEXPORTREQUEST, 16, reinterpret_cast<LPARAM>(&m_grid.m_strParams));
     }
-    if (market == L"GB" && (app->Agent().m_session.GetBookingSystems() & 0x1) == 0)
+    if (market == L"GB" && (m_context.Agent().m_session.GetBookingSystems() & 0x1) == 0)
         return;
     m_grid.m_strVacancyOperator = model.GetValue(row, Operator);
     m_grid.m_strVacancyHotel = model.GetValue(row, HotelCode);

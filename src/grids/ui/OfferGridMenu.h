@@ -10,6 +10,7 @@
 #include "grids/OfferRowMenu.h"
 
 class CGridView3;
+class IGridsContext;
 class wxMenu;
 
 class COfferGridMenu : private SOfferMenuCommands
@@ -28,4 +29,5 @@ private:
     void MarkForServiceCenter();
 
     CGridView3& m_grid;
+    IGridsContext& m_context;
 };

@@ -1,12 +1,12 @@
 #include "grids/ui/OfferRowLookupsOfApp.h"
 
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
 #include "search/VAModel.h"
 
 CString COfferRowLookupsOfApp::OperatorTooltip(const CString& shownCode) const
 {
-    if (const COfferViewApp* app = AfxGetApp()) {
-        for (const KL_VERANSTALTER& entry : app->ReferenceData().m_veranstalter) {
+    {
+        for (const KL_VERANSTALTER& entry : m_context.ReferenceData().m_veranstalter) {
             if (entry.text == shownCode)
                 return entry.name;
         }
@@ -16,59 +16,48 @@ CString COfferRowLookupsOfApp::OperatorTooltip(const CString& shownCode) const
 
 CString COfferRowLookupsOfApp::OperatorName(const CString& code) const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->ReferenceData().m_vaModel.GetOperatorName(code) : CString();
+    return m_context.ReferenceData().m_vaModel.GetOperatorName(code);
 }
 
 bool COfferRowLookupsOfApp::AirportName(const CString& code, CString& name) const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && app->GetAirportName(code, name);
+    return m_context.GetAirportName(code, name);
 }
 
 bool COfferRowLookupsOfApp::ConvertsPrices() const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && app->Switches().m_dPriceFactor > 0;
+    return m_context.Switches().m_dPriceFactor > 0;
 }
 
 CString COfferRowLookupsOfApp::ConvertedPrice(const CString& price) const
 {
     CString converted = price;
-    if (const COfferViewApp* app = AfxGetApp())
-        app->ConvertPrice(converted, price, false);
+    m_context.ConvertPrice(converted, price, false);
     return converted;
 }
 
 void COfferRowLookupsOfApp::CurrencyAffixes(CString& prefix, CString& suffix) const
 {
-    if (const COfferViewApp* app = AfxGetApp())
-        app->GetCurrencyAffixes(prefix, suffix);
+    m_context.GetCurrencyAffixes(prefix, suffix);
 }
 
 CString COfferRowLookupsOfApp::CurrencyCode() const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->GetCurrencyCode(true) : CString(L"EUR");
+    return m_context.GetCurrencyCode(true);
 }
 
 wchar_t COfferRowLookupsOfApp::OfferTypeLetter(int bookingId, int travelType) const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->FindToepfeValue(bookingId, travelType) : L'-';
+    return m_context.FindToepfeValue(bookingId, travelType);
 }
 
 COLORREF COfferRowLookupsOfApp::OperatorColour(const CString& shownCode) const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr ? app->GetVaColor(shownCode) : kNoColour;
+    return m_context.GetVaColor(shownCode);
 }
 
 std::optional<CString> COfferRowLookupsOfApp::TravelTypeTooltip(
     const CString& operatorCode, const CString& travelType) const
 {
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return std::nullopt;
-    return app->ReferenceData().m_travelTypeTooltips.GetText(operatorCode, travelType, L"de");
+    return m_context.ReferenceData().m_travelTypeTooltips.GetText(operatorCode, travelType, L"de");
 }

@@ -1,23 +1,20 @@
 #include "grids/ui/RegionRowLookupsOfApp.h"
 
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
 
 bool CRegionRowLookupsOfApp::AirportName(const CString& code, CString& name) const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && app->GetAirportName(code, name);
+    return m_context.GetAirportName(code, name);
 }
 
 bool CRegionRowLookupsOfApp::ConvertsPrices() const
 {
-    const COfferViewApp* app = AfxGetApp();
-    return app != nullptr && app->Switches().m_dPriceFactor > 0;
+    return m_context.Switches().m_dPriceFactor > 0;
 }
 
 CString CRegionRowLookupsOfApp::ConvertedPrice(const CString& price) const
 {
     CString converted = price;
-    if (const COfferViewApp* app = AfxGetApp())
-        app->ConvertPrice(converted, price, false);
+    m_context.ConvertPrice(converted, price, false);
     return converted;
 }

@@ -6,17 +6,17 @@
 #include "grids/ui/GridView4.h"
 #include "grids/ui/StdGrid.h"
 
-CStdGrid* CreateResultGrid(int kind, wxWindow* parent, COfferDlgBarBase* ownerBar)
+CStdGrid* CreateResultGrid(IGridsContext& context, int kind, wxWindow* parent, COfferDlgBarBase* ownerBar)
 {
     CStdGrid* grid = nullptr;
     if (kind == GridKind::Regions) {
-        grid = new CGridView1(parent, ownerBar);
+        grid = new CGridView1(context, parent, ownerBar);
     } else if (kind == GridKind::Hotels) {
-        grid = new CGridView2(parent, ownerBar);
+        grid = new CGridView2(context, parent, ownerBar);
     } else if (kind == GridKind::Offers) {
-        grid = new CGridView3(parent, ownerBar);
+        grid = new CGridView3(context, parent, ownerBar);
     } else if (kind >= GridKind::OutboundFlights && kind <= GridKind::ReturnFlights) {
-        grid = new CGridView4(parent, ownerBar, kind == GridKind::OutboundFlights);
+        grid = new CGridView4(context, parent, ownerBar, kind == GridKind::OutboundFlights);
     } else {
         return nullptr;
     }

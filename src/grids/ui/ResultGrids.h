@@ -7,5 +7,6 @@
 
 class CStdGrid;
 class COfferDlgBarBase;
+class IGridsContext;
 
-CStdGrid* CreateResultGrid(int kind, wxWindow* parent, COfferDlgBarBase* ownerBar);
+CStdGrid* CreateResultGrid(IGridsContext& context, int kind, wxWindow* parent, COfferDlgBarBase* ownerBar);

@@ -11,7 +11,8 @@
 #include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WinInetErrorCodes.h"
-#include "application/OfferViewApp.h"
+#include "application/GridsContext.h"
+#include "common/ApplicationLog.h"
 #include "grids/CellNumbers.h"
 #include "grids/ColumnShares.h"
 #include "grids/ResultPageRequest.h"
@@ -41,9 +42,10 @@ CString ShareName(int col)
 
 }  // namespace
 
-CStdGrid::CStdGrid(wxWindow* parent, wxWindowID id, COfferDlgBarBase* ownerBar, int columns, int descendingFirstColumn,
-    int sortColumn, int rowLimit)
+CStdGrid::CStdGrid(IGridsContext& context, wxWindow* parent, wxWindowID id, COfferDlgBarBase* ownerBar, int columns,
+    int descendingFirstColumn, int sortColumn, int rowLimit)
     : CGridCtrl(parent, id)
+    , m_context(context)
     , m_hiddenColumns(static_cast<std::size_t>(columns), false)
     , m_widthFractions(static_cast<std::size_t>(columns), 0.0F)
     , m_nRowLimit(rowLimit)
@@ -79,8 +81,8 @@ void CStdGrid::PreSubclassWindow()
     m_bSortDescending = true;
     SetWindowStyleFlag((GetWindowStyleFlag() & ~wxBORDER_MASK) | wxBORDER_STATIC);
     COLORREF background = kBackgroundWhite;
-    if (const COfferViewApp* app = AfxGetApp()) {
-        const SAgentSwitches& switches = app->Switches();
+    {
+        const SAgentSwitches& switches = m_context.Switches();
         const bool development = (switches.m_dwSwitches & Switch0::DevelopmentServers) != 0;
         if ((switches.m_dwSwitches2 & Switch1::LocalBooking) != 0 && development)
             background = kBackgroundLocalBooking;
@@ -144,8 +146,7 @@ void CStdGrid::ResetSelection()
 
 void CStdGrid::CopyAllToClipboard()
 {
-    if (const COfferViewApp* app = AfxGetApp())
-        app->CopyToClipboard(Model().ToClipboardText(), GetSafeHwnd());
+    m_context.CopyToClipboard(Model().ToClipboardText(), GetSafeHwnd());
 }
 
 void CStdGrid::GetRowInfoParams(int, CString&) { }
@@ -330,11 +331,11 @@ LRESULT CStdGrid::OnRequestData(WPARAM wParam, LPARAM)
 {
     if (wParam != REQUESTDATA_MAYBE_CUT) {
         SetData(L"SET", L"");
-    } else if (COfferViewApp* app = AfxGetApp()) {
+    } else {
         // The connection was closed under the answer: it may be cut short, so it is not read.
         LogPageRequest(L"answer maybe cut short");
-        if ((app->Switches().m_dwSwitches & Switch0::DevelopmentServers) == 0 && app->Shell() != nullptr)
-            app->Shell()->ShowMessage(
+        if ((m_context.Switches().m_dwSwitches & Switch0::DevelopmentServers) == 0 && m_context.Shell() != nullptr)
+            m_context.Shell()->ShowMessage(
                 RequestFailureText(REQUESTDONE_WININET_ERROR, wininet::ERROR_INTERNET_CONNECTION_ABORTED),
                 kInformationIcon);
     }
@@ -351,15 +352,12 @@ LRESULT CStdGrid::OnRequestDone(WPARAM wParam, LPARAM lParam)
     if (failure == ERequestFailure::Cancelled)
         return 0;
     LogPageRequest(RequestFailureLogText(wParam, error));
-    const COfferViewApp* app = AfxGetApp();
-    if (app == nullptr)
-        return 0;
     // No connection at all keeps the program's connection text (hotline, or the clock for a
     // certificate out of date); the others say what happened.
     if (failure == ERequestFailure::NoConnection)
-        app->ShowConnectionError(error);
-    else if (app->Shell() != nullptr)
-        app->Shell()->ShowMessage(RequestFailureText(wParam, error), kErrorIcon);
+        m_context.ShowConnectionError(error);
+    else if (m_context.Shell() != nullptr)
+        m_context.Shell()->ShowMessage(RequestFailureText(wParam, error), kErrorIcon);
     return 0;
 }
 
@@ -384,8 +382,7 @@ void CStdGrid::ReportAnswerWithoutRows(EResultAnswer form, const CString& answer
     Model().SetRowCount(0);
     m_nCurrentRow = 0;
     RedrawAll();
-    COfferViewApp* app = AfxGetApp();
-    const bool development = app != nullptr && (app->Switches().m_dwSwitches & Switch0::DevelopmentServers) != 0;
+    const bool development = (m_context.Switches().m_dwSwitches & Switch0::DevelopmentServers) != 0;
     CString text;
     UINT icon = kErrorIcon;
     switch (form) {
@@ -410,8 +407,8 @@ void CStdGrid::ReportAnswerWithoutRows(EResultAnswer form, const CString& answer
     case EResultAnswer::Cancelled:
         break;
     }
-    if (!text.IsEmpty() && app != nullptr && app->Shell() != nullptr)
-        app->Shell()->ShowMessage(text, icon);
+    if (!text.IsEmpty() && m_context.Shell() != nullptr)
+        m_context.Shell()->ShowMessage(text, icon);
 }
 
 void CStdGrid::ReportCutFields(int cutFields) const
@@ -431,7 +428,7 @@ void CStdGrid::LogPageRequest(const CString& what) const
     line.Format(L"Search %s: %s after %lld ms - %s", SearchKindName().GetString(), what.GetString(),
         static_cast<long long>(m_strPagePath.IsEmpty() ? 0 : elapsed.count()),
         RedactSessionId(m_strPagePath).GetString());
-    COfferViewApp::WriteLog(line, false, false);
+    WriteApplicationLog(line, false, false);
 }
 
 CString CStdGrid::SearchKindName() const
@@ -468,7 +465,7 @@ bool CStdGrid::ConnectForRequest()
 {
     if (g_sslConnection.Connect())
         return true;
-    COfferViewApp::WriteLog(RedactSessionId(CString(g_sslConnection.GetLastErrorText().c_str())));
+    WriteApplicationLog(RedactSessionId(CString(g_sslConnection.GetLastErrorText().c_str())));
     return false;
 }
 

@@ -28,6 +28,7 @@
 #include "search/SearchResultGrid.h"
 
 class COfferDlgBarBase;
+class IGridsContext;
 class COfferRecord;
 class CKLGXComboBox;
 
@@ -46,8 +47,8 @@ class CStdGrid : public CGridCtrl, public ISearchResultGrid
 public:
     // The grid window is created here; the set-up of PreSubclassWindow follows in the subclass's
     // own PreSubclassWindow, which calls the base first. `ownerBar` may be null (the set grid).
-    CStdGrid(wxWindow* parent, wxWindowID id, COfferDlgBarBase* ownerBar, int columns, int descendingFirstColumn,
-        int sortColumn, int rowLimit);
+    CStdGrid(IGridsContext& context, wxWindow* parent, wxWindowID id, COfferDlgBarBase* ownerBar, int columns,
+        int descendingFirstColumn, int sortColumn, int rowLimit);
     ~CStdGrid() override;
 
     // The common set-up: look, features, colours (run once after construction by the creator).
@@ -103,6 +104,8 @@ public:
     int GetSortColumn() const { return m_nSortColumn; }
     bool IsSortDescending() const { return m_bSortDescending; }
     COfferDlgBarBase* GetOwnerBar() const { return m_pOwnerBar; }
+    // What the grid reads of the application; its menus and balloons use it too.
+    IGridsContext& Context() const { return m_context; }
     const std::vector<float>& GetWidthFractions() const { return m_widthFractions; }
     const CString& GetReselectKey() const { return m_strReselectKey; }
 
@@ -119,6 +122,7 @@ public:
     LRESULT OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    IGridsContext& m_context;
     // A click on a row starts the next search (a region's hotels, a hotel's offers), which
     // replaces a search of another grid that still runs instead of waiting for it.
     virtual bool ClickStartsNextSearch() const { return false; }
