@@ -3,6 +3,9 @@
 # Each folder belongs to one library; a file may include its own library's headers and those of
 # the libraries below it. The order is the one the libraries link in (cmake/VelTargets.cmake):
 # the headless cores, the starter's core, the wx binding, the windows libraries, the programs.
+# The windows of the libraries below the application's own reach the application object only
+# through the narrow context their library is given (application/<Library>Context.h): they neither
+# include application/OfferViewApp.h nor call AfxGetApp.
 
 get_filename_component(root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/VelTargets.cmake)
@@ -41,6 +44,15 @@ foreach(source IN LISTS sources)
     string(APPEND faults "  src/${source}: in no library's folder\n")
     continue()
   endif()
+  list(GET levels ${own} own_name)
+  set(window_below_application FALSE)
+  if(own_name MATCHES "/ui$" AND NOT own_name STREQUAL "application/ui")
+    set(window_below_application TRUE)
+    file(STRINGS ${root}/src/${source} calls REGEX "AfxGetApp[ \t]*\\(")
+    if(calls)
+      string(APPEND faults "  src/${source} (${own_name}) calls AfxGetApp; its windows get their context passed in\n")
+    endif()
+  endif()
   file(STRINGS ${root}/src/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" included "${line}")
@@ -48,6 +60,9 @@ foreach(source IN LISTS sources)
       continue()
     endif()
     math(EXPR count "${count} + 1")
+    if(window_below_application AND included STREQUAL "application/OfferViewApp.h")
+      string(APPEND faults "  src/${source} (${own_name}) includes ${included}; its windows get their context passed in\n")
+    endif()
     vel_layer_of(target ${included})
     if(target GREATER own)
       list(GET levels ${own} own_name)
