@@ -1,7 +1,9 @@
 #include "application/CrsSettings.h"
 
 #include "application/OfferViewApp.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
+#include "export/ExportStringIds.h"
+#include "grids/GridsStringIds.h"
 #include "net/PushOptionsToSession.h"
 #include "platform/Profile.h"
 

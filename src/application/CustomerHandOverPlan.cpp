@@ -1,6 +1,6 @@
 #include "application/CustomerHandOverPlan.h"
 
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "application/WorkspaceFlags.h"
 
 using namespace WorkspaceFlags;

@@ -11,7 +11,7 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "platform/MessagePayload.h"
 #include "platform/WindowMessages.h"

@@ -9,7 +9,9 @@
 
 #include "common/AppPaths.h"
 #include "common/AppStrings.h"
+#include "application/ApplicationStringIds.h"
 #include "common/StringIds.h"
+#include "net/NetStringIds.h"
 #include "common/IniReaders.h"
 #include "common/LoginDataCache.h"
 #include "common/ReferenceDataText.h"

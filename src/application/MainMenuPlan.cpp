@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "common/TextHelpers.h"
 #include "application/OfferViewApp.h"
 #include "application/PostLoginPlan.h"

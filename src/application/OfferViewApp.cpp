@@ -17,7 +17,8 @@
 
 #include "common/AppPaths.h"
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
+#include "shell/ShellStringIds.h"
 #include "common/ApplicationLog.h"
 #include "common/RequestTransport.h"
 #include "common/ApplicationShell.h"

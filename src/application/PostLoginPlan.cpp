@@ -6,7 +6,8 @@
 
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
+#include "export/ExportStringIds.h"
 #include "application/OfferViewApp.h"
 #include "net/TextTests.h"
 #include "net/UrlDirectory.h"

@@ -1,4 +1,5 @@
 #include "common/DateInput.h"
+#include "common/StringIds.h"
 
 #include <optional>
 

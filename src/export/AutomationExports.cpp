@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "export/ApplAccessDriver.h"
 #include "export/ExportMessageText.h"
 #include "export/ExportType.h"

@@ -1,6 +1,6 @@
 #include "export/BumaDdeExport.h"
 
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "export/ExportMessageText.h"
 #include "export/ExportType.h"
 #include "export/TcpExportChannel.h"

@@ -5,7 +5,7 @@
 
 #include "common/RequestFailure.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "common/WinInetErrorCodes.h"
 #include "common/WindowMessageIds.h"
 #include "export/AutomationExports.h"

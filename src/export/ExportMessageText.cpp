@@ -1,7 +1,7 @@
 #include "export/ExportMessageText.h"
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "export/ExportTargetTable.h"
 #include "export/ExportType.h"
 

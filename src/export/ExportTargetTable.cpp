@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
+#include "grids/GridsStringIds.h"
 #include "export/ExportType.h"
 #include "net/IrisFlagTable.h"
 

@@ -1,7 +1,7 @@
 #include "export/MaskLayout.h"
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "export/GridKLModel.h"
 
 namespace {

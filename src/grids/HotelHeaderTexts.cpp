@@ -1,7 +1,8 @@
 #include "grids/HotelHeaderTexts.h"
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
+#include "search/SearchStringIds.h"
 #include "grids/HotelColumns.h"
 #include "platform/GridModel.h"
 

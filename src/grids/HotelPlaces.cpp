@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
 
 CHotelPlaces::CHotelPlaces() = default;
 

@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
 #include "grids/OfferColumns.h"
 #include "offers/BoardBit.h"
 #include "offers/RoomBit.h"

@@ -1,7 +1,7 @@
 #include "grids/OfferHeaderTexts.h"
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
 #include "grids/OfferColumns.h"
 #include "grids/OffersAnswer.h"
 #include "platform/GridModel.h"

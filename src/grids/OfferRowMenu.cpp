@@ -1,7 +1,8 @@
 #include "grids/OfferRowMenu.h"
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/TextHelpers.h"
 #include "grids/OfferColumns.h"

@@ -5,7 +5,8 @@
 #include <cwctype>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
+#include "offers/OffersStringIds.h"
 #include "grids/AnswerLineScanner.h"
 #include "grids/LineRecordReader.h"
 #include "grids/ResultAnswer.h"

@@ -5,7 +5,7 @@
 #include <cwchar>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
 #include "grids/OfferColumns.h"
 #include "grids/OfferRowLookups.h"
 #include "grids/SelectedOffer.h"

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
+#include "offers/OffersStringIds.h"
+#include "shell/ShellStringIds.h"
 #include "grids/AnswerLineScanner.h"
 #include "grids/LineRecordReader.h"
 #include "grids/ResultAnswer.h"

@@ -1,7 +1,7 @@
 #include "grids/ServiceCenterOffer.h"
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
 
 CString ServiceCenterOfferLabel(int number, const SServiceCenterOfferCells& cells, bool withAirport)
 {

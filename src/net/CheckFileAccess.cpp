@@ -11,7 +11,7 @@
 
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
-#include "common/StringIds.h"
+#include "net/NetStringIds.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "common/StringIds.h"
+#include "net/NetStringIds.h"
 #include "net/JsonPath.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"

@@ -2,7 +2,7 @@
 
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
-#include "common/StringIds.h"
+#include "net/NetStringIds.h"
 #include "net/UrlEscaping.h"
 #include "platform/Profile.h"
 

@@ -4,7 +4,7 @@
 
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
-#include "common/StringIds.h"
+#include "net/NetStringIds.h"
 #include "common/TextHelpers.h"
 #include "net/UpdateDownload.h"
 #include "platform/KnownFolders.h"

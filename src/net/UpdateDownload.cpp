@@ -8,7 +8,7 @@
 
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
-#include "common/StringIds.h"
+#include "net/NetStringIds.h"
 #include "net/HotlineText.h"
 #include "net/SessionContext.h"
 #include "net/SslConnection.h"

@@ -1,7 +1,7 @@
 #include "net/UpdateStatus.h"
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "net/NetStringIds.h"
 
 namespace {
 

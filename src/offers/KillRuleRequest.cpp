@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/LeadingNumber.h"
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
 #include "common/TextHelpers.h"
 #include "net/UrlEscaping.h"
 

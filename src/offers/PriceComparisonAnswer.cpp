@@ -6,7 +6,7 @@
 #include "common/AppStrings.h"
 #include "common/LeadingNumber.h"
 #include "common/PriceConversion.h"
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
 #include "common/TextHelpers.h"
 #include "offers/BoardBit.h"
 #include "offers/RoomBit.h"

@@ -1,7 +1,7 @@
 #include "offers/PriceComparisonColumns.h"
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
 
 namespace {
 

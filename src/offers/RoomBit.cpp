@@ -3,7 +3,8 @@
 #include <array>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
+#include "search/SearchStringIds.h"
 
 namespace {
 

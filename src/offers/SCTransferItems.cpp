@@ -5,7 +5,7 @@
 
 #include "common/AppStrings.h"
 #include "common/LeadingNumber.h"
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
 #include "offers/SCOfferBackuper.h"
 
 namespace {

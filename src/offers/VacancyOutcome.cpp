@@ -1,7 +1,7 @@
 #include "offers/VacancyOutcome.h"
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
 #include "offers/NewXmlAvailabilityAndPriceChecker.h"
 #include "offers/OfferPrices.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/IniReaders.h"
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
 

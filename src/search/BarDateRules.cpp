@@ -4,7 +4,7 @@
 
 #include "common/AppStrings.h"
 #include "common/DateInput.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/TextHelpers.h"
 #include "net/UrlEscaping.h"
 

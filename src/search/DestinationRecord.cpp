@@ -3,7 +3,8 @@
 #include <cwchar>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
+#include "shell/ShellStringIds.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "common/DateInput.h"
 #include "common/LeadingNumber.h"
 #include "common/PriceConversion.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "net/SmallHelpers.h"
 #include "net/UrlEscaping.h"
 #include "search/ParamText.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "search/ObjektAttributeTable.h"
 
 namespace {

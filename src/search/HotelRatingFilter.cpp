@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/DateInput.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/TextHelpers.h"
 #include "net/UrlEscaping.h"
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
+#include "shell/ShellStringIds.h"
 #include "search/RegionTable.h"
 #include "search/SearchBarIds.h"
 

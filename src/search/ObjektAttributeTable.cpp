@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 
 namespace {
 

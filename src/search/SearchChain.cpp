@@ -1,7 +1,7 @@
 #include "search/SearchChain.h"
 
 #include "common/ApplicationLog.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "search/SearchBarIds.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "common/DateInput.h"
 #include "common/LeadingNumber.h"
 #include "common/PriceConversion.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "net/SmallHelpers.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "shell/ShellStringIds.h"
 
 namespace {
 

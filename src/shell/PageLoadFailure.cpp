@@ -2,7 +2,7 @@
 
 #include "common/AppStrings.h"
 #include "common/ShellExecute.h"
-#include "common/StringIds.h"
+#include "shell/ShellStringIds.h"
 #include "net/ParsedUrl.h"
 #include "platform/CodePage.h"
 

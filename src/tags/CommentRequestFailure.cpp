@@ -1,7 +1,7 @@
 #include "tags/CommentRequestFailure.h"
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "tags/TagsStringIds.h"
 #include "platform/CString.h"
 
 std::wstring CommentFailureText(const SCommentRequestFailure& failure)

@@ -20,7 +20,7 @@
 
 #include "GridTestSupport.h"
 #include "common/DeploymentSettings.h"
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
 #include "platform/wx/WxConversions.h"
 #include "support/Patience.h"
 #include "support/ChildProcess.h"

@@ -33,7 +33,7 @@
 #include "common/WinInetErrorCodes.h"
 #include "common/DeploymentSettings.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "export/GridKLModel.h"
 #include "export/MaskLayout.h"
 #include "export/ui/GridKL.h"

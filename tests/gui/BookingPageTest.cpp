@@ -19,7 +19,7 @@
 #include "GridTestSupport.h"
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"

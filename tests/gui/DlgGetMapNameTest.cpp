@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "shell/ShellStringIds.h"
 #include "platform/CodePage.h"
 #include "platform/WinTypes.h"
 #include "support/ChildProcess.h"

@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
+#include "grids/GridsStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "application/SPLITTER.h"

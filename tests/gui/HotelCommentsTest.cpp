@@ -29,7 +29,7 @@
 
 #include "GridTestSupport.h"
 #include "application/SPLITTER.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "grids/HotelColumns.h"
 #include "grids/ui/GridView.h"
 #include "grids/ui/GridView2.h"

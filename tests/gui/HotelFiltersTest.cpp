@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"

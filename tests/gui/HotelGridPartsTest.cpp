@@ -16,7 +16,6 @@
 
 #include "common/ApplicationLog.h"
 #include "common/ShellExecute.h"
-#include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "grids/HotelColumns.h"
 #include "grids/ui/HotelGridBalloons.h"

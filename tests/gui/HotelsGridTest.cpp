@@ -24,6 +24,8 @@
 #include "common/RequestService.h"
 #include "common/ShellExecute.h"
 #include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "application/WebStartRequest.h"

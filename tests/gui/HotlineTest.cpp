@@ -14,7 +14,7 @@
 
 #include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
-#include "common/StringIds.h"
+#include "shell/ShellStringIds.h"
 #include "net/HotlineText.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"

@@ -2,7 +2,7 @@
 // vr.ini switches on local booking and search with test booking together.
 #include "common/AppPaths.h"
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "application/ui/IniDebug.h"
 #include "net/ui/WindowFontWeight.h"
 #include "platform/CodePage.h"

@@ -13,6 +13,7 @@
 #include "application/OfferViewApp.h"
 #include "common/ProtocolUrl.h"
 #include "common/StartSwitches.h"
+#include "application/ApplicationStringIds.h"
 #include "common/StringIds.h"
 #include "application/ui/VelmainApp.h"
 #include "net/Base64.h"

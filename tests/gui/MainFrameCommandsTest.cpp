@@ -38,7 +38,6 @@
 #include "application/WorkspaceFlags.h"
 #include "common/AppStrings.h"
 #include "common/ShellExecute.h"
-#include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
 #include "export/ui/MaskeView.h"
 #include "net/UrlDirectory.h"

@@ -18,7 +18,7 @@
 #include "application/OfferViewApp.h"
 #include "application/WorkspaceFlags.h"
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "platform/CodePage.h"
 #include "platform/KnownFolders.h"

@@ -4,7 +4,7 @@
 
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "application/ui/MainMenu.h"
 #include "application/OfferViewApp.h"
 #include "grids/HotelColumns.h"

@@ -9,7 +9,6 @@
 #include "common/ApplicationShell.h"
 #include "common/RequestService.h"
 #include "common/ShellExecute.h"
-#include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/ui/FrameHandOvers.h"
 #include "application/OfferViewApp.h"

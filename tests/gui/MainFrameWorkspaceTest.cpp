@@ -3,7 +3,7 @@
 #include "application/ui/MainFrame.h"
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "application/WorkspaceFlags.h"

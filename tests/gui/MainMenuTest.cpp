@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
 #include "platform/CodePage.h"
 
 #include "support/gui/WxTestSupport.h"

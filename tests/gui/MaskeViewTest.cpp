@@ -21,7 +21,7 @@
 #include "GridTestSupport.h"
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "export/GridKLDynamic.h"
 #include "export/GridKLModel.h"
 #include "export/KLVariable.h"

@@ -15,7 +15,7 @@
 
 #include "application/OfferViewApp.h"
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "platform/Profile.h"
 #include "platform/wx/WxConversions.h"
 #include "search/SearchBarIds.h"

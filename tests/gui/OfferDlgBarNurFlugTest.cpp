@@ -25,6 +25,7 @@
 #include "support/gui/BarMessageRecorder.h"
 #include "support/ServerTourOperators.h"
 #include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"

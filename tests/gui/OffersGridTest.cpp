@@ -23,6 +23,7 @@
 #include "common/ApplicationLog.h"
 #include "common/RequestService.h"
 #include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "grids/ui/KLGXComboBox.h"

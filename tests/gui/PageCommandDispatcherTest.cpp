@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "application/OfferViewApp.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"

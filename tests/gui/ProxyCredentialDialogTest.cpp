@@ -5,7 +5,7 @@
 //
 // VEL_SCREENSHOT_DIR, when set, receives a picture of the filled-in dialog.
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "net/NetStringIds.h"
 #include "net/SslConnection.h"
 #include "net/ui/ProxyCredentialDlg.h"
 #include "net/ui/WxProxyCredentialPrompt.h"

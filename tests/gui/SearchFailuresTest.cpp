@@ -15,7 +15,7 @@
 #include "common/DeploymentSettings.h"
 #include "common/RequestFailure.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "grids/ui/ResultGrids.h"
 #include "grids/ui/StdGrid.h"
 #include "platform/CodePage.h"

@@ -38,7 +38,7 @@
 #include "application/ui/PageVaSetSettings.h"
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "tags/TagsStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "grids/HotelColumns.h"

@@ -17,7 +17,8 @@
 #include <string>
 
 #include "GridTestSupport.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
+#include "tags/TagsStringIds.h"
 #include "common/SwitchBits.h"
 #include "grids/HotelColumns.h"
 #include "grids/ui/HotelGridBalloons.h"

@@ -15,7 +15,6 @@
 #include "application/ExportRights.h"
 #include "application/MainWindow.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
 #include "export/ExportTargetTable.h"
 #include "export/ui/BarExportHost.h"
 #include "offers/VakanzData.h"

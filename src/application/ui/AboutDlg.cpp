@@ -14,7 +14,8 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
+#include "shell/ShellStringIds.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ResourceImage.h"
 

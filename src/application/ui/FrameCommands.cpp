@@ -18,7 +18,7 @@
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
 #include "common/ShellExecute.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "common/SwitchBits.h"
 #include "grids/ui/GridView.h"
 #include "grids/ui/StdGrid.h"

@@ -12,7 +12,7 @@
 #include "common/IniReaders.h"
 #include "common/ProtocolUrl.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "export/ui/MaskeView.h"

@@ -14,7 +14,7 @@
 #include "application/ui/FrameSupport.h"
 #include "application/ui/MainFrame.h"
 #include "application/ui/MainFrameKeys.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "common/SwitchBits.h"
 #include "export/ui/MaskeView.h"
 #include "grids/ui/GridView.h"

@@ -6,7 +6,8 @@
 
 #include "common/AppStrings.h"
 #include "common/IniReaders.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
+#include "shell/ShellStringIds.h"
 
 CIniDebug::CIniDebug(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, wxString(LoadAppText(IDS_INI_DEBUG_TITLE).Std()), wxDefaultPosition, wxDefaultSize,

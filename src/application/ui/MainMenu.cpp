@@ -8,7 +8,7 @@
 
 #include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "application/ui/MainMenuHost.h"
 #include "application/OfferViewApp.h"
 #include "application/ShellContext.h"

@@ -8,7 +8,7 @@
 
 #include "application/OfferViewApp.h"
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "platform/wx/WxConversions.h"
 
 namespace {

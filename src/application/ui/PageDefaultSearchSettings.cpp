@@ -9,7 +9,7 @@
 
 #include "application/OfferViewApp.h"
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "common/SwitchBits.h"
 #include "net/SmallHelpers.h"
 #include "platform/wx/WxConversions.h"

@@ -7,7 +7,7 @@
 #include "application/DoubleClickSettings.h"
 #include "application/OfferViewApp.h"
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "platform/wx/WxConversions.h"
 
 CPageDoubleClickActionSettings::CPageDoubleClickActionSettings(wxWindow* parent)

@@ -7,7 +7,7 @@
 #include "application/MoreSettings.h"
 #include "application/OfferViewApp.h"
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "platform/wx/WxConversions.h"
 
 CPageMoreTrashSettings::CPageMoreTrashSettings(wxWindow* parent, CPushOptionsToSession* pusher)

@@ -11,7 +11,7 @@
 #include "application/OperatorSetSave.h"
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "common/SwitchBits.h"
 #include "grids/ui/GridViewVA.h"
 #include "net/UrlDirectory.h"

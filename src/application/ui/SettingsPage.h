@@ -11,7 +11,7 @@
 #include <wx/panel.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "platform/wx/WxConversions.h"
 
 class CPushOptionsToSession;

@@ -23,7 +23,7 @@
 #include "common/RequestService.h"
 #include "common/SingleInstance.h"
 #include "common/StartSwitches.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "common/SwitchBits.h"
 #include "net/HotlineText.h"
 #include "net/InternetSessionManager.h"

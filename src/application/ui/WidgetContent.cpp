@@ -5,7 +5,7 @@
 #include "application/OfferViewApp.h"
 #include "application/SPLITTER.h"
 #include "application/ui/MainFrame.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "export/ui/MaskeView.h"
 #include "grids/ui/GridView.h"
 #include "offers/VakanzData.h"

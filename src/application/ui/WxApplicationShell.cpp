@@ -27,7 +27,7 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/ShellExecute.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "application/OfferViewApp.h"
 #include "platform/CodePage.h"
 #include "platform/KnownFolders.h"

@@ -8,7 +8,6 @@
 #include "common/ApplicationShell.h"
 #include "common/RequestService.h"
 #include "common/ShellExecute.h"
-#include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "export/ExportMessageText.h"

@@ -6,7 +6,8 @@
 #include <wx/textctrl.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
+#include "shell/ShellStringIds.h"
 #include "common/TextHelpers.h"
 #include "export/GridKLDynamic.h"
 #include "export/GridKLModel.h"

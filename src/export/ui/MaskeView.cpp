@@ -6,7 +6,7 @@
 #include "common/ApplicationLog.h"
 #include "common/RequestFailure.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "export/GridKLModel.h"
 #include "export/MaskAnswer.h"

@@ -17,7 +17,7 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "export/CarRentalBooking.h"
 #include "net/SslConnection.h"

@@ -7,7 +7,8 @@
 #include <wx/stattext.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
+#include "shell/ShellStringIds.h"
 #include "export/RtfHtml.h"
 #include "export/RtfTemplate.h"
 #include "platform/WinTypes.h"

@@ -7,7 +7,9 @@
 
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
+#include "search/SearchStringIds.h"
+#include "shell/ShellStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "application/GridsContext.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
 #include "common/SwitchBits.h"
 #include "application/GridsContext.h"
 #include "platform/wx/WxConversions.h"

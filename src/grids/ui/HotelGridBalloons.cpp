@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "application/GridsContext.h"
 #include "grids/ui/GridAppContext.h"

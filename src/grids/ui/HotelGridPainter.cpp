@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/SwitchBits.h"
 #include "application/GridsContext.h"
 #include "grids/ui/GridAppContext.h"

@@ -5,7 +5,7 @@
 #include "application/GridsContext.h"
 #include "common/ApplicationLog.h"
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "grids/OfferRowMenu.h"

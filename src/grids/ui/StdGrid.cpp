@@ -8,7 +8,7 @@
 #include "common/ApplicationShell.h"
 #include "common/RequestFailure.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WinInetErrorCodes.h"
 #include "application/GridsContext.h"

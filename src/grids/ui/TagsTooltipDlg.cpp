@@ -5,7 +5,7 @@
 #include <wx/stattext.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "platform/wx/WxConversions.h"
 
 namespace {

@@ -7,7 +7,8 @@
 
 #include "common/AppStrings.h"
 #include "application/NetContext.h"
-#include "common/StringIds.h"
+#include "net/NetStringIds.h"
+#include "shell/ShellStringIds.h"
 #include "net/UrlDirectory.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"

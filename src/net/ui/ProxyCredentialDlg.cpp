@@ -7,7 +7,8 @@
 
 #include "common/AppStrings.h"
 #include "platform/wx/WxConversions.h"
-#include "common/StringIds.h"
+#include "net/NetStringIds.h"
+#include "shell/ShellStringIds.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "offers/PriceComparisonRequests.h"

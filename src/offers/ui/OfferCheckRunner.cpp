@@ -4,7 +4,7 @@
 
 #include "common/AppStrings.h"
 #include "common/LeadingNumber.h"
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/OffersContext.h"
 #include "offers/NewXmlAvailabilityAndPriceChecker.h"

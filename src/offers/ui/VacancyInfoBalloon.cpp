@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
 #include "platform/wx/WxConversions.h"
 
 namespace korvell::balloons {

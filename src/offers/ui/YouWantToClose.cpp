@@ -8,7 +8,8 @@
 #include <wx/stattext.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
+#include "shell/ShellStringIds.h"
 #include "platform/WinTypes.h"
 #include "platform/wx/WxConversions.h"
 

@@ -5,7 +5,7 @@
 #include <wx/utils.h>
 
 #include "application/SearchContext.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "net/UrlDirectory.h"
 #include "platform/Profile.h"
 #include "platform/wx/WxConversions.h"

@@ -17,7 +17,7 @@
 #include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "application/SearchContext.h"

@@ -14,7 +14,7 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
 #include "common/ShellExecute.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/MainMenuPlan.h"
 #include "application/SearchContext.h"

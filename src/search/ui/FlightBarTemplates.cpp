@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
+#include "search/SearchStringIds.h"
 #include "search/SearchBarIds.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <wx/sizer.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ui/TagCheckList.h"

@@ -9,7 +9,7 @@
 #include "application/SearchContext.h"
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/TextHelpers.h"
 #include "grids/HotelColumns.h"

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
+#include "shell/ShellStringIds.h"
 #include "search/SearchBarIds.h"
 
 namespace {

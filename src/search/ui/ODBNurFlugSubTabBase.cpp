@@ -9,7 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/SearchContext.h"
 #include "platform/Profile.h"

@@ -10,7 +10,8 @@
 
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "application/SearchContext.h"

@@ -5,6 +5,7 @@
 
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "application/SearchContext.h"
 #include "net/UrlDirectory.h"
 #include "platform/wx/WxConversions.h"

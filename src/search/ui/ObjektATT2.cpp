@@ -6,7 +6,6 @@
 #include <wx/stattext.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
 #include "common/WindowMessageIds.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ObjektAttributeTable.h"

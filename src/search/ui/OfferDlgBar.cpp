@@ -20,7 +20,7 @@
 #include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
 #include "net/JsonText.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/SearchContext.h"
 #include "platform/Profile.h"

@@ -17,7 +17,6 @@
 #include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "application/SearchContext.h"

@@ -5,7 +5,7 @@
 
 #include "shell/ui/ResourceImage.h"
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "platform/wx/WxConversions.h"
 
 namespace {

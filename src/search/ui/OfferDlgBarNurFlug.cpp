@@ -9,7 +9,7 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/SearchContext.h"
 #include "grids/OfferHandOver.h"

@@ -10,7 +10,7 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/SwitchBits.h"
 #include "application/SearchContext.h"
 #include "common/ApplicationShell.h"

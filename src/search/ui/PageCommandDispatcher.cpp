@@ -10,7 +10,7 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "application/MainWindow.h"

@@ -8,7 +8,8 @@
 #include <wx/sizer.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
+#include "shell/ShellStringIds.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ColourButton.h"

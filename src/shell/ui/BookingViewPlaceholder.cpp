@@ -5,7 +5,7 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/ShellExecute.h"
-#include "common/StringIds.h"
+#include "shell/ShellStringIds.h"
 #include "platform/wx/WxConversions.h"
 
 namespace {

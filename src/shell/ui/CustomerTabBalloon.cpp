@@ -3,7 +3,7 @@
 #include <wx/sizer.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "shell/ShellStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/MainWindow.h"
 #include "application/ShellContext.h"

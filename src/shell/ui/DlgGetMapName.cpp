@@ -6,7 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "shell/ShellStringIds.h"
 #include "platform/WinTypes.h"
 #include "platform/wx/WxConversions.h"
 

@@ -11,7 +11,7 @@
 #include "application/ShellContext.h"
 #include "application/WebContentPlan.h"
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "shell/ShellStringIds.h"
 #include "common/ApplicationLog.h"
 #include "common/WindowMessageIds.h"
 #include "platform/Profile.h"

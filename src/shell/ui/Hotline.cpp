@@ -6,7 +6,7 @@
 
 #include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
-#include "common/StringIds.h"
+#include "shell/ShellStringIds.h"
 #include "application/ShellContext.h"
 #include "net/HotlineText.h"
 #include "platform/wx/WxConversions.h"

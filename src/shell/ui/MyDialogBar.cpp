@@ -8,7 +8,7 @@
 
 #include "application/ShellContext.h"
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "shell/ShellStringIds.h"
 #include "platform/wx/FitControlsToText.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ColourButton.h"

@@ -13,7 +13,7 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
-#include "common/StringIds.h"
+#include "shell/ShellStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "export/ExportTracker.h"

@@ -3,7 +3,7 @@
 #include <wx/dcclient.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "shell/ShellStringIds.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/OfferInfoLayout.h"
 #include "shell/OfferInfoText.h"

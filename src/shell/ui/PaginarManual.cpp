@@ -2,7 +2,7 @@
 
 #include "application/ShellContext.h"
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "shell/ShellStringIds.h"
 #include "common/ShellExecute.h"
 #include "net/UrlDirectory.h"
 

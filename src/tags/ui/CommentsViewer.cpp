@@ -8,7 +8,7 @@
 #include <wx/settings.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "tags/TagsStringIds.h"
 #include "platform/MessagePayload.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ResourceImage.h"

@@ -10,7 +10,9 @@
 #include <wx/textctrl.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
+#include "shell/ShellStringIds.h"
+#include "tags/TagsStringIds.h"
 #include "platform/MessagePayload.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ColourButton.h"

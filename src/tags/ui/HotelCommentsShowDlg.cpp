@@ -3,7 +3,7 @@
 #include <wx/stattext.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "tags/TagsStringIds.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ColourButton.h"

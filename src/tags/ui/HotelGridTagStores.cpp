@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
+#include "tags/TagsStringIds.h"
 #include "tags/ui/TagSettingsDlg.h"
 #include "tags/ui/TagsCaptureDlg.h"
 #include "tags/ui/CommentIcons.h"

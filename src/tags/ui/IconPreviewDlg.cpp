@@ -7,7 +7,9 @@
 #include <wx/stattext.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
+#include "shell/ShellStringIds.h"
+#include "tags/TagsStringIds.h"
 #include "platform/wx/WxConversions.h"
 
 namespace korvell {

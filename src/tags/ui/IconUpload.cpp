@@ -7,7 +7,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-#include "common/StringIds.h"
+#include "tags/TagsStringIds.h"
 #include "tags/TagIconList.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <wx/msgdlg.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "tags/TagsStringIds.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"
 

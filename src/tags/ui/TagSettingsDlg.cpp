@@ -5,7 +5,9 @@
 #include <wx/sizer.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
+#include "shell/ShellStringIds.h"
+#include "tags/TagsStringIds.h"
 #include "platform/wx/WxConversions.h"
 #include "tags/ui/PageAgencytags.h"
 #include "tags/ui/PageHoteltags.h"

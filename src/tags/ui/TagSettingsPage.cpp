@@ -10,7 +10,9 @@
 #include <wx/utils.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
+#include "offers/OffersStringIds.h"
+#include "tags/TagsStringIds.h"
 #include "platform/wx/WxConversions.h"
 #include "tags/ui/IconPicker.h"
 #include "tags/ui/IconPreviewDlg.h"

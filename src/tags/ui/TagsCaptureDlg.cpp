@@ -8,7 +8,11 @@
 #include <wx/utils.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
+#include "offers/OffersStringIds.h"
+#include "search/SearchStringIds.h"
+#include "shell/ShellStringIds.h"
+#include "tags/TagsStringIds.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ColourButton.h"
 #include "tags/ui/TagList.h"

@@ -22,7 +22,7 @@
 #include "common/DeploymentSettings.h"
 #include "common/RequestFailure.h"
 #include "common/RequestService.h"
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "common/WinInetErrorCodes.h"
 #include "common/WindowMessageIds.h"
 #include "export/CrsExportHub.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "application/WorkspaceFlags.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/StringIds.h"
+#include "application/ApplicationStringIds.h"
 #include "net/UrlDirectory.h"
 #include "platform/CodePage.h"
 #include "support/TempHome.h"

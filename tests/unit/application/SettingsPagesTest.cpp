@@ -16,7 +16,7 @@
 #include "application/OperatorSetSave.h"
 #include "application/ScheduledAirSettings.h"
 #include "common/ApplicationShell.h"
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "common/SwitchBits.h"
 #include "net/PushOptionsToSession.h"
 #include "platform/Profile.h"

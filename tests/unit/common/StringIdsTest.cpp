@@ -1,4 +1,3 @@
-#include "common/StringIds.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr bool AllDifferent(const auto& ids)
-{
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        for (std::size_t j = i + 1; j < ids.size(); ++j) {
-            if (ids[i] == ids[j])
-                return false;
-        }
-    }
-    return true;
-}
-static_assert(AllDifferent(kAllStringIds), "two names for one text, or one name listed twice");
 
 constexpr AppLanguage kLanguages[] = {
     AppLanguage::German, AppLanguage::English, AppLanguage::French, AppLanguage::Polish, AppLanguage::Dutch};
@@ -62,43 +49,72 @@ std::vector<UINT> IdsOfTable(AppLanguage language)
     return ids;
 }
 
-// The constants the header defines, by name; a line that declares an id in any other form is
-// returned under its own text with the value 0, so that it cannot pass unnoticed.
-std::map<std::string, UINT> ConstantsOfTheHeader()
+// The headers that name the ids: common/StringIds.h and one per subsystem.
+std::vector<fs::path> StringIdHeaders()
+{
+    std::vector<fs::path> headers;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(VEL_SOURCE_DIR) / "src")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.ends_with("StringIds.h"))
+            headers.push_back(entry.path());
+    }
+    std::sort(headers.begin(), headers.end());
+    return headers;
+}
+
+struct SIdConstant
+{
+    std::string name;
+    UINT id = 0;
+    std::string header;
+};
+
+// The constants the headers define; a line that declares an id in any other form is returned
+// under its own text with the value 0, so that it cannot pass unnoticed.
+std::vector<SIdConstant> ConstantsOfTheHeaders()
 {
     const std::regex constant(R"(^inline constexpr UINT (IDS_\w+) = (\d+);.*)");
-    std::map<std::string, UINT> constants;
-    for (const std::string& line : vel::test::ReadFileLines(fs::path(VEL_SOURCE_DIR) / "src" / "common" / "StringIds.h")) {
-        std::smatch match;
-        if (std::regex_match(line, match, constant))
-            constants[match[1]] = static_cast<UINT>(std::stoul(match[2]));
-        else if (line.find("UINT") != std::string::npos)
-            constants[line] = 0;
+    std::vector<SIdConstant> constants;
+    for (const fs::path& header : StringIdHeaders()) {
+        for (const std::string& line : vel::test::ReadFileLines(header)) {
+            std::smatch match;
+            if (std::regex_match(line, match, constant))
+                constants.push_back({match[1], static_cast<UINT>(std::stoul(match[2])), header.filename().string()});
+            else if (line.find("UINT") != std::string::npos && line.find("#include") == std::string::npos)
+                constants.push_back({line, 0, header.filename().string()});
+        }
     }
     return constants;
 }
 
-TEST(StringIds, ListHoldsEveryConstantOfTheHeader)
+std::vector<UINT> AllStringIds()
 {
-    const std::map<std::string, UINT> constants = ConstantsOfTheHeader();
-    ASSERT_FALSE(constants.empty());
-    const std::set<UINT> listed(kAllStringIds.begin(), kAllStringIds.end());
-    std::set<UINT> declared;
-    for (const auto& [name, id] : constants) {
-        EXPECT_NE(id, 0U) << "not read as an id: " << name;
-        EXPECT_TRUE(listed.contains(id)) << name << " is missing from kAllStringIds";
-        declared.insert(id);
+    std::vector<UINT> ids;
+    for (const SIdConstant& constant : ConstantsOfTheHeaders())
+        ids.push_back(constant.id);
+    return ids;
+}
+
+// Every id has one name in one header, and every line that names an id is read as one.
+TEST(StringIds, EveryIdHasOneNameInOneHeader)
+{
+    const std::vector<SIdConstant> constants = ConstantsOfTheHeaders();
+    ASSERT_GT(constants.size(), 100U);
+    std::map<UINT, std::string> byId;
+    std::set<std::string> names;
+    for (const SIdConstant& constant : constants) {
+        EXPECT_NE(constant.id, 0U) << "not read as an id: " << constant.name << " in " << constant.header;
+        EXPECT_TRUE(names.insert(constant.name).second) << constant.name << " is named twice";
+        const auto [at, added] = byId.emplace(constant.id, constant.name);
+        EXPECT_TRUE(added) << constant.id << " has two names: " << at->second << " and " << constant.name;
     }
-    for (UINT id : kAllStringIds)
-        EXPECT_TRUE(declared.contains(id)) << id << " is listed but has no constant of its own";
-    EXPECT_EQ(constants.size(), kAllStringIds.size());
 }
 
 TEST(ShippedStringTables, HoldEveryIdInEveryLanguage)
 {
     for (AppLanguage language : kLanguages) {
         const CStringTable table = ShippedTable(language);
-        for (UINT id : kAllStringIds) {
+        for (UINT id : AllStringIds()) {
             const std::optional<CString> text = table.Find(id);
             EXPECT_TRUE(text && !text->IsEmpty()) << FileCode(language) << ".txt lacks " << id;
         }

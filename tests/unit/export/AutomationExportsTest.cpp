@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "export/AutomationExports.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // and a poke the client did not acknowledge.
 #include <gtest/gtest.h>
 
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "export/BumaDdeExport.h"
 
 namespace {

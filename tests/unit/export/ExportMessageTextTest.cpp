@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "export/ExportMessageText.h"
 
 namespace {

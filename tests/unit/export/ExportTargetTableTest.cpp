@@ -2,7 +2,7 @@
 // targets, the Polish market, and the default type.
 #include <gtest/gtest.h>
 
-#include "common/StringIds.h"
+#include "export/ExportStringIds.h"
 #include "export/ExportTargetTable.h"
 #include "net/IrisFlagTable.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
 #include "grids/HotelColumns.h"
 #include "platform/GridModel.h"
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/AppStrings.h"
-#include "common/StringIds.h"
+#include "grids/GridsStringIds.h"
 #include "common/SwitchBits.h"
 #include "grids/OfferColumns.h"
 #include "grids/OffersAnswer.h"

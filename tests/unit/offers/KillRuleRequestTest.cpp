@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-#include "common/StringIds.h"
+#include "offers/OffersStringIds.h"
 #include "offers/KillRuleRequest.h"
 #include "support/TempHome.h"
 

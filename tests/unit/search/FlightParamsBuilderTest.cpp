@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "net/JsonText.h"
 #include "search/VAModel.h"
 #include "support/TempHome.h"

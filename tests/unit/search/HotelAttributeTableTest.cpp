@@ -7,7 +7,6 @@
 #include <set>
 #include <vector>
 
-#include "common/StringIds.h"
 #include "search/ObjektAttributeTable.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <optional>
 
-#include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "common/StringIds.h"
 #include "search/SearchBarIds.h"
 #include "support/TempHome.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/StringIds.h"
+#include "search/SearchStringIds.h"
 #include "net/JsonText.h"
 #include "search/SearchBarIds.h"
 #include "search/VAModel.h"
