@@ -850,6 +850,11 @@ void CGridView3::OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect)
     // Only these cells are painted here; the look is asked for them alone.
     const bool painted = col == Status || col == Transfer || col == Promotion;
     if (painted && row >= 1 && row <= Model().GetRowCount())
-        DrawOfferStatusCell(dc, Model(), row, col, rect,
-            SOfferStatusLook{Port() == TravelType::Package, (m_nResultColumnBits & 0x20) != 0, Market() == L"FR"});
+        DrawStatusCells(dc, row, col, rect);
+}
+
+void CGridView3::DrawStatusCells(wxDC& dc, int row, int col, const wxRect& rect)
+{
+    DrawOfferStatusCell(dc, Model(), row, col, rect,
+        SOfferStatusLook{Port() == TravelType::Package, (m_nResultColumnBits & 0x20) != 0, Market() == L"FR"});
 }

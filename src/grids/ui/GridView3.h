@@ -136,6 +136,8 @@ public:
     BOOL OnCellDoubleClick(int row, int col, UINT keys, const wxPoint& point) override;
     void OnComboSelChange(int windowId) override;
     void OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect) override;
+    // The status, transfer and promotion cells of a row, drawn by the offers' status painter.
+    void DrawStatusCells(wxDC& dc, int row, int col, const wxRect& rect);
     LRESULT OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
