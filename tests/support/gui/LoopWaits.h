@@ -196,6 +196,27 @@ inline void PauseForPicture(std::chrono::milliseconds pause)
         std::this_thread::sleep_for(Patience(pause));
 }
 
+// Whether a popup menu of this process is on the screen.
+inline bool PopupMenuShown()
+{
+    bool shown = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        GtkWidget* window = GTK_WIDGET(item->data);
+        GtkWidget* child = GTK_IS_BIN(window) ? gtk_bin_get_child(GTK_BIN(window)) : nullptr;
+        if (child != nullptr && GTK_IS_MENU(child) && gtk_widget_get_mapped(window))
+            shown = true;
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+// The keys that open the focused window's menu.
+inline bool OpensAMenu(const std::string& key)
+{
+    return key == "Menu" || key == "shift+F10";
+}
+
 // Keys pressed from a second thread while this one runs the loop: a menu or a modal window one
 // of them opens takes the keys after it. Each key waits until the program has handled the one
 // before (the menu it opened is up); whether every key was typed and handled.
@@ -204,6 +225,7 @@ inline bool PressKeysFromThread(const std::vector<std::string>& keys)
     using namespace std::chrono_literals;
     std::atomic<std::size_t> typed{0};
     std::atomic<std::size_t> handled{0};
+    std::atomic<bool> menuShown{false};
     std::atomic<bool> done{false};
     std::thread typing([&] {
         for (const std::string& key : keys) {
@@ -212,6 +234,10 @@ inline bool PressKeysFromThread(const std::vector<std::string>& keys)
             const auto deadline = std::chrono::steady_clock::now() + Patience(10s);
             while (handled < typed && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(5ms);
+            // A menu takes the keys only once it is on the screen with its grab; the keys typed
+            // before that went to the window below it.
+            while (OpensAMenu(key) && !menuShown && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(5ms);
         }
         done = true;
     });
@@ -219,6 +245,7 @@ inline bool PressKeysFromThread(const std::vector<std::string>& keys)
         [&] {
             if (handled < typed && CaughtUpWithX())
                 handled = typed.load();
+            menuShown = PopupMenuShown();
             return done.load();
         },
         30s);
