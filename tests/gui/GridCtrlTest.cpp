@@ -1,6 +1,7 @@
 // The grid window over its model: whole-row selection by mouse and keys, the hooks the result
 // grids override, the header drop-down, column resizing and the painted cells.
 #include "platform/wx/GridCtrl.h"
+#include "platform/wx/GridCellPainter.h"
 
 #include <gtest/gtest.h>
 #include <wx/menu.h>
@@ -721,6 +722,28 @@ TEST_F(GridCtrlTest, CellsArePaintedFromTheirStyle)
     EXPECT_EQ(pixel(centre(1, 5) + wxPoint(0, -5)), *wxWHITE) << "check box inside";
     const wxRect combo = grid->GetCellRectClient(0, 2);
     EXPECT_EQ(pixel(wxPoint(combo.GetRight() - 8, combo.y + combo.height / 2)), *wxBLACK) << "drop-down mark";
+}
+
+// A value longer than its column ends in an ellipsis within the column; one that fits stays whole.
+TEST(GridCellText, ACutValueEndsInAnEllipsisAndAFittingOneStaysWhole)
+{
+    wxBitmap bitmap(200, 40);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(*wxNORMAL_FONT);
+    const wxString room = wxString::FromUTF8("Pokój dwuosobowy z widokiem na morze");
+    const int whole = dc.GetTextExtent(room).x;
+    struct Case { int width; bool cut; };
+    for (const Case& c : {Case{whole, false}, Case{whole + 30, false}, Case{whole - 1, true}, Case{whole / 3, true}}) {
+        const wxString shown = CGridCellPainter::FittedText(dc, room, c.width);
+        EXPECT_LE(dc.GetTextExtent(shown).x, c.width) << c.width;
+        if (c.cut) {
+            wxString kept;
+            EXPECT_TRUE(shown.EndsWith(wxS("..."), &kept)) << c.width << ": " << shown;
+            EXPECT_TRUE(!kept.empty() && room.StartsWith(kept)) << shown;
+        } else {
+            EXPECT_EQ(shown, room) << c.width;
+        }
+    }
 }
 
 TEST_F(GridCtrlTest, ScreenshotOfTheGrid)

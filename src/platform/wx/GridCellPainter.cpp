@@ -1,5 +1,6 @@
 #include "platform/wx/GridCellPainter.h"
 
+#include <wx/control.h>
 #include <wx/dc.h>
 
 #include "platform/wx/GridCtrl.h"
@@ -103,8 +104,12 @@ void CGridCellPainter::DrawText(wxDC& dc, wxGrid& grid, const SGridCell& style, 
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const wxRect textRect = TextRect(style, rect);
     // A text set through MutableCell may be longer than a cell keeps: measure and draw no more.
-    const wxString text = ToWx(GridCellText(style.value));
-    const wxSize extent = dc.GetTextExtent(text);
+    wxString text = ToWx(GridCellText(style.value));
+    wxSize extent = dc.GetTextExtent(text);
+    if (extent.x > textRect.width) {
+        text = FittedText(dc, text, textRect.width);
+        extent = dc.GetTextExtent(text);
+    }
     int x = textRect.x;
     if (style.align == EGridAlign::Right)
         x = textRect.GetRight() + 1 - extent.x;
@@ -113,6 +118,13 @@ void CGridCellPainter::DrawText(wxDC& dc, wxGrid& grid, const SGridCell& style, 
     const int y = textRect.y + (textRect.height - extent.y) / 2;
     wxDCClipper clip(dc, textRect);
     dc.DrawText(text, x, y);
+}
+
+wxString CGridCellPainter::FittedText(const wxDC& dc, const wxString& text, int width)
+{
+    if (dc.GetTextExtent(text).x <= width)
+        return text;
+    return wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width, wxELLIPSIZE_FLAGS_NONE);
 }
 
 // The raised frame of a header cell: light on the top and left edge, shadow on the others.

@@ -23,6 +23,9 @@ public:
     // The area left for the text of a cell of that style.
     static wxRect TextRect(const SGridCell& style, const wxRect& cellRect);
     static wxFont CellFont(const wxGrid& grid, const SGridCell& style);
+    // The text as it fits a width in the font of the device context: whole where it fits, else
+    // cut with an ellipsis at its end, so that a cut value never looks whole.
+    static wxString FittedText(const wxDC& dc, const wxString& text, int width);
 
 private:
     static void DrawFrame(wxDC& dc, const wxRect& rect);
