@@ -128,6 +128,12 @@ CMainFrame::CMainFrame()
     , m_webPlacement(L"web_pos", WebPlacementSize(), SIZE{240, 180})
 {
     SetName(wxS("CMainFrame"));
+    // Under a window manager the toolkit may hold the first show back until the manager has told
+    // the frame's border sizes, and then lays the frame out once at its unrealised size of a
+    // pixel or two: the menu bar gets less than its items' width and GTK reports it as an
+    // assertion on the terminal. Shown at once, the frame is laid out at its own size from the
+    // start, as it is whenever the manager's answer came first.
+    m_deferShow = false;
     // The result views reach the workspace, the other grids and the page bridge through us;
     // their vacancy lists are the offers' list views.
     CGridView::SetHost(this);
