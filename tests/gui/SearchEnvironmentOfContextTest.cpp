@@ -40,9 +40,9 @@ TEST(SearchEnvironmentOfContext, CarriesTheValueOfEachRecord)
     EXPECT_EQ(environment.dPriceFactor, 1.25);
     EXPECT_EQ(environment.dwFeatures, 0x11223344u);
     EXPECT_EQ(environment.dwFeatures2, 0x55667788u);
-    EXPECT_EQ(environment.strAgentParam, CString(L"&agent=Sonne|Nord"));
+    EXPECT_EQ(environment.strAgentParam.Std(), L"&agent=Sonne|Nord");
     // The agent's market, not the session's own country.
-    EXPECT_EQ(environment.strCountry, CString(L"AT"));
+    EXPECT_EQ(environment.strCountry.Std(), L"AT");
     EXPECT_EQ(environment.vaModel, &context.referenceData.m_vaModel);
     EXPECT_EQ(environment.now, now);
 }
