@@ -2,29 +2,21 @@
 
 // The export windows' view of the application object.
 
+#include "application/AppContextOfApp.h"
 #include "application/ExportContext.h"
 
 class COfferViewApp;
 
-class CExportContextOfApp final : public IExportContext
+class CExportContextOfApp final : public CAppContextOfApp<IExportContext>
 {
 public:
     explicit CExportContextOfApp(COfferViewApp& app)
-        : m_app(app)
+        : CAppContextOfApp(app)
     { }
 
-    const SAgentSession& Agent() const override;
-    const SAgentSwitches& Switches() const override;
-    const SProgramState& Program() const override;
     const SDeploymentSettings& DeploymentSettings() const override;
     const CBookingOfferData& BookingOffer() const override;
-    IApplicationShell* Shell() const override;
-    IMainWindow* MainWindow() const override;
-    void ShowConnectionError(DWORD errorCode) const override;
 
     void EndWebMaskMode() override;
     void ResetBookingOffer() override;
-
-private:
-    COfferViewApp& m_app;
 };

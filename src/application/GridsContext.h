@@ -1,43 +1,25 @@
 #pragma once
 
 // What the grid windows (the result grids, their views, menus and balloons, the tour operator
-// set grid) read of the application and the few writes they do. The windows get it at
-// construction instead of reaching for the application object; the application owns the one
-// implementation (CGridsContextOfApp).
+// set grid) read of the application beyond what every context reads (IAppContext) and the few
+// writes they do. The windows get it at construction instead of reaching for the application
+// object; the application owns the one implementation (CGridsContextOfApp).
 
 #include <map>
 
-#include "application/AgentSession.h"
-#include "application/AgentSwitches.h"
-#include "application/MainWindow.h"
-#include "application/ProgramState.h"
-#include "application/ReferenceData.h"
-#include "common/AppNotices.h"
+#include "application/AppContext.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
-class IApplicationShell;
 class IOffersContext;
 
-class IGridsContext
+class IGridsContext : public IAppContext
 {
 public:
-    virtual ~IGridsContext() = default;
-
-    virtual const SAgentSession& Agent() const = 0;
-    virtual const SAgentSwitches& Switches() const = 0;
-    virtual const SReferenceData& ReferenceData() const = 0;
-    virtual const SProgramState& Program() const = 0;
-    // Null in headless use.
-    virtual IApplicationShell* Shell() const = 0;
-    // Null until the main window is up.
-    virtual IMainWindow* MainWindow() const = 0;
-    virtual CAppNotices& Notices() = 0;
     // What the offer dialogs the grids open read of the application.
     virtual IOffersContext& OffersContext() = 0;
 
     // ---- Services of the session and its reference data
-    virtual void ShowConnectionError(DWORD errorCode) const = 0;
     virtual void GetCurrencyAffixes(CString& prefix, CString& suffix) const = 0;
     // The ISO code (`code`) or the symbol of the market's currency.
     virtual CString GetCurrencyCode(bool code) const = 0;

@@ -3,49 +3,9 @@
 #include "application/OfferViewApp.h"
 #include "common/SwitchBits.h"
 
-const SAgentSession& CGridsContextOfApp::Agent() const
-{
-    return m_app.Agent();
-}
-
-const SAgentSwitches& CGridsContextOfApp::Switches() const
-{
-    return m_app.Switches();
-}
-
-const SReferenceData& CGridsContextOfApp::ReferenceData() const
-{
-    return m_app.ReferenceData();
-}
-
-const SProgramState& CGridsContextOfApp::Program() const
-{
-    return m_app.Program();
-}
-
-IApplicationShell* CGridsContextOfApp::Shell() const
-{
-    return m_app.Shell();
-}
-
-IMainWindow* CGridsContextOfApp::MainWindow() const
-{
-    return m_app.GetMainWindow();
-}
-
-CAppNotices& CGridsContextOfApp::Notices()
-{
-    return m_app.Notices();
-}
-
 IOffersContext& CGridsContextOfApp::OffersContext()
 {
     return m_app.OffersContext();
-}
-
-void CGridsContextOfApp::ShowConnectionError(DWORD errorCode) const
-{
-    m_app.ShowConnectionError(errorCode);
 }
 
 void CGridsContextOfApp::GetCurrencyAffixes(CString& prefix, CString& suffix) const

@@ -2,27 +2,20 @@
 
 // The grid windows' view of the application object.
 
+#include "application/AppContextOfApp.h"
 #include "application/GridsContext.h"
 
 class COfferViewApp;
 
-class CGridsContextOfApp final : public IGridsContext
+class CGridsContextOfApp final : public CAppContextOfApp<IGridsContext>
 {
 public:
     explicit CGridsContextOfApp(COfferViewApp& app)
-        : m_app(app)
+        : CAppContextOfApp(app)
     { }
 
-    const SAgentSession& Agent() const override;
-    const SAgentSwitches& Switches() const override;
-    const SReferenceData& ReferenceData() const override;
-    const SProgramState& Program() const override;
-    IApplicationShell* Shell() const override;
-    IMainWindow* MainWindow() const override;
-    CAppNotices& Notices() override;
     IOffersContext& OffersContext() override;
 
-    void ShowConnectionError(DWORD errorCode) const override;
     void GetCurrencyAffixes(CString& prefix, CString& suffix) const override;
     CString GetCurrencyCode(bool code) const override;
     void ConvertPrice(CString& out, const CString& price, bool divide) const override;
@@ -50,7 +43,4 @@ public:
     void SetRatingTabShown(bool shown) override;
     void SetHotelTabShown(bool shown) override;
     void SetHotelPageShown(bool shown) override;
-
-private:
-    COfferViewApp& m_app;
 };

@@ -1,25 +1,22 @@
 #pragma once
 
-// What the login windows (net/ui) read of the application and do with it: the switches that
-// colour and title the dialog, the deployment's hotline, the login sequence on the application,
-// and the hand-over of a completed login. COfferViewApp owns the one of the running program
-// (NetContext()).
+// What the login windows (net/ui) read of the application beyond what every context reads
+// (IAppContext; its switches colour and title the dialog) and do with it: the deployment's
+// hotline, the login sequence on the application, and the hand-over of a completed login.
+// COfferViewApp owns the one of the running program (NetContext()).
 
 #include <memory>
 
-#include "application/AgentSwitches.h"
+#include "application/AppContext.h"
 #include "application/LoginSequence.h"
 #include "net/LoginView.h"
 #include "platform/CString.h"
 
 class CUrlDirectory;
 
-class INetContext
+class INetContext : public IAppContext
 {
 public:
-    virtual ~INetContext() = default;
-
-    virtual const SAgentSwitches& Switches() const = 0;
     // The hotline text of the deployment, the default of the profile's "Hotline".
     virtual CString DeploymentHotline() const = 0;
     // A login sequence on the application for `view`; without session stores in `options` it

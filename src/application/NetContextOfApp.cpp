@@ -3,11 +3,6 @@
 #include "application/OfferViewApp.h"
 #include "tags/TagStores.h"
 
-const SAgentSwitches& CNetContextOfApp::Switches() const
-{
-    return m_app.Switches();
-}
-
 CString CNetContextOfApp::DeploymentHotline() const
 {
     return m_app.GetDeploymentSettings().hotline;

@@ -4,46 +4,6 @@
 #include "application/OfferViewApp.h"
 #include "common/SwitchBits.h"
 
-const SAgentSession& COffersContextOfApp::Agent() const
-{
-    return m_app.Agent();
-}
-
-const SAgentSwitches& COffersContextOfApp::Switches() const
-{
-    return m_app.Switches();
-}
-
-const SReferenceData& COffersContextOfApp::ReferenceData() const
-{
-    return m_app.ReferenceData();
-}
-
-const SProgramState& COffersContextOfApp::Program() const
-{
-    return m_app.Program();
-}
-
-IApplicationShell* COffersContextOfApp::Shell() const
-{
-    return m_app.Shell();
-}
-
-IMainWindow* COffersContextOfApp::MainWindow() const
-{
-    return m_app.GetMainWindow();
-}
-
-CAppNotices& COffersContextOfApp::Notices()
-{
-    return m_app.Notices();
-}
-
-void COffersContextOfApp::ShowConnectionError(DWORD errorCode) const
-{
-    m_app.ShowConnectionError(errorCode);
-}
-
 void COffersContextOfApp::GetCurrencyAffixes(CString& prefix, CString& suffix) const
 {
     m_app.GetCurrencyAffixes(prefix, suffix);

@@ -2,26 +2,19 @@
 
 // The offers windows' view of the application object.
 
+#include "application/AppContextOfApp.h"
 #include "application/OffersContext.h"
 
 class COfferViewApp;
 
-class COffersContextOfApp final : public IOffersContext
+class COffersContextOfApp final : public CAppContextOfApp<IOffersContext>
 {
 public:
     explicit COffersContextOfApp(COfferViewApp& app)
-        : m_app(app)
+        : CAppContextOfApp(app)
     { }
 
-    const SAgentSession& Agent() const override;
-    const SAgentSwitches& Switches() const override;
-    const SReferenceData& ReferenceData() const override;
-    const SProgramState& Program() const override;
-    IApplicationShell* Shell() const override;
-    IMainWindow* MainWindow() const override;
-    CAppNotices& Notices() override;
 
-    void ShowConnectionError(DWORD errorCode) const override;
     void GetCurrencyAffixes(CString& prefix, CString& suffix) const override;
     CString GetCurrencyCode(bool code) const override;
     int ConvertPriceValue(int price, bool divide) const override;
@@ -46,7 +39,4 @@ public:
         const Json::Value& product, const CString& destination, const CString& travellers, int iff) override;
     void TakeOfferForFlightForm(
         const CString& vacancySessionId, const CString& offerId, const CString& travellers, int xmlModus) override;
-
-private:
-    COfferViewApp& m_app;
 };

@@ -1,38 +1,22 @@
 #pragma once
 
 // What the search windows (the search bars, their sub tabs, name search, hotel filters, page
-// commands and follow-ups) read of the application and the few writes they do. The windows get
-// it at construction instead of reaching for the application object; the application owns the
-// one implementation (CSearchContextOfApp).
+// commands and follow-ups) read of the application beyond what every context reads
+// (IAppContext) and the few writes they do. The windows get it at construction instead of
+// reaching for the application object; the application owns the one implementation
+// (CSearchContextOfApp).
 
-#include "application/AgentSession.h"
-#include "application/AgentSwitches.h"
-#include "application/MainWindow.h"
-#include "application/ProgramState.h"
-#include "application/ReferenceData.h"
-#include "common/AppNotices.h"
+#include "application/AppContext.h"
 #include "common/UserDefaults.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
 class CTagStores;
-class IApplicationShell;
 
-class ISearchContext
+class ISearchContext : public IAppContext
 {
 public:
-    virtual ~ISearchContext() = default;
-
-    virtual const SAgentSession& Agent() const = 0;
-    virtual const SAgentSwitches& Switches() const = 0;
-    virtual const SProgramState& Program() const = 0;
-    virtual const SReferenceData& ReferenceData() const = 0;
     virtual const SUserDefaults& UserDefaults() const = 0;
-    // Null in headless use.
-    virtual IApplicationShell* Shell() const = 0;
-    // Null until the main window is up.
-    virtual IMainWindow* MainWindow() const = 0;
-    virtual CAppNotices& Notices() = 0;
     virtual CTagStores& TagStores() = 0;
     // What the last web start asked for (WebStartOption bits).
     virtual DWORD WebStartOptions() const = 0;
@@ -41,7 +25,6 @@ public:
     virtual CString CurrencyCode(bool code) const = 0;
     virtual int GiataImageClipId(const CString& hotelKey) const = 0;
     virtual bool IsOrvadoMode(bool byProgramName) const = 0;
-    virtual void ShowConnectionError(DWORD errorCode) const = 0;
     virtual void HideInfoBalloon() = 0;
 
     // ---- the writes of the search windows

@@ -19,44 +19,9 @@ void SetBits(DWORD& word, DWORD bits, bool on)
 
 }  // namespace
 
-const SAgentSession& CSearchContextOfApp::Agent() const
-{
-    return m_app.Agent();
-}
-
-const SAgentSwitches& CSearchContextOfApp::Switches() const
-{
-    return m_app.Switches();
-}
-
-const SProgramState& CSearchContextOfApp::Program() const
-{
-    return m_app.Program();
-}
-
-const SReferenceData& CSearchContextOfApp::ReferenceData() const
-{
-    return m_app.ReferenceData();
-}
-
 const SUserDefaults& CSearchContextOfApp::UserDefaults() const
 {
     return m_app.UserDefaults();
-}
-
-IApplicationShell* CSearchContextOfApp::Shell() const
-{
-    return m_app.Shell();
-}
-
-IMainWindow* CSearchContextOfApp::MainWindow() const
-{
-    return m_app.GetMainWindow();
-}
-
-CAppNotices& CSearchContextOfApp::Notices()
-{
-    return m_app.Notices();
 }
 
 CTagStores& CSearchContextOfApp::TagStores()
@@ -87,11 +52,6 @@ int CSearchContextOfApp::GiataImageClipId(const CString& hotelKey) const
 bool CSearchContextOfApp::IsOrvadoMode(bool byProgramName) const
 {
     return m_app.IsOrvadoMode(byProgramName);
-}
-
-void CSearchContextOfApp::ShowConnectionError(DWORD errorCode) const
-{
-    m_app.ShowConnectionError(errorCode);
 }
 
 void CSearchContextOfApp::HideInfoBalloon()

@@ -1,33 +1,21 @@
 #pragma once
 
-// What the shell's windows (shell/ui) read of the application, and the few changes they make to
-// it: the session and switches of the agent, the program's state, the notices, the main window,
-// and the booking data of the offer a popup frame transfers. The windows get it at construction
-// and keep it; COfferViewApp owns the one of the running program (ShellContext()).
+// What the shell's windows (shell/ui) read of the application beyond what every context reads
+// (IAppContext), and the few changes they make to it: the program's version, the trip-page lists
+// and export rights of the session, and the booking data of the offer a popup frame transfers.
+// The windows get it at construction and keep it; COfferViewApp owns the one of the running
+// program (ShellContext()).
 
-#include "application/AgentSession.h"
-#include "application/AgentSwitches.h"
-#include "application/ProgramState.h"
-#include "common/AppNotices.h"
+#include "application/AppContext.h"
 #include "export/ExportTargetTable.h"
 #include "offers/BookingOfferData.h"
 #include "platform/CString.h"
 
-class IMainWindow;
-
-class IShellContext
+class IShellContext : public IAppContext
 {
 public:
-    virtual ~IShellContext() = default;
-
-    virtual const SAgentSession& Agent() const = 0;
-    virtual const SAgentSwitches& Switches() const = 0;
-    virtual const SProgramState& Program() const = 0;
     // The version vr.ini gives, else the program's own.
     virtual CString ProgramVersion() const = 0;
-    virtual CAppNotices& Notices() = 0;
-    // Null before the main window exists.
-    virtual IMainWindow* MainWindow() const = 0;
 
     // Whether the login's trip-page lists hold the operator for the travel type.
     virtual bool IsInTripPageLists(const CString& tourOperator, int travelType) const = 0;

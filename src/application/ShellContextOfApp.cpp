@@ -13,13 +13,16 @@ public:
     const SAgentSession& Agent() const override { return m_agent; }
     const SAgentSwitches& Switches() const override { return m_switches; }
     const SProgramState& Program() const override { return m_program; }
-    CString ProgramVersion() const override { return COfferViewApp::ProgramVersion; }
+    const SReferenceData& ReferenceData() const override { return m_referenceData; }
+    IApplicationShell* Shell() const override { return nullptr; }
+    IMainWindow* MainWindow() const override { return nullptr; }
     CAppNotices& Notices() override
     {
         static CAppNotices notices;
         return notices;
     }
-    IMainWindow* MainWindow() const override { return nullptr; }
+    void ShowConnectionError(DWORD) const override { }
+    CString ProgramVersion() const override { return COfferViewApp::ProgramVersion; }
     bool IsInTripPageLists(const CString&, int) const override { return false; }
     bool IrisFallbackExport(int, const CString&, int&) const override { return true; }
     SExportRightsContext ExportRights() const override { return {}; }
@@ -32,6 +35,7 @@ private:
     SAgentSession m_agent;
     SAgentSwitches m_switches;
     SProgramState m_program;
+    SReferenceData m_referenceData;
     CBookingOfferData m_booking;
 };
 
@@ -45,35 +49,10 @@ IShellContext& ApplicationShellContext()
     return empty;
 }
 
-const SAgentSession& CShellContextOfApp::Agent() const
-{
-    return m_app.Agent();
-}
-
-const SAgentSwitches& CShellContextOfApp::Switches() const
-{
-    return m_app.Switches();
-}
-
-const SProgramState& CShellContextOfApp::Program() const
-{
-    return m_app.Program();
-}
-
 CString CShellContextOfApp::ProgramVersion() const
 {
     const CString& version = m_app.Program().m_strVersion;
     return version.IsEmpty() ? CString(COfferViewApp::ProgramVersion) : version;
-}
-
-CAppNotices& CShellContextOfApp::Notices()
-{
-    return m_app.Notices();
-}
-
-IMainWindow* CShellContextOfApp::MainWindow() const
-{
-    return m_app.GetMainWindow();
 }
 
 bool CShellContextOfApp::IsInTripPageLists(const CString& tourOperator, int travelType) const

@@ -2,23 +2,19 @@
 
 // The shell windows' context on the application object.
 
+#include "application/AppContextOfApp.h"
 #include "application/ShellContext.h"
 
 class COfferViewApp;
 
-class CShellContextOfApp final : public IShellContext
+class CShellContextOfApp final : public CAppContextOfApp<IShellContext>
 {
 public:
     explicit CShellContextOfApp(COfferViewApp& app)
-        : m_app(app)
+        : CAppContextOfApp(app)
     { }
 
-    const SAgentSession& Agent() const override;
-    const SAgentSwitches& Switches() const override;
-    const SProgramState& Program() const override;
     CString ProgramVersion() const override;
-    CAppNotices& Notices() override;
-    IMainWindow* MainWindow() const override;
     bool IsInTripPageLists(const CString& tourOperator, int travelType) const override;
     bool IrisFallbackExport(int exportType, const CString& tourOperator, int& fallback) const override;
     SExportRightsContext ExportRights() const override;
@@ -26,7 +22,4 @@ public:
     void TakeBookingOfferOfPage(const CString& sessionJson, int xmlMode) override;
     void SetTripPageAfterExport(bool create) override;
     void RestoreBookingOffer(const CBookingOfferData& before) override;
-
-private:
-    COfferViewApp& m_app;
 };

@@ -4,18 +4,14 @@
 // records, the main window and the answers, and publishes on `notices` as the application would.
 
 #include "application/ShellContext.h"
+#include "support/FakeAppContext.h"
 
 namespace vel::test {
 
-class FakeShellContext final : public IShellContext
+class FakeShellContext final : public FakeAppContext<IShellContext>
 {
 public:
-    const SAgentSession& Agent() const override { return agent; }
-    const SAgentSwitches& Switches() const override { return switches; }
-    const SProgramState& Program() const override { return program; }
     CString ProgramVersion() const override { return program.m_strVersion; }
-    CAppNotices& Notices() override { return notices; }
-    IMainWindow* MainWindow() const override { return mainWindow; }
     bool IsInTripPageLists(const CString&, int) const override { return inTripPageLists; }
     bool IrisFallbackExport(int, const CString&, int&) const override { return true; }
     SExportRightsContext ExportRights() const override { return {}; }
@@ -28,12 +24,7 @@ public:
     void SetTripPageAfterExport(bool create) override { booking.createPaginar = create ? 1 : 0; }
     void RestoreBookingOffer(const CBookingOfferData& before) override { booking = before; }
 
-    SAgentSession agent;
-    SAgentSwitches switches;
-    SProgramState program;
     CBookingOfferData booking;
-    CAppNotices notices;
-    IMainWindow* mainWindow = nullptr;
     bool inTripPageLists = false;
 };
 

@@ -19,6 +19,7 @@
 #include "search/SearchBarIds.h"
 #include "search/SearchResultGrid.h"
 #include "search/ui/OfferDlgBarBase.h"
+#include "search/ui/SearchEnvironmentOfContext.h"
 #include "shell/ui/ImageCheckBox.h"
 
 #include <cwchar>
@@ -293,21 +294,10 @@ SFlightTabValues CODBNurFlugSubTabBase::ReadCommonValues() const
 
 SSearchEnvironment CODBNurFlugSubTabBase::Environment() const
 {
-    SSearchEnvironment env;
-    env.bMainBar = false;
     // The real time of day: the builder compares departures with the start of today, so a
     // flight of today is still allowed.
-    env.now = m_host.Now();
-    const SAgentSwitches& switches = m_context.Switches();
-    env.dwSwitches = switches.m_dwSwitches;
-    env.dwSwitches2 = switches.m_dwSwitches2;
-    env.dPriceFactor = switches.m_dPriceFactor;
-    const CSessionContext& session = m_context.Agent().m_session;
-    env.dwFeatures = session.GetFeatures();
-    env.dwFeatures2 = session.GetFeatures2();
-    env.strAgentParam = CString(session.GetAgentParam(false).c_str());
-    env.strCountry = m_context.Agent().m_strCountry;
-    env.vaModel = &m_context.ReferenceData().m_vaModel;
+    SSearchEnvironment env = SearchEnvironmentOf(m_context, m_host.Now());
+    env.bMainBar = false;
     return env;
 }
 

@@ -33,6 +33,7 @@
 #include "search/ui/MainBarInfoPages.h"
 #include "search/ui/MainBarTemplates.h"
 #include "search/ui/ODBNurFlugSubTabBase.h"
+#include "search/ui/SearchEnvironmentOfContext.h"
 #include "search/ui/TypeAhead.h"
 #include "common/SwitchBits.h"
 #include "common/TextHelpers.h"
@@ -351,18 +352,8 @@ void COfferDlgBar::OnCommandEvent(wxCommandEvent& event)
 
 void COfferDlgBar::FillEnvironment()
 {
+    m_env = SearchEnvironmentOf(m_context, std::time(nullptr));
     m_env.bMainBar = true;
-    m_env.now = std::time(nullptr);
-    const SAgentSwitches& switches = m_context.Switches();
-    m_env.dwSwitches = switches.m_dwSwitches;
-    m_env.dwSwitches2 = switches.m_dwSwitches2;
-    m_env.dPriceFactor = switches.m_dPriceFactor;
-    const CSessionContext& session = m_context.Agent().m_session;
-    m_env.dwFeatures = session.GetFeatures();
-    m_env.dwFeatures2 = session.GetFeatures2();
-    m_env.strAgentParam = CString(session.GetAgentParam(false).c_str());
-    m_env.strCountry = m_context.Agent().m_strCountry;
-    m_env.vaModel = &m_context.ReferenceData().m_vaModel;
     m_filters->SetEnvironment(m_env);
     m_typeAhead->SetEnvironment(m_env);
 }
