@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -25,6 +26,7 @@
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -106,12 +108,23 @@ protected:
         const std::vector<std::vector<std::string>>& keys, const std::string& picture = {})
     {
         std::atomic<bool> go{false};
+        std::atomic<bool> ended{false};
+        std::atomic<bool> focused{false};
+        std::atomic<int> typed{0};
+        std::atomic<int> handled{0};
         std::atomic<int> focusNotes{0};
         std::atomic<int> focusAsked{0};
-        std::thread typist([&] {
-            const auto deadline = std::chrono::steady_clock::now() + 30s;
-            while (!go && std::chrono::steady_clock::now() < deadline)
+        // The typist goes on once the UI thread, which runs the dialog's loop, has seen what it
+        // waits for (the UI thread looks each time its timer fires), or once the dialog has ended.
+        const auto waitFor = [&ended](const std::function<bool()>& seen) {
+            const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(30s);
+            while (!seen() && !ended && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(10ms);
+            return seen();
+        };
+        std::thread typist([&] {
+            if (!waitFor([&] { return go.load(); }))
+                return;
             ChildProcess search("xdotool",
                 {.arguments = {"search", "--sync", "--onlyvisible", "--name", kDialogTitle}, .captureStdout = true});
             const std::optional<std::string> window = search.ReadStdoutLine(20s);
@@ -119,19 +132,18 @@ protected:
             if (!window)
                 return;
             RunTool("xdotool", {"windowfocus", "--sync", *window});
+            if (!waitFor([&] { return focused.load(); }))
+                return;
             for (const std::vector<std::string>& key : keys) {
                 if (key.size() == 1 && key[0] == "wait-idle") {
-                    vel::test::Settle(300ms);
-                    while (m_waiting && std::chrono::steady_clock::now() < deadline)
-                        std::this_thread::sleep_for(20ms);
+                    waitFor([&] { return !m_waiting; });
                 } else if (key.size() == 1 && key[0] == "note-focus") {
                     const int asked = ++focusAsked;
-                    vel::test::Settle(150ms);
-                    while (focusNotes < asked && std::chrono::steady_clock::now() < deadline)
-                        std::this_thread::sleep_for(10ms);
+                    waitFor([&] { return focusNotes >= asked; });
                 } else {
                     RunTool("xdotool", key);
-                    std::this_thread::sleep_for(50ms);
+                    ++typed;
+                    waitFor([&] { return handled >= typed; });
                 }
             }
         });
@@ -143,22 +155,21 @@ protected:
             return shown.ShowModal() == IDOK ? IDOK : IDCANCEL;
         });
         wxTimer poll;
-        std::optional<std::chrono::steady_clock::time_point> shownSince;
         poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            // What a key started (the dialog's request) is seen before the key counts as handled.
             m_waiting = dialog.IsWaiting();
-            if (focusNotes < focusAsked) {
+            if (handled < typed && vel::test::CaughtUpWithX())
+                handled = typed.load();
+            focused = dialog.IsShown() && vel::test::HasTopLevelFocus(dialog);
+            if (focusNotes < focusAsked && handled == typed) {
                 const wxWindow* focus = wxWindow::FindFocus();
                 m_focusOrder.push_back(focus != nullptr ? focus->GetId() : 0);
                 ++focusNotes;
             }
-            if (go || !dialog.IsShown())
-                return;
-            const auto now = std::chrono::steady_clock::now();
-            if (!shownSince)
-                shownSince = now;
-            if (now - *shownSince < 300ms)
+            if (go || !dialog.IsShown() || !vel::test::IsOnScreen(dialog) || !vel::test::CaughtUpWithX())
                 return;
             if (!picture.empty()) {
+                vel::test::RunLoopUntilFramesPainted();
                 vel::test::KeepScreenshot(vel::test::WindowPicture(dialog), (picture + ".png").c_str());
                 vel::test::Screenshot(picture + "-screen");
             }
@@ -167,7 +178,7 @@ protected:
         poll.Start(20);
         const int result = dialog.DoModal();
         poll.Stop();
-        go = true;
+        ended = true;
         typist.join();
         return result;
     }

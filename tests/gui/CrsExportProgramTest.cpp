@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
@@ -113,7 +115,12 @@ protected:
         const auto frame = vel::test::WaitForWindow(vel::test::kDemoAgentTitle);
         ASSERT_TRUE(frame) << "the main window does not name the demo agent";
         m_frame = *frame;
-        vel::test::Settle(800ms);
+    }
+
+    // A point of the main window's client area, on the screen.
+    std::pair<int, int> OnScreen(std::pair<int, int> point) const
+    {
+        return {m_frame.x + point.first, m_frame.y + point.second};
     }
 
     // A point of the main window's client area.
@@ -134,15 +141,14 @@ protected:
         ASSERT_TRUE(WaitForServer("gebietsanzahl=", mark)) << "no regions search";
         // A click on a region row finds a row only once the answer is in the grid.
         ASSERT_TRUE(WaitForLogAfter("GW1 - SetData - FILL GRID", logMark)) << "the regions never reached the grid";
-        vel::test::Settle(500ms);
         mark = ServerLog().size();
         ClickAt(kFirstRegion.first, kFirstRegion.second);
         ASSERT_TRUE(WaitForServer("hotelanzahl=", mark)) << "no hotels search";
-        vel::test::Settle(1500ms);
+        ASSERT_TRUE(vel::test::WaitForInkAround(OnScreen(kFirstHotel))) << "the hotels never reached the grid";
         mark = ServerLog().size();
         ClickAt(kFirstHotel.first, kFirstHotel.second);
         ASSERT_TRUE(WaitForServer("formatierung=11776", mark)) << "no offers search";
-        vel::test::Settle(1500ms);
+        ASSERT_TRUE(vel::test::WaitForInkAround(OnScreen(kFirstOffer))) << "the offers never reached the grid";
         vel::test::Screenshot("crs-export-offers");
     }
 
@@ -150,10 +156,11 @@ protected:
     void OfferMenu(int item, int row = 0) const
     {
         const int y = kFirstOffer.second + kRowHeight * row;
+        // The right click comes after the left one, which has chosen the row by then.
         ClickAt(kFirstOffer.first, y);
-        vel::test::Settle(600ms);
+        const std::set<std::string> known = vel::test::VisibleWindowIds();
         ClickAt(kFirstOffer.first, y, 3);
-        vel::test::Settle(800ms);
+        ASSERT_TRUE(vel::test::WaitForNewWindow(known)) << "the offer's menu did not open";
         vel::test::Screenshot("crs-export-offer-menu");
         for (int i = 0; i <= item; ++i)
             vel::test::PressKey("Down");
@@ -232,8 +239,11 @@ protected:
             ADD_FAILURE() << "no price comparison that checked its rows";
             return std::nullopt;
         }
-        vel::test::Settle(500ms);
         vel::test::Focus(*window);
+        if (!vel::test::WaitForFocus(*window)) {
+            ADD_FAILURE() << "the price comparison did not get the keyboard";
+            return std::nullopt;
+        }
         return window;
     }
 
@@ -290,18 +300,17 @@ TEST_F(CrsExportProgram, ThePriceComparisonHandsTheOfferToTheSabreClientAndToJac
     vel::test::PressKey("Down");
     const auto clickIn = [&](std::pair<int, int> at) {
         vel::test::Click({comparison->x + at.first, comparison->y + at.second});
-        vel::test::Settle(400ms);
     };
+    const std::set<std::string> known = vel::test::VisibleWindowIds();
     clickIn(kTargetBox);
-    for (const char* key : {"Down", "Down", "Return"}) {
+    const auto list = vel::test::WaitForNewWindow(known);
+    ASSERT_TRUE(list) << "the target box did not open its list";
+    for (const char* key : {"Down", "Down", "Return"})
         vel::test::PressKey(key);
-        vel::test::Settle(200ms);
-    }
+    ASSERT_TRUE(vel::test::WaitForWindowGone(list->id)) << "the target box's list stays open";
     vel::test::Screenshot("crs-export-jackplus-chosen");
     clickIn(kTransferButton);
-    const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(20s);
-    while (m_jackPlus.Calls().empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(50ms);
+    vel::test::PollUntil([&] { return !m_jackPlus.Calls().empty(); });
     ASSERT_EQ(m_jackPlus.Calls().size(), 1u) << Log().substr(mark);
     ASSERT_TRUE(WaitForLogAfter("Export to JackPlus delivered", mark)) << Log().substr(mark);
     queries = ExportQueries();
@@ -335,9 +344,9 @@ TEST_F(CrsExportProgram, TheOffersMenuMarksTheOfferForTheServiceCenter)
         EXPECT_TRUE(WaitForLogAfter("SC -> Alle Vakanzen angefragt", mark, 30s)) << Log().substr(mark);
         if (!dialog)
             return {};
-        vel::test::Settle(500ms);
-        vel::test::Screenshot(picture);
         vel::test::Focus(*dialog);
+        EXPECT_TRUE(vel::test::WaitForFocus(*dialog)) << "the ServiceCenter dialog did not get the keyboard";
+        vel::test::Screenshot(picture);
         vel::test::PressKey("Return");
         const std::string logged = Log().substr(mark);
         const std::size_t at = logged.find("menu command 120 for offer ");
@@ -374,6 +383,6 @@ TEST_F(CrsExportProgram, TheOffersMenuMarksTheOfferForTheServiceCenter)
     OfferMenu(5, 2);
     EXPECT_TRUE(WaitForLogAfter("menu command 121", mark, 10s)) << "the sixth item is not the ServiceCenter";
     EXPECT_TRUE(WaitForLogAfter("Kundentab gewählt: 'ServiceCenter (1)'", mark)) << Log().substr(mark);
-    vel::test::Settle(1s);
+    vel::test::PauseForPicture(1s);
     vel::test::Screenshot("crs-export-sc-tab");
 }

@@ -35,6 +35,7 @@
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 #include "shell/ui/ColourButton.h"
@@ -148,9 +149,10 @@ protected:
         return view;
     }
 
+    // Runs the loop until what the view queued (its layouts, its panels' changes) has been handled.
     static void Pump()
     {
-        RunLoopUntil([] { return false; }, 300ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the view did not come to rest";
     }
 
     std::vector<UINT> BarMessages(UINT message) const
@@ -528,9 +530,7 @@ TEST_F(GridViewTest, ScreenshotOfARegionsViewWithPanelArea)
     view->InitInfoViews(L"about:blank");
     view->UpdateHeader(3, L"Mallorca");
     view->SetFocus();
-    view->Refresh();
-    view->Update();
-    RunLoopUntil([] { return false; }, 500ms);
+    ASSERT_TRUE(vel::test::ShowPainted(*view)) << "the view was not painted";
     vel::test::Screenshot("gridview-regions-panels");
 
     const wxSize client = view->GetClientSize();
@@ -551,27 +551,11 @@ TEST_F(GridViewTest, ScreenshotOfARegionsViewWithPanelArea)
     EXPECT_EQ(view->GetGridRect(), wxRect(0, 24, client.x, client.y - 160 - 26));
 }
 
-// Runs xdotool's key presses on the test frame while the loop runs.
-bool TypeOnTheFrame(const std::vector<std::vector<std::string>>& commands)
+// Keys typed into the window of `view` once it has the keyboard, each once the program has
+// handled the one before.
+bool TypeOnTheFrame(wxWindow& view, const std::vector<std::string>& keys)
 {
-    std::atomic<bool> done{false};
-    std::atomic<bool> found{false};
-    std::thread keys([&] {
-        const auto windows =
-            RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^grid view test$"}, 10s);
-        if (windows && !windows->empty()) {
-            found = true;
-            RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-            vel::test::Settle(300ms);
-            for (const auto& command : commands)
-                RunTool("xdotool", command);
-        }
-        done = true;
-    });
-    RunLoopUntil([&] { return done.load(); });
-    keys.join();
-    RunLoopUntil([] { return false; }, 200ms);
-    return found;
+    return vel::test::FocusTopLevel(view) && vel::test::PressKeysFromThread(keys);
 }
 
 TEST_F(GridViewTest, TabReachesTheButtonsAndEnterOrSpaceRefreshes)
@@ -581,11 +565,11 @@ TEST_F(GridViewTest, TabReachesTheButtonsAndEnterOrSpaceRefreshes)
     CGridView* view = NewView(0);
     view->UpdateHeader(3, L"");
     view->GetButton(CGridView::IdMap)->SetFocus();
-    ASSERT_TRUE(TypeOnTheFrame({{"key", "shift+Tab"}}));
+    ASSERT_TRUE(TypeOnTheFrame(*view, {"shift+Tab"})) << "the keys did not reach the frame";
     EXPECT_EQ(wxWindow::FindFocus(), view->GetButton(CGridView::IdRefresh));
-    TypeOnTheFrame({{"key", "Return"}, {"key", "space"}});
+    ASSERT_TRUE(TypeOnTheFrame(*view, {"Return", "space"})) << "the keys did not reach the frame";
     EXPECT_EQ(BarMessages(UM_STARTSEARCH), (std::vector<UINT>{0, 0}));
-    TypeOnTheFrame({{"key", "Tab"}});
+    ASSERT_TRUE(TypeOnTheFrame(*view, {"Tab"})) << "the keys did not reach the frame";
     EXPECT_EQ(wxWindow::FindFocus(), view->GetButton(CGridView::IdMap));
     EXPECT_TRUE(view->IsActive()) << "the view with the focus draws its caption active";
 }

@@ -45,6 +45,7 @@
 #include "support/RecordingShell.h"
 #include "support/TempHome.h"
 #include "support/TestPng.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 #include "shell/ui/ColourButton.h"
@@ -53,7 +54,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using vel::test::ChildProcess;
 using vel::test::RunLoopUntil;
-using vel::test::RunTool;
 
 namespace {
 
@@ -114,15 +114,13 @@ protected:
         services.isAgvHandling2 = [this] { return m_agvHandling2; };
         m_filters->SetServices(services);
         m_filters->SetTagStores(&m_hotelTags, &m_agencyTags);
-        Pump();
+        ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame)) << "the bar's frame did not come on the screen";
     }
     void TearDown() override
     {
-        if (m_keys.joinable())
-            m_keys.join();
         m_filters.reset();
         m_frame->Destroy();
-        Pump();
+        EXPECT_TRUE(vel::test::RunLoopUntilDeleted(m_frame)) << "the bar's frame was not deleted";
     }
 
     // The controls of the filters as the bar's template makes them; their commands go to the
@@ -178,9 +176,17 @@ protected:
         m_bar->Bind(wxEVT_CHOICE, route);
     }
 
+    // Runs the loop until what the filters and their popups queued has been handled.
     static void Pump()
     {
-        RunLoopUntil([] { return false; }, 150ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the filters' windows did not come to rest";
+    }
+
+    // Runs the loop until `popup` is on the screen, laid out and painted.
+    static void WaitUntilShown(wxWindow* popup)
+    {
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(vel::test::WaitUntilShown(*popup)) << "the popup did not come on the screen";
     }
 
     template <class T = wxWindow> T* Bar(int id) const { return dynamic_cast<T*>(m_bar->FindWindow(id)); }
@@ -215,36 +221,15 @@ protected:
         EXPECT_EQ(window.GetTop(), button.GetBottom() + 1);
     }
 
-    // Keys from a thread of their own while this one runs the event loop; the window is found
-    // by its name.
-    void PressKeys(const std::string& windowName, std::vector<std::vector<std::string>> commands)
+    // Keys typed into `popup` once it has the keyboard, each once the program has handled the one
+    // before; whether `done` then holds.
+    static bool TypeInto(wxWindow* popup, const std::vector<std::string>& keys, const std::function<bool()>& done)
     {
-        m_keysDone = false;
-        m_keys = std::thread([this, windowName, commands = std::move(commands)] {
-            ChildProcess search("xdotool",
-                {.arguments = {"search", "--sync", "--onlyvisible", "--name", "^" + windowName + "$"},
-                    .captureStdout = true});
-            const std::optional<std::string> window = search.ReadStdoutLine(20s);
-            search.Wait(1s);
-            if (window) {
-                RunTool("xdotool", {"windowactivate", "--sync", *window});
-                RunTool("xdotool", {"windowfocus", "--sync", *window});
-                for (const std::vector<std::string>& command : commands) {
-                    if (command.front() == "screenshot")
-                        vel::test::Screenshot(command.back());
-                    else
-                        RunTool("xdotool", command);
-                    std::this_thread::sleep_for(50ms);
-                }
-            }
-            m_keysDone = true;
-        });
-    }
-    bool RunUntilKeysDone(const std::function<bool()>& done)
-    {
-        const bool result = RunLoopUntil([&] { return m_keysDone && done(); }, 20s);
-        m_keys.join();
-        return result;
+        if (popup == nullptr || !vel::test::FocusTopLevel(*popup)) {
+            ADD_FAILURE() << "the popup did not get the keyboard";
+            return false;
+        }
+        return vel::test::PressKeysFromThread(keys) && vel::test::RunLoopUntilHolds(done, 20s);
     }
 
     vel::test::TempHome m_home;
@@ -262,8 +247,6 @@ protected:
     int m_settingsOpened = 0;
     std::vector<UINT> m_messages;
     bool m_agvHandling2 = false;
-    std::thread m_keys;
-    std::atomic<bool> m_keysDone{false};
 };
 
 // ---- feature checks
@@ -353,7 +336,7 @@ TEST_F(HotelFiltersTest, HotelAttributesConfirmedGoIntoTheWords)
     ClickButton(m_bar, BarId::AttributesButton);
     CHotelATT2* dialog = m_filters->GetHotelAttributesDlg();
     ASSERT_NE(dialog, nullptr);
-    Pump();
+    WaitUntilShown(dialog);
     ExpectPlacedUnder(dialog, BarId::AttributesButton);
     EXPECT_LT(Button(BarId::AttributesButton)->ArrowDirection(), 0) << "the arrow points up while open";
     EXPECT_TRUE(dynamic_cast<wxCheckBox*>(dialog->FindWindow(1054))->GetValue());
@@ -367,7 +350,7 @@ TEST_F(HotelFiltersTest, HotelAttributesConfirmedGoIntoTheWords)
     ClickCheck(dialog, 2177);  // "Internet": bit 206
     EXPECT_EQ(count->GetLabel().utf8_string(), "2 Attribute ausgewählt");
     EXPECT_EQ(m_state.attributes.nWellBit4, 0u) << "nothing is taken before OK";
-    Pump();
+    WaitUntilShown(dialog);
     vel::test::Screenshot("hotel-attributes");
 
     ClickButton(dialog, 1);
@@ -435,7 +418,7 @@ TEST_F(HotelFiltersTest, HolidayHomeAttributesConfirmed)
     EXPECT_EQ(sea->GetString(3).utf8_string(), "bis 500m");
     EXPECT_EQ(dialog->FindWindow(1054)->GetLabel().utf8_string(), "Whirlpool");
     EXPECT_EQ(dialog->FindWindow(2119)->GetLabel().utf8_string(), "Entfernungen");
-    Pump();
+    WaitUntilShown(dialog);
     vel::test::Screenshot("holiday-home-attributes");
 
     sea->SetSelection(3);  // up to 500m
@@ -472,7 +455,7 @@ TEST_F(HotelFiltersTest, ExtendedSearchConfirmedIsStoredAndShownAgain)
     ClickButton(m_bar, BarId::ExtendedHotelSearch);
     CErweiterteHotelSuche* dialog = m_filters->GetHotelSearchDlg();
     ASSERT_NE(dialog, nullptr);
-    Pump();
+    WaitUntilShown(dialog);
     ExpectPlacedUnder(dialog, BarId::ExtendedHotelSearch);
     EXPECT_LT(button->ArrowDirection(), 0);
     EXPECT_FALSE(dialog->FindWindow(2446)->IsShown()) << "criteria hidden while the area is off";
@@ -498,7 +481,7 @@ TEST_F(HotelFiltersTest, ExtendedSearchConfirmedIsStoredAndShownAgain)
     wxMouseEvent up(wxEVT_LEFT_UP);
     dialog->FindWindow(2536)->GetEventHandler()->ProcessEvent(up);
     EXPECT_TRUE(dynamic_cast<wxRadioButton*>(dialog->FindWindow(2548))->GetValue());
-    Pump();
+    WaitUntilShown(dialog);
     vel::test::Screenshot("extended-hotel-search");
 
     ClickButton(dialog, 1);
@@ -615,11 +598,11 @@ TEST_F(HotelFiltersTest, PopupOfAButtonAtTheScreenEdgeStaysOnTheScreen)
 {
     m_frame->Move(0, 40);
     Button(BarId::AttributesButton)->Move(0, 8);
-    Pump();
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
     ClickButton(m_bar, BarId::AttributesButton);
     CHotelATT2* dialog = m_filters->GetHotelAttributesDlg();
     ASSERT_NE(dialog, nullptr);
-    Pump();
+    WaitUntilShown(dialog);
     const wxRect button(
         Button(BarId::AttributesButton)->GetScreenPosition(), Button(BarId::AttributesButton)->GetSize());
     EXPECT_GT(dialog->GetSize().x, button.GetRight() + 1) << "the popup is wider than the room left of the button";
@@ -792,9 +775,8 @@ TEST_F(HotelFiltersTest, KeyboardSpaceTabAndEnterConfirmTheAttributes)
         GTEST_SKIP() << "xdotool is not installed";
     ClickButton(m_bar, BarId::AttributesButton);
     ASSERT_NE(m_filters->GetHotelAttributesDlg(), nullptr);
-    PressKeys(
-        "Hotelattribute", {{"sleep", "0.3"}, {"key", "space"}, {"key", "Tab"}, {"key", "space"}, {"key", "Return"}});
-    ASSERT_TRUE(RunUntilKeysDone([&] { return m_filters->GetHotelAttributesDlg() == nullptr; }));
+    ASSERT_TRUE(TypeInto(m_filters->GetHotelAttributesDlg(), {"space", "Tab", "space", "Return"},
+        [&] { return m_filters->GetHotelAttributesDlg() == nullptr; }));
     EXPECT_EQ(m_state.attributes.nHotelBit, 0x100000u);  // "Familien", bit 20
     EXPECT_EQ(m_state.attributes.nWellBit1, 0x400u);     // "Singles", bit 106
     EXPECT_EQ(m_state.attributes.nAktiveAttribs, 2);
@@ -806,15 +788,15 @@ TEST_F(HotelFiltersTest, KeyboardEscapeCancelsAndEnterConfirmsTheRatingSearch)
         GTEST_SKIP() << "xdotool is not installed";
     ClickButton(m_bar, BarId::ExtendedHotelSearch);
     ASSERT_NE(m_filters->GetHotelSearchDlg(), nullptr);
-    PressKeys("Hotelbewertung", {{"sleep", "0.3"}, {"key", "Right"}, {"key", "Right"}, {"key", "Escape"}});
-    ASSERT_TRUE(RunUntilKeysDone([&] { return m_filters->GetHotelSearchDlg() == nullptr; }));
+    ASSERT_TRUE(TypeInto(m_filters->GetHotelSearchDlg(), {"Right", "Right", "Escape"},
+        [&] { return m_filters->GetHotelSearchDlg() == nullptr; }));
     EXPECT_TRUE(m_state.erwHotelSuche.IsDefault());
 
     ClickButton(m_bar, BarId::ExtendedHotelSearch);
     ASSERT_NE(m_filters->GetHotelSearchDlg(), nullptr);
     // The slider has the focus first: two steps right, then Enter confirms.
-    PressKeys("Hotelbewertung", {{"sleep", "0.3"}, {"key", "Right"}, {"key", "Right"}, {"key", "Return"}});
-    ASSERT_TRUE(RunUntilKeysDone([&] { return m_filters->GetHotelSearchDlg() == nullptr; }));
+    ASSERT_TRUE(TypeInto(m_filters->GetHotelSearchDlg(), {"Right", "Right", "Return"},
+        [&] { return m_filters->GetHotelSearchDlg() == nullptr; }));
     EXPECT_EQ(m_state.erwHotelSuche.nBewertung, 2);
     EXPECT_TRUE(m_state.erwHotelSuche.strFilter.Left(6) == L"1_0_2_")
         << WideToUtf8(m_state.erwHotelSuche.strFilter.Std());

@@ -102,307 +102,6 @@ std::string LoginTitle(AppLanguage language)
     return "^" + MenuCaption(language, 4877);
 }
 
-// velmain and the test server under one fresh home.
-class MainWindowProgram : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (!ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        m_server.Start();
-        vel::test::WriteKlurls(m_home.DataHome(), m_server.Port());
-    }
-
-    // Starts velmain and logs the fixture agent in through the dialog of `language`; the main
-    // window once it names the agent.
-    SWindow StartAndLogIn(std::optional<ChildProcess>& velmain, AppLanguage language = AppLanguage::German)
-    {
-        velmain.emplace(vel::test::StartVelmain(m_home));
-        LogInAgain(language);
-        return m_frame;
-    }
-
-    void LogInAgain(AppLanguage language)
-    {
-        const auto dialog = WaitForWindow(LoginTitle(language));
-        if (!dialog) {
-            ADD_FAILURE() << "no login dialog titled " << LoginTitle(language);
-            return;
-        }
-        vel::test::TypeLogin(
-            *dialog, vel::test::kFixtureUser, vel::test::kFixturePassword, vel::test::kFixtureAgency, "login-typed");
-        const auto frame = WaitForWindow(vel::test::kFixtureAgentTitle);
-        if (!frame) {
-            ADD_FAILURE() << "the main window does not name the agent";
-            return;
-        }
-        m_frame = *frame;
-        // The frame's set-up for the agent runs on after the title changed.
-        vel::test::Settle(1s);
-    }
-
-    std::string Log() const { return vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)); }
-
-    // Whether the log shows `text` after its first `offset` bytes, within `patience`.
-    bool WaitForLogAfter(std::size_t offset, const std::string& text, std::chrono::milliseconds patience = 20s) const
-    {
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
-        while (true) {
-            const std::string log = Log();
-            if (log.size() > offset && log.find(text, offset) != std::string::npos)
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(50ms);
-        }
-    }
-
-    bool WaitForLog(const std::string& text, std::chrono::milliseconds patience = 20s) const
-    {
-        return vel::test::WaitForLog(m_home, text, patience);
-    }
-
-    // The rest of the first log line after `offset` that starts with `prefix`, once there is one.
-    std::optional<std::string> LogLineAfter(std::size_t offset, const std::string& prefix) const
-    {
-        if (!WaitForLogAfter(offset, prefix))
-            return std::nullopt;
-        const std::string log = Log();
-        const auto start = log.find(prefix, offset) + prefix.size();
-        return log.substr(start, log.find('\n', start) - start);
-    }
-
-    // What the close box of a window manager does: WM_DELETE_WINDOW to the main window. (The
-    // File menu's "Beenden" does nothing in velmain at present; Alt+F4 needs a window manager.)
-    void AskToClose() { ASSERT_TRUE(SendCloseRequest(m_frame.id)); }
-
-    // Presses Right, a few times at most, until the log says the tab `label` was chosen.
-    // The label of the latest "Kundentab gewählt" line after `mark`, empty when there is none.
-    std::string LastChosenTab(std::size_t mark) const
-    {
-        const std::string prefix = "Kundentab gewählt: '";
-        const std::string log = Log();
-        const std::size_t at = log.rfind(prefix);
-        if (at == std::string::npos || at < mark)
-            return {};
-        const std::size_t begin = at + prefix.size();
-        return log.substr(begin, log.find('\'', begin) - begin);
-    }
-
-    // Right until the tab with `label` is the chosen one (the latest choice, not any earlier one).
-    // Ctrl+N, the name typed into the new-customer balloon, Enter: whether the tab came.
-    bool AddCustomerTab(const SWindow& frame, const std::string& name)
-    {
-        Focus(frame);
-        PressKey("ctrl+n");
-        if (!WaitForWindow(kBalloonTitle, 10s))
-            return false;
-        vel::test::Settle(300ms);
-        Screenshot("tabs-new-customer-balloon");
-        // The balloon comes up with its hint "Neuer Kundenname" selected: the name replaces it.
-        TypeKeys(name);
-        PressKey("Return");
-        return WaitForLog("Kundentab neu: '" + name + "'");
-    }
-
-    bool ArrowToTab(std::size_t mark, const std::string& label)
-    {
-        for (int step = 0; step <= 6; ++step) {
-            const auto deadline = std::chrono::steady_clock::now() + 1s;
-            while (std::chrono::steady_clock::now() < deadline) {
-                if (LastChosenTab(mark) == label)
-                    return true;
-                std::this_thread::sleep_for(50ms);
-            }
-            PressKey("Right");
-        }
-        return false;
-    }
-
-    fs::path BackupFile() const { return vel::test::VelmoraDataFolder(m_home) / "SCOfferBackup.dat"; }
-
-    TempHome m_home;
-    TestServerProcess m_server;
-    SWindow m_frame;
-};
-
-// ---------------------------------------------------------------- customer tabs
-
-TEST_F(MainWindowProgram, CustomerTabsAreOpenedSelectedAndClosedByKeyboardAndTheLastOneStays)
-{
-    std::optional<ChildProcess> velmain;
-    const SWindow frame = StartAndLogIn(velmain);
-    Screenshot("tabs-first-customer");
-
-    ASSERT_TRUE(AddCustomerTab(frame, "Meier")) << Log();
-    EXPECT_TRUE(vel::test::WaitForNoWindow(kBalloonTitle)) << "the balloon stays after Enter";
-    Screenshot("tabs-meier-added");
-
-    // The keyboard reaches the tab strip with a click on its first tab (a web tab of the
-    // login); from there on it is arrows.
-    std::size_t mark = Log().size();
-    vel::test::Click({frame.x + 70, frame.y + 42});
-    ASSERT_TRUE(ArrowToTab(mark, "Kunde 1")) << Log().substr(mark);
-    mark = Log().size();
-    PressKey("Right");
-    ASSERT_TRUE(WaitForLogAfter(mark, "Kundentab gewählt: 'Meier'")) << Log().substr(mark);
-    mark = Log().size();
-    PressKey("Left");
-    ASSERT_TRUE(WaitForLogAfter(mark, "Kundentab gewählt: 'Kunde 1'")) << Log().substr(mark);
-    PressKey("Right");
-
-    // "Schließen" of the File menu: Alt+D, C.
-    mark = Log().size();
-    Focus(frame);
-    PressKey("alt+d");
-    vel::test::Settle(300ms);
-    Screenshot("tabs-file-menu");
-    PressKey("c");
-    ASSERT_TRUE(WaitForLogAfter(mark, "Kundentab geschlossen: 'Meier'")) << Log().substr(mark);
-    ASSERT_TRUE(WaitForLogAfter(mark, "Kundentab gewählt: 'Kunde 1'")) << Log().substr(mark);
-    Screenshot("tabs-closed");
-
-    // The last customer tab stays.
-    mark = Log().size();
-    PressKey("alt+d");
-    vel::test::Settle(300ms);
-    Screenshot("tabs-file-menu-last-tab");
-    PressKey("c");
-    vel::test::Settle(300ms);
-    PressKey("Escape");
-    EXPECT_FALSE(WaitForLogAfter(mark, "Kundentab geschlossen", 2s)) << Log().substr(mark);
-    EXPECT_FALSE(velmain->HasEnded());
-}
-
-// ---------------------------------------------------------------- placement across a restart
-
-TEST_F(MainWindowProgram, ThePlaceTheSizeAndTheMainSplitterOfTheWindowSurviveARestart)
-{
-    // No window manager runs here: a maximised window could not be moved, so the first start
-    // opens a normal one.
-    fs::create_directories(vel::test::ProfileFolder(m_home));
-    CProfile(vel::test::ProfileFile(m_home)).WriteString(L"DESIGN", L"WINDOWPOS", L"100 80 1100 880 1");
-
-    std::optional<ChildProcess> velmain;
-    const SWindow first = StartAndLogIn(velmain);
-    RunTool("xdotool", {"windowmove", "--sync", first.id, "40", "30"});
-    RunTool("xdotool", {"windowsize", "--sync", first.id, "1100", "820"});
-    vel::test::Settle(500ms);
-    // The main splitter's sash lies at half the screen's width; dragged 150 pixels to the left.
-    const int sashX = 40 + 640 + 2;
-    RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX), "500", "mousedown", "1"});
-    RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX - 75), "500"});
-    RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX - 150), "500", "mouseup", "1"});
-    vel::test::Settle(500ms);
-    Screenshot("placement-moved");
-    AskToClose();
-    auto question = WaitForWindow(kQuitTitle, vel::test::IsMessageBox, 10s);
-    ASSERT_TRUE(question) << "no quit question";
-    Focus(*question);
-    PressKey("Return");
-    ASSERT_EQ(velmain->Wait(20s), std::optional<int>(0));
-
-    int splitter = 0;
-    {
-        CProfile profile(vel::test::ProfileFile(m_home));
-        EXPECT_EQ(Utf8(profile.GetString(L"DESIGN", L"WINDOWPOS")), "40 30 1140 850 1");
-        splitter = profile.GetInt(L"DESIGN", L"MAINSPLITTER", -1);
-    }
-    EXPECT_GT(splitter, 400);
-    EXPECT_LT(splitter, 600) << "the dragged sash was not kept";
-
-    m_frame = {};
-    velmain.reset();
-    const SWindow second = StartAndLogIn(velmain);
-    Screenshot("placement-restarted");
-    const SWindow now = vel::test::WindowWithId(second.id);
-    EXPECT_EQ(now.x, 40);
-    EXPECT_EQ(now.y, 30);
-    EXPECT_EQ(now.width, 1100);
-    EXPECT_EQ(now.height, 820);
-    AskToClose();
-    question = WaitForWindow(kQuitTitle, vel::test::IsMessageBox, 10s);
-    ASSERT_TRUE(question) << "no quit question";
-    Focus(*question);
-    PressKey("Return");
-    ASSERT_EQ(velmain->Wait(20s), std::optional<int>(0));
-    CProfile profile(vel::test::ProfileFile(m_home));
-    EXPECT_EQ(profile.GetInt(L"DESIGN", L"MAINSPLITTER", -1), splitter)
-        << "the second start did not take the kept sash position";
-    EXPECT_EQ(Utf8(profile.GetString(L"DESIGN", L"WINDOWPOS")), "40 30 1140 850 1")
-        << "a start that was not moved or sized keeps exactly what it restored";
-}
-
-// ---------------------------------------------------------------- the quit question
-
-struct QuitCase
-{
-    const char* name;
-    std::vector<std::string> keys;
-    bool quits;
-    bool backupKept;
-};
-
-TEST_F(MainWindowProgram, TheQuitQuestionKeepsOrEmptiesTheServiceCenterBackupAsItsBoxSays)
-{
-    const std::vector<QuitCase> cases = {
-        {"Space clears the box, Enter quits and empties the backup", {"space", "Return"}, true, false},
-        {"Enter alone quits and keeps the backup", {"Return"}, true, true},
-        {"Escape stays in the program and keeps the backup", {"Escape"}, false, true},
-    };
-    const std::string offers = "[\"offer-1\",\"offer-2\"]";
-    for (const QuitCase& test : cases) {
-        SCOPED_TRACE(test.name);
-        std::optional<ChildProcess> velmain;
-        StartAndLogIn(velmain);
-        // Written after the login, which would otherwise send it to the server to restore.
-        std::ofstream(BackupFile(), std::ios::binary | std::ios::trunc) << offers;
-
-        AskToClose();
-        const auto question = WaitForWindow(kQuitTitle, vel::test::IsMessageBox, 10s);
-        ASSERT_TRUE(question) << "no quit question";
-        vel::test::Settle(300ms);
-        Screenshot("quit-question");
-        Focus(*question);
-        for (const std::string& key : test.keys)
-            PressKey(key);
-        if (test.quits) {
-            EXPECT_EQ(velmain->Wait(20s), std::optional<int>(0)) << "velmain did not end";
-        } else {
-            EXPECT_TRUE(vel::test::WaitForNoWindow(kQuitTitle)) << "the question stays";
-            vel::test::Settle(500ms);
-            EXPECT_FALSE(velmain->HasEnded()) << "velmain ended";
-        }
-        EXPECT_EQ(vel::test::ReadWholeFile(BackupFile()), test.backupKept ? offers : "");
-    }
-}
-
-// ---------------------------------------------------------------- the language switch
-
-struct LanguageCase
-{
-    AppLanguage from;
-    AppLanguage to;
-    const char* key;
-};
-
-// The position of `caption` among the captions of a logged menu bar ("Datei | ... | Hilfe").
-int MenuPosition(const std::string& captions, const std::string& caption)
-{
-    int position = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = captions.find(" | ", start);
-        if (captions.substr(start, end == std::string::npos ? std::string::npos : end - start) == caption)
-            return position;
-        if (end == std::string::npos)
-            return -1;
-        start = end + 3;
-        ++position;
-    }
-}
-
 // The menu that is open now: a small window near the top of the main window (the menu bar's
 // menus and the tab strip's menu both open there).
 std::optional<SWindow> OpenMenuWindow(const SWindow& frame)
@@ -471,6 +170,319 @@ bool WaitForNoOpenMenu(const SWindow& frame)
         std::this_thread::sleep_for(50ms);
     }
     return true;
+}
+
+// velmain and the test server under one fresh home.
+class MainWindowProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!ChildProcess::FindInPath("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        m_server.Start();
+        vel::test::WriteKlurls(m_home.DataHome(), m_server.Port());
+    }
+
+    // Starts velmain and logs the fixture agent in through the dialog of `language`; the main
+    // window once it names the agent.
+    SWindow StartAndLogIn(std::optional<ChildProcess>& velmain, AppLanguage language = AppLanguage::German)
+    {
+        velmain.emplace(vel::test::StartVelmain(m_home));
+        LogInAgain(language);
+        return m_frame;
+    }
+
+    void LogInAgain(AppLanguage language)
+    {
+        const std::size_t mark = Log().size();
+        const auto dialog = WaitForWindow(LoginTitle(language));
+        if (!dialog) {
+            ADD_FAILURE() << "no login dialog titled " << LoginTitle(language);
+            return;
+        }
+        vel::test::TypeLogin(
+            *dialog, vel::test::kFixtureUser, vel::test::kFixturePassword, vel::test::kFixtureAgency, "login-typed");
+        const auto frame = WaitForWindow(vel::test::kFixtureAgentTitle);
+        if (!frame) {
+            ADD_FAILURE() << "the main window does not name the agent";
+            return;
+        }
+        m_frame = *frame;
+        // The frame's set-up for the agent runs on after the title changed, to the end of the login.
+        if (!WaitForLogAfter(mark, "Ende HandelLogin"))
+            ADD_FAILURE() << "the login did not come to its end\n" << Log().substr(mark);
+    }
+
+    std::string Log() const { return vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)); }
+
+    // Whether the log shows `text` after its first `offset` bytes, within `patience`.
+    bool WaitForLogAfter(std::size_t offset, const std::string& text, std::chrono::milliseconds patience = 20s) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
+        while (true) {
+            const std::string log = Log();
+            if (log.size() > offset && log.find(text, offset) != std::string::npos)
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+
+    bool WaitForLog(const std::string& text, std::chrono::milliseconds patience = 20s) const
+    {
+        return vel::test::WaitForLog(m_home, text, patience);
+    }
+
+    // The rest of the first log line after `offset` that starts with `prefix`, once there is one.
+    std::optional<std::string> LogLineAfter(std::size_t offset, const std::string& prefix) const
+    {
+        if (!WaitForLogAfter(offset, prefix))
+            return std::nullopt;
+        const std::string log = Log();
+        const auto start = log.find(prefix, offset) + prefix.size();
+        return log.substr(start, log.find('\n', start) - start);
+    }
+
+    // What the close box of a window manager does: WM_DELETE_WINDOW to the main window. (The
+    // File menu's "Beenden" does nothing in velmain at present; Alt+F4 needs a window manager.)
+    void AskToClose() { ASSERT_TRUE(SendCloseRequest(m_frame.id)); }
+
+    // The label of the latest "Kundentab gewählt" line after `mark`, empty when there is none.
+    std::string LastChosenTab(std::size_t mark) const
+    {
+        const std::string prefix = "Kundentab gewählt: '";
+        const std::string log = Log();
+        const std::size_t at = log.rfind(prefix);
+        if (at == std::string::npos || at < mark)
+            return {};
+        const std::size_t begin = at + prefix.size();
+        return log.substr(begin, log.find('\'', begin) - begin);
+    }
+
+    // Right until the tab with `label` is the chosen one (the latest choice, not any earlier one).
+    // Ctrl+N, the name typed into the new-customer balloon, Enter: whether the tab came.
+    bool AddCustomerTab(const SWindow& frame, const std::string& name)
+    {
+        Focus(frame);
+        PressKey("ctrl+n");
+        const auto balloon = WaitForWindow(kBalloonTitle, 10s);
+        if (!balloon)
+            return false;
+        // The balloon takes the keyboard over once it is up.
+        if (!vel::test::WaitForFocus(*balloon)) {
+            ADD_FAILURE() << "the new-customer balloon did not get the keyboard";
+            return false;
+        }
+        Screenshot("tabs-new-customer-balloon");
+        // The balloon comes up with its hint "Neuer Kundenname" selected: the name replaces it.
+        TypeKeys(name);
+        PressKey("Return");
+        return WaitForLog("Kundentab neu: '" + name + "'");
+    }
+
+    bool ArrowToTab(std::size_t mark, const std::string& label)
+    {
+        for (int step = 0; step <= 6; ++step) {
+            const auto deadline = std::chrono::steady_clock::now() + 1s;
+            while (std::chrono::steady_clock::now() < deadline) {
+                if (LastChosenTab(mark) == label)
+                    return true;
+                std::this_thread::sleep_for(50ms);
+            }
+            PressKey("Right");
+        }
+        return false;
+    }
+
+    fs::path BackupFile() const { return vel::test::VelmoraDataFolder(m_home) / "SCOfferBackup.dat"; }
+
+    TempHome m_home;
+    TestServerProcess m_server;
+    SWindow m_frame;
+};
+
+// ---------------------------------------------------------------- customer tabs
+
+TEST_F(MainWindowProgram, CustomerTabsAreOpenedSelectedAndClosedByKeyboardAndTheLastOneStays)
+{
+    std::optional<ChildProcess> velmain;
+    const SWindow frame = StartAndLogIn(velmain);
+    Screenshot("tabs-first-customer");
+
+    ASSERT_TRUE(AddCustomerTab(frame, "Meier")) << Log();
+    EXPECT_TRUE(vel::test::WaitForNoWindow(kBalloonTitle)) << "the balloon stays after Enter";
+    Screenshot("tabs-meier-added");
+
+    // The keyboard reaches the tab strip with a click on its first tab (a web tab of the
+    // login); from there on it is arrows.
+    std::size_t mark = Log().size();
+    vel::test::Click({frame.x + 70, frame.y + 42});
+    ASSERT_TRUE(ArrowToTab(mark, "Kunde 1")) << Log().substr(mark);
+    mark = Log().size();
+    PressKey("Right");
+    ASSERT_TRUE(WaitForLogAfter(mark, "Kundentab gewählt: 'Meier'")) << Log().substr(mark);
+    mark = Log().size();
+    PressKey("Left");
+    ASSERT_TRUE(WaitForLogAfter(mark, "Kundentab gewählt: 'Kunde 1'")) << Log().substr(mark);
+    PressKey("Right");
+
+    // "Schließen" of the File menu: Alt+D, C.
+    mark = Log().size();
+    Focus(frame);
+    PressKey("alt+d");
+    ASSERT_TRUE(WaitForOpenMenu(frame)) << "Alt+D opened no menu";
+    Screenshot("tabs-file-menu");
+    PressKey("c");
+    ASSERT_TRUE(WaitForLogAfter(mark, "Kundentab geschlossen: 'Meier'")) << Log().substr(mark);
+    ASSERT_TRUE(WaitForLogAfter(mark, "Kundentab gewählt: 'Kunde 1'")) << Log().substr(mark);
+    Screenshot("tabs-closed");
+
+    // The last customer tab stays.
+    mark = Log().size();
+    PressKey("alt+d");
+    ASSERT_TRUE(WaitForOpenMenu(frame)) << "Alt+D opened no menu";
+    Screenshot("tabs-file-menu-last-tab");
+    PressKey("c");
+    PressKey("Escape");
+    EXPECT_TRUE(WaitForNoOpenMenu(frame)) << "the menu stays open";
+    // A tab that is not closed leaves no line to wait for: the log is given a while to show one.
+    EXPECT_FALSE(WaitForLogAfter(mark, "Kundentab geschlossen", 2s)) << Log().substr(mark);
+    EXPECT_FALSE(velmain->HasEnded());
+}
+
+// ---------------------------------------------------------------- placement across a restart
+
+TEST_F(MainWindowProgram, ThePlaceTheSizeAndTheMainSplitterOfTheWindowSurviveARestart)
+{
+    // No window manager runs here: a maximised window could not be moved, so the first start
+    // opens a normal one.
+    fs::create_directories(vel::test::ProfileFolder(m_home));
+    CProfile(vel::test::ProfileFile(m_home)).WriteString(L"DESIGN", L"WINDOWPOS", L"100 80 1100 880 1");
+
+    std::optional<ChildProcess> velmain;
+    const SWindow first = StartAndLogIn(velmain);
+    RunTool("xdotool", {"windowmove", "--sync", first.id, "40", "30"});
+    RunTool("xdotool", {"windowsize", "--sync", first.id, "1100", "820"});
+    // Nothing to wait for here: the X server queues what the program is to handle in the order it
+    // happened, so the moves, the size and the drag below reach the program before the close
+    // request that makes it write them down.
+    // The main splitter's sash lies at half the screen's width; dragged 150 pixels to the left.
+    const int sashX = 40 + 640 + 2;
+    RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX), "500", "mousedown", "1"});
+    RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX - 75), "500"});
+    // The pointer's place asked for last is a round trip: the X server has handled the button's
+    // release when xdotool ends, before the close request comes.
+    RunTool("xdotool",
+        {"mousemove", "--sync", std::to_string(sashX - 150), "500", "mouseup", "1", "getmouselocation"});
+    Screenshot("placement-moved");
+    AskToClose();
+    auto question = WaitForWindow(kQuitTitle, vel::test::IsMessageBox, 10s);
+    ASSERT_TRUE(question) << "no quit question";
+    Focus(*question);
+    PressKey("Return");
+    ASSERT_EQ(velmain->Wait(20s), std::optional<int>(0));
+
+    int splitter = 0;
+    {
+        CProfile profile(vel::test::ProfileFile(m_home));
+        EXPECT_EQ(Utf8(profile.GetString(L"DESIGN", L"WINDOWPOS")), "40 30 1140 850 1");
+        splitter = profile.GetInt(L"DESIGN", L"MAINSPLITTER", -1);
+    }
+    EXPECT_GT(splitter, 400);
+    EXPECT_LT(splitter, 600) << "the dragged sash was not kept";
+
+    m_frame = {};
+    velmain.reset();
+    const SWindow second = StartAndLogIn(velmain);
+    Screenshot("placement-restarted");
+    const SWindow now = vel::test::WindowWithId(second.id);
+    EXPECT_EQ(now.x, 40);
+    EXPECT_EQ(now.y, 30);
+    EXPECT_EQ(now.width, 1100);
+    EXPECT_EQ(now.height, 820);
+    AskToClose();
+    question = WaitForWindow(kQuitTitle, vel::test::IsMessageBox, 10s);
+    ASSERT_TRUE(question) << "no quit question";
+    Focus(*question);
+    PressKey("Return");
+    ASSERT_EQ(velmain->Wait(20s), std::optional<int>(0));
+    CProfile profile(vel::test::ProfileFile(m_home));
+    EXPECT_EQ(profile.GetInt(L"DESIGN", L"MAINSPLITTER", -1), splitter)
+        << "the second start did not take the kept sash position";
+    EXPECT_EQ(Utf8(profile.GetString(L"DESIGN", L"WINDOWPOS")), "40 30 1140 850 1")
+        << "a start that was not moved or sized keeps exactly what it restored";
+}
+
+// ---------------------------------------------------------------- the quit question
+
+struct QuitCase
+{
+    const char* name;
+    std::vector<std::string> keys;
+    bool quits;
+    bool backupKept;
+};
+
+TEST_F(MainWindowProgram, TheQuitQuestionKeepsOrEmptiesTheServiceCenterBackupAsItsBoxSays)
+{
+    const std::vector<QuitCase> cases = {
+        {"Space clears the box, Enter quits and empties the backup", {"space", "Return"}, true, false},
+        {"Enter alone quits and keeps the backup", {"Return"}, true, true},
+        {"Escape stays in the program and keeps the backup", {"Escape"}, false, true},
+    };
+    const std::string offers = "[\"offer-1\",\"offer-2\"]";
+    for (const QuitCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::optional<ChildProcess> velmain;
+        StartAndLogIn(velmain);
+        // Written after the login, which would otherwise send it to the server to restore.
+        std::ofstream(BackupFile(), std::ios::binary | std::ios::trunc) << offers;
+
+        AskToClose();
+        const auto question = WaitForWindow(kQuitTitle, vel::test::IsMessageBox, 10s);
+        ASSERT_TRUE(question) << "no quit question";
+        Focus(*question);
+        ASSERT_TRUE(vel::test::WaitForFocus(*question)) << "the quit question did not get the keyboard";
+        Screenshot("quit-question");
+        for (const std::string& key : test.keys)
+            PressKey(key);
+        if (test.quits) {
+            EXPECT_EQ(velmain->Wait(20s), std::optional<int>(0)) << "velmain did not end";
+        } else {
+            EXPECT_TRUE(vel::test::WaitForNoWindow(kQuitTitle)) << "the question stays";
+            // A program that stays gives no sign of it: it is given a while to end.
+            vel::test::QuietPeriod(500ms);
+            EXPECT_FALSE(velmain->HasEnded()) << "velmain ended";
+        }
+        EXPECT_EQ(vel::test::ReadWholeFile(BackupFile()), test.backupKept ? offers : "");
+    }
+}
+
+// ---------------------------------------------------------------- the language switch
+
+struct LanguageCase
+{
+    AppLanguage from;
+    AppLanguage to;
+    const char* key;
+};
+
+// The position of `caption` among the captions of a logged menu bar ("Datei | ... | Hilfe").
+int MenuPosition(const std::string& captions, const std::string& caption)
+{
+    int position = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = captions.find(" | ", start);
+        if (captions.substr(start, end == std::string::npos ? std::string::npos : end - start) == caption)
+            return position;
+        if (end == std::string::npos)
+            return -1;
+        start = end + 3;
+        ++position;
+    }
 }
 
 // The menu bar opens "Sprache" by F10 and Right; the entry is clicked, because under Xvfb
@@ -569,7 +581,7 @@ TEST_F(MainWindowProgram, TheTabMenuRenamesTheSelectedTab)
     Screenshot("tabs-after-rename-chosen");
     const auto rename = WaitForWindow(kBalloonTitle, 10s);
     ASSERT_TRUE(rename) << "no rename balloon";
-    vel::test::Settle(300ms);
+    ASSERT_TRUE(vel::test::WaitForFocus(*rename)) << "the rename balloon did not get the keyboard";
     Screenshot("tabs-rename-balloon");
     PressKey("ctrl+a");
     TypeKeys("Meier-Schulz");

@@ -143,27 +143,16 @@ protected:
     // Until what the dialog's input queued is handled and GTK has drawn the change.
     void Settle() const
     {
-        vel::test::RunLoopUntilInputHandled();
-        vel::test::RunLoopUntilFramesPainted();
+        EXPECT_TRUE(vel::test::RunLoopUntilInputHandled()) << "the dialog's input was not handled";
+        EXPECT_TRUE(vel::test::RunLoopUntilFramesPainted()) << "the dialog was not painted anew";
     }
 
-    // Keys typed into the dialog's X window by xdotool.
-    void TypeKeys(std::vector<std::string> keys)
+    // Keys typed into the dialog once it has the keyboard, each once the program has handled the
+    // one before.
+    void TypeKeys(const std::vector<std::string>& keys)
     {
-        std::atomic<bool> done{false};
-        std::thread typing([&] {
-            const auto windows = vel::test::RunTool(
-                "xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Produktvergleich - "}, 10s);
-            if (windows && !windows->empty()) {
-                // The X server delivers the focus before the keys, and GTK handles them in turn.
-                vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-                keys.insert(keys.begin(), {"key", "--delay", "80"});
-                vel::test::RunTool("xdotool", keys);
-            }
-            done = true;
-        });
-        RunLoopUntil([&] { return done.load(); }, 15s);
-        typing.join();
+        ASSERT_TRUE(vel::test::FocusTopLevel(*m_dialog)) << "the dialog did not get the keyboard";
+        EXPECT_TRUE(vel::test::PressKeysFromThread(keys)) << "the keys were not all handled";
         Settle();
     }
 
@@ -289,6 +278,8 @@ TEST_F(ProductComparisonTest, RestingOnACheckedStatusIconShowsTheVacancyBalloon)
     const wxPoint grey(m_dialog->StatusIconX(1) + 7, m_dialog->StatusIconY() + 7);
     EXPECT_EQ(m_dialog->HitStatusIcon(grey), -1);
     Mouse(wxEVT_MOTION, grey);
+    // Nothing is to come, so nothing can be waited for: the loop runs past the balloon's delay
+    // (half a second), in which a balloon would have opened.
     RunLoopUntil([] { return false; }, 800ms);
     EXPECT_EQ(m_dialog->Balloon(), nullptr);
 

@@ -235,8 +235,8 @@ void CollectOverlaps(wxWindow* window, const std::string& where, std::vector<std
 // Until what a change queued is handled and GTK has laid the windows out and painted them anew.
 void Settle()
 {
-    vel::test::RunLoopUntilQueueHandled();
-    vel::test::RunLoopUntilFramesPainted();
+    EXPECT_TRUE(vel::test::RunLoopUntilQueueHandled()) << "what a change queued was not handled";
+    EXPECT_TRUE(vel::test::RunLoopUntilFramesPainted()) << "the windows were not painted anew";
 }
 
 const struct

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 namespace vel::test {
@@ -25,9 +26,30 @@ inline std::chrono::milliseconds Patience(std::chrono::milliseconds wait)
     return wait * PatienceFactor();
 }
 
-// A pause that gives the windows time to catch up with what a test just did to them (a focus, a
-// key, a menu opened) before it goes on; as long again for every step of the patience factor.
+// Looks every 50 ms whether `done` holds, until it does or the patience is over: for what another
+// process does (a file it writes, a window of another program, a request a server received).
+// Whether it came to hold.
+inline bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = std::chrono::seconds(20))
+{
+    const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// A pause that gives the windows time to catch up with what a test just did to them; a wait on
+// what the pause stands for (LoopWaits.h, VelmainProgram.h) is what new tests use.
 inline void Settle(std::chrono::milliseconds pause)
+{
+    std::this_thread::sleep_for(Patience(pause));
+}
+
+// A quiet period for what has no event to wait on: a test that checks that something did NOT
+// happen gives it this long to happen; as long again for every step of the patience factor.
+inline void QuietPeriod(std::chrono::milliseconds pause)
 {
     std::this_thread::sleep_for(Patience(pause));
 }

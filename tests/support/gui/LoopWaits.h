@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -109,18 +110,20 @@ inline bool RunLoopUntilFramesPainted(std::chrono::milliseconds patience = std::
     return done;
 }
 
+// Whether GTK has mapped `window` and the X server confirmed the mapping.
+inline bool IsOnScreen(wxWindow& window)
+{
+    GtkWidget* widget = window.GetHandle();
+    GdkWindow* surface = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+    return window.IsShownOnScreen() && surface != nullptr && gtk_widget_get_mapped(widget)
+        && (gdk_window_get_state(surface) & GDK_WINDOW_STATE_WITHDRAWN) == 0;
+}
+
 // Runs the loop until `window` is on the screen: GTK mapped it, the X server confirmed the
 // mapping, what its showing queued has been handled, and its first frame is laid out and painted.
 inline bool WaitUntilShown(wxWindow& window, std::chrono::milliseconds patience = std::chrono::seconds(20))
 {
-    const bool mapped = RunLoopUntilHolds(
-        [&window] {
-            GtkWidget* widget = window.GetHandle();
-            GdkWindow* surface = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
-            return window.IsShownOnScreen() && surface != nullptr && gtk_widget_get_mapped(widget)
-                && (gdk_window_get_state(surface) & GDK_WINDOW_STATE_WITHDRAWN) == 0;
-        },
-        patience);
+    const bool mapped = RunLoopUntilHolds([&window] { return IsOnScreen(window); }, patience);
     return mapped && RunLoopUntilQueueHandled(patience) && RunLoopUntilFramesPainted(patience);
 }
 
@@ -131,6 +134,35 @@ inline bool HasTopLevelFocus(wxWindow& window)
     wxWindow* top = wxGetTopLevelParent(&window);
     GtkWidget* widget = top != nullptr ? top->GetHandle() : nullptr;
     return widget != nullptr && GTK_IS_WINDOW(widget) && gtk_window_has_toplevel_focus(GTK_WINDOW(widget));
+}
+
+// Gives the keyboard to the top-level window of `window` once it is on the screen, as a click
+// of the agent would (no window manager does it here), and runs the loop until GTK has it.
+inline bool FocusTopLevel(wxWindow& window, std::chrono::milliseconds patience = std::chrono::seconds(20))
+{
+    wxWindow* top = wxGetTopLevelParent(&window);
+    if (top == nullptr || !WaitUntilShown(*top, patience))
+        return false;
+    std::string title;
+    for (const char letter : top->GetLabel().utf8_string()) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(letter) != std::string_view::npos)
+            title += '\\';
+        title += letter;
+    }
+    const auto ids = RunTool("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}, patience);
+    if (!ids || ids->empty())
+        return false;
+    RunTool("xdotool", {"windowfocus", "--sync", ids->substr(0, ids->find('\n'))});
+    return RunLoopUntilHolds([&window] { return HasTopLevelFocus(window); }, patience)
+        && RunLoopUntilInputHandled(patience);
+}
+
+// Runs the loop until `window`, destroyed, is deleted: wx deletes a top-level window once the
+// loop is idle, and its place on the screen is free only then.
+inline bool RunLoopUntilDeleted(wxWindow* window, std::chrono::milliseconds patience = std::chrono::seconds(10))
+{
+    return RunLoopUntilHolds(
+        [window] { return !wxPendingDelete.Member(window) && !wxTopLevelWindows.Member(window); }, patience);
 }
 
 // The shown top-level window titled `title`, or none.

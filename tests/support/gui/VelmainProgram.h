@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -153,6 +154,22 @@ inline bool WaitForNoWindow(const std::string& pattern, std::chrono::millisecond
     return true;
 }
 
+// The id of the window that has the keyboard focus (its top-level window when a child has it).
+inline std::string FocusedWindowId()
+{
+    auto id = RunTool("xdotool", {"getwindowfocus"}).value_or("");
+    if (!id.empty() && id.back() == '\n')
+        id.pop_back();
+    return id;
+}
+
+// Whether `window` has the keyboard focus within `patience`: it took it itself (a balloon, a
+// question), or it was given it (Focus) and the X server confirmed it.
+inline bool WaitForFocus(const SWindow& window, std::chrono::milliseconds patience = std::chrono::seconds(10))
+{
+    return PollUntil([&window] { return FocusedWindowId() == window.id; }, patience);
+}
+
 // A message box: far smaller than the main window, which fills the screen.
 inline bool IsMessageBox(const SWindow& window)
 {
@@ -165,6 +182,65 @@ inline std::string WindowName(const SWindow& window)
     if (!name.empty() && name.back() == '\n')
         name.pop_back();
     return name;
+}
+
+// Whether the screen shows something dark (text, a line) in the `width` x `height` pixels from
+// (`x`, `y`): a grid's row once its answer is drawn in it. False when import is missing.
+inline bool AreaHasInk(int x, int y, int width, int height)
+{
+    const std::string crop =
+        std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y);
+    std::istringstream pixels(RunTool("import", {"-window", "root", "-crop", crop, "-depth", "8", "txt:-"}).value_or(""));
+    for (std::string line; std::getline(pixels, line);) {
+        // "3,1: (12,12,12)  #0C0C0C  srgb(12,12,12)"
+        const std::size_t hash = line.find('#');
+        if (hash == std::string::npos || line.size() < hash + 7 || line.compare(0, 1, "#") == 0)
+            continue;
+        const unsigned long rgb = std::strtoul(line.substr(hash + 1, 6).c_str(), nullptr, 16);
+        const unsigned long luminance = (((rgb >> 16) & 0xFF) * 3 + ((rgb >> 8) & 0xFF) * 6 + (rgb & 0xFF)) / 10;
+        if (luminance < 96)
+            return true;
+    }
+    return false;
+}
+
+// Whether something dark is drawn around `point` (a row's text) within `patience`.
+inline bool WaitForInkAround(std::pair<int, int> point, std::chrono::milliseconds patience = std::chrono::seconds(20))
+{
+    return PollUntil([point] { return AreaHasInk(point.first - 40, point.second - 5, 80, 10); }, patience);
+}
+
+// A window that is none of `known` once one is on the screen (a menu, the list of a drop-down
+// box: they have no title); none within `patience`.
+inline std::optional<SWindow> WaitForNewWindow(
+    const std::set<std::string>& known, std::chrono::milliseconds patience = std::chrono::seconds(10))
+{
+    std::optional<SWindow> found;
+    PollUntil(
+        [&] {
+            for (const SWindow& window : VisibleWindows("")) {
+                if (known.count(window.id) == 0 && window.height > 0)
+                    found = window;
+            }
+            return found.has_value();
+        },
+        patience);
+    return found;
+}
+
+// The ids of the windows on the screen now.
+inline std::set<std::string> VisibleWindowIds()
+{
+    std::set<std::string> ids;
+    for (const SWindow& window : VisibleWindows(""))
+        ids.insert(window.id);
+    return ids;
+}
+
+// Whether the window `id` has left the screen within `patience`.
+inline bool WaitForWindowGone(const std::string& id, std::chrono::milliseconds patience = std::chrono::seconds(10))
+{
+    return PollUntil([&id] { return VisibleWindowIds().count(id) == 0; }, patience);
 }
 
 // ---------------------------------------------------------------- keyboard and mouse
