@@ -71,7 +71,7 @@ void CGridCellPainter::Draw(wxGrid& grid, wxGridCellAttr&, wxDC& dc, const wxRec
     if (style.control == GridControl::CheckBox)
         DrawCheckBox(dc, style, rect);
     else
-        DrawText(dc, grid, style, rect);
+        DrawText(dc, grid, style, rect, row > 0);
     if (style.control == GridControl::HeaderCombo)
         DrawDropDownMark(dc, rect);
     if (row == 0 && !style.noFrame)
@@ -88,7 +88,7 @@ wxSize CGridCellPainter::GetBestSize(wxGrid& grid, wxGridCellAttr&, wxDC& dc, in
     return {text.x + 2 * kTextMargin, text.y + 2};
 }
 
-void CGridCellPainter::DrawText(wxDC& dc, wxGrid& grid, const SGridCell& style, const wxRect& rect)
+void CGridCellPainter::DrawText(wxDC& dc, wxGrid& grid, const SGridCell& style, const wxRect& rect, bool dataRow)
 {
     if (style.value.IsEmpty())
         return;
@@ -106,7 +106,9 @@ void CGridCellPainter::DrawText(wxDC& dc, wxGrid& grid, const SGridCell& style, 
     // A text set through MutableCell may be longer than a cell keeps: measure and draw no more.
     wxString text = ToWx(GridCellText(style.value));
     wxSize extent = dc.GetTextExtent(text);
-    if (extent.x > textRect.width) {
+    // A value cut unseen reads as another value (a right-aligned price loses its first digits), so
+    // a data cell marks the cut; a header keeps as many letters of its caption as fit.
+    if (dataRow && extent.x > textRect.width) {
         text = FittedText(dc, text, textRect.width);
         extent = dc.GetTextExtent(text);
     }
