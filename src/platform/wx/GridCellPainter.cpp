@@ -1,5 +1,8 @@
 #include "platform/wx/GridCellPainter.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include <wx/control.h>
 #include <wx/dc.h>
 
@@ -126,6 +129,16 @@ wxString CGridCellPainter::FittedText(const wxDC& dc, const wxString& text, int 
 {
     if (dc.GetTextExtent(text).x <= width)
         return text;
+    // A cell may hold a thousand letters and the cut measures every letter it is given: give it no
+    // more than the width holds of letters a quarter of the average width, the narrowest there are.
+    const int narrowest = std::max(1, dc.GetCharWidth() / 4);
+    const std::size_t mostLetters = static_cast<std::size_t>(width / narrowest) + 2;
+    if (text.length() > mostLetters) {
+        const wxString cut =
+            wxControl::Ellipsize(text.Left(mostLetters), dc, wxELLIPSIZE_END, width, wxELLIPSIZE_FLAGS_NONE);
+        if (cut.length() < mostLetters)
+            return cut;
+    }
     return wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width, wxELLIPSIZE_FLAGS_NONE);
 }
 
