@@ -744,6 +744,14 @@ TEST(GridCellText, ACutValueEndsInAnEllipsisAndAFittingOneStaysWhole)
             EXPECT_EQ(shown, room) << c.width;
         }
     }
+    // A cell's thousand letters, wide and narrow ones: the cut still ends in the ellipsis.
+    for (const wxString& letter : {wxString("W"), wxString("i"), wxString(".")}) {
+        const wxString full(letter[0], 1000);
+        const wxString shown = CGridCellPainter::FittedText(dc, full, 120);
+        EXPECT_LE(dc.GetTextExtent(shown).x, 120) << letter;
+        EXPECT_TRUE(shown.EndsWith(wxS("..."))) << letter << ": " << shown.length();
+        EXPECT_GT(shown.length(), 3u) << letter;
+    }
 }
 
 TEST_F(GridCtrlTest, ScreenshotOfTheGrid)
