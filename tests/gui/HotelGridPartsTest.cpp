@@ -27,6 +27,8 @@
 #include "server/TestServer.h"
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
+#include "support/gui/GridWaits.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 #include "shell/ui/RatingsBallon.h"
@@ -546,8 +548,8 @@ TEST_F(HotelGridParts, PainterDrawsIconsSmileysAndTooltips)
     m_tags.comments[10] = 3;
     m_tags.comments[20] = 1;
     m_grid->RedrawAll();
-    m_frame->Refresh();
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame)) << "the grid's frame is not on the screen";
+    ASSERT_TRUE(vel::test::ShowPainted(*m_frame)) << "the grid was not painted";
     vel::test::Screenshot("hotel-grid-painted");
 
     const wxImage picture = ScreenPicture(*m_grid);
@@ -683,7 +685,8 @@ TEST_F(HotelGridParts, BalloonOpensAfterTheMouseRestsAndNotAfterItMovedOn)
     EXPECT_EQ(ratings.GetShownRow(), 1);
     EXPECT_EQ(ratings.GetShownValue(2), L"4.5");
     EXPECT_EQ(ratings.GetReviewParams(), L"&IFF=10&START=9");
-    RunLoopUntil([] { return false; }, 300ms);  // mapped and painted
+    ASSERT_TRUE(vel::test::WaitUntilShown(m_grid->balloons.RatingBalloon()))
+        << "the ratings balloon is not on the screen";
     vel::test::Screenshot("hotel-grid-rating-balloon");
 
     // Five hotel tags in a cell for three: the tag balloon lists them all, the rating one hides.
@@ -697,7 +700,7 @@ TEST_F(HotelGridParts, BalloonOpensAfterTheMouseRestsAndNotAfterItMovedOn)
     m_grid->balloons.HideAll();
     restOn(3, HotelCol::Smiley);
     restOn(3, HotelCol::Name);
-    RunLoopUntil([] { return false; }, 1500ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilTimersDone()) << "the balloon timer did not run out";
     EXPECT_FALSE(m_grid->balloons.IsShown(EBalloon::Rating));
 
     // Hotels without a rating or with tags that fit start no timer.
@@ -709,7 +712,7 @@ TEST_F(HotelGridParts, BalloonOpensAfterTheMouseRestsAndNotAfterItMovedOn)
     // The cursor left the cell before the timer fired: nothing shows.
     restOn(3, HotelCol::Smiley);
     cursor = wxPoint(-100, -100);
-    RunLoopUntil([] { return false; }, 1500ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilTimersDone()) << "the balloon timer did not run out";
     EXPECT_FALSE(m_grid->balloons.IsShown(EBalloon::Rating));
 
     // Turned off while shown: hidden, and no balloon opens until turned on again.
@@ -731,7 +734,7 @@ TEST_F(HotelGridParts, BalloonOpensAfterTheMouseRestsAndNotAfterItMovedOn)
     m_grid->balloons.CreateBalloons();
     EXPECT_FALSE(m_grid->balloons.IsShown(EBalloon::Rating));
     EXPECT_EQ(m_grid->balloons.GetBalloonRow(), 0);
-    RunLoopUntil([] { return false; }, 1500ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilTimersDone()) << "the balloon timer did not run out";
     EXPECT_FALSE(m_grid->balloons.IsShown(EBalloon::HotelTags));
     restOn(1, HotelCol::HotelTags);
     EXPECT_TRUE(RunLoopUntil([&] { return m_grid->balloons.IsShown(EBalloon::HotelTags); }, 10s));
@@ -746,27 +749,17 @@ TEST_F(HotelGridParts, MenuIsDrivenByTheKeyboard)
     SetWords(0, 0);
     Select({1});
     // Items: hotel info, copy the IFF, cancel. Down, Down, Enter chooses the copy.
-    std::atomic<bool> done{false};
-    std::thread keys([&] {
-        vel::test::Settle(800ms);
-        RunTool("xdotool", {"key", "--delay", "150", "Down", "Down", "Return"});
-        done = true;
-    });
     const wxRect cell = m_grid->GetCellRectClient(3, HotelCol::Key + 1);
-    m_menu->ShowAt(3, HotelCol::Key, cell.GetPosition());
-    RunLoopUntil([&] { return done.load(); });
-    keys.join();
+    ASSERT_TRUE(vel::test::TypeIntoPopupMenu(
+        [&] { m_menu->ShowAt(3, HotelCol::Key, cell.GetPosition()); }, {"Down", "Down", "Return"}, 150))
+        << "the menu did not come or took no keys";
     ASSERT_EQ(m_shell.clipboard.size(), 1U);
     EXPECT_EQ(m_shell.clipboard[0], CString(L"30"));
     EXPECT_EQ(m_grid->Model().GetSelectedRows(false), std::vector<int>{3}) << "the clicked row became the target";
 
     // Escape closes the menu without a command.
-    std::thread escape([] {
-        vel::test::Settle(800ms);
-        RunTool("xdotool", {"key", "Escape"});
-    });
-    m_menu->ShowAt(2, HotelCol::Key, cell.GetPosition());
-    escape.join();
+    ASSERT_TRUE(vel::test::TypeIntoPopupMenu([&] { m_menu->ShowAt(2, HotelCol::Key, cell.GetPosition()); }, {"Escape"}))
+        << "the menu did not come or took no keys";
     EXPECT_EQ(m_shell.clipboard.size(), 1U);
 }
 

@@ -49,6 +49,8 @@
 #include "server/TestServer.h"
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
+#include "support/gui/GridWaits.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/XTools.h"
 
 using namespace std::chrono_literals;
@@ -161,6 +163,7 @@ protected:
             if (request.target.find("hold=1") != std::string::npos)
                 m_released.wait_for(lock, 10s, [this] { return m_release; });
             response.set_content(answer, "text/plain; charset=utf-8");
+            ++m_answered;
         });
         m_server.Start();
         vel::test::UseLoopbackServer(m_server.Port());
@@ -213,10 +216,17 @@ protected:
         return m_requests;
     }
 
+    // How many requests the server has answered (a held one only once it is released).
+    std::size_t Answered()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_answered;
+    }
+
     void WaitForAnswer(std::size_t before)
     {
         ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() > before && !IsRequestRunning(); }));
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the answer was not handled";
     }
 
     void Search(const std::string& answer, const CString& params = L"&personen=25;25;")
@@ -256,6 +266,7 @@ protected:
     bool m_release = false;
     std::string m_answer;
     std::vector<std::string> m_requests;
+    std::size_t m_answered = 0;
     // After the state its handlers use, so it stops before that goes.
     CTestServer m_server;
     ChoiceRecordingBar* m_bar = nullptr;
@@ -436,7 +447,7 @@ TEST_F(HotelsGrid, AChoiceReachesTheBarAsARecordOnceAfterTheLastMove)
     EXPECT_EQ(0, HotelChoices()) << "not before 400 ms";
     EXPECT_TRUE(m_bar->GetSelectedDestinationAirport().IsEmpty());
     ASSERT_TRUE(RunLoopUntil([&] { return HotelChoices() == 1; }, 2s));
-    RunLoopUntil([] { return false; }, 600ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilTimersDone()) << "the choice's timer did not run out";
     EXPECT_EQ(1, HotelChoices());
     EXPECT_EQ(2, m_grid->GetCurrentRow());
     EXPECT_EQ(L"PMI", *m_grid->GetSelectedAirport());
@@ -718,7 +729,8 @@ TEST_F(HotelsGrid, ANewSearchWhileOneRunsDropsTheFirstAnswerSilently)
     m_grid->SetData(L"78", L"&second=1");
     ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() == 2 && !IsRequestRunning(); }));
     Release();
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(RunLoopUntil([&] { return Answered() == 2; })) << "the held first search was not answered";
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the answers were not handled";
 
     EXPECT_TRUE(m_shell.messages.empty());
     ASSERT_EQ(1, m_grid->Model().GetRowCount()) << "the superseded answer never fills the grid";
@@ -758,40 +770,22 @@ TEST_F(HotelsGrid, ScreenshotAndKeyboard)
     m_grid->SetFocus();
     m_grid->SelectRow(1);
     ASSERT_TRUE(RunLoopUntil([&] { return HotelChoices() == 1; }, 2s));
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame)) << "the grid's frame is not on the screen";
+    ASSERT_TRUE(vel::test::ShowPainted(*m_grid)) << "the grid was not painted";
     vel::test::Screenshot("hotels-grid");
     vel::test::KeepScreenshot(vel::test::WindowPicture(*m_grid), "hotels-grid-window.png");
 
     // Down, Down, Up within a moment, then Enter: one choice, of row 2, at once on Enter.
-    std::atomic<bool> done{false};
-    std::thread keys([&] {
-        const auto windows =
-            vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^hotels grid$"}, 10s);
-        if (windows && !windows->empty()) {
-            vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-            vel::test::Settle(300ms);
-            vel::test::RunTool("xdotool", {"key", "--delay", "40", "Down", "Down", "Up", "Return"});
-        }
-        done = true;
-    });
-    RunLoopUntil([&] { return done.load(); });
-    keys.join();
+    ASSERT_TRUE(vel::test::TypeBurstInto(*m_grid, {"Down", "Down", "Up", "Return"}, 40))
+        << "the keys did not reach the grid";
     ASSERT_TRUE(RunLoopUntil([&] { return HotelChoices() >= 2; }, 2s));
-    RunLoopUntil([] { return false; }, 600ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilTimersDone()) << "the choice's timer did not run out";
     EXPECT_EQ(2, HotelChoices()) << "one choice for the moves and Enter";
     EXPECT_EQ(2, m_grid->GetCurrentRow());
     EXPECT_EQ(L"1002", m_bar->choices.back().key);
 
     // The menu key opens the row menu of the current row; Down and Enter take its first item, the hotel page.
-    std::atomic<bool> menuDone{false};
-    std::thread menuKeys([&] {
-        vel::test::RunTool("xdotool", {"key", "Menu"});
-        vel::test::Settle(800ms);
-        vel::test::RunTool("xdotool", {"key", "--delay", "150", "Down", "Return"});
-        menuDone = true;
-    });
-    RunLoopUntil([&] { return menuDone.load(); });
-    menuKeys.join();
+    ASSERT_TRUE(vel::test::PressKeysFromThread({"Menu", "Down", "Return"})) << "the menu keys were not handled";
     EXPECT_TRUE(RunLoopUntil([&] { return m_bar->hotelPages.size() == 1; }, 2s))
         << "the menu did not open from the keys";
 }
@@ -848,7 +842,7 @@ protected:
         m_view->params = L"&personen=25;25;";
         m_grid->SetData(region, m_view->params);
         ASSERT_TRUE(RunLoopUntil([&] { return LogLines() > before && !IsRequestRunning(); }));
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the answer was not handled";
     }
 
     std::mutex m_mutex;
@@ -919,7 +913,7 @@ TEST_F(HotelsSearch, APlaceFilterKeepsTheHotelsOfThatPlace)
         if (combo->GetLBText(index) == place)
             combo->SimulateChoice(index);
     ASSERT_TRUE(RunLoopUntil([&] { return LogLines() > before && !IsRequestRunning(); }));
-    RunLoopUntil([] { return false; }, 100ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the filtered answer was not handled";
     const int rows = m_grid->Model().GetRowCount();
     EXPECT_LE(rows, all);
     for (int row = 1; row <= rows; ++row)

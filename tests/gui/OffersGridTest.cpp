@@ -40,6 +40,8 @@
 #include "support/gui/BarMessageRecorder.h"
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
+#include "support/gui/GridWaits.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/XTools.h"
 
 using namespace std::chrono_literals;
@@ -239,7 +241,7 @@ protected:
     void WaitForAnswer(std::size_t before)
     {
         ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() > before && !IsRequestRunning(); }));
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the answer was not handled";
     }
 
     void Search(const std::string& answer, const CString& params = L"&personen=25;25;")
@@ -522,7 +524,7 @@ TEST_F(OffersGrid, TheDestinationHeaderHidesOtherRowsWithoutASearch)
     ChooseByKeyboard(To, L"<alles anzeigen>");
     EXPECT_EQ((std::vector<int>{1, 2, 3}), VisibleRows());
     EXPECT_EQ(L"Ziel", m_grid->Model().Cell(0, To).value);
-    RunLoopUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilTimersDone()) << "the grid did not come to rest";
     EXPECT_EQ(before, Requests().size());
 }
 
@@ -550,7 +552,7 @@ TEST_F(OffersGrid, VacancyResultsChangeTheRowAndUnfinishedOnesRefreshTheRows)
     m_grid->SetOfferStatus(L"4001", L"6");
     EXPECT_EQ(L"999,-", model.GetValue(1, Price));
     ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() > before && !IsRequestRunning(); }, 4s));
-    RunLoopUntil([] { return false; }, 100ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the refreshing answer was not handled";
     EXPECT_EQ(before + 1, Requests().size());
     EXPECT_EQ(std::string::npos, Requests().back().find("header=3"));
     EXPECT_FALSE(m_grid->IsHeaderInfoMode());
@@ -570,7 +572,7 @@ TEST_F(OffersGrid, ADoubleClickChecksTheOfferAndShowsTheOutcome)
     const CGridModel& model = m_grid->Model();
     m_grid->SimulateClick(2, 2);
     m_grid->SimulateClick(2, 2, 0, true);
-    RunLoopUntil([] { return false; }, 100ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the double click was not handled";
     EXPECT_EQ(2, m_grid->GetVacancyRow());
     EXPECT_EQ(1u, Received(UM_OPENVACANCY));
     EXPECT_EQ(-1, m_grid->GetBookingParams().Find(L"SESSION"));
@@ -581,7 +583,7 @@ TEST_F(OffersGrid, ADoubleClickChecksTheOfferAndShowsTheOutcome)
     ASSERT_NE(nullptr, m_bar->BookingRequestFrame());
     EXPECT_NE(-1, m_bar->BookingRequestFrame()->GetView()->GetUrl().Find(L"&Buchungs_ID=4002&"));
     EXPECT_EQ(static_cast<ISearchResultGrid*>(m_grid), m_bar->GetRequestingGrid());
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the booking page's start did not come to rest";
     EXPECT_NE(L"?", model.GetValue(2, Status));
     EXPECT_TRUE(messages.empty());
     m_bar->ClosePopups(0);
@@ -778,23 +780,12 @@ TEST_F(OffersGrid, ScreenshotAndKeyboard)
     m_frame->Raise();
     m_grid->SetFocus();
     m_grid->SelectRow(1);
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame)) << "the grid's frame is not on the screen";
+    ASSERT_TRUE(vel::test::ShowPainted(*m_grid)) << "the grid was not painted";
     vel::test::Screenshot("offers-grid");
     vel::test::KeepScreenshot(vel::test::WindowPicture(*m_grid), "offers-grid-window.png");
 
-    std::atomic<bool> done{false};
-    std::thread keys([&] {
-        const auto windows =
-            vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^offers grid$"}, 10s);
-        if (windows && !windows->empty()) {
-            vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-            vel::test::Settle(300ms);
-            vel::test::RunTool("xdotool", {"key", "--delay", "60", "Down", "Down"});
-        }
-        done = true;
-    });
-    RunLoopUntil([&] { return done.load(); });
-    keys.join();
+    ASSERT_TRUE(vel::test::TypeBurstInto(*m_grid, {"Down", "Down"}, 60)) << "the keys did not reach the grid";
     RunLoopUntil([&] { return m_grid->GetCurrentRow() == 3; }, 2s);
     EXPECT_EQ(3, m_grid->GetCurrentRow());
 

@@ -38,6 +38,7 @@
 #include "support/gui/BarMessageRecorder.h"
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/XTools.h"
 #include "shell/ui/MyFrame.h"
 
@@ -142,7 +143,7 @@ protected:
         RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
         m_bar->ClosePopups(0);
         m_bar->SetFrame(nullptr);
-        RunLoopUntil([] { return false; }, 100ms);
+        EXPECT_TRUE(vel::test::RunLoopUntilIdle()) << "closing the popups did not come to rest";
     }
 
     std::vector<std::string> Targets()
@@ -156,7 +157,7 @@ protected:
         const std::size_t before = Targets().size();
         grid.SetData(L"", route + L"&personen=25;25;");
         ASSERT_TRUE(RunLoopUntil([&] { return Targets().size() > before && !IsRequestRunning(); }));
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the answer was not handled";
     }
 
     std::vector<CString> Column(const CGridView4& grid, int col) const
@@ -351,7 +352,9 @@ TEST_F(OneWayGrid, AFailedConnectionKeepsTheRowsAndSendsNothing)
     const std::size_t before = Targets().size();
     g_sslConnection.m_strServerName = L"127.0.0.1/elsewhere";
     m_outbound->SetData(L"", CString(kReturnRoute) + L"&personen=25;25;");
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(RunLoopUntil([&] { return ApplicationLog().find("Cannot connect") != std::string::npos; }))
+        << "the failed connection was not logged";
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the failed search did not come to rest";
     EXPECT_FALSE(IsRequestRunning());
     EXPECT_EQ(before, Targets().size());
     EXPECT_EQ(keys, Column(*m_outbound, Key));
@@ -512,7 +515,8 @@ TEST_F(OneWayGrid, ScreenshotAndTheMenuByKeyboard)
     Search(*m_return, kReturnRoute);
     m_frame->SetTitle("one-way grids");
     m_frame->Raise();
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame)) << "the grids' frame is not on the screen";
+    ASSERT_TRUE(vel::test::ShowPainted(*m_frame)) << "the grids were not painted";
     const int bookedOut = RowWith(*m_outbound, BookedOut, L"X");
     const int free = RowWith(*m_outbound, BookedOut, L"O");
     ASSERT_NE(0, bookedOut);
@@ -530,23 +534,11 @@ TEST_F(OneWayGrid, ScreenshotAndTheMenuByKeyboard)
 
     m_outbound->SetFocus();
     m_outbound->SimulateClick(1, FlightNo);
-    auto keys = [&](std::vector<std::string> sequence) {
-        std::atomic<bool> done{false};
-        std::thread typing([&] {
-            const auto windows =
-                vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^one-way grids$"}, 10s);
-            if (windows && !windows->empty())
-                vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-            vel::test::Settle(300ms);
-            for (const std::string& key : sequence) {
-                vel::test::RunTool("xdotool", {"key", key});
-                vel::test::Settle(250ms);
-            }
-            done = true;
-        });
-        RunLoopUntil([&] { return done.load(); }, 15s);
-        typing.join();
-        RunLoopUntil([] { return false; }, 200ms);
+    // Each key once the one before is handled and the menu it opened is on the screen.
+    auto keys = [&](const std::vector<std::string>& sequence) {
+        ASSERT_TRUE(vel::test::FocusTopLevel(*m_outbound)) << "the grids' frame did not get the keyboard";
+        ASSERT_TRUE(vel::test::PressKeysFromThread(sequence)) << "the keys were not handled";
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the menu's command did not come to rest";
     };
     m_bar->chosen.clear();
     keys({"Menu", "Escape"});

@@ -37,6 +37,8 @@
 #include "search/ui/OfferDlgBar.h"
 #include "server/TestServer.h"
 #include "support/gui/BarMessageRecorder.h"
+#include "support/gui/GridWaits.h"
+#include "support/gui/LoopWaits.h"
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
@@ -110,6 +112,7 @@ protected:
             if (request.target.find("hold=1") != std::string::npos)
                 m_released.wait_for(lock, 10s, [this] { return m_release; });
             response.set_content(m_answer, "text/plain; charset=utf-8");
+            ++m_answered;
         });
         m_server.Start();
         vel::test::UseLoopbackServer(m_server.Port());
@@ -157,6 +160,13 @@ protected:
         return m_requests;
     }
 
+    // How many requests the server has answered (a held one only once it is released).
+    std::size_t Answered()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_answered;
+    }
+
     // Runs a regions search and waits until its answer has been handled.
     void Search(const std::string& answer, const CString& params = L"&personen=25;25;")
     {
@@ -164,7 +174,7 @@ protected:
         const std::size_t before = Requests().size();
         m_grid->SetData(L"", params);
         ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() > before && !IsRequestRunning(); }));
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the answer was not handled";
     }
 
     std::vector<CString> RegionColumn(int col) const
@@ -215,6 +225,7 @@ protected:
     bool m_release = false;
     std::string m_answer;
     std::vector<std::string> m_requests;
+    std::size_t m_answered = 0;
     // After the state its handlers use, so it stops before that goes.
     CTestServer m_server;
     COfferDlgBar* m_bar = nullptr;
@@ -293,7 +304,7 @@ TEST_F(RegionsGrid, AChoiceGoesToTheBarOnceAfterTheLastMove)
     }
     EXPECT_TRUE(Posts(UM_REGIONCHOSEN).empty()) << "not before 400 ms";
     RunLoopUntil([&] { return !Posts(UM_REGIONCHOSEN).empty(); }, 2s);
-    RunLoopUntil([] { return false; }, 600ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilTimersDone()) << "the choice's timer did not run out";
     ASSERT_EQ((std::vector<CString>{L"2;Tuerkei;33"}), Posts(UM_REGIONCHOSEN));
     EXPECT_EQ(3, m_grid->GetCurrentRow());
     EXPECT_EQ(L"AYT", *m_grid->GetSelectedAirport());
@@ -345,7 +356,7 @@ TEST_F(RegionsGrid, AKnownRegionFiltersOnTheServer)
     SetAnswer(RegionsAnswer("1", {kThreeRegions[1]}));
     ChooseRegion(Name(1));
     ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() == 2 && !IsRequestRunning(); }));
-    RunLoopUntil([] { return false; }, 100ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the filtered answer was not handled";
 
     const std::string filter = "&reiseziel=" + std::to_string(id) + ";100";
     const std::string path = Requests()[1];
@@ -376,7 +387,8 @@ TEST_F(RegionsGrid, ANewSearchWhileOneRunsEndsTheFirstSilently)
     m_grid->SetData(L"", L"&second=1");
     Release();
     ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() == 2 && !IsRequestRunning(); }));
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(RunLoopUntil([&] { return Answered() == 2; })) << "the held first search was not answered";
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the answers were not handled";
 
     EXPECT_TRUE(m_shell.messages.empty()) << WideToUtf8(m_shell.messages.front().text.Std());
     ASSERT_EQ(2, m_grid->Model().GetRowCount());
@@ -441,7 +453,7 @@ TEST_F(RegionsGrid, TheLookupAnswerGoesToTheBar)
         const std::size_t before = Requests().size();
         m_grid->SetData(L"LC2IFF", CString(Utf8ToWide(std::string(kSearchPath) + "?job=LC2IFF&x=1").c_str()));
         ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() > before && !IsRequestRunning(); }));
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the lookup answer was not handled";
         EXPECT_EQ(c.number, m_bar->GetLookupNumber());
         EXPECT_EQ(CString(c.text), m_bar->GetLookupText()) << "a number of 0 leaves the text";
         EXPECT_EQ(++applications, m_bar->GetPendingSearchApplications());
@@ -505,7 +517,7 @@ TEST_F(RegionsGrid, AOneHotelSearchTakesTheOnlyRegion)
 
     Search(RegionsAnswer("2", {kThreeRegions[0], kThreeRegions[1]}));
     EXPECT_EQ(0u, m_app.Switches().m_dwSwitches & Switch0::OneHotelSearch);
-    RunLoopUntil([] { return false; }, 500ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilTimersDone()) << "the grid's timers did not run out";
     EXPECT_EQ(1u, Posts(UM_REGIONCHOSEN).size());
 }
 
@@ -536,25 +548,14 @@ TEST_F(RegionsGrid, ScreenshotAndKeyboard)
     m_grid->SetFocus();
     m_grid->SelectRow(1);
     RunLoopUntil([&] { return !Posts(UM_REGIONCHOSEN).empty(); }, 2s);
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame)) << "the grid's frame is not on the screen";
+    ASSERT_TRUE(vel::test::ShowPainted(*m_grid)) << "the grid was not painted";
     vel::test::Screenshot("regions-grid");
     vel::test::KeepScreenshot(vel::test::WindowPicture(*m_grid), "regions-grid-window.png");
 
-    std::atomic<bool> done{false};
-    std::thread keys([&] {
-        const auto windows =
-            vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^regions grid$"}, 10s);
-        if (windows && !windows->empty()) {
-            vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-            vel::test::Settle(300ms);
-            vel::test::RunTool("xdotool", {"key", "--delay", "60", "Down", "Down"});
-        }
-        done = true;
-    });
-    RunLoopUntil([&] { return done.load(); });
-    keys.join();
+    ASSERT_TRUE(vel::test::TypeBurstInto(*m_grid, {"Down", "Down"}, 60)) << "the keys did not reach the grid";
     RunLoopUntil([&] { return Posts(UM_REGIONCHOSEN).size() >= 2; }, 2s);
-    RunLoopUntil([] { return false; }, 600ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilTimersDone()) << "the choice's timer did not run out";
     const std::vector<CString> posts = Posts(UM_REGIONCHOSEN);
     ASSERT_EQ(2u, posts.size()) << "one post for both moves";
     EXPECT_EQ(L"2;Tuerkei;33", posts[1]);

@@ -29,6 +29,7 @@
 #include "server/SearchEndpoints.h"
 #include "server/TestServer.h"
 #include "support/gui/BarMessageRecorder.h"
+#include "support/gui/LoopWaits.h"
 
 using namespace std::chrono_literals;
 using vel::test::RunLoopUntil;
@@ -88,7 +89,7 @@ protected:
         const std::size_t before = RequestCount();
         m_grid->SetData(L"", L"&personen=25;25;");
         ASSERT_TRUE(RunLoopUntil([&] { return RequestCount() > before && !IsRequestRunning(); }));
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the answer was not handled";
     }
 
     std::mutex m_mutex;

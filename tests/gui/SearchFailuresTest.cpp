@@ -23,6 +23,7 @@
 #include "server/InventoryEndpoints.h"
 #include "server/SearchEndpoints.h"
 #include "server/TestServer.h"
+#include "support/gui/LoopWaits.h"
 
 using namespace std::chrono_literals;
 using vel::test::RunLoopUntil;
@@ -108,7 +109,7 @@ protected:
         const std::size_t before = Requests();
         grid.SetData(kind.key, kind.params);
         ASSERT_TRUE(RunLoopUntil([&] { return Requests() > before && !IsRequestRunning(); }, 10s));
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the answer was not handled";
     }
 
     std::string ApplicationLog() const
@@ -203,7 +204,7 @@ TEST_F(SearchFailures, AHugeFieldIsCutAndTheGridStaysLight)
     // Paint it, and hover the name so that its tooltip is made.
     grid->Refresh();
     grid->Update();
-    RunLoopUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the grid was not painted";
     const std::size_t rssAfter = ProcessRssKb();
 
     ASSERT_EQ(grid->Model().GetRowCount(), 1);

@@ -30,6 +30,7 @@
 #include "search/ui/OfferDlgBarBase.h"
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/XTools.h"
 #include "tags/TagStores.h"
 #include "tags/ui/HotelGridTagStores.h"
@@ -163,7 +164,8 @@ TEST_F(TagStoresGrid, GridShowsTheTagsAndIconsOfTheLogin)
     EXPECT_EQ(HotelGridTags().GetObjectTags(EHotelTagStore::Agency, kFirstHotel), (std::vector<DWORD>{8}));
     EXPECT_EQ(HotelGridTags().Store(EHotelTagStore::Hotel).GetTagText(6), L"Zażółć gęślą jaźń");
     m_grid->RedrawAll();
-    vel::test::RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::WaitUntilShown(*m_grid)) << "the grid is not on the screen";
+    ASSERT_TRUE(vel::test::ShowPainted(*m_grid)) << "the grid was not painted";
     vel::test::Screenshot("tag-stores-grid");
 
     // The first icon of hotel 1 is tag 3's: the service's yellow square (240, 200, 30).
@@ -230,7 +232,8 @@ TEST_F(TagStoresGrid, HotelsGridShowsTheAgencyTagsWhileTheAgencyStoreHasTaggings
         grid->Model().SetValue(row, HotelCol::Name, name);
     }
     grid->LayoutColumnWidths();
-    vel::test::RunLoopUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(vel::test::WaitUntilShown(*frame)) << "the hotels grid is not on the screen";
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the hotels grid was not laid out";
 
     // The agent takes the agency tags off both tagged hotels: the column goes with the last one.
     for (const int iff : {kFirstHotel, kFirstHotel + 3})
@@ -242,7 +245,7 @@ TEST_F(TagStoresGrid, HotelsGridShowsTheAgencyTagsWhileTheAgencyStoreHasTaggings
     EXPECT_TRUE(HotelGridTags().UpdateTagging(EHotelTagStore::Agency, {7}, 100, kFirstHotel + 1));
     EXPECT_TRUE(vel::test::RunLoopUntil([&] { return grid->IsColumnShown(HotelCol::AgencyTags); }, 5s));
     grid->RedrawAll();
-    vel::test::RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::ShowPainted(*grid)) << "the hotels grid was not painted";
     vel::test::Screenshot("tag-stores-hotels-grid-agency-tags");
     const wxImage picture = ScreenPicture(*grid);
     const wxRect cell = grid->GetCellRectClient(2, HotelCol::AgencyTags);
