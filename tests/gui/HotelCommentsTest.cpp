@@ -42,6 +42,8 @@
 #include "shell/ui/ColourButton.h"
 #include "support/ChildProcess.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/GridWaits.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/XTools.h"
 #include "tags/HotelcommentsManager.h"
 #include "tags/TagStores.h"
@@ -288,7 +290,7 @@ protected:
             m_grid->Model().SetValue(row, HotelCol::Name, name);
         }
         m_grid->RedrawAll();
-        vel::test::RunLoopUntil([] { return false; }, 300ms);
+        ASSERT_TRUE(vel::test::ReadyForPicture()) << "the grid was not shown and painted";
     }
 
     // The agent picks the hotel's row and presses "Kommentare"; returns when its dialog closed.
@@ -302,7 +304,8 @@ protected:
         click.SetEventObject(button);
         button->ProcessWindowEvent(click);
         // The view redrew the grid for the new count.
-        vel::test::RunLoopUntil([] { return false; }, 300ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the comments' closing did not come to rest";
+        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the grid was not painted anew";
     }
 
     // The comment marker of the row's hotel cell as painted: comment picture 1 (the speech
@@ -566,7 +569,7 @@ TEST_F(HotelCommentsTest, CancelWhileSavingNeverSendsTheCommentTwice)
         EXPECT_EQ(form->GetStatusText(), wxString(L"Wird abgebrochen …"));
         EXPECT_FALSE(form->FindWindow(wxID_OK)->IsEnabled()) << "the same comment cannot go out again";
         EXPECT_FALSE(form->GetMessageField()->IsEnabled());
-        vel::test::RunLoopUntil([] { return false; }, 200ms);
+        ASSERT_TRUE(vel::test::ReadyForPicture()) << "the form was not shown and painted";
         vel::test::Screenshot(std::string("hotel-comments-form-stopping-") + (c.refused ? "refused" : "taken"));
         form->OnOk();
         EXPECT_TRUE(m_asked.empty()) << "nothing asked yet";

@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <memory>
-#include <thread>
+#include <mutex>
 #include <vector>
 
 #include "GridTestSupport.h"
@@ -16,6 +17,8 @@
 #include "offers/OfferRecord.h"
 #include "server/TestServer.h"
 #include "server/VacancyCheckEndpoints.h"
+#include "support/Patience.h"
+#include "support/gui/GridWaits.h"
 #include "support/gui/WxTestSupport.h"
 
 using namespace std::chrono_literals;
@@ -31,7 +34,20 @@ protected:
     void SetUp() override
     {
         m_server = std::make_unique<CTestServer>();
-        RegisterVacancyCheckEndpoints(*m_server);
+        const auto endpoints = RegisterVacancyCheckEndpoints(*m_server);
+        // The endpoints' answer, counted, and held while the test holds the checks.
+        m_server->OnGet(CVacancyCheckEndpoints::kPath,
+            [this, endpoints](const httplib::Request& request, httplib::Response& response) {
+                {
+                    std::unique_lock lock(m_mutex);
+                    ++m_arrived;
+                    m_changed.notify_all();
+                    m_changed.wait_for(lock, 10s, [this] { return !m_holding; });
+                }
+                endpoints->Handle(request, response);
+                std::lock_guard lock(m_mutex);
+                ++m_answered;
+            });
         m_server->Start();
         vel::test::UseLoopbackServer(m_server->Port());
         SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
@@ -48,6 +64,27 @@ protected:
         m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
     }
 
+    void TearDown() override { Hold(false); }
+
+    void Hold(bool holding)
+    {
+        std::lock_guard lock(m_mutex);
+        m_holding = holding;
+        m_changed.notify_all();
+    }
+
+    int Arrived()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_arrived;
+    }
+
+    int Answered()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_answered;
+    }
+
     static COfferRecord Offer(const wchar_t* offerId, const wchar_t* datum = L"24.12.26")
     {
         COfferRecord offer;
@@ -60,13 +97,19 @@ protected:
         return offer;
     }
 
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_holding = false;
+    int m_arrived = 0;
+    int m_answered = 0;
+    // After the state its handler uses, so it stops before that goes.
     std::unique_ptr<CTestServer> m_server;
     std::vector<SVacancyOutcome> m_outcomes;
     std::vector<bool> m_onUiThread;
     COfferCheckRunner m_runner{m_app.OffersContext(), [this](const SVacancyOutcome& outcome) {
-        m_outcomes.push_back(outcome);
-        m_onUiThread.push_back(wxIsMainThread());
-    }};
+                                   m_outcomes.push_back(outcome);
+                                   m_onUiThread.push_back(wxIsMainThread());
+                               }};
 };
 
 TEST_F(OfferCheckRunnerTest, EachOutcomeArrivesOnTheUiThread)
@@ -107,12 +150,18 @@ TEST_F(OfferCheckRunnerTest, EachOutcomeArrivesOnTheUiThread)
 
 TEST_F(OfferCheckRunnerTest, AReplacedOrCancelledChecksAnswerIsDropped)
 {
-    m_server->SetFault(CVacancyCheckEndpoints::kPath, {EFaultKind::Delay, 600ms, 1});
+    // The first check is held by the server until the second has its outcome.
+    Hold(true);
     ASSERT_TRUE(m_runner.Start(Offer(L"9")));
-    std::this_thread::sleep_for(100ms);  // the first check is held by the server
+    ASSERT_TRUE(vel::test::PollUntil([&] { return Arrived() == 1; })) << "the first check did not reach the server";
     ASSERT_TRUE(m_runner.Start(Offer(L"8")));
-    ASSERT_TRUE(RunLoopUntil([&] { return !m_outcomes.empty(); }, 10s));
-    RunLoopUntil([] { return false; }, 900ms);
+    ASSERT_TRUE(vel::test::PollUntil([&] { return Arrived() == 2; })) << "the second check did not reach the server";
+    Hold(false);
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_outcomes.empty() && Answered() == 2; }, 10s));
+    // Nothing tells when the worker has dropped the late answer that the server has sent: the
+    // quiet period gives it the time to reach the runner if it were not dropped.
+    vel::test::QuietPeriod(300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilMessagesDelivered()) << "the checks' messages were not delivered";
     ASSERT_EQ(m_outcomes.size(), 1u) << "the replaced check's answer came late and was dropped";
     EXPECT_EQ(m_outcomes.front().offerId, CString(L"8"));
     EXPECT_EQ(m_outcomes.front().status, EStatus::Available);
@@ -120,7 +169,10 @@ TEST_F(OfferCheckRunnerTest, AReplacedOrCancelledChecksAnswerIsDropped)
     ASSERT_TRUE(m_runner.Start(Offer(L"9")));
     m_runner.Cancel();
     EXPECT_FALSE(m_runner.IsRunning());
-    RunLoopUntil([] { return false; }, 500ms);
+    ASSERT_TRUE(vel::test::PollUntil([&] { return Answered() == 3; })) << "the cancelled check was not answered";
+    // As above: the answer sent, the time for it to reach the runner if it were not dropped.
+    vel::test::QuietPeriod(300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilMessagesDelivered()) << "the check's messages were not delivered";
     EXPECT_EQ(m_outcomes.size(), 1u) << "a cancelled check says nothing";
 }
 

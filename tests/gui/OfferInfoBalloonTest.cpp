@@ -13,6 +13,7 @@
 #include "platform/wx/WxConversions.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
+#include "support/gui/GridWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -45,7 +46,10 @@ protected:
     // The screen as it is now, after the balloon had time to paint.
     std::optional<wxImage> CaptureScreen(const char* name)
     {
-        RunLoopUntil([] { return false; }, 300ms);
+        if (!vel::test::ReadyForPicture()) {
+            ADD_FAILURE() << "the balloon was not shown and painted";
+            return std::nullopt;
+        }
         vel::test::Screenshot(name);
         const fs::path file = m_home.Root() / "screen.png";
         if (!RunTool("import", {"-window", "root", file.string()}))

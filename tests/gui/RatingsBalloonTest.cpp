@@ -15,6 +15,8 @@
 #include "common/WindowMessageIds.h"
 #include "platform/MessageTarget.h"
 #include "platform/wx/WxConversions.h"
+#include "support/gui/GridWaits.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -127,7 +129,8 @@ TEST_F(RatingsBalloonTest, ShowsTheScoresAndPaintsDotsAndLines)
     EXPECT_EQ(balloon.FindWindow(CRatingsBallon::IDC_OVERALL_LABEL)->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(FromWx(dynamic_cast<wxStaticText*>(balloon.FindWindow(2199))->GetLabelText()), L"Essen & Trinken");
 
-    RunLoopUntil([] { return false; }, 400ms);  // mapped and painted
+    ASSERT_TRUE(vel::test::WaitUntilShown(balloon)) << "the balloon is not on the screen";
+    ASSERT_TRUE(vel::test::ShowPainted(balloon)) << "the balloon was not painted";
     wxPanel& content = *balloon.Content();
     const wxImage picture = vel::test::WindowPicture(content);
     vel::test::KeepScreenshot(picture, "ratings-balloon.png");
@@ -169,7 +172,7 @@ TEST_F(RatingsBalloonTest, DetailsHandsTheOwnerTheReviewsWhileItRunsAndHides)
     EXPECT_FALSE(balloon->IsShown());
     EXPECT_EQ(balloon->GetShownRow(), 0);
     balloon.reset();
-    RunLoopUntil([] { return false; }, 100ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilMessagesDelivered()) << "the owner's messages did not arrive";
     EXPECT_EQ(m_received.size(), 1u);
 
     // Without owner the link only hides.

@@ -36,6 +36,7 @@
 #include "support/TestFiles.h"
 #include "support/TestPng.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/GridWaits.h"
 #include "support/gui/XTools.h"
 #include "tags/TagStores.h"
 #include "tags/ui/HotelGridTagStores.h"
@@ -217,7 +218,7 @@ TEST_F(TagWindows, TwoHotelsFromTheGridMenuShowAMixedTagAndKeysSaveTheirTags)
         shown = dialog->List().GetTagStates();
         title = dialog->Title();
         caption = dialog->GetTitle();
-        vel::test::RunLoopUntil([] { return false; }, 200ms);
+        ASSERT_TRUE(vel::test::ReadyForPicture()) << "the windows were not shown and painted";
         vel::test::Screenshot("tag-dialog-two-hotels");
         // The list has the focus on its first row (tag 3); Down to tag 4, Space checks it, Enter
         // saves.
@@ -344,7 +345,7 @@ TEST_F(TagWindows, AgencyTagWithAnUploadedIconOrderDeleteAndApply)
     page.List().SelectTag(7);
     Press(*page.FindWindow(CTagSettingsPage::IdDelete));
     EXPECT_EQ(m_asked, (std::vector<UINT>{IDS_TAGPAGE_READ_ONLY, IDS_TAGPAGE_DELETE_ASK}));
-    vel::test::RunLoopUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(vel::test::ReadyForPicture()) << "the windows were not shown and painted";
     vel::test::Screenshot("tag-settings-agency");
 
     const std::size_t mark = ServerLogMark();
@@ -386,7 +387,7 @@ TEST_F(TagWindows, IconChangeUndoneByCancelAndTheQuestionOnClosingWithEdits)
     ASSERT_TRUE(vel::test::RunLoopUntil([&] { return page.Picker().GetSelectedIconId() == 13; }, 2s));
     EXPECT_EQ(HotelTags().GetTagIconId(3), ITags::IconBeingChanged);
     EXPECT_FALSE(page.FindWindow(CTagSettingsPage::IdUp)->IsEnabled());
-    vel::test::RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::ReadyForPicture()) << "the windows were not shown and painted";
     vel::test::Screenshot("tag-settings-icon-change");
 
     // Escape asks; "Abbrechen" in the question keeps the window, "Nein" throws the edit away.
@@ -419,7 +420,7 @@ TEST_F(TagWindows, IconChangeUndoneByCancelAndTheQuestionOnClosingWithEdits)
     EXPECT_EQ(list->Model().Shown(), (std::vector<std::wstring>{L"Zażółć gęślą jaźń"}));
     // The picture once the drop-down has been drawn.
     list->Update();
-    vel::test::RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::ReadyForPicture()) << "the windows were not shown and painted";
     vel::test::Screenshot("tag-settings-completion");
     SendKey(name, WXK_DOWN);
     EXPECT_EQ(name.GetValue().ToStdWstring(), L"Zażółć gęślą jaźń");
@@ -505,7 +506,7 @@ TEST_F(TagWindows, SearchPopupListsTheHotelTagsAndReturnsTheChecked)
     auto* list = dynamic_cast<CTagList*>(popup->FindWindow(CHoteltagsSearchDlg::IdList));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->Model().GetRow(1).state, CTagListModel::On) << "a preset tag is drawn checked";
-    vel::test::RunLoopUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(vel::test::ReadyForPicture()) << "the windows were not shown and painted";
     vel::test::Screenshot("tag-search-popup");
 
     // Space on the first row (tag 3) checks it; a click on the preset row unchecks it.
@@ -535,7 +536,7 @@ TEST_F(TagWindows, BalloonListsAHotelsTagsWithTheirIcons)
     // In the store's order 3, 4, 1, 2, 5.
     EXPECT_EQ(balloons.GetBody(CHotelGridBalloons::EBalloon::HotelTags),
         L"Strandnah\nFamilienfreundlich\nŁódź – polecane\nCœur de ville\nRuhige Lage");
-    vel::test::RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::ReadyForPicture()) << "the windows were not shown and painted";
     vel::test::Screenshot("tag-balloon");
     balloons.HideAll();
 

@@ -33,6 +33,7 @@
 #include "server/TestServer.h"
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/XTools.h"
 
 namespace {
@@ -209,7 +210,8 @@ TEST_F(VakanzListTest, PaintsTheRowAndTotalColours)
             blue = pixel.Blue() > 200 && pixel.Red() < 120 && pixel.Green() < 120;
         }
     EXPECT_TRUE(blue);
-    RunLoopUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame)) << "the list is not on the screen";
+    ASSERT_TRUE(vel::test::ShowPainted(*m_list)) << "the list was not painted";
     vel::test::Screenshot("vakanz-list-screen");
 }
 
@@ -272,7 +274,7 @@ TEST_F(VakanzListTest, HoverOnTheTotalShowsTheBalloonOnceUntilItIsHidden)
     ASSERT_EQ(balloon->Rows().size(), 3u);
     EXPECT_EQ(balloon->Rows()[0].amount, CString(L"500,-")) << "line 1 holds the older offer of 1000";
     EXPECT_EQ(balloon->TotalText(), CString(L"1000,-"));
-    RunLoopUntil([] { return false; }, 150ms);
+    ASSERT_TRUE(vel::test::WaitUntilShown(*balloon)) << "the price balloon is not on the screen";
     vel::test::Screenshot("vakanz-price-balloon");
 
     // Moving on shows no further balloon while this one is up.
@@ -294,7 +296,7 @@ TEST_F(VakanzListTest, ARowRemovedWhileItsBalloonIsPendingShowsNone)
     m_data->RemoveRow(2);
     EXPECT_FALSE(m_list->IsBalloonPending());
     EXPECT_EQ(m_list->HoveredRow(), -1);
-    RunLoopUntil([] { return false; }, 600ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the removal did not come to rest";
     EXPECT_EQ(m_list->Balloon(), nullptr);
 
     // A line removed above the hovered one: the balloon still shows the hovered offer.
@@ -411,23 +413,14 @@ TEST_F(VakanzListTest, ContextMenuByKeyboard)
     m_list->SetFocus();
     Paint();
 
-    const auto keys = [&](std::vector<std::vector<std::string>> strokes) {
-        std::atomic<bool> done{false};
-        std::thread typing([&] {
-            const auto windows =
-                vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^vacancy list$"}, 10s);
-            if (windows && !windows->empty())
-                vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-            for (auto& stroke : strokes) {
-                vel::test::Settle(400ms);
-                stroke.insert(stroke.begin(), {"key", "--delay", "150"});
-                vel::test::RunTool("xdotool", stroke);
-            }
-            done = true;
-        });
-        RunLoopUntil([&] { return done.load(); });
-        typing.join();
-        RunLoopUntil([] { return false; }, 300ms);
+    // Each key once the one before is handled and the menu it opened is on the screen.
+    const auto keys = [&](const std::vector<std::vector<std::string>>& strokes) {
+        std::vector<std::string> sequence;
+        for (const auto& stroke : strokes)
+            sequence.insert(sequence.end(), stroke.begin(), stroke.end());
+        ASSERT_TRUE(vel::test::FocusTopLevel(*m_list)) << "the list did not get the keyboard";
+        ASSERT_TRUE(vel::test::PressKeysFromThread(sequence)) << "the keys were not handled";
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the menu's command did not come to rest";
     };
 
     // Down selects the first line, the flight; the menu key, Down and Enter take the flight form.
@@ -476,7 +469,7 @@ protected:
         const std::size_t before = RequestCount();
         m_list->OnCommand(CVakanzList::CmdServiceCenter, m_list->GetRow(0));
         ASSERT_TRUE(RunLoopUntil([&] { return RequestCount() == before + 1 && !IsRequestRunning(); }));
-        RunLoopUntil([] { return false; }, 100ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the transfer's answer was not handled";
     }
 
     std::size_t RequestCount()
@@ -643,7 +636,7 @@ TEST(VacancyInfoBalloon, BlocksWithoutTextAreHidden)
     EXPECT_EQ(remarkCaption->GetPosition().y, notice->GetPosition().y + notice->GetSize().y + 5);
     EXPECT_EQ(balloon->ContentSize().cy, further->GetPosition().y + further->GetSize().y + 5);
     EXPECT_TRUE(wxFont(remarkCaption->GetFont()).GetWeight() == wxFONTWEIGHT_BOLD);
-    RunLoopUntil([] { return false; }, 150ms);
+    ASSERT_TRUE(vel::test::WaitUntilShown(*balloon)) << "the vacancy balloon is not on the screen";
     vel::test::Screenshot("vacancy-info-balloon");
     balloon->Destroy();
 }
