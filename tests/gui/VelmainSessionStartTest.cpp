@@ -167,7 +167,7 @@ TEST_F(VelmainSessionStart, TheSessionLeavesOnlyPrivateFilesWithoutItsSecrets)
     vel::test::Click({frame->x + 186, frame->y + 102});
     vel::test::PressKey("Return");
     ASSERT_TRUE(WaitForServerLog(CSearchEndpoints::kPath, mark, 20s)) << "no search reached the server";
-    vel::test::Settle(3s);
+    ASSERT_TRUE(vel::test::WaitForLog(m_home, "GW1 - SetData - FILL GRID")) << "the answer did not fill the grids";
     m_velmain->Stop();
 
     const std::string sessionId = FirstSessionId(vel::test::kFixtureUser);
