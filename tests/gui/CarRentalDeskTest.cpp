@@ -582,9 +582,14 @@ TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
         wasLoaded = true;
         m_frame->LoadDeskPackage(form);
     });
-    dialog.SetMessageBox([&messages](const CString& text) { messages.push_back(text); });
+    // Counted apart from the texts: the typist waits on the count while the dialog runs.
+    std::atomic<int> reported{0};
+    dialog.SetMessageBox([&messages, &reported](const CString& text) {
+        messages.push_back(text);
+        ++reported;
+    });
     const CString title = LoadAppText(IDS_MENU_SPECTRANE);
-    std::thread typist([&title] {
+    std::thread typist([&title, &reported] {
         vel::test::ChildProcess search("xdotool",
             {.arguments = {"search", "--sync", "--onlyvisible", "--name", "^" + WideToUtf8(title.Std()) + "$"},
                 .captureStdout = true});
@@ -593,12 +598,15 @@ TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
         if (!window)
             return;
         vel::test::RunTool("xdotool", {"windowfocus", "--sync", *window});
-        vel::test::Settle(1500ms);
+        if (!vel::test::WaitForFocus(vel::test::SWindow{*window}))
+            ADD_FAILURE() << "the exchange dialog did not get the keyboard";
+        vel::test::PauseForPicture(1500ms);
         vel::test::Screenshot("desk-exchange-dialog");
         // The second package does not read: reported, the dialog stays; the first one loads.
         for (const char* key : {"Down", "Return"})
             vel::test::RunTool("xdotool", {"key", key});
-        vel::test::Settle(1500ms);
+        if (!vel::test::PollUntil([&reported] { return reported.load() > 0; }))
+            ADD_FAILURE() << "the package that does not read was not reported";
         for (const char* key : {"Up", "Return"})
             vel::test::RunTool("xdotool", {"key", key});
     });

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -127,22 +128,29 @@ protected:
         std::size_t mark = Log().size();
         vel::test::Click(At(238, 74));  // "Nur Flug"
         ASSERT_TRUE(WaitForLogAfter(mark, "COfferDlgBarBase::OnRadio3")) << "no flight bar\n" << Both();
-        vel::test::Settle(500ms);
-        // The one-way tab lays out its grids and loads its notes page beside them.
-        mark = ServerLog().size();
-        vel::test::Click(At(238, 105));  // its "Oneway" tab
-        ASSERT_TRUE(ServerLineAfter(mark, {"page=ow_info&event=geladen"})) << "no one-way tab\n" << Both();
-        vel::test::Settle(500ms);
+        // The one-way tab lays out its grids and loads its notes page beside them. The bar is
+        // laid out after the line that logs its choice: a click that comes before misses the
+        // tab and is made again.
+        bool oneWay = false;
+        for (int attempt = 0; attempt < 3 && !oneWay; ++attempt) {
+            mark = ServerLog().size();
+            vel::test::Click(At(238, 105));  // its "Oneway" tab
+            oneWay = ServerLineAfter(mark, {"page=ow_info&event=geladen"}, 10s).has_value();
+        }
+        ASSERT_TRUE(oneWay) << "no one-way tab\n" << Both();
         vel::test::Click(At(406, 136));  // "Hinflug von"
         vel::test::TypeKeys("FRA");
+        ASSERT_TRUE(vel::test::WaitForInkAround(At(406, 136))) << "the departure field does not show FRA";
         vel::test::Click(At(510, 136));  // "nach"
         vel::test::TypeKeys("PMI");
+        ASSERT_TRUE(vel::test::WaitForInkAround(At(510, 136))) << "the destination field does not show PMI";
         mark = ServerLog().size();
         vel::test::PressKey("Return");
         ASSERT_TRUE(ServerLineAfter(mark, {"packetmask=4", "abflughafen=FRA;100", "DLCRegion=PMI"}))
             << "no one-way search FRA → PMI\n"
             << Both();
-        vel::test::Settle(1500ms);
+        ASSERT_TRUE(vel::test::WaitForInkAround(At(200, 242))) << "the flights' grid shows no first row\n" << Both();
+        ASSERT_TRUE(vel::test::WaitForInkAround(At(200, 242 + 19))) << "the flights' grid shows no second row";
         vel::test::Screenshot("flight-form-one-way-flights");
     }
 
@@ -155,12 +163,12 @@ protected:
             ADD_FAILURE() << "no vacancy page for flight " << offerId << "\n" << Both();
             return std::nullopt;
         }
-        auto frame = vel::test::WaitForWindow("^Buchungsanfrage$");
+        // The page reports the offer type and its status as it loads, and then asks for its size
+        // (800 pixels wide, and the frame's 5): the window's width shows the reports were handled.
+        auto frame =
+            vel::test::WaitForWindow("^Buchungsanfrage$", [](const SWindow& window) { return window.width == 805; });
         if (!frame)
-            ADD_FAILURE() << "the vacancy page's window did not come\n" << Both();
-        // The page reports the offer type and its status as it loads; nothing outside the
-        // program shows when they arrived.
-        vel::test::Settle(2s);
+            ADD_FAILURE() << "the vacancy page's window did not come in the page's size\n" << Both();
         return frame;
     }
 
@@ -202,11 +210,13 @@ TEST_F(FlightFormProgram, AScheduledFlightReachesTheBookingFormFromTheVacancyLis
 
     // The vacancy list below the flights' right half: its tab, then its first line's menu; the
     // menu of a scheduled flight offers the booking form first.
+    const std::pair<int, int> firstLine = At(m_frame.width * 1000 / 1600, m_frame.height - 119);
     vel::test::Click(At(m_frame.width * 860 / 1600, m_frame.height - 167));
-    vel::test::Settle(1s);
-    vel::test::Click(At(m_frame.width * 1000 / 1600, m_frame.height - 119));
-    RightClick(At(m_frame.width * 1000 / 1600, m_frame.height - 119));
-    vel::test::Settle(1s);
+    ASSERT_TRUE(vel::test::WaitForInkAround(firstLine)) << "the vacancy list shows no line";
+    vel::test::Click(firstLine);
+    const std::set<std::string> before = vel::test::VisibleWindowIds();
+    RightClick(firstLine);
+    ASSERT_TRUE(vel::test::WaitForNewWindow(before)) << "no menu for the vacancy list's line";
     vel::test::Screenshot("flight-form-vacancy-list-menu");
     std::size_t mark = ServerLog().size();
     vel::test::PressKey("Down");
@@ -226,7 +236,7 @@ TEST_F(FlightFormProgram, AScheduledFlightReachesTheBookingFormFromTheVacancyLis
     // (The log names a tab chosen only when the customer changes; the vacancy page that the
     // double click below must open shows that the tab came back.)
     vel::test::Click(At(620, 45));  // "Kunde 1", after the demo agent's five web tabs
-    vel::test::Settle(1s);
+    ASSERT_TRUE(vel::test::WaitForInkAround(At(200, 242 + 19))) << "the customer's flights are not back";
     page = OpenVacancyPage(2, kSecondFlight);
     ASSERT_TRUE(page);
     vel::test::Screenshot("flight-form-second-vacancy-page");

@@ -24,6 +24,7 @@
 #include "platform/Profile.h"
 #include "platform/wx/WxMessagePump.h"
 #include "support/Patience.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 #include "support/ChildProcess.h"
@@ -245,7 +246,8 @@ TEST_F(LoginDialogInProcess, EscapeCancelsARunningLoginAndOtherwiseClosesTheDial
     EXPECT_EQ(StatusLine(), LoadAppText(IDS_LOGIN_CANCELLED));
     EXPECT_FALSE(m_dialog->Sequence().GetState().waitingForAnswer);
     EXPECT_EQ(m_dialog->GetReturnCode(), 0) << "the dialog stays";
-    RunLoopUntil([] { return false; }, 300ms);
+    // What the cancel queued and what the cancelled request still tells must not take it back.
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the cancelled login goes on";
     EXPECT_TRUE(InputEnabled());
     EXPECT_EQ(StatusLine(), LoadAppText(IDS_LOGIN_CANCELLED));
 
@@ -445,7 +447,7 @@ TEST_F(LoginDialogInProcess, EscapeCancelsTheRunningAutomaticLoginAndBringsBackT
     EXPECT_FALSE(automatic.IsAnimating());
     EXPECT_EQ(StatusLine(), LoadAppText(IDS_LOGIN_CANCELLED));
     EXPECT_EQ(m_dialog->GetReturnCode(), 0);
-    RunLoopUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(vel::test::ShowPainted(*m_dialog));
     Screenshot("auto-login-cancelled");
 
     PressKey(WXK_RETURN);  // "Wiederholen"
@@ -524,6 +526,13 @@ protected:
     TestServerProcess m_server;
 };
 
+// Whether the login dialog's fields take input again within the patience: the user name is drawn
+// in the text colour, not in the grey of a disabled field (and the focus came back with them).
+bool WaitForFieldsBack(const SWindow& dialog)
+{
+    return vel::test::WaitForInkAround(dialog.At(145, 12));
+}
+
 const std::string kLoginTitle = vel::test::kLoginDialogTitle;
 const std::string kAgentTitle = vel::test::kFixtureAgentTitle;
 
@@ -553,7 +562,7 @@ TEST_F(VelmainProgram, AWrongPasswordShowsTheServersTextAndTheCorrectedOneLogsIn
 
     ASSERT_TRUE(WaitForLog(Utf8(LoadAppText(4434)))) << "the server's refusal was not shown";
     // The fields come back through a posted command right after the refusal.
-    vel::test::Settle(1s);
+    ASSERT_TRUE(WaitForFieldsBack(*dialog)) << "the fields did not come back after the refusal";
     Screenshot("login-dialog-wrong-password");
     Click(dialog->At(181, 30));  // the password field
     PressKey("ctrl+a");
@@ -575,12 +584,13 @@ TEST_F(VelmainProgram, TheKeyboardAloneCancelsARunningLoginAndCorrectsAWrongPass
     ASSERT_TRUE(dialog) << "no login dialog";
     TypeLogin(*dialog, kWrongPassword);
     ASSERT_TRUE(WaitForLog("Anfrage abgesetzt")) << "the login did not start";
-    vel::test::Settle(300ms);
+    vel::test::PauseForPicture(300ms);
     Screenshot("login-dialog-running");
 
     PressKey("Escape");
+    // The cancel gives the fields and the focus back in the step that logs it.
     ASSERT_TRUE(WaitForLog("Login abgebrochen (Schritt 0")) << "Escape did not reach the running login";
-    vel::test::Settle(500ms);
+    vel::test::PauseForPicture(500ms);
     Screenshot("login-dialog-cancelled");
     EXPECT_EQ(CountWindows(kLoginTitle), 1) << "Escape ended the login, not the dialog";
     EXPECT_FALSE(velmain.HasEnded());
@@ -588,7 +598,7 @@ TEST_F(VelmainProgram, TheKeyboardAloneCancelsARunningLoginAndCorrectsAWrongPass
     // The focus waits on the login button: Enter sends the login again, now answered at once.
     PressKey("Return");
     ASSERT_TRUE(WaitForLog(Utf8(LoadAppText(4434)))) << "the second login did not go out";
-    vel::test::Settle(1s);
+    ASSERT_TRUE(WaitForFieldsBack(*dialog)) << "the fields did not come back after the refusal";
     Screenshot("login-dialog-wrong-password-focus");
     // The focus is in the password field with its text selected: typing replaces it.
     TypeKeys(kPassword);
@@ -666,7 +676,9 @@ TEST_F(VelmainProgram, AStartUrlThatCarriesItsOwnLoginIsHandedOverOnceAndTheLogi
 {
     ChildProcess velmain = StartVelmain({"velmora://search|D|tolog=Geheim-Wort|x=1"});
     ASSERT_TRUE(WaitForWindow(kLoginTitle)) << "the login did not follow the URL that logged nobody in";
-    vel::test::Settle(1s);
+    ASSERT_TRUE(WaitForLog("Webstart (idle pass)")) << "the URL was not handed over";
+    // A second hand-over would come in a later idle pass, with no line that tells of its absence.
+    vel::test::QuietPeriod(1s);
     const std::string log = Log();
     EXPECT_EQ(CountOf(log, "Webstart (idle pass)"), 1) << log;
     EXPECT_EQ(log.find("Geheim-Wort"), std::string::npos);

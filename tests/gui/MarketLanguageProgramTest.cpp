@@ -137,7 +137,8 @@ TEST_F(MarketLanguageProgram, APolishAgencysFirstLoginSwitchesToPolishAndALaterC
     EXPECT_TRUE(frame) << "no main window titled for Orvado\n" << Log().substr(mark);
     EXPECT_TRUE(vel::test::WaitForNoWindow(LoginTitle(AppLanguage::German))) << "the German login stayed";
     EXPECT_TRUE(vel::test::WaitForNoWindow(LoginTitle(AppLanguage::Polish), 3s)) << "a second login was asked for";
-    std::this_thread::sleep_for(1s);
+    // A second switch or set-up would follow the first with no line that tells of its absence.
+    vel::test::QuietPeriod(1s);
     const std::string log = Log();
     EXPECT_EQ(Occurrences(log, "Sprache wird auf 'LANG_POLISH' gestellt!", mark), 1u) << log.substr(mark);
     EXPECT_EQ(Occurrences(log, "Ende HandelLogin", mark), 1u) << "one login, one set-up\n" << log.substr(mark);

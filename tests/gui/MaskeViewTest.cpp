@@ -107,7 +107,7 @@ protected:
     CGridKLModel& Model() { return m_mask->GetModel(); }
 
     // Lets the windows paint before a picture is taken.
-    static void Settle()
+    static void WaitUntilPainted()
     {
         vel::test::RunLoopUntilFramesPainted();
         vel::test::RunLoopUntilInputHandled();
@@ -184,7 +184,7 @@ TEST_F(MaskeViewTest, SendOfAnEmptyMaskNamesTheMissingField)
     EXPECT_EQ(m_status[0], expected) << "the status bar names the field";
     EXPECT_EQ(m_mask->GetAnswerCount(), 0);
     EXPECT_EQ(Journal().size(), 0u) << "nothing went to the gateway";
-    Settle();
+    WaitUntilPainted();
     vel::test::Screenshot("mask-field-missing");
 
     Type("BA", {"Return"});
@@ -217,7 +217,7 @@ TEST_F(MaskeViewTest, BookingRoundTripThroughTheGateway)
     EXPECT_EQ(m_status[0], L"40212301") << "the session keeps the offer's booking id";
     EXPECT_EQ(Model().GetFieldText(L"Service"), L"HAM2123") << "the gateway echoes the services";
     EXPECT_EQ(m_status[2], L"MERLINX");
-    Settle();
+    WaitUntilPainted();
     vel::test::Screenshot("mask-filled");
 
     // Paging: forward is open, back is not; page 2 turns it round.
@@ -241,7 +241,7 @@ TEST_F(MaskeViewTest, BookingRoundTripThroughTheGateway)
     ASSERT_EQ(screen.VariableCount(), 3);
     EXPECT_EQ(screen.Variable(0)->text, L"MUSTERMANN");
     m_mask->GetGrid()->SubMaskWindow()->FocusFirstField();
-    Settle();
+    WaitUntilPainted();
     vel::test::Screenshot("mask-screen");
     Type("", {"Down"});
     Type("0301 1234", {"Return"});

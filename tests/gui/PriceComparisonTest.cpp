@@ -51,6 +51,7 @@
 #include "support/ChildProcess.h"
 #include "support/LoopbackAgent.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/TypistWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -218,8 +219,13 @@ protected:
         return dialog.GetCellText(row, CPriceComparisonAnswer::kColTotal) != L"?";
     }
 
+    // A step of `keys` that waits until the dialog has nothing on its way (what the keys before
+    // it started has been answered).
+    inline static const std::vector<std::string> kUntilIdle = {"(until idle)"};
+
     // Runs the dialog modally; `drive` runs on the UI thread every 20 ms until it returns true.
-    // Then another thread focuses the dialog and types `keys` (xdotool key strokes).
+    // Then another thread focuses the dialog and types `keys` (xdotool key strokes, each once
+    // the dialog has handled the one before).
     int Run(CPreisVergleich& dialog, const std::function<bool(CPreisVergleich&)>& drive,
         const std::vector<std::vector<std::string>>& keys = {}, const std::string& picture = {})
     {
@@ -232,30 +238,17 @@ protected:
     {
         CPreisVergleich* shown = nullptr;
         std::atomic<bool> go{false};
-        std::thread typist([&] {
-            const auto deadline = std::chrono::steady_clock::now() + 30s;
-            while (!go && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(10ms);
-            if (keys.empty())
-                return;
-            ChildProcess search("xdotool",
-                {.arguments = {"search", "--sync", "--onlyvisible", "--name", kDialogTitle}, .captureStdout = true});
-            const std::optional<std::string> window = search.ReadStdoutLine(20s);
-            search.Wait(1s);
-            if (!window)
-                return;
-            RunTool("xdotool", {"windowfocus", "--sync", *window});
-            for (std::vector<std::string> key : keys) {
-                vel::test::Settle(300ms);
-                if (key.front() != "sleep")
-                    key.insert(key.begin(), {"key", "--delay", "120"});
-                RunTool("xdotool", key);
-            }
+        vel::test::CTypistHandshake typist;
+        std::atomic<bool> typed{false};
+        std::thread typing([&] {
+            TypeKeys(typist, go, keys);
+            typed = true;
         });
         wxTimer poll;
         bool done = false;
         const auto started = std::chrono::steady_clock::now();
         poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            typist.Poll();
             if (done || shown == nullptr || !shown->IsShown())
                 return;
             CPreisVergleich& dialog = *shown;
@@ -285,8 +278,40 @@ protected:
         const int result = start();
         poll.Stop();
         go = true;
-        typist.join();
+        // The last key may have closed the dialog: the loop goes on telling the typist what
+        // was handled.
+        vel::test::RunLoopUntil(
+            [&] {
+                typist.Poll();
+                return typed.load();
+            },
+            60s);
+        typing.join();
         return result;
+    }
+
+    // Once `go` holds, focuses the dialog and presses the keys of each step in turn.
+    static void TypeKeys(
+        vel::test::CTypistHandshake& typist, const std::atomic<bool>& go, const std::vector<std::vector<std::string>>& keys)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!go && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        if (keys.empty())
+            return;
+        ChildProcess search("xdotool",
+            {.arguments = {"search", "--sync", "--onlyvisible", "--name", kDialogTitle}, .captureStdout = true});
+        const std::optional<std::string> window = search.ReadStdoutLine(20s);
+        search.Wait(1s);
+        if (!window)
+            return;
+        RunTool("xdotool", {"windowfocus", "--sync", *window});
+        if (!typist.WaitUntilHandled())
+            ADD_FAILURE() << "the dialog did not take the focus";
+        for (const std::vector<std::string>& step : keys) {
+            if (step == kUntilIdle ? !typist.WaitUntilIdle() : !typist.PressKeys(step))
+                ADD_FAILURE() << "the dialog did not handle " << step.front() << " (" << step.size() << " keys)";
+        }
     }
 
     vel::test::TestServerProcess m_server;
@@ -417,7 +442,7 @@ TEST_F(PriceComparisonTest, ContextMenuByKeysMarksARowForTheServiceCenter)
     auto dialog = Dialog();
     const int result = Run(
         *dialog, [&](CPreisVergleich&) { return dialog->GetState() == CPreisVergleich::kStateAllChecked; },
-        {{"Down"}, {"Menu"}, {"Down", "Down", "Return"}, {"sleep", "1.5"}, {"Escape"}}, "price-comparison-keys");
+        {{"Down"}, {"Menu"}, {"Down", "Down", "Return"}, kUntilIdle, {"Escape"}}, "price-comparison-keys");
     EXPECT_EQ(result, IDCANCEL);
 
     auto client = m_server.NewClient();

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/Patience.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -51,9 +51,8 @@ std::optional<ProcessInfo> FindVelmainWith(const std::string& marker)
 void StopAndWait(pid_t pid)
 {
     kill(pid, SIGTERM);
-    for (int attempt = 0; attempt < 100 && fs::exists("/proc/" + std::to_string(pid)); ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    kill(pid, SIGKILL);
+    if (!vel::test::PollUntil([pid] { return !fs::exists("/proc/" + std::to_string(pid)); }, std::chrono::seconds(10)))
+        kill(pid, SIGKILL);
 }
 
 }  // namespace
@@ -68,10 +67,10 @@ TEST(Starter, StartsVelmainFromItsFolderWithItsCommandLine)
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     std::optional<ProcessInfo> velmain;
-    for (int attempt = 0; attempt < 100 && !velmain; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    vel::test::PollUntil([&] {
         velmain = FindVelmainWith(marker);
-    }
+        return velmain.has_value();
+    });
     ASSERT_TRUE(velmain.has_value()) << "velmain was not started";
     StopAndWait(velmain->pid);
     EXPECT_EQ(fs::canonical(velmain->cwd), fs::canonical(bin));

@@ -61,11 +61,9 @@ protected:
         ASSERT_TRUE(dialog) << "no login dialog\n" << Log().substr(mark);
         vel::test::TypeLogin(*dialog, vel::test::kFixtureUser, vel::test::kFixturePassword, vel::test::kFixtureAgency,
             screenshot + "-login");
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (Log().find("Ende HandelLogin", mark) == std::string::npos) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << Log().substr(mark);
-            std::this_thread::sleep_for(100ms);
-        }
+        ASSERT_TRUE(vel::test::PollUntil([&] { return Log().find("Ende HandelLogin", mark) != std::string::npos; }, 30s))
+            << "the login did not end\n"
+            << Log().substr(mark);
         ASSERT_TRUE(vel::test::WaitForWindow(vel::test::kFixtureAgentTitle))
             << "the main window does not name the agent";
         vel::test::PauseForPicture(500ms);

@@ -38,6 +38,7 @@
 #include "support/ChildProcess.h"
 #include "support/LoopbackAgent.h"
 #include "support/TestFiles.h"
+#include "support/gui/TypistWaits.h"
 #include "support/gui/XTools.h"
 
 namespace {
@@ -145,23 +146,27 @@ TEST_F(VakanzListExport, MenuByKeyboardHandsTheOfferToTheSabreClient)
     m_list->Update();
 
     std::atomic<bool> done{false};
+    vel::test::CTypistHandshake typist;
     const std::string shot = (std::filesystem::temp_directory_path() / "vakanz-export-menu.png").string();
     std::thread typing([&] {
         const auto windows =
             vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^vacancy export$"}, 10s);
         if (windows && !windows->empty())
             vel::test::RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-        vel::test::Settle(400ms);
-        vel::test::RunTool("xdotool", {"key", "--delay", "150", "Down"});
-        vel::test::Settle(300ms);
-        vel::test::RunTool("xdotool", {"key", "--delay", "150", "Menu"});
-        vel::test::Settle(600ms);
+        if (!typist.WaitUntilHandled() || !typist.PressKeys({"Down", "Menu"}))
+            ADD_FAILURE() << "the list's menu did not open";
         vel::test::RunTool("import", {"-window", "root", shot}, 10s);
         // The first item is the preferred reservation system.
-        vel::test::RunTool("xdotool", {"key", "--delay", "150", "Down", "Return"});
+        if (!typist.PressKeys({"Down", "Return"}))
+            ADD_FAILURE() << "the menu did not take its item";
         done = true;
     });
-    RunLoopUntil([&] { return done.load(); }, 30s);
+    RunLoopUntil(
+        [&] {
+            typist.Poll();
+            return done.load();
+        },
+        30s);
     typing.join();
 
     ASSERT_TRUE(RunLoopUntil([&] { return !m_client->Received().empty(); }, 15s))

@@ -99,24 +99,31 @@ protected:
     vel::test::TestServerProcess m_server;
 };
 
+constexpr const char* kRequestFailed = "Login: Anfrage in Schritt";
+
 struct SFailedStart
 {
     const char* name;
     // Spoils the start before the agent logs in.
     std::function<void(vel::test::TestServerProcess&)> spoil;
+    // The log line of the answer the login got or of the failed request (the failure is told
+    // with it), or none when the login still waits.
+    const char* answered;
 };
 
 TEST_F(VelmainFailedStart, AStartThatFailsEndsCleanlyWhenTheAgentClosesTheLogin)
 {
     const SFailedStart cases[] = {
-        {"a server error", [](auto& server) { server.SetFault(kLoginScript, {EFaultKind::Status500, 0ms, 0}); }},
+        {"a server error", [](auto& server) { server.SetFault(kLoginScript, {EFaultKind::Status500, 0ms, 0}); },
+            kRequestFailed},
         {"bytes no login answer has",
             [](auto& server) {
                 server.SetFault(kLoginScript, {EFaultKind::GarbageBody, 0ms, 0, "application/json"});
-            }},
+            },
+            "Login::OnTOMSetData()"},
         {"a login cancelled while it runs",
-            [](auto& server) { server.SetFault(kLoginScript, {EFaultKind::Delay, 15s, 0}); }},
-        {"the server down", [](auto& server) { server.Stop(); }},
+            [](auto& server) { server.SetFault(kLoginScript, {EFaultKind::Delay, 15s, 0}); }, nullptr},
+        {"the server down", [](auto& server) { server.Stop(); }, kRequestFailed},
     };
     const std::set<fs::path> reportsBefore = CrashReports(m_home);
     for (const SFailedStart& test : cases) {
@@ -128,7 +135,8 @@ TEST_F(VelmainFailedStart, AStartThatFailsEndsCleanlyWhenTheAgentClosesTheLogin)
         ASSERT_TRUE(dialog) << "no login dialog";
         vel::test::TypeLogin(*dialog, vel::test::kFixtureUser, vel::test::kFixturePassword, vel::test::kFixtureAgency);
         EXPECT_TRUE(WaitForLogAfter(m_home, "Anfrage abgesetzt", logBefore, 20s)) << "the login did not start";
-        vel::test::Settle(2s);  // the failure has been told, or the login still waits
+        if (test.answered != nullptr)
+            EXPECT_TRUE(WaitForLogAfter(m_home, test.answered, logBefore, 20s)) << "the login got no answer";
         // Escape ends a running login first and then closes the dialog.
         std::optional<int> exitCode;
         for (int press = 0; press < 3 && !exitCode; ++press) {

@@ -127,10 +127,7 @@ TEST_F(VelmainSessionStart, TheStartPopupOfTheLoginOpensWithItsTitleAndSize)
         const auto answer = m_server->NewClient()->Get("/test/pagelog?page=popup");
         return answer && answer->body.find("geladen") != std::string::npos;
     };
-    const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (!loaded() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(100ms);
-    EXPECT_TRUE(loaded()) << "the popup did not load the page the login named";
+    EXPECT_TRUE(vel::test::PollUntil(loaded, 15s)) << "the popup did not load the page the login named";
     vel::test::PauseForPicture(1s);
     vel::test::Screenshot("session-start-popup");
     m_velmain->Stop();
@@ -163,13 +160,14 @@ TEST_F(VelmainSessionStart, TheSessionLeavesOnlyPrivateFilesWithoutItsSecrets)
     StartVelmain();
     const auto frame = LogIn(vel::test::kFixtureUser, vel::test::kFixturePassword);
     ASSERT_TRUE(frame) << "the main window does not name the agent";
-    vel::test::Settle(2s);  // the start page loads in the main window
+    // The frame's set-up for the agent runs on after the title changed, to the end of the login.
+    ASSERT_TRUE(vel::test::WaitForLog(m_home, "Ende HandelLogin")) << "the login did not end";
     const std::size_t mark = vel::test::ReadWholeFile(ServerLogPath()).size();
     vel::test::Focus(*frame);
     vel::test::Click({frame->x + 186, frame->y + 102});
     vel::test::PressKey("Return");
     ASSERT_TRUE(WaitForServerLog(CSearchEndpoints::kPath, mark, 20s)) << "no search reached the server";
-    vel::test::Settle(3s);
+    ASSERT_TRUE(vel::test::WaitForLog(m_home, "GW1 - SetData - FILL GRID")) << "the answer did not fill the grids";
     m_velmain->Stop();
 
     const std::string sessionId = FirstSessionId(vel::test::kFixtureUser);

@@ -249,8 +249,9 @@ TEST_F(VelmainWebPages, WithoutAGpuTheWebProcessStartsWithCompositingOff)
             << pid;
     }
     // The views with acceleration "never" live on: this WebKit ends the web process of such a
-    // view at once while its DMA-BUF renderer is on.
-    std::this_thread::sleep_for(2s);
+    // view at once while its DMA-BUF renderer is on. Nothing tells of a process that did not
+    // end, so the test gives it a while to end.
+    vel::test::QuietPeriod(2s);
     EXPECT_EQ(WebProcessesBelow(m_velmain->Pid()), webProcesses);
 }
 

@@ -15,16 +15,14 @@
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
 using vel::test::ChildProcess;
 using vel::test::RunLoopUntil;
-using vel::test::RunTool;
 
 namespace {
 
@@ -77,7 +75,7 @@ TEST_F(WebSplashWindow, ThePageSizesAndTitlesTheSplashCentredOnTheMainWindow)
     ASSERT_TRUE(splash);
     const wxRect expected = CWebSplashWnd::CentredOn(m_main->GetRect(), splash->GetSize());
     EXPECT_EQ(splash->GetRect(), expected);
-    RunLoopUntil([] { return false; }, std::chrono::milliseconds(300));  // let the page paint
+    vel::test::LetWebKitPaintForPicture(std::chrono::milliseconds(300));
     vel::test::Screenshot("websplash");
     splash->Close();
 }
@@ -116,21 +114,9 @@ TEST_F(WebSplashWindow, TheAgentClosesItWithTabAndEnterOnThePagesButton)
         GTEST_SKIP() << "xdotool is not installed";
     wxWeakRef<CWebSplashWnd> splash = OpenSizedSplash();
     ASSERT_TRUE(splash);
-    std::atomic<bool> done{false};
-    std::thread keys([&] {
-        const auto windows = RunTool("xdotool",
-            {"search", "--sync", "--onlyvisible", "--name", "^Neuigkeiten der Woche$"}, std::chrono::seconds(10));
-        if (windows && !windows->empty()) {
-            RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-            vel::test::Settle(std::chrono::milliseconds(300));
-            RunTool("xdotool", {"key", "Tab"});
-            vel::test::Settle(std::chrono::milliseconds(100));
-            RunTool("xdotool", {"key", "Return"});
-        }
-        done = true;
-    });
-    RunLoopUntil([&] { return done.load(); });
-    keys.join();
+    // The page's button comes after the view's own focus: Tab reaches it, Enter presses it.
+    ASSERT_TRUE(vel::test::FocusTopLevel(*splash)) << "the splash did not get the keyboard";
+    ASSERT_TRUE(vel::test::PressKeysFromThread({"Tab", "Return"})) << "the keys were not handled";
     ASSERT_TRUE(RunLoopUntil([&] { return !splash; }, std::chrono::seconds(5)));
     EXPECT_TRUE(m_main->IsEnabled());
 }
