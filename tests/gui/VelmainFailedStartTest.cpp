@@ -135,8 +135,9 @@ TEST_F(VelmainFailedStart, AStartThatFailsEndsCleanlyWhenTheAgentClosesTheLogin)
         ASSERT_TRUE(dialog) << "no login dialog";
         vel::test::TypeLogin(*dialog, vel::test::kFixtureUser, vel::test::kFixturePassword, vel::test::kFixtureAgency);
         EXPECT_TRUE(WaitForLogAfter(m_home, "Anfrage abgesetzt", logBefore, 20s)) << "the login did not start";
-        if (test.answered != nullptr)
+        if (test.answered != nullptr) {
             EXPECT_TRUE(WaitForLogAfter(m_home, test.answered, logBefore, 20s)) << "the login got no answer";
+        }
         // Escape ends a running login first and then closes the dialog.
         std::optional<int> exitCode;
         for (int press = 0; press < 3 && !exitCode; ++press) {
