@@ -182,7 +182,7 @@ TEST_F(DreamReaderTest, HotelSuggestionsOpenRightAlignedUnderTheFieldInTheirColo
     EXPECT_EQ(window.GetRight(), field.GetRight() + 1) << "right-aligned with the field";
     EXPECT_GT(window.GetHeight(), 15 * list.RowHeight()) << "more than 15 rows: 15 shown";
 
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the list was not painted";
     const wxImage picture = vel::test::WindowPicture(m_dropDown->List());
     vel::test::KeepScreenshot(picture, "dream-reader-hotels.png");
     vel::test::Screenshot("dream-reader-screen");
@@ -208,7 +208,7 @@ TEST_F(DreamReaderTest, BelowASingleAirportTheListHasTheNextRowsColour)
     TypeInto(BarId::DestAirports, "P");
     const CDreamReaderListCtrl& list = m_dropDown->List();
     ASSERT_EQ(list.Rows().size(), 1u);
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the list was not painted";
     const wxImage picture = vel::test::WindowPicture(m_dropDown->List());
     vel::test::KeepScreenshot(picture, "dream-reader-one-airport.png");
     const int rowHeight = list.RowHeight();
