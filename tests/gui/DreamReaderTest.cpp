@@ -284,6 +284,9 @@ TEST_F(DreamReaderTest, AirportsOpenLeftAlignedAndADoubleClickTakesTheCode)
     const wxRect row = list.GetItemRect(1);
     ASSERT_FALSE(row.IsEmpty());
     const wxPoint point = list.ClientToScreen(row.GetPosition() + wxPoint(10, row.GetHeight() / 2));
+    // A move with --sync to where the pointer already is waits for a motion that never comes:
+    // the pointer leaves first (a repeated run left it there).
+    ASSERT_TRUE(Xdotool({"mousemove", "0", "0"}));
     ASSERT_TRUE(Xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y)}));
     ASSERT_TRUE(Xdotool({"click", "--repeat", "2", "--delay", "60", "1"}));
     ASSERT_TRUE(RunLoopUntil([&] { return !m_dropDown->IsShown(); }, 3s));
