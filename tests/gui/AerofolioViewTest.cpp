@@ -23,6 +23,7 @@
 #include "support/TempHome.h"
 #include "support/TestCertificates.h"
 #include "shell/ui/KLHtmlView.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WebProcesses.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -223,7 +224,8 @@ TEST_F(AerofolioView, OfTwoEarlyOffersOnlyTheLastReachesThePage)
     EXPECT_EQ(Offer(L"2", L"vak-b"), BookingView::CommandFailed);
     ASSERT_TRUE(WaitForTitle("offers 1"));
     ASSERT_TRUE(RunLoopUntil([&] { return !LogLinesWith("offer OfferId=2").empty(); }));
-    RunLoopUntil([] { return false; }, 300ms);
+    // The page posts its offers in turn: the first would have come before the second.
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the view did not come to rest after the offers";
     EXPECT_EQ(LogLinesWith("offer OfferId=").size(), 1u) << WholeLog();
     // An unknown command changes nothing.
     CViewCommandRecord unknown(0x803);
@@ -256,8 +258,11 @@ TEST_F(AerofolioView, ErrorsOfTheFormServerShowTheirPages)
     for (const auto& c : cases) {
         EXPECT_EQ(Open(c.token, c.url), BookingView::Done) << c.name;
         EXPECT_TRUE(WaitForTitle(c.title)) << c.name << ": " << PageTitle();
-        WaitForTitle("never", 200ms);
+        EXPECT_TRUE(vel::test::RunLoopUntilIdle()) << c.name << ": the view did not come to rest";
     }
+    // A post goes from the web process to the server, and nothing tells of one that was not
+    // made: it is given this long to arrive.
+    vel::test::QuietPeriod(200ms);
     EXPECT_TRUE(LogLinesWith("sid=none").empty()) << "a post without session never leaves the plug-in";
 }
 
@@ -267,7 +272,7 @@ TEST_F(AerofolioView, DebugModeFramesTheFormInRed)
     wxWindow* view = m_host->PluginWindow();
     ASSERT_NE(view, nullptr);
     m_host->EnableDebugMode();
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the view was not laid out anew";
     ASSERT_FALSE(view->GetChildren().empty());
     const wxRect form = view->GetChildren().front()->GetRect();
     const wxSize size = view->GetClientSize();
@@ -312,7 +317,8 @@ TEST_F(AerofolioView, WithoutTheLibraryTheHostSaysSoAndSendsNothing)
     EXPECT_EQ(Open(u"token", FormUrl()), BookingView::NoView);
     m_host->EnableDebugMode();
     EXPECT_FALSE(m_host->OfferKey(m_host, BookingView::KeyDown, WXK_TAB, 0));
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the host did not come to rest";
+    ASSERT_TRUE(vel::test::ShowPainted(*m_frame)) << "the host's frame was not painted";
     vel::test::Screenshot("aerofolio-missing");
     EXPECT_TRUE(LogLinesWith(kFormPath).empty());
 }

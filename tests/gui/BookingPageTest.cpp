@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <wx/settings.h>
+#include <wx/webview.h>
 
 #include <chrono>
 #include <filesystem>
@@ -36,7 +37,9 @@
 #include "support/gui/BarMessageRecorder.h"
 #include "support/ChildProcess.h"
 #include "support/gui/XTools.h"
+#include "support/gui/LoopWaits.h"
 #include "shell/PopupPlacement.h"
+#include "shell/ui/KLHtmlView.h"
 #include "shell/ui/MyFrame.h"
 
 namespace fs = std::filesystem;
@@ -153,7 +156,9 @@ protected:
     {
         COfferDlgBarBase::SetOfferDialogs(nullptr);
         m_bar->ClosePopups(0);
-        RunLoopUntil([] { return false; }, 100ms);
+        EXPECT_TRUE(vel::test::RunLoopUntilIdle()) << "the bar did not come to rest";
+        EXPECT_TRUE(vel::test::RunLoopUntilHolds([] { return wxPendingDelete.IsEmpty(); }, 10s))
+            << "the closed popups were not deleted";
     }
 
     SOfferHandOver HandOver(const CString& tourOperator = L"FTI") const
@@ -179,6 +184,24 @@ protected:
         const CString url = Wide(m_server.BaseUrl() + path);
         frame.Navigate(url);
         ASSERT_TRUE(RunLoopUntil([&] { return frame.GetView()->GetLocationUrl() == url; }, 10s));
+    }
+    // Shows a page of ExternalCall and runs the loop until its call has returned (the page writes
+    // that into its title) and what the call queued has been handled.
+    void ShowPageUntilItsCallReturned(CMyFrame& frame, const std::string& path)
+    {
+        if (m_titledView != frame.GetView()) {
+            m_titledView = frame.GetView();
+            m_titledView->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, [this](wxWebViewEvent& event) {
+                m_pageTitle = event.GetString().utf8_string();
+                event.Skip();
+            });
+        }
+        m_pageTitle.clear();
+        ShowPage(frame, path);
+        ASSERT_TRUE(RunLoopUntil(
+            [&] { return m_pageTitle.rfind("SENT:", 0) == 0 || m_pageTitle.rfind("THREW:", 0) == 0; }, 10s))
+            << "the page's call did not return: " << m_pageTitle;
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the frame did not come to rest after the page's call";
     }
     // A bridge page that calls window.external.<method>(7, text) when it has loaded.
     std::string ExternalCall(const std::string& method, const std::string& text) const
@@ -208,6 +231,8 @@ protected:
     CTestServer m_server;
     CBookingMainFrame m_mainFrame;
     CBookingBar* m_bar = nullptr;
+    CKLHtmlView* m_titledView = nullptr;
+    std::string m_pageTitle;
     vel::test::CBarMessageRecorder m_barMessages;
     std::vector<UINT> m_messages;
 };
@@ -329,8 +354,7 @@ TEST_F(BookingPage, ThePagesVacancyReportsReachTheOffersGrid)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.json);
         statuses.clear();
-        ShowPage(*frame, ExternalCall("PrayVacancyStatusChanged", test.json));
-        RunLoopUntil([] { return false; }, 300ms);
+        ShowPageUntilItsCallReturned(*frame, ExternalCall("PrayVacancyStatusChanged", test.json));
         if (test.grid == nullptr) {
             EXPECT_TRUE(statuses.empty());
         } else {
@@ -383,8 +407,7 @@ TEST_F(BookingPage, PageAsksForItsSize)
     const wxSize before = frame->GetSize();
     const wxSize border = frame->GetSize() - frame->GetClientSize();
 
-    ShowPage(*frame, ExternalCall("PrayResize", R"({"width":200,"height":300})"));
-    RunLoopUntil([] { return false; }, 300ms);
+    ShowPageUntilItsCallReturned(*frame, ExternalCall("PrayResize", R"({"width":200,"height":300})"));
     EXPECT_EQ(frame->GetSize(), before) << "200 is too small";
 
     ShowPage(*frame, ExternalCall("PrayResize", R"({"width":201,"height":201})"));
@@ -500,16 +523,11 @@ TEST_F(BookingPage, EscapeClosesTheBookingFrame)
     ASSERT_NE(frame, nullptr);
     ShowPage(*frame, "/bridge/functions");
     frame->Raise();
+    ASSERT_TRUE(vel::test::FocusTopLevel(*frame)) << "the booking frame did not get the keyboard";
     frame->SetFocus();
-    RunLoopUntil([] { return false; }, 800ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the booking frame did not come to rest";
     vel::test::Screenshot("booking-request-frame");
-    std::thread escape([] {
-        const auto window =
-            vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Buchungsanfrage$"});
-        if (window)
-            vel::test::RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
-        vel::test::RunTool("xdotool", {"key", "Escape"});
-    });
+    std::thread escape([] { vel::test::RunTool("xdotool", {"key", "Escape"}); });
     const bool closed = RunLoopUntil([&] { return m_bar->BookingRequestFrame() == nullptr; }, 10s);
     escape.join();
     EXPECT_TRUE(closed) << "Escape left the booking frame open";

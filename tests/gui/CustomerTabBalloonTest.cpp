@@ -20,6 +20,7 @@
 #include "support/Patience.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -85,27 +86,21 @@ protected:
         m_balloon->GetEventHandler()->ProcessEvent(key);
     }
 
-    // Focuses the balloon's window and runs xdotool's key presses on it while the loop runs.
+    // Gives the balloon's window the keyboard, runs xdotool's key presses on it while the loop
+    // runs, and runs the loop until the program has handled them.
     bool TypeOnTheBalloon(const std::vector<std::vector<std::string>>& commands)
     {
+        if (!vel::test::FocusTopLevel(*m_balloon))
+            return false;
         std::atomic<bool> done{false};
-        std::atomic<bool> found{false};
-        const std::string title = "^balloon " + std::to_string(CCustomerTabBalloon::TemplateId) + "$";
         std::thread keys([&] {
-            const auto windows = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", title}, 10s);
-            if (windows && !windows->empty()) {
-                found = true;
-                RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
-                vel::test::Settle(300ms);  // the balloon takes the keyboard over
-                for (const auto& command : commands)
-                    RunTool("xdotool", command);
-            }
+            for (const auto& command : commands)
+                RunTool("xdotool", command);
             done = true;
         });
-        RunLoopUntil([&] { return done.load(); });
+        const bool typed = RunLoopUntil([&] { return done.load(); });
         keys.join();
-        RunLoopUntil([] { return false; }, 200ms);  // the last key events arrive
-        return found;
+        return typed && vel::test::RunLoopUntilInputHandled();
     }
 
     vel::test::TempHome m_home;

@@ -182,7 +182,7 @@ TEST_F(DreamReaderTest, HotelSuggestionsOpenRightAlignedUnderTheFieldInTheirColo
     EXPECT_EQ(window.GetRight(), field.GetRight() + 1) << "right-aligned with the field";
     EXPECT_GT(window.GetHeight(), 15 * list.RowHeight()) << "more than 15 rows: 15 shown";
 
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the list was not painted";
     const wxImage picture = vel::test::WindowPicture(m_dropDown->List());
     vel::test::KeepScreenshot(picture, "dream-reader-hotels.png");
     vel::test::Screenshot("dream-reader-screen");
@@ -208,7 +208,7 @@ TEST_F(DreamReaderTest, BelowASingleAirportTheListHasTheNextRowsColour)
     TypeInto(BarId::DestAirports, "P");
     const CDreamReaderListCtrl& list = m_dropDown->List();
     ASSERT_EQ(list.Rows().size(), 1u);
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the list was not painted";
     const wxImage picture = vel::test::WindowPicture(m_dropDown->List());
     vel::test::KeepScreenshot(picture, "dream-reader-one-airport.png");
     const int rowHeight = list.RowHeight();
@@ -284,6 +284,9 @@ TEST_F(DreamReaderTest, AirportsOpenLeftAlignedAndADoubleClickTakesTheCode)
     const wxRect row = list.GetItemRect(1);
     ASSERT_FALSE(row.IsEmpty());
     const wxPoint point = list.ClientToScreen(row.GetPosition() + wxPoint(10, row.GetHeight() / 2));
+    // A move with --sync to where the pointer already is waits for a motion that never comes:
+    // the pointer leaves first (a repeated run left it there).
+    ASSERT_TRUE(Xdotool({"mousemove", "0", "0"}));
     ASSERT_TRUE(Xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y)}));
     ASSERT_TRUE(Xdotool({"click", "--repeat", "2", "--delay", "60", "1"}));
     ASSERT_TRUE(RunLoopUntil([&] { return !m_dropDown->IsShown(); }, 3s));

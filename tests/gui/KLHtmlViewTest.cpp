@@ -37,6 +37,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WebProcesses.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -286,6 +287,7 @@ TEST_F(BrowserView, AResultFunctionThatComesLateIsAskedOnceThePageHasIt)
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE((post ? "post, round " : "get, round ") + std::to_string(round));
             m_ownerGot.clear();
+            m_loaded.Empty();
             const std::string text = "Spaet" + std::to_string(round);
             const CString url(Utf8ToWide(m_own.Url("/bridge/late-result?ms=300&r=" + text)).c_str());
             if (post)
@@ -294,7 +296,9 @@ TEST_F(BrowserView, AResultFunctionThatComesLateIsAskedOnceThePageHasIt)
                 m_view->Navigate(url);
             ASSERT_TRUE(RunLoopUntil([&] { return !m_ownerGot.empty(); }, std::chrono::seconds(10)));
             EXPECT_EQ(m_ownerGot[0].text, CString(Utf8ToWide(text).c_str()));
-            RunLoopUntil([] { return false; }, std::chrono::milliseconds(300));
+            ASSERT_TRUE(RunLoopUntil([&] { return m_loaded == url; }, std::chrono::seconds(10)))
+                << "the document did not finish loading";
+            ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the view did not come to rest after the load";
             EXPECT_EQ(m_ownerGot.size(), 1u) << "one document is asked once";
         }
     }
@@ -528,7 +532,9 @@ TEST_F(BrowserView, BrowserTargetLinksOfTheWebGoToTheDesktopOthersNavigate)
     EXPECT_EQ(m_view->GetLocationUrl(), page);
 
     ASSERT_TRUE(m_view->CallJSVoidFunction(CString(L"clickLink"), L"mail"));
-    RunLoopUntil([] { return false; }, std::chrono::milliseconds(800));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_view->GetUrl() == L"mailto:info@korvell.example"; }))
+        << "the mail link was not followed: " << WideToUtf8(m_view->GetUrl().Std());
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the view did not come to rest after the mail link";
     EXPECT_EQ(m_shell.urls.size(), 1u) << "a mail link is no page for the desktop's browser";
     EXPECT_EQ(m_view->GetUrl(), L"mailto:info@korvell.example");
 }
@@ -726,7 +732,10 @@ TEST_F(BrowserView, APageThatCannotBeLoadedShowsTheProgramsOwnTextNeverTheEngine
         EXPECT_EQ(m_view->GetLocationUrl(), url);
         EXPECT_NE(ApplicationLogText().find(test.logged), std::string::npos) << test.logged;
         EXPECT_TRUE(RunLoopUntil([&] { return completed == 1; })) << "the failure completes one document";
-        RunLoopUntil([] { return false; }, 300ms);
+        // A second completion would come from the web process, which tells of nothing that
+        // ends: it is given this long to come, and the loop then takes what came meanwhile.
+        vel::test::QuietPeriod(300ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the view did not come to rest after the failure";
         EXPECT_EQ(completed, 1);
     }
     EXPECT_EQ(ApplicationLogText().find("geheim"), std::string::npos);

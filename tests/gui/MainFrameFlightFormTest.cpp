@@ -31,6 +31,7 @@
 #include "shell/ui/TabDlgBar.h"
 #include "support/TempHome.h"
 #include "support/TestCertificates.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -202,8 +203,9 @@ TEST_F(MainFrameFlightForm, WithoutThePluginTheTabStaysEmptyAndTheAgentHearsOnce
     EXPECT_EQ(FlightFormTabs(), 1);
     EXPECT_EQ(m_questions, std::vector<UINT>{IDS_FLIGHTFORM_PLUGIN_MISSING});
     EXPECT_TRUE(m_app.GetBookingOfferData().VakanzSessionId.IsEmpty());
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the frame did not come to rest";
     EXPECT_TRUE(LogLinesWith("bookingmaskflight").empty());
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the frame was not drawn";
     vel::test::Screenshot("flight-form-missing");
 }
 

@@ -12,6 +12,7 @@
 #include <wx/html/htmlwin.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -44,6 +45,7 @@
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "support/gui/XTools.h"
+#include "support/gui/LoopWaits.h"
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/ColorTabCtrl.h"
 #include "shell/ui/TabDlgBar.h"
@@ -161,7 +163,7 @@ TEST_F(MainFrameHandOvers, TwoPostingsWithinTheDelayCarryOutTheSecondOnce)
     // A posting without content is dropped and does not delay the one waiting.
     m_frame->PostBookingMaskTransfer({}, MidOf(L"c1"), {}, CFrameHandOvers::CustomerHandOver);
     ASSERT_TRUE(WaitForPageCalls(1));
-    RunLoopUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the frame did not come to rest after the hand-overs";
     ASSERT_EQ(m_pageCalls.size(), 1u);
     EXPECT_EQ(m_pageCalls[0].function, CFrameHandOvers::kTransferToBookingMask);
     EXPECT_GE(m_pageCalls[0].argument.Find(L"<OfferID>second</OfferID>"), 0);
@@ -328,7 +330,8 @@ TEST_F(MainFrameHandOvers, AHandOverPostedDuringTheCustomerDialogWaitsForItsTurn
                 // While the agent reads the first customer, the page hands over the second.
                 m_frame->PostBookingMaskTransfer(
                     MaskOf(L"Kunz", L"Eva"), MidOf(L"c2"), {}, CFrameHandOvers::CustomerHandOver);
-                RunLoopUntil([] { return false; }, 150ms);
+                // The posting is handled now and has to wait for the dialog's answer.
+                EXPECT_TRUE(vel::test::RunLoopUntilQueueHandled()) << "the second hand-over was not handled";
                 chosen = 1;  // overwrite "Meier"
             } else {
                 chosen = -2;  // a new customer tab
@@ -392,7 +395,7 @@ TEST_F(MainFrameHandOvers, ASecondStartsWebStartFillsANewCustomerTabOnce)
     const bool added = RunLoopUntil([&] { return m_frame->GetWorkspaceCount() > before; }, 5s);
     sender.join();
     ASSERT_TRUE(added) << vel::test::ReadFileBytes(m_home.DataHome() / "Korvell" / "Velmora" / "Application.log");
-    RunLoopUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the frame did not come to rest after the hand-over";
     server.Stop();
     EXPECT_EQ(result, CHandOverClient::EResult::Delivered);
     EXPECT_EQ(m_frame->GetWorkspaceCount(), before + 1);
@@ -517,7 +520,7 @@ TEST_F(MainFrameHandOvers, DeskRequestClicksTheTravelTypeBeforeTheSearchAndALink
     EXPECT_EQ(last.message, UM_SHOWWEBPAGE);
     EXPECT_EQ(last.wParam, 9u);
     EXPECT_EQ(last.text, CString(L"https://desk.test/page"));
-    RunLoopUntil([] { return false; }, 100ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the frame did not come to rest after the link";
     EXPECT_EQ(searches(), 1) << "a link starts no search";
 }
 
@@ -592,18 +595,30 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
     }
     keys.push_back("Return");
 
-    // What the dialog shows, read while it is open; the agent then confirms it with Enter.
+    // What the dialog shows, read while it is open; the agent then confirms it with Enter. The
+    // timer also runs in the menu's and the dialog's own loops: it tells the typing thread when
+    // the program has handled a key, when the menu is up and when the dialog has the keyboard.
     struct Seen
     {
         wxString title, number, midOffice, sheet, choice;
         bool checked = false;
     } seen;
     bool open = false;
+    std::atomic<std::size_t> typed{0};
+    std::atomic<std::size_t> handled{0};
+    std::atomic<bool> menuShown{false};
+    std::atomic<bool> dialogFocused{false};
     wxTimer reader;
     reader.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (handled < typed && vel::test::CaughtUpWithX())
+            handled = typed.load();
+        menuShown = vel::test::PopupMenuShown();
         for (wxWindow* window : wxTopLevelWindows) {
             auto* dialog = dynamic_cast<CNewCustomerDataDlg*>(window);
-            if (dialog == nullptr || !dialog->IsShown() || open)
+            if (dialog == nullptr || !dialog->IsShown())
+                continue;
+            dialogFocused = vel::test::HasTopLevelFocus(*dialog) && vel::test::CaughtUpWithX();
+            if (open)
                 continue;
             open = true;
             seen.title = dialog->GetTitle();
@@ -616,16 +631,27 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
             vel::test::Screenshot("customer-data-from-tab-menu");
         }
     });
-    reader.Start(100);
     m_frame->SetTitle("customer data");
     m_frame->Raise();
+    ASSERT_TRUE(vel::test::FocusTopLevel(*m_frame)) << "the frame did not get the keyboard";
     strip.GetTabControl()->SetFocus();
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilInputHandled()) << "the tab strip did not take the focus";
+    reader.Start(20);
     std::atomic<bool> done{false};
     std::thread agent([&] {
+        const auto waitFor = [](const std::function<bool()>& seen) {
+            const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(10s);
+            while (!seen() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(5ms);
+            return seen();
+        };
         for (const std::string& key : keys) {
             vel::test::RunTool("xdotool", {"key", "--clearmodifiers", key});
-            vel::test::Settle(250ms);
+            ++typed;
+            waitFor([&] { return handled >= typed; });
+            // The menu takes the keys only once it is on the screen with its grab.
+            if (vel::test::OpensAMenu(key))
+                waitFor([&] { return menuShown.load(); });
         }
         vel::test::ChildProcess search("xdotool",
             {.arguments = {"search", "--sync", "--onlyvisible", "--name", "^Kundendaten$"}, .captureStdout = true});
@@ -633,8 +659,8 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
         search.Wait(1s);
         if (window) {
             vel::test::RunTool("xdotool", {"windowfocus", "--sync", *window});
-            vel::test::Settle(600ms);
-            vel::test::RunTool("xdotool", {"key", "Return"});
+            if (waitFor([&] { return dialogFocused.load(); }))
+                vel::test::RunTool("xdotool", {"key", "Return"});
         }
         done = true;
     });
@@ -680,8 +706,10 @@ TEST(NewCustomerDataDlgTest, ShowsTheCustomerAndIsDrivenByTheKeyboard)
 
     CString title;
     LoadAppString(title, IDS_CUSTOMER_DATA_CAPTION);
-    const auto drive = [&title](std::vector<std::string> keys) {
-        return std::thread([&title, keys] {
+    // The keys go to the dialog once it has the keyboard: a timer, which runs in the dialog's
+    // loop, says when GTK has it.
+    const auto drive = [&title](const std::atomic<bool>& focused, std::vector<std::string> keys) {
+        return std::thread([&title, &focused, keys] {
             vel::test::ChildProcess search("xdotool",
                 {.arguments = {"search", "--sync", "--onlyvisible", "--name", "^" + WideToUtf8(title.Std()) + "$"},
                     .captureStdout = true});
@@ -690,23 +718,38 @@ TEST(NewCustomerDataDlgTest, ShowsTheCustomerAndIsDrivenByTheKeyboard)
             if (!window)
                 return;
             vel::test::RunTool("xdotool", {"windowfocus", "--sync", *window});
-            vel::test::Settle(200ms);
+            if (!vel::test::PollUntil([&focused] { return focused.load(); }, 10s))
+                return;
             vel::test::Screenshot("customer-data-dialog");
             for (const std::string& key : keys)
                 vel::test::RunTool("xdotool", {"key", key});
         });
     };
+    const auto watchFocus = [](wxTimer& timer, wxWindow& dialog, std::atomic<bool>& focused) {
+        timer.Bind(wxEVT_TIMER, [&dialog, &focused](wxTimerEvent&) {
+            focused = dialog.IsShown() && vel::test::HasTopLevelFocus(dialog) && vel::test::CaughtUpWithX();
+        });
+        timer.Start(20);
+    };
     {
         CNewCustomerDataDlg dialog(nullptr, MidOf(L"K-9"), mask, choices);
-        std::thread typist = drive({"Down", "Return"});
+        std::atomic<bool> focused{false};
+        wxTimer watch;
+        watchFocus(watch, dialog, focused);
+        std::thread typist = drive(focused, {"Down", "Return"});
         EXPECT_EQ(dialog.DoModal(), IDOK);
+        watch.Stop();
         typist.join();
         EXPECT_EQ(dialog.m_nChoice, -2);
     }
     {
         CNewCustomerDataDlg dialog(nullptr, MidOf(L"K-9"), mask, choices);
-        std::thread typist = drive({"Escape"});
+        std::atomic<bool> focused{false};
+        wxTimer watch;
+        watchFocus(watch, dialog, focused);
+        std::thread typist = drive(focused, {"Escape"});
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        watch.Stop();
         typist.join();
         EXPECT_EQ(dialog.m_nChoice, -1);
     }

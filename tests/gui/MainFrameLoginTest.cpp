@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -208,7 +209,8 @@ TEST_F(MainFrameLogin, WebTabsStandInFrontOfTheFirstCustomerAndTheFrameNamesTheA
     EXPECT_NE(log.find("Menü aufgebaut: Datei | Bearbeiten"), std::string::npos) << log;
     EXPECT_NE(log.find("Ende HandelLogin"), std::string::npos);
 
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::ShowPainted(*m_frame)) << "the frame was not painted";
+    vel::test::LetWebKitPaintForPicture(300ms);
     wxClientDC screen(m_frame);
     const wxSize size = m_frame->GetClientSize();
     wxBitmap bitmap(size);
@@ -342,7 +344,7 @@ TEST_F(MainFrameLanguageSwitch, FromCodeSwitchesToEnglishTellsTheServerAndLogsIn
 
     ASSERT_TRUE(RunLoopUntil([&] { return ServerLog().find("job=languageswitch") != std::string::npos; }))
         << ServerLog();
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the language switch's request did not end";
     EXPECT_EQ(g_strResponse, L"before") << "the answer goes to no window";
     const std::string log = ReadFileBytes(ApplicationLog());
     EXPECT_NE(log.find("Sprache wird auf 'LANG_ENGLISH' gestellt!"), std::string::npos);

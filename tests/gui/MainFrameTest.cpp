@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -181,9 +182,10 @@ TEST_F(MainFrameWindow, GoingAwayWithdrawsOnceAndDropsLaterHandOvers)
     m_frame->SetOnWindowDestroyed([&] { ++withdrawn; });
     const HWND handle = m_frame->GetSafeHwnd();
     ASSERT_TRUE(IsWindow(handle));
+    wxWindow* const frame = m_frame;
     m_frame->Destroy();
     m_frame = nullptr;
-    RunLoopUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilDeleted(frame)) << "the frame was not deleted";
 
     EXPECT_EQ(withdrawn, 1);
     EXPECT_FALSE(IsWindow(handle));

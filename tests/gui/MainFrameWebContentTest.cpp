@@ -49,6 +49,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -171,7 +172,8 @@ TEST_F(MainFrameWebContent, WebBookingMaskTabIsMadeOnceWithItsWidgets)
     EXPECT_NE(notepadUrl.Find(tabId), -1) << ToWx(notepadUrl).utf8_string();
     EXPECT_NE(notepadUrl.Find(L"SID=sid%201%262"), -1);
 
-    vel::test::RunLoopUntil([] { return false; }, std::chrono::milliseconds(200));
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the booking mask's tab was not laid out";
+    vel::test::LetWebKitPaintForPicture(std::chrono::milliseconds(200));
     vel::test::Screenshot("booking-mask-tab");
 
     // Asked from inside it: nothing; from another tab: the same tab is selected.
@@ -223,7 +225,8 @@ TEST_F(MainFrameWebContent, AnOfferHandOverReachesTheWebMaskPage)
     EXPECT_EQ(m_frame->GetCurrentIndex(), 2);
     EXPECT_EQ(m_frame->GetTabStrip()->GetCurSel(), 2);
     EXPECT_TRUE(m_frame->GetWorkspace(2).pGadgetsFrame->IsShown());
-    vel::test::RunLoopUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the web mask's tab was not laid out";
+    vel::test::LetWebKitPaintForPicture(std::chrono::milliseconds(300));
     vel::test::Screenshot("web-mask-handover");
 }
 

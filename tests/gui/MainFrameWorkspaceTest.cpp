@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -216,7 +217,7 @@ TEST_F(MainFrameWorkspaces, PictureOfTheFrame)
     frame->SetSize(wxRect(0, 0, 1100, 700));
     frame->NewCustomerTab(L"Meier");
     ASSERT_TRUE(RunLoopUntil([&] { return frame->GetWorkspace(1).pSplitter->GetClientSize().x > 600; }));
-    RunLoopUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(vel::test::ShowPainted(*frame)) << "the frame was not painted";
     wxClientDC screen(frame);
     const wxSize size = frame->GetClientSize();
     wxBitmap bitmap(size);

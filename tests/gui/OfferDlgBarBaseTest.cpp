@@ -23,6 +23,7 @@
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
+#include "support/gui/LoopWaits.h"
 #include "shell/ui/MyFrame.h"
 
 namespace fs = std::filesystem;
@@ -141,17 +142,6 @@ std::time_t FixedNow()
     return std::mktime(&now);
 }
 
-// Gives the X focus to the test's frame (no window manager does it under Xvfb).
-void FocusTestWindow()
-{
-    const auto window =
-        vel::test::RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^bar-base-test$"});
-    if (window) {
-        const std::string id = window->substr(0, window->find('\n'));
-        vel::test::RunTool("xdotool", {"windowfocus", "--sync", id});
-    }
-}
-
 class OfferDlgBarBaseTest : public ::testing::Test
 {
 protected:
@@ -184,8 +174,19 @@ protected:
         m_bar->LayoutControls();
         m_window->Show();
         m_window->Raise();
-        RunLoopUntil([] { return false; }, 100ms);
+        EXPECT_TRUE(vel::test::WaitUntilShown(*m_window)) << "the bar's window did not come on the screen";
         return m_bar;
+    }
+
+    // Gives the keyboard to the bar's window and the focus to the field `id` in it, as the agent's click
+    // into the field would.
+    bool FocusField(int id)
+    {
+        if (!vel::test::FocusTopLevel(*m_window))
+            return false;
+        Field(id)->SetFocus();
+        return vel::test::RunLoopUntilHolds([&] { return wxWindow::FindFocus() == Field(id); }, 10s) &&
+            vel::test::RunLoopUntilInputHandled();
     }
 
     template <class Control> Control* Get(int id) { return dynamic_cast<Control*>(m_bar->FindWindow(id)); }
@@ -417,10 +418,8 @@ TEST_F(OfferDlgBarBaseTest, KeyboardTabEnterAndEscape)
     if (!ChildProcess::FindInPath("xdotool"))
         GTEST_SKIP() << "xdotool is not installed";
     MakeBar();
-    Field(BarId::DateHin)->SetFocus();
-    RunLoopUntil([] { return false; }, 100ms);
+    ASSERT_TRUE(FocusField(BarId::DateHin)) << "the departure field did not get the keyboard";
     std::thread typist([] {
-        FocusTestWindow();
         vel::test::RunTool("xdotool", {"type", "--delay", "20", "3112"});
         vel::test::RunTool("xdotool", {"key", "Tab"});
     });
@@ -443,12 +442,8 @@ TEST_F(OfferDlgBarBaseTest, KeyboardTabEnterAndEscape)
     // Escape closes the calendar.
     m_bar->ShowDepartureCalendar();
     ASSERT_NE(COfferDlgBarBase::GetSharedPopup(), nullptr);
-    Field(BarId::DateHin)->SetFocus();
-    RunLoopUntil([] { return false; }, 100ms);
-    std::thread escape([] {
-        FocusTestWindow();
-        vel::test::RunTool("xdotool", {"key", "Escape"});
-    });
+    ASSERT_TRUE(FocusField(BarId::DateHin)) << "the departure field did not get the keyboard back";
+    std::thread escape([] { vel::test::RunTool("xdotool", {"key", "Escape"}); });
     const bool closed = RunLoopUntil([] { return !COfferDlgBarBase::GetSharedPopup()->IsShown(); }, 10s);
     escape.join();
     EXPECT_TRUE(closed);

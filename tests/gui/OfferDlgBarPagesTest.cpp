@@ -241,12 +241,14 @@ TEST_F(OfferDlgBarPages, InformationPopupForHotelAndRegion)
     SendMessage(m_bar->GetSafeHwnd(), UM_SHOWHOTELINFO, 0, 0);
     EXPECT_EQ(Url(popup).Find(L"&IFF="), -1) << Url(popup).Std();
 
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::WaitUntilShown(*popup)) << "the information popup did not come on the screen";
+    vel::test::LetWebKitPaintForPicture(300ms);
     vel::test::Screenshot("OfferDlgBar-information-popup");
 
     popup->Raise();
+    ASSERT_TRUE(vel::test::FocusTopLevel(*popup)) << "the information popup did not get the keyboard";
     popup->SetFocus();
-    RunLoopUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilInputHandled()) << "the popup did not take the focus";
     vel::test::RunTool("xdotool", {"key", "Escape"});
     EXPECT_TRUE(RunLoopUntil([this] { return m_bar->InformationFrame() == nullptr; }, 3s))
         << "Escape closes the information popup";

@@ -301,7 +301,7 @@ TEST_F(OfferDlgBarTest, PicturesOfBothTemplates)
     EXPECT_EQ(narrow->FindWindow(BarId::TrainToFlight), nullptr);
     EXPECT_EQ(narrow->FindWindow(BarId::HotelTagButton), nullptr);
     EXPECT_NE(m_bar->FindWindow(BarId::DurationTo), nullptr);
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the bars were not laid out and drawn";
     vel::test::Screenshot("OfferDlgBar-352-above-193");
 }
 

@@ -18,6 +18,7 @@
 #include <json/json.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/webview.h>
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +76,7 @@
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/LoggedInFrame.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
@@ -586,7 +588,9 @@ TEST_F(OfferFrameBridge, ARefusedIrisPlusExportKeepsTheFrame)
     // The bar's stand-in answers 0: the export was refused.
     frame->OnIrisPlus();
     EXPECT_EQ(std::count(m_received.begin(), m_received.end(), UM_CRSEXPORTREQUEST), 1);
-    RunLoopUntil([&] { return owner == nullptr; }, 500ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the frame did not come to rest after the refusal";
+    ASSERT_TRUE(vel::test::RunLoopUntilHolds([] { return wxPendingDelete.IsEmpty(); }, 10s))
+        << "a window closed was not deleted";
     ASSERT_EQ(owner, frame) << "the frame went although nothing was exported";
 
     CMessageTarget accepting([](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
@@ -677,7 +681,10 @@ protected:
         frame->OpenOffer(url, CString(Utf8ToWide(offerId)));
         if (!RunLoopUntil([&] { return frame->IsVacancyConfirmed(); }, 15s))
             return nullptr;
-        Settle();
+        if (!WaitUntilThePageHasReported(*frame)) {
+            ADD_FAILURE() << "the page of offer " << offerId << " did not end its load handler";
+            return nullptr;
+        }
         return frame;
     }
 
@@ -689,13 +696,23 @@ protected:
     }
 
     // A page's load handler goes on with its further calls (its size) after its report: waits
-    // until no page has waited for the program for a while, so the page functions answer.
-    static void Settle()
+    // until the handler has ended (it marks the page's body then), so the page functions answer.
+    // The mark is looked for every 50 ms; a script call runs a loop of its own, so never from
+    // inside RunLoopUntil.
+    static bool WaitUntilThePageHasReported(CMyFrame& frame)
     {
-        for (int round = 0, quiet = 0; round < 50 && quiet < 3; ++round) {
-            RunLoopUntil([] { return false; }, 100ms);
-            quiet = CWebKitPage::IsAnyPageWaiting() ? 0 : quiet + 1;
+        auto* web = dynamic_cast<wxWebView*>(frame.GetView()->GetChildren().front());
+        if (web == nullptr)
+            return false;
+        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(15s);
+        while (std::chrono::steady_clock::now() < deadline) {
+            wxString mark;
+            if (!CWebKitPage::IsAnyPageWaiting() &&
+                web->RunScript("document.body.getAttribute('data-reported')", &mark) && mark == "1")
+                return vel::test::RunLoopUntilIdle();
+            RunLoopUntil([] { return false; }, 50ms);
         }
+        return false;
     }
 
     std::optional<vel::test::TestServerProcess> m_server;
@@ -865,7 +882,7 @@ TEST_F(OfferFrameOnTheBar, TheBookingRequestFrameTakesOnlyTheSessionOfItsOffer)
     ASSERT_EQ(StatusReports(), 1u);
     frame->Navigate(frame->GetView()->GetLocationUrl() + L"&pageoffer=999");
     ASSERT_TRUE(RunLoopUntil([&] { return StatusReports() == 2; }, 15s)) << "the second page did not report";
-    Settle();
+    ASSERT_TRUE(WaitUntilThePageHasReported(*frame)) << "the second page did not end its load handler";
     frame->OnBarCommand(CMyDialogBar::kTransferId);
     EXPECT_EQ(m_told, std::vector<UINT>{IDS_POPUP_INVALID_OFFER});
     EXPECT_EQ(m_bar->BookingRequestFrame(), frame) << "the frame stays";

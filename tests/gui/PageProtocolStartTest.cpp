@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@
 #include "shell/ui/KLHtmlView.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/gui/LoopWaits.h"
 
 #include "support/gui/WxTestSupport.h"
 
@@ -110,14 +112,15 @@ protected:
         m_loaded.Empty();
         m_view->Navigate(wanted);
         ASSERT_TRUE(RunLoopUntil([&] { return m_loaded == wanted && m_view->GetLocationUrl() == wanted; }, 20s));
-        // A script call runs a loop of its own: never from inside RunLoopUntil.
-        bool followed = false;
-        for (int attempt = 0; attempt < 20 && !followed; ++attempt) {
+        // A script call runs a loop of its own: never from inside RunLoopUntil. The page's
+        // function is looked for every 50 ms until it can be called.
+        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(10s);
+        bool followed = m_view->CallJSVoidFunction(CString(L"go"), L"") != FALSE;
+        while (!followed && std::chrono::steady_clock::now() < deadline) {
+            RunLoopUntil([] { return false; }, 50ms);
             followed = m_view->CallJSVoidFunction(CString(L"go"), L"") != FALSE;
-            if (!followed)
-                RunLoopUntil([] { return false; }, 200ms);
         }
-        ASSERT_TRUE(followed);
+        ASSERT_TRUE(followed) << "the page's go() could not be called";
     }
 
     std::string Log() const
@@ -145,7 +148,7 @@ TEST_F(PageProtocolStart, AForeignPagesStartIsRefusedWithoutAQuestion)
     PageNavigatesTo(m_server.ForeignBaseUrl(), kOtherAgentStart);
     ASSERT_TRUE(RunLoopUntil([&] { return Log().find("fremden Webseite abgelehnt") != std::string::npos; }, 10s))
         << Log();
-    RunLoopUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the frame did not come to rest after the refusal";
     EXPECT_TRUE(m_questions.empty());
     EXPECT_EQ(m_logins, 0);
     EXPECT_EQ(m_frame->GetWorkspaceCount(), workspaces) << "no search started";
@@ -176,7 +179,7 @@ TEST_F(PageProtocolStart, AnOwnPageThatLogsInAsAnotherAgentAsksFirst)
         const int workspaces = m_frame->GetWorkspaceCount();
         PageNavigatesTo(m_server.BaseUrl(), kOtherAgentStart);
         ASSERT_TRUE(RunLoopUntil([&] { return !m_questions.empty(); }, 10s)) << Log();
-        RunLoopUntil([] { return false; }, 300ms);
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the frame did not come to rest after the answer";
         EXPECT_EQ(m_questions, std::vector<UINT>{IDS_CONFIRM_PROTOCOL_LOGIN});
         EXPECT_EQ(m_logins, test.logins);
         EXPECT_EQ(m_frame->GetWorkspaceCount(), workspaces + test.newWorkspaces);

@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -203,6 +204,8 @@ TEST(ProxyCredentialPromptShutDown, CloseReleasesAWorkerThatWaitsAndNoDialogFoll
 {
     CWxProxyCredentialPrompt& prompt = CWxProxyCredentialPrompt::Instance();
     prompt.Install();
+    // What is queued now is handled first, so that the worker's question is the next thing queued.
+    ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled()) << "the loop did not handle what was queued";
     std::atomic<bool> answered{false};
     std::atomic<bool> retry{true};
     std::thread worker([&] {
@@ -212,7 +215,9 @@ TEST(ProxyCredentialPromptShutDown, CloseReleasesAWorkerThatWaitsAndNoDialogFoll
         answered = true;
     });
     // No event loop runs here, as after the main loop has ended: only Close ends the wait.
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(vel::test::PollUntil([] { return wxTheApp->HasPendingEvents(); }, 10s)) << "the worker asked nothing";
+    // A worker that did not wait for the answer returns at once: it is given this long to.
+    vel::test::QuietPeriod(100ms);
     EXPECT_FALSE(answered);
     prompt.Close();
     worker.join();
@@ -222,7 +227,8 @@ TEST(ProxyCredentialPromptShutDown, CloseReleasesAWorkerThatWaitsAndNoDialogFoll
     std::wstring password;
     EXPECT_FALSE(prompt.AskProxyCredentials(nullptr, user, password)) << "a closed prompt asks nobody";
     prompt.Install();
-    RunLoopUntil([] { return false; }, 300ms);
+    // The abandoned question is handled now, queued as it is before the loop's marker.
+    EXPECT_TRUE(vel::test::RunLoopUntilIdle()) << "the loop did not come to rest";
     EXPECT_EQ(OpenDialog(), nullptr) << "the abandoned question opened a dialog after all";
     SetProxyCredentialPrompt(nullptr);
 }

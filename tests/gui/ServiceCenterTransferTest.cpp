@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -34,6 +35,7 @@
 #include "server/FaultSwitch.h"
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -148,47 +150,74 @@ protected:
         return record;
     }
 
-    // Runs the dialog; once `ready` holds, another thread focuses it and types the keys. A
-    // picture of the dialog is kept when the keys start and when the dialog ends.
+    // Runs the dialog; once `ready` holds, another thread focuses it and types the keys, each
+    // once the program has handled the one before. The step {"await-answer"} waits until the
+    // request the keys started has been answered and the answer handled. A picture of the
+    // dialog is kept when the keys start.
     int RunWithKeys(CGetHotelForSDruck& dialog, const std::function<bool()>& ready,
         const std::vector<std::vector<std::string>>& keys, const std::string& picture = {})
     {
         std::atomic<bool> go{false};
-        std::atomic<bool> typed{false};
+        std::atomic<bool> ended{false};
+        std::atomic<bool> focused{false};
+        std::atomic<int> typed{0};
+        std::atomic<int> handled{0};
+        std::atomic<int> answered{0};
+        // The typist goes on once the UI thread, which runs the dialog's loop, has seen what it
+        // waits for (the UI thread looks each time its timer fires), or once the dialog has ended.
+        const auto waitFor = [&ended](const std::function<bool()>& seen) {
+            const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(30s);
+            while (!seen() && !ended && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(5ms);
+            return seen();
+        };
         std::thread typist([&] {
-            const auto deadline = std::chrono::steady_clock::now() + 30s;
-            while (!go && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(10ms);
-            if (keys.empty())
+            if (!waitFor([&] { return go.load(); }) || keys.empty())
                 return;
             ChildProcess search("xdotool",
                 {.arguments = {"search", "--sync", "--onlyvisible", "--name", kDialogTitle}, .captureStdout = true});
             const std::optional<std::string> window = search.ReadStdoutLine(20s);
             search.Wait(1s);
-            if (window) {
-                RunTool("xdotool", {"windowfocus", "--sync", *window});
-                for (const std::vector<std::string>& key : keys) {
-                    if (key.size() == 1 && key[0] == "click-label")
-                        RunTool("xdotool",
-                            {"mousemove", "--sync", std::to_string(m_clickX.load()), std::to_string(m_clickY.load()),
-                                "click", "1"});
-                    else
-                        RunTool("xdotool", key);
+            if (!window)
+                return;
+            RunTool("xdotool", {"windowfocus", "--sync", *window});
+            if (!waitFor([&] { return focused.load(); }))
+                return;
+            for (const std::vector<std::string>& key : keys) {
+                if (key.size() == 1 && key[0] == "await-answer") {
+                    const int after = typed;
+                    waitFor([&] { return answered >= after; });
+                    continue;
                 }
+                if (key.size() == 1 && key[0] == "click-label") {
+                    // A move with --sync to where the pointer already is waits for a motion that
+                    // never comes: the pointer leaves first (a repeated run left it there).
+                    RunTool("xdotool", {"mousemove", "0", "0"});
+                    RunTool("xdotool",
+                        {"mousemove", "--sync", std::to_string(m_clickX.load()), std::to_string(m_clickY.load()),
+                            "click", "1"});
+                } else
+                    RunTool("xdotool", key);
+                ++typed;
+                waitFor([&] { return handled >= typed; });
             }
-            typed = true;
         });
         wxTimer poll;
-        std::optional<std::chrono::steady_clock::time_point> readySince;
+        bool painting = false;  // the timer fires again in the loop that waits for the paint
         poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (go || !dialog.IsShown() || !ready())
+            if (painting)
                 return;
-            // The picture waits for the screen to show what the dialog just changed.
-            const auto now = std::chrono::steady_clock::now();
-            if (!readySince)
-                readySince = now;
-            if (now - *readySince < 300ms)
+            if (handled < typed && vel::test::CaughtUpWithX())
+                handled = typed.load();
+            if (handled == typed && !IsRequestRunning() && vel::test::CaughtUpWithX())
+                answered = handled.load();
+            focused = dialog.IsShown() && vel::test::HasTopLevelFocus(dialog) && vel::test::CaughtUpWithX();
+            if (go || !dialog.IsShown() || !ready() || !vel::test::IsOnScreen(dialog) || !vel::test::CaughtUpWithX())
                 return;
+            // The picture shows what the dialog just changed once the screen has it.
+            painting = true;
+            vel::test::RunLoopUntilFramesPainted();
+            painting = false;
             if (!picture.empty())
                 vel::test::KeepScreenshot(vel::test::WindowPicture(dialog), (picture + "-keys.png").c_str());
             go = true;
@@ -196,7 +225,7 @@ protected:
         poll.Start(20);
         const int result = dialog.DoModal();
         poll.Stop();
-        go = true;
+        ended = true;
         typist.join();
         return result;
     }
@@ -378,7 +407,7 @@ TEST_F(ServiceCenterTransferTest, AnUnreadableTransferAnswerIsToldAndTheDialogSt
             armed = true;
             return true;
         },
-        {{"key", "Return"}, {"sleep", "2"}, {"key", "Return"}});
+        {{"key", "Return"}, {"await-answer"}, {"key", "Return"}});
 
     EXPECT_EQ(result, IDOK) << "the second transfer went through";
     ASSERT_EQ(m_shell.messages.size(), 1u);

@@ -16,6 +16,7 @@
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxMessagePump.h"
 #include "support/FakeShellContext.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "shell/ui/ColorTabCtrl.h"
 #include "shell/ui/CustomerTabBalloon.h"
@@ -351,7 +352,8 @@ TEST_F(TabStrip, PictureShowsTheSelectedTabInDarkBlueOnWhite)
 // of the web booking mask changes them and says so with AgentChanged, which the strip follows.
 TEST_F(TabStrip, AChangeOfTheSwitchesRepaintsTheSelectedTabInItsNewFill)
 {
-    RunLoopUntil([] { return false; }, 300ms);
+    // The strip's first drawing is done before the paints are counted.
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the strip was not drawn";
     int paints = 0;
     Tabs().Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
         ++paints;

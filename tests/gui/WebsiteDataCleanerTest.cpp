@@ -141,14 +141,16 @@ VEL_TEST_CHILD_MODE(WebsiteDataCleanerRun)
                 [&] { return view->GetCurrentURL() == url && view->GetCurrentTitle() == "ready"; }, 30s))
             return 4;
     }
-    // WebKit writes its caches a little after the load; no nested loops: the fetch runs one.
+    // WebKit writes its caches a little after the load: its records are looked at every 50 ms
+    // until they hold the pages' data. No nested loops: the fetch runs one.
     std::map<std::string, unsigned> before;
-    for (const auto deadline = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < deadline;) {
+    for (const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(20s);
+         std::chrono::steady_clock::now() < deadline;) {
         before = FetchRecords();
         if (HasData(before, kOwnHost, kOtherData) && HasData(before, kOwnHost, kCookies) &&
             HasData(before, kForeignHost, kOtherData))
             break;
-        vel::test::RunLoopUntil([] { return false; }, 200ms);
+        vel::test::RunLoopUntil([] { return false; }, 50ms);
     }
     PrintRecords("before", before);
 

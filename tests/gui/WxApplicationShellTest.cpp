@@ -20,6 +20,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/gui/LaunchWaits.h"
 #include "support/gui/WxTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -87,12 +88,6 @@ protected:
     std::string Arguments() const { return ReadFileBytes(m_bin / "arguments"); }
     static std::string Log() { return ReadFileBytes(WideToUtf8(CAppPaths::GetInstance().GetLogPath())); }
 
-    // Lets the event loop run a while, long enough for the watcher to have seen an ended child.
-    static void RunLoopFor(std::chrono::milliseconds time)
-    {
-        RunLoopUntil([] { return false; }, time);
-    }
-
     vel::test::ScopedEnvironment m_environment;
     CWxMessagePump m_pump;
     fs::path m_bin;
@@ -119,7 +114,7 @@ TEST_F(WxApplicationShellTest, HandsTheUrlOverAsOneArgumentWithoutWaitingForTheB
 
     LetXdgOpenEnd();
     ASSERT_TRUE(RunLoopUntil([&] { return XdgOpenEnded(); }));
-    RunLoopFor(400ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilChildrenReaped()) << "the shell did not wait for xdg-open";
     EXPECT_EQ(Arguments(), Narrow(kUrl) + "\n");
     EXPECT_TRUE(shell.messages.empty());
     EXPECT_EQ(Log(), logBefore);
@@ -174,5 +169,5 @@ TEST_F(WxApplicationShellTest, GoesAwayAtOnceWhileXdgOpenStillRuns)
     // The failure found after the shell went away is dropped, not delivered to freed memory.
     LetXdgOpenEnd();
     ASSERT_TRUE(RunLoopUntil([&] { return XdgOpenEnded(); }));
-    RunLoopFor(300ms);
+    ASSERT_TRUE(vel::test::RunLoopUntilChildrenEnded()) << "xdg-open did not end";
 }
