@@ -30,6 +30,7 @@
 #include "server/BookingPages.h"
 #include "server/TestServer.h"
 #include "support/gui/BarMessageRecorder.h"
+#include "support/gui/LoopWaits.h"
 #include "support/TempHome.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -227,7 +228,7 @@ TEST_F(VacancyPageInTheFrame, ComparisonUpdatesTheGridAndCloseEndsTheFrame)
     EXPECT_EQ(TitleCommands()[0], CString(L"KLVM_QUERVERGLEICH#4711#D1#x#x#800:600"));
     EXPECT_EQ(m_frame.offers.rowUpdates, (std::vector<CString>{L"4711|D1"}));
     EXPECT_EQ(m_page->GetClientSize(), wxSize(805, 605 + m_page->BarHeight())) << "the page and the transfer bar";
-    RunLoopUntil([] { return false; }, 400ms);
+    vel::test::LetWebKitPaintForPicture(400ms);
     vel::test::Screenshot("booking-request-vacancy-page");
 
     ASSERT_TRUE(m_page->GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L""));

@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "platform/wx/WxConversions.h"
+#include "support/gui/GridWaits.h"
 #include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/ChildProcess.h"
+#include "support/Patience.h"
 #include "support/gui/XTools.h"
 
 using vel::test::KeepScreenshot;
@@ -122,7 +124,12 @@ bool RunXdotool(const std::vector<std::vector<std::string>>& commands)
     });
     RunLoopUntil([&] { return done.load(); });
     input.join();
-    RunLoopUntil([] { return false; }, std::chrono::milliseconds(200));  // the last events arrive
+    // The program has taken every event the server sent it for those commands; a list that
+    // closed goes from the screen a moment later, with no event to wait on, and a click before
+    // that reaches the list, not the grid.
+    if (!vel::test::RunLoopUntilInputHandled())
+        return false;
+    RunLoopUntil([] { return false; }, std::chrono::milliseconds(200));
     return true;
 }
 
@@ -454,7 +461,7 @@ TEST_F(GridCtrlTest, HeaderComboListsTheChoicesAndReportsTheChosenOne)
     EXPECT_EQ(list.GetLeft(), cell.GetLeft());
     EXPECT_GE(list.GetTop(), cell.GetBottom());
     EXPECT_EQ(list.width, cell.width);
-    RunLoopUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(vel::test::ReadyForPicture());
     vel::test::Screenshot("grid-combo-open");
 
     combo->SimulateChoice(2);
@@ -497,16 +504,18 @@ TEST_F(GridCtrlTest, RealKeysChooseFromTheOpenList)
     const auto clickHeader = MoveTo(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
     if (!RunXdotool({clickHeader, {"click", "1"}}))
         GTEST_SKIP() << "xdotool is not installed";
-    ASSERT_TRUE(combo->IsDroppedDown());
+    const auto droppedDown = [combo] { return combo->IsDroppedDown(); };
+    const auto closed = [combo] { return !combo->IsDroppedDown(); };
+    ASSERT_TRUE(RunLoopUntil(droppedDown, std::chrono::seconds(5)));
     RunXdotool({{"key", "Down"}, {"key", "Down"}, {"key", "Return"}});
-    EXPECT_FALSE(combo->IsDroppedDown());
+    EXPECT_TRUE(RunLoopUntil(closed, std::chrono::seconds(5)));
     EXPECT_EQ(grid->Model().GetValue(0, 2), CString(L"bis 500"));
 
     RunXdotool({{"click", "1"}});  // the pointer is still over the header cell
-    ASSERT_TRUE(combo->IsDroppedDown());
+    ASSERT_TRUE(RunLoopUntil(droppedDown, std::chrono::seconds(5)));
     EXPECT_EQ(combo->GetMarkedIndex(), 1);
     RunXdotool({{"key", "Up"}, {"key", "Escape"}});
-    EXPECT_FALSE(combo->IsDroppedDown());
+    EXPECT_TRUE(RunLoopUntil(closed, std::chrono::seconds(5)));
     EXPECT_EQ(grid->Model().GetValue(0, 2), CString(L"bis 500"));
     EXPECT_EQ(grid->comboChanges.size(), 1u);
 }
@@ -654,7 +663,8 @@ TEST_F(GridCtrlTest, CellTooltipAndCutOffTextTip)
     EXPECT_EQ(window->GetToolTipText(), wxS("ein Text, der in 70 Pixel nicht passt"));
 
     Mouse(wxEVT_MOTION, Centre(grid->GetCellRectClient(5, 2)));
-    RunLoopUntil([] { return false; }, std::chrono::milliseconds(700));
+    // Nothing to wait on for a tip that must not come: the loop runs past the tip's delay.
+    RunLoopUntil([] { return false; }, vel::test::Patience(std::chrono::milliseconds(700)));
     EXPECT_TRUE(window->GetToolTipText().empty()) << "a text that fits has no tip";
 }
 
@@ -680,7 +690,8 @@ TEST_F(GridCtrlTest, ATipGoesWithAPressAndBeforeTheHeaderListAndIsNeverShownLate
 
     // A press while the cut-off text waits for its tip: the tip never comes.
     RunXdotool({MoveTo(screen(4, 2)), {"click", "--repeat", "2", "1"}});
-    RunLoopUntil([] { return false; }, std::chrono::milliseconds(900));
+    // Nothing to wait on for a tip that must not come: the loop runs past the tip's delay.
+    RunLoopUntil([] { return false; }, vel::test::Patience(std::chrono::milliseconds(900)));
     EXPECT_TRUE(window->GetToolTipText().empty()) << "the cut-off text's tip came after the press";
 
     // The header filter's tip goes when its list drops down over the place it stood.
@@ -765,7 +776,7 @@ TEST_F(GridCtrlTest, ScreenshotOfTheGrid)
     grid->SimulateClick(41, 1, GridKeys::Control);
     grid->ScrollRowIntoView(41);
     frame->Raise();
-    RunLoopUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(vel::test::ReadyForPicture());
     vel::test::Screenshot("grid-window");
     KeepScreenshot(Render(), "grid-rendered.png");
     SUCCEED();
