@@ -2,7 +2,9 @@
 // window (new tab) or the tab strip (rename), trimmed and cut; Escape sends nothing.
 #include "shell/ui/CustomerTabBalloon.h"
 
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/textctrl.h>
 
 #include <atomic>
@@ -23,6 +25,9 @@
 #include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
+
+// From gdk/gdkx.h, whose X11 macros would clash with the headers above.
+extern "C" unsigned long gdk_x11_window_get_xid(GdkWindow* window);
 
 using namespace std::chrono_literals;
 using korvell::balloons::CCustomerTabBalloon;
@@ -137,6 +142,27 @@ TEST_F(CustomerTabBalloonTest, ANewNameTypedAndEnteredGoesToTheMainWindow)
         << WideToUtf8(m_mainWindow.receiver.received[0].name.Std());
     EXPECT_TRUE(m_tabStrip.received.empty());
     EXPECT_FALSE(m_balloon->IsShown());
+}
+
+TEST_F(CustomerTabBalloonTest, AWindowTheAgentGoesToRightAfterThePopUpKeepsTheKeyboard)
+{
+    if (!ChildProcess::FindInPath("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    wxFrame other(nullptr, wxID_ANY, wxS("Velmora balloon focus check"));
+    other.Show();
+    ASSERT_TRUE(vel::test::WaitUntilShown(other));
+    m_balloon->SetNewTabMode();
+    const POINT point{300, 300};
+    m_balloon->PopUp(&point);
+    // The balloon's own request for the keyboard reaches the X server first; then the agent goes
+    // to the other window before the program has come round to what the pop-up put off.
+    gdk_display_sync(gdk_display_get_default());
+    const unsigned long window = gdk_x11_window_get_xid(gtk_widget_get_window(other.GetHandle()));
+    ASSERT_TRUE(RunTool("xdotool", {"windowfocus", "--sync", std::to_string(window)}));
+    ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
+    ASSERT_TRUE(vel::test::RunLoopUntilInputHandled()) << "the program caught up with what it did itself";
+    EXPECT_TRUE(vel::test::HasTopLevelFocus(other)) << "the balloon took the keyboard back";
+    EXPECT_TRUE(m_balloon->IsShown());
 }
 
 TEST_F(CustomerTabBalloonTest, EscapeClosesWithoutAMessage)

@@ -60,7 +60,7 @@ void CCustomerTabBalloon::OnInitDialog()
         // the end: the name is selected again so that typing replaces it.
         if (event.GetActive() && m_selectOnActivate) {
             m_selectOnActivate = false;
-            CallAfter([this] { SelectName(); });
+            CallAfter([this] { SelectNameWhileActive(); });
         }
         event.Skip();
     });
@@ -72,6 +72,14 @@ void CCustomerTabBalloon::SelectName()
     // The whole name selected with the caret at its end, where GTK scrolls the field to. (Moving
     // the caret by ShowPosition would end the selection, and typing would append to the name.)
     m_edit->SetSelection(m_edit->GetLastPosition(), 0);
+}
+
+// A selection put off until GTK has handed the keyboard over: focusing a field presents its window,
+// so once the agent has gone on to another window the balloon must not take the keyboard back.
+void CCustomerTabBalloon::SelectNameWhileActive()
+{
+    if (IsShown() && IsActive())
+        SelectName();
 }
 
 void CCustomerTabBalloon::SetNewTabMode()
@@ -94,7 +102,7 @@ void CCustomerTabBalloon::PopUp(const POINT* screenPoint)
     m_edit->ChangeValue(ToWx(m_text));
     SelectName();
     // GTK gives a window just shown the focus later and then puts the caret at the end.
-    CallAfter([this] { SelectName(); });
+    CallAfter([this] { SelectNameWhileActive(); });
     m_selectOnActivate = !IsActive();
 }
 

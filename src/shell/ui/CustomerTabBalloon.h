@@ -48,6 +48,7 @@ protected:
 private:
     void OnCharHook(wxKeyEvent& event);
     void SelectName();
+    void SelectNameWhileActive();
 
     const IShellContext& m_context;
     HWND m_tabStrip;
