@@ -27,6 +27,7 @@
 #include "search/SearchBarState.h"
 #include "search/SearchForm.h"
 #include "search/SearchResultGrid.h"
+#include "search/ui/BarCommandRouter.h"
 #include "search/ui/BarDates.h"
 #include "search/ui/BarExportHandOver.h"
 #include "search/ui/BarOfferPages.h"
@@ -354,12 +355,9 @@ private:
     // Closes a pop-up frame of the bar; the frame no longer clears the bar's pointer when it goes.
     static void CloseAndForget(CMyFrame*& popup);
     static CString CodeText(int code);
+    // The controls' commands, keys and update pass (m_commands), and the paint.
     void RouteCommands();
-    void OnChildAgeChanged(int fieldId);
-    void OnKey(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
-    void OnUpdateControl(wxUpdateUIEvent& event);
-    CSearchBarFrameRules::SState FrameRuleState(int controlId);
     void WriteProfileValue(const wchar_t* name, int value);
     void WriteProfileText(const wchar_t* name, const CString& value);
     LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
@@ -378,8 +376,6 @@ private:
     // UM_CRSEXPORTREQUEST: an offer for the reservation system (wParam the export type, lParam
     // its parameter text or 0 for the previous one).
     LRESULT OnCrsExport(WPARAM wParam, LPARAM lParam);
-    // UM_BARCLICK: a radio button is clicked; any other id runs as the command of its button.
-    void ClickControl(int id);
     void ShowBarMessage(UINT stringId);
     bool IsDebugSwitchSet() const;
 
@@ -421,6 +417,7 @@ private:
     int m_pendingSearchApplications = 0;
     std::vector<BOOL> m_resultGridClears;
     std::vector<std::pair<int, CString>> m_searchContexts;
+    CBarCommandRouter m_commands;
     CBarOfferPages m_offerPages;
     CBarTravelTypes m_travelTypes;
     // Last: it goes first, while the bar's message target still lives.
