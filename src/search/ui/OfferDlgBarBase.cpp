@@ -40,6 +40,7 @@
 #include "search/SearchChain.h"
 #include "search/TravelTypeDisplayFlags.h"
 #include "search/TravelTypeRow.h"
+#include "search/ui/BarCarRental.h"
 #include "search/ui/BarOfferDialogs.h"
 #include "search/ui/OfferFollowUps.h"
 #include "search/ui/PageCommandDispatcher.h"
@@ -571,15 +572,6 @@ void COfferDlgBarBase::SetPortText(const CString& text)
     m_state.strPort = text;
 }
 
-namespace {
-COfferDlgBarBase::CarRentalOpener g_carRentalOpener;
-}  // namespace
-
-void COfferDlgBarBase::SetCarRentalOpener(CarRentalOpener opener)
-{
-    g_carRentalOpener = std::move(opener);
-}
-
 COfferDlgBarBase::SCarRentalStart COfferDlgBarBase::GetCarRentalStart() const
 {
     SCarRentalStart start;
@@ -616,8 +608,8 @@ COfferDlgBarBase::SCarRentalStart COfferDlgBarBase::GetCarRentalStart() const
 
 void COfferDlgBarBase::OpenCarRental()
 {
-    if (g_carRentalOpener)
-        g_carRentalOpener(*this, GetCarRentalStart());
+    if (IBarCarRental* carRental = m_context.CarRental())
+        carRental->Open(*this, GetCarRentalStart());
 }
 
 void COfferDlgBarBase::SetDestinationText(const CString& record, int)
@@ -714,18 +706,9 @@ LRESULT COfferDlgBarBase::OnHtmlViewCommand(int context, const wchar_t* text)
     return m_dispatcher->Dispatch(context, text);
 }
 
-namespace {
-IBarOfferDialogs* g_offerDialogs = nullptr;
-}
-
-void COfferDlgBarBase::SetOfferDialogs(IBarOfferDialogs* dialogs)
+IBarOfferDialogs* COfferDlgBarBase::GetOfferDialogs() const
 {
-    g_offerDialogs = dialogs;
-}
-
-IBarOfferDialogs* COfferDlgBarBase::GetOfferDialogs()
-{
-    return g_offerDialogs;
+    return m_context.OfferDialogs();
 }
 
 int COfferDlgBarBase::RunSCTransfer()

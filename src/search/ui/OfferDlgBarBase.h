@@ -59,9 +59,8 @@ public:
     void SetPortChangedHandler(std::function<void(int port)> handler) { m_onPortChanged = std::move(handler); }
     // BM_CLICK on one of the bar's radio buttons.
     void ClickRadio(int id);
-    // The runner of the modal offer dialogs, installed once by the application; null: none.
-    static void SetOfferDialogs(IBarOfferDialogs* dialogs);
-    static IBarOfferDialogs* GetOfferDialogs();
+    // The runner of the modal offer dialogs, from the bar's context; null: none.
+    IBarOfferDialogs* GetOfferDialogs() const;
     // The ServiceCenter transfer dialog for the form's hotel list (remove all); returns 1.
     int RunSCTransfer();
     // The export type of the ServiceCenter; the export whose answer the bar waits for (-1 none).
@@ -80,12 +79,8 @@ public:
         int days = 7;
         int persons = 1;
     };
-    // Opens the bar's car-rental dialog, or fills the one it has; installed once by the
-    // application (the dialog belongs to the export windows). Without one the command does
-    // nothing.
+    // The menu's car-rental command (WM_COMMAND): OpenCarRental.
     static constexpr WPARAM kCarRentalCommand = 32772;
-    using CarRentalOpener = std::function<void(COfferDlgBarBase& bar, const SCarRentalStart& start)>;
-    static void SetCarRentalOpener(CarRentalOpener opener);
     SCarRentalStart GetCarRentalStart() const;
     // The bar's car-rental dialog (one at a time; it clears the reference when it goes) and the
     // place where it was last.
@@ -122,6 +117,8 @@ public:
     virtual void LayoutControls();
     // The table the bar was made from (empty for a bar without one).
     std::span<const SBarControlDef> Table() const { return m_table; }
+    // Opens the bar's car-rental dialog through the context (ISearchContext::CarRental), or
+    // fills the one it has; without a dialog in the context nothing happens.
     virtual void OpenCarRental();
     virtual void ShowSearchNews(const CString& url, int flag) { (void)url, (void)flag; }
     virtual void ShowNewsAndSetFlags(int mask, const CString& url) { (void)mask, (void)url; }
