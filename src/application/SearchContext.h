@@ -12,6 +12,8 @@
 #include "platform/WinTypes.h"
 
 class CTagStores;
+class IBarCarRental;
+class IBarOfferDialogs;
 
 class ISearchContext : public IAppContext
 {
@@ -49,4 +51,13 @@ public:
     // The main bar's form rules keep switch word 0 and 1 in step with the form.
     virtual void StoreFormSwitches(DWORD switches, DWORD switches2) = 0;
     virtual void ChangeFormSwitches(DWORD set, DWORD clear) = 0;
+
+    // ---- the windows of the libraries above the search windows, which the application's windows
+    // hand in at start (each outlives the bars); null: none.
+    // The modal offer dialogs of the bars; without them a bar logs the request and runs none.
+    virtual IBarOfferDialogs* OfferDialogs() const = 0;
+    virtual void SetOfferDialogs(IBarOfferDialogs* dialogs) = 0;
+    // The bars' car-rental dialog; without it the car-rental command does nothing.
+    virtual IBarCarRental* CarRental() const = 0;
+    virtual void SetCarRental(IBarCarRental* carRental) = 0;
 };

@@ -34,4 +34,13 @@ public:
     void SetVacancySource(EVacancySource source) override;
     void StoreFormSwitches(DWORD switches, DWORD switches2) override;
     void ChangeFormSwitches(DWORD set, DWORD clear) override;
+
+    IBarOfferDialogs* OfferDialogs() const override { return m_offerDialogs; }
+    void SetOfferDialogs(IBarOfferDialogs* dialogs) override { m_offerDialogs = dialogs; }
+    IBarCarRental* CarRental() const override { return m_carRental; }
+    void SetCarRental(IBarCarRental* carRental) override { m_carRental = carRental; }
+
+private:
+    IBarOfferDialogs* m_offerDialogs = nullptr;
+    IBarCarRental* m_carRental = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
 #include "grids/OfferHandOver.h"
 #include "net/JsonText.h"
 #include "net/UrlDirectory.h"
@@ -154,7 +155,7 @@ protected:
     }
     void TearDown() override
     {
-        COfferDlgBarBase::SetOfferDialogs(nullptr);
+        m_app.SearchContext().SetOfferDialogs(nullptr);
         m_bar->ClosePopups(0);
         EXPECT_TRUE(vel::test::RunLoopUntilIdle()) << "the bar did not come to rest";
         EXPECT_TRUE(vel::test::RunLoopUntilHolds([] { return wxPendingDelete.IsEmpty(); }, 10s))
@@ -479,7 +480,7 @@ TEST_F(BookingPage, ImageClipPriceCalculationKillRulesAndHandOvers)
         std::string::npos);
 
     CKillRuleDialogs dialogs;
-    COfferDlgBarBase::SetOfferDialogs(&dialogs);
+    m_app.SearchContext().SetOfferDialogs(&dialogs);
     const CString row = L"&Buchungs_ID=4002";
     m_bar->Send(UM_OPENKILLRULES, 0, reinterpret_cast<LPARAM>(&row));
     ASSERT_EQ(dialogs.killRules.size(), 1u);

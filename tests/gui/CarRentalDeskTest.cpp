@@ -24,6 +24,7 @@
 
 #include "GridTestSupport.h"
 #include "application/SPLITTER.h"
+#include "application/SearchContext.h"
 #include "shell/ui/KLHtmlView.h"
 #include "net/SessionContext.h"
 #include "application/WorkspaceFlags.h"
@@ -84,13 +85,7 @@ protected:
         m_app.SetDeploymentSettings(settings);
         m_app.MutableSwitches().m_dwSwitches |= Switch0::CarRental;
         ASSERT_NO_FATAL_FAILURE(ArrangeDeskAgent());
-        CMietwagenDlg::InstallForBars(m_app.ExportContext());
-    }
-
-    void TearDown() override
-    {
-        COfferDlgBarBase::SetCarRentalOpener(nullptr);
-        LoggedInFrame::TearDown();
+        m_app.SearchContext().SetCarRental(&m_carRental);
     }
 
     // Before the main window is made: the agent whose session the tests use.
@@ -270,6 +265,8 @@ protected:
             << "the field " << id << " did not get the keyboard focus";
     }
 
+    // The bars' car-rental dialog as the application hands it to the search windows' context.
+    CMietwagenDlg::CBarOpener m_carRental{m_app.ExportContext()};
 };
 
 // The README's demo agent, logged in at the server: the session the server gives mia.demo, the
@@ -459,7 +456,6 @@ TEST_F(CarRentalDesk, EscapeClosesTheCarRentalDialogAndBooksNothing)
     EXPECT_EQ(log.find("gateway"), std::string::npos) << log;
     EXPECT_EQ(m_frame->GetCurrentWorkspace()->pMaskView, nullptr) << "nothing went to the booking mask";
 }
-
 
 TEST_F(CarRentalDemoDesk, AnOfferClickPutsTheRentalTabBehindTheCurrentOneAndItsPageBooks)
 {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "GridTestSupport.h"
+#include "application/SearchContext.h"
 #include "application/ui/MainMenu.h"
 #include "common/DeploymentSettings.h"
 #include "common/RequestService.h"
@@ -68,12 +69,11 @@ protected:
         m_app.MutableSwitches().m_dwSwitches |= Switch0::BookedOutShown;
     }
 
-    void ArrangeApplication() override { COfferDlgBarBase::SetOfferDialogs(&m_dialogs); }
+    void ArrangeApplication() override { m_app.SearchContext().SetOfferDialogs(&m_dialogs); }
 
     void TearDown() override
     {
         CGetHotelForSDruck::SetModalRunner(nullptr);
-        COfferDlgBarBase::SetOfferDialogs(nullptr);
         LoggedInFrame::TearDown();
     }
 

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "application/SearchContext.h"
 #include "application/ui/AboutDlg.h"
 #include "application/ui/IniDebug.h"
 #include "application/ui/MainMenu.h"
@@ -603,7 +604,8 @@ TEST_F(MenuWalk, EveryEnabledCommandOfTheMenuBarOpensChangesOrSendsSomething)
     // booking mask, desk users, attribute cache, agency administration.
     LogIn(0x8 | 0x400 | 0x100000 | 2097157, 20971520 | 0x10000);
     m_app.MutableSwitches().m_dwSwitches |= 0x400000;  // car rental
-    CMietwagenDlg::InstallForBars(m_app.ExportContext());
+    CMietwagenDlg::CBarOpener carRental(m_app.ExportContext());
+    m_app.SearchContext().SetCarRental(&carRental);
     m_frame->HandelLogin(SLoginResult{});
     CloseModalDialogsSoon();
     m_frame->UpdateMenuState();
@@ -647,7 +649,7 @@ TEST_F(MenuWalk, EveryEnabledCommandOfTheMenuBarOpensChangesOrSendsSomething)
         EXPECT_FALSE(seenAfterUpdate() == before) << "the command did nothing the agent could see";
     }
     m_modalCloser.Stop();
-    COfferDlgBarBase::SetCarRentalOpener(nullptr);
+    m_app.SearchContext().SetCarRental(nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
 #include "common/AppStrings.h"
 #include "search/SearchStringIds.h"
 #include "platform/Profile.h"
@@ -24,6 +25,8 @@
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 #include "support/gui/LoopWaits.h"
+#include "platform/WindowMessages.h"
+#include "search/ui/BarCarRental.h"
 #include "shell/ui/MyFrame.h"
 
 namespace fs = std::filesystem;
@@ -128,6 +131,19 @@ public:
 
     std::vector<std::string> calls;
     CGrid grids[3];
+};
+
+// The car-rental dialog as the bar's context hands it out: it records what it is opened with.
+class CRecordingCarRental : public IBarCarRental
+{
+public:
+    void Open(COfferDlgBarBase& bar, const COfferDlgBarBase::SCarRentalStart& start) override
+    {
+        bars.push_back(&bar);
+        starts.push_back(start);
+    }
+    std::vector<COfferDlgBarBase*> bars;
+    std::vector<COfferDlgBarBase::SCarRentalStart> starts;
 };
 
 // Thursday, 17 December 2026, noon.
@@ -447,6 +463,60 @@ TEST_F(OfferDlgBarBaseTest, KeyboardTabEnterAndEscape)
     const bool closed = RunLoopUntil([] { return !COfferDlgBarBase::GetSharedPopup()->IsShown(); }, 10s);
     escape.join();
     EXPECT_TRUE(closed);
+}
+
+TEST_F(OfferDlgBarBaseTest, TheCarRentalCommandOpensTheDialogOfTheBarsContext)
+{
+    // The first day comes from the offer row the offers grid made current, else from the
+    // departure field (a range cut at its dash).
+    struct SCase
+    {
+        const char* name;
+        long long offerDate;
+        int offerDuration;
+        const wchar_t* departure;
+        const wchar_t* duration;
+        const wchar_t* startDate;
+        int days;
+    };
+    std::tm offerDay{};
+    offerDay.tm_year = 127;
+    offerDay.tm_mon = 1;
+    offerDay.tm_mday = 3;
+    offerDay.tm_hour = 12;
+    offerDay.tm_isdst = -1;
+    const SCase cases[] = {
+        {"typed range", 0, 0, L"240127-030227", L"10", L"240127", 10},
+        {"offer row", static_cast<long long>(std::mktime(&offerDay)), 14, L"240127", L"10", L"030227", 14},
+        {"no duration", 0, 0, L"240127", L"", L"240127", 7},
+    };
+    MakeBar();
+    CRecordingCarRental carRental;
+    m_app.SearchContext().SetCarRental(&carRental);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        carRental.bars.clear();
+        carRental.starts.clear();
+        m_bar->State().strSelectedOffer = L"PMI";
+        SendMessage(m_bar->GetSafeHwnd(), UM_OFFERDATES, static_cast<WPARAM>(c.offerDuration),
+            static_cast<LPARAM>(c.offerDate));
+        Field(BarId::DateHin)->ChangeValue(c.departure);
+        Field(BarId::Duration)->ChangeValue(c.duration);
+
+        SendMessage(m_bar->GetSafeHwnd(), WM_COMMAND, COfferDlgBarBase::kCarRentalCommand, 0);
+
+        ASSERT_EQ(carRental.bars, std::vector<COfferDlgBarBase*>{m_bar});
+        const COfferDlgBarBase::SCarRentalStart& start = carRental.starts[0];
+        EXPECT_EQ(start.station, CString(L"PMI"));
+        EXPECT_EQ(start.startDate, CString(c.startDate));
+        EXPECT_EQ(start.days, c.days);
+    }
+
+    // A context without the dialog: the command does nothing.
+    m_app.SearchContext().SetCarRental(nullptr);
+    carRental.bars.clear();
+    SendMessage(m_bar->GetSafeHwnd(), WM_COMMAND, COfferDlgBarBase::kCarRentalCommand, 0);
+    EXPECT_TRUE(carRental.bars.empty());
 }
 
 }  // namespace

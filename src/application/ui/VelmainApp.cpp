@@ -52,7 +52,7 @@
 #include "search/RegionTable.h"
 #include "search/ui/DreamReader.h"
 #include "export/ui/MietwagenDlg.h"
-#include "search/ui/OfferDlgBarBase.h"
+#include "application/SearchContext.h"
 #include "search/ui/TagCheckList.h"
 #include "tags/ui/TagList.h"
 #include "application/ui/FrameHandOvers.h"
@@ -146,8 +146,9 @@ CVelmainApp::CVelmainApp()
             m_shell.ShowMessage(message, 0x30);
     });
     static COfferDialogs offerDialogs(m_app->OffersContext());
-    COfferDlgBarBase::SetOfferDialogs(&offerDialogs);
-    CMietwagenDlg::InstallForBars(m_app->ExportContext());
+    static CMietwagenDlg::CBarOpener carRental(m_app->ExportContext());
+    m_app->SearchContext().SetOfferDialogs(&offerDialogs);
+    m_app->SearchContext().SetCarRental(&carRental);
 }
 
 CVelmainApp::~CVelmainApp()

@@ -88,13 +88,6 @@ void CMietwagenDlg::Dismiss()
     Destroy();
 }
 
-void CMietwagenDlg::InstallForBars(const IExportContext& context)
-{
-    COfferDlgBarBase::SetCarRentalOpener(
-        [&context](
-            COfferDlgBarBase& bar, const COfferDlgBarBase::SCarRentalStart& start) { Open(context, bar, start); });
-}
-
 void CMietwagenDlg::Open(
     const IExportContext& context, COfferDlgBarBase& bar, const COfferDlgBarBase::SCarRentalStart& start)
 {

@@ -24,6 +24,7 @@
 #include "export/CarRentalSearch.h"
 #include "platform/CString.h"
 #include "platform/MessageTarget.h"
+#include "search/ui/BarCarRental.h"
 #include "search/ui/OfferDlgBarBase.h"
 
 class CSslConnection;
@@ -57,8 +58,22 @@ public:
     // with `start`. The search bars' car-rental command.
     static void Open(
         const IExportContext& context, COfferDlgBarBase& bar, const COfferDlgBarBase::SCarRentalStart& start);
-    // Makes Open the bars' car-rental command, with the dialogs reading `context`.
-    static void InstallForBars(const IExportContext& context);
+    // The bars' car-rental command: Open, with the dialogs reading `context`. The application
+    // hands it to the search windows' context (the bars lie below the export windows).
+    class CBarOpener final : public IBarCarRental
+    {
+    public:
+        explicit CBarOpener(const IExportContext& context)
+            : m_context(context)
+        { }
+        void Open(COfferDlgBarBase& bar, const COfferDlgBarBase::SCarRentalStart& start) override
+        {
+            CMietwagenDlg::Open(m_context, bar, start);
+        }
+
+    private:
+        const IExportContext& m_context;
+    };
 
     void SetSearchData(const CString& station, const CString& startDate, int days, int persons);
     void OnSearch();

@@ -2,8 +2,9 @@
 
 // The modal offer dialogs a search bar runs: the ServiceCenter transfer, the price and product
 // comparisons and the kill-rule administration. They are windows of the offers library, which
-// lies above the search bars, so the application installs their runner once at start
-// (COfferDlgBarBase::SetOfferDialogs); without one the bar logs the request and runs nothing.
+// lies above the search bars, so the application hands their runner to the search windows'
+// context at start (ISearchContext::SetOfferDialogs); without one the bar logs the request and
+// runs nothing.
 
 #include <cstdint>
 

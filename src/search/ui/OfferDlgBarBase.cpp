@@ -7,7 +7,6 @@
 #include <wx/dcmemory.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
-#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -37,14 +36,12 @@
 #include "search/BarDateRules.h"
 #include "search/BarFormValues.h"
 #include "search/BarPageUrls.h"
-#include "search/SearchBarFrameRules.h"
 #include "search/SearchBarIds.h"
 #include "search/SearchChain.h"
 #include "search/TravelTypeDisplayFlags.h"
 #include "search/TravelTypeRow.h"
+#include "search/ui/BarCarRental.h"
 #include "search/ui/BarOfferDialogs.h"
-#include "search/ui/DreamReader.h"
-#include "search/ui/FlightBarTemplates.h"
 #include "search/ui/OfferFollowUps.h"
 #include "search/ui/PageCommandDispatcher.h"
 #include "shell/ui/LinkButton.h"
@@ -65,6 +62,7 @@ COfferDlgBarBase::COfferDlgBarBase(wxWindow* parent, ISearchContext& context, in
     , m_dispatcher(std::make_unique<CPageCommandDispatcher>(*this, context))
     , m_followUps(std::make_unique<COfferFollowUps>(*this, context))
     , m_templateId(templateId)
+    , m_commands(*this)
     , m_offerPages(*this)
     , m_travelTypes(*this)
     , m_dates(*this, context)
@@ -96,28 +94,9 @@ COfferDlgBarBase::~COfferDlgBarBase()
         CloseAndForget(*popup);
 }
 
-void COfferDlgBarBase::ClickControl(int id)
-{
-    if (dynamic_cast<wxRadioButton*>(FindWindow(id)) != nullptr) {
-        ClickRadio(id);
-        return;
-    }
-    // A button, or a command without a control of its own (1015, the bar's default button).
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(FindWindow(id) != nullptr ? FindWindow(id) : this);
-    ProcessWindowEvent(click);
-}
-
 void COfferDlgBarBase::ClickRadio(int id)
 {
-    auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(id));
-    if (radio == nullptr)
-        return;
-    radio->SetValue(true);
-    wxCommandEvent click(wxEVT_RADIOBUTTON, id);
-    click.SetEventObject(radio);
-    click.SetInt(1);
-    radio->GetEventHandler()->ProcessEvent(click);
+    m_commands.ClickRadio(id);
 }
 
 // ---------------------------------------------------------------- template and commands
@@ -136,132 +115,8 @@ void COfferDlgBarBase::CreateFromTemplate(std::span<const SBarControlDef> table)
 
 void COfferDlgBarBase::RouteCommands()
 {
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& event) {
-        switch (event.GetId()) {
-        case BarId::RadioPackage:
-            return OnRadio1();
-        case BarId::RadioCityTrips:
-            return OnRadio2();
-        case BarId::RadioCharter:
-            return OnRadio3();
-        case BarId::RadioHotelOnly:
-            return OnRadio4();
-        case BarId::RadioHolidayHomes:
-            return OnRadio5();
-        case BarId::RadioOneWay:
-            return OnRadio6();
-        case BarId::RadioCruise:
-            return OnRadio7();
-        case BarId::RadioFamily:
-            return OnRadio8();
-        default:
-            event.Skip();
-        }
-    });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
-        switch (event.GetId()) {
-        case BarId::ClearInputs:
-            return ResetForm();
-        case BarId::CmdReturnToMainFrame:
-            return ReturnToMainFrame();
-        case BarId::CmdLastMinute:
-            return OnLastMinute();
-        case BarId::CmdPackage:
-            return OnPackage();
-        case BarId::CalendarHin:
-            return ShowDepartureCalendar();
-        case BarId::CalendarRue:
-            return ShowReturnCalendar();
-        default:
-            event.Skip();
-        }
-    });
-    Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
-        switch (event.GetId()) {
-        case BarId::DateHin:
-            return OnChangeDateHin();
-        case BarId::DateRue:
-            return OnChangeDateRue();
-        case BarId::ChildAge1:
-        case BarId::ChildAge2:
-        case BarId::ChildAge3:
-        case BarId::ChildAge4:
-            return OnChildAgeChanged(event.GetId());
-        default:
-            event.Skip();
-        }
-    });
-    auto spin = [this](wxSpinEvent& event, int delta) {
-        // The control keeps no position of its own: the step is all that counts.
-        event.Veto();
-        if (event.GetId() == BarId::SpinDateHin)
-            OnDeltaPosDateHin(delta);
-        else if (event.GetId() == BarId::SpinDateRue)
-            OnDeltaPosDateRue(delta);
-    };
-    Bind(wxEVT_SPIN_UP, [spin](wxSpinEvent& event) { spin(event, -1); });
-    Bind(wxEVT_SPIN_DOWN, [spin](wxSpinEvent& event) { spin(event, 1); });
-    Bind(wxEVT_CHAR_HOOK, &COfferDlgBarBase::OnKey, this);
+    m_commands.Route();
     Bind(wxEVT_PAINT, &COfferDlgBarBase::OnPaint, this);
-    // The main window's rules for the bar's controls, asked at every update pass.
-    Bind(wxEVT_UPDATE_UI, &COfferDlgBarBase::OnUpdateControl, this);
-}
-
-void COfferDlgBarBase::OnUpdateControl(wxUpdateUIEvent& event)
-{
-    const std::optional<bool> enabled = CSearchBarFrameRules::IsEnabled(event.GetId(), FrameRuleState(event.GetId()));
-    if (!enabled) {
-        event.Skip();
-        return;
-    }
-    event.Enable(*enabled);
-}
-
-CSearchBarFrameRules::SState COfferDlgBarBase::FrameRuleState(int controlId)
-{
-    CSearchBarFrameRules::SState state;
-    state.travelCode = m_state.nPort;
-    state.features = m_context.Switches().m_dwFeatures;
-    // Only the return calendar asks whether the flight-only bar's one-way tab wants one leg; the
-    // pass asks for every control of the bar.
-    if (controlId == BarId::CalendarRue) {
-        const auto* oneLeg = dynamic_cast<const wxRadioButton*>(FormWindow()->FindWindow(FlightBarId::RadioOneLeg));
-        state.oneLegChecked = oneLeg != nullptr && oneLeg->GetValue();
-    }
-    return state;
-}
-
-void COfferDlgBarBase::OnKey(wxKeyEvent& event)
-{
-    switch (event.GetKeyCode()) {
-    case WXK_RETURN:
-    case WXK_NUMPAD_ENTER:
-        // The bar's default button: back to the main frame, which searches.
-        ReturnToMainFrame();
-        return;
-    case WXK_DOWN:
-    case WXK_NUMPAD_DOWN:
-        // Down in a field with suggestions steps into them; the panel's arrow-key navigation
-        // must not take the focus to the next control instead.
-        if (CDreamReader::ServesFocusedField()) {
-            CDreamReader::OnApplicationKeyUp(WXK_DOWN);
-            return;
-        }
-        event.Skip();
-        return;
-    case WXK_ESCAPE:
-        // An Escape that closes the name suggestions does only that (the application's key
-        // filter leaves the running search alone for it, too).
-        if (CDreamReader::TakesEscape()) {
-            CDreamReader::Instance()->HideDropDown();
-            return;
-        }
-        ClosePopups(0);
-        CBarDates::HideSharedPopup();
-        return;
-    default:
-        event.Skip();
-    }
 }
 
 void COfferDlgBarBase::PullControls()
@@ -447,15 +302,6 @@ void COfferDlgBarBase::OnChangeDateHin()
 void COfferDlgBarBase::OnChangeDateRue()
 {
     m_dates.OnDateTyped(BarId::DateRue, BarId::WeekdayRue, BarId::Duration, false);
-}
-
-void COfferDlgBarBase::OnChildAgeChanged(int fieldId)
-{
-    const auto* field = dynamic_cast<wxTextCtrl*>(FindWindow(fieldId));
-    if (field == nullptr || field->GetValue().length() != 2)
-        return;
-    if (wxWindow* next = field->GetNextSibling(); next != nullptr && next->IsShown() && next->IsEnabled())
-        next->SetFocus();
 }
 
 void COfferDlgBarBase::OnDeltaPosDateHin(int delta)
@@ -726,15 +572,6 @@ void COfferDlgBarBase::SetPortText(const CString& text)
     m_state.strPort = text;
 }
 
-namespace {
-COfferDlgBarBase::CarRentalOpener g_carRentalOpener;
-}  // namespace
-
-void COfferDlgBarBase::SetCarRentalOpener(CarRentalOpener opener)
-{
-    g_carRentalOpener = std::move(opener);
-}
-
 COfferDlgBarBase::SCarRentalStart COfferDlgBarBase::GetCarRentalStart() const
 {
     SCarRentalStart start;
@@ -771,8 +608,8 @@ COfferDlgBarBase::SCarRentalStart COfferDlgBarBase::GetCarRentalStart() const
 
 void COfferDlgBarBase::OpenCarRental()
 {
-    if (g_carRentalOpener)
-        g_carRentalOpener(*this, GetCarRentalStart());
+    if (IBarCarRental* carRental = m_context.CarRental())
+        carRental->Open(*this, GetCarRentalStart());
 }
 
 void COfferDlgBarBase::SetDestinationText(const CString& record, int)
@@ -788,7 +625,7 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         m_messageObserver(message, wParam, lParam);
     switch (message) {
     case UM_BARCLICK:
-        ClickControl(static_cast<int>(wParam));
+        m_commands.ClickControl(static_cast<int>(wParam));
         return 0;
     case UM_HOTELCHOSEN:
         if (lParam != 0)
@@ -869,18 +706,9 @@ LRESULT COfferDlgBarBase::OnHtmlViewCommand(int context, const wchar_t* text)
     return m_dispatcher->Dispatch(context, text);
 }
 
-namespace {
-IBarOfferDialogs* g_offerDialogs = nullptr;
-}
-
-void COfferDlgBarBase::SetOfferDialogs(IBarOfferDialogs* dialogs)
+IBarOfferDialogs* COfferDlgBarBase::GetOfferDialogs() const
 {
-    g_offerDialogs = dialogs;
-}
-
-IBarOfferDialogs* COfferDlgBarBase::GetOfferDialogs()
-{
-    return g_offerDialogs;
+    return m_context.OfferDialogs();
 }
 
 int COfferDlgBarBase::RunSCTransfer()

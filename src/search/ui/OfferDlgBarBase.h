@@ -27,6 +27,7 @@
 #include "search/SearchBarState.h"
 #include "search/SearchForm.h"
 #include "search/SearchResultGrid.h"
+#include "search/ui/BarCommandRouter.h"
 #include "search/ui/BarDates.h"
 #include "search/ui/BarExportHandOver.h"
 #include "search/ui/BarOfferPages.h"
@@ -58,9 +59,8 @@ public:
     void SetPortChangedHandler(std::function<void(int port)> handler) { m_onPortChanged = std::move(handler); }
     // BM_CLICK on one of the bar's radio buttons.
     void ClickRadio(int id);
-    // The runner of the modal offer dialogs, installed once by the application; null: none.
-    static void SetOfferDialogs(IBarOfferDialogs* dialogs);
-    static IBarOfferDialogs* GetOfferDialogs();
+    // The runner of the modal offer dialogs, from the bar's context; null: none.
+    IBarOfferDialogs* GetOfferDialogs() const;
     // The ServiceCenter transfer dialog for the form's hotel list (remove all); returns 1.
     int RunSCTransfer();
     // The export type of the ServiceCenter; the export whose answer the bar waits for (-1 none).
@@ -79,12 +79,8 @@ public:
         int days = 7;
         int persons = 1;
     };
-    // Opens the bar's car-rental dialog, or fills the one it has; installed once by the
-    // application (the dialog belongs to the export windows). Without one the command does
-    // nothing.
+    // The menu's car-rental command (WM_COMMAND): OpenCarRental.
     static constexpr WPARAM kCarRentalCommand = 32772;
-    using CarRentalOpener = std::function<void(COfferDlgBarBase& bar, const SCarRentalStart& start)>;
-    static void SetCarRentalOpener(CarRentalOpener opener);
     SCarRentalStart GetCarRentalStart() const;
     // The bar's car-rental dialog (one at a time; it clears the reference when it goes) and the
     // place where it was last.
@@ -121,6 +117,8 @@ public:
     virtual void LayoutControls();
     // The table the bar was made from (empty for a bar without one).
     std::span<const SBarControlDef> Table() const { return m_table; }
+    // Opens the bar's car-rental dialog through the context (ISearchContext::CarRental), or
+    // fills the one it has; without a dialog in the context nothing happens.
     virtual void OpenCarRental();
     virtual void ShowSearchNews(const CString& url, int flag) { (void)url, (void)flag; }
     virtual void ShowNewsAndSetFlags(int mask, const CString& url) { (void)mask, (void)url; }
@@ -354,12 +352,9 @@ private:
     // Closes a pop-up frame of the bar; the frame no longer clears the bar's pointer when it goes.
     static void CloseAndForget(CMyFrame*& popup);
     static CString CodeText(int code);
+    // The controls' commands, keys and update pass (m_commands), and the paint.
     void RouteCommands();
-    void OnChildAgeChanged(int fieldId);
-    void OnKey(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
-    void OnUpdateControl(wxUpdateUIEvent& event);
-    CSearchBarFrameRules::SState FrameRuleState(int controlId);
     void WriteProfileValue(const wchar_t* name, int value);
     void WriteProfileText(const wchar_t* name, const CString& value);
     LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
@@ -378,8 +373,6 @@ private:
     // UM_CRSEXPORTREQUEST: an offer for the reservation system (wParam the export type, lParam
     // its parameter text or 0 for the previous one).
     LRESULT OnCrsExport(WPARAM wParam, LPARAM lParam);
-    // UM_BARCLICK: a radio button is clicked; any other id runs as the command of its button.
-    void ClickControl(int id);
     void ShowBarMessage(UINT stringId);
     bool IsDebugSwitchSet() const;
 
@@ -421,6 +414,7 @@ private:
     int m_pendingSearchApplications = 0;
     std::vector<BOOL> m_resultGridClears;
     std::vector<std::pair<int, CString>> m_searchContexts;
+    CBarCommandRouter m_commands;
     CBarOfferPages m_offerPages;
     CBarTravelTypes m_travelTypes;
     // Last: it goes first, while the bar's message target still lives.

@@ -250,7 +250,7 @@ LRESULT COfferFollowUps::OnCompareOffer(int kind, int row)
     request.departure = std::wcstoll(offer.DepartureSeconds.GetString(), nullptr, 10);
     WriteApplicationLog(L"Vergleich angefragt: " + HideSessionIds(request.requestText));
 
-    IBarOfferDialogs* dialogs = COfferDlgBarBase::GetOfferDialogs();
+    IBarOfferDialogs* dialogs = m_bar.GetOfferDialogs();
     if (kind == 1) {
         request.url = m_context.Program().m_strSearchUrl + request.requestText;
         offer.kunde = frame->CurrentCustomerTabCaption();
@@ -299,7 +299,7 @@ int COfferFollowUps::TransferItem() const
 
 int COfferFollowUps::RunSCTransfer()
 {
-    if (IBarOfferDialogs* dialogs = COfferDlgBarBase::GetOfferDialogs())
+    if (IBarOfferDialogs* dialogs = m_bar.GetOfferDialogs())
         return dialogs->RunServiceCenterTransfer(m_bar);
     WriteApplicationLog(L"ServiceCenter-Übergabe: kein Dialog installiert");
     return 1;
