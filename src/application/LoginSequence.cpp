@@ -1,19 +1,19 @@
 #include "application/LoginSequence.h"
+#include "application/LoginRequestOut.h"
+#include "application/LoginSessionValues.h"
+#include "application/LoginStructVersions.h"
+#include "application/LoginUpdateOrder.h"
 #include "common/SwitchBits.h"
 
 #include <algorithm>
-#include <cwchar>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
-#include "common/AppPaths.h"
 #include "common/AppStrings.h"
 #include "application/ApplicationStringIds.h"
 #include "common/StringIds.h"
 #include "net/NetStringIds.h"
 #include "common/IniReaders.h"
-#include "common/LoginDataCache.h"
 #include "common/ReferenceDataText.h"
 #include "common/RequestFailure.h"
 #include "common/StructSectionLoader.h"
@@ -27,8 +27,6 @@
 #include "net/LoginRequests.h"
 #include "net/LoginSessionStores.h"
 #include "net/SslConnection.h"
-#include "net/UpdateDecision.h"
-#include "net/UpdateDownload.h"
 #include "net/UrlDirectory.h"
 #include "offers/SCOfferBackuper.h"
 #include "platform/CodePage.h"
@@ -43,13 +41,7 @@ constexpr UINT kCommandMessage = 0x0111;  // WM_COMMAND
 constexpr WPARAM kIdOk = 1;
 
 constexpr const wchar_t* kInitSection = L"Initialisierung";
-// The update announcement the agent was last told comes with the system's packages.
-constexpr const wchar_t* kSystemPackagesToldKey = L"UpdateSystemPackagesTold";
-constexpr const wchar_t* kNoVersion = L"NULL";
 constexpr int kExportSellReset = 0x3000000;
-constexpr const wchar_t* kDefaultRsKuerzel = L";;;;;;;;;;;;;;;";
-constexpr const wchar_t* kSessionValuesAccepted = L"OK";
-constexpr const wchar_t* kServerErrorPrefix = L"ERROR";
 // The step that takes the session over and sends its values (the last of the chain).
 constexpr int kSessionValuesStep = 4;
 // How much of an unreadable answer the log keeps.
@@ -97,6 +89,7 @@ CLoginSequence::CLoginSequence(COfferViewApp& app, const CUrlDirectory& director
     , m_options(std::move(options))
     , m_profile(app.IsOrvadoMode(true))
     , m_session(app.Agent().m_session)
+    , m_request(std::chrono::milliseconds(m_options.settings.answerTimeoutMs))
     , m_target([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); })
 {
     if (!m_options.services.connectionTest)
@@ -452,12 +445,7 @@ void CLoginSequence::SendInventoryQuery()
     query.sessionId = CString(m_session.GetSessionId());
     if (m_options.services.sessionStores != nullptr)
         query.changedAfterQueries = m_options.services.sessionStores->ChangedAfterQueries();
-    const CProfile* profile = OpenProfile();
-    for (const STRUCT_SECTION& section : StructSections::Table()) {
-        const CString key = StructSections::FormatKey(section, m_fields.agency);
-        query.versions[static_cast<std::size_t>(section.kind)] =
-            profile != nullptr ? profile->GetString(kInitSection, key, kNoVersion) : CString(kNoVersion);
-    }
+    query.versions = CLoginStructVersions(m_fields.agency).Stored();
     query.withImageClips = (m_session.GetFeatures2() & Feature1::ImageClips) != 0;
     if (m_options.services.sellVersion)
         query.sellVersion = m_options.services.sellVersion();
@@ -515,37 +503,7 @@ void CLoginSequence::DoLogin()
     if (!ConnectWithServerAccount())
         return;
 
-    SSessionValues values;
-    m_directory.GetPath(URLID_API_LITTLEJOBS, values.path, m_app.Agent().m_strCountry, m_app.Program().m_strLanguage);
-    values.sessionId = m_app.Agent().m_strSessionId;
-    values.features = m_app.Switches().m_dwFeatures;
-    values.switches = m_app.Switches().m_dwSwitches;
-    values.switches2 = m_app.Switches().m_dwSwitches2;
-    values.installedClients = m_app.Switches().m_dwInstalledClients;
-    values.irisFlags = CString(m_app.ReferenceData().m_irisFlags.ToString());
-    values.bauesp = m_app.ReferenceData().m_strBauesp;
-    const CProfile* profile = OpenProfile();
-    values.rsKuerzel = profile != nullptr
-        ? profile->GetString(UserSection(m_app.Agent().m_strUserName), L"RSKuerzel", kDefaultRsKuerzel)
-        : CString(kDefaultRsKuerzel);
-    m_directory.GetUrl(
-        URLID_DRAVON_PAGINAR2, values.paginarUrl, m_app.Agent().m_strCountry, m_app.Program().m_strLanguage);
-    m_directory.GetUrl(URLID_DMC, values.serviceCenterUrl, m_app.Agent().m_strCountry, m_app.Program().m_strLanguage);
-    if (values.installedClients != 0) {
-        Log(L"Midoffice IRISPlus Export aktiviert.");
-        CString bosysName;
-        if (ReadBosysIniValue(L"Bosys_Name=", bosysName)) {
-            values.bosysName = bosysName;
-            CString line;
-            line.Format(L"Bosys Ini gefunden und Lokalennamen (%s) ausgelesen.", bosysName);
-            Log(line);
-        } else {
-            Log(L"Fehler beim Lesen der Bosys Ini.");
-        }
-    } else {
-        Log(L"Midoffice IRISPlus Export deaktiviert.");
-    }
-    values.mergerIp = MergerIp();
+    const SSessionValues values = CLoginSessionValues(m_app, m_directory).Gather(MergerIp());
     g_sslConnection.SetRequestPath(CLoginRequests::SessionValuesPath(values).Std());
     SendPrepared();
 }
@@ -573,12 +531,7 @@ void CLoginSequence::SendPrepared()
 {
     Log(L"Starte Anfrage");
     StartAnswerTimer();
-    // A request still running ends before the connection's settings change under it.
-    if (IsRequestRunning())
-        RequestThreadData(nullptr, false, false);
-    RaiseReceiveTimeout();
-    RequestThreadData(GetSafeHwnd(), false, false);
-    m_requestGeneration = g_hRequestThread.load();
+    m_request.Send(GetSafeHwnd());
     Log(L"Anfrage abgesetzt");
 }
 
@@ -586,44 +539,20 @@ void CLoginSequence::SendPrepared()
 
 bool CLoginSequence::IsOwnRequestAlive() const
 {
-    return m_requestGeneration > 0 && g_hRequestThread.load() == m_requestGeneration;
+    return m_request.IsAlive();
 }
 
 void CLoginSequence::EndRequest()
 {
     StopAnswerTimer();
-    m_requestGeneration = -1;
-    RestoreReceiveTimeout();
+    m_request.End();
 }
 
 void CLoginSequence::CancelOwnRequest()
 {
-    const bool alive = IsOwnRequestAlive();
     // The state first: the cancel's notice then finds no request waiting and is no news.
     StopAnswerTimer();
-    m_requestGeneration = -1;
-    if (alive)
-        RequestThreadData(nullptr, false, false);
-    RestoreReceiveTimeout();
-}
-
-void CLoginSequence::RaiseReceiveTimeout()
-{
-    // The connection gives up after its own silence limit; for the login, timer 2 must be what
-    // ends a request, with its message and log line, so the connection waits longer.
-    if (!m_savedReceiveTimeout)
-        m_savedReceiveTimeout = g_sslConnection.m_receiveTimeout;
-    const std::chrono::milliseconds guard =
-        std::chrono::milliseconds(m_options.settings.answerTimeoutMs) + ReceiveTimeoutMargin;
-    g_sslConnection.m_receiveTimeout = std::max(*m_savedReceiveTimeout, guard);
-}
-
-void CLoginSequence::RestoreReceiveTimeout()
-{
-    if (!m_savedReceiveTimeout)
-        return;
-    g_sslConnection.m_receiveTimeout = *m_savedReceiveTimeout;
-    m_savedReceiveTimeout.reset();
+    m_request.Cancel();
 }
 
 // ---------------------------------------------------------------- answers
@@ -689,14 +618,13 @@ bool CLoginSequence::HandleRestoreAnswer(bool interactive)
 
 void CLoginSequence::HandleSessionValuesAnswer(bool interactive)
 {
-    CString answer = g_strResponse;
-    answer.Trim();
-    if (answer.CompareNoCase(kSessionValuesAccepted) == 0) {
+    const CLoginSessionValues::EAnswer answer = CLoginSessionValues::ReadAnswer(g_strResponse);
+    if (answer == CLoginSessionValues::EAnswer::Accepted) {
         FinishLogin();
         return;
     }
     LogUnreadableAnswer(L"Antwort auf die Sitzungswerte");
-    if (answer.Left(static_cast<int>(std::wcslen(kServerErrorPrefix))).CompareNoCase(kServerErrorPrefix) == 0) {
+    if (answer == CLoginSessionValues::EAnswer::SessionUnknown) {
         // The server does not know the session: the login starts over.
         Refuse(LoadAppText(IDS_LOGIN_ERROR_SESSION_NOT_FILLED), interactive);
         return;
@@ -810,58 +738,12 @@ void CLoginSequence::SaveResetLevel(int level)
 
 void CLoginSequence::DecideUpdate()
 {
-    const CUpdateDecision::SSurroundings surroundings =
-        CUpdateDecision::LookAround(CUpdateDownload::UpdateFolder(), m_options.programFolder);
-    const std::optional<SUpdateOrder> order = CUpdateDecision::Decide(m_loginAnswer, surroundings);
-    if (!order) {
-        if (!surroundings.programFolderWritable && CUpdateDecision::AnnouncesUpdate(m_loginAnswer))
-            TellUpdatesComeWithSystemPackages();
-        return;
-    }
-    if (m_view != nullptr)
-        m_view->OnShowMessage(CUpdateDecision::AnnouncementText(), LOGIN_MB_ICONINFORMATION);
-    if (m_options.services.startUpdate)
-        m_options.services.startUpdate(m_session, *order);
-    else
-        StartUpdateDownload(m_session, *order);
-}
-
-// An install of the system's package manager: the agent hears of each announcement once, not
-// at every login, that its update comes with the system's packages.
-void CLoginSequence::TellUpdatesComeWithSystemPackages()
-{
-    const CString announcement = CUpdateDecision::AnnouncementKey(m_loginAnswer);
-    CProfile* profile = OpenProfile();
-    if (profile != nullptr && profile->GetString(kInitSection, kSystemPackagesToldKey, L"") == announcement)
-        return;
-    Log(L"Update angekündigt (" + announcement + L"); es kommt mit den Paketen des Systems");
-    if (m_view != nullptr)
-        m_view->OnShowMessage(CUpdateDecision::SystemPackagesText(), LOGIN_MB_ICONINFORMATION);
-    if (profile != nullptr)
-        profile->WriteString(kInitSection, kSystemPackagesToldKey, announcement);
+    CLoginUpdateOrder(m_view, m_options.programFolder, m_options.services.startUpdate).Decide(m_loginAnswer, m_session);
 }
 
 void CLoginSequence::CheckStructs()
 {
-    CString initFolder;
-    CProfile* profile = OpenProfile();
-    if (!CAppPaths::GetInitFolder(initFolder, true) || profile == nullptr) {
-        Log(L"CheckStructs failed. ");
-        return;
-    }
-    // The cache's own test (size, hash and version of what it wrote), so that a damaged file
-    // is asked for in this login's inventory query instead of being dropped for the session.
-    const CLoginDataCache cache(*profile, std::filesystem::path(WideToUtf8(initFolder.Std())));
-    for (const STRUCT_SECTION& section : StructSections::Table()) {
-        const CString key = StructSections::FormatKey(section, m_fields.agency);
-        const CString version = profile->GetString(kInitSection, key, kNoVersion);
-        if (version == kNoVersion || cache.IsUsable(section.fileName, key, version))
-            continue;
-        profile->WriteString(kInitSection, key, kNoVersion);
-        CString line;
-        line.Format(L"MD5-Wert für die Datei '%s' wird gelöscht. Probleme mit INIT-Datei.", section.fileName);
-        Log(line);
-    }
+    CLoginStructVersions(m_fields.agency).ForgetDamaged();
 }
 
 void CLoginSequence::FinishLogin()

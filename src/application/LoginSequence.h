@@ -40,6 +40,7 @@
 #include <functional>
 #include <optional>
 
+#include "application/LoginRequestOut.h"
 #include "net/LoginFields.h"
 #include "net/LoginList.h"
 #include "net/LoginProfile.h"
@@ -63,7 +64,7 @@ public:
     // Posted by step 3 when there is nothing to restore: the step's answer without a request.
     static constexpr UINT CommandNothingToRestore = 201;
     // How much longer than timer 2 the connection waits for a silent server.
-    static constexpr std::chrono::milliseconds ReceiveTimeoutMargin{30000};
+    static constexpr std::chrono::milliseconds ReceiveTimeoutMargin = CLoginRequestOut::ReceiveTimeoutMargin;
 
     enum class EKind
     {
@@ -171,8 +172,6 @@ private:
     bool IsOwnRequestAlive() const;
     void EndRequest();
     void CancelOwnRequest();
-    void RaiseReceiveTimeout();
-    void RestoreReceiveTimeout();
 
     // Answers.
     bool HandleAnswer(int step, bool interactive);
@@ -186,7 +185,6 @@ private:
     void ShowLoginError(int number);
     void SaveResetLevel(int level);
     void DecideUpdate();
-    void TellUpdatesComeWithSystemPackages();
     void CheckStructs();
     void FinishLogin();
     void LogUnreadableAnswer(const wchar_t* what) const;
@@ -222,10 +220,7 @@ private:
     CString m_inventoryAnswer;
     int m_serviceCenterCount = 0;
     LOGINDATA m_record;
-    // The request service's generation of the request this login sent; -1 when none is out.
-    std::intptr_t m_requestGeneration = -1;
-    // The connection's own receive timeout while a request of the login raises it.
-    std::optional<std::chrono::milliseconds> m_savedReceiveTimeout;
+    CLoginRequestOut m_request;
     // Counts the cancelled runs: a step posted before a cancel carries the old number and is
     // dropped.
     LPARAM m_run = 0;

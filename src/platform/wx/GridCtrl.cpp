@@ -3,14 +3,13 @@
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/dcclient.h>
-#include <wx/listbox.h>
-#include <wx/popupwin.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 
 #include "platform/ColumnFit.h"
 #include "platform/wx/GridCellPainter.h"
+#include "platform/wx/GridColumnResizer.h"
 #include "platform/wx/GridTable.h"
 #include "platform/wx/SpotTip.h"
 #include "platform/wx/TabOrder.h"
@@ -19,9 +18,7 @@
 namespace {
 
 constexpr int kDefaultRowHeight = 20;
-constexpr int kResizeGrip = 3;  // pixels either side of a column border that start a resize
 constexpr int kCutOffTipDelayMs = 500;
-constexpr int kMaxListRows = 12;
 // The rows whose values a code column's width is measured on: codes and numbers are short, and
 // a fill of hundreds of rows must not measure every cell.
 constexpr int kMeasuredRows = 60;
@@ -54,6 +51,7 @@ private:
 CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxGrid(parent, id, pos, size, style)
     , m_modelListener(std::make_unique<CModelListener>(*this))
+    , m_columnResizer(std::make_unique<CGridColumnResizer>(*this))
 {
     m_table = new CGridTable(*this);
     SetTable(m_table, true, wxGridSelectNone);
@@ -169,6 +167,16 @@ void CGridCtrl::SetColWidthPixels(int col, int width)
     m_colWidths[col] = std::max(width, 0);
     if (col < GetNumberCols() && GetColSize(col) != WantedColWidth(col))
         SetColSize(col, WantedColWidth(col));
+}
+
+void CGridCtrl::ResizeColumnByUser(int col, int width)
+{
+    if (!OnColumnResize(col, width))
+        return;
+    // The user's width is the column's wish from now on.
+    if (m_fitWidths && col < static_cast<int>(m_askedWidths.size()))
+        m_askedWidths[static_cast<std::size_t>(col)] = width;
+    SetColWidthPixels(col, width);
 }
 
 void CGridCtrl::FitColWidthsPixels(const std::vector<int>& asked)
@@ -456,10 +464,7 @@ void CGridCtrl::BindGridWindow(wxWindow* window)
     window->Bind(wxEVT_RIGHT_DCLICK, handler);
     window->Bind(wxEVT_MOTION, handler);
     window->Bind(wxEVT_LEAVE_WINDOW, handler);
-    window->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
-        m_resizeCol = -1;
-        EndResizeLine();
-    });
+    window->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_columnResizer->Cancel(); });
     // After the handlers above: it sees a press first and takes the tip away before the press
     // opens anything.
     m_tips.emplace_back(window, std::make_unique<CSpotTip>(*window));
@@ -481,79 +486,12 @@ void CGridCtrl::HideCellTips()
         entry.second->Hide();
 }
 
-// The line that shows where the dragged border will be, in the grid-line colour, drawn over
-// the cells without repainting them.
-void CGridCtrl::DrawResizeLine(int clientX)
-{
-    wxWindow* windows[2] = {GetNumberFrozenRows() > 0 ? GetFrozenRowGridWindow() : nullptr, GetGridWindow()};
-    for (int index = 0; index < 2; ++index) {
-        wxWindow* window = windows[index];
-        if (window == nullptr)
-            continue;
-        wxClientDC dc(window);
-        wxDCOverlay overlayDc(m_resizeOverlays[index], &dc);
-        overlayDc.Clear();
-        const int x = clientX - window->GetPosition().x;
-        dc.SetPen(wxPen(GetGridLineColour()));
-        dc.DrawLine(x, 0, x, window->GetClientSize().y);
-    }
-}
-
-void CGridCtrl::EndResizeLine()
-{
-    for (wxOverlay& overlay : m_resizeOverlays)
-        overlay.Reset();
-    Refresh();
-}
-
-int CGridCtrl::ColumnBorderAt(const wxPoint& client) const
-{
-    const wxWindow* frozenWindow = GetNumberFrozenRows() > 0 ? GetFrozenRowGridWindow() : nullptr;
-    const wxWindow* headerWindow = frozenWindow != nullptr ? frozenWindow : GetGridWindow();
-    const wxPoint local = client - headerWindow->GetPosition();
-    if (!headerWindow->GetRect().Contains(client) || GetNumberRows() == 0 || local.y >= GetRowSize(0))
-        return -1;
-    const int x = CalcUnscrolledPosition(local).x;
-    for (int col = GetNumberCols() - 1; col > 0; --col)
-        if (GetColSize(col) > 0 && std::abs(GetColRight(col) - x) <= kResizeGrip)
-            return col;
-    return -1;
-}
-
 void CGridCtrl::OnGridWindowMouse(wxMouseEvent& event, wxWindow* window)
 {
     const wxPoint client = event.GetPosition() + window->GetPosition();
     const wxEventType type = event.GetEventType();
-    if (m_resizeCol >= 0) {
-        const int width = std::max(0, m_resizeStartWidth + client.x - m_resizeStartX);
-        if (type == wxEVT_MOTION)
-            DrawResizeLine(m_resizeStartX - m_resizeStartWidth + width);
-        if (type == wxEVT_LEFT_UP) {
-            const int col = m_resizeCol;
-            m_resizeCol = -1;
-            EndResizeLine();
-            if (window->HasCapture())
-                window->ReleaseMouse();
-            if (OnColumnResize(col, width)) {
-                // The user's width is the column's wish from now on.
-                if (m_fitWidths && col < static_cast<int>(m_askedWidths.size()))
-                    m_askedWidths[static_cast<std::size_t>(col)] = width;
-                SetColWidthPixels(col, width);
-            }
-        }
+    if (m_columnResizer->HandleMouse(type, window, client))
         return;
-    }
-    if (type == wxEVT_MOTION || type == wxEVT_LEFT_DOWN) {
-        const int border = ColumnBorderAt(client);
-        window->SetCursor(border >= 0 ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
-        if (border >= 0 && type == wxEVT_LEFT_DOWN) {
-            m_resizeCol = border;
-            m_resizeStartX = client.x;
-            m_resizeStartWidth = GetColSize(border);
-            window->CaptureMouse();
-            return;
-        }
-    }
     if (type == wxEVT_LEAVE_WINDOW) {
         HideCellTips();
         return;
@@ -852,209 +790,4 @@ void CGridCtrl::MoveRowByKey(int keyCode, bool shift)
         OnSelectionChanged(0, 0, false, true);
     else
         OnSelectionChanged(row, row, false, true);
-}
-
-// ---- the header drop-down
-
-class CGridComboWnd::CPopup : public wxPopupTransientWindow
-{
-public:
-    CPopup(CGridComboWnd& owner, wxWindow* parent)
-        : wxPopupTransientWindow(parent, wxBORDER_SIMPLE)
-        , m_owner(&owner)
-    {
-        m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
-        m_list->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
-            event.Skip();
-            const int index = m_list->HitTest(event.GetPosition());
-            if (index != wxNOT_FOUND)
-                CallAfter([this, index] {
-                    if (m_owner != nullptr)
-                        m_owner->Choose(index);
-                });
-        });
-        // The keys of the open list, whether GTK gives them to the list or to the window.
-        const auto onKey = [this](wxKeyEvent& event) {
-            if (m_owner == nullptr || !m_owner->ProcessListKey(event.GetKeyCode()))
-                event.Skip();
-        };
-        m_list->Bind(wxEVT_KEY_DOWN, onKey);
-        // GTK's list turns Enter into this event without a key event.
-        m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
-            if (m_owner != nullptr)
-                m_owner->ProcessListKey(WXK_RETURN);
-        });
-        Bind(wxEVT_CHAR_HOOK, onKey);
-        Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-            event.Skip();
-            if (event.GetEventObject() == this && m_owner != nullptr)
-                m_owner->m_popup = nullptr;
-        });
-    }
-
-    // The combo goes before its list: a top-level window is destroyed later (with its parent
-    // or at the next idle time), and its handlers must not reach the combo then.
-    void Orphan() { m_owner = nullptr; }
-
-    wxListBox& List() { return *m_list; }
-
-    // The entry the keys move: kept here, as GTK marks the first entry of a list on its own
-    // when the list takes the focus.
-    int Marked() const { return m_marked; }
-    void Mark(int index)
-    {
-        m_marked = index;
-        if (index >= 0)
-            m_list->SetSelection(index);
-        else
-            m_list->SetSelection(wxNOT_FOUND);
-    }
-
-private:
-    CGridComboWnd* m_owner;
-    wxListBox* m_list;
-    int m_marked = -1;
-};
-
-CGridComboWnd::CGridComboWnd(CGridCtrl& grid, int windowId)
-    : m_grid(&grid)
-    , m_windowId(windowId)
-{ }
-
-CGridComboWnd::~CGridComboWnd()
-{
-    if (m_popup != nullptr) {
-        m_popup->Orphan();
-        m_popup->Destroy();
-    }
-    // A grid that still shows this combo forgets it, so that it never reaches a deleted one.
-    if (m_grid != nullptr && m_grid->m_combo == this) {
-        m_grid->m_combo = nullptr;
-        m_grid->m_ownsCombo = false;
-    }
-}
-
-int CGridComboWnd::GetCount() const
-{
-    return m_popup != nullptr ? static_cast<int>(m_popup->List().GetCount()) : 0;
-}
-
-CString CGridComboWnd::GetLBText(int index) const
-{
-    if (index < 0 || index >= GetCount())
-        return {};
-    return FromWx(m_popup->List().GetString(static_cast<unsigned>(index)));
-}
-
-void CGridComboWnd::DropDown(int col, const wxRect& cellRect)
-{
-    CloseUp();
-    if (m_grid == nullptr)
-        return;
-    m_col = col;
-    if (m_popup == nullptr)
-        m_popup = new CPopup(*this, m_grid);
-    wxListBox& list = m_popup->List();
-    list.Clear();
-    const SGridCell& cell = m_grid->Model().Cell(0, col);
-    int start = 0;
-    const std::wstring& choices = cell.choices.Std();
-    while (start <= static_cast<int>(choices.size()) && !choices.empty()) {
-        std::size_t end = choices.find(L'\n', static_cast<std::size_t>(start));
-        if (end == std::wstring::npos)
-            end = choices.size();
-        std::wstring entry = choices.substr(static_cast<std::size_t>(start), end - start);
-        if (!entry.empty() && entry.back() == L'\r')
-            entry.pop_back();
-        if (!(end == choices.size() && entry.empty()))
-            list.Append(ToWx(CString(entry)));
-        start = static_cast<int>(end) + 1;
-    }
-    m_popup->Mark(list.FindString(ToWx(cell.value), true));
-
-    const int visibleRows = std::clamp(static_cast<int>(list.GetCount()), 1, kMaxListRows);
-    const int itemHeight = std::max(list.GetCharHeight() + 4, 16);
-    wxRect proposed(m_grid->ClientToScreen(cellRect.GetBottomLeft() + wxPoint(0, 1)),
-        wxSize(cellRect.width, visibleRows * itemHeight + 4));
-    const wxRect rect = GetDropDownRect(proposed);
-    m_popup->SetSize(rect.GetSize());
-    list.SetSize(m_popup->GetClientSize());
-    m_popup->Position(rect.GetPosition(), wxSize(0, 0));
-    const int marked = m_popup->Marked();
-    m_popup->Popup(&list);
-    m_popup->Mark(marked);
-}
-
-void CGridComboWnd::CloseUp()
-{
-    if (m_popup != nullptr && m_popup->IsShown())
-        m_popup->Dismiss();
-}
-
-bool CGridComboWnd::IsDroppedDown() const
-{
-    return m_popup != nullptr && m_popup->IsShown();
-}
-
-wxRect CGridComboWnd::GetDropDownRect(const wxRect& proposed) const
-{
-    return proposed;
-}
-
-int CGridComboWnd::GetMarkedIndex() const
-{
-    return IsDroppedDown() ? m_popup->Marked() : -1;
-}
-
-wxRect CGridComboWnd::GetListScreenRect() const
-{
-    return IsDroppedDown() ? m_popup->GetScreenRect() : wxRect();
-}
-
-bool CGridComboWnd::ProcessListKey(int keyCode)
-{
-    if (!IsDroppedDown())
-        return false;
-    const int count = GetCount();
-    const int marked = m_popup->Marked();
-    switch (keyCode) {
-    case WXK_UP:
-    case WXK_NUMPAD_UP:
-        if (count > 0)
-            m_popup->Mark(marked < 0 ? 0 : std::max(marked - 1, 0));
-        return true;
-    case WXK_DOWN:
-    case WXK_NUMPAD_DOWN:
-        if (count > 0)
-            m_popup->Mark(marked < 0 ? 0 : std::min(marked + 1, count - 1));
-        return true;
-    case WXK_RETURN:
-    case WXK_NUMPAD_ENTER:
-        if (marked >= 0)
-            Choose(marked);
-        else
-            CloseUp();
-        return true;
-    case WXK_ESCAPE:
-        CloseUp();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CGridComboWnd::SimulateChoice(int index)
-{
-    Choose(index);
-}
-
-void CGridComboWnd::Choose(int index)
-{
-    if (!IsDroppedDown() || m_grid == nullptr || index < 0 || index >= GetCount())
-        return;
-    const CString text = GetLBText(index);
-    CloseUp();
-    m_curSel = index;
-    m_grid->Model().SetValue(0, m_col, text);
-    m_grid->OnComboSelChange(m_windowId);
 }

@@ -44,7 +44,6 @@
 // OnGridMessage), as do the request messages of the result grids.
 
 #include <wx/grid.h>
-#include <wx/overlay.h>
 #include <wx/timer.h>
 
 #include <map>
@@ -54,9 +53,10 @@
 #include "platform/GridModel.h"
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
+#include "platform/wx/GridComboWnd.h"
 
+class CGridColumnResizer;
 class CGridTable;
-class CGridComboWnd;
 class CSpotTip;
 
 // Key flags of the mouse hooks, as the result grids test them.
@@ -170,6 +170,7 @@ private:
     friend class CGridTable;
     friend class CGridCellPainter;
     friend class CGridComboWnd;
+    friend class CGridColumnResizer;
 
     void BindGridWindow(wxWindow* window);
     void OnGridWindowMouse(wxMouseEvent& event, wxWindow* window);
@@ -189,16 +190,15 @@ private:
     void LeaveByTab(bool forward);
     int PageRowCount() const;
     int FrozenHeight() const;
-    int ColumnBorderAt(const wxPoint& client) const;
     void TrackMouseOver(int row, int col, const wxPoint& point, wxWindow* window);
     CSpotTip* TipOf(const wxWindow* window) const;
     void HideCellTips();
     void OnTipTimer(wxTimerEvent& event);
-    void DrawResizeLine(int clientX);
-    void EndResizeLine();
     bool IsLocked() const { return m_model.IsFillLocked() || m_model.IsReadOnlyLocked(); }
     bool IsShownColumn(int col) const;
     int WantedColWidth(int col) const;
+    // A width the user dragged a column to, if OnColumnResize takes it.
+    void ResizeColumnByUser(int col, int width);
     // The fitted widths of the asked ones into m_colWidths (ApplyShape sets them).
     void StoreFittedWidths();
     // The width a cell's text needs, its margins and drop-down included.
@@ -221,52 +221,5 @@ private:
     wxWindow* m_hoverWindow = nullptr;
     wxTimer m_tipTimer;
     std::vector<std::pair<wxWindow*, std::unique_ptr<CSpotTip>>> m_tips;  // one per bound window
-    int m_resizeCol = -1;  // the column whose border the user drags, -1 none
-    int m_resizeStartX = 0;
-    int m_resizeStartWidth = 0;
-    wxOverlay m_resizeOverlays[2];  // the line while resizing, over the header and the data rows
-};
-
-// The drop-down window of header cells: a list of the cell's choices below the cell. The kit
-// proposes a rectangle as wide as the cell; GetDropDownRect may widen it.
-class CGridComboWnd
-{
-public:
-    CGridComboWnd(CGridCtrl& grid, int windowId);
-    virtual ~CGridComboWnd();
-
-    int GetWindowId() const { return m_windowId; }
-    // The header column the list was last dropped down for, -1 never.
-    int GetColumn() const { return m_col; }
-    // The choice the agent took last, -1 none.
-    int GetCurSel() const { return m_curSel; }
-    int GetCount() const;
-    CString GetLBText(int index) const;
-
-    // Shows the list for header cell (0, col); `cellRect` in the grid's client coordinates.
-    void DropDown(int col, const wxRect& cellRect);
-    void CloseUp();
-    bool IsDroppedDown() const;
-
-    // The rectangle of the drop-down list (screen coordinates) for the proposed one.
-    virtual wxRect GetDropDownRect(const wxRect& proposed) const;
-
-    // For tests: choose an entry of the open list (as a click on it does).
-    void SimulateChoice(int index);
-    // The entry marked in the open list (moved by Up/Down), -1 none.
-    int GetMarkedIndex() const;
-    // The screen rectangle of the open list; empty while closed.
-    wxRect GetListScreenRect() const;
-    // Up, Down, Enter and Escape while the list is open; true when the key was the list's.
-    bool ProcessListKey(int keyCode);
-
-private:
-    friend class CGridCtrl;
-    class CPopup;
-    void Choose(int index);
-    CGridCtrl* m_grid;  // null once the grid is gone (a combo the grid does not own may outlive it)
-    int m_windowId;
-    int m_curSel = -1;
-    int m_col = -1;
-    CPopup* m_popup = nullptr;
+    std::unique_ptr<CGridColumnResizer> m_columnResizer;
 };
