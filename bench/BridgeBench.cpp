@@ -14,6 +14,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageTarget.h"
 #include "platform/wx/WebKitPage.h"
+#include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "server/BridgePages.h"
 #include "server/TestServer.h"
@@ -65,16 +66,24 @@ struct SBridgeSetup
         });
         view->SetOwner(owner->GetSafeHwnd());
         view->EnableResultCallback(1);
+        view->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
+            loadedUrl = FromWx(event.GetURL());
+            event.Skip();
+        });
+        view->SetDocumentCompleteHandler([this] { completeUrl = loadedUrl; });
     }
 
+    // Shows the page and waits until its document is complete, its scripts run. The view's
+    // address is no sign of that: it names a navigation as soon as it is asked for, and a page
+    // shown again keeps it all along; and the view's first blank page may complete after the
+    // navigation was asked for.
     bool Open(const std::string& path)
     {
         const CString url = Wide(server.BaseUrl() + path);
+        loadedUrl.Empty();
+        completeUrl.Empty();
         view->Navigate(url);
-        if (!RunBenchLoopUntil([&] { return view->GetLocationUrl() == url; }))
-            return false;
-        RunBenchLoopUntil([] { return false; }, std::chrono::milliseconds(300));  // its scripts have run
-        return true;
+        return RunBenchLoopUntil([&] { return completeUrl == url; });
     }
 
     bool started = false;
@@ -84,6 +93,8 @@ struct SBridgeSetup
     CKLHtmlView* view = nullptr;
     std::unique_ptr<CMessageTarget> owner;
     int results = 0;
+    CString loadedUrl;    // of the last load the engine finished
+    CString completeUrl;  // of the last document complete with its scripts
 };
 
 SBridgeSetup& Setup()
@@ -100,10 +111,13 @@ void BM_RawScriptRoundTrip(benchmark::State& state)
         return;
     }
     wxWebView* web = wxWebView::New(setup.frame, wxID_ANY);
-    CWebKitPage page(web->GetNativeBackend(), nullptr);
-    for (auto _ : state) {
-        const CWebKitPage::SScriptResult result = page.RunScript("1+1");
-        benchmark::DoNotOptimize(result.text);
+    {
+        // The binding goes before its engine view does: it lets go of the view's signals.
+        CWebKitPage page(web->GetNativeBackend(), nullptr);
+        for (auto _ : state) {
+            const CWebKitPage::SScriptResult result = page.RunScript("1+1");
+            benchmark::DoNotOptimize(result.text);
+        }
     }
     web->Destroy();
 }

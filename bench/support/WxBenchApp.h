@@ -11,12 +11,19 @@
 #include <chrono>
 #include <functional>
 
+#include "shell/WebKitCompositing.h"
+
 inline bool StartBenchWxApp()
 {
     static const bool started = [] {
         static char name[] = "velmora-bench";
         static char* argv[] = {name, nullptr};
         int argc = 1;
+        // The browser views draw as velmain's do on this machine, chosen as velmain chooses it
+        // before the toolkit starts: the views' acceleration policy follows that choice, and a
+        // view whose policy the engine's renderer does not match loses its web process with the
+        // first page it was asked to show.
+        CWebKitCompositing::ApplyToThisProcess();
         wxApp::SetInstance(new wxApp());
         return wxEntryStart(argc, argv);
     }();

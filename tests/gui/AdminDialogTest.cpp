@@ -27,6 +27,7 @@
 #include "support/ChildProcess.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/LoopWaits.h"
+#include "support/gui/TypistWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -101,52 +102,18 @@ protected:
         return FromWx(Control<wxStaticText>(dialog, id)->GetLabelText());
     }
 
-    // Runs the dialog modally; once it shows, another thread focuses it and types the keys.
-    // "wait-idle" waits until the dialog's request has come back; "note-focus" makes the UI
-    // thread write down the id of the focused control.
+    // Runs the dialog modally; once it shows, another thread focuses it and types the keys, each
+    // once the dialog has handled the one before. "wait-idle" waits until the dialog's request
+    // has come back; "note-focus" makes the UI thread write down the id of the focused control.
     int RunWithKeys(CAdminDialog& dialog, const std::function<void()>& prepare,
         const std::vector<std::vector<std::string>>& keys, const std::string& picture = {})
     {
         std::atomic<bool> go{false};
         std::atomic<bool> ended{false};
-        std::atomic<bool> focused{false};
-        std::atomic<int> typed{0};
-        std::atomic<int> handled{0};
         std::atomic<int> focusNotes{0};
         std::atomic<int> focusAsked{0};
-        // The typist goes on once the UI thread, which runs the dialog's loop, has seen what it
-        // waits for (the UI thread looks each time its timer fires), or once the dialog has ended.
-        const auto waitFor = [&ended](const std::function<bool()>& seen) {
-            const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(30s);
-            while (!seen() && !ended && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(10ms);
-            return seen();
-        };
-        std::thread typist([&] {
-            if (!waitFor([&] { return go.load(); }))
-                return;
-            ChildProcess search("xdotool",
-                {.arguments = {"search", "--sync", "--onlyvisible", "--name", kDialogTitle}, .captureStdout = true});
-            const std::optional<std::string> window = search.ReadStdoutLine(20s);
-            search.Wait(1s);
-            if (!window)
-                return;
-            RunTool("xdotool", {"windowfocus", "--sync", *window});
-            if (!waitFor([&] { return focused.load(); }))
-                return;
-            for (const std::vector<std::string>& key : keys) {
-                if (key.size() == 1 && key[0] == "wait-idle") {
-                    waitFor([&] { return !m_waiting; });
-                } else if (key.size() == 1 && key[0] == "note-focus") {
-                    const int asked = ++focusAsked;
-                    waitFor([&] { return focusNotes >= asked; });
-                } else {
-                    RunTool("xdotool", key);
-                    ++typed;
-                    waitFor([&] { return handled >= typed; });
-                }
-            }
-        });
+        vel::test::CTypistHandshake typist;
+        std::thread typing([&] { TypeKeys(typist, go, ended, focusAsked, focusNotes, keys); });
         CAdminDialog::SetModalRunner([&](CAdminDialog& shown) {
             shown.OnInitDialog();
             if (prepare)
@@ -156,12 +123,9 @@ protected:
         });
         wxTimer poll;
         poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            // What a key started (the dialog's request) is seen before the key counts as handled.
-            m_waiting = dialog.IsWaiting();
-            if (handled < typed && vel::test::CaughtUpWithX())
-                handled = typed.load();
-            focused = dialog.IsShown() && vel::test::HasTopLevelFocus(dialog);
-            if (focusNotes < focusAsked && handled == typed) {
+            typist.Poll();
+            // The typist asks only once its last key was handled.
+            if (focusNotes < focusAsked) {
                 const wxWindow* focus = wxWindow::FindFocus();
                 m_focusOrder.push_back(focus != nullptr ? focus->GetId() : 0);
                 ++focusNotes;
@@ -178,13 +142,44 @@ protected:
         poll.Start(20);
         const int result = dialog.DoModal();
         poll.Stop();
+        go = true;
         ended = true;
-        typist.join();
+        typist.LoopEnded();
+        typing.join();
         return result;
     }
 
+    // Once `go` holds, focuses the dialog and runs the steps in turn.
+    static void TypeKeys(vel::test::CTypistHandshake& typist, const std::atomic<bool>& go,
+        const std::atomic<bool>& ended, std::atomic<int>& focusAsked, const std::atomic<int>& focusNotes,
+        const std::vector<std::vector<std::string>>& keys)
+    {
+        if (!vel::test::CTypistHandshake::SeenSoon([&] { return go.load(); }))
+            return;
+        if (!typist.FocusWindowNamed(kDialogTitle)) {
+            ADD_FAILURE() << "the dialog did not take the focus";
+            return;
+        }
+        for (const std::vector<std::string>& key : keys) {
+            bool done = true;
+            if (key.size() == 1 && key[0] == "wait-idle") {
+                done = typist.WaitUntilIdle();
+            } else if (key.size() == 1 && key[0] == "note-focus") {
+                const int asked = ++focusAsked;
+                // Nobody notes it once the dialog has ended.
+                done = vel::test::CTypistHandshake::SeenSoon([&] { return focusNotes >= asked || ended; }) &&
+                    focusNotes >= asked;
+            } else {
+                done = typist.RunHandled(key);
+            }
+            if (!done) {
+                ADD_FAILURE() << "the dialog did not handle " << key.back();
+                return;
+            }
+        }
+    }
+
     std::unique_ptr<vel::test::TestServerProcess> m_server;
-    std::atomic<bool> m_waiting{false};
     std::vector<int> m_focusOrder;
 };
 

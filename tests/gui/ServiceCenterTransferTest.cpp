@@ -36,6 +36,7 @@
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/LoopWaits.h"
+#include "support/gui/TypistWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
 
@@ -152,66 +153,20 @@ protected:
 
     // Runs the dialog; once `ready` holds, another thread focuses it and types the keys, each
     // once the program has handled the one before. The step {"await-answer"} waits until the
-    // request the keys started has been answered and the answer handled. A picture of the
-    // dialog is kept when the keys start.
+    // request the keys started has been answered and the answer handled; {"click-label"} clicks
+    // where AimAt aimed. A picture of the dialog is kept when the keys start.
     int RunWithKeys(CGetHotelForSDruck& dialog, const std::function<bool()>& ready,
         const std::vector<std::vector<std::string>>& keys, const std::string& picture = {})
     {
         std::atomic<bool> go{false};
-        std::atomic<bool> ended{false};
-        std::atomic<bool> focused{false};
-        std::atomic<int> typed{0};
-        std::atomic<int> handled{0};
-        std::atomic<int> answered{0};
-        // The typist goes on once the UI thread, which runs the dialog's loop, has seen what it
-        // waits for (the UI thread looks each time its timer fires), or once the dialog has ended.
-        const auto waitFor = [&ended](const std::function<bool()>& seen) {
-            const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(30s);
-            while (!seen() && !ended && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(5ms);
-            return seen();
-        };
-        std::thread typist([&] {
-            if (!waitFor([&] { return go.load(); }) || keys.empty())
-                return;
-            ChildProcess search("xdotool",
-                {.arguments = {"search", "--sync", "--onlyvisible", "--name", kDialogTitle}, .captureStdout = true});
-            const std::optional<std::string> window = search.ReadStdoutLine(20s);
-            search.Wait(1s);
-            if (!window)
-                return;
-            RunTool("xdotool", {"windowfocus", "--sync", *window});
-            if (!waitFor([&] { return focused.load(); }))
-                return;
-            for (const std::vector<std::string>& key : keys) {
-                if (key.size() == 1 && key[0] == "await-answer") {
-                    const int after = typed;
-                    waitFor([&] { return answered >= after; });
-                    continue;
-                }
-                if (key.size() == 1 && key[0] == "click-label") {
-                    // A move with --sync to where the pointer already is waits for a motion that
-                    // never comes: the pointer leaves first (a repeated run left it there).
-                    RunTool("xdotool", {"mousemove", "0", "0"});
-                    RunTool("xdotool",
-                        {"mousemove", "--sync", std::to_string(m_clickX.load()), std::to_string(m_clickY.load()),
-                            "click", "1"});
-                } else
-                    RunTool("xdotool", key);
-                ++typed;
-                waitFor([&] { return handled >= typed; });
-            }
-        });
+        vel::test::CTypistHandshake typist;
+        std::thread typing([&] { TypeKeys(typist, go, keys); });
         wxTimer poll;
         bool painting = false;  // the timer fires again in the loop that waits for the paint
         poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             if (painting)
                 return;
-            if (handled < typed && vel::test::CaughtUpWithX())
-                handled = typed.load();
-            if (handled == typed && !IsRequestRunning() && vel::test::CaughtUpWithX())
-                answered = handled.load();
-            focused = dialog.IsShown() && vel::test::HasTopLevelFocus(dialog) && vel::test::CaughtUpWithX();
+            typist.Poll();
             if (go || !dialog.IsShown() || !ready() || !vel::test::IsOnScreen(dialog) || !vel::test::CaughtUpWithX())
                 return;
             // The picture shows what the dialog just changed once the screen has it.
@@ -225,9 +180,40 @@ protected:
         poll.Start(20);
         const int result = dialog.DoModal();
         poll.Stop();
-        ended = true;
-        typist.join();
+        go = true;
+        typist.LoopEnded();
+        typing.join();
         return result;
+    }
+
+    // Once `go` holds, focuses the dialog and runs the steps in turn.
+    void TypeKeys(vel::test::CTypistHandshake& typist, const std::atomic<bool>& go,
+        const std::vector<std::vector<std::string>>& keys)
+    {
+        if (!vel::test::CTypistHandshake::SeenSoon([&] { return go.load(); }) || keys.empty())
+            return;
+        if (!typist.FocusWindowNamed(kDialogTitle)) {
+            ADD_FAILURE() << "the dialog did not take the focus";
+            return;
+        }
+        for (const std::vector<std::string>& key : keys) {
+            bool done = true;
+            if (key.size() == 1 && key[0] == "await-answer") {
+                done = typist.WaitUntilIdle();
+            } else if (key.size() == 1 && key[0] == "click-label") {
+                // A move with --sync to where the pointer already is waits for a motion that
+                // never comes: the pointer leaves first (a repeated run left it there).
+                RunTool("xdotool", {"mousemove", "0", "0"});
+                done = typist.RunHandled({"mousemove", "--sync", std::to_string(m_clickX.load()),
+                    std::to_string(m_clickY.load()), "click", "1"});
+            } else {
+                done = typist.RunHandled(key);
+            }
+            if (!done) {
+                ADD_FAILURE() << "the dialog did not handle " << key.back();
+                return;
+            }
+        }
     }
 
     static bool IconShown(const CGetHotelForSDruck& dialog, int id)

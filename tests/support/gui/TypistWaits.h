@@ -9,7 +9,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/RequestService.h"
@@ -33,6 +36,16 @@ public:
             m_handled = typed;
         }
         m_menuShown = PopupMenuShown();
+    }
+
+    // The loop the keys went to has ended (the last key closed the dialog): what was typed
+    // counts as handled, and every wait of the typist from now on ends at once, as there is no
+    // window left to wait for.
+    void LoopEnded()
+    {
+        m_idle = true;
+        m_handled = std::numeric_limits<std::size_t>::max();
+        m_menuShown = true;
     }
 
     // ---- the typist
@@ -67,7 +80,49 @@ public:
         return true;
     }
 
+    // Runs one xdotool command (a key, a text typed, a click) and waits until the UI thread has
+    // handled what it did. Whether it was handled.
+    bool RunHandled(const std::vector<std::string>& xdotoolArguments)
+    {
+        RunTool("xdotool", xdotoolArguments);
+        return WaitUntilHandledSoon();
+    }
+
+    // Whether `seen` came to hold within the patience, looked at every 5 ms: for what the UI
+    // thread sets from its timer (every 20 ms or so); a test of dozens of steps would spend most
+    // of its time between PollUntil's looks.
+    static bool SeenSoon(
+        const std::function<bool()>& seen, std::chrono::milliseconds patience = std::chrono::seconds(30))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
+        while (!seen()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    // Gives the focus to the visible window whose name matches `namePattern` (as xdotool search
+    // reads it) once it is there, and waits until the UI thread has handled the focus. Whether
+    // the window was found and the focus handled.
+    bool FocusWindowNamed(const std::string& namePattern, std::chrono::milliseconds patience = std::chrono::seconds(20))
+    {
+        const auto windows = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", namePattern}, patience);
+        if (!windows || windows->empty())
+            return false;
+        RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
+        return WaitUntilHandledSoon();
+    }
+
 private:
+    // WaitUntilHandled, looked at as often as SeenSoon looks.
+    bool WaitUntilHandledSoon()
+    {
+        const std::size_t typed = ++m_typed;
+        return SeenSoon([this, typed] { return m_handled.load() >= typed; }, std::chrono::seconds(10));
+    }
+
     std::atomic<std::size_t> m_typed{0};
     std::atomic<std::size_t> m_handled{0};
     std::atomic<bool> m_idle{false};
