@@ -28,6 +28,7 @@
 #include "common/LeadingNumber.h"
 #include "common/PriceConversion.h"
 #include "application/LoginFollowUps.h"
+#include "net/LoginView.h"
 #include "application/LoginCommentsLink.h"
 #include "application/LoginUpdateLink.h"
 #include "application/NetContextOfApp.h"
@@ -466,9 +467,18 @@ void COfferViewApp::BuildWebMaskUrl(CString& url) const
 
 void COfferViewApp::HandelLogin(const SLoginResult& result)
 {
+    // The main window names the ServiceCenter tab with the login's count as it makes the tab
+    // (without a number for an empty ServiceCenter); a count notice would name it anew in the
+    // form of the later counts, so the login's count is kept without one.
+    m_serviceCenterCount = result.serviceCenterCount;
     if (m_pMainWindow != nullptr)
         m_pMainWindow->HandelLogin(result);
     m_notices.Publish(EAppNotice::LoginCompleted);
+}
+
+void COfferViewApp::SetServiceCenterCount(int count)
+{
+    m_serviceCenterCount = count;
     m_notices.Publish(EAppNotice::ServiceCenterCountChanged);
 }
 

@@ -227,6 +227,13 @@ public:
     };
     const SBookingReference& BookingReference() const { return m_bookingReference; }
     SBookingReference& MutableBookingReference() { return m_bookingReference; }
+    // The number of offers in the ServiceCenter as the server last told it (the login, a
+    // transfer, a removal, a page of the ServiceCenter).
+    int ServiceCenterCount() const { return m_serviceCenterCount; }
+    // The server told the count: it is kept and ServiceCenterCountChanged goes out, also for the
+    // count already kept (a transfer refused at the limit tells the unchanged count, and the
+    // windows show each answer).
+    void SetServiceCenterCount(int count);
 
     // ---- Notices and the main window
     CAppNotices& Notices() { return m_notices; }
@@ -275,6 +282,7 @@ private:
     DWORD m_dwWebStartOptions = 0;
     CBookingOfferData m_bookingOfferData;
     SBookingReference m_bookingReference;
+    int m_serviceCenterCount = 0;
 
     SAgentSession m_agent;
     SAgentSwitches m_switches;

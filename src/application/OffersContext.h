@@ -40,6 +40,8 @@ public:
         const wchar_t* travelType, const wchar_t* roomCode, const RECT& screenRect, const wchar_t* roomName,
         DWORD offerFlags) = 0;
     virtual void HideInfoBalloon() = 0;
+    // The ServiceCenter's number of offers as the server last told it.
+    virtual int ServiceCenterCount() const = 0;
 
     // ---- Writes
     // The ServiceCenter took or dropped offers: its page is loaded anew when it is shown next,
@@ -48,6 +50,10 @@ public:
     // The ServiceCenter told its count without a change of its offers (its limit was reached):
     // the windows that show the count hear ServiceCenterCountChanged.
     virtual void AnnounceServiceCenterCount() = 0;
+    // The same with the count the ServiceCenter told: it is kept for the windows that show it,
+    // and they hear one ServiceCenterCountChanged.
+    virtual void MarkServiceCenterForReload(int count) = 0;
+    virtual void AnnounceServiceCenterCount(int count) = 0;
     // Where the booking page of the offer on its way is opened; the offers added to vacancy
     // lists from now on carry it. No window follows it, so no notice goes out.
     virtual void SetVacancySource(EVacancySource source) = 0;

@@ -67,6 +67,11 @@ void COffersContextOfApp::HideInfoBalloon()
     m_app.HideInfoBalloon();
 }
 
+int COffersContextOfApp::ServiceCenterCount() const
+{
+    return m_app.ServiceCenterCount();
+}
+
 void COffersContextOfApp::MarkServiceCenterForReload()
 {
     m_app.MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;
@@ -76,6 +81,17 @@ void COffersContextOfApp::MarkServiceCenterForReload()
 void COffersContextOfApp::AnnounceServiceCenterCount()
 {
     m_app.Notices().Publish(EAppNotice::ServiceCenterCountChanged);
+}
+
+void COffersContextOfApp::MarkServiceCenterForReload(int count)
+{
+    m_app.MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;
+    m_app.SetServiceCenterCount(count);
+}
+
+void COffersContextOfApp::AnnounceServiceCenterCount(int count)
+{
+    m_app.SetServiceCenterCount(count);
 }
 
 void COffersContextOfApp::SetVacancySource(EVacancySource source)

@@ -30,9 +30,12 @@ public:
         const wchar_t* travelType, const wchar_t* roomCode, const RECT& screenRect, const wchar_t* roomName,
         DWORD offerFlags) override;
     void HideInfoBalloon() override;
+    int ServiceCenterCount() const override;
 
     void MarkServiceCenterForReload() override;
     void AnnounceServiceCenterCount() override;
+    void MarkServiceCenterForReload(int count) override;
+    void AnnounceServiceCenterCount(int count) override;
     void SetVacancySource(EVacancySource source) override;
     void PrepareTripPageForComparedOffer(const COfferRecord& offer) override;
     void PrepareTripPageForProduct(

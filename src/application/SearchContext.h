@@ -28,6 +28,8 @@ public:
     virtual int GiataImageClipId(const CString& hotelKey) const = 0;
     virtual bool IsOrvadoMode(bool byProgramName) const = 0;
     virtual void HideInfoBalloon() = 0;
+    // The ServiceCenter's number of offers as the server last told it.
+    virtual int ServiceCenterCount() const = 0;
 
     // ---- the writes of the search windows
     // Exact code of the airports list; an empty list is first filled from its cache file, which
@@ -40,6 +42,9 @@ public:
     virtual void EndSession() = 0;
     // The ServiceCenter's list changed on the server; the ServiceCenter tab loads it again.
     virtual void MarkServiceCenterForReload() = 0;
+    // A page of the ServiceCenter or its answer told its count: it is kept for the windows that
+    // show it, and they hear ServiceCenterCountChanged.
+    virtual void SetServiceCenterCount(int count) = 0;
     // The next search names one hotel or starts from a destination record (the result grids
     // clear the mark).
     virtual void SetOneHotelSearch(bool oneHotel) = 0;

@@ -59,6 +59,11 @@ void CSearchContextOfApp::HideInfoBalloon()
     m_app.HideInfoBalloon();
 }
 
+int CSearchContextOfApp::ServiceCenterCount() const
+{
+    return m_app.ServiceCenterCount();
+}
+
 bool CSearchContextOfApp::IsAirportCode(const CString& code)
 {
     CAirports& airports = m_app.MutableReferenceData().m_airports;
@@ -88,6 +93,11 @@ void CSearchContextOfApp::EndSession()
 void CSearchContextOfApp::MarkServiceCenterForReload()
 {
     m_app.MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;
+}
+
+void CSearchContextOfApp::SetServiceCenterCount(int count)
+{
+    m_app.SetServiceCenterCount(count);
 }
 
 void CSearchContextOfApp::SetOneHotelSearch(bool oneHotel)

@@ -22,12 +22,14 @@ public:
     int GiataImageClipId(const CString& hotelKey) const override;
     bool IsOrvadoMode(bool byProgramName) const override;
     void HideInfoBalloon() override;
+    int ServiceCenterCount() const override;
 
     bool IsAirportCode(const CString& code) override;
     void ForgetWebStart() override;
     void MarkWebStartSearchApplied() override;
     void EndSession() override;
     void MarkServiceCenterForReload() override;
+    void SetServiceCenterCount(int count) override;
     void SetOneHotelSearch(bool oneHotel) override;
     void MarkHotelViewActive() override;
     void SetMultiVacancyPage(bool multiVacancy) override;

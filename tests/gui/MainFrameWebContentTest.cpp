@@ -12,6 +12,7 @@
 #include "common/WindowMessageIds.h"
 #include "application/ui/FrameHandOvers.h"
 #include "application/OfferViewApp.h"
+#include "application/OffersContext.h"
 #include "application/WorkspaceFlags.h"
 #include "export/GridKLModel.h"
 #include "export/MaskLayout.h"
@@ -379,16 +380,22 @@ TEST_F(MainFrameWebContent, ServiceCenterLabelAndSwitchFollowTheCount)
     ASSERT_EQ(m_frame->GetWorkspaceCount(), 2);
     EXPECT_EQ(m_frame->GetCurrentIndex(), 0);
 
-    EXPECT_EQ(m_frame->UpdateServiceCenterCount(5), 1);
+    // A count told to the frame is the application's: the tab follows its notice.
+    m_frame->UpdateServiceCenterCount(5);
+    EXPECT_EQ(m_app.ServiceCenterCount(), 5);
+    EXPECT_EQ(TabText(*m_frame, 1), L"ServiceCenter") << "named when the notice arrives";
+    ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
     EXPECT_EQ(TabText(*m_frame, 1), L"ServiceCenter (5)");
     EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x20000);
 
     // The page cannot be asked (no document): label and switch stay.
-    EXPECT_EQ(m_frame->UpdateServiceCenterCount(-1), 0);
+    EXPECT_EQ(m_frame->ShowServiceCenterCount(-1), 0);
     EXPECT_EQ(TabText(*m_frame, 1), L"ServiceCenter (5)");
     EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x20000);
 
-    EXPECT_EQ(m_frame->UpdateServiceCenterCount(0), 1);
+    // A count an offers window told (all offers removed).
+    m_app.OffersContext().MarkServiceCenterForReload(0);
+    ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
     EXPECT_EQ(TabText(*m_frame, 1), L"ServiceCenter (0)");
     EXPECT_FALSE(m_app.Switches().m_dwSwitches & 0x20000);
 
@@ -396,9 +403,11 @@ TEST_F(MainFrameWebContent, ServiceCenterLabelAndSwitchFollowTheCount)
     const HWND bar = m_frame->GetMainBar()->GetSafeHwnd();
     const CString otherContext = L"KLVM_NEWOFFERCOUNT#9";
     SendMessage(bar, UM_TITLECOMMAND, 2, reinterpret_cast<LPARAM>(&otherContext));
+    ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
     EXPECT_EQ(TabText(*m_frame, 1), L"ServiceCenter (0)");
     const CString reported = L"KLVM_NEWOFFERCOUNT#7";
     SendMessage(bar, UM_TITLECOMMAND, 3, reinterpret_cast<LPARAM>(&reported));
+    ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
     EXPECT_EQ(TabText(*m_frame, 1), L"ServiceCenter (7)");
     EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x20000);
     EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x200);  // the ServiceCenter offers are reloaded

@@ -83,11 +83,6 @@ public:
     void SwitchSearchBarTo(int) override { }
     void HideCustomerTabBalloon() override { }
     void TriggerSearchOnEnter() override { }
-    int UpdateServiceCenterCount(int count) override
-    {
-        counts.push_back(count);
-        return 0;
-    }
     void RefreshNotepadWidgets() override { ++notepadRefreshes; }
     bool SelectOrCreateCustomerTab(const CString& label) override
     {
@@ -116,7 +111,6 @@ public:
 
     CRecordingGrid grids[3];
     CRecordingView views[3];
-    std::vector<int> counts;
     int notepadRefreshes = 0;
     bool canMakeTabs = true;
     std::vector<CString> tabs, webTabs, serviceCenter, searches;
@@ -187,6 +181,12 @@ protected:
         return radio != nullptr && radio->GetValue();
     }
     DWORD Switches() const { return m_app.Switches().m_dwSwitches; }
+    // The ServiceCenter counts the windows that show it read at each count notice so far.
+    const std::vector<int>& ToldCounts()
+    {
+        EXPECT_TRUE(vel::test::RunLoopUntilQueueHandled());
+        return m_counts;
+    }
     CMyFrame* Popup() { return new CMyFrame(0, m_bar->GetSafeHwnd(), wxS("popup"), wxRect(40, 40, 300, 200)); }
 
     vel::test::TempHome m_home;
@@ -194,6 +194,9 @@ protected:
     CWxMessagePump m_pump;
     CMessageTarget m_mainWindow;
     CRecordingFrame m_frame;
+    std::vector<int> m_counts;
+    CNoticeSubscription m_countsTold = m_app.Notices().Subscribe(
+        EAppNotice::ServiceCenterCountChanged, [this] { m_counts.push_back(m_app.ServiceCenterCount()); });
     wxFrame* m_window = nullptr;
     COfferDlgBar* m_bar = nullptr;
     vel::test::CBarMessageRecorder m_barMessages;
@@ -210,20 +213,22 @@ TEST_F(PageCommandDispatcherTest, NullTextAndUnknownContextsAndWordsDoNothing)
              {7, L"VEQ_UNKNOWN"}, {3, L"KLVM_NEWOFFERCOUNT#drei"}})
         EXPECT_EQ(Command(context, text), 1) << text;
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_TRUE(m_frame.counts.empty());
+    EXPECT_TRUE(ToldCounts().empty());
     EXPECT_EQ(Switches(), before);
 }
 
 TEST_F(PageCommandDispatcherTest, ServiceCenterCommandsOfWebTabsAndWidgets)
 {
+    // Each notice is read when it arrives: the count kept then.
     Command(3, L"KLVM_NEWOFFERCOUNT#3");
+    EXPECT_EQ(ToldCounts(), (std::vector<int>{3}));
     Command(-1, L"KLVM_NEWOFFERCOUNT#4");
-    EXPECT_EQ(m_frame.counts, (std::vector<int>{3, 4}));
+    EXPECT_EQ(ToldCounts(), (std::vector<int>{3, 4}));
     EXPECT_NE(Switches() & Switch0::ReloadServiceCenter, 0u);
 
     m_app.MutableSwitches().m_dwSwitches &= ~Switch0::ReloadServiceCenter;
     Command(3, L"KLVM_RELOADOFFERS#SC-Count:5");
-    EXPECT_EQ(m_frame.counts.back(), 5);
+    EXPECT_EQ(ToldCounts(), (std::vector<int>{3, 4, 5}));
     EXPECT_EQ(m_frame.notepadRefreshes, 1);
     EXPECT_NE(Switches() & Switch0::ReloadServiceCenter, 0u);
 
@@ -251,8 +256,8 @@ TEST_F(PageCommandDispatcherTest, WebTabPageSendsItsCommandsThroughItsTitle)
     frame->Show();
     frame->Navigate(CString(
         Utf8ToWide(server.BaseUrl() + "/pages/commands?cmds=KLVM_NEWOFFERCOUNT%233%7CKLVM_RELOADOFFERS%23SC-Count:5")));
-    EXPECT_TRUE(RunLoopUntil([this] { return m_frame.counts.size() == 2; }, 15s));
-    EXPECT_EQ(m_frame.counts, (std::vector<int>{3, 5}));
+    EXPECT_TRUE(RunLoopUntil([this] { return m_counts.size() == 2; }, 15s));
+    EXPECT_EQ(ToldCounts(), (std::vector<int>{3, 5}));
     EXPECT_EQ(m_frame.notepadRefreshes, 1);
     frame->Destroy();
 }
@@ -265,7 +270,7 @@ TEST_F(PageCommandDispatcherTest, ReloadOffersInTheFrenchMarketOnlyRefreshesTheN
     answer["country"] = "fr";
     m_app.MutableAgent().m_session.ParseLoginJson(answer);
     Command(3, L"KLVM_RELOADOFFERS#SC-Count:5");
-    EXPECT_TRUE(m_frame.counts.empty());
+    EXPECT_TRUE(ToldCounts().empty());
     EXPECT_EQ(m_frame.notepadRefreshes, 1);
 }
 

@@ -100,8 +100,8 @@ private:
     vel::test::CBarMessageRecorder m_messages;
 };
 
-// The main frame as the bar sees it: the ServiceCenter counts it is told.
-class CCountingFrame : public ISearchBarFrame
+// The main frame as the bar sees it.
+class CBarFrame : public ISearchBarFrame
 {
 public:
     ISearchResultGrid* GetResultGrid(int) override { return nullptr; }
@@ -110,12 +110,6 @@ public:
     void SwitchSearchBarTo(int) override { }
     void HideCustomerTabBalloon() override { }
     void TriggerSearchOnEnter() override { }
-    int UpdateServiceCenterCount(int count) override
-    {
-        counts.push_back(count);
-        return count;
-    }
-    std::vector<int> counts;
 };
 
 class PriceComparisonTest : public vel::test::GridTestBase
@@ -576,15 +570,19 @@ TEST_F(PriceComparisonTest, WithoutExportChoiceTheOneTargetIsTheWebBookingMask)
 }
 
 // "Übertragen" with the ServiceCenter target: the bar hands the marked offer to the ServiceCenter
-// itself; the server's new count reaches the frame, the offer joins the local backup and the
+// itself; the server's new count reaches the application and its count notice, the offer joins the local backup and the
 // status bar names it. A full ServiceCenter is told with the server's limit.
 TEST_F(PriceComparisonTest, TheBarSendsTheTransferredOfferToTheServiceCenter)
 {
     if (!ChildProcess::FindInPath("xdotool"))
         GTEST_SKIP() << "xdotool is not installed";
     auto* bar = new CRecordingBar(m_frame, m_app.SearchContext());
-    CCountingFrame frame;
+    CBarFrame frame;
     bar->SetFrame(&frame);
+    // The counts the windows that show it read at each notice.
+    std::vector<int> counts;
+    const CNoticeSubscription told = m_app.Notices().Subscribe(
+        EAppNotice::ServiceCenterCountChanged, [&] { counts.push_back(m_app.ServiceCenterCount()); });
     bar->SetPort(kPort);
     SComparisonRequest request;
     request.kind = 1;
@@ -607,8 +605,8 @@ TEST_F(PriceComparisonTest, TheBarSendsTheTransferredOfferToTheServiceCenter)
             {{"Down"}, {"Tab"}, {"Tab"}, {"Return"}});
     };
     ASSERT_EQ(transfer(), IDOK);
-    ASSERT_TRUE(RunLoopUntil([&] { return !frame.counts.empty(); }, 10s)) << "no answer of the ServiceCenter";
-    EXPECT_EQ(frame.counts, std::vector<int>{1});
+    ASSERT_TRUE(RunLoopUntil([&] { return !counts.empty(); }, 10s)) << "no answer of the ServiceCenter";
+    EXPECT_EQ(counts, std::vector<int>{1});
     EXPECT_EQ(bar->GetPendingExportType(), COfferDlgBarBase::kServiceCenterExport);
     EXPECT_TRUE(m_app.Switches().m_dwSwitches & Switch0::ReloadServiceCenter);
 
@@ -644,7 +642,8 @@ TEST_F(PriceComparisonTest, TheBarSendsTheTransferredOfferToTheServiceCenter)
     ASSERT_TRUE(RunLoopUntil([&] { return !m_shell.messages.empty(); }, 10s)) << "the limit was not told";
     EXPECT_NE(m_shell.messages[0].text.Find(L"Das Limit von 1. Angeboten"), -1)
         << m_shell.messages[0].text.Std().size();
-    EXPECT_EQ(frame.counts.back(), 1);
+    ASSERT_TRUE(RunLoopUntil([&] { return counts.size() == 2; }, 10s)) << "the limit's count was not told";
+    EXPECT_EQ(counts, (std::vector<int>{1, 1}));
     // A refused transfer too: the server has just told what it holds.
     EXPECT_EQ(jobs("getSCOffers").size(), 2u);
 }

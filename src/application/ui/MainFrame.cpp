@@ -209,6 +209,8 @@ CMainFrame::CMainFrame()
     if (COfferViewApp* app = AfxGetApp()) {
         m_languageNotice = app->Notices().Subscribe(
             EAppNotice::LanguageChanged, [this, app] { ShowLanguage(app->Program().m_strLanguage); });
+        m_serviceCenterCountNotice = app->Notices().Subscribe(
+            EAppNotice::ServiceCenterCountChanged, [this, app] { ShowServiceCenterCount(app->ServiceCenterCount()); });
     }
 }
 
@@ -358,6 +360,13 @@ void CMainFrame::OnSizeOrMove()
 }
 
 // ---------------------------------------------------------------- login
+
+int CMainFrame::UpdateServiceCenterCount(int count)
+{
+    if (COfferViewApp* app = AfxGetApp())
+        app->SetServiceCenterCount(count);
+    return 0;
+}
 
 void CMainFrame::HandelLogin(const SLoginResult& result)
 {

@@ -255,8 +255,12 @@ public:
     }
     BOOL ShowInStartTab(const CString& url) { return m_web->ShowInStartTab(url); }
     void ReloadCurrentWebView() { m_web->ReloadCurrentWebView(); }
-    // -1 asks the ServiceCenter page for its count; 1 when it stopped after the ServiceCenter tab.
-    int UpdateServiceCenterCount(int count) { return m_web->UpdateServiceCenterCount(count); }
+    // The ServiceCenter told its count: the application keeps it, and the ServiceCenter tab shows
+    // it when the count notice arrives. 0: nothing is shown yet.
+    int UpdateServiceCenterCount(int count) override;
+    // Names the ServiceCenter tab with `count` now; -1 asks the ServiceCenter page for its count.
+    // 1 when it stopped after the ServiceCenter tab.
+    int ShowServiceCenterCount(int count) { return m_web->UpdateServiceCenterCount(count); }
     void RefreshNotepadWidgets() { m_web->RefreshNotepadWidgets(); }
     // "<tab id>: <label>"
     void GetCustomerTabCaption(CString& out) { m_tabs->GetCustomerTabCaption(out); }
@@ -410,6 +414,7 @@ private:
     std::function<int(int)> m_loginRunner;
     NamePrompt m_namePrompt;
     CNoticeSubscription m_languageNotice;
+    CNoticeSubscription m_serviceCenterCountNotice;
 
     // The frame's rectangle while it is neither maximised nor minimised.
     wxRect m_normalRect;

@@ -43,23 +43,17 @@ bool CComparisonServiceCenterMark::Send(const std::vector<CString>& offers, HWND
     return true;
 }
 
-void CComparisonServiceCenterMark::ReadAnswer(const CString& answer, ISearchBarFrame* frame) const
+void CComparisonServiceCenterMark::ReadAnswer(const CString& answer, ISearchBarFrame* /*frame*/) const
 {
     const vakanz::SServiceCenterAnswer read = vakanz::ParseServiceCenterAnswer(answer);
-    const auto showCount = [frame](int count) {
-        if (frame != nullptr)
-            frame->UpdateServiceCenterCount(count);
-    };
     switch (read.kind) {
     case vakanz::SServiceCenterAnswer::Count:
-        showCount(read.count);
-        m_context.MarkServiceCenterForReload();
+        m_context.MarkServiceCenterForReload(read.count);
         break;
     case vakanz::SServiceCenterAnswer::Limit: {
         CString text;
         text.Format(LoadAppText(IDS_SC_LIMIT_REACHED).GetString(), read.limit.GetString());
-        showCount(read.count);
-        m_context.AnnounceServiceCenterCount();
+        m_context.AnnounceServiceCenterCount(read.count);
         m_show(text, kIconExclamation);
         break;
     }

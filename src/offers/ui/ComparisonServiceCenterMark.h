@@ -24,7 +24,8 @@ public:
     // Sends the mark of `offers`; the request service answers to `target`. False when there is
     // no connection.
     bool Send(const std::vector<CString>& offers, HWND target) const;
-    // Reads the answer; the count goes to the frame's ServiceCenter tab (`frame` may be null).
+    // Reads the answer; the count goes to the application, whose count notice the windows that
+    // show it (the frame's ServiceCenter tab) hear. The frame is not needed for that any more.
     void ReadAnswer(const CString& answer, ISearchBarFrame* frame) const;
 
 private:

@@ -746,14 +746,9 @@ void CGetHotelForSDruck::HandleTransferAnswer(const CString& answer)
         return;
     }
     const CSCTransferItems::SAnswer read = CSCTransferItems::ReadTransferAnswer(answer);
-    const auto showCount = [this](int count) {
-        if (m_bar != nullptr && m_bar->GetFrame() != nullptr)
-            m_bar->GetFrame()->UpdateServiceCenterCount(count);
-    };
     switch (read.kind) {
     case CSCTransferItems::EAnswer::Count: {
-        m_context.MarkServiceCenterForReload();
-        showCount(read.number);
+        m_context.MarkServiceCenterForReload(read.number);
         CString line;
         line.Format(L"Übertrag beendet mit %d von %d Angeboten", m_transferCount, static_cast<int>(m_rows.size()));
         Log(line);
@@ -770,8 +765,7 @@ void CGetHotelForSDruck::HandleTransferAnswer(const CString& answer)
         CString text;
         text.Format(LoadAppText(IDS_SC_LIMIT_REACHED).GetString(), read.limitText.GetString());
         ShowMessage(text, kIconExclamation);
-        showCount(read.number);
-        m_context.AnnounceServiceCenterCount();
+        m_context.AnnounceServiceCenterCount(read.number);
         break;
     }
     case CSCTransferItems::EAnswer::Unexpected:
@@ -797,9 +791,7 @@ void CGetHotelForSDruck::HandleRemoveAllAnswer(const CString& answer)
         CSCOfferBackuper backup;
         backup.Clear();
     }
-    m_context.MarkServiceCenterForReload();
-    if (m_bar != nullptr && m_bar->GetFrame() != nullptr)
-        m_bar->GetFrame()->UpdateServiceCenterCount(*count);
+    m_context.MarkServiceCenterForReload(*count);
     End(IDOK);
 }
 

@@ -366,7 +366,7 @@ void COfferFollowUps::ShowServiceCenterAnswer(const CString& answer, const CStri
         m_context.MarkServiceCenterForReload();
         if (IApplicationShell* shell = m_context.Shell())
             shell->ShowStatusText(CSCTransferItems::TransferredText({name}, read.number));
-        UpdateServiceCenterCount(read.number);
+        m_context.SetServiceCenterCount(read.number);
         return;
     }
     case CSCTransferItems::EAnswer::UpdateNeeded:
@@ -377,7 +377,7 @@ void COfferFollowUps::ShowServiceCenterAnswer(const CString& answer, const CStri
         WriteApplicationLog(L"SC Export: Limit erreicht (" + read.limitText + L")", false, false);
         CString text;
         text.Format(Loaded(IDS_SC_LIMIT_REACHED).GetString(), read.limitText.GetString());
-        UpdateServiceCenterCount(read.number);
+        m_context.SetServiceCenterCount(read.number);
         ShowServiceCenterMessage(text, kIconExclamation);
         return;
     }
@@ -394,11 +394,4 @@ void COfferFollowUps::ShowServiceCenterMessage(const CString& text, UINT icon) c
 {
     if (IApplicationShell* shell = m_context.Shell())
         shell->ShowMessage(text, icon);
-}
-
-void COfferFollowUps::UpdateServiceCenterCount(int count) const
-{
-    if (ISearchBarFrame* frame = m_bar.GetFrame())
-        frame->UpdateServiceCenterCount(count);
-    m_context.Notices().Publish(EAppNotice::ServiceCenterCountChanged);
 }

@@ -75,7 +75,6 @@ private:
     // The agent's note, message and log line for the ServiceCenter's reply to a transfer.
     void ShowServiceCenterAnswer(const CString& answer, const CString& name);
     void ShowServiceCenterMessage(const CString& text, UINT icon) const;
-    void UpdateServiceCenterCount(int count) const;
 
     COfferDlgBarBase& m_bar;
     ISearchContext& m_context;

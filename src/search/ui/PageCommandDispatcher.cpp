@@ -204,8 +204,8 @@ LRESULT CPageCommandDispatcher::OnWebTab(const CPageCommand& command, bool fromW
         const bool french = m_context.Agent().m_session.IsCountry(L"FR");
         if (!french) {
             m_context.MarkServiceCenterForReload();
-            if (const std::optional<int> count = ReadServiceCenterCount(command.Field(1)); count && frame != nullptr)
-                frame->UpdateServiceCenterCount(*count);
+            if (const std::optional<int> count = ReadServiceCenterCount(command.Field(1)))
+                m_context.SetServiceCenterCount(*count);
         }
         if (frame != nullptr)
             frame->RefreshNotepadWidgets();
@@ -420,11 +420,10 @@ LRESULT CPageCommandDispatcher::CarRentalExport(const CPageCommand& command)
 
 void CPageCommandDispatcher::ServiceCenterCount(const CString& countField, bool refreshBackup)
 {
-    ISearchBarFrame* frame = m_bar.m_frame;
     const std::optional<int> count = CPageCommand::ReadNumber(countField);
-    if (frame == nullptr || !count)
+    if (!count)
         return;
-    frame->UpdateServiceCenterCount(*count);
+    m_context.SetServiceCenterCount(*count);
     if (refreshBackup) {
         m_context.MarkServiceCenterForReload();
         CSCOfferBackuper().Backup(SessionId().Std());

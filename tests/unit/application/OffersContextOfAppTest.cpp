@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "application/OfferViewApp.h"
+#include "application/SearchContext.h"
 #include "common/SwitchBits.h"
+#include "net/LoginView.h"
 #include "offers/OfferRecord.h"
 #include "platform/MessageRouter.h"
 #include "support/TempHome.h"
@@ -47,6 +52,57 @@ TEST_F(OffersContextOfAppTest, OnlyAChangeOfTheServiceCentersOffersReloadsItsPag
     EXPECT_EQ(CountNoticesOf([](IOffersContext& context) { context.SetVacancySource(EVacancySource::Marketplace); }),
         0);
     EXPECT_EQ(m_app.Switches().m_nVacancySource, 2);
+}
+
+// Every count the server tells is kept and told once, the unchanged count of a transfer refused
+// at the limit too; the windows read the kept count when the notice arrives.
+TEST_F(OffersContextOfAppTest, EveryToldServiceCenterCountIsKeptAndToldOnce)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(COfferViewApp&)> tell;
+        int count;
+        bool reload;
+    } cases[] = {
+        {"offers taken", [](COfferViewApp& app) { app.OffersContext().MarkServiceCenterForReload(3); }, 3, true},
+        {"limit reached", [](COfferViewApp& app) { app.OffersContext().AnnounceServiceCenterCount(3); }, 3, false},
+        {"the same count again", [](COfferViewApp& app) { app.SetServiceCenterCount(3); }, 3, false},
+        {"all removed", [](COfferViewApp& app) { app.OffersContext().MarkServiceCenterForReload(0); }, 0, true},
+        {"a page's count", [](COfferViewApp& app) { app.SearchContext().SetServiceCenterCount(7); }, 7, false},
+    };
+    for (const auto& c : cases) {
+        m_app.MutableSwitches().m_dwSwitches &= ~Switch0::ReloadServiceCenter;
+        std::vector<int> seen;
+        const CNoticeSubscription counted = m_app.Notices().Subscribe(
+            EAppNotice::ServiceCenterCountChanged, [&] { seen.push_back(m_app.ServiceCenterCount()); });
+        c.tell(m_app);
+        CMessageRouter::Global().PumpPending();
+        EXPECT_EQ(seen, std::vector<int>{c.count}) << c.name;
+        EXPECT_EQ(m_app.OffersContext().ServiceCenterCount(), c.count) << c.name;
+        EXPECT_EQ(m_app.SearchContext().ServiceCenterCount(), c.count) << c.name;
+        EXPECT_EQ(ReloadBit(), c.reload) << c.name;
+    }
+}
+
+// The login's count names the ServiceCenter tab as the tab is made: it is kept, and no count
+// notice follows that would name the tab anew.
+TEST_F(OffersContextOfAppTest, TheLoginsCountIsKeptWithoutACountNotice)
+{
+    m_app.SetServiceCenterCount(2);
+    CMessageRouter::Global().PumpPending();
+    int countNotices = 0;
+    int loginNotices = 0;
+    const CNoticeSubscription counted =
+        m_app.Notices().Subscribe(EAppNotice::ServiceCenterCountChanged, [&] { ++countNotices; });
+    const CNoticeSubscription login = m_app.Notices().Subscribe(EAppNotice::LoginCompleted, [&] { ++loginNotices; });
+    SLoginResult result;
+    result.serviceCenterCount = 9;
+    m_app.HandelLogin(result);
+    CMessageRouter::Global().PumpPending();
+    EXPECT_EQ(m_app.ServiceCenterCount(), 9);
+    EXPECT_EQ(loginNotices, 1);
+    EXPECT_EQ(countNotices, 0);
 }
 
 TEST_F(OffersContextOfAppTest, TheOfferOnItsWayToBookingKeepsNoVacancySessionOfAnEarlierOne)
