@@ -44,15 +44,12 @@ public:
     virtual int ServiceCenterCount() const = 0;
 
     // ---- Writes
-    // The ServiceCenter took or dropped offers: its page is loaded anew when it is shown next,
-    // and the windows that show its count hear ServiceCenterCountChanged.
-    virtual void MarkServiceCenterForReload() = 0;
-    // The ServiceCenter told its count without a change of its offers (its limit was reached):
-    // the windows that show the count hear ServiceCenterCountChanged.
-    virtual void AnnounceServiceCenterCount() = 0;
-    // The same with the count the ServiceCenter told: it is kept for the windows that show it,
-    // and they hear one ServiceCenterCountChanged.
+    // The ServiceCenter took or dropped offers and told its new count: its page is loaded anew
+    // when it is shown next; the count is kept and the windows that show it hear one
+    // ServiceCenterCountChanged.
     virtual void MarkServiceCenterForReload(int count) = 0;
+    // The ServiceCenter told its count without a change of its offers (its limit was reached):
+    // the count is kept and the windows that show it hear one ServiceCenterCountChanged.
     virtual void AnnounceServiceCenterCount(int count) = 0;
     // Where the booking page of the offer on its way is opened; the offers added to vacancy
     // lists from now on carry it. No window follows it, so no notice goes out.

@@ -72,17 +72,6 @@ int COffersContextOfApp::ServiceCenterCount() const
     return m_app.ServiceCenterCount();
 }
 
-void COffersContextOfApp::MarkServiceCenterForReload()
-{
-    m_app.MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;
-    m_app.Notices().Publish(EAppNotice::ServiceCenterCountChanged);
-}
-
-void COffersContextOfApp::AnnounceServiceCenterCount()
-{
-    m_app.Notices().Publish(EAppNotice::ServiceCenterCountChanged);
-}
-
 void COffersContextOfApp::MarkServiceCenterForReload(int count)
 {
     m_app.MutableSwitches().m_dwSwitches |= Switch0::ReloadServiceCenter;

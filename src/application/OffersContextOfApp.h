@@ -31,9 +31,6 @@ public:
         DWORD offerFlags) override;
     void HideInfoBalloon() override;
     int ServiceCenterCount() const override;
-
-    void MarkServiceCenterForReload() override;
-    void AnnounceServiceCenterCount() override;
     void MarkServiceCenterForReload(int count) override;
     void AnnounceServiceCenterCount(int count) override;
     void SetVacancySource(EVacancySource source) override;

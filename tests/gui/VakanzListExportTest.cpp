@@ -83,7 +83,7 @@ protected:
         m_bar->Hide();
         m_data = std::make_shared<CVakanzData>();
         auto* view = new CVakanzListView(m_app.OffersContext(), m_frame, wxID_ANY, wxPoint(0, 0), wxSize(680, 200));
-        view->SetHost({[this] { return m_bar->GetSafeHwnd(); }, [](int) {}});
+        view->SetHost({[this] { return m_bar->GetSafeHwnd(); }});
         view->Attach(m_data);
         m_list = view->GetList();
         m_frame->SetTitle("vacancy export");

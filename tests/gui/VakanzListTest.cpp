@@ -118,7 +118,7 @@ protected:
     CVakanzListView* NewView()
     {
         auto* view = new CVakanzListView(m_app.OffersContext(), m_frame, wxID_ANY, wxPoint(0, 0), wxSize(680, 200));
-        view->SetHost({[this] { return m_bar.GetSafeHwnd(); }, [this](int count) { m_counts.push_back(count); }});
+        view->SetHost({[this] { return m_bar.GetSafeHwnd(); }});
         view->Attach(m_data);
         return view;
     }
@@ -154,7 +154,6 @@ protected:
 
     CRecordingWindow m_main{false};
     CRecordingWindow m_bar{true};
-    std::vector<int> m_counts;
     std::shared_ptr<CVakanzData> m_data;
     CVakanzListView* m_view = nullptr;
     CVakanzList* m_list = nullptr;
@@ -488,15 +487,18 @@ TEST_F(VakanzListServiceCenter, CountAndLimitAnswers)
 {
     m_data->AddOffer(Offer(L"Sol & Mar", 900), 1);
     m_app.MutableSwitches().m_dwSwitches &= ~Switch0::ReloadServiceCenter;
-    // Every answer with a count tells the windows that show it.
+    // Every answer with a count keeps it for the windows that show it and tells them once.
     int notices = 0;
-    const CNoticeSubscription counted =
-        m_app.Notices().Subscribe(EAppNotice::ServiceCenterCountChanged, [&notices] { ++notices; });
+    std::vector<int> counts;
+    const CNoticeSubscription counted = m_app.Notices().Subscribe(EAppNotice::ServiceCenterCountChanged, [&] {
+        ++notices;
+        counts.push_back(m_app.ServiceCenterCount());
+    });
 
     Transfer("SC-COUNT:17");
     RunLoopUntil([&] { return notices > 0; }, 2s);
     EXPECT_EQ(notices, 1);
-    EXPECT_EQ(m_counts, std::vector<int>{17});
+    EXPECT_EQ(counts, std::vector<int>{17});
     EXPECT_TRUE(m_shell.messages.empty());
     EXPECT_EQ(m_shell.statusTexts,
         std::vector<CString>{L"Ins ServiceCenter übertragen: Sol & Mar – Angebote im ServiceCenter: 17."});
@@ -516,7 +518,7 @@ TEST_F(VakanzListServiceCenter, CountAndLimitAnswers)
     Transfer("ERROR:0002#50");
     RunLoopUntil([&] { return notices > 1; }, 2s);
     EXPECT_EQ(notices, 2);
-    EXPECT_EQ(m_counts, (std::vector<int>{17, 50}));
+    EXPECT_EQ(counts, (std::vector<int>{17, 50}));
     ASSERT_EQ(m_shell.messages.size(), 1u);
     EXPECT_NE(m_shell.messages[0].text.Find(L"Das Limit von 50. Angeboten ist erreicht"), -1);
 

@@ -152,11 +152,7 @@ CMainFrame::CMainFrame()
                                CMainFrame* main = frame();
                                COfferDlgBarBase* bar = main != nullptr ? main->GetCurrentBar() : nullptr;
                                return bar != nullptr ? bar->GetSafeHwnd() : HWND{};
-                           },
-                [frame](int count) {
-                    if (CMainFrame* main = frame())
-                        main->UpdateServiceCenterCount(count);
-                }});
+                           }});
             list->Attach(std::move(data));
             return list;
         });

@@ -668,16 +668,12 @@ void CVakanzList::OnServiceCenterAnswer()
     const vakanz::SServiceCenterAnswer answer = vakanz::ParseServiceCenterAnswer(g_strResponse);
     switch (answer.kind) {
     case vakanz::SServiceCenterAnswer::Count:
-        if (m_host.showServiceCenterCount)
-            m_host.showServiceCenterCount(answer.count);
-        m_context.MarkServiceCenterForReload();
+        m_context.MarkServiceCenterForReload(answer.count);
         if (m_context.Shell() != nullptr)
             m_context.Shell()->ShowStatusText(CSCTransferItems::TransferredText({m_serviceCenterName}, answer.count));
         break;
     case vakanz::SServiceCenterAnswer::Limit: {
-        if (m_host.showServiceCenterCount)
-            m_host.showServiceCenterCount(answer.count);
-        m_context.AnnounceServiceCenterCount();
+        m_context.AnnounceServiceCenterCount(answer.count);
         CString text;
         text.Format(LoadAppText(IDS_SC_LIMIT_REACHED).GetString(), answer.limit.GetString());
         ShowMessage(text);

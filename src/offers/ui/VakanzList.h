@@ -37,8 +37,6 @@ struct SVakanzListHost
     // The search bar of the current customer tab (receives the hotel information and the
     // hand-overs); null when there is none.
     std::function<HWND()> searchBar;
-    // Shows the number of offers on the ServiceCenter tab.
-    std::function<void(int)> showServiceCenterCount;
 };
 
 class CVakanzList : public wxControl

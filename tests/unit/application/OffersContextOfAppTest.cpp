@@ -43,12 +43,8 @@ protected:
     COfferViewApp m_app;
 };
 
-TEST_F(OffersContextOfAppTest, OnlyAChangeOfTheServiceCentersOffersReloadsItsPageButEveryCountIsTold)
+TEST_F(OffersContextOfAppTest, TheVacancySourceIsKeptWithoutANotice)
 {
-    EXPECT_EQ(CountNoticesOf([](IOffersContext& context) { context.AnnounceServiceCenterCount(); }), 1);
-    EXPECT_FALSE(ReloadBit());
-    EXPECT_EQ(CountNoticesOf([](IOffersContext& context) { context.MarkServiceCenterForReload(); }), 1);
-    EXPECT_TRUE(ReloadBit());
     EXPECT_EQ(CountNoticesOf([](IOffersContext& context) { context.SetVacancySource(EVacancySource::Marketplace); }),
         0);
     EXPECT_EQ(m_app.Switches().m_nVacancySource, 2);
