@@ -149,34 +149,22 @@ protected:
         return result;
     }
 
-    // Once `go` holds, focuses the dialog and runs the steps in turn.
+    // The steps of RunWithKeys with its own two kinds.
     static void TypeKeys(vel::test::CTypistHandshake& typist, const std::atomic<bool>& go,
         const std::atomic<bool>& ended, std::atomic<int>& focusAsked, const std::atomic<int>& focusNotes,
         const std::vector<std::vector<std::string>>& keys)
     {
-        if (!vel::test::CTypistHandshake::SeenSoon([&] { return go.load(); }))
-            return;
-        if (!typist.FocusWindowNamed(kDialogTitle)) {
-            ADD_FAILURE() << "the dialog did not take the focus";
-            return;
-        }
-        for (const std::vector<std::string>& key : keys) {
-            bool done = true;
-            if (key.size() == 1 && key[0] == "wait-idle") {
-                done = typist.WaitUntilIdle();
-            } else if (key.size() == 1 && key[0] == "note-focus") {
+        typist.RunSteps(go, kDialogTitle, keys, [&](const std::vector<std::string>& key) -> std::optional<bool> {
+            if (key.size() == 1 && key[0] == "wait-idle")
+                return typist.WaitUntilIdle();
+            if (key.size() == 1 && key[0] == "note-focus") {
                 const int asked = ++focusAsked;
                 // Nobody notes it once the dialog has ended.
-                done = vel::test::CTypistHandshake::SeenSoon([&] { return focusNotes >= asked || ended; }) &&
+                return vel::test::CTypistHandshake::SeenSoon([&] { return focusNotes >= asked || ended; }) &&
                     focusNotes >= asked;
-            } else {
-                done = typist.RunHandled(key);
             }
-            if (!done) {
-                ADD_FAILURE() << "the dialog did not handle " << key.back();
-                return;
-            }
-        }
+            return std::nullopt;
+        });
     }
 
     std::unique_ptr<vel::test::TestServerProcess> m_server;

@@ -288,24 +288,9 @@ protected:
     static void TypeKeys(
         vel::test::CTypistHandshake& typist, const std::atomic<bool>& go, const std::vector<std::vector<std::string>>& keys)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (!go && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(10ms);
-        if (keys.empty())
-            return;
-        ChildProcess search("xdotool",
-            {.arguments = {"search", "--sync", "--onlyvisible", "--name", kDialogTitle}, .captureStdout = true});
-        const std::optional<std::string> window = search.ReadStdoutLine(20s);
-        search.Wait(1s);
-        if (!window)
-            return;
-        RunTool("xdotool", {"windowfocus", "--sync", *window});
-        if (!typist.WaitUntilHandled())
-            ADD_FAILURE() << "the dialog did not take the focus";
-        for (const std::vector<std::string>& step : keys) {
-            if (step == kUntilIdle ? !typist.WaitUntilIdle() : !typist.PressKeys(step))
-                ADD_FAILURE() << "the dialog did not handle " << step.front() << " (" << step.size() << " keys)";
-        }
+        typist.RunSteps(go, kDialogTitle, keys, [&](const std::vector<std::string>& step) -> std::optional<bool> {
+            return step == kUntilIdle ? typist.WaitUntilIdle() : typist.PressKeys(step);
+        });
     }
 
     vel::test::TestServerProcess m_server;

@@ -186,34 +186,22 @@ protected:
         return result;
     }
 
-    // Once `go` holds, focuses the dialog and runs the steps in turn.
+    // The steps of RunWithKeys with its own two kinds.
     void TypeKeys(vel::test::CTypistHandshake& typist, const std::atomic<bool>& go,
         const std::vector<std::vector<std::string>>& keys)
     {
-        if (!vel::test::CTypistHandshake::SeenSoon([&] { return go.load(); }) || keys.empty())
-            return;
-        if (!typist.FocusWindowNamed(kDialogTitle)) {
-            ADD_FAILURE() << "the dialog did not take the focus";
-            return;
-        }
-        for (const std::vector<std::string>& key : keys) {
-            bool done = true;
-            if (key.size() == 1 && key[0] == "await-answer") {
-                done = typist.WaitUntilIdle();
-            } else if (key.size() == 1 && key[0] == "click-label") {
+        typist.RunSteps(go, kDialogTitle, keys, [&](const std::vector<std::string>& key) -> std::optional<bool> {
+            if (key.size() == 1 && key[0] == "await-answer")
+                return typist.WaitUntilIdle();
+            if (key.size() == 1 && key[0] == "click-label") {
                 // A move with --sync to where the pointer already is waits for a motion that
                 // never comes: the pointer leaves first (a repeated run left it there).
                 RunTool("xdotool", {"mousemove", "0", "0"});
-                done = typist.RunHandled({"mousemove", "--sync", std::to_string(m_clickX.load()),
+                return typist.RunHandled({"mousemove", "--sync", std::to_string(m_clickX.load()),
                     std::to_string(m_clickY.load()), "click", "1"});
-            } else {
-                done = typist.RunHandled(key);
             }
-            if (!done) {
-                ADD_FAILURE() << "the dialog did not handle " << key.back();
-                return;
-            }
-        }
+            return std::nullopt;
+        });
     }
 
     static bool IconShown(const CGetHotelForSDruck& dialog, int id)

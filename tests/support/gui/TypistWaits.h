@@ -11,9 +11,12 @@
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/RequestService.h"
 #include "support/Patience.h"
@@ -113,6 +116,31 @@ public:
             return false;
         RunTool("xdotool", {"windowfocus", "--sync", windows->substr(0, windows->find('\n'))});
         return WaitUntilHandledSoon();
+    }
+
+    // A step of a test's own kind, done by the test: whether it was done in time; nothing for an
+    // ordinary step, an xdotool command.
+    using OwnStep = std::function<std::optional<bool>(const std::vector<std::string>& step)>;
+
+    // Once `go` holds, gives the window named `namePattern` the focus and runs the steps in turn,
+    // each once the one before is handled; a step that is not handled in time fails the test and
+    // ends the steps. No steps: nothing is focused.
+    void RunSteps(const std::atomic<bool>& go, const std::string& namePattern,
+        const std::vector<std::vector<std::string>>& steps, const OwnStep& own = {})
+    {
+        if (!SeenSoon([&] { return go.load(); }) || steps.empty())
+            return;
+        if (!FocusWindowNamed(namePattern)) {
+            ADD_FAILURE() << "the window " << namePattern << " did not take the focus";
+            return;
+        }
+        for (const std::vector<std::string>& step : steps) {
+            const std::optional<bool> ownDone = own ? own(step) : std::nullopt;
+            if (!(ownDone ? *ownDone : RunHandled(step))) {
+                ADD_FAILURE() << "the program did not handle " << step.back();
+                return;
+            }
+        }
     }
 
 private:
