@@ -260,6 +260,15 @@ TEST_F(MainFrameLogin, TheHotelsGridFollowsTheRatingFeatureOfEachLogin)
         ASSERT_NE(hotels, nullptr);
         EXPECT_EQ(hotels->IsColumnShown(HotelCol::Smiley), features != 0) << features;
     }
+    // The grid that is there follows the account the application announces.
+    auto* hotels = dynamic_cast<CGridView2*>(m_frame->GetGrid(1));
+    ASSERT_NE(hotels, nullptr);
+    for (const unsigned features : {kRatingSmiley, 0u}) {
+        LogIn("de", features);
+        m_app.Notices().Publish(EAppNotice::AgentChanged);
+        ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
+        EXPECT_EQ(hotels->IsColumnShown(HotelCol::Smiley), features != 0) << features;
+    }
 }
 
 TEST_F(MainFrameLogin, TheExclusiveToggleKeepsTheAgentInTheStatusBar)

@@ -35,7 +35,6 @@
 #include "application/WorkspaceFlags.h"
 #include "export/ui/BarExportHost.h"
 #include "grids/ui/GridView.h"
-#include "grids/ui/GridView2.h"
 #include "grids/ui/StdGrid.h"
 #include "net/UpdateDownload.h"
 #include "net/UrlDirectory.h"
@@ -379,9 +378,6 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
     }
     if (SPLITTER* workspace = GetCurrentWorkspace())
         workspace->nKid = SessionKid();
-    // The rating column of the hotels grid depends on the features of the account just logged in.
-    if (auto* hotels = dynamic_cast<CGridView2*>(GetGrid(1)))
-        hotels->UpdateOptionalColumn();
     RefreshTravelTypeForFeatures(*app);
 
     m_mainBar->LayoutControls();

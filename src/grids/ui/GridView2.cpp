@@ -77,6 +77,8 @@ CGridView2::CGridView2(IGridsContext& context, wxWindow* parent, COfferDlgBarBas
         m_painter->ClearCache();
         RedrawAll();
     });
+    // The rating column depends on the features of the account logged in.
+    m_agentChanged = m_context.Notices().Subscribe(EAppNotice::AgentChanged, [this] { UpdateOptionalColumn(); });
 }
 
 CGridView2::~CGridView2()

@@ -160,6 +160,7 @@ private:
     std::unique_ptr<CHotelGridMenu> m_menu;
     std::unique_ptr<CHotelGridPainter> m_painter;
     CNoticeSubscription m_tagsChanged;
+    CNoticeSubscription m_agentChanged;
     std::unique_ptr<CHotelGridBalloons> m_balloons;
 
     int m_nParentKey = 0;
