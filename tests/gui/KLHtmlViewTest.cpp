@@ -111,6 +111,28 @@ private:
     CTestServer m_server;
 };
 
+// The size of each popup frame as it is shown: the size the program gave it, however long the
+// loop takes after that to come round to a test's check (by then its sizing timer may be due).
+class PopupShownSizes : public wxEventFilter
+{
+public:
+    PopupShownSizes() { wxEvtHandler::AddFilter(this); }
+    ~PopupShownSizes() override { wxEvtHandler::RemoveFilter(this); }
+    PopupShownSizes(const PopupShownSizes&) = delete;
+    PopupShownSizes& operator=(const PopupShownSizes&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown()) {
+            if (const auto* popup = dynamic_cast<const CHtmlPopUp*>(event.GetEventObject()))
+                sizes.push_back(popup->GetSize());
+        }
+        return Event_Skip;
+    }
+
+    std::vector<wxSize> sizes;
+};
+
 class BrowserView : public ::testing::Test
 {
 protected:
@@ -581,10 +603,11 @@ TEST_F(BrowserView, WindowsOfThePageShareOnePopupThatIsSizedAfterHalfASecond)
     Open(*m_view, m_own.Url("/bridge/functions"));
     const CString first = CString(Utf8ToWide(m_own.Url("/bridge/title?t=Eins")).c_str());
     const CString second = CString(Utf8ToWide(m_own.Url("/bridge/title?t=Zwei")).c_str());
+    PopupShownSizes shown;
     ASSERT_TRUE(m_view->CallJSVoidFunction(CString(L"openOne"), first));
     ASSERT_TRUE(RunLoopUntil([&] { return m_view->GetPopup() != nullptr; }));
     CHtmlPopUp* popup = m_view->GetPopup();
-    EXPECT_EQ(popup->GetSize(), wxSize(400, 300));
+    ASSERT_EQ(shown.sizes, std::vector<wxSize>{wxSize(400, 300)});
     ASSERT_TRUE(RunLoopUntil([&] { return popup->GetSize() == wxSize(800, 600); }, std::chrono::seconds(5)));
     ASSERT_TRUE(RunLoopUntil([&] { return popup->GetView()->GetLocationUrl() == first; }));
 
@@ -597,7 +620,8 @@ TEST_F(BrowserView, WindowsOfThePageShareOnePopupThatIsSizedAfterHalfASecond)
     ASSERT_TRUE(RunLoopUntil([&] { return m_view->GetPopup() == nullptr; }));
     ASSERT_TRUE(m_view->CallJSVoidFunction(CString(L"openOne"), first));
     ASSERT_TRUE(RunLoopUntil([&] { return m_view->GetPopup() != nullptr; }));
-    EXPECT_EQ(m_view->GetPopup()->GetSize(), wxSize(400, 300)) << "a new popup starts small again";
+    ASSERT_EQ(shown.sizes.size(), 2u) << "one show per new popup";
+    EXPECT_EQ(shown.sizes[1], wxSize(400, 300)) << "a new popup starts small again";
 }
 
 TEST_F(BrowserView, APageThatClosesItsWindowClosesThePopupOrCallsTheHandler)
