@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -551,7 +552,14 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
     ASSERT_GT(pathStart, 0);
     CString local;
     local.Format(L"http://127.0.0.1:%d%s", m_server->Port(), opened.Mid(pathStart).GetString());
+    // Until the page is in, its functions do not exist; and the row's price below is already the
+    // listed one, so it cannot tell that the page came.
+    const auto loaded = std::make_shared<CString>();
+    CKLHtmlView* bookingView = booking.GetView();
+    bookingView->SetDocumentCompleteHandler([loaded, bookingView] { *loaded = bookingView->GetLocationUrl(); });
     booking.Navigate(local);
+    ASSERT_TRUE(RunLoopUntil([&] { return *loaded == local; }, 20s))
+        << "the vacancy page did not come: " << WideToUtf8(loaded->Std());
     // The page prices the flight as the flights answer listed it, as the vacancy check does.
     const CString priced = listed;
     const long long price = std::wcstoll(listed.GetString(), nullptr, 10);
