@@ -2,19 +2,13 @@
 
 #include "application/OfferViewApp.h"
 #include "application/ApplicationStringIds.h"
+#include "common/UserSection.h"
 #include "export/ExportStringIds.h"
 #include "grids/GridsStringIds.h"
 #include "net/PushOptionsToSession.h"
 #include "platform/Profile.h"
 
 namespace {
-
-CString UserSection(const CString& userName)
-{
-    CString section;
-    section.Format(L"USERS\\%s", userName);
-    return section;
-}
 
 // Field `index` of a ";"-separated text; empty past its end.
 CString FieldOf(const CString& text, int index)

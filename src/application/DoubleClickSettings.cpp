@@ -2,6 +2,7 @@
 
 #include "application/OfferViewApp.h"
 #include "common/SwitchBits.h"
+#include "common/UserSection.h"
 #include "platform/Profile.h"
 
 bool CDoubleClickSettings::OffersProductComparison(DWORD features1)
@@ -19,7 +20,5 @@ int CDoubleClickSettings::ShownAction(int storedAction, DWORD features1)
 bool CDoubleClickSettings::Save(COfferViewApp& app, int action)
 {
     app.MutableSwitches().m_nDoubleClickAction = action;
-    CString section;
-    section.Format(L"USERS\\%s", app.Agent().m_strUserName);
-    return CProfile::Instance().WriteInt(section, L"DCLK_AKTION", action);
+    return CProfile::Instance().WriteInt(UserSection(app.Agent().m_strUserName), L"DCLK_AKTION", action);
 }

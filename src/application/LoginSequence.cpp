@@ -12,6 +12,7 @@
 #include "common/AppStrings.h"
 #include "application/ApplicationStringIds.h"
 #include "common/StringIds.h"
+#include "common/UserSection.h"
 #include "net/NetStringIds.h"
 #include "common/IniReaders.h"
 #include "common/ReferenceDataText.h"
@@ -46,18 +47,6 @@ constexpr int kExportSellReset = 0x3000000;
 constexpr int kSessionValuesStep = 4;
 // How much of an unreadable answer the log keeps.
 constexpr std::size_t kLoggedAnswerLength = 200;
-
-void Log(const CString& text)
-{
-    COfferViewApp::WriteLog(text, false, false);
-}
-
-CString UserSection(const CString& userName)
-{
-    CString section;
-    section.Format(L"USERS\\%s", userName);
-    return section;
-}
 
 // A logged path keeps the session id to itself.
 CString WithoutSessionId(const CString& path)
@@ -142,7 +131,7 @@ void CLoginSequence::OnLoginButton(const SLoginFields& fields)
 
 void CLoginSequence::OnOK()
 {
-    Log(L"Login::OnOK()");
+    COfferViewApp::WriteLog(L"Login::OnOK()");
     DisableInput();
     switch (m_state.step) {
     case 0:
@@ -184,7 +173,7 @@ bool CLoginSequence::CancelLogin()
     CancelOwnRequest();
     CString line;
     line.Format(L"Login abgebrochen (Schritt %d%s).", m_state.step, requestWasOut ? L", Anfrage abgebrochen" : L"");
-    Log(line);
+    COfferViewApp::WriteLog(line);
     SetStatus(IDS_LOGIN_CANCELLED);
     FocusWhenInputReturns(std::nullopt);
     EnableInput();
@@ -253,7 +242,7 @@ LRESULT CLoginSequence::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CLoginSequence::OnTOMSetData(WPARAM wParam, LPARAM lParam)
 {
-    Log(L"Login::OnTOMSetData()");
+    COfferViewApp::WriteLog(L"Login::OnTOMSetData()");
     EndRequest();
     const bool interactive = lParam == 0;
     if (wParam == REQUESTDATA_COMPLETE) {
@@ -281,7 +270,7 @@ void CLoginSequence::OnRequestDone(WPARAM wParam, LPARAM lParam)
             return;
         // Someone else ended the request (Escape in another window, a newer request).
         EndRequest();
-        Log(L"Login: Anfrage abgebrochen.");
+        COfferViewApp::WriteLog(L"Login: Anfrage abgebrochen.");
         SetStatus(IDS_LOGIN_CANCELLED);
         FocusWhenInputReturns(std::nullopt);
         EnableInput();
@@ -294,7 +283,7 @@ void CLoginSequence::OnRequestDone(WPARAM wParam, LPARAM lParam)
     const DWORD error = static_cast<DWORD>(lParam);
     CString line;
     line.Format(L"Login: Anfrage in Schritt %d fehlgeschlagen (%u).", m_state.step, error);
-    Log(line);
+    COfferViewApp::WriteLog(line);
     m_app.ShowConnectionError(error);
     m_state.statusButtonError = true;
     m_state.reasonSuffix.Format(L"&reason=http_%u", error);
@@ -317,7 +306,7 @@ void CLoginSequence::OnTimer(UINT_PTR id)
         return;
     }
     CancelOwnRequest();
-    Log(L"Login nach 2 Minuten abgebrochen da keine Antwort von den Querlin kommt.");
+    COfferViewApp::WriteLog(L"Login nach 2 Minuten abgebrochen da keine Antwort von den Querlin kommt.");
     CString message;
     message.Format(
         LoadAppText(IDS_CONNECTION_FAILED_HOTLINE), m_profile.HotlineText(m_app.GetDeploymentSettings().hotline));
@@ -358,7 +347,8 @@ void CLoginSequence::SendLoginQuery()
         return;
     RequestThreadData(nullptr, false, false);
     SetStatus(IDS_LOGIN_AUTHENTICATING);
-    Log(L"Login: '" + EscapeForLog(m_fields.userName) + L"' : '" + EscapeForLog(m_fields.agency) + L"'");
+    COfferViewApp::WriteLog(
+        L"Login: '" + EscapeForLog(m_fields.userName) + L"' : '" + EscapeForLog(m_fields.agency) + L"'");
 
     g_sslConnection.SetDefaultUserName(m_fields.userName.Std(), false);
     g_sslConnection.SetDefaultPassword(m_fields.password.Std(), false);
@@ -385,7 +375,7 @@ void CLoginSequence::SendLoginQuery()
     query.roleId = m_options.roleId;
     const CString path = CLoginRequests::LoginQueryPath(query);
     g_sslConnection.SetRequestPath(path.Std());
-    Log(path);
+    COfferViewApp::WriteLog(path);
     SendPrepared();
 }
 
@@ -452,7 +442,7 @@ void CLoginSequence::SendInventoryQuery()
     query.debug = IsDebug();
     const CString path = CLoginRequests::InventoryPath(query);
     if (query.debug)
-        Log(WithoutSessionId(path));
+        COfferViewApp::WriteLog(WithoutSessionId(path));
     g_sslConnection.SetRequestPath(path.Std());
     SendPrepared();
 }
@@ -465,7 +455,7 @@ void CLoginSequence::RestoreServiceCenterOffers()
         // Nothing to restore - an empty backup, or one that cannot be read: sending an empty
         // restore would only make the server answer an error.
         if (!backup.IsEmpty())
-            Log(L"ServiceCenter-Sicherung nicht lesbar, keine Wiederherstellung.");
+            COfferViewApp::WriteLog(L"ServiceCenter-Sicherung nicht lesbar, keine Wiederherstellung.");
         m_restoreSent = false;
         PostMessage(GetSafeHwnd(), kCommandMessage, CommandNothingToRestore, m_run);
         return;
@@ -494,7 +484,7 @@ void CLoginSequence::StoreLoginRecord()
 
 void CLoginSequence::DoLogin()
 {
-    Log(L"Login::DoLogin()");
+    COfferViewApp::WriteLog(L"Login::DoLogin()");
     m_app.ApplyLoginData(m_loginAnswer, m_session);
     if (!m_app.HandelStructs(m_inventoryAnswer.Std())) {
         Refuse(LoadAppText(IDS_LOGIN_SETTINGS_FAILED), true);
@@ -520,7 +510,7 @@ bool CLoginSequence::ConnectOrFail()
 {
     if (g_sslConnection.Connect())
         return true;
-    Log(EscapeForLog(CString(g_sslConnection.GetLastErrorText())));
+    COfferViewApp::WriteLog(EscapeForLog(CString(g_sslConnection.GetLastErrorText())));
     SetStatus(IDS_LOGIN_NO_CONNECTION);
     FocusWhenInputReturns(std::nullopt);
     PostEnableInput();
@@ -529,10 +519,10 @@ bool CLoginSequence::ConnectOrFail()
 
 void CLoginSequence::SendPrepared()
 {
-    Log(L"Starte Anfrage");
+    COfferViewApp::WriteLog(L"Starte Anfrage");
     StartAnswerTimer();
     m_request.Send(GetSafeHwnd());
-    Log(L"Anfrage abgesetzt");
+    COfferViewApp::WriteLog(L"Anfrage abgesetzt");
 }
 
 // ---------------------------------------------------------------- the request out
@@ -634,7 +624,8 @@ void CLoginSequence::HandleSessionValuesAnswer(bool interactive)
 
 void CLoginSequence::LogUnreadableAnswer(const wchar_t* what) const
 {
-    Log(CString(what) + L" nicht lesbar: \"" + EscapeForLog(g_strResponse, kLoggedAnswerLength) + L"\"");
+    COfferViewApp::WriteLog(
+        CString(what) + L" nicht lesbar: \"" + EscapeForLog(g_strResponse, kLoggedAnswerLength) + L"\"");
 }
 
 bool CLoginSequence::CheckLoginAnswer(bool interactive)
@@ -650,8 +641,8 @@ bool CLoginSequence::CheckLoginAnswer(bool interactive)
         if (!ApplyLoginAnswer(interactive))
             return false;
     } catch (const std::logic_error& error) {
-        Log(L"Daten des Loginsunvollständig. Login Abgebrochen");
-        Log(EscapeForLog(CString(Utf8ToWide(error.what()))));
+        COfferViewApp::WriteLog(L"Daten des Loginsunvollständig. Login Abgebrochen");
+        COfferViewApp::WriteLog(EscapeForLog(CString(Utf8ToWide(error.what()))));
         // A server fault, not the agent's: the status line says so rather than keep
         // "authenticating, please wait" or blame the credentials.
         FocusWhenInputReturns(std::nullopt);
@@ -676,7 +667,7 @@ bool CLoginSequence::ApplyLoginAnswer(bool interactive)
     if (CLoginAnswer::IsLocked(m_loginAnswer)) {
         FocusWhenInputReturns(ELoginField::UserName);
         Refuse(LoadAppText(IDS_LOGIN_SUB_AGENCY_LOCKED), interactive);
-        Log(L"Unteragentur gesperrt, Login Abgebrochen");
+        COfferViewApp::WriteLog(L"Unteragentur gesperrt, Login Abgebrochen");
         return false;
     }
     const int maxVaCount = CLoginAnswer::MaxVaCount(m_loginAnswer);
@@ -711,7 +702,7 @@ void CLoginSequence::HandleLoginErrorText(const CString& answer, bool interactiv
         SetStatus(IDS_LOGIN_UNREADABLE_ANSWER);
         CString line;
         line.Format(L" - Return Loginscript: \"%s\"", EscapeForLog(answer, kLoggedAnswerLength));
-        Log(line);
+        COfferViewApp::WriteLog(line);
         FocusWhenInputReturns(std::nullopt);
     }
     Refuse(m_state.status, interactive);
@@ -721,7 +712,7 @@ void CLoginSequence::ShowLoginError(int number)
 {
     const CString text = LoadAppText(CLoginAnswer::ErrorTextId(number));
     SetStatus(text);
-    Log(text);
+    COfferViewApp::WriteLog(text);
 }
 
 void CLoginSequence::SaveResetLevel(int level)

@@ -4,6 +4,7 @@
 
 #include "application/OfferViewApp.h"
 #include "common/IniReaders.h"
+#include "common/UserSection.h"
 #include "net/UrlDirectory.h"
 #include "platform/Profile.h"
 
@@ -12,11 +13,6 @@ namespace {
 constexpr const wchar_t* kDefaultRsKuerzel = L";;;;;;;;;;;;;;;";
 constexpr const wchar_t* kSessionValuesAccepted = L"OK";
 constexpr const wchar_t* kServerErrorPrefix = L"ERROR";
-
-void Log(const CString& text)
-{
-    COfferViewApp::WriteLog(text, false, false);
-}
 
 }  // namespace
 
@@ -39,25 +35,24 @@ SSessionValues CLoginSessionValues::Gather(const CString& mergerIp) const
     values.irisFlags = CString(m_app.ReferenceData().m_irisFlags.ToString());
     values.bauesp = m_app.ReferenceData().m_strBauesp;
     const CProfile* profile = CProfile::IsOpen() ? &CProfile::Instance() : nullptr;
-    CString userSection;
-    userSection.Format(L"USERS\\%s", m_app.Agent().m_strUserName);
+    const CString userSection = UserSection(m_app.Agent().m_strUserName);
     values.rsKuerzel = profile != nullptr ? profile->GetString(userSection, L"RSKuerzel", kDefaultRsKuerzel)
                                           : CString(kDefaultRsKuerzel);
     m_directory.GetUrl(URLID_DRAVON_PAGINAR2, values.paginarUrl, country, language);
     m_directory.GetUrl(URLID_DMC, values.serviceCenterUrl, country, language);
     if (values.installedClients != 0) {
-        Log(L"Midoffice IRISPlus Export aktiviert.");
+        COfferViewApp::WriteLog(L"Midoffice IRISPlus Export aktiviert.");
         CString bosysName;
         if (ReadBosysIniValue(L"Bosys_Name=", bosysName)) {
             values.bosysName = bosysName;
             CString line;
             line.Format(L"Bosys Ini gefunden und Lokalennamen (%s) ausgelesen.", bosysName);
-            Log(line);
+            COfferViewApp::WriteLog(line);
         } else {
-            Log(L"Fehler beim Lesen der Bosys Ini.");
+            COfferViewApp::WriteLog(L"Fehler beim Lesen der Bosys Ini.");
         }
     } else {
-        Log(L"Midoffice IRISPlus Export deaktiviert.");
+        COfferViewApp::WriteLog(L"Midoffice IRISPlus Export deaktiviert.");
     }
     values.mergerIp = mergerIp;
     return values;

@@ -14,11 +14,6 @@ namespace {
 constexpr const wchar_t* kInitSection = L"Initialisierung";
 constexpr const wchar_t* kNoVersion = L"NULL";
 
-void Log(const CString& text)
-{
-    COfferViewApp::WriteLog(text, false, false);
-}
-
 CProfile* OpenProfile()
 {
     return CProfile::IsOpen() ? &CProfile::Instance() : nullptr;
@@ -35,7 +30,7 @@ void CLoginStructVersions::ForgetDamaged() const
     CString initFolder;
     CProfile* profile = OpenProfile();
     if (!CAppPaths::GetInitFolder(initFolder, true) || profile == nullptr) {
-        Log(L"CheckStructs failed. ");
+        COfferViewApp::WriteLog(L"CheckStructs failed. ");
         return;
     }
     const CLoginDataCache cache(*profile, std::filesystem::path(WideToUtf8(initFolder.Std())));
@@ -47,7 +42,7 @@ void CLoginStructVersions::ForgetDamaged() const
         profile->WriteString(kInitSection, key, kNoVersion);
         CString line;
         line.Format(L"MD5-Wert für die Datei '%s' wird gelöscht. Probleme mit INIT-Datei.", section.fileName);
-        Log(line);
+        COfferViewApp::WriteLog(line);
     }
 }
 

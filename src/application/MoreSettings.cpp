@@ -4,6 +4,7 @@
 
 #include "application/OfferViewApp.h"
 #include "common/SwitchBits.h"
+#include "common/UserSection.h"
 #include "net/PushOptionsToSession.h"
 #include "platform/Profile.h"
 
@@ -16,10 +17,8 @@ bool CMoreSettings::SaveLargeHotelImages(COfferViewApp& app, bool on, CPushOptio
 {
     DWORD& switches2 = app.MutableSwitches().m_dwSwitches2;
     switches2 = on ? (switches2 | Switch1::LargeHotelImages) : (switches2 & ~Switch1::LargeHotelImages);
-    CString section;
-    section.Format(L"USERS\\%s", app.Agent().m_strUserName);
-    const bool written = CProfile::Instance().WriteInt(
-        section, L"Giata800pxImages", on ? static_cast<int>(Switch1::LargeHotelImages) : 0);
+    const bool written = CProfile::Instance().WriteInt(UserSection(app.Agent().m_strUserName), L"Giata800pxImages",
+        on ? static_cast<int>(Switch1::LargeHotelImages) : 0);
     if (pusher != nullptr)
         pusher->SetOption(L"SID_SettingBit2", std::to_wstring(switches2));
     return written;

@@ -2,6 +2,7 @@
 #include "application/SystemInfoText.h"
 #include "common/ShellExecute.h"
 #include "common/SwitchBits.h"
+#include "common/UserSection.h"
 #include "export/ExportTargetTable.h"
 
 #include <fcntl.h>
@@ -64,7 +65,6 @@ namespace {
 std::atomic<COfferViewApp*> g_application{nullptr};
 
 constexpr const wchar_t* kInitSection = L"Initialisierung";
-constexpr const wchar_t* kUserSectionFormat = L"USERS\\%s";
 constexpr const wchar_t* kAgentString = L"Mozilla/5.0 (compatible; MSIE 7.0; Trident/5.0), Korvell Velmora 5.5.9.1937";
 constexpr int kScreenWidthWithoutShell = 1280;
 
@@ -119,13 +119,6 @@ constexpr IrisFallbackRow kIrisFallbacks[] = {
     {24, 23, 0x8},
     {27, 13, 0x400},
 };
-
-CString UserSection(const CString& userName)
-{
-    CString section;
-    section.Format(kUserSectionFormat, userName);
-    return section;
-}
 
 std::filesystem::path PathOf(const CString& text)
 {

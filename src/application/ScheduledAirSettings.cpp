@@ -1,17 +1,7 @@
 #include "application/ScheduledAirSettings.h"
 
+#include "common/UserSection.h"
 #include "platform/Profile.h"
-
-namespace {
-
-CString UserSection(const CString& userName)
-{
-    CString section;
-    section.Format(L"USERS\\%s", userName);
-    return section;
-}
-
-}  // namespace
 
 CScheduledAirSettings CScheduledAirSettings::Load(const CString& userName)
 {

@@ -1,18 +1,12 @@
 #include "common/UserDefaults.h"
 
 #include "common/LeadingNumber.h"
+#include "common/UserSection.h"
 #include "platform/Profile.h"
 
 namespace {
 
 constexpr int kLastTransferType = 3;
-
-CString UserSection(const CString& userName)
-{
-    CString section;
-    section.Format(L"USERS\\%s", userName);
-    return section;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/UserSection.h"
 #include "net/JsonPath.h"
 #include "net/UrlEscaping.h"
 #include "platform/CString.h"
@@ -162,7 +163,7 @@ void CSessionContext::StoreHotline(const Json::Value& answer)
 
 std::wstring CSessionContext::UserSection() const
 {
-    return L"USERS\\" + m_userName;
+    return ::UserSection(CString(m_userName)).Std();
 }
 
 void CSessionContext::LoadReservationSystems()

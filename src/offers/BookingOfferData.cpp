@@ -13,6 +13,7 @@
 #include "common/IniReaders.h"
 #include "common/LanguageTable.h"
 #include "common/TextHelpers.h"
+#include "common/UserSection.h"
 #include "net/JsonText.h"
 #include "net/UrlEscaping.h"
 #include "offers/OfferRecord.h"
@@ -82,7 +83,7 @@ bool CBookingOfferData::FillFlightFormCommand(CViewCommandRecord& command, const
     command.SetTextA(offerId);
     command.SetTextB(VakanzSessionId);
     command.SetTextC(travellers);
-    const CString section = L"USERS\\" + userName;
+    const CString section = UserSection(userName);
     CProfile& profile = CProfile::Instance();
     command.SetShowPriceDetails(profile.GetInt(section, L"SAIR_BookingForm_PriceDisplay", 1));
     command.SetShowInvoicePriceDetails(profile.GetInt(section, L"SAIR_BookingForm_PriceInvoice", 1));

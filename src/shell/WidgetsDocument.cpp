@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "common/UserSection.h"
 #include "common/XmlReader.h"
 #include "platform/CodePage.h"
 #include "shell/WidgetFlags.h"
@@ -424,5 +425,5 @@ CString CWidgetsDocument::FromUtf8(std::string_view bytes)
 
 CString CWidgetsDocument::StateSection(const CString& userName, const CString& frameType, const CString& index)
 {
-    return L"USERS\\" + userName + L"\\GGC_" + frameType + L"\\" + index;
+    return UserSection(userName) + L"\\GGC_" + frameType + L"\\" + index;
 }

@@ -9,6 +9,7 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
+#include "common/UserSection.h"
 #include "search/SearchStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/SearchContext.h"
@@ -589,7 +590,7 @@ LRESULT COfferDlgBarNurFlug::GetVacancyUrl(WPARAM, LPARAM lParam)
     ReadXmlTarget(prefix.xmlTarget);
     prefix.portText = GetPortText();
     CString url = CBarPageUrls::VacancyPrefix(prefix);
-    const CString section = CString(L"USERS\\") + m_context.Agent().m_strUserName;
+    const CString section = UserSection(m_context.Agent().m_strUserName);
     const bool priceDetails = CProfile::IsOpen()
         ? CProfile::Instance().GetInt(section.GetString(), L"SAIR_Vacancy_PriceDisplay", 1) == 1
         : true;
