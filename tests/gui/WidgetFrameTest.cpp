@@ -323,7 +323,7 @@ TEST_F(WidgetFrame, PageCommandsReachTheSearchBarOrTheWidget)
     CGGChild* news = gadgets->FindChild(L"NewsView", CGadgetsFrame::MaskHtml);
     ASSERT_NE(customer, nullptr);
     ASSERT_NE(news, nullptr);
-    ASSERT_TRUE(RunLoopUntil([&] { return !customer->GetHtmlView()->GetLocationUrl().IsEmpty(); }, 10s));
+    ASSERT_TRUE(WaitForPage("widget", "bereit KDaten")) << PageLog("widget");
     ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
 
     // A notepad-kind widget passes an unknown word on with context -1: the dispatcher's web
@@ -344,7 +344,7 @@ TEST_F(WidgetFrame, PageCommandsReachTheSearchBarOrTheWidget)
     CGGChild* tabs = gadgets->FindChild(L"TabbedView", CGadgetsFrame::MaskTabbed);
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->GetSelectedTab(), 0);
-    ASSERT_TRUE(RunLoopUntil([&] { return !tabs->GetHtmlView()->GetLocationUrl().IsEmpty(); }, 10s));
+    ASSERT_TRUE(WaitForPage("widget", "bereit MZettel")) << PageLog("widget");
     ASSERT_TRUE(tabs->GetHtmlView()->CallJSVoidFunction(L"befehlSenden", L"KLVM_NEWSVIEW_HV_ACTIVE"));
     EXPECT_TRUE(RunLoopUntil([&] { return tabs->GetSelectedTab() == 2; }, 5s));
 
@@ -355,7 +355,7 @@ TEST_F(WidgetFrame, PageCommandsReachTheSearchBarOrTheWidget)
     EXPECT_TRUE(WaitForPage("widget", "toggleWiedervorlageByVR got 7"));
 
     // The news widget hands everything to the news context.
-    ASSERT_TRUE(RunLoopUntil([&] { return !news->GetHtmlView()->GetLocationUrl().IsEmpty(); }, 10s));
+    ASSERT_TRUE(WaitForPage("widget", "bereit NewsView")) << PageLog("widget");
     ASSERT_TRUE(news->GetHtmlView()->CallJSVoidFunction(L"befehlSenden", L"KLVM_NEWSVIEW_HV_ACTIVE"));
     ASSERT_TRUE(RunLoopUntil([&] { return !BarCommands(4).empty(); }, 5s));
     EXPECT_EQ(BarCommands(4).back(), "KLVM_NEWSVIEW_HV_ACTIVE");
