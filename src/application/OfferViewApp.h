@@ -195,7 +195,8 @@ public:
     // The primary screen's width as the shell reports it (1280 without a shell).
     int GetPrimaryScreenWidth() const;
 
-    // ---- Data, in records. Windows read them when a notice says they changed (Notices());
+    // ---- Data, in records. Windows read them when a notice says they changed (Notices()) and
+    // change them through the named operations below or their subsystem's context; only
     // start-up, the login and tests fill them through the Mutable accessors and publish the
     // notice that belongs to what they changed.
     const SAgentSession& Agent() const { return m_agent; }
@@ -210,6 +211,32 @@ public:
     USER_DEFAULTS& MutableUserDefaults() { return m_userDefaults; }
     // Setting it stops the desk drop-folder watcher; the main frame's close handler sets it.
     CEvent& WatcherStopEvent() { return *m_pWatcherStopEvent; }
+
+    // ---- What the main window changes in the records (OfferViewAppOperations.cpp). None of
+    // them publishes a notice unless it says so.
+    // Nobody is logged in until the next login succeeds (a language switch, a refused login).
+    void ForgetLoginKid();
+    // The next search names one hotel or starts from a record: a lone result row opens by
+    // itself; the result grids clear it.
+    void MarkOneHotelSearch();
+    // A web booking-mask start arrived.
+    void MarkWebMaskStarted();
+    // Sets (on) or clears the `bits` of switch word 0.
+    void SetSwitchBits(DWORD bits, bool on);
+    // Flip the menu's "exclusive offers" and "full hits only" switches; each returns whether
+    // its switch is on now.
+    bool ToggleExclusiveOnly();
+    bool ToggleFullHitsOnly();
+    // The feature word as the web tabs of the login leave it (FeaturesAfterWebTabs).
+    void ApplyFeaturesAfterWebTabs();
+    // The booking the agent asked to see ("show booking").
+    void SetBookingId(const CString& number);
+    // The operator sets the server saved: they replace the sets, the agency-sets switch says
+    // whether any operator is in a set, and ReferenceDataChanged goes out.
+    void ApplyOperatorSets(const std::vector<CTourOperatorEntry>& edited);
+    // The airports for a code test of a web start; the test fills an empty list from the cache
+    // file (CAirports::IsAirportCode), so it needs the list itself.
+    CAirports& AirportsForCodeTest();
 
     // ---- Hand-overs
     // What the last web start asked for (WebStartOption bits, application/WebStartRequest.h);

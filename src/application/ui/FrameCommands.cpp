@@ -164,7 +164,7 @@ void CFrameCommands::OnLanguageSwitch(UINT idOrIndex)
 
     // The switch ends in a new login; until it succeeds nobody is logged in.
     const int kid = SessionKid();
-    app->MutableAgent().m_session.ClearKid();
+    app->ForgetLoginKid();
     if (m_loginRunner) {
         m_loginRunner(kid);
     } else {
@@ -249,7 +249,7 @@ void CFrameCommands::LoadDeskPackage(const ODDLGDATA& form)
 void CFrameCommands::SearchDeskPackage()
 {
     if (COfferViewApp* app = AfxGetApp())
-        app->MutableSwitches().m_dwSwitches |= Switch0::OneHotelSearch;
+        app->MarkOneHotelSearch();
     if (CGridView* regions = m_frame.GetGridView(GridKind::Regions, TRUE)) {
         auto* search = new wxCommandEvent(wxEVT_BUTTON, CGridView::IdRefresh);
         search->SetEventObject(regions);
@@ -516,7 +516,7 @@ void CFrameCommands::OnShowBooking()
     if (answer != IDOK || number.IsEmpty())
         return;
     if (COfferViewApp* app = AfxGetApp())
-        app->MutableProgram().m_strBookingId = number;
+        app->SetBookingId(number);
     m_frame.OpenOnlineBookingTab(CString());
     // The bar asks the export service for the booking's mask record and fills the mask with it.
     const CString request = ShowBookingRequest(number);

@@ -49,8 +49,6 @@ using namespace WorkspaceFlags;
 
 namespace {
 
-constexpr DWORD kOpenLoneRow = 0x2;       // switch word 0: a lone result row opens by itself
-constexpr DWORD kWebMaskStarted = 0x100;  // switch word 1: a web booking-mask start arrived
 constexpr int kWebMaskUrlEntry = 13;
 constexpr int kTaqMaskUrlEntry = 11;
 constexpr int kLookupEntry = 32;
@@ -251,7 +249,7 @@ void CFrameHandOvers::ProcessBookingMaskTransfer()
     else
         TakePending();
     if (COfferViewApp* app = AfxGetApp())
-        app->MutableSwitches().m_dwSwitches |= kOpenLoneRow;
+        app->MarkOneHotelSearch();
 }
 
 // Copied out and emptied under the lock; the dialogs and pages that follow run without it, so a
@@ -574,7 +572,7 @@ LRESULT CFrameHandOvers::OnVRWebStart(const CString& url, WPARAM sender)
     CUrlDirectory::Instance().GetPath(kLookupEntry, context.lookupPath, Country(*app), Language(*app));
     context.sessionId = CString(app->Agent().m_session.GetSessionId());
     context.agentParam = CString(app->Agent().m_session.GetAgentParam(true));
-    context.airports = &app->MutableReferenceData().m_airports;
+    context.airports = &app->AirportsForCodeTest();
     context.defaultExportType = app->GetDefaultExportType();
     const std::time_t now = std::time(nullptr);
     localtime_r(&now, &context.today);
@@ -589,7 +587,7 @@ LRESULT CFrameHandOvers::OnVRWebStart(const CString& url, WPARAM sender)
         if (!request.Agency().IsEmpty()) {
             const int login = RunLogin(request.User(), request.Password(), request.Agency(), request.Role(), 0);
             if (login == IDCANCEL && app->Agent().m_session.GetKid() == 0) {
-                app->MutableAgent().m_session.ClearKid();
+                app->ForgetLoginKid();
                 m_frame.Destroy();
             }
         }
@@ -602,7 +600,7 @@ LRESULT CFrameHandOvers::OnVRWebStart(const CString& url, WPARAM sender)
             return 0;
         }
         Log(L"Webstart:'" + CProtocolUrl::MaskedForLog(url) + L"'");
-        app->MutableSwitches().m_dwSwitches2 |= kWebMaskStarted;
+        app->MarkWebMaskStarted();
         if (request.ExportType() == 100)
             m_frame.OpenOnlineBookingTab({});
         if (m_frame.m_currentBar != nullptr && request.ExportType() >= 1) {
@@ -636,7 +634,7 @@ LRESULT CFrameHandOvers::StartSearch(const CWebStartRequest& request, WPARAM sen
         if (login == kLoginBusy)
             return 0;
         if (login != IDOK && session.GetKid() == 0) {
-            app->MutableAgent().m_session.ClearKid();
+            app->ForgetLoginKid();
             m_frame.Destroy();
             return 0;
         }
@@ -707,10 +705,10 @@ void CFrameHandOvers::OnWebStart(const CString& url, WPARAM sender)
         Log(L"Webstart vom Agenten abgelehnt.");
         return;
     }
-    CSessionContext& session = app->MutableAgent().m_session;
+    const CSessionContext& session = app->Agent().m_session;
     if (request.CarriesLogin() && !HasLoginKid(static_cast<int>(request.Kid())) && !request.User().IsEmpty()) {
         if (RunLogin(request.User(), request.Password(), {}, 0, 0) == IDCANCEL && session.GetKid() == 0) {
-            session.ClearKid();
+            app->ForgetLoginKid();
             m_frame.Destroy();
             return;
         }
@@ -803,7 +801,7 @@ void CFrameHandOvers::NotifySelectedOffer(const CString& json)
         m_frame.m_mainBar->SetPendingIffFilter(handOver.IffFilterText(m_frame.m_mainBar->GetPendingIffFilter()));
     }
     if (COfferViewApp* app = AfxGetApp())
-        app->MutableSwitches().m_dwSwitches |= kOpenLoneRow;
+        app->MarkOneHotelSearch();
     bar->ApplySearchData(workspace->searchData, 0);
     PostMessage(bar->GetSafeHwnd(), UM_STARTSEARCH, 0, 0);
 }

@@ -37,10 +37,8 @@ DWORD SwitchWord()
 
 void SetSwitchBits(DWORD bits, bool on)
 {
-    if (COfferViewApp* app = AfxGetApp()) {
-        DWORD& word = app->MutableSwitches().m_dwSwitches;
-        word = on ? (word | bits) : (word & ~bits);
-    }
+    if (COfferViewApp* app = AfxGetApp())
+        app->SetSwitchBits(bits, on);
 }
 
 int SessionKid()

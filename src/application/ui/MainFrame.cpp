@@ -139,22 +139,22 @@ CMainFrame::CMainFrame()
     // Grid, mask and vacancy-list widgets are views of the libraries above the shell.
     m_widgetContent = std::make_unique<CWidgetContent>(*this);
     CGadgetsFrame::SetContentFactory(m_widgetContent.get());
-    CGridView::SetVacancyListCreator(
-        [](wxWindow* parent, wxWindowID id, const wxRect& rect, std::shared_ptr<CVakanzData> data) -> wxWindow* {
-            auto* list = new CVakanzListView(AfxGetApp()->OffersContext(), parent, id, rect.GetPosition(), rect.GetSize());
-            // Through the application: the list may outlive no frame, but the creator may.
-            const auto frame = [] {
-                COfferViewApp* app = AfxGetApp();
-                return app != nullptr ? dynamic_cast<CMainFrame*>(app->GetMainWindow()) : nullptr;
-            };
-            list->SetHost({[frame] {
-                               CMainFrame* main = frame();
-                               COfferDlgBarBase* bar = main != nullptr ? main->GetCurrentBar() : nullptr;
-                               return bar != nullptr ? bar->GetSafeHwnd() : HWND{};
-                           }});
-            list->Attach(std::move(data));
-            return list;
-        });
+    CGridView::SetVacancyListCreator([](wxWindow* parent, wxWindowID id, const wxRect& rect,
+                                         std::shared_ptr<CVakanzData> data) -> wxWindow* {
+        auto* list = new CVakanzListView(AfxGetApp()->OffersContext(), parent, id, rect.GetPosition(), rect.GetSize());
+        // Through the application: the list may outlive no frame, but the creator may.
+        const auto frame = [] {
+            COfferViewApp* app = AfxGetApp();
+            return app != nullptr ? dynamic_cast<CMainFrame*>(app->GetMainWindow()) : nullptr;
+        };
+        list->SetHost({[frame] {
+            CMainFrame* main = frame();
+            COfferDlgBarBase* bar = main != nullptr ? main->GetCurrentBar() : nullptr;
+            return bar != nullptr ? bar->GetSafeHwnd() : HWND{};
+        }});
+        list->Attach(std::move(data));
+        return list;
+    });
     SetBackgroundColour(wxColour(229, 232, 239));
     m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
     PlaceWindow();
@@ -400,7 +400,7 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
         m_currentBar->ApplyUserDefaults();
 
     const std::vector<WEBTAB> webTabs = CollectWebTabs(*app, result.webTabs, result.serviceCenterCount);
-    app->MutableSwitches().m_dwFeatures = FeaturesAfterWebTabs(*app);
+    app->ApplyFeaturesAfterWebTabs();
     if (!webTabs.empty()) {
         if (m_tabStrip->GetTabCount() > 1)
             RemoveStaticTabs();

@@ -374,7 +374,7 @@ void CMainMenu::OpenPage(const CString& url, const wchar_t* what)
 void CMainMenu::ToggleExclusive()
 {
     const SExclusiveToggle toggle = ToggleExclusiveOffers(m_app.Switches().m_dwSwitches);
-    m_app.MutableSwitches().m_dwSwitches = toggle.switches;
+    m_app.ToggleExclusiveOnly();
     if (wxMenuBar* bar = m_host.MenuBar()) {
         if (wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(Cmd::ExclusiveOnly)); item && item->IsCheckable())
             item->Check(toggle.checked);
@@ -390,8 +390,7 @@ void CMainMenu::ToggleExclusive()
 
 void CMainMenu::ToggleFullHits()
 {
-    m_app.MutableSwitches().m_dwSwitches ^= Switch0::FullHitsOnly;
-    const bool on = (m_app.Switches().m_dwSwitches & Switch0::FullHitsOnly) != 0;
+    const bool on = m_app.ToggleFullHitsOnly();
     if (wxMenuBar* bar = m_host.MenuBar()) {
         if (wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(Cmd::FullHitsOnly)); item && item->IsCheckable())
             item->Check(on);

@@ -5,14 +5,11 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include <algorithm>
-
 #include "application/OfferViewApp.h"
 #include "application/OperatorSetSave.h"
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "application/ApplicationStringIds.h"
-#include "common/SwitchBits.h"
 #include "grids/ui/GridViewVA.h"
 #include "net/UrlDirectory.h"
 #include "platform/wx/WxConversions.h"
@@ -116,12 +113,7 @@ void CPageVaSetSettings::OnSaveAnswer(int outcome, const CString& detail, const 
     COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    app->MutableReferenceData().m_vaModel.SetSets(edited);
-    const bool anyInSet =
-        std::any_of(edited.begin(), edited.end(), [](const CTourOperatorEntry& entry) { return entry.nSetBits != 0; });
-    DWORD& switches2 = app->MutableSwitches().m_dwSwitches2;
-    switches2 = anyInSet ? (switches2 | Switch1::AgencyOperatorSets) : (switches2 & ~Switch1::AgencyOperatorSets);
-    app->Notices().Publish(EAppNotice::ReferenceDataChanged);
+    app->ApplyOperatorSets(edited);
 }
 
 void CPageVaSetSettings::ShowSaveFailure(int outcome, const CString& detail)
