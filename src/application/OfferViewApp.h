@@ -223,9 +223,7 @@ public:
     void MarkWebMaskStarted();
     // Sets (on) or clears the `bits` of switch word 0.
     void SetSwitchBits(DWORD bits, bool on);
-    // Flip the menu's "exclusive offers" and "full hits only" switches; each returns whether
-    // its switch is on now.
-    bool ToggleExclusiveOnly();
+    // Flips the menu's "full hits only" switch; returns whether it is on now.
     bool ToggleFullHitsOnly();
     // The feature word as the web tabs of the login leave it (FeaturesAfterWebTabs).
     void ApplyFeaturesAfterWebTabs();

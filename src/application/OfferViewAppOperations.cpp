@@ -37,12 +37,6 @@ void COfferViewApp::SetSwitchBits(DWORD bits, bool on)
     SetBits(m_switches.m_dwSwitches, bits, on);
 }
 
-bool COfferViewApp::ToggleExclusiveOnly()
-{
-    m_switches.m_dwSwitches ^= Switch0::ExOffers;
-    return (m_switches.m_dwSwitches & Switch0::ExOffers) != 0;
-}
-
 bool COfferViewApp::ToggleFullHitsOnly()
 {
     m_switches.m_dwSwitches ^= Switch0::FullHitsOnly;

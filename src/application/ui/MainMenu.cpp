@@ -374,7 +374,7 @@ void CMainMenu::OpenPage(const CString& url, const wchar_t* what)
 void CMainMenu::ToggleExclusive()
 {
     const SExclusiveToggle toggle = ToggleExclusiveOffers(m_app.Switches().m_dwSwitches);
-    m_app.ToggleExclusiveOnly();
+    m_app.SetSwitchBits(Switch0::ExOffers, toggle.checked);
     if (wxMenuBar* bar = m_host.MenuBar()) {
         if (wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(Cmd::ExclusiveOnly)); item && item->IsCheckable())
             item->Check(toggle.checked);

@@ -1,9 +1,8 @@
-// The main window's named changes of the application: the menu toggles flip only their own bit
-// and tell the new state; saved operator sets reach the model, the agency-sets switch and the
+// The main window's named changes of the application: the full-hits toggle flips only its own
+// bit and tells the new state; saved operator sets reach the model, the agency-sets switch and the
 // windows (one ReferenceDataChanged).
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,28 +45,17 @@ protected:
     COfferViewApp m_app;
 };
 
-TEST_F(OfferViewAppOperationsTest, EachMenuToggleFlipsOnlyItsOwnBitAndTellsTheNewState)
+TEST_F(OfferViewAppOperationsTest, TheFullHitsToggleFlipsOnlyItsOwnBitAndTellsTheNewState)
 {
-    const struct
-    {
-        const char* name;
-        std::function<bool(COfferViewApp&)> toggle;
-        DWORD bit;
-    } cases[] = {
-        {"exclusive offers", [](COfferViewApp& app) { return app.ToggleExclusiveOnly(); }, Switch0::ExOffers},
-        {"full hits only", [](COfferViewApp& app) { return app.ToggleFullHitsOnly(); }, Switch0::FullHitsOnly},
-    };
-    // The neighbours of both bits and the development switch, which the status text reads.
-    const DWORD others = Switch0::DevelopmentServers | Switch0::CarRental | Switch0::OneHotelSearch;
-    for (const auto& c : cases) {
-        m_app.MutableSwitches().m_dwSwitches = others;
-        m_app.MutableSwitches().m_dwSwitches2 = 0;
-        EXPECT_TRUE(c.toggle(m_app)) << c.name;
-        EXPECT_EQ(m_app.Switches().m_dwSwitches, others | c.bit) << c.name;
-        EXPECT_FALSE(c.toggle(m_app)) << c.name;
-        EXPECT_EQ(m_app.Switches().m_dwSwitches, others) << c.name;
-        EXPECT_EQ(m_app.Switches().m_dwSwitches2, 0u) << c.name;
-    }
+    // Its neighbours and the development switch, which the menu's status text reads.
+    const DWORD others = Switch0::DevelopmentServers | Switch0::CarRental | Switch0::OneHotelSearch | Switch0::ExOffers;
+    m_app.MutableSwitches().m_dwSwitches = others;
+    m_app.MutableSwitches().m_dwSwitches2 = 0;
+    EXPECT_TRUE(m_app.ToggleFullHitsOnly());
+    EXPECT_EQ(m_app.Switches().m_dwSwitches, others | Switch0::FullHitsOnly);
+    EXPECT_FALSE(m_app.ToggleFullHitsOnly());
+    EXPECT_EQ(m_app.Switches().m_dwSwitches, others);
+    EXPECT_EQ(m_app.Switches().m_dwSwitches2, 0u);
 }
 
 TEST_F(OfferViewAppOperationsTest, SavedOperatorSetsReachTheModelTheSwitchAndTheWindowsOnce)
