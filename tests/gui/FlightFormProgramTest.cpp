@@ -167,8 +167,15 @@ protected:
         // (800 pixels wide, and the frame's 5): the window's width shows the reports were handled.
         auto frame =
             vel::test::WaitForWindow("^Buchungsanfrage$", [](const SWindow& window) { return window.width == 805; });
-        if (!frame)
-            ADD_FAILURE() << "the vacancy page's window did not come in the page's size\n" << Both();
+        if (!frame) {
+            vel::test::Screenshot("flight-form-vacancy-page-missing");
+            std::string shown;
+            for (const SWindow& window : vel::test::VisibleWindows("."))
+                shown += "  \"" + vel::test::WindowName(window) + "\" " + std::to_string(window.width) + "x" +
+                    std::to_string(window.height) + "\n";
+            ADD_FAILURE() << "the vacancy page's window did not come in the page's size; the visible windows:\n"
+                          << shown << Both();
+        }
         return frame;
     }
 
