@@ -16,7 +16,7 @@ bool CMoreSettings::LargeHotelImages(const COfferViewApp& app)
 bool CMoreSettings::SaveLargeHotelImages(COfferViewApp& app, bool on, CPushOptionsToSession* pusher)
 {
     DWORD& switches2 = app.MutableSwitches().m_dwSwitches2;
-    switches2 = on ? (switches2 | Switch1::LargeHotelImages) : (switches2 & ~Switch1::LargeHotelImages);
+    SetSwitchBits(switches2, Switch1::LargeHotelImages, on);
     const bool written = CProfile::Instance().WriteInt(UserSection(app.Agent().m_strUserName), L"Giata800pxImages",
         on ? static_cast<int>(Switch1::LargeHotelImages) : 0);
     if (pusher != nullptr)

@@ -5,18 +5,6 @@
 #include "application/PostLoginPlan.h"
 #include "common/SwitchBits.h"
 
-namespace {
-
-// Switch word 1: a web booking-mask start arrived.
-constexpr DWORD kWebMaskStarted = 0x100;
-
-void SetBits(DWORD& word, DWORD bits, bool on)
-{
-    word = on ? (word | bits) : (word & ~bits);
-}
-
-}  // namespace
-
 void COfferViewApp::ForgetLoginKid()
 {
     m_agent.m_session.ClearKid();
@@ -29,12 +17,12 @@ void COfferViewApp::MarkOneHotelSearch()
 
 void COfferViewApp::MarkWebMaskStarted()
 {
-    m_switches.m_dwSwitches2 |= kWebMaskStarted;
+    m_switches.m_dwSwitches2 |= Switch1::WebMaskStarted;
 }
 
 void COfferViewApp::SetSwitchBits(DWORD bits, bool on)
 {
-    SetBits(m_switches.m_dwSwitches, bits, on);
+    ::SetSwitchBits(m_switches.m_dwSwitches, bits, on);
 }
 
 bool COfferViewApp::ToggleFullHitsOnly()
@@ -58,7 +46,7 @@ void COfferViewApp::ApplyOperatorSets(const std::vector<CTourOperatorEntry>& edi
     m_referenceData.m_vaModel.SetSets(edited);
     const bool anyInSet =
         std::any_of(edited.begin(), edited.end(), [](const CTourOperatorEntry& entry) { return entry.nSetBits != 0; });
-    SetBits(m_switches.m_dwSwitches2, Switch1::AgencyOperatorSets, anyInSet);
+    ::SetSwitchBits(m_switches.m_dwSwitches2, Switch1::AgencyOperatorSets, anyInSet);
     m_notices.Publish(EAppNotice::ReferenceDataChanged);
 }
 

@@ -9,14 +9,6 @@ namespace {
 // Switch word 0: the hotel view is active (later "Hotel" tab commands are ignored).
 constexpr DWORD kHotelViewActive = 0x4000;
 
-void SetBits(DWORD& word, DWORD bits, bool on)
-{
-    if (on)
-        word |= bits;
-    else
-        word &= ~bits;
-}
-
 }  // namespace
 
 const SUserDefaults& CSearchContextOfApp::UserDefaults() const
@@ -102,7 +94,7 @@ void CSearchContextOfApp::SetServiceCenterCount(int count)
 
 void CSearchContextOfApp::SetOneHotelSearch(bool oneHotel)
 {
-    SetBits(m_app.MutableSwitches().m_dwSwitches, Switch0::OneHotelSearch, oneHotel);
+    SetSwitchBits(m_app.MutableSwitches().m_dwSwitches, Switch0::OneHotelSearch, oneHotel);
 }
 
 void CSearchContextOfApp::MarkHotelViewActive()
@@ -112,7 +104,7 @@ void CSearchContextOfApp::MarkHotelViewActive()
 
 void CSearchContextOfApp::SetMultiVacancyPage(bool multiVacancy)
 {
-    SetBits(m_app.MutableSwitches().m_dwSwitches2, Switch1::MultiVacancyPage, multiVacancy);
+    SetSwitchBits(m_app.MutableSwitches().m_dwSwitches2, Switch1::MultiVacancyPage, multiVacancy);
 }
 
 void CSearchContextOfApp::SetVacancySource(EVacancySource source)

@@ -58,6 +58,8 @@ constexpr DWORD IffLogging = 0x20000;
 constexpr DWORD MarketUkOnly = 0x40000;
 constexpr DWORD UspFreeTextRed = 0x80000;
 constexpr DWORD LargeHotelImages = 0x200000;
+// A web booking-mask start arrived.
+constexpr DWORD WebMaskStarted = 0x100;
 // The next offers request asks for alternative offers ("&action=Alternatives"), once.
 constexpr DWORD AlternativeOffersOnce = 0x100000;
 }  // namespace Switch1
@@ -99,3 +101,9 @@ constexpr DWORD FamilyTab = 0x200000;
 constexpr DWORD AttributeCache = 0x830000;  // any of them
 constexpr DWORD FirstOperatorSet = 0x1000000;
 }  // namespace Feature1
+
+// Sets (on) or clears `bits` in a switch or feature word.
+constexpr void SetSwitchBits(DWORD& word, DWORD bits, bool on)
+{
+    word = on ? (word | bits) : (word & ~bits);
+}
