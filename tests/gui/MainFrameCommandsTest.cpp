@@ -33,12 +33,14 @@
 #include "application/SearchContext.h"
 #include "application/ui/AboutDlg.h"
 #include "application/ui/IniDebug.h"
+#include "application/MainMenuPlan.h"
 #include "application/ui/MainMenu.h"
 #include "application/ui/WxApplicationShell.h"
 #include "application/OfferViewApp.h"
 #include "application/WorkspaceFlags.h"
 #include "common/AppStrings.h"
 #include "common/ShellExecute.h"
+#include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "export/ui/MaskeView.h"
 #include "net/UrlDirectory.h"
@@ -118,8 +120,7 @@ protected:
               .germanAgent = false,
               .operators = false,
               .nameSearchDropDown = false})
-    {
-    }
+    { }
 
     void ArrangeApplication() override
     {
@@ -262,8 +263,7 @@ TEST_F(MainFrameCommands, CityTripsAndScheduledFlightsShowTheServersPagesWithBri
     ClickBarRadio(m_frame->GetMainBar(), BarId::RadioCharter);
     ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetFlightBar()->IsShown(); }, 5s)) << "no flight bar";
     ClickBarRadio(m_frame->GetFlightBar(), BarId::RadioFlightScheduled);
-    ASSERT_TRUE(RunLoopUntil(
-        [&] { return (Current().nFlags & ScheduledFlightPage) == ScheduledFlightPage; }, 5s))
+    ASSERT_TRUE(RunLoopUntil([&] { return (Current().nFlags & ScheduledFlightPage) == ScheduledFlightPage; }, 5s))
         << "the scheduled flights' page did not come";
     ASSERT_NE(Current().pWebView, nullptr);
     EXPECT_TRUE(Current().pWebView->IsShown());
@@ -650,6 +650,33 @@ TEST_F(MenuWalk, EveryEnabledCommandOfTheMenuBarOpensChangesOrSendsSomething)
     }
     m_modalCloser.Stop();
     m_app.SearchContext().SetCarRental(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuWalk, WithoutTheBookedOutFiltersEachClickOnShowAllBookedOutTurnsItOnOrOff)
+{
+    LogIn(2097157 & ~Feature0::BookedOutFilters);
+    m_frame->HandelLogin(SLoginResult{});
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(MainMenuCommand::AllBookedOut));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->IsCheckable());
+    const bool startedOn = (m_app.Switches().m_dwSwitches & Switch0::BookedOutShown) != 0;
+    ASSERT_EQ(item->IsChecked(), startedOn) << "the mark shows the state after the login";
+    for (const bool expected : {!startedOn, startedOn}) {
+        // As a click does: GTK flips the mark before the command arrives.
+        item->Check(!item->IsChecked());
+        wxCommandEvent click(wxEVT_MENU, item->GetId());
+        click.SetEventObject(m_frame);
+        click.SetInt(item->IsChecked() ? 1 : 0);
+        m_frame->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ((m_app.Switches().m_dwSwitches & Switch0::BookedOutShown) != 0, expected);
+        EXPECT_EQ(item->IsChecked(), expected);
+    }
 }
 
 }  // namespace

@@ -106,12 +106,17 @@ TEST_F(MainMenuTest, RebuildForAGermanAccount)
         EXPECT_EQ(Ids(*bar->GetMenu(5)), (std::vector<int>{57670, 32794, 32787, 32802, 32825, 32832, 0, 57664}));
     }
 
-    // Logged into France: no Modules, no booked-out filters; the All mark waits for the command.
+    // Logged into France: no Modules, no booked-out filters; the All mark shows the bar's mode
+    // and the frame applies it.
     input.account.market = L"FR";
     input.account.features = 0;
     input.showAll = 0;
-    const SMainMenuFollowUp followUp = CMainMenu::BuildMenus(*bar, input);
+    SMainMenuFollowUp followUp = CMainMenu::BuildMenus(*bar, input);
     EXPECT_EQ(Titles(*bar), (std::vector<std::string>{"Datei", "Bearbeiten", "Extras", "Sprache", "Hilfe"}));
+    EXPECT_TRUE(followUp.sendAllBookedOut);
+    EXPECT_FALSE(bar->IsChecked(CMainMenu::ItemId(32795)));
+    input.showAll = 1;
+    followUp = CMainMenu::BuildMenus(*bar, input);
     EXPECT_TRUE(followUp.sendAllBookedOut);
     EXPECT_TRUE(bar->IsChecked(CMainMenu::ItemId(32795)));
     EXPECT_EQ(Ids(*bar->GetMenu(4)), (std::vector<int>{57670, 32787, 32825, 0, 57664}));

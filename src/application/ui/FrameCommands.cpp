@@ -83,7 +83,7 @@ void CFrameCommands::BuildMenus()
     LogMenuBar();
     UpdateMenuState();
     if (followUp.sendAllBookedOut)
-        OnCommand(MainMenuCommand::AllBookedOut);
+        ShowAllBookedOut(input.showAll == 1);
     KillTimer(m_frame.GetSafeHwnd(), CMainFrame::TimerCacheCleaner);
     SetTimer(m_frame.GetSafeHwnd(), CMainFrame::TimerCacheCleaner, CMainFrame::kCacheCleanerPeriod);
 }
@@ -336,11 +336,16 @@ void CFrameCommands::OnAllBookedOut()
         return;
     }
     // Without the separate filters the entry is a toggle of its own; the bars keep their mode.
+    // The switch word holds the state: a click has flipped the mark already when the command
+    // arrives, so the mark cannot tell what was shown before.
+    ShowAllBookedOut((SwitchWord() & Switch0::BookedOutShown) == 0);
+}
+
+void CFrameCommands::ShowAllBookedOut(bool on)
+{
     wxMenuItem* item = m_frame.GetMenuBar() != nullptr
         ? m_frame.GetMenuBar()->FindItem(CMainMenu::ItemId(MainMenuCommand::AllBookedOut))
         : nullptr;
-    const bool on =
-        item != nullptr && item->IsCheckable() ? !item->IsChecked() : !(SwitchWord() & Switch0::BookedOutShown);
     if (item != nullptr && item->IsCheckable())
         item->Check(on);
     SetSwitchBits(Switch0::BookedOutShown, on);

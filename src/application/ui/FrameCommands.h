@@ -56,6 +56,8 @@ private:
     void SearchDeskPackage();
     void EditCommand(int id);
     void OnAllBookedOut();
+    // Shows (on) or hides the booked-out offers in the grids, with the switch and the menu's mark.
+    void ShowAllBookedOut(bool on);
     // The booked-out column of the current layout's offers grid (or its one-way flights grids).
     void ShowBookedOutInGrids(bool show);
     int RunLogin(int kid);

@@ -152,8 +152,8 @@ bool BuildExtrasMenu(wxMenuBar& bar, const SMainMenuPlan& plan, const SMainMenuI
         for (UINT command : {Cmd::AllBookedOut, Cmd::BookedOutFlights, Cmd::BookedOutHotels, Cmd::NoBookedOut})
             extras.Check(CMainMenu::ItemId(command), command == BookedOutCommandOf(input.showAll));
     } else if (extras.FindChildItem(CMainMenu::ItemId(Cmd::AllBookedOut)) != nullptr) {
-        // The command's handler flips this mark and applies the state it then shows.
-        extras.Check(CMainMenu::ItemId(Cmd::AllBookedOut), input.showAll != 1);
+        // The frame applies the bar's mode to the grids and the switch once the menu is built.
+        extras.Check(CMainMenu::ItemId(Cmd::AllBookedOut), input.showAll == 1);
         followUp.sendAllBookedOut = true;
     }
     return true;
