@@ -264,15 +264,16 @@ std::string CAerofolioHtml::DocumentStartScript() const
         "'PageLoaded');}}),configurable:false,writable:false});}catch(e){}})();";
 }
 
-int CAerofolioHtml::OnScriptRequest(const std::string& uri, std::string& body)
+int CAerofolioHtml::OnScriptRequest(const std::string& uri, const std::string& origin, std::string& body)
 {
     body = "{}";
     const std::string prefix = std::string(kScheme) + "://call/" + m_token + "/";
     if (m_token.empty() || uri.rfind(prefix, 0) != 0)
         return 403;
-    // Only the form's own pages may call.
-    const std::string origin = aerofolio::OriginOf(m_page ? m_page->Uri() : std::string());
-    if (origin.empty() || origin != aerofolio::OriginOf(m_currentUrl))
+    // Only the form's own pages may call. The engine names the calling document; the view's address
+    // may still be the one before the form page while the form page's first scripts run.
+    const std::string caller = aerofolio::OriginOf(!origin.empty() ? origin : m_page ? m_page->Uri() : std::string());
+    if (caller.empty() || caller != aerofolio::OriginOf(m_currentUrl))
         return 403;
     if (uri.substr(prefix.size()) != "PageLoaded")
         return 404;

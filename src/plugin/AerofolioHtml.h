@@ -50,7 +50,7 @@ private:
     // IScriptChannel: window.external of the form page.
     std::string Scheme() const override;
     std::string DocumentStartScript() const override;
-    int OnScriptRequest(const std::string& uri, std::string& body) override;
+    int OnScriptRequest(const std::string& uri, const std::string& origin, std::string& body) override;
 
     void PageLoaded();
     ETransfer CallTransferFunction(const std::string& offer);

@@ -24,16 +24,25 @@ std::string CPageBridge::DocumentStartScript() const
     return CPageBridgeProtocol::UserScript(m_token, m_ownHosts);
 }
 
-int CPageBridge::Answer(const std::string& uri, std::string& body)
+bool CPageBridge::MayCall(const std::string& origin, bool fromTopDocument) const
 {
-    std::string method;
-    Json::Value args;
-    if (!CPageBridgeProtocol::DecodeRequest(uri, m_token, method, args) || !m_client.IsBridgeAllowed()) {
+    // An engine that names no origin leaves the view's address to decide.
+    if (origin.empty())
+        return m_client.IsBridgeAllowed();
+    // The view's address may still be the one before a new top document: a page that calls while
+    // it loads would be refused.
+    return m_client.IsOwnOrigin(origin) && (fromTopDocument || m_client.IsBridgeAllowed());
+}
+
+int CPageBridge::Answer(const std::string& uri, const std::string& origin, std::string& body)
+{
+    CPageBridgeProtocol::SRequest request;
+    if (!CPageBridgeProtocol::DecodeRequest(uri, m_token, request) || !MayCall(origin, request.fromTopDocument)) {
         body = CPageBridgeProtocol::EncodeAnswer(false, Json::Value());
         return 403;
     }
     Json::Value result;
-    const bool known = m_client.OnBridgeCall(method, args, result);
+    const bool known = m_client.OnBridgeCall(request.method, request.args, result);
     body = CPageBridgeProtocol::EncodeAnswer(known, result);
     return 200;
 }

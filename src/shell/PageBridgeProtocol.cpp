@@ -88,17 +88,16 @@ const std::string& CPageBridgeProtocol::ProcessToken()
     return token;
 }
 
-std::string CPageBridgeProtocol::EncodeRequest(
-    const std::string& token, const std::string& method, const Json::Value& args)
+std::string CPageBridgeProtocol::EncodeRequest(const std::string& token, const SRequest& request)
 {
-    Json::Value request(Json::objectValue);
-    request["m"] = method;
-    request["a"] = args.isArray() ? args : Json::Value(Json::arrayValue);
-    return Prefix(token) + PercentEncode(Compact(request));
+    Json::Value call(Json::objectValue);
+    call["m"] = request.method;
+    call["a"] = request.args.isArray() ? request.args : Json::Value(Json::arrayValue);
+    call["t"] = request.fromTopDocument;
+    return Prefix(token) + PercentEncode(Compact(call));
 }
 
-bool CPageBridgeProtocol::DecodeRequest(
-    const std::string& uri, const std::string& token, std::string& method, Json::Value& args)
+bool CPageBridgeProtocol::DecodeRequest(const std::string& uri, const std::string& token, SRequest& decoded)
 {
     const std::string prefix = Prefix(token);
     if (token.empty() || uri.compare(0, prefix.size(), prefix) != 0)
@@ -108,12 +107,13 @@ bool CPageBridgeProtocol::DecodeRequest(
         return false;
     Json::Value request;
     std::string errors;
-    if (!ParseJsonText(json, request, errors) || !request.isObject() ||
-        !request["m"].isString() || !request["a"].isArray())
+    if (!ParseJsonText(json, request, errors) || !request.isObject() || !request["m"].isString() ||
+        !request["a"].isArray() || !(request["t"].isNull() || request["t"].isBool()))
         return false;
-    method = request["m"].asString();
-    args = request["a"];
-    return !method.empty();
+    decoded.method = request["m"].asString();
+    decoded.args = request["a"];
+    decoded.fromTopDocument = request["t"].isBool() && request["t"].asBool();
+    return !decoded.method.empty();
 }
 
 std::string CPageBridgeProtocol::EncodeAnswer(bool known, const Json::Value& result)
@@ -141,10 +141,10 @@ std::string CPageBridgeProtocol::UserScript(const std::string& token, const std:
         "text=Object.getOwnPropertyDescriptor(XHR.prototype,'responseText').get,"
         "status=Object.getOwnPropertyDescriptor(XHR.prototype,'status').get,"
         "call=Function.prototype.call.bind(Function.prototype.call),stringify=JSON.stringify,parse=JSON.parse,"
-        "encode=encodeURIComponent,slice=Array.prototype.slice,Err=Error,P=Proxy,"
+        "encode=encodeURIComponent,slice=Array.prototype.slice,Err=Error,P=Proxy,top=window.top===window,"
         "prefix=" +
         Compact(Json::Value(Prefix(token))) +
-        ";function invoke(name,args){var x=new XHR();call(open,x,'GET',prefix+encode(stringify({m:name,a:args})),"
+        ";function invoke(name,args){var x=new XHR();call(open,x,'GET',prefix+encode(stringify({m:name,a:args,t:top})),"
         "false);call(send,x);if(call(status,x)!==200)throw new Err('window.external.'+name+' failed');"
         "var a=parse(call(text,x));if(!a.ok)throw new Err('window.external has no method '+name);"
         "return a.result;}"

@@ -3,10 +3,11 @@
 // How a page's call on window.external reaches the program: the user script every document of
 // an own host gets at its start defines window.external as an object that takes any method
 // name; each call becomes a synchronous request of the page to
-//     velmora-bridge://call/<token>?<percent-encoded JSON {"m": method, "a": [arguments]}>
-// which the program answers, on its UI thread, with {"ok": true, "result": value} or
-// {"ok": false} (the page's call then throws). The token is random per process and is known
-// only to the user script, so another page cannot forge a call through a link or a frame.
+//     velmora-bridge://call/<token>?<percent-encoded JSON {"m": method, "a": [arguments], "t": top}>
+// ("t": whether the calling document is the view's top document, not a frame in it), which the
+// program answers, on its UI thread, with {"ok": true, "result": value} or {"ok": false} (the
+// page's call then throws). The token is random per process and is known only to the user
+// script, so another page cannot forge a call through a link or a frame.
 
 #include <json/value.h>
 
@@ -21,10 +22,17 @@ public:
     // 32 hex digits from the system's random source, the same for the whole process.
     static const std::string& ProcessToken();
 
-    static std::string EncodeRequest(const std::string& token, const std::string& method, const Json::Value& args);
+    struct SRequest
+    {
+        std::string method;
+        Json::Value args;
+        bool fromTopDocument = false;  // not from a frame inside the view's document
+    };
+
+    static std::string EncodeRequest(const std::string& token, const SRequest& request);
     // False when the URI is not a call of the bridge, carries another token, or its request
-    // is not {"m": text, "a": array}.
-    static bool DecodeRequest(const std::string& uri, const std::string& token, std::string& method, Json::Value& args);
+    // is not {"m": text, "a": array[, "t": bool]}. Without "t" the call counts as a frame's.
+    static bool DecodeRequest(const std::string& uri, const std::string& token, SRequest& request);
 
     static std::string EncodeAnswer(bool known, const Json::Value& result);
 

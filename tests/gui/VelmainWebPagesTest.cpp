@@ -184,7 +184,7 @@ TEST_F(VelmainWebPages, TheWebSplashSizesAndNamesItselfAndClosesOnItsButton)
     ASSERT_TRUE(frame) << "no main window for the splash agent";
 
     const auto splash = vel::test::WaitForWindow(kSplashTitle);
-    ASSERT_TRUE(splash) << PageLog("websplash");
+    ASSERT_TRUE(splash) << PageLog("websplash") << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home));
     vel::test::Screenshot("web-splash");
     // The splash's methods have no result: the calls came back to the page without throwing.
     EXPECT_TRUE(WaitForPageLog("websplash", "SetTitle ergab")) << PageLog("websplash");

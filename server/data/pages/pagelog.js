@@ -46,7 +46,14 @@
       return undefined;
     }
     seitenLog(methode + ' gerufen', argumente.join(', '));
-    var ergebnis = window.external[methode].apply(window.external, argumente);
+    var ergebnis;
+    try {
+      ergebnis = window.external[methode].apply(window.external, argumente);
+    } catch (fehler) {
+      // Said before it goes on up: a test that waits in vain sees why.
+      seitenLog(methode + ' warf', fehler && fehler.message);
+      throw fehler;
+    }
     seitenLog(methode + ' ergab', ergebnis);
     return ergebnis;
   };

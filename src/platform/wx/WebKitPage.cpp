@@ -45,6 +45,14 @@ struct SWebKitPageAccess
         g_object_unref(stream);
     }
 
+    // The engine sets the header from the document that made the request; its scripts cannot.
+    static std::string OriginOf(WebKitURISchemeRequest* request)
+    {
+        SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+        const char* origin = headers != nullptr ? soup_message_headers_get_one(headers, "Origin") : nullptr;
+        return origin != nullptr ? origin : "";
+    }
+
     static void OnRequest(WebKitURISchemeRequest* request, gpointer)
     {
         const auto found = Pages().find(webkit_uri_scheme_request_get_web_view(request));
@@ -56,7 +64,8 @@ struct SWebKitPageAccess
         CWebKitPage* page = found->second;
         std::string body;
         ++page->m_waitingCalls;
-        const int status = page->m_channel->OnScriptRequest(webkit_uri_scheme_request_get_uri(request), body);
+        const int status =
+            page->m_channel->OnScriptRequest(webkit_uri_scheme_request_get_uri(request), OriginOf(request), body);
         // The channel may have gone with its window while it answered.
         const auto still = Pages().find(webkit_uri_scheme_request_get_web_view(request));
         if (still != Pages().end() && still->second == page)

@@ -28,8 +28,11 @@ public:
     // Given to every document (all frames) before any of its own scripts runs.
     virtual std::string DocumentStartScript() const = 0;
     // One request of the page, on the UI thread while the page's script waits: the answer's HTTP
-    // status, with `body` (JSON) as its content.
-    virtual int OnScriptRequest(const std::string& uri, std::string& body) = 0;
+    // status, with `body` (JSON) as its content. `origin` is the calling document's origin as the
+    // engine sent it ("scheme://host[:port]", "null" for an opaque one, empty when it sent none).
+    // The view's address is no substitute: it names a new document only after the engine told the
+    // program of it, and that document's first scripts may have called before.
+    virtual int OnScriptRequest(const std::string& uri, const std::string& origin, std::string& body) = 0;
 };
 
 class CWebKitPage

@@ -108,6 +108,7 @@ struct CKLHtmlView::SBrowser : IPageBridgeClient, IScriptChannel
     { }
 
     bool IsBridgeAllowed() const override { return view.IsShowingOwnDocument(); }
+    bool IsOwnOrigin(const std::string& origin) const override { return IsOwnUrl(Wide(origin)); }
     bool OnBridgeCall(const std::string& method, const Json::Value& args, Json::Value& result) override
     {
         return view.OnBridgeCall(method, args, result);
@@ -115,7 +116,16 @@ struct CKLHtmlView::SBrowser : IPageBridgeClient, IScriptChannel
 
     std::string Scheme() const override { return bridge.Scheme(); }
     std::string DocumentStartScript() const override { return bridge.DocumentStartScript(); }
-    int OnScriptRequest(const std::string& uri, std::string& body) override { return bridge.Answer(uri, body); }
+    int OnScriptRequest(const std::string& uri, const std::string& origin, std::string& body) override
+    {
+        const int status = bridge.Answer(uri, origin, body);
+        // The page's call throws; the log says where it came from.
+        if (status != 200)
+            WriteApplicationLog(L"CKLHtmlView: window.external call of " + Wide(origin) + L" refused in " +
+                    WithoutQuery(view.GetLocationUrl()),
+                false, false);
+        return status;
+    }
 
     CKLHtmlView& view;
     CPageBridge bridge;
