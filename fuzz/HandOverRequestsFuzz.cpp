@@ -62,9 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     offer.ParseUrlQuery(text);
     offer.ReadUrlQuery(text);
 
-    std::string method;
-    Json::Value args;
-    Check(!CPageBridgeProtocol::DecodeRequest(bytes, "no-such-token", method, args) ||
+    CPageBridgeProtocol::SRequest call;
+    Check(!CPageBridgeProtocol::DecodeRequest(bytes, "no-such-token", call) ||
         bytes.find("no-such-token") != std::string::npos);
     static_cast<void>(CFormPost::SubmittingDocument("http://127.0.0.1/post", bytes));
     return 0;
