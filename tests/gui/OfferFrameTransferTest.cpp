@@ -315,6 +315,33 @@ TEST_F(OfferFrameExport, TheAgentTransfersTheCheckedOfferToTheChosenReservationS
         << "no trip page";
 }
 
+// A press on the transfer button without a chosen system is told, and the keyboard stays on the
+// button: Escape still closes the frame.
+TEST_F(OfferFrameExport, ARefusedTransferLeavesTheKeyboardOnTheButton)
+{
+    CMyFrame* booking = OpenAvailableOffer();
+    ASSERT_NE(booking, nullptr) << "no available offer in a booking frame";
+    CMyDialogBar* bar = booking->GetBar();
+    ASSERT_NE(bar, nullptr);
+    bar->GetExportCombo()->SetSelection(wxNOT_FOUND);
+    ASSERT_LT(bar->GetExportType(), 0) << "no system is chosen";
+    booking->Raise();
+    FocusWindow("^Buchungsanfrage$");
+    bar->GetTransferButton()->SetFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == bar->GetTransferButton(); }, 2s));
+
+    Xdotool({"key", "Return"});
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_told.empty(); }, 5s)) << "the refused press was not told";
+    EXPECT_EQ(m_told, std::vector<UINT>{IDS_POPUP_NO_TARGET});
+    EXPECT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == bar->GetTransferButton(); }, 2s))
+        << "the keyboard went nowhere after the refused press";
+
+    Xdotool({"key", "Escape"});
+    EXPECT_TRUE(RunLoopUntil([&] { return Bar().BookingRequestFrame() == nullptr; }, 5s))
+        << "Escape does not close the frame after the refused press";
+    EXPECT_TRUE(m_sabre->Received().empty());
+}
+
 // The page hands over another offer than the frame shows: nothing is exported and the agent is told.
 TEST_F(OfferFrameExport, APageThatHandsOverAnotherOfferExportsNothing)
 {

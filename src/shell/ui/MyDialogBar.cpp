@@ -139,7 +139,8 @@ void CMyDialogBar::ArrangeControls()
     const int checkLeft = comboLeft + 16;
     m_paginar->SetSize(checkLeft, lowerTop - kMargin - checkSize.y, checkSize.x, checkSize.y);
     // GTK draws a button no lower than its theme's least height and cuts what the window lacks.
-    const wxSize infoSize(m_paginarInfo->GetSize().x, std::max(m_paginarInfo->GetSize().y, m_paginarInfo->GetBestSize().y));
+    const wxSize infoSize(
+        m_paginarInfo->GetSize().x, std::max(m_paginarInfo->GetSize().y, m_paginarInfo->GetBestSize().y));
     m_paginarInfo->SetSize(checkLeft - kMargin - infoSize.x, lowerTop - 5 - infoSize.y, infoSize.x, infoSize.y);
 }
 
@@ -261,5 +262,16 @@ void CMyDialogBar::ShowTransferButton(bool show)
 
 void CMyDialogBar::EnableTransferButton(bool enable)
 {
+    // A button disabled while it has the keyboard leaves its window without one: after a refused
+    // or failed transfer Tab, Enter and Escape would reach nothing. It takes the keyboard back
+    // unless the agent has put it elsewhere meanwhile.
+    if (!enable && wxWindow::FindFocus() == m_transfer)
+        m_transferHadFocus = true;
     m_transfer->Enable(enable);
+    if (!enable || !m_transferHadFocus)
+        return;
+    m_transferHadFocus = false;
+    const wxWindow* focus = wxWindow::FindFocus();
+    if (focus == nullptr || focus == wxGetTopLevelParent(this))
+        m_transfer->SetFocus();
 }

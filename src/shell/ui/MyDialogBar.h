@@ -85,6 +85,7 @@ private:
     bool m_paginarAllowed = false;
     bool m_choiceShown = true;  // the combo box and the transfer button show the export choice
     CVRColorButton* m_transfer = nullptr;
+    bool m_transferHadFocus = false;  // when it was disabled; it gets the keyboard back
     CVRColorButton* m_irisPlus = nullptr;
     wxButton* m_close = nullptr;
     wxCheckBox* m_paginar = nullptr;
