@@ -1,5 +1,6 @@
 # Runs desktop-file-validate over DESKTOP_FILE and appstreamcli over METAINFO_FILE; any message
-# of either fails (hints and pedantic notes aside).
+# of either fails (hints and pedantic notes aside). The metainfo's release must name the program's
+# version (read from PROGRAM_HEADER) and the day of the commit the build describes (SOURCE_DIR).
 foreach(tool desktop-file-validate appstreamcli)
   find_program(${tool}_PROGRAM ${tool})
   if(NOT ${tool}_PROGRAM)
@@ -15,4 +16,26 @@ execute_process(COMMAND ${appstreamcli_PROGRAM} validate --no-net --explain ${ME
   RESULT_VARIABLE metainfo_result OUTPUT_VARIABLE metainfo_output ERROR_VARIABLE metainfo_output)
 if(NOT metainfo_result EQUAL 0 OR metainfo_output MATCHES "(^|\n)[EW]: ")
   message(FATAL_ERROR "appstreamcli validate ${METAINFO_FILE}:\n${metainfo_output}")
+endif()
+
+file(READ ${METAINFO_FILE} metainfo_text)
+if(NOT metainfo_text MATCHES "<release version=\"([^\"]*)\" date=\"([^\"]*)\"")
+  message(FATAL_ERROR "${METAINFO_FILE} has no release with a version and a date")
+endif()
+set(release_version "${CMAKE_MATCH_1}")
+set(release_date "${CMAKE_MATCH_2}")
+file(STRINGS ${PROGRAM_HEADER} version_line REGEX "ProgramVersion = L\"[0-9.]+\"")
+string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+" program_version "${version_line}")
+if(NOT program_version OR NOT release_version STREQUAL program_version)
+  message(FATAL_ERROR "the metainfo's release is \"${release_version}\", the program's version \"${program_version}\"")
+endif()
+set(CMAKE_SOURCE_DIR ${SOURCE_DIR})
+include(${SOURCE_DIR}/cmake/VelSourceDate.cmake)
+vel_source_date_epoch(source_epoch)
+if(source_epoch)
+  set(ENV{SOURCE_DATE_EPOCH} ${source_epoch})
+  string(TIMESTAMP source_date "%Y-%m-%d" UTC)
+  if(NOT release_date STREQUAL source_date)
+    message(FATAL_ERROR "the metainfo's release date is ${release_date}, the commit's ${source_date}")
+  endif()
 endif()

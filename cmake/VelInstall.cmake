@@ -17,7 +17,20 @@ include(GNUInstallDirs)
 
 set(vel_app_id de.korvell.Velmora)
 set(vel_packaging ${CMAKE_SOURCE_DIR}/packaging)
-string(TIMESTAMP VEL_RELEASE_DATE "%Y-%m-%d" UTC)
+# The release in the AppStream file is the program's version on the day of its commit, so that
+# two builds of one commit install the same file: SOURCE_DATE_EPOCH where the packager sets it,
+# else the commit's time (a build outside a checkout falls back to the day of the build).
+set(VEL_VERSION ${PROJECT_VERSION})
+include(VelSourceDate)
+vel_source_date_epoch(vel_source_epoch)
+if(vel_source_epoch)
+  set(vel_saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+  set(ENV{SOURCE_DATE_EPOCH} ${vel_source_epoch})
+  string(TIMESTAMP VEL_RELEASE_DATE "%Y-%m-%d" UTC)
+  set(ENV{SOURCE_DATE_EPOCH} "${vel_saved_epoch}")
+else()
+  string(TIMESTAMP VEL_RELEASE_DATE "%Y-%m-%d" UTC)
+endif()
 
 if(VEL_GUI)
   install(TARGETS velmain RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT velmora)
