@@ -80,6 +80,13 @@ void CMimeAppsList::SetDefault(std::string_view mimeType, std::string_view deskt
     }
 }
 
+void CMimeAppsList::RemoveDefault(std::string_view mimeType)
+{
+    const SKeyPosition position = Find(mimeType);
+    if (position.key)
+        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*position.key));
+}
+
 std::string CMimeAppsList::Text() const
 {
     std::string text;

@@ -20,6 +20,9 @@ public:
     // top of the group, or the group is added at the end of the file.
     void SetDefault(std::string_view mimeType, std::string_view desktopFile);
 
+    // Removes the line of `mimeType` from the group; nothing else changes.
+    void RemoveDefault(std::string_view mimeType);
+
     std::string Text() const;
 
 private:

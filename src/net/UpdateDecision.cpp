@@ -39,7 +39,7 @@ CUpdateDecision::SSurroundings CUpdateDecision::LookAround(
     const std::filesystem::path& updateFolder, const std::filesystem::path& programFolder)
 {
     SSurroundings surroundings;
-    surroundings.programFolderWritable = KnownFolders::CanCreateFilesIn(programFolder);
+    surroundings.programFolderWritable = KnownFolders::ProgramFolderTakesFiles(programFolder);
     surroundings.blocked = CanOpenForReading(kBlockFile);
     surroundings.controlFileExists =
         !updateFolder.empty() && CanOpenForReading(updateFolder / CUpdateDownload::ControlFileName);

@@ -1,6 +1,7 @@
 #include "net/UrlProtocolRegistration.h"
 #include "net/DesktopFiles.h"
 #include "net/MimeAppsList.h"
+#include "net/SystemDesktopEntries.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,6 +33,7 @@ CUrlProtocolRegistration::SLocations CUrlProtocolRegistration::DefaultLocations(
     locations.programFile = fs::read_symlink("/proc/self/exe", error);
     locations.applicationsFolder = DesktopApplicationsFolder();
     locations.mimeAppsList = MimeAppsListFile();
+    locations.systemApplicationsFolders = SystemApplicationsFolders();
     return locations;
 }
 
@@ -74,11 +76,23 @@ std::optional<std::string> CUrlProtocolRegistration::DesktopEntry() const
     entry += std::string("Name=") + ProtocolName + "\n";
     entry += std::string("Comment=URL:") + ProtocolName + " Protocol\n";
     entry += "Exec=" + QuoteExecArgument(program) + " %u\n";
-    entry += "Icon=velmora\n";
+    entry += std::string("Icon=") + InstalledIconName + "\n";
     entry += "Terminal=false\n";
     entry += "NoDisplay=true\n";
     entry += std::string("MimeType=") + SchemeMimeType + ";\n";
     return entry;
+}
+
+fs::path CUrlProtocolRegistration::SystemHandler() const
+{
+    return SystemEntryFor(SchemeMimeType, m_locations.systemApplicationsFolders);
+}
+
+bool CUrlProtocolRegistration::WithdrawUserEntries() const
+{
+    if (m_locations.applicationsFolder.empty() || m_locations.mimeAppsList.empty())
+        return true;
+    return WithdrawUserSchemeEntry(SchemeMimeType, DesktopFile(), m_locations.mimeAppsList);
 }
 
 bool CUrlProtocolRegistration::IsDefaultHandler() const
@@ -124,8 +138,15 @@ bool RegisterUrlProtocol()
 
 void EnsureUrlProtocolRegistered()
 {
-    if (IsUrlProtocolRegistered())
+    const CUrlProtocolRegistration registration(CUrlProtocolRegistration::DefaultLocations());
+    const fs::path systemEntry = registration.SystemHandler();
+    if (!systemEntry.empty()) {
+        if (!registration.WithdrawUserEntries())
+            Log(L"The user's own entry of the application protocol could not be removed.");
+        return;
+    }
+    if (registration.IsRegistered())
         return;
     Log(L"Application protocol not registered. Try to register.");
-    Log(RegisterUrlProtocol() ? L"Application successfully registered." : L"Application protocol registration failed.");
+    Log(registration.Register() ? L"Application successfully registered." : L"Application protocol registration failed.");
 }

@@ -12,6 +12,10 @@
 //       "x-scheme-handler/velmora=velmora-protocol.desktop;" in [Default Applications], the file
 //       that desktop environments read first for the user's choices
 //
+// When a desktop entry of the system's packages handles the scheme (SystemDesktopEntries.h), that
+// entry is the handler: nothing is written per user, and an entry the program wrote earlier is
+// taken back, so it neither overrides the package's nor dangles after its removal.
+//
 // The check compares both with what this program would write, so a moved program file (or an
 // entry written by another copy of the program) counts as not registered and is replaced. The
 // registration writes only what differs, each file through "<name>.part" and a rename, keeping
@@ -20,6 +24,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CUrlProtocolRegistration
 {
@@ -33,9 +38,11 @@ public:
         std::filesystem::path programFile;
         std::filesystem::path applicationsFolder;
         std::filesystem::path mimeAppsList;
+        // Where the system's desktop entries lie ($XDG_DATA_DIRS/applications).
+        std::vector<std::filesystem::path> systemApplicationsFolders;
     };
 
-    // The running program and the user's XDG folders.
+    // The running program, the user's and the system's XDG folders.
     static SLocations DefaultLocations();
 
     explicit CUrlProtocolRegistration(SLocations locations);
@@ -54,6 +61,11 @@ public:
     // the string value, and '%' doubled so it is no field code.
     static std::string QuoteExecArgument(const std::string& argument);
 
+    // The system's desktop entry that handles the scheme; empty when none does.
+    std::filesystem::path SystemHandler() const;
+    // Takes back the per-user entries this program wrote (the system's entry handles the scheme).
+    bool WithdrawUserEntries() const;
+
     bool IsDefaultHandler() const;
     bool WriteDefaultHandler() const;
 
@@ -63,5 +75,6 @@ public:
 // The start-up's two calls, on the running program and the user's folders.
 bool IsUrlProtocolRegistered();
 bool RegisterUrlProtocol();
-// The start-up step: registers when the check fails, writing the outcome to the application log.
+// The start-up step: registers when the check fails, writing the outcome to the application log;
+// leaves the scheme to the system's entry when there is one.
 void EnsureUrlProtocolRegistered();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/SystemPackageFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -172,6 +173,11 @@ bool CanCreateFilesIn(const fs::path& folder)
     return true;
 }
 
+bool ProgramFolderTakesFiles(const fs::path& folder)
+{
+    return !IsSystemPackageFolder(folder) && CanCreateFilesIn(folder);
+}
+
 fs::path BesideProgramFolder()
 {
     return BesideProgramFolder(ProgramFolder());
@@ -179,7 +185,7 @@ fs::path BesideProgramFolder()
 
 fs::path BesideProgramFolder(const fs::path& programFolder)
 {
-    if (CanCreateFilesIn(programFolder))
+    if (ProgramFolderTakesFiles(programFolder))
         return programFolder;
     fs::path stateHome = StateHome();
     if (stateHome.empty())

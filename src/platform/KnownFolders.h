@@ -59,7 +59,7 @@ std::filesystem::path ModuleFolder();
 std::filesystem::path ModuleFolder(const std::filesystem::path& programFolder);
 
 // Where files that belong beside the program are written (updates, plug-ins of
-// the agent's own): the program folder itself when this user may create files in it, else
+// the agent's own): the program folder itself when it takes files (ProgramFolderTakesFiles), else
 // $XDG_STATE_HOME/Velmora/ (created). The second form decides for a given program folder.
 std::filesystem::path BesideProgramFolder();
 std::filesystem::path BesideProgramFolder(const std::filesystem::path& programFolder);
@@ -71,6 +71,11 @@ bool CreateFolder(const std::filesystem::path& folder);
 // True when this user can create a file in `folder` right now; tried, not guessed from mode bits,
 // so that read-only mounts and root's privileges are judged correctly.
 bool CanCreateFilesIn(const std::filesystem::path& folder);
+
+// True when files of the program's own may be written into the program folder `folder`: this
+// user can create files there and the folder is not one of the system's packages
+// (SystemPackageFolders.h), which only the package manager changes, even for root.
+bool ProgramFolderTakesFiles(const std::filesystem::path& folder);
 
 // The per-session folder for sockets and lock files: $XDG_RUNTIME_DIR (created 0700 when the
 // variable names a missing folder), or the private folder "velmora-<uid>" under /tmp.

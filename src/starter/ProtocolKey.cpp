@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "platform/PosixFile.h"
 #include "net/MimeAppsList.h"
+#include "net/SystemDesktopEntries.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +22,7 @@ CProtocolKey::SLocations CProtocolKey::DefaultLocations(const fs::path& starterF
     locations.starterFile = starterFile;
     locations.applicationsFolder = DesktopApplicationsFolder();
     locations.mimeAppsList = MimeAppsListFile();
+    locations.systemApplicationsFolders = SystemApplicationsFolders();
     return locations;
 }
 
@@ -38,7 +40,7 @@ std::optional<std::string> CProtocolKey::DesktopEntry() const
     entry += std::string("Name=") + ProtocolName + "\n";
     entry += std::string("Comment=URL:") + ProtocolName + " Protocol\n";
     entry += "Exec=" + CUrlProtocolRegistration::QuoteExecArgument(starter) + " %u\n";
-    entry += "Icon=velmora\n";
+    entry += std::string("Icon=") + InstalledIconName + "\n";
     entry += "Terminal=false\n";
     entry += "NoDisplay=true\n";
     entry += std::string("MimeType=") + SchemeMimeType + ";\n";
@@ -50,6 +52,8 @@ bool CProtocolKey::Register() const
     const std::optional<std::string> entry = DesktopEntry();
     if (!entry || m_locations.applicationsFolder.empty() || m_locations.mimeAppsList.empty())
         return false;
+    if (!SystemEntryFor(SchemeMimeType, m_locations.systemApplicationsFolders).empty())
+        return WithdrawUserSchemeEntry(SchemeMimeType, DesktopFile(), m_locations.mimeAppsList);
     if (!WriteDesktopFileWhenDifferent(DesktopFile(), *entry))
         return false;
     CMimeAppsList list(ReadAllBytes(m_locations.mimeAppsList).value_or(std::string()));

@@ -6,12 +6,14 @@
 //
 // Two entries make the protocol key, both in the user's own XDG folders:
 //   $XDG_DATA_HOME/applications/klvelmo-protocol.desktop
-//       a hidden application entry named "KLVelmo" ("URL:KLVelmo Protocol"), icon "velmora",
+//       a hidden application entry named "KLVelmo" ("URL:KLVelmo Protocol"), the installed icon,
 //       whose Exec line is the starter's full path, quoted, and "%u" (the link as one
 //       argument, whatever blanks or quotes the path or the link hold), and which declares
 //       MimeType=x-scheme-handler/klvelmo;
 //   $XDG_CONFIG_HOME/mimeapps.list
 //       "x-scheme-handler/klvelmo=klvelmo-protocol.desktop;" in [Default Applications]
+// When a desktop entry of the system's packages handles the scheme, nothing is written per user
+// and an entry the starter wrote earlier is taken back (SystemDesktopEntries.h).
 // Scheme names are case-insensitive, so the one lower-case MIME type serves every spelling of
 // the scheme. Each start writes what differs from these (a moved starter, another copy's entry)
 // and leaves the rest alone; each file goes through "<name>.part" and a rename, keeping the
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CProtocolKey
 {
@@ -33,14 +36,16 @@ public:
         std::filesystem::path starterFile;
         std::filesystem::path applicationsFolder;
         std::filesystem::path mimeAppsList;
+        std::vector<std::filesystem::path> systemApplicationsFolders;
     };
 
-    // `starterFile` and the user's XDG folders.
+    // `starterFile`, the user's and the system's XDG folders.
     static SLocations DefaultLocations(const std::filesystem::path& starterFile);
 
     explicit CProtocolKey(SLocations locations);
 
-    // True when both entries are in place afterwards.
+    // True when both entries are in place afterwards, or when the system's entry handles the
+    // scheme and no entry of the starter's own is left.
     bool Register() const;
 
     // The desktop entry for this starter; nothing when its path cannot be written into an Exec

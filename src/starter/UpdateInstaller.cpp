@@ -140,7 +140,7 @@ CUpdateInstaller::SResult CUpdateInstaller::Run()
         return {EOutcome::NoUpdate, 0};
     }
     Log(L"Steuerdatei für Update gefunden");
-    if (!KnownFolders::CanCreateFilesIn(m_locations.programFolder)) {
+    if (!KnownFolders::ProgramFolderTakesFiles(m_locations.programFolder)) {
         Log(L"Das Programmverzeichnis ist schreibgeschützt, das Update kann nicht installiert werden: " +
             PathText(m_locations.programFolder));
         return {EOutcome::NotWritable, EACCES};

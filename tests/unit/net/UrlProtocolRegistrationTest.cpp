@@ -34,7 +34,8 @@ class UrlProtocolRegistrationTest : public ::testing::Test
 protected:
     CUrlProtocolRegistration::SLocations Locations(const fs::path& program) const
     {
-        return {program, m_home.DataHome() / "applications", m_home.ConfigHome() / "mimeapps.list"};
+        return {program, m_home.DataHome() / "applications", m_home.ConfigHome() / "mimeapps.list",
+            {m_home.Root() / "system" / "applications"}};
     }
     fs::path DesktopFile() const { return m_home.DataHome() / "applications" / "velmora-protocol.desktop"; }
     fs::path MimeApps() const { return m_home.ConfigHome() / "mimeapps.list"; }
@@ -114,6 +115,34 @@ TEST_F(UrlProtocolRegistrationTest, ProgramPathThatAnExecLineCannotHoldIsNotRegi
         EXPECT_FALSE(registration.IsRegistered());
     }
     EXPECT_TRUE(m_home.FilesInHome().empty());
+}
+
+TEST_F(UrlProtocolRegistrationTest, TheSystemsEntryTakesTheSchemeAndTheUsersOwnIsTakenBack)
+{
+    // An earlier start wrote the user's entry; then the package's entry was installed.
+    const CUrlProtocolRegistration registration(Locations("/opt/velmora/velmain"));
+    ASSERT_TRUE(registration.Register());
+    EXPECT_NE(ReadFileBytes(DesktopFile()).find("\nIcon=de.korvell.Velmora\n"), std::string::npos);
+    EXPECT_TRUE(registration.SystemHandler().empty());
+    const fs::path systemApplications = m_home.Root() / "system" / "applications";
+    WriteFileBytes(systemApplications / "other.desktop", "[Desktop Entry]\nMimeType=text/plain;\n");
+    WriteFileBytes(systemApplications / "hidden.desktop",
+        "[Desktop Entry]\nMimeType=x-scheme-handler/velmora;\nHidden=true\n");
+    EXPECT_TRUE(registration.SystemHandler().empty()) << "a hidden entry handles nothing";
+    WriteFileBytes(systemApplications / "de.korvell.Velmora.desktop",
+        "[Desktop Entry]\nType=Application\nExec=velmora %u\nMimeType=x-scheme-handler/klvelmo;X-Scheme-Handler/Velmora;\n");
+    EXPECT_EQ(registration.SystemHandler(), systemApplications / "de.korvell.Velmora.desktop");
+
+    WriteFileBytes(MimeApps(), "[Default Applications]\ntext/html=firefox.desktop;\n"
+                               "x-scheme-handler/velmora=velmora-protocol.desktop;\n");
+    ASSERT_TRUE(registration.WithdrawUserEntries());
+    EXPECT_FALSE(fs::exists(DesktopFile()));
+    EXPECT_EQ(ReadFileBytes(MimeApps()), "[Default Applications]\ntext/html=firefox.desktop;\n");
+
+    // Another program's choice of the scheme is the user's and stays.
+    WriteFileBytes(MimeApps(), "[Default Applications]\nx-scheme-handler/velmora=elsewhere.desktop;\n");
+    ASSERT_TRUE(registration.WithdrawUserEntries());
+    EXPECT_EQ(ReadFileBytes(MimeApps()), "[Default Applications]\nx-scheme-handler/velmora=elsewhere.desktop;\n");
 }
 
 TEST(UrlProtocolExecQuoting, EscapesForQuotingAndForTheStringValue)

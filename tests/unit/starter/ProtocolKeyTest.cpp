@@ -29,10 +29,11 @@ class StarterProtocolKeyTest : public ::testing::Test
 protected:
     CProtocolKey::SLocations Locations(const fs::path& starter) const
     {
-        return {starter, m_home.DataHome() / "applications", MimeApps()};
+        return {starter, m_home.DataHome() / "applications", MimeApps(), {SystemApplications()}};
     }
     fs::path DesktopFile() const { return m_home.DataHome() / "applications" / "klvelmo-protocol.desktop"; }
     fs::path MimeApps() const { return m_home.ConfigHome() / "mimeapps.list"; }
+    fs::path SystemApplications() const { return m_home.Root() / "system" / "applications"; }
 
     vel::test::TempHome m_home;
 };
@@ -50,7 +51,7 @@ TEST_F(StarterProtocolKeyTest, FreshHomeGetsTheKeyOnceAndLaterStartsWriteNothing
         "Name=KLVelmo\n"
         "Comment=URL:KLVelmo Protocol\n"
         "Exec=\"/opt/velmora/velmora\" %u\n"
-        "Icon=velmora\n"
+        "Icon=de.korvell.Velmora\n"
         "Terminal=false\n"
         "NoDisplay=true\n"
         "MimeType=x-scheme-handler/klvelmo;\n");
@@ -82,7 +83,8 @@ TEST_F(StarterProtocolKeyTest, VelmainsSchemeAndTheUsersChoicesStay)
         "x-scheme-handler/klvelmo=elsewhere.desktop;\n",
         0644);
     ASSERT_TRUE(
-        CUrlProtocolRegistration({"/opt/velmora/velmain", m_home.DataHome() / "applications", MimeApps()}).Register());
+        CUrlProtocolRegistration({"/opt/velmora/velmain", m_home.DataHome() / "applications", MimeApps(), {}})
+            .Register());
     ASSERT_TRUE(CProtocolKey(Locations("/opt/velmora/velmora")).Register());
 
     EXPECT_EQ(StarterFolder::Read(MimeApps()),
@@ -92,6 +94,17 @@ TEST_F(StarterProtocolKeyTest, VelmainsSchemeAndTheUsersChoicesStay)
         "text/html=firefox.desktop;\n"
         "x-scheme-handler/klvelmo=klvelmo-protocol.desktop;\n");
     EXPECT_TRUE(fs::exists(m_home.DataHome() / "applications" / "velmora-protocol.desktop"));
+}
+
+TEST_F(StarterProtocolKeyTest, WhenThePackagesEntryTakesTheSchemeTheStarterWritesNoneAndTakesItsOwnBack)
+{
+    ASSERT_TRUE(CProtocolKey(Locations("/opt/velmora/velmora")).Register());
+    StarterFolder::Write(SystemApplications() / "de.korvell.Velmora.desktop",
+        "[Desktop Entry]\nExec=velmora %u\nMimeType=x-scheme-handler/velmora;x-scheme-handler/klvelmo;\n", 0644);
+
+    ASSERT_TRUE(CProtocolKey(Locations("/usr/bin/velmora")).Register());
+    EXPECT_FALSE(fs::exists(DesktopFile()));
+    EXPECT_EQ(StarterFolder::Read(MimeApps()), "[Default Applications]\n");
 }
 
 TEST_F(StarterProtocolKeyTest, StarterPathThatAnExecLineCannotHoldWritesNothing)
