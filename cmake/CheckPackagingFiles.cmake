@@ -1,6 +1,7 @@
 # Runs desktop-file-validate over DESKTOP_FILE and appstreamcli over METAINFO_FILE; any message
 # of either fails (hints and pedantic notes aside). The metainfo's release must name the program's
 # version (read from PROGRAM_HEADER) and the day of the commit the build describes (SOURCE_DIR).
+# Each manual page of MAN_PAGES (a ;-list) must format without a warning of man or groff.
 foreach(tool desktop-file-validate appstreamcli)
   find_program(${tool}_PROGRAM ${tool})
   if(NOT ${tool}_PROGRAM)
@@ -39,3 +40,17 @@ if(source_epoch)
     message(FATAL_ERROR "the metainfo's release date is ${release_date}, the commit's ${source_date}")
   endif()
 endif()
+
+find_program(man_PROGRAM man REQUIRED)
+foreach(page ${MAN_PAGES})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 MANWIDTH=80
+    ${man_PROGRAM} --warnings -E UTF-8 -l ${page}
+    RESULT_VARIABLE man_result OUTPUT_QUIET ERROR_VARIABLE man_warnings)
+  if(NOT man_result EQUAL 0 OR NOT man_warnings STREQUAL "")
+    message(FATAL_ERROR "man ${page}:\n${man_warnings}")
+  endif()
+  file(READ ${page} page_text)
+  if(page_text MATCHES "@[A-Z_]+@")
+    message(FATAL_ERROR "${page} has a placeholder left: ${CMAKE_MATCH_0}")
+  endif()
+endforeach()

@@ -76,30 +76,21 @@ foreach(component velmora testserver)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
 endforeach()
 
-# Manual pages made from each program's --help (help2man), so they never tell another story
-# than the program does.
-find_program(HELP2MAN_PROGRAM help2man)
-if(HELP2MAN_PROGRAM)
-  set(vel_man_build ${CMAKE_BINARY_DIR}/packaging/man)
-  set(vel_man_pages)
-  macro(vel_manual_page program component summary)
-    if(TARGET ${program})
-      add_custom_command(OUTPUT ${vel_man_build}/${program}.1.gz
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${vel_man_build}
-        COMMAND ${HELP2MAN_PROGRAM} --no-info --no-discard-stderr --section=1 --name=${summary}
-                --version-string=${PROJECT_VERSION} --output=${vel_man_build}/${program}.1 $<TARGET_FILE:${program}>
-        COMMAND ${GZIP_PROGRAM} -9nf ${vel_man_build}/${program}.1
-        DEPENDS ${program} VERBATIM)
-      list(APPEND vel_packaging_outputs ${vel_man_build}/${program}.1.gz)
-      install(FILES ${vel_man_build}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
-    endif()
-  endmacro()
-  vel_manual_page(velmain velmora "booking client for travel agencies")
-  vel_manual_page(velmora velmora "starter of the Velmora booking client")
-  vel_manual_page(velmora-testserver testserver "local stand-in for the Velmora web services")
-else()
-  message(STATUS "help2man not found: the install has no manual pages")
-endif()
+# The manual pages are written by hand (packaging/man/): they name the files each program reads
+# and writes, which no --help can. The version and the date are filled in here.
+set(vel_man_build ${CMAKE_BINARY_DIR}/packaging/man)
+set(VEL_MAN_DATE ${VEL_RELEASE_DATE})
+foreach(page velmain:velmora velmora:velmora velmora-testserver:testserver)
+  string(REPLACE ":" ";" page "${page}")
+  list(GET page 0 program)
+  list(GET page 1 component)
+  configure_file(${vel_packaging}/man/${program}.1 ${vel_man_build}/${program}.1 @ONLY)
+  add_custom_command(OUTPUT ${vel_man_build}/${program}.1.gz
+    COMMAND ${GZIP_PROGRAM} -9nc ${vel_man_build}/${program}.1 > ${vel_man_build}/${program}.1.gz
+    DEPENDS ${vel_man_build}/${program}.1 VERBATIM)
+  list(APPEND vel_packaging_outputs ${vel_man_build}/${program}.1.gz)
+  install(FILES ${vel_man_build}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
+endforeach()
 add_custom_target(vel_packaging_files ALL DEPENDS ${vel_packaging_outputs})
 
 # ---- CPack: one Debian package per component
