@@ -54,10 +54,13 @@ foreach(size 16 24 32 48 64 128 256)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${vel_app_id}.png
     COMPONENT velmora)
 endforeach()
+install(FILES ${vel_packaging}/icons/velmora.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+  RENAME ${vel_app_id}.svg COMPONENT velmora)
 
 install(TARGETS velmora-testserver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT testserver)
+# The scripts that generated the fixtures stay in the source tree; the server reads what they made.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/server/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velmora-testserver/data
-  COMPONENT testserver)
+  COMPONENT testserver PATTERN "*.py" EXCLUDE PATTERN "__pycache__" EXCLUDE PATTERN ".keep" EXCLUDE)
 
 # Copyright and the changelog of each package, compressed as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)

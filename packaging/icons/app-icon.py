@@ -1,5 +1,6 @@
 # Draws the program's desktop icon in the sizes desktops ask of the hicolor theme: the login
 # dialog's picture (res/icons/login-icon.py), drawn again at each size rather than scaled as pixels.
+# velmora.svg beside it is the same picture in the same shapes, for any size.
 import os
 import runpy
 import sys
