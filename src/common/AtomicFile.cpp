@@ -75,7 +75,9 @@ bool CAtomicFile::Write(
     if (options.keepBackup) {
         const std::filesystem::path backup = WithSuffix(target, ".bak");
         ::unlink(backup.c_str());
-        ::link(target.c_str(), backup.c_str());  // nothing to keep when there is no target yet
+        if (::link(target.c_str(), backup.c_str()) != 0) {
+            // nothing to keep when there is no target yet
+        }
         Notify(target, options, Step::BackupKept);
     }
     if (::rename(part.c_str(), target.c_str()) != 0) {

@@ -18,8 +18,10 @@ std::wstring Shortened(std::wstring text)
         if (c < L' ')
             c = L' ';
     }
-    if (text.size() > kMaxReasonLength)
-        text = text.substr(0, kMaxReasonLength) + L"…";
+    if (text.size() > kMaxReasonLength) {
+        text.resize(kMaxReasonLength);
+        text += L'…';
+    }
     return text;
 }
 
