@@ -25,7 +25,7 @@ CShowCustomerDataDlg::CShowCustomerDataDlg(const CODR_Customer& customer, wxWind
     SetAffirmativeId(wxID_OK);
     SetEscapeId(wxID_CANCEL);
 
-    SetClientSize(ConvertDialogToPixels(wxSize(180, 120)));
+    SetClientSize(ConvertDialogToPixels(wxSize(230, 120)));
     Layout(GetClientSize());
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         Layout(GetClientSize());
