@@ -119,7 +119,12 @@ bool CIconPickerModel::LineUp()
 
 bool CIconPickerModel::LineDown()
 {
-    return (m_topRow + 1) * GetColumns() < GetCount() && ScrollTo(m_topRow + 1);
+    // A line goes on while the next row holds icons, past the last full page: the last row may
+    // come up to the top (ScrollTo stops at the last full page).
+    if ((m_topRow + 1) * GetColumns() >= GetCount())
+        return false;
+    ++m_topRow;
+    return true;
 }
 
 bool CIconPickerModel::PageUp()
@@ -129,7 +134,12 @@ bool CIconPickerModel::PageUp()
 
 bool CIconPickerModel::PageDown()
 {
-    return GetColumns() * (m_topRow + 1) < GetCount() && ScrollTo(m_topRow + GetVisibleRows());
+    // Like a line, a page goes on past the last full page, but no further than the last row
+    // coming up to the top: a page beyond it would show no icon at all.
+    if (GetColumns() * (m_topRow + 1) >= GetCount())
+        return false;
+    m_topRow = std::min(m_topRow + std::max(GetVisibleRows(), 1), GetRows() - 1);
+    return true;
 }
 
 bool CIconPickerModel::EnsureSelectionVisible()

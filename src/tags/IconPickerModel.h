@@ -44,11 +44,14 @@ public:
     // icon's square of its cell.
     std::optional<int> HitTest(int x, int y) const;
 
-    // Scrolls to `row`, kept within the rows; true when the top row changed.
+    // Scrolls to `row`, kept within the rows (at most the last full page); true when the top
+    // row changed.
     bool ScrollTo(int row);
     bool LineUp();
+    // One row down while the next row holds icons, so the last row can come up to the top.
     bool LineDown();
     bool PageUp();
+    // A page down while the next row holds icons, at most to the last row at the top.
     bool PageDown();
     // Scrolls as little as needed to show the selected cell; true when it scrolled.
     bool EnsureSelectionVisible();

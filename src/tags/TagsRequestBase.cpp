@@ -13,6 +13,14 @@ CTagsRequestBase::CTagsRequestBase(ITags& store, const wchar_t* resource)
     m_strUrl = store.GetRequestUrl() + L"&ressource=" + m_resource;
 }
 
+std::string CTagsRequestBase::JsonBody(const Json::Value& value)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, value) + "\n";
+}
+
 void CTagsRequestBase::Log(const CString& what) const
 {
     // The URL carries the session id: only the store and the resource are logged.

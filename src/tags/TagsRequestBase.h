@@ -4,6 +4,8 @@
 // store's request URL with "&ressource=...", and a log line for each way an answer can fail
 // (transport error, HTTP status, an answer that is no JSON, JSON the store does not accept).
 
+#include <string>
+
 #include "net/InternetSessionManager.h"
 #include "tags/Tags.h"
 
@@ -13,6 +15,10 @@ class CTagsRequestBase : public CInternetSessionManager::CRequestBase
 {
 public:
     CTagsRequestBase(ITags& store, const wchar_t* resource);
+
+    // A request body as the service reads it: compact, members in ascending order of name,
+    // UTF-8, one line feed at the end.
+    static std::string JsonBody(const Json::Value& value);
 
     void OnError(DWORD code) override;
     void OnFailure(int code) override;

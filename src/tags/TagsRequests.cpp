@@ -11,33 +11,17 @@
 #include "tags/Tags.h"
 #include "tags/UpdateDefTagsReq.h"
 #include "tags/UpdateTaggingReq.h"
+#include "tags/UpdateTaggingsReq.h"
 
 namespace korvell::basetags {
 
 namespace {
-
-// Compact, members in ascending order of name, UTF-8, one line feed at the end.
-std::string BodyOf(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    builder["emitUTF8"] = true;
-    return Json::writeString(builder, value) + "\n";
-}
 
 std::set<ITags::Id> Minus(const std::set<ITags::Id>& from, const std::set<ITags::Id>& taken)
 {
     std::set<ITags::Id> rest;
     std::set_difference(from.begin(), from.end(), taken.begin(), taken.end(), std::inserter(rest, rest.end()));
     return rest;
-}
-
-Json::Value IdArray(const std::set<ITags::Id>& ids)
-{
-    Json::Value array(Json::arrayValue);
-    for (const ITags::Id id : ids)
-        array.append(Json::UInt(id));
-    return array;
 }
 
 }  // namespace
@@ -111,7 +95,7 @@ bool ITags::BuildDefinedTagsRequest(std::string& body, std::set<Id>& affected) c
     }
     if (!send)
         return false;
-    body = BodyOf(request);
+    body = CTagsRequestBase::JsonBody(request);
     return true;
 }
 
@@ -134,26 +118,8 @@ bool ITags::UpdateTagging(const std::set<Id>& wanted, Id region, Id hotel)
     GetObjectTags(current, hotel);
     if (current == wanted)
         return true;
-    const std::set<Id> added = Minus(wanted, current);
-    const std::set<Id> removed = Minus(current, wanted);
-    const auto entries = [hotel](const std::set<Id>& tags) {
-        Json::Value list(Json::arrayValue);
-        for (const Id tag : tags) {
-            Json::Value entry(Json::objectValue);
-            entry["iff"] = Json::UInt(hotel);
-            entry["tag"] = Json::UInt(tag);
-            list.append(entry);
-        }
-        return list;
-    };
-    Json::Value body(Json::objectValue);
-    body["add"] = entries(added);
-    body["del"] = entries(removed);
-    body["iff"] = Json::UInt(hotel);
-    body["region"] = Json::UInt(region);
-
-    auto* request = new CUpdateTaggingReq(*this, {{hotel, {added, removed}}}, region);
-    request->SetBody(BodyOf(body));
+    auto* request = new CUpdateTaggingReq(*this, Minus(wanted, current), Minus(current, wanted), region, hotel);
+    request->SetBody(request->Body());
     CInternetSessionManager::Instance().SendRequest(request);
 
     std::set<Id> after;
@@ -179,38 +145,15 @@ bool ITags::UpdateTaggings(const std::map<Id, int>& states, Id region, const std
     if (!anyChange)
         return true;
 
-    Json::Value add(Json::arrayValue);
-    Json::Value del(Json::arrayValue);
-    Json::Value changedHotels(Json::arrayValue);
-    CUpdateTaggingReq::Changes changes;
+    CUpdateTaggingsReq::Changes changes;
     for (const auto& [hotel, state] : plan) {
-        const std::set<Id> added = Minus(state.second, state.first);
-        const std::set<Id> removed = Minus(state.first, state.second);
-        if (!added.empty()) {
-            Json::Value entry(Json::objectValue);
-            entry["iff"] = Json::UInt(hotel);
-            entry["tag"] = IdArray(added);
-            add.append(entry);
-        }
-        if (!removed.empty()) {
-            Json::Value entry(Json::objectValue);
-            entry["iff"] = Json::UInt(hotel);
-            entry["tag"] = IdArray(removed);
-            del.append(entry);
-        }
-        if (!added.empty() || !removed.empty()) {
-            changes[hotel] = {added, removed};
-            changedHotels.append(Json::UInt(hotel));
-        }
+        std::set<Id> added = Minus(state.second, state.first);
+        std::set<Id> removed = Minus(state.first, state.second);
+        if (!added.empty() || !removed.empty())
+            changes[hotel] = {std::move(added), std::move(removed)};
     }
-    Json::Value body(Json::objectValue);
-    body["add"] = add;
-    body["del"] = del;
-    body["iff"] = changedHotels;
-    body["region"] = Json::UInt(region);
-
-    auto* request = new CUpdateTaggingReq(*this, std::move(changes), region);
-    request->SetBody(BodyOf(body));
+    auto* request = new CUpdateTaggingsReq(*this, std::move(changes), region);
+    request->SetBody(request->Body());
     CInternetSessionManager::Instance().SendRequest(request);
 
     for (const auto& [hotel, state] : plan) {

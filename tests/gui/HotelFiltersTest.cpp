@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "common/AppStrings.h"
+#include "grids/GridsStringIds.h"
 #include "search/SearchStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
@@ -40,6 +41,8 @@
 #include "search/ui/ErweiterteHotelSuche.h"
 #include "search/ui/HotelATT2.h"
 #include "search/ui/HoteltagsSearchDlg.h"
+#include "search/ui/HtCheckBox.h"
+#include "search/ui/TagSearchComboBox.h"
 #include "search/ui/ObjektATT2.h"
 #include "support/ChildProcess.h"
 #include "support/RecordingShell.h"
@@ -147,11 +150,12 @@ protected:
             control->SetSize(x, 40, width, 24);
             x += width + 6;
         };
+        // As the bar's template makes them: the tag checks of the first four positions and the
+        // agency-tag combo with pictures.
         for (int id : {BarId::HotelTag1, BarId::HotelTag2, BarId::HotelTag3, BarId::HotelTag4})
-            second(new wxCheckBox(m_bar, id, ""), 80);
-        // As the bar's template makes it: a combo with pictures.
-        second(new wxBitmapComboBox(m_bar, BarId::AgencyTags, "", wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                   wxCB_READONLY),
+            second(new CHtCheckBox(m_bar, id, id - BarId::HotelTag1, wxDefaultPosition, wxSize(80, 24)), 80);
+        second(
+            new CTagSearchComboBox(m_bar, BarId::AgencyTags, IDS_AGENCY_TAGS_CAPTION, wxDefaultPosition, wxDefaultSize),
             140);
         x = 8;
         auto third = [&](wxWindow* control, int width) {
@@ -177,10 +181,7 @@ protected:
     }
 
     // Runs the loop until what the filters and their popups queued has been handled.
-    static void Pump()
-    {
-        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the filters' windows did not come to rest";
-    }
+    static void Pump() { ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the filters' windows did not come to rest"; }
 
     // Runs the loop until `popup` is on the screen, laid out and painted.
     static void WaitUntilShown(wxWindow* popup)
@@ -719,6 +720,86 @@ TEST_F(HotelFiltersTest, AgencyTagComboShowsTheTagsIconsWhereTheyDecode)
     EXPECT_FALSE(combo->GetItemBitmap(2).IsOk()) << "a tag without icon";
     EXPECT_FALSE(combo->GetItemBitmap(3).IsOk()) << "an icon that does not decode";
     EXPECT_EQ(combo->GetString(3).utf8_string(), "Kaputt");
+}
+
+// The check box of a position shows its template's text until it is told of the tags, then the
+// tag's text; a position beyond the defined tags, or a tag without a text, is "Unbekannt".
+TEST_F(HotelFiltersTest, TagCheckBoxCaptionFollowsItsPosition)
+{
+    TestTagStore store;
+    store.tags = {{11, L"Strand"}, {12, L""}};
+    auto* box = new CHtCheckBox(m_bar, wxID_ANY, 0, wxDefaultPosition, wxSize(80, 24));
+    box->SetTagText("#Doro#");
+    box->SetStore(&store);
+    EXPECT_EQ(box->GetLabel().utf8_string(), "#Doro#") << "no notice yet";
+
+    struct SCase
+    {
+        int position;
+        DWORD tag;
+        const char* caption;
+    };
+    const SCase cases[] = {{0, 11, "Strand"}, {1, 12, "Unbekannt"}, {2, 0, "Unbekannt"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.position);
+        CHtCheckBox check(m_bar, wxID_ANY, c.position, wxDefaultPosition, wxSize(80, 24));
+        check.SetStore(&store);
+        check.UpdateCaption();
+        EXPECT_EQ(check.GetTag(), c.tag);
+        EXPECT_EQ(check.GetLabel().utf8_string(), c.caption);
+    }
+    // A moved tag: the position's caption follows at the next notice.
+    box->UpdateCaption();
+    EXPECT_EQ(box->GetLabel().utf8_string(), "Strand");
+    store.tags = {{13, L"Golf"}, {11, L"Strand"}};
+    box->UpdateCaption();
+    EXPECT_EQ(box->GetLabel().utf8_string(), "Golf");
+    EXPECT_EQ(box->GetTag(), 13u);
+    box->Destroy();
+}
+
+// While the store has no taggings the combo lists the defined tags but is disabled on its first
+// item; once it has, the next rebuild enables it and keeps the tag that was chosen.
+TEST_F(HotelFiltersTest, TagSearchComboWaitsForTaggings)
+{
+    TestTagStore store;
+    store.tags = {{7, L"Partnerhotel"}, {9, L"Top"}};
+    auto* combo = new CTagSearchComboBox(m_bar, wxID_ANY, IDS_AGENCY_TAGS_CAPTION, wxDefaultPosition, wxDefaultSize);
+    ASSERT_EQ(combo->GetCount(), 1u) << "its first item before it has a store";
+    EXPECT_EQ(combo->GetString(0).utf8_string(), "Ketten-Attribute");
+    EXPECT_EQ(combo->GetSelection(), 0);
+
+    combo->SetStore(&store);
+    ASSERT_EQ(combo->GetCount(), 3u);
+    EXPECT_EQ(combo->GetString(2).utf8_string(), "Top");
+    EXPECT_FALSE(combo->IsEnabled());
+    EXPECT_EQ(combo->GetSelection(), 0);
+    EXPECT_EQ(combo->GetSelectedTag(), 0u);
+
+    store.taggings = true;
+    combo->Rebuild();
+    EXPECT_TRUE(combo->IsEnabled());
+    struct SCase
+    {
+        DWORD tag;
+        int item;
+    };
+    for (const SCase c : {SCase{9, 2}, SCase{7, 1}, SCase{0, 0}, SCase{42, 0}}) {
+        combo->SelectTag(c.tag);
+        EXPECT_EQ(combo->GetSelection(), c.item) << c.tag;
+    }
+    combo->SelectTag(9);
+    store.tags = {{9, L"Top"}, {8, L"Neu"}, {7, L"Partnerhotel"}};
+    combo->Rebuild();
+    EXPECT_EQ(combo->GetCount(), 4u);
+    EXPECT_EQ(combo->GetSelectedTag(), 9u) << "the choice survives a new order";
+    EXPECT_EQ(combo->GetSelection(), 1);
+
+    store.taggings = false;
+    combo->Rebuild();
+    EXPECT_FALSE(combo->IsEnabled());
+    EXPECT_EQ(combo->GetSelectedTag(), 0u);
+    combo->Destroy();
 }
 
 // ---- operator sets

@@ -29,6 +29,7 @@
 #include "application/OfferViewApp.h"
 #include "application/WorkspaceFlags.h"
 #include "export/ui/NewCustomerDataDlg.h"
+#include "export/ui/ShowCustomerDataDlg.h"
 #include "grids/HotelColumns.h"
 #include "grids/ui/GridView2.h"
 #include "platform/CodePage.h"
@@ -565,6 +566,7 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
     mask.m_customer.m_strLocation = L"Bochum";
     mask.m_customer.m_strTelephone = L"0234 55501";
     mask.m_customer.m_strEMail = L"udo@example.de";
+    mask.m_customer.m_strMobilePhone = L"0171 2223334";
     m_frame->HandOvers().SetCustomerDataRunner(
         [](const CODR_MidOffice&, const CODR_MaskData&, const std::vector<CNewCustomerDataDlg::Choice>&, int& chosen) {
             chosen = 1;  // into "Meier"
@@ -574,9 +576,6 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
     ASSERT_TRUE(
         RunLoopUntil([&] { return m_frame->GetWorkspace(1).maskData.m_customer.m_strLastName == L"Müller"; }, 3s));
     CTabDlgBar& strip = *m_frame->GetTabStrip();
-    CString tabLabel;
-    strip.GetTabText(tabLabel, 1);
-    tabLabel.Trim();
 
     // The mask tab holds no customer: its entry is greyed.
     m_frame->SelectTab(2);
@@ -600,8 +599,8 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
     // the program has handled a key, when the menu is up and when the dialog has the keyboard.
     struct Seen
     {
-        wxString title, number, midOffice, sheet, choice;
-        bool checked = false;
+        wxString title, group, sheet;
+        bool withChoices = true;
     } seen;
     bool open = false;
     std::atomic<std::size_t> typed{0};
@@ -614,7 +613,7 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
             handled = typed.load();
         menuShown = vel::test::PopupMenuShown();
         for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = dynamic_cast<CNewCustomerDataDlg*>(window);
+            auto* dialog = dynamic_cast<CShowCustomerDataDlg*>(window);
             if (dialog == nullptr || !dialog->IsShown())
                 continue;
             dialogFocused = vel::test::HasTopLevelFocus(*dialog) && vel::test::CaughtUpWithX();
@@ -622,12 +621,9 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
                 continue;
             open = true;
             seen.title = dialog->GetTitle();
-            seen.number = dialog->FindWindow(CNewCustomerDataDlg::IDC_CUSTOMER_NUMBER)->GetLabel();
-            seen.midOffice = dialog->FindWindow(CNewCustomerDataDlg::IDC_MIDOFFICE_GROUP)->GetLabel();
-            seen.sheet = dynamic_cast<wxHtmlWindow*>(dialog->FindWindow(CNewCustomerDataDlg::IDC_CUSTOMER))->ToText();
-            auto* radio = dynamic_cast<wxRadioButton*>(dialog->FindWindow(CNewCustomerDataDlg::IDC_FIRST_CHOICE));
-            seen.choice = radio != nullptr ? radio->GetLabel() : wxString();
-            seen.checked = radio != nullptr && radio->GetValue();
+            seen.group = dialog->FindWindow(CShowCustomerDataDlg::IDC_CUSTOMER_GROUP)->GetLabel();
+            seen.sheet = dynamic_cast<wxHtmlWindow*>(dialog->FindWindow(CShowCustomerDataDlg::IDC_CUSTOMER))->ToText();
+            seen.withChoices = dialog->FindWindow(CNewCustomerDataDlg::IDC_FIRST_CHOICE) != nullptr;
             vel::test::Screenshot("customer-data-from-tab-menu");
         }
     });
@@ -669,7 +665,7 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
     RunLoopUntil(
         [&] {
             for (wxWindow* window : wxTopLevelWindows) {
-                if (dynamic_cast<CNewCustomerDataDlg*>(window) != nullptr && window->IsShown())
+                if (dynamic_cast<CShowCustomerDataDlg*>(window) != nullptr && window->IsShown())
                     return false;
             }
             return true;
@@ -678,12 +674,11 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
     reader.Stop();
     ASSERT_TRUE(open) << "the dialog did not open";
     EXPECT_EQ(seen.title, wxS("Kundendaten"));
-    EXPECT_EQ(seen.number, wxS("Kundennummer: K-9"));
-    EXPECT_EQ(seen.midOffice, wxS("Daten aus dem Midoffice-System: MO"));
-    for (const char* part : {"Udo Müller", "Hauptstr. 1", "44787 Bochum", "0234 55501", "udo@example.de"})
+    EXPECT_EQ(seen.group, wxS("Kundendaten:"));
+    for (const char* part : {"Udo Müller", "Hauptstr. 1", "44787 Bochum", "Tel:", "0234 55501",
+             "Mobil:", "0171 2223334", "E-Mail:", "udo@example.de"})
         EXPECT_NE(seen.sheet.find(wxString::FromUTF8(part)), wxString::npos) << part << " in " << seen.sheet;
-    EXPECT_EQ(seen.choice, ToWx(tabLabel)) << "the customer's own tab";
-    EXPECT_TRUE(seen.checked);
+    EXPECT_FALSE(seen.withChoices) << "the customer stays in its tab: nothing to choose";
     EXPECT_EQ(m_frame->GetWorkspace(1).maskData.m_customer.m_strLastName, CString(L"Müller")) << "OK moves nothing";
     EXPECT_EQ(m_frame->GetWorkspaceCount(), 3);
 }

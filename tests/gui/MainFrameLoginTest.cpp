@@ -8,6 +8,9 @@
 #include "application/ui/MainMenu.h"
 #include "application/OfferViewApp.h"
 #include "grids/HotelColumns.h"
+#include "grids/OfferColumns.h"
+#include "grids/ui/StdGrid.h"
+#include "common/SwitchBits.h"
 #include "grids/ui/GridView2.h"
 #include "application/WorkspaceFlags.h"
 #include "net/SslConnection.h"
@@ -245,6 +248,41 @@ TEST_F(MainFrameLogin, ALoginWithoutWebTabsLeavesTheStripAsItWas)
 
     EXPECT_EQ(m_frame->GetFixedTabs(), 0);
     EXPECT_EQ(TabLabels(*m_frame).size(), 2u);
+}
+
+// A frame without a menu bar has no booked-out entries to set: the bar's "show all" still
+// reaches the offers grid and the switch word.
+TEST_F(MainFrameLogin, WithoutAMenuBarTheBarsShowAllShowsTheBookedOutColumn)
+{
+    struct SCase
+    {
+        int showAll;
+        bool shown;
+    };
+    for (const SCase c : {SCase{1, true}, SCase{0, false}, SCase{2, false}}) {
+        SCOPED_TRACE(c.showAll);
+        fs::remove(ApplicationLog());
+        wxMenuBar* menus = m_frame->GetMenuBar();
+        m_frame->SetMenuBar(nullptr);
+        delete menus;
+        CStdGrid* offers = m_frame->GetGrid(-1);
+        ASSERT_NE(offers, nullptr);
+        offers->ShowBookedOut(false);
+        m_app.MutableSwitches().m_dwSwitches &= ~Switch0::BookedOutShown;
+        m_frame->GetCurrentBar()->SetShowAll(c.showAll);
+
+        LogIn("de", 0);
+        m_frame->HandelLogin(SLoginResult{});
+
+        EXPECT_EQ(m_frame->GetMenuBar(), nullptr);
+        // The login may lay the workspace out anew: the grid is asked for afterwards.
+        offers = m_frame->GetGrid(-1);
+        ASSERT_NE(offers, nullptr);
+        EXPECT_EQ(!offers->Model().IsColumnHidden(OfferCol::Status), c.shown);
+        EXPECT_EQ((m_app.Switches().m_dwSwitches & Switch0::BookedOutShown) != 0, c.shown);
+        const std::string log = ReadFileBytes(ApplicationLog());
+        EXPECT_NE(log.find("Can't find menubar."), std::string::npos) << log;
+    }
 }
 
 // The hotels grid shows the rating column of an account that has it, from its login on.

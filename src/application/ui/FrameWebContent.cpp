@@ -22,7 +22,7 @@
 #include "common/SwitchBits.h"
 #include "export/ui/MaskeView.h"
 #include "export/ui/MyFrame.h"
-#include "export/ui/NewCustomerDataDlg.h"
+#include "export/ui/ShowCustomerDataDlg.h"
 #include "grids/ui/GridView.h"
 #include "net/PushOptionsToSession.h"
 #include "net/UrlDirectory.h"
@@ -632,10 +632,7 @@ void CFrameWebContent::OnShowCustomerData()
     const SPLITTER* workspace = m_frame.GetCurrentWorkspace();
     if (workspace == nullptr || !HasCustomerData())
         return;
-    // The customer belongs to this tab already: its one choice is the tab, and OK moves nothing.
-    const std::vector<CNewCustomerDataDlg::Choice> choices = {{m_frame.TabLabel(m_current).Trim(), m_current}};
-    CNewCustomerDataDlg dialog(&m_frame, workspace->midOffice, workspace->maskData, choices);
-    dialog.SetTitle(ToWx(LoadAppText(IDS_CUSTOMER_DATA_TITLE)));
+    CShowCustomerDataDlg dialog(workspace->maskData.m_customer, &m_frame);
     dialog.DoModal();
 }
 

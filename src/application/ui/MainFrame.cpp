@@ -392,8 +392,13 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
         BuildMenus();
     } else {
         Log(L"Can't find menubar.");
-        if (m_currentBar->GetShowAll() == 1)
+        // Without the menu's booked-out entries the bar's setting still reaches the offers
+        // grid, which otherwise would hide the booked-out offers the agent asked for.
+        if (m_currentBar->GetShowAll() == 1) {
             SetSwitchBits(Switch0::BookedOutShown, true);
+            if (CStdGrid* grid = GetGrid(-1))
+                grid->ShowBookedOut(true);
+        }
     }
     ShowNewsInFirstCustomerWorkspace();
     if ((SwitchWord() & kSwitchUserDefaults) == kSwitchUserDefaults)

@@ -1,16 +1,14 @@
 #include "export/ui/NewCustomerDataDlg.h"
 
-#include <wx/html/htmlwin.h>
 #include <wx/radiobut.h>
-#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
 #include "common/AppStrings.h"
 #include "export/ExportStringIds.h"
 #include "shell/ShellStringIds.h"
-#include "export/RtfHtml.h"
-#include "export/RtfTemplate.h"
+#include "export/CustomerSheet.h"
+#include "export/ui/CustomerSheetView.h"
 #include "platform/WinTypes.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ColourButton.h"
@@ -47,21 +45,7 @@ CNewCustomerDataDlg::CNewCustomerDataDlg(wxWindow* parent, const CODR_MidOffice&
 
 std::string CNewCustomerDataDlg::CustomerRtf(const CODR_MaskData& maskData)
 {
-    const CODR_Customer& customer = maskData.m_customer;
-    CRtfTemplate sheet(CRtfTemplate::kCustomerSheet);
-    // The labels first, so that no customer value is taken for a label's placeholder.
-    sheet.SetField(L"PhoneLabel", LoadAppText(IDS_CUSTOMER_DATA_PHONE));
-    sheet.SetField(L"MobileLabel", LoadAppText(IDS_CUSTOMER_DATA_MOBILE));
-    sheet.SetField(L"EMailLabel", LoadAppText(IDS_CUSTOMER_DATA_EMAIL));
-    sheet.SetField(L"LastName", customer.m_strLastName);
-    sheet.SetField(L"FirstName", customer.m_strFirstName);
-    sheet.SetField(L"Street", customer.m_strStreet);
-    sheet.SetField(L"ZipCode", customer.m_strZipCode);
-    sheet.SetField(L"Location", customer.m_strLocation);
-    sheet.SetField(L"Telephone", customer.m_strTelephone);
-    sheet.SetField(L"EMail", customer.m_strEMail);
-    sheet.SetField(L"MobilePhone", customer.m_strMobilePhone);
-    return sheet.Text();
+    return CustomerSheetRtf(maskData.m_customer);
 }
 
 void CNewCustomerDataDlg::BuildControls(const CODR_MidOffice& midOffice, const CODR_MaskData& maskData)
@@ -73,14 +57,7 @@ void CNewCustomerDataDlg::BuildControls(const CODR_MidOffice& midOffice, const C
     text.Format(LoadAppText(IDS_CUSTOMER_DATA_NUMBER).GetString(), midOffice.m_strCustomerID.GetString());
     m_customerNumber = new wxStaticText(this, IDC_CUSTOMER_NUMBER, ToWx(text));
 
-    m_customer =
-        new wxHtmlWindow(this, IDC_CUSTOMER, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO | wxBORDER_SUNKEN);
-    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_3DFACE);
-    m_customer->SetBackgroundColour(face);
-    const wxFont font = GetFont();
-    m_customer->SetStandardFonts(font.GetPointSize(), font.GetFaceName());
-    m_customer->SetPage(wxString::Format("<html><body bgcolor=\"%s\">%s</body></html>",
-        face.GetAsString(wxC2S_HTML_SYNTAX), ToWx(CRtfHtml::ToHtml(CustomerRtf(maskData)))));
+    m_customer = new CCustomerSheetView(this, IDC_CUSTOMER, maskData.m_customer);
 
     for (int i = 0; i < static_cast<int>(m_choices.size()); ++i) {
         auto* radio = new wxRadioButton(this, IDC_FIRST_CHOICE + i, ToWx(m_choices[i].label), wxDefaultPosition,

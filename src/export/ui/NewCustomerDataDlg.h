@@ -16,7 +16,7 @@
 #include "platform/CString.h"
 
 class CVRColorButton;
-class wxHtmlWindow;
+class CCustomerSheetView;
 class wxRadioButton;
 class wxStaticBox;
 class wxStaticText;
@@ -58,7 +58,7 @@ private:
     wxStaticBox* m_midOfficeGroup = nullptr;
     wxStaticBox* m_customerGroup = nullptr;
     wxStaticText* m_customerNumber = nullptr;
-    wxHtmlWindow* m_customer = nullptr;
+    CCustomerSheetView* m_customer = nullptr;
     CVRColorButton* m_ok = nullptr;
     CVRColorButton* m_cancel = nullptr;
 };

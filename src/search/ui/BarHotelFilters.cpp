@@ -1,16 +1,11 @@
 #include "search/ui/BarHotelFilters.h"
 
-#include <wx/bmpcbox.h>
 #include <wx/checkbox.h>
 #include <wx/ctrlsub.h>
-#include <wx/image.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/mstream.h>
 #include <wx/window.h>
 
 #include <array>
-#include <cstdint>
 
 #include "common/AppStrings.h"
 #include "grids/GridsStringIds.h"
@@ -27,7 +22,9 @@
 #include "search/ui/ErweiterteHotelSuche.h"
 #include "search/ui/HotelATT2.h"
 #include "search/ui/HoteltagsSearchDlg.h"
+#include "search/ui/HtCheckBox.h"
 #include "search/ui/ObjektATT2.h"
+#include "search/ui/TagSearchComboBox.h"
 #include "shell/ui/ColourButton.h"
 #include "shell/ui/ImageCheckBox.h"
 
@@ -46,21 +43,6 @@ void OpenMainWindowSettings(const ISearchContext& context)
 {
     if (IMainWindow* main = context.MainWindow())
         PostMessage(main->GetSafeHwnd(), UM_OPENSETTINGS, OPENSETTINGS_OPERATOR_SETS, 0);
-}
-
-// A tag's icon for the agency-tag combo; none when the PNG is missing or not 16 x 16.
-wxBitmap TagIconBitmap(const std::string& png)
-{
-    if (png.empty())
-        return wxNullBitmap;
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-        wxImage::AddHandler(new wxPNGHandler);
-    wxMemoryInputStream stream(png.data(), png.size());
-    wxImage image;
-    wxLogNull quiet;  // a damaged icon shows as none, not announced
-    if (!image.LoadFile(stream, wxBITMAP_TYPE_PNG) || image.GetWidth() != 16 || image.GetHeight() != 16)
-        return wxNullBitmap;
-    return wxBitmap(image, 32);
 }
 
 }  // namespace
@@ -411,16 +393,14 @@ void CBarHotelFilters::UpdateTagChecks()
     for (int id : kTagChecks)
         if (Control(id) == nullptr)
             return;
-    for (std::size_t i = 0; i < kTagChecks.size(); ++i) {
-        const DWORD tag = m_hotelTags->GetDefinedTagAt(int(i));
-        SetChecked(kTagChecks[i], tag != 0 && m_state.selectedHotelTags.contains(tag));
-        // A position beyond the defined tags, or a tag without a text: "Unbekannt".
-        const CString text = tag != 0 ? m_hotelTags->GetTagText(tag) : CString();
-        const wxString caption = ToWx(text.IsEmpty() ? LoadAppText(IDS_HOTELMENU_TAG_UNKNOWN) : text);
-        if (auto* box = dynamic_cast<CBarTagCheckBox*>(Control(kTagChecks[i])))
-            box->SetTagText(caption);
-        else if (auto* check = dynamic_cast<wxCheckBox*>(Control(kTagChecks[i])))
-            check->SetLabelText(caption);
+    for (int id : kTagChecks) {
+        auto* box = dynamic_cast<CHtCheckBox*>(Control(id));
+        if (box == nullptr)
+            continue;
+        box->SetStore(m_hotelTags);
+        box->UpdateCaption();
+        const DWORD tag = box->GetTag();
+        SetChecked(id, tag != 0 && m_state.selectedHotelTags.contains(tag));
     }
     ColourButton(BarId::HotelTagButton, !m_state.selectedHotelTags.empty());
     // The names need other widths than the ones before: the row makes room for them.
@@ -469,35 +449,19 @@ void CBarHotelFilters::OnTagCheck()
 
 void CBarHotelFilters::FillAgencyTagCombo()
 {
-    auto* combo = dynamic_cast<wxItemContainer*>(Control(BarId::AgencyTags));
+    auto* combo = dynamic_cast<CTagSearchComboBox*>(Control(BarId::AgencyTags));
     if (combo == nullptr)
         return;
-    combo->Clear();
-    combo->Append(ToWx(LoadAppText(IDS_AGENCY_TAGS_CAPTION)), reinterpret_cast<void*>(std::uintptr_t(0)));
-    // A combo with pictures shows each tag with its icon.
-    auto* pictures = dynamic_cast<wxBitmapComboBox*>(combo);
-    int selection = 0;
-    for (DWORD tag : DefinedTags(*m_agencyTags)) {
-        const wxString text = ToWx(m_agencyTags->GetTagText(tag));
-        void* data = reinterpret_cast<void*>(std::uintptr_t(tag));
-        const int item = pictures != nullptr
-            ? pictures->Append(text, TagIconBitmap(m_agencyTags->GetTagIconPng(tag)), data)
-            : combo->Append(text, data);
-        if (tag == m_state.selectedAgencyTag)
-            selection = item;
-    }
-    combo->SetSelection(selection);
+    combo->SetStore(m_agencyTags);
+    // The bar's own choice survives a new bar (another language) as well as a refill.
+    if (m_agencyTags->HasTaggings())
+        combo->SelectTag(m_state.selectedAgencyTag);
 }
 
 void CBarHotelFilters::OnAgencyTagChanged()
 {
-    auto* combo = dynamic_cast<wxItemContainer*>(Control(BarId::AgencyTags));
-    if (combo == nullptr)
-        return;
-    const int selection = combo->GetSelection();
-    m_state.selectedAgencyTag = selection != wxNOT_FOUND && combo->HasClientUntypedData()
-        ? DWORD(reinterpret_cast<std::uintptr_t>(combo->GetClientData(unsigned(selection))))
-        : 0;
+    if (const auto* combo = dynamic_cast<const CTagSearchComboBox*>(Control(BarId::AgencyTags)))
+        m_state.selectedAgencyTag = combo->GetSelectedTag();
 }
 
 // ---- operator sets

@@ -1,6 +1,5 @@
 #include "search/ui/BarTemplate.h"
 
-#include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -18,6 +17,8 @@
 #include "platform/wx/WxConversions.h"
 #include "search/SearchBarIds.h"
 #include "search/TravelTypeRow.h"
+#include "search/ui/HtCheckBox.h"
+#include "search/ui/TagSearchComboBox.h"
 #include "shell/ui/ColourButton.h"
 #include "shell/ui/ImageCheckBox.h"
 #include "shell/ui/KLEdit.h"
@@ -130,12 +131,13 @@ wxWindow* CreateControl(wxWindow* bar, const SBarControlDef& def, HWND notifyTar
     case EBarControl::Transfer:
         return new wxChoice(bar, def.id, position, size);
     case EBarControl::TagCombo:
-        return new wxBitmapComboBox(bar, def.id, wxString(), position, size, 0, nullptr, wxCB_READONLY);
+        return new CTagSearchComboBox(bar, def.id, def.textId, position, size);
     case EBarControl::Check:
     case EBarControl::HiddenCheck:
         return CAtLeastMinimumSize<wxCheckBox>::Make(bar, def.id, caption, position, size);
     case EBarControl::TagCheck: {
-        auto* box = new CBarTagCheckBox(bar, def.id, position, size);
+        // The bar's tag checks stand for the first defined tags, one position each.
+        auto* box = new CHtCheckBox(bar, def.id, def.id - BarId::HotelTag1, position, size);
         if (!caption.empty())
             box->SetTagText(caption);
         return box;

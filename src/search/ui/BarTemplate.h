@@ -22,9 +22,9 @@ enum class EBarControl
     Edit,         // wxTextCtrl
     KLEdit,       // CKLEdit with notifyId (tells the bar when it loses the focus)
     Combo,        // read-only wxChoice
-    TagCombo,     // read-only wxBitmapComboBox: items with the 16 x 16 icons of their tags
+    TagCombo,     // CTagSearchComboBox; textId: the text of its first item
     Check,        // wxCheckBox
-    TagCheck,     // CBarTagCheckBox
+    TagCheck,     // CHtCheckBox of the tag at position id - BarId::HotelTag1
     HiddenCheck,  // wxCheckBox that is never shown
     Radio,        // wxRadioButton (the first of a group has groupStart)
     Button,       // wxButton

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "grids/GridsStringIds.h"
 #include "search/SearchStringIds.h"
 #include "shell/ShellStringIds.h"
 #include "search/SearchBarIds.h"
@@ -153,7 +154,7 @@ std::vector<SBarControlDef> BuildTemplate(bool wide)
         for (int i = 0; i < 4; ++i)
             t.push_back(Hidden(Def(tags[i], K::TagCheck, 876 + i * 74, 5, 72)));
     }
-    t.push_back(Hidden(Def(BarId::AgencyTags, K::TagCombo, wide ? 1176 : 740, 5, 100)));
+    t.push_back(Hidden(Def(BarId::AgencyTags, K::TagCombo, wide ? 1176 : 740, 5, 100, IDS_AGENCY_TAGS_CAPTION)));
     return t;
 }
 

@@ -82,8 +82,7 @@ TEST(IconPickerModelTest, ScrollsByWholeRowsWithinTheGrid)
     CIconPickerModel picker = Picker(30, 100, 50);
     ASSERT_EQ(picker.GetVisibleRows(), 2);
     EXPECT_TRUE(picker.ScrollTo(99));
-    EXPECT_EQ(picker.GetTopRow(), 6);
-    EXPECT_FALSE(picker.LineDown()) << "the last rows are shown";
+    EXPECT_EQ(picker.GetTopRow(), 6) << "the last full page";
     EXPECT_TRUE(picker.PageUp());
     EXPECT_EQ(picker.GetTopRow(), 4);
     EXPECT_TRUE(picker.ScrollTo(-3));
@@ -100,4 +99,46 @@ TEST(IconPickerModelTest, ScrollsByWholeRowsWithinTheGrid)
     picker.SetIcons({1, 2, 3, 4, 5});
     EXPECT_EQ(picker.GetSelected(), -1);
     EXPECT_EQ(picker.GetTopRow(), 0);
+}
+
+TEST(IconPickerModelTest, LinesAndPagesGoOnWhileTheNextRowHoldsIcons)
+{
+    // 20 icons in 4 columns: 5 rows, 2 visible; the last full page starts at row 3.
+    struct SStep
+    {
+        const char* what;
+        int from;
+        bool (CIconPickerModel::*scroll)();
+        bool moved;
+        int to;
+    };
+    const SStep steps[] = {
+        {"line down", 0, &CIconPickerModel::LineDown, true, 1},
+        {"line down from the last full page", 3, &CIconPickerModel::LineDown, true, 4},
+        {"line down with the last row at the top", 4, &CIconPickerModel::LineDown, false, 4},
+        {"page down", 0, &CIconPickerModel::PageDown, true, 2},
+        {"page down from the last full page", 3, &CIconPickerModel::PageDown, true, 4},
+        {"page down with the last row at the top", 4, &CIconPickerModel::PageDown, false, 4},
+        {"line up", 4, &CIconPickerModel::LineUp, true, 3},
+        {"line up at the top", 0, &CIconPickerModel::LineUp, false, 0},
+        {"page up", 4, &CIconPickerModel::PageUp, true, 2},
+        {"page up near the top", 1, &CIconPickerModel::PageUp, true, 0},
+    };
+    for (const SStep& step : steps) {
+        CIconPickerModel picker = Picker(20, 100, 50);
+        ASSERT_EQ(picker.GetRows(), 5);
+        ASSERT_EQ(picker.GetVisibleRows(), 2);
+        while (picker.GetTopRow() < step.from && picker.LineDown()) {
+        }
+        ASSERT_EQ(picker.GetTopRow(), step.from) << step.what;
+        EXPECT_EQ((picker.*step.scroll)(), step.moved) << step.what;
+        EXPECT_EQ(picker.GetTopRow(), step.to) << step.what;
+    }
+    // The thumb and ScrollTo stop at the last full page.
+    CIconPickerModel picker = Picker(20, 100, 50);
+    EXPECT_TRUE(picker.ScrollTo(4));
+    EXPECT_EQ(picker.GetTopRow(), 3);
+    EXPECT_EQ(picker.CellTop(16), 24) << "the last row under the one before it";
+    EXPECT_TRUE(picker.LineDown());
+    EXPECT_EQ(picker.CellTop(16), 0) << "the last row at the top";
 }
