@@ -117,6 +117,15 @@ int CLoginDlg::DoModal()
     return ShowModal();
 }
 
+bool CLoginDlg::IsAnyOpen()
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (dynamic_cast<CLoginDlg*>(window) != nullptr && window->IsShown())
+            return true;
+    }
+    return false;
+}
+
 void CLoginDlg::PrepareForShow()
 {
     if (m_prepared)
