@@ -653,6 +653,9 @@ bool CFrameHandOvers::LoginAgreed(const CWebStartRequest& request, const CWebSta
     if (login.NamesAgent())
         question.Format(
             LoadAppText(login.QuestionId()).GetString(), ShownName(request.User()), ShownName(request.Agency()));
+    // The agent answers in front of the window whose session the answer concerns.
+    if (m_frame.IsShown())
+        BringFrameToFront();
     if (Ask(login.QuestionId(), question) == IDYES)
         return true;
     Log(L"VR-Webstart: Anmeldung vom Agenten abgelehnt.");
