@@ -173,7 +173,8 @@ int CFrameHandOvers::RunLogin(const CString& user, const CString& password, cons
 
 // A page shown inside the program can open the program's URLs: a start from there that logs in,
 // changes the agent, sends credentials or opens a booking mask waits for the agent. The
-// program's own start and a second start are the agent's.
+// program's own start and a second start are the agent's; only a web start's login asks on
+// those roads too (LoginAgreed), since a link's credentials are not the agent's.
 bool CFrameHandOvers::AgentConfirms(WPARAM sender, UINT questionId)
 {
     return !FromPage(sender) || Ask(questionId, LoadAppText(questionId)) == IDYES;
