@@ -27,6 +27,8 @@
 #include "export/ExportStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
+#include "application/WebStartLoginDecision.h"
+#include "application/WebStartRequest.h"
 #include "application/WorkspaceFlags.h"
 #include "export/ui/NewCustomerDataDlg.h"
 #include "export/ui/ShowCustomerDataDlg.h"
@@ -437,6 +439,102 @@ TEST_F(MainFrameHandOvers, APageMustBeConfirmedBeforeItStartsTheBookingMask)
     EXPECT_EQ(received.message, UM_CRSEXPORTREQUEST);
     EXPECT_EQ(received.wParam, 13u);
     EXPECT_EQ(received.text, CString(L"offerId=1&offerTarget=13"));
+}
+
+// The agent of the login fixture, SONNE / jan.meier, logged in.
+void LogInFixtureAgent(COfferViewApp& app)
+{
+    Json::Value answer;
+    std::istringstream(
+        vel::test::ReadFileBytes(fs::path(VEL_SOURCE_DIR) / "tests" / "data" / "login" / "complete.json")) >>
+        answer;
+    app.MutableAgent().m_session.ParseLoginJson(answer);
+    app.MutableAgent().m_strAgencyName = L"SONNE";
+    app.MutableAgent().m_strUserName = L"jan.meier";
+}
+
+struct LinkCase
+{
+    const char* name;
+    bool loggedIn;
+    WPARAM sender;
+    int answer;
+    UINT question;
+    int logins;
+};
+
+TEST_F(MainFrameHandOvers, ALinkThatLogsInAnotherAgentAsksOnEveryRoadAndNoChangesNothing)
+{
+    // "mallory:geheim" of agency FREMD: not the agent who is logged in.
+    const CString link = L"velmora://webstart|FREMD|bWFsbG9yeTpnZWhlaW0=|3|x|01082030|15082030|y|Palma|z";
+    const LinkCase cases[] = {
+        {"a later start while logged in, No", true, HANDOVER_FROM_SECOND_INSTANCE, IDNO, IDS_CONFIRM_LINK_LOGIN, 0},
+        {"a later start while logged in, Yes", true, HANDOVER_FROM_SECOND_INSTANCE, IDYES, IDS_CONFIRM_LINK_LOGIN, 1},
+        {"the command line's link, nobody logged in, No", false, HANDOVER_FROM_IDLE_PASS, IDNO, IDS_CONFIRM_LINK_LOGIN,
+            0},
+        {"the command line's link, nobody logged in, Yes", false, HANDOVER_FROM_IDLE_PASS, IDYES,
+            IDS_CONFIRM_LINK_LOGIN, 1},
+        {"an own page while logged in, No", true, HANDOVER_FROM_WEB_PAGE, IDNO, IDS_CONFIRM_PROTOCOL_LOGIN, 0},
+    };
+    for (const LinkCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        m_app.MutableAgent().m_session.Reset();
+        if (test.loggedIn)
+            LogInFixtureAgent(m_app);
+        const DWORD kid = m_app.Agent().m_session.GetKid();
+        m_questions.clear();
+        m_logins = 0;
+        m_frame->SetQuestion([&](UINT question) {
+            m_questions.push_back(question);
+            return test.answer;
+        });
+        // What an earlier start left: a refused one keeps it.
+        m_app.SetWebStartOptions(WebStartOption::InfoBox);
+        m_frame->GetMainBar()->SetPendingSearch(L"earlier");
+        const int workspaces = m_frame->GetWorkspaceCount();
+
+        CString url = link;  // the payload of a sent message lives during the call
+        SendMessage(m_frame->GetSafeHwnd(), WM_VRWEBSTART, test.sender, reinterpret_cast<LPARAM>(&url));
+        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the frame did not come to rest after the answer";
+        EXPECT_EQ(m_questions, std::vector<UINT>{test.question});
+        EXPECT_EQ(m_logins, test.logins);
+        EXPECT_EQ(m_frame->GetWorkspaceCount(), workspaces + test.logins) << "the search follows only a Yes";
+        EXPECT_EQ(m_app.Agent().m_session.GetKid(), kid);
+        if (test.answer == IDNO) {
+            EXPECT_EQ(m_app.GetWebStartOptions(), WebStartOption::InfoBox);
+            EXPECT_EQ(m_frame->GetMainBar()->GetPendingSearch(), CString(L"earlier"));
+        }
+        EXPECT_TRUE(m_frame->IsShown());
+    }
+}
+
+TEST_F(MainFrameHandOvers, ACancelledStartLoginLeavesTheEndToTheApplication)
+{
+    const std::pair<const char*, CString> starts[] = {
+        {"a search start", L"velmora://webstart|SONNE||3|x|01082030|15082030|y|Palma|z"},
+        {"an agency login", L"velmora://webstart_agvlogin|SONNE||0"},
+        {"a booking start", L"velmora:D|4711||99|tolog=amFuLm1laWVyOlNvbW1lci0yMDI0|653"},
+    };
+    int ends = 0;
+    m_frame->HandOvers().SetCancelledLoginEnd([&] { ++ends; });
+    m_frame->HandOvers().SetLoginRunner([this](const CString&, const CString&, const CString&, int, DWORD) {
+        ++m_logins;
+        return IDCANCEL;
+    });
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        ends = 0;
+        m_logins = 0;
+        CString url = start;
+        SendMessage(m_frame->GetSafeHwnd(), CProtocolUrl::IdlePassMessage(url), HANDOVER_FROM_IDLE_PASS,
+            reinterpret_cast<LPARAM>(&url));
+        EXPECT_EQ(m_logins, 1);
+        EXPECT_EQ(ends, 1) << "nobody is logged in after the cancel";
+        // The handler that ran the login is still on the stack of whoever sent the URL.
+        EXPECT_FALSE(m_frame->IsBeingDeleted());
+        EXPECT_FALSE(wxPendingDelete.Member(m_frame)) << "the frame was handed to the toolkit to delete";
+        EXPECT_TRUE(m_frame->IsShown());
+    }
 }
 
 TEST_F(MainFrameHandOvers, ServiceCenterHandOverStartsNothingForBadJsonAndExportsAGoodOne)

@@ -157,7 +157,8 @@ TEST_F(MainFrameWindow, HandOversAreLoggedWithTheirSecretsMasked)
         {WM_WEBMW, HANDOVER_FROM_SECOND_INSTANCE, "WebMW (second start): "},
     };
     const fs::path log = ProcessHome().DataHome() / "Korvell" / "Velmora" / "Application.log";
-    // The agency login the first URL asks for is answered without a dialog.
+    // The agency login the first URL asks for is agreed to and answered without a dialog.
+    m_frame->SetQuestion([](UINT) { return IDYES; });
     m_frame->HandOvers().SetLoginRunner(
         [](const CString&, const CString&, const CString&, int, DWORD) { return IDOK; });
     for (const HandOverCase& test : cases) {

@@ -26,6 +26,7 @@
 #include "application/ServiceCenterHandOver.h"
 #include "application/TaqMaskParams.h"
 #include "application/WebMaskJson.h"
+#include "application/WebStartLoginDecision.h"
 #include "application/WebStartRequest.h"
 #include "application/WorkspaceFlags.h"
 #include "grids/ui/GridView.h"
@@ -158,11 +159,9 @@ int CFrameHandOvers::RunLogin(const CString& user, const CString& password, cons
     if (m_loginRunner)
         return m_loginRunner(user, password, agency, role, kid);
     // One login at a time: a URL that arrives while the agent logs in does not open a second one.
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (dynamic_cast<CLoginDlg*>(window) != nullptr && window->IsShown()) {
-            Log(L"Anmeldung aus URL übergangen: eine Anmeldung läuft bereits.");
-            return kLoginBusy;
-        }
+    if (CLoginDlg::IsAnyOpen()) {
+        Log(L"Anmeldung aus URL übergangen: eine Anmeldung läuft bereits.");
+        return kLoginBusy;
     }
     if (kid != 0) {
         CLoginDlg login(&m_frame, AfxGetApp()->NetContext(), -1, static_cast<int>(kid));
@@ -174,15 +173,19 @@ int CFrameHandOvers::RunLogin(const CString& user, const CString& password, cons
 
 // A page shown inside the program can open the program's URLs: a start from there that logs in,
 // changes the agent, sends credentials or opens a booking mask waits for the agent. The
-// program's own start and a second start are the agent's.
-bool CFrameHandOvers::AgentConfirms(WPARAM sender, UINT questionId, const CString& question)
+// program's own start and a second start are the agent's; only a web start's login asks on
+// those roads too (LoginAgreed), since a link's credentials are not the agent's.
+bool CFrameHandOvers::AgentConfirms(WPARAM sender, UINT questionId)
 {
-    if (!FromPage(sender))
-        return true;
+    return !FromPage(sender) || Ask(questionId, LoadAppText(questionId)) == IDYES;
+}
+
+int CFrameHandOvers::Ask(UINT questionId, const CString& question)
+{
     if (m_frame.m_question)
-        return m_frame.m_question(questionId) == IDYES;
-    const CString text = question.IsEmpty() ? LoadAppText(questionId) : question;
-    return CMessageBox::Show(ToWx(text), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, &m_frame) == wxYES;
+        return m_frame.m_question(questionId);
+    return CMessageBox::Show(ToWx(question), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, &m_frame) == wxYES ? IDYES
+                                                                                                           : IDNO;
 }
 
 // A page of another host has no say over the program: whatever its URL asks for is not done.
@@ -192,6 +195,13 @@ bool CFrameHandOvers::RefusedFromForeignPage(WPARAM sender, const wchar_t* handl
         return false;
     Log(CString(handler) + L": Aufruf einer fremden Webseite abgelehnt.");
     return true;
+}
+
+void CFrameHandOvers::EndAfterCancelledLogin()
+{
+    AfxGetApp()->ForgetLoginKid();
+    if (m_cancelledLoginEnd)
+        m_cancelledLoginEnd();
 }
 
 void CFrameHandOvers::ShowMessage(UINT textId)
@@ -563,9 +573,6 @@ LRESULT CFrameHandOvers::OnVRWebStart(const CString& url, WPARAM sender)
     Log(CString(L"VR-Webstart (") + SenderText(sender) + L"): " + CProtocolUrl::MaskedForLog(url));
     if (RefusedFromForeignPage(sender, L"VR-Webstart"))
         return 0;
-    m_frame.m_mainBar->SetPendingSearch({});
-    m_frame.m_mainBar->SetPendingLookupUrl({});
-    app->SetWebStartOptions(0);
 
     CWebStartRequest::Context context;
     context.features = app->Switches().m_dwFeatures;
@@ -577,23 +584,25 @@ LRESULT CFrameHandOvers::OnVRWebStart(const CString& url, WPARAM sender)
     const std::time_t now = std::time(nullptr);
     localtime_r(&now, &context.today);
     const CWebStartRequest request(url, context);
+    // Decided before anything changes: a start the agent refuses leaves the session, the bars'
+    // pending searches and the option word as they were.
+    const CWebStartLoginDecision login = DecideLogin(request, sender);
+    if (!LoginAgreed(request, login))
+        return 0;
+    m_frame.m_mainBar->SetPendingSearch({});
+    m_frame.m_mainBar->SetPendingLookupUrl({});
+    app->SetWebStartOptions(0);
 
     switch (request.GetKind()) {
     case CWebStartRequest::Kind::AgencyLogin:
-        if (!AgentConfirms(sender, IDS_CONFIRM_PROTOCOL_START)) {
-            Log(L"VR-Webstart: Anmeldung vom Agenten abgelehnt.");
+        if (login.Outcome() == CWebStartLoginDecision::EOutcome::NoLogin)
             return 0;
-        }
-        if (!request.Agency().IsEmpty()) {
-            const int login = RunLogin(request.User(), request.Password(), request.Agency(), request.Role(), 0);
-            if (login == IDCANCEL && app->Agent().m_session.GetKid() == 0) {
-                app->ForgetLoginKid();
-                m_frame.Destroy();
-            }
-        }
+        if (RunLogin(request.User(), request.Password(), request.Agency(), request.Role(), 0) == IDCANCEL &&
+            app->Agent().m_session.GetKid() == 0)
+            EndAfterCancelledLogin();
         return 0;
     case CWebStartRequest::Kind::SearchStart:
-        return StartSearch(request, sender);
+        return StartSearch(request, login);
     case CWebStartRequest::Kind::WebMaskStart: {
         if (!AgentConfirms(sender, IDS_CONFIRM_PROTOCOL_START)) {
             Log(L"VR-Webstart: Buchungsmaske vom Agenten abgelehnt.");
@@ -616,26 +625,55 @@ LRESULT CFrameHandOvers::OnVRWebStart(const CString& url, WPARAM sender)
     return 0;
 }
 
-LRESULT CFrameHandOvers::StartSearch(const CWebStartRequest& request, WPARAM sender)
+CWebStartLoginDecision CFrameHandOvers::DecideLogin(const CWebStartRequest& request, WPARAM sender) const
+{
+    const COfferViewApp* app = AfxGetApp();
+    CWebStartLoginDecision::SSession session;
+    session.loggedIn = app->Agent().m_session.GetKid() != 0;
+    session.agency = app->Agent().m_strAgencyName;
+    session.user = app->Agent().m_strUserName;
+    session.loginRunning = CLoginDlg::IsAnyOpen();
+    return CWebStartLoginDecision::Decide(request, FromPage(sender), session);
+}
+
+// False (and logged) when the start goes no further: a login runs already, or the agent said No.
+bool CFrameHandOvers::LoginAgreed(const CWebStartRequest& request, const CWebStartLoginDecision& login)
+{
+    using Outcome = CWebStartLoginDecision::EOutcome;
+    switch (login.Outcome()) {
+    case Outcome::NoLogin:
+    case Outcome::Login:
+        return true;
+    case Outcome::Busy:
+        Log(L"Anmeldung aus URL übergangen: eine Anmeldung läuft bereits.");
+        return false;
+    case Outcome::Ask:
+        break;
+    }
+    CString question = LoadAppText(login.QuestionId());
+    if (login.NamesAgent())
+        question.Format(
+            LoadAppText(login.QuestionId()).GetString(), ShownName(request.User()), ShownName(request.Agency()));
+    // The agent answers in front of the window whose session the answer concerns.
+    if (m_frame.IsShown())
+        BringFrameToFront();
+    if (Ask(login.QuestionId(), question) == IDYES)
+        return true;
+    Log(L"VR-Webstart: Anmeldung vom Agenten abgelehnt.");
+    return false;
+}
+
+LRESULT CFrameHandOvers::StartSearch(const CWebStartRequest& request, const CWebStartLoginDecision& login)
 {
     COfferViewApp* app = AfxGetApp();
-    const CSessionContext& session = app->Agent().m_session;
-    const bool otherAgent =
-        request.Agency() != app->Agent().m_strAgencyName || request.User() != app->Agent().m_strUserName;
-    const bool logsIn = session.GetKid() == 0 || (otherAgent && !(request.Options() & WebStartOption::UseUser));
-    if (logsIn && !AgentConfirmsLogin(request, sender)) {
-        Log(L"VR-Webstart: Anmeldung vom Agenten abgelehnt.");
-        return 0;
-    }
     app->SetWebStartOptions(request.Options());
     BringFrameToFront();
-    if (logsIn) {
-        const int login = RunLogin(request.User(), request.Password(), request.Agency(), 0, 0);
-        if (login == kLoginBusy)
+    if (login.Outcome() != CWebStartLoginDecision::EOutcome::NoLogin) {
+        const int answer = RunLogin(request.User(), request.Password(), request.Agency(), 0, 0);
+        if (answer == kLoginBusy)
             return 0;
-        if (login != IDOK && session.GetKid() == 0) {
-            app->ForgetLoginKid();
-            m_frame.Destroy();
+        if (answer != IDOK && app->Agent().m_session.GetKid() == 0) {
+            EndAfterCancelledLogin();
             return 0;
         }
     }
@@ -679,18 +717,6 @@ LRESULT CFrameHandOvers::StartSearch(const CWebStartRequest& request, WPARAM sen
     return 0;
 }
 
-// The sharper question where the page names the agent it logs in; 5191 where it leaves the
-// login to the agent.
-bool CFrameHandOvers::AgentConfirmsLogin(const CWebStartRequest& request, WPARAM sender)
-{
-    if (request.User().IsEmpty())
-        return AgentConfirms(sender, IDS_CONFIRM_PROTOCOL_START);
-    CString question;
-    question.Format(
-        LoadAppText(IDS_CONFIRM_PROTOCOL_LOGIN).GetString(), ShownName(request.User()), ShownName(request.Agency()));
-    return AgentConfirms(sender, IDS_CONFIRM_PROTOCOL_LOGIN, question);
-}
-
 void CFrameHandOvers::OnWebStart(const CString& url, WPARAM sender)
 {
     Log(CString(L"Webstart (") + SenderText(sender) + L"):'" + CProtocolUrl::MaskedForLog(url) + L"'");
@@ -708,8 +734,7 @@ void CFrameHandOvers::OnWebStart(const CString& url, WPARAM sender)
     const CSessionContext& session = app->Agent().m_session;
     if (request.CarriesLogin() && !HasLoginKid(static_cast<int>(request.Kid())) && !request.User().IsEmpty()) {
         if (RunLogin(request.User(), request.Password(), {}, 0, 0) == IDCANCEL && session.GetKid() == 0) {
-            app->ForgetLoginKid();
-            m_frame.Destroy();
+            EndAfterCancelledLogin();
             return;
         }
     }

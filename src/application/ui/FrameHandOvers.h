@@ -15,6 +15,7 @@
 
 #include <json/value.h>
 
+#include "application/WebStartLoginDecision.h"
 #include "export/ui/NewCustomerDataDlg.h"
 #include "net/ODR_MaskData.h"
 #include "net/ODR_MidOffice.h"
@@ -24,6 +25,7 @@
 #include "shell/ui/KLHtmlView.h"
 
 class CMainFrame;
+class CWebStartRequest;
 struct SPLITTER;
 
 class CFrameHandOvers
@@ -56,6 +58,11 @@ public:
     using LoginRunner =
         std::function<int(const CString& user, const CString& password, const CString& agency, int role, DWORD kid)>;
     void SetLoginRunner(LoginRunner runner) { m_loginRunner = std::move(runner); }
+    // Ends the program after a login that a start URL asked for was cancelled while nobody is
+    // logged in. The frame never goes from inside its own handler, which may run inside another
+    // dialog's loop: the application ends it once the hand-over has returned (velmain's idle
+    // pass). Without one, nobody is logged in and the frame stays.
+    void SetCancelledLoginEnd(std::function<void()> end) { m_cancelledLoginEnd = std::move(end); }
 
     // ---- the deferred booking-mask hand-over (timer 3)
     void PostBookingMaskTransfer(
@@ -113,17 +120,23 @@ private:
     BOOL CallPage(CKLHtmlView& view, int function, const CString& argument);
     // IDOK, IDCANCEL, or kLoginBusy when a login dialog is already open.
     int RunLogin(const CString& user, const CString& password, const CString& agency, int role, DWORD kid);
-    // True for the agent's own starts; for a page's, whether the agent said yes to the question
-    // (`question`: its text when it has placeholders filled in, else the text of the id).
-    bool AgentConfirms(WPARAM sender, UINT questionId, const CString& question = {});
-    bool AgentConfirmsLogin(const class CWebStartRequest& request, WPARAM sender);
+    // True for the agent's own starts; for a page's, whether the agent said yes to the question.
+    bool AgentConfirms(WPARAM sender, UINT questionId);
+    // The agent's answer, IDYES or IDNO, to `question` (the text of `questionId`, its
+    // placeholders filled in).
+    int Ask(UINT questionId, const CString& question);
+    // Whether a web start logs in, and asks first (the same rule for pages, later starts and the
+    // command line).
+    CWebStartLoginDecision DecideLogin(const CWebStartRequest& request, WPARAM sender) const;
+    bool LoginAgreed(const CWebStartRequest& request, const CWebStartLoginDecision& login);
     // True (and logged) when a page of a foreign host sent the URL.
     bool RefusedFromForeignPage(WPARAM sender, const wchar_t* handler);
+    void EndAfterCancelledLogin();
     void ShowMessage(UINT textId);
     void BringFrameToFront();
     int ScanEnd() const;
     void ReadBookingParameters(SPLITTER& workspace, WPARAM wParam, LPARAM lParam);
-    LRESULT StartSearch(const class CWebStartRequest& request, WPARAM sender);
+    LRESULT StartSearch(const CWebStartRequest& request, const CWebStartLoginDecision& login);
 
     CMainFrame& m_frame;
     std::mutex m_lock;  // guards m_pending
@@ -133,4 +146,5 @@ private:
     WidgetLookup m_widgetLookup;
     PageCall m_pageCall;
     LoginRunner m_loginRunner;
+    std::function<void()> m_cancelledLoginEnd;
 };

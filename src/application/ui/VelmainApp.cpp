@@ -47,6 +47,7 @@
 #include "platform/wx/WebDataPrivacy.h"
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/MessageBox.h"
+#include "platform/wx/ModalDialogWatch.h"
 #include "platform/wx/ToolkitLanguage.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/RegionTable.h"
@@ -177,6 +178,7 @@ bool CVelmainApp::Initialize(int& argc, wxChar** argv)
 bool CVelmainApp::OnInit()
 {
     m_messagePump = std::make_unique<CWxMessagePump>();
+    m_modalDialogs = std::make_unique<CModalDialogWatch>();
     KeepWebDataPrivate();
     if (InitInstance())
         return true;
@@ -437,7 +439,7 @@ void CVelmainApp::PublishHandOverTarget()
     // main window, which a hand-over builds at once if it is still to come.
     m_handOverTarget = std::make_unique<CMessageTarget>([this](UINT message, WPARAM wParam, LPARAM lParam) {
         CompleteStart(false);
-        return m_frame != nullptr ? SendMessage(m_frame->GetSafeHwnd(), message, wParam, lParam) : LRESULT{0};
+        return HandOverToFrame(message, wParam, lParam);
     });
     m_singleInstance->PublishMainWindow(m_handOverTarget->GetSafeHwnd(), [this] {
         if (m_frame == nullptr || !m_frame->IsShown())
@@ -463,6 +465,7 @@ void CVelmainApp::CreateMainFrame(bool show)
     SetTopWindow(m_frame);
     m_app->SetMainWindow(m_frame);
     m_frame->SetOnWindowDestroyed([this] { OnMainFrameDestroyed(); });
+    m_frame->HandOvers().SetCancelledLoginEnd([this] { m_endAfterCancelledLogin = true; });
     CKLHtmlView::SetProtocolUrlHandler(CFrameHandOvers::PageUrlHandOver(m_frame->GetSafeHwnd()));
     if (show)
         ShowMainFrame();
@@ -495,12 +498,20 @@ void CVelmainApp::LogStartState() const
 void CVelmainApp::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
-    // Without a main window and none to come, the program is ending.
-    if (m_loginRunning || (m_frame == nullptr && !m_startDue))
+    if (!IdlePassMayAct())
         return;
     CString& pendingUrl = m_app->MutableProgram().m_strPendingUrl;
     if (CProtocolUrl::IsWebStart(pendingUrl))
         HandOver(WM_VRWEBSTART);
+    // A hand-over's login that was cancelled ends the program here, where no handler of the
+    // main window is on the stack any more; unless somebody logged in since.
+    if (m_endAfterCancelledLogin) {
+        if (m_app->Agent().m_session.GetKid() == 0) {
+            EndAfterCancelledLogin();
+            return;
+        }
+        m_endAfterCancelledLogin = false;
+    }
     if (m_app->Agent().m_session.GetKid() != 0)
         return;
     // A URL that carries its own login is handed over first; if its handler does not log the
@@ -517,18 +528,43 @@ void CVelmainApp::OnIdle(wxIdleEvent& event)
         event.RequestMore();
 }
 
+bool CVelmainApp::IdlePassMayAct() const
+{
+    // Without a main window and none to come, the program is ending.
+    if (m_frame == nullptr && !m_startDue)
+        return false;
+    // A login dialog, a question or a hand-over's login runs a loop inside the handler that
+    // opened it: a second login opened from here would stack on the first, and the end of the
+    // main window would take it from under that handler.
+    return m_modalDialogs->OpenDialogs() == 0 && m_handOversRunning == 0;
+}
+
 void CVelmainApp::HandOver(UINT message)
 {
     // Handed over once: the URL leaves the pending slot before its handler runs, so neither a
     // handler that opens a dialog nor a login that fails brings it round again.
     CString url = m_app->Program().m_strPendingUrl;
     m_app->MutableProgram().m_strPendingUrl.Empty();
-    SendMessage(m_frame->GetSafeHwnd(), message, HANDOVER_FROM_IDLE_PASS, reinterpret_cast<LPARAM>(&url));
+    HandOverToFrame(message, HANDOVER_FROM_IDLE_PASS, reinterpret_cast<LPARAM>(&url));
+}
+
+LRESULT CVelmainApp::HandOverToFrame(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_frame == nullptr)
+        return 0;
+    struct SRunning
+    {
+        int& count;
+        explicit SRunning(int& running)
+            : count(++running)
+        { }
+        ~SRunning() { --count; }
+    } running(m_handOversRunning);
+    return SendMessage(m_frame->GetSafeHwnd(), message, wParam, lParam);
 }
 
 bool CVelmainApp::RunLogin()
 {
-    m_loginRunning = true;
     if (m_startDue) {
         // Built from the dialog's own loop once it is on screen. The login's answers queue
         // behind this call, so the main window is there before the login hands it the agent.
@@ -544,7 +580,6 @@ bool CVelmainApp::RunLogin()
         CLoginDlg dialog(m_frame, m_app->NetContext());
         result = dialog.DoModal();
     }
-    m_loginRunning = false;
     CompleteStart(false);  // for a dialog that ended before its loop ran
     if (result != wxID_OK)
         return false;
@@ -555,6 +590,7 @@ bool CVelmainApp::RunLogin()
 
 void CVelmainApp::EndAfterCancelledLogin()
 {
+    m_endAfterCancelledLogin = false;
     // The session may already hold the agent when the last step was cancelled.
     m_app->MutableAgent().m_session.Reset();
     if (m_frame == nullptr)

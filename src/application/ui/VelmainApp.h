@@ -6,7 +6,7 @@
 //   OnInit       start-up in its fixed order: profile, language, switches, single instance,
 //                URL directory, connection, main frame, the logs of the start
 //   idle pass    while nobody is logged in: the login (automatic or the dialog), and the
-//                protocol URL the command line brought
+//                protocol URL the command line brought; the end after a cancelled login
 //   FilterEvent  Escape cancels the running server request, in every window; the key-ups of
 //                Down, Escape and Enter step into, hide or take the name-search drop-down
 //   OnExit       shut-down
@@ -34,6 +34,7 @@
 #include "platform/WinTypes.h"
 
 class CMainFrame;
+class CModalDialogWatch;
 class CWebsiteDataCleaner;
 namespace korvell::balloons {
 class COfferInfoBalloon;
@@ -105,7 +106,12 @@ private:
     void ApplyLanguageAndEdition();
 
     void OnIdle(wxIdleEvent& event);
+    // Whether an idle pass may open a login or end the program: only from the program's own
+    // loop, with no dialog open and no hand-over on its way.
+    bool IdlePassMayAct() const;
     void HandOver(UINT message);
+    // Passes a hand-over to the main frame and waits until it is handled.
+    LRESULT HandOverToFrame(UINT message, WPARAM wParam, LPARAM lParam);
     // True when the agent logged in; false when the login was cancelled.
     bool RunLogin();
     void EndAfterCancelledLogin();
@@ -130,9 +136,13 @@ private:
     // Made after the main frame; its window goes with the main frame.
     std::unique_ptr<korvell::balloons::COfferInfoBalloon> m_infoBalloon;
     std::unique_ptr<CWebsiteDataCleaner> m_dataCleaner;
-    // The login runs modally from an idle pass; the idle passes of its own loop must not open
-    // another one.
-    bool m_loginRunning = false;
+    // The idle passes run inside every dialog's loop: while one is open, or while a hand-over is
+    // being handled, the handler that opened it is on the stack, and an idle pass opens no login
+    // and ends nothing.
+    std::unique_ptr<CModalDialogWatch> m_modalDialogs;
+    int m_handOversRunning = 0;
+    // A start URL's login was cancelled while nobody is logged in: the next idle pass ends.
+    bool m_endAfterCancelledLogin = false;
     // CompleteStart is still to come (it runs while the login dialog waits).
     bool m_startDue = false;
     // An error message for an unexpected exception is on its way or showing: a second one is

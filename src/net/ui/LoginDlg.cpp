@@ -117,6 +117,15 @@ int CLoginDlg::DoModal()
     return ShowModal();
 }
 
+bool CLoginDlg::IsAnyOpen()
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (dynamic_cast<CLoginDlg*>(window) != nullptr && window->IsShown())
+            return true;
+    }
+    return false;
+}
+
 void CLoginDlg::PrepareForShow()
 {
     if (m_prepared)
@@ -395,9 +404,12 @@ void CLoginDlg::KeepFocusOnAnEnabledControl(const SLoginState& state)
 {
     // GTK gives no key to a disabled control: a focus left on one would make Escape and every
     // other key do nothing until a click.
-    const wxWindow* focus = wxWindow::FindFocus();
+    // A dialog whose login started by itself (a link's credentials) may not be the active window
+    // yet: the toolkit then names no focus in it, but keeps the field it focused on showing.
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool focusElsewhere = focus == nullptr || wxGetTopLevelParent(focus) != this;
     const bool focusGoesDead =
-        (!state.inputEnabled && (focus == m_userName || focus == m_password || focus == m_agency)) ||
+        (!state.inputEnabled && (focusElsewhere || focus == m_userName || focus == m_password || focus == m_agency)) ||
         (!state.loginButtonEnabled && focus == m_loginButton);
     if (focusGoesDead && m_cancelButton != nullptr)
         m_cancelButton->SetFocus();

@@ -70,6 +70,9 @@ public:
 
     // wxID_OK after a complete login, wxID_CANCEL when the agent cancelled.
     int DoModal();
+    // Whether a login window (the automatic login's too) is on screen: the program runs one
+    // login at a time, whoever opens it.
+    static bool IsAnyOpen();
 
     CLoginSequence& Sequence() { return *m_sequence; }
     int TemplateId() const { return m_templateId; }
