@@ -164,6 +164,12 @@ bool CApplicationLog::Write(const CString& text, std::optional<int> errorNumber)
     return AppendLocked(line);
 }
 
+bool CApplicationLog::Append(std::string_view bytes)
+{
+    std::lock_guard<std::mutex> guard(ProcessLogLock());
+    return AppendLocked(std::string(bytes));
+}
+
 bool CApplicationLog::Post(const CString& text)
 {
     if (m_paths.GetLogPath() == nullptr)
