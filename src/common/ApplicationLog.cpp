@@ -164,6 +164,12 @@ bool CApplicationLog::Write(const CString& text, std::optional<int> errorNumber)
     return AppendLocked(line);
 }
 
+bool CApplicationLog::Append(std::string_view bytes)
+{
+    std::lock_guard<std::mutex> guard(ProcessLogLock());
+    return AppendLocked(std::string(bytes));
+}
+
 bool CApplicationLog::Post(const CString& text)
 {
     if (m_paths.GetLogPath() == nullptr)
@@ -279,6 +285,9 @@ int CApplicationLog::LockOpenFile(const std::string& path)
                 CloseFile();
                 return -1;
             }
+            // A log that an earlier version made readable for others is closed to them now.
+            if ((opened.st_mode & 077) != 0)
+                ::fchmod(m_fd, kLogFileMode);
             m_openPath = path;
             m_openDevice = opened.st_dev;
             m_openInode = opened.st_ino;

@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <sys/types.h>
@@ -60,6 +61,9 @@ public:
     // Appends one line. With an error number the line ends with its system text:
     // " (No: %d, \"%s\")", or " (%s)" for 0. False when the file cannot be opened.
     bool Write(const CString& text, std::optional<int> errorNumber = std::nullopt);
+    // Appends `bytes` as they are, in one write under the same locks, to the same file: a text
+    // without the line prefix (the starter's header). False when the file cannot be opened.
+    bool Append(std::string_view bytes);
     // Queues one line for the writer thread and returns at once; false when the log has no
     // path. A line still queued when the process is killed is lost, whole.
     bool Post(const CString& text);

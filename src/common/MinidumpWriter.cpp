@@ -56,6 +56,11 @@ char g_names[kNameBytes];
 std::size_t g_namesUsed = 0;
 SStackRange g_stacks[kMaxThreads];
 char g_mapsLine[kMapsLineBytes];
+// Where the kernel put the program's arguments and environment, at the top of the main thread's
+// stack: from here to the stack's end lie only those texts, and they hold what a link carried
+// (Base64 of a user and password) and whatever secrets the environment passes. No debugger needs
+// them, so every stack ends here in the dump; 0 when unknown.
+std::uint64_t g_argumentsStart = 0;
 
 // ---------------------------------------------------------------- text helpers
 
@@ -271,7 +276,9 @@ void FindStacks(const SMapping& mapping, std::size_t threadCount, std::size_t st
         if (!thread.hasContext || stackPointer < mapping.start || stackPointer >= mapping.end)
             continue;
         const std::uint64_t start = std::max(mapping.start, stackPointer - std::min(stackPointer, kRedZoneBytes));
-        g_stacks[i] = SStackRange{start, std::min<std::uint64_t>(mapping.end - start, stackLimitBytes)};
+        const bool holdsArguments = g_argumentsStart > start && g_argumentsStart < mapping.end;
+        const std::uint64_t end = holdsArguments ? g_argumentsStart : mapping.end;
+        g_stacks[i] = SStackRange{start, std::min<std::uint64_t>(end - start, stackLimitBytes)};
     }
 }
 
@@ -502,6 +509,35 @@ void PrepareProcessor(Minidump::SSystemInfo& info)
 #endif
 }
 
+// The start of the argument texts: field 48 ("arg_start") of /proc/self/stat, counted after the
+// program name in parentheses, which may itself hold blanks and parentheses; else where the C
+// library keeps the program's name, the first of those texts.
+std::uint64_t ArgumentsStart()
+{
+    std::uint64_t start = 0;
+    const int stat = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+    if (stat >= 0) {
+        char text[4096];
+        const ssize_t got = read(stat, text, sizeof(text) - 1);
+        close(stat);
+        if (got > 0) {
+            text[got] = 0;
+            const char* field = std::strrchr(text, ')');
+            // The fields after the name begin with the third, the state.
+            constexpr int kArgumentsStartField = 48;
+            for (int number = 2; field != nullptr && *field != 0 && number < kArgumentsStartField; ++number) {
+                ++field;
+                SkipWord(field);
+            }
+            if (field != nullptr && *field == ' ') {
+                ++field;
+                start = DecimalValue(field);
+            }
+        }
+    }
+    return start != 0 ? start : reinterpret_cast<std::uintptr_t>(program_invocation_name);
+}
+
 }  // namespace
 
 void Prepare()
@@ -530,6 +566,7 @@ void Prepare()
     }
     g_kernelTextUnits = Utf16Units(g_kernelText, std::strlen(g_kernelText));
     g_systemInfo = info;
+    g_argumentsStart = ArgumentsStart();
 }
 
 bool Write(int fd, const SCrash& crash, std::size_t stackLimitBytes)

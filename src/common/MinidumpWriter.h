@@ -8,7 +8,10 @@
 //
 // Stack memory of a thread runs from just below its stack pointer (the 128 bytes a function may
 // use below it without moving it) to the end of the mapping that holds it, at most
-// `stackLimitBytes`. Memory that write(2) refuses is written as zeros, so the layout holds.
+// `stackLimitBytes`, and never into the program's argument and environment texts at the top of
+// the main thread's stack: a link on the command line carries a user and password, and the
+// environment may carry secrets too. Memory that write(2) refuses is written as zeros, so the
+// layout holds.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +27,8 @@ struct SCrash
     std::uint32_t dumpType = 0;
 };
 
-// What needs library calls: processor count and identification, the kernel's version.
+// What needs library calls: processor count and identification, the kernel's version, where
+// the argument texts begin.
 void Prepare();
 
 // The whole dump into `fd` (positioned at its start); false when a write failed.

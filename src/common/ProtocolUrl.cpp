@@ -1,6 +1,7 @@
 #include "common/ProtocolUrl.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,9 @@
 namespace {
 
 constexpr std::wstring_view kMask = L"***";
+// In the process's own argument memory a secret is overwritten byte for byte: the texts there
+// cannot change their length.
+constexpr char kInPlaceMask = '*';
 constexpr std::wstring_view kLoginKey = L"tolog=";
 // The field of a web start that holds Base64 of "user:password".
 constexpr std::size_t kCredentialField = 2;
@@ -83,6 +87,27 @@ std::vector<SField> Merged(std::vector<SField> ranges)
     return merged;
 }
 
+// The places of the secrets in `text`, in order and without overlaps. Every mark the search
+// looks for is ASCII, so the places are as good in a text whose units are the bytes of UTF-8.
+std::vector<SField> SecretRanges(std::wstring_view text)
+{
+    const std::wstring lower = LowerAscii(text);
+    const std::vector<SField> fields = SplitFields(lower);
+
+    std::vector<SField> secrets;
+    const SField& kind = fields.front();
+    const bool webStart = lower.find(L"webstart", kind.begin) < kind.end;
+    if (webStart && fields.size() > kCredentialField) {
+        const SField& credentials = fields[kCredentialField];
+        if (credentials.end > credentials.begin)
+            secrets.push_back(credentials);
+    }
+    for (const SField& field : fields)
+        FindLoginValues(lower, field, secrets);
+
+    return Merged(std::move(secrets));
+}
+
 }  // namespace
 
 bool CProtocolUrl::IsProtocolUrl(const CString& commandLine)
@@ -122,23 +147,25 @@ UINT CProtocolUrl::IdlePassMessage(const CString& url)
 CString CProtocolUrl::MaskedForLog(const CString& url)
 {
     std::wstring text = url.Std();
-    const std::wstring lower = LowerAscii(text);
-    const std::vector<SField> fields = SplitFields(lower);
-
-    std::vector<SField> secrets;
-    const SField& kind = fields.front();
-    const bool webStart = lower.find(L"webstart", kind.begin) < kind.end;
-    if (webStart && fields.size() > kCredentialField) {
-        const SField& credentials = fields[kCredentialField];
-        if (credentials.end > credentials.begin)
-            secrets.push_back(credentials);
-    }
-    for (const SField& field : fields)
-        FindLoginValues(lower, field, secrets);
-
     // Replaced from the back, so that the positions in front stay valid.
-    const std::vector<SField> merged = Merged(std::move(secrets));
-    for (auto secret = merged.rbegin(); secret != merged.rend(); ++secret)
+    const std::vector<SField> secrets = SecretRanges(text);
+    for (auto secret = secrets.rbegin(); secret != secrets.rend(); ++secret)
         text.replace(secret->begin, secret->end - secret->begin, kMask);
     return CString(std::move(text));
+}
+
+void CProtocolUrl::MaskSecretsInPlace(std::span<char> utf8Url)
+{
+    // One unit per byte, not decoded: the places found are byte offsets.
+    std::wstring units(utf8Url.size(), L'\0');
+    std::transform(utf8Url.begin(), utf8Url.end(), units.begin(),
+        [](char byte) { return static_cast<wchar_t>(static_cast<unsigned char>(byte)); });
+    for (const SField& secret : SecretRanges(units))
+        std::fill(utf8Url.begin() + secret.begin, utf8Url.begin() + secret.end, kInPlaceMask);
+}
+
+void CProtocolUrl::MaskSecretsOfArguments(int argc, char** argv)
+{
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i)
+        MaskSecretsInPlace(std::span<char>(argv[i], std::strlen(argv[i])));
 }

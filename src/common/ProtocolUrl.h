@@ -1,7 +1,8 @@
 #pragma once
 
 // URLs of the program's own scheme ("velmora:") as they arrive on the command line: which
-// window message hands one to the main frame, and how one is written into a log.
+// window message hands one to the main frame, how one is written into a log, and how its
+// secrets are hidden in the command line that the process shows.
 //
 // Hand-over messages of the main frame. The URL travels as an owned CString payload in lParam
 // (CMessagePayload); wParam tells who sent it: 0 a second start of the program, 1 the running
@@ -11,6 +12,8 @@
 //   WM_USER+13  a web-start URL ("://webstart"), and every URL of a second start without ":mwxml="
 //   WM_USER+15  any other URL that waited for the idle pass after the login
 //   WM_USER+16  a URL with ":mwxml=" (rental-car booking mask)
+
+#include <span>
 
 #include "common/WindowMessageIds.h"
 #include "platform/CString.h"
@@ -46,4 +49,11 @@ public:
     // "|"-separated field, Base64 of "user:password") and every "tolog=" value are replaced by
     // "***". Fields may be separated by "|" or by its escape "%7C".
     static CString MaskedForLog(const CString& url);
+
+    // The same secrets of a URL in UTF-8, each overwritten byte for byte with '*' where it lies.
+    static void MaskSecretsInPlace(std::span<char> utf8Url);
+    // Masks the secrets of every argument after the program's name in the process's own
+    // argument memory, once the program has its own copy: any user of the machine can read that
+    // memory (ps, /proc/<pid>/cmdline) as long as the process runs.
+    static void MaskSecretsOfArguments(int argc, char** argv);
 };

@@ -5,7 +5,9 @@
 #include "application/OfferViewApp.h"
 #include "application/ui/VelmainApp.h"
 #include "common/CommandLineHelp.h"
+#include "common/ProtocolUrl.h"
 #include "platform/CodePage.h"
+#include "platform/PosixFile.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CVelmainApp);
 
@@ -36,9 +38,19 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv)
 {
+    KeepNewFilesPrivate();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto code =
             AnswerHelpOrVersion("velmain", WideToUtf8(COfferViewApp::ProgramVersion), kUsage, arguments, std::cout))
         return *code;
-    return wxEntry(argc, argv);
+    // The toolkit and the program read their own copy of the command line; the one the process
+    // shows keeps a link's credentials masked from here on.
+    std::vector<std::string> ownArguments(argv, argv + argc);
+    std::vector<char*> ownArgv;
+    for (std::string& argument : ownArguments)
+        ownArgv.push_back(argument.data());
+    ownArgv.push_back(nullptr);
+    CProtocolUrl::MaskSecretsOfArguments(argc, argv);
+    int ownArgc = argc;
+    return wxEntry(ownArgc, ownArgv.data());
 }

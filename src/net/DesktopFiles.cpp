@@ -14,10 +14,8 @@ bool WriteDesktopFileWhenDifferent(const std::filesystem::path& file, const std:
         return true;
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    CAtomicFile::Options options;
-    options.newFileMode = 0644;
     int errorNumber = 0;
-    return CAtomicFile::Write(file, content, options, errorNumber);
+    return CAtomicFile::Write(file, content, CAtomicFile::Options{}, errorNumber);
 }
 
 bool IsUsableDesktopPath(std::string_view path)

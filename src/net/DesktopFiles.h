@@ -1,15 +1,15 @@
 #pragma once
 
 // Files of the desktop's own services (desktop entries, mimeapps.list) as both programs write
-// them: rewritten only when they differ, atomically, readable for the desktop.
+// them: rewritten only when they differ, atomically, private like every file the programs write
+// (the desktop's services run as the same user and read them all the same).
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 // Writes `content` unless the file holds it already. The previous version stays as
-// "<name>.bak"; a crash leaves either the old or the new file. Mode 0644: the desktop's services
-// read them.
+// "<name>.bak"; a crash leaves either the old or the new file. A new file is made 0600.
 bool WriteDesktopFileWhenDifferent(const std::filesystem::path& file, const std::string& content);
 
 // Where the desktop looks for desktop entries ($XDG_DATA_HOME/applications) and for the user's

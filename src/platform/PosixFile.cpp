@@ -145,3 +145,8 @@ void SyncFolder(const std::filesystem::path& folder)
         ::close(fd);
     }
 }
+
+void KeepNewFilesPrivate()
+{
+    ::umask(077);
+}

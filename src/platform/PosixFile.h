@@ -39,3 +39,10 @@ bool RecvAll(int socket, std::span<std::byte> out, SocketDeadline deadline = NoD
 // Makes a rename or a new entry in `folder` durable: the entry reaches the disk only when the
 // folder itself is synced.
 void SyncFolder(const std::filesystem::path& folder);
+
+// Makes every file and folder this process creates from now on its owner's alone (the creation
+// mask 077), whatever mode the creating call asks for: logs, caches and settings name the agency's
+// customers and bookings, and a helper library that writes files of its own is covered too. Both
+// programs call it first thing; a file that must be readable by others (a program file of an
+// update) sets its mode on its descriptor.
+void KeepNewFilesPrivate();

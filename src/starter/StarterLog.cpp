@@ -1,35 +1,12 @@
 #include "starter/StarterLog.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
+#include <ctime>
 #include <string>
 
 #include "platform/CodePage.h"
-#include "platform/PosixFile.h"
 
 namespace {
-
-// Appends `bytes` in one write under the file's lock, as CApplicationLog does for its lines.
-bool AppendLocked(const std::string& file, const std::string& bytes)
-{
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool written = false;
-    int locked = 0;
-    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    if (locked == 0) {
-        written = WriteAllBytes(fd, bytes);
-        ::flock(fd, LOCK_UN);
-    }
-    ::close(fd);
-    return written;
-}
 
 std::string FormatTime(std::time_t when)
 {
@@ -53,10 +30,9 @@ bool CStarterLog::WriteHeader(const CString& productName)
 {
     if (m_off)
         return false;
-    const wchar_t* path = m_paths.GetLogPath();
     const std::string header = "\n\n=================[ " + WideToUtf8(productName.Std()) + " start - " +
         FormatTime(m_clock()) + " ]=================\n";
-    m_off = path == nullptr || !AppendLocked(WideToUtf8(path), header);
+    m_off = !m_log->Append(header);
     return !m_off;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
+#include "platform/PosixFile.h"
 
 namespace fs = std::filesystem;
 
@@ -32,8 +33,8 @@ void MakePrivate(const fs::path& folder)
          !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
         std::error_code entryError;
         if (!entry->is_symlink(entryError))
-            fs::permissions(entry->path(), kGroupAndOthers, fs::perm_options::remove | fs::perm_options::nofollow,
-                entryError);
+            fs::permissions(
+                entry->path(), kGroupAndOthers, fs::perm_options::remove | fs::perm_options::nofollow, entryError);
     }
 }
 
@@ -83,8 +84,8 @@ void UseProgramWebContexts(const char* program)
     // Without the program's folder the engine's own one, private by the mask, rather than none.
     if (!cache.empty()) {
         RemoveEarlierNetworkCache(cache);
-        g_dataManager = webkit_website_data_manager_new("base-data-directory", EngineDataFolder(program).c_str(),
-            "base-cache-directory", cache.c_str(), nullptr);
+        g_dataManager = webkit_website_data_manager_new(
+            "base-data-directory", EngineDataFolder(program).c_str(), "base-cache-directory", cache.c_str(), nullptr);
     }
     // Kept for the whole run: the class must not be finalised with our constructor in it.
     auto* contextClass = static_cast<GObjectClass*>(g_type_class_ref(WEBKIT_TYPE_WEB_CONTEXT));
@@ -96,7 +97,7 @@ void UseProgramWebContexts(const char* program)
 
 void KeepWebDataPrivate()
 {
-    umask(077);
+    KeepNewFilesPrivate();
     // The engine's default folders, named after the program as GLib knows it.
     const char* program = g_get_prgname();
     if (program == nullptr || *program == '\0')

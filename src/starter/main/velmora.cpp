@@ -6,7 +6,9 @@
 
 #include "application/OfferViewApp.h"
 #include "common/CommandLineHelp.h"
+#include "common/ProtocolUrl.h"
 #include "platform/CodePage.h"
+#include "platform/PosixFile.h"
 #include "starter/StarterApp.h"
 
 namespace {
@@ -30,10 +32,14 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv)
 {
+    KeepNewFilesPrivate();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto code =
             AnswerHelpOrVersion("velmora", WideToUtf8(COfferViewApp::ProgramVersion), kUsage, arguments, std::cout))
         return *code;
+    // The start works on its copy; the command line the process shows keeps a link's
+    // credentials masked.
+    CProtocolUrl::MaskSecretsOfArguments(argc, argv);
     CStarterApp app(CStarterApp::DefaultLocations());
     return app.Run(arguments);
 }

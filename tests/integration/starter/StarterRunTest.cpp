@@ -6,8 +6,11 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
+#include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
@@ -82,6 +85,44 @@ TEST_F(StarterRunTest, ClickedLinkReachesVelmainInItsOwnScheme)
     ASSERT_EQ(gio.Wait(30s), 0) << output;
 
     EXPECT_EQ(m_folder.WaitForRun(), m_folder.RunRecord("old", {"velmora://webstart_useuser|AG|x|1|F4=a b"}));
+}
+
+// Every file and folder below the home that anyone but its owner may use, with its mode in octal.
+std::vector<std::string> NotPrivate(const fs::path& home)
+{
+    std::vector<std::string> open;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home)) {
+        struct stat info
+        { };
+        if (::lstat(entry.path().c_str(), &info) == 0 && (info.st_mode & 077) != 0)
+            open.push_back(fs::relative(entry.path(), home).string() + " " +
+                (std::ostringstream() << std::oct << (info.st_mode & 0777)).str());
+    }
+    return open;
+}
+
+// The first start in a new home makes the log, the protocol key and their folders; a later start
+// from another place rewrites the key and keeps the previous one beside it. All of it is the
+// agent's alone, as velmain's files are.
+TEST_F(StarterRunTest, EveryFileAndFolderTheStarterMakesIsPrivate)
+{
+    StarterFolder::Write(m_folder.Program(), StarterFolder::Script("old"));
+    ASSERT_EQ(RunStarter({}), 0);
+    ASSERT_TRUE(m_folder.WaitForRun());
+    for (const fs::path& made : {m_home.DataHome() / "Korvell" / "Velmora" / "Application.log",
+             m_home.ConfigHome() / "mimeapps.list", m_home.DataHome() / "applications" / "klvelmo-protocol.desktop"})
+        EXPECT_TRUE(fs::exists(made)) << made;
+    EXPECT_EQ(NotPrivate(m_home.Home()), std::vector<std::string>{});
+
+    StarterFolder moved(m_home.Root() / "moved");
+    PutStarterInto(moved.Folder());
+    StarterFolder::Write(moved.Program(), StarterFolder::Script("moved"));
+    vel::test::ChildProcess starter(
+        moved.Folder() / "velmora", {.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}});
+    ASSERT_EQ(starter.Wait(60s), 0);
+    ASSERT_TRUE(moved.WaitForRun());
+    EXPECT_TRUE(fs::exists(m_home.DataHome() / "applications" / "klvelmo-protocol.desktop.bak"));
+    EXPECT_EQ(NotPrivate(m_home.Home()), std::vector<std::string>{});
 }
 
 TEST_F(StarterRunTest, MissingVelmainEndsTheStartWithAnError)

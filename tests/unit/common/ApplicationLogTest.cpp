@@ -165,6 +165,17 @@ TEST_F(ApplicationLogTest, TheLogIsMadeReadableByItsOwnerOnly)
 {
     ASSERT_TRUE(m_log.Write(L"Login gestartet"));
     EXPECT_EQ(fs::status(LogFile()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    // A log an earlier version left open to others (the starter once made it 0644) is closed to
+    // them at the next line, header or not.
+    for (const bool header : {false, true}) {
+        SCOPED_TRACE(header ? "a header" : "a line");
+        CApplicationLog other(m_paths, [] { return kFixedTime; });
+        fs::permissions(LogFile(), fs::perms(0644));
+        ASSERT_TRUE(header ? other.Append("\n\n== Velmora start ==\n") : other.Write(L"Suche gestartet"));
+        EXPECT_EQ(fs::status(LogFile()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_NE(LogText().find("== Velmora start ==\n"), std::string::npos) << LogText();
 }
 
 TEST_F(ApplicationLogTest, ALineAfterTheFileWasReplacedLandsInTheNewFile)

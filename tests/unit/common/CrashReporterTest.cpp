@@ -8,6 +8,7 @@
 #include "common/AppPaths.h"
 #include "common/MinidumpReader.h"
 #include "platform/CodePage.h"
+#include "support/SecretSearch.h"
 #include "support/TempHome.h"
 #include "support/TestChildMode.h"
 #include "support/TestFiles.h"
@@ -177,6 +178,57 @@ TEST_F(CrashReporterTest, EachKindOfCrashLeavesAReportThatTheNextStartCompresses
             << "the report, its dump and the older one with its text are gone";
         EXPECT_EQ(Mode(settled.written), kPrivateFile);
         EXPECT_EQ(Mode(Folder() / kept), kPrivateFile);
+    }
+}
+
+// A web-start link as the browser hands it over, with Base64 of "lena.kraus:aHafen?>?>?" (whose
+// Base64 has each of '+', '/' and '=', so an escaped copy differs), and each form in which the
+// credential could lie in memory.
+constexpr const char* kLinkPassword = "aHafen?>?>?";
+constexpr const char* kLinkCredential = "lena.kraus:aHafen?>?>?";
+constexpr const char* kLinkBase64 = "bGVuYS5rcmF1czphSGFmZW4/Pj8+Pw==";
+constexpr const char* kLinkEscapedBase64 = "bGVuYS5rcmF1czphSGFmZW4%2FPj8%2BPw%3D%3D";
+const std::string kLink = std::string("velmora://webstart|SONNE|") + kLinkBase64 + "|3|x|01082030|15082030|y|Palma|z";
+constexpr const char* kEnvironmentSecret = "Proxy-Geheimnis-77";
+
+// arguments: report folder, dump type ("normal" or "full"), then what the command line carries.
+VEL_TEST_CHILD_MODE(CrashingWithLink)
+{
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    CCrashReporter& reporter = CCrashReporter::GetInstance();
+    reporter.SetDumpType(arguments.at(1) == "full" ? CCrashReporter::FullMemoryDump : CCrashReporter::NormalDump);
+    if (!reporter.Install(arguments.at(0), kVersion))
+        return 3;
+    StoreThroughNull();
+    return 0;
+}
+
+TEST_F(CrashReporterTest, NoDumpOrReportHoldsTheCredentialOfTheCommandLineOrASecretOfTheEnvironment)
+{
+    for (const char* dumpType : {"normal", "full"}) {
+        SCOPED_TRACE(dumpType);
+        fs::remove_all(Folder());
+        vel::test::ChildProcess::Options options;
+        options.environment = {{"VEL_TEST_PROXY_PASSWORD", kEnvironmentSecret}};
+        vel::test::ChildProcess child =
+            vel::test::StartChildMode("CrashingWithLink", {Folder().string(), dumpType, kLink}, options);
+        EXPECT_EQ(child.Wait(60s), 128 + SIGSEGV);
+
+        const std::vector<fs::path> reports =
+            CCrashReportArchive(Folder(), CCrashReporter::DefaultAppName).PendingReports();
+        ASSERT_EQ(reports.size(), 1U) << ::testing::PrintToString(FileNames(Folder()));
+        const std::string report = vel::test::ReadFileBytes(reports[0]);
+        const std::string dump = vel::test::ReadFileBytes(fs::path(reports[0]).replace_extension(".dmp"));
+        CMinidumpReader reader;
+        ASSERT_TRUE(reader.Read(dump)) << reader.Error();
+        EXPECT_GT(dump.size(), 4096U) << "the stacks are in the dump";
+        for (const char* secret :
+            {kLinkPassword, kLinkCredential, kLinkBase64, kLinkEscapedBase64, kEnvironmentSecret}) {
+            SCOPED_TRACE(secret);
+            EXPECT_EQ(vel::test::SecretOccurrences(dump, secret), std::vector<std::string>{}) << "in the dump";
+            EXPECT_EQ(vel::test::SecretOccurrences(report, secret), std::vector<std::string>{}) << "in the text report";
+        }
     }
 }
 

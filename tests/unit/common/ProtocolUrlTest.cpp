@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,5 +74,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProtocolUrlMasking,
         // No credentials: unchanged, also field 2 of other kinds.
         MaskCase{L"velmora:mwxml=TUI%7CX%7CY", L"velmora:mwxml=TUI%7CX%7CY"},
         MaskCase{L"velmora://ttwebmaske|a|b|c", L"velmora://ttwebmaske|a|b|c"}));
+
+// The command line as the process shows it: each secret overwritten where it lies, byte for
+// byte, so the texts keep their length and everything else stays readable.
+TEST(ProtocolUrl, ArgumentsShowTheirSecretsMaskedInPlace)
+{
+    struct Case
+    {
+        const char* argument;
+        const char* shown;
+    } const cases[] = {
+        {"velmora://webstart|SONNE|amFuOlNvbW1lcg==|3|x|M\xc3\xbcnchen",
+            "velmora://webstart|SONNE|****************|3|x|M\xc3\xbcnchen"},
+        {"KLVelmo://webstart_agvlogin|AG|dTpw|3", "KLVelmo://webstart_agvlogin|AG|****|3"},
+        {"velmora2://WEBSTART%7CAG%7CdTpw%7C1", "velmora2://WEBSTART%7CAG%7C****%7C1"},
+        {"velmora:D|\xc3\xa4|x|tolog=QQ==&y=1", "velmora:D|\xc3\xa4|x|tolog=****&y=1"},
+        {"velmora:mwxml=TUI%7CX", "velmora:mwxml=TUI%7CX"},
+        {"1", "1"},
+    };
+    std::vector<std::string> texts = {"velmain|x|dTpw"};
+    for (const Case& c : cases)
+        texts.emplace_back(c.argument);
+    std::vector<char*> argv;
+    for (std::string& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    CProtocolUrl::MaskSecretsOfArguments(static_cast<int>(texts.size()), argv.data());
+    EXPECT_EQ(texts[0], "velmain|x|dTpw") << "the program's own name is left alone";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(texts[i + 1], cases[i].shown);
+        EXPECT_EQ(std::strlen(argv[i + 1]), std::strlen(cases[i].argument));
+    }
+}
 
 }  // namespace
