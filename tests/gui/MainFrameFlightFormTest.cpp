@@ -233,6 +233,28 @@ TEST_F(MainFrameFlightForm, WithoutThePluginTheTabStaysEmptyAndTheAgentHearsOnce
     vel::test::Screenshot("flight-form-missing");
 }
 
+// The real form out of process: its view is embedded in the tab, and the keys the form keeps are
+// taken by the plug-in in its host, with the host's own focus window; others take the normal route.
+TEST_F(MainFrameFlightForm, TheEmbeddedFormKeepsItsEditingKeysThroughItsHost)
+{
+    ASSERT_TRUE(vel::test::FocusTopLevel(*m_frame));
+    FillOffer(L"A-1", L"vak-1", CBookingOfferData::XmlSair);
+    m_frame->OnOpenFlightBookingForm();
+    BookingViewPlaceholder* host = FormHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(RunLoopUntil([&] { return host->HasView(); })) << static_cast<int>(host->State());
+    ASSERT_TRUE(RunLoopUntil([&] { return !LogLinesWith("offer OfferId=A-1").empty(); })) << WholeLog();
+    EXPECT_EQ(host->PluginWindow()->GetRect(), wxRect(wxPoint(0, 0), host->GetClientSize()));
+    host->PluginWindow()->SetFocus();
+    // The focus reaches the form's engine view in the host over XEmbed.
+    EXPECT_TRUE(RunLoopUntil([&] { return host->OfferKey(BookingView::KeyDown, WXK_TAB, wxMOD_NONE); }));
+    EXPECT_TRUE(host->OfferKey(BookingView::KeyDown, 'C', wxMOD_CONTROL));
+    EXPECT_FALSE(host->OfferKey(BookingView::KeyDown, WXK_F5, wxMOD_NONE));
+    EXPECT_FALSE(host->OfferKey(BookingView::KeyDown, 'N', wxMOD_CONTROL));
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
+    vel::test::Screenshot("flight-form-embedded");
+}
+
 // A plug-in that ends the process running it before its view is ready (loading, making its view,
 // or only outside the plug-in probe, which would pass it) ends only its host: the program lives
 // on with every tab it had, the plug-in stays refused for the session, and the agent hears once
