@@ -142,6 +142,12 @@ protected:
         return fs::path(VEL_BIN_DIR).parent_path() / "test-plugins" / library;
     }
 
+    static std::string ApplicationLog()
+    {
+        std::ifstream file(KnownFolders::DataFolder() / "Application.log");
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
     // The fake becomes the flight form's library.
     void UseHostilePlugin(const char* library)
     {
@@ -283,6 +289,9 @@ TEST_F(MainFrameFlightForm, APluginThatEndsItsHostBeforeItsViewIsRefusedForTheSe
             RunLoopUntil([&] { return CBookingViewPluginCache::Instance().Refusal(L"Aerofolio").has_value(); }));
         EXPECT_NE(CBookingViewPluginCache::Instance().Refusal(L"Aerofolio")->find(c.how), std::string::npos)
             << *CBookingViewPluginCache::Instance().Refusal(L"Aerofolio");
+        EXPECT_NE(ApplicationLog().find(std::string("Plug-in \"Aerofolio\" abgewiesen: the host died of ") + c.how),
+            std::string::npos)
+            << ApplicationLog();
         EXPECT_EQ(FormHost()->State(), BookingViewPlaceholder::EState::Empty);
         EXPECT_TRUE(LogLinesWith("bookingmaskflight").empty());
         // Refused for the session: the next tab starts no host and shows the installation text.
@@ -290,6 +299,7 @@ TEST_F(MainFrameFlightForm, APluginThatEndsItsHostBeforeItsViewIsRefusedForTheSe
         wxTheApp->ProcessIdle();
         m_frame->OnOpenFlightBookingForm();
         EXPECT_EQ(FormHost()->State(), BookingViewPlaceholder::EState::Empty);
+        EXPECT_NE(ApplicationLog().find("Plug-in \"Aerofolio\" bleibt abgewiesen"), std::string::npos);
         m_frame->CloseWorkspaceByFlags(WorkspaceFlags::FlightForm, 0);
         wxTheApp->ProcessIdle();
         EXPECT_EQ(m_frame->GetWorkspaceCount(), tabsBefore);
@@ -333,6 +343,10 @@ TEST_F(MainFrameFlightForm, APluginThatCrashesInACommandOrAKeyLeavesTheProgramAn
         vel::test::Screenshot(std::string("flight-form-ended-") + library);
         EXPECT_EQ(m_frame->GetWorkspaceCount(), tabsBefore + 1);
         EXPECT_FALSE(CBookingViewPluginCache::Instance().Refusal(L"Aerofolio").has_value());
+        EXPECT_NE(
+            ApplicationLog().find("Plug-in \"Aerofolio\": das Formular endete (the host died of signal 11 (SIGSEGV))"),
+            std::string::npos)
+            << ApplicationLog();
         m_frame->CloseWorkspaceByFlags(WorkspaceFlags::FlightForm, 0);
         wxTheApp->ProcessIdle();
     }
