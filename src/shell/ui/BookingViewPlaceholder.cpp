@@ -37,6 +37,15 @@ std::string Printable(const std::string& text)
     return line;
 }
 
+// The form's name for the wx window and for assistive tools.
+void NameAsForm(wxWindow& window)
+{
+    const CString name = LoadAppText(IDS_PLUGIN_FORM_NAME);
+    window.SetName(ToWx(name));
+    if (GtkWidget* widget = window.GetHandle())
+        atk_object_set_name(gtk_widget_get_accessible(widget), WideToUtf8(name.Std()).c_str());
+}
+
 // The host's plug is gone: the socket stays, for the tab to show its text in place of it.
 gboolean KeepSocket(GtkSocket*, gpointer)
 {
@@ -50,7 +59,7 @@ BookingViewPlaceholder::BookingViewPlaceholder(wxWindow* parent, wxWindowID id)
     , m_poll(this)
 {
     SetBackgroundColour(*wxWHITE);
-    SetName(ToWx(LoadAppText(IDS_PLUGIN_FORM_NAME)));
+    NameAsForm(*this);
     Bind(wxEVT_SIZE, &BookingViewPlaceholder::OnSize, this);
     Bind(wxEVT_CHAR_HOOK, &BookingViewPlaceholder::OnCharHook, this);
     Bind(wxEVT_PAINT, &BookingViewPlaceholder::OnPaint, this);
@@ -101,8 +110,7 @@ void BookingViewPlaceholder::MakeSocket()
     // The default would destroy the socket under its wx window when the plug goes.
     g_signal_connect(socket, "plug-removed", G_CALLBACK(KeepSocket), nullptr);
     m_socket = new wxNativeWindow(this, kChildId, socket);
-    m_socket->SetName(ToWx(LoadAppText(IDS_PLUGIN_FORM_NAME)));
-    atk_object_set_name(gtk_widget_get_accessible(socket), WideToUtf8(LoadAppText(IDS_PLUGIN_FORM_NAME).Std()).c_str());
+    NameAsForm(*m_socket);
     const wxSize size = GetClientSize();
     m_socket->SetSize(0, 0, size.x, size.y);
     m_socket->Hide();
