@@ -3,7 +3,8 @@
 #   <prefix>/bin/velmain, velmora                       component "velmora"
 #   <prefix>/lib/velmora/plugins/BookingView/*.so       the booking-view plug-ins
 #   <prefix>/lib/velmora/webkit-extensions/*.so         the program's web-process extension
-#   <prefix>/lib/velmora/velmora-plugin-probe           tries a plug-in before velmain loads it
+#   <prefix>/lib/velmora/velmora-plugin-probe           tries a plug-in in a process of its own
+#   <prefix>/lib/velmora/velmora-plugin-host            runs the plug-in's view for velmain, embedded in the tab
 #   <prefix>/share/velmora/res/                         string tables, icons, pictures
 #   <prefix>/share/applications, metainfo, icons/hicolor, man/man1, doc/velmora
 #   <prefix>/bin/velmora-testserver                     component "testserver"
@@ -37,6 +38,7 @@ if(VEL_GUI)
   install(TARGETS Aerofolio LIBRARY DESTINATION lib/velmora/plugins/BookingView COMPONENT velmora)
   install(TARGETS velmora-webext LIBRARY DESTINATION lib/velmora/webkit-extensions COMPONENT velmora)
   install(TARGETS velmora-plugin-probe RUNTIME DESTINATION lib/velmora COMPONENT velmora)
+  install(TARGETS velmora-plugin-host RUNTIME DESTINATION lib/velmora COMPONENT velmora)
 endif()
 install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT velmora)
 # The scripts beside the pictures draw them; the program needs only what they drew.

@@ -3,7 +3,6 @@
 #include <json/value.h>
 #include <json/writer.h>
 #include <openssl/rand.h>
-#include <wx/sizer.h>
 #include <wx/webview.h>
 
 #include <cstdio>
@@ -94,71 +93,50 @@ std::string FormDecode(const std::string& text)
 }  // namespace
 
 CAerofolioHtml::CAerofolioHtml()
-    : m_currentUrl(aerofolio::kDefaultFormUrl)
+    : CPcidssHtmlView(aerofolio::kDefaultFormUrl)
     , m_token(RandomToken())
 { }
 
-CAerofolioHtml::~CAerofolioHtml()
-{
-    // The page goes before the engine view it watches.
-    m_page.reset();
-}
-
 bool CAerofolioHtml::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
 {
-    if (!wxPanel::Create(parent, id, pos, size, wxBORDER_NONE))
-        return false;
-    // Inside velmain the engine view joins the web process of the program's other views: the
+    // In a process with the program's views the engine view joins their web process: the
     // program made the engine share it for every view of the process.
     // The form's POST gets its Content-Type from the program's extension in the web process.
     CWebKitPage::UseProgramExtension();
-    m_browser = wxWebView::New(this, 100, wxString(), wxPoint(0, 0), size, wxWebViewBackendDefault, wxBORDER_NONE);
-    if (m_browser == nullptr)
+    if (!CreateView(parent, id, pos, size, static_cast<IScriptChannel*>(this)))
+        return false;
+    CWebKitPage* page = Page();
+    if (page == nullptr)
         return true;
-    m_page = std::make_unique<CWebKitPage>(m_browser->GetNativeBackend(), static_cast<IScriptChannel*>(this));
-    m_page->SetUserAgent(aerofolio::kUserAgent, aerofolio::kUserAgent);
+    page->SetUserAgent(aerofolio::kUserAgent, aerofolio::kUserAgent);
     // A form server that cannot be reached (or does not answer in time) is a server error of
     // the form's own; an HTTP error keeps its page by its status (OnLoaded).
-    m_page->OnLoadFailure([](const CWebKitPage::SLoadFailure& failure) {
+    page->OnLoadFailure([](const CWebKitPage::SLoadFailure& failure) {
         return failure.kind == CWebKitPage::SLoadFailure::EKind::HttpError
             ? std::string()
             : aerofolio::PageDocument(aerofolio::EPage::ServerError);
     });
-    m_browser->Bind(wxEVT_WEBVIEW_LOADED, &CAerofolioHtml::OnLoaded, this);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_browser, 1, wxEXPAND);
-    SetSizer(sizer);
+    Browser()->Bind(wxEVT_WEBVIEW_LOADED, &CAerofolioHtml::OnLoaded, this);
     return true;
-}
-
-wxWindow* CAerofolioHtml::BrowserWindow() const
-{
-    return m_browser;
-}
-
-void CAerofolioHtml::SetScriptErrorsShown(bool shown)
-{
-    if (m_page)
-        m_page->SetDeveloperExtras(shown);
 }
 
 void CAerofolioHtml::ShowPage(aerofolio::EPage page)
 {
-    if (m_page)
-        m_page->LoadDocument(aerofolio::PageDocument(page));
+    if (CWebKitPage* view = Page())
+        view->LoadDocument(aerofolio::PageDocument(page));
 }
 
 void CAerofolioHtml::NavigateForm(const std::string& url, const std::string& body)
 {
     SetScriptErrorsShown(!url.empty());
-    m_currentUrl = url.empty() ? std::string(aerofolio::kDefaultFormUrl) : url;
-    if (m_page) {
+    SetCurrentUrl(url.empty() ? std::string(aerofolio::kDefaultFormUrl) : url);
+    if (CWebKitPage* page = Page()) {
         if (body.empty()) {
-            m_page->Load(m_currentUrl, {});
+            page->Load(CurrentUrl(), {});
         } else {
             // The form server reads the body as UTF-8 because the request says so.
-            m_page->SetNextPostHeaders(m_currentUrl, {{"Content-Type", aerofolio::kFormContentType}});
-            m_page->LoadDocument(FormPostDocument(m_currentUrl, body));
+            page->SetNextPostHeaders(CurrentUrl(), {{"Content-Type", aerofolio::kFormContentType}});
+            page->LoadDocument(FormPostDocument(CurrentUrl(), body));
         }
     }
     Show();
@@ -198,9 +176,10 @@ std::string CAerofolioHtml::PendingOffer() const
 
 bool CAerofolioHtml::TransferJson(const std::string& offer)
 {
-    if (!m_page)
+    CWebKitPage* page = Page();
+    if (page == nullptr)
         return false;
-    if (m_page->IsPageWaiting()) {
+    if (page->IsPageWaiting()) {
         // The page stands in a call of its own: it runs no script before that is answered.
         const std::lock_guard<std::mutex> lock(m_pendingLock);
         m_pendingOffer = offer;
@@ -224,7 +203,7 @@ CAerofolioHtml::ETransfer CAerofolioHtml::CallTransferFunction(const std::string
     const std::string script = std::string("(function(t){if(typeof window.") + kTransferFunction +
         "!=='function')return 'missing';window." + kTransferFunction + "(t);return 'called';})(" + JsonLiteral(offer) +
         ")";
-    const CWebKitPage::SScriptResult result = m_page->RunScript(script);
+    const CWebKitPage::SScriptResult result = Page()->RunScript(script);
     if (!result.ok)
         return ETransfer::Failed;
     return result.text == "called" ? ETransfer::Called : ETransfer::Missing;
@@ -240,9 +219,9 @@ void CAerofolioHtml::PageLoaded()
 void CAerofolioHtml::OnLoaded(wxWebViewEvent& event)
 {
     event.Skip();
-    if (!m_page)
+    if (Page() == nullptr)
         return;
-    const unsigned status = m_page->MainResourceStatus();
+    const unsigned status = Page()->MainResourceStatus();
     if (status >= 400 && status <= 499)
         ShowPage(aerofolio::EPage::ClientError);
     else if (status >= 500 && status <= 599)
@@ -272,8 +251,10 @@ int CAerofolioHtml::OnScriptRequest(const std::string& uri, const std::string& o
         return 403;
     // Only the form's own pages may call. The engine names the calling document; the view's address
     // may still be the one before the form page while the form page's first scripts run.
-    const std::string caller = aerofolio::OriginOf(!origin.empty() ? origin : m_page ? m_page->Uri() : std::string());
-    if (caller.empty() || caller != aerofolio::OriginOf(m_currentUrl))
+    const std::string caller = aerofolio::OriginOf(!origin.empty() ? origin
+            : Page() != nullptr                                    ? Page()->Uri()
+                                                                   : std::string());
+    if (caller.empty() || caller != aerofolio::OriginOf(CurrentUrl()))
         return 403;
     if (uri.substr(prefix.size()) != "PageLoaded")
         return 404;

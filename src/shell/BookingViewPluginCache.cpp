@@ -40,7 +40,15 @@ CBookingViewPluginCache& CBookingViewPluginCache::Instance()
 CBookingViewPluginCache::CBookingViewPluginCache()
     : m_folder(KnownFolders::ModuleFolder() / "plugins" / "BookingView")
     , m_probeProgram(CPluginProbe::DefaultProgram())
+    , m_hostProgram(KnownFolders::ModuleFolder() / "velmora-plugin-host")
 { }
+
+std::optional<std::string> CBookingViewPluginCache::Refusal(const CString& name) const
+{
+    if (const auto found = m_refused.find(name.Std()); found != m_refused.end())
+        return found->second;
+    return std::nullopt;
+}
 
 std::filesystem::path CBookingViewPluginCache::LibraryPath(const CString& name) const
 {
@@ -50,7 +58,7 @@ std::filesystem::path CBookingViewPluginCache::LibraryPath(const CString& name) 
 CBookingViewPluginCache::SLoadResult CBookingViewPluginCache::Load(const CString& name)
 {
     if (const auto found = m_modules.find(name.Std()); found != m_modules.end())
-        return Bind(found->second);
+        return BindExports(found->second);
 
     SLoadResult result;
     const std::filesystem::path path = LibraryPath(name);
@@ -72,7 +80,7 @@ CBookingViewPluginCache::SLoadResult CBookingViewPluginCache::Load(const CString
         WriteApplicationLog(L"Plug-in \"" + name + L"\" nicht ladbar: " + Wide(result.reason));
         return result;
     }
-    result = Bind(module);
+    result = BindExports(module);
     m_modules.emplace(name.Std(), module);
     CString line = L"Plug-in \"" + name + L"\" geladen: " + Wide(path.string());
     for (const std::string& missing : result.missing)
@@ -81,7 +89,8 @@ CBookingViewPluginCache::SLoadResult CBookingViewPluginCache::Load(const CString
     return result;
 }
 
-bool CBookingViewPluginCache::PassesProbe(const CString& name, const std::filesystem::path& path, SLoadResult& result) const
+bool CBookingViewPluginCache::PassesProbe(
+    const CString& name, const std::filesystem::path& path, SLoadResult& result) const
 {
     const CPluginProbe::SOutcome outcome = CPluginProbe(m_probeProgram).Run(path);
     switch (outcome.verdict) {
@@ -101,7 +110,7 @@ bool CBookingViewPluginCache::PassesProbe(const CString& name, const std::filesy
     return false;
 }
 
-CBookingViewPluginCache::SLoadResult CBookingViewPluginCache::Bind(void* module)
+CBookingViewPluginCache::SLoadResult CBookingViewPluginCache::BindExports(void* module)
 {
     SLoadResult result;
     BookingViewExports& e = result.exports;

@@ -10,9 +10,17 @@
 // Before the first load of a library the plug-in probe tries it in a process of its own
 // (shell/PluginProbe.h): a library that ends the probe by a crash, an abort or an exit code is
 // refused (NotLoadable) and never loaded into this process.
+//
+// velmain itself loads no plug-in: its placeholder runs the view in the booking-view host
+// (shell/PluginHostProcess.h), which binds the exports with BindExports. For velmain the map
+// keeps what it learnt of a library for the session instead: the host program, how long a host
+// may take to get ready, and the libraries refused (a host that died, gave up or hung before it
+// was ready), which stay refused until the program ends.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,12 +79,30 @@ public:
 
     ~CBookingViewPluginCache() { UnloadAll(); }
 
+    // The ten exports of a loaded module, by name; the names it lacks in `missing`.
+    static SLoadResult BindExports(void* module);
+
+    // The booking-view host; velmora-plugin-host in the module folder by default.
+    void SetHostProgram(const std::filesystem::path& program) { m_hostProgram = program; }
+    const std::filesystem::path& HostProgram() const { return m_hostProgram; }
+    // How long a host may take from its start to its view; 30 s by default.
+    void SetStartPatience(std::chrono::milliseconds patience) { m_startPatience = patience; }
+    std::chrono::milliseconds StartPatience() const { return m_startPatience; }
+    // Refuses the library for the rest of the session; the first reason is kept.
+    void Refuse(const CString& name, const std::string& reason) { m_refused.emplace(name.Std(), reason); }
+    // Why the library is refused; nothing when it is not.
+    std::optional<std::string> Refusal(const CString& name) const;
+    // Forgets the refusals (a test's new session).
+    void ForgetRefusals() { m_refused.clear(); }
+
 private:
     CBookingViewPluginCache();
-    static SLoadResult Bind(void* module);
     bool PassesProbe(const CString& name, const std::filesystem::path& path, SLoadResult& result) const;
 
     std::filesystem::path m_folder;
     std::filesystem::path m_probeProgram;
     std::map<std::wstring, void*> m_modules;
+    std::filesystem::path m_hostProgram;
+    std::chrono::milliseconds m_startPatience = std::chrono::seconds(30);
+    std::map<std::wstring, std::string> m_refused;
 };

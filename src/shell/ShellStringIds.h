@@ -96,6 +96,9 @@ inline constexpr UINT IDS_RATINGS_ROOM = 4396;  // "Zimmer"
 // ---- One-way flights grid
 inline constexpr UINT IDS_PLUGIN_LOADED = 62700;  // "Erfolgreich geladen."
 inline constexpr UINT IDS_PLUGIN_VIEW_MISSING = 62701;  // "Fehler beim Erstellen der View.\n..."
+inline constexpr UINT IDS_PLUGIN_STARTING = 62704;  // "Das Buchungsformular wird geladen ..."
+inline constexpr UINT IDS_PLUGIN_ENDED = 62705;  // "Das Buchungsformular wurde unerwartet beendet. ..."
+inline constexpr UINT IDS_PLUGIN_FORM_NAME = 62706;  // "Buchungsformular"
 
 // --- the offer frame's transfer bar ----------------------------------------------------------------
 inline constexpr UINT IDS_POPUP_BAR_BOOKING_MASK = 4908;  // "Buchungsmaske"

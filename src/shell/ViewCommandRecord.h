@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/CString.h"
 #include "shell/BookingViewAbi.h"
@@ -28,6 +29,17 @@ public:
     CString TextA() const { return Wide(m_textA); }
     CString TextB() const { return Wide(m_textB); }
     CString TextC() const { return Wide(m_textC); }
+    // The texts as the plug-in reads them; nothing for a text never set (passed as null).
+    const std::optional<std::u16string>& Utf16TextA() const { return m_textA; }
+    const std::optional<std::u16string>& Utf16TextB() const { return m_textB; }
+    const std::optional<std::u16string>& Utf16TextC() const { return m_textC; }
+    void SetUtf16Texts(
+        std::optional<std::u16string> a, std::optional<std::u16string> b, std::optional<std::u16string> c)
+    {
+        m_textA = std::move(a);
+        m_textB = std::move(b);
+        m_textC = std::move(c);
+    }
 
     // The record for the plug-in; its text pointers are valid until the next change of this object.
     const ViewCommand* Get()

@@ -1,7 +1,8 @@
-// The flight booking-form plug-in in a host window, against the form page of the test server
-// over HTTPS: the session post, offers before and after the page is ready, the error pages, the
+// The flight booking-form plug-in in the window it makes its view in (the booking-view host's
+// site), in the test's own process, against the form page of the test server over HTTPS: the
+// session post, offers before and after the page is ready, the error pages, the
 // debug frame and the keys the form keeps. The plug-in is the library the build made.
-#include "shell/ui/BookingViewPlaceholder.h"
+#include "shell/ui/BookingViewSite.h"
 
 #include <gtest/gtest.h>
 #include <webkit2/webkit2.h>
@@ -80,7 +81,7 @@ protected:
         CBookingViewPluginCache::Instance().SetFolder(fs::path(VEL_BIN_DIR) / "plugins" / "BookingView");
 
         m_frame = new wxFrame(nullptr, wxID_ANY, "Aerofolio", wxPoint(20, 20), wxSize(820, 620));
-        m_host = new BookingViewPlaceholder(m_frame, wxID_ANY);
+        m_host = new CBookingViewSite(m_frame, wxID_ANY);
         m_host->SetProductPage(L"https://www.korvell.example/velmora/");
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(m_host, 1, wxEXPAND);
@@ -152,7 +153,7 @@ protected:
     std::vector<std::string> m_log;
     std::unique_ptr<CTestServer> m_server;
     wxFrame* m_frame = nullptr;
-    BookingViewPlaceholder* m_host = nullptr;
+    CBookingViewSite* m_host = nullptr;
 };
 
 TEST_F(AerofolioView, TheFormGetsTheSessionAndAnOfferThatCameBeforeIt)

@@ -60,7 +60,7 @@ protected:
 TEST_F(InstalledProgram, TheInstalledProgramFindsItsFilesAndLogsInAgainstTheInstalledServer)
 {
     for (const char* file : {"bin/velmain", "bin/velmora", "bin/velmora-testserver",
-             "lib/velmora/plugins/BookingView/Aerofolio.so", "lib/velmora/velmora-plugin-probe", "share/velmora/res/strings/de.txt",
+             "lib/velmora/plugins/BookingView/Aerofolio.so", "lib/velmora/velmora-plugin-probe", "lib/velmora/velmora-plugin-host", "share/velmora/res/strings/de.txt",
              "share/velmora/res/icons/login.png", "share/velmora-testserver/data/login/agencies.json",
              "share/applications/de.korvell.Velmora.desktop", "share/metainfo/de.korvell.Velmora.metainfo.xml",
              "share/icons/hicolor/48x48/apps/de.korvell.Velmora.png", "share/doc/velmora/copyright"})

@@ -860,19 +860,15 @@ bool CFrameWebContent::CreateFlightFormWorkspace()
     // The plug-in's view takes the host's size when it is made.
     m_frame.RecalcLayout();
 
-    if (!host->LoadPlugin(L"Aerofolio") && !m_toldFlightFormMissing) {
-        m_toldFlightFormMissing = true;
-        m_frame.Ask(IDS_FLIGHTFORM_PLUGIN_MISSING);
-    }
+    host->SetAnswerHandler([this](std::int32_t commandId, int result) { LogFlightFormAnswer(commandId, result); });
+    // The plug-in starts in a process of its own: a form that cannot be had is known now or later.
+    host->SetNoFormHandler([this] { TellFlightFormMissing(); });
+    if (!host->LoadPlugin(L"Aerofolio"))
+        TellFlightFormMissing();
     CViewCommandRecord open(BookingView::OpenForm);
     open.SetTextA(EndpointUrl(URLID_SAIR_MASK));
     open.SetTextB(app != nullptr ? app->Agent().m_strSessionId : CString());
-    const int result = host->SendViewCommand(open);
-    if (result != BookingView::Done) {
-        CString line;
-        line.Format(L"Linienflug-Buchungsformular: Sitzung nicht übergeben (%d).", result);
-        Log(line);
-    }
+    host->SendViewCommand(open);
     if (SwitchWord() & Switch0::DebugMode)
         host->EnableDebugMode();
     return true;
@@ -887,14 +883,30 @@ void CFrameWebContent::SendOfferToFlightForm(BookingViewPlaceholder& host)
     CViewCommandRecord command(BookingView::TransferOffer);
     command.SetXmlModus(1);
     offer.FillFlightFormCommand(command, app->Agent().m_strUserName);
-    const int result = host.SendViewCommand(command);
-    if (result != BookingView::Done) {
-        // 1003: the page had no transfer function yet (the offer waits for it) or no page.
-        CString line;
-        line.Format(L"Linienflug-Buchungsformular: Angebot nicht sofort übergeben (%d).", result);
-        Log(line);
-    }
+    host.SendViewCommand(command);
     offer.ClearVacancySession();
+}
+
+void CFrameWebContent::TellFlightFormMissing()
+{
+    if (m_toldFlightFormMissing)
+        return;
+    m_toldFlightFormMissing = true;
+    m_frame.Ask(IDS_FLIGHTFORM_PLUGIN_MISSING);
+}
+
+void CFrameWebContent::LogFlightFormAnswer(std::int32_t commandId, int result)
+{
+    if (result == BookingView::Done)
+        return;
+    CString line;
+    if (commandId == BookingView::OpenForm) {
+        line.Format(L"Linienflug-Buchungsformular: Sitzung nicht übergeben (%d).", result);
+    } else {
+        // 1003: the page had no transfer function yet (the offer waits for it) or no page.
+        line.Format(L"Linienflug-Buchungsformular: Angebot nicht sofort übergeben (%d).", result);
+    }
+    Log(line);
 }
 
 void CFrameWebContent::CloseHotelInfo()

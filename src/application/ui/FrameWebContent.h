@@ -98,6 +98,9 @@ private:
     HWND PageCommandTarget() const;
     bool CreateFlightFormWorkspace();
     void SendOfferToFlightForm(BookingViewPlaceholder& host);
+    // The agent hears once per frame that the flight form cannot be had.
+    void TellFlightFormMissing();
+    void LogFlightFormAnswer(std::int32_t commandId, int result);
 
     CMyFrame* m_hotelInfoPopup = nullptr;  // cleared by the popup when it goes
     bool m_toldFlightFormMissing = false;  // the agent hears once per run that the plug-in failed
