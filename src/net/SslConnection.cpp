@@ -223,6 +223,9 @@ public:
         m_decoder.reset();
         m_complete = answer.error == 0 && answer.status == m_status &&
             m_utf8 == (answer.hasContentType && IsUtf8ContentType(answer.contentType));
+        // The text of a failed transfer (one refused for its size among them) is nobody's.
+        if (!m_complete)
+            m_text = std::wstring();
     }
     // The text for a reader with `filter`, once; false when there is none for it.
     bool Take(IWideTextFilter& filter, std::wstring& out, bool& utf8)
