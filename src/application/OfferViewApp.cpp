@@ -28,6 +28,8 @@
 #include "common/LanguageChoice.h"
 #include "common/LeadingNumber.h"
 #include "common/PriceConversion.h"
+#include "common/RequestFailure.h"
+#include "common/RequestService.h"
 #include "application/LoginFollowUps.h"
 #include "net/LoginView.h"
 #include "application/LoginCommentsLink.h"
@@ -944,6 +946,9 @@ void COfferViewApp::AppendToDataFile(const CString& fileName, const CString& tex
 
 CString COfferViewApp::GetConnectionErrorText(DWORD errorCode) const
 {
+    // The connection was there: an answer came, too large to be taken, and cannot be read.
+    if (ClassifyRequestFailure(REQUESTDONE_WININET_ERROR, errorCode) == ERequestFailure::TooLarge)
+        return UnreadableAnswerText();
     CString text;
     if (errorCode == 12037 || errorCode == 12057) {
         LoadAppString(text, IDS_CONNECTION_CHECK_CLOCK);

@@ -1,15 +1,21 @@
 #include "common/DeploymentSettingsFile.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <utility>
 #include <optional>
-#include <system_error>
 
 #include "common/IniReaders.h"
+#include "common/TextHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
 
 namespace {
+
+// An unknown key is logged to tell a typing error; more of a very long one tells nothing more.
+constexpr std::size_t kMostLoggedKeyLength = 64;
+// A file of nothing but broken lines is told in a few lines, not in one per line.
+constexpr std::size_t kMostLoggedProblems = 20;
 
 // A whole decimal number of at most 10 digits, nothing else; nothing when it does not fit.
 std::optional<unsigned long long> WholeNumber(const CString& text)
@@ -157,7 +163,8 @@ bool CDeploymentSettingsFile::ApplyLine(
         settings.maskGatewayPassword = value;
         return true;
     }
-    reason = L"unknown key \"" + key + L"\"";
+    // The key is the file's text: it may hold anything, so it reaches the log escaped.
+    reason = L"unknown key \"" + EscapeForLog(key, kMostLoggedKeyLength) + L"\"";
     return false;
 }
 
@@ -193,15 +200,21 @@ CDeploymentSettingsFile::SReading CDeploymentSettingsFile::Apply(
 CDeploymentSettingsFile::SReading CDeploymentSettingsFile::Read(
     const std::filesystem::path& file, SDeploymentSettings& settings)
 {
-    std::error_code error;
-    if (file.empty() || !std::filesystem::exists(file, error))
+    if (file.empty())
         return {};
     std::vector<CString> lines;
-    if (!ReadTextFileLines(CString(Utf8ToWide(file.string())), lines)) {
+    CString refusal;
+    switch (ReadIniFileLines(CString(Utf8ToWide(file.string())), lines, refusal)) {
+    case EIniFileRead::Missing:
+        return {};
+    case EIniFileRead::Refused: {
         SReading reading;
         reading.found = true;
-        reading.problems.push_back({0, L"the file cannot be read"});
+        reading.problems.push_back({0, refusal});
         return reading;
+    }
+    case EIniFileRead::Read:
+        break;
     }
     return Apply(lines, settings);
 }
@@ -211,18 +224,26 @@ std::vector<CString> CDeploymentSettingsFile::LogLines(const std::filesystem::pa
     std::vector<CString> lines;
     if (!reading.found)
         return lines;
-    const CString path(Utf8ToWide(file.string()));
+    const CString path = EscapeForLog(CString(Utf8ToWide(file.string())));
     CString taken;
     for (const CString& key : reading.keys)
         taken += (taken.IsEmpty() ? L"" : L", ") + key;
     lines.push_back(L"Deployment settings from " + path + L": " + (taken.IsEmpty() ? CString(L"none taken") : taken));
-    for (const SProblem& problem : reading.problems) {
+    const std::size_t told = std::min(reading.problems.size(), kMostLoggedProblems);
+    for (std::size_t index = 0; index < told; ++index) {
+        const SProblem& problem = reading.problems[index];
         CString line;
         if (problem.line > 0)
             line.Format(L"Deployment settings: line %d of %s skipped: %s", problem.line, path.GetString(),
                 problem.reason.GetString());
         else
             line = L"Deployment settings: " + path + L" skipped: " + problem.reason;
+        lines.push_back(line);
+    }
+    if (told < reading.problems.size()) {
+        CString line;
+        line.Format(L"Deployment settings: %d more lines of %s skipped",
+            static_cast<int>(reading.problems.size() - told), path.GetString());
         lines.push_back(line);
     }
     return lines;

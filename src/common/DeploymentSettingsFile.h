@@ -18,7 +18,12 @@
 //   mask_gateway_password=<password>
 //
 // A line that cannot be used is skipped and named in a problem (its number and why, never its
-// value: it may hold a password); the other lines still count.
+// value: it may hold a password; an unknown key is named escaped, since it is the file's text);
+// the other lines still count. The log names at most 20 problems and then how many more there are.
+//
+// The file is read like the other settings files (common/IniReaders.h): only a regular file of
+// at most 64 KB. Anything else (a FIFO, a device, a folder, a larger file) is not read and is one
+// problem without a line number; the built-in values stay.
 
 #include <filesystem>
 #include <vector>
@@ -49,7 +54,7 @@ public:
 
     // Applies the lines to `settings`.
     static SReading Apply(const std::vector<CString>& lines, SDeploymentSettings& settings);
-    // Reads and applies the file; a missing file changes nothing.
+    // Reads and applies the file; a missing or refused file changes nothing.
     static SReading Read(const std::filesystem::path& file, SDeploymentSettings& settings);
     // The log lines of a reading: the file and its keys, then one line per problem.
     static std::vector<CString> LogLines(const std::filesystem::path& file, const SReading& reading);

@@ -1,12 +1,20 @@
 #include "common/IniReaders.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <optional>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "common/AppPaths.h"
+#include "common/ApplicationLog.h"
+#include "common/TextHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/PosixFile.h"
 
@@ -17,6 +25,52 @@ CString DecodeLine(std::string_view bytes)
     if (!bytes.empty() && bytes.back() == '\r')
         bytes.remove_suffix(1);
     return CString(LocalTextToWide(bytes));
+}
+
+// One line per line feed, after a leading byte-order mark.
+void SplitLines(std::string_view rest, std::vector<CString>& lines)
+{
+    if (rest.starts_with("\xEF\xBB\xBF"))
+        rest.remove_prefix(3);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        lines.push_back(DecodeLine(rest.substr(0, end)));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+}
+
+CString SystemErrorText(int errorNumber)
+{
+    std::array<char, 256> buffer{};
+    // The GNU strerror_r may return a static text instead of filling the buffer.
+    return CString(Utf8ToWide(::strerror_r(errorNumber, buffer.data(), buffer.size())));
+}
+
+CString RefusalText(const SRegularFileRead& file)
+{
+    switch (file.outcome) {
+    case ERegularFileRead::NotRegular:
+        return CString(Utf8ToWide(FileTypeDescription(file.type))) + L", not a regular file";
+    case ERegularFileRead::TooLarge:
+        return CString(
+            L"larger than " + std::to_wstring(MaxIniFileBytes) + L" bytes (" + std::to_wstring(file.size) + L" bytes)");
+    default:
+        return CString(L"cannot be read (No: " + std::to_wstring(file.errorNumber) + L", \"") +
+            SystemErrorText(file.errorNumber) + L"\")";
+    }
+}
+
+// vr.ini is read again for every key asked: its refusal is told once per cause, not per key.
+void LogRefusalOnce(const CString& path, const CString& refusal)
+{
+    static std::mutex mutex;
+    static std::set<std::wstring> told;
+    {
+        std::lock_guard lock(mutex);
+        if (!told.insert(path.Std() + L'\n' + refusal.Std()).second)
+            return;
+    }
+    WriteApplicationLog(L"Settings file " + EscapeForLog(path) + L" not read: " + refusal, false, false);
 }
 
 bool StartsWith(const CString& line, const wchar_t* prefix)
@@ -86,26 +140,47 @@ std::vector<CString> ActiveIniCandidates()
 
 }  // namespace
 
-bool ReadTextFileLines(const CString& path, std::vector<CString>& lines)
+EIniFileRead ReadIniFileLines(const CString& path, std::vector<CString>& lines, CString& refusal)
 {
     lines.clear();
-    const std::optional<std::string> content = ReadAllBytes(std::filesystem::path(WideToUtf8(path.Std())));
-    if (!content)
-        return false;
-    std::string_view rest(*content);
-    if (rest.starts_with("\xEF\xBB\xBF"))
-        rest.remove_prefix(3);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        lines.push_back(DecodeLine(rest.substr(0, end)));
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    refusal.Empty();
+    if (path.IsEmpty())
+        return EIniFileRead::Missing;
+    const SRegularFileRead file = ReadRegularFile(std::filesystem::path(WideToUtf8(path.Std())), MaxIniFileBytes);
+    if (file.outcome == ERegularFileRead::Missing)
+        return EIniFileRead::Missing;
+    if (file.outcome != ERegularFileRead::Read) {
+        refusal = RefusalText(file);
+        return EIniFileRead::Refused;
     }
-    return true;
+    SplitLines(file.bytes, lines);
+    return EIniFileRead::Read;
+}
+
+bool ReadTextFileLines(const CString& path, std::vector<CString>& lines)
+{
+    CString refusal;
+    const EIniFileRead read = ReadIniFileLines(path, lines, refusal);
+    if (read == EIniFileRead::Refused)
+        LogRefusalOnce(path, refusal);
+    return read == EIniFileRead::Read;
 }
 
 bool CanOpenForReading(const CString& path)
 {
-    return !path.IsEmpty() && std::ifstream(WideToUtf8(path.Std())).is_open();
+    if (path.IsEmpty())
+        return false;
+    const std::string name = WideToUtf8(path.Std());
+    struct stat info
+    { };
+    // Looked at first, and opened without waiting: a FIFO's open would wait for a writer.
+    if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 bool ReadIniValue(int folderKind, const wchar_t* fileName, const wchar_t* key, CString& out, bool firstLine)

@@ -12,7 +12,13 @@
 // Files are read as text: a line ends at a line feed and a carriage return before it is
 // dropped. They are UTF-8; a line that is not valid UTF-8 is read in the ANSI code page, as
 // files brought over from Windows are written.
+//
+// Only a regular file of at most MaxIniFileBytes is read. Anything else behind the name (a FIFO,
+// a device, a folder) is refused without waiting on it, and so is a larger file, which no
+// setting needs: a FIFO would hold up the start before any window, a huge file would cost memory
+// many times its size. A refused file counts as absent; the log says so once per file and cause.
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/CString.h"
@@ -26,8 +32,22 @@ enum IniFolderKind : int
     IniFolderData = 3
 };
 
-// False when the file cannot be opened; `lines` then stays empty.
+inline constexpr std::size_t MaxIniFileBytes = 64 * 1024;
+
+enum class EIniFileRead
+{
+    Read,
+    Missing,
+    Refused,  // there, but not read: see the refusal text
+};
+
+// The lines of a settings file, or why there are none: `refusal` then names the cause for a log
+// line ("a FIFO, not a regular file", "larger than 65536 bytes (31457280 bytes)", "cannot be
+// read (No: 13, \"Permission denied\")"). Writes nothing to the log.
+EIniFileRead ReadIniFileLines(const CString& path, std::vector<CString>& lines, CString& refusal);
+// False when the file is missing or refused (a refusal is logged once); `lines` then stays empty.
 bool ReadTextFileLines(const CString& path, std::vector<CString>& lines);
+// Whether `path` names a regular file that this user may open for reading; never waits on it.
 bool CanOpenForReading(const CString& path);
 
 // The value after `key` on the first line (trimmed) that begins with `key`, exact case; every

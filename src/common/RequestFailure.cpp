@@ -12,6 +12,8 @@ ERequestFailure ClassifyRequestFailure(WPARAM doneKind, DWORD error)
     if (doneKind == REQUESTDONE_OTHER_ERROR && error >= 100 && error <= 599)
         return ERequestFailure::ServerError;
     switch (error) {
+    case wininet::ERROR_MESSAGE_EXCEEDS_MAX_SIZE:
+        return ERequestFailure::TooLarge;
     case wininet::ERROR_INTERNET_TIMEOUT:
         return ERequestFailure::TimedOut;
     case wininet::ERROR_INTERNET_CONNECTION_ABORTED:
@@ -35,6 +37,8 @@ CString RequestFailureText(WPARAM doneKind, DWORD error)
         return LoadAppText(IDS_LOGIN_NO_ANSWER);
     case ERequestFailure::ConnectionLost:
         return LoadAppText(IDS_LOGIN_CONNECTION_LOST);
+    case ERequestFailure::TooLarge:
+        return UnreadableAnswerText();
     case ERequestFailure::Cancelled:
     case ERequestFailure::NoConnection:
         break;
@@ -74,6 +78,9 @@ CString RequestFailureLogText(WPARAM doneKind, DWORD error)
         break;
     case ERequestFailure::Cancelled:
         what = L"cancelled";
+        break;
+    case ERequestFailure::TooLarge:
+        what = L"answer too large";
         break;
     case ERequestFailure::NoConnection:
         break;

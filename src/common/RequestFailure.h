@@ -15,13 +15,15 @@ enum class ERequestFailure
     TimedOut,        // no answer in time
     ConnectionLost,  // the connection broke off, or the answer came cut short
     NoConnection,    // no connection could be made (refused, unknown host, proxy, certificate ...)
+    TooLarge,        // the answer was larger than the transport takes: told as an unreadable answer
 };
 
 // `doneKind` is the wParam of UM_REQUESTDONE, `error` its lParam.
 ERequestFailure ClassifyRequestFailure(WPARAM doneKind, DWORD error);
 
 // The agent's text for a failure, from the string tables: "... (HTTP 500).", "... did not answer in
-// time.", "... connection was interrupted.", "... connection could not be established.".
+// time.", "... connection was interrupted.", "... connection could not be established.", and
+// for an answer too large the text of an unreadable answer.
 CString RequestFailureText(WPARAM doneKind, DWORD error);
 // The text for an answer that is not of the form the request expects.
 CString UnreadableAnswerText();
@@ -31,5 +33,5 @@ CString UnreadableAnswerText();
 bool IsTextAnswer(const CString& answer);
 
 // The failure for the log: "HTTP 500", "time-out (12002)", "connection lost (12030)",
-// "no connection (12029)", "cancelled (12017)".
+// "no connection (12029)", "cancelled (12017)", "answer too large (4336)".
 CString RequestFailureLogText(WPARAM doneKind, DWORD error);

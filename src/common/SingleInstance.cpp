@@ -7,31 +7,66 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cwctype>
+#include <string_view>
 
-#include "common/HandOverServer.h"
 #include "common/ApplicationLog.h"
+#include "common/AtomicFile.h"
+#include "common/HandOverServer.h"
 #include "common/ProtocolUrl.h"
 #include "platform/KnownFolders.h"
+#include "platform/PosixFile.h"
 #include "platform/WindowMessages.h"
 
 namespace {
+
+// The address file holds one path; anything longer is not one this program wrote.
+constexpr std::size_t kMostAddressBytes = 4096;
 
 void Log(const CString& text)
 {
     WriteApplicationLog(text, false, false);
 }
 
+// The lock file, made when missing; one that exists on a read-only file system is opened for
+// reading, which flock takes as well. -1 (errno set) when neither works.
+int OpenLockFile(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 || (errno != EROFS && errno != EACCES))
+        return fd;
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
+
 }  // namespace
 
 CSingleInstance::CSingleInstance()
-    : CSingleInstance(KnownFolders::RuntimeFolder())
+    : CSingleInstance(KnownFolders::MakerFolder(KnownFolders::Create::Yes), KnownFolders::RuntimeFolder())
 { }
 
-CSingleInstance::CSingleInstance(std::filesystem::path folder, CHandOverClient::STimings timings)
-    : m_folder(std::move(folder))
+CSingleInstance::CSingleInstance(
+    std::filesystem::path lockFolder, std::filesystem::path runtimeFolder, CHandOverClient::STimings timings)
+    : m_lockFolder(std::move(lockFolder))
+    , m_runtimeFolder(std::move(runtimeFolder))
     , m_timings(timings)
 { }
+
+std::filesystem::path CSingleInstance::SocketPath() const
+{
+    if (m_runtimeFolder.empty())
+        return {};
+    // FNV-1a of the lock's folder: the same home gives the same name in every start.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char byte : m_lockFolder.native()) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 0x100000001b3ULL;
+    }
+    char name[40];
+    std::snprintf(name, sizeof name, "velmora-%016llx.sock", static_cast<unsigned long long>(hash));
+    return m_runtimeFolder / name;
+}
 
 CSingleInstance::~CSingleInstance()
 {
@@ -113,12 +148,14 @@ bool CSingleInstance::TakeInstanceLock()
 {
     if (m_lockFd >= 0)
         return true;
-    if (m_folder.empty()) {
-        Log(L"No runtime folder: single-instance check skipped.");
-        return true;
+    int fd = m_lockFolder.empty() ? -1 : OpenLockFile(LockPath());
+    if (fd < 0 && !m_runtimeFolder.empty()) {
+        // A home whose data cannot be written (read-only, full of other things) still keeps to
+        // one instance per session.
+        WriteApplicationLogWithError(
+            L"Instance lock file of the data folder cannot be opened; the runtime folder's is used.", errno);
+        fd = OpenLockFile(m_runtimeFolder / LockFileName);
     }
-    const std::filesystem::path path = LockPath();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         WriteApplicationLogWithError(L"Instance lock file cannot be opened; single-instance check skipped.", errno);
         return true;
@@ -141,21 +178,66 @@ bool CSingleInstance::TakeInstanceLock()
 
 CHandOverClient::EResult CSingleInstance::HandOver(UINT message, const CString& text) const
 {
-    return CHandOverClient(SocketPath(), m_timings).HandOver(message, text);
+    for (const std::filesystem::path& socket : HandOverSockets()) {
+        const CHandOverClient::EResult result = CHandOverClient(socket, m_timings).HandOver(message, text);
+        if (result != CHandOverClient::EResult::NoReceiver)
+            return result;
+    }
+    return CHandOverClient::EResult::NoReceiver;
+}
+
+std::vector<std::filesystem::path> CSingleInstance::HandOverSockets() const
+{
+    std::vector<std::filesystem::path> sockets;
+    if (const std::optional<std::filesystem::path> published = PublishedSocket())
+        sockets.push_back(*published);
+    const std::filesystem::path own = SocketPath();
+    if (!own.empty() && (sockets.empty() || sockets.front() != own))
+        sockets.push_back(own);
+    return sockets;
+}
+
+std::optional<std::filesystem::path> CSingleInstance::PublishedSocket() const
+{
+    if (m_lockFolder.empty())
+        return std::nullopt;
+    const SRegularFileRead file = ReadRegularFile(AddressPath(), kMostAddressBytes);
+    if (file.outcome != ERegularFileRead::Read)
+        return std::nullopt;
+    std::string_view text(file.bytes);
+    if (text.ends_with('\n'))
+        text.remove_suffix(1);
+    // Only what Publish writes: one absolute path, on one line.
+    if (text.empty() || text.front() != '/' ||
+        text.find_first_of(std::string_view("\n\0", 2)) != std::string_view::npos)
+        return std::nullopt;
+    return std::filesystem::path(std::string(text));
+}
+
+void CSingleInstance::WriteAddressFile() const
+{
+    int error = 0;
+    if (!CAtomicFile::Write(
+            AddressPath(), SocketPath().native() + "\n", CAtomicFile::Options{.keepBackup = false}, error))
+        WriteApplicationLogWithError(
+            L"The hand-over address cannot be written; starts of another runtime folder do not find this one.", error);
 }
 
 bool CSingleInstance::PublishMainWindow(HWND mainWindow, std::function<void()> activate)
 {
     WithdrawMainWindow();
-    if (m_folder.empty())
+    if (m_runtimeFolder.empty())
         return false;
     m_mainWindow = mainWindow;
     m_activate = std::move(activate);
     m_activationTarget.Create([this](UINT message, WPARAM, LPARAM) { return OnActivateMessage(message); });
     m_server = std::make_unique<CHandOverServer>(
         SocketPath(), [this](UINT message, const CString& text) { return Deliver(message, text); });
-    if (m_server->Start())
+    if (m_server->Start()) {
+        if (!m_lockFolder.empty())
+            WriteAddressFile();
         return true;
+    }
     Log(L"Hand-overs of later starts cannot be received.");
     WithdrawMainWindow();
     return false;

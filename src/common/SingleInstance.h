@@ -1,14 +1,25 @@
 #pragma once
 
-// One velmain per user session, and the hand-over of protocol URLs to it.
+// One velmain per user (per home), and the hand-over of protocol URLs to it.
 //
-// Two files in the runtime folder ($XDG_RUNTIME_DIR) stand for the instance mutex and the shared
-// main-window handle:
-//   "velmora-instance.lock"  held with flock by the first instance for as long as it runs; the
-//                            kernel releases it when the process ends, however it ends, so a
-//                            crashed instance never blocks the next start
-//   "velmora-instance.sock"  the hand-over socket of the instance whose main frame is published;
-//                            a file left by a crashed instance answers nobody and is replaced
+// Three files stand for the instance mutex and the shared main-window handle:
+//   <maker folder>/velmora-instance.lock     held with flock by the first instance for as long as
+//                                            it runs; the kernel releases it when the process
+//                                            ends, however it ends, so a crashed instance never
+//                                            blocks the next start
+//   <runtime folder>/velmora-<home>.sock     the hand-over socket of the instance whose main frame
+//                                            is published; <home> is a hash of the lock's folder,
+//                                            so homes that share a runtime folder keep apart
+//   <maker folder>/velmora-instance.address  the path of that socket, written when the frame is
+//                                            published; a file left by a crashed instance names a
+//                                            socket that answers nobody
+// The lock lies in the home's data (maker folder, $XDG_DATA_HOME/Korvell/), not in the session's
+// runtime folder ($XDG_RUNTIME_DIR): two starts in one home share its caches and its log whatever
+// runtime folder each was given (a second login session, a terminal with another
+// XDG_RUNTIME_DIR), so they must see the same lock. The socket stays in the runtime folder (a
+// socket's path is limited to 107 bytes, a home's data path is not), and a start of another
+// runtime folder finds it through the address file; a start without one tries the socket its own
+// runtime folder would hold.
 //
 // Start-up (COfferViewApp::InitInstance) calls DecideStart with the command line; when it says
 // to go on, it creates the URL directory with the development set when `development` is set,
@@ -29,6 +40,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "common/HandOverClient.h"
 #include "platform/CString.h"
@@ -54,14 +67,15 @@ class CSingleInstance
 {
 public:
     static constexpr const char* LockFileName = "velmora-instance.lock";
-    static constexpr const char* SocketFileName = "velmora-instance.sock";
+    static constexpr const char* AddressFileName = "velmora-instance.address";
     // The switch bit of a development start (COfferViewApp::m_dwSwitches).
     static constexpr DWORD DevelopmentSwitch = 0x200000;
 
-    // In the session's runtime folder (KnownFolders::RuntimeFolder).
+    // The lock in the home's maker folder (KnownFolders::MakerFolder), the socket in the session's
+    // runtime folder (KnownFolders::RuntimeFolder).
     CSingleInstance();
-    explicit CSingleInstance(
-        std::filesystem::path folder, CHandOverClient::STimings timings = CHandOverClient::STimings());
+    CSingleInstance(std::filesystem::path lockFolder, std::filesystem::path runtimeFolder,
+        CHandOverClient::STimings timings = CHandOverClient::STimings());
     ~CSingleInstance();
     CSingleInstance(const CSingleInstance&) = delete;
     CSingleInstance& operator=(const CSingleInstance&) = delete;
@@ -77,8 +91,10 @@ public:
     void WithdrawMainWindow();
 
     bool HoldsInstanceLock() const { return m_lockFd >= 0; }
-    std::filesystem::path LockPath() const { return m_folder / LockFileName; }
-    std::filesystem::path SocketPath() const { return m_folder / SocketFileName; }
+    std::filesystem::path LockPath() const { return m_lockFolder / LockFileName; }
+    std::filesystem::path AddressPath() const { return m_lockFolder / AddressFileName; }
+    // The socket this instance publishes: in its runtime folder, named after the lock's folder.
+    std::filesystem::path SocketPath() const;
 
     // The number of a command line as "%d" reads it: optional blanks, sign and digits; 0 when
     // there are none.
@@ -87,11 +103,16 @@ public:
 private:
     bool TakeInstanceLock();
     CHandOverClient::EResult HandOver(UINT message, const CString& text) const;
+    // The sockets a hand-over tries, in order: the published one, then this start's own.
+    std::vector<std::filesystem::path> HandOverSockets() const;
+    std::optional<std::filesystem::path> PublishedSocket() const;
+    void WriteAddressFile() const;
     SStartDecision HandOverUrl(SStartDecision decision, const CString& url) const;
     bool Deliver(UINT message, const CString& text);
     LRESULT OnActivateMessage(UINT message);
 
-    std::filesystem::path m_folder;
+    std::filesystem::path m_lockFolder;
+    std::filesystem::path m_runtimeFolder;
     CHandOverClient::STimings m_timings;
     int m_lockFd = -1;
     HWND m_mainWindow = nullptr;

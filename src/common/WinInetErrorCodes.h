@@ -39,6 +39,8 @@ constexpr DWORD ERROR_INTERNET_DECODING_FAILED = 12175;
 // Not WinINet numbers: the system codes the clients report outside that range.
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+// An answer larger than the transport takes (net/CurlTransfer.h): its body was not kept.
+constexpr DWORD ERROR_MESSAGE_EXCEEDS_MAX_SIZE = 4336;
 
 inline bool IsWinInetError(DWORD code)
 {

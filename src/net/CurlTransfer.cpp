@@ -1,5 +1,9 @@
 #include "net/CurlTransfer.h"
 
+#include "common/ApplicationLog.h"
+#include "common/TextHelpers.h"
+#include "platform/CodePage.h"
+
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
@@ -137,6 +141,8 @@ struct CCurlTransfer::SRunState
     bool waitingNoted = false;
     bool sinkAsked = false;  // the body sink was asked whether it takes this transfer's body
     bool sinkTakes = false;
+    bool bodyTooLarge = false;           // the body passed the exchange's limit
+    curl_off_t announcedBodyBytes = -1;  // the length the answer announced (-1 none)
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     void NoteActivity() { lastActivity = std::chrono::steady_clock::now(); }
@@ -247,11 +253,11 @@ size_t CCurlTransfer::OnHeaderLine(char* data, size_t size, size_t count, void* 
     auto& state = *static_cast<SRunState*>(opaque);
     state.NoteActivity();
     state.answerStarted = true;
-    ReserveAnnouncedBody(std::string_view(data, size * count), state.outcome->body);
+    ReserveAnnouncedBody(std::string_view(data, size * count), state.outcome->body, state.exchange->mostBodyBytes);
     return size * count;
 }
 
-void CCurlTransfer::ReserveAnnouncedBody(std::string_view line, std::string& body)
+void CCurlTransfer::ReserveAnnouncedBody(std::string_view line, std::string& body, std::size_t mostBodyBytes)
 {
     // The body then grows in place instead of being copied at every doubling.
     static constexpr std::string_view name = "content-length:";
@@ -262,18 +268,37 @@ void CCurlTransfer::ReserveAnnouncedBody(std::string_view line, std::string& bod
         value.remove_prefix(1);
     curl_off_t length = 0;
     const auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), length);
-    if (problem == std::errc() && length > 0 && length <= kMostReservedBody)
+    if (problem == std::errc() && length > 0 && length <= kMostReservedBody &&
+        static_cast<std::uintmax_t>(length) <= mostBodyBytes)
         body.reserve(static_cast<size_t>(length));
+}
+
+bool CCurlTransfer::IsBodyTooLarge(SRunState& state, std::size_t pieceSize)
+{
+    const std::size_t limit = state.exchange->mostBodyBytes;
+    if (state.announcedBodyBytes < 0) {
+        // The headers are complete once the body begins: a length announced beyond the limit
+        // ends the transfer before its bytes are fetched.
+        curl_off_t length = -1;
+        curl_easy_getinfo(state.owner->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        state.announcedBodyBytes = length < 0 ? 0 : length;
+    }
+    const std::size_t have = state.outcome->body.size();
+    const bool tooLarge = static_cast<std::uintmax_t>(state.announcedBodyBytes) > limit || pieceSize > limit - have;
+    state.bodyTooLarge = state.bodyTooLarge || tooLarge;
+    return tooLarge;
 }
 
 size_t CCurlTransfer::OnBody(char* data, size_t size, size_t count, void* opaque)
 {
     auto& state = *static_cast<SRunState*>(opaque);
     state.NoteActivity();
+    // Answering with less than the piece ends the transfer (CURLE_WRITE_ERROR).
+    if (IsBodyTooLarge(state, size * count))
+        return 0;
     state.outcome->body.append(data, size * count);
     if (IHttpBodySink* sink = state.exchange->bodySink) {
         if (!state.sinkAsked) {
-            // The headers are complete once the body begins.
             state.sinkAsked = true;
             CURL* easy = state.owner->m_easy;
             long status = 0;
@@ -288,6 +313,17 @@ size_t CCurlTransfer::OnBody(char* data, size_t size, size_t count, void* opaque
             sink->Take(data, size * count);
     }
     return size * count;
+}
+
+void CCurlTransfer::LogTooLargeAnswer(const SHttpExchange& exchange, std::uintmax_t announced)
+{
+    // Scheme, host and path only: the query may carry the session.
+    std::string address = exchange.url.substr(0, exchange.url.find_first_of("?#"));
+    std::wstring line = L"Answer of " + EscapeForLog(CString(Utf8ToWide(address))).Std() + L" refused: larger than " +
+        std::to_wstring(exchange.mostBodyBytes) + L" bytes";
+    if (announced > exchange.mostBodyBytes)
+        line += L" (" + std::to_wstring(announced) + L" bytes announced)";
+    PostApplicationLog(CString(line));
 }
 
 namespace {
@@ -476,6 +512,13 @@ SHttpOutcome CCurlTransfer::Perform(const SHttpExchange& exchange)
     outcome.facts.certificateVerifyResult = verifyResult;
     outcome.error = wininet::FromCurl(result, outcome.facts);
     outcome.errorDetail = state.errorBuffer[0] ? state.errorBuffer : curl_easy_strerror(result);
+    if (state.bodyTooLarge) {
+        outcome.error = wininet::ERROR_MESSAGE_EXCEEDS_MAX_SIZE;
+        outcome.errorDetail = "answer larger than " + std::to_string(exchange.mostBodyBytes) + " bytes";
+        LogTooLargeAnswer(exchange, static_cast<std::uintmax_t>(std::max<curl_off_t>(state.announcedBodyBytes, 0)));
+        // Its room is given back at once, not kept for the next answer.
+        outcome.body = std::string();
+    }
     if (result == CURLE_OK) {
         curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &outcome.status);
         const char* contentType = nullptr;

@@ -14,6 +14,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,14 @@ public:
     // Each piece in the order it came; all of them together are SHttpOutcome::body.
     virtual void Take(const char* data, std::size_t size) = 0;
 };
+
+// The most bytes of an answer's body a transfer keeps. No answer of the program's servers comes
+// near it (a result page of 20 000 offers has some 2.5 MB, with long texts in every field still
+// under 10 MB); a larger body is not a result but a fault or an attack, and holding it (and its text, four times its size) would stall
+// the program for seconds and cost it a gigabyte. Such a transfer ends as soon as the body passes
+// the limit (or announces that it will), fails with ERROR_MESSAGE_EXCEEDS_MAX_SIZE and writes one
+// line of the application log.
+inline constexpr std::size_t kMostAnswerBytes = 32 * 1024 * 1024;
 
 struct SHttpExchange
 {
@@ -55,6 +65,8 @@ struct SHttpExchange
     std::function<void()> whileWaiting;
     // Shown the body while it arrives (on the thread of Perform); null: nobody.
     IHttpBodySink* bodySink = nullptr;
+    // The most bytes of the body that are taken (after any decompression).
+    std::size_t mostBodyBytes = kMostAnswerBytes;
 };
 
 struct SHttpOutcome
@@ -104,8 +116,10 @@ private:
     static void EnsureGlobalInit();
     static int OnProgress(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static size_t OnHeaderLine(char* data, size_t size, size_t count, void* state);
-    static void ReserveAnnouncedBody(std::string_view headerLine, std::string& body);
+    static void ReserveAnnouncedBody(std::string_view headerLine, std::string& body, std::size_t mostBodyBytes);
     static size_t OnBody(char* data, size_t size, size_t count, void* state);
+    static bool IsBodyTooLarge(SRunState& state, std::size_t pieceSize);
+    static void LogTooLargeAnswer(const SHttpExchange& exchange, std::uintmax_t announced);
     static CURLcode OnSslContext(CURL*, void* sslContext, void* state);
 
     CURLM* m_multi = nullptr;

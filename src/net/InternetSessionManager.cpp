@@ -405,8 +405,9 @@ void CInternetSessionManager::Exchange(CRequestBase& request)
     for (;;) {
         SHttpOutcome outcome = transfer->Perform(exchange);
         if (outcome.error != 0) {
-            // Only the transport's own failures are reported; anything else ends without a call.
-            if (wininet::IsWinInetError(outcome.error))
+            // Only the transport's own failures are reported, an answer refused for its size
+            // among them; anything else ends without a call.
+            if (wininet::IsWinInetError(outcome.error) || outcome.error == wininet::ERROR_MESSAGE_EXCEEDS_MAX_SIZE)
                 request.OnError(outcome.error);
             if (outcome.error == wininet::ERROR_NOT_ENOUGH_MEMORY)
                 throw std::bad_alloc();

@@ -1,5 +1,6 @@
 #include "net/SslConnection.h"
 
+#include "common/IniReaders.h"
 #include "common/TextHelpers.h"
 #include "net/ProxyCredentialPrompt.h"
 #include "net/WinInetErrors.h"
@@ -12,9 +13,9 @@
 #include <cstdio>
 #include <ctime>
 #include <cwctype>
-#include <fstream>
 #include <new>
 #include <utility>
+#include <vector>
 
 CSslConnection g_sslConnection;
 
@@ -222,6 +223,9 @@ public:
         m_decoder.reset();
         m_complete = answer.error == 0 && answer.status == m_status &&
             m_utf8 == (answer.hasContentType && IsUtf8ContentType(answer.contentType));
+        // The text of a failed transfer (one refused for its size among them) is nobody's.
+        if (!m_complete)
+            m_text = std::wstring();
     }
     // The text for a reader with `filter`, once; false when there is none for it.
     bool Take(IWideTextFilter& filter, std::wstring& out, bool& utf8)
@@ -305,15 +309,15 @@ void CSslConnection::SetDefaultPassword(const std::wstring& password, bool alsoC
 
 bool CSslConnection::ReadProxyIni()
 {
-    std::ifstream file("proxy.ini");
-    if (!file)
+    // Read like the other settings files: a FIFO or a huge file under that name is refused.
+    std::vector<CString> lines;
+    if (!ReadTextFileLines(L"proxy.ini", lines))
         return false;
     static const std::wstring userKey = L"proxy_user:";
     static const std::wstring passwordKey = L"proxy_pw:";
-    std::string bytes;
     Lock lock(m_mutex);
-    while (std::getline(file, bytes)) {
-        const std::wstring line = LocalTextToWide(bytes);
+    for (const CString& text : lines) {
+        const std::wstring& line = text.Std();
         if (line.compare(0, userKey.size(), userKey) == 0)
             m_strProxyUserName = Trimmed(line.substr(userKey.size()));
         else if (line.compare(0, passwordKey.size(), passwordKey) == 0)

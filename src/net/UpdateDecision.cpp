@@ -1,12 +1,12 @@
 #include "net/UpdateDecision.h"
 
-#include <fstream>
-
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
+#include "common/IniReaders.h"
 #include "net/NetStringIds.h"
 #include "common/TextHelpers.h"
 #include "net/UpdateDownload.h"
+#include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
 
 namespace {
@@ -28,9 +28,10 @@ const Json::Value* UpdateMember(const Json::Value& answer, const char* key)
     return &update[key];
 }
 
-bool CanOpenForReading(const std::filesystem::path& path)
+// A marker file that opens: a FIFO under its name is none and is not waited on.
+bool MarkerFileOpens(const std::filesystem::path& path)
 {
-    return std::ifstream(path).is_open();
+    return CanOpenForReading(CString(Utf8ToWide(path.string())));
 }
 
 }  // namespace
@@ -40,9 +41,9 @@ CUpdateDecision::SSurroundings CUpdateDecision::LookAround(
 {
     SSurroundings surroundings;
     surroundings.programFolderWritable = KnownFolders::ProgramFolderTakesFiles(programFolder);
-    surroundings.blocked = CanOpenForReading(kBlockFile);
+    surroundings.blocked = MarkerFileOpens(kBlockFile);
     surroundings.controlFileExists =
-        !updateFolder.empty() && CanOpenForReading(updateFolder / CUpdateDownload::ControlFileName);
+        !updateFolder.empty() && MarkerFileOpens(updateFolder / CUpdateDownload::ControlFileName);
     return surroundings;
 }
 

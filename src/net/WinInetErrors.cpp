@@ -114,6 +114,7 @@ std::wstring ErrorText(DWORD code)
         {0, L"The operation completed successfully."},
         {ERROR_NOT_ENOUGH_MEMORY, L"Not enough memory resources are available to process this command."},
         {ERROR_INVALID_PARAMETER, L"The parameter is incorrect."},
+        {ERROR_MESSAGE_EXCEEDS_MAX_SIZE, L"The message provided exceeds the maximum size allowed for this parameter."},
         {ERROR_INTERNET_OUT_OF_HANDLES, L"No more handles could be generated at this time."},
         {ERROR_INTERNET_TIMEOUT, L"The operation timed out."},
         {ERROR_INTERNET_INTERNAL_ERROR, L"An internal error occurred."},

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -114,6 +115,102 @@ std::optional<std::string> ReadAllBytes(const std::filesystem::path& file)
     if (!complete)
         return std::nullopt;
     return bytes;
+}
+
+namespace {
+
+SRegularFileRead Refusal(ERegularFileRead outcome, int errorNumber, mode_t type = 0, std::uintmax_t size = 0)
+{
+    SRegularFileRead refused;
+    refused.outcome = outcome;
+    refused.errorNumber = errorNumber;
+    refused.type = type;
+    refused.size = size;
+    return refused;
+}
+
+ERegularFileRead FailureOf(int errorNumber)
+{
+    return errorNumber == ENOENT || errorNumber == ENOTDIR ? ERegularFileRead::Missing : ERegularFileRead::Unreadable;
+}
+
+// What `info` says against reading the file; Read when nothing does.
+ERegularFileRead JudgeStatus(const struct stat& info, std::size_t maxBytes)
+{
+    if (!S_ISREG(info.st_mode))
+        return ERegularFileRead::NotRegular;
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return ERegularFileRead::TooLarge;
+    return ERegularFileRead::Read;
+}
+
+}  // namespace
+
+SRegularFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes)
+{
+    // Looked at before it is opened: opening a device can already do something.
+    struct stat info
+    { };
+    if (::stat(file.c_str(), &info) != 0)
+        return Refusal(FailureOf(errno), errno);
+    if (const ERegularFileRead judged = JudgeStatus(info, maxBytes); judged != ERegularFileRead::Read)
+        return Refusal(judged, 0, info.st_mode & S_IFMT, static_cast<std::uintmax_t>(info.st_size));
+
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return Refusal(FailureOf(errno), errno);
+    SRegularFileRead read;
+    if (::fstat(fd, &info) != 0) {
+        read = Refusal(ERegularFileRead::Unreadable, errno);
+    } else if (const ERegularFileRead judged = JudgeStatus(info, maxBytes); judged != ERegularFileRead::Read) {
+        read = Refusal(judged, 0, info.st_mode & S_IFMT, static_cast<std::uintmax_t>(info.st_size));
+    } else {
+        // One byte more than allowed tells a file that grew meanwhile from one that did not.
+        read.outcome = ERegularFileRead::Read;
+        read.bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+        std::size_t have = 0;
+        while (have <= maxBytes) {
+            if (have == read.bytes.size())
+                read.bytes.resize(std::min(read.bytes.size() * 2, maxBytes + 1));
+            const ssize_t got = ::read(fd, read.bytes.data() + have, read.bytes.size() - have);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                read = Refusal(ERegularFileRead::Unreadable, errno);
+                break;
+            }
+            if (got == 0)
+                break;
+            have += static_cast<std::size_t>(got);
+        }
+        if (read.outcome == ERegularFileRead::Read && have > maxBytes)
+            read = Refusal(ERegularFileRead::TooLarge, 0, S_IFREG, have);
+        else if (read.outcome == ERegularFileRead::Read)
+            read.bytes.resize(have);
+    }
+    read.size = read.outcome == ERegularFileRead::Read ? read.bytes.size() : read.size;
+    CloseKeepingErrno(fd);
+    return read;
+}
+
+const char* FileTypeDescription(mode_t type)
+{
+    switch (type & S_IFMT) {
+    case S_IFIFO:
+        return "a FIFO";
+    case S_IFCHR:
+        return "a character device";
+    case S_IFBLK:
+        return "a block device";
+    case S_IFSOCK:
+        return "a socket";
+    case S_IFDIR:
+        return "a folder";
+    case S_IFREG:
+        return "a regular file";
+    default:
+        return "not a regular file";
+    }
 }
 
 // Both move only what the socket takes or has at once (MSG_DONTWAIT) and wait in poll() for

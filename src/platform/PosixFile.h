@@ -4,8 +4,11 @@
 // Each goes on after short reads or writes and interrupted calls, and waits on a non-blocking
 // descriptor that has no room or no data, so callers never loop by hand.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -22,6 +25,36 @@ bool ReadAllBytes(int fd, std::string& bytes);
 // The whole content of `file`, or nothing (errno set) when it cannot be opened or read, a folder
 // included.
 std::optional<std::string> ReadAllBytes(const std::filesystem::path& file);
+
+// What ReadRegularFile found behind a name.
+enum class ERegularFileRead
+{
+    Read,        // `bytes` holds the whole file
+    Missing,     // nothing has that name (or a link names nothing)
+    NotRegular,  // a FIFO, a device, a socket or a folder: neither read nor waited for
+    TooLarge,    // larger than the reader takes
+    Unreadable,  // it could not be looked at, opened or read (`errorNumber` tells why)
+};
+
+struct SRegularFileRead
+{
+    ERegularFileRead outcome = ERegularFileRead::Missing;
+    std::string bytes;
+    int errorNumber = 0;      // errno of the failed call (Missing, Unreadable)
+    mode_t type = 0;          // the file type bits (S_IFMT) of what the name opens (NotRegular)
+    std::uintmax_t size = 0;  // the size found (TooLarge: more than `maxBytes`)
+};
+
+// The content of a regular file of at most `maxBytes`, for small files a person or a deployment
+// writes by hand. Anything else behind the name is refused before it is opened, and again after
+// (it may have been swapped meanwhile), and an opened file never blocks: a plain open of a FIFO
+// would wait for a writer forever, a read of a device would never end. A larger file is refused
+// without reading it, and a file that grows past the limit while it is read is refused as well, so
+// no more than `maxBytes` + 1 bytes are ever held. Symbolic links are followed to what they name.
+SRegularFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+// "a FIFO", "a folder", "a character device" ... for a log line about a refused file.
+const char* FileTypeDescription(mode_t type);
 
 // The latest moment a socket helper may wait for its peer; `NoDeadline` waits as long as it takes.
 // What the socket takes or has at once moves even after the deadline.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -44,7 +45,10 @@ protected:
                     m_changed.notify_all();
                     m_changed.wait_for(lock, 10s, [this] { return !m_holding; });
                 }
-                endpoints->Handle(request, response);
+                if (request.get_param_value("OfferID") == "HUGE")
+                    AnswerHuge(response);
+                else
+                    endpoints->Handle(request, response);
                 std::lock_guard lock(m_mutex);
                 ++m_answered;
             });
@@ -65,6 +69,16 @@ protected:
     }
 
     void TearDown() override { Hold(false); }
+
+    // 100 MB of JSON blanks, far more than any vacancy answer.
+    static void AnswerHuge(httplib::Response& response)
+    {
+        response.set_content_provider(
+            100u * 1024 * 1024, "application/json", [](size_t, size_t length, httplib::DataSink& sink) {
+                static const std::string piece(1024 * 1024, ' ');
+                return sink.write(piece.data(), std::min(length, piece.size()));
+            });
+    }
 
     void Hold(bool holding)
     {
@@ -198,6 +212,13 @@ TEST_F(OfferCheckRunnerTest, FailuresAreReportedWithTheirReason)
     EXPECT_EQ(m_outcomes.back().status, EStatus::Failed);
     EXPECT_EQ(m_outcomes.back().statusText, CString(L"Der Vakanzdienst antwortet nicht (Fehler 401)."));
     EXPECT_TRUE(m_onUiThread.back());
+
+    // An answer beyond the transport's limit is one that cannot be read.
+    SetBuiltInCredential(SDeploymentSettings{}.basicCredential);
+    ASSERT_TRUE(m_runner.Start(Offer(L"HUGE")));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_outcomes.size() == 4; }, 30s));
+    EXPECT_EQ(m_outcomes.back().status, EStatus::Failed);
+    EXPECT_EQ(m_outcomes.back().statusText, CString(L"Die Antwort des Vakanzdienstes ist unlesbar."));
 }
 
 }  // namespace

@@ -316,6 +316,7 @@ void CMaskeView::OnRequestFailed(WPARAM kind, DWORD error)
         return;
     case ERequestFailure::TimedOut:
     case ERequestFailure::ConnectionLost:
+    case ERequestFailure::TooLarge:
         ShowProblem(RequestFailureText(kind, error), L"Anfrage fehlgeschlagen: " + RequestFailureLogText(kind, error));
         return;
     }

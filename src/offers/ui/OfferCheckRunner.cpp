@@ -4,6 +4,7 @@
 
 #include "common/AppStrings.h"
 #include "common/LeadingNumber.h"
+#include "common/RequestFailure.h"
 #include "offers/OffersStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/OffersContext.h"
@@ -11,6 +12,21 @@
 #include "offers/OfferRecord.h"
 #include "offers/ui/SessionVacancyChecker.h"
 #include "platform/MessageTarget.h"
+
+namespace {
+
+// An answer that is no vacancy, or one too large to be taken: the check's own text for an
+// answer that cannot be read.
+bool IsUnreadableAnswer(WPARAM kind, DWORD code)
+{
+    if (ClassifyRequestFailure(kind, code) == ERequestFailure::TooLarge)
+        return true;
+    return kind == REQUESTDONE_OTHER_ERROR &&
+        (code == CNewXmlAvailabilityAndPriceChecker::FAILURE_NOT_JSON ||
+            code == CNewXmlAvailabilityAndPriceChecker::FAILURE_NO_VACANCY);
+}
+
+}  // namespace
 
 // The checker posts its outcome to the message target, whose handler runs on the UI thread;
 // a new check replaces the checker, so the answer of the one before has nobody to reach, and
@@ -57,9 +73,7 @@ struct COfferCheckRunner::SImpl
             Tell(MakeVacancyOutcome(*checker, offerId, travellers));
             return;
         }
-        const bool unreadable = kind == REQUESTDONE_OTHER_ERROR &&
-            (reply.code == CNewXmlAvailabilityAndPriceChecker::FAILURE_NOT_JSON ||
-                reply.code == CNewXmlAvailabilityAndPriceChecker::FAILURE_NO_VACANCY);
+        const bool unreadable = IsUnreadableAnswer(kind, reply.code);
         CString reason;
         if (unreadable)
             reason = LoadAppText(IDS_VACANCY_CHECK_BAD_ANSWER);

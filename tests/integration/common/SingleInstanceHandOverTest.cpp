@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/ProtocolUrl.h"
@@ -50,7 +51,7 @@ std::string ThousandCharacterUrl()
 
 VEL_TEST_CHILD_MODE(SecondStart)
 {
-    CSingleInstance instance;  // the runtime folder of the environment, as velmain finds it
+    CSingleInstance instance;  // the home and runtime folder of the environment, as velmain finds them
     const SStartDecision decision = instance.DecideStart(CString(Utf8ToWide(arguments.at(0))));
     if (!decision.proceed)
         return kEnded;
@@ -86,9 +87,11 @@ protected:
         return m_running->PublishMainWindow(m_window.GetSafeHwnd(), [this] { ++m_activations; });
     }
 
-    static vel::test::ChildProcess StartSecond(const std::string& commandLine)
+    static vel::test::ChildProcess StartSecond(const std::string& commandLine,
+        std::vector<std::pair<std::string, std::optional<std::string>>> environment = {})
     {
-        return vel::test::StartChildMode("SecondStart", {commandLine}, {.captureStdout = true});
+        return vel::test::StartChildMode(
+            "SecondStart", {commandLine}, {.environment = std::move(environment), .captureStdout = true});
     }
 
     static fs::path ApplicationLog() { return s_home->DataHome() / "Korvell" / "Velmora" / "Application.log"; }
@@ -132,6 +135,29 @@ TEST_F(SingleInstanceHandOverTest, SecondStartHandsAThousandCharacterUrlOverOnce
         std::string::npos)
         << log;
     EXPECT_EQ(log.find(kCredentials), std::string::npos);
+}
+
+// A second login session of the same user (or a terminal with another XDG_RUNTIME_DIR) shares the
+// home's caches and log: it must find the running instance all the same.
+TEST_F(SingleInstanceHandOverTest, SecondStartWithAnotherRuntimeFolderOfTheHomeHandsOverAndEnds)
+{
+    ASSERT_TRUE(Publish());
+    const fs::path otherRuntime = s_home->Root() / "other-session-runtime";
+    fs::create_directories(otherRuntime);
+    fs::permissions(otherRuntime, fs::perms::owner_all);
+    const std::string url = "velmora://webstart|SONNE||3|x";
+
+    vel::test::ChildProcess link = StartSecond(url, {{"XDG_RUNTIME_DIR", otherRuntime.string()}});
+    EXPECT_EQ(link.Wait(30s), kEnded);
+    vel::test::ChildProcess plain = StartSecond("", {{"XDG_RUNTIME_DIR", otherRuntime.string()}});
+    EXPECT_EQ(plain.Wait(30s), kEnded);
+
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return m_activations == 2; }, 10s));
+    ASSERT_EQ(m_received.size(), 1u);
+    EXPECT_EQ(m_received[0].text, url);
+    EXPECT_NE(
+        vel::test::ReadFileBytes(ApplicationLog()).find("Velmain already runs: its window was brought to the front."),
+        std::string::npos);
 }
 
 TEST_F(SingleInstanceHandOverTest, StartWithNumberSevenRunsAsDevelopmentInstanceBesideTheFirst)

@@ -147,6 +147,17 @@ protected:
             m_release.WaitFor(10s);
             response.set_content("{}", "application/json");
         });
+        // 100 MB of JSON without a length: more than any answer of the program's servers.
+        (*m_server)->Get("/huge", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+                static const std::string piece(1024 * 1024, ' ');
+                if (offset >= 100u * piece.size()) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(piece.data(), piece.size());
+            });
+        });
         m_server->Start();
         CInternetSessionManager::Instance().SetReceiveTimeout(5s);
         CInternetSessionManager::Instance().SetProxy(L"");
@@ -332,6 +343,15 @@ TEST_F(InternetSessionManagerTest, TransportFailuresReachOnError)
     auto refused = Send(url);
     EXPECT_EQ(refused->Events(), (Events{"OnError", "deleted"}));
     EXPECT_EQ(refused->code, wininet::ERROR_INTERNET_CANNOT_CONNECT);
+}
+
+TEST_F(InternetSessionManagerTest, AnAnswerBeyondTheTransportsLimitReachesOnErrorWithItsOwnNumber)
+{
+    auto huge = Send(m_server->Url("/huge"));
+    EXPECT_EQ(huge->Events(), (Events{"OnError", "deleted"}));
+    EXPECT_EQ(huge->code, wininet::ERROR_MESSAGE_EXCEEDS_MAX_SIZE);
+    // The kept transfer serves the next request as before.
+    EXPECT_EQ(Send(m_server->Url("/json"))->Events(), (Events{"OnJson", "deleted"}));
 }
 
 TEST_F(InternetSessionManagerTest, ValidatesServerCertificatesInFull)

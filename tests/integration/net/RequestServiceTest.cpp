@@ -4,6 +4,7 @@
 
 #include "common/AppPaths.h"
 #include "common/ApplicationLog.h"
+#include "common/RequestFailure.h"
 #include "common/RequestService.h"
 #include "net/SslConnection.h"
 #include "net/WinInetErrors.h"
@@ -149,6 +150,26 @@ protected:
                 return true;
             });
         });
+        // Answers beyond the transport's limit: one streamed without a length, one announced.
+        (*m_server)->Get("/huge", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
+                static const std::string piece(1024 * 1024, 'x');
+                if (offset >= kHugeBytes) {
+                    sink.done();
+                    return true;
+                }
+                m_hugeBytesSent = offset + piece.size();
+                return sink.write(piece.data(), piece.size());
+            });
+        });
+        (*m_server)->Get("/huge-announced", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(
+                kHugeBytes, "application/json", [this](size_t offset, size_t length, httplib::DataSink& sink) {
+                    static const std::string piece(1024 * 1024, ' ');
+                    m_hugeBytesSent = offset + std::min(length, piece.size());
+                    return sink.write(piece.data(), std::min(length, piece.size()));
+                });
+        });
         (*m_server)->Get("/answer", [this](const httplib::Request&, httplib::Response& response) {
             std::lock_guard lock(m_answerMutex);
             response.set_content(m_answer, "text/plain; charset=utf-8");
@@ -210,6 +231,8 @@ protected:
     std::string m_answer;
     std::string m_contentType = "text/plain; charset=utf-8";  // of the pieces
     std::atomic<int> m_helloRequests{0};
+    static constexpr std::size_t kHugeBytes = 100 * 1024 * 1024;
+    std::atomic<std::size_t> m_hugeBytesSent{0};
 };
 
 TEST_F(RequestServiceTest, DeliversTheAnswerToTheWindowThatAskedForIt)
@@ -744,6 +767,59 @@ TEST_F(RequestServiceTest, RequestAfterRequestUsesOneKeptConnection)
         }
         EXPECT_EQ(server.Connections(), 1u);
     }
+}
+
+// ---- answers too large -----------------------------------------------------------------------
+
+// An answer of 100 MB is no result of the program's servers: the transfer ends soon after the
+// limit (at once when the length is announced), the window hears a failure of its own number,
+// whose text is that of an unreadable answer, and the log says why.
+TEST_F(RequestServiceTest, AnAnswerBeyondTheLimitEndsTheTransferAndIsToldAsUnreadable)
+{
+    for (const wchar_t* path : {L"/huge", L"/huge-announced"}) {
+        SCOPED_TRACE(WideToUtf8(path));
+        m_hugeBytesSent = 0;
+        g_strResponse = L"untouched";
+        const std::string before = ApplicationLogText();
+        CRecordingWindow window;
+        Start(window.Hwnd(), path);
+        ASSERT_TRUE(PumpUntilMessages(window, 1, 30s));
+        const SMessage& message = window.Messages()[0];
+        EXPECT_EQ(message.message, UM_REQUESTDONE);
+        EXPECT_EQ(message.wParam, REQUESTDONE_OTHER_ERROR);
+        EXPECT_EQ(message.lParam, static_cast<LPARAM>(wininet::ERROR_MESSAGE_EXCEEDS_MAX_SIZE));
+        EXPECT_EQ(message.response, L"untouched");
+        EXPECT_EQ(
+            ClassifyRequestFailure(message.wParam, static_cast<DWORD>(message.lParam)), ERequestFailure::TooLarge);
+        EXPECT_EQ(RequestFailureText(message.wParam, static_cast<DWORD>(message.lParam)), UnreadableAnswerText());
+        EXPECT_LT(m_hugeBytesSent.load(), kHugeBytes / 2) << "the server was made to send it all";
+
+        CApplicationLog::Instance().Flush();
+        const std::string log = ApplicationLogText().substr(before.size());
+        EXPECT_NE(log.find("Answer of http://127.0.0.1:" + std::to_string(m_server->Port()) + WideToUtf8(path) +
+                      " refused: larger than 33554432 bytes"),
+            std::string::npos)
+            << log;
+    }
+
+    // The twin's owner hears the same number; its object gets nothing.
+    CRecordingWindow owner;
+    CRecordingTarget target;
+    RequestThreadData(nullptr, false, false);
+    ASSERT_TRUE(g_sslConnection.Connect());
+    g_sslConnection.SetRequestPath(L"/huge?SID=secret-session");
+    RequestThreadDataCallback(&target, owner.Hwnd(), false, false);
+    ASSERT_TRUE(PumpUntilMessages(owner, 1, 30s));
+    EXPECT_EQ(owner.Messages()[0].wParam, static_cast<WPARAM>(wininet::ERROR_MESSAGE_EXCEEDS_MAX_SIZE));
+    EXPECT_TRUE(target.Answers().empty());
+    CApplicationLog::Instance().Flush();
+    EXPECT_EQ(ApplicationLogText().find("secret-session"), std::string::npos) << "the query is no part of the line";
+
+    // The connection serves the next answer as before.
+    CRecordingWindow next;
+    Start(next.Hwnd(), L"/hello");
+    ASSERT_TRUE(PumpUntilMessages(next, 1));
+    EXPECT_EQ(next.Messages()[0].response, L"hello");
 }
 
 }  // namespace

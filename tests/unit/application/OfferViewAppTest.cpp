@@ -533,11 +533,14 @@ TEST_F(OfferViewAppTest, ConnectionErrorNamesTheClockOrTheHotline)
     fs::create_directories(strings);
     WriteFileBytes(strings / "de.txt",
         "4446\tKeine Verbindung.\\nHotline: %s.\n"
-        "4850\tBitte Uhrzeit pr%FCfen &&  Datum.\n");
+        "4850\tBitte Uhrzeit pr%FCfen &&  Datum.\n"
+        "60302\tAntwort nicht lesbar.\n");
     SetAppStringFolder(strings);
     Profile().WriteString(L"", L"Hotline", L"0221 / 12&&34");
     EXPECT_EQ(m_app.GetConnectionErrorText(12029), CString(L"Keine Verbindung.\nHotline: 0221 / 12&34."));
     EXPECT_EQ(m_app.GetConnectionErrorText(12057), CString(L"Bitte Uhrzeit prüfen &  Datum."));
+    // An answer too large to be taken came over a connection that worked.
+    EXPECT_EQ(m_app.GetConnectionErrorText(wininet::ERROR_MESSAGE_EXCEEDS_MAX_SIZE), CString(L"Antwort nicht lesbar."));
     FakeShell shell;
     m_app.SetShell(&shell);
     m_app.ShowConnectionError(12037);

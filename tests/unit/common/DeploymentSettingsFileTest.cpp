@@ -1,6 +1,7 @@
 #include "common/DeploymentSettingsFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -120,21 +121,73 @@ TEST(DeploymentSettingsFileTest, TheLogNamesKeysAndSkippedLinesButNoValue)
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
 
-TEST(DeploymentSettingsFileTest, AFileThatCannotBeReadIsNamedNotApplied)
+// Only a small regular file is read. Anything else is named in one line and read no further: a
+// FIFO would hold up the start before any window, a file of many megabytes would cost many
+// times its size in memory.
+TEST(DeploymentSettingsFileTest, AFileThatIsNoSmallRegularFileIsNamedNotApplied)
 {
     vel::test::TempHome home;
-    const auto folder = home.Root() / "deployment.ini";
-    std::filesystem::create_directories(folder);  // a folder where the file should be
-    SDeploymentSettings settings;
-    const CDeploymentSettingsFile::SReading reading = CDeploymentSettingsFile::Read(folder, settings);
-    EXPECT_TRUE(reading.found);
-    ASSERT_EQ(reading.problems.size(), 1u);
-    EXPECT_EQ(Summary(settings), kBuiltIn);
-    const std::vector<CString> log = CDeploymentSettingsFile::LogLines(folder, reading);
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(Narrow(log[1]), "Deployment settings: " + folder.string() + " skipped: the file cannot be read");
+    struct Case
+    {
+        const char* name;
+        void (*make)(const std::filesystem::path& file);
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+            "a FIFO, not a regular file"},
+        {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
+            "a folder, not a regular file"},
+        {"31 MB",
+            [](const std::filesystem::path& file) {
+                vel::test::WriteFileBytes(file, "car_rental_port=81\n");
+                std::filesystem::resize_file(file, 31 * 1024 * 1024);
+            },
+            "larger than 65536 bytes (32505856 bytes)"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto file = home.Root() / (std::string(test.name) + ".ini");
+        test.make(file);
+        SDeploymentSettings settings;
+        const CDeploymentSettingsFile::SReading reading = CDeploymentSettingsFile::Read(file, settings);
+        EXPECT_TRUE(reading.found);
+        ASSERT_EQ(reading.problems.size(), 1u);
+        EXPECT_EQ(Summary(settings), kBuiltIn);
+        const std::vector<CString> log = CDeploymentSettingsFile::LogLines(file, reading);
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(Narrow(log[1]), "Deployment settings: " + file.string() + " skipped: " + test.reason);
+    }
 }
 
+// What the file holds reaches the log only as the key of an unknown line, escaped: no control
+// byte, no line break of its own, no undecodable byte, and a long key cut.
+TEST(DeploymentSettingsFileTest, UnknownKeysAreLoggedEscapedAndAFloodOfBadLinesIsCounted)
+{
+    vel::test::TempHome home;
+    const auto file = home.Root() / "deployment.ini";
+    std::string content = "bad\x1b[31mkey\rX=1\n\xC3\x28key=2\n" + std::string(200, 'k') + "=3\n";
+    for (int line = 0; line < 30; ++line)
+        content += "no equals sign\n";
+    vel::test::WriteFileBytes(file, content);
+    SDeploymentSettings settings;
+    const CDeploymentSettingsFile::SReading reading = CDeploymentSettingsFile::Read(file, settings);
+    ASSERT_EQ(reading.problems.size(), 33u);
+    const std::vector<CString> log = CDeploymentSettingsFile::LogLines(file, reading);
+    ASSERT_EQ(log.size(), 1u + 20u + 1u);
+    EXPECT_EQ(Narrow(log[1]),
+        "Deployment settings: line 1 of " + file.string() + " skipped: unknown key \"bad\\x1B[31mkey\\x0DX\"");
+    EXPECT_EQ(
+        Narrow(log[2]), "Deployment settings: line 2 of " + file.string() + " skipped: unknown key \"\xC3\x83(key\"");
+    EXPECT_EQ(Narrow(log[3]),
+        "Deployment settings: line 3 of " + file.string() + " skipped: unknown key \"" + std::string(64, 'k') +
+            "... (200 Zeichen)\"");
+    EXPECT_EQ(Narrow(log.back()), "Deployment settings: 13 more lines of " + file.string() + " skipped");
+    for (const CString& line : log) {
+        for (const wchar_t c : line.Std())
+            EXPECT_TRUE(c >= 0x20 && (c < 0x7F || c > 0x9F)) << Narrow(line);
+    }
+}
 }  // namespace
 
 // The addresses of the pages a deployment moves: a web address is taken, anything else is

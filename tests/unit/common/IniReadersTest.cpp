@@ -1,9 +1,11 @@
 #include "common/IniReaders.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -241,6 +243,59 @@ TEST_F(IniReadersTest, TextLinesEndAtLineFeedsAndLoseTheirCarriageReturn)
     EXPECT_EQ(lines[3].Std(), L"c\rd");
     EXPECT_FALSE(ReadTextFileLines(CString(Utf8ToWide((DataFolder() / "none.txt").string())), lines));
     EXPECT_TRUE(lines.empty());
+}
+
+// vr.ini as something no setting comes from: the readers find nothing, never wait on it, and the
+// log says once why the file was not read, however often it is asked.
+TEST_F(IniReadersTest, SpecialOrOversizedIniFilesAreRefusedAtOnceAndLoggedOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::string logged;  // what the log line says after "not read: "
+        bool opens;          // a presence test still finds it (only a regular file)
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+            "a FIFO, not a regular file", false},
+        {"a folder", [](const fs::path& file) { fs::create_directories(file); }, "a folder, not a regular file", false},
+        {"a file of 31 MB",
+            [](const fs::path& file) {
+                WriteFileBytes(file, "crashreport=full\n");
+                fs::resize_file(file, 31 * 1024 * 1024);  // sparse: nothing of it is written
+            },
+            "larger than 65536 bytes (32505856 bytes)", true},
+        {"one byte over the limit",
+            [](const fs::path& file) { WriteFileBytes(file, "crashreport=full\n" + std::string(65536 - 17 + 1, '#')); },
+            "larger than 65536 bytes (65537 bytes)", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::create_directories(DataFolder());
+        const fs::path vrIni = DataFolder() / "vr.ini";
+        test.make(vrIni);
+        CString value(L"stale");
+        EXPECT_EQ(GetVRIniValue(value, L"crashreport="), 0);
+        EXPECT_EQ(GetVRIniValue(value, L"crashreportdirsize="), 0);
+        EXPECT_FALSE(IsPrayerDebugEnabled());
+        EXPECT_EQ(CanOpenForReading(CString(Utf8ToWide(vrIni.string()))), test.opens);
+
+        const std::string log = vel::test::ReadFileBytes(DataFolder() / "Application.log");
+        const std::string line = "Settings file " + vrIni.string() + " not read: " + test.logged + "\n";
+        const std::size_t first = log.find(line);
+        EXPECT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find(line, first + 1), std::string::npos) << "logged more than once:\n" << log;
+        fs::remove_all(AppDataFolder());
+    }
+}
+
+TEST_F(IniReadersTest, AFileOfExactlyTheLimitIsRead)
+{
+    WriteFileBytes(DataFolder() / "vr.ini", "crashreport=full\n" + std::string(MaxIniFileBytes - 17, '#'));
+    CString value;
+    EXPECT_EQ(GetVRIniValue(value, L"crashreport="), 1);
+    EXPECT_EQ(value.Std(), std::wstring(L"full"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The single-instance decision and the hand-over socket within one process: flock treats every
-// opened lock file as its own holder, so two CSingleInstance objects behave like two starts.
+// opened lock file as its own holder, so two CSingleInstance objects behave like two starts. The
+// lock lies in the home's data (LockFolder), the socket in a runtime folder (Folder, or another one
+// of the same home).
 #include "common/SingleInstance.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +43,8 @@ struct Received
 class RunningInstance
 {
 public:
-    explicit RunningInstance(const fs::path& folder, const CString& commandLine = CString())
-        : m_instance(folder)
+    RunningInstance(const fs::path& lockFolder, const fs::path& runtimeFolder, const CString& commandLine = CString())
+        : m_instance(lockFolder, runtimeFolder)
     {
         m_decision = m_instance.DecideStart(commandLine);
     }
@@ -71,15 +73,41 @@ private:
 class SingleInstanceTest : public ::testing::Test
 {
 protected:
-    SingleInstanceTest() { CMessageRouter::Global().AttachToCurrentThread(); }
+    SingleInstanceTest()
+    {
+        CMessageRouter::Global().AttachToCurrentThread();
+        fs::create_directories(LockFolder());
+    }
     ~SingleInstanceTest() override { CMessageRouter::Global().PumpPending(); }
 
+    // The session's runtime folder, and the home's maker folder that holds the lock.
     fs::path Folder() const { return m_home.RuntimeDir(); }
+    fs::path LockFolder() const { return m_home.DataHome() / "Korvell"; }
 
-    SStartDecision SecondStart(const CString& commandLine)
+    // Another runtime folder of the same home (a second session, another XDG_RUNTIME_DIR).
+    fs::path OtherRuntimeFolder() const
     {
-        CSingleInstance second(Folder());
+        const fs::path folder = m_home.Root() / "runtime-2";
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        return folder;
+    }
+
+    SStartDecision SecondStart(const CString& commandLine) { return SecondStartIn(Folder(), commandLine); }
+    SStartDecision SecondStartIn(const fs::path& runtimeFolder, const CString& commandLine)
+    {
+        CSingleInstance second(LockFolder(), runtimeFolder);
         return second.DecideStart(commandLine);
+    }
+
+    // A socket file nobody listens on, as a crashed instance leaves it.
+    static void LeaveDeadSocket(const fs::path& path)
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        ASSERT_TRUE(handover::MakeAddress(path, address));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ::close(fd);
     }
 
     static void PumpFor(std::chrono::milliseconds time)
@@ -111,7 +139,7 @@ TEST(SingleInstanceNumber, ReadsTheCommandLineLikePercentD)
 
 TEST_F(SingleInstanceTest, FirstStartRunsAndKeepsItsUrlForTheIdlePass)
 {
-    CSingleInstance first(Folder());
+    CSingleInstance first(LockFolder(), Folder());
     const SStartDecision decision = first.DecideStart(L"velmora://webstart|AG||0");
     EXPECT_TRUE(decision.proceed);
     EXPECT_FALSE(decision.development);
@@ -122,7 +150,7 @@ TEST_F(SingleInstanceTest, FirstStartRunsAndKeepsItsUrlForTheIdlePass)
 
 TEST_F(SingleInstanceTest, SecondStartHandsItsUrlOverOnceAndEnds)
 {
-    RunningInstance running(Folder());
+    RunningInstance running(LockFolder(), Folder());
     ASSERT_TRUE(running.Publish());
     const CString url = L"velmora:mwxml=TUI%7CX%7C" + CString(L'a', 600);
 
@@ -142,7 +170,7 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsUrlOverOnceAndEnds)
 
 TEST_F(SingleInstanceTest, PlainSecondStartOnlyBringsTheRunningWindowForward)
 {
-    RunningInstance running(Folder());
+    RunningInstance running(LockFolder(), Folder());
     ASSERT_TRUE(running.Publish());
     for (const wchar_t* commandLine : {L"", L"0", L"Embedding"}) {
         const SStartDecision decision = SecondStart(commandLine);
@@ -154,9 +182,9 @@ TEST_F(SingleInstanceTest, PlainSecondStartOnlyBringsTheRunningWindowForward)
 
 TEST_F(SingleInstanceTest, DevelopmentNumberRunsBesideAnotherInstanceWithoutTheLock)
 {
-    RunningInstance running(Folder());
+    RunningInstance running(LockFolder(), Folder());
     ASSERT_TRUE(running.Publish());
-    CSingleInstance development(Folder());
+    CSingleInstance development(LockFolder(), Folder());
     const SStartDecision decision = development.DecideStart(L"7");
     EXPECT_TRUE(decision.proceed);
     EXPECT_TRUE(decision.development);
@@ -167,7 +195,7 @@ TEST_F(SingleInstanceTest, DevelopmentNumberRunsBesideAnotherInstanceWithoutTheL
 
 TEST_F(SingleInstanceTest, InstanceWithoutPublishedWindowLetsTheSecondStartRunWithTheUrl)
 {
-    RunningInstance running(Folder());  // holds the lock, no window yet
+    RunningInstance running(LockFolder(), Folder());  // holds the lock, no window yet
     const SStartDecision decision = SecondStart(L"velmora://webstart|AG||1");
     EXPECT_TRUE(decision.proceed);
     EXPECT_TRUE(decision.anotherInstanceRunning);
@@ -176,7 +204,7 @@ TEST_F(SingleInstanceTest, InstanceWithoutPublishedWindowLetsTheSecondStartRunWi
 
 TEST_F(SingleInstanceTest, ClosedMainWindowRefusesTheHandOverSoTheUrlIsNotLost)
 {
-    RunningInstance running(Folder());
+    RunningInstance running(LockFolder(), Folder());
     ASSERT_TRUE(running.Publish());
     running.CloseWindow();
     const SStartDecision decision = SecondStart(L"velmora://webstart|AG||1");
@@ -186,18 +214,12 @@ TEST_F(SingleInstanceTest, ClosedMainWindowRefusesTheHandOverSoTheUrlIsNotLost)
 
 TEST_F(SingleInstanceTest, LeftoversOfACrashedInstanceDoNotBlockTheNextStart)
 {
-    // A lock file nobody holds and a socket file nobody listens on.
-    vel::test::WriteFileBytes(Folder() / CSingleInstance::LockFileName, "");
-    {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string path = (Folder() / CSingleInstance::SocketFileName).string();
-        std::copy(path.begin(), path.end(), address.sun_path);
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        ::close(fd);
-    }
-    RunningInstance running(Folder());
+    // A lock file nobody holds, a socket file nobody listens on, and the address naming it.
+    vel::test::WriteFileBytes(LockFolder() / CSingleInstance::LockFileName, "");
+    const fs::path socket = CSingleInstance(LockFolder(), Folder()).SocketPath();
+    LeaveDeadSocket(socket);
+    vel::test::WriteFileBytes(LockFolder() / CSingleInstance::AddressFileName, socket.string() + "\n");
+    RunningInstance running(LockFolder(), Folder());
     EXPECT_TRUE(running.Decision().proceed);
     EXPECT_FALSE(running.Decision().anotherInstanceRunning);
     ASSERT_TRUE(running.Publish());
@@ -208,19 +230,11 @@ TEST_F(SingleInstanceTest, LeftoversOfACrashedInstanceDoNotBlockTheNextStart)
 
 TEST_F(SingleInstanceTest, StaleSocketBehindALiveLockDoesNotSwallowTheUrl)
 {
-    RunningInstance running(Folder());
+    RunningInstance running(LockFolder(), Folder());
     ASSERT_TRUE(running.Publish());
     running.Instance().WithdrawMainWindow();
     // The socket file of a published window whose owner died: leave one behind.
-    {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string path = (Folder() / CSingleInstance::SocketFileName).string();
-        std::copy(path.begin(), path.end(), address.sun_path);
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        ::close(fd);
-    }
+    LeaveDeadSocket(running.Instance().SocketPath());
     const SStartDecision decision = SecondStart(L"velmora:D|1||2||");
     EXPECT_TRUE(decision.proceed);
     EXPECT_EQ(decision.pendingUrl, CString(L"velmora:D|1||2||"));
@@ -228,7 +242,7 @@ TEST_F(SingleInstanceTest, StaleSocketBehindALiveLockDoesNotSwallowTheUrl)
 
 TEST_F(SingleInstanceTest, SocketIsPrivateAndGoesAwayWithTheWindow)
 {
-    RunningInstance running(Folder());
+    RunningInstance running(LockFolder(), Folder());
     ASSERT_TRUE(running.Publish());
     const fs::path socket = running.Instance().SocketPath();
     struct stat info
@@ -242,15 +256,84 @@ TEST_F(SingleInstanceTest, SocketIsPrivateAndGoesAwayWithTheWindow)
 
 TEST_F(SingleInstanceTest, LaterPublisherTakesOverAndTheEarlierLeavesItsSocketAlone)
 {
-    RunningInstance first(Folder());
+    RunningInstance first(LockFolder(), Folder());
     ASSERT_TRUE(first.Publish());
-    RunningInstance development(Folder(), L"7");
+    RunningInstance development(LockFolder(), Folder(), L"7");
     ASSERT_TRUE(development.Publish());
     first.Instance().WithdrawMainWindow();  // must not remove the development instance's socket
 
     EXPECT_FALSE(SecondStart(L"velmora://webstart|x").proceed);
     ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return development.received.size() == 1; }, 5s));
     EXPECT_TRUE(first.received.empty());
+}
+
+// One home, two runtime folders: both starts share the home's caches and log, so the rule holds
+// per home, and the hand-over finds the running instance's socket through the address file.
+TEST_F(SingleInstanceTest, AStartWithAnotherRuntimeFolderOfTheHomeHandsOverAndEnds)
+{
+    RunningInstance running(LockFolder(), Folder());
+    ASSERT_TRUE(running.Publish());
+    const fs::path otherRuntime = OtherRuntimeFolder();
+
+    const SStartDecision plain = SecondStartIn(otherRuntime, L"");
+    EXPECT_FALSE(plain.proceed);
+    EXPECT_TRUE(plain.anotherInstanceRunning);
+    const SStartDecision link = SecondStartIn(otherRuntime, L"velmora://webstart|AG||1");
+    EXPECT_FALSE(link.proceed);
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return running.activations == 2; }, 5s));
+    ASSERT_EQ(running.received.size(), 1u);
+    EXPECT_EQ(running.received[0].text, L"velmora://webstart|AG||1");
+
+    // Once the frame is gone nobody takes the link, and the start keeps it for its own idle pass.
+    running.CloseWindow();
+    running.Instance().WithdrawMainWindow();
+    const SStartDecision afterClose = SecondStartIn(otherRuntime, L"velmora://webstart|AG||2");
+    EXPECT_TRUE(afterClose.proceed);
+    EXPECT_EQ(afterClose.pendingUrl, CString(L"velmora://webstart|AG||2"));
+}
+
+TEST_F(SingleInstanceTest, HomesThatShareARuntimeFolderEachKeepTheirOwnInstance)
+{
+    vel::test::TempHome otherHome;
+    const fs::path otherLockFolder = otherHome.DataHome() / "Korvell";
+    fs::create_directories(otherLockFolder);
+    RunningInstance mine(LockFolder(), Folder());
+    RunningInstance theirs(otherLockFolder, Folder());
+    EXPECT_FALSE(theirs.Decision().anotherInstanceRunning);
+    ASSERT_TRUE(mine.Publish());
+    ASSERT_TRUE(theirs.Publish());
+    EXPECT_NE(mine.Instance().SocketPath(), theirs.Instance().SocketPath());
+
+    EXPECT_FALSE(SecondStart(L"velmora://webstart|mine").proceed);
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return mine.received.size() == 1; }, 5s));
+    PumpFor(50ms);
+    EXPECT_TRUE(theirs.received.empty());
+}
+
+TEST_F(SingleInstanceTest, WithoutALockInTheDataFolderTheRuntimeFolderKeepsOneInstancePerSession)
+{
+    // Something that is no file holds the lock's name, so the lock cannot be opened there.
+    fs::create_directories(LockFolder() / CSingleInstance::LockFileName);
+    RunningInstance running(LockFolder(), Folder());
+    EXPECT_TRUE(running.Instance().HoldsInstanceLock());
+    ASSERT_TRUE(running.Publish());
+    const SStartDecision second = SecondStart(L"");
+    EXPECT_TRUE(second.anotherInstanceRunning);
+    EXPECT_FALSE(second.proceed);
+}
+
+TEST_F(SingleInstanceTest, AnAddressFileThatIsNoAddressIsPassedOver)
+{
+    RunningInstance running(LockFolder(), Folder());
+    ASSERT_TRUE(running.Publish());
+    const fs::path address = LockFolder() / CSingleInstance::AddressFileName;
+    for (const std::string& content :
+        {std::string("relative/path.sock\n"), std::string("/a\n/b\n"), std::string(8192, '/'), std::string()}) {
+        vel::test::WriteFileBytes(address, content);
+        // The start of the running instance's own runtime folder still finds it.
+        EXPECT_FALSE(SecondStart(L"").proceed) << content.substr(0, 40);
+    }
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return running.activations == 4; }, 5s));
 }
 
 // The receiver side alone, with requests written by hand.

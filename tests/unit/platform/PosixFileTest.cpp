@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,80 @@ TEST(ReadAllBytesFromFile, ReadsFilesThatClaimToBeEmpty)
     const std::optional<std::string> commandLine = ReadAllBytes(fs::path("/proc/self/cmdline"));
     ASSERT_TRUE(commandLine);
     EXPECT_FALSE(commandLine->empty());
+}
+
+// A small file written by hand is read whole; anything else behind its name is refused without
+// being waited on. The FIFO has no writer, so a reader that opened it plainly would wait forever:
+// the rescue below opens its other end after a while, and the test then fails instead of hanging.
+TEST(ReadRegularFile, ReadsSmallRegularFilesAndRefusesTheRestWithoutWaiting)
+{
+    vel::test::TempHome home;
+    const fs::path root = home.Root();
+    vel::test::WriteFileBytes(root / "small.ini", "a=1\n");
+    vel::test::WriteFileBytes(root / "limit.ini", std::string(100, 'x'));
+    vel::test::WriteFileBytes(root / "over.ini", std::string(101, 'x'));
+    fs::create_directories(root / "folder");
+    ASSERT_EQ(::mkfifo((root / "fifo.ini").c_str(), 0600), 0);
+    fs::create_symlink(root / "small.ini", root / "link.ini");
+    fs::create_symlink(root / "fifo.ini", root / "link-to-fifo.ini");
+
+    struct Case
+    {
+        const char* name;
+        fs::path file;
+        ERegularFileRead outcome;
+        std::string bytes;
+        mode_t type;
+    };
+    const Case cases[] = {
+        {"small", root / "small.ini", ERegularFileRead::Read, "a=1\n", 0},
+        {"exactly the limit", root / "limit.ini", ERegularFileRead::Read, std::string(100, 'x'), 0},
+        {"one byte over", root / "over.ini", ERegularFileRead::TooLarge, "", 0},
+        {"a link to a file", root / "link.ini", ERegularFileRead::Read, "a=1\n", 0},
+        {"a FIFO", root / "fifo.ini", ERegularFileRead::NotRegular, "", S_IFIFO},
+        {"a link to a FIFO", root / "link-to-fifo.ini", ERegularFileRead::NotRegular, "", S_IFIFO},
+        {"a folder", root / "folder", ERegularFileRead::NotRegular, "", S_IFDIR},
+        {"a character device", fs::path("/dev/zero"), ERegularFileRead::NotRegular, "", S_IFCHR},
+        {"missing", root / "missing.ini", ERegularFileRead::Missing, "", 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::atomic<bool> done{false};
+        std::atomic<bool> rescued{false};
+        std::thread rescue([&] {
+            for (int step = 0; step < 200 && !done; ++step)
+                std::this_thread::sleep_for(50ms);
+            const int writer = done ? -1 : ::open((root / "fifo.ini").c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                rescued = true;
+                ::close(writer);
+            }
+        });
+        const SRegularFileRead read = ReadRegularFile(test.file, 100);
+        done = true;
+        rescue.join();
+        EXPECT_FALSE(rescued) << "the reader waited on the FIFO";
+        EXPECT_EQ(read.outcome, test.outcome);
+        EXPECT_EQ(read.bytes, test.bytes);
+        if (test.outcome == ERegularFileRead::NotRegular) {
+            EXPECT_EQ(read.type, test.type) << FileTypeDescription(read.type);
+        }
+        if (test.outcome == ERegularFileRead::TooLarge) {
+            EXPECT_EQ(read.size, 101u);
+        }
+    }
+    EXPECT_STREQ(FileTypeDescription(S_IFIFO), "a FIFO");
+}
+
+TEST(ReadRegularFile, AFileThatClaimsToBeEmptyIsStillCutAtTheLimit)
+{
+    // /proc files say 0 bytes; what they hold beyond the limit is refused all the same.
+    const SRegularFileRead whole = ReadRegularFile("/proc/self/status", 64 * 1024);
+    ASSERT_EQ(whole.outcome, ERegularFileRead::Read);
+    EXPECT_GT(whole.bytes.size(), 100u);
+    const SRegularFileRead cut = ReadRegularFile("/proc/self/status", 100);
+    EXPECT_EQ(cut.outcome, ERegularFileRead::TooLarge);
+    EXPECT_TRUE(cut.bytes.empty());
 }
 
 TEST(ReadAllBytesFromDescriptor, AppendsUntilTheWriterCloses)
