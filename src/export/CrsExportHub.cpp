@@ -145,7 +145,7 @@ void CCrsExportHub::OnExportReply(const CString& reply, WPARAM requestWParam)
     if (read.kind == SExportReply::EKind::Error) {
         CString line = CExportReply::ErrorLogLine(exportType, read);
         if (settings.debug)
-            line += L" " + CCrsExportLog::WithoutSessionId(request);
+            line += L" " + request;
         m_host.Log(line);
         CString number;
         number.Format(L"%d", read.errorNumber);

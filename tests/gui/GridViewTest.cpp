@@ -94,7 +94,7 @@ protected:
         SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
         SetAppLanguage(AppLanguage::German);
         CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        m_app.MutableAgent().m_strSessionId = L"S1";
+        m_app.MutableAgent().SetSessionId(L"S1");
         CGridView::SetHost(&m_host);
         CGridView::SetHotelDialogs(&m_dialogs);
         CGridView::SetVacancyListCreator(

@@ -93,7 +93,7 @@ protected:
         SetAppLanguage(AppLanguage::German);
         CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
         m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
-        m_app.MutableAgent().m_strSessionId = L"sid 1&2";
+        m_app.MutableAgent().SetSessionId(L"sid 1&2");
         SetShellExecuteDesktop(&m_shell);
         m_frame = new CMainFrame();
         m_frame->SetSize(wxRect(0, 0, 1100, 700));
