@@ -128,6 +128,8 @@ protected:
         in >> answer;
         answer["features"][0] = 0;
         answer["features"][1] = static_cast<Json::UInt>(bits);
+        // The session id the fixture set stays the session's.
+        answer["session"]["id"] = WideToUtf8(m_app.Agent().SessionId().Std());
         m_app.MutableAgent().m_session.ParseLoginJson(answer);
     }
 

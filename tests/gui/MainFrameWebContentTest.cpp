@@ -118,6 +118,8 @@ protected:
         Json::Value answer;
         std::ifstream in(fs::path(VEL_SOURCE_DIR) / "tests" / "data" / "login" / "complete.json");
         in >> answer;
+        // The session id the fixture set stays the session's.
+        answer["session"]["id"] = WideToUtf8(m_app.Agent().SessionId().Std());
         m_app.MutableAgent().m_session.ParseLoginJson(answer);
     }
 
