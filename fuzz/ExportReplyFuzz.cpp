@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FuzzWideInput.h"
-#include "export/CrsExportLog.h"
+#include "common/SecretMasking.h"
 #include "export/ExportPortFiles.h"
 #include "export/ExportReply.h"
 #include "export/JackPlusChannel.h"
@@ -51,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (encoding.unrepresentable.empty())
             Check(CodePageToWide(encoding.bytes, codePage) == text.Std());
     }
-    Check(CCrsExportLog::WithoutSessionId(text).GetLength() <= text.GetLength() + 3 * (text.GetLength() / 4 + 1));
+    // The export log's redactor: a masked value ("***") grows by at most two for every four
+    // characters it needs around it.
+    Check(MaskSecretsForLog(text).GetLength() <= text.GetLength() + 3 * (text.GetLength() / 4 + 1));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FuzzWideInput.h"
+#include "common/SecretMasking.h"
 #include "offers/OfferRecord.h"
 #include "offers/SCTransferItems.h"
 
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<SCTransferRow> rows = CSCTransferItems::Parse(text, templ, mode, iffList);
     static_cast<void>(CSCTransferItems::IsAcceptable(rows.size(), static_cast<int>(size % 7)));
     // The body of a log line never shows the session id that went into it.
+    RememberSessionIdForLog(L"SECRETSESSION0123456789abcdef012");
     const CString body = CSCTransferItems::TransferBody(4711, {text}, L"SECRETSESSION0123456789abcdef012", L"5", L"");
-    Check(CSCTransferItems::WithoutSessionId(body).Find(L"SECRETSESSION") < 0);
+    Check(MaskSecretsForLog(body).Find(L"SECRETSESSION0123456789abcdef012") < 0);
     return 0;
 }

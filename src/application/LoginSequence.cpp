@@ -48,22 +48,6 @@ constexpr int kSessionValuesStep = 4;
 // How much of an unreadable answer the log keeps.
 constexpr std::size_t kLoggedAnswerLength = 200;
 
-// A logged path keeps the session id to itself.
-CString WithoutSessionId(const CString& path)
-{
-    CString masked = path;
-    int start = masked.Find(L"SID=");
-    while (start >= 0) {
-        start += 4;
-        int end = masked.Find(L'&', start);
-        if (end < 0)
-            end = masked.GetLength();
-        masked = masked.Left(start) + L"***" + masked.Mid(end);
-        start = masked.Find(L"SID=", start);
-    }
-    return masked;
-}
-
 CProfile* OpenProfile()
 {
     return CProfile::IsOpen() ? &CProfile::Instance() : nullptr;
@@ -442,7 +426,7 @@ void CLoginSequence::SendInventoryQuery()
     query.debug = IsDebug();
     const CString path = CLoginRequests::InventoryPath(query);
     if (query.debug)
-        COfferViewApp::WriteLog(WithoutSessionId(path));
+        COfferViewApp::WriteLog(path);
     g_sslConnection.SetRequestPath(path.Std());
     SendPrepared();
 }

@@ -27,7 +27,7 @@ SSessionValues CLoginSessionValues::Gather(const CString& mergerIp) const
     const CString& language = m_app.Program().m_strLanguage;
     SSessionValues values;
     m_directory.GetPath(URLID_API_LITTLEJOBS, values.path, country, language);
-    values.sessionId = m_app.Agent().m_strSessionId;
+    values.sessionId = m_app.Agent().SessionId();
     values.features = m_app.Switches().m_dwFeatures;
     values.switches = m_app.Switches().m_dwSwitches;
     values.switches2 = m_app.Switches().m_dwSwitches2;

@@ -9,6 +9,7 @@
 #include "application/OfferViewApp.h"
 #include "application/PostLoginPlan.h"
 #include "net/LoginList.h"
+#include "net/SessionIdParameter.h"
 #include "net/UrlDirectory.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
@@ -288,7 +289,7 @@ SMenuPageContext MenuPageContextOf(const COfferViewApp& app)
     SMenuPageContext context;
     context.market = app.Agent().m_strCountry;
     context.languageKey = app.Program().m_strLanguage;
-    context.sessionId = app.Agent().m_strSessionId;
+    context.sessionId = app.Agent().SessionId();
     context.version = app.Program().m_strVersion;
     context.agencyName = app.Agent().m_session.GetAgencyName();
     context.polishManual = settings.polishManual;
@@ -309,7 +310,7 @@ CString FaqPageUrl(const CUrlDirectory& directory, const SMenuPageContext& conte
     CString url = DirectoryUrl(directory, URLID_PAGES_INFO, context);
     if (url.IsEmpty())
         return url;
-    return url + L"?view=faq&SID=" + EncodeQueryValue(context.sessionId) + L"&AppTyp=VR";
+    return WithSessionId(url + L"?view=faq", context.sessionId) + L"&AppTyp=VR";
 }
 
 CString SupportPageUrl(const CUrlDirectory& directory, const SMenuPageContext& context)
@@ -319,8 +320,7 @@ CString SupportPageUrl(const CUrlDirectory& directory, const SMenuPageContext& c
         return url;
     CString application = L"%APPLICATIONNAME%";
     ReplaceApplicationName(application);
-    return url + L"?target=StrgSupport&App=" + EncodeQueryValue(application) + L"&SID=" +
-        EncodeQueryValue(context.sessionId);
+    return WithSessionId(url + L"?target=StrgSupport&App=" + EncodeQueryValue(application), context.sessionId);
 }
 
 CString ManualPageUrl(const CUrlDirectory& directory, const SMenuPageContext& context)
@@ -336,8 +336,8 @@ CString ManualPageUrl(const CUrlDirectory& directory, const SMenuPageContext& co
     CString url = DirectoryUrl(directory, URLID_PAGES_FORWARD, context);
     if (url.IsEmpty())
         return url;
-    return url + L"?VERSION=" + EncodeQueryValue(context.version) + L"&SID=" + EncodeQueryValue(context.sessionId) +
-        L"&agent=" + EncodeQueryValue(context.agencyName) + L"&target=vrhelp&AppType=VR";
+    return WithSessionId(url + L"?VERSION=" + EncodeQueryValue(context.version), context.sessionId) + L"&agent=" +
+        EncodeQueryValue(context.agencyName) + L"&target=vrhelp&AppType=VR";
 }
 
 CString AgencyAdministrationUrl(const SMenuPageContext& context)

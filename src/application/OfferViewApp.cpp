@@ -19,6 +19,7 @@
 #include "common/AppPaths.h"
 #include "common/AppStrings.h"
 #include "application/ApplicationStringIds.h"
+#include "net/SessionIdParameter.h"
 #include "shell/ShellStringIds.h"
 #include "common/ApplicationLog.h"
 #include "common/RequestTransport.h"
@@ -395,7 +396,7 @@ CString& COfferViewApp::GetSystemInfoText(CString& out) const
     for (SLibraryVersion& library : CSystemInfoReport::CoreLibraries())
         inputs.libraries.push_back(std::move(library));
     inputs.systemId = m_agent.m_strSystemId;
-    inputs.sessionId = m_agent.m_strSessionId;
+    inputs.sessionId = m_agent.SessionId();
     inputs.userName = m_agent.m_strUserName;
     inputs.subAgencyName = m_agent.m_strSubAgencyName;
     inputs.agencyName = m_agent.m_strAgencyName;
@@ -455,7 +456,7 @@ void COfferViewApp::BuildWebMaskUrl(CString& url) const
     url += L"&Application=" + UrlEscaped(application);
     url += L"&VRTarget=" + UrlEscaped(m_odrApplication.m_strTarget);
     url += L"&VRDomain=" + UrlEscaped(m_odrApplication.m_strDomain);
-    url += L"&VRSID=" + UrlEscaped(m_agent.m_strSessionId);
+    AppendSessionId(url, m_agent.SessionId(), L"VRSID");
 }
 
 // ---------------------------------------------------------------- login data
@@ -514,7 +515,6 @@ void COfferViewApp::CopySessionValues()
     m_agent.m_strCustomerDesc = CString(m_agent.m_session.GetCustomerDesc());
     m_agent.m_strCountry = CString(m_agent.m_session.GetCountry());
     m_agent.m_strCountry.MakeUpper();
-    m_agent.m_strSessionId = CString(m_agent.m_session.GetSessionId());
     m_agent.m_strTerminal = CString(m_agent.m_session.GetTerminal());
 }
 

@@ -5,6 +5,7 @@
 #include "common/RequestService.h"
 #include "net/HttpFile.h"
 #include "net/InternetSessionManager.h"
+#include "net/SessionIdParameter.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
 
@@ -96,8 +97,8 @@ CString COperatorSetSave::BuildQuery(
         item.Format(L"%s;%d", EncodedCode(entry.strCode), entry.nSetBits);
         sets += item;
     }
-    return CString(L"?action=save_sets&for=") + (forAgency ? L"agency" : L"office") + L"&sets=" + sets + L"&SID=" +
-        EncodedCode(sessionId);
+    return WithSessionId(
+        CString(L"?action=save_sets&for=") + (forAgency ? L"agency" : L"office") + L"&sets=" + sets, sessionId);
 }
 
 COperatorSetSave::SResult COperatorSetSave::ReadAnswer(const std::string& answer)

@@ -9,6 +9,7 @@
 #include "application/ApplicationStringIds.h"
 #include "export/ExportStringIds.h"
 #include "application/OfferViewApp.h"
+#include "net/SessionIdParameter.h"
 #include "net/TextTests.h"
 #include "net/UrlDirectory.h"
 #include "net/UrlEscaping.h"
@@ -86,7 +87,7 @@ void AddDirectoryTab(
 
 CString SessionIdQuery(const COfferViewApp& app)
 {
-    return L"?SID=" + Encoded(app.Agent().m_strSessionId);
+    return WithSessionId(L"?", app.Agent().SessionId());
 }
 
 CString InfoCenterQuery(const COfferViewApp& app)
@@ -94,7 +95,7 @@ CString InfoCenterQuery(const COfferViewApp& app)
     const CSessionContext& session = app.Agent().m_session;
     CString query = L"?VERSION=" + Encoded(app.Program().m_strVersion);
     query += L"&benutzer_id=" + Encoded(CString(std::to_wstring(session.GetUserId())));
-    query += L"&SID=" + Encoded(app.Agent().m_strSessionId);
+    AppendSessionId(query, app.Agent().SessionId());
     query += L"&lang=" + Encoded(LanguageCode(app));
     query += L"&country=" + Encoded(CString(session.GetCountry()));
     query += L"&KID=" + Encoded(CString(std::to_wstring(session.GetKid())));
@@ -104,7 +105,7 @@ CString InfoCenterQuery(const COfferViewApp& app)
 CString ServiceCenterQuery(const COfferViewApp& app)
 {
     if (IsFranceOrUk(app))
-        return L"?bst=" + Encoded(app.Agent().m_strSessionId);
+        return WithSessionId(L"?", app.Agent().SessionId(), L"bst");
     CString query = SessionIdQuery(app);
     query += L"&agent=" + Encoded(app.Agent().m_strAgencyName);
     query += L"&lang=" + Encoded(LanguageCode(app));
@@ -182,7 +183,7 @@ SStaticWebTab PrepareStaticWebTab(const COfferViewApp& app, const WEBTAB& entry)
     // The session id and the credential travel only to our own servers over HTTPS (or loopback).
     const bool mayCarryCredentials = MayCarryCredentials(CUrlDirectory::Instance().OwnHosts(), tab.url.Std());
     if (mayCarryCredentials) {
-        const CString sessionId = Encoded(app.Agent().m_strSessionId);
+        const CString sessionId = Encoded(app.Agent().SessionId());
         const CString version = Encoded(app.Program().m_strVersion);
         ReplacePlaceholders(tab.url, sessionId, version);
         ReplacePlaceholders(tab.formData, sessionId, version);
@@ -255,7 +256,7 @@ CString FirstStartServiceCenterUrl(const COfferViewApp& app)
     const CString url = DirectoryUrl(app, URLID_DMC);
     if (url.IsEmpty())
         return {};
-    return url + L"?first=true&bst=" + Encoded(app.Agent().m_strSessionId);
+    return WithSessionId(url + L"?first=true", app.Agent().SessionId(), L"bst");
 }
 
 CString LanguageSwitchRequestPath(const COfferViewApp& app, const CString& languageKey)
@@ -265,5 +266,5 @@ CString LanguageSwitchRequestPath(const COfferViewApp& app, const CString& langu
             URLID_API_LITTLEJOBS, path, CString(app.Agent().m_session.GetCountry()), app.Program().m_strLanguage) ||
         path.IsEmpty())
         return {};
-    return path + L"?job=languageswitch&SID=" + Encoded(app.Agent().m_strSessionId) + L"&lang2=" + Encoded(languageKey);
+    return WithSessionId(path + L"?job=languageswitch", app.Agent().SessionId()) + L"&lang2=" + Encoded(languageKey);
 }

@@ -78,8 +78,7 @@ void CSearchContextOfApp::MarkWebStartSearchApplied()
 
 void CSearchContextOfApp::EndSession()
 {
-    m_app.MutableAgent().m_session.ClearKid();
-    m_app.MutableAgent().m_strSessionId = L"-1";
+    m_app.MutableAgent().m_session.EndSession();
 }
 
 void CSearchContextOfApp::MarkServiceCenterForReload()

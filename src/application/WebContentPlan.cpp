@@ -1,6 +1,7 @@
 #include "application/WebContentPlan.h"
 
 #include "net/ParsedUrl.h"
+#include "net/SessionIdParameter.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
 
@@ -66,36 +67,38 @@ CString NotepadWidgetUrl(const CString& infoPagesUrl)
 
 CString OneWayInfoUrl(const SInfoPageSession& session)
 {
-    return session.infoPagesUrl + L"?view=ow_info&VERSION=" + Encoded(session.version) + L"&SID=" +
-        Encoded(session.sessionId);
+    return WithSessionId(
+        session.infoPagesUrl + L"?view=ow_info&VERSION=" + Encoded(session.version), session.sessionId);
 }
 
 CString NewsPageUrl(const SInfoPageSession& session)
 {
-    return session.infoPagesUrl + L"?view=news&VERSION=" + Encoded(session.version) + L"&KID=" + Number(session.kid) +
-        CString(session.agentParam) + CString(session.agencyIdParams) + L"&SID=" + Encoded(session.sessionId);
+    return WithSessionId(session.infoPagesUrl + L"?view=news&VERSION=" + Encoded(session.version) + L"&KID=" +
+            Number(session.kid) + CString(session.agentParam) + CString(session.agencyIdParams),
+        session.sessionId);
 }
 
 CString CityTripPageUrl(
     const CString& cityTripsUrl, const CString& version, const std::wstring& agentParam, const CString& sessionId)
 {
-    return cityTripsUrl + L"?VERSION=" + Encoded(version) + CString(agentParam) + L"&SID=" + Encoded(sessionId);
+    return WithSessionId(cityTripsUrl + L"?VERSION=" + Encoded(version) + CString(agentParam), sessionId);
 }
 
 CString ScheduledFlightPageUrl(const CString& fareWizardUrl, const CString& sessionId)
 {
-    return fareWizardUrl + L"?token=" + Encoded(sessionId);
+    return WithSessionId(fareWizardUrl + L"?", sessionId, L"token");
 }
 
 CString SettingsPageUrl(const CString& optionsUrl, const CString& sessionId)
 {
-    return optionsUrl + L"?SID=" + Encoded(sessionId);
+    return WithSessionId(optionsUrl + L"?", sessionId);
 }
 
 CString RentalCarFormData(
     const CString& sessionId, const CString& carRentalAgencies, const CString& key, const CString& place)
 {
-    return L"SID=" + Encoded(sessionId) + L"&mietwagen=" + Encoded(carRentalAgencies + key) + L"&dlc=" + Encoded(place);
+    return WithSessionId(CString(), sessionId) + L"&mietwagen=" + Encoded(carRentalAgencies + key) + L"&dlc=" +
+        Encoded(place);
 }
 
 CString AdminToolUrl(const CString& forwardUrl, DWORD kid, const CString& bookingId, const CString& adminPath,
@@ -107,12 +110,12 @@ CString AdminToolUrl(const CString& forwardUrl, DWORD kid, const CString& bookin
 
 CString UpdateCheckUrl(const CString& infoPagesUrl, const CString& sessionId)
 {
-    return infoPagesUrl + L"?view=updatecheck&SID=" + Encoded(sessionId);
+    return WithSessionId(infoPagesUrl + L"?view=updatecheck", sessionId);
 }
 
 CString RemoteSupportUrl(const CString& forwardUrl, const CString& sessionId)
 {
-    return forwardUrl + L"?target=Remote&SID=" + Encoded(sessionId);
+    return WithSessionId(forwardUrl + L"?target=Remote", sessionId);
 }
 
 CString ShowBookingRequest(const CString& bookingNumber)
@@ -177,7 +180,7 @@ SWebViewNavigation PlanWorkspaceNavigation(
 
 void ReplaceGadgetUrlPlaceholders(CString& url, const SGadgetPlaceholders& values)
 {
-    url.Replace(L"%KL_SESSION%", L"SID=" + Encoded(values.sessionId));
+    url.Replace(L"%KL_SESSION%", WithSessionId(CString(), values.sessionId));
     url.Replace(L"%KL_AGENT%", L"agent=" + Encoded(values.agencyName));
     // "%|KL_BUERO%" holds no "%KL_BUERO%": the two are independent.
     url.Replace(L"%KL_BUERO%", L"buero=" + Encoded(values.subAgencyName));

@@ -9,6 +9,7 @@
 #include "common/DateInput.h"
 #include "application/WebStartRecord.h"
 #include "net/Base64.h"
+#include "net/SessionIdParameter.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
 
@@ -251,7 +252,9 @@ CString CWebStartRequest::BuildLookupUrl(const std::vector<CString>& fields, con
     if (lcode.GetLength() > 0 && lcode[0] == L':')
         lcode = lcode.Mid(1);
     CString url = context.lookupPath + L"?job=lc2iff&VA=" + Encoded(Field(fields, kind.vaField)) + L"&LCODE=" +
-        Encoded(lcode) + L"&port=" + kind.port + L"&SID=" + Encoded(context.sessionId) + context.agentParam;
+        Encoded(lcode) + L"&port=" + kind.port;
+    AppendSessionId(url, context.sessionId);
+    url += context.agentParam;
     if (kind.dlcField != 0)
         url += L"&DLC=" + Encoded(Field(fields, kind.dlcField));
     if (const CString hin = DateSeconds(Field(fields, kind.hinField), context.today); !hin.IsEmpty())

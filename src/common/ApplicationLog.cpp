@@ -14,6 +14,7 @@
 
 #include "common/AppPaths.h"
 #include "common/AtomicFile.h"
+#include "common/SecretMasking.h"
 #include "platform/CodePage.h"
 #include "platform/PosixFile.h"
 
@@ -341,7 +342,7 @@ void CApplicationLog::WriteDetail(const CString& fileName, const CString& text, 
         return;
     CString record;
     record.Format(L"\nTime: %s Uhr\nComputer: %s\n", FormatTime(L"%d.%m.%Y - %H:%M:%S"), ComputerName());
-    record += text;
+    record += MaskSecretsForLog(text);
 
     std::lock_guard<std::mutex> guard(ProcessLogLock());
     const std::string path = WideToUtf8((folder + fileName).Std());
@@ -376,7 +377,7 @@ CString CApplicationLog::FormatLine(const CString& text, std::optional<int> erro
         line += L" - ";
         line += m_stamp;
     }
-    line += text;
+    line += MaskSecretsForLog(text);
     if (errorNumber) {
         const CString message(Utf8ToWide(SystemErrorText(*errorNumber)));
         if (*errorNumber != 0)

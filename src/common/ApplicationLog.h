@@ -11,7 +11,9 @@
 // exclusive flock of the file, so no line is lost or interleaved with another. The file stays
 // open between lines; a writer that finds it deleted (by the size check of another process) or
 // replaced reopens it, so its line lands in the file now at the path rather than in the old one.
-// The file is made readable by its owner only: its lines tell what the agent did.
+// The file is made readable by its owner only: its lines tell what the agent did. Every line and
+// detail record goes through the one redactor (MaskSecretsForLog) on its way in: support reads
+// these files, and a session id or password in them would let the reader act as the agent.
 //
 // A line that must not hold up its caller (the request service's lines, written while the agent
 // waits for an answer) is posted: it is formatted at once, with the time of the call, and the

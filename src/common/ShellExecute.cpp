@@ -6,14 +6,12 @@
 #include <string_view>
 
 #include "common/ApplicationLog.h"
-#include "common/ProtocolUrl.h"
 
 namespace {
 
 IApplicationShell* g_desktop = nullptr;
 
 constexpr int kUnknownResult = 1;  // no text of its own: "Unknown."
-constexpr const wchar_t* kMask = L"***";
 
 struct SResultText
 {
@@ -79,76 +77,6 @@ int ResultOfXdgOpenExit(int exitCode)
     }
 }
 
-wchar_t LowerAscii(wchar_t ch)
-{
-    return ch >= L'A' && ch <= L'Z' ? static_cast<wchar_t>(ch - L'A' + L'a') : ch;
-}
-
-bool IsNameCharacter(wchar_t ch)
-{
-    return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') || ch == L'_' ||
-        ch == L'-' || ch == L'.';
-}
-
-bool IsSecretName(std::wstring name)
-{
-    for (wchar_t& ch : name)
-        ch = LowerAscii(ch);
-    if (name.ends_with(L"sid") || name.ends_with(L"sessid") || name.ends_with(L"sessionid"))
-        return true;
-    for (const wchar_t* secret : {L"password", L"passwort", L"kennwort", L"token"}) {
-        if (name.find(secret) != std::wstring::npos)
-            return true;
-    }
-    return name == L"tolog" || name == L"pw" || name == L"pass" || name == L"pwd";
-}
-
-// Where a value that starts at `begin` ends: at a separator of query fields, command-line
-// arguments or protocol fields (also written "%7C").
-size_t ValueEnd(const std::wstring& text, size_t begin)
-{
-    size_t end = begin;
-    while (end < text.size()) {
-        const wchar_t ch = text[end];
-        if (ch == L'&' || ch == L';' || ch == L'#' || ch == L'|' || ch == L' ' || ch == L'"' || ch == L'\'')
-            break;
-        if (ch == L'%' && end + 2 < text.size() && text[end + 1] == L'7' && LowerAscii(text[end + 2]) == L'c')
-            break;
-        ++end;
-    }
-    return end;
-}
-
-void MaskNamedValues(std::wstring& text)
-{
-    for (size_t equals = text.find(L'='); equals != std::wstring::npos; equals = text.find(L'=', equals + 1)) {
-        size_t nameBegin = equals;
-        while (nameBegin > 0 && IsNameCharacter(text[nameBegin - 1]))
-            --nameBegin;
-        if (nameBegin == equals || !IsSecretName(text.substr(nameBegin, equals - nameBegin)))
-            continue;
-        const size_t end = ValueEnd(text, equals + 1);
-        if (end > equals + 1 && text.compare(equals + 1, end - equals - 1, kMask) != 0)
-            text.replace(equals + 1, end - equals - 1, kMask);
-    }
-}
-
-// "scheme://user:password@host" loses its password.
-void MaskUserInformation(std::wstring& text)
-{
-    for (size_t scheme = text.find(L"://"); scheme != std::wstring::npos; scheme = text.find(L"://", scheme + 3)) {
-        const size_t authority = scheme + 3;
-        const size_t authorityEnd = std::min(text.find_first_of(L"/?# \"'", authority), text.size());
-        const size_t at = text.rfind(L'@', authorityEnd == 0 ? 0 : authorityEnd - 1);
-        if (at == std::wstring::npos || at < authority)
-            continue;
-        const size_t colon = text.find(L':', authority);
-        if (colon == std::wstring::npos || colon > at || colon + 1 == at)
-            continue;
-        text.replace(colon + 1, at - colon - 1, kMask);
-    }
-}
-
 void LogFailure(HWND owner, const CString& verb, const CString& file, const CString& parameters, const CString& folder,
     int showCommand, const SDesktopOpenFailure& failure)
 {
@@ -211,14 +139,6 @@ CString ShellExecuteFailureLine(HWND owner, const CString& verb, const CString& 
         MaskSecretsForLog(parameters), folder, static_cast<unsigned>(showCommand), resultCode,
         ShellExecuteErrorText(resultCode));
     return line;
-}
-
-CString MaskSecretsForLog(const CString& text)
-{
-    std::wstring masked = CProtocolUrl::MaskedForLog(text).Std();
-    MaskUserInformation(masked);
-    MaskNamedValues(masked);
-    return CString(std::move(masked));
 }
 
 std::vector<std::wstring> SplitCommandLine(const CString& parameters)

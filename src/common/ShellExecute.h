@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/ApplicationShell.h"
+#include "common/SecretMasking.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
@@ -34,11 +35,6 @@ const wchar_t* ShellExecuteErrorText(int resultCode);
 // The whole failure entry (without the system error text the log appends).
 CString ShellExecuteFailureLine(HWND owner, const CString& verb, const CString& file, const CString& parameters,
     const CString& folder, int showCommand, int resultCode);
-
-// The text as it may go into a log: values of session ids ("SID=", "VRSID=", "PHPSESSID=" …),
-// "tolog=", passwords and tokens, the password of a URL's user information and the credentials
-// of a web-start URL become "***".
-CString MaskSecretsForLog(const CString& text);
 
 // A parameter text split into arguments as a Windows command line is: blanks separate,
 // double quotes group (a quote is written as \" or as "" inside quotes), backslashes are literal

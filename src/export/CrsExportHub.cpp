@@ -5,6 +5,7 @@
 
 #include "common/RequestFailure.h"
 #include "common/RequestService.h"
+#include "common/SecretMasking.h"
 #include "export/ExportStringIds.h"
 #include "common/WinInetErrorCodes.h"
 #include "common/WindowMessageIds.h"
@@ -145,7 +146,7 @@ void CCrsExportHub::OnExportReply(const CString& reply, WPARAM requestWParam)
     if (read.kind == SExportReply::EKind::Error) {
         CString line = CExportReply::ErrorLogLine(exportType, read);
         if (settings.debug)
-            line += L" " + CCrsExportLog::WithoutSessionId(request);
+            line += L" " + MaskSecretsForLog(request);
         m_host.Log(line);
         CString number;
         number.Format(L"%d", read.errorNumber);

@@ -6,6 +6,7 @@
 
 #include <cwctype>
 
+#include "common/SecretMasking.h"
 #include "export/ExportType.h"
 #include "platform/CodePage.h"
 #include "platform/PosixFile.h"
@@ -37,26 +38,11 @@ CString CCrsExportLog::FileName(int exportType)
     return name + L".log";
 }
 
-CString CCrsExportLog::WithoutSessionId(const CString& request)
-{
-    CString out = request;
-    int at = 0;
-    while ((at = out.Find(L"SID=", at)) >= 0) {
-        const int start = at + 4;
-        int end = out.Find(L'&', start);
-        if (end < 0)
-            end = out.GetLength();
-        out = out.Left(start) + L"***" + out.Mid(end);
-        at = start + 3;
-    }
-    return out;
-}
-
 std::string CCrsExportLog::Entry(const CString& request, const CString& response, const std::tm& localTime)
 {
     char stamp[32] = {};
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &localTime);
-    return std::string("+++ REQUEST + ") + stamp + " +++++++\r\n" + WithCrLf(WithoutSessionId(request)) +
+    return std::string("+++ REQUEST + ") + stamp + " +++++++\r\n" + WithCrLf(MaskSecretsForLog(request)) +
         "\r\n--- REQUEST --------\r\n+++ RESPONSE ++++++++\r\n" + WithCrLf(response) +
         "\r\n--- RESPONSE --------\r\n\r\n\r\n\r\n\r\n";
 }

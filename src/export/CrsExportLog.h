@@ -14,11 +14,10 @@ class CCrsExportLog
 public:
     // "CRS_LOG_Merlin_Office.log" …
     static CString FileName(int exportType);
-    // One entry: request, response, CR LF line ends, the time as "%Y-%m-%d_%H-%M-%S".
+    // One entry: request (through the log's redactor, MaskSecretsForLog), response, CR LF line
+    // ends, the time as "%Y-%m-%d_%H-%M-%S".
     static std::string Entry(const CString& request, const CString& response, const std::tm& localTime);
     // Appends one entry to the type's file in `folder`; false when it cannot be written.
     static bool Append(const std::filesystem::path& folder, int exportType, const CString& request,
         const CString& response, const std::tm& localTime);
-    // The request with the value of "SID=" replaced by "***".
-    static CString WithoutSessionId(const CString& request);
 };

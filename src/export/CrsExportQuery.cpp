@@ -4,6 +4,7 @@
 #include <string>
 
 #include "export/ExportType.h"
+#include "net/SessionIdParameter.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
 
@@ -109,7 +110,7 @@ SCrsExportQuery CCrsExportQuery::Build(const SCrsExportInput& input)
 {
     SCrsExportQuery query;
     CString& url = query.url;
-    url = input.path + L"?velmora=1&VRTyp=VR&VERSION=" + input.version + L"&SID=" + input.sessionId;
+    url = WithSessionId(input.path + L"?velmora=1&VRTyp=VR&VERSION=" + input.version, input.sessionId);
     if (input.webMaskStart) {
         query.outcome = SCrsExportQuery::EOutcome::WebMaskRefused;
         return query;

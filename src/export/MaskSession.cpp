@@ -6,6 +6,7 @@
 #include "export/MaskAnswer.h"
 #include "export/MaskLayout.h"
 #include "export/MaskXmlWriter.h"
+#include "net/SessionIdParameter.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ CString CMaskSession::SendForm(const CString& document, const SMaskLogin& login,
     form.AppendFormat(L"&KID=%u", login.kid);
     form += L"&agent=" + EncodeFormField(login.agency) + L"&kundenname=" + EncodeFormField(login.customerName) +
         L"&port=" + EncodeFormField(port) + L"&country=" + EncodeFormField(login.country) + L"&VERSION=" +
-        EncodeFormField(login.version) + L"&terminal=" + EncodeFormField(login.terminal) + L"&SID=" +
-        EncodeFormField(login.sessionId);
+        EncodeFormField(login.version) + L"&terminal=" + EncodeFormField(login.terminal);
+    AppendSessionId(form, login.sessionId);
     return form;
 }
 
@@ -146,8 +147,9 @@ CString CMaskSession::EndSessionForm(const CString& document, const SMaskLogin& 
     CString form = L"xml=" + EncodeFormValue(document);
     form += L"&ADR=";
     form += kGatewayAddress;
-    form += L"&kundenname=" + EncodeFormField(login.customerName) + L"&port=" + EncodeFormField(port) +
-        L"&VERSION=" + EncodeFormField(login.version) + L"&SID=" + EncodeFormField(login.sessionId);
+    form += L"&kundenname=" + EncodeFormField(login.customerName) + L"&port=" + EncodeFormField(port) + L"&VERSION=" +
+        EncodeFormField(login.version);
+    AppendSessionId(form, login.sessionId);
     return form;
 }
 
@@ -176,11 +178,6 @@ CString CMaskSession::MaskFormForLog(const CString& document, const CString& for
     const int documentEnd = masked.Find(L"&ADR=");
     if (documentEnd >= 0)
         masked = L"xml=" + EncodeFormValue(MaskForLog(document)) + masked.Mid(documentEnd);
-    const int sid = masked.Find(L"&SID=");
-    if (sid >= 0) {
-        const int end = masked.Find(L'&', sid + 1);
-        masked = masked.Left(sid + 5) + kMasked + (end >= 0 ? masked.Mid(end) : CString());
-    }
     return masked;
 }
 

@@ -97,7 +97,8 @@ public:
     static CString EndSessionForm(const CString& document, const SMaskLogin& login, const CString& port);
     // The document as it may go to a log.
     static CString MaskForLog(const CString& document);
-    // A form body as it may go to a log: its document masked, the session id hidden.
+    // A form body as it may go to a log: its document masked (the session id in it is left to
+    // the log's redactor, MaskSecretsForLog).
     static CString MaskFormForLog(const CString& document, const CString& form);
 
     // Applies a gateway answer (or the export's answer) to the grid: session ids, fields,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/AtomicFile.h"
+#include "net/SessionIdParameter.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
 
@@ -74,7 +75,7 @@ CString CHotelColorGroups::FormatExport() const
 CString CHotelColorGroups::FormatSaveBody(const CString& sessionId, const CString& version) const
 {
     const CString both = ListOf(BothGroups);
-    return L"SID=" + FormValue(sessionId) + L"&VERSION=" + FormValue(version) + L"&hC1=" +
+    return WithSessionId(CString(), sessionId) + L"&VERSION=" + FormValue(version) + L"&hC1=" +
         FormValue(both + ListOf(Group1)) + L"&hC2=" + FormValue(both + ListOf(Group2)) + L"&job=saveHotelColors";
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/SessionIdParameter.h"
 #include "search/InfoPageUrls.h"
 
 namespace {
@@ -62,7 +63,9 @@ CString HotelRatingUrl(const SHotelPageSession& session, const CString& ratingDe
     if (ratingDetails.IsEmpty())
         return {};
     CString url = session.infoPagesUrl + L"?view=hotel_rating" + VersionAndKid(session);
-    url += L"&HBewertung=" + Encoded(ratingDetails) + L"&SID=" + session.sessionId + session.agentParam;
+    url += L"&HBewertung=" + Encoded(ratingDetails);
+    AppendSessionId(url, session.sessionId);
+    url += session.agentParam;
     if (giataClipId > 0)
         url.AppendFormat(L"&GID=%d", giataClipId);
     if (!pageParams.IsEmpty())

@@ -12,6 +12,7 @@
 #include "grids/AnswerLineScanner.h"
 #include "grids/ResultAnswer.h"
 #include "grids/ResultPageRequest.h"
+#include "net/SessionIdParameter.h"
 #include "net/UrlEscaping.h"
 #include "offers/BoardBit.h"
 #include "offers/RoomBit.h"
@@ -528,7 +529,7 @@ CString BuildHotelsRequestPath(const SResultPageSession& session, const CString&
     path += L"&header=2";
     path += placePiece;
     path += params;
-    path += L"&SID=" + session.sessionId;
+    AppendSessionId(path, session.sessionId);
     path += L"&country=" + session.country;
     path.AppendFormat(L"&subagent=%d", session.subAgent);
     path += L"&uc=ho";

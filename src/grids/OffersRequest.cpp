@@ -1,5 +1,7 @@
 #include "grids/OffersRequest.h"
 
+#include "net/SessionIdParameter.h"
+
 CString BuildOffersRequestPath(
     const SResultPageSession& session, const SOffersRequestOptions& options, const CString& params)
 {
@@ -19,7 +21,7 @@ CString BuildOffersRequestPath(
     if (options.headerInfoMode && options.vacancyRowDuration >= 0 && options.vacancyRowDuration < 5 &&
         path.Find(L"&dauer=") < 0)
         path.AppendFormat(L"&dauer=6;100;%d", options.vacancyRowDuration);
-    path += L"&SID=" + session.sessionId;
+    AppendSessionId(path, session.sessionId);
     if (options.alternatives)
         path += L"&action=Alternatives";
     if (session.debug)

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "common/SecretMasking.h"
 #include "grids/ResultPageRequest.h"
 
 bool IsCancelledAnswer(const CString& answer)
@@ -111,7 +112,7 @@ CString EscapedAnswerStart(const CString& answer, int maxCharacters)
     if (shown < text.size())
         escaped += L"...";
     // An answer that echoes the request must not bring the session id into the log.
-    return RedactSessionId(CString(std::move(escaped)));
+    return MaskSecretsForLog(CString(std::move(escaped)));
 }
 
 int RowsToShow(int announced, int recordsPresent, int pageSize)

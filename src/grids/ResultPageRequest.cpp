@@ -1,5 +1,7 @@
 #include "grids/ResultPageRequest.h"
 
+#include "net/SessionIdParameter.h"
+
 CString KidPiece(const SResultPageSession& session, const CString& params)
 {
     if (params.Find(L"&KID=") >= 0)
@@ -26,22 +28,6 @@ CString BuildRegionsRequestPath(const SResultPageSession& session, const CString
         path += regionFilter;
     if (session.debug)
         path += L"&VRModus=DEBUG";
-    path += L"&SID=" + session.sessionId;
+    AppendSessionId(path, session.sessionId);
     return path;
-}
-
-CString RedactSessionId(const CString& text)
-{
-    static constexpr std::wstring_view key = L"SID=";
-    std::wstring result = text.Std();
-    std::size_t pos = 0;
-    while ((pos = result.find(key, pos)) != std::wstring::npos) {
-        const std::size_t valueStart = pos + key.size();
-        std::size_t valueEnd = result.find(L'&', valueStart);
-        if (valueEnd == std::wstring::npos)
-            valueEnd = result.size();
-        result.replace(valueStart, valueEnd - valueStart, L"***");
-        pos = valueStart + 3;
-    }
-    return CString(std::move(result));
 }

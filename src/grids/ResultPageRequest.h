@@ -27,6 +27,3 @@ CString KidPiece(const SResultPageSession& session, const CString& params);
 // "&subagent=%d", the region filter when it is a server-side one ("&reiseziel=..."),
 // ["&VRModus=DEBUG"], "&SID=".
 CString BuildRegionsRequestPath(const SResultPageSession& session, const CString& params, const CString& regionFilter);
-
-// The session id of a path or log text replaced by "***" (for log lines).
-CString RedactSessionId(const CString& text);

@@ -5,6 +5,7 @@
 
 #include "net/Base64.h"
 #include "net/HtmlEntities.h"
+#include "net/SessionIdParameter.h"
 #include "net/TextTests.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
@@ -86,7 +87,7 @@ CString CLoginRequests::LoginQueryPath(const SLoginQuery& query)
 
 CString CLoginRequests::InventoryPath(const SInventoryQuery& query)
 {
-    CString path = query.path + L"?SID=" + QueryValue(query.sessionId) + query.changedAfterQueries;
+    CString path = WithSessionId(query.path, query.sessionId) + query.changedAfterQueries;
     for (const STRUCT_SECTION& section : StructSections::Table()) {
         if (section.kind == kImageClipSection && !query.withImageClips)
             path.AppendFormat(L"&%s=-1", section.queryParameter);
@@ -112,7 +113,7 @@ CString CLoginRequests::ServiceCenterHeaders(const CString& host, int bodyLength
 
 CString CLoginRequests::SessionValuesPath(const SSessionValues& values)
 {
-    CString path = values.path + L"?job=set_sessionvalue&SID=" + QueryValue(values.sessionId);
+    CString path = WithSessionId(values.path + L"?job=set_sessionvalue", values.sessionId);
     CSessionValueList list(path);
     list.Add(L"SID_SpezFunktion", values.features);
     list.Add(L"SID_MESSE", (values.switches & Switch0::FairMode) != 0 ? 1u : 0u);

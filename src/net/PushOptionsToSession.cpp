@@ -1,5 +1,6 @@
 #include "net/PushOptionsToSession.h"
 
+#include "net/SessionIdParameter.h"
 #include "net/UrlDirectory.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
@@ -46,7 +47,7 @@ bool CPushOptionsToSession::SetOption(const std::wstring& key, int value)
 CString CPushOptionsToSession::BuildUrl(
     const CString& endpointUrl, const CString& sessionId, const CString& version) const
 {
-    std::wstring url = endpointUrl.Std() + L"?SID=" + sessionId.Std() + L"&job=saveOptions&VERSION=" + version.Std();
+    std::wstring url = WithSessionId(endpointUrl, sessionId).Std() + L"&job=saveOptions&VERSION=" + version.Std();
     for (size_t index = 0; index < m_options.size(); ++index) {
         const std::wstring position = std::to_wstring(index);
         url += L"&SIDkey[" + position + L"]=" + Encoded(m_options[index].first);

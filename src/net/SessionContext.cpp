@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/SecretMasking.h"
 #include "common/UserSection.h"
 #include "net/JsonPath.h"
 #include "net/UrlEscaping.h"
@@ -60,12 +61,24 @@ DWORD MergeReservationSystems(DWORD granted, DWORD stored)
 
 }  // namespace
 
+void CSessionContext::SetSessionId(const std::wstring& sessionId)
+{
+    m_sessionId = sessionId;
+    RememberSessionIdForLog(CString(m_sessionId));
+}
+
+void CSessionContext::EndSession()
+{
+    m_kid = 0;
+    m_sessionId = L"-1";
+}
+
 void CSessionContext::ParseLoginJson(const Json::Value& answer)
 {
     Reset();
     ReadIdentity(answer);
     ReadFeatures(answer);
-    m_sessionId = JsonPathWStringStrict(answer, ".session.id");
+    SetSessionId(JsonPathWStringStrict(answer, ".session.id"));
     m_bookingSystems = JsonPathUIntStrict(answer, ".booking_systems");
     m_country = JsonPathWStringStrict(answer, ".country");
     m_mapType = JsonPathIntStrict(answer, ".map_type");

@@ -66,6 +66,13 @@ public:
 
     // Logout: the customer number goes to 0, everything else stays.
     void ClearKid() { m_kid = 0; }
+    // The server ended the session: the customer number goes to 0 and the session id becomes
+    // "-1", so that no later request goes out with the ended id.
+    void EndSession();
+
+    // The session id without a login answer (tests set up a session this way). This context is
+    // the one holder of the id: everything that sends it reads it here, at the time it sends.
+    void SetSessionId(const std::wstring& sessionId);
 
     bool IsAgvHandling2() const { return m_agvHandling == 2; }
     bool IsServiceCenterAvailable() const { return (m_features[0] & Feature0::ServiceCenter) != 0; }

@@ -1,6 +1,7 @@
 #include "net/SslConnection.h"
 
 #include "common/IniReaders.h"
+#include "common/SecretMasking.h"
 #include "common/TextHelpers.h"
 #include "net/ProxyCredentialPrompt.h"
 #include "net/WinInetErrors.h"
@@ -383,34 +384,8 @@ void CSslConnection::SetRequestPath(const std::wstring& path)
             escaped += c;
     }
     if (m_bLogging)
-        WriteLog(RedactSecrets(escaped));
+        WriteLog(escaped);
     m_strRequestPath = std::move(escaped);
-}
-
-std::wstring CSslConnection::RedactSecrets(const std::wstring& path)
-{
-    static const std::vector<std::wstring> secretNames = {
-        L"sid", L"token", L"password", L"passwort", L"kennwort", L"pw", L"pass"};
-    std::wstring redacted;
-    size_t position = 0;
-    while (position < path.size()) {
-        const size_t separator = path.find_first_of(L"?&", position);
-        const size_t end = separator == std::wstring::npos ? path.size() : separator + 1;
-        std::wstring piece = path.substr(position, end - position);
-        const size_t equals = piece.find(L'=');
-        if (position > 0 && equals != std::wstring::npos) {
-            std::wstring name = piece.substr(0, equals);
-            std::transform(name.begin(), name.end(), name.begin(), [](wchar_t c) { return std::towlower(c); });
-            if (std::find(secretNames.begin(), secretNames.end(), name) != secretNames.end()) {
-                const bool endsWithSeparator = !piece.empty() && (piece.back() == L'&' || piece.back() == L'?');
-                piece =
-                    piece.substr(0, equals + 1) + L"***" + (endsWithSeparator ? piece.substr(piece.size() - 1) : L"");
-            }
-        }
-        redacted += piece;
-        position = end;
-    }
-    return redacted;
 }
 
 SHttpExchange CSslConnection::BuildExchange(const std::string& verb, const std::string& body) const
@@ -739,8 +714,8 @@ bool CSslConnection::WriteLog(const std::wstring& text)
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%d.%m.%Y %H:%M:%S - ", &local);
-    const std::string line =
-        std::string("\n") + stamp + "# " + std::to_string(m_dwLastErrorCode) + ": " + WideToUtf8(text);
+    const std::string line = std::string("\n") + stamp + "# " + std::to_string(m_dwLastErrorCode) + ": " +
+        WideToUtf8(MaskSecretsForLog(CString(text)).Std());
     std::fputs(line.c_str(), file);
     std::fclose(file);
     return true;

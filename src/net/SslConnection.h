@@ -147,7 +147,6 @@ private:
     bool AskForProxyCredentials(Lock& lock);
     std::filesystem::path CertificateStoreFolder() const;
     static bool IsUsableHost(const std::wstring& host);
-    static std::wstring RedactSecrets(const std::wstring& path);
 
     mutable std::recursive_mutex m_mutex;
     std::unique_ptr<CCurlTransfer> m_transfer;

@@ -11,6 +11,7 @@
 #include "net/NetStringIds.h"
 #include "net/HotlineText.h"
 #include "net/SessionContext.h"
+#include "net/SessionIdParameter.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "platform/CodePage.h"
@@ -40,22 +41,6 @@ CString ProfileString(const wchar_t* section, const wchar_t* key)
 CString LoggedAddress(const std::string& url)
 {
     return CString(Utf8ToWide(url.substr(0, url.find('?'))));
-}
-
-std::string EscapedQueryValue(const CString& value)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    for (const unsigned char ch : WideToUtf8(value.Std())) {
-        if (std::isalnum(ch) || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
-            escaped += static_cast<char>(ch);
-        } else {
-            escaped += '%';
-            escaped += kHex[ch >> 4];
-            escaped += kHex[ch & 0xF];
-        }
-    }
-    return escaped;
 }
 
 }  // namespace
@@ -166,8 +151,7 @@ std::string CUpdateDownload::ProgramUrl(const CString& sessionId) const
         url = WideToUtf8(path.Std());
     else
         url = WideToUtf8((m_environment.serverRootUrl + path.Mid(1)).Std());
-    url += url.find('?') == std::string::npos ? "?SID=" : "&SID=";
-    return url + EscapedQueryValue(sessionId);
+    return WideToUtf8(WithSessionId(CString(Utf8ToWide(url)), sessionId).Std());
 }
 
 void CUpdateDownload::WriteControlFile() const

@@ -15,6 +15,7 @@
 #include "common/WindowMessageIds.h"
 #include "net/InternetSessionManager.h"
 #include "net/JsonPath.h"
+#include "net/SessionIdParameter.h"
 #include "net/UrlDirectory.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
@@ -276,7 +277,7 @@ CString CNewXmlAvailabilityAndPriceChecker::BuildQuery(
     query += L"&XmlTarget=" + Encoded(GetXmlTarget());
     query += L"&OfferID=" + Encoded(offerId);
     query += L"&Operator=" + Encoded(touroperator);
-    query += L"&SID=" + Encoded(m_session.sessionId);
+    AppendSessionId(query, m_session.sessionId);
     query += L"&termin=" + Decimal(termin);
     query += L"&ruecktermin=" + Decimal(ruecktermin);
     query += L"&Port=" + Decimal(m_port);

@@ -1,5 +1,6 @@
 #include "offers/OfferComparisonRequest.h"
 
+#include "net/SessionIdParameter.h"
 #include "offers/BoardBit.h"
 #include "offers/RoomBit.h"
 #include "search/TourOperatorEntry.h"
@@ -47,7 +48,9 @@ SComparisonText COfferComparisonRequest::Build(
     CString& text = result.text;
     text.Format(L"&KID=%u", static_cast<unsigned>(inputs.customerNumber));
     text += inputs.agentParam + L"&port=" + inputs.travelCode + L"&hardsearch=1&formatierung=3584&country=" +
-        inputs.country + L"&velmora=1&SID=" + inputs.sessionId + L"&VRF_" + MarkerOf(inputs.kind);
+        inputs.country + L"&velmora=1";
+    AppendSessionId(text, inputs.sessionId);
+    text += L"&VRF_" + MarkerOf(inputs.kind);
     if (inputs.showAll)
         text += L"&showall=1";
     if (inputs.kind == 1)

@@ -1,6 +1,7 @@
 #include "offers/PriceComparisonRequests.h"
 
 #include "common/LeadingNumber.h"
+#include "net/SessionIdParameter.h"
 #include "net/TextTests.h"
 #include "offers/PriceComparisonAnswer.h"
 
@@ -56,7 +57,8 @@ CString CPriceComparisonRequests::ServiceCenterQuery(
 {
     CString query;
     query.Format(L"?job=addSCOFFER&KID=%u", static_cast<unsigned>(kid));
-    query += L"&SID=" + sessionId + L"&art=PV&angebote=" + CPriceComparisonAnswer::ServiceCenterOffers(offers);
+    AppendSessionId(query, sessionId);
+    query += L"&art=PV&angebote=" + CPriceComparisonAnswer::ServiceCenterOffers(offers);
     return query;
 }
 

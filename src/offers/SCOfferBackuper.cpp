@@ -17,6 +17,7 @@
 #include "net/InternetSessionManager.h"
 #include "net/JsonText.h"
 #include "net/SessionContext.h"
+#include "net/SessionIdParameter.h"
 #include "net/UrlDirectory.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
@@ -163,8 +164,7 @@ std::wstring CSCOfferBackuper::GetRestoreBody(const CSessionContext& session) co
         body += EscapeOffer(Utf8ToWide(offer.asString()));
         first = false;
     }
-    body += L"&SID=" + session.GetSessionId();
-    return body;
+    return WithSessionId(CString(body), CString(session.GetSessionId())).Std();
 }
 
 bool CSCOfferBackuper::Clear()
@@ -200,8 +200,8 @@ void CSCOfferBackuper::Backup(const std::wstring& sessionId, const CString& coun
     CString url;
     if (!CUrlDirectory::Instance().GetUrl(URLID_API_LITTLEJOBS, url, country, language))
         return;
-    url += L"?job=getSCOffers&SID=";
-    url += CString(sessionId);
+    url += L"?job=getSCOffers";
+    AppendSessionId(url, CString(sessionId));
     auto request = std::make_unique<CRequestSCBackuper>(this);
     request->SetUrl(url);
     CInternetSessionManager::Instance().SendRequest(request.release());

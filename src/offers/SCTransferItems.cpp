@@ -5,6 +5,7 @@
 
 #include "common/AppStrings.h"
 #include "common/LeadingNumber.h"
+#include "net/SessionIdParameter.h"
 #include "offers/OffersStringIds.h"
 #include "offers/SCOfferBackuper.h"
 
@@ -176,7 +177,7 @@ CString CSCTransferItems::TransferBody(DWORD kid, const std::vector<CString>& of
     CString body;
     body.Format(L"job=addSCOFFER&KID=%u", static_cast<unsigned>(kid));
     body += L"&angebote=" + JoinEscaped(offers);
-    body += L"&SID=" + EscapeValue(sessionId);
+    AppendSessionId(body, sessionId);
     body += L"&VERSION=" + EscapeValue(version);
     body += L"&IFFSet=" + iffSet + L"&art=DLG";
     return body;
@@ -188,26 +189,9 @@ CString CSCTransferItems::PageTransferBody(
     CString body;
     body.Format(L"job=addSCOFFER&KID=%u", static_cast<unsigned>(kid));
     body += L"&offers=" + JoinEscaped(offers);
-    body += L"&bst=" + EscapeValue(sessionId);
+    AppendSessionId(body, sessionId, L"bst");
     body += L"&VERSION=" + EscapeValue(version);
     return body;
-}
-
-CString CSCTransferItems::WithoutSessionId(const CString& body)
-{
-    std::wstring text = body.Std();
-    for (const std::wstring key : {L"SID=", L"bst="}) {
-        std::size_t at = 0;
-        while ((at = text.find(key, at)) != std::wstring::npos) {
-            const bool startsField = at == 0 || text[at - 1] == L'&';
-            at += key.size();
-            if (!startsField)
-                continue;
-            const std::size_t end = std::min(text.find(L'&', at), text.size());
-            text.replace(at, end - at, L"***");
-        }
-    }
-    return CString(text);
 }
 
 CSCTransferItems::SAnswer CSCTransferItems::ReadTransferAnswer(const CString& answer)

@@ -75,8 +75,6 @@ public:
     // The body of the English-text variant that goes to the ServiceCenter page.
     static CString PageTransferBody(
         DWORD kid, const std::vector<CString>& offers, const CString& sessionId, const CString& version);
-    // The body as a log line may show it: the values of "SID=" and "bst=" masked.
-    static CString WithoutSessionId(const CString& body);
 
     enum class EAnswer
     {

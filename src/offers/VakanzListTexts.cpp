@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/IniReaders.h"
+#include "net/SessionIdParameter.h"
 #include "offers/OffersStringIds.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
@@ -158,20 +159,13 @@ CString HotelInfoParams(const COfferRecord& offer, DWORD features)
     return params;
 }
 
-CString ServiceCenterLogParameters(DWORD kid, const CString& escapedOffer)
-{
-    CString params;
-    params.Format(
-        L"?job=addSCOFFER&KID=%u&angebote=%s&SID=***&art=VL", static_cast<unsigned>(kid), escapedOffer.GetString());
-    return params;
-}
-
 CString ServiceCenterPath(DWORD kid, const CString& escapedOffer, const CString& sessionId)
 {
     CString path;
-    path.Format(L"/orvado/littlejobs.php?job=addSCOFFER&KID=%u&angebote=%s&SID=%s&art=VL", static_cast<unsigned>(kid),
-        escapedOffer.GetString(), sessionId.GetString());
-    return path;
+    path.Format(L"/orvado/littlejobs.php?job=addSCOFFER&KID=%u&angebote=%s", static_cast<unsigned>(kid),
+        escapedOffer.GetString());
+    AppendSessionId(path, sessionId);
+    return path + L"&art=VL";
 }
 
 SServiceCenterAnswer ParseServiceCenterAnswer(const CString& answer)

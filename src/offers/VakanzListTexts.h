@@ -62,8 +62,6 @@ constexpr DWORD kFeatureServiceCenter = 0x4;
 
 // The path of the ServiceCenter job; `escapedOffer` is the transfer text already escaped.
 CString ServiceCenterPath(DWORD kid, const CString& escapedOffer, const CString& sessionId);
-// The same for the log: without the script's path and with the session id hidden.
-CString ServiceCenterLogParameters(DWORD kid, const CString& escapedOffer);
 
 struct SServiceCenterAnswer
 {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "net/SessionIdParameter.h"
 #include "net/UrlEscaping.h"
 
 namespace {
@@ -87,8 +88,8 @@ CString CBarPageUrls::BookingPage(const SSession& session, const SBooking& booki
     url.AppendFormat(L"&subagent=%d", static_cast<int>(session.subAgency));
     if (session.exchangeRatio != 0)
         url.AppendFormat(L"&CurrencyFaktor=%f", session.exchangeRatio);
-    url += L"&SID=" + Escaped(session.sessionId) + L"&strTerminalIBE=" + Escaped(session.terminal) + L"&WKurz=" +
-        session.currency;
+    AppendSessionId(url, session.sessionId);
+    url += L"&strTerminalIBE=" + Escaped(session.terminal) + L"&WKurz=" + session.currency;
     if (session.debug)
         url += L"&VRModus=DEBUG";
     return url;
@@ -97,7 +98,7 @@ CString CBarPageUrls::BookingPage(const SSession& session, const SBooking& booki
 CString CBarPageUrls::ImageClip(const SSession& session, const CString& base, const CString& portText,
     const CString& agentParam, const CString& clipParams)
 {
-    CString url = base + L"?view=giata_hotel_video&velmora=1&SID=" + Escaped(session.sessionId) + L"&port=" +
+    CString url = WithSessionId(base + L"?view=giata_hotel_video&velmora=1", session.sessionId) + L"&port=" +
         Escaped(portText) + agentParam;
     url.AppendFormat(L"&KID=%u", static_cast<unsigned>(session.kid));
     url += L"&country=" + session.country + clipParams;
@@ -111,8 +112,9 @@ CString CBarPageUrls::PriceCalculation(const SSession& session, const CString& b
 {
     CString url = base + L"?view=dyn_paus_price_calc&VERSION=" + Escaped(session.version);
     url.AppendFormat(L"&KID=%u", static_cast<unsigned>(session.kid));
-    url += L"&port=" + Escaped(portText) + L"&country=" + session.country + L"&agent=" + Escaped(session.agencyName) +
-        L"&SID=" + Escaped(session.sessionId) + persons + offerParams;
+    url += L"&port=" + Escaped(portText) + L"&country=" + session.country + L"&agent=" + Escaped(session.agencyName);
+    AppendSessionId(url, session.sessionId);
+    url += persons + offerParams;
     return url;
 }
 

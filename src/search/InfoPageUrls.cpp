@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/DateInput.h"
+#include "net/SessionIdParameter.h"
 #include "search/SearchStringIds.h"
 #include "common/TextHelpers.h"
 #include "net/UrlEscaping.h"
@@ -79,12 +80,9 @@ UINT CInfoPageUrls::HotelPopupTitleId(const CString& travelCode)
     return IDS_HOTELMENU_OBJECT_INFO;
 }
 
-CString CInfoPageUrls::LogText(const CString& url, const CString& sessionId)
+CString CInfoPageUrls::LogText(const CString& url)
 {
     CString text = url;
-    // The session id opens the agent's session to whoever reads the log.
-    if (!sessionId.IsEmpty())
-        text.Replace(sessionId, L"***");
     text.Replace(L"&", L"\n&");
     return text;
 }
@@ -111,7 +109,8 @@ CString CInfoPageUrls::HotelInfo(
 {
     CString url = base + L"?view=hotel_info&VERSION=" + m_context.version;
     url.AppendFormat(L"&KID=%u", static_cast<unsigned>(m_context.kid));
-    url += L"&SID=" + m_context.sessionId + m_context.agentParam + L"&LCode=" + QueryValue(productCode);
+    AppendSessionId(url, m_context.sessionId);
+    url += m_context.agentParam + L"&LCode=" + QueryValue(productCode);
     url += SeasonParams() + rowParams;
     if (!giataParams.IsEmpty())
         url += L"&ParamsGIC=" + AsNestedValue(giataParams);
@@ -134,7 +133,7 @@ void CInfoPageUrls::AppendPopupTail(CString& url) const
 
 CString CInfoPageUrls::HotelPopup(const CString& base, const CString& extra, const SHotelRowIds* row) const
 {
-    CString url = base + L"?KID=" + m_context.kidText + m_context.userIdParam + L"&SID=" + m_context.sessionId +
+    CString url = WithSessionId(base + L"?KID=" + m_context.kidText + m_context.userIdParam, m_context.sessionId) +
         L"&lang=" + PopupLanguage() + extra;
     if (row != nullptr) {
         if (m_context.travelCode == L"655")
@@ -150,8 +149,9 @@ CString CInfoPageUrls::HotelPopup(const CString& base, const CString& extra, con
 CString CInfoPageUrls::RegionPopup(const CString& base, const CString& regionParams) const
 {
     CString url = base + L"?KID=" + m_context.kidText + regionParams + m_context.userIdParam + L"&country=" +
-        m_context.country + L"&lang=" + PopupLanguage() + L"&SID=" + m_context.sessionId + SeasonParams() +
-        L"&VERSION=" + m_context.version + L"&port=" + m_context.travelCode;
+        m_context.country + L"&lang=" + PopupLanguage();
+    AppendSessionId(url, m_context.sessionId);
+    url += SeasonParams() + L"&VERSION=" + m_context.version + L"&port=" + m_context.travelCode;
     if (m_context.debug)
         url += L"&VRModus=DEBUG";
     return url;
@@ -161,10 +161,11 @@ CString CInfoPageUrls::Map(const CString& base, const SMapTarget& target) const
 {
     CString url = base + L"?";
     if (m_context.travelCode != L"655") {
-        url.AppendFormat(L"KID=%u&IFF_HOTEL=%s&Laender_Ref_ID=%s&SID=%s&IFF_Orts_Liste=%s&IFF_Ort=%d&map=%d&",
-            static_cast<unsigned>(m_context.kid), QueryValue(target.hotelKey).GetString(),
-            QueryValue(target.countryRef).GetString(), m_context.sessionId.GetString(),
-            QueryValue(target.placeList).GetString(), target.placeIff, m_context.mapType);
+        url.AppendFormat(L"KID=%u&IFF_HOTEL=%s&Laender_Ref_ID=%s", static_cast<unsigned>(m_context.kid),
+            QueryValue(target.hotelKey).GetString(), QueryValue(target.countryRef).GetString());
+        AppendSessionId(url, m_context.sessionId);
+        url.AppendFormat(L"&IFF_Orts_Liste=%s&IFF_Ort=%d&map=%d&", QueryValue(target.placeList).GetString(),
+            target.placeIff, m_context.mapType);
     }
     return url + L"country=" + m_context.country + L"&lang=" + m_context.language;
 }
@@ -173,12 +174,12 @@ CString CInfoPageUrls::News(const CString& base) const
 {
     CString url = base + L"?view=news&VERSION=" + m_context.version;
     url.AppendFormat(L"&KID=%u", static_cast<unsigned>(m_context.kid));
-    return url + m_context.agentParam + m_context.agencyIdParams + L"&SID=" + m_context.sessionId;
+    return WithSessionId(url + m_context.agentParam + m_context.agencyIdParams, m_context.sessionId);
 }
 
 CString CInfoPageUrls::HotelSearch(const CString& base) const
 {
-    CString url = base + L"?VERSION=" + m_context.version + L"&SID=" + m_context.sessionId;
+    CString url = WithSessionId(base + L"?VERSION=" + m_context.version, m_context.sessionId);
     url.AppendFormat(L"&KID=%u", static_cast<unsigned>(m_context.kid));
     url += L"&VA_Select=&suchb=&LANG=" + UpperAscii(m_context.language) + L"&COUNTRY=" + UpperAscii(m_context.country) +
         m_context.userIdParam;
@@ -242,5 +243,5 @@ std::optional<CString> CInfoPageUrls::SearchNews(
             url += L"&abflughafen=" + QueryValue(airports) + L";100";
         }
     }
-    return url + L"&SID=" + m_context.sessionId;
+    return WithSessionId(url, m_context.sessionId);
 }

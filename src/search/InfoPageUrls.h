@@ -81,8 +81,8 @@ public:
 
     // The title of the hotel information popup for a travel-type code.
     static UINT HotelPopupTitleId(const CString& travelCode);
-    // One line per parameter for the page log, the session id replaced.
-    static CString LogText(const CString& url, const CString& sessionId);
+    // One line per parameter for the page log (whose writer masks the session id).
+    static CString LogText(const CString& url);
     // UTF-8 percent encoding of one query value.
     static CString QueryValue(const CString& value);
 

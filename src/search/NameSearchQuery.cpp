@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/TextHelpers.h"
+#include "net/SessionIdParameter.h"
 #include "net/UrlEscaping.h"
 #include "search/SearchBarIds.h"
 
@@ -58,7 +59,7 @@ CString CNameSearchQuery::LeadingAirportCodes(const CString& field, const Airpor
 
 CString CNameSearchQuery::Build(const SNameSearchInput& input, const AirportTest& isAirportCode)
 {
-    CString query = L"?SID=" + input.sessionId + L"&needle=" + PercentEncodedUtf8(input.needle) + L"&type=" +
+    CString query = WithSessionId(L"?", input.sessionId) + L"&needle=" + PercentEncodedUtf8(input.needle) + L"&type=" +
         (input.places ? L"city" : L"object") + L"&port=" + input.portText;
     if (input.portText == CString(std::to_wstring(TravelCode::HolidayHomes)))
         return query;

@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <string_view>
 
+#include "net/SessionIdParameter.h"
 #include "net/UrlEscaping.h"
 
 CString CPageCommand::SubField(const CString& text, int index, wchar_t separator)
@@ -47,9 +48,9 @@ std::optional<int> CPageCommand::ReadNumber(const CString& text)
     return static_cast<int>(negative ? -value : value);
 }
 
-CString CPageCommand::LogLine(const CString& sessionId) const
+CString CPageCommand::LogLine() const
 {
-    return L"Return aus HTMLView: '" + HideSessionIds(m_text, sessionId) + L"'";
+    return L"Return aus HTMLView: '" + m_text + L"'";
 }
 
 // ---------------------------------------------------------------- the commands' text work
@@ -192,7 +193,7 @@ std::optional<SCarRentalRequest> CarRentalRequestOf(const CPageCommand& command,
         return std::nullopt;
     CString tourOperator = item(0);
     CString serviceCode = item(1);
-    CString path = endpointPath + L"?velmora=1&VRTyp=VR&VERSION=" + version + L"&SID=" + sessionId;
+    CString path = WithSessionId(endpointPath + L"?velmora=1&VRTyp=VR&VERSION=" + version, sessionId);
     path += L"&va=" + Escaped(tourOperator.MakeUpper()) + L"&lcode=" + Escaped(serviceCode.MakeUpper());
     const std::pair<const wchar_t*, int> rest[] = {{L"&car_desc=", 2}, {L"&price=", 3}, {L"&flight_no=", 5},
         {L"&arrival_time=", 6}, {L"&start_ts=", 7}, {L"&end_ts=", 8}};
@@ -213,25 +214,6 @@ SSchoolHolidayChoice SchoolHolidayChoiceOf(const CPageCommand& command)
 
 CString SchoolHolidayJobPath(const CString& endpointPath, const CString& sessionId, const CString& state)
 {
-    return endpointPath + L"?job=set_sessionvalue&SID=" + sessionId + L"&SIDvalue=" + Escaped(state) +
+    return WithSessionId(endpointPath + L"?job=set_sessionvalue", sessionId) + L"&SIDvalue=" + Escaped(state) +
         L"&SIDkey=SID_bl_ferien";
-}
-
-CString HideSessionIds(const CString& text, const CString& sessionId)
-{
-    static constexpr std::wstring_view kKey = L"SID=";
-    std::wstring result = text.Std();
-    std::size_t position = 0;
-    while ((position = result.find(kKey, position)) != std::wstring::npos) {
-        const std::size_t valueStart = position + kKey.size();
-        std::size_t valueEnd = result.find_first_of(L"&#'", valueStart);
-        if (valueEnd == std::wstring::npos)
-            valueEnd = result.size();
-        result.replace(valueStart, valueEnd - valueStart, L"***");
-        position = valueStart + 3;
-    }
-    CString hidden(std::move(result));
-    if (sessionId.GetLength() > 2)
-        hidden.Replace(sessionId.GetString(), L"***");
-    return hidden;
 }

@@ -48,8 +48,8 @@ public:
     // A whole decimal integer (an optional sign, digits, nothing else); none for "", "12a", "x".
     static std::optional<int> ReadNumber(const CString& text);
 
-    // "Return aus HTMLView: '<text>'" with the session's id and every "SID=" value hidden.
-    CString LogLine(const CString& sessionId = {}) const;
+    // "Return aus HTMLView: '<text>'"; the log's redactor hides the session ids in it.
+    CString LogLine() const;
 
 private:
     CString m_text;
@@ -126,7 +126,3 @@ struct SSchoolHolidayChoice
 SSchoolHolidayChoice SchoolHolidayChoiceOf(const CPageCommand& command);
 // "?job=set_sessionvalue&SID=<sid>&SIDvalue=<state, escaped>&SIDkey=SID_bl_ferien" on `endpointPath`.
 CString SchoolHolidayJobPath(const CString& endpointPath, const CString& sessionId, const CString& state);
-
-// Every value of "SID=" (up to the next '&', '#' or quote) and every occurrence of `sessionId`
-// (when it has more than two characters) replaced by "***".
-CString HideSessionIds(const CString& text, const CString& sessionId = {});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/ApplicationLog.h"
+#include "net/SessionIdParameter.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
 #include "search/RegionTable.h"
@@ -25,7 +26,7 @@ CString RegionRequestPath(const RegionRequest& request)
     path += L"&country=" + Encoded(request.country);
     path += L"&agent=" + Encoded(request.agent);
     path += L"&velmora=1";
-    path += L"&SID=" + Encoded(request.sessionId);
+    AppendSessionId(path, request.sessionId);
     if (request.debug) {
         path += L"&VRModus=DEBUG";
     }

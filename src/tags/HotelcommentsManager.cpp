@@ -8,6 +8,7 @@
 #include "common/ApplicationLog.h"
 #include "common/AtomicFile.h"
 #include "net/SessionContext.h"
+#include "net/SessionIdParameter.h"
 #include "platform/CodePage.h"
 #include "platform/MessagePayload.h"
 #include "platform/Profile.h"
@@ -114,9 +115,7 @@ std::uint32_t CHotelcommentsManager::GetSubAgencyId() const
 CString CHotelcommentsManager::GetRequestUrl() const
 {
     std::lock_guard lock(m_settingsMutex);
-    CString url;
-    url.Format(L"%s?SID=%s", m_serviceUrl.GetString(), m_sessionId.GetString());
-    return url;
+    return WithSessionId(m_serviceUrl + L"?", m_sessionId);
 }
 
 // ---------------------------------------------------------------- index

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/WindowMessageIds.h"
+#include "net/SessionIdParameter.h"
 #include "platform/WindowMessages.h"
 
 namespace korvell::basetags {
@@ -47,7 +48,7 @@ void ITags::SetServiceUrl(const CString& url)
 CString ITags::GetRequestUrl() const
 {
     std::lock_guard guard(m_urlMutex);
-    return m_serviceUrl + L"?SID=" + m_sessionId;
+    return WithSessionId(m_serviceUrl + L"?", m_sessionId);
 }
 
 void ITags::SetFileErrorHandler(std::function<void(const CString&, int)> handler)

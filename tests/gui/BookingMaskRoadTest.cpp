@@ -110,7 +110,7 @@ protected:
         session.LoadReservationSystems();
         m_app.ApplyLoginData(*login, session);
         m_app.MutableProgram().m_strSearchUrl = L"/vr-scripts/api/search.php?VERSION=5";
-        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide((*login)["session"]["id"].asString()));
+        m_app.MutableAgent().SetSessionId(CString(Utf8ToWide((*login)["session"]["id"].asString())));
         m_app.MutableAgent().m_nUserId = 4715;
         m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
         m_app.MutableProgram().m_strVersion = L"5.5.9.1937";

@@ -308,7 +308,7 @@ protected:
         m_app.MutableSwitches().m_dwSwitches &= ~Switch0::CarRental;
         m_app.ApplyLoginData(login, session);
         ASSERT_NE(m_app.Switches().m_dwSwitches & Switch0::CarRental, 0u) << "the customer list offers no car rental";
-        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(login["session"]["id"].asString()));
+        m_app.MutableAgent().SetSessionId(CString(Utf8ToWide(login["session"]["id"].asString())));
     }
 
     int RentalTabs()

@@ -94,7 +94,7 @@ protected:
         SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
         SetAppLanguage(AppLanguage::German);
         CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        m_app.MutableAgent().m_strSessionId = L"S1";
+        m_app.MutableAgent().SetSessionId(L"S1");
         CGridView::SetHost(&m_host);
         CGridView::SetHotelDialogs(&m_dialogs);
         CGridView::SetVacancyListCreator(
@@ -128,6 +128,8 @@ protected:
         in >> answer;
         answer["features"][0] = 0;
         answer["features"][1] = static_cast<Json::UInt>(bits);
+        // The session id the fixture set stays the session's.
+        answer["session"]["id"] = WideToUtf8(m_app.Agent().SessionId().Std());
         m_app.MutableAgent().m_session.ParseLoginJson(answer);
     }
 

@@ -552,7 +552,7 @@ TEST_F(HotelFiltersTest, HelpPictureOpensTheHotelSearchHelpPage)
 {
     vel::test::RecordingShell shell;
     m_app.SetShell(&shell);
-    m_app.MutableAgent().m_strSessionId = L"S 42";
+    m_app.MutableAgent().SetSessionId(L"S 42");
     m_app.MutableAgent().m_strAgencyName = L"REISEN&CO";
     ClickButton(m_bar, BarId::ExtendedHotelSearch);
     wxMouseEvent up(wxEVT_LEFT_UP);

@@ -412,7 +412,7 @@ TEST_F(HotelGridParts, WorldMapPageGetsTheKeyAndSessionEscaped)
     } desktop;
     SetShellExecuteDesktop(&desktop);
     SetWords(0, kFeature1WorldMap);
-    m_app.MutableAgent().m_strSessionId = L"S&1 2";
+    m_app.MutableAgent().SetSessionId(L"S&1 2");
     m_grid->Model().SetValue(2, HotelCol::Key, L"123;AB C&D");
     Select({2});
     const std::unique_ptr<wxMenu> menu = m_menu->CreateMenu(2, HotelCol::Name);
@@ -480,7 +480,7 @@ TEST_F(HotelGridParts, SavingTheColourGroupsTellsSuccessOnlyForAPositiveAnswer)
     }
     const std::string sessionId = login->LastSessionOf("jan.meier");
     ASSERT_FALSE(sessionId.empty());
-    m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(sessionId));
+    m_app.MutableAgent().SetSessionId(CString(Utf8ToWide(sessionId)));
     const auto& colours = m_app.ReferenceData().m_markColors;
     m_app.MutableReferenceData().m_hotelColors = {{10, colours[1]}, {20, colours[2]}, {30, colours[3]}};
 
@@ -516,7 +516,7 @@ TEST_F(HotelGridParts, SavingTheColourGroupsTellsSuccessOnlyForAPositiveAnswer)
         {"another credential than the program's", [&] { SetBuiltInCredential(L"b3RoZXI6Y3JlZGVudGlhbA=="); },
             EHotelColorSave::Refused},
         {"no server listening", [&] { g_sslConnection.m_nPort = 1; }, EHotelColorSave::Unreachable},
-        {"an unknown session", [&] { m_app.MutableAgent().m_strSessionId = L"0123"; }, EHotelColorSave::Refused},
+        {"an unknown session", [&] { m_app.MutableAgent().SetSessionId(L"0123"); }, EHotelColorSave::Refused},
     };
     for (const Case& c : cases) {
         login->ClearForcedAnswers();

@@ -179,7 +179,7 @@ protected:
         m_app.MutableAgent().m_strAgencyName = L"SONNE";
         m_app.MutableAgent().m_strUserName = L"jan.meier";
         m_app.MutableAgent().m_strCountry = L"DE";
-        m_app.MutableAgent().m_strSessionId = kSessionId;
+        m_app.MutableAgent().SetSessionId(kSessionId);
         m_app.MutableSwitches().m_dwFeatures = features0;
     }
 
@@ -391,7 +391,7 @@ TEST_F(MainFrameCommands, HelpAboutShowsTheVersionAndYearOpensIniDebugAndCopiesT
     fs::create_directories(m_home.DataHome() / "Korvell" / "Velmora");
     std::ofstream(m_home.DataHome() / "Korvell" / "Velmora" / "vr.ini") << "SetDebug=1\n";
     LogIn();
-    m_app.MutableAgent().m_strSessionId = L"SID4711geheim";
+    m_app.MutableAgent().SetSessionId(L"SID4711geheim");
     m_frame->HandelLogin(SLoginResult{});
     m_frame->UpdateMenuState();
     wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CMainMenu::ItemId(MainMenuCommand::About));

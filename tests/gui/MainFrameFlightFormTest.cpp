@@ -70,7 +70,7 @@ protected:
         CBookingViewPluginCache::Instance().SetFolder(fs::path(VEL_BIN_DIR) / "plugins" / "BookingView");
         CBookingViewPluginCache::Instance().ForgetRefusals();
 
-        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(kSessionId).c_str());
+        m_app.MutableAgent().SetSessionId(CString(Utf8ToWide(kSessionId).c_str()));
         m_app.MutableAgent().m_strUserName = L"meier";
         m_frame = new CMainFrame();
         m_frame->SetQuestion([this](UINT question) {

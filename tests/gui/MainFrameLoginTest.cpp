@@ -153,7 +153,7 @@ protected:
         m_app.MutableAgent().m_strAgencyName = L"SONNE";
         m_app.MutableAgent().m_strUserName = L"jan.meier";
         m_app.MutableAgent().m_strCountry = CString(Wide(country)).MakeUpper();
-        m_app.MutableAgent().m_strSessionId = L"a1b2c3d4e5f6a1b2c3d4e5f6a1b2c3d4";
+        m_app.MutableAgent().SetSessionId(L"a1b2c3d4e5f6a1b2c3d4e5f6a1b2c3d4");
         m_app.MutableSwitches().m_dwFeatures = features0;
     }
 

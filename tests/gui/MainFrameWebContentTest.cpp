@@ -93,7 +93,7 @@ protected:
         SetAppLanguage(AppLanguage::German);
         CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
         m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
-        m_app.MutableAgent().m_strSessionId = L"sid 1&2";
+        m_app.MutableAgent().SetSessionId(L"sid 1&2");
         SetShellExecuteDesktop(&m_shell);
         m_frame = new CMainFrame();
         m_frame->SetSize(wxRect(0, 0, 1100, 700));
@@ -118,6 +118,8 @@ protected:
         Json::Value answer;
         std::ifstream in(fs::path(VEL_SOURCE_DIR) / "tests" / "data" / "login" / "complete.json");
         in >> answer;
+        // The session id the fixture set stays the session's.
+        answer["session"]["id"] = WideToUtf8(m_app.Agent().SessionId().Std());
         m_app.MutableAgent().m_session.ParseLoginJson(answer);
     }
 

@@ -143,7 +143,7 @@ protected:
         m_app.MutableProgram().m_strVersion = L"5.5";
         m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
         vel::test::LogInGermanAgent(m_app, L"http://127.0.0.1:9/search");
-        m_app.MutableAgent().m_strSessionId = kSessionId;
+        m_app.MutableAgent().SetSessionId(kSessionId);
         m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Suchmaske"), wxPoint(0, 0), wxSize(1280, 400));
         m_bar = new COfferDlgBar(m_frame, m_app.SearchContext(), kMainBarWideTemplate);
         m_barMessages.Watch(m_bar);

@@ -168,6 +168,8 @@ protected:
         login["agency"]["id"] = 3;
         login["features"][0] = Json::UInt(Feature0::OfferHeaderFilters);
         login["features"][1] = Json::UInt(CPopupBarRules::kTripPageRight);
+        // The session id the fixture set stays the session's.
+        login["session"]["id"] = WideToUtf8(m_app.Agent().SessionId().Std());
         m_app.MutableAgent().m_session.ParseLoginJson(login);
         m_app.MutableAgent().m_session.SetReservationSystems(0x4 | 0x8 | (0x4u << 16));
     }

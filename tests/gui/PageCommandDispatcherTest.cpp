@@ -131,7 +131,7 @@ protected:
         std::ifstream in(fs::path(VEL_SOURCE_DIR) / "tests" / "data" / "login" / "complete.json");
         in >> answer;
         m_app.MutableAgent().m_session.ParseLoginJson(answer);
-        m_app.MutableAgent().m_strSessionId = L"a1b2c3d4e5f6";
+        m_app.MutableAgent().SetSessionId(L"a1b2c3d4e5f6");
         CPageCommandDispatcher::SetMessageBox([this](const CString& text) { m_messages.push_back(text); });
         m_window = new wxFrame(nullptr, wxID_ANY, wxS("Suchmaske"), wxPoint(0, 0), wxSize(1280, 400));
         m_bar = new COfferDlgBar(m_window, m_app.SearchContext(), kMainBarWideTemplate);
@@ -421,7 +421,7 @@ TEST_F(PageCommandDispatcherTest, PopupsCloseAndTheSessionEnds)
     EXPECT_EQ(m_messages[0].Find(L"%APPLICATIONNAME%"), -1);
     EXPECT_GE(m_messages[0].Find(L"Bitte loggen Sie sich erneut"), 0);
     EXPECT_EQ(m_app.Agent().m_session.GetKid(), 0u);
-    EXPECT_EQ(m_app.Agent().m_strSessionId, CString(L"-1"));
+    EXPECT_EQ(m_app.Agent().SessionId(), CString(L"-1"));
 }
 
 TEST_F(PageCommandDispatcherTest, NewsSessionErrorAppendsItsTextAndKeepsTheUserName)
@@ -431,7 +431,7 @@ TEST_F(PageCommandDispatcherTest, NewsSessionErrorAppendsItsTextAndKeepsTheUserN
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].Right(9), CString(L" (Code 7)"));
     EXPECT_EQ(CProfile::Instance().GetString(L"LOGIN", L"Name", L""), CString(L"jan.meier"));
-    EXPECT_EQ(m_app.Agent().m_strSessionId, CString(L"-1"));
+    EXPECT_EQ(m_app.Agent().SessionId(), CString(L"-1"));
 
     Command(4, L"KLVM_NEWSVIEW_SESSIONERROR#x#0#");
     EXPECT_EQ(m_messages.size(), 1u);  // "0": no message

@@ -133,7 +133,7 @@ protected:
         login["kid_original"] = 4242;
         login["cid"] = "CID-9";
         m_app.MutableAgent().m_session.ParseLoginJson(login);
-        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(m_sid));
+        m_app.MutableAgent().SetSessionId(CString(Utf8ToWide(m_sid)));
         m_app.MutableAgent().m_strCountry = L"DE";
         m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
         m_app.MutableSwitches().m_dwFeatures |= Feature0::ServiceCenter;

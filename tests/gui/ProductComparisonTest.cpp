@@ -70,7 +70,7 @@ protected:
         login["kid_original"] = 4242;
         login["cid"] = "CID-9";
         m_app.MutableAgent().m_session.ParseLoginJson(login);
-        m_app.MutableAgent().m_strSessionId = L"SESSION42";
+        m_app.MutableAgent().SetSessionId(L"SESSION42");
         m_app.MutableAgent().m_strCountry = L"DE";
         m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
         m_app.MutableProgram().m_strVersion = L"5.5.9.1937";

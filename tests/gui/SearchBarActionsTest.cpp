@@ -81,6 +81,8 @@ protected:
         login["features"][0] = Json::UInt(Feature0::OfferHeaderFilters);
         if (login["features"].size() < 2)
             login["features"][1] = 0;
+        // The session id the fixture set stays the session's.
+        login["session"]["id"] = WideToUtf8(m_app.Agent().SessionId().Std());
         m_app.MutableAgent().m_session.ParseLoginJson(login);
         // The booking pages of the tour operators (the offers menu's vacancy checks).
         m_app.MutableAgent().m_session.SetReservationSystems(0x1);

@@ -177,7 +177,7 @@ TEST_F(SearchFailures, AServerErrorADamagedAnswerAndNoResultEachHaveTheirTextAnd
             const std::string line = added.substr(at, added.find('\n', at) - at);
             EXPECT_NE(line.find(" ms - /vr-scripts/api/search.php?"), std::string::npos) << line;
             EXPECT_NE(line.find("SID=***"), std::string::npos) << line;
-            const std::string sessionId = WideToUtf8(m_app.Agent().m_strSessionId.Std());
+            const std::string sessionId = WideToUtf8(m_app.Agent().SessionId().Std());
             ASSERT_FALSE(sessionId.empty());
             EXPECT_EQ(line.find(sessionId), std::string::npos) << line;
         }

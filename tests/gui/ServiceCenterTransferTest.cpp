@@ -91,7 +91,7 @@ protected:
         login["kid_original"] = 4242;
         login["cid"] = "CID-9";
         m_app.MutableAgent().m_session.ParseLoginJson(login);
-        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(m_sid));
+        m_app.MutableAgent().SetSessionId(CString(Utf8ToWide(m_sid)));
         m_app.MutableAgent().m_strCountry = L"DE";
         m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
         m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
@@ -422,7 +422,7 @@ TEST_F(ServiceCenterTransferTest, RemoveAllClearsTheBackupOnlyAfterSuccess)
     {
         // An unknown session: the ServiceCenter answers with an error, the backup stays.
         std::ofstream(BackupFile(), std::ios::binary | std::ios::trunc) << offers;
-        m_app.MutableAgent().m_strSessionId = L"00000000000000000000000000000000";
+        m_app.MutableAgent().SetSessionId(L"00000000000000000000000000000000");
         CGetHotelForSDruck dialog(m_app.OffersContext(), nullptr);
         ASSERT_EQ(dialog.InitFromSearchBar(nullptr), 1);
         const int result = RunWithKeys(
@@ -433,7 +433,7 @@ TEST_F(ServiceCenterTransferTest, RemoveAllClearsTheBackupOnlyAfterSuccess)
         EXPECT_EQ(BackupText(), offers);
     }
     {
-        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(m_sid));
+        m_app.MutableAgent().SetSessionId(CString(Utf8ToWide(m_sid)));
         CGetHotelForSDruck dialog(m_app.OffersContext(), nullptr);
         ASSERT_EQ(dialog.InitFromSearchBar(nullptr), 1);
         EXPECT_EQ(RunWithKeys(dialog, [] { return false; }, {}), IDOK);

@@ -182,7 +182,7 @@ protected:
         CSessionContext session;
         session.ParseLoginJson(answer);
         m_app.ApplyLoginData(answer, session);
-        m_app.MutableAgent().m_strSessionId = kSessionId;
+        m_app.MutableAgent().SetSessionId(kSessionId);
         CVAModel& model = m_app.MutableReferenceData().m_vaModel;
         model.FromLoginJson(login);
         std::wstring xml = L"<?xml version=\"1.0\"?><tourOperatorData><filterString>ALL,1,1,2;FTI,1,1,6;TUI,1,1,4"

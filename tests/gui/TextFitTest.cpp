@@ -425,7 +425,7 @@ protected:
         login["cid"] = "CID-9";
         login["features"][1] = Json::UInt(login["features"][1].asUInt() | kTripPageFeature);
         m_app.MutableAgent().m_session.ParseLoginJson(login);
-        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(m_sid));
+        m_app.MutableAgent().SetSessionId(CString(Utf8ToWide(m_sid)));
         m_app.MutableAgent().m_strCountry = L"DE";
         m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
         m_app.MutableProgram().m_strVersion = L"5.5.9.1937";

@@ -123,7 +123,7 @@ protected:
         m_app.MutableAgent().m_strAgencyName = L"SONNE";
         m_app.MutableAgent().m_strSubAgencyName = L"Süd";
         m_app.MutableAgent().m_strUserName = L"jan.meier";
-        m_app.MutableAgent().m_strSessionId = kWidgetSession;
+        m_app.MutableAgent().SetSessionId(kWidgetSession);
         SetShellExecuteDesktop(&m_shell);
     }
 

@@ -45,7 +45,7 @@ inline void LogInGermanAgent(COfferViewApp& app, const CString& searchUrl)
     login["sub_agency"]["id"] = 7;
     login["agency"]["id"] = 3;
     app.MutableAgent().m_session.ParseLoginJson(login);
-    app.MutableAgent().m_strSessionId = L"SESSION42";
+    app.MutableAgent().SetSessionId(L"SESSION42");
     app.MutableAgent().m_nSubAgencyId = 7;
     app.MutableAgent().m_strCountry = L"DE";
 }

@@ -504,7 +504,7 @@ void CFrameCommands::OnRemoteSupport()
 {
     const COfferViewApp* app = AfxGetApp();
     OpenInBrowser(RemoteSupportUrl(
-        m_frame.EndpointUrl(URLID_PAGES_FORWARD), app != nullptr ? app->Agent().m_strSessionId : CString()));
+        m_frame.EndpointUrl(URLID_PAGES_FORWARD), app != nullptr ? app->Agent().SessionId() : CString()));
 }
 
 void CFrameCommands::OnShowBooking()
@@ -542,6 +542,6 @@ void CFrameCommands::OnAdminTool()
 void CFrameCommands::OnCheckUpdate()
 {
     const COfferViewApp* app = AfxGetApp();
-    OpenInBrowser(UpdateCheckUrl(
-        m_frame.EndpointUrl(URLID_PAGES_INFO), app != nullptr ? app->Agent().m_strSessionId : CString()));
+    OpenInBrowser(
+        UpdateCheckUrl(m_frame.EndpointUrl(URLID_PAGES_INFO), app != nullptr ? app->Agent().SessionId() : CString()));
 }

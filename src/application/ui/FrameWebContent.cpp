@@ -61,7 +61,7 @@ SInfoPageSession InfoPageSession(const CString& infoPagesUrl)
         return session;
     session.infoPagesUrl = infoPagesUrl;
     session.version = app->Program().m_strVersion;
-    session.sessionId = app->Agent().m_strSessionId;
+    session.sessionId = app->Agent().SessionId();
     session.kid = app->Agent().m_session.GetKid();
     session.agentParam = app->Agent().m_session.GetAgentParam(true);
     session.agencyIdParams = app->Agent().m_session.GetAgencyIdParams();
@@ -147,7 +147,7 @@ void CFrameWebContent::ShowTravelTypePage(int port)
         Log(line);
         return;
     }
-    const CString& session = app->Agent().m_strSessionId;
+    const CString& session = app->Agent().SessionId();
     const CString url = cityTrips
         ? CityTripPageUrl(base, app->Program().m_strVersion, app->Agent().m_session.GetAgentParam(true), session)
         : ScheduledFlightPageUrl(base, session);
@@ -279,7 +279,7 @@ SMaskHost CFrameWebContent::MaskHost()
             login.subAgency = agent.m_strSubAgencyName;
             login.customerName = agent.m_strCustomerName;
             login.terminal = agent.m_strTerminal;
-            login.sessionId = agent.m_strSessionId;
+            login.sessionId = agent.SessionId();
             login.country = agent.m_strCountry;
             login.version = app->Program().m_strVersion;
             login.kid = agent.m_session.GetKid();
@@ -716,7 +716,7 @@ void CFrameWebContent::OnSettingsRequest()
     }
     const COfferViewApp* app = AfxGetApp();
     const CString url =
-        SettingsPageUrl(EndpointUrl(URLID_OPTIONS), app != nullptr ? app->Agent().m_strSessionId : CString());
+        SettingsPageUrl(EndpointUrl(URLID_OPTIONS), app != nullptr ? app->Agent().SessionId() : CString());
     const int previous = m_current;
     const CString label = LoadAppText(IDS_SETTINGS_TAB);
     const int index = InsertWebTab(label, -1);
@@ -755,8 +755,8 @@ void CFrameWebContent::OnRentalCarTab(const CString& key, const CString& place)
         return;
     const CString label = LoadAppText(IDS_RENTAL_CAR_TAB) + L" - " + place;
     const CString url = EndpointUrl(URLID_RENTALCAR);
-    const CString formData = RentalCarFormData(
-        app->Agent().m_strSessionId, CString(app->Agent().m_session.GetCarRentalAgencies()), key, place);
+    const CString formData =
+        RentalCarFormData(app->Agent().SessionId(), CString(app->Agent().m_session.GetCarRentalAgencies()), key, place);
     for (int i = 0; i < static_cast<int>(m_workspaces.size()); ++i) {
         SPLITTER& workspace = m_workspaces[i];
         if (workspace.nFlags & RentalCar) {
@@ -867,7 +867,7 @@ bool CFrameWebContent::CreateFlightFormWorkspace()
         TellFlightFormMissing();
     CViewCommandRecord open(BookingView::OpenForm);
     open.SetTextA(EndpointUrl(URLID_SAIR_MASK));
-    open.SetTextB(app != nullptr ? app->Agent().m_strSessionId : CString());
+    open.SetTextB(app != nullptr ? app->Agent().SessionId() : CString());
     host->SendViewCommand(open);
     if (SwitchWord() & Switch0::DebugMode)
         host->EnableDebugMode();

@@ -89,7 +89,7 @@ bool CPageVaSetSettings::OnApply()
     const bool forAgency = IsAgencyMode() && app->Agent().m_session.IsAgvHandling2();
     // The agent goes on working while the server saves; its answer comes back to the UI thread.
     const bool sent = COperatorSetSave::SendAsync(serviceUrl,
-        COperatorSetSave::BuildQuery(edited, forAgency, app->Agent().m_strSessionId),
+        COperatorSetSave::BuildQuery(edited, forAgency, app->Agent().SessionId()),
         [edited](const COperatorSetSave::SResult& result) {
             if (wxTheApp != nullptr) {
                 wxTheApp->CallAfter(

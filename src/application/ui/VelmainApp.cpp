@@ -405,7 +405,7 @@ void CVelmainApp::WireServices()
     COfferViewApp* app = m_app.get();
     CPushOptionsToSession::SetSessionSource([app] {
         return CPushOptionsToSession::SSession{app->Agent().m_strCountry, app->Program().m_strLanguage,
-            app->Agent().m_strSessionId, app->Program().m_strVersion};
+            app->Agent().SessionId(), app->Program().m_strVersion};
     });
 }
 

@@ -13,6 +13,7 @@
 #include "export/ExportMessageText.h"
 #include "export/ExportOutcomes.h"
 #include "export/ExportTracker.h"
+#include "net/SessionIdParameter.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"
 #include "platform/CodePage.h"
@@ -102,7 +103,7 @@ SCrsExportInput CBarExportHost::ExportInput(int exportType, const CString& param
     CUrlDirectory::Instance().GetPath(
         URLID_API_CRS_EXPORT, input.path, agent.m_strCountry, m_context.Program().m_strLanguage);
     input.version = m_context.Program().m_strVersion;
-    input.sessionId = agent.m_strSessionId;
+    input.sessionId = agent.SessionId();
     input.country = agent.m_strCountry;
     input.kid = session.GetKid();
     input.userId = static_cast<int>(session.GetUserId());
@@ -183,7 +184,8 @@ bool CBarExportHost::ExportToAirob(const CString& record)
     if (!CUrlDirectory::Instance().GetUrl(
             URLID_PAGES_FORWARD, url, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage))
         return false;
-    url += L"?SID=" + m_context.Agent().m_strSessionId + L"&" + record;
+    AppendSessionId(url, m_context.Agent().SessionId());
+    url += L"&" + record;
     url.Replace(L"job=vr_airob", L"target=vr_airob");
     ShellExecuteAndLog(nullptr, L"open", url, CString(), CString(), 5);
     return true;

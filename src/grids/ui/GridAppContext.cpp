@@ -33,7 +33,7 @@ SResultPageSession PageSession(const IGridsContext& context, const CString& trav
     session.agencyIdParams = CString(sessionContext.GetAgencyIdParams().c_str());
     session.subAgent = context.Agent().m_nSubAgencyId;
     session.debug = (context.Switches().m_dwSwitches & Switch0::DebugMode) != 0;
-    session.sessionId = context.Agent().m_strSessionId;
+    session.sessionId = context.Agent().SessionId();
     return session;
 }
 

@@ -8,6 +8,7 @@
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
 #include "grids/GridsStringIds.h"
+#include "net/SessionIdParameter.h"
 #include "search/SearchStringIds.h"
 #include "shell/ShellStringIds.h"
 #include "common/SwitchBits.h"
@@ -851,8 +852,8 @@ bool CGridView::CreateMarketPlaceView(int travelType)
             m_pMarketView->SetOwner(m_pOwnerBar->GetSafeHwnd());
         if (g_host != nullptr)
             m_pMarketView->SetExternalDispatch(g_host->GetPageDispatch());
-        const CString session = m_context.Agent().m_strSessionId;
-        m_pMarketView->Navigate(EndpointUrl(m_context, URLID_MARKETPLACE) + L"?SID=" + session);
+        const CString session = m_context.Agent().SessionId();
+        m_pMarketView->Navigate(WithSessionId(EndpointUrl(m_context, URLID_MARKETPLACE) + L"?", session));
         m_nFlags |= FlagMarketPlaceView;
     }
     return true;

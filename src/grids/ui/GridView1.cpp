@@ -144,7 +144,7 @@ void CGridView1::StartRequest(const CString& command, const CString& data)
         path = data;
     else
         path = BuildRegionsRequestPath(GridApp::PageSession(m_context, TravelTypeCode()), data, m_strRegionFilter);
-    WriteApplicationDetailLog(kDetailLog, RedactSessionId(path), true, false);
+    WriteApplicationDetailLog(kDetailLog, path, true, false);
     if (!StartPageRequest(path))
         return;
     const CString code = TravelTypeCode();

@@ -8,6 +8,7 @@
 #include "common/ApplicationShell.h"
 #include "common/RequestService.h"
 #include "grids/GridsStringIds.h"
+#include "net/SessionIdParameter.h"
 #include "search/SearchStringIds.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
@@ -228,7 +229,7 @@ void CGridView2::StartRequest(const CString& command, const CString& data)
     const CString path = BuildHotelsRequestPath(
         GridApp::PageSession(m_context, TravelTypeCode()), command, data, m_nRowLimit, objects, placePiece);
     // The detail log is the agent's: the session id never goes into it.
-    WriteApplicationDetailLog(kDetailLog, RedactSessionId(path), true, false);
+    WriteApplicationDetailLog(kDetailLog, path, true, false);
     if (!StartPageRequest(path))
         return;
     if (m_pOwnerBar != nullptr && !objects)
@@ -356,7 +357,8 @@ void CGridView2::OpenReviewOrderPage()
     if (!CUrlDirectory::Instance().GetUrl(
             URLID_PAGES_FORWARD, url, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage))
         return;
-    url += L"?target=OrderReview&SID=" + m_context.Agent().m_strSessionId;
+    url += L"?target=OrderReview";
+    AppendSessionId(url, m_context.Agent().SessionId());
     ShellExecuteAndLog(GetSafeHwnd(), L"open", url, CString(), CString(), kShowNormal);
 }
 
@@ -690,7 +692,7 @@ SHotelPageSession CGridView2::HotelPageSession() const
     session.kid = context.GetKid();
     session.agencyIdParams = CString(context.GetAgencyIdParams().c_str());
     session.agentParam = CString(context.GetAgentParam(true).c_str());
-    session.sessionId = m_context.Agent().m_strSessionId;
+    session.sessionId = m_context.Agent().SessionId();
     session.debug = (m_context.Switches().m_dwSwitches & Switch0::DebugMode) != 0;
     return session;
 }

@@ -239,7 +239,7 @@ void CGridView3::StartRequest(const CString& command, const CString& data)
     const CString path = BuildOffersRequestPath(GridApp::PageSession(m_context, PortText()), options, data);
     // The path goes to the detail log first: a request that cannot connect is the one most in
     // need of it.
-    WriteApplicationDetailLog(kDetailLog, RedactSessionId(path), true, false);
+    WriteApplicationDetailLog(kDetailLog, path, true, false);
     if (!StartPageRequest(path))
         return;
     m_strLastRequest = path;
@@ -320,7 +320,7 @@ void CGridView3::FillRows(const SOffersAnswer& parsed)
         if (m_rows.FillRow(row, lines) && m_bLogPercentOnce) {
             m_bLogPercentOnce = false;
             WriteApplicationLog(L"Wrong percent value " + CString(OfferField(lines, OfferLine::Percent)) + L"% - Req:" +
-                    RedactSessionId(m_strLastRequest),
+                    m_strLastRequest,
                 false, false);
         }
         if (row == 1 && type != TravelType::Charter && type != TravelType::HolidayHome && m_pOwnerBar != nullptr)

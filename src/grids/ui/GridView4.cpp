@@ -12,6 +12,7 @@
 #include "common/ApplicationShell.h"
 #include "common/RequestService.h"
 #include "grids/GridsStringIds.h"
+#include "net/SessionIdParameter.h"
 #include "search/SearchStringIds.h"
 #include "shell/ShellStringIds.h"
 #include "common/SwitchBits.h"
@@ -217,7 +218,7 @@ void CGridView4::StartRequest(const CString& data)
     path += data;
     path += L"&packetmask=4&zielgebiets_kenner=0&formatierung=9728&country=" + session.country;
     path.AppendFormat(L"&subagent=%d", session.subAgent);
-    path += L"&SID=" + session.sessionId;
+    AppendSessionId(path, session.sessionId);
     path += L"&uc=of";
     if (session.debug)
         path += L"&VRModus=DEBUG";

@@ -21,6 +21,7 @@
 #include "common/RequestService.h"
 #include "common/ShellExecute.h"
 #include "grids/GridsStringIds.h"
+#include "net/SessionIdParameter.h"
 #include "search/SearchStringIds.h"
 #include "shell/ShellStringIds.h"
 #include "common/SwitchBits.h"
@@ -373,8 +374,9 @@ void CHotelGridMenu::OpenWorldMap(int row) const
     if (!CUrlDirectory::Instance().GetUrl(
             URLID_PAGES_FORWARD, url, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage))
         return;
-    url += L"?target=weltkarte&SID=" + QueryValue(m_context.Agent().m_strSessionId) + L"&IFF=" +
-        QueryValue(m_grid.Model().GetValue(row, HotelCol::Key));
+    url += L"?target=weltkarte";
+    AppendSessionId(url, m_context.Agent().SessionId());
+    url += L"&IFF=" + QueryValue(m_grid.Model().GetValue(row, HotelCol::Key));
     ShellExecuteAndLog(m_grid.GetSafeHwnd(), L"open", url, CString(), CString(), kShowNormal);
 }
 
@@ -579,7 +581,7 @@ EHotelColorSave CHotelGridMenu::SendColorGroups() const
     g_sslConnection.SetRequestPath(path.Std());
     CHotelColorGroups::ColorMap colours = m_context.ReferenceData().m_hotelColors;
     const CHotelColorGroups groups(colours, m_context.ReferenceData().m_markColors);
-    g_strRequestBody = groups.FormatSaveBody(m_context.Agent().m_strSessionId, m_context.Program().m_strVersion);
+    g_strRequestBody = groups.FormatSaveBody(m_context.Agent().SessionId(), m_context.Program().m_strVersion);
     g_sslConnection.SetExtraHeaders((L"Content-Type: application/x-www-form-urlencoded\r\n" +
         GetBuiltInAuthorizationHeader() + L"\r\nHost: " + CString(g_sslConnection.m_strServerName))
                                         .Std());

@@ -7,6 +7,7 @@
 #include "common/ApplicationLog.h"
 #include "common/AppPaths.h"
 #include "common/AtomicFile.h"
+#include "common/SecretMasking.h"
 #include "common/SwitchBits.h"
 #include "common/WindowMessageIds.h"
 #include "grids/OfferPageLinks.h"
@@ -15,6 +16,7 @@
 #include "grids/UspRequest.h"
 #include "grids/ui/GridView.h"
 #include "grids/ui/GridView3.h"
+#include "net/SessionIdParameter.h"
 #include "net/UrlDirectory.h"
 #include "net/UrlEscaping.h"
 #include "platform/CodePage.h"
@@ -116,13 +118,14 @@ void COfferFollowOns::OpenTransferLink(std::int64_t departure, int days)
     CString forward;
     CUrlDirectory::Instance().GetUrl(
         URLID_PAGES_FORWARD, forward, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
-    forward += L"?SID=" + m_context.Agent().m_strSessionId;
+    forward += L"?";
+    AppendSessionId(forward, m_context.Agent().SessionId());
     forward += CString(m_context.Agent().m_session.GetAgentParam(true).c_str());
     forward += L"&target=vtoTransOnly";
     // The file is read by other programs of the agency: the session id stays out of it.
     CString folder;
     if (CAppPaths::GetDataFolder(folder, true)) {
-        const std::string line = WideToUtf8((RedactSessionId(forward) + L"\n").Std());
+        const std::string line = WideToUtf8((MaskSecretsForLog(forward) + L"\n").Std());
         CAtomicFile::Options options;
         options.keepBackup = false;
         int error = 0;

@@ -387,7 +387,7 @@ void CStdGrid::ReportAnswerWithoutRows(EResultAnswer form, const CString& answer
     UINT icon = kErrorIcon;
     switch (form) {
     case EResultAnswer::ServerError: {
-        const CString firstLine = RedactSessionId(answer.SpanExcluding(L"\r\n").Left(kMaxLoggedAnswerStart));
+        const CString firstLine = answer.SpanExcluding(L"\r\n").Left(kMaxLoggedAnswerStart);
         LogPageRequest(L"server error \"" + firstLine + L"\"");
         // A server error is never hidden: the agent would take it for an empty result.
         text.Format(LoadAppText(IDS_SERVER_ERROR_ANSWER).GetString(), firstLine.GetString());
@@ -426,8 +426,7 @@ void CStdGrid::LogPageRequest(const CString& what) const
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_pageStart);
     CString line;
     line.Format(L"Search %s: %s after %lld ms - %s", SearchKindName().GetString(), what.GetString(),
-        static_cast<long long>(m_strPagePath.IsEmpty() ? 0 : elapsed.count()),
-        RedactSessionId(m_strPagePath).GetString());
+        static_cast<long long>(m_strPagePath.IsEmpty() ? 0 : elapsed.count()), m_strPagePath.GetString());
     WriteApplicationLog(line, false, false);
 }
 
@@ -465,7 +464,7 @@ bool CStdGrid::ConnectForRequest()
 {
     if (g_sslConnection.Connect())
         return true;
-    WriteApplicationLog(RedactSessionId(CString(g_sslConnection.GetLastErrorText().c_str())));
+    WriteApplicationLog(CString(g_sslConnection.GetLastErrorText().c_str()));
     return false;
 }
 

@@ -31,14 +31,13 @@ bool CComparisonServiceCenterMark::Send(const std::vector<CString>& offers, HWND
     CUrlDirectory::Instance().GetPath(
         URLID_API_LITTLEJOBS, path, agent.m_strCountry, m_context.Program().m_strLanguage);
     const CString query =
-        CPriceComparisonRequests::ServiceCenterQuery(agent.m_session.GetKid(), agent.m_strSessionId, offers);
+        CPriceComparisonRequests::ServiceCenterQuery(agent.m_session.GetKid(), agent.SessionId(), offers);
     if (!g_sslConnection.Connect())
         return false;
     g_sslConnection.SetExtraHeaders(std::wstring());
     g_sslConnection.SetRequestPath((path + query).Std());
-    // The session id stays out of the log.
-    WriteApplicationLog(
-        L"SC Export Parameter (Preisvergleich) => '" + CSCTransferItems::WithoutSessionId(query.Mid(1)) + L"'");
+    // The log's redactor masks the session id.
+    WriteApplicationLog(L"SC Export Parameter (Preisvergleich) => '" + query.Mid(1) + L"'");
     RequestThreadData(target, true, false);
     return true;
 }
@@ -64,5 +63,5 @@ void CComparisonServiceCenterMark::ReadAnswer(const CString& answer, ISearchBarF
     }
     CSCOfferBackuper backuper;
     backuper.Backup(
-        m_context.Agent().m_strSessionId.Std(), m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
+        m_context.Agent().SessionId().Std(), m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
 }

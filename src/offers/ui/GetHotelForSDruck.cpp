@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "common/AppStrings.h"
+#include "net/SessionIdParameter.h"
 #include "search/BarDateRules.h"
 #include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
@@ -262,7 +263,8 @@ void CGetHotelForSDruck::StartRemoveAll()
         URLID_API_LITTLEJOBS, path, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
     CString query;
     query.Format(L"?job=removeALLSCOFFERS&KID=%u", static_cast<unsigned>(m_context.Agent().m_session.GetKid()));
-    path += query + L"&SID=" + m_context.Agent().m_strSessionId;
+    path += query;
+    AppendSessionId(path, m_context.Agent().SessionId());
     Log(L"SC Export RemoveAllOffers");
     g_sslConnection.SetExtraHeaders(std::wstring());
     g_sslConnection.SetRequestPath(path.Std());
@@ -275,7 +277,7 @@ CString CGetHotelForSDruck::HotelsRequestPath() const
     const CString heldBack = m_bar->GetParams(1) + L"&IFFFilter=" + m_iffList;
     CString path = m_context.Program().m_strSearchUrl;
     path += L"&port=" + m_bar->GetPortText();
-    path += L"&SID=" + m_context.Agent().m_strSessionId;
+    AppendSessionId(path, m_context.Agent().SessionId());
     path.AppendFormat(L"&KID=%u", static_cast<unsigned>(session.GetKid()));
     path += CString(session.GetAgencyIdParams());
     path += L"&zielgebiets_kenner=" + m_bar->State().strSelectedRegion;
@@ -708,7 +710,7 @@ void CGetHotelForSDruck::SendTransfer()
         return;
     }
     const DWORD kid = m_context.Agent().m_session.GetKid();
-    const CString& sessionId = m_context.Agent().m_strSessionId;
+    const CString& sessionId = m_context.Agent().SessionId();
     const CString& version = m_context.Program().m_strVersion;
     if (m_context.Switches().m_dwSwitches2 & Switch1::MarketUk) {
         const CString body = CSCTransferItems::PageTransferBody(kid, offers, sessionId, version);
@@ -720,7 +722,7 @@ void CGetHotelForSDruck::SendTransfer()
         return;
     }
     const CString body = CSCTransferItems::TransferBody(kid, offers, sessionId, version, iffSet);
-    Log(L"SC Export Parameter => '" + CSCTransferItems::WithoutSessionId(body) + L"'");
+    Log(L"SC Export Parameter => '" + body + L"'");
     g_sslConnection.SetExtraHeaders(
         CLoginRequests::ServiceCenterHeaders(CString(g_sslConnection.m_strServerName), body.GetLength()).Std());
     // The dialog stays open when the connection fails: the button tries again.

@@ -9,7 +9,7 @@ std::unique_ptr<CNewXmlAvailabilityAndPriceChecker> CSessionVacancyChecker::Make
     const CSessionContext& session = agent.m_session;
     auto checker = std::make_unique<CNewXmlAvailabilityAndPriceChecker>(owner, CString(session.GetCid()),
         session.GetKid(), static_cast<int>(session.GetKidOriginal()), port, travellers, label);
-    checker->SetSession({agent.m_strCountry, CString(session.GetAgencyName()), agent.m_strSessionId,
-        context.Program().m_strLanguage});
+    checker->SetSession(
+        {agent.m_strCountry, CString(session.GetAgencyName()), agent.SessionId(), context.Program().m_strLanguage});
     return checker;
 }

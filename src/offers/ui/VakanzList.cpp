@@ -651,12 +651,12 @@ void CVakanzList::TransferToServiceCenter(const CVakanzDataRow& row)
     CSCOfferBackuper().AddOffers({text.Std()});
     UrlEscapeSpecialChars(text);
     const DWORD kid = m_context.Agent().m_session.GetKid();
-    // The session id stays out of the log.
-    WriteApplicationLog(
-        L"SC Export Parameter (Vakanzliste) => '" + vakanz::ServiceCenterLogParameters(kid, text) + L"'", false, false);
+    const CString path = vakanz::ServiceCenterPath(kid, text, m_context.Agent().SessionId());
+    // The log's redactor masks the session id.
+    WriteApplicationLog(L"SC Export Parameter (Vakanzliste) => '" + path.Mid(path.Find(L'?')) + L"'", false, false);
     if (!g_sslConnection.Connect())
         return;  // the backup keeps the offer
-    g_sslConnection.SetRequestPath(vakanz::ServiceCenterPath(kid, text, m_context.Agent().m_strSessionId).Std());
+    g_sslConnection.SetRequestPath(path.Std());
     m_serviceCenterName = row.offer.hotelname.IsEmpty() ? row.offer.OfferID : row.offer.hotelname;
     RequestThreadData(GetSafeHwnd(), true, false);
 }

@@ -71,7 +71,7 @@ CBarPageUrls::SSession PageSession(const ISearchContext& app, bool debug)
     const SAgentSession& agent = app.Agent();
     CBarPageUrls::SSession session;
     session.country = agent.m_strCountry;
-    session.sessionId = agent.m_strSessionId;
+    session.sessionId = agent.SessionId();
     session.kid = agent.m_session.GetKid();
     session.subAgency = agent.m_session.GetSubAgencyId();
     session.agencyName = agent.m_strAgencyName;
@@ -158,7 +158,7 @@ LRESULT CBarOfferPages::OnIrisPlusPage(LPARAM lParam)
     input.kid = agent.m_session.GetKid();
     input.travelTypeCode = m_bar.GetPortText();
     input.country = agent.m_strCountry;
-    input.sessionId = agent.m_strSessionId;
+    input.sessionId = agent.SessionId();
     input.regionKey = m_bar.m_state.strSelectedRegion;
     input.hotelKey = m_bar.m_state.strSelectedHotel;
     if (lParam != 0)

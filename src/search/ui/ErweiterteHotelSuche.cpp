@@ -14,6 +14,7 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationShell.h"
 #include "common/ShellExecute.h"
+#include "net/SessionIdParameter.h"
 #include "search/SearchStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/MainMenuPlan.h"
@@ -365,9 +366,9 @@ void CErweiterteHotelSuche::OpenHelp()
         URLID_PAGES_FORWARD, url, agent.m_session.GetCountry(), m_context.Program().m_strLanguage);
     if (url.IsEmpty())
         return;
-    url += L"?VERSION=" + EncodeQueryValue(m_context.Program().m_strVersion) + L"&SID=" +
-        EncodeQueryValue(agent.m_strSessionId) + L"&agent=" + EncodeQueryValue(agent.m_strAgencyName) +
-        L"&target=hotelsuche&AppType=VR";
+    url += L"?VERSION=" + EncodeQueryValue(m_context.Program().m_strVersion);
+    AppendSessionId(url, agent.SessionId());
+    url += L"&agent=" + EncodeQueryValue(agent.m_strAgencyName) + L"&target=hotelsuche&AppType=VR";
     if (IApplicationShell* shell = m_context.Shell())
         shell->OpenUrl(url);
     else

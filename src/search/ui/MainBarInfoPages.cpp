@@ -74,7 +74,7 @@ SInfoPageContext CMainBarInfoPages::InfoContext()
     context.version = m_bar.m_context.Program().m_strVersion;
     context.kid = session.GetKid();
     context.kidText.Format(L"%u", static_cast<unsigned>(session.GetKid()));
-    context.sessionId = agent.m_strSessionId;
+    context.sessionId = agent.SessionId();
     context.agentParam = CString(session.GetAgentParam(true).c_str());
     context.userIdParam = CString(session.GetUserIdParam().c_str());
     context.agencyIdParams = CString(session.GetAgencyIdParams().c_str());
@@ -162,8 +162,7 @@ CMyFrame* CMainBarInfoPages::PrepareInformationFrame(UINT titleId, ISearchBarFra
 
 void CMainBarInfoPages::OpenInInformationFrame(CMyFrame* frame, const CString& url)
 {
-    const CString sessionId = m_bar.m_context.Agent().m_strSessionId;
-    WriteApplicationDetailLog(L"klveq.log", CInfoPageUrls::LogText(url, sessionId), false, false);
+    WriteApplicationDetailLog(L"klveq.log", CInfoPageUrls::LogText(url), false, false);
     frame->Navigate(url);
     frame->Show();
     frame->Raise();

@@ -5,6 +5,7 @@
 
 #include "common/AppStrings.h"
 #include "common/StringIds.h"
+#include "net/SessionIdParameter.h"
 #include "search/SearchStringIds.h"
 #include "application/SearchContext.h"
 #include "net/UrlDirectory.h"
@@ -213,9 +214,8 @@ CString CODBNurFlugSubTabOneway::InfoPageUrl() const
     CUrlDirectory::Instance().GetUrl(
         URLID_PAGES_INFO, url, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
     CString query;
-    query.Format(L"?view=ow_info&VERSION=%s&SID=%s#", m_context.Program().m_strVersion.GetString(),
-        m_context.Agent().m_strSessionId.GetString());
-    return url + query + m_legs.InfoText();
+    query.Format(L"?view=ow_info&VERSION=%s", m_context.Program().m_strVersion.GetString());
+    return WithSessionId(url + query, m_context.Agent().SessionId()) + L"#" + m_legs.InfoText();
 }
 
 void CODBNurFlugSubTabOneway::ClearForm()

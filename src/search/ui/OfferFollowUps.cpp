@@ -10,6 +10,7 @@
 #include "common/AppStrings.h"
 #include "common/ApplicationLog.h"
 #include "common/IniReaders.h"
+#include "net/SessionIdParameter.h"
 #include "search/SearchStringIds.h"
 #include "common/SwitchBits.h"
 #include "application/SearchContext.h"
@@ -113,8 +114,9 @@ CString COfferFollowUps::BookingRequestUrl(const SBookingPageOffer& offer, const
 {
     CString url = session.baseUrl + L"?port=" + QueryValue(offer.port) + L"&country=" + QueryValue(offer.country) +
         L"&personen=" + QueryValue(offer.travelers) + L"&velmora=1&agent=" + QueryValue(offer.agent) +
-        L"&veranstalter=" + QueryValue(offer.tourOperator) + L"&OfferDestination=" + QueryValue(offer.destination) +
-        L"&SID=" + QueryValue(offer.sessionId) + L"&Buchungs_ID=" + QueryValue(offer.offerId);
+        L"&veranstalter=" + QueryValue(offer.tourOperator) + L"&OfferDestination=" + QueryValue(offer.destination);
+    AppendSessionId(url, offer.sessionId);
+    url += L"&Buchungs_ID=" + QueryValue(offer.offerId);
     url.AppendFormat(L"&KID=%u", static_cast<unsigned>(session.customerNumber));
     url += L"&benutzer=" + QueryValue(session.userName) + L"&nichtbuchen=1&VERSION=" + session.version;
     url.AppendFormat(L"&subagent=%d", session.subAgent);
@@ -193,7 +195,7 @@ LRESULT COfferFollowUps::OnExternalMessage(const CString& text)
         frame->SetOfferParams(OfferParams(offer));
         frame->SetOfferContext(
             offer.tourOperator, CString(), static_cast<int>(std::wcstol(offer.port.GetString(), nullptr, 10)));
-        WriteApplicationLog(L"Buchungsanfrage: " + HideSessionIds(url));
+        WriteApplicationLog(L"Buchungsanfrage: " + url);
         const CString headers = agent.m_strBasicAuthHeader;
         // The frame knows the offer it shows: the hand-over takes only that offer's booking session.
         frame->OpenOffer(OfferRecord(offer), url, offer.offerId, headers);
@@ -238,7 +240,7 @@ LRESULT COfferFollowUps::OnCompareOffer(int kind, int row)
     inputs.agentParam = CString(session.GetAgentParam(true));
     inputs.country = agent.m_strCountry;
     inputs.market = CString(session.GetCountry());
-    inputs.sessionId = agent.m_strSessionId;
+    inputs.sessionId = agent.SessionId();
     inputs.sameBoard = (m_context.Switches().m_dwFeatures & 0x10000) != 0;
     inputs.ignoreSets = (session.GetFeatures2() & 0x1000) != 0;
     inputs.operatorSetMode = (m_context.Switches().m_dwSwitches2 & Switch1::OperatorSetMode) != 0;
@@ -248,7 +250,7 @@ LRESULT COfferFollowUps::OnCompareOffer(int kind, int row)
     request.requestText = built.text;
     request.operatorSetBits = built.operatorSetBits;
     request.departure = std::wcstoll(offer.DepartureSeconds.GetString(), nullptr, 10);
-    WriteApplicationLog(L"Vergleich angefragt: " + HideSessionIds(request.requestText));
+    WriteApplicationLog(L"Vergleich angefragt: " + request.requestText);
 
     IBarOfferDialogs* dialogs = m_bar.GetOfferDialogs();
     if (kind == 1) {
@@ -315,7 +317,7 @@ LRESULT COfferFollowUps::SendToServiceCenter(const COfferRecord& offer)
     const SProgramState& program = m_context.Program();
     const CString text = offer.FormatForTransfer(TransferFormFor(switches.m_dwSwitches, switches.m_dwSwitches2));
     const DWORD kid = agent.m_session.GetKid();
-    const CString& sessionId = agent.m_strSessionId;
+    const CString& sessionId = agent.SessionId();
     const CString& version = program.m_strVersion;
     if ((switches.m_dwSwitches2 & Switch1::MarketUk) != 0) {
         // The British ServiceCenter is a page of its own: the form goes to it, no answer comes.
@@ -329,7 +331,7 @@ LRESULT COfferFollowUps::SendToServiceCenter(const COfferRecord& offer)
     CString iff;
     iff.Format(L"%d", offer.iff);
     const CString body = CSCTransferItems::TransferBody(kid, {text}, sessionId, version, iff);
-    WriteApplicationLog(L"SC Export Parameter => '" + CSCTransferItems::WithoutSessionId(body) + L"'", false, false);
+    WriteApplicationLog(L"SC Export Parameter => '" + body + L"'", false, false);
     g_sslConnection.SetExtraHeaders(
         CLoginRequests::ServiceCenterHeaders(CString(g_sslConnection.m_strServerName), body.GetLength()).Std());
     if (!g_sslConnection.Connect()) {
@@ -352,7 +354,7 @@ void COfferFollowUps::OnServiceCenterAnswer(const CString& answer)
     // for the restore after a restart follows them.
     CSCOfferBackuper backup;
     backup.Backup(
-        m_context.Agent().m_strSessionId.Std(), m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
+        m_context.Agent().SessionId().Std(), m_context.Agent().m_strCountry, m_context.Program().m_strLanguage);
 }
 
 void COfferFollowUps::ShowServiceCenterAnswer(const CString& answer, const CString& name)

@@ -98,7 +98,7 @@ LRESULT CPageCommandDispatcher::Dispatch(int context, const wchar_t* text)
     if (fromWidget)
         context = 3;
     const CPageCommand command{CString(text)};
-    Log(command.LogLine(SessionId()));
+    Log(command.LogLine());
     switch (context) {
     case 1:
         return OnMap(command);
@@ -292,7 +292,7 @@ LRESULT CPageCommandDispatcher::OnSchoolHolidays(const CPageCommand& command)
     if (!CUrlDirectory::Instance().GetPath(kLittleJobsEntry, path, Country(), Language()) || !g_sslConnection.Connect())
         return 0;
     const CString job = SchoolHolidayJobPath(path, SessionId(), choice.state);
-    Log(L"Ferienbundesland: " + HideSessionIds(job));
+    Log(L"Ferienbundesland: " + job);
     g_sslConnection.SetRequestPath(job.Std());
     RequestThreadDataCallback(REQUEST_NO_TARGET, nullptr, true, false);
     return 1;
@@ -328,7 +328,7 @@ LRESULT CPageCommandDispatcher::FullTextSearch(const CPageCommand& command)
     const std::optional<SFullTextSearch> search = FullTextSearchOf(command);
     if (!search) {
         ShowMessage(Loaded(IDS_PAGE_COMMAND_ERROR));
-        Log(L"Error Volltextsuche Aufruf:'" + HideSessionIds(command.Text()) + L"'");
+        Log(L"Error Volltextsuche Aufruf:'" + command.Text() + L"'");
         return 0;
     }
     SelectTravelTypeRadio(search->travelRadio);
@@ -408,7 +408,7 @@ LRESULT CPageCommandDispatcher::CarRentalExport(const CPageCommand& command)
     m_bar.SetExportType(request->exportType, m_bar.GetExportTravelType());
     if (!g_sslConnection.Connect())
         return 0;
-    Log(L"Mietwagen-Export: " + HideSessionIds(request->path));
+    Log(L"Mietwagen-Export: " + request->path);
     g_sslConnection.SetRequestPath(request->path.Std());
     g_strRequestBody.Empty();
     // The answer is the record of the export type, handled by the bar's export hub.
@@ -535,11 +535,11 @@ HWND CPageCommandDispatcher::MainWindow() const
 
 CString CPageCommandDispatcher::SessionId() const
 {
-    return m_context.Agent().m_strSessionId;
+    return m_context.Agent().SessionId();
 }
 
 void CPageCommandDispatcher::Log(const CString& text) const
 {
-    // A page may carry the session id in any field; it never reaches the log.
-    WriteApplicationLog(HideSessionIds(text, SessionId()));
+    // A page may carry the session id in any field: the log's redactor masks it wherever it is.
+    WriteApplicationLog(text);
 }

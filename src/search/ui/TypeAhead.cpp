@@ -172,7 +172,7 @@ CString CTypeAhead::NameSearchUrl(const SField& field, const CString& needle) co
             URLID_API_NAMESEARCH, path, m_context.Agent().m_strCountry, m_context.Program().m_strLanguage))
         return CString();
     SNameSearchInput input;
-    input.sessionId = m_context.Agent().m_strSessionId;
+    input.sessionId = m_context.Agent().SessionId();
     input.needle = needle;
     input.places = field.mode == BarId::NotifyPlace;
     input.portText = m_state.strPort;

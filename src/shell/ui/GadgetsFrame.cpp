@@ -19,7 +19,7 @@ SGadgetPlaceholders PlaceholderValues(const IShellContext& context, int customer
 {
     SGadgetPlaceholders values;
     values.customerTabId = customerTabId;
-    values.sessionId = context.Agent().m_strSessionId;
+    values.sessionId = context.Agent().SessionId();
     values.agencyName = context.Agent().m_strAgencyName;
     values.subAgencyName = context.Agent().m_strSubAgencyName;
     values.version = context.Program().m_strVersion;

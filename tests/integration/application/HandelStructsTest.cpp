@@ -100,7 +100,7 @@ protected:
     {
         CString path;
         m_directory->GetPath(URLID_API_INVENTORY, path, app.Agent().m_strCountry, app.Program().m_strLanguage);
-        path += L"?SID=" + app.Agent().m_strSessionId;
+        path += L"?SID=" + app.Agent().SessionId();
         for (const STRUCT_SECTION& section : StructSections::Table()) {
             const CString key = StructSections::FormatKey(section, app.Agent().m_strAgencyName);
             const CString version = CProfile::Instance().GetString(StructSections::ProfileSection, key, L"NULL");

@@ -82,9 +82,10 @@ TEST_F(SearchContextOfAppTest, TheVacancySourceAndTheEndedSessionReachTheApplica
     m_context.SetVacancySource(EVacancySource::CustomerTab);
     EXPECT_EQ(m_app.Switches().m_nVacancySource, 1);
 
-    m_app.MutableAgent().m_strSessionId = L"SID-1";
+    m_app.MutableAgent().SetSessionId(L"SID-1");
     m_context.EndSession();
-    EXPECT_EQ(m_app.Agent().m_strSessionId, CString(L"-1"));
+    EXPECT_EQ(m_app.Agent().SessionId(), CString(L"-1"));
+    EXPECT_EQ(m_app.Agent().m_session.GetSessionId(), L"-1") << "what reads the session context sees the end too";
     EXPECT_EQ(m_app.Agent().m_session.GetKid(), 0u);
 }
 

@@ -352,7 +352,7 @@ TEST_F(LoginSequenceTest, ACompleteLoginHandsTheSessionAndTheResultOver)
     const std::string sessionId = m_login->LastSessionOf("jan.meier");
     ASSERT_EQ(sessionId.size(), 32u);
     EXPECT_EQ(m_app->Agent().m_session.GetKid(), kSonneKid);
-    EXPECT_EQ(m_app->Agent().m_strSessionId, CString(Utf8ToWide(sessionId)));
+    EXPECT_EQ(m_app->Agent().SessionId(), CString(Utf8ToWide(sessionId)));
     EXPECT_EQ(m_app->Agent().m_strAgencyName, CString(L"SONNE"));
     EXPECT_EQ(m_app->ReferenceData().m_airports.GetAirports().size(), 200u);
     EXPECT_EQ(m_stores.attachedSessions, std::vector<std::wstring>{Utf8ToWide(sessionId)});
@@ -554,7 +554,7 @@ TEST_F(LoginSequenceTest, TheSessionOfALoginKeepsTheOptionsTheSettingsPush)
     CPushOptionsToSession options;
     options.SetOption(L"SID_Ort", L"Köln & Bonn");
     options.SetOption(L"SID_Rows", 25);
-    options.PushTo(endpoint, m_app->Agent().m_strSessionId, m_app->Program().m_strVersion);
+    options.PushTo(endpoint, m_app->Agent().SessionId(), m_app->Program().m_strVersion);
     const std::optional<CLoginServerData::SSession> session = m_login->Session(m_login->LastSessionOf("jan.meier"));
     ASSERT_TRUE(session.has_value());
     EXPECT_EQ(session->options,

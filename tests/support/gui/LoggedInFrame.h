@@ -153,7 +153,7 @@ protected:
         EXPECT_TRUE(ParseJsonText(answer->body, login, errors)) << answer->body;
         const std::string sessionId = login["session"]["id"].asString();
         EXPECT_FALSE(sessionId.empty()) << answer->body;
-        m_app.MutableAgent().m_strSessionId = CString(Utf8ToWide(sessionId));
+        m_app.MutableAgent().SetSessionId(CString(Utf8ToWide(sessionId)));
         m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
         m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
         return login;

@@ -376,7 +376,7 @@ TEST_F(OfferViewAppTest, WebMaskUrlCarriesTheIdentificationAsEscapedValues)
     m_app.GetODRApplication()->m_strDomain = L"reisen";
     m_app.GetODRApplication()->m_strTarget = L"prod&test=1";
     m_app.MutableAgent().m_strAgencyNo = L"4711";
-    m_app.MutableAgent().m_strSessionId = L"S-99";
+    m_app.MutableAgent().SetSessionId(L"S-99");
 
     CString url(L"https://webmask.velmora.example/mask");
     m_app.BuildWebMaskUrl(url);

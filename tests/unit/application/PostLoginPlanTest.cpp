@@ -223,7 +223,7 @@ TEST_F(PostLoginPlanTest, TabTitlesAndLanguageCodeFollowTheInterfaceLanguage)
 TEST_F(PostLoginPlanTest, SessionValuesInTheQueriesAreEscaped)
 {
     Login({"de", 0x4000, 0x100000, 1, 0x1000000});
-    m_app.MutableAgent().m_strSessionId = L"S&KID=1 #";
+    m_app.MutableAgent().SetSessionId(L"S&KID=1 #");
     const std::vector<WEBTAB> tabs = CollectWebTabs(m_app, {}, 0);
     ASSERT_EQ(tabs.size(), 4u);
     for (const WEBTAB& tab : tabs) {
@@ -378,7 +378,7 @@ TEST_F(PostLoginPlanTest, LanguageSwitchPathEscapesItsValues)
     EXPECT_EQ(LanguageSwitchRequestPath(m_app, L"LANG_FRENCH"),
         jobs + L"?job=languageswitch&SID=a1b2c3d4e5f6&lang2=LANG_FRENCH");
 
-    m_app.MutableAgent().m_strSessionId = L"a b&c";
+    m_app.MutableAgent().SetSessionId(L"a b&c");
     const CString path = LanguageSwitchRequestPath(m_app, L"X&lang2=Y");
     const QueryPairList expected = {{L"job", L"languageswitch"}, {L"SID", L"a%20b%26c"}, {L"lang2", L"X%26lang2%3DY"}};
     EXPECT_EQ(QueryPairs(path), expected) << Narrow(path);

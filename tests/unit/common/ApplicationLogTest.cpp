@@ -260,6 +260,21 @@ TEST_F(DetailLogTest, WrittenOnlyWithFullLoggingOrForce)
     }
 }
 
+// Every line and record passes the one redactor on its way in, written or posted.
+TEST_F(DetailLogTest, NoLineOrRecordHoldsTheSessionId)
+{
+    WriteFile(DetailFile(), "");
+    m_log.WriteDetail(L"klregion.log", L"/search.php?x=1\n&SID=a1b2c3\n&y=2", false, true);
+    EXPECT_EQ(ReadFile(DetailFile()), Record("/search.php?x=1\n&SID=***\n&y=2"));
+
+    ASSERT_TRUE(m_log.Write(L"Anfrage /p?SID=a1b2c3&job=x"));
+    ASSERT_TRUE(m_log.Post(L"SC Export Parameter => 'job=addSCOFFER&offers=o1&bst=a1b2c3'"));
+    m_log.Flush();
+    EXPECT_EQ(ReadFile(LogFile()),
+        "5.5.9.1937 - 05.03.2024 09:07 - Anfrage /p?SID=***&job=x\n"
+        "5.5.9.1937 - 05.03.2024 09:07 - SC Export Parameter => 'job=addSCOFFER&offers=o1&bst=***'\n");
+}
+
 TEST_F(DetailLogTest, TruncateEmptiesTheFileFirst)
 {
     WriteFile(DetailFile(), "alte Anfrage");

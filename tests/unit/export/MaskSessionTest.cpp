@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/SecretMasking.h"
 #include "export/GridKLDynamic.h"
 #include "export/KLVariable.h"
 #include "export/GridKLModel.h"
@@ -120,7 +121,9 @@ TEST_F(MaskSession, LogCopiesHideSecretsAndPersonalData)
     EXPECT_GE(logged.Find(L"<Password>***</Password>"), 0);
     EXPECT_GE(logged.Find(L"<Action>BA</Action>"), 0);
 
-    const CString form = CMaskSession::MaskFormForLog(document, CMaskSession::SendForm(document, Login(), L"651"));
+    // What the mask log gets: the form with its document masked, through the log's redactor.
+    const CString form =
+        MaskSecretsForLog(CMaskSession::MaskFormForLog(document, CMaskSession::SendForm(document, Login(), L"651")));
     EXPECT_LT(form.Find(L"s3cr3t"), 0);
     EXPECT_LT(form.Find(L"pa%26lt"), 0);
     EXPECT_GE(form.Find(L"&SID=***"), 0);

@@ -57,22 +57,4 @@ TEST(RegionsRequestPath, KidPieceOnlyWithoutTheParametersOwn)
     EXPECT_EQ(KidPiece(large, L"").Std(), L"&KID=4000000000");
 }
 
-TEST(RegionsRequestPath, SessionIdIsRedactedForTheLog)
-{
-    struct Case
-    {
-        const wchar_t* text;
-        const wchar_t* expected;
-    };
-    const Case cases[] = {
-        {L"/s?x=1&SID=abc123", L"/s?x=1&SID=***"},
-        {L"/s?SID=abc&x=1", L"/s?SID=***&x=1"},
-        {L"SID=&x=1", L"SID=***&x=1"},
-        {L"a&SID=1&b&SID=2", L"a&SID=***&b&SID=***"},
-        {L"no session here", L"no session here"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(RedactSessionId(c.text).Std(), c.expected) << c.text;
-}
-
 }  // namespace

@@ -1,3 +1,4 @@
+#include "common/SecretMasking.h"
 #include "net/SessionContext.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "net/SessionIdParameter.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "support/TempHome.h"
@@ -461,3 +463,23 @@ TEST(StartPopupInfoTest, TitleAndUrlAreOptional)
 }
 
 }  // namespace
+
+// The context is the one holder of the session id: the end of a session reaches every reader,
+// and the id of a login is masked in every log line from then on.
+TEST_F(SessionContextTest, TheSessionIdHasOneHolderThatTheLogKnows)
+{
+    CSessionContext context;
+    context.ParseLoginJson(LoadFixture("complete.json"));
+    EXPECT_EQ(MaskSecretsForLog(L"Suche a1b2c3d4e5f6 fertig"), CString(L"Suche *** fertig"));
+
+    CSessionContext ended = context;
+    ended.EndSession();
+    EXPECT_EQ(ended.GetKid(), 0u);
+    EXPECT_EQ(ended.GetSessionId(), L"-1");
+    EXPECT_EQ(WithSessionId(L"/p?x=1", CString(ended.GetSessionId())), CString(L"/p?x=1&SID=-1"));
+
+    ended.ClearKid();
+    EXPECT_EQ(ended.GetSessionId(), L"-1") << "a logout keeps what the session said";
+    context.ClearKid();
+    EXPECT_EQ(context.GetSessionId(), L"a1b2c3d4e5f6");
+}

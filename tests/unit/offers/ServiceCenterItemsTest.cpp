@@ -1,5 +1,6 @@
 // What a result grid hands to the ServiceCenter transfer dialog, how a row's name is fitted into
 // its label, and how the transfer's body and the server's answers are written and read.
+#include "common/SecretMasking.h"
 #include "offers/SCTransferItems.h"
 
 #include <gtest/gtest.h>
@@ -134,12 +135,12 @@ TEST(ServiceCenterItems, TheTransferBodyEscapesEachOfferAndTheLogHidesTheSession
     EXPECT_EQ(body,
         L"job=addSCOFFER&KID=4711&angebote=A+%22B%22%7C1%23x#K%C3%B6ln+5%25+%E2%82%AC"
         L"&SID=0123456789abcdef0123456789abcdef&VERSION=5.5.9.1937&IFFSet=11#12&art=DLG");
-    EXPECT_EQ(CSCTransferItems::WithoutSessionId(body),
+    EXPECT_EQ(MaskSecretsForLog(body),
         L"job=addSCOFFER&KID=4711&angebote=A+%22B%22%7C1%23x#K%C3%B6ln+5%25+%E2%82%AC"
         L"&SID=***&VERSION=5.5.9.1937&IFFSet=11#12&art=DLG");
     const CString page = CSCTransferItems::PageTransferBody(4711, {L"o1"}, L"S1", L"5.5");
     EXPECT_EQ(page, L"job=addSCOFFER&KID=4711&offers=o1&bst=S1&VERSION=5.5");
-    EXPECT_EQ(CSCTransferItems::WithoutSessionId(page), L"job=addSCOFFER&KID=4711&offers=o1&bst=***&VERSION=5.5");
+    EXPECT_EQ(MaskSecretsForLog(page), L"job=addSCOFFER&KID=4711&offers=o1&bst=***&VERSION=5.5");
 }
 
 TEST(ServiceCenterItems, TransferAnswers)

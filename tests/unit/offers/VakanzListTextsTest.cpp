@@ -1,5 +1,6 @@
 // The texts of the vacancy list: a row's cells, the parameters a row hands on, and the
 // ServiceCenter request with its answers.
+#include "common/SecretMasking.h"
 #include "offers/VakanzListTexts.h"
 
 #include <gtest/gtest.h>
@@ -161,8 +162,8 @@ TEST(VakanzListTexts, ServiceCenterPathAndItsLogLine)
 {
     EXPECT_EQ(ServiceCenterPath(4711, L"a%7Cb", L"SESSION42"),
         CString(L"/orvado/littlejobs.php?job=addSCOFFER&KID=4711&angebote=a%7Cb&SID=SESSION42&art=VL"));
-    const CString logged = ServiceCenterLogParameters(4711, L"a%7Cb");
-    EXPECT_EQ(logged, CString(L"?job=addSCOFFER&KID=4711&angebote=a%7Cb&SID=***&art=VL"));
+    EXPECT_EQ(MaskSecretsForLog(ServiceCenterPath(4711, L"a%7Cb", L"SESSION42")),
+        CString(L"/orvado/littlejobs.php?job=addSCOFFER&KID=4711&angebote=a%7Cb&SID=***&art=VL"));
 }
 
 TEST(VakanzListTexts, ServiceCenterAnswers)

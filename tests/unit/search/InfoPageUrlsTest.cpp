@@ -1,3 +1,4 @@
+#include "common/SecretMasking.h"
 #include "search/InfoPageUrls.h"
 
 #include <gtest/gtest.h>
@@ -163,11 +164,13 @@ TEST(InfoPageUrls, SearchNewsCompletedByTheForm)
     }
 }
 
+// The page log's text as its writer stores it (through the log's redactor): the value ends at
+// the line break.
 TEST(InfoPageUrls, LogTextHasOneLinePerParameterAndNoSessionId)
 {
-    EXPECT_EQ(
-        CInfoPageUrls::LogText(L"v?KID=1&SID=S3CR3T&lang=de", L"S3CR3T"), CString(L"v?KID=1\n&SID=***\n&lang=de"));
-    EXPECT_EQ(CInfoPageUrls::LogText(L"v?a=1&b", L""), CString(L"v?a=1\n&b"));
+    EXPECT_EQ(MaskSecretsForLog(CInfoPageUrls::LogText(L"v?KID=1&SID=S3CR3T&lang=de")),
+        CString(L"v?KID=1\n&SID=***\n&lang=de"));
+    EXPECT_EQ(CInfoPageUrls::LogText(L"v?a=1&b"), CString(L"v?a=1\n&b"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The text side of the commands web pages send the search bar: fields, numbers, and what each
 // command puts into the form or into a server request, with malformed commands.
+#include "common/SecretMasking.h"
 #include "search/PageCommand.h"
 
 #include <gtest/gtest.h>
@@ -46,17 +47,20 @@ TEST(PageCommandFields, NumbersAreWholeDecimalIntegers)
         EXPECT_EQ(CPageCommand::ReadNumber(test.text), test.value) << test.text;
 }
 
+// The log line as the application log writes it (through its redactor).
 TEST(PageCommandLog, SessionIdsNeverReachTheLogLine)
 {
     const CPageCommand command(L"KLM_KLWEBMASK#&SID=0123456789abcdef&VRSID=feed#x");
-    EXPECT_EQ(command.LogLine(), CString(L"Return aus HTMLView: 'KLM_KLWEBMASK#&SID=***&VRSID=***#x'"));
-    EXPECT_EQ(HideSessionIds(L"?job=a&SID=abc"), CString(L"?job=a&SID=***"));
+    EXPECT_EQ(
+        MaskSecretsForLog(command.LogLine()), CString(L"Return aus HTMLView: 'KLM_KLWEBMASK#&SID=***&VRSID=***#x'"));
     // The session's own id anywhere in the text, and a page's error line.
-    EXPECT_EQ(CPageCommand(L"KLVM_START_TO_SC#&session=a1b2c3d4e5f6&x=1").LogLine(L"a1b2c3d4e5f6"),
+    RememberSessionIdForLog(L"a1b2c3d4e5f6");
+    EXPECT_EQ(MaskSecretsForLog(CPageCommand(L"KLVM_START_TO_SC#&session=a1b2c3d4e5f6&x=1").LogLine()),
         CString(L"Return aus HTMLView: 'KLVM_START_TO_SC#&session=***&x=1'"));
-    EXPECT_EQ(HideSessionIds(L"KLVM_VOLLTEXTSUCHE#a1b2c3d4e5f6#####777", L"a1b2c3d4e5f6"),
-        CString(L"KLVM_VOLLTEXTSUCHE#***#####777"));
-    EXPECT_EQ(HideSessionIds(L"-1#-1", L"-1"), CString(L"-1#-1")) << "the ended session's id is no secret";
+    EXPECT_EQ(
+        MaskSecretsForLog(L"KLVM_VOLLTEXTSUCHE#a1b2c3d4e5f6#####777"), CString(L"KLVM_VOLLTEXTSUCHE#***#####777"));
+    RememberSessionIdForLog(L"-1");
+    EXPECT_EQ(MaskSecretsForLog(L"-1#-1"), CString(L"-1#-1")) << "the ended session's id is no secret";
 }
 
 TEST(PageCommandMap, PlaceListLosesOneTrailingSemicolonAndEmptyListsSetNothing)
