@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,6 +41,9 @@
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
+// Last: its X11 macros (None, Status, Bool) would change the headers above.
+#include <gdk/gdkx.h>
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using vel::test::ChildProcess;
@@ -47,6 +51,7 @@ using vel::test::ChildProcess;
 namespace {
 
 constexpr const char* kBoxLine = "box: ";
+constexpr const char* kGoneLine = "gone: ";
 // The file whose appearance makes the child ask its main window to close, as a close box does.
 constexpr const char* kCloseRequestFile = "close-request";
 
@@ -60,28 +65,36 @@ std::string OneLine(std::string text)
     return text;
 }
 
-// Prints each message dialog the first time it is seen on screen.
-void ReportNewMessageBoxes(std::set<GtkWidget*>& seen)
+// Prints each message dialog the first time it is seen on screen, with its X window, and each
+// that is gone again, so that the parent answers the box on top.
+void ReportMessageBoxes(std::map<GtkWidget*, unsigned long>& seen)
 {
-    std::set<GtkWidget*> open;
+    std::map<GtkWidget*, unsigned long> open;
     GList* windows = gtk_window_list_toplevels();
     for (GList* item = windows; item != nullptr; item = item->next) {
         auto* widget = static_cast<GtkWidget*>(item->data);
-        if (!GTK_IS_MESSAGE_DIALOG(widget) || !gtk_widget_get_visible(widget))
+        if (!GTK_IS_MESSAGE_DIALOG(widget) || !gtk_widget_get_mapped(widget))
             continue;
-        open.insert(widget);
-        if (seen.contains(widget))
+        if (const auto known = seen.find(widget); known != seen.end()) {
+            open.insert(*known);
             continue;
+        }
+        const unsigned long id = GDK_WINDOW_XID(gtk_widget_get_window(widget));
+        open.emplace(widget, id);
         gchar* text = nullptr;
         gchar* secondary = nullptr;
         g_object_get(G_OBJECT(widget), "text", &text, "secondary-text", &secondary, nullptr);
-        std::printf("%s%s %s\n", kBoxLine, OneLine(text != nullptr ? text : "").c_str(),
+        std::printf("%s%lu %s %s\n", kBoxLine, id, OneLine(text != nullptr ? text : "").c_str(),
             OneLine(secondary != nullptr ? secondary : "").c_str());
-        std::fflush(stdout);
         g_free(text);
         g_free(secondary);
     }
     g_list_free(windows);
+    for (const auto& [widget, id] : seen) {
+        if (!open.contains(widget))
+            std::printf("%s%lu\n", kGoneLine, id);
+    }
+    std::fflush(stdout);
     seen = std::move(open);
 }
 
@@ -106,10 +119,10 @@ VEL_TEST_CHILD_MODE(VelmainWithFailingWrites)
     int code = 3;
     {
         // Modal boxes run loops of their own; the timer fires in them too.
-        std::set<GtkWidget*> seen;
+        std::map<GtkWidget*, unsigned long> seen;
         wxTimer watch;
         watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            ReportNewMessageBoxes(seen);
+            ReportMessageBoxes(seen);
             std::error_code ignored;
             if (fs::remove(closeRequest, ignored) && wxTheApp->GetTopWindow() != nullptr)
                 gtk_window_close(GTK_WINDOW(wxTheApp->GetTopWindow()->GetHandle()));
@@ -168,32 +181,64 @@ protected:
     std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
     std::string Log() const { return vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)); }
 
-    // Reads the child's reports for `patience`, or until `done` holds; keeps each box's text.
+    // Reads the child's reports for `patience`, or until `done` holds; keeps each box's text and
+    // answers the open box on top with Enter, as the agent would.
     template <class Done> bool Watch(Done done, std::chrono::milliseconds patience)
     {
         const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
-            if (const auto line = m_velmain->ReadStdoutLine(50ms); line && line->starts_with(kBoxLine)) {
-                m_boxes.push_back(line->substr(std::string(kBoxLine).size()));
-                AnswerOpenBoxes();
-            }
+            if (const auto line = m_velmain->ReadStdoutLine(50ms))
+                Note(*line);
+            else if (!m_open.empty())
+                AnswerTopBox();
         }
         return true;
     }
 
-    // Boxes are answered as they come, with Enter, as the agent would answer them; the first
-    // picture shows the first.
-    void AnswerOpenBoxes()
+    void Note(const std::string& line)
     {
-        const auto box = vel::test::WaitForWindow("^Velmora$", vel::test::IsMessageBox, 5s);
-        if (!box)
+        if (line.starts_with(kBoxLine)) {
+            const std::string rest = line.substr(std::string(kBoxLine).size());
+            const std::size_t space = rest.find(' ');
+            m_open.push_back(rest.substr(0, space));
+            m_boxes.push_back(space == std::string::npos ? std::string() : rest.substr(space + 1));
+            if (m_boxes.size() == 1)
+                vel::test::Screenshot("cache-faults-first-box");
+        } else if (line.starts_with(kGoneLine)) {
+            std::erase(m_open, line.substr(std::string(kGoneLine).size()));
+        }
+    }
+
+    // Once in a while only: the box needs a moment to take the key and go.
+    void AnswerTopBox()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastAnswer < vel::test::Patience(500ms))
             return;
-        if (m_boxes.size() == 1)
-            vel::test::Screenshot("cache-faults-first-box");
-        vel::test::Focus(*box);
+        m_lastAnswer = now;
+        vel::test::Focus(vel::test::SWindow{.id = m_open.back()});
         vel::test::PressKey("Return");
+    }
+
+    // Clicks `point` of the main window when no box stands in front of it, again after a while
+    // when a box came between, until `done`.
+    template <class Done> bool ClickUntil(std::pair<int, int> point, Done done)
+    {
+        auto clicked = std::chrono::steady_clock::time_point{};
+        return Watch(
+            [&] {
+                if (done())
+                    return true;
+                const auto now = std::chrono::steady_clock::now();
+                if (m_open.empty() && now - clicked > vel::test::Patience(3s)) {
+                    clicked = now;
+                    ClickAt(point.first, point.second);
+                }
+                return false;
+            },
+            30s);
     }
 
     void ClickAt(int x, int y) const
@@ -229,6 +274,9 @@ protected:
     std::optional<ChildProcess> m_velmain;
     vel::test::SWindow m_frame;
     std::vector<std::string> m_boxes;
+    // The X windows of the boxes on screen, the latest last.
+    std::vector<std::string> m_open;
+    std::chrono::steady_clock::time_point m_lastAnswer{};
 };
 
 }  // namespace
@@ -267,13 +315,13 @@ TEST_P(CacheFaultsProgram, TheAgentIsToldOnceInTheirLanguageAndTheProgramGoesOn)
 
     // A search to the hotels, whose answers fill more caches.
     std::size_t mark = ServerLog().size();
-    ClickAt(kRegionsRefresh.first, kRegionsRefresh.second);
-    ASSERT_TRUE(Watch([&] { return ServerLogHasAfter("gebietsanzahl=", mark); }, 20s)) << "no regions search";
+    ASSERT_TRUE(ClickUntil(kRegionsRefresh, [&] { return ServerLogHasAfter("gebietsanzahl=", mark); }))
+        << "no regions search";
     ASSERT_TRUE(Watch([&] { return Log().find("GW1 - SetData - FILL GRID") != std::string::npos; }, 20s))
         << "the regions never reached the grid";
     mark = ServerLog().size();
-    ClickAt(kFirstRegion.first, kFirstRegion.second);
-    ASSERT_TRUE(Watch([&] { return ServerLogHasAfter("hotelanzahl=", mark); }, 20s)) << "no hotels search";
+    ASSERT_TRUE(ClickUntil(kFirstRegion, [&] { return ServerLogHasAfter("hotelanzahl=", mark); }))
+        << "no hotels search";
     Watch([] { return false; }, 2s);  // later boxes would come in this time
     vel::test::Screenshot("cache-faults-hotels");
 
@@ -281,9 +329,11 @@ TEST_P(CacheFaultsProgram, TheAgentIsToldOnceInTheirLanguageAndTheProgramGoesOn)
     vel::test::WriteFileBytes(m_home.Root() / kCloseRequestFile, "");
     ASSERT_TRUE(Watch(
         [&] {
-            if (const auto question = vel::test::WaitForWindow("^Velmora$", vel::test::IsMessageBox, 100ms)) {
-                vel::test::Focus(*question);
-                vel::test::PressKey("Return");
+            if (m_open.empty()) {
+                if (const auto question = vel::test::WaitForWindow("^Velmora$", vel::test::IsMessageBox, 100ms)) {
+                    vel::test::Focus(*question);
+                    vel::test::PressKey("Return");
+                }
             }
             return m_velmain->HasEnded();
         },
