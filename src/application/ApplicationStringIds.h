@@ -46,6 +46,14 @@ inline constexpr UINT IDS_PROFILE_IN_MEMORY = 60202;
 // "Ihre Einstellungen konnten nicht gespeichert werden. … gehen … verloren. …"
 inline constexpr UINT IDS_PROFILE_WRITE_FAILED = 60203;
 
+// ---- Caches on disk (tags, hotel comments), each cause told once per run
+// "Auf dem Datenträger ist kein Platz mehr frei. … Attribute und Hotelkommentare …"
+inline constexpr UINT IDS_CACHE_DISK_FULL = 60221;
+// "%APPLICATIONNAME% darf in seinem Datenordner nicht schreiben …"
+inline constexpr UINT IDS_CACHE_NO_ACCESS = 60222;
+// "%APPLICATIONNAME% kann Attribute und Hotelkommentare nicht zwischenspeichern; …"
+inline constexpr UINT IDS_CACHE_NOT_WRITTEN = 60223;
+
 // ---- Event loop
 // "Es ist ein unerwarteter Fehler aufgetreten. %APPLICATIONNAME% arbeitet weiter; …"
 inline constexpr UINT IDS_UNEXPECTED_ERROR = 60211;

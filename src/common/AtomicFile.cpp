@@ -50,6 +50,18 @@ CAtomicFile::ProcessStepHook& ProcessHook()
     return hook;
 }
 
+CAtomicFile::ProcessFaultHook& FaultHook()
+{
+    static CAtomicFile::ProcessFaultHook hook;
+    return hook;
+}
+
+// The error a test makes the next system call fail with; 0 to let it run.
+int InjectedFault(const std::filesystem::path& target, CAtomicFile::Call call)
+{
+    return FaultHook() ? FaultHook()(target, call) : 0;
+}
+
 void Notify(const std::filesystem::path& target, const CAtomicFile::Options& options, CAtomicFile::Step step)
 {
     if (options.stepHook)
@@ -73,15 +85,12 @@ bool CAtomicFile::Write(
         return false;
     }
     if (options.keepBackup) {
-        const std::filesystem::path backup = WithSuffix(target, ".bak");
-        ::unlink(backup.c_str());
-        if (::link(target.c_str(), backup.c_str()) != 0) {
-            // nothing to keep when there is no target yet
-        }
+        KeepBackup(target);
         Notify(target, options, Step::BackupKept);
     }
-    if (::rename(part.c_str(), target.c_str()) != 0) {
-        errorNumber = errno;
+    if (const int fault = InjectedFault(target, Call::Rename);
+        fault != 0 || ::rename(part.c_str(), target.c_str()) != 0) {
+        errorNumber = fault != 0 ? fault : errno;
         ::unlink(part.c_str());
         return false;
     }
@@ -95,24 +104,49 @@ void CAtomicFile::SetProcessStepHook(ProcessStepHook hook)
     ProcessHook() = std::move(hook);
 }
 
+void CAtomicFile::SetProcessFaultHook(ProcessFaultHook hook)
+{
+    FaultHook() = std::move(hook);
+}
+
+void CAtomicFile::KeepBackup(const std::filesystem::path& target)
+{
+    // The new link is made beside the old backup and renamed over it: a link that cannot be
+    // made (a full folder, a file system without hard links) leaves the old backup in place
+    // instead of none. The backup is for whoever repairs by hand; the write goes on without it.
+    const std::filesystem::path backup = WithSuffix(target, ".bak");
+    const std::filesystem::path link = WithSuffix(target, ".bak.part");
+    ::unlink(link.c_str());
+    if (InjectedFault(target, Call::KeepBackup) != 0 || ::link(target.c_str(), link.c_str()) != 0)
+        return;  // also when there is no target yet: nothing to keep
+    if (::rename(link.c_str(), backup.c_str()) != 0)
+        ::unlink(link.c_str());
+}
+
 bool CAtomicFile::WritePart(const std::filesystem::path& target, std::string_view bytes, unsigned mode,
     const Options& options, int& errorNumber)
 {
     const std::filesystem::path part = WithSuffix(target, ".part");
+    if (const int fault = InjectedFault(target, Call::OpenPart)) {
+        errorNumber = fault;
+        return false;
+    }
     FileDescriptor file(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode));
     if (!file.IsOpen()) {
         errorNumber = errno;
         return false;
     }
     for (std::size_t offset = 0; offset < bytes.size(); offset += ChunkBytes) {
-        if (!WriteAllBytes(file.Get(), bytes.substr(offset, ChunkBytes))) {
-            errorNumber = errno;
+        const int fault = InjectedFault(target, Call::WritePart);
+        if (fault != 0 || !WriteAllBytes(file.Get(), bytes.substr(offset, ChunkBytes))) {
+            errorNumber = fault != 0 ? fault : errno;
             return false;
         }
         Notify(target, options, Step::ChunkWritten);
     }
-    if (::fsync(file.Get()) != 0 || !file.Close()) {
-        errorNumber = errno;
+    const int fault = InjectedFault(target, Call::SyncPart);
+    if (fault != 0 || ::fsync(file.Get()) != 0 || !file.Close()) {
+        errorNumber = fault != 0 ? fault : errno;
         return false;
     }
     Notify(target, options, Step::Synced);

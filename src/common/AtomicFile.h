@@ -3,7 +3,10 @@
 // Replacing a file so that a crash at any moment leaves the old file or the new one, never a
 // torn mix: the bytes go to "<name>.part", are synced, and the part is renamed over the target.
 // With keepBackup the previous file stays as "<name>.bak" (a hard link made before the rename,
-// so the target name never goes missing).
+// so the target name never goes missing). A write that fails at any step (a full disk, a folder
+// that may not be written) leaves the target as it was and no part; the ".bak" changes only
+// when the write got as far as the backup (then it holds the target's content). A backup link
+// that cannot be made leaves the old ".bak", and the write goes on.
 
 #include <cstddef>
 #include <filesystem>
@@ -35,6 +38,16 @@ public:
     // Bytes per write call; a larger file is written in several calls.
     static constexpr std::size_t ChunkBytes = 64 * 1024;
 
+    // The system calls of a write, as a fault hook names them.
+    enum class Call
+    {
+        OpenPart,
+        WritePart,  // each chunk
+        SyncPart,
+        KeepBackup,
+        Rename
+    };
+
     // False with the error number when the target could not be replaced; it is then untouched
     // and no part file is left behind. A replaced file keeps its access rights.
     static bool Write(
@@ -49,7 +62,15 @@ public:
     using ProcessStepHook = std::function<void(const std::filesystem::path& target, Step)>;
     static void SetProcessStepHook(ProcessStepHook hook);
 
+    // Asked before each system call of every write of this process: an error number other than
+    // 0 makes the call fail with it, as a full disk (ENOSPC) or a read-only data folder (EROFS,
+    // EACCES) would, which a test cannot make without the rights to mount a file system. Set it
+    // before the writers start; empty by default.
+    using ProcessFaultHook = std::function<int(const std::filesystem::path& target, Call)>;
+    static void SetProcessFaultHook(ProcessFaultHook hook);
+
 private:
     static bool WritePart(const std::filesystem::path& target, std::string_view bytes, unsigned mode,
         const Options& options, int& errorNumber);
+    static void KeepBackup(const std::filesystem::path& target);
 };

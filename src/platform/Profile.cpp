@@ -14,6 +14,7 @@
 #include <cwctype>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/KnownFolders.h"
@@ -310,18 +311,29 @@ fs::path DatedNameFor(const fs::path& file)
 
 // Moves `file` with its -wal and -shm aside under a dated name and returns that name. The
 // companions go first: a write-ahead log left beside the fresh database would be applied to it.
+// The three move as one set: when one cannot be moved, those moved already come back, since a
+// write-ahead log parted from its database takes the database's last committed changes with it.
 std::optional<fs::path> SetAside(const fs::path& file, std::string& failure)
 {
     const fs::path keptAs = DatedNameFor(file);
+    std::vector<const char*> moved;
+    const auto undo = [&] {
+        for (const char* suffix : moved)
+            ::rename(WithSuffix(keptAs, suffix).c_str(), WithSuffix(file, suffix).c_str());
+    };
     for (const char* suffix : {"-wal", "-shm"}) {
         const fs::path companion = WithSuffix(file, suffix);
-        if (::rename(companion.c_str(), WithSuffix(keptAs, suffix).c_str()) != 0 && errno != ENOENT) {
+        if (::rename(companion.c_str(), WithSuffix(keptAs, suffix).c_str()) == 0) {
+            moved.push_back(suffix);
+        } else if (errno != ENOENT) {
             failure = "cannot move " + companion.string() + " aside: " + std::strerror(errno);
+            undo();
             return std::nullopt;
         }
     }
     if (::rename(file.c_str(), keptAs.c_str()) != 0) {
         failure = "cannot move " + file.string() + " aside: " + std::strerror(errno);
+        undo();
         return std::nullopt;
     }
     return keptAs;
@@ -331,12 +343,12 @@ std::optional<fs::path> SetAside(const fs::path& file, std::string& failure)
 
 bool CProfileError::FileIsUnusable() const
 {
+    // Only a damaged content: a file that cannot be opened, read or written now (no rights, a
+    // read-only or full disk, a log that waits for a recovery it cannot get) still holds the
+    // agent's settings, maybe the last of them only in its -wal, and stays as it is.
     switch (m_code & 0xFF) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
         return true;
     default:
         return false;

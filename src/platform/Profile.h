@@ -59,9 +59,9 @@ public:
     { }
 
     int Code() const { return m_code; }
-    // True when the file itself is unusable (not a database, damaged, not readable or writable
-    // as a database), false when the moment is to blame (another process keeps it locked, the
-    // disk is full, memory ran out), which a second try may not see.
+    // True when the file itself is unusable (not a database, damaged), false when the moment or
+    // the place is to blame (another process keeps it locked, the disk is full, the folder or
+    // the file may not be written, memory ran out): such a file is kept as it is.
     bool FileIsUnusable() const;
 
 private:

@@ -7,6 +7,7 @@
 #include "common/AppPaths.h"
 #include "common/ApplicationLog.h"
 #include "common/AtomicFile.h"
+#include "common/CacheFileFaults.h"
 #include "net/SessionContext.h"
 #include "net/SessionIdParameter.h"
 #include "platform/CodePage.h"
@@ -25,18 +26,6 @@ namespace fs = std::filesystem;
 constexpr const wchar_t* kAgeValue = L"CacheAgeCommentedHotels";
 // A larger file is no index of ours (2^28 pairs): refused before it is read.
 constexpr std::uintmax_t kMaxCacheFileBytes = 4 + 8ull * (1u << 28);
-
-std::function<void(const CString&, int)>& FileErrorHandler()
-{
-    static std::function<void(const CString&, int)> handler;
-    return handler;
-}
-
-void ReportFileError(const CString& file, int errorNumber)
-{
-    if (FileErrorHandler())
-        FileErrorHandler()(file, errorNumber);
-}
 
 fs::path PathOf(const CString& file)
 {
@@ -78,11 +67,6 @@ CHotelcommentsManager::CHotelcommentsManager()
     PublishIndex({});
 }
 CHotelcommentsManager::~CHotelcommentsManager() = default;
-
-void CHotelcommentsManager::SetFileErrorHandler(std::function<void(const CString&, int)> handler)
-{
-    FileErrorHandler() = std::move(handler);
-}
 
 // ---------------------------------------------------------------- settings
 
@@ -345,7 +329,7 @@ bool CHotelcommentsManager::SaveCacheFile(const Index& index)
     if (CAtomicFile::Write(PathOf(file), CCommentedHotelsCodec::Encode(index), options, errorNumber))
         return true;
     WriteApplicationLogWithError(L"Kommentar-Cache kann nicht geschrieben werden: " + file, errorNumber);
-    ReportFileError(file, errorNumber);
+    CCacheFileFaults::Process().Report(errorNumber);
     return false;
 }
 
@@ -365,7 +349,7 @@ bool CHotelcommentsManager::ReadCacheFile(Index& index)
     if (error || size > kMaxCacheFileBytes || !CAtomicFile::Read(path, bytes, errorNumber)) {
         WriteApplicationLogWithError(L"Kommentar-Cache kann nicht gelesen werden: " + file, errorNumber);
         if (errorNumber != 0)
-            ReportFileError(file, errorNumber);
+            CCacheFileFaults::Process().Report(errorNumber);
         SetCacheAge(0);
         return false;
     }

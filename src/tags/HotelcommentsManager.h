@@ -127,9 +127,6 @@ public:
     bool TakeNeedsUpdate() override;
     void ClearCache() override { ResetCache(); }
 
-    // Told of a cache file that could not be written or read (file, system error number).
-    static void SetFileErrorHandler(std::function<void(const CString&, int)> handler);
-
 private:
     std::shared_ptr<const CCommentCountTable> CurrentCounts() const;
     // Makes `index` (sorted by IFF) the one the grids read; under the write lock.

@@ -8,16 +8,6 @@
 
 namespace korvell::basetags {
 
-namespace {
-
-std::function<void(const CString&, int)>& FileErrorHandler()
-{
-    static std::function<void(const CString&, int)> handler;
-    return handler;
-}
-
-}  // namespace
-
 ITags::ITags() = default;
 
 ITags::~ITags()
@@ -49,17 +39,6 @@ CString ITags::GetRequestUrl() const
 {
     std::lock_guard guard(m_urlMutex);
     return WithSessionId(m_serviceUrl + L"?", m_sessionId);
-}
-
-void ITags::SetFileErrorHandler(std::function<void(const CString&, int)> handler)
-{
-    FileErrorHandler() = std::move(handler);
-}
-
-void ITags::ReportFileError(const CString& file, int errorNumber)
-{
-    if (FileErrorHandler())
-        FileErrorHandler()(file, errorNumber);
 }
 
 // ---------------------------------------------------------------- listeners

@@ -222,10 +222,6 @@ public:
     bool UpdateTagging(const std::set<Id>& wanted, Id region, Id hotel);
     bool UpdateTaggings(const std::map<Id, int>& states, Id region, const std::set<Id>& hotels);
 
-    // Told of a cache file that could not be written or read (file name, system error number);
-    // the application shows the file-error box. Called on the thread of the operation.
-    static void SetFileErrorHandler(std::function<void(const CString&, int)> handler);
-
 protected:
     // Keeps the owner id; called by SetOwnerId with no update of the store running.
     virtual void StoreOwnerId(Id owner) = 0;
@@ -252,7 +248,6 @@ private:
     std::vector<Id> DefinedTagsOf(Id hotel) const;
     // Renumbers m_orderPlaces after any change of m_order; under the write lock.
     void DefinedOrderChanged();
-    static void ReportFileError(const CString& file, int errorNumber);
 
     CString m_sessionId;
     CString m_serviceUrl;

@@ -8,6 +8,7 @@
 #include "common/AppPaths.h"
 #include "common/ApplicationLog.h"
 #include "common/AtomicFile.h"
+#include "common/CacheFileFaults.h"
 #include "platform/Profile.h"
 #include "tags/TagCacheCodec.h"
 #include "tags/Tags.h"
@@ -128,7 +129,7 @@ bool ITags::ReadCacheFile(const CString& file, ECache cache, std::string& bytes,
     int errorNumber = 0;
     if (!CAtomicFile::Read(path, bytes, errorNumber)) {
         WriteApplicationLogWithError(L"Tag-Cache kann nicht gelesen werden: " + file, errorNumber);
-        ReportFileError(file, errorNumber);
+        CCacheFileFaults::Process().Report(errorNumber);
         SetCacheAge(cache, 0);
         return false;
     }
@@ -144,7 +145,7 @@ bool ITags::WriteCacheFile(const CString& file, const std::string& bytes)
     if (CAtomicFile::Write(PathOf(file), bytes, options, errorNumber))
         return true;
     WriteApplicationLogWithError(L"Tag-Cache kann nicht geschrieben werden: " + file, errorNumber);
-    ReportFileError(file, errorNumber);
+    CCacheFileFaults::Process().Report(errorNumber);
     return false;
 }
 

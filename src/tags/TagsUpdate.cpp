@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/AtomicFile.h"
+#include "common/CacheFileFaults.h"
 #include "common/ApplicationLog.h"
 #include "net/Base64.h"
 #include "platform/CodePage.h"
@@ -295,7 +296,7 @@ bool ITags::StoreIcons(const std::set<Id>& deleted, const std::map<Id, std::stri
         if (!CAtomicFile::Write(file, png, options, errorNumber)) {
             const CString name(file.wstring().c_str());
             WriteApplicationLogWithError(L"Tag-Symbol kann nicht geschrieben werden: " + name, errorNumber);
-            ReportFileError(name, errorNumber);
+            CCacheFileFaults::Process().Report(errorNumber);
             return false;
         }
         PutIconImage(icon, png);
@@ -537,8 +538,11 @@ bool ITags::ApplyIconFiles(const std::map<Id, Id>& renamed)
             CAtomicFile::Options options;
             options.keepBackup = false;
             int errorNumber = 0;
-            if (!CAtomicFile::Write(file, pending->second.png, options, errorNumber))
-                WriteApplicationLogWithError(L"Tag-Symbol kann nicht geschrieben werden.", errorNumber);
+            if (!CAtomicFile::Write(file, pending->second.png, options, errorNumber)) {
+                WriteApplicationLogWithError(
+                    L"Tag-Symbol kann nicht geschrieben werden: " + CString(file.wstring().c_str()), errorNumber);
+                CCacheFileFaults::Process().Report(errorNumber);
+            }
         }
         if (const auto icon = m_icons.find(tmp); icon != m_icons.end()) {
             images[fresh] = icon->second;

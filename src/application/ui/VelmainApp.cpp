@@ -1,5 +1,4 @@
 #include "application/ui/VelmainApp.h"
-#include "common/FileErrors.h"
 
 #include <cxxabi.h>
 #include <wx/display.h>
@@ -13,6 +12,7 @@
 #include <typeinfo>
 
 #include "common/AppStrings.h"
+#include "common/CacheFileFaults.h"
 #include "common/ApplicationLog.h"
 #include "common/CrashReportArchive.h"
 #include "common/CrashReporter.h"
@@ -49,6 +49,7 @@
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/ModalDialogWatch.h"
 #include "platform/wx/ToolkitLanguage.h"
+#include "platform/wx/ToolkitLog.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/RegionTable.h"
 #include "search/ui/DreamReader.h"
@@ -114,6 +115,19 @@ CString DescribeCurrentException()
     return L"no exception";
 }
 
+UINT CacheFaultTextId(CCacheFileFaults::ECause cause)
+{
+    switch (cause) {
+    case CCacheFileFaults::ECause::DiskFull:
+        return IDS_CACHE_DISK_FULL;
+    case CCacheFileFaults::ECause::NoAccess:
+        return IDS_CACHE_NO_ACCESS;
+    case CCacheFileFaults::ECause::Other:
+        break;
+    }
+    return IDS_CACHE_NOT_WRITTEN;
+}
+
 }  // namespace
 
 CVelmainApp::CVelmainApp()
@@ -131,15 +145,7 @@ CVelmainApp::CVelmainApp()
         if (iff > 0)
             OpenHotelComments(m_app->HotelComments(), hotelName, static_cast<std::uint32_t>(iff), parent);
     });
-    // A tag cache that cannot be written is shown like any file error, also when the periodic
-    // update's worker wrote it.
-    const auto showFileError = [this](const CString& file, int errorNumber) {
-        CallAfter([this, file, errorNumber] {
-            m_shell.ShowMessage(file + L"\n" + FileExceptionCauseText(FileExceptionCauseOf(errorNumber)), 0x10);
-        });
-    };
-    korvell::basetags::ITags::SetFileErrorHandler(showFileError);
-    CHotelcommentsManager::SetFileErrorHandler(showFileError);
+    TellCacheFileFaults();
     CSCOfferBackuper::SetMessageShell(&m_shell);
     // A booking page's session JSON the parser refused is shown only to whoever debugs.
     CBookingOfferData::SetParseErrorHandler([this](const CString& message) {
@@ -172,6 +178,8 @@ bool CVelmainApp::Initialize(int& argc, wxChar** argv)
     // Before GTK starts its threads.
     CToolkitLanguage::LeaveLanguageToMessageLocale();
     m_webCompositing = CWebKitCompositing::ApplyToThisProcess();
+    // Before wx can report anything: none of its reports becomes a box of its own.
+    CToolkitLog::InstallForProcess();
     return wxApp::Initialize(argc, argv);
 }
 
@@ -327,6 +335,15 @@ void CVelmainApp::TellAboutProfileOpening()
         ShowWarning(IDS_PROFILE_IN_MEMORY);
         break;
     }
+}
+
+void CVelmainApp::TellCacheFileFaults()
+{
+    // The caches fail file after file on a full disk or in a data folder that may not be
+    // written, also on the periodic update's worker: each file goes to the log at its writer,
+    // the agent hears of each cause once, in the words of the string tables, on the UI thread.
+    CCacheFileFaults::Process().SetNotice(
+        [this](CCacheFileFaults::ECause cause) { CallAfter([this, cause] { ShowWarning(CacheFaultTextId(cause)); }); });
 }
 
 void CVelmainApp::ShowWarning(UINT stringId)
@@ -718,8 +735,7 @@ int CVelmainApp::OnExit()
     const int result = wxApp::OnExit();
     CSCOfferBackuper::SetMessageShell(nullptr);
     CBookingOfferData::SetParseErrorHandler(nullptr);
-    korvell::basetags::ITags::SetFileErrorHandler(nullptr);
-    CHotelcommentsManager::SetFileErrorHandler(nullptr);
+    CCacheFileFaults::Process().SetNotice(nullptr);
     CGridView::SetHotelCommentsOpener(nullptr);
     SetHotelGridTags(nullptr);
     SetTagCheckListMaker({});

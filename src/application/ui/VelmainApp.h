@@ -97,6 +97,8 @@ private:
     // Logs each failed profile write and tells the agent of the first.
     void WatchProfileWrites();
     void TellAboutProfileOpening();
+    // Tells the agent once per cause that the caches cannot be kept on disk.
+    void TellCacheFileFaults();
     // Called while an exception is being handled.
     void ReportUnexpectedException();
     void ShowWarning(UINT stringId);

@@ -439,6 +439,40 @@ TEST_F(ProcessProfileTest, WithoutAUsableFileTheProfileLivesInMemoryForTheRun)
     }
 }
 
+// A profile left by a program that ended without closing it: its last values are committed to
+// the -wal only. When it cannot be opened for a reason of the moment or the place (here: its
+// shared-memory file cannot be made), it is not damaged and nothing of it may be moved.
+TEST_F(ProcessProfileTest, AProfileThatCannotBeOpenedNowKeepsItsWriteAheadLogAndItsValues)
+{
+    const fs::path written = home.Root() / "running" / "profile.sqlite";
+    const fs::path file = home.Root() / "profile.sqlite";
+    const fs::path wal(file.string() + "-wal");
+    fs::create_directories(written.parent_path());
+    {
+        CProfile running(written);
+        ASSERT_TRUE(running.WriteString(L"USERS\\jan", L"Letzte Suche", L"Palma"));
+        // Taken while the profile is open, as a kill leaves it.
+        fs::copy_file(written, file);
+        fs::copy_file(written.string() + "-wal", wal);
+    }
+    ASSERT_GT(fs::file_size(wal), 0u) << "the value is only in the log";
+    const std::string database = ReadBytes(file);
+    const std::string log = ReadBytes(wal);
+    fs::create_directory(file.string() + "-shm");
+
+    CProfile& opened = CProfile::OpenFile(file);
+    EXPECT_EQ(opened.Opening().outcome, SProfileOpening::EOutcome::InMemory) << opened.Opening().problem;
+    EXPECT_TRUE(KeptFiles(file).empty());
+    EXPECT_TRUE(ReadBytes(file) == database);
+    EXPECT_TRUE(ReadBytes(wal) == log);
+    CProfile::Close();
+
+    fs::remove(file.string() + "-shm");
+    CProfile& later = CProfile::OpenFile(file);
+    EXPECT_EQ(later.Opening().outcome, SProfileOpening::EOutcome::Opened) << later.Opening().problem;
+    EXPECT_EQ(later.GetString(L"USERS\\jan", L"Letzte Suche").Std(), L"Palma");
+}
+
 TEST_F(ProcessProfileTest, TheProfileAndItsCompanionsAreForTheirOwnerOnly)
 {
     const fs::path file = home.Root() / "profile.sqlite";

@@ -1,12 +1,17 @@
 // Server updates of a tag store: merge rules of full and partial updates, refused parts, the
-// cache files and ages they leave, loads of damaged caches and owner changes.
+// cache files and ages they leave, loads of damaged caches, caches that cannot be written and
+// owner changes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <json/json.h>
 
+#include "common/AtomicFile.h"
+#include "common/CacheFileFaults.h"
 #include "net/JsonText.h"
 #include "platform/Profile.h"
 #include "support/TempHome.h"
@@ -355,4 +360,64 @@ TEST_F(TagStoreUpdateTest, StoresOfOneOwnerKeepApartByName)
     agency.LoadFromCache();
     EXPECT_FALSE(HasText(agency, 1));
     EXPECT_EQ(agency.GetCacheAge(ITags::ECache::Tags), 0);
+}
+
+// A full disk or a read-only data folder fails every cache file of an update: the files stay as
+// they were, the store keeps what it showed, each file is in the log, and the agent is told once.
+TEST_F(TagStoreUpdateTest, CachesThatCannotBeWrittenStayAsTheyWereAndTheAgentIsToldOnce)
+{
+    using Call = CAtomicFile::Call;
+    using ECause = CCacheFileFaults::ECause;
+    struct Case
+    {
+        const char* what;
+        Call call;
+        int errorNumber;
+        ECause cause;
+    };
+    const Case cases[] = {
+        {"a full disk", Call::WritePart, ENOSPC, ECause::DiskFull},
+        {"a read-only data folder", Call::OpenPart, EROFS, ECause::NoAccess},
+    };
+    std::string icon;
+    Base64Encode(vel::test::MakePng(16, 16), icon, false);
+    const fs::path log = m_home.DataHome() / "Korvell" / "Velmora" / "Application.log";
+    const char* files[] = {"tags.dat", "deftags.dat", "taggings.dat", "tags.dat.bak"};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        SeedTags();
+        Apply(R"({"defined_tags":{"last_change":10,"data":[{"tag_id":1,"icon_id":7}]},
+                  "taggings":{"last_change":20,"full_update":true,"add":{"7":{"100":[1]}}}})");
+        Apply(R"({"tags":{"last_change":110,"full_update":false,"data":[]}})");  // a ".bak" of tags.dat
+        std::vector<std::string> before;
+        for (const char* file : files)
+            before.push_back(vel::test::ReadFileBytes(StoreFolder() / file));
+        fs::remove(log);
+
+        std::vector<ECause> told;
+        CCacheFileFaults::Process().Forget();
+        CCacheFileFaults::Process().SetNotice([&told](ECause cause) { told.push_back(cause); });
+        CAtomicFile::SetProcessFaultHook(
+            [&test](const fs::path&, Call call) { return call == test.call ? test.errorNumber : 0; });
+        for (int round = 0; round < 2; ++round) {
+            Apply(R"({"tags":{"last_change":300,"full_update":true,"data":[{"id":5,"text":"Neu","readonly":false}]},
+                      "defined_tags":{"last_change":300,"data":[{"tag_id":5,"icon_id":9}]},
+                      "icons":{"last_change":300,"full_update":false,"data":[{"id":9,"icon":")" +
+                icon + R"("}]},
+                      "taggings":{"last_change":300,"full_update":true,"add":{"7":{"100":[5]}}}})");
+        }
+        CAtomicFile::SetProcessFaultHook({});
+        CCacheFileFaults::Process().SetNotice(nullptr);
+
+        EXPECT_EQ(told, std::vector<ECause>{test.cause});
+        for (std::size_t i = 0; i < std::size(files); ++i)
+            EXPECT_TRUE(vel::test::ReadFileBytes(StoreFolder() / files[i]) == before[i]) << files[i];
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(StoreFolder()))
+            EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+        EXPECT_EQ(Text(m_store, 1), L"Strand") << "the store shows what its cache holds";
+        EXPECT_FALSE(HasText(m_store, 5));
+        const std::string written = vel::test::ReadFileBytes(log);
+        for (const std::string file : {"tags.dat", "deftags.dat", "taggings.dat", "icons/img_9.png"})
+            EXPECT_NE(written.find((StoreFolder() / file).string()), std::string::npos) << file << "\n" << written;
+    }
 }
