@@ -236,6 +236,51 @@ TEST_F(CrsExportHub, RecordReachesTheTcpClientByteForByte)
     EXPECT_NE(target.find("&tracker1=VL&tracker2=1BE"), std::string::npos) << target;
 }
 
+// A client that stops in the middle of the record, by a close with the rest unread or by a
+// reset, has not got it: the agent hears of the failure under the target's name, nothing is
+// logged or shown as delivered, and no trip page follows.
+TEST_F(CrsExportHub, AClientThatStopsInTheMiddleOfTheRecordHasNotGotIt)
+{
+    const auto client = SabreClient();
+    const std::pair<const char*, CStandInTcpClient::EBehaviour> cases[] = {
+        {"close", CStandInTcpClient::EBehaviour::CloseMidRecord},
+        {"reset", CStandInTcpClient::EBehaviour::ResetMidRecord},
+    };
+    const std::string whole = ExpectedTcpRecord("Merlin-Web", "TOMA");
+    std::size_t records = 0;
+    for (const auto& [name, behaviour] : cases) {
+        SCOPED_TRACE(name);
+        m_host.told.clear();
+        m_host.lines.clear();
+        m_host.ended.clear();
+        client->SetBehaviour(behaviour);
+        ExportAndWait(1);
+        ASSERT_TRUE(client->WaitForRecords(++records, 5s));
+        EXPECT_EQ(client->Received().back(), whole.substr(0, whole.size() / 2)) << "the client read half";
+        ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_CLIENT_NOT_RESPONDING));
+        EXPECT_EQ(m_host.told[0].target, L"MySabre+merlin");
+        EXPECT_EQ(m_host.told[0].detail.Find(L"MerlinX\n"), 0) << WideToUtf8(m_host.told[0].detail.Std());
+        EXPECT_EQ(m_host.ended, std::vector<bool>{false});
+        ASSERT_FALSE(m_host.lines.empty());
+        EXPECT_EQ(m_host.lines.back().Find(L"Export to Merlin-Web failed: port "), 0)
+            << WideToUtf8(m_host.lines.back().Std());
+        for (const CString& line : m_host.lines)
+            EXPECT_LT(line.Find(L"delivered"), 0) << WideToUtf8(line.Std());
+    }
+    EXPECT_TRUE(m_host.delivered.empty()) << "the status bar says nothing was handed over";
+    EXPECT_TRUE(m_host.tripPages.empty());
+    EXPECT_EQ(m_host.resets, 2);
+
+    // The same client reading the whole record takes it.
+    client->SetBehaviour(CStandInTcpClient::EBehaviour::Answer);
+    m_host.told.clear();
+    ExportAndWait(1);
+    ASSERT_TRUE(client->WaitForRecords(records + 1, 5s));
+    EXPECT_EQ(client->Received().back(), whole);
+    EXPECT_TRUE(m_host.told.empty());
+    EXPECT_EQ(m_host.delivered, std::vector<CString>{L"MySabre+merlin"});
+}
+
 TEST_F(CrsExportHub, SilentClientEndsInTheTimeOutAndASecondExportIsRefused)
 {
     const auto client = SabreClient();
