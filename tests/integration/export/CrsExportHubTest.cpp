@@ -37,6 +37,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
+#include "search/PageCommand.h"
 #include "server/CrsExportEndpoints.h"
 #include "server/FaultSwitch.h"
 #include "server/StandInJackPlusService.h"
@@ -279,6 +280,52 @@ TEST_F(CrsExportHub, AClientThatStopsInTheMiddleOfTheRecordHasNotGotIt)
     EXPECT_EQ(client->Received().back(), whole);
     EXPECT_TRUE(m_host.told.empty());
     EXPECT_EQ(m_host.delivered, std::vector<CString>{L"MySabre+merlin"});
+}
+
+// A record whose fields stand empty names no offer: no client gets it, the agent hears which
+// fields were empty under the target's name, and the log says so.
+TEST_F(CrsExportHub, ARecordWithEmptyFieldsReachesNoClient)
+{
+    const auto client = SabreClient();
+    ExportAndWait(1, L"&Buchungs_ID=&veranstalter=&port=654&personen=25");
+    ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_RECORD_EMPTY_FIELDS));
+    EXPECT_EQ(m_host.told[0].detail, L"VA, BID");
+    EXPECT_EQ(m_host.told[0].target, L"MySabre+merlin");
+    ASSERT_FALSE(m_host.lines.empty());
+    EXPECT_EQ(m_host.lines.back(), L"Export to Merlin-Web refused: the record's fields VA, BID are empty");
+    EXPECT_EQ(m_host.ended, std::vector<bool>{false});
+    EXPECT_TRUE(m_host.delivered.empty());
+    EXPECT_TRUE(m_host.tripPages.empty());
+    EXPECT_EQ(m_host.resets, 1);
+    EXPECT_FALSE(client->WaitForRecords(1, 200ms)) << "nothing reached the client";
+}
+
+// The rental-car page's booking: its own request goes through the hub, so the client gets the
+// record of the car the page named, and while it runs a second export is refused instead of
+// cancelling it (and taking its answer for the other's).
+TEST_F(CrsExportHub, TheCarThePageBooksReachesTheClientAsItsOwnRecord)
+{
+    const auto client = SabreClient();
+    m_server->SetFault(CCrsExportData::kPath, {EFaultKind::Delay, 1000ms, 1});
+    CString path;
+    CUrlDirectory::Instance().GetPath(URLID_API_CRS_EXPORT, path, L"DE", L"LANG_GERMAN");
+    const std::optional<SCarRentalRequest> car = CarRentalRequestOf(
+        CPageCommand(L"KLVM_MIETWAGEN_BUCHEN#hola~edmr~Kleinwagen Fiat Panda~149,00~-~~~1815512400~1816117200#1"), path,
+        L"5.5.9.1937", L"5e55104d0000feedfacecafe00112233", L"Merlin-Web");
+    ASSERT_TRUE(car);
+    ASSERT_TRUE(m_host.hub->OnPageExport(car->exportType, car->path));
+    EXPECT_TRUE(m_host.hub->IsBusy());
+    EXPECT_FALSE(m_host.hub->OnCrsExport(1, kOfferParams)) << "the car's request keeps its answer";
+    ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_BUSY));
+    m_host.told.clear();
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return !m_host.ended.empty(); }, 20s));
+    ASSERT_TRUE(client->WaitForRecords(1, 5s));
+    EXPECT_EQ(client->Received()[0],
+        "KLEXPORT Merlin-Web MW\r\nVA=HOLA\r\nLCODE=EDMR\r\nWAGEN=Kleinwagen Fiat Panda\r\nPREIS=149,00\r\n"
+        "VON=13.07.2027\r\nBIS=20.07.2027\r\n");
+    EXPECT_TRUE(m_host.told.empty());
+    EXPECT_EQ(m_host.delivered, std::vector<CString>{L"MySabre+merlin"});
+    EXPECT_EQ(ServiceJournal().size(), 1u) << "the refused export sent nothing";
 }
 
 TEST_F(CrsExportHub, SilentClientEndsInTheTimeOutAndASecondExportIsRefused)
