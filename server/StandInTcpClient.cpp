@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "export/ExportPortFiles.h"
 #include "server/StandInLog.h"
 
 CStandInTcpClient::CStandInTcpClient(int port)
@@ -42,9 +43,17 @@ CStandInTcpClient::~CStandInTcpClient()
         ::close(connection);
 }
 
+bool CStandInTcpClient::IsClientDefaultPort(int port)
+{
+    return port == CExportPortFiles::kSabreDefault || port == CExportPortFiles::kSabreHolidayDefault ||
+        port == CExportPortFiles::kBosysDefault || port == CExportPortFiles::kSynccessPort;
+}
+
 std::unique_ptr<CStandInTcpClient> CStandInTcpClient::InRange(int first, int last)
 {
     for (int port = first; port <= last; ++port) {
+        if (IsClientDefaultPort(port))
+            continue;
         try {
             return std::make_unique<CStandInTcpClient>(port);
         } catch (const std::runtime_error&) {

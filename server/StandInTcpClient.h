@@ -26,8 +26,12 @@ public:
     CStandInTcpClient(const CStandInTcpClient&) = delete;
     CStandInTcpClient& operator=(const CStandInTcpClient&) = delete;
 
-    // The first free port of first..last it can listen on; throws when none is free.
+    // The first free port of first..last it can listen on, never a client's default port: a
+    // program without port files (another test running beside, a run by hand) sends there, and
+    // its records must not reach a stand-in that another one reads. Throws when none is free.
     static std::unique_ptr<CStandInTcpClient> InRange(int first, int last);
+    // 12000, 12251, 13999 and 9020: where the program sends without a port file.
+    static bool IsClientDefaultPort(int port);
 
     // What the client does with the next records.
     enum class EBehaviour

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "common/WindowMessageIds.h"
 #include "export/CrsExportHub.h"
 #include "export/ExportMessageText.h"
+#include "export/ExportPortFiles.h"
 #include "export/GridKLModel.h"
 #include "export/MaskAnswer.h"
 #include "export/MaskLayout.h"
@@ -326,6 +328,20 @@ TEST_F(CrsExportHub, TheCarThePageBooksReachesTheClientAsItsOwnRecord)
     EXPECT_TRUE(m_host.told.empty());
     EXPECT_EQ(m_host.delivered, std::vector<CString>{L"MySabre+merlin"});
     EXPECT_EQ(ServiceJournal().size(), 1u) << "the refused export sent nothing";
+}
+
+// A program without a port file sends to the client's default port: no stand-in listens there,
+// so the record of a test running beside another (or beside a run by hand) never reaches a
+// stand-in that the other one reads.
+TEST_F(CrsExportHub, NoStandInListensOnAClientsDefaultPort)
+{
+    for (const int port : {CExportPortFiles::kSabreDefault, CExportPortFiles::kSabreHolidayDefault,
+             CExportPortFiles::kBosysDefault, CExportPortFiles::kSynccessPort}) {
+        EXPECT_THROW(CStandInTcpClient::InRange(port, port), std::runtime_error) << port;
+    }
+    const auto sabre = CStandInTcpClient::InRange(CExportPortFiles::kSabreDefault, CExportPortFiles::kSabreLast);
+    EXPECT_GT(sabre->Port(), CExportPortFiles::kSabreDefault);
+    EXPECT_LE(sabre->Port(), CExportPortFiles::kSabreLast) << "still a port the port file may name";
 }
 
 TEST_F(CrsExportHub, SilentClientEndsInTheTimeOutAndASecondExportIsRefused)
