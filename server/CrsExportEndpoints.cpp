@@ -3,6 +3,8 @@
 #include <json/json.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <utility>
 
 #include "server/BasicAuthorization.h"
 #include "server/BookingMaskDocument.h"
@@ -17,6 +19,20 @@ constexpr const char* kTextType = "text/plain; charset=utf-8";
 std::string Param(const httplib::Request& request, const char* name)
 {
     return request.has_param(name) ? request.get_param_value(name) : std::string();
+}
+
+// A time stamp of the page ("1815512400") as the day it names, "dd.mm.yyyy"; empty when it
+// reads as none.
+std::string DayOfStamp(const std::string& seconds)
+{
+    if (seconds.empty() || seconds.size() > 12 || seconds.find_first_not_of("0123456789") != std::string::npos)
+        return {};
+    const std::time_t time = static_cast<std::time_t>(std::stoll(seconds));
+    std::tm day{};
+    localtime_r(&time, &day);
+    char text[16];
+    std::strftime(text, sizeof text, "%d.%m.%Y", &day);
+    return text;
 }
 
 }  // namespace
@@ -40,6 +56,36 @@ std::optional<CCrsExportData::SOfferFacts> CCrsExportData::FindOffer(const httpl
             return SOfferFacts{offer.price, hotel->place};
     }
     return std::nullopt;
+}
+
+std::string CCrsExportData::CarRecordFor(const httplib::Request& request)
+{
+    const std::string crs = Param(request, "crs");
+    // Each field that the booking named, in the client's form; none stands empty.
+    const std::pair<const char*, std::string> fields[] = {
+        {"VA", Param(request, "va")},
+        {"LCODE", Param(request, "lcode")},
+        {"WAGEN", Param(request, "car_desc")},
+        {"PREIS", Param(request, "price")},
+        {"FLUG", Param(request, "flight_no")},
+        {"ANKUNFT", Param(request, "arrival_time")},
+        {"VON", DayOfStamp(Param(request, "start_ts"))},
+        {"BIS", DayOfStamp(Param(request, "end_ts"))},
+    };
+    if (crs == "JackPlus") {
+        std::string record = "fill=1&ziel=MW";
+        for (const auto& [name, value] : fields) {
+            if (!value.empty())
+                record += "&" + std::string(name) + "=" + httplib::detail::encode_query_param(value);
+        }
+        return record;
+    }
+    std::string record = "KLEXPORT " + crs + " MW\r\n";
+    for (const auto& [name, value] : fields) {
+        if (!value.empty())
+            record += std::string(name) + "=" + value + "\r\n";
+    }
+    return record;
 }
 
 std::string CCrsExportData::RecordFor(const httplib::Request& request, const std::optional<SOfferFacts>& offer)
@@ -96,7 +142,8 @@ void CCrsExportData::Handle(const httplib::Request& request, httplib::Response& 
     if (answer.empty() && Param(request, "SID").empty())
         answer = "ERROR #2: Keine gueltige Session";
     if (answer.empty())
-        answer = RecordFor(request, FindOffer(request));
+        answer =
+            Param(request, "exportsource") == "MW" ? CarRecordFor(request) : RecordFor(request, FindOffer(request));
     response.set_content(answer, kTextType);
 }
 

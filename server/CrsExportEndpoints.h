@@ -3,7 +3,9 @@
 // The export service: turns an offer into the record of the agent's reservation system. The
 // request names the offer (booking id, hotel, travel type, market) and its travellers; the price
 // and the place are the offer's own in the search world, so the client receives what the agent
-// saw. An offer the world does not hold (a test's made-up id) gets a record without them.
+// saw. An offer the world does not hold (a test's made-up id) gets a record without them. A car
+// the rental-car page books ("exportsource=MW") gets a record of that car: partner, group,
+// description, price and rental days as the page's booking named them.
 // Tests make the next answers the service's numbered error through the control path, and read
 // the export requests and export-log jobs received.
 
@@ -46,6 +48,8 @@ public:
     std::optional<SOfferFacts> FindOffer(const httplib::Request& request) const;
     // The record the service builds for a query and the facts of its offer.
     static std::string RecordFor(const httplib::Request& request, const std::optional<SOfferFacts>& offer);
+    // The record of a car the rental-car page books.
+    static std::string CarRecordFor(const httplib::Request& request);
 
 private:
     struct SReceived

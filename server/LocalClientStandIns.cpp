@@ -9,11 +9,10 @@
 
 namespace {
 
-// The ranges the program accepts in the port files, without their first ports: those are the
-// clients' defaults, which a program without port files (a test beside this run) would reach.
-constexpr int kSabreFirst = 12001;
+// The ranges the program accepts in the port files (the stand-ins skip the clients' defaults).
+constexpr int kSabreFirst = 12000;
 constexpr int kSabreLast = 12250;
-constexpr int kSabreHolidaysFirst = 12252;
+constexpr int kSabreHolidaysFirst = 12251;
 constexpr int kSabreHolidaysLast = 12300;
 
 std::string TcpLine(const char* name, int port, const std::filesystem::path& log)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "export/ExportPortFiles.h"
 #include "server/StandInLog.h"
 
 CStandInTcpClient::CStandInTcpClient(int port)
@@ -42,9 +43,17 @@ CStandInTcpClient::~CStandInTcpClient()
         ::close(connection);
 }
 
+bool CStandInTcpClient::IsClientDefaultPort(int port)
+{
+    return port == CExportPortFiles::kSabreDefault || port == CExportPortFiles::kSabreHolidayDefault ||
+        port == CExportPortFiles::kBosysDefault || port == CExportPortFiles::kSynccessPort;
+}
+
 std::unique_ptr<CStandInTcpClient> CStandInTcpClient::InRange(int first, int last)
 {
     for (int port = first; port <= last; ++port) {
+        if (IsClientDefaultPort(port))
+            continue;
         try {
             return std::make_unique<CStandInTcpClient>(port);
         } catch (const std::runtime_error&) {
@@ -85,6 +94,12 @@ void CStandInTcpClient::Serve()
 
 void CStandInTcpClient::Take(int connection)
 {
+    const EBehaviour behaviour = m_behaviour;
+    if (behaviour == EBehaviour::CloseMidRecord || behaviour == EBehaviour::ResetMidRecord) {
+        TakeHalf(connection, behaviour == EBehaviour::ResetMidRecord);
+        return;
+    }
+    const bool silent = behaviour == EBehaviour::Silent;
     std::string record;
     char buffer[4096];
     for (;;) {
@@ -103,15 +118,46 @@ void CStandInTcpClient::Take(int connection)
     {
         std::lock_guard lock(m_mutex);
         m_received.push_back(record);
-        if (m_silent)
+        if (silent)
             m_heldOpen.push_back(connection);
         log = m_log;
     }
     if (log != nullptr)
         log->Append("record on port " + std::to_string(m_port), record);
     m_arrived.notify_all();
-    if (m_silent)
+    if (silent)
         return;
     ::send(connection, "OK", 2, MSG_NOSIGNAL);
     ::close(connection);
+}
+
+void CStandInTcpClient::TakeHalf(int connection, bool reset)
+{
+    std::string record;
+    char buffer[4096];
+    pollfd waiting{connection, POLLIN, 0};
+    while (!m_stop && ::poll(&waiting, 1, 100) == 0) {
+    }
+    // What the first write brought; half of it is read, the rest stays unread.
+    const ssize_t available = ::recv(connection, buffer, sizeof buffer, MSG_PEEK);
+    if (available > 1) {
+        const ssize_t got = ::recv(connection, buffer, static_cast<std::size_t>(available / 2), 0);
+        if (got > 0)
+            record.assign(buffer, static_cast<std::size_t>(got));
+    }
+    if (reset) {
+        const linger abort{1, 0};
+        ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+    // With bytes unread, the system resets the connection on a plain close as well.
+    ::close(connection);
+    std::shared_ptr<CStandInLog> log;
+    {
+        std::lock_guard lock(m_mutex);
+        m_received.push_back(record);
+        log = m_log;
+    }
+    if (log != nullptr)
+        log->Append("half a record on port " + std::to_string(m_port) + (reset ? ", reset" : ", closed"), record);
+    m_arrived.notify_all();
 }

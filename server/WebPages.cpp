@@ -193,16 +193,36 @@ std::string DayOf(const std::string& seconds)
     return text;
 }
 
-// The partner's car for the place and days the program asked for; its button books that car
-// through the page command, so the export carries the offer's own place and days.
+// The partner's cars for the place and days the program asked for; its button books the car the
+// agent picked through the page command, so the export carries that car and the offer's own
+// place and days.
 void FillRentalCar(std::string& html, const Fields& fields)
 {
     const SRentalCarAsk ask = RentalCarAskOf(FieldValue(fields, "mietwagen"));
     Fill(html, "{{ORT}}", HtmlEscaped(FieldValue(fields, "dlc")));
     Fill(html, "{{ZEITRAUM}}", DayOf(ask.from) + " - " + DayOf(ask.to));
-    Fill(html, "{{BUCHEN}}",
-        "KLVM_MIETWAGEN_BUCHEN#" + ask.agency + "~CDMR~Kompaktwagen VW Golf~189,00~-~~~" + ask.from + "~" + ask.to +
-            "#1");
+    // The partner's cars for those days; the agent picks one (the first is picked), and the
+    // button books the picked one.
+    const struct
+    {
+        const char* group;
+        const char* name;
+        const char* price;
+    } cars[] = {
+        {"CDMR", "Kompaktwagen VW Golf", "189,00"},
+        {"EDMR", "Kleinwagen Fiat Panda", "149,00"},
+        {"IDAR", "Mittelklasse Opel Astra Automatik", "259,00"},
+    };
+    std::string rows;
+    for (const auto& car : cars) {
+        const std::string command = "KLVM_MIETWAGEN_BUCHEN#" + ask.agency + "~" + car.group + "~" + car.name + "~" +
+            car.price + "~-~~~" + ask.from + "~" + ask.to + "#1";
+        const std::string id = std::string("wagen-") + car.group;
+        rows += "<tr><td><input type=\"radio\" name=\"wagen\" id=\"" + id + "\" value=\"" + command + "\"" +
+            (rows.empty() ? " checked" : "") + "></td><td><label for=\"" + id + "\">" + car.name + "</label></td><td>" +
+            car.group + "</td><td>" + car.price + " EUR</td></tr>\n";
+    }
+    Fill(html, "{{WAGEN}}", rows);
 }
 
 std::string ForwardTitle(const std::string& target)
@@ -421,8 +441,8 @@ int CWebPagesData::ServiceCenterCount(const std::string& sessionId) const
 std::string CWebPagesData::SessionLanguage(const std::string& sessionId) const
 {
     // The login names the language by its code, a later switch by its profile key.
-    static const std::array<std::pair<const char*, const char*>, 4> kCodes{{
-        {"LANG_GERMAN", "de"}, {"LANG_POLISH", "pl"}, {"LANG_ENGLISH", "gb"}, {"LANG_FRENCH", "fr"}}};
+    static const std::array<std::pair<const char*, const char*>, 4> kCodes{
+        {{"LANG_GERMAN", "de"}, {"LANG_POLISH", "pl"}, {"LANG_ENGLISH", "gb"}, {"LANG_FRENCH", "fr"}}};
     if (m_login == nullptr || sessionId.empty())
         return {};
     const auto session = m_login->Session(sessionId);

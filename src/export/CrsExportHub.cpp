@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <mutex>
+#include <vector>
 
 #include "common/RequestFailure.h"
 #include "common/RequestService.h"
@@ -83,7 +84,7 @@ bool CCrsExportHub::IsRequestPending() const
     return m_requestStarted && m_host.IsExportRequestRunning();
 }
 
-bool CCrsExportHub::OnCrsExport(int exportType, const CString& params)
+bool CCrsExportHub::MayStart(int exportType)
 {
     if (IsBusy()) {
         // The running export keeps its type, its parameter text and its record.
@@ -97,6 +98,13 @@ bool CCrsExportHub::OnCrsExport(int exportType, const CString& params)
     // still on its way and would arrive while this export's request runs.
     if (m_requestStarted)
         EndCancelledRequest(RequestFailureLogText(REQUESTDONE_CANCELLED, wininet::ERROR_INTERNET_OPERATION_CANCELLED));
+    return true;
+}
+
+bool CCrsExportHub::OnCrsExport(int exportType, const CString& params)
+{
+    if (!MayStart(exportType))
+        return false;
     m_strExportParams = params;
     const SCrsExportInput input = m_host.ExportInput(exportType, m_strExportParams);
     const SCrsExportQuery query = CCrsExportQuery::Build(input);
@@ -122,6 +130,27 @@ bool CCrsExportHub::OnCrsExport(int exportType, const CString& params)
     }
     m_strLastExportRequest = query.url;
     m_nPendingExportType = query.exportType;
+    m_requestStarted = true;
+    return true;
+}
+
+bool CCrsExportHub::OnPageExport(int exportType, const CString& url)
+{
+    if (!MayStart(exportType))
+        return false;
+    if (ExportChannelOf(exportType) == EExportChannel::None) {
+        CString line;
+        line.Format(L"ExportType steht auf %d, kein Export möglich", exportType);
+        m_host.Log(line);
+        Tell(exportType, IDS_EXPORT_NO_CHANNEL);
+        return false;
+    }
+    if (!m_host.StartExportRequest(url)) {
+        m_host.Log(L"Export to " + ExportTypeName(exportType) + L": no connection to the server");
+        return false;
+    }
+    m_strLastExportRequest = url;
+    m_nPendingExportType = exportType;
     m_requestStarted = true;
     return true;
 }
@@ -168,6 +197,8 @@ void CCrsExportHub::OnExportReply(const CString& reply, WPARAM requestWParam)
     }
     if (settings.crsLog)
         WriteCrsLog(exportType, request, reply);
+    if (RefuseEmptyFields(exportType, reply))
+        return;
     if (!Dispatch(exportType, reply, requestWParam) && !m_channelType)
         Finish(exportType, false);
 }
@@ -195,6 +226,24 @@ bool CCrsExportHub::OnExportRequestFailed(WPARAM doneKind, DWORD error)
         m_host.ShowConnectionError(error);
     else
         m_host.TellTextAbout(CExportMessageText::TargetName(exportType), RequestFailureText(doneKind, error));
+    m_host.ExportEnded(false);
+    return true;
+}
+
+bool CCrsExportHub::RefuseEmptyFields(int exportType, const CString& record)
+{
+    // The booking mask shows its document's empty fields to the agent, who fills them in.
+    if (ExportChannelOf(exportType) == EExportChannel::OwnBookingMask)
+        return false;
+    const std::vector<CString> empty = CExportReply::EmptyFields(record);
+    if (empty.empty())
+        return false;
+    CString names;
+    for (const CString& name : empty)
+        names += (names.IsEmpty() ? L"" : L", ") + name;
+    m_host.Log(L"Export to " + ExportTypeName(exportType) + L" refused: the record's fields " + names + L" are empty");
+    Tell(exportType, IDS_EXPORT_RECORD_EMPTY_FIELDS, names);
+    m_host.ResetBookingData();
     m_host.ExportEnded(false);
     return true;
 }

@@ -35,6 +35,10 @@ public:
     // previous export for a request that names none). False when nothing was sent (refused, no
     // channel, busy, no connection).
     bool OnCrsExport(int exportType, const CString& params);
+    // The export of a request a page built itself (the car-rental page's booking, whose address
+    // names the car): the same rule for a running export, the same answer road. False when
+    // nothing was sent.
+    bool OnPageExport(int exportType, const CString& url);
     // The server's answer to the last export request (the bar's pending type is not the
     // ServiceCenter's).
     void OnExportReply(const CString& reply, WPARAM requestWParam);
@@ -59,6 +63,9 @@ public:
 private:
     struct SChannelOutcome;
 
+    // A further export while one runs is refused; a cancelled one still waiting for its notice
+    // ends here. True when the export may start.
+    bool MayStart(int exportType);
     bool Dispatch(int exportType, const CString& record, WPARAM requestWParam);
     bool ExportViaTcp(int exportType, const CString& record, EExportChannel channel);
     void ExportToJackPlus(int exportType, const CString& record);
@@ -67,6 +74,8 @@ private:
     void Finish(int exportType, bool delivered);
     void WriteCrsLog(int exportType, const CString& request, const CString& response);
     void FailReply(int exportType, const CString& logWhat, const CString& text);
+    // A record with fields that stand empty names no offer: it is refused, told and logged.
+    bool RefuseEmptyFields(int exportType, const CString& record);
     void EndCancelledRequest(const CString& what);
     void TellClientFailure(int exportType, UINT stringId, const CString& detail);
     void Tell(int exportType, UINT stringId, const CString& detail = CString());

@@ -34,7 +34,48 @@ bool ReadErrorLine(std::wstring_view line, SExportReply& reply)
     return true;
 }
 
+bool IsFieldName(std::wstring_view name)
+{
+    if (name.empty())
+        return false;
+    for (wchar_t ch : name) {
+        const bool plain = (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z') || (ch >= L'0' && ch <= L'9') ||
+            ch == L'_' || ch == L'-' || ch == L'.';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+// The fields of `text` split at `separator`, those with a plain name and no value appended to
+// `empty`.
+void CollectEmptyFields(std::wstring_view text, wchar_t separator, std::vector<CString>& empty)
+{
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::wstring_view::npos)
+            end = text.size();
+        std::wstring_view field = text.substr(start, end - start);
+        while (!field.empty() && std::iswspace(field.back()))
+            field.remove_suffix(1);
+        const std::size_t equals = field.find(L'=');
+        if (equals != std::wstring_view::npos && equals + 1 == field.size() && IsFieldName(field.substr(0, equals)))
+            empty.emplace_back(std::wstring(field.substr(0, equals)).c_str());
+        start = end + 1;
+    }
+}
+
 }  // namespace
+
+std::vector<CString> CExportReply::EmptyFields(const CString& record)
+{
+    const std::wstring_view text(record.GetString(), static_cast<std::size_t>(record.GetLength()));
+    std::vector<CString> empty;
+    // A record of lines may hold "&" in its values; a record in query form is one line.
+    CollectEmptyFields(text, text.find(L'\n') != std::wstring_view::npos ? L'\n' : L'&', empty);
+    return empty;
+}
 
 SExportReply CExportReply::Read(const CString& reply)
 {

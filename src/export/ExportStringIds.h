@@ -104,6 +104,7 @@ inline constexpr UINT IDS_EXPORT_AUTOMATION_FAILED = 62007;  // "Die Übergabe a
 inline constexpr UINT IDS_EXPORT_JACKPLUS_FAILED = 62008;  // "JackPlus hat das Angebot nicht angenommen (%s)."
 inline constexpr UINT IDS_EXPORT_EMPTY_REPLY = 62009;  // "Der Server hat für %s keinen Datensatz geliefert. Bitte versuchen S..."
 inline constexpr UINT IDS_EXPORT_FAILED_DETAIL = 62010;  // "Fehler:"
+inline constexpr UINT IDS_EXPORT_RECORD_EMPTY_FIELDS = 62011;  // "Der Server hat einen Datensatz mit leeren Feldern geliefert (%s)...."
 inline constexpr UINT IDS_EXPORT_TARGET_HEADING = 62050;  // "Übergabe an %s:"
 inline constexpr UINT IDS_EXPORT_DELIVERED = 62051;  // "Das Angebot wurde an %s übergeben."
 inline constexpr UINT IDS_EXPORT_HOLIDAY_PORT_OUT_OF_RANGE = 62054;  // "ERROR: Der von Ihnen hinterlegte Port für den Export an Sabre Shop Hol..."

@@ -3,11 +3,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "common/TextHelpers.h"
 #include "platform/PosixFile.h"
@@ -33,11 +36,30 @@ private:
     int m_fd;
 };
 
+constexpr std::chrono::milliseconds kAcknowledgementPoll{5};
+
 int RemainingMs(SocketDeadline deadline)
 {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() < 0 ? 0 : static_cast<int>(std::min<long long>(left.count(), 60000));
+}
+
+// Whether the client's side has not yet acknowledged every byte of the record and its end.
+bool PartOfTheRecordUnacknowledged(int socket)
+{
+    int unacknowledged = 0;
+    return ::ioctl(socket, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged > 0;
+}
+
+// The error the connection holds (a reset), 0 when none.
+int PendingError(int socket)
+{
+    int pending = 0;
+    socklen_t length = sizeof pending;
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &pending, &length) != 0)
+        return errno;
+    return pending;
 }
 
 STcpExportResult Failure(STcpExportResult::EStatus status, int error)
@@ -84,8 +106,10 @@ STcpExportResult CTcpExportChannel::Send(int port, const std::string& bytes, std
         return Failure(
             error == ETIMEDOUT ? STcpExportResult::EStatus::TimedOut : STcpExportResult::EStatus::SendFailed, error);
     }
-    ::shutdown(socket.Get(), SHUT_WR);
-    // The client's answer: the first bytes it sends, or its close.
+    // The end of the record: a client that is gone already makes this fail.
+    if (::shutdown(socket.Get(), SHUT_WR) != 0)
+        return Failure(STcpExportResult::EStatus::SendFailed, errno);
+    // The client's answer: the first bytes it sends, its close, or its reset.
     pollfd waiting{socket.Get(), POLLIN, 0};
     for (;;) {
         const int ready = ::poll(&waiting, 1, RemainingMs(deadline));
@@ -103,9 +127,22 @@ STcpExportResult CTcpExportChannel::Send(int port, const std::string& bytes, std
     STcpExportResult result;
     char answer[kAnswerLimit];
     const ssize_t got = ::recv(socket.Get(), answer, sizeof answer, 0);
-    if (got > 0)
-        result.answer.assign(answer, static_cast<std::size_t>(got));
-    return result;
+    // A client that closed or reset the connection before it had read the whole record makes
+    // its system reset the connection: the record did not arrive.
+    if (got < 0)
+        return Failure(STcpExportResult::EStatus::SendFailed, errno);
+    result.answer.assign(answer, static_cast<std::size_t>(got));
+    // The answer or the close may come before the acknowledgement of the record's last bytes:
+    // wait for it, or for the reset that says the client dropped them.
+    for (;;) {
+        if (const int error = PendingError(socket.Get()); error != 0)
+            return Failure(STcpExportResult::EStatus::SendFailed, error);
+        if (!PartOfTheRecordUnacknowledged(socket.Get()))
+            return result;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return Failure(STcpExportResult::EStatus::TimedOut, ETIMEDOUT);
+        std::this_thread::sleep_for(kAcknowledgementPoll);
+    }
 }
 
 CString CTcpExportChannel::SystemErrorText(int systemError)

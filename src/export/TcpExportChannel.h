@@ -3,7 +3,9 @@
 // The TCP channel of the Sabre, Sabre Shop Holiday, bosys and Synccess clients: connect to the
 // client on the loopback at its port, send the record as 8-bit text in the client's code page,
 // end the sending side, and wait for the client's short answer (at most 63 bytes, discarded) or
-// its close. The wait is bounded: a client that never answers ends in a time-out.
+// its close. The record counts as sent only when every byte of it was written and acknowledged
+// and the client did not reset the connection: a client that closes or resets in the middle of
+// the record has not got it. The wait is bounded: a client that never answers ends in a time-out.
 
 #include <chrono>
 #include <string>
@@ -24,10 +26,10 @@ struct STcpExportResult
 {
     enum class EStatus
     {
-        Sent,  // the client took the record and answered or closed
+        Sent,  // the client took the whole record and answered or closed
         ConnectFailed,
-        SendFailed,
-        TimedOut,  // no answer within the time-out
+        SendFailed,  // writing failed, or the client closed or reset before it took the record
+        TimedOut,    // no answer within the time-out
     };
     EStatus status = EStatus::Sent;
     int systemError = 0;  // errno of the failure

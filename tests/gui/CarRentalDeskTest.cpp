@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,6 +37,7 @@
 #include "offers/OffersStringIds.h"
 #include "common/SwitchBits.h"
 #include "export/GridKLModel.h"
+#include "export/ui/BarExportHost.h"
 #include "export/ui/GridKL.h"
 #include "export/ui/MaskeView.h"
 #include "export/ui/MietwagenDlg.h"
@@ -51,6 +53,8 @@
 #include "search/ui/DreamReader.h"
 #include "search/ui/OfferDlgBar.h"
 #include "shell/ui/TabDlgBar.h"
+#include "platform/KnownFolders.h"
+#include "server/StandInTcpClient.h"
 #include "support/Patience.h"
 #include "support/ServerTourOperators.h"
 #include "support/TempHome.h"
@@ -490,15 +494,21 @@ TEST_F(CarRentalDemoDesk, AnOfferClickPutsTheRentalTabBehindTheCurrentOneAndItsP
     const std::string from = asked.substr(7, asked.find("&tsbis=") - 7);
     const std::string to = asked.substr(asked.find("&tsbis=") + 7);
 
-    // The tab's "Mietwagen buchen" exports the car through the program's server.
+    // The tab's "Mietwagen buchen" exports the car the agent picked through the program's
+    // server to the page's reservation client (the Sabre client, export type 1).
+    const auto sabre = CStandInTcpClient::InRange(12000, 12250);
+    vel::test::WriteFileBytes(KnownFolders::DataFolder() / "sabre_port.ini", std::to_string(sabre->Port()) + "\n");
+    std::vector<CString> told;
+    CBarExportHost::SetMessageSink([&told](UINT, const CString& text) { told.push_back(text); });
+    const std::size_t logMark = AppLog().size();
     const std::size_t mark = ServerLog().size();
     m_frame->SelectTab(rental);
     CKLHtmlView* page = m_frame->GetWorkspace(rental).pWebView;
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(RunLoopUntil([&] { return ServerLogSince(mark).find("event=geladen") != std::string::npos; }, 20s))
         << ServerLogSince(mark);
-    // The page's only control is its button: a click into the page, then Tab reaches it and
-    // Enter presses it.
+    // A click into the page; Tab reaches the car choice (the first car is picked), Down picks
+    // the second, Tab reaches the button and Enter presses it.
     ASSERT_NO_FATAL_FAILURE(FocusFrame());
     const wxRect area = page->GetScreenRect();
     vel::test::RunTool("xdotool",
@@ -506,13 +516,32 @@ TEST_F(CarRentalDemoDesk, AnOfferClickPutsTheRentalTabBehindTheCurrentOneAndItsP
             std::to_string(area.GetBottom() - 40)});
     vel::test::RunTool("xdotool", {"click", "1"});
     ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
-    Keys({"Tab", "Return"});
+    Keys({"Tab", "Down", "Tab", "Return"});
     ASSERT_TRUE(RunLoopUntil([&] { return ServerLogSince(mark).find("exportsource=MW") != std::string::npos; }, 15s))
         << ServerLogSince(mark) << AppLog();
     const std::string exported = ServerLogSince(mark);
     // The car of the offer's place and days: the export carries the range the grid gave the tab.
-    EXPECT_NE(exported.find("va=HOLA&lcode=CDMR"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("va=HOLA&lcode=EDMR&car_desc=Kleinwagen"), std::string::npos) << exported;
     EXPECT_NE(exported.find("&start_ts=" + from + "&end_ts=" + to + "&"), std::string::npos) << asked << exported;
+    // The client gets that car's record, whole, and the agent is told where it went.
+    ASSERT_TRUE(sabre->WaitForRecords(1, vel::test::Patience(15s))) << AppLog().substr(logMark);
+    const auto day = [](const std::string& seconds) {
+        const std::time_t time = static_cast<std::time_t>(std::stoll(seconds));
+        std::tm local{};
+        localtime_r(&time, &local);
+        char text[16];
+        std::strftime(text, sizeof text, "%d.%m.%Y", &local);
+        return std::string(text);
+    };
+    EXPECT_EQ(sabre->Received()[0],
+        "KLEXPORT Merlin-Web MW\r\nVA=HOLA\r\nLCODE=EDMR\r\nWAGEN=Kleinwagen Fiat Panda\r\n"
+        "PREIS=149,00\r\nVON=" +
+            day(from) + "\r\nBIS=" + day(to) + "\r\n");
+    ASSERT_TRUE(RunLoopUntil(
+        [&] { return AppLog().find("Export to Merlin-Web delivered", logMark) != std::string::npos; }, 15s))
+        << AppLog().substr(logMark);
+    EXPECT_TRUE(told.empty()) << WideToUtf8(told.front().Std());
+    CBarExportHost::SetMessageSink(nullptr);
     vel::test::Screenshot("car-rental-tab-booked");
 }
 

@@ -95,6 +95,9 @@ public:
         m_messages.Watch(this);
     }
     const std::vector<vel::test::CBarMessageRecorder::SReceived>& Received() const { return m_messages.Received(); }
+    // The travellers, as a bar with a search form gives them to an export whose offer text has
+    // none (the export service writes them into the record).
+    CString GetParams(int, int, const CString&) override { return L"&personen=25;25;"; }
 
 private:
     vel::test::CBarMessageRecorder m_messages;
@@ -285,8 +288,8 @@ protected:
     }
 
     // Once `go` holds, focuses the dialog and presses the keys of each step in turn.
-    static void TypeKeys(
-        vel::test::CTypistHandshake& typist, const std::atomic<bool>& go, const std::vector<std::vector<std::string>>& keys)
+    static void TypeKeys(vel::test::CTypistHandshake& typist, const std::atomic<bool>& go,
+        const std::vector<std::vector<std::string>>& keys)
     {
         typist.RunSteps(go, kDialogTitle, keys, [&](const std::vector<std::string>& step) -> std::optional<bool> {
             return step == kUntilIdle ? typist.WaitUntilIdle() : typist.PressKeys(step);
@@ -764,8 +767,8 @@ TEST_F(PriceComparisonTest, AFailedExportIsToldAndKeepsTheDialogForAnotherTry)
         list->SetItemState(
             0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
         auto* targets = dynamic_cast<wxChoice*>(shown.FindWindow(CPreisVergleich::IDC_EXPORT));
-        SExportTargetChoice choice =
-            CExportTargetTable::FillExportTargetCombo(CExportRights::Context(m_app), shown.Entries()[0].offer.vera, true);
+        SExportTargetChoice choice = CExportTargetTable::FillExportTargetCombo(
+            CExportRights::Context(m_app), shown.Entries()[0].offer.vera, true);
         CExportTargetTable::FillExportTargetList(CExportRights::Context(m_app), shown.Entries()[0].offer.vera, choice);
         for (const SExportTargetEntry& entry : choice.entries) {
             if (entry.exportType == kMySabre)
@@ -805,8 +808,8 @@ TEST_F(PriceComparisonTest, AFailedExportIsToldAndKeepsTheDialogForAnotherTry)
     }
     EXPECT_EQ(result, IDOK) << "the delivered export ends the dialog";
     ASSERT_EQ(sabre->Received().size(), 1u) << "only the last try reached the client";
-    EXPECT_NE(sabre->Received()[0].find("BID=" + WideToUtf8(dialog->Entries()[0].offer.OfferID.Std())),
-        std::string::npos)
+    EXPECT_NE(
+        sabre->Received()[0].find("BID=" + WideToUtf8(dialog->Entries()[0].offer.OfferID.Std())), std::string::npos)
         << sabre->Received()[0];
 }
 

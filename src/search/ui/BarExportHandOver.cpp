@@ -12,6 +12,14 @@ bool CBarExportHandOver::Export(int exportType, const CString* params)
     return true;
 }
 
+bool CBarExportHandOver::ExportPage(int exportType, const CString& url)
+{
+    if (m_hub == nullptr || !m_hub->OnPageExport(exportType, url))
+        return false;
+    m_pendingType = m_hub->GetPendingExportType();
+    return true;
+}
+
 void CBarExportHandOver::TakeReply(const CString& reply, WPARAM requestWParam)
 {
     if (m_pendingType == CCrsExportHub::kExportLogPending || m_pendingType == CCrsExportHub::kNoExport)

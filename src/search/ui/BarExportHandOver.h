@@ -33,6 +33,9 @@ public:
     // UM_CRSEXPORTREQUEST: an export of `exportType` with `params`, or with the offer text when
     // null. True when the hub sent its request.
     bool Export(int exportType, const CString* params);
+    // An export whose request a page built (the car-rental page's booking): the hub sends it
+    // when no other export runs. True when it did.
+    bool ExportPage(int exportType, const CString& url);
     // UM_REQUESTDATA of an export (not the ServiceCenter's): the hub evaluates the answer.
     void TakeReply(const CString& reply, WPARAM requestWParam);
     // UM_REQUESTDONE: true when the failed request was the export's, which the hub has told.

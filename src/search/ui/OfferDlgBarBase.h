@@ -66,6 +66,8 @@ public:
     // The export type of the ServiceCenter; the export whose answer the bar waits for (-1 none).
     static constexpr int kServiceCenterExport = 26;
     void SetPendingExportType(int type) { m_exports.SetPendingType(type); }
+    // A page's own export request (the car-rental booking) through the bar's export hub.
+    bool ExportPageRequest(int exportType, const CString& url) { return m_exports.ExportPage(exportType, url); }
     int GetPendingExportType() const { return m_exports.PendingType(); }
     // The bar's export hub, made and kept by the one that composes the bar (it outlives the
     // bar's use of it). Without one the bar only records the exports it receives.

@@ -406,16 +406,11 @@ LRESULT CPageCommandDispatcher::CarRentalExport(const CPageCommand& command)
         return 0;
     }
     m_bar.SetExportType(request->exportType, m_bar.GetExportTravelType());
-    if (!g_sslConnection.Connect())
-        return 0;
     Log(L"Mietwagen-Export: " + request->path);
-    g_sslConnection.SetRequestPath(request->path.Std());
-    g_strRequestBody.Empty();
-    // The answer is the record of the export type, handled by the bar's export hub.
     ExportTracker::SetCurrent(1, 7);
-    m_bar.SetPendingExportType(request->exportType);
-    RequestThreadData(m_bar.GetSafeHwnd(), true, false);
-    return 1;
+    // The bar's export hub sends it and hands the record of the answer to the export type's
+    // client; while another export runs it refuses, so neither answer is taken for the other.
+    return m_bar.ExportPageRequest(request->exportType, request->path) ? 1 : 0;
 }
 
 void CPageCommandDispatcher::ServiceCenterCount(const CString& countField, bool refreshBackup)

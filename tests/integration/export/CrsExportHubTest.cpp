@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "common/WindowMessageIds.h"
 #include "export/CrsExportHub.h"
 #include "export/ExportMessageText.h"
+#include "export/ExportPortFiles.h"
 #include "export/GridKLModel.h"
 #include "export/MaskAnswer.h"
 #include "export/MaskLayout.h"
@@ -37,6 +39,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
+#include "search/PageCommand.h"
 #include "server/CrsExportEndpoints.h"
 #include "server/FaultSwitch.h"
 #include "server/StandInJackPlusService.h"
@@ -234,6 +237,111 @@ TEST_F(CrsExportHub, RecordReachesTheTcpClientByteForByte)
     EXPECT_NE(target.find("&crs=Merlin-Web"), std::string::npos) << target;
     EXPECT_NE(target.find("&agent=REISEB%C3%9CRO"), std::string::npos) << target;
     EXPECT_NE(target.find("&tracker1=VL&tracker2=1BE"), std::string::npos) << target;
+}
+
+// A client that stops in the middle of the record, by a close with the rest unread or by a
+// reset, has not got it: the agent hears of the failure under the target's name, nothing is
+// logged or shown as delivered, and no trip page follows.
+TEST_F(CrsExportHub, AClientThatStopsInTheMiddleOfTheRecordHasNotGotIt)
+{
+    const auto client = SabreClient();
+    const std::pair<const char*, CStandInTcpClient::EBehaviour> cases[] = {
+        {"close", CStandInTcpClient::EBehaviour::CloseMidRecord},
+        {"reset", CStandInTcpClient::EBehaviour::ResetMidRecord},
+    };
+    const std::string whole = ExpectedTcpRecord("Merlin-Web", "TOMA");
+    std::size_t records = 0;
+    for (const auto& [name, behaviour] : cases) {
+        SCOPED_TRACE(name);
+        m_host.told.clear();
+        m_host.lines.clear();
+        m_host.ended.clear();
+        client->SetBehaviour(behaviour);
+        ExportAndWait(1);
+        ASSERT_TRUE(client->WaitForRecords(++records, 5s));
+        EXPECT_EQ(client->Received().back(), whole.substr(0, whole.size() / 2)) << "the client read half";
+        ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_CLIENT_NOT_RESPONDING));
+        EXPECT_EQ(m_host.told[0].target, L"MySabre+merlin");
+        EXPECT_EQ(m_host.told[0].detail.Find(L"MerlinX\n"), 0) << WideToUtf8(m_host.told[0].detail.Std());
+        EXPECT_EQ(m_host.ended, std::vector<bool>{false});
+        ASSERT_FALSE(m_host.lines.empty());
+        EXPECT_EQ(m_host.lines.back().Find(L"Export to Merlin-Web failed: port "), 0)
+            << WideToUtf8(m_host.lines.back().Std());
+        for (const CString& line : m_host.lines)
+            EXPECT_LT(line.Find(L"delivered"), 0) << WideToUtf8(line.Std());
+    }
+    EXPECT_TRUE(m_host.delivered.empty()) << "the status bar says nothing was handed over";
+    EXPECT_TRUE(m_host.tripPages.empty());
+    EXPECT_EQ(m_host.resets, 2);
+
+    // The same client reading the whole record takes it.
+    client->SetBehaviour(CStandInTcpClient::EBehaviour::Answer);
+    m_host.told.clear();
+    ExportAndWait(1);
+    ASSERT_TRUE(client->WaitForRecords(records + 1, 5s));
+    EXPECT_EQ(client->Received().back(), whole);
+    EXPECT_TRUE(m_host.told.empty());
+    EXPECT_EQ(m_host.delivered, std::vector<CString>{L"MySabre+merlin"});
+}
+
+// A record whose fields stand empty names no offer: no client gets it, the agent hears which
+// fields were empty under the target's name, and the log says so.
+TEST_F(CrsExportHub, ARecordWithEmptyFieldsReachesNoClient)
+{
+    const auto client = SabreClient();
+    ExportAndWait(1, L"&Buchungs_ID=&veranstalter=&port=654&personen=25");
+    ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_RECORD_EMPTY_FIELDS));
+    EXPECT_EQ(m_host.told[0].detail, L"VA, BID");
+    EXPECT_EQ(m_host.told[0].target, L"MySabre+merlin");
+    ASSERT_FALSE(m_host.lines.empty());
+    EXPECT_EQ(m_host.lines.back(), L"Export to Merlin-Web refused: the record's fields VA, BID are empty");
+    EXPECT_EQ(m_host.ended, std::vector<bool>{false});
+    EXPECT_TRUE(m_host.delivered.empty());
+    EXPECT_TRUE(m_host.tripPages.empty());
+    EXPECT_EQ(m_host.resets, 1);
+    EXPECT_FALSE(client->WaitForRecords(1, 200ms)) << "nothing reached the client";
+}
+
+// The rental-car page's booking: its own request goes through the hub, so the client gets the
+// record of the car the page named, and while it runs a second export is refused instead of
+// cancelling it (and taking its answer for the other's).
+TEST_F(CrsExportHub, TheCarThePageBooksReachesTheClientAsItsOwnRecord)
+{
+    const auto client = SabreClient();
+    m_server->SetFault(CCrsExportData::kPath, {EFaultKind::Delay, 1000ms, 1});
+    CString path;
+    CUrlDirectory::Instance().GetPath(URLID_API_CRS_EXPORT, path, L"DE", L"LANG_GERMAN");
+    const std::optional<SCarRentalRequest> car = CarRentalRequestOf(
+        CPageCommand(L"KLVM_MIETWAGEN_BUCHEN#hola~edmr~Kleinwagen Fiat Panda~149,00~-~~~1815512400~1816117200#1"), path,
+        L"5.5.9.1937", L"5e55104d0000feedfacecafe00112233", L"Merlin-Web");
+    ASSERT_TRUE(car);
+    ASSERT_TRUE(m_host.hub->OnPageExport(car->exportType, car->path));
+    EXPECT_TRUE(m_host.hub->IsBusy());
+    EXPECT_FALSE(m_host.hub->OnCrsExport(1, kOfferParams)) << "the car's request keeps its answer";
+    ASSERT_TRUE(m_host.ToldOnly(IDS_EXPORT_BUSY));
+    m_host.told.clear();
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([&] { return !m_host.ended.empty(); }, 20s));
+    ASSERT_TRUE(client->WaitForRecords(1, 5s));
+    EXPECT_EQ(client->Received()[0],
+        "KLEXPORT Merlin-Web MW\r\nVA=HOLA\r\nLCODE=EDMR\r\nWAGEN=Kleinwagen Fiat Panda\r\nPREIS=149,00\r\n"
+        "VON=13.07.2027\r\nBIS=20.07.2027\r\n");
+    EXPECT_TRUE(m_host.told.empty());
+    EXPECT_EQ(m_host.delivered, std::vector<CString>{L"MySabre+merlin"});
+    EXPECT_EQ(ServiceJournal().size(), 1u) << "the refused export sent nothing";
+}
+
+// A program without a port file sends to the client's default port: no stand-in listens there,
+// so the record of a test running beside another (or beside a run by hand) never reaches a
+// stand-in that the other one reads.
+TEST_F(CrsExportHub, NoStandInListensOnAClientsDefaultPort)
+{
+    for (const int port : {CExportPortFiles::kSabreDefault, CExportPortFiles::kSabreHolidayDefault,
+             CExportPortFiles::kBosysDefault, CExportPortFiles::kSynccessPort}) {
+        EXPECT_THROW(CStandInTcpClient::InRange(port, port), std::runtime_error) << port;
+    }
+    const auto sabre = CStandInTcpClient::InRange(CExportPortFiles::kSabreDefault, CExportPortFiles::kSabreLast);
+    EXPECT_GT(sabre->Port(), CExportPortFiles::kSabreDefault);
+    EXPECT_LE(sabre->Port(), CExportPortFiles::kSabreLast) << "still a port the port file may name";
 }
 
 TEST_F(CrsExportHub, SilentClientEndsInTheTimeOutAndASecondExportIsRefused)

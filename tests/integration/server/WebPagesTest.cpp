@@ -399,11 +399,12 @@ TEST_F(WebPagesServer, TheRentalCarPageOffersACarForThePostedPlaceAndDaysAndBook
     const std::vector<SCase> cases{
         {"the program's form", "SID=abc&mietwagen=HOLA%3BSIXT%26tsvon%3D1815512400%26tsbis%3D1816117200&dlc=PMI",
             {"Mietwagen in PMI", "Mietzeitraum: 13.07.2027 - 20.07.2027",
-                "KLVM_MIETWAGEN_BUCHEN#HOLA~CDMR~Kompaktwagen VW Golf~189,00~-~~~1815512400~1816117200#1"}},
+                "KLVM_MIETWAGEN_BUCHEN#HOLA~CDMR~Kompaktwagen VW Golf~189,00~-~~~1815512400~1816117200#1",
+                "KLVM_MIETWAGEN_BUCHEN#HOLA~EDMR~Kleinwagen Fiat Panda~149,00~-~~~1815512400~1816117200#1"}},
         // What is not a name or a number never reaches the page's script.
         {"hostile values", "mietwagen=H%27)%3Balert(1)%2F%2F%26tsvon%3D1%27%26tsbis%3Dx&dlc=%3Cb%3E",
             {"Mietwagen in &lt;b&gt;",
-                "titelBefehl('KLVM_MIETWAGEN_BUCHEN#H~CDMR~Kompaktwagen VW Golf~189,00~-~~~1~#1')"}},
+                "value=\"KLVM_MIETWAGEN_BUCHEN#H~CDMR~Kompaktwagen VW Golf~189,00~-~~~1~#1\" checked"}},
         {"no form", "", {"Mietwagen in </h1>", "Mietzeitraum: ? - ?"}},
     };
     for (const SCase& test : cases) {
@@ -507,8 +508,8 @@ TEST_F(WebPagesServer, ThePolishAgencysTabsAndSessionPagesAreInPolish)
         client->Get(("/vr-scripts/pages/info.php?view=news&SID=" + again["session"]["id"].asString()).c_str());
     ASSERT_TRUE(news2);
     EXPECT_NE(news2->body.find("<h1>Aktualności</h1>"), std::string::npos);
-    ASSERT_TRUE(client->Get(("/vr-scripts/api/littlejobs.php?job=languageswitch&SID=" + sid + "&lang2=LANG_POLISH")
-                                .c_str()));
+    ASSERT_TRUE(
+        client->Get(("/vr-scripts/api/littlejobs.php?job=languageswitch&SID=" + sid + "&lang2=LANG_POLISH").c_str()));
     const auto after = client->Get(news.c_str());
     ASSERT_TRUE(after);
     EXPECT_NE(after->body.find("<h1>Aktualności</h1>"), std::string::npos);

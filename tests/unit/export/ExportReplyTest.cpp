@@ -2,6 +2,8 @@
 // a record: random bytes under status 200 are no client's record.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "export/ExportReply.h"
 
 namespace {
@@ -41,6 +43,29 @@ TEST(ExportReplyForms, RecordErrorEmptyAndUnreadable)
         EXPECT_EQ(reply.errorNumber, c.number) << c.reply;
         EXPECT_EQ(reply.errorText, c.text) << c.reply;
     }
+}
+
+// The fields a record leaves empty, in the forms the clients take: lines, a query, XML.
+TEST(ExportReplyForms, EmptyFieldsOfARecord)
+{
+    const struct
+    {
+        const wchar_t* record;
+        std::vector<CString> empty;
+    } cases[] = {
+        {L"KLEXPORT Merlin-Web \r\nVA=\r\nBID=\r\nPORT=\r\nPERSONEN=\r\n", {L"VA", L"BID", L"PORT", L"PERSONEN"}},
+        {L"KLEXPORT Merlin-Web TOMA\r\nVA=TUI\r\nBID=B77\r\nPORT=654\r\nPERSONEN=25;25\r\n", {}},
+        {L"KLEXPORT Merlin-Web TOMA\r\nVA=TUI\r\nBID= \r\nORT=Rock & Roll\r\n", {L"BID"}},
+        {L"VA=TUI\nBID=", {L"BID"}},
+        {L"fill=1&ziel=TOMA&va=&bid=B77&personen=", {L"va", L"personen"}},
+        {L"fill=1&ziel=TOMA&va=TUI&bid=B77&personen=25;25", {}},
+        {L"xml=<OFFER Lang=\"DE\"><VA>TUI</VA><ORT>A &amp; B=</ORT></OFFER>", {}},
+        {L"<?xml version='1.0'?><TourOperator>HOLI</TourOperator>", {}},
+        {L"KLEXPORT ohne Felder", {}},
+        {L"a b=\r\n=\r\n", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CExportReply::EmptyFields(c.record), c.empty) << c.record;
 }
 
 TEST(ExportReplyForms, ErrorLogLineNamesTheTarget)
