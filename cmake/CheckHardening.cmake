@@ -2,6 +2,9 @@
 # a position-independent executable (shared objects are so by nature), read-only relocations
 # (GNU_RELRO) bound at start (BIND_NOW), the stack protector, fortified libc calls where the binary
 # calls any libc function that fortification protects, and no ".comment" section.
+# UNFORTIFIABLE (a ;-list of file names) names binaries whose only such calls are ones the compiler
+# cannot check: hardening-check's --nofortify for them, with the reason where the list is set.
+cmake_minimum_required(VERSION 3.25)
 find_program(READELF_PROGRAM readelf REQUIRED)
 set(protectable memcpy memmove memset strcpy stpcpy strncpy strcat strncat sprintf snprintf vsprintf vsnprintf
   fprintf printf vfprintf read pread recv recvfrom realpath getcwd wcscpy wmemcpy wmemmove wmemset swprintf
@@ -27,7 +30,7 @@ foreach(binary ${BINARIES})
   if(NOT elf MATCHES "__stack_chk_fail")
     string(APPEND failures "${name}: no stack protector\n")
   endif()
-  if(NOT elf MATCHES "__[a-z]+_chk@")
+  if(NOT elf MATCHES "__[a-z]+_chk@" AND NOT name IN_LIST UNFORTIFIABLE)
     foreach(function ${protectable})
       if(elf MATCHES " ${function}@")
         string(APPEND failures "${name}: calls ${function} and no fortified function\n")
