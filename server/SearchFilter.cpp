@@ -12,6 +12,8 @@
 namespace {
 
 constexpr std::int64_t kDay = 86400;
+// Region ids are a region-table column's base (10000, 20000, 30000) plus a name row.
+constexpr std::int64_t kRegionIdBase = 10000;
 
 // The room codes of "&zimmer=" and the room bit of each (single, double, studio, apartment,
 // suite, bungalow, family room, villa).
@@ -115,8 +117,10 @@ CSearchFilter CSearchFilter::FromParameters(const Parameters& parameters)
     const bool holidayHomes = Value(parameters, "port") == "655";
 
     // Region level: "&reiseziel=ID;100", "&DLC=A;B".
-    if (parameters.contains("reiseziel"))
-        filter.m_regionId = static_cast<int>(Leading(Value(parameters, "reiseziel")).value_or(-1));
+    if (parameters.contains("reiseziel")) {
+        const auto id = Leading(Value(parameters, "reiseziel"));
+        filter.m_regionRow = id && *id >= kRegionIdBase ? static_cast<int>(*id % kRegionIdBase) : -1;
+    }
     for (const std::string& code : Split(Value(parameters, "DLC"), ";,"))
         if (!code.empty())
             filter.m_destinations.insert(Upper(code));
@@ -137,7 +141,8 @@ CSearchFilter CSearchFilter::FromParameters(const Parameters& parameters)
                 filter.m_placeIffs.insert(static_cast<int>(*number));
     }
     filter.m_placeFilter = filter.m_placeFilter || !filter.m_placeName.empty();
-    filter.m_minStars = static_cast<int>(Leading(Value(parameters, "sterne")).value_or(0));
+    if (const auto entry = Leading(Value(parameters, "sterne")); entry && *entry >= 1)
+        filter.m_minStars = kStarsOfFirstEntry + static_cast<int>(*entry) - 1;
     for (const auto& [attribute, feature] : kAttributes)
         if (parameters.contains(attribute))
             filter.m_features |= feature;
@@ -192,15 +197,15 @@ CSearchFilter CSearchFilter::FromParameters(const Parameters& parameters)
 
 bool CSearchFilter::IsEmpty() const
 {
-    return !m_regionId && m_destinations.empty() && m_hotelIffs.empty() && m_hotelName.empty() && !m_placeFilter &&
+    return !m_regionRow && m_destinations.empty() && m_hotelIffs.empty() && m_hotelName.empty() && !m_placeFilter &&
         m_minStars == 0 && m_features == 0 && m_departures.empty() && m_firstDay == 0 && m_lastReturn == 0 &&
         m_minDays == 0 && m_maxDays == 0 && m_persons == 0 && m_mealBits == 0 && m_roomBits == 0 && !m_seaView &&
         m_operators.empty() && !m_maxPrice && !m_transfer && !m_rentalCar && !m_train;
 }
 
-bool CSearchFilter::PassesRegion(int regionId, const std::set<std::string>& airports) const
+bool CSearchFilter::PassesRegion(int nameRow, const std::set<std::string>& airports) const
 {
-    if (m_regionId && *m_regionId != regionId)
+    if (m_regionRow && *m_regionRow != nameRow)
         return false;
     if (!m_destinations.empty() && std::none_of(airports.begin(), airports.end(), [this](const auto& code) {
             return m_destinations.contains(code);

@@ -20,12 +20,15 @@ public:
 
     // Room bits of the offers (line 4) the room criteria compare with.
     static constexpr unsigned kSeaView = 0x100000;
+    // "&sterne=N": N is the entry of the form's stars list, "mindestens 3/4/5 Sterne".
+    static constexpr int kStarsOfFirstEntry = 3;
 
     CSearchFilter() = default;
     static CSearchFilter FromParameters(const Parameters& parameters);
 
-    // Region level.
-    bool PassesRegion(int regionId, const std::set<std::string>& airports) const;
+    // Region level; `nameRow` is the region's row in the name list of its region-table column,
+    // which the region ids of the search form and the regions grid count from.
+    bool PassesRegion(int nameRow, const std::set<std::string>& airports) const;
     // Hotel level; `placeIff` is the IFF number of the hotel's place.
     bool PassesHotel(
         int iff, const std::string& name, const std::string& place, int placeIff, int stars, unsigned features) const;
@@ -60,7 +63,9 @@ public:
 
 private:
     // Region level
-    std::optional<int> m_regionId;
+    // The name row of "&reiseziel=": the ids are a column's base (10000, 20000 or 30000) plus
+    // the row; -1 for an id that names no row.
+    std::optional<int> m_regionRow;
     std::set<std::string> m_destinations;
     // Hotel level
     std::set<int> m_hotelIffs;

@@ -146,11 +146,17 @@ std::string Required(const CTestServer& server, const std::string& file)
 
 // Lines 2c and 2c + 1 of a region answer: the index list and the name list of column c, each
 // "count|value|...". Region number k is named by name row index[k].
-std::map<int, std::string> RegionsOfColumn(const std::string& indexLine, const std::string& nameLine)
+struct SNamedRegion
+{
+    std::string name;
+    int nameRow = 0;
+};
+
+std::map<int, SNamedRegion> RegionsOfColumn(const std::string& indexLine, const std::string& nameLine)
 {
     const std::vector<std::string> index = Split(indexLine, '|');
     const std::vector<std::string> names = Split(nameLine, '|');
-    std::map<int, std::string> regions;
+    std::map<int, SNamedRegion> regions;
     for (size_t k = 1; k < index.size(); ++k) {
         const int regionNumber = static_cast<int>(k - 1);
         const std::optional<int> row = Number(index[k]);
@@ -158,7 +164,7 @@ std::map<int, std::string> RegionsOfColumn(const std::string& indexLine, const s
             continue;
         const std::string& name = names[static_cast<size_t>(*row) + 1];
         if (!name.empty())
-            regions.emplace(regionNumber, name);
+            regions.emplace(regionNumber, SNamedRegion{name, *row});
     }
     return regions;
 }
@@ -190,12 +196,15 @@ CSearchFixture::CSearchFixture(const CTestServer& server)
             Split(Required(server, std::string("reference/regions-") + market + ".txt"), '\n');
         for (size_t column = 0; column < data.regions.size() && 2 * column + 1 < lines.size(); ++column) {
             std::map<int, SWorldRegion> named;
-            for (const auto& [regionNumber, name] : RegionsOfColumn(lines[2 * column], lines[2 * column + 1])) {
+            for (const auto& [regionNumber, listed] : RegionsOfColumn(lines[2 * column], lines[2 * column + 1])) {
+                const std::string& name = listed.name;
                 const auto world = std::find_if(data.regions[column].begin(), data.regions[column].end(),
                     [&name](const auto& entry) { return entry.second.name == name; });
                 if (world == data.regions[column].end())
                     throw std::runtime_error("region " + name + " of market " + market + " is not in world.txt");
-                named.emplace(regionNumber, world->second);
+                SWorldRegion region = world->second;
+                region.nameRow = listed.nameRow;
+                named.emplace(regionNumber, std::move(region));
             }
             data.regions[column] = std::move(named);
         }
@@ -375,7 +384,7 @@ std::vector<SSearchHotel> CSearchFixture::Hotels(
     const std::string& market, const std::string& travelType, int regionId, const CSearchFilter& filter) const
 {
     const SWorldRegion* world = FindRegion(market, travelType, regionId);
-    if (!world || !filter.PassesRegion(regionId, {world->airports.begin(), world->airports.end()}))
+    if (!world || !filter.PassesRegion(world->nameRow, {world->airports.begin(), world->airports.end()}))
         return {};
     std::vector<SSearchHotel> hotels = AllHotels(market, travelType, regionId, *world, filter);
     std::erase_if(hotels, [&filter](const SSearchHotel& hotel) {
@@ -580,11 +589,16 @@ SSearchOffer CSearchFixture::MakeOffer(const std::string& market, const std::str
     // Hotel-only stays and holiday homes come without a flight; the others leave from home.
     offer.departureIata =
         travelType == "653" || travelType == "655" ? "" : data.departures[Next(seed, 16) % data.departures.size()];
-    const SRoomKind& room = travelType == "655" ? PickOf(kHolidayHomes, seed, 3) : PickOf(kRooms, seed, 3);
-    offer.roomBits = room.bits;
-    offer.capacity = room.capacity;
-    offer.roomText = room.texts[static_cast<size_t>(data.language)];
-    offer.mealBit = PickOf(kMealBits, seed, 4);
+    if (travelType == "652") {
+        // A charter flight is a seat: no room, no board, seats for a whole party.
+        offer.capacity = kFlightSeats;
+    } else {
+        const SRoomKind& room = travelType == "655" ? PickOf(kHolidayHomes, seed, 3) : PickOf(kRooms, seed, 3);
+        offer.roomBits = room.bits;
+        offer.capacity = room.capacity;
+        offer.roomText = room.texts[static_cast<size_t>(data.language)];
+        offer.mealBit = PickOf(kMealBits, seed, 4);
+    }
     offer.touroperator = hotel.operatorPool[Next(seed, 5) % hotel.operatorPool.size()];
     offer.price = 100 * Pick(seed, 6, 2, 25) + Pick(seed, 7, 0, 99);
     static constexpr std::array<unsigned, 8> kStatus{0x0, 0x0, 0x1, 0x2, 0x3, 0x4, 0x8, 0x100};

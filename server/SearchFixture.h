@@ -134,6 +134,8 @@ class CSearchFixture
 {
 public:
     static constexpr int kMaxHotelsPerRegion = 30;
+    // The seats of a charter offer: more than any party the form can ask for.
+    static constexpr int kFlightSeats = 9;
 
     explicit CSearchFixture(const CTestServer& server);
 
@@ -192,6 +194,8 @@ private:
         std::string nameGroup;
         std::vector<std::string> airports;
         std::vector<std::string> places;
+        // The row of its name in the region answer: the region ids of the form count from it.
+        int nameRow = -1;
     };
     struct SMarket
     {

@@ -128,6 +128,22 @@ void COfferPrices::SetUnitPrices(const CString& text)
     total = any ? last : 0;
 }
 
+void COfferPrices::TakeStatusUnitPrices(const CString& list)
+{
+    const int totalBefore = total;
+    const int priceBefore = price;
+    if (list.IsEmpty()) {
+        unitPrices.clear();
+        return;
+    }
+    // The closing ';' gives the reader an empty last entry to take as the total.
+    SetUnitPrices(list + L";");
+    if (total == 0)
+        total = totalBefore;
+    if (price == 0)
+        price = priceBefore;
+}
+
 bool COfferPrices::FromVacancyJson(const Json::Value& offer, int travellers)
 {
     total = ReadLeadingInt(JsonPathWString(offer, std::wstring(), ".TotalPrice.Amount.VALUE"));

@@ -26,6 +26,10 @@ public:
     // Reads what FormatUnitPrices wrote: the numeric or empty parts are the unit prices and, last,
     // the total; the price becomes the highest unit price. The currency is kept.
     void SetUnitPrices(const CString& text);
+    // The unit-price list of a vacancy status ("496;496" or "496;496;EUR"): it names the
+    // travellers' prices but never the total, so a total and a headline price known before
+    // stay; an empty list forgets the unit prices only.
+    void TakeStatusUnitPrices(const CString& list);
     // The prices of a vacancy answer's offer object. Without a traveller price list every one of
     // the `travellers` gets 0. Always true.
     bool FromVacancyJson(const Json::Value& offer, int travellers);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/webview.h>
@@ -39,6 +40,7 @@
 #include "support/ServerTourOperators.h"
 #include "support/TestFiles.h"
 #include "platform/Profile.h"
+#include "search/RegionTable.h"
 #include "search/SearchBarIds.h"
 #include "search/ui/DreamReader.h"
 #include "search/ui/DreamReaderListCtrl.h"
@@ -79,7 +81,9 @@ public:
 class MainSearchFlow : public vel::test::LoggedInFrame
 {
 protected:
-    MainSearchFlow() : LoggedInFrame({.pagesFromServer = false, .focus = true}) {}
+    MainSearchFlow()
+        : LoggedInFrame({.pagesFromServer = false, .focus = true})
+    { }
 
     void ArrangeAgent() override { LogInForVacancyChecks(); }
 
@@ -212,7 +216,6 @@ protected:
         }
         flush();
     }
-
 };
 
 TEST_F(MainSearchFlow, AHotelOnlySearchForAPlaceWithAnUmlautFillsTheRegionsGrid)
@@ -238,6 +241,50 @@ TEST_F(MainSearchFlow, AHotelOnlySearchForAPlaceWithAnUmlautFillsTheRegionsGrid)
     EXPECT_NE(line->find("velmora=1"), std::string::npos) << *line;
     ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 0; }, 10s)) << "the regions grid stays empty";
     vel::test::Screenshot("main-search-flow-regions");
+}
+
+// "Nur Hotel" with the region list the login brings: "egal" sends no destination and finds the
+// hotel-only regions, "Berlin Mitte" sends its id and finds Berlin Mitte alone.
+TEST_F(MainSearchFlow, AHotelOnlySearchFindsRegionsWithoutAndWithAChosenRegion)
+{
+    ASSERT_TRUE(CRegionTable::Global().Load(
+        CString(Utf8ToWide(vel::test::ReadFixture(vel::test::ServerDataFile("reference/regions-DE.txt"))))));
+    ClickOn(BarId::RadioHotelOnly);
+    ASSERT_TRUE(RunLoopUntil([&] { return Bar().GetPortText() == L"653"; }, 2s));
+    auto& region = dynamic_cast<wxChoice&>(Control(BarId::Region));
+    ASSERT_TRUE(RunLoopUntil([&] { return region.GetCount() > 1; }, 2s)) << "no hotel-only regions to choose";
+
+    const struct
+    {
+        const char* region;
+        const char* sent;
+        bool oneRegion;
+    } cases[] = {{"egal", nullptr, false}, {"Berlin Mitte", "reiseziel=30000;100", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        const int entry = region.FindString(wxString::FromUTF8(c.region));
+        ASSERT_NE(entry, wxNOT_FOUND);
+        region.SetSelection(entry);
+        wxCommandEvent chosen(wxEVT_CHOICE, region.GetId());
+        chosen.SetInt(entry);
+        chosen.SetEventObject(&region);
+        region.GetEventHandler()->ProcessEvent(chosen);
+
+        const std::size_t mark = ServerLog().size();
+        ClickOn(BarId::Place);
+        ASSERT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == &Control(BarId::Place); }, 2s));
+        Xdotool({"key", "Return"});
+        const auto line = ServerLineAfter(mark, {std::string(CSearchEndpoints::kPath), "uc=re", "port=653"});
+        ASSERT_TRUE(line.has_value()) << ServerLog().substr(mark);
+        if (c.sent)
+            EXPECT_NE(line->find(c.sent), std::string::npos) << *line;
+        else
+            EXPECT_EQ(line->find("reiseziel"), std::string::npos) << *line;
+        EXPECT_TRUE(
+            RunLoopUntil([&] { return c.oneRegion ? Regions().GetRowCount() == 1 : Regions().GetRowCount() > 1; }, 10s))
+            << Regions().GetRowCount() << " regions listed";
+    }
+    vel::test::Screenshot("main-search-flow-hotel-only");
 }
 
 TEST_F(MainSearchFlow, HotelSuggestionsComeWhileASlowRegionsSearchRunsAndItStillCompletes)

@@ -342,6 +342,9 @@ def region_answer(market):
     for column in range(5):
         names = REGION_NAMES[market][column]
         rows = rng.shuffled(range(len(names)))
+        # The grids take region number 0 for "no region": it names the row after the last name,
+        # and the region it would have had comes last, so that every name is a region.
+        rows = [len(names)] + rows[1:] + [rows[0]]
         lines.append("|".join([str(len(rows))] + [str(row) for row in rows]))
         lines.append("|".join([str(len(names))] + names))
     return "\n".join(lines)

@@ -677,15 +677,8 @@ void CGridView3::AddToVacancyList(int row, const SOfferStatusUpdate& update)
         if (m_context.GetAirportName(update.destination, name))
             record.zfl_lang = name;
     }
-    const int total = record.prices.price;
-    // The status text lists the unit prices and the currency but no total: an empty total ends it.
-    if (update.unitPrices.IsEmpty())
-        record.prices.unitPrices.clear();
-    else
-        record.prices.SetUnitPrices(update.unitPrices + L";");
+    record.prices.TakeStatusUnitPrices(update.unitPrices);
     record.prices.currency = m_context.GetCurrencyCode(true);
-    if (total != 0 && record.prices.price == 0)
-        record.prices.price = total;
     IGridViewHost* host = CGridView::GetHost();
     SPLITTER* workspace = host != nullptr ? host->GetCurrentWorkspace() : nullptr;
     if (workspace == nullptr || !workspace->pVakanzData)

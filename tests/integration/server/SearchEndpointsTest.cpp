@@ -306,15 +306,26 @@ TEST_F(SearchEndpoints, OffersHeaderBlockListsWhatTheRecordsHold)
 
 TEST_F(SearchEndpoints, ServerRegionFilterAndPagingNarrowTheRegions)
 {
+    CRegionTable table;
+    ASSERT_TRUE(
+        table.Load(CString(Utf8ToWide(vel::test::ReadFixture(vel::test::ServerDataFile("reference/regions-DE.txt"))))));
     const SRecords all = ReadRecords(LinesOf(Body(kRegions)), 0, 4, 12);
     ASSERT_GT(all.count, 4);
-    const std::string wanted = all.records[2][1];
-
-    const SRecords filtered =
-        ReadRecords(LinesOf(Body(std::string(kRegions) + "&reiseziel=" + wanted + ";100")), 0, 4, 12);
-    ASSERT_EQ(filtered.count, 1);
-    EXPECT_EQ(filtered.records[0], all.records[2]);
-    EXPECT_EQ(ReadRecords(LinesOf(Body(std::string(kRegions) + "&reiseziel=99999;100")), 0, 4, 12).count, 0);
+    // The regions grid filters by the id of the region's name (FindRegionId), the form's
+    // region list by its own base with the same name row: both name one region.
+    const CString name = table.GetRegionName(std::stoi(all.records[2][1]), L"654");
+    const int gridId = table.FindRegionId(name, 654);
+    ASSERT_GE(gridId, 20000);
+    for (const int id : {gridId, gridId - 10000}) {
+        const SRecords filtered =
+            ReadRecords(LinesOf(Body(std::string(kRegions) + "&reiseziel=" + std::to_string(id) + ";100")), 0, 4, 12);
+        ASSERT_EQ(filtered.count, 1) << id;
+        EXPECT_EQ(filtered.records[0], all.records[2]) << id;
+    }
+    for (const char* unknown : {"29999", "17", "x"})
+        EXPECT_EQ(
+            ReadRecords(LinesOf(Body(std::string(kRegions) + "&reiseziel=" + unknown + ";100")), 0, 4, 12).count, 0)
+            << unknown;
 
     const SRecords page =
         ReadRecords(LinesOf(Body("uc=re&port=654&country=DE&anzahl_treffer_seite=2&gebietsanzahl=1;500")), 0, 4, 12);

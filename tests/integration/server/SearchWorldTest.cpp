@@ -191,8 +191,9 @@ TEST_F(SearchWorld, EveryRegionLiesInItsCountryWithItsAirportsPlacesAndHomeDepar
             const std::string question = "&country=" + std::string(market) + "&port=" + travelType;
             SCOPED_TRACE(question);
             const std::vector<Record> regions = Regions(question);
-            // Region number 0 means "no region": every other region of the table has hotels.
-            ASSERT_EQ(regions.size() + 1, world.regions.at(market).at(column).size());
+            // Region number 0 means "no region" and names none: every name of the table is a
+            // region with hotels.
+            ASSERT_EQ(regions.size(), world.regions.at(market).at(column).size());
             for (const Record& region : regions) {
                 const std::string name =
                     WideToUtf8(table.GetRegionName(std::stoi(region[1]), CString(Utf8ToWide(travelType))).Std());
@@ -220,6 +221,13 @@ TEST_F(SearchWorld, EveryRegionLiesInItsCountryWithItsAirportsPlacesAndHomeDepar
                         EXPECT_EQ(offer[3], "") << "no flight";
                     else
                         EXPECT_TRUE(world.departures.at(market).contains(offer[3])) << "leaves from " << offer[3];
+                    if (travelType == "652") {
+                        EXPECT_EQ(offer[4], "0") << "a flight has no room";
+                        EXPECT_EQ(offer[6], "0") << "a flight has no board";
+                        EXPECT_EQ(offer[13], "") << "a flight has no room";
+                    } else {
+                        EXPECT_NE(offer[13], "") << "a stay names its room";
+                    }
                 }
             }
         }
@@ -323,7 +331,10 @@ const std::vector<SCriterionCase>& CriterionCases()
             [](const Record& offer, const Record&) { return offer[6] == "16"; }},
         {"Room", "&zimmer=6;100", [](const Record& offer, const Record&) { return HasRoom(offer, 0x40); }},
         {"SeaView", "&zfilter=1048576", [](const Record& offer, const Record&) { return HasRoom(offer, 0x100000); }},
-        {"Stars", "&sterne=4;100", [](const Record&, const Record& hotel) { return Number(hotel[13]) >= 4; }},
+        // "&sterne=" sends the entry of the stars list: 1 "mindestens 3 Sterne" to 3 "mindestens 5".
+        {"ThreeStars", "&sterne=1;100", [](const Record&, const Record& hotel) { return Number(hotel[13]) >= 3; }},
+        {"FourStars", "&sterne=2;100", [](const Record&, const Record& hotel) { return Number(hotel[13]) >= 4; }},
+        {"FiveStars", "&sterne=3;100", [](const Record&, const Record& hotel) { return Number(hotel[13]) == 5; }},
         {"Price", "&preis=8;100;900", [](const Record& offer, const Record&) { return Number(offer[8]) <= 900; }},
         {"WithTransfer", "&lcfilter=512;0",
             [](const Record& offer, const Record&) { return offer[15].starts_with("TRANSFER"); }},
@@ -398,6 +409,33 @@ TEST_P(SearchCriterion, NarrowsRegionsHotelsAndOffersAlike)
 
 INSTANTIATE_TEST_SUITE_P(Criteria, SearchCriterion, testing::ValuesIn(CriterionCases()),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The hotel-only form lists the regions of column 2 with the ids 30000 + the row of the name:
+// each finds its region with hotels and offers; "egal" sends no region and finds them all.
+TEST_F(SearchWorld, TheHotelOnlyFormFindsEveryRegionItLists)
+{
+    const SWorld world = SWorld::Read();
+    for (const char* market : kMarkets) {
+        CRegionTable table;
+        ASSERT_TRUE(table.Load(CString(Utf8ToWide(
+            vel::test::ReadFixture(vel::test::ServerDataFile(std::string("reference/regions-") + market + ".txt"))))));
+        const std::string question = "&country=" + std::string(market) + "&port=653&personen=25;25;&velmora=1";
+        EXPECT_EQ(Regions(question).size(), world.regions.at(market).at(2).size()) << market << ": egal";
+        for (const CRegionTable::ComboEntry& entry : table.GetComboEntries(2, L"egal")) {
+            if (entry.itemData <= 1)
+                continue;
+            const std::string name = WideToUtf8(entry.text.Std());
+            SCOPED_TRACE(std::string(market) + " " + name);
+            const std::string narrowed = question + "&reiseziel=" + std::to_string(entry.itemData) + ";100";
+            const std::vector<Record> regions = Regions(narrowed);
+            ASSERT_EQ(regions.size(), 1u);
+            EXPECT_EQ(WideToUtf8(table.GetRegionName(std::stoi(regions[0][1]), L"653").Std()), name);
+            const std::vector<Record> hotels = Hotels(narrowed, regions[0][1]);
+            ASSERT_FALSE(hotels.empty());
+            EXPECT_FALSE(Offers(narrowed, hotels.front()[1]).empty());
+        }
+    }
+}
 
 // An operator list and the offers of a hotel: the operators narrow the same way.
 TEST_F(SearchWorld, OperatorsNarrowRegionsHotelsAndOffersAlike)

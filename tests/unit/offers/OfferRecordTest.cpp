@@ -160,6 +160,33 @@ TEST(OfferPrices, PriceListTextsReadBackWhatTheyWrite)
     }
 }
 
+// A multi-vacancy page reports the travellers' prices without the total: the offer taken from
+// the grid keeps its total (two adults at 496 each: 992), and its headline price follows the list.
+TEST(OfferPrices, StatusUnitPricesKeepTheTotalTheyDoNotName)
+{
+    struct
+    {
+        const wchar_t* list;
+        std::vector<int> unitPrices;
+        int price;
+        int total;
+    } const cases[] = {
+        {L"496;496", {496, 496}, 496, 992},
+        {L"496;496;EUR", {496, 496}, 496, 992},
+        {L"520;480", {520, 480}, 520, 992},
+        {L"", {}, 496, 992},
+    };
+    for (const auto& c : cases) {
+        COfferPrices prices;
+        prices.SetUnitPrices(L"496;496;992;EUR");
+        prices.TakeStatusUnitPrices(c.list);
+        EXPECT_EQ(prices.unitPrices, c.unitPrices) << c.list;
+        EXPECT_EQ(prices.price, c.price) << c.list;
+        EXPECT_EQ(prices.total, c.total) << c.list;
+        EXPECT_EQ(prices.currency, CString(L"EUR")) << c.list;
+    }
+}
+
 TEST(OfferPrices, TextsWithoutNumbersOrWithNegativesReadAsZero)
 {
     COfferPrices prices;

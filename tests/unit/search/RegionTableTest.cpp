@@ -275,8 +275,10 @@ TEST(RegionTableFixture, EveryMarketsAnswerLoadsItsNamesWhole)
         const wchar_t* codes[] = {L"654", L"652", L"653", L"655", L"657"};
         for (int column = 0; column < 5; ++column) {
             const std::vector<std::wstring> names = FixtureNames(answer, column);
+            // Region number 0 stands for "no region" in the grids and names none.
+            EXPECT_EQ(table.GetRegionName(0, codes[column]).Std(), L"") << "column " << column;
             std::vector<std::wstring> byNumber;
-            for (std::size_t number = 0; number < names.size(); ++number) {
+            for (std::size_t number = 1; number <= names.size(); ++number) {
                 byNumber.push_back(table.GetRegionName(static_cast<int>(number), codes[column]).Std());
             }
             // Every name is reached by exactly one region number.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,9 +12,12 @@
 #include "common/StringIds.h"
 #include "search/SearchStringIds.h"
 #include "net/JsonText.h"
+#include "platform/CodePage.h"
+#include "search/RegionTable.h"
 #include "search/SearchBarIds.h"
 #include "search/VAModel.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -449,6 +453,67 @@ TEST_F(SearchParamsBuilderTest, EveryStepPutsItsItemInPlace)
         test.setUp(*this);
         EXPECT_EQ(Build(test.kind, 0, test.operatorText), test.expected) << test.what;
         EXPECT_TRUE(host.messages.empty()) << test.what;
+    }
+}
+
+// Each entry of the stars list sends its own place in the list ("mindestens 3, 4, 5 Sterne" are
+// entries 1, 2, 3); the server reads the entry.
+TEST_F(SearchParamsBuilderTest, EachStarsEntrySendsItsPlaceInTheList)
+{
+    const struct
+    {
+        int entry;
+        const wchar_t* item;
+    } cases[] = {{0, L""}, {1, L"&sterne=1;100"}, {2, L"&sterne=2;100"}, {3, L"&sterne=3;100"}};
+    for (const int port : {654, 653}) {
+        for (const auto& c : cases) {
+            Reset();
+            SetPort(port);
+            form.SetSelection(BarId::Stars, c.entry);
+            const std::wstring params = Build(0);
+            const std::size_t at = params.find(L"&sterne=");
+            EXPECT_EQ(at == std::wstring::npos ? L"" : params.substr(at, params.find(L'&', at + 1) - at), c.item)
+                << port << " entry " << c.entry << ": " << params;
+            EXPECT_EQ(host.profile[L"STAR"], std::to_wstring(c.entry));
+        }
+    }
+}
+
+// The hotel-only form with the region list the login brings: "egal" sends no destination, a
+// region its id (30000 + the row of its name) with the regions search only.
+TEST_F(SearchParamsBuilderTest, HotelOnlyRegionsOfTheLoginsTable)
+{
+    CRegionTable table;
+    ASSERT_TRUE(
+        table.Load(CString(Utf8ToWide(vel::test::ReadFixture(vel::test::ServerDataFile("reference/regions-DE.txt"))))));
+    std::vector<CString> names;
+    std::vector<INT_PTR> ids;
+    for (const CRegionTable::ComboEntry& entry : table.GetComboEntries(2, L"egal")) {
+        names.push_back(entry.text);
+        ids.push_back(static_cast<INT_PTR>(entry.itemData));
+    }
+    const std::wstring ops = L"&vacountry=0&veranstalter=HOT&vweights=2";
+    const struct
+    {
+        const wchar_t* region;
+        int kind;
+        std::wstring expected;
+    } cases[] = {
+        {L"egal", 0, kHead + ops},
+        {L"egal", 1, kHead + ops},
+        {L"Berlin Mitte", 0, kHead + ops + L"&reiseziel=30000;100"},
+        {L"Barcelona Eixample", 0, kHead + ops + L"&reiseziel=30011;100"},
+        {L"Berlin Mitte", 1, kHead + ops},
+        {L"Berlin Mitte", 2, kHead + ops},
+    };
+    for (const auto& c : cases) {
+        Reset();
+        SetPort(653);
+        form.SetItems(BarId::Region, names, ids);
+        const auto entry = std::find(names.begin(), names.end(), CString(c.region));
+        ASSERT_NE(entry, names.end()) << c.region;
+        form.SetSelection(BarId::Region, static_cast<int>(entry - names.begin()));
+        EXPECT_EQ(Build(c.kind), c.expected) << c.region << " kind " << c.kind;
     }
 }
 
