@@ -66,7 +66,43 @@ std::string PersonRows(const std::vector<std::string>& ages)
     return "<PersonBlock><Data>" + rows + "</Data></PersonBlock>";
 }
 
+// The bookings the demo world holds, as the export request of each would have named it.
+struct SStoredBooking
+{
+    const char* bookingId;
+    const char* tourOperator;
+    const char* port;
+    const char* destination;
+    const char* iff;
+    const char* departure;  // seconds since 1970
+    const char* end;
+    const char* travellers;
+};
+
+constexpr SStoredBooking kStoredBookings[] = {
+    {"4711", "FTI", "654", "PMI", "1001", "1814400000", "1815004800", "25;25"},
+    {"4712", "TUI", "652", "HRG", "", "1820707200", "", "30"},
+};
+
 }  // namespace
+
+std::optional<std::string> CBookingMaskDocument::ForStoredBooking(const std::string& bookingId)
+{
+    for (const SStoredBooking& booking : kStoredBookings) {
+        if (bookingId != booking.bookingId)
+            continue;
+        const httplib::Params request = {{"port", booking.port}, {"OfferDestination", booking.destination},
+            {"IFF", booking.iff}, {"termin", booking.departure}, {"ruecktermin", booking.end},
+            {"personen", booking.travellers}};
+        const std::vector<std::string> ages = CSearchOfferPrices::SplitTravellers(booking.travellers);
+        const std::string persons = std::to_string(ages.size());
+        return Response("<SystemHeader>" + Element("KLBUCHID", EscapeUtf8(bookingId)) + "</SystemHeader>",
+            Element("Action", "DI") + Element("TourOperator", booking.tourOperator) +
+                Element("TravelType", TravelTypeCode(booking.port)) + Element("NumberOfPersons", persons) +
+                ServiceRow(request, persons) + PersonRows(ages));
+    }
+    return std::nullopt;
+}
 
 std::string CBookingMaskDocument::Escape(const std::wstring& text)
 {

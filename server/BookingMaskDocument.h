@@ -22,8 +22,14 @@
 // A value the request lacks leaves its field out; the whole document never carries anything the
 // request did not.
 //
+// A booking loaded into the mask by its number (export request "action=9", "Datei -> Buchung
+// anzeigen...") comes back as the demo world's booking of that number, Action "DI" (shown as
+// booked); the world holds booking 4711 (a package for two adults to Palma, hotel 1001 of
+// operator FTI, 01.07.-08.07.2027) and 4712 (a flight for one to Hurghada, 12.09.2027).
+//
 // The booking-mask gateway (MaskGatewayEndpoints) builds its answers from the same pieces.
 
+#include <optional>
 #include <string>
 
 #include <httplib.h>
@@ -35,6 +41,9 @@ public:
 
     // The mask filled with the offer of an export request's (decoded) parameters.
     static std::string ForExport(const httplib::Params& request);
+    // The mask filled with the demo world's booking of that number; nothing for a number the
+    // world does not hold.
+    static std::optional<std::string> ForStoredBooking(const std::string& bookingId);
 
     // Text for a document: markup escaped, everything beyond ASCII as a character reference.
     static std::string Escape(const std::wstring& text);

@@ -96,6 +96,12 @@ std::string CCrsExportData::RecordFor(const httplib::Request& request, const std
     const std::string tourOperator = Param(request, "veranstalter");
     const std::string persons = Param(request, "personen");
     const std::string port = Param(request, "port");
+    // A booking loaded into the mask by its number.
+    if (Param(request, "action") == "9") {
+        if (std::optional<std::string> booking = CBookingMaskDocument::ForStoredBooking(bookingId))
+            return *booking;
+        return "ERROR #41: Keine Buchung mit der Nummer " + bookingId;
+    }
     // The program's own booking mask reads a mask document, not a client's record.
     if (crs == "KL-Buchungsmaske")
         return CBookingMaskDocument::ForExport(request.params);

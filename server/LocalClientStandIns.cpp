@@ -14,6 +14,19 @@ constexpr int kSabreFirst = 12000;
 constexpr int kSabreLast = 12250;
 constexpr int kSabreHolidaysFirst = 12251;
 constexpr int kSabreHolidaysLast = 12300;
+// The bosys client's default port; the program takes any other from its control file.
+constexpr int kBosysDefaultPort = 13999;
+
+// Any free port but the client's default one.
+std::unique_ptr<CStandInTcpClient> BosysStandIn()
+{
+    auto client = std::make_unique<CStandInTcpClient>();
+    if (client->Port() != kBosysDefaultPort)
+        return client;
+    // The system handed out the default port itself: the next free one, while the first still
+    // holds the default, is another.
+    return std::make_unique<CStandInTcpClient>();
+}
 
 std::string TcpLine(const char* name, int port, const std::filesystem::path& log)
 {
@@ -34,12 +47,15 @@ CLocalClientStandIns::CLocalClientStandIns(const std::filesystem::path& folder)
     auto sabreLog = std::make_shared<CStandInLog>(folder / kSabreLog);
     auto sabreHolidaysLog = std::make_shared<CStandInLog>(folder / kSabreHolidaysLog);
     auto jackPlusLog = std::make_shared<CStandInLog>(folder / kJackPlusLog);
+    auto bosysLog = std::make_shared<CStandInLog>(folder / kBosysLog);
     m_sabre = CStandInTcpClient::InRange(kSabreFirst, kSabreLast);
     m_sabre->SetLog(std::move(sabreLog));
     m_sabreHolidays = CStandInTcpClient::InRange(kSabreHolidaysFirst, kSabreHolidaysLast);
     m_sabreHolidays->SetLog(std::move(sabreHolidaysLog));
     m_jackPlus = std::make_unique<CStandInJackPlusService>();
     m_jackPlus->SetLog(std::move(jackPlusLog));
+    m_bosys = BosysStandIn();
+    m_bosys->SetLog(std::move(bosysLog));
 }
 
 CLocalClientStandIns::~CLocalClientStandIns() = default;
@@ -59,9 +75,15 @@ std::string CLocalClientStandIns::JackPlusBaseUri() const
     return m_jackPlus->BaseUri();
 }
 
+int CLocalClientStandIns::BosysPort() const
+{
+    return m_bosys->Port();
+}
+
 std::vector<std::string> CLocalClientStandIns::BannerLines() const
 {
     return {TcpLine("sabre", SabrePort(), m_folder / kSabreLog),
         TcpLine("sabreholidays", SabreHolidaysPort(), m_folder / kSabreHolidaysLog),
-        "stand-in jackplus at " + JackPlusBaseUri() + " (http, log " + (m_folder / kJackPlusLog).string() + ")"};
+        "stand-in jackplus at " + JackPlusBaseUri() + " (http, log " + (m_folder / kJackPlusLog).string() + ")",
+        TcpLine("bosys", BosysPort(), m_folder / kBosysLog)};
 }

@@ -2,7 +2,8 @@
 
 // The local reservation clients of an agent's machine, stood in for while the program is tried
 // by hand (velmora-testserver --stand-ins DIR): a TCP client in the Sabre port range, one in the
-// Sabre Holidays range, and the JackPlus local HTTP client service. Each answers as in the
+// Sabre Holidays range, the bosys TCP client, and the JackPlus local HTTP client service. Each
+// answers as in the
 // tests and appends what it received to its own log in DIR (CStandInLog):
 //
 //   standin-sabre.log          the Sabre client (a port of 12001-12250)
@@ -11,10 +12,13 @@
 // Neither takes its client's default port (12000, 12251): a program without port files, as in
 // a test that runs beside a run by hand, must not reach the run's stand-in.
 //   standin-jackplus.log       the JackPlus service (any port)
+//   standin-bosys.log          the bosys client (any free port but its default 13999, for the
+//                              same reason)
 //
 // The program finds them through files the caller writes from the ports: the first line of
 // "sabre_port.ini" and "sabreholidays_port.ini" in the data folder, and
-// "JackPlus.service.local.http.uri=<BaseUri>" in "~/.jackplus/local.services".
+// "JackPlus.service.local.http.uri=<BaseUri>" in "~/.jackplus/local.services", and
+// "Bosys_Port=<port>" in "bosys_control.ini" in the maker folder.
 
 #include <filesystem>
 #include <memory>
@@ -30,8 +34,9 @@ public:
     static constexpr const char* kSabreLog = "standin-sabre.log";
     static constexpr const char* kSabreHolidaysLog = "standin-sabreholidays.log";
     static constexpr const char* kJackPlusLog = "standin-jackplus.log";
+    static constexpr const char* kBosysLog = "standin-bosys.log";
 
-    // Creates `folder` and starts the three; throws std::runtime_error when one cannot start
+    // Creates `folder` and starts the four; throws std::runtime_error when one cannot start
     // (no free port in its range, a log that cannot be written).
     explicit CLocalClientStandIns(const std::filesystem::path& folder);
     ~CLocalClientStandIns();
@@ -42,11 +47,13 @@ public:
     int SabreHolidaysPort() const;
     // "http://127.0.0.1:<port>/airob/"
     std::string JackPlusBaseUri() const;
+    int BosysPort() const;
 
     // What the server prints on start, one line each:
     //   "stand-in sabre on 127.0.0.1:<port> (tcp, log <file>)"
     //   "stand-in sabreholidays on 127.0.0.1:<port> (tcp, log <file>)"
     //   "stand-in jackplus at <base uri> (http, log <file>)"
+    //   "stand-in bosys on 127.0.0.1:<port> (tcp, log <file>)"
     std::vector<std::string> BannerLines() const;
 
 private:
@@ -54,4 +61,5 @@ private:
     std::unique_ptr<CStandInTcpClient> m_sabre;
     std::unique_ptr<CStandInTcpClient> m_sabreHolidays;
     std::unique_ptr<CStandInJackPlusService> m_jackPlus;
+    std::unique_ptr<CStandInTcpClient> m_bosys;
 };

@@ -125,11 +125,21 @@ std::string FieldValue(const Fields& fields, const std::string& name)
     return {};
 }
 
+// A session id is a secret of the agent's login: the page says that one came, never which. A
+// placeholder the program left unfilled ("%KLPARAM_SESSION%") is no session and shows as it came.
+std::string ShownValue(const std::string& name, const std::string& value)
+{
+    const bool placeholder = value.size() > 1 && value.front() == '%' && value.back() == '%';
+    if ((name == "SID" || name == "bst") && !value.empty() && !placeholder)
+        return "Sitzung erhalten";
+    return value;
+}
+
 std::string FieldRows(const Fields& fields)
 {
     std::string rows;
     for (const auto& [name, value] : fields)
-        rows += "<tr><th>" + HtmlEscaped(name) + "</th><td>" + HtmlEscaped(value) + "</td></tr>\n";
+        rows += "<tr><th>" + HtmlEscaped(name) + "</th><td>" + HtmlEscaped(ShownValue(name, value)) + "</td></tr>\n";
     return rows.empty() ? "<tr><td>(keine)</td></tr>" : rows;
 }
 

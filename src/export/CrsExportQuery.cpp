@@ -123,7 +123,10 @@ SCrsExportQuery CCrsExportQuery::Build(const SCrsExportInput& input)
         return query;
     }
     if (tomaAction) {
-        url += L"&exporttarget=TOMA&country=" + input.country;
+        // Loading a booking into the mask: the parameter text names the action and the booking
+        // ("&action=9&header=-1&Buchungs_ID=..", a hand-over's "&port=.."); the offer's own
+        // parameters do not belong to it.
+        url += L"&exporttarget=TOMA&country=" + input.country + input.params;
     } else {
         const STarget target = TargetOf(query.exportType);
         url += CString(L"&exporttarget=") + target.target + L"&action=" + target.action;

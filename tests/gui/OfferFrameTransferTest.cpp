@@ -114,7 +114,9 @@ private:
 class OfferFrameExport : public vel::test::LoggedInFrame
 {
 protected:
-    OfferFrameExport() : LoggedInFrame({.focus = true}) {}
+    OfferFrameExport()
+        : LoggedInFrame({.focus = true})
+    { }
 
     void ArrangeAgent() override { LogInWithExportRights(); }
 
@@ -721,7 +723,9 @@ protected:
     std::size_t StatusReports() const
     {
         return static_cast<std::size_t>(std::count_if(m_barMessages.Received().begin(), m_barMessages.Received().end(),
-            [](const vel::test::CBarMessageRecorder::SReceived& received) { return received.message == UM_OFFERSTATUS; }));
+            [](const vel::test::CBarMessageRecorder::SReceived& received) {
+                return received.message == UM_OFFERSTATUS;
+            }));
     }
 
     // A page's load handler goes on with its further calls (its size) after its report: waits
@@ -787,6 +791,31 @@ TEST_F(OfferFrameOnTheBar, ABookingHandOverExportsItsOwnOfferText)
         << "the mask document of that offer";
     EXPECT_GE(m_ownMask.records[2].Find(L"<KLBUCHID>4006<"), 0);
     EXPECT_TRUE(m_told.empty());
+}
+
+// "Datei -> Buchung anzeigen..." hands the bar the booking number: the export service gets the
+// number and answers with the booking, which fills the mask; a number the service does not hold
+// is its error, told as one, and fills nothing.
+TEST_F(OfferFrameOnTheBar, ABookingLoadedByItsNumberReachesTheServiceAndFillsTheMask)
+{
+    const CString known = L"&action=9&header=-1&Buchungs_ID=4711";
+    SendMessage(m_bar->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&known));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_ownMask.records.size() == 1; }, 10s)) << "the mask got nothing";
+    std::vector<std::string> queries = ExportQueries();
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_NE(queries[0].find("&exporttarget=TOMA&country=DE&action=9&header=-1&Buchungs_ID=4711&"), std::string::npos)
+        << queries[0];
+    for (const wchar_t* part : {L"<KLBUCHID>4711</KLBUCHID>", L"<TourOperator>FTI</TourOperator>",
+             L"<Service>PMI1001</Service>", L"<NumberOfPersons>2</NumberOfPersons>"})
+        EXPECT_GE(m_ownMask.records[0].Find(part), 0) << WideToUtf8(m_ownMask.records[0].Std());
+    EXPECT_TRUE(m_told.empty());
+
+    const CString unknown = L"&action=9&header=-1&Buchungs_ID=9999";
+    SendMessage(m_bar->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&unknown));
+    ASSERT_TRUE(RunLoopUntil([&] { return !m_told.empty(); }, 10s)) << "the agent was told nothing";
+    EXPECT_EQ(m_told, std::vector<UINT>{IDS_EXPORT_INTERNAL_ERROR});
+    EXPECT_GE(m_toldTexts.back().Find(L"41"), 0) << WideToUtf8(m_toldTexts.back().Std());
+    EXPECT_EQ(m_ownMask.records.size(), 1u);
 }
 
 // The second press of a double click finds the transfer on its way: the offer is sent once and

@@ -100,3 +100,28 @@ TEST_F(CrsExportEndpoints, AnOfferTheWorldDoesNotHoldHasNoPriceOrPlace)
 }
 
 }  // namespace
+
+TEST_F(CrsExportEndpoints, ABookingLoadedByItsNumberComesBackAsTheWorldsBooking)
+{
+    httplib::Client client(m_server.BaseUrl());
+    client.set_read_timeout(10s);
+    const httplib::Headers headers{{"Authorization", std::string("Basic ") + m_server.BasicCredential()}};
+    const auto load = [&](const std::string& number) {
+        const auto result = client.Get(std::string(kExport) + "?SID=S1&exporttarget=TOMA&country=DE" +
+                "&action=9&header=-1&Buchungs_ID=" + number + "&port=653&KLUSERID=9",
+            headers);
+        return result ? result->body : std::string("(no answer)");
+    };
+    const std::string package = load("4711");
+    for (const char* part : {"<KLBUCHID>4711</KLBUCHID>", "<Action>DI</Action>", "<TourOperator>FTI</TourOperator>",
+             "<TravelType>PAUS</TravelType>", "<NumberOfPersons>2</NumberOfPersons>", "<Service>PMI1001</Service>",
+             "<DateOfDeparture>010727</DateOfDeparture>", "<DateOfReturn>080727</DateOfReturn>", "<Age>25</Age>"})
+        EXPECT_NE(package.find(part), std::string::npos) << part << "\n" << package;
+    const std::string flight = load("4712");
+    for (const char* part : {"<TravelType>FLUG</TravelType>", "<Request>F</Request>", "<Service>HRG</Service>",
+             "<DateOfDeparture>120927</DateOfDeparture>"})
+        EXPECT_NE(flight.find(part), std::string::npos) << part << "\n" << flight;
+    EXPECT_EQ(flight.find("DateOfReturn"), std::string::npos) << flight;
+    // A number the world does not hold is the service's own error, which the program reports as one.
+    EXPECT_EQ(load("9999").rfind("ERROR #41: ", 0), 0u) << load("9999");
+}

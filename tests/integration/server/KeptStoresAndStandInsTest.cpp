@@ -250,11 +250,12 @@ TEST(LocalClientStandIns, EachStandInAnswersAndLogsTheBytesAsReceived)
 {
     vel::test::TempHome home;
     const fs::path folder = home.Root() / "stand-ins";
-    CServerProgram server({"--stand-ins", folder.string()}, 5);
+    CServerProgram server({"--stand-ins", folder.string()}, 6);
     const auto& banner = server.Banner();
     std::smatch sabre;
     std::smatch holidays;
     std::smatch jackPlus;
+    std::smatch bosys;
     ASSERT_TRUE(std::regex_match(
         banner[2], sabre, std::regex(R"(stand-in sabre on 127\.0\.0\.1:(\d+) \(tcp, log (.+/standin-sabre\.log)\))")))
         << banner[2];
@@ -265,16 +266,21 @@ TEST(LocalClientStandIns, EachStandInAnswersAndLogsTheBytesAsReceived)
         std::regex(
             R"(stand-in jackplus at (http://127\.0\.0\.1:(\d+)/airob/) \(http, log (.+/standin-jackplus\.log)\))")))
         << banner[4];
+    ASSERT_TRUE(std::regex_match(
+        banner[5], bosys, std::regex(R"(stand-in bosys on 127\.0\.0\.1:(\d+) \(tcp, log (.+/standin-bosys\.log)\))")))
+        << banner[5];
     const int sabrePort = std::stoi(sabre[1]);
     const int holidaysPort = std::stoi(holidays[1]);
     // In the clients' ranges, but never on their default ports, which tests beside the run reach.
     EXPECT_TRUE(sabrePort > 12000 && sabrePort <= 12250) << sabrePort;
     EXPECT_TRUE(holidaysPort > 12251 && holidaysPort <= 12300) << holidaysPort;
+    EXPECT_NE(std::stoi(bosys[1]), 13999);
 
     // Windows-1252 bytes, a line feed inside: the log keeps them as they came.
     const std::string record = "VA=FRA;ORT=Palma;PREIS=660 \x80\nPERS=2";
     EXPECT_EQ(SendOverTcp(sabrePort, record), "OK");
     EXPECT_EQ(SendOverTcp(holidaysPort, "second"), "OK");
+    EXPECT_EQ(SendOverTcp(std::stoi(bosys[1]), "third"), "OK");
     httplib::Client jackPlusClient("127.0.0.1", std::stoi(jackPlus[2]));
     const auto fill = jackPlusClient.Get("/airob/fill?ZIEL=PMI&PREIS=660");
     ASSERT_TRUE(fill);
@@ -289,6 +295,7 @@ TEST(LocalClientStandIns, EachStandInAnswersAndLogsTheBytesAsReceived)
         << sabreLog;
     EXPECT_NE(sabreLog.find("\n" + record + "\n"), std::string::npos) << sabreLog;
     EXPECT_NE(vel::test::ReadFileBytes(holidays[2].str()).find("\nsecond\n"), std::string::npos);
+    EXPECT_NE(vel::test::ReadFileBytes(bosys[2].str()).find("\nthird\n"), std::string::npos);
     const std::string jackPlusLog = vel::test::ReadFileBytes(jackPlus[3].str());
     EXPECT_NE(jackPlusLog.find("GET /airob/fill?ZIEL=PMI&PREIS=660 (0 bytes)\n"), std::string::npos) << jackPlusLog;
     EXPECT_NE(jackPlusLog.find("POST /airob/filliris (14 bytes)\nxml=%3CA%2F%3E\n"), std::string::npos) << jackPlusLog;

@@ -125,9 +125,10 @@ TEST_F(WebPagesServer, EveryPageAnswersUtf8HtmlWithTheHooksOfTheProgramsBridge)
         {"settings", "/vr_settings/public?SID=abc", "", {"KL_SETTINGS_CLOSE", "KLVRRESULT"}},
         {"place map", "/kartensuche/v2/ortauswahlkarte.php?IFF=123&SID=abc", "",
             {"KLVRRESULT", "<th>IFF</th><td>123</td>"}},
-        {"holiday-home map", "/fewo_karte/index.php?SID=abc", "", {"KLVRRESULT", "<th>SID</th><td>abc</td>"}},
+        {"holiday-home map", "/fewo_karte/index.php?SID=abc", "",
+            {"KLVRRESULT", "<th>SID</th><td>Sitzung erhalten</td>"}},
         {"hotel information", "/veq/index.php3?IFF=123&SID=abc", "", {"KLVRRESULT", "<th>IFF</th><td>123</td>"}},
-        {"hotel search", "/velmora/VTS/start.php?SID=abc", "", {"KLVRRESULT", "<th>SID</th><td>abc</td>"}},
+        {"hotel search", "/velmora/VTS/start.php?SID=abc", "", {"KLVRRESULT", "<th>SID</th><td>Sitzung erhalten</td>"}},
         {"hotels tab", "/velmora/hotels/index.php", "", {"KLVRRESULT", "<title>Hotels</title>"}},
         {"web booking mask", "/orvado/buchungsmaske2/?Identification=x&VRSID=abc", "",
             {"KLVRTRANSFER2BM", "KLVRONFOCUS", "GETFLIGHTID", "GETSESSIONID", "GETVELMOVACANCYDATA",
@@ -168,7 +169,7 @@ TEST_F(WebPagesServer, EveryPageAnswersUtf8HtmlWithTheHooksOfTheProgramsBridge)
         {"hotel video", "/vr-scripts/pages/info.php?view=giata_hotel_video&velmora=1&SID=abc", "", {"KLVRRESULT"}},
         {"price calculator", "/vr-scripts/pages/info.php?view=dyn_paus_price_calc&VERSION=5", "", {"KLVRRESULT"}},
         {"selling points", "/orvado/uspWidget/", "", {"KLVRTRANSFER = programmFunktion", "UspRequestData"}},
-        {"SID look", "/vr-scripts/api/services/sid.php?SID=abc", "", {"<th>SID</th><td>abc</td>"}},
+        {"SID look", "/vr-scripts/api/services/sid.php?SID=abc", "", {"<th>SID</th><td>Sitzung erhalten</td>"}},
         {"rental car", "/orvado/rentalCar/rcIndex.php", "SID=abc&mietwagen=HOLA;SIXT&dlc=PMI",
             {"KLVM_MIETWAGEN_BUCHEN#", "<th>dlc</th><td>PMI</td>"}},
         {"web splash", "/vr-scripts/pages/websplash.php", "", {"SetRequiredSize", "SetTitle", "CloseWindow"}},
@@ -374,7 +375,7 @@ TEST_F(WebPagesServer, TheRentalCarPageShowsThePostedFieldsInOrderAndEscaped)
     ASSERT_TRUE(result);
     ASSERT_EQ(result->status, 200);
     const std::string& body = result->body;
-    const std::vector<std::string> rows{"<tr><th>SID</th><td>abc123</td></tr>",
+    const std::vector<std::string> rows{"<tr><th>SID</th><td>Sitzung erhalten</td></tr>",
         "<tr><th>mietwagen</th><td>HOLA;SIXT Kompakt</td></tr>", "<tr><th>dlc</th><td>Köln</td></tr>",
         "<tr><th>notiz</th><td>&lt;script&gt;alert(1)&lt;/script&gt;</td></tr>", "<tr><th>leer</th><td></td></tr>"};
     std::size_t previous = 0;

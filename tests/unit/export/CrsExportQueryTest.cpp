@@ -125,14 +125,35 @@ TEST(CrsExportQueryShape, BookingDataWithVacancySessionReplacesTheParameterText)
     EXPECT_LT(url.Find(L"B77"), 0);
 }
 
-TEST(CrsExportQueryShape, TomaActionSendsOnlyTargetCountryPortAndTrackers)
+TEST(CrsExportQueryShape, BookingLoadSendsTheBookingAndNoOfferParameters)
 {
-    SCrsExportInput input = BaseInput(1);
-    input.params = L"&x=1&action=9";
-    const SCrsExportQuery query = CCrsExportQuery::Build(input);
-    EXPECT_EQ(query.url,
-        L"vr-scripts/api/crs_export.php?velmora=1&VRTyp=VR&VERSION=5.5.9.1937&SID=SID123"
-        L"&exporttarget=TOMA&country=DE&port=653&KLUSERID=9&tracker1=VL&tracker2=1FA");
+    struct SCase
+    {
+        const char* name;
+        const wchar_t* params;
+        const wchar_t* url;
+        int port;
+    };
+    const SCase cases[] = {
+        {"from the menu", L"&action=9&header=-1&Buchungs_ID=4711",
+            L"vr-scripts/api/crs_export.php?velmora=1&VRTyp=VR&VERSION=5.5.9.1937&SID=SID123"
+            L"&exporttarget=TOMA&country=DE&action=9&header=-1&Buchungs_ID=4711&port=653&KLUSERID=9"
+            L"&tracker1=VL&tracker2=1FA",
+            653},
+        {"a hand-over with its port", L"&action=9&header=-1&Buchungs_ID=B%2077&port=651",
+            L"vr-scripts/api/crs_export.php?velmora=1&VRTyp=VR&VERSION=5.5.9.1937&SID=SID123"
+            L"&exporttarget=TOMA&country=DE&action=9&header=-1&Buchungs_ID=B%2077&port=651&KLUSERID=9"
+            L"&tracker1=VL&tracker2=1FA",
+            651},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        SCrsExportInput input = BaseInput(1);
+        input.params = test.params;
+        const SCrsExportQuery query = CCrsExportQuery::Build(input);
+        EXPECT_EQ(query.url, CString(test.url));
+        EXPECT_EQ(query.port, test.port);
+    }
 }
 
 TEST(CrsExportQueryShape, WebMaskStartIsRefused)
