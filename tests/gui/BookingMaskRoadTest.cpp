@@ -69,7 +69,9 @@ constexpr const char* kTitle = "booking mask road";
 class BookingMaskRoad : public vel::test::LoggedInFrame
 {
 protected:
-    BookingMaskRoad() : LoggedInFrame({.germanAgent = false}) {}
+    BookingMaskRoad()
+        : LoggedInFrame({.germanAgent = false})
+    { }
 
     void ArrangeAgent() override
     {
@@ -162,12 +164,15 @@ protected:
         KeysFromThread({"Home"});
         ASSERT_EQ(Offers().Model().GetCurrentRow(), 1);
         const std::unique_ptr<wxMenu> menu = Offers().CreateRowMenu(1, OfferCol::Operator);
-        std::vector<std::string> keys = {"Menu"};
+        std::vector<std::string> keys = {"Menu"};  // the menu opens on its first item
+        bool first = true;
         bool found = false;
         for (const wxMenuItem* item : menu->GetMenuItems()) {
             if (item->IsSeparator() || !item->IsEnabled())
                 continue;
-            keys.push_back("Down");
+            if (!first)
+                keys.push_back("Down");
+            first = false;
             if (item->GetId() == CGridView3::MenuBookingMask) {
                 found = true;
                 break;

@@ -516,6 +516,29 @@ TEST_F(BookingPage, ImageClipPriceCalculationKillRulesAndHandOvers)
     m_bar->SetMainWindowTarget(nullptr);
 }
 
+// Every stop on the booking frame's Tab road is a control the agent can see: the line between
+// the bar and the page takes none.
+TEST_F(BookingPage, NoInvisibleWindowOfTheBookingFrameTakesATabStop)
+{
+    CMyFrame* frame = OpenVacancy();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
+    std::vector<wxWindow*> pending(frame->GetChildren().begin(), frame->GetChildren().end());
+    int stops = 0;
+    while (!pending.empty()) {
+        wxWindow* window = pending.back();
+        pending.pop_back();
+        pending.insert(pending.end(), window->GetChildren().begin(), window->GetChildren().end());
+        if (!window->IsShown() || !window->GetChildren().IsEmpty() || !window->AcceptsFocusFromKeyboard())
+            continue;
+        ++stops;
+        const wxSize size = window->GetSize();
+        EXPECT_TRUE(size.x > 1 && size.y > 1)
+            << window->GetClassInfo()->GetClassName() << " " << size.x << "x" << size.y << " takes a Tab stop";
+    }
+    EXPECT_GT(stops, 0) << "the bar's controls are on the road";
+}
+
 TEST_F(BookingPage, EscapeClosesTheBookingFrame)
 {
     if (!vel::test::ChildProcess::FindInPath("xdotool"))

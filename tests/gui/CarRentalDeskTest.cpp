@@ -152,14 +152,18 @@ protected:
         Offers().GetGridWindow()->SetFocus();
         Keys({"Home"});
         EXPECT_EQ(Offers().Model().GetCurrentRow(), 1);
-        // The entry's place among the items Down stops at (no separators, nothing disabled).
+        // The entry's place among the items Down stops at (no separators, nothing disabled); the
+        // menu opens on its first item.
         const std::unique_ptr<wxMenu> menu = Offers().CreateRowMenu(1, OfferCol::Operator);
         std::vector<std::string> keys = {menuKey};
         bool found = false;
+        bool first = true;
         for (const wxMenuItem* item : menu->GetMenuItems()) {
             if (item->IsSeparator() || !item->IsEnabled())
                 continue;
-            keys.push_back("Down");
+            if (!first)
+                keys.push_back("Down");
+            first = false;
             if (item->GetId() == CGridView3::MenuRentalCar) {
                 found = true;
                 break;

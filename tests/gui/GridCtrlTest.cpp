@@ -4,14 +4,17 @@
 #include "platform/wx/GridCellPainter.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/menu.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/timer.h>
 #include <wx/tooltip.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -77,10 +80,34 @@ public:
         doubleClicks.push_back({row, col});
         return TRUE;
     }
-    BOOL OnCellRightClick(int row, int col, UINT, const wxPoint&) override
+    BOOL OnCellRightClick(int row, int col, UINT, const wxPoint& point) override
     {
         rightClicks.push_back({row, col});
+        if (popUpMenu)
+            PopUpMenuAndSeeItsSelection(point);
         return TRUE;
+    }
+    // A real row menu: which of its items GTK shows selected once it is up; the menu is then
+    // closed without a choice.
+    void PopUpMenuAndSeeItsSelection(const wxPoint& point)
+    {
+        wxMenu menu;
+        menu.Append(101, wxS("Vakanz prüfen"));
+        menu.Append(102, wxS("Hotelinfo"));
+        wxTimer watch;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            GtkWidget* selected = gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu.m_menu));
+            if (selected == nullptr && std::chrono::steady_clock::now() < deadline)
+                return;
+            GList* items = gtk_container_get_children(GTK_CONTAINER(menu.m_menu));
+            menuSelections.push_back(selected == nullptr ? 0 : selected == items->data ? 1 : 2);
+            g_list_free(items);
+            watch.Stop();
+            gtk_menu_shell_cancel(GTK_MENU_SHELL(menu.m_menu));
+        });
+        watch.Start(20);
+        GetGridWindow()->GetPopupMenuSelectionFromUser(menu, point);
     }
     BOOL ProcessGridKey(wxKeyEvent& event) override { return event.GetKeyCode() == swallowKey; }
     void OnComboSelChange(int windowId) override { comboChanges.push_back({windowId, Model().GetValue(0, 2).Std()}); }
@@ -88,6 +115,8 @@ public:
     bool allowSelection = true;
     int hiddenByHook = -1;
     int swallowKey = -1;
+    bool popUpMenu = false;
+    std::vector<int> menuSelections;  // per menu shown: 0 no item selected, 1 the first, 2 another
     std::vector<SelectionReport> selections;
     std::vector<std::pair<int, int>> resizes;
     std::vector<std::pair<int, int>> doubleClicks;
@@ -419,6 +448,29 @@ TEST_F(GridCtrlTest, RightClicksAndTheMenuKeysOpenTheMenuOfTheirChosenRow)
     EXPECT_EQ(Selected(), std::vector<int>{7});
 }
 
+// The agent who walks the rows with the arrows reaches a row's action and its menu by key:
+// Return does what a double click on the current row does, Shift+F10 and the menu key open
+// its menu with the first item selected, so that Return right after takes it.
+TEST_F(GridCtrlTest, ReturnActsOnTheCurrentRowAndTheMenuKeysOpenItsMenuOnTheFirstItem)
+{
+    grid->SimulateClick(3, 1);
+    grid->GetGridWindow()->SetFocus();
+    if (!RunXdotool({{"key", "Down"}, {"key", "Return"}, {"key", "KP_Enter"}, {"key", "shift+Return"}}))
+        GTEST_SKIP() << "xdotool is not installed";
+    EXPECT_EQ(grid->doubleClicks, (std::vector<std::pair<int, int>>{{4, 1}, {4, 1}}))
+        << "Return and the keypad's Enter act, Shift+Return does not";
+    EXPECT_EQ(Selected(), std::vector<int>{4});
+
+    grid->popUpMenu = true;
+    for (const char* key : {"shift+F10", "Menu"}) {
+        SCOPED_TRACE(key);
+        grid->menuSelections.clear();
+        RunXdotool({{"key", key}});
+        ASSERT_TRUE(RunLoopUntil([this] { return !grid->menuSelections.empty(); }, std::chrono::seconds(5)));
+        EXPECT_EQ(grid->menuSelections, std::vector<int>{1});
+    }
+}
+
 TEST(GridCtrlFocus, TabLeavesTheGridForTheNextControl)
 {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("grid focus"), wxDefaultPosition, wxSize(400, 300));
@@ -743,7 +795,11 @@ TEST(GridCellText, ACutValueEndsInAnEllipsisAndAFittingOneStaysWhole)
     dc.SetFont(*wxNORMAL_FONT);
     const wxString room = wxString::FromUTF8("Pokój dwuosobowy z widokiem na morze");
     const int whole = dc.GetTextExtent(room).x;
-    struct Case { int width; bool cut; };
+    struct Case
+    {
+        int width;
+        bool cut;
+    };
     for (const Case& c : {Case{whole, false}, Case{whole + 30, false}, Case{whole - 1, true}, Case{whole / 3, true}}) {
         const wxString shown = CGridCellPainter::FittedText(dc, room, c.width);
         EXPECT_LE(dc.GetTextExtent(shown).x, c.width) << c.width;

@@ -1,6 +1,7 @@
 // The hotels grid's context menu, colour groups, painted cells, tooltips and balloons, on a plain
 // grid laid out with the hotels grid's columns.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <httplib.h>
 #include <wx/menu.h>
 #include <wx/dcmemory.h>
@@ -376,6 +377,17 @@ TEST_F(HotelGridParts, TagSubmenusOfferTheFirstTenTagsCheckedByTheHotelsTags)
     EXPECT_EQ(ItemOf(*menu, CHotelGridMenu::CmdHotelTags).label, "Weitere ...");
     EXPECT_TRUE(ItemOf(*menu, CHotelGridMenu::CmdAgencyTagFirst + 1).checked);
     EXPECT_FALSE(ItemOf(*menu, CHotelGridMenu::CmdAgencyTagFirst + 3).present);
+    // A tag item shows no shortcut: Ctrl+N, Ctrl+O and the like belong to the frame's commands.
+    for (int first : {CHotelGridMenu::CmdHotelTagFirst, CHotelGridMenu::CmdAgencyTagFirst}) {
+        for (int position = 0; position < 10; ++position) {
+            wxMenuItem* item = menu->FindItem(first + position);
+            if (item == nullptr)
+                continue;
+            GList* shortcuts = gtk_widget_list_accel_closures(item->GetMenuItem());
+            EXPECT_EQ(shortcuts, nullptr) << "the tag item " << item->GetItemLabelText() << " shows a shortcut";
+            g_list_free(shortcuts);
+        }
+    }
 
     // A tag item turns the tag on or off for the hotel; a refused change is told.
     m_menu->RunCommand(CHotelGridMenu::CmdHotelTagFirst + 2, 1, HotelCol::Name);

@@ -784,9 +784,10 @@ TEST_F(HotelsGrid, ScreenshotAndKeyboard)
     EXPECT_EQ(2, m_grid->GetCurrentRow());
     EXPECT_EQ(L"1002", m_bar->choices.back().key);
 
-    // The menu key opens the row menu of the current row; Down and Enter take its first item, the hotel page.
-    ASSERT_TRUE(vel::test::PressKeysFromThread({"Menu", "Down", "Return"})) << "the menu keys were not handled";
-    EXPECT_TRUE(RunLoopUntil([&] { return m_bar->hotelPages.size() == 1; }, 2s))
+    // The menu key opens the row menu of the current row on its first item; Enter takes it, the hotel page.
+    const std::size_t pages = m_bar->hotelPages.size();
+    ASSERT_TRUE(vel::test::PressKeysFromThread({"Menu", "Return"})) << "the menu keys were not handled";
+    EXPECT_TRUE(RunLoopUntil([&] { return m_bar->hotelPages.size() == pages + 1; }, 2s))
         << "the menu did not open from the keys";
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <json/json.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include <atomic>
@@ -50,6 +51,11 @@ namespace {
 // Where the focus is, as the agent sees it: the search bar, a result grid of a kind, elsewhere.
 constexpr int kInBar = -1;
 constexpr int kElsewhere = -2;
+// A button over the grid of a kind.
+constexpr int ButtonOf(int kind)
+{
+    return 10 + kind;
+}
 
 class MainFrameKeys : public ::testing::Test
 {
@@ -119,6 +125,9 @@ protected:
             CStdGrid* grid = m_frame->GetGrid(kind);
             if (grid != nullptr && (grid == window || grid->IsDescendant(const_cast<wxWindow*>(window))))
                 return kind;
+            if (grid != nullptr && dynamic_cast<const CVRColorButton*>(window) != nullptr &&
+                window->GetParent() == grid->GetParent())
+                return ButtonOf(kind);
         }
         return kElsewhere;
     }
@@ -178,13 +187,14 @@ TEST_F(MainFrameKeys, TabRunsFromTheBarThroughTheGridsAndBackAndShiftTabTheOther
     ASSERT_EQ(PlaceOf(wxWindow::FindFocus()), kInBar);
     // The bar has far fewer than 60 controls: Tab leaves it, visits the regions, hotels and
     // offers grids in that order and comes back to the bar; Shift+Tab goes the other way.
-    for (const auto& [key, expected] : {std::pair{"Tab", std::vector<int>{kInBar, 0, 1, 2, kInBar}},
-             std::pair{"shift+Tab", std::vector<int>{kInBar, 2, 1, 0, kInBar}}}) {
+    // The regions view's search button that can be pressed follows its grid.
+    for (const auto& [key, expected] : {std::pair{"Tab", std::vector<int>{kInBar, 0, ButtonOf(0), 1, 2, kInBar}},
+             std::pair{"shift+Tab", std::vector<int>{kInBar, 2, 1, ButtonOf(0), 0, kInBar}}}) {
         SCOPED_TRACE(key);
         m_places.clear();
         Keys(Presses(key, 60));
-        ASSERT_GE(m_places.size(), 5u) << "the keys never left the search bar";
-        EXPECT_EQ(std::vector<int>(m_places.begin(), m_places.begin() + 5), expected);
+        ASSERT_GE(m_places.size(), expected.size()) << "the keys never left the search bar";
+        EXPECT_EQ(std::vector<int>(m_places.begin(), m_places.begin() + static_cast<long>(expected.size())), expected);
     }
 }
 
@@ -237,6 +247,82 @@ TEST_F(MainFrameKeys, EnterSearchesInTheActiveViewWhenItCanElseInTheRegionsView)
     m_frame->GetGridView(1, FALSE)->GetButton(CGridView::IdRefresh)->Enable(true);
     EXPECT_EQ(enterFrom(field), std::vector<int>{1});
     EXPECT_EQ(enterFrom(hotels), std::vector<int>{}) << "Enter in a grid is the grid's";
+}
+
+// F6 and Shift+F6 go from pane to pane (the bar and the grids) in one press each, wherever in
+// the bar the keyboard is; a grid's buttons that can be pressed come after it on the Tab road.
+TEST_F(MainFrameKeys, FSixWalksThePanesAndTheGridsButtonsAreOnTheTabRoad)
+{
+    Keys({});                 // the window takes the keyboard of the display
+    Keys(Presses("Tab", 2));  // somewhere inside the bar, not its first field
+    ASSERT_EQ(PlaceOf(wxWindow::FindFocus()), kInBar);
+    for (const auto& [key, expected] : {std::pair{"F6", std::vector<int>{0, 1, 2, kInBar}},
+             std::pair{"shift+F6", std::vector<int>{2, 1, 0, kInBar}}}) {
+        SCOPED_TRACE(key);
+        std::vector<int> reached;
+        for (std::size_t press = 0; press < expected.size(); ++press) {
+            Keys({{"key", key}});
+            reached.push_back(PlaceOf(wxWindow::FindFocus()));
+        }
+        EXPECT_EQ(reached, expected);
+    }
+
+    CGridView* hotels = m_frame->GetGridView(1, FALSE);
+    ASSERT_NE(hotels, nullptr);
+    CVRColorButton* refresh = hotels->GetButton(CGridView::IdRefresh);
+    ASSERT_NE(refresh, nullptr);
+    refresh->Enable(true);
+    Keys({{"key", "F6"}, {"key", "F6"}, {"key", "Tab"}});
+    EXPECT_EQ(PlaceOf(wxWindow::FindFocus()), ButtonOf(1)) << "Tab from the hotels grid goes to its search button";
+    Keys({{"key", "F6"}});
+    EXPECT_EQ(PlaceOf(wxWindow::FindFocus()), 2) << "F6 from a grid's button goes on to the next grid";
+    vel::test::Screenshot("main-frame-grid-button-focused");
+}
+
+// A tab made by Ctrl+N takes what the agent types right after its name: its bar's first field
+// has the keyboard, not a control of the workspace left.
+TEST_F(MainFrameKeys, ATabMadeByCtrlNTakesWhatTheAgentTypes)
+{
+    Keys({});
+    // The agent worked in the hotels grid of the first tab.
+    m_frame->GetGrid(1)->GetGridWindow()->SetFocus();
+    ASSERT_TRUE(RunLoopUntil([this] { return PlaceOf(wxWindow::FindFocus()) == 1; }, 3s));
+    const int tabs = m_frame->GetTabStrip()->GetTabCount();
+    // Ctrl+N's name balloon hands the name on as the main window's message.
+    const CString name = L"Meier";
+    SendMessage(m_frame->GetSafeHwnd(), UM_OPENCUSTOMERTAB, 1, reinterpret_cast<LPARAM>(&name));
+    ASSERT_EQ(m_frame->GetTabStrip()->GetTabCount(), tabs + 1);
+    vel::test::RunLoopUntilLaidOut();
+    Keys({{"type", "--delay", "40", "MUC"}});
+    auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+    ASSERT_NE(field, nullptr) << "no field has the focus in the new tab";
+    EXPECT_EQ(PlaceOf(field), kInBar);
+    EXPECT_EQ(field->GetValue(), wxString("MUC"));
+}
+
+// F10 opens the bar's first menu on its first item: Return takes it at once.
+TEST_F(MainFrameKeys, FTenOpensTheFirstMenuOnItsFirstItem)
+{
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->GetMenuCount(), 0u);
+    GtkWidget* first = bar->GetMenu(0)->m_menu;
+    Keys({});
+    Keys({{"key", "F10"}});
+    GtkWidget* selected = nullptr;
+    EXPECT_TRUE(RunLoopUntil(
+        [&] {
+            selected = gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(first));
+            return selected != nullptr;
+        },
+        5s));
+    if (selected != nullptr) {
+        GList* items = gtk_container_get_children(GTK_CONTAINER(first));
+        EXPECT_EQ(selected, items->data);
+        g_list_free(items);
+    }
+    vel::test::Screenshot("main-frame-f10-menu");
+    Keys({{"key", "Escape"}, {"key", "Escape"}});
 }
 
 TEST_F(MainFrameKeys, ThePageKeysWalkTheCustomerTabsAroundPastTheAddTab)

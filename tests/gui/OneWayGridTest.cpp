@@ -546,7 +546,8 @@ TEST_F(OneWayGrid, ScreenshotAndTheMenuByKeyboard)
     ASSERT_FALSE(m_bar->chosen.empty()) << "the menu opened for the current row";
     EXPECT_EQ(m_outbound->Model().GetValue(1, Key), m_bar->chosen.back().flight.OutboundKey);
 
-    keys({"Menu", "Down", "Return"});
+    // The menu opens on its first item: Return takes it.
+    keys({"Menu", "Return"});
     ASSERT_EQ(1u, m_shell.clipboard.size()) << "the first item copies the grid";
     EXPECT_NE(-1, m_shell.clipboard.front().Find(m_outbound->Model().GetValue(1, FlightNo).GetString()));
 }

@@ -327,6 +327,10 @@ void CFrameWorkspaces::NewCustomerTab(const CString& name, DWORD extraFlags)
     m_currentBar->GetSearchContextJson(m_currentBar->GetParams(-1), 1);
     m_insertPosition = -1;
     LogSelectedTab();
+    // The agent who opens a customer tab goes on typing its search: the keyboard goes to the new
+    // bar's first field instead of staying with a control of the workspace left (now hidden).
+    if (m_keys != nullptr)
+        m_keys->FocusFirstField();
 }
 
 BOOL CFrameWorkspaces::NewCustomerTabNamed(const CString& name)

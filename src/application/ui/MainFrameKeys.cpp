@@ -3,9 +3,12 @@
 #include <wx/bookctrl.h>
 #include <wx/combobox.h>
 #include <wx/event.h>
+#include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
+
+#include <gtk/gtk.h>
 
 #include <algorithm>
 
@@ -15,6 +18,7 @@
 #include "offers/ui/VakanzListView.h"
 #include "platform/wx/TabOrder.h"
 #include "search/ui/OfferDlgBarBase.h"
+#include "shell/ui/ColourButton.h"
 #include "shell/ui/ColorTabCtrl.h"
 #include "shell/ui/GadgetsFrame.h"
 #include "shell/ui/TabDlgBar.h"
@@ -48,17 +52,50 @@ wxWindow* ShownVacancyList(wxWindow* window)
     return nullptr;
 }
 
+// The buttons over a grid (map, refresh, comments, tags) come after it on the Tab road, left
+// to right as they show.
+std::vector<wxWindow*> ButtonsBeside(CStdGrid* grid)
+{
+    std::vector<wxWindow*> buttons;
+    const auto* view = grid != nullptr ? dynamic_cast<CGridView*>(grid->GetParent()) : nullptr;
+    if (view == nullptr)
+        return buttons;
+    for (int id : {CGridView::IdComments, CGridView::IdTags, CGridView::IdMap, CGridView::IdRefresh})
+        if (wxWindow* button = view->GetButton(id))
+            buttons.push_back(button);
+    std::stable_sort(buttons.begin(), buttons.end(),
+        [](const wxWindow* left, const wxWindow* right) { return left->GetPosition().x < right->GetPosition().x; });
+    return buttons;
+}
+
+bool IsPaneKey(const wxKeyEvent& event)
+{
+    return event.GetKeyCode() == WXK_F6 && (event.GetModifiers() & ~wxMOD_SHIFT) == 0;
+}
+
 }  // namespace
 
 CMainFrameKeys::CMainFrameKeys(CMainFrame& frame)
     : m_frame(frame)
     , m_ring([this] { return Regions(); })
+    , m_panes([this] { return Panes(); })
 {
     m_frame.Bind(wxEVT_CHAR_HOOK, &CMainFrameKeys::OnCharHook, this);
     m_frame.Bind(wxEVT_CHILD_FOCUS, &CMainFrameKeys::OnChildFocus, this);
+    m_frame.Bind(wxEVT_MENU_OPEN, &CMainFrameKeys::OnMenuOpen, this);
 }
 
 std::vector<wxWindow*> CMainFrameKeys::Regions() const
+{
+    return RegionsOf(true);
+}
+
+std::vector<wxWindow*> CMainFrameKeys::Panes() const
+{
+    return RegionsOf(false);
+}
+
+std::vector<wxWindow*> CMainFrameKeys::RegionsOf(bool withGridButtons) const
 {
     std::vector<wxWindow*> regions;
     const auto add = [&regions](wxWindow* window) {
@@ -66,8 +103,13 @@ std::vector<wxWindow*> CMainFrameKeys::Regions() const
             regions.push_back(window);
     };
     add(m_frame.GetCurrentBar());
-    for (int kind : kGridKindsInTabOrder)
-        add(m_frame.GetGrid(kind));
+    for (int kind : kGridKindsInTabOrder) {
+        CStdGrid* grid = m_frame.GetGrid(kind);
+        add(grid);
+        if (withGridButtons)
+            for (wxWindow* button : ButtonsBeside(grid))
+                add(button);
+    }
     if (const SPLITTER* workspace = m_frame.GetCurrentWorkspace()) {
         wxWindow* root = workspace->pGadgetsFrame != nullptr ? static_cast<wxWindow*>(workspace->pGadgetsFrame)
                                                              : static_cast<wxWindow*>(workspace->pSplitter);
@@ -79,12 +121,29 @@ std::vector<wxWindow*> CMainFrameKeys::Regions() const
 void CMainFrameKeys::OnCharHook(wxKeyEvent& event)
 {
     wxWindow* focus = wxWindow::FindFocus();
+    m_menuBarByKey = event.GetKeyCode() == WXK_F10 && event.GetModifiers() == wxMOD_NONE;
     if (const int step = TabOrder::TabStep(event); step != 0 && m_ring.Step(focus, step > 0))
+        return;
+    if (IsPaneKey(event) && m_panes.Jump(focus, !event.ShiftDown()))
         return;
     if (const int step = TabOrder::PageStep(event);
         step != 0 && !IsInsideWorkspaceNotebook(focus) && SelectNeighbourTab(step))
         return;
     event.Skip();
+}
+
+// GTK opens the first menu of the bar at F10 with none of its items selected, so that the agent
+// would need a key more before the arrows and Return work: the first item is selected as the
+// menu opens.
+void CMainFrameKeys::OnMenuOpen(wxMenuEvent& event)
+{
+    event.Skip();
+    wxMenu* menu = event.GetMenu();
+    if (!m_menuBarByKey || menu == nullptr || menu->GetParent() != nullptr || menu->GetMenuBar() == nullptr ||
+        menu->m_menu == nullptr)
+        return;
+    m_menuBarByKey = false;
+    gtk_menu_shell_select_first(GTK_MENU_SHELL(menu->m_menu), TRUE);
 }
 
 void CMainFrameKeys::OnChildFocus(wxChildFocusEvent& event)

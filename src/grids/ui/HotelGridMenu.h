@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include <wx/defs.h>
 #include <wx/gdicmn.h>
 
 #include "grids/HotelColorGroups.h"
@@ -47,8 +48,10 @@ public:
         CmdColourSave = 4103,
         CmdCopyValue = 4104,
         CmdCopyGrid = 4105,
-        CmdHotelTagFirst = 5000,  // + position of the tag in the store's defined order
-        CmdAgencyTagFirst = 5100,
+        // Above wx's stock ids: GTK gives an item with a stock id the stock shortcut (Ctrl+N,
+        // Ctrl+O, ...), which would show in the menu though the frame's own commands own them.
+        CmdHotelTagFirst = wxID_HIGHEST + 1000,  // + position of the tag in the store's defined order
+        CmdAgencyTagFirst = wxID_HIGHEST + 1100,
     };
     // Tags offered in a submenu; the others through "More ...".
     static constexpr int kMaxTagItems = 10;

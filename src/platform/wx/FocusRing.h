@@ -25,6 +25,11 @@ public:
     // Moves the focus one step from `focus`; false when `focus` lies in no region, so that the
     // key goes on to the window's own handling.
     bool Step(wxWindow* focus, bool forward) const;
+    // Moves the focus to the first control of the next region that takes the keyboard (the
+    // previous one going backward), whatever control of its region has it now: the pane keys.
+    // A control beside a region (the buttons over a grid) counts as in that region. From outside
+    // every region the first region that takes the keyboard gets it. False when none does.
+    bool Jump(wxWindow* focus, bool forward) const;
     // The window that takes the keyboard first: the first control of the first region that
     // takes it; nullptr when none does.
     wxWindow* Home() const;

@@ -3,7 +3,10 @@
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/dcclient.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
+
+#include <gtk/gtk.h>
 
 #include <algorithm>
 
@@ -75,6 +78,7 @@ CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     m_target.Create(
         [this](UINT message, WPARAM wParam, LPARAM lParam) { return OnGridMessage(message, wParam, lParam); });
     Bind(wxEVT_KEY_DOWN, &CGridCtrl::OnGridKeyDown, this);
+    GetGridWindow()->Bind(wxEVT_MENU_OPEN, &CGridCtrl::OnRowMenuOpen, this);
     m_tipTimer.Bind(wxEVT_TIMER, &CGridCtrl::OnTipTimer, this);
     BindGridWindow(GetGridWindow());
     ApplyShape();
@@ -567,21 +571,60 @@ int CGridCtrl::RowMenuColumn() const
 
 // The menu key and Shift+F10 open the menu of the row the keys moved to (the first shown row
 // when none was chosen), as a right click on it does.
+// A menu opened by key starts with its first item selected (as GTK's own menus opened by key
+// do), so that the arrows and Return work on it at once.
 void CGridCtrl::OpenRowMenuByKey()
 {
-    int row = m_model.GetCurrentRow();
-    if (!IsModelDataRow(row) || m_model.IsRowHidden(row)) {
-        row = -1;
-        for (int candidate = 1; candidate <= m_model.GetRowCount() && row < 0; ++candidate)
-            if (!m_model.IsRowHidden(candidate))
-                row = candidate;
-    }
+    const int row = KeyTargetRow();
     const int col = RowMenuColumn();
     if (row < 0 || col < 0)
         return;
     ScrollRowIntoView(row);
     const wxRect cell = GetCellRectClient(row, col);
+    m_menuByKey = true;
     HandleRightClick(row, col, 0, cell.GetPosition() + wxPoint(4, cell.height / 2));
+    m_menuByKey = false;
+}
+
+void CGridCtrl::OnRowMenuOpen(wxMenuEvent& event)
+{
+    event.Skip();
+    wxMenu* menu = event.GetMenu();
+    if (!m_menuByKey || menu == nullptr || menu->GetParent() != nullptr || menu->m_menu == nullptr)
+        return;
+    m_menuByKey = false;
+    gtk_menu_shell_select_first(GTK_MENU_SHELL(menu->m_menu), TRUE);
+}
+
+int CGridCtrl::KeyTargetRow() const
+{
+    const int current = m_model.GetCurrentRow();
+    if (IsModelDataRow(current) && !m_model.IsRowHidden(current))
+        return current;
+    for (int candidate = 1; candidate <= m_model.GetRowCount(); ++candidate)
+        if (!m_model.IsRowHidden(candidate))
+            return candidate;
+    return -1;
+}
+
+// Return on a row does what a double click on it does, so that the agent who walks the grid
+// with the arrow keys reaches the row's main action without the mouse.
+void CGridCtrl::ActivateRowByKey()
+{
+    const int row = KeyTargetRow();
+    const int col = RowMenuColumn();
+    if (row < 0 || col < 0)
+        return;
+    SelectRowForMenu(row, col);
+    ScrollRowIntoView(row);
+    const wxRect cell = GetCellRectClient(row, col);
+    OnCellDoubleClick(row, col, 0, cell.GetPosition() + wxPoint(4, cell.height / 2));
+}
+
+bool CGridCtrl::IsRowActionKey(const wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    return (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE;
 }
 
 bool CGridCtrl::IsRowMenuKey(const wxKeyEvent& event)
@@ -656,6 +699,10 @@ void CGridCtrl::OnGridKeyDown(wxKeyEvent& event)
         OpenRowMenuByKey();
         return;
     }
+    if (IsRowActionKey(event)) {
+        ActivateRowByKey();
+        return;
+    }
     if (IsPageSwitchKey(event) &&
         TurnNotebookPage(event.GetKeyCode() == WXK_PAGEDOWN || event.GetKeyCode() == WXK_NUMPAD_PAGEDOWN))
         return;
@@ -679,7 +726,7 @@ void CGridCtrl::OnGridKeyDown(wxKeyEvent& event)
         return;
     default:
         // Shortcuts and function keys belong to the window around the grid (its menus and
-        // accelerators, which see only a key the grid leaves alone). Delete, Enter, F2 and
+        // accelerators, which see only a key the grid leaves alone). Delete, F2 and
         // letters: no cell is ever edited or cleared, so nobody gets them.
         if (IsKeyForTheFrame(event))
             event.Skip();

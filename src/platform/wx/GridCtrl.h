@@ -21,7 +21,8 @@
 // - right click: a data row that is not selected becomes the selected row first (as a plain left
 //   click selects it, CanStartSelection permitting), then OnCellRightClick; the menu key and
 //   Shift+F10 do the same for the current row (the first shown row when there is none) at the
-//   cell of RowMenuColumn; double click: OnCellDoubleClick;
+//   cell of RowMenuColumn, with the menu's first item selected; double click and Return on the
+//   current row (the first shown row when there is none): OnCellDoubleClick;
 // - mouse over a cell: OnMouseOverCell (each change of cell); the cell's tooltip shows as the
 //   window's tooltip; a cell whose text is cut off shows its whole text in a tip after 500 ms;
 //   a tip goes at any press, key or wheel, when the header drop-down opens and when another
@@ -185,7 +186,12 @@ private:
     void SelectRowForMenu(int row, int col);
     bool IsModelDataRow(int row) const;
     void OpenRowMenuByKey();
+    void OnRowMenuOpen(wxMenuEvent& event);
     static bool IsRowMenuKey(const wxKeyEvent& event);
+    // The row a key works on: the current row, else the first shown row; -1 none.
+    int KeyTargetRow() const;
+    void ActivateRowByKey();
+    static bool IsRowActionKey(const wxKeyEvent& event);
     void MoveRowByKey(int keyCode, bool shift);
     void LeaveByTab(bool forward);
     int PageRowCount() const;
@@ -209,6 +215,7 @@ private:
     CGridTable* m_table = nullptr;  // owned by wxGrid
     CGridComboWnd* m_combo = nullptr;
     bool m_ownsCombo = false;
+    bool m_menuByKey = false;  // the row menu about to open was opened by key
     COLORREF m_background = 0xFFFFFF;
     CMessageTarget m_target;
     std::vector<int> m_colWidths;  // the width each column has when shown; -1 the default

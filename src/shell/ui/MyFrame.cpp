@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/statline.h>
 
 #include <string>
 
@@ -107,8 +108,10 @@ CMyFrame::CMyFrame(IShellContext& context, int kind, HWND commandTarget, const w
     if (kind != 0) {
         m_bar = new CMyDialogBar(this, m_context, kind, BarSwitches(m_context));
         m_bar->SetCommandHandler([this](int id) { OnBarCommand(id); });
-        // A line separates the bar from the page.
-        sizer->Add(new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kBarLine)), 0, wxEXPAND);
+        // A line separates the bar from the page; a static line, not an empty panel, which would
+        // take a stop of its own on the Tab road though nothing in it takes a key.
+        sizer->Add(
+            new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kBarLine), wxLI_HORIZONTAL), 0, wxEXPAND);
         sizer->Add(m_bar, 0, wxEXPAND);
     }
     SetSizer(sizer);
