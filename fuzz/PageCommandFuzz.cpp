@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FuzzWideInput.h"
+#include "common/SecretMasking.h"
 #include "search/PageCommand.h"
 
 namespace {
@@ -35,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(FullTextSearchOf(command));
     static_cast<void>(SpecialOfferOf(command));
     static_cast<void>(ExportRequestOf(command));
+    // The log's redactor hides the session id wherever a page puts it into a command.
     const CString sessionId = L"0123456789abcdefSESSION789abcdef";
-    if (command.Text().Find(sessionId) < 0)
-        Check(command.LogLine(sessionId).Find(sessionId) < 0 || command.Text().IsEmpty());
+    static const bool remembered = (RememberSessionIdForLog(sessionId), true);
+    static_cast<void>(remembered);
+    Check(MaskSecretsForLog(command.LogLine()).Find(sessionId) < 0);
     return 0;
 }

@@ -46,7 +46,7 @@ class CRunningInstance
 {
 public:
     explicit CRunningInstance(const std::filesystem::path& folder)
-        : m_instance(folder)
+        : m_instance(folder, folder)
     {
         Check(m_instance.DecideStart(CString()).proceed && m_instance.HoldsInstanceLock());
         Check(m_instance.PublishMainWindow(m_window.GetSafeHwnd(), [this] { ++activations; }));
@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int activationsBefore = running.activations;
     CHandOverClient::STimings timings;
     timings.attempts = 1;
-    CSingleInstance second(RuntimeFolder(), timings);
+    CSingleInstance second(RuntimeFolder(), RuntimeFolder(), timings);
     const SStartDecision decision = second.DecideStart(commandLine);
 
     const bool url = CProtocolUrl::IsProtocolUrl(commandLine);

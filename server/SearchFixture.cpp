@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr std::array<const char*, 5> kMarkets{"DE", "PL", "FR", "GB", "NL"};
-
 // 1 June 2027, 00:00 UTC: the first departure day of every offer and flight.
 constexpr std::int64_t kFirstDeparture = 1811808000;
 constexpr std::int64_t kDay = 86400;
