@@ -801,7 +801,10 @@ TEST_F(PriceComparisonTest, AFailedExportIsToldAndKeepsTheDialogForAnotherTry)
     });
     CBarExportHost::SetMessageSink(nullptr);
 
-    ASSERT_EQ(told.size(), std::size(failures));
+    std::wstring toldTexts;
+    for (const CString& text : told)
+        toldTexts += text.Std() + L" | ";
+    ASSERT_EQ(told.size(), std::size(failures)) << WideToUtf8(toldTexts);
     for (std::size_t i = 0; i < std::size(failures); ++i) {
         EXPECT_EQ(told[i], CExportMessageText::AboutTargetText(target, failures[i].text)) << WideToUtf8(told[i].Std());
         EXPECT_TRUE(openAfterFailure.at(i)) << "the dialog stays with its offers after failure " << i;

@@ -70,6 +70,12 @@ TEST_F(VelmainCrashReport, ACrashAfterALinkStartLeavesTheCredentialInNoReport)
         fs::remove_all(ReportFolder());
         vel::test::WriteFileBytes(vel::test::VelmoraDataFolder(m_home) / "vr.ini", c.vrIni);
         ChildProcess velmain = vel::test::StartVelmain(m_home, {kLink});
+        // A link logs in only after the agent agrees; Yes is the question's second button.
+        const auto question = vel::test::WaitForWindow("^Velmora$", vel::test::IsMessageBox, 30s);
+        ASSERT_TRUE(question) << "the link's login asked nothing";
+        vel::test::Focus(*question);
+        vel::test::WaitForFocus(*question);
+        vel::test::PressKey("alt+j");
         ASSERT_TRUE(vel::test::WaitForWindow(vel::test::kFixtureAgentTitle, 60s))
             << "the link's credential did not log in";
 
