@@ -3,17 +3,18 @@
 #   <prefix>/bin/velmain, velmora                       component "velmora"
 #   <prefix>/lib/velmora/plugins/BookingView/*.so       the booking-view plug-ins
 #   <prefix>/lib/velmora/webkit-extensions/*.so         the program's web-process extension
-#   <prefix>/lib/velmora/velmora-plugin-probe           tries a plug-in in a process of its own
-#   <prefix>/lib/velmora/velmora-plugin-host            runs the plug-in's view for velmain, embedded in the tab
+#   <prefix>/libexec/velmora/velmora-plugin-probe       tries a plug-in in a process of its own
+#   <prefix>/libexec/velmora/velmora-plugin-host        runs the plug-in's view for velmain, embedded in the tab
 #   <prefix>/share/velmora/res/                         string tables, icons, pictures
 #   <prefix>/share/applications, metainfo, icons/hicolor, man/man1, doc/velmora
 #   <prefix>/bin/velmora-testserver                     component "testserver"
 #   <prefix>/share/velmora-testserver/data/             its fixture data
 #
-# The programs find these relative to their own folder (KnownFolders::ResourceFolder and
-# ModuleFolder, CTestServer::DefaultDataDir), so the same build runs from the build tree and from
-# any prefix. The private folders are "lib/velmora", not the multiarch library folder: they hold
-# modules of this program, which nothing else links.
+# The programs find these relative to their own folder (KnownFolders::ResourceFolder,
+# ModuleFolder and HelperProgramFolder, CTestServer::DefaultDataDir), so the same build runs from
+# the build tree and from any prefix. The private folders are "lib/velmora", not the multiarch
+# library folder: they hold modules of this program, which nothing else links; its helper
+# programs, which only velmain starts, are in "libexec/velmora".
 include(GNUInstallDirs)
 
 set(vel_app_id de.korvell.Velmora)
@@ -37,8 +38,8 @@ if(VEL_GUI)
   install(TARGETS velmain RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT velmora)
   install(TARGETS Aerofolio LIBRARY DESTINATION lib/velmora/plugins/BookingView COMPONENT velmora)
   install(TARGETS velmora-webext LIBRARY DESTINATION lib/velmora/webkit-extensions COMPONENT velmora)
-  install(TARGETS velmora-plugin-probe RUNTIME DESTINATION lib/velmora COMPONENT velmora)
-  install(TARGETS velmora-plugin-host RUNTIME DESTINATION lib/velmora COMPONENT velmora)
+  install(TARGETS velmora-plugin-probe velmora-plugin-host RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/velmora
+    COMPONENT velmora)
 endif()
 install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT velmora)
 # The scripts beside the pictures draw them; the program needs only what they drew.
