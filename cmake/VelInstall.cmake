@@ -62,8 +62,17 @@ install(FILES ${vel_packaging}/icons/velmora.svg DESTINATION ${CMAKE_INSTALL_DAT
 
 install(TARGETS velmora-testserver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT testserver)
 # The scripts that generated the fixtures stay in the source tree; the server reads what they made.
+# The README files are notes for the fixtures' authors, which the server does not read; the
+# search folder holds nothing else (its answers are made up in code).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/server/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velmora-testserver/data
-  COMPONENT testserver PATTERN "*.py" EXCLUDE PATTERN "__pycache__" EXCLUDE PATTERN ".keep" EXCLUDE)
+  COMPONENT testserver PATTERN "*.py" EXCLUDE PATTERN "__pycache__" EXCLUDE PATTERN ".keep" EXCLUDE
+  PATTERN "README.md" EXCLUDE REGEX "/server/data/search$" EXCLUDE)
+
+# Lintian's overrides, each with the reason why the tag does not apply to the file.
+install(FILES ${vel_packaging}/lintian/velmora DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  COMPONENT velmora)
+install(FILES ${vel_packaging}/lintian/velmora-testserver DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  COMPONENT testserver)
 
 # Copyright and the changelog of each package, compressed as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
