@@ -823,7 +823,8 @@ void CFrameHandOvers::NotifySelectedOffer(const CString& json)
             workspace->searchData.strHot = handOver.HotelName();
             m_frame.m_mainBar->SetLastHotelName(handOver.HotelName());
         }
-        m_frame.m_mainBar->SetPendingIffFilter(handOver.IffFilterText(m_frame.m_mainBar->GetPendingIffFilter()));
+        // The filter is the tab's own: it goes with the tab's form the bar takes below.
+        workspace->searchData.strPendingIffFilter = handOver.IffFilterText(workspace->searchData.strPendingIffFilter);
     }
     if (COfferViewApp* app = AfxGetApp())
         app->MarkOneHotelSearch();
