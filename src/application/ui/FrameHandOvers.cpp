@@ -823,8 +823,8 @@ void CFrameHandOvers::NotifySelectedOffer(const CString& json)
             workspace->searchData.strHot = handOver.HotelName();
             m_frame.m_mainBar->SetLastHotelName(handOver.HotelName());
         }
-        // The filter is the tab's own: it goes with the tab's form the bar takes below.
-        workspace->searchData.strPendingIffFilter = handOver.IffFilterText(workspace->searchData.strPendingIffFilter);
+        // The bar serves this tab now; the filter goes with the tab's form the bar takes below.
+        workspace->searchData.strPendingIffFilter = handOver.IffFilterText(m_frame.m_mainBar->GetPendingIffFilter());
     }
     if (COfferViewApp* app = AfxGetApp())
         app->MarkOneHotelSearch();
