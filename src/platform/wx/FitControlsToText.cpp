@@ -64,8 +64,9 @@ std::unordered_map<wxWindow*, SFitMemory>& FitMemories()
     return memories;
 }
 
-// The place a fitting starts from: the control's home, unless something else than the fitting
-// placed the control since (a bar's own layout); that place is its home from then on.
+// The place a fitting starts from: the control's home, except in what something else than the
+// fitting changed since (a bar's own layout widens a field or shares a row's room): that edge
+// or size is the home's from then on, the others stay where the fitting would start them.
 wxRect HomeOf(wxWindow* control)
 {
     auto& memories = FitMemories();
@@ -80,9 +81,16 @@ wxRect HomeOf(wxWindow* control)
         });
         return now;
     }
-    if (now != found->second.fitted)
-        found->second.home = now;
-    return found->second.home;
+    SFitMemory& memory = found->second;
+    if (now.x != memory.fitted.x)
+        memory.home.x = now.x;
+    if (now.y != memory.fitted.y)
+        memory.home.y = now.y;
+    if (now.width != memory.fitted.width)
+        memory.home.width = now.width;
+    if (now.height != memory.fitted.height)
+        memory.home.height = now.height;
+    return memory.home;
 }
 
 }  // namespace
