@@ -354,6 +354,17 @@ TEST_F(MainFrameKeys, ThePageKeysLeaveAWebTabRightAfterItOpened)
     RunLoopUntil([] { return false; }, 1500ms);  // the page loads and may take the focus
     Keys({{"key", "ctrl+Page_Up"}});
     EXPECT_NE(SelectedTabLabel(), settings) << "Ctrl+PageUp did nothing in the new web tab";
+
+    // A page's web tab, opened behind the current tab, reached by the page keys and left again.
+    const CString values[2] = {L"http://127.0.0.1:9/page.html", L"Seite"};
+    SendMessage(m_frame->GetSafeHwnd(), UM_OPENWEBTAB, reinterpret_cast<WPARAM>(values), 0);
+    vel::test::RunLoopUntilLaidOut();
+    for (int step = 0; step < 8 && SelectedTabLabel() != "Seite"; ++step)
+        Keys({{"key", "ctrl+Page_Down"}});
+    ASSERT_EQ(SelectedTabLabel(), "Seite");
+    RunLoopUntil([] { return false; }, 1500ms);
+    Keys({{"key", "ctrl+Page_Up"}});
+    EXPECT_NE(SelectedTabLabel(), "Seite") << "Ctrl+PageUp did nothing in the page's web tab";
 }
 
 }  // namespace
