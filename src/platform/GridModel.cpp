@@ -167,13 +167,33 @@ struct SSortKey
     std::wstring_view text;
 };
 
+// The most common key, digits alone ("1249", "-3"), read without the copy ParseNumber makes.
+std::optional<double> ParsePlainInteger(std::wstring_view text)
+{
+    const bool negative = !text.empty() && text.front() == L'-';
+    if (negative || (!text.empty() && text.front() == L'+'))
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > 15)
+        return std::nullopt;
+    long long value = 0;
+    for (wchar_t ch : text) {
+        if (!IsDigit(ch))
+            return std::nullopt;
+        value = value * 10 + (ch - L'0');
+    }
+    return static_cast<double>(negative ? -value : value);
+}
+
 SSortKey ReadSortKey(std::wstring_view raw, std::wstring& folded)
 {
     SSortKey key;
     key.text = TrimBlanks(raw);
     if (key.text.empty())
         return key;
-    if (const std::optional<double> number = ParseNumber(key.text)) {
+    if (const std::optional<double> plain = ParsePlainInteger(key.text)) {
+        key.kind = 0;
+        key.value = *plain;
+    } else if (const std::optional<double> number = ParseNumber(key.text)) {
         key.kind = 0;
         key.value = *number;
     } else if (const auto date = ParseDate(key.text)) {
@@ -625,24 +645,27 @@ void CGridModel::SortRows(int keyColumn, bool descending)
     const int rowCount = GetRowCount();
     if (rowCount < 2 || keyColumn < 0 || keyColumn > m_colCount)
         return;
+    // The keys sorted with their rows beside them: no look-up of a row's key per comparison.
+    struct SKeyedRow
+    {
+        SSortKey key;
+        int row = 0;
+    };
     std::wstring folded;
-    std::vector<SSortKey> keys(m_rows.size());
+    std::vector<SKeyedRow> keyed(static_cast<std::size_t>(rowCount));
     for (int row = 1; row <= rowCount; ++row)
-        keys[static_cast<std::size_t>(row)] = ReadSortKey(Cell(row, keyColumn).value.View(), folded);
-    std::vector<int> order(static_cast<std::size_t>(rowCount));
-    std::iota(order.begin(), order.end(), 1);
-    std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-        const int compared =
-            CompareSortKeys(keys[static_cast<std::size_t>(left)], keys[static_cast<std::size_t>(right)], folded);
+        keyed[static_cast<std::size_t>(row - 1)] = {ReadSortKey(Cell(row, keyColumn).value.View(), folded), row};
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const SKeyedRow& left, const SKeyedRow& right) {
+        const int compared = CompareSortKeys(left.key, right.key, folded);
         return descending ? compared > 0 : compared < 0;
     });
     std::vector<Row> sorted;
     sorted.reserve(m_rows.size());
     sorted.push_back(std::move(m_rows[0]));
     std::vector<int> newPlace(m_rows.size(), 0);
-    for (int oldRow : order) {
-        newPlace[oldRow] = static_cast<int>(sorted.size());
-        sorted.push_back(std::move(m_rows[oldRow]));
+    for (const SKeyedRow& each : keyed) {
+        newPlace[static_cast<std::size_t>(each.row)] = static_cast<int>(sorted.size());
+        sorted.push_back(std::move(m_rows[static_cast<std::size_t>(each.row)]));
     }
     m_rows = std::move(sorted);
     if (IsDataRow(m_currentRow))
