@@ -211,18 +211,23 @@ int CGridCtrl::CellTextWidth(wxDC& dc, const SGridCell& cell, const wxFont& plai
     return m_textWidths->Width(dc, cell.bold ? bold : plain, text) + margins;
 }
 
-void CGridCtrl::MeasureColumn(wxDC& dc, int col, const wxFont& plain, const wxFont& bold)
+void CGridCtrl::MeasureColumns(wxDC& dc, const std::vector<int>& columns, const wxFont& plain, const wxFont& bold)
 {
-    SColumnMeasure& measure = m_measures[static_cast<std::size_t>(col)];
-    measure.least = CellTextWidth(dc, m_model.Cell(0, col), plain, bold);
-    // Every row: a price of the last row cut off is as unreadable as one of the first. The
-    // texts are the model's own; the style hook only colours them.
-    int widest = 0;
+    std::vector<int> widest(columns.size(), 0);
+    // Every row: a price of the last row cut off is as unreadable as one of the first. Row by
+    // row, as the cells lie in memory: a column at a time missed the cache at every row of a
+    // long list. The texts are the model's own; the style hook only colours them.
     const int rows = m_model.GetRowCount();
-    for (int row = 1; row <= rows; ++row)
-        widest = std::max(widest, CellTextWidth(dc, m_model.Cell(row, col), plain, bold));
-    measure.widest = widest;
-    measure.version = m_model.GetValuesVersion();
+    for (int row = 1; row <= rows; ++row) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            widest[i] = std::max(widest[i], CellTextWidth(dc, m_model.Cell(row, columns[i]), plain, bold));
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        SColumnMeasure& measure = m_measures[static_cast<std::size_t>(columns[i])];
+        measure.least = CellTextWidth(dc, m_model.Cell(0, columns[i]), plain, bold);
+        measure.widest = widest[i];
+        measure.version = m_model.GetValuesVersion();
+    }
 }
 
 void CGridCtrl::StoreFittedWidths()
@@ -239,8 +244,8 @@ void CGridCtrl::StoreFittedWidths()
         m_measures.assign(static_cast<std::size_t>(cols), SColumnMeasure());
     }
     const wxFont bold = plain.Bold();
-    std::unique_ptr<wxClientDC> dc;
     std::vector<SColumnFit> fits(static_cast<std::size_t>(cols));
+    std::vector<int> stale;
     for (int col = 0; col < cols; ++col) {
         SColumnFit& fit = fits[static_cast<std::size_t>(col)];
         const int asked = col < static_cast<int>(m_askedWidths.size()) ? m_askedWidths[col] : -1;
@@ -248,14 +253,18 @@ void CGridCtrl::StoreFittedWidths()
         fit.asked = asked >= 0 ? asked : WantedColWidth(col);
         fit.text = col < static_cast<int>(m_textColumns.size()) && m_textColumns[static_cast<std::size_t>(col)];
         fit.user = col < static_cast<int>(m_userWidths.size()) && m_userWidths[static_cast<std::size_t>(col)];
+        // A sort, a new colour or a resize keeps the texts: what they measured stands.
+        if (fit.shown && m_measures[static_cast<std::size_t>(col)].version != m_model.GetValuesVersion())
+            stale.push_back(col);
+    }
+    if (!stale.empty()) {
+        wxClientDC dc(this);
+        MeasureColumns(dc, stale, plain, bold);
+    }
+    for (int col = 0; col < cols; ++col) {
+        SColumnFit& fit = fits[static_cast<std::size_t>(col)];
         if (!fit.shown)
             continue;
-        // A sort, a new colour or a resize keeps the texts: what they measured stands.
-        if (m_measures[static_cast<std::size_t>(col)].version != m_model.GetValuesVersion()) {
-            if (dc == nullptr)
-                dc = std::make_unique<wxClientDC>(this);
-            MeasureColumn(*dc, col, plain, bold);
-        }
         const SColumnMeasure& measure = m_measures[static_cast<std::size_t>(col)];
         fit.least = measure.least;
         // A column without values (pictures the grid paints, or no rows yet) has no need of

@@ -218,8 +218,8 @@ private:
     void StoreFittedWidths();
     // The width a cell's text needs, its margins and drop-down included.
     int CellTextWidth(wxDC& dc, const SGridCell& cell, const wxFont& plain, const wxFont& bold) const;
-    // The header's and the widest value's width of a column, into m_measures.
-    void MeasureColumn(wxDC& dc, int col, const wxFont& plain, const wxFont& bold);
+    // The header's and the widest value's width of the columns, into m_measures.
+    void MeasureColumns(wxDC& dc, const std::vector<int>& columns, const wxFont& plain, const wxFont& bold);
 
     CGridModel m_model;
     std::unique_ptr<CModelListener> m_modelListener;
