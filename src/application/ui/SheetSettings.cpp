@@ -21,6 +21,7 @@
 #include "shell/ShellStringIds.h"
 #include "tags/TagsStringIds.h"
 #include "common/SwitchBits.h"
+#include "platform/wx/AccessibleLabels.h"
 #include "platform/wx/TabOrder.h"
 #include "platform/wx/WxConversions.h"
 #include "tags/TagStores.h"
@@ -119,6 +120,7 @@ CSheetSettings::CSheetSettings(wxWindow* parent, CPushOptionsToSession* pusher, 
     }
     book->ChangeSelection(static_cast<size_t>(start));
     OnPageChanged();
+    NameControlsByTheirLabels(this);
 }
 
 void CSheetSettings::AddOwnPage(CSettingsPage* page, UINT caption, EPage kind)

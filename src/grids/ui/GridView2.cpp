@@ -837,6 +837,12 @@ void CGridView2::OnQueryCellStyle(int row, int col, SGridCell& style) const
     m_painter->QueryCellStyle(row, col, style);
 }
 
+CString CGridView2::GetSpokenCellText(int row, int col) const
+{
+    const CString pictures = m_painter->SpokenPictures(row, col);
+    return pictures.IsEmpty() ? CStdGrid::GetSpokenCellText(row, col) : pictures;
+}
+
 int CGridView2::RowMenuColumn() const
 {
     return HotelCol::Name;

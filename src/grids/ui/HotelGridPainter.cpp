@@ -247,6 +247,32 @@ void CHotelGridPainter::DrawTagIcons(wxDC& dc, int row, int col, const wxRect& r
         DrawTagFrame(dc, rect.x, rect.y, shown);
 }
 
+CString CHotelGridPainter::SpokenPictures(int row, int col) const
+{
+    if (row < 1 || row > m_grid.Model().GetRowCount())
+        return {};
+    if (col == HotelCol::Smiley) {
+        const int rating = CellToInt(m_grid.Model().GetValue(row, HotelCol::Rating));
+        if (SmileyIndexOf(rating) < 0 || (GridApp::FeatureWord0(m_context) & kFeature0RatingSmiley) == 0)
+            return {};
+        CString text;
+        text.Format(L"%s %d", LoadAppText(IDS_INFO_TAB_RATING).GetString(), rating);
+        return text;
+    }
+    EHotelTagStore store;
+    if ((col != HotelCol::HotelTags && col != HotelCol::AgencyTags) || !TagStoreOfColumn(m_context, col, store))
+        return {};
+    const int iff = CellToInt(m_grid.Model().GetValue(row, HotelCol::Key));
+    CString names;
+    for (DWORD tag : HotelGridTags().GetObjectTags(store, iff)) {
+        CString name = HotelGridTags().Store(store).GetTagText(tag);
+        if (name.IsEmpty())
+            name = LoadAppText(IDS_HOTELMENU_TAG_UNKNOWN);
+        names += names.IsEmpty() ? name : CString(L", ") + name;
+    }
+    return names;
+}
+
 // ---- tooltips ----------------------------------------------------------------------------------
 
 void CHotelGridPainter::QueryCellStyle(int row, int col, SGridCell& style) const

@@ -39,6 +39,9 @@ public:
     void DrawCell(wxDC& dc, int row, int col, const wxRect& rect);
     // What the painting adds to a cell's style (tooltips); reads where the cursor is.
     void QueryCellStyle(int row, int col, SGridCell& style) const;
+    // The pictures of a data cell in words (the tags' names, the rating), for a screen reader;
+    // "" for a cell without pictures.
+    CString SpokenPictures(int row, int col) const;
     // The rows changed: forget the cached tooltips.
     void ClearCache();
 

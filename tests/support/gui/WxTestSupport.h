@@ -35,6 +35,9 @@ public:
         // The test's home has no session bus: GLib's dconf backend would log every settings
         // write (a file dialog's state) it cannot commit. Settings stay in memory instead.
         setenv("GSETTINGS_BACKEND", "memory", 1);
+        // The test process reads the accessibility tree of the programs it starts
+        // (AccessibilityTree.h); a bridge of its own would take libatspi's connection over.
+        setenv("NO_AT_BRIDGE", "1", 1);
         // The browser views of the tests draw as velmain's do on this machine (no compositing
         // without a GPU), chosen as velmain chooses it, before the toolkit starts.
         CWebKitCompositing::ApplyToThisProcess();
