@@ -227,7 +227,6 @@ void NameFrameAfterTitle(WebKitWebView* view)
     });
 }
 
-
 constexpr const char* kWindowChannel = "velmoraWindow";
 
 // ---- one web process for the program's views
