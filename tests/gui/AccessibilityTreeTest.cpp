@@ -275,6 +275,12 @@ TEST_F(AccessibilityTree, TheResultGridsAreTablesAndAMoveInTheOffersNamesTheOffe
         EXPECT_FALSE(read.headers[0].empty()) << pane << ": " << Describe(read);
     }
     EXPECT_EQ(UnnamedControls(nodes).size(), 0u) << vel::test::DescribeTree(nodes);
+    // The hotels pane's news page is read as a document with its content, through WebKit's web
+    // process.
+    const AccessibleRef news = vel::test::FindShowing(nodes, "document web");
+    ASSERT_TRUE(news) << vel::test::DescribeTree(nodes);
+    EXPECT_FALSE(vel::test::NameOf(news.get()).empty());
+    EXPECT_GT(vel::test::ChildrenOf(news.get()).size(), 0u);
 
     // The offers grid: the first offer chosen by click, then Down to the second.
     const AccessibleRef offers = WaitForTable(application, "Angebote");

@@ -128,13 +128,25 @@ AtkObject* CellAt(gpointer grid, int row, int column)
     return cell;
 }
 
-// The cell the keys are on: the current row at the current column (the first when none).
+std::vector<int> SelectedRows(gpointer grid);
+
+// The cell the keys are on: the current row at the current column (the first when none). A row
+// selected without the keys (by the program) is the one a reader is told of, not the current
+// row it left.
 AtkObject* CurrentCell(gpointer grid)
 {
     IAccessibleTable* table = TableOf(grid);
-    if (table == nullptr || table->AccessibleCurrentRow() < 0)
+    if (table == nullptr)
         return nullptr;
-    return CellAt(grid, table->AccessibleCurrentRow(), std::max(table->AccessibleCurrentColumn(), 0));
+    int row = table->AccessibleCurrentRow();
+    if (row < 0 || !table->IsAccessibleRowSelected(row)) {
+        const std::vector<int> selected = SelectedRows(grid);
+        if (!selected.empty())
+            row = selected.front();
+    }
+    if (row < 0)
+        return nullptr;
+    return CellAt(grid, row, std::max(table->AccessibleCurrentColumn(), 0));
 }
 
 std::vector<int> SelectedRows(gpointer grid)

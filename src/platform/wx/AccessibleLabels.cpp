@@ -57,36 +57,36 @@ int Middle(const wxRect& rect)
 
 // The label nearest to `control` on the side it reads its label from; nullptr none. On its row,
 // the label whose middle is nearest the control's wins (a field is taller than its label, and
-// may reach into the label's row below); above it only when none stands on its row.
+// may reach into the label's row below). A label just above the control, starting where it
+// starts, wins over one further away on its row.
 wxWindow* LabelOf(const wxWindow* control, const std::vector<wxWindow*>& labels)
 {
     const wxRect place = control->GetRect();
     const bool right = TakesLabelOnItsRight(control);
-    wxWindow* best = nullptr;
-    int bestScore = std::numeric_limits<int>::max();
+    wxWindow* onRow = nullptr;
+    int rowScore = std::numeric_limits<int>::max();
+    int rowGap = 0;
+    wxWindow* above = nullptr;
+    int aboveGap = std::numeric_limits<int>::max();
     for (wxWindow* label : labels) {
         const wxRect text = label->GetRect();
         const int gap = right ? text.x - place.GetRight() : place.x - text.GetRight();
-        if (!SharesRow(text, place) || gap < -2)
+        if (SharesRow(text, place) && gap >= -2) {
+            const int score = 4 * std::abs(Middle(text) - Middle(place)) + gap;
+            if (score < rowScore) {
+                onRow = label;
+                rowScore = score;
+                rowGap = gap;
+            }
             continue;
-        const int score = 4 * std::abs(Middle(text) - Middle(place)) + gap;
-        if (score < bestScore) {
-            best = label;
-            bestScore = score;
+        }
+        const int over = place.y - text.GetBottom();
+        if (!right && std::abs(text.x - place.x) <= 8 && over >= -2 && over <= place.height && over < aboveGap) {
+            above = label;
+            aboveGap = over;
         }
     }
-    if (best != nullptr || right)
-        return best;
-    for (wxWindow* label : labels) {
-        const wxRect text = label->GetRect();
-        const int gap = place.y - text.GetBottom();
-        const bool overColumn = text.x < place.GetRight() && text.GetRight() > place.x;
-        if (overColumn && gap >= -2 && gap < 2 * place.height && gap < bestScore) {
-            best = label;
-            bestScore = gap;
-        }
-    }
-    return best;
+    return above != nullptr && (onRow == nullptr || aboveGap < rowGap) ? above : onRow;
 }
 
 void MakePaintedLabel(wxWindow* label)
