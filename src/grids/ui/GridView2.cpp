@@ -839,8 +839,8 @@ void CGridView2::OnQueryCellStyle(int row, int col, SGridCell& style) const
 
 CString CGridView2::GetSpokenCellText(int row, int col) const
 {
-    const CString pictures = m_painter->SpokenPictures(row, col);
-    return pictures.IsEmpty() ? CStdGrid::GetSpokenCellText(row, col) : pictures;
+    CString pictures;
+    return m_painter->SpokenPictures(row, col, pictures) ? pictures : CStdGrid::GetSpokenCellText(row, col);
 }
 
 int CGridView2::RowMenuColumn() const

@@ -40,8 +40,9 @@ public:
     // What the painting adds to a cell's style (tooltips); reads where the cursor is.
     void QueryCellStyle(int row, int col, SGridCell& style) const;
     // The pictures of a data cell in words (the tags' names, the rating), for a screen reader;
-    // "" for a cell without pictures.
-    CString SpokenPictures(int row, int col) const;
+    // false for a column without pictures. A picture column without one says nothing (not its
+    // tooltip's hint).
+    bool SpokenPictures(int row, int col, CString& words) const;
     // The rows changed: forget the cached tooltips.
     void ClearCache();
 

@@ -164,6 +164,12 @@ void NameAccessibleFrames(wxWindow* window, std::function<wxString()> name)
     AccessibleHook::Install(window, MakerOf(window, panel));
 }
 
+void ReleaseAccessibleFrames(wxWindow* window)
+{
+    AccessibleHook::ReleaseWidget(static_cast<GtkWidget*>(window->GetHandle()));
+    AccessibleHook::Release(window);
+}
+
 void NameAccessibleWidget(GtkWidget* widget, AtkRole role, std::function<wxString()> name)
 {
     AccessibleHook::InstallOnWidget(widget,

@@ -34,6 +34,9 @@ void MakeAccessibleControl(wxWindow* window, SAccessibleControl control);
 // under `name`, read at each question, with their children as they are.
 void NameAccessibleFrames(wxWindow* window, std::function<wxString()> name);
 
+// Undoes NameAccessibleFrames before the window's C++ side goes.
+void ReleaseAccessibleFrames(wxWindow* window);
+
 // One widget of the toolkit's own (the scrolled frame of a web view) reaches the desktop under
 // `name`, read at each question, in `role`, with its children as they are.
 void NameAccessibleWidget(GtkWidget* widget, AtkRole role, std::function<wxString()> name);

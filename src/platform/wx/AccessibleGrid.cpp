@@ -505,6 +505,13 @@ CAccessibleGrid::CAccessibleGrid(wxWindow* window, IAccessibleTable& table)
     });
 }
 
+CAccessibleGrid::~CAccessibleGrid()
+{
+    if (AtkObject* grid = AccessibleHook::MadeFor(m_window))
+        TableStateOf(grid)->table = nullptr;
+    AccessibleHook::Release(m_window);
+}
+
 void CAccessibleGrid::NotifySelectionMoved() const
 {
     AtkObject* grid = AccessibleHook::MadeFor(m_window);

@@ -17,6 +17,11 @@ class CAccessibleGrid
 public:
     // `window` is the grid's window that takes the keyboard; `table` outlives it.
     CAccessibleGrid(wxWindow* window, IAccessibleTable& table);
+    // The table goes with this object: the window's widget, which may outlive both a little,
+    // answers for a defunct table then.
+    ~CAccessibleGrid();
+    CAccessibleGrid(const CAccessibleGrid&) = delete;
+    CAccessibleGrid& operator=(const CAccessibleGrid&) = delete;
 
     // The current row or the selection changed.
     void NotifySelectionMoved() const;

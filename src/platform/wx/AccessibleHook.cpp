@@ -112,6 +112,19 @@ void InstallOnWidget(GtkWidget* widget, Maker maker)
     g_object_set_qdata_full(G_OBJECT(widget), MakerQuark(), new Maker(std::move(maker)), DeleteMaker);
 }
 
+void Release(wxWindow* window)
+{
+    ReleaseWidget(WidgetOf(window));
+}
+
+void ReleaseWidget(GtkWidget* widget)
+{
+    if (widget == nullptr || !GTK_IS_WIDGET(widget))
+        return;
+    g_object_set_qdata(G_OBJECT(widget), MakerQuark(), nullptr);
+    ForgetWidget(widget, nullptr);
+}
+
 AtkObject* MadeFor(const wxWindow* window)
 {
     GtkWidget* widget = WidgetOf(window);

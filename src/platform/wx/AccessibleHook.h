@@ -31,6 +31,11 @@ void Install(wxWindow* window, Maker maker);
 // The same for one widget of a window (the frame a scrolled window sits in).
 void InstallOnWidget(GtkWidget* widget, Maker maker);
 
+// Before the C++ side of a window goes (its widget may outlive it a little): the object made
+// reads nothing of it any more and says it is defunct, and none is made again.
+void Release(wxWindow* window);
+void ReleaseWidget(GtkWidget* widget);
+
 // The object the hook made for `window`, or nullptr while nobody asked (no event is worth
 // sending then).
 AtkObject* MadeFor(const wxWindow* window);

@@ -98,6 +98,12 @@ CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
 
 CGridCtrl::~CGridCtrl()
 {
+    // The grid's widgets go after this object; what assistive technologies ask of them then must
+    // not reach it.
+    ReleaseAccessibleFrames(this);
+    if (GetFrozenRowGridWindow() != nullptr)
+        ReleaseAccessibleFrames(GetFrozenRowGridWindow());
+    m_accessible.reset();
     m_tipTimer.Stop();
     m_target.Destroy();
     m_model.SetListener(nullptr);
