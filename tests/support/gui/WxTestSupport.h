@@ -38,6 +38,11 @@ public:
         // The test process reads the accessibility tree of the programs it starts
         // (AccessibilityTree.h); a bridge of its own would take libatspi's connection over.
         setenv("NO_AT_BRIDGE", "1", 1);
+        // The windows under test speak German unless a test chooses otherwise: the program
+        // takes an agent's first language from the desktop's messages locale.
+        unsetenv("LC_ALL");
+        unsetenv("LANGUAGE");
+        setenv("LC_MESSAGES", "de_DE.UTF-8", 1);
         // The browser views of the tests draw as velmain's do on this machine (no compositing
         // without a GPU), chosen as velmain chooses it, before the toolkit starts.
         CWebKitCompositing::ApplyToThisProcess();
