@@ -21,6 +21,9 @@
 #include "shell/ShellStringIds.h"
 #include "tags/TagsStringIds.h"
 #include "common/SwitchBits.h"
+#include "platform/wx/AccessibleControl.h"
+#include "platform/wx/AccessibleLabels.h"
+#include "platform/wx/NotebookTeardown.h"
 #include "platform/wx/TabOrder.h"
 #include "platform/wx/WxConversions.h"
 #include "tags/TagStores.h"
@@ -119,6 +122,14 @@ CSheetSettings::CSheetSettings(wxWindow* parent, CPushOptionsToSession* pusher, 
     }
     book->ChangeSelection(static_cast<size_t>(start));
     OnPageChanged();
+    NameControlsByTheirLabels(this);
+    // GTK names a notebook by nothing; a reader says its tabs after the sheet's title.
+    NameAccessibleControl(book, GetTitle());
+}
+
+CSheetSettings::~CSheetSettings()
+{
+    HideTabsForTeardown(GetBookCtrl());
 }
 
 void CSheetSettings::AddOwnPage(CSettingsPage* page, UINT caption, EPage kind)

@@ -4,6 +4,7 @@
 #include <wx/font.h>
 
 #include "platform/wx/WxConversions.h"
+#include "platform/wx/AccessibleControl.h"
 
 namespace {
 
@@ -70,6 +71,12 @@ bool CVRColorButton::Create(
     Bind(wxEVT_KEY_UP, &CVRColorButton::OnKeyUp, this);
     Bind(wxEVT_SET_FOCUS, &CVRColorButton::OnFocusChange, this);
     Bind(wxEVT_KILL_FOCUS, &CVRColorButton::OnFocusChange, this);
+    MakeAccessibleControl(this,
+        {.role = ATK_ROLE_PUSH_BUTTON,
+            .name = [this] { return GetLabel(); },
+            .actionName = "press",
+            .action = [this] { m_push.SendClick(); },
+            .checked = {}});
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <wx/dcclient.h>
 #include <wx/log.h>
 
+#include "platform/wx/AccessibleControl.h"
+
 namespace {
 
 constexpr int kFrames = 4;
@@ -23,6 +25,12 @@ bool CImageCheckbox::Create(wxWindow* parent, wxWindowID id, const wxPoint& posi
     SetInitialSize(size);
     Bind(wxEVT_PAINT, &CImageCheckbox::OnPaint, this);
     Bind(wxEVT_LEFT_UP, &CImageCheckbox::OnLeftUp, this);
+    MakeAccessibleControl(this,
+        {.role = ATK_ROLE_CHECK_BOX,
+            .name = [this] { return GetLabel(); },
+            .actionName = "toggle",
+            .action = [this] { Toggle(); },
+            .checked = [this] { return IsChecked(); }});
     return true;
 }
 
@@ -59,6 +67,8 @@ wxSize CImageCheckbox::DoGetBestSize() const
 
 void CImageCheckbox::SetCheck(int checked, bool repaint)
 {
+    if ((m_checked != 0) != (checked != 0))
+        NotifyAccessibleChecked(this, checked != 0);
     m_checked = checked;
     if (repaint)
         Refresh();

@@ -4,6 +4,7 @@
 #include <wx/image.h>
 
 #include "platform/wx/WxConversions.h"
+#include "platform/wx/AccessibleControl.h"
 
 namespace {
 
@@ -29,6 +30,12 @@ bool CVRLinkButton::Create(
     SetCursor(wxCursor(wxCURSOR_HAND));
     SetInitialSize(size);
     Bind(wxEVT_PAINT, &CVRLinkButton::OnPaint, this);
+    MakeAccessibleControl(this,
+        {.role = ATK_ROLE_PUSH_BUTTON,
+            .name = [this] { return GetLabel(); },
+            .actionName = "press",
+            .action = [this] { m_push.SendClick(); },
+            .checked = {}});
     return true;
 }
 

@@ -35,6 +35,9 @@ public:
         // The test's home has no session bus: GLib's dconf backend would log every settings
         // write (a file dialog's state) it cannot commit. Settings stay in memory instead.
         setenv("GSETTINGS_BACKEND", "memory", 1);
+        // The test process reads the accessibility tree of the programs it starts
+        // (AccessibilityTree.h); a bridge of its own would take libatspi's connection over.
+        setenv("NO_AT_BRIDGE", "1", 1);
         // The windows under test speak German unless a test chooses otherwise: the program
         // takes an agent's first language from the desktop's messages locale.
         unsetenv("LC_ALL");
