@@ -21,3 +21,20 @@ set(vel_gui_test_headers
 function(vel_test_compile_options target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
+
+# vel_test_precompiled_headers(<program> <label>): the gui program has its own precompiled header
+# (with the toolkit); the other test programs, compiled alike, share the first one's, so that a
+# build makes and stores a few hundred megabytes of them once, not once a program.
+function(vel_test_precompiled_headers program label)
+  if(label STREQUAL "gui")
+    target_precompile_headers(${program} PRIVATE ${vel_test_headers} ${vel_gui_test_headers})
+    return()
+  endif()
+  get_property(donor GLOBAL PROPERTY vel_test_pch_program)
+  if(donor)
+    target_precompile_headers(${program} REUSE_FROM ${donor})
+  else()
+    target_precompile_headers(${program} PRIVATE ${vel_test_headers})
+    set_property(GLOBAL PROPERTY vel_test_pch_program ${program})
+  endif()
+endfunction()
