@@ -19,6 +19,7 @@
 #include "common/WindowMessageIds.h"
 #include "application/OfferViewApp.h"
 #include "net/UrlDirectory.h"
+#include "platform/wx/WebKitPage.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
@@ -232,9 +233,9 @@ TEST_F(VacancyPageInTheFrame, ComparisonUpdatesTheGridAndCloseEndsTheFrame)
     vel::test::Screenshot("booking-request-vacancy-page");
 
     // The page may still wait for the program's answer to its last call (the price it just
-    // reported); a script sent meanwhile is not run, so the close is tried until the page listens.
-    ASSERT_TRUE(
-        RunLoopUntil([&] { return m_page->GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L"") != FALSE; }, 10s));
+    // reported); a script sent meanwhile would not run.
+    ASSERT_TRUE(RunLoopUntil([] { return !CWebKitPage::IsAnyPageWaiting(); }, 10s));
+    ASSERT_TRUE(m_page->GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L""));
     EXPECT_TRUE(RunLoopUntil([this] { return m_bar->BookingRequestFrame() == nullptr; }, 5s));
     EXPECT_EQ(TitleCommands().back(), CString(L"KLVM_VAKANZ_CLOSE"));
 }

@@ -30,6 +30,7 @@
 #include "common/DeploymentSettings.h"
 #include "common/RequestService.h"
 #include "common/WindowMessageIds.h"
+#include "platform/wx/WebKitPage.h"
 #include "platform/WindowMessages.h"
 #include "grids/HotelColumns.h"
 #include "grids/OneWayAnswer.h"
@@ -571,9 +572,9 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
     ASSERT_FALSE(compared->offer.prices.unitPrices.empty());
     EXPECT_EQ(compared->offer.prices.unitPrices.front(), 600);
     // The page may still wait for the program's answer to its last call (the price it just
-    // reported); a script sent meanwhile is not run, so the close is tried until the page listens.
-    ASSERT_TRUE(
-        RunLoopUntil([&] { return booking.GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L"") != FALSE; }, 10s));
+    // reported); a script sent meanwhile would not run.
+    ASSERT_TRUE(RunLoopUntil([] { return !CWebKitPage::IsAnyPageWaiting(); }, 10s));
+    ASSERT_TRUE(booking.GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L""));
     ASSERT_TRUE(RunLoopUntil([&] { return Bar().BookingRequestFrame() == nullptr; }, 5s))
         << "KLVM_VAKANZ_CLOSE did not close the booking page";
     FocusFrame();
@@ -770,9 +771,9 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
         << WideToUtf8(priced.Std());
     EXPECT_EQ(tab.GetChosenLegs().OutboundPrice, price) << "the picked flight keeps the checked price";
     // The page may still wait for the program's answer to its last call (the price it just
-    // reported); a script sent meanwhile is not run, so the close is tried until the page listens.
-    ASSERT_TRUE(
-        RunLoopUntil([&] { return booking.GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L"") != FALSE; }, 10s));
+    // reported); a script sent meanwhile would not run.
+    ASSERT_TRUE(RunLoopUntil([] { return !CWebKitPage::IsAnyPageWaiting(); }, 10s));
+    ASSERT_TRUE(booking.GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L""));
     ASSERT_TRUE(RunLoopUntil([&] { return flightBar->BookingRequestFrame() == nullptr; }, 5s));
 }
 
