@@ -833,10 +833,10 @@ void CGridView2::OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect)
     m_painter->DrawCell(dc, row, col, rect);
 }
 
-void CGridView2::OnQueryCellStyle(int row, int col, SGridCell& style) const
+CString CGridView2::CellTooltip(int row, int col, const wxPoint& point) const
 {
-    CStdGrid::OnQueryCellStyle(row, col, style);
-    m_painter->QueryCellStyle(row, col, style);
+    const CString tip = m_painter->TooltipAt(row, col, point.x);
+    return tip.IsEmpty() ? CStdGrid::CellTooltip(row, col, point) : tip;
 }
 
 int CGridView2::RowMenuColumn() const

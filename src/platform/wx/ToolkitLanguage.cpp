@@ -42,14 +42,22 @@ bool SetMessageLocale(const char* locale)
 }
 
 // wx's stock texts: a fresh set of catalogues, since wxTranslations keeps the catalogues it
-// loaded in the language they were loaded in.
+// loaded in the language they were loaded in. The set this made last, still in place, already
+// speaks `language`: the start applies the language more than once, and each load reads the
+// catalogue files again before the login dialog can show.
 void LoadWxCatalogue(AppLanguage language)
 {
+    static const wxTranslations* loaded = nullptr;
+    static AppLanguage loadedLanguage = AppLanguage::German;
+    if (loaded != nullptr && wxTranslations::Get() == loaded && loadedLanguage == language)
+        return;
     auto* translations = new wxTranslations;
     translations->SetLanguage(WxLanguageOf(language));
     // English is wx's own language: there is no catalogue to find.
     translations->AddStdCatalog();
     wxTranslations::Set(translations);
+    loaded = translations;
+    loadedLanguage = language;
 }
 
 // GTK translates the modifier names of accelerator labels once, when the first menu is built,
