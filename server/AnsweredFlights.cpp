@@ -20,17 +20,27 @@ CAnsweredFlights& CAnsweredFlights::Instance()
     return flights;
 }
 
-void CAnsweredFlights::Remember(const std::string& market, std::int64_t key, int price)
+void CAnsweredFlights::Remember(const std::string& market, std::int64_t key, const SAnsweredFlight& flight)
 {
     const std::lock_guard lock(m_mutex);
-    m_prices[{MarketKey(market), key}] = price;
+    m_flights[{MarketKey(market), key}] = flight;
+    m_lastListed[key] = flight;
+}
+
+std::optional<SAnsweredFlight> CAnsweredFlights::Find(std::int64_t key) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_lastListed.find(key);
+    if (found == m_lastListed.end())
+        return std::nullopt;
+    return found->second;
 }
 
 std::optional<int> CAnsweredFlights::PriceOf(const std::string& market, std::int64_t key) const
 {
     const std::lock_guard lock(m_mutex);
-    const auto found = m_prices.find({MarketKey(market), key});
-    if (found == m_prices.end())
+    const auto found = m_flights.find({MarketKey(market), key});
+    if (found == m_flights.end())
         return std::nullopt;
-    return found->second;
+    return found->second.price;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/value.h>
+
 #include <string>
 
 class CTestServer;
@@ -14,8 +16,15 @@ class CTestServer;
 //       window.external.PageLoaded() once loaded.
 //   POST /klvelmoapplications/bookingmaskflight/public/offer    (body: the offer JSON)
 //       the page's log of a received offer: "offer OfferId=... Travellers=... XmlModus=...
-//       showPriceDetails=n ShowInvoicePriceDetails=n session-fp=..." or "offer unreadable".
+//       showPriceDetails=n ShowInvoicePriceDetails=n session-fp=..." or "offer unreadable";
+//       the answer is the offer in words (OfferSummary), which the page shows as its form.
 void RegisterFlightFormEndpoints(CTestServer& server);
+
+// What the form shows of an offer, in words: "flight" (route, day and time, flight number and
+// operator of the one-way answer that listed the offer id), "travellers" (adults and children
+// with their ages), "price" (the listed fare per adult and the total, children at half),
+// "mode" and "session" (whether a vacancy session came; never the id).
+Json::Value OfferSummary(const Json::Value& offer);
 
 // The fingerprint the log shows for a session id: the first 12 hex digits of its SHA-256.
 std::string SessionFingerprint(const std::string& sessionId);

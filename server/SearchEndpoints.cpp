@@ -283,7 +283,9 @@ SLineAnswer OneWayAnswer(const CSearchFixture& fixture, const httplib::Request& 
     SLineAnswer answer;
     const std::vector<SSearchFlight> flights = fixture.OneWayFlights(Market(request), route, FilterOf(request));
     for (const SSearchFlight& flight : Page(flights, {0, pageSize}, pageSize)) {
-        CAnsweredFlights::Instance().Remember(Market(request), flight.key, flight.price);
+        CAnsweredFlights::Instance().Remember(Market(request), flight.key,
+            SAnsweredFlight{route.from, flight.destinationIata.empty() ? route.to : flight.destinationIata,
+                flight.departure, flight.flightNumber, flight.touroperator, flight.price});
         answer.records.push_back(
             Lines({std::to_string(flight.key), std::to_string(flight.departure), "", flight.departureIata, "", "", "",
                 flight.touroperator, std::to_string(flight.price), std::to_string(flight.flags), "", "", "", "", "",

@@ -16,6 +16,8 @@ public:
     virtual const SDeploymentSettings& DeploymentSettings() const = 0;
     // The offer on its way to booking; an export reads its vacancy session and trip-page wish.
     virtual const CBookingOfferData& BookingOffer() const = 0;
+    // The market's currency affixes around an amount ("", ",-"; "£", "").
+    virtual void GetCurrencyAffixes(CString& prefix, CString& suffix) const = 0;
 
     // The web booking mask's start is used up by the export it asked for. The customer tab strip
     // draws its selected tab by the bit, so AgentChanged goes out.

@@ -3,6 +3,11 @@
 #include "application/OfferViewApp.h"
 #include "common/SwitchBits.h"
 
+void CExportContextOfApp::GetCurrencyAffixes(CString& prefix, CString& suffix) const
+{
+    m_app.GetCurrencyAffixes(prefix, suffix);
+}
+
 const SDeploymentSettings& CExportContextOfApp::DeploymentSettings() const
 {
     return m_app.GetDeploymentSettings();

@@ -16,6 +16,7 @@ public:
 
     const SDeploymentSettings& DeploymentSettings() const override;
     const CBookingOfferData& BookingOffer() const override;
+    void GetCurrencyAffixes(CString& prefix, CString& suffix) const override;
 
     void EndWebMaskMode() override;
     void ResetBookingOffer() override;

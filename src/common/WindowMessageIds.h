@@ -27,6 +27,9 @@ inline constexpr UINT UM_RENAMECUSTOMERTAB = WM_USER + 11;
 // of the global request service with itself as the answer window, so no UM_REQUESTDATA (the same
 // number) ever reaches it: jobs of the frame that want no answer run with no window.
 inline constexpr UINT UM_OFFERTOBOOKINGMASK = WM_USER + 3;
+// lParam of UM_OFFERTOBOOKINGMASK for a service that joins the package in the terminal mask (the
+// rental dialog's car) instead of replacing it.
+inline constexpr LPARAM kHandOverJoinsPackage = -1;
 // Close the terminal booking mask (sent by the mask).
 inline constexpr UINT UM_CLOSEMASKREQUEST = WM_USER + 12;
 // Hand-over of a protocol URL (common/ProtocolUrl.h): lParam carries the URL as an owned CString.

@@ -199,3 +199,24 @@ std::optional<CString> CCarRentalAnswer::ReadConditions(const std::wstring& answ
         text = Cut(*value, kMaxConditionText);
     return (type + L"\r\n\r\n" + text).Left(kMaxConditionText);
 }
+
+CString CCarRentalAnswer::PriceText(const CString& price, const SPriceStyle& style)
+{
+    CString text = price;
+    text.Trim();
+    const std::wstring& digits = text.Std();
+    const std::size_t dot = digits.find_first_of(L".,");
+    const std::wstring whole = digits.substr(0, dot);
+    const std::wstring cents = dot == std::wstring::npos ? std::wstring() : digits.substr(dot + 1);
+    const auto allDigits = [](const std::wstring& part) {
+        return std::all_of(part.begin(), part.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    };
+    if (whole.empty() || whole.size() > 9 || !allDigits(whole) || cents.size() > 2 || !allDigits(cents) ||
+        (dot != std::wstring::npos && cents.empty()))
+        return price;
+    CString amount(std::to_wstring(std::stol(whole)).c_str());
+    if (cents.empty() || std::stol(cents) == 0)
+        return style.prefix + amount + style.suffix;
+    CString fraction(cents.size() == 1 ? (cents + L"0").c_str() : cents.c_str());
+    return style.prefix + amount + CString(std::wstring(1, style.decimalSeparator).c_str()) + fraction;
+}

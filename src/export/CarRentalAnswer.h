@@ -32,9 +32,24 @@ struct SRentalCarList
     CString partnerError;  // the text of an "ERROR" element, when the partner refused the query
 };
 
+// How the program writes an amount for the agent: the market's currency affixes around it
+// ("189,-", "£189"), and the decimal separator for an amount with cents.
+struct SPriceStyle
+{
+    CString prefix;
+    CString suffix;
+    wchar_t decimalSeparator = L',';
+};
+
 class CCarRentalAnswer
 {
 public:
+    // A partner price ("189.00", "287.50") as the program writes prices: whole amounts with the
+    // market's affixes ("189,-"), cents with its decimal separator ("287,50"; the ",-" that
+    // stands for no cents is left off then). A text that is no plain amount ("-", "auf Anfrage")
+    // stays as it came.
+    static CString PriceText(const CString& price, const SPriceStyle& style);
+
     static constexpr int kMaxPickup = 255;
     static constexpr int kMaxConditionText = 8191;
 

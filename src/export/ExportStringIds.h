@@ -66,6 +66,7 @@ inline constexpr UINT IDS_MASK_ROW_COPY = 62207;  // "Zeile kopieren"
 inline constexpr UINT IDS_MASK_ROW_DELETE = 62208;  // "Zeile löschen"
 inline constexpr UINT IDS_MASK_ROW_EMPTY = 62209;  // "Zeile leeren"
 inline constexpr UINT IDS_MASK_FIELD_MISSING = 62210;  // "Bitte füllen Sie das Pflichtfeld „%s“ aus."
+inline constexpr UINT IDS_MASK_NO_FREE_SERVICE_ROW = 62290;  // "Die Buchungsmaske hat keine freie Leistungszeile mehr: ..."
 
 // --- reservation-system export: target captions, the export's messages ------------------------
 inline constexpr UINT IDS_EXPORT_SELLING_PLATFORM = 4105;  // "Amadeus Selling Platform"

@@ -253,6 +253,74 @@ int CGridKLModel::LastServiceRowWithFields() const
     return -1;
 }
 
+bool CGridKLModel::RowHoldsInput(int row) const
+{
+    return std::any_of(Row(row).fields.begin(), Row(row).fields.end(),
+        [](const auto& field) { return field->IsInput() && !field->GetText().IsEmpty(); });
+}
+
+CString CGridKLModel::ServiceKeyOf(int row) const
+{
+    CString request;
+    CString service;
+    for (const SGridLookup& entry : m_lookups) {
+        if (entry.row != row || entry.field == nullptr)
+            continue;
+        if (entry.name == L"Request")
+            request = entry.field->GetText();
+        else if (entry.name == L"Service")
+            service = entry.field->GetText();
+    }
+    return request + L"|" + service;
+}
+
+std::optional<int> CGridKLModel::JoinServiceRows(const CMaskAnswer& document, int* left)
+{
+    if (left != nullptr)
+        *left = 0;
+    const int last = LastServiceRowWithFields();
+    bool holdsPackage = false;
+    for (int r = kServiceFirstRow; r <= last; ++r)
+        holdsPackage = holdsPackage || RowHoldsInput(r);
+    const CMaskXmlElement* block = document.Find(L"ServicesBlock");
+    if (!holdsPackage || block == nullptr)
+        return std::nullopt;
+    int added = 0;
+    for (int i = 0;; ++i) {
+        const CMaskXmlElement* source = block->Find(L"Row", i);
+        if (source == nullptr)
+            break;
+        const auto textOf = [source](std::wstring_view name) {
+            const CMaskXmlElement* element = source->Find(name);
+            return element != nullptr ? CString(TrimTrailingBlanks(element->text)) : CString();
+        };
+        const CString key = textOf(L"Request") + L"|" + textOf(L"Service");
+        bool known = false;
+        int target = -1;
+        for (int r = kServiceFirstRow; r <= last; ++r) {
+            if (!RowHoldsInput(r)) {
+                if (target < 0)
+                    target = r;
+            } else if (ServiceKeyOf(r) == key) {
+                known = true;
+            }
+        }
+        if (known)
+            continue;
+        if (target < 0) {
+            if (left != nullptr)
+                ++*left;
+            continue;
+        }
+        for (const SGridLookup& entry : m_lookups) {
+            if (entry.row == target && entry.field != nullptr && entry.field->IsInput() && !IsContinuation(entry))
+                entry.field->SetText(textOf(entry.name));
+        }
+        ++added;
+    }
+    return added;
+}
+
 void CGridKLModel::RowCommand(int row, int command)
 {
     const int last = LastServiceRowWithFields();

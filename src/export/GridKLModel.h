@@ -18,6 +18,7 @@
 // "empty missing" a field whose element is absent is emptied.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,13 @@ public:
     virtual void WriteInputXml(CMaskXmlWriter& out, int flagMask) const;
     void WriteAllXml(CMaskXmlWriter& out, int flagMask) const;
     virtual void ReadXml(const CMaskAnswer& answer, int readMask, bool emptyMissing);
+    // A hand-over that adds services to the package the mask holds (the rental car): each
+    // service row of the document goes into the next empty service row, the header, the
+    // travellers and the rows already filled stay; a row the mask holds already (same request
+    // and service) is not added twice. Without any filled service row there is no package to
+    // join: nothing changes and the result is nullopt (the caller reads the document whole).
+    // Otherwise the rows added, and in `left` the rows that found no empty service row.
+    std::optional<int> JoinServiceRows(const CMaskAnswer& document, int* left = nullptr);
 
     // ---- sub-mask
     CGridKLModel* SubMask() const { return m_subMask.get(); }
@@ -156,6 +164,8 @@ protected:
 private:
     void ReadWalk(const CMaskXmlElement& document, int readMask, bool emptyMissing);
     int LastServiceRowWithFields() const;
+    bool RowHoldsInput(int row) const;
+    CString ServiceKeyOf(int row) const;
     void CopyRow(int from, int to);
     void EmptyRow(int row);
 

@@ -600,6 +600,72 @@ TEST_F(CarRentalDemoDesk, TheBarsCarRentalCommandAsksThePartnerAndBooksTheCarInt
     vel::test::Screenshot("car-rental-from-bar-into-mask");
 }
 
+// The offer's menu opens the dialog at the offer's destination airport; the partner's prices
+// read as the program writes prices; the chosen car joins the package the mask holds.
+TEST_F(CarRentalDemoDesk, AnOffersCarStartsAtItsAirportAndJoinsThePackageInTheMask)
+{
+    ASSERT_NO_FATAL_FAILURE(SearchOffers());
+    const CString airport = Offers().Model().GetValue(1, OfferCol::To);
+    ASSERT_EQ(airport.GetLength(), 3) << "the first offer names no airport";
+    CMietwagenDlg* dialog = ChooseRentalCarByKeys("Menu");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(FieldText(*dialog, CMietwagenDlg::IDC_STATION), WideToUtf8(airport.Std()))
+        << "the station is the offer's airport";
+
+    // The agent only starts the search; the partner lists one car there.
+    ASSERT_NO_FATAL_FAILURE(FocusDialogField(*dialog, CMietwagenDlg::IDC_STATION));
+    Keys({"Return"});
+    ASSERT_TRUE(RunLoopUntil([&] { return dialog->Cars()->GetItemCount() == 1 && !dialog->IsSearching(); }, 10s))
+        << WideToUtf8(dialog->ConditionText().Std());
+    const struct
+    {
+        int column;
+        const char* shown;
+    } prices[] = {{2, "150,-"}, {3, "165,-"}, {4, "140,-"}, {5, "155,-"}};
+    for (const auto& price : prices)
+        EXPECT_EQ(dialog->Cars()->GetItemText(0, price.column).utf8_string(), price.shown) << "column " << price.column;
+    EXPECT_EQ(dialog->GetTitle().utf8_string(), "Orvado - Mietwagen") << "the dialog keeps its caption";
+
+    // The package the agent has in the terminal mask: a hotel for two, typed in.
+    m_app.MutableSwitches().m_dwSwitches &= ~Switch0::WebMaskMode;
+    m_frame->ShowBookingMask(TRUE);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentWorkspace()->pMaskView != nullptr; }, 5s));
+    CMaskeView* maskView = m_frame->GetCurrentWorkspace()->pMaskView;
+    CGridKLModel& mask = maskView->GetModel();
+    mask.SetFieldText(L"TourOperator", L"AABT5");
+    mask.SetFieldText(L"Action", L"BA");
+    mask.SetFieldText(L"Request", L"H");
+    mask.SetFieldText(L"Service", L"PMI2001");
+    mask.SetFieldText(L"DateOfDeparture", L"010727");
+    maskView->GetGrid()->Sync();
+
+    dialog->Raise();
+    dialog->Cars()->SetFocus();
+    Keys({"Home"});
+    ASSERT_EQ(dialog->Cars()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+    ASSERT_TRUE(TabTo(CMietwagenDlg::IDC_BOOK)) << "Tab does not reach Buchen; focus on " << FocusId();
+    Keys({"space"});
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar()->m_carRentalDialog.get() == nullptr; }, 5s));
+    const auto serviceOfRow = [&](int row) {
+        for (const SGridLookup& entry : mask.Lookups()) {
+            if (entry.row == CGridKLModel::kServiceFirstRow + row && entry.field != nullptr && entry.name == L"Service")
+                return entry.field->GetText();
+        }
+        return CString();
+    };
+    ASSERT_TRUE(RunLoopUntil([&] { return serviceOfRow(1) == airport + L"MDMR"; }, 5s))
+        << "the car is not in the mask: " << WideToUtf8(serviceOfRow(0).Std()) << " | "
+        << WideToUtf8(serviceOfRow(1).Std()) << AppLog();
+    EXPECT_EQ(m_frame->GetCurrentWorkspace()->pMaskView, maskView) << "the same mask, not a new one";
+    EXPECT_EQ(mask.GetFieldText(L"TourOperator"), L"AABT5") << "the package stays";
+    EXPECT_EQ(serviceOfRow(0), L"PMI2001");
+    EXPECT_EQ(serviceOfRow(2), L"APT XX000");
+    EXPECT_TRUE(maskView->GetLastProblem().IsEmpty()) << WideToUtf8(maskView->GetLastProblem().Std());
+    maskView->GetGrid()->Refresh();
+    vel::test::ShowPainted(*maskView->GetGrid());
+    vel::test::Screenshot("car-rental-joins-the-package");
+}
+
 TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
 {
     const std::size_t mark = ServerLog().size();

@@ -374,6 +374,41 @@ TEST_F(TagWindows, AgencyTagWithAnUploadedIconOrderDeleteAndApply)
     dialog->Destroy();
 }
 
+// The hotel tags' page has no upload: the service offers the icons a new tag can take.
+TEST_F(TagWindows, AHotelTagIsDefinedWithAnIconTheServiceOffers)
+{
+    auto* dialog = new CTagSettingsDlg(m_frame, HotelTags(), CTagSettingsPage::EKind::HotelTags);
+    dialog->Show();
+    CTagSettingsPage& page = dialog->Page();
+    EXPECT_EQ(page.FindWindow(CTagSettingsPage::IdUpload), nullptr);
+    ASSERT_GE(page.Picker().Model().GetCount(), 1) << "the picker offers no icon for a new tag";
+    const int before = HotelTags().GetDefinedTagCount();
+
+    page.Picker().SetFocus();
+    SendKey(page.Picker(), WXK_RIGHT);
+    const ITags::Id icon = page.Picker().GetSelectedIconId();
+    EXPECT_NE(icon, 0U);
+    page.NameField().ChangeValue(L"Meerblick");
+    page.OnAdd();
+    EXPECT_TRUE(m_asked.empty());
+    ASSERT_EQ(HotelTags().GetDefinedTagCount(), before + 1);
+    ReadyForPictureIfWanted();
+    vel::test::Screenshot("tag-settings-hotel-define");
+
+    const std::size_t mark = ServerLogMark();
+    Press(dialog->ApplyButton());
+    const std::string log = ServerLogWith(mark, "ressource=update_defined_tags");
+    EXPECT_NE(log.find("hoteltags.php?SID=***&ressource=update_defined_tags"), std::string::npos) << log;
+    EXPECT_FALSE(HotelTags().HasUnsavedChanges());
+    bool found = false;
+    for (int index = 0; index < HotelTags().GetDefinedTagCount(); ++index) {
+        std::wstring text;
+        found = found || (HotelTags().GetTagText(HotelTags().GetDefinedTagAt(index), text) && text == L"Meerblick");
+    }
+    EXPECT_TRUE(found) << "the new tag is not among the saved ones";
+    dialog->Destroy();
+}
+
 TEST_F(TagWindows, IconChangeUndoneByCancelAndTheQuestionOnClosingWithEdits)
 {
     auto* dialog = new CTagSettingsDlg(m_frame, HotelTags(), CTagSettingsPage::EKind::HotelTags);

@@ -466,12 +466,17 @@ LRESULT CFrameHandOvers::OnOfferToBookingMask(WPARAM wParam, LPARAM lParam)
         // The terminal booking mask fills itself from the answer of the hand-over.
         if (workspace->pMaskView != nullptr) {
             const CString answer = wParam <= 1 ? g_strResponse : *reinterpret_cast<const CString*>(wParam);
-            workspace->pMaskView->FillFromAnswer(answer, wParam != 0);
+            if (lParam == kHandOverJoinsPackage)
+                workspace->pMaskView->JoinPackage(answer);
+            else
+                workspace->pMaskView->FillFromAnswer(answer, wParam != 0);
             if (m_frame.m_currentBar != nullptr)
                 m_frame.m_currentBar->WriteExportLog();
         }
         return 0;
     }
+    if (lParam == kHandOverJoinsPackage)
+        lParam = 0;
     if (lParam != 2)
         ReadBookingParameters(*workspace, wParam, lParam);
     if (m_frame.m_currentBar != nullptr)

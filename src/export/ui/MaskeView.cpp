@@ -322,6 +322,30 @@ void CMaskeView::OnRequestFailed(WPARAM kind, DWORD error)
     }
 }
 
+void CMaskeView::JoinPackage(const CString& handOver)
+{
+    const CMaskAnswer document(handOver);
+    int left = 0;
+    const std::optional<int> joined = document.IsDocument() ? m_model->JoinServiceRows(document, &left) : std::nullopt;
+    if (!joined) {
+        FillFromAnswer(handOver, true);
+        return;
+    }
+    m_grid->CommitEdit(true, true);
+    WriteMaskLog(L"Hand-over:\n" + CMaskSession::MaskForLog(handOver) + L"\n");
+    CString line;
+    line.Format(L"%d Leistungszeile(n) zum Paket hinzugefuegt, %d ohne freie Zeile", *joined, left);
+    if (left > 0) {
+        ShowProblem(LoadAppText(IDS_MASK_NO_FREE_SERVICE_ROW), line);
+    } else {
+        m_lastProblem.Empty();
+        WriteApplicationLog(L"Buchungsmaske: " + line);
+    }
+    m_grid->Sync();
+    m_grid->RefocusCurrent();
+    m_grid->Refresh(false);
+}
+
 void CMaskeView::FillFromAnswer(const CString& answerText, bool complete)
 {
     ++m_answers;

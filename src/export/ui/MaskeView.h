@@ -50,6 +50,9 @@ public:
     // Fills the mask from an answer: the gateway's or an offer's hand-over to the mask.
     // `complete` is false when the connection closed under the answer.
     void FillFromAnswer(const CString& answer, bool complete = true);
+    // A service handed over to join the package the mask holds (the rental dialog's car): its
+    // rows go into the free service rows; a mask without a package is filled from it whole.
+    void JoinPackage(const CString& handOver);
     // Starts the mask afresh: sub-mask gone, fields empty, session ended.
     void Restart();
     // The agent closed the mask: the session ends and the frame decides what goes.

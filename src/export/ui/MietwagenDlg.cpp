@@ -365,12 +365,14 @@ void CMietwagenDlg::ShowOutcome(const SCarRentalOutcome& outcome)
     }
     // The partner names the station it offers the cars at; without that, the one asked for.
     m_listStation = outcome.list.pickup.IsEmpty() ? m_searchedStation : outcome.list.pickup;
+    const SPriceStyle style = PriceStyle();
     for (const SRentalCar& car : outcome.list.cars) {
         const long row = m_cars->InsertItem(m_cars->GetItemCount(), ToWx(car.description));
-        const CString* cells[] = {&car.sippCode, &car.price, &car.priceWithCancellation, &car.promotionPrice,
-            &car.promotionPriceWithCancellation};
-        for (int column = 1; column <= 5; ++column)
-            m_cars->SetItem(row, column, ToWx(*cells[column - 1]));
+        m_cars->SetItem(row, 1, ToWx(car.sippCode));
+        const CString* prices[] = {
+            &car.price, &car.priceWithCancellation, &car.promotionPrice, &car.promotionPriceWithCancellation};
+        for (int column = 2; column <= 5; ++column)
+            m_cars->SetItem(row, column, ToWx(CCarRentalAnswer::PriceText(*prices[column - 2], style)));
     }
     if (outcome.status == EStatus::NoCars) {
         m_conditions->ChangeValue(ToWx(LoadAppText(IDS_CAR_RENTAL_NO_CARS)));
@@ -378,6 +380,14 @@ void CMietwagenDlg::ShowOutcome(const SCarRentalOutcome& outcome)
     }
     FitColumns();
     m_cars->SetFocus();
+}
+
+SPriceStyle CMietwagenDlg::PriceStyle() const
+{
+    SPriceStyle style;
+    m_context.GetCurrencyAffixes(style.prefix, style.suffix);
+    style.decimalSeparator = m_context.Agent().m_strCountry.CompareNoCase(L"GB") == 0 ? L'.' : L',';
+    return style;
 }
 
 void CMietwagenDlg::FitColumns()

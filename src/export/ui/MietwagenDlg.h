@@ -103,6 +103,7 @@ private:
     LRESULT OnWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void ShowOutcome(const SCarRentalOutcome& outcome);
     void FitColumns();
+    SPriceStyle PriceStyle() const;
     void ShowMessage(const CString& text);
     // The first rental day of the field; a missing or malformed one is reported.
     std::optional<std::tm> GetStartDate(bool report);

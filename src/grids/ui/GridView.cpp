@@ -573,7 +573,10 @@ CKLHtmlView* CGridView::MakeWebPanel(const wxRect& rect, bool visible, long styl
     view->SetSize(rect);
     view->Show(visible);
     view->SetSilent(!IsDebugMode(m_context));
+    // Every panel (news, rating, hotel, selling points) reports the commands its page gives,
+    // as its load result and as its title, to the owner bar's news-panel commands.
     view->EnableResultCallback(kPanelCommandId);
+    view->EnableTitleCommands(kPanelCommandId);
     if (m_pOwnerBar != nullptr)
         view->SetOwner(m_pOwnerBar->GetSafeHwnd());
     return view;
@@ -702,7 +705,6 @@ void CGridView::ShowUsp(const CString& json)
         m_nUspTab = m_pTabBar->InsertTab(99, ToWx(TabTitle(IDS_INFO_TAB_USP)));
     if (m_pUspView == nullptr) {
         m_pUspView = MakeWebPanel(NewsOrDefaultRect(), false);
-        m_pUspView->EnableTitleCommands(kPanelCommandId);
         m_pUspView->SetDocumentCompleteHandler([this] { OnUspPageComplete(); });
         m_pUspView->Navigate(EndpointUrl(m_context, URLID_USP_TAB));
     }

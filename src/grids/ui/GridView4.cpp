@@ -591,8 +591,11 @@ void CGridView4::RunRowMenuCommand(int command, int row, int col, const std::vec
             SendMessage(bar, UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&m_strBookingParams));
         break;
     case MenuRentalCar:
-        if (bar != nullptr)
-            PostMessage(bar, WM_COMMAND, 32772, 0);
+        // The car is picked up where the flight lands (the text lives during the call).
+        if (bar != nullptr) {
+            const CString station = Model().GetValue(row, To);
+            SendMessage(bar, WM_COMMAND, 32772, reinterpret_cast<LPARAM>(&station));
+        }
         break;
     case MenuBuy:
     case MenuSpecialTours:

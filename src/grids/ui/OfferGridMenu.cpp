@@ -111,8 +111,11 @@ void COfferGridMenu::RunCommand(int command, int row, int col)
             SendMessage(bar, UM_SHOWHOTELINFO, 3, reinterpret_cast<LPARAM>(&m_grid.m_strParams));
         break;
     case MenuRentalCar:
-        if (bar != nullptr)
-            PostMessage(bar, WM_COMMAND, 32772, 0);
+        // The car is picked up where the offer lands (the text lives during the call).
+        if (bar != nullptr) {
+            const CString station = model.GetValue(row, To);
+            SendMessage(bar, WM_COMMAND, 32772, reinterpret_cast<LPARAM>(&station));
+        }
         break;
     case MenuAirportInfo:
         m_grid.m_strInfoText = L"&AF=" + QueryValue(model.GetValue(row, From));

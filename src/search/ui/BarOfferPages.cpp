@@ -295,8 +295,9 @@ LRESULT CBarOfferPages::OnBookingHandOver(WPARAM wParam, LPARAM lParam)
         g_strResponse = *reinterpret_cast<const CString*>(wParam);
         // The text is in the answer buffer now; the sender's string may be gone when the post
         // arrives, so the post carries no pointer to it.
+        // The car joins the package the mask may hold already.
         if (m_bar.m_mainWindow != nullptr)
-            PostMessage(m_bar.m_mainWindow, UM_REQUESTDATA, REQUESTDATA_COMPLETE, 0);
+            PostMessage(m_bar.m_mainWindow, UM_OFFERTOBOOKINGMASK, REQUESTDATA_COMPLETE, kHandOverJoinsPackage);
     }
     return 0;
 }

@@ -613,10 +613,15 @@ COfferDlgBarBase::SCarRentalStart COfferDlgBarBase::GetCarRentalStart() const
     return start;
 }
 
-void COfferDlgBarBase::OpenCarRental()
+void COfferDlgBarBase::OpenCarRental(const CString& offerStation)
 {
-    if (IBarCarRental* carRental = m_context.CarRental())
-        carRental->Open(*this, GetCarRentalStart());
+    IBarCarRental* carRental = m_context.CarRental();
+    if (carRental == nullptr)
+        return;
+    SCarRentalStart start = GetCarRentalStart();
+    if (!offerStation.IsEmpty())
+        start.station = offerStation;
+    carRental->Open(*this, start);
 }
 
 void COfferDlgBarBase::SetDestinationText(const CString& record, int)
@@ -686,8 +691,10 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return OnAvailabilityChecked(wParam, lParam);
     case WM_COMMAND:
         // The grids' "Mietwagen auswählen" reaches the bar as the menu's car-rental command.
+        // A grid names the offer's destination airport as the station (lParam, a const
+        // CString* valid during the call).
         if (wParam == kCarRentalCommand)
-            OpenCarRental();
+            OpenCarRental(lParam != 0 ? *reinterpret_cast<const CString*>(lParam) : CString());
         return 0;
     default:
         return 0;

@@ -121,7 +121,8 @@ public:
     std::span<const SBarControlDef> Table() const { return m_table; }
     // Opens the bar's car-rental dialog through the context (ISearchContext::CarRental), or
     // fills the one it has; without a dialog in the context nothing happens.
-    virtual void OpenCarRental();
+    // The car-rental dialog, at `offerStation` when an offer row names it (else the form's).
+    virtual void OpenCarRental(const CString& offerStation = CString());
     virtual void ShowSearchNews(const CString& url, int flag) { (void)url, (void)flag; }
     virtual void ShowNewsAndSetFlags(int mask, const CString& url) { (void)mask, (void)url; }
     virtual void ShowNews(const CString& url) { (void)url; }

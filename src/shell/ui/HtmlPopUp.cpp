@@ -26,6 +26,14 @@ CHtmlPopUp::CHtmlPopUp(wxWindow* parent, const wxString& title, CHtmlPopUp** own
     if (!workArea.IsEmpty())
         SetMaxSize(workArea.GetSize());
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { m_view->SetFocus(); });
+    // Escape closes the window a page opened, as it closes the program's other page frames.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+            Close(true);
+            return;
+        }
+        event.Skip();
+    });
     Bind(wxEVT_WEBVIEW_TITLE_CHANGED, [this](wxWebViewEvent& event) {
         if (!event.GetString().empty())
             SetTitle(event.GetString());

@@ -80,6 +80,35 @@ TEST(CarRentalAnswer, ConditionsAreTypeInUpperCaseAndTextCut)
     EXPECT_EQ(CCarRentalAnswer::ReadConditions(longText)->GetLength(), CCarRentalAnswer::kMaxConditionText);
 }
 
+TEST(CarRentalAnswer, PricesAreWrittenAsTheProgramWritesPrices)
+{
+    const SPriceStyle german{L"", L",-", L','};
+    const SPriceStyle british{L"£", L"", L'.'};
+    const struct
+    {
+        const wchar_t* partner;
+        const SPriceStyle& style;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"189.00", german, L"189,-"},
+        {L"287.50", german, L"287,50"},
+        {L"287.5", german, L"287,50"},
+        {L" 0189 ", german, L"189,-"},
+        {L"231", german, L"231,-"},
+        {L"189.00", british, L"£189"},
+        {L"287.50", british, L"£287.50"},
+        // What is no plain amount stays as the partner sent it.
+        {L"-", german, L"-"},
+        {L"auf Anfrage", german, L"auf Anfrage"},
+        {L"12.345.00", german, L"12.345.00"},
+        {L"189.", german, L"189."},
+        {L"99999999999", german, L"99999999999"},
+        {L"", german, L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CCarRentalAnswer::PriceText(c.partner, c.style), CString(c.shown)) << c.partner;
+}
+
 TEST(CarRentalRequest, PathsEncodeEveryValueAndTheLogNeverSeesThePassword)
 {
     SCarRentalQuery query{L"40711", L"k7w2&q9=", L"PMI&X=1 ä", Day(30, 12, 2026), 7};

@@ -8,6 +8,7 @@
 #include "common/AppStrings.h"
 #include "export/GridKLModel.h"
 #include "export/MaskAnswer.h"
+#include "export/CarRentalBooking.h"
 #include "export/MaskLayout.h"
 #include "export/MaskXmlWriter.h"
 
@@ -169,3 +170,69 @@ TEST_F(MaskXmlMapping, FiveCharacterTourOperatorArrivesWhole)
 }
 
 }  // namespace
+
+// The rental car handed to a mask that holds a package: its rows go into the free service rows,
+// the package, the header and the travellers stay.
+class MaskJoin : public MaskXmlMapping
+{
+protected:
+    // The document the rental dialog hands over.
+    static CMaskAnswer CarHandOver()
+    {
+        std::tm start{};
+        start.tm_mday = 1;
+        start.tm_mon = 6;
+        start.tm_year = 127;
+        start.tm_hour = 12;
+        start.tm_isdst = -1;
+        return CMaskAnswer(CCarRentalBooking::BookingXml(L"2", L"PMI", L"EDMR", start, 7));
+    }
+
+    void Package(int rows)
+    {
+        grid.SetFieldText(L"TourOperator", L"AABT5");
+        grid.SetFieldText(L"Action", L"BA");
+        for (int i = 0; i < rows; ++i) {
+            At(kServiceRow + i, kServiceName - 1).SetText(L"H");
+            At(kServiceRow + i, kServiceName).SetText(CString((L"PMI" + std::to_wstring(i)).c_str()));
+        }
+        At(22, 2).SetText(L"MEIER");
+    }
+};
+
+TEST_F(MaskJoin, TheCarGoesIntoTheFreeRowsAndThePackageStays)
+{
+    Package(2);
+    int left = -1;
+    EXPECT_EQ(grid.JoinServiceRows(CarHandOver(), &left), 2);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(grid.GetFieldText(L"TourOperator"), L"AABT5");
+    EXPECT_EQ(At(kServiceRow, kServiceName).GetText(), L"PMI0");
+    EXPECT_EQ(At(kServiceRow + 1, kServiceName).GetText(), L"PMI1");
+    EXPECT_EQ(At(kServiceRow + 2, kServiceName - 1).GetText(), L"MW");
+    EXPECT_EQ(At(kServiceRow + 2, kServiceName).GetText(), L"PMIEDMR");
+    EXPECT_EQ(At(kServiceRow + 2, kAccomodation).GetText(), L"1000");
+    EXPECT_EQ(grid.Row(kServiceRow + 2).fields.at(9)->GetText(), L"010727");
+    EXPECT_EQ(At(kServiceRow + 3, kServiceName).GetText(), L"APT XX000");
+    EXPECT_EQ(At(22, 2).GetText(), L"MEIER") << "the travellers stay";
+
+    // The same car again adds nothing.
+    EXPECT_EQ(grid.JoinServiceRows(CarHandOver(), &left), 0);
+    EXPECT_EQ(At(kServiceRow + 4, kServiceName).GetText(), L"");
+}
+
+TEST_F(MaskJoin, AFullMaskKeepsItsRowsAndCountsWhatFoundNoRoom)
+{
+    Package(4);
+    int left = 0;
+    EXPECT_EQ(grid.JoinServiceRows(CarHandOver(), &left), 1);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(At(kServiceRow + 3, kServiceName).GetText(), L"PMI3");
+    EXPECT_EQ(At(kServiceRow + 4, kServiceName).GetText(), L"PMIEDMR");
+}
+
+TEST_F(MaskJoin, AnEmptyMaskHasNoPackageToJoin)
+{
+    EXPECT_FALSE(grid.JoinServiceRows(CarHandOver()).has_value());
+    EXPECT_EQ(At(kServiceRow, kServiceName).GetText(), L"") << "nothing changed";
+}
