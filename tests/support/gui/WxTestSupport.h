@@ -76,11 +76,9 @@ inline bool RunLoopUntil(
     wxEventLoop loop;
     wxTimer poll;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        // While a loop inside this one runs (a modal dialog, a wait of a handler) this one
-        // cannot end yet; it ends at a tick after the inner one returned.
-        if (!loop.IsRunning())
-            return;
-        if (done() || std::chrono::steady_clock::now() > deadline)
+        // The condition is also asked while a loop inside this one runs (a modal dialog), so a
+        // test can watch the dialog; this loop itself can only end once the inner one returned.
+        if ((done() || std::chrono::steady_clock::now() > deadline) && loop.IsRunning())
             loop.Exit();
     });
     poll.Start(10);
