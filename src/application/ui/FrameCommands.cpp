@@ -37,6 +37,7 @@
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/TabDlgBar.h"
 #include "shell/ui/WebSplashWnd.h"
+#include "tags/HotelcommentsManager.h"
 #include "tags/TagStores.h"
 
 using namespace WorkspaceFlags;
@@ -408,8 +409,10 @@ void CFrameCommands::OnCommand(int id)
         break;
     case 32827:
         // The caches start again: the age update a second later loads everything anew.
-        if (COfferViewApp* app = AfxGetApp())
+        if (COfferViewApp* app = AfxGetApp()) {
             app->TagStores().ClearCaches();
+            app->HotelComments().ResetCache();
+        }
         KillTimer(m_frame.GetSafeHwnd(), CMainFrame::TimerCacheAges);
         SetTimer(m_frame.GetSafeHwnd(), CMainFrame::TimerCacheAges, 1000);
         break;
