@@ -110,6 +110,16 @@ public:
     void RedrawAll();
     // Makes a data row visible (scrolls).
     void ScrollRowIntoView(int row);
+    // The row framed by the focus ring: while the grid has the keyboard, the row the keys work
+    // on (the current row, else the first shown row), so that the agent sees where Down, Return
+    // and the menu key act before pressing them; -1 while the focus is elsewhere.
+    int FocusRingRow() const;
+    // The shown columns of `row` in the coordinates its cells are painted in.
+    wxRect RowSpan(int row) const;
+    // The height of every shown row: the design's 20 pixels, or what the cell font needs with a
+    // margin above and below when the desktop's text is larger. Measured in `window`, whose text
+    // follows the desktop's font resolution (a bitmap's measures at 96 dots per inch).
+    static int RowHeightFor(const wxWindow& window, const wxFont& cellFont);
 
     // ---- cell controls
     // The drop-down of GridControl::HeaderCombo cells; the grid does not own it unless `owned`.
@@ -190,6 +200,8 @@ private:
     static bool IsRowMenuKey(const wxKeyEvent& event);
     // The row a key works on: the current row, else the first shown row; -1 none.
     int KeyTargetRow() const;
+    // Repaints the row the ring left and the row it frames now.
+    void UpdateFocusRing();
     void ActivateRowByKey();
     static bool IsRowActionKey(const wxKeyEvent& event);
     void MoveRowByKey(int keyCode, bool shift);
@@ -224,6 +236,7 @@ private:
     std::vector<bool> m_textColumns;
     std::vector<wxWindow*> m_boundWindows;
     int m_hoverRow = -1;
+    int m_ringRow = -1;  // the row the focus ring was last drawn around
     int m_hoverCol = -1;
     wxWindow* m_hoverWindow = nullptr;
     wxTimer m_tipTimer;

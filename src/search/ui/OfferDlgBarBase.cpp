@@ -319,7 +319,7 @@ CMyFrame* COfferDlgBarBase::GetSharedPopup()
     return CBarDates::SharedPopup();
 }
 
-wxBitmap COfferDlgBarBase::CalendarBitmap()
+wxBitmapBundle COfferDlgBarBase::CalendarBitmap()
 {
     return CBarDates::CalendarPicture();
 }

@@ -9,6 +9,7 @@
 #include "common/WindowMessageIds.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
+#include "platform/wx/TextScale.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ CTabBarKL::CTabBarKL(wxWindow* parent, wxWindowID id, HWND notifyTarget, const w
 
 wxFont CTabBarKL::TabFont()
 {
-    return wxFont(wxFontInfo(wxSize(0, 13)).FaceName("Verdana").Bold());
+    return DesignFont(13, true);
 }
 
 wxSize CTabBarKL::DoGetBestSize() const
