@@ -22,6 +22,7 @@
 #include "shell/ShellStringIds.h"
 #include "common/StartSwitches.h"
 #include "net/UrlDirectory.h"
+#include "platform/wx/FocusVisible.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ColourButton.h"
@@ -133,6 +134,7 @@ void CLoginDlg::PrepareForShow()
     m_prepared = true;
     CreateControls();
     BindEvents();
+    ShowFocusRingFromTheStart(*this);
     OnInitDialog();
     CentreOnParent();
     // Replays a stored login, or posts the first step when the login needs no input.
