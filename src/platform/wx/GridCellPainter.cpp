@@ -91,7 +91,7 @@ void CGridCellPainter::Draw(wxGrid& grid, wxGridCellAttr&, wxDC& dc, const wxRec
 void CGridCellPainter::DrawFocusRingPiece(wxGrid& grid, wxDC& dc, const wxRect& cell, const wxRect& row)
 {
     wxDCClipper clip(dc, cell);
-    wxRendererNative::Get().DrawFocusRect(grid.GetGridWindow(), dc, row, wxCONTROL_SELECTED);
+    wxRendererNative::Get().DrawFocusRect(grid.GetGridWindow(), dc, row);
 }
 
 wxSize CGridCellPainter::GetBestSize(wxGrid& grid, wxGridCellAttr&, wxDC& dc, int row, int col)
