@@ -1,5 +1,7 @@
 #include "common/CrashReporter.h"
 
+#include "common/ProcMapsLines.h"
+
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -107,46 +109,20 @@ std::uintptr_t FaultAddress(int signalNumber, const siginfo_t* info, const void*
 // The executable mappings of /proc/self/maps: the loaded modules and where their code lies.
 void CopyExecutableMappings(CSignalSafeOutput& out)
 {
-    const int maps = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-    if (maps < 0) {
-        out.Put("(/proc/self/maps cannot be read)\n");
-        return;
-    }
-    char chunk[1024];
     char line[512];
-    std::size_t lineLength = 0;
-    bool lineTooLong = false;
-    auto endLine = [&] {
+    const bool read = ForEachProcMapsLine(line, sizeof(line), [&](const char* text, std::size_t length, bool tooLong) {
         // "start-end perms offset dev inode path": the third perms character says executable.
-        const char* perms = static_cast<const char*>(std::memchr(line, ' ', lineLength));
-        if (perms != nullptr && perms + 3 < line + lineLength && perms[3] == 'x') {
-            for (std::size_t i = 0; i < lineLength; ++i)
-                out.PutChar(line[i]);
-            if (lineTooLong)
-                out.Put("...");
-            out.PutChar('\n');
-        }
-        lineLength = 0;
-        lineTooLong = false;
-    };
-    for (;;) {
-        const ssize_t got = read(maps, chunk, sizeof(chunk));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        for (ssize_t i = 0; i < got; ++i) {
-            if (chunk[i] == '\n')
-                endLine();
-            else if (lineLength < sizeof(line))
-                line[lineLength++] = chunk[i];
-            else
-                lineTooLong = true;
-        }
-    }
-    if (lineLength > 0)
-        endLine();
-    close(maps);
+        const char* perms = static_cast<const char*>(std::memchr(text, ' ', length));
+        if (perms == nullptr || perms + 3 >= text + length || perms[3] != 'x')
+            return;
+        for (std::size_t i = 0; i < length; ++i)
+            out.PutChar(text[i]);
+        if (tooLong)
+            out.Put("...");
+        out.PutChar('\n');
+    });
+    if (!read)
+        out.Put("(/proc/self/maps cannot be read)\n");
 }
 
 void WriteTextReport(int signalNumber, const siginfo_t* info, const void* context, long thread)

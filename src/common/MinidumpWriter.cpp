@@ -1,5 +1,7 @@
 #include "common/MinidumpWriter.h"
 
+#include "common/ProcMapsLines.h"
+
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
@@ -288,40 +290,13 @@ void ReadMappings(std::size_t threadCount, std::size_t stackLimitBytes)
     g_namesUsed = 0;
     for (std::size_t i = 0; i < threadCount; ++i)
         g_stacks[i] = SStackRange{};
-    const int maps = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-    if (maps < 0)
-        return;
-    char chunk[1024];
-    std::size_t length = 0;
-    bool tooLong = false;
-    auto endLine = [&] {
-        g_mapsLine[length] = 0;
+    ForEachProcMapsLine(g_mapsLine, sizeof(g_mapsLine), [&](const char* line, std::size_t, bool tooLong) {
         SMapping mapping;
-        if (!tooLong && ParseMapping(g_mapsLine, mapping)) {
+        if (!tooLong && ParseMapping(line, mapping)) {
             AddToModules(mapping);
             FindStacks(mapping, threadCount, stackLimitBytes);
         }
-        length = 0;
-        tooLong = false;
-    };
-    for (;;) {
-        const ssize_t got = read(maps, chunk, sizeof(chunk));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        for (ssize_t i = 0; i < got; ++i) {
-            if (chunk[i] == '\n')
-                endLine();
-            else if (length + 1 < sizeof(g_mapsLine))
-                g_mapsLine[length++] = chunk[i];
-            else
-                tooLong = true;
-        }
-    }
-    if (length > 0)
-        endLine();
-    close(maps);
+    });
     DropLastModuleWithoutCode();
 }
 

@@ -231,7 +231,10 @@ TEST_F(VacancyPageInTheFrame, ComparisonUpdatesTheGridAndCloseEndsTheFrame)
     vel::test::LetWebKitPaintForPicture(400ms);
     vel::test::Screenshot("booking-request-vacancy-page");
 
-    ASSERT_TRUE(m_page->GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L""));
+    // The page may still wait for the program's answer to its last call (the price it just
+    // reported); a script sent meanwhile is not run, so the close is tried until the page listens.
+    ASSERT_TRUE(
+        RunLoopUntil([&] { return m_page->GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L"") != FALSE; }, 10s));
     EXPECT_TRUE(RunLoopUntil([this] { return m_bar->BookingRequestFrame() == nullptr; }, 5s));
     EXPECT_EQ(TitleCommands().back(), CString(L"KLVM_VAKANZ_CLOSE"));
 }

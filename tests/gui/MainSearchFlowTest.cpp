@@ -456,7 +456,10 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
     EXPECT_EQ(compared->offer.OfferID, availableId);
     ASSERT_FALSE(compared->offer.prices.unitPrices.empty());
     EXPECT_EQ(compared->offer.prices.unitPrices.front(), 600);
-    ASSERT_TRUE(booking.GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L""));
+    // The page may still wait for the program's answer to its last call (the price it just
+    // reported); a script sent meanwhile is not run, so the close is tried until the page listens.
+    ASSERT_TRUE(
+        RunLoopUntil([&] { return booking.GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L"") != FALSE; }, 10s));
     ASSERT_TRUE(RunLoopUntil([&] { return Bar().BookingRequestFrame() == nullptr; }, 5s))
         << "KLVM_VAKANZ_CLOSE did not close the booking page";
     FocusFrame();
@@ -623,7 +626,10 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
         << WideToUtf8(outboundRows.GetValue(rowOf(), OneWayCol::Price).Std()) << " instead of "
         << WideToUtf8(priced.Std());
     EXPECT_EQ(tab.GetChosenLegs().OutboundPrice, price) << "the picked flight keeps the checked price";
-    ASSERT_TRUE(booking.GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L""));
+    // The page may still wait for the program's answer to its last call (the price it just
+    // reported); a script sent meanwhile is not run, so the close is tried until the page listens.
+    ASSERT_TRUE(
+        RunLoopUntil([&] { return booking.GetView()->CallJSVoidFunction(L"KLVMVakanzClose", L"") != FALSE; }, 10s));
     ASSERT_TRUE(RunLoopUntil([&] { return flightBar->BookingRequestFrame() == nullptr; }, 5s));
 }
 

@@ -65,7 +65,7 @@ fs::path TestDataFile(std::string_view relative)
 
 fs::path ServerDataFile(std::string_view relative)
 {
-    return fs::path(VEL_SERVER_DATA_DIR) / relative;
+    return fs::path(VEL_SOURCE_DIR) / "server" / "data" / relative;
 }
 
 std::string ReadFixture(const fs::path& file)
