@@ -855,24 +855,24 @@ TEST_F(GridCtrlTest, TheFocusedGridFramesTheRowTheKeysWorkOn)
     ASSERT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == other; }));
     EXPECT_EQ(grid->FocusRingRow(), -1);
     const wxImage withoutFocus = Render();
-    ASSERT_TRUE(vel::test::RunLoopUntilFramesPainted());
+    // The ring of the focus the grid had when the frame showed has gone from the screen.
+    ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled() && vel::test::RunLoopUntilFramesPainted());
     const wxImage screenWithout = vel::test::WindowPicture(*grid->GetGridWindow());
 
     grid->SetFocus();
     ASSERT_TRUE(RunLoopUntil([&] { return grid->FocusRingRow() >= 0; }));
-    ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled() && vel::test::RunLoopUntilFramesPainted());
-    const wxImage screenWith = vel::test::WindowPicture(*grid->GetGridWindow());
-    KeepScreenshot(screenWith, "grid-focus-ring-screen.png");
-    {
-        // On the screen too, without a repaint asked for: the row was painted anew at the focus.
+    // On the screen too, without a repaint asked for: the row is painted anew at the focus.
+    const auto ringOnScreen = [&] {
+        const wxImage screen = vel::test::WindowPicture(*grid->GetGridWindow());
         const wxRect row = grid->RowSpan(2);
         const int top = grid->GetCellRectClient(2, 1).y - grid->GetGridWindow()->GetPosition().y;
         int changed = 0;
-        for (int y = top; y < top + row.height; ++y)
-            for (int x = 0; x < std::min(row.width, screenWith.GetWidth()); ++x)
-                changed += PixelAt(screenWith, x, y) != PixelAt(screenWithout, x, y) ? 1 : 0;
-        EXPECT_GT(changed, 10) << "the ring on the screen";
-    }
+        for (int y = top; y < std::min(top + row.height, screen.GetHeight()); ++y)
+            for (int x = 0; x < std::min(row.width, screen.GetWidth()); ++x)
+                changed += PixelAt(screen, x, y) != PixelAt(screenWithout, x, y) ? 1 : 0;
+        return changed > 10;
+    };
+    EXPECT_TRUE(RunLoopUntil(ringOnScreen)) << "the ring on the screen";
     EXPECT_EQ(grid->FocusRingRow(), 2) << "the first shown row, row 1 is hidden";
     const auto rowDiffers = [&](const wxImage& a, const wxImage& b, int row) {
         const wxRect span = grid->GetCellRectClient(row, 1).Union(grid->GetCellRectClient(row, kCols));

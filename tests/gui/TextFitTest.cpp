@@ -328,6 +328,10 @@ TEST_F(TextFitTest, EveryTextOfTheMainWindowBarsAndSettingsFitsInEachLanguage)
             CSheetSettings sheet(frame, nullptr);
             sheet.Show();
             Settle();
+            // Over the main window, not at the screen's corner (at any text size and scale).
+            const wxRect over = sheet.GetScreenRect();
+            EXPECT_TRUE(frame->GetScreenRect().Contains(over.GetPosition() + over.GetSize() / 2))
+                << "the sheet at " << over.x << "," << over.y;
             wxBookCtrlBase* book = sheet.GetBookCtrl();
             EXPECT_EQ(book->GetPageCount(), 8u) << "every page, the tag pages too";
             int tallest = 0;

@@ -82,8 +82,10 @@ void CGridCellPainter::Draw(wxGrid& grid, wxGridCellAttr&, wxDC& dc, const wxRec
         DrawFrame(dc, rect);
     DrawBorders(dc, style, rect);
     gridCtrl.OnDrawCell(dc, row, col, rect);
-    if (row > 0 && row == gridCtrl.FocusRingRow())
+    if (row > 0 && row == gridCtrl.FocusRingRow()) {
         DrawFocusRingPiece(grid, dc, rect, gridCtrl.RowSpan(row));
+        gridCtrl.NoteFocusRingPainted(row);
+    }
 }
 
 // The theme's focus ring around the whole row, drawn cell by cell: each cell draws the part of

@@ -85,6 +85,10 @@ CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     m_target.Create(
         [this](UINT message, WPARAM wParam, LPARAM lParam) { return OnGridMessage(message, wParam, lParam); });
     Bind(wxEVT_KEY_DOWN, &CGridCtrl::OnGridKeyDown, this);
+    // The grid itself may have the keyboard (a window's first focus goes to its first child),
+    // as well as its inner windows.
+    Bind(wxEVT_SET_FOCUS, &CGridCtrl::OnFocusChange, this);
+    Bind(wxEVT_KILL_FOCUS, &CGridCtrl::OnFocusChange, this);
     GetGridWindow()->Bind(wxEVT_MENU_OPEN, &CGridCtrl::OnRowMenuOpen, this);
     m_tipTimer.Bind(wxEVT_TIMER, &CGridCtrl::OnTipTimer, this);
     BindGridWindow(GetGridWindow());
@@ -485,13 +489,8 @@ void CGridCtrl::BindGridWindow(wxWindow* window)
     window->Bind(wxEVT_MOTION, handler);
     window->Bind(wxEVT_LEAVE_WINDOW, handler);
     window->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_columnResizer->Cancel(); });
-    const auto focusHandler = [this](wxFocusEvent& event) {
-        event.Skip();
-        // After the change: FindFocus names the new owner only once the event is through.
-        CallAfter([this] { UpdateFocusRing(); });
-    };
-    window->Bind(wxEVT_SET_FOCUS, focusHandler);
-    window->Bind(wxEVT_KILL_FOCUS, focusHandler);
+    window->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) { OnFocusChange(event); });
+    window->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) { OnFocusChange(event); });
     // After the handlers above: it sees a press first and takes the tip away before the press
     // opens anything.
     m_tips.emplace_back(window, std::make_unique<CSpotTip>(*window));
@@ -632,6 +631,13 @@ wxRect CGridCtrl::RowSpan(int row) const
     if (row < 0 || row >= GetNumberRows() || GetNumberCols() == 0)
         return wxRect();
     return wxRect(0, GetRowTop(row), GetColRight(GetNumberCols() - 1) + 1, GetRowSize(row));
+}
+
+void CGridCtrl::OnFocusChange(wxFocusEvent& event)
+{
+    event.Skip();
+    // After the change: FindFocus names the new owner only once the event is through.
+    CallAfter([this] { UpdateFocusRing(); });
 }
 
 void CGridCtrl::UpdateFocusRing()

@@ -114,6 +114,9 @@ public:
     // on (the current row, else the first shown row), so that the agent sees where Down, Return
     // and the menu key act before pressing them; -1 while the focus is elsewhere.
     int FocusRingRow() const;
+    // The painter drew the ring around `row`: the row to paint anew once the ring moves, also
+    // when the grid had the keyboard before its first focus event (at the window's first show).
+    void NoteFocusRingPainted(int row) { m_ringRow = row; }
     // The shown columns of `row` in the coordinates its cells are painted in.
     wxRect RowSpan(int row) const;
     // The height of every shown row: the design's 20 pixels, or what the cell font needs with a
@@ -202,6 +205,7 @@ private:
     int KeyTargetRow() const;
     // Repaints the row the ring left and the row it frames now.
     void UpdateFocusRing();
+    void OnFocusChange(wxFocusEvent& event);
     void ActivateRowByKey();
     static bool IsRowActionKey(const wxKeyEvent& event);
     void MoveRowByKey(int keyCode, bool shift);
