@@ -14,6 +14,10 @@
 //                                 split the time, cells_painted counts the cells drawn
 //   BM_HugeFieldFillAndPaint      the regions answer with one 10 MB field read, filled and
 //                                 painted on screen; goal < 100 ms
+//   BM_BigListFill, BM_BigListSort, BM_BigListPageDown
+//                                 10,000 and 20,000 rows: fill per row, a header click's sort
+//                                 against a plain stable sort of its keys, a page-down frame
+//                                 against wx's bare virtual grid (goals beside each case below)
 //   BM_PlainWxGridPaint/bitmap    wx's own grid with the texts, alignments, colours and geometry
 //                                 our grid shows after the regions answer, its visible cells
 //                                 painted on screen (bitmap:0) or into a bitmap (bitmap:1)
@@ -26,6 +30,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cwchar>
 #include <string>
@@ -102,15 +107,15 @@ void BM_ParseRegions(benchmark::State& state)
 BENCHMARK(BM_ParseRegions)->Unit(benchmark::kMicrosecond);
 
 // Every field of every record as a text, as a grid takes them into its cells.
-std::vector<CString> ReadOfferFields(const CString& text)
+std::vector<CString> ReadOfferFields(const CString& text, int pageSize = OFFER_ROWS)
 {
     std::vector<CString> cells;
     CLineRecordReader reader(text);
     const int count = reader.ReadCount();
     reader.SkipLines(3);
     std::vector<std::wstring_view> fields;
-    cells.reserve(static_cast<std::size_t>(RowsToShow(count, count, OFFER_ROWS) * OFFER_RECORD_LINES));
-    for (int row = 0; row < count && row < OFFER_ROWS && reader.NextRecord(OFFER_RECORD_LINES, fields); ++row) {
+    cells.reserve(static_cast<std::size_t>(RowsToShow(count, count, pageSize) * OFFER_RECORD_LINES));
+    for (int row = 0; row < count && row < pageSize && reader.NextRecord(OFFER_RECORD_LINES, fields); ++row) {
         for (const std::wstring_view field : fields)
             cells.push_back(FieldText(field));
     }
@@ -243,9 +248,9 @@ void FillRegions(CGridModel& model, const CString& text)
     model.SetFillLock(false);
 }
 
-void FillOffers(CGridModel& model, const CString& text)
+void FillOffers(CGridModel& model, const CString& text, int pageSize = OFFER_ROWS)
 {
-    const std::vector<CString> cells = ReadOfferFields(text);
+    const std::vector<CString> cells = ReadOfferFields(text, pageSize);
     const int rows = static_cast<int>(cells.size()) / OFFER_RECORD_LINES;
     model.SetFillLock(true);
     model.SetRowCount(rows);
@@ -259,6 +264,17 @@ void FillOffers(CGridModel& model, const CString& text)
         model.SetAlign(row, 8, row, 8, EGridAlign::Right);
     }
     model.SetFillLock(false);
+}
+
+// The result grids fit their columns to the values after each fill (names and places take
+// what is left): the grid of the benches does the same, with the shares of its columns.
+void FitAsTheProgramDoes(CGridCtrl& grid, bool offers)
+{
+    const int cols = grid.Model().GetColCount();
+    grid.SetTextColumns(offers ? std::vector<int>{3, 18, 19} : std::vector<int>{1, 2});
+    std::vector<int> asked(static_cast<std::size_t>(cols) + 1, grid.GetGridClientWidth() / std::max(cols, 1));
+    asked[0] = 0;
+    grid.FitColWidthsPixels(asked);
 }
 
 void BM_FillAndPaint(benchmark::State& state)
@@ -278,6 +294,7 @@ void BM_FillAndPaint(benchmark::State& state)
     for (int col = 0; col <= model.GetColCount(); ++col)
         model.SetValue(0, col, L"Spalte");
     model.HideColumn(0, true);
+    FitAsTheProgramDoes(*setup.grid, offers);
     setup.grid->RedrawAll();
     wxTheApp->Yield(true);
     int filledRows = 0;
@@ -454,5 +471,205 @@ void BM_PlainWxGridPaint(benchmark::State& state)
     setup.frame->Layout();
 }
 BENCHMARK(BM_PlainWxGridPaint)->ArgNames({"bitmap"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// ---- big result lists (a page size raised to 10,000 hotels or 20,000 offers)
+
+// The offers' record shape for every big list: dates, prices, codes and names.
+void FillBigList(CGridCtrl& grid, int rows)
+{
+    CGridModel& model = grid.Model();
+    model.SetRowCount(0);
+    model.SetColCount(32);
+    for (int col = 0; col <= model.GetColCount(); ++col)
+        model.SetValue(0, col, L"Spalte");
+    model.HideColumn(0, true);
+    FitAsTheProgramDoes(grid, true);
+    FillOffers(model, OffersAnswerText(rows), rows);
+}
+
+//   BM_BigListFill/rows      answer text -> model -> fitted widths -> shape; ns_per_row tells
+//                            whether the fill stays linear (goal: the same at every size)
+void BM_BigListFill(benchmark::State& state)
+{
+    SGridSetup& setup = GridSetup();
+    if (!setup.started) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int rows = static_cast<int>(state.range(0));
+    const CString text = OffersAnswerText(rows);
+    CGridModel& model = setup.grid->Model();
+    FillBigList(*setup.grid, 1);
+    for (auto _ : state) {
+        FillOffers(model, text, rows);
+        state.PauseTiming();
+        model.SetRowCount(0);
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_row"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * rows, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BigListFill)
+    ->ArgName("rows")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+//   BM_BigListSort/rows      a header click's sort of the price column (direction toggled) and
+//                            the one repaint after it (the visible cells into a bitmap), against
+//                            a plain stable sort of the same keys read once as numbers, timed in
+//                            the same iteration: x_plain = sort / plain sort (paint_ms apart);
+//                            goal <= 3
+void BM_BigListSort(benchmark::State& state)
+{
+    SGridSetup& setup = GridSetup();
+    if (!setup.started) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int rows = static_cast<int>(state.range(0));
+    FillBigList(*setup.grid, rows);
+    CGridModel& model = setup.grid->Model();
+    wxTheApp->Yield(true);
+    wxBitmap bitmap(setup.grid->GetClientSize());
+    std::vector<std::wstring> keyTexts;
+    for (int row = 1; row <= rows; ++row)
+        keyTexts.emplace_back(model.GetValue(row, 8).View());
+    std::chrono::duration<double, std::milli> gridSort{0};
+    std::chrono::duration<double, std::milli> painting{0};
+    std::chrono::duration<double, std::milli> plainSort{0};
+    bool descending = false;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        model.SortRows(8, descending);
+        const auto sorted = std::chrono::steady_clock::now();
+        setup.grid->PaintIntoBitmap(bitmap);
+        const auto painted = std::chrono::steady_clock::now();
+        std::vector<std::pair<double, int>> keys;
+        keys.reserve(keyTexts.size());
+        for (std::size_t i = 0; i < keyTexts.size(); ++i)
+            keys.emplace_back(std::wcstod(keyTexts[i].c_str(), nullptr), static_cast<int>(i));
+        std::stable_sort(keys.begin(), keys.end(), [descending](const auto& left, const auto& right) {
+            return descending ? left.first > right.first : left.first < right.first;
+        });
+        benchmark::DoNotOptimize(keys.data());
+        const auto plain = std::chrono::steady_clock::now();
+        gridSort += sorted - start;
+        painting += painted - sorted;
+        plainSort += plain - painted;
+        descending = !descending;
+        benchmark::ClobberMemory();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["sort_ms"] = gridSort.count() / n;
+    state.counters["paint_ms"] = painting.count() / n;
+    state.counters["plain_sort_ms"] = plainSort.count() / n;
+    state.counters["x_plain"] = gridSort.count() / std::max(plainSort.count(), 1e-9);
+}
+BENCHMARK(BM_BigListSort)->ArgName("rows")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// wx's own grid over a virtual table of the same texts: the floor of a page-down frame.
+class CPlainTable : public wxGridTableBase
+{
+public:
+    explicit CPlainTable(const CGridModel& model)
+    {
+        m_rows = model.GetRowCount() + 1;
+        m_cols = model.GetColCount() + 1;
+        m_texts.reserve(static_cast<std::size_t>(m_rows * m_cols));
+        for (int row = 0; row < m_rows; ++row)
+            for (int col = 0; col < m_cols; ++col) {
+                const std::wstring_view text = model.GetValue(row, col).View();
+                m_texts.emplace_back(text.data(), text.size());
+            }
+    }
+    int GetNumberRows() override { return m_rows; }
+    int GetNumberCols() override { return m_cols; }
+    wxString GetValue(int row, int col) override { return m_texts[static_cast<std::size_t>(row * m_cols + col)]; }
+    void SetValue(int, int, const wxString&) override { }
+
+private:
+    int m_rows = 0;
+    int m_cols = 0;
+    std::vector<wxString> m_texts;
+};
+
+// One page down and the newly visible cells painted through a client DC, as the grid's paint
+// handler draws them.
+double PageDownFrameMs(wxGrid& grid, int& top)
+{
+    int unitX = 0;
+    int unitY = 0;
+    grid.GetScrollPixelsPerUnit(&unitX, &unitY);
+    const int page = std::max(1, grid.GetGridWindow()->GetClientSize().y / std::max(unitY, 1));
+    const int lastTop = grid.GetNumberRows() * grid.GetDefaultRowSize() / std::max(unitY, 1) - page;
+    top = top + page > lastTop ? 0 : top + page;
+    const auto start = std::chrono::steady_clock::now();
+    grid.Scroll(-1, top);
+    wxGridCellCoordsArray cells;
+    const wxSize client = grid.GetGridWindow()->GetClientSize();
+    const int firstRow = grid.YToRow(top * unitY);
+    for (int row = std::max(firstRow, 0); row < grid.GetNumberRows(); ++row) {
+        const wxRect first = grid.CellToRect(row, 0);
+        if (first.GetTop() > top * unitY + client.y)
+            break;
+        for (int col = 0; col < grid.GetNumberCols(); ++col) {
+            const wxRect rect = grid.CellToRect(row, col);
+            if (rect.GetWidth() > 0 && rect.GetLeft() <= client.x)
+                cells.Add(wxGridCellCoords(row, col));
+        }
+    }
+    wxClientDC dc(grid.GetGridWindow());
+    grid.PrepareDC(dc);
+    grid.DrawGridCellArea(dc, cells);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+//   BM_BigListPageDown/rows  page-down frames of our grid and of wx's bare virtual grid with the
+//                            same texts and column widths, alternated in one run: ms_frame (ours,
+//                            median), bare_ms_frame, x_bare = ours / bare (medians); goal <= 1.2
+void BM_BigListPageDown(benchmark::State& state)
+{
+    SGridSetup& setup = GridSetup();
+    if (!setup.started) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int rows = static_cast<int>(state.range(0));
+    FillBigList(*setup.grid, rows);
+    wxTheApp->Yield(true);
+    auto* bare = new wxGrid(setup.frame, wxID_ANY);
+    bare->SetTable(new CPlainTable(setup.grid->Model()), true);
+    bare->SetRowLabelSize(0);
+    bare->SetColLabelSize(0);
+    bare->SetDefaultRowSize(setup.grid->GetDefaultRowSize(), true);
+    for (int col = 0; col < bare->GetNumberCols(); ++col)
+        bare->SetColSize(col, setup.grid->GetColSize(col));
+    setup.frame->GetSizer()->Add(bare, 1, wxEXPAND);
+    setup.frame->Layout();
+    wxTheApp->Yield(true);
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    int ourTop = 0;
+    int bareTop = 0;
+    for (auto _ : state) {
+        ours.push_back(PageDownFrameMs(*setup.grid, ourTop));
+        theirs.push_back(PageDownFrameMs(*bare, bareTop));
+    }
+    const auto median = [](std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["ms_frame"] = median(ours);
+    state.counters["bare_ms_frame"] = median(theirs);
+    state.counters["x_bare"] = median(ours) / std::max(median(theirs), 1e-9);
+    setup.frame->GetSizer()->Detach(bare);
+    bare->Destroy();
+    setup.grid->Model().SetRowCount(0);
+    setup.frame->Layout();
+}
+BENCHMARK(BM_BigListPageDown)->ArgName("rows")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

@@ -4,7 +4,8 @@
 //   BM_ParseHotels/objects
 //                        ParseHotelsAnswer of a 200-hotel answer, 17-line records (objects:0)
 //                        or 21-line object records (objects:1), every used field as a text;
-//                        goal: at least a third of the baseline's bytes per second
+//                        goal: at least a third of the baseline's bytes per second, printed
+//                        as of_baseline_speed (against the baseline of the same run)
 //   BM_HotelCells        the parse and the cell texts the grid derives from each record (key,
 //                        operator counts, stars, rating), without the grid, written into one set
 //                        of texts row after row as the grid's fill does
@@ -21,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/BaselineRatio.h"
 #include "support/PlainSplit.h"
 #include "grids/HotelColumns.h"
 #include "grids/HotelsAnswer.h"
@@ -67,11 +69,13 @@ void BM_SplitLines(benchmark::State& state)
     const CString text = HotelsAnswerText(HOTEL_ROWS, false);
     std::vector<std::wstring_view> lines;
     lines.reserve(5000);
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         SplitLines(text.Std(), lines);
         benchmark::DoNotOptimize(lines.data());
     }
     SetBytes(state, text);
+    vel::bench::KeepBaselineSpeed(clock, "split", vel::bench::TextBytes(text));
 }
 BENCHMARK(BM_SplitLines)->Unit(benchmark::kMicrosecond);
 
@@ -80,11 +84,13 @@ void BM_ParseHotels(benchmark::State& state)
     const bool objects = state.range(0) != 0;
     // Handed over as the grid hands over the request's answer: kept, not copied.
     const auto text = std::make_shared<const CString>(HotelsAnswerText(HOTEL_ROWS, objects));
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         SHotelsAnswer answer = ParseHotelsAnswer(text, objects, true, HOTEL_ROWS);
         benchmark::DoNotOptimize(answer.records.data());
     }
     SetBytes(state, *text);
+    vel::bench::ReportShareOfBaselineSpeed(state, clock, "split", vel::bench::TextBytes(*text), "of_baseline_speed");
 }
 BENCHMARK(BM_ParseHotels)->ArgName("objects")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

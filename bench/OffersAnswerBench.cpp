@@ -3,7 +3,8 @@
 //                           wmemchr into a vector of views: the floor any reader has to pay
 //   BM_ParseOffersAnswer    ParseOffersAnswer of the same text: the header block's six lists
 //                           sorted into choices and the 200 records of 21 lines read in place;
-//                           goal: at least half the baseline's bytes per second
+//                           goal: at least half the baseline's bytes per second, printed as
+//                           of_baseline_speed (against the baseline of the same run)
 //   BM_ParseOffersAnswerCells/refill
 //                           the same, then every field of every record stored as the grid
 //                           stores a field it shows as sent: the line as a view (OfferField)
@@ -25,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/BaselineRatio.h"
 #include "support/PlainSplit.h"
 #include "grids/OffersAnswer.h"
 #include "platform/GridModel.h"
@@ -82,11 +84,13 @@ void BM_SplitLinesBaseline(benchmark::State& state)
     const CString text = OffersAnswerText();
     std::vector<std::wstring_view> lines;
     lines.reserve(8000);
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         SplitLines(text.Std(), lines);
         benchmark::DoNotOptimize(lines.data());
     }
     SetBytes(state, text);
+    vel::bench::KeepBaselineSpeed(clock, "split", vel::bench::TextBytes(text));
 }
 BENCHMARK(BM_SplitLinesBaseline)->Unit(benchmark::kMicrosecond);
 
@@ -94,11 +98,13 @@ void BM_ParseOffersAnswer(benchmark::State& state)
 {
     const CString text = OffersAnswerText();
     const SOffersHeaderRules rules = Rules();
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         const SOffersAnswer answer = ParseOffersAnswer(text, &rules, 200);
         benchmark::DoNotOptimize(answer.records.data());
     }
     SetBytes(state, text);
+    vel::bench::ReportShareOfBaselineSpeed(state, clock, "split", vel::bench::TextBytes(text), "of_baseline_speed");
 }
 BENCHMARK(BM_ParseOffersAnswer)->Unit(benchmark::kMicrosecond);
 

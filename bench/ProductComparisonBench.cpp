@@ -9,7 +9,8 @@
 //   BM_PlainDcTexts          a bare wxMemoryDC drawing the same product texts: the baseline of
 //                            the painting
 //   BM_ComparisonPaint       the whole content painted into a memory bitmap, as the window does
-//                            on every check result; goal: at most twice the bare DC
+//                            on every check result; goal: at most twice the bare DC, printed
+//                            as x_baseline (against BM_PlainDcTexts of the same run)
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 #include <wx/dcmemory.h>
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "offers/ProductComparisonAnswer.h"
+#include "support/BaselineRatio.h"
 #include "offers/ui/ComparisonFonts.h"
 #include "offers/ui/ProductComparisonPainter.h"
 #include "platform/CodePage.h"
@@ -123,6 +125,7 @@ void BM_PlainDcTexts(benchmark::State& state)
                 texts.push_back(ToWx(CString(Utf8ToWide(product[name].asString()))));
     const CComparisonFonts fonts;
     wxBitmap bitmap(kClient.x, kClient.y);
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         wxMemoryDC dc(bitmap);
         dc.SetFont(fonts.Font(EComparisonFont::Normal));
@@ -133,6 +136,7 @@ void BM_PlainDcTexts(benchmark::State& state)
             ++i;
         }
     }
+    vel::bench::KeepBaseline(clock, "plain_dc");
 }
 BENCHMARK(BM_PlainDcTexts)->Unit(benchmark::kMicrosecond);
 
@@ -156,10 +160,12 @@ void BM_ComparisonPaint(benchmark::State& state)
     input.selected = 2;
     input.title = context.title;
     wxBitmap bitmap(kClient.x, kClient.y);
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         wxMemoryDC dc(bitmap);
         benchmark::DoNotOptimize(painter.Paint(dc, input));
     }
+    vel::bench::ReportOverBaseline(state, clock, "plain_dc", "x_baseline");
 }
 BENCHMARK(BM_ComparisonPaint)->Unit(benchmark::kMicrosecond);
 

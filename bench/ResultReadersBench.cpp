@@ -4,7 +4,8 @@
 //                                          field as the text of its cell
 //   BM_OneWaySplit / BM_ReadOneWay         500 flights of 20 lines; the reader makes every cell
 //                                          text of the row (dates, weekday, times, prices, tips)
-// Goal for both readers: at least a third of the split's bytes per second.
+// Goal for both readers: at least a third of the split's bytes per second; each reader prints
+// of_baseline_speed, its bytes per second over its split's in this run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/BaselineRatio.h"
 #include "support/PlainSplit.h"
 #include "grids/OneWayAnswer.h"
 #include "grids/RegionsAnswer.h"
@@ -75,22 +77,27 @@ void BM_RegionsSplit(benchmark::State& state)
 {
     const CString text = RegionsAnswerText();
     std::vector<std::wstring_view> lines;
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         SplitLines(text.Std(), lines);
         benchmark::DoNotOptimize(lines.data());
     }
     SetBytes(state, text);
+    vel::bench::KeepBaselineSpeed(clock, "regions_split", vel::bench::TextBytes(text));
 }
 BENCHMARK(BM_RegionsSplit)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseRegions(benchmark::State& state)
 {
     const CString text = RegionsAnswerText();
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         SRegionsAnswer answer = ParseRegionsAnswer(text, false, kRegions);
         benchmark::DoNotOptimize(answer.records.data());
     }
     SetBytes(state, text);
+    vel::bench::ReportShareOfBaselineSpeed(
+        state, clock, "regions_split", vel::bench::TextBytes(text), "of_baseline_speed");
 }
 BENCHMARK(BM_ParseRegions)->Unit(benchmark::kMicrosecond);
 
@@ -98,11 +105,13 @@ void BM_OneWaySplit(benchmark::State& state)
 {
     const CString text = OneWayAnswerText();
     std::vector<std::wstring_view> lines;
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         SplitLines(text.Std(), lines);
         benchmark::DoNotOptimize(lines.data());
     }
     SetBytes(state, text);
+    vel::bench::KeepBaselineSpeed(clock, "one_way_split", vel::bench::TextBytes(text));
 }
 BENCHMARK(BM_OneWaySplit)->Unit(benchmark::kMicrosecond);
 
@@ -112,11 +121,14 @@ void BM_ReadOneWay(benchmark::State& state)
     // Handed over as the grid hands over the request's answer: kept, not copied.
     const auto text = std::make_shared<const CString>(OneWayAnswerText());
     const SOneWayRules rules = GermanRules();
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         SOneWayAnswer answer = ReadOneWayAnswer(text, rules, CString(), CString());
         benchmark::DoNotOptimize(answer.records.data());
     }
     SetBytes(state, *text);
+    vel::bench::ReportShareOfBaselineSpeed(
+        state, clock, "one_way_split", vel::bench::TextBytes(*text), "of_baseline_speed");
 }
 BENCHMARK(BM_ReadOneWay)->Unit(benchmark::kMicrosecond);
 

@@ -207,8 +207,10 @@ struct SChainSetup
     {
         UseFullOfferPages(&click == &offers);
         click.grid->Model().SetRowCount(0);
-        click.grid->SetData(click.key, kParams);
+        // Before the request goes out: the server may note the offers question, on its own
+        // thread, before SetData returns.
         offerRows = -1;
+        click.grid->SetData(click.key, kParams);
         const bool filled = RunBenchLoopUntil(
             [this, &click] { return !IsRequestRunning() && click.grid->Model().GetRowCount() == RowsOf(click); }, 10s);
         click.rows = RowsOf(click);

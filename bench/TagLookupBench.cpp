@@ -15,6 +15,8 @@
 //   BM_CommentCountBaseline/scale  a row's comment count from a std::unordered_map
 //   BM_CommentCount/scale      the manager's GetCommentCount; goal: at most 3x
 // Every time grows linearly with the scale when the loads and look-ups are linear and constant.
+// Each case with a goal prints x_baseline: its time over its baseline's at the same scale in this
+// run (run the baselines too).
 // The rows asked are the same 4,096 hotels in a shuffled order for a query and its baseline,
 // half of them without comments.
 #include <benchmark/benchmark.h>
@@ -27,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "support/BaselineRatio.h"
 #include "common/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "tags/BigEndian.h"
@@ -142,6 +145,7 @@ void BM_RowTagsBaseline(benchmark::State& state)
     for (int hotel = 0; hotel < fixture.hotels; ++hotel)
         ready[kFirstHotel + hotel] = fixture.store.GetObjectDefinedTags(kFirstHotel + hotel);
     const std::vector<Id> rows = RowsAsked(fixture.hotels, false);
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         for (const Id hotel : rows) {
             const auto entry = ready.find(hotel);
@@ -150,6 +154,7 @@ void BM_RowTagsBaseline(benchmark::State& state)
         }
     }
     SetRowsPerSecond(state);
+    vel::bench::KeepBaseline(clock, vel::bench::KeyWithArgument("row_tags", state));
 }
 BENCHMARK(BM_RowTagsBaseline)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
@@ -158,6 +163,7 @@ void BM_RowTags(benchmark::State& state)
     STagFixture fixture(kHotelsPerScale * static_cast<int>(state.range(0)));
     fixture.store.LoadFromCache();
     const std::vector<Id> rows = RowsAsked(fixture.hotels, false);
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         for (const Id hotel : rows) {
             std::vector<Id> tags = fixture.store.GetObjectDefinedTags(hotel);
@@ -165,12 +171,14 @@ void BM_RowTags(benchmark::State& state)
         }
     }
     SetRowsPerSecond(state);
+    vel::bench::ReportOverBaseline(state, clock, vel::bench::KeyWithArgument("row_tags", state), "x_baseline");
 }
 BENCHMARK(BM_RowTags)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_StoreLoadBaseline(benchmark::State& state)
 {
     STagFixture fixture(kHotelsPerScale * static_cast<int>(state.range(0)));
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         const std::string tagBytes = fixture.Read(fixture.store.GetTagCacheFile());
         std::unordered_map<Id, std::wstring> texts;
@@ -191,16 +199,19 @@ void BM_StoreLoadBaseline(benchmark::State& state)
         const auto hotels = DecodeTaggings(fixture.Read(fixture.store.GetTaggingCacheFile()));
         benchmark::DoNotOptimize(texts.size() + defined.size() + hotels.size());
     }
+    vel::bench::KeepBaseline(clock, vel::bench::KeyWithArgument("store_load", state));
 }
 BENCHMARK(BM_StoreLoadBaseline)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_StoreLoad(benchmark::State& state)
 {
     STagFixture fixture(kHotelsPerScale * static_cast<int>(state.range(0)));
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         fixture.store.LoadFromCache();
         benchmark::DoNotOptimize(fixture.store.GetObjectTagCount(kFirstHotel));
     }
+    vel::bench::ReportOverBaseline(state, clock, vel::bench::KeyWithArgument("store_load", state), "x_baseline");
 }
 BENCHMARK(BM_StoreLoad)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
@@ -252,6 +263,7 @@ std::unordered_map<Id, Id> ReadCountsIntoHashMap(const std::filesystem::path& fi
 void BM_CommentsLoadBaseline(benchmark::State& state)
 {
     SCommentFixture fixture(kHotelsPerScale * static_cast<int>(state.range(0)));
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         std::string bytes;
         int error = 0;
@@ -266,17 +278,20 @@ void BM_CommentsLoadBaseline(benchmark::State& state)
         }
         benchmark::DoNotOptimize(pairs.data());
     }
+    vel::bench::KeepBaseline(clock, vel::bench::KeyWithArgument("comments_load", state));
 }
 BENCHMARK(BM_CommentsLoadBaseline)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_CommentsLoad(benchmark::State& state)
 {
     SCommentFixture fixture(kHotelsPerScale * static_cast<int>(state.range(0)));
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         if (!fixture.manager.LoadCache())
             state.SkipWithError("the cache did not load");
         benchmark::DoNotOptimize(fixture.manager.GetCommentCount(kFirstHotel));
     }
+    vel::bench::ReportOverBaseline(state, clock, vel::bench::KeyWithArgument("comments_load", state), "x_baseline");
 }
 BENCHMARK(BM_CommentsLoad)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
@@ -285,6 +300,7 @@ void BM_CommentCountBaseline(benchmark::State& state)
     SCommentFixture fixture(kHotelsPerScale * static_cast<int>(state.range(0)));
     const auto counts = ReadCountsIntoHashMap(fixture.File());
     const std::vector<Id> rows = RowsAsked(fixture.hotels, true);
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         for (const Id iff : rows) {
             const auto entry = counts.find(iff);
@@ -292,6 +308,7 @@ void BM_CommentCountBaseline(benchmark::State& state)
         }
     }
     SetRowsPerSecond(state);
+    vel::bench::KeepBaseline(clock, vel::bench::KeyWithArgument("comment_count", state));
 }
 BENCHMARK(BM_CommentCountBaseline)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
@@ -300,11 +317,13 @@ void BM_CommentCount(benchmark::State& state)
     SCommentFixture fixture(kHotelsPerScale * static_cast<int>(state.range(0)));
     fixture.manager.LoadCache();
     const std::vector<Id> rows = RowsAsked(fixture.hotels, true);
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         for (const Id iff : rows)
             benchmark::DoNotOptimize(fixture.manager.GetCommentCount(iff));
     }
     SetRowsPerSecond(state);
+    vel::bench::ReportOverBaseline(state, clock, vel::bench::KeyWithArgument("comment_count", state), "x_baseline");
 }
 BENCHMARK(BM_CommentCount)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 

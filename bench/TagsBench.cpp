@@ -3,14 +3,16 @@
 //                            whole: the floor of any load (the baseline)
 //   BM_LoadTaggingCache      the same file loaded by the store into its index (100,000
 //                            hotels hashed by IFF, read in one pass); it runs once per login
-//                            under the store's write lock
+//                            under the store's write lock; x_baseline: its time over the read's
+//   BM_PaintNameCells        the hotel-name cells of the same 500 rows drawn as text: what one
+//                            ordinary cell costs (the baseline of the tag cells)
 //   BM_PaintTagCells/tags    the two tag cells of 500 grid rows painted into a bitmap as the
 //                            hotels grid paints them (store lookups in display order, icons
 //                            decoded once, drawn blended); tags:0 is the same grid whose hotels
 //                            carry no tags (the lookups alone)
-//   BM_PaintNameCells        the hotel-name cells of the same 500 rows drawn as text: what one
-//                            ordinary cell costs; goal: a row's tag cells cost less than its
-//                            name cell, so tags do not make the grid noticeably slower
+//                            goal: a row's tag cells cost less than its name cell, so tags do
+//                            not make the grid noticeably slower (x_name_cells below 1: the
+//                            time over the name cells' in this run)
 #include <benchmark/benchmark.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -22,6 +24,7 @@
 #include "support/TestPng.h"
 #include "net/Base64.h"
 #include "support/WxBenchApp.h"
+#include "support/BaselineRatio.h"
 #include "tags/TagStores.h"
 #include "tags/ui/HotelGridTagStores.h"
 
@@ -51,12 +54,14 @@ void BM_ReadTaggingsBytes(benchmark::State& state)
     WriteTaggingsCache(store, kHotels);
     const std::filesystem::path file(store.GetTaggingCacheFile().Std());
     std::string bytes;
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         int error = 0;
         CAtomicFile::Read(file, bytes, error);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+    vel::bench::KeepBaseline(clock, "read_taggings");
 }
 BENCHMARK(BM_ReadTaggingsBytes)->Unit(benchmark::kMillisecond);
 
@@ -66,6 +71,7 @@ void BM_LoadTaggingCache(benchmark::State& state)
     store.SetOwnerId(1);
     WriteTaggingsCache(store, kHotels);
     const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(store.GetTaggingCacheFile().Std()));
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         CTaggingIndex index;
         if (!store.LoadTaggingCache(index))
@@ -73,6 +79,7 @@ void BM_LoadTaggingCache(benchmark::State& state)
         benchmark::DoNotOptimize(index.ByHotel().size());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+    vel::bench::ReportOverBaseline(state, clock, "read_taggings", "x_baseline");
 }
 BENCHMARK(BM_LoadTaggingCache)->Unit(benchmark::kMillisecond);
 
@@ -110,6 +117,25 @@ void FillStores(CTagStores& stores, bool tagged)
     }
 }
 
+void BM_PaintNameCells(benchmark::State& state)
+{
+    if (!StartBenchWxApp()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    wxBitmap bitmap(200, kRows * 18);
+    wxMemoryDC dc(bitmap);
+    const vel::bench::CCaseClock clock(state);
+    for (auto _ : state) {
+        for (int row = 0; row < kRows; ++row)
+            dc.DrawText(wxString::Format("Hotel Playa de Palma %d", row), 2, row * 18);
+    }
+    state.counters["us_per_row"] = benchmark::Counter(
+        static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    vel::bench::KeepBaseline(clock, "name_cells");
+}
+BENCHMARK(BM_PaintNameCells)->Unit(benchmark::kMillisecond);
+
 void BM_PaintTagCells(benchmark::State& state)
 {
     if (!StartBenchWxApp()) {
@@ -121,6 +147,7 @@ void BM_PaintTagCells(benchmark::State& state)
     CHotelGridTagStores grid(stores);
     wxBitmap bitmap(200, kRows * 18);
     wxMemoryDC dc(bitmap);
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         for (int row = 0; row < kRows; ++row) {
             for (const EHotelTagStore store : {EHotelTagStore::Hotel, EHotelTagStore::Agency}) {
@@ -133,24 +160,8 @@ void BM_PaintTagCells(benchmark::State& state)
     }
     state.counters["us_per_row"] = benchmark::Counter(
         static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    vel::bench::ReportOverBaseline(state, clock, "name_cells", "x_name_cells");
 }
 BENCHMARK(BM_PaintTagCells)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-void BM_PaintNameCells(benchmark::State& state)
-{
-    if (!StartBenchWxApp()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    wxBitmap bitmap(200, kRows * 18);
-    wxMemoryDC dc(bitmap);
-    for (auto _ : state) {
-        for (int row = 0; row < kRows; ++row)
-            dc.DrawText(wxString::Format("Hotel Playa de Palma %d", row), 2, row * 18);
-    }
-    state.counters["us_per_row"] = benchmark::Counter(
-        static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_PaintNameCells)->Unit(benchmark::kMillisecond);
 
 }  // namespace

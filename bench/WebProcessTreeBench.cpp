@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -264,6 +265,19 @@ bool HaveTools()
     return ChildProcess::FindInPath("xdotool").has_value() && std::getenv("DISPLAY") != nullptr;
 }
 
+// Google Benchmark (1.7) ends the whole program in its statistics when one repetition of a case
+// stops early with an error and another does not (their iteration counts differ), before the
+// error is printed. So a start or a step that fails is tried once more before the case errs
+// (the desktop drops a key or a window now and then), and the reason goes to the error output
+// at once.
+constexpr int kTries = 2;
+
+void Fail(benchmark::State& state, const char* reason)
+{
+    std::cerr << "WebProcessTreeBench: " << reason << std::endl;
+    state.SkipWithError(reason);
+}
+
 // One run's private home with the test server and the URL directory pointing at it.
 struct SRunHome
 {
@@ -282,8 +296,7 @@ std::optional<std::pair<double, STreeSample>> RunOneViewFrame(SRunHome& run)
 {
     const auto started = Clock::now();
     ChildProcess frame(std::filesystem::path(VEL_BIN_DIR) / "bench_one_view_frame",
-        {.arguments = {run.server.BaseUrl() + kVacancyPagePath},
-            .environment = vel::test::QuietDesktop(run.home)});
+        {.arguments = {run.server.BaseUrl() + kVacancyPagePath}, .environment = vel::test::QuietDesktop(run.home)});
     const std::optional<double> seconds = SecondsToWindow(kFrameTitle, started);
     if (!seconds || !SecondsToWindow(kFrameLoadedTitle, started))
         return std::nullopt;
@@ -301,15 +314,17 @@ void BM_OneViewFrame(benchmark::State& state)
     }
     // The first start fills the home's caches (fonts, WebKit's folders): not counted.
     SRunHome run;
-    if (!RunOneViewFrame(run)) {
-        state.SkipWithError("the frame or its page did not come");
+    if (!RunOneViewFrame(run) && !RunOneViewFrame(run)) {
+        Fail(state, "the frame or its page did not come");
         return;
     }
     CTreeMeter meter(state, "frame");
     for (auto _ : state) {
-        const auto figures = RunOneViewFrame(run);
+        auto figures = RunOneViewFrame(run);
+        for (int tried = 1; !figures && tried < kTries; ++tried)
+            figures = RunOneViewFrame(run);
         if (!figures) {
-            state.SkipWithError("the frame or its page did not come");
+            Fail(state, "the frame or its page did not come");
             return;
         }
         meter.AddStart(figures->first);
@@ -397,15 +412,19 @@ void BM_VelmainLoginDialog(benchmark::State& state)
         return;
     }
     CVelmainRun run;
-    if (!run.WarmUp()) {
-        state.SkipWithError("the fixture agent was not logged in");
+    if (!run.WarmUp() && !run.WarmUp()) {
+        Fail(state, "the fixture agent was not logged in");
         return;
     }
     CTreeMeter meter(state, "login_dialog");
     for (auto _ : state) {
-        const std::optional<double> seconds = run.StartToLoginDialog();
+        std::optional<double> seconds = run.StartToLoginDialog();
+        for (int tried = 1; !seconds && tried < kTries; ++tried) {
+            run.Stop();
+            seconds = run.StartToLoginDialog();
+        }
         if (!seconds) {
-            state.SkipWithError("no login dialog");
+            Fail(state, "no login dialog");
             return;
         }
         meter.AddStart(*seconds);
@@ -426,18 +445,24 @@ void MeasureLoggedInTree(benchmark::State& state, const std::string& name, After
         return;
     }
     CVelmainRun run;
-    if (!run.WarmUp()) {
-        state.SkipWithError("the fixture agent was not logged in");
+    if (!run.WarmUp() && !run.WarmUp()) {
+        Fail(state, "the fixture agent was not logged in");
         return;
     }
     CTreeMeter meter(state, name);
     for (auto _ : state) {
-        if (!run.StartToLoginDialog() || !run.LogIn()) {
-            state.SkipWithError("the fixture agent was not logged in");
-            return;
+        const char* failure = nullptr;
+        for (int tried = 0; tried < kTries; ++tried) {
+            if (tried > 0)
+                run.Stop();
+            failure = !run.StartToLoginDialog() || !run.LogIn() ? "the fixture agent was not logged in"
+                : !afterLogin(run) ? "the agent's steps after the login did not come through"
+                                   : nullptr;
+            if (failure == nullptr)
+                break;
         }
-        if (!afterLogin(run)) {
-            state.SkipWithError("the agent's steps after the login did not come through");
+        if (failure != nullptr) {
+            Fail(state, failure);
             return;
         }
         std::this_thread::sleep_for(kSettleTime);

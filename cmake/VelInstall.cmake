@@ -3,17 +3,18 @@
 #   <prefix>/bin/velmain, velmora                       component "velmora"
 #   <prefix>/lib/velmora/plugins/BookingView/*.so       the booking-view plug-ins
 #   <prefix>/lib/velmora/webkit-extensions/*.so         the program's web-process extension
-#   <prefix>/lib/velmora/velmora-plugin-probe           tries a plug-in in a process of its own
-#   <prefix>/lib/velmora/velmora-plugin-host            runs the plug-in's view for velmain, embedded in the tab
+#   <prefix>/libexec/velmora/velmora-plugin-probe       tries a plug-in in a process of its own
+#   <prefix>/libexec/velmora/velmora-plugin-host        runs the plug-in's view for velmain, embedded in the tab
 #   <prefix>/share/velmora/res/                         string tables, icons, pictures
 #   <prefix>/share/applications, metainfo, icons/hicolor, man/man1, doc/velmora
 #   <prefix>/bin/velmora-testserver                     component "testserver"
 #   <prefix>/share/velmora-testserver/data/             its fixture data
 #
-# The programs find these relative to their own folder (KnownFolders::ResourceFolder and
-# ModuleFolder, CTestServer::DefaultDataDir), so the same build runs from the build tree and from
-# any prefix. The private folders are "lib/velmora", not the multiarch library folder: they hold
-# modules of this program, which nothing else links.
+# The programs find these relative to their own folder (KnownFolders::ResourceFolder,
+# ModuleFolder and HelperProgramFolder, CTestServer::DefaultDataDir), so the same build runs from
+# the build tree and from any prefix. The private folders are "lib/velmora", not the multiarch
+# library folder: they hold modules of this program, which nothing else links; its helper
+# programs, which only velmain starts, are in "libexec/velmora".
 include(GNUInstallDirs)
 
 set(vel_app_id de.korvell.Velmora)
@@ -37,8 +38,8 @@ if(VEL_GUI)
   install(TARGETS velmain RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT velmora)
   install(TARGETS Aerofolio LIBRARY DESTINATION lib/velmora/plugins/BookingView COMPONENT velmora)
   install(TARGETS velmora-webext LIBRARY DESTINATION lib/velmora/webkit-extensions COMPONENT velmora)
-  install(TARGETS velmora-plugin-probe RUNTIME DESTINATION lib/velmora COMPONENT velmora)
-  install(TARGETS velmora-plugin-host RUNTIME DESTINATION lib/velmora COMPONENT velmora)
+  install(TARGETS velmora-plugin-probe velmora-plugin-host RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/velmora
+    COMPONENT velmora)
 endif()
 install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT velmora)
 # The scripts beside the pictures draw them; the program needs only what they drew.
@@ -61,8 +62,17 @@ install(FILES ${vel_packaging}/icons/velmora.svg DESTINATION ${CMAKE_INSTALL_DAT
 
 install(TARGETS velmora-testserver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT testserver)
 # The scripts that generated the fixtures stay in the source tree; the server reads what they made.
+# The README files are notes for the fixtures' authors, which the server does not read; the
+# search folder holds nothing else (its answers are made up in code).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/server/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velmora-testserver/data
-  COMPONENT testserver PATTERN "*.py" EXCLUDE PATTERN "__pycache__" EXCLUDE PATTERN ".keep" EXCLUDE)
+  COMPONENT testserver PATTERN "*.py" EXCLUDE PATTERN "__pycache__" EXCLUDE PATTERN ".keep" EXCLUDE
+  PATTERN "README.md" EXCLUDE REGEX "/server/data/search$" EXCLUDE)
+
+# Lintian's overrides, each with the reason why the tag does not apply to the file.
+install(FILES ${vel_packaging}/lintian/velmora DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  COMPONENT velmora)
+install(FILES ${vel_packaging}/lintian/velmora-testserver DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  COMPONENT testserver)
 
 # Copyright and the changelog of each package, compressed as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)

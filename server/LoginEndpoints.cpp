@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <strings.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -148,12 +149,15 @@ std::vector<std::pair<std::string, std::string>> NumberedPairs(const httplib::Re
 // Fixture URLs name the test server by placeholders, since its port is chosen
 // at start: "%TESTSERVER_BASE%" and, for a host the client must treat as
 // foreign, "%TESTSERVER_FOREIGN_BASE%".
-void FillServerPlaceholders(std::string& text, const std::string& scheme, int port)
+// "%TESTSERVER_LANGUAGE%" stands for the code of the login's language, so that a tab's page
+// comes in the language the agent works in.
+void FillServerPlaceholders(std::string& text, const std::string& scheme, int port, const std::string& language)
 {
     const std::string portText = std::to_string(port);
     const std::pair<std::string, std::string> placeholders[] = {
         {"%TESTSERVER_BASE%", scheme + "://" + CTestServer::kHost + ":" + portText},
         {"%TESTSERVER_FOREIGN_BASE%", scheme + "://" + CTestServer::kForeignHost + ":" + portText},
+        {"%TESTSERVER_LANGUAGE%", language.empty() ? std::string("de") : language},
     };
     for (const auto& [placeholder, value] : placeholders) {
         for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
@@ -244,7 +248,9 @@ std::string CLoginServerData::LoginAnswer(const httplib::Request& request, std::
         return (*user)["answer"].asString();
 
     const std::string sessionId = NewSessionId(credentials->user);
+    const std::string language = LanguageCode(request.get_param_value("lang2"));
     Json::Value answer = BuildSession(*agency, *user, sessionId);
+    TranslateWebTabs(answer, language);
     {
         std::lock_guard lock(m_mutex);
         SSession session;
@@ -258,8 +264,40 @@ std::string CLoginServerData::LoginAnswer(const httplib::Request& request, std::
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     std::string text = Json::writeString(writer, answer);
-    FillServerPlaceholders(text, m_scheme, request.local_port);
+    FillServerPlaceholders(text, m_scheme, request.local_port, language);
     return text;
+}
+
+std::string CLoginServerData::LanguageCode(const std::string& name)
+{
+    static const std::array<std::array<const char*, 4>, 5> kNames{{
+        {"de", "de", "LANG_GERMAN", "lang_german"},
+        {"en", "gb", "LANG_ENGLISH", "lang_english"},
+        {"fr", "fr", "LANG_FRENCH", "lang_french"},
+        {"nl", "nl", "LANG_DUTCH", "lang_dutch"},
+        {"pl", "pl", "LANG_POLISH", "lang_polish"},
+    }};
+    for (const auto& names : kNames) {
+        for (const char* spelling : names) {
+            if (SameNoCase(name, spelling))
+                return names[0];
+        }
+    }
+    return {};
+}
+
+// A fixture's web tab names its title in other languages under "titles" (by code); the answer
+// carries the one of the login's language, as the real server sends each agent's own.
+void CLoginServerData::TranslateWebTabs(Json::Value& answer, const std::string& language)
+{
+    for (Json::Value& tab : answer["static_websites"]) {
+        if (!tab.isObject() || !tab.isMember("titles"))
+            continue;
+        const Json::Value& titles = tab["titles"];
+        if (!language.empty() && titles.isMember(language))
+            tab["title"] = titles[language];
+        tab.removeMember("titles");
+    }
 }
 
 Json::Value CLoginServerData::BuildSession(

@@ -63,6 +63,11 @@ public:
     // `job` is none of its jobs.
     using JobForward = std::function<bool(const std::string& job, const httplib::Request&, httplib::Response&)>;
 
+    // The two-letter code of an interface language ("de", "en", "fr", "nl", "pl") as the program
+    // names it: by the code of a login ("gb" for English, Dutch as "lang_dutch"), by a switch's
+    // profile key ("LANG_ENGLISH") or by a page address's code ("en"); empty for anything else.
+    static std::string LanguageCode(const std::string& name);
+
     std::string LoginAnswer(const httplib::Request& request, std::string& contentType);
     std::string LittleJob(const httplib::Request& request);
 
@@ -99,6 +104,7 @@ private:
     static const Json::Value* FindUser(const Json::Value& agency, const std::string& name);
     static const Json::Value* FindSubAgency(const Json::Value& agency, int id);
     Json::Value BuildSession(const Json::Value& agency, const Json::Value& user, const std::string& sessionId) const;
+    static void TranslateWebTabs(Json::Value& answer, const std::string& language);
     Json::Value InventoryVersions() const;
     std::string NewSessionId(const std::string& user);
     std::string SetSessionValues(const httplib::Request& request);

@@ -282,11 +282,9 @@ public:
     std::optional<std::string> TranslatedTemplate(
         const std::string& page, const Fields& fields, const std::string& german) const
     {
-        std::string language = FieldValue(fields, "lang");
+        std::string language = CLoginServerData::LanguageCode(FieldValue(fields, "lang"));
         if (language.empty())
             language = m_data->SessionLanguage(FieldValue(fields, "SID"));
-        for (char& c : language)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (language.empty() || language == "de")
             return german;
         const std::optional<std::string> translated =
@@ -450,19 +448,10 @@ int CWebPagesData::ServiceCenterCount(const std::string& sessionId) const
 
 std::string CWebPagesData::SessionLanguage(const std::string& sessionId) const
 {
-    // The login names the language by its code, a later switch by its profile key.
-    static const std::array<std::pair<const char*, const char*>, 4> kCodes{
-        {{"LANG_GERMAN", "de"}, {"LANG_POLISH", "pl"}, {"LANG_ENGLISH", "gb"}, {"LANG_FRENCH", "fr"}}};
     if (m_login == nullptr || sessionId.empty())
         return {};
     const auto session = m_login->Session(sessionId);
-    if (!session)
-        return {};
-    for (const auto& [key, code] : kCodes) {
-        if (session->language == key || session->language == code)
-            return code;
-    }
-    return {};
+    return session ? CLoginServerData::LanguageCode(session->language) : std::string();
 }
 
 void CWebPagesData::SetAutoClick(bool on)

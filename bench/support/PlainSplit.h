@@ -30,6 +30,11 @@ inline void SplitLines(const std::wstring& text, std::vector<std::wstring_view>&
     }
 }
 
+inline double TextBytes(const CString& text)
+{
+    return static_cast<double>(text.Std().size() * sizeof(wchar_t));
+}
+
 inline void SetBytes(benchmark::State& state, const CString& text)
 {
     state.SetBytesProcessed(

@@ -352,7 +352,11 @@ void CLoginSequence::SendLoginQuery()
     query.version = m_app.Program().m_strVersion;
     query.agency = m_fields.agency;
     query.updateLevel = profileString(L"UpdateLevel");
+    // Until the agent chooses one, the language the program speaks is the desktop's: the
+    // server's pages and tab titles follow that one, not a German default.
     query.languageName = profileString(L"Sprache");
+    if (query.languageName.IsEmpty())
+        query.languageName = m_app.Program().m_strLanguage;
     query.rsystemeUser = profile != nullptr ? profile->GetInt(UserSection(m_fields.userName), L"RSystemeUser", -1) : -1;
     query.blFerien = profileString(L"BL_Ferien");
     query.mergerIp = mergerIp;
@@ -637,6 +641,7 @@ bool CLoginSequence::CheckLoginAnswer(bool interactive)
     m_record.userName = m_fields.userName;
     m_record.password = m_fields.password;
     m_record.agency = m_fields.agency;
+    m_record.languageKey = m_app.Program().m_strLanguage;
     return true;
 }
 
@@ -746,6 +751,12 @@ bool CLoginSequence::ReplayStoredLogin()
         return true;
     // A copy: storing the login later may replace the entry.
     const LOGINDATA stored = *entry;
+    // The stored login's first run told the agent when no keyring would keep its password.
+    m_keyringToldOf = true;
+    if (stored.languageKey != m_app.Program().m_strLanguage) {
+        TakeStoredCredentials(stored);
+        return false;
+    }
     m_state.step = 0;
     m_fields.userName = stored.userName;
     m_fields.password = stored.password;
@@ -772,6 +783,20 @@ bool CLoginSequence::ReplayStoredLogin()
     StoreLoginRecord();
     DoLogin();
     return true;
+}
+
+void CLoginSequence::TakeStoredCredentials(const LOGINDATA& stored)
+{
+    // The stored answers speak the language they came in (tab titles, pages): after a switch of
+    // the interface language the server is asked again, as the same agent. The credentials were
+    // remembered, or the agent told why not, at their first login; this login stores nothing.
+    if (stored.password.IsEmpty())
+        return;
+    m_fields.userName = stored.userName;
+    m_fields.password = stored.password;
+    m_fields.agency = stored.agency;
+    m_credentialsGiven = true;
+    PublishFields();
 }
 
 // ---------------------------------------------------------------- state

@@ -149,12 +149,16 @@ public:
     void OnTimer(UINT_PTR id);
     void EnableInput();
 
-    // Replays the stored login of the replay customer; false when there is none or a stored
-    // answer is refused (the dialog then stays open for a normal login).
+    // Replays the stored login of the replay customer; false when there is none, its answers are
+    // of another interface language or a stored answer is refused (the dialog then stays open
+    // for a normal login, or logs in at once with the stored credentials).
     bool ReplayStoredLogin();
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // A replay after a switch of the interface language: the start goes on as a real login with
+    // the stored login's credentials (as the normal dialog when it kept no password).
+    void TakeStoredCredentials(const LOGINDATA& stored);
 
     // Requests.
     void SendLoginQuery();

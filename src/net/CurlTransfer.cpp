@@ -142,6 +142,7 @@ struct CCurlTransfer::SRunState
     bool sinkAsked = false;  // the body sink was asked whether it takes this transfer's body
     bool sinkTakes = false;
     bool bodyTooLarge = false;           // the body passed the exchange's limit
+    std::size_t bodyBytes = 0;           // of the body so far, kept or taken by the sink
     curl_off_t announcedBodyBytes = -1;  // the length the answer announced (-1 none)
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -253,7 +254,10 @@ size_t CCurlTransfer::OnHeaderLine(char* data, size_t size, size_t count, void* 
     auto& state = *static_cast<SRunState*>(opaque);
     state.NoteActivity();
     state.answerStarted = true;
-    ReserveAnnouncedBody(std::string_view(data, size * count), state.outcome->body, state.exchange->mostBodyBytes);
+    // A body sink takes a good answer's body itself; only a refused one (an error page) is
+    // kept, and that is small.
+    if (!state.exchange->bodySink)
+        ReserveAnnouncedBody(std::string_view(data, size * count), state.outcome->body, state.exchange->mostBodyBytes);
     return size * count;
 }
 
@@ -283,7 +287,7 @@ bool CCurlTransfer::IsBodyTooLarge(SRunState& state, std::size_t pieceSize)
         curl_easy_getinfo(state.owner->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         state.announcedBodyBytes = length < 0 ? 0 : length;
     }
-    const std::size_t have = state.outcome->body.size();
+    const std::size_t have = state.bodyBytes;
     const bool tooLarge = static_cast<std::uintmax_t>(state.announcedBodyBytes) > limit || pieceSize > limit - have;
     state.bodyTooLarge = state.bodyTooLarge || tooLarge;
     return tooLarge;
@@ -296,7 +300,7 @@ size_t CCurlTransfer::OnBody(char* data, size_t size, size_t count, void* opaque
     // Answering with less than the piece ends the transfer (CURLE_WRITE_ERROR).
     if (IsBodyTooLarge(state, size * count))
         return 0;
-    state.outcome->body.append(data, size * count);
+    state.bodyBytes += size * count;
     if (IHttpBodySink* sink = state.exchange->bodySink) {
         if (!state.sinkAsked) {
             state.sinkAsked = true;
@@ -309,9 +313,13 @@ size_t CCurlTransfer::OnBody(char* data, size_t size, size_t count, void* opaque
             curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             state.sinkTakes = sink->Begin(status, contentType, length);
         }
-        if (state.sinkTakes)
+        if (state.sinkTakes) {
+            state.outcome->bodyTaken = true;
             sink->Take(data, size * count);
+            return size * count;
+        }
     }
+    state.outcome->body.append(data, size * count);
     return size * count;
 }
 

@@ -31,7 +31,8 @@ public:
     // Before the first piece of a transfer's body: the answer's status, its content type (null
     // when it has none) and its announced length (-1 when unknown). False: no pieces, thanks.
     virtual bool Begin(long status, const char* contentType, curl_off_t length) = 0;
-    // Each piece in the order it came; all of them together are SHttpOutcome::body.
+    // Each piece in the order it came. A body the sink takes is its alone: the outcome keeps no
+    // copy of it (SHttpOutcome::bodyTaken), so a large answer is never held twice.
     virtual void Take(const char* data, std::size_t size) = 0;
 };
 
@@ -77,6 +78,8 @@ struct SHttpOutcome
     bool hasContentType = false;
     std::string contentType;
     std::string body;
+    // The exchange's body sink took the body: `body` holds none of it.
+    bool bodyTaken = false;
     wininet::STransferFacts facts;
 };
 

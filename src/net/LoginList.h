@@ -25,6 +25,7 @@ struct LOGINDATA
     CString inventoryAnswer;
     std::wstring loginAnswer;
     std::wstring parameterAnswer;
+    CString languageKey;  // the interface language the answers were given in ("LANG_GERMAN")
 };
 
 class CLoginList

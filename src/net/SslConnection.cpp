@@ -617,7 +617,13 @@ std::wstring& CSslConnection::Decode(std::wstring& out, IWideTextFilter* filter)
     const SHttpOutcome& answer = m_request->answer;
     bool utf8 = answer.hasContentType && IsUtf8ContentType(answer.contentType);
     // Decoded while it arrived, for this reader: handed over as it is.
-    if (!(filter && m_request->decoding && m_request->decoding->Take(*filter, out, utf8)))
+    const bool decoded = filter && m_request->decoding && m_request->decoding->Take(*filter, out, utf8);
+    if (!decoded && answer.bodyTaken) {
+        // Its bytes went to the decoder alone, and its text was made for another reader.
+        WriteLog(L"Answer decoded for another reader: not read again");
+        return out;
+    }
+    if (!decoded)
         DecodeWhole(answer.body, out, filter, utf8);
     if (utf8)
         return out;

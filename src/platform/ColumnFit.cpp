@@ -5,10 +5,14 @@
 
 namespace {
 
+// A price, date or code cut off cannot be read: unless the agent sized the column, it is as
+// wide as its values (a column without values, such as pictures, keeps its asked width).
 int CodeWidth(const SColumnFit& column)
 {
-    const int widest = column.need > 0 ? std::max(column.need, column.least) : column.asked;
-    return std::clamp(column.asked, column.least, std::max(column.least, widest));
+    if (column.need <= 0)
+        return std::max(column.asked, column.least);
+    const int widest = std::max(column.need, column.least);
+    return column.user ? std::clamp(column.asked, column.least, widest) : widest;
 }
 
 // Takes `excess` pixels from the columns of `members` above their least, in proportion to what
@@ -53,8 +57,10 @@ std::vector<int> FitColumnWidths(const std::vector<SColumnFit>& columns, int cli
         (columns[col].text ? text : code).push_back(col);
     }
     if (text.empty()) {
-        for (std::size_t col : code)
-            widths[col] = std::max(columns[col].asked, columns[col].least);
+        for (std::size_t col : code) {
+            const SColumnFit& column = columns[col];
+            widths[col] = std::max(column.asked, column.user ? column.least : std::max(column.least, column.need));
+        }
         return widths;
     }
     int used = 0;
@@ -89,6 +95,12 @@ std::vector<int> FitColumnWidths(const std::vector<SColumnFit>& columns, int cli
         }
     }
     excess = GiveUpWidth(widths, columns, text, excess);
-    GiveUpWidth(widths, columns, code, excess);
+    // Then only columns the agent sized give up width: a price or date the program cut would
+    // be read as another value, so the grid scrolls instead.
+    std::vector<std::size_t> sized;
+    for (std::size_t col : code)
+        if (columns[col].user)
+            sized.push_back(col);
+    GiveUpWidth(widths, columns, sized, excess);
     return widths;
 }

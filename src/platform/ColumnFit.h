@@ -15,11 +15,15 @@ struct SColumnFit
                         // column first given this much when the room holds it
     bool text = false;  // takes the width left over
     bool shown = true;  // a hidden column keeps width 0
+    bool user = false;  // `asked` is the agent's own (a drag, a stored share): a code column keeps
+                        // it within least..need; otherwise a code column gets all it needs
 };
 
-// The width of each column for a client width. Code columns get their asked width within
-// least..need; text columns share the rest in proportion to their asked widths, each at least
-// its least (and first its need, when the rest holds the needs of all text columns). When that does not fit, the text columns and then the code columns give up width
-// down to their least; beyond that the grid scrolls. A grid without a text column keeps the
-// asked widths, each at least its least.
+// The width of each column for a client width. Code columns get what their values need (a
+// column the agent sized: its asked width within least..need); text columns share the rest in
+// proportion to their asked widths, each at least its least (and first its need, when the rest
+// holds the needs of all text columns). When that does not fit, the text columns and then the
+// code columns the agent sized give up width down to their least; beyond that the grid
+// scrolls. A grid without a text column keeps the asked widths, each at least its least and,
+// unless the agent sized it, its need.
 std::vector<int> FitColumnWidths(const std::vector<SColumnFit>& columns, int clientWidth);

@@ -128,15 +128,13 @@ std::optional<std::tuple<int, int, int>> ParseDate(std::wstring_view text)
 }
 
 // Lower case without accents, so "Äpfel", "apfel" and "Apfel" sort together; "ß" reads "ss".
-std::wstring FoldForSort(std::wstring_view text)
+void AppendFolded(std::wstring_view text, std::wstring& folded)
 {
     // Latin-1 letters U+00C0..U+00FF folded to their base letter (lower case); 0 = keep.
     static const wchar_t kLatin1[] = L"aaaaaaaceeeeiiii"     // C0..CF
                                      L"dnooooo\0ouuuuy\0\0"  // D0..DF (D7 ×, DE Þ, DF ß)
                                      L"aaaaaaaceeeeiiii"     // E0..EF
                                      L"dnooooo\0ouuuuy\0y";  // F0..FF (F7 ÷, FE þ)
-    std::wstring folded;
-    folded.reserve(text.size());
     for (wchar_t ch : text) {
         if (ch >= L'A' && ch <= L'Z') {
             folded += static_cast<wchar_t>(ch - L'A' + L'a');
@@ -150,12 +148,80 @@ std::wstring FoldForSort(std::wstring_view text)
             folded += ch;
         }
     }
-    return folded;
 }
 
 template <class T> int ThreeWay(const T& left, const T& right)
 {
     return left < right ? -1 : (right < left ? 1 : 0);
+}
+
+// A key read once: a sort compares each key about log2(rows) times, and reading a number, a
+// date or the folded text at every comparison made a header click on 10,000 rows take a
+// hundred times the sort itself. Folded texts lie one after the other in `folded`.
+struct SSortKey
+{
+    int kind = 3;      // numbers, dates, texts, empty
+    double value = 0;  // the number, or a date as yyyymmdd
+    std::size_t foldedStart = 0;
+    std::size_t foldedLength = 0;
+    std::wstring_view text;
+};
+
+// The most common key, digits alone ("1249", "-3"), read without the copy ParseNumber makes.
+std::optional<double> ParsePlainInteger(std::wstring_view text)
+{
+    const bool negative = !text.empty() && text.front() == L'-';
+    if (negative || (!text.empty() && text.front() == L'+'))
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > 15)
+        return std::nullopt;
+    long long value = 0;
+    for (wchar_t ch : text) {
+        if (!IsDigit(ch))
+            return std::nullopt;
+        value = value * 10 + (ch - L'0');
+    }
+    return static_cast<double>(negative ? -value : value);
+}
+
+SSortKey ReadSortKey(std::wstring_view raw, std::wstring& folded)
+{
+    SSortKey key;
+    key.text = TrimBlanks(raw);
+    if (key.text.empty())
+        return key;
+    if (const std::optional<double> plain = ParsePlainInteger(key.text)) {
+        key.kind = 0;
+        key.value = *plain;
+    } else if (const std::optional<double> number = ParseNumber(key.text)) {
+        key.kind = 0;
+        key.value = *number;
+    } else if (const auto date = ParseDate(key.text)) {
+        key.kind = 1;
+        key.value = std::get<0>(*date) * 10000.0 + std::get<1>(*date) * 100.0 + std::get<2>(*date);
+    } else {
+        key.kind = 2;
+        key.foldedStart = folded.size();
+        AppendFolded(key.text, folded);
+        key.foldedLength = folded.size() - key.foldedStart;
+    }
+    return key;
+}
+
+// Keys of different kinds order by kind (numbers, dates, texts, empty), so that the order stays
+// transitive in a column that mixes them: "2" < "10" < "1a" < "2" would be a cycle.
+int CompareSortKeys(const SSortKey& left, const SSortKey& right, const std::wstring& folded)
+{
+    if (left.kind != right.kind)
+        return ThreeWay(left.kind, right.kind);
+    if (left.kind < 2)
+        return ThreeWay(left.value, right.value);
+    if (left.kind == 3)
+        return 0;
+    const std::wstring_view leftFolded(folded.data() + left.foldedStart, left.foldedLength);
+    const std::wstring_view rightFolded(folded.data() + right.foldedStart, right.foldedLength);
+    const int compared = ThreeWay(leftFolded, rightFolded);
+    return compared != 0 ? compared : ThreeWay(left.text, right.text);
 }
 
 }  // namespace
@@ -171,6 +237,7 @@ CGridModel::CGridModel()
 
 void CGridModel::SetRowCount(int rows)
 {
+    ++m_valuesVersion;
     rows = std::max(rows, 0);
     const std::size_t wanted = static_cast<std::size_t>(rows) + 1;
     while (m_rows.size() > wanted) {
@@ -287,6 +354,7 @@ int CGridModel::GetRowCount() const
 
 void CGridModel::SetColCount(int cols)
 {
+    ++m_valuesVersion;
     m_colCount = std::max(cols, 0);
     m_hiddenColumns.resize(static_cast<std::size_t>(m_colCount) + 1);
     for (Row& row : m_rows)
@@ -307,6 +375,7 @@ void CGridModel::RemoveRows(int first, int last)
     last = std::min(last, GetRowCount());
     if (first > last)
         return;
+    ++m_valuesVersion;
     m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
     if (GetRowCount() == 0)
         RewindTexts();
@@ -339,6 +408,7 @@ SGridCell* CGridModel::MutableCell(int row, int col)
 {
     if (row < 0 || row > GetRowCount() || col < 0 || col > m_colCount)
         return nullptr;
+    ++m_valuesVersion;
     return &WritableRow(row).cells[col];
 }
 
@@ -368,6 +438,7 @@ void CGridModel::SetValue(int row, int col, std::wstring_view value)
         return;
     CGridText& text = WritableRow(row).cells[static_cast<std::size_t>(col)].value;
     value = value.substr(0, GRID_MAX_CELL_TEXT);
+    ++m_valuesVersion;
     // The header row outlives every page: its texts take blocks of their own, so that the store
     // can be rewound when the last data row goes.
     if (row == 0) [[unlikely]] {
@@ -418,11 +489,13 @@ void CGridModel::SetAlign(int row1, int col1, int row2, int col2, EGridAlign ali
 
 void CGridModel::SetBold(int row1, int col1, int row2, int col2, bool bold)
 {
+    ++m_valuesVersion;
     ForCells(row1, col1, row2, col2, [bold](SGridCell& cell) { cell.bold = bold; });
 }
 
 void CGridModel::CellsChanged(int row1, int col1, int row2, int col2)
 {
+    ++m_valuesVersion;
     Report(row1, col1, row2, col2);
 }
 
@@ -561,27 +634,10 @@ int CGridModel::CompareKeys(const CString& left, const CString& right)
 
 int CGridModel::CompareKeyTexts(std::wstring_view left, std::wstring_view right)
 {
-    const std::wstring_view leftText = TrimBlanks(left);
-    const std::wstring_view rightText = TrimBlanks(right);
-    // Keys of different kinds order by kind (numbers, dates, texts, empty), so that the order
-    // stays transitive in a column that mixes them: "2" < "10" < "1a" < "2" would be a cycle.
-    const std::optional<double> leftNumber = ParseNumber(leftText);
-    const std::optional<double> rightNumber = ParseNumber(rightText);
-    const auto leftDate = leftNumber ? std::nullopt : ParseDate(leftText);
-    const auto rightDate = rightNumber ? std::nullopt : ParseDate(rightText);
-    const auto kind = [](std::wstring_view text, bool number, bool date) {
-        return text.empty() ? 3 : (number ? 0 : (date ? 1 : 2));
-    };
-    const int leftKind = kind(leftText, leftNumber.has_value(), leftDate.has_value());
-    const int rightKind = kind(rightText, rightNumber.has_value(), rightDate.has_value());
-    if (leftKind != rightKind)
-        return ThreeWay(leftKind, rightKind);
-    if (leftNumber)
-        return ThreeWay(*leftNumber, *rightNumber);
-    if (leftDate)
-        return ThreeWay(*leftDate, *rightDate);
-    const int folded = ThreeWay(FoldForSort(leftText), FoldForSort(rightText));
-    return folded != 0 ? folded : ThreeWay(leftText, rightText);
+    std::wstring folded;
+    const SSortKey leftKey = ReadSortKey(left, folded);
+    const SSortKey rightKey = ReadSortKey(right, folded);
+    return CompareSortKeys(leftKey, rightKey, folded);
 }
 
 void CGridModel::SortRows(int keyColumn, bool descending)
@@ -589,19 +645,27 @@ void CGridModel::SortRows(int keyColumn, bool descending)
     const int rowCount = GetRowCount();
     if (rowCount < 2 || keyColumn < 0 || keyColumn > m_colCount)
         return;
-    std::vector<int> order(static_cast<std::size_t>(rowCount));
-    std::iota(order.begin(), order.end(), 1);
-    std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-        const int compared = CompareKeyTexts(Cell(left, keyColumn).value.View(), Cell(right, keyColumn).value.View());
+    // The keys sorted with their rows beside them: no look-up of a row's key per comparison.
+    struct SKeyedRow
+    {
+        SSortKey key;
+        int row = 0;
+    };
+    std::wstring folded;
+    std::vector<SKeyedRow> keyed(static_cast<std::size_t>(rowCount));
+    for (int row = 1; row <= rowCount; ++row)
+        keyed[static_cast<std::size_t>(row - 1)] = {ReadSortKey(Cell(row, keyColumn).value.View(), folded), row};
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const SKeyedRow& left, const SKeyedRow& right) {
+        const int compared = CompareSortKeys(left.key, right.key, folded);
         return descending ? compared > 0 : compared < 0;
     });
     std::vector<Row> sorted;
     sorted.reserve(m_rows.size());
     sorted.push_back(std::move(m_rows[0]));
     std::vector<int> newPlace(m_rows.size(), 0);
-    for (int oldRow : order) {
-        newPlace[oldRow] = static_cast<int>(sorted.size());
-        sorted.push_back(std::move(m_rows[oldRow]));
+    for (const SKeyedRow& each : keyed) {
+        newPlace[static_cast<std::size_t>(each.row)] = static_cast<int>(sorted.size());
+        sorted.push_back(std::move(m_rows[static_cast<std::size_t>(each.row)]));
     }
     m_rows = std::move(sorted);
     if (IsDataRow(m_currentRow))

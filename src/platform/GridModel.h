@@ -12,6 +12,7 @@
 // UI thread only.
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -181,6 +182,11 @@ public:
     // The same of two cells' texts, read where they lie.
     static int CompareKeyTexts(std::wstring_view left, std::wstring_view right);
 
+    // Changes whenever a text or a cell's boldness may have changed (writes, rows or columns that
+    // come or go), not when rows are only sorted, coloured, selected or hidden: what the texts
+    // measure stays valid while it stays the same.
+    std::uint64_t GetValuesVersion() const { return m_valuesVersion; }
+
     // ---- locks
     // The drawing lock of a fill: no change is reported until it is released.
     void SetFillLock(bool locked);
@@ -248,7 +254,8 @@ private:
     std::vector<Row> m_spareRows;        // rows that went, with their cells' room
     CGridTextStore m_texts;              // the data rows' values
     std::uint32_t m_textGeneration = 0;  // counts rewinds and compactions of m_texts
-    std::size_t m_givenUpTexts = 0;      // characters of m_texts no cell holds any more
+    std::uint64_t m_valuesVersion = 0;
+    std::size_t m_givenUpTexts = 0;  // characters of m_texts no cell holds any more
     int m_colCount = 0;
     std::vector<bool> m_hiddenColumns;
     EGridSelection m_selectionMode = EGridSelection::SingleRow;

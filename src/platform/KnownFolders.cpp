@@ -144,6 +144,19 @@ fs::path ModuleFolder(const fs::path& programFolder)
     return IsFolder(installed) ? installed : programFolder;
 }
 
+fs::path HelperProgramFolder()
+{
+    return HelperProgramFolder(ProgramFolder());
+}
+
+fs::path HelperProgramFolder(const fs::path& programFolder)
+{
+    if (programFolder.empty() || IsFolder(programFolder / "plugins") || IsFolder(programFolder / "webkit-extensions"))
+        return programFolder;
+    const fs::path installed = programFolder.parent_path() / "libexec" / "velmora";
+    return IsFolder(installed) ? installed : programFolder;
+}
+
 bool CreateFolder(const fs::path& folder)
 {
     if (folder.empty())

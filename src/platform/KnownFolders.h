@@ -58,6 +58,13 @@ std::filesystem::path ResourceFolder(const std::filesystem::path& programFolder)
 std::filesystem::path ModuleFolder();
 std::filesystem::path ModuleFolder(const std::filesystem::path& programFolder);
 
+// The program's helper programs (the plug-in probe and the booking-view host), which only it
+// starts: beside it in the build tree, <prefix>/libexec/velmora in an install, as the file system
+// hierarchy places programs that are not run by a person. The second form decides for a given
+// program folder.
+std::filesystem::path HelperProgramFolder();
+std::filesystem::path HelperProgramFolder(const std::filesystem::path& programFolder);
+
 // Where files that belong beside the program are written (updates, plug-ins of
 // the agent's own): the program folder itself when it takes files (ProgramFolderTakesFiles), else
 // $XDG_STATE_HOME/Velmora/ (created). The second form decides for a given program folder.

@@ -741,6 +741,16 @@ void CMainBarForm::GetSearchData(ODDLGDATA& data) const
     data.strHot = m_form.GetText(BarId::HotelName);
     data.strOrt = m_form.GetText(BarId::Place);
     data.erwHotelSuche = m_state.erwHotelSuche;
+    data.strRegionName = m_state.strRegionName;
+    data.strHotelCaption = m_state.strHotelCaption;
+    data.strLastPersons = m_state.strLastPersons;
+    data.nPendingIffHotel = m_state.nPendingIffHotel;
+    data.strPendingIffHotelName = m_state.strPendingIffHotelName;
+    data.strPendingIffFilter = m_state.strPendingIffFilter;
+    data.strPendingIffPlace = m_state.strPendingIffPlace;
+    data.strPendingDestination = m_state.strPendingDestination;
+    data.selectedHotelTags = m_state.selectedHotelTags;
+    data.selectedAgencyTag = m_state.selectedAgencyTag;
 }
 
 void CMainBarForm::ApplySearchData(const ODDLGDATA& data)
@@ -794,6 +804,19 @@ void CMainBarForm::ApplySearchData(const ODDLGDATA& data)
     m_state.strPort = data.strVRort;
     m_state.nPort = code;
     m_state.erwHotelSuche = data.erwHotelSuche;
+    m_state.strRegionName = data.strRegionName;
+    m_state.strHotelCaption = data.strHotelCaption;
+    m_state.strLastPersons = data.strLastPersons;
+    m_state.nPendingIffHotel = data.nPendingIffHotel;
+    m_state.strPendingIffHotelName = data.strPendingIffHotelName;
+    m_state.strPendingIffFilter = data.strPendingIffFilter;
+    m_state.strPendingIffPlace = data.strPendingIffPlace;
+    m_state.strPendingDestination = data.strPendingDestination;
+    m_state.selectedHotelTags = data.selectedHotelTags;
+    m_host.RefreshTagChecks();
+    m_state.selectedAgencyTag = data.selectedAgencyTag;
+    if (data.selectedAgencyTag == 0)
+        m_form.SetSelection(BarId::AgencyTags, 0);
     if (m_form.Exists(BarId::ExtendedHotelSearch))
         m_buttonActive[BarId::ExtendedHotelSearch] = !data.erwHotelSuche.IsEmpty();
     SHotelAttributeWords& words = m_state.attributes;

@@ -12,7 +12,10 @@
 
 #include <json/json.h>
 
+#include <set>
+
 #include "platform/CString.h"
+#include "platform/WinTypes.h"
 #include "search/ErwHotelSucheData.h"
 #include "search/FixedText.h"
 
@@ -58,6 +61,21 @@ public:
     CString strHot;
     CString strOrt;
     CErwHotelSucheData erwHotelSuche;
+
+    // What the tab's searches chose or were handed besides the controls: the captions of the
+    // chosen region and hotel, the persons of the listed offers, the hotel filters a hand-over
+    // left for the next search and the chosen tags. They belong to the tab like its form, so a
+    // tab never searches with or shows another tab's. Not part of the clipboard form.
+    CString strRegionName;
+    CString strHotelCaption;
+    CString strLastPersons;
+    int nPendingIffHotel = 0;
+    CString strPendingIffHotelName;
+    CString strPendingIffFilter;
+    CString strPendingIffPlace;
+    CString strPendingDestination;
+    std::set<DWORD> selectedHotelTags;
+    DWORD selectedAgencyTag = 0;
 
     void Clear();
 

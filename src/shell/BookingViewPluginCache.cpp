@@ -40,7 +40,7 @@ CBookingViewPluginCache& CBookingViewPluginCache::Instance()
 CBookingViewPluginCache::CBookingViewPluginCache()
     : m_folder(KnownFolders::ModuleFolder() / "plugins" / "BookingView")
     , m_probeProgram(CPluginProbe::DefaultProgram())
-    , m_hostProgram(KnownFolders::ModuleFolder() / "velmora-plugin-host")
+    , m_hostProgram(KnownFolders::HelperProgramFolder() / "velmora-plugin-host")
 { }
 
 std::optional<std::string> CBookingViewPluginCache::Refusal(const CString& name) const

@@ -66,7 +66,7 @@ public:
 
     // The folder the plug-ins are loaded from; <program folder>/plugins/BookingView by default.
     void SetFolder(const std::filesystem::path& folder) { m_folder = folder; }
-    // The probe program; velmora-plugin-probe in the module folder by default.
+    // The probe program; velmora-plugin-probe in the helper folder by default.
     void SetProbeProgram(const std::filesystem::path& program) { m_probeProgram = program; }
     std::filesystem::path LibraryPath(const CString& name) const;
 
@@ -82,7 +82,7 @@ public:
     // The ten exports of a loaded module, by name; the names it lacks in `missing`.
     static SLoadResult BindExports(void* module);
 
-    // The booking-view host; velmora-plugin-host in the module folder by default.
+    // The booking-view host; velmora-plugin-host in the helper folder by default.
     void SetHostProgram(const std::filesystem::path& program) { m_hostProgram = program; }
     const std::filesystem::path& HostProgram() const { return m_hostProgram; }
     // How long a host may take from its start to its view; 30 s by default.

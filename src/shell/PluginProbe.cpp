@@ -47,7 +47,8 @@ CPluginProbe::SOutcome Outcome(int status)
         const int signal = WTERMSIG(status);
         const char* name = sigabbrev_np(signal);
         return {CPluginProbe::EVerdict::Failed,
-            "the probe died of signal " + std::to_string(signal) + (name != nullptr ? std::string(" (SIG") + name + ")" : "")};
+            "the probe died of signal " + std::to_string(signal) +
+                (name != nullptr ? std::string(" (SIG") + name + ")" : "")};
     }
     return {CPluginProbe::EVerdict::Failed, "the probe ended with code " + std::to_string(WEXITSTATUS(status))};
 }
@@ -61,7 +62,7 @@ CPluginProbe::CPluginProbe(std::filesystem::path program, std::chrono::milliseco
 
 std::filesystem::path CPluginProbe::DefaultProgram()
 {
-    return KnownFolders::ModuleFolder() / "velmora-plugin-probe";
+    return KnownFolders::HelperProgramFolder() / "velmora-plugin-probe";
 }
 
 CPluginProbe::SOutcome CPluginProbe::Run(const std::filesystem::path& library) const

@@ -1,7 +1,7 @@
 #pragma once
 
-// Runs the plug-in probe (velmora-plugin-probe in the module folder: beside the program in the
-// build tree, lib/velmora in an install) on one library and waits for
+// Runs the plug-in probe (velmora-plugin-probe in the helper folder: beside the program in the
+// build tree, libexec/velmora in an install) on one library and waits for
 // its verdict, so that a plug-in that crashes or aborts when it is loaded, asked its view type or
 // makes its view ends the probe and not velmain. A probe that outlasts the wait is ended and
 // counts as failed.

@@ -23,13 +23,23 @@ CCommentedHotelsCodec::EResult CCommentedHotelsCodec::Decode(std::string_view by
     std::uint32_t announced = 0;
     if (!tagcache::TakeU32(bytes, offset, announced))
         return EResult::Damaged;
-    index.reserve(std::min<std::size_t>(announced, (bytes.size() - offset) / 8));
-    std::uint32_t iff = 0;
-    std::uint32_t count = 0;
-    while (index.size() < announced && tagcache::TakeU32(bytes, offset, iff) && tagcache::TakeU32(bytes, offset, count))
-        index.emplace_back(iff, count);
-    Sort(index);
-    return index.size() == announced ? EResult::Complete : EResult::Partial;
+    // The pairs present are decoded in one pass into their final place, which also tells
+    // whether the program's own ascending order holds (then no sort is needed).
+    const std::size_t present = std::min<std::size_t>(announced, (bytes.size() - offset) / 8);
+    index.resize(present);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
+    bool ascending = true;
+    std::uint32_t previous = 0;
+    for (auto& [iff, count] : index) {
+        iff = tagcache::ReadU32(in);
+        count = tagcache::ReadU32(in + 4);
+        in += 8;
+        ascending = ascending && previous <= iff;
+        previous = iff;
+    }
+    if (!ascending)
+        SortUnsorted(index);
+    return present == announced ? EResult::Complete : EResult::Partial;
 }
 
 void CCommentedHotelsCodec::Sort(Index& index)
@@ -38,5 +48,11 @@ void CCommentedHotelsCodec::Sort(Index& index)
     const auto byIff = [](const auto& left, const auto& right) { return left.first < right.first; };
     if (std::is_sorted(index.begin(), index.end(), byIff))
         return;
-    std::stable_sort(index.begin(), index.end(), byIff);
+    SortUnsorted(index);
+}
+
+void CCommentedHotelsCodec::SortUnsorted(Index& index)
+{
+    std::stable_sort(
+        index.begin(), index.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
 }

@@ -27,4 +27,7 @@ public:
     static EResult Decode(std::string_view bytes, Index& index);
     // Sorts by IFF (equal IFFs keep their order; look-ups find the first).
     static void Sort(Index& index);
+
+private:
+    static void SortUnsorted(Index& index);
 };

@@ -12,6 +12,7 @@
 #include "net/SessionIdParameter.h"
 #include "platform/CodePage.h"
 #include "platform/MessagePayload.h"
+#include "platform/PosixFile.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
 #include "tags/AddCommentReq.h"
@@ -308,8 +309,13 @@ void CHotelcommentsManager::SetCacheAge(int age) const
 
 CString CHotelcommentsManager::GetCacheFile() const
 {
+    return CacheFileIn(true);
+}
+
+CString CHotelcommentsManager::CacheFileIn(bool makeFolder) const
+{
     CString folder;
-    CAppPaths::GetSubAgencyFolder(folder, L"comments", GetSubAgencyId(), true);
+    CAppPaths::GetSubAgencyFolder(folder, L"comments", GetSubAgencyId(), makeFolder);
     return folder + L"commentedhotels.dat";
 }
 
@@ -336,23 +342,23 @@ bool CHotelcommentsManager::SaveCacheFile(const Index& index)
 bool CHotelcommentsManager::ReadCacheFile(Index& index)
 {
     index.clear();
-    const CString file = GetCacheFile();
-    const fs::path path = PathOf(file);
-    std::error_code error;
-    if (!fs::exists(path, error)) {
+    // A load only reads: a folder that is not there holds no cache, and none is made for it.
+    const CString file = CacheFileIn(false);
+    // Looked at, opened and read at once; anything but a regular file within the limit is
+    // refused unread.
+    const SRegularFileRead read = ReadRegularFile(PathOf(file), kMaxCacheFileBytes);
+    if (read.outcome == ERegularFileRead::Missing) {
         SetCacheAge(0);
         return true;
     }
-    const std::uintmax_t size = fs::file_size(path, error);
-    std::string bytes;
-    int errorNumber = 0;
-    if (error || size > kMaxCacheFileBytes || !CAtomicFile::Read(path, bytes, errorNumber)) {
-        WriteApplicationLogWithError(L"Kommentar-Cache kann nicht gelesen werden: " + file, errorNumber);
-        if (errorNumber != 0)
-            CCacheFileFaults::Process().Report(errorNumber);
+    if (read.outcome != ERegularFileRead::Read) {
+        WriteApplicationLogWithError(L"Kommentar-Cache kann nicht gelesen werden: " + file, read.errorNumber);
+        if (read.errorNumber != 0)
+            CCacheFileFaults::Process().Report(read.errorNumber);
         SetCacheAge(0);
         return false;
     }
+    const std::string& bytes = read.bytes;
     switch (CCommentedHotelsCodec::Decode(bytes, index)) {
     case CCommentedHotelsCodec::EResult::Complete:
         return true;

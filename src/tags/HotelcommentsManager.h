@@ -136,6 +136,8 @@ private:
     bool SaveCacheFile(const Index& index);
     bool StoreIndex(Index index, int lastChange);
     bool ReadCacheFile(Index& index);
+    // The cache file's name; its folder is made first only for `makeFolder`.
+    CString CacheFileIn(bool makeFolder) const;
 
     std::shared_ptr<const CCommentCountTable> m_counts;
     mutable std::mutex m_countsMutex;  // m_counts and m_countsVersion change together under it

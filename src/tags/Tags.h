@@ -144,6 +144,9 @@ public:
     CString GetTagCacheFile() const;
     CString GetDefinedTagCacheFile() const;
     CString GetTaggingCacheFile() const;
+    // The file `name` of this store and owner; its folder is made first only for `makeFolder`
+    // (a load only reads, and a missing folder holds no cache).
+    CString CacheFileIn(const wchar_t* name, bool makeFolder) const;
     int GetCacheAge(ECache cache) const;
     void SetCacheAge(ECache cache, int age) const;
 

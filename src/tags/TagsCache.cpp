@@ -9,6 +9,7 @@
 #include "common/ApplicationLog.h"
 #include "common/AtomicFile.h"
 #include "common/CacheFileFaults.h"
+#include "platform/PosixFile.h"
 #include "platform/Profile.h"
 #include "tags/TagCacheCodec.h"
 #include "tags/Tags.h"
@@ -91,48 +92,47 @@ bool ITags::GetIconCacheDirectory(CString& folder) const
 
 CString ITags::GetTagCacheFile() const
 {
-    CString folder;
-    CAppPaths::GetSubAgencyFolder(folder, WideName(GetName()), GetOwnerId(), true);
-    return folder + L"tags.dat";
+    return CacheFileIn(L"tags.dat", true);
 }
 
 CString ITags::GetDefinedTagCacheFile() const
 {
-    CString folder;
-    CAppPaths::GetSubAgencyFolder(folder, WideName(GetName()), GetOwnerId(), true);
-    return folder + L"deftags.dat";
+    return CacheFileIn(L"deftags.dat", true);
 }
 
 CString ITags::GetTaggingCacheFile() const
 {
+    return CacheFileIn(L"taggings.dat", true);
+}
+
+CString ITags::CacheFileIn(const wchar_t* name, bool makeFolder) const
+{
     CString folder;
-    CAppPaths::GetSubAgencyFolder(folder, WideName(GetName()), GetOwnerId(), true);
-    return folder + L"taggings.dat";
+    CAppPaths::GetSubAgencyFolder(folder, WideName(GetName()), GetOwnerId(), makeFolder);
+    return folder + name;
 }
 
 // ---------------------------------------------------------------- reading and writing
 
 bool ITags::ReadCacheFile(const CString& file, ECache cache, std::string& bytes, bool& exists)
 {
-    const fs::path path = PathOf(file);
-    std::error_code error;
-    exists = fs::exists(path, error);
+    // Looked at, opened and read at once; anything but a regular file within the limit is
+    // refused unread.
+    SRegularFileRead read = ReadRegularFile(PathOf(file), kMaxCacheFileBytes);
+    exists = read.outcome != ERegularFileRead::Missing;
     if (!exists) {
         SetCacheAge(cache, 0);
         return true;
     }
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error || size > kMaxCacheFileBytes) {
+    if (read.outcome != ERegularFileRead::Read) {
+        if (read.outcome == ERegularFileRead::Unreadable) {
+            WriteApplicationLogWithError(L"Tag-Cache kann nicht gelesen werden: " + file, read.errorNumber);
+            CCacheFileFaults::Process().Report(read.errorNumber);
+        }
         SetCacheAge(cache, 0);
         return false;
     }
-    int errorNumber = 0;
-    if (!CAtomicFile::Read(path, bytes, errorNumber)) {
-        WriteApplicationLogWithError(L"Tag-Cache kann nicht gelesen werden: " + file, errorNumber);
-        CCacheFileFaults::Process().Report(errorNumber);
-        SetCacheAge(cache, 0);
-        return false;
-    }
+    bytes = std::move(read.bytes);
     return true;
 }
 
@@ -163,7 +163,7 @@ bool ITags::LoadTagCache(std::set<Id>& readOnly, std::map<Id, std::wstring>& tag
     tags.clear();
     std::string bytes;
     bool exists = false;
-    if (!ReadCacheFile(GetTagCacheFile(), ECache::Tags, bytes, exists))
+    if (!ReadCacheFile(CacheFileIn(L"tags.dat", false), ECache::Tags, bytes, exists))
         return false;
     if (!exists)
         return true;
@@ -183,7 +183,7 @@ bool ITags::LoadDefinedTagCache(DefinedTagList& pairs)
 {
     std::string bytes;
     bool exists = false;
-    if (!ReadCacheFile(GetDefinedTagCacheFile(), ECache::DefinedTags, bytes, exists))
+    if (!ReadCacheFile(CacheFileIn(L"deftags.dat", false), ECache::DefinedTags, bytes, exists))
         return false;
     if (!exists)
         return true;
@@ -203,7 +203,7 @@ bool ITags::LoadTaggingCache(CTaggingIndex& index)
 {
     std::string bytes;
     bool exists = false;
-    if (!ReadCacheFile(GetTaggingCacheFile(), ECache::Taggings, bytes, exists))
+    if (!ReadCacheFile(CacheFileIn(L"taggings.dat", false), ECache::Taggings, bytes, exists))
         return false;
     if (!exists)
         return true;
@@ -216,8 +216,9 @@ bool ITags::LoadTaggingCache(CTaggingIndex& index)
 
 void ITags::LoadIconCache(CTagIconList& images, std::map<Id, int>& icons)
 {
+    // Only read: a folder that is not there holds no icons (and the age says so below).
     CString folderText;
-    if (!GetIconCacheDirectory(folderText))
+    if (!CAppPaths::GetIconFolder(folderText, WideName(GetName()), GetOwnerId(), false))
         return;
     std::error_code error;
     bool any = false;

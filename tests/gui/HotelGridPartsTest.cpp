@@ -153,10 +153,10 @@ public:
         CStdGrid::OnDrawCell(dc, row, col, rect);
         painter.DrawCell(dc, row, col, rect);
     }
-    void OnQueryCellStyle(int row, int col, SGridCell& style) const override
+    CString CellTooltip(int row, int col, const wxPoint& point) const override
     {
-        CStdGrid::OnQueryCellStyle(row, col, style);
-        painter.QueryCellStyle(row, col, style);
+        const CString tip = painter.TooltipAt(row, col, point.x);
+        return tip.IsEmpty() ? CStdGrid::CellTooltip(row, col, point) : tip;
     }
     void OnMouseOverCell(int row, int col, const wxPoint& point) override { balloons.OnMouseOverCell(row, col, point); }
     // As the hotels view names a row's hotel pages.

@@ -6,6 +6,7 @@
 #include "application/ui/IniDebug.h"
 #include "net/ui/WindowFontWeight.h"
 #include "platform/CodePage.h"
+#include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
@@ -116,9 +117,7 @@ TEST(SearchEngineConflictAtStart, TheAgentIsToldOnceBeforeTheLogin)
         GTEST_SKIP() << "xdotool is not installed";
     vel::test::TempHome home;
     WriteFile(home.DataHome() / "Korvell" / "Velmora" / "vr.ini", "localbooking=1\nSearchTestBooking = 1\n");
-    const std::string noBus = "unix:path=" + (home.Root() / "no-bus").string();
-    ChildProcess velmain(fs::path(VEL_BIN_DIR) / "velmain",
-        {.environment = {{"DBUS_SESSION_BUS_ADDRESS", noBus}, {"NO_AT_BRIDGE", "1"}, {"GSETTINGS_BACKEND", "memory"}}});
+    ChildProcess velmain(fs::path(VEL_BIN_DIR) / "velmain", {.environment = vel::test::QuietDesktop(home)});
 
     const auto message = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Velmora$"}, 30s);
     ASSERT_TRUE(message && !message->empty()) << "no message box";

@@ -30,9 +30,10 @@ protected:
     {
         if (!ChildProcess::FindInPath("xdotool"))
             GTEST_SKIP() << "xdotool is not installed";
-        ChildProcess install(VEL_CMAKE_COMMAND, {.arguments = {"--install", VEL_BUILD_DIR, "--prefix", "/usr"},
-                                                    .environment = {{"DESTDIR", m_destination.string()}},
-                                                    .captureStdout = true});
+        ChildProcess install(VEL_CMAKE_COMMAND,
+            {.arguments = {"--install", VEL_BUILD_DIR, "--prefix", "/usr"},
+                .environment = {{"DESTDIR", m_destination.string()}},
+                .captureStdout = true});
         const std::string output = install.ReadStdoutToEnd(120s);
         ASSERT_EQ(install.Wait(10s), 0) << output;
     }
@@ -43,8 +44,8 @@ protected:
     int StartInstalledServer()
     {
         m_server.emplace(Installed("bin/velmora-testserver"),
-            ChildProcess::Options{.arguments = {"--port", "0", "--log", (m_home.Root() / "server.log").string()},
-                .captureStdout = true});
+            ChildProcess::Options{
+                .arguments = {"--port", "0", "--log", (m_home.Root() / "server.log").string()}, .captureStdout = true});
         const std::optional<std::string> banner = m_server->ReadStdoutLine(20s);
         std::smatch port;
         if (!banner || !std::regex_search(*banner, port, std::regex("127\\.0\\.0\\.1:([0-9]+)")))
@@ -60,7 +61,8 @@ protected:
 TEST_F(InstalledProgram, TheInstalledProgramFindsItsFilesAndLogsInAgainstTheInstalledServer)
 {
     for (const char* file : {"bin/velmain", "bin/velmora", "bin/velmora-testserver",
-             "lib/velmora/plugins/BookingView/Aerofolio.so", "lib/velmora/velmora-plugin-probe", "lib/velmora/velmora-plugin-host", "share/velmora/res/strings/de.txt",
+             "lib/velmora/plugins/BookingView/Aerofolio.so", "libexec/velmora/velmora-plugin-probe",
+             "libexec/velmora/velmora-plugin-host", "share/velmora/res/strings/de.txt",
              "share/velmora/res/icons/login.png", "share/velmora-testserver/data/login/agencies.json",
              "share/applications/de.korvell.Velmora.desktop", "share/metainfo/de.korvell.Velmora.metainfo.xml",
              "share/icons/hicolor/48x48/apps/de.korvell.Velmora.png", "share/doc/velmora/copyright"})
@@ -78,14 +80,15 @@ TEST_F(InstalledProgram, TheInstalledProgramFindsItsFilesAndLogsInAgainstTheInst
     const auto dialog = vel::test::WaitForWindow("^Anmeldung");
     ASSERT_TRUE(dialog) << "no login dialog\n" << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home));
     ASSERT_TRUE(vel::test::WaitForLog(m_home, "Velmora: "));
-    vel::test::TypeLogin(*dialog, vel::test::kDemoUser, vel::test::kDemoPassword, vel::test::kDemoAgency,
-        "installed-login");
+    vel::test::TypeLogin(
+        *dialog, vel::test::kDemoUser, vel::test::kDemoPassword, vel::test::kDemoAgency, "installed-login");
     const auto main = vel::test::WaitForWindow("SONNE / " + std::string(vel::test::kDemoUser), 60s);
     ASSERT_TRUE(main) << vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home));
     vel::test::Screenshot("installed-main-window");
 
     const std::string log = vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home));
-    EXPECT_EQ(log.find("fehlt in der Stringtabelle"), std::string::npos) << "every text was found in the installed tables";
+    EXPECT_EQ(log.find("fehlt in der Stringtabelle"), std::string::npos)
+        << "every text was found in the installed tables";
     EXPECT_NE(vel::test::ReadWholeFile(m_home.Root() / "server.log").find("/vr-scripts/"), std::string::npos);
     velmain.Stop();
 }

@@ -342,4 +342,29 @@ TEST_F(MainFrameKeys, ThePageKeysWalkTheCustomerTabsAroundPastTheAddTab)
     EXPECT_EQ(chosen, (std::vector<std::string>{"Kunde 1", "Meier", "Kampagnen", "Meier", "Kampagnen"}));
 }
 
+// A web tab that opens and is selected (the settings page, a page's tab) leaves the keyboard
+// with the frame: the page keys go on at once, without a click into the page first.
+TEST_F(MainFrameKeys, ThePageKeysLeaveAWebTabRightAfterItOpened)
+{
+    const std::string before = SelectedTabLabel();
+    // The strip's settings button asks the main window for the settings tab.
+    PostMessage(m_frame->GetSafeHwnd(), UM_OPENSETTINGS, 0, 0);
+    ASSERT_TRUE(RunLoopUntil([&] { return SelectedTabLabel() != before; }, 5s));
+    const std::string settings = SelectedTabLabel();
+    RunLoopUntil([] { return false; }, 1500ms);  // the page loads and may take the focus
+    Keys({{"key", "ctrl+Page_Up"}});
+    EXPECT_NE(SelectedTabLabel(), settings) << "Ctrl+PageUp did nothing in the new web tab";
+
+    // A page's web tab, opened behind the current tab, reached by the page keys and left again.
+    const CString values[2] = {L"http://127.0.0.1:9/page.html", L"Seite"};
+    SendMessage(m_frame->GetSafeHwnd(), UM_OPENWEBTAB, reinterpret_cast<WPARAM>(values), 0);
+    vel::test::RunLoopUntilLaidOut();
+    for (int step = 0; step < 8 && SelectedTabLabel() != "Seite"; ++step)
+        Keys({{"key", "ctrl+Page_Down"}});
+    ASSERT_EQ(SelectedTabLabel(), "Seite");
+    RunLoopUntil([] { return false; }, 1500ms);
+    Keys({{"key", "ctrl+Page_Up"}});
+    EXPECT_NE(SelectedTabLabel(), "Seite") << "Ctrl+PageUp did nothing in the page's web tab";
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include "search/ui/OfferDlgBarBase.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <json/json.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -452,6 +453,72 @@ TEST_F(MainFrameLanguageSwitch, TheMenuAsksAndAYesSwitches)
     EXPECT_EQ(m_questions, std::vector<UINT>{IDS_LANGUAGE_SWITCH_QUESTION});
     EXPECT_EQ(m_app.Program().m_strLanguage, L"LANG_FRENCH");
     EXPECT_EQ(Utf8(m_frame->GetStatusBar()->GetStatusText(CMainFrame::PaneLanguage)), "F");
+}
+
+GtkWidget* ShownMessageBox()
+{
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* box = nullptr;
+    for (GList* item = windows; item != nullptr && box == nullptr; item = item->next) {
+        if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data)))
+            box = GTK_WIDGET(item->data);
+    }
+    g_list_free(windows);
+    return box;
+}
+
+// A box that Return left open is answered Yes, which the test then sees as the switch.
+gboolean AnswerYesIfStillShown(gpointer)
+{
+    if (GtkWidget* box = ShownMessageBox())
+        gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_YES);
+    return G_SOURCE_REMOVE;
+}
+
+// Presses Return in the message box on screen, as the agent's keyboard does: the key goes to the
+// box's focused button, or to its default one.
+gboolean PressReturnInShownBox(gpointer data)
+{
+    GtkWidget* box = ShownMessageBox();
+    if (box == nullptr)
+        return G_SOURCE_CONTINUE;
+    GdkDisplay* display = gtk_widget_get_display(box);
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), GDK_KEY_Return, &keys, &count);
+    for (const GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* key = gdk_event_new(type);
+        key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(box)));
+        key->key.send_event = TRUE;
+        key->key.time = GDK_CURRENT_TIME;
+        key->key.keyval = GDK_KEY_Return;
+        key->key.hardware_keycode = count > 0 ? static_cast<guint16>(keys[0].keycode) : 36;
+        gdk_event_set_device(key, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+        gtk_main_do_event(key);
+        gdk_event_free(key);
+    }
+    g_free(keys);
+    *static_cast<bool*>(data) = true;
+    g_timeout_add(5000, AnswerYesIfStillShown, nullptr);
+    return G_SOURCE_REMOVE;
+}
+
+// Return answers the question No: a switch throws the open lists away, so it takes a choice.
+TEST_F(MainFrameLanguageSwitch, ReturnInTheQuestionKeepsTheLanguage)
+{
+    m_frame->SetQuestion(nullptr);
+    bool pressed = false;
+    const guint press = g_timeout_add(20, PressReturnInShownBox, &pressed);
+    wxCommandEvent click(wxEVT_MENU, CMainMenu::ItemId(MainMenuCommand::FirstLanguage + 1));
+    m_frame->GetEventHandler()->ProcessEvent(click);
+    if (!pressed)
+        g_source_remove(press);
+
+    EXPECT_TRUE(pressed) << "no question was asked";
+    EXPECT_EQ(m_app.Program().m_strLanguage, L"LANG_GERMAN");
+    EXPECT_EQ(MenuCaptions(*m_frame).front(), "Datei");
+    EXPECT_TRUE(m_logins.empty());
+    EXPECT_EQ(ServerLog().find("job=languageswitch"), std::string::npos);
 }
 
 // The language entries of the menu bar: (command, checked), in their order.

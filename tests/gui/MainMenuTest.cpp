@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/menu.h>
+#include <wx/translation.h>
 
+#include <clocale>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "common/AppStrings.h"
 #include "platform/CodePage.h"
+#include "platform/wx/ToolkitLanguage.h"
 
 #include "support/gui/WxTestSupport.h"
 
@@ -73,6 +76,41 @@ TEST_F(MainMenuTest, EachLanguageHasItsOwnMenu)
         EXPECT_EQ(accelerator->GetKeyCode(), 'N');
         EXPECT_EQ(accelerator->GetFlags(), wxACCEL_CTRL);
     }
+}
+
+// GTK draws the shortcut beside a menu entry itself, naming the modifier keys in the message
+// locale's words, which it reads once, for the first menu. A menu built after a switch of the
+// interface language names them in the new language, also after a German start.
+TEST_F(MainMenuTest, ShortcutsNameTheirKeysInTheLanguageOfTheSwitch)
+{
+    const std::string messageLocale = std::setlocale(LC_MESSAGES, nullptr);
+    ASSERT_TRUE(CToolkitLanguage::Apply(AppLanguage::German)) << "run scripts/install-deps";
+    // The first menu of the process, as at a German start.
+    std::unique_ptr<wxMenuBar> german(CMainMenu::CreateMenuBar(AppLanguage::German));
+    struct SCase
+    {
+        AppLanguage language;
+        const char* shortcut;  // Shift+Ctrl+N as the menu shows it
+    };
+    const SCase cases[] = {
+        {AppLanguage::Polish, "Shift+Ctrl+N"},
+        {AppLanguage::French, "Maj+Ctrl+N"},
+        {AppLanguage::German, "Umschalt+Strg+N"},
+        {AppLanguage::English, "Shift+Ctrl+N"},
+        {AppLanguage::Dutch, "Shift+Ctrl+N"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(CToolkitLanguage::LocaleNameOf(c.language));
+        ASSERT_TRUE(CToolkitLanguage::Apply(c.language));
+        std::unique_ptr<wxMenuBar> bar(CMainMenu::CreateMenuBar(c.language));
+        gchar* shortcut = gtk_accelerator_get_label(GDK_KEY_N, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK));
+        EXPECT_STREQ(shortcut, c.shortcut);
+        g_free(shortcut);
+    }
+    // The process as it was for the tests that follow.
+    CToolkitLanguage::Apply(AppLanguage::German);
+    std::setlocale(LC_MESSAGES, messageLocale.c_str());
+    wxTranslations::Set(nullptr);
 }
 
 TEST_F(MainMenuTest, RebuildForAGermanAccount)

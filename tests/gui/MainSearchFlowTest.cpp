@@ -29,6 +29,8 @@
 #include "common/AppStrings.h"
 #include "common/DeploymentSettings.h"
 #include "common/RequestService.h"
+#include "common/WindowMessageIds.h"
+#include "platform/WindowMessages.h"
 #include "grids/HotelColumns.h"
 #include "grids/OneWayAnswer.h"
 #include "grids/ui/GridView.h"
@@ -48,6 +50,7 @@
 #include "search/ui/OfferDlgBar.h"
 #include "search/ui/OfferDlgBarNurFlug.h"
 #include "search/VAModel.h"
+#include "shell/ui/ColourButton.h"
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/MyFrame.h"
 #include "offers/VakanzData.h"
@@ -346,6 +349,117 @@ TEST_F(MainSearchFlow, AClickOnTheNextRegionOrHotelReplacesASearchThatHangs)
     ASSERT_TRUE(offersLine.has_value()) << "the second hotel's click sent nothing\n" << ServerLog().substr(mark);
     EXPECT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Offers).Model().GetRowCount() > 0; }, 10s))
         << "the offers grid stays empty";
+}
+
+// Two customers, two searches: each tab's hotels list keeps the title of its own region, and a
+// hotel filter handed to one tab (the desk application's) never goes out with the other's
+// searches, back and forth between the tabs by the page keys.
+TEST_F(MainSearchFlow, TwoCustomerTabsSearchAndShowOnlyTheirOwn)
+{
+    CGridView* firstHotels = m_frame->GetGridView(GridKind::Hotels, FALSE);
+    ASSERT_NE(firstHotels, nullptr);
+    ClickOn(BarId::DepartureAirports);
+    Xdotool({"key", "Return"});
+    ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 1; }, 10s)) << "too few regions to choose";
+    ClickCell(GridKind::Regions, 1, 1);
+    ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Hotels).Model().GetRowCount() > 0; }, 10s));
+    const CString firstTitle = firstHotels->GetHeaderText();
+    ASSERT_NE(firstTitle.Find(L" - "), -1) << WideToUtf8(firstTitle.Std());
+
+    // The second customer: another region, and the desk application's hotel filter.
+    const int firstTab = m_frame->GetCurrentIndex();
+    // Ctrl+N's name balloon hands the name on as the main window's message.
+    const CString name = L"Zweiter";
+    SendMessage(m_frame->GetSafeHwnd(), UM_OPENCUSTOMERTAB, 1, reinterpret_cast<LPARAM>(&name));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentIndex() != firstTab; }, 5s));
+    CGridView* secondHotels = m_frame->GetGridView(GridKind::Hotels, FALSE);
+    ASSERT_NE(secondHotels, firstHotels);
+    ClickOn(BarId::DepartureAirports);
+    Xdotool({"key", "Return"});
+    ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 1; }, 10s));
+    // A region of another name than the first customer's.
+    CString secondTitle;
+    for (int row = 2; row <= std::min(Regions().GetRowCount(), 8) && secondTitle.IsEmpty(); ++row) {
+        ClickCell(GridKind::Regions, row, 1);
+        ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Hotels).Model().GetRowCount() > 0; }, 10s));
+        if (secondHotels->GetHeaderText() != firstTitle)
+            secondTitle = secondHotels->GetHeaderText();
+    }
+    ASSERT_FALSE(secondTitle.IsEmpty()) << "every region has the first one's name";
+    std::size_t mark = ServerLog().size();
+    Bar().SurfaceRequest(L"4711", CString(), L"0", CString());
+    ASSERT_TRUE(ServerLineAfter(mark, {"IFFFilter=4711"}).has_value()) << ServerLog().substr(mark);
+    EXPECT_TRUE(RunLoopUntil([] { return !IsRequestRunning(); }, 10s));
+    // The desk's search began anew at the regions: the hotels list shows its plain title.
+    const CString secondLeft = secondHotels->GetHeaderText();
+
+    // Back to the first customer: its title, its hotel, its own search.
+    Xdotool({"key", "ctrl+Page_Up"});
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentIndex() == firstTab; }, 5s));
+    EXPECT_EQ(firstHotels->GetHeaderText(), firstTitle);
+    ClickCell(GridKind::Hotels, 1, HotelCol::Name);
+    ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Offers).Model().GetRowCount() > 0; }, 10s));
+    EXPECT_EQ(firstHotels->GetHeaderText(), firstTitle) << "the hotels list took the other tab's region";
+    mark = ServerLog().size();
+    ClickOn(BarId::DepartureAirports);
+    Xdotool({"key", "Return"});
+    // Enter searches in the view the agent worked in last, the hotels.
+    const auto searchLine = ServerLineAfter(mark, {std::string(CSearchEndpoints::kPath), "uc="});
+    ASSERT_TRUE(searchLine.has_value()) << ServerLog().substr(mark);
+    EXPECT_EQ(searchLine->find("IFFFilter"), std::string::npos) << *searchLine;
+    EXPECT_TRUE(Bar().GetPendingIffFilter().IsEmpty());
+
+    // The second customer still has both.
+    Xdotool({"key", "ctrl+Page_Down"});
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentIndex() != firstTab; }, 5s));
+    EXPECT_EQ(secondHotels->GetHeaderText(), secondLeft);
+    EXPECT_EQ(Bar().GetPendingIffFilter(), CString(L"4711"));
+    vel::test::Screenshot("main-search-flow-two-customers");
+}
+
+// A hotel name the program put into the form (the desk application's request) goes as the
+// agent clicks into the field and types: he does not type onto its end.
+TEST_F(MainSearchFlow, AHotelNameTheProgramFilledIsReplacedWhenTheAgentClicksAndTypes)
+{
+    Bar().SurfaceRequest(L"0", L"Hotel Sol", L"0", CString());
+    auto& name = dynamic_cast<wxTextCtrl&>(Control(BarId::HotelName));
+    ASSERT_EQ(name.GetValue(), wxS("Hotel Sol"));
+    EXPECT_TRUE(RunLoopUntil([] { return !IsRequestRunning(); }, 10s));
+    TypeInto(BarId::HotelName, "Palma");
+    EXPECT_EQ(name.GetValue(), wxS("Palma"));
+    // His own text again: the next click places the caret, typing adds.
+    ClickOn(BarId::DepartureAirports);
+    TypeInto(BarId::HotelName, "x");
+    EXPECT_EQ(name.GetValue().length(), 6u) << name.GetValue();
+}
+
+// The hotels list of a package search has its tag column and its "Doro-Attribute" and
+// "Kommentare" buttons, also when the agent came to the package by way of Nur Hotel and Family
+// (the layout is made while the bar's code text still names the travel type left).
+TEST_F(MainSearchFlow, TheHotelsListKeepsItsTagsThroughTheTravelTypes)
+{
+    std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
+    Json::Value login;
+    file >> login;
+    login["country"] = "de";
+    login["features"][0] = 0;
+    login["features"][1] = Json::UInt(0x10000 | 0x20000);  // hotel tags and hotel comments
+    login["session"]["id"] = WideToUtf8(m_app.Agent().SessionId().Std());
+    m_app.MutableAgent().m_session.ParseLoginJson(login);
+
+    for (int radio : {BarId::RadioHotelOnly, BarId::RadioFamily, BarId::RadioPackage}) {
+        ClickOn(radio);
+        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
+    }
+    ASSERT_TRUE(RunLoopUntil([&] { return Bar().GetPortText() == L"654"; }, 2s));
+    CGridView* hotels = m_frame->GetGridView(GridKind::Hotels, FALSE);
+    ASSERT_NE(hotels, nullptr);
+    for (int id : {CGridView::IdTags, CGridView::IdComments}) {
+        const auto* button = hotels->GetButton(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->IsShown()) << id;
+    }
+    EXPECT_GT(Grid(GridKind::Hotels).GetColWidthPixels(HotelCol::HotelTags), 0);
 }
 
 TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)

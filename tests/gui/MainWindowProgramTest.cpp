@@ -542,7 +542,9 @@ TEST_F(MainWindowProgram, TheLanguageMenuSwitchesTheMenusAndTheLoginToTheChosenL
         ASSERT_TRUE(question) << "no question before the switch";
         Screenshot(std::string("language-question-") + test.key);
         Focus(*question);
-        PressKey("Return");  // Yes
+        // No is the default: Tab goes to Yes.
+        PressKey("Tab");
+        PressKey("Return");
 
         EXPECT_TRUE(WaitForLogAfter(mark, std::string("Sprache wird auf '") + test.key + "' gestellt!"))
             << Log().substr(mark);

@@ -3,7 +3,8 @@
 // Polish by itself, within that one login: one password question, and no login window is left
 // behind; the program is Orvado to the agent. Once a language is chosen, a later login keeps it.
 //
-// What the program did is read from its application log and its profile.
+// What the program did is read from its application log and its profile. A fresh start on a
+// desktop of another language speaks that language.
 #include "common/AppStrings.h"
 #include "platform/Profile.h"
 #include "support/ChildProcess.h"
@@ -173,6 +174,35 @@ TEST_F(MarketLanguageProgram, APolishAgencysFirstLoginSwitchesToPolishAndALaterC
     EXPECT_EQ(Log().find("Sprache wird auf", mark), std::string::npos) << "the agent's choice stands";
     EXPECT_EQ(StoredLanguage(), CString(L"LANG_GERMAN"));
     velmain->Stop();
+}
+
+// Before the agent chooses a language, the program speaks the desktop's: its login dialog comes
+// in that language, and one without a string table of its own gets English. Nothing is stored:
+// the choice stays the agent's.
+TEST_F(MarketLanguageProgram, AFreshStartSpeaksTheDesktopsLanguage)
+{
+    struct Case
+    {
+        const char* messages;  // the desktop's LC_MESSAGES
+        AppLanguage language;
+    };
+    const Case cases[] = {
+        {"en_GB.UTF-8", AppLanguage::English},
+        {"fr_FR.UTF-8", AppLanguage::French},
+        {"nl_NL.UTF-8", AppLanguage::Dutch},
+        {"it_IT.UTF-8", AppLanguage::English},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.messages);
+        const std::size_t mark = Log().size();
+        ChildProcess velmain = vel::test::StartVelmain(m_home, {}, {{"LC_MESSAGES", c.messages}});
+        EXPECT_TRUE(WaitForWindow(LoginTitle(c.language)))
+            << "no login dialog titled " << LoginTitle(c.language) << "\n"
+            << Log().substr(mark);
+        WaitUntilTheStartIsComplete(mark);
+        velmain.Stop();
+        EXPECT_EQ(StoredLanguage(), CString());
+    }
 }
 
 }  // namespace

@@ -141,6 +141,18 @@ INSTANTIATE_TEST_SUITE_P(FiveLanguages, MessageBoxLanguages, ::testing::ValuesIn
         return std::string(CToolkitLanguage::LocaleNameOf(info.param.language));
     });
 
+TEST(ToolkitLanguage, TheSameLanguageAgainKeepsItsCataloguesAndAnotherLoadsItsOwn)
+{
+    ASSERT_TRUE(CToolkitLanguage::Apply(AppLanguage::French));
+    const wxTranslations* french = wxTranslations::Get();
+    CToolkitLanguage::Apply(AppLanguage::French);
+    EXPECT_EQ(wxTranslations::Get(), french) << "the catalogues were read again";
+    CToolkitLanguage::Apply(AppLanguage::Dutch);
+    EXPECT_NE(wxTranslations::Get(), french);
+    EXPECT_EQ(StockLabel("gtk-cancel"), std::string("Annuleren"));
+    CToolkitLanguage::Apply(AppLanguage::German);
+}
+
 TEST(MessageBoxCaption, ABoxWithoutCaptionNamesTheAgentsEdition)
 {
     SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");

@@ -15,7 +15,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "common/AppStrings.h"
@@ -145,6 +147,37 @@ TEST_F(OfferDlgBarTest, TravelTypesShowTheirControls)
         EXPECT_EQ(Shown(m_bar, BarId::TrainToFlight), c.trainToFlight) << c.code;
     }
     EXPECT_EQ(Get<wxChoice>(m_bar, BarId::Adults)->GetStringSelection(), wxS("2 Erwachsene"));
+}
+
+// Leaving a travel type and coming back puts every control where it stood: no field moves
+// and no gap stays behind (Nur Hotel shows the region list beside the destination airports,
+// Family shares the package's form).
+TEST_F(OfferDlgBarTest, TravelTypeRoundTripKeepsTheLayout)
+{
+    auto places = [this] {
+        std::map<int, wxRect> rects;
+        for (wxWindow* child : m_bar->GetChildren())
+            if (child->IsShown())
+                rects[child->GetId()] = child->GetRect();
+        return rects;
+    };
+    m_bar->ClickRadio(BarId::RadioPackage);
+    const std::map<int, wxRect> before = places();
+    ASSERT_TRUE(before.contains(BarId::DestAirports));
+    for (const std::vector<int>& road :
+        {std::vector<int>{BarId::RadioHotelOnly, BarId::RadioFamily, BarId::RadioPackage},
+            std::vector<int>{BarId::RadioCruise, BarId::RadioPackage},
+            std::vector<int>{BarId::RadioHolidayHomes, BarId::RadioFamily, BarId::RadioPackage}}) {
+        for (int radio : road)
+            m_bar->ClickRadio(radio);
+        const std::map<int, wxRect> after = places();
+        for (const auto& [id, rect] : before) {
+            ASSERT_TRUE(after.contains(id)) << "control " << id << " hidden after radio " << road.front();
+            EXPECT_EQ(after.at(id), rect) << "control " << id << " after radio " << road.front() << ": x "
+                                          << after.at(id).x << " instead of " << rect.x;
+        }
+        EXPECT_EQ(after.size(), before.size());
+    }
 }
 
 TEST_F(OfferDlgBarTest, ClearInputsResetsTheForm)

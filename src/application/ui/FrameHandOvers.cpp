@@ -823,7 +823,8 @@ void CFrameHandOvers::NotifySelectedOffer(const CString& json)
             workspace->searchData.strHot = handOver.HotelName();
             m_frame.m_mainBar->SetLastHotelName(handOver.HotelName());
         }
-        m_frame.m_mainBar->SetPendingIffFilter(handOver.IffFilterText(m_frame.m_mainBar->GetPendingIffFilter()));
+        // The bar serves this tab now; the filter goes with the tab's form the bar takes below.
+        workspace->searchData.strPendingIffFilter = handOver.IffFilterText(m_frame.m_mainBar->GetPendingIffFilter());
     }
     if (COfferViewApp* app = AfxGetApp())
         app->MarkOneHotelSearch();

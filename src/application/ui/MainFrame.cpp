@@ -787,7 +787,10 @@ int CMainFrame::Ask(UINT question)
         return dialog.DoModal();
     }
     const bool notice = question == IDS_RESOLUTION_HINT || question == IDS_FLIGHTFORM_PLUGIN_MISSING;
-    const long style = notice ? (wxOK | wxICON_INFORMATION) : (wxYES_NO | wxICON_QUESTION);
+    long style = notice ? (wxOK | wxICON_INFORMATION) : (wxYES_NO | wxICON_QUESTION);
+    // Yes throws the agent's lists and entries away: Return must not do that by chance.
+    if (question == IDS_LANGUAGE_SWITCH_QUESTION)
+        style |= wxNO_DEFAULT;
     const int answer = CMessageBox::Show(ToWx(LoadAppText(question)), style, this);
     return answer == wxYES ? IDYES : answer == wxNO ? IDNO : IDOK;
 }

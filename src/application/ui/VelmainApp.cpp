@@ -71,7 +71,6 @@
 namespace {
 
 constexpr const wchar_t* kInitSection = L"Initialisierung";
-constexpr const wchar_t* kDefaultLanguage = L"LANG_GERMAN";
 constexpr const wchar_t* kDefaultWindowPos = L"0 0 0 0 3";
 constexpr int kMaximisedShowState = 3;
 // Every start begins with this travel-type choice of the search bar.
@@ -208,7 +207,8 @@ bool CVelmainApp::InitInstance()
     SetOrvadoEdition(m_app->Switches().m_bOrvadoMode != 0);
     if (CProfile* profile = OpenProfile())
         profile->WriteInt(L"UI", L"RA", kStartTravelTypeChoice);
-    m_app->MutableProgram().m_strLanguage = ProfileString(kInitSection, L"Sprache", kDefaultLanguage);
+    // Without the agent's own choice the desktop's language decides (SetLanguage).
+    m_app->MutableProgram().m_strLanguage = ProfileString(kInitSection, L"Sprache", L"");
     m_app->SetLanguage(m_app->Program().m_strLanguage);
     FollowLanguageAndEdition();
     ReadStartSwitches();

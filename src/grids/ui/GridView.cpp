@@ -195,7 +195,9 @@ void CGridView::CreateGrid(UINT captionId, int kind, COfferDlgBarBase* ownerBar)
 
     m_nKind = kind;
     m_pOwnerBar = ownerBar;
-    const CString travelType = ownerBar != nullptr ? ownerBar->GetPortText() : CString();
+    // The bar's number, not its text: a travel-type change lays the grids out before the text
+    // follows, and the grids are made for the new travel type.
+    const CString travelType = ownerBar != nullptr ? ownerBar->GetPortNumberText() : CString();
 
     CreateRefreshButton();
     CreateMapButton(travelType);

@@ -89,7 +89,9 @@ CGridView2::~CGridView2()
 
 CString CGridView2::TravelTypeCode() const
 {
-    return m_pOwnerBar != nullptr ? m_pOwnerBar->GetPortText() : CString();
+    // The number: the grid is made while a travel-type change lays the workspace out, before
+    // the bar's text follows the new travel type.
+    return m_pOwnerBar != nullptr ? m_pOwnerBar->GetPortNumberText() : CString();
 }
 
 bool CGridView2::IsObjectLayout() const
@@ -319,8 +321,8 @@ void CGridView2::LogHotelKeys(int rows) const
     const CString duration = m_pOwnerBar != nullptr ? m_pOwnerBar->GetDurationText() : CString();
     CString lines;
     for (int row = 1; row <= rows; ++row)
-        lines +=
-            Model().GetValue(row, HotelCol::Key) + L";" + persons + L";" + duration + L";" + m_placeChoice.Name() + L"\n";
+        lines += Model().GetValue(row, HotelCol::Key) + L";" + persons + L";" + duration + L";" + m_placeChoice.Name() +
+            L"\n";
     m_context.AppendToDataFile(kIffLog, lines, false);
 }
 
@@ -831,10 +833,10 @@ void CGridView2::OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect)
     m_painter->DrawCell(dc, row, col, rect);
 }
 
-void CGridView2::OnQueryCellStyle(int row, int col, SGridCell& style) const
+CString CGridView2::CellTooltip(int row, int col, const wxPoint& point) const
 {
-    CStdGrid::OnQueryCellStyle(row, col, style);
-    m_painter->QueryCellStyle(row, col, style);
+    const CString tip = m_painter->TooltipAt(row, col, point.x);
+    return tip.IsEmpty() ? CStdGrid::CellTooltip(row, col, point) : tip;
 }
 
 int CGridView2::RowMenuColumn() const

@@ -111,7 +111,7 @@ public:
     BOOL OnCellDoubleClick(int row, int col, UINT keys, const wxPoint& point) override;
     void OnMouseOverCell(int row, int col, const wxPoint& point) override;
     void OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect) override;
-    void OnQueryCellStyle(int row, int col, SGridCell& style) const override;
+    CString CellTooltip(int row, int col, const wxPoint& point) const override;
     void OnComboSelChange(int windowId) override;
     BOOL ProcessGridKey(wxKeyEvent& event) override;
     LRESULT OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -249,17 +249,6 @@ void CHotelGridPainter::DrawTagIcons(wxDC& dc, int row, int col, const wxRect& r
 
 // ---- tooltips ----------------------------------------------------------------------------------
 
-void CHotelGridPainter::QueryCellStyle(int row, int col, SGridCell& style) const
-{
-    if (row < 1 || (col != HotelCol::Name && col != HotelCol::HotelTags && col != HotelCol::AgencyTags))
-        return;
-    // Cell rectangles are in the grid's client coordinates.
-    const int cursorX = m_grid.ScreenToClient(wxGetMousePosition()).x;
-    const CString tip = TooltipAt(row, col, cursorX);
-    if (!tip.IsEmpty())
-        style.tooltip = tip;
-}
-
 CString CHotelGridPainter::TooltipAt(int row, int col, int cursorX) const
 {
     if (row < 1 || row > m_grid.Model().GetRowCount())

@@ -37,8 +37,6 @@ public:
 
     // After the grid painted cell (row, col): its pictures.
     void DrawCell(wxDC& dc, int row, int col, const wxRect& rect);
-    // What the painting adds to a cell's style (tooltips); reads where the cursor is.
-    void QueryCellStyle(int row, int col, SGridCell& style) const;
     // The rows changed: forget the cached tooltips.
     void ClearCache();
 

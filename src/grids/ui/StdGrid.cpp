@@ -254,6 +254,8 @@ void CStdGrid::LoadColumnWidths(const CString& section)
         if (CProfile::IsOpen())
             stored[col] = CProfile::Instance().GetString(section, ShareName(static_cast<int>(col)));
         hidden[col] = Model().IsColumnHidden(static_cast<int>(col)) || !IsColumnShown(static_cast<int>(col));
+        // A share kept from the agent's drag is the agent's width; a default share only a wish.
+        SetUserWidth(static_cast<int>(col), !stored[col].IsEmpty());
     }
     NormaliseColumnShares(m_widthFractions, stored, hidden);
 }

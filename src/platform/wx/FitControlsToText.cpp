@@ -12,6 +12,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/ControlRowFit.h"
 
@@ -48,6 +49,50 @@ int GrowthForPendingFont(wxWindow* control)
     return text != nullptr ? std::max(0, control->GetTextExtent(text->GetLabelText()).x - width) : 0;
 }
 
+// Where a control stands without the room its shown neighbours took, and where the fitting
+// put it last. Each fitting starts from the former, so a neighbour that grew and is hidden
+// again (the region list of "Nur Hotel") gives its room back instead of leaving a gap.
+struct SFitMemory
+{
+    wxRect home;
+    wxRect fitted;
+};
+
+std::unordered_map<wxWindow*, SFitMemory>& FitMemories()
+{
+    static std::unordered_map<wxWindow*, SFitMemory> memories;
+    return memories;
+}
+
+// The place a fitting starts from: the control's home, except in what something else than the
+// fitting changed since (a bar's own layout widens a field or shares a row's room): that edge
+// or size is the home's from then on, the others stay where the fitting would start them.
+wxRect HomeOf(wxWindow* control)
+{
+    auto& memories = FitMemories();
+    const wxRect now = control->GetRect();
+    auto found = memories.find(control);
+    if (found == memories.end()) {
+        memories.emplace(control, SFitMemory{now, now});
+        control->Bind(wxEVT_DESTROY, [control](wxWindowDestroyEvent& event) {
+            event.Skip();
+            if (event.GetEventObject() == control)
+                FitMemories().erase(control);
+        });
+        return now;
+    }
+    SFitMemory& memory = found->second;
+    if (now.x != memory.fitted.x)
+        memory.home.x = now.x;
+    if (now.y != memory.fitted.y)
+        memory.home.y = now.y;
+    if (now.width != memory.fitted.width)
+        memory.home.width = now.width;
+    if (now.height != memory.fitted.height)
+        memory.home.height = now.height;
+    return memory.home;
+}
+
 }  // namespace
 
 wxSize TextNeedOf(wxWindow* control)
@@ -82,7 +127,7 @@ void FitControlsToText(const std::vector<wxWindow*>& controls)
     for (wxWindow* control : controls) {
         if (control == nullptr || !control->IsShown())
             continue;
-        const wxRect rect = control->GetRect();
+        const wxRect rect = HomeOf(control);
         const wxSize need = TextNeedOf(control);
         shown.push_back(control);
         places.push_back({rect.x, rect.y, rect.width, rect.height, need.x, need.y});
@@ -92,5 +137,6 @@ void FitControlsToText(const std::vector<wxWindow*>& controls)
         const wxRect fitted(places[i].x, places[i].y, places[i].width, places[i].height);
         if (shown[i]->GetRect() != fitted)
             shown[i]->SetSize(fitted);
+        FitMemories()[shown[i]].fitted = shown[i]->GetRect();
     }
 }

@@ -18,4 +18,6 @@ wxSize TextNeedOf(wxWindow* control);
 
 // Fits the shown controls of `controls` (siblings) to their text: see FitPlacesToText. Hidden
 // controls keep their place, so that alternatives sharing a place do not push each other.
+// Every fitting starts from the places the controls had before any fitting moved them (or
+// where other code put them since), so room a control took comes back when it is hidden.
 void FitControlsToText(const std::vector<wxWindow*>& controls);

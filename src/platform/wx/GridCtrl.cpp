@@ -17,15 +17,13 @@
 #include "platform/wx/SpotTip.h"
 #include "platform/wx/TabOrder.h"
 #include "platform/wx/TextScale.h"
+#include "platform/wx/TextWidths.h"
 #include "platform/wx/WxConversions.h"
 
 namespace {
 
 constexpr int kDefaultRowHeight = 20;
 constexpr int kCutOffTipDelayMs = 500;
-// The rows whose values a code column's width is measured on: codes and numbers are short, and
-// a fill of hundreds of rows must not measure every cell.
-constexpr int kMeasuredRows = 60;
 // The rows a grid's best height holds (the header and this many data rows).
 constexpr int kBestSizeRows = 10;
 
@@ -61,6 +59,7 @@ private:
 CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxGrid(parent, id, pos, size, style)
     , m_modelListener(std::make_unique<CModelListener>(*this))
+    , m_textWidths(std::make_unique<CTextWidths>())
     , m_columnResizer(std::make_unique<CGridColumnResizer>(*this))
 {
     m_table = new CGridTable(*this);
@@ -200,6 +199,7 @@ void CGridCtrl::ResizeColumnByUser(int col, int width)
     // The user's width is the column's wish from now on.
     if (m_fitWidths && col < static_cast<int>(m_askedWidths.size()))
         m_askedWidths[static_cast<std::size_t>(col)] = width;
+    SetUserWidth(col, true);
     SetColWidthPixels(col, width);
 }
 
@@ -221,16 +221,33 @@ void CGridCtrl::SetTextColumns(const std::vector<int>& columns)
             m_textColumns[static_cast<std::size_t>(col)] = true;
 }
 
-int CGridCtrl::CellTextWidth(wxDC& dc, int row, int col) const
+int CGridCtrl::CellTextWidth(wxDC& dc, const SGridCell& cell, const wxFont& plain, const wxFont& bold) const
 {
-    SGridCell style = m_model.Cell(row, col);
-    OnQueryCellStyle(row, col, style);
-    if (style.value.IsEmpty() || style.control == GridControl::CheckBox)
+    if (cell.value.IsEmpty() || cell.control == GridControl::CheckBox)
         return 0;
-    dc.SetFont(CGridCellPainter::CellFont(*this, style));
     const wxRect probe(0, 0, 1000, GetDefaultRowSize());
-    const int margins = probe.width - CGridCellPainter::TextRect(style, probe).width;
-    return dc.GetTextExtent(ToWx(GridCellText(style.value))).x + margins;
+    const int margins = probe.width - CGridCellPainter::TextRect(cell, probe).width;
+    const std::wstring_view text = cell.value.View().substr(0, GRID_MAX_CELL_TEXT);
+    return m_textWidths->Width(dc, cell.bold ? bold : plain, text) + margins;
+}
+
+void CGridCtrl::MeasureColumns(wxDC& dc, const std::vector<int>& columns, const wxFont& plain, const wxFont& bold)
+{
+    std::vector<int> widest(columns.size(), 0);
+    // Every row: a price of the last row cut off is as unreadable as one of the first. Row by
+    // row, as the cells lie in memory: a column at a time missed the cache at every row of a
+    // long list. The texts are the model's own; the style hook only colours them.
+    const int rows = m_model.GetRowCount();
+    for (int row = 1; row <= rows; ++row) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            widest[i] = std::max(widest[i], CellTextWidth(dc, m_model.Cell(row, columns[i]), plain, bold));
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        SColumnMeasure& measure = m_measures[static_cast<std::size_t>(columns[i])];
+        measure.least = CellTextWidth(dc, m_model.Cell(0, columns[i]), plain, bold);
+        measure.widest = widest[i];
+        measure.version = m_model.GetValuesVersion();
+    }
 }
 
 void CGridCtrl::StoreFittedWidths()
@@ -238,30 +255,56 @@ void CGridCtrl::StoreFittedWidths()
     const int cols = m_model.GetColCount() + 1;
     if (static_cast<int>(m_colWidths.size()) < cols)
         m_colWidths.resize(static_cast<std::size_t>(cols), -1);
-    wxClientDC dc(this);
-    const int rows = std::min(m_model.GetRowCount(), kMeasuredRows);
+    if (static_cast<int>(m_measures.size()) < cols)
+        m_measures.resize(static_cast<std::size_t>(cols));
+    // Another font (a larger text) measures everything again.
+    const wxFont plain = GetDefaultCellFont();
+    if (!m_measuredFont.IsSameAs(plain)) {
+        m_measuredFont = plain;
+        m_measures.assign(static_cast<std::size_t>(cols), SColumnMeasure());
+    }
+    const wxFont bold = plain.Bold();
     std::vector<SColumnFit> fits(static_cast<std::size_t>(cols));
+    std::vector<int> stale;
     for (int col = 0; col < cols; ++col) {
         SColumnFit& fit = fits[static_cast<std::size_t>(col)];
         const int asked = col < static_cast<int>(m_askedWidths.size()) ? m_askedWidths[col] : -1;
         fit.shown = IsShownColumn(col) && col > 0;
         fit.asked = asked >= 0 ? asked : WantedColWidth(col);
         fit.text = col < static_cast<int>(m_textColumns.size()) && m_textColumns[static_cast<std::size_t>(col)];
+        fit.user = col < static_cast<int>(m_userWidths.size()) && m_userWidths[static_cast<std::size_t>(col)];
+        // A sort, a new colour or a resize keeps the texts: what they measured stands.
+        if (fit.shown && m_measures[static_cast<std::size_t>(col)].version != m_model.GetValuesVersion())
+            stale.push_back(col);
+    }
+    if (!stale.empty()) {
+        wxClientDC dc(this);
+        MeasureColumns(dc, stale, plain, bold);
+    }
+    for (int col = 0; col < cols; ++col) {
+        SColumnFit& fit = fits[static_cast<std::size_t>(col)];
         if (!fit.shown)
             continue;
-        fit.least = CellTextWidth(dc, 0, col);
+        const SColumnMeasure& measure = m_measures[static_cast<std::size_t>(col)];
+        fit.least = measure.least;
         // A column without values (pictures the grid paints, or no rows yet) has no need of
         // its own: it keeps its asked width.
-        int widestValue = 0;
-        for (int row = 1; row <= rows; ++row)
-            widestValue = std::max(widestValue, CellTextWidth(dc, row, col));
-        fit.need = widestValue > 0 ? std::max(widestValue, fit.least) : 0;
+        fit.need = measure.widest > 0 ? std::max(measure.widest, fit.least) : 0;
     }
     const std::vector<int> widths = FitColumnWidths(fits, GetGridClientWidth());
     for (int col = 0; col < cols; ++col) {
         if (fits[static_cast<std::size_t>(col)].shown)
             m_colWidths[static_cast<std::size_t>(col)] = widths[static_cast<std::size_t>(col)];
     }
+}
+
+void CGridCtrl::SetUserWidth(int col, bool user)
+{
+    if (col < 0)
+        return;
+    if (static_cast<int>(m_userWidths.size()) <= col)
+        m_userWidths.resize(static_cast<std::size_t>(col) + 1, false);
+    m_userWidths[static_cast<std::size_t>(col)] = user;
 }
 
 wxSize CGridCtrl::DoGetBestSize() const
@@ -424,6 +467,12 @@ CString CGridCtrl::GetCutOffText(int row, int col) const
 // ---- the hooks' base behaviour
 
 void CGridCtrl::OnQueryCellStyle(int, int, SGridCell&) const { }
+CString CGridCtrl::CellTooltip(int row, int col, const wxPoint&) const
+{
+    SGridCell style = m_model.Cell(row, col);
+    OnQueryCellStyle(row, col, style);
+    return CString(style.tooltip.View());
+}
 bool CGridCtrl::IsColumnShown(int) const
 {
     return true;
@@ -710,8 +759,7 @@ void CGridCtrl::TrackMouseOver(int row, int col, const wxPoint& point, wxWindow*
     m_hoverCol = col;
     m_hoverWindow = window;
     OnMouseOverCell(row, col, point);
-    SGridCell style = m_model.Cell(row, col);
-    OnQueryCellStyle(row, col, style);
+    const CString tooltip = CellTooltip(row, col, point);
     m_tipTimer.Stop();
     for (const auto& [tipWindow, tip] : m_tips)
         if (tipWindow != window)
@@ -719,8 +767,8 @@ void CGridCtrl::TrackMouseOver(int row, int col, const wxPoint& point, wxWindow*
     CSpotTip* tip = TipOf(window);
     if (tip == nullptr)
         return;
-    if (!style.tooltip.IsEmpty()) {
-        tip->Set(ToWx(GridCellText(style.tooltip)));
+    if (!tooltip.IsEmpty()) {
+        tip->Set(ToWx(GridCellText(tooltip)));
         return;
     }
     tip->Hide();

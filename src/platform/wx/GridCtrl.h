@@ -59,6 +59,7 @@
 class CGridColumnResizer;
 class CGridTable;
 class CSpotTip;
+class CTextWidths;
 
 // Key flags of the mouse hooks, as the result grids test them.
 namespace GridKeys {
@@ -97,6 +98,9 @@ public:
     // The columns that take the width left over (names, places); without any the asked widths
     // stand, each at least as wide as its header.
     void SetTextColumns(const std::vector<int>& columns);
+    // The agent sized the column (a drag, a width kept from before): it keeps its width within
+    // its header and its values; otherwise a code column is as wide as its values need.
+    void SetUserWidth(int col, bool user);
 
     // ---- geometry (a cell outside the grid or in a hidden row/column: an empty rectangle)
     wxRect GetCellRectClient(int row, int col) const;
@@ -133,8 +137,13 @@ public:
     bool DropDownHeaderCombo(int col);
 
     // ---- the hooks (the result grids' overrides)
-    // The style used to paint a cell; called with the model's cell copied into `style`.
+    // The style used to paint a cell; called with the model's cell copied into `style`. The
+    // widths are fitted to the model's own texts and boldness: the hook changes colours and
+    // tooltips, not what a cell says.
     virtual void OnQueryCellStyle(int row, int col, SGridCell& style) const;
+    // The tooltip of a cell with the pointer at `point` (client coordinates), asked when the
+    // pointer comes to the cell: the style's tooltip unless a grid's tip depends on the spot.
+    virtual CString CellTooltip(int row, int col, const wxPoint& point) const;
     // False hides the column in addition to the model's hidden state.
     virtual bool IsColumnShown(int col) const;
     // A user resize to `width` pixels; FALSE refuses it.
@@ -224,7 +233,9 @@ private:
     // The fitted widths of the asked ones into m_colWidths (ApplyShape sets them).
     void StoreFittedWidths();
     // The width a cell's text needs, its margins and drop-down included.
-    int CellTextWidth(wxDC& dc, int row, int col) const;
+    int CellTextWidth(wxDC& dc, const SGridCell& cell, const wxFont& plain, const wxFont& bold) const;
+    // The header's and the widest value's width of the columns, into m_measures.
+    void MeasureColumns(wxDC& dc, const std::vector<int>& columns, const wxFont& plain, const wxFont& bold);
 
     CGridModel m_model;
     std::unique_ptr<CModelListener> m_modelListener;
@@ -238,6 +249,16 @@ private:
     bool m_fitWidths = false;      // FitColWidthsPixels was called: fit after each fill
     std::vector<int> m_askedWidths;
     std::vector<bool> m_textColumns;
+    std::vector<bool> m_userWidths;
+    struct SColumnMeasure
+    {
+        std::uint64_t version = ~std::uint64_t{0};  // the model's values version measured
+        int least = 0;                              // the header
+        int widest = 0;                             // the widest value
+    };
+    std::vector<SColumnMeasure> m_measures;
+    wxFont m_measuredFont;
+    std::unique_ptr<CTextWidths> m_textWidths;
     std::vector<wxWindow*> m_boundWindows;
     int m_hoverRow = -1;
     int m_ringRow = -1;  // the row the focus ring was last drawn around

@@ -1,5 +1,6 @@
 #include "platform/wx/ToolkitLanguage.h"
 
+#include <gtk/gtk.h>
 #include <wx/intl.h>
 #include <wx/translation.h>
 
@@ -41,14 +42,38 @@ bool SetMessageLocale(const char* locale)
 }
 
 // wx's stock texts: a fresh set of catalogues, since wxTranslations keeps the catalogues it
-// loaded in the language they were loaded in.
+// loaded in the language they were loaded in. The set this made last, still in place, already
+// speaks `language`: the start applies the language more than once, and each load reads the
+// catalogue files again before the login dialog can show.
 void LoadWxCatalogue(AppLanguage language)
 {
+    static const wxTranslations* loaded = nullptr;
+    static AppLanguage loadedLanguage = AppLanguage::German;
+    if (loaded != nullptr && wxTranslations::Get() == loaded && loadedLanguage == language)
+        return;
     auto* translations = new wxTranslations;
     translations->SetLanguage(WxLanguageOf(language));
     // English is wx's own language: there is no catalogue to find.
     translations->AddStdCatalog();
     wxTranslations::Set(translations);
+    loaded = translations;
+    loadedLanguage = language;
+}
+
+// GTK translates the modifier names of accelerator labels once, when the first menu is built,
+// and keeps them in the label class: without this every later menu would show the start's
+// language ("Strg+N" in a Polish menu). They are translated again here as GTK does it.
+void RetranslateAcceleratorModifiers()
+{
+    auto* labels = static_cast<GtkAccelLabelClass*>(g_type_class_ref(GTK_TYPE_ACCEL_LABEL));
+    const auto retranslate = [](gchar*& name, const char* english) {
+        g_free(name);
+        name = g_strdup(g_dpgettext2("gtk30", "keyboard label", english));
+    };
+    retranslate(labels->mod_name_shift, "Shift");
+    retranslate(labels->mod_name_control, "Ctrl");
+    retranslate(labels->mod_name_alt, "Alt");
+    g_type_class_unref(labels);
 }
 
 }  // namespace
@@ -61,8 +86,10 @@ void CToolkitLanguage::LeaveLanguageToMessageLocale()
 bool CToolkitLanguage::Apply(AppLanguage language)
 {
     LoadWxCatalogue(language);
-    if (SetMessageLocale(LocaleNameOf(language)))
+    if (SetMessageLocale(LocaleNameOf(language))) {
+        RetranslateAcceleratorModifiers();
         return true;
+    }
     CString text;
     text.Format(
         L"Locale '%hs' ist nicht installiert: die Dialoge von GTK bleiben in ihrer Sprache.", LocaleNameOf(language));

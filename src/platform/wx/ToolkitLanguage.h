@@ -18,7 +18,8 @@ public:
     static void LeaveLanguageToMessageLocale();
 
     // False (and a log line) when the machine has no locale for `language`: GTK then keeps its
-    // texts, and the program's own captions still come from the string tables.
+    // texts, and the program's own captions still come from the string tables. The menus built
+    // afterwards name their shortcut keys in the language ("Strg+N", "Ctrl+N").
     static bool Apply(AppLanguage language);
 
     // The locale of a language, without its encoding: "de_DE", "en_GB", "fr_FR", "pl_PL", "nl_NL".

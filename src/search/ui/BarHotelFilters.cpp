@@ -458,6 +458,12 @@ void CBarHotelFilters::FillAgencyTagCombo()
         combo->SelectTag(m_state.selectedAgencyTag);
 }
 
+void CBarHotelFilters::ShowAgencyTagChoice()
+{
+    if (auto* combo = dynamic_cast<CTagSearchComboBox*>(Control(BarId::AgencyTags)))
+        combo->SelectTag(m_agencyTags != nullptr && m_agencyTags->HasTaggings() ? m_state.selectedAgencyTag : 0);
+}
+
 void CBarHotelFilters::OnAgencyTagChanged()
 {
     if (const auto* combo = dynamic_cast<const CTagSearchComboBox*>(Control(BarId::AgencyTags)))

@@ -92,6 +92,8 @@ public:
     void ApplyToolTips();
     // The agency-tag combo: "Ketten-Attribute" (no tag), then the defined agency tags.
     void FillAgencyTagCombo();
+    // Shows the bar's agency-tag choice in the combo (a tab's own form came back).
+    void ShowAgencyTagChoice();
 
 private:
     bool IsHolidayHomes() const;

@@ -21,6 +21,7 @@
 #include "search/ui/TagSearchComboBox.h"
 #include "shell/ui/ColourButton.h"
 #include "shell/ui/ImageCheckBox.h"
+#include "platform/wx/FilledFieldSelection.h"
 #include "platform/wx/TextScale.h"
 #include "shell/ui/KLEdit.h"
 #include "shell/ui/LinkButton.h"
@@ -124,11 +125,15 @@ wxWindow* CreateControl(wxWindow* bar, const SBarControlDef& def, HWND notifyTar
             ForwardLabelClicks(bar, label, radio);
         return label;
     }
-    case EBarControl::Edit:
-        return new wxTextCtrl(bar, def.id, caption, position, size);
+    case EBarControl::Edit: {
+        auto* edit = new wxTextCtrl(bar, def.id, caption, position, size);
+        CFilledFieldSelection::Attach(*edit);
+        return edit;
+    }
     case EBarControl::KLEdit: {
         auto* edit = new CKLEdit(bar, def.id, notifyTarget, caption, position, size);
         edit->SetNotifyId(def.notifyId);
+        CFilledFieldSelection::Attach(*edit);
         return edit;
     }
     case EBarControl::Combo:

@@ -8,6 +8,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include "platform/wx/FilledFieldSelection.h"
 #include "common/AppStrings.h"
 #include "search/SearchStringIds.h"
 #include "common/WindowMessageIds.h"
@@ -218,6 +219,7 @@ void CODBNurFlugSubTabBase::FocusWithCaretAtEnd(int id)
     if (edit == nullptr)
         return;
     edit->SetFocus();
+    CFilledFieldSelection::KeepCaret(*edit);
     edit->SetInsertionPointEnd();
 }
 

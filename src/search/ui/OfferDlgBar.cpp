@@ -485,6 +485,7 @@ void COfferDlgBar::ApplySearchData(const ODDLGDATA& data, int mode)
         UpdateTravelTypeLabels(kind);
     m_rules->ApplySearchData(data);
     Push();
+    m_filters->ShowAgencyTagChoice();
 }
 
 void COfferDlgBar::InitSearchData(ODDLGDATA& data)
@@ -697,8 +698,12 @@ void COfferDlgBar::OnPopupEinfuegen()
     if (!ParseJsonText(text, value, errors))
         return;
     ODDLGDATA record;
-    if (record.fromJSON(value))
-        ApplySearchData(record, 0);
+    if (!record.fromJSON(value))
+        return;
+    // The clipboard form carries no tag choice: the tab keeps its own.
+    record.selectedHotelTags = m_state.selectedHotelTags;
+    record.selectedAgencyTag = m_state.selectedAgencyTag;
+    ApplySearchData(record, 0);
 }
 
 // ---------------------------------------------------------------- information pages

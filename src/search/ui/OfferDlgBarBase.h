@@ -255,6 +255,9 @@ public:
     int GetPort() const { return m_state.nPort; }
     void SetPort(int port);
     CString GetPortText() const;
+    // The code of the number as text: while a travel-type change lays the workspace out, the
+    // port text still names the old travel type and this one the new.
+    CString GetPortNumberText() const { return CodeText(m_state.nPort); }
     void SetPortText(const CString& text);
     const CString& GetDestinationText() const { return m_destination; }
     // The destination airport of the hotel chosen last in the hotels grid (UM_HOTELCHOSEN).

@@ -2,6 +2,7 @@
 
 #include <wx/textctrl.h>
 
+#include "platform/wx/FilledFieldSelection.h"
 #include "application/SearchContext.h"
 #include "net/UrlDirectory.h"
 #include "platform/WindowMessages.h"
@@ -50,12 +51,14 @@ const SField* FieldByMode(int mode)
 
 void PutCaretAtEnd(wxTextCtrl& edit)
 {
+    CFilledFieldSelection::KeepCaret(edit);
     edit.SetInsertionPointEnd();
     edit.ShowPosition(edit.GetLastPosition());
 }
 
 void PutCaretAtStart(wxTextCtrl& edit)
 {
+    CFilledFieldSelection::KeepCaret(edit);
     edit.SetInsertionPoint(0);
     edit.ShowPosition(0);
 }

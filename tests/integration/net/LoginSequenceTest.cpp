@@ -960,6 +960,32 @@ TEST_F(LoginSequenceTest, AStoredLoginIsReplayedWithoutAskingTheServerAgain)
     EXPECT_EQ(g_loginList.GetSize(), 2);
 }
 
+// The language switch replays the agent's own login; its stored answers are in the old language
+// (the server's tab titles and pages), so the server is asked again, with the stored credentials
+// and without the agent's input, and without a second word about the keyring.
+TEST_F(LoginSequenceTest, AReplayInAnotherLanguageLogsInAgainInThatLanguage)
+{
+    Login(Jan(true));
+    ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+    ASSERT_EQ(m_view.messages, std::vector<CString>{LoadAppText(IDS_LOGIN_KEYRING_MISSING)});
+
+    m_app->MutableProgram().m_strLanguage = L"LANG_ENGLISH";
+    CLoginSequence::SOptions options;
+    options.replayKid = static_cast<int>(kSonneKid);
+    for (const std::size_t logins : {2u, 2u}) {  // the second replay is in the answers' language
+        SCOPED_TRACE(logins);
+        m_app->ForgetLoginKid();
+        OpenSequence(options);
+        ASSERT_TRUE(PumpUntilSettled());
+        ASSERT_TRUE(m_view.state.complete) << Utf8(m_view.state.status);
+        EXPECT_EQ(m_app->Agent().m_session.GetKid(), kSonneKid);
+        ASSERT_EQ(m_login->LoginQueries().size(), logins);
+        EXPECT_NE(m_login->LoginQueries().back().find("lang2=gb"), std::string::npos) << m_login->LoginQueries().back();
+        EXPECT_TRUE(m_view.messages.empty()) << "the agent was told of the keyring at the first login";
+    }
+    EXPECT_EQ(g_loginList.GetSize(), 1);
+}
+
 TEST_F(LoginSequenceTest, AReplayOfTheCurrentOrAnUnknownCustomerOpensANormalLogin)
 {
     Login(Jan());

@@ -4,6 +4,7 @@
 #include "net/SslConnection.h"
 #include "net/WinInetErrors.h"
 #include "platform/CodePage.h"
+#include "platform/WideTextWriter.h"
 
 #include "NetTestSupport.h"
 #include "support/TempHome.h"
@@ -506,21 +507,68 @@ struct SDecodingCase
 class SslConnectionDecoding : public SslConnectionTest, public ::testing::WithParamInterface<SDecodingCase>
 { };
 
+// Passes every block on as it is: the text of a reader that rewrites nothing.
+class CUnchangedText final : public IWideTextFilter
+{
+public:
+    std::size_t Filter(const wchar_t* chars, std::size_t count, bool, std::wstring& out) override
+    {
+        out.append(chars, count);
+        return count;
+    }
+};
+
 TEST_P(SslConnectionDecoding, DecodesByTheCharsetOfTheAnswer)
 {
     const SDecodingCase& decoding = GetParam();
     const std::string contentTypeLine =
         decoding.contentType ? std::string("Content-Type: ") + decoding.contentType + "\r\n" : "";
-    nettest::CRawAnswerServer server("HTTP/1.1 200 OK\r\n" + contentTypeLine +
-        "Content-Length: " + std::to_string(decoding.body.size()) + "\r\nConnection: close\r\n\r\n" + decoding.body);
+    const std::string answerBytes = "HTTP/1.1 200 OK\r\n" + contentTypeLine +
+        "Content-Length: " + std::to_string(decoding.body.size()) + "\r\nConnection: close\r\n\r\n" + decoding.body;
+    // Read whole, and decoded while it arrives (the request service's way, whose transfer then
+    // keeps no copy of the bytes): the same text.
+    for (const bool whileArriving : {false, true}) {
+        nettest::CRawAnswerServer server(answerBytes);
+        CSslConnection connection;
+        connection.SetSecure(false);
+        connection.m_strServerName = L"127.0.0.1";
+        connection.m_nPort = server.Port();
+        CUnchangedText unchanged;
+        connection.SetRequestPath(L"/text");
+        ASSERT_TRUE(connection.Connect());
+        if (whileArriving)
+            connection.DecodeNextAnswerWhileReceiving(unchanged);
+        ASSERT_TRUE(connection.SendHttpRequest(L"GET", L""));
+        std::wstring answer;
+        if (whileArriving)
+            connection.ReadFilteredResponse(answer, unchanged);
+        else
+            connection.ReadResponse(answer);
+        EXPECT_EQ(answer, decoding.expected) << (whileArriving ? "while arriving" : "whole");
+    }
+}
 
+TEST_F(SslConnectionTest, AnErrorPageIsReadWholeThoughTheAnswerWasToBeDecodedWhileArriving)
+{
+    auto server = StartServer(false);
+    (*server)->Get("/broken", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 500;
+        response.set_content("<html>Gr\xC3\xBC\xC3\x9F"
+                             "e</html>",
+            "text/html; charset=utf-8");
+    });
+    server->Start();
     CSslConnection connection;
-    connection.SetSecure(false);
-    connection.m_strServerName = L"127.0.0.1";
-    connection.m_nPort = server.Port();
+    Aim(connection, *server, false);
+    CUnchangedText unchanged;
+    connection.SetRequestPath(L"/broken");
+    ASSERT_TRUE(connection.Connect());
+    connection.DecodeNextAnswerWhileReceiving(unchanged);
+    ASSERT_TRUE(connection.SendHttpRequest(L"GET", L""));
     std::wstring answer;
-    ASSERT_TRUE(Request(connection, L"/text", answer));
-    EXPECT_EQ(answer, decoding.expected);
+    connection.ReadFilteredResponse(answer, unchanged);
+    EXPECT_EQ(connection.GetStatusCode(), 500);
+    EXPECT_EQ(answer, L"<html>Grüße</html>");
 }
 
 const SDecodingCase kDecodings[] = {

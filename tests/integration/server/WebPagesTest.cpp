@@ -266,6 +266,46 @@ TEST_F(WebPagesServer, TheDemoLoginsStaticTabsAreServedHere)
     EXPECT_EQ(titled, 2);
 }
 
+// The demo agent meets the news tab in the language the program logs in with, whichever way the
+// program names it (a login's code, Dutch as its profile key) or an InfoCenter address does.
+TEST_F(WebPagesServer, TheDemoLoginsNewsTabFollowsTheLoginsLanguage)
+{
+    struct Case
+    {
+        const char* lang2;
+        const char* title;
+        const char* pageLanguage;
+        const char* sentence;  // of the page the tab shows
+    };
+    const Case cases[] = {
+        {"", "Neuigkeiten", "de", "Aktuelle Hinweise für Ihr Reisebüro."},
+        {"de", "Neuigkeiten", "de", "Aktuelle Hinweise für Ihr Reisebüro."},
+        {"gb", "News", "en", "Current notes for your travel agency."},
+        {"fr", "Actualités", "fr", "Informations actuelles pour votre agence de voyages."},
+        {"lang_dutch", "Nieuws", "nl", "Actuele berichten voor uw reisbureau."},
+        {"pl", "Aktualności", "pl", "Bieżące informacje dla Państwa biura podróży."},
+    };
+    const auto client = Client();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang2);
+        const Json::Value answer =
+            LogIn("SONNE", "mia.demo", "Demo-Reise-1", *c.lang2 ? std::string("&lang2=") + c.lang2 : "");
+        const Json::Value& news = answer["static_websites"][0];
+        EXPECT_EQ(news["title"].asString(), c.title);
+        EXPECT_FALSE(news.isMember("titles")) << "the other languages stay on the server";
+        const std::string url = news["url"].asString();
+        ASSERT_EQ(url.rfind(m_server->BaseUrl() + "/", 0), 0u) << url;
+        const auto page = client->Get(url.substr(m_server->BaseUrl().size()).c_str());
+        ASSERT_TRUE(page);
+        EXPECT_NE(page->body.find(std::string("<html lang=\"") + c.pageLanguage + "\""), std::string::npos) << url;
+        EXPECT_NE(page->body.find(c.sentence), std::string::npos);
+        const auto info = client->Get(
+            ("/velmora/news/index2.php?SID=abc&lang=" + std::string(c.pageLanguage) + "&country=DE").c_str());
+        ASSERT_TRUE(info);
+        EXPECT_NE(info->body.find(std::string("<html lang=\"") + c.pageLanguage + "\""), std::string::npos);
+    }
+}
+
 TEST_F(WebPagesServer, AnUnknownInfoViewOrForwardTargetIsNotFound)
 {
     const auto client = Client();

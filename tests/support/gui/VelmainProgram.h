@@ -190,7 +190,8 @@ inline bool AreaHasInk(int x, int y, int width, int height)
 {
     const std::string crop =
         std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y);
-    std::istringstream pixels(RunTool("import", {"-window", "root", "-crop", crop, "-depth", "8", "txt:-"}).value_or(""));
+    std::istringstream pixels(
+        RunTool("import", {"-window", "root", "-crop", crop, "-depth", "8", "txt:-"}).value_or(""));
     for (std::string line; std::getline(pixels, line);) {
         // "3,1: (12,12,12)  #0C0C0C  srgb(12,12,12)"
         const std::size_t hash = line.find('#');
@@ -318,12 +319,22 @@ inline void WriteKlurls(const std::filesystem::path& dataHome, int port)
         klurls << key << "=" << server << path << "\n";
 }
 
+// The desktop language of the fixtures' agents: German messages, whatever the machine's locale.
+// Only the message category: numbers and dates keep the test machine's.
+inline std::vector<std::pair<std::string, std::optional<std::string>>> GermanDesktop()
+{
+    return {{"LC_ALL", std::nullopt}, {"LANGUAGE", std::nullopt}, {"LC_MESSAGES", "de_DE.UTF-8"}};
+}
+
 // A desktop that answers nothing: no session bus (no keyring, no portals to wait for), no
-// accessibility bridge, settings in memory.
+// accessibility bridge, settings in memory; German, as the fixtures' agencies work.
 inline std::vector<std::pair<std::string, std::optional<std::string>>> QuietDesktop(const TempHome& home)
 {
     const std::string noBus = "unix:path=" + (home.Root() / "no-bus").string();
-    return {{"DBUS_SESSION_BUS_ADDRESS", noBus}, {"NO_AT_BRIDGE", "1"}, {"GSETTINGS_BACKEND", "memory"}};
+    auto variables = GermanDesktop();
+    variables.insert(
+        variables.end(), {{"DBUS_SESSION_BUS_ADDRESS", noBus}, {"NO_AT_BRIDGE", "1"}, {"GSETTINGS_BACKEND", "memory"}});
+    return variables;
 }
 
 // The pages of the deployment file that scripts/run writes (the campaigns tab, the status site,

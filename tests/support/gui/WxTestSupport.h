@@ -35,6 +35,11 @@ public:
         // The test's home has no session bus: GLib's dconf backend would log every settings
         // write (a file dialog's state) it cannot commit. Settings stay in memory instead.
         setenv("GSETTINGS_BACKEND", "memory", 1);
+        // The windows under test speak German unless a test chooses otherwise: the program
+        // takes an agent's first language from the desktop's messages locale.
+        unsetenv("LC_ALL");
+        unsetenv("LANGUAGE");
+        setenv("LC_MESSAGES", "de_DE.UTF-8", 1);
         // The browser views of the tests draw as velmain's do on this machine (no compositing
         // without a GPU), chosen as velmain chooses it, before the toolkit starts.
         CWebKitCompositing::ApplyToThisProcess();

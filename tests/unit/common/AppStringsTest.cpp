@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <regex>
 #include <filesystem>
@@ -81,6 +82,64 @@ TEST(ShippedStringTables, GermanAddressesTheAgentAsSieAndEnglishHoldsNoGerman)
     for (const std::string& text : ShippedTexts("en")) {
         for (const char* umlaut : {"ä", "ö", "ü", "ß", "Ä", "Ö", "Ü"})
             EXPECT_EQ(text.find(umlaut), std::string::npos) << text;
+    }
+}
+
+// Labels and menus take a single "&" as the mark of the next letter's key: a "&" meant to be read
+// ("Rail & Fly") is written "&&", or the agent reads "Rail  Fly".
+bool HasUnmarkedAmpersand(const std::string& text)
+{
+    for (std::size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at)) {
+        const std::size_t end = text.find_first_not_of('&', at);
+        // Pairs are read as one "&" each; an odd one left over marks the character after it.
+        const std::size_t run = (end == std::string::npos ? text.size() : end) - at;
+        if (run % 2 == 1) {
+            const unsigned char next = end == std::string::npos ? '\0' : static_cast<unsigned char>(text[end]);
+            if (next < 0x80 && !std::isalnum(next))
+                return true;
+        }
+        if (end == std::string::npos)
+            break;
+        at = end;
+    }
+    return false;
+}
+
+TEST(ShippedStringTables, AnAmpersandIsDoubledOrMarksALetter)
+{
+    ASSERT_TRUE(HasUnmarkedAmpersand("Rail & Fly"));
+    ASSERT_FALSE(HasUnmarkedAmpersand("Rail && Fly &Menü &Überblick &&&X"));
+    for (const char* code : {"de", "en", "fr", "nl", "pl"}) {
+        for (const std::string& text : ShippedTexts(code))
+            EXPECT_FALSE(HasUnmarkedAmpersand(text)) << code << ": " << text;
+    }
+}
+
+// Words of another language that slipped into a table, as agents met them.
+TEST(ShippedStringTables, HoldNoWordsOfAnotherLanguage)
+{
+    struct Case
+    {
+        const char* code;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"en", "Strg"},
+        {"fr", "Strg"},
+        {"nl", "Strg"},
+        {"pl", "Strg"},
+        {"pl", "Touroperator"},
+        {"pl", "Veranstalter"},
+        {"nl", "fare, taxes"},
+        {"nl", "service fee"},
+        {"en", "Neuigkeiten"},
+        {"fr", "Neuigkeiten"},
+        {"nl", "Neuigkeiten"},
+        {"pl", "Neuigkeiten"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& text : ShippedTexts(c.code))
+            EXPECT_EQ(text.find(c.word), std::string::npos) << c.code << ": " << text;
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -750,3 +753,77 @@ TEST(GridModelClipboard, JoinsCellsBySemicolonAndRowsByLineFeed)
 }
 
 }  // namespace
+
+// The grid keeps what its columns' texts measure until the values version moves: a change of
+// a text that left it alone would leave a price cut, one that moves it on a sort would measure
+// every row again at each header click.
+TEST(GridModelValuesVersion, MovesWithTextsAndBoldnessOnly)
+{
+    struct SCase
+    {
+        const char* change;
+        std::function<void(CGridModel&)> apply;
+        bool moves;
+    };
+    const std::vector<SCase> cases = {
+        {"a value written", [](CGridModel& m) { m.SetValue(2, 1, L"1.249,-"); }, true},
+        {"a header written", [](CGridModel& m) { m.SetValue(0, 1, L"Preis"); }, true},
+        {"a cell changed in place", [](CGridModel& m) { m.MutableCell(1, 1); }, true},
+        {"bold", [](CGridModel& m) { m.SetBold(1, 1, 1, 1, true); }, true},
+        {"rows added", [](CGridModel& m) { m.SetRowCount(5); }, true},
+        {"rows removed", [](CGridModel& m) { m.RemoveRows(1, 1); }, true},
+        {"columns added", [](CGridModel& m) { m.SetColCount(3); }, true},
+        {"sorted", [](CGridModel& m) { m.SortRows(1, true); }, false},
+        {"coloured",
+            [](CGridModel& m) {
+                m.SetInterior(1, 1, 2, 2, 0xFF);
+                m.SetTextColour(0, 0, 0, 2, 0xC8);
+            },
+            false},
+        {"selected", [](CGridModel& m) { m.UserSelectRow(2, false, false); }, false},
+        {"rows hidden", [](CGridModel& m) { m.HideRows(1, 1, true); }, false},
+        {"locked and released",
+            [](CGridModel& m) {
+                m.SetFillLock(true);
+                m.SetFillLock(false);
+            },
+            false},
+    };
+    for (const SCase& test : cases) {
+        CGridModel model;
+        model.SetColCount(2);
+        model.SetRowCount(3);
+        for (int row = 1; row <= 3; ++row)
+            model.SetValue(row, 1, std::to_wstring(400 - row * 100));
+        const std::uint64_t before = model.GetValuesVersion();
+        test.apply(model);
+        EXPECT_EQ(model.GetValuesVersion() != before, test.moves) << test.change;
+    }
+}
+
+// Each key is read once before the sort: the order must be the one of the comparison of two
+// keys, for a column that mixes numbers, dates, texts with umlauts and empty cells.
+TEST(GridModelSort, SortsInTheOrderOfTheKeyComparison)
+{
+    const std::vector<std::wstring> keys = {L"Zürich", L"1.234,50", L"", L"31.12.24", L"apfel", L"Äpfel", L"-3",
+        L"01.01.2025", L"12,5", L"Apfel", L"  7 ", L"zebra", L"", L"3.5"};
+    for (const bool descending : {false, true}) {
+        CGridModel model;
+        model.SetColCount(2);
+        model.SetRowCount(static_cast<int>(keys.size()));
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            model.SetValue(static_cast<int>(i) + 1, 1, keys[i]);
+            model.SetValue(static_cast<int>(i) + 1, 2, std::to_wstring(i));
+        }
+        model.SortRows(1, descending);
+        std::vector<std::size_t> expected(keys.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](std::size_t left, std::size_t right) {
+            const int compared = CGridModel::CompareKeyTexts(keys[left], keys[right]);
+            return descending ? compared > 0 : compared < 0;
+        });
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(model.GetValue(static_cast<int>(i) + 1, 2).View(), std::to_wstring(expected[i]))
+                << "place " << i << (descending ? " descending" : " ascending");
+    }
+}

@@ -113,7 +113,8 @@ TEST_F(KnownFoldersTest, FilesBesideTheProgramGoToTheStateFolderWhenTheProgramFo
 }
 
 // The program's own files lie beside it in the build tree and under the prefix in an install
-// (<prefix>/bin/velmain: <prefix>/share/velmora/res, <prefix>/lib/velmora/plugins).
+// (<prefix>/bin/velmain: <prefix>/share/velmora/res, <prefix>/lib/velmora/plugins,
+// <prefix>/libexec/velmora for its helper programs).
 TEST_F(KnownFoldersTest, ResourcesAndModulesAreFoundInTheBuildTreeAndUnderTheInstalledPrefix)
 {
     const fs::path build = home.Root() / "build" / "bin";
@@ -123,6 +124,7 @@ TEST_F(KnownFoldersTest, ResourcesAndModulesAreFoundInTheBuildTreeAndUnderTheIns
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "share" / "velmora" / "res");
     fs::create_directories(prefix / "lib" / "velmora" / "plugins");
+    fs::create_directories(prefix / "libexec" / "velmora");
     const fs::path bare = home.Root() / "bare";
     fs::create_directories(bare);
 
@@ -132,15 +134,18 @@ TEST_F(KnownFoldersTest, ResourcesAndModulesAreFoundInTheBuildTreeAndUnderTheIns
         fs::path programFolder;
         fs::path resources;
         fs::path modules;
+        fs::path helpers;
     };
     const Case cases[] = {
-        {"build tree", build, build / "res", build},
-        {"installed", prefix / "bin", prefix / "share" / "velmora" / "res", prefix / "lib" / "velmora"},
-        {"a folder with neither", bare, home.Root() / "share" / "velmora" / "res", bare},
+        {"build tree", build, build / "res", build, build},
+        {"installed", prefix / "bin", prefix / "share" / "velmora" / "res", prefix / "lib" / "velmora",
+            prefix / "libexec" / "velmora"},
+        {"a folder with neither", bare, home.Root() / "share" / "velmora" / "res", bare, bare},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KnownFolders::ResourceFolder(c.programFolder), c.resources) << c.what;
         EXPECT_EQ(KnownFolders::ModuleFolder(c.programFolder), c.modules) << c.what;
+        EXPECT_EQ(KnownFolders::HelperProgramFolder(c.programFolder), c.helpers) << c.what;
     }
     EXPECT_EQ(KnownFolders::ResourceFolder(), fs::canonical(VEL_BIN_DIR) / "res");
     EXPECT_EQ(KnownFolders::ModuleFolder(), fs::canonical(VEL_BIN_DIR));

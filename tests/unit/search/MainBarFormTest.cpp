@@ -489,6 +489,60 @@ TEST_F(MainBarFormTest, SearchDataRoundTripReproducesTheForm)
     EXPECT_TRUE(other.ButtonColours().at(BarId::AttributesButton));
 }
 
+// One bar serves every customer tab: what one tab's searches chose or were handed (captions,
+// hand-over filters, tags) leaves with its record and must not stay behind for the next tab.
+TEST_F(MainBarFormTest, TabsKeepTheirOwnSearchChoices)
+{
+    state.strRegionName = L"Griechenland";
+    state.strHotelCaption = L"Hotel Sol";
+    state.strLastPersons = L"personen=25;25;";
+    state.nPendingIffHotel = 4711;
+    state.strPendingIffHotelName = L"Sol";
+    state.strPendingIffFilter = L"12;13";
+    state.strPendingIffPlace = L"99";
+    state.strPendingDestination = L"&DLC=PMI";
+    state.selectedHotelTags = {3, 5};
+    state.selectedAgencyTag = 7;
+    form.SetSelection(BarId::AgencyTags, 2);
+    ODDLGDATA first;
+    first.strVRort = state.strPort;
+    bar->GetSearchData(first);
+
+    ODDLGDATA fresh;
+    bar->InitSearchData(fresh);
+    bar->ApplySearchData(fresh);
+    EXPECT_TRUE(state.strRegionName.IsEmpty());
+    EXPECT_TRUE(state.strHotelCaption.IsEmpty());
+    EXPECT_TRUE(state.strLastPersons.IsEmpty());
+    EXPECT_EQ(state.nPendingIffHotel, 0);
+    EXPECT_TRUE(state.strPendingIffFilter.IsEmpty());
+    EXPECT_TRUE(state.strPendingIffPlace.IsEmpty());
+    EXPECT_TRUE(state.strPendingDestination.IsEmpty());
+    EXPECT_TRUE(state.selectedHotelTags.empty());
+    EXPECT_EQ(state.selectedAgencyTag, 0u);
+    EXPECT_EQ(form.GetSelection(BarId::AgencyTags), 0);
+
+    bar->ApplySearchData(first);
+    EXPECT_EQ(state.strRegionName, L"Griechenland");
+    EXPECT_EQ(state.strHotelCaption, L"Hotel Sol");
+    EXPECT_EQ(state.strLastPersons, L"personen=25;25;");
+    EXPECT_EQ(state.nPendingIffHotel, 4711);
+    EXPECT_EQ(state.strPendingIffHotelName, L"Sol");
+    EXPECT_EQ(state.strPendingIffFilter, L"12;13");
+    EXPECT_EQ(state.strPendingIffPlace, L"99");
+    EXPECT_EQ(state.strPendingDestination, L"&DLC=PMI");
+    EXPECT_EQ(state.selectedHotelTags, (std::set<DWORD>{3, 5}));
+    EXPECT_EQ(state.selectedAgencyTag, 7u);
+
+    // The clipboard form carries none of them.
+    Json::Value json;
+    first.toJSON(json);
+    ODDLGDATA pasted;
+    ASSERT_TRUE(pasted.fromJSON(json));
+    EXPECT_TRUE(pasted.strPendingIffFilter.IsEmpty());
+    EXPECT_EQ(pasted.selectedAgencyTag, 0u);
+}
+
 TEST_F(MainBarFormTest, SearchDataNeedsATravelType)
 {
     ODDLGDATA data;

@@ -187,6 +187,20 @@ TEST_F(HotelcommentsManagerTest, CacheIsReadBackAndADamagedOneIsRefused)
     EXPECT_EQ(restarted.ChangedAfterQuery(), CString(L"&changed_after%5Bcommented_hotels%5D=0"));
 }
 
+TEST_F(HotelcommentsManagerTest, LoadOfASubAgencyWithoutCacheMakesNoFolder)
+{
+    CHotelcommentsManager other;
+    other.SetSubAgencyId(8);
+    const fs::path folder = m_home.DataHome() / "Korvell" / "Velmora" / "comments" / "8";
+    EXPECT_TRUE(other.LoadCache());
+    EXPECT_TRUE(other.GetIndex().empty());
+    EXPECT_FALSE(fs::exists(folder)) << "a load only reads";
+    // The first write makes it.
+    ASSERT_TRUE(other.ApplyCommentedHotels(Parse(R"({"last_change":3,"hotels":[[5,2]]})")));
+    EXPECT_EQ(fs::path(other.GetCacheFile().Std()).parent_path(), folder);
+    EXPECT_TRUE(fs::exists(folder / "commentedhotels.dat"));
+}
+
 TEST_F(HotelcommentsManagerTest, AgeZeroDeletesTheCacheBeforeAsking)
 {
     ASSERT_TRUE(m_manager.ApplyCommentedHotels(Parse(R"({"last_change":40,"hotels":[[5,2]]})")));

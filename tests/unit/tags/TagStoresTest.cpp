@@ -70,3 +70,18 @@ TEST_F(TagStoresTest, ClearingTheCachesKeepsTheLiveData)
     EXPECT_TRUE(hotel.GetTagText(1, text));
     EXPECT_EQ(hotel.GetObjectTagCount(1100001), 1);
 }
+
+TEST_F(TagStoresTest, LoadOfAnOwnerWithoutCachesMakesNoFolder)
+{
+    ITags& hotel = m_stores.HotelTags();
+    hotel.SetOwnerId(9);
+    hotel.SetCacheAge(ITags::ECache::Taggings, 12);
+    hotel.LoadFromCache();
+    const fs::path folder = fs::path(hotel.CacheFileIn(L"tags.dat", false).Std()).parent_path();
+    EXPECT_FALSE(fs::exists(folder)) << "a load only reads";
+    EXPECT_FALSE(hotel.HasTaggings());
+    EXPECT_EQ(hotel.GetCacheAge(ITags::ECache::Taggings), 0) << "a missing cache is asked for whole";
+    // A write makes the folder it needs.
+    EXPECT_EQ(fs::path(hotel.GetTagCacheFile().Std()).parent_path(), folder);
+    EXPECT_TRUE(fs::exists(folder));
+}
