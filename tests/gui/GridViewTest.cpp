@@ -8,8 +8,10 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
+#include <cwchar>
 #include <atomic>
 #include <chrono>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -136,6 +138,8 @@ protected:
     // A view filling the frame's client area with its grid of `kind`.
     CGridView* NewView(int kind, const wchar_t* travelType = L"654", UINT caption = IDS_GRID_REGIONS)
     {
+        // The view reads the bar's travel-type number, the text follows it.
+        m_bar->SetPort(static_cast<int>(std::wcstol(travelType, nullptr, 10)));
         m_bar->SetPortText(travelType);
         auto* view = new CGridView(m_app.GridsContext(), m_frame);
         view->SetSize(m_frame->GetClientSize());
