@@ -8,7 +8,6 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
-#include <cwchar>
 #include <atomic>
 #include <chrono>
 #include <cwchar>
