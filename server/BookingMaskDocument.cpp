@@ -56,13 +56,17 @@ std::string ServiceRow(const httplib::Params& request, const std::string& person
     return "<ServicesBlock><Data><Row>" + row + "</Row></Data></ServicesBlock>";
 }
 
-std::string PersonRows(const std::vector<std::string>& ages)
+// One row per traveller; each with its price when the prices name every traveller.
+std::string PersonRows(const std::vector<std::string>& ages, const std::vector<int>& prices = {})
 {
     if (ages.empty())
         return {};
+    const bool priced = prices.size() == ages.size();
     std::string rows;
-    for (const std::string& age : ages)
-        rows += "<Row>" + CBookingMaskDocument::Element("Age", CBookingMaskDocument::EscapeUtf8(age)) + "</Row>";
+    for (std::size_t i = 0; i < ages.size(); ++i) {
+        rows += "<Row>" + CBookingMaskDocument::Element("Age", CBookingMaskDocument::EscapeUtf8(ages[i])) +
+            (priced ? CBookingMaskDocument::Element("Price", std::to_string(prices[i])) : std::string()) + "</Row>";
+    }
     return "<PersonBlock><Data>" + rows + "</Data></PersonBlock>";
 }
 
@@ -173,7 +177,7 @@ std::string CBookingMaskDocument::MaskDate(const std::string& seconds)
     return text;
 }
 
-std::string CBookingMaskDocument::ForExport(const httplib::Params& request)
+std::string CBookingMaskDocument::ForExport(const httplib::Params& request, const std::vector<int>& travellerPrices)
 {
     const std::vector<std::string> ages = CSearchOfferPrices::SplitTravellers(Param(request, "personen"));
     const std::string persons = ages.empty() ? std::string() : std::to_string(ages.size());
@@ -184,5 +188,8 @@ std::string CBookingMaskDocument::ForExport(const httplib::Params& request)
     return Response(header,
         Element("Action", "BA") + Present("TourOperator", EscapeUtf8(Param(request, "veranstalter"))) +
             Present("TravelType", EscapeUtf8(TravelTypeCode(Param(request, "port")))) +
-            Present("NumberOfPersons", persons) + ServiceRow(request, persons) + PersonRows(ages));
+            Present("NumberOfPersons", persons) + ServiceRow(request, persons) + PersonRows(ages, travellerPrices) +
+            (travellerPrices.size() == ages.size() && !ages.empty()
+                    ? Element("TotalAmount", std::to_string(CSearchOfferPrices::Total(travellerPrices)))
+                    : std::string()));
 }

@@ -31,6 +31,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <httplib.h>
 
@@ -39,8 +40,9 @@ class CBookingMaskDocument
 public:
     static constexpr const char* kDeclaration = "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n";
 
-    // The mask filled with the offer of an export request's (decoded) parameters.
-    static std::string ForExport(const httplib::Params& request);
+    // The mask filled with the offer of an export request's (decoded) parameters; each traveller
+    // row carries its price of `travellerPrices` (one per traveller of "personen", else none).
+    static std::string ForExport(const httplib::Params& request, const std::vector<int>& travellerPrices = {});
     // The mask filled with the demo world's booking of that number; nothing for a number the
     // world does not hold.
     static std::optional<std::string> ForStoredBooking(const std::string& bookingId);

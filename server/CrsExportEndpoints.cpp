@@ -37,9 +37,11 @@ std::string DayOfStamp(const std::string& seconds)
 
 }  // namespace
 
-CCrsExportData::CCrsExportData(const CTestServer& server, std::string credential)
+CCrsExportData::CCrsExportData(
+    const CTestServer& server, std::string credential, std::shared_ptr<CMaskOfferPrices> maskPrices)
     : m_world(server)
     , m_credential(std::move(credential))
+    , m_maskPrices(std::move(maskPrices))
 { }
 
 std::optional<CCrsExportData::SOfferFacts> CCrsExportData::FindOffer(const httplib::Request& request) const
@@ -88,7 +90,8 @@ std::string CCrsExportData::CarRecordFor(const httplib::Request& request)
     return record;
 }
 
-std::string CCrsExportData::RecordFor(const httplib::Request& request, const std::optional<SOfferFacts>& offer)
+std::string CCrsExportData::RecordFor(
+    const httplib::Request& request, const std::optional<SOfferFacts>& offer, const std::vector<int>& travellerPrices)
 {
     const std::string crs = Param(request, "crs");
     const std::string target = Param(request, "exporttarget");
@@ -104,27 +107,34 @@ std::string CCrsExportData::RecordFor(const httplib::Request& request, const std
     }
     // The program's own booking mask reads a mask document, not a client's record.
     if (crs == "KL-Buchungsmaske")
-        return CBookingMaskDocument::ForExport(request.params);
+        return CBookingMaskDocument::ForExport(request.params, travellerPrices);
     const std::string price = offer ? std::to_string(offer->price) : std::string();
+    const std::string total = offer ? std::to_string(CSearchOfferPrices::Total(CSearchOfferPrices::PricesByAge(
+                                          offer->price, CSearchOfferPrices::SplitTravellers(persons))))
+                                    : std::string();
     if (crs == "JackPlus") {
         std::string record =
             "fill=1&ziel=" + target + "&va=" + tourOperator + "&bid=" + bookingId + "&personen=" + persons;
         if (offer)
-            record += "&preis=" + price + "&ort=" + httplib::detail::encode_query_param(offer->place);
+            record += "&preis=" + price + "&gesamtpreis=" + total +
+                "&ort=" + httplib::detail::encode_query_param(offer->place);
         return record;
     }
     if (target == "IPL-Jack") {
         std::string record = "xml=<OFFER Lang=\"DE\"><VA>" + tourOperator + "</VA><BID>" + bookingId + "</BID>";
         if (offer)
-            record += "<PREIS>" + price + "</PREIS><ORT>" + HtmlEscaped(offer->place) + "</ORT>";
+            record += "<PREIS>" + price + "</PREIS><GESAMTPREIS>" + total + "</GESAMTPREIS><ORT>" +
+                HtmlEscaped(offer->place) + "</ORT>";
         return record + "</OFFER>";
     }
-    // The reservation clients' record: one line per field, CR LF; the price with the euro sign
-    // and the place as the world writes it (UTF-8), so the client's code page shows.
+    // The reservation clients' record: one line per field, CR LF; the prices (per person, then
+    // the travellers' total) with the euro sign and the place as the world writes it (UTF-8), so
+    // the client's code page shows.
     std::string record = "KLEXPORT " + crs + " " + target + "\r\nVA=" + tourOperator + "\r\nBID=" + bookingId +
         "\r\nPORT=" + port + "\r\nPERSONEN=" + persons + "\r\n";
     if (offer)
-        record += "PREIS=" + price + " \xE2\x82\xAC\r\nORT=" + offer->place + "\r\n";
+        record += "PREIS=" + price + " \xE2\x82\xAC\r\nGESAMTPREIS=" + total + " \xE2\x82\xAC\r\nORT=" + offer->place +
+            "\r\n";
     return record;
 }
 
@@ -147,9 +157,16 @@ void CCrsExportData::Handle(const httplib::Request& request, httplib::Response& 
     }
     if (answer.empty() && Param(request, "SID").empty())
         answer = "ERROR #2: Keine gueltige Session";
-    if (answer.empty())
-        answer =
-            Param(request, "exportsource") == "MW" ? CarRecordFor(request) : RecordFor(request, FindOffer(request));
+    if (answer.empty() && Param(request, "exportsource") == "MW") {
+        answer = CarRecordFor(request);
+    } else if (answer.empty()) {
+        // The mask's travellers come with the offer's prices, and the gateway charges them so.
+        const std::vector<int> travellerPrices = Param(request, "crs") == "KL-Buchungsmaske"
+            ? m_maskPrices->HandOver(Param(request, "country"), Param(request, "port"), Param(request, "Buchungs_ID"),
+                  CSearchOfferPrices::SplitTravellers(Param(request, "personen")))
+            : std::vector<int>();
+        answer = RecordFor(request, FindOffer(request), travellerPrices);
+    }
     response.set_content(answer, kTextType);
 }
 
@@ -201,9 +218,10 @@ void CCrsExportData::HandleControl(const httplib::Request& request, httplib::Res
     response.set_content("OK\n", kTextType);
 }
 
-std::shared_ptr<CCrsExportData> RegisterCrsExportEndpoints(CTestServer& server, std::shared_ptr<CLoginServerData> login)
+std::shared_ptr<CCrsExportData> RegisterCrsExportEndpoints(
+    CTestServer& server, std::shared_ptr<CLoginServerData> login, std::shared_ptr<CMaskOfferPrices> maskPrices)
 {
-    auto data = std::make_shared<CCrsExportData>(server, server.BasicCredential());
+    auto data = std::make_shared<CCrsExportData>(server, server.BasicCredential(), std::move(maskPrices));
     server.OnGet(CCrsExportData::kPath,
         [data](const httplib::Request& request, httplib::Response& response) { data->Handle(request, response); });
     server.OnAny(CCrsExportData::kControlPath, [data](const httplib::Request& request, httplib::Response& response) {

@@ -3,7 +3,10 @@
 // The export service: turns an offer into the record of the agent's reservation system. The
 // request names the offer (booking id, hotel, travel type, market) and its travellers; the price
 // and the place are the offer's own in the search world, so the client receives what the agent
-// saw. An offer the world does not hold (a test's made-up id) gets a record without them. A car
+// saw: "PREIS" is the price per person the offers grid lists, "GESAMTPREIS" what the request's
+// travellers pay together (a child half). An offer the world does not hold (a test's made-up id)
+// gets a record without them. The booking mask gets its mask document with each traveller's
+// price, and the gateway charges the booking the same (`CMaskOfferPrices`). A car
 // the rental-car page books ("exportsource=MW") gets a record of that car: partner, group,
 // description, price and rental days as the page's booking named them.
 // Tests make the next answers the service's numbered error through the control path, and read
@@ -17,6 +20,7 @@
 
 #include <httplib.h>
 
+#include "server/MaskOfferPrices.h"
 #include "server/SearchFixture.h"
 
 class CTestServer;
@@ -37,7 +41,7 @@ public:
         std::string place;
     };
 
-    CCrsExportData(const CTestServer& server, std::string credential);
+    CCrsExportData(const CTestServer& server, std::string credential, std::shared_ptr<CMaskOfferPrices> maskPrices);
 
     void Handle(const httplib::Request& request, httplib::Response& response);
     void HandleExportLog(const httplib::Request& request, httplib::Response& response);
@@ -46,8 +50,10 @@ public:
     // The offer of the export request in the search world; nothing when the world has none of
     // that booking id at the hotel the request names.
     std::optional<SOfferFacts> FindOffer(const httplib::Request& request) const;
-    // The record the service builds for a query and the facts of its offer.
-    static std::string RecordFor(const httplib::Request& request, const std::optional<SOfferFacts>& offer);
+    // The record the service builds for a query and the facts of its offer; the booking mask's
+    // document lists each traveller with `travellerPrices` (none: the travellers alone).
+    static std::string RecordFor(const httplib::Request& request, const std::optional<SOfferFacts>& offer,
+        const std::vector<int>& travellerPrices = {});
     // The record of a car the rental-car page books.
     static std::string CarRecordFor(const httplib::Request& request);
 
@@ -60,6 +66,7 @@ private:
 
     CSearchFixture m_world;
     std::string m_credential;
+    std::shared_ptr<CMaskOfferPrices> m_maskPrices;
     std::mutex m_mutex;
     std::vector<SReceived> m_received;
     int m_errorNumber = 0;
@@ -68,4 +75,4 @@ private:
 };
 
 std::shared_ptr<CCrsExportData> RegisterCrsExportEndpoints(
-    CTestServer& server, std::shared_ptr<CLoginServerData> login);
+    CTestServer& server, std::shared_ptr<CLoginServerData> login, std::shared_ptr<CMaskOfferPrices> maskPrices);

@@ -10,6 +10,7 @@
 #include "server/KillRuleEndpoints.h"
 #include "server/LoginEndpoints.h"
 #include "server/MaskGatewayEndpoints.h"
+#include "server/MaskOfferPrices.h"
 #include "server/NameSearchEndpoints.h"
 #include "server/ProductComparisonEndpoints.h"
 #include "server/SearchEndpoints.h"
@@ -39,7 +40,9 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterCommentEndpoints(server, *tags, login);
     RegisterWebPagesEndpoints(server, login);
     RegisterServiceCenterEndpoints(server, login);
-    RegisterCrsExportEndpoints(server, login);
+    // The export hands offers to the booking mask; the mask's gateway charges what they cost.
+    const auto maskPrices = std::make_shared<CMaskOfferPrices>(server);
+    RegisterCrsExportEndpoints(server, login, maskPrices);
     RegisterUpdateEndpoints(server);
     RegisterNameSearchEndpoints(server);
     RegisterSettingsEndpoints(server);
@@ -47,7 +50,7 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterBookingPagesEndpoints(server);
     RegisterFlightFormEndpoints(server);
     RegisterProductComparisonEndpoints(server);
-    RegisterMaskGatewayEndpoints(server);
+    RegisterMaskGatewayEndpoints(server, maskPrices);
     RegisterWidgetEndpoints(server);
     RegisterDeskExchangeEndpoints(server);
 }

@@ -5,6 +5,7 @@
 #include "export/MaskAnswer.h"
 #include "platform/CodePage.h"
 #include "server/BookingMaskDocument.h"
+#include "server/MaskOfferPrices.h"
 #include "server/TestServer.h"
 
 namespace {
@@ -85,23 +86,43 @@ std::string Rejection()
         "<MerlinxResponse><Rejection>Zugang abgelehnt</Rejection></MerlinxResponse>";
 }
 
-// The travellers of the request, echoed into the answer's person block.
-std::string Travellers(const CMaskAnswer& request)
+// The traveller rows of the request's person block.
+std::vector<const CMaskXmlElement*> TravellerRows(const CMaskAnswer& request)
 {
-    std::string rows;
+    std::vector<const CMaskXmlElement*> rows;
     const CMaskXmlElement* block = request.Find(L"PersonBlock");
     for (int i = 0; block != nullptr; ++i) {
         const CMaskXmlElement* row = block->Find(L"Row", i);
         if (row == nullptr)
             break;
-        const CMaskXmlElement* name = row->Find(L"Name");
-        const CMaskXmlElement* age = row->Find(L"Age");
-        rows += "<Row>" + Doc::Element("Address", "H") +
-            Doc::Element("Name", Doc::Escape(name != nullptr ? name->text : L"")) +
-            Doc::Element("Age", Doc::Escape(age != nullptr ? age->text : L"")) + Doc::Element("Price", "499") +
-            "</Row>";
+        rows.push_back(row);
     }
-    return rows.empty() ? std::string() : "<PersonBlock><Data>" + rows + "</Data></PersonBlock>";
+    return rows;
+}
+
+std::wstring FieldOf(const CMaskXmlElement& row, const wchar_t* name)
+{
+    const CMaskXmlElement* field = row.Find(name);
+    return field != nullptr ? field->text : std::wstring();
+}
+
+// The travellers of the request, echoed into the answer's person block, each priced as the
+// world prices the booked offer for that age (not what the mask sent).
+std::string Travellers(const CMaskAnswer& request, const CMaskOfferPrices& prices, int& total)
+{
+    const std::vector<const CMaskXmlElement*> rows = TravellerRows(request);
+    std::vector<std::string> ages;
+    for (const CMaskXmlElement* row : rows)
+        ages.push_back(WideToUtf8(FieldOf(*row, L"Age")));
+    const std::vector<int> charged = prices.ForBooking(WideToUtf8(TextOf(request, L"KLBUCHID")), ages);
+    total = CSearchOfferPrices::Total(charged);
+    std::string out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        out += "<Row>" + Doc::Element("Address", "H") + Doc::Element("Name", Doc::Escape(FieldOf(*rows[i], L"Name"))) +
+            Doc::Element("Age", Doc::Escape(FieldOf(*rows[i], L"Age"))) +
+            Doc::Element("Price", std::to_string(charged[i])) + "</Row>";
+    }
+    return out.empty() ? std::string() : "<PersonBlock><Data>" + out + "</Data></PersonBlock>";
 }
 
 // An element's children as they came, escaped again.
@@ -138,7 +159,7 @@ std::string Customer(const CMaskAnswer& request)
     return "<Customer>" + ChildElements(*customer) + "</Customer>";
 }
 
-std::string Answer(const CMaskAnswer& request, const std::string& host)
+std::string Answer(const CMaskAnswer& request, const std::string& host, const CMaskOfferPrices& prices)
 {
     const std::wstring action = TextOf(request, L"Action");
     const std::wstring paging = TextOf(request, L"BlaetterCode");
@@ -186,6 +207,8 @@ std::string Answer(const CMaskAnswer& request, const std::string& host)
                 Doc::Element("DRDocument", "http://" + host + "/pages/commands") + "</SystemHeader>",
             Doc::Element("Action", "DR") + Doc::Element("MessageTourOperator", "DOKUMENT"));
     }
+    int total = 0;
+    const std::string travellers = Travellers(request, prices, total);
     return Doc::Response(Header(terminal, TextOf(request, L"KLBUCHID")),
         Doc::Element("Action", Doc::Escape(action)) +
             Doc::Element("TourOperator", Doc::Escape(TextOf(request, L"TourOperator"))) +
@@ -193,8 +216,9 @@ std::string Answer(const CMaskAnswer& request, const std::string& host)
             Doc::Element("NumberOfPersons", Doc::Escape(TextOf(request, L"NumberOfPersons"))) +
             Doc::Element("ProcessNo", "123456") + Doc::Element("MessageCode", "000") +
             Doc::Element("MessageTourOperator", "BUCHUNG MOEGLICH") + Doc::Element("MultiFunctionLine", "") +
-            BlockRows(request, L"ServicesBlock") + Travellers(request) + Customer(request) +
-            Doc::Element("PageCode", "2"));
+            BlockRows(request, L"ServicesBlock") + travellers +
+            (travellers.empty() ? std::string() : Doc::Element("TotalAmount", std::to_string(total))) +
+            Customer(request) + Doc::Element("PageCode", "2"));
 }
 
 std::string MaskPassword(std::string document)
@@ -232,7 +256,7 @@ void CMaskGatewayData::Handle(const httplib::Request& request, httplib::Response
         response.set_content(Doc::Response({}, {}), kXmlType);
         return;
     }
-    response.set_content(Answer(document, request.get_header_value("Host")), kXmlType);
+    response.set_content(Answer(document, request.get_header_value("Host"), *m_prices), kXmlType);
 }
 
 std::vector<CMaskGatewayData::SEntry> CMaskGatewayData::Journal() const
@@ -247,9 +271,14 @@ void CMaskGatewayData::ClearJournal()
     m_journal.clear();
 }
 
-std::shared_ptr<CMaskGatewayData> RegisterMaskGatewayEndpoints(CTestServer& server)
+CMaskGatewayData::CMaskGatewayData(std::shared_ptr<const CMaskOfferPrices> prices)
+    : m_prices(std::move(prices))
+{ }
+
+std::shared_ptr<CMaskGatewayData> RegisterMaskGatewayEndpoints(
+    CTestServer& server, std::shared_ptr<const CMaskOfferPrices> prices)
 {
-    auto data = std::make_shared<CMaskGatewayData>();
+    auto data = std::make_shared<CMaskGatewayData>(std::move(prices));
     server.OnPost(CMaskGatewayData::kPath,
         [data](const httplib::Request& request, httplib::Response& response) { data->Handle(request, response); });
     server.OnAny(CMaskGatewayData::kControlPath, [data](const httplib::Request& request, httplib::Response& response) {

@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 class CTestServer;
+class CMaskOfferPrices;
 
 // The booking-mask gateway: the terminal mask posts "MerlinxRequest" documents as a form
 //
@@ -24,7 +25,10 @@ class CTestServer;
 //   Action "RJ"                        <Rejection>
 //   any other action                   the filled mask: session ids, the booking id the request
 //                                      brought (else B4711), its travel type, persons, services,
-//                                      travellers and customer echoed, PageCode 2
+//                                      travellers and customer echoed, PageCode 2; each traveller
+//                                      with the price the world charges the booked offer for that
+//                                      age (`CMaskOfferPrices`: the export's hand-over of that id)
+//                                      and their sum as TotalAmount
 // A request without "xml" or whose document does not parse is answered 400.
 //
 // Control, for tests that run the server as a program:
@@ -46,13 +50,17 @@ public:
         std::string document;  // UTF-8, password masked
     };
 
+    explicit CMaskGatewayData(std::shared_ptr<const CMaskOfferPrices> prices);
+
     void Handle(const httplib::Request& request, httplib::Response& response);
     std::vector<SEntry> Journal() const;
     void ClearJournal();
 
 private:
+    std::shared_ptr<const CMaskOfferPrices> m_prices;
     mutable std::mutex m_mutex;
     std::vector<SEntry> m_journal;
 };
 
-std::shared_ptr<CMaskGatewayData> RegisterMaskGatewayEndpoints(CTestServer& server);
+std::shared_ptr<CMaskGatewayData> RegisterMaskGatewayEndpoints(
+    CTestServer& server, std::shared_ptr<const CMaskOfferPrices> prices);

@@ -8,6 +8,7 @@
 #include <json/json.h>
 
 #include "server/BasicAuthorization.h"
+#include "server/SearchOfferPrices.h"
 #include "server/TestServer.h"
 
 namespace {
@@ -75,6 +76,22 @@ Json::Value Traits(long long seed)
     return traits;
 }
 
+// The travellers of "&personen=25;25;8;", one age each; two adults when the request names none.
+std::vector<std::string> Travellers(const httplib::Request& request)
+{
+    const std::string persons = request.get_param_value("personen");
+    return CSearchOfferPrices::SplitTravellers(persons.empty() ? std::string("25;25") : persons);
+}
+
+// "Price" is what an adult pays, "TotalPrice" what the travellers pay together, as the world
+// prices every offer (a child half).
+void SetPrices(Json::Value& product, int adultPrice, const httplib::Request& request)
+{
+    product["Price"] = std::to_string(adultPrice);
+    product["TotalPrice"] =
+        std::to_string(CSearchOfferPrices::Total(CSearchOfferPrices::PricesByAge(adultPrice, Travellers(request))));
+}
+
 Json::Value Product(const std::string& id, bool withId, long long seed, const httplib::Request& request)
 {
     Json::Value product;
@@ -83,20 +100,21 @@ Json::Value Product(const std::string& id, bool withId, long long seed, const ht
     const std::size_t pick = static_cast<std::size_t>(seed % 4);
     product["TourOperator"] = std::string(kOperators[static_cast<std::size_t>(seed % 6)]) + "-X";
     product["OfferHeadline"] = "";
-    product["Room"] = kRooms[pick];
-    product["BoardBit"] = kBoards[pick];
+    // A charter flight is a seat: its alternatives name no room and no board either.
+    const bool flight = request.get_param_value("port") == "652";
+    product["Room"] = flight ? "" : kRooms[pick];
+    product["BoardBit"] = flight ? "" : kBoards[pick];
     product["BookingCode"] = "BC" + std::to_string(seed % 90 + 10);
     product["ProductCode"] = "P" + std::to_string(seed % 900 + 100) + ", K";
     product["TravelType"] = seed % 2 == 0 ? "PAUS" : "";
     product["ProgramType"] = "HOT";
     product["ProductCode_DISPLAY"] = "";
-    product["Price"] = std::to_string(400 + seed % 13 * 25);
-    product["TotalPrice"] = std::to_string(2 * (400 + seed % 13 * 25));
+    SetPrices(product, static_cast<int>(400 + seed % 13 * 25), request);
     product["FlightTimes"] = "";
     product["XmlVakanzSessionId"] = "";
     product["BA_Meldung"] = "";
     product["BA_WeitereMitteilungen"] = "";
-    product["BA_BemerkungVA"] = "Zimmer mit Balkon";
+    product["BA_BemerkungVA"] = flight ? "" : "Zimmer mit Balkon";
     product["VakanzStatus"] = 0;
     product["ProductTraits"] = seed % 3 == 2 ? Json::Value(Json::arrayValue) : Traits(seed);
     long long termin = 0;
@@ -113,21 +131,10 @@ Json::Value Product(const std::string& id, bool withId, long long seed, const ht
     return product;
 }
 
-// The travellers of "&personen=25;25;8;": one per age.
-int Travellers(const std::string& persons)
-{
-    int count = 0;
-    for (std::size_t start = 0; start < persons.size();) {
-        const std::size_t end = std::min(persons.find(';', start), persons.size());
-        count += end > start ? 1 : 0;
-        start = end + 1;
-    }
-    return count;
-}
-
 // The base product is the offer the comparison was opened on: its operator, room, board,
-// booking code and codes as the offers answer lists them, its total price as the offer's price.
-void TakeOffer(Json::Value& product, const SSearchOffer& offer, int travellers)
+// booking code and codes as the offers answer lists them, its price per adult the offer's price
+// (what the offers grid shows), its total that of the request's travellers.
+void TakeOffer(Json::Value& product, const SSearchOffer& offer, const httplib::Request& request)
 {
     product["TourOperator"] = offer.touroperator;
     product["Room"] = offer.roomText;
@@ -136,8 +143,7 @@ void TakeOffer(Json::Value& product, const SSearchOffer& offer, int travellers)
     product["ProductCode"] = offer.hotelCode;
     product["TravelType"] = offer.travelType;
     product["ProgramType"] = offer.programType;
-    product["Price"] = std::to_string(travellers > 0 ? offer.price / travellers : offer.price);
-    product["TotalPrice"] = std::to_string(offer.price);
+    SetPrices(product, offer.price, request);
 }
 
 }  // namespace
@@ -175,7 +181,7 @@ void CProductComparisonEndpoints::Handle(const httplib::Request& request, httpli
         const std::optional<SSearchOffer> offer =
             m_fixture.FindOffer(request.get_param_value("country"), request.get_param_value("port"), number);
         if (offer)
-            TakeOffer(base, *offer, Travellers(request.get_param_value("personen")));
+            TakeOffer(base, *offer, request);
     }
     for (long long k = 1; k <= alternatives; ++k) {
         const long long id = (numeric ? number : 1) * 100 + k;

@@ -19,9 +19,11 @@ class CTestServer;
 // (with sub-categories "Pool", "Pool_1", "Sauna" and a "Freitext" one), then the base product,
 // whose "KLOfferID" is the asked Select_BID, and its alternatives. When Select_BID is the
 // booking id of an offer of the search's hotel ("&IFF=", "&port=", "&country="), the base
-// product is that offer: its operator, room, board, booking code, codes and price (total the
-// offer's price, per person that over the travellers of "&personen="). Everything follows the offer
-// id, so a test steers it: for a numeric id n,
+// product is that offer: its operator, room, board, booking code, codes and price. "Price" is
+// the price per adult (for a world offer what the offers grid lists), "TotalPrice" what the
+// travellers of "&personen=" pay together (a child half; two adults without the parameter), as
+// the vacancy check prices the same offer. A charter flight's (port 652) alternatives name no
+// room and no board. Everything follows the offer id, so a test steers it: for a numeric id n,
 //   n % 20 alternatives, with the ids n * 100 + k (k = 1, 2, ...): the vacancy check of
 //     alternative k answers status k % 4 (0 available ... 3 undefined);
 //   (n / 20) % 2 == 1: the second alternative comes without "KLOfferID";

@@ -1,6 +1,7 @@
 #include "server/SearchOfferPrices.h"
 
 #include <charconv>
+#include <numeric>
 
 #include "server/AnsweredFlights.h"
 
@@ -48,11 +49,20 @@ int CSearchOfferPrices::AdultPrice(
 std::vector<int> CSearchOfferPrices::TravellerPrices(const std::string& market, const std::string& travelType,
     const std::string& offerId, const std::vector<std::string>& ages) const
 {
-    const int adultPrice = AdultPrice(market, travelType, offerId);
+    return PricesByAge(AdultPrice(market, travelType, offerId), ages);
+}
+
+std::vector<int> CSearchOfferPrices::PricesByAge(int adultPrice, const std::vector<std::string>& ages)
+{
     std::vector<int> prices;
     for (const std::string& age : ages)
         prices.push_back(age == "25" ? adultPrice : adultPrice / 2);
     return prices;
+}
+
+int CSearchOfferPrices::Total(const std::vector<int>& travellerPrices)
+{
+    return std::accumulate(travellerPrices.begin(), travellerPrices.end(), 0);
 }
 
 std::vector<std::string> CSearchOfferPrices::SplitTravellers(const std::string& list)

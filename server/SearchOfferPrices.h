@@ -26,6 +26,12 @@ public:
     std::vector<int> TravellerPrices(const std::string& market, const std::string& travelType,
         const std::string& offerId, const std::vector<std::string>& ages) const;
 
+    // What each traveller pays when an adult pays `adultPrice`: an adult (age 25) the whole
+    // price, any other age half of it.
+    static std::vector<int> PricesByAge(int adultPrice, const std::vector<std::string>& ages);
+    // The sum of the travellers' prices.
+    static int Total(const std::vector<int>& travellerPrices);
+
     // The ages of a ';'-separated traveller list ("25;25;8"), empty parts left out.
     static std::vector<std::string> SplitTravellers(const std::string& list);
 

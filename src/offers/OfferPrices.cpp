@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <numeric>
 
 #include "common/LeadingNumber.h"
 #include "net/JsonPath.h"
@@ -138,8 +139,12 @@ void COfferPrices::TakeStatusUnitPrices(const CString& list)
     }
     // The closing ';' gives the reader an empty last entry to take as the total.
     SetUnitPrices(list + L";");
-    if (total == 0)
-        total = totalBefore;
+    // The list names what every traveller pays, so their sum is the total; an offer taken from a
+    // grid row knows only its price per person, and a traveller without a price leaves the
+    // total that was known.
+    const bool everyTravellerPriced =
+        !unitPrices.empty() && std::all_of(unitPrices.begin(), unitPrices.end(), [](int unit) { return unit > 0; });
+    total = everyTravellerPriced ? std::accumulate(unitPrices.begin(), unitPrices.end(), 0) : totalBefore;
     if (price == 0)
         price = priceBefore;
 }
@@ -176,5 +181,8 @@ bool COfferPrices::FromJson(const Json::Value& priceObject)
     totalAboveBase = total - RoundedUp(priceObject["basePrice"].asDouble());
     for (const Json::Value& unitPrice : priceObject["unitPrices"])
         unitPrices.push_back(unitPrice.isNumeric() ? RoundedUp(unitPrice.asDouble()) : 0);
+    // The headline price follows the travellers' prices as in every other reader: the vacancy
+    // list shows it as the full price, the transfer text as "preis".
+    price = HighestOf(unitPrices);
     return true;
 }

@@ -26,15 +26,17 @@ public:
     // Reads what FormatUnitPrices wrote: the numeric or empty parts are the unit prices and, last,
     // the total; the price becomes the highest unit price. The currency is kept.
     void SetUnitPrices(const CString& text);
-    // The unit-price list of a vacancy status ("496;496" or "496;496;EUR"): it names the
-    // travellers' prices but never the total, so a total and a headline price known before
-    // stay; an empty list forgets the unit prices only.
+    // The unit-price list of a vacancy status ("496;496" or "496;496;EUR"): it names what each
+    // traveller pays but never the total, so the total becomes their sum; a list with a
+    // traveller at 0 keeps the total known before, as an empty list keeps it (forgetting the unit
+    // prices only). The headline price follows the list unless the list has none.
     void TakeStatusUnitPrices(const CString& list);
     // The prices of a vacancy answer's offer object. Without a traveller price list every one of
     // the `travellers` gets 0. Always true.
     bool FromVacancyJson(const Json::Value& offer, int travellers);
     // {"total": n, "basePrice": n, "unitPrices": [n...]} of the booking page, every number rounded
-    // up to a whole unit. False, with the prices reset, when the shape is not that.
+    // up to a whole unit; the price becomes the highest unit price. False, with the prices reset,
+    // when the shape is not that.
     bool FromJson(const Json::Value& priceObject);
 
     std::vector<int> unitPrices;

@@ -25,6 +25,12 @@ inline constexpr UINT IDS_VACANCY_CHECK_BAD_DATE = 10351;  // "Das Reisedatum de
 inline constexpr UINT IDS_VACANCY_CHECK_NO_ANSWER = 10352;  // "Der Vakanzdienst antwortet nicht (Fehler %u)."
 inline constexpr UINT IDS_VACANCY_CHECK_BAD_ANSWER = 10353;  // "Die Antwort des Vakanzdienstes ist unlesbar."
 
+// --- product comparison: what each price of a product is ----------------------------------------
+inline constexpr UINT IDS_COMPARISON_PRICE_PER_PERSON = 10354;  // "%s p.P."
+inline constexpr UINT IDS_COMPARISON_TOTAL_PRICE = 10355;  // "%s Gesamtpreis"
+inline constexpr UINT IDS_COMPARISON_TOTAL_ON_REQUEST = 10356;  // "%s - Auf Anfrage"
+inline constexpr UINT IDS_COMPARISON_BOOKED_OUT = 10357;  // "X ausgebucht"
+
 // ---- quit dialog
 inline constexpr UINT IDS_QUIT_QUESTION = 4462;  // "Möchten Sie diese %APPLICATIONNAME%-Sitzung wirklich been..."
 inline constexpr UINT IDS_QUIT_RESTORE_OFFERS = 5096;  // "ServiceCenter Angebote beim Neustart von %APPLICATIONNAME..."

@@ -1,14 +1,15 @@
 #include "offers/ProductComparisonAnswer.h"
 
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 
+#include "common/AppStrings.h"
 #include "net/JsonText.h"
 #include "offers/BoardBit.h"
+#include "offers/OffersStringIds.h"
 #include "offers/ProductComparisonRequest.h"
 #include "platform/CodePage.h"
 
@@ -174,6 +175,18 @@ CString CProductComparisonAnswer::Amount(const CString& amount, const SCompariso
     return context.currencyPrefix + amount + context.currencySuffix;
 }
 
+namespace {
+
+// An amount in the text of the string table that says what it is ("%s p.P.").
+CString Labelled(UINT textId, const CString& amount)
+{
+    CString text;
+    text.Format(LoadAppText(textId).GetString(), amount.GetString());
+    return text;
+}
+
+}  // namespace
+
 bool CProductComparisonAnswer::Parse(
     const CString& answer, const SComparisonContext& context, const IComparisonTextMeasure& measure)
 {
@@ -181,8 +194,8 @@ bool CProductComparisonAnswer::Parse(
     const std::string bytes = WideToUtf8(answer.Std());
     Json::Value root;
     std::string errors;
-    if (!ParseJsonText(bytes, root, errors) || !root.isObject() ||
-        !root.isMember("StructCount") || !root.isMember("Products"))
+    if (!ParseJsonText(bytes, root, errors) || !root.isObject() || !root.isMember("StructCount") ||
+        !root.isMember("Products"))
         return false;
 
     m_categories = ReadableCategories(root["StructCount"]);
@@ -258,12 +271,12 @@ void CProductComparisonAnswer::MeasureProduct(Json::Value& product, int index, c
         SetJsonText(product, "ProductCode_DISPLAY", productLine);
     }
     if (product.isMember("Price")) {
-        const CString price = Amount(JsonText(product, "Price"), context) + L" p.P.";
+        const CString price = Labelled(IDS_COMPARISON_PRICE_PER_PERSON, Amount(JsonText(product, "Price"), context));
         height += measureLine(EComparisonFont::Bold, price).cy;
         SetJsonText(product, "Price", price);
     }
     if (product.isMember("TotalPrice")) {
-        const CString total = Amount(JsonText(product, "TotalPrice"), context) + L" Gesamtpreis";
+        const CString total = Labelled(IDS_COMPARISON_TOTAL_PRICE, Amount(JsonText(product, "TotalPrice"), context));
         SetJsonText(product, "TotalPrice", total);
         height += measureLine(EComparisonFont::Bold, total).cy + 4;
     }
@@ -413,14 +426,15 @@ bool CProductComparisonAnswer::MergeCheckResult(
     SetJsonText(product, "XmlVakanzSessionId", result.sessionId);
     if (result.status == 2) {
         SetJsonText(product, "FlightTimes", CString());
-        SetJsonText(product, "TotalPrice", L"X ausgebucht");
+        SetJsonText(product, "TotalPrice", LoadAppText(IDS_COMPARISON_BOOKED_OUT));
         return false;
     }
     if (result.totalPrice > 0) {
         CString amount;
         amount.Format(L"%d", result.totalPrice);
         SetJsonText(product, "TotalPrice",
-            Amount(amount, context) + (result.status == 3 ? L" - Auf Anfrage" : L" Gesamtpreis"));
+            Labelled(result.status == 3 ? IDS_COMPARISON_TOTAL_ON_REQUEST : IDS_COMPARISON_TOTAL_PRICE,
+                Amount(amount, context)));
     }
     product["FlightTimeObject"] = result.flights;
     product["VacancyPriceObject"] = result.priceInformation;

@@ -435,3 +435,4 @@ inline constexpr UINT IDS_TAGS_CLEAR_SELECTION = 4954;  // "Auswahl aufheben"
 
 // --- blue strip --------------------------------------------------------------------------------
 inline constexpr UINT IDS_BLUE_BAR_ADD_VIEW = 68780;  // "Ansicht hinzufügen"
+inline constexpr UINT IDS_BAR_CALENDAR_NAME = 68791;  // "Kalender" (a calendar button, to a screen reader)

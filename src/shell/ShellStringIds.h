@@ -121,3 +121,4 @@ inline constexpr UINT IDS_PAGE_LOAD_RETRY_HINT = 68527;      // "Bitte versuchen
 
 // --- web tabs of the login -----------------------------------------------------------------------
 inline constexpr UINT IDS_POPUP_JS_CALL_FAILED = 68751;  // "Js function call failed: GETVELMOVACANCYDATA"
+inline constexpr UINT IDS_TABBAR_SETTINGS_NAME = 68790;  // "Einstellungen" (the gear, to a screen reader)

@@ -247,6 +247,8 @@ TEST_F(BookingMaskRoad, TheOfferArrivesFilledAndGoesThroughTheGateway)
     const CString tourOperator = Offers().Model().GetValue(1, OfferCol::Operator);
     const CString hotelCode = Offers().Model().GetValue(1, OfferCol::HotelCode);
     const std::int64_t departure = std::stoll(Offers().Model().GetValue(1, OfferCol::DepartureSeconds).Std());
+    // The price per person the grid lists; the mask's travellers pay it each, the total all of it.
+    const CString price = Offers().Model().GetValue(1, OfferCol::PlainPrice);
     ASSERT_FALSE(bookingId.IsEmpty());
 
     ASSERT_NO_FATAL_FAILURE(ChooseBookingMaskByKeys());
@@ -266,6 +268,13 @@ TEST_F(BookingMaskRoad, TheOfferArrivesFilledAndGoesThroughTheGateway)
     EXPECT_FALSE(fields.GetFieldText(L"NumberOfPersons").IsEmpty());
     EXPECT_EQ(fields.GetFieldText(L"Count"), fields.GetFieldText(L"NumberOfPersons"));
     EXPECT_EQ(mask.GetSession().BookingId(), bookingId);
+    const auto expectPrices = [&](const char* when) {
+        const int travellers = std::stoi(fields.GetFieldText(L"NumberOfPersons").Std());
+        EXPECT_EQ(fields.GetFieldText(L"Price"), price) << when << ": the first traveller pays the grid's price";
+        EXPECT_EQ(fields.GetFieldText(L"TotalAmount"), CString(std::to_wstring(std::stoi(price.Std()) * travellers)))
+            << when << ": the total is what the adults pay together";
+    };
+    expectPrices("handed over");
     vel::test::ShowPainted(*m_frame);
     vel::test::Screenshot("booking-mask-road-filled");
 
@@ -279,6 +288,7 @@ TEST_F(BookingMaskRoad, TheOfferArrivesFilledAndGoesThroughTheGateway)
     EXPECT_EQ(fields.GetFieldText(L"ProcessNo"), L"123456");
     EXPECT_EQ(fields.GetFieldText(L"Service"), hotelCode) << "the answer keeps the offer";
     EXPECT_EQ(mask.GetSession().TerminalId(), L"T0815");
+    expectPrices("the gateway's answer");
     vel::test::ShowPainted(*m_frame);
     vel::test::Screenshot("booking-mask-road-answer");
 

@@ -288,6 +288,7 @@ TEST_F(CrsExportProgram, ThePriceComparisonHandsTheOfferToTheSabreClientAndToJac
     const std::string record = "KLEXPORT Merlin-Web TOMA\r\nVA=" + first->offer.touroperator +
         "\r\nBID=" + std::to_string(first->offer.bookingId) +
         "\r\nPORT=654\r\nPERSONEN=25;25;\r\nPREIS=" + std::to_string(first->offer.price) +
+        " \xE2\x82\xAC\r\nGESAMTPREIS=" + std::to_string(2 * first->offer.price) +
         " \xE2\x82\xAC\r\nORT=" + first->hotel.place + "\r\n";
     EXPECT_EQ(m_sabre->Received()[0],
         CTcpExportChannel::Encode(CString(Utf8ToWide(record)), EAnsiCodePage::Windows1252).bytes)
@@ -322,7 +323,7 @@ TEST_F(CrsExportProgram, ThePriceComparisonHandsTheOfferToTheSabreClientAndToJac
     EXPECT_EQ(m_jackPlus.Calls()[0].query,
         "fill=1&ziel=TOMA&va=" + second->offer.touroperator + "&bid=" + std::to_string(second->offer.bookingId) +
             "&personen=25;25;&preis=" + std::to_string(second->offer.price) +
-            "&ort=" + httplib::detail::encode_query_param(second->hotel.place));
+            "&gesamtpreis=" + std::to_string(2 * second->offer.price) + "&ort=" + httplib::detail::encode_query_param(second->hotel.place));
 }
 
 // The first offer is booked out: its check leaves it unticked, and the agent who confirms is told

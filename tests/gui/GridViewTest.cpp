@@ -10,8 +10,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cwchar>
 #include <filesystem>
+#include <cwchar>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -98,14 +98,12 @@ protected:
         m_app.MutableAgent().SetSessionId(L"S1");
         CGridView::SetHost(&m_host);
         CGridView::SetHotelDialogs(&m_dialogs);
-        CGridView::SetVacancyListCreator(
-            [this](wxWindow* parent, wxWindowID id, const wxRect& rect,
-                std::shared_ptr<CVakanzData> data) -> wxWindow* {
-                auto* list =
-                    new CVakanzListView(m_app.OffersContext(), parent, id, rect.GetPosition(), rect.GetSize());
-                list->Attach(std::move(data));
-                return list;
-            });
+        CGridView::SetVacancyListCreator([this](wxWindow* parent, wxWindowID id, const wxRect& rect,
+                                             std::shared_ptr<CVakanzData> data) -> wxWindow* {
+            auto* list = new CVakanzListView(m_app.OffersContext(), parent, id, rect.GetPosition(), rect.GetSize());
+            list->Attach(std::move(data));
+            return list;
+        });
         m_frame = new wxFrame(nullptr, wxID_ANY, "grid view test", wxPoint(0, 0), wxSize(900, 700));
         m_bar = new COfferDlgBarBase(m_frame, m_app.SearchContext(), 2000);
         m_barMessages.Watch(m_bar);
@@ -137,9 +135,8 @@ protected:
     // A view filling the frame's client area with its grid of `kind`.
     CGridView* NewView(int kind, const wchar_t* travelType = L"654", UINT caption = IDS_GRID_REGIONS)
     {
-        // The view reads the bar's travel-type number, the text follows it.
+        // The bar's travel type as a change of it sets it: the number and its text.
         m_bar->SetPort(static_cast<int>(std::wcstol(travelType, nullptr, 10)));
-        m_bar->SetPortText(travelType);
         auto* view = new CGridView(m_app.GridsContext(), m_frame);
         view->SetSize(m_frame->GetClientSize());
         view->CreateGrid(caption, kind, m_bar);
@@ -155,10 +152,7 @@ protected:
     }
 
     // Runs the loop until what the view queued (its layouts, its panels' changes) has been handled.
-    static void Pump()
-    {
-        ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the view did not come to rest";
-    }
+    static void Pump() { ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the view did not come to rest"; }
 
     std::vector<UINT> BarMessages(UINT message) const
     {

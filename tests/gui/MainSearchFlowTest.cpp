@@ -621,6 +621,35 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
     vel::test::Screenshot("main-search-flow-offers-filtered");
 }
 
+// A charter flight is a seat: the flight offers grid shows the flight's dates, airports and
+// price but no room, board or sea-view column, and no offer of the demo world names a room; an
+// offer taken from it carries no room and no board.
+TEST_F(MainSearchFlow, CharterFlightOffersShowFlightsWithoutRoomsOrBoards)
+{
+    ClickOn(BarId::RadioCharter);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar() == m_frame->GetFlightBar(); }, 2s))
+        << "no flight-only bar";
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetGridView(1, FALSE) != nullptr; }, 10s)) << "no flight grids";
+    wxCommandEvent search(wxEVT_BUTTON, CGridView::IdRefresh);
+    m_frame->GetGridView(0, FALSE)->GetEventHandler()->ProcessEvent(search);
+    ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 0; }, 10s)) << "no flight regions";
+    ClickCell(0, 1, 1);
+    auto* flights = dynamic_cast<CGridView3*>(m_frame->GetGrid(1));
+    ASSERT_NE(flights, nullptr) << "the charter offers are not in an offers grid";
+    ASSERT_TRUE(RunLoopUntil([&] { return flights->Model().GetRowCount() > 0; }, 10s)) << "no flight offers";
+
+    for (int col : {OfferCol::Room, OfferCol::Board, OfferCol::SeaView})
+        EXPECT_FALSE(flights->IsColumnShown(col)) << "column " << col << " is a hotel's";
+    for (int col : {OfferCol::Date, OfferCol::ReturnDate, OfferCol::From, OfferCol::To, OfferCol::Price})
+        EXPECT_TRUE(flights->IsColumnShown(col)) << "column " << col << " is the flight's";
+    for (int row = 1; row <= flights->Model().GetRowCount(); ++row)
+        EXPECT_TRUE(flights->Model().GetValue(row, OfferCol::Room).IsEmpty()) << "row " << row;
+    COfferRecord offer;
+    ASSERT_TRUE(flights->FillOfferRecord(offer, 1));
+    EXPECT_TRUE(offer.zimmer.IsEmpty() && offer.zimmerlang.IsEmpty() && offer.verpflegung.IsEmpty());
+    vel::test::Screenshot("main-search-flow-charter-offers");
+}
+
 // The flight-only road: the agent picks the charter travel type and the one-way tab, types the
 // outbound leg (the return leg fills in reverse) and its day and presses Enter. The outbound
 // grid gets the flights of that route and day, then the return grid those of the way back a

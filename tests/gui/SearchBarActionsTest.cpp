@@ -31,6 +31,7 @@
 #include "net/UrlDirectory.h"
 #include "net/UrlEscaping.h"
 #include "offers/VakanzData.h"
+#include "offers/VakanzListTexts.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "platform/wx/WxConversions.h"
@@ -64,7 +65,9 @@ constexpr DWORD kMultiVacancyPage = 0x80;
 class SearchBarActions : public vel::test::LoggedInFrame
 {
 protected:
-    SearchBarActions() : LoggedInFrame({.pagesFromServer = false, .focus = true}) {}
+    SearchBarActions()
+        : LoggedInFrame({.pagesFromServer = false, .focus = true})
+    { }
 
     // An agent whose offers answers carry the header block and who may ask for booking pages.
     void ArrangeAgent() override
@@ -193,7 +196,6 @@ protected:
             URLID_MULTIVAKANZ, url, m_app.Agent().m_strCountry, m_app.Program().m_strLanguage);
         return url + L"?";
     }
-
 };
 
 // A click on an offer row tells the bar its departure and duration, which the tab's search record
@@ -312,6 +314,33 @@ TEST_F(SearchBarActions, EnterOnAHotelSuggestionSearchesAndEscapeOnlyClosesTheSu
     EXPECT_EQ(FromWx(field.GetValue()), dropDown->GetChosenText());
     EXPECT_NE(line->find("IFFFilter="), std::string::npos) << "the chosen hotel's id goes with the search: " << *line;
     EXPECT_FALSE(dropDown->IsShown());
+}
+
+// A vacancy page (the multi-vacancy page among them) reports the travellers' prices of an offer
+// without a total, as "<status>_<price>;<price>"; the offers grid lists it in the tab's vacancy
+// list, whose full price is the grid's price per person and whose total is what the two pay.
+TEST_F(SearchBarActions, AVacancyPagesReportListsTheOfferWithItsTotal)
+{
+    SearchToTheOffers();
+    SPLITTER* workspace = m_frame->GetCurrentWorkspace();
+    ASSERT_NE(workspace, nullptr);
+    ASSERT_TRUE(workspace->pVakanzData);
+    const CGridModel& offers = Grid(GridKind::Offers).Model();
+    const CString bookingId = offers.GetValue(1, OfferCol::BookingId);
+    const int price = static_cast<int>(std::wcstol(offers.GetValue(1, OfferCol::PlainPrice).GetString(), nullptr, 10));
+    ASSERT_GT(price, 0);
+    CString status;
+    status.Format(L"9_%d;%d", price, price);
+    Offers().SetOfferStatus(bookingId, status);
+    ASSERT_EQ(workspace->pVakanzData->GetRowCount(), 1) << "the checked offer was not listed";
+    const CVakanzDataRow& row = *workspace->pVakanzData->GetRow(0);
+    EXPECT_EQ(row.offer.OfferID, bookingId);
+    CString fullPrice;
+    fullPrice.Format(L"%d,-", price);
+    CString total;
+    total.Format(L"%d,-", 2 * price);
+    EXPECT_EQ(vakanz::CellText(row, vakanz::ColFullPrice, L"", L",-"), fullPrice);
+    EXPECT_EQ(vakanz::CellText(row, vakanz::ColTotal, L"", L",-"), total) << "the total of a listed offer is never 0";
 }
 
 // "Eingaben leeren" starts a new customer: the grids and the tab's vacancy list are emptied.

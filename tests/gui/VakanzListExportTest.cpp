@@ -171,10 +171,11 @@ TEST_F(VakanzListExport, MenuByKeyboardHandsTheOfferToTheSabreClient)
 
     ASSERT_TRUE(RunLoopUntil([&] { return !m_client->Received().empty(); }, 15s))
         << "no record reached the client; told " << m_told.size();
-    // The offer's own price and place, in the client's code page.
+    // The offer's own price per person, the travellers' total and the place, in the client's code page.
     const std::string record = "KLEXPORT Merlin-Web TOMA\r\nVA=" + m_worldOffer.touroperator +
         "\r\nBID=" + std::to_string(m_worldOffer.bookingId) +
         "\r\nPORT=654\r\nPERSONEN=25;25;8;\r\nPREIS=" + std::to_string(m_worldOffer.price) +
+        " \xE2\x82\xAC\r\nGESAMTPREIS=" + std::to_string(2 * m_worldOffer.price + m_worldOffer.price / 2) +
         " \xE2\x82\xAC\r\nORT=" + m_hotel.place + "\r\n";
     EXPECT_EQ(m_client->Received()[0],
         CTcpExportChannel::Encode(CString(Utf8ToWide(record)), EAnsiCodePage::Windows1252).bytes);

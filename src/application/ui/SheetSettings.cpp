@@ -22,6 +22,9 @@
 #include "tags/TagsStringIds.h"
 #include "common/SwitchBits.h"
 #include "platform/wx/FocusVisible.h"
+#include "platform/wx/AccessibleControl.h"
+#include "platform/wx/AccessibleLabels.h"
+#include "platform/wx/NotebookTeardown.h"
 #include "platform/wx/TabOrder.h"
 #include "platform/wx/WxConversions.h"
 #include "tags/TagStores.h"
@@ -121,6 +124,14 @@ CSheetSettings::CSheetSettings(wxWindow* parent, CPushOptionsToSession* pusher, 
     }
     book->ChangeSelection(static_cast<size_t>(start));
     OnPageChanged();
+    NameControlsByTheirLabels(this);
+    // GTK names a notebook by nothing; a reader says its tabs after the sheet's title.
+    NameAccessibleControl(book, GetTitle());
+}
+
+CSheetSettings::~CSheetSettings()
+{
+    HideTabsForTeardown(GetBookCtrl());
 }
 
 void CSheetSettings::AddOwnPage(CSettingsPage* page, UINT caption, EPage kind)

@@ -54,6 +54,7 @@ public:
 
     // `pusher` may be null; `startPage` is selected first (the first page when it is not there).
     CSheetSettings(wxWindow* parent, CPushOptionsToSession* pusher, EPage startPage = CrsPage);
+    ~CSheetSettings() override;
 
     // Adds a page of another part of the program before the scheduled-flight page. Its hooks are
     // asked only when the page was shown. The page reports its edits with PageModified.

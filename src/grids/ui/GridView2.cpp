@@ -839,6 +839,12 @@ CString CGridView2::CellTooltip(int row, int col, const wxPoint& point) const
     return tip.IsEmpty() ? CStdGrid::CellTooltip(row, col, point) : tip;
 }
 
+CString CGridView2::GetSpokenCellText(int row, int col) const
+{
+    CString pictures;
+    return m_painter->SpokenPictures(row, col, pictures) ? pictures : CStdGrid::GetSpokenCellText(row, col);
+}
+
 int CGridView2::RowMenuColumn() const
 {
     return HotelCol::Name;

@@ -112,6 +112,7 @@ public:
     void OnMouseOverCell(int row, int col, const wxPoint& point) override;
     void OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect) override;
     CString CellTooltip(int row, int col, const wxPoint& point) const override;
+    CString GetSpokenCellText(int row, int col) const override;
     void OnComboSelChange(int windowId) override;
     BOOL ProcessGridKey(wxKeyEvent& event) override;
     LRESULT OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

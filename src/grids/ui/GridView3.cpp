@@ -156,6 +156,7 @@ void CGridView3::PreSubclassWindow()
     SetColumnHidden(OfferType, true);
     for (int col = DepartureSeconds; col <= Last; ++col)
         SetColumnHidden(col, true);
+    TakeResultColumnBits();
     SetHeaderTexts();
     m_nCurrencyColumn = Price;
     ApplyColumnVisibility();
@@ -183,9 +184,18 @@ void CGridView3::ApplyColumnVisibility()
         SetColumnHidden(col, hidden);
 }
 
+void CGridView3::TakeResultColumnBits()
+{
+    // The bar's travel type decides which columns an offer has: a charter flight no room, board
+    // or sea view, a hotel-only stay no airports.
+    if (m_pOwnerBar != nullptr)
+        m_nResultColumnBits = m_pOwnerBar->GetTravelTypeDisplayFlags();
+}
+
 void CGridView3::ApplyTravelTypeColumns()
 {
     ClearGrid();
+    TakeResultColumnBits();
     SetHeaderTexts();
     ApplyColumnVisibility();
     ApplyHeaderLook(1, Last);

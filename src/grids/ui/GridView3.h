@@ -121,7 +121,8 @@ public:
     int GetVacancyRow() const { return m_nVacancyRow; }
     unsigned GetHotelNumber() const { return m_nHotelNumber; }
     // The result columns the bar's travel type offers (0x2 airports, 0x20 transfer, 0x40 sea
-    // view, 0x80 room, 0x100 meal plan, 0x200 return date, 0x400 travel type).
+    // view, 0x80 room, 0x100 meal plan, 0x200 return date, 0x400 travel type); a grid with an
+    // owner bar takes them from the bar's travel type at set-up and at each change of it.
     void SetResultColumnBits(int bits) { m_nResultColumnBits = bits; }
     // How the grid asks the agent a yes/no question (a message box unless replaced).
     void SetQuestionHandler(std::function<bool(const CString&)> ask) { m_ask = std::move(ask); }
@@ -150,6 +151,7 @@ private:
     void ApplyHeaderBlock(const SOffersHeaderBlock& block);
     void ShowNoRows(EResultAnswer form, const CString& answer);
     void AskToResetFilters();
+    void TakeResultColumnBits();
     void SetHeaderTexts();
     void ApplyColumnVisibility();
     void SetFilterHeader(int col, const CString& value, COLORREF fill);

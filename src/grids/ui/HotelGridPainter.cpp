@@ -247,6 +247,33 @@ void CHotelGridPainter::DrawTagIcons(wxDC& dc, int row, int col, const wxRect& r
         DrawTagFrame(dc, rect.x, rect.y, shown);
 }
 
+bool CHotelGridPainter::SpokenPictures(int row, int col, CString& words) const
+{
+    words.Empty();
+    EHotelTagStore store;
+    const bool tags =
+        (col == HotelCol::HotelTags || col == HotelCol::AgencyTags) && TagStoreOfColumn(m_context, col, store);
+    const bool smiley = col == HotelCol::Smiley && (GridApp::FeatureWord0(m_context) & kFeature0RatingSmiley) != 0;
+    if (!tags && !smiley)
+        return false;
+    if (row < 1 || row > m_grid.Model().GetRowCount())
+        return true;
+    if (smiley) {
+        const int rating = CellToInt(m_grid.Model().GetValue(row, HotelCol::Rating));
+        if (SmileyIndexOf(rating) >= 0)
+            words.Format(L"%s %d", LoadAppText(IDS_INFO_TAB_RATING).GetString(), rating);
+        return true;
+    }
+    const int iff = CellToInt(m_grid.Model().GetValue(row, HotelCol::Key));
+    for (DWORD tag : HotelGridTags().GetObjectTags(store, iff)) {
+        CString name = HotelGridTags().Store(store).GetTagText(tag);
+        if (name.IsEmpty())
+            name = LoadAppText(IDS_HOTELMENU_TAG_UNKNOWN);
+        words += words.IsEmpty() ? name : CString(L", ") + name;
+    }
+    return true;
+}
+
 // ---- tooltips ----------------------------------------------------------------------------------
 
 CString CHotelGridPainter::TooltipAt(int row, int col, int cursorX) const

@@ -37,6 +37,10 @@ public:
 
     // After the grid painted cell (row, col): its pictures.
     void DrawCell(wxDC& dc, int row, int col, const wxRect& rect);
+    // The pictures of a data cell in words (the tags' names, the rating), for a screen reader;
+    // false for a column without pictures. A picture column without one says nothing (not its
+    // tooltip's hint).
+    bool SpokenPictures(int row, int col, CString& words) const;
     // The rows changed: forget the cached tooltips.
     void ClearCache();
 

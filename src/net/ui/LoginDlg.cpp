@@ -23,6 +23,7 @@
 #include "common/StartSwitches.h"
 #include "net/UrlDirectory.h"
 #include "platform/wx/FocusVisible.h"
+#include "platform/wx/AccessibleLabels.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/ColourButton.h"
@@ -289,6 +290,7 @@ void CLoginDlg::OnInitDialog()
     if (!m_sequence->GetProfile().IsPasswordMasked())
         ShowPasswordInClear();
     FitAgencyField();
+    NameControlsByTheirLabels(this);
     WriteFieldsToControls(m_sequence->GetFields());
     ApplyState(m_sequence->GetState());
     m_userName->SetFocus();

@@ -11,6 +11,9 @@
 #include <algorithm>
 
 #include "platform/ColumnFit.h"
+#include "platform/wx/AccessibleControl.h"
+#include "platform/wx/AccessibleGrid.h"
+#include "platform/wx/GridAccessibleTable.h"
 #include "platform/wx/GridCellPainter.h"
 #include "platform/wx/GridColumnResizer.h"
 #include "platform/wx/GridTable.h"
@@ -45,6 +48,8 @@ public:
     {
         m_grid.RedrawAll();
         m_grid.UpdateFocusRing();
+        if (m_grid.m_accessible)
+            m_grid.m_accessible->NotifyContentChanged();
     }
     void CellsChanged(int row1, int col1, int row2, int col2) override
     {
@@ -91,6 +96,10 @@ CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     GetGridWindow()->Bind(wxEVT_MENU_OPEN, &CGridCtrl::OnRowMenuOpen, this);
     m_tipTimer.Bind(wxEVT_TIMER, &CGridCtrl::OnTipTimer, this);
     BindGridWindow(GetGridWindow());
+    m_accessibleTable = std::make_unique<CGridAccessibleTable>(*this);
+    m_accessible = std::make_unique<CAccessibleGrid>(GetGridWindow(), *m_accessibleTable);
+    // The frame around the grid's rows takes the keyboard for a moment too: it is the table's.
+    NameAccessibleFrames(this, [this] { return m_accessibleTable->AccessibleTableName(); });
     ApplyShape();
 }
 
@@ -105,6 +114,12 @@ int CGridCtrl::RowHeightFor(const wxWindow& window, const wxFont& cellFont)
 
 CGridCtrl::~CGridCtrl()
 {
+    // The grid's widgets go after this object; what assistive technologies ask of them then must
+    // not reach it.
+    ReleaseAccessibleFrames(this);
+    if (GetFrozenRowGridWindow() != nullptr)
+        ReleaseAccessibleFrames(GetFrozenRowGridWindow());
+    m_accessible.reset();
     m_tipTimer.Stop();
     m_target.Destroy();
     m_model.SetListener(nullptr);
@@ -164,8 +179,11 @@ void CGridCtrl::ApplyShape()
     }
     // The header row stays at the top while the data rows scroll; wx can freeze it only while
     // there is a row below it.
-    if (GetNumberFrozenRows() != 1 && rows > 1 && FreezeTo(1, 0))
+    if (GetNumberFrozenRows() != 1 && rows > 1 && FreezeTo(1, 0)) {
         BindGridWindow(GetFrozenRowGridWindow());
+        // The header row has a window of its own; the table tells its headers.
+        NameAccessibleFrames(GetFrozenRowGridWindow(), [this] { return m_accessibleTable->AccessibleTableName(); });
+    }
     if (m_fitWidths)
         StoreFittedWidths();
     for (int col = 0; col < cols; ++col)
@@ -504,6 +522,23 @@ BOOL CGridCtrl::OnCellDoubleClick(int, int, UINT, const wxPoint&)
 void CGridCtrl::OnMouseOverCell(int, int, const wxPoint&) { }
 void CGridCtrl::OnSelectionChanged(int, int, bool, bool) { }
 void CGridCtrl::OnDrawCell(wxDC&, int, int, const wxRect&) { }
+
+CString CGridCtrl::GetSpokenCellText(int row, int col) const
+{
+    if (row < 0 || row > m_model.GetRowCount() || col < 1 || col > m_model.GetColCount())
+        return {};
+    SGridCell style = m_model.Cell(row, col);
+    OnQueryCellStyle(row, col, style);
+    CString text = GridCellText(style.value);
+    text.Trim();
+    return text.IsEmpty() ? GridCellText(style.tooltip) : text;
+}
+
+void CGridCtrl::ReportSelectionChanged(int firstRow, int lastRow, bool dragging, bool keyboard)
+{
+    m_accessible->NotifySelectionMoved();
+    OnSelectionChanged(firstRow, lastRow, dragging, keyboard);
+}
 BOOL CGridCtrl::ProcessGridKey(wxKeyEvent&)
 {
     return FALSE;
@@ -517,7 +552,7 @@ LRESULT CGridCtrl::OnGridMessage(UINT, WPARAM, LPARAM)
 void CGridCtrl::SelectRowsNotify(int first, int last, bool select)
 {
     m_model.SelectRows(first, last, select);
-    OnSelectionChanged(first, last, false, false);
+    ReportSelectionChanged(first, last, false, false);
 }
 
 // ---- mouse
@@ -606,9 +641,9 @@ void CGridCtrl::HandleLeftClick(int row, int col, UINT keys, const wxPoint& poin
     const bool shift = (keys & GridKeys::Shift) != 0;
     m_model.UserSelectRow(row, (keys & GridKeys::Control) != 0, shift);
     if (shift && m_model.GetSelectionMode() == EGridSelection::MultipleRows)
-        OnSelectionChanged(0, 0, false, false);
+        ReportSelectionChanged(0, 0, false, false);
     else
-        OnSelectionChanged(row, row, false, false);
+        ReportSelectionChanged(row, row, false, false);
 }
 
 bool CGridCtrl::IsModelDataRow(int row) const
@@ -629,7 +664,7 @@ void CGridCtrl::SelectRowForMenu(int row, int col)
     if (!IsModelDataRow(row) || m_model.IsRowHidden(row) || m_model.IsRowSelected(row) || !CanStartSelection(row, col))
         return;
     m_model.UserSelectRow(row, false, false);
-    OnSelectionChanged(row, row, false, false);
+    ReportSelectionChanged(row, row, false, false);
 }
 
 int CGridCtrl::RowMenuColumn() const
@@ -937,7 +972,7 @@ void CGridCtrl::MoveRowByKey(int keyCode, bool shift)
     m_model.UserSelectRow(row, false, shift);
     ScrollRowIntoView(row);
     if (shift && m_model.GetSelectionMode() == EGridSelection::MultipleRows)
-        OnSelectionChanged(0, 0, false, true);
+        ReportSelectionChanged(0, 0, false, true);
     else
-        OnSelectionChanged(row, row, false, true);
+        ReportSelectionChanged(row, row, false, true);
 }

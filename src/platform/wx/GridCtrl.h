@@ -56,6 +56,8 @@
 #include "platform/WinTypes.h"
 #include "platform/wx/GridComboWnd.h"
 
+class CAccessibleGrid;
+class CGridAccessibleTable;
 class CGridColumnResizer;
 class CGridTable;
 class CSpotTip;
@@ -79,6 +81,12 @@ public:
 
     // The handle of the grid's message target: requests, timers and posts address the grid by it.
     HWND GetSafeHwnd() const { return m_target.GetSafeHwnd(); }
+
+    // ---- what assistive technologies read: the grid is a table of its shown rows and columns
+    // under this name (without one, its parent window's label), its cells' texts as
+    // GetSpokenCellText gives them.
+    void SetAccessibleName(const wxString& name) { m_accessibleName = name; }
+    const wxString& GetAccessibleName() const { return m_accessibleName; }
 
     // ---- look
     void SetGridBackground(COLORREF colour);
@@ -160,6 +168,9 @@ public:
     virtual void OnSelectionChanged(int firstRow, int lastRow, bool dragging, bool keyboard);
     // After the grid painted the cell: the grid's own pictures.
     virtual void OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect);
+    // The cell as a screen reader says it: the text painted (OnQueryCellStyle's), else its
+    // tooltip. A grid that paints pictures says them in words here.
+    virtual CString GetSpokenCellText(int row, int col) const;
     // Before the grid handles a key; TRUE = consumed.
     virtual BOOL ProcessGridKey(wxKeyEvent& event);
     // The column whose cell the menu key opens the row menu at: the first shown column.
@@ -194,8 +205,12 @@ private:
     friend class CGridCellPainter;
     friend class CGridComboWnd;
     friend class CGridColumnResizer;
+    friend class CGridAccessibleTable;
 
     void BindGridWindow(wxWindow* window);
+    // Every change of the selection the grid makes: assistive technologies hear of it, then the
+    // subclass (OnSelectionChanged).
+    void ReportSelectionChanged(int firstRow, int lastRow, bool dragging, bool keyboard);
     void OnGridWindowMouse(wxMouseEvent& event, wxWindow* window);
     void OnGridKeyDown(wxKeyEvent& event);
     // Keys the grid passes on: shortcuts and function keys for the menus and accelerators.
@@ -267,4 +282,7 @@ private:
     wxTimer m_tipTimer;
     std::vector<std::pair<wxWindow*, std::unique_ptr<CSpotTip>>> m_tips;  // one per bound window
     std::unique_ptr<CGridColumnResizer> m_columnResizer;
+    wxString m_accessibleName;
+    std::unique_ptr<CGridAccessibleTable> m_accessibleTable;
+    std::unique_ptr<CAccessibleGrid> m_accessible;
 };

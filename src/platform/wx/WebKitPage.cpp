@@ -17,6 +17,7 @@
 
 #include "net/JsonText.h"
 #include "platform/KnownFolders.h"
+#include "platform/wx/AccessibleControl.h"
 #include "platform/wx/WebExtensionProtocol.h"
 #include "shell/WebKitCompositing.h"
 
@@ -199,6 +200,32 @@ struct SWebKitPageAccess
 };
 
 namespace {
+
+// The scrolled frame wx puts around the view takes the keyboard before the page does: a screen
+// reader calls it after the page's title.
+void NameFrameAfterTitle(WebKitWebView* view)
+{
+    GtkWidget* frame = gtk_widget_get_ancestor(GTK_WIDGET(view), GTK_TYPE_SCROLLED_WINDOW);
+    if (frame == nullptr)
+        return;
+    // The frame's object may be asked after the view has gone.
+    struct SWeakView
+    {
+        explicit SWeakView(WebKitWebView* view) { g_weak_ref_init(&ref, view); }
+        ~SWeakView() { g_weak_ref_clear(&ref); }
+        GWeakRef ref;
+    };
+    auto weak = std::make_shared<SWeakView>(view);
+    NameAccessibleWidget(frame, ATK_ROLE_SCROLL_PANE, [weak] {
+        auto* alive = static_cast<WebKitWebView*>(g_weak_ref_get(&weak->ref));
+        if (alive == nullptr)
+            return wxString();
+        const gchar* title = webkit_web_view_get_title(alive);
+        wxString name = title == nullptr ? wxString() : wxString::FromUTF8(title);
+        g_object_unref(alive);
+        return name;
+    });
+}
 
 constexpr const char* kWindowChannel = "velmoraWindow";
 
@@ -407,6 +434,7 @@ CWebKitPage::CWebKitPage(void* webView, IScriptChannel* channel)
     m_loadFailedHandler = g_signal_connect(view, "load-failed", G_CALLBACK(&SWebKitPageAccess::OnLoadFailed), this);
     // The program's pages open their windows from their scripts, not only on a click.
     webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(view), TRUE);
+    NameFrameAfterTitle(view);
     // Without a GPU the program started with WebKit's compositing off (CWebKitCompositing);
     // decided once per module, as the process's environment stands at its first view.
     static const bool neverAccelerate = CWebKitCompositing::OfThisProcess().ViewsNeverAccelerate();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/AppStrings.h"
+#include "platform/wx/AccessibleLabels.h"
 #include "platform/wx/FitControlsToText.h"
 #include "platform/wx/WxConversions.h"
 #include "search/SearchBarIds.h"
@@ -363,6 +364,7 @@ void CreateBarControls(wxWindow* bar, std::span<const SBarControlDef> table, HWN
             control->Hide();
     }
     FitBarControls(bar, table);
+    NameControlsByTheirLabels(bar);
 }
 
 void FitBarControls(wxWindow* bar, std::span<const SBarControlDef> table)
@@ -416,4 +418,6 @@ void PushForm(wxWindow* bar, CSearchForm& form)
         if (!IsPlacedByItsRow(id))
             controls.push_back(ControlOf(bar, id));
     FitControlsToText(controls);
+    // The controls shown now may stand by other labels.
+    NameControlsByTheirLabels(bar);
 }

@@ -13,6 +13,7 @@
 #include "search/SearchStringIds.h"
 #include "common/WindowMessageIds.h"
 #include "application/SearchContext.h"
+#include "platform/wx/AccessibleControl.h"
 #include "platform/Profile.h"
 #include "platform/wx/FitControlsToText.h"
 #include "platform/wx/WxConversions.h"
@@ -129,8 +130,10 @@ void CODBNurFlugSubTabBase::InitDialog()
 {
     LoadTexts();
     for (int id : {BarId::CalendarHin, BarId::CalendarRue}) {
-        if (auto* button = dynamic_cast<wxButton*>(FindWindow(id)))
+        if (auto* button = dynamic_cast<wxButton*>(FindWindow(id))) {
             button->SetBitmap(COfferDlgBarBase::CalendarBitmap());
+            NameAccessibleControl(button, ToWx(LoadAppText(IDS_BAR_CALENDAR_NAME)));
+        }
     }
     const CString tip = LoadAppText(IDS_FLIGHTBAR_CHILD_AGE_TIP);
     int index = 1;

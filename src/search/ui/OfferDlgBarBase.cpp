@@ -28,6 +28,9 @@
 #include "net/SslConnection.h"
 #include "net/TextTests.h"
 #include "net/UrlDirectory.h"
+#include "platform/wx/AccessibleControl.h"
+#include "platform/wx/AccessibleLabels.h"
+#include "search/SearchStringIds.h"
 #include "platform/CodePage.h"
 #include "platform/MessagePayload.h"
 #include "platform/Profile.h"
@@ -106,8 +109,10 @@ void COfferDlgBarBase::CreateFromTemplate(std::span<const SBarControlDef> table)
     m_table = table;
     CreateBarControls(this, table, GetSafeHwnd());
     for (int id : {BarId::CalendarHin, BarId::CalendarRue}) {
-        if (auto* button = dynamic_cast<wxButton*>(FindWindow(id)))
+        if (auto* button = dynamic_cast<wxButton*>(FindWindow(id))) {
             button->SetBitmap(CBarDates::CalendarPicture());
+            NameAccessibleControl(button, ToWx(LoadAppText(IDS_BAR_CALENDAR_NAME)));
+        }
     }
     RouteCommands();
     PullControls();
@@ -174,6 +179,8 @@ void COfferDlgBarBase::LayoutControls()
 void COfferDlgBarBase::LayoutTravelTypeRow()
 {
     m_travelTypes.LayoutRow();
+    // The radios moved with their labels.
+    NameControlsByTheirLabels(this);
 }
 
 void COfferDlgBarBase::OnPaint(wxPaintEvent&)

@@ -9,6 +9,7 @@
 #include "common/AppStrings.h"
 #include "common/WindowMessageIds.h"
 #include "application/ShellContext.h"
+#include "platform/wx/AccessibleControl.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/LinkButton.h"
@@ -121,6 +122,13 @@ CColorTabCtrl::CColorTabCtrl(wxWindow* parent, IShellContext& context, wxWindowI
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFont(TabFont());
+    // A reader names the strip by the tab it is on; the arrow keys move from tab to tab.
+    MakeAccessibleControl(this,
+        {.role = ATK_ROLE_PAGE_TAB_LIST,
+            .name = [this] { return GetCurSel() < 0 ? wxString() : GetItemText(GetCurSel()); },
+            .actionName = {},
+            .action = {},
+            .checked = {}});
     // Pictures of the control: icon 277 (close), 152 (close, hovered), PNG 366 (add tab), from
     // the 2x set at a device scale of 2.
     const wxBitmap stripBitmap = LoadResourceBitmapFor(this, "icons", "tab-add.png");

@@ -6,6 +6,7 @@
 
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/TextScale.h"
+#include "platform/wx/AccessibleControl.h"
 
 namespace {
 
@@ -79,6 +80,12 @@ bool CVRColorButton::Create(
     Bind(wxEVT_KEY_UP, &CVRColorButton::OnKeyUp, this);
     Bind(wxEVT_SET_FOCUS, &CVRColorButton::OnFocusChange, this);
     Bind(wxEVT_KILL_FOCUS, &CVRColorButton::OnFocusChange, this);
+    MakeAccessibleControl(this,
+        {.role = ATK_ROLE_PUSH_BUTTON,
+            .name = [this] { return GetLabel(); },
+            .actionName = "press",
+            .action = [this] { m_push.SendClick(); },
+            .checked = {}});
     return true;
 }
 

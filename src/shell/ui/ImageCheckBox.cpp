@@ -5,6 +5,8 @@
 #include <wx/log.h>
 #include <wx/renderer.h>
 
+#include "platform/wx/AccessibleControl.h"
+
 namespace {
 
 constexpr int kFrames = 4;
@@ -26,6 +28,12 @@ bool CImageCheckbox::Create(wxWindow* parent, wxWindowID id, const wxPoint& posi
     Bind(wxEVT_LEFT_UP, &CImageCheckbox::OnLeftUp, this);
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) { Refresh(), event.Skip(); });
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) { Refresh(), event.Skip(); });
+    MakeAccessibleControl(this,
+        {.role = ATK_ROLE_CHECK_BOX,
+            .name = [this] { return GetLabel(); },
+            .actionName = "toggle",
+            .action = [this] { Toggle(); },
+            .checked = [this] { return IsChecked(); }});
     return true;
 }
 
@@ -62,6 +70,8 @@ wxSize CImageCheckbox::DoGetBestSize() const
 
 void CImageCheckbox::SetCheck(int checked, bool repaint)
 {
+    if ((m_checked != 0) != (checked != 0))
+        NotifyAccessibleChecked(this, checked != 0);
     m_checked = checked;
     if (repaint)
         Refresh();

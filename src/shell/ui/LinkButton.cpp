@@ -6,6 +6,7 @@
 
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/TextScale.h"
+#include "platform/wx/AccessibleControl.h"
 
 namespace {
 
@@ -34,6 +35,12 @@ bool CVRLinkButton::Create(
     // The focus ring comes and goes with the keyboard.
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) { Refresh(), event.Skip(); });
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) { Refresh(), event.Skip(); });
+    MakeAccessibleControl(this,
+        {.role = ATK_ROLE_PUSH_BUTTON,
+            .name = [this] { return GetLabel(); },
+            .actionName = "press",
+            .action = [this] { m_push.SendClick(); },
+            .checked = {}});
     return true;
 }
 

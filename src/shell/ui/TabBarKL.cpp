@@ -7,6 +7,7 @@
 #include "common/AppStrings.h"
 #include "shell/ShellStringIds.h"
 #include "common/WindowMessageIds.h"
+#include "platform/wx/AccessibleControl.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/TextScale.h"
@@ -58,6 +59,13 @@ CTabBarKL::CTabBarKL(wxWindow* parent, wxWindowID id, HWND notifyTarget, const w
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFont(TabFont());
+    // A reader names the strip by the tab it is on; the arrow keys move from tab to tab.
+    MakeAccessibleControl(this,
+        {.role = ATK_ROLE_PAGE_TAB_LIST,
+            .name = [this] { return GetCurSel() < 0 ? wxString() : GetTabText(GetCurSel()); },
+            .actionName = {},
+            .action = {},
+            .checked = {}});
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxAutoBufferedPaintDC dc(this);
         Render(dc);

@@ -8,6 +8,7 @@
 #include "common/AppStrings.h"
 #include "shell/ShellStringIds.h"
 #include "common/WindowMessageIds.h"
+#include "platform/wx/AccessibleControl.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/CustomerTabRules.h"
@@ -54,6 +55,8 @@ CTabDlgBar::CTabDlgBar(wxWindow* parent, IShellContext& context, HWND mainFrame,
     m_settings = new CVRLinkButton(
         this, SettingsButtonId, wxString(), wxDefaultPosition, wxSize(kSettingsWidth, kSettingsHeight));
     m_settings->SetBackgroundColor(RGB(255, 255, 255));
+    // The gear paints no caption.
+    NameAccessibleControl(m_settings, ToWx(LoadAppText(IDS_TABBAR_SETTINGS_NAME)));
     SetSettingsButtonState(false);
     m_settings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if ((m_buttonState & kSettingsEnabled) != 0)

@@ -8,6 +8,7 @@
 #include "offers/OffersStringIds.h"
 #include "shell/ShellStringIds.h"
 #include "tags/TagsStringIds.h"
+#include "platform/wx/NotebookTeardown.h"
 #include "platform/wx/WxConversions.h"
 #include "tags/ui/PageAgencytags.h"
 #include "tags/ui/PageHoteltags.h"
@@ -29,7 +30,7 @@ CTagSettingsDlg::CTagSettingsDlg(wxWindow* parent, ITags& store, CTagSettingsPag
           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* book = new wxNotebook(this, wxID_ANY);
+    auto* book = m_book = new wxNotebook(this, wxID_ANY);
     if (kind == CTagSettingsPage::EKind::AgencyTags)
         m_page = new agencytags::CPageAgencytags(book, store);
     else
@@ -69,6 +70,11 @@ CTagSettingsDlg::CTagSettingsDlg(wxWindow* parent, ITags& store, CTagSettingsPag
         event.Skip();
     });
     CentreOnParent();
+}
+
+CTagSettingsDlg::~CTagSettingsDlg()
+{
+    HideTabsForTeardown(m_book);
 }
 
 void CTagSettingsDlg::OnOk()

@@ -13,6 +13,7 @@
 #include "tags/ui/TagSettingsPage.h"
 
 class wxButton;
+class wxNotebook;
 
 namespace korvell::basetags {
 
@@ -20,6 +21,7 @@ class CTagSettingsDlg : public wxDialog
 {
 public:
     CTagSettingsDlg(wxWindow* parent, ITags& store, CTagSettingsPage::EKind kind);
+    ~CTagSettingsDlg() override;
 
     CTagSettingsPage& Page() const { return *m_page; }
     wxButton& ApplyButton() const { return *m_apply; }
@@ -33,6 +35,7 @@ public:
 private:
     void Finish(int result);
 
+    wxNotebook* m_book = nullptr;
     CTagSettingsPage* m_page = nullptr;
     wxButton* m_apply = nullptr;
 };

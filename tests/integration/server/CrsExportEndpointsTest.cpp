@@ -62,7 +62,9 @@ protected:
 TEST_F(CrsExportEndpoints, RecordsCarryTheOffersOwnPricePlaceAndTravellers)
 {
     const std::string id = std::to_string(m_offer.bookingId);
+    // The price per person as the offers grid lists it, and what two adults and a child pay.
     const std::string price = std::to_string(m_offer.price);
+    const std::string total = std::to_string(2 * m_offer.price + m_offer.price / 2);
     const std::string va = m_offer.touroperator;
     const struct
     {
@@ -72,16 +74,17 @@ TEST_F(CrsExportEndpoints, RecordsCarryTheOffersOwnPricePlaceAndTravellers)
     } cases[] = {
         {"Merlin-Web", "TOMA",
             "KLEXPORT Merlin-Web TOMA\r\nVA=" + va + "\r\nBID=" + id + "\r\nPORT=654\r\nPERSONEN=25;25;8\r\nPREIS=" +
-                price + " \xE2\x82\xAC\r\nORT=" + m_hotel.place + "\r\n"},
+                price + " \xE2\x82\xAC\r\nGESAMTPREIS=" + total + " \xE2\x82\xAC\r\nORT=" + m_hotel.place + "\r\n"},
         {"Sabre_Shop_Holiday", "TOMA",
             "KLEXPORT Sabre_Shop_Holiday TOMA\r\nVA=" + va + "\r\nBID=" + id +
-                "\r\nPORT=654\r\nPERSONEN=25;25;8\r\nPREIS=" + price + " \xE2\x82\xAC\r\nORT=" + m_hotel.place +
-                "\r\n"},
+                "\r\nPORT=654\r\nPERSONEN=25;25;8\r\nPREIS=" + price + " \xE2\x82\xAC\r\nGESAMTPREIS=" + total +
+                " \xE2\x82\xAC\r\nORT=" + m_hotel.place + "\r\n"},
         {"JackPlus", "TOMA",
-            "fill=1&ziel=TOMA&va=" + va + "&bid=" + id + "&personen=25;25;8&preis=" + price +
+            "fill=1&ziel=TOMA&va=" + va + "&bid=" + id + "&personen=25;25;8&preis=" + price + "&gesamtpreis=" + total +
                 "&ort=" + httplib::detail::encode_query_param(m_hotel.place)},
         {"JACKPLUS+IRIS", "IPL-Jack",
-            "xml=<OFFER Lang=\"DE\"><VA>" + va + "</VA><BID>" + id + "</BID><PREIS>" + price + "</PREIS><ORT>" +
+            "xml=<OFFER Lang=\"DE\"><VA>" + va + "</VA><BID>" + id + "</BID><PREIS>" + price + "</PREIS><GESAMTPREIS>" + total +
+                "</GESAMTPREIS><ORT>" +
                 HtmlEscaped(m_hotel.place) + "</ORT></OFFER>"},
     };
     for (const auto& c : cases)

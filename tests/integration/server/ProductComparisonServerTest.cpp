@@ -60,7 +60,7 @@ std::string Narrow(const CAnswerField& field)
 }
 
 // Each offer of a Mallorca hotel, the first as well as the later ones, opens a comparison whose
-// base is that offer: its operator, room, booking code and total price, and the hand-over of the
+// base is that offer: its operator, room, booking code and prices, and the hand-over of the
 // base carries its booking id with its own operator.
 TEST_F(ProductComparisonFromTheServer, TheBaseProductIsTheOfferItWasOpenedOn)
 {
@@ -94,7 +94,10 @@ TEST_F(ProductComparisonFromTheServer, TheBaseProductIsTheOfferItWasOpenedOn)
         EXPECT_EQ((*base)["TourOperator"].asString(), operatorCode);
         EXPECT_EQ((*base)["Room"].asString(), Narrow(OfferField(lines, OfferLine::RoomText)));
         EXPECT_EQ((*base)["BookingCode"].asString(), Narrow(OfferField(lines, OfferLine::BookingCode)));
-        EXPECT_EQ((*base)["TotalPrice"].asString(), Narrow(OfferField(lines, OfferLine::Price)) + ",- Gesamtpreis");
+        // The offers grid lists the price per person; the two adults pay it twice.
+        const int price = std::stoi(Narrow(OfferField(lines, OfferLine::Price)));
+        EXPECT_EQ((*base)["Price"].asString(), std::to_string(price) + ",- p.P.");
+        EXPECT_EQ((*base)["TotalPrice"].asString(), std::to_string(2 * price) + ",- Gesamtpreis");
 
         COfferRecord offer;
         offer.zfl = L"PMI";

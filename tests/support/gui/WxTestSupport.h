@@ -35,6 +35,9 @@ public:
         // The test's home has no session bus: GLib's dconf backend would log every settings
         // write (a file dialog's state) it cannot commit. Settings stay in memory instead.
         setenv("GSETTINGS_BACKEND", "memory", 1);
+        // The test process reads the accessibility tree of the programs it starts
+        // (AccessibilityTree.h); a bridge of its own would take libatspi's connection over.
+        setenv("NO_AT_BRIDGE", "1", 1);
         // The windows under test speak German unless a test chooses otherwise: the program
         // takes an agent's first language from the desktop's messages locale.
         unsetenv("LC_ALL");
@@ -46,8 +49,19 @@ public:
         wxApp::SetInstance(new wxApp());
         ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
         wxInitAllImageHandlers();
+        // A failed wx check fails the test with its text; wx's own answer, a modal dialog on
+        // the test's display, would wait for a click until the case times out.
+        wxSetAssertHandler(&FailOnAssert);
     }
     void TearDown() override { wxEntryCleanup(); }
+
+private:
+    static void FailOnAssert(
+        const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& message)
+    {
+        ADD_FAILURE_AT(file.utf8_str().data(), line) << "wx check failed in " << func.utf8_string() << ": "
+                                                     << cond.utf8_string() << " " << message.utf8_string();
+    }
 };
 
 // Registered once per program by whichever test file includes this header.
@@ -62,6 +76,10 @@ inline bool RunLoopUntil(
     wxEventLoop loop;
     wxTimer poll;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        // While a loop inside this one runs (a modal dialog, a wait of a handler) this one
+        // cannot end yet; it ends at a tick after the inner one returned.
+        if (!loop.IsRunning())
+            return;
         if (done() || std::chrono::steady_clock::now() > deadline)
             loop.Exit();
     });

@@ -160,30 +160,41 @@ TEST(OfferPrices, PriceListTextsReadBackWhatTheyWrite)
     }
 }
 
-// A multi-vacancy page reports the travellers' prices without the total: the offer taken from
-// the grid keeps its total (two adults at 496 each: 992), and its headline price follows the list.
-TEST(OfferPrices, StatusUnitPricesKeepTheTotalTheyDoNotName)
+// A vacancy page (the multi-vacancy page among them) reports the travellers' prices without the
+// total. An offer taken from the offers grid knows only its price per person (496, no total): the
+// list's sum becomes the total, so the vacancy list shows 992 for two adults, not 0. A total
+// known before gives way to the list's sum, unless a traveller is left without a price.
+TEST(OfferPrices, StatusUnitPricesMakeTheTotalTheyDoNotName)
 {
+    COfferPrices fromGrid;
+    fromGrid.price = 496;
+    COfferPrices checked;
+    checked.SetUnitPrices(L"496;496;992;EUR");
     struct
     {
+        const char* name;
+        const COfferPrices& before;
         const wchar_t* list;
         std::vector<int> unitPrices;
         int price;
         int total;
     } const cases[] = {
-        {L"496;496", {496, 496}, 496, 992},
-        {L"496;496;EUR", {496, 496}, 496, 992},
-        {L"520;480", {520, 480}, 520, 992},
-        {L"", {}, 496, 992},
+        {"grid row, two adults", fromGrid, L"496;496", {496, 496}, 496, 992},
+        {"grid row, list with currency", fromGrid, L"496;496;EUR", {496, 496}, 496, 992},
+        {"grid row, adults and a child", fromGrid, L"496;496;248", {496, 496, 248}, 496, 1240},
+        {"grid row, a traveller unpriced", fromGrid, L"496;;EUR", {496, 0}, 496, 0},
+        {"grid row, empty list", fromGrid, L"", {}, 496, 0},
+        {"checked, new prices", checked, L"520;480", {520, 480}, 520, 1000},
+        {"checked, a traveller unpriced", checked, L"0;496", {0, 496}, 496, 992},
+        {"checked, empty list", checked, L"", {}, 496, 992},
     };
     for (const auto& c : cases) {
-        COfferPrices prices;
-        prices.SetUnitPrices(L"496;496;992;EUR");
+        COfferPrices prices = c.before;
         prices.TakeStatusUnitPrices(c.list);
-        EXPECT_EQ(prices.unitPrices, c.unitPrices) << c.list;
-        EXPECT_EQ(prices.price, c.price) << c.list;
-        EXPECT_EQ(prices.total, c.total) << c.list;
-        EXPECT_EQ(prices.currency, CString(L"EUR")) << c.list;
+        EXPECT_EQ(prices.unitPrices, c.unitPrices) << c.name;
+        EXPECT_EQ(prices.price, c.price) << c.name;
+        EXPECT_EQ(prices.total, c.total) << c.name;
+        EXPECT_EQ(prices.currency, CString(L"EUR")) << c.name;
     }
 }
 
@@ -254,7 +265,7 @@ TEST(OfferPrices, BookingPagePricesRoundUpOrResetOnAWrongShape)
     EXPECT_EQ(prices.total, 999);
     EXPECT_EQ(prices.totalAboveBase, 98);
     EXPECT_EQ(prices.unitPrices, (std::vector<int>{500, 0, 12}));
-    EXPECT_EQ(prices.price, 0);
+    EXPECT_EQ(prices.price, 500) << "the vacancy list's full price is the highest traveller price, never \" - \"";
 
     prices.currency = L"PLN";
     EXPECT_FALSE(prices.FromJson(Parse(R"({"total":998})")));

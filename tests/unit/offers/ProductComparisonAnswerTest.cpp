@@ -10,6 +10,7 @@
 
 #include "offers/ProductComparisonRequest.h"
 #include "platform/CodePage.h"
+#include "support/ShippedStrings.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ protected:
         ASSERT_TRUE(Parse(Answer(products)));
     }
 
+    vel::test::ShippedStrings m_strings;
     SComparisonContext m_context;
     FixedMeasure m_measure;
     CProductComparisonAnswer m_answer;
@@ -144,6 +146,36 @@ TEST_F(ProductComparisonAnswerTest, WritesDisplayTextsOnlyIntoMembersTheServerSe
     ASSERT_TRUE(Parse(Answer({R"({"KLOfferID": "B", "ProductCode": "P1"})"})));
     EXPECT_FALSE(m_answer.Product(0)->isMember("ProductCode_DISPLAY"));
     EXPECT_FALSE(m_answer.Product(0)->isMember("Price"));
+}
+
+// Each price says whether it is per person or the total, in the agent's language; so does the
+// total a check writes.
+TEST_F(ProductComparisonAnswerTest, PricesSayWhatTheyAreInTheAgentsLanguage)
+{
+    struct
+    {
+        AppLanguage language;
+        const wchar_t* perPerson;
+        const wchar_t* total;
+        const wchar_t* onRequest;
+    } const cases[] = {
+        {AppLanguage::German, L"499,- p.P.", L"998,- Gesamtpreis", L"1200,- - Auf Anfrage"},
+        {AppLanguage::Polish, L"499,- na os.", L"998,- cena całkowita", L"1200,- - na zapytanie"},
+        {AppLanguage::English, L"499,- p.p.", L"998,- total price", L"1200,- - on request"},
+    };
+    for (const auto& c : cases) {
+        const vel::test::ShippedStrings strings(c.language);
+        SCOPED_TRACE(WideToUtf8(c.perPerson));
+        ParseIds({"B"});
+        EXPECT_EQ(Text(*m_answer.Product(0), "Price"), c.perPerson);
+        EXPECT_EQ(Text(*m_answer.Product(0), "TotalPrice"), c.total);
+        m_answer.NextCheckBatch();
+        SComparisonCheckResult result;
+        result.status = 3;
+        result.totalPrice = 1200;
+        m_answer.MergeCheckResult(result, m_context, m_measure);
+        EXPECT_EQ(Text(*m_answer.Product(0), "TotalPrice"), c.onRequest);
+    }
 }
 
 TEST_F(ProductComparisonAnswerTest, RoomLineJoinsRoomAndBookingCode)
