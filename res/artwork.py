@@ -41,3 +41,17 @@ def write_png(path, picture):
     png += chunk(b"IEND", b"")
     with open(path, "wb") as out:
         out.write(png)
+
+
+def render_scaled(scale, width, height, sample, samples_per_edge, opacity=None):
+    """The picture of render() drawn at `scale` times its pixels (the set for denser screens):
+    the same shape sampled at the finer grid, so edges stay sharp instead of doubled."""
+    fade = None if opacity is None else (lambda px: opacity(px / scale))
+    return render(width * scale, height * scale, lambda x, y: sample(x / scale, y / scale), samples_per_edge, fade)
+
+
+def write_png_set(path, width, height, sample, samples_per_edge, opacity=None):
+    """`path` at its size and `name@2x.png` beside it at twice the pixels."""
+    write_png(path, render(width, height, sample, samples_per_edge, opacity))
+    root, ext = path.rsplit(".", 1)
+    write_png(root + "@2x." + ext, render_scaled(2, width, height, sample, samples_per_edge, opacity))

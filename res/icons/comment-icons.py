@@ -9,7 +9,7 @@ import math
 import os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from artwork import render, write_png  # noqa: E402
+from artwork import write_png_set  # noqa: E402
 
 SS = 8
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -99,5 +99,6 @@ def busy(x, y):
     return None
 
 
-write_png(os.path.join(HERE, "comment-icons.png"), render(16 * len(ICONS), 16, strip, SS))
-write_png(os.path.join(HERE, "comment-busy.png"), render(50 * FRAMES, 50, busy, 4))
+# Each with name@2x.png of twice the pixels for screens at a device scale of 2.
+write_png_set(os.path.join(HERE, "comment-icons.png"), 16 * len(ICONS), 16, strip, SS)
+write_png_set(os.path.join(HERE, "comment-busy.png"), 50 * FRAMES, 50, busy, 4)

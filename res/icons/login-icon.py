@@ -3,7 +3,7 @@ import math
 import os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from artwork import render, write_png  # noqa: E402
+from artwork import write_png_set  # noqa: E402
 
 SIZE = 32
 SS = 8  # samples per pixel edge
@@ -55,4 +55,5 @@ def sample(x, y):
     t = (y - 1.0) / 30.0
     return tuple(round(a + (b - a) * t) for a, b in zip(TILE_TOP, TILE_BOTTOM))
 
-write_png(os.path.join(os.path.dirname(os.path.abspath(__file__)), "login.png"), render(SIZE, SIZE, sample, SS))
+# With login@2x.png of twice the pixels for screens at a device scale of 2.
+write_png_set(os.path.join(os.path.dirname(os.path.abspath(__file__)), "login.png"), SIZE, SIZE, sample, SS)

@@ -1,4 +1,5 @@
-# Draws the pictures of the customer tab strip (RGBA PNGs, supersampled shapes):
+# Draws the pictures of the customer tab strip (RGBA PNGs, supersampled shapes; each with a
+# name@2x.png of twice the pixels for screens at a device scale of 2):
 #   tab-close.png (icon 277, 14 x 14)       grey cross, the close button on the selected tab
 #   tab-close-hover.png (icon 152, 14 x 14) white cross on a dark-blue disc, the same hovered
 #   tab-add.png (366, 24 x 13)              two 12 x 13 plus signs side by side: normal, hovered
@@ -8,7 +9,7 @@ import math
 import os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from artwork import render, write_png  # noqa: E402
+from artwork import write_png_set  # noqa: E402
 
 SS = 8
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -18,8 +19,8 @@ LIGHT_GREY = (170, 170, 170)
 WHITE = (255, 255, 255)
 
 
-def write(name, picture):
-    write_png(os.path.join(HERE, name), picture)
+def write(name, width, height, sample):
+    write_png_set(os.path.join(HERE, name), width, height, sample, SS)
 
 
 def near_segment(x, y, ax, ay, bx, by, half_width):
@@ -68,8 +69,8 @@ def cog(colour):
     return sample
 
 
-write("tab-close.png", render(14, 14, close_normal, SS))
-write("tab-close-hover.png", render(14, 14, close_hover, SS))
-write("tab-add.png", render(24, 13, add_tab, SS))
-write("settings.png", render(23, 22, cog(DARK_BLUE), SS))
-write("settings-busy.png", render(23, 22, cog(LIGHT_GREY), SS))
+write("tab-close.png", 14, 14, close_normal)
+write("tab-close-hover.png", 14, 14, close_hover)
+write("tab-add.png", 24, 13, add_tab)
+write("settings.png", 23, 22, cog(DARK_BLUE))
+write("settings-busy.png", 23, 22, cog(LIGHT_GREY))

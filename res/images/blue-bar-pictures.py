@@ -7,16 +7,18 @@ import math
 import os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from artwork import render, write_png  # noqa: E402
+from artwork import write_png_set  # noqa: E402
 
 SS = 4
 WIDTH, HEIGHT = 230, 50
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def picture(tile_colours):
-    # The band fades in over its first 90 columns.
-    return render(WIDTH, HEIGHT, lambda x, y: sample(x, y, tile_colours), SS, lambda px: min(1.0, px / 90.0))
+def write(name, tile_colours):
+    # The band fades in over its first 90 columns. With name@2x.png of twice the pixels for
+    # screens at a device scale of 2.
+    write_png_set(os.path.join(HERE, name), WIDTH, HEIGHT, lambda x, y: sample(x, y, tile_colours), SS,
+                  lambda px: min(1.0, px / 90.0))
 
 
 def sample(x, y, tile_colours):
@@ -35,9 +37,5 @@ def sample(x, y, tile_colours):
     return None
 
 
-def write(name, picture):
-    write_png(os.path.join(HERE, name), picture)
-
-
-write("blue-bar.png", picture([(165, 181, 231), (120, 140, 210), (60, 80, 180), (0, 40, 160), (0, 0, 153)]))
-write("blue-bar-foreign.png", picture([(250, 200, 120), (240, 160, 80), (220, 110, 50), (180, 60, 40), (0, 0, 153)]))
+write("blue-bar.png", [(165, 181, 231), (120, 140, 210), (60, 80, 180), (0, 40, 160), (0, 0, 153)])
+write("blue-bar-foreign.png", [(250, 200, 120), (240, 160, 80), (220, 110, 50), (180, 60, 40), (0, 0, 153)])

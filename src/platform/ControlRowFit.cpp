@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr int kLeastTextGap = 4;
+
 bool CentreWithin(const SControlPlace& place, const SControlPlace& band)
 {
     const int centre = place.y + place.height / 2;
@@ -46,9 +48,14 @@ void FitPlacesToText(std::vector<SControlPlace>& places)
             const SControlPlace& left = places[order[j]];
             if (leftWas.x == was.x || !ShareARow(leftWas, was))
                 continue;
-            // The gap the template left between the two (none where they overlapped) stays.
+            // The gap the template left between the two (none where they overlapped) stays, and
+            // a text leaves at least kLeastTextGap before its neighbour: a label whose last
+            // letter touches its field reads as part of it.
             const int gap = std::max(0, was.x - (leftWas.x + leftWas.width));
-            place.x = std::max(place.x, left.x + left.width + gap);
+            int reach = left.x + left.width + gap;
+            if (left.wantedWidth > 0)
+                reach = std::max(reach, left.x + left.wantedWidth + kLeastTextGap);
+            place.x = std::max(place.x, reach);
         }
     }
 }

@@ -3,8 +3,9 @@
 // Controls placed from fixed rectangles (a dialog template's, a bar's) made room for what they
 // show: each grows to the size its text needs in the current language and font, and the
 // controls to its right in its row move along by as much, so nothing is cut and nothing is
-// drawn over its neighbour. Gaps of the template stay; two controls that overlap (a control
-// already grown by the toolkit over its neighbour) are put side by side.
+// drawn over its neighbour. Gaps of the template stay, and a text keeps at least 4 pixels
+// before the control to its right; two controls that overlap (a control already grown by the
+// toolkit over its neighbour) are put side by side.
 
 #include <vector>
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/wx/WxConversions.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 
 using vel::test::KeepScreenshot;
@@ -197,6 +198,50 @@ TEST_F(ColourButtonTest, CloseBoxOnAGradientBackground)
     const wxImage unfilled = RenderToImage(*m_button);
     EXPECT_EQ(At(unfilled, 3, 2), RGB(255, 255, 255));  // the panel shows through
     EXPECT_EQ(At(unfilled, 19, 5), RGB(255, 255, 255));
+}
+
+// The keyboard's place shows: a focused button draws the theme's focus ring inside its face
+// (the dialogs that ask for it, the design's dotted frame instead); without the keyboard the
+// face is the same as ever.
+TEST_F(ColourButtonTest, AFocusedButtonShowsAFocusRing)
+{
+    const wxImage unfocused = RenderToImage(*m_button);
+    ASSERT_TRUE(vel::test::FocusTopLevel(*m_button));
+    m_button->SetFocus();
+    ASSERT_TRUE(vel::test::RunLoopUntil([&] { return m_button->HasFocus(); }));
+    const wxImage ring = RenderToImage(*m_button);
+    KeepScreenshot(ring, "colour-button-focused.png");
+    int changed = 0;
+    for (int y = 0; y < ring.GetHeight(); ++y)
+        for (int x = 0; x < 20; ++x)  // clear of the caption
+            changed += PixelAt(ring, x, y) != PixelAt(unfocused, x, y) ? 1 : 0;
+    EXPECT_GT(changed, 3) << "the theme's ring at the left end of the face";
+
+    m_button->SetColors(kBorder, kBorder, kShadow, RGB(0, 0, 153), kBackground, RGB(183, 183, 255), 5, true, false);
+    const wxImage frame = RenderToImage(*m_button);
+    EXPECT_EQ(At(frame, 4, 4), kBorder) << "the dotted frame's first dot";
+    EXPECT_NE(At(frame, 5, 4), kBorder) << "and the gap after it";
+    EXPECT_NE(At(unfocused, 4, 4), kBorder);
+}
+
+// The caption of a button with the drop-down arrow stays clear of the arrow: the width it needs
+// gives the arrow's room on both sides of the centred caption.
+TEST_F(ColourButtonTest, TheBestWidthKeepsTheCaptionClearOfTheArrow)
+{
+    m_button->SetLabel(wxS("Attributs d'hôtel"));
+    m_button->SetDropDownArrow(false);
+    const int plain = m_button->CaptionNeed();
+    m_button->SetDropDownArrow(true);
+    EXPECT_GT(m_button->CaptionNeed(), plain);
+    EXPECT_GE(m_button->GetBestSize().x, m_button->CaptionNeed());
+    m_button->SetSize(wxSize(m_button->CaptionNeed(), 24));
+    // No caption pixel in the columns of the arrow and its gap.
+    m_button->SetDropDownArrow(false);
+    const wxImage image = RenderToImage(*m_button);
+    const int width = image.GetWidth();
+    for (int y = 3; y < image.GetHeight() - 3; ++y)
+        for (int x = width - 18; x < width - 3; ++x)  // the arrow ends 8 pixels from the edge, 9 wide
+            EXPECT_NE(At(image, x, y), RGB(0, 0, 153)) << x << "," << y;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "GridTestSupport.h"
 #include "platform/wx/WxConversions.h"
 #include "support/gui/GridWaits.h"
 #include "support/gui/LoopWaits.h"
@@ -839,3 +840,58 @@ TEST_F(GridCtrlTest, ScreenshotOfTheGrid)
 }
 
 }  // namespace
+
+// ---- the focus ring
+
+// A grid with the keyboard frames the row the keys work on with the theme's focus ring: before
+// any key the first shown row (Down, Return and the menu key act on it), after a click the
+// clicked row; the other rows and a grid without the keyboard show no ring.
+TEST_F(GridCtrlTest, TheFocusedGridFramesTheRowTheKeysWorkOn)
+{
+    grid->Model().HideRows(1, 1, true);
+    auto* other = new wxButton(frame, wxID_ANY, wxS("weg"), wxPoint(0, 250));
+    ASSERT_TRUE(vel::test::FocusTopLevel(*frame));
+    other->SetFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == other; }));
+    EXPECT_EQ(grid->FocusRingRow(), -1);
+    const wxImage withoutFocus = Render();
+    // The ring of the focus the grid had when the frame showed has gone from the screen.
+    ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled() && vel::test::RunLoopUntilFramesPainted());
+    const wxImage screenWithout = vel::test::WindowPicture(*grid->GetGridWindow());
+
+    grid->SetFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return grid->FocusRingRow() >= 0; }));
+    // On the screen too, without a repaint asked for: the row is painted anew at the focus.
+    const auto ringOnScreen = [&] {
+        const wxImage screen = vel::test::WindowPicture(*grid->GetGridWindow());
+        const wxRect row = grid->RowSpan(2);
+        const int top = grid->GetCellRectClient(2, 1).y - grid->GetGridWindow()->GetPosition().y;
+        int changed = 0;
+        for (int y = top; y < std::min(top + row.height, screen.GetHeight()); ++y)
+            for (int x = 0; x < std::min(row.width, screen.GetWidth()); ++x)
+                changed += PixelAt(screen, x, y) != PixelAt(screenWithout, x, y) ? 1 : 0;
+        return changed > 10;
+    };
+    EXPECT_TRUE(RunLoopUntil(ringOnScreen)) << "the ring on the screen";
+    EXPECT_EQ(grid->FocusRingRow(), 2) << "the first shown row, row 1 is hidden";
+    const auto rowDiffers = [&](const wxImage& a, const wxImage& b, int row) {
+        const wxRect span = grid->GetCellRectClient(row, 1).Union(grid->GetCellRectClient(row, kCols));
+        const int top = grid->GetCellRectClient(row, 1).y - grid->GetCellRectClient(0, 1).y;
+        for (int y = top; y < top + span.height; ++y)
+            for (int x = 0; x < span.GetRight(); ++x)
+                if (PixelAt(a, x, y) != PixelAt(b, x, y))
+                    return true;
+        return false;
+    };
+    const wxImage focused = Render();
+    KeepScreenshot(focused, "grid-focus-ring.png");
+    EXPECT_TRUE(rowDiffers(withoutFocus, focused, 2)) << "the ring is drawn around the first shown row";
+    EXPECT_FALSE(rowDiffers(withoutFocus, focused, 3)) << "and around no other";
+
+    grid->SimulateClick(4, 1);
+    EXPECT_EQ(grid->FocusRingRow(), 4);
+    EXPECT_FALSE(rowDiffers(withoutFocus, Render(), 2)) << "the ring left the first shown row";
+
+    other->SetFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return grid->FocusRingRow() < 0; })) << "the ring goes with the keyboard";
+}

@@ -524,7 +524,8 @@ TEST_F(OneWayGrid, ScreenshotAndTheMenuByKeyboard)
     const wxImage picture = vel::test::WindowPicture(*m_outbound);
     auto colourIn = [&](int row) {
         const wxRect cell = m_outbound->GetCellRectClient(row, BookedOut);
-        const wxPoint spot(cell.GetRight() - 2, cell.GetTop() + 2);
+        // Half way down: a focused grid frames its current row along its top and bottom.
+        const wxPoint spot(cell.GetRight() - 2, cell.GetTop() + cell.height / 2);
         return RGB(picture.GetRed(spot.x, spot.y), picture.GetGreen(spot.x, spot.y), picture.GetBlue(spot.x, spot.y));
     };
     EXPECT_EQ(CGridView4::kBookedOutColour, colourIn(bookedOut));

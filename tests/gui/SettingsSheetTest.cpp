@@ -57,6 +57,7 @@
 #include "search/ui/OfferDlgBar.h"
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/MyFrame.h"
+#include "support/gui/LoopWaits.h"
 #include "support/Patience.h"
 #include "support/LoopbackAgent.h"
 #include "support/RecordingShell.h"
@@ -646,6 +647,19 @@ TEST_F(SettingsSheet, EveryPageIsLaidOutAtThePageSizeBeforeTheSheetFirstShows)
     const wxSize grid = page->Grid()->GetSize();
     EXPECT_GT(grid.x, sheetSize.x / 2) << grid.x << " of " << sheetSize.x;
     EXPECT_GT(grid.y, sheetSize.y / 3) << grid.y << " of " << sheetSize.y;
+}
+
+// Opened after a click, when the main window shows no focus ring (GTK hands that state on to
+// the dialogs it opens), the sheet still shows the ring of the control that has the focus.
+TEST_F(SettingsSheet, TheSheetShowsTheFocusRingFromItsFirstFrameWhateverTheMainWindowShows)
+{
+    ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame));
+    gtk_window_set_focus_visible(GTK_WINDOW(m_frame->GetHandle()), FALSE);
+    CSheetSettings sheet(m_frame, nullptr);
+    sheet.Show();
+    ASSERT_TRUE(vel::test::WaitUntilShown(sheet));
+    EXPECT_TRUE(gtk_window_get_focus_visible(GTK_WINDOW(sheet.GetHandle())));
+    sheet.Hide();
 }
 
 // ---- an account with hotel tags and agency tags

@@ -12,6 +12,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -41,8 +42,10 @@
 #include "offers/ui/VakanzListView.h"
 #include "platform/Profile.h"
 #include "platform/wx/GridCtrl.h"
+#include "shell/ui/ColourButton.h"
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
+#include "support/ChildProcess.h"
 #include "support/LoopbackAgent.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
@@ -108,10 +111,7 @@ private:
     {
         return domain == "Gtk" || domain == "Gdk" || domain == "GLib-GObject";
     }
-    void Add(const std::string& domain, const std::string& message)
-    {
-        m_lines.push_back(domain + ": " + message);
-    }
+    void Add(const std::string& domain, const std::string& message) { m_lines.push_back(domain + ": " + message); }
     static GLogWriterOutput Write(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data)
     {
         if ((level & (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL)) != 0) {
@@ -120,7 +120,8 @@ private:
             for (gsize i = 0; i < count; ++i) {
                 const std::string key = fields[i].key;
                 const auto* value = static_cast<const char*>(fields[i].value);
-                const std::string text = fields[i].length < 0 ? std::string(value) : std::string(value, fields[i].length);
+                const std::string text =
+                    fields[i].length < 0 ? std::string(value) : std::string(value, fields[i].length);
                 if (key == "GLIB_DOMAIN")
                     domain = text;
                 else if (key == "MESSAGE")
@@ -177,6 +178,27 @@ bool ShowsItsOwnText(wxWindow* window, wxString& text)
     return !(dynamic_cast<wxStaticTextBase*>(window) != nullptr && window->HasFlag(wxST_ELLIPSIZE_END));
 }
 
+// The height a control's best size may have without its text being cut at the top or bottom:
+// GTK's own controls and the labels their own height; the program's drawn button centres its
+// caption inside its 2-pixel outline and asks for 5 pixels above and below it.
+int HeightFor(wxWindow* window, int height)
+{
+    if (dynamic_cast<CVRColorButton*>(window) != nullptr)
+        return height - 4 + 10;
+    return height;
+}
+
+// Each grid row holds its font's whole line: accents above capitals and descenders included.
+void CollectCutRows(CGridCtrl& grid, const std::string& where, std::vector<std::string>& cuts)
+{
+    wxClientDC dc(grid.GetGridWindow());
+    dc.SetFont(grid.GetDefaultCellFont());
+    const int line = dc.GetCharHeight();
+    if (grid.GetDefaultRowSize() < line + 2)
+        cuts.push_back(where + ": grid " + std::to_string(grid.GetId()) + " rows of " +
+            std::to_string(grid.GetDefaultRowSize()) + " pixels for a line of " + std::to_string(line));
+}
+
 void CollectCutTexts(wxWindow* window, const std::string& where, std::vector<std::string>& cuts)
 {
     if (!window->IsShown())
@@ -192,21 +214,20 @@ void CollectCutTexts(wxWindow* window, const std::string& where, std::vector<std
         if (dynamic_cast<wxButton*>(window) != nullptr)
             window->SetWindowStyleFlag(style | wxBU_EXACTFIT);
         window->InvalidateBestSize();
-        const wxSize best = window->GetBestSize();
+        wxSize best = window->GetBestSize();
+        // The program's drawn button: its caption whole and clear of its drop-down arrow.
+        if (auto* drawn = dynamic_cast<CVRColorButton*>(window))
+            best.x = drawn->CaptionNeed();
         window->SetWindowStyleFlag(style);
         window->SetMinSize(least);
         window->InvalidateBestSize();
         const wxSize size = window->GetSize();
-        // GTK's own controls have a least height; a label's height is its row's, and the
-        // program's drawn buttons centre their text in any height.
-        const bool native = dynamic_cast<wxCheckBox*>(window) != nullptr ||
-            dynamic_cast<wxRadioButton*>(window) != nullptr || dynamic_cast<wxChoice*>(window) != nullptr ||
-            dynamic_cast<wxComboBox*>(window) != nullptr || dynamic_cast<wxAnyButton*>(window) != nullptr;
-        if (best.x > size.x + 1 || (native && best.y > size.y + 1))
+        if (best.x > size.x + 1 || best.y > HeightFor(window, size.y) + 1)
             cuts.push_back(where + ": " + NameOf(window) + " \"" + Utf8(text) + "\" needs " + std::to_string(best.x) +
                 "x" + std::to_string(best.y) + ", has " + std::to_string(size.x) + "x" + std::to_string(size.y));
     }
     if (auto* grid = dynamic_cast<CGridCtrl*>(window)) {
+        CollectCutRows(*grid, where, cuts);
         for (int col = 1; col <= grid->Model().GetColCount(); ++col) {
             const CString header = grid->GetCutOffText(0, col);
             if (!header.IsEmpty())
@@ -307,6 +328,10 @@ TEST_F(TextFitTest, EveryTextOfTheMainWindowBarsAndSettingsFitsInEachLanguage)
             CSheetSettings sheet(frame, nullptr);
             sheet.Show();
             Settle();
+            // Over the main window, not at the screen's corner (at any text size and scale).
+            const wxRect over = sheet.GetScreenRect();
+            EXPECT_TRUE(frame->GetScreenRect().Contains(over.GetPosition() + over.GetSize() / 2))
+                << "the sheet at " << over.x << "," << over.y;
             wxBookCtrlBase* book = sheet.GetBookCtrl();
             EXPECT_EQ(book->GetPageCount(), 8u) << "every page, the tag pages too";
             int tallest = 0;
@@ -330,6 +355,32 @@ TEST_F(TextFitTest, EveryTextOfTheMainWindowBarsAndSettingsFitsInEachLanguage)
             ADD_FAILURE() << cut;
         for (const std::string& warning : m_warnings.Take())
             ADD_FAILURE() << code << " toolkit: " << warning;
+    }
+}
+
+// The same windows with the desktop's text half as large again (GDK_DPI_SCALE; the heights,
+// paddings and drawn fonts must grow with it) and at a device scale of 2: the case above in a
+// program of its own, since GTK reads both when it opens the display, on a screen of its own as
+// large as such a desktop's (at scale 2 the screen has half its pixels' width for the windows).
+TEST(TextFitAtScale, EveryTextFitsWithLargerTextAndAtDeviceScaleTwo)
+{
+    const struct
+    {
+        const char* variable;
+        const char* value;
+        const char* screen;
+    } scales[] = {{"GDK_DPI_SCALE", "1.5", "1920x1200x24"}, {"GDK_SCALE", "2", "2560x1600x24"}};
+    for (const auto& [variable, value, screen] : scales) {
+        SCOPED_TRACE(variable);
+        vel::test::ChildProcess::Options options;
+        options.arguments = {vel::test::ChildProcess::SelfPath().string(),
+            "--gtest_filter=TextFitTest.EveryTextOfTheMainWindowBarsAndSettingsFitsInEachLanguage"};
+        options.environment = {{variable, value}, {"VEL_DISPLAY_SIZE", screen}};
+        if (const char* folder = std::getenv("VEL_SCREENSHOT_DIR"); folder != nullptr && *folder != '\0')
+            options.environment.emplace_back(
+                "VEL_SCREENSHOT_DIR", (fs::path(folder) / (std::string(variable) + "-" + value)).string());
+        vel::test::ChildProcess child(fs::path(VEL_SOURCE_DIR) / "tests" / "support" / "with-own-display", options);
+        EXPECT_EQ(child.Wait(std::chrono::seconds(200)), 0) << "the run at " << variable << "=" << value;
     }
 }
 
@@ -362,8 +413,8 @@ void CollectListCuts(wxListCtrl& list, const std::string& where, std::vector<std
         for (long row = 0; row < list.GetItemCount(); ++row) {
             const wxString value = list.GetItemText(row, col);
             if (!value.empty() && list.GetTextExtent(value).x > room)
-                cuts.push_back(where + ": row " + std::to_string(row) + " \"" + Utf8(value) + "\" wider than its column (" +
-                    std::to_string(width) + ")");
+                cuts.push_back(where + ": row " + std::to_string(row) + " \"" + Utf8(value) +
+                    "\" wider than its column (" + std::to_string(width) + ")");
         }
     }
 }
@@ -386,8 +437,8 @@ void CollectVacancyListCuts(
         const UINT caption = vakanz::Column(column).captionId;
         const wxString header = caption != 0 ? ToWx(LoadAppText(caption)) : wxString();
         if (dc.GetTextExtent(header).x + inset > cell.width)
-            cuts.push_back(where + ": header \"" + Utf8(header) + "\" wider than its column (" +
-                std::to_string(cell.width) + ")");
+            cuts.push_back(
+                where + ": header \"" + Utf8(header) + "\" wider than its column (" + std::to_string(cell.width) + ")");
         dc.SetFont(column == vakanz::ColTotal ? list.GetFont().Bold() : list.GetFont());
         for (int item = 0; item < list.GetItemCount() && (namesWhole || column != vakanz::ColHotel); ++item) {
             const wxString text = ToWx(list.GetItemText(item, column));
@@ -510,9 +561,7 @@ protected:
         dialog->Show();
         dialog->SendRequest();
         EXPECT_TRUE(RunLoopUntil(
-            [&] {
-                return dialog->GetState() == CProduktVergleich::EState::Idle && dialog->Answer().NextCheck() > 0;
-            },
+            [&] { return dialog->GetState() == CProduktVergleich::EState::Idle && dialog->Answer().NextCheck() > 0; },
             20s))
             << where << ": the comparison did not come";
         Settle();

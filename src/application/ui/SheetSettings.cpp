@@ -21,6 +21,7 @@
 #include "shell/ShellStringIds.h"
 #include "tags/TagsStringIds.h"
 #include "common/SwitchBits.h"
+#include "platform/wx/FocusVisible.h"
 #include "platform/wx/AccessibleControl.h"
 #include "platform/wx/AccessibleLabels.h"
 #include "platform/wx/NotebookTeardown.h"
@@ -77,6 +78,7 @@ CSheetSettings::CSheetSettings(wxWindow* parent, CPushOptionsToSession* pusher, 
     LabelButton(*this, wxID_APPLY, IDS_TAGPAGE_APPLY);
     LayoutDialog();
     SetMinSize(kSmallestSize);
+    ShowFocusRingFromTheStart(*this);
     SizeForTabs();
     LayOutEveryPage();
     // A stored export choice that is none is shown repaired; Apply offers to keep the repair.

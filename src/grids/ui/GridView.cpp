@@ -29,6 +29,7 @@
 #include "shell/ui/ColourButton.h"
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/TabBarKL.h"
+#include "platform/wx/TextScale.h"
 
 namespace {
 
@@ -44,9 +45,27 @@ constexpr int kMarketPlaceCommandId = 3;
 constexpr int kPageTransfer = 7;
 constexpr int kPageRequestMarketPlace = 8;
 
+// The title strip, its buttons and the info tabs' row at 96 dots per inch; they grow with the
+// desktop's text (HeaderHeight() and the others).
 constexpr int kHeaderHeight = 24;
 constexpr int kButtonHeight = 20;
 constexpr int kTabRowHeight = 26;
+constexpr int kCaptionTop = 5;
+
+int HeaderHeight()
+{
+    return ScaleForText(kHeaderHeight);
+}
+
+int TabRowHeight()
+{
+    return ScaleForText(kTabRowHeight);
+}
+
+int CaptionTop()
+{
+    return ScaleForText(kCaptionTop);
+}
 
 constexpr COLORREF kHeaderStrip = 0xA9ECFD;
 constexpr COLORREF kPanelFill = 0xF5F0ED;
@@ -139,6 +158,7 @@ CGridView::CGridView(IGridsContext& context, wxWindow* parent)
     , m_context(context)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_nHeaderY = CaptionTop();
     m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
     Bind(wxEVT_PAINT, &CGridView::OnPaint, this);
     Bind(wxEVT_ERASE_BACKGROUND, &CGridView::OnEraseBackground, this);
@@ -163,7 +183,7 @@ void CGridView::CreateGrid(UINT captionId, int kind, COfferDlgBarBase* ownerBar)
     LoadAppString(m_strCaption, captionId);
     m_strCaptionExtra.Empty();
     SetLabel(ToWx(m_strCaption));
-    RefreshRect(wxRect(0, 0, 800, m_nHeaderY + 20));
+    RefreshRect(wxRect(0, 0, 800, m_nHeaderY + HeaderHeight()));
 
     const wxRect place = GridRectFor(GetClientSize());
     if (m_pGrid != nullptr)
@@ -272,13 +292,17 @@ void CGridView::CreateHotelButtons(bool tags, bool comments)
 
 void CGridView::LayoutButtons(int width)
 {
-    const int y = (m_nFlags & FlagMarketPlaceShown) ? MarketPlaceHeight + 2 : 2;
+    const int height = ScaleForText(kButtonHeight);
+    const int y = ((m_nFlags & FlagMarketPlaceShown) ? MarketPlaceHeight : 0) + (HeaderHeight() - height) / 2;
     int x = width;
-    const auto place = [&](CVRColorButton* button, int buttonWidth, bool applies) {
+    const auto place = [&](CVRColorButton* button, int designWidth, bool applies) {
         if (button == nullptr || !applies)
             return;
+        // The design's width, or what the caption (and its drop arrow) needs in the agent's
+        // language and the desktop's text size when that is more.
+        const int buttonWidth = std::max(ScaleForText(designWidth), button->CaptionNeed());
         x -= buttonWidth + 4;
-        button->SetSize(x, y, buttonWidth, kButtonHeight);
+        button->SetSize(x, y, buttonWidth, height);
     };
     place(m_btnRefresh, 107, true);
     place(m_btnMap, 80, m_nKind != GridKind::Hotels);
@@ -326,7 +350,7 @@ void CGridView::UpdateHeader(int flags, const CString& text)
     } else {
         return;
     }
-    RefreshRect(wxRect(0, 4, 800, m_nHeaderY + 16));
+    RefreshRect(wxRect(0, 0, 800, m_nHeaderY + HeaderHeight()));
 }
 
 void CGridView::FlipMapButton()
@@ -447,14 +471,14 @@ wxRect CGridView::GridRectFor(const wxSize& client) const
         foot = PanelAreaHeight;
     else if (m_pNewsView != nullptr)
         foot = m_pNewsView->GetSize().y;
-    return wxRect(0, top + kHeaderHeight, client.x, std::max(client.y - top - foot - 26, 0));
+    return wxRect(0, top + HeaderHeight(), client.x, std::max(client.y - top - foot - HeaderHeight() - 2, 0));
 }
 
 wxRect CGridView::PanelRect() const
 {
     const wxSize client = GetClientSize();
     const int tabLeft = 4;
-    const int tabFoot = client.y - 156 + kTabRowHeight;
+    const int tabFoot = client.y - 156 + TabRowHeight();
     return wxRect(tabLeft + 3, tabFoot + 3, std::max(client.x - tabLeft - 12, 0), std::max(client.y - tabFoot - 8, 0));
 }
 
@@ -468,7 +492,7 @@ void CGridView::LayoutView()
     const wxSize client = GetClientSize();
     if (m_nFlags & FlagPanelArea) {
         if (m_pTabBar != nullptr)
-            m_pTabBar->SetSize(4, client.y - 156, std::max(client.x - 8, 0), kTabRowHeight);
+            m_pTabBar->SetSize(4, client.y - 156, std::max(client.x - 8, 0), TabRowHeight());
         const wxRect panel = PanelRect();
         for (wxWindow* view :
             std::initializer_list<wxWindow*>{m_pVacancyView, m_pNewsView, m_pRatingView, m_pHotelView, m_pUspView}) {
@@ -504,14 +528,14 @@ void CGridView::OnPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc(this);
     const wxSize client = GetClientSize();
     const int stripTop = (m_pMarketView != nullptr && (m_nFlags & FlagMarketPlaceShown)) ? MarketPlaceHeight : 0;
-    const int gridTop = m_rcGrid.IsEmpty() ? stripTop + kHeaderHeight : m_rcGrid.y;
+    const int gridTop = m_rcGrid.IsEmpty() ? stripTop + HeaderHeight() : m_rcGrid.y;
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(ToWxColour(kHeaderStrip)));
     dc.DrawRectangle(0, stripTop, client.x, gridTop - stripTop);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(0, gridTop, client.x, client.y - gridTop);
 
-    wxFont font(wxFontInfo(wxSize(0, 15)).FaceName("Arial"));
+    wxFont font = DesignFont(15, false, wxS("Arial"));
     font.SetNumericWeight(800);
     dc.SetFont(font);
     dc.SetTextForeground(ToWxColour(m_bActive ? kCaptionActive : kCaptionInactive));
@@ -554,11 +578,11 @@ void CGridView::OnChildFocus(wxChildFocusEvent& event)
     if (g_activeView != this) {
         if (g_activeView != nullptr) {
             g_activeView->SetActive(false);
-            g_activeView->RefreshRect(wxRect(0, g_activeView->m_nHeaderY, 800, 20));
+            g_activeView->RefreshRect(wxRect(0, g_activeView->m_nHeaderY, 800, HeaderHeight()));
         }
         g_activeView = this;
         SetActive(true);
-        RefreshRect(wxRect(0, m_nHeaderY, 800, 20));
+        RefreshRect(wxRect(0, m_nHeaderY, 800, HeaderHeight()));
     }
     event.Skip();
 }
@@ -611,7 +635,7 @@ void CGridView::InitInfoViews(const CString& newsUrl)
     const wxSize client = GetClientSize();
     const int c = m_pNewsView != nullptr ? m_pNewsView->GetPosition().y - 2 : 0;
     m_pTabBar = new CTabBarKL(this, IdTabBar, m_target.GetSafeHwnd(), wxPoint(5, c + 2),
-        wxSize(std::max(client.x - 10, 0), kTabRowHeight - 2));
+        wxSize(std::max(client.x - 10, 0), TabRowHeight() - 2));
     m_pTabBar->AppendTab(ToWx(TabTitle(IDS_INFO_TAB_VACANCIES)));
     m_pTabBar->AppendTab(ToWx(TabTitle(IDS_INFO_TAB_NEWS)));
     m_pTabBar->SelectTab(1);
@@ -866,7 +890,7 @@ bool CGridView::CreateMarketPlaceView(int travelType)
 void CGridView::ShowMarketPlace(bool show)
 {
     if (m_pMarketView != nullptr && m_pMarketView->IsShown() != show) {
-        m_nHeaderY = show ? MarketPlaceHeight + 5 : 5;
+        m_nHeaderY = (show ? MarketPlaceHeight : 0) + CaptionTop();
         if (show) {
             m_nFlags |= FlagMarketPlaceShown;
             m_pMarketView->SetSize(0, 0, GetClientSize().x, MarketPlaceHeight);

@@ -22,6 +22,7 @@
 #include "shell/ShellStringIds.h"
 #include "common/StartSwitches.h"
 #include "net/UrlDirectory.h"
+#include "platform/wx/FocusVisible.h"
 #include "platform/wx/AccessibleLabels.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"
@@ -134,6 +135,7 @@ void CLoginDlg::PrepareForShow()
     m_prepared = true;
     CreateControls();
     BindEvents();
+    ShowFocusRingFromTheStart(*this);
     OnInitDialog();
     CentreOnParent();
     // Replays a stored login, or posts the first step when the login needs no input.
@@ -183,7 +185,9 @@ void CLoginDlg::CreateIcon(wxWindowID id)
     const wxBitmap icon = LoginIcon();
     if (!icon.IsOk())
         return;
-    m_icon = new wxStaticBitmap(this, id, icon, DialogPoint(6, 6), wxSize(kIconSize, kIconSize));
+    // Both sizes: the picture chooses the 2x one at a device scale of 2.
+    m_icon = new wxStaticBitmap(
+        this, id, LoadResourceBundle("icons", "login.png"), DialogPoint(6, 6), wxSize(kIconSize, kIconSize));
     m_icon->SetName(wxS("icon"));
     wxIcon windowIcon;
     windowIcon.CopyFromBitmap(icon);
@@ -423,7 +427,11 @@ void CLoginDlg::SetStatusButtonIcon(bool error)
     if (m_statusButton == nullptr)
         return;
     const wxArtID icon = error ? wxART_ERROR : wxART_INFORMATION;
-    m_statusButton->SetIcon(wxArtProvider::GetBitmap(icon, wxART_MENU, wxSize(kStatusIconSize, kStatusIconSize)),
+    // The theme's icon at the device's pixels: one of the window's size would be drawn blurred
+    // at a device scale of 2.
+    const wxSize pixels = wxSize(kStatusIconSize, kStatusIconSize) * m_statusButton->GetContentScaleFactor();
+    m_statusButton->SetIcon(
+        wxArtProvider::GetBitmapBundle(icon, wxART_MENU, wxSize(kStatusIconSize, kStatusIconSize)).GetBitmap(pixels),
         kStatusIconSize, kStatusIconSize);
 }
 

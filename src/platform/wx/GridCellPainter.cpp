@@ -5,6 +5,7 @@
 
 #include <wx/control.h>
 #include <wx/dc.h>
+#include <wx/renderer.h>
 
 #include "platform/wx/GridCtrl.h"
 #include "platform/wx/WxConversions.h"
@@ -81,6 +82,18 @@ void CGridCellPainter::Draw(wxGrid& grid, wxGridCellAttr&, wxDC& dc, const wxRec
         DrawFrame(dc, rect);
     DrawBorders(dc, style, rect);
     gridCtrl.OnDrawCell(dc, row, col, rect);
+    if (row > 0 && row == gridCtrl.FocusRingRow()) {
+        DrawFocusRingPiece(grid, dc, rect, gridCtrl.RowSpan(row));
+        gridCtrl.NoteFocusRingPainted(row);
+    }
+}
+
+// The theme's focus ring around the whole row, drawn cell by cell: each cell draws the part of
+// the ring that falls inside it.
+void CGridCellPainter::DrawFocusRingPiece(wxGrid& grid, wxDC& dc, const wxRect& cell, const wxRect& row)
+{
+    wxDCClipper clip(dc, cell);
+    wxRendererNative::Get().DrawFocusRect(grid.GetGridWindow(), dc, row);
 }
 
 wxSize CGridCellPainter::GetBestSize(wxGrid& grid, wxGridCellAttr&, wxDC& dc, int row, int col)

@@ -32,6 +32,7 @@ private:
     static void DrawBorders(wxDC& dc, const SGridCell& style, const wxRect& rect);
     static void DrawCheckBox(wxDC& dc, const SGridCell& style, const wxRect& rect);
     static void DrawDropDownMark(wxDC& dc, const wxRect& rect);
+    static void DrawFocusRingPiece(wxGrid& grid, wxDC& dc, const wxRect& cell, const wxRect& row);
     void DrawText(wxDC& dc, wxGrid& grid, const SGridCell& style, const wxRect& rect, bool dataRow);
     // The font a cell is painted with, shared by all cells of the same look.
     const wxFont& PaintFont(const wxGrid& grid, const SGridCell& style);

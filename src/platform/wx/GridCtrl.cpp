@@ -19,6 +19,7 @@
 #include "platform/wx/GridTable.h"
 #include "platform/wx/SpotTip.h"
 #include "platform/wx/TabOrder.h"
+#include "platform/wx/TextScale.h"
 #include "platform/wx/TextWidths.h"
 #include "platform/wx/WxConversions.h"
 
@@ -42,15 +43,18 @@ public:
     explicit CModelListener(CGridCtrl& grid)
         : m_grid(grid)
     { }
+    // A change of the rows or of the current row moves the row the keys work on.
     void GridChanged() override
     {
         m_grid.RedrawAll();
+        m_grid.UpdateFocusRing();
         if (m_grid.m_accessible)
             m_grid.m_accessible->NotifyContentChanged();
     }
     void CellsChanged(int row1, int col1, int row2, int col2) override
     {
         m_grid.InvalidateCellRange(row1, col1, row2, col2);
+        m_grid.UpdateFocusRing();
     }
 
 private:
@@ -76,15 +80,19 @@ CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     SetTabBehaviour(Tab_Leave);
     SetColMinimalAcceptableWidth(1);
     SetRowMinimalAcceptableHeight(1);
-    SetDefaultRowSize(kDefaultRowHeight, true);
+    SetDefaultRowSize(RowHeightFor(*GetGridWindow(), GetDefaultCellFont()), true);
     SetDefaultRenderer(new CGridCellPainter);
     SetDefaultCellBackgroundColour(ToWxColour(m_background));
     SetGridLineColour(RGB(192, 192, 192));
-    SetScrollLineY(kDefaultRowHeight);
+    SetScrollLineY(GetDefaultRowSize());
     m_model.SetListener(m_modelListener.get());
     m_target.Create(
         [this](UINT message, WPARAM wParam, LPARAM lParam) { return OnGridMessage(message, wParam, lParam); });
     Bind(wxEVT_KEY_DOWN, &CGridCtrl::OnGridKeyDown, this);
+    // The grid itself may have the keyboard (a window's first focus goes to its first child),
+    // as well as its inner windows.
+    Bind(wxEVT_SET_FOCUS, &CGridCtrl::OnFocusChange, this);
+    Bind(wxEVT_KILL_FOCUS, &CGridCtrl::OnFocusChange, this);
     GetGridWindow()->Bind(wxEVT_MENU_OPEN, &CGridCtrl::OnRowMenuOpen, this);
     m_tipTimer.Bind(wxEVT_TIMER, &CGridCtrl::OnTipTimer, this);
     BindGridWindow(GetGridWindow());
@@ -93,6 +101,15 @@ CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     // The frame around the grid's rows takes the keyboard for a moment too: it is the table's.
     NameAccessibleFrames(this, [this] { return m_accessibleTable->AccessibleTableName(); });
     ApplyShape();
+}
+
+int CGridCtrl::RowHeightFor(const wxWindow& window, const wxFont& cellFont)
+{
+    int height = 0;
+    window.GetTextExtent(wxS("\u00c9gjy"), nullptr, &height, nullptr, nullptr, &cellFont);
+    // Accents above capitals and descenders need the font's whole line, with the design's
+    // margin of two pixels above and below.
+    return std::max(ScaleForText(kDefaultRowHeight), height + 4);
 }
 
 CGridCtrl::~CGridCtrl()
@@ -556,6 +573,8 @@ void CGridCtrl::BindGridWindow(wxWindow* window)
     window->Bind(wxEVT_MOTION, handler);
     window->Bind(wxEVT_LEAVE_WINDOW, handler);
     window->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_columnResizer->Cancel(); });
+    window->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) { OnFocusChange(event); });
+    window->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) { OnFocusChange(event); });
     // After the handlers above: it sees a press first and takes the tip away before the press
     // opens anything.
     m_tips.emplace_back(window, std::make_unique<CSpotTip>(*window));
@@ -681,6 +700,39 @@ void CGridCtrl::OnRowMenuOpen(wxMenuEvent& event)
         return;
     m_menuByKey = false;
     gtk_menu_shell_select_first(GTK_MENU_SHELL(menu->m_menu), TRUE);
+}
+
+int CGridCtrl::FocusRingRow() const
+{
+    const wxWindow* focus = wxWindow::FindFocus();
+    if (focus == nullptr || (focus != this && !IsDescendant(const_cast<wxWindow*>(focus))))
+        return -1;
+    return KeyTargetRow();
+}
+
+wxRect CGridCtrl::RowSpan(int row) const
+{
+    if (row < 0 || row >= GetNumberRows() || GetNumberCols() == 0)
+        return wxRect();
+    return wxRect(0, GetRowTop(row), GetColRight(GetNumberCols() - 1) + 1, GetRowSize(row));
+}
+
+void CGridCtrl::OnFocusChange(wxFocusEvent& event)
+{
+    event.Skip();
+    // After the change: FindFocus names the new owner only once the event is through.
+    CallAfter([this] { UpdateFocusRing(); });
+}
+
+void CGridCtrl::UpdateFocusRing()
+{
+    const int row = FocusRingRow();
+    if (row == m_ringRow)
+        return;
+    for (const int changed : {m_ringRow, row})
+        if (changed > 0 && changed < GetNumberRows())
+            InvalidateCellRange(changed, 0, changed, GetNumberCols() - 1);
+    m_ringRow = row;
 }
 
 int CGridCtrl::KeyTargetRow() const

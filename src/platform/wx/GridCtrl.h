@@ -122,6 +122,19 @@ public:
     void RedrawAll();
     // Makes a data row visible (scrolls).
     void ScrollRowIntoView(int row);
+    // The row framed by the focus ring: while the grid has the keyboard, the row the keys work
+    // on (the current row, else the first shown row), so that the agent sees where Down, Return
+    // and the menu key act before pressing them; -1 while the focus is elsewhere.
+    int FocusRingRow() const;
+    // The painter drew the ring around `row`: the row to paint anew once the ring moves, also
+    // when the grid had the keyboard before its first focus event (at the window's first show).
+    void NoteFocusRingPainted(int row) { m_ringRow = row; }
+    // The shown columns of `row` in the coordinates its cells are painted in.
+    wxRect RowSpan(int row) const;
+    // The height of every shown row: the design's 20 pixels, or what the cell font needs with a
+    // margin above and below when the desktop's text is larger. Measured in `window`, whose text
+    // follows the desktop's font resolution (a bitmap's measures at 96 dots per inch).
+    static int RowHeightFor(const wxWindow& window, const wxFont& cellFont);
 
     // ---- cell controls
     // The drop-down of GridControl::HeaderCombo cells; the grid does not own it unless `owned`.
@@ -214,6 +227,9 @@ private:
     static bool IsRowMenuKey(const wxKeyEvent& event);
     // The row a key works on: the current row, else the first shown row; -1 none.
     int KeyTargetRow() const;
+    // Repaints the row the ring left and the row it frames now.
+    void UpdateFocusRing();
+    void OnFocusChange(wxFocusEvent& event);
     void ActivateRowByKey();
     static bool IsRowActionKey(const wxKeyEvent& event);
     void MoveRowByKey(int keyCode, bool shift);
@@ -260,6 +276,7 @@ private:
     std::unique_ptr<CTextWidths> m_textWidths;
     std::vector<wxWindow*> m_boundWindows;
     int m_hoverRow = -1;
+    int m_ringRow = -1;  // the row the focus ring was last drawn around
     int m_hoverCol = -1;
     wxWindow* m_hoverWindow = nullptr;
     wxTimer m_tipTimer;

@@ -139,25 +139,38 @@ void CBarDates::SpinReturn(int delta)
     field->SetFocus();
 }
 
-wxBitmap CBarDates::CalendarPicture()
+namespace {
+
+// The calendar picture at `scale` times its 16 pixels, drawn at that size (not scaled up), so
+// that its lines stay one device pixel thin and its day squares sharp.
+wxBitmap DrawCalendarPicture(int scale)
 {
-    constexpr int kSize = 16;
-    wxBitmap bitmap(kSize, kSize);
+    const int size = 16 * scale;
+    const auto at = [scale](int design) { return design * scale; };
+    wxBitmap bitmap(size, size);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxTRANSPARENT_BRUSH);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.SetPen(wxPen(wxColour(90, 90, 90)));
-    dc.DrawRectangle(1, 2, kSize - 2, kSize - 3);
+    dc.DrawRectangle(at(1), at(2), size - at(2), size - at(3));
     dc.SetBrush(wxBrush(wxColour(200, 40, 40)));
     dc.SetPen(wxPen(wxColour(200, 40, 40)));
-    dc.DrawRectangle(2, 3, kSize - 4, 3);
+    dc.DrawRectangle(at(2), at(3), size - at(4), at(3));
     dc.SetPen(wxPen(wxColour(60, 60, 60)));
+    dc.SetBrush(wxBrush(wxColour(60, 60, 60)));
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 4; ++column)
-            dc.DrawRectangle(3 + column * 3, 7 + row * 2 + row, 2, 2);
+            dc.DrawRectangle(at(3 + column * 3), at(7 + row * 3), at(2), at(2));
     }
     dc.SelectObject(wxNullBitmap);
     return bitmap;
+}
+
+}  // namespace
+
+wxBitmapBundle CBarDates::CalendarPicture()
+{
+    return wxBitmapBundle::FromBitmaps(DrawCalendarPicture(1), DrawCalendarPicture(2));
 }
 
 CMyFrame* CBarDates::SharedPopup()

@@ -5,6 +5,7 @@
 // share, opened under a weekday and aimed at the bar that opened it last.
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/gdicmn.h>
 
 #include <ctime>
@@ -45,7 +46,8 @@ public:
     const CString& CalendarUrl() const { return m_calendarUrl; }
 
     // The picture of the calendar buttons: a sheet with a red binding and a grid of days.
-    static wxBitmap CalendarPicture();
+    // The picture of the calendar buttons, 16 pixels and drawn anew at 32 for a device scale of 2.
+    static wxBitmapBundle CalendarPicture();
     // The popup shared by the bars; null while there is none.
     static CMyFrame* SharedPopup();
     static void HideSharedPopup();

@@ -23,6 +23,7 @@
 #include "shell/ui/ColourButton.h"
 #include "shell/ui/ImageCheckBox.h"
 #include "platform/wx/FilledFieldSelection.h"
+#include "platform/wx/TextScale.h"
 #include "shell/ui/KLEdit.h"
 #include "shell/ui/LinkButton.h"
 
@@ -111,8 +112,11 @@ private:
 
 wxWindow* CreateControl(wxWindow* bar, const SBarControlDef& def, HWND notifyTarget)
 {
-    const wxPoint position = def.rect.GetPosition();
-    const wxSize size = def.rect.GetSize();
+    // The template is laid out for text at 96 dots per inch; rows, gaps and fields grow with the
+    // desktop's text, or a larger text is cut at the top and bottom of its row.
+    const wxRect place = ScaleForText(def.rect);
+    const wxPoint position = place.GetPosition();
+    const wxSize size = place.GetSize();
     const wxString caption = CaptionOf(def);
     switch (def.kind) {
     case EBarControl::Label: {

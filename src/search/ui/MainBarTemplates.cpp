@@ -6,6 +6,7 @@
 #include "search/SearchStringIds.h"
 #include "shell/ShellStringIds.h"
 #include "search/SearchBarIds.h"
+#include "platform/wx/TextScale.h"
 
 namespace {
 
@@ -170,5 +171,6 @@ std::span<const SBarControlDef> MainBarTemplate(int templateId)
 
 int MainBarTemplateHeight()
 {
-    return kRow[5] + kHeight + 6;
+    // The controls are placed at the desktop's text size (CreateBarControls): so is the bar.
+    return ScaleForText(kRow[5] + kHeight + 6);
 }

@@ -326,7 +326,7 @@ CMyFrame* COfferDlgBarBase::GetSharedPopup()
     return CBarDates::SharedPopup();
 }
 
-wxBitmap COfferDlgBarBase::CalendarBitmap()
+wxBitmapBundle COfferDlgBarBase::CalendarBitmap()
 {
     return CBarDates::CalendarPicture();
 }

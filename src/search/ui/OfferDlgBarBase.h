@@ -9,6 +9,7 @@
 // form set-up, LoadForm). The frame side comes through ISearchBarFrame (SetFrame); until the
 // frame implements it, a travel-type change is told to the port-changed handler instead.
 
+#include <wx/bmpbndl.h>
 #include <wx/panel.h>
 #include <wx/weakref.h>
 
@@ -199,7 +200,7 @@ public:
     // The popup shared by the bars for the holiday calendar; null while there is none.
     static CMyFrame* GetSharedPopup();
     // The picture of the calendar buttons.
-    static wxBitmap CalendarBitmap();
+    static wxBitmapBundle CalendarBitmap();
     // The window that holds the form fields page commands and the calendar write into: the bar,
     // or the sub tab the flight-only bar shows.
     virtual wxWindow* FormWindow() { return this; }

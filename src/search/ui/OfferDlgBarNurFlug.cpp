@@ -27,6 +27,7 @@
 #include "search/ui/ODBNurFlugSubTabCharter.h"
 #include "search/ui/ODBNurFlugSubTabOneway.h"
 #include "shell/ui/MyFrame.h"
+#include "platform/wx/TextScale.h"
 
 #include <algorithm>
 
@@ -317,8 +318,8 @@ void COfferDlgBarNurFlug::LayoutControls()
         if (radio == nullptr || label == nullptr || reference == nullptr)
             continue;
         const wxRect under = reference->GetRect();
-        const int top = under.GetBottom() + 1 + kRadioGap;
-        radio->SetSize(under.x, top, kRadioWidth, kRadioHeight);
+        const int top = under.GetBottom() + 1 + ScaleForText(kRadioGap);
+        radio->SetSize(under.x, top, ScaleForText(kRadioWidth), ScaleForText(kRadioHeight));
         label->SetLabel(ToWx(LoadAppText(row.textId)));
         int width = 0;
         label->GetTextExtent(label->GetLabel(), &width, nullptr);

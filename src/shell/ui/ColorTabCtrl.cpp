@@ -13,6 +13,7 @@
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/LinkButton.h"
+#include "platform/wx/TextScale.h"
 
 wxDEFINE_EVENT(EVT_COLORTAB_SELCHANGED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_COLORTAB_ACTIVATE, wxCommandEvent);
@@ -30,7 +31,13 @@ constexpr COLORREF kCaptionFill = RGB(221, 231, 249);
 // nine pixels above the client's lower edge.
 constexpr int kRowLeft = 2;
 constexpr int kTextPadding = 6;
+// At 96 dots per inch; the tabs grow with the desktop's text (ItemHeight()).
 constexpr int kItemHeight = 18;
+
+int ItemHeight()
+{
+    return ScaleForText(kItemHeight);
+}
 constexpr int kBelowItem = 4;
 constexpr int kBaseLineAboveBottom = 9;
 constexpr int kAddTabMinWidth = 24;
@@ -39,13 +46,6 @@ constexpr int kCloseSize = 13;
 constexpr int kCloseIconSize = 14;
 constexpr int kHoverPeriodMs = 200;
 constexpr int kMaxLabelRead = 63;
-
-// Pictures of the control: icon 277 (close), 152 (close, hovered), PNG 366 (add tab).
-wxBitmap LoadIconFile(const char* name)
-{
-    const wxImage image = LoadResourceImage("icons", name);
-    return image.IsOk() ? wxBitmap(image) : wxNullBitmap;
-}
 
 // One-pixel lines as the tab's outline needs them, end point excluded; filled rectangles keep
 // them sharp where an anti-aliasing device would smear a drawn line over two rows.
@@ -129,13 +129,19 @@ CColorTabCtrl::CColorTabCtrl(wxWindow* parent, IShellContext& context, wxWindowI
             .actionName = {},
             .action = {},
             .checked = {}});
-    const wxBitmap strip = LoadIconFile("tab-add.png");
-    if (strip.IsOk() && strip.GetWidth() >= 2 * kAddImageWidth) {
-        m_addImages[0] = strip.GetSubBitmap(wxRect(0, 0, kAddImageWidth, strip.GetHeight()));
-        m_addImages[1] = strip.GetSubBitmap(wxRect(kAddImageWidth, 0, kAddImageWidth, strip.GetHeight()));
+    // Pictures of the control: icon 277 (close), 152 (close, hovered), PNG 366 (add tab), from
+    // the 2x set at a device scale of 2.
+    const wxBitmap stripBitmap = LoadResourceBitmapFor(this, "icons", "tab-add.png");
+    const double scale = stripBitmap.IsOk() ? stripBitmap.GetScaleFactor() : 1.0;
+    const wxImage strip = stripBitmap.IsOk() ? stripBitmap.ConvertToImage() : wxImage();
+    const int imageWidth = static_cast<int>(kAddImageWidth * scale);
+    if (strip.IsOk() && strip.GetWidth() >= 2 * imageWidth) {
+        for (int image = 0; image < 2; ++image)
+            m_addImages[image] =
+                wxBitmap(strip.GetSubImage(wxRect(image * imageWidth, 0, imageWidth, strip.GetHeight())), 32, scale);
     }
-    m_closeIcon = LoadIconFile("tab-close.png");
-    m_closeHoverIcon = LoadIconFile("tab-close-hover.png");
+    m_closeIcon = LoadResourceBitmapFor(this, "icons", "tab-close.png");
+    m_closeHoverIcon = LoadResourceBitmapFor(this, "icons", "tab-close-hover.png");
 
     Bind(wxEVT_PAINT, &CColorTabCtrl::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CColorTabCtrl::OnLeftDown, this);
@@ -161,12 +167,12 @@ CColorTabCtrl::~CColorTabCtrl()
 
 wxFont CColorTabCtrl::TabFont()
 {
-    return wxFont(wxFontInfo(wxSize(0, 13)).FaceName("Verdana").Bold());
+    return DesignFont(13, true);
 }
 
 wxSize CColorTabCtrl::DoGetBestSize() const
 {
-    return wxSize(200, kItemHeight + kBelowItem + kBaseLineAboveBottom + 2);
+    return wxSize(200, ItemHeight() + kBelowItem + kBaseLineAboveBottom + 2);
 }
 
 int CColorTabCtrl::MeasureWidth(const wxString& label) const
@@ -237,12 +243,12 @@ int CColorTabCtrl::RowOffset() const
 
 int CColorTabCtrl::ItemBottom() const
 {
-    return std::max(kItemHeight, GetClientSize().y - kBaseLineAboveBottom - kBelowItem);
+    return std::max(ItemHeight(), GetClientSize().y - kBaseLineAboveBottom - kBelowItem);
 }
 
 int CColorTabCtrl::ItemTop() const
 {
-    return ItemBottom() - kItemHeight;
+    return ItemBottom() - ItemHeight();
 }
 
 wxRect CColorTabCtrl::GetItemRect(int index) const
@@ -252,7 +258,7 @@ wxRect CColorTabCtrl::GetItemRect(int index) const
     int left = kRowLeft - RowOffset();
     for (int i = 0; i < index; ++i)
         left += m_tabs[i].width;
-    return wxRect(left, ItemTop(), m_tabs[index].width, kItemHeight);
+    return wxRect(left, ItemTop(), m_tabs[index].width, ItemHeight());
 }
 
 int CColorTabCtrl::HitTest(const wxPoint& point) const

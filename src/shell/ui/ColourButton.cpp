@@ -2,8 +2,10 @@
 
 #include <wx/dcclient.h>
 #include <wx/font.h>
+#include <wx/renderer.h>
 
 #include "platform/wx/WxConversions.h"
+#include "platform/wx/TextScale.h"
 #include "platform/wx/AccessibleControl.h"
 
 namespace {
@@ -44,6 +46,13 @@ int StepChannel(int channel, int step)
         return channel > step ? 255 : 0;
     return channel + step;
 }
+
+// The drop-down arrow ends this far from the right edge and is 9 pixels wide; its room is the
+// arrow and a gap of 3 pixels before the caption.
+constexpr int kArrowRightGap = 8;
+constexpr int kArrowRoom = kArrowRightGap + 9 + 2;
+// Inside the outline and a pixel of the face on either side of the caption.
+constexpr int kCaptionMargin = 4;
 
 // Left, top, right, lower edge as the drawing steps name them.
 struct SEdges
@@ -98,6 +107,7 @@ bool CVRColorButton::SetColors(COLORREF focus, COLORREF border, COLORREF shadow,
     m_gradientStep = gradientStep;
     m_showFocus = showFocusFrame;
     m_showArrow = showDropDownArrow;
+    InvalidateBestSize();
     return true;
 }
 
@@ -107,12 +117,24 @@ COLORREF CVRColorButton::StepColor(COLORREF colour, int step)
         StepChannel(GetBValue(colour), step));
 }
 
-wxSize CVRColorButton::DoGetBestSize() const
+wxSize CVRColorButton::CaptionExtent() const
 {
     wxClientDC dc(const_cast<CVRColorButton*>(this));
-    dc.SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName("Verdana").Bold()));
-    const wxSize text = dc.GetTextExtent(GetLabel());
-    return wxSize(text.x + 24, std::max(text.y + 10, 23));
+    dc.SetFont(DesignFont(13, true));
+    return dc.GetTextExtent(GetLabel());
+}
+
+int CVRColorButton::CaptionNeed() const
+{
+    // The caption is centred: with the drop-down arrow at the right it needs the arrow's room
+    // on both sides, or its last letters lie under the arrow.
+    return CaptionExtent().x + 2 * (m_showArrow ? kArrowRoom : kCaptionMargin);
+}
+
+wxSize CVRColorButton::DoGetBestSize() const
+{
+    const wxSize text = CaptionExtent();
+    return wxSize(std::max(text.x + 24, CaptionNeed()), std::max(text.y + 10, 23));
 }
 
 void CVRColorButton::Render(wxDC& dc) const
@@ -131,8 +153,21 @@ void CVRColorButton::Render(wxDC& dc) const
         DrawEdges(dc, m_push.IsPressed());
     if (m_showArrow)
         DrawArrow(dc, enabled);
-    if (enabled && m_showFocus && HasFocus())
-        DrawFocusFrame(dc);
+    if (enabled && HasFocus()) {
+        // The design's dotted frame where a dialog asks for it; everywhere else the ring the
+        // desktop's theme draws around a focused control, so that the keyboard's place shows.
+        if (m_showFocus)
+            DrawFocusFrame(dc);
+        else
+            DrawThemeFocusRing(dc);
+    }
+}
+
+void CVRColorButton::DrawThemeFocusRing(wxDC& dc) const
+{
+    wxRect inside(GetClientSize());
+    inside.Deflate(3);
+    wxRendererNative::Get().DrawFocusRect(const_cast<CVRColorButton*>(this), dc, inside);
 }
 
 void CVRColorButton::EraseBackground(wxDC& dc) const
@@ -191,7 +226,7 @@ void CVRColorButton::DrawArrow(wxDC& dc, bool enabled) const
 {
     const wxSize size = GetClientSize();
     const COLORREF colour = enabled ? m_border : m_disabledBorder;
-    const int x = size.x - 8;
+    const int x = size.x - kArrowRightGap;
     int row = (size.y - 3) / 2 + (m_arrowDirection < 0 ? 4 : -1);
     for (int line = 0; line < 5; ++line) {
         Segment(dc, colour, x - 9 + line, row, x - line, row);
@@ -248,7 +283,7 @@ void CVRColorButton::DrawCrossBox(wxDC& dc, bool pressed) const
 
 void CVRColorButton::DrawCaption(wxDC& dc, const wxString& text, const wxRect& box, COLORREF colour) const
 {
-    dc.SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName("Verdana").Bold()));
+    dc.SetFont(DesignFont(13, true));
     dc.SetTextForeground(ToWxColour(colour));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.DrawLabel(text, box, wxALIGN_CENTER);

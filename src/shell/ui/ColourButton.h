@@ -2,7 +2,7 @@
 
 // The program's own push button: a face with cut corners filled with a vertical colour
 // gradient that grows lighter towards the top, raised or pressed edges, a bold caption, an
-// optional drop-down arrow and dotted focus frame; or, as face type 2, a small close box with an
+// optional drop-down arrow and dotted focus frame (the theme's focus ring without it); or, as face type 2, a small close box with an
 // "x". Dialogs use the default blue scheme or, through SetColors, a green one.
 //
 // Every pixel is drawn by the button itself, line by line as the design asks, so the look does
@@ -39,7 +39,11 @@ public:
     void SetGradientColor(COLORREF colour) { m_gradientStart = colour; }
     bool SetColors(COLORREF focus, COLORREF border, COLORREF shadow, COLORREF text, COLORREF background,
         COLORREF gradient, int gradientStep, bool showFocusFrame, bool showDropDownArrow);
-    void SetDropDownArrow(bool show) { m_showArrow = show; }
+    void SetDropDownArrow(bool show)
+    {
+        m_showArrow = show;
+        InvalidateBestSize();
+    }
     void FlipArrow() { m_arrowDirection = -m_arrowDirection; }
     void SetFaceType(int faceType) { m_faceType = faceType; }
     void SetStyleFlags(int flags) { m_styleFlags = flags; }
@@ -51,6 +55,10 @@ public:
     // itself is not above the step).
     static COLORREF StepColor(COLORREF colour, int step);
 
+    // The least width that shows the caption whole and clear of the drop-down arrow, whatever
+    // size the button was made with.
+    int CaptionNeed() const;
+
     // The whole button in its current state (enabled, pressed, focus); the paint handler uses it,
     // and so can anything that wants a picture of the button.
     void Render(wxDC& dc) const;
@@ -59,11 +67,13 @@ protected:
     wxSize DoGetBestSize() const override;
 
 private:
+    wxSize CaptionExtent() const;
     void EraseBackground(wxDC& dc) const;
     void DrawFace(wxDC& dc, bool enabled) const;
     void DrawEdges(wxDC& dc, bool pressed) const;
     void DrawArrow(wxDC& dc, bool enabled) const;
     void DrawFocusFrame(wxDC& dc) const;
+    void DrawThemeFocusRing(wxDC& dc) const;
     void DrawCrossBox(wxDC& dc, bool pressed) const;
     void DrawCaption(wxDC& dc, const wxString& text, const wxRect& box, COLORREF colour) const;
 

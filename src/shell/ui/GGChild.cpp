@@ -22,6 +22,7 @@
 #include "shell/ui/GadgetsFrame.h"
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/WidgetContentFactory.h"
+#include "platform/wx/TextScale.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr int kLastTabPosition = 99;
 
 wxFont CaptionFont()
 {
-    wxFont font(wxFontInfo(wxSize(0, 13)).FaceName("Verdana").Bold());
+    wxFont font = DesignFont(13, true);
     return font.IsOk() ? font : wxFont(wxFontInfo(9).Bold());
 }
 

@@ -3,6 +3,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/log.h>
+#include <wx/renderer.h>
 
 #include "platform/wx/AccessibleControl.h"
 
@@ -25,6 +26,8 @@ bool CImageCheckbox::Create(wxWindow* parent, wxWindowID id, const wxPoint& posi
     SetInitialSize(size);
     Bind(wxEVT_PAINT, &CImageCheckbox::OnPaint, this);
     Bind(wxEVT_LEFT_UP, &CImageCheckbox::OnLeftUp, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) { Refresh(), event.Skip(); });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) { Refresh(), event.Skip(); });
     MakeAccessibleControl(this,
         {.role = ATK_ROLE_CHECK_BOX,
             .name = [this] { return GetLabel(); },
@@ -102,8 +105,14 @@ void CImageCheckbox::Render(wxDC& dc) const
     if (!m_strip.IsOk() || size.x <= 0 || size.y <= 0)
         return;
     const wxRect frame(FrameIndex() * m_frameWidth, 0, m_frameWidth, m_strip.GetHeight());
-    const wxImage stretched = m_strip.GetSubImage(frame).Scale(size.x, size.y, wxIMAGE_QUALITY_BILINEAR);
-    dc.DrawBitmap(wxBitmap(stretched), 0, 0, true);
+    // Stretched to the device's pixels, not the window's: at a device scale of 2 a picture of
+    // the window's size would be drawn pixel-doubled.
+    const double scale = GetContentScaleFactor();
+    const wxImage stretched = m_strip.GetSubImage(frame).Scale(
+        static_cast<int>(size.x * scale), static_cast<int>(size.y * scale), wxIMAGE_QUALITY_BILINEAR);
+    dc.DrawBitmap(wxBitmap(stretched, -1, scale), 0, 0, true);
+    if (HasFocus())
+        wxRendererNative::Get().DrawFocusRect(const_cast<CImageCheckbox*>(this), dc, wxRect(size));
 }
 
 void CImageCheckbox::OnPaint(wxPaintEvent&)

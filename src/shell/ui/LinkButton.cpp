@@ -2,8 +2,10 @@
 
 #include <wx/dcclient.h>
 #include <wx/image.h>
+#include <wx/renderer.h>
 
 #include "platform/wx/WxConversions.h"
+#include "platform/wx/TextScale.h"
 #include "platform/wx/AccessibleControl.h"
 
 namespace {
@@ -30,6 +32,9 @@ bool CVRLinkButton::Create(
     SetCursor(wxCursor(wxCURSOR_HAND));
     SetInitialSize(size);
     Bind(wxEVT_PAINT, &CVRLinkButton::OnPaint, this);
+    // The focus ring comes and goes with the keyboard.
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) { Refresh(), event.Skip(); });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) { Refresh(), event.Skip(); });
     MakeAccessibleControl(this,
         {.role = ATK_ROLE_PUSH_BUTTON,
             .name = [this] { return GetLabel(); },
@@ -41,7 +46,7 @@ bool CVRLinkButton::Create(
 
 wxFont CVRLinkButton::LinkFont()
 {
-    return wxFont(wxFontInfo(wxSize(0, 13)).FaceName("Verdana").Bold().Underlined());
+    return DesignFont(13, true).Underlined();
 }
 
 void CVRLinkButton::SetIcon(const wxBitmap& icon, int width, int height, bool repaint)
@@ -49,7 +54,14 @@ void CVRLinkButton::SetIcon(const wxBitmap& icon, int width, int height, bool re
     m_icon = wxNullBitmap;
     m_hasIcon = false;
     if (icon.IsOk() && width > 0 && height > 0) {
-        m_icon = wxBitmap(icon.ConvertToImage().Scale(width, height, wxIMAGE_QUALITY_HIGH));
+        // Kept at the device's pixels: an icon of `width` pixels would be drawn pixel-doubled
+        // at a device scale of 2. Give it an icon of that many pixels to keep it sharp.
+        const double scale = GetContentScaleFactor();
+        const wxSize pixels(static_cast<int>(width * scale), static_cast<int>(height * scale));
+        wxImage image = icon.ConvertToImage();
+        if (image.GetSize() != pixels)
+            image.Rescale(pixels.x, pixels.y, wxIMAGE_QUALITY_HIGH);
+        m_icon = wxBitmap(image, -1, scale);
         m_iconWidth = width;
         m_iconHeight = height;
         m_hasIcon = true;
@@ -96,6 +108,8 @@ void CVRLinkButton::Render(wxDC& dc) const
     dc.SetBrush(wxBrush(ToWxColour(m_background)));
     dc.DrawRectangle(wxRect(GetClientSize()));
     DrawCaption(dc, IsEnabled() ? m_text : kDisabledText, m_push.IsPressed() ? 1 : 0);
+    if (IsEnabled() && HasFocus())
+        wxRendererNative::Get().DrawFocusRect(const_cast<CVRLinkButton*>(this), dc, wxRect(GetClientSize()));
 }
 
 void CVRLinkButton::DrawCaption(wxDC& dc, COLORREF colour, int shift) const

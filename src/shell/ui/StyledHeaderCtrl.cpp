@@ -3,6 +3,7 @@
 #include <wx/dcbuffer.h>
 
 #include "platform/wx/WxConversions.h"
+#include "platform/wx/TextScale.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ CStyledHeaderCtrl::CStyledHeaderCtrl(
 
 wxFont CStyledHeaderCtrl::HeaderFont()
 {
-    return wxFont(wxFontInfo(wxSize(0, 13)).FaceName("Verdana"));
+    return DesignFont(13, false);
 }
 
 wxSize CStyledHeaderCtrl::DoGetBestSize() const

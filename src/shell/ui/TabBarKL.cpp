@@ -10,6 +10,7 @@
 #include "platform/wx/AccessibleControl.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
+#include "platform/wx/TextScale.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ CTabBarKL::CTabBarKL(wxWindow* parent, wxWindowID id, HWND notifyTarget, const w
 
 wxFont CTabBarKL::TabFont()
 {
-    return wxFont(wxFontInfo(wxSize(0, 13)).FaceName("Verdana").Bold());
+    return DesignFont(13, true);
 }
 
 wxSize CTabBarKL::DoGetBestSize() const

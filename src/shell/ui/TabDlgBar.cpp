@@ -4,6 +4,7 @@
 #include <wx/image.h>
 
 #include "shell/ui/ResourceImage.h"
+#include "platform/wx/TextScale.h"
 #include "common/AppStrings.h"
 #include "shell/ShellStringIds.h"
 #include "common/WindowMessageIds.h"
@@ -20,22 +21,23 @@ namespace {
 // The strip's lowest row, under the settings button (0x9C0000 as the strip stores it).
 constexpr COLORREF kBottomLine = 0x9C0000;
 constexpr int kTabTop = 8;
+// The tab row's height at 96 dots per inch (the tab control's own).
+constexpr int kDesignTabHeight = 18;
 constexpr int kSettingsWidth = 23;
 constexpr int kSettingsHeight = 22;
 constexpr int kSettingsMargin = 6;
 constexpr DWORD kSettingsEnabled = 1;
 
-// Icons 312 (settings) and 313 (settings while they open).
-wxBitmap LoadIconFile(const char* name)
-{
-    const wxImage image = LoadResourceImage("icons", name);
-    return image.IsOk() ? wxBitmap(image) : wxNullBitmap;
-}
-
 }  // namespace
 
+int CTabDlgBar::StripHeight()
+{
+    // The tabs grow with the desktop's text by as much as their row.
+    return BarHeight + ScaleForText(kDesignTabHeight) - kDesignTabHeight;
+}
+
 CTabDlgBar::CTabDlgBar(wxWindow* parent, IShellContext& context, HWND mainFrame, ICustomerTabHost* host)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, BarHeight), wxTAB_TRAVERSAL | wxBORDER_NONE)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, StripHeight()), wxTAB_TRAVERSAL | wxBORDER_NONE)
     , m_context(context)
     , m_mainFrame(mainFrame)
     , m_host(host)
@@ -43,7 +45,7 @@ CTabDlgBar::CTabDlgBar(wxWindow* parent, IShellContext& context, HWND mainFrame,
 {
     SetBackgroundColour(*wxWHITE);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetMinSize(wxSize(-1, BarHeight));
+    SetMinSize(wxSize(-1, StripHeight()));
 
     m_balloon = std::make_unique<korvell::balloons::CCustomerTabBalloon>(this, m_context, GetSafeHwnd());
     m_tabs = new CColorTabCtrl(this, m_context, TabControlId, GetSafeHwnd());
@@ -281,7 +283,10 @@ void CTabDlgBar::SetSettingsButtonState(bool busy)
         m_buttonState |= kSettingsEnabled;
     m_settings->Enable(!busy);
     m_settings->SetIcon(
-        LoadIconFile(busy ? "settings-busy.png" : "settings.png"), kSettingsWidth, kSettingsHeight, true);
+        // Icons 312 (settings) and 313 (settings while they open), from the 2x set at a device
+        // scale of 2.
+        LoadResourceBitmapFor(m_settings, "icons", busy ? "settings-busy.png" : "settings.png"), kSettingsWidth,
+        kSettingsHeight, true);
 }
 
 std::unique_ptr<wxMenu> CTabDlgBar::CreateTabMenu() const

@@ -39,6 +39,8 @@ public:
     static constexpr UINT IdFileClose = 57602;
     // The strip's height; its tab control reaches eight pixels further down.
     static constexpr int BarHeight = 33;
+    // BarHeight at the desktop's text size.
+    static int StripHeight();
     // How long the strip waits after the menu closed before it acts on the choice.
     static constexpr int MenuWaitMs = 200;
     // The strip's timer on its message target: the wait after its menu closed.
