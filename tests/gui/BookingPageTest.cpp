@@ -359,6 +359,8 @@ TEST_F(BookingPage, ThePagesVacancyReportsReachTheOffersGrid)
         if (test.grid == nullptr) {
             EXPECT_TRUE(statuses.empty());
         } else {
+            // The title that ended the wait may still have been the page before's.
+            ASSERT_TRUE(RunLoopUntil([&] { return !statuses.empty(); }, 5s));
             ASSERT_EQ(statuses.size(), 1u);
             EXPECT_EQ(statuses[0].second, Wide(test.grid));
         }
