@@ -92,14 +92,18 @@ protected:
         return loaded ? web : nullptr;
     }
 
-    // The agent's click on the page's button of that label.
+    // The agent's click on the page's button of that label. The panel may load its page again
+    // after the login (each view that learns the news address navigates to it), so the click
+    // waits until the page in view has finished loading and shows the button, as an agent would.
     static void Press(wxWebView& page, const std::string& label)
     {
         wxString result;
-        const std::string script = "(function(){var b=[].slice.call(document.querySelectorAll('button'))"
+        const std::string script = "(function(){if(document.readyState!=='complete') return 'loading';"
+                                   "var b=[].slice.call(document.querySelectorAll('button'))"
                                    ".filter(function(e){return e.textContent==='" +
             label + "';})[0]; if(!b) return 'none'; b.click(); return 'clicked';})()";
-        ASSERT_TRUE(page.RunScript(wxString::FromUTF8(script), &result));
+        RunLoopUntil(
+            [&] { return page.RunScript(wxString::FromUTF8(script), &result) && result == "clicked"; }, 5s);
         ASSERT_EQ(result, "clicked") << label;
     }
 
