@@ -9,6 +9,8 @@
 //                         vacancy page velmain shows has loaded in it
 //   BM_VelmainLoginDialog start to the login dialog on screen, and the tree while it waits for
 //                         the agent
+//   BM_StartInterleaved   start to the login dialog against start to the baseline's frame,
+//                         alternately in every round, as medians (the start's figure to quote)
 //   BM_VelmainAfterLogin  the tree once the fixture agent is logged in and the main window has
 //                         settled
 //   BM_VelmainVacancyPage the tree with an offer's vacancy page open besides (a package search
@@ -30,6 +32,7 @@
 #include <dirent.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -306,6 +309,18 @@ std::optional<std::pair<double, STreeSample>> RunOneViewFrame(SRunHome& run)
     return std::make_pair(*seconds, sample);
 }
 
+// One start of the baseline frame to its frame on screen alone (its page left to load): the
+// seconds, or nullopt when no frame came.
+std::optional<double> StartOneViewFrame(SRunHome& run)
+{
+    const auto started = Clock::now();
+    ChildProcess frame(std::filesystem::path(VEL_BIN_DIR) / "bench_one_view_frame",
+        {.arguments = {run.server.BaseUrl() + kVacancyPagePath}, .environment = vel::test::QuietDesktop(run.home)});
+    const std::optional<double> seconds = SecondsToWindow(kFrameTitle, started);
+    frame.Stop(2s);
+    return seconds;
+}
+
 void BM_OneViewFrame(benchmark::State& state)
 {
     if (!HaveTools()) {
@@ -435,6 +450,59 @@ void BM_VelmainLoginDialog(benchmark::State& state)
     meter.Report();
 }
 
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Start to the login dialog against start to the baseline's frame, one after the other in every
+// round, so that a change of the machine's load between rounds weighs on both alike; the
+// counters are medians over the rounds: x_frame_start_median (of the rounds' ratios; goal <=
+// 1.0), start_s (velmain's seconds), frame_start_s (the frame's). Measure it pinned to a few
+// cores (taskset -c) on a display of its own.
+void BM_StartInterleaved(benchmark::State& state)
+{
+    if (!HaveTools()) {
+        state.SkipWithError("needs a display and xdotool");
+        return;
+    }
+    SRunHome frameRun;
+    CVelmainRun run;
+    // The first starts fill the homes' caches (fonts, WebKit's folders, the profile): not counted.
+    if (!StartOneViewFrame(frameRun) || (!run.WarmUp() && !run.WarmUp())) {
+        Fail(state, "the frame or the login dialog did not come");
+        return;
+    }
+    std::vector<double> ratios;
+    std::vector<double> velmainSeconds;
+    std::vector<double> frameSeconds;
+    for (auto _ : state) {
+        std::optional<double> frame = StartOneViewFrame(frameRun);
+        for (int tried = 1; !frame && tried < kTries; ++tried)
+            frame = StartOneViewFrame(frameRun);
+        std::optional<double> velmain = run.StartToLoginDialog();
+        for (int tried = 1; !velmain && tried < kTries; ++tried) {
+            run.Stop();
+            velmain = run.StartToLoginDialog();
+        }
+        run.Stop();
+        if (!frame || !velmain) {
+            Fail(state, "the frame or the login dialog did not come");
+            return;
+        }
+        frameSeconds.push_back(*frame);
+        velmainSeconds.push_back(*velmain);
+        ratios.push_back(*velmain / *frame);
+    }
+    state.counters["x_frame_start_median"] = Median(ratios);
+    state.counters["start_s"] = Median(velmainSeconds);
+    state.counters["frame_start_s"] = Median(frameSeconds);
+}
+
 // The tree of a logged-in velmain once `afterLogin` (the agent's further steps) has run and the
 // tree has settled, averaged over the runs as case `name`.
 template <typename AfterLogin>
@@ -491,6 +559,7 @@ int Starts()
 
 BENCHMARK(BM_OneViewFrame)->Iterations(Starts())->Unit(benchmark::kSecond);
 BENCHMARK(BM_VelmainLoginDialog)->Iterations(Starts())->Unit(benchmark::kSecond);
+BENCHMARK(BM_StartInterleaved)->Iterations(std::getenv("VEL_BENCH_SMOKE") != nullptr ? 1 : 9)->Unit(benchmark::kSecond);
 BENCHMARK(BM_VelmainAfterLogin)->Iterations(Starts())->Unit(benchmark::kSecond);
 BENCHMARK(BM_VelmainVacancyPage)->Iterations(Starts())->Unit(benchmark::kSecond);
 
