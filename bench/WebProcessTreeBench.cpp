@@ -25,6 +25,9 @@
 //   root_pss_mb, web_pss_mb, network_pss_mb, other_pss_mb
 //                    that of the root process (velmain or the frame), of the web processes, of
 //                    the network process and of the rest
+//   root_anon_pss_mb, root_file_pss_mb
+//                    the root's share in anonymous pages (heaps) and in file pages (the mapped
+//                    program and libraries; velmain's own executable alone is several MB)
 //   tree_rss_mb      resident set size of the whole tree (shared pages counted per process)
 //   processes        processes in the tree
 #include <benchmark/benchmark.h>
@@ -84,6 +87,10 @@ struct STreeSample
     double webPssMb = 0;
     double networkPssMb = 0;
     double otherPssMb = 0;
+    // The root's share split into its anonymous pages (heaps, the toolkit's and WebKit's own
+    // memory) and its file pages (the program's and the libraries' mapped code and data).
+    double rootAnonPssMb = 0;
+    double rootFilePssMb = 0;
 };
 
 std::string ReadFirstLine(const std::filesystem::path& path)
@@ -132,23 +139,34 @@ std::vector<pid_t> TreeOf(pid_t root)
     return tree;
 }
 
-// Rss and Pss of one process in MB, from smaps_rollup.
-std::pair<double, double> MemoryOf(pid_t pid)
+struct SProcessMemory
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
     double rss = 0;
     double pss = 0;
+    double anonPss = 0;
+    double filePss = 0;
+};
+
+// Rss, Pss and the anonymous and file parts of the Pss of one process in MB, from smaps_rollup.
+SProcessMemory MemoryOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    SProcessMemory memory;
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
         std::string name;
         double kilobytes = 0;
         fields >> name >> kilobytes;
         if (name == "Rss:")
-            rss = kilobytes / 1024;
+            memory.rss = kilobytes / 1024;
         else if (name == "Pss:")
-            pss = kilobytes / 1024;
+            memory.pss = kilobytes / 1024;
+        else if (name == "Pss_Anon:")
+            memory.anonPss = kilobytes / 1024;
+        else if (name == "Pss_File:")
+            memory.filePss = kilobytes / 1024;
     }
-    return {rss, pss};
+    return memory;
 }
 
 STreeSample SampleTree(pid_t root)
@@ -159,11 +177,14 @@ STreeSample SampleTree(pid_t root)
         if (name.empty())
             continue;  // ended meanwhile
         ++sample.processes;
-        const auto [rss, pss] = MemoryOf(pid);
-        sample.rssMb += rss;
+        const SProcessMemory memory = MemoryOf(pid);
+        const double pss = memory.pss;
+        sample.rssMb += memory.rss;
         sample.pssMb += pss;
         if (pid == root) {
             sample.rootPssMb += pss;
+            sample.rootAnonPssMb += memory.anonPss;
+            sample.rootFilePssMb += memory.filePss;
         } else if (name.rfind("WebKitWebProces", 0) == 0) {
             ++sample.webProcesses;
             sample.webPssMb += pss;
@@ -225,6 +246,8 @@ public:
         m_sum.webPssMb += sample.webPssMb;
         m_sum.networkPssMb += sample.networkPssMb;
         m_sum.otherPssMb += sample.otherPssMb;
+        m_sum.rootAnonPssMb += sample.rootAnonPssMb;
+        m_sum.rootFilePssMb += sample.rootFilePssMb;
         ++m_samples;
     }
 
@@ -243,6 +266,8 @@ public:
             m_state.counters["tree_pss_mb"] = figures.pssMb;
             m_state.counters["tree_rss_mb"] = m_sum.rssMb / m_samples;
             m_state.counters["root_pss_mb"] = m_sum.rootPssMb / m_samples;
+            m_state.counters["root_anon_pss_mb"] = m_sum.rootAnonPssMb / m_samples;
+            m_state.counters["root_file_pss_mb"] = m_sum.rootFilePssMb / m_samples;
             m_state.counters["web_pss_mb"] = m_sum.webPssMb / m_samples;
             m_state.counters["network_pss_mb"] = m_sum.networkPssMb / m_samples;
             m_state.counters["other_pss_mb"] = m_sum.otherPssMb / m_samples;
