@@ -697,7 +697,9 @@ void ServicePerByteInterleaved(benchmark::State& state)
         return;
     }
     largeLength = window.LastLength();
-    const int perKind = size >= kMegabyte ? 3 : 10;
+    // Enough requests a kind that the difference of a large and a small answer stands out of the
+    // scheduling noise of a shared machine.
+    const int perKind = size >= kMegabyte ? 4 : 30;
     bool failed = false;
     // Seconds per request of `request`, over `perKind` requests.
     const auto timeOf = [&](const auto& request) {
