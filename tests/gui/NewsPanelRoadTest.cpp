@@ -108,31 +108,6 @@ protected:
         ASSERT_EQ(result, "clicked") << label;
     }
 
-    // The first line of the server's log after `offset` that holds all of `parts`.
-    std::optional<std::string> ServerLineAfter(std::size_t offset, std::initializer_list<std::string> parts) const
-    {
-        std::optional<std::string> found;
-        RunLoopUntil(
-            [&] {
-                const std::string log = ServerLog();
-                for (std::size_t start = offset; start < log.size();) {
-                    const std::size_t end = std::min(log.find('\n', start), log.size());
-                    const std::string line = log.substr(start, end - start);
-                    bool all = true;
-                    for (const std::string& part : parts)
-                        all = all && line.find(part) != std::string::npos;
-                    if (all) {
-                        found = line;
-                        return true;
-                    }
-                    start = end + 1;
-                }
-                return false;
-            },
-            10s);
-        return found;
-    }
-
     // The search sends a day as its local midnight in seconds.
     static long long LocalMidnight(int year, int month, int day)
     {
