@@ -13,7 +13,6 @@
 #include "application/WebContentPlan.h"
 #include "application/WorkspaceFlags.h"
 #include "application/ui/FrameSupport.h"
-#include "application/ui/MainFrame.h"
 #include "application/ui/SheetSettings.h"
 #include "common/ShellExecute.h"
 #include "application/ApplicationStringIds.h"

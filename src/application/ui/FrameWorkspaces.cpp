@@ -1,5 +1,6 @@
 #include "application/ui/FrameWorkspaces.h"
 
+#include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
@@ -12,7 +13,6 @@
 #include "application/WebContentPlan.h"
 #include "application/WorkspaceFlags.h"
 #include "application/ui/FrameSupport.h"
-#include "application/ui/MainFrame.h"
 #include "application/ui/MainFrameKeys.h"
 #include "application/ApplicationStringIds.h"
 #include "common/SwitchBits.h"
@@ -27,6 +27,7 @@
 #include "search/ui/OfferDlgBarNurFlug.h"
 #include "shell/CustomerTabRules.h"
 #include "shell/ui/GadgetsFrame.h"
+#include "shell/ui/KLHtmlView.h"
 #include "shell/ui/TabDlgBar.h"
 
 using namespace WorkspaceFlags;
