@@ -25,6 +25,8 @@
 #include "shell/ui/TabDlgBar.h"
 #include "search/ui/OfferDlgBar.h"
 #include "search/ui/OfferDlgBarBase.h"
+#include "search/ui/OfferDlgBarNurFlug.h"
+#include "search/SearchBarIds.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -199,7 +201,8 @@ TEST_F(MainFrameLogin, WebTabsStandInFrontOfTheFirstCustomerAndTheFrameNamesTheA
     const CString own = m_frame->Workspaces().GetWorkspace(2).pWebView->GetUrl();
     EXPECT_EQ(own.Find(L"%KLPARAM"), -1) << Utf8(ToWx(own));
     EXPECT_NE(own.Find(L"a1b2c3d4e5f6"), -1) << Utf8(ToWx(own));
-    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(3).pWebView->GetUrl(), L"https://example.org/page?sid=%KLPARAM_SESSION%")
+    EXPECT_EQ(
+        m_frame->Workspaces().GetWorkspace(3).pWebView->GetUrl(), L"https://example.org/page?sid=%KLPARAM_SESSION%")
         << "a page of another host learns nothing of the session";
 
     EXPECT_EQ(Utf8(m_frame->GetTitle()), "Velmora 5.5.9 - SONNE / jan.meier");
@@ -414,6 +417,24 @@ TEST_F(MainFrameLanguageSwitch, TabsMadeAfterTheSwitchUseTheNewStripAndBar)
     EXPECT_EQ(m_frame->Bars().GetCurrentBar(), m_frame->Bars().GetMainBar());
     m_frame->Workspaces().OnCloseCustomerTab();
     EXPECT_EQ(TabLabels(*m_frame), (std::vector<std::string>{"Customer 1", ""}));
+}
+
+// The bars made anew are wired to the frame as the first ones were: the new main bar's
+// flight-only radio hands the workspace to the new flight-only bar.
+TEST_F(MainFrameLanguageSwitch, TheNewMainBarsTravelTypeHandsTheWorkspaceToTheNewFlightBar)
+{
+    m_frame->Commands().OnLanguageSwitch(1);
+    COfferDlgBar* mainBar = m_frame->Bars().GetMainBar();
+    COfferDlgBarNurFlug* flightBar = m_frame->Bars().GetFlightBar();
+
+    mainBar->ClickRadio(BarId::RadioCharter);
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
+    EXPECT_EQ(m_frame->Bars().GetCurrentBar(), flightBar);
+    const SPLITTER* workspace = m_frame->GetCurrentWorkspace();
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(workspace->pDlgBar, flightBar);
+    EXPECT_TRUE(flightBar->IsShown());
+    EXPECT_FALSE(mainBar->IsShown());
 }
 
 TEST_F(MainFrameLanguageSwitch, NothingChangesForTheSameLanguageOrWhenTheAgentSaysNo)
