@@ -73,7 +73,7 @@ protected:
         LoggedInFrame::TearDown();
     }
 
-    CGridView* HotelsView() const { return dynamic_cast<CGridView*>(m_frame->GetGridView(GridKind::Hotels, FALSE)); }
+    CGridView* HotelsView() const { return dynamic_cast<CGridView*>(m_frame->Workspaces().GetGridView(GridKind::Hotels, FALSE)); }
 
     // The news page of the hotels view, loaded with its buttons.
     wxWebView* NewsPage()
@@ -156,7 +156,7 @@ TEST_F(NewsPanelRoad, EveryButtonOfTheNewsPageReachesItsAction)
 {
     wxWebView* page = NewsPage();
     ASSERT_NE(page, nullptr) << "the hotels view shows no news page";
-    COfferDlgBarBase* bar = m_frame->GetCurrentBar();
+    COfferDlgBarBase* bar = m_frame->Bars().GetCurrentBar();
 
     ASSERT_NO_FATAL_FAILURE(Press(*page, "Flüge"));
     ASSERT_TRUE(RunLoopUntil([&] { return !m_messages.empty(); }, 5s)) << "Flüge showed nothing";
@@ -182,7 +182,7 @@ TEST_F(NewsPanelRoad, EveryButtonOfTheNewsPageReachesItsAction)
     EXPECT_TRUE(RunLoopUntil(
         [&] {
             CString label;
-            m_frame->GetTabStrip()->GetTabText(label, m_frame->GetCurrentIndex());
+            m_frame->Bars().GetTabStrip()->GetTabText(label, m_frame->Workspaces().GetCurrentIndex());
             return label.Find(L"Sonderangebot") >= 0;
         },
         10s))

@@ -177,7 +177,7 @@ protected:
     }
 
     CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
-    COfferDlgBar& Bar() { return *m_frame->GetMainBar(); }
+    COfferDlgBar& Bar() { return *m_frame->Bars().GetMainBar(); }
 
     void FocusWindow(const std::string& name)
     {

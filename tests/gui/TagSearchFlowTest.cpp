@@ -123,7 +123,7 @@ protected:
         Xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y)});
         Xdotool({"click", "1"});
     }
-    COfferDlgBar& Bar() { return *m_frame->GetMainBar(); }
+    COfferDlgBar& Bar() { return *m_frame->Bars().GetMainBar(); }
     wxWindow& Control(int id) { return *Bar().FindWindow(id); }
     void ClickOn(int id)
     {
