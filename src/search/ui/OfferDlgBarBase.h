@@ -273,6 +273,7 @@ public:
     BOOL NotifyExportDone(WPARAM wParam);
     void SetMainWindowTarget(HWND target) { m_mainWindow = target; }
 
+    // The main window the bar's hand-overs go to (the booking mask and its offer, page commands).
     HWND MainWindowTarget() const { return m_mainWindow; }
     // The export offer text a booking hand-over leaves for the export request that follows.
     void SetExportOfferText(const CString& text) { m_exports.SetOfferText(text); }
