@@ -641,7 +641,7 @@ protected:
     class COwnMask : public IOwnMaskExport
     {
     public:
-        void TakeExportRecord(WPARAM) override { records.push_back(g_strResponse); }
+        void TakeExportRecord(const CString& record, WPARAM) override { records.push_back(record); }
         std::vector<CString> records;
     };
 
