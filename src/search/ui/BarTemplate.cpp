@@ -217,8 +217,11 @@ void GrowBarByLines(wxWindow* bar, int lowered)
     found->second = lowered;
     bar->SetMinSize(wxSize(-1, height));
     bar->SetSize(wxSize(bar->GetSize().x, height));
+    // After the layout that may be running: a new width comes from the parent's layout, and a
+    // layout started within it would leave the windows after the bar where the first one puts
+    // them, at the bar's old height.
     if (wxWindow* parent = bar->GetParent())
-        parent->Layout();
+        parent->CallAfter([parent] { parent->Layout(); });
 }
 
 // Fits the controls to their texts within the bar's width: before the bar has one, as wide as
