@@ -25,6 +25,7 @@
 #include "application/RentalCarMaskXml.h"
 #include "application/ServiceCenterHandOver.h"
 #include "application/TaqMaskParams.h"
+#include "application/WebContentPlan.h"
 #include "application/WebMaskJson.h"
 #include "application/WebStartLoginDecision.h"
 #include "application/WebStartRequest.h"
@@ -306,8 +307,13 @@ void CFrameHandOvers::CarryOutOfferTransfer(const SPending& pending)
 {
     // A mask among the fixed tabs in front is no customer's: the offer goes to none of them.
     const int index = WebMaskWorkspace(m_frame.m_fixedTabs);
-    if (index < 0)
+    if (index < 0) {
+        // Without any web booking mask the program's own mask takes the offer; a web mask only
+        // among the fixed tabs belongs to no customer and gets nothing either.
+        if (WebMaskWorkspace() < 0)
+            HandOfferToOwnMask(pending.offer);
         return;
+    }
     SPLITTER& workspace = m_frame.m_workspaces[index];
     workspace.maskData.Clear();
     workspace.midOffice.Clear();
@@ -315,6 +321,18 @@ void CFrameHandOvers::CarryOutOfferTransfer(const SPending& pending)
     BringFrameToFront();
     TransferToWebMask();
     m_frame.m_tabStrip->SelectTab(index, false);
+}
+
+void CFrameHandOvers::HandOfferToOwnMask(const CODR_OfferData& offer)
+{
+    BringFrameToFront();
+    m_frame.OpenOnlineBookingTab({});
+    if (m_frame.m_currentBar == nullptr)
+        return;
+    // The bar asks the export service for the offer's mask record and fills the mask with it.
+    const CString request = OwnMaskOfferRequest(offer);
+    Log(L"Angebot in die Buchungsmaske: " + offer.m_strOfferID);
+    SendMessage(m_frame.m_currentBar->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&request));
 }
 
 void CFrameHandOvers::CarryOutCustomerTransfer(const SPending& given)

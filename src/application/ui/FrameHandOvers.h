@@ -114,6 +114,7 @@ private:
     SPending TakePending();
     void CarryOutCustomerTransfer(const SPending& pending);
     void CarryOutOfferTransfer(const SPending& pending);
+    void HandOfferToOwnMask(const CODR_OfferData& offer);
     int RunCustomerDataDialog(
         const SPending& pending, const std::vector<CNewCustomerDataDlg::Choice>& choices, int& chosen);
     CKLHtmlView* FindWidget(SPLITTER& workspace, const CString& name);

@@ -529,6 +529,13 @@ void COfferDlgBar::ResetSelection()
     m_chain->ResetSelection();
 }
 
+void COfferDlgBar::UseTypedOperators()
+{
+    Pull();
+    m_rules->UseTypedOperators();
+    Push();
+}
+
 void COfferDlgBar::SetHotelSelection(
     int iff, const CString& operators, const CString& hotelName, const CString& fallbackName)
 {

@@ -59,6 +59,7 @@ public:
     CString GetParams(int kind, int flag = 0, const CString& operators = {}) override;
     void ClosePopups(int flags) override;
     void ResetSelection() override;
+    void UseTypedOperators() override;
     void SetHotelSelection(
         int iff, const CString& operators, const CString& hotelName, const CString& fallbackName) override;
     bool IsNameSearchFocused() const override;

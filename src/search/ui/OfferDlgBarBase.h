@@ -127,6 +127,9 @@ public:
     virtual void ShowSearchNews(const CString& url, int flag) { (void)url, (void)flag; }
     virtual void ShowNewsAndSetFlags(int mask, const CString& url) { (void)mask, (void)url; }
     virtual void ShowNews(const CString& url) { (void)url; }
+    // The form's free-text operator field shown and used by the next search (the bars without
+    // operator sets have nothing to change).
+    virtual void UseTypedOperators() { }
     virtual void SetHotelSelection(
         int iff, const CString& operators, const CString& hotelName, const CString& fallbackName)
     {

@@ -336,7 +336,7 @@ LRESULT CPageCommandDispatcher::FullTextSearch(const CPageCommand& command)
     if (search->hotelRadio != 0)
         CheckRadio(PageCommandIds::HotelCodeRadio, search->hotelRadio == PageCommandIds::HotelCodeRadio);
     if (search->operators)
-        SetFieldText(PageCommandIds::TourOperators, *search->operators);
+        SetOperators(*search->operators);
     StartSearch();
     return 1;
 }
@@ -349,7 +349,7 @@ LRESULT CPageCommandDispatcher::SpecialOffer(const CPageCommand& command)
         ShowMessage(Loaded(IDS_PAGE_COMMAND_ERROR));
         return 0;
     }
-    SetFieldText(PageCommandIds::TourOperators, offer.operators);
+    SetOperators(offer.operators);
     if (offer.travelRadio != 0)
         SelectTravelTypeRadio(offer.travelRadio);
     for (int index = 0; index < 5; ++index)
@@ -481,6 +481,15 @@ void CPageCommandDispatcher::SetFieldText(int id, const CString& text)
 {
     if (auto* field = dynamic_cast<wxTextCtrl*>(m_bar.FormWindow()->FindWindow(id)))
         field->ChangeValue(ToWx(text));
+}
+
+void CPageCommandDispatcher::SetOperators(const CString& operators)
+{
+    // Operators the page names limit its search; a form in operator-set mode would search with
+    // its sets and leave them out.
+    if (!operators.IsEmpty())
+        m_bar.UseTypedOperators();
+    SetFieldText(PageCommandIds::TourOperators, operators);
 }
 
 void CPageCommandDispatcher::CheckRadio(int id, bool checked)
