@@ -21,6 +21,7 @@
 #include "net/NetStringIds.h"
 #include "search/SearchStringIds.h"
 #include "shell/ShellStringIds.h"
+#include "tags/TagsStringIds.h"
 #include "platform/Profile.h"
 #include "support/ChildProcess.h"
 #include "support/Patience.h"
@@ -44,10 +45,10 @@ namespace {
 constexpr int kWidth = 1200;
 constexpr int kHeight = 900;
 constexpr int kMainSash = 640;
-constexpr std::pair<int, int> kRegionsRefresh{582, 253};
-constexpr std::pair<int, int> kFirstRegion{60, 293};
-constexpr std::pair<int, int> kFirstHotel{731, 293};
-constexpr std::pair<int, int> kFirstOffer{250, 600};
+constexpr std::pair<int, int> kRegionsRefresh{582, 253 + vel::test::kDemoBarTagLine};
+constexpr std::pair<int, int> kFirstRegion{60, 293 + vel::test::kDemoBarTagLine};
+constexpr std::pair<int, int> kFirstHotel{731, 293 + vel::test::kDemoBarTagLine};
+constexpr std::pair<int, int> kFirstOffer{250, 600 + vel::test::kDemoBarTagLine};
 
 std::string Text(UINT id)
 {
@@ -160,10 +161,20 @@ protected:
 
     std::string Log() const { return vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)); }
 
+    // What velmain wrote to its standard error, when the test keeps it (StartToTheLogin).
+    fs::path ErrorFile() const { return m_home.Root() / "velmain-stderr.txt"; }
+    std::string Errors() const { return vel::test::ReadWholeFile(ErrorFile()); }
+
     // velmain on the accessibility bus, its login dialog up; the program's object of the tree.
-    AccessibleRef StartToTheLogin()
+    // With `keepErrors` its standard error goes to ErrorFile().
+    AccessibleRef StartToTheLogin(bool keepErrors = false)
     {
-        m_velmain.emplace(vel::test::StartVelmain(m_home, {}, vel::test::AccessibleDesktop(*m_bus)));
+        auto variables = vel::test::QuietDesktop(m_home);
+        for (auto& variable : vel::test::AccessibleDesktop(*m_bus))
+            variables.push_back(std::move(variable));
+        m_velmain.emplace(fs::path(VEL_BIN_DIR) / "velmain",
+            ChildProcess::Options{
+                .environment = std::move(variables), .stderrFile = keepErrors ? ErrorFile() : fs::path()});
         m_dialog = vel::test::WaitForWindow(vel::test::kLoginDialogTitle);
         if (!m_dialog) {
             ADD_FAILURE() << "no login dialog\n" << Log();
@@ -522,6 +533,40 @@ TEST_F(AccessibilityTree, EachOwnerDrawnTabStripIsAListOfTabsThatTellsOfItsChoic
     g_object_unref(selection);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(vel::test::NameOf(chosen.get()), otherName);
+}
+
+// With the bridge loaded, GTK's object of each page of a notebook that goes asks the notebook for
+// the tab label of a page it no longer holds: closing the settings sheet must leave the toolkit
+// quiet all the same (a critical failure per page was printed on the terminal each time).
+TEST_F(AccessibilityTree, ClosingTheSettingsSheetLeavesTheToolkitQuiet)
+{
+    const AccessibleRef application = StartToTheLogin(true);
+    ASSERT_TRUE(application);
+    vel::test::TypeLogin(
+        *m_dialog, vel::test::kDemoUser, vel::test::kDemoPassword, vel::test::kDemoAgency, "a11y-login");
+    ASSERT_TRUE(vel::test::WaitForLog(m_home, "Ende HandelLogin", 30s)) << Log();
+    const auto frame = vel::test::WaitForWindow(vel::test::kDemoAgentTitle);
+    ASSERT_TRUE(frame);
+    const std::size_t before = Errors().size();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Extras, its first entry: the settings sheet.
+        vel::test::Focus(*frame);
+        ASSERT_TRUE(vel::test::WaitForFocus(*frame));
+        vel::test::PressKey("alt+e");
+        vel::test::PressKey("Return");
+        const auto sheet = vel::test::WaitForWindow("^" + Text(IDS_HOTELMENU_SETTINGS) + "$");
+        ASSERT_TRUE(sheet) << "the settings sheet did not open";
+        vel::test::Screenshot("a11y-settings-sheet");
+        vel::test::Focus(*sheet);
+        vel::test::PressKey("Escape");
+        ASSERT_TRUE(vel::test::WaitForWindowGone(sheet->id)) << "the settings sheet did not close";
+    }
+    // The program is still there and answers the bus.
+    EXPECT_TRUE(vel::test::WaitForApplication(m_velmain->Pid()));
+    const std::string errors = Errors().substr(before);
+    EXPECT_EQ(errors.find("CRITICAL"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("gtk_notebook_get_tab_label"), std::string::npos) << errors;
 }
 
 }  // namespace

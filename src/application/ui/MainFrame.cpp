@@ -43,6 +43,7 @@
 #include "platform/MessagePayload.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
+#include "platform/wx/TextFittedStatusBar.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ui/OfferDlgBar.h"
@@ -160,8 +161,7 @@ CMainFrame::CMainFrame()
     SetBackgroundColour(wxColour(229, 232, 239));
     m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
     PlaceWindow();
-    wxStatusBar* statusBar = CreateStatusBar(PaneCount);
-    statusBar->SetStatusWidths(PaneCount, kPaneWidths);
+    SetStatusBar(new CTextFittedStatusBar(this, std::vector<int>(std::begin(kPaneWidths), std::end(kPaneWidths))));
     UpdateLockKeyPanes();
     CreateBars();
     SetFrameTitle();
