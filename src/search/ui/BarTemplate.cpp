@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/AppStrings.h"
+#include "search/SearchStringIds.h"
 #include "platform/wx/AccessibleLabels.h"
 #include "platform/wx/FitControlsToText.h"
 #include "platform/wx/WxConversions.h"
@@ -196,6 +197,43 @@ wxWindow* ControlOf(wxWindow* bar, int id)
     return nullptr;
 }
 
+// The controls no label of their own tells apart: the adults' list (its value "2 Erwachsene"
+// says how many, not what it chooses), the region list that takes the destination airports'
+// place and the child-age fields, which share one label. They are named for a screen reader, and labelled by the label they
+// share where the bar has it.
+void NameUnlabelledControls(wxWindow* bar)
+{
+    struct SName
+    {
+        int id;
+        UINT nameId;
+        int labelId;
+        int number;  // the field's place in its row, for a name with "%d"; 0 none
+    };
+    static constexpr SName kNames[] = {
+        {BarId::Adults, IDS_FLIGHTBAR_ADULTS, BarId::LabelAdults, 0},
+        {BarId::Region, IDS_BAR_LABEL_DESTINATION_REGION, 0, 0},
+        {BarId::ChildAge1, IDS_BAR_CHILD_AGE_NAME, BarId::LabelChildAges, 1},
+        {BarId::ChildAge2, IDS_BAR_CHILD_AGE_NAME, BarId::LabelChildAges, 2},
+        {BarId::ChildAge3, IDS_BAR_CHILD_AGE_NAME, BarId::LabelChildAges, 3},
+        {BarId::ChildAge4, IDS_BAR_CHILD_AGE_NAME, BarId::LabelChildAges, 4},
+    };
+    for (const SName& name : kNames) {
+        wxWindow* control = ControlOf(bar, name.id);
+        if (control == nullptr)
+            continue;
+        NameControlItself(
+            control,
+            [name] {
+                CString text = LoadAppText(name.nameId);
+                if (name.number > 0)
+                    text.Format(CString(text).GetString(), name.number);
+                return ToWx(text);
+            },
+            name.labelId != 0 ? ControlOf(bar, name.labelId) : nullptr);
+    }
+}
+
 void PullLists(wxChoice* choice, SFormControl& control)
 {
     control.items.clear();
@@ -363,8 +401,12 @@ void CreateBarControls(wxWindow* bar, std::span<const SBarControlDef> table, HWN
         wxWindow* control = CreateControl(bar, def, notifyTarget);
         if (control != nullptr && (def.hidden || def.kind == EBarControl::HiddenCheck))
             control->Hide();
+        // A tag list shows its caption as its first entry, and a chosen tag after.
+        if (control != nullptr && def.kind == EBarControl::TagCombo)
+            NameControlItself(control, [def] { return CaptionOf(def); });
     }
     FitBarControls(bar, table);
+    NameUnlabelledControls(bar);
     NameControlsByTheirLabels(bar);
 }
 
