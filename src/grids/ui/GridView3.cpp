@@ -246,6 +246,7 @@ void CGridView3::StartRequest(const CString& command, const CString& data)
     if (m_nVacancyRow != 0)
         options.vacancyRowDuration = CellToInt(Model().GetValue(m_nVacancyRow, Days));
     options.alternatives = m_context.TakeAlternativeOffersRequest();
+    options.pageSize = m_nRowLimit;
     const CString path = BuildOffersRequestPath(GridApp::PageSession(m_context, PortText()), options, data);
     // The path goes to the detail log first: a request that cannot connect is the one most in
     // need of it.
