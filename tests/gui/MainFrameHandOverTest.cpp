@@ -48,6 +48,7 @@
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "support/gui/XTools.h"
+#include "support/gui/FrameInHome.h"
 #include "support/gui/LoopWaits.h"
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/ColorTabCtrl.h"
@@ -87,7 +88,7 @@ CODR_OfferData OfferOf(const wchar_t* id)
     return offer;
 }
 
-class MainFrameHandOvers : public ::testing::Test
+class MainFrameHandOvers : public vel::test::FrameInHome
 {
 protected:
     struct PageCall
@@ -97,17 +98,15 @@ protected:
         int selectedTab;  // the tab strip's selection when the page was called
     };
 
+    MainFrameHandOvers()
+        : FrameInHome({.loginHook = false})
+    { }
+
     void SetUp() override
     {
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        m_frame = new CMainFrame();
-        m_frame->SetQuestion([this](UINT question) {
-            m_questions.push_back(question);
-            return IDYES;
-        });
-        m_frame->Show();
+        FrameInHome::SetUp();
+        if (HasFatalFailure())
+            return;
         m_barMessages.Watch(m_frame->GetMainBar());
         m_page = new CKLHtmlView(m_frame);
         m_page->Hide();
@@ -125,14 +124,6 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
-        m_frame->SetQuestion([](UINT) { return IDYES; });
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
-    }
-
     // Customer tabs: 1 "Meier" (widget customer tab), 2 the web booking mask; the mask is selected.
     int AddWebMask()
     {
@@ -146,14 +137,10 @@ protected:
         return RunLoopUntil([&] { return m_pageCalls.size() >= count; }, 3s);
     }
 
-    vel::test::TempHome m_home;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
-    CMainFrame* m_frame = nullptr;
     vel::test::CBarMessageRecorder m_barMessages;
     CKLHtmlView* m_page = nullptr;
     std::vector<PageCall> m_pageCalls;
-    std::vector<UINT> m_questions;
+    // The hand-overs' own logins (another agent's start).
     int m_logins = 0;
 };
 
@@ -733,12 +720,7 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
     reader.Start(20);
     std::atomic<bool> done{false};
     std::thread agent([&] {
-        const auto waitFor = [](const std::function<bool()>& seen) {
-            const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(10s);
-            while (!seen() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(5ms);
-            return seen();
-        };
+        const auto waitFor = [](const std::function<bool()>& seen) { return vel::test::PollUntil(seen, 10s); };
         for (const std::string& key : keys) {
             vel::test::RunTool("xdotool", {"key", "--clearmodifiers", key});
             ++typed;

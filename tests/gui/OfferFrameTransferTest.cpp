@@ -737,15 +737,14 @@ protected:
         auto* web = dynamic_cast<wxWebView*>(frame.GetView()->GetChildren().front());
         if (web == nullptr)
             return false;
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(15s);
-        while (std::chrono::steady_clock::now() < deadline) {
-            wxString mark;
-            if (!CWebKitPage::IsAnyPageWaiting() &&
-                web->RunScript("document.body.getAttribute('data-reported')", &mark) && mark == "1")
-                return vel::test::RunLoopUntilIdle();
-            RunLoopUntil([] { return false; }, 50ms);
-        }
-        return false;
+        const bool reported = vel::test::RunLoopBetweenTries(
+            [web] {
+                wxString mark;
+                return !CWebKitPage::IsAnyPageWaiting() &&
+                    web->RunScript("document.body.getAttribute('data-reported')", &mark) && mark == "1";
+            },
+            15s);
+        return reported && vel::test::RunLoopUntilIdle();
     }
 
     std::optional<vel::test::TestServerProcess> m_server;

@@ -129,8 +129,7 @@ protected:
               .germanAgent = false,
               .operators = false,
               .nameSearchDropDown = false})
-    {
-    }
+    { }
 
     void ArrangeApplication() override
     {
@@ -267,13 +266,7 @@ protected:
     }
     static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience = 15s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
+        return vel::test::PollUntil(condition, patience);
     }
     // Runs `job` on the UI thread and waits for it.
     void OnUiThread(std::function<void()> job)

@@ -5,6 +5,7 @@
 // the test's home), requests and web pages pointed at it, an agent logged in, the server's tour
 // operators loaded, and the frame shown at the top left of the screen. The options say which of
 // these steps a test leaves out; ArrangeAgent and ArrangeFrame take what a test adds of its own.
+// The home, the profile, the frame and its tear-down are FrameInHome's.
 //
 // Header only, like the rest of the gui support.
 
@@ -37,6 +38,7 @@
 #include "support/ServerTourOperators.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/FrameInHome.h"
 #include "support/gui/LoopWaits.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/WxTestSupport.h"
@@ -66,25 +68,36 @@ struct SLoggedInFrameOptions
     wxSize size{1280, 900};
 };
 
-class LoggedInFrame : public ::testing::Test
+class LoggedInFrame : public FrameInHome
 {
 protected:
     explicit LoggedInFrame(SLoggedInFrameOptions options = {})
-        : m_options(options)
+        : FrameInHome({.needsXdotool = options.needsXdotool,
+              .questionHook = false,
+              .loginHook = false,
+              .place = wxRect(wxPoint(0, 0), options.size),
+              .waitUntilShown = true,
+              .endRequests = options.requestsToServer})
+        , m_options(options)
     { }
 
     void SetUp() override
     {
-        if (m_options.needsXdotool && !ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        SetAppStringFolder(std::filesystem::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        std::filesystem::create_directories(m_home.ConfigHome());
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
+        FrameInHome::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (m_options.focus) {
+            ASSERT_NO_FATAL_FAILURE(FocusFrame());
+        }
+    }
+
+    // The region table, the test server with its log in the home, the pages and requests pointed
+    // at it, the agent and the operators.
+    void ArrangeHome() override
+    {
         if (m_options.regions) {
             ASSERT_TRUE(LoadReferenceRegionTable("DE"));
         }
-
         m_server.emplace(TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
         m_server->Start();
         if (m_options.pagesFromServer)
@@ -99,50 +112,22 @@ protected:
         if (m_options.operators) {
             ASSERT_TRUE(LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
         }
-        ASSERT_NO_FATAL_FAILURE(ArrangeApplication());
+    }
 
-        m_frame = new CMainFrame();
+    void FrameMade() override
+    {
         if (m_options.nameSearchDropDown)
             CDreamReader::CreateInstance(m_app.SearchContext());
-        m_frame->SetPosition(wxPoint(0, 0));
-        m_frame->SetSize(m_options.size);
-        ASSERT_NO_FATAL_FAILURE(ArrangeFrame());
-        m_frame->Show();
-        ASSERT_TRUE(WaitUntilShown(*m_frame)) << "the main window did not come on the screen";
-        if (m_options.focus) {
-            ASSERT_NO_FATAL_FAILURE(FocusFrame());
-        }
     }
 
-    // Requests still on their way end before the frame goes, then the frame and the profile.
-    void TearDown() override
+    void FrameGoing() override
     {
-        if (m_frame != nullptr) {
-            if (m_options.requestsToServer)
-                EndRequests();
-            if (m_options.nameSearchDropDown)
-                CDreamReader::DestroyInstance();
-            m_frame->SetQuestion([](UINT) { return IDYES; });
-            m_frame->Destroy();
-            m_frame = nullptr;
-        }
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
-    }
-
-    // Stops the requests on their way and waits until they have ended.
-    static void EndRequests()
-    {
-        RequestThreadData(nullptr, false, false);
-        RunLoopUntil([] { return !IsRequestRunning(); }, std::chrono::seconds(5));
+        if (m_options.nameSearchDropDown)
+            CDreamReader::DestroyInstance();
     }
 
     // The test's own session and switches, after the standard agent and before the operators.
     virtual void ArrangeAgent() { }
-    // What the application needs besides before its main window is made (settings, exports).
-    virtual void ArrangeApplication() { }
-    // The frame made and placed, not shown yet.
-    virtual void ArrangeFrame() { }
 
     // Logs `user` of `agency` in at the test server and gives the application the session the
     // server knows (the server's jobs ask for one); the server's login answer.
@@ -217,11 +202,7 @@ protected:
     }
 
     SLoggedInFrameOptions m_options;
-    TempHome m_home;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
     std::optional<TestServerProcess> m_server;
-    CMainFrame* m_frame = nullptr;
 };
 
 }  // namespace vel::test

@@ -379,18 +379,27 @@ inline std::pair<std::string, std::optional<std::string>> RecordingOpener(const 
     return {"PATH", folder.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")};
 }
 
+// Whether the file at `path` (a log another process writes) holds `text` after its first `offset`
+// bytes within `patience`.
+inline bool WaitForFileText(const std::filesystem::path& path, const std::string& text, std::size_t offset = 0,
+    std::chrono::milliseconds patience = std::chrono::seconds(20))
+{
+    return PollUntil([&] { return ReadWholeFile(path).find(text, offset) != std::string::npos; }, patience);
+}
+
 // Whether the application log under `home` shows `text` within `patience`.
 inline bool WaitForLog(
     const TempHome& home, const std::string& text, std::chrono::milliseconds patience = std::chrono::seconds(20))
 {
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
-    while (ReadWholeFile(ApplicationLog(home)).find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
+    return WaitForFileText(ApplicationLog(home), text, 0, patience);
+}
+
+// Whether the application log under `home` shows `text` after its first `offset` bytes within
+// `patience`: a line the program writes after a mark the test took.
+inline bool WaitForLogAfter(const TempHome& home, std::size_t offset, const std::string& text,
+    std::chrono::milliseconds patience = std::chrono::seconds(20))
+{
+    return WaitForFileText(ApplicationLog(home), text, offset, patience);
 }
 
 }  // namespace vel::test
