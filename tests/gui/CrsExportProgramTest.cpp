@@ -200,10 +200,10 @@ protected:
         return window;
     }
 
-    static constexpr std::pair<int, int> kRegionsRefresh{582, 253};
-    static constexpr std::pair<int, int> kFirstRegion{60, 293};
-    static constexpr std::pair<int, int> kFirstHotel{731, 293};
-    static constexpr std::pair<int, int> kFirstOffer{250, 600};
+    static constexpr std::pair<int, int> kRegionsRefresh{582, 253 + vel::test::kDemoBarTagLine};
+    static constexpr std::pair<int, int> kFirstRegion{60, 293 + vel::test::kDemoBarTagLine};
+    static constexpr std::pair<int, int> kFirstHotel{731, 293 + vel::test::kDemoBarTagLine};
+    static constexpr std::pair<int, int> kFirstOffer{250, 600 + vel::test::kDemoBarTagLine};
     static constexpr int kRowHeight = 20;
     // In the price comparison's window.
     static constexpr std::pair<int, int> kTargetBox{138, 412};
