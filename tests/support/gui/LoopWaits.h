@@ -277,13 +277,11 @@ inline bool PressKeysFromThread(const std::vector<std::string>& keys)
         for (const std::string& key : keys) {
             RunTool("xdotool", {"key", "--clearmodifiers", key});
             ++typed;
-            const auto deadline = std::chrono::steady_clock::now() + Patience(10s);
-            while (handled < typed && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(5ms);
+            PollUntil([&] { return handled >= typed; }, 10s, 5ms);
             // A menu takes the keys only once it is on the screen with its grab; the keys typed
             // before that went to the window below it.
-            while (OpensAMenu(key) && !menuShown && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(5ms);
+            if (OpensAMenu(key))
+                PollUntil([&] { return menuShown.load(); }, 10s, 5ms);
         }
         done = true;
     });
