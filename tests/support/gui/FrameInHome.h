@@ -79,7 +79,14 @@ protected:
         }
         ASSERT_NO_FATAL_FAILURE(ArrangeHome());
         ASSERT_NO_FATAL_FAILURE(ArrangeApplication());
+        ASSERT_NO_FATAL_FAILURE(MakeFrame());
+    }
 
+    // The main window as the set-up makes it: the hooks, what the fixture family attaches, its
+    // place, the test's own hooks, shown. A test that wants a frame anew (one that reads back
+    // what the last wrote to the profile) calls it after DestroyFrame.
+    void MakeFrame()
+    {
         m_frame = new CMainFrame();
         if (m_frameOptions.questionHook) {
             m_frame->SetQuestion([this](UINT question) {
@@ -107,7 +114,9 @@ protected:
         }
     }
 
-    void TearDown() override
+    // Destroys the frame as the program's end does (its placement and splitters go to the
+    // profile) and lets wx delete it.
+    void DestroyFrame()
     {
         if (m_frame != nullptr) {
             if (m_frameOptions.endRequests)
@@ -118,6 +127,11 @@ protected:
             m_frame = nullptr;
         }
         wxTheApp->ProcessIdle();
+    }
+
+    void TearDown() override
+    {
+        DestroyFrame();
         FrameGone();
         if (m_frameOptions.profile)
             CProfile::Close();
