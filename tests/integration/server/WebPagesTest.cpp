@@ -18,6 +18,8 @@
 #include "server/Endpoints.h"
 #include "server/TestServer.h"
 #include "support/RunPageRows.h"
+#include "support/Patience.h"
+#include "support/ServerWithLog.h"
 
 namespace {
 
@@ -28,29 +30,10 @@ constexpr const char* kAgent = "Mozilla/5.0 (compatible; MSIE 7.0; Trident/5.0),
 constexpr const char* kFormType = "application/x-www-form-urlencoded";
 
 // The whole server as the program meets it, with the request log kept in memory.
-class WebPagesServer : public ::testing::Test
+class WebPagesServer : public ::testing::Test, protected vel::test::ServerWithLog
 {
 protected:
-    void SetUp() override
-    {
-        CTestServer::SOptions options;
-        options.log = [this](const std::string& line) {
-            std::lock_guard lock(m_logMutex);
-            m_log.push_back(line);
-        };
-        m_server = std::make_unique<CTestServer>(options);
-        RegisterAllEndpoints(*m_server);
-        m_server->Start();
-    }
-
-    std::unique_ptr<httplib::Client> Client(const std::string& baseUrl) const
-    {
-        auto client = std::make_unique<httplib::Client>(baseUrl);
-        client->set_read_timeout(10s);
-        return client;
-    }
-
-    std::unique_ptr<httplib::Client> Client() const { return Client(m_server->BaseUrl()); }
+    void SetUp() override { StartServer(); }
 
     std::string PageLog(const std::string& page) const
     {
@@ -62,18 +45,16 @@ protected:
     std::vector<std::string> LogLinesOf(const std::string& path) const
     {
         std::vector<std::string> lines;
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (lines.empty() && std::chrono::steady_clock::now() < deadline) {
-            {
+        vel::test::PollUntil(
+            [&] {
                 std::lock_guard lock(m_logMutex);
                 for (const std::string& line : m_log) {
                     if (line.find(' ' + path) != std::string::npos)
                         lines.push_back(line);
                 }
-            }
-            if (lines.empty())
-                std::this_thread::sleep_for(10ms);
-        }
+                return !lines.empty();
+            },
+            5s);
         return lines;
     }
 
@@ -96,11 +77,6 @@ protected:
             << result->body;
         return answer;
     }
-
-    // The log outlives the server: its workers write a request's line after the answer is out.
-    mutable std::mutex m_logMutex;
-    std::vector<std::string> m_log;
-    std::unique_ptr<CTestServer> m_server;
 };
 
 struct SPageCase
