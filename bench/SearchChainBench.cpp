@@ -25,8 +25,10 @@
 //                           on that filled grid, a header click (the grid's own OnCellClick:
 //                           sort, the chosen row found again, the redraw asked for) and the one
 //                           repaint after it (Update), against a plain stable sort of the same
-//                           keys read once, in the same iteration: x_plain = click / plain sort
-//                           (paint_ms apart); goal <= 3
+//                           keys read once and a repaint of the grid as it stands (Refresh,
+//                           Update), in the same iteration: x_plain_painted = (click + its
+//                           repaint) / (plain sort + plain repaint), goal <= 3; x_plain = click /
+//                           plain sort, the sorts alone
 //   BM_BigGridPageDown/<list>
 //                           page-down frames of that grid against wx's bare virtual grid with the
 //                           same texts and column widths, alternated: x_bare (medians); goal
@@ -34,13 +36,13 @@
 // Both grids are the real ones of CreateResultGrid, in a shown frame with their search bar; the
 // request goes through the global request service and its transport, the answer is read and
 // the rows filled by the grid's own code.
-// Goal: a region's hotels in the grid within 15 ms and a hotel's 200 offers within 30 ms of the
-// click on this loopback (well under the tenth of a second an agent still takes as at once);
-// x_bare tells how much of it is the client's (the request thread's hand-over, the reading of
-// the answer, the fill of the model) rather than the server's and the loopback's.
+// Goal: a region's hotels and a hotel's 200 offers in the grid within 5 ms of their bare GET on
+// this loopback (ms_over_bare): what the client adds (the request thread's hand-over, the
+// reading of the answer, the fill of the model) beyond the server's and the loopback's part.
 // Counters: ms_per_click (milliseconds per click or GET), rows (rows in the grid after a click,
-// the same grid's rows for a GET) and, for a click, x_bare: its time over its bare GET's in the
-// same run (run the baselines too; a ratio of two runs means little on a busy machine).
+// the same grid's rows for a GET) and, for a click, x_bare and ms_over_bare: its time over and
+// beyond its bare GET's in the same run (run the baselines too; a ratio of two runs means little
+// on a busy machine).
 #include "support/BareGet.h"
 #include "support/PageDownFrames.h"
 #include "support/LoopbackAgent.h"
@@ -454,8 +456,10 @@ void ClickToFilledGrid(benchmark::State& state, SClick& click)
     state.counters["ms_per_click"] = milliseconds;
     state.counters["rows"] = rows;
     state.counters["ms_per_1000_rows"] = milliseconds * 1000.0 / std::max(rows, 1);
-    if (g_bareMilliseconds[&click] > 0)
+    if (g_bareMilliseconds[&click] > 0) {
         state.counters["x_bare"] = milliseconds / g_bareMilliseconds[&click];
+        state.counters["ms_over_bare"] = milliseconds - g_bareMilliseconds[&click];
+    }
 }
 
 void BM_ClickToFilledGrid(benchmark::State& state, int kind)
@@ -557,6 +561,7 @@ void BM_BigGridSort(benchmark::State& state, SSortedHeader sorted)
     std::chrono::duration<double, std::milli> clicks{0};
     std::chrono::duration<double, std::milli> painting{0};
     std::chrono::duration<double, std::milli> plainSorts{0};
+    std::chrono::duration<double, std::milli> plainPainting{0};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         grid.OnCellClick(0, sorted.header, 0, wxPoint(1, 1));
@@ -565,15 +570,22 @@ void BM_BigGridSort(benchmark::State& state, SSortedHeader sorted)
         const auto painted = std::chrono::steady_clock::now();
         PlainStableSort(keyTexts, sorted.numbers, grid.IsSortDescending());
         const auto plain = std::chrono::steady_clock::now();
+        grid.Refresh();
+        grid.Update();
+        const auto repainted = std::chrono::steady_clock::now();
         clicks += clicked - start;
         painting += painted - clicked;
         plainSorts += plain - painted;
+        plainPainting += repainted - plain;
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["sort_ms"] = clicks.count() / n;
     state.counters["paint_ms"] = painting.count() / n;
     state.counters["plain_sort_ms"] = plainSorts.count() / n;
+    state.counters["repaint_ms"] = plainPainting.count() / n;
     state.counters["x_plain"] = clicks.count() / std::max(plainSorts.count(), 1e-9);
+    state.counters["x_plain_painted"] =
+        (clicks + painting).count() / std::max((plainSorts + plainPainting).count(), 1e-9);
     state.counters["rows"] = model.GetRowCount();
 }
 BENCHMARK_CAPTURE(BM_BigGridSort, hotels_name, SSortedHeader{GridKind::Hotels, HotelCol::Name, HotelCol::Name, false})
