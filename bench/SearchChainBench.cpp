@@ -41,8 +41,8 @@
 // reading of the answer, the fill of the model) beyond the server's and the loopback's part.
 // Counters: ms_per_click (milliseconds per click or GET), rows (rows in the grid after a click,
 // the same grid's rows for a GET) and, for a click, x_bare and ms_over_bare: its time over and
-// beyond its bare GET's in the same run (run the baselines too; a ratio of two runs means little
-// on a busy machine).
+// beyond that of a bare GET of its URL right before it, medians of those pairs (the first click
+// of a case finds the URL and has no pair; a ratio of two runs means little on a busy machine).
 #include "support/BareGet.h"
 #include "support/PageDownFrames.h"
 #include "support/LoopbackAgent.h"
@@ -84,6 +84,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -375,8 +376,6 @@ SChainSetup& Setup()
     return setup;
 }
 
-std::map<const SClick*, double> g_bareMilliseconds;  // by click
-
 SClick& ClickOf(SChainSetup& setup, int kind)
 {
     return kind == GridKind::Offers ? setup.offers : setup.hotels;
@@ -409,7 +408,6 @@ void BareGet(benchmark::State& state, SClick& click)
         vel::bench::RunBareGets(state, click.url, SChainSetup::Narrow(GetBuiltInAuthorizationHeader()));
     if (state.iterations() == 0)
         return;
-    g_bareMilliseconds[&click] = milliseconds;
     state.counters["ms_per_click"] = milliseconds;
     state.counters["rows"] = click.rows;
 }
@@ -434,11 +432,37 @@ void BM_BareHotelsGet(benchmark::State& state)
 }
 BENCHMARK(BM_BareHotelsGet)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// Each click follows a bare GET of its URL (once the first click found it), so that both meet
+// the machine's load of the same moment: x_bare and ms_over_bare are the medians of the pairs'
+// ratios and differences.
 void ClickToFilledGrid(benchmark::State& state, SClick& click)
 {
     SChainSetup& setup = Setup();
+    std::optional<vel::bench::CBareGetter> bare;
     std::chrono::duration<double, std::milli> spent{0};
+    std::vector<double> overBare;
+    std::vector<double> timesBare;
     for (auto _ : state) {
+        double bareMs = 0;
+        if (!click.url.empty()) {
+            setup.UsePagesOf(click);
+            if (!bare)
+                bare.emplace(click.url, SChainSetup::Narrow(GetBuiltInAuthorizationHeader()));
+            const auto asked = std::chrono::steady_clock::now();
+            if (!bare->Get()) {
+                state.SkipWithError("the bare GET failed");
+                break;
+            }
+            bareMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
+        }
         click.grid->Model().SetRowCount(0);
         const auto start = std::chrono::steady_clock::now();
         if (!setup.Click(click)) {
@@ -448,6 +472,10 @@ void ClickToFilledGrid(benchmark::State& state, SClick& click)
         const std::chrono::duration<double, std::milli> one = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(one.count() / 1000.0);
         spent += one;
+        if (bareMs > 0) {
+            overBare.push_back(one.count() - bareMs);
+            timesBare.push_back(one.count() / bareMs);
+        }
     }
     if (state.iterations() == 0)
         return;
@@ -456,9 +484,9 @@ void ClickToFilledGrid(benchmark::State& state, SClick& click)
     state.counters["ms_per_click"] = milliseconds;
     state.counters["rows"] = rows;
     state.counters["ms_per_1000_rows"] = milliseconds * 1000.0 / std::max(rows, 1);
-    if (g_bareMilliseconds[&click] > 0) {
-        state.counters["x_bare"] = milliseconds / g_bareMilliseconds[&click];
-        state.counters["ms_over_bare"] = milliseconds - g_bareMilliseconds[&click];
+    if (!overBare.empty()) {
+        state.counters["x_bare"] = Median(timesBare);
+        state.counters["ms_over_bare"] = Median(overBare);
     }
 }
 
@@ -626,13 +654,9 @@ void BM_BigGridPageDown(benchmark::State& state, int kind)
     bare->Destroy();
     if (ours.empty())
         return;
-    const auto median = [](std::vector<double> values) {
-        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-        return values[values.size() / 2];
-    };
-    state.counters["ms_frame"] = median(ours);
-    state.counters["bare_ms_frame"] = median(theirs);
-    state.counters["x_bare"] = median(ours) / std::max(median(theirs), 1e-9);
+    state.counters["ms_frame"] = Median(ours);
+    state.counters["bare_ms_frame"] = Median(theirs);
+    state.counters["x_bare"] = Median(ours) / std::max(Median(theirs), 1e-9);
 }
 BENCHMARK_CAPTURE(BM_BigGridPageDown, hotels, GridKind::Hotels)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK_CAPTURE(BM_BigGridPageDown, offers, GridKind::Offers)->Unit(benchmark::kMillisecond)->Iterations(40);
