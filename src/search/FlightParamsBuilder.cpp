@@ -10,18 +10,12 @@
 #include "search/SearchStringIds.h"
 #include "net/SmallHelpers.h"
 #include "net/UrlEscaping.h"
+#include "common/SwitchBits.h"
 #include "search/ParamText.h"
 #include "search/VAModel.h"
 #include "search/VASelection.h"
 
 namespace {
-
-// The application's first switch word.
-constexpr DWORD kSwitchShowAll = 0x100;
-constexpr DWORD kSwitchHardSearch = 0x100000;
-constexpr DWORD kSwitchExclusiveOffers = 0x800000;
-// Feature word 0: the offers grid's header filters replace form values.
-constexpr DWORD kFeatureGridFilters = 0x80000;
 
 // Flight packages of the tour operators; the one-way tab searches their operators too.
 constexpr int kCharterTravelType = 652;
@@ -106,7 +100,7 @@ CString CFlightParamsBuilder::GetCharterParams(
     const SFlightTabValues& values, int kind, CString& lastPersons, int showAll)
 {
     std::optional<SOffersGridFilters> grid;
-    if (kind == 2 && (m_env.dwFeatures & kFeatureGridFilters) != 0 && m_host.HasMainWindow())
+    if (kind == 2 && (m_env.dwFeatures & Feature0::OfferHeaderFilters) != 0 && m_host.HasMainWindow())
         grid = m_host.GetGridFilters(kCharterOffersGrid);
 
     const CString persons = FlightPersonsValue(values);
@@ -114,7 +108,7 @@ CString CFlightParamsBuilder::GetCharterParams(
     if (kind > 0)
         lastPersons = persons;
     CString params = L"&" + persons;
-    if ((m_env.dwSwitches & kSwitchExclusiveOffers) != 0)
+    if ((m_env.dwSwitches & Switch0::ExOffers) != 0)
         params += L"&spoffers=1";
     params += L"&velmora=1" + m_env.strAgentParam;
     if (kind < 0) {
@@ -180,9 +174,9 @@ CString CFlightParamsBuilder::GetOneWayParams(
 CString CFlightParamsBuilder::SwitchItems(int showAll) const
 {
     CString items;
-    if ((m_env.dwSwitches & kSwitchShowAll) != 0)
+    if ((m_env.dwSwitches & Switch0::BookedOutShown) != 0)
         items += FormatInt(L"&showall=%d", showAll);
-    if ((m_env.dwSwitches & kSwitchHardSearch) != 0)
+    if ((m_env.dwSwitches & Switch0::FullHitsOnly) != 0)
         items += L"&hardsearch=1";
     return items;
 }

@@ -639,19 +639,13 @@ void CMainBarForm::ApplyUserDefaults()
 
 // ---------------------------------------------------------------- form and record
 
-void CMainBarForm::GetDlgData(ODDLGDATA& data)
+// What the travel's record and a customer tab's search record read alike from the form.
+void CMainBarForm::ReadTravelFields(ODDLGDATA& data) const
 {
     data.nKinder0 = m_form.GetNumber(BarId::ChildAge1);
     data.nKinder1 = m_form.GetNumber(BarId::ChildAge2);
     data.nKinder2 = m_form.GetNumber(BarId::ChildAge3);
     data.nKinder3 = m_form.GetNumber(BarId::ChildAge4);
-    if (HolidayHomeCode()) {
-        // The flight-only bar has no persons list: it gets the adults kept for the other kinds.
-        m_host.WriteProfileInt(L"FWREI", m_form.GetSelection(kAdults));
-        data.nErw = m_host.GetProfileInt(L"ERW", 1);
-    } else {
-        data.nErw = m_form.GetSelection(kAdults);
-    }
     data.SetDateHin(m_form.GetText(BarId::DateHin));
     data.SetDateRue(m_form.GetText(BarId::DateRue));
     data.nDauer = m_form.GetNumber(BarId::Duration);
@@ -659,11 +653,9 @@ void CMainBarForm::GetDlgData(ODDLGDATA& data)
     data.strPreis = m_form.GetText(BarId::Price);
     data.strAb = m_form.GetText(BarId::DepartureAirports);
     data.strZiel = m_form.GetText(BarId::DestAirports);
-    if (m_form.IsShown(BarId::TourOperators))
-        data.SetVA(m_form.GetText(BarId::TourOperators));
 }
 
-void CMainBarForm::SetDlgData(const ODDLGDATA& data)
+void CMainBarForm::WriteChildAges(const ODDLGDATA& data)
 {
     const std::array ages = {data.nKinder0, data.nKinder1, data.nKinder2, data.nKinder3};
     for (size_t i = 0; i < kChildAges.size(); ++i) {
@@ -671,6 +663,25 @@ void CMainBarForm::SetDlgData(const ODDLGDATA& data)
         age.Format(L"%d", ages[i]);
         m_form.SetText(kChildAges[i], age);
     }
+}
+
+void CMainBarForm::GetDlgData(ODDLGDATA& data)
+{
+    ReadTravelFields(data);
+    if (HolidayHomeCode()) {
+        // The flight-only bar has no persons list: it gets the adults kept for the other kinds.
+        m_host.WriteProfileInt(L"FWREI", m_form.GetSelection(kAdults));
+        data.nErw = m_host.GetProfileInt(L"ERW", 1);
+    } else {
+        data.nErw = m_form.GetSelection(kAdults);
+    }
+    if (m_form.IsShown(BarId::TourOperators))
+        data.SetVA(m_form.GetText(BarId::TourOperators));
+}
+
+void CMainBarForm::SetDlgData(const ODDLGDATA& data)
+{
+    WriteChildAges(data);
     m_form.SetSelection(kAdults, data.nErw);
     m_form.SetText(BarId::DateHin, data.strDateHin.Str());
     m_form.SetText(BarId::DateRue, data.strDateRue.Str());
@@ -689,10 +700,7 @@ void CMainBarForm::GetSearchData(ODDLGDATA& data) const
     data.nZimmer = m_form.GetSelection(kRoom);
     data.nVerpf = m_form.GetSelection(kBoard);
     data.nErw = m_form.GetSelection(kAdults);
-    data.nKinder0 = m_form.GetNumber(BarId::ChildAge1);
-    data.nKinder1 = m_form.GetNumber(BarId::ChildAge2);
-    data.nKinder2 = m_form.GetNumber(BarId::ChildAge3);
-    data.nKinder3 = m_form.GetNumber(BarId::ChildAge4);
+    ReadTravelFields(data);
     data.nFlags = 0;
     for (size_t i = 0; i < kFeatureChecks.size(); ++i) {
         if (m_form.IsChecked(kFeatureChecks[i]))
@@ -718,14 +726,7 @@ void CMainBarForm::GetSearchData(ODDLGDATA& data) const
     if (OperatorSetMode() && m_state.strPort != L"655")
         data.nVABit |= 0x8;
 
-    data.SetDateHin(m_form.GetText(BarId::DateHin));
-    data.SetDateRue(m_form.GetText(BarId::DateRue));
     data.SetVA(m_form.GetText(BarId::TourOperators));
-    data.strPreis = m_form.GetText(BarId::Price);
-    data.nDauer = m_form.GetNumber(BarId::Duration);
-    data.nDauerTo = m_form.GetNumber(BarId::DurationTo);
-    data.strAb = m_form.GetText(BarId::DepartureAirports);
-    data.strZiel = m_form.GetText(BarId::DestAirports);
     data.strHot = m_form.GetText(BarId::HotelName);
     data.strOrt = m_form.GetText(BarId::Place);
     CopySearchStateTo(data, m_state);
@@ -739,12 +740,7 @@ void CMainBarForm::ApplySearchData(const ODDLGDATA& data)
     // The rules of the travel-type change read the old code text; the new one follows below.
     ShowTravelType(KindOfCode(code), false);
 
-    const std::array ages = {data.nKinder0, data.nKinder1, data.nKinder2, data.nKinder3};
-    for (size_t i = 0; i < kChildAges.size(); ++i) {
-        CString age;
-        age.Format(L"%d", ages[i]);
-        m_form.SetText(kChildAges[i], age);
-    }
+    WriteChildAges(data);
     SelectTransferByBit(static_cast<DWORD>(data.nSelTransfer) & ~0x8u);
     m_form.SetChecked(BarId::TrainToFlight, (data.nSelTransfer & 0x8) != 0);
     for (size_t i = 0; i < kOperatorSets.size(); ++i)

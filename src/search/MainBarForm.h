@@ -125,6 +125,9 @@ private:
     bool OperatorSetMode() const { return (m_env.dwSwitches2 & kSwitch2OperatorSetMode) != 0; }
     void SetOperatorSetMode(bool on);
     bool HolidayHomeCode() const { return m_state.strPort == L"655"; }
+    // The children's ages, dates, durations, price and airports: both records hold them alike.
+    void ReadTravelFields(ODDLGDATA& data) const;
+    void WriteChildAges(const ODDLGDATA& data);
 
     void FillBoard(int kind);
     void FillRoom(int kind);

@@ -18,6 +18,7 @@
 #include "platform/CodePage.h"
 #include "search/SearchBarIds.h"
 #include "search/TransferComboBox.h"
+#include "common/SwitchBits.h"
 #include "search/ParamText.h"
 #include "search/VAModel.h"
 #include "search/VASelection.h"
@@ -27,13 +28,8 @@ namespace {
 // The application's first switch word.
 constexpr DWORD kSwitchTagFilter = 0x1;
 constexpr DWORD kSwitchFollowThrough = 0x2;
-constexpr DWORD kSwitchShowAll = 0x100;
-constexpr DWORD kSwitchHardSearch = 0x100000;
-constexpr DWORD kSwitchExclusiveOffers = 0x800000;
 // The second switch word.
 constexpr DWORD kSwitch2OperatorSets = 0x20;
-// Feature word 0: the offers grid's header filters replace form values.
-constexpr DWORD kFeatureGridFilters = 0x80000;
 
 // Room filter bits.
 constexpr DWORD kRoomSeaView = 0x100000;
@@ -138,14 +134,14 @@ CString CSearchParamsBuilder::BuildParams(int kind, int flag, const CString& ope
         return GetQuickQueryParams(hotelText.Mid(1));
 
     std::optional<SOffersGridFilters> grid;
-    if (kind == 2 && (m_env.dwFeatures & kFeatureGridFilters) != 0)
+    if (kind == 2 && (m_env.dwFeatures & Feature0::OfferHeaderFilters) != 0)
         grid = m_host.GetGridFilters(m_state.nPort == TravelCode::Charter ? 1 : 2);
 
     const CString persons = BuildPersons(IsHolidayHomes());
     if (kind > 0)
         m_state.strLastPersons = persons;
     CString params = L"&" + persons;
-    if ((m_env.dwSwitches & kSwitchExclusiveOffers) != 0)
+    if ((m_env.dwSwitches & Switch0::ExOffers) != 0)
         params += L"&spoffers=1";
     params += L"&velmora=1";
     params += AgencyItems();
@@ -171,9 +167,9 @@ CString CSearchParamsBuilder::BuildParams(int kind, int flag, const CString& ope
         params += m_state.strPendingDestination;
         destinationSent = !m_state.strPendingDestination.IsEmpty();
     }
-    if ((m_env.dwSwitches & kSwitchShowAll) != 0)
+    if ((m_env.dwSwitches & Switch0::BookedOutShown) != 0)
         params += FormatInt(L"&showall=%d", m_state.nShowAll);
-    if ((m_env.dwSwitches & kSwitchHardSearch) != 0)
+    if ((m_env.dwSwitches & Switch0::FullHitsOnly) != 0)
         params += L"&hardsearch=1";
 
     if (m_state.nPort != TravelCode::Charter) {
@@ -736,7 +732,7 @@ CString CSearchParamsBuilder::GetPersonsParam(const CString& prefix, int) const
 
 CString CSearchParamsBuilder::GetDurationParam(int kind, const CString& returnText)
 {
-    if (kind == 2 && (m_env.dwFeatures & kFeatureGridFilters) != 0) {
+    if (kind == 2 && (m_env.dwFeatures & Feature0::OfferHeaderFilters) != 0) {
         const std::optional<SOffersGridFilters> grid =
             m_host.GetGridFilters(m_state.nPort == TravelCode::Charter ? 1 : 2);
         if (grid && grid->nDuration != -1)

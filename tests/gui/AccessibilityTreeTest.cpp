@@ -30,6 +30,7 @@
 #include "support/TestServerProcess.h"
 #include "support/gui/AccessibilityTree.h"
 #include "support/gui/VelmainProgram.h"
+#include "support/gui/VelmainRun.h"
 #include "support/gui/XTools.h"
 
 namespace fs = std::filesystem;
@@ -134,32 +135,21 @@ std::string Describe(const STableRead& table)
     return text;
 }
 
-class AccessibilityTree : public ::testing::Test
+class AccessibilityTree : public ::testing::Test, protected vel::test::VelmainRun
 {
 protected:
     void SetUp() override
     {
-        if (!ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
+        StartServer();
+        if (IsSkipped())
+            return;
         std::string why;
         m_bus = vel::test::AccessibilityBus::Shared(why);
         ASSERT_NE(m_bus, nullptr) << why;
-        m_server.Start();
-        vel::test::WriteKlurls(m_home.DataHome(), m_server.Port());
-        fs::create_directories(vel::test::ProfileFolder(m_home));
-        CProfile profile(vel::test::ProfileFile(m_home));
-        profile.WriteString(L"DESIGN", L"WINDOWPOS",
-            CString(L"0 0 " + std::to_wstring(kWidth) + L" " + std::to_wstring(kHeight) + L" 1"));
-        profile.WriteInt(L"DESIGN", L"MAINSPLITTER", kMainSash);
+        PlaceMainWindow(kWidth, kHeight, kMainSash);
     }
 
-    void TearDown() override
-    {
-        if (m_velmain)
-            m_velmain->Stop();
-    }
-
-    std::string Log() const { return vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)); }
+    void TearDown() override { StopVelmain(); }
 
     // What velmain wrote to its standard error, when the test keeps it (StartToTheLogin).
     fs::path ErrorFile() const { return m_home.Root() / "velmain-stderr.txt"; }
@@ -191,17 +181,6 @@ protected:
         vel::test::RunTool("xdotool",
             {"mousemove", "--sync", std::to_string(m_frame.x + point.first), std::to_string(m_frame.y + point.second),
                 "click", std::to_string(button)});
-    }
-
-    bool WaitForLogAfter(const std::string& text, std::size_t mark, std::chrono::milliseconds patience = 20s) const
-    {
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
-        while (Log().find(text, mark) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(50ms);
-        }
-        return true;
     }
 
     // velmain logged in as the demo agent, its main window up; the program's object of the tree.
@@ -246,24 +225,20 @@ protected:
     // The result table named `name` once it has rows; nullptr within the patience.
     AccessibleRef WaitForTable(const AccessibleRef& application, const std::string& name)
     {
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(20s);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const auto nodes = ShowingTree(application);
-            AccessibleRef table = vel::test::FindShowing(
-                nodes, "table", [&](const std::string& found) { return found.rfind(name, 0) == 0; });
-            if (table && ReadTable(table.get()).rows > 0)
-                return table;
-            std::this_thread::sleep_for(200ms);
-        }
-        return nullptr;
+        AccessibleRef table;
+        const bool found = vel::test::PollUntil(
+            [&] {
+                const auto nodes = ShowingTree(application);
+                table = vel::test::FindShowing(
+                    nodes, "table", [&](const std::string& found) { return found.rfind(name, 0) == 0; });
+                return table && ReadTable(table.get()).rows > 0;
+            },
+            20s);
+        return found ? table : nullptr;
     }
 
-    vel::test::TempHome m_home;
-    vel::test::TestServerProcess m_server;
     vel::test::AccessibilityBus* m_bus = nullptr;
-    std::optional<ChildProcess> m_velmain;
     std::optional<vel::test::SWindow> m_dialog;
-    vel::test::SWindow m_frame;
 };
 
 TEST_F(AccessibilityTree, TheLoginDialogNamesEveryControlAndItsLoginButtonPresses)
@@ -317,7 +292,7 @@ TEST_F(AccessibilityTree, TheResultGridsAreTablesAndAMoveInTheOffersNamesTheOffe
 
     const std::size_t mark = Log().size();
     ClickAt(kRegionsRefresh);
-    ASSERT_TRUE(WaitForLogAfter("GW1 - SetData - FILL GRID", mark)) << "the regions never reached the grid";
+    ASSERT_TRUE(WaitForLogAfter(mark, "GW1 - SetData - FILL GRID")) << "the regions never reached the grid";
     ClickAt(kFirstRegion);
     ASSERT_TRUE(vel::test::WaitForInkAround({m_frame.x + kFirstHotel.first, m_frame.y + kFirstHotel.second}));
     ClickAt(kFirstHotel);

@@ -119,24 +119,6 @@ protected:
         ASSERT_NE(m_app.Agent().m_session.GetReservationSystems() & 0x40, 0u) << "the demo agent may use the mask";
     }
 
-    CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
-    CGridView2& Hotels() { return dynamic_cast<CGridView2&>(Grid(GridKind::Hotels)); }
-    CGridView3& Offers() { return dynamic_cast<CGridView3&>(Grid(GridKind::Offers)); }
-
-    static constexpr auto kSearchWait = std::chrono::seconds(30);
-
-    void SearchOffers()
-    {
-        wxCommandEvent search(wxEVT_BUTTON, CGridView::IdRefresh);
-        m_frame->Workspaces().GetGridView(GridKind::Regions, FALSE)->GetEventHandler()->ProcessEvent(search);
-        ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Regions).Model().GetRowCount() > 0; }, kSearchWait));
-        Grid(GridKind::Regions).SimulateClick(1, 1);
-        ASSERT_TRUE(RunLoopUntil([&] { return Hotels().Model().GetRowCount() > 1; }, kSearchWait));
-        Hotels().SimulateClick(1, HotelCol::Name);
-        ASSERT_TRUE(
-            RunLoopUntil([&] { return Offers().Model().GetRowCount() >= 2 && !IsRequestRunning(); }, kSearchWait));
-    }
-
     void FocusFrame()
     {
         m_frame->Raise();
@@ -146,13 +128,6 @@ protected:
         vel::test::RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
         ASSERT_TRUE(vel::test::RunLoopUntilHolds([this] { return vel::test::HasTopLevelFocus(*m_frame); }, 20s))
             << "the main window did not get the keyboard focus";
-    }
-
-    // Keys typed from a second thread: the menu one of them opens takes the keys after it while
-    // this thread runs the event loop.
-    static void KeysFromThread(const std::vector<std::string>& keys)
-    {
-        EXPECT_TRUE(vel::test::PressKeysFromThread(keys)) << "the keys were not all handled";
     }
 
     // The offers grid's first row: Home makes it current, the menu key opens its menu, Down walks

@@ -39,6 +39,7 @@
 #include "support/TestFiles.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/VelmainProgram.h"
+#include "support/gui/VelmainRun.h"
 #include "support/gui/XTools.h"
 
 // Last: its X11 macros (None, Status, Bool) would change the headers above.
@@ -154,32 +155,18 @@ struct SFailingDisk
     UINT noticeId;
 };
 
-class CacheFaultsProgram : public ::testing::TestWithParam<SFailingDisk>
+class CacheFaultsProgram : public ::testing::TestWithParam<SFailingDisk>, protected vel::test::VelmainRun
 {
 protected:
     void SetUp() override
     {
-        if (!ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
-        m_server->Start();
-        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
-        fs::create_directories(vel::test::ProfileFolder(m_home));
-        CProfile profile(vel::test::ProfileFile(m_home));
-        profile.WriteString(L"DESIGN", L"WINDOWPOS",
-            CString(L"0 0 " + std::to_wstring(kWidth) + L" " + std::to_wstring(kHeight) + L" 1"));
-        profile.WriteInt(L"DESIGN", L"MAINSPLITTER", kMainSash);
+        StartServer();
+        if (IsSkipped())
+            return;
+        PlaceMainWindow(kWidth, kHeight, kMainSash);
     }
 
-    void TearDown() override
-    {
-        if (m_velmain)
-            m_velmain->Stop();
-    }
-
-    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
-    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
-    std::string Log() const { return vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)); }
+    void TearDown() override { StopVelmain(); }
 
     // Reads the child's reports for `patience`, or until `done` holds; keeps each box's text and
     // answers the open box on top with Enter, as the agent would.
@@ -269,10 +256,6 @@ protected:
         return count;
     }
 
-    vel::test::TempHome m_home;
-    std::optional<vel::test::TestServerProcess> m_server;
-    std::optional<ChildProcess> m_velmain;
-    vel::test::SWindow m_frame;
     std::vector<std::string> m_boxes;
     // The X windows of the boxes on screen, the latest last.
     std::vector<std::string> m_open;

@@ -95,31 +95,6 @@ protected:
     // Before the main window is made: the agent whose session the tests use.
     virtual void ArrangeDeskAgent() { }
 
-    std::string ServerLogSince(std::size_t mark) const
-    {
-        const std::string log = ServerLog();
-        return mark < log.size() ? log.substr(mark) : std::string();
-    }
-
-    CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
-    CGridView2& Hotels() { return dynamic_cast<CGridView2&>(Grid(GridKind::Hotels)); }
-    CGridView3& Offers() { return dynamic_cast<CGridView3&>(Grid(GridKind::Offers)); }
-
-    // Each step of a search waits as long as a sanitizer build on a loaded machine needs.
-    static constexpr auto kSearchWait = std::chrono::seconds(30);
-
-    void SearchOffers()
-    {
-        wxCommandEvent search(wxEVT_BUTTON, CGridView::IdRefresh);
-        m_frame->Workspaces().GetGridView(GridKind::Regions, FALSE)->GetEventHandler()->ProcessEvent(search);
-        ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Regions).Model().GetRowCount() > 0; }, kSearchWait));
-        Grid(GridKind::Regions).SimulateClick(1, 1);
-        ASSERT_TRUE(RunLoopUntil([&] { return Hotels().Model().GetRowCount() > 1; }, kSearchWait));
-        Hotels().SimulateClick(1, HotelCol::Name);
-        ASSERT_TRUE(
-            RunLoopUntil([&] { return Offers().Model().GetRowCount() >= 2 && !IsRequestRunning(); }, kSearchWait));
-    }
-
     // Gives the shown window of this title the X focus.
     static void FocusWindowNamed(const std::string& title)
     {
@@ -175,13 +150,6 @@ protected:
         COfferDlgBarBase* bar = m_frame->Bars().GetCurrentBar();
         RunLoopUntil([bar] { return bar->m_carRentalDialog.get() != nullptr; }, 5s);
         return dynamic_cast<CMietwagenDlg*>(bar->m_carRentalDialog.get());
-    }
-
-    // Keys typed from a second thread: a menu or a modal window that one of them opens takes the
-    // keys after it while this thread runs the event loop.
-    static void KeysFromThread(const std::vector<std::string>& keys)
-    {
-        EXPECT_TRUE(vel::test::PressKeysFromThread(keys)) << "the keys were not all handled";
     }
 
     // Tab until the window `id` has the focus; whether it got there.

@@ -33,6 +33,7 @@
 #include "support/TestServerProcess.h"
 #include "support/gui/LoopWaits.h"
 #include "support/gui/VelmainProgram.h"
+#include "support/gui/VelmainRun.h"
 #include "support/gui/XTools.h"
 
 namespace fs = std::filesystem;
@@ -48,74 +49,26 @@ constexpr int kWidth = 1200;
 constexpr int kHeight = 900;
 constexpr int kMainSash = 640;
 
-class CrsExportProgram : public ::testing::Test
+class CrsExportProgram : public ::testing::Test, protected vel::test::VelmainRun
 {
 protected:
     void SetUp() override
     {
-        if (!ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
-        m_server->Start();
-        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
+        StartServer();
+        if (IsSkipped())
+            return;
         const fs::path data = vel::test::VelmoraDataFolder(m_home);
         m_sabre = CStandInTcpClient::InRange(12000, 12250);
         vel::test::WriteFileBytes(data / "sabre_port.ini", std::to_string(m_sabre->Port()) + "\n");
         vel::test::WriteFileBytes(m_home.Home() / ".jackplus" / "local.services",
             "JackPlus.service.local.http.uri=" + m_jackPlus.BaseUri() + "\n");
-        fs::create_directories(vel::test::ProfileFolder(m_home));
-        CProfile profile(vel::test::ProfileFile(m_home));
-        profile.WriteString(L"DESIGN", L"WINDOWPOS",
-            CString(L"0 0 " + std::to_wstring(kWidth) + L" " + std::to_wstring(kHeight) + L" 1"));
-        // The sash would otherwise follow the screen's width.
-        profile.WriteInt(L"DESIGN", L"MAINSPLITTER", kMainSash);
+        PlaceMainWindow(kWidth, kHeight, kMainSash);
     }
 
-    void TearDown() override
-    {
-        if (m_velmain)
-            m_velmain->Stop();
-    }
-
-    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
-    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
-    std::string Log() const { return vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)); }
+    void TearDown() override { StopVelmain(); }
 
     // Whether the server's log shows `text` after `mark` within `patience`.
-    bool WaitForServer(const std::string& text, std::size_t mark, std::chrono::milliseconds patience = 20s) const
-    {
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
-        while (ServerLog().find(text, mark) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(50ms);
-        }
-        return true;
-    }
-
-    bool WaitForLogAfter(const std::string& text, std::size_t mark, std::chrono::milliseconds patience = 20s) const
-    {
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
-        while (Log().find(text, mark) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(50ms);
-        }
-        return true;
-    }
-
-    void StartAndLogIn()
-    {
-        m_velmain.emplace(vel::test::StartVelmain(m_home));
-        const auto dialog = vel::test::WaitForWindow(vel::test::kLoginDialogTitle);
-        ASSERT_TRUE(dialog) << "no login dialog\n" << Log();
-        vel::test::TypeLogin(
-            *dialog, vel::test::kDemoUser, vel::test::kDemoPassword, vel::test::kDemoAgency, "crs-export-login");
-        ASSERT_TRUE(vel::test::WaitForLog(m_home, "Ende HandelLogin", 30s)) << Log();
-        const auto frame = vel::test::WaitForWindow(vel::test::kDemoAgentTitle);
-        ASSERT_TRUE(frame) << "the main window does not name the demo agent";
-        m_frame = *frame;
-    }
+    void StartAndLogIn() { VelmainRun::StartAndLogIn(vel::test::kDemoAgent, "crs-export-login"); }
 
     // A point of the main window's client area, on the screen.
     std::pair<int, int> OnScreen(std::pair<int, int> point) const
@@ -138,16 +91,16 @@ protected:
         std::size_t mark = ServerLog().size();
         const std::size_t logMark = Log().size();
         ClickAt(kRegionsRefresh.first, kRegionsRefresh.second);
-        ASSERT_TRUE(WaitForServer("gebietsanzahl=", mark)) << "no regions search";
+        ASSERT_TRUE(WaitForServerAfter(mark, "gebietsanzahl=")) << "no regions search";
         // A click on a region row finds a row only once the answer is in the grid.
-        ASSERT_TRUE(WaitForLogAfter("GW1 - SetData - FILL GRID", logMark)) << "the regions never reached the grid";
+        ASSERT_TRUE(WaitForLogAfter(logMark, "GW1 - SetData - FILL GRID")) << "the regions never reached the grid";
         mark = ServerLog().size();
         ClickAt(kFirstRegion.first, kFirstRegion.second);
-        ASSERT_TRUE(WaitForServer("hotelanzahl=", mark)) << "no hotels search";
+        ASSERT_TRUE(WaitForServerAfter(mark, "hotelanzahl=")) << "no hotels search";
         ASSERT_TRUE(vel::test::WaitForInkAround(OnScreen(kFirstHotel))) << "the hotels never reached the grid";
         mark = ServerLog().size();
         ClickAt(kFirstHotel.first, kFirstHotel.second);
-        ASSERT_TRUE(WaitForServer("formatierung=11776", mark)) << "no offers search";
+        ASSERT_TRUE(WaitForServerAfter(mark, "formatierung=11776")) << "no offers search";
         ASSERT_TRUE(vel::test::WaitForInkAround(OnScreen(kFirstOffer))) << "the offers never reached the grid";
         vel::test::Screenshot("crs-export-offers");
     }
@@ -230,12 +183,12 @@ protected:
     {
         const std::size_t mark = Log().size();
         OfferMenu(3);
-        if (!WaitForLogAfter("menu command 300", mark, 10s)) {
+        if (!WaitForLogAfter(mark, "menu command 300", 10s)) {
             ADD_FAILURE() << "the menu's fourth item is not the price comparison\n" << Log().substr(mark);
             return std::nullopt;
         }
         const auto window = vel::test::WaitForWindow("^Preisvergleich");
-        if (!window || !WaitForLogAfter("Preisvergleich: alle ", mark, 30s)) {
+        if (!window || !WaitForLogAfter(mark, "Preisvergleich: alle ", 30s)) {
             ADD_FAILURE() << "no price comparison that checked its rows";
             return std::nullopt;
         }
@@ -256,12 +209,8 @@ protected:
     static constexpr std::pair<int, int> kTargetBox{138, 412};
     static constexpr std::pair<int, int> kTransferButton{343, 411};
 
-    vel::test::TempHome m_home;
-    std::optional<vel::test::TestServerProcess> m_server;
     std::unique_ptr<CStandInTcpClient> m_sabre;
     CStandInJackPlusService m_jackPlus;
-    std::optional<ChildProcess> m_velmain;
-    SWindow m_frame;
 };
 
 }  // namespace
@@ -279,7 +228,7 @@ TEST_F(CrsExportProgram, ThePriceComparisonHandsTheOfferToTheSabreClientAndToJac
     for (const char* key : {"Down", "Tab", "Tab", "Return"})
         vel::test::PressKey(key);
     ASSERT_TRUE(m_sabre->WaitForRecords(1, vel::test::Patience(20s))) << Log().substr(mark);
-    ASSERT_TRUE(WaitForLogAfter("Export to Merlin-Web delivered", mark)) << Log().substr(mark);
+    ASSERT_TRUE(WaitForLogAfter(mark, "Export to Merlin-Web delivered")) << Log().substr(mark);
     vel::test::Screenshot("crs-export-sabre-status");
     std::vector<std::string> queries = ExportQueries();
     ASSERT_EQ(queries.size(), 1u);
@@ -313,7 +262,7 @@ TEST_F(CrsExportProgram, ThePriceComparisonHandsTheOfferToTheSabreClientAndToJac
     clickIn(kTransferButton);
     vel::test::PollUntil([&] { return !m_jackPlus.Calls().empty(); });
     ASSERT_EQ(m_jackPlus.Calls().size(), 1u) << Log().substr(mark);
-    ASSERT_TRUE(WaitForLogAfter("Export to JackPlus delivered", mark)) << Log().substr(mark);
+    ASSERT_TRUE(WaitForLogAfter(mark, "Export to JackPlus delivered")) << Log().substr(mark);
     queries = ExportQueries();
     ASSERT_EQ(queries.size(), 2u);
     EXPECT_NE(queries[1].find("&crs=JackPlus"), std::string::npos) << queries[1];
@@ -339,11 +288,11 @@ TEST_F(CrsExportProgram, TheOffersMenuMarksTheOfferForTheServiceCenter)
     const auto markFor = [&](int row, const std::string& picture) -> std::string {
         const std::size_t mark = Log().size();
         OfferMenu(6, row);
-        EXPECT_TRUE(WaitForLogAfter("menu command 120 for offer ", mark, 10s))
+        EXPECT_TRUE(WaitForLogAfter(mark, "menu command 120 for offer ", 10s))
             << "the seventh item is not the ServiceCenter's mark";
         const auto dialog = vel::test::WaitForWindow("^Datenübertragung ins ServiceCenter$");
         EXPECT_TRUE(dialog);
-        EXPECT_TRUE(WaitForLogAfter("SC -> Alle Vakanzen angefragt", mark, 30s)) << Log().substr(mark);
+        EXPECT_TRUE(WaitForLogAfter(mark, "SC -> Alle Vakanzen angefragt", 30s)) << Log().substr(mark);
         if (!dialog)
             return {};
         vel::test::Focus(*dialog);
@@ -358,7 +307,7 @@ TEST_F(CrsExportProgram, TheOffersMenuMarksTheOfferForTheServiceCenter)
     std::size_t mark = Log().size();
     const std::string bookedOut = markFor(0, "crs-export-sc-booked-out");
     ASSERT_EQ(std::stoll(bookedOut) % 4, 1) << "the test server's vacancy check books out " << bookedOut;
-    ASSERT_TRUE(WaitForLogAfter("SC ERROR => Übergabestring ist leer", mark)) << Log().substr(mark);
+    ASSERT_TRUE(WaitForLogAfter(mark, "SC ERROR => Übergabestring ist leer")) << Log().substr(mark);
     const auto told = vel::test::WaitForWindow(".", vel::test::IsMessageBox, 10s);
     ASSERT_TRUE(told) << "the agent is not told that nothing went";
     vel::test::Screenshot("crs-export-sc-nothing-ticked");
@@ -369,7 +318,7 @@ TEST_F(CrsExportProgram, TheOffersMenuMarksTheOfferForTheServiceCenter)
     mark = Log().size();
     const std::string open = markFor(2, "crs-export-sc-dialog");
     ASSERT_EQ(std::stoll(open) % 4, 3) << "the test server's vacancy check leaves " << open << " open";
-    ASSERT_TRUE(WaitForLogAfter("Übertrag beendet mit 1 von 1 Angeboten", mark)) << Log().substr(mark);
+    ASSERT_TRUE(WaitForLogAfter(mark, "Übertrag beendet mit 1 von 1 Angeboten")) << Log().substr(mark);
     vel::test::Screenshot("crs-export-sc-status");
     const std::vector<Json::Value> added = ServiceCenterJobs("addSCOFFER");
     ASSERT_EQ(added.size(), 1u);
@@ -383,8 +332,8 @@ TEST_F(CrsExportProgram, TheOffersMenuMarksTheOfferForTheServiceCenter)
     // The menu's "ServiceCenter" shows the ServiceCenter tab (its page loaded at the login).
     mark = Log().size();
     OfferMenu(5, 2);
-    EXPECT_TRUE(WaitForLogAfter("menu command 121", mark, 10s)) << "the sixth item is not the ServiceCenter";
-    EXPECT_TRUE(WaitForLogAfter("Kundentab gewählt: 'ServiceCenter (1)'", mark)) << Log().substr(mark);
+    EXPECT_TRUE(WaitForLogAfter(mark, "menu command 121", 10s)) << "the sixth item is not the ServiceCenter";
+    EXPECT_TRUE(WaitForLogAfter(mark, "Kundentab gewählt: 'ServiceCenter (1)'")) << Log().substr(mark);
     vel::test::PauseForPicture(1s);
     vel::test::Screenshot("crs-export-sc-tab");
 }

@@ -26,6 +26,7 @@
 #include "support/gui/LoopWaits.h"
 #include "support/LogLines.h"
 #include "support/gui/VelmainProgram.h"
+#include "support/gui/VelmainRun.h"
 #include "support/gui/XTools.h"
 
 namespace fs = std::filesystem;
@@ -42,52 +43,14 @@ constexpr const char* kSecondFlight = "77082306";
 
 constexpr const char* kOfferLogPath = "/klvelmoapplications/bookingmaskflight/public/offer";
 
-class FlightFormProgram : public ::testing::Test
+class FlightFormProgram : public ::testing::Test, protected vel::test::VelmainRun
 {
 protected:
-    void SetUp() override
-    {
-        if (!ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
-        m_server->Start();
-        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
-    }
+    void SetUp() override { StartServer(); }
 
-    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
-    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
-    std::string Log() const { return vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)); }
     std::string Both() const { return "the log:\n" + Log() + "\nthe server's log:\n" + ServerLog(); }
 
-    // Whether the program's log shows `text` after its first `offset` bytes, within `patience`.
-    bool WaitForLogAfter(std::size_t offset, const std::string& text, std::chrono::milliseconds patience = 20s) const
-    {
-        return vel::test::PollUntil([&] { return Log().find(text, offset) != std::string::npos; }, patience);
-    }
-
-    // The first line of the server's log after `offset` that holds all of `parts`, once there is one.
-    std::optional<std::string> ServerLineAfter(
-        std::size_t offset, std::initializer_list<std::string> parts, std::chrono::milliseconds patience = 20s) const
-    {
-        std::optional<std::string> found;
-        vel::test::PollUntil(
-            [&] { return (found = vel::test::FindLogLine(ServerLog(), offset, parts)).has_value(); }, patience);
-        return found;
-    }
-
-    void StartAndLogIn()
-    {
-        m_velmain.emplace(vel::test::StartVelmain(m_home));
-        const auto dialog = vel::test::WaitForWindow(vel::test::kLoginDialogTitle);
-        ASSERT_TRUE(dialog) << "no login dialog\n" << Log();
-        vel::test::TypeLogin(
-            *dialog, vel::test::kDemoUser, vel::test::kDemoPassword, vel::test::kDemoAgency, "flight-form-login");
-        const auto frame = vel::test::WaitForWindow(vel::test::kDemoAgentTitle);
-        ASSERT_TRUE(frame) << "the main window does not name the demo agent\n" << Log();
-        // The frame's set-up for the agent runs on after the title changed, to the end of the login.
-        ASSERT_TRUE(vel::test::WaitForLog(m_home, "Ende HandelLogin")) << Log();
-        m_frame = *frame;
-    }
+    void StartAndLogIn() { VelmainRun::StartAndLogIn(vel::test::kDemoAgent, "flight-form-login"); }
 
     // A point of the main window, from its top-left corner.
     std::pair<int, int> At(int x, int y) const { return {m_frame.x + x, m_frame.y + y}; }
@@ -174,11 +137,6 @@ protected:
             << *line;
         EXPECT_NE(line->find("session-fp=" + SessionFingerprint("VS-" + offerId)), std::string::npos) << *line;
     }
-
-    vel::test::TempHome m_home;
-    std::optional<vel::test::TestServerProcess> m_server;
-    std::optional<ChildProcess> m_velmain;
-    SWindow m_frame;
 };
 
 }  // namespace

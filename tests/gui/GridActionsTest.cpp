@@ -98,9 +98,6 @@ protected:
         return jobs;
     }
 
-    CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
-    CGridView2& Hotels() { return dynamic_cast<CGridView2&>(Grid(GridKind::Hotels)); }
-    CGridView3& Offers() { return dynamic_cast<CGridView3&>(Grid(GridKind::Offers)); }
     CGridView& HotelsView() { return *m_frame->Workspaces().GetGridView(GridKind::Hotels, FALSE); }
 
     void Menu(UINT command)

@@ -50,20 +50,9 @@ protected:
     // The grids take their captions from the string tables when they are made.
     void ArrangeApplication() override { SetAppLanguage(GetParam().language); }
 
-    CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
-
     void SearchToTheOffers()
     {
-        wxCommandEvent search(wxEVT_BUTTON, CGridView::IdRefresh);
-        m_frame->Workspaces().GetGridView(GridKind::Regions, FALSE)->GetEventHandler()->ProcessEvent(search);
-        ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Regions).Model().GetRowCount() > 0; }, 20s))
-            << "the regions grid stays empty: " << ServerLog();
-        Grid(GridKind::Regions).SimulateClick(1, RegionCol::ColRegion);
-        ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Hotels).Model().GetRowCount() > 1; }, 20s)) << "no hotels";
-        Grid(GridKind::Hotels).SimulateClick(1, HotelCol::Name);
-        ASSERT_TRUE(
-            RunLoopUntil([&] { return Grid(GridKind::Offers).Model().GetRowCount() >= 2 && !IsRequestRunning(); }, 20s))
-            << "no offers";
+        ASSERT_NO_FATAL_FAILURE(SearchOffers());
         ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
     }
 

@@ -149,23 +149,14 @@ public:
     ISearchResultGrid* grid = nullptr;
 };
 
-class HotelsGrid : public vel::test::GridTestBase
+class HotelsGrid : public vel::test::GridTestBase, protected vel::test::SearchStandIn
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
-        m_server.OnGet(kSearchPath, [this](const httplib::Request& request, httplib::Response& response) {
-            std::unique_lock lock(m_mutex);
-            m_requests.push_back(request.target);
-            // The answer of the moment the request came; a held request waits for Release.
-            const std::string answer = m_answer;
-            if (request.target.find("hold=1") != std::string::npos)
-                m_released.wait_for(lock, 10s, [this] { return m_release; });
-            response.set_content(answer, "text/plain; charset=utf-8");
-            ++m_answered;
-        });
-        m_server.Start();
+        // The answer of the moment the request came; a held request waits for Release.
+        StartSearchStandIn(kSearchPath, EHeldAnswer::OfArrival);
         vel::test::UseLoopbackServer(m_server.Port());
         vel::test::LogInGermanAgent(m_app, CString(Utf8ToWide(std::string(kSearchPath) + "?VERSION=5").c_str()));
         m_bar = new ChoiceRecordingBar(m_frame, m_app.SearchContext(), 352);
@@ -177,13 +168,6 @@ protected:
         Release();
         RequestThreadData(nullptr, false, false);
         RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
-    }
-
-    void Release()
-    {
-        std::lock_guard lock(m_mutex);
-        m_release = true;
-        m_released.notify_all();
     }
 
     void CreateGrid(int port = 654)
@@ -204,25 +188,6 @@ protected:
         m_frame->Layout();
     }
 
-    void SetAnswer(const std::string& answer)
-    {
-        std::lock_guard lock(m_mutex);
-        m_answer = answer;
-    }
-
-    std::vector<std::string> Requests()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_requests;
-    }
-
-    // How many requests the server has answered (a held one only once it is released).
-    std::size_t Answered()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_answered;
-    }
-
     void WaitForAnswer(std::size_t before)
     {
         ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() > before && !IsRequestRunning(); }));
@@ -237,13 +202,7 @@ protected:
         WaitForAnswer(before);
     }
 
-    std::vector<CString> Column(int col) const
-    {
-        std::vector<CString> values;
-        for (int row = 1; row <= m_grid->Model().GetRowCount(); ++row)
-            values.push_back(m_grid->Model().GetValue(row, col));
-        return values;
-    }
+    std::vector<CString> Column(int col) const { return vel::test::ColumnValues(m_grid->Model(), col); }
 
     void ChoosePlace(const CString& text)
     {
@@ -261,14 +220,6 @@ protected:
 
     int HotelChoices() const { return static_cast<int>(m_bar->choices.size()); }
 
-    std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_release = false;
-    std::string m_answer;
-    std::vector<std::string> m_requests;
-    std::size_t m_answered = 0;
-    // After the state its handlers use, so it stops before that goes.
-    CTestServer m_server;
     ChoiceRecordingBar* m_bar = nullptr;
     HotelsView* m_view = nullptr;
     CGridView2* m_grid = nullptr;

@@ -414,10 +414,7 @@ TEST_F(MainFrameCommands, HelpAboutShowsTheVersionAndYearOpensIniDebugAndCopiesT
     std::string version, maker, clipboard;
     bool terminalIdShown = true, iniDebugShown = false, iniDebugOpened = false;
     std::atomic<int> stage{0};
-    const auto waitWhile = [&](int current) {
-        for (int i = 0; i < 100 && stage == current; ++i)
-            std::this_thread::sleep_for(50ms);
-    };
+    const auto waitWhile = [&](int current) { vel::test::PollUntil([&] { return stage != current; }, 5s); };
     const auto clipboardText = [] {
         std::string text;
         if (wxTheClipboard->Open()) {

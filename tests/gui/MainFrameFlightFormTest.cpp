@@ -34,6 +34,7 @@
 #include "shell/ui/BookingViewPlaceholder.h"
 #include "shell/ui/TabDlgBar.h"
 #include "support/TempHome.h"
+#include "support/gui/FrameInHome.h"
 #include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -46,14 +47,17 @@ namespace {
 
 constexpr const char* kSessionId = "SID-4f1c&9+ä";
 
-class MainFrameFlightForm : public ::testing::Test
+class MainFrameFlightForm : public vel::test::FrameInHome
 {
 protected:
-    void SetUp() override
+    MainFrameFlightForm()
+        : FrameInHome({.loginHook = false})
     {
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
+        m_answer = IDOK;
+    }
+
+    void ArrangeApplication() override
+    {
         // The form runs in the booking-view host, a process of its own that trusts only the
         // system's certificates: the form page is served over plain HTTP here (AerofolioViewTest
         // has the form over HTTPS).
@@ -72,22 +76,15 @@ protected:
 
         m_app.MutableAgent().SetSessionId(CString(Utf8ToWide(kSessionId).c_str()));
         m_app.MutableAgent().m_strUserName = L"meier";
-        m_frame = new CMainFrame();
-        m_frame->SetQuestion([this](UINT question) {
-            m_questions.push_back(question);
-            return IDOK;
-        });
-        m_frame->SetSize(1000, 700);
-        m_frame->Show();
     }
+
+    void ArrangeFrame() override { m_frame->SetSize(1000, 700); }
+
+    void FrameGone() override { m_server.reset(); }
 
     void TearDown() override
     {
-        m_frame->SetQuestion([](UINT) { return IDYES; });
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-        m_server.reset();
-        CProfile::Close();
+        FrameInHome::TearDown();
         CBookingViewPluginCache::Instance().SetStartPatience(30s);
         CBookingViewPluginCache::Instance().ForgetRefusals();
     }
@@ -165,14 +162,9 @@ protected:
         return count;
     }
 
-    vel::test::TempHome m_home;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
     std::mutex m_logLock;
     std::vector<std::string> m_log;
     std::unique_ptr<CTestServer> m_server;
-    CMainFrame* m_frame = nullptr;
-    std::vector<UINT> m_questions;
 };
 
 TEST_F(MainFrameFlightForm, OneTabTakesTheSessionOnceAndEveryOffer)

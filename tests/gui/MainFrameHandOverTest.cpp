@@ -48,6 +48,7 @@
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "support/gui/XTools.h"
+#include "support/gui/FrameInHome.h"
 #include "support/gui/LoopWaits.h"
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/ColorTabCtrl.h"
@@ -87,7 +88,7 @@ CODR_OfferData OfferOf(const wchar_t* id)
     return offer;
 }
 
-class MainFrameHandOvers : public ::testing::Test
+class MainFrameHandOvers : public vel::test::FrameInHome
 {
 protected:
     struct PageCall
@@ -97,17 +98,15 @@ protected:
         int selectedTab;  // the tab strip's selection when the page was called
     };
 
+    MainFrameHandOvers()
+        : FrameInHome({.loginHook = false})
+    { }
+
     void SetUp() override
     {
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        m_frame = new CMainFrame();
-        m_frame->SetQuestion([this](UINT question) {
-            m_questions.push_back(question);
-            return IDYES;
-        });
-        m_frame->Show();
+        FrameInHome::SetUp();
+        if (HasFatalFailure())
+            return;
         m_barMessages.Watch(m_frame->Bars().GetMainBar());
         m_page = new CKLHtmlView(m_frame);
         m_page->Hide();
@@ -120,17 +119,9 @@ protected:
             return TRUE;
         });
         handOvers.SetLoginRunner([this](const CString&, const CString&, const CString&, int, DWORD) {
-            ++m_logins;
+            ++m_handOverLogins;
             return IDOK;
         });
-    }
-
-    void TearDown() override
-    {
-        m_frame->SetQuestion([](UINT) { return IDYES; });
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
     }
 
     // Customer tabs: 1 "Meier" (widget customer tab), 2 the web booking mask; the mask is selected.
@@ -146,15 +137,11 @@ protected:
         return RunLoopUntil([&] { return m_pageCalls.size() >= count; }, 3s);
     }
 
-    vel::test::TempHome m_home;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
-    CMainFrame* m_frame = nullptr;
     vel::test::CBarMessageRecorder m_barMessages;
     CKLHtmlView* m_page = nullptr;
     std::vector<PageCall> m_pageCalls;
-    std::vector<UINT> m_questions;
-    int m_logins = 0;
+    // The hand-overs' own logins (another agent's start).
+    int m_handOverLogins = 0;
 };
 
 TEST_F(MainFrameHandOvers, TwoPostingsWithinTheDelayCarryOutTheSecondOnce)
@@ -402,7 +389,7 @@ TEST_F(MainFrameHandOvers, ASecondStartsWebStartFillsANewCustomerTabOnce)
     server.Stop();
     EXPECT_EQ(result, CHandOverClient::EResult::Delivered);
     EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), before + 1);
-    EXPECT_EQ(m_logins, 1) << "nobody was logged in";
+    EXPECT_EQ(m_handOverLogins, 1) << "nobody was logged in";
     // The hotel-only radio applied the record to the form and dropped it; the "keep" flag went
     // with it.
     COfferDlgBar* bar = m_frame->Bars().GetMainBar();
@@ -483,7 +470,7 @@ TEST_F(MainFrameHandOvers, ALinkThatLogsInAnotherAgentAsksOnEveryRoadAndNoChange
             LogInFixtureAgent(m_app);
         const DWORD kid = m_app.Agent().m_session.GetKid();
         m_questions.clear();
-        m_logins = 0;
+        m_handOverLogins = 0;
         m_frame->SetQuestion([&](UINT question) {
             m_questions.push_back(question);
             return test.answer;
@@ -497,7 +484,7 @@ TEST_F(MainFrameHandOvers, ALinkThatLogsInAnotherAgentAsksOnEveryRoadAndNoChange
         SendMessage(m_frame->GetSafeHwnd(), WM_VRWEBSTART, test.sender, reinterpret_cast<LPARAM>(&url));
         ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the frame did not come to rest after the answer";
         EXPECT_EQ(m_questions, std::vector<UINT>{test.question});
-        EXPECT_EQ(m_logins, test.logins);
+        EXPECT_EQ(m_handOverLogins, test.logins);
         EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), workspaces + test.logins) << "the search follows only a Yes";
         EXPECT_EQ(m_app.Agent().m_session.GetKid(), kid);
         if (test.answer == IDNO) {
@@ -518,17 +505,17 @@ TEST_F(MainFrameHandOvers, ACancelledStartLoginLeavesTheEndToTheApplication)
     int ends = 0;
     m_frame->HandOvers().SetCancelledLoginEnd([&] { ++ends; });
     m_frame->HandOvers().SetLoginRunner([this](const CString&, const CString&, const CString&, int, DWORD) {
-        ++m_logins;
+        ++m_handOverLogins;
         return IDCANCEL;
     });
     for (const auto& [name, start] : starts) {
         SCOPED_TRACE(name);
         ends = 0;
-        m_logins = 0;
+        m_handOverLogins = 0;
         CString url = start;
         SendMessage(m_frame->GetSafeHwnd(), CProtocolUrl::IdlePassMessage(url), HANDOVER_FROM_IDLE_PASS,
             reinterpret_cast<LPARAM>(&url));
-        EXPECT_EQ(m_logins, 1);
+        EXPECT_EQ(m_handOverLogins, 1);
         EXPECT_EQ(ends, 1) << "nobody is logged in after the cancel";
         // The handler that ran the login is still on the stack of whoever sent the URL.
         EXPECT_FALSE(m_frame->IsBeingDeleted());
@@ -733,12 +720,7 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
     reader.Start(20);
     std::atomic<bool> done{false};
     std::thread agent([&] {
-        const auto waitFor = [](const std::function<bool()>& seen) {
-            const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(10s);
-            while (!seen() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(5ms);
-            return seen();
-        };
+        const auto waitFor = [](const std::function<bool()>& seen) { return vel::test::PollUntil(seen, 10s); };
         for (const std::string& key : keys) {
             vel::test::RunTool("xdotool", {"key", "--clearmodifiers", key});
             ++typed;

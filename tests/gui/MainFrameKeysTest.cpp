@@ -36,6 +36,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/gui/FrameInHome.h"
 #include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -57,25 +58,23 @@ constexpr int ButtonOf(int kind)
     return 10 + kind;
 }
 
-class MainFrameKeys : public ::testing::Test
+class MainFrameKeys : public vel::test::FrameInHome
 {
 protected:
+    MainFrameKeys()
+        : FrameInHome({.needsXdotool = true,
+              .programOfTheStart = true,
+              .loginHook = false,
+              .place = wxRect(0, 0, 1280, 900),
+              .waitUntilShown = true,
+              .endRequests = true})
+    { }
+
     void SetUp() override
     {
-        if (!vel::test::ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        fs::create_directories(m_home.ConfigHome());
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
-        m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
-        m_frame = new CMainFrame();
-        m_frame->SetQuestion([](UINT) { return IDYES; });
-        m_frame->SetPosition(wxPoint(0, 0));
-        m_frame->SetSize(wxSize(1280, 900));
-        m_frame->Show();
-        ASSERT_TRUE(vel::test::WaitUntilShown(*m_frame));
+        FrameInHome::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         LogIn();
         m_frame->HandelLogin(SLoginResult{});
         vel::test::RunLoopUntilLaidOut();
@@ -85,17 +84,6 @@ protected:
             if (m_places.empty() || m_places.back() != place)
                 m_places.push_back(place);
         });
-    }
-
-    void TearDown() override
-    {
-        if (m_frame != nullptr) {
-            RequestThreadData(nullptr, false, false);
-            RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
-            m_frame->Destroy();
-        }
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
     }
 
     // The login fixture's agent of the German market, as the login sequence leaves it.
@@ -162,10 +150,6 @@ protected:
         return ToWx(label).utf8_string();
     }
 
-    vel::test::TempHome m_home;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
-    CMainFrame* m_frame = nullptr;
     std::vector<int> m_places;
 };
 

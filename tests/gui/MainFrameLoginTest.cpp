@@ -46,6 +46,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gui/FrameInHome.h"
 #include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 
@@ -118,34 +119,16 @@ bool HasMenuItem(CMainFrame& frame, UINT command)
     return frame.GetMenuBar()->FindItem(CMainMenu::ItemId(command)) != nullptr;
 }
 
-class MainFrameLogin : public ::testing::Test
+class MainFrameLogin : public vel::test::FrameInHome
 {
 protected:
-    void SetUp() override
+    MainFrameLogin()
+        : FrameInHome({.sharedHome = &ProcessHome(), .programOfTheStart = true, .place = wxRect(0, 0, 1100, 700)})
+    { }
+
+    int AnswerQuestion(UINT question) override
     {
-        ProcessHome();
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        CProfile::OpenFile(ProcessHome().ConfigHome() / "profile.sqlite");
-        m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
-        m_app.MutableProgram().m_strLanguage = L"LANG_GERMAN";
-        m_frame = new CMainFrame();
-        m_frame->SetSize(wxRect(0, 0, 1100, 700));
-        m_frame->SetQuestion([this](UINT question) {
-            m_questions.push_back(question);
-            return question == IDS_LANGUAGE_SWITCH_QUESTION ? m_languageAnswer : IDYES;
-        });
-        m_frame->SetLoginRunner([this](int kid) {
-            m_logins.push_back(kid);
-            return IDCANCEL;
-        });
-        m_frame->Show();
-    }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
+        return question == IDS_LANGUAGE_SWITCH_QUESTION ? m_languageAnswer : IDYES;
     }
 
     // The session of a login answer, as the login sequence leaves it to the frame.
@@ -173,11 +156,6 @@ protected:
         return result;
     }
 
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
-    CMainFrame* m_frame = nullptr;
-    std::vector<UINT> m_questions;
-    std::vector<int> m_logins;
     int m_languageAnswer = IDYES;
 };
 

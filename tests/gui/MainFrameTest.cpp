@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gui/FrameInHome.h"
 #include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 
@@ -53,24 +54,18 @@ vel::test::TempHome& ProcessHome()
     return home;
 }
 
-class MainFrameWindow : public ::testing::Test
+// The frame as it is made: not shown, in the language the tables were left in.
+class MainFrameWindow : public vel::test::FrameInHome
 {
 protected:
-    void SetUp() override
-    {
-        ProcessHome();
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        m_frame = new CMainFrame();
-    }
-    void TearDown() override
-    {
-        if (m_frame != nullptr)
-            m_frame->Destroy();
-    }
-
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
-    CMainFrame* m_frame = nullptr;
+    MainFrameWindow()
+        : FrameInHome({.sharedHome = &ProcessHome(),
+              .profile = false,
+              .german = false,
+              .questionHook = false,
+              .loginHook = false,
+              .show = false})
+    { }
 };
 
 TEST_F(MainFrameWindow, OpensTitledWithTheProductAndFourPanes)

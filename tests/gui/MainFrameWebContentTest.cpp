@@ -50,6 +50,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/gui/FrameInHome.h"
 #include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 #include "support/gui/XTools.h"
@@ -84,33 +85,30 @@ int CountFlags(const CMainFrame& frame, DWORD flags)
     return count;
 }
 
-class MainFrameWebContent : public ::testing::Test
+class MainFrameWebContent : public vel::test::FrameInHome
 {
 protected:
+    MainFrameWebContent()
+        : FrameInHome({.place = wxRect(0, 0, 1100, 700)})
+    { }
+
     void SetUp() override
     {
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
+        FrameInHome::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_barMessages.Watch(m_frame->Bars().GetMainBar());
+    }
+    void ArrangeApplication() override
+    {
         m_app.MutableProgram().m_strVersion = L"5.5.9.1937";
         m_app.MutableAgent().SetSessionId(L"sid 1&2");
         SetShellExecuteDesktop(&m_shell);
-        m_frame = new CMainFrame();
-        m_frame->SetSize(wxRect(0, 0, 1100, 700));
-        m_frame->SetQuestion([](UINT) { return IDYES; });
-        m_frame->SetLoginRunner([this](int kid) {
-            m_logins.push_back(kid);
-            return m_loginAnswer;
-        });
-        m_frame->Show();
-        m_barMessages.Watch(m_frame->Bars().GetMainBar());
     }
     void TearDown() override
     {
         SetShellExecuteDesktop(nullptr);
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
+        FrameInHome::TearDown();
     }
 
     void LogIn()
@@ -129,14 +127,8 @@ protected:
         word = on ? (word | bits) : (word & ~bits);
     }
 
-    vel::test::TempHome m_home;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
     vel::test::RecordingShell m_shell;
-    CMainFrame* m_frame = nullptr;
     vel::test::CBarMessageRecorder m_barMessages;
-    std::vector<int> m_logins;
-    int m_loginAnswer = IDCANCEL;
 };
 
 TEST_F(MainFrameWebContent, WebBookingMaskTabIsMadeOnceWithItsWidgets)

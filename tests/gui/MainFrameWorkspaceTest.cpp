@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "support/gui/FrameInHome.h"
 #include "support/gui/LoopWaits.h"
 #include "support/gui/WxTestSupport.h"
 
@@ -32,57 +33,21 @@ using vel::test::RunLoopUntil;
 
 namespace {
 
-class MainFrameWorkspaces : public ::testing::Test
+// Nobody is logged in: no market of Germany, Austria or Switzerland, the plain quit question is
+// asked (and declined unless a test answers otherwise).
+class MainFrameWorkspaces : public vel::test::FrameInHome
 {
 protected:
-    void SetUp() override
+    MainFrameWorkspaces()
+        : FrameInHome({.loginHook = false})
     {
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
-        // Nobody is logged in: no market of Germany, Austria or Switzerland, the plain quit
-        // question is asked.
+        m_answer = IDNO;
     }
-    void TearDown() override
-    {
-        for (CMainFrame* frame : m_frames) {
-            frame->SetQuestion([](UINT) { return IDYES; });
-            frame->Destroy();
-        }
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
-    }
-
-    CMainFrame* NewFrame()
-    {
-        auto* frame = new CMainFrame();
-        frame->SetQuestion([this](UINT question) {
-            m_questions.push_back(question);
-            return m_answer;
-        });
-        frame->Show();
-        m_frames.push_back(frame);
-        return frame;
-    }
-
-    // The window goes: its placement and splitter sizes are written.
-    void DestroyFrame(CMainFrame* frame)
-    {
-        std::erase(m_frames, frame);
-        frame->Destroy();
-        wxTheApp->ProcessIdle();
-    }
-
-    vel::test::TempHome m_home;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
-    std::vector<CMainFrame*> m_frames;
-    std::vector<UINT> m_questions;
-    int m_answer = IDNO;
 };
 
 TEST_F(MainFrameWorkspaces, NewCustomerTabsGetASplitterOfGridsAndNewIds)
 {
-    CMainFrame* frame = NewFrame();
+    CMainFrame* frame = m_frame;
     ASSERT_EQ(frame->Workspaces().GetWorkspaceCount(), 1);
     const SPLITTER& first = frame->Workspaces().GetWorkspace(0);
     EXPECT_EQ(first.nFlags, WorkspaceFlags::Classic);
@@ -119,7 +84,7 @@ TEST_F(MainFrameWorkspaces, NewCustomerTabsGetASplitterOfGridsAndNewIds)
 
 TEST_F(MainFrameWorkspaces, ClosingKeepsTheLastCustomerTabAndIdsAreNotReused)
 {
-    CMainFrame* frame = NewFrame();
+    CMainFrame* frame = m_frame;
     frame->Workspaces().NewCustomerTab(CString());
     ASSERT_EQ(frame->Workspaces().GetWorkspaceCount(), 2);
     const int closedId = frame->Workspaces().GetCurrentCustomerTabId();
@@ -144,8 +109,10 @@ TEST_F(MainFrameWorkspaces, ClosingKeepsTheLastCustomerTabAndIdsAreNotReused)
 TEST_F(MainFrameWorkspaces, SplitterSizesAndPlacementSurviveANewFrame)
 {
     // Xvfb has no window manager to take a maximised window back to normal: start normal.
+    DestroyFrame();
     CProfile::Instance().WriteString(L"DESIGN", L"WINDOWPOS", L"100 100 900 700 1");
-    CMainFrame* frame = NewFrame();
+    MakeFrame();
+    CMainFrame* frame = m_frame;
     EXPECT_FALSE(frame->IsMaximized());
     EXPECT_EQ(frame->GetRect(), wxRect(100, 100, 800, 600));
     frame->SetSize(wxRect(40, 30, 1000, 720));
@@ -156,14 +123,15 @@ TEST_F(MainFrameWorkspaces, SplitterSizesAndPlacementSurviveANewFrame)
     ASSERT_TRUE(RunLoopUntil([&] {
         return workspace.pSplitter->GetSashPosition() == 420 && workspace.pNestedSplitter->GetSashPosition() == 180;
     }));
-    DestroyFrame(frame);
+    DestroyFrame();
 
     CProfile& profile = CProfile::Instance();
     EXPECT_EQ(profile.GetInt(L"DESIGN", L"MAINSPLITTER", 0), 420);
     EXPECT_EQ(profile.GetInt(L"DESIGN", L"NESTEDSPLITTER", 0), 180);
     EXPECT_EQ(ToWx(profile.GetString(L"DESIGN", L"WINDOWPOS")), "40 30 1040 750 1");
 
-    CMainFrame* again = NewFrame();
+    MakeFrame();
+    CMainFrame* again = m_frame;
     EXPECT_FALSE(again->IsMaximized());
     const SPLITTER& restored = again->Workspaces().GetWorkspace(0);
     ASSERT_TRUE(RunLoopUntil([&] {
@@ -175,7 +143,7 @@ TEST_F(MainFrameWorkspaces, SplitterSizesAndPlacementSurviveANewFrame)
 
 TEST_F(MainFrameWorkspaces, QuittingOutsideGermanSpeakingMarketsAsksYesOrNo)
 {
-    CMainFrame* frame = NewFrame();
+    CMainFrame* frame = m_frame;
     CProfile& profile = CProfile::Instance();
     profile.WriteInt(L"UI", L"RA", 2);
     profile.WriteInt(L"UI", L"ERW", 3);
@@ -187,8 +155,10 @@ TEST_F(MainFrameWorkspaces, QuittingOutsideGermanSpeakingMarketsAsksYesOrNo)
     EXPECT_FALSE(profile.ValueExists(L"DESIGN", L"WINDOWPOS"));
 
     m_answer = IDYES;
-    std::erase(m_frames, frame);
-    EXPECT_TRUE(frame->Close());
+    const bool closed = frame->Close();
+    EXPECT_TRUE(closed);
+    if (closed)
+        m_frame = nullptr;  // wx deletes it
     wxTheApp->ProcessIdle();
     const std::vector<std::pair<const wchar_t*, int>> reset = {
         {L"RA", 4}, {L"FWOA", 0}, {L"FWSZ", 0}, {L"ERW", 1}, {L"FWREI", 1}, {L"VP", 0}, {L"ZI", 0}};
@@ -199,7 +169,7 @@ TEST_F(MainFrameWorkspaces, QuittingOutsideGermanSpeakingMarketsAsksYesOrNo)
 
 TEST_F(MainFrameWorkspaces, PopupPlacementsHaveTheirDefaultSizes)
 {
-    CMainFrame* frame = NewFrame();
+    CMainFrame* frame = m_frame;
     RECT rect;
     frame->GetVacancyPlacement().GetValidRect(rect);
     EXPECT_EQ(rect.right - rect.left, 586);
@@ -213,7 +183,7 @@ TEST_F(MainFrameWorkspaces, PopupPlacementsHaveTheirDefaultSizes)
 
 TEST_F(MainFrameWorkspaces, PictureOfTheFrame)
 {
-    CMainFrame* frame = NewFrame();
+    CMainFrame* frame = m_frame;
     frame->SetSize(wxRect(0, 0, 1100, 700));
     frame->Workspaces().NewCustomerTab(L"Meier");
     ASSERT_TRUE(RunLoopUntil([&] { return frame->Workspaces().GetWorkspace(1).pSplitter->GetClientSize().x > 600; }));

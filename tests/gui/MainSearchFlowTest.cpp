@@ -100,21 +100,6 @@ protected:
         LogInTheVacancyAgent();
     }
 
-    CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
-
-    // A click (or double click) in the middle of a grid cell, as the agent makes it.
-    void ClickCell(int kind, int row, int col, bool twice = false)
-    {
-        CStdGrid& grid = Grid(kind);
-        if (row > 0)
-            grid.ScrollRowIntoView(row);
-        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
-        const wxRect rect = grid.GetCellRectScreen(row, col);
-        Xdotool({"mousemove", "--sync", std::to_string(rect.x + std::min(rect.width / 2, 20)),
-            std::to_string(rect.y + rect.height / 2)});
-        Xdotool({"click", "--repeat", twice ? "2" : "1", "--delay", "80", "1"});
-    }
-
     // The first offer row whose booking id has the remainder the test server reads the vacancy
     // status from; 0 when there is none.
     int OfferRowWithStatus(int status)
@@ -128,55 +113,7 @@ protected:
         return 0;
     }
 
-    COfferDlgBar& Bar() { return *m_frame->Bars().GetMainBar(); }
-    wxWindow& Control(int id) { return *Bar().FindWindow(id); }
     const CGridModel& Regions() { return m_frame->GetGrid(0)->Model(); }
-
-    void Xdotool(std::vector<std::string> arguments)
-    {
-        ASSERT_TRUE(RunTool("xdotool", std::move(arguments)).has_value());
-        ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
-    }
-
-    // A left click in the middle of a control of the bar, as the agent makes it.
-    void ClickOn(int id)
-    {
-        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
-        const wxRect rect = Control(id).GetScreenRect();
-        Xdotool(
-            {"mousemove", "--sync", std::to_string(rect.x + rect.width / 2), std::to_string(rect.y + rect.height / 2)});
-        Xdotool({"click", "1"});
-    }
-
-    // Real keys into a field of the bar that gets the focus first.
-    void TypeInto(int id, const std::string& text)
-    {
-        ClickOn(id);
-        ASSERT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == &Control(id); }, 2s));
-        // Letters beyond ASCII go in as the agent without such a key types them: GTK's unicode
-        // entry (Ctrl+Shift+U, the code, space). xdotool's own way binds a spare key for a moment
-        // and the toolkit may read the key after it was unbound.
-        const wxString wide = wxString::FromUTF8(text);
-        std::string ascii;
-        auto flush = [&] {
-            if (!ascii.empty())
-                Xdotool({"type", "--delay", "40", ascii});
-            ascii.clear();
-        };
-        for (const wxUniChar ch : wide) {
-            if (ch.GetValue() < 0x80) {
-                ascii += static_cast<char>(ch.GetValue());
-                continue;
-            }
-            flush();
-            char code[16];
-            std::snprintf(code, sizeof code, "%x", static_cast<unsigned>(ch.GetValue()));
-            Xdotool({"key", "ctrl+shift+u"});
-            Xdotool({"type", "--delay", "40", code});
-            Xdotool({"key", "space"});
-        }
-        flush();
-    }
 };
 
 TEST_F(MainSearchFlow, AHotelOnlySearchForAPlaceWithAnUmlautFillsTheRegionsGrid)

@@ -139,37 +139,23 @@ std::optional<SWindow> MenuUnderTheBar(const SWindow& frame, const std::set<std:
 // patience.
 std::optional<SWindow> WaitForMenuUnderTheBar(const SWindow& frame, const std::set<std::string>& known)
 {
-    const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(10s);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (const auto open = MenuUnderTheBar(frame, known))
-            return open;
-        std::this_thread::sleep_for(50ms);
-    }
-    return std::nullopt;
+    std::optional<SWindow> open;
+    vel::test::PollUntil([&] { return (open = MenuUnderTheBar(frame, known)).has_value(); }, 10s);
+    return open;
 }
 
 // The menu that is open once GTK has mapped it; none when none opens within the patience.
 std::optional<SWindow> WaitForOpenMenu(const SWindow& frame)
 {
-    const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(10s);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (const auto open = OpenMenuWindow(frame))
-            return open;
-        std::this_thread::sleep_for(50ms);
-    }
-    return std::nullopt;
+    std::optional<SWindow> open;
+    vel::test::PollUntil([&] { return (open = OpenMenuWindow(frame)).has_value(); }, 10s);
+    return open;
 }
 
 // Whether the open menu has closed within the patience.
 bool WaitForNoOpenMenu(const SWindow& frame)
 {
-    const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(10s);
-    while (OpenMenuWindow(frame)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
+    return vel::test::PollUntil([&] { return !OpenMenuWindow(frame); }, 10s);
 }
 
 // velmain and the test server under one fresh home.
@@ -219,15 +205,7 @@ protected:
     // Whether the log shows `text` after its first `offset` bytes, within `patience`.
     bool WaitForLogAfter(std::size_t offset, const std::string& text, std::chrono::milliseconds patience = 20s) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
-        while (true) {
-            const std::string log = Log();
-            if (log.size() > offset && log.find(text, offset) != std::string::npos)
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(50ms);
-        }
+        return vel::test::WaitForLogAfter(m_home, offset, text, patience);
     }
 
     bool WaitForLog(const std::string& text, std::chrono::milliseconds patience = 20s) const
@@ -285,12 +263,8 @@ protected:
     bool ArrowToTab(std::size_t mark, const std::string& label)
     {
         for (int step = 0; step <= 6; ++step) {
-            const auto deadline = std::chrono::steady_clock::now() + 1s;
-            while (std::chrono::steady_clock::now() < deadline) {
-                if (LastChosenTab(mark) == label)
-                    return true;
-                std::this_thread::sleep_for(50ms);
-            }
+            if (vel::test::PollUntil([&] { return LastChosenTab(mark) == label; }, 1s))
+                return true;
             PressKey("Right");
         }
         return false;
@@ -374,8 +348,7 @@ TEST_F(MainWindowProgram, ThePlaceTheSizeAndTheMainSplitterOfTheWindowSurviveARe
     RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX - 75), "500"});
     // The pointer's place asked for last is a round trip: the X server has handled the button's
     // release when xdotool ends, before the close request comes.
-    RunTool("xdotool",
-        {"mousemove", "--sync", std::to_string(sashX - 150), "500", "mouseup", "1", "getmouselocation"});
+    RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX - 150), "500", "mouseup", "1", "getmouselocation"});
     Screenshot("placement-moved");
     AskToClose();
     auto question = WaitForWindow(kQuitTitle, vel::test::IsMessageBox, 10s);

@@ -75,15 +75,7 @@ protected:
 
     bool WaitForLogAfter(std::size_t offset, const std::string& text, std::chrono::milliseconds patience = 30s) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
-        while (true) {
-            const std::string log = Log();
-            if (log.size() > offset && log.find(text, offset) != std::string::npos)
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(50ms);
-        }
+        return vel::test::WaitForLogAfter(m_home, offset, text, patience);
     }
 
     // The profile's "Sprache", read as a second process reads it; empty when it has none.

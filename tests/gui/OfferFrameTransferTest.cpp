@@ -176,33 +176,12 @@ protected:
         m_app.MutableAgent().m_session.SetReservationSystems(0x4 | 0x8 | (0x4u << 16));
     }
 
-    CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
-    COfferDlgBar& Bar() { return *m_frame->Bars().GetMainBar(); }
-
     void FocusWindow(const std::string& name)
     {
         const auto window = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", name}, 10s);
         ASSERT_TRUE(window.has_value() && !window->empty()) << "no window " << name;
         RunTool("xdotool", {"windowfocus", "--sync", window->substr(0, window->find('\n'))});
         ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
-    }
-
-    void Xdotool(std::vector<std::string> arguments)
-    {
-        ASSERT_TRUE(RunTool("xdotool", std::move(arguments)).has_value());
-        ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
-    }
-
-    void ClickCell(int kind, int row, int col, bool twice = false)
-    {
-        CStdGrid& grid = Grid(kind);
-        if (row > 0)
-            grid.ScrollRowIntoView(row);
-        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
-        const wxRect rect = grid.GetCellRectScreen(row, col);
-        Xdotool({"mousemove", "--sync", std::to_string(rect.x + std::min(rect.width / 2, 20)),
-            std::to_string(rect.y + rect.height / 2)});
-        Xdotool({"click", "--repeat", twice ? "2" : "1", "--delay", "80", "1"});
     }
 
     // Searches packages from the first region's first hotel and opens the booking frame of an
@@ -737,15 +716,14 @@ protected:
         auto* web = dynamic_cast<wxWebView*>(frame.GetView()->GetChildren().front());
         if (web == nullptr)
             return false;
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(15s);
-        while (std::chrono::steady_clock::now() < deadline) {
-            wxString mark;
-            if (!CWebKitPage::IsAnyPageWaiting() &&
-                web->RunScript("document.body.getAttribute('data-reported')", &mark) && mark == "1")
-                return vel::test::RunLoopUntilIdle();
-            RunLoopUntil([] { return false; }, 50ms);
-        }
-        return false;
+        const bool reported = vel::test::RunLoopBetweenTries(
+            [web] {
+                wxString mark;
+                return !CWebKitPage::IsAnyPageWaiting() &&
+                    web->RunScript("document.body.getAttribute('data-reported')", &mark) && mark == "1";
+            },
+            15s);
+        return reported && vel::test::RunLoopUntilIdle();
     }
 
     std::optional<vel::test::TestServerProcess> m_server;

@@ -138,19 +138,14 @@ public:
     CString caption;
 };
 
-class OffersGrid : public vel::test::GridTestBase
+class OffersGrid : public vel::test::GridTestBase, protected vel::test::SearchStandIn
 {
 protected:
     void SetUp() override
     {
         setenv("TZ", "UTC", 1);
         tzset();
-        m_server.OnGet(kSearchPath, [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(m_mutex);
-            m_requests.push_back(request.target);
-            response.set_content(m_answer, "text/plain; charset=utf-8");
-        });
-        m_server.Start();
+        StartSearchStandIn(kSearchPath);
         vel::test::UseLoopbackServer(m_server.Port());
         vel::test::LogInGermanAgent(m_app, CString(Utf8ToWide(std::string(kSearchPath) + "?VERSION=5").c_str()));
         m_app.MutableSwitches().m_dwSwitches |= Switch0::BookedOutShown;
@@ -228,18 +223,6 @@ protected:
             m_bar->SetFrame(nullptr);
     }
 
-    void SetAnswer(const std::string& answer)
-    {
-        std::lock_guard lock(m_mutex);
-        m_answer = answer;
-    }
-
-    std::vector<std::string> Requests()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_requests;
-    }
-
     void WaitForAnswer(std::size_t before)
     {
         ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() > before && !IsRequestRunning(); }));
@@ -254,36 +237,13 @@ protected:
         WaitForAnswer(before);
     }
 
-    std::vector<CString> Column(int col) const
-    {
-        std::vector<CString> values;
-        for (int row = 1; row <= m_grid->Model().GetRowCount(); ++row)
-            values.push_back(m_grid->Model().GetValue(row, col));
-        return values;
-    }
+    std::vector<CString> Column(int col) const { return vel::test::ColumnValues(m_grid->Model(), col); }
 
-    std::vector<int> VisibleRows() const
-    {
-        std::vector<int> rows;
-        for (int row = 1; row <= m_grid->Model().GetRowCount(); ++row)
-            if (!m_grid->Model().IsRowHidden(row))
-                rows.push_back(row);
-        return rows;
-    }
+    std::vector<int> VisibleRows() const { return vel::test::ShownRows(m_grid->Model()); }
 
-    std::size_t Received(UINT message) const
-    {
-        std::size_t count = 0;
-        for (const auto& received : m_barMessages.Received())
-            count += received.message == message ? 1 : 0;
-        return count;
-    }
+    std::size_t Received(UINT message) const { return vel::test::CountReceived(m_barMessages, message); }
 
-    std::string ApplicationLog() const
-    {
-        std::ifstream file(m_home.DataHome() / "Korvell" / "Velmora" / "Application.log", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    std::string ApplicationLog() const { return vel::test::ReadApplicationLog(m_home); }
 
     // An entry of the open header drop-down, taken with the arrow keys and Enter.
     void ChooseByKeyboard(int col, const CString& text)
@@ -304,11 +264,6 @@ protected:
         combo->ProcessListKey(WXK_RETURN);
     }
 
-    std::mutex m_mutex;
-    std::string m_answer;
-    std::vector<std::string> m_requests;
-    // After the state its handlers use, so it stops before that goes.
-    CTestServer m_server;
     OffersFrame m_mainFrame;
     COfferDlgBar* m_bar = nullptr;
     vel::test::CBarMessageRecorder m_barMessages;

@@ -176,19 +176,9 @@ protected:
         return 0;
     }
 
-    std::size_t Received(UINT message) const
-    {
-        std::size_t count = 0;
-        for (const auto& received : m_barMessages.Received())
-            count += received.message == message ? 1 : 0;
-        return count;
-    }
+    std::size_t Received(UINT message) const { return vel::test::CountReceived(m_barMessages, message); }
 
-    std::string ApplicationLog() const
-    {
-        std::ifstream file(m_home.DataHome() / "Korvell" / "Velmora" / "Application.log", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    std::string ApplicationLog() const { return vel::test::ReadApplicationLog(m_home); }
 
     std::mutex m_mutex;
     std::vector<std::string> m_targets;

@@ -29,6 +29,7 @@
 #include "shell/ui/KLHtmlView.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/gui/FrameInHome.h"
 #include "support/gui/LoopWaits.h"
 
 #include "support/gui/WxTestSupport.h"
@@ -46,28 +47,35 @@ constexpr const char* kOtherAgentStart =
 constexpr const char* kSameAgentStart =
     "velmora://webstart|SONNE|amFuLm1laWVyOlNvbW1lci0yMDI0|3|x|01082030|15082030|y|Palma|z";
 
-class PageProtocolStart : public ::testing::Test
+class PageProtocolStart : public vel::test::FrameInHome
 {
 protected:
-    void SetUp() override
+    PageProtocolStart()
+        : FrameInHome({.loginHook = false})
     {
-        SetAppStringFolder(fs::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
+        m_answer = IDNO;
+    }
+
+    void ArrangeApplication() override
+    {
         RegisterBridgePagesEndpoints(m_server);
         m_server.Start();
         ASSERT_FALSE(m_server.ForeignBaseUrl().empty()) << "127.0.0.2 cannot be bound here";
+    }
 
-        m_frame = new CMainFrame();
-        m_frame->SetQuestion([this](UINT question) {
-            m_questions.push_back(question);
-            return m_answer;
-        });
+    void ArrangeFrame() override
+    {
         m_frame->HandOvers().SetLoginRunner([this](const CString&, const CString&, const CString&, int, DWORD) {
             ++m_logins;
             return IDOK;
         });
-        m_frame->Show();
+    }
+
+    void SetUp() override
+    {
+        FrameInHome::SetUp();
+        if (HasFatalFailure())
+            return;
         CKLHtmlView::SetProtocolUrlHandler(CFrameHandOvers::PageUrlHandOver(m_frame->GetSafeHwnd()));
 
         m_pageFrame = new wxFrame(nullptr, wxID_ANY, "page", wxPoint(40, 40), wxSize(600, 400));
@@ -86,9 +94,7 @@ protected:
     {
         CKLHtmlView::SetProtocolUrlHandler(nullptr);
         m_pageFrame->Destroy();
-        m_frame->Destroy();
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
+        FrameInHome::TearDown();
     }
 
     // The agent of the login fixture, logged in.
@@ -114,12 +120,8 @@ protected:
         ASSERT_TRUE(RunLoopUntil([&] { return m_loaded == wanted && m_view->GetLocationUrl() == wanted; }, 20s));
         // A script call runs a loop of its own: never from inside RunLoopUntil. The page's
         // function is looked for every 50 ms until it can be called.
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(10s);
-        bool followed = m_view->CallJSVoidFunction(CString(L"go"), L"") != FALSE;
-        while (!followed && std::chrono::steady_clock::now() < deadline) {
-            RunLoopUntil([] { return false; }, 50ms);
-            followed = m_view->CallJSVoidFunction(CString(L"go"), L"") != FALSE;
-        }
+        const bool followed = vel::test::RunLoopBetweenTries(
+            [this] { return m_view->CallJSVoidFunction(CString(L"go"), L"") != FALSE; }, 10s);
         ASSERT_TRUE(followed) << "the page's go() could not be called";
     }
 
@@ -128,16 +130,11 @@ protected:
         return vel::test::ReadFileBytes(m_home.DataHome() / "Korvell" / "Velmora" / "Application.log");
     }
 
-    vel::test::TempHome m_home;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
     CTestServer m_server;
-    CMainFrame* m_frame = nullptr;
     wxFrame* m_pageFrame = nullptr;
     CKLHtmlView* m_view = nullptr;
     CString m_loaded;
-    std::vector<UINT> m_questions;
-    int m_answer = IDNO;
+    // The hand-overs' own logins (another agent's start).
     int m_logins = 0;
 };
 

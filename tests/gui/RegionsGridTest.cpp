@@ -99,22 +99,14 @@ public:
     CString params = L"&personen=25;25;";
 };
 
-class RegionsGrid : public vel::test::GridTestBase
+class RegionsGrid : public vel::test::GridTestBase, protected vel::test::SearchStandIn
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(vel::test::LoadReferenceRegionTable("DE"));
 
-        m_server.OnGet(kSearchPath, [this](const httplib::Request& request, httplib::Response& response) {
-            std::unique_lock lock(m_mutex);
-            m_requests.push_back(request.target);
-            if (request.target.find("hold=1") != std::string::npos)
-                m_released.wait_for(lock, 10s, [this] { return m_release; });
-            response.set_content(m_answer, "text/plain; charset=utf-8");
-            ++m_answered;
-        });
-        m_server.Start();
+        StartSearchStandIn(kSearchPath, EHeldAnswer::OfRelease);
         vel::test::UseLoopbackServer(m_server.Port());
         vel::test::LogInGermanAgent(m_app, CString(Utf8ToWide(std::string(kSearchPath) + "?VERSION=5").c_str()));
 
@@ -141,32 +133,6 @@ protected:
         RunLoopUntil([] { return !IsRequestRunning(); }, 5s);
     }
 
-    void Release()
-    {
-        std::lock_guard lock(m_mutex);
-        m_release = true;
-        m_released.notify_all();
-    }
-
-    void SetAnswer(const std::string& answer)
-    {
-        std::lock_guard lock(m_mutex);
-        m_answer = answer;
-    }
-
-    std::vector<std::string> Requests()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_requests;
-    }
-
-    // How many requests the server has answered (a held one only once it is released).
-    std::size_t Answered()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_answered;
-    }
-
     // Runs a regions search and waits until its answer has been handled.
     void Search(const std::string& answer, const CString& params = L"&personen=25;25;")
     {
@@ -177,22 +143,9 @@ protected:
         ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the answer was not handled";
     }
 
-    std::vector<CString> RegionColumn(int col) const
-    {
-        std::vector<CString> values;
-        for (int row = 1; row <= m_grid->Model().GetRowCount(); ++row)
-            values.push_back(m_grid->Model().GetValue(row, col));
-        return values;
-    }
+    std::vector<CString> RegionColumn(int col) const { return vel::test::ColumnValues(m_grid->Model(), col); }
 
-    std::vector<int> VisibleRows() const
-    {
-        std::vector<int> rows;
-        for (int row = 1; row <= m_grid->Model().GetRowCount(); ++row)
-            if (!m_grid->Model().IsRowHidden(row))
-                rows.push_back(row);
-        return rows;
-    }
+    std::vector<int> VisibleRows() const { return vel::test::ShownRows(m_grid->Model()); }
 
     std::vector<CString> Posts(UINT message) const
     {
@@ -220,14 +173,6 @@ protected:
         FAIL() << "no such entry";
     }
 
-    std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_release = false;
-    std::string m_answer;
-    std::vector<std::string> m_requests;
-    std::size_t m_answered = 0;
-    // After the state its handlers use, so it stops before that goes.
-    CTestServer m_server;
     COfferDlgBar* m_bar = nullptr;
     vel::test::CBarMessageRecorder m_barMessages;
     RegionsView* m_view = nullptr;

@@ -77,61 +77,6 @@ protected:
         m_app.MutableAgent().m_session.SetReservationSystems(0x1);
     }
 
-    COfferDlgBar& Bar() { return *m_frame->Bars().GetMainBar(); }
-    wxWindow& Control(int id) { return *Bar().FindWindow(id); }
-    CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
-    CGridView3& Offers() { return dynamic_cast<CGridView3&>(Grid(GridKind::Offers)); }
-
-    void Xdotool(std::vector<std::string> arguments)
-    {
-        ASSERT_TRUE(RunTool("xdotool", std::move(arguments)).has_value());
-        ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
-    }
-
-    void ClickOn(int id)
-    {
-        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
-        const wxRect rect = Control(id).GetScreenRect();
-        Xdotool(
-            {"mousemove", "--sync", std::to_string(rect.x + rect.width / 2), std::to_string(rect.y + rect.height / 2)});
-        Xdotool({"click", "1"});
-    }
-
-    void ClickCell(int kind, int row, int col, bool twice = false)
-    {
-        CStdGrid& grid = Grid(kind);
-        if (row > 0)
-            grid.ScrollRowIntoView(row);
-        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
-        const wxRect rect = grid.GetCellRectScreen(row, col);
-        Xdotool({"mousemove", "--sync", std::to_string(rect.x + std::min(rect.width / 2, 20)),
-            std::to_string(rect.y + rect.height / 2)});
-        Xdotool({"click", "--repeat", twice ? "2" : "1", "--delay", "80", "1"});
-    }
-
-    void TypeInto(int id, const std::string& text)
-    {
-        ClickOn(id);
-        ASSERT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == &Control(id); }, 2s));
-        Xdotool({"type", "--delay", "40", text});
-    }
-
-    // Enter in the bar, a region, a hotel: the offers grid fills.
-    void SearchToTheOffers()
-    {
-        const std::size_t mark = ServerLog().size();
-        ClickOn(BarId::DepartureAirports);
-        Xdotool({"key", "Return"});
-        const CGridModel& regions = Grid(GridKind::Regions).Model();
-        ASSERT_TRUE(RunLoopUntil([&] { return regions.GetRowCount() > 0; }, 10s)) << "the regions grid stays empty";
-        ClickCell(GridKind::Regions, 1, 1);
-        const CGridModel& hotels = Grid(GridKind::Hotels).Model();
-        ASSERT_TRUE(RunLoopUntil([&] { return hotels.GetRowCount() > 0; }, 10s)) << ServerLog().substr(mark);
-        ClickCell(GridKind::Hotels, 1, HotelCol::Name);
-        const CGridModel& offers = Grid(GridKind::Offers).Model();
-        ASSERT_TRUE(RunLoopUntil([&] { return offers.GetRowCount() >= 2; }, 10s)) << ServerLog().substr(mark);
-    }
-
     // Row 2 made an alternative of row 1 (same date, duration, airport, room and board, another
     // offer), as the multi-vacancy check looks for them.
     void MakeSecondRowAnAlternative()
@@ -159,7 +104,7 @@ protected:
 // keeps; the TAQ booking mask then starts from the chosen region, hotel and offer.
 TEST_F(SearchBarActions, TheChosenOfferRowReachesTheBarAndTheTaqMask)
 {
-    SearchToTheOffers();
+    SearchOffersByInput();
     const CGridModel& offers = Grid(GridKind::Offers).Model();
     const int row = offers.GetRowCount() >= 2 ? 2 : 1;
     ClickCell(GridKind::Offers, row, OfferCol::Operator);
@@ -201,7 +146,7 @@ TEST_F(SearchBarActions, TheChosenOfferRowReachesTheBarAndTheTaqMask)
 // multi-vacancy page of the offer and its alternatives in the main bar's booking-request frame.
 TEST_F(SearchBarActions, TheMainBarOpensTheMultiVacancyPage)
 {
-    SearchToTheOffers();
+    SearchOffersByInput();
     MakeSecondRowAnAlternative();
     const int row = 1;
     const CString bookingId = Grid(GridKind::Offers).Model().GetValue(row, OfferCol::BookingId);
@@ -278,7 +223,7 @@ TEST_F(SearchBarActions, EnterOnAHotelSuggestionSearchesAndEscapeOnlyClosesTheSu
 // list, whose full price is the grid's price per person and whose total is what the two pay.
 TEST_F(SearchBarActions, AVacancyPagesReportListsTheOfferWithItsTotal)
 {
-    SearchToTheOffers();
+    SearchOffersByInput();
     SPLITTER* workspace = m_frame->GetCurrentWorkspace();
     ASSERT_NE(workspace, nullptr);
     ASSERT_TRUE(workspace->pVakanzData);
@@ -303,7 +248,7 @@ TEST_F(SearchBarActions, AVacancyPagesReportListsTheOfferWithItsTotal)
 // "Eingaben leeren" starts a new customer: the grids and the tab's vacancy list are emptied.
 TEST_F(SearchBarActions, ClearingTheInputsEmptiesTheVacancyList)
 {
-    SearchToTheOffers();
+    SearchOffersByInput();
     SPLITTER* workspace = m_frame->GetCurrentWorkspace();
     ASSERT_NE(workspace, nullptr);
     ASSERT_TRUE(workspace->pVakanzData);

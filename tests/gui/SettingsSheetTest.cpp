@@ -129,8 +129,7 @@ protected:
               .germanAgent = false,
               .operators = false,
               .nameSearchDropDown = false})
-    {
-    }
+    { }
 
     void ArrangeApplication() override
     {
@@ -267,13 +266,7 @@ protected:
     }
     static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience = 15s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
+        return vel::test::PollUntil(condition, patience);
     }
     // Runs `job` on the UI thread and waits for it.
     void OnUiThread(std::function<void()> job)
@@ -418,42 +411,11 @@ protected:
         m_app.MutableAgent().m_session.SetReservationSystems(0x1);
     }
 
-    COfferDlgBar& Bar() { return *m_frame->Bars().GetMainBar(); }
-    CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
-
-    void Xdotool(std::vector<std::string> arguments)
-    {
-        ASSERT_TRUE(RunTool("xdotool", std::move(arguments)).has_value());
-        ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
-    }
-    void ClickCell(int kind, int row, int col, bool twice = false)
-    {
-        CStdGrid& grid = Grid(kind);
-        grid.ScrollRowIntoView(row);
-        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
-        const wxRect rect = grid.GetCellRectScreen(row, col);
-        Xdotool({"mousemove", "--sync", std::to_string(rect.x + std::min(rect.width / 2, 20)),
-            std::to_string(rect.y + rect.height / 2)});
-        Xdotool({"click", "--repeat", twice ? "2" : "1", "--delay", "80", "1"});
-    }
     // Enter in the departure field, a region, a hotel: the offers grid fills.
     void SearchToTheOffers()
     {
         FocusFrame();
-        const wxRect field = Bar().FindWindow(BarId::DepartureAirports)->GetScreenRect();
-        Xdotool({"mousemove", "--sync", std::to_string(field.x + field.width / 2),
-            std::to_string(field.y + field.height / 2)});
-        Xdotool({"click", "1"});
-        Xdotool({"key", "Return"});
-        const CGridModel& regions = Grid(GridKind::Regions).Model();
-        ASSERT_TRUE(RunLoopUntil([&] { return regions.GetRowCount() > 0; }, 10s)) << "the regions grid stays empty\n"
-                                                                                  << ServerLog();
-        ClickCell(GridKind::Regions, 1, 1);
-        const CGridModel& hotels = Grid(GridKind::Hotels).Model();
-        ASSERT_TRUE(RunLoopUntil([&] { return hotels.GetRowCount() > 0; }, 10s)) << "the hotels grid stays empty";
-        ClickCell(GridKind::Hotels, 1, HotelCol::Name);
-        const CGridModel& offers = Grid(GridKind::Offers).Model();
-        ASSERT_TRUE(RunLoopUntil([&] { return offers.GetRowCount() >= 2; }, 10s)) << "the offers grid stays empty";
+        SearchOffersByInput();
     }
 };
 

@@ -24,6 +24,7 @@
 #include "support/TestServerProcess.h"
 #include "support/gui/LoopWaits.h"
 #include "support/gui/VelmainProgram.h"
+#include "support/gui/VelmainRun.h"
 #include "support/gui/XTools.h"
 #include "tags/TagStores.h"
 
@@ -36,36 +37,15 @@ namespace {
 // A hotel of region 100 that the fixture gives hotel tags 3 and 4; tag 5 is defined.
 constexpr unsigned kHotel = 1100001;
 
-class TagRestartProgram : public ::testing::Test
+class TagRestartProgram : public ::testing::Test, protected vel::test::VelmainRun
 {
 protected:
-    void SetUp() override
-    {
-        if (!ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        m_server.emplace(vel::test::TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
-        m_server->Start();
-        vel::test::WriteKlurls(m_home.DataHome(), m_server->Port());
-    }
-
-    fs::path ServerLogPath() const { return m_home.Root() / "server.log"; }
-    std::string ServerLog() const { return vel::test::ReadWholeFile(ServerLogPath()); }
-    std::string Log() const { return vel::test::ReadWholeFile(vel::test::ApplicationLog(m_home)); }
+    void SetUp() override { StartServer(); }
 
     // Starts velmain and logs the fixture agent in; returns once the login is done.
-    void StartAndLogIn(std::optional<ChildProcess>& velmain, const std::string& screenshot)
+    void StartAndLogIn(const std::string& screenshot)
     {
-        const std::size_t mark = Log().size();
-        velmain.emplace(vel::test::StartVelmain(m_home));
-        const auto dialog = vel::test::WaitForWindow(vel::test::kLoginDialogTitle);
-        ASSERT_TRUE(dialog) << "no login dialog\n" << Log().substr(mark);
-        vel::test::TypeLogin(*dialog, vel::test::kFixtureUser, vel::test::kFixturePassword, vel::test::kFixtureAgency,
-            screenshot + "-login");
-        ASSERT_TRUE(vel::test::PollUntil([&] { return Log().find("Ende HandelLogin", mark) != std::string::npos; }, 30s))
-            << "the login did not end\n"
-            << Log().substr(mark);
-        ASSERT_TRUE(vel::test::WaitForWindow(vel::test::kFixtureAgentTitle))
-            << "the main window does not name the agent";
+        ASSERT_NO_FATAL_FAILURE(VelmainRun::StartAndLogIn(vel::test::kFixtureAgent, screenshot + "-login"));
         vel::test::PauseForPicture(500ms);
         vel::test::Screenshot(screenshot);
     }
@@ -98,17 +78,13 @@ protected:
             return {};
         return log.substr(at, log.find(' ', at) - at);
     }
-
-    vel::test::TempHome m_home;
-    std::optional<vel::test::TestServerProcess> m_server;
 };
 
 }  // namespace
 
 TEST_F(TagRestartProgram, ATagSetWhileTheProgramRunsIsInItsCacheAfterARestart)
 {
-    std::optional<ChildProcess> velmain;
-    StartAndLogIn(velmain, "tag-restart-first-run");
+    StartAndLogIn("tag-restart-first-run");
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(CachedHotelTags(kHotel), (std::set<korvell::basetags::ITags::Id>{3, 4}))
         << "the first login filled the cache";
@@ -117,17 +93,17 @@ TEST_F(TagRestartProgram, ATagSetWhileTheProgramRunsIsInItsCacheAfterARestart)
     const auto added = m_server->NewClient()->Post("/vr-scripts/api/hoteltags.php?SID=RUN1&ressource=update_taggings",
         R"({"add":[{"iff":1100001,"tag":5}],"del":[],"iff":1100001,"region":100})", "application/json");
     ASSERT_TRUE(added && added->status == 200);
-    velmain->Stop();
-    velmain.reset();
+    m_velmain->Stop();
+    m_velmain.reset();
 
     const std::size_t mark = ServerLog().size();
-    StartAndLogIn(velmain, "tag-restart-second-run");
+    StartAndLogIn("tag-restart-second-run");
     ASSERT_FALSE(HasFailure());
     // The second login asked for the hotel tags' changes after the first run's cache ages.
     const std::string query = InventoryQueryAfter(mark);
     ASSERT_NE(query.find("changed_after%5Bhoteltags%5D%5Btaggings%5D="), std::string::npos) << query;
     EXPECT_EQ(query.find("changed_after%5Bhoteltags%5D%5Btaggings%5D=0"), std::string::npos)
         << "the second run did not use the first run's cache: " << query;
-    velmain->Stop();
+    m_velmain->Stop();
     EXPECT_EQ(CachedHotelTags(kHotel), (std::set<korvell::basetags::ITags::Id>{3, 4, 5}));
 }

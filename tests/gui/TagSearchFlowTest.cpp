@@ -115,23 +115,10 @@ protected:
         stores.ApplyLoginUpdate(root, log);
     }
 
-    void Xdotool(std::vector<std::string> arguments)
-    {
-        ASSERT_TRUE(RunTool("xdotool", std::move(arguments)).has_value());
-        ASSERT_TRUE(vel::test::RunLoopUntilInputHandled());
-    }
     void ClickAt(const wxPoint& point)
     {
         Xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y)});
         Xdotool({"click", "1"});
-    }
-    COfferDlgBar& Bar() { return *m_frame->Bars().GetMainBar(); }
-    wxWindow& Control(int id) { return *Bar().FindWindow(id); }
-    void ClickOn(int id)
-    {
-        ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
-        const wxRect rect = Control(id).GetScreenRect();
-        ClickAt(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
     }
 
     vel::test::RecordingShell m_shell;

@@ -42,17 +42,10 @@ std::set<fs::path> CrashReports(const vel::test::TempHome& home)
 }
 
 // Whether the application log holds `text` after its first `after` bytes, within `patience`.
-bool WaitForLogAfter(const vel::test::TempHome& home, const std::string& text, std::size_t after,
-    std::chrono::milliseconds patience)
+bool WaitForLogAfter(
+    const vel::test::TempHome& home, const std::string& text, std::size_t after, std::chrono::milliseconds patience)
 {
-    const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::string log = vel::test::ReadWholeFile(vel::test::ApplicationLog(home));
-        if (log.size() > after && log.find(text, after) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
+    return vel::test::WaitForLogAfter(home, after, text, patience);
 }
 
 class VelmainFailedStart : public ::testing::Test
@@ -114,7 +107,10 @@ struct SFailedStart
 TEST_F(VelmainFailedStart, AStartThatFailsEndsCleanlyWhenTheAgentClosesTheLogin)
 {
     const SFailedStart cases[] = {
-        {"a server error", [](auto& server) { server.SetFault(kLoginScript, {EFaultKind::Status500, 0ms, 0}); },
+        {"a server error",
+            [](auto& server) {
+                server.SetFault(kLoginScript, {EFaultKind::Status500, 0ms, 0});
+            },
             kRequestFailed},
         {"bytes no login answer has",
             [](auto& server) {
@@ -122,7 +118,10 @@ TEST_F(VelmainFailedStart, AStartThatFailsEndsCleanlyWhenTheAgentClosesTheLogin)
             },
             "Login::OnTOMSetData()"},
         {"a login cancelled while it runs",
-            [](auto& server) { server.SetFault(kLoginScript, {EFaultKind::Delay, 15s, 0}); }, nullptr},
+            [](auto& server) {
+                server.SetFault(kLoginScript, {EFaultKind::Delay, 15s, 0});
+            },
+            nullptr},
         {"the server down", [](auto& server) { server.Stop(); }, kRequestFailed},
     };
     const std::set<fs::path> reportsBefore = CrashReports(m_home);

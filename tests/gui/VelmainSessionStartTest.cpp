@@ -79,14 +79,7 @@ protected:
 
     bool WaitForServerLog(const std::string& text, std::size_t after, std::chrono::milliseconds patience)
     {
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::string log = vel::test::ReadWholeFile(ServerLogPath());
-            if (log.size() > after && log.find(text, after) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
+        return vel::test::WaitForFileText(ServerLogPath(), text, after, patience);
     }
 
     vel::test::TempHome m_home;

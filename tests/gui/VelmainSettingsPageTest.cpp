@@ -37,18 +37,18 @@ using FPixel = std::function<bool(unsigned char red, unsigned char green, unsign
 bool WaitForPagePixels(const SWindow& frame, const FPixel& wanted)
 {
     const std::string area = "600x120+" + std::to_string(frame.x + 10) + "+" + std::to_string(frame.y + 80);
-    const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(15s);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const auto raw =
-            vel::test::RunTool("import", {"-window", "root", "-crop", area, "+repage", "-depth", "8", "rgb:-"});
-        for (std::size_t at = 0; raw && at + 2 < raw->size(); at += 3) {
-            const auto byte = [&](std::size_t i) { return static_cast<unsigned char>((*raw)[at + i]); };
-            if (wanted(byte(0), byte(1), byte(2)))
-                return true;
-        }
-        std::this_thread::sleep_for(200ms);
-    }
-    return false;
+    return vel::test::PollUntil(
+        [&] {
+            const auto raw =
+                vel::test::RunTool("import", {"-window", "root", "-crop", area, "+repage", "-depth", "8", "rgb:-"});
+            for (std::size_t at = 0; raw && at + 2 < raw->size(); at += 3) {
+                const auto byte = [&](std::size_t i) { return static_cast<unsigned char>((*raw)[at + i]); };
+                if (wanted(byte(0), byte(1), byte(2)))
+                    return true;
+            }
+            return false;
+        },
+        15s);
 }
 
 class VelmainSettingsPage : public ::testing::Test
@@ -100,25 +100,15 @@ protected:
     {
         for (const int y : {42, 38, 46, 34, 50}) {
             vel::test::Click({frame.x + frame.width - 19, frame.y + y});
-            const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(10s);
-            while (std::chrono::steady_clock::now() < deadline) {
-                if (opened())
-                    return true;
-                std::this_thread::sleep_for(100ms);
-            }
+            if (vel::test::PollUntil(opened, 10s))
+                return true;
         }
         return false;
     }
 
     bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds patience = 20s) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(100ms);
-        }
-        return true;
+        return vel::test::PollUntil(condition, patience);
     }
 
     TempHome m_home;

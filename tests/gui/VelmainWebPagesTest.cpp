@@ -104,13 +104,7 @@ protected:
 
     bool WaitForPageLog(const std::string& page, const std::string& text, std::chrono::milliseconds patience = 20s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
-        while (PageLog(page).find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(100ms);
-        }
-        return true;
+        return vel::test::PollUntil([&] { return PageLog(page).find(text) != std::string::npos; }, patience);
     }
 
     std::string ServerLog() const { return vel::test::ReadWholeFile(m_home.Root() / "server.log"); }
@@ -190,10 +184,9 @@ TEST_F(VelmainWebPages, TheWebSplashSizesAndNamesItselfAndClosesOnItsButton)
     EXPECT_TRUE(WaitForPageLog("websplash", "SetTitle ergab")) << PageLog("websplash");
     // Without a window manager the window is its client area: the size the page asked for. The X
     // server may show the new size a moment after the page's call came back.
-    const SWindow sized =
-        vel::test::WaitForWindow(
-            kSplashTitle, [](const SWindow& window) { return window.width == 420 && window.height == 260; }, 5s)
-            .value_or(vel::test::WindowWithId(splash->id));
+    const SWindow sized = vel::test::WaitForWindow(
+        kSplashTitle, [](const SWindow& window) { return window.width == 420 && window.height == 260; }, 5s)
+                              .value_or(vel::test::WindowWithId(splash->id));
     EXPECT_EQ(sized.width, 420);
     EXPECT_EQ(sized.height, 260);
 
@@ -213,13 +206,13 @@ TEST_F(VelmainWebPages, ABrowserLinkOfTheInfoCenterGoesToTheDesktopsOpener)
 
     // The InfoCenter is a static tab of the web agency and loads at once; it clicks its link.
     ASSERT_TRUE(WaitForPageLog("infocenter", "served GET")) << PageLog("infocenter");
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
     std::string opened;
-    while (opened.find("/velmora/agentur/extern.php?von=infocenter") == std::string::npos &&
-        std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(100ms);
-        opened = vel::test::ReadWholeFile(vel::test::OpenedUrlsFile(m_home));
-    }
+    vel::test::PollUntil(
+        [&] {
+            opened = vel::test::ReadWholeFile(vel::test::OpenedUrlsFile(m_home));
+            return opened.find("/velmora/agentur/extern.php?von=infocenter") != std::string::npos;
+        },
+        20s);
     EXPECT_NE(opened.find("http://127.0.0.1:" + std::to_string(m_server->Port()) +
                   "/velmora/agentur/extern.php?von=infocenter"),
         std::string::npos)

@@ -22,6 +22,7 @@
 #include "application/ui/WebsiteDataCleaner.h"
 #include "support/TempHome.h"
 #include "support/TestChildMode.h"
+#include "support/gui/LoopWaits.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/WxTestSupport.h"
 
@@ -144,14 +145,13 @@ VEL_TEST_CHILD_MODE(WebsiteDataCleanerRun)
     // WebKit writes its caches a little after the load: its records are looked at every 50 ms
     // until they hold the pages' data. No nested loops: the fetch runs one.
     std::map<std::string, unsigned> before;
-    for (const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(20s);
-         std::chrono::steady_clock::now() < deadline;) {
-        before = FetchRecords();
-        if (HasData(before, kOwnHost, kOtherData) && HasData(before, kOwnHost, kCookies) &&
-            HasData(before, kForeignHost, kOtherData))
-            break;
-        vel::test::RunLoopUntil([] { return false; }, 50ms);
-    }
+    vel::test::RunLoopBetweenTries(
+        [&] {
+            before = FetchRecords();
+            return HasData(before, kOwnHost, kOtherData) && HasData(before, kOwnHost, kCookies) &&
+                HasData(before, kForeignHost, kOtherData);
+        },
+        20s);
     PrintRecords("before", before);
 
     CWebsiteDataCleaner cleaner;  // the default context, the URL directory's own hosts

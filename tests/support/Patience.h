@@ -26,16 +26,17 @@ inline std::chrono::milliseconds Patience(std::chrono::milliseconds wait)
     return wait * PatienceFactor();
 }
 
-// Looks every 50 ms whether `done` holds, until it does or the patience is over: for what another
-// process does (a file it writes, a window of another program, a request a server received).
-// Whether it came to hold.
-inline bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = std::chrono::seconds(20))
+// Looks every `step` (50 ms unless told) whether `done` holds, until it does or the patience is
+// over: for what another process or thread does (a file it writes, a window of another program,
+// a request a server received). Whether it came to hold.
+inline bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = std::chrono::seconds(20),
+    std::chrono::milliseconds step = std::chrono::milliseconds(50))
 {
     const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(step);
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include "server/CarRentalPartnerEndpoints.h"
 #include "server/TestServer.h"
 #include "support/TempHome.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ TEST_F(CarRentalSearch, ListsTheCarsAndAsksForTheConditionsOfANewStation)
     ASSERT_TRUE(outcome.conditions.has_value());
     EXPECT_EQ(outcome.conditions->Find(L"MIETBEDINGUNGEN PMI\r\n\r\nMindestalter"), 0);
     // The server logs a request after answering it.
-    for (int wait = 0; wait < 200 && Requests().size() < 2; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    vel::test::PollUntil(
+        [&] { return Requests().size() >= 2; }, std::chrono::seconds(2), std::chrono::milliseconds(10));
     const std::vector<std::string> requests = Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_NE(requests[0].find("FROM_DATE=01.07.2027&TO_DATE=08.07.2027&PICKUP=pmi"), std::string::npos) << requests[0];

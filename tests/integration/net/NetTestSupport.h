@@ -7,6 +7,7 @@
 
 #include "net/ProxyCredentialPrompt.h"
 #include "support/TestCertificates.h"
+#include "support/Patience.h"
 
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -114,8 +115,9 @@ public:
             throw std::runtime_error("loopback server: no port");
         m_thread = std::thread([this] { m_server->listen_after_bind(); });
         // The socket listens already; wait for the accept loop so that Stop can end it.
-        while (!m_server->is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!vel::test::PollUntil(
+                [this] { return m_server->is_running(); }, std::chrono::seconds(10), std::chrono::milliseconds(1)))
+            throw std::runtime_error("loopback server: no accept loop");
         return m_port;
     }
 

@@ -14,6 +14,7 @@
 
 #include "NetTestSupport.h"
 #include "support/TempHome.h"
+#include "support/Patience.h"
 #include "support/TestCertificates.h"
 
 #include <gtest/gtest.h>
@@ -492,9 +493,7 @@ TEST_F(RequestServiceTest, AnAnswerThatWasNotHandedOverYetIsDroppedByACancel)
     CRecordingWindow window;
     Start(window.Hwnd(), L"/hello");
     // The worker is done and its answer waits in the queue, not yet on the UI thread.
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!CMessageRouter::Global().HasPendingMessages() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
+    vel::test::PollUntil([] { return CMessageRouter::Global().HasPendingMessages(); }, 5s);
     ASSERT_TRUE(CMessageRouter::Global().HasPendingMessages());
 
     RequestThreadData(nullptr, false, false);
@@ -700,10 +699,8 @@ TEST_F(RequestServiceTest, BothLogLinesAreWrittenWhileTheServerWorksAndAFailedSe
     Start(window.Hwnd(), L"/held");
     ASSERT_TRUE(m_heldArrived.WaitFor(5s));
     // The answer is still held: the worker wrote its line while it waited, not before sending.
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (CountOf(ApplicationLogText(), "start RequestProc") == CountOf(before, "start RequestProc") &&
-        std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
+    vel::test::PollUntil(
+        [&] { return CountOf(ApplicationLogText(), "start RequestProc") != CountOf(before, "start RequestProc"); }, 5s);
     std::string during = ApplicationLogText();
     EXPECT_EQ(CountOf(during, "start RequestProc"), CountOf(before, "start RequestProc") + 1);
     EXPECT_EQ(CountOf(during, "End => RequestThreadData"), CountOf(before, "End => RequestThreadData") + 2);

@@ -12,37 +12,21 @@
 
 #include "server/Endpoints.h"
 #include "server/TestServer.h"
+#include "support/ServerWithLog.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class BookingPagesServer : public ::testing::Test
+class BookingPagesServer : public ::testing::Test, protected vel::test::ServerWithLog
 {
 protected:
-    void SetUp() override
-    {
-        CTestServer::SOptions options;
-        options.log = [this](const std::string& line) {
-            std::lock_guard lock(m_logMutex);
-            m_log.push_back(line);
-        };
-        m_server = std::make_unique<CTestServer>(options);
-        RegisterAllEndpoints(*m_server);
-        m_server->Start();
-    }
+    void SetUp() override { StartServer(); }
 
     httplib::Result Get(const std::string& path, const httplib::Headers& headers = {}) const
     {
-        httplib::Client client(m_server->BaseUrl());
-        client.set_read_timeout(10s);
-        return client.Get(path.c_str(), headers);
+        return Client()->Get(path.c_str(), headers);
     }
-
-    std::mutex m_logMutex;
-    std::vector<std::string> m_log;
-    // Last, so that it goes first: its threads write into the log above until it stops.
-    std::unique_ptr<CTestServer> m_server;
 };
 
 TEST_F(BookingPagesServer, StatusFollowsTheOfferIdOnEveryVacancyPage)

@@ -15,32 +15,18 @@
 #include "server/Endpoints.h"
 #include "server/SearchEndpoints.h"
 #include "server/TestServer.h"
+#include "support/ServerWithLog.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-class FlightFormServer : public ::testing::Test
+class FlightFormServer : public ::testing::Test, protected vel::test::ServerWithLog
 {
 protected:
-    void SetUp() override
-    {
-        CTestServer::SOptions options;
-        options.log = [this](const std::string& line) {
-            std::lock_guard lock(m_logMutex);
-            m_log.push_back(line);
-        };
-        m_server = std::make_unique<CTestServer>(options);
-        RegisterAllEndpoints(*m_server);
-        m_server->Start();
-    }
+    void SetUp() override { StartServer(); }
 
-    std::unique_ptr<httplib::Client> Client() const
-    {
-        auto client = std::make_unique<httplib::Client>(m_server->BaseUrl());
-        client->set_read_timeout(20s);
-        return client;
-    }
+    std::unique_ptr<httplib::Client> Client() const { return ServerWithLog::Client(20s); }
 
     // The first flight FRA -> PMI of the one-way answer: its key and its price.
     std::pair<std::string, int> ListedFlight() const
@@ -89,10 +75,6 @@ protected:
             all += line + "\n";
         return all;
     }
-
-    std::mutex m_logMutex;
-    std::vector<std::string> m_log;
-    std::unique_ptr<CTestServer> m_server;
 };
 
 TEST_F(FlightFormServer, AListedFlightIsShownInWordsWithItsTravellersAndPrice)

@@ -13,6 +13,8 @@
 #include "server/Endpoints.h"
 #include "server/SearchEndpoints.h"
 #include "server/TestServer.h"
+#include "support/Patience.h"
+#include "support/ServerWithLog.h"
 
 namespace {
 
@@ -21,42 +23,18 @@ using namespace std::chrono_literals;
 constexpr const char* kKillPath = "/vr-scripts/api/search.php?uc=of&action=40&port=1&KID=4711&AB=123"
                                   "&agent=SUN%20%26%20FUN&killdata=";
 
-class KillRuleServer : public ::testing::Test
+class KillRuleServer : public ::testing::Test, protected vel::test::ServerWithLog
 {
 protected:
-    void SetUp() override
-    {
-        CTestServer::SOptions options;
-        options.log = [this](const std::string& line) {
-            std::lock_guard lock(m_logMutex);
-            m_log.push_back(line);
-        };
-        m_server = std::make_unique<CTestServer>(options);
-        RegisterAllEndpoints(*m_server);
-        m_server->Start();
-    }
+    void SetUp() override { StartServer(); }
 
     httplib::Result Get(const std::string& path, bool withCredential = true) const
     {
-        httplib::Client client(m_server->BaseUrl());
-        client.set_read_timeout(10s);
         httplib::Headers headers;
         if (withCredential)
             headers.emplace("Authorization", std::string("Basic ") + m_server->BasicCredential());
-        return client.Get(path.c_str(), headers);
+        return Client()->Get(path.c_str(), headers);
     }
-
-    std::vector<std::string> Log()
-    {
-        std::lock_guard lock(m_logMutex);
-        return m_log;
-    }
-
-    std::mutex m_logMutex;
-    std::vector<std::string> m_log;
-    // Last, so that it goes first: a worker may still write the last request's log line while
-    // the server stops.
-    std::unique_ptr<CTestServer> m_server;
 };
 
 TEST_F(KillRuleServer, AnswersByCredentialAndKillData)
@@ -90,9 +68,7 @@ TEST_F(KillRuleServer, AnswersByCredentialAndKillData)
             count += line.find("action=40") != std::string::npos && line.find("killdata=") != std::string::npos;
         return count;
     };
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (logged() < 7 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
+    vel::test::PollUntil([&] { return logged() >= 7; }, 5s);
     EXPECT_EQ(logged(), 7);
 }
 

@@ -24,6 +24,7 @@
 #include "search/NameSearchQuery.h"
 #include "server/NameSearchEndpoints.h"
 #include "server/SearchEndpoints.h"
+#include "support/Patience.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
 
@@ -107,12 +108,8 @@ protected:
     // holds `text`, or after a few seconds without it.
     std::string ServerLogWith(const std::string& text) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        std::string log = ServerLog();
-        while (log.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            log = ServerLog();
-        }
+        std::string log;
+        vel::test::PollUntil([&] { return (log = ServerLog()).find(text) != std::string::npos; }, 5s);
         return log;
     }
 

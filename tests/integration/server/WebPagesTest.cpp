@@ -18,6 +18,8 @@
 #include "server/Endpoints.h"
 #include "server/TestServer.h"
 #include "support/RunPageRows.h"
+#include "support/Patience.h"
+#include "support/ServerWithLog.h"
 
 namespace {
 
@@ -28,29 +30,10 @@ constexpr const char* kAgent = "Mozilla/5.0 (compatible; MSIE 7.0; Trident/5.0),
 constexpr const char* kFormType = "application/x-www-form-urlencoded";
 
 // The whole server as the program meets it, with the request log kept in memory.
-class WebPagesServer : public ::testing::Test
+class WebPagesServer : public ::testing::Test, protected vel::test::ServerWithLog
 {
 protected:
-    void SetUp() override
-    {
-        CTestServer::SOptions options;
-        options.log = [this](const std::string& line) {
-            std::lock_guard lock(m_logMutex);
-            m_log.push_back(line);
-        };
-        m_server = std::make_unique<CTestServer>(options);
-        RegisterAllEndpoints(*m_server);
-        m_server->Start();
-    }
-
-    std::unique_ptr<httplib::Client> Client(const std::string& baseUrl) const
-    {
-        auto client = std::make_unique<httplib::Client>(baseUrl);
-        client->set_read_timeout(10s);
-        return client;
-    }
-
-    std::unique_ptr<httplib::Client> Client() const { return Client(m_server->BaseUrl()); }
+    void SetUp() override { StartServer(); }
 
     std::string PageLog(const std::string& page) const
     {
@@ -62,18 +45,16 @@ protected:
     std::vector<std::string> LogLinesOf(const std::string& path) const
     {
         std::vector<std::string> lines;
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (lines.empty() && std::chrono::steady_clock::now() < deadline) {
-            {
+        vel::test::PollUntil(
+            [&] {
                 std::lock_guard lock(m_logMutex);
                 for (const std::string& line : m_log) {
                     if (line.find(' ' + path) != std::string::npos)
                         lines.push_back(line);
                 }
-            }
-            if (lines.empty())
-                std::this_thread::sleep_for(10ms);
-        }
+                return !lines.empty();
+            },
+            5s);
         return lines;
     }
 
@@ -96,11 +77,6 @@ protected:
             << result->body;
         return answer;
     }
-
-    // The log outlives the server: its workers write a request's line after the answer is out.
-    mutable std::mutex m_logMutex;
-    std::vector<std::string> m_log;
-    std::unique_ptr<CTestServer> m_server;
 };
 
 struct SPageCase
@@ -303,6 +279,33 @@ TEST_F(WebPagesServer, TheDemoLoginsNewsTabFollowsTheLoginsLanguage)
             ("/velmora/news/index2.php?SID=abc&lang=" + std::string(c.pageLanguage) + "&country=DE").c_str());
         ASSERT_TRUE(info);
         EXPECT_NE(info->body.find(std::string("<html lang=\"") + c.pageLanguage + "\""), std::string::npos);
+    }
+}
+
+// A region's and a hotel's information share one page; the request chooses which text shows,
+// in the language it names.
+TEST_F(WebPagesServer, TheInformationPageTellsARegionFromAHotelInTheRequestsLanguage)
+{
+    const auto client = Client();
+    const struct
+    {
+        const char* query;
+        const char* language;
+        const char* shown;  // the heading of the block the page's style shows
+        const char* art;
+    } cases[] = {
+        {"RequestArt=region&lang=de", "de", "Regionsinformation", "region"},
+        {"RequestArt=hotel&lang=de", "de", "Hotelinformation", "hotel"},
+        {"RequestArt=region&lang=pl", "pl", "Informacje o regionie", "region"},
+        {"RequestArt=hotel&lang=en", "en", "Hotel information", "hotel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const auto page = client->Get((std::string("/veq/index.php3?") + c.query).c_str());
+        ASSERT_TRUE(page);
+        EXPECT_NE(page->body.find(std::string("<html lang=\"") + c.language + "\""), std::string::npos);
+        EXPECT_NE(page->body.find(std::string("<body data-art=\"") + c.art + "\">"), std::string::npos);
+        EXPECT_NE(page->body.find(std::string(">") + c.shown + "</h1>"), std::string::npos);
     }
 }
 

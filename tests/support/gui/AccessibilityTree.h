@@ -207,20 +207,24 @@ inline std::vector<AccessibleRef> ChildrenOf(AtspiAccessible* object)
 // The application whose process is `pid`, once it is on the bus; nullptr within the patience.
 inline AccessibleRef WaitForApplication(pid_t pid, std::chrono::milliseconds patience = std::chrono::seconds(20))
 {
-    const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
-    while (std::chrono::steady_clock::now() < deadline) {
-        // The registry tells of programs coming and going by events, which the loop delivers.
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
-        AccessibleRef desktop = Adopt(atspi_get_desktop(0));
-        atspi_accessible_clear_cache(desktop.get());
-        for (const AccessibleRef& application : ChildrenOf(desktop.get())) {
-            if (atspi_accessible_get_process_id(application.get(), nullptr) == static_cast<guint>(pid))
-                return application;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return nullptr;
+    AccessibleRef found;
+    PollUntil(
+        [&] {
+            // The registry tells of programs coming and going by events, which the loop delivers.
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            AccessibleRef desktop = Adopt(atspi_get_desktop(0));
+            atspi_accessible_clear_cache(desktop.get());
+            for (const AccessibleRef& application : ChildrenOf(desktop.get())) {
+                if (atspi_accessible_get_process_id(application.get(), nullptr) == static_cast<guint>(pid)) {
+                    found = application;
+                    return true;
+                }
+            }
+            return false;
+        },
+        patience, std::chrono::milliseconds(100));
+    return found;
 }
 
 // One object of the tree as it was read.
@@ -308,16 +312,21 @@ public:
     std::optional<SEvent> Wait(
         const std::function<bool(const SEvent&)>& accept, std::chrono::milliseconds patience = std::chrono::seconds(10))
     {
-        const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
-        while (std::chrono::steady_clock::now() < deadline) {
-            while (g_main_context_iteration(nullptr, FALSE)) {
-            }
-            for (; m_read < m_events.size(); ++m_read)
-                if (accept(m_events[m_read]))
-                    return m_events[m_read++];
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return std::nullopt;
+        std::optional<SEvent> found;
+        PollUntil(
+            [&] {
+                while (g_main_context_iteration(nullptr, FALSE)) {
+                }
+                for (; m_read < m_events.size(); ++m_read) {
+                    if (accept(m_events[m_read])) {
+                        found = m_events[m_read++];
+                        return true;
+                    }
+                }
+                return false;
+            },
+            patience, std::chrono::milliseconds(20));
+        return found;
     }
 
     // Forgets what was heard so far.

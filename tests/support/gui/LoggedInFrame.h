@@ -5,6 +5,9 @@
 // the test's home), requests and web pages pointed at it, an agent logged in, the server's tour
 // operators loaded, and the frame shown at the top left of the screen. The options say which of
 // these steps a test leaves out; ArrangeAgent and ArrangeFrame take what a test adds of its own.
+// The home, the profile, the frame and its tear-down are FrameInHome's. The flow tests' steps in
+// the frame are here too: its grids and bar, clicks and keys through xdotool, a search down to
+// the offers, and the server's log since a mark.
 //
 // Header only, like the rest of the gui support.
 
@@ -13,12 +16,15 @@
 #include <json/json.h>
 #include <wx/app.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "application/OfferViewApp.h"
 #include "application/ui/MainFrame.h"
@@ -26,17 +32,25 @@
 #include "common/DeploymentSettings.h"
 #include "common/RequestService.h"
 #include "common/SwitchBits.h"
+#include "grids/HotelColumns.h"
+#include "grids/RegionColumns.h"
+#include "grids/ui/GridView.h"
+#include "grids/ui/GridView2.h"
+#include "grids/ui/GridView3.h"
 #include "net/JsonText.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/ui/DreamReader.h"
+#include "search/SearchBarIds.h"
+#include "search/ui/OfferDlgBar.h"
 #include "support/ChildProcess.h"
 #include "support/LogLines.h"
 #include "support/LoopbackAgent.h"
 #include "support/ServerTourOperators.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
+#include "support/gui/FrameInHome.h"
 #include "support/gui/LoopWaits.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/WxTestSupport.h"
@@ -66,25 +80,36 @@ struct SLoggedInFrameOptions
     wxSize size{1280, 900};
 };
 
-class LoggedInFrame : public ::testing::Test
+class LoggedInFrame : public FrameInHome
 {
 protected:
     explicit LoggedInFrame(SLoggedInFrameOptions options = {})
-        : m_options(options)
+        : FrameInHome({.needsXdotool = options.needsXdotool,
+              .questionHook = false,
+              .loginHook = false,
+              .place = wxRect(wxPoint(0, 0), options.size),
+              .waitUntilShown = true,
+              .endRequests = options.requestsToServer})
+        , m_options(options)
     { }
 
     void SetUp() override
     {
-        if (m_options.needsXdotool && !ChildProcess::FindInPath("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-        SetAppStringFolder(std::filesystem::path(VEL_SOURCE_DIR) / "res" / "strings");
-        SetAppLanguage(AppLanguage::German);
-        std::filesystem::create_directories(m_home.ConfigHome());
-        CProfile::OpenFile(m_home.ConfigHome() / "profile.sqlite");
+        FrameInHome::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (m_options.focus) {
+            ASSERT_NO_FATAL_FAILURE(FocusFrame());
+        }
+    }
+
+    // The region table, the test server with its log in the home, the pages and requests pointed
+    // at it, the agent and the operators.
+    void ArrangeHome() override
+    {
         if (m_options.regions) {
             ASSERT_TRUE(LoadReferenceRegionTable("DE"));
         }
-
         m_server.emplace(TestServerProcess::SOptions{.logFile = ServerLogPath().string()});
         m_server->Start();
         if (m_options.pagesFromServer)
@@ -99,50 +124,22 @@ protected:
         if (m_options.operators) {
             ASSERT_TRUE(LoadServerTourOperators(m_app.MutableReferenceData().m_vaModel));
         }
-        ASSERT_NO_FATAL_FAILURE(ArrangeApplication());
+    }
 
-        m_frame = new CMainFrame();
+    void FrameMade() override
+    {
         if (m_options.nameSearchDropDown)
             CDreamReader::CreateInstance(m_app.SearchContext());
-        m_frame->SetPosition(wxPoint(0, 0));
-        m_frame->SetSize(m_options.size);
-        ASSERT_NO_FATAL_FAILURE(ArrangeFrame());
-        m_frame->Show();
-        ASSERT_TRUE(WaitUntilShown(*m_frame)) << "the main window did not come on the screen";
-        if (m_options.focus) {
-            ASSERT_NO_FATAL_FAILURE(FocusFrame());
-        }
     }
 
-    // Requests still on their way end before the frame goes, then the frame and the profile.
-    void TearDown() override
+    void FrameGoing() override
     {
-        if (m_frame != nullptr) {
-            if (m_options.requestsToServer)
-                EndRequests();
-            if (m_options.nameSearchDropDown)
-                CDreamReader::DestroyInstance();
-            m_frame->SetQuestion([](UINT) { return IDYES; });
-            m_frame->Destroy();
-            m_frame = nullptr;
-        }
-        wxTheApp->ProcessIdle();
-        CProfile::Close();
-    }
-
-    // Stops the requests on their way and waits until they have ended.
-    static void EndRequests()
-    {
-        RequestThreadData(nullptr, false, false);
-        RunLoopUntil([] { return !IsRequestRunning(); }, std::chrono::seconds(5));
+        if (m_options.nameSearchDropDown)
+            CDreamReader::DestroyInstance();
     }
 
     // The test's own session and switches, after the standard agent and before the operators.
     virtual void ArrangeAgent() { }
-    // What the application needs besides before its main window is made (settings, exports).
-    virtual void ArrangeApplication() { }
-    // The frame made and placed, not shown yet.
-    virtual void ArrangeFrame() { }
 
     // Logs `user` of `agency` in at the test server and gives the application the session the
     // server knows (the server's jobs ask for one); the server's login answer.
@@ -188,6 +185,129 @@ protected:
         return found;
     }
 
+    // The server's log after its first `mark` bytes.
+    std::string ServerLogSince(std::size_t mark) const
+    {
+        const std::string log = ServerLog();
+        return mark < log.size() ? log.substr(mark) : std::string();
+    }
+
+    CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
+    CGridView2& Hotels() { return dynamic_cast<CGridView2&>(Grid(GridKind::Hotels)); }
+    CGridView3& Offers() { return dynamic_cast<CGridView3&>(Grid(GridKind::Offers)); }
+    COfferDlgBar& Bar() { return *m_frame->Bars().GetMainBar(); }
+    wxWindow& Control(int id) { return *Bar().FindWindow(id); }
+
+    // Each step of a search waits as long as a sanitizer build on a loaded machine needs.
+    static constexpr std::chrono::seconds kSearchWait{30};
+
+    // A search down to the offers of the first hotel in the first region, without the input
+    // devices: the regions view's search button as Enter in the bar presses it, then the clicks
+    // the grids take; it returns once the offers are in and no request is on its way.
+    void SearchOffers()
+    {
+        const std::size_t mark = ServerLog().size();
+        wxCommandEvent search(wxEVT_BUTTON, CGridView::IdRefresh);
+        m_frame->Workspaces().GetGridView(GridKind::Regions, FALSE)->GetEventHandler()->ProcessEvent(search);
+        ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Regions).Model().GetRowCount() > 0; }, kSearchWait))
+            << "the regions grid stays empty: " << ServerLogSince(mark);
+        Grid(GridKind::Regions).SimulateClick(1, RegionCol::ColRegion);
+        ASSERT_TRUE(RunLoopUntil([&] { return Hotels().Model().GetRowCount() > 1; }, kSearchWait))
+            << "no hotels: " << ServerLogSince(mark);
+        Hotels().SimulateClick(1, HotelCol::Name);
+        ASSERT_TRUE(
+            RunLoopUntil([&] { return Offers().Model().GetRowCount() >= 2 && !IsRequestRunning(); }, kSearchWait))
+            << "no offers: " << ServerLogSince(mark);
+    }
+
+    // The same search as the agent makes it: a click in the bar's departure field, Enter, a click
+    // on the first region and on the first hotel; it returns once two offers are in.
+    void SearchOffersByInput()
+    {
+        const std::size_t mark = ServerLog().size();
+        ClickOn(BarId::DepartureAirports);
+        Xdotool({"key", "Return"});
+        const CGridModel& regions = Grid(GridKind::Regions).Model();
+        ASSERT_TRUE(RunLoopUntil([&] { return regions.GetRowCount() > 0; }, std::chrono::seconds(10)))
+            << "the regions grid stays empty: " << ServerLogSince(mark);
+        ClickCell(GridKind::Regions, 1, 1);
+        const CGridModel& hotels = Grid(GridKind::Hotels).Model();
+        ASSERT_TRUE(RunLoopUntil([&] { return hotels.GetRowCount() > 0; }, std::chrono::seconds(10)))
+            << "the hotels grid stays empty: " << ServerLogSince(mark);
+        ClickCell(GridKind::Hotels, 1, HotelCol::Name);
+        const CGridModel& offers = Grid(GridKind::Offers).Model();
+        ASSERT_TRUE(RunLoopUntil([&] { return offers.GetRowCount() >= 2; }, std::chrono::seconds(10)))
+            << "the offers grid stays short: " << ServerLogSince(mark);
+    }
+
+    // Runs xdotool with `arguments` and the loop until the program has handled what it typed.
+    static void Xdotool(std::vector<std::string> arguments)
+    {
+        ASSERT_TRUE(RunTool("xdotool", std::move(arguments)).has_value());
+        ASSERT_TRUE(RunLoopUntilInputHandled());
+    }
+
+    // A click of the mouse on the middle of the bar's control `id`, where it is on the screen.
+    void ClickOn(int id)
+    {
+        ASSERT_TRUE(RunLoopUntilLaidOut());
+        const wxRect rect = Control(id).GetScreenRect();
+        Xdotool(
+            {"mousemove", "--sync", std::to_string(rect.x + rect.width / 2), std::to_string(rect.y + rect.height / 2)});
+        Xdotool({"click", "1"});
+    }
+
+    // A click (two with `twice`) on the cell of grid `kind`, scrolled into view first; row 0 is
+    // the header.
+    void ClickCell(int kind, int row, int col, bool twice = false)
+    {
+        CStdGrid& grid = Grid(kind);
+        if (row > 0)
+            grid.ScrollRowIntoView(row);
+        ASSERT_TRUE(RunLoopUntilLaidOut());
+        const wxRect rect = grid.GetCellRectScreen(row, col);
+        Xdotool({"mousemove", "--sync", std::to_string(rect.x + std::min(rect.width / 2, 20)),
+            std::to_string(rect.y + rect.height / 2)});
+        Xdotool({"click", "--repeat", twice ? "2" : "1", "--delay", "80", "1"});
+    }
+
+    // Keys pressed from a second thread while this one runs the loop, for keys that open a menu
+    // or a modal window (PressKeysFromThread).
+    static void KeysFromThread(const std::vector<std::string>& keys)
+    {
+        EXPECT_TRUE(PressKeysFromThread(keys)) << "the keys were not all handled";
+    }
+
+    // Clicks the bar's control `id` and types `text` into it once it has the focus.
+    void TypeInto(int id, const std::string& text)
+    {
+        ClickOn(id);
+        ASSERT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == &Control(id); }, std::chrono::seconds(2)));
+        // Letters beyond ASCII go in as the agent without such a key types them: GTK's unicode
+        // entry (Ctrl+Shift+U, the code, space). xdotool's own way binds a spare key for a moment
+        // and the toolkit may read the key after it was unbound.
+        const wxString wide = wxString::FromUTF8(text);
+        std::string ascii;
+        auto flush = [&] {
+            if (!ascii.empty())
+                Xdotool({"type", "--delay", "40", ascii});
+            ascii.clear();
+        };
+        for (const wxUniChar ch : wide) {
+            if (ch.GetValue() < 0x80) {
+                ascii += static_cast<char>(ch.GetValue());
+                continue;
+            }
+            flush();
+            char code[16];
+            std::snprintf(code, sizeof code, "%x", static_cast<unsigned>(ch.GetValue()));
+            Xdotool({"key", "ctrl+shift+u"});
+            Xdotool({"type", "--delay", "40", code});
+            Xdotool({"key", "space"});
+        }
+        flush();
+    }
+
     // The vacancy-check agent of the flow tests: a session whose offers answers carry the header
     // block of the filters, with the customer number the vacancy service accepts.
     void LogInTheVacancyAgent()
@@ -217,11 +337,7 @@ protected:
     }
 
     SLoggedInFrameOptions m_options;
-    TempHome m_home;
-    COfferViewApp m_app;
-    CWxMessagePump m_pump;
     std::optional<TestServerProcess> m_server;
-    CMainFrame* m_frame = nullptr;
 };
 
 }  // namespace vel::test

@@ -44,6 +44,20 @@ inline bool RunLoopUntilHolds(const std::function<bool()>& done, std::chrono::mi
     return true;
 }
 
+// Tries `attempt` every 50 ms with the loop running in between, until it succeeds or the
+// patience is over: for what runs a loop of its own (a page's script call, a fetch of WebKit's
+// records), which must never be asked from inside RunLoopUntil. Whether it succeeded.
+inline bool RunLoopBetweenTries(const std::function<bool()>& attempt, std::chrono::milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
+    while (!attempt()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        RunLoopUntil([] { return false; }, std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 // Runs the loop until what is queued on it now has been handled: the messages a test posted,
 // the layouts and notices windows put off with CallAfter. A marker queued behind them is
 // handled in its turn; what those handlers queue anew is not waited for.
@@ -90,9 +104,9 @@ inline bool RunLoopUntilFramesPainted(std::chrono::milliseconds patience = std::
         if (clock == nullptr)
             continue;
         auto* painted = new bool(false);
-        const gulong handler = g_signal_connect_data(clock, "after-paint",
-            G_CALLBACK(+[](GdkFrameClock*, gpointer data) { *static_cast<bool*>(data) = true; }), painted,
-            +[](gpointer data, GClosure*) { delete static_cast<bool*>(data); }, GConnectFlags(0));
+        const gulong handler = g_signal_connect_data(
+            clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer data) { *static_cast<bool*>(data) = true; }),
+            painted, +[](gpointer data, GClosure*) { delete static_cast<bool*>(data); }, GConnectFlags(0));
         gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
         watches.push_back({clock, handler, painted});
     }
@@ -115,8 +129,8 @@ inline bool IsOnScreen(wxWindow& window)
 {
     GtkWidget* widget = window.GetHandle();
     GdkWindow* surface = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
-    return window.IsShownOnScreen() && surface != nullptr && gtk_widget_get_mapped(widget)
-        && (gdk_window_get_state(surface) & GDK_WINDOW_STATE_WITHDRAWN) == 0;
+    return window.IsShownOnScreen() && surface != nullptr && gtk_widget_get_mapped(widget) &&
+        (gdk_window_get_state(surface) & GDK_WINDOW_STATE_WITHDRAWN) == 0;
 }
 
 // Runs the loop until `window` is on the screen: GTK mapped it, the X server confirmed the
@@ -153,8 +167,8 @@ inline bool FocusTopLevel(wxWindow& window, std::chrono::milliseconds patience =
     if (!ids || ids->empty())
         return false;
     RunTool("xdotool", {"windowfocus", "--sync", ids->substr(0, ids->find('\n'))});
-    return RunLoopUntilHolds([&window] { return HasTopLevelFocus(window); }, patience)
-        && RunLoopUntilInputHandled(patience);
+    return RunLoopUntilHolds([&window] { return HasTopLevelFocus(window); }, patience) &&
+        RunLoopUntilInputHandled(patience);
 }
 
 // Runs the loop until `window`, destroyed, is deleted: wx deletes a top-level window once the
@@ -181,8 +195,8 @@ inline wxTopLevelWindow* ShownTopLevel(const wxString& title)
 // after it that something did NOT happen.
 inline bool RunLoopUntilIdle(std::chrono::milliseconds patience = std::chrono::seconds(15))
 {
-    return RunLoopUntilHolds([] { return !IsRequestRunning() && CaughtUpWithX(); }, patience)
-        && RunLoopUntilQueueHandled(patience) && RunLoopUntilHolds([] { return !IsRequestRunning(); }, patience);
+    return RunLoopUntilHolds([] { return !IsRequestRunning() && CaughtUpWithX(); }, patience) &&
+        RunLoopUntilQueueHandled(patience) && RunLoopUntilHolds([] { return !IsRequestRunning(); }, patience);
 }
 
 // Runs the loop until the program has handled the input and events so far and GTK has laid out
@@ -191,8 +205,8 @@ inline bool RunLoopUntilIdle(std::chrono::milliseconds patience = std::chrono::s
 // search runs).
 inline bool RunLoopUntilLaidOut(std::chrono::milliseconds patience = std::chrono::seconds(15))
 {
-    return RunLoopUntilInputHandled(patience) && RunLoopUntilFramesPainted(patience)
-        && RunLoopUntilQueueHandled(patience);
+    return RunLoopUntilInputHandled(patience) && RunLoopUntilFramesPainted(patience) &&
+        RunLoopUntilQueueHandled(patience);
 }
 
 // Paints `window` now and lets the X server catch up, so that a picture of the screen taken
@@ -263,13 +277,11 @@ inline bool PressKeysFromThread(const std::vector<std::string>& keys)
         for (const std::string& key : keys) {
             RunTool("xdotool", {"key", "--clearmodifiers", key});
             ++typed;
-            const auto deadline = std::chrono::steady_clock::now() + Patience(10s);
-            while (handled < typed && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(5ms);
+            PollUntil([&] { return handled >= typed; }, 10s, 5ms);
             // A menu takes the keys only once it is on the screen with its grab; the keys typed
             // before that went to the window below it.
-            while (OpensAMenu(key) && !menuShown && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(5ms);
+            if (OpensAMenu(key))
+                PollUntil([&] { return menuShown.load(); }, 10s, 5ms);
         }
         done = true;
     });

@@ -93,17 +93,11 @@ public:
 
     // Whether `seen` came to hold within the patience, looked at every 5 ms: for what the UI
     // thread sets from its timer (every 20 ms or so); a test of dozens of steps would spend most
-    // of its time between PollUntil's looks.
+    // of its time between looks 50 ms apart.
     static bool SeenSoon(
         const std::function<bool()>& seen, std::chrono::milliseconds patience = std::chrono::seconds(30))
     {
-        const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
-        while (!seen()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+        return PollUntil(seen, patience, std::chrono::milliseconds(5));
     }
 
     // Gives the focus to the visible window whose name matches `namePattern` (as xdotool search

@@ -126,16 +126,19 @@ template <std::predicate<const SWindow&> Accept>
 std::optional<SWindow> WaitForWindow(
     const std::string& pattern, Accept accept, std::chrono::milliseconds patience = std::chrono::seconds(30))
 {
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (const SWindow& window : VisibleWindows(pattern)) {
-            if (accept(window))
-                return window;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return std::nullopt;
+    std::optional<SWindow> found;
+    PollUntil(
+        [&] {
+            for (const SWindow& window : VisibleWindows(pattern)) {
+                if (accept(window)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        patience, std::chrono::milliseconds(100));
+    return found;
 }
 
 inline std::optional<SWindow> WaitForWindow(
@@ -148,14 +151,7 @@ inline std::optional<SWindow> WaitForWindow(
 // Whether no visible window matches `pattern` any more, within `patience`.
 inline bool WaitForNoWindow(const std::string& pattern, std::chrono::milliseconds patience = std::chrono::seconds(10))
 {
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
-    while (CountWindows(pattern) > 0) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
+    return PollUntil([&pattern] { return CountWindows(pattern) == 0; }, patience, std::chrono::milliseconds(100));
 }
 
 // The id of the window that has the keyboard focus (its top-level window when a child has it).
@@ -383,18 +379,27 @@ inline std::pair<std::string, std::optional<std::string>> RecordingOpener(const 
     return {"PATH", folder.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")};
 }
 
+// Whether the file at `path` (a log another process writes) holds `text` after its first `offset`
+// bytes within `patience`.
+inline bool WaitForFileText(const std::filesystem::path& path, const std::string& text, std::size_t offset = 0,
+    std::chrono::milliseconds patience = std::chrono::seconds(20))
+{
+    return PollUntil([&] { return ReadWholeFile(path).find(text, offset) != std::string::npos; }, patience);
+}
+
 // Whether the application log under `home` shows `text` within `patience`.
 inline bool WaitForLog(
     const TempHome& home, const std::string& text, std::chrono::milliseconds patience = std::chrono::seconds(20))
 {
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + Patience(patience);
-    while (ReadWholeFile(ApplicationLog(home)).find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
+    return WaitForFileText(ApplicationLog(home), text, 0, patience);
+}
+
+// Whether the application log under `home` shows `text` after its first `offset` bytes within
+// `patience`: a line the program writes after a mark the test took.
+inline bool WaitForLogAfter(const TempHome& home, std::size_t offset, const std::string& text,
+    std::chrono::milliseconds patience = std::chrono::seconds(20))
+{
+    return WaitForFileText(ApplicationLog(home), text, offset, patience);
 }
 
 }  // namespace vel::test

@@ -15,6 +15,7 @@
 #include "platform/Event.h"
 #include "support/RecordingShell.h"
 #include "support/TempHome.h"
+#include "support/Patience.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -71,17 +72,10 @@ TEST_F(DeskFolderWatcherTest, ARequestFileBecomesOneTextAndDisappears)
     ASSERT_TRUE(WaitForRequests(1));
     EXPECT_EQ(m_requests[0], CString(L"PORT=653\nHOTELNAME=Sol\nIFF=4711\n"));
     // The watcher removes the file after it handed the text over.
-    bool gone = false;
-    for (int i = 0; i < 500 && !gone; ++i) {
-        gone = !fs::exists(m_folder / "Angebot.txt");
-        if (!gone)
-            std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(vel::test::PollUntil([this] { return !fs::exists(m_folder / "Angebot.txt"); }, 5s, 10ms));
 
     m_stop.SetEvent();
-    for (int i = 0; i < 200 && watcher.IsRunning(); ++i)
-        std::this_thread::sleep_for(10ms);
+    vel::test::PollUntil([&watcher] { return !watcher.IsRunning(); }, 2s, 10ms);
     EXPECT_FALSE(watcher.IsRunning());
     Write("Angebot.txt", "PORT=654\n");
     EXPECT_FALSE(WaitForRequests(2, 1s)) << "a stopped watcher handles nothing";

@@ -24,6 +24,7 @@
 #include "application/OfferViewApp.h"
 #include "platform/CodePage.h"
 #include "support/ChildProcess.h"
+#include "support/Patience.h"
 #include "support/TestChildMode.h"
 #include "support/TempHome.h"
 
@@ -209,9 +210,7 @@ TEST_F(ApplicationLogTest, PostedLinesReachTheFileInTheOrderOfTheCalls)
     // Nobody flushes: the log's own thread writes what was posted.
     const std::string expected = "5.5.9.1937 - 05.03.2024 09:07 - eins\n5.5.9.1937 - 05.03.2024 09:07 - zwei\n"
                                  "5.5.9.1937 - 05.03.2024 09:07 - drei\n5.5.9.1937 - 05.03.2024 09:07 - vier\n";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (LogText() != expected && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    vel::test::PollUntil([&] { return LogText() == expected; }, std::chrono::seconds(5));
     EXPECT_EQ(LogText(), expected);
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support/ChildProcess.h"
+#include "support/Patience.h"
 #include "support/TempHome.h"
 #include "support/TestChildMode.h"
 #include "support/TestFiles.h"
@@ -126,15 +127,17 @@ TEST_F(UrlProtocolRegistrationTest, TheSystemsEntryTakesTheSchemeAndTheUsersOwnI
     EXPECT_TRUE(registration.SystemHandler().empty());
     const fs::path systemApplications = m_home.Root() / "system" / "applications";
     WriteFileBytes(systemApplications / "other.desktop", "[Desktop Entry]\nMimeType=text/plain;\n");
-    WriteFileBytes(systemApplications / "hidden.desktop",
-        "[Desktop Entry]\nMimeType=x-scheme-handler/velmora;\nHidden=true\n");
+    WriteFileBytes(
+        systemApplications / "hidden.desktop", "[Desktop Entry]\nMimeType=x-scheme-handler/velmora;\nHidden=true\n");
     EXPECT_TRUE(registration.SystemHandler().empty()) << "a hidden entry handles nothing";
     WriteFileBytes(systemApplications / "de.korvell.Velmora.desktop",
-        "[Desktop Entry]\nType=Application\nExec=velmora %u\nMimeType=x-scheme-handler/klvelmo;X-Scheme-Handler/Velmora;\n");
+        "[Desktop Entry]\nType=Application\nExec=velmora "
+        "%u\nMimeType=x-scheme-handler/klvelmo;X-Scheme-Handler/Velmora;\n");
     EXPECT_EQ(registration.SystemHandler(), systemApplications / "de.korvell.Velmora.desktop");
 
-    WriteFileBytes(MimeApps(), "[Default Applications]\ntext/html=firefox.desktop;\n"
-                               "x-scheme-handler/velmora=velmora-protocol.desktop;\n");
+    WriteFileBytes(MimeApps(),
+        "[Default Applications]\ntext/html=firefox.desktop;\n"
+        "x-scheme-handler/velmora=velmora-protocol.desktop;\n");
     ASSERT_TRUE(registration.WithdrawUserEntries());
     EXPECT_FALSE(fs::exists(DesktopFile()));
     EXPECT_EQ(ReadFileBytes(MimeApps()), "[Default Applications]\ntext/html=firefox.desktop;\n");
@@ -199,9 +202,7 @@ TEST_F(UrlProtocolRegistrationTest, ClickedLinkStartsTheProgramWithTheUrlEvenWit
     ASSERT_EQ(gio.Wait(30s), 0) << output;
     EXPECT_NE(output.find("id=velmora-protocol.desktop\n"), std::string::npos) << output;
 
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (ReadFileBytes(launched).empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
+    vel::test::PollUntil([&] { return !ReadFileBytes(launched).empty(); }, 10s);
     EXPECT_EQ(ReadFileBytes(launched), program.string() + "\n" + url + "\n");
 }
 

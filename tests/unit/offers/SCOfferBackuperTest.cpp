@@ -19,6 +19,7 @@
 #include "net/UrlDirectory.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -137,8 +138,8 @@ protected:
             });
         const int port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(vel::test::PollUntil(
+            [this] { return m_server.is_running(); }, std::chrono::seconds(10), std::chrono::milliseconds(5)));
         const std::filesystem::path folder = BackupFile().parent_path();
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "klurls.ini") << "to_backend_base=http://127.0.0.1:" << port << "/\n";

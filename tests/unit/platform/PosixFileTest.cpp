@@ -23,6 +23,7 @@
 
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/Patience.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -169,8 +170,7 @@ TEST(ReadRegularFile, ReadsSmallRegularFilesAndRefusesTheRestWithoutWaiting)
         std::atomic<bool> done{false};
         std::atomic<bool> rescued{false};
         std::thread rescue([&] {
-            for (int step = 0; step < 200 && !done; ++step)
-                std::this_thread::sleep_for(50ms);
+            vel::test::PollUntil([&] { return done.load(); }, 10s);
             const int writer = done ? -1 : ::open((root / "fifo.ini").c_str(), O_WRONLY | O_NONBLOCK);
             if (writer >= 0) {
                 rescued = true;

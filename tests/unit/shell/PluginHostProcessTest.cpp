@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/TempHome.h"
+#include "support/Patience.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -35,12 +36,8 @@ protected:
     // Receives until the host has ended or a message came.
     std::vector<SPluginHostMessage> ReceiveWithin(CPluginHostProcess& host, std::chrono::milliseconds patience)
     {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
         std::vector<SPluginHostMessage> messages;
-        while (messages.empty() && !host.HasEnded() && std::chrono::steady_clock::now() < deadline) {
-            messages = host.Receive();
-            std::this_thread::sleep_for(5ms);
-        }
+        vel::test::PollUntil([&] { return !(messages = host.Receive()).empty() || host.HasEnded(); }, patience);
         return messages;
     }
 

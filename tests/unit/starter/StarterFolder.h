@@ -16,6 +16,7 @@
 
 #include "platform/PosixFile.h"
 #include "starter/UpdateInstaller.h"
+#include "support/Patience.h"
 #include "support/TestFiles.h"
 
 namespace vel::test {
@@ -83,13 +84,9 @@ public:
     // The lines of "ran.txt" once a stand-in has written it; nothing when none ran in time.
     std::optional<std::string> WaitForRun(std::chrono::milliseconds timeout = std::chrono::seconds(20)) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (std::optional<std::string> ran = Read(RanFile()))
-                return ran;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return std::nullopt;
+        std::optional<std::string> ran;
+        vel::test::PollUntil([&] { return (ran = Read(RanFile())).has_value(); }, timeout);
+        return ran;
     }
 
     // What "ran.txt" holds when the stand-in `name` ran here with `arguments`.
