@@ -666,7 +666,9 @@ double Median(std::vector<double> values)
 // service), so that a change of the machine's load between rounds weighs on every kind alike,
 // and the counters are the medians of the rounds' ratios, which a round slowed by a neighbour
 // does not move. Counters: x_floor_per_byte, x_raw_per_byte (medians), ms_per_req (the
-// service's large answer, median), rounds.
+// service's large answer, median), us_large_service and us_large_floor (what the large answer
+// costs the service and the floor beyond their small one, medians: the ratio's two sides),
+// rounds.
 void ServicePerByteInterleaved(benchmark::State& state)
 {
     const auto scheme = static_cast<EScheme>(state.range(0));
@@ -711,6 +713,8 @@ void ServicePerByteInterleaved(benchmark::State& state)
     std::vector<double> overFloor;
     std::vector<double> overRaw;
     std::vector<double> serviceTimes;
+    std::vector<double> serviceExtra;
+    std::vector<double> floorExtra;
     for (auto _ : state) {
         const double rawS = timeOf([&] { return rawSmall.Fetch(); });
         const double floorS = timeOf([&] { return floorSmall.Fetch(); });
@@ -723,6 +727,8 @@ void ServicePerByteInterleaved(benchmark::State& state)
             break;
         }
         serviceTimes.push_back(serviceL);
+        serviceExtra.push_back(serviceL - serviceS);
+        floorExtra.push_back(floorL - floorS);
         if (floorL > floorS)
             overFloor.push_back((serviceL - serviceS) / (floorL - floorS));
         if (rawL > rawS)
@@ -731,6 +737,8 @@ void ServicePerByteInterleaved(benchmark::State& state)
     state.counters["x_floor_per_byte"] = Median(overFloor);
     state.counters["x_raw_per_byte"] = Median(overRaw);
     state.counters["ms_per_req"] = Median(serviceTimes) * 1e3;
+    state.counters["us_large_service"] = Median(serviceExtra) * 1e6;
+    state.counters["us_large_floor"] = Median(floorExtra) * 1e6;
     state.counters["rounds"] = static_cast<double>(serviceTimes.size());
     state.SetLabel(std::string(scheme == Https ? "https" : "http") + " " + std::to_string(size / kKilobyte) + "KB");
 }

@@ -25,8 +25,10 @@
 //                           on that filled grid, a header click (the grid's own OnCellClick:
 //                           sort, the chosen row found again, the redraw asked for) and the one
 //                           repaint after it (Update), against a plain stable sort of the same
-//                           keys read once, in the same iteration: x_plain = click / plain sort
-//                           (paint_ms apart); goal <= 3
+//                           keys read once and a repaint of the grid as it stands (Refresh,
+//                           Update), in the same iteration: x_plain_painted = (click + its
+//                           repaint) / (plain sort + plain repaint), goal <= 3; x_plain = click /
+//                           plain sort, the sorts alone
 //   BM_BigGridPageDown/<list>
 //                           page-down frames of that grid against wx's bare virtual grid with the
 //                           same texts and column widths, alternated: x_bare (medians); goal
@@ -34,13 +36,13 @@
 // Both grids are the real ones of CreateResultGrid, in a shown frame with their search bar; the
 // request goes through the global request service and its transport, the answer is read and
 // the rows filled by the grid's own code.
-// Goal: a region's hotels in the grid within 15 ms and a hotel's 200 offers within 30 ms of the
-// click on this loopback (well under the tenth of a second an agent still takes as at once);
-// x_bare tells how much of it is the client's (the request thread's hand-over, the reading of
-// the answer, the fill of the model) rather than the server's and the loopback's.
+// Goal: a region's hotels and a hotel's 200 offers in the grid within 5 ms of their bare GET on
+// this loopback (ms_over_bare): what the client adds (the request thread's hand-over, the
+// reading of the answer, the fill of the model) beyond the server's and the loopback's part.
 // Counters: ms_per_click (milliseconds per click or GET), rows (rows in the grid after a click,
-// the same grid's rows for a GET) and, for a click, x_bare: its time over its bare GET's in the
-// same run (run the baselines too; a ratio of two runs means little on a busy machine).
+// the same grid's rows for a GET) and, for a click, x_bare and ms_over_bare: its time over and
+// beyond that of a bare GET of its URL right before it, medians of those pairs (the first click
+// of a case finds the URL and has no pair; a ratio of two runs means little on a busy machine).
 #include "support/BareGet.h"
 #include "support/PageDownFrames.h"
 #include "support/LoopbackAgent.h"
@@ -82,6 +84,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -373,8 +376,6 @@ SChainSetup& Setup()
     return setup;
 }
 
-std::map<const SClick*, double> g_bareMilliseconds;  // by click
-
 SClick& ClickOf(SChainSetup& setup, int kind)
 {
     return kind == GridKind::Offers ? setup.offers : setup.hotels;
@@ -407,7 +408,6 @@ void BareGet(benchmark::State& state, SClick& click)
         vel::bench::RunBareGets(state, click.url, SChainSetup::Narrow(GetBuiltInAuthorizationHeader()));
     if (state.iterations() == 0)
         return;
-    g_bareMilliseconds[&click] = milliseconds;
     state.counters["ms_per_click"] = milliseconds;
     state.counters["rows"] = click.rows;
 }
@@ -432,11 +432,37 @@ void BM_BareHotelsGet(benchmark::State& state)
 }
 BENCHMARK(BM_BareHotelsGet)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// Each click follows a bare GET of its URL (once the first click found it), so that both meet
+// the machine's load of the same moment: x_bare and ms_over_bare are the medians of the pairs'
+// ratios and differences.
 void ClickToFilledGrid(benchmark::State& state, SClick& click)
 {
     SChainSetup& setup = Setup();
+    std::optional<vel::bench::CBareGetter> bare;
     std::chrono::duration<double, std::milli> spent{0};
+    std::vector<double> overBare;
+    std::vector<double> timesBare;
     for (auto _ : state) {
+        double bareMs = 0;
+        if (!click.url.empty()) {
+            setup.UsePagesOf(click);
+            if (!bare)
+                bare.emplace(click.url, SChainSetup::Narrow(GetBuiltInAuthorizationHeader()));
+            const auto asked = std::chrono::steady_clock::now();
+            if (!bare->Get()) {
+                state.SkipWithError("the bare GET failed");
+                break;
+            }
+            bareMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
+        }
         click.grid->Model().SetRowCount(0);
         const auto start = std::chrono::steady_clock::now();
         if (!setup.Click(click)) {
@@ -446,6 +472,10 @@ void ClickToFilledGrid(benchmark::State& state, SClick& click)
         const std::chrono::duration<double, std::milli> one = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(one.count() / 1000.0);
         spent += one;
+        if (bareMs > 0) {
+            overBare.push_back(one.count() - bareMs);
+            timesBare.push_back(one.count() / bareMs);
+        }
     }
     if (state.iterations() == 0)
         return;
@@ -454,8 +484,10 @@ void ClickToFilledGrid(benchmark::State& state, SClick& click)
     state.counters["ms_per_click"] = milliseconds;
     state.counters["rows"] = rows;
     state.counters["ms_per_1000_rows"] = milliseconds * 1000.0 / std::max(rows, 1);
-    if (g_bareMilliseconds[&click] > 0)
-        state.counters["x_bare"] = milliseconds / g_bareMilliseconds[&click];
+    if (!overBare.empty()) {
+        state.counters["x_bare"] = Median(timesBare);
+        state.counters["ms_over_bare"] = Median(overBare);
+    }
 }
 
 void BM_ClickToFilledGrid(benchmark::State& state, int kind)
@@ -557,6 +589,7 @@ void BM_BigGridSort(benchmark::State& state, SSortedHeader sorted)
     std::chrono::duration<double, std::milli> clicks{0};
     std::chrono::duration<double, std::milli> painting{0};
     std::chrono::duration<double, std::milli> plainSorts{0};
+    std::chrono::duration<double, std::milli> plainPainting{0};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         grid.OnCellClick(0, sorted.header, 0, wxPoint(1, 1));
@@ -565,15 +598,22 @@ void BM_BigGridSort(benchmark::State& state, SSortedHeader sorted)
         const auto painted = std::chrono::steady_clock::now();
         PlainStableSort(keyTexts, sorted.numbers, grid.IsSortDescending());
         const auto plain = std::chrono::steady_clock::now();
+        grid.Refresh();
+        grid.Update();
+        const auto repainted = std::chrono::steady_clock::now();
         clicks += clicked - start;
         painting += painted - clicked;
         plainSorts += plain - painted;
+        plainPainting += repainted - plain;
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["sort_ms"] = clicks.count() / n;
     state.counters["paint_ms"] = painting.count() / n;
     state.counters["plain_sort_ms"] = plainSorts.count() / n;
+    state.counters["repaint_ms"] = plainPainting.count() / n;
     state.counters["x_plain"] = clicks.count() / std::max(plainSorts.count(), 1e-9);
+    state.counters["x_plain_painted"] =
+        (clicks + painting).count() / std::max((plainSorts + plainPainting).count(), 1e-9);
     state.counters["rows"] = model.GetRowCount();
 }
 BENCHMARK_CAPTURE(BM_BigGridSort, hotels_name, SSortedHeader{GridKind::Hotels, HotelCol::Name, HotelCol::Name, false})
@@ -614,13 +654,9 @@ void BM_BigGridPageDown(benchmark::State& state, int kind)
     bare->Destroy();
     if (ours.empty())
         return;
-    const auto median = [](std::vector<double> values) {
-        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-        return values[values.size() / 2];
-    };
-    state.counters["ms_frame"] = median(ours);
-    state.counters["bare_ms_frame"] = median(theirs);
-    state.counters["x_bare"] = median(ours) / std::max(median(theirs), 1e-9);
+    state.counters["ms_frame"] = Median(ours);
+    state.counters["bare_ms_frame"] = Median(theirs);
+    state.counters["x_bare"] = Median(ours) / std::max(Median(theirs), 1e-9);
 }
 BENCHMARK_CAPTURE(BM_BigGridPageDown, hotels, GridKind::Hotels)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK_CAPTURE(BM_BigGridPageDown, offers, GridKind::Offers)->Unit(benchmark::kMillisecond)->Iterations(40);

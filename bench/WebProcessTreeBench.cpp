@@ -21,7 +21,12 @@
 //   x_frame_start    that over the baseline's (goal for the login dialog: <= 1.0)
 //   web_processes    WebKit web processes in the tree (goal: <= 2)
 //   tree_pss_mb      proportional set size of the whole tree, so shared pages count once
-//   x_frame_pss      that over the baseline's (goals: after login <= 1.5, vacancy page <= 2)
+//   x_frame_pss      that over the baseline's (goals: after login <= 1.5, vacancy page <= 1.2)
+//   tree_anon_pss_mb, x_frame_anon_pss
+//                    the tree's anonymous pages alone, and that over the baseline's: a file
+//                    page's share falls with every other process on the machine that maps the
+//                    same library (other WebKit and GTK programs), so on a shared machine the
+//                    file part of two trees counted minutes apart moves with what else runs
 //   root_pss_mb, web_pss_mb, network_pss_mb, other_pss_mb
 //                    that of the root process (velmain or the frame), of the web processes, of
 //                    the network process and of the rest
@@ -81,6 +86,7 @@ struct STreeSample
     int webProcesses = 0;
     double rssMb = 0;
     double pssMb = 0;
+    double anonPssMb = 0;
     // The share of each kind of process: the root (the program or the frame), the WebKit web
     // processes, the network process, anything else.
     double rootPssMb = 0;
@@ -181,6 +187,7 @@ STreeSample SampleTree(pid_t root)
         const double pss = memory.pss;
         sample.rssMb += memory.rss;
         sample.pssMb += pss;
+        sample.anonPssMb += memory.anonPss;
         if (pid == root) {
             sample.rootPssMb += pss;
             sample.rootAnonPssMb += memory.anonPss;
@@ -215,6 +222,7 @@ struct SCaseFigures
 {
     double startSeconds = 0;
     double pssMb = 0;
+    double anonPssMb = 0;
 };
 
 std::map<std::string, SCaseFigures>& Measured()
@@ -242,6 +250,7 @@ public:
         m_sum.webProcesses += sample.webProcesses;
         m_sum.rssMb += sample.rssMb;
         m_sum.pssMb += sample.pssMb;
+        m_sum.anonPssMb += sample.anonPssMb;
         m_sum.rootPssMb += sample.rootPssMb;
         m_sum.webPssMb += sample.webPssMb;
         m_sum.networkPssMb += sample.networkPssMb;
@@ -264,6 +273,8 @@ public:
         if (m_samples > 0) {
             figures.pssMb = m_sum.pssMb / m_samples;
             m_state.counters["tree_pss_mb"] = figures.pssMb;
+            figures.anonPssMb = m_sum.anonPssMb / m_samples;
+            m_state.counters["tree_anon_pss_mb"] = figures.anonPssMb;
             m_state.counters["tree_rss_mb"] = m_sum.rssMb / m_samples;
             m_state.counters["root_pss_mb"] = m_sum.rootPssMb / m_samples;
             m_state.counters["root_anon_pss_mb"] = m_sum.rootAnonPssMb / m_samples;
@@ -275,6 +286,8 @@ public:
             m_state.counters["processes"] = static_cast<double>(m_sum.processes) / m_samples;
             if (frame.pssMb > 0 && m_name != "frame")
                 m_state.counters["x_frame_pss"] = figures.pssMb / frame.pssMb;
+            if (frame.anonPssMb > 0 && m_name != "frame")
+                m_state.counters["x_frame_anon_pss"] = figures.anonPssMb / frame.anonPssMb;
         }
         Measured()[m_name] = figures;
     }
