@@ -474,7 +474,10 @@ TEST_F(AccessibilityTree, TheBarNamesEachFieldAndDropDownForWhatItHolds)
     for (const SNamed& named : cases) {
         const AccessibleRef control =
             vel::test::FindShowing(nodes, named.role, [&](const std::string& name) { return name == named.name; });
-        ASSERT_TRUE(control) << named.role << " '" << named.name << "' missing in\n" << vel::test::DescribeTree(nodes);
+        if (!control) {
+            ADD_FAILURE() << named.role << " '" << named.name << "' missing in\n" << vel::test::DescribeTree(nodes);
+            continue;
+        }
         std::vector<std::string> labels;
         for (const std::string& label : vel::test::LabelledBy(control.get()))
             labels.push_back(WithoutColon(label));
