@@ -458,7 +458,7 @@ void CGridView1::OnSelectionChanged(int, int, bool dragging, bool keyboard)
         // Arrow keys move fast: the region goes to the bar once the agent stops, and not while
         // the grid's own search still runs. Another grid's search that runs is replaced (one
         // that hangs would otherwise hold every further region back).
-        SetTimer(GetSafeHwnd(), kSelectionTimer, kSelectionDelayMs);
+        DeferSelection();
         return;
     }
     HandleSelection(false);
@@ -466,10 +466,8 @@ void CGridView1::OnSelectionChanged(int, int, bool dragging, bool keyboard)
 
 void CGridView1::HandleSelection(bool fromTimer)
 {
-    if (fromTimer && IsOwnSearchRunning()) {
-        SetTimer(GetSafeHwnd(), kSelectionTimer, kSelectionDelayMs);
+    if (SelectionWaitsForOwnSearch(fromTimer))
         return;
-    }
     const std::vector<int> rows = Model().GetSelectedRows(true);
     if (rows.empty())
         return;

@@ -23,8 +23,6 @@ class CGridView1 : public CResultGrid
 {
 public:
     static constexpr int kRegionComboId = 1035;
-    static constexpr UINT_PTR kSelectionTimer = 1;
-    static constexpr UINT kSelectionDelayMs = 400;
     static constexpr COLORREF kMarkedRow = 0xE0E0FF;
     static constexpr COLORREF kFilterActive = 0x66CCFF;
 

@@ -633,7 +633,7 @@ void CGridView2::OnSelectionChanged(int firstRow, int, bool dragging, bool keybo
         // Cursor keys held down must not start one offers search per row, nor a choice one
         // while the grid's own search still runs. Another grid's search that runs is replaced
         // (one that hangs would otherwise hold every further hotel back).
-        SetTimer(GetSafeHwnd(), kSelectionTimer, kSelectionDelayMs);
+        DeferSelection();
         return;
     }
     HandleSelection(false);
@@ -641,10 +641,8 @@ void CGridView2::OnSelectionChanged(int firstRow, int, bool dragging, bool keybo
 
 void CGridView2::HandleSelection(bool fromTimer)
 {
-    if (fromTimer && IsOwnSearchRunning()) {
-        SetTimer(GetSafeHwnd(), kSelectionTimer, kSelectionDelayMs);
+    if (SelectionWaitsForOwnSearch(fromTimer))
         return;
-    }
     const std::vector<int> rows = Model().GetSelectedRows(true);
     if (rows.empty()) {
         EnableViewTagButtons(false);

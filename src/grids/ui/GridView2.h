@@ -29,8 +29,6 @@ class CGridView2 : public CResultGrid
 {
 public:
     static constexpr int kPlaceComboId = 1035;
-    static constexpr UINT_PTR kSelectionTimer = 1;
-    static constexpr UINT kSelectionDelayMs = 400;
     static constexpr COLORREF kMarkedRow = 0xE0E0FF;
     static constexpr COLORREF kFilterActive = 0x66CCFF;
     static constexpr COLORREF kInfoCell = 0xDCDCDC;

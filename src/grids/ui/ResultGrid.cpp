@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 
+#include "platform/WindowMessages.h"
 #include "search/ui/OfferDlgBarBase.h"
 
 namespace {
@@ -69,4 +70,17 @@ int CResultGrid::PopUpRowMenu(
         RedrawAll();
     }
     return choice == wxID_NONE || choice == wxID_CANCEL ? 0 : choice;
+}
+
+void CResultGrid::DeferSelection()
+{
+    SetTimer(GetSafeHwnd(), kSelectionTimer, kSelectionDelayMs);
+}
+
+bool CResultGrid::SelectionWaitsForOwnSearch(bool fromTimer)
+{
+    if (!fromTimer || !IsOwnSearchRunning())
+        return false;
+    DeferSelection();
+    return true;
 }

@@ -27,6 +27,15 @@ protected:
     // The row menu of a right click on (row, col) at `point`, with its command carried out.
     virtual void ShowRowMenu(int /*row*/, int /*col*/, const wxPoint& /*point*/) { }
 
+    // A chosen row takes effect once the agent stops moving and the grid's own search has ended:
+    // the timer's event calls the grid's selection handling again.
+    static constexpr UINT_PTR kSelectionTimer = 1;
+    static constexpr UINT kSelectionDelayMs = 400;
+    void DeferSelection();
+    // Whether the selection the timer brings must wait on, because the grid's own search still
+    // runs (the timer starts again).
+    bool SelectionWaitsForOwnSearch(bool fromTimer);
+
     // A new answer comes sorted by `column`, highest first, and its header is marked so; the
     // header sorted by before loses its mark. Returns that former sort column.
     int TakeAnswerSortOrder(int column);
