@@ -204,6 +204,29 @@ protected:
         return application;
     }
 
+    // The demo agent's search down to the offers: the regions refreshed, the first region and its
+    // first hotel chosen. False (with a failure) when a grid stays empty.
+    bool SearchToTheOffers() const
+    {
+        const std::size_t mark = Log().size();
+        ClickAt(kRegionsRefresh);
+        if (!WaitForLogAfter(mark, "GW1 - SetData - FILL GRID")) {
+            ADD_FAILURE() << "the regions never reached the grid";
+            return false;
+        }
+        ClickAt(kFirstRegion);
+        if (!vel::test::WaitForInkAround({m_frame.x + kFirstHotel.first, m_frame.y + kFirstHotel.second})) {
+            ADD_FAILURE() << "no hotels";
+            return false;
+        }
+        ClickAt(kFirstHotel);
+        if (!vel::test::WaitForInkAround({m_frame.x + kFirstOffer.first, m_frame.y + kFirstOffer.second})) {
+            ADD_FAILURE() << "no offers";
+            return false;
+        }
+        return true;
+    }
+
     // Runs the first action of the menu entry `name`, as a reader's user would choose it.
     static bool ChooseMenuEntry(const AccessibleRef& application, const std::string& name)
     {
@@ -264,6 +287,8 @@ TEST_F(AccessibilityTree, TheLoginDialogNamesEveryControlAndItsLoginButtonPresse
             vel::test::FindShowing(nodes, "push button", [&](const std::string& name) { return name == caption; });
         ASSERT_TRUE(button) << "push button '" << caption << "' missing in\n" << vel::test::DescribeTree(nodes);
         EXPECT_EQ(vel::test::ActionNames(button.get()), std::vector<std::string>{"press"}) << caption;
+        // A button is named by its own caption; the label of the field before it is no label of it.
+        EXPECT_EQ(vel::test::LabelledBy(button.get()), std::vector<std::string>{}) << caption;
     }
 
     // The login button's action logs in as its click does.
@@ -290,13 +315,7 @@ TEST_F(AccessibilityTree, TheResultGridsAreTablesAndAMoveInTheOffersNamesTheOffe
     // The offers' availability column shows with the booked-out offers.
     ASSERT_TRUE(ChooseMenuEntry(application, Text(IDS_MENU_ALL_BOOKED_OUT)));
 
-    const std::size_t mark = Log().size();
-    ClickAt(kRegionsRefresh);
-    ASSERT_TRUE(WaitForLogAfter(mark, "GW1 - SetData - FILL GRID")) << "the regions never reached the grid";
-    ClickAt(kFirstRegion);
-    ASSERT_TRUE(vel::test::WaitForInkAround({m_frame.x + kFirstHotel.first, m_frame.y + kFirstHotel.second}));
-    ClickAt(kFirstHotel);
-    ASSERT_TRUE(vel::test::WaitForInkAround({m_frame.x + kFirstOffer.first, m_frame.y + kFirstOffer.second}));
+    ASSERT_TRUE(SearchToTheOffers());
     vel::test::Screenshot("a11y-offers");
 
     // The regions, hotels and offers grids: tables named after their panes, with the headers the
@@ -416,10 +435,24 @@ TEST_F(AccessibilityTree, TheBarNamesEachFieldAndDropDownForWhatItHolds)
     };
     for (int child = 1; child <= 4; ++child)
         cases.push_back({"text", Numbered(IDS_BAR_CHILD_AGE_NAME, child), childAges});
+    // The latest date stands beside the earliest date's label, which is not its own.
+    cases.push_back({"text", Text(IDS_BAR_LABEL_LATEST_RETURN), ""});
+    // The shortest and longest duration share one label.
+    const std::string duration = Text(IDS_MAINBAR_LABEL_DURATION);
+    cases.push_back({"text", Text(IDS_BAR_DURATION_FROM_NAME), duration});
+    cases.push_back({"text", Text(IDS_BAR_DURATION_TO_NAME), duration});
+    // The operator sets' boxes and their mode button show marks ("1", "W") that only their
+    // tooltips explain.
+    for (UINT tip : {IDS_OPERATOR_SET1_TIP, IDS_OPERATOR_SET2_TIP, IDS_OPERATOR_SET3_TIP})
+        cases.push_back({"check box", Text(tip), ""});
+    cases.push_back({"push button", Text(IDS_OPERATOR_MODE_TIP), ""});
     for (const SNamed& named : cases) {
         const AccessibleRef control =
             vel::test::FindShowing(nodes, named.role, [&](const std::string& name) { return name == named.name; });
-        ASSERT_TRUE(control) << named.role << " '" << named.name << "' missing in\n" << vel::test::DescribeTree(nodes);
+        if (!control) {
+            ADD_FAILURE() << named.role << " '" << named.name << "' missing in\n" << vel::test::DescribeTree(nodes);
+            continue;
+        }
         std::vector<std::string> labels;
         for (const std::string& label : vel::test::LabelledBy(control.get()))
             labels.push_back(WithoutColon(label));
@@ -434,6 +467,75 @@ TEST_F(AccessibilityTree, TheBarNamesEachFieldAndDropDownForWhatItHolds)
         std::vector<std::string> labels = vel::test::LabelledBy(node.object.get());
         EXPECT_LE(labels.size(), 1u) << "radio button '" << node.name << "'";
     }
+    // No showing control is read as a caption of one mark alone.
+    for (const SAccessibleNode& node : nodes) {
+        if (node.showing && node.focusable && (node.role == "check box" || node.role == "push button")) {
+            EXPECT_GT(node.name.size(), 1u) << node.role << " '" << node.name << "'";
+        }
+    }
+
+    // A hotel is left on its latest departure, not its latest return: the field's name follows
+    // the travel type.
+    const AccessibleRef hotelOnly = vel::test::FindShowing(
+        nodes, "radio button", [](const std::string& name) { return name == Text(IDS_BAR_LABEL_HOTEL_ONLY); });
+    ASSERT_TRUE(hotelOnly) << vel::test::DescribeTree(nodes);
+    AtspiAction* click = atspi_accessible_get_action_iface(hotelOnly.get());
+    ASSERT_NE(click, nullptr);
+    EXPECT_TRUE(atspi_action_do_action(click, 0, nullptr));
+    g_object_unref(click);
+    const std::string latestDeparture = Text(IDS_BAR_LABEL_LATEST_DEPARTURE);
+    const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(10s);
+    AccessibleRef field;
+    while (!field && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(200ms);
+        field = vel::test::FindShowing(
+            ShowingTree(application), "text", [&](const std::string& name) { return name == latestDeparture; });
+    }
+    EXPECT_TRUE(field) << "no field '" << latestDeparture << "' in\n"
+                       << vel::test::DescribeTree(ShowingTree(application));
+}
+
+TEST_F(AccessibilityTree, TheOffersKeepTheKeyboardUnderTheirBalloonAndTheVacancyWindowGivesItToItsPage)
+{
+    const AccessibleRef application = LogInToTheMainWindow();
+    ASSERT_TRUE(application);
+    ASSERT_TRUE(SearchToTheOffers());
+    const AccessibleRef offers = WaitForTable(application, "Angebote");
+    ASSERT_TRUE(offers);
+
+    // The offer's info balloon shows beside the grid and leaves the keyboard with it.
+    vel::test::AccessibleEventRecorder activations("window:activate");
+    ClickAt(kFirstOffer);
+    std::optional<vel::test::SWindow> balloon;
+    for (int down = 0; down < 4 && !balloon; ++down) {
+        vel::test::PressKey("Down");
+        balloon = vel::test::WaitForWindow("^balloon 198$", 2s);
+    }
+    ASSERT_TRUE(balloon) << "no offer showed its info balloon";
+    vel::test::Screenshot("a11y-offer-balloon");
+    const auto taken = activations.Wait(
+        [](const auto& event) { return event.source && vel::test::NameOf(event.source.get()) != ""; }, 1500ms);
+    EXPECT_FALSE(taken) << "the window '" << vel::test::NameOf(taken->source.get()) << "' took the keyboard";
+    EXPECT_TRUE(vel::test::HasState(offers.get(), ATSPI_STATE_FOCUSED)) << "the offers grid lost the keyboard";
+
+    // The vacancy window opens with the keyboard on its page, which a reader calls by the
+    // window's title.
+    vel::test::AccessibleEventRecorder focus("object:state-changed:focused");
+    vel::test::PressKey("Return");
+    const std::string title = Text(IDS_BOOKING_REQUEST_TITLE);
+    const auto vacancy = vel::test::WaitForWindow("^" + title + "$");
+    ASSERT_TRUE(vacancy) << "no vacancy window";
+    // As the desktop's window manager hands a new window the keyboard.
+    vel::test::Focus(*vacancy);
+    const auto page =
+        focus.Wait([&](const auto& event) { return event.source && vel::test::NameOf(event.source.get()) == title; });
+    ASSERT_TRUE(page) << "the keyboard is on no object named '" << title << "'";
+    vel::test::Screenshot("a11y-vacancy");
+    // Below it, the page's document.
+    const auto below = vel::test::ReadTree(page->source, [](const SAccessibleNode&) { return true; });
+    EXPECT_TRUE(std::any_of(below.begin(), below.end(), [](const SAccessibleNode& node) {
+        return node.role == "document web";
+    })) << vel::test::DescribeTree(below);
 }
 
 TEST_F(AccessibilityTree, EachOwnerDrawnTabStripIsAListOfTabsThatTellsOfItsChoice)

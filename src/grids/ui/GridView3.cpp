@@ -641,10 +641,10 @@ LRESULT CGridView3::OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam)
             const wxRect rect = GetCellRectScreen(row, Percent);
             const RECT screen{rect.GetLeft(), rect.GetTop(), rect.GetRight(), rect.GetBottom()};
             auto cell = [&](int col) { return Model().GetValue(row, col); };
-            if (m_context.ShowOfferInfoBalloon(cell(Board).GetString(), cell(Services).GetString(),
-                    cell(HotelCode).GetString(), cell(TravelTypeCode).GetString(), cell(BookingCode).GetString(),
-                    screen, L"", static_cast<DWORD>(CellToInt(cell(ServiceFlags)))))
-                SetFocus();
+            // The balloon leaves the keyboard with the grid.
+            m_context.ShowOfferInfoBalloon(cell(Board).GetString(), cell(Services).GetString(),
+                cell(HotelCode).GetString(), cell(TravelTypeCode).GetString(), cell(BookingCode).GetString(), screen,
+                L"", static_cast<DWORD>(CellToInt(cell(ServiceFlags))));
         }
         return 0;
     }

@@ -79,6 +79,16 @@ AtkStateSet* ControlStates(AtkObject* object)
     return states;
 }
 
+// The labels the control is labelled by: only those it was given. GTK's own guess, the label
+// whose mnemonic leads to the widget, is the label before the control in the tab order (a field's
+// label for the button after the field), and a control that describes itself is named by its own
+// caption.
+AtkRelationSet* ControlRelations(AtkObject* object)
+{
+    auto* base = static_cast<AtkObjectClass*>(g_type_class_peek(ATK_TYPE_OBJECT));
+    return base->ref_relation_set(object);
+}
+
 gint ActionCount(AtkAction* action)
 {
     SControlState* state = StateOf(action);
@@ -123,6 +133,7 @@ static void vel_control_accessible_class_init(VelControlAccessibleClass* klass)
     G_OBJECT_CLASS(klass)->finalize = Finalize;
     ATK_OBJECT_CLASS(klass)->get_name = ControlName;
     ATK_OBJECT_CLASS(klass)->ref_state_set = ControlStates;
+    ATK_OBJECT_CLASS(klass)->ref_relation_set = ControlRelations;
 }
 
 static void vel_control_accessible_action_init(AtkActionIface* iface)

@@ -227,6 +227,17 @@ void NameFrameAfterTitle(WebKitWebView* view)
     });
 }
 
+// The view itself takes the keyboard when its window opens, and GTK gives its object no name: a
+// screen reader calls it after the window's title, then reads the page inside.
+gboolean NameViewAfterWindow(GtkWidget* view, GdkEvent*, gpointer)
+{
+    GtkWidget* window = gtk_widget_get_toplevel(view);
+    const gchar* title = GTK_IS_WINDOW(window) ? gtk_window_get_title(GTK_WINDOW(window)) : nullptr;
+    if (title != nullptr && *title != '\0')
+        atk_object_set_name(gtk_widget_get_accessible(view), title);
+    return FALSE;
+}
+
 constexpr const char* kWindowChannel = "velmoraWindow";
 
 // ---- one web process for the program's views
@@ -435,6 +446,7 @@ CWebKitPage::CWebKitPage(void* webView, IScriptChannel* channel)
     // The program's pages open their windows from their scripts, not only on a click.
     webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(view), TRUE);
     NameFrameAfterTitle(view);
+    g_signal_connect(view, "focus-in-event", G_CALLBACK(&NameViewAfterWindow), nullptr);
     // Without a GPU the program started with WebKit's compositing off (CWebKitCompositing);
     // decided once per module, as the process's environment stands at its first view.
     static const bool neverAccelerate = CWebKitCompositing::OfThisProcess().ViewsNeverAccelerate();

@@ -248,8 +248,10 @@ wxWindow* ControlOf(wxWindow* bar, int id)
 
 // The controls no label of their own tells apart: the adults' list (its value "2 Erwachsene"
 // says how many, not what it chooses), the region list that takes the destination airports'
-// place and the child-age fields, which share one label. They are named for a screen reader, and labelled by the label they
-// share where the bar has it.
+// place, the child-age fields and the shortest and longest duration, which share one label, and
+// the operator sets' boxes and mode button, whose captions are marks ("1", "W") that only their
+// tooltips explain. They are named for a screen reader, and labelled by the label they share
+// where the bar has it.
 void NameUnlabelledControls(wxWindow* bar)
 {
     struct SName
@@ -257,7 +259,8 @@ void NameUnlabelledControls(wxWindow* bar)
         int id;
         UINT nameId;
         int labelId;
-        int number;  // the field's place in its row, for a name with "%d"; 0 none
+        int number;       // the field's place in its row, for a name with "%d"; 0 none
+        int partner = 0;  // named so only where the bar has this control too (the other end of a range)
     };
     static constexpr SName kNames[] = {
         {BarId::Adults, IDS_FLIGHTBAR_ADULTS, BarId::LabelAdults, 0},
@@ -266,10 +269,16 @@ void NameUnlabelledControls(wxWindow* bar)
         {BarId::ChildAge2, IDS_BAR_CHILD_AGE_NAME, BarId::LabelChildAges, 2},
         {BarId::ChildAge3, IDS_BAR_CHILD_AGE_NAME, BarId::LabelChildAges, 3},
         {BarId::ChildAge4, IDS_BAR_CHILD_AGE_NAME, BarId::LabelChildAges, 4},
+        {BarId::Duration, IDS_BAR_DURATION_FROM_NAME, BarId::LabelDuration, 0, BarId::DurationTo},
+        {BarId::DurationTo, IDS_BAR_DURATION_TO_NAME, BarId::LabelDuration, 0, BarId::Duration},
+        {BarId::OperatorSet1, IDS_OPERATOR_SET1_TIP, 0, 0},
+        {BarId::OperatorSet2, IDS_OPERATOR_SET2_TIP, 0, 0},
+        {BarId::OperatorSet3, IDS_OPERATOR_SET3_TIP, 0, 0},
+        {BarId::OperatorModeButton, IDS_OPERATOR_MODE_TIP, 0, 0},
     };
     for (const SName& name : kNames) {
         wxWindow* control = ControlOf(bar, name.id);
-        if (control == nullptr)
+        if (control == nullptr || (name.partner != 0 && ControlOf(bar, name.partner) == nullptr))
             continue;
         NameControlItself(
             control,

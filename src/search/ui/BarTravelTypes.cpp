@@ -8,6 +8,7 @@
 #include "common/ApplicationLog.h"
 #include "application/ApplicationStringIds.h"
 #include "search/SearchStringIds.h"
+#include "platform/wx/AccessibleLabels.h"
 #include "platform/wx/WxConversions.h"
 #include "search/SearchBarIds.h"
 #include "search/TravelTypeRow.h"
@@ -164,16 +165,17 @@ void CBarTravelTypes::UpdateTravelTypeLabels(int kind)
                                                                 : IDS_BAR_LABEL_HOTEL_NAME_CODE);
     set(BarId::LabelAdults, kind == 3 ? IDS_BAR_LABEL_TRAVELLERS : IDS_BAR_LABEL_ADULTS);
     const std::wstring country = m_bar.Context().Agent().m_session.GetCountry();
+    const UINT latestDate = kind >= 2 ? IDS_BAR_LABEL_LATEST_DEPARTURE : IDS_BAR_LABEL_LATEST_RETURN;
     if (kind >= 2) {
         set(BarId::LabelDepartureAirports, IDS_BAR_LABEL_DESTINATION_REGION);
         set(BarId::LabelDateHin, IDS_BAR_LABEL_EARLIEST_ARRIVAL);
-        set(BarId::LabelDateRue, IDS_BAR_LABEL_LATEST_DEPARTURE);
     } else {
         set(BarId::LabelDepartureAirports,
             country == L"DE" ? IDS_BAR_LABEL_DEPARTURE_POSTCODE : IDS_BAR_LABEL_DEPARTURE_AIRPORT);
         set(BarId::LabelDateHin, IDS_BAR_LABEL_EARLIEST_OUTBOUND);
-        set(BarId::LabelDateRue, IDS_BAR_LABEL_LATEST_RETURN);
     }
+    set(BarId::LabelDateRue, latestDate);
+    NameLatestDateField(latestDate);
     if (m_bar.Form().Exists(BarId::PriceLabel)) {
         const CString currency = m_bar.Context().CurrencyCode(country != L"GB");
         CString price;
@@ -187,6 +189,16 @@ void CBarTravelTypes::UpdateTravelTypeLabels(int kind)
         xva->Hide();
         xva->Show();
     }
+}
+
+void CBarTravelTypes::NameLatestDateField(UINT textId)
+{
+    // A bar without a label of the latest date shows both dates beside the earliest date's label,
+    // which does not say what the second field holds.
+    if (m_bar.Form().Exists(BarId::LabelDateRue))
+        return;
+    if (wxWindow* field = m_bar.FindWindow(BarId::DateRue))
+        NameControlItself(field, [textId] { return ToWx(LoadAppText(textId)); });
 }
 
 void CBarTravelTypes::RunMainBarRadio(const SRadioHandling& handling)

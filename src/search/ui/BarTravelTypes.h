@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/WinTypes.h"
+
 class COfferDlgBarBase;
 
 class CBarTravelTypes
@@ -42,6 +44,8 @@ public:
 private:
     struct SRadioHandling;
     void RunMainBarRadio(const SRadioHandling& handling);
+    // The latest date's field is named by `textId` where no label of its own stands by it.
+    void NameLatestDateField(UINT textId);
     void ApplyTravelTypeCommand(int code, int raValue);
 
     COfferDlgBarBase& m_bar;

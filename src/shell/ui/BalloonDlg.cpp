@@ -83,8 +83,13 @@ void CBalloonDlg::PopUp(const POINT* point)
     const SIZE size = m_geometry.WindowSize();
     SetSize(topLeft.x, topLeft.y, size.cx, size.cy);
     PlaceContent();
-    Show();
-    Raise();
+    if (TakesKeyboard()) {
+        Show();
+        Raise();
+    } else {
+        // Raising presents the window, and a presented window takes the keyboard.
+        ShowWithoutActivating();
+    }
     Refresh();
 }
 

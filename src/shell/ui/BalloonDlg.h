@@ -55,6 +55,9 @@ public:
     bool ShouldPreventAppExit() const override { return false; }
 
 protected:
+    // A balloon shows beside what the agent works in and leaves the keyboard there; one that asks
+    // for input takes it when it pops up.
+    virtual bool TakesKeyboard() const { return false; }
     // Creates the controls on Content(); runs once, when the window is made.
     virtual void OnInitDialog() { }
     CBalloonGeometry& MutableGeometry() { return m_geometry; }

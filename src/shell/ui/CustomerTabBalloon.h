@@ -44,6 +44,8 @@ public:
 
 protected:
     void OnInitDialog() override;
+    // The agent types the tab's name into it.
+    bool TakesKeyboard() const override { return true; }
 
 private:
     void OnCharHook(wxKeyEvent& event);
