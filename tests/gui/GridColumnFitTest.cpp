@@ -2,10 +2,12 @@
 // offers of the demo world fill the main window's grids at the README's window size and at
 // 1200x800, in each of the five languages, and no cell outside the name, place, room and remark
 // columns is cut (its text measured in its font against the room its cell leaves for text).
-// The name columns are the ones that give up room when the window is narrow.
+// The name columns are the ones that give up room when the window is narrow, and the main
+// window's splitter gives each grid the room its other columns need.
 #include "application/ui/MainFrame.h"
 
 #include <gtest/gtest.h>
+#include <wx/splitter.h>
 
 #include <chrono>
 #include <set>
@@ -105,6 +107,40 @@ TEST_P(GridColumnFit, NoPriceDateOrCodeIsCutInTheResultGrids)
         EXPECT_EQ(CutCells(each.kind, each.textColumns), "")
             << each.name << " grid, " << GetParam().languageName << ", " << GetParam().size.x << "x"
             << GetParam().size.y << ", grid " << Grid(each.kind).GetGridClientWidth() << " px wide";
+    }
+}
+
+// The splitters give each grid the room its codes, dates and prices need: the price column lies
+// inside the part of the grid the window shows, without a sideways scroll.
+TEST_P(GridColumnFit, ThePriceColumnOfEachGridIsInViewWithoutASidewaysScroll)
+{
+    ASSERT_NO_FATAL_FAILURE(SearchToTheOffers());
+    const struct
+    {
+        int kind;
+        const char* name;
+        int price;
+    } grids[] = {
+        {GridKind::Regions, "regions", RegionCol::ColPrice},
+        {GridKind::Hotels, "hotels", HotelCol::Price},
+        {GridKind::Offers, "offers", OfferCol::Price},
+    };
+    const wxRect workspace = m_frame->GetCurrentWorkspace()->pSplitter->GetScreenRect();
+    for (const auto& each : grids) {
+        CStdGrid& grid = Grid(each.kind);
+        const wxWindow* cells = grid.GetGridWindow();
+        // Where the column lies before any scroll, against the cells' visible width.
+        int right = 0;
+        for (int col = 0; col <= each.price; ++col)
+            right += grid.GetColSize(col);
+        const std::string where = std::string(each.name) + " grid, " + GetParam().languageName + ", " +
+            std::to_string(GetParam().size.x) + "x" + std::to_string(GetParam().size.y);
+        EXPECT_GT(grid.GetColSize(each.price), 0) << where;
+        EXPECT_LE(right, cells->GetClientSize().x) << where << ": the price needs a sideways scroll";
+        // And the grid's cells lie inside the workspace the window shows.
+        const wxRect shown = cells->GetScreenRect();
+        EXPECT_TRUE(workspace.Contains(shown)) << where << ": cells at " << shown.x << "+" << shown.width
+                                               << ", workspace at " << workspace.x << "+" << workspace.width;
     }
 }
 

@@ -26,6 +26,7 @@
 #include "search/ui/OfferDlgBarBlau.h"
 #include "search/ui/OfferDlgBarNurFlug.h"
 #include "shell/CustomerTabRules.h"
+#include "shell/ui/FittedSplitter.h"
 #include "shell/ui/GadgetsFrame.h"
 #include "shell/ui/TabDlgBar.h"
 
@@ -36,6 +37,24 @@ namespace {
 
 // The smallest pane of the workspaces' splitters.
 constexpr int kMinimumPane = 50;
+
+// The width a pane of a workspace needs: a grid view the width at which its grid shows every
+// price, date and code without a sideways scroll, a nested splitter what the wider of its grids
+// needs.
+int PaneNeed(wxWindow* pane)
+{
+    if (const auto* view = dynamic_cast<const CGridView*>(pane))
+        return view->ScrollFreeWidth();
+    const auto* nested = dynamic_cast<const wxSplitterWindow*>(pane);
+    if (nested == nullptr)
+        return 0;
+    int need = 0;
+    for (wxWindow* child : {nested->GetWindow1(), nested->GetWindow2()}) {
+        if (child != nullptr)
+            need = std::max(need, PaneNeed(child) + nested->GetSize().x - child->GetSize().x);
+    }
+    return need;
+}
 
 }  // namespace
 
@@ -119,10 +138,8 @@ BOOL CFrameWorkspaces::OnCreateClient()
     }
     m_mainBar->SetPort(port);
 
-    auto* splitter =
-        new wxSplitterWindow(m_client, kFirstPaneId, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
-    splitter->SetMinimumPaneSize(kMinimumPane);
-    splitter->SetSashGravity(0.0);
+    auto* splitter = new CFittedSplitter(m_client, kFirstPaneId, kMinimumPane);
+    splitter->SetPaneNeed(PaneNeed);
     auto* hotels = new CGridView(AfxGetApp()->GridsContext(), splitter);
     splitter->Initialize(hotels);
     m_clientSizer->Add(splitter, 1, wxEXPAND);
@@ -246,9 +263,14 @@ void CFrameWorkspaces::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
         newLeft = nested;
         firstGrid = regions;
     }
+    auto* fitted = dynamic_cast<CFittedSplitter*>(main);
     if (oldLeft != nullptr) {
         main->ReplaceWindow(oldLeft, newLeft);
         oldLeft->Destroy();
+        if (fitted != nullptr)
+            fitted->FitSash();
+    } else if (fitted != nullptr) {
+        fitted->SplitVerticallyAt(newLeft, right, width);
     } else {
         main->SplitVertically(newLeft, right, width);
     }
@@ -285,8 +307,11 @@ void CFrameWorkspaces::SaveSplitterPositions()
         return;
     // A splitter that was never laid out has no sizes worth keeping.
     wxSplitterWindow* main = workspace->pSplitter;
-    if (main->IsSplit() && main->GetSashPosition() > 0 && main->GetClientSize().x > 0)
-        CProfile::Instance().WriteInt(L"DESIGN", L"MAINSPLITTER", main->GetSashPosition());
+    // The agent's wish is kept, not where a narrow window made the sash stand.
+    const auto* fitted = dynamic_cast<const CFittedSplitter*>(main);
+    const int position = fitted != nullptr ? fitted->GetWantedSashPosition() : main->GetSashPosition();
+    if (main->IsSplit() && position > 0 && main->GetClientSize().x > 0)
+        CProfile::Instance().WriteInt(L"DESIGN", L"MAINSPLITTER", position);
     wxSplitterWindow* nested = workspace->pNestedSplitter;
     if (nested != nullptr && nested->IsSplit() && nested->GetSashPosition() > 0 && nested->GetClientSize().y > 0)
         CProfile::Instance().WriteInt(L"DESIGN", L"NESTEDSPLITTER", nested->GetSashPosition());

@@ -463,6 +463,18 @@ int CGridView::HeaderTop() const
     return (m_nFlags & FlagMarketPlaceShown) ? MarketPlaceHeight : 0;
 }
 
+int CGridView::ScrollFreeWidth() const
+{
+    if (m_pGrid == nullptr)
+        return 0;
+    // The scrollbar is counted before it shows: the rows of the next answer bring it.
+    const int scrollbar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pGrid), 0);
+    const int frame = m_pGrid->GetSize().x - m_pGrid->GetClientSize().x;
+    const bool scrollbarShown = frame >= scrollbar;
+    const int reserve = scrollbarShown ? frame : frame + scrollbar;
+    return m_pGrid->GetScrollFreeClientWidth() + (GetSize().x - m_pGrid->GetSize().x) + reserve;
+}
+
 wxRect CGridView::GridRectFor(const wxSize& client) const
 {
     const int top = HeaderTop();

@@ -112,6 +112,9 @@ public:
     CString GetCaption() const { return m_strCaption; }
     CString GetHeaderText() const;
     const wxRect& GetGridRect() const { return m_rcGrid; }
+    // The view's width at which its grid shows every column without a sideways scroll, with
+    // room for the grid's border and its vertical scrollbar; 0 without a grid.
+    int ScrollFreeWidth() const;
     CTabBarKL* GetTabBar() const { return m_pTabBar; }
     CKLHtmlView* GetNewsView() const { return m_pNewsView; }
     CKLHtmlView* GetRatingView() const { return m_pRatingView; }

@@ -1,0 +1,16 @@
+#include "shell/SashFit.h"
+
+#include <algorithm>
+
+int FitFirstPaneWidth(const SSashFit& fit)
+{
+    if (fit.room <= 0)
+        return std::max(fit.wanted, 0);
+    const int firstNeed = std::max(fit.firstNeed, fit.minimum);
+    const int secondNeed = std::max(fit.secondNeed, fit.minimum);
+    if (firstNeed + secondNeed <= fit.room)
+        return std::clamp(fit.wanted, firstNeed, fit.room - secondNeed);
+    // Both cannot have their need: each gets the same part of it.
+    const long long shared = static_cast<long long>(fit.room) * firstNeed / (firstNeed + secondNeed);
+    return static_cast<int>(shared);
+}

@@ -1,0 +1,83 @@
+#include "shell/ui/FittedSplitter.h"
+
+#include <utility>
+
+#include "platform/wx/ContentWidthEvent.h"
+#include "shell/SashFit.h"
+
+CFittedSplitter::CFittedSplitter(wxWindow* parent, wxWindowID id, int minimumPane)
+    : wxSplitterWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE)
+{
+    SetMinimumPaneSize(minimumPane);
+    // The first pane keeps its width when the window is sized; the fit below takes from it
+    // only what the second pane needs.
+    SetSashGravity(0.0);
+    // Before the splitter's own size handling, which then lays the panes out at the new place.
+    Bind(wxEVT_SIZE, &CFittedSplitter::OnSize, this);
+    Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, &CFittedSplitter::OnSashChanging, this);
+    Bind(VEL_EVT_CONTENT_WIDTH_CHANGED, &CFittedSplitter::OnContentWidthChanged, this);
+}
+
+void CFittedSplitter::SetPaneNeed(PaneNeed need)
+{
+    m_need = std::move(need);
+}
+
+bool CFittedSplitter::SplitVerticallyAt(wxWindow* left, wxWindow* right, int wanted)
+{
+    m_wanted = wanted;
+    return SplitVertically(left, right, FittedSashPosition(wanted));
+}
+
+void CFittedSplitter::FitSash()
+{
+    if (!IsSplit() || GetSplitMode() != wxSPLIT_VERTICAL)
+        return;
+    const int position = FittedSashPosition(m_wanted);
+    if (position != GetSashPosition())
+        SetSashPosition(position, true);
+}
+
+int CFittedSplitter::PaneNeedOf(wxWindow* pane) const
+{
+    return m_need && pane != nullptr ? m_need(pane) : 0;
+}
+
+int CFittedSplitter::FittedSashPosition(int wanted) const
+{
+    const int border = GetBorderSize();
+    SSashFit fit;
+    fit.wanted = wanted - border;
+    fit.room = GetClientSize().x - GetSashSize() - 2 * border;
+    fit.firstNeed = PaneNeedOf(GetWindow1());
+    fit.secondNeed = PaneNeedOf(GetWindow2());
+    fit.minimum = GetMinimumPaneSize();
+    return FitFirstPaneWidth(fit) + border;
+}
+
+void CFittedSplitter::OnSize(wxSizeEvent& event)
+{
+    FitSash();
+    event.Skip();
+}
+
+void CFittedSplitter::OnSashChanging(wxSplitterEvent& event)
+{
+    // A nested splitter's events climb to this one.
+    if (event.GetEventObject() != this) {
+        event.Skip();
+        return;
+    }
+    // Only the agent's drag moves the sash with this event: it is the new wish, within what the
+    // panes need.
+    const int position = FittedSashPosition(event.GetSashPosition());
+    event.SetSashPosition(position);
+    m_wanted = position;
+    event.Skip();
+}
+
+void CFittedSplitter::OnContentWidthChanged(wxCommandEvent& event)
+{
+    FitSash();
+    event.Skip();
+}
