@@ -6,6 +6,7 @@
 #include "common/DateInput.h"
 #include "common/LeadingNumber.h"
 #include "common/PriceConversion.h"
+#include "search/DurationItem.h"
 #include "search/SearchStringIds.h"
 #include "net/SmallHelpers.h"
 #include "net/UrlEscaping.h"
@@ -310,27 +311,14 @@ CString CFlightParamsBuilder::DurationItem(
     const SFlightTabValues& values, const std::optional<SOffersGridFilters>& grid)
 {
     if (grid && grid->nDuration != -1)
-        return FormatInt(L"&dauer=6;100;%d", grid->nDuration);
-    const int typedFrom = ReadLeadingInt(values.durationFrom.Std());
+        return GridDurationItem(grid->nDuration);
     const int typedTo = values.durationTo ? ReadLeadingInt(values.durationTo->Std()) : 0;
-    // A negative number of days means nothing; it reads as an empty field.
-    UINT from = static_cast<UINT>(std::max(typedFrom, 0));
-    UINT to = static_cast<UINT>(std::max(typedTo, 0));
-    if (!NormalizeDurationRange(from, to) || typedFrom < 0 || typedTo < 0)
-        m_host.RewriteDurationFields(static_cast<int>(from), static_cast<int>(to));
-    m_host.WriteProfileInt(L"DAUER", static_cast<int>(from));
-    m_host.WriteProfileInt(L"DAUERTO", static_cast<int>(to));
-
-    CString item;
-    if (to != 0 && from != 0)
-        item.Format(L"&dauer=6;100;%u-%u", from, to);
-    else if (to != 0)
-        item.Format(L"&dauer=6;100;%u", to);
-    else if (from != 0)
-        item.Format(L"&dauer=6;100;%u", from);
-    else if (values.returnDate.GetLength() == 1 || values.returnDate.GetLength() == 2)
-        item = L"&dauer=6;100;" + EscapedParam(values.returnDate);
-    return item;
+    const SDurationRange range = ReadDurationRange(ReadLeadingInt(values.durationFrom.Std()), typedTo);
+    if (range.corrected)
+        m_host.RewriteDurationFields(static_cast<int>(range.from), static_cast<int>(range.to));
+    m_host.WriteProfileInt(L"DAUER", static_cast<int>(range.from));
+    m_host.WriteProfileInt(L"DAUERTO", static_cast<int>(range.to));
+    return ::DurationItem(range, values.returnDate);
 }
 
 bool CFlightParamsBuilder::AppendLeg(int kind, const CString& from, const CString& to, CString& params)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/AppStrings.h"
+#include "search/SearchStateFields.h"
 #include "search/SearchStringIds.h"
 #include "shell/ShellStringIds.h"
 #include "search/RegionTable.h"
@@ -691,18 +692,6 @@ void CMainBarForm::GetSearchData(ODDLGDATA& data) const
         if (m_form.IsChecked(kFeatureChecks[i]))
             data.nFlags |= 1 << i;
     }
-    const SHotelAttributeWords& words = m_state.attributes;
-    data.nHotelBit = static_cast<int>(words.nHotelBit);
-    data.nHotelBit2 = static_cast<int>(words.nHotelBit2);
-    data.nHotelBit3 = static_cast<int>(words.nHotelBit3);
-    data.nWellBit1 = static_cast<int>(words.nWellBit1);
-    data.nWellBit2 = static_cast<int>(words.nWellBit2);
-    data.nWellBit3 = static_cast<int>(words.nWellBit3);
-    data.nWellBit4 = static_cast<int>(words.nWellBit4);
-    data.nWellBit5 = static_cast<int>(words.nWellBit5);
-    data.nAktiveAttribs = words.nAktiveAttribs;
-    data.nObjektBit = static_cast<int>(words.nObjektBit);
-    data.nAktiveAttribsFewo = words.nAktiveAttribsFewo;
     data.nWAttribute = m_form.IsChecked(BarId::AttributesActive) ? 1 : 0;
     data.nWKorbCount = m_basketCount;
 
@@ -727,30 +716,13 @@ void CMainBarForm::GetSearchData(ODDLGDATA& data) const
     data.SetDateRue(m_form.GetText(BarId::DateRue));
     data.SetVA(m_form.GetText(BarId::TourOperators));
     data.strPreis = m_form.GetText(BarId::Price);
-    data.nDate = static_cast<int>(m_state.nOfferDate);
     data.nDauer = m_form.GetNumber(BarId::Duration);
     data.nDauerTo = m_form.GetNumber(BarId::DurationTo);
-    data.nMemberDauer = m_state.nOfferDuration;
-    data.strIndex1 = m_state.strSelectedRegion;
-    data.strIndex2 = m_state.strSelectedHotel;
-    data.strRef = m_state.strCountryRef;
-    data.strDLC = m_state.strSelectedOffer;
-    data.strVRort = m_state.strPort;
     data.strAb = m_form.GetText(BarId::DepartureAirports);
     data.strZiel = m_form.GetText(BarId::DestAirports);
     data.strHot = m_form.GetText(BarId::HotelName);
     data.strOrt = m_form.GetText(BarId::Place);
-    data.erwHotelSuche = m_state.erwHotelSuche;
-    data.strRegionName = m_state.strRegionName;
-    data.strHotelCaption = m_state.strHotelCaption;
-    data.strLastPersons = m_state.strLastPersons;
-    data.nPendingIffHotel = m_state.nPendingIffHotel;
-    data.strPendingIffHotelName = m_state.strPendingIffHotelName;
-    data.strPendingIffFilter = m_state.strPendingIffFilter;
-    data.strPendingIffPlace = m_state.strPendingIffPlace;
-    data.strPendingDestination = m_state.strPendingDestination;
-    data.selectedHotelTags = m_state.selectedHotelTags;
-    data.selectedAgencyTag = m_state.selectedAgencyTag;
+    CopySearchStateTo(data, m_state);
 }
 
 void CMainBarForm::ApplySearchData(const ODDLGDATA& data)
@@ -795,42 +767,14 @@ void CMainBarForm::ApplySearchData(const ODDLGDATA& data)
         m_form.SetChecked(kFeatureChecks[i], (data.nFlags & (1 << i)) != 0);
     m_form.SetChecked(BarId::AttributesActive, data.nWAttribute != 0);
 
-    m_state.strSelectedRegion = data.strIndex1;
-    m_state.strSelectedHotel = data.strIndex2;
-    m_state.strCountryRef = data.strRef;
-    m_state.strSelectedOffer = data.strDLC;
-    m_state.nOfferDuration = data.nMemberDauer;
-    m_state.nOfferDate = data.nDate;
-    m_state.strPort = data.strVRort;
+    CopySearchStateFrom(data, m_state);
     m_state.nPort = code;
-    m_state.erwHotelSuche = data.erwHotelSuche;
-    m_state.strRegionName = data.strRegionName;
-    m_state.strHotelCaption = data.strHotelCaption;
-    m_state.strLastPersons = data.strLastPersons;
-    m_state.nPendingIffHotel = data.nPendingIffHotel;
-    m_state.strPendingIffHotelName = data.strPendingIffHotelName;
-    m_state.strPendingIffFilter = data.strPendingIffFilter;
-    m_state.strPendingIffPlace = data.strPendingIffPlace;
-    m_state.strPendingDestination = data.strPendingDestination;
-    m_state.selectedHotelTags = data.selectedHotelTags;
     m_host.RefreshTagChecks();
-    m_state.selectedAgencyTag = data.selectedAgencyTag;
     if (data.selectedAgencyTag == 0)
         m_form.SetSelection(BarId::AgencyTags, 0);
     if (m_form.Exists(BarId::ExtendedHotelSearch))
         m_buttonActive[BarId::ExtendedHotelSearch] = !data.erwHotelSuche.IsEmpty();
-    SHotelAttributeWords& words = m_state.attributes;
-    words.nHotelBit = static_cast<DWORD>(data.nHotelBit);
-    words.nHotelBit2 = static_cast<DWORD>(data.nHotelBit2);
-    words.nHotelBit3 = static_cast<DWORD>(data.nHotelBit3);
-    words.nWellBit1 = static_cast<DWORD>(data.nWellBit1);
-    words.nWellBit2 = static_cast<DWORD>(data.nWellBit2);
-    words.nWellBit3 = static_cast<DWORD>(data.nWellBit3);
-    words.nWellBit4 = static_cast<DWORD>(data.nWellBit4);
-    words.nWellBit5 = static_cast<DWORD>(data.nWellBit5);
-    words.nAktiveAttribs = data.nAktiveAttribs;
-    words.nObjektBit = static_cast<DWORD>(data.nObjektBit);
-    words.nAktiveAttribsFewo = data.nAktiveAttribsFewo;
+    const SHotelAttributeWords& words = m_state.attributes;
     m_basketCount = data.nWKorbCount;
     const int count = code == TravelCode::HolidayHomes && words.nAktiveAttribsFewo > 0 ? words.nAktiveAttribsFewo
                                                                                        : words.nAktiveAttribs;

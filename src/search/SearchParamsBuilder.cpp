@@ -11,6 +11,7 @@
 #include "common/DateInput.h"
 #include "common/LeadingNumber.h"
 #include "common/PriceConversion.h"
+#include "search/DurationItem.h"
 #include "search/SearchStringIds.h"
 #include "net/SmallHelpers.h"
 #include "net/UrlEscaping.h"
@@ -739,32 +740,18 @@ CString CSearchParamsBuilder::GetDurationParam(int kind, const CString& returnTe
         const std::optional<SOffersGridFilters> grid =
             m_host.GetGridFilters(m_state.nPort == TravelCode::Charter ? 1 : 2);
         if (grid && grid->nDuration != -1)
-            return FormatInt(L"&dauer=6;100;%d", grid->nDuration);
+            return GridDurationItem(grid->nDuration);
     }
-    const int typedFrom = m_form.GetNumber(BarId::Duration);
-    const int typedTo = m_form.GetNumber(BarId::DurationTo);
-    // A negative number of nights means nothing; it reads as an empty field.
-    UINT from = static_cast<UINT>(std::max(typedFrom, 0));
-    UINT to = static_cast<UINT>(std::max(typedTo, 0));
-    const bool normalised = NormalizeDurationRange(from, to);
-    if (!normalised || typedFrom < 0 || typedTo < 0) {
+    const SDurationRange range =
+        ReadDurationRange(m_form.GetNumber(BarId::Duration), m_form.GetNumber(BarId::DurationTo));
+    if (range.corrected) {
         auto shown = [](UINT nights) { return nights == 0 ? CString() : FormatInt(L"%d", static_cast<int>(nights)); };
-        m_form.SetText(BarId::Duration, shown(from));
-        m_form.SetText(BarId::DurationTo, shown(to));
+        m_form.SetText(BarId::Duration, shown(range.from));
+        m_form.SetText(BarId::DurationTo, shown(range.to));
     }
-    m_host.WriteProfileInt(L"DAUER", static_cast<int>(from));
-    m_host.WriteProfileInt(L"DAUERTO", static_cast<int>(to));
-
-    CString item;
-    if (to != 0 && from != 0)
-        item.Format(L"&dauer=6;100;%u-%u", from, to);
-    else if (to != 0)
-        item.Format(L"&dauer=6;100;%u", to);
-    else if (from != 0)
-        item.Format(L"&dauer=6;100;%u", from);
-    else if (returnText.GetLength() == 1 || returnText.GetLength() == 2)
-        item = L"&dauer=6;100;" + EscapedParam(returnText);
-    return item;
+    m_host.WriteProfileInt(L"DAUER", static_cast<int>(range.from));
+    m_host.WriteProfileInt(L"DAUERTO", static_cast<int>(range.to));
+    return DurationItem(range, returnText);
 }
 
 CString CSearchParamsBuilder::GetDestAirportParam(int kind)

@@ -24,6 +24,7 @@
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
 #include "support/gui/LoopWaits.h"
+#include "support/LogLines.h"
 #include "support/gui/VelmainProgram.h"
 #include "support/gui/XTools.h"
 
@@ -61,35 +62,17 @@ protected:
     // Whether the program's log shows `text` after its first `offset` bytes, within `patience`.
     bool WaitForLogAfter(std::size_t offset, const std::string& text, std::chrono::milliseconds patience = 20s) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
-        while (Log().find(text, offset) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(50ms);
-        }
-        return true;
+        return vel::test::PollUntil([&] { return Log().find(text, offset) != std::string::npos; }, patience);
     }
 
     // The first line of the server's log after `offset` that holds all of `parts`, once there is one.
     std::optional<std::string> ServerLineAfter(
         std::size_t offset, std::initializer_list<std::string> parts, std::chrono::milliseconds patience = 20s) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + vel::test::Patience(patience);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::string log = ServerLog();
-            for (std::size_t start = std::min(offset, log.size()); start < log.size();) {
-                const std::size_t end = std::min(log.find('\n', start), log.size());
-                const std::string line = log.substr(start, end - start);
-                bool all = true;
-                for (const std::string& part : parts)
-                    all = all && line.find(part) != std::string::npos;
-                if (all)
-                    return line;
-                start = end + 1;
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-        return std::nullopt;
+        std::optional<std::string> found;
+        vel::test::PollUntil(
+            [&] { return (found = vel::test::FindLogLine(ServerLog(), offset, parts)).has_value(); }, patience);
+        return found;
     }
 
     void StartAndLogIn()

@@ -59,7 +59,9 @@ constexpr DWORD kFeature0FullRating = 0x10000000;
 class GridActions : public vel::test::LoggedInFrame
 {
 protected:
-    GridActions() : LoggedInFrame({.needsXdotool = false}) {}
+    GridActions()
+        : LoggedInFrame({.needsXdotool = false})
+    { }
 
     void ArrangeAgent() override
     {
@@ -75,35 +77,6 @@ protected:
     {
         CGetHotelForSDruck::SetModalRunner(nullptr);
         LoggedInFrame::TearDown();
-    }
-
-    // The first line of the server's log after `offset` that holds all of `parts`.
-    std::optional<std::string> ServerLineAfter(
-        std::size_t offset, std::initializer_list<std::string> parts, std::chrono::milliseconds patience = 10s) const
-    {
-        std::optional<std::string> found;
-        RunLoopUntil(
-            [&] {
-                const std::string log = ServerLog();
-                std::size_t start = offset;
-                while (start < log.size()) {
-                    std::size_t end = log.find('\n', start);
-                    if (end == std::string::npos)
-                        end = log.size();
-                    const std::string line = log.substr(start, end - start);
-                    bool all = true;
-                    for (const std::string& part : parts)
-                        all = all && line.find(part) != std::string::npos;
-                    if (all) {
-                        found = line;
-                        return true;
-                    }
-                    start = end + 1;
-                }
-                return false;
-            },
-            patience);
-        return found;
     }
 
     bool PageLogHolds(const std::string& page, const std::string& text, std::chrono::milliseconds patience = 15s)

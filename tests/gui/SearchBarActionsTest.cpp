@@ -72,52 +72,9 @@ protected:
     // An agent whose offers answers carry the header block and who may ask for booking pages.
     void ArrangeAgent() override
     {
-        m_app.MutableSwitches().m_dwFeatures |= Feature0::OfferHeaderFilters;
-        std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
-        Json::Value login;
-        file >> login;
-        login["country"] = "de";
-        login["kid"] = 147110;
-        login["cid"] = "CID-E2E";
-        login["sub_agency"]["id"] = 7;
-        login["agency"]["id"] = 3;
-        login["features"][0] = Json::UInt(Feature0::OfferHeaderFilters);
-        if (login["features"].size() < 2)
-            login["features"][1] = 0;
-        // The session id the fixture set stays the session's.
-        login["session"]["id"] = WideToUtf8(m_app.Agent().SessionId().Std());
-        m_app.MutableAgent().m_session.ParseLoginJson(login);
+        LogInTheVacancyAgent();
         // The booking pages of the tour operators (the offers menu's vacancy checks).
         m_app.MutableAgent().m_session.SetReservationSystems(0x1);
-    }
-
-    // The first line of the server's log after `offset` that holds all of `parts`.
-    std::optional<std::string> ServerLineAfter(
-        std::size_t offset, std::initializer_list<std::string> parts, std::chrono::milliseconds patience = 10s) const
-    {
-        std::optional<std::string> found;
-        RunLoopUntil(
-            [&] {
-                const std::string log = ServerLog();
-                std::size_t start = offset;
-                while (start < log.size()) {
-                    const std::size_t end = log.find('\n', start);
-                    const std::string line = log.substr(start, end - start);
-                    bool all = true;
-                    for (const std::string& part : parts)
-                        all = all && line.find(part) != std::string::npos;
-                    if (all) {
-                        found = line;
-                        return true;
-                    }
-                    if (end == std::string::npos)
-                        break;
-                    start = end + 1;
-                }
-                return false;
-            },
-            patience);
-        return found;
     }
 
     COfferDlgBar& Bar() { return *m_frame->GetMainBar(); }

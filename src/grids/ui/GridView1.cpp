@@ -39,7 +39,6 @@ namespace {
 
 constexpr int kColumns = 11;
 constexpr int kSortColumn = 6;
-constexpr COLORREF kSortMarkAfterAnswer = 0x0000C0;
 constexpr const wchar_t* kDetailLog = L"klregion.log";
 constexpr const wchar_t* kServerFilterKey = L"&reiseziel=";
 
@@ -191,9 +190,7 @@ void CGridView1::ReadAnswer()
     m_strSelectedAirport.Empty();
     m_strReselectKey.Empty();
     m_nCurrentRow = 0;
-    const int formerSortColumn = m_nSortColumn;
-    m_nSortColumn = kSortColumn;
-    m_bSortDescending = true;
+    const int formerSortColumn = TakeAnswerSortOrder(kSortColumn);
     SRegionFillSettings settings;
     m_context.GetCurrencyAffixes(settings.pricePrefix, settings.priceSuffix);
     WriteApplicationLog(L"GW1 - SetData - FILL GRID");
@@ -204,9 +201,7 @@ void CGridView1::ReadAnswer()
     SRegionFill fill = CRegionRows(model, lookups).Fill(regions.records, settings);
     const int rowToSelect = fill.rowToSelect;
     m_nRegionToSelect = -1;
-    if (formerSortColumn >= 0 && formerSortColumn != kSortColumn)
-        model.SetTextColour(0, formerSortColumn, 0, formerSortColumn, 0);
-    model.SetTextColour(0, kSortColumn, 0, kSortColumn, kSortMarkAfterAnswer);
+    MarkAnswerSortColumn(formerSortColumn, kSortColumn);
     model.SetCurrentCell(0, 0);
     model.ClearSelection();
     model.SetTextColour(1, 0, rows, kLastCol, m_clrRowText);
@@ -519,30 +514,17 @@ void CGridView1::SortByHeader(int col)
     }
 }
 
-BOOL CGridView1::OnCellClick(int row, int col, UINT, const wxPoint&)
+// The region header holds the drop-down.
+int CGridView1::DropDownHeaderColumn() const
 {
-    if (m_pOwnerBar != nullptr)
-        m_pOwnerBar->ClosePopups(0);
-    // The region header holds the drop-down: a click there opens it instead of sorting.
-    if (row == 0 && col != ColRegion)
-        SortByHeader(col);
-    return FALSE;
+    return ColRegion;
 }
 
-BOOL CGridView1::OnCellRightClick(int row, int col, UINT, const wxPoint& point)
+void CGridView1::ShowRowMenu(int row, int col, const wxPoint& point)
 {
-    if (m_pOwnerBar != nullptr)
-        m_pOwnerBar->ClosePopups(0);
-    if (row == 0) {
-        SortByHeader(col);
-        return FALSE;
-    }
-    if (row < 1 || row > Model().GetRowCount())
-        return FALSE;
     const bool rowSelected = HasRowSelection();
     const int choice = PopUpRowMenu(row, point, rowSelected, [&] { return CreateRowMenu(row, col, rowSelected); });
     RunRowMenuCommand(choice, row, col);
-    return TRUE;
 }
 
 std::unique_ptr<wxMenu> CGridView1::CreateRowMenu(int row, int col, bool rowSelected) const

@@ -73,8 +73,8 @@ public:
     // ---- the grid's hooks
     bool ClickStartsNextSearch() const override { return true; }
     void OnSelectionChanged(int firstRow, int lastRow, bool dragging, bool keyboard) override;
-    BOOL OnCellClick(int row, int col, UINT keys, const wxPoint& point) override;
-    BOOL OnCellRightClick(int row, int col, UINT keys, const wxPoint& point) override;
+    int DropDownHeaderColumn() const override;
+    void ShowRowMenu(int row, int col, const wxPoint& point) override;
     BOOL OnCellDoubleClick(int row, int col, UINT keys, const wxPoint& point) override;
     void OnComboSelChange(int windowId) override;
     LRESULT OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

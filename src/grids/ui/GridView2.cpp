@@ -41,7 +41,6 @@ namespace {
 
 constexpr int kLastCol = HotelCol::Count - 1;
 constexpr int kSortColumn = HotelCol::Percent;
-constexpr COLORREF kSortMarkAfterAnswer = 0x0000C0;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr UINT kInformationIcon = 0x40;
 constexpr const wchar_t* kDetailLog = L"klhotel.log";
@@ -280,9 +279,7 @@ void CGridView2::ReadAnswer()
     m_strReselectKey.Empty();
     m_nCurrentRow = 0;
     m_painter->ClearCache();
-    const int formerSortColumn = m_nSortColumn;
-    m_nSortColumn = kSortColumn;
-    m_bSortDescending = true;
+    const int formerSortColumn = TakeAnswerSortOrder(kSortColumn);
     SHotelFillSettings settings;
     settings.objects = objects;
     settings.country = CString(m_context.Agent().m_session.GetCountry().c_str());
@@ -301,9 +298,7 @@ void CGridView2::ReadAnswer()
             row, hotels.records[static_cast<std::size_t>(row - 1)], settings, ownOperators, texts, distanceOf);
     if ((m_context.Switches().m_dwSwitches2 & Switch1::IffLogging) != 0)
         LogHotelKeys(rows);
-    if (formerSortColumn >= 0 && formerSortColumn != kSortColumn)
-        model.SetTextColour(0, formerSortColumn, 0, formerSortColumn, 0);
-    model.SetTextColour(0, kSortColumn, 0, kSortColumn, kSortMarkAfterAnswer);
+    MarkAnswerSortColumn(formerSortColumn, kSortColumn);
     model.SetCurrentCell(0, 0);
     model.ClearSelection();
     model.SetTextColour(1, 0, rows, kLastCol, m_clrRowText);
@@ -785,28 +780,15 @@ void CGridView2::SwapNoRatingMarks()
     }
 }
 
-BOOL CGridView2::OnCellClick(int row, int col, UINT, const wxPoint&)
+// The place header holds the drop-down.
+int CGridView2::DropDownHeaderColumn() const
 {
-    if (m_pOwnerBar != nullptr)
-        m_pOwnerBar->ClosePopups(0);
-    // The place header holds the drop-down: a click there opens it instead of sorting.
-    if (row == 0 && col != HotelCol::Place)
-        SortByHeader(col);
-    return FALSE;
+    return HotelCol::Place;
 }
 
-BOOL CGridView2::OnCellRightClick(int row, int col, UINT, const wxPoint& point)
+void CGridView2::ShowRowMenu(int row, int col, const wxPoint& point)
 {
-    if (m_pOwnerBar != nullptr)
-        m_pOwnerBar->ClosePopups(0);
-    if (row == 0) {
-        SortByHeader(col);
-        return FALSE;
-    }
-    if (row < 1 || row > Model().GetRowCount())
-        return FALSE;
     m_menu->ShowAt(row, col, point);
-    return TRUE;
 }
 
 BOOL CGridView2::OnCellDoubleClick(int row, int, UINT, const wxPoint&)

@@ -105,8 +105,8 @@ public:
     // ---- the grid's hooks
     bool ClickStartsNextSearch() const override { return true; }
     void OnSelectionChanged(int firstRow, int lastRow, bool dragging, bool keyboard) override;
-    BOOL OnCellClick(int row, int col, UINT keys, const wxPoint& point) override;
-    BOOL OnCellRightClick(int row, int col, UINT keys, const wxPoint& point) override;
+    int DropDownHeaderColumn() const override;
+    void ShowRowMenu(int row, int col, const wxPoint& point) override;
     int RowMenuColumn() const override;
     BOOL OnCellDoubleClick(int row, int col, UINT keys, const wxPoint& point) override;
     void OnMouseOverCell(int row, int col, const wxPoint& point) override;

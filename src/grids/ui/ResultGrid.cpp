@@ -2,6 +2,52 @@
 
 #include <wx/menu.h>
 
+#include "search/ui/OfferDlgBarBase.h"
+
+namespace {
+// The header text colour of the column a new answer is sorted by.
+constexpr COLORREF kSortMarkAfterAnswer = 0x0000C0;
+}  // namespace
+
+BOOL CResultGrid::OnCellClick(int row, int col, UINT, const wxPoint&)
+{
+    if (m_pOwnerBar != nullptr)
+        m_pOwnerBar->ClosePopups(0);
+    if (row == 0 && col != DropDownHeaderColumn())
+        SortByHeader(col);
+    return FALSE;
+}
+
+BOOL CResultGrid::OnCellRightClick(int row, int col, UINT, const wxPoint& point)
+{
+    if (m_pOwnerBar != nullptr)
+        m_pOwnerBar->ClosePopups(0);
+    if (row == 0) {
+        SortByHeader(col);
+        return FALSE;
+    }
+    if (row < 1 || row > Model().GetRowCount())
+        return FALSE;
+    ShowRowMenu(row, col, point);
+    return TRUE;
+}
+
+int CResultGrid::TakeAnswerSortOrder(int column)
+{
+    const int former = m_nSortColumn;
+    m_nSortColumn = column;
+    m_bSortDescending = true;
+    return former;
+}
+
+void CResultGrid::MarkAnswerSortColumn(int formerColumn, int column)
+{
+    CGridModel& model = Model();
+    if (formerColumn >= 0 && formerColumn != column)
+        model.SetTextColour(0, formerColumn, 0, formerColumn, 0);
+    model.SetTextColour(0, column, 0, column, kSortMarkAfterAnswer);
+}
+
 void CResultGrid::SortByHeader(int col)
 {
     const int keyCol = SortKeyColumn(col);

@@ -17,6 +17,7 @@
 #include "platform/wx/FitControlsToText.h"
 #include "platform/wx/WxConversions.h"
 #include "search/SearchBarIds.h"
+#include "search/SearchStringIds.h"
 #include "search/TravelTypeRow.h"
 #include "search/ui/HtCheckBox.h"
 #include "search/ui/TagSearchComboBox.h"
@@ -420,4 +421,27 @@ void PushForm(wxWindow* bar, CSearchForm& form)
     FitControlsToText(controls);
     // The controls shown now may stand by other labels.
     NameControlsByTheirLabels(bar);
+}
+
+void AppendTravelTypeRow(std::vector<SBarControlDef>& table, const RadioDefMaker& radio, const LabelDefMaker& label)
+{
+    const struct
+    {
+        int radio, label, width;
+        UINT textId;
+    } kTravelTypes[] = {
+        {BarId::RadioPackage, BarId::LabelPackage, 115, IDS_TRAVELTYPE_PACKAGE_LASTMINUTE},
+        {BarId::RadioCharter, BarId::LabelCharter, 50, IDS_TRAVELTYPE_FLIGHT},
+        {BarId::RadioHotelOnly, BarId::LabelHotelOnly, 50, IDS_TRAVELTYPE_HOTEL},
+        {BarId::RadioHolidayHomes, BarId::LabelHolidayHomes, 115, IDS_TRAVELTYPE_HOLIDAY_HOME},
+        {BarId::RadioCruise, BarId::LabelCruise, 80, IDS_MAINBAR_CRUISE},
+        {BarId::RadioCityTrips, BarId::LabelCityTrips, 105, IDS_TRAVELTYPE_CITY_TRIPS},
+        {BarId::RadioFamily, BarId::LabelFamily, 70, IDS_TRAVELTYPE_FAMILY},
+    };
+    int x = 8;
+    for (const auto& type : kTravelTypes) {
+        table.push_back(radio(type.radio, x, type.radio == BarId::RadioPackage));
+        table.push_back(label(type.label, x + 20, type.width, type.textId));
+        x += 20 + type.width + 8;
+    }
 }

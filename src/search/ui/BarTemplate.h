@@ -5,7 +5,9 @@
 // move the values between those controls and the bar's CSearchForm (a control of the table is
 // a control of the form; one missing from the table is missing from the form).
 
+#include <functional>
 #include <span>
+#include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/gdicmn.h>
@@ -80,6 +82,12 @@ private:
     int m_widest;
     wxString m_name;
 };
+
+// The travel-type radios of a bar's top row, each followed by its label, left to right; both
+// bars show the same row. `radio` and `label` make the control at `x` in the bar's own rows.
+using RadioDefMaker = std::function<SBarControlDef(int id, int x, bool groupStart)>;
+using LabelDefMaker = std::function<SBarControlDef(int id, int x, int width, UINT textId)>;
+void AppendTravelTypeRow(std::vector<SBarControlDef>& table, const RadioDefMaker& radio, const LabelDefMaker& label);
 
 // Creates the controls of `table` as children of `bar`; KLEdits notify `notifyTarget`.
 void CreateBarControls(wxWindow* bar, std::span<const SBarControlDef> table, HWND notifyTarget);

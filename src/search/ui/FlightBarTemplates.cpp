@@ -64,27 +64,14 @@ int AddPersons(std::vector<SBarControlDef>& t, int x, int y)
 std::vector<SBarControlDef> BuildFlightBar()
 {
     std::vector<SBarControlDef> t;
-    const struct
-    {
-        int radio, label, width;
-        UINT textId;
-    } kTravelTypes[] = {
-        {BarId::RadioPackage, BarId::LabelPackage, 115, IDS_TRAVELTYPE_PACKAGE_LASTMINUTE},
-        {BarId::RadioCharter, BarId::LabelCharter, 50, IDS_TRAVELTYPE_FLIGHT},
-        {BarId::RadioHotelOnly, BarId::LabelHotelOnly, 50, IDS_TRAVELTYPE_HOTEL},
-        {BarId::RadioHolidayHomes, BarId::LabelHolidayHomes, 115, IDS_TRAVELTYPE_HOLIDAY_HOME},
-        {BarId::RadioCruise, BarId::LabelCruise, 80, IDS_MAINBAR_CRUISE},
-        {BarId::RadioCityTrips, BarId::LabelCityTrips, 105, IDS_TRAVELTYPE_CITY_TRIPS},
-        {BarId::RadioFamily, BarId::LabelFamily, 70, IDS_TRAVELTYPE_FAMILY},
-    };
-    int x = 8;
-    for (const auto& type : kTravelTypes) {
-        SBarControlDef radio = Def(type.radio, K::Radio, x, 4, 18);
-        radio.groupStart = type.radio == BarId::RadioPackage;
-        t.push_back(radio);
-        t.push_back(Def(type.label, K::Label, x + 20, 4, type.width, type.textId));
-        x += 20 + type.width + 8;
-    }
+    AppendTravelTypeRow(
+        t,
+        [](int id, int x, bool groupStart) {
+            SBarControlDef radio = Def(id, K::Radio, x, 4, 18);
+            radio.groupStart = groupStart;
+            return radio;
+        },
+        [](int id, int x, int width, UINT textId) { return Def(id, K::Label, x, 4, width, textId); });
     t.push_back(Def(BarId::ClearInputs, K::Button, 910, 4, 120, IDS_BAR_CLEAR_INPUTS));
     // The sub-tab radios; the layout puts each under its travel-type radio.
     t.push_back(Group(Def(BarId::RadioFlightCharter, K::Radio, 8, 34, 18)));

@@ -56,25 +56,9 @@ std::vector<SBarControlDef> BuildTemplate(bool wide)
 {
     std::vector<SBarControlDef> t;
     // Travel-type radios with their labels (a click on a label clicks the radio).
-    const struct
-    {
-        int radio, label, width;
-        UINT textId;
-    } kTravelTypes[] = {
-        {BarId::RadioPackage, BarId::LabelPackage, 115, IDS_TRAVELTYPE_PACKAGE_LASTMINUTE},
-        {BarId::RadioCharter, BarId::LabelCharter, 50, IDS_TRAVELTYPE_FLIGHT},
-        {BarId::RadioHotelOnly, BarId::LabelHotelOnly, 50, IDS_TRAVELTYPE_HOTEL},
-        {BarId::RadioHolidayHomes, BarId::LabelHolidayHomes, 115, IDS_TRAVELTYPE_HOLIDAY_HOME},
-        {BarId::RadioCruise, BarId::LabelCruise, 80, IDS_MAINBAR_CRUISE},
-        {BarId::RadioCityTrips, BarId::LabelCityTrips, 105, IDS_TRAVELTYPE_CITY_TRIPS},
-        {BarId::RadioFamily, BarId::LabelFamily, 70, IDS_TRAVELTYPE_FAMILY},
-    };
-    int x = 8;
-    for (const auto& type : kTravelTypes) {
-        t.push_back(Radio(type.radio, x, type.radio == BarId::RadioPackage));
-        t.push_back(Def(type.label, K::Label, x + 20, 0, type.width, type.textId));
-        x += 20 + type.width + 8;
-    }
+    AppendTravelTypeRow(
+        t, [](int id, int x, bool groupStart) { return Radio(id, x, groupStart); },
+        [](int id, int x, int width, UINT textId) { return Def(id, K::Label, x, 0, width, textId); });
     t.push_back(Def(BarId::FullTextSearch, K::LinkButton, 790, 0, 110, IDS_MAINBAR_FULL_TEXT_SEARCH));
     t.push_back(Def(BarId::ClearInputs, K::Button, 910, 0, 120, IDS_MAINBAR_CLEAR_INPUTS));
 
@@ -141,7 +125,7 @@ std::vector<SBarControlDef> BuildTemplate(bool wide)
     // Hotel filters: feature checks (captions set by the bar), attributes, ratings, tags.
     const int features[] = {BarId::FeatureFamily, BarId::FeatureBeach, BarId::FeatureSeaView, BarId::FeatureWellness};
     const int featureWidths[] = {90, 160, 100, 90};
-    x = 8;
+    int x = 8;
     for (int i = 0; i < 4; ++i) {
         t.push_back(Def(features[i], K::Check, x, 5, featureWidths[i]));
         x += featureWidths[i] + 6;

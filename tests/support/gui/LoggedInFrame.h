@@ -15,6 +15,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -23,12 +25,14 @@
 #include "common/AppStrings.h"
 #include "common/DeploymentSettings.h"
 #include "common/RequestService.h"
+#include "common/SwitchBits.h"
 #include "net/JsonText.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "platform/wx/WxMessagePump.h"
 #include "search/ui/DreamReader.h"
 #include "support/ChildProcess.h"
+#include "support/LogLines.h"
 #include "support/LoopbackAgent.h"
 #include "support/ServerTourOperators.h"
 #include "support/TempHome.h"
@@ -65,7 +69,9 @@ struct SLoggedInFrameOptions
 class LoggedInFrame : public ::testing::Test
 {
 protected:
-    explicit LoggedInFrame(SLoggedInFrameOptions options = {}) : m_options(options) {}
+    explicit LoggedInFrame(SLoggedInFrameOptions options = {})
+        : m_options(options)
+    { }
 
     void SetUp() override
     {
@@ -132,11 +138,11 @@ protected:
     }
 
     // The test's own session and switches, after the standard agent and before the operators.
-    virtual void ArrangeAgent() {}
+    virtual void ArrangeAgent() { }
     // What the application needs besides before its main window is made (settings, exports).
-    virtual void ArrangeApplication() {}
+    virtual void ArrangeApplication() { }
     // The frame made and placed, not shown yet.
-    virtual void ArrangeFrame() {}
+    virtual void ArrangeFrame() { }
 
     // Logs `user` of `agency` in at the test server and gives the application the session the
     // server knows (the server's jobs ask for one); the server's login answer.
@@ -171,6 +177,37 @@ protected:
 
     std::filesystem::path ServerLogPath() const { return m_home.Root() / "server.log"; }
     std::string ServerLog() const { return ReadWholeFile(ServerLogPath()); }
+
+    // The first line of the server's log after `offset` that holds all of `parts`, once the
+    // server has written one; the frame's events go on meanwhile.
+    std::optional<std::string> ServerLineAfter(std::size_t offset, std::initializer_list<std::string> parts,
+        std::chrono::milliseconds patience = std::chrono::seconds(10)) const
+    {
+        std::optional<std::string> found;
+        RunLoopUntil([&] { return (found = FindLogLine(ServerLog(), offset, parts)).has_value(); }, patience);
+        return found;
+    }
+
+    // The vacancy-check agent of the flow tests: a session whose offers answers carry the header
+    // block of the filters, with the customer number the vacancy service accepts.
+    void LogInTheVacancyAgent()
+    {
+        m_app.MutableSwitches().m_dwFeatures |= Feature0::OfferHeaderFilters;
+        std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
+        Json::Value login;
+        file >> login;
+        login["country"] = "de";
+        login["kid"] = 147110;
+        login["cid"] = "CID-E2E";
+        login["sub_agency"]["id"] = 7;
+        login["agency"]["id"] = 3;
+        login["features"][0] = Json::UInt(Feature0::OfferHeaderFilters);
+        if (login["features"].size() < 2)
+            login["features"][1] = 0;
+        // The session id the fixture set stays the session's.
+        login["session"]["id"] = WideToUtf8(m_app.Agent().SessionId().Std());
+        m_app.MutableAgent().m_session.ParseLoginJson(login);
+    }
 
     // What the server's pages logged (the test server's page log of `page`).
     std::string PageLog(const std::string& page) const
