@@ -6,6 +6,10 @@ int FitFirstPaneWidth(const SSashFit& fit)
 {
     if (fit.room <= 0)
         return std::max(fit.wanted, 0);
+    const int firstWant = std::max({fit.firstNeed, fit.firstWant, fit.minimum});
+    const int secondWant = std::max({fit.secondNeed, fit.secondWant, fit.minimum});
+    if (firstWant + secondWant <= fit.room)
+        return std::clamp(fit.wanted, firstWant, fit.room - secondWant);
     const int firstNeed = std::max(fit.firstNeed, fit.minimum);
     const int secondNeed = std::max(fit.secondNeed, fit.minimum);
     if (firstNeed + secondNeed <= fit.room)

@@ -22,6 +22,7 @@
 #include "grids/RegionColumns.h"
 #include "grids/ui/GridView.h"
 #include "grids/ui/StdGrid.h"
+#include "platform/Profile.h"
 #include "platform/wx/WxConversions.h"
 #include "support/gui/LoggedInFrame.h"
 #include "support/gui/VelmainProgram.h"
@@ -69,6 +70,40 @@ protected:
         ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
     }
 
+    void ExpectPricesAndCaptionsInView()
+    {
+        const struct
+        {
+            int kind;
+            const char* name;
+            int price;
+        } grids[] = {
+            {GridKind::Regions, "regions", RegionCol::ColPrice},
+            {GridKind::Hotels, "hotels", HotelCol::Price},
+            {GridKind::Offers, "offers", OfferCol::Price},
+        };
+        const wxRect workspace = m_frame->GetCurrentWorkspace()->pSplitter->GetScreenRect();
+        for (const auto& each : grids) {
+            CStdGrid& grid = Grid(each.kind);
+            const wxWindow* cells = grid.GetGridWindow();
+            // Where the column lies before any scroll, against the cells' visible width.
+            int right = 0;
+            for (int col = 0; col <= each.price; ++col)
+                right += grid.GetColSize(col);
+            const std::string where = std::string(each.name) + " grid, " + GetParam().languageName + ", " +
+                std::to_string(GetParam().size.x) + "x" + std::to_string(GetParam().size.y);
+            EXPECT_GT(grid.GetColSize(each.price), 0) << where;
+            EXPECT_LE(right, cells->GetClientSize().x) << where << ": the price needs a sideways scroll";
+            // The caption ("Hotels - Spanien") and the buttons beside it are whole too.
+            const CGridView* view = m_frame->GetGridView(each.kind, FALSE);
+            EXPECT_LE(view->HeaderWidth(), view->GetClientSize().x) << where << ": the caption runs under the buttons";
+            // And the grid's cells lie inside the workspace the window shows.
+            const wxRect shown = cells->GetScreenRect();
+            EXPECT_TRUE(workspace.Contains(shown)) << where << ": cells at " << shown.x << "+" << shown.width
+                                                   << ", workspace at " << workspace.x << "+" << workspace.width;
+        }
+    }
+
     // The cells of the shown columns other than `textColumns` whose text does not fit, as
     // "row/column: text" lines.
     std::string CutCells(int kind, const std::set<int>& textColumns)
@@ -111,37 +146,33 @@ TEST_P(GridColumnFit, NoPriceDateOrCodeIsCutInTheResultGrids)
 }
 
 // The splitters give each grid the room its codes, dates and prices need: the price column lies
-// inside the part of the grid the window shows, without a sideways scroll.
+// inside the part of the grid the window shows, without a sideways scroll; the room left lets the
+// captions and their buttons stand whole.
 TEST_P(GridColumnFit, ThePriceColumnOfEachGridIsInViewWithoutASidewaysScroll)
 {
     ASSERT_NO_FATAL_FAILURE(SearchToTheOffers());
-    const struct
+    ExpectPricesAndCaptionsInView();
+}
+
+// The agent dragged the sash far to the right on a wide screen: a narrower window keeps the
+// hotels their room, and the drag stays what is kept for the next start.
+class GridColumnFitAfterADrag : public GridColumnFit
+{
+protected:
+    static constexpr int kDraggedSash = 1000;
+    void ArrangeApplication() override
     {
-        int kind;
-        const char* name;
-        int price;
-    } grids[] = {
-        {GridKind::Regions, "regions", RegionCol::ColPrice},
-        {GridKind::Hotels, "hotels", HotelCol::Price},
-        {GridKind::Offers, "offers", OfferCol::Price},
-    };
-    const wxRect workspace = m_frame->GetCurrentWorkspace()->pSplitter->GetScreenRect();
-    for (const auto& each : grids) {
-        CStdGrid& grid = Grid(each.kind);
-        const wxWindow* cells = grid.GetGridWindow();
-        // Where the column lies before any scroll, against the cells' visible width.
-        int right = 0;
-        for (int col = 0; col <= each.price; ++col)
-            right += grid.GetColSize(col);
-        const std::string where = std::string(each.name) + " grid, " + GetParam().languageName + ", " +
-            std::to_string(GetParam().size.x) + "x" + std::to_string(GetParam().size.y);
-        EXPECT_GT(grid.GetColSize(each.price), 0) << where;
-        EXPECT_LE(right, cells->GetClientSize().x) << where << ": the price needs a sideways scroll";
-        // And the grid's cells lie inside the workspace the window shows.
-        const wxRect shown = cells->GetScreenRect();
-        EXPECT_TRUE(workspace.Contains(shown)) << where << ": cells at " << shown.x << "+" << shown.width
-                                               << ", workspace at " << workspace.x << "+" << workspace.width;
+        GridColumnFit::ArrangeApplication();
+        CProfile::Instance().WriteInt(L"DESIGN", L"MAINSPLITTER", kDraggedSash);
     }
+};
+
+TEST_P(GridColumnFitAfterADrag, TheHotelsKeepTheirRoomAndTheDragIsKept)
+{
+    ASSERT_NO_FATAL_FAILURE(SearchToTheOffers());
+    ExpectPricesAndCaptionsInView();
+    m_frame->SaveSplitterPositions();
+    EXPECT_EQ(CProfile::Instance().GetInt(L"DESIGN", L"MAINSPLITTER", -1), kDraggedSash);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<SFitCase>& info)
@@ -157,6 +188,12 @@ INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, GridColumnFit,
         SFitCase{AppLanguage::French, "fr", {1200, 800}}, SFitCase{AppLanguage::Dutch, "nl", {1600, 1000}},
         SFitCase{AppLanguage::Dutch, "nl", {1200, 800}}, SFitCase{AppLanguage::Polish, "pl", {1600, 1000}},
         SFitCase{AppLanguage::Polish, "pl", {1200, 800}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Languages, GridColumnFitAfterADrag,
+    ::testing::Values(SFitCase{AppLanguage::German, "de", {1200, 800}},
+        SFitCase{AppLanguage::English, "en", {1200, 800}}, SFitCase{AppLanguage::French, "fr", {1200, 800}},
+        SFitCase{AppLanguage::Dutch, "nl", {1200, 800}}, SFitCase{AppLanguage::Polish, "pl", {1200, 800}}),
     CaseName);
 
 }  // namespace

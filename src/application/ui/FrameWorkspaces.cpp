@@ -39,21 +39,25 @@ namespace {
 constexpr int kMinimumPane = 50;
 
 // The width a pane of a workspace needs: a grid view the width at which its grid shows every
-// price, date and code without a sideways scroll, a nested splitter what the wider of its grids
-// needs.
-int PaneNeed(wxWindow* pane)
+// price, date and code without a sideways scroll, and would like its caption and buttons whole;
+// a nested splitter what the wider of its grids needs and wants.
+CFittedSplitter::SPaneRoom PaneRoom(wxWindow* pane)
 {
     if (const auto* view = dynamic_cast<const CGridView*>(pane))
-        return view->ScrollFreeWidth();
+        return {view->ScrollFreeWidth(), view->HeaderWidth()};
     const auto* nested = dynamic_cast<const wxSplitterWindow*>(pane);
     if (nested == nullptr)
-        return 0;
-    int need = 0;
+        return {};
+    CFittedSplitter::SPaneRoom room;
     for (wxWindow* child : {nested->GetWindow1(), nested->GetWindow2()}) {
-        if (child != nullptr)
-            need = std::max(need, PaneNeed(child) + nested->GetSize().x - child->GetSize().x);
+        if (child == nullptr)
+            continue;
+        const int border = nested->GetSize().x - child->GetSize().x;
+        const CFittedSplitter::SPaneRoom inner = PaneRoom(child);
+        room.need = std::max(room.need, inner.need + border);
+        room.want = std::max(room.want, inner.want + border);
     }
-    return need;
+    return room;
 }
 
 }  // namespace
@@ -139,7 +143,7 @@ BOOL CFrameWorkspaces::OnCreateClient()
     m_mainBar->SetPort(port);
 
     auto* splitter = new CFittedSplitter(m_client, kFirstPaneId, kMinimumPane);
-    splitter->SetPaneNeed(PaneNeed);
+    splitter->SetPaneNeed(PaneRoom);
     auto* hotels = new CGridView(AfxGetApp()->GridsContext(), splitter);
     splitter->Initialize(hotels);
     m_clientSizer->Add(splitter, 1, wxEXPAND);

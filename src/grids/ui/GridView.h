@@ -115,6 +115,8 @@ public:
     // The view's width at which its grid shows every column without a sideways scroll, with
     // room for the grid's border and its vertical scrollbar; 0 without a grid.
     int ScrollFreeWidth() const;
+    // The view's width at which its caption and its buttons are whole side by side.
+    int HeaderWidth() const;
     CTabBarKL* GetTabBar() const { return m_pTabBar; }
     CKLHtmlView* GetNewsView() const { return m_pNewsView; }
     CKLHtmlView* GetRatingView() const { return m_pRatingView; }
@@ -133,6 +135,9 @@ private:
     void CreateHotelButtons(bool tags, bool comments);
     CVRColorButton* MakeButton(int id, UINT textId, bool green);
     void LayoutButtons(int width);
+    // The caption buttons the header shows, right to left, with the width each takes.
+    void ForEachHeaderButton(const std::function<void(CVRColorButton*, int)>& each) const;
+    static wxFont CaptionFont();
     void LayoutView();
     wxRect GridRectFor(const wxSize& client) const;
     wxRect PanelRect() const;

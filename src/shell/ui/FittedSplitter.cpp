@@ -38,9 +38,9 @@ void CFittedSplitter::FitSash()
         SetSashPosition(position, true);
 }
 
-int CFittedSplitter::PaneNeedOf(wxWindow* pane) const
+CFittedSplitter::SPaneRoom CFittedSplitter::PaneRoomOf(wxWindow* pane) const
 {
-    return m_need && pane != nullptr ? m_need(pane) : 0;
+    return m_need && pane != nullptr ? m_need(pane) : SPaneRoom();
 }
 
 int CFittedSplitter::FittedSashPosition(int wanted) const
@@ -49,8 +49,12 @@ int CFittedSplitter::FittedSashPosition(int wanted) const
     SSashFit fit;
     fit.wanted = wanted - border;
     fit.room = GetClientSize().x - GetSashSize() - 2 * border;
-    fit.firstNeed = PaneNeedOf(GetWindow1());
-    fit.secondNeed = PaneNeedOf(GetWindow2());
+    const SPaneRoom first = PaneRoomOf(GetWindow1());
+    const SPaneRoom second = PaneRoomOf(GetWindow2());
+    fit.firstNeed = first.need;
+    fit.secondNeed = second.need;
+    fit.firstWant = first.want;
+    fit.secondWant = second.want;
     fit.minimum = GetMinimumPaneSize();
     return FitFirstPaneWidth(fit) + border;
 }

@@ -14,8 +14,14 @@
 class CFittedSplitter : public wxSplitterWindow
 {
 public:
-    // The width a pane's content needs; 0 when it needs nothing in particular.
-    using PaneNeed = std::function<int(wxWindow* pane)>;
+    // The width a pane's content needs (0: nothing in particular) and the width it would like
+    // besides, when the window has the room (its caption and buttons whole).
+    struct SPaneRoom
+    {
+        int need = 0;
+        int want = 0;
+    };
+    using PaneNeed = std::function<SPaneRoom(wxWindow* pane)>;
 
     CFittedSplitter(wxWindow* parent, wxWindowID id, int minimumPane);
 
@@ -30,7 +36,7 @@ public:
 
 private:
     int FittedSashPosition(int wanted) const;
-    int PaneNeedOf(wxWindow* pane) const;
+    SPaneRoom PaneRoomOf(wxWindow* pane) const;
     void OnSize(wxSizeEvent& event);
     void OnSashChanging(wxSplitterEvent& event);
     void OnContentWidthChanged(wxCommandEvent& event);
