@@ -494,26 +494,33 @@ void RawLibcurlOnWorker(benchmark::State& state)
     curl_easy_cleanup(easy);
 }
 
-// A window as far as the service is concerned: it counts the answers it is told of.
+// A window as far as the service is concerned: it counts the answers it is told of. One that
+// takes its answers takes each over as a grid takes its page, and lets it go at once: the
+// text's memory is given back before the next request, as in the program.
 class CAnswerCounter
 {
 public:
-    CAnswerCounter()
-        : m_target([this](UINT message, WPARAM, LPARAM) {
-            if (message == UM_REQUESTDATA && !g_strResponse.IsEmpty())
+    explicit CAnswerCounter(bool takesAnswers = false)
+        : m_target([this, takesAnswers](UINT message, WPARAM, LPARAM) {
+            if (message == UM_REQUESTDATA && !g_strResponse.IsEmpty()) {
+                m_lastLength = takesAnswers ? TakeRequestAnswer().Std().size() : g_strResponse.Std().size();
                 ++m_answers;
-            else if (message == UM_REQUESTDONE)
+            } else if (message == UM_REQUESTDONE) {
                 m_failed = true;
+            }
             return LRESULT{0};
         })
     { }
     HWND Hwnd() const { return m_target.GetSafeHwnd(); }
     int Answers() const { return m_answers; }
     bool Failed() const { return m_failed; }
+    // The length of the last answer in characters.
+    std::size_t LastLength() const { return m_lastLength; }
 
 private:
     int m_answers = 0;
     bool m_failed = false;
+    std::size_t m_lastLength = 0;
     CMessageTarget m_target;
 };
 
@@ -597,6 +604,135 @@ void CancelByRestart(benchmark::State& state)
     };
     report(cancels, "cancel");
     report(restarts, "restart");
+}
+
+// One raw libcurl client of one answer, kept alive between its requests, whose answer then
+// becomes wide text as `widen` says (RunRawLibcurl's requests, one at a time).
+class CRawClient
+{
+public:
+    CRawClient(const std::string& url, std::int64_t size, EWiden widen)
+        : m_easy(curl_easy_init())
+        , m_bytes(BytesOf(size))
+        , m_widen(widen)
+    {
+        m_url = url;
+        curl_easy_setopt(m_easy, CURLOPT_URL, m_url.c_str());
+        curl_easy_setopt(m_easy, CURLOPT_CAINFO, Servers().CaFile().c_str());
+        curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Collect);
+        curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &m_body);
+    }
+    ~CRawClient() { curl_easy_cleanup(m_easy); }
+    CRawClient(const CRawClient&) = delete;
+    CRawClient& operator=(const CRawClient&) = delete;
+
+    bool Fetch()
+    {
+        m_body.clear();
+        if (curl_easy_perform(m_easy) != CURLE_OK || static_cast<std::int64_t>(m_body.size()) != m_bytes)
+            return false;
+        if (m_widen != EWiden::None) {
+            std::wstring().swap(m_text);
+            if (m_widen == EWiden::Plainly)
+                WidenPlainly(m_body, m_text);
+            else
+                WidenEveryByte(m_body, m_text);
+            benchmark::DoNotOptimize(m_text.data());
+        }
+        return true;
+    }
+
+private:
+    CURL* m_easy;
+    std::string m_url;
+    std::int64_t m_bytes;
+    EWiden m_widen;
+    std::string m_body;
+    std::wstring m_text;
+};
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The request service's cost per answer byte against raw libcurl's and the floor's, all
+// measured in each iteration, one kind after the other: an iteration is a round of a few
+// requests of every kind (small and large answers of raw libcurl, of the floor and of the
+// service), so that a change of the machine's load between rounds weighs on every kind alike,
+// and the counters are the medians of the rounds' ratios, which a round slowed by a neighbour
+// does not move. Counters: x_floor_per_byte, x_raw_per_byte (medians), ms_per_req (the
+// service's large answer, median), rounds.
+void ServicePerByteInterleaved(benchmark::State& state)
+{
+    const auto scheme = static_cast<EScheme>(state.range(0));
+    const std::int64_t size = state.range(1);
+    CMessageRouter::Global().AttachToCurrentThread();
+    CAnswerCounter window(true);
+    SetRequestTransport(&g_sslConnection);
+    g_sslConnection.SetSecure(scheme == Https);
+    g_sslConnection.m_strServerName = L"127.0.0.1";
+    g_sslConnection.m_nPort = Servers().Port(scheme);
+    g_sslConnection.m_strExtraCaFile = Servers().CaFile();
+    const auto wide = [](const std::string& path) { return std::wstring(path.begin(), path.end()); };
+    const std::wstring smallPath = wide(PathOf(kSmall));
+    const std::wstring largePath = wide(PathOf(size));
+    CRawClient rawSmall(Servers().Url(scheme, PathOf(kSmall)), kSmall, EWiden::None);
+    CRawClient rawLarge(Servers().Url(scheme, PathOf(size)), size, EWiden::None);
+    CRawClient floorSmall(Servers().Url(scheme, PathOf(kSmall)), kSmall, EWiden::EveryByte);
+    CRawClient floorLarge(Servers().Url(scheme, PathOf(size)), size, EWiden::EveryByte);
+    std::size_t largeLength = 0;
+    const auto serviceSmall = [&] { return RunServiceRequest(window, smallPath); };
+    const auto serviceLarge = [&] {
+        return RunServiceRequest(window, largePath) && window.LastLength() == largeLength;
+    };
+    // Every connection is open and every answer's length known before the first round.
+    if (!rawSmall.Fetch() || !rawLarge.Fetch() || !floorSmall.Fetch() || !floorLarge.Fetch() || !serviceSmall() ||
+        !RunServiceRequest(window, largePath)) {
+        state.SkipWithError("no answer");
+        return;
+    }
+    largeLength = window.LastLength();
+    // Enough requests a kind that the difference of a large and a small answer stands out of the
+    // scheduling noise of a shared machine.
+    const int perKind = size >= kMegabyte ? 4 : 30;
+    bool failed = false;
+    // Seconds per request of `request`, over `perKind` requests.
+    const auto timeOf = [&](const auto& request) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < perKind; ++k)
+            failed = failed || !request();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / perKind;
+    };
+    std::vector<double> overFloor;
+    std::vector<double> overRaw;
+    std::vector<double> serviceTimes;
+    for (auto _ : state) {
+        const double rawS = timeOf([&] { return rawSmall.Fetch(); });
+        const double floorS = timeOf([&] { return floorSmall.Fetch(); });
+        const double serviceS = timeOf(serviceSmall);
+        const double rawL = timeOf([&] { return rawLarge.Fetch(); });
+        const double floorL = timeOf([&] { return floorLarge.Fetch(); });
+        const double serviceL = timeOf(serviceLarge);
+        if (failed) {
+            state.SkipWithError("request failed");
+            break;
+        }
+        serviceTimes.push_back(serviceL);
+        if (floorL > floorS)
+            overFloor.push_back((serviceL - serviceS) / (floorL - floorS));
+        if (rawL > rawS)
+            overRaw.push_back((serviceL - serviceS) / (rawL - rawS));
+    }
+    state.counters["x_floor_per_byte"] = Median(overFloor);
+    state.counters["x_raw_per_byte"] = Median(overRaw);
+    state.counters["ms_per_req"] = Median(serviceTimes) * 1e3;
+    state.counters["rounds"] = static_cast<double>(serviceTimes.size());
+    state.SetLabel(std::string(scheme == Https ? "https" : "http") + " " + std::to_string(size / kKilobyte) + "KB");
 }
 
 class CBenchRequest : public CInternetSessionManager::CRequestBase
@@ -695,6 +831,16 @@ BENCHMARK(RawLibcurlWidened)->Apply(EverySchemeAndSize);
 BENCHMARK(RawLibcurlWidenedFloor)->Apply(EverySchemeAndSize);
 BENCHMARK(RawLibcurlOnWorker)->Apply(EverySchemeAndSize);
 BENCHMARK(GlobalRequestService)->Apply(EverySchemeAndSize);
+// Rounds of every kind in each iteration; the figure is the median of the rounds.
+BENCHMARK(ServicePerByteInterleaved)
+    ->ArgNames({"https", "bytes"})
+    ->Args({Http, 200 * kKilobyte})
+    ->Args({Http, 2 * kMegabyte})
+    ->Args({Https, 200 * kKilobyte})
+    ->Args({Https, 2 * kMegabyte})
+    ->Iterations(15)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(CancelByRestart)->Iterations(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameworkSynchronous)->Apply(EverySchemeAndSize);
 BENCHMARK(FrameworkSynchronousBinary)->Apply(EverySchemeAndSize);

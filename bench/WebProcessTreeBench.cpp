@@ -9,6 +9,8 @@
 //                         vacancy page velmain shows has loaded in it
 //   BM_VelmainLoginDialog start to the login dialog on screen, and the tree while it waits for
 //                         the agent
+//   BM_StartInterleaved   start to the login dialog against start to the baseline's frame,
+//                         alternately in every round, as medians (the start's figure to quote)
 //   BM_VelmainAfterLogin  the tree once the fixture agent is logged in and the main window has
 //                         settled
 //   BM_VelmainVacancyPage the tree with an offer's vacancy page open besides (a package search
@@ -23,6 +25,9 @@
 //   root_pss_mb, web_pss_mb, network_pss_mb, other_pss_mb
 //                    that of the root process (velmain or the frame), of the web processes, of
 //                    the network process and of the rest
+//   root_anon_pss_mb, root_file_pss_mb
+//                    the root's share in anonymous pages (heaps) and in file pages (the mapped
+//                    program and libraries; velmain's own executable alone is several MB)
 //   tree_rss_mb      resident set size of the whole tree (shared pages counted per process)
 //   processes        processes in the tree
 #include <benchmark/benchmark.h>
@@ -30,6 +35,7 @@
 #include <dirent.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +87,10 @@ struct STreeSample
     double webPssMb = 0;
     double networkPssMb = 0;
     double otherPssMb = 0;
+    // The root's share split into its anonymous pages (heaps, the toolkit's and WebKit's own
+    // memory) and its file pages (the program's and the libraries' mapped code and data).
+    double rootAnonPssMb = 0;
+    double rootFilePssMb = 0;
 };
 
 std::string ReadFirstLine(const std::filesystem::path& path)
@@ -129,23 +139,34 @@ std::vector<pid_t> TreeOf(pid_t root)
     return tree;
 }
 
-// Rss and Pss of one process in MB, from smaps_rollup.
-std::pair<double, double> MemoryOf(pid_t pid)
+struct SProcessMemory
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
     double rss = 0;
     double pss = 0;
+    double anonPss = 0;
+    double filePss = 0;
+};
+
+// Rss, Pss and the anonymous and file parts of the Pss of one process in MB, from smaps_rollup.
+SProcessMemory MemoryOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    SProcessMemory memory;
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
         std::string name;
         double kilobytes = 0;
         fields >> name >> kilobytes;
         if (name == "Rss:")
-            rss = kilobytes / 1024;
+            memory.rss = kilobytes / 1024;
         else if (name == "Pss:")
-            pss = kilobytes / 1024;
+            memory.pss = kilobytes / 1024;
+        else if (name == "Pss_Anon:")
+            memory.anonPss = kilobytes / 1024;
+        else if (name == "Pss_File:")
+            memory.filePss = kilobytes / 1024;
     }
-    return {rss, pss};
+    return memory;
 }
 
 STreeSample SampleTree(pid_t root)
@@ -156,11 +177,14 @@ STreeSample SampleTree(pid_t root)
         if (name.empty())
             continue;  // ended meanwhile
         ++sample.processes;
-        const auto [rss, pss] = MemoryOf(pid);
-        sample.rssMb += rss;
+        const SProcessMemory memory = MemoryOf(pid);
+        const double pss = memory.pss;
+        sample.rssMb += memory.rss;
         sample.pssMb += pss;
         if (pid == root) {
             sample.rootPssMb += pss;
+            sample.rootAnonPssMb += memory.anonPss;
+            sample.rootFilePssMb += memory.filePss;
         } else if (name.rfind("WebKitWebProces", 0) == 0) {
             ++sample.webProcesses;
             sample.webPssMb += pss;
@@ -222,6 +246,8 @@ public:
         m_sum.webPssMb += sample.webPssMb;
         m_sum.networkPssMb += sample.networkPssMb;
         m_sum.otherPssMb += sample.otherPssMb;
+        m_sum.rootAnonPssMb += sample.rootAnonPssMb;
+        m_sum.rootFilePssMb += sample.rootFilePssMb;
         ++m_samples;
     }
 
@@ -240,6 +266,8 @@ public:
             m_state.counters["tree_pss_mb"] = figures.pssMb;
             m_state.counters["tree_rss_mb"] = m_sum.rssMb / m_samples;
             m_state.counters["root_pss_mb"] = m_sum.rootPssMb / m_samples;
+            m_state.counters["root_anon_pss_mb"] = m_sum.rootAnonPssMb / m_samples;
+            m_state.counters["root_file_pss_mb"] = m_sum.rootFilePssMb / m_samples;
             m_state.counters["web_pss_mb"] = m_sum.webPssMb / m_samples;
             m_state.counters["network_pss_mb"] = m_sum.networkPssMb / m_samples;
             m_state.counters["other_pss_mb"] = m_sum.otherPssMb / m_samples;
@@ -304,6 +332,18 @@ std::optional<std::pair<double, STreeSample>> RunOneViewFrame(SRunHome& run)
     const STreeSample sample = SampleTree(frame.Pid());
     frame.Stop(2s);
     return std::make_pair(*seconds, sample);
+}
+
+// One start of the baseline frame to its frame on screen alone (its page left to load): the
+// seconds, or nullopt when no frame came.
+std::optional<double> StartOneViewFrame(SRunHome& run)
+{
+    const auto started = Clock::now();
+    ChildProcess frame(std::filesystem::path(VEL_BIN_DIR) / "bench_one_view_frame",
+        {.arguments = {run.server.BaseUrl() + kVacancyPagePath}, .environment = vel::test::QuietDesktop(run.home)});
+    const std::optional<double> seconds = SecondsToWindow(kFrameTitle, started);
+    frame.Stop(2s);
+    return seconds;
 }
 
 void BM_OneViewFrame(benchmark::State& state)
@@ -435,6 +475,59 @@ void BM_VelmainLoginDialog(benchmark::State& state)
     meter.Report();
 }
 
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Start to the login dialog against start to the baseline's frame, one after the other in every
+// round, so that a change of the machine's load between rounds weighs on both alike; the
+// counters are medians over the rounds: x_frame_start_median (of the rounds' ratios; goal <=
+// 1.0), start_s (velmain's seconds), frame_start_s (the frame's). Measure it pinned to a few
+// cores (taskset -c) on a display of its own.
+void BM_StartInterleaved(benchmark::State& state)
+{
+    if (!HaveTools()) {
+        state.SkipWithError("needs a display and xdotool");
+        return;
+    }
+    SRunHome frameRun;
+    CVelmainRun run;
+    // The first starts fill the homes' caches (fonts, WebKit's folders, the profile): not counted.
+    if (!StartOneViewFrame(frameRun) || (!run.WarmUp() && !run.WarmUp())) {
+        Fail(state, "the frame or the login dialog did not come");
+        return;
+    }
+    std::vector<double> ratios;
+    std::vector<double> velmainSeconds;
+    std::vector<double> frameSeconds;
+    for (auto _ : state) {
+        std::optional<double> frame = StartOneViewFrame(frameRun);
+        for (int tried = 1; !frame && tried < kTries; ++tried)
+            frame = StartOneViewFrame(frameRun);
+        std::optional<double> velmain = run.StartToLoginDialog();
+        for (int tried = 1; !velmain && tried < kTries; ++tried) {
+            run.Stop();
+            velmain = run.StartToLoginDialog();
+        }
+        run.Stop();
+        if (!frame || !velmain) {
+            Fail(state, "the frame or the login dialog did not come");
+            return;
+        }
+        frameSeconds.push_back(*frame);
+        velmainSeconds.push_back(*velmain);
+        ratios.push_back(*velmain / *frame);
+    }
+    state.counters["x_frame_start_median"] = Median(ratios);
+    state.counters["start_s"] = Median(velmainSeconds);
+    state.counters["frame_start_s"] = Median(frameSeconds);
+}
+
 // The tree of a logged-in velmain once `afterLogin` (the agent's further steps) has run and the
 // tree has settled, averaged over the runs as case `name`.
 template <typename AfterLogin>
@@ -491,6 +584,7 @@ int Starts()
 
 BENCHMARK(BM_OneViewFrame)->Iterations(Starts())->Unit(benchmark::kSecond);
 BENCHMARK(BM_VelmainLoginDialog)->Iterations(Starts())->Unit(benchmark::kSecond);
+BENCHMARK(BM_StartInterleaved)->Iterations(std::getenv("VEL_BENCH_SMOKE") != nullptr ? 1 : 9)->Unit(benchmark::kSecond);
 BENCHMARK(BM_VelmainAfterLogin)->Iterations(Starts())->Unit(benchmark::kSecond);
 BENCHMARK(BM_VelmainVacancyPage)->Iterations(Starts())->Unit(benchmark::kSecond);
 
