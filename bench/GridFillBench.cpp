@@ -37,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/PageDownFrames.h"
 #include "support/PlainSplit.h"
 #include "support/WxBenchApp.h"
 #include "grids/LineRecordReader.h"
@@ -47,6 +48,8 @@
 
 namespace {
 
+using vel::bench::CPlainTable;
+using vel::bench::PageDownFrameMs;
 using vel::bench::SetBytes;
 using vel::bench::SplitLines;
 
@@ -68,15 +71,24 @@ CString RegionsAnswerText(int regions)
     return CString(std::move(text));
 }
 
+// Hotel names of the markets the program serves, in no order: a sort by name has work to do.
+std::wstring HotelName(int i)
+{
+    static const wchar_t* const kNames[] = {L"Hotel Playa Sol", L"Strandhotel Möwe", L"Château d'Azur", L"Łódź Plaza",
+        L"Ösel Résidence", L"Hôtel Élysée", L"Zee & Duin", L"Gästehaus Straße", L"Żagiel Resort", L"apartamenty Ćma"};
+    return std::wstring(kNames[static_cast<unsigned>(i) * 7u % 10u]) + L" " +
+        std::to_wstring(static_cast<unsigned>(i) * 2654435761u % 100000u);
+}
+
 // An offers answer: count, three header lines, 21-line records of dates, prices and codes.
 CString OffersAnswerText(int offers)
 {
     std::wstring text = std::to_wstring(offers) + L"\nh1\nh2\nh3\n";
     for (int i = 1; i <= offers; ++i) {
         const std::wstring n = std::to_wstring(i);
-        text += L"OF" + n + L"\n" + std::to_wstring(1 + i % 28) + L".07.27\n" + std::to_wstring(7 + i % 8) +
-            L"\nHotel Playa Sol " + n + L"\nDZ\nHP\nFRA\nPMI\n" + std::to_wstring(499 + i * 3 % 900) +
-            L"\nTUI\n1\n0\n" + std::to_wstring(i % 5) + L"\n06:15\n09:40\n18:20\n21:55\nDoppelzimmer Meerblick\n" +
+        text += L"OF" + n + L"\n" + std::to_wstring(1 + i % 28) + L".07.27\n" + std::to_wstring(7 + i % 8) + L"\n" +
+            HotelName(i) + L"\nDZ\nHP\nFRA\nPMI\n" + std::to_wstring(499 + i * 3 % 900) + L"\nTUI\n1\n0\n" +
+            std::to_wstring(i % 5) + L"\n06:15\n09:40\n18:20\n21:55\nDoppelzimmer Meerblick\n" +
             L"Halbpension\n0;2;1\n" + std::to_wstring(i % 100) + L"\n";
     }
     return CString(std::move(text));
@@ -472,6 +484,31 @@ void BM_PlainWxGridPaint(benchmark::State& state)
 }
 BENCHMARK(BM_PlainWxGridPaint)->ArgNames({"bitmap"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// The baselines of a sort: the keys read once into pairs with their place, stable sorted.
+void PlainSortOfNumbers(const std::vector<std::wstring>& keyTexts, bool descending)
+{
+    std::vector<std::pair<double, int>> keys;
+    keys.reserve(keyTexts.size());
+    for (std::size_t i = 0; i < keyTexts.size(); ++i)
+        keys.emplace_back(std::wcstod(keyTexts[i].c_str(), nullptr), static_cast<int>(i));
+    std::stable_sort(keys.begin(), keys.end(), [descending](const auto& left, const auto& right) {
+        return descending ? left.first > right.first : left.first < right.first;
+    });
+    benchmark::DoNotOptimize(keys.data());
+}
+
+void PlainSortOfTexts(const std::vector<std::wstring>& keyTexts, bool descending)
+{
+    std::vector<std::pair<std::wstring_view, int>> keys;
+    keys.reserve(keyTexts.size());
+    for (std::size_t i = 0; i < keyTexts.size(); ++i)
+        keys.emplace_back(keyTexts[i], static_cast<int>(i));
+    std::stable_sort(keys.begin(), keys.end(), [descending](const auto& left, const auto& right) {
+        return descending ? left.first > right.first : left.first < right.first;
+    });
+    benchmark::DoNotOptimize(keys.data());
+}
+
 // ---- big result lists (a page size raised to 10,000 hotels or 20,000 offers)
 
 // The offers' record shape for every big list: dates, prices, codes and names.
@@ -517,11 +554,12 @@ BENCHMARK(BM_BigListFill)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-//   BM_BigListSort/rows      a header click's sort of the price column (direction toggled) and
-//                            the one repaint after it (the visible cells into a bitmap), against
-//                            a plain stable sort of the same keys read once as numbers, timed in
-//                            the same iteration: x_plain = sort / plain sort (paint_ms apart);
-//                            goal <= 3
+//   BM_BigListSort/rows/col  a header click's sort (direction toggled) of the price column
+//                            (col:8, numbers) or the name column (col:3, names of several
+//                            languages) and the one repaint after it (the visible cells into a
+//                            bitmap), against a plain stable sort of the same keys read once (as
+//                            numbers, or the texts as they are), timed in the same iteration:
+//                            x_plain = sort / plain sort (paint_ms apart); goal <= 3
 void BM_BigListSort(benchmark::State& state)
 {
     SGridSetup& setup = GridSetup();
@@ -530,31 +568,28 @@ void BM_BigListSort(benchmark::State& state)
         return;
     }
     const int rows = static_cast<int>(state.range(0));
+    const int keyColumn = static_cast<int>(state.range(1));
     FillBigList(*setup.grid, rows);
     CGridModel& model = setup.grid->Model();
     wxTheApp->Yield(true);
     wxBitmap bitmap(setup.grid->GetClientSize());
     std::vector<std::wstring> keyTexts;
     for (int row = 1; row <= rows; ++row)
-        keyTexts.emplace_back(model.GetValue(row, 8).View());
+        keyTexts.emplace_back(model.GetValue(row, keyColumn).View());
     std::chrono::duration<double, std::milli> gridSort{0};
     std::chrono::duration<double, std::milli> painting{0};
     std::chrono::duration<double, std::milli> plainSort{0};
     bool descending = false;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        model.SortRows(8, descending);
+        model.SortRows(keyColumn, descending);
         const auto sorted = std::chrono::steady_clock::now();
         setup.grid->PaintIntoBitmap(bitmap);
         const auto painted = std::chrono::steady_clock::now();
-        std::vector<std::pair<double, int>> keys;
-        keys.reserve(keyTexts.size());
-        for (std::size_t i = 0; i < keyTexts.size(); ++i)
-            keys.emplace_back(std::wcstod(keyTexts[i].c_str(), nullptr), static_cast<int>(i));
-        std::stable_sort(keys.begin(), keys.end(), [descending](const auto& left, const auto& right) {
-            return descending ? left.first > right.first : left.first < right.first;
-        });
-        benchmark::DoNotOptimize(keys.data());
+        if (keyColumn == 8)
+            PlainSortOfNumbers(keyTexts, descending);
+        else
+            PlainSortOfTexts(keyTexts, descending);
         const auto plain = std::chrono::steady_clock::now();
         gridSort += sorted - start;
         painting += painted - sorted;
@@ -568,64 +603,14 @@ void BM_BigListSort(benchmark::State& state)
     state.counters["plain_sort_ms"] = plainSort.count() / n;
     state.counters["x_plain"] = gridSort.count() / std::max(plainSort.count(), 1e-9);
 }
-BENCHMARK(BM_BigListSort)->ArgName("rows")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// wx's own grid over a virtual table of the same texts: the floor of a page-down frame.
-class CPlainTable : public wxGridTableBase
-{
-public:
-    explicit CPlainTable(const CGridModel& model)
-    {
-        m_rows = model.GetRowCount() + 1;
-        m_cols = model.GetColCount() + 1;
-        m_texts.reserve(static_cast<std::size_t>(m_rows * m_cols));
-        for (int row = 0; row < m_rows; ++row)
-            for (int col = 0; col < m_cols; ++col) {
-                const std::wstring_view text = model.GetValue(row, col).View();
-                m_texts.emplace_back(text.data(), text.size());
-            }
-    }
-    int GetNumberRows() override { return m_rows; }
-    int GetNumberCols() override { return m_cols; }
-    wxString GetValue(int row, int col) override { return m_texts[static_cast<std::size_t>(row * m_cols + col)]; }
-    void SetValue(int, int, const wxString&) override { }
-
-private:
-    int m_rows = 0;
-    int m_cols = 0;
-    std::vector<wxString> m_texts;
-};
-
-// One page down and the newly visible cells painted through a client DC, as the grid's paint
-// handler draws them.
-double PageDownFrameMs(wxGrid& grid, int& top)
-{
-    int unitX = 0;
-    int unitY = 0;
-    grid.GetScrollPixelsPerUnit(&unitX, &unitY);
-    const int page = std::max(1, grid.GetGridWindow()->GetClientSize().y / std::max(unitY, 1));
-    const int lastTop = grid.GetNumberRows() * grid.GetDefaultRowSize() / std::max(unitY, 1) - page;
-    top = top + page > lastTop ? 0 : top + page;
-    const auto start = std::chrono::steady_clock::now();
-    grid.Scroll(-1, top);
-    wxGridCellCoordsArray cells;
-    const wxSize client = grid.GetGridWindow()->GetClientSize();
-    const int firstRow = grid.YToRow(top * unitY);
-    for (int row = std::max(firstRow, 0); row < grid.GetNumberRows(); ++row) {
-        const wxRect first = grid.CellToRect(row, 0);
-        if (first.GetTop() > top * unitY + client.y)
-            break;
-        for (int col = 0; col < grid.GetNumberCols(); ++col) {
-            const wxRect rect = grid.CellToRect(row, col);
-            if (rect.GetWidth() > 0 && rect.GetLeft() <= client.x)
-                cells.Add(wxGridCellCoords(row, col));
-        }
-    }
-    wxClientDC dc(grid.GetGridWindow());
-    grid.PrepareDC(dc);
-    grid.DrawGridCellArea(dc, cells);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+BENCHMARK(BM_BigListSort)
+    ->ArgNames({"rows", "col"})
+    ->Args({10000, 8})
+    ->Args({20000, 8})
+    ->Args({10000, 3})
+    ->Args({20000, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 //   BM_BigListPageDown/rows  page-down frames of our grid and of wx's bare virtual grid with the
 //                            same texts and column widths, alternated in one run: ms_frame (ours,

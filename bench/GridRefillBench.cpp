@@ -4,7 +4,8 @@
 //   BM_RefillModel/offers/scale  a model that held a page of the same size emptied and given
 //                                every field of the answer as a cell text (the fields split
 //                                beforehand); goal: at least a third of the baseline's bytes per
-//                                second at every size
+//                                second at every size (x_split: that share, of the split of
+//                                the same page in the same run)
 // offers:0 is a hotels page (500 rows of 16 fields), offers:1 an offers page (200 rows of 33);
 // scale multiplies the rows (1, 10, 100).
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/GridModel.h"
+#include "support/BaselineRatio.h"
 #include "support/PlainSplit.h"
 
 namespace {
@@ -63,15 +65,22 @@ void Refill(CGridModel& model, const SPage& page, const std::vector<std::wstring
     model.SetFillLock(false);
 }
 
+std::string PageKey(const benchmark::State& state)
+{
+    return "page/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1));
+}
+
 void BM_SplitAnswer(benchmark::State& state)
 {
     const CString text = AnswerText(PageOf(state));
     std::vector<std::wstring_view> lines;
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         SplitLines(text.Std(), lines);
         benchmark::DoNotOptimize(lines.data());
     }
     SetBytes(state, text);
+    vel::bench::KeepBaselineSpeed(clock, PageKey(state), vel::bench::TextBytes(text));
 }
 
 void BM_RefillModel(benchmark::State& state)
@@ -83,11 +92,13 @@ void BM_RefillModel(benchmark::State& state)
     CGridModel model;
     model.SetColCount(page.cols - 1);
     Refill(model, page, fields);
+    const vel::bench::CCaseClock clock(state);
     for (auto _ : state) {
         Refill(model, page, fields);
         benchmark::DoNotOptimize(&model.GetValue(1, 1));
     }
     SetBytes(state, text);
+    vel::bench::ReportShareOfBaselineSpeed(state, clock, PageKey(state), vel::bench::TextBytes(text), "x_split");
 }
 
 void PageSizes(benchmark::internal::Benchmark* bench)

@@ -14,6 +14,23 @@
 //                           fixture passes for the grid's question (the fixture is asked for 200
 //                           offers per hotel here, a whole page; the question's criteria pass
 //                           most of them)
+//   BM_BareBigGet/hotels, BM_BareBigGet/offers, BM_BigClickToFilledGrid/hotels|offers
+//                           the same for big result lists: the grids' page size and the
+//                           fixture's hotels per region or offers per hotel raised to 10,000
+//                           hotels and 20,000 offers; the server answers each big question from
+//                           the answer it made the first time, so that neither the click nor
+//                           its bare GET times the fixture's making up of the rows (goal: fill
+//                           linear, ms_per_1000_rows as the small pages')
+//   BM_BigGridSort/<list>_<column>
+//                           on that filled grid, a header click (the grid's own OnCellClick:
+//                           sort, the chosen row found again, the redraw asked for) and the one
+//                           repaint after it (Update), against a plain stable sort of the same
+//                           keys read once, in the same iteration: x_plain = click / plain sort
+//                           (paint_ms apart); goal <= 3
+//   BM_BigGridPageDown/<list>
+//                           page-down frames of that grid against wx's bare virtual grid with the
+//                           same texts and column widths, alternated: x_bare (medians); goal
+//                           <= 1.2
 // Both grids are the real ones of CreateResultGrid, in a shown frame with their search bar; the
 // request goes through the global request service and its transport, the answer is read and
 // the rows filled by the grid's own code.
@@ -25,6 +42,7 @@
 // the same grid's rows for a GET) and, for a click, x_bare: its time over its bare GET's in the
 // same run (run the baselines too; a ratio of two runs means little on a busy machine).
 #include "support/BareGet.h"
+#include "support/PageDownFrames.h"
 #include "support/LoopbackAgent.h"
 #include "support/WxBenchApp.h"
 #include "common/AppStrings.h"
@@ -32,6 +50,8 @@
 #include "common/RequestService.h"
 #include "common/RequestTransport.h"
 #include "application/OfferViewApp.h"
+#include "grids/HotelColumns.h"
+#include "grids/OfferColumns.h"
 #include "grids/ui/GridView2.h"
 #include "grids/ui/GridView3.h"
 #include "grids/ui/ResultGrids.h"
@@ -70,6 +90,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kOfferRows = 200;
+constexpr int kBigHotelRows = 10000;
+constexpr int kBigOfferRows = 20000;
 constexpr const char* kMarket = "DE";
 constexpr int kPort = 654;
 const CString kParams = L"&personen=25;25;";
@@ -101,6 +123,13 @@ struct SClick
     CString key;
     int rows = 0;
     std::string url;  // what the grid sent, for the bare GET
+    // The grid's page size, and the fixture's least hotels per region and offers per hotel
+    // while the click's question is answered.
+    int pageSize = 200;
+    int minimumHotels = 0;
+    int minimumOffers = 0;
+    // Big lists: the server answers from the first answer to the same question.
+    bool cachedAnswers = false;
 };
 
 // An agent of the German market logged in against the test server, the search bar and the
@@ -123,6 +152,7 @@ struct SChainSetup
         MakeWindows();
         ChooseKeys();
         ready = Click(hotels) && Click(offers) && !hotels.url.empty() && !offers.url.empty();
+        ChooseBigKeys();
     }
 
     ~SChainSetup()
@@ -149,8 +179,15 @@ struct SChainSetup
                 std::lock_guard lock(targetMutex);
                 lastTarget = request.target;
             }
+            if (cacheAnswers && AnswerFromCache(request, response))
+                return;
             NoteOfferRows(request);
             search->Handle(request, response);
+            if (cacheAnswers) {
+                std::lock_guard lock(targetMutex);
+                cachedAnswers[request.target] = {
+                    response.status, response.body, response.get_header_value("Content-Type"), offerRows.load()};
+            }
         });
         server.Start();
         vel::test::UseLoopbackServer(server.Port());
@@ -188,31 +225,77 @@ struct SChainSetup
             return;
         const auto [fewest, most] = std::minmax_element(regions.begin(), regions.end(),
             [](const SSearchRegion& a, const SSearchRegion& b) { return a.hotelCount < b.hotelCount; });
+        hotelsRegion = most->regionId;
         hotels = {frame.hotels, CString(std::to_wstring(most->regionId).c_str()),
             static_cast<int>(search->Fixture().Hotels(kMarket, travelType, most->regionId).size()), {}};
         const SSearchHotel hotel = search->Fixture().Hotels(kMarket, travelType, fewest->regionId).front();
         offersIff = hotel.iff;
         offers = {
             frame.offers, CString(Utf8ToWide(std::to_string(hotel.iff) + ";" + hotel.name).c_str()), kOfferRows, {}};
+        offers.minimumOffers = kOfferRows;
         bar->State().strSelectedHotel = offers.key;
     }
 
+    // The big lists: the same region and hotel, their pages raised.
+    void ChooseBigKeys()
+    {
+        bigHotels = hotels;
+        bigHotels.url.clear();
+        bigHotels.pageSize = kBigHotelRows;
+        // A few of the region's hotels have no offer for the question: more are made than the
+        // page takes.
+        bigHotels.minimumHotels = kBigHotelRows + kBigHotelRows / 20;
+        bigHotels.cachedAnswers = true;
+        search->SetMinimumHotelsPerRegion(bigHotels.minimumHotels);
+        const std::size_t made = search->Fixture().Hotels(kMarket, std::to_string(kPort), hotelsRegion).size();
+        search->SetMinimumHotelsPerRegion(0);
+        bigHotels.rows = static_cast<int>(std::min<std::size_t>(made, kBigHotelRows));
+        bigOffers = offers;
+        bigOffers.url.clear();
+        bigOffers.pageSize = kBigOfferRows;
+        // The question's criteria pass most of a hotel's offers, not all.
+        bigOffers.minimumOffers = kBigOfferRows + kBigOfferRows / 4;
+        bigOffers.cachedAnswers = true;
+        bigOffers.rows = kBigOfferRows;
+    }
+
     // Only the offers need whole pages; the hotels and regions stay as cheap as the fixture makes
-    // them.
-    void UseFullOfferPages(bool full) { search->SetMinimumOffersPerHotel(full ? kOfferRows : 0); }
+    // them. The big lists raise the page and the fixture's rows.
+    void UsePagesOf(const SClick& click)
+    {
+        click.grid->SetRowLimit(click.pageSize);
+        search->SetMinimumHotelsPerRegion(click.minimumHotels);
+        search->SetMinimumOffersPerHotel(click.minimumOffers);
+        cacheAnswers = click.cachedAnswers;
+    }
+
+    // A big question asked before: its first answer again (and the offers it held).
+    bool AnswerFromCache(const httplib::Request& request, httplib::Response& response)
+    {
+        std::lock_guard lock(targetMutex);
+        const auto found = cachedAnswers.find(request.target);
+        if (found == cachedAnswers.end())
+            return false;
+        response.status = found->second.status;
+        response.set_content(found->second.body, found->second.contentType);
+        if (request.get_param_value("IFF") == std::to_string(offersIff))
+            offerRows = found->second.offerRows;
+        return true;
+    }
 
     // One choice: the grid empties (not timed by the callers), its request goes out, and the
     // loop runs until the answer is in its rows.
     bool Click(SClick& click)
     {
-        UseFullOfferPages(&click == &offers);
+        UsePagesOf(click);
         click.grid->Model().SetRowCount(0);
         // Before the request goes out: the server may note the offers question, on its own
         // thread, before SetData returns.
         offerRows = -1;
         click.grid->SetData(click.key, kParams);
         const bool filled = RunBenchLoopUntil(
-            [this, &click] { return !IsRequestRunning() && click.grid->Model().GetRowCount() == RowsOf(click); }, 10s);
+            [this, &click] { return !IsRequestRunning() && click.grid->Model().GetRowCount() == RowsOf(click); },
+            click.cachedAnswers ? 30s : 10s);
         click.rows = RowsOf(click);
         if (click.url.empty())
             click.url = server.BaseUrl() + LastTarget();
@@ -236,7 +319,10 @@ struct SChainSetup
     }
 
     // What a click's grid must hold once its answer is read.
-    int RowsOf(const SClick& click) const { return &click == &offers ? offerRows.load() : click.rows; }
+    int RowsOf(const SClick& click) const
+    {
+        return click.grid == offers.grid ? std::min(offerRows.load(), click.pageSize) : click.rows;
+    }
 
     std::string LastTarget()
     {
@@ -259,6 +345,7 @@ struct SChainSetup
     std::mutex targetMutex;
     std::string lastTarget;
     int offersIff = 0;
+    int hotelsRegion = 0;
     std::atomic<int> offerRows{-1};  // -1 until the server has the offers question
     std::shared_ptr<CSearchEndpoints> search;
     CTestServer server;
@@ -267,6 +354,17 @@ struct SChainSetup
     COfferDlgBar* bar = nullptr;
     SClick hotels;
     SClick offers;
+    SClick bigHotels;
+    SClick bigOffers;
+    struct SCachedAnswer
+    {
+        int status = 0;
+        std::string body;
+        std::string contentType;
+        int offerRows = -1;
+    };
+    std::atomic<bool> cacheAnswers{false};
+    std::map<std::string, SCachedAnswer> cachedAnswers;  // by target, under targetMutex
 };
 
 SChainSetup& Setup()
@@ -275,51 +373,68 @@ SChainSetup& Setup()
     return setup;
 }
 
-std::map<int, double> g_bareMilliseconds;  // by grid kind
+std::map<const SClick*, double> g_bareMilliseconds;  // by click
 
 SClick& ClickOf(SChainSetup& setup, int kind)
 {
     return kind == GridKind::Offers ? setup.offers : setup.hotels;
 }
 
-void BareGet(benchmark::State& state, int kind)
+SClick& BigClickOf(SChainSetup& setup, int kind)
 {
-    SChainSetup& setup = Setup();
+    return kind == GridKind::Offers ? setup.bigOffers : setup.bigHotels;
+}
+
+// The big lists' first click makes up the answer the server keeps (and finds the URL).
+bool ReadyForBigList(benchmark::State& state, SChainSetup& setup, SClick& click)
+{
     if (!setup.ready) {
         state.SkipWithError("no display, or a grid was not filled");
-        return;
+        return false;
     }
-    SClick& click = ClickOf(setup, kind);
-    setup.UseFullOfferPages(kind == GridKind::Offers);
+    if (click.url.empty() && !setup.Click(click)) {
+        state.SkipWithError("the big list's grid was not filled");
+        return false;
+    }
+    return true;
+}
+
+void BareGet(benchmark::State& state, SClick& click)
+{
+    SChainSetup& setup = Setup();
+    setup.UsePagesOf(click);
     const double milliseconds =
         vel::bench::RunBareGets(state, click.url, SChainSetup::Narrow(GetBuiltInAuthorizationHeader()));
     if (state.iterations() == 0)
         return;
-    g_bareMilliseconds[kind] = milliseconds;
-    state.counters["ms_per_click"] = g_bareMilliseconds[kind];
+    g_bareMilliseconds[&click] = milliseconds;
+    state.counters["ms_per_click"] = milliseconds;
     state.counters["rows"] = click.rows;
 }
 
 void BM_BareOffersGet(benchmark::State& state)
 {
-    BareGet(state, GridKind::Offers);
+    if (!Setup().ready) {
+        state.SkipWithError("no display, or a grid was not filled");
+        return;
+    }
+    BareGet(state, Setup().offers);
 }
 BENCHMARK(BM_BareOffersGet)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_BareHotelsGet(benchmark::State& state)
 {
-    BareGet(state, GridKind::Hotels);
-}
-BENCHMARK(BM_BareHotelsGet)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-void BM_ClickToFilledGrid(benchmark::State& state, int kind)
-{
-    SChainSetup& setup = Setup();
-    if (!setup.ready) {
+    if (!Setup().ready) {
         state.SkipWithError("no display, or a grid was not filled");
         return;
     }
-    SClick& click = ClickOf(setup, kind);
+    BareGet(state, Setup().hotels);
+}
+BENCHMARK(BM_BareHotelsGet)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void ClickToFilledGrid(benchmark::State& state, SClick& click)
+{
+    SChainSetup& setup = Setup();
     std::chrono::duration<double, std::milli> spent{0};
     for (auto _ : state) {
         click.grid->Model().SetRowCount(0);
@@ -335,13 +450,179 @@ void BM_ClickToFilledGrid(benchmark::State& state, int kind)
     if (state.iterations() == 0)
         return;
     const double milliseconds = spent.count() / static_cast<double>(state.iterations());
+    const int rows = click.grid->Model().GetRowCount();
     state.counters["ms_per_click"] = milliseconds;
-    state.counters["rows"] = click.grid->Model().GetRowCount();
-    if (g_bareMilliseconds[kind] > 0)
-        state.counters["x_bare"] = milliseconds / g_bareMilliseconds[kind];
+    state.counters["rows"] = rows;
+    state.counters["ms_per_1000_rows"] = milliseconds * 1000.0 / std::max(rows, 1);
+    if (g_bareMilliseconds[&click] > 0)
+        state.counters["x_bare"] = milliseconds / g_bareMilliseconds[&click];
+}
+
+void BM_ClickToFilledGrid(benchmark::State& state, int kind)
+{
+    if (!Setup().ready) {
+        state.SkipWithError("no display, or a grid was not filled");
+        return;
+    }
+    ClickToFilledGrid(state, ClickOf(Setup(), kind));
 }
 // Manual time: the emptying of the grid between clicks is not the agent's wait.
 BENCHMARK_CAPTURE(BM_ClickToFilledGrid, hotels, GridKind::Hotels)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ClickToFilledGrid, offers, GridKind::Offers)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- big result lists
+
+void BM_BareBigGet(benchmark::State& state, int kind)
+{
+    SClick& click = BigClickOf(Setup(), kind);
+    if (ReadyForBigList(state, Setup(), click))
+        BareGet(state, click);
+}
+BENCHMARK_CAPTURE(BM_BareBigGet, hotels, GridKind::Hotels)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BareBigGet, offers, GridKind::Offers)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_BigClickToFilledGrid(benchmark::State& state, int kind)
+{
+    SClick& click = BigClickOf(Setup(), kind);
+    if (ReadyForBigList(state, Setup(), click))
+        ClickToFilledGrid(state, click);
+}
+BENCHMARK_CAPTURE(BM_BigClickToFilledGrid, hotels, GridKind::Hotels)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_BigClickToFilledGrid, offers, GridKind::Offers)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The grid of a big list filled (once; the sort and page-down cases leave its rows).
+bool FilledBigGrid(benchmark::State& state, SClick& click)
+{
+    if (!ReadyForBigList(state, Setup(), click))
+        return false;
+    if (click.grid->Model().GetRowCount() == click.rows)
+        return true;
+    if (!Setup().Click(click)) {
+        state.SkipWithError("the big list's grid was not filled");
+        return false;
+    }
+    return true;
+}
+
+// The baseline of a header click: the keys read once with their place, stable sorted.
+void PlainStableSort(const std::vector<std::wstring>& keyTexts, bool numbers, bool descending)
+{
+    if (numbers) {
+        std::vector<std::pair<double, int>> keys;
+        keys.reserve(keyTexts.size());
+        for (std::size_t i = 0; i < keyTexts.size(); ++i)
+            keys.emplace_back(std::wcstod(keyTexts[i].c_str(), nullptr), static_cast<int>(i));
+        std::stable_sort(keys.begin(), keys.end(), [descending](const auto& left, const auto& right) {
+            return descending ? left.first > right.first : left.first < right.first;
+        });
+        benchmark::DoNotOptimize(keys.data());
+        return;
+    }
+    std::vector<std::pair<std::wstring_view, int>> keys;
+    keys.reserve(keyTexts.size());
+    for (std::size_t i = 0; i < keyTexts.size(); ++i)
+        keys.emplace_back(keyTexts[i], static_cast<int>(i));
+    std::stable_sort(keys.begin(), keys.end(), [descending](const auto& left, const auto& right) {
+        return descending ? left.first > right.first : left.first < right.first;
+    });
+    benchmark::DoNotOptimize(keys.data());
+}
+
+// One header column of a big list: the header clicked, the column its keys are read from.
+struct SSortedHeader
+{
+    int kind;
+    int header;
+    int keyColumn;
+    bool numbers;
+};
+
+void BM_BigGridSort(benchmark::State& state, SSortedHeader sorted)
+{
+    SClick& click = BigClickOf(Setup(), sorted.kind);
+    if (!FilledBigGrid(state, click))
+        return;
+    CStdGrid& grid = *click.grid;
+    CGridModel& model = grid.Model();
+    std::vector<std::wstring> keyTexts;
+    for (int row = 1; row <= model.GetRowCount(); ++row)
+        keyTexts.emplace_back(model.GetValue(row, sorted.keyColumn).View());
+    grid.Update();
+    std::chrono::duration<double, std::milli> clicks{0};
+    std::chrono::duration<double, std::milli> painting{0};
+    std::chrono::duration<double, std::milli> plainSorts{0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        grid.OnCellClick(0, sorted.header, 0, wxPoint(1, 1));
+        const auto clicked = std::chrono::steady_clock::now();
+        grid.Update();
+        const auto painted = std::chrono::steady_clock::now();
+        PlainStableSort(keyTexts, sorted.numbers, grid.IsSortDescending());
+        const auto plain = std::chrono::steady_clock::now();
+        clicks += clicked - start;
+        painting += painted - clicked;
+        plainSorts += plain - painted;
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["sort_ms"] = clicks.count() / n;
+    state.counters["paint_ms"] = painting.count() / n;
+    state.counters["plain_sort_ms"] = plainSorts.count() / n;
+    state.counters["x_plain"] = clicks.count() / std::max(plainSorts.count(), 1e-9);
+    state.counters["rows"] = model.GetRowCount();
+}
+BENCHMARK_CAPTURE(BM_BigGridSort, hotels_name, SSortedHeader{GridKind::Hotels, HotelCol::Name, HotelCol::Name, false})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(
+    BM_BigGridSort, hotels_price, SSortedHeader{GridKind::Hotels, HotelCol::Price, HotelCol::PriceKey, true})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(
+    BM_BigGridSort, offers_price, SSortedHeader{GridKind::Offers, OfferCol::Price, OfferCol::PlainPrice, true})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+void BM_BigGridPageDown(benchmark::State& state, int kind)
+{
+    SClick& click = BigClickOf(Setup(), kind);
+    if (!FilledBigGrid(state, click))
+        return;
+    CStdGrid& grid = *click.grid;
+    wxWindow* parent = grid.GetParent();
+    auto* bare = new wxGrid(parent, wxID_ANY, grid.GetPosition(), grid.GetSize());
+    bare->SetTable(new vel::bench::CPlainTable(grid.Model()), true);
+    bare->SetRowLabelSize(0);
+    bare->SetColLabelSize(0);
+    bare->SetDefaultRowSize(grid.GetDefaultRowSize(), true);
+    for (int col = 0; col < bare->GetNumberCols(); ++col)
+        bare->SetColSize(col, grid.GetColSize(col));
+    RunBenchLoopUntil([] { return false; }, 50ms);
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    int ourTop = 0;
+    int bareTop = 0;
+    for (auto _ : state) {
+        ours.push_back(vel::bench::PageDownFrameMs(grid, ourTop));
+        theirs.push_back(vel::bench::PageDownFrameMs(*bare, bareTop));
+    }
+    bare->Destroy();
+    if (ours.empty())
+        return;
+    const auto median = [](std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["ms_frame"] = median(ours);
+    state.counters["bare_ms_frame"] = median(theirs);
+    state.counters["x_bare"] = median(ours) / std::max(median(theirs), 1e-9);
+}
+BENCHMARK_CAPTURE(BM_BigGridPageDown, hotels, GridKind::Hotels)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_BigGridPageDown, offers, GridKind::Offers)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

@@ -87,6 +87,8 @@ public:
     const CSearchFixture& Fixture() const { return m_fixture; }
     // See CSearchFixture::SetMinimumOffersPerHotel.
     void SetMinimumOffersPerHotel(int count) { m_fixture.SetMinimumOffersPerHotel(count); }
+    // See CSearchFixture::SetMinimumHotelsPerRegion.
+    void SetMinimumHotelsPerRegion(int count) { m_fixture.SetMinimumHotelsPerRegion(count); }
 
     static std::optional<ESearchKind> KindOf(const httplib::Request& request);
     static std::string NameOf(ESearchKind kind);

@@ -397,7 +397,7 @@ std::vector<SSearchHotel> CSearchFixture::AllHotels(const std::string& market, c
     int regionId, const SWorldRegion& world, const CSearchFilter& filter) const
 {
     const std::uint64_t seed = Seed({Upper(market), travelType, std::to_string(regionId)});
-    const int count = Pick(seed, 2, 3, kMaxHotelsPerRegion);
+    const int count = std::max(Pick(seed, 2, 3, kMaxHotelsPerRegion), m_minimumHotels.load());
     std::vector<SSearchHotel> hotels;
     std::set<std::string> names;
     for (int position = 1; position <= count; ++position) {
@@ -419,7 +419,7 @@ SSearchHotel CSearchFixture::MakeHotel(const std::string& market, const std::str
 {
     const std::uint64_t seed = Seed({Upper(market), travelType, std::to_string(regionId), std::to_string(position)});
     SSearchHotel hotel;
-    hotel.iff = 1000000 + 1000 * regionId + position;
+    hotel.iff = position < 1000 ? 1000000 + 1000 * regionId + position : kManyHotelsIff + 100000 * regionId + position;
     const SNameGroup& group = m_nameGroups.at(world.nameGroup);
     const std::string& word = group.words[Next(seed, 0) % group.words.size()];
     // Now and then a name in quotes, which the answer has to write as "&quot;".
@@ -492,8 +492,9 @@ void CSearchFixture::CountOffers(
 std::optional<SSearchHotel> CSearchFixture::FindHotel(
     const std::string& market, const std::string& travelType, int iff) const
 {
-    const int regionId = (iff - 1000000) / 1000;
-    const int position = (iff - 1000000) % 1000;
+    const bool many = iff >= kManyHotelsIff;
+    const int regionId = many ? (iff - kManyHotelsIff) / 100000 : (iff - 1000000) / 1000;
+    const int position = many ? (iff - kManyHotelsIff) % 100000 : (iff - 1000000) % 1000;
     const SWorldRegion* world = FindRegion(market, travelType, regionId);
     if (iff < 1000000 || position < 1 || !world)
         return std::nullopt;

@@ -128,7 +128,9 @@ struct SSearchFlight
 // that region, hotel and offer answers of one question agree.
 //
 // Keys: a hotel's IFF is 1000000 + 1000 * region number + its position (from 1), so an offers
-// question finds its hotel without a table; places are 500000 + 10 * region number + position.
+// question finds its hotel without a table (a hotel past position 999, which only a raised
+// minimum of hotels makes, is kManyHotelsIff + 100000 * region number + its position); places are
+// 500000 + 10 * region number + position.
 // Region number 0 stands for "no region" in hotel questions, so no region has it.
 class CSearchFixture
 {
@@ -142,6 +144,11 @@ public:
     // Every hotel gets at least `count` offers (0, the default: the fixture's own 4 to 12), so
     // that an offers question can fill a whole page. May be changed while the server runs.
     void SetMinimumOffersPerHotel(int count) { m_minimumOffers = count; }
+    // Every region gets at least `count` hotels (0, the default: the fixture's own 3 to 30), so
+    // that a hotels question can fill a big page (the benchmarks of big result lists). May be
+    // changed while the server runs.
+    void SetMinimumHotelsPerRegion(int count) { m_minimumHotels = count; }
+    static constexpr int kManyHotelsIff = 100000000;
 
     // Markets with fixture data: DE PL FR GB NL (any case); none for any other.
     bool KnowsMarket(const std::string& market) const;
@@ -240,4 +247,5 @@ private:
     std::map<std::string, SNameGroup> m_nameGroups;
     std::vector<SOperator> m_operators;  // the operators named in the tour-operator section
     std::atomic<int> m_minimumOffers{0};
+    std::atomic<int> m_minimumHotels{0};
 };

@@ -78,6 +78,5 @@ bool CDefaultSearchSettings::Save(COfferViewApp& app) const
     app.MutableUserDefaults() = defaults;
     const bool written = defaults.Save(CProfile::Instance(), app.Agent().m_strUserName,
         static_cast<int>(switches & SUserDefaults::CheckBoxBits), app.GetPrimaryScreenWidth());
-    app.Notices().Publish(EAppNotice::UserDefaultsChanged);
     return written;
 }

@@ -469,7 +469,6 @@ void COfferViewApp::HandelLogin(const SLoginResult& result)
     m_serviceCenterCount = result.serviceCenterCount;
     if (m_pMainWindow != nullptr)
         m_pMainWindow->HandelLogin(result);
-    m_notices.Publish(EAppNotice::LoginCompleted);
 }
 
 void COfferViewApp::SetServiceCenterCount(int count)
@@ -501,7 +500,6 @@ void COfferViewApp::ApplyLoginData(const Json::Value& loginAnswer, const CSessio
     ApplyMarketLocale();
     StartDeskFolderWatcher();
     m_notices.Publish(EAppNotice::AgentChanged);
-    m_notices.Publish(EAppNotice::UserDefaultsChanged);
 }
 
 void COfferViewApp::CopySessionValues()
@@ -632,7 +630,6 @@ bool COfferViewApp::HandelStructs(const std::wstring& referenceData)
     ParseTravelTypeTooltips(text);
     PaginarLists(text);
     HotalTags(text);
-    m_notices.Publish(EAppNotice::ReferenceDataChanged);
     return true;
 }
 

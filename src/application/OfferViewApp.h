@@ -230,7 +230,7 @@ public:
     // The booking the agent asked to see ("show booking").
     void SetBookingId(const CString& number);
     // The operator sets the server saved: they replace the sets, the agency-sets switch says
-    // whether any operator is in a set, and ReferenceDataChanged goes out.
+    // whether any operator is in a set.
     void ApplyOperatorSets(const std::vector<CTourOperatorEntry>& edited);
     // The airports for a code test of a web start; the test fills an empty list from the cache
     // file (CAirports::IsAirportCode), so it needs the list itself.
@@ -279,8 +279,7 @@ public:
     IGridsContext& GridsContext() { return *m_gridsContext; }
     void SetMainWindow(IMainWindow* mainWindow) { m_pMainWindow = mainWindow; }
     IMainWindow* GetMainWindow() const { return m_pMainWindow; }
-    // The login is complete: the main window sets itself up for the agent, then every
-    // subscriber hears LoginCompleted.
+    // The login is complete: the main window sets itself up for the agent.
     void HandelLogin(const SLoginResult& result);
 
 private:

@@ -47,7 +47,6 @@ void COfferViewApp::ApplyOperatorSets(const std::vector<CTourOperatorEntry>& edi
     const bool anyInSet =
         std::any_of(edited.begin(), edited.end(), [](const CTourOperatorEntry& entry) { return entry.nSetBits != 0; });
     ::SetSwitchBits(m_switches.m_dwSwitches2, Switch1::AgencyOperatorSets, anyInSet);
-    m_notices.Publish(EAppNotice::ReferenceDataChanged);
 }
 
 CAirports& COfferViewApp::AirportsForCodeTest()

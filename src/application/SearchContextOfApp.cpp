@@ -58,12 +58,7 @@ int CSearchContextOfApp::ServiceCenterCount() const
 
 bool CSearchContextOfApp::IsAirportCode(const CString& code)
 {
-    CAirports& airports = m_app.MutableReferenceData().m_airports;
-    const bool wasEmpty = airports.GetAirports().empty();
-    const bool found = airports.IsAirportCode(code);
-    if (wasEmpty && !airports.GetAirports().empty())
-        m_app.Notices().Publish(EAppNotice::ReferenceDataChanged);
-    return found;
+    return m_app.MutableReferenceData().m_airports.IsAirportCode(code);
 }
 
 void CSearchContextOfApp::ForgetWebStart()

@@ -123,6 +123,33 @@ CString ShowBookingRequest(const CString& bookingNumber)
     return L"&action=9&header=-1&Buchungs_ID=" + Encoded(bookingNumber);
 }
 
+CString OwnMaskOfferRequest(const CODR_OfferData& offer)
+{
+    CString request = L"&Buchungs_ID=" + Encoded(offer.m_strOfferID);
+    const wchar_t* port = nullptr;
+    switch (offer.m_nOfferType) {
+    case CODR_OfferData::FLIGHT:
+        port = L"652";
+        break;
+    case CODR_OfferData::HOTEL:
+        port = L"653";
+        break;
+    case CODR_OfferData::PACKAGE:
+        port = L"654";
+        break;
+    case CODR_OfferData::VILLAS:
+        port = L"655";
+        break;
+    default:
+        break;
+    }
+    if (port != nullptr)
+        request += CString(L"&port=") + port;
+    if (!offer.m_strTravellers.IsEmpty())
+        request += L"&personen=" + Encoded(offer.m_strTravellers);
+    return request;
+}
+
 CString ServiceCenterPostData(const CString& text)
 {
     if (!text.IsEmpty() && text[0] == L'&')

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "net/ODR_OfferData.h"
 #include "net/OwnHosts.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
@@ -53,6 +54,10 @@ CString UpdateCheckUrl(const CString& infoPagesUrl, const CString& sessionId);
 CString RemoteSupportUrl(const CString& forwardUrl, const CString& sessionId);
 // What the search bar is given to load a booking into the terminal mask.
 CString ShowBookingRequest(const CString& bookingNumber);
+// What the search bar is given to take a page's offer into the terminal mask (when there is no
+// web booking mask): "&Buchungs_ID=" and the offer's id, then "&port=" with the travel type of
+// a known offer kind and "&personen=" with its travellers when it names them.
+CString OwnMaskOfferRequest(const CODR_OfferData& offer);
 // The body a ServiceCenter page is posted: the text with a leading "&" turned into "?".
 CString ServiceCenterPostData(const CString& text);
 

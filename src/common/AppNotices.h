@@ -1,7 +1,7 @@
 #pragma once
 
-// Notices of the application: what changed in its data (the agent logged in, the reference
-// data was loaded again, the interface language changed ...). Windows subscribe to the notices
+// Notices of the application: what changed in its data (a new login's agent and switches, the
+// interface language, the ServiceCenter count, the tags ...). Windows subscribe to the notices
 // they show data of and read the data anew when one arrives, instead of reading the application
 // object's data at arbitrary times.
 //
@@ -19,11 +19,8 @@
 
 enum class EAppNotice : std::uint8_t
 {
-    LoginCompleted,             // the main window is set up for the agent who logged in
     AgentChanged,               // session, agent and switches of a new login
-    ReferenceDataChanged,       // tour operators, airports, colours, lists of the login data
     LanguageChanged,            // the interface language and with it every text
-    UserDefaultsChanged,        // the agent's search defaults
     ServiceCenterCountChanged,  // the number of offers in the ServiceCenter
     TagsChanged                 // tags, icons or taggings of the hotel or agency tag store
 };

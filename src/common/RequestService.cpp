@@ -3,6 +3,7 @@
 
 #include "common/LeadingNumber.h"
 #include "common/ApplicationLog.h"
+#include "common/RequestTicket.h"
 #include "common/RequestTransport.h"
 #include "common/WinInetErrorCodes.h"
 #include "platform/CodePage.h"
@@ -214,6 +215,9 @@ struct SDelivery
 {
     std::uint64_t generation = 0;
     SOutcome outcome;
+    // Set for an outcome the service itself tells a ticket (a cancel, a start that failed): it
+    // goes to the ticket as it stands, the ticket drops it when the request is no longer its own.
+    std::shared_ptr<SRequestTicketLink> notice;
 };
 
 // Set by the worker as its very last act, so that a cancel can wait a bounded time for it.
@@ -244,6 +248,8 @@ struct SRunningRequest
     bool twin = false;
     HWND window = nullptr;  // the window, or for the twin its owner
     std::shared_ptr<CFinishedSignal> finished;
+    // A ticket's request: its client hears the outcome instead of a window.
+    std::shared_ptr<SRequestTicketLink> ticket;
 };
 
 WPARAM FailureWParam(DWORD error)
@@ -303,6 +309,24 @@ SOutcome Execute(const CString& body, const std::function<void()>& whileWaiting 
         outcome.dataWParam = REQUESTDATA_MAYBE_CUT;
     }
     return outcome;
+}
+
+// The outcome as a ticket's client gets it: the answer moved into it, a failure with the wParam
+// a window would hear.
+SRequestAnswer AnswerOf(std::uint64_t generation, SOutcome& outcome)
+{
+    SRequestAnswer answer;
+    answer.generation = generation;
+    if (outcome.sent) {
+        answer.status =
+            outcome.dataWParam == REQUESTDATA_COMPLETE ? ERequestStatus::Answered : ERequestStatus::AnsweredMaybeCut;
+        answer.text = CString(std::move(outcome.answer));
+        return answer;
+    }
+    answer.failureKind = FailureWParam(outcome.error);
+    answer.status = answer.failureKind == REQUESTDONE_CANCELLED ? ERequestStatus::Cancelled : ERequestStatus::Failed;
+    answer.error = outcome.error;
+    return answer;
 }
 
 void DeliverToWindow(HWND window, SOutcome& outcome, bool immediately)
@@ -365,6 +389,16 @@ public:
     bool Cancel();
     void Shutdown(std::chrono::milliseconds limit);
     void StartForWindow(HWND window);
+    std::uint64_t StartForTicket(std::shared_ptr<SRequestTicketLink> ticket);
+    // Tells a ticket an outcome that no worker produced (a cancel, a start that failed), through
+    // the relay, so that it never arrives during the call that caused it.
+    void PostTicketNotice(std::shared_ptr<SRequestTicketLink> ticket, std::uint64_t generation, DWORD error);
+    // A number for a ticket's start that never ran.
+    std::uint64_t NewGeneration()
+    {
+        std::lock_guard lock(m_mutex);
+        return ++m_lastGeneration;
+    }
     void StartForTwin(CServerCommunication* target, HWND owner);
     bool IsRunning()
     {
@@ -402,7 +436,10 @@ public:
 private:
     CRequestService() = default;
 
-    std::shared_ptr<CFinishedSignal> Register(bool twin, HWND window, std::uint64_t& generation);
+    std::shared_ptr<CFinishedSignal> Register(
+        bool twin, HWND window, std::uint64_t& generation, std::shared_ptr<SRequestTicketLink> ticket = nullptr);
+    // Runs the prepared request on the worker; its outcome comes back through the relay.
+    void RunThroughRelay(std::uint64_t generation, std::shared_ptr<CFinishedSignal> finished);
     bool EndIfCurrent(std::uint64_t generation);
     bool IsCurrent(std::uint64_t generation);
     // Ends the running request and posts its UM_REQUESTDONE; false when none ran.
@@ -424,12 +461,13 @@ private:
     CWorkerPool m_workers{1, 1};
 };
 
-std::shared_ptr<CFinishedSignal> CRequestService::Register(bool twin, HWND window, std::uint64_t& generation)
+std::shared_ptr<CFinishedSignal> CRequestService::Register(
+    bool twin, HWND window, std::uint64_t& generation, std::shared_ptr<SRequestTicketLink> ticket)
 {
     auto finished = std::make_shared<CFinishedSignal>();
     std::lock_guard lock(m_mutex);
     generation = ++m_lastGeneration;
-    m_running = SRunningRequest{generation, twin, window, finished};
+    m_running = SRunningRequest{generation, twin, window, finished, std::move(ticket)};
     g_hRequestThread = static_cast<std::intptr_t>(generation);
     return finished;
 }
@@ -493,7 +531,9 @@ bool CRequestService::EndRunning()
         m_workers.ReleaseBusyThreads();
     g_bRequestCancelling = false;
 
-    if (!cancelled->twin && IsNotifiable(cancelled->window))
+    if (cancelled->ticket)
+        PostTicketNotice(cancelled->ticket, cancelled->generation, wininet::ERROR_INTERNET_OPERATION_CANCELLED);
+    else if (!cancelled->twin && IsNotifiable(cancelled->window))
         PostMessage(cancelled->window, UM_REQUESTDONE, REQUESTDONE_CANCELLED,
             static_cast<LPARAM>(wininet::ERROR_INTERNET_OPERATION_CANCELLED));
     return true;
@@ -510,35 +550,67 @@ LRESULT CRequestService::OnRelay(UINT message, LPARAM lParam)
     if (message != UM_REQUEST_OUTCOME)
         return 0;
     SDelivery& delivery = CMessagePayload::Get<SDelivery>(lParam);
+    if (delivery.notice) {
+        delivery.notice->Deliver(AnswerOf(delivery.generation, delivery.outcome));
+        return 0;
+    }
     HWND window = nullptr;
+    std::shared_ptr<SRequestTicketLink> ticket;
     {
         std::lock_guard lock(m_mutex);
         if (!m_running || m_running->generation != delivery.generation)
             return 0;  // cancelled after the worker finished: the answer is dropped
         window = m_running->window;
+        ticket = std::move(m_running->ticket);
         m_running.reset();
         g_hRequestThread = -1;
     }
-    DeliverToWindow(window, delivery.outcome, true);
+    if (ticket)
+        ticket->Deliver(AnswerOf(delivery.generation, delivery.outcome));
+    else
+        DeliverToWindow(window, delivery.outcome, true);
     return 0;
+}
+
+void CRequestService::PostTicketNotice(
+    std::shared_ptr<SRequestTicketLink> ticket, std::uint64_t generation, DWORD error)
+{
+    EnsureRelay();
+    SDelivery delivery{generation, SOutcome{}, std::move(ticket)};
+    delivery.outcome.error = error;
+    PostMessage(m_relay->GetSafeHwnd(), UM_REQUEST_OUTCOME, 0, CMessagePayload::Of(std::move(delivery)));
 }
 
 void CRequestService::StartForWindow(HWND window)
 {
     EnsureRelay();
-    const HWND relay = m_relay->GetSafeHwnd();
     std::uint64_t generation = 0;
     std::shared_ptr<CFinishedSignal> finished = Register(false, window, generation);
+    RunThroughRelay(generation, std::move(finished));
+}
+
+std::uint64_t CRequestService::StartForTicket(std::shared_ptr<SRequestTicketLink> ticket)
+{
+    EnsureRelay();
+    std::uint64_t generation = 0;
+    std::shared_ptr<CFinishedSignal> finished = Register(false, nullptr, generation, std::move(ticket));
+    RunThroughRelay(generation, std::move(finished));
+    return generation;
+}
+
+void CRequestService::RunThroughRelay(std::uint64_t generation, std::shared_ptr<CFinishedSignal> finished)
+{
+    const HWND relay = m_relay->GetSafeHwnd();
     CString body = g_strRequestBody;
     g_strRequestBody.Empty();
     const bool started = RunOnWorker([relay, generation, finished, body = std::move(body)] {
-        SDelivery delivery{generation, Execute(body, WriteStartLine)};
+        SDelivery delivery{generation, Execute(body, WriteStartLine), nullptr};
         PostMessage(relay, UM_REQUEST_OUTCOME, 0, CMessagePayload::Of(std::move(delivery)));
         finished->Set();
     });
     if (!started) {
-        // The window hears of it like of any failure, through the relay.
-        SDelivery delivery{generation, SOutcome{}};
+        // The window or ticket hears of it like of any failure, through the relay.
+        SDelivery delivery{generation, SOutcome{}, nullptr};
         delivery.outcome.error = wininet::ERROR_INTERNET_INTERNAL_ERROR;
         PostMessage(relay, UM_REQUEST_OUTCOME, 0, CMessagePayload::Of(std::move(delivery)));
         finished->Set();
@@ -619,6 +691,22 @@ bool RequestThreadData(HWND window, bool withBuiltInAuthorization, bool synchron
     // line only once its request waits for the server.
     service.StartForWindow(window);
     return PostApplicationLog(L"End => RequestThreadData");
+}
+
+std::uint64_t RequestThreadDataForTicket(std::shared_ptr<SRequestTicketLink> ticket, bool withBuiltInAuthorization)
+{
+    CRequestService& service = CRequestService::Instance();
+    if (!service.Cancel()) {
+        // The reconnect after the cancel failed: nothing starts, and the client is told so.
+        const std::uint64_t generation = service.NewGeneration();
+        service.PostTicketNotice(std::move(ticket), generation, Transport().GetLastErrorCode());
+        return generation;
+    }
+    if (withBuiltInAuthorization)
+        Transport().SetExtraHeaders(GetBuiltInAuthorizationHeader().Std());
+    const std::uint64_t generation = service.StartForTicket(std::move(ticket));
+    PostApplicationLog(L"End => RequestThreadData");
+    return generation;
 }
 
 int RequestProc(HWND window)

@@ -23,6 +23,10 @@
 // UM_REQUESTDONE with wParam = the WinINet error number or the HTTP status of an error page.
 // For the target REQUEST_NO_TARGET the request runs and nobody hears of it.
 //
+// A ticket (common/RequestTicket.h) serves the object that asked: the same request, cancel and
+// generation as for a window, but the outcome goes owned to the ticket's client on the UI thread
+// and g_strResponse stays as it was.
+//
 // Requests run one after the other on one worker thread that the service keeps;
 // ShutdownRequestService ends it before the program's static objects go.
 //
@@ -35,6 +39,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 // wParam of UM_REQUESTDATA: 1 when the worker closed the still open connection after the
@@ -90,6 +95,10 @@ bool RequestThreadData(HWND window, bool withBuiltInAuthorization, bool synchron
 // The request itself, run on the calling thread for `window` (or REQUEST_NO_WINDOW):
 // 0 on success, -1 on failure.
 int RequestProc(HWND window);
+
+// The same cancel and start for a ticket (CRequestTicket::Start); returns the request's number.
+struct SRequestTicketLink;
+std::uint64_t RequestThreadDataForTicket(std::shared_ptr<SRequestTicketLink> ticket, bool withBuiltInAuthorization);
 
 // The same cancel and start for an object; `owner` is the window that hears its failures.
 void RequestThreadDataCallback(

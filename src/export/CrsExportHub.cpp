@@ -81,7 +81,26 @@ void CCrsExportHub::Tell(int exportType, UINT stringId, const CString& detail)
 
 bool CCrsExportHub::IsRequestPending() const
 {
-    return m_requestStarted && m_host.IsExportRequestRunning();
+    return m_requestStarted && m_ticket.IsRunning();
+}
+
+bool CCrsExportHub::StartRequest(int exportType, const CString& url)
+{
+    if (!m_host.PrepareExportRequest(url)) {
+        m_host.Log(L"Export to " + ExportTypeName(exportType) + L": no connection to the server");
+        return false;
+    }
+    m_ticket.Start(true);
+    return true;
+}
+
+void CCrsExportHub::OnRequestAnswer(SRequestAnswer answer)
+{
+    if (answer.IsAnswer())
+        OnExportReply(
+            answer.text, answer.status == ERequestStatus::Answered ? REQUESTDATA_COMPLETE : REQUESTDATA_MAYBE_CUT);
+    else
+        OnExportRequestFailed(answer.failureKind, answer.error);
 }
 
 bool CCrsExportHub::MayStart(int exportType)
@@ -124,10 +143,8 @@ bool CCrsExportHub::OnCrsExport(int exportType, const CString& params)
         break;
     }
     m_nExportPort = query.port;
-    if (!m_host.StartExportRequest(query.url)) {
-        m_host.Log(L"Export to " + ExportTypeName(query.exportType) + L": no connection to the server");
+    if (!StartRequest(query.exportType, query.url))
         return false;
-    }
     m_strLastExportRequest = query.url;
     m_nPendingExportType = query.exportType;
     m_requestStarted = true;
@@ -145,10 +162,8 @@ bool CCrsExportHub::OnPageExport(int exportType, const CString& url)
         Tell(exportType, IDS_EXPORT_NO_CHANNEL);
         return false;
     }
-    if (!m_host.StartExportRequest(url)) {
-        m_host.Log(L"Export to " + ExportTypeName(exportType) + L": no connection to the server");
+    if (!StartRequest(exportType, url))
         return false;
-    }
     m_strLastExportRequest = url;
     m_nPendingExportType = exportType;
     m_requestStarted = true;
@@ -203,12 +218,12 @@ void CCrsExportHub::OnExportReply(const CString& reply, WPARAM requestWParam)
         Finish(exportType, false);
 }
 
-bool CCrsExportHub::OnExportRequestFailed(WPARAM doneKind, DWORD error)
+void CCrsExportHub::OnExportRequestFailed(WPARAM doneKind, DWORD error)
 {
-    // A failure that comes while the export's request still runs is that of an earlier request
-    // (one the export's start cancelled), not the export's.
-    if (!m_requestStarted || m_host.IsExportRequestRunning())
-        return false;
+    // The ticket hands over only the current request's outcome; a cancelled export that the
+    // next one already ended (MayStart) has nothing left to end.
+    if (!m_requestStarted)
+        return;
     const ERequestFailure failure = ClassifyRequestFailure(doneKind, error);
     const CString what = RequestFailureLogText(doneKind, error);
     // The booking data of this offer must not ride along with the next export of another.
@@ -216,7 +231,7 @@ bool CCrsExportHub::OnExportRequestFailed(WPARAM doneKind, DWORD error)
     if (failure == ERequestFailure::Cancelled) {
         // A later request of the program took over (the agent started a search): nothing to tell.
         EndCancelledRequest(what);
-        return true;
+        return;
     }
     m_requestStarted = false;
     m_strLastExportRequest.Empty();
@@ -227,7 +242,6 @@ bool CCrsExportHub::OnExportRequestFailed(WPARAM doneKind, DWORD error)
     else
         m_host.TellTextAbout(CExportMessageText::TargetName(exportType), RequestFailureText(doneKind, error));
     m_host.ExportEnded(false);
-    return true;
 }
 
 bool CCrsExportHub::RefuseEmptyFields(int exportType, const CString& record)
@@ -312,7 +326,7 @@ bool CCrsExportHub::Dispatch(int exportType, const CString& record, WPARAM reque
         return true;
     case EExportChannel::OwnBookingMask:
         m_nPendingExportType = kNoExport;
-        m_host.OwnMask().TakeExportRecord(requestWParam);
+        m_host.OwnMask().TakeExportRecord(record, requestWParam);
         m_host.ExportEnded(true);
         return true;
     default: {

@@ -2,7 +2,8 @@
 
 // The road of an offer to the agency's reservation system, for one search bar: the export
 // request to the server, the evaluation of its answer, and the hand-over of the record to the
-// channel of the export type. The request runs on the global request service; the channels that
+// channel of the export type. The request runs on the global request service through the hub's
+// own ticket, so its answer (or failure) comes back to the hub itself; the channels that
 // wait for a local client (TCP, the local HTTP service) run on a worker and report back on the UI
 // thread. From the start of the request until its answer was handled and its channel is done, a
 // further export is refused (a start would cancel the pending request, and its answer would then
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/RequestTicket.h"
 #include "export/ExportHubHost.h"
 #include "export/ExportReply.h"
 #include "export/ExportType.h"
@@ -20,14 +22,14 @@
 #include "platform/WinTypes.h"
 #include "platform/WorkerThread.h"
 
-class CCrsExportHub
+class CCrsExportHub : private IRequestClient
 {
 public:
     static constexpr int kNoExport = -1;
     static constexpr int kExportLogPending = -2;
 
     explicit CCrsExportHub(IExportHubHost& host);
-    ~CCrsExportHub();
+    ~CCrsExportHub() override;
     CCrsExportHub(const CCrsExportHub&) = delete;
     CCrsExportHub& operator=(const CCrsExportHub&) = delete;
 
@@ -39,15 +41,9 @@ public:
     // names the car): the same rule for a running export, the same answer road. False when
     // nothing was sent.
     bool OnPageExport(int exportType, const CString& url);
-    // The server's answer to the last export request (the bar's pending type is not the
-    // ServiceCenter's).
-    void OnExportReply(const CString& reply, WPARAM requestWParam);
-    // The bar's request failed (UM_REQUESTDONE). True when it was the export request that waits:
-    // the failure is logged and told, and the export has ended; false for any other request.
-    bool OnExportRequestFailed(WPARAM doneKind, DWORD error);
 
+    // The export that runs or ran last (kNoExport once its record went to the booking mask).
     int GetPendingExportType() const { return m_nPendingExportType; }
-    void SetPendingExportType(int type) { m_nPendingExportType = type; }
     int GetExportPort() const { return m_nExportPort; }
     // The parameter text of the export that was sent last.
     const CString& GetExportParams() const { return m_strExportParams; }
@@ -62,6 +58,15 @@ public:
 
 private:
     struct SChannelOutcome;
+
+    // The outcome of the export request, from the hub's ticket.
+    void OnRequestAnswer(SRequestAnswer answer) override;
+    // The server's answer to the export request.
+    void OnExportReply(const CString& reply, WPARAM requestWParam);
+    // The export request failed or was cancelled: logged and told, and the export has ended.
+    void OnExportRequestFailed(WPARAM doneKind, DWORD error);
+    // The host prepares the request, the ticket starts it. False when no connection can be opened.
+    bool StartRequest(int exportType, const CString& url);
 
     // A further export while one runs is refused; a cancelled one still waiting for its notice
     // ends here. True when the export may start.
@@ -92,4 +97,5 @@ private:
     std::unique_ptr<SChannelOutcome> m_outcome;
     CWorkerThread m_worker;
     CMessageTarget m_target;
+    CRequestTicket m_ticket{*this};
 };

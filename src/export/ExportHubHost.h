@@ -22,8 +22,9 @@ class IOwnMaskExport
 {
 public:
     virtual ~IOwnMaskExport() = default;
-    // The record is in the global answer; `requestWParam` is the request service's wParam.
-    virtual void TakeExportRecord(WPARAM requestWParam) = 0;
+    // `requestWParam` is the request service's wParam of the answer (REQUESTDATA_MAYBE_CUT:
+    // the record may be cut short).
+    virtual void TakeExportRecord(const CString& record, WPARAM requestWParam) = 0;
 };
 
 struct SExportSettings
@@ -55,12 +56,10 @@ public:
     // The session's and the bar's part of the request for `exportType` and `params`.
     virtual SCrsExportInput ExportInput(int exportType, const CString& params) = 0;
     virtual SExportSettings Settings() = 0;
-    // Opens the connection and starts the export request (GET with the program's credential) for
-    // the bar; its answer comes back to OnExportReply. False when no connection can be opened.
-    virtual bool StartExportRequest(const CString& url) = 0;
-    // The request StartExportRequest started last still runs: it has neither answered nor failed
-    // nor been cancelled by a later request.
-    virtual bool IsExportRequestRunning() const = 0;
+    // Opens the connection and prepares the export request (a GET to `url`, no form headers);
+    // the hub starts it with the program's credential and hears its answer. False when no
+    // connection can be opened.
+    virtual bool PrepareExportRequest(const CString& url) = 0;
     // The web-mask start is used up by its refusal.
     virtual void ClearWebMaskStart() = 0;
     virtual std::filesystem::path DataFolder() = 0;

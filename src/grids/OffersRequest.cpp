@@ -9,7 +9,7 @@ CString BuildOffersRequestPath(
     path += L"&port=" + session.travelTypeCode;
     path += KidPiece(session, params);
     path += L"&IFF=" + options.hotelKey;
-    path += L"&anzahl_treffer_seite=200&formatierung=11776";
+    path.AppendFormat(L"&anzahl_treffer_seite=%d&formatierung=11776", options.pageSize);
     path += params;
     path += L"&country=" + session.country;
     path += L"&uc=of";

@@ -11,9 +11,10 @@ struct SOffersRequestOptions
     bool headerInfoMode = false;  // a refresh of the shown rows
     int vacancyRowDuration = -1;  // the duration of the row sent to the vacancy check, -1 none
     bool alternatives = false;    // "&action=Alternatives", once
+    int pageSize = 200;           // "&anzahl_treffer_seite="
 };
 
-// search URL, "&port=", [KID], "&IFF=", "&anzahl_treffer_seite=200&formatierung=11776", the
+// search URL, "&port=", [KID], "&IFF=", "&anzahl_treffer_seite=<page size>&formatierung=11776", the
 // parameters, "&country=", "&uc=of", the agency parameters, ["&header=3"], "&subagent=",
 // [the duration of the vacancy row in a refresh], "&SID=", ["&action=Alternatives"],
 // ["&BPModus=DEBUG"].

@@ -640,25 +640,72 @@ int CGridModel::CompareKeyTexts(std::wstring_view left, std::wstring_view right)
     return CompareSortKeys(leftKey, rightKey, folded);
 }
 
+template <class Visit> void CGridModel::ForColumnTexts(int col, Visit visit) const
+{
+    // Once rows were sorted, their cells (a block per row) and texts (in the store in the order
+    // they were written) lie scattered over megabytes: read one after the other, every row
+    // waits for memory two times. The reads are started rows ahead instead, the cell first and
+    // its text once the cell has come in, so that the waits overlap.
+    constexpr int kCellsAhead = 16;
+    constexpr int kTextsAhead = 8;
+    const int rowCount = GetRowCount();
+    const auto live = [this](int row) { return row <= GetRowCount() && !m_rows[static_cast<std::size_t>(row)].stale; };
+    for (int row = 1; row <= std::min(kCellsAhead, rowCount); ++row)
+        if (live(row))
+            __builtin_prefetch(&m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)]);
+    for (int row = 1; row <= rowCount; ++row) {
+        if (live(row + kCellsAhead))
+            __builtin_prefetch(
+                &m_rows[static_cast<std::size_t>(row + kCellsAhead)].cells[static_cast<std::size_t>(col)]);
+        if (live(row + kTextsAhead))
+            __builtin_prefetch(m_rows[static_cast<std::size_t>(row + kTextsAhead)]
+                                   .cells[static_cast<std::size_t>(col)]
+                                   .value.GetString());
+        const Row& entry = m_rows[static_cast<std::size_t>(row)];
+        if (!visit(row, entry.stale ? std::wstring_view() : entry.cells[static_cast<std::size_t>(col)].value.View()))
+            return;
+    }
+}
+
 void CGridModel::SortRows(int keyColumn, bool descending)
 {
     const int rowCount = GetRowCount();
     if (rowCount < 2 || keyColumn < 0 || keyColumn > m_colCount)
         return;
-    // The keys sorted with their rows beside them: no look-up of a row's key per comparison.
+    // Each key read once, in a pass that reads ahead. The sort itself moves only a number, the
+    // row and the kind (a plain sort's pair of key and row); a text key's folded and own text
+    // are looked up beside it, by the row.
     struct SKeyedRow
     {
-        SSortKey key;
-        int row = 0;
+        double value = 0;
+        std::int32_t row = 0;
+        std::int32_t kind = 3;
     };
     std::wstring folded;
+    std::vector<SSortKey> keys(static_cast<std::size_t>(rowCount));
     std::vector<SKeyedRow> keyed(static_cast<std::size_t>(rowCount));
-    for (int row = 1; row <= rowCount; ++row)
-        keyed[static_cast<std::size_t>(row - 1)] = {ReadSortKey(Cell(row, keyColumn).value.View(), folded), row};
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const SKeyedRow& left, const SKeyedRow& right) {
-        const int compared = CompareSortKeys(left.key, right.key, folded);
-        return descending ? compared > 0 : compared < 0;
+    ForColumnTexts(keyColumn, [&](int row, std::wstring_view text) {
+        const std::size_t index = static_cast<std::size_t>(row - 1);
+        keys[index] = ReadSortKey(text, folded);
+        keyed[index] = {keys[index].value, row, keys[index].kind};
+        return true;
     });
+    const auto ascending = [&](const SKeyedRow& left, const SKeyedRow& right) {
+        if (left.kind != right.kind)
+            return left.kind < right.kind;
+        if (left.kind < 2)
+            return left.value < right.value;
+        if (left.kind == 3)
+            return false;
+        const std::size_t leftIndex = static_cast<std::size_t>(left.row - 1);
+        const std::size_t rightIndex = static_cast<std::size_t>(right.row - 1);
+        return CompareSortKeys(keys[leftIndex], keys[rightIndex], folded) < 0;
+    };
+    if (descending)
+        std::stable_sort(keyed.begin(), keyed.end(),
+            [&](const SKeyedRow& left, const SKeyedRow& right) { return ascending(right, left); });
+    else
+        std::stable_sort(keyed.begin(), keyed.end(), ascending);
     std::vector<Row> sorted;
     sorted.reserve(m_rows.size());
     sorted.push_back(std::move(m_rows[0]));
@@ -673,6 +720,19 @@ void CGridModel::SortRows(int keyColumn, bool descending)
     if (IsDataRow(m_anchorRow))
         m_anchorRow = newPlace[m_anchorRow];
     ReportAll();
+}
+
+int CGridModel::FindRow(int col, std::wstring_view value) const
+{
+    if (col < 0 || col > m_colCount)
+        return 0;
+    int found = 0;
+    ForColumnTexts(col, [&](int row, std::wstring_view text) {
+        if (text == value)
+            found = row;
+        return found == 0;
+    });
+    return found;
 }
 
 // ---- locks

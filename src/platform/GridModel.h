@@ -182,6 +182,9 @@ public:
     // The same of two cells' texts, read where they lie.
     static int CompareKeyTexts(std::wstring_view left, std::wstring_view right);
 
+    // The first data row whose text in `col` is `value`; 0 when there is none.
+    int FindRow(int col, std::wstring_view value) const;
+
     // Changes whenever a text or a cell's boldness may have changed (writes, rows or columns that
     // come or go), not when rows are only sorted, coloured, selected or hidden: what the texts
     // measure stays valid while it stays the same.
@@ -208,6 +211,9 @@ private:
     bool IsDataRow(int row) const { return row >= 1 && row <= GetRowCount(); }
     std::vector<bool> SelectionState() const;
     template <class Apply> void ForCells(int row1, int col1, int row2, int col2, Apply apply);
+    // visit(row, text) for the data rows' texts in `col` (a column of the grid), in row order,
+    // until it returns false.
+    template <class Visit> void ForColumnTexts(int col, Visit visit) const;
 
     struct Row
     {

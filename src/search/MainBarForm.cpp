@@ -411,6 +411,12 @@ CMainBarForm::EOperatorLayout CMainBarForm::LayoutControls()
     return EOperatorLayout::Sets;
 }
 
+void CMainBarForm::UseTypedOperators()
+{
+    if (OperatorSetMode())
+        ToggleOperatorMode();
+}
+
 void CMainBarForm::ToggleOperatorMode()
 {
     if (!m_form.Exists(BarId::ToggleVaMix) || !m_form.Exists(BarId::OperatorSet1))

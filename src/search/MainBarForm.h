@@ -104,6 +104,9 @@ public:
 
     // The "W" switch between operator sets and free text.
     void ToggleOperatorMode();
+    // The free-text operator field in use (a page names the operators of its search); a form
+    // in operator-set mode turns to free text, as the "W" switch does.
+    void UseTypedOperators();
     // The set check boxes and the operator mode from the user's default search.
     void ApplyDefaultOperatorSets();
 

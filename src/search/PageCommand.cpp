@@ -154,6 +154,10 @@ SSpecialOffer SpecialOfferOf(const CPageCommand& command)
     }
     for (int index = 0; index < 5; ++index)
         offer.fields[index] = command.Field(3 + index);
+    // The date fields hold what the agent types, bare digits; a page writes its dates in the
+    // displayed form, whose dots the search's date reading would take for digits.
+    offer.fields[1].Remove(L'.');
+    offer.fields[2].Remove(L'.');
     return offer;
 }
 

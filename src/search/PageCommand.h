@@ -83,7 +83,7 @@ struct SFullTextSearch
 std::optional<SFullTextSearch> FullTextSearchOf(const CPageCommand& command);
 
 // KLVM_NEWSVIEW_SPEZANGEBOT: the customer tab, the operator field, a travel-type radio (0 none)
-// and the fields 2016, 2017, 2018, 1078, 2021 in that order.
+// and the fields 2016, 2017, 2018, 1078, 2021 in that order (the dates without their dots).
 struct SSpecialOffer
 {
     CString tabLabel;

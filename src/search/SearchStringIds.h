@@ -436,3 +436,4 @@ inline constexpr UINT IDS_TAGS_CLEAR_SELECTION = 4954;  // "Auswahl aufheben"
 // --- blue strip --------------------------------------------------------------------------------
 inline constexpr UINT IDS_BLUE_BAR_ADD_VIEW = 68780;  // "Ansicht hinzufügen"
 inline constexpr UINT IDS_BAR_CALENDAR_NAME = 68791;  // "Kalender" (a calendar button, to a screen reader)
+inline constexpr UINT IDS_BAR_CHILD_AGE_NAME = 68792;  // "Alter Kind %d" (a child-age field, to a screen reader)

@@ -128,7 +128,7 @@ protected:
     void SearchOffers()
     {
         wxCommandEvent search(wxEVT_BUTTON, CGridView::IdRefresh);
-        m_frame->GetGridView(GridKind::Regions, FALSE)->GetEventHandler()->ProcessEvent(search);
+        m_frame->Workspaces().GetGridView(GridKind::Regions, FALSE)->GetEventHandler()->ProcessEvent(search);
         ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Regions).Model().GetRowCount() > 0; }, kSearchWait));
         Grid(GridKind::Regions).SimulateClick(1, 1);
         ASSERT_TRUE(RunLoopUntil([&] { return Hotels().Model().GetRowCount() > 1; }, kSearchWait));
@@ -185,8 +185,8 @@ protected:
 
     CMaskeView* Mask()
     {
-        for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i) {
-            if (CMaskeView* mask = m_frame->GetWorkspace(i).pMaskView)
+        for (int i = 0; i < m_frame->Workspaces().GetWorkspaceCount(); ++i) {
+            if (CMaskeView* mask = m_frame->Workspaces().GetWorkspace(i).pMaskView)
                 return mask;
         }
         return nullptr;
@@ -224,8 +224,8 @@ protected:
     // Module -> Buchungsmaske: the mask opens empty.
     CMaskeView* OpenEmptyMask()
     {
-        m_frame->BuildMenus();
-        m_frame->UpdateMenuState();
+        m_frame->Commands().BuildMenus();
+        m_frame->Commands().UpdateMenuState();
         wxMenuItem* entry = m_frame->GetMenuBar()->FindItem(CMainMenu::ItemId(MainMenuCommand::BookingMask));
         if (entry == nullptr || !entry->IsEnabled())
             return nullptr;
@@ -310,8 +310,8 @@ TEST_F(BookingMaskRoad, TheOfferArrivesFilledAndGoesThroughTheGateway)
 // emptying of its message pane; MaskeViewTest checks what the mask gives the status bar.)
 TEST_F(BookingMaskRoad, AnEmptyMaskFromTheMenuNamesTheMissingFieldOnSend)
 {
-    m_frame->BuildMenus();
-    m_frame->UpdateMenuState();
+    m_frame->Commands().BuildMenus();
+    m_frame->Commands().UpdateMenuState();
     wxMenuItem* entry = m_frame->GetMenuBar()->FindItem(CMainMenu::ItemId(MainMenuCommand::BookingMask));
     ASSERT_NE(entry, nullptr) << "the demo agent's menu has no booking mask";
     ASSERT_TRUE(entry->IsEnabled());

@@ -142,9 +142,9 @@ VEL_TEST_CHILD_MODE(VelmainWithFailingWrites)
 constexpr int kWidth = 1200;
 constexpr int kHeight = 900;
 constexpr int kMainSash = 640;
-constexpr std::pair<int, int> kRegionsRefresh{582, 253};
-constexpr std::pair<int, int> kFirstRegion{60, 293};
-constexpr std::pair<int, int> kFirstHotel{731, 293};
+constexpr std::pair<int, int> kRegionsRefresh{582, 253 + vel::test::kDemoBarTagLine};
+constexpr std::pair<int, int> kFirstRegion{60, 293 + vel::test::kDemoBarTagLine};
+constexpr std::pair<int, int> kFirstHotel{731, 293 + vel::test::kDemoBarTagLine};
 
 struct SFailingDisk
 {

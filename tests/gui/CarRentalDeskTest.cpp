@@ -111,7 +111,7 @@ protected:
     void SearchOffers()
     {
         wxCommandEvent search(wxEVT_BUTTON, CGridView::IdRefresh);
-        m_frame->GetGridView(GridKind::Regions, FALSE)->GetEventHandler()->ProcessEvent(search);
+        m_frame->Workspaces().GetGridView(GridKind::Regions, FALSE)->GetEventHandler()->ProcessEvent(search);
         ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Regions).Model().GetRowCount() > 0; }, kSearchWait));
         Grid(GridKind::Regions).SimulateClick(1, 1);
         ASSERT_TRUE(RunLoopUntil([&] { return Hotels().Model().GetRowCount() > 1; }, kSearchWait));
@@ -172,7 +172,7 @@ protected:
         EXPECT_TRUE(found) << "the offers menu has no car-rental entry";
         keys.push_back("Return");
         KeysFromThread(keys);
-        COfferDlgBarBase* bar = m_frame->GetCurrentBar();
+        COfferDlgBarBase* bar = m_frame->Bars().GetCurrentBar();
         RunLoopUntil([bar] { return bar->m_carRentalDialog.get() != nullptr; }, 5s);
         return dynamic_cast<CMietwagenDlg*>(bar->m_carRentalDialog.get());
     }
@@ -322,8 +322,8 @@ protected:
     int RentalTabs()
     {
         int count = 0;
-        for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i)
-            count += (m_frame->GetWorkspace(i).nFlags & WorkspaceFlags::RentalCar) != 0 ? 1 : 0;
+        for (int i = 0; i < m_frame->Workspaces().GetWorkspaceCount(); ++i)
+            count += (m_frame->Workspaces().GetWorkspace(i).nFlags & WorkspaceFlags::RentalCar) != 0 ? 1 : 0;
         return count;
     }
 
@@ -410,7 +410,7 @@ TEST_F(CarRentalDemoDesk, ACarChosenForAnOfferIsBookedIntoTheOwnMask)
     // "Buchen" button asks for it: the date is reported and the field gets the focus.
     const auto nothingBooked = [&](const char* way) {
         EXPECT_TRUE(vel::test::RunLoopUntilIdle());
-        EXPECT_NE(m_frame->GetCurrentBar()->m_carRentalDialog.get(), nullptr) << way << ": the dialog stays";
+        EXPECT_NE(m_frame->Bars().GetCurrentBar()->m_carRentalDialog.get(), nullptr) << way << ": the dialog stays";
         EXPECT_EQ(m_frame->GetCurrentWorkspace()->pMaskView, nullptr) << way << ": nothing went to the mask";
         EXPECT_EQ(ServerLogSince(mark).find("gateway"), std::string::npos) << way;
         EXPECT_EQ(FocusId(), CMietwagenDlg::IDC_START) << way;
@@ -440,7 +440,7 @@ TEST_F(CarRentalDemoDesk, ACarChosenForAnOfferIsBookedIntoTheOwnMask)
     ASSERT_EQ(dialog->Cars()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
     ASSERT_TRUE(TabTo(CMietwagenDlg::IDC_BOOK)) << "Tab does not reach Buchen; focus on " << FocusId();
     Keys({"space"});
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar()->m_carRentalDialog.get() == nullptr; }, 5s));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->Bars().GetCurrentBar()->m_carRentalDialog.get() == nullptr; }, 5s));
     CMaskeView* maskView = WaitForCarInMask();
     ASSERT_NE(maskView, nullptr);
     CGridKLModel& mask = maskView->GetModel();
@@ -457,7 +457,7 @@ TEST_F(CarRentalDesk, EscapeClosesTheCarRentalDialogAndBooksNothing)
     const std::size_t mark = ServerLog().size();
     ASSERT_NO_FATAL_FAILURE(FocusDialogField(*dialog, CMietwagenDlg::IDC_STATION));
     Keys({"Escape"});
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar()->m_carRentalDialog.get() == nullptr; }, 5s));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->Bars().GetCurrentBar()->m_carRentalDialog.get() == nullptr; }, 5s));
     EXPECT_TRUE(vel::test::RunLoopUntilIdle());
     const std::string log = ServerLogSince(mark);
     EXPECT_EQ(log.find("startxml.asp"), std::string::npos) << log;
@@ -469,8 +469,8 @@ TEST_F(CarRentalDemoDesk, AnOfferClickPutsTheRentalTabBehindTheCurrentOneAndItsP
 {
     ASSERT_NO_FATAL_FAILURE(SearchOffers());
     ASSERT_NO_FATAL_FAILURE(FocusFrame());
-    const int tabs = m_frame->GetWorkspaceCount();
-    const int current = m_frame->GetCurrentIndex();
+    const int tabs = m_frame->Workspaces().GetWorkspaceCount();
+    const int current = m_frame->Workspaces().GetCurrentIndex();
     // A click on the second offer, then a double click on the first offer's destination: the
     // rental-car tab follows the current offer, once, behind the tab the agent works in.
     ClickOfferCell(2, OfferCol::Room, 1);
@@ -479,20 +479,20 @@ TEST_F(CarRentalDemoDesk, AnOfferClickPutsTheRentalTabBehindTheCurrentOneAndItsP
     ASSERT_TRUE(RunLoopUntil([&] { return RentalTabs() == 1; }, 5s));
     EXPECT_TRUE(vel::test::RunLoopUntilIdle());
     EXPECT_EQ(RentalTabs(), 1) << "the second offer moved the tab along instead of adding one";
-    ASSERT_EQ(m_frame->GetWorkspaceCount(), tabs + 1);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), current) << "the rental-car tab took the agent away from the offers";
+    ASSERT_EQ(m_frame->Workspaces().GetWorkspaceCount(), tabs + 1);
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), current) << "the rental-car tab took the agent away from the offers";
     vel::test::Screenshot("car-rental-tab-behind-the-offers");
     const int rental = tabs;
     const CString place = Offers().Model().GetValue(1, OfferCol::To);
     CString label;
-    m_frame->GetTabStrip()->GetTabText(label, rental);
+    m_frame->Bars().GetTabStrip()->GetTabText(label, rental);
     EXPECT_EQ(label.Trim(), L"Mietwagen - " + place);
-    EXPECT_NE(m_frame->GetWorkspace(rental).strPostData.Find(L"&dlc=" + place), -1);
+    EXPECT_NE(m_frame->Workspaces().GetWorkspace(rental).strPostData.Find(L"&dlc=" + place), -1);
     CString range = Offers().GetRentalCarRange();  // the first offer's, in the form's escaping
     range.Replace(L"&", L"%26");
     range.Replace(L"=", L"%3D");
-    EXPECT_NE(m_frame->GetWorkspace(rental).strPostData.Find(range), -1)
-        << WideToUtf8(m_frame->GetWorkspace(rental).strPostData.Std());
+    EXPECT_NE(m_frame->Workspaces().GetWorkspace(rental).strPostData.Find(range), -1)
+        << WideToUtf8(m_frame->Workspaces().GetWorkspace(rental).strPostData.Std());
 
     const std::string asked = WideToUtf8(Offers().GetRentalCarRange().Std());  // "&tsvon=<s>&tsbis=<s>"
     const std::string from = asked.substr(7, asked.find("&tsbis=") - 7);
@@ -506,8 +506,8 @@ TEST_F(CarRentalDemoDesk, AnOfferClickPutsTheRentalTabBehindTheCurrentOneAndItsP
     CBarExportHost::SetMessageSink([&told](UINT, const CString& text) { told.push_back(text); });
     const std::size_t logMark = AppLog().size();
     const std::size_t mark = ServerLog().size();
-    m_frame->SelectTab(rental);
-    CKLHtmlView* page = m_frame->GetWorkspace(rental).pWebView;
+    m_frame->Workspaces().SelectTab(rental);
+    CKLHtmlView* page = m_frame->Workspaces().GetWorkspace(rental).pWebView;
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(RunLoopUntil([&] { return ServerLogSince(mark).find("event=geladen") != std::string::npos; }, 20s))
         << ServerLogSince(mark);
@@ -552,13 +552,13 @@ TEST_F(CarRentalDemoDesk, AnOfferClickPutsTheRentalTabBehindTheCurrentOneAndItsP
 TEST_F(CarRentalDemoDesk, TheBarsCarRentalCommandAsksThePartnerAndBooksTheCarIntoTheMask)
 {
     m_frame->HandelLogin(SLoginResult{});
-    m_frame->UpdateMenuState();
+    m_frame->Commands().UpdateMenuState();
     ASSERT_NO_FATAL_FAILURE(SearchOffers());
     // The first offer is the agent's; its day and length go to the dialog.
     Offers().SimulateClick(1, OfferCol::Room);
     EXPECT_TRUE(vel::test::RunLoopUntilIdle());
     ASSERT_NO_FATAL_FAILURE(FocusFrame());
-    COfferDlgBarBase* bar = m_frame->GetCurrentBar();
+    COfferDlgBarBase* bar = m_frame->Bars().GetCurrentBar();
     KeysFromThread({"ctrl+m"});
     ASSERT_TRUE(RunLoopUntil([bar] { return bar->m_carRentalDialog.get() != nullptr; }, 5s)) << "Strg+M opened nothing";
     auto* dialog = dynamic_cast<CMietwagenDlg*>(bar->m_carRentalDialog.get());
@@ -645,7 +645,7 @@ TEST_F(CarRentalDemoDesk, AnOffersCarStartsAtItsAirportAndJoinsThePackageInTheMa
     ASSERT_EQ(dialog->Cars()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
     ASSERT_TRUE(TabTo(CMietwagenDlg::IDC_BOOK)) << "Tab does not reach Buchen; focus on " << FocusId();
     Keys({"space"});
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar()->m_carRentalDialog.get() == nullptr; }, 5s));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->Bars().GetCurrentBar()->m_carRentalDialog.get() == nullptr; }, 5s));
     const auto serviceOfRow = [&](int row) {
         for (const SGridLookup& entry : mask.Lookups()) {
             if (entry.row == CGridKLModel::kServiceFirstRow + row && entry.field != nullptr && entry.name == L"Service")
@@ -675,7 +675,7 @@ TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
     CSpectrHandShake dialog(m_app.OffersContext(), m_frame, m_app.Agent().m_nUserId, [&](const ODDLGDATA& form) {
         loaded = form;
         wasLoaded = true;
-        m_frame->LoadDeskPackage(form);
+        m_frame->Commands().LoadDeskPackage(form);
     });
     // Counted apart from the texts: the typist waits on the count while the dialog runs.
     std::atomic<int> reported{0};
@@ -721,7 +721,7 @@ TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
     EXPECT_NE(log.find("action=getoffer&GetUserID=4711&OfferID=1102"), std::string::npos) << log;
     EXPECT_NE(log.find("action=getoffer&GetUserID=4711&OfferID=1101"), std::string::npos) << log;
     CString label;
-    m_frame->GetTabStrip()->GetTabText(label, m_frame->GetCurrentIndex());
+    m_frame->Bars().GetTabStrip()->GetTabText(label, m_frame->Workspaces().GetCurrentIndex());
     EXPECT_EQ(label.Trim(), CString(L"Spectrane"));
     // The regions search of the package's form: its persons and price.
     ASSERT_TRUE(RunLoopUntil(
@@ -753,8 +753,8 @@ ODDLGDATA ServerPackage(vel::test::TestServerProcess& server, int user, const ch
 std::pair<int, int> BoardAndRoom(CMainFrame& frame)
 {
     ODDLGDATA form;
-    form.strVRort = frame.GetCurrentBar()->GetPortText();
-    frame.GetCurrentBar()->GetSearchData(form);
+    form.strVRort = frame.Bars().GetCurrentBar()->GetPortText();
+    frame.Bars().GetCurrentBar()->GetSearchData(form);
     return {form.nVerpf, form.nZimmer};
 }
 
@@ -779,32 +779,32 @@ TEST_F(CarRentalDesk, ADeskPackageReachesOnlyItsOwnTab)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.customer);
         const CString customer(Utf8ToWide(c.customer).c_str());
-        ASSERT_EQ(m_frame->GetTabStrip()->FindTab(L"Spectrane") >= 0, c.packageTabThere);
+        ASSERT_EQ(m_frame->Bars().GetTabStrip()->FindTab(L"Spectrane") >= 0, c.packageTabThere);
         if (c.packageTabOnFlights) {
-            ASSERT_TRUE(m_frame->SelectCustomerTab(L"Spectrane"));
-            m_frame->SwitchSearchBar(652);
+            ASSERT_TRUE(m_frame->Workspaces().SelectCustomerTab(L"Spectrane"));
+            m_frame->Workspaces().SwitchSearchBar(652);
             ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
         }
-        ASSERT_TRUE(m_frame->NewCustomerTabNamed(customer));
+        ASSERT_TRUE(m_frame->Workspaces().NewCustomerTabNamed(customer));
         ODDLGDATA own;
         own.strVRort = L"654";
-        m_frame->GetCurrentBar()->GetSearchData(own);
+        m_frame->Bars().GetCurrentBar()->GetSearchData(own);
         own.nVerpf = 1;
         own.nZimmer = 2;
-        m_frame->GetCurrentBar()->ApplySearchData(own, 0);
+        m_frame->Bars().GetCurrentBar()->ApplySearchData(own, 0);
         ASSERT_EQ(BoardAndRoom(*m_frame), std::make_pair(1, 2));
         if (c.askedFromFlights) {
-            m_frame->SwitchSearchBar(652);
+            m_frame->Workspaces().SwitchSearchBar(652);
             ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
         }
 
         const std::size_t mark = ServerLog().size();
-        m_frame->LoadDeskPackage(package);
+        m_frame->Commands().LoadDeskPackage(package);
         CString label;
-        m_frame->GetTabStrip()->GetTabText(label, m_frame->GetCurrentIndex());
+        m_frame->Bars().GetTabStrip()->GetTabText(label, m_frame->Workspaces().GetCurrentIndex());
         EXPECT_EQ(label.Trim(), CString(L"Spectrane"));
         EXPECT_TRUE(vel::test::RunLoopUntilIdle());
-        EXPECT_EQ(m_frame->GetCurrentBar(), m_frame->GetMainBar()) << "a package search is no flight search";
+        EXPECT_EQ(m_frame->Bars().GetCurrentBar(), m_frame->Bars().GetMainBar()) << "a package search is no flight search";
         EXPECT_EQ(BoardAndRoom(*m_frame), std::make_pair(package.nVerpf, package.nZimmer));
         EXPECT_TRUE(RunLoopUntil(
             [&] {
@@ -816,13 +816,13 @@ TEST_F(CarRentalDesk, ADeskPackageReachesOnlyItsOwnTab)
             << "the package's regions search: " << ServerLogSince(mark);
         RunLoopUntil([] { return !IsRequestRunning(); }, 10s);
 
-        ASSERT_TRUE(m_frame->SelectCustomerTab(customer));
+        ASSERT_TRUE(m_frame->Workspaces().SelectCustomerTab(customer));
         if (c.askedFromFlights) {
-            m_frame->SwitchSearchBar(654);
+            m_frame->Workspaces().SwitchSearchBar(654);
             ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
         }
         EXPECT_EQ(BoardAndRoom(*m_frame), std::make_pair(1, 2)) << "the asking tab keeps its own form";
-        ASSERT_TRUE(m_frame->SelectCustomerTab(L"Spectrane"));
+        ASSERT_TRUE(m_frame->Workspaces().SelectCustomerTab(L"Spectrane"));
         EXPECT_EQ(BoardAndRoom(*m_frame), std::make_pair(package.nVerpf, package.nZimmer))
             << "the package's tab keeps the package";
     }
@@ -832,7 +832,7 @@ TEST_F(CarRentalDesk, ADeskPackageReachesOnlyItsOwnTab)
 // hotels and offers.
 TEST_F(CarRentalDesk, ADeskPackageFindsOffers)
 {
-    m_frame->LoadDeskPackage(ServerPackage(*m_server, m_app.Agent().m_nUserId, "1101"));
+    m_frame->Commands().LoadDeskPackage(ServerPackage(*m_server, m_app.Agent().m_nUserId, "1101"));
     ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Regions).Model().GetRowCount() > 0; }, kSearchWait))
         << "the package's search found no region: " << ServerLog();
     Grid(GridKind::Regions).SimulateClick(1, 1);
@@ -850,10 +850,10 @@ TEST_F(CarRentalDesk, DeletingTheDeskListAsksFirst)
     // A form without its travel type would leave the tab's own form in place: the frame neither
     // opens the package's tab nor searches.
     std::size_t mark = ServerLog().size();
-    const int tabs = m_frame->GetTabStrip()->GetTabCount();
-    m_frame->LoadDeskPackage(ODDLGDATA());
+    const int tabs = m_frame->Bars().GetTabStrip()->GetTabCount();
+    m_frame->Commands().LoadDeskPackage(ODDLGDATA());
     EXPECT_TRUE(vel::test::RunLoopUntilIdle());
-    EXPECT_EQ(m_frame->GetTabStrip()->GetTabCount(), tabs);
+    EXPECT_EQ(m_frame->Bars().GetTabStrip()->GetTabCount(), tabs);
     EXPECT_EQ(ServerLogSince(mark).find("search.php"), std::string::npos) << ServerLogSince(mark);
 
     mark = ServerLog().size();

@@ -224,6 +224,37 @@ TEST_F(ColourButtonTest, AFocusedButtonShowsAFocusRing)
     EXPECT_NE(At(unfocused, 4, 4), kBorder);
 }
 
+// At a device scale of 2 (GDK_SCALE=2) every design pixel is 2 x 2 device pixels: the outline
+// keeps its thickness of one design pixel, but its cut corners step by single device pixels,
+// not by blocks of four (a staircase the agent sees).
+TEST_F(ColourButtonTest, AtDeviceScaleTwoTheCutCornersStepByDevicePixels)
+{
+    wxBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateScaled(80, 24, 24, 2.0));
+    {
+        wxMemoryDC dc(bitmap);
+        ASSERT_EQ(dc.GetContentScaleFactor(), 2.0);
+        m_button->Render(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    ASSERT_EQ(image.GetWidth(), 160);
+    KeepScreenshot(image, "colour-button-scale-2.png");
+    // The top line (design row 1) is device rows 2 and 3.
+    EXPECT_EQ(At(image, 80, 1), kBackground);
+    EXPECT_EQ(At(image, 80, 2), kBorder);
+    EXPECT_EQ(At(image, 80, 3), kBorder);
+    EXPECT_NE(At(image, 80, 4), kBorder);
+    // The upper left corner steps from design pixel (3, 1) to (2, 2) to (1, 3): between the
+    // blocks the border fills the device pixel at their shared corner, outside and inside.
+    EXPECT_EQ(At(image, 4, 4), kBorder);                               // the block of (2, 2)
+    EXPECT_EQ(At(image, 5, 3), kBorder);                               // outside, in the block of (2, 1)
+    EXPECT_EQ(At(image, 6, 4), kBorder);                               // inside, in the block of (3, 2)
+    EXPECT_EQ(At(image, 4, 2), kBackground);                           // the rest of (2, 1) stays outside
+    EXPECT_EQ(At(image, 7, 5), GradientLine(RGB(183, 183, 255), 20));  // the rest of (3, 2) is face
+    // The lower right edge steps the same way: design (77, 22) to (78, 21), shadow.
+    EXPECT_EQ(At(image, 156, 44), kShadow);  // the block of (78, 22) is the step's corner
+}
+
 // The caption of a button with the drop-down arrow stays clear of the arrow: the width it needs
 // gives the arrow's room on both sides of the centred caption.
 TEST_F(ColourButtonTest, TheBestWidthKeepsTheCaptionClearOfTheArrow)

@@ -247,10 +247,10 @@ protected:
         return window;
     }
 
-    static constexpr std::pair<int, int> kRegionsRefresh{582, 253};
-    static constexpr std::pair<int, int> kFirstRegion{60, 293};
-    static constexpr std::pair<int, int> kFirstHotel{731, 293};
-    static constexpr std::pair<int, int> kFirstOffer{250, 600};
+    static constexpr std::pair<int, int> kRegionsRefresh{582, 253 + vel::test::kDemoBarTagLine};
+    static constexpr std::pair<int, int> kFirstRegion{60, 293 + vel::test::kDemoBarTagLine};
+    static constexpr std::pair<int, int> kFirstHotel{731, 293 + vel::test::kDemoBarTagLine};
+    static constexpr std::pair<int, int> kFirstOffer{250, 600 + vel::test::kDemoBarTagLine};
     static constexpr int kRowHeight = 20;
     // In the price comparison's window.
     static constexpr std::pair<int, int> kTargetBox{138, 412};
@@ -323,7 +323,8 @@ TEST_F(CrsExportProgram, ThePriceComparisonHandsTheOfferToTheSabreClientAndToJac
     EXPECT_EQ(m_jackPlus.Calls()[0].query,
         "fill=1&ziel=TOMA&va=" + second->offer.touroperator + "&bid=" + std::to_string(second->offer.bookingId) +
             "&personen=25;25;&preis=" + std::to_string(second->offer.price) +
-            "&gesamtpreis=" + std::to_string(2 * second->offer.price) + "&ort=" + httplib::detail::encode_query_param(second->hotel.place));
+            "&gesamtpreis=" + std::to_string(2 * second->offer.price) +
+            "&ort=" + httplib::detail::encode_query_param(second->hotel.place));
 }
 
 // The first offer is booked out: its check leaves it unticked, and the agent who confirms is told

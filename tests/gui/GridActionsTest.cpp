@@ -101,7 +101,7 @@ protected:
     CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
     CGridView2& Hotels() { return dynamic_cast<CGridView2&>(Grid(GridKind::Hotels)); }
     CGridView3& Offers() { return dynamic_cast<CGridView3&>(Grid(GridKind::Offers)); }
-    CGridView& HotelsView() { return *m_frame->GetGridView(GridKind::Hotels, FALSE); }
+    CGridView& HotelsView() { return *m_frame->Workspaces().GetGridView(GridKind::Hotels, FALSE); }
 
     void Menu(UINT command)
     {
@@ -115,7 +115,7 @@ protected:
         const std::size_t mark = ServerLog().size();
         // The regions view's search button, as Enter in the bar presses it.
         wxCommandEvent search(wxEVT_BUTTON, CGridView::IdRefresh);
-        m_frame->GetGridView(GridKind::Regions, FALSE)->GetEventHandler()->ProcessEvent(search);
+        m_frame->Workspaces().GetGridView(GridKind::Regions, FALSE)->GetEventHandler()->ProcessEvent(search);
         ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Regions).Model().GetRowCount() > 0; }, 10s))
             << "the regions grid stays empty: " << ServerLog().substr(mark);
         Grid(GridKind::Regions).SimulateClick(1, 1);

@@ -58,7 +58,7 @@ protected:
     void SearchToTheOffers()
     {
         wxCommandEvent search(wxEVT_BUTTON, CGridView::IdRefresh);
-        m_frame->GetGridView(GridKind::Regions, FALSE)->GetEventHandler()->ProcessEvent(search);
+        m_frame->Workspaces().GetGridView(GridKind::Regions, FALSE)->GetEventHandler()->ProcessEvent(search);
         ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Regions).Model().GetRowCount() > 0; }, 20s))
             << "the regions grid stays empty: " << ServerLog();
         Grid(GridKind::Regions).SimulateClick(1, RegionCol::ColRegion);

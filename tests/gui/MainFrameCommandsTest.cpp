@@ -156,7 +156,7 @@ protected:
     {
         LoggedInFrame::SetUp();
         if (m_frame != nullptr)
-            m_barMessages.Watch(m_frame->GetMainBar());
+            m_barMessages.Watch(m_frame->Bars().GetMainBar());
     }
 
     void TearDown() override
@@ -191,7 +191,7 @@ protected:
 
     std::string Pane(int pane) const { return Utf8(m_frame->GetStatusBar()->GetStatusText(pane)); }
 
-    const SPLITTER& Current() const { return m_frame->GetWorkspace(m_frame->GetCurrentIndex()); }
+    const SPLITTER& Current() const { return m_frame->Workspaces().GetWorkspace(m_frame->Workspaces().GetCurrentIndex()); }
 
     // The keyboard's focus in the frame (no window manager gives it).
     void FocusFrame()
@@ -223,12 +223,12 @@ TEST_F(MainFrameCommands, CityTripsAndScheduledFlightsShowTheServersPagesWithBri
     m_frame->HandelLogin(SLoginResult{});
     const std::string base = m_server->BaseUrl();
 
-    ClickBarRadio(m_frame->GetMainBar(), BarId::RadioCityTrips);
+    ClickBarRadio(m_frame->Bars().GetMainBar(), BarId::RadioCityTrips);
     ASSERT_EQ(Current().nFlags & CityTripPage, CityTripPage);
     ASSERT_NE(Current().pWebView, nullptr);
     EXPECT_TRUE(Current().pWebView->IsShown());
     EXPECT_FALSE(Current().pSplitter->IsShown()) << "the page takes the grids' place";
-    EXPECT_TRUE(m_frame->GetMainBar()->IsShown()) << "the search bar stays above the page";
+    EXPECT_TRUE(m_frame->Bars().GetMainBar()->IsShown()) << "the search bar stays above the page";
     const std::string cityUrl = Utf8(Current().strUrl);
     EXPECT_EQ(cityUrl.rfind(base + "/booking/velmoraIBE/city/index.php?VERSION=5.5.9.1937&agent=", 0), 0u) << cityUrl;
     EXPECT_NE(cityUrl.find("&SID=SID-7f3a9c"), std::string::npos) << cityUrl;
@@ -254,15 +254,15 @@ TEST_F(MainFrameCommands, CityTripsAndScheduledFlightsShowTheServersPagesWithBri
     vel::test::Screenshot("city-trips-page");
 
     // Back to package holidays: the grids again, the page hidden.
-    ClickBarRadio(m_frame->GetMainBar(), BarId::RadioPackage);
+    ClickBarRadio(m_frame->Bars().GetMainBar(), BarId::RadioPackage);
     EXPECT_EQ(Current().nFlags & CityTrip, 0u);
     EXPECT_TRUE(Current().pSplitter->IsShown());
     EXPECT_TRUE(Current().pWebView == nullptr || !Current().pWebView->IsShown());
 
     // Scheduled flights: the flight-only bar's page of the fare wizard.
-    ClickBarRadio(m_frame->GetMainBar(), BarId::RadioCharter);
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetFlightBar()->IsShown(); }, 5s)) << "no flight bar";
-    ClickBarRadio(m_frame->GetFlightBar(), BarId::RadioFlightScheduled);
+    ClickBarRadio(m_frame->Bars().GetMainBar(), BarId::RadioCharter);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->Bars().GetFlightBar()->IsShown(); }, 5s)) << "no flight bar";
+    ClickBarRadio(m_frame->Bars().GetFlightBar(), BarId::RadioFlightScheduled);
     ASSERT_TRUE(RunLoopUntil([&] { return (Current().nFlags & ScheduledFlightPage) == ScheduledFlightPage; }, 5s))
         << "the scheduled flights' page did not come";
     ASSERT_NE(Current().pWebView, nullptr);
@@ -281,38 +281,38 @@ TEST_F(MainFrameCommands, CloseRequestOnAMaskInACustomerTabHidesTheMaskAndTheTab
 {
     LogIn();
     m_frame->HandelLogin(SLoginResult{});
-    const int tabs = m_frame->GetWorkspaceCount();
+    const int tabs = m_frame->Workspaces().GetWorkspaceCount();
     m_frame->ShowBookingMask(TRUE);
     ASSERT_NE(Current().pMaskView, nullptr);
     EXPECT_FALSE(Current().pSplitter->IsShown());
 
     SendMessage(m_frame->GetSafeHwnd(), UM_CLOSETABREQUEST, 0, 0);
     EXPECT_TRUE(vel::test::RunLoopUntilIdle());
-    EXPECT_EQ(m_frame->GetWorkspaceCount(), tabs) << "the customer tab stays";
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), tabs) << "the customer tab stays";
     EXPECT_EQ(Current().pMaskView, nullptr);
     EXPECT_TRUE(Current().pSplitter->IsShown());
-    EXPECT_TRUE(m_frame->GetCurrentBar()->IsShown());
+    EXPECT_TRUE(m_frame->Bars().GetCurrentBar()->IsShown());
 
     // A second request now closes the customer tab itself (there is another one to go to).
-    m_frame->NewCustomerTab(L"Meier");
-    const int withSecond = m_frame->GetWorkspaceCount();
+    m_frame->Workspaces().NewCustomerTab(L"Meier");
+    const int withSecond = m_frame->Workspaces().GetWorkspaceCount();
     SendMessage(m_frame->GetSafeHwnd(), UM_CLOSETABREQUEST, 0, 0);
-    EXPECT_TRUE(RunLoopUntil([&] { return m_frame->GetWorkspaceCount() == withSecond - 1; }, 5s));
+    EXPECT_TRUE(RunLoopUntil([&] { return m_frame->Workspaces().GetWorkspaceCount() == withSecond - 1; }, 5s));
 }
 
 TEST_F(MainFrameCommands, CloseRequestOnFullSizeWebResultsGoesBackToTheWidgets)
 {
     LogIn();
-    m_frame->NewCustomerTab(L"Widgets", GridWidgets);
-    const int tabs = m_frame->GetWorkspaceCount();
-    m_frame->ShowWebResults(CString(Utf8ToWide(m_server->BaseUrl() + "/vr-scripts/pages/info.php?view=news").c_str()));
+    m_frame->Workspaces().NewCustomerTab(L"Widgets", GridWidgets);
+    const int tabs = m_frame->Workspaces().GetWorkspaceCount();
+    m_frame->WebContent().ShowWebResults(CString(Utf8ToWide(m_server->BaseUrl() + "/vr-scripts/pages/info.php?view=news").c_str()));
     ASSERT_NE(Current().nFlags & WebResultsShown, 0u);
     ASSERT_NE(Current().pWebView, nullptr);
     EXPECT_TRUE(Current().pWebView->IsShown());
 
     SendMessage(m_frame->GetSafeHwnd(), UM_CLOSETABREQUEST, 0, 0);
     EXPECT_TRUE(vel::test::RunLoopUntilIdle());
-    EXPECT_EQ(m_frame->GetWorkspaceCount(), tabs) << "the tab stays";
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), tabs) << "the tab stays";
     EXPECT_EQ(Current().nFlags & WebResultsShown, 0u);
     EXPECT_NE(Current().nFlags & WebResultsHidden, 0u) << "the results view is kept for the next time";
     EXPECT_FALSE(Current().pWebView->IsShown());
@@ -326,8 +326,8 @@ TEST_F(MainFrameCommands, HotelInfoIsOneReusedPopupAtItsPlacement)
     LogIn();
     m_frame->HandelLogin(SLoginResult{});  // the placement's default becomes 795 x 750
     const std::string base = m_server->BaseUrl();
-    m_frame->ShowHotelInfo(CString(Utf8ToWide(base + "/vr-scripts/pages/info.php?view=hotel_info&code=1").c_str()));
-    CMyFrame* popup = m_frame->GetHotelInfoPopup();
+    m_frame->WebContent().ShowHotelInfo(CString(Utf8ToWide(base + "/vr-scripts/pages/info.php?view=hotel_info&code=1").c_str()));
+    CMyFrame* popup = m_frame->WebContent().GetHotelInfoPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->IsShown());
     EXPECT_EQ(Utf8(popup->GetTitle()), "Hotel Info");
@@ -336,16 +336,16 @@ TEST_F(MainFrameCommands, HotelInfoIsOneReusedPopupAtItsPlacement)
 
     // The second page goes into the same window, which comes back to its place.
     popup->Move(40, 30);
-    m_frame->ShowHotelInfo(CString(Utf8ToWide(base + "/vr-scripts/pages/info.php?view=hotel_info&code=2").c_str()));
-    EXPECT_EQ(m_frame->GetHotelInfoPopup(), popup);
+    m_frame->WebContent().ShowHotelInfo(CString(Utf8ToWide(base + "/vr-scripts/pages/info.php?view=hotel_info&code=2").c_str()));
+    EXPECT_EQ(m_frame->WebContent().GetHotelInfoPopup(), popup);
     ASSERT_TRUE(WaitForPage("hotel_info", "code=2")) << PageLog("hotel_info");
     vel::test::Screenshot("hotel-info-popup");
 
     // Closed by the agent, the frame forgets it and the next page gets a new one.
     popup->Close();
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetHotelInfoPopup() == nullptr; }, 5s));
-    m_frame->ShowHotelInfo(CString(Utf8ToWide(base + "/vr-scripts/pages/info.php?view=hotel_info&code=3").c_str()));
-    ASSERT_NE(m_frame->GetHotelInfoPopup(), nullptr);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->WebContent().GetHotelInfoPopup() == nullptr; }, 5s));
+    m_frame->WebContent().ShowHotelInfo(CString(Utf8ToWide(base + "/vr-scripts/pages/info.php?view=hotel_info&code=3").c_str()));
+    ASSERT_NE(m_frame->WebContent().GetHotelInfoPopup(), nullptr);
     EXPECT_TRUE(WaitForPage("hotel_info", "code=3"));
 }
 
@@ -393,7 +393,7 @@ TEST_F(MainFrameCommands, HelpAboutShowsTheVersionAndYearOpensIniDebugAndCopiesT
     LogIn();
     m_app.MutableAgent().SetSessionId(L"SID4711geheim");
     m_frame->HandelLogin(SLoginResult{});
-    m_frame->UpdateMenuState();
+    m_frame->Commands().UpdateMenuState();
     wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CMainMenu::ItemId(MainMenuCommand::About));
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->IsEnabled());
@@ -527,7 +527,7 @@ protected:
         m_modalCloser.Start(200);
     }
 
-    wxTextCtrl* Edit() { return dynamic_cast<wxTextCtrl*>(m_frame->GetMainBar()->FindWindow(BarId::HotelName)); }
+    wxTextCtrl* Edit() { return dynamic_cast<wxTextCtrl*>(m_frame->Bars().GetMainBar()->FindWindow(BarId::HotelName)); }
 
     static std::string ClipboardText()
     {
@@ -575,10 +575,10 @@ protected:
         seen.serverRequests = static_cast<std::size_t>(std::count(serverLog.begin(), serverLog.end(), '\n'));
         for (wxWindow* window : wxTopLevelWindows)
             seen.shownWindows += window->IsShown() ? 1 : 0;
-        seen.workspaces = m_frame->GetWorkspaceCount();
-        seen.current = m_frame->GetCurrentIndex();
-        for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i)
-            seen.flags.push_back(m_frame->GetWorkspace(i).nFlags);
+        seen.workspaces = m_frame->Workspaces().GetWorkspaceCount();
+        seen.current = m_frame->Workspaces().GetCurrentIndex();
+        for (int i = 0; i < m_frame->Workspaces().GetWorkspaceCount(); ++i)
+            seen.flags.push_back(m_frame->Workspaces().GetWorkspace(i).nFlags);
         seen.switches = m_app.Switches().m_dwSwitches;
         wxMenuBar* bar = m_frame->GetMenuBar();
         for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
@@ -608,7 +608,7 @@ TEST_F(MenuWalk, EveryEnabledCommandOfTheMenuBarOpensChangesOrSendsSomething)
     m_app.SearchContext().SetCarRental(&carRental);
     m_frame->HandelLogin(SLoginResult{});
     CloseModalDialogsSoon();
-    m_frame->UpdateMenuState();
+    m_frame->Commands().UpdateMenuState();
     wxMenuBar* bar = m_frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
 
@@ -624,7 +624,7 @@ TEST_F(MenuWalk, EveryEnabledCommandOfTheMenuBarOpensChangesOrSendsSomething)
     std::vector<std::string> greyed;
     for (const auto& [label, command] : entries) {
         SCOPED_TRACE(label + " (" + std::to_string(command) + ")");
-        m_frame->UpdateMenuState();
+        m_frame->Commands().UpdateMenuState();
         wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(command));
         ASSERT_NE(item, nullptr);
         if (!item->IsEnabled()) {
@@ -642,7 +642,7 @@ TEST_F(MenuWalk, EveryEnabledCommandOfTheMenuBarOpensChangesOrSendsSomething)
         click.SetInt(item->IsCheckable() && item->IsChecked() ? 1 : 0);
         m_frame->GetEventHandler()->ProcessEvent(click);
         const auto seenAfterUpdate = [&] {
-            m_frame->UpdateMenuState();
+            m_frame->Commands().UpdateMenuState();
             return Observe();
         };
         RunLoopUntil([&] { return !(seenAfterUpdate() == before); }, 3s);

@@ -122,8 +122,8 @@ protected:
 
     int FlightFormIndex() const
     {
-        for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i) {
-            if (m_frame->GetWorkspace(i).nFlags & WorkspaceFlags::FlightForm)
+        for (int i = 0; i < m_frame->Workspaces().GetWorkspaceCount(); ++i) {
+            if (m_frame->Workspaces().GetWorkspace(i).nFlags & WorkspaceFlags::FlightForm)
                 return i;
         }
         return -1;
@@ -133,7 +133,7 @@ protected:
     BookingViewPlaceholder* FormHost() const
     {
         const int index = FlightFormIndex();
-        return index < 0 ? nullptr : static_cast<BookingViewPlaceholder*>(m_frame->GetWorkspace(index).pPluginView);
+        return index < 0 ? nullptr : static_cast<BookingViewPlaceholder*>(m_frame->Workspaces().GetWorkspace(index).pPluginView);
     }
 
     static fs::path HostilePluginFile(const char* library)
@@ -160,8 +160,8 @@ protected:
     int FlightFormTabs() const
     {
         int count = 0;
-        for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i)
-            count += (m_frame->GetWorkspace(i).nFlags & WorkspaceFlags::FlightForm) != 0;
+        for (int i = 0; i < m_frame->Workspaces().GetWorkspaceCount(); ++i)
+            count += (m_frame->Workspaces().GetWorkspace(i).nFlags & WorkspaceFlags::FlightForm) != 0;
         return count;
     }
 
@@ -178,12 +178,12 @@ protected:
 TEST_F(MainFrameFlightForm, OneTabTakesTheSessionOnceAndEveryOffer)
 {
     FillOffer(L"A-1", L"vak-1", CBookingOfferData::XmlSair);
-    m_frame->OnOpenFlightBookingForm();
+    m_frame->WebContent().OnOpenFlightBookingForm();
     ASSERT_EQ(FlightFormTabs(), 1);
-    const int tab = m_frame->GetCurrentIndex();
-    EXPECT_EQ(m_frame->GetWorkspace(tab).nFlags, WorkspaceFlags::FlightFormTab);
+    const int tab = m_frame->Workspaces().GetCurrentIndex();
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(tab).nFlags, WorkspaceFlags::FlightFormTab);
     CString label;
-    m_frame->GetTabStrip()->GetTabText(label, tab);
+    m_frame->Bars().GetTabStrip()->GetTabText(label, tab);
     EXPECT_NE(label.Find(L"Linienflug"), -1) << label.GetLength();
     // The vacancy session went with the offer.
     EXPECT_TRUE(m_app.GetBookingOfferData().VakanzSessionId.IsEmpty());
@@ -194,14 +194,14 @@ TEST_F(MainFrameFlightForm, OneTabTakesTheSessionOnceAndEveryOffer)
         LogLinesWith("offer OfferId=A-1")[0].find("session-fp=" + SessionFingerprint("vak-1")), std::string::npos);
 
     // The second offer, from the vacancy list's message, while another tab is shown.
-    m_frame->NewCustomerTab(L"Meier");
-    ASSERT_NE(m_frame->GetCurrentIndex(), FlightFormIndex());
+    m_frame->Workspaces().NewCustomerTab(L"Meier");
+    ASSERT_NE(m_frame->Workspaces().GetCurrentIndex(), FlightFormIndex());
     FillOffer(L"B-2", L"vak-2", CBookingOfferData::XmlSe3Flight);
     PostMessage(m_frame->GetSafeHwnd(), UM_OPENFLIGHTFORM, 0, 0);
     ASSERT_TRUE(RunLoopUntil([&] { return !LogLinesWith("offer OfferId=B-2").empty(); })) << WholeLog();
     EXPECT_NE(LogLinesWith("offer OfferId=B-2")[0].find("XmlModus=SE3FLIGHT"), std::string::npos);
     EXPECT_EQ(FlightFormTabs(), 1);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), FlightFormIndex());
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), FlightFormIndex());
 
     const std::vector<std::string> posts = LogLinesWith("POST /klvelmoapplications/bookingmaskflight/public/index/");
     ASSERT_EQ(posts.size(), 1u) << WholeLog();
@@ -227,9 +227,9 @@ TEST_F(MainFrameFlightForm, WithoutThePluginTheTabStaysEmptyAndTheAgentHearsOnce
 {
     CBookingViewPluginCache::Instance().SetFolder(m_home.Root() / "no-plugins");
     FillOffer(L"A-1", L"vak-1", CBookingOfferData::XmlSair);
-    m_frame->OnOpenFlightBookingForm();
+    m_frame->WebContent().OnOpenFlightBookingForm();
     FillOffer(L"A-2", L"vak-2", CBookingOfferData::XmlSair);
-    m_frame->OnOpenFlightBookingForm();
+    m_frame->WebContent().OnOpenFlightBookingForm();
     EXPECT_EQ(FlightFormTabs(), 1);
     EXPECT_EQ(m_questions, std::vector<UINT>{IDS_FLIGHTFORM_PLUGIN_MISSING});
     EXPECT_TRUE(m_app.GetBookingOfferData().VakanzSessionId.IsEmpty());
@@ -245,7 +245,7 @@ TEST_F(MainFrameFlightForm, TheEmbeddedFormKeepsItsEditingKeysThroughItsHost)
 {
     ASSERT_TRUE(vel::test::FocusTopLevel(*m_frame));
     FillOffer(L"A-1", L"vak-1", CBookingOfferData::XmlSair);
-    m_frame->OnOpenFlightBookingForm();
+    m_frame->WebContent().OnOpenFlightBookingForm();
     BookingViewPlaceholder* host = FormHost();
     ASSERT_NE(host, nullptr);
     ASSERT_TRUE(RunLoopUntil([&] { return host->HasView(); })) << static_cast<int>(host->State());
@@ -267,7 +267,7 @@ TEST_F(MainFrameFlightForm, TheEmbeddedFormKeepsItsEditingKeysThroughItsHost)
 // that the form is missing.
 TEST_F(MainFrameFlightForm, APluginThatEndsItsHostBeforeItsViewIsRefusedForTheSession)
 {
-    m_frame->NewCustomerTab(L"Meier");
+    m_frame->Workspaces().NewCustomerTab(L"Meier");
     const struct
     {
         const char* library;
@@ -281,10 +281,10 @@ TEST_F(MainFrameFlightForm, APluginThatEndsItsHostBeforeItsViewIsRefusedForTheSe
         SCOPED_TRACE(c.library);
         CBookingViewPluginCache::Instance().ForgetRefusals();
         UseHostilePlugin(c.library);
-        const int tabsBefore = m_frame->GetWorkspaceCount();
+        const int tabsBefore = m_frame->Workspaces().GetWorkspaceCount();
         FillOffer(L"A-1", L"vak-1", CBookingOfferData::XmlSair);
-        m_frame->OnOpenFlightBookingForm();
-        EXPECT_EQ(m_frame->GetWorkspaceCount(), tabsBefore + 1);
+        m_frame->WebContent().OnOpenFlightBookingForm();
+        EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), tabsBefore + 1);
         ASSERT_TRUE(
             RunLoopUntil([&] { return CBookingViewPluginCache::Instance().Refusal(L"Aerofolio").has_value(); }));
         EXPECT_NE(CBookingViewPluginCache::Instance().Refusal(L"Aerofolio")->find(c.how), std::string::npos)
@@ -295,14 +295,14 @@ TEST_F(MainFrameFlightForm, APluginThatEndsItsHostBeforeItsViewIsRefusedForTheSe
         EXPECT_EQ(FormHost()->State(), BookingViewPlaceholder::EState::Empty);
         EXPECT_TRUE(LogLinesWith("bookingmaskflight").empty());
         // Refused for the session: the next tab starts no host and shows the installation text.
-        m_frame->CloseWorkspaceByFlags(WorkspaceFlags::FlightForm, 0);
+        m_frame->Workspaces().CloseWorkspaceByFlags(WorkspaceFlags::FlightForm, 0);
         wxTheApp->ProcessIdle();
-        m_frame->OnOpenFlightBookingForm();
+        m_frame->WebContent().OnOpenFlightBookingForm();
         EXPECT_EQ(FormHost()->State(), BookingViewPlaceholder::EState::Empty);
         EXPECT_NE(ApplicationLog().find("Plug-in \"Aerofolio\" bleibt abgewiesen"), std::string::npos);
-        m_frame->CloseWorkspaceByFlags(WorkspaceFlags::FlightForm, 0);
+        m_frame->Workspaces().CloseWorkspaceByFlags(WorkspaceFlags::FlightForm, 0);
         wxTheApp->ProcessIdle();
-        EXPECT_EQ(m_frame->GetWorkspaceCount(), tabsBefore);
+        EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), tabsBefore);
     }
     // The probe passes the one that crashes only outside it: the host is what keeps it out.
     const CPluginProbe::SOutcome probed =
@@ -311,22 +311,22 @@ TEST_F(MainFrameFlightForm, APluginThatEndsItsHostBeforeItsViewIsRefusedForTheSe
     ASSERT_TRUE(RunLoopUntil([&] { return !m_questions.empty(); }));
     EXPECT_EQ(m_questions, std::vector<UINT>{IDS_FLIGHTFORM_PLUGIN_MISSING});
     EXPECT_TRUE(m_frame->IsShown());
-    EXPECT_GE(m_frame->GetWorkspaceCount(), 2) << "the customer tab is still there";
+    EXPECT_GE(m_frame->Workspaces().GetWorkspaceCount(), 2) << "the customer tab is still there";
 }
 
 // A plug-in whose view is up and that crashes in a command or in a key ends only its host: the
 // tab says that the form ended, the log has a line, the program and its other tabs go on.
 TEST_F(MainFrameFlightForm, APluginThatCrashesInACommandOrAKeyLeavesTheProgramAndTheTabSaysSo)
 {
-    m_frame->NewCustomerTab(L"Meier");
+    m_frame->Workspaces().NewCustomerTab(L"Meier");
     ASSERT_TRUE(vel::test::FocusTopLevel(*m_frame));
     for (const char* library : {"CrashInCommand.so", "CrashInKeys.so"}) {
         SCOPED_TRACE(library);
         CBookingViewPluginCache::Instance().ForgetRefusals();
         UseHostilePlugin(library);
-        const int tabsBefore = m_frame->GetWorkspaceCount();
+        const int tabsBefore = m_frame->Workspaces().GetWorkspaceCount();
         FillOffer(L"A-1", L"vak-1", CBookingOfferData::XmlSair);
-        m_frame->OnOpenFlightBookingForm();
+        m_frame->WebContent().OnOpenFlightBookingForm();
         BookingViewPlaceholder* host = FormHost();
         ASSERT_NE(host, nullptr);
         if (std::string(library) == "CrashInKeys.so") {
@@ -341,13 +341,13 @@ TEST_F(MainFrameFlightForm, APluginThatCrashesInACommandOrAKeyLeavesTheProgramAn
             << static_cast<int>(host->State());
         ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
         vel::test::Screenshot(std::string("flight-form-ended-") + library);
-        EXPECT_EQ(m_frame->GetWorkspaceCount(), tabsBefore + 1);
+        EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), tabsBefore + 1);
         EXPECT_FALSE(CBookingViewPluginCache::Instance().Refusal(L"Aerofolio").has_value());
         EXPECT_NE(
             ApplicationLog().find("Plug-in \"Aerofolio\": das Formular endete (the host died of signal 11 (SIGSEGV))"),
             std::string::npos)
             << ApplicationLog();
-        m_frame->CloseWorkspaceByFlags(WorkspaceFlags::FlightForm, 0);
+        m_frame->Workspaces().CloseWorkspaceByFlags(WorkspaceFlags::FlightForm, 0);
         wxTheApp->ProcessIdle();
     }
     EXPECT_TRUE(m_questions.empty());
@@ -367,7 +367,7 @@ TEST_F(MainFrameFlightForm, APluginThatHangsLeavesTheWindowAnswering)
     ticker.Start(50);
     const auto opened = std::chrono::steady_clock::now();
     FillOffer(L"A-1", L"vak-1", CBookingOfferData::XmlSair);
-    m_frame->OnOpenFlightBookingForm();
+    m_frame->WebContent().OnOpenFlightBookingForm();
     EXPECT_LT(std::chrono::steady_clock::now() - opened, 1s) << "opening the tab waited on the plug-in";
     ASSERT_NE(FormHost(), nullptr);
     EXPECT_EQ(FormHost()->State(), BookingViewPlaceholder::EState::Starting);
@@ -380,10 +380,10 @@ TEST_F(MainFrameFlightForm, APluginThatHangsLeavesTheWindowAnswering)
     EXPECT_NE(CBookingViewPluginCache::Instance().Refusal(L"Aerofolio")->find("did not get ready"), std::string::npos);
     CBookingViewPluginCache::Instance().SetStartPatience(30s);
 
-    m_frame->CloseWorkspaceByFlags(WorkspaceFlags::FlightForm, 0);
+    m_frame->Workspaces().CloseWorkspaceByFlags(WorkspaceFlags::FlightForm, 0);
     wxTheApp->ProcessIdle();
     const auto reopened = std::chrono::steady_clock::now();
-    m_frame->OnOpenFlightBookingForm();
+    m_frame->WebContent().OnOpenFlightBookingForm();
     EXPECT_LT(std::chrono::steady_clock::now() - reopened, 1s);
     EXPECT_EQ(FormHost()->State(), BookingViewPlaceholder::EState::Empty);
     ASSERT_TRUE(RunLoopUntil([&] { return !m_questions.empty(); }));

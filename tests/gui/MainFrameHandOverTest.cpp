@@ -108,7 +108,7 @@ protected:
             return IDYES;
         });
         m_frame->Show();
-        m_barMessages.Watch(m_frame->GetMainBar());
+        m_barMessages.Watch(m_frame->Bars().GetMainBar());
         m_page = new CKLHtmlView(m_frame);
         m_page->Hide();
         CFrameHandOvers& handOvers = m_frame->HandOvers();
@@ -116,7 +116,7 @@ protected:
             return (workspace.nFlags & WebBookingMask) && name == L"KLWebMask" ? m_page : nullptr;
         });
         handOvers.SetPageCall([this](CKLHtmlView&, int function, const CString& argument) {
-            m_pageCalls.push_back({function, argument, m_frame->GetTabStrip()->GetCurSel()});
+            m_pageCalls.push_back({function, argument, m_frame->Bars().GetTabStrip()->GetCurSel()});
             return TRUE;
         });
         handOvers.SetLoginRunner([this](const CString&, const CString&, const CString&, int, DWORD) {
@@ -136,9 +136,9 @@ protected:
     // Customer tabs: 1 "Meier" (widget customer tab), 2 the web booking mask; the mask is selected.
     int AddWebMask()
     {
-        m_frame->NewCustomerTab(L"Meier", GridWidgets);
-        m_frame->NewCustomerTab(L"Buchungsmaske", WebBookingMask);
-        return m_frame->GetCurrentIndex();
+        m_frame->Workspaces().NewCustomerTab(L"Meier", GridWidgets);
+        m_frame->Workspaces().NewCustomerTab(L"Buchungsmaske", WebBookingMask);
+        return m_frame->Workspaces().GetCurrentIndex();
     }
 
     bool WaitForPageCalls(std::size_t count)
@@ -160,7 +160,7 @@ protected:
 TEST_F(MainFrameHandOvers, TwoPostingsWithinTheDelayCarryOutTheSecondOnce)
 {
     const int mask = AddWebMask();
-    m_frame->GetTabStrip()->SelectTab(0, false);
+    m_frame->Bars().GetTabStrip()->SelectTab(0, false);
     m_frame->PostBookingMaskTransfer({}, {}, OfferOf(L"first"), CFrameHandOvers::OfferHandOver);
     m_frame->PostBookingMaskTransfer({}, {}, OfferOf(L"second"), CFrameHandOvers::OfferHandOver);
     // A posting without content is dropped and does not delay the one waiting.
@@ -171,8 +171,8 @@ TEST_F(MainFrameHandOvers, TwoPostingsWithinTheDelayCarryOutTheSecondOnce)
     EXPECT_EQ(m_pageCalls[0].function, CFrameHandOvers::kTransferToBookingMask);
     EXPECT_GE(m_pageCalls[0].argument.Find(L"<OfferID>second</OfferID>"), 0);
     EXPECT_LT(m_pageCalls[0].argument.Find(L"first"), 0);
-    EXPECT_EQ(m_frame->GetTabStrip()->GetCurSel(), mask) << "the web booking mask's tab is selected";
-    EXPECT_EQ(m_frame->GetWorkspace(mask).offerData.m_strOfferID, CString(L"second"));
+    EXPECT_EQ(m_frame->Bars().GetTabStrip()->GetCurSel(), mask) << "the web booking mask's tab is selected";
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(mask).offerData.m_strOfferID, CString(L"second"));
     EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x2) << "a lone result row opens by itself";
 }
 
@@ -181,7 +181,7 @@ TEST_F(MainFrameHandOvers, OfferHandOverSendsTheMaskItsJsonThroughPageFunctionFi
     const int mask = AddWebMask();
     *m_app.GetAgencyNo() = L"4711";
     m_app.GetODRIdentification()->m_strAgencyID = L"A1";
-    m_frame->GetTabStrip()->SelectTab(1, false);
+    m_frame->Bars().GetTabStrip()->SelectTab(1, false);
     m_frame->PostBookingMaskTransfer({}, {}, OfferOf(L"X1"), CFrameHandOvers::OfferHandOver);
     ASSERT_TRUE(WaitForPageCalls(1));
     const PageCall& call = m_pageCalls.front();
@@ -195,25 +195,25 @@ TEST_F(MainFrameHandOvers, OfferHandOverSendsTheMaskItsJsonThroughPageFunctionFi
     EXPECT_EQ(root["OfferData"].asString(),
         "<OfferSource>CACHE</OfferSource><OfferType>PACKAGE</OfferType><OfferID>X1</OfferID>"
         "<OfferDestination></OfferDestination><Travellers></Travellers>");
-    EXPECT_EQ(m_frame->GetTabStrip()->GetCurSel(), mask);
+    EXPECT_EQ(m_frame->Bars().GetTabStrip()->GetCurSel(), mask);
 }
 
 // A web booking mask among the fixed tabs in front (one of the login's web tabs) belongs to no
 // customer: an offer goes to the mask behind them, and to none when there is none.
 TEST_F(MainFrameHandOvers, TheOfferHandOverLooksForTheMaskBehindTheFixedTabs)
 {
-    m_frame->CreateStaticWebTabs({WEBTAB{L"Maske", L"http://127.0.0.1:1/mask", WebBookingMask}});
-    ASSERT_EQ(m_frame->GetFixedTabs(), 1);
-    ASSERT_TRUE(m_frame->GetWorkspace(0).nFlags & WebBookingMask);
+    m_frame->WebContent().CreateStaticWebTabs({WEBTAB{L"Maske", L"http://127.0.0.1:1/mask", WebBookingMask}});
+    ASSERT_EQ(m_frame->Workspaces().GetFixedTabs(), 1);
+    ASSERT_TRUE(m_frame->Workspaces().GetWorkspace(0).nFlags & WebBookingMask);
     m_frame->PostBookingMaskTransfer({}, {}, OfferOf(L"X1"), CFrameHandOvers::OfferHandOver);
     EXPECT_FALSE(WaitForPageCalls(1));
-    EXPECT_TRUE(m_frame->GetWorkspace(0).offerData.m_strOfferID.IsEmpty());
+    EXPECT_TRUE(m_frame->Workspaces().GetWorkspace(0).offerData.m_strOfferID.IsEmpty());
 
     const int mask = AddWebMask();
     m_frame->PostBookingMaskTransfer({}, {}, OfferOf(L"X2"), CFrameHandOvers::OfferHandOver);
     ASSERT_TRUE(WaitForPageCalls(1));
-    EXPECT_EQ(m_frame->GetWorkspace(mask).offerData.m_strOfferID, CString(L"X2"));
-    EXPECT_EQ(m_frame->GetTabStrip()->GetCurSel(), mask);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(mask).offerData.m_strOfferID, CString(L"X2"));
+    EXPECT_EQ(m_frame->Bars().GetTabStrip()->GetCurSel(), mask);
 }
 
 TEST_F(MainFrameHandOvers, BookingParametersReachTheMaskWithTheFlightOfTheVacancyCheck)
@@ -225,7 +225,7 @@ TEST_F(MainFrameHandOvers, BookingParametersReachTheMaskWithTheFlightOfTheVacanc
     const CString params = L"&offerId=O1&travellers=30;30&offerType=hotel";
     SendMessage(m_frame->GetSafeHwnd(), UM_OFFERTOBOOKINGMASK, reinterpret_cast<WPARAM>(&params), 1);
     ASSERT_EQ(m_pageCalls.size(), 1u);
-    const SPLITTER& workspace = m_frame->GetWorkspace(mask);
+    const SPLITTER& workspace = m_frame->Workspaces().GetWorkspace(mask);
     EXPECT_EQ(workspace.offerData.m_strOfferID, CString(L"O1"));
     EXPECT_EQ(workspace.offerData.m_strTravellers, CString(L"30;30")) << "no second persons parameter";
     EXPECT_EQ(workspace.offerData.m_nOfferType, CODR_OfferData::HOTEL);
@@ -233,18 +233,18 @@ TEST_F(MainFrameHandOvers, BookingParametersReachTheMaskWithTheFlightOfTheVacanc
     EXPECT_EQ(workspace.strSessionId, CString(L"V9"));
     EXPECT_TRUE(booking.FlightId.IsEmpty()) << "the flight is consumed";
     EXPECT_EQ(m_pageCalls[0].argument.Right(34), CString(L",\"FlightId\":\"F7\",\"SessionId\":\"V9\"}"));
-    EXPECT_EQ(m_frame->GetCurrentBar()->GetWriteExportLogCount(), 1);
+    EXPECT_EQ(m_frame->Bars().GetCurrentBar()->GetWriteExportLogCount(), 1);
 
     // From the global answer text, with a travel-type code that names no type.
     g_strResponse = L"&Buchungs_ID=B2";
     SendMessage(m_frame->GetSafeHwnd(), UM_OFFERTOBOOKINGMASK, 1, 0);
     EXPECT_EQ(workspace.offerData.m_strOfferID, CString(L"B2"));
-    EXPECT_EQ(workspace.offerData.m_strTravellers, m_frame->GetCurrentBar()->GetPersonsParam(1));
+    EXPECT_EQ(workspace.offerData.m_strTravellers, m_frame->Bars().GetCurrentBar()->GetPersonsParam(1));
     EXPECT_EQ(workspace.offerData.m_nOfferType, CODR_OfferData::UNKNOWN);
     EXPECT_TRUE(workspace.strFlightId.IsEmpty());
 
     // Another tab is no booking mask: nothing happens.
-    m_frame->GetTabStrip()->SelectTab(0, false);
+    m_frame->Bars().GetTabStrip()->SelectTab(0, false);
     SendMessage(m_frame->GetSafeHwnd(), UM_OFFERTOBOOKINGMASK, reinterpret_cast<WPARAM>(&params), 654);
     EXPECT_EQ(m_pageCalls.size(), 2u);
 }
@@ -256,30 +256,30 @@ TEST_F(MainFrameHandOvers, TripPageResetsTheBookingOfferWithOrWithoutServiceCent
     SendMessage(m_frame->GetSafeHwnd(), UM_GENERATEPAGINAR, 13, 0);
     EXPECT_TRUE(booking.offerId.IsEmpty()) << "no ServiceCenter tab: nothing is generated, the offer goes";
 
-    m_frame->NewCustomerTab(L"ServiceCenter", ServiceCenter);
-    m_frame->GetTabStrip()->SelectTab(0, false);
+    m_frame->Workspaces().NewCustomerTab(L"ServiceCenter", ServiceCenter);
+    m_frame->Bars().GetTabStrip()->SelectTab(0, false);
     booking.offerId = L"O2";
     SendMessage(m_frame->GetSafeHwnd(), UM_GENERATEPAGINAR, 13, 0);
-    EXPECT_TRUE(m_frame->GetWorkspace(m_frame->GetCurrentIndex()).nFlags & ServiceCenter);
+    EXPECT_TRUE(m_frame->Workspaces().GetWorkspace(m_frame->Workspaces().GetCurrentIndex()).nFlags & ServiceCenter);
     EXPECT_TRUE(booking.offerId.IsEmpty());
 }
 
 TEST_F(MainFrameHandOvers, TaqBookingMaskCoversTheWorkspaceOnce)
 {
-    m_frame->OpenTaqBookingMask(L"&port=652", FALSE);
-    const SPLITTER* workspace = &m_frame->GetWorkspace(m_frame->GetCurrentIndex());
+    m_frame->HandOvers().OpenTaqBookingMask(L"&port=652", FALSE);
+    const SPLITTER* workspace = &m_frame->Workspaces().GetWorkspace(m_frame->Workspaces().GetCurrentIndex());
     ASSERT_NE(workspace->pOverlayView, nullptr);
     CKLHtmlView* overlay = workspace->pOverlayView;
     EXPECT_TRUE(workspace->nFlags & Overlay);
     // The mask's address carries the given parameters, then those of the chosen grid rows.
     EXPECT_GE(overlay->GetUrl().Find(L"&port=652"), 0) << overlay->GetUrl().Std();
-    EXPECT_FALSE(m_frame->GetCurrentBar()->IsShown());
-    m_frame->OpenTaqBookingMask(L"&port=653", TRUE);
-    workspace = &m_frame->GetWorkspace(m_frame->GetCurrentIndex());
+    EXPECT_FALSE(m_frame->Bars().GetCurrentBar()->IsShown());
+    m_frame->HandOvers().OpenTaqBookingMask(L"&port=653", TRUE);
+    workspace = &m_frame->Workspaces().GetWorkspace(m_frame->Workspaces().GetCurrentIndex());
     EXPECT_EQ(workspace->pOverlayView, overlay);
     EXPECT_GE(overlay->GetUrl().Find(L"&port=652"), 0) << "an existing overlay is not navigated again";
     EXPECT_LT(overlay->GetUrl().Find(L"&port=653"), 0) << "an existing overlay is not navigated again";
-    EXPECT_TRUE(m_frame->GetCurrentBar()->IsShown());
+    EXPECT_TRUE(m_frame->Bars().GetCurrentBar()->IsShown());
 }
 
 // A booking hand-over asks the main window for the booking mask as the menu does: an agent
@@ -300,10 +300,10 @@ TEST_F(MainFrameHandOvers, ABookingHandOverOpensTheMaskOnlyForAnAgentWithTheRigh
         }
         m_app.MutableAgent().m_session.ParseLoginJson(login);
         const CString offer = L"&Buchungs_ID=4002&veranstalter=FTI";
-        SendMessage(m_frame->GetMainBar()->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&offer));
-        const SPLITTER& workspace = m_frame->GetWorkspace(m_frame->GetCurrentIndex());
+        SendMessage(m_frame->Bars().GetMainBar()->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&offer));
+        const SPLITTER& workspace = m_frame->Workspaces().GetWorkspace(m_frame->Workspaces().GetCurrentIndex());
         EXPECT_EQ(workspace.pMaskView != nullptr, right);
-        EXPECT_EQ(m_frame->GetCurrentBar()->IsShown(), !right);
+        EXPECT_EQ(m_frame->Bars().GetCurrentBar()->IsShown(), !right);
     }
     m_frame->ShowBookingMask(FALSE);
 }
@@ -312,7 +312,7 @@ TEST_F(MainFrameHandOvers, WithoutTheMaskWidgetTheAgentIsToldAndNothingIsCalled)
 {
     AddWebMask();
     m_frame->HandOvers().SetWidgetLookup([](SPLITTER&, const CString&) { return nullptr; });
-    m_frame->TransferToWebMask();
+    m_frame->HandOvers().TransferToWebMask();
     EXPECT_TRUE(m_pageCalls.empty());
     EXPECT_EQ(m_questions, std::vector<UINT>{IDS_WEBMASK_TRANSFER_FAILED});
 }
@@ -320,7 +320,7 @@ TEST_F(MainFrameHandOvers, WithoutTheMaskWidgetTheAgentIsToldAndNothingIsCalled)
 TEST_F(MainFrameHandOvers, AHandOverPostedDuringTheCustomerDialogWaitsForItsTurn)
 {
     AddWebMask();
-    m_frame->GetTabStrip()->SelectTab(1, false);
+    m_frame->Bars().GetTabStrip()->SelectTab(1, false);
     std::vector<std::vector<int>> offered;
     m_frame->HandOvers().SetCustomerDataRunner(
         [&](const CODR_MidOffice& mid, const CODR_MaskData&, const std::vector<CNewCustomerDataDlg::Choice>& choices,
@@ -342,20 +342,20 @@ TEST_F(MainFrameHandOvers, AHandOverPostedDuringTheCustomerDialogWaitsForItsTurn
             return IDOK;
         });
     m_frame->PostBookingMaskTransfer(MaskOf(L"Roth", L"Udo"), MidOf(L"c1"), {}, CFrameHandOvers::CustomerHandOver);
-    ASSERT_TRUE(RunLoopUntil([&] { return offered.size() == 2 && m_frame->GetWorkspaceCount() == 4; }, 3s));
+    ASSERT_TRUE(RunLoopUntil([&] { return offered.size() == 2 && m_frame->Workspaces().GetWorkspaceCount() == 4; }, 3s));
 
-    const SPLITTER& meier = m_frame->GetWorkspace(1);
+    const SPLITTER& meier = m_frame->Workspaces().GetWorkspace(1);
     EXPECT_EQ(meier.maskData.m_customer.m_strLastName, CString(L"Roth"));
     EXPECT_EQ(meier.midOffice.m_strCustomerID, CString(L"c1"));
     CString label;
-    m_frame->GetTabStrip()->GetTabText(label, 1);
+    m_frame->Bars().GetTabStrip()->GetTabText(label, 1);
     EXPECT_EQ(label.Trim(), CString(L"Roth, Udo"));
-    const SPLITTER& created = m_frame->GetWorkspace(m_frame->GetCurrentIndex());
+    const SPLITTER& created = m_frame->Workspaces().GetWorkspace(m_frame->Workspaces().GetCurrentIndex());
     EXPECT_EQ(created.maskData.m_customer.m_strLastName, CString(L"Kunz"));
     EXPECT_EQ(created.midOffice.m_strCustomerID, CString(L"c2"));
-    for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i) {
-        if (m_frame->GetWorkspace(i).nFlags & WebBookingMask) {
-            EXPECT_FALSE(m_frame->GetWorkspace(i).maskData.HasContent()) << "neither choice goes to the mask";
+    for (int i = 0; i < m_frame->Workspaces().GetWorkspaceCount(); ++i) {
+        if (m_frame->Workspaces().GetWorkspace(i).nFlags & WebBookingMask) {
+            EXPECT_FALSE(m_frame->Workspaces().GetWorkspace(i).maskData.HasContent()) << "neither choice goes to the mask";
         }
     }
     EXPECT_TRUE(m_pageCalls.empty());
@@ -365,9 +365,9 @@ TEST_F(MainFrameHandOvers, AHandOverPostedDuringTheCustomerDialogWaitsForItsTurn
 TEST_F(MainFrameHandOvers, MaskOnlyChoiceTransfersTheCustomerAndUnlinksTheMask)
 {
     const int mask = AddWebMask();
-    m_frame->GetTabStrip()->SelectTab(1, false);
+    m_frame->Bars().GetTabStrip()->SelectTab(1, false);
     m_frame->CopyCustomerToBookingMaskTab();
-    EXPECT_EQ(m_frame->GetWorkspace(mask).nTabId, m_frame->GetWorkspace(1).nTabId);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(mask).nTabId, m_frame->Workspaces().GetWorkspace(1).nTabId);
     m_frame->HandOvers().SetCustomerDataRunner(
         [](const CODR_MidOffice&, const CODR_MaskData&, const std::vector<CNewCustomerDataDlg::Choice>&, int& chosen) {
             chosen = -1;
@@ -375,11 +375,11 @@ TEST_F(MainFrameHandOvers, MaskOnlyChoiceTransfersTheCustomerAndUnlinksTheMask)
         });
     m_frame->PostBookingMaskTransfer(MaskOf(L"Roth", L"Udo"), MidOf(L"c1"), {}, CFrameHandOvers::CustomerHandOver);
     ASSERT_TRUE(WaitForPageCalls(1));
-    const SPLITTER& maskWorkspace = m_frame->GetWorkspace(mask);
+    const SPLITTER& maskWorkspace = m_frame->Workspaces().GetWorkspace(mask);
     EXPECT_EQ(maskWorkspace.nTabId, 0);
     EXPECT_EQ(maskWorkspace.offerData.m_nOfferSource, CODR_OfferData::MIDOFFICE);
     EXPECT_GE(m_pageCalls[0].argument.Find(L"<LastName>Roth</LastName>"), 0);
-    EXPECT_EQ(m_frame->GetTabStrip()->GetCurSel(), mask);
+    EXPECT_EQ(m_frame->Bars().GetTabStrip()->GetCurSel(), mask);
 }
 
 TEST_F(MainFrameHandOvers, ASecondStartsWebStartFillsANewCustomerTabOnce)
@@ -390,22 +390,22 @@ TEST_F(MainFrameHandOvers, ASecondStartsWebStartFillsANewCustomerTabOnce)
         return PostMessage(frame, message, HANDOVER_FROM_SECOND_INSTANCE, CMessagePayload::Of(text)) != FALSE;
     });
     ASSERT_TRUE(server.Start());
-    const int before = m_frame->GetWorkspaceCount();
+    const int before = m_frame->Workspaces().GetWorkspaceCount();
     const CString url = L"velmora://webstart_useuser|ag||3|x|01082030|15082030|y|Palma|z";
 
     CHandOverClient::EResult result = CHandOverClient::EResult::NoReceiver;
     std::thread sender([&] { result = CHandOverClient(socket).HandOver(WM_VRWEBSTART, url); });
-    const bool added = RunLoopUntil([&] { return m_frame->GetWorkspaceCount() > before; }, 5s);
+    const bool added = RunLoopUntil([&] { return m_frame->Workspaces().GetWorkspaceCount() > before; }, 5s);
     sender.join();
     ASSERT_TRUE(added) << vel::test::ReadFileBytes(m_home.DataHome() / "Korvell" / "Velmora" / "Application.log");
     ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the frame did not come to rest after the hand-over";
     server.Stop();
     EXPECT_EQ(result, CHandOverClient::EResult::Delivered);
-    EXPECT_EQ(m_frame->GetWorkspaceCount(), before + 1);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), before + 1);
     EXPECT_EQ(m_logins, 1) << "nobody was logged in";
     // The hotel-only radio applied the record to the form and dropped it; the "keep" flag went
     // with it.
-    COfferDlgBar* bar = m_frame->GetMainBar();
+    COfferDlgBar* bar = m_frame->Bars().GetMainBar();
     EXPECT_TRUE(bar->GetPendingSearch().IsEmpty());
     EXPECT_EQ(bar->Form().GetText(BarId::DateHin), CString(L"01082030"));
     EXPECT_EQ(bar->Form().GetText(BarId::DateRue), CString(L"15082030"));
@@ -490,19 +490,19 @@ TEST_F(MainFrameHandOvers, ALinkThatLogsInAnotherAgentAsksOnEveryRoadAndNoChange
         });
         // What an earlier start left: a refused one keeps it.
         m_app.SetWebStartOptions(WebStartOption::InfoBox);
-        m_frame->GetMainBar()->SetPendingSearch(L"earlier");
-        const int workspaces = m_frame->GetWorkspaceCount();
+        m_frame->Bars().GetMainBar()->SetPendingSearch(L"earlier");
+        const int workspaces = m_frame->Workspaces().GetWorkspaceCount();
 
         CString url = link;  // the payload of a sent message lives during the call
         SendMessage(m_frame->GetSafeHwnd(), WM_VRWEBSTART, test.sender, reinterpret_cast<LPARAM>(&url));
         ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the frame did not come to rest after the answer";
         EXPECT_EQ(m_questions, std::vector<UINT>{test.question});
         EXPECT_EQ(m_logins, test.logins);
-        EXPECT_EQ(m_frame->GetWorkspaceCount(), workspaces + test.logins) << "the search follows only a Yes";
+        EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), workspaces + test.logins) << "the search follows only a Yes";
         EXPECT_EQ(m_app.Agent().m_session.GetKid(), kid);
         if (test.answer == IDNO) {
             EXPECT_EQ(m_app.GetWebStartOptions(), WebStartOption::InfoBox);
-            EXPECT_EQ(m_frame->GetMainBar()->GetPendingSearch(), CString(L"earlier"));
+            EXPECT_EQ(m_frame->Bars().GetMainBar()->GetPendingSearch(), CString(L"earlier"));
         }
         EXPECT_TRUE(m_frame->IsShown());
     }
@@ -553,7 +553,7 @@ TEST_F(MainFrameHandOvers, ServiceCenterHandOverStartsNothingForBadJsonAndExport
     EXPECT_EQ(result, Json::Value(true));
     ASSERT_EQ(m_barMessages.Received().size(), 1u);
     EXPECT_EQ(m_barMessages.Received()[0].text, CString(L"&port=654&Buchungs_ID=B1&veranstalter=TUI"));
-    EXPECT_EQ(m_frame->GetCurrentBar()->GetExportType(), 13);
+    EXPECT_EQ(m_frame->Bars().GetCurrentBar()->GetExportType(), 13);
     EXPECT_FALSE(m_frame->InvokeExternal("Unknown", args, result));
 }
 
@@ -564,19 +564,19 @@ TEST_F(MainFrameHandOvers, MarketPlaceOfferOpensItsOperatorsTabOnceAndStartsTheS
                 "\"HotelName\":\"Hôtel Łódź\",\"BookingCode\":\"B 1\"}}");
     Json::Value result;
     ASSERT_TRUE(m_frame->InvokeExternal("NotifySelectedOffer", args, result));
-    const int count = m_frame->GetWorkspaceCount();
-    const int tab = m_frame->GetCurrentIndex();
-    EXPECT_EQ(m_frame->GetTabStrip()->FindTab(L"ABC-Angebot"), tab);
-    EXPECT_TRUE(m_frame->GetWorkspace(tab).nFlags & Marketplace);
+    const int count = m_frame->Workspaces().GetWorkspaceCount();
+    const int tab = m_frame->Workspaces().GetCurrentIndex();
+    EXPECT_EQ(m_frame->Bars().GetTabStrip()->FindTab(L"ABC-Angebot"), tab);
+    EXPECT_TRUE(m_frame->Workspaces().GetWorkspace(tab).nFlags & Marketplace);
     EXPECT_GE(m_frame->GetMarketplaceParams().Find(L"&mp_offer_id=B%201"), 0);
-    EXPECT_EQ(m_frame->GetMainBar()->GetPendingIffFilter(), CString(L"12"));
-    EXPECT_EQ(m_frame->GetMainBar()->GetLastHotelName(), CString(L"Hôtel Łódź"));
-    EXPECT_EQ(m_frame->GetWorkspace(tab).searchData.nKinder0, 8);
+    EXPECT_EQ(m_frame->Bars().GetMainBar()->GetPendingIffFilter(), CString(L"12"));
+    EXPECT_EQ(m_frame->Bars().GetMainBar()->GetLastHotelName(), CString(L"Hôtel Łódź"));
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(tab).searchData.nKinder0, 8);
 
-    m_frame->GetTabStrip()->SelectTab(0, false);
+    m_frame->Bars().GetTabStrip()->SelectTab(0, false);
     ASSERT_TRUE(m_frame->InvokeExternal("NotifySelectedOffer", args, result));
-    EXPECT_EQ(m_frame->GetWorkspaceCount(), count) << "the operator's tab is selected again";
-    EXPECT_EQ(m_frame->GetCurrentIndex(), tab);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), count) << "the operator's tab is selected again";
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), tab);
     ASSERT_TRUE(RunLoopUntil(
         [&] {
             int searches = 0;
@@ -589,12 +589,12 @@ TEST_F(MainFrameHandOvers, MarketPlaceOfferOpensItsOperatorsTabOnceAndStartsTheS
 
 TEST_F(MainFrameHandOvers, DeskRequestClicksTheTravelTypeBeforeTheSearchAndALinkShowsAPage)
 {
-    m_frame->NewCustomerTab(L"Widget", GridWidgets);
-    m_frame->GetTabStrip()->SelectTab(0, false);
-    ASSERT_EQ(m_frame->GetMainBar()->GetPortText(), CString(L"654"));
+    m_frame->Workspaces().NewCustomerTab(L"Widget", GridWidgets);
+    m_frame->Bars().GetTabStrip()->SelectTab(0, false);
+    ASSERT_EQ(m_frame->Bars().GetMainBar()->GetPortText(), CString(L"654"));
     ASSERT_TRUE(PostMessage(m_frame->GetSafeHwnd(), UM_EXTERNALSEARCHREQUEST, 0,
         CMessagePayload::Of(CString(L"PORT=653\nIFF=4711\nHOTELNAME=Sol\nZIELFLUGHAFEN=PMI\n"))));
-    COfferDlgBar* bar = m_frame->GetMainBar();
+    COfferDlgBar* bar = m_frame->Bars().GetMainBar();
     const auto searches = [this] {
         int count = 0;
         for (const auto& received : m_barMessages.Received())
@@ -602,7 +602,7 @@ TEST_F(MainFrameHandOvers, DeskRequestClicksTheTravelTypeBeforeTheSearchAndALink
         return count;
     };
     ASSERT_TRUE(RunLoopUntil([&] { return searches() == 1; }, 3s));
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 1) << "the first widget customer tab";
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 1) << "the first widget customer tab";
     std::vector<WPARAM> clicks;
     for (const auto& received : m_barMessages.Received()) {
         if (received.message == UM_BARCLICK)
@@ -614,7 +614,7 @@ TEST_F(MainFrameHandOvers, DeskRequestClicksTheTravelTypeBeforeTheSearchAndALink
     EXPECT_EQ(bar->GetLastHotelName(), CString(L"Sol"));
     EXPECT_EQ(bar->Form().GetText(BarId::HotelName), CString(L"Sol"));
 
-    m_frame->ApplyExternalSearchRequest(L"Link=https://desk.test/page\nPORT=655\n");
+    m_frame->HandOvers().ApplyExternalSearchRequest(L"Link=https://desk.test/page\nPORT=655\n");
     const auto& last = m_barMessages.Received().back();
     EXPECT_EQ(last.message, UM_SHOWWEBPAGE);
     EXPECT_EQ(last.wParam, 9u);
@@ -629,7 +629,7 @@ TEST_F(MainFrameHandOvers, DeskDistancesGoToTheHotelsGrid)
     auto* hotels = dynamic_cast<CGridView2*>(m_frame->GetGrid(1));
     ASSERT_NE(hotels, nullptr);
     EXPECT_FALSE(hotels->IsColumnShown(HotelCol::Distance));
-    m_frame->ApplyExternalSearchRequest(L"DIST=4711;1,2|4712;30\n");
+    m_frame->HandOvers().ApplyExternalSearchRequest(L"DIST=4711;1,2|4712;30\n");
     CString distance;
     hotels->GetDistance(distance, L"4712");
     EXPECT_EQ(distance, CString(L"30"));
@@ -641,12 +641,12 @@ TEST_F(MainFrameHandOvers, DeskDistancesGoToTheHotelsGrid)
 TEST_F(MainFrameHandOvers, ConsultationTabResetUnlinksTheMask)
 {
     const int mask = AddWebMask();
-    m_frame->GetTabStrip()->SelectTab(1, false);
+    m_frame->Bars().GetTabStrip()->SelectTab(1, false);
     m_frame->CopyCustomerToBookingMaskTab();
-    m_frame->ResetConsultationTab();
-    EXPECT_EQ(m_frame->GetWorkspace(mask).nTabId, 0);
+    m_frame->HandOvers().ResetConsultationTab();
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(mask).nTabId, 0);
     CString label;
-    m_frame->GetTabStrip()->GetTabText(label, 1);
+    m_frame->Bars().GetTabStrip()->GetTabText(label, 1);
     EXPECT_EQ(label.Trim(), CString(L"Beratung"));
 }
 
@@ -657,7 +657,7 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
     if (!vel::test::ChildProcess::FindInPath("xdotool"))
         GTEST_SKIP() << "xdotool is not installed";
     AddWebMask();
-    m_frame->GetTabStrip()->SelectTab(1, false);
+    m_frame->Bars().GetTabStrip()->SelectTab(1, false);
     CODR_MaskData mask = MaskOf(L"Müller", L"Udo");
     mask.m_customer.m_strStreet = L"Hauptstr. 1";
     mask.m_customer.m_strZipCode = L"44787";
@@ -672,13 +672,13 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
         });
     m_frame->PostBookingMaskTransfer(mask, MidOf(L"K-9"), {}, CFrameHandOvers::CustomerHandOver);
     ASSERT_TRUE(
-        RunLoopUntil([&] { return m_frame->GetWorkspace(1).maskData.m_customer.m_strLastName == L"Müller"; }, 3s));
-    CTabDlgBar& strip = *m_frame->GetTabStrip();
+        RunLoopUntil([&] { return m_frame->Workspaces().GetWorkspace(1).maskData.m_customer.m_strLastName == L"Müller"; }, 3s));
+    CTabDlgBar& strip = *m_frame->Bars().GetTabStrip();
 
     // The mask tab holds no customer: its entry is greyed.
-    m_frame->SelectTab(2);
+    m_frame->Workspaces().SelectTab(2);
     EXPECT_FALSE(strip.CreateTabMenu()->IsEnabled(CTabDlgBar::MenuCustomerData));
-    m_frame->SelectTab(1);
+    m_frame->Workspaces().SelectTab(1);
     const std::unique_ptr<wxMenu> menu = strip.CreateTabMenu();
     ASSERT_TRUE(menu->IsEnabled(CTabDlgBar::MenuCustomerData));
     EXPECT_EQ(menu->GetLabelText(CTabDlgBar::MenuCustomerData), wxS("Kundendaten"));
@@ -777,8 +777,8 @@ TEST_F(MainFrameHandOvers, TheTabMenusCustomerDataShowsTheTabsCustomer)
              "Mobil:", "0171 2223334", "E-Mail:", "udo@example.de"})
         EXPECT_NE(seen.sheet.find(wxString::FromUTF8(part)), wxString::npos) << part << " in " << seen.sheet;
     EXPECT_FALSE(seen.withChoices) << "the customer stays in its tab: nothing to choose";
-    EXPECT_EQ(m_frame->GetWorkspace(1).maskData.m_customer.m_strLastName, CString(L"Müller")) << "OK moves nothing";
-    EXPECT_EQ(m_frame->GetWorkspaceCount(), 3);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(1).maskData.m_customer.m_strLastName, CString(L"Müller")) << "OK moves nothing";
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 3);
 }
 
 TEST(NewCustomerDataDlgTest, ShowsTheCustomerAndIsDrivenByTheKeyboard)

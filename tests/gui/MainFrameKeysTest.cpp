@@ -119,7 +119,7 @@ protected:
     {
         if (window == nullptr)
             return kElsewhere;
-        if (m_frame->GetCurrentBar()->IsDescendant(const_cast<wxWindow*>(window)))
+        if (m_frame->Bars().GetCurrentBar()->IsDescendant(const_cast<wxWindow*>(window)))
             return kInBar;
         for (int kind = 0; kind <= 4; ++kind) {
             CStdGrid* grid = m_frame->GetGrid(kind);
@@ -157,7 +157,7 @@ protected:
     std::string SelectedTabLabel() const
     {
         CString label;
-        m_frame->GetTabStrip()->GetTabText(label, m_frame->GetTabStrip()->GetCurSel());
+        m_frame->Bars().GetTabStrip()->GetTabText(label, m_frame->Bars().GetTabStrip()->GetCurSel());
         label.Trim();
         return ToWx(label).utf8_string();
     }
@@ -205,7 +205,7 @@ TEST_F(MainFrameKeys, EnterSearchesInTheActiveViewWhenItCanElseInTheRegionsView)
 {
     std::vector<int> pressed;  // the grid kinds whose search button was pressed
     for (int kind : {0, 1}) {
-        CGridView* view = m_frame->GetGridView(kind, FALSE);
+        CGridView* view = m_frame->Workspaces().GetGridView(kind, FALSE);
         ASSERT_NE(view, nullptr) << kind;
         view->Bind(wxEVT_BUTTON, [&pressed, kind](wxCommandEvent& event) {
             if (event.GetId() != CGridView::IdRefresh) {
@@ -215,7 +215,7 @@ TEST_F(MainFrameKeys, EnterSearchesInTheActiveViewWhenItCanElseInTheRegionsView)
             pressed.push_back(kind);
         });
     }
-    wxWindow* field = m_frame->GetCurrentBar()->FindWindow(BarId::DepartureAirports);
+    wxWindow* field = m_frame->Bars().GetCurrentBar()->FindWindow(BarId::DepartureAirports);
     wxWindow* hotels = m_frame->GetGrid(1);
     ASSERT_TRUE(field != nullptr && hotels != nullptr);
     Keys({});  // the window takes the keyboard of the display
@@ -244,7 +244,7 @@ TEST_F(MainFrameKeys, EnterSearchesInTheActiveViewWhenItCanElseInTheRegionsView)
     // The hotels view was worked in, but its search button waits for a first hotel search.
     ASSERT_TRUE(focus(hotels));
     EXPECT_EQ(enterFrom(field), std::vector<int>{0});
-    m_frame->GetGridView(1, FALSE)->GetButton(CGridView::IdRefresh)->Enable(true);
+    m_frame->Workspaces().GetGridView(1, FALSE)->GetButton(CGridView::IdRefresh)->Enable(true);
     EXPECT_EQ(enterFrom(field), std::vector<int>{1});
     EXPECT_EQ(enterFrom(hotels), std::vector<int>{}) << "Enter in a grid is the grid's";
 }
@@ -267,7 +267,7 @@ TEST_F(MainFrameKeys, FSixWalksThePanesAndTheGridsButtonsAreOnTheTabRoad)
         EXPECT_EQ(reached, expected);
     }
 
-    CGridView* hotels = m_frame->GetGridView(1, FALSE);
+    CGridView* hotels = m_frame->Workspaces().GetGridView(1, FALSE);
     ASSERT_NE(hotels, nullptr);
     CVRColorButton* refresh = hotels->GetButton(CGridView::IdRefresh);
     ASSERT_NE(refresh, nullptr);
@@ -287,11 +287,11 @@ TEST_F(MainFrameKeys, ATabMadeByCtrlNTakesWhatTheAgentTypes)
     // The agent worked in the hotels grid of the first tab.
     m_frame->GetGrid(1)->GetGridWindow()->SetFocus();
     ASSERT_TRUE(RunLoopUntil([this] { return PlaceOf(wxWindow::FindFocus()) == 1; }, 3s));
-    const int tabs = m_frame->GetTabStrip()->GetTabCount();
+    const int tabs = m_frame->Bars().GetTabStrip()->GetTabCount();
     // Ctrl+N's name balloon hands the name on as the main window's message.
     const CString name = L"Meier";
     SendMessage(m_frame->GetSafeHwnd(), UM_OPENCUSTOMERTAB, 1, reinterpret_cast<LPARAM>(&name));
-    ASSERT_EQ(m_frame->GetTabStrip()->GetTabCount(), tabs + 1);
+    ASSERT_EQ(m_frame->Bars().GetTabStrip()->GetTabCount(), tabs + 1);
     vel::test::RunLoopUntilLaidOut();
     Keys({{"type", "--delay", "40", "MUC"}});
     auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());

@@ -25,6 +25,8 @@
 #include "shell/ui/TabDlgBar.h"
 #include "search/ui/OfferDlgBar.h"
 #include "search/ui/OfferDlgBarBase.h"
+#include "search/ui/OfferDlgBarNurFlug.h"
+#include "search/SearchBarIds.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -93,9 +95,9 @@ Json::Value LoginAnswer(const char* country, unsigned features0, unsigned featur
 std::vector<std::string> TabLabels(const CMainFrame& frame)
 {
     std::vector<std::string> labels;
-    for (int i = 0; i < frame.GetTabStrip()->GetTabCount(); ++i) {
+    for (int i = 0; i < frame.Bars().GetTabStrip()->GetTabCount(); ++i) {
         CString label;
-        frame.GetTabStrip()->GetTabText(label, i);
+        frame.Bars().GetTabStrip()->GetTabText(label, i);
         label.Trim();
         labels.push_back(Utf8(ToWx(label)));
     }
@@ -192,14 +194,15 @@ TEST_F(MainFrameLogin, WebTabsStandInFrontOfTheFirstCustomerAndTheFrameNamesTheA
     EXPECT_EQ(labels[2], "Eigene");
     EXPECT_EQ(labels[3], "Fremde");
     EXPECT_EQ(labels[4], "Kunde 1");
-    EXPECT_EQ(m_frame->GetFixedTabs(), 4);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 4) << "the customer stays the current tab";
-    EXPECT_EQ(m_frame->GetWorkspace(4).nKid, 556677);
+    EXPECT_EQ(m_frame->Workspaces().GetFixedTabs(), 4);
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 4) << "the customer stays the current tab";
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(4).nKid, 556677);
 
-    const CString own = m_frame->GetWorkspace(2).pWebView->GetUrl();
+    const CString own = m_frame->Workspaces().GetWorkspace(2).pWebView->GetUrl();
     EXPECT_EQ(own.Find(L"%KLPARAM"), -1) << Utf8(ToWx(own));
     EXPECT_NE(own.Find(L"a1b2c3d4e5f6"), -1) << Utf8(ToWx(own));
-    EXPECT_EQ(m_frame->GetWorkspace(3).pWebView->GetUrl(), L"https://example.org/page?sid=%KLPARAM_SESSION%")
+    EXPECT_EQ(
+        m_frame->Workspaces().GetWorkspace(3).pWebView->GetUrl(), L"https://example.org/page?sid=%KLPARAM_SESSION%")
         << "a page of another host learns nothing of the session";
 
     EXPECT_EQ(Utf8(m_frame->GetTitle()), "Velmora 5.5.9 - SONNE / jan.meier");
@@ -230,10 +233,10 @@ TEST_F(MainFrameLogin, ASecondLoginReplacesTheWebTabsInsteadOfAddingMore)
 {
     LogIn("de", 0x4000);
     m_frame->HandelLogin(ResultWithTabs());
-    m_frame->NewCustomerTab(L"Meier");
+    m_frame->Workspaces().NewCustomerTab(L"Meier");
     m_frame->HandelLogin(ResultWithTabs());
 
-    EXPECT_EQ(m_frame->GetFixedTabs(), 4);
+    EXPECT_EQ(m_frame->Workspaces().GetFixedTabs(), 4);
     const std::vector<std::string> labels = TabLabels(*m_frame);
     ASSERT_EQ(labels.size(), 7u);
     EXPECT_EQ(labels[4], "Kunde 1");
@@ -247,7 +250,7 @@ TEST_F(MainFrameLogin, ALoginWithoutWebTabsLeavesTheStripAsItWas)
     result.customerDesc = L"Premiumpartner";
     m_frame->HandelLogin(result);
 
-    EXPECT_EQ(m_frame->GetFixedTabs(), 0);
+    EXPECT_EQ(m_frame->Workspaces().GetFixedTabs(), 0);
     EXPECT_EQ(TabLabels(*m_frame).size(), 2u);
 }
 
@@ -270,7 +273,7 @@ TEST_F(MainFrameLogin, WithoutAMenuBarTheBarsShowAllShowsTheBookedOutColumn)
         ASSERT_NE(offers, nullptr);
         offers->ShowBookedOut(false);
         m_app.MutableSwitches().m_dwSwitches &= ~Switch0::BookedOutShown;
-        m_frame->GetCurrentBar()->SetShowAll(c.showAll);
+        m_frame->Bars().GetCurrentBar()->SetShowAll(c.showAll);
 
         LogIn("de", 0);
         m_frame->HandelLogin(SLoginResult{});
@@ -289,7 +292,7 @@ TEST_F(MainFrameLogin, WithoutAMenuBarTheBarsShowAllShowsTheBookedOutColumn)
 // The hotels grid shows the rating column of an account that has it, from its login on.
 TEST_F(MainFrameLogin, TheHotelsGridFollowsTheRatingFeatureOfEachLogin)
 {
-    ASSERT_EQ(m_frame->GetCurrentBar()->GetPortText(), CString(L"654"));
+    ASSERT_EQ(m_frame->Bars().GetCurrentBar()->GetPortText(), CString(L"654"));
     constexpr unsigned kRatingSmiley = 0x8000000;
     for (const unsigned features : {kRatingSmiley, 0u}) {
         LogIn("de", features);
@@ -330,7 +333,7 @@ TEST_F(MainFrameLogin, BookingEntriesAreOfferedAndTheAdminToolNeedsABooking)
     LogIn("de", 0x400 | 0x8);
     SLoginResult result;
     m_frame->HandelLogin(result);
-    m_frame->UpdateMenuState();
+    m_frame->Commands().UpdateMenuState();
 
     wxMenuBar* bar = m_frame->GetMenuBar();
     for (const UINT command : {MainMenuCommand::Login, MainMenuCommand::ShowBooking}) {
@@ -343,10 +346,10 @@ TEST_F(MainFrameLogin, BookingEntriesAreOfferedAndTheAdminToolNeedsABooking)
     ASSERT_NE(adminTool, nullptr);
     EXPECT_FALSE(adminTool->IsEnabled());
     m_app.MutableProgram().m_strProcessNumber = L"V1";
-    m_frame->UpdateMenuState();
+    m_frame->Commands().UpdateMenuState();
     EXPECT_FALSE(adminTool->IsEnabled()) << "a process number needs its brand";
     m_app.MutableProgram().m_strBrand = L"M";
-    m_frame->UpdateMenuState();
+    m_frame->Commands().UpdateMenuState();
     EXPECT_TRUE(adminTool->IsEnabled());
 }
 
@@ -367,7 +370,7 @@ protected:
         m_app.SetUpConnection(CUrlDirectory::Instance(), g_sslConnection);
         LogIn("de", 0x4000);
         m_frame->HandelLogin(ResultWithTabs());
-        m_frame->NewCustomerTab(L"Meier");
+        m_frame->Workspaces().NewCustomerTab(L"Meier");
     }
 
     std::string ServerLog() const { return ReadFileBytes(ProcessHome().Root() / "server.log"); }
@@ -378,13 +381,13 @@ protected:
 TEST_F(MainFrameLanguageSwitch, FromCodeSwitchesToEnglishTellsTheServerAndLogsInAgain)
 {
     g_strResponse = L"before";
-    m_frame->OnLanguageSwitch(1);
+    m_frame->Commands().OnLanguageSwitch(1);
 
     EXPECT_TRUE(m_questions.empty()) << "no question when the program switches";
     EXPECT_EQ(MenuCaptions(*m_frame).front(), "File");
     EXPECT_EQ(TabLabels(*m_frame), (std::vector<std::string>{"Customer 1", ""}));
-    EXPECT_EQ(m_frame->GetFixedTabs(), 0);
-    EXPECT_EQ(m_frame->GetWorkspaceCount(), 1);
+    EXPECT_EQ(m_frame->Workspaces().GetFixedTabs(), 0);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 1);
     EXPECT_EQ(CProfile::Instance().GetString(L"Initialisierung", L"Sprache", L""), L"LANG_ENGLISH");
     EXPECT_EQ(Utf8(m_frame->GetStatusBar()->GetStatusText(CMainFrame::PaneLanguage)), "GB");
     EXPECT_EQ(m_logins, std::vector<int>{556677});
@@ -403,17 +406,35 @@ TEST_F(MainFrameLanguageSwitch, FromCodeSwitchesToEnglishTellsTheServerAndLogsIn
 // new ones, not in the windows that went.
 TEST_F(MainFrameLanguageSwitch, TabsMadeAfterTheSwitchUseTheNewStripAndBar)
 {
-    m_frame->OnLanguageSwitch(1);
-    m_frame->NewCustomerTab(L"Meier");
+    m_frame->Commands().OnLanguageSwitch(1);
+    m_frame->Workspaces().NewCustomerTab(L"Meier");
 
     EXPECT_EQ(TabLabels(*m_frame), (std::vector<std::string>{"Customer 1", "Meier", ""}));
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 1);
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 1);
     const SPLITTER* workspace = m_frame->GetCurrentWorkspace();
     ASSERT_NE(workspace, nullptr);
-    EXPECT_EQ(workspace->pDlgBar, m_frame->GetMainBar());
-    EXPECT_EQ(m_frame->GetCurrentBar(), m_frame->GetMainBar());
-    m_frame->OnCloseCustomerTab();
+    EXPECT_EQ(workspace->pDlgBar, m_frame->Bars().GetMainBar());
+    EXPECT_EQ(m_frame->Bars().GetCurrentBar(), m_frame->Bars().GetMainBar());
+    m_frame->Workspaces().OnCloseCustomerTab();
     EXPECT_EQ(TabLabels(*m_frame), (std::vector<std::string>{"Customer 1", ""}));
+}
+
+// The bars made anew are wired to the frame as the first ones were: the new main bar's
+// flight-only radio hands the workspace to the new flight-only bar.
+TEST_F(MainFrameLanguageSwitch, TheNewMainBarsTravelTypeHandsTheWorkspaceToTheNewFlightBar)
+{
+    m_frame->Commands().OnLanguageSwitch(1);
+    COfferDlgBar* mainBar = m_frame->Bars().GetMainBar();
+    COfferDlgBarNurFlug* flightBar = m_frame->Bars().GetFlightBar();
+
+    mainBar->ClickRadio(BarId::RadioCharter);
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
+    EXPECT_EQ(m_frame->Bars().GetCurrentBar(), flightBar);
+    const SPLITTER* workspace = m_frame->GetCurrentWorkspace();
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(workspace->pDlgBar, flightBar);
+    EXPECT_TRUE(flightBar->IsShown());
+    EXPECT_FALSE(mainBar->IsShown());
 }
 
 TEST_F(MainFrameLanguageSwitch, NothingChangesForTheSameLanguageOrWhenTheAgentSaysNo)
@@ -434,7 +455,7 @@ TEST_F(MainFrameLanguageSwitch, NothingChangesForTheSameLanguageOrWhenTheAgentSa
         SCOPED_TRACE(test.what);
         m_questions.clear();
         m_languageAnswer = test.answer;
-        m_frame->OnLanguageSwitch(test.idOrIndex);
+        m_frame->Commands().OnLanguageSwitch(test.idOrIndex);
         EXPECT_EQ(m_questions.size(), test.questions);
         EXPECT_EQ(MenuCaptions(*m_frame).front(), "Datei");
         EXPECT_EQ(TabLabels(*m_frame).size(), 7u);
@@ -524,7 +545,7 @@ TEST_F(MainFrameLanguageSwitch, ReturnInTheQuestionKeepsTheLanguage)
 // The language entries of the menu bar: (command, checked), in their order.
 std::vector<std::pair<UINT, bool>> LanguageEntries(CMainFrame& frame)
 {
-    frame.UpdateMenuState();
+    frame.Commands().UpdateMenuState();
     std::vector<std::pair<UINT, bool>> entries;
     for (UINT command = MainMenuCommand::FirstLanguage; command < MainMenuCommand::FirstLanguage + 5; ++command) {
         if (const wxMenuItem* item = frame.GetMenuBar()->FindItem(CMainMenu::ItemId(command)))
@@ -562,9 +583,9 @@ TEST_F(MainFramePolishMarket, TheFirstLoginSetsTheFrameUpInPolishWithoutASecondL
     EXPECT_EQ(TabLabels(*m_frame),
         (std::vector<std::string>{"InfoCenter", "ServiceCenter", "Eigene", "Fremde", "Klient 1", ""}));
     // Their pages are asked for in Polish.
-    ASSERT_NE(m_frame->GetWorkspace(0).pWebView, nullptr);
-    EXPECT_NE(m_frame->GetWorkspace(0).pWebView->GetUrl().Find(L"&lang=pl&"), -1)
-        << Utf8(ToWx(m_frame->GetWorkspace(0).pWebView->GetUrl()));
+    ASSERT_NE(m_frame->Workspaces().GetWorkspace(0).pWebView, nullptr);
+    EXPECT_NE(m_frame->Workspaces().GetWorkspace(0).pWebView->GetUrl().Find(L"&lang=pl&"), -1)
+        << Utf8(ToWx(m_frame->Workspaces().GetWorkspace(0).pWebView->GetUrl()));
     // German and the language in use, which shows checked.
     const UINT german = MainMenuCommand::FirstLanguage;
     const UINT polish = MainMenuCommand::FirstLanguage + 3;

@@ -71,7 +71,7 @@ CString Endpoint(int id)
 CString TabText(const CMainFrame& frame, int index)
 {
     CString label;
-    frame.GetTabStrip()->GetTabText(label, index);
+    frame.Bars().GetTabStrip()->GetTabText(label, index);
     label.Trim();
     return label;
 }
@@ -79,8 +79,8 @@ CString TabText(const CMainFrame& frame, int index)
 int CountFlags(const CMainFrame& frame, DWORD flags)
 {
     int count = 0;
-    for (int i = 0; i < frame.GetWorkspaceCount(); ++i)
-        count += (frame.GetWorkspace(i).nFlags & flags) ? 1 : 0;
+    for (int i = 0; i < frame.Workspaces().GetWorkspaceCount(); ++i)
+        count += (frame.Workspaces().GetWorkspace(i).nFlags & flags) ? 1 : 0;
     return count;
 }
 
@@ -103,7 +103,7 @@ protected:
             return m_loginAnswer;
         });
         m_frame->Show();
-        m_barMessages.Watch(m_frame->GetMainBar());
+        m_barMessages.Watch(m_frame->Bars().GetMainBar());
     }
     void TearDown() override
     {
@@ -142,22 +142,22 @@ protected:
 TEST_F(MainFrameWebContent, WebBookingMaskTabIsMadeOnceWithItsWidgets)
 {
     SetSwitch(0x40000, true);  // web booking-mask mode
-    m_frame->NewCustomerTab(L"Meier");
-    ASSERT_EQ(m_frame->GetCurrentIndex(), 1);
+    m_frame->Workspaces().NewCustomerTab(L"Meier");
+    ASSERT_EQ(m_frame->Workspaces().GetCurrentIndex(), 1);
 
     m_frame->ShowBookingMask(TRUE);
-    ASSERT_EQ(m_frame->GetWorkspaceCount(), 3);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 2);  // directly after the tab it was asked from
+    ASSERT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 3);
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 2);  // directly after the tab it was asked from
     EXPECT_EQ(TabText(*m_frame, 2), L"Buchungsmaske");
-    const SPLITTER& mask = m_frame->GetWorkspace(2);
+    const SPLITTER& mask = m_frame->Workspaces().GetWorkspace(2);
     EXPECT_EQ(mask.nFlags, 0x9000u);
     ASSERT_NE(mask.pGadgetsFrame, nullptr);
     EXPECT_TRUE(mask.pGadgetsFrame->IsShown());
-    EXPECT_FALSE(m_frame->GetWorkspace(1).pSplitter->IsShown());
-    EXPECT_EQ(mask.pGadgetsFrame->GetOwnerBar(), m_frame->GetMainBar());
+    EXPECT_FALSE(m_frame->Workspaces().GetWorkspace(1).pSplitter->IsShown());
+    EXPECT_EQ(mask.pGadgetsFrame->GetOwnerBar(), m_frame->Bars().GetMainBar());
     // The blue strip above the mask is the compact one.
-    EXPECT_TRUE(m_frame->GetBlueBar()->IsShown());
-    EXPECT_EQ(m_frame->GetBlueBar()->GetBarHeight(), CBlueBarMode::CompactHeight);
+    EXPECT_TRUE(m_frame->Bars().GetBlueBar()->IsShown());
+    EXPECT_EQ(m_frame->Bars().GetBlueBar()->GetBarHeight(), CBlueBarMode::CompactHeight);
 
     // The mask widget is posted: its query becomes the body.
     auto* maskView = dynamic_cast<CKLHtmlView*>(mask.pGadgetsFrame->FindHtmlWidget(L"KLWebMask", TRUE));
@@ -181,24 +181,24 @@ TEST_F(MainFrameWebContent, WebBookingMaskTabIsMadeOnceWithItsWidgets)
 
     // Asked from inside it: nothing; from another tab: the same tab is selected.
     m_frame->ShowBookingMask(TRUE);
-    EXPECT_EQ(m_frame->GetWorkspaceCount(), 3);
-    m_frame->SelectTab(0);
-    ASSERT_EQ(m_frame->GetCurrentIndex(), 0);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 3);
+    m_frame->Workspaces().SelectTab(0);
+    ASSERT_EQ(m_frame->Workspaces().GetCurrentIndex(), 0);
     m_frame->ShowBookingMask(TRUE);
-    EXPECT_EQ(m_frame->GetWorkspaceCount(), 3);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 2);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 3);
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 2);
     EXPECT_EQ(CountFlags(*m_frame, WebBookingMask), 1);
 
     // Its widgets are reached by name.
-    EXPECT_TRUE(m_frame->NavigateGadget(L"MZettel", L"https://app.velmora.example/n"));
+    EXPECT_TRUE(m_frame->WebContent().NavigateGadget(L"MZettel", L"https://app.velmora.example/n"));
     EXPECT_EQ(notepad->GetHtmlView()->GetUrl(), L"https://app.velmora.example/n");
-    EXPECT_FALSE(m_frame->NavigateGadget(L"mzettel", L"https://app.velmora.example/n"));
+    EXPECT_FALSE(m_frame->WebContent().NavigateGadget(L"mzettel", L"https://app.velmora.example/n"));
 
     // The settings tab opened from here leaves the mask behind it, hidden.
     SendMessage(m_frame->GetSafeHwnd(), UM_OPENSETTINGS, 0, 0);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 3);
-    EXPECT_FALSE(m_frame->GetWorkspace(2).pGadgetsFrame->IsShown());
-    EXPECT_TRUE(m_frame->GetWorkspace(3).pWebView->IsShown());
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 3);
+    EXPECT_FALSE(m_frame->Workspaces().GetWorkspace(2).pGadgetsFrame->IsShown());
+    EXPECT_TRUE(m_frame->Workspaces().GetWorkspace(3).pWebView->IsShown());
 }
 
 TEST_F(MainFrameWebContent, AnOfferHandOverReachesTheWebMaskPage)
@@ -207,11 +207,11 @@ TEST_F(MainFrameWebContent, AnOfferHandOverReachesTheWebMaskPage)
     const std::shared_ptr<CWebPagesData> pages = RegisterWebPagesEndpoints(server);
     server.Start();
     SetSwitch(0x40000, true);  // web booking-mask mode
-    m_frame->NewCustomerTab(L"Meier");
+    m_frame->Workspaces().NewCustomerTab(L"Meier");
     m_frame->ShowBookingMask(TRUE);
-    ASSERT_EQ(m_frame->GetWorkspaceCount(), 3);
+    ASSERT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 3);
     auto* maskView =
-        dynamic_cast<CKLHtmlView*>(m_frame->GetWorkspace(2).pGadgetsFrame->FindHtmlWidget(L"KLWebMask", TRUE));
+        dynamic_cast<CKLHtmlView*>(m_frame->Workspaces().GetWorkspace(2).pGadgetsFrame->FindHtmlWidget(L"KLWebMask", TRUE));
     ASSERT_NE(maskView, nullptr);
     // The mask's address lies on the production servers; the widget shows the stand-in page.
     maskView->Navigate(CString(Utf8ToWide(server.BaseUrl() + "/orvado/buchungsmaske2/").c_str()));
@@ -220,14 +220,14 @@ TEST_F(MainFrameWebContent, AnOfferHandOverReachesTheWebMaskPage)
     CODR_OfferData offer;
     offer.m_strOfferID = L"X1";
     offer.m_nOfferType = CODR_OfferData::PACKAGE;
-    m_frame->SelectTab(0);
+    m_frame->Workspaces().SelectTab(0);
     m_frame->PostBookingMaskTransfer({}, {}, offer, CFrameHandOvers::OfferHandOver);
     ASSERT_TRUE(vel::test::RunLoopUntil([&] { return pages->Contains("webmask", "KLVRTRANSFER2BM got {"); }));
     EXPECT_TRUE(pages->Contains("webmask", "<OfferID>X1</OfferID>"));
     // The mask's tab comes to the front.
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 2);
-    EXPECT_EQ(m_frame->GetTabStrip()->GetCurSel(), 2);
-    EXPECT_TRUE(m_frame->GetWorkspace(2).pGadgetsFrame->IsShown());
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 2);
+    EXPECT_EQ(m_frame->Bars().GetTabStrip()->GetCurSel(), 2);
+    EXPECT_TRUE(m_frame->Workspaces().GetWorkspace(2).pGadgetsFrame->IsShown());
     ASSERT_TRUE(vel::test::RunLoopUntilLaidOut()) << "the web mask's tab was not laid out";
     vel::test::LetWebKitPaintForPicture(std::chrono::milliseconds(300));
     vel::test::Screenshot("web-mask-handover");
@@ -235,42 +235,42 @@ TEST_F(MainFrameWebContent, AnOfferHandOverReachesTheWebMaskPage)
 
 TEST_F(MainFrameWebContent, OnlineBookingTabIsOneFixedTabWhoseMaskRestarts)
 {
-    m_frame->OpenOnlineBookingTab(CString());
-    ASSERT_EQ(m_frame->GetWorkspaceCount(), 2);
-    EXPECT_EQ(m_frame->GetFixedTabs(), 1);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 0);
+    m_frame->WebContent().OpenOnlineBookingTab(CString());
+    ASSERT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 2);
+    EXPECT_EQ(m_frame->Workspaces().GetFixedTabs(), 1);
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 0);
     EXPECT_EQ(TabText(*m_frame, 0), L"Online-Buchung");
-    const SPLITTER& tab = m_frame->GetWorkspace(0);
+    const SPLITTER& tab = m_frame->Workspaces().GetWorkspace(0);
     EXPECT_EQ(tab.nFlags, BookingMaskTab);
     ASSERT_NE(tab.pMaskView, nullptr);
     EXPECT_TRUE(tab.pMaskView->IsShown());
-    EXPECT_FALSE(m_frame->GetMainBar()->IsShown());
+    EXPECT_FALSE(m_frame->Bars().GetMainBar()->IsShown());
     EXPECT_EQ(tab.pMaskView->GetRestartCount(), 0);
 
-    m_frame->SelectTab(1);
-    m_frame->OpenOnlineBookingTab(L"anders");
-    EXPECT_EQ(m_frame->GetWorkspaceCount(), 2);
-    EXPECT_EQ(m_frame->GetFixedTabs(), 1);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 0);
-    EXPECT_EQ(m_frame->GetWorkspace(0).pMaskView->GetRestartCount(), 1);
+    m_frame->Workspaces().SelectTab(1);
+    m_frame->WebContent().OpenOnlineBookingTab(L"anders");
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 2);
+    EXPECT_EQ(m_frame->Workspaces().GetFixedTabs(), 1);
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 0);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(0).pMaskView->GetRestartCount(), 1);
 
     // The mask's Close button closes it, and with it the tab.
-    CMaskeView* mask = m_frame->GetWorkspace(0).pMaskView;
+    CMaskeView* mask = m_frame->Workspaces().GetWorkspace(0).pMaskView;
     mask->GetGrid()->Sync();
     wxButton* close = mask->GetGrid()->Button(CMaskLayout::kCmdClose);
     ASSERT_NE(close, nullptr);
     wxCommandEvent click(wxEVT_BUTTON, close->GetId());
     click.SetEventObject(close);
     close->GetEventHandler()->ProcessEvent(click);
-    ASSERT_TRUE(vel::test::RunLoopUntil([&] { return m_frame->GetWorkspaceCount() == 1; }));
-    EXPECT_EQ(m_frame->GetFixedTabs(), 0);
-    EXPECT_NE(m_frame->GetWorkspace(0).pSplitter, nullptr);
+    ASSERT_TRUE(vel::test::RunLoopUntil([&] { return m_frame->Workspaces().GetWorkspaceCount() == 1; }));
+    EXPECT_EQ(m_frame->Workspaces().GetFixedTabs(), 0);
+    EXPECT_NE(m_frame->Workspaces().GetWorkspace(0).pSplitter, nullptr);
 }
 
 TEST_F(MainFrameWebContent, OfferHandedToTheTerminalMaskFillsIt)
 {
     m_frame->ShowBookingMask(TRUE);
-    CMaskeView* mask = m_frame->GetWorkspace(0).pMaskView;
+    CMaskeView* mask = m_frame->Workspaces().GetWorkspace(0).pMaskView;
     ASSERT_NE(mask, nullptr);
     // What the hand-over of an offer to the mask (export type 100) brings back, handed on the way
     // the export's answer reaches the frame.
@@ -287,54 +287,54 @@ TEST_F(MainFrameWebContent, OfferHandedToTheTerminalMaskFillsIt)
 TEST_F(MainFrameWebContent, TerminalMaskInACustomerTabComesAndGoes)
 {
     m_frame->ShowBookingMask(TRUE);
-    const SPLITTER& workspace = m_frame->GetWorkspace(0);
+    const SPLITTER& workspace = m_frame->Workspaces().GetWorkspace(0);
     ASSERT_NE(workspace.pMaskView, nullptr);
     EXPECT_FALSE(workspace.pSplitter->IsShown());
     CMaskeView* first = workspace.pMaskView;
     m_frame->ShowBookingMask(TRUE);
-    EXPECT_EQ(m_frame->GetWorkspace(0).pMaskView, first);  // one mask per workspace
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(0).pMaskView, first);  // one mask per workspace
 
     // Its close request takes the mask away and leaves the customer tab.
     first->RequestClose();
-    ASSERT_TRUE(vel::test::RunLoopUntil([this] { return m_frame->GetWorkspace(0).pMaskView == nullptr; }));
-    EXPECT_EQ(m_frame->GetWorkspaceCount(), 1);
-    EXPECT_EQ(m_frame->GetWorkspace(0).pMaskView, nullptr);
-    EXPECT_TRUE(m_frame->GetWorkspace(0).pSplitter->IsShown());
-    EXPECT_TRUE(m_frame->GetMainBar()->IsShown());
+    ASSERT_TRUE(vel::test::RunLoopUntil([this] { return m_frame->Workspaces().GetWorkspace(0).pMaskView == nullptr; }));
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 1);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(0).pMaskView, nullptr);
+    EXPECT_TRUE(m_frame->Workspaces().GetWorkspace(0).pSplitter->IsShown());
+    EXPECT_TRUE(m_frame->Bars().GetMainBar()->IsShown());
 
     // A city-trip page (0x200000) steps aside for the mask and comes back after it.
-    m_frame->CreateWorkspaceWebView(TRUE, L"https://app.velmora.example/cities", FALSE, L"", CityTrip, L"", FALSE);
-    CKLHtmlView* page = m_frame->GetWorkspace(0).pWebView;
+    m_frame->WebContent().CreateWorkspaceWebView(TRUE, L"https://app.velmora.example/cities", FALSE, L"", CityTrip, L"", FALSE);
+    CKLHtmlView* page = m_frame->Workspaces().GetWorkspace(0).pWebView;
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->IsShown());
     m_frame->ShowBookingMask(TRUE);
     EXPECT_FALSE(page->IsShown());
     m_frame->ShowBookingMask(FALSE);
     EXPECT_TRUE(page->IsShown());
-    m_frame->CreateWorkspaceWebView(FALSE, L"", FALSE, L"", 0, L"", FALSE);
+    m_frame->WebContent().CreateWorkspaceWebView(FALSE, L"", FALSE, L"", 0, L"", FALSE);
 
     // The markets without a booking mask get none.
     m_app.MutableSwitches().m_dwSwitches2 |= 0x1000;
     EXPECT_FALSE(m_frame->ShowBookingMask(TRUE));
-    EXPECT_EQ(m_frame->GetWorkspace(0).pMaskView, nullptr);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(0).pMaskView, nullptr);
 }
 
 TEST_F(MainFrameWebContent, SettingsTabIsMadeOnceAndLoadsItsPageWithTheSession)
 {
     SendMessage(m_frame->GetSafeHwnd(), UM_OPENSETTINGS, 0, 0);
-    ASSERT_EQ(m_frame->GetWorkspaceCount(), 2);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 1);
+    ASSERT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 2);
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 1);
     EXPECT_EQ(TabText(*m_frame, 1), L"Einstellungen");
-    const SPLITTER& settings = m_frame->GetWorkspace(1);
+    const SPLITTER& settings = m_frame->Workspaces().GetWorkspace(1);
     EXPECT_EQ(settings.nFlags & SettingsTab, SettingsTab);
     ASSERT_NE(settings.pWebView, nullptr);
     EXPECT_EQ(settings.pWebView->GetUrl(), Endpoint(URLID_OPTIONS) + L"?SID=sid%201%262");
     EXPECT_TRUE(settings.pWebView->IsShown());
 
-    m_frame->SelectTab(0);
+    m_frame->Workspaces().SelectTab(0);
     SendMessage(m_frame->GetSafeHwnd(), UM_OPENSETTINGS, 0, 0);
-    EXPECT_EQ(m_frame->GetWorkspaceCount(), 2);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 1);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 2);
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 1);
 }
 
 TEST_F(MainFrameWebContent, RentalCarAndWebTabsAreReTargetedNotDuplicated)
@@ -342,13 +342,13 @@ TEST_F(MainFrameWebContent, RentalCarAndWebTabsAreReTargetedNotDuplicated)
     LogIn();
     const CString first[2] = {L"K1", L"PMI"};
     SendMessage(m_frame->GetSafeHwnd(), UM_RENTALCARTAB, reinterpret_cast<WPARAM>(first), 0);
-    ASSERT_EQ(m_frame->GetWorkspaceCount(), 2);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 0);  // made behind the current tab
+    ASSERT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 2);
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 0);  // made behind the current tab
     const CString second[2] = {L"K2", L"Köln Bonn"};
     SendMessage(m_frame->GetSafeHwnd(), UM_RENTALCARTAB, reinterpret_cast<WPARAM>(second), 0);
-    ASSERT_EQ(m_frame->GetWorkspaceCount(), 2);
+    ASSERT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 2);
     EXPECT_EQ(TabText(*m_frame, 1), L"Mietwagen - Köln Bonn");
-    const SPLITTER& car = m_frame->GetWorkspace(1);
+    const SPLITTER& car = m_frame->Workspaces().GetWorkspace(1);
     EXPECT_EQ(car.nFlags, 0x300u);
     EXPECT_EQ(car.bNavigated, 0);
     EXPECT_EQ(car.strUrl, Endpoint(URLID_RENTALCAR));
@@ -357,7 +357,7 @@ TEST_F(MainFrameWebContent, RentalCarAndWebTabsAreReTargetedNotDuplicated)
     ASSERT_NE(car.pWebView, nullptr);
     EXPECT_TRUE(car.pWebView->GetUrl().IsEmpty());  // posted when first shown
 
-    m_frame->SelectTab(1);
+    m_frame->Workspaces().SelectTab(1);
     EXPECT_EQ(car.pWebView->GetUrl(), Endpoint(URLID_RENTALCAR));
     EXPECT_NE(car.pWebView->GetPostData().Find(L"mietwagen="), -1);
 
@@ -367,20 +367,20 @@ TEST_F(MainFrameWebContent, RentalCarAndWebTabsAreReTargetedNotDuplicated)
     SendMessage(m_frame->GetSafeHwnd(), UM_OPENWEBTAB, reinterpret_cast<WPARAM>(other), 0);
     const CString empty[2] = {L"", L"leer"};
     SendMessage(m_frame->GetSafeHwnd(), UM_OPENWEBTAB, reinterpret_cast<WPARAM>(empty), 0);
-    ASSERT_EQ(m_frame->GetWorkspaceCount(), 3);
+    ASSERT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 3);
     EXPECT_EQ(CountFlags(*m_frame, WebTab), 1);
     EXPECT_EQ(TabText(*m_frame, 2), L"Partner B");
-    EXPECT_EQ(m_frame->GetWorkspace(2).strUrl, L"https://partner.example/b");
-    m_frame->SelectTab(2);
-    EXPECT_EQ(m_frame->GetWorkspace(2).pWebView->GetUrl(), L"https://partner.example/b");
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(2).strUrl, L"https://partner.example/b");
+    m_frame->Workspaces().SelectTab(2);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(2).pWebView->GetUrl(), L"https://partner.example/b");
 }
 
 TEST_F(MainFrameWebContent, ServiceCenterLabelAndSwitchFollowTheCount)
 {
     EXPECT_FALSE(m_frame->SendToServiceCenter(-1, L"&a=1", L"https://app.velmora.example/sc/add"));
     m_frame->OpenWorkspaceTab(L"https://app.velmora.example/sc", L"ServiceCenter", ServiceCenter | OwnWebPage, FALSE);
-    ASSERT_EQ(m_frame->GetWorkspaceCount(), 2);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 0);
+    ASSERT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 2);
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 0);
 
     // A count told to the frame is the application's: the tab follows its notice.
     m_frame->UpdateServiceCenterCount(5);
@@ -391,7 +391,7 @@ TEST_F(MainFrameWebContent, ServiceCenterLabelAndSwitchFollowTheCount)
     EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x20000);
 
     // The page cannot be asked (no document): label and switch stay.
-    EXPECT_EQ(m_frame->ShowServiceCenterCount(-1), 0);
+    EXPECT_EQ(m_frame->WebContent().UpdateServiceCenterCount(-1), 0);
     EXPECT_EQ(TabText(*m_frame, 1), L"ServiceCenter (5)");
     EXPECT_TRUE(m_app.Switches().m_dwSwitches & 0x20000);
 
@@ -402,7 +402,7 @@ TEST_F(MainFrameWebContent, ServiceCenterLabelAndSwitchFollowTheCount)
     EXPECT_FALSE(m_app.Switches().m_dwSwitches & 0x20000);
 
     // The page reports its count as a command to the search bar, which owns the frame's views.
-    const HWND bar = m_frame->GetMainBar()->GetSafeHwnd();
+    const HWND bar = m_frame->Bars().GetMainBar()->GetSafeHwnd();
     const CString otherContext = L"KLVM_NEWOFFERCOUNT#9";
     SendMessage(bar, UM_TITLECOMMAND, 2, reinterpret_cast<LPARAM>(&otherContext));
     ASSERT_TRUE(vel::test::RunLoopUntilQueueHandled());
@@ -416,7 +416,7 @@ TEST_F(MainFrameWebContent, ServiceCenterLabelAndSwitchFollowTheCount)
 
     // Hand-overs to the page: a function call, or a POST whose text loses its leading "&".
     EXPECT_TRUE(m_frame->SendToServiceCenter(-1, L"&offer=1&x=2", L"https://app.velmora.example/sc/add"));
-    const CKLHtmlView* page = m_frame->GetWorkspace(1).pWebView;
+    const CKLHtmlView* page = m_frame->Workspaces().GetWorkspace(1).pWebView;
     EXPECT_EQ(page->GetUrl(), L"https://app.velmora.example/sc/add");
     EXPECT_EQ(page->GetPostData(), L"?offer=1&x=2");
     EXPECT_TRUE(m_frame->SendToServiceCenter(-1, L"", L"https://app.velmora.example/sc/list"));
@@ -424,16 +424,16 @@ TEST_F(MainFrameWebContent, ServiceCenterLabelAndSwitchFollowTheCount)
     // A page function call answers as the page does: this address never loads, so none ran.
     EXPECT_FALSE(m_frame->SendToServiceCenter(2, L"text", L""));
     m_frame->NotifyAvailabilityChecked(ServiceCenter, L"{}");
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 1);
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 1);
 
     // A second request for the same page selects it.
     m_frame->OpenWorkspaceTab(L"https://app.velmora.example/sc2", L"ServiceCenter", ServiceCenter | OwnWebPage, TRUE);
-    EXPECT_EQ(m_frame->GetWorkspaceCount(), 2);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 1);
-    m_frame->SelectTab(0);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 2);
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 1);
+    m_frame->Workspaces().SelectTab(0);
     m_frame->OpenWorkspaceTab(L"https://app.velmora.example/sc2", L"ServiceCenter", ServiceCenter | OwnWebPage, TRUE);
-    EXPECT_EQ(m_frame->GetCurrentIndex(), 1);
-    EXPECT_EQ(m_frame->GetWorkspace(1).pWebView->GetUrl(), L"https://app.velmora.example/sc2");
+    EXPECT_EQ(m_frame->Workspaces().GetCurrentIndex(), 1);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(1).pWebView->GetUrl(), L"https://app.velmora.example/sc2");
 }
 
 TEST_F(MainFrameWebContent, WorkspaceWebViewIsNavigatedAsItsFlagsSay)
@@ -459,8 +459,8 @@ TEST_F(MainFrameWebContent, WorkspaceWebViewIsNavigatedAsItsFlagsSay)
         {"lazy", L"https://app.velmora.example/lazy", 0x800, L"", L"", L"", true, false},
     };
     for (const SCase& test : cases) {
-        m_frame->CreateWorkspaceWebView(TRUE, test.url, TRUE, L"", test.flags, test.formData, TRUE);
-        const SPLITTER& workspace = m_frame->GetWorkspace(0);
+        m_frame->WebContent().CreateWorkspaceWebView(TRUE, test.url, TRUE, L"", test.flags, test.formData, TRUE);
+        const SPLITTER& workspace = m_frame->Workspaces().GetWorkspace(0);
         ASSERT_NE(workspace.pWebView, nullptr) << test.name;
         EXPECT_EQ(workspace.pWebView->GetUrl(), test.expectedUrl) << test.name;
         EXPECT_EQ(workspace.pWebView->GetPostData(), test.expectedPost) << test.name;
@@ -469,11 +469,11 @@ TEST_F(MainFrameWebContent, WorkspaceWebViewIsNavigatedAsItsFlagsSay)
         EXPECT_EQ(workspace.bNavigated != 0, !test.expectedUrl.IsEmpty()) << test.name;
         // A second create keeps the view.
         CKLHtmlView* view = workspace.pWebView;
-        m_frame->CreateWorkspaceWebView(TRUE, L"https://app.velmora.example/other", TRUE, L"", 0x10, L"", FALSE);
-        EXPECT_EQ(m_frame->GetWorkspace(0).pWebView, view) << test.name;
-        m_frame->CreateWorkspaceWebView(FALSE, L"", FALSE, L"", 0, L"", FALSE);
-        EXPECT_EQ(m_frame->GetWorkspace(0).pWebView, nullptr) << test.name;
-        EXPECT_TRUE(m_frame->GetWorkspace(0).pSplitter->IsShown()) << test.name;
+        m_frame->WebContent().CreateWorkspaceWebView(TRUE, L"https://app.velmora.example/other", TRUE, L"", 0x10, L"", FALSE);
+        EXPECT_EQ(m_frame->Workspaces().GetWorkspace(0).pWebView, view) << test.name;
+        m_frame->WebContent().CreateWorkspaceWebView(FALSE, L"", FALSE, L"", 0, L"", FALSE);
+        EXPECT_EQ(m_frame->Workspaces().GetWorkspace(0).pWebView, nullptr) << test.name;
+        EXPECT_TRUE(m_frame->Workspaces().GetWorkspace(0).pSplitter->IsShown()) << test.name;
     }
 }
 
@@ -509,7 +509,7 @@ TEST_F(MainFrameWebContent, ShowBookingAsksTheNumberAndLoadsItIntoTheOnlineBooki
     SendMessage(m_frame->GetSafeHwnd(), WM_COMMAND, 32778, 0);
     ASSERT_EQ(modes, std::vector<intptr_t>{1});
     EXPECT_EQ(m_app.Program().m_strBookingId, L"AB 12&x");
-    EXPECT_EQ(m_frame->GetWorkspace(0).nFlags, BookingMaskTab);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(0).nFlags, BookingMaskTab);
     // The bar gets the booking as a hand-over to the mask.
     const auto& received = m_barMessages.Received();
     const auto handOver =
@@ -518,7 +518,7 @@ TEST_F(MainFrameWebContent, ShowBookingAsksTheNumberAndLoadsItIntoTheOnlineBooki
     EXPECT_EQ(handOver->text, L"&action=9&header=-1&Buchungs_ID=AB%2012%26x");
 
     // The rename message asks in tab-name mode; a cancelled prompt changes nothing.
-    m_frame->SelectTab(1);
+    m_frame->Workspaces().SelectTab(1);
     m_frame->SetNamePrompt([](intptr_t mode, CString& text) {
         text = L"Familie Kuhn";
         return mode == 0 ? IDOK : IDCANCEL;
@@ -527,14 +527,14 @@ TEST_F(MainFrameWebContent, ShowBookingAsksTheNumberAndLoadsItIntoTheOnlineBooki
     EXPECT_EQ(TabText(*m_frame, 1), L"Familie Kuhn");
     m_frame->SetNamePrompt([](intptr_t, CString&) { return IDCANCEL; });
     SendMessage(m_frame->GetSafeHwnd(), WM_COMMAND, 32778, 0);
-    EXPECT_EQ(m_frame->GetWorkspaceCount(), 2);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), 2);
 }
 
 TEST_F(MainFrameWebContent, LoginCommandsAndTheBookingMaskRight)
 {
     // Without the right to a mask nothing is shown.
     SendMessage(m_frame->GetSafeHwnd(), WM_COMMAND, 32773, 0);
-    EXPECT_EQ(m_frame->GetWorkspace(0).pMaskView, nullptr);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(0).pMaskView, nullptr);
 
     // The menu's login preselects nobody; a cancelled one leaves the bar alone.
     SendMessage(m_frame->GetSafeHwnd(), WM_COMMAND, 32771, 0);
@@ -542,30 +542,30 @@ TEST_F(MainFrameWebContent, LoginCommandsAndTheBookingMaskRight)
 
     LogIn();  // mask tour operators give the right
     SendMessage(m_frame->GetSafeHwnd(), WM_COMMAND, 32773, 0);
-    EXPECT_NE(m_frame->GetWorkspace(0).pMaskView, nullptr);
+    EXPECT_NE(m_frame->Workspaces().GetWorkspace(0).pMaskView, nullptr);
 }
 
 TEST_F(MainFrameWebContent, InfoPagesHotelInfoAndTabCaption)
 {
-    CGridView* regions = m_frame->GetGridView(0, FALSE);
+    CGridView* regions = m_frame->Workspaces().GetGridView(0, FALSE);
     ASSERT_NE(regions, nullptr);
-    m_frame->NavigateInfoPage(regions, TRUE);
+    m_frame->WebContent().NavigateInfoPage(regions, TRUE);
     ASSERT_NE(regions->GetNewsView(), nullptr);
     EXPECT_EQ(regions->GetNewsView()->GetUrl(),
         Endpoint(URLID_PAGES_INFO) + L"?view=ow_info&VERSION=5.5.9.1937&SID=sid%201%262");
     // Before a login the local start page, after it the news page.
-    m_frame->NavigateInfoPage(regions, FALSE);
+    m_frame->WebContent().NavigateInfoPage(regions, FALSE);
     EXPECT_EQ(regions->GetNewsView()->GetUrl().Find(L"view=news"), -1);
     LogIn();
-    m_frame->NavigateInfoPage(regions, FALSE);
+    m_frame->WebContent().NavigateInfoPage(regions, FALSE);
     EXPECT_EQ(
         regions->GetNewsView()->GetUrl().Find(Endpoint(URLID_PAGES_INFO) + L"?view=news&VERSION=5.5.9.1937&KID=556677"),
         0);
 
     CString caption;
-    m_frame->GetCustomerTabCaption(caption);
+    m_frame->Workspaces().GetCustomerTabCaption(caption);
     CString expected;
-    expected.Format(L"%d: Kunde 1", m_frame->GetCurrentCustomerTabId());
+    expected.Format(L"%d: Kunde 1", m_frame->Workspaces().GetCurrentCustomerTabId());
     EXPECT_EQ(caption, expected);
 }
 

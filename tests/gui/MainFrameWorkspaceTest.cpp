@@ -83,8 +83,8 @@ protected:
 TEST_F(MainFrameWorkspaces, NewCustomerTabsGetASplitterOfGridsAndNewIds)
 {
     CMainFrame* frame = NewFrame();
-    ASSERT_EQ(frame->GetWorkspaceCount(), 1);
-    const SPLITTER& first = frame->GetWorkspace(0);
+    ASSERT_EQ(frame->Workspaces().GetWorkspaceCount(), 1);
+    const SPLITTER& first = frame->Workspaces().GetWorkspace(0);
     EXPECT_EQ(first.nFlags, WorkspaceFlags::Classic);
     ASSERT_NE(first.pSplitter, nullptr);
     ASSERT_NE(first.pNestedSplitter, nullptr);
@@ -92,53 +92,53 @@ TEST_F(MainFrameWorkspaces, NewCustomerTabsGetASplitterOfGridsAndNewIds)
 
     const CString name(L"Meier");
     SendMessage(frame->GetSafeHwnd(), UM_OPENCUSTOMERTAB, 1, reinterpret_cast<LPARAM>(&name));
-    ASSERT_EQ(frame->GetWorkspaceCount(), 2);
-    EXPECT_EQ(frame->GetCurrentIndex(), 1);
-    EXPECT_EQ(frame->GetTabStrip()->FindTab(L"Meier"), 1);
-    const SPLITTER& second = frame->GetWorkspace(1);
+    ASSERT_EQ(frame->Workspaces().GetWorkspaceCount(), 2);
+    EXPECT_EQ(frame->Workspaces().GetCurrentIndex(), 1);
+    EXPECT_EQ(frame->Bars().GetTabStrip()->FindTab(L"Meier"), 1);
+    const SPLITTER& second = frame->Workspaces().GetWorkspace(1);
     EXPECT_NE(second.pSplitter, nullptr);
     EXPECT_GT(second.nTabId, firstId);
     // The records move as the list grows: read them again.
-    EXPECT_FALSE(frame->GetWorkspace(0).pSplitter->IsShown());
+    EXPECT_FALSE(frame->Workspaces().GetWorkspace(0).pSplitter->IsShown());
     EXPECT_TRUE(second.pSplitter->IsShown());
 
     // The grids of the new workspace are in their panes with their captions.
-    ASSERT_NE(frame->GetGridView(0, FALSE), nullptr);
-    EXPECT_EQ(frame->GetGridView(0, FALSE)->GetCaption(), L"Zielgebiete");
-    EXPECT_EQ(frame->GetGridView(2, FALSE)->GetCaption(), L"Angebote");
-    EXPECT_EQ(frame->GetGridView(1, FALSE)->GetCaption(), L"Hotels");
-    EXPECT_EQ(frame->GetGridView(3, FALSE), nullptr);
+    ASSERT_NE(frame->Workspaces().GetGridView(0, FALSE), nullptr);
+    EXPECT_EQ(frame->Workspaces().GetGridView(0, FALSE)->GetCaption(), L"Zielgebiete");
+    EXPECT_EQ(frame->Workspaces().GetGridView(2, FALSE)->GetCaption(), L"Angebote");
+    EXPECT_EQ(frame->Workspaces().GetGridView(1, FALSE)->GetCaption(), L"Hotels");
+    EXPECT_EQ(frame->Workspaces().GetGridView(3, FALSE), nullptr);
     EXPECT_NE(frame->GetGrid(-1), nullptr);
 
     // Back to the first tab through the strip, as a click does.
-    frame->GetTabStrip()->SelectTab(0, false);
-    EXPECT_EQ(frame->GetCurrentIndex(), 0);
-    EXPECT_TRUE(frame->GetWorkspace(0).pSplitter->IsShown());
-    EXPECT_FALSE(frame->GetWorkspace(1).pSplitter->IsShown());
+    frame->Bars().GetTabStrip()->SelectTab(0, false);
+    EXPECT_EQ(frame->Workspaces().GetCurrentIndex(), 0);
+    EXPECT_TRUE(frame->Workspaces().GetWorkspace(0).pSplitter->IsShown());
+    EXPECT_FALSE(frame->Workspaces().GetWorkspace(1).pSplitter->IsShown());
 }
 
 TEST_F(MainFrameWorkspaces, ClosingKeepsTheLastCustomerTabAndIdsAreNotReused)
 {
     CMainFrame* frame = NewFrame();
-    frame->NewCustomerTab(CString());
-    ASSERT_EQ(frame->GetWorkspaceCount(), 2);
-    const int closedId = frame->GetCurrentCustomerTabId();
-    EXPECT_TRUE(frame->UpdateTabCloseButton(-1, TRUE));
+    frame->Workspaces().NewCustomerTab(CString());
+    ASSERT_EQ(frame->Workspaces().GetWorkspaceCount(), 2);
+    const int closedId = frame->Workspaces().GetCurrentCustomerTabId();
+    EXPECT_TRUE(frame->Workspaces().UpdateTabCloseButton(-1, TRUE));
 
     SendMessage(frame->GetSafeHwnd(), WM_COMMAND, 57602, 0);
-    ASSERT_EQ(frame->GetWorkspaceCount(), 1);
-    EXPECT_EQ(frame->GetTabStrip()->GetTabCount(), 2);  // one tab and the add tab
-    EXPECT_FALSE(frame->UpdateTabCloseButton(-1, TRUE));
+    ASSERT_EQ(frame->Workspaces().GetWorkspaceCount(), 1);
+    EXPECT_EQ(frame->Bars().GetTabStrip()->GetTabCount(), 2);  // one tab and the add tab
+    EXPECT_FALSE(frame->Workspaces().UpdateTabCloseButton(-1, TRUE));
 
     // The last customer tab stays, whether asked by command or by the strip's close request.
     SendMessage(frame->GetSafeHwnd(), WM_COMMAND, 57602, 0);
     SendMessage(frame->GetSafeHwnd(), UM_CLOSETABREQUEST, 0, 0);
     ASSERT_TRUE(RunLoopUntil([] { return true; }));
-    EXPECT_EQ(frame->GetWorkspaceCount(), 1);
-    ASSERT_NE(frame->GetWorkspace(0).pSplitter, nullptr);
+    EXPECT_EQ(frame->Workspaces().GetWorkspaceCount(), 1);
+    ASSERT_NE(frame->Workspaces().GetWorkspace(0).pSplitter, nullptr);
 
-    frame->NewCustomerTab(CString());
-    EXPECT_GT(frame->GetCurrentCustomerTabId(), closedId);
+    frame->Workspaces().NewCustomerTab(CString());
+    EXPECT_GT(frame->Workspaces().GetCurrentCustomerTabId(), closedId);
 }
 
 TEST_F(MainFrameWorkspaces, SplitterSizesAndPlacementSurviveANewFrame)
@@ -149,7 +149,7 @@ TEST_F(MainFrameWorkspaces, SplitterSizesAndPlacementSurviveANewFrame)
     EXPECT_FALSE(frame->IsMaximized());
     EXPECT_EQ(frame->GetRect(), wxRect(100, 100, 800, 600));
     frame->SetSize(wxRect(40, 30, 1000, 720));
-    const SPLITTER& workspace = frame->GetWorkspace(0);
+    const SPLITTER& workspace = frame->Workspaces().GetWorkspace(0);
     ASSERT_TRUE(RunLoopUntil([&] { return workspace.pSplitter->GetClientSize().x > 600; }));
     workspace.pSplitter->SetSashPosition(420);
     workspace.pNestedSplitter->SetSashPosition(180);
@@ -165,7 +165,7 @@ TEST_F(MainFrameWorkspaces, SplitterSizesAndPlacementSurviveANewFrame)
 
     CMainFrame* again = NewFrame();
     EXPECT_FALSE(again->IsMaximized());
-    const SPLITTER& restored = again->GetWorkspace(0);
+    const SPLITTER& restored = again->Workspaces().GetWorkspace(0);
     ASSERT_TRUE(RunLoopUntil([&] {
         return restored.pSplitter->GetSashPosition() == 420 && restored.pNestedSplitter->GetSashPosition() == 180;
     })) << restored.pSplitter->GetSashPosition()
@@ -215,8 +215,8 @@ TEST_F(MainFrameWorkspaces, PictureOfTheFrame)
 {
     CMainFrame* frame = NewFrame();
     frame->SetSize(wxRect(0, 0, 1100, 700));
-    frame->NewCustomerTab(L"Meier");
-    ASSERT_TRUE(RunLoopUntil([&] { return frame->GetWorkspace(1).pSplitter->GetClientSize().x > 600; }));
+    frame->Workspaces().NewCustomerTab(L"Meier");
+    ASSERT_TRUE(RunLoopUntil([&] { return frame->Workspaces().GetWorkspace(1).pSplitter->GetClientSize().x > 600; }));
     ASSERT_TRUE(vel::test::ShowPainted(*frame)) << "the frame was not painted";
     wxClientDC screen(frame);
     const wxSize size = frame->GetClientSize();

@@ -128,7 +128,7 @@ protected:
         return 0;
     }
 
-    COfferDlgBar& Bar() { return *m_frame->GetMainBar(); }
+    COfferDlgBar& Bar() { return *m_frame->Bars().GetMainBar(); }
     wxWindow& Control(int id) { return *Bar().FindWindow(id); }
     const CGridModel& Regions() { return m_frame->GetGrid(0)->Model(); }
 
@@ -314,7 +314,7 @@ TEST_F(MainSearchFlow, AClickOnTheNextRegionOrHotelReplacesASearchThatHangs)
 // searches, back and forth between the tabs by the page keys.
 TEST_F(MainSearchFlow, TwoCustomerTabsSearchAndShowOnlyTheirOwn)
 {
-    CGridView* firstHotels = m_frame->GetGridView(GridKind::Hotels, FALSE);
+    CGridView* firstHotels = m_frame->Workspaces().GetGridView(GridKind::Hotels, FALSE);
     ASSERT_NE(firstHotels, nullptr);
     ClickOn(BarId::DepartureAirports);
     Xdotool({"key", "Return"});
@@ -325,12 +325,12 @@ TEST_F(MainSearchFlow, TwoCustomerTabsSearchAndShowOnlyTheirOwn)
     ASSERT_NE(firstTitle.Find(L" - "), -1) << WideToUtf8(firstTitle.Std());
 
     // The second customer: another region, and the desk application's hotel filter.
-    const int firstTab = m_frame->GetCurrentIndex();
+    const int firstTab = m_frame->Workspaces().GetCurrentIndex();
     // Ctrl+N's name balloon hands the name on as the main window's message.
     const CString name = L"Zweiter";
     SendMessage(m_frame->GetSafeHwnd(), UM_OPENCUSTOMERTAB, 1, reinterpret_cast<LPARAM>(&name));
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentIndex() != firstTab; }, 5s));
-    CGridView* secondHotels = m_frame->GetGridView(GridKind::Hotels, FALSE);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->Workspaces().GetCurrentIndex() != firstTab; }, 5s));
+    CGridView* secondHotels = m_frame->Workspaces().GetGridView(GridKind::Hotels, FALSE);
     ASSERT_NE(secondHotels, firstHotels);
     ClickOn(BarId::DepartureAirports);
     Xdotool({"key", "Return"});
@@ -353,7 +353,7 @@ TEST_F(MainSearchFlow, TwoCustomerTabsSearchAndShowOnlyTheirOwn)
 
     // Back to the first customer: its title, its hotel, its own search.
     Xdotool({"key", "ctrl+Page_Up"});
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentIndex() == firstTab; }, 5s));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->Workspaces().GetCurrentIndex() == firstTab; }, 5s));
     EXPECT_EQ(firstHotels->GetHeaderText(), firstTitle);
     ClickCell(GridKind::Hotels, 1, HotelCol::Name);
     ASSERT_TRUE(RunLoopUntil([&] { return Grid(GridKind::Offers).Model().GetRowCount() > 0; }, 10s));
@@ -369,7 +369,7 @@ TEST_F(MainSearchFlow, TwoCustomerTabsSearchAndShowOnlyTheirOwn)
 
     // The second customer still has both.
     Xdotool({"key", "ctrl+Page_Down"});
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentIndex() != firstTab; }, 5s));
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->Workspaces().GetCurrentIndex() != firstTab; }, 5s));
     EXPECT_EQ(secondHotels->GetHeaderText(), secondLeft);
     EXPECT_EQ(Bar().GetPendingIffFilter(), CString(L"4711"));
     vel::test::Screenshot("main-search-flow-two-customers");
@@ -410,7 +410,7 @@ TEST_F(MainSearchFlow, TheHotelsListKeepsItsTagsThroughTheTravelTypes)
         ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
     }
     ASSERT_TRUE(RunLoopUntil([&] { return Bar().GetPortText() == L"654"; }, 2s));
-    CGridView* hotels = m_frame->GetGridView(GridKind::Hotels, FALSE);
+    CGridView* hotels = m_frame->Workspaces().GetGridView(GridKind::Hotels, FALSE);
     ASSERT_NE(hotels, nullptr);
     for (int id : {CGridView::IdTags, CGridView::IdComments}) {
         const auto* button = hotels->GetButton(id);
@@ -585,11 +585,11 @@ TEST_F(MainSearchFlow, APackageSearchRunsFromARegionAndAHotelToTheCheckedOffer)
 TEST_F(MainSearchFlow, CharterFlightOffersShowFlightsWithoutRoomsOrBoards)
 {
     ClickOn(BarId::RadioCharter);
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar() == m_frame->GetFlightBar(); }, 2s))
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->Bars().GetCurrentBar() == m_frame->Bars().GetFlightBar(); }, 2s))
         << "no flight-only bar";
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetGridView(1, FALSE) != nullptr; }, 10s)) << "no flight grids";
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->Workspaces().GetGridView(1, FALSE) != nullptr; }, 10s)) << "no flight grids";
     wxCommandEvent search(wxEVT_BUTTON, CGridView::IdRefresh);
-    m_frame->GetGridView(0, FALSE)->GetEventHandler()->ProcessEvent(search);
+    m_frame->Workspaces().GetGridView(0, FALSE)->GetEventHandler()->ProcessEvent(search);
     ASSERT_TRUE(RunLoopUntil([&] { return Regions().GetRowCount() > 0; }, 10s)) << "no flight regions";
     ClickCell(0, 1, 1);
     auto* flights = dynamic_cast<CGridView3*>(m_frame->GetGrid(1));
@@ -617,8 +617,8 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
 {
     // Flights are searched with the charter operators (the login's operators have them).
     ClickOn(BarId::RadioCharter);
-    COfferDlgBarNurFlug* flightBar = m_frame->GetFlightBar();
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetCurrentBar() == flightBar; }, 2s)) << "no flight-only bar";
+    COfferDlgBarNurFlug* flightBar = m_frame->Bars().GetFlightBar();
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->Bars().GetCurrentBar() == flightBar; }, 2s)) << "no flight-only bar";
     auto clickFlightControl = [&](wxWindow& control) {
         const wxRect rect = control.GetScreenRect();
         const bool radio = dynamic_cast<wxRadioButton*>(&control) != nullptr;
@@ -628,8 +628,8 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
         vel::test::RunLoopUntilQueueHandled();
     };
     clickFlightControl(*flightBar->FindWindow(BarId::RadioFlightOneWay));
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetGridView(3, FALSE) != nullptr; }, 10s)) << "no one-way grids";
-    ASSERT_NE(m_frame->GetGridView(4, FALSE), nullptr);
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->Workspaces().GetGridView(3, FALSE) != nullptr; }, 10s)) << "no one-way grids";
+    ASSERT_NE(m_frame->Workspaces().GetGridView(4, FALSE), nullptr);
     CODBNurFlugSubTabOneway& tab = *flightBar->GetOnewayTab();
     // The bar shows the tab once the workspace's grids are laid out, a moment after they came.
     ASSERT_TRUE(RunLoopUntil([&] { return tab.IsShown(); }, 5s)) << "the one-way tab is not shown";
@@ -643,7 +643,7 @@ TEST_F(MainSearchFlow, AOneWaySearchFillsBothLegsAndADoubleClickChecksTheFlight)
         return false;
     };
     RunLoopUntil(
-        [&] { return focusWithin(m_frame->GetGridView(3, FALSE)) || focusWithin(m_frame->GetGridView(4, FALSE)); }, 2s);
+        [&] { return focusWithin(m_frame->Workspaces().GetGridView(3, FALSE)) || focusWithin(m_frame->Workspaces().GetGridView(4, FALSE)); }, 2s);
     vel::test::RunLoopUntilQueueHandled();
     // Two legs: the return leg is searched after the outbound one. FRA moves on to the
     // destination, PMI to the return leg, which both already mirror.

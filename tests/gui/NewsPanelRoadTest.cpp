@@ -7,6 +7,8 @@
 #include <wx/webview.h>
 
 #include <chrono>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +73,7 @@ protected:
         LoggedInFrame::TearDown();
     }
 
-    CGridView* HotelsView() const { return dynamic_cast<CGridView*>(m_frame->GetGridView(GridKind::Hotels, FALSE)); }
+    CGridView* HotelsView() const { return dynamic_cast<CGridView*>(m_frame->Workspaces().GetGridView(GridKind::Hotels, FALSE)); }
 
     // The news page of the hotels view, loaded with its buttons.
     wxWebView* NewsPage()
@@ -102,9 +104,19 @@ protected:
                                    "var b=[].slice.call(document.querySelectorAll('button'))"
                                    ".filter(function(e){return e.textContent==='" +
             label + "';})[0]; if(!b) return 'none'; b.click(); return 'clicked';})()";
-        RunLoopUntil(
-            [&] { return page.RunScript(wxString::FromUTF8(script), &result) && result == "clicked"; }, 5s);
+        RunLoopUntil([&] { return page.RunScript(wxString::FromUTF8(script), &result) && result == "clicked"; }, 5s);
         ASSERT_EQ(result, "clicked") << label;
+    }
+
+    // The search sends a day as its local midnight in seconds.
+    static long long LocalMidnight(int year, int month, int day)
+    {
+        std::tm date{};
+        date.tm_year = year - 1900;
+        date.tm_mon = month - 1;
+        date.tm_mday = day;
+        date.tm_isdst = -1;
+        return static_cast<long long>(std::mktime(&date));
     }
 
     std::vector<CString> m_messages;
@@ -144,7 +156,7 @@ TEST_F(NewsPanelRoad, EveryButtonOfTheNewsPageReachesItsAction)
 {
     wxWebView* page = NewsPage();
     ASSERT_NE(page, nullptr) << "the hotels view shows no news page";
-    COfferDlgBarBase* bar = m_frame->GetCurrentBar();
+    COfferDlgBarBase* bar = m_frame->Bars().GetCurrentBar();
 
     ASSERT_NO_FATAL_FAILURE(Press(*page, "Flüge"));
     ASSERT_TRUE(RunLoopUntil([&] { return !m_messages.empty(); }, 5s)) << "Flüge showed nothing";
@@ -162,16 +174,29 @@ TEST_F(NewsPanelRoad, EveryButtonOfTheNewsPageReachesItsAction)
     ASSERT_NO_FATAL_FAILURE(Press(*page, "Hotelinfo öffnen"));
     EXPECT_TRUE(RunLoopUntil([&] { return tabs->GetTabCount() == before + 1; }, 5s)) << "no hotel tab came";
 
-    // The special offer goes into its own customer tab, with its operator in the form.
+    // The special offer goes into its own customer tab and searches there: its operator (the
+    // demo agent's form shows operator sets, so the typed field takes over), the destination
+    // airport, the dates of the page and the duration.
+    const std::size_t mark = ServerLog().size();
     ASSERT_NO_FATAL_FAILURE(Press(*page, "Spezialangebot"));
     EXPECT_TRUE(RunLoopUntil(
         [&] {
             CString label;
-            m_frame->GetTabStrip()->GetTabText(label, m_frame->GetCurrentIndex());
+            m_frame->Bars().GetTabStrip()->GetTabText(label, m_frame->Workspaces().GetCurrentIndex());
             return label.Find(L"Sonderangebot") >= 0;
         },
         10s))
         << "the special offer's customer tab is not the current one";
+    const std::optional<std::string> search = ServerLineAfter(mark, {"/vr-scripts/api/search.php?", "uc=re"});
+    ASSERT_TRUE(search.has_value()) << "the special offer searched nothing\n" << ServerLog().substr(mark);
+    for (const std::string& part : {std::string("port=654&"), std::string("&veranstalter=AABT5"),
+             std::string("&DLC=PMI&"), "&termin=" + std::to_string(LocalMidnight(2027, 7, 1)) + ";100&",
+             "&ruecktermin=" + std::to_string(LocalMidnight(2027, 7, 8)) + ";100&", std::string(";7&")})
+        EXPECT_NE(search->find(part), std::string::npos) << part << " is not in " << *search;
+    const auto* operators = dynamic_cast<wxTextCtrl*>(m_frame->GetCurrentBar()->FindWindow(BarId::TourOperators));
+    ASSERT_NE(operators, nullptr);
+    EXPECT_TRUE(operators->IsShown()) << "the agent does not see the operator the search used";
+    EXPECT_EQ(operators->GetValue(), "AABT5");
     EXPECT_EQ(m_messages.size(), 1u) << "a command failed: " << WideToUtf8(m_messages.back().Std());
     EXPECT_TRUE(m_questions.empty()) << "the frame told the agent " << m_questions.front();
     vel::test::Screenshot("news-panel-commands");

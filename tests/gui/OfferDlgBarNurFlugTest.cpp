@@ -621,14 +621,14 @@ TEST_F(FlightBarInMainFrame, TheOneWayTabGivesTheWorkspaceTheFlightGrids)
     ASSERT_TRUE(vel::test::WaitUntilShown(*m_main));
     m_main->SwitchSearchBarTo(652);
     vel::test::RunLoopUntilLaidOut();
-    COfferDlgBarNurFlug* bar = m_main->GetFlightBar();
-    ASSERT_EQ(m_main->GetCurrentBar(), bar);
-    ASSERT_NE(m_main->GetGridView(0, FALSE), nullptr) << "the charter layout: regions and offers";
+    COfferDlgBarNurFlug* bar = m_main->Bars().GetFlightBar();
+    ASSERT_EQ(m_main->Bars().GetCurrentBar(), bar);
+    ASSERT_NE(m_main->Workspaces().GetGridView(0, FALSE), nullptr) << "the charter layout: regions and offers";
 
     bar->ClickRadio(BarId::RadioFlightOneWay);
     vel::test::RunLoopUntilLaidOut();
-    EXPECT_NE(m_main->GetGridView(3, FALSE), nullptr);
-    EXPECT_NE(m_main->GetGridView(4, FALSE), nullptr);
+    EXPECT_NE(m_main->Workspaces().GetGridView(3, FALSE), nullptr);
+    EXPECT_NE(m_main->Workspaces().GetGridView(4, FALSE), nullptr);
     EXPECT_EQ(bar->GetSize().y, bar->CalcBarHeight()) << "the frame followed the bar's height";
 
     bar->ClickRadio(BarId::RadioFlightScheduled);

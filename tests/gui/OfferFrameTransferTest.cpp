@@ -177,7 +177,7 @@ protected:
     }
 
     CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
-    COfferDlgBar& Bar() { return *m_frame->GetMainBar(); }
+    COfferDlgBar& Bar() { return *m_frame->Bars().GetMainBar(); }
 
     void FocusWindow(const std::string& name)
     {
@@ -641,7 +641,7 @@ protected:
     class COwnMask : public IOwnMaskExport
     {
     public:
-        void TakeExportRecord(WPARAM) override { records.push_back(g_strResponse); }
+        void TakeExportRecord(const CString& record, WPARAM) override { records.push_back(record); }
         std::vector<CString> records;
     };
 

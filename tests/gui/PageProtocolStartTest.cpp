@@ -144,14 +144,14 @@ protected:
 TEST_F(PageProtocolStart, AForeignPagesStartIsRefusedWithoutAQuestion)
 {
     LogInFixtureAgent();
-    const int workspaces = m_frame->GetWorkspaceCount();
+    const int workspaces = m_frame->Workspaces().GetWorkspaceCount();
     PageNavigatesTo(m_server.ForeignBaseUrl(), kOtherAgentStart);
     ASSERT_TRUE(RunLoopUntil([&] { return Log().find("fremden Webseite abgelehnt") != std::string::npos; }, 10s))
         << Log();
     ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the frame did not come to rest after the refusal";
     EXPECT_TRUE(m_questions.empty());
     EXPECT_EQ(m_logins, 0);
-    EXPECT_EQ(m_frame->GetWorkspaceCount(), workspaces) << "no search started";
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), workspaces) << "no search started";
     const std::string log = Log();
     EXPECT_EQ(log.find("bWFsbG9yeTpnZWhlaW0="), std::string::npos) << "the credentials never reach the log";
     EXPECT_NE(log.find("VR-Webstart (foreign web page)"), std::string::npos) << log;
@@ -176,13 +176,13 @@ TEST_F(PageProtocolStart, AnOwnPageThatLogsInAsAnotherAgentAsksFirst)
         m_questions.clear();
         m_logins = 0;
         m_answer = test.answer;
-        const int workspaces = m_frame->GetWorkspaceCount();
+        const int workspaces = m_frame->Workspaces().GetWorkspaceCount();
         PageNavigatesTo(m_server.BaseUrl(), kOtherAgentStart);
         ASSERT_TRUE(RunLoopUntil([&] { return !m_questions.empty(); }, 10s)) << Log();
         ASSERT_TRUE(vel::test::RunLoopUntilIdle()) << "the frame did not come to rest after the answer";
         EXPECT_EQ(m_questions, std::vector<UINT>{IDS_CONFIRM_PROTOCOL_LOGIN});
         EXPECT_EQ(m_logins, test.logins);
-        EXPECT_EQ(m_frame->GetWorkspaceCount(), workspaces + test.newWorkspaces);
+        EXPECT_EQ(m_frame->Workspaces().GetWorkspaceCount(), workspaces + test.newWorkspaces);
         EXPECT_TRUE(m_frame->IsShown()) << "a declined page start ends nothing";
     }
 }
@@ -190,9 +190,9 @@ TEST_F(PageProtocolStart, AnOwnPageThatLogsInAsAnotherAgentAsksFirst)
 TEST_F(PageProtocolStart, AnOwnPagesSearchForTheAgentWhoIsLoggedInStartsWithoutAQuestion)
 {
     LogInFixtureAgent();
-    const int workspaces = m_frame->GetWorkspaceCount();
+    const int workspaces = m_frame->Workspaces().GetWorkspaceCount();
     PageNavigatesTo(m_server.BaseUrl(), kSameAgentStart);
-    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->GetWorkspaceCount() > workspaces; }, 10s)) << Log();
+    ASSERT_TRUE(RunLoopUntil([&] { return m_frame->Workspaces().GetWorkspaceCount() > workspaces; }, 10s)) << Log();
     EXPECT_TRUE(m_questions.empty());
     EXPECT_EQ(m_logins, 0);
 }

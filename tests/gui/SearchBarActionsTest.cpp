@@ -77,7 +77,7 @@ protected:
         m_app.MutableAgent().m_session.SetReservationSystems(0x1);
     }
 
-    COfferDlgBar& Bar() { return *m_frame->GetMainBar(); }
+    COfferDlgBar& Bar() { return *m_frame->Bars().GetMainBar(); }
     wxWindow& Control(int id) { return *Bar().FindWindow(id); }
     CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
     CGridView3& Offers() { return dynamic_cast<CGridView3&>(Grid(GridKind::Offers)); }
@@ -184,7 +184,7 @@ TEST_F(SearchBarActions, TheChosenOfferRowReachesTheBarAndTheTaqMask)
     const CString hotel = Grid(GridKind::Hotels).GetCurrentRowCell(2);
     ASSERT_FALSE(region.IsEmpty());
     ASSERT_FALSE(hotel.IsEmpty());
-    m_frame->OpenTaqBookingMask(L"?taq=1", FALSE);
+    m_frame->HandOvers().OpenTaqBookingMask(L"?taq=1", FALSE);
     const SPLITTER* workspace = m_frame->GetCurrentWorkspace();
     ASSERT_NE(workspace, nullptr);
     ASSERT_NE(workspace->pOverlayView, nullptr);

@@ -418,7 +418,7 @@ protected:
         m_app.MutableAgent().m_session.SetReservationSystems(0x1);
     }
 
-    COfferDlgBar& Bar() { return *m_frame->GetMainBar(); }
+    COfferDlgBar& Bar() { return *m_frame->Bars().GetMainBar(); }
     CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
 
     void Xdotool(std::vector<std::string> arguments)
@@ -502,7 +502,7 @@ TEST_F(SettingsSheetWithOffers, FromTheMenuTheDoubleClickActionIsChosenByKeyAndT
 
 TEST_F(SettingsSheet, AFrequentSearchDefinedOnTheSheetIsWhatEingabenLeerenRestores)
 {
-    COfferDlgBar* bar = m_frame->GetMainBar();
+    COfferDlgBar* bar = m_frame->Bars().GetMainBar();
     auto* departure = dynamic_cast<wxTextCtrl*>(bar->FindWindow(BarId::DepartureAirports));
     auto* price = dynamic_cast<wxTextCtrl*>(bar->FindWindow(BarId::Price));
     ASSERT_NE(departure, nullptr);

@@ -59,7 +59,9 @@ constexpr DWORD kAgencyTagsFeature = 0x800000;
 class TagSearchFlow : public vel::test::LoggedInFrame
 {
 protected:
-    TagSearchFlow() : LoggedInFrame({.pagesFromServer = false, .focus = true}) {}
+    TagSearchFlow()
+        : LoggedInFrame({.pagesFromServer = false, .focus = true})
+    { }
 
     void ArrangeAgent() override
     {
@@ -123,7 +125,7 @@ protected:
         Xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y)});
         Xdotool({"click", "1"});
     }
-    COfferDlgBar& Bar() { return *m_frame->GetMainBar(); }
+    COfferDlgBar& Bar() { return *m_frame->Bars().GetMainBar(); }
     wxWindow& Control(int id) { return *Bar().FindWindow(id); }
     void ClickOn(int id)
     {
@@ -212,22 +214,19 @@ TEST_F(TagSearchFlow, TheBarsTagControlsFollowTheStores)
     ASSERT_TRUE(RunLoopUntil([&] { return Bar().GetPortText() == L"653"; }, 2s));
     const int ids[] = {BarId::HotelTag1, BarId::HotelTag2, BarId::HotelTag3, BarId::HotelTag4};
     const auto box = [&](int position) { return dynamic_cast<CBarTagCheckBox*>(&Control(ids[position])); };
-    // Each box in the width of its template, its text cut to it, the whole name in its tooltip.
+    // Each box as wide as its name, at least its template's width, the name whole (in its
+    // tooltip too) and within the bar: a row without room for it breaks into a line of its own.
     const auto expectInItsWidth = [&](int position) {
         CBarTagCheckBox* check = box(position);
         ASSERT_NE(check, nullptr);
         EXPECT_TRUE(check->IsShown());
-        EXPECT_EQ(check->GetSize().x, 72) << position;
-        EXPECT_LE(check->GetBestSize().x, 72) << position;
+        EXPECT_EQ(check->GetSize().x, std::max(check->GetBestSize().x, 72)) << position;
         EXPECT_EQ(check->GetToolTipText(), check->GetTagText()) << position;
-        if (position < 3) {
-            EXPECT_LT(check->GetRect().GetRight(), box(position + 1)->GetRect().x) << "boxes overlap";
-        }
-        // Shown whole, or a beginning of it and an ellipsis.
-        wxString shown = check->GetLabelText();
-        if (shown != check->GetTagText()) {
-            EXPECT_TRUE(shown.EndsWith(wxString::FromUTF8("\u2026"), &shown)) << shown.utf8_string();
-            EXPECT_TRUE(check->GetTagText().StartsWith(shown)) << shown.utf8_string();
+        EXPECT_EQ(check->GetLabelText(), check->GetTagText()) << position;
+        EXPECT_LE(check->GetRect().GetRight(), Bar().GetClientSize().x) << position;
+        const wxRect next = position < 3 ? box(position + 1)->GetRect() : wxRect();
+        if (position < 3 && next.y == check->GetRect().y) {
+            EXPECT_LT(check->GetRect().GetRight(), next.x) << "boxes overlap";
         }
     };
     // The defined order 3, 4, 1, 2, 5: the first four.

@@ -16,6 +16,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
@@ -30,6 +31,7 @@
 #include "GridTestSupport.h"
 #include "application/OfferViewApp.h"
 #include "application/ui/MainFrame.h"
+#include "application/ApplicationStringIds.h"
 #include "application/ui/SheetSettings.h"
 #include "common/AppStrings.h"
 #include "common/DeploymentSettings.h"
@@ -42,7 +44,10 @@
 #include "offers/ui/VakanzListView.h"
 #include "platform/Profile.h"
 #include "platform/wx/GridCtrl.h"
+#include "search/ui/BarTemplate.h"
+#include "search/ui/OfferDlgBarBase.h"
 #include "shell/ui/ColourButton.h"
+#include "tags/TagStores.h"
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
 #include "support/ChildProcess.h"
@@ -240,6 +245,54 @@ void CollectCutTexts(wxWindow* window, const std::string& where, std::vector<std
             CollectCutTexts(child, where, cuts);
 }
 
+// A bar's shown controls lie within the bar and the bar within its window: what lies past the
+// window's edge is cut off, or not there at all for the agent.
+void CollectOutsideTheWindow(wxWindow* bar, const std::string& where, std::vector<std::string>& cuts)
+{
+    const wxSize room = bar->GetClientSize();
+    for (wxWindow* child : bar->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown())
+            continue;
+        const wxRect rect = child->GetRect();
+        if (rect.x < 0 || rect.GetRight() >= room.x || rect.GetBottom() >= room.y)
+            cuts.push_back(where + ": " + NameOf(child) + " at " + std::to_string(rect.x) + "," +
+                std::to_string(rect.y) + " " + std::to_string(rect.width) + "x" + std::to_string(rect.height) +
+                " outside the bar of " + std::to_string(room.x) + "x" + std::to_string(room.y));
+    }
+    wxWindow* window = wxGetTopLevelParent(bar);
+    const wxRect placed(window->ScreenToClient(bar->GetScreenPosition()), bar->GetSize());
+    if (!wxRect(window->GetClientSize()).Contains(placed))
+        cuts.push_back(where + ": the bar reaches " + std::to_string(placed.GetRight() + 1) + ", the window is " +
+            std::to_string(window->GetClientSize().x) + " wide");
+}
+
+// The hotel tags' check boxes show the tags' names whole (and, where `four`, all four are there).
+void CollectCutTagNames(wxWindow* bar, bool four, const std::string& where, std::vector<std::string>& cuts)
+{
+    int shown = 0;
+    for (wxWindow* child : bar->GetChildren()) {
+        auto* box = dynamic_cast<CBarTagCheckBox*>(child);
+        if (box == nullptr || !box->IsShown())
+            continue;
+        ++shown;
+        if (box->GetLabelText() != box->GetTagText())
+            cuts.push_back(
+                where + ": the tag \"" + Utf8(box->GetTagText()) + "\" shows as \"" + Utf8(box->GetLabelText()) + "\"");
+    }
+    if (four && shown != 4)
+        cuts.push_back(where + ": " + std::to_string(shown) + " tag check boxes shown, not 4");
+}
+
+// Every pane of the status bar shows its text whole (the bar cuts a longer one with "...").
+void CollectCutStatusPanes(wxStatusBar& statusBar, const std::string& where, std::vector<std::string>& cuts)
+{
+    for (int pane = 0; pane < statusBar.GetFieldsCount(); ++pane)
+        if (statusBar.GetField(pane).IsEllipsized())
+            cuts.push_back(where + ": status pane " + std::to_string(pane) + " \"" +
+                Utf8(statusBar.GetStatusText(pane)) + "\" cut in " +
+                std::to_string(statusBar.GetField(pane).GetWidth()) + " pixels");
+}
+
 // Shown controls side by side in one window that are drawn over each other.
 void CollectOverlaps(wxWindow* window, const std::string& where, std::vector<std::string>& cuts)
 {
@@ -281,6 +334,7 @@ protected:
         fs::create_directories(m_home.Home());
         CProfile::OpenFile(m_home.Home() / "profile.sqlite");
         LogInWithEveryPage();
+        DefineHotelTags();
     }
 
     // An agent whose settings sheet shows every page: operator sets, hotel tags and the
@@ -294,6 +348,25 @@ protected:
         CSessionContext session;
         session.ParseLoginJson(answer);
         m_app.ApplyLoginData(answer, session);
+    }
+    // The agency's hotel tags of the demo data: the bar shows the first four as check boxes.
+    void DefineHotelTags()
+    {
+        Json::Value update;
+        std::istringstream(R"({"hoteltags": {
+            "tags": {"last_change": 1, "full_update": true, "data": [
+                {"id": 1, "text": "Strandnah", "readonly": false},
+                {"id": 2, "text": "Familienfreundlich", "readonly": false},
+                {"id": 3, "text": "Łódź – polecane", "readonly": true},
+                {"id": 4, "text": "Cœur de ville", "readonly": false},
+                {"id": 5, "text": "Ruhige Lage", "readonly": false}]},
+            "defined_tags": {"last_change": 1, "full_update": true, "data": [
+                {"tag_id": 1, "icon_id": 0}, {"tag_id": 2, "icon_id": 0}, {"tag_id": 3, "icon_id": 0},
+                {"tag_id": 4, "icon_id": 0}, {"tag_id": 5, "icon_id": 0}]}}})") >>
+            update;
+        std::wstring log;
+        m_app.TagStores().ApplyLoginUpdate(update, log);
+        ASSERT_EQ(m_app.TagStores().HotelTags().GetDefinedTagCount(), 5);
     }
     void TearDown() override
     {
@@ -312,11 +385,24 @@ TEST_F(TextFitTest, EveryTextOfTheMainWindowBarsAndSettingsFitsInEachLanguage)
     for (const auto& [language, code] : kLanguages) {
         SCOPED_TRACE(code);
         SetAppLanguage(language);
+        // The package form, which shows the most controls (a frame starts with the travel type
+        // the one before ended with).
+        CProfile::Instance().WriteInt(L"UI", L"RA", 4);
         auto* frame = new CMainFrame();
         frame->Show();
         Settle();
+        // The agent's pane as a login of the demo agency with exclusive offers sets it.
+        frame->SetStatusText(
+            ToWx(L"Premiumpartner " + LoadAppText(IDS_STATUS_EXCLUSIVE) + L" - mia.demo"), CMainFrame::PaneAgent);
+        Settle();
         std::vector<std::string> cuts;
         CollectCutTexts(frame, std::string(code) + " main window", cuts);
+        CollectOutsideTheWindow(frame->GetCurrentBar(), std::string(code) + " main bar", cuts);
+        // Only the run's first frame shows the tag check boxes (as the agent's one frame does);
+        // later frames of the same process come without them.
+        CollectCutTagNames(
+            frame->GetCurrentBar(), language == kLanguages[0].language, std::string(code) + " main bar", cuts);
+        CollectCutStatusPanes(*frame->GetStatusBar(), std::string(code) + " main window", cuts);
         vel::test::Screenshot(std::string("textfit-main-") + code);
 
         frame->SwitchSearchBarTo(652);  // the flight bar with its charter tab
@@ -361,7 +447,8 @@ TEST_F(TextFitTest, EveryTextOfTheMainWindowBarsAndSettingsFitsInEachLanguage)
 // The same windows with the desktop's text half as large again (GDK_DPI_SCALE; the heights,
 // paddings and drawn fonts must grow with it) and at a device scale of 2: the case above in a
 // program of its own, since GTK reads both when it opens the display, on a screen of its own as
-// large as such a desktop's (at scale 2 the screen has half its pixels' width for the windows).
+// large as such a desktop's (a 1600 by 1000 laptop screen for the larger text; at scale 2 the
+// screen has half its pixels' width for the windows).
 TEST(TextFitAtScale, EveryTextFitsWithLargerTextAndAtDeviceScaleTwo)
 {
     const struct
@@ -369,7 +456,7 @@ TEST(TextFitAtScale, EveryTextFitsWithLargerTextAndAtDeviceScaleTwo)
         const char* variable;
         const char* value;
         const char* screen;
-    } scales[] = {{"GDK_DPI_SCALE", "1.5", "1920x1200x24"}, {"GDK_SCALE", "2", "2560x1600x24"}};
+    } scales[] = {{"GDK_DPI_SCALE", "1.5", "1600x1000x24"}, {"GDK_SCALE", "2", "2560x1600x24"}};
     for (const auto& [variable, value, screen] : scales) {
         SCOPED_TRACE(variable);
         vel::test::ChildProcess::Options options;

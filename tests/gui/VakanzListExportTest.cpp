@@ -183,7 +183,8 @@ TEST_F(VakanzListExport, MenuByKeyboardHandsTheOfferToTheSabreClient)
     RunLoopUntil([&] { return m_bar->GetExportHub() != nullptr && !m_bar->GetExportHub()->IsChannelRunning(); }, 5s);
     EXPECT_TRUE(m_told.empty());
     EXPECT_EQ(m_shell.statusTexts, std::vector<CString>{L"Das Angebot wurde an MySabre+merlin übergeben."});
-    EXPECT_EQ(m_bar->GetPendingExportType(), 1);
+    ASSERT_NE(m_bar->GetExportHub(), nullptr);
+    EXPECT_EQ(m_bar->GetExportHub()->GetPendingExportType(), 1);
 }
 
 // A failed export (HTTP 500, an unreadable answer) is told with its target; the list keeps the
@@ -214,7 +215,8 @@ TEST_F(VakanzListExport, AFailedExportIsToldAndTheListKeepsTheOffer)
         EXPECT_TRUE(m_list->IsShownOnScreen());
         EXPECT_EQ(m_list->GetItemCount(), 1) << "the list keeps the offer";
         EXPECT_TRUE(m_client->Received().empty());
-        RunLoopUntil([&] { return m_bar->GetExportHub() != nullptr && !m_bar->GetExportHub()->IsChannelRunning(); }, 5s);
+        RunLoopUntil(
+            [&] { return m_bar->GetExportHub() != nullptr && !m_bar->GetExportHub()->IsChannelRunning(); }, 5s);
     }
     m_server.ClearFaults();
     m_list->OnCommand(CVakanzList::CmdExportBase + kMySabre, m_list->GetRow(0));

@@ -137,7 +137,7 @@ protected:
     {
         LoggedInFrame::SetUp();
         if (m_frame != nullptr)
-            m_barMessages.Watch(m_frame->GetMainBar());
+            m_barMessages.Watch(m_frame->Bars().GetMainBar());
     }
 
     void TearDown() override
@@ -190,7 +190,7 @@ protected:
         m_widgetWindow = new wxFrame(nullptr, wxID_ANY, "widgets", wxPoint(0, 0), wxSize(1200, 860));
         auto* gadgets = new CGadgetsFrame(m_app.ShellContext());
         gadgets->SetWidgetsXml(CWidgetsDocument::FromUtf8(answer ? answer->body : std::string()));
-        gadgets->SetOwnerBars(m_frame->GetMainBar(), m_frame->GetMainBar()->GetSafeHwnd(), std::move(enableAddView));
+        gadgets->SetOwnerBars(m_frame->Bars().GetMainBar(), m_frame->Bars().GetMainBar()->GetSafeHwnd(), std::move(enableAddView));
         gadgets->SetCustomerTabId(5);
         EXPECT_TRUE(gadgets->Create(m_widgetWindow, wxID_ANY, wxPoint(0, 0), m_widgetWindow->GetClientSize(), true));
         m_widgetWindow->Show();
@@ -226,9 +226,9 @@ protected:
 TEST_F(WidgetFrame, BookingMaskTabShowsTheMaskAndTheFoldingNotepadInOneWebProcess)
 {
     m_app.MutableSwitches().m_dwSwitches |= Switch0::WebMaskMode;
-    m_frame->NewCustomerTab(L"Meier");
+    m_frame->Workspaces().NewCustomerTab(L"Meier");
     m_frame->ShowBookingMask(TRUE);
-    const SPLITTER& tab = m_frame->GetWorkspace(m_frame->GetCurrentIndex());
+    const SPLITTER& tab = m_frame->Workspaces().GetWorkspace(m_frame->Workspaces().GetCurrentIndex());
     ASSERT_NE(tab.pGadgetsFrame, nullptr);
     CGadgetsFrame& gadgets = *tab.pGadgetsFrame;
     CGGChild* mask0 = gadgets.FindChild(L"KLWebMask", CGadgetsFrame::MaskHtml);

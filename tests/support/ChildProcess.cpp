@@ -108,6 +108,12 @@ ChildProcess::ChildProcess(const fs::path& program, Options options)
         input.emplace();
     if (options.captureStdout)
         output.emplace();
+    int errorFile = -1;
+    if (!options.stderrFile.empty()) {
+        errorFile = open(options.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (errorFile < 0)
+            throw std::runtime_error("cannot write " + options.stderrFile.string());
+    }
     // The child reports a failed exec through this pipe; a successful exec closes it silently.
     Pipe execFailure;
     pid_t parent = getpid();
@@ -127,6 +133,8 @@ ChildProcess::ChildProcess(const fs::path& program, Options options)
             dup2(input->read, STDIN_FILENO);
         if (output)
             dup2(output->write, STDOUT_FILENO);
+        if (errorFile >= 0)
+            dup2(errorFile, STDERR_FILENO);
         execve(executable.c_str(), argv.data(), envp.data());
         int error = errno;
         ssize_t ignored = write(execFailure.write, &error, sizeof error);
@@ -135,6 +143,8 @@ ChildProcess::ChildProcess(const fs::path& program, Options options)
     }
 
     int forkError = m_pid < 0 ? errno : 0;
+    if (errorFile >= 0)
+        close(errorFile);
     close(execFailure.write);
     int execError = 0;
     if (m_pid > 0 && read(execFailure.read, &execError, sizeof execError) == static_cast<ssize_t>(sizeof execError)) {

@@ -38,6 +38,8 @@ public:
         std::vector<std::pair<std::string, std::optional<std::string>>> environment{};
         bool pipeStdin = false;
         bool captureStdout = false;
+        // The child's standard error goes to this file (made private, emptied) instead of ours.
+        std::filesystem::path stderrFile{};
     };
 
     // `program` is a path, or a bare name looked up in PATH. Throws std::runtime_error when the

@@ -56,14 +56,14 @@ constexpr int kDefaultTravelTypeRadio = 2030;
 
 }  // namespace
 
-CFrameCommands::CFrameCommands(CMainFrame& frame)
+CFrameCommands::CFrameCommands(IFrameWindow& frame)
     : CFramePart(frame)
 { }
 
 void CFrameCommands::SetMenuBarOf(AppLanguage language)
 {
-    wxMenuBar* old = m_frame.GetMenuBar();
-    m_frame.SetMenuBar(CMainMenu::CreateMenuBar(language));
+    wxMenuBar* old = m_frame.Window().GetMenuBar();
+    m_frame.Window().SetMenuBar(CMainMenu::CreateMenuBar(language));
     delete old;
     LogMenuBar();
     UpdateMenuState();
@@ -71,13 +71,13 @@ void CFrameCommands::SetMenuBarOf(AppLanguage language)
 
 void CFrameCommands::BuildMenus()
 {
-    wxMenuBar* bar = m_frame.GetMenuBar();
+    wxMenuBar* bar = m_frame.Window().GetMenuBar();
     const COfferViewApp* app = AfxGetApp();
     if (bar == nullptr || app == nullptr)
         return;
     SMainMenuInput input;
     input.account = MainMenuAccountOf(*app);
-    input.showAll = m_currentBar->GetShowAll();
+    input.showAll = Bars().GetCurrentBar()->GetShowAll();
     const SMainMenuFollowUp followUp = CMainMenu::BuildMenus(*bar, input);
     if (input.account.features & Feature0::BookedOutFilters)
         SetBookedOutFilter(input.showAll);
@@ -105,11 +105,11 @@ SMenuUpdateState CFrameCommands::MenuUpdateState()
     }
     for (int i = 0; i < MainMenuCommand::MaxLoginEntries; ++i)
         state.loginKids.push_back(GetLoginKid(i));
-    const SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    const SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     state.workspaceHasMainSplitter = workspace != nullptr && workspace->pSplitter != nullptr;
     state.webBookingMaskMode = (state.switches & Switch0::WebMaskMode) != 0;
-    state.travelTypeCode = m_currentBar->GetPort();
-    if (wxMenuBar* bar = m_frame.GetMenuBar()) {
+    state.travelTypeCode = Bars().GetCurrentBar()->GetPort();
+    if (wxMenuBar* bar = m_frame.Window().GetMenuBar()) {
         auto checked = [bar](UINT command) {
             const wxMenuItem* item = bar->FindItem(CMainMenu::ItemId(command));
             return item != nullptr && item->IsCheckable() && item->IsChecked();
@@ -122,12 +122,12 @@ SMenuUpdateState CFrameCommands::MenuUpdateState()
 
 void CFrameCommands::UpdateMenuState()
 {
-    wxMenuBar* bar = m_frame.GetMenuBar();
+    wxMenuBar* bar = m_frame.Window().GetMenuBar();
     if (bar == nullptr)
         return;
     CMainMenu::ApplyUpdate(*bar, MenuUpdateState());
     if (wxMenuItem* close = bar->FindItem(CMainMenu::ItemId(MainMenuCommand::CloseCustomer))) {
-        const bool closable = m_frame.UpdateTabCloseButton(-1, FALSE);
+        const bool closable = Tabs().UpdateTabCloseButton(-1, FALSE);
         if (close->IsEnabled() != closable)
             close->Enable(closable);
     }
@@ -135,7 +135,7 @@ void CFrameCommands::UpdateMenuState()
 
 void CFrameCommands::LogMenuBar()
 {
-    wxMenuBar* bar = m_frame.GetMenuBar();
+    wxMenuBar* bar = m_frame.Window().GetMenuBar();
     if (bar == nullptr)
         return;
     CString captions;
@@ -166,10 +166,10 @@ void CFrameCommands::OnLanguageSwitch(UINT idOrIndex)
     // The switch ends in a new login; until it succeeds nobody is logged in.
     const int kid = SessionKid();
     app->ForgetLoginKid();
-    if (m_loginRunner) {
-        m_loginRunner(kid);
+    if (m_frame.ReplacedLogin()) {
+        m_frame.ReplacedLogin()(kid);
     } else {
-        CLoginDlg login(&m_frame, AfxGetApp()->NetContext(), -1, kid);
+        CLoginDlg login(&m_frame.Window(), AfxGetApp()->NetContext(), -1, kid);
         login.DoModal();
     }
 }
@@ -188,16 +188,16 @@ bool CFrameCommands::SwitchLanguage(const CString& key)
     RequestThreadDataCallback(REQUEST_NO_TARGET, nullptr, true, false);
 
     app->SetLanguage(key);
-    m_frame.RemoveStaticTabs();
-    m_frame.CloseCustomerTabs();
+    Tabs().RemoveStaticTabs();
+    Tabs().CloseCustomerTabs();
     if (!m_frame.RecreateBars())
         return false;
     SetMenuBarOf(GetAppLanguage());
     m_frame.RecalcLayout();
     for (COfferDlgBarBase* bar :
-        {static_cast<COfferDlgBarBase*>(m_mainBar), static_cast<COfferDlgBarBase*>(m_flightBar)})
+        {static_cast<COfferDlgBarBase*>(Bars().GetMainBar()), static_cast<COfferDlgBarBase*>(Bars().GetFlightBar())})
         bar->SetPortText(L"652");
-    m_mainBar->ClickRadio(2030);
+    Bars().GetMainBar()->ClickRadio(2030);
 
     CString text;
     text.Format(L"Sprache wird auf '%s' gestellt!", key);
@@ -206,7 +206,7 @@ bool CFrameCommands::SwitchLanguage(const CString& key)
         CProfile::Instance().WriteString(L"Initialisierung", L"Sprache", key);
     m_frame.ShowLanguage(key);
     app->ResetInfoBalloon();
-    if (CGridView* hotels = m_frame.GetGridView(1, FALSE))
+    if (CGridView* hotels = Tabs().GetGridView(1, FALSE))
         hotels->ResetInfoTabs();
     return true;
 }
@@ -216,7 +216,7 @@ void CFrameCommands::OnDeskExchange()
     COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    CSpectrHandShake dialog(app->OffersContext(), &m_frame, app->Agent().m_nUserId,
+    CSpectrHandShake dialog(app->OffersContext(), &m_frame.Window(), app->Agent().m_nUserId,
         [this](const ODDLGDATA& form) { LoadDeskPackage(form); });
     dialog.DoModal();
 }
@@ -229,21 +229,21 @@ void CFrameCommands::LoadDeskPackage(const ODDLGDATA& form)
         Log(L"Spectrane: Paket ohne Reiseart, keine Suche");
         return;
     }
-    if (!m_frame.SelectOrCreateCustomerTab(L"Spectrane") || m_currentBar == nullptr)
+    if (!Tabs().SelectOrCreateCustomerTab(L"Spectrane") || Bars().GetCurrentBar() == nullptr)
         return;
     const int port = static_cast<int>(std::wcstol(form.strVRort.GetString(), nullptr, 10));
-    if (m_currentBar == m_flightBar && port != 652 && port != 666 && port != 667) {
+    if (Bars().GetCurrentBar() == Bars().GetFlightBar() && port != 652 && port != 666 && port != 667) {
         // The package's tab searched flights: it turns to the main bar, which gives the tab its
         // own form back, here the package's, and takes the shared fields from the flight bar,
         // which has them from the package too. The search follows once the bar has turned.
-        if (SPLITTER* workspace = m_frame.GetCurrentWorkspace())
+        if (SPLITTER* workspace = Tabs().GetCurrentWorkspace())
             workspace->searchData = form;
-        m_currentBar->ApplySearchData(form, 0);
-        m_frame.SwitchSearchBar(port);
-        m_frame.CallAfter([this] { SearchDeskPackage(); });
+        Bars().GetCurrentBar()->ApplySearchData(form, 0);
+        Tabs().SwitchSearchBar(port);
+        m_frame.Window().CallAfter([this] { SearchDeskPackage(); });
         return;
     }
-    m_currentBar->ApplySearchData(form, 0);
+    Bars().GetCurrentBar()->ApplySearchData(form, 0);
     SearchDeskPackage();
 }
 
@@ -251,7 +251,7 @@ void CFrameCommands::SearchDeskPackage()
 {
     if (COfferViewApp* app = AfxGetApp())
         app->MarkOneHotelSearch();
-    if (CGridView* regions = m_frame.GetGridView(GridKind::Regions, TRUE)) {
+    if (CGridView* regions = Tabs().GetGridView(GridKind::Regions, TRUE)) {
         auto* search = new wxCommandEvent(wxEVT_BUTTON, CGridView::IdRefresh);
         search->SetEventObject(regions);
         wxQueueEvent(regions, search);
@@ -260,11 +260,11 @@ void CFrameCommands::SearchDeskPackage()
 
 void CFrameCommands::SetBookedOutFilter(int mode)
 {
-    m_mainBar->SetShowAll(mode);
-    m_flightBar->SetShowAll(mode);
+    Bars().GetMainBar()->SetShowAll(mode);
+    Bars().GetFlightBar()->SetShowAll(mode);
     SetSwitchBits(Switch0::BookedOutShown, mode > 0);
     ShowBookedOutInGrids(mode > 0);
-    if (wxMenuBar* menu = m_frame.GetMenuBar()) {
+    if (wxMenuBar* menu = m_frame.Window().GetMenuBar()) {
         for (int item = 0; item < 4; ++item) {
             const int id = CMainMenu::ItemId(static_cast<UINT>(CFrameCommandTables::BookedOutMenuId(item)));
             if (wxMenuItem* entry = menu->FindItem(id); entry != nullptr && entry->IsCheckable())
@@ -278,16 +278,16 @@ void CFrameCommands::TriggerSearchOnEnter()
     // Only Enter within the current bar or the tab strip starts a search.
     bool focusInBarOrTabStrip = false;
     for (wxWindow* window = wxWindow::FindFocus(); window != nullptr; window = window->GetParent()) {
-        if (window == m_currentBar || window == m_tabStrip) {
+        if (window == Bars().GetCurrentBar() || window == Bars().GetTabStrip()) {
             focusInBarOrTabStrip = true;
             break;
         }
     }
-    const SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    const SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     const bool terminalMaskShown = workspace != nullptr && workspace->pMaskView != nullptr;
     // The view the agent last worked in searches again when its search button is enabled (the
     // hotels or offers view after their first search), otherwise the regions view searches.
-    CGridView* active = m_keys != nullptr ? m_keys->ActiveView() : nullptr;
+    CGridView* active = m_frame.Keys() != nullptr ? m_frame.Keys()->ActiveView() : nullptr;
     if (active != nullptr && !active->IsShownOnScreen())
         active = nullptr;
     const CVRColorButton* activeSearch = active != nullptr ? active->GetButton(CGridView::IdRefresh) : nullptr;
@@ -300,7 +300,7 @@ void CFrameCommands::TriggerSearchOnEnter()
         target = active;
         break;
     case CSearchBarFrameRules::EEnterTarget::RegionsView:
-        target = m_frame.GetGridView(0, FALSE);
+        target = Tabs().GetGridView(0, FALSE);
         break;
     }
     if (target != nullptr) {
@@ -318,7 +318,7 @@ void CFrameCommands::EditCommand(int id)
             edit->Cut();
         else
             edit->Paste();
-    } else if (SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    } else if (SPLITTER* workspace = Tabs().GetCurrentWorkspace();
                workspace != nullptr && (workspace->nFlags & kWebEditFlags) && workspace->pWebView != nullptr) {
         if (id == 57634)
             workspace->pWebView->Copy();
@@ -344,8 +344,8 @@ void CFrameCommands::OnAllBookedOut()
 
 void CFrameCommands::ShowAllBookedOut(bool on)
 {
-    wxMenuItem* item = m_frame.GetMenuBar() != nullptr
-        ? m_frame.GetMenuBar()->FindItem(CMainMenu::ItemId(MainMenuCommand::AllBookedOut))
+    wxMenuItem* item = m_frame.Window().GetMenuBar() != nullptr
+        ? m_frame.Window().GetMenuBar()->FindItem(CMainMenu::ItemId(MainMenuCommand::AllBookedOut))
         : nullptr;
     if (item != nullptr && item->IsCheckable())
         item->Check(on);
@@ -357,21 +357,22 @@ void CFrameCommands::ShowBookedOutInGrids(bool show)
 {
     // The one-way tab of the flight bar has its two flights grids; every other layout has its
     // offers grid.
-    if (m_currentBar != nullptr && m_currentBar->GetBarKind() == 4 && m_currentBar->IsOneWayTab()) {
+    if (Bars().GetCurrentBar() != nullptr && Bars().GetCurrentBar()->GetBarKind() == 4 &&
+        Bars().GetCurrentBar()->IsOneWayTab()) {
         for (int kind : {GridKind::OutboundFlights, GridKind::ReturnFlights}) {
-            if (CStdGrid* grid = m_frame.GetGrid(kind))
+            if (CStdGrid* grid = Tabs().GetGrid(kind))
                 grid->ShowBookedOut(show);
         }
         return;
     }
-    if (CStdGrid* grid = m_frame.GetGrid(-1))
+    if (CStdGrid* grid = Tabs().GetGrid(-1))
         grid->ShowBookedOut(show);
 }
 
 void CFrameCommands::OnCommand(int id)
 {
     const auto command = static_cast<UINT>(id);
-    if (m_frame.m_menu != nullptr && m_frame.m_menu->HandleCommand(command))
+    if (m_frame.Menu() != nullptr && m_frame.Menu()->HandleCommand(command))
         return;
     if (command >= MainMenuCommand::FirstLanguage && command < MainMenuCommand::FirstLanguage + 10) {
         OnLanguageSwitch(command);
@@ -379,14 +380,14 @@ void CFrameCommands::OnCommand(int id)
     }
     switch (id) {
     case 57600:
-        m_tabStrip->ShowNewCustomerBalloon(-1);
+        Bars().GetTabStrip()->ShowNewCustomerBalloon(-1);
         break;
     case MainMenuCommand::Exit:
         // The same way as the window's close box: the quit question decides.
-        m_frame.Close();
+        m_frame.Window().Close();
         break;
     case 57602:
-        m_frame.OnCloseCustomerTab();
+        Tabs().OnCloseCustomerTab();
         break;
     case 57634:
     case 57635:
@@ -402,7 +403,7 @@ void CFrameCommands::OnCommand(int id)
         SetBookedOutFilter(CFrameCommandTables::BookedOutModeOfMenu(id));
         break;
     case 32772:
-        m_currentBar->OpenCarRental();
+        Bars().GetCurrentBar()->OpenCarRental();
         break;
     case MainMenuCommand::SpectraneExchange:
         OnDeskExchange();
@@ -423,7 +424,7 @@ void CFrameCommands::OnCommand(int id)
         OnBookingMask();
         break;
     case MainMenuCommand::Settings:
-        m_frame.OpenSettingsSheet(CSheetSettings::CrsPage);
+        Pages().OpenSettingsSheet(CSheetSettings::CrsPage);
         break;
     case MainMenuCommand::RemoteSupport:
         OnRemoteSupport();
@@ -447,9 +448,9 @@ void CFrameCommands::OnCommand(int id)
 
 int CFrameCommands::RunLogin(int kid)
 {
-    if (m_loginRunner)
-        return m_loginRunner(kid);
-    CLoginDlg login(&m_frame, AfxGetApp()->NetContext(), -1, kid);
+    if (m_frame.ReplacedLogin())
+        return m_frame.ReplacedLogin()(kid);
+    CLoginDlg login(&m_frame.Window(), AfxGetApp()->NetContext(), -1, kid);
     return login.DoModal();
 }
 
@@ -458,14 +459,14 @@ void CFrameCommands::ShowWebSplash()
     const COfferViewApp* app = AfxGetApp();
     if (app == nullptr || app->Program().m_strWebSplashUrl.empty())
         return;
-    CWebSplashWnd::Open(&m_frame, CString(app->Program().m_strWebSplashUrl));
+    CWebSplashWnd::Open(&m_frame.Window(), CString(app->Program().m_strWebSplashUrl));
 }
 
 void CFrameCommands::OnLogin()
 {
     if (RunLogin(0) != IDOK)
         return;
-    m_currentBar->ClickRadio(kDefaultTravelTypeRadio);
+    Bars().GetCurrentBar()->ClickRadio(kDefaultTravelTypeRadio);
     ShowWebSplash();
 }
 
@@ -475,7 +476,7 @@ void CFrameCommands::OnLoginEntry(int index)
     if (kid == 0 || kid == SessionKid())
         return;
     if (RunLogin(kid) == IDOK)
-        m_currentBar->ClickRadio(kDefaultTravelTypeRadio);
+        Bars().GetCurrentBar()->ClickRadio(kDefaultTravelTypeRadio);
 }
 
 void CFrameCommands::OnBookingMask()
@@ -485,7 +486,7 @@ void CFrameCommands::OnBookingMask()
         return;
     const CSessionContext& session = app->Agent().m_session;
     if ((session.GetBookingSystems() & kMaskBookingSystem) || session.HasMaskTourOperators()) {
-        m_frame.ShowBookingMask(TRUE);
+        Pages().ShowBookingMask(TRUE);
         return;
     }
     Log(L"Keine Berechtigung für Buchungsmaske!");
@@ -507,17 +508,17 @@ void CFrameCommands::OnRemoteSupport()
 {
     const COfferViewApp* app = AfxGetApp();
     OpenInBrowser(RemoteSupportUrl(
-        m_frame.EndpointUrl(URLID_PAGES_FORWARD), app != nullptr ? app->Agent().SessionId() : CString()));
+        Pages().EndpointUrl(URLID_PAGES_FORWARD), app != nullptr ? app->Agent().SessionId() : CString()));
 }
 
 void CFrameCommands::OnShowBooking()
 {
     CString number;
     int answer = IDCANCEL;
-    if (m_namePrompt) {
-        answer = m_namePrompt(1, number);
+    if (m_frame.ReplacedNamePrompt()) {
+        answer = m_frame.ReplacedNamePrompt()(1, number);
     } else {
-        CDlgGetMapName dialog(&m_frame, 1);
+        CDlgGetMapName dialog(&m_frame.Window(), 1);
         answer = dialog.DoModal();
         number = dialog.m_strName;
     }
@@ -525,10 +526,10 @@ void CFrameCommands::OnShowBooking()
         return;
     if (COfferViewApp* app = AfxGetApp())
         app->SetBookingId(number);
-    m_frame.OpenOnlineBookingTab(CString());
+    Pages().OpenOnlineBookingTab(CString());
     // The bar asks the export service for the booking's mask record and fills the mask with it.
     const CString request = ShowBookingRequest(number);
-    SendMessage(m_currentBar->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&request));
+    SendMessage(Bars().GetCurrentBar()->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&request));
 }
 
 void CFrameCommands::OnAdminTool()
@@ -538,7 +539,7 @@ void CFrameCommands::OnAdminTool()
         return;
     const SProgramState& program = app->Program();
     OpenInBrowser(
-        AdminToolUrl(m_frame.EndpointUrl(URLID_PAGES_FORWARD), app->Agent().m_session.GetKid(), program.m_strBookingId,
+        AdminToolUrl(Pages().EndpointUrl(URLID_PAGES_FORWARD), app->Agent().m_session.GetKid(), program.m_strBookingId,
             CString(app->Agent().m_session.GetAdminPath()), program.m_strProcessNumber, program.m_strBrand));
 }
 
@@ -546,5 +547,5 @@ void CFrameCommands::OnCheckUpdate()
 {
     const COfferViewApp* app = AfxGetApp();
     OpenInBrowser(
-        UpdateCheckUrl(m_frame.EndpointUrl(URLID_PAGES_INFO), app != nullptr ? app->Agent().SessionId() : CString()));
+        UpdateCheckUrl(Pages().EndpointUrl(URLID_PAGES_INFO), app != nullptr ? app->Agent().SessionId() : CString()));
 }

@@ -2,8 +2,8 @@
 
 // The main frame's menus and commands: the menu bar and its marks, the language switch, the
 // booked-out filters, the edit commands, Enter in the search bar, the desk exchange and the
-// commands that open a login, the booking mask or a page in the browser. The frame owns one and
-// forwards its menu and WM_COMMAND commands to it.
+// commands that open a login, the booking mask or a page in the browser. The frame hands it its
+// menu and WM_COMMAND commands.
 
 #include "application/ui/FramePart.h"
 #include "common/AppStrings.h"
@@ -13,10 +13,10 @@
 class ODDLGDATA;
 struct SMenuUpdateState;
 
-class CFrameCommands : private CFramePart
+class CFrameCommands final : private CFramePart
 {
 public:
-    explicit CFrameCommands(CMainFrame& frame);
+    explicit CFrameCommands(IFrameWindow& frame);
 
     // ---- menus
     void SetMenuBarOf(AppLanguage language);

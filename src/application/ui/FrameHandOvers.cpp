@@ -25,6 +25,7 @@
 #include "application/RentalCarMaskXml.h"
 #include "application/ServiceCenterHandOver.h"
 #include "application/TaqMaskParams.h"
+#include "application/WebContentPlan.h"
 #include "application/WebMaskJson.h"
 #include "application/WebStartLoginDecision.h"
 #include "application/WebStartRequest.h"
@@ -123,8 +124,8 @@ CString JsonText(const Json::Value& value)
 
 }  // namespace
 
-CFrameHandOvers::CFrameHandOvers(CMainFrame& frame)
-    : m_frame(frame)
+CFrameHandOvers::CFrameHandOvers(IFrameWindow& frame)
+    : CFramePart(frame)
 { }
 
 // ---------------------------------------------------------------- replaceable steps
@@ -134,7 +135,7 @@ int CFrameHandOvers::RunCustomerDataDialog(
 {
     if (m_customerDataRunner)
         return m_customerDataRunner(pending.midOffice, pending.mask, choices, chosen);
-    CNewCustomerDataDlg dialog(&m_frame, pending.midOffice, pending.mask, choices);
+    CNewCustomerDataDlg dialog(&m_frame.Window(), pending.midOffice, pending.mask, choices);
     const int answer = dialog.DoModal();
     chosen = dialog.m_nChoice;
     return answer;
@@ -164,10 +165,10 @@ int CFrameHandOvers::RunLogin(const CString& user, const CString& password, cons
         return kLoginBusy;
     }
     if (kid != 0) {
-        CLoginDlg login(&m_frame, AfxGetApp()->NetContext(), -1, static_cast<int>(kid));
+        CLoginDlg login(&m_frame.Window(), AfxGetApp()->NetContext(), -1, static_cast<int>(kid));
         return login.DoModal() == wxID_OK ? IDOK : IDCANCEL;
     }
-    CLoginDlg login(&m_frame, AfxGetApp()->NetContext(), user, password, agency, static_cast<UINT>(role));
+    CLoginDlg login(&m_frame.Window(), AfxGetApp()->NetContext(), user, password, agency, static_cast<UINT>(role));
     return login.DoModal() == wxID_OK ? IDOK : IDCANCEL;
 }
 
@@ -182,10 +183,11 @@ bool CFrameHandOvers::AgentConfirms(WPARAM sender, UINT questionId)
 
 int CFrameHandOvers::Ask(UINT questionId, const CString& question)
 {
-    if (m_frame.m_question)
-        return m_frame.m_question(questionId);
-    return CMessageBox::Show(ToWx(question), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, &m_frame) == wxYES ? IDYES
-                                                                                                           : IDNO;
+    if (m_frame.ReplacedQuestion())
+        return m_frame.ReplacedQuestion()(questionId);
+    return CMessageBox::Show(ToWx(question), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, &m_frame.Window()) == wxYES
+        ? IDYES
+        : IDNO;
 }
 
 // A page of another host has no say over the program: whatever its URL asks for is not done.
@@ -206,24 +208,24 @@ void CFrameHandOvers::EndAfterCancelledLogin()
 
 void CFrameHandOvers::ShowMessage(UINT textId)
 {
-    if (m_frame.m_question) {
-        m_frame.m_question(textId);
+    if (m_frame.ReplacedQuestion()) {
+        m_frame.ReplacedQuestion()(textId);
         return;
     }
-    CMessageBox::Show(ToWx(LoadAppText(textId)), wxOK | wxICON_EXCLAMATION, &m_frame);
+    CMessageBox::Show(ToWx(LoadAppText(textId)), wxOK | wxICON_EXCLAMATION, &m_frame.Window());
 }
 
 void CFrameHandOvers::BringFrameToFront()
 {
-    if (m_frame.IsIconized())
-        m_frame.Iconize(false);
-    m_frame.Raise();
-    m_frame.SetFocus();
+    if (m_frame.Window().IsIconized())
+        m_frame.Window().Iconize(false);
+    m_frame.Window().Raise();
+    m_frame.Window().SetFocus();
 }
 
 int CFrameHandOvers::ScanEnd() const
 {
-    return std::min(m_frame.m_tabStrip->GetTabCount(), static_cast<int>(m_frame.m_workspaces.size()));
+    return std::min(Bars().GetTabStrip()->GetTabCount(), static_cast<int>(Tabs().WorkspaceRecords().size()));
 }
 
 // ---------------------------------------------------------------- the deferred hand-over
@@ -305,16 +307,34 @@ BOOL CFrameHandOvers::StopHandOverTimer()
 void CFrameHandOvers::CarryOutOfferTransfer(const SPending& pending)
 {
     // A mask among the fixed tabs in front is no customer's: the offer goes to none of them.
-    const int index = WebMaskWorkspace(m_frame.m_fixedTabs);
-    if (index < 0)
+    const int index = WebMaskWorkspace(Tabs().GetFixedTabs());
+    if (index < 0) {
+        // Without any web booking mask the program's own mask takes the offer; a web mask only
+        // among the fixed tabs belongs to no customer and gets nothing either.
+        if (WebMaskWorkspace() < 0)
+            HandOfferToOwnMask(pending.offer);
         return;
-    SPLITTER& workspace = m_frame.m_workspaces[index];
+    }
+    SPLITTER& workspace = Tabs().WorkspaceRecords()[index];
     workspace.maskData.Clear();
     workspace.midOffice.Clear();
     workspace.offerData = pending.offer;
     BringFrameToFront();
     TransferToWebMask();
-    m_frame.m_tabStrip->SelectTab(index, false);
+    Bars().GetTabStrip()->SelectTab(index, false);
+}
+
+void CFrameHandOvers::HandOfferToOwnMask(const CODR_OfferData& offer)
+{
+    BringFrameToFront();
+    Pages().OpenOnlineBookingTab({});
+    COfferDlgBarBase* bar = Bars().GetCurrentBar();
+    if (bar == nullptr)
+        return;
+    // The bar asks the export service for the offer's mask record and fills the mask with it.
+    const CString request = OwnMaskOfferRequest(offer);
+    Log(L"Angebot in die Buchungsmaske: " + offer.m_strOfferID);
+    SendMessage(bar->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&request));
 }
 
 void CFrameHandOvers::CarryOutCustomerTransfer(const SPending& given)
@@ -327,16 +347,16 @@ void CFrameHandOvers::CarryOutCustomerTransfer(const SPending& given)
         pending.midOffice.m_strAgencyNo = *app->GetAgencyNo();
 
     std::vector<CCustomerHandOverPlan::Workspace> workspaces;
-    for (int i = 0; i < static_cast<int>(m_frame.m_workspaces.size()); ++i) {
-        const SPLITTER& workspace = m_frame.m_workspaces[i];
+    for (int i = 0; i < static_cast<int>(Tabs().WorkspaceRecords().size()); ++i) {
+        const SPLITTER& workspace = Tabs().WorkspaceRecords()[i];
         CString label;
-        m_frame.m_tabStrip->GetTabText(label, i);
+        Bars().GetTabStrip()->GetTabText(label, i);
         workspaces.push_back({workspace.nFlags, workspace.nTabId, workspace.midOffice,
             workspace.maskData.m_customer.DisplayName(), label});
     }
     const CString name = pending.mask.m_customer.DisplayName();
-    const CCustomerHandOverPlan plan(workspaces, m_frame.m_fixedTabs, ScanEnd(), m_frame.m_current, WebMaskWorkspace(),
-        pending.midOffice, name, LoadAppText);
+    const CCustomerHandOverPlan plan(workspaces, Tabs().GetFixedTabs(), ScanEnd(), Tabs().GetCurrentIndex(),
+        WebMaskWorkspace(), pending.midOffice, name, LoadAppText);
 
     BringFrameToFront();
     std::vector<CNewCustomerDataDlg::Choice> choices;
@@ -347,11 +367,11 @@ void CFrameHandOvers::CarryOutCustomerTransfer(const SPending& given)
         return;
 
     const CCustomerHandOverPlan::Outcome outcome = plan.Decide(chosen);
-    auto& all = m_frame.m_workspaces;
+    auto& all = Tabs().WorkspaceRecords();
     const auto valid = [&all](int index) { return index >= 0 && index < static_cast<int>(all.size()); };
     if (outcome.openNewTab) {
-        m_frame.NewCustomerTab(outcome.label);
-        if (SPLITTER* created = m_frame.GetCurrentWorkspace()) {
+        Tabs().NewCustomerTab(outcome.label);
+        if (SPLITTER* created = Tabs().GetCurrentWorkspace()) {
             created->midOffice = pending.midOffice;
             created->maskData = pending.mask;
         }
@@ -362,7 +382,7 @@ void CFrameHandOvers::CarryOutCustomerTransfer(const SPending& given)
             all[outcome.target].midOffice = pending.midOffice;
     }
     if (valid(outcome.rename))
-        m_frame.m_tabStrip->RenameTab(outcome.label, outcome.rename);
+        Bars().GetTabStrip()->RenameTab(outcome.label, outcome.rename);
     const int mask = plan.MaskWorkspace();
     if (outcome.maskGetsData && valid(mask)) {
         all[mask].maskData = pending.mask;
@@ -374,7 +394,7 @@ void CFrameHandOvers::CarryOutCustomerTransfer(const SPending& given)
     if (outcome.transfer)
         TransferToWebMask();
     if (valid(outcome.select))
-        m_frame.m_tabStrip->SelectTab(outcome.select, false);
+        Bars().GetTabStrip()->SelectTab(outcome.select, false);
 }
 
 // ---------------------------------------------------------------- the web booking mask
@@ -383,7 +403,7 @@ int CFrameHandOvers::WebMaskWorkspace(int from) const
 {
     const int end = ScanEnd();
     for (int i = std::max(from, 0); i < end; ++i) {
-        if (m_frame.m_workspaces[i].nFlags & WebBookingMask)
+        if (Tabs().WorkspaceRecords()[i].nFlags & WebBookingMask)
             return i;
     }
     return -1;
@@ -394,7 +414,7 @@ void CFrameHandOvers::TransferToWebMask()
     const int index = WebMaskWorkspace();
     if (index < 0)
         return;
-    SPLITTER& workspace = m_frame.m_workspaces[index];
+    SPLITTER& workspace = Tabs().WorkspaceRecords()[index];
     CKLHtmlView* widget = FindWidget(workspace, L"KLWebMask");
     if (widget == nullptr) {
         ShowMessage(IDS_WEBMASK_TRANSFER_FAILED);
@@ -415,13 +435,13 @@ void CFrameHandOvers::TransferToWebMask()
 
 void CFrameHandOvers::CopyCustomerToBookingMaskTab()
 {
-    const SPLITTER* current = m_frame.GetCurrentWorkspace();
+    const SPLITTER* current = Tabs().GetCurrentWorkspace();
     if (current == nullptr || !(current->nFlags & (Classic | GridWidgets)))
         return;
     const int index = WebMaskWorkspace();
     if (index < 0)
         return;
-    SPLITTER& mask = m_frame.m_workspaces[index];
+    SPLITTER& mask = Tabs().WorkspaceRecords()[index];
     mask.nTabId = current->nTabId;
     mask.midOffice = current->midOffice;
     mask.maskData = current->maskData;
@@ -447,7 +467,7 @@ void CFrameHandOvers::ReadBookingParameters(SPLITTER& workspace, WPARAM wParam, 
         if (params.Find(L"&offerType=") < 0)
             params += L"&offerType=Unknown";
     } else {
-        COfferDlgBarBase* bar = m_frame.m_currentBar;
+        COfferDlgBarBase* bar = Bars().GetCurrentBar();
         if (bar != nullptr && params.Find(L"&travellers=") < 0)
             params += L"&travellers=" + bar->GetPersonsParam(1);
         params += CString(L"&offerType=") + OfferTypeWord(lParam) + L"&offerSource=Cache";
@@ -459,7 +479,7 @@ void CFrameHandOvers::ReadBookingParameters(SPLITTER& workspace, WPARAM wParam, 
 
 LRESULT CFrameHandOvers::OnOfferToBookingMask(WPARAM wParam, LPARAM lParam)
 {
-    SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     if (workspace == nullptr)
         return 0;
     if (!(workspace->nFlags & WebBookingMask)) {
@@ -470,8 +490,8 @@ LRESULT CFrameHandOvers::OnOfferToBookingMask(WPARAM wParam, LPARAM lParam)
                 workspace->pMaskView->JoinPackage(answer);
             else
                 workspace->pMaskView->FillFromAnswer(answer, wParam != 0);
-            if (m_frame.m_currentBar != nullptr)
-                m_frame.m_currentBar->WriteExportLog();
+            if (Bars().GetCurrentBar() != nullptr)
+                Bars().GetCurrentBar()->WriteExportLog();
         }
         return 0;
     }
@@ -479,8 +499,8 @@ LRESULT CFrameHandOvers::OnOfferToBookingMask(WPARAM wParam, LPARAM lParam)
         lParam = 0;
     if (lParam != 2)
         ReadBookingParameters(*workspace, wParam, lParam);
-    if (m_frame.m_currentBar != nullptr)
-        m_frame.m_currentBar->WriteExportLog();
+    if (Bars().GetCurrentBar() != nullptr)
+        Bars().GetCurrentBar()->WriteExportLog();
     if (COfferViewApp* app = AfxGetApp()) {
         CBookingOfferData& offer = app->GetBookingOfferData();
         workspace->strFlightId = offer.FlightId;
@@ -493,7 +513,7 @@ LRESULT CFrameHandOvers::OnOfferToBookingMask(WPARAM wParam, LPARAM lParam)
 
 void CFrameHandOvers::OpenTaqBookingMask(const CString& suffix, BOOL showBar)
 {
-    SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     COfferViewApp* app = AfxGetApp();
     if (workspace == nullptr || app == nullptr)
         return;
@@ -502,22 +522,22 @@ void CFrameHandOvers::OpenTaqBookingMask(const CString& suffix, BOOL showBar)
     url += suffix;
     // The mask starts from the rows the agent chose in the tab's grids.
     STaqGridCells cells;
-    if (CStdGrid* regions = m_frame.GetGrid(0)) {
+    if (CStdGrid* regions = Tabs().GetGrid(0)) {
         cells.hasRegions = true;
         cells.region = regions->GetCurrentRowCell(1);
         cells.travelDestination = regions->GetCurrentRowCell(2);
     }
-    if (CStdGrid* hotels = m_frame.GetGrid(1)) {
+    if (CStdGrid* hotels = Tabs().GetGrid(1)) {
         cells.hasHotels = true;
         cells.hotelName = hotels->GetCurrentRowCell(2);
         cells.productCode = hotels->GetCurrentRowCell(9);
     }
-    if (CStdGrid* offers = m_frame.GetGrid(2)) {
+    if (CStdGrid* offers = Tabs().GetGrid(2)) {
         cells.hasOffers = true;
         cells.serviceFlags = offers->GetCurrentRowCell(27);
         cells.exclusive = offers->GetCurrentRowCell(30);
     }
-    url += CTaqMaskParams::Build(cells, m_frame.m_currentBar->GetPort(), app->Agent().m_session.IsCountry(L"FR"));
+    url += CTaqMaskParams::Build(cells, Bars().GetCurrentBar()->GetPort(), app->Agent().m_session.IsCountry(L"FR"));
     if (app->Agent().m_session.IsCountry(L"GB")) {
         static constexpr std::pair<const wchar_t*, const wchar_t*> kEnvironments[] = {
             {L"dev", L"&env=0"}, {L"uat", L"&env=1"}, {L"prod", L"&env=2"}};
@@ -531,33 +551,33 @@ void CFrameHandOvers::OpenTaqBookingMask(const CString& suffix, BOOL showBar)
     workspace->nFlags |= Overlay;
     if (workspace->pSplitter != nullptr)
         workspace->pSplitter->Hide();
-    m_frame.m_currentBar->Show(showBar != FALSE);
+    Bars().GetCurrentBar()->Show(showBar != FALSE);
     if (workspace->pOverlayView == nullptr) {
-        auto* view = new CKLHtmlView(m_frame.m_client, wxID_ANY);  // 0xE900 is beyond wx window ids
-        m_frame.m_clientSizer->Add(view, 1, wxEXPAND);
+        auto* view = new CKLHtmlView(m_frame.ClientArea(), wxID_ANY);  // 0xE900 is beyond wx window ids
+        m_frame.ClientSizer()->Add(view, 1, wxEXPAND);
         view->SetSilent(!(app->Switches().m_dwSwitches & Switch0::DebugMode));
         view->Navigate(url);
         workspace->pOverlayView = view;
     }
     workspace->pOverlayView->Show();
     m_frame.RecalcLayout();
-    m_frame.UpdateTabCloseButton(-1, TRUE);
+    Tabs().UpdateTabCloseButton(-1, TRUE);
 }
 
 void CFrameHandOvers::ResetConsultationTab()
 {
-    SPLITTER* current = m_frame.GetCurrentWorkspace();
+    SPLITTER* current = Tabs().GetCurrentWorkspace();
     if (current == nullptr)
         return;
     current->midOffice.Clear();
     current->maskData.Clear();
-    for (SPLITTER& workspace : m_frame.m_workspaces) {
+    for (SPLITTER& workspace : Tabs().WorkspaceRecords()) {
         if ((workspace.nFlags & WebBookingMask) && workspace.nTabId == current->nTabId) {
             workspace.nTabId = 0;
             break;
         }
     }
-    m_frame.m_tabStrip->RenameTab(LoadAppText(IDS_CONSULTATION_TAB), m_frame.m_current);
+    Bars().GetTabStrip()->RenameTab(LoadAppText(IDS_CONSULTATION_TAB), Tabs().GetCurrentIndex());
 }
 
 // ---------------------------------------------------------------- protocol URLs
@@ -594,8 +614,8 @@ LRESULT CFrameHandOvers::OnVRWebStart(const CString& url, WPARAM sender)
     const CWebStartLoginDecision login = DecideLogin(request, sender);
     if (!LoginAgreed(request, login))
         return 0;
-    m_frame.m_mainBar->SetPendingSearch({});
-    m_frame.m_mainBar->SetPendingLookupUrl({});
+    Bars().GetMainBar()->SetPendingSearch({});
+    Bars().GetMainBar()->SetPendingLookupUrl({});
     app->SetWebStartOptions(0);
 
     switch (request.GetKind()) {
@@ -616,10 +636,10 @@ LRESULT CFrameHandOvers::OnVRWebStart(const CString& url, WPARAM sender)
         Log(L"Webstart:'" + CProtocolUrl::MaskedForLog(url) + L"'");
         app->MarkWebMaskStarted();
         if (request.ExportType() == 100)
-            m_frame.OpenOnlineBookingTab({});
-        if (m_frame.m_currentBar != nullptr && request.ExportType() >= 1) {
+            Pages().OpenOnlineBookingTab({});
+        if (Bars().GetCurrentBar() != nullptr && request.ExportType() >= 1) {
             const CString text = request.WebMaskText();
-            SendMessage(m_frame.m_currentBar->GetSafeHwnd(), UM_CRSEXPORTREQUEST, request.ExportType(),
+            SendMessage(Bars().GetCurrentBar()->GetSafeHwnd(), UM_CRSEXPORTREQUEST, request.ExportType(),
                 reinterpret_cast<LPARAM>(&text));
         }
         return 0;
@@ -660,7 +680,7 @@ bool CFrameHandOvers::LoginAgreed(const CWebStartRequest& request, const CWebSta
         question.Format(
             LoadAppText(login.QuestionId()).GetString(), ShownName(request.User()), ShownName(request.Agency()));
     // The agent answers in front of the window whose session the answer concerns.
-    if (m_frame.IsShown())
+    if (m_frame.Window().IsShown())
         BringFrameToFront();
     if (Ask(login.QuestionId(), question) == IDYES)
         return true;
@@ -697,13 +717,13 @@ LRESULT CFrameHandOvers::StartSearch(const CWebStartRequest& request, const CWeb
     case Action::Lc2IffRefused:
         break;
     }
-    m_frame.NewCustomerTab({});
-    COfferDlgBarBase* target = request.ForFlightBar() ? static_cast<COfferDlgBarBase*>(m_frame.m_flightBar)
-                                                      : static_cast<COfferDlgBarBase*>(m_frame.m_mainBar);
+    Tabs().NewCustomerTab({});
+    COfferDlgBarBase* target = request.ForFlightBar() ? static_cast<COfferDlgBarBase*>(Bars().GetFlightBar())
+                                                      : static_cast<COfferDlgBarBase*>(Bars().GetMainBar());
     target->SetPendingSearch(request.SearchText());
     const auto clearPending = [this] {
-        m_frame.m_mainBar->SetPendingSearch({});
-        m_frame.m_flightBar->SetPendingSearch({});
+        Bars().GetMainBar()->SetPendingSearch({});
+        Bars().GetFlightBar()->SetPendingSearch({});
     };
     if (request.GetSearchAction() == Action::Refused) {
         Log(request.GetSearchKind()->refusalLog);
@@ -717,8 +737,8 @@ LRESULT CFrameHandOvers::StartSearch(const CWebStartRequest& request, const CWeb
         return -1;
     }
     if (!request.LookupUrl().IsEmpty())
-        m_frame.m_mainBar->SetPendingLookupUrl(request.LookupUrl());
-    PostMessage(m_frame.m_currentBar->GetSafeHwnd(), UM_BARCLICK, request.GetSearchKind()->radio, 0);
+        Bars().GetMainBar()->SetPendingLookupUrl(request.LookupUrl());
+    PostMessage(Bars().GetCurrentBar()->GetSafeHwnd(), UM_BARCLICK, request.GetSearchKind()->radio, 0);
     return 0;
 }
 
@@ -748,9 +768,9 @@ void CFrameHandOvers::OnWebStart(const CString& url, WPARAM sender)
     BringFrameToFront();
     if (request.Kid() != session.GetKid() && RunLogin({}, {}, {}, 0, request.Kid()) != IDOK)
         return;
-    m_frame.OpenOnlineBookingTab({});
+    Pages().OpenOnlineBookingTab({});
     const CString params = request.BookingParameters();
-    SendMessage(m_frame.m_currentBar->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&params));
+    SendMessage(Bars().GetCurrentBar()->GetSafeHwnd(), UM_BOOKINGHANDOVER, 0, reinterpret_cast<LPARAM>(&params));
 }
 
 void CFrameHandOvers::OnWebMW(const CString& url, WPARAM sender)
@@ -764,7 +784,7 @@ void CFrameHandOvers::OnWebMW(const CString& url, WPARAM sender)
         return;
     }
     RequestThreadData(nullptr, false, false);
-    m_frame.OpenOnlineBookingTab({});
+    Pages().OpenOnlineBookingTab({});
     g_strResponse = CRentalCarMaskXml::Build(fields);
     PostMessage(m_frame.GetSafeHwnd(), UM_OFFERTOBOOKINGMASK, 1, 0);
 }
@@ -809,27 +829,27 @@ void CFrameHandOvers::NotifySelectedOffer(const CString& json)
     }
     const CString label = handOver.TabLabel();
     if (!label.IsEmpty()) {
-        if (!m_frame.SelectCustomerTab(label))
-            m_frame.NewCustomerTab(label, Marketplace);
-    } else if (!m_frame.ActivateWorkspace(Marketplace, {}, {}, FALSE)) {
+        if (!Tabs().SelectCustomerTab(label))
+            Tabs().NewCustomerTab(label, Marketplace);
+    } else if (!Tabs().ActivateWorkspace(Marketplace, {}, {}, FALSE)) {
         // Without an operator the tab is named after the hotel, the closest to what the agent chose.
         CString unnamed;
         unnamed.Format(LoadAppText(IDS_MARKETPLACE_OFFER_TAB).GetString(), handOver.HotelName().GetString());
-        m_frame.NewCustomerTab(unnamed, Marketplace | Classic);
+        Tabs().NewCustomerTab(unnamed, Marketplace | Classic);
     }
-    SPLITTER* workspace = m_frame.GetCurrentWorkspace();
-    COfferDlgBarBase* bar = m_frame.m_currentBar;
+    SPLITTER* workspace = Tabs().GetCurrentWorkspace();
+    COfferDlgBarBase* bar = Bars().GetCurrentBar();
     if (workspace == nullptr || bar == nullptr)
         return;
     workspace->strMarketplaceParams = handOver.MarketplaceParams();
     handOver.ApplyToForm(workspace->searchData, bar->GetPortText());
-    if (bar == m_frame.m_mainBar) {
+    if (bar == Bars().GetMainBar()) {
         if (handOver.Iff() > 0 && !handOver.HotelName().IsEmpty()) {
             workspace->searchData.strHot = handOver.HotelName();
-            m_frame.m_mainBar->SetLastHotelName(handOver.HotelName());
+            Bars().GetMainBar()->SetLastHotelName(handOver.HotelName());
         }
         // The bar serves this tab now; the filter goes with the tab's form the bar takes below.
-        workspace->searchData.strPendingIffFilter = handOver.IffFilterText(m_frame.m_mainBar->GetPendingIffFilter());
+        workspace->searchData.strPendingIffFilter = handOver.IffFilterText(Bars().GetMainBar()->GetPendingIffFilter());
     }
     if (COfferViewApp* app = AfxGetApp())
         app->MarkOneHotelSearch();
@@ -852,10 +872,10 @@ BOOL CFrameHandOvers::PrayerSCHandover(DWORD, const CString& json)
     offer.FromSessionJson(json);
     if (handOver.ExportType() == CServiceCenterHandOver::FlightBookingForm) {
         Log(L"PrayerSCHandover: Linienflug-Buchungsformular angefordert.");
-        m_frame.OnOpenFlightBookingForm();
+        Pages().OnOpenFlightBookingForm();
         return TRUE;
     }
-    COfferDlgBarBase* bar = m_frame.m_currentBar;
+    COfferDlgBarBase* bar = Bars().GetCurrentBar();
     if (handOver.StartsExport() && bar != nullptr) {
         bar->SetExportType(handOver.ExportType(), std::wcstol(handOver.Port().GetString(), nullptr, 10));
         const CString params = handOver.ExportParameters(offer);
@@ -866,24 +886,24 @@ BOOL CFrameHandOvers::PrayerSCHandover(DWORD, const CString& json)
 
 void CFrameHandOvers::ShowMarketPlace(bool show)
 {
-    CGridView* hotels = m_frame.GetGridView(1, TRUE);
+    CGridView* hotels = Tabs().GetGridView(1, TRUE);
     if (hotels != nullptr)
-        hotels->ShowMarketPlace(show && m_frame.m_currentBar->GetPort() == 654);
+        hotels->ShowMarketPlace(show && Bars().GetCurrentBar()->GetPort() == 654);
 }
 
 CString CFrameHandOvers::GetMarketplaceParams()
 {
-    const SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    const SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     return workspace != nullptr ? workspace->strMarketplaceParams : CString();
 }
 
 void CFrameHandOvers::ApplyExternalSearchRequest(const CString& text)
 {
-    m_frame.ActivateWorkspace(GridWidgets, {}, {}, FALSE);
+    Tabs().ActivateWorkspace(GridWidgets, {}, {}, FALSE);
     CString iff, hotelName, place, airports;
     using Key = CExternalSearchRequest::Key;
     for (const CExternalSearchRequest::Line& line : CExternalSearchRequest::Parse(text)) {
-        COfferDlgBarBase* bar = m_frame.m_currentBar;
+        COfferDlgBarBase* bar = Bars().GetCurrentBar();
         switch (line.key) {
         case Key::Link:
             SendMessage(bar->GetSafeHwnd(), UM_SHOWWEBPAGE, kServiceCenterPage, reinterpret_cast<LPARAM>(&line.value));
@@ -903,23 +923,22 @@ void CFrameHandOvers::ApplyExternalSearchRequest(const CString& text)
         case Key::Port:
             if (line.value == bar->GetPortText())
                 break;
-            if (bar->GetPortText() == L"652" && bar == m_frame.m_flightBar) {
-                m_frame.SwitchSearchBar(std::wcstol(line.value.GetString(), nullptr, 10));
+            if (bar->GetPortText() == L"652" && bar == Bars().GetFlightBar()) {
+                Tabs().SwitchSearchBar(std::wcstol(line.value.GetString(), nullptr, 10));
             } else if (const int radio = CExternalSearchRequest::RadioOfPort(line.value); radio != 0) {
                 // Sent, not posted: the travel type is set before the search below starts.
                 SendMessage(bar->GetSafeHwnd(), UM_BARCLICK, radio, 0);
             }
             break;
         case Key::Distance:
-            if (auto* hotels = dynamic_cast<CGridView2*>(m_frame.GetGrid(1));
-                hotels != nullptr && !line.value.IsEmpty())
+            if (auto* hotels = dynamic_cast<CGridView2*>(Tabs().GetGrid(1)); hotels != nullptr && !line.value.IsEmpty())
                 hotels->SetDistFilter(line.value);
             break;
         }
     }
-    if (m_frame.m_currentBar == m_frame.m_mainBar) {
-        SendMessage(m_frame.m_mainBar->GetSafeHwnd(), UM_BARCLICK, kFormResetButton, 0);
-        m_frame.m_mainBar->SurfaceRequest(iff, hotelName, place, airports);
+    if (Bars().GetCurrentBar() == Bars().GetMainBar()) {
+        SendMessage(Bars().GetMainBar()->GetSafeHwnd(), UM_BARCLICK, kFormResetButton, 0);
+        Bars().GetMainBar()->SurfaceRequest(iff, hotelName, place, airports);
     }
 }
 
@@ -928,12 +947,12 @@ LRESULT CFrameHandOvers::OnGeneratePaginar(WPARAM exportType)
     COfferViewApp* app = AfxGetApp();
     if (app == nullptr)
         return 0;
-    if (m_frame.ActivateWorkspace(ServiceCenter, {}, {}, FALSE)) {
+    if (Tabs().ActivateWorkspace(ServiceCenter, {}, {}, FALSE)) {
         const CString name = ExportTypeName(static_cast<int>(exportType));
         CString number;
         number.Format(L"%d", static_cast<int>(app->Agent().m_session.GetSubAgencyId()));
         CString json;
-        SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+        SPLITTER* workspace = Tabs().GetCurrentWorkspace();
         if (app->GetBookingOfferData().BuildPaginarRequest(json, name, Country(*app), Language(*app),
                 app->Agent().m_session.GetKid(), number, CString(app->Agent().m_session.GetSessionId())) &&
             workspace != nullptr && workspace->pWebView != nullptr)

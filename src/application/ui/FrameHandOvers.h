@@ -1,8 +1,8 @@
 #pragma once
 
 // The main frame's hand-overs: reservation data that pages, protocol URLs, the ServiceCenter, the
-// market place and the desk application hand to the booking masks and search bars. The frame owns
-// one and forwards its messages, timer 3 and window.external calls to it.
+// market place and the desk application hand to the booking masks and search bars. It owns the
+// pending hand-over; the frame hands it its messages, timer 3 and window.external calls.
 //
 // The pending hand-over is guarded by a lock that is never held across a dialog or a page call:
 // the state is copied out and released first, so a hand-over posted while the agent answers the
@@ -16,6 +16,7 @@
 #include <json/value.h>
 
 #include "application/WebStartLoginDecision.h"
+#include "application/ui/FramePart.h"
 #include "export/ui/NewCustomerDataDlg.h"
 #include "net/ODR_MaskData.h"
 #include "net/ODR_MidOffice.h"
@@ -24,11 +25,10 @@
 #include "platform/WinTypes.h"
 #include "shell/ui/KLHtmlView.h"
 
-class CMainFrame;
 class CWebStartRequest;
 struct SPLITTER;
 
-class CFrameHandOvers
+class CFrameHandOvers final : private CFramePart
 {
 public:
     enum Action
@@ -41,7 +41,7 @@ public:
     static constexpr int kTransferToBookingMask = 5;  // page function KLVRTRANSFER2BM
     static constexpr int kLoginBusy = -1;
 
-    explicit CFrameHandOvers(CMainFrame& frame);
+    explicit CFrameHandOvers(IFrameWindow& frame);
 
     // ---- replaceable for tests
     // Shows the customer-data dialog; IDOK with the chosen value, or IDCANCEL.
@@ -114,6 +114,7 @@ private:
     SPending TakePending();
     void CarryOutCustomerTransfer(const SPending& pending);
     void CarryOutOfferTransfer(const SPending& pending);
+    void HandOfferToOwnMask(const CODR_OfferData& offer);
     int RunCustomerDataDialog(
         const SPending& pending, const std::vector<CNewCustomerDataDlg::Choice>& choices, int& chosen);
     CKLHtmlView* FindWidget(SPLITTER& workspace, const CString& name);
@@ -138,7 +139,6 @@ private:
     void ReadBookingParameters(SPLITTER& workspace, WPARAM wParam, LPARAM lParam);
     LRESULT StartSearch(const CWebStartRequest& request, const CWebStartLoginDecision& login);
 
-    CMainFrame& m_frame;
     std::mutex m_lock;  // guards m_pending
     SPending m_pending;
     bool m_carryingOut = false;  // a hand-over runs (its dialog may pump messages)

@@ -1,48 +1,25 @@
 #pragma once
 
 // The common ground of the main frame's parts (CFrameWorkspaces, CFrameWebContent,
-// CFrameCommands): the frame, and the state of the frame that they all work on. The frame owns
-// that state: the workspace records with the current one, the tab strip, the bars and the client
-// area. The bars and the strip are made anew on a language switch, so a part holds references to
-// the frame's own members, never copies of the pointers. A part reaches the other parts through
-// the frame's operations.
+// CFrameCommands, CFrameHandOvers): the frame as IFrameWindow, through which a part reaches the
+// others, each by its own interface. Every part owns its state; the bars and the strip are made
+// anew on a language switch, so a part asks for them each time instead of keeping a pointer.
 
-#include <functional>
-#include <memory>
-#include <vector>
-
-#include "application/SPLITTER.h"
-#include "platform/CString.h"
-
-class CMainFrame;
-class CMainFrameKeys;
-class COfferDlgBar;
-class COfferDlgBarBase;
-class COfferDlgBarBlau;
-class COfferDlgBarNurFlug;
-class CTabDlgBar;
-class wxBoxSizer;
-class wxPanel;
+#include "application/ui/FrameBarSet.h"
+#include "application/ui/FramePages.h"
+#include "application/ui/FrameTabs.h"
+#include "application/ui/FrameWindow.h"
 
 class CFramePart
 {
 protected:
-    explicit CFramePart(CMainFrame& frame);
+    explicit CFramePart(IFrameWindow& frame)
+        : m_frame(frame)
+    { }
 
-    CMainFrame& m_frame;
-    std::vector<SPLITTER>& m_workspaces;
-    int& m_current;
-    int& m_fixedTabs;
-    int& m_loggedTabId;
-    CTabDlgBar*& m_tabStrip;
-    COfferDlgBarBase*& m_currentBar;
-    COfferDlgBar*& m_mainBar;
-    COfferDlgBarNurFlug*& m_flightBar;
-    COfferDlgBarBlau*& m_blueBar;
-    wxPanel*& m_client;
-    wxBoxSizer*& m_clientSizer;
-    std::unique_ptr<CMainFrameKeys>& m_keys;
-    // The replaceable login and name input of the frame (tests answer them without a person).
-    std::function<int(int)>& m_loginRunner;
-    std::function<int(intptr_t mode, CString& text)>& m_namePrompt;
+    IFrameTabs& Tabs() const { return m_frame.Workspaces(); }
+    IFramePages& Pages() const { return m_frame.WebContent(); }
+    IFrameBarSet& Bars() const { return m_frame.Bars(); }
+
+    IFrameWindow& m_frame;
 };

@@ -13,7 +13,6 @@
 #include "application/WebContentPlan.h"
 #include "application/WorkspaceFlags.h"
 #include "application/ui/FrameSupport.h"
-#include "application/ui/MainFrame.h"
 #include "application/ui/SheetSettings.h"
 #include "common/ShellExecute.h"
 #include "application/ApplicationStringIds.h"
@@ -70,7 +69,7 @@ SInfoPageSession InfoPageSession(const CString& infoPagesUrl)
 
 }  // namespace
 
-CFrameWebContent::CFrameWebContent(CMainFrame& frame)
+CFrameWebContent::CFrameWebContent(IFrameWindow& frame)
     : CFramePart(frame)
 { }
 
@@ -80,15 +79,15 @@ void CFrameWebContent::CreateStaticWebTabs(const std::vector<WEBTAB>& tabs)
     if (app == nullptr || tabs.empty())
         return;
     SetSwitchBits(Switch0::AddingWorkspace, true);
-    const int remembered = m_current;
-    m_frame.SaveSplitterPositions();
+    const int remembered = Tabs().GetCurrentIndex();
+    Tabs().SaveSplitterPositions();
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const SStaticWebTab tab = PrepareStaticWebTab(*app, tabs[i]);
-        const int index = m_tabStrip->AddTab(tab.title, static_cast<int>(i), false);
-        LogTab(L"Kundentab neu", m_frame.TabLabel(index));
-        m_current = index;
-        m_frame.OnCreateClient();
-        SPLITTER& workspace = m_workspaces[static_cast<std::size_t>(index)];
+        const int index = Bars().GetTabStrip()->AddTab(tab.title, static_cast<int>(i), false);
+        LogTab(L"Kundentab neu", Tabs().TabLabel(index));
+        Tabs().SetCurrentIndex(index);
+        Tabs().OnCreateClient();
+        SPLITTER& workspace = Tabs().WorkspaceRecords()[static_cast<std::size_t>(index)];
         workspace.nFlags = tab.flags;
         workspace.strUrl = tab.url;
         workspace.strPostData = tab.formData;
@@ -96,28 +95,28 @@ void CFrameWebContent::CreateStaticWebTabs(const std::vector<WEBTAB>& tabs)
         workspace.bNavigated = 1;
     }
     SetSwitchBits(Switch0::AddingWorkspace, false);
-    m_fixedTabs = static_cast<int>(tabs.size());
-    m_tabStrip->SetFixedTabs(m_fixedTabs);
-    m_current = remembered + m_fixedTabs;
-    m_tabStrip->SelectTab(m_current, true);
-    m_frame.RaiseWindow(
-        m_workspaces[m_current], CWorkspaceRules::WindowOnTabChange(SWorkspaceShape::Of(m_workspaces[m_current])));
+    Tabs().SetFixedTabs(static_cast<int>(tabs.size()));
+    Bars().GetTabStrip()->SetFixedTabs(Tabs().GetFixedTabs());
+    Tabs().SetCurrentIndex(remembered + Tabs().GetFixedTabs());
+    Bars().GetTabStrip()->SelectTab(Tabs().GetCurrentIndex(), true);
+    Tabs().RaiseWindow(Tabs().WorkspaceRecords()[Tabs().GetCurrentIndex()],
+        CWorkspaceRules::WindowOnTabChange(SWorkspaceShape::Of(Tabs().WorkspaceRecords()[Tabs().GetCurrentIndex()])));
     m_frame.RecalcLayout();
-    m_frame.LogSelectedTab();
+    Tabs().LogSelectedTab();
 }
 
 CKLHtmlView* CFrameWebContent::CreateWebView(const SStaticWebTab& tab)
 {
-    auto* view = new CKLHtmlView(m_client, kFirstPaneId);
+    auto* view = new CKLHtmlView(m_frame.ClientArea(), kFirstPaneId);
     view->Hide();
-    m_clientSizer->Add(view, 1, wxEXPAND);
+    m_frame.ClientSizer()->Add(view, 1, wxEXPAND);
     // The page's commands go to the search bar, whose dispatcher carries them out; its
     // window.external calls come to the frame.
     view->SetOwner(PageCommandTarget());
     view->SetSilent(true);
     if (tab.resultCallback) {
         view->EnableResultCallback(kWorkspaceViewCommand);
-        view->SetExternalDispatch(&m_frame);
+        view->SetExternalDispatch(m_frame.GetPageDispatch());
     }
     if (tab.own)
         view->EnableTitleCommands(kWorkspaceViewCommand);
@@ -133,7 +132,7 @@ CKLHtmlView* CFrameWebContent::CreateWebView(const SStaticWebTab& tab)
 void CFrameWebContent::ShowTravelTypePage(int port)
 {
     // City trips and scheduled flights are web pages of the program's servers.
-    SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     const COfferViewApp* app = AfxGetApp();
     if (workspace == nullptr || app == nullptr)
         return;
@@ -162,9 +161,9 @@ void CFrameWebContent::ShowTravelTypePage(int port)
 
 void CFrameWebContent::ShowNewsInFirstCustomerWorkspace()
 {
-    if (m_fixedTabs < 0 || m_fixedTabs >= static_cast<int>(m_workspaces.size()))
+    if (Tabs().GetFixedTabs() < 0 || Tabs().GetFixedTabs() >= static_cast<int>(Tabs().WorkspaceRecords().size()))
         return;
-    const SPLITTER& first = m_workspaces[m_fixedTabs];
+    const SPLITTER& first = Tabs().WorkspaceRecords()[Tabs().GetFixedTabs()];
     if ((first.nFlags & GridWidgets) && first.pGadgetsFrame != nullptr) {
         ShowNewsInWidgets(first);
         return;
@@ -214,30 +213,30 @@ bool CFrameWebContent::ShowBookingMask(BOOL show)
         ShowWebBookingMask(show);
     else
         ShowTerminalMask(show);
-    return m_frame.UpdateTabCloseButton(-1, TRUE);
+    return Tabs().UpdateTabCloseButton(-1, TRUE);
 }
 
 void CFrameWebContent::ShowWebBookingMask(BOOL show)
 {
-    const SPLITTER* current = m_frame.GetCurrentWorkspace();
+    const SPLITTER* current = Tabs().GetCurrentWorkspace();
     if (current == nullptr || (current->nFlags & WebBookingMask))
         return;
-    if (const int existing = m_tabStrip->FindTab(kBookingMaskLabel); existing >= 0) {
-        m_frame.SelectTab(existing);
+    if (const int existing = Bars().GetTabStrip()->FindTab(kBookingMaskLabel); existing >= 0) {
+        Tabs().SelectTab(existing);
         return;
     }
-    const int previous = m_current;
-    m_frame.SaveSplitterPositions();
-    const int index = m_tabStrip->AddTab(kBookingMaskLabel, m_current + 1, show != FALSE);
-    LogTab(L"Kundentab neu", m_frame.TabLabel(index));
+    const int previous = Tabs().GetCurrentIndex();
+    Tabs().SaveSplitterPositions();
+    const int index = Bars().GetTabStrip()->AddTab(kBookingMaskLabel, Tabs().GetCurrentIndex() + 1, show != FALSE);
+    LogTab(L"Kundentab neu", Tabs().TabLabel(index));
     if (show)
-        m_frame.HideWorkspace(previous, TRUE);
+        Tabs().HideWorkspace(previous, TRUE);
     SetSwitchBits(Switch0::AddingWorkspace, true);
-    m_current = index;
-    m_frame.OnCreateClient();
+    Tabs().SetCurrentIndex(index);
+    Tabs().OnCreateClient();
     SetSwitchBits(Switch0::AddingWorkspace, false);
 
-    SPLITTER& workspace = m_workspaces[static_cast<std::size_t>(index)];
+    SPLITTER& workspace = Tabs().WorkspaceRecords()[static_cast<std::size_t>(index)];
     workspace.nKid = SessionKid();
     CString maskUrl = EndpointUrl(URLID_KLWEBTOMA);
     if (const COfferViewApp* app = AfxGetApp())
@@ -245,26 +244,27 @@ void CFrameWebContent::ShowWebBookingMask(BOOL show)
     auto* gadgets = new CGadgetsFrame(ApplicationShellContext());
     gadgets->SetWidgetsXml(BookingMaskWidgetsXml(maskUrl, NotepadWidgetUrl(EndpointUrl(URLID_PAGES_INFO))));
     // The strip's add-view command follows whether this frame holds widgets the agent closed.
-    gadgets->SetOwnerBars(m_mainBar, m_mainBar->GetSafeHwnd(), [this](bool closedWidgets) {
-        if (m_blueBar != nullptr)
-            m_blueBar->EnableAddView(closedWidgets);
+    gadgets->SetOwnerBars(Bars().GetMainBar(), Bars().GetMainBar()->GetSafeHwnd(), [this](bool closedWidgets) {
+        if (Bars().GetBlueBar() != nullptr)
+            Bars().GetBlueBar()->EnableAddView(closedWidgets);
     });
     gadgets->SetFrameTarget(m_frame.GetSafeHwnd());
     gadgets->SetCustomerTabId(workspace.nTabId);
-    gadgets->Create(m_client, kFirstPaneId, wxPoint(0, 0), wxSize(m_client->GetClientSize().x, 100), show != FALSE);
-    m_clientSizer->Add(gadgets, 1, wxEXPAND);
+    gadgets->Create(m_frame.ClientArea(), kFirstPaneId, wxPoint(0, 0),
+        wxSize(m_frame.ClientArea()->GetClientSize().x, 100), show != FALSE);
+    m_frame.ClientSizer()->Add(gadgets, 1, wxEXPAND);
     workspace.pGadgetsFrame = gadgets;
     workspace.nFlags = WebBookingMaskTab;
-    workspace.pDlgBar = m_mainBar;
+    workspace.pDlgBar = Bars().GetMainBar();
     if (show) {
-        m_currentBar = m_mainBar;
-        m_blueBar->SetViewMode(0x20);
-        m_blueBar->Show();
+        Bars().SetCurrentBar(Bars().GetMainBar());
+        Bars().GetBlueBar()->SetViewMode(0x20);
+        Bars().GetBlueBar()->Show();
         m_frame.RecalcLayout();
-        m_frame.LogSelectedTab();
+        Tabs().LogSelectedTab();
     } else {
         // The new tab waits behind the current one, which moved up by one when it was behind it.
-        m_current = previous >= index ? previous + 1 : previous;
+        Tabs().SetCurrentIndex(previous >= index ? previous + 1 : previous);
     }
 }
 
@@ -295,11 +295,11 @@ SMaskHost CFrameWebContent::MaskHost()
         return gateway;
     };
     host.statusText = [this](int pane) {
-        wxStatusBar* bar = m_frame.GetStatusBar();
+        wxStatusBar* bar = m_frame.Window().GetStatusBar();
         return bar != nullptr ? FromWx(bar->GetStatusText(pane)) : CString();
     };
     host.setStatusText = [this](int pane, const CString& text) {
-        if (m_frame.GetStatusBar() != nullptr)
+        if (m_frame.Window().GetStatusBar() != nullptr)
             m_frame.SetStatusText(ToWx(text), pane);
     };
     host.showConnectionError = [](DWORD error) {
@@ -318,23 +318,23 @@ SMaskHost CFrameWebContent::MaskHost()
 
 void CFrameWebContent::ShowTerminalMask(BOOL show)
 {
-    SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     if (workspace == nullptr)
         return;
     if (show) {
         if (workspace->pMaskView != nullptr)
             return;
-        auto* mask = new CMaskeView(m_client, kFirstPaneId, m_frame.GetSafeHwnd(), MaskHost());
-        m_clientSizer->Add(mask, 1, wxEXPAND);
-        mask->SetTravelTypeText(m_currentBar->GetPortText());
+        auto* mask = new CMaskeView(m_frame.ClientArea(), kFirstPaneId, m_frame.GetSafeHwnd(), MaskHost());
+        m_frame.ClientSizer()->Add(mask, 1, wxEXPAND);
+        mask->SetTravelTypeText(Bars().GetCurrentBar()->GetPortText());
         workspace->pMaskView = mask;
         if (workspace->pWebView != nullptr)
             workspace->pWebView->Hide();
         if (workspace->pSplitter != nullptr)
             workspace->pSplitter->Hide();
-        m_currentBar->Hide();
+        Bars().GetCurrentBar()->Hide();
         if (workspace->pOverlayView != nullptr) {
-            m_clientSizer->Detach(workspace->pOverlayView);
+            m_frame.ClientSizer()->Detach(workspace->pOverlayView);
             workspace->pOverlayView->Destroy();
             workspace->pOverlayView = nullptr;
         }
@@ -343,55 +343,55 @@ void CFrameWebContent::ShowTerminalMask(BOOL show)
     } else {
         if (workspace->pMaskView == nullptr)
             return;
-        m_clientSizer->Detach(workspace->pMaskView);
+        m_frame.ClientSizer()->Detach(workspace->pMaskView);
         workspace->pMaskView->Destroy();
         workspace->pMaskView = nullptr;
         if (workspace->pWebView != nullptr && (workspace->nFlags & CityTrip))
             workspace->pWebView->Show();
         if (workspace->pSplitter != nullptr)
             workspace->pSplitter->Show();
-        m_currentBar->Show();
+        Bars().GetCurrentBar()->Show();
     }
     m_frame.RecalcLayout();
 }
 
 void CFrameWebContent::OpenOnlineBookingTab(const CString& label)
 {
-    const int fixed = m_fixedTabs;
-    if (fixed > 0 && fixed - 1 < static_cast<int>(m_workspaces.size()) &&
-        m_workspaces[static_cast<std::size_t>(fixed - 1)].nFlags == BookingMaskTab) {
-        m_frame.SelectTab(fixed - 1);
-        if (CMaskeView* mask = m_workspaces[static_cast<std::size_t>(fixed - 1)].pMaskView)
+    const int fixed = Tabs().GetFixedTabs();
+    if (fixed > 0 && fixed - 1 < static_cast<int>(Tabs().WorkspaceRecords().size()) &&
+        Tabs().WorkspaceRecords()[static_cast<std::size_t>(fixed - 1)].nFlags == BookingMaskTab) {
+        Tabs().SelectTab(fixed - 1);
+        if (CMaskeView* mask = Tabs().WorkspaceRecords()[static_cast<std::size_t>(fixed - 1)].pMaskView)
             mask->Restart();
         return;
     }
-    m_frame.SaveSplitterPositions();
-    const int previous = m_current;
-    if (SPLITTER* current = m_frame.GetCurrentWorkspace(); current != nullptr && current->pDlgBar != nullptr)
+    Tabs().SaveSplitterPositions();
+    const int previous = Tabs().GetCurrentIndex();
+    if (SPLITTER* current = Tabs().GetCurrentWorkspace(); current != nullptr && current->pDlgBar != nullptr)
         current->pDlgBar->GetSearchData(current->searchData);
     const CString caption = label.IsEmpty() ? LoadAppText(IDS_ONLINE_BOOKING_TAB) : label;
-    const int index = m_tabStrip->AddTab(caption, fixed, true);
-    LogTab(L"Kundentab neu", m_frame.TabLabel(index));
+    const int index = Bars().GetTabStrip()->AddTab(caption, fixed, true);
+    LogTab(L"Kundentab neu", Tabs().TabLabel(index));
     SetSwitchBits(Switch0::AddingWorkspace, true);
-    m_current = index;
-    m_frame.OnCreateClient();
+    Tabs().SetCurrentIndex(index);
+    Tabs().OnCreateClient();
     SetSwitchBits(Switch0::AddingWorkspace, false);
-    m_workspaces[static_cast<std::size_t>(index)].nFlags = BookingMaskTab;
-    m_workspaces[static_cast<std::size_t>(index)].pDlgBar = m_currentBar;
-    m_fixedTabs = fixed + 1;
-    m_tabStrip->SetFixedTabs(m_fixedTabs);
-    m_frame.HideWorkspace(previous >= index ? previous + 1 : previous, TRUE);
+    Tabs().WorkspaceRecords()[static_cast<std::size_t>(index)].nFlags = BookingMaskTab;
+    Tabs().WorkspaceRecords()[static_cast<std::size_t>(index)].pDlgBar = Bars().GetCurrentBar();
+    Tabs().SetFixedTabs(fixed + 1);
+    Bars().GetTabStrip()->SetFixedTabs(Tabs().GetFixedTabs());
+    Tabs().HideWorkspace(previous >= index ? previous + 1 : previous, TRUE);
     ShowTerminalMask(TRUE);
-    m_frame.UpdateTabCloseButton(-1, TRUE);
+    Tabs().UpdateTabCloseButton(-1, TRUE);
     m_frame.RecalcLayout();
-    m_frame.LogSelectedTab();
+    Tabs().LogSelectedTab();
 }
 
 CKLHtmlView* CFrameWebContent::NewWorkspaceView(int id)
 {
-    auto* view = new CKLHtmlView(m_client, id);
+    auto* view = new CKLHtmlView(m_frame.ClientArea(), id);
     view->Hide();
-    m_clientSizer->Add(view, 1, wxEXPAND);
+    m_frame.ClientSizer()->Add(view, 1, wxEXPAND);
     view->SetSilent(!(SwitchWord() & Switch0::DebugMode));
     return view;
 }
@@ -399,12 +399,12 @@ CKLHtmlView* CFrameWebContent::NewWorkspaceView(int id)
 void CFrameWebContent::CreateWorkspaceWebView(BOOL create, const CString& url, BOOL withBridge, const CString&,
     DWORD flags, const CString& formData, BOOL withTitleCommands)
 {
-    SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     if (workspace == nullptr)
         return;
     if (!create) {
         if (workspace->pWebView != nullptr) {
-            m_clientSizer->Detach(workspace->pWebView);
+            m_frame.ClientSizer()->Detach(workspace->pWebView);
             workspace->pWebView->Destroy();
             workspace->pWebView = nullptr;
         }
@@ -425,7 +425,7 @@ void CFrameWebContent::CreateWorkspaceWebView(BOOL create, const CString& url, B
             view->SetOwner(PageCommandTarget());
             if (withBridge) {
                 view->EnableResultCallback(kWorkspaceViewCommand);
-                view->SetExternalDispatch(&m_frame);
+                view->SetExternalDispatch(m_frame.GetPageDispatch());
             }
             if (withTitleCommands)
                 view->EnableTitleCommands(kWorkspaceViewCommand);
@@ -443,15 +443,15 @@ void CFrameWebContent::CreateWorkspaceWebView(BOOL create, const CString& url, B
             view->Show();
     }
     m_frame.RecalcLayout();
-    m_frame.UpdateTabCloseButton(-1, TRUE);
+    Tabs().UpdateTabCloseButton(-1, TRUE);
 }
 
 void CFrameWebContent::ShowWebResults(const CString& url)
 {
-    SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     if (workspace == nullptr || !(workspace->nFlags & GridWidgets))
         return;
-    m_frame.HideWorkspace(m_current, FALSE);
+    Tabs().HideWorkspace(Tabs().GetCurrentIndex(), FALSE);
     if ((workspace->nFlags & WebResultsHidden) && workspace->pWebView != nullptr) {
         workspace->nFlags = (workspace->nFlags & ~WebResultsHidden) | WebResultsShown;
     } else {
@@ -470,17 +470,17 @@ void CFrameWebContent::ShowWebResults(const CString& url)
     if (workspace->pDlgBar != nullptr)
         workspace->pDlgBar->Hide();
     workspace->pWebView->Show();
-    m_blueBar->Hide();
-    m_frame.UpdateTabCloseButton(-1, TRUE);
+    Bars().GetBlueBar()->Hide();
+    Tabs().UpdateTabCloseButton(-1, TRUE);
     m_frame.RecalcLayout();
 }
 
 void CFrameWebContent::HideWebResults()
 {
-    SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     if (workspace == nullptr || !(workspace->nFlags & WebResultsShown))
         return;
-    m_frame.HideWorkspace(m_current, FALSE);
+    Tabs().HideWorkspace(Tabs().GetCurrentIndex(), FALSE);
     workspace->nFlags = (workspace->nFlags & ~WebResultsShown) | WebResultsHidden;
     if (workspace->pWebView != nullptr)
         workspace->pWebView->Hide();
@@ -488,9 +488,9 @@ void CFrameWebContent::HideWebResults()
         workspace->pGadgetsFrame->Show();
     if (workspace->pDlgBar != nullptr)
         workspace->pDlgBar->Show();
-    m_blueBar->SetViewMode(0x20);
-    m_blueBar->Show();
-    m_frame.UpdateTabCloseButton(-1, TRUE);
+    Bars().GetBlueBar()->SetViewMode(0x20);
+    Bars().GetBlueBar()->Show();
+    Tabs().UpdateTabCloseButton(-1, TRUE);
     m_frame.RecalcLayout();
 }
 
@@ -521,7 +521,7 @@ void CFrameWebContent::NavigateInfoPage(CGridView* view, BOOL oneWayInfo)
 
 BOOL CFrameWebContent::NavigateGadget(const CString& widgetName, const CString& url)
 {
-    const SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    const SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     if (workspace == nullptr || !(workspace->nFlags & HtmlWidgets) || workspace->pGadgetsFrame == nullptr)
         return FALSE;
     auto* view = dynamic_cast<CKLHtmlView*>(workspace->pGadgetsFrame->FindHtmlWidget(widgetName, TRUE));
@@ -534,20 +534,21 @@ BOOL CFrameWebContent::NavigateGadget(const CString& widgetName, const CString& 
 BOOL CFrameWebContent::ShowInStartTab(const CString& url)
 {
     const int index = (SwitchWord() & Switch0::SessionTab) ? 1 : 0;
-    if (index >= static_cast<int>(m_workspaces.size()) || !(m_workspaces[index].nFlags & StartPage))
+    if (index >= static_cast<int>(Tabs().WorkspaceRecords().size()) ||
+        !(Tabs().WorkspaceRecords()[index].nFlags & StartPage))
         return FALSE;
-    m_frame.SelectTab(index);
-    CKLHtmlView* view = m_workspaces[index].pWebView;
+    Tabs().SelectTab(index);
+    CKLHtmlView* view = Tabs().WorkspaceRecords()[index].pWebView;
     if (view == nullptr)
         return FALSE;
     view->Navigate(url);
-    m_frame.Raise();
+    m_frame.Window().Raise();
     return TRUE;
 }
 
 void CFrameWebContent::ReloadCurrentWebView()
 {
-    SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     if (workspace == nullptr || !(workspace->nFlags & 0x502) || workspace->strUrl.IsEmpty() ||
         workspace->pWebView == nullptr)
         return;
@@ -556,8 +557,8 @@ void CFrameWebContent::ReloadCurrentWebView()
 
 int CFrameWebContent::UpdateServiceCenterCount(int count)
 {
-    for (int i = 0; i < static_cast<int>(m_workspaces.size()); ++i) {
-        SPLITTER& workspace = m_workspaces[i];
+    for (int i = 0; i < static_cast<int>(Tabs().WorkspaceRecords().size()); ++i) {
+        SPLITTER& workspace = Tabs().WorkspaceRecords()[i];
         if (workspace.nFlags & ServiceCenter) {
             long shown = count;
             if (count == -1) {
@@ -571,8 +572,8 @@ int CFrameWebContent::UpdateServiceCenterCount(int count)
             SetSwitchBits(kServiceCenterHasOffers, shown > 0);
             CString label;
             label.Format(LoadAppText(IDS_SERVICECENTER_COUNT), static_cast<int>(shown));
-            m_tabStrip->RenameTab(label, i);
-            LogTab(L"Kundentab umbenannt", m_frame.TabLabel(i));
+            Bars().GetTabStrip()->RenameTab(label, i);
+            LogTab(L"Kundentab umbenannt", Tabs().TabLabel(i));
             if (!(SwitchWord() & Switch0::WebMaskMode))
                 return 1;
         } else if ((workspace.nFlags & (GridWidgets | WebBookingMask)) && workspace.pGadgetsFrame != nullptr) {
@@ -587,14 +588,14 @@ int CFrameWebContent::UpdateServiceCenterCount(int count)
 
 HWND CFrameWebContent::PageCommandTarget() const
 {
-    return m_currentBar != nullptr ? m_currentBar->GetSafeHwnd() : nullptr;
+    return Bars().GetCurrentBar() != nullptr ? Bars().GetCurrentBar()->GetSafeHwnd() : nullptr;
 }
 
 void CFrameWebContent::RefreshNotepadWidgets()
 {
     if (!(SwitchWord() & Switch0::NotepadWidgets))
         return;
-    for (SPLITTER& workspace : m_workspaces) {
+    for (SPLITTER& workspace : Tabs().WorkspaceRecords()) {
         if (!(workspace.nFlags & (GridWidgets | WebBookingMask)) || workspace.pGadgetsFrame == nullptr)
             continue;
         if (auto* view = dynamic_cast<CKLHtmlView*>(workspace.pGadgetsFrame->FindHtmlWidget(L"MERKZETTEL", TRUE)))
@@ -605,12 +606,12 @@ void CFrameWebContent::RefreshNotepadWidgets()
 void CFrameWebContent::ShowHotelInfo(const CString& url)
 {
     RECT valid{};
-    m_frame.m_hotelInfoPlacement.GetValidRect(valid);
+    m_frame.HotelInfoPlacement().GetValidRect(valid);
     const wxRect rect(valid.left, valid.top, valid.right - valid.left, valid.bottom - valid.top);
     const bool made = m_hotelInfoPopup == nullptr;
     if (made) {
         m_hotelInfoPopup = new CMyFrame(ApplicationShellContext(), 0, m_frame.GetSafeHwnd(), wxS("Hotel Info"), rect);
-        m_hotelInfoPopup->SetPlacement(&m_frame.m_hotelInfoPlacement);
+        m_hotelInfoPopup->SetPlacement(&m_frame.HotelInfoPlacement());
     }
     m_hotelInfoPopup->SetOwnerReference(&m_hotelInfoPopup);
     m_hotelInfoPopup->Navigate(url);
@@ -622,49 +623,49 @@ void CFrameWebContent::ShowHotelInfo(const CString& url)
 
 bool CFrameWebContent::HasCustomerData()
 {
-    const SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    const SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     return workspace != nullptr && workspace->maskData.m_customer.HasContent();
 }
 
 void CFrameWebContent::OnShowCustomerData()
 {
     // The customer records of a workspace come with the mid-office hand-overs.
-    const SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    const SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     if (workspace == nullptr || !HasCustomerData())
         return;
-    CShowCustomerDataDlg dialog(workspace->maskData.m_customer, &m_frame);
+    CShowCustomerDataDlg dialog(workspace->maskData.m_customer, &m_frame.Window());
     dialog.DoModal();
 }
 
 int CFrameWebContent::InsertWebTab(const CString& label, int position)
 {
     // A blank workspace at the end of the strip, made current only while it is filled in.
-    const int index = m_tabStrip->AddTab(label, position, false);
-    LogTab(L"Kundentab neu", m_frame.TabLabel(index));
+    const int index = Bars().GetTabStrip()->AddTab(label, position, false);
+    LogTab(L"Kundentab neu", Tabs().TabLabel(index));
     SetSwitchBits(Switch0::AddingWorkspace, true);
-    m_current = index;
-    m_frame.OnCreateClient();
+    Tabs().SetCurrentIndex(index);
+    Tabs().OnCreateClient();
     SetSwitchBits(Switch0::AddingWorkspace, false);
     return index;
 }
 
 void CFrameWebContent::OpenWorkspaceTab(const CString& url, const CString& label, DWORD flags, BOOL select)
 {
-    if (url.IsEmpty() || m_frame.ActivateWorkspace(flags, url, CString(), TRUE))
+    if (url.IsEmpty() || Tabs().ActivateWorkspace(flags, url, CString(), TRUE))
         return;
-    const int previous = m_current;
+    const int previous = Tabs().GetCurrentIndex();
     const int index = InsertWebTab(label, -1);
     CreateWorkspaceWebView(TRUE, url, FALSE, label, flags, CString(), FALSE);
-    if (SPLITTER* workspace = m_frame.GetCurrentWorkspace(); workspace != nullptr && workspace->pWebView != nullptr)
+    if (SPLITTER* workspace = Tabs().GetCurrentWorkspace(); workspace != nullptr && workspace->pWebView != nullptr)
         workspace->pWebView->Hide();
-    m_current = previous;
+    Tabs().SetCurrentIndex(previous);
     if (select)
-        m_frame.SelectTab(index);
+        Tabs().SelectTab(index);
 }
 
 BOOL CFrameWebContent::SendToServiceCenter(int pageFunction, const CString& text, const CString& url)
 {
-    for (SPLITTER& workspace : m_workspaces) {
+    for (SPLITTER& workspace : Tabs().WorkspaceRecords()) {
         if (!(workspace.nFlags & ServiceCenter))
             continue;
         if (pageFunction >= 0)
@@ -683,10 +684,10 @@ BOOL CFrameWebContent::SendToServiceCenter(int pageFunction, const CString& text
 
 void CFrameWebContent::NotifyAvailabilityChecked(DWORD flags, const CString& text)
 {
-    const SPLITTER* current = m_frame.GetCurrentWorkspace();
+    const SPLITTER* current = Tabs().GetCurrentWorkspace();
     if (current == nullptr || !(current->nFlags & flags))
-        m_frame.ActivateWorkspace(flags, CString(), CString(), FALSE);
-    current = m_frame.GetCurrentWorkspace();
+        Tabs().ActivateWorkspace(flags, CString(), CString(), FALSE);
+    current = Tabs().GetCurrentWorkspace();
     if (current != nullptr && (current->nFlags & flags) && current->pWebView != nullptr)
         current->pWebView->CallJSVoidFunction(L"externUpdateAfterAvailabilityCheck", text);
 }
@@ -695,43 +696,43 @@ void CFrameWebContent::OnRenameCustomerTab()
 {
     CString name;
     int answer = IDCANCEL;
-    if (m_namePrompt) {
-        answer = m_namePrompt(0, name);
+    if (m_frame.ReplacedNamePrompt()) {
+        answer = m_frame.ReplacedNamePrompt()(0, name);
     } else {
-        CDlgGetMapName dialog(&m_frame, 0);
+        CDlgGetMapName dialog(&m_frame.Window(), 0);
         answer = dialog.DoModal();
         name = dialog.m_strName;
     }
     if (answer == IDOK)
-        m_tabStrip->RenameTab(name, m_current);
+        Bars().GetTabStrip()->RenameTab(name, Tabs().GetCurrentIndex());
 }
 
 void CFrameWebContent::OnSettingsRequest()
 {
-    for (int i = 0; i < static_cast<int>(m_workspaces.size()); ++i) {
-        if (m_workspaces[i].nFlags & Settings) {
-            m_frame.SelectTab(i);
+    for (int i = 0; i < static_cast<int>(Tabs().WorkspaceRecords().size()); ++i) {
+        if (Tabs().WorkspaceRecords()[i].nFlags & Settings) {
+            Tabs().SelectTab(i);
             return;
         }
     }
     const COfferViewApp* app = AfxGetApp();
     const CString url =
         SettingsPageUrl(EndpointUrl(URLID_OPTIONS), app != nullptr ? app->Agent().SessionId() : CString());
-    const int previous = m_current;
+    const int previous = Tabs().GetCurrentIndex();
     const CString label = LoadAppText(IDS_SETTINGS_TAB);
     const int index = InsertWebTab(label, -1);
     CreateWorkspaceWebView(TRUE, url, TRUE, label, SettingsTab, CString(), FALSE);
-    if (m_workspaces[index].pWebView != nullptr)
-        m_workspaces[index].pWebView->Hide();
+    if (Tabs().WorkspaceRecords()[index].pWebView != nullptr)
+        Tabs().WorkspaceRecords()[index].pWebView->Hide();
     // The tab went to the end: the remembered index still names the tab the agent left.
-    m_current = previous;
-    m_frame.SelectTab(index);
-    m_tabStrip->SetSettingsButtonState(true);
+    Tabs().SetCurrentIndex(previous);
+    Tabs().SelectTab(index);
+    Bars().GetTabStrip()->SetSettingsButtonState(true);
 }
 
 void CFrameWebContent::ShowClosedWidgets()
 {
-    if (const SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    if (const SPLITTER* workspace = Tabs().GetCurrentWorkspace();
         workspace != nullptr && workspace->pGadgetsFrame != nullptr)
         workspace->pGadgetsFrame->ShowHiddenWidgets();
 }
@@ -742,7 +743,7 @@ void CFrameWebContent::OpenSettingsSheet(int startPage)
     // sheet is closed, however it was closed.
     CPushOptionsToSession pusher;
     {
-        CSheetSettings sheet(&m_frame, &pusher, static_cast<CSheetSettings::EPage>(startPage));
+        CSheetSettings sheet(&m_frame.Window(), &pusher, static_cast<CSheetSettings::EPage>(startPage));
         sheet.ShowModal();
     }
     pusher.Push();
@@ -757,19 +758,19 @@ void CFrameWebContent::OnRentalCarTab(const CString& key, const CString& place)
     const CString url = EndpointUrl(URLID_RENTALCAR);
     const CString formData =
         RentalCarFormData(app->Agent().SessionId(), CString(app->Agent().m_session.GetCarRentalAgencies()), key, place);
-    for (int i = 0; i < static_cast<int>(m_workspaces.size()); ++i) {
-        SPLITTER& workspace = m_workspaces[i];
+    for (int i = 0; i < static_cast<int>(Tabs().WorkspaceRecords().size()); ++i) {
+        SPLITTER& workspace = Tabs().WorkspaceRecords()[i];
         if (workspace.nFlags & RentalCar) {
             workspace.strUrl = url;
             workspace.strPostData = formData;
             workspace.bNavigated = 0;
-            m_tabStrip->RenameTab(label, i);
+            Bars().GetTabStrip()->RenameTab(label, i);
             return;
         }
     }
-    const int previous = m_current;
+    const int previous = Tabs().GetCurrentIndex();
     const int index = InsertWebTab(label, -1);
-    SPLITTER& workspace = m_workspaces[index];
+    SPLITTER& workspace = Tabs().WorkspaceRecords()[index];
     if (workspace.pWebView == nullptr) {
         CKLHtmlView* view = NewWorkspaceView(kSecondPaneId);
         workspace.pWebView = view;
@@ -780,29 +781,29 @@ void CFrameWebContent::OnRentalCarTab(const CString& key, const CString& place)
         view->EnableResultCallback(kWorkspaceViewCommand);
         // The page books its car through a title command (the car-rental export).
         view->EnableTitleCommands(kWorkspaceViewCommand);
-        view->SetExternalDispatch(&m_frame);
+        view->SetExternalDispatch(m_frame.GetPageDispatch());
         view->SetOwner(PageCommandTarget());
     }
-    m_current = previous >= index ? previous + 1 : previous;
+    Tabs().SetCurrentIndex(previous >= index ? previous + 1 : previous);
 }
 
 void CFrameWebContent::OnOpenWebTab(const CString& url, const CString& label)
 {
     if (url.IsEmpty())
         return;
-    for (int i = 0; i < static_cast<int>(m_workspaces.size()); ++i) {
-        SPLITTER& workspace = m_workspaces[i];
+    for (int i = 0; i < static_cast<int>(Tabs().WorkspaceRecords().size()); ++i) {
+        SPLITTER& workspace = Tabs().WorkspaceRecords()[i];
         if (workspace.nFlags & WebTab) {
             workspace.strUrl = url;
             workspace.strPostData.Empty();
             workspace.bNavigated = 0;
-            m_tabStrip->RenameTab(label, i);
+            Bars().GetTabStrip()->RenameTab(label, i);
             return;
         }
     }
-    const int previous = m_current;
+    const int previous = Tabs().GetCurrentIndex();
     const int index = InsertWebTab(label, -1);
-    SPLITTER& workspace = m_workspaces[index];
+    SPLITTER& workspace = Tabs().WorkspaceRecords()[index];
     if (workspace.pWebView == nullptr) {
         workspace.pWebView = NewWorkspaceView(kSecondPaneId);
         workspace.strUrl = url;
@@ -810,18 +811,18 @@ void CFrameWebContent::OnOpenWebTab(const CString& url, const CString& label)
         workspace.bNavigated = 0;
         workspace.nFlags = WebTab | RequestedWebTab;
     }
-    m_current = previous >= index ? previous + 1 : previous;
+    Tabs().SetCurrentIndex(previous >= index ? previous + 1 : previous);
 }
 
 LRESULT CFrameWebContent::OnOpenFlightBookingForm(WPARAM, LPARAM)
 {
-    if (!m_frame.ActivateWorkspace(FlightForm, CString(), CString(), FALSE) && !CreateFlightFormWorkspace()) {
+    if (!Tabs().ActivateWorkspace(FlightForm, CString(), CString(), FALSE) && !CreateFlightFormWorkspace()) {
         m_frame.RecalcLayout();
         return 0;
     }
-    SPLITTER* workspace = m_frame.GetCurrentWorkspace();
+    SPLITTER* workspace = Tabs().GetCurrentWorkspace();
     if (workspace != nullptr && (workspace->nFlags & FlightForm) && workspace->pPluginView != nullptr) {
-        m_currentBar->Hide();
+        Bars().GetCurrentBar()->Hide();
         auto* host = static_cast<BookingViewPlaceholder*>(workspace->pPluginView);
         SendOfferToFlightForm(*host);
         host->Show();
@@ -834,28 +835,28 @@ LRESULT CFrameWebContent::OnOpenFlightBookingForm(WPARAM, LPARAM)
 
 bool CFrameWebContent::CreateFlightFormWorkspace()
 {
-    m_frame.SaveSplitterPositions();
-    const int previous = m_current;
-    const SPLITTER* current = m_frame.GetCurrentWorkspace();
-    m_frame.HideWorkspace(previous, current != nullptr && (current->nFlags & Classic));
+    Tabs().SaveSplitterPositions();
+    const int previous = Tabs().GetCurrentIndex();
+    const SPLITTER* current = Tabs().GetCurrentWorkspace();
+    Tabs().HideWorkspace(previous, current != nullptr && (current->nFlags & Classic));
     // At the end of the strip, before its add tab.
-    const int position = m_tabStrip->GetTabCount() - (m_tabStrip->HasAddTab() ? 1 : 0);
+    const int position = Bars().GetTabStrip()->GetTabCount() - (Bars().GetTabStrip()->HasAddTab() ? 1 : 0);
     SetSwitchBits(Switch0::AddingWorkspace, true);
-    const int index = m_tabStrip->AddTab(LoadAppText(IDS_FLIGHTFORM_TAB), position, true);
-    LogTab(L"Kundentab neu", m_frame.TabLabel(index));
-    m_current = index;
-    m_frame.OnCreateClient();
+    const int index = Bars().GetTabStrip()->AddTab(LoadAppText(IDS_FLIGHTFORM_TAB), position, true);
+    LogTab(L"Kundentab neu", Tabs().TabLabel(index));
+    Tabs().SetCurrentIndex(index);
+    Tabs().OnCreateClient();
     SetSwitchBits(Switch0::AddingWorkspace, false);
-    m_frame.UpdateTabCloseButton(-1, TRUE);
+    Tabs().UpdateTabCloseButton(-1, TRUE);
 
-    SPLITTER& workspace = m_workspaces[static_cast<std::size_t>(index)];
+    SPLITTER& workspace = Tabs().WorkspaceRecords()[static_cast<std::size_t>(index)];
     workspace.nKid = SessionKid();
     workspace.nFlags = FlightFormTab;
     workspace.pDlgBar = nullptr;
     const COfferViewApp* app = AfxGetApp();
-    auto* host = new BookingViewPlaceholder(m_client, kFirstPaneId);
+    auto* host = new BookingViewPlaceholder(m_frame.ClientArea(), kFirstPaneId);
     host->SetProductPage(app != nullptr ? app->GetDeploymentSettings().productPage : SDeploymentSettings().productPage);
-    m_clientSizer->Add(host, 1, wxEXPAND);
+    m_frame.ClientSizer()->Add(host, 1, wxEXPAND);
     workspace.pPluginView = host;
     // The plug-in's view takes the host's size when it is made.
     m_frame.RecalcLayout();

@@ -3,8 +3,8 @@
 // The web content of the main frame's workspaces: the fixed web tabs of the login, the web views
 // of the workspaces, the booking masks (web and terminal), the news and info pages, the
 // ServiceCenter page, the hotel info popup, the tabs the pages ask for (settings, rental car, web
-// tab) and the scheduled-flight booking form. The frame owns one and forwards the operations and
-// page messages to it.
+// tab) and the scheduled-flight booking form. It owns the hotel info popup; the frame hands it the
+// page messages.
 
 #include <vector>
 
@@ -20,38 +20,38 @@ struct SMaskHost;
 struct SStaticWebTab;
 struct WEBTAB;
 
-class CFrameWebContent : private CFramePart
+class CFrameWebContent final : public IFramePages, private CFramePart
 {
 public:
-    explicit CFrameWebContent(CMainFrame& frame);
+    explicit CFrameWebContent(IFrameWindow& frame);
 
     // ---- web tabs and web views
     // One web tab and workspace per entry at the front of the tab strip; they become the fixed tabs.
     void CreateStaticWebTabs(const std::vector<WEBTAB>& tabs);
     // The city-trip or scheduled-flight page of the current workspace, made afresh.
-    void ShowTravelTypePage(int port);
+    void ShowTravelTypePage(int port) override;
     void CreateWorkspaceWebView(BOOL create, const CString& url, BOOL withBridge, const CString& label, DWORD flags,
         const CString& formData, BOOL withTitleCommands);
     void ShowWebResults(const CString& url);
-    void HideWebResults();
+    void HideWebResults() override;
     BOOL ShowInStartTab(const CString& url);
     void ReloadCurrentWebView();
     // Opens a web tab at the end unless a workspace of exactly these flags exists (it is selected).
     void OpenWorkspaceTab(const CString& url, const CString& label, DWORD flags, BOOL select);
     // The page credential of the workspaces' own pages; a deployment setting.
     static CString PageCredential();
-    CString EndpointUrl(int id) const;
+    CString EndpointUrl(int id) const override;
 
     // ---- booking masks
-    bool ShowBookingMask(BOOL show);
-    void OpenOnlineBookingTab(const CString& label);
+    bool ShowBookingMask(BOOL show) override;
+    void OpenOnlineBookingTab(const CString& label) override;
 
     // ---- news, widgets and the ServiceCenter
     void ShowNewsInFirstCustomerWorkspace();
     // The news page of the session (the start page before a login).
     CString NewsPageUrlForSession();
     // The news page (or the one-way info page) of a grid view; the start page before a login.
-    void NavigateInfoPage(CGridView* view, BOOL oneWayInfo);
+    void NavigateInfoPage(CGridView* view, BOOL oneWayInfo) override;
     BOOL NavigateGadget(const CString& widgetName, const CString& url);
     void RefreshNotepadWidgets();
     // The blue strip's add-view command: the current workspace's closed widgets come back.
@@ -72,7 +72,7 @@ public:
     // The customer dialog with the current workspace's customer, who stays where he is.
     void OnShowCustomerData();
     // The settings sheet, modal, on a page of CSheetSettings::EPage.
-    void OpenSettingsSheet(int startPage);
+    void OpenSettingsSheet(int startPage) override;
 
     // ---- page messages
     void OnRenameCustomerTab();
@@ -83,7 +83,7 @@ public:
     // The scheduled-flight booking form: selects its tab or opens it (loading the plug-in and
     // sending it the session), then hands it the application's booking offer and consumes the
     // offer's vacancy session.
-    LRESULT OnOpenFlightBookingForm(WPARAM wParam = 0, LPARAM lParam = 0);
+    LRESULT OnOpenFlightBookingForm(WPARAM wParam = 0, LPARAM lParam = 0) override;
 
 private:
     CKLHtmlView* CreateWebView(const SStaticWebTab& tab);

@@ -1,5 +1,6 @@
 #include "application/ui/FrameWorkspaces.h"
 
+#include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
@@ -12,7 +13,6 @@
 #include "application/WebContentPlan.h"
 #include "application/WorkspaceFlags.h"
 #include "application/ui/FrameSupport.h"
-#include "application/ui/MainFrame.h"
 #include "application/ui/MainFrameKeys.h"
 #include "application/ApplicationStringIds.h"
 #include "common/SwitchBits.h"
@@ -28,6 +28,7 @@
 #include "shell/CustomerTabRules.h"
 #include "shell/ui/FittedSplitter.h"
 #include "shell/ui/GadgetsFrame.h"
+#include "shell/ui/KLHtmlView.h"
 #include "shell/ui/TabDlgBar.h"
 
 using namespace WorkspaceFlags;
@@ -62,7 +63,7 @@ CFittedSplitter::SPaneRoom PaneRoom(wxWindow* pane)
 
 }  // namespace
 
-CFrameWorkspaces::CFrameWorkspaces(CMainFrame& frame)
+CFrameWorkspaces::CFrameWorkspaces(IFrameWindow& frame)
     : CFramePart(frame)
 { }
 
@@ -127,26 +128,26 @@ BOOL CFrameWorkspaces::OnCreateClient()
     SPLITTER workspace;
     workspace.nFlags = Classic;
     workspace.nKid = SessionKid();
-    workspace.pDlgBar = m_mainBar;
-    m_currentBar = m_mainBar;
-    m_mainBar->InitSearchData(workspace.searchData);
+    workspace.pDlgBar = Bars().GetMainBar();
+    Bars().SetCurrentBar(Bars().GetMainBar());
+    Bars().GetMainBar()->InitSearchData(workspace.searchData);
     int port = ProfileInt(L"UI", L"RA", 4) + 650;
     if (!m_workspaces.empty()) {
         port = 654;
         const COfferViewApp* app = AfxGetApp();
         if (app != nullptr && app->LacksFeatures0x24())
             workspace.searchData.nVABit = 8;
-        m_mainBar->ApplySearchData(workspace.searchData, 0);
+        Bars().GetMainBar()->ApplySearchData(workspace.searchData, 0);
         if ((SwitchWord() & kSwitchUserDefaults) == kSwitchUserDefaults)
-            m_mainBar->ApplyUserDefaults();
+            Bars().GetMainBar()->ApplyUserDefaults();
     }
-    m_mainBar->SetPort(port);
+    Bars().GetMainBar()->SetPort(port);
 
-    auto* splitter = new CFittedSplitter(m_client, kFirstPaneId, kMinimumPane);
+    auto* splitter = new CFittedSplitter(m_frame.ClientArea(), kFirstPaneId, kMinimumPane);
     splitter->SetPaneNeed(PaneRoom);
     auto* hotels = new CGridView(AfxGetApp()->GridsContext(), splitter);
     splitter->Initialize(hotels);
-    m_clientSizer->Add(splitter, 1, wxEXPAND);
+    m_frame.ClientSizer()->Add(splitter, 1, wxEXPAND);
     workspace.pSplitter = splitter;
     workspace.nTabId = CTabIdCounter::Next();
 
@@ -194,8 +195,8 @@ CGridView* CFrameWorkspaces::GetGridView(int kind, BOOL skipWidgets)
     const SPLITTER* workspace = GetCurrentWorkspace();
     if (workspace == nullptr)
         return nullptr;
-    const SGridPlace place =
-        CWorkspaceRules::GridPlace(SWorkspaceShape::Of(*workspace), kind, skipWidgets, m_currentBar->GetPortText());
+    const SGridPlace place = CWorkspaceRules::GridPlace(
+        SWorkspaceShape::Of(*workspace), kind, skipWidgets, Bars().GetCurrentBar()->GetPortText());
     if (place.pane == EGridPane::Widget) {
         if (workspace->pGadgetsFrame == nullptr || place.widget == nullptr)
             return nullptr;
@@ -215,12 +216,12 @@ void CFrameWorkspaces::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
     SPLITTER* workspace = GetCurrentWorkspace();
     if (workspace == nullptr)
         return;
-    const int port = m_currentBar->GetPort();
+    const int port = Bars().GetCurrentBar()->GetPort();
     if (port == 777 || port == 667) {
-        m_frame.ShowTravelTypePage(port);
+        Pages().ShowTravelTypePage(port);
         return;
     }
-    const CString portText = m_currentBar->GetPortText();
+    const CString portText = Bars().GetCurrentBar()->GetPortText();
     if (portText == L"777" || portText == L"667" || workspace->pWebView != nullptr) {
         if (workspace->pWebView != nullptr)
             workspace->pWebView->Hide();
@@ -240,14 +241,15 @@ void CFrameWorkspaces::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
     wxWindow* newLeft = nullptr;
     CGridView* firstGrid = nullptr;
     if (flightLayout) {
-        const bool flights = m_currentBar->UsesFlightGrids();
+        const bool flights = Bars().GetCurrentBar()->UsesFlightGrids();
         auto* view = new CGridView(AfxGetApp()->GridsContext(), main);
-        view->CreateGrid(flights ? IDS_GRID_OUTBOUND_FLIGHTS : IDS_GRID_REGIONS, flights ? 3 : 0, m_currentBar);
+        view->CreateGrid(
+            flights ? IDS_GRID_OUTBOUND_FLIGHTS : IDS_GRID_REGIONS, flights ? 3 : 0, Bars().GetCurrentBar());
         if (rightView != nullptr)
             rightView->CreateGrid(
-                flights ? IDS_GRID_RETURN_FLIGHTS : IDS_GRID_FLIGHT_OFFERS, flights ? 4 : 2, m_currentBar);
+                flights ? IDS_GRID_RETURN_FLIGHTS : IDS_GRID_FLIGHT_OFFERS, flights ? 4 : 2, Bars().GetCurrentBar());
         if (flights)
-            m_frame.NavigateInfoPage(view, TRUE);
+            Pages().NavigateInfoPage(view, TRUE);
         workspace->pNestedSplitter = nullptr;
         newLeft = view;
         firstGrid = view;
@@ -257,12 +259,12 @@ void CFrameWorkspaces::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
             new wxSplitterWindow(main, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
         nested->SetMinimumPaneSize(kMinimumPane);
         auto* regions = new CGridView(AfxGetApp()->GridsContext(), nested);
-        regions->CreateGrid(IDS_GRID_REGIONS, 0, m_currentBar);
+        regions->CreateGrid(IDS_GRID_REGIONS, 0, Bars().GetCurrentBar());
         auto* offers = new CGridView(AfxGetApp()->GridsContext(), nested);
-        offers->CreateGrid(IDS_GRID_OFFERS, 2, m_currentBar);
+        offers->CreateGrid(IDS_GRID_OFFERS, 2, Bars().GetCurrentBar());
         nested->SplitHorizontally(regions, offers, nestedHeight);
         if (rightView != nullptr)
-            rightView->CreateGrid(hotels ? IDS_GRID_HOTELS : IDS_GRID_HOLIDAY_HOMES, 1, m_currentBar);
+            rightView->CreateGrid(hotels ? IDS_GRID_HOTELS : IDS_GRID_HOLIDAY_HOMES, 1, Bars().GetCurrentBar());
         workspace->pNestedSplitter = nested;
         newLeft = nested;
         firstGrid = regions;
@@ -279,7 +281,7 @@ void CFrameWorkspaces::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
         main->SplitVertically(newLeft, right, width);
     }
     if (rightView != nullptr)
-        m_frame.NavigateInfoPage(rightView, FALSE);
+        Pages().NavigateInfoPage(rightView, FALSE);
     if (firstGrid != nullptr)
         firstGrid->SetFocus();
     m_frame.RecalcLayout();
@@ -289,12 +291,12 @@ void CFrameWorkspaces::OnSearchPortChanged(BOOL flightLayout, BOOL hotels, BOOL 
 {
     LayoutWorkspace(flightLayout, hotels);
     if (CGridView* hotelsView = GetGridView(1, TRUE))
-        hotelsView->CreateMarketPlaceView(m_currentBar->GetPort());
+        hotelsView->CreateMarketPlaceView(Bars().GetCurrentBar()->GetPort());
     SPLITTER* workspace = GetCurrentWorkspace();
     if (workspace != nullptr && workspace->pSplitter != nullptr)
         workspace->pSplitter->Show(showSplitter && !(workspace->nFlags & (CityTrip | ScheduledFlightPage)));
     m_frame.RecalcLayout();
-    m_currentBar->ResetSelection();
+    Bars().GetCurrentBar()->ResetSelection();
 }
 
 void CFrameWorkspaces::OnBarPortChanged(int port)
@@ -327,9 +329,9 @@ void CFrameWorkspaces::NewCustomerTab(const CString& name, DWORD extraFlags)
     const int position = CWorkspaceRules::CustomerTabInsertPosition(Shapes(), m_fixedTabs);
     m_insertPosition = position;
     const int old = m_current;
-    const int index = m_tabStrip->AddTab(name, position, true);
+    const int index = Bars().GetTabStrip()->AddTab(name, position, true);
     LogTab(L"Kundentab neu", TabLabel(index));
-    m_mainBar->SetLayoutValue(1519);
+    Bars().GetMainBar()->SetLayoutValue(1519);
     HideWorkspace(old, TRUE);
     m_current = index;
     OnCreateClient();
@@ -347,19 +349,19 @@ void CFrameWorkspaces::NewCustomerTab(const CString& name, DWORD extraFlags)
         if (workspace->pDlgBar != nullptr)
             workspace->pDlgBar->Show();
         if (workspace->nFlags & GridWidgets) {
-            m_blueBar->SetViewMode(0x20);
-            m_blueBar->Show();
+            Bars().GetBlueBar()->SetViewMode(0x20);
+            Bars().GetBlueBar()->Show();
         }
     }
     m_frame.RecalcLayout();
     UpdateTabCloseButton(-1, TRUE);
-    m_currentBar->GetSearchContextJson(m_currentBar->GetParams(-1), 1);
+    Bars().GetCurrentBar()->GetSearchContextJson(Bars().GetCurrentBar()->GetParams(-1), 1);
     m_insertPosition = -1;
     LogSelectedTab();
     // The agent who opens a customer tab goes on typing its search: the keyboard goes to the new
     // bar's first field instead of staying with a control of the workspace left (now hidden).
-    if (m_keys != nullptr)
-        m_keys->FocusFirstField();
+    if (m_frame.Keys() != nullptr)
+        m_frame.Keys()->FocusFirstField();
 }
 
 BOOL CFrameWorkspaces::NewCustomerTabNamed(const CString& name)
@@ -373,7 +375,7 @@ void CFrameWorkspaces::HideWorkspace(int index, BOOL saveForm)
     if (index < 0 || index >= static_cast<int>(m_workspaces.size()))
         return;
     SPLITTER& workspace = m_workspaces[index];
-    m_blueBar->Hide();
+    Bars().GetBlueBar()->Hide();
     if (workspace.pOverlayView != nullptr) {
         workspace.pOverlayView->Hide();
         if (workspace.nFlags == Overlay && workspace.pDlgBar != nullptr)
@@ -422,10 +424,10 @@ void CFrameWorkspaces::ShowWorkspace(int index, BOOL applyForm)
         if (!workspace.bNavigated)
             NavigateWorkspaceView(workspace);
         if (workspace.nFlags & (ShowsBar | CityTrip)) {
-            (workspace.pDlgBar != nullptr ? workspace.pDlgBar : m_currentBar)->Show();
+            (workspace.pDlgBar != nullptr ? workspace.pDlgBar : Bars().GetCurrentBar())->Show();
         } else if (!(workspace.nFlags & (OwnWebPage | WebResultsShown))) {
-            m_blueBar->SetViewMode(0x10);
-            m_blueBar->Show();
+            Bars().GetBlueBar()->SetViewMode(0x10);
+            Bars().GetBlueBar()->Show();
         }
         return;
     }
@@ -433,8 +435,8 @@ void CFrameWorkspaces::ShowWorkspace(int index, BOOL applyForm)
         if (workspace.pWebView != nullptr && (workspace.nFlags & WebResultsHidden))
             workspace.pWebView->Hide();
         workspace.pGadgetsFrame->Show();
-        m_blueBar->SetViewMode((workspace.nFlags & WebBookingMask) ? 0x40 : 0x20);
-        m_blueBar->Show();
+        Bars().GetBlueBar()->SetViewMode((workspace.nFlags & WebBookingMask) ? 0x40 : 0x20);
+        Bars().GetBlueBar()->Show();
         if (workspace.pDlgBar != nullptr)
             workspace.pDlgBar->Show((workspace.nFlags & GridWidgets) != 0);
         return;
@@ -496,10 +498,10 @@ void CFrameWorkspaces::CheckWorkspaceKid()
     // The workspace belongs to another customer number: offer its login; a declined login
     // makes the workspace the current session's.
     int result = IDCANCEL;
-    if (m_loginRunner) {
-        result = m_loginRunner(workspace->nKid);
+    if (m_frame.ReplacedLogin()) {
+        result = m_frame.ReplacedLogin()(workspace->nKid);
     } else {
-        CLoginDlg login(&m_frame, AfxGetApp()->NetContext(), -1, workspace->nKid);
+        CLoginDlg login(&m_frame.Window(), AfxGetApp()->NetContext(), -1, workspace->nKid);
         result = login.DoModal();
     }
     workspace = GetCurrentWorkspace();
@@ -509,14 +511,14 @@ void CFrameWorkspaces::CheckWorkspaceKid()
 
 LRESULT CFrameWorkspaces::OnTabChanged()
 {
-    m_currentBar->ClosePopups(0);
-    const int selection = m_tabStrip->GetCurSel();
-    if (m_tabStrip->HasAddTab() && selection == m_tabStrip->GetTabCount() - 1) {
-        m_tabStrip->ShowNewCustomerBalloon(m_current);
+    Bars().GetCurrentBar()->ClosePopups(0);
+    const int selection = Bars().GetTabStrip()->GetCurSel();
+    if (Bars().GetTabStrip()->HasAddTab() && selection == Bars().GetTabStrip()->GetTabCount() - 1) {
+        Bars().GetTabStrip()->ShowNewCustomerBalloon(m_current);
         return 0;
     }
-    m_tabStrip->HideBalloon();
-    m_blueBar->Hide();
+    Bars().GetTabStrip()->HideBalloon();
+    Bars().GetBlueBar()->Hide();
     if (selection != m_current && selection >= 0 && selection < static_cast<int>(m_workspaces.size())) {
         RaiseWindow(
             m_workspaces[selection], CWorkspaceRules::WindowOnTabChange(SWorkspaceShape::Of(m_workspaces[selection])));
@@ -526,21 +528,22 @@ LRESULT CFrameWorkspaces::OnTabChanged()
         CheckWorkspaceKid();
     }
     SPLITTER* workspace = GetCurrentWorkspace();
-    if (workspace != nullptr && workspace->pDlgBar != nullptr && workspace->pDlgBar != m_currentBar &&
-        m_flightBar->IsShown()) {
-        m_mainBar->Hide();
-        m_flightBar->Hide();
+    if (workspace != nullptr && workspace->pDlgBar != nullptr && workspace->pDlgBar != Bars().GetCurrentBar() &&
+        Bars().GetFlightBar()->IsShown()) {
+        Bars().GetMainBar()->Hide();
+        Bars().GetFlightBar()->Hide();
         workspace->pDlgBar->Show();
     }
-    m_currentBar = workspace != nullptr && workspace->pDlgBar != nullptr ? workspace->pDlgBar : m_mainBar;
+    Bars().SetCurrentBar(
+        workspace != nullptr && workspace->pDlgBar != nullptr ? workspace->pDlgBar : Bars().GetMainBar());
     UpdateTabCloseButton(-1, TRUE);
-    m_tabStrip->Refresh();
+    Bars().GetTabStrip()->Refresh();
     m_frame.RecalcLayout();
     LogSelectedTab();
     // The control that had the keyboard may have gone with the workspace left: without one, GTK
     // would spend the next key on finding one.
-    if (m_keys != nullptr)
-        m_keys->KeepFocus();
+    if (m_frame.Keys() != nullptr)
+        m_frame.Keys()->KeepFocus();
     return 0;
 }
 
@@ -549,7 +552,7 @@ void CFrameWorkspaces::DestroyWorkspaceWindows(SPLITTER& workspace)
     for (wxWindow* window : std::initializer_list<wxWindow*>{workspace.pSplitter, workspace.pOverlayView,
              workspace.pWebView, workspace.pPluginView, workspace.pMaskView, workspace.pGadgetsFrame}) {
         if (window != nullptr) {
-            m_clientSizer->Detach(window);
+            m_frame.ClientSizer()->Detach(window);
             window->Destroy();
         }
     }
@@ -569,17 +572,18 @@ void CFrameWorkspaces::OnCloseCustomerTab()
     // Every customer keeps a tab: the last customer tab, the fixed tabs and the pages that
     // belong to the frame are not closed.
     if (!CWorkspaceRules::CanCloseTab(Shapes(), m_current, -1, false,
-            STabStripCounts{m_tabStrip->GetCurSel(), m_tabStrip->GetTabCount(), m_tabStrip->HasAddTab(), m_fixedTabs}))
+            STabStripCounts{Bars().GetTabStrip()->GetCurSel(), Bars().GetTabStrip()->GetTabCount(),
+                Bars().GetTabStrip()->HasAddTab(), m_fixedTabs}))
         return;
     SPLITTER closed = m_workspaces[m_current];
     LogTab(L"Kundentab geschlossen", TabLabel(m_current));
     int selection = 0;
     if (closed.nFlags & Marketplace) {
-        m_tabStrip->CloseTab(m_current, true);
-        m_tabStrip->SelectTab(std::max(m_current - 1, 0), true);
-        selection = m_tabStrip->GetCurSel();
+        Bars().GetTabStrip()->CloseTab(m_current, true);
+        Bars().GetTabStrip()->SelectTab(std::max(m_current - 1, 0), true);
+        selection = Bars().GetTabStrip()->GetCurSel();
     } else {
-        selection = m_tabStrip->CloseTab(m_current);
+        selection = Bars().GetTabStrip()->CloseTab(m_current);
     }
     if ((closed.nFlags == BookingMaskTab || closed.pWebView != nullptr) && !(closed.nFlags & Classic))
         m_fixedTabs = std::max(m_fixedTabs - 1, 0);
@@ -590,10 +594,10 @@ void CFrameWorkspaces::OnCloseCustomerTab()
     if (!m_workspaces.empty()) {
         SPLITTER& next = m_workspaces[selection];
         RaiseWindow(next, CWorkspaceRules::WindowAfterClose(SWorkspaceShape::Of(next)));
-        if (next.pDlgBar != nullptr && next.pDlgBar != m_currentBar) {
-            m_mainBar->Hide();
-            m_flightBar->Hide();
-            m_currentBar = next.pDlgBar;
+        if (next.pDlgBar != nullptr && next.pDlgBar != Bars().GetCurrentBar()) {
+            Bars().GetMainBar()->Hide();
+            Bars().GetFlightBar()->Hide();
+            Bars().SetCurrentBar(next.pDlgBar);
         }
         ShowWorkspace(selection, TRUE);
     }
@@ -615,7 +619,7 @@ void CFrameWorkspaces::OnCloseCustomerTab()
 void CFrameWorkspaces::RemoveWorkspaceDirectly(int index)
 {
     LogTab(L"Kundentab geschlossen", TabLabel(index));
-    m_tabStrip->CloseTab(index);
+    Bars().GetTabStrip()->CloseTab(index);
     DestroyWorkspaceWindows(m_workspaces[index]);
     m_workspaces.erase(m_workspaces.begin() + index);
 }
@@ -626,14 +630,14 @@ int CFrameWorkspaces::CloseWorkspaceByFlags(DWORD mask, int from)
     if (close.index < 0)
         return -1;
     if (close.selectFirstCustomerTab)
-        m_tabStrip->SelectTab(m_fixedTabs, false);
+        Bars().GetTabStrip()->SelectTab(m_fixedTabs, false);
     if (close.throughCloseCommand) {
-        m_tabStrip->SelectTab(close.index, false);
+        Bars().GetTabStrip()->SelectTab(close.index, false);
         OnCloseCustomerTab();
         return close.index;
     }
     LogTab(L"Kundentab geschlossen", TabLabel(close.index));
-    m_tabStrip->CloseTab(close.index, close.selectFirstCustomerTab);
+    Bars().GetTabStrip()->CloseTab(close.index, close.selectFirstCustomerTab);
     DestroyWorkspaceWindows(m_workspaces[close.index]);
     m_workspaces.erase(m_workspaces.begin() + close.index);
     if (m_current > close.index)
@@ -648,7 +652,7 @@ SPLITTER* CFrameWorkspaces::CloseSettingsTab()
     SPLITTER* workspace = GetCurrentWorkspace();
     if (workspace != nullptr && (workspace->nFlags & Settings)) {
         CloseWorkspaceByFlags(Settings, 0);
-        m_tabStrip->SetSettingsButtonState(false);
+        Bars().GetTabStrip()->SetSettingsButtonState(false);
         m_frame.RecalcLayout();
     }
     return GetCurrentWorkspace();
@@ -656,10 +660,10 @@ SPLITTER* CFrameWorkspaces::CloseSettingsTab()
 
 BOOL CFrameWorkspaces::SwitchSearchBar(int port)
 {
-    COfferDlgBarBase* old = m_currentBar;
-    COfferDlgBarBase* bar = port == 652 ? static_cast<COfferDlgBarBase*>(m_flightBar) : m_mainBar;
+    COfferDlgBarBase* old = Bars().GetCurrentBar();
+    COfferDlgBarBase* bar = port == 652 ? static_cast<COfferDlgBarBase*>(Bars().GetFlightBar()) : Bars().GetMainBar();
     old->Hide();
-    m_currentBar = bar;
+    Bars().SetCurrentBar(bar);
     bar->Show();
     if (bar == old) {
         m_frame.RecalcLayout();
@@ -674,10 +678,10 @@ BOOL CFrameWorkspaces::SwitchSearchBar(int port)
     // flights and gets it back under its travel type; the fields the two bars share then come
     // from the flight bar.
     std::optional<ODDLGDATA> own;
-    if (workspace != nullptr && old == m_mainBar) {
+    if (workspace != nullptr && old == Bars().GetMainBar()) {
         workspace->searchData.strVRort = old->GetPortText();
         old->GetSearchData(workspace->searchData);
-    } else if (workspace != nullptr && bar == m_mainBar) {
+    } else if (workspace != nullptr && bar == Bars().GetMainBar()) {
         own = workspace->searchData;
     }
     bar->SetDlgData(form, port);
@@ -697,7 +701,7 @@ BOOL CFrameWorkspaces::SwitchSearchBar(int port)
         bar->SetDlgData(form, port);
     };
     if (radio != 0)
-        m_frame.CallAfter(restore);
+        m_frame.Window().CallAfter(restore);
     else
         restore();
     return TRUE;
@@ -708,13 +712,13 @@ void CFrameWorkspaces::RemoveStaticTabs()
     const SStaticTabRemoval plan = CWorkspaceRules::PlanStaticTabRemoval(Shapes(), m_current, m_fixedTabs);
     for (const STabRemovalStep& step : plan.steps) {
         if (step.kind == STabRemovalStep::EKind::Select)
-            m_tabStrip->SelectTab(step.index, false);
+            Bars().GetTabStrip()->SelectTab(step.index, false);
         else
             RemoveWorkspaceDirectly(step.index);
     }
     m_fixedTabs = plan.fixedTabs;
     m_current = plan.currentIndex;
-    m_tabStrip->SelectTab(m_current, true);
+    Bars().GetTabStrip()->SelectTab(m_current, true);
     ShowWorkspace(m_current, FALSE);
     RaiseWindow(
         m_workspaces[m_current], CWorkspaceRules::WindowOnTabChange(SWorkspaceShape::Of(m_workspaces[m_current])));
@@ -727,7 +731,7 @@ void CFrameWorkspaces::CloseCustomerTabs()
     for (int i = static_cast<int>(m_workspaces.size()) - 1; i >= 1; --i)
         RemoveWorkspaceDirectly(i);
     m_current = 0;
-    m_tabStrip->SelectTab(0, true);
+    Bars().GetTabStrip()->SelectTab(0, true);
     ShowWorkspace(0, FALSE);
     RaiseWindow(m_workspaces[0], CWorkspaceRules::WindowOnTabChange(SWorkspaceShape::Of(m_workspaces[0])));
     m_frame.RecalcLayout();
@@ -736,12 +740,12 @@ void CFrameWorkspaces::CloseCustomerTabs()
 
 bool CFrameWorkspaces::UpdateTabCloseButton(int index, BOOL overlayCounts)
 {
-    if (m_tabStrip == nullptr)
+    if (Bars().GetTabStrip() == nullptr)
         return false;
-    const STabStripCounts strip{
-        m_tabStrip->GetCurSel(), m_tabStrip->GetTabCount(), m_tabStrip->HasAddTab(), m_fixedTabs};
+    const STabStripCounts strip{Bars().GetTabStrip()->GetCurSel(), Bars().GetTabStrip()->GetTabCount(),
+        Bars().GetTabStrip()->HasAddTab(), m_fixedTabs};
     const bool closable = CWorkspaceRules::CanCloseTab(Shapes(), m_current, index, overlayCounts, strip);
-    m_tabStrip->ShowCloseButton(closable);
+    Bars().GetTabStrip()->ShowCloseButton(closable);
     return closable;
 }
 
@@ -763,7 +767,7 @@ void CFrameWorkspaces::OnTabRenamed(int index)
 CString CFrameWorkspaces::TabLabel(int index) const
 {
     CString label;
-    m_tabStrip->GetTabText(label, index);
+    Bars().GetTabStrip()->GetTabText(label, index);
     return label;
 }
 
@@ -793,7 +797,7 @@ BOOL CFrameWorkspaces::SelectTab(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_workspaces.size()))
         return FALSE;
-    m_tabStrip->SelectTab(index, false);
+    Bars().GetTabStrip()->SelectTab(index, false);
     return TRUE;
 }
 
@@ -804,7 +808,7 @@ COfferDlgBarBase* CFrameWorkspaces::ActivateWorkspaceWindow(DWORD flags)
             continue;
         if (i != m_current && !SelectTab(i))
             return nullptr;
-        return m_workspaces[i].pDlgBar != nullptr ? m_workspaces[i].pDlgBar : m_currentBar;
+        return m_workspaces[i].pDlgBar != nullptr ? m_workspaces[i].pDlgBar : Bars().GetCurrentBar();
     }
     return nullptr;
 }
@@ -825,7 +829,7 @@ CString CFrameWorkspaces::CurrentCustomerTabCaption()
 
 BOOL CFrameWorkspaces::SelectCustomerTab(const CString& name)
 {
-    const int index = m_tabStrip->FindTab(name);
+    const int index = Bars().GetTabStrip()->FindTab(name);
     if (index < 0)
         return FALSE;
     return SelectTab(index);
@@ -844,11 +848,11 @@ void CFrameWorkspaces::OpenSearchInCustomerTab(int port, int option, const CStri
     }
     if (!SelectCustomerTab(customer))
         NewCustomerTabNamed(customer);
-    if (m_currentBar->GetPort() != port) {
+    if (Bars().GetCurrentBar()->GetPort() != port) {
         if (const int radio = CFrameCommandTables::RadioForCustomerSearch(port))
-            m_currentBar->ClickRadio(radio);
+            Bars().GetCurrentBar()->ClickRadio(radio);
     }
-    m_currentBar->SetDestinationText(record, option);
+    Bars().GetCurrentBar()->SetDestinationText(record, option);
 }
 
 LRESULT CFrameWorkspaces::OnCloseTabRequest()
@@ -859,7 +863,7 @@ LRESULT CFrameWorkspaces::OnCloseTabRequest()
     if (workspace->pMaskView != nullptr && workspace->nFlags != BookingMaskTab) {
         // A mask opened inside a customer tab: the mask goes (after its sub-mask), the tab stays.
         if (!workspace->pMaskView->CloseSubMaskOrSession())
-            m_frame.ShowBookingMask(FALSE);
+            Pages().ShowBookingMask(FALSE);
         return 0;
     }
     if (workspace->nFlags & Settings) {
@@ -867,19 +871,19 @@ LRESULT CFrameWorkspaces::OnCloseTabRequest()
         return 0;
     }
     if (workspace->nFlags & WebResultsShown) {
-        m_frame.HideWebResults();
+        Pages().HideWebResults();
         return 0;
     }
     if (workspace->nFlags & Overlay) {
         if (workspace->pOverlayView != nullptr) {
-            m_clientSizer->Detach(workspace->pOverlayView);
+            m_frame.ClientSizer()->Detach(workspace->pOverlayView);
             workspace->pOverlayView->Destroy();
         }
         workspace->pOverlayView = nullptr;
         workspace->nFlags &= ~Overlay;
         if (workspace->pSplitter != nullptr)
             workspace->pSplitter->Show();
-        m_currentBar->Show();
+        Bars().GetCurrentBar()->Show();
         m_frame.RecalcLayout();
         return 0;
     }
@@ -908,7 +912,7 @@ LRESULT CFrameWorkspaces::OnCloseMaskRequest()
     if (workspace->nFlags == BookingMaskTab)
         OnCloseCustomerTab();
     else if (workspace->pMaskView != nullptr)
-        m_frame.ShowBookingMask(FALSE);
+        Pages().ShowBookingMask(FALSE);
     return 0;
 }
 

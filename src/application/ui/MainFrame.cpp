@@ -43,6 +43,7 @@
 #include "platform/MessagePayload.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
+#include "platform/wx/TextFittedStatusBar.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ui/OfferDlgBar.h"
@@ -118,9 +119,11 @@ std::vector<RECT> MonitorWorkAreas()
 
 CMainFrame::CMainFrame()
     : wxFrame(nullptr, wxID_ANY, ToWx(ApplicationNameText()), wxDefaultPosition, wxSize(1024, 700))
-    , m_tabs(std::make_unique<CFrameWorkspaces>(*this))
-    , m_web(std::make_unique<CFrameWebContent>(*this))
-    , m_commands(std::make_unique<CFrameCommands>(*this))
+    , m_bars(std::make_unique<CFrameBars>(CFrameBars::SHost{*this, *this, *this, [this] { m_web->ShowClosedWidgets(); },
+          [this](int port) { m_tabs->OnBarPortChanged(port); }}))
+    , m_tabs(std::make_unique<CFrameWorkspaces>(static_cast<IFrameWindow&>(*this)))
+    , m_web(std::make_unique<CFrameWebContent>(static_cast<IFrameWindow&>(*this)))
+    , m_commands(std::make_unique<CFrameCommands>(static_cast<IFrameWindow&>(*this)))
     , m_regionInfoPlacement(L"region_info_pos", SIZE{240, 180}, SIZE{240, 180})
     , m_hotelInfoPlacement(L"hotel_info_pos", SIZE{240, 180}, SIZE{240, 180})
     , m_vacancyPlacement(L"vacancy_pos", SIZE{586, 550}, SIZE{240, 180})
@@ -149,7 +152,7 @@ CMainFrame::CMainFrame()
         };
         list->SetHost({[frame] {
             CMainFrame* main = frame();
-            COfferDlgBarBase* bar = main != nullptr ? main->GetCurrentBar() : nullptr;
+            COfferDlgBarBase* bar = main != nullptr ? main->Bars().GetCurrentBar() : nullptr;
             return bar != nullptr ? bar->GetSafeHwnd() : HWND{};
         }});
         list->Attach(std::move(data));
@@ -158,18 +161,17 @@ CMainFrame::CMainFrame()
     SetBackgroundColour(wxColour(229, 232, 239));
     m_target.Create([this](UINT message, WPARAM wParam, LPARAM lParam) { return OnMessage(message, wParam, lParam); });
     PlaceWindow();
-    wxStatusBar* statusBar = CreateStatusBar(PaneCount);
-    statusBar->SetStatusWidths(PaneCount, kPaneWidths);
+    SetStatusBar(new CTextFittedStatusBar(this, std::vector<int>(std::begin(kPaneWidths), std::end(kPaneWidths))));
     UpdateLockKeyPanes();
     CreateBars();
     SetFrameTitle();
     SetTimer(GetSafeHwnd(), TimerStatusPane, kStatusPanePeriod);
-    OnCreateClient();
-    m_loggedTabId = GetCurrentCustomerTabId();
+    m_tabs->OnCreateClient();
+    m_tabs->RememberLoggedTab();
     m_keys = std::make_unique<CMainFrameKeys>(*this);
     if (COfferViewApp* app = AfxGetApp())
         m_menu = std::make_unique<CMainMenu>(*this, *app);
-    SetMenuBarOf(GetAppLanguage());
+    m_commands->SetMenuBarOf(GetAppLanguage());
 
     Bind(wxEVT_DESTROY, &CMainFrame::OnWindowDestroy, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -181,11 +183,12 @@ CMainFrame::CMainFrame()
         event.Skip();
         OnSizeOrMove();
     });
-    Bind(wxEVT_MENU,
-        [this](wxCommandEvent& event) { OnCommand(static_cast<int>(CMainMenu::CommandOf(event.GetId()))); });
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        m_commands->OnCommand(static_cast<int>(CMainMenu::CommandOf(event.GetId())));
+    });
     Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
         event.Skip();
-        UpdateMenuState();
+        m_commands->UpdateMenuState();
     });
     // A lock key pressed in any window of the program ends in an idle pass.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
@@ -204,8 +207,8 @@ CMainFrame::CMainFrame()
     if (COfferViewApp* app = AfxGetApp()) {
         m_languageNotice = app->Notices().Subscribe(
             EAppNotice::LanguageChanged, [this, app] { ShowLanguage(app->Program().m_strLanguage); });
-        m_serviceCenterCountNotice = app->Notices().Subscribe(
-            EAppNotice::ServiceCenterCountChanged, [this, app] { ShowServiceCenterCount(app->ServiceCenterCount()); });
+        m_serviceCenterCountNotice = app->Notices().Subscribe(EAppNotice::ServiceCenterCountChanged,
+            [this, app] { m_web->UpdateServiceCenterCount(app->ServiceCenterCount()); });
     }
 }
 
@@ -270,19 +273,16 @@ void CMainFrame::ShowResolutionHint()
 void CMainFrame::CreateBars()
 {
     m_frameSizer = new wxBoxSizer(wxVERTICAL);
-    m_tabStrip = new CTabDlgBar(this, ApplicationShellContext(), GetSafeHwnd(), this);
-    m_frameSizer->Add(m_tabStrip, 0, wxEXPAND);
+    m_bars->CreateTabStrip(*m_frameSizer, 0);
     ShowResolutionHint();
 
-    m_blueBar = new COfferDlgBarBlau(this);
-    m_blueBar->SetAddViewHandler([this] { ShowClosedWidgets(); });
-    m_frameSizer->Add(m_blueBar, 0, wxEXPAND);
+    m_bars->CreateBlueBar(*m_frameSizer, 1);
     if (SwitchWord() & Switch0::WebMaskMode)
-        m_blueBar->SetViewMode(0x20);
+        m_bars->GetBlueBar()->SetViewMode(0x20);
     else
-        m_blueBar->Hide();
+        m_bars->GetBlueBar()->Hide();
 
-    CreateSearchBars();
+    m_bars->CreateSearchBars(*m_frameSizer);
 
     m_client = new wxPanel(this, wxID_ANY);
     m_client->SetBackgroundColour(wxColour(229, 232, 239));
@@ -290,32 +290,6 @@ void CMainFrame::CreateBars()
     m_client->SetSizer(m_clientSizer);
     m_frameSizer->Add(m_client, 1, wxEXPAND);
     SetSizer(m_frameSizer);
-}
-
-void CMainFrame::CreateSearchBars()
-{
-    // They stand below the tab strip and the blue bar, above the workspaces.
-    COfferViewApp& app = *AfxGetApp();
-    m_mainBar = new COfferDlgBar(this, app.SearchContext(), PrimaryScreenWidth() < 1280 ? 193 : 352);
-    m_flightBar = new COfferDlgBarNurFlug(this, app.SearchContext());
-    m_frameSizer->Insert(2, m_mainBar, 0, wxEXPAND);
-    m_frameSizer->Insert(3, m_flightBar, 0, wxEXPAND);
-    m_flightBar->UpdateTravelTypeLabels(1);
-    m_flightBar->Hide();
-    m_barExports.clear();
-    for (COfferDlgBarBase* bar :
-        {static_cast<COfferDlgBarBase*>(m_mainBar), static_cast<COfferDlgBarBase*>(m_flightBar)}) {
-        m_barExports.push_back(std::make_unique<CBarExportHost>(app.ExportContext(), *bar));
-        bar->SetExportHub(&m_barExports.back()->Hub());
-        bar->SetPortChangedHandler([this](int port) { OnBarPortChanged(port); });
-        bar->SetFrame(this);
-        // Hand-overs that arrive as text (a car booked for the mask) reach the frame from here.
-        bar->SetMainWindowTarget(GetSafeHwnd());
-    }
-    m_mainBar->UpdateTravelTypeLabels(0);
-    m_mainBar->LayoutControls();
-    m_mainBar->Show();
-    m_currentBar = m_mainBar;
 }
 
 void CMainFrame::SetFrameTitle()
@@ -348,8 +322,8 @@ void CMainFrame::SetFocus()
 
 void CMainFrame::OnSizeOrMove()
 {
-    if (m_currentBar != nullptr)
-        m_currentBar->ClosePopups(0);
+    if (m_bars->GetCurrentBar() != nullptr)
+        m_bars->GetCurrentBar()->ClosePopups(0);
     if (!IsMaximized() && !IsIconized() && IsShown())
         m_normalRect = GetRect();
 }
@@ -373,54 +347,54 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
     SwitchToTheMarketsLanguage(*app);
     if (!result.startPopup.url.empty()) {
         // The bar shows it in its page pop-up, with the title and size the login gave.
-        SendMessage(
-            m_currentBar->GetSafeHwnd(), UM_SHOWWEBPAGE, kStartPopupPage, reinterpret_cast<LPARAM>(&result.startPopup));
+        SendMessage(m_bars->GetCurrentBar()->GetSafeHwnd(), UM_SHOWWEBPAGE, kStartPopupPage,
+            reinterpret_cast<LPARAM>(&result.startPopup));
     }
     if (SPLITTER* workspace = GetCurrentWorkspace())
         workspace->nKid = SessionKid();
     RefreshTravelTypeForFeatures(*app);
 
-    m_mainBar->LayoutControls();
-    m_flightBar->UpdateTravelTypeLabels(5);
-    m_flightBar->LayoutControls();
+    m_bars->GetMainBar()->LayoutControls();
+    m_bars->GetFlightBar()->UpdateTravelTypeLabels(5);
+    m_bars->GetFlightBar()->LayoutControls();
     UpdateCurrencyLabels();
 
     m_customerDescription = result.customerDesc;
     SetStatusText(ToWx(AgentStatusText(*app, m_customerDescription)), PaneAgent);
 
     if (GetMenuBar() != nullptr) {
-        BuildMenus();
+        m_commands->BuildMenus();
     } else {
         Log(L"Can't find menubar.");
         // Without the menu's booked-out entries the bar's setting still reaches the offers
         // grid, which otherwise would hide the booked-out offers the agent asked for.
-        if (m_currentBar->GetShowAll() == 1) {
+        if (m_bars->GetCurrentBar()->GetShowAll() == 1) {
             SetSwitchBits(Switch0::BookedOutShown, true);
             if (CStdGrid* grid = GetGrid(-1))
                 grid->ShowBookedOut(true);
         }
     }
-    ShowNewsInFirstCustomerWorkspace();
+    m_web->ShowNewsInFirstCustomerWorkspace();
     if ((SwitchWord() & kSwitchUserDefaults) == kSwitchUserDefaults)
-        m_currentBar->ApplyUserDefaults();
+        m_bars->GetCurrentBar()->ApplyUserDefaults();
 
     const std::vector<WEBTAB> webTabs = CollectWebTabs(*app, result.webTabs, result.serviceCenterCount);
     app->ApplyFeaturesAfterWebTabs();
     if (!webTabs.empty()) {
-        if (m_tabStrip->GetTabCount() > 1)
-            RemoveStaticTabs();
-        CreateStaticWebTabs(webTabs);
+        if (m_bars->GetTabStrip()->GetTabCount() > 1)
+            m_tabs->RemoveStaticTabs();
+        m_web->CreateStaticWebTabs(webTabs);
     }
     if (SPLITTER* workspace = GetCurrentWorkspace(); workspace != nullptr && workspace->pWebView == nullptr)
         workspace->nKid = SessionKid();
 
     SetTitleForMarket(*app);
     if (CString url = FirstStartServiceCenterUrl(*app); !url.IsEmpty()) {
-        ActivateWorkspace(ServiceCenter, url, CString(), FALSE);
+        m_tabs->ActivateWorkspace(ServiceCenter, url, CString(), FALSE);
         WriteProfileInt(L"Initialisierung", L"FirstStart", 1);
     }
     Log(L"Ende HandelLogin");
-    m_currentBar->GetSearchContextJson(m_currentBar->GetParams(-1, 1, CString()), 1);
+    m_bars->GetCurrentBar()->GetSearchContextJson(m_bars->GetCurrentBar()->GetParams(-1, 1, CString()), 1);
     KillTimer(GetSafeHwnd(), TimerCacheAges);
     // An answer the login could not apply as a whole (another owner logged in) is asked for
     // again at once with the new owner's ages.
@@ -429,7 +403,7 @@ void CMainFrame::HandelLogin(const SLoginResult& result)
     m_hotelInfoPlacement.ResetDefaultSize(wideHotelImages ? SIZE{1020, 750} : SIZE{795, 750});
     m_regionInfoPlacement.ResetDefaultSize(SIZE{1200, 800});
     Log(CStartSwitches::GetFeatureDescription(app->Switches().m_dwFeatures, app->Agent().m_session.GetFeatures2()));
-    OnSearchPortChanged(0, 1, 1);
+    m_tabs->OnSearchPortChanged(0, 1, 1);
     // The agent starts with the search: typing goes into the search bar's first field.
     m_keys->FocusFirstField();
 }
@@ -442,13 +416,13 @@ void CMainFrame::RefreshTravelTypeForFeatures(const COfferViewApp& app)
     if (features == m_rememberedFeatures)
         return;
     m_rememberedFeatures = features;
-    const int port = m_currentBar->GetPort();
+    const int port = m_bars->GetCurrentBar()->GetPort();
     int index = port - 651;
     if (port == 650 || port == 651 || port == 654)
         index = 0;
     else if (port == 655)
         index = 3;
-    m_currentBar->ShowTravelType(index, 1);
+    m_bars->GetCurrentBar()->ShowTravelType(index, 1);
 }
 
 void CMainFrame::SwitchToTheMarketsLanguage(COfferViewApp& app)
@@ -467,13 +441,13 @@ void CMainFrame::SwitchToTheMarketsLanguage(COfferViewApp& app)
         return;
     // The login that is ending has the session; the server learns the language with it, so a
     // second login (and a second password question) is not needed.
-    SwitchLanguage(keys[index]);
+    m_commands->SwitchLanguage(keys[index]);
 }
 
 void CMainFrame::SetTitleForMarket(COfferViewApp& app)
 {
     const bool dach = !app.IsOrvadoMode(false);
-    m_blueBar->SetPicture(dach ? 1 : 4);
+    m_bars->GetBlueBar()->SetPicture(dach ? 1 : 4);
     SetTitle(ToWx(TitleForMarket(
         TitleForAgent(app.Program().m_strVersion, app.Agent().m_strAgencyName, app.Agent().m_strUserName), dach)));
 }
@@ -485,14 +459,14 @@ void CMainFrame::UpdateCurrencyLabels()
         return;
     const CString currency = app->GetCurrencyCode(false);
     std::vector<int> kinds = {0, 2};
-    if (m_currentBar->GetPortText() == L"652")
+    if (m_bars->GetCurrentBar()->GetPortText() == L"652")
         kinds.push_back(1);
     for (const int kind : kinds) {
         if (CStdGrid* grid = GetGrid(kind))
             grid->SetCurrencyHeader(currency);
     }
     if (const CString label = PriceLabelForMarket(*app); !label.IsEmpty())
-        m_currentBar->SetPriceLabel(label);
+        m_bars->GetCurrentBar()->SetPriceLabel(label);
 }
 
 void CMainFrame::SetStatusText(const wxString& text, int number)
@@ -522,36 +496,22 @@ IApplicationShell* CMainFrame::Shell()
     return app != nullptr ? app->Shell() : nullptr;
 }
 
-// ---------------------------------------------------------------- menus
-
-SMenuUpdateState CMainFrame::MenuUpdateState()
-{
-    return m_commands->MenuUpdateState();
-}
-
 // ---------------------------------------------------------------- language
 
 bool CMainFrame::RecreateBars()
 {
-    // The bars are built in the interface language: after a switch they are made anew.
     SPLITTER* workspace = GetCurrentWorkspace();
     if (workspace != nullptr)
         workspace->pDlgBar = nullptr;
-    for (wxWindow* bar : std::initializer_list<wxWindow*>{m_tabStrip, m_blueBar, m_mainBar, m_flightBar}) {
-        m_frameSizer->Detach(bar);
-        bar->Destroy();
-    }
-    m_current = 0;
-    m_tabStrip = new CTabDlgBar(this, ApplicationShellContext(), GetSafeHwnd(), this);
-    m_frameSizer->Insert(0, m_tabStrip, 0, wxEXPAND);
-    m_blueBar = new COfferDlgBarBlau(this);
-    m_blueBar->SetAddViewHandler([this] { ShowClosedWidgets(); });
-    m_frameSizer->Insert(1, m_blueBar, 0, wxEXPAND);
-    m_blueBar->Hide();
-    CreateSearchBars();
+    m_bars->DestroyBars(*m_frameSizer);
+    m_tabs->SetCurrentIndex(0);
+    m_bars->CreateTabStrip(*m_frameSizer, 0);
+    m_bars->CreateBlueBar(*m_frameSizer, 1);
+    m_bars->GetBlueBar()->Hide();
+    m_bars->CreateSearchBars(*m_frameSizer);
     if (workspace != nullptr)
-        workspace->pDlgBar = m_mainBar;
-    m_loggedTabId = GetCurrentCustomerTabId();
+        workspace->pDlgBar = m_bars->GetMainBar();
+    m_tabs->RememberLoggedTab();
     return true;
 }
 
@@ -622,58 +582,58 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case UM_TABCHANGED:
-        return OnTabChanged();
+        return m_tabs->OnTabChanged();
     case UM_OPENCUSTOMERTAB:
         if (wParam == 1 && lParam != 0)
-            NewCustomerTab(*reinterpret_cast<const CString*>(lParam));
+            m_tabs->NewCustomerTab(*reinterpret_cast<const CString*>(lParam));
         return 0;
     case UM_CLOSETABREQUEST:
-        return OnCloseTabRequest();
+        return m_tabs->OnCloseTabRequest();
     case UM_CLOSEMASKREQUEST:
-        return OnCloseMaskRequest();
+        return m_tabs->OnCloseMaskRequest();
     case UM_RENAMECUSTOMERTAB:
-        OnRenameCustomerTab();
+        m_web->OnRenameCustomerTab();
         return 0;
     case UM_OPENSETTINGS:
         if (wParam == OPENSETTINGS_OPERATOR_SETS)
-            OpenSettingsSheet(CSheetSettings::OperatorSetPage);
+            m_web->OpenSettingsSheet(CSheetSettings::OperatorSetPage);
         else
-            OnSettingsRequest();
+            m_web->OnSettingsRequest();
         return 0;
     case UM_RENTALCARTAB:
         if (wParam != 0) {
             const auto* values = reinterpret_cast<const CString*>(wParam);
-            OnRentalCarTab(values[0], values[1]);
+            m_web->OnRentalCarTab(values[0], values[1]);
         }
         return 0;
     case UM_OPENWEBTAB:
         if (wParam != 0) {
             const auto* values = reinterpret_cast<const CString*>(wParam);
-            OnOpenWebTab(values[0], values[1]);
+            m_web->OnOpenWebTab(values[0], values[1]);
         }
         return 0;
     case WM_TIMER:
         OnTimer(static_cast<UINT_PTR>(wParam));
         return 0;
     case WM_COMMAND:
-        OnCommand(static_cast<int>(wParam & 0xFFFF));
+        m_commands->OnCommand(static_cast<int>(wParam & 0xFFFF));
         return 0;
     case WM_VRWEBSTART:
-        return OnVRWebStart(CMessagePayload::Get<CString>(lParam), wParam);
+        return HandOvers().OnVRWebStart(CMessagePayload::Get<CString>(lParam), wParam);
     case WM_WEBSTART:
-        OnWebStart(CMessagePayload::Get<CString>(lParam), wParam);
+        HandOvers().OnWebStart(CMessagePayload::Get<CString>(lParam), wParam);
         return 0;
     case WM_WEBMW:
-        OnWebMW(CMessagePayload::Get<CString>(lParam), wParam);
+        HandOvers().OnWebMW(CMessagePayload::Get<CString>(lParam), wParam);
         return 0;
     case UM_OFFERTOBOOKINGMASK:
-        return OnOfferToBookingMask(wParam, lParam);
+        return HandOvers().OnOfferToBookingMask(wParam, lParam);
     case UM_GENERATEPAGINAR:
-        return OnGeneratePaginar(wParam);
+        return HandOvers().OnGeneratePaginar(wParam);
     case UM_OPENFLIGHTFORM:
-        return OnOpenFlightBookingForm(wParam, lParam);
+        return m_web->OnOpenFlightBookingForm(wParam, lParam);
     case UM_EXTERNALSEARCHREQUEST:
-        ApplyExternalSearchRequest(CMessagePayload::Get<CString>(lParam));
+        HandOvers().ApplyExternalSearchRequest(CMessagePayload::Get<CString>(lParam));
         return 0;
     case UM_UPDATE_STATUSTEXT:
         OnUpdateStatusText(CMessagePayload::Get<CString>(lParam));
@@ -725,13 +685,13 @@ ISearchResultGrid* CMainFrame::GetResultGrid(int kind)
 
 ISearchGridView* CMainFrame::GetResultGridView(int kind, bool classicOnly)
 {
-    return dynamic_cast<ISearchGridView*>(GetGridView(kind, classicOnly ? TRUE : FALSE));
+    return dynamic_cast<ISearchGridView*>(m_tabs->GetGridView(kind, classicOnly ? TRUE : FALSE));
 }
 
 void CMainFrame::HideCustomerTabBalloon()
 {
-    if (m_tabStrip != nullptr)
-        m_tabStrip->HideBalloon();
+    if (m_bars->GetTabStrip() != nullptr)
+        m_bars->GetTabStrip()->HideBalloon();
 }
 
 CPopupPlacement* CMainFrame::GetPopupPlacement(EPopupPlacement which)
@@ -762,7 +722,7 @@ void CMainFrame::OnTimer(UINT_PTR id)
         break;
     case TimerHandOver:
         // Killed above: the timer runs once per posting.
-        ProcessBookingMaskTransfer();
+        HandOvers().ProcessBookingMaskTransfer();
         break;
     case TimerCacheAges:
         if (COfferViewApp* app = AfxGetApp())
@@ -835,7 +795,7 @@ void CMainFrame::OnGoingAway()
         CProfile::Instance().WriteString(
             L"DESIGN", L"WINDOWPOS", CFramePlacement::ToProfileText(ToRect(m_normalRect), showState));
     }
-    SaveSplitterPositions();
+    m_tabs->SaveSplitterPositions();
     m_web->CloseHotelInfo();
     for (UINT_PTR timer : {TimerCacheCleaner, TimerHandOver, TimerCacheAges, TimerStatusPane})
         KillTimer(GetSafeHwnd(), timer);
@@ -860,99 +820,12 @@ std::shared_ptr<CVakanzData> CMainFrame::CurrentVakanzData()
 CFrameHandOvers& CMainFrame::HandOvers()
 {
     if (!m_handOvers)
-        m_handOvers = std::make_unique<CFrameHandOvers>(*this);
+        m_handOvers = std::make_unique<CFrameHandOvers>(static_cast<IFrameWindow&>(*this));
     return *m_handOvers;
 }
 
-void CMainFrame::PostBookingMaskTransfer(
-    const CODR_MaskData& mask, const CODR_MidOffice& midOffice, const CODR_OfferData& offer, int action)
-{
-    HandOvers().PostBookingMaskTransfer(mask, midOffice, offer, action);
-}
-
-LRESULT CMainFrame::OnOfferToBookingMask(WPARAM wParam, LPARAM lParam)
-{
-    return HandOvers().OnOfferToBookingMask(wParam, lParam);
-}
-
-LRESULT CMainFrame::OnVRWebStart(const CString& url, WPARAM sender)
-{
-    return HandOvers().OnVRWebStart(url, sender);
-}
-
-void CMainFrame::OnWebStart(const CString& url, WPARAM sender)
-{
-    HandOvers().OnWebStart(url, sender);
-}
-
-void CMainFrame::OnWebMW(const CString& url, WPARAM sender)
-{
-    HandOvers().OnWebMW(url, sender);
-}
-
-LRESULT CMainFrame::OnGeneratePaginar(WPARAM exportType)
-{
-    return HandOvers().OnGeneratePaginar(exportType);
-}
-
-void CMainFrame::ApplyCustomerTransfer()
-{
-    HandOvers().ApplyCustomerTransfer();
-}
-
-void CMainFrame::ApplyOfferTransfer()
-{
-    HandOvers().ApplyOfferTransfer();
-}
-
-void CMainFrame::ProcessBookingMaskTransfer()
-{
-    HandOvers().ProcessBookingMaskTransfer();
-}
-void CMainFrame::TransferToWebMask()
-{
-    HandOvers().TransferToWebMask();
-}
-void CMainFrame::CopyCustomerToBookingMaskTab()
-{
-    HandOvers().CopyCustomerToBookingMaskTab();
-}
-void CMainFrame::OpenTaqBookingMask(const CString& suffix, BOOL showBar)
-{
-    HandOvers().OpenTaqBookingMask(suffix, showBar);
-}
-void CMainFrame::ResetConsultationTab()
-{
-    HandOvers().ResetConsultationTab();
-}
-BOOL CMainFrame::PrayerSCHandover(DWORD number, const CString& json)
-{
-    return HandOvers().PrayerSCHandover(number, json);
-}
-void CMainFrame::NotifySelectedOffer(const CString& json)
-{
-    HandOvers().NotifySelectedOffer(json);
-}
-void CMainFrame::ApplyExternalSearchRequest(const CString& text)
-{
-    HandOvers().ApplyExternalSearchRequest(text);
-}
 bool CMainFrame::OpenTaqMaskWithRecord(const CString& record)
 {
-    OpenTaqBookingMask(record, FALSE);
+    HandOvers().OpenTaqBookingMask(record, FALSE);
     return true;
-}
-
-CString CMainFrame::GetMarketplaceParams()
-{
-    return HandOvers().GetMarketplaceParams();
-}
-BOOL CMainFrame::StopHandOverTimer()
-{
-    return HandOvers().StopHandOverTimer();
-}
-
-bool CMainFrame::InvokeExternal(const std::string& method, const Json::Value& args, Json::Value& result)
-{
-    return HandOvers().InvokeExternal(method, args, result);
 }

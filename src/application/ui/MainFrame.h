@@ -6,9 +6,19 @@
 // tab. The frame receives the program's window messages and timers through its message target,
 // whose handle start-up publishes for later starts of the program.
 //
-// The frame is composed of parts that work on its state: CFrameWorkspaces (the workspaces and
-// customer tabs), CFrameWebContent (web tabs, web views, booking masks and page messages),
-// CFrameCommands (menus and commands) and CFrameHandOvers. Its operations forward to them.
+// The frame is composed of parts, each owning its state and reaching the others through the
+// frame as IFrameWindow (application/ui/FrameWindow.h), by small interfaces:
+// - CFrameBars (IFrameBarSet): the customer tab strip, the blue strip, the two search bars with
+//   their export hubs, and the search bar of the current workspace.
+// - CFrameWorkspaces (IFrameTabs): the workspace records of the customer tabs, the current one,
+//   the fixed tabs at the front of the strip, and the support log's last selected tab.
+// - CFrameWebContent (IFramePages): the web views, booking masks, news and info pages, the
+//   ServiceCenter page and the hotel info popup.
+// - CFrameCommands: the menu bar's marks, the language switch and the commands; it keeps no state.
+// - CFrameHandOvers: the pending hand-over for the booking masks and its lock.
+// The frame itself keeps its window: the status bar, the client area, the placements of the
+// popups, the keys, the menus, the timers and the replaceable questions and prompts.
+// Other windows reach a part through the frame's accessors (Workspaces(), WebContent(), ...).
 
 #include <wx/frame.h>
 
@@ -18,8 +28,11 @@
 
 #include "common/AppNotices.h"
 #include "common/AppStrings.h"
+#include "application/ui/FrameBars.h"
 #include "application/ui/FrameCommands.h"
+#include "application/ui/FrameHandOvers.h"
 #include "application/ui/FrameWebContent.h"
+#include "application/ui/FrameWindow.h"
 #include "application/ui/FrameWorkspaces.h"
 #include "application/ui/MainMenuHost.h"
 #include "application/MainWindow.h"
@@ -35,8 +48,6 @@
 #include "shell/ui/CustomerTabHost.h"
 #include "shell/ui/KLHtmlView.h"
 
-class CBarExportHost;
-class CFrameHandOvers;
 class CWidgetContent;
 class CGridView;
 class CStdGrid;
@@ -60,7 +71,8 @@ class CMainFrame : public wxFrame,
                    public IMainMenuHost,
                    public IExternalDispatch,
                    public IGridViewHost,
-                   public ISearchBarFrame
+                   public ISearchBarFrame,
+                   private IFrameWindow
 {
 public:
     // Panes of the status bar.
@@ -91,7 +103,7 @@ public:
     // What the frame asks the agent: a message box with the text of a string id, or the quit
     // dialog of the German-speaking markets (QuitDialog). Answers are IDYES/IDNO/IDOK/IDCANCEL.
     static constexpr UINT QuitDialog = 0;
-    using Question = std::function<int(UINT question)>;
+    using Question = IFrameWindow::Question;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -109,31 +121,21 @@ public:
     // login of the menu (kid 0: no customer preselected).
     void SetLoginRunner(std::function<int(int kid)> runner) { m_loginRunner = std::move(runner); }
     // Replaces the name input (mode 0 a tab name, 1 a booking number); IDOK with the text.
-    using NamePrompt = std::function<int(intptr_t mode, CString& text)>;
+    using NamePrompt = IFrameWindow::NamePrompt;
     void SetNamePrompt(NamePrompt prompt) { m_namePrompt = std::move(prompt); }
 
     // Sets the frame up for the agent the application has just logged in.
     void HandelLogin(const SLoginResult& result) override;
 
-    // ---- menus, web tabs, language
-    // Rebuilds the menus for the logged-in account and restarts the cache cleaner.
-    void BuildMenus() { m_commands->BuildMenus(); }
-    // The enable and check marks of the menu bar for the frame's present state.
-    void UpdateMenuState() { m_commands->UpdateMenuState(); }
-    SMenuUpdateState MenuUpdateState();
-    // One web tab and workspace per entry at the front of the tab strip; they become the fixed tabs.
-    void CreateStaticWebTabs(const std::vector<WEBTAB>& tabs) { m_web->CreateStaticWebTabs(tabs); }
-    void UpdateCurrencyLabels();
-    // Selects the first workspace whose flags equal `flags` (exact) or share a bit with them; a
-    // page of our own servers takes a non-empty `url` and `formData` and loads again when shown.
-    // FALSE when there is none.
-    BOOL ActivateWorkspace(DWORD flags, const CString& url, const CString& formData, BOOL exact)
-    {
-        return m_tabs->ActivateWorkspace(flags, url, formData, exact);
-    }
-    // A language command (10510-10514) or a language index (0-4). From the menu the agent is
-    // asked first; every switch ends in a new login.
-    void OnLanguageSwitch(UINT idOrIndex) { m_commands->OnLanguageSwitch(idOrIndex); }
+    // ---- the parts
+    CFrameWorkspaces& Workspaces() override { return *m_tabs; }
+    CFrameWebContent& WebContent() override { return *m_web; }
+    CFrameBars& Bars() override { return *m_bars; }
+    const CFrameWorkspaces& Workspaces() const { return *m_tabs; }
+    const CFrameWebContent& WebContent() const { return *m_web; }
+    const CFrameBars& Bars() const { return *m_bars; }
+    CFrameCommands& Commands() { return *m_commands; }
+    CFrameHandOvers& HandOvers();
 
     // IMainMenuHost
     wxWindow* MenuParentWindow() override { return this; }
@@ -144,7 +146,7 @@ public:
     void SetStatusText(const wxString& text, int number = 0) override;
 
     // Pane 3 names the interface language by its short code.
-    void ShowLanguage(const CString& languageKey);
+    void ShowLanguage(const CString& languageKey) override;
     // Panes 4 to 6 name the lock keys that are on (Caps, Num, Scroll Lock).
     void UpdateLockKeyPanes();
 
@@ -157,176 +159,98 @@ public:
     // "<agency> / <user>".
     static CString AgentText(const CString& agency, const CString& user);
 
-    // ---- workspaces
+    // IGridViewHost
     SPLITTER* GetCurrentWorkspace() override { return m_tabs->GetCurrentWorkspace(); }
-    int GetCurrentIndex() const { return m_current; }
-    int GetWorkspaceCount() const { return static_cast<int>(m_workspaces.size()); }
-    const SPLITTER& GetWorkspace(int index) const { return m_workspaces.at(index); }
-    int GetFixedTabs() const { return m_fixedTabs; }
-    int GetCurrentCustomerTabId() { return m_tabs->GetCurrentCustomerTabId(); }
-    CGridView* GetGridView(int kind, BOOL skipWidgets) { return m_tabs->GetGridView(kind, skipWidgets); }
     CStdGrid* GetGrid(int kind) override { return m_tabs->GetGrid(kind); }
     IExternalDispatch* GetPageDispatch() override { return this; }
-    void NewCustomerTab(const CString& name, DWORD extraFlags = 0) { m_tabs->NewCustomerTab(name, extraFlags); }
-    BOOL NewCustomerTabNamed(const CString& name) { return m_tabs->NewCustomerTabNamed(name); }
-    void HideWorkspace(int index, BOOL saveForm) { m_tabs->HideWorkspace(index, saveForm); }
-    void ShowWorkspace(int index, BOOL applyForm) { m_tabs->ShowWorkspace(index, applyForm); }
-    void LayoutWorkspace(BOOL flightLayout, BOOL hotels) { m_tabs->LayoutWorkspace(flightLayout, hotels); }
-    void OnSearchPortChanged(BOOL flightLayout, BOOL hotels, BOOL showSplitter) override
-    {
-        m_tabs->OnSearchPortChanged(flightLayout, hotels, showSplitter);
-    }
-    void SaveSplitterPositions() { m_tabs->SaveSplitterPositions(); }
-    BOOL SelectTab(int index) { return m_tabs->SelectTab(index); }
-    BOOL SelectCustomerTab(const CString& name) { return m_tabs->SelectCustomerTab(name); }
-    // The desk exchange dialog; a package it loads goes into the "Spectrane" customer tab,
-    // whose regions search then starts.
-    void OnDeskExchange() { m_commands->OnDeskExchange(); }
-    void LoadDeskPackage(const ODDLGDATA& form) { m_commands->LoadDeskPackage(form); }
-    void OpenSearchInCustomerTab(int port, int option, const CString& record)
-    {
-        m_tabs->OpenSearchInCustomerTab(port, option, record);
-    }
-    BOOL SwitchSearchBar(int port) { return m_tabs->SwitchSearchBar(port); }
-    void OnCloseCustomerTab() { m_tabs->OnCloseCustomerTab(); }
-    int CloseWorkspaceByFlags(DWORD mask, int from) { return m_tabs->CloseWorkspaceByFlags(mask, from); }
-    SPLITTER* CloseSettingsTab() { return m_tabs->CloseSettingsTab(); }
-    void RemoveStaticTabs() { m_tabs->RemoveStaticTabs(); }
-    void CloseCustomerTabs() { m_tabs->CloseCustomerTabs(); }
-    bool UpdateTabCloseButton(int index, BOOL overlayCounts)
-    {
-        return m_tabs->UpdateTabCloseButton(index, overlayCounts);
-    }
-    BOOL IsMarketplaceWorkspace() { return m_tabs->IsMarketplaceWorkspace(); }
-    BOOL IsCustomerWorkspace() { return m_tabs->IsCustomerWorkspace(); }
-    void SetBookedOutFilter(int mode) { m_commands->SetBookedOutFilter(mode); }
-    void TriggerSearchOnEnter() override { m_commands->TriggerSearchOnEnter(); }
 
     // ISearchBarFrame: the current tab's grids and views as the search bars drive them.
     ISearchResultGrid* GetResultGrid(int kind) override;
     ISearchGridView* GetResultGridView(int kind, bool classicOnly) override;
-    void SwitchSearchBarTo(int port) override { OnBarPortChanged(port); }
+    void OnSearchPortChanged(BOOL flightLayout, BOOL hotels, BOOL showSplitter) override
+    {
+        m_tabs->OnSearchPortChanged(flightLayout, hotels, showSplitter);
+    }
+    void SwitchSearchBarTo(int port) override { m_tabs->OnBarPortChanged(port); }
     void HideCustomerTabBalloon() override;
+    void TriggerSearchOnEnter() override { m_commands->TriggerSearchOnEnter(); }
     CPopupPlacement* GetPopupPlacement(EPopupPlacement which) override;
-    bool ActivateWorkspaceOf(DWORD flags) override { return ActivateWorkspace(flags, {}, {}, FALSE) != FALSE; }
+    bool ActivateWorkspaceOf(DWORD flags) override { return m_tabs->ActivateWorkspace(flags, {}, {}, FALSE) != FALSE; }
     COfferDlgBarBase* ActivateWorkspaceWindow(DWORD flags) override { return m_tabs->ActivateWorkspaceWindow(flags); }
     bool SelectOrCreateCustomerTab(const CString& label) override { return m_tabs->SelectOrCreateCustomerTab(label); }
     CString CurrentCustomerTabCaption() override { return m_tabs->CurrentCustomerTabCaption(); }
+    BOOL IsMarketplaceWorkspace() override { return m_tabs->IsMarketplaceWorkspace(); }
+    void OpenSearchInCustomerTab(int port, int option, const CString& record) override
+    {
+        m_tabs->OpenSearchInCustomerTab(port, option, record);
+    }
+    bool ShowBookingMask(BOOL show) override { return m_web->ShowBookingMask(show); }
+    void NotifyAvailabilityChecked(DWORD flags, const CString& text) override
+    {
+        m_web->NotifyAvailabilityChecked(flags, text);
+    }
+    BOOL ShowInStartTab(const CString& url) override { return m_web->ShowInStartTab(url); }
+    // Opens a web tab at the end unless a workspace of exactly these flags exists (it is selected).
+    void OpenWorkspaceTab(const CString& url, const CString& label, DWORD flags, BOOL select) override
+    {
+        m_web->OpenWorkspaceTab(url, label, flags, select);
+    }
+    void RefreshNotepadWidgets() override { m_web->RefreshNotepadWidgets(); }
+    // A page function (pageFunction >= 0) or a POST / navigation of the ServiceCenter page.
+    BOOL SendToServiceCenter(int pageFunction, const CString& text, const CString& url) override
+    {
+        return m_web->SendToServiceCenter(pageFunction, text, url);
+    }
+    void CopyCustomerToBookingMaskTab() override { HandOvers().CopyCustomerToBookingMaskTab(); }
+    void PostBookingMaskTransfer(
+        const CODR_MaskData& mask, const CODR_MidOffice& midOffice, const CODR_OfferData& offer, int action) override
+    {
+        HandOvers().PostBookingMaskTransfer(mask, midOffice, offer, action);
+    }
 
     // ICustomerTabHost
     bool CanRenameCurrentWorkspace() override { return m_tabs->CanRenameCurrentWorkspace(); }
     bool CanCloseTab(int index, bool overlayCounts) override { return m_tabs->CanCloseTab(index, overlayCounts); }
     void OnTabRenamed(int index) override { m_tabs->OnTabRenamed(index); }
     bool HasCustomerData() override { return m_web->HasCustomerData(); }
-    void ShowCustomerData() override { OnShowCustomerData(); }
+    void ShowCustomerData() override { m_web->OnShowCustomerData(); }
 
-    // ---- bars and placements
-    COfferDlgBarBase* GetCurrentBar() const { return m_currentBar; }
     // The frame itself takes no keys: the focus it gets goes on to the control that had it
     // last, else to the current search bar's first field.
     void SetFocus() override;
-    COfferDlgBar* GetMainBar() const { return m_mainBar; }
-    COfferDlgBarNurFlug* GetFlightBar() const { return m_flightBar; }
-    COfferDlgBarBlau* GetBlueBar() const { return m_blueBar; }
-    CTabDlgBar* GetTabStrip() const { return m_tabStrip; }
     CPopupPlacement& GetRegionInfoPlacement() { return m_regionInfoPlacement; }
     CPopupPlacement& GetHotelInfoPlacement() { return m_hotelInfoPlacement; }
     CPopupPlacement& GetVacancyPlacement() { return m_vacancyPlacement; }
     CPopupPlacement& GetWebPlacement() { return m_webPlacement; }
     int GetCheckValue102() const { return m_checkValue102; }
 
-    // ---- web content of the workspaces
-    bool ShowBookingMask(BOOL show) { return m_web->ShowBookingMask(show); }
-    void OpenOnlineBookingTab(const CString& label) { m_web->OpenOnlineBookingTab(label); }
-    void CreateWorkspaceWebView(BOOL create, const CString& url, BOOL withBridge, const CString& label, DWORD flags,
-        const CString& formData, BOOL withTitleCommands)
-    {
-        m_web->CreateWorkspaceWebView(create, url, withBridge, label, flags, formData, withTitleCommands);
-    }
-    void ShowWebResults(const CString& url) { m_web->ShowWebResults(url); }
-    void HideWebResults() { m_web->HideWebResults(); }
-    // The news page (or the one-way info page) of a grid view; the start page before a login.
-    void NavigateInfoPage(CGridView* view, BOOL oneWayInfo) { m_web->NavigateInfoPage(view, oneWayInfo); }
-    // The news page of the session (the start page before a login).
-    CString NewsPageUrlForSession() { return m_web->NewsPageUrlForSession(); }
-    BOOL NavigateGadget(const CString& widgetName, const CString& url)
-    {
-        return m_web->NavigateGadget(widgetName, url);
-    }
-    BOOL ShowInStartTab(const CString& url) { return m_web->ShowInStartTab(url); }
-    void ReloadCurrentWebView() { m_web->ReloadCurrentWebView(); }
     // The ServiceCenter told its count: the application keeps it, and the ServiceCenter tab shows
     // it when the count notice arrives. 0: nothing is shown yet.
     int UpdateServiceCenterCount(int count) override;
-    // Names the ServiceCenter tab with `count` now; -1 asks the ServiceCenter page for its count.
-    // 1 when it stopped after the ServiceCenter tab.
-    int ShowServiceCenterCount(int count) { return m_web->UpdateServiceCenterCount(count); }
-    void RefreshNotepadWidgets() { m_web->RefreshNotepadWidgets(); }
-    // "<tab id>: <label>"
-    void GetCustomerTabCaption(CString& out) { m_tabs->GetCustomerTabCaption(out); }
-    // The reusable "Hotel Info" popup, placed by "hotel_info_pos", shows the page.
-    void ShowHotelInfo(const CString& url) { m_web->ShowHotelInfo(url); }
-    CMyFrame* GetHotelInfoPopup() const { return m_web->GetHotelInfoPopup(); }
-    // The customer dialog with the current workspace's customer, who stays where he is.
-    void OnShowCustomerData() { m_web->OnShowCustomerData(); }
-    // Opens a web tab at the end unless a workspace of exactly these flags exists (it is selected).
-    void OpenWorkspaceTab(const CString& url, const CString& label, DWORD flags, BOOL select)
-    {
-        m_web->OpenWorkspaceTab(url, label, flags, select);
-    }
-    // A page function (pageFunction >= 0) or a POST / navigation of the ServiceCenter page.
-    BOOL SendToServiceCenter(int pageFunction, const CString& text, const CString& url)
-    {
-        return m_web->SendToServiceCenter(pageFunction, text, url);
-    }
-    void NotifyAvailabilityChecked(DWORD flags, const CString& text) { m_web->NotifyAvailabilityChecked(flags, text); }
-    // The page credential of the workspaces' own pages; a deployment setting.
-    static CString PageCredential() { return CFrameWebContent::PageCredential(); }
 
-    // ---- hand-overs (carried out by CFrameHandOvers, application/ui/FrameHandOvers.h)
-    CFrameHandOvers& HandOvers();
-    void PostBookingMaskTransfer(
-        const CODR_MaskData& mask, const CODR_MidOffice& midOffice, const CODR_OfferData& offer, int action);
-    void ProcessBookingMaskTransfer();
-    void ApplyCustomerTransfer();
-    void ApplyOfferTransfer();
-    void TransferToWebMask();
-    void CopyCustomerToBookingMaskTab();
-    void OpenTaqBookingMask(const CString& suffix, BOOL showBar);
-    void ResetConsultationTab();
-    BOOL PrayerSCHandover(DWORD number, const CString& json);
-    void NotifySelectedOffer(const CString& json);
-    void ApplyExternalSearchRequest(const CString& text);
-    CString GetMarketplaceParams() override;
+    // IMainWindow, IExternalDispatch: the hand-overs of the market place and the desk.
+    CString GetMarketplaceParams() override { return HandOvers().GetMarketplaceParams(); }
     bool OpenTaqMaskWithRecord(const CString& record) override;
-    BOOL StopHandOverTimer();
     // What pages of the web workspaces and the market place see as window.external.
-    bool InvokeExternal(const std::string& method, const Json::Value& args, Json::Value& result) override;
-
-private:
-    friend class CFrameHandOvers;
-    LRESULT OnOfferToBookingMask(WPARAM wParam, LPARAM lParam);
-    LRESULT OnVRWebStart(const CString& url, WPARAM sender);
-    void OnWebStart(const CString& url, WPARAM sender);
-    void OnWebMW(const CString& url, WPARAM sender);
-    LRESULT OnGeneratePaginar(WPARAM exportType);
-
-public:
-    // The scheduled-flight booking form: selects its tab or opens it (loading the plug-in and
-    // sending it the session), then hands it the application's booking offer and consumes the
-    // offer's vacancy session. The handler of UM_OPENFLIGHTFORM; callers may also call it.
-    LRESULT OnOpenFlightBookingForm(WPARAM wParam = 0, LPARAM lParam = 0)
+    bool InvokeExternal(const std::string& method, const Json::Value& args, Json::Value& result) override
     {
-        return m_web->OnOpenFlightBookingForm(wParam, lParam);
+        return HandOvers().InvokeExternal(method, args, result);
     }
 
 private:
-    // The frame's parts work on its state (application/ui/FramePart.h) and reach each other
-    // through the frame's operations.
-    friend class CFramePart;
-    friend class CFrameWorkspaces;
-    friend class CFrameWebContent;
-    friend class CFrameCommands;
+    // IFrameWindow: what the parts get of the frame.
+    wxFrame& Window() override { return *this; }
+    wxPanel* ClientArea() override { return m_client; }
+    wxBoxSizer* ClientSizer() override { return m_clientSizer; }
+    CPopupPlacement& HotelInfoPlacement() override { return m_hotelInfoPlacement; }
+    void RecalcLayout() override;
+    int Ask(UINT question) override;
+    const Question& ReplacedQuestion() const override { return m_question; }
+    const LoginRunner& ReplacedLogin() const override { return m_loginRunner; }
+    const NamePrompt& ReplacedNamePrompt() const override { return m_namePrompt; }
+    CMainFrameKeys* Keys() override { return m_keys.get(); }
+    CMainMenu* Menu() override { return m_menu.get(); }
+    bool RecreateBars() override;
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnUpdateStatusText(const CString& text);
@@ -344,74 +268,33 @@ private:
     // showing, a decoration that changed brings the restored rectangle back.
     void KeepRestoredPlacement();
     void CreateBars();
-    void CreateSearchBars();
-    bool RecreateBars();
-    void SetMenuBarOf(AppLanguage language) { m_commands->SetMenuBarOf(language); }
     void ShowResolutionHint();
     void SetFrameTitle();
-    BOOL OnCreateClient() { return m_tabs->OnCreateClient(); }
-    void RecalcLayout();
     void OnSizeOrMove();
 
     // messages
-    LRESULT OnTabChanged() { return m_tabs->OnTabChanged(); }
     void OnTimer(UINT_PTR id);
-    LRESULT OnCloseTabRequest() { return m_tabs->OnCloseTabRequest(); }
-    LRESULT OnCloseMaskRequest() { return m_tabs->OnCloseMaskRequest(); }
-    void OnCommand(int id) { m_commands->OnCommand(id); }
     void OnClose(wxCloseEvent& event);
-    int Ask(UINT question);
-
-    // workspaces
-    void RaiseWindow(const SPLITTER& workspace, EWorkspaceWindow which) { m_tabs->RaiseWindow(workspace, which); }
-    void OnBarPortChanged(int port) { m_tabs->OnBarPortChanged(port); }
 
     // after a login
     void RefreshTravelTypeForFeatures(const COfferViewApp& app);
-    void ShowNewsInFirstCustomerWorkspace() { m_web->ShowNewsInFirstCustomerWorkspace(); }
+    void UpdateCurrencyLabels();
     void SetTitleForMarket(COfferViewApp& app);
     // A first login of a market outside Germany, Austria and Switzerland starts in the market's
     // language, within the login.
     void SwitchToTheMarketsLanguage(COfferViewApp& app);
-    // The language, the bars and the menus in `key`; false when the server cannot be reached
-    // (nothing changed) or the bars cannot be made anew.
-    bool SwitchLanguage(const CString& key) { return m_commands->SwitchLanguage(key); }
-
-    // web content
-    // The city-trip or scheduled-flight page of the current workspace, made afresh.
-    void ShowTravelTypePage(int port) { m_web->ShowTravelTypePage(port); }
-    void OnRenameCustomerTab() { m_web->OnRenameCustomerTab(); }
-    void OnSettingsRequest() { m_web->OnSettingsRequest(); }
-    // The settings sheet, modal, on a page of CSheetSettings::EPage.
-    void OpenSettingsSheet(int startPage) { m_web->OpenSettingsSheet(startPage); }
-    // The blue strip's add-view command: the current workspace's closed widgets come back.
-    void ShowClosedWidgets() { m_web->ShowClosedWidgets(); }
-    void OnRentalCarTab(const CString& key, const CString& place) { m_web->OnRentalCarTab(key, place); }
-    void OnOpenWebTab(const CString& url, const CString& label) { m_web->OnOpenWebTab(url, label); }
-    CString EndpointUrl(int id) const { return m_web->EndpointUrl(id); }
-
-    // menu commands
-    void OnLogin() { m_commands->OnLogin(); }
-    void OnLoginEntry(int index) { m_commands->OnLoginEntry(index); }
-    void OnBookingMask() { m_commands->OnBookingMask(); }
-    void OnRemoteSupport() { m_commands->OnRemoteSupport(); }
-    void OnShowBooking() { m_commands->OnShowBooking(); }
-    void OnAdminTool() { m_commands->OnAdminTool(); }
-    void OnCheckUpdate() { m_commands->OnCheckUpdate(); }
-
-    // support log
-    CString TabLabel(int index) const { return m_tabs->TabLabel(index); }
-    void LogSelectedTab() { m_tabs->LogSelectedTab(); }
 
     // The frame's parts (application/ui/Frame*.h), first of the members: made before everything
-    // that may use the frame's operations, and gone only after the rest of the frame.
+    // that may use them, and gone only after the rest of the frame.
+    std::unique_ptr<CFrameBars> m_bars;
     std::unique_ptr<CFrameWorkspaces> m_tabs;
     std::unique_ptr<CFrameWebContent> m_web;
     std::unique_ptr<CFrameCommands> m_commands;
+    std::unique_ptr<CFrameHandOvers> m_handOvers;
     CMessageTarget m_target;
     std::function<void()> m_onDestroyed;
     Question m_question;
-    std::function<int(int)> m_loginRunner;
+    LoginRunner m_loginRunner;
     NamePrompt m_namePrompt;
     CNoticeSubscription m_languageNotice;
     CNoticeSubscription m_serviceCenterCountNotice;
@@ -422,28 +305,17 @@ private:
     wxRect m_restoredDecor;  // the decoration's left, top, right and bottom it was placed with
     wxLongLong m_firstShownAt = 0;
 
-    COfferDlgBarBase* m_currentBar = nullptr;
-    COfferDlgBar* m_mainBar = nullptr;
-    COfferDlgBarNurFlug* m_flightBar = nullptr;
-    COfferDlgBarBlau* m_blueBar = nullptr;
-    CTabDlgBar* m_tabStrip = nullptr;
+    // The client area below the bars, which the workspaces' windows fill.
     wxPanel* m_client = nullptr;
     wxBoxSizer* m_clientSizer = nullptr;
     wxBoxSizer* m_frameSizer = nullptr;
-    int m_fixedTabs = 0;
-    std::vector<SPLITTER> m_workspaces;
     int m_rememberedFeatures = -1;
-    int m_current = 0;
-    int m_loggedTabId = 0;  // the tab the log last named as selected
     int m_checkValue102 = 1;
     std::unique_ptr<CMainMenu> m_menu;
     std::unique_ptr<CMainFrameKeys> m_keys;
     CString m_customerDescription;  // of the last login, for status pane 1
     CString m_shortVersion;
-    std::unique_ptr<CFrameHandOvers> m_handOvers;
     std::unique_ptr<CWidgetContent> m_widgetContent;
-    // The export hubs of the main and the flight-only bar, made with the bars.
-    std::vector<std::unique_ptr<CBarExportHost>> m_barExports;
 
     CPopupPlacement m_regionInfoPlacement;
     CPopupPlacement m_hotelInfoPlacement;

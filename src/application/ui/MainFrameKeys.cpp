@@ -102,7 +102,7 @@ std::vector<wxWindow*> CMainFrameKeys::RegionsOf(bool withGridButtons) const
         if (window != nullptr && std::find(regions.begin(), regions.end(), window) == regions.end())
             regions.push_back(window);
     };
-    add(m_frame.GetCurrentBar());
+    add(m_frame.Bars().GetCurrentBar());
     for (int kind : kGridKindsInTabOrder) {
         CStdGrid* grid = m_frame.GetGrid(kind);
         add(grid);
@@ -168,7 +168,7 @@ CGridView* CMainFrameKeys::ActiveView() const
 
 bool CMainFrameKeys::SelectNeighbourTab(int step)
 {
-    CTabDlgBar* strip = m_frame.GetTabStrip();
+    CTabDlgBar* strip = m_frame.Bars().GetTabStrip();
     if (strip == nullptr)
         return false;
     const int count = strip->GetTabCount() - (strip->HasAddTab() ? 1 : 0);
@@ -205,13 +205,13 @@ void CMainFrameKeys::KeepFocus()
         return;
     if (RestoreFocus())
         return;
-    if (CTabDlgBar* strip = m_frame.GetTabStrip(); strip != nullptr && strip->GetTabControl() != nullptr)
+    if (CTabDlgBar* strip = m_frame.Bars().GetTabStrip(); strip != nullptr && strip->GetTabControl() != nullptr)
         strip->GetTabControl()->SetFocus();
 }
 
 bool CMainFrameKeys::FocusFirstField()
 {
-    wxWindow* bar = m_frame.GetCurrentBar();
+    wxWindow* bar = m_frame.Bars().GetCurrentBar();
     wxWindow* field = bar != nullptr && bar->IsShownOnScreen() ? TabOrder::FirstIn(bar, true) : nullptr;
     while (field != nullptr && !IsTextField(field))
         field = TabOrder::NextWithin(bar, field, true);

@@ -45,7 +45,7 @@ wxWindow* CWidgetContent::CreateGrid(wxWindow* parent, const CString& index, wxW
         return nullptr;
     auto* bar = dynamic_cast<COfferDlgBarBase*>(ownerBar);
     auto* view = new CGridView(AfxGetApp()->GridsContext(), parent);
-    view->CreateGrid(captionId, kind, bar != nullptr ? bar : m_frame.GetCurrentBar());
+    view->CreateGrid(captionId, kind, bar != nullptr ? bar : m_frame.Bars().GetCurrentBar());
     return view;
 }
 
@@ -56,8 +56,7 @@ wxWindow* CWidgetContent::CreateTerminalMask(wxWindow* parent, HWND frame)
 
 wxWindow* CWidgetContent::CreateVacancyList(wxWindow* parent)
 {
-    auto* list =
-        new CVakanzListView(AfxGetApp()->OffersContext(), parent, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    auto* list = new CVakanzListView(AfxGetApp()->OffersContext(), parent, wxID_ANY, wxDefaultPosition, wxDefaultSize);
     SPLITTER* workspace = m_frame.GetCurrentWorkspace();
     std::shared_ptr<CVakanzData> data = workspace != nullptr ? workspace->pVakanzData : nullptr;
     list->Attach(data != nullptr ? data : std::make_shared<CVakanzData>());

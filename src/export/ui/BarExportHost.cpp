@@ -143,7 +143,7 @@ SExportSettings CBarExportHost::Settings()
     return settings;
 }
 
-bool CBarExportHost::StartExportRequest(const CString& url)
+bool CBarExportHost::PrepareExportRequest(const CString& url)
 {
     // A GET without the form headers a ServiceCenter transfer may have left.
     g_sslConnection.SetExtraHeaders(std::wstring());
@@ -151,16 +151,7 @@ bool CBarExportHost::StartExportRequest(const CString& url)
         return false;
     g_sslConnection.SetRequestPath(url.Std());
     g_strRequestBody.Empty();
-    RequestThreadData(m_bar.GetSafeHwnd(), true, false);
-    // The service numbers its requests; the number stays current until the request answered,
-    // failed or a later start cancelled it.
-    m_exportRequest = g_hRequestThread.load();
     return true;
-}
-
-bool CBarExportHost::IsExportRequestRunning() const
-{
-    return m_exportRequest >= 0 && g_hRequestThread.load() == m_exportRequest;
 }
 
 void CBarExportHost::ClearWebMaskStart()
@@ -202,8 +193,11 @@ IOwnMaskExport& CBarExportHost::OwnMask()
     return g_ownMask != nullptr ? *g_ownMask : static_cast<IOwnMaskExport&>(m_mainWindowMask);
 }
 
-void CBarExportHost::CMainWindowMask::TakeExportRecord(WPARAM requestWParam)
+void CBarExportHost::CMainWindowMask::TakeExportRecord(const CString& record, WPARAM requestWParam)
 {
+    // The main window's booking mask reads its record, and the export log after it, from the
+    // global answer when UM_REQUESTDATA reaches it.
+    g_strResponse = record;
     m_bar.NotifyExportDone(requestWParam);
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
 // The export hub's link to a search bar and the program around it: the session's and the bar's
-// values of an export request, the global request for the bar's window, message boxes and the
+// values of an export request, the shared connection prepared for it, message boxes and the
 // status bar, the main window's booking masks and trip page, and the local clients that have no
 // counterpart on this system. It owns the bar's export hub; the one that composes the bar makes
 // both and hands the hub to the bar (COfferDlgBarBase::SetExportHub), and keeps them while the
 // bar lives.
 
-#include <cstdint>
 #include <functional>
 
 #include "export/CrsExportHub.h"
@@ -41,8 +40,7 @@ public:
     void ExportEnded(bool delivered) override;
     SCrsExportInput ExportInput(int exportType, const CString& params) override;
     SExportSettings Settings() override;
-    bool StartExportRequest(const CString& url) override;
-    bool IsExportRequestRunning() const override;
+    bool PrepareExportRequest(const CString& url) override;
     void ClearWebMaskStart() override;
     std::filesystem::path DataFolder() override;
     void WriteDetailLog(const CString& fileName, const CString& text) override;
@@ -66,7 +64,7 @@ private:
         explicit CMainWindowMask(COfferDlgBarBase& bar)
             : m_bar(bar)
         { }
-        void TakeExportRecord(WPARAM requestWParam) override;
+        void TakeExportRecord(const CString& record, WPARAM requestWParam) override;
 
     private:
         COfferDlgBarBase& m_bar;
@@ -74,8 +72,6 @@ private:
 
     IExportContext& m_context;
     COfferDlgBarBase& m_bar;
-    // The request service's number of the export request started last (-1: none).
-    std::intptr_t m_exportRequest = -1;
     CMainWindowMask m_mainWindowMask;
     CUnavailableAutomationClient m_automation;
     CUnavailableDdeClient m_dde;

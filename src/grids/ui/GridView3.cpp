@@ -246,6 +246,7 @@ void CGridView3::StartRequest(const CString& command, const CString& data)
     if (m_nVacancyRow != 0)
         options.vacancyRowDuration = CellToInt(Model().GetValue(m_nVacancyRow, Days));
     options.alternatives = m_context.TakeAlternativeOffersRequest();
+    options.pageSize = m_nRowLimit;
     const CString path = BuildOffersRequestPath(GridApp::PageSession(m_context, PortText()), options, data);
     // The path goes to the detail log first: a request that cannot connect is the one most in
     // need of it.
@@ -856,8 +857,20 @@ void CGridView3::OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect)
         DrawStatusCells(dc, row, col, rect);
 }
 
+SOfferStatusLook CGridView3::StatusLook() const
+{
+    return SOfferStatusLook{Port() == TravelType::Package, (m_nResultColumnBits & 0x20) != 0, Market() == L"FR"};
+}
+
 void CGridView3::DrawStatusCells(wxDC& dc, int row, int col, const wxRect& rect)
 {
-    DrawOfferStatusCell(dc, Model(), row, col, rect,
-        SOfferStatusLook{Port() == TravelType::Package, (m_nResultColumnBits & 0x20) != 0, Market() == L"FR"});
+    DrawOfferStatusCell(dc, Model(), row, col, rect, StatusLook());
+}
+
+CString CGridView3::GetSpokenCellText(int row, int col) const
+{
+    CString words;
+    if (row >= 1 && row <= Model().GetRowCount() && SpokenOfferStatusCell(Model(), row, col, StatusLook(), words))
+        return words;
+    return CResultGrid::GetSpokenCellText(row, col);
 }

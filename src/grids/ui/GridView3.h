@@ -33,6 +33,7 @@
 #include "grids/ui/OfferFollowOns.h"
 #include "grids/ui/OfferGridMenu.h"
 #include "grids/ui/OfferRowLookupsOfApp.h"
+#include "grids/ui/OfferStatusPainter.h"
 #include "grids/ui/ResultGrid.h"
 #include "offers/OfferRecord.h"
 #include "grids/OfferHandOver.h"
@@ -139,6 +140,8 @@ public:
     void OnDrawCell(wxDC& dc, int row, int col, const wxRect& rect) override;
     // The status, transfer and promotion cells of a row, drawn by the offers' status painter.
     void DrawStatusCells(wxDC& dc, int row, int col, const wxRect& rect);
+    // Those cells in the words their pictures stand for.
+    CString GetSpokenCellText(int row, int col) const override;
     LRESULT OnGridMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -164,6 +167,7 @@ private:
     void PostHandOver(UINT message);
     void ApplyDestinationFilter(const CString& choice);
     int Port() const;
+    SOfferStatusLook StatusLook() const;
     CString PortText() const;
     CString Market() const;
     bool IsMarketplace() const;

@@ -57,3 +57,22 @@ void DrawOfferStatusCell(
         glyph(rect.GetLeft() + rect.GetWidth() / 2 - 4, 0);
     }
 }
+
+bool SpokenOfferStatusCell(const CGridModel& model, int row, int col, const SOfferStatusLook& look, CString& words)
+{
+    const bool promotion = col == Promotion && look.promotions;
+    if (col != Status && !(col == Transfer && look.transferColumn) && !promotion)
+        return false;
+    words.Empty();
+    if (promotion) {
+        if ((CellToInt(model.GetValue(row, ServiceFlags)) & 0x80) != 0)
+            words = model.GetValue(0, Promotion);
+        return true;
+    }
+    // The tooltip says what the letters stand for; letters without one are read as they are.
+    words = model.Cell(row, col).tooltip;
+    words.Trim();
+    if (words.IsEmpty())
+        words = model.GetValue(row, col);
+    return true;
+}

@@ -223,13 +223,9 @@ void CStdGrid::ReselectKeyRow()
 {
     // The row is selected again quietly: it is the row that was chosen before the sort, not a
     // new choice.
-    const int rows = Model().GetRowCount();
-    for (int row = 1; row <= rows; ++row) {
-        if (Model().GetValue(row, 0) == m_strReselectKey) {
-            Model().SetCurrentCell(row, 0);
-            Model().SelectRows(row, row, true);
-            return;
-        }
+    if (const int row = Model().FindRow(0, m_strReselectKey.Std())) {
+        Model().SetCurrentCell(row, 0);
+        Model().SelectRows(row, row, true);
     }
 }
 
@@ -472,11 +468,7 @@ bool CStdGrid::ConnectForRequest()
 
 int CStdGrid::FindRow(int col, const CString& value) const
 {
-    for (int row = 1; row <= Model().GetRowCount(); ++row) {
-        if (Model().GetValue(row, col) == value)
-            return row;
-    }
-    return 0;
+    return Model().FindRow(col, value.Std());
 }
 
 HWND CStdGrid::OwnerBarHwnd() const

@@ -101,6 +101,9 @@ public:
     void LoadColumnWidths(const CString& section);
     bool HasRows() const { return Model().GetRowCount() != 0; }
     int GetCurrentRow() const { return m_nCurrentRow; }
+    // The most rows a page asks for and shows: each kind of grid has its own, a measurement of
+    // big result lists raises it.
+    void SetRowLimit(int rows) { m_nRowLimit = rows; }
     int GetSortColumn() const { return m_nSortColumn; }
     bool IsSortDescending() const { return m_bSortDescending; }
     COfferDlgBarBase* GetOwnerBar() const { return m_pOwnerBar; }

@@ -11,6 +11,7 @@
 
 #include "application/OffersContext.h"
 #include "common/AppStrings.h"
+#include "platform/wx/AccessibleLabels.h"
 #include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
 #include "common/RequestService.h"
@@ -122,6 +123,7 @@ void CSpectrHandShake::BuildControls()
     sizer->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(8));
     sizer->Add(bottom, 0, wxEXPAND | wxALL, FromDIP(8));
     SetSizerAndFit(sizer);
+    NameControlsByTheirLabels(this);
     m_delete->SetDefault();
 }
 

@@ -20,6 +20,8 @@
 
 #include "shell/ui/PaginarManual.h"
 #include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "platform/wx/AccessibleLabels.h"
 #include "common/ApplicationLog.h"
 #include "common/ApplicationShell.h"
 #include "common/LeadingNumber.h"
@@ -187,6 +189,8 @@ void CPreisVergleich::BuildControls()
     m_airportLabel = new wxStaticText(this, IDC_AIRPORT_LABEL, ToWx(LoadAppText(IDS_PRICE_COMPARISON_AIRPORT)),
         wxPoint(262, row + 4), wxSize(102, 18), wxST_NO_AUTORESIZE);
     m_airportCombo = new wxChoice(this, IDC_AIRPORT_COMBO, wxPoint(370, row), wxSize(110, 26));
+    NameControlItself(
+        m_airportCombo, [] { return ToWx(LoadAppText(IDS_PRICE_COMPARISON_AIRPORT)); }, m_airportLabel);
     m_airportCombo->Hide();
     m_airportCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnAirportSelected(); });
     m_airportEdit = new wxTextCtrl(this, IDC_AIRPORT_EDIT, wxString(), wxPoint(370, row), wxSize(60, 26));
@@ -203,6 +207,7 @@ void CPreisVergleich::BuildControls()
     m_paginar->Hide();
     m_paginarInfo = new wxButton(this, IDC_PAGINAR_INFO, "i", wxPoint(980, row), wxSize(22, 26));
     m_paginarInfo->SetToolTip(ToWx(CPaginarManual::ToolTip()));
+    NameControlItself(m_paginarInfo, [] { return ToWx(CPaginarManual::ToolTip()); });
     m_paginarInfo->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CPaginarManual::Open(m_commandTarget.GetSafeHwnd()); });
     m_paginarInfo->Hide();
 
@@ -212,6 +217,8 @@ void CPreisVergleich::BuildControls()
     m_list->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { OnListRightClick(); });
 
     m_exportCombo = new wxChoice(this, IDC_EXPORT, wxPoint(10, 402), wxSize(260, 28));
+    // No label stands by the list of where the transfer goes; its value names a target.
+    NameControlItself(m_exportCombo, [] { return ToWx(LoadAppText(IDS_CUSTOMER_DATA_CHOICE)); });
     m_transferButton = new CVRColorButton(
         this, IDC_TRANSFER, ToWx(LoadAppText(IDS_COMPARISON_TRANSFER)), wxPoint(280, 402), wxSize(130, 28));
     m_transferButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); });
@@ -423,9 +430,8 @@ SPriceComparisonContext CPreisVergleich::MakeContext() const
     context.operatorName = [appContext](const CString& code) {
         return appContext->ReferenceData().m_vaModel.GetOperatorName(code);
     };
-    context.airportName = [appContext](const CString& code, CString& name) {
-        return appContext->GetAirportName(code, name);
-    };
+    context.airportName = [appContext](
+                              const CString& code, CString& name) { return appContext->GetAirportName(code, name); };
     context.offerTypeLetter = [appContext](int number, int port) { return appContext->FindToepfeValue(number, port); };
     return context;
 }

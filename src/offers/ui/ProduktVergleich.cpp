@@ -14,6 +14,8 @@
 
 #include "shell/ui/PaginarManual.h"
 #include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "platform/wx/AccessibleLabels.h"
 #include "common/RequestService.h"
 #include "offers/OffersStringIds.h"
 #include "shell/ShellStringIds.h"
@@ -164,10 +166,13 @@ void CProduktVergleich::CreateControls()
     m_tripPage->Hide();
     m_tripPageInfo = new wxButton(this, IDC_TRIP_PAGE_INFO, L"i", wxDefaultPosition, wxSize(15, 15));
     m_tripPageInfo->SetToolTip(ToWx(CPaginarManual::ToolTip()));
+    NameControlItself(m_tripPageInfo, [] { return ToWx(CPaginarManual::ToolTip()); });
     m_tripPageInfo->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CPaginarManual::Open(m_target.GetSafeHwnd()); });
     m_tripPageInfo->Hide();
 
     m_targetChoice = new wxChoice(this, IDC_TARGET);
+    // No label stands by the list of where the transfer goes; its value names a target.
+    NameControlItself(m_targetChoice, [] { return ToWx(LoadAppText(IDS_CUSTOMER_DATA_CHOICE)); });
     m_targetChoice->Disable();
 
     m_transferButton = new CVRColorButton(this, IDC_TRANSFER, L"Bitte Angebot anklicken");
@@ -414,8 +419,8 @@ void CProduktVergleich::Transfer()
         } else {
             // A refused export (one still runs, a target without channel) was told by the export;
             // the dialog stays so that the agent can try again, as it does after a failed one.
-            if (SendMessage(m_owner, UM_CRSEXPORTREQUEST, static_cast<WPARAM>(target),
-                    reinterpret_cast<LPARAM>(&text)) != 0)
+            if (SendMessage(
+                    m_owner, UM_CRSEXPORTREQUEST, static_cast<WPARAM>(target), reinterpret_cast<LPARAM>(&text)) != 0)
                 WaitForTheExport();
             return;
         }

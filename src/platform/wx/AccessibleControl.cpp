@@ -4,6 +4,8 @@
 #include <gtk/gtk-a11y.h>
 #include <wx/window.h>
 
+#include <vector>
+
 #include "platform/wx/AccessibleHook.h"
 
 namespace {
@@ -182,6 +184,30 @@ void NotifyAccessibleChecked(wxWindow* window, bool checked)
         atk_object_notify_state_change(object, ATK_STATE_CHECKED, checked);
 }
 
+namespace {
+
+// The labels `object` was linked to before: a control that moved, or whose row changed, stands
+// by another label now, and a reader must not hear the old one with it.
+void UnlinkLabels(AtkObject* object, AtkObject* keep)
+{
+    AtkRelationSet* relations = atk_object_ref_relation_set(object);
+    AtkRelation* labelledBy = atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABELLED_BY);
+    std::vector<AtkObject*> old;
+    if (labelledBy != nullptr) {
+        GPtrArray* targets = atk_relation_get_target(labelledBy);
+        for (guint index = 0; index < targets->len; ++index)
+            if (auto* target = static_cast<AtkObject*>(g_ptr_array_index(targets, index)); target != keep)
+                old.push_back(target);
+    }
+    g_object_unref(relations);
+    for (AtkObject* label : old) {
+        atk_object_remove_relationship(object, ATK_RELATION_LABELLED_BY, label);
+        atk_object_remove_relationship(label, ATK_RELATION_LABEL_FOR, object);
+    }
+}
+
+}  // namespace
+
 void NameAccessibleControl(wxWindow* control, const wxString& name, wxWindow* label)
 {
     AtkObject* object = AccessibleHook::AccessibleOf(control);
@@ -194,11 +220,15 @@ void NameAccessibleControl(wxWindow* control, const wxString& name, wxWindow* la
         spoken.RemoveLast();
     atk_object_set_name(object, spoken.utf8_str());
     AtkObject* labelObject = AccessibleHook::AccessibleOf(label);
+    UnlinkLabels(object, labelObject);
     if (labelObject == nullptr)
         return;
     AtkRelationSet* relations = atk_object_ref_relation_set(object);
     if (!atk_relation_set_contains_target(relations, ATK_RELATION_LABELLED_BY, labelObject))
         atk_object_add_relationship(object, ATK_RELATION_LABELLED_BY, labelObject);
-    atk_object_add_relationship(labelObject, ATK_RELATION_LABEL_FOR, object);
     g_object_unref(relations);
+    AtkRelationSet* labelRelations = atk_object_ref_relation_set(labelObject);
+    if (!atk_relation_set_contains_target(labelRelations, ATK_RELATION_LABEL_FOR, object))
+        atk_object_add_relationship(labelObject, ATK_RELATION_LABEL_FOR, object);
+    g_object_unref(labelRelations);
 }

@@ -46,5 +46,5 @@ void NotifyAccessibleChecked(wxWindow* window, bool checked);
 
 // Gives a window that GTK describes itself (a text field, a list, a combo box) the name of the
 // label the agent reads beside it, and, when that label is a window too, the labelled-by
-// relation to it.
+// relation to it (in place of the one to a label it stood by before).
 void NameAccessibleControl(wxWindow* control, const wxString& name, wxWindow* label = nullptr);

@@ -1,5 +1,6 @@
 #include "platform/wx/AccessibleLabels.h"
 
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -14,6 +15,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/wx/AccessibleControl.h"
@@ -89,6 +91,46 @@ wxWindow* LabelOf(const wxWindow* control, const std::vector<wxWindow*>& labels)
     return above != nullptr && (onRow == nullptr || aboveGap < rowGap) ? above : onRow;
 }
 
+struct SOwnName
+{
+    std::function<wxString()> name;
+    // The label's id among the control's siblings (the label may go first when they go).
+    int labelId = wxID_NONE;
+};
+
+GQuark OwnNameQuark()
+{
+    return g_quark_from_static_string("vel-accessible-own-name");
+}
+
+void DeleteOwnName(gpointer name)
+{
+    delete static_cast<SOwnName*>(name);
+}
+
+// The name `control` was given of its own; nullptr none.
+const SOwnName* OwnNameOf(wxWindow* control)
+{
+    GtkWidget* widget = AccessibleHook::WidgetOf(control);
+    return widget == nullptr ? nullptr
+                             : static_cast<const SOwnName*>(g_object_get_qdata(G_OBJECT(widget), OwnNameQuark()));
+}
+
+wxWindow* OwnLabelOf(wxWindow* control, const SOwnName& own)
+{
+    if (own.labelId == wxID_NONE || control->GetParent() == nullptr)
+        return nullptr;
+    for (wxWindow* sibling : control->GetParent()->GetChildren())
+        if (sibling->GetId() == own.labelId && IsLabel(sibling))
+            return sibling;
+    return nullptr;
+}
+
+void NameByOwnName(wxWindow* control, const SOwnName& own)
+{
+    NameAccessibleControl(control, own.name(), OwnLabelOf(control, own));
+}
+
 void MakePaintedLabel(wxWindow* label)
 {
     if (AccessibleHook::MadeFor(label) != nullptr)
@@ -122,6 +164,10 @@ void NameControlsByTheirLabels(wxWindow* parent)
         }
         if (!child->IsShown())
             continue;
+        if (const SOwnName* own = OwnNameOf(child)) {
+            NameByOwnName(child, *own);
+            continue;
+        }
         if (!TakesLabelOnItsLeft(child) && !TakesLabelOnItsRight(child)) {
             const auto* button = wxDynamicCast(child, wxButton);
             if (button != nullptr && button->GetLabel().empty() && !child->GetToolTipText().empty())
@@ -133,4 +179,14 @@ void NameControlsByTheirLabels(wxWindow* parent)
         else if (!child->GetToolTipText().empty())
             NameAccessibleControl(child, child->GetToolTipText());
     }
+}
+
+void NameControlItself(wxWindow* control, std::function<wxString()> name, wxWindow* label)
+{
+    GtkWidget* widget = AccessibleHook::WidgetOf(control);
+    if (widget == nullptr || !name)
+        return;
+    auto* own = new SOwnName{std::move(name), label == nullptr ? wxID_NONE : label->GetId()};
+    g_object_set_qdata_full(G_OBJECT(widget), OwnNameQuark(), own, DeleteOwnName);
+    NameByOwnName(control, *own);
 }

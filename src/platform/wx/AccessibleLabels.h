@@ -10,6 +10,17 @@
 // The windows inside `parent` (panels, the pages of a notebook) are named the same way, each on its own. Call it once the window's
 // controls are placed; again after they move or their texts change.
 
+#include <functional>
+
+#include <wx/string.h>
+
 class wxWindow;
 
 void NameControlsByTheirLabels(wxWindow* parent);
+
+// A control that the label beside it does not tell apart from its neighbours (one of a row of
+// fields under one label), or that no label stands by (a drop-down would be called by the value
+// it shows), is called `name` from now on, read now and at each naming by its labels, and is
+// labelled by `label` (a window beside it with the same parent) when given. Call it once the
+// control exists.
+void NameControlItself(wxWindow* control, std::function<wxString()> name, wxWindow* label = nullptr);

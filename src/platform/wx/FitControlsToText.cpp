@@ -120,7 +120,7 @@ wxSize TextNeedOf(wxWindow* control)
     return {best.x + GrowthForPendingFont(control), label ? 0 : best.y};
 }
 
-void FitControlsToText(const std::vector<wxWindow*>& controls)
+int FitControlsToText(const std::vector<wxWindow*>& controls, int rightLimit)
 {
     std::vector<wxWindow*> shown;
     std::vector<SControlPlace> places;
@@ -130,13 +130,17 @@ void FitControlsToText(const std::vector<wxWindow*>& controls)
         const wxRect rect = HomeOf(control);
         const wxSize need = TextNeedOf(control);
         shown.push_back(control);
-        places.push_back({rect.x, rect.y, rect.width, rect.height, need.x, need.y});
+        // A label stands before its field: a line that breaks takes them on together.
+        const bool label = dynamic_cast<wxStaticTextBase*>(control) != nullptr;
+        places.push_back({rect.x, rect.y, rect.width, rect.height, need.x, need.y, label});
     }
     FitPlacesToText(places);
+    const int lowered = FitRowsWithin(places, rightLimit);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const wxRect fitted(places[i].x, places[i].y, places[i].width, places[i].height);
         if (shown[i]->GetRect() != fitted)
             shown[i]->SetSize(fitted);
         FitMemories()[shown[i]].fitted = shown[i]->GetRect();
     }
+    return lowered;
 }

@@ -20,4 +20,6 @@ wxSize TextNeedOf(wxWindow* control);
 // controls keep their place, so that alternatives sharing a place do not push each other.
 // Every fitting starts from the places the controls had before any fitting moved them (or
 // where other code put them since), so room a control took comes back when it is hidden.
-void FitControlsToText(const std::vector<wxWindow*>& controls);
+// With a `rightLimit` (the width of the window they stand in), rows that would pass it are
+// made to fit (FitRowsWithin); the result is how much lower the lowest row stands for it.
+int FitControlsToText(const std::vector<wxWindow*>& controls, int rightLimit = 0);

@@ -108,8 +108,8 @@ void CBarDates::SpinDeparture(int delta)
     field->SetFocus();
     const SDateSpin spin = CBarDateRules::OnDepartureSpin(FromWx(field->GetValue()), delta, Today());
     m_bar.WriteProfileText(L"DATE_HIN", spin.stored);
-    if (spin.messageId != 0 && m_bar.m_messageBox)
-        m_bar.m_messageBox(spin.messageId);
+    if (spin.messageId != 0)
+        m_bar.TellMessageHook(spin.messageId);
     if (spin.beep) {
         if (m_beep)
             m_beep();
@@ -130,8 +130,8 @@ void CBarDates::SpinReturn(int delta)
     const CString departureText = departure != nullptr ? FromWx(departure->GetValue()) : CString();
     const SDateSpin spin = CBarDateRules::OnReturnSpin(FromWx(field->GetValue()), departureText, delta, Today());
     m_bar.WriteProfileText(L"DATE_RUE", spin.stored);
-    if (spin.messageId != 0 && m_bar.m_messageBox)
-        m_bar.m_messageBox(spin.messageId);
+    if (spin.messageId != 0)
+        m_bar.TellMessageHook(spin.messageId);
     if (spin.otherChanged && departure != nullptr)
         departure->SetValue(ToWx(spin.otherText));
     if (spin.changed)

@@ -18,6 +18,7 @@
 #include "search/HotelAttributeTable.h"
 #include "search/SearchBarIds.h"
 #include "search/ui/BarTemplate.h"
+#include "platform/wx/TextScale.h"
 #include "search/ui/OfferDlgBarBase.h"
 #include "search/ui/ErweiterteHotelSuche.h"
 #include "search/ui/HotelATT2.h"
@@ -413,24 +414,15 @@ void CBarHotelFilters::UpdateTagChecks()
 
 void CBarHotelFilters::ShareTagRoom()
 {
-    // The four tag checks share the room from the first of them to the bar's right edge: a
-    // long name is cut (whole in its tooltip) rather than pushing the last box out of sight.
-    std::vector<CBarTagCheckBox*> boxes;
-    for (int id : kTagChecks)
-        if (auto* box = dynamic_cast<CBarTagCheckBox*>(Control(id)))
-            boxes.push_back(box);
+    // A tag's name is shown whole: the bar breaks the row before a box that has no room left in
+    // it (FitBarControls). Only a name longer than a whole line of the bar is cut (whole in its
+    // tooltip).
     if (m_bar->GetClientSize().x <= 0)
         return;
-    if (boxes.empty())
-        return;
-    constexpr int kGap = 2, kMargin = 8;
-    int room = m_bar->GetClientSize().x - boxes.front()->GetPosition().x - kMargin;
-    // The agency's tag list follows them in the row.
-    if (const wxWindow* agencyTags = Control(BarId::AgencyTags); agencyTags != nullptr && agencyTags->IsShown())
-        room -= agencyTags->GetSize().x + kGap;
-    const int share = room / static_cast<int>(boxes.size()) - kGap;
-    for (CBarTagCheckBox* box : boxes)
-        box->SetWidest(share);
+    const int line = m_bar->GetClientSize().x - 2 * ScaleForText(8);
+    for (int id : kTagChecks)
+        if (auto* box = dynamic_cast<CBarTagCheckBox*>(Control(id)))
+            box->SetWidest(line);
 }
 
 void CBarHotelFilters::OnTagCheck()

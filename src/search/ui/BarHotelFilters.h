@@ -80,7 +80,7 @@ public:
     // The feature checks from the stored words (true: holiday homes).
     void UpdateFeatureChecks(bool holidayHomes);
     void UpdateTagChecks();
-    // The tag checks' widest widths: an equal share of the room left in their row.
+    // The tag checks' widest widths: a whole line of the bar.
     void ShareTagRoom();
     // Colours 2401 by the stored extended search; with `flip` its arrow shows whether the popup
     // is open.

@@ -115,72 +115,72 @@ LRESULT CBarOfferPages::GetVacancyUrl(WPARAM, LPARAM lParam)
     if (lParam == 0)
         return 0;
     // The multi-vacancy page is asked for by its own message; this one opens a single offer.
-    m_bar.m_context.SetMultiVacancyPage(false);
+    m_bar.Context().SetMultiVacancyPage(false);
     SOfferHandOver& handOver = CMessagePayload::Get<SOfferHandOver>(lParam);
     CBarPageUrls::SVacancyPrefix prefix;
-    prefix.country = m_bar.m_context.Agent().m_strCountry;
-    prefix.vacancyUrl = DirectoryUrl(m_bar.m_context, URLID_VAKANZ);
-    prefix.klxmlUrl = DirectoryUrl(m_bar.m_context, URLID_VAKANZ_OVER_KLXML);
+    prefix.country = m_bar.Context().Agent().m_strCountry;
+    prefix.vacancyUrl = DirectoryUrl(m_bar.Context(), URLID_VAKANZ);
+    prefix.klxmlUrl = DirectoryUrl(m_bar.Context(), URLID_VAKANZ_OVER_KLXML);
     ReadIniValue(IniFolderData, L"vr.ini", L"xml_modus=", prefix.xmlModus, false);
     ReadXmlTarget(prefix.xmlTarget);
     prefix.portText = m_bar.GetPortText();
     CString url = CBarPageUrls::VacancyPrefix(prefix);
     m_bar.OnBa(url, handOver.tourOperator, handOver.hotelCode, &handOver.offer);
-    m_bar.m_nextRequestingGrid = nullptr;
+    m_nextRequestingGrid = nullptr;
     return 0;
 }
 
 LRESULT CBarOfferPages::OpenMultiVacancy(WPARAM, LPARAM lParam)
 {
-    CString url = DirectoryUrl(m_bar.m_context, URLID_MULTIVAKANZ) + L"?";
+    CString url = DirectoryUrl(m_bar.Context(), URLID_MULTIVAKANZ) + L"?";
     // The booking frame treats the page it opens next as the multi-vacancy page.
-    m_bar.m_context.SetMultiVacancyPage(true);
+    m_bar.Context().SetMultiVacancyPage(true);
     if (lParam == 0) {
         m_bar.OnBa(url, CString(), CString(), nullptr);
         return 0;
     }
     SOfferHandOver& handOver = CMessagePayload::Get<SOfferHandOver>(lParam);
     m_bar.OnBa(url, handOver.tourOperator, handOver.hotelCode, &handOver.offer);
-    m_bar.m_nextRequestingGrid = nullptr;
+    m_nextRequestingGrid = nullptr;
     return 0;
 }
 
 LRESULT CBarOfferPages::OnIrisPlusPage(LPARAM lParam)
 {
-    if (m_bar.m_frame == nullptr)
+    if (m_bar.GetFrame() == nullptr)
         return 0;
-    const SAgentSession& agent = m_bar.m_context.Agent();
+    const SAgentSession& agent = m_bar.Context().Agent();
     SIrisPlusPageInput input;
-    input.serverBase = m_bar.m_context.Program().m_strServerRoot;
+    input.serverBase = m_bar.Context().Program().m_strServerRoot;
     if (!input.serverBase.IsEmpty() && input.serverBase.Right(1) != L"/")
         input.serverBase += L"/";
-    input.version = m_bar.m_context.Program().m_strVersion;
+    input.version = m_bar.Context().Program().m_strVersion;
     input.kid = agent.m_session.GetKid();
     input.travelTypeCode = m_bar.GetPortText();
     input.country = agent.m_strCountry;
     input.sessionId = agent.SessionId();
-    input.regionKey = m_bar.m_state.strSelectedRegion;
-    input.hotelKey = m_bar.m_state.strSelectedHotel;
+    input.regionKey = m_bar.State().strSelectedRegion;
+    input.hotelKey = m_bar.State().strSelectedHotel;
     if (lParam != 0)
         input.offerParams = *reinterpret_cast<const CString*>(lParam);
     input.barParams = m_bar.GetParams(-1, 0, CString());
     input.subAgencyId = static_cast<int>(agent.m_session.GetSubAgencyId());
     input.debug = m_bar.IsDebugSwitchSet();
-    m_bar.m_frame->OpenWorkspaceTab(
+    m_bar.GetFrame()->OpenWorkspaceTab(
         CIrisPlusPage::Url(input), CIrisPlusPage::kTabLabel, CIrisPlusPage::kWorkspaceFlags, TRUE);
     return 0;
 }
 
 CMyFrame* CBarOfferPages::PrepareBookingFrame(bool visible)
 {
-    CPopupPlacement* placement = m_bar.m_frame != nullptr
-        ? m_bar.m_frame->GetPopupPlacement(ISearchBarFrame::EPopupPlacement::Vacancy)
+    CPopupPlacement* placement = m_bar.GetFrame() != nullptr
+        ? m_bar.GetFrame()->GetPopupPlacement(ISearchBarFrame::EPopupPlacement::Vacancy)
         : nullptr;
-    if (m_bar.m_bookingRequestFrame != nullptr) {
-        if (m_bar.m_bookingRequestFrame->IsIconized())
-            m_bar.m_bookingRequestFrame->Restore();
-        m_bar.m_bookingRequestFrame->SetPlacement(placement);
-        return m_bar.m_bookingRequestFrame;
+    if (m_bar.BookingRequestFrame() != nullptr) {
+        if (m_bar.BookingRequestFrame()->IsIconized())
+            m_bar.BookingRequestFrame()->Restore();
+        m_bar.BookingRequestFrame()->SetPlacement(placement);
+        return m_bar.BookingRequestFrame();
     }
     wxRect rect(0, 0, 800, 600);
     if (placement != nullptr) {
@@ -190,9 +190,9 @@ CMyFrame* CBarOfferPages::PrepareBookingFrame(bool visible)
         rect = ToWxRect(valid);
     }
     auto* frame = new CMyFrame(3, m_bar.GetSafeHwnd(), ToWx(LoadAppText(IDS_BOOKING_REQUEST_TITLE)), rect);
-    frame->SetOwnerReference(&m_bar.m_bookingRequestFrame);
-    m_bar.m_bookingRequestFrame = frame;
-    if ((m_bar.m_context.Switches().m_dwSwitches2 & Switch1::WaitForHtmlLoaded) != 0)
+    frame->SetOwnerReference(&m_bar.BookingRequestFrame());
+    m_bar.BookingRequestFrame() = frame;
+    if ((m_bar.Context().Switches().m_dwSwitches2 & Switch1::WaitForHtmlLoaded) != 0)
         frame->EnableTransferButton(FALSE);
     if (visible)
         frame->Show();
@@ -206,7 +206,7 @@ BOOL CBarOfferPages::OnBa(CString& url, const CString& tourOperator, const CStri
         return FALSE;
     }
     CString bookingParams = offer->GetBookingParams();
-    const CSessionContext& session = m_bar.m_context.Agent().m_session;
+    const CSessionContext& session = m_bar.Context().Agent().m_session;
 
     // A mask tour operator's offer goes straight to the agent's reservation system.
     if (session.IsMaskTourOperator(tourOperator.GetString())) {
@@ -219,12 +219,12 @@ BOOL CBarOfferPages::OnBa(CString& url, const CString& tourOperator, const CStri
         }
     }
 
-    m_bar.m_context.SetVacancySource(m_bar.m_frame != nullptr && m_bar.m_frame->IsMarketplaceWorkspace()
+    m_bar.Context().SetVacancySource(m_bar.GetFrame() != nullptr && m_bar.GetFrame()->IsMarketplaceWorkspace()
             ? EVacancySource::Marketplace
             : EVacancySource::CustomerTab);
     // In the French market the page checks in the background unless the agent wants to see it.
-    const bool visible = m_bar.m_context.Agent().m_strCountry != L"FR" ||
-        (m_bar.m_context.Switches().m_dwSwitches2 & Switch1::AlwaysShowVacancy) != 0;
+    const bool visible = m_bar.Context().Agent().m_strCountry != L"FR" ||
+        (m_bar.Context().Switches().m_dwSwitches2 & Switch1::AlwaysShowVacancy) != 0;
 
     const CString params = m_bar.GetParams(-1, 0, CString());
     if (params == L"-1") {
@@ -247,28 +247,27 @@ BOOL CBarOfferPages::OnBa(CString& url, const CString& tourOperator, const CStri
             booking.kidField = FromWx(edit->GetValue());
         booking.kidField.Trim();
     }
-    booking.regionKey = m_bar.m_state.strSelectedRegion;
-    booking.hotelKey = m_bar.m_state.strSelectedHotel;
+    booking.regionKey = m_bar.State().strSelectedRegion;
+    booking.hotelKey = m_bar.State().strSelectedHotel;
     booking.params = params;
     booking.agentParam = CString(session.GetAgentParam(true).c_str());
     booking.bookingParams = bookingParams;
-    if (m_bar.m_context.Agent().m_strCountry == L"GB")
+    if (m_bar.Context().Agent().m_strCountry == L"GB")
         GetVRIniValue(booking.ukConnect, L"uk_connect=");
-    url = CBarPageUrls::BookingPage(PageSession(m_bar.m_context, m_bar.IsDebugSwitchSet()), booking);
+    url = CBarPageUrls::BookingPage(PageSession(m_bar.Context(), m_bar.IsDebugSwitchSet()), booking);
 
-    frame->SetOfferContext(tourOperator, second, m_bar.m_state.nPort);
+    frame->SetOfferContext(tourOperator, second, m_bar.State().nPort);
     frame->SetCommandContext(kBookingContext);
     frame->SetOfferParams(bookingParams);
     frame->OpenOffer(offer->m_offer, url, offer->m_strBookingId);
     WriteApplicationLog(L"OnBa: " + WithoutQuery(url) + L" Angebot " + offer->m_strBookingId, false, false);
 
     // The offers grid hears the page's vacancy status and its cross comparisons.
-    if (m_bar.m_frame != nullptr) {
-        m_bar.m_requestingGrid =
-            m_bar.m_nextRequestingGrid != nullptr ? m_bar.m_nextRequestingGrid : m_bar.m_frame->GetResultGrid(2);
-        m_bar.m_comparisonGrid = m_bar.m_requestingGrid;
+    if (m_bar.GetFrame() != nullptr) {
+        m_requestingGrid = m_nextRequestingGrid != nullptr ? m_nextRequestingGrid : m_bar.GetFrame()->GetResultGrid(2);
+        m_bar.SetComparisonGrid(m_requestingGrid);
     }
-    m_bar.m_nextRequestingGrid = nullptr;
+    m_nextRequestingGrid = nullptr;
     if (visible) {
         frame->Show();
         frame->Raise();
@@ -278,16 +277,16 @@ BOOL CBarOfferPages::OnBa(CString& url, const CString& tourOperator, const CStri
 
 LRESULT CBarOfferPages::OnBookingHandOver(WPARAM wParam, LPARAM lParam)
 {
-    if (m_bar.m_frame != nullptr) {
-        if (m_bar.m_context.Agent().m_strCountry != L"GB")
-            m_bar.m_frame->CopyCustomerToBookingMaskTab();
+    if (m_bar.GetFrame() != nullptr) {
+        if (m_bar.Context().Agent().m_strCountry != L"GB")
+            m_bar.GetFrame()->CopyCustomerToBookingMaskTab();
     }
     // The main window's own command: it opens the mask only for agents allowed to use it.
-    if (m_bar.m_mainWindow != nullptr)
-        SendMessage(m_bar.m_mainWindow, WM_COMMAND, kOpenBookingMaskCommand, 0);
+    if (m_bar.MainWindowTarget() != nullptr)
+        SendMessage(m_bar.MainWindowTarget(), WM_COMMAND, kOpenBookingMaskCommand, 0);
     if (lParam != 0) {
         // The export request that names no text takes the bar's export offer text.
-        m_bar.m_exports.SetOfferText(*reinterpret_cast<const CString*>(lParam));
+        m_bar.SetExportOfferText(*reinterpret_cast<const CString*>(lParam));
         PostMessage(m_bar.GetSafeHwnd(), UM_CRSEXPORTREQUEST, 100, 0);
     } else if (wParam != 0) {
         // No worker may write the answer buffer while it takes the hand-over.
@@ -296,8 +295,8 @@ LRESULT CBarOfferPages::OnBookingHandOver(WPARAM wParam, LPARAM lParam)
         // The text is in the answer buffer now; the sender's string may be gone when the post
         // arrives, so the post carries no pointer to it.
         // The car joins the package the mask may hold already.
-        if (m_bar.m_mainWindow != nullptr)
-            PostMessage(m_bar.m_mainWindow, UM_OFFERTOBOOKINGMASK, REQUESTDATA_COMPLETE, kHandOverJoinsPackage);
+        if (m_bar.MainWindowTarget() != nullptr)
+            PostMessage(m_bar.MainWindowTarget(), UM_OFFERTOBOOKINGMASK, REQUESTDATA_COMPLETE, kHandOverJoinsPackage);
     }
     return 0;
 }
@@ -306,9 +305,10 @@ LRESULT CBarOfferPages::OnShowWebPage(WPARAM wParam, LPARAM lParam)
 {
     if ((wParam != kLinkPage && wParam != kStartPopupPage) || lParam == 0)
         return 0;
-    COfferDlgBarBase::CloseAndForget(m_bar.m_infoFrame);
-    CPopupPlacement* placement =
-        m_bar.m_frame != nullptr ? m_bar.m_frame->GetPopupPlacement(ISearchBarFrame::EPopupPlacement::Web) : nullptr;
+    COfferDlgBarBase::CloseAndForget(m_bar.InformationFrame());
+    CPopupPlacement* placement = m_bar.GetFrame() != nullptr
+        ? m_bar.GetFrame()->GetPopupPlacement(ISearchBarFrame::EPopupPlacement::Web)
+        : nullptr;
     wxRect rect(0, 0, 800, 600);
     if (placement != nullptr) {
         RECT valid{};
@@ -316,8 +316,8 @@ LRESULT CBarOfferPages::OnShowWebPage(WPARAM wParam, LPARAM lParam)
         rect = ToWxRect(valid);
     }
     auto* frame = new CMyFrame(0, nullptr, wxEmptyString, rect);
-    frame->SetOwnerReference(&m_bar.m_infoFrame);
-    m_bar.m_infoFrame = frame;
+    frame->SetOwnerReference(&m_bar.InformationFrame());
+    m_bar.InformationFrame() = frame;
     frame->SetPlacement(placement);
 
     CString url;
@@ -354,20 +354,20 @@ LRESULT CBarOfferPages::OnShowImageClip(WPARAM wParam)
     const int screenHeight = wxSystemSettings::GetMetric(wxSYS_SCREEN_Y) - wxSystemSettings::GetMetric(wxSYS_CAPTION_Y);
     const wxRect rect(
         (screenWidth - kImageClipWidth) / 2, (screenHeight - kImageClipHeight) / 2, kImageClipWidth, kImageClipHeight);
-    const CString url = CBarPageUrls::ImageClip(PageSession(m_bar.m_context, m_bar.IsDebugSwitchSet()),
-        DirectoryUrl(m_bar.m_context, URLID_PAGES_POPUP), m_bar.GetPortText(),
-        CString(m_bar.m_context.Agent().m_session.GetAgentParam(true).c_str()), clipParams);
-    if (m_bar.m_imageClipFrame != nullptr) {
-        m_bar.m_imageClipFrame->SetSize(rect.GetSize());
+    const CString url = CBarPageUrls::ImageClip(PageSession(m_bar.Context(), m_bar.IsDebugSwitchSet()),
+        DirectoryUrl(m_bar.Context(), URLID_PAGES_POPUP), m_bar.GetPortText(),
+        CString(m_bar.Context().Agent().m_session.GetAgentParam(true).c_str()), clipParams);
+    if (m_bar.ImageClipFrame() != nullptr) {
+        m_bar.ImageClipFrame()->SetSize(rect.GetSize());
     } else {
-        m_bar.m_imageClipFrame = new CMyFrame(0, m_bar.GetSafeHwnd(), wxEmptyString, rect, &m_bar,
+        m_bar.ImageClipFrame() = new CMyFrame(0, m_bar.GetSafeHwnd(), wxEmptyString, rect, &m_bar,
             wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT);
-        m_bar.m_imageClipFrame->SetOwnerReference(&m_bar.m_imageClipFrame);
-        m_bar.m_imageClipFrame->SetCommandContext(kImageClipContext);
+        m_bar.ImageClipFrame()->SetOwnerReference(&m_bar.ImageClipFrame());
+        m_bar.ImageClipFrame()->SetCommandContext(kImageClipContext);
     }
-    m_bar.m_imageClipFrame->Navigate(url);
-    m_bar.m_imageClipFrame->Show();
-    m_bar.m_imageClipFrame->Raise();
+    m_bar.ImageClipFrame()->Navigate(url);
+    m_bar.ImageClipFrame()->Show();
+    m_bar.ImageClipFrame()->Raise();
     return 0;
 }
 
@@ -377,22 +377,22 @@ LRESULT CBarOfferPages::OnShowPriceCalc(LPARAM lParam)
         return 0;
     const CString& offerParams = *reinterpret_cast<const CString*>(lParam);
     const wxString title = ToWx(LoadAppText(IDS_PRICE_CALCULATION_TITLE));
-    if (m_bar.m_infoFrame != nullptr) {
-        m_bar.m_infoFrame->SetSize(wxSize(800, 600));
-        m_bar.m_infoFrame->SetTitle(title);
-        if (m_bar.m_infoFrame->IsIconized())
-            m_bar.m_infoFrame->Restore();
+    if (m_bar.InformationFrame() != nullptr) {
+        m_bar.InformationFrame()->SetSize(wxSize(800, 600));
+        m_bar.InformationFrame()->SetTitle(title);
+        if (m_bar.InformationFrame()->IsIconized())
+            m_bar.InformationFrame()->Restore();
     } else {
-        m_bar.m_infoFrame = new CMyFrame(0, m_bar.GetSafeHwnd(), title, wxRect(0, 0, 800, 600));
-        m_bar.m_infoFrame->SetOwnerReference(&m_bar.m_infoFrame);
+        m_bar.InformationFrame() = new CMyFrame(0, m_bar.GetSafeHwnd(), title, wxRect(0, 0, 800, 600));
+        m_bar.InformationFrame()->SetOwnerReference(&m_bar.InformationFrame());
     }
-    m_bar.m_infoFrame->SetPlacement(nullptr);
-    const CString url = CBarPageUrls::PriceCalculation(PageSession(m_bar.m_context, false),
-        DirectoryUrl(m_bar.m_context, URLID_PAGES_POPUP), m_bar.GetPortText(), m_bar.GetPersonsParam(L"&persons=", 1),
+    m_bar.InformationFrame()->SetPlacement(nullptr);
+    const CString url = CBarPageUrls::PriceCalculation(PageSession(m_bar.Context(), false),
+        DirectoryUrl(m_bar.Context(), URLID_PAGES_POPUP), m_bar.GetPortText(), m_bar.GetPersonsParam(L"&persons=", 1),
         offerParams);
-    m_bar.m_infoFrame->Navigate(url);
-    m_bar.m_infoFrame->Show();
-    m_bar.m_infoFrame->Raise();
+    m_bar.InformationFrame()->Navigate(url);
+    m_bar.InformationFrame()->Show();
+    m_bar.InformationFrame()->Raise();
     return 0;
 }
 
@@ -400,9 +400,9 @@ LRESULT CBarOfferPages::OnOpenKillRules(LPARAM lParam)
 {
     if (lParam == 0)
         return 0;
-    const CString params = CBarPageUrls::KillRules(PageSession(m_bar.m_context, false),
-        m_bar.m_context.Program().m_strSearchUrl, m_bar.GetPortText(), *reinterpret_cast<const CString*>(lParam),
-        m_bar.m_state.strSelectedRegion, m_bar.m_state.strSelectedHotel, m_bar.GetPersonsParam(L"&personen=", 0));
+    const CString params = CBarPageUrls::KillRules(PageSession(m_bar.Context(), false),
+        m_bar.Context().Program().m_strSearchUrl, m_bar.GetPortText(), *reinterpret_cast<const CString*>(lParam),
+        m_bar.State().strSelectedRegion, m_bar.State().strSelectedHotel, m_bar.GetPersonsParam(L"&personen=", 0));
     if (IBarOfferDialogs* dialogs = m_bar.GetOfferDialogs())
         dialogs->RunKillRules(m_bar, params);
     else

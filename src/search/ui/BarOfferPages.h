@@ -11,6 +11,7 @@
 class CMyFrame;
 class COfferDlgBarBase;
 class CSelectedOffer;
+class ISearchResultGrid;
 
 class CBarOfferPages
 {
@@ -29,9 +30,18 @@ public:
     LRESULT OnShowPriceCalc(LPARAM lParam);
     LRESULT OnOpenKillRules(LPARAM lParam);
 
+    // The offers grid that asked for the last booking page (it hears the offer status); null:
+    // none.
+    ISearchResultGrid* RequestingGrid() const { return m_requestingGrid; }
+    // The grid whose booking request comes next hears that page's status (the offers grid when
+    // none said so).
+    void SetNextRequestingGrid(ISearchResultGrid* grid) { m_nextRequestingGrid = grid; }
+
 private:
     // The booking frame, made or brought back; null when it cannot be made.
     CMyFrame* PrepareBookingFrame(bool visible);
 
     COfferDlgBarBase& m_bar;
+    ISearchResultGrid* m_requestingGrid = nullptr;
+    ISearchResultGrid* m_nextRequestingGrid = nullptr;
 };

@@ -9,10 +9,12 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "common/AppStrings.h"
+#include "search/SearchStringIds.h"
 #include "platform/wx/AccessibleLabels.h"
 #include "platform/wx/FitControlsToText.h"
 #include "platform/wx/WxConversions.h"
@@ -186,6 +188,54 @@ bool IsPlacedByItsRow(int id)
     return IsTravelTypeRadio(id) || IsTravelTypeRadio(CTravelTypeRow::RadioOfLabel(id));
 }
 
+// The margin the templates keep at the bar's left, which the right keeps too.
+constexpr int kDesignBarMargin = 8;
+
+// How much lower the bar's lowest row stands for the lines its rows broke into, as last applied
+// to the bar's height.
+std::unordered_map<wxWindow*, int>& LinesAdded()
+{
+    static std::unordered_map<wxWindow*, int> added;
+    return added;
+}
+
+// A bar too narrow for a row of its controls breaks the row into lines (FitRowsWithin): the bar
+// grows by as much as they take, and gives it back when its row fits again. The frame lays its
+// bars out by their least heights.
+void GrowBarByLines(wxWindow* bar, int lowered)
+{
+    auto [found, first] = LinesAdded().try_emplace(bar, 0);
+    if (first) {
+        bar->Bind(wxEVT_DESTROY, [bar](wxWindowDestroyEvent& event) {
+            event.Skip();
+            if (event.GetEventObject() == bar)
+                LinesAdded().erase(bar);
+        });
+    }
+    if (found->second == lowered)
+        return;
+    const int height = bar->GetMinSize().y - found->second + lowered;
+    found->second = lowered;
+    bar->SetMinSize(wxSize(-1, height));
+    bar->SetSize(wxSize(bar->GetSize().x, height));
+    // After the layout that may be running: a new width comes from the parent's layout, and a
+    // layout started within it would leave the windows after the bar where the first one puts
+    // them, at the bar's old height.
+    if (wxWindow* parent = bar->GetParent())
+        parent->CallAfter([parent] { parent->Layout(); });
+}
+
+// Fits the controls to their texts within the bar's width: before the bar has one, as wide as
+// the template needs.
+void FitWithinBar(wxWindow* bar, const std::vector<wxWindow*>& controls)
+{
+    const int width = bar->GetClientSize().x;
+    const int limit = width > ScaleForText(200) ? width - ScaleForText(kDesignBarMargin) : 0;
+    const int lowered = FitControlsToText(controls, limit);
+    if (limit > 0 && bar->GetMinSize().y > 0)
+        GrowBarByLines(bar, lowered);
+}
+
 // The bar's own control of that id (a direct child; the bar's pop-ups are never searched).
 wxWindow* ControlOf(wxWindow* bar, int id)
 {
@@ -194,6 +244,43 @@ wxWindow* ControlOf(wxWindow* bar, int id)
             return child;
     }
     return nullptr;
+}
+
+// The controls no label of their own tells apart: the adults' list (its value "2 Erwachsene"
+// says how many, not what it chooses), the region list that takes the destination airports'
+// place and the child-age fields, which share one label. They are named for a screen reader, and labelled by the label they
+// share where the bar has it.
+void NameUnlabelledControls(wxWindow* bar)
+{
+    struct SName
+    {
+        int id;
+        UINT nameId;
+        int labelId;
+        int number;  // the field's place in its row, for a name with "%d"; 0 none
+    };
+    static constexpr SName kNames[] = {
+        {BarId::Adults, IDS_FLIGHTBAR_ADULTS, BarId::LabelAdults, 0},
+        {BarId::Region, IDS_BAR_LABEL_DESTINATION_REGION, 0, 0},
+        {BarId::ChildAge1, IDS_BAR_CHILD_AGE_NAME, BarId::LabelChildAges, 1},
+        {BarId::ChildAge2, IDS_BAR_CHILD_AGE_NAME, BarId::LabelChildAges, 2},
+        {BarId::ChildAge3, IDS_BAR_CHILD_AGE_NAME, BarId::LabelChildAges, 3},
+        {BarId::ChildAge4, IDS_BAR_CHILD_AGE_NAME, BarId::LabelChildAges, 4},
+    };
+    for (const SName& name : kNames) {
+        wxWindow* control = ControlOf(bar, name.id);
+        if (control == nullptr)
+            continue;
+        NameControlItself(
+            control,
+            [name] {
+                CString text = LoadAppText(name.nameId);
+                if (name.number > 0)
+                    text.Format(CString(text).GetString(), name.number);
+                return ToWx(text);
+            },
+            name.labelId != 0 ? ControlOf(bar, name.labelId) : nullptr);
+    }
 }
 
 void PullLists(wxChoice* choice, SFormControl& control)
@@ -363,9 +450,21 @@ void CreateBarControls(wxWindow* bar, std::span<const SBarControlDef> table, HWN
         wxWindow* control = CreateControl(bar, def, notifyTarget);
         if (control != nullptr && (def.hidden || def.kind == EBarControl::HiddenCheck))
             control->Hide();
+        // A tag list shows its caption as its first entry, and a chosen tag after.
+        if (control != nullptr && def.kind == EBarControl::TagCombo)
+            NameControlItself(control, [def] { return CaptionOf(def); });
     }
     FitBarControls(bar, table);
+    NameUnlabelledControls(bar);
     NameControlsByTheirLabels(bar);
+    // Another width may need other lines.
+    bar->Bind(wxEVT_SIZE, [bar, table, width = 0](wxSizeEvent& event) mutable {
+        event.Skip();
+        if (event.GetSize().x == width)
+            return;
+        width = event.GetSize().x;
+        FitBarControls(bar, table);
+    });
 }
 
 void FitBarControls(wxWindow* bar, std::span<const SBarControlDef> table)
@@ -375,7 +474,7 @@ void FitBarControls(wxWindow* bar, std::span<const SBarControlDef> table)
     for (const SBarControlDef& def : table)
         if (!IsPlacedByItsRow(def.id))
             controls.push_back(ControlOf(bar, def.id));
-    FitControlsToText(controls);
+    FitWithinBar(bar, controls);
 }
 
 void PullForm(wxWindow* bar, std::span<const SBarControlDef> table, CSearchForm& form)
@@ -418,7 +517,7 @@ void PushForm(wxWindow* bar, CSearchForm& form)
     for (const auto& [id, control] : form.Controls())
         if (!IsPlacedByItsRow(id))
             controls.push_back(ControlOf(bar, id));
-    FitControlsToText(controls);
+    FitWithinBar(bar, controls);
     // The controls shown now may stand by other labels.
     NameControlsByTheirLabels(bar);
 }

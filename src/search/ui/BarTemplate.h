@@ -50,9 +50,10 @@ struct SBarControlDef
 };
 
 // The check box of the hotel tag at one position of the bar (2362-2365): it is as wide as the
-// tag's name needs, at least its template's width and at most two and a half times that (the
-// names are the agency's own and may be long; the bar moves its neighbours along). The name is
-// shown as it is (an '&' in it is no mnemonic), cut with "..." beyond the widest width, and
+// tag's name needs, at least its template's width and at most its widest width (two and a half
+// times the template's until the bar gives it a whole line of its own; the names are the
+// agency's own and may be long; the bar moves its neighbours along or breaks the row). The name
+// is shown as it is (an '&' in it is no mnemonic), cut with "..." beyond the widest width, and
 // whole in the tooltip.
 class CBarTagCheckBox : public wxCheckBox
 {

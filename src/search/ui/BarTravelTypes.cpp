@@ -80,7 +80,7 @@ void CBarTravelTypes::LayoutRow()
     int x = first->GetRect().x;
     // The radios in the order of the template, each followed by its label; a row the session
     // hides takes radio and label away, and the next row closes the gap.
-    for (const SBarControlDef& def : m_bar.m_table) {
+    for (const SBarControlDef& def : m_bar.Table()) {
         if (def.kind != EBarControl::Radio || def.id < BarId::RadioPackage || def.id > BarId::RadioFamily)
             continue;
         wxWindow* radio = m_bar.FindWindow(def.id);
@@ -140,12 +140,12 @@ void CBarTravelTypes::CheckTravelTypeRadio(int id)
 
 void CBarTravelTypes::UpdateTravelTypeLabels(int kind)
 {
-    if (m_bar.m_table.empty())
+    if (m_bar.Table().empty())
         return;
     m_bar.PullControls();
     auto set = [this](int id, UINT stringId) {
-        if (m_bar.m_form.Exists(id))
-            m_bar.m_form.SetText(id, LoadAppText(stringId));
+        if (m_bar.Form().Exists(id))
+            m_bar.Form().SetText(id, LoadAppText(stringId));
     };
     set(BarId::LabelPackage, IDS_BAR_LABEL_PACKAGE);
     set(BarId::LabelCharter, IDS_BAR_LABEL_CHARTER);
@@ -163,7 +163,7 @@ void CBarTravelTypes::UpdateTravelTypeLabels(int kind)
             wxSystemSettings::GetMetric(wxSYS_SCREEN_X) >= 1024 ? IDS_BAR_LABEL_HOTEL_NAME
                                                                 : IDS_BAR_LABEL_HOTEL_NAME_CODE);
     set(BarId::LabelAdults, kind == 3 ? IDS_BAR_LABEL_TRAVELLERS : IDS_BAR_LABEL_ADULTS);
-    const std::wstring country = m_bar.m_context.Agent().m_session.GetCountry();
+    const std::wstring country = m_bar.Context().Agent().m_session.GetCountry();
     if (kind >= 2) {
         set(BarId::LabelDepartureAirports, IDS_BAR_LABEL_DESTINATION_REGION);
         set(BarId::LabelDateHin, IDS_BAR_LABEL_EARLIEST_ARRIVAL);
@@ -174,11 +174,11 @@ void CBarTravelTypes::UpdateTravelTypeLabels(int kind)
         set(BarId::LabelDateHin, IDS_BAR_LABEL_EARLIEST_OUTBOUND);
         set(BarId::LabelDateRue, IDS_BAR_LABEL_LATEST_RETURN);
     }
-    if (m_bar.m_form.Exists(BarId::PriceLabel)) {
-        const CString currency = m_bar.m_context.CurrencyCode(country != L"GB");
+    if (m_bar.Form().Exists(BarId::PriceLabel)) {
+        const CString currency = m_bar.Context().CurrencyCode(country != L"GB");
         CString price;
         price.Format(LoadAppText(IDS_PRICE_LABEL).GetString(), currency.GetString());
-        m_bar.m_form.SetText(BarId::PriceLabel, price);
+        m_bar.Form().SetText(BarId::PriceLabel, price);
     }
     m_bar.PushControls();
     m_bar.LayoutTravelTypeRow();
@@ -197,36 +197,36 @@ void CBarTravelTypes::RunMainBarRadio(const SRadioHandling& handling)
     if (handling.switchesBar && m_bar.GetBarKind() != 1) {
         if (handling.radioId == BarId::RadioPackage)
             m_bar.CheckTravelTypeRadio(BarId::RadioPackage);
-        if (m_bar.m_frame != nullptr)
-            m_bar.m_frame->SwitchSearchBarTo(handling.code);
-        else if (m_bar.m_onPortChanged)
-            m_bar.m_onPortChanged(handling.code);
+        if (m_bar.GetFrame() != nullptr)
+            m_bar.GetFrame()->SwitchSearchBarTo(handling.code);
+        else if (m_onPortChanged)
+            m_onPortChanged(handling.code);
         return;
     }
-    const CString oldCode = m_bar.m_state.strPort;
+    const CString oldCode = m_bar.State().strPort;
     const CString newCode = COfferDlgBarBase::CodeText(handling.code);
-    m_bar.m_state.nPort = handling.code;
+    m_bar.State().nPort = handling.code;
     m_bar.CheckTravelTypeRadio(handling.radioId);
     if (handling.code == TravelCode::HolidayHomes) {
         if (oldCode != L"655")
             m_bar.UpdateFeatureChecks(1);
-        if (m_bar.m_frame != nullptr) {
-            if (ISearchGridView* regions = m_bar.m_frame->GetResultGridView(0, false))
+        if (m_bar.GetFrame() != nullptr) {
+            if (ISearchGridView* regions = m_bar.GetFrame()->GetResultGridView(0, false))
                 regions->SetHeaderState(3, {});
         }
     } else if (oldCode == L"655") {
         m_bar.UpdateFeatureChecks(0);
     }
     if (oldCode != (handling.oldCode != nullptr ? CString(handling.oldCode) : newCode)) {
-        if (m_bar.m_frame != nullptr)
-            m_bar.m_frame->OnSearchPortChanged(handling.relayout[0], handling.relayout[1], handling.relayout[2]);
-        else if (m_bar.m_onPortChanged)
-            m_bar.m_onPortChanged(handling.code);
+        if (m_bar.GetFrame() != nullptr)
+            m_bar.GetFrame()->OnSearchPortChanged(handling.relayout[0], handling.relayout[1], handling.relayout[2]);
+        else if (m_onPortChanged)
+            m_onPortChanged(handling.code);
     }
     m_bar.ShowTravelType(handling.kind, 1);
-    m_bar.m_state.strPort = newCode;
+    m_bar.State().strPort = newCode;
     m_bar.WriteProfileValue(L"RA", handling.ra);
-    if (!m_bar.m_pendingSearch.IsEmpty())
+    if (!m_bar.GetPendingSearch().IsEmpty())
         m_bar.ApplyPendingSearch();
 }
 
@@ -264,18 +264,18 @@ void CBarTravelTypes::OnRadio8()
 void CBarTravelTypes::OnRadio2()
 {
     WriteApplicationLog(L"CBarTravelTypes::OnRadio2");
-    if (m_bar.m_state.strPort == L"777")
+    if (m_bar.State().strPort == L"777")
         return;
     m_bar.ClosePopups(0);
     m_bar.ClearUspPanel();
-    m_bar.m_state.nPort = TravelCode::CityTrips;
-    if (m_bar.m_frame != nullptr)
-        m_bar.m_frame->OnSearchPortChanged(0, 1, 0);
-    else if (m_bar.m_onPortChanged)
-        m_bar.m_onPortChanged(TravelCode::CityTrips);
-    m_bar.m_state.strPort = L"777";
+    m_bar.State().nPort = TravelCode::CityTrips;
+    if (m_bar.GetFrame() != nullptr)
+        m_bar.GetFrame()->OnSearchPortChanged(0, 1, 0);
+    else if (m_onPortChanged)
+        m_onPortChanged(TravelCode::CityTrips);
+    m_bar.State().strPort = L"777";
     m_bar.CheckTravelTypeRadio(BarId::RadioCityTrips);
-    if (!m_bar.m_pendingSearch.IsEmpty())
+    if (!m_bar.GetPendingSearch().IsEmpty())
         m_bar.ApplyPendingSearch();
 }
 
@@ -285,24 +285,24 @@ void CBarTravelTypes::OnRadio3()
     m_bar.ClosePopups(0);
     m_bar.ClearUspPanel();
     if (m_bar.GetBarKind() == 1) {
-        if (m_bar.m_frame != nullptr)
-            m_bar.m_frame->SwitchSearchBarTo(TravelCode::Charter);
-        else if (m_bar.m_onPortChanged)
-            m_bar.m_onPortChanged(TravelCode::Charter);
+        if (m_bar.GetFrame() != nullptr)
+            m_bar.GetFrame()->SwitchSearchBarTo(TravelCode::Charter);
+        else if (m_onPortChanged)
+            m_onPortChanged(TravelCode::Charter);
         return;
     }
-    m_bar.m_state.nPort = m_bar.GetFlightPort();
-    if (m_bar.m_state.strPort != L"652") {
-        if (m_bar.m_frame != nullptr)
-            m_bar.m_frame->OnSearchPortChanged(1, 1, 1);
-        else if (m_bar.m_onPortChanged)
-            m_bar.m_onPortChanged(m_bar.m_state.nPort);
+    m_bar.State().nPort = m_bar.GetFlightPort();
+    if (m_bar.State().strPort != L"652") {
+        if (m_bar.GetFrame() != nullptr)
+            m_bar.GetFrame()->OnSearchPortChanged(1, 1, 1);
+        else if (m_onPortChanged)
+            m_onPortChanged(m_bar.State().nPort);
     }
-    m_bar.m_state.strPort = COfferDlgBarBase::CodeText(m_bar.m_state.nPort);
+    m_bar.State().strPort = COfferDlgBarBase::CodeText(m_bar.State().nPort);
     m_bar.CheckTravelTypeRadio(BarId::RadioCharter);
     m_bar.ShowTravelType(1, 1);
     m_bar.WriteProfileValue(L"RA", 2);
-    if (!m_bar.m_pendingSearch.IsEmpty())
+    if (!m_bar.GetPendingSearch().IsEmpty())
         m_bar.ApplyPendingSearch();
 }
 
@@ -311,10 +311,10 @@ void CBarTravelTypes::OnRadio6()
     WriteApplicationLog(L"OnRadio6");
     m_bar.ClosePopups(0);
     m_bar.ClearUspPanel();
-    if (m_bar.m_frame != nullptr)
-        m_bar.m_frame->SwitchSearchBarTo(TravelCode::OneWay);
-    else if (m_bar.m_onPortChanged)
-        m_bar.m_onPortChanged(TravelCode::OneWay);
+    if (m_bar.GetFrame() != nullptr)
+        m_bar.GetFrame()->SwitchSearchBarTo(TravelCode::OneWay);
+    else if (m_onPortChanged)
+        m_onPortChanged(TravelCode::OneWay);
 }
 
 void CBarTravelTypes::ApplyTravelTypeCommand(int code, int raValue)
@@ -328,15 +328,15 @@ void CBarTravelTypes::ApplyTravelTypeCommand(int code, int raValue)
             m_bar.CheckTravelTypeRadio(BarId::RadioPackage);
     }
     m_bar.ShowTravelType(0, 1);
-    const CString oldCode = m_bar.m_state.strPort;
+    const CString oldCode = m_bar.State().strPort;
     if (oldCode == L"655")
         m_bar.UpdateFeatureChecks(0);
-    m_bar.m_state.nPort = code;
+    m_bar.State().nPort = code;
     if (oldCode == L"652" || oldCode == L"653" || oldCode == L"655" || oldCode == L"666") {
-        if (m_bar.m_frame != nullptr)
-            m_bar.m_frame->OnSearchPortChanged(0, 1, 1);
+        if (m_bar.GetFrame() != nullptr)
+            m_bar.GetFrame()->OnSearchPortChanged(0, 1, 1);
     }
-    m_bar.m_state.strPort = COfferDlgBarBase::CodeText(code);
+    m_bar.State().strPort = COfferDlgBarBase::CodeText(code);
     m_bar.WriteProfileValue(L"RA", raValue);
 }
 

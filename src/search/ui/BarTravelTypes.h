@@ -4,6 +4,9 @@
 // the travel type shown) and what a click on a radio does: the switch to the other bar, the
 // port change the frame hears of, the choice kept in the profile, and a pending web-start search.
 
+#include <functional>
+#include <utility>
+
 class COfferDlgBarBase;
 
 class CBarTravelTypes
@@ -12,6 +15,9 @@ public:
     explicit CBarTravelTypes(COfferDlgBarBase& bar);
     CBarTravelTypes(const CBarTravelTypes&) = delete;
     CBarTravelTypes& operator=(const CBarTravelTypes&) = delete;
+
+    // Who hears of a click on a travel-type radio with the new port while the bar has no frame.
+    void SetPortChangedHandler(std::function<void(int port)> handler) { m_onPortChanged = std::move(handler); }
 
     // The bold labels of the row, their colours and places (the base form's set-up).
     void LoadRow();
@@ -39,4 +45,5 @@ private:
     void ApplyTravelTypeCommand(int code, int raValue);
 
     COfferDlgBarBase& m_bar;
+    std::function<void(int)> m_onPortChanged;
 };

@@ -68,33 +68,31 @@ CMainBarInfoPages::CMainBarInfoPages(COfferDlgBar& bar)
 SInfoPageContext CMainBarInfoPages::InfoContext()
 {
     SInfoPageContext context;
-    context.travelCode = m_bar.m_state.strPort;
-    const SAgentSession& agent = m_bar.m_context.Agent();
+    context.travelCode = m_bar.State().strPort;
+    const SAgentSession& agent = m_bar.Context().Agent();
     const CSessionContext& session = agent.m_session;
-    context.version = m_bar.m_context.Program().m_strVersion;
+    context.version = m_bar.Context().Program().m_strVersion;
     context.kid = session.GetKid();
     context.kidText.Format(L"%u", static_cast<unsigned>(session.GetKid()));
     context.sessionId = agent.SessionId();
     context.agentParam = CString(session.GetAgentParam(true).c_str());
     context.userIdParam = CString(session.GetUserIdParam().c_str());
     context.agencyIdParams = CString(session.GetAgencyIdParams().c_str());
-    CString language = m_bar.m_context.Program().m_strLanguage;
+    CString language = m_bar.Context().Program().m_strLanguage;
     LanguageNameToCode(language, false);
     context.language = language;
     CString country = agent.m_strCountry;
     context.country = country.MakeLower();
-    context.debug = (m_bar.m_context.Switches().m_dwSwitches & Switch0::DebugMode) != 0;
+    context.debug = (m_bar.Context().Switches().m_dwSwitches & Switch0::DebugMode) != 0;
     context.mapType = session.GetMapType();
 
     // The season of the offer shown first, else of the form's dates.
     CString topRowDate;
     std::int64_t topRowTime = 0;
-    if (ISearchResultGrid* offers = m_bar.m_frame != nullptr ? m_bar.m_frame->GetResultGrid(2) : nullptr)
+    if (ISearchResultGrid* offers = m_bar.GetFrame() != nullptr ? m_bar.GetFrame()->GetResultGrid(2) : nullptr)
         topRowDate = offers->GetTopRowInfo(topRowTime);
-    m_bar.Pull();
-    CSearchParamsBuilder builder(m_bar.m_form, m_bar.m_state, m_bar.m_env, m_bar.ParamsHost());
     std::time_t time = 0;
-    context.season = builder.GetSeason(time, topRowDate, static_cast<std::time_t>(topRowTime));
+    context.season = m_bar.GetSeason(time, topRowDate, static_cast<std::time_t>(topRowTime));
     context.timestamp = static_cast<long long>(time);
     return context;
 }
@@ -103,22 +101,22 @@ CString CMainBarInfoPages::DirectoryUrl(int id) const
 {
     CString url;
     CUrlDirectory::Instance().GetUrl(
-        id, url, m_bar.m_context.Agent().m_strCountry, m_bar.m_context.Program().m_strLanguage);
+        id, url, m_bar.Context().Agent().m_strCountry, m_bar.Context().Program().m_strLanguage);
     return url;
 }
 
 ISearchGridView* CMainBarInfoPages::HotelsView() const
 {
-    return m_bar.m_frame != nullptr ? m_bar.m_frame->GetResultGridView(1, true) : nullptr;
+    return m_bar.GetFrame() != nullptr ? m_bar.GetFrame()->GetResultGridView(1, true) : nullptr;
 }
 
 void CMainBarInfoPages::ShowHotelInfo(const CString& productCode)
 {
-    if (m_bar.m_state.strPort == L"652" || productCode == m_lastHotelInfoCode)
+    if (m_bar.State().strPort == L"652" || productCode == m_lastHotelInfoCode)
         return;
     m_lastHotelInfoCode = productCode;
     ISearchGridView* view = HotelsView();
-    ISearchResultGrid* hotels = m_bar.m_frame != nullptr ? m_bar.m_frame->GetResultGrid(1) : nullptr;
+    ISearchResultGrid* hotels = m_bar.GetFrame() != nullptr ? m_bar.GetFrame()->GetResultGrid(1) : nullptr;
     if (view == nullptr || hotels == nullptr)
         return;
     const CString rowParams = hotels->GetHotelRowParams();
@@ -131,7 +129,7 @@ void CMainBarInfoPages::ShowHotelInfo(const CString& productCode)
 CMyFrame* CMainBarInfoPages::PrepareInformationFrame(UINT titleId, ISearchBarFrame::EPopupPlacement which)
 {
     CMyFrame*& frame = m_bar.InformationFrame();
-    CPopupPlacement* placement = m_bar.m_frame != nullptr ? m_bar.m_frame->GetPopupPlacement(which) : nullptr;
+    CPopupPlacement* placement = m_bar.GetFrame() != nullptr ? m_bar.GetFrame()->GetPopupPlacement(which) : nullptr;
     const wxString title = ToWx(LoadAppText(titleId));
     if (frame == nullptr) {
         wxRect area(100, 100, 795, 750);
@@ -172,13 +170,13 @@ void CMainBarInfoPages::OpenInInformationFrame(CMyFrame* frame, const CString& u
 LRESULT CMainBarInfoPages::OnShowHotelPopup(WPARAM wParam, LPARAM lParam)
 {
     CMyFrame* frame = PrepareInformationFrame(
-        CInfoPageUrls::HotelPopupTitleId(m_bar.m_state.strPort), ISearchBarFrame::EPopupPlacement::HotelInfo);
+        CInfoPageUrls::HotelPopupTitleId(m_bar.State().strPort), ISearchBarFrame::EPopupPlacement::HotelInfo);
     if (frame == nullptr)
         return 0;
     const CString extra = lParam != 0 ? *reinterpret_cast<const CString*>(lParam) : CString();
     SHotelRowIds ids;
     const SHotelRowIds* row = nullptr;
-    ISearchResultGrid* hotels = m_bar.m_frame != nullptr ? m_bar.m_frame->GetResultGrid(1) : nullptr;
+    ISearchResultGrid* hotels = m_bar.GetFrame() != nullptr ? m_bar.GetFrame()->GetResultGrid(1) : nullptr;
     if (wParam == kAddHotelRowIds && hotels != nullptr) {
         const CString key = hotels->GetCurrentRowCell(HotelCol::Key);
         ids.iff = key;
@@ -214,13 +212,13 @@ LRESULT CMainBarInfoPages::OnShowMap(WPARAM wParam, LPARAM lParam)
         FlipButton(button);
         return 0;
     }
-    const bool homes = m_bar.m_state.strPort == L"655";
+    const bool homes = m_bar.State().strPort == L"655";
     const wxSize client = homes ? kHolidayHomeMapSize : kMapSize;
     wxRect placed;
     if (map != nullptr) {
         map->Hide();
         if (ISearchGridView* previous =
-                m_bar.m_frame != nullptr ? m_bar.m_frame->GetResultGridView(map->GetGridKind(), false) : nullptr)
+                m_bar.GetFrame() != nullptr ? m_bar.GetFrame()->GetResultGridView(map->GetGridKind(), false) : nullptr)
             previous->ResetMapButton();
         placed = wxRect(MapPosition(client, button), client);
         map->SetSize(placed);
@@ -242,8 +240,8 @@ LRESULT CMainBarInfoPages::OnShowMap(WPARAM wParam, LPARAM lParam)
     map->SetGridKind(kind);
     m_bar.SetMapPopup(map, kind);
 
-    SMapTarget target{m_bar.m_state.strSelectedHotel, m_bar.m_state.strCountryRef, {}, 0};
-    if (ISearchResultGrid* hotels = m_bar.m_frame != nullptr ? m_bar.m_frame->GetResultGrid(1) : nullptr) {
+    SMapTarget target{m_bar.State().strSelectedHotel, m_bar.State().strCountryRef, {}, 0};
+    if (ISearchResultGrid* hotels = m_bar.GetFrame() != nullptr ? m_bar.GetFrame()->GetResultGrid(1) : nullptr) {
         target.placeList = hotels->GetPlaceIffList();
         target.placeIff = hotels->GetSelectedPlaceIff();
     }
@@ -276,11 +274,11 @@ void CMainBarInfoPages::ShowSearchNews(const CString& url, int flag)
     fields.params = m_bar.GetParams(-1, 1);
     if (fields.params == L"-1" || fields.params == L"-2")
         return;
-    m_bar.Pull();
-    fields.departureDate = m_bar.m_form.GetText(BarId::DateHin);
-    fields.returnDate = m_bar.m_form.GetText(BarId::DateRue);
-    fields.duration = static_cast<int>(std::wcstol(m_bar.m_form.GetText(BarId::Duration).GetString(), nullptr, 10));
-    fields.departureAirports = m_bar.m_form.GetText(BarId::DepartureAirports);
+    const CSearchForm& form = m_bar.ReadForm();
+    fields.departureDate = form.GetText(BarId::DateHin);
+    fields.returnDate = form.GetText(BarId::DateRue);
+    fields.duration = static_cast<int>(std::wcstol(form.GetText(BarId::Duration).GetString(), nullptr, 10));
+    fields.departureAirports = form.GetText(BarId::DepartureAirports);
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);
@@ -293,6 +291,6 @@ void CMainBarInfoPages::ShowSearchNews(const CString& url, int flag)
 
 void CMainBarInfoPages::OpenHotelSearchPage()
 {
-    if (m_bar.m_frame != nullptr)
-        m_bar.m_frame->ShowInStartTab(CInfoPageUrls(InfoContext()).HotelSearch(DirectoryUrl(URLID_VTS)));
+    if (m_bar.GetFrame() != nullptr)
+        m_bar.GetFrame()->ShowInStartTab(CInfoPageUrls(InfoContext()).HotelSearch(DirectoryUrl(URLID_VTS)));
 }

@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 #include "common/AppStrings.h"
+#include "platform/wx/AccessibleLabels.h"
 #include "common/WindowMessageIds.h"
 #include "platform/wx/WxConversions.h"
 #include "search/ObjektAttributeTable.h"
@@ -96,6 +97,7 @@ void CObjektATT2::BuildControls()
 
     column->Add(MakeButtonRow(IdClear, IdCancel, [this] { ClearInputs(); }), wxSizerFlags().Expand().Border(wxALL, 8));
     SetSizerAndFit(column);
+    NameControlsByTheirLabels(this);
 }
 
 void CObjektATT2::ShowWord()

@@ -516,6 +516,19 @@ CString COfferDlgBar::GetParams(int kind, int flag, const CString& operators)
     return params;
 }
 
+const CSearchForm& COfferDlgBar::ReadForm()
+{
+    Pull();
+    return m_form;
+}
+
+int COfferDlgBar::GetSeason(std::time_t& time, const CString& topRowDate, std::time_t topRowTime)
+{
+    Pull();
+    CSearchParamsBuilder builder(m_form, m_state, m_env, *m_paramsHost);
+    return builder.GetSeason(time, topRowDate, topRowTime);
+}
+
 LRESULT COfferDlgBar::OnButtonR(int kind, int popupFlags)
 {
     Pull();
@@ -527,6 +540,13 @@ LRESULT COfferDlgBar::OnButtonR(int kind, int popupFlags)
 void COfferDlgBar::ResetSelection()
 {
     m_chain->ResetSelection();
+}
+
+void COfferDlgBar::UseTypedOperators()
+{
+    Pull();
+    m_rules->UseTypedOperators();
+    Push();
 }
 
 void COfferDlgBar::SetHotelSelection(

@@ -5,7 +5,12 @@
 // CMainBarForm, the parameter string in CSearchParamsBuilder, the grid chain in CSearchChain,
 // the name search in CTypeAhead and the hotel filters in CBarHotelFilters. The bar pulls its
 // controls into m_form before each of them runs and pushes the changes back after.
+//
+// Its information pages (CMainBarInfoPages) own the product code of the Hotel tab shown last
+// and read the form, its state and the season through the bar's public operations (ReadForm,
+// GetSeason); they are no friend of the bar.
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <set>
@@ -59,6 +64,7 @@ public:
     CString GetParams(int kind, int flag = 0, const CString& operators = {}) override;
     void ClosePopups(int flags) override;
     void ResetSelection() override;
+    void UseTypedOperators() override;
     void SetHotelSelection(
         int iff, const CString& operators, const CString& hotelName, const CString& fallbackName) override;
     bool IsNameSearchFocused() const override;
@@ -95,14 +101,16 @@ public:
     void SetDestinationText(const CString& record, int start) override;
     const CString& GetLastHotelInfoCode() const { return m_infoPages->LastHotelInfoCode(); }
 
-    // The form as the bar last read it (tests).
-    const CSearchForm& Form() const { return m_form; }
+    // ---- what the information pages read of the form
+    // The form read anew from the controls.
+    const CSearchForm& ReadForm();
+    // The season of the search (CSearchParamsBuilder::GetSeason) over the form read anew.
+    int GetSeason(std::time_t& time, const CString& topRowDate, std::time_t topRowTime);
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    friend class CMainBarInfoPages;
     class CFormHost;
     class CChainHost;
     class CParamsHost;

@@ -486,7 +486,7 @@ void COfferDlgBarBase::ClearUspPanel()
 
 BOOL COfferDlgBarBase::NotifyExportDone(WPARAM wParam)
 {
-    m_exports.SetPendingType(CBarExportHandOver::kNothingPending);
+    m_pendingRequest = kNothingPending;
     if (m_mainWindow != nullptr)
         PostMessage(m_mainWindow, UM_REQUESTDATA, wParam, 0);
     return TRUE;
@@ -648,7 +648,7 @@ LRESULT COfferDlgBarBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_SCEXPORT:
         return OnServiceCenterExport(lParam);
     case UM_REQUESTDATA:
-        return OnExportReply(wParam);
+        return OnOwnRequestAnswer();
     case UM_CRSEXPORTREQUEST:
         return OnCrsExport(wParam, lParam);
     case UM_TITLECOMMAND: {
@@ -706,9 +706,6 @@ LRESULT COfferDlgBarBase::OnRequestDone(WPARAM wParam, LPARAM lParam)
     // The shared failure handling of the bar's requests: the wait is over, and a failed
     // connection is told.
     SetCursor(wxNullCursor);
-    // The export that waits for its answer tells its own failure, naming its target.
-    if (m_exports.TakeRequestFailure(wParam, static_cast<DWORD>(lParam)))
-        return 0;
     if (wParam == 0) {
         m_context.ShowConnectionError(static_cast<DWORD>(lParam));
     }
@@ -751,7 +748,7 @@ void COfferDlgBarBase::WriteExportLog()
     }
     g_sslConnection.SetRequestPath(CExportLogRequest::Url(input).Std());
     g_strRequestBody.Empty();
-    m_exports.SetPendingType(CCrsExportHub::kExportLogPending);
+    m_pendingRequest = kExportLogPending;
     RequestThreadData(GetSafeHwnd(), true, false);
 }
 
@@ -837,7 +834,7 @@ ISearchResultGrid* COfferDlgBarBase::LiveOffersGrid(ISearchResultGrid* registere
 
 LRESULT COfferDlgBarBase::OnOfferStatus(LPARAM lParam)
 {
-    ISearchResultGrid* grid = LiveOffersGrid(m_requestingGrid);
+    ISearchResultGrid* grid = LiveOffersGrid(m_offerPages.RequestingGrid());
     if (grid == nullptr || lParam == 0)
         return 0;
     const Json::Value& report = *reinterpret_cast<const Json::Value*>(lParam);
@@ -887,12 +884,10 @@ LRESULT COfferDlgBarBase::OnCrsExport(WPARAM wParam, LPARAM lParam)
     return m_exports.Export(static_cast<int>(wParam), params) ? 1 : 0;
 }
 
-LRESULT COfferDlgBarBase::OnExportReply(WPARAM wParam)
+LRESULT COfferDlgBarBase::OnOwnRequestAnswer()
 {
-    if (m_exports.PendingType() == kServiceCenterExport) {
+    // The export log's answer tells nothing.
+    if (m_pendingRequest == kServiceCenterExport)
         m_followUps->OnServiceCenterAnswer(g_strResponse);
-        return 0;
-    }
-    m_exports.TakeReply(g_strResponse, wParam);
     return 0;
 }

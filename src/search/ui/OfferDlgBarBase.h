@@ -8,6 +8,22 @@
 // The derived bar creates its controls with CreateFromTemplate and then runs InitDialog (the
 // form set-up, LoadForm). The frame side comes through ISearchBarFrame (SetFrame); until the
 // frame implements it, a travel-type change is told to the port-changed handler instead.
+//
+// The bar's parts each own what only they use and reach the rest through the public operations
+// of the bar below (none is a friend of it):
+//   CBarCommandRouter      the controls' commands, keys and update pass;
+//   CBarOfferPages         the offer pages and hand-overs, and the offers grid that asked for the
+//                          last booking page and the one that asks next (they hear its status);
+//   CBarTravelTypes        the travel-type row and the port-changed handler used without frame;
+//   CBarDates              the date rules' clock, the refused spin's beep, the holiday calendar's
+//                          last address and the popup the bars share;
+//   CPageCommandDispatcher the page commands (UM_TITLECOMMAND);
+//   COfferFollowUps        the ServiceCenter transfer and the comparisons after an offer, with
+//                          the name of the ServiceCenter that waits for its answer;
+//   CBarExportHandOver     the link to the export hub and the export offer text (the hub hears
+//                          its exports' answers itself).
+// The bar keeps what several of them share: the form and its state, the pop-up frames, the
+// grid waiting for a cross comparison, and which of its own requests it waits for.
 
 #include <wx/bmpbndl.h>
 #include <wx/panel.h>
@@ -57,19 +73,26 @@ public:
     ~COfferDlgBarBase() override;
 
     // The frame hears of a click on a travel-type radio button with the new port.
-    void SetPortChangedHandler(std::function<void(int port)> handler) { m_onPortChanged = std::move(handler); }
+    void SetPortChangedHandler(std::function<void(int port)> handler)
+    {
+        m_travelTypes.SetPortChangedHandler(std::move(handler));
+    }
     // BM_CLICK on one of the bar's radio buttons.
     void ClickRadio(int id);
     // The runner of the modal offer dialogs, from the bar's context; null: none.
     IBarOfferDialogs* GetOfferDialogs() const;
     // The ServiceCenter transfer dialog for the form's hotel list (remove all); returns 1.
     int RunSCTransfer();
-    // The export type of the ServiceCenter; the export whose answer the bar waits for (-1 none).
+    // Which of the bar's own requests the next answer to the bar belongs to: the ServiceCenter
+    // transfer (its export type), the export log, or none (-1). The exports' answers go to the
+    // export hub, not to the bar.
     static constexpr int kServiceCenterExport = 26;
-    void SetPendingExportType(int type) { m_exports.SetPendingType(type); }
+    static constexpr int kNothingPending = -1;
+    static constexpr int kExportLogPending = -2;
+    void SetPendingExportType(int type) { m_pendingRequest = type; }
+    int GetPendingExportType() const { return m_pendingRequest; }
     // A page's own export request (the car-rental booking) through the bar's export hub.
     bool ExportPageRequest(int exportType, const CString& url) { return m_exports.ExportPage(exportType, url); }
-    int GetPendingExportType() const { return m_exports.PendingType(); }
     // The bar's export hub, made and kept by the one that composes the bar (it outlives the
     // bar's use of it). Without one the bar only records the exports it receives.
     void SetExportHub(CCrsExportHub* hub) { m_exports.SetHub(hub); }
@@ -127,6 +150,9 @@ public:
     virtual void ShowSearchNews(const CString& url, int flag) { (void)url, (void)flag; }
     virtual void ShowNewsAndSetFlags(int mask, const CString& url) { (void)mask, (void)url; }
     virtual void ShowNews(const CString& url) { (void)url; }
+    // The form's free-text operator field shown and used by the next search (the bars without
+    // operator sets have nothing to change).
+    virtual void UseTypedOperators() { }
     virtual void SetHotelSelection(
         int iff, const CString& operators, const CString& hotelName, const CString& fallbackName)
     {
@@ -211,6 +237,13 @@ public:
     std::time_t Now() const;
     // A message box with a string-table text (tests replace it).
     void SetMessageBox(std::function<void(UINT stringId)> show) { m_messageBox = std::move(show); }
+    // A text only the replacement of SetMessageBox hears (a refused spin step, which the agent
+    // hears as a beep).
+    void TellMessageHook(UINT stringId) const
+    {
+        if (m_messageBox)
+            m_messageBox(stringId);
+    }
     // The beep of a refused spin step (tests replace it).
     void SetBeep(std::function<void()> beep) { m_dates.SetBeep(std::move(beep)); }
     // Pop-up frames of the bar, each cleared by the frame when it goes.
@@ -229,10 +262,10 @@ public:
     CMyFrame* GetMapPopup() const { return m_mapPopup; }
     // The offers grid that asked for the last booking page (it hears the offer status) and the
     // one that waits for a cross comparison of that page; null: none.
-    ISearchResultGrid* GetRequestingGrid() const { return m_requestingGrid; }
+    ISearchResultGrid* GetRequestingGrid() const { return m_offerPages.RequestingGrid(); }
     // The grid whose booking request comes next hears that page's status (the offers grid when
     // none said so).
-    void SetVacancyStatusReceiver(ISearchResultGrid* grid) { m_nextRequestingGrid = grid; }
+    void SetVacancyStatusReceiver(ISearchResultGrid* grid) { m_offerPages.SetNextRequestingGrid(grid); }
     // A registered grid while it is still the current customer tab's offers or one-way grid; null when
     // that tab closed or another one is shown (the page's answer has no row to go to then).
     ISearchResultGrid* LiveOffersGrid(ISearchResultGrid* registered) const;
@@ -243,6 +276,11 @@ public:
     BOOL NotifyExportDone(WPARAM wParam);
     void SetMainWindowTarget(HWND target) { m_mainWindow = target; }
 
+    // The main window the bar's hand-overs go to (the booking mask and its offer, page commands).
+    HWND MainWindowTarget() const { return m_mainWindow; }
+    // The export offer text a booking hand-over leaves for the export request that follows.
+    void SetExportOfferText(const CString& text) { m_exports.SetOfferText(text); }
+
     // What the bar and the windows it makes read and write of the application.
     ISearchContext& Context() const { return m_context; }
     // The main frame as the bar sees it (grids by kind, port changes, bar switches).
@@ -251,6 +289,9 @@ public:
     // The form's state besides the controls.
     SSearchBarState& State() { return m_state; }
     const SSearchBarState& State() const { return m_state; }
+    // The form's fields as the bar last read them from its controls (PullControls).
+    CSearchForm& Form() { return m_form; }
+    const CSearchForm& Form() const { return m_form; }
 
     const CString& GetPriceLabel() const { return m_priceLabel; }
     int GetPort() const { return m_state.nPort; }
@@ -316,6 +357,31 @@ public:
     // The search contexts handed to the market place (trigger, parameters).
     const std::vector<std::pair<int, CString>>& GetSearchContexts() const { return m_searchContexts; }
 
+    // ---- what the bar's parts call besides the interface above
+    // The controls into the form (Form()) and back (only changed controls go back).
+    void PullControls();
+    void PushControls();
+    // The session's feature words and the application's first switch word.
+    virtual DWORD FeatureWord(int index) const;
+    virtual DWORD SwitchWord() const;
+    bool IsDebugSwitchSet() const;
+    // The travel-type radios of the top row, each followed by its label, without gaps.
+    void LayoutTravelTypeRow();
+    // The bar's pop-up frames: each is closed and forgotten. The map popup first flips back the
+    // map button of its view.
+    void CloseImageClipFrame();
+    void CloseMapPopup();
+    void CloseBookingRequestFrame();
+    // Closes a pop-up frame of the bar; the frame no longer clears the bar's pointer when it goes.
+    static void CloseAndForget(CMyFrame*& popup);
+    // A travel-type code as the profile and the port text write it.
+    static CString CodeText(int code);
+    // The bar's choices kept in the profile.
+    void WriteProfileValue(const wchar_t* name, int value);
+    void WriteProfileText(const wchar_t* name, const CString& value);
+    // A message box with a string-table text (the replacement of SetMessageBox when one is set).
+    void ShowBarMessage(UINT stringId);
+
 protected:
     ISearchContext& m_context;
     SSearchBarState m_state;
@@ -332,38 +398,14 @@ protected:
     void InitDialog() { LoadForm(); }
     // The base part of LoadForm: label fonts and the clear-inputs link.
     void LoadBaseForm();
-    // The controls into m_form and back (only changed controls go back).
-    void PullControls();
-    void PushControls();
     void SetBarKind(int kind) { m_barKind = kind; }
-    // The session's feature words and the application's first switch word.
-    virtual DWORD FeatureWord(int index) const;
-    virtual DWORD SwitchWord() const;
-    // The travel-type radios of the top row, each followed by its label, without gaps.
-    void LayoutTravelTypeRow();
-    // The bar's pop-up frames: each is closed and forgotten. The map popup first flips back the
-    // map button of its view.
-    void CloseImageClipFrame();
-    void CloseMapPopup();
-    void CloseBookingRequestFrame();
     // A message box with a string-table text (the test hook of SetMessageBox applies).
     void ShowStringMessage(UINT stringId) { ShowBarMessage(stringId); }
 
 private:
-    friend class CBarDates;
-    friend class CBarOfferPages;
-    friend class CBarTravelTypes;
-    friend class CPageCommandDispatcher;
-    friend class COfferFollowUps;
-
-    // Closes a pop-up frame of the bar; the frame no longer clears the bar's pointer when it goes.
-    static void CloseAndForget(CMyFrame*& popup);
-    static CString CodeText(int code);
     // The controls' commands, keys and update pass (m_commands), and the paint.
     void RouteCommands();
     void OnPaint(wxPaintEvent& event);
-    void WriteProfileValue(const wchar_t* name, int value);
-    void WriteProfileText(const wchar_t* name, const CString& value);
     LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
     // The pop-up pages and hand-overs of an offer.
     LRESULT OnBookingHandOver(WPARAM wParam, LPARAM lParam);
@@ -375,13 +417,11 @@ private:
     LRESULT OnAvailabilityChecked(WPARAM wParam, LPARAM lParam);
     LRESULT OnOfferDates(WPARAM wParam, LPARAM lParam);
     LRESULT OnServiceCenterExport(LPARAM lParam);
-    // UM_REQUESTDATA: the answer of the export the bar waits for.
-    LRESULT OnExportReply(WPARAM wParam);
+    // UM_REQUESTDATA: the answer of the bar's own request (the ServiceCenter's is read).
+    LRESULT OnOwnRequestAnswer();
     // UM_CRSEXPORTREQUEST: an offer for the reservation system (wParam the export type, lParam
     // its parameter text or 0 for the previous one).
     LRESULT OnCrsExport(WPARAM wParam, LPARAM lParam);
-    void ShowBarMessage(UINT stringId);
-    bool IsDebugSwitchSet() const;
 
     std::span<const SBarControlDef> m_table;
     int m_barKind = 1;
@@ -395,8 +435,7 @@ private:
     std::unique_ptr<CPageCommandDispatcher> m_dispatcher;
     std::unique_ptr<COfferFollowUps> m_followUps;
     CBarExportHandOver m_exports;
-    ISearchResultGrid* m_requestingGrid = nullptr;
-    ISearchResultGrid* m_nextRequestingGrid = nullptr;
+    int m_pendingRequest = kNothingPending;
     ISearchResultGrid* m_comparisonGrid = nullptr;
 
     int m_templateId;
@@ -406,7 +445,6 @@ private:
     CString m_destination;
     CString m_strSelectedDestinationAirport;
     ODDLGDATA m_record;
-    std::function<void(int)> m_onPortChanged;
     CMessageTarget m_target;
     MessageObserver m_messageObserver;
     CString m_pendingSearch;

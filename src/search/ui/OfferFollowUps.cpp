@@ -88,11 +88,11 @@ COfferFollowUps::COfferFollowUps(COfferDlgBarBase& bar, ISearchContext& context)
 
 CMyFrame* COfferFollowUps::BookingRequestFrame()
 {
-    CMyFrame*& frame = m_bar.m_bookingRequestFrame;
+    CMyFrame*& frame = m_bar.BookingRequestFrame();
     if (frame != nullptr)
         return frame;
-    CPopupPlacement* placement = m_bar.m_frame != nullptr
-        ? m_bar.m_frame->GetPopupPlacement(ISearchBarFrame::EPopupPlacement::Vacancy)
+    CPopupPlacement* placement = m_bar.GetFrame() != nullptr
+        ? m_bar.GetFrame()->GetPopupPlacement(ISearchBarFrame::EPopupPlacement::Vacancy)
         : nullptr;
     wxRect rect(wxDefaultPosition, wxSize(800, 600));
     if (placement != nullptr) {
@@ -209,7 +209,7 @@ LRESULT COfferFollowUps::OnExternalMessage(const CString& text)
 
 LRESULT COfferFollowUps::OnCompareOffer(int kind, int row)
 {
-    ISearchBarFrame* frame = m_bar.m_frame;
+    ISearchBarFrame* frame = m_bar.GetFrame();
     if (frame == nullptr)
         return 0;
     SComparisonRequest request;

@@ -124,7 +124,7 @@ LRESULT CPageCommandDispatcher::Dispatch(int context, const wchar_t* text)
 
 LRESULT CPageCommandDispatcher::OnMap(const CPageCommand& command)
 {
-    ISearchBarFrame* frame = m_bar.m_frame;
+    ISearchBarFrame* frame = m_bar.GetFrame();
     if (m_bar.GetPort() == 655) {
         // The holiday-home map names a region by its id; the map stays open.
         const std::optional<int> regionId = CPageCommand::ReadNumber(command.Text());
@@ -149,7 +149,7 @@ LRESULT CPageCommandDispatcher::OnMap(const CPageCommand& command)
 LRESULT CPageCommandDispatcher::OnBookingPage(const CPageCommand& command)
 {
     const CString word = command.Word();
-    CMyFrame* frame = m_bar.m_bookingRequestFrame;
+    CMyFrame* frame = m_bar.BookingRequestFrame();
     if (word == L"KLVM_QUERVERGLEICH") {
         if (frame != nullptr) {
             frame->EnableTransferButton(TRUE);
@@ -157,9 +157,9 @@ LRESULT CPageCommandDispatcher::OnBookingPage(const CPageCommand& command)
                 frame->ResizeToContent(size->width, size->height);
         }
         const CString offerKey = command.Field(1);
-        ISearchResultGrid* grid = m_bar.LiveOffersGrid(m_bar.m_comparisonGrid);
+        ISearchResultGrid* grid = m_bar.LiveOffersGrid(m_bar.GetComparisonGrid());
         if (!offerKey.IsEmpty() && grid != nullptr) {
-            m_bar.m_comparisonGrid = nullptr;
+            m_bar.SetComparisonGrid(nullptr);
             grid->UpdateOfferRow(offerKey, command.Field(2));
         } else {
             SetTimer(m_bar.GetSafeHwnd(), kRefreshOffersTimer, 1000);
@@ -172,7 +172,7 @@ LRESULT CPageCommandDispatcher::OnBookingPage(const CPageCommand& command)
 
 LRESULT CPageCommandDispatcher::OnWebTab(const CPageCommand& command, bool fromWidget)
 {
-    ISearchBarFrame* frame = m_bar.m_frame;
+    ISearchBarFrame* frame = m_bar.GetFrame();
     const CString word = command.Word();
     if (word == L"KLM_PROFIPACKTAB") {
         CString url;
@@ -230,7 +230,7 @@ LRESULT CPageCommandDispatcher::OnWebTab(const CPageCommand& command, bool fromW
 
 LRESULT CPageCommandDispatcher::OnNewsPanel(const CPageCommand& command)
 {
-    ISearchBarFrame* frame = m_bar.m_frame;
+    ISearchBarFrame* frame = m_bar.GetFrame();
     const CString word = command.Word();
     if (word == L"KLVM_GVHTML_USP_PRODUKTVG") {
         const int port = m_bar.GetPort();
@@ -302,14 +302,14 @@ LRESULT CPageCommandDispatcher::OnInformationBoard(const CPageCommand& command)
 {
     const CString word = command.Word();
     if (word == L"VEQ_CLOSE") {
-        CMyFrame* frame = std::exchange(m_bar.m_infoFrame, nullptr);
+        CMyFrame* frame = std::exchange(m_bar.InformationFrame(), nullptr);
         if (frame != nullptr) {
             frame->SetOwnerReference(nullptr);
             frame->Close(true);
         }
     } else if (word == L"VEQ_SESSION_ERROR") {
-        if (m_bar.m_infoFrame != nullptr)
-            m_bar.m_infoFrame->Hide();
+        if (m_bar.InformationFrame() != nullptr)
+            m_bar.InformationFrame()->Hide();
         SessionEnd({});
     }
     return 1;
@@ -319,7 +319,7 @@ LRESULT CPageCommandDispatcher::OnInformationBoard(const CPageCommand& command)
 
 LRESULT CPageCommandDispatcher::FullTextSearch(const CPageCommand& command)
 {
-    ISearchBarFrame* frame = m_bar.m_frame;
+    ISearchBarFrame* frame = m_bar.GetFrame();
     if (frame == nullptr || !frame->SelectOrCreateCustomerTab(Loaded(IDS_FULLTEXT_CUSTOMER_TAB))) {
         ShowMessage(Loaded(IDS_PAGE_COMMAND_ERROR));
         Log(L"NeuerKundeAutomatisch konnte keinen neuen Tab öffnen");
@@ -336,7 +336,7 @@ LRESULT CPageCommandDispatcher::FullTextSearch(const CPageCommand& command)
     if (search->hotelRadio != 0)
         CheckRadio(PageCommandIds::HotelCodeRadio, search->hotelRadio == PageCommandIds::HotelCodeRadio);
     if (search->operators)
-        SetFieldText(PageCommandIds::TourOperators, *search->operators);
+        SetOperators(*search->operators);
     StartSearch();
     return 1;
 }
@@ -344,12 +344,12 @@ LRESULT CPageCommandDispatcher::FullTextSearch(const CPageCommand& command)
 LRESULT CPageCommandDispatcher::SpecialOffer(const CPageCommand& command)
 {
     const SSpecialOffer offer = SpecialOfferOf(command);
-    ISearchBarFrame* frame = m_bar.m_frame;
+    ISearchBarFrame* frame = m_bar.GetFrame();
     if (frame == nullptr || !frame->SelectOrCreateCustomerTab(offer.tabLabel)) {
         ShowMessage(Loaded(IDS_PAGE_COMMAND_ERROR));
         return 0;
     }
-    SetFieldText(PageCommandIds::TourOperators, offer.operators);
+    SetOperators(offer.operators);
     if (offer.travelRadio != 0)
         SelectTravelTypeRadio(offer.travelRadio);
     for (int index = 0; index < 5; ++index)
@@ -370,7 +370,7 @@ LRESULT CPageCommandDispatcher::Export(const CPageCommand& command, bool fromWid
             reinterpret_cast<LPARAM>(&request->params));
         return 1;
     }
-    ISearchBarFrame* frame = m_bar.m_frame;
+    ISearchBarFrame* frame = m_bar.GetFrame();
     if (frame == nullptr)
         return 1;
     COfferDlgBarBase* maskBar = nullptr;
@@ -431,13 +431,13 @@ void CPageCommandDispatcher::ServiceCenterCount(const CString& countField, bool 
 
 void CPageCommandDispatcher::BookingMaskTransfer(const CPageCommand& command)
 {
-    if (m_bar.m_frame == nullptr)
+    if (m_bar.GetFrame() == nullptr)
         return;
     CODR_OfferData offer;
     offer.m_nOfferSource = CODR_OfferData::TOUROPERATOR;
     offer.m_nOfferType = CODR_OfferData::UNKNOWN;
     offer.m_strOfferID = command.Field(1) + L"_" + command.Field(2);
-    m_bar.m_frame->PostBookingMaskTransfer(CODR_MaskData{}, CODR_MidOffice{}, offer, 2);
+    m_bar.GetFrame()->PostBookingMaskTransfer(CODR_MaskData{}, CODR_MidOffice{}, offer, 2);
 }
 
 void CPageCommandDispatcher::WebMask(const CString& bookingParams)
@@ -466,8 +466,8 @@ void CPageCommandDispatcher::NewsSessionEnd(const CPageCommand& command)
         if (CProfile::Instance().GetInt(section, L"SAVE", 0) == 1)
             CProfile::Instance().WriteString(section, L"Name", user);
     }
-    if (m_bar.m_infoFrame != nullptr)
-        m_bar.m_infoFrame->Hide();
+    if (m_bar.InformationFrame() != nullptr)
+        m_bar.InformationFrame()->Hide();
     if (command.Field(2) != L"0") {
         SessionEnd(command.Field(1));
         return;
@@ -481,6 +481,15 @@ void CPageCommandDispatcher::SetFieldText(int id, const CString& text)
 {
     if (auto* field = dynamic_cast<wxTextCtrl*>(m_bar.FormWindow()->FindWindow(id)))
         field->ChangeValue(ToWx(text));
+}
+
+void CPageCommandDispatcher::SetOperators(const CString& operators)
+{
+    // Operators the page names limit its search; a form in operator-set mode would search with
+    // its sets and leave them out.
+    if (!operators.IsEmpty())
+        m_bar.UseTypedOperators();
+    SetFieldText(PageCommandIds::TourOperators, operators);
 }
 
 void CPageCommandDispatcher::CheckRadio(int id, bool checked)
@@ -522,8 +531,8 @@ void CPageCommandDispatcher::StartSearch()
 HWND CPageCommandDispatcher::MainWindow() const
 {
     // The bar's own main-window target (tests), else the application's main window.
-    if (m_bar.m_mainWindow != nullptr)
-        return m_bar.m_mainWindow;
+    if (m_bar.MainWindowTarget() != nullptr)
+        return m_bar.MainWindowTarget();
     const IMainWindow* mainWindow = m_context.MainWindow();
     return mainWindow != nullptr ? mainWindow->GetSafeHwnd() : nullptr;
 }

@@ -51,6 +51,7 @@ private:
 
     // Form helpers on the bar's controls.
     void SetFieldText(int id, const CString& text);
+    void SetOperators(const CString& operators);
     void CheckRadio(int id, bool checked);
     void SelectTravelTypeRadio(int radioId);
     void StartSearch();

@@ -9,7 +9,8 @@
 #include "common/AppStrings.h"
 #include "common/WindowMessageIds.h"
 #include "application/ShellContext.h"
-#include "platform/wx/AccessibleControl.h"
+#include "platform/wx/AccessibleTabStrip.h"
+#include "shell/ShellStringIds.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "shell/ui/LinkButton.h"
@@ -122,13 +123,22 @@ CColorTabCtrl::CColorTabCtrl(wxWindow* parent, IShellContext& context, wxWindowI
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFont(TabFont());
-    // A reader names the strip by the tab it is on; the arrow keys move from tab to tab.
-    MakeAccessibleControl(this,
-        {.role = ATK_ROLE_PAGE_TAB_LIST,
-            .name = [this] { return GetCurSel() < 0 ? wxString() : GetItemText(GetCurSel()); },
-            .actionName = {},
-            .action = {},
-            .checked = {}});
+    // A reader finds a tab object for each tab, the add tab called what it does; the arrow keys
+    // move from tab to tab.
+    m_accessible = std::make_unique<CAccessibleTabStrip>(this,
+        SAccessibleTabs{.count = [this] { return GetItemCount(); },
+            .label =
+                [this](int tab) {
+                    const bool addTab = m_addTabShown && tab == GetItemCount() - 1;
+                    return addTab ? ToWx(LoadAppText(IDS_TAB_MENU_NEW_CUSTOMER)) : GetItemText(tab);
+                },
+            .selected = [this] { return GetCurSel(); },
+            .select = [this](int tab) { SelectByUser(tab); },
+            .rect =
+                [this](int tab) {
+                    const wxRect item = GetItemRect(tab);
+                    return tab < m_firstVisible ? wxRect() : item.Intersect(wxRect(GetClientSize()));
+                }});
     // Pictures of the control: icon 277 (close), 152 (close, hovered), PNG 366 (add tab), from
     // the 2x set at a device scale of 2.
     const wxBitmap stripBitmap = LoadResourceBitmapFor(this, "icons", "tab-add.png");
@@ -161,6 +171,7 @@ CColorTabCtrl::CColorTabCtrl(wxWindow* parent, IShellContext& context, wxWindowI
 
 CColorTabCtrl::~CColorTabCtrl()
 {
+    m_accessible.reset();
     m_addTabTimer.Stop();
     m_selectedTabTimer.Stop();
 }
@@ -191,6 +202,7 @@ int CColorTabCtrl::InsertItem(int index, const wxString& label)
     if (m_curSel >= index)
         ++m_curSel;
     Refresh();
+    m_accessible->Update();
     return index;
 }
 
@@ -205,6 +217,7 @@ bool CColorTabCtrl::DeleteItem(int index)
         --m_curSel;
     m_firstVisible = std::clamp(m_firstVisible, 0, std::max(0, GetItemCount() - 1));
     Refresh();
+    m_accessible->Update();
     return true;
 }
 
@@ -230,6 +243,7 @@ int CColorTabCtrl::SetCurSel(int index)
     m_curSel = index;
     EnsureVisible(index);
     Refresh();
+    m_accessible->Update();
     return previous;
 }
 
@@ -357,6 +371,7 @@ void CColorTabCtrl::ShowAddTab(bool show)
     }
     m_addTabShown = show;
     Refresh();
+    m_accessible->Update();
 }
 
 bool CColorTabCtrl::PlaceCloseButton(bool show)

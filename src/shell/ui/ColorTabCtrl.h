@@ -15,11 +15,13 @@
 #include <wx/control.h>
 #include <wx/timer.h>
 
+#include <memory>
 #include <vector>
 
 #include "common/AppNotices.h"
 #include "platform/WinTypes.h"
 
+class CAccessibleTabStrip;
 class CVRLinkButton;
 class IShellContext;
 class wxDC;
@@ -128,4 +130,5 @@ private:
     int m_minTabWidth = 0;
     wxTimer m_addTabTimer;
     wxTimer m_selectedTabTimer;
+    std::unique_ptr<CAccessibleTabStrip> m_accessible;
 };

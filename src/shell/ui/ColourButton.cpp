@@ -7,37 +7,13 @@
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/TextScale.h"
 #include "platform/wx/AccessibleControl.h"
+#include "platform/wx/DesignPixels.h"
 
 namespace {
 
-// A line as GDI draws it from (x1, y1) to (x2, y2): one pixel wide, without its end point. The
-// button's lines are all horizontal or vertical; drawing them as filled rectangles keeps every
-// pixel where the design puts it, without the smoothing a stroked line would get.
-void Segment(wxDC& dc, COLORREF colour, int x1, int y1, int x2, int y2)
+wxColour Colour(COLORREF colour)
 {
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(ToWxColour(colour)));
-    if (y1 == y2 && x1 != x2) {
-        const int from = x1 < x2 ? x1 : x2 + 1;
-        const int to = x1 < x2 ? x2 : x1 + 1;
-        dc.DrawRectangle(from, y1, to - from, 1);
-    } else if (x1 == x2 && y1 != y2) {
-        const int from = y1 < y2 ? y1 : y2 + 1;
-        const int to = y1 < y2 ? y2 : y1 + 1;
-        dc.DrawRectangle(x1, from, 1, to - from);
-    }
-}
-
-void Pixel(wxDC& dc, COLORREF colour, int x, int y)
-{
-    Segment(dc, colour, x, y, x + 1, y);
-}
-
-void Fill(wxDC& dc, COLORREF colour, const wxRect& rect)
-{
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(ToWxColour(colour)));
-    dc.DrawRectangle(rect);
+    return ToWxColour(colour);
 }
 
 int StepChannel(int channel, int step)
@@ -139,28 +115,30 @@ wxSize CVRColorButton::DoGetBestSize() const
 
 void CVRColorButton::Render(wxDC& dc) const
 {
-    if ((m_styleFlags & StyleGradientBackground) != 0)
-        EraseBackground(dc);
-    else
-        Fill(dc, FromWxColour(GetParent()->GetBackgroundColour()), wxRect(GetClientSize()));
+    {
+        CDesignPixels pixels(dc);
+        if ((m_styleFlags & StyleGradientBackground) != 0)
+            EraseBackground(pixels);
+        else
+            pixels.Fill(GetParent()->GetBackgroundColour(), wxRect(GetClientSize()));
+    }
     const bool enabled = IsEnabled();
     if (m_faceType == FaceCloseBox) {
         DrawCrossBox(dc, enabled && m_push.IsPressed());
         return;
     }
     DrawFace(dc, enabled);
-    if (enabled)
-        DrawEdges(dc, m_push.IsPressed());
-    if (m_showArrow)
-        DrawArrow(dc, enabled);
-    if (enabled && HasFocus()) {
-        // The design's dotted frame where a dialog asks for it; everywhere else the ring the
-        // desktop's theme draws around a focused control, so that the keyboard's place shows.
-        if (m_showFocus)
-            DrawFocusFrame(dc);
-        else
-            DrawThemeFocusRing(dc);
+    {
+        CDesignPixels pixels(dc);
+        if (m_showArrow)
+            DrawArrow(pixels, enabled);
+        if (enabled && HasFocus() && m_showFocus)
+            DrawFocusFrame(pixels);
     }
+    // The design's dotted frame where a dialog asks for it; everywhere else the ring the
+    // desktop's theme draws around a focused control, so that the keyboard's place shows.
+    if (enabled && HasFocus() && !m_showFocus)
+        DrawThemeFocusRing(dc);
 }
 
 void CVRColorButton::DrawThemeFocusRing(wxDC& dc) const
@@ -170,12 +148,12 @@ void CVRColorButton::DrawThemeFocusRing(wxDC& dc) const
     wxRendererNative::Get().DrawFocusRect(const_cast<CVRColorButton*>(this), dc, inside);
 }
 
-void CVRColorButton::EraseBackground(wxDC& dc) const
+void CVRColorButton::EraseBackground(CDesignPixels& pixels) const
 {
     const wxSize size = GetClientSize();
     COLORREF colour = m_background;
     for (int y = 0; y < size.y; ++y) {
-        Segment(dc, colour, 0, y, size.x, y);
+        pixels.Fill(Colour(colour), wxRect(0, y, size.x, 1));
         colour = StepColor(colour, m_gradientStep);
     }
 }
@@ -183,72 +161,70 @@ void CVRColorButton::EraseBackground(wxDC& dc) const
 void CVRColorButton::DrawFace(wxDC& dc, bool enabled) const
 {
     const wxSize size = GetClientSize();
-    Fill(dc, m_background, wxRect(size));
     const SEdges e{1, 1, size.x - 2, size.y - 2};
-    const COLORREF border = enabled ? m_border : m_disabledBorder;
-    Segment(dc, border, e.L + 2, e.T, e.R - 1, e.T);
-    Segment(dc, border, e.R - 1, e.T + 1, e.R, e.T + 1);
-    Segment(dc, border, e.R, e.T + 2, e.R, e.B - 1);
-    Segment(dc, border, e.R - 1, e.B - 1, e.R - 2, e.B - 1);
-    Segment(dc, border, e.R - 2, e.B, e.L + 1, e.B);
-    Segment(dc, border, e.L + 1, e.B - 1, e.L, e.B - 1);
-    Segment(dc, border, e.L, e.B - 2, e.L, e.T + 1);
-    Segment(dc, border, e.L + 1, e.T + 1, e.L + 2, e.T + 1);
-
-    COLORREF colour = enabled ? m_gradientStart : m_disabledGradient;
-    const int lines = e.B - e.T - 1;
-    for (int i = 1; i <= lines; ++i) {
-        const bool outer = i == 1 || i == lines;
-        Segment(dc, colour, outer ? e.L + 2 : e.L + 1, e.B - i, outer ? e.R - 1 : e.R, e.B - i);
-        colour = StepColor(colour, m_gradientStep);
+    {
+        CDesignPixels pixels(dc);
+        pixels.Fill(Colour(m_background), wxRect(size));
+        // The gradient first: the outline's steps at device pixels reach into the face's
+        // corners.
+        COLORREF colour = enabled ? m_gradientStart : m_disabledGradient;
+        const int lines = e.B - e.T - 1;
+        for (int i = 1; i <= lines; ++i) {
+            const bool outer = i == 1 || i == lines;
+            pixels.Line(Colour(colour), {outer ? e.L + 2 : e.L + 1, e.B - i}, {outer ? e.R - 1 : e.R, e.B - i});
+            colour = StepColor(colour, m_gradientStep);
+        }
+        // The edges of an enabled button before the outline: at device pixels their steps reach
+        // into the outline's pixels, and the outline's into theirs.
+        if (enabled)
+            DrawEdges(pixels, m_push.IsPressed());
+        // A rectangle with its corners cut by one pixel.
+        pixels.Polyline(Colour(enabled ? m_border : m_disabledBorder),
+            {{e.L + 2, e.T}, {e.R - 2, e.T}, {e.R, e.T + 2}, {e.R, e.B - 2}, {e.R - 2, e.B}, {e.L + 2, e.B},
+                {e.L, e.B - 2}, {e.L, e.T + 2}, {e.L + 2, e.T}});
     }
     DrawCaption(
         dc, GetLabel(), wxRect(wxPoint(e.L, e.T), wxPoint(e.R - 1, e.B - 1)), enabled ? m_text : m_disabledText);
 }
 
-void CVRColorButton::DrawEdges(wxDC& dc, bool pressed) const
+void CVRColorButton::DrawEdges(CDesignPixels& pixels, bool pressed) const
 {
     const wxSize size = GetClientSize();
     const SEdges e{0, 0, size.x - 1, size.y - 1};
     const COLORREF lowerRight = pressed ? m_light : m_shadow;
     const COLORREF upperLeft = pressed ? m_shadow : m_light;
-    Segment(dc, lowerRight, e.L + 4, e.B, e.R - 2, e.B);
-    Segment(dc, lowerRight, e.R - 2, e.B - 1, e.R - 1, e.B - 1);
-    Segment(dc, lowerRight, e.R - 1, e.B - 2, e.R, e.B - 2);
-    Segment(dc, lowerRight, e.R, e.B - 3, e.R, e.T + 4);
-    Segment(dc, upperLeft, e.L + 3, e.T, e.R - 3, e.T);
-    Segment(dc, upperLeft, e.L, e.T + 3, e.L, e.B - 3);
-    Segment(dc, upperLeft, e.L + 1, e.T + 2, e.L + 2, e.T + 2);
-    Segment(dc, upperLeft, e.L + 2, e.T + 1, e.L + 3, e.T + 1);
+    pixels.Polyline(Colour(lowerRight), {{e.L + 4, e.B}, {e.R - 3, e.B}, {e.R, e.B - 3}, {e.R, e.T + 5}});
+    pixels.Polyline(Colour(upperLeft), {{e.R - 4, e.T}, {e.L + 3, e.T}, {e.L, e.T + 3}, {e.L, e.B - 4}});
 }
 
-void CVRColorButton::DrawArrow(wxDC& dc, bool enabled) const
+void CVRColorButton::DrawArrow(CDesignPixels& pixels, bool enabled) const
 {
     const wxSize size = GetClientSize();
-    const COLORREF colour = enabled ? m_border : m_disabledBorder;
+    const wxColour colour = Colour(enabled ? m_border : m_disabledBorder);
     const int x = size.x - kArrowRightGap;
     int row = (size.y - 3) / 2 + (m_arrowDirection < 0 ? 4 : -1);
     for (int line = 0; line < 5; ++line) {
-        Segment(dc, colour, x - 9 + line, row, x - line, row);
+        pixels.Line(colour, {x - 9 + line, row}, {x - line, row});
         row += m_arrowDirection < 0 ? -1 : 1;
     }
 }
 
-void CVRColorButton::DrawFocusFrame(wxDC& dc) const
+void CVRColorButton::DrawFocusFrame(CDesignPixels& pixels) const
 {
     const wxSize size = GetClientSize();
     const int left = 4;
     const int top = 4;
     const int right = size.x - 5;
     const int lower = size.y - 5;
+    const wxColour colour = Colour(m_focus);
     // Every second pixel along the frame, as a dotted pen draws it.
     for (int x = left; x < right; x += 2) {
-        Pixel(dc, m_focus, x, top);
-        Pixel(dc, m_focus, x, lower - 1);
+        pixels.Fill(colour, wxRect(x, top, 1, 1));
+        pixels.Fill(colour, wxRect(x, lower - 1, 1, 1));
     }
     for (int y = top; y < lower; y += 2) {
-        Pixel(dc, m_focus, left, y);
-        Pixel(dc, m_focus, right - 1, y);
+        pixels.Fill(colour, wxRect(left, y, 1, 1));
+        pixels.Fill(colour, wxRect(right - 1, y, 1, 1));
     }
 }
 
@@ -263,20 +239,18 @@ void CVRColorButton::DrawCrossBox(wxDC& dc, bool pressed) const
         e.R -= 1;
         e.B -= 1;
     }
-    // Outline with every corner cut by two pixels.
-    Segment(dc, m_border, e.L + 2, e.T, e.R - 2, e.T);
-    Segment(dc, m_border, e.L + 2, e.B - 1, e.R - 2, e.B - 1);
-    Segment(dc, m_border, e.L, e.T + 2, e.L, e.B - 2);
-    Segment(dc, m_border, e.R - 1, e.T + 2, e.R - 1, e.B - 2);
-    Pixel(dc, m_border, e.L + 1, e.T + 1);
-    Pixel(dc, m_border, e.R - 2, e.T + 1);
-    Pixel(dc, m_border, e.L + 1, e.B - 2);
-    Pixel(dc, m_border, e.R - 2, e.B - 2);
-    if ((m_styleFlags & StyleCloseBoxUnfilled) == 0) {
-        for (int y = e.T + 1; y < e.B - 1; ++y) {
-            const bool corner = y == e.T + 1 || y == e.B - 2;
-            Segment(dc, m_gradientStart, corner ? e.L + 2 : e.L + 1, y, corner ? e.R - 2 : e.R - 1, y);
+    {
+        CDesignPixels pixels(dc);
+        if ((m_styleFlags & StyleCloseBoxUnfilled) == 0) {
+            for (int y = e.T + 1; y < e.B - 1; ++y) {
+                const bool corner = y == e.T + 1 || y == e.B - 2;
+                pixels.Line(Colour(m_gradientStart), {corner ? e.L + 2 : e.L + 1, y}, {corner ? e.R - 2 : e.R - 1, y});
+            }
         }
+        // Outline with every corner cut by two pixels.
+        pixels.Polyline(Colour(m_border),
+            {{e.L + 2, e.T}, {e.R - 3, e.T}, {e.R - 1, e.T + 2}, {e.R - 1, e.B - 3}, {e.R - 3, e.B - 1},
+                {e.L + 2, e.B - 1}, {e.L, e.B - 3}, {e.L, e.T + 2}, {e.L + 2, e.T}});
     }
     DrawCaption(dc, wxS("x"), wxRect(wxPoint(e.L, e.T), wxPoint(e.R - 1, e.B - 1)), m_text);
 }

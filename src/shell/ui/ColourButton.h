@@ -6,7 +6,8 @@
 // "x". Dialogs use the default blue scheme or, through SetColors, a green one.
 //
 // Every pixel is drawn by the button itself, line by line as the design asks, so the look does
-// not depend on the GTK theme. A click (press and release over the button, or the space bar)
+// not depend on the GTK theme; the lines at the device's resolution (CDesignPixels), so that the
+// cut corners are smooth at a device scale of 2. A click (press and release over the button, or the space bar)
 // sends wxEVT_BUTTON.
 
 #include <wx/control.h>
@@ -14,6 +15,7 @@
 #include "platform/WinTypes.h"
 #include "shell/ui/PushTracker.h"
 
+class CDesignPixels;
 class wxDC;
 
 class CVRColorButton : public wxControl
@@ -68,11 +70,11 @@ protected:
 
 private:
     wxSize CaptionExtent() const;
-    void EraseBackground(wxDC& dc) const;
+    void EraseBackground(CDesignPixels& pixels) const;
     void DrawFace(wxDC& dc, bool enabled) const;
-    void DrawEdges(wxDC& dc, bool pressed) const;
-    void DrawArrow(wxDC& dc, bool enabled) const;
-    void DrawFocusFrame(wxDC& dc) const;
+    void DrawEdges(CDesignPixels& pixels, bool pressed) const;
+    void DrawArrow(CDesignPixels& pixels, bool enabled) const;
+    void DrawFocusFrame(CDesignPixels& pixels) const;
     void DrawThemeFocusRing(wxDC& dc) const;
     void DrawCrossBox(wxDC& dc, bool pressed) const;
     void DrawCaption(wxDC& dc, const wxString& text, const wxRect& box, COLORREF colour) const;

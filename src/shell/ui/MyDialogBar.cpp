@@ -8,6 +8,8 @@
 
 #include "application/ShellContext.h"
 #include "common/AppStrings.h"
+#include "common/StringIds.h"
+#include "platform/wx/AccessibleLabels.h"
 #include "shell/ShellStringIds.h"
 #include "platform/wx/FitControlsToText.h"
 #include "platform/wx/WxConversions.h"
@@ -51,6 +53,7 @@ CMyDialogBar::CMyDialogBar(wxWindow* parent, IShellContext& context, int kind, c
     SetBackgroundColour(*wxWHITE);
     m_paginarInfo = new wxButton(this, kTripPageInfoId, wxS("i"), wxDefaultPosition, wxSize(24, 24), wxBU_EXACTFIT);
     m_paginarInfo->SetToolTip(ToWx(CPaginarManual::ToolTip()));
+    NameControlItself(m_paginarInfo, [] { return ToWx(CPaginarManual::ToolTip()); });
     m_paginarInfo->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CPaginarManual::Open(m_context, nullptr); });
     m_paginar = new wxCheckBox(this, kTripPageId, ToWx(LoadAppText(IDS_COMPARISON_TRIP_PAGE)));
     m_paginar->SetFont(m_paginar->GetFont().Bold());
@@ -61,6 +64,8 @@ CMyDialogBar::CMyDialogBar(wxWindow* parent, IShellContext& context, int kind, c
     if (offerKind && layout == CPopupBarRules::ELayout::ExportCombo) {
         m_exportCombo = new wxChoice(this, kExportComboId, wxDefaultPosition, wxSize(kComboWidth, -1));
         m_exportCombo->SetName(wxS("ExportTargets"));
+        // No label stands by the list of where the transfer goes; its value names a target.
+        NameControlItself(m_exportCombo, [] { return ToWx(LoadAppText(IDS_CUSTOMER_DATA_CHOICE)); });
     }
     if (offerKind && layout == CPopupBarRules::ELayout::OwnMaskAndIris) {
         m_irisPlus = new CVRColorButton(this, kIrisPlusId, wxS("IRIS.plus"), wxDefaultPosition, wxSize(90, 26));

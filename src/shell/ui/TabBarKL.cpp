@@ -7,7 +7,7 @@
 #include "common/AppStrings.h"
 #include "shell/ShellStringIds.h"
 #include "common/WindowMessageIds.h"
-#include "platform/wx/AccessibleControl.h"
+#include "platform/wx/AccessibleTabStrip.h"
 #include "platform/WindowMessages.h"
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/TextScale.h"
@@ -59,13 +59,13 @@ CTabBarKL::CTabBarKL(wxWindow* parent, wxWindowID id, HWND notifyTarget, const w
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFont(TabFont());
-    // A reader names the strip by the tab it is on; the arrow keys move from tab to tab.
-    MakeAccessibleControl(this,
-        {.role = ATK_ROLE_PAGE_TAB_LIST,
-            .name = [this] { return GetCurSel() < 0 ? wxString() : GetTabText(GetCurSel()); },
-            .actionName = {},
-            .action = {},
-            .checked = {}});
+    // A reader finds a tab object for each tab; the arrow keys move from tab to tab.
+    m_accessible = std::make_unique<CAccessibleTabStrip>(this,
+        SAccessibleTabs{.count = [this] { return GetTabCount(); },
+            .label = [this](int tab) { return GetTabText(tab); },
+            .selected = [this] { return GetCurSel(); },
+            .select = [this](int tab) { SelectTab(tab); },
+            .rect = [this](int tab) { return GetTabRect(tab); }});
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxAutoBufferedPaintDC dc(this);
         Render(dc);
@@ -81,6 +81,8 @@ CTabBarKL::CTabBarKL(wxWindow* parent, wxWindowID id, HWND notifyTarget, const w
         event.Skip();
     });
 }
+
+CTabBarKL::~CTabBarKL() = default;
 
 wxFont CTabBarKL::TabFont()
 {
@@ -98,6 +100,7 @@ int CTabBarKL::AppendTab(const wxString& label)
     if (m_curSel < 0)
         m_curSel = 0;
     Refresh();
+    m_accessible->Update();
     return GetTabCount() - 1;
 }
 
@@ -109,6 +112,7 @@ int CTabBarKL::InsertTab(int index, const wxString& label)
     if (m_curSel >= index)
         ++m_curSel;
     Refresh();
+    m_accessible->Update();
     return index;
 }
 
@@ -122,6 +126,7 @@ bool CTabBarKL::DeleteTab(int index)
     else if (m_curSel > index)
         --m_curSel;
     Refresh();
+    m_accessible->Update();
     return true;
 }
 
@@ -154,6 +159,7 @@ void CTabBarKL::SelectTab(int index)
     if (index >= 0 && index < GetTabCount()) {
         m_curSel = index;
         Refresh();
+        m_accessible->Update();
     }
 }
 
@@ -192,6 +198,7 @@ void CTabBarKL::OnLeftDown(wxMouseEvent& event)
     if (index >= 0 && index != m_curSel) {
         m_curSel = index;
         Refresh();
+        m_accessible->Update();
         PostMessage(m_notifyTarget, UM_TABCHANGED, static_cast<WPARAM>(index), 0);
     }
 }
@@ -214,6 +221,7 @@ void CTabBarKL::OnKeyDown(wxKeyEvent& event)
     if (next >= 0 && next < GetTabCount() && next != m_curSel) {
         m_curSel = next;
         Refresh();
+        m_accessible->Update();
         PostMessage(m_notifyTarget, UM_TABCHANGED, static_cast<WPARAM>(next), 0);
     }
 }

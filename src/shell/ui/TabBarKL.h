@@ -8,10 +8,12 @@
 
 #include <wx/control.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/WinTypes.h"
 
+class CAccessibleTabStrip;
 class wxDC;
 
 class CTabBarKL : public wxControl
@@ -19,6 +21,7 @@ class CTabBarKL : public wxControl
 public:
     CTabBarKL(wxWindow* parent, wxWindowID id, HWND notifyTarget, const wxPoint& position = wxDefaultPosition,
         const wxSize& size = wxDefaultSize);
+    ~CTabBarKL() override;
 
     int AppendTab(const wxString& label);
     // At `index`, or at the end when it lies beyond; returns where. The selected tab stays
@@ -53,4 +56,5 @@ private:
     HWND m_notifyTarget;
     std::vector<wxString> m_labels;
     int m_curSel = -1;
+    std::unique_ptr<CAccessibleTabStrip> m_accessible;
 };

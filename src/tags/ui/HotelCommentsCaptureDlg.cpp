@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "common/AppStrings.h"
+#include "platform/wx/AccessibleLabels.h"
 #include "grids/GridsStringIds.h"
 #include "shell/ShellStringIds.h"
 #include "tags/TagsStringIds.h"
@@ -100,6 +101,7 @@ void CHotelCommentsCaptureDlg::BuildControls(const CString& hotelName)
     m_ok = new CVRColorButton(this, wxID_OK, ToWx(LoadAppText(IDS_OK)), below(164, 190), DialogSize(50, 14));
     m_ok->SetColors(RGB(0, 153, 0), RGB(0, 153, 0), RGB(0, 173, 0), RGB(0, 153, 0),
         FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)), RGB(183, 255, 183), 5, false, false);
+    NameControlsByTheirLabels(this);
     // Tab order as the form reads: kind, name, text, Cancel, OK.
     m_cancel->MoveAfterInTabOrder(m_message);
     m_ok->MoveAfterInTabOrder(m_cancel);

@@ -169,19 +169,10 @@ TEST_F(HandelStructsTest, FirstLoginLoadsEverySectionAndCachesIt)
 {
     auto app = LoggedInApp();
     CMessageRouter::Global().PumpPending();
-    std::vector<std::thread::id> noticesOn;
-    CNoticeSubscription subscription = app->Notices().Subscribe(EAppNotice::ReferenceDataChanged, [&] {
-        // What a window does on this notice: read the data anew.
-        EXPECT_EQ(app->ReferenceData().m_airports.GetAirports().size(), 200u);
-        noticesOn.push_back(std::this_thread::get_id());
-    });
     ASSERT_TRUE(app->HandelStructs(FetchInventory(*app)));
     ExpectEverySectionApplied(*app);
     ExpectKeyedLinesApplied(*app);
-    EXPECT_TRUE(noticesOn.empty()) << "subscribers hear of the change from the UI thread's pump";
-    CMessageRouter::Global().PumpPending();
-    ASSERT_EQ(noticesOn.size(), 1u);
-    EXPECT_EQ(noticesOn[0], std::this_thread::get_id());
+    EXPECT_EQ(app->ReferenceData().m_airports.GetAirports().size(), 200u);
 
     ASSERT_EQ(m_hotelTags.updates.size(), 1u);
     EXPECT_EQ(m_hotelTags.updates[0]["tags"]["data"][0]["text"].asString(), "Łódź – polecane");

@@ -32,16 +32,6 @@ void WriteAirportsCache(const std::wstring& text)
 class SearchContextOfAppTest : public ::testing::Test
 {
 protected:
-    int ReferenceNotices(const std::function<void()>& action)
-    {
-        int notices = 0;
-        CNoticeSubscription subscription =
-            m_app.Notices().Subscribe(EAppNotice::ReferenceDataChanged, [&notices] { ++notices; });
-        action();
-        CMessageRouter::Global().PumpPending();
-        return notices;
-    }
-
     vel::test::TempHome m_home;
     COfferViewApp m_app;
     ISearchContext& m_context = m_app.SearchContext();
@@ -89,20 +79,20 @@ TEST_F(SearchContextOfAppTest, TheVacancySourceAndTheEndedSessionReachTheApplica
     EXPECT_EQ(m_app.Agent().m_session.GetKid(), 0u);
 }
 
-// A code lookup before any login fills the airports from their cache: that is news of the
-// reference data, told once; later lookups and a list the login filled tell nothing.
-TEST_F(SearchContextOfAppTest, AirportsFilledFromTheCacheByALookupAreToldOnce)
+// A code lookup before any login fills the airports from their cache; a list the login filled is
+// used as it is.
+TEST_F(SearchContextOfAppTest, AirportsAreFilledFromTheCacheByALookupBeforeAnyLogin)
 {
     WriteAirportsCache(L"GDN;Gdańsk;pl|KRK;Kraków;pl|");
-    bool found = false;
-    EXPECT_EQ(ReferenceNotices([&] { found = m_context.IsAirportCode(L"KRK"); }), 1);
-    EXPECT_TRUE(found);
-    EXPECT_EQ(ReferenceNotices([&] { found = m_context.IsAirportCode(L"XXX"); }), 0);
-    EXPECT_FALSE(found);
+    EXPECT_TRUE(m_context.IsAirportCode(L"KRK"));
+    EXPECT_FALSE(m_context.IsAirportCode(L"XXX"));
+    EXPECT_EQ(m_app.ReferenceData().m_airports.GetAirports().size(), 2u);
 }
 
-TEST_F(SearchContextOfAppTest, ALookupInAListTheLoginFilledTellsNothing)
+TEST_F(SearchContextOfAppTest, ALookupUsesTheListTheLoginFilled)
 {
+    WriteAirportsCache(L"GDN;Gdańsk;pl|");
     ASSERT_TRUE(m_app.MutableReferenceData().m_airports.Parse(L"MUC;München;de"));
-    EXPECT_EQ(ReferenceNotices([&] { EXPECT_TRUE(m_context.IsAirportCode(L"MUC")); }), 0);
+    EXPECT_TRUE(m_context.IsAirportCode(L"MUC"));
+    EXPECT_FALSE(m_context.IsAirportCode(L"GDN"));
 }

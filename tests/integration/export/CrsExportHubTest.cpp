@@ -74,7 +74,7 @@ public:
     class COwnMask : public IOwnMaskExport
     {
     public:
-        void TakeExportRecord(WPARAM wParam) override { taken.push_back({wParam, g_strResponse}); }
+        void TakeExportRecord(const CString& record, WPARAM wParam) override { taken.push_back({wParam, record}); }
         std::vector<std::pair<WPARAM, CString>> taken;
     };
 
@@ -87,7 +87,6 @@ public:
     std::vector<DWORD> connectionErrors;
     std::vector<bool> ended;
     int resets = 0;
-    int requestFailures = 0;
     bool wantsTripPage = true;
     SExportSettings settings;
     CString country = L"DE";
@@ -95,14 +94,6 @@ public:
     CUnavailableAutomationClient automation;
     CUnavailableDdeClient dde;
     std::unique_ptr<CCrsExportHub> hub;
-    std::intptr_t exportRequest = -1;
-    CMessageTarget target{[this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-        if (message == UM_REQUESTDATA)
-            hub->OnExportReply(g_strResponse, wParam);
-        else if (message == UM_REQUESTDONE && !hub->OnExportRequestFailed(wParam, static_cast<DWORD>(lParam)))
-            ++requestFailures;
-        return 0;
-    }};
 
     CTestHost()
     {
@@ -135,19 +126,13 @@ public:
         return input;
     }
     SExportSettings Settings() override { return settings; }
-    bool StartExportRequest(const CString& url) override
+    bool PrepareExportRequest(const CString& url) override
     {
         if (!g_sslConnection.Connect())
             return false;
         g_sslConnection.SetRequestPath(url.Std());
         g_strRequestBody.Empty();
-        const bool started = RequestThreadData(target.GetSafeHwnd(), true, false);
-        exportRequest = g_hRequestThread.load();
-        return started;
-    }
-    bool IsExportRequestRunning() const override
-    {
-        return exportRequest >= 0 && g_hRequestThread.load() == exportRequest;
+        return true;
     }
     void ClearWebMaskStart() override { }
     std::filesystem::path DataFolder() override { return KnownFolders::DataFolder(); }
@@ -203,7 +188,7 @@ protected:
     std::size_t Done() const
     {
         return m_host.told.size() + m_host.tripPages.size() + static_cast<std::size_t>(m_host.resets) +
-            m_host.ownMask.taken.size() + static_cast<std::size_t>(m_host.requestFailures) + m_host.ended.size();
+            m_host.ownMask.taken.size() + m_host.ended.size();
     }
 
     Json::Value ServiceJournal() const
@@ -433,6 +418,24 @@ TEST_F(CrsExportHub, AFailedOrCancelledRequestEndsTheBusyState)
     EXPECT_EQ(std::count(m_host.lines.begin(), m_host.lines.end(),
                   CString(L"Export to KL-Buchungsmaske stopped: cancelled (12017)")),
         1);
+}
+
+// A hub that goes while its request runs (the frame makes its bars anew) hears nothing of it
+// later, and the next hub's export goes out as usual.
+TEST_F(CrsExportHub, AHubThatGoesWhileItsRequestRunsHearsNothingOfIt)
+{
+    m_server->SetFault(CCrsExportData::kPath, {EFaultKind::Delay, 300ms, 1});
+    ASSERT_TRUE(m_host.hub->OnCrsExport(100, kOfferParams));
+    m_host.hub.reset();
+    ASSERT_TRUE(CMessageRouter::Global().PumpUntil([] { return !IsRequestRunning(); }, 10s));
+    CMessageRouter::Global().PumpPending();
+    EXPECT_TRUE(m_host.ownMask.taken.empty());
+    EXPECT_TRUE(m_host.ended.empty());
+    EXPECT_TRUE(m_host.toldTexts.empty());
+
+    m_host.hub = std::make_unique<CCrsExportHub>(m_host);
+    ExportAndWait(100);
+    EXPECT_EQ(m_host.ownMask.taken.size(), 1u);
 }
 
 TEST_F(CrsExportHub, NumberedErrorIsShownAndNothingHandedOn)

@@ -273,6 +273,32 @@ TEST_F(SearchEndpoints, CountsAndLowestPricesAgreeFromRegionToHotelToOffer)
     }
 }
 
+// Benchmarks of big lists raise the hotels of a region past the thousand the hotel numbers of
+// a region have room for: every hotel still has a number of its own, and its offers are found.
+TEST_F(SearchEndpoints, ABigPageOfHotelsKeepsEveryHotelsNumberAndOffers)
+{
+    m_search->SetMinimumHotelsPerRegion(1200);
+    const std::vector<std::string> lines =
+        LinesOf(Body("uc=ho&port=654&country=DE&zielgebiets_kenner=3&anzahl_treffer_seite=2000&hotelanzahl=0;2000"));
+    const SRecords hotels = ReadRecords(lines, HotelCountLine(lines), 0, 17);
+    ASSERT_GT(hotels.count, 1100);
+    std::set<std::string> numbers;
+    for (const auto& hotel : hotels.records)
+        numbers.insert(hotel[1]);
+    EXPECT_EQ(numbers.size(), hotels.records.size());
+    for (const auto& hotel : {hotels.records[998], hotels.records.back()}) {
+        SCOPED_TRACE("hotel " + hotel[1]);
+        const SRecords offers = ReadRecords(LinesOf(Body("uc=of&port=654&country=DE&IFF=" + hotel[1])), 0, 0, 21);
+        ASSERT_GT(offers.count, 0);
+        int cheapest = std::stoi(offers.records.front()[8]);
+        for (const auto& offer : offers.records) {
+            cheapest = std::min(cheapest, std::stoi(offer[8]));
+            EXPECT_EQ(offer[20], hotel[8]);  // the hotel's own airport, not one of another region's
+        }
+        EXPECT_EQ(std::to_string(cheapest), hotel[12]);
+    }
+}
+
 TEST_F(SearchEndpoints, OffersHeaderBlockListsWhatTheRecordsHold)
 {
     const std::vector<std::string> lines = LinesOf(Body(std::string(kOffers) + "&header=3"));

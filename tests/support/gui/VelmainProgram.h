@@ -38,6 +38,10 @@ inline constexpr const char* kDemoAgency = "SONNE";
 inline constexpr const char* kDemoUser = "mia.demo";
 inline constexpr const char* kDemoPassword = "Demo-Reise-1";
 inline const std::string kDemoAgentTitle = "SONNE / mia\\.demo$";
+// In a main window 1200 pixels wide, the demo agency's hotel tags (their names whole) and its
+// agency-tag list take a line of the search bar of their own: what lies below the bar is this
+// much lower than the bar's six rows would put it.
+inline constexpr int kDemoBarTagLine = 38;
 
 // The main window's title ends with the logged-in agent.
 inline const std::string kFixtureAgentTitle = "SONNE / jan\\.meier$";

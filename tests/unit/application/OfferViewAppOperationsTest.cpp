@@ -1,6 +1,6 @@
 // The main window's named changes of the application: the full-hits toggle flips only its own
-// bit and tells the new state; saved operator sets reach the model, the agency-sets switch and the
-// windows (one ReferenceDataChanged).
+// bit and tells the new state; saved operator sets reach the model and the agency-sets switch,
+// where the windows read them when they next show them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,16 +80,9 @@ TEST_F(OfferViewAppOperationsTest, SavedOperatorSetsReachTheModelTheSwitchAndThe
     for (const auto& c : cases) {
         DWORD& switches2 = m_app.MutableSwitches().m_dwSwitches2;
         switches2 = neighbours | (c.switchBefore ? Switch1::AgencyOperatorSets : 0);
-        int notices = 0;
-        bool setsSeenByWindows = false;
-        const CNoticeSubscription counted = m_app.Notices().Subscribe(EAppNotice::ReferenceDataChanged, [&] {
-            ++notices;
-            setsSeenByWindows = SetBitsOf(L"ABC") == c.abcSets && SetBitsOf(L"DEF") == c.defSets;
-        });
         m_app.ApplyOperatorSets(c.edited);
-        CMessageRouter::Global().PumpPending();
-        EXPECT_EQ(notices, 1) << c.name;
-        EXPECT_TRUE(setsSeenByWindows) << c.name;
+        EXPECT_EQ(SetBitsOf(L"ABC"), c.abcSets) << c.name;
+        EXPECT_EQ(SetBitsOf(L"DEF"), c.defSets) << c.name;
         EXPECT_EQ(m_app.Switches().m_dwSwitches2, neighbours | (c.switchAfter ? Switch1::AgencyOperatorSets : 0))
             << c.name;
     }

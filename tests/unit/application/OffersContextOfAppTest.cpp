@@ -45,8 +45,8 @@ protected:
 
 TEST_F(OffersContextOfAppTest, TheVacancySourceIsKeptWithoutANotice)
 {
-    EXPECT_EQ(CountNoticesOf([](IOffersContext& context) { context.SetVacancySource(EVacancySource::Marketplace); }),
-        0);
+    EXPECT_EQ(
+        CountNoticesOf([](IOffersContext& context) { context.SetVacancySource(EVacancySource::Marketplace); }), 0);
     EXPECT_EQ(m_app.Switches().m_nVacancySource, 2);
 }
 
@@ -88,16 +88,13 @@ TEST_F(OffersContextOfAppTest, TheLoginsCountIsKeptWithoutACountNotice)
     m_app.SetServiceCenterCount(2);
     CMessageRouter::Global().PumpPending();
     int countNotices = 0;
-    int loginNotices = 0;
     const CNoticeSubscription counted =
         m_app.Notices().Subscribe(EAppNotice::ServiceCenterCountChanged, [&] { ++countNotices; });
-    const CNoticeSubscription login = m_app.Notices().Subscribe(EAppNotice::LoginCompleted, [&] { ++loginNotices; });
     SLoginResult result;
     result.serviceCenterCount = 9;
     m_app.HandelLogin(result);
     CMessageRouter::Global().PumpPending();
     EXPECT_EQ(m_app.ServiceCenterCount(), 9);
-    EXPECT_EQ(loginNotices, 1);
     EXPECT_EQ(countNotices, 0);
 }
 

@@ -52,6 +52,15 @@ struct SUrlCase
     CString expected;
 };
 
+CODR_OfferData PageOffer(const wchar_t* id, int type, const wchar_t* travellers)
+{
+    CODR_OfferData offer;
+    offer.m_strOfferID = id;
+    offer.m_nOfferType = type;
+    offer.m_strTravellers = travellers;
+    return offer;
+}
+
 TEST(WebContentUrls, EveryValueIsPercentEncoded)
 {
     SInfoPageSession session;
@@ -71,8 +80,9 @@ TEST(WebContentUrls, EveryValueIsPercentEncoded)
         {"notepad", NotepadWidgetUrl(L"https://app.example/pages"),
             L"https://app.example/pages?view=notepad&%KL_VERSION%&%KL_AGENT%%|KL_BUERO%&%KL_SESSION%&BarTyp=tr"
             L"&CustomerTabId=%CUSTOMER_TAB_ID%"},
-        {"city trips", CityTripPageUrl(L"https://app.example/city/index.php", session.version, session.agentParam,
-                           session.sessionId),
+        {"city trips",
+            CityTripPageUrl(
+                L"https://app.example/city/index.php", session.version, session.agentParam, session.sessionId),
             L"https://app.example/city/index.php?VERSION=5.5.9%20beta&agent=SONNE%7CFiliale&SID=s%261%3D2"},
         {"scheduled flights", ScheduledFlightPageUrl(L"https://app.example/farewizard.php", session.sessionId),
             L"https://app.example/farewizard.php?token=s%261%3D2"},
@@ -87,6 +97,11 @@ TEST(WebContentUrls, EveryValueIsPercentEncoded)
         {"remote support", RemoteSupportUrl(L"https://app.example/fw", L"s 1"),
             L"https://app.example/fw?target=Remote&SID=s%201"},
         {"booking request", ShowBookingRequest(L"123&action=1"), L"&action=9&header=-1&Buchungs_ID=123%26action%3D1"},
+        {"page offer into the own mask", OwnMaskOfferRequest(PageOffer(L"4711_0815", CODR_OfferData::UNKNOWN, L"")),
+            L"&Buchungs_ID=4711_0815"},
+        {"page offer with its kind and travellers",
+            OwnMaskOfferRequest(PageOffer(L"A&B", CODR_OfferData::HOTEL, L"25;25")),
+            L"&Buchungs_ID=A%26B&port=653&personen=25%3B25"},
         {"service center body", ServiceCenterPostData(L"&a=1&b=2"), L"?a=1&b=2"},
         {"service center body without &", ServiceCenterPostData(L"a=1"), L"a=1"},
     };

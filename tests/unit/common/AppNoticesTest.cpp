@@ -30,9 +30,9 @@ TEST_F(AppNoticesTest, APublicationFromAWorkerReachesTheSubscriberOnTheUiThreadA
     CAppNotices notices;
     std::vector<std::thread::id> deliveredOn;
     CNoticeSubscription subscription =
-        notices.Subscribe(EAppNotice::ReferenceDataChanged, [&] { deliveredOn.push_back(std::this_thread::get_id()); });
+        notices.Subscribe(EAppNotice::TagsChanged, [&] { deliveredOn.push_back(std::this_thread::get_id()); });
 
-    std::thread worker([&] { notices.Publish(EAppNotice::ReferenceDataChanged); });
+    std::thread worker([&] { notices.Publish(EAppNotice::TagsChanged); });
     worker.join();
     EXPECT_TRUE(deliveredOn.empty()) << "nothing runs before the UI thread pumps";
 
@@ -46,12 +46,12 @@ TEST_F(AppNoticesTest, EachSubscriberHearsOnlyItsNoticeInTheOrderPublished)
     CAppNotices notices;
     std::vector<int> heard;
     CNoticeSubscription language = notices.Subscribe(EAppNotice::LanguageChanged, [&] { heard.push_back(1); });
-    CNoticeSubscription login = notices.Subscribe(EAppNotice::LoginCompleted, [&] { heard.push_back(2); });
+    CNoticeSubscription login = notices.Subscribe(EAppNotice::AgentChanged, [&] { heard.push_back(2); });
 
-    notices.Publish(EAppNotice::LoginCompleted);
+    notices.Publish(EAppNotice::AgentChanged);
     notices.Publish(EAppNotice::LanguageChanged);
-    notices.Publish(EAppNotice::UserDefaultsChanged);
-    notices.Publish(EAppNotice::LoginCompleted);
+    notices.Publish(EAppNotice::ServiceCenterCountChanged);
+    notices.Publish(EAppNotice::AgentChanged);
     Pump();
 
     EXPECT_EQ(heard, (std::vector<int>{2, 1, 2}));
@@ -80,10 +80,10 @@ TEST_F(AppNoticesTest, AHandlerMayEndAnotherSubscriptionOfTheSameNotice)
     CAppNotices notices;
     int secondCalls = 0;
     CNoticeSubscription second;
-    CNoticeSubscription first = notices.Subscribe(EAppNotice::LoginCompleted, [&] { second.Reset(); });
-    second = notices.Subscribe(EAppNotice::LoginCompleted, [&] { ++secondCalls; });
+    CNoticeSubscription first = notices.Subscribe(EAppNotice::AgentChanged, [&] { second.Reset(); });
+    second = notices.Subscribe(EAppNotice::AgentChanged, [&] { ++secondCalls; });
 
-    notices.Publish(EAppNotice::LoginCompleted);
+    notices.Publish(EAppNotice::AgentChanged);
     Pump();
     EXPECT_EQ(secondCalls, 0);
 }

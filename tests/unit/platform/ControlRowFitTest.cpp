@@ -76,3 +76,41 @@ TEST(ControlRowFitTest, AGrownLabelMovesItsRowAlongAndLeavesOtherRows)
         EXPECT_EQ(Fitted(again), once) << test.name << ": second pass";
     }
 }
+
+TEST(ControlRowFitTest, ARowPastTheWindowsEdgeGivesUpItsGapsOrBreaksIntoALine)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<SControlPlace> places;
+        int limit;
+        std::vector<SPlaced> fitted;
+        int lowered;
+    };
+    // A label (keepWithNext) before its field, 30 pixels from row to row.
+    const SControlPlace label{200, 3, 50, 16, 50, 0, true};
+    const SControlPlace field{260, 0, 100, 26, 0, 0};
+    const std::vector<SCase> cases = {
+        {"within the limit: nothing moves", {{10, 0, 100, 26, 0, 0}, label, field}, 400,
+            {{10, 0, 100, 26}, {200, 3, 50, 16}, {260, 0, 100, 26}}, 0},
+        // 20 pixels too wide: the gap before the field gives all but the 4 a text keeps, the
+        // gap before the label the rest.
+        {"the gaps save the row", {{10, 0, 100, 26, 0, 0}, label, field}, 340,
+            {{10, 0, 100, 26}, {186, 3, 50, 16}, {240, 0, 100, 26}}, 0},
+        // 150 too wide, the gaps hold 96: the label goes with its field to a line under the
+        // row, at the left edge; the row below moves down by a row's pitch.
+        {"the row breaks before the label", {{10, 0, 100, 26, 0, 0}, label, field, {10, 30, 100, 26, 0, 0}}, 210,
+            {{10, 0, 100, 26}, {10, 33, 50, 16}, {70, 30, 100, 26}, {10, 60, 100, 26}}, 30},
+        {"a row's only place moves left", {{300, 0, 100, 26, 0, 0}, {10, 30, 100, 26, 0, 0}}, 350,
+            {{250, 0, 100, 26}, {10, 30, 100, 26}}, 0},
+        {"no limit: nothing moves", {{300, 0, 100, 26, 0, 0}}, 0, {{300, 0, 100, 26}}, 0},
+    };
+    for (const SCase& test : cases) {
+        std::vector<SControlPlace> places = test.places;
+        EXPECT_EQ(FitRowsWithin(places, test.limit), test.lowered) << test.name;
+        std::vector<SPlaced> result;
+        for (const SControlPlace& place : places)
+            result.push_back({place.x, place.y, place.width, place.height});
+        EXPECT_EQ(result, test.fitted) << test.name;
+    }
+}

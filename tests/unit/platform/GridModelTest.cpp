@@ -827,3 +827,79 @@ TEST(GridModelSort, SortsInTheOrderOfTheKeyComparison)
                 << "place " << i << (descending ? " descending" : " ascending");
     }
 }
+
+// A list far longer than the rows a pass reads ahead, of names of several languages with many
+// equal keys, sorted again and again (so that the rows' cells no longer lie in grid order), and
+// rows that came back after a refill (read as empty) in the middle: each sort gives the stable
+// order of the key comparison of the order before it, in both directions.
+TEST(GridModelSort, ALongListOfManyLanguagesSortsStablyAgainAndAgain)
+{
+    const std::vector<std::wstring> names = {L"Łódź Plaza", L"lodz plaza", L"Château d'Azur", L"chateau d'azur",
+        L"Ösel", L"Zee & Duin", L"Żagiel", L"Gästehaus Straße", L"gastehaus strasse", L"Hôtel Élysée", L"", L"499",
+        L"12.07.27", L"Ćma", L"Ägäis"};
+    constexpr int kRows = 3000;
+    constexpr int kNameCol = 1;
+    constexpr int kCameBack = 40;  // rows kCameBack+1.. are rows of a former page, never written again
+    CGridModel model;
+    model.SetColCount(2);
+    model.SetRowCount(kRows);
+    for (int row = 1; row <= kRows; ++row)
+        model.SetValue(row, kNameCol, L"former page " + std::to_wstring(row));
+    model.SetRowCount(kCameBack);
+    model.SetRowCount(kRows);
+    for (int row = 1; row <= kRows; ++row) {
+        if (row > kCameBack && row <= 2 * kCameBack)
+            continue;
+        model.SetValue(row, 0, std::to_wstring(row));
+        model.SetValue(row, kNameCol, names[static_cast<std::size_t>(row * 7919 % 15)]);
+    }
+    for (const int keyCol : {kNameCol, 0, kNameCol, kNameCol}) {
+        for (const bool descending : {false, true}) {
+            std::vector<std::wstring> before;
+            for (int row = 1; row <= kRows; ++row)
+                before.push_back(model.GetValue(row, 0).Std() + L"|" + model.GetValue(row, keyCol).Std());
+            std::vector<std::size_t> expected(before.size());
+            std::iota(expected.begin(), expected.end(), 0);
+            std::stable_sort(expected.begin(), expected.end(), [&](std::size_t left, std::size_t right) {
+                const int compared = CGridModel::CompareKeys(model.GetValue(static_cast<int>(left) + 1, keyCol),
+                    model.GetValue(static_cast<int>(right) + 1, keyCol));
+                return descending ? compared > 0 : compared < 0;
+            });
+            model.SortRows(keyCol, descending);
+            for (std::size_t place = 0; place < expected.size(); ++place) {
+                const int row = static_cast<int>(place) + 1;
+                ASSERT_EQ(
+                    model.GetValue(row, 0).Std() + L"|" + model.GetValue(row, keyCol).Std(), before[expected[place]])
+                    << "column " << keyCol << (descending ? " descending" : " ascending") << ", place " << place;
+            }
+        }
+    }
+}
+
+TEST(GridModelFindRow, FindsTheFirstRowOfAValueWhereverTheRowsLie)
+{
+    constexpr int kRows = 500;
+    CGridModel model;
+    model.SetColCount(2);
+    model.SetRowCount(kRows);
+    for (int row = 1; row <= kRows; ++row) {
+        model.SetValue(row, 0, std::to_wstring(row % 250));  // every key twice
+        model.SetValue(row, 1, std::to_wstring((row * 37) % kRows));
+    }
+    model.SortRows(1, true);
+    const struct
+    {
+        const wchar_t* value;
+        int col;
+    } cases[] = {{L"17", 0}, {L"0", 0}, {L"249", 0}, {L"499", 1}, {L"", 0}, {L"250", 0}, {L"17", 5}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        int expected = 0;
+        for (int row = 1; row <= model.GetRowCount() && expected == 0 && c.col <= model.GetColCount(); ++row)
+            if (model.GetValue(row, c.col) == c.value)
+                expected = row;
+        EXPECT_EQ(model.FindRow(c.col, c.value), expected) << "case " << i;
+    }
+    EXPECT_NE(model.FindRow(0, L"17"), 0);
+    EXPECT_EQ(model.FindRow(0, L"250"), 0);
+}

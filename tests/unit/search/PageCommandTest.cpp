@@ -136,7 +136,8 @@ TEST(PageCommandSpecialOffer, FieldsGoToTheFormAndUnknownTravelTypesCheckNoRadio
     EXPECT_EQ(offer.tabLabel, CString(L"Kunde 3"));
     EXPECT_EQ(offer.operators, CString(L"TUI"));
     EXPECT_EQ(offer.travelRadio, RadioOneWay);
-    const wchar_t* expected[] = {L"PMI", L"01.06.27", L"15.06.27", L"7", L"Sol"};
+    // The dates go in as the agent types them (the search completes bare digits only).
+    const wchar_t* expected[] = {L"PMI", L"010627", L"150627", L"7", L"Sol"};
     for (int index = 0; index < 5; ++index)
         EXPECT_EQ(offer.fields[index], CString(expected[index])) << kSpecialOfferFieldIds[index];
 
