@@ -75,17 +75,22 @@ protected:
 
     CGridView* HotelsView() const { return dynamic_cast<CGridView*>(m_frame->Workspaces().GetGridView(GridKind::Hotels, FALSE)); }
 
+    // The browser of the hotels view's news panel, whatever it shows now.
+    wxWebView* NewsBrowser() const
+    {
+        CGridView* view = HotelsView();
+        CKLHtmlView* news = view != nullptr ? view->GetNewsView() : nullptr;
+        return news != nullptr && !news->GetChildren().empty() ? dynamic_cast<wxWebView*>(news->GetChildren().front())
+                                                               : nullptr;
+    }
+
     // The news page of the hotels view, loaded with its buttons.
     wxWebView* NewsPage()
     {
         wxWebView* web = nullptr;
         const bool loaded = RunLoopUntil(
             [&] {
-                CGridView* view = HotelsView();
-                CKLHtmlView* news = view != nullptr ? view->GetNewsView() : nullptr;
-                web = news != nullptr && !news->GetChildren().empty()
-                    ? dynamic_cast<wxWebView*>(news->GetChildren().front())
-                    : nullptr;
+                web = NewsBrowser();
                 wxString count;
                 return web != nullptr && web->RunScript("document.querySelectorAll('button').length", &count) &&
                     count == "5";
@@ -104,8 +109,15 @@ protected:
                                    "var b=[].slice.call(document.querySelectorAll('button'))"
                                    ".filter(function(e){return e.textContent==='" +
             label + "';})[0]; if(!b) return 'none'; b.click(); return 'clicked';})()";
-        RunLoopUntil([&] { return page.RunScript(wxString::FromUTF8(script), &result) && result == "clicked"; }, 5s);
-        ASSERT_EQ(result, "clicked") << label;
+        // The wait asks its condition once more when it ends: the button is clicked once only.
+        bool clicked = false;
+        RunLoopUntil(
+            [&] {
+                clicked = clicked || (page.RunScript(wxString::FromUTF8(script), &result) && result == "clicked");
+                return clicked;
+            },
+            5s);
+        ASSERT_TRUE(clicked) << label << ": " << result.utf8_string();
     }
 
     // The search sends a day as its local midnight in seconds.
@@ -193,13 +205,46 @@ TEST_F(NewsPanelRoad, EveryButtonOfTheNewsPageReachesItsAction)
              std::string("&DLC=PMI&"), "&termin=" + std::to_string(LocalMidnight(2027, 7, 1)) + ";100&",
              "&ruecktermin=" + std::to_string(LocalMidnight(2027, 7, 8)) + ";100&", std::string(";7&")})
         EXPECT_NE(search->find(part), std::string::npos) << part << " is not in " << *search;
-    const auto* operators = dynamic_cast<wxTextCtrl*>(m_frame->GetCurrentBar()->FindWindow(BarId::TourOperators));
+    const auto* operators = dynamic_cast<wxTextCtrl*>(m_frame->Bars().GetCurrentBar()->FindWindow(BarId::TourOperators));
     ASSERT_NE(operators, nullptr);
     EXPECT_TRUE(operators->IsShown()) << "the agent does not see the operator the search used";
     EXPECT_EQ(operators->GetValue(), "AABT5");
     EXPECT_EQ(m_messages.size(), 1u) << "a command failed: " << WideToUtf8(m_messages.back().Std());
     EXPECT_TRUE(m_questions.empty()) << "the frame told the agent " << m_questions.front();
     vel::test::Screenshot("news-panel-commands");
+}
+
+// A language switch makes the bars anew while the hotels view and its news page stay: the page's
+// commands then reach the new bar, not the one that is gone.
+TEST_F(NewsPanelRoad, AfterALanguageSwitchTheNewsPageReachesTheNewBar)
+{
+    ASSERT_NE(NewsPage(), nullptr) << "the hotels view shows no news page";
+    const CKLHtmlView* newsBefore = HotelsView()->GetNewsView();
+    m_frame->SetLoginRunner([](int) { return IDCANCEL; });
+    m_frame->Commands().OnLanguageSwitch(1);
+    ASSERT_EQ(m_app.Program().m_strLanguage, L"LANG_ENGLISH");
+    // The agent logs in again, and the news page loads again.
+    m_frame->HandelLogin(SLoginResult{});
+    ASSERT_EQ(HotelsView()->GetNewsView(), newsBefore) << "the case needs the panel made before the switch";
+
+    // The page's language follows the server's session, so its button is found by its command.
+    const auto* hotel = dynamic_cast<wxTextCtrl*>(m_frame->Bars().GetCurrentBar()->FindWindow(BarId::HotelName));
+    ASSERT_NE(hotel, nullptr);
+    const wxString click = "(function(){if(document.readyState!=='complete') return 'loading';"
+                           "var b=document.querySelector('button[onclick*=\"KLVM_NEWSVIEW_HOTELVORSCHLAG\"]');"
+                           "if(!b) return 'none'; b.click(); return 'clicked';})()";
+    wxString result;
+    bool clicked = false;  // the wait asks once more when it ends: one click only
+    ASSERT_TRUE(RunLoopUntil(
+        [&] {
+            wxWebView* page = NewsBrowser();
+            clicked = clicked || (page != nullptr && page->RunScript(click, &result) && result == "clicked");
+            return clicked;
+        },
+        20s))
+        << "the news page's hotel suggestion could not be pressed: " << result.utf8_string();
+    EXPECT_TRUE(RunLoopUntil([&] { return hotel->GetValue() == "Hotel Sonnenhof"; }, 5s))
+        << "the suggested hotel is not in the new bar: " << hotel->GetValue().utf8_string();
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ protected:
 
     int ServiceCenterTab() const
     {
-        for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i)
-            if (m_frame->GetWorkspace(i).nFlags & ServiceCenter)
+        for (int i = 0; i < m_frame->Workspaces().GetWorkspaceCount(); ++i)
+            if (m_frame->Workspaces().GetWorkspace(i).nFlags & ServiceCenter)
                 return i;
         return -1;
     }
@@ -68,7 +68,7 @@ protected:
         const bool loaded = RunLoopUntil(
             [&] {
                 const int tab = ServiceCenterTab();
-                CKLHtmlView* view = tab >= 0 ? m_frame->GetWorkspace(tab).pWebView : nullptr;
+                CKLHtmlView* view = tab >= 0 ? m_frame->Workspaces().GetWorkspace(tab).pWebView : nullptr;
                 web = view != nullptr && !view->GetChildren().empty()
                     ? dynamic_cast<wxWebView*>(view->GetChildren().front())
                     : nullptr;
@@ -102,9 +102,9 @@ protected:
 
     CMaskeView* OwnMask() const
     {
-        for (int i = 0; i < m_frame->GetWorkspaceCount(); ++i)
-            if (m_frame->GetWorkspace(i).nFlags == BookingMaskTab)
-                return m_frame->GetWorkspace(i).pMaskView;
+        for (int i = 0; i < m_frame->Workspaces().GetWorkspaceCount(); ++i)
+            if (m_frame->Workspaces().GetWorkspace(i).nFlags == BookingMaskTab)
+                return m_frame->Workspaces().GetWorkspace(i).pMaskView;
         return nullptr;
     }
 
@@ -114,7 +114,7 @@ protected:
 TEST_F(ServiceCenterPageRoad, TheMarkedOfferGoesIntoTheOwnBookingMask)
 {
     ASSERT_GE(ServiceCenterTab(), 0) << "the demo agent has no ServiceCenter tab";
-    ASSERT_TRUE(m_frame->SelectTab(ServiceCenterTab()));
+    ASSERT_TRUE(m_frame->Workspaces().SelectTab(ServiceCenterTab()));
     wxWebView* page = ServiceCenterPage();
     ASSERT_NE(page, nullptr) << "the ServiceCenter tab shows no page";
     ASSERT_EQ(OwnMask(), nullptr) << "a fresh session has no booking mask yet";
@@ -125,7 +125,7 @@ TEST_F(ServiceCenterPageRoad, TheMarkedOfferGoesIntoTheOwnBookingMask)
     // The mask opens in front, and the export service is asked for the page's offer.
     ASSERT_TRUE(RunLoopUntil([&] { return OwnMask() != nullptr && OwnMask()->IsShownOnScreen(); }, 10s))
         << "no booking mask opened";
-    EXPECT_EQ(m_frame->GetWorkspace(m_frame->GetCurrentIndex()).nFlags, BookingMaskTab);
+    EXPECT_EQ(m_frame->Workspaces().GetWorkspace(m_frame->Workspaces().GetCurrentIndex()).nFlags, BookingMaskTab);
     ASSERT_TRUE(RunLoopUntil([&] { return ServerLog().find("Buchungs_ID=4711_0815", mark) != std::string::npos; }, 10s))
         << "the offer did not reach the export service\n"
         << ServerLog().substr(mark);

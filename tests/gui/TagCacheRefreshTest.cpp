@@ -115,8 +115,8 @@ protected:
     // The agent's click on the menu entry of `command`, once the menu shows it enabled.
     void ChooseMenu(UINT command)
     {
-        m_frame->BuildMenus();
-        m_frame->UpdateMenuState();
+        m_frame->Commands().BuildMenus();
+        m_frame->Commands().UpdateMenuState();
         wxMenuItem* entry = m_frame->GetMenuBar()->FindItem(CMainMenu::ItemId(command));
         ASSERT_NE(entry, nullptr) << "the demo agent's menu lacks " << command;
         ASSERT_TRUE(entry->IsEnabled());

@@ -397,11 +397,11 @@ TEST_F(TextFitTest, EveryTextOfTheMainWindowBarsAndSettingsFitsInEachLanguage)
         Settle();
         std::vector<std::string> cuts;
         CollectCutTexts(frame, std::string(code) + " main window", cuts);
-        CollectOutsideTheWindow(frame->GetCurrentBar(), std::string(code) + " main bar", cuts);
+        CollectOutsideTheWindow(frame->Bars().GetCurrentBar(), std::string(code) + " main bar", cuts);
         // Only the run's first frame shows the tag check boxes (as the agent's one frame does);
         // later frames of the same process come without them.
         CollectCutTagNames(
-            frame->GetCurrentBar(), language == kLanguages[0].language, std::string(code) + " main bar", cuts);
+            frame->Bars().GetCurrentBar(), language == kLanguages[0].language, std::string(code) + " main bar", cuts);
         CollectCutStatusPanes(*frame->GetStatusBar(), std::string(code) + " main window", cuts);
         vel::test::Screenshot(std::string("textfit-main-") + code);
 

@@ -16,8 +16,10 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/AppStrings.h"
 #include "common/StartSwitches.h"
@@ -498,17 +500,43 @@ IApplicationShell* CMainFrame::Shell()
 
 // ---------------------------------------------------------------- language
 
+namespace {
+
+// Every grid view below `window`, top-level children (the widget frames) included.
+void ForEachGridView(wxWindow& window, const std::function<void(CGridView&)>& visit)
+{
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* view = dynamic_cast<CGridView*>(child))
+            visit(*view);
+        ForEachGridView(*child, visit);
+    }
+}
+
+}  // namespace
+
 bool CMainFrame::RecreateBars()
 {
     SPLITTER* workspace = GetCurrentWorkspace();
     if (workspace != nullptr)
         workspace->pDlgBar = nullptr;
+    // The grids and their panels outlive the bars; each goes on with the new bar of its kind.
+    std::vector<CGridView*> mainBarViews;
+    std::vector<CGridView*> flightBarViews;
+    ForEachGridView(*this, [&](CGridView& view) {
+        if (view.GetOwnerBar() == nullptr)
+            return;
+        (view.GetOwnerBar() == m_bars->GetFlightBar() ? flightBarViews : mainBarViews).push_back(&view);
+    });
     m_bars->DestroyBars(*m_frameSizer);
     m_tabs->SetCurrentIndex(0);
     m_bars->CreateTabStrip(*m_frameSizer, 0);
     m_bars->CreateBlueBar(*m_frameSizer, 1);
     m_bars->GetBlueBar()->Hide();
     m_bars->CreateSearchBars(*m_frameSizer);
+    for (CGridView* view : flightBarViews)
+        view->SetOwnerBar(m_bars->GetFlightBar());
+    for (CGridView* view : mainBarViews)
+        view->SetOwnerBar(m_bars->GetMainBar());
     if (workspace != nullptr)
         workspace->pDlgBar = m_bars->GetMainBar();
     m_tabs->RememberLoggedTab();

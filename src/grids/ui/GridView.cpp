@@ -197,7 +197,7 @@ void CGridView::CreateGrid(UINT captionId, int kind, COfferDlgBarBase* ownerBar)
     m_pGrid->CreateHeaderFilters();
 
     m_nKind = kind;
-    m_pOwnerBar = ownerBar;
+    SetOwnerBar(ownerBar);
     // The bar's number, not its text: a travel-type change lays the grids out before the text
     // follows, and the grids are made for the new travel type.
     const CString travelType = ownerBar != nullptr ? ownerBar->GetPortNumberText() : CString();
@@ -644,6 +644,18 @@ CKLHtmlView* CGridView::MakeWebPanel(const wxRect& rect, bool visible, long styl
     if (m_pOwnerBar != nullptr)
         view->SetOwner(m_pOwnerBar->GetSafeHwnd());
     return view;
+}
+
+void CGridView::SetOwnerBar(COfferDlgBarBase* ownerBar)
+{
+    m_pOwnerBar = ownerBar;
+    if (m_pGrid != nullptr)
+        m_pGrid->SetOwnerBar(ownerBar);
+    const HWND owner = ownerBar != nullptr ? ownerBar->GetSafeHwnd() : nullptr;
+    for (CKLHtmlView* panel : {m_pNewsView, m_pRatingView, m_pHotelView, m_pUspView, m_pMarketView}) {
+        if (panel != nullptr)
+            panel->SetOwner(owner);
+    }
 }
 
 CString CGridView::TabTitle(UINT id) const

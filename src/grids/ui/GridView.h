@@ -80,6 +80,10 @@ public:
 
     // ---- called by the main window and the search bar
     void CreateGrid(UINT captionId, int kind, COfferDlgBarBase* ownerBar);
+    // The bar the grid and every panel report to. A language switch makes the bars anew, and a
+    // panel made before it would still send its page's commands to the bar that is gone.
+    void SetOwnerBar(COfferDlgBarBase* ownerBar);
+    COfferDlgBarBase* GetOwnerBar() const { return m_pOwnerBar; }
     void InitInfoViews(const CString& newsUrl);
     void NavigateNewsView(int height, const CString& url);
     bool ShowNewsTab(const CString& url) override;

@@ -107,6 +107,7 @@ public:
     int GetSortColumn() const { return m_nSortColumn; }
     bool IsSortDescending() const { return m_bSortDescending; }
     COfferDlgBarBase* GetOwnerBar() const { return m_pOwnerBar; }
+    void SetOwnerBar(COfferDlgBarBase* ownerBar) { m_pOwnerBar = ownerBar; }
     // What the grid reads of the application; its menus and balloons use it too.
     IGridsContext& Context() const { return m_context; }
     const std::vector<float>& GetWidthFractions() const { return m_widthFractions; }
