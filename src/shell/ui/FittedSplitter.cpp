@@ -1,5 +1,6 @@
 #include "shell/ui/FittedSplitter.h"
 
+#include <climits>
 #include <utility>
 
 #include "platform/wx/ContentWidthEvent.h"
@@ -26,16 +27,38 @@ void CFittedSplitter::SetPaneNeed(PaneNeed need)
 bool CFittedSplitter::SplitVerticallyAt(wxWindow* left, wxWindow* right, int wanted)
 {
     m_wanted = wanted;
-    return SplitVertically(left, right, FittedSashPosition(wanted));
+    const bool split = SplitVertically(left, right, FittedSashPosition(wanted));
+    m_placed = GetSashPosition();
+    return split;
+}
+
+int CFittedSplitter::GetWantedSashPosition() const
+{
+    if (!MovedFromOutside())
+        return m_wanted;
+    // A place asked for before the window was wide enough for it is still the one asked for.
+    return m_requestedSashPosition != INT_MAX ? ConvertSashPosition(m_requestedSashPosition) : GetSashPosition();
+}
+
+bool CFittedSplitter::MovedFromOutside() const
+{
+    return IsSplit() && m_placed >= 0 && GetSashPosition() != m_placed;
 }
 
 void CFittedSplitter::FitSash()
 {
     if (!IsSplit() || GetSplitMode() != wxSPLIT_VERTICAL)
         return;
+    m_wanted = GetWantedSashPosition();
     const int position = FittedSashPosition(m_wanted);
     if (position != GetSashPosition())
-        SetSashPosition(position, true);
+        PlaceSash(position);
+}
+
+void CFittedSplitter::PlaceSash(int position)
+{
+    SetSashPosition(position, true);
+    m_placed = GetSashPosition();
 }
 
 CFittedSplitter::SPaneRoom CFittedSplitter::PaneRoomOf(wxWindow* pane) const
@@ -56,7 +79,9 @@ int CFittedSplitter::FittedSashPosition(int wanted) const
     fit.firstWant = first.want;
     fit.secondWant = second.want;
     fit.minimum = GetMinimumPaneSize();
-    return FitFirstPaneWidth(fit) + border;
+    // Where the splitter itself lets the sash stand: a place it would correct on its own would
+    // look like a move from outside.
+    return AdjustSashPosition(FitFirstPaneWidth(fit) + border);
 }
 
 void CFittedSplitter::OnSize(wxSizeEvent& event)
@@ -77,6 +102,7 @@ void CFittedSplitter::OnSashChanging(wxSplitterEvent& event)
     const int position = FittedSashPosition(event.GetSashPosition());
     event.SetSashPosition(position);
     m_wanted = position;
+    m_placed = position;
     event.Skip();
 }
 

@@ -28,9 +28,10 @@ public:
     void SetPaneNeed(PaneNeed need);
     // Splits with `wanted` as the wished sash position.
     bool SplitVerticallyAt(wxWindow* left, wxWindow* right, int wanted);
-    // The wish: the agent's last drag, else the position asked for. This is what to keep
-    // across runs, not the sash's place in a window that happens to be narrow.
-    int GetWantedSashPosition() const { return m_wanted; }
+    // The wish: the agent's last drag (or a position set from outside), else the position asked
+    // for. This is what to keep across runs, not the sash's place in a window that happens to be
+    // narrow.
+    int GetWantedSashPosition() const;
     // The sash to its place for the current width and needs.
     void FitSash();
 
@@ -41,6 +42,12 @@ private:
     void OnSashChanging(wxSplitterEvent& event);
     void OnContentWidthChanged(wxCommandEvent& event);
 
+    // Places the sash and remembers where: a sash found elsewhere later was moved from outside
+    // (SetSashPosition), and that place is the wish from then on.
+    void PlaceSash(int position);
+    bool MovedFromOutside() const;
+
     PaneNeed m_need;
     int m_wanted = 0;
+    int m_placed = -1;  // where the fit or the agent's drag left the sash
 };
