@@ -49,10 +49,16 @@ void CFittedSplitter::FitSash()
 {
     if (!IsSplit() || GetSplitMode() != wxSPLIT_VERTICAL)
         return;
-    m_wanted = GetWantedSashPosition();
+    TakeMoveFromOutside();
     const int position = FittedSashPosition(m_wanted);
     if (position != GetSashPosition())
         PlaceSash(position);
+}
+
+void CFittedSplitter::TakeMoveFromOutside()
+{
+    m_wanted = GetWantedSashPosition();
+    m_placed = GetSashPosition();
 }
 
 void CFittedSplitter::PlaceSash(int position)

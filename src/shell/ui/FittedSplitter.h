@@ -46,6 +46,8 @@ private:
     // (SetSashPosition), and that place is the wish from then on.
     void PlaceSash(int position);
     bool MovedFromOutside() const;
+    // The place set from outside becomes the wish, and the sash's place the one known.
+    void TakeMoveFromOutside();
 
     PaneNeed m_need;
     int m_wanted = 0;
