@@ -14,6 +14,7 @@
 #include "server/BasicAuthorization.h"
 #include "server/HtmlText.h"
 #include "server/TestServer.h"
+#include "server/WebPages.h"
 #include "server/SearchOfferPrices.h"
 
 namespace {
@@ -199,8 +200,93 @@ std::string OfferType(const httplib::Request& request)
     return Param(request, "XMLModus") == "SAIR" ? "27" : std::string();
 }
 
-void VacancyPage(const CTestServer& server, const CSearchOfferPrices& prices, const std::string& mark,
-    const httplib::Request& request, httplib::Response& response)
+// The words of the vacancy page in the session's language.
+struct SVacancyWords
+{
+    const char* language;
+    const char* tourOperator;
+    const char* offer;
+    const char* outbound;
+    const char* inbound;
+    const char* travellers;
+    const char* adults;
+    const char* children;
+    const char* status;
+    const char* bookable;
+    const char* notBookable;
+    const char* perTraveller;
+    const char* total;
+};
+
+constexpr SVacancyWords kVacancyWords[] = {
+    {"de", "Veranstalter", "Angebot", "Hinflug", "Rückflug", "Reisende", "Erwachsene", "Kinder", "Vakanz", "buchbar",
+        "nicht buchbar", "Preise pro Reisendem", "Gesamtpreis"},
+    {"en", "Tour operator", "Offer", "Outbound flight", "Return flight", "Travellers", "Adults", "Children",
+        "Availability", "bookable", "not bookable", "Prices per traveller", "Total price"},
+    {"fr", "Voyagiste", "Offre", "Vol aller", "Vol retour", "Voyageurs", "Adultes", "Enfants", "Disponibilité",
+        "réservable", "non réservable", "Prix par voyageur", "Prix total"},
+    {"nl", "Touroperator", "Aanbieding", "Heenvlucht", "Terugvlucht", "Reizigers", "Volwassenen", "Kinderen",
+        "Beschikbaarheid", "boekbaar", "niet boekbaar", "Prijzen per reiziger", "Totaalprijs"},
+    {"pl", "Organizator", "Oferta", "Lot tam", "Lot powrotny", "Podróżni", "Dorośli", "Dzieci", "Dostępność",
+        "do rezerwacji", "niedostępna", "Ceny za osobę", "Cena całkowita"},
+};
+
+const SVacancyWords& VacancyWords(const std::string& language)
+{
+    for (const SVacancyWords& words : kVacancyWords) {
+        if (language == words.language)
+            return words;
+    }
+    return kVacancyWords[0];
+}
+
+// A day of the query (seconds since 1970) as the agent reads it: "13.07.2027".
+std::string DayOf(long long seconds)
+{
+    const std::string date = DateTimeOf(seconds);
+    return date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4);
+}
+
+std::string EuroText(int euros)
+{
+    return std::to_string(euros) + ",- EUR";
+}
+
+// What the page received, in words: the offer, its flights, the travellers, whether it can be
+// booked and what each traveller and all of them pay. The session id is never shown.
+std::string VacancyBody(const CSearchOfferPrices& prices, const std::string& mark, const httplib::Request& request,
+    const SVacancyWords& words)
+{
+    const std::string offerId = Param(request, "Buchungs_ID");
+    const SPageTrip trip = TripOf(prices, request);
+    int adults = 0;
+    int children = 0;
+    for (const std::string& age : Travellers(request))
+        (std::atoi(age.c_str()) >= 18 ? adults : children) += 1;
+    std::string travellers = std::string(words.adults) + ": " + std::to_string(adults);
+    if (children > 0)
+        travellers += ", " + std::string(words.children) + ": " + std::to_string(children);
+    const std::string status = StatusOf(offerId);
+    const bool bookable = status == "0" || status == "9";
+    std::string unitPrices;
+    for (const int price : UnitPriceList(prices, request))
+        unitPrices += (unitPrices.empty() ? "" : " / ") + EuroText(price);
+    const auto row = [](const char* name, const std::string& value, const char* id = nullptr) {
+        return "<tr><th>" + HtmlEscaped(name) + "</th><td" + (id != nullptr ? std::string(" id=\"") + id + "\"" : "") +
+            ">" + HtmlEscaped(value) + "</td></tr>";
+    };
+    return "<h1>" + HtmlEscaped(mark) + "</h1><p id=\"offer\">" + HtmlEscaped(offerId) + "</p><table>" +
+        row(words.tourOperator, Param(request, "veranstalter")) + row(words.offer, offerId) +
+        row(words.outbound, trip.home + " → " + trip.destination + ", " + DayOf(trip.departure)) +
+        row(words.inbound, trip.destination + " → " + trip.home + ", " + DayOf(trip.back)) +
+        row(words.travellers, travellers) +
+        row(words.status, bookable ? words.bookable : words.notBookable, "status") +
+        row(words.perTraveller, unitPrices) +
+        row(words.total, EuroText(CSearchOfferPrices::Total(UnitPriceList(prices, request))), "total") + "</table>";
+}
+
+void VacancyPage(const CTestServer& server, const CSearchOfferPrices& prices, const CWebPagesData* pages,
+    const std::string& mark, const httplib::Request& request, httplib::Response& response)
 {
     if (!Authorized(server, request, response))
         return;
@@ -238,8 +324,8 @@ void VacancyPage(const CTestServer& server, const CSearchOfferPrices& prices, co
         "    document.body.setAttribute('data-reported', '1');\n"
         "  } catch (e) { document.body.setAttribute('data-reported', 'error: ' + e); }\n"
         "});\n";
-    SendPage(response, mark + " " + offerId, script,
-        "<h1>" + HtmlEscaped(mark) + "</h1><p id=\"offer\">" + HtmlEscaped(offerId) + "</p>");
+    const std::string language = pages != nullptr ? pages->SessionLanguage(Param(request, "SID")) : std::string();
+    SendPage(response, mark + " " + offerId, script, VacancyBody(prices, mark, request, VacancyWords(language)));
 }
 
 // Sets the title to each command in turn (a title that changes to the same text sends nothing).
@@ -273,7 +359,7 @@ void CommandsPage(const httplib::Request& request, httplib::Response& response)
 
 }  // namespace
 
-void RegisterBookingPagesEndpoints(CTestServer& server)
+void RegisterBookingPagesEndpoints(CTestServer& server, std::shared_ptr<const CWebPagesData> sessions)
 {
     const struct
     {
@@ -287,8 +373,8 @@ void RegisterBookingPagesEndpoints(CTestServer& server)
     const auto prices = std::make_shared<const CSearchOfferPrices>(server);
     for (const auto& page : pages) {
         server.OnGet(page.path,
-            [&server, prices, mark = std::string(page.mark)](const httplib::Request& request,
-                httplib::Response& response) { VacancyPage(server, *prices, mark, request, response); });
+            [&server, prices, sessions, mark = std::string(page.mark)](const httplib::Request& request,
+                httplib::Response& response) { VacancyPage(server, *prices, sessions.get(), mark, request, response); });
     }
     server.OnGet("/pages/commands", CommandsPage);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 class CTestServer;
+class CWebPagesData;
 
 // The booking pages the search bar opens in its booking-request frame, and small pages of the
 // web tabs and news panels whose scripts send page commands.
@@ -36,4 +39,6 @@ class CTestServer;
 //
 //   /pages/commands?cmds=<c1>|<c2>...   a page that sets its title to each command in turn
 //                                       (web tabs, news panels: "KLVM_NEWOFFERCOUNT#3", ...)
-void RegisterBookingPagesEndpoints(CTestServer& server);
+// `pages` tells each session's language, in which the vacancy page names what it received (the
+// offer, its flights, travellers, whether it can be booked, the prices); none: German.
+void RegisterBookingPagesEndpoints(CTestServer& server, std::shared_ptr<const CWebPagesData> pages = nullptr);

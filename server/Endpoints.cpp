@@ -38,7 +38,7 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterKillRuleEndpoints(server, RegisterSearchEndpoints(server, inventory));
     const auto login = RegisterLoginEndpoints(server);
     RegisterCommentEndpoints(server, *tags, login);
-    RegisterWebPagesEndpoints(server, login);
+    const auto pages = RegisterWebPagesEndpoints(server, login);
     RegisterServiceCenterEndpoints(server, login);
     // The export hands offers to the booking mask; the mask's gateway charges what they cost.
     const auto maskPrices = std::make_shared<CMaskOfferPrices>(server);
@@ -47,7 +47,7 @@ void RegisterAllEndpoints(CTestServer& server)
     RegisterNameSearchEndpoints(server);
     RegisterSettingsEndpoints(server);
     RegisterVacancyCheckEndpoints(server);
-    RegisterBookingPagesEndpoints(server);
+    RegisterBookingPagesEndpoints(server, pages);
     RegisterFlightFormEndpoints(server);
     RegisterProductComparisonEndpoints(server);
     RegisterMaskGatewayEndpoints(server, maskPrices);

@@ -265,6 +265,8 @@ public:
         m_data->Add({page, "fields", FieldList(fields)});
         std::string html = *TranslatedTemplate(page, fields, *text);
         Fill(html, "{{FELDER}}", FieldRows(fields));
+        // The information page tells a region's request from a hotel's.
+        Fill(html, "{{ART}}", HtmlEscaped(FieldValue(fields, "RequestArt")));
         if (page == "rentalcar")
             FillRentalCar(html, fields);
         if (page == "servicecenter") {

@@ -1,7 +1,12 @@
 #include "common/RequestFailure.h"
 
+#include <algorithm>
+#include <cwchar>
+#include <string>
+
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
+#include "common/SecretMasking.h"
 #include "common/StringIds.h"
 #include "common/WinInetErrorCodes.h"
 
@@ -88,4 +93,45 @@ CString RequestFailureLogText(WPARAM doneKind, DWORD error)
     CString text;
     text.Format(L"%s (%u)", what, static_cast<unsigned>(error));
     return text;
+}
+
+CString EscapedAnswerStart(const CString& answer, int maxCharacters)
+{
+    const std::wstring& text = answer.Std();
+    const std::size_t shown = std::min(text.size(), static_cast<std::size_t>(std::max(maxCharacters, 0)));
+    std::wstring escaped;
+    escaped.reserve(shown + 16);
+    wchar_t buffer[16];
+    for (std::size_t i = 0; i < shown; ++i) {
+        const wchar_t c = text[i];
+        switch (c) {
+        case L'\n':
+            escaped += L"\\n";
+            continue;
+        case L'\r':
+            escaped += L"\\r";
+            continue;
+        case L'\t':
+            escaped += L"\\t";
+            continue;
+        case L'\\':
+            escaped += L"\\\\";
+            continue;
+        default:
+            break;
+        }
+        if (c >= 0x20 && c < 0x7F) {
+            escaped += c;
+        } else if (c < 0x100) {
+            std::swprintf(buffer, 16, L"\\x%02X", static_cast<unsigned>(c));
+            escaped += buffer;
+        } else {
+            std::swprintf(buffer, 16, L"\\u%04X", static_cast<unsigned>(c));
+            escaped += buffer;
+        }
+    }
+    if (shown < text.size())
+        escaped += L"...";
+    // An answer that echoes the request must not bring the session id into the log.
+    return MaskSecretsForLog(CString(std::move(escaped)));
 }

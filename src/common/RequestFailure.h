@@ -27,6 +27,13 @@ ERequestFailure ClassifyRequestFailure(WPARAM doneKind, DWORD error);
 CString RequestFailureText(WPARAM doneKind, DWORD error);
 // The text for an answer that is not of the form the request expects.
 CString UnreadableAnswerText();
+// How much of an answer the log shows when it is refused.
+constexpr int kMaxLoggedAnswerStart = 80;
+// The first characters of an answer for the log, escaped so that the line stays one line of
+// text: "\n", "\r", "\t", "\\", other control characters "\xNN", characters beyond ASCII
+// "\uNNNN"; at most `maxCharacters` of the answer, "..." when there is more.
+CString EscapedAnswerStart(const CString& answer, int maxCharacters = kMaxLoggedAnswerStart);
+
 // Whether an answer can be text of the server at all: none of its characters is one that could
 // not be decoded (U+FFFD) or a control character other than tab, line feed and carriage return.
 // Random bytes or a binary file under status 200 are not.

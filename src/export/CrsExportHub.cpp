@@ -18,7 +18,6 @@
 #include "export/ExportType.h"
 #include "export/JackPlusChannel.h"
 #include "export/TcpExportChannel.h"
-#include "grids/ResultAnswer.h"
 #include "platform/WindowMessages.h"
 
 struct CCrsExportHub::SChannelOutcome

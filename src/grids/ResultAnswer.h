@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/RequestFailure.h"
 #include "platform/CString.h"
 
 enum class EResultAnswer
@@ -20,8 +21,6 @@ enum class EResultAnswer
 // The longest text a grid takes from one answer field (and keeps in one cell); a longer field
 // is cut at read time.
 constexpr int kMaxAnswerFieldLength = 1000;
-// How much of an answer the log shows when it is refused.
-constexpr int kMaxLoggedAnswerStart = 80;
 
 // The answer "CANCELED" exactly.
 bool IsCancelledAnswer(const CString& answer);
@@ -37,10 +36,6 @@ std::optional<int> ParseCountLine(std::wstring_view line);
 // without a single record unreadable.
 EResultAnswer ClassifyReadAnswer(std::optional<int> count, bool headerComplete, std::size_t records);
 
-// The first characters of an answer for the log, escaped so that the line stays one line of
-// text: "\n", "\r", "\t", "\\", other control characters "\xNN", characters beyond ASCII
-// "\uNNNN"; at most `maxCharacters` of the answer, "..." when there is more.
-CString EscapedAnswerStart(const CString& answer, int maxCharacters = kMaxLoggedAnswerStart);
 
 // The rows a grid shows: the announced count, but never more than the records the text holds
 // nor more than a page; an absurd count allocates nothing and no empty row can be chosen.

@@ -24,7 +24,6 @@
 #include "common/WinInetErrorCodes.h"
 #include "common/WindowMessageIds.h"
 #include "application/OffersContext.h"
-#include "grids/ResultAnswer.h"
 #include "net/LoginRequests.h"
 #include "net/SslConnection.h"
 #include "net/UrlDirectory.h"

@@ -1,6 +1,7 @@
 // The booking pages of the test server: the status each offer id reports, the offer description
 // a page hands back, the Basic credential, and a request log without the session id.
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -112,6 +113,39 @@ TEST_F(BookingPagesServer, PageCarriesItsCommandsAndTheOfferDescription)
     EXPECT_EQ(body.find("</script>\\\""), std::string::npos);
     EXPECT_NE(body.find("termin\\\":1780000000"), std::string::npos);
     EXPECT_NE(body.find("\\\"travelers\\\":\\\"25;25;\\\""), std::string::npos);
+}
+
+// The agent reads on the page what it received: offer, flights, travellers, whether it can be
+// booked and the prices, the total the sum of the prices per traveller the page reports.
+TEST_F(BookingPagesServer, TheVacancyPageSaysInWordsWhatItReceivedAndWhatItCosts)
+{
+    const auto result = Get("/vr-scripts/vakanzweiche_5.2.0.php?Buchungs_ID=40100101&port=654&country=DE"
+                            "&veranstalter=ITQR4&OfferDestination=BCN&personen=25%3B25%3B8&termin=1815512400"
+                            "&SID=secret42");
+    ASSERT_TRUE(result);
+    const std::string& body = result->body;
+    const std::string text = body.substr(body.find("<body>"));
+    for (const char* shown : {"<th>Veranstalter</th><td>ITQR4</td>", "<th>Angebot</th><td>40100101</td>",
+             "BCN, 13.07.2027", "<td>Erwachsene: 2, Kinder: 1</td>", "<td id=\"status\">nicht buchbar</td>"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " is not in " << text;
+    EXPECT_EQ(text.find("secret42"), std::string::npos) << "the page shows the session id";
+
+    const std::string key = "\\\"unitpices\\\":\\\"";
+    const std::size_t start = body.find(key);
+    ASSERT_NE(start, std::string::npos) << body;
+    int total = 0;
+    std::string shownPrices;
+    for (std::size_t at = start + key.size(); at < body.size() && body[at] != '\\';) {
+        const int price = std::atoi(body.c_str() + at);
+        total += price;
+        shownPrices += (shownPrices.empty() ? "" : " / ") + std::to_string(price) + ",- EUR";
+        at = body.find_first_of(";\\", at);
+        if (at != std::string::npos && body[at] == ';')
+            ++at;
+    }
+    EXPECT_GT(total, 0);
+    EXPECT_NE(text.find("<td>" + shownPrices + "</td>"), std::string::npos) << shownPrices << " not in " << text;
+    EXPECT_NE(text.find("<td id=\"total\">" + std::to_string(total) + ",- EUR</td>"), std::string::npos) << text;
 }
 
 TEST_F(BookingPagesServer, CredentialIsCheckedWhenOneComesAndTheSessionIdIsNotLogged)

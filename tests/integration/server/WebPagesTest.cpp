@@ -306,6 +306,33 @@ TEST_F(WebPagesServer, TheDemoLoginsNewsTabFollowsTheLoginsLanguage)
     }
 }
 
+// A region's and a hotel's information share one page; the request chooses which text shows,
+// in the language it names.
+TEST_F(WebPagesServer, TheInformationPageTellsARegionFromAHotelInTheRequestsLanguage)
+{
+    const auto client = Client();
+    const struct
+    {
+        const char* query;
+        const char* language;
+        const char* shown;  // the heading of the block the page's style shows
+        const char* art;
+    } cases[] = {
+        {"RequestArt=region&lang=de", "de", "Regionsinformation", "region"},
+        {"RequestArt=hotel&lang=de", "de", "Hotelinformation", "hotel"},
+        {"RequestArt=region&lang=pl", "pl", "Informacje o regionie", "region"},
+        {"RequestArt=hotel&lang=en", "en", "Hotel information", "hotel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const auto page = client->Get((std::string("/veq/index.php3?") + c.query).c_str());
+        ASSERT_TRUE(page);
+        EXPECT_NE(page->body.find(std::string("<html lang=\"") + c.language + "\""), std::string::npos);
+        EXPECT_NE(page->body.find(std::string("<body data-art=\"") + c.art + "\">"), std::string::npos);
+        EXPECT_NE(page->body.find(std::string(">") + c.shown + "</h1>"), std::string::npos);
+    }
+}
+
 TEST_F(WebPagesServer, AnUnknownInfoViewOrForwardTargetIsNotFound)
 {
     const auto client = Client();
