@@ -1,6 +1,7 @@
 #include "platform/ColumnFit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -103,4 +104,27 @@ std::vector<int> FitColumnWidths(const std::vector<SColumnFit>& columns, int cli
             sized.push_back(col);
     GiveUpWidth(widths, columns, sized, excess);
     return widths;
+}
+
+int ScrollFreeWidth(const std::vector<SColumnFit>& columns, int clientWidth)
+{
+    int fixed = 0;
+    double following = 0.0;  // the part of the width the columns without values take
+    for (const SColumnFit& column : columns) {
+        if (!column.shown)
+            continue;
+        if (column.text || column.user)
+            fixed += column.least;
+        else if (column.need > 0)
+            fixed += std::max(column.need, column.least);
+        else if (clientWidth > 0 && column.asked > column.least)
+            following += static_cast<double>(column.asked) / clientWidth;
+        else
+            fixed += std::max(column.asked, column.least);
+    }
+    // Pictures asking for most of the width would ask for any width: they get their header.
+    constexpr double kMostFollowing = 0.5;
+    if (following > kMostFollowing)
+        following = kMostFollowing;
+    return static_cast<int>(std::ceil(fixed / (1.0 - following)));
 }

@@ -27,3 +27,9 @@ struct SColumnFit
 // scrolls. A grid without a text column keeps the asked widths, each at least its least and,
 // unless the agent sized it, its need.
 std::vector<int> FitColumnWidths(const std::vector<SColumnFit>& columns, int clientWidth);
+
+// The narrowest client width at which the columns need no sideways scroll: every text column
+// and every column the agent sized at its least, every other code column as wide as its values
+// need. A column without values (pictures) keeps its asked width, which is taken as a share of
+// `clientWidth`, the width it was asked for: it shrinks with the window.
+int ScrollFreeWidth(const std::vector<SColumnFit>& columns, int clientWidth);

@@ -115,30 +115,39 @@ TEST_F(MainFrameWorkspaces, SplitterSizesAndPlacementSurviveANewFrame)
     CMainFrame* frame = m_frame;
     EXPECT_FALSE(frame->IsMaximized());
     EXPECT_EQ(frame->GetRect(), wxRect(100, 100, 800, 600));
-    frame->SetSize(wxRect(40, 30, 1000, 720));
+    // Wide enough that both panes keep what their grids need with the sash at 520.
+    frame->SetSize(wxRect(40, 30, 1200, 720));
     const SPLITTER& workspace = frame->Workspaces().GetWorkspace(0);
     ASSERT_TRUE(RunLoopUntil([&] { return workspace.pSplitter->GetClientSize().x > 600; }));
-    workspace.pSplitter->SetSashPosition(420);
+    workspace.pSplitter->SetSashPosition(520);
     workspace.pNestedSplitter->SetSashPosition(180);
     ASSERT_TRUE(RunLoopUntil([&] {
-        return workspace.pSplitter->GetSashPosition() == 420 && workspace.pNestedSplitter->GetSashPosition() == 180;
+        return workspace.pSplitter->GetSashPosition() == 520 && workspace.pNestedSplitter->GetSashPosition() == 180;
     }));
+    // A window too narrow for the hotels beside that sash moves it; the place set stays the wish
+    // and comes back with the width.
+    frame->SetSize(wxRect(40, 30, 700, 720));
+    ASSERT_TRUE(RunLoopUntil([&] { return workspace.pSplitter->GetSashPosition() < 520; }))
+        << workspace.pSplitter->GetSashPosition();
+    frame->SetSize(wxRect(40, 30, 1200, 720));
+    ASSERT_TRUE(RunLoopUntil([&] { return workspace.pSplitter->GetSashPosition() == 520; }))
+        << workspace.pSplitter->GetSashPosition();
     DestroyFrame();
 
     CProfile& profile = CProfile::Instance();
-    EXPECT_EQ(profile.GetInt(L"DESIGN", L"MAINSPLITTER", 0), 420);
+    EXPECT_EQ(profile.GetInt(L"DESIGN", L"MAINSPLITTER", 0), 520);
     EXPECT_EQ(profile.GetInt(L"DESIGN", L"NESTEDSPLITTER", 0), 180);
-    EXPECT_EQ(ToWx(profile.GetString(L"DESIGN", L"WINDOWPOS")), "40 30 1040 750 1");
+    EXPECT_EQ(ToWx(profile.GetString(L"DESIGN", L"WINDOWPOS")), "40 30 1240 750 1");
 
     MakeFrame();
     CMainFrame* again = m_frame;
     EXPECT_FALSE(again->IsMaximized());
     const SPLITTER& restored = again->Workspaces().GetWorkspace(0);
     ASSERT_TRUE(RunLoopUntil([&] {
-        return restored.pSplitter->GetSashPosition() == 420 && restored.pNestedSplitter->GetSashPosition() == 180;
+        return restored.pSplitter->GetSashPosition() == 520 && restored.pNestedSplitter->GetSashPosition() == 180;
     })) << restored.pSplitter->GetSashPosition()
         << " " << restored.pNestedSplitter->GetSashPosition();
-    EXPECT_EQ(again->GetRect(), wxRect(40, 30, 1000, 720));
+    EXPECT_EQ(again->GetRect(), wxRect(40, 30, 1200, 720));
 }
 
 TEST_F(MainFrameWorkspaces, QuittingOutsideGermanSpeakingMarketsAsksYesOrNo)

@@ -333,7 +333,12 @@ TEST_F(MainWindowProgram, ThePlaceTheSizeAndTheMainSplitterOfTheWindowSurviveARe
     // No window manager runs here: a maximised window could not be moved, so the first start
     // opens a normal one.
     fs::create_directories(vel::test::ProfileFolder(m_home));
-    CProfile(vel::test::ProfileFile(m_home)).WriteString(L"DESIGN", L"WINDOWPOS", L"100 80 1100 880 1");
+    constexpr int kStoredSash = 580;
+    {
+        CProfile profile(vel::test::ProfileFile(m_home));
+        profile.WriteString(L"DESIGN", L"WINDOWPOS", L"100 80 1100 880 1");
+        profile.WriteInt(L"DESIGN", L"MAINSPLITTER", kStoredSash);
+    }
 
     std::optional<ChildProcess> velmain;
     const SWindow first = StartAndLogIn(velmain);
@@ -342,8 +347,9 @@ TEST_F(MainWindowProgram, ThePlaceTheSizeAndTheMainSplitterOfTheWindowSurviveARe
     // Nothing to wait for here: the X server queues what the program is to handle in the order it
     // happened, so the moves, the size and the drag below reach the program before the close
     // request that makes it write them down.
-    // The main splitter's sash lies at half the screen's width; dragged 150 pixels to the left.
-    const int sashX = 40 + 640 + 2;
+    // The main splitter's sash stands where the profile put it (the window leaves both panes the
+    // room they need there); dragged 150 pixels to the left.
+    const int sashX = 40 + kStoredSash + 2;
     RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX), "500", "mousedown", "1"});
     RunTool("xdotool", {"mousemove", "--sync", std::to_string(sashX - 75), "500"});
     // The pointer's place asked for last is a round trip: the X server has handled the button's

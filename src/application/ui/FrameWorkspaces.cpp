@@ -26,6 +26,7 @@
 #include "search/ui/OfferDlgBarBlau.h"
 #include "search/ui/OfferDlgBarNurFlug.h"
 #include "shell/CustomerTabRules.h"
+#include "shell/ui/FittedSplitter.h"
 #include "shell/ui/GadgetsFrame.h"
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/TabDlgBar.h"
@@ -37,6 +38,28 @@ namespace {
 
 // The smallest pane of the workspaces' splitters.
 constexpr int kMinimumPane = 50;
+
+// The width a pane of a workspace needs: a grid view the width at which its grid shows every
+// price, date and code without a sideways scroll, and would like its caption and buttons whole;
+// a nested splitter what the wider of its grids needs and wants.
+CFittedSplitter::SPaneRoom PaneRoom(wxWindow* pane)
+{
+    if (const auto* view = dynamic_cast<const CGridView*>(pane))
+        return {view->ScrollFreeWidth(), view->HeaderWidth()};
+    const auto* nested = dynamic_cast<const wxSplitterWindow*>(pane);
+    if (nested == nullptr)
+        return {};
+    CFittedSplitter::SPaneRoom room;
+    for (wxWindow* child : {nested->GetWindow1(), nested->GetWindow2()}) {
+        if (child == nullptr)
+            continue;
+        const int border = nested->GetSize().x - child->GetSize().x;
+        const CFittedSplitter::SPaneRoom inner = PaneRoom(child);
+        room.need = std::max(room.need, inner.need + border);
+        room.want = std::max(room.want, inner.want + border);
+    }
+    return room;
+}
 
 }  // namespace
 
@@ -120,10 +143,8 @@ BOOL CFrameWorkspaces::OnCreateClient()
     }
     Bars().GetMainBar()->SetPort(port);
 
-    auto* splitter = new wxSplitterWindow(
-        m_frame.ClientArea(), kFirstPaneId, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
-    splitter->SetMinimumPaneSize(kMinimumPane);
-    splitter->SetSashGravity(0.0);
+    auto* splitter = new CFittedSplitter(m_frame.ClientArea(), kFirstPaneId, kMinimumPane);
+    splitter->SetPaneNeed(PaneRoom);
     auto* hotels = new CGridView(AfxGetApp()->GridsContext(), splitter);
     splitter->Initialize(hotels);
     m_frame.ClientSizer()->Add(splitter, 1, wxEXPAND);
@@ -248,9 +269,14 @@ void CFrameWorkspaces::LayoutWorkspace(BOOL flightLayout, BOOL hotels)
         newLeft = nested;
         firstGrid = regions;
     }
+    auto* fitted = dynamic_cast<CFittedSplitter*>(main);
     if (oldLeft != nullptr) {
         main->ReplaceWindow(oldLeft, newLeft);
         oldLeft->Destroy();
+        if (fitted != nullptr)
+            fitted->FitSash();
+    } else if (fitted != nullptr) {
+        fitted->SplitVerticallyAt(newLeft, right, width);
     } else {
         main->SplitVertically(newLeft, right, width);
     }
@@ -287,8 +313,11 @@ void CFrameWorkspaces::SaveSplitterPositions()
         return;
     // A splitter that was never laid out has no sizes worth keeping.
     wxSplitterWindow* main = workspace->pSplitter;
-    if (main->IsSplit() && main->GetSashPosition() > 0 && main->GetClientSize().x > 0)
-        CProfile::Instance().WriteInt(L"DESIGN", L"MAINSPLITTER", main->GetSashPosition());
+    // The agent's wish is kept, not where a narrow window made the sash stand.
+    const auto* fitted = dynamic_cast<const CFittedSplitter*>(main);
+    const int position = fitted != nullptr ? fitted->GetWantedSashPosition() : main->GetSashPosition();
+    if (main->IsSplit() && position > 0 && main->GetClientSize().x > 0)
+        CProfile::Instance().WriteInt(L"DESIGN", L"MAINSPLITTER", position);
     wxSplitterWindow* nested = workspace->pNestedSplitter;
     if (nested != nullptr && nested->IsSplit() && nested->GetSashPosition() > 0 && nested->GetClientSize().y > 0)
         CProfile::Instance().WriteInt(L"DESIGN", L"NESTEDSPLITTER", nested->GetSashPosition());

@@ -5,6 +5,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+#include <functional>
+
 #include "common/AppStrings.h"
 #include "common/RequestService.h"
 #include "grids/GridsStringIds.h"
@@ -30,6 +32,7 @@
 #include "shell/ui/KLHtmlView.h"
 #include "shell/ui/TabBarKL.h"
 #include "platform/wx/TextScale.h"
+#include "platform/wx/ContentWidthEvent.h"
 
 namespace {
 
@@ -295,19 +298,42 @@ void CGridView::LayoutButtons(int width)
     const int height = ScaleForText(kButtonHeight);
     const int y = ((m_nFlags & FlagMarketPlaceShown) ? MarketPlaceHeight : 0) + (HeaderHeight() - height) / 2;
     int x = width;
+    ForEachHeaderButton([&](CVRColorButton* button, int buttonWidth) {
+        x -= buttonWidth + 4;
+        button->SetSize(x, y, buttonWidth, height);
+    });
+}
+
+void CGridView::ForEachHeaderButton(const std::function<void(CVRColorButton*, int)>& each) const
+{
     const auto place = [&](CVRColorButton* button, int designWidth, bool applies) {
         if (button == nullptr || !applies)
             return;
         // The design's width, or what the caption (and its drop arrow) needs in the agent's
         // language and the desktop's text size when that is more.
-        const int buttonWidth = std::max(ScaleForText(designWidth), button->CaptionNeed());
-        x -= buttonWidth + 4;
-        button->SetSize(x, y, buttonWidth, height);
+        each(button, std::max(ScaleForText(designWidth), button->CaptionNeed()));
     };
     place(m_btnRefresh, 107, true);
     place(m_btnMap, 80, m_nKind != GridKind::Hotels);
     place(m_btnTags, 120, m_nKind == GridKind::Hotels);
     place(m_btnComments, 120, m_nKind == GridKind::Hotels);
+}
+
+wxFont CGridView::CaptionFont()
+{
+    wxFont font = DesignFont(15, false, wxS("Arial"));
+    font.SetNumericWeight(800);
+    return font;
+}
+
+int CGridView::HeaderWidth() const
+{
+    int buttons = 0;
+    ForEachHeaderButton([&](CVRColorButton*, int buttonWidth) { buttons += buttonWidth + 4; });
+    wxClientDC dc(const_cast<CGridView*>(this));
+    dc.SetFont(CaptionFont());
+    // A gap between the caption and the first button as wide as the caption's left margin.
+    return 2 * m_nHeaderX + dc.GetTextExtent(GetLabel()).x + buttons;
 }
 
 CVRColorButton* CGridView::GetButton(int id) const
@@ -351,6 +377,10 @@ void CGridView::UpdateHeader(int flags, const CString& text)
         return;
     }
     RefreshRect(wxRect(0, 0, 800, m_nHeaderY + HeaderHeight()));
+    // The splitter above may give the longer caption room.
+    auto* changed = new wxCommandEvent(VEL_EVT_CONTENT_WIDTH_CHANGED, GetId());
+    changed->SetEventObject(this);
+    wxQueueEvent(this, changed);
 }
 
 void CGridView::FlipMapButton()
@@ -463,6 +493,18 @@ int CGridView::HeaderTop() const
     return (m_nFlags & FlagMarketPlaceShown) ? MarketPlaceHeight : 0;
 }
 
+int CGridView::ScrollFreeWidth() const
+{
+    if (m_pGrid == nullptr)
+        return 0;
+    // The scrollbar is counted before it shows: the rows of the next answer bring it.
+    const int scrollbar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pGrid), 0);
+    const int frame = m_pGrid->GetSize().x - m_pGrid->GetClientSize().x;
+    const bool scrollbarShown = frame >= scrollbar;
+    const int reserve = scrollbarShown ? frame : frame + scrollbar;
+    return m_pGrid->GetScrollFreeClientWidth() + (GetSize().x - m_pGrid->GetSize().x) + reserve;
+}
+
 wxRect CGridView::GridRectFor(const wxSize& client) const
 {
     const int top = HeaderTop();
@@ -535,9 +577,7 @@ void CGridView::OnPaint(wxPaintEvent&)
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(0, gridTop, client.x, client.y - gridTop);
 
-    wxFont font = DesignFont(15, false, wxS("Arial"));
-    font.SetNumericWeight(800);
-    dc.SetFont(font);
+    dc.SetFont(CaptionFont());
     dc.SetTextForeground(ToWxColour(m_bActive ? kCaptionActive : kCaptionInactive));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.DrawText(GetLabel(), m_nHeaderX, m_nHeaderY);

@@ -116,6 +116,11 @@ public:
     CString GetCaption() const { return m_strCaption; }
     CString GetHeaderText() const;
     const wxRect& GetGridRect() const { return m_rcGrid; }
+    // The view's width at which its grid shows every column without a sideways scroll, with
+    // room for the grid's border and its vertical scrollbar; 0 without a grid.
+    int ScrollFreeWidth() const;
+    // The view's width at which its caption and its buttons are whole side by side.
+    int HeaderWidth() const;
     CTabBarKL* GetTabBar() const { return m_pTabBar; }
     CKLHtmlView* GetNewsView() const { return m_pNewsView; }
     CKLHtmlView* GetRatingView() const { return m_pRatingView; }
@@ -134,6 +139,9 @@ private:
     void CreateHotelButtons(bool tags, bool comments);
     CVRColorButton* MakeButton(int id, UINT textId, bool green);
     void LayoutButtons(int width);
+    // The caption buttons the header shows, right to left, with the width each takes.
+    void ForEachHeaderButton(const std::function<void(CVRColorButton*, int)>& each) const;
+    static wxFont CaptionFont();
     void LayoutView();
     wxRect GridRectFor(const wxSize& client) const;
     wxRect PanelRect() const;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/ColumnFit.h"
+#include "platform/wx/ContentWidthEvent.h"
 #include "platform/wx/AccessibleControl.h"
 #include "platform/wx/AccessibleGrid.h"
 #include "platform/wx/GridAccessibleTable.h"
@@ -313,6 +314,17 @@ void CGridCtrl::StoreFittedWidths()
     for (int col = 0; col < cols; ++col) {
         if (fits[static_cast<std::size_t>(col)].shown)
             m_colWidths[static_cast<std::size_t>(col)] = widths[static_cast<std::size_t>(col)];
+    }
+    const int scrollFree = ScrollFreeWidth(fits, GetGridClientWidth());
+    const bool told = scrollFree != m_scrollFreeWidth && !stale.empty();
+    m_scrollFreeWidth = scrollFree;
+    // Only new values are told: a resize by a parent (which moves the pictures' share by a
+    // rounding pixel) would move that parent again.
+    if (told) {
+        // Told after the fill that changed it has ended.
+        auto* changed = new wxCommandEvent(VEL_EVT_CONTENT_WIDTH_CHANGED, GetId());
+        changed->SetEventObject(this);
+        wxQueueEvent(this, changed);
     }
 }
 

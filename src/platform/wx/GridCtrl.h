@@ -109,6 +109,10 @@ public:
     // The agent sized the column (a drag, a width kept from before): it keeps its width within
     // its header and its values; otherwise a code column is as wide as its values need.
     void SetUserWidth(int col, bool user);
+    // The narrowest client width at which no column needs a sideways scroll (ScrollFreeWidth of
+    // platform/ColumnFit.h), as of the last fit; a change is told to the parents with
+    // VEL_EVT_CONTENT_WIDTH_CHANGED.
+    int GetScrollFreeClientWidth() const { return m_scrollFreeWidth; }
 
     // ---- geometry (a cell outside the grid or in a hidden row/column: an empty rectangle)
     wxRect GetCellRectClient(int row, int col) const;
@@ -261,7 +265,8 @@ private:
     COLORREF m_background = 0xFFFFFF;
     CMessageTarget m_target;
     std::vector<int> m_colWidths;  // the width each column has when shown; -1 the default
-    bool m_fitWidths = false;      // FitColWidthsPixels was called: fit after each fill
+    int m_scrollFreeWidth = 0;
+    bool m_fitWidths = false;  // FitColWidthsPixels was called: fit after each fill
     std::vector<int> m_askedWidths;
     std::vector<bool> m_textColumns;
     std::vector<bool> m_userWidths;

@@ -70,3 +70,33 @@ TEST(ColumnFitTest, TheTextColumnsFillTheWidthExactly)
         EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), clientWidth) << clientWidth;
     }
 }
+
+TEST(ColumnFitTest, AtTheScrollFreeWidthTheFittedColumnsFillNoMoreThanTheWidth)
+{
+    // {asked, least, need, text, shown, user}; asked for a client width of 1000
+    const struct
+    {
+        const char* name;
+        std::vector<SColumnFit> columns;
+        int width;
+    } cases[] = {
+        {"names at their header, prices at their values",
+            {{300, 40, 120, true}, {50, 30, 64, false}, {90, 20, 0, true}, {10, 30, 48, false}}, 40 + 64 + 20 + 48},
+        {"a column the agent sized gives up to its header", {{300, 40, 0, true}, {90, 30, 64, false, true, true}},
+            40 + 30},
+        {"hidden columns take nothing", {{300, 40, 0, true}, {90, 30, 64, false, false}}, 40},
+        // A picture column asked a fifth of the width: the rest must hold the others.
+        {"pictures keep their share of the width", {{300, 40, 0, true}, {200, 0, 0, false}, {50, 30, 60, false}}, 125},
+        {"a grid without text columns", {{60, 20, 50, false}, {40, 50, 50, false}}, 50 + 50},
+    };
+    for (const auto& each : cases) {
+        const int width = ScrollFreeWidth(each.columns, 1000);
+        EXPECT_EQ(width, each.width) << each.name;
+        // The same columns asked for that width: the shares follow it.
+        std::vector<SColumnFit> asked = each.columns;
+        for (SColumnFit& column : asked)
+            column.asked = column.asked * width / 1000;
+        const std::vector<int> widths = FitColumnWidths(asked, width);
+        EXPECT_LE(std::accumulate(widths.begin(), widths.end(), 0), width) << each.name;
+    }
+}
