@@ -74,15 +74,18 @@ void CFilledFieldSelection::OnKillFocus(wxFocusEvent& event)
 {
     event.Skip();
     m_replaceOnType = false;
+    m_clickedIn = false;
 }
 
 void CFilledFieldSelection::OnLeftDown(wxMouseEvent& event)
 {
     event.Skip();
-    // The press that gives the field its focus comes before the focus; a later one places the
-    // caret where the agent wants it.
-    if (m_field.HasFocus())
+    // The press that gives the field its focus comes before the focus. The program may also have
+    // moved the focus here (the next field after a whole airport code): the agent's first press
+    // then is his entering the field. Any later press places the caret where he wants it.
+    if (m_field.HasFocus() && m_clickedIn)
         m_replaceOnType = false;
+    m_clickedIn = true;
 }
 
 void CFilledFieldSelection::OnKeyDown(wxKeyEvent& event)

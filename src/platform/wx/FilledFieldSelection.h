@@ -2,10 +2,11 @@
 
 // A text field whose text the program put there while the agent was elsewhere (a mirrored
 // leg, a default, a hand-over) is replaced by what the agent types once he enters it, by key
-// or by click, instead of taking the typing onto its start or end ("MPMI"): the first
-// character he types selects the whole text first. A text the agent typed himself, a caret he
-// moved (arrow keys, a click inside the focused field) or a caret the program placed for
-// further typing (a chosen suggestion) keep the usual editing.
+// or by click (also a click into the field the program moved the focus to), instead of taking
+// the typing onto its start or end ("MPMI"): the first character he types selects the whole text
+// first. A text the agent typed himself, a caret he moved (arrow keys, a further click inside
+// the field he clicked into) or a caret the program placed for further typing (a chosen
+// suggestion) keep the usual editing.
 
 #include <wx/string.h>
 
@@ -38,4 +39,6 @@ private:
     wxString m_agentText;
     // The field was entered holding the program's text: the next typed character replaces it.
     bool m_replaceOnType = false;
+    // The agent pressed the mouse in the field since it last lost the focus.
+    bool m_clickedIn = false;
 };
