@@ -73,11 +73,11 @@ struct SRoad
 const SRoad kPackage{ERoad::Package, "package",
     {{GridKind::Regions, "regions", {RegionCol::ColRegion, RegionCol::ColDestination}, RegionCol::ColPrice},
         {GridKind::Hotels, "hotels", {HotelCol::Name, HotelCol::Place}, HotelCol::Price},
-        {GridKind::Offers, "offers", {OfferCol::Room, OfferCol::Board, OfferCol::Remarks}, OfferCol::Price}}};
+        {GridKind::Offers, "offers", {OfferCol::Room, OfferCol::Remarks}, OfferCol::Price}}};
 // The charter layout shows the regions on the left, the flight offers on the right.
 const SRoad kCharter{ERoad::Charter, "charter",
     {{GridKind::Regions, "flight regions", {RegionCol::ColRegion, RegionCol::ColDestination}, RegionCol::ColPrice},
-        {GridKind::Hotels, "flight offers", {OfferCol::Room, OfferCol::Board, OfferCol::Remarks}, OfferCol::Price}}};
+        {GridKind::Hotels, "flight offers", {OfferCol::Room, OfferCol::Remarks}, OfferCol::Price}}};
 // The flight grids name no text column: every cell is a code, a date, a time or a price.
 const SRoad kOneWay{ERoad::OneWay, "oneway",
     {{GridKind::OutboundFlights, "outbound flights", {}, OneWayCol::Price},
