@@ -73,11 +73,11 @@ struct SRoad
 const SRoad kPackage{ERoad::Package, "package",
     {{GridKind::Regions, "regions", {RegionCol::ColRegion, RegionCol::ColDestination}, RegionCol::ColPrice},
         {GridKind::Hotels, "hotels", {HotelCol::Name, HotelCol::Place}, HotelCol::Price},
-        {GridKind::Offers, "offers", {OfferCol::Room, OfferCol::Board, OfferCol::Remarks}, OfferCol::Price}}};
+        {GridKind::Offers, "offers", {OfferCol::Room, OfferCol::Remarks}, OfferCol::Price}}};
 // The charter layout shows the regions on the left, the flight offers on the right.
 const SRoad kCharter{ERoad::Charter, "charter",
     {{GridKind::Regions, "flight regions", {RegionCol::ColRegion, RegionCol::ColDestination}, RegionCol::ColPrice},
-        {GridKind::Hotels, "flight offers", {OfferCol::Room, OfferCol::Board, OfferCol::Remarks}, OfferCol::Price}}};
+        {GridKind::Hotels, "flight offers", {OfferCol::Room, OfferCol::Remarks}, OfferCol::Price}}};
 // The flight grids name no text column: every cell is a code, a date, a time or a price.
 const SRoad kOneWay{ERoad::OneWay, "oneway",
     {{GridKind::OutboundFlights, "outbound flights", {}, OneWayCol::Price},
@@ -87,8 +87,8 @@ class GridColumnFit : public vel::test::LoggedInFrame,
                       public ::testing::WithParamInterface<std::tuple<SFitCase, SRoad>>
 {
 protected:
-    GridColumnFit()
-        : LoggedInFrame({.needsXdotool = false, .pagesFromServer = false, .size = Case().size})
+    explicit GridColumnFit(bool byTheAgentsInput = false)
+        : LoggedInFrame({.needsXdotool = byTheAgentsInput, .pagesFromServer = false, .size = Case().size})
     { }
 
     static const SFitCase& Case() { return std::get<0>(GetParam()); }
@@ -275,6 +275,29 @@ TEST_P(GridColumnFitAfterADrag, TheHotelsKeepTheirRoomAndTheDragIsKept)
     EXPECT_EQ(CProfile::Instance().GetInt(L"DESIGN", L"MAINSPLITTER", -1), kDraggedSash);
 }
 
+// The same search as the agent makes it, with the pointer and the keys: nothing the window shows
+// of the grids' prices, dates and codes is cut either.
+class GridColumnFitByInput : public GridColumnFit
+{
+protected:
+    GridColumnFitByInput()
+        : GridColumnFit(true)
+    { }
+};
+
+TEST_P(GridColumnFitByInput, TheAgentsOwnSearchShowsNoPriceDateOrCodeCut)
+{
+    ASSERT_NO_FATAL_FAILURE(SearchOffersByInput());
+    ASSERT_TRUE(RunLoopUntil([&] { return !IsRequestRunning(); }, kSearchWait));
+    ASSERT_TRUE(vel::test::RunLoopUntilLaidOut());
+    for (const SCheckedGrid& each : Road().grids) {
+        EXPECT_EQ(CutCells(each.kind, each.textColumns), "")
+            << Where(each.name) << ", grid " << Grid(each.kind).GetGridClientWidth() << " px wide";
+    }
+    ExpectPricesAndCaptionsInView();
+    vel::test::Screenshot("grid-column-fit-by-input-" + std::to_string(Case().size.x));
+}
+
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<SFitCase, SRoad>>& info)
 {
     const SFitCase& fit = std::get<0>(info.param);
@@ -306,6 +329,14 @@ const SFitCase kLanguagesAtTheSmallSize[] = {
 INSTANTIATE_TEST_SUITE_P(LayoutsLanguagesAndSizes, GridColumnFit,
     ::testing::Combine(::testing::ValuesIn(kLanguagesAndSizes), ::testing::Values(kPackage, kCharter, kOneWay)),
     CaseName);
+
+const SFitCase kGermanAtBothSizes[] = {
+    {AppLanguage::German, "de", {1600, 1000}},
+    {AppLanguage::German, "de", {1200, 800}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GridColumnFitByInput,
+    ::testing::Combine(::testing::ValuesIn(kGermanAtBothSizes), ::testing::Values(kPackage)), CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Languages, GridColumnFitAfterADrag,
     ::testing::Combine(::testing::ValuesIn(kLanguagesAtTheSmallSize), ::testing::Values(kPackage)), CaseName);

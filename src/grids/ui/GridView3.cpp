@@ -162,7 +162,7 @@ void CGridView3::PreSubclassWindow()
     ApplyColumnVisibility();
     ApplyHeaderLook(1, Percent);
     m_widthFractions.assign(std::begin(kDefaultShares), std::end(kDefaultShares));
-    SetTextColumns({Room, Board, Remarks});
+    SetTextColumns({Room, Remarks});
     LoadColumnWidths(Port() == TravelType::Charter ? L"Grid4" : L"Grid3");
 }
 
