@@ -1,10 +1,11 @@
-// Every text of the main window, its two search bars and the settings sheet has the room it
-// needs in each of the five languages: no label, check box, radio button, button or list is
-// narrower or lower than its text in the window's font, and no grid column is narrower than its
-// header. The toolkit reports nothing while the windows are built, shown and laid out (GTK's
+// Every text of the main window, its two search bars, the settings sheet and the login dialog
+// has the room it needs in each of the five languages: no label, check box, radio button,
+// button or list is narrower or lower than its text in the window's font, and no grid column is
+// narrower than its header. The toolkit reports nothing while the windows are built, shown and laid out (GTK's
 // warnings and criticals of allocations below a widget's minimum are what a cut control gives).
 #include <gtest/gtest.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <json/json.h>
 #include <wx/anybutton.h>
 #include <wx/bookctrl.h>
@@ -13,17 +14,21 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/listctrl.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +42,7 @@
 #include "common/DeploymentSettings.h"
 #include "common/SwitchBits.h"
 #include "net/SessionContext.h"
+#include "net/ui/LoginDlg.h"
 #include "offers/VakanzData.h"
 #include "offers/ui/PreisVergleich.h"
 #include "offers/ui/ProduktVergleich.h"
@@ -44,9 +50,15 @@
 #include "offers/ui/VakanzListView.h"
 #include "platform/Profile.h"
 #include "platform/wx/GridCtrl.h"
+#include "search/SearchBarIds.h"
+#include "search/ui/BarDates.h"
 #include "search/ui/BarTemplate.h"
 #include "search/ui/OfferDlgBarBase.h"
+#include "shell/ui/ColorTabCtrl.h"
 #include "shell/ui/ColourButton.h"
+#include "shell/ui/LinkButton.h"
+#include "shell/ui/ResourceImage.h"
+#include "shell/ui/TabDlgBar.h"
 #include "tags/TagStores.h"
 #include "platform/wx/WxConversions.h"
 #include "platform/wx/WxMessagePump.h"
@@ -374,6 +386,13 @@ protected:
         CProfile::Close();
     }
 
+    // For the login dialog: nothing answers on this session bus, so no keyring does, and no
+    // bus is started for the asking (a started one would outlive the test).
+    void NoKeyringAnswers()
+    {
+        m_home.Environment().Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (m_home.Root() / "no-bus").string());
+    }
+
     vel::test::TempHome m_home;
     COfferViewApp m_app;
     CWxMessagePump m_pump;
@@ -444,11 +463,96 @@ TEST_F(TextFitTest, EveryTextOfTheMainWindowBarsAndSettingsFitsInEachLanguage)
     }
 }
 
+// The login dialog's status line: its text, wrapped to the line's width, within its two lines.
+void CollectCutStatusLine(wxStaticText& status, const std::string& where, std::vector<std::string>& cuts)
+{
+    status.InvalidateBestSize();
+    const wxSize best = status.GetBestSize();
+    const wxSize size = status.GetSize();
+    if (best.x > size.x || best.y > size.y)
+        cuts.push_back(where + ": status line \"" + Utf8(status.GetLabelText()) + "\" needs " +
+            std::to_string(best.x) + "x" + std::to_string(best.y) + ", has " + std::to_string(size.x) + "x" +
+            std::to_string(size.y));
+}
+
+// Fields that hold a line of their font inside their frame (a pixel of border and one of room
+// above and below it): a field of fixed pixels cuts the typed text under larger text.
+void CollectLowFields(wxWindow& window, const std::string& where, std::vector<std::string>& cuts)
+{
+    for (wxWindow* child : window.GetChildren()) {
+        auto* field = dynamic_cast<wxTextCtrl*>(child);
+        if (field == nullptr || !field->IsShown())
+            continue;
+        const int line = field->GetCharHeight();
+        if (line + 4 > field->GetSize().y)
+            cuts.push_back(where + ": field " + Utf8(field->GetName()) + " of " + std::to_string(field->GetSize().y) +
+                " pixels for a line of " + std::to_string(line));
+    }
+}
+
+// The login dialog as an agent sees it whose profile remembers the user but whose keyring does
+// not answer: the labels, the fields, both buttons, both boxes, the status link and, in the
+// status line, the note that the password cannot be kept.
+TEST_F(TextFitTest, EveryTextOfTheLoginDialogFitsInEachLanguage)
+{
+    NoKeyringAnswers();
+    CProfile::Instance().WriteInt(CLoginProfile::SaveSection, L"SAVE", 1);
+    CProfile::Instance().WriteString(L"LOGIN", L"Name", L"mia.demo");
+    CProfile::Instance().WriteString(L"LOGIN", L"Agent", L"sonne");
+    for (const auto& [language, code] : kLanguages) {
+        SCOPED_TRACE(code);
+        SetAppLanguage(language);
+        const std::string where = std::string(code) + " login dialog";
+        std::vector<std::string> cuts;
+        {
+            CLoginDlg dialog(nullptr, m_app.NetContext());
+            dialog.PrepareForShow();
+            dialog.Show();
+            Settle();
+            auto& status = *dynamic_cast<wxStaticText*>(dialog.FindWindow(CLoginDlg::IDC_STATUS));
+            wxString note = status.GetLabel();
+            note.Replace("\n", " ");
+            EXPECT_EQ(FromWx(note), LoadAppText(IDS_LOGIN_KEYRING_MISSING)) << "the keyring note is shown";
+            for (const int id : {CLoginDlg::IDC_RETAIN, CLoginDlg::IDC_AUTOLOGIN, CLoginDlg::IDC_SYSTEMSTATUS})
+                EXPECT_TRUE(dialog.FindWindow(id)->IsShown()) << id;
+            CollectCutTexts(&dialog, where, cuts);
+            CollectCutStatusLine(status, where, cuts);
+            CollectLowFields(dialog, where, cuts);
+            CollectOverlaps(&dialog, where, cuts);
+            if (!wxRect(dialog.GetClientSize()).Contains(status.GetRect()))
+                cuts.push_back(where + ": the status line reaches past the dialog");
+            vel::test::Screenshot(std::string("textfit-login-") + code);
+            dialog.Hide();
+        }
+        Settle();
+        for (const std::string& cut : cuts)
+            ADD_FAILURE() << cut;
+        for (const std::string& warning : m_warnings.Take())
+            ADD_FAILURE() << code << " toolkit: " << warning;
+    }
+}
+
+// Runs the cases of this program that `filter` names again, in a program of its own with
+// `variable` set (GTK reads it when it opens the display) on an X screen of its own of `screen`.
+void RerunWith(const char* filter, const char* variable, const char* value, const char* screen)
+{
+    vel::test::ChildProcess::Options options;
+    options.arguments = {vel::test::ChildProcess::SelfPath().string(), std::string("--gtest_filter=") + filter};
+    options.environment = {{variable, value}, {"VEL_DISPLAY_SIZE", screen}};
+    if (const char* folder = std::getenv("VEL_SCREENSHOT_DIR"); folder != nullptr && *folder != '\0')
+        options.environment.emplace_back(
+            "VEL_SCREENSHOT_DIR", (fs::path(folder) / (std::string(variable) + "-" + value)).string());
+    vel::test::ChildProcess child(fs::path(VEL_SOURCE_DIR) / "tests" / "support" / "with-own-display", options);
+    EXPECT_EQ(child.Wait(std::chrono::seconds(200)), 0) << "the run of " << filter << " at " << variable << "=" << value;
+}
+
+constexpr const char* kDeviceScaleTwoScreen = "2560x1600x24";
+
 // The same windows with the desktop's text half as large again (GDK_DPI_SCALE; the heights,
-// paddings and drawn fonts must grow with it) and at a device scale of 2: the case above in a
-// program of its own, since GTK reads both when it opens the display, on a screen of its own as
-// large as such a desktop's (a 1600 by 1000 laptop screen for the larger text; at scale 2 the
-// screen has half its pixels' width for the windows).
+// paddings and drawn fonts must grow with it) and at a device scale of 2: the cases above in a
+// program of their own, on a screen of its own as large as such a desktop's (a 1600 by 1000
+// laptop screen for the larger text; at scale 2 the screen has half its pixels' width for the
+// windows).
 TEST(TextFitAtScale, EveryTextFitsWithLargerTextAndAtDeviceScaleTwo)
 {
     const struct
@@ -456,19 +560,193 @@ TEST(TextFitAtScale, EveryTextFitsWithLargerTextAndAtDeviceScaleTwo)
         const char* variable;
         const char* value;
         const char* screen;
-    } scales[] = {{"GDK_DPI_SCALE", "1.5", "1600x1000x24"}, {"GDK_SCALE", "2", "2560x1600x24"}};
+    } scales[] = {{"GDK_DPI_SCALE", "1.5", "1600x1000x24"}, {"GDK_SCALE", "2", kDeviceScaleTwoScreen}};
     for (const auto& [variable, value, screen] : scales) {
         SCOPED_TRACE(variable);
-        vel::test::ChildProcess::Options options;
-        options.arguments = {vel::test::ChildProcess::SelfPath().string(),
-            "--gtest_filter=TextFitTest.EveryTextOfTheMainWindowBarsAndSettingsFitsInEachLanguage"};
-        options.environment = {{variable, value}, {"VEL_DISPLAY_SIZE", screen}};
-        if (const char* folder = std::getenv("VEL_SCREENSHOT_DIR"); folder != nullptr && *folder != '\0')
-            options.environment.emplace_back(
-                "VEL_SCREENSHOT_DIR", (fs::path(folder) / (std::string(variable) + "-" + value)).string());
-        vel::test::ChildProcess child(fs::path(VEL_SOURCE_DIR) / "tests" / "support" / "with-own-display", options);
-        EXPECT_EQ(child.Wait(std::chrono::seconds(200)), 0) << "the run at " << variable << "=" << value;
+        RerunWith("TextFitTest.EveryText*", variable, value, screen);
     }
+}
+
+// ---- the pictures at a device scale of 2
+
+bool NearlyEqual(int a, int b)
+{
+    return std::abs(a - b) <= 3;
+}
+
+// How many pixels of `picture` the drawing `drawn` shows otherwise at `at`. A drawing with its
+// own alpha is compared as it is; one on screen shows the picture blended over what lies under
+// it, which a clear pixel of the picture shows unchanged.
+int PixelsUnlike(const wxImage& drawn, const wxPoint& at, const wxImage& picture)
+{
+    const bool blended = picture.HasAlpha() && !drawn.HasAlpha();
+    wxColour under;
+    for (int y = 0; blended && !under.IsOk() && y < picture.GetHeight(); ++y)
+        for (int x = 0; !under.IsOk() && x < picture.GetWidth(); ++x)
+            if (picture.GetAlpha(x, y) == 0 && at.x + x < drawn.GetWidth() && at.y + y < drawn.GetHeight())
+                under = vel::test::PixelAt(drawn, at.x + x, at.y + y);
+    int unlike = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            const int dx = at.x + x;
+            const int dy = at.y + y;
+            const int alpha = picture.HasAlpha() ? picture.GetAlpha(x, y) : 255;
+            if (dx >= drawn.GetWidth() || dy >= drawn.GetHeight()) {
+                unlike += alpha != 0 ? 1 : 0;  // a clear margin may lie past a small button's edge
+                continue;
+            }
+            if (!blended && drawn.HasAlpha() && !NearlyEqual(drawn.GetAlpha(dx, dy), alpha)) {
+                ++unlike;
+                continue;
+            }
+            if (!blended && alpha == 0)
+                continue;
+            const auto shown = [&](unsigned char channel, unsigned char background) {
+                return blended && under.IsOk() ? (channel * alpha + background * (255 - alpha) + 127) / 255 : channel;
+            };
+            if (!NearlyEqual(drawn.GetRed(dx, dy), shown(picture.GetRed(x, y), under.IsOk() ? under.Red() : 0)) ||
+                !NearlyEqual(drawn.GetGreen(dx, dy), shown(picture.GetGreen(x, y), under.IsOk() ? under.Green() : 0)) ||
+                !NearlyEqual(drawn.GetBlue(dx, dy), shown(picture.GetBlue(x, y), under.IsOk() ? under.Blue() : 0)))
+                ++unlike;
+        }
+    return unlike;
+}
+
+// The window as GTK put it on the screen, in device pixels.
+wxImage OnScreen(wxWindow& window)
+{
+    GtkWidget* widget = window.GetHandle();
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    int x = 0;
+    int y = 0;
+    gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y);
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(
+        gtk_widget_get_window(top), x, y, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
+    if (pixbuf == nullptr)
+        return wxImage();
+    const int width = gdk_pixbuf_get_width(pixbuf);
+    const int height = gdk_pixbuf_get_height(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    wxImage image(width, height);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const guchar* pixel = pixels + row * gdk_pixbuf_get_rowstride(pixbuf) + column * channels;
+            image.SetRGB(column, row, pixel[0], pixel[1], pixel[2]);
+        }
+    g_object_unref(pixbuf);
+    return image;
+}
+
+// Where in `drawn` the picture lies, if anywhere.
+std::optional<wxPoint> PlaceOf(const wxImage& drawn, const wxImage& picture)
+{
+    for (int y = 0; y + picture.GetHeight() <= drawn.GetHeight(); ++y)
+        for (int x = 0; x + picture.GetWidth() <= drawn.GetWidth(); ++x)
+            if (PixelsUnlike(drawn, wxPoint(x, y), picture) == 0)
+                return wxPoint(x, y);
+    return std::nullopt;
+}
+
+// The button as it draws itself on a device of twice the pixels.
+wxImage DrawnAtDeviceScaleTwo(const CVRLinkButton& button)
+{
+    wxBitmap bitmap;
+    bitmap.CreateScaled(button.GetClientSize().x, button.GetClientSize().y, 24, 2.0);
+    {
+        wxMemoryDC dc(bitmap);
+        button.Render(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+template <class Window> Window* FindDescendant(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* found = dynamic_cast<Window*>(child))
+            return found;
+        if (auto* found = FindDescendant<Window>(child))
+            return found;
+    }
+    return nullptr;
+}
+
+struct SDrawnPicture
+{
+    const char* name;
+    wxImage drawn;  // in device pixels
+    wxPoint at;     // where the picture lies in them
+    wxImage doubled;
+    wxImage plain;
+};
+
+// At a device scale of 2 the login picture, the tab strip's close icon, the settings cog and the
+// calendar button's picture are drawn from pictures of twice the pixels (the shipped @2x files;
+// the calendar's is drawn anew at 32 pixels), not from the plain ones enlarged.
+TEST_F(TextFitTest, AtDeviceScaleTwoThePicturesAreDrawnFromTheDoubleSet)
+{
+    if (const char* scale = std::getenv("GDK_SCALE"); scale == nullptr || std::string(scale) != "2") {
+        RerunWith("TextFitTest.AtDeviceScaleTwoThePicturesAreDrawnFromTheDoubleSet", "GDK_SCALE", "2",
+            kDeviceScaleTwoScreen);
+        return;
+    }
+    NoKeyringAnswers();
+    auto* frame = new CMainFrame();
+    frame->Show();
+    Settle();
+    ASSERT_EQ(frame->GetContentScaleFactor(), 2.0);
+    std::vector<SDrawnPicture> pictures;
+    {
+        CLoginDlg dialog(nullptr, m_app.NetContext());
+        dialog.PrepareForShow();
+        const wxBitmap login = dynamic_cast<wxStaticBitmap*>(dialog.FindWindow("icon"))->GetBitmap();
+        EXPECT_EQ(login.GetScaleFactor(), 2.0) << "login";
+        pictures.push_back({"login.png", login.ConvertToImage(), wxPoint(), LoadResourceImage2x("icons", "login.png"),
+            LoadResourceImage("icons", "login.png")});
+    }
+    auto* tabBar = FindDescendant<CTabDlgBar>(frame);
+    ASSERT_NE(tabBar, nullptr);
+    // A link button centres its icon in its height (at its top when it is lower), at its left edge.
+    const auto drawnButton = [](const char* name, const CVRLinkButton& button) {
+        const wxImage doubled = LoadResourceImage2x("icons", name);
+        const int room = button.GetClientSize().y - doubled.GetHeight() / 2;
+        const int top = room > 0 ? room / 2 : 0;
+        return SDrawnPicture{
+            name, DrawnAtDeviceScaleTwo(button), wxPoint(0, 2 * top), doubled, LoadResourceImage("icons", name)};
+    };
+    pictures.push_back(drawnButton("tab-close.png", *tabBar->GetTabControl()->GetCloseButton()));
+    pictures.push_back(drawnButton("settings.png", *tabBar->GetSettingsButton()));
+    // GTK draws the button's picture itself: it is looked for on the screen.
+    auto* calendar = frame->Bars().GetCurrentBar()->FindWindow(BarId::CalendarHin);
+    ASSERT_NE(calendar, nullptr);
+    const wxBitmapBundle calendarPicture = CBarDates::CalendarPicture();
+    const wxImage calendarOnScreen = OnScreen(*calendar);
+    ASSERT_EQ(calendarOnScreen.GetSize(), calendar->GetSize() * 2) << "the screen in device pixels";
+    // Its face inside the outline (the design's pixels 2 to 13 across, 3 to 13 down), which the
+    // button shows whole whatever its padding covers of the picture's edge.
+    const wxRect face(2, 3, 12, 11);
+    const wxImage calendarDoubled = calendarPicture.GetBitmap(calendarPicture.GetDefaultSize() * 2)
+                                        .ConvertToImage()
+                                        .GetSubImage(wxRect(face.GetPosition() * 2, face.GetSize() * 2));
+    const std::optional<wxPoint> calendarAt = PlaceOf(calendarOnScreen, calendarDoubled);
+    EXPECT_TRUE(calendarAt.has_value()) << "the calendar's picture of 32 pixels is not on its button";
+    pictures.push_back({"the calendar", calendarOnScreen, calendarAt.value_or(wxPoint()), calendarDoubled,
+        calendarPicture.GetBitmap(calendarPicture.GetDefaultSize()).ConvertToImage().GetSubImage(face)});
+
+    for (const SDrawnPicture& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        ASSERT_TRUE(picture.doubled.IsOk() && picture.plain.IsOk());
+        ASSERT_EQ(picture.doubled.GetSize(), picture.plain.GetSize() * 2);
+        vel::test::KeepScreenshot(picture.drawn, (std::string("scale2-") + picture.name + ".png").c_str());
+        EXPECT_EQ(PixelsUnlike(picture.drawn, picture.at, picture.doubled), 0);
+        // The comparison tells the two sets apart: the plain picture with each pixel doubled, as
+        // a device of scale 2 would show it, is not the double one.
+        wxImage enlarged = picture.plain;
+        enlarged.Rescale(enlarged.GetWidth() * 2, enlarged.GetHeight() * 2, wxIMAGE_QUALITY_NEAREST);
+        EXPECT_GT(PixelsUnlike(enlarged, wxPoint(), picture.doubled), 0);
+    }
+    frame->Destroy();
+    Settle();
 }
 
 // ---- the comparisons and the vacancy list, with the test server's offers
