@@ -147,9 +147,13 @@ wxBitmap DrawCalendarPicture(int scale)
 {
     const int size = 16 * scale;
     const auto at = [scale](int design) { return design * scale; };
-    wxBitmap bitmap(size, size);
+    // The corners and the margin around the sheet show the button's face: they are painted in a
+    // colour the picture does not use and masked out (a fresh bitmap holds no defined pixels).
+    const wxColour outside(255, 0, 255);
+    wxBitmap bitmap(size, size, 24);
     wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxTRANSPARENT_BRUSH);
+    dc.SetBackground(wxBrush(outside));
+    dc.Clear();
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.SetPen(wxPen(wxColour(90, 90, 90)));
     dc.DrawRectangle(at(1), at(2), size - at(2), size - at(3));
@@ -163,6 +167,7 @@ wxBitmap DrawCalendarPicture(int scale)
             dc.DrawRectangle(at(3 + column * 3), at(7 + row * 3), at(2), at(2));
     }
     dc.SelectObject(wxNullBitmap);
+    bitmap.SetMask(new wxMask(bitmap, outside));
     return bitmap;
 }
 
