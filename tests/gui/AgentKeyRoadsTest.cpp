@@ -101,15 +101,6 @@ protected:
         KeysFromThread(keys);
     }
 
-    CMaskeView* Mask()
-    {
-        for (int i = 0; i < m_frame->Workspaces().GetWorkspaceCount(); ++i) {
-            if (CMaskeView* mask = m_frame->Workspaces().GetWorkspace(i).pMaskView)
-                return mask;
-        }
-        return nullptr;
-    }
-
     // A click on the middle of a control of the flight-only bar (a radio button's own box).
     void ClickFlightControl(wxWindow& control)
     {
@@ -152,9 +143,9 @@ TEST_F(AgentKeyRoads, ABookingShownByItsNumberFromTheFileMenuFillsTheMaskAndAnUn
     const auto line = ServerLineAfter(mark, {CCrsExportData::kPath, "Buchungs_ID=4711"});
     ASSERT_TRUE(line.has_value()) << "the export service was not asked: " << ServerLogSince(mark);
     EXPECT_NE(line->find("action=9"), std::string::npos) << *line;
-    ASSERT_TRUE(RunLoopUntil([&] { return Mask() != nullptr && Mask()->GetAnswerCount() >= 1; }, kSearchWait))
+    ASSERT_TRUE(RunLoopUntil([&] { return FirstMaskView() != nullptr && FirstMaskView()->GetAnswerCount() >= 1; }, kSearchWait))
         << "the mask was not filled with the booking";
-    CMaskeView& mask = *Mask();
+    CMaskeView& mask = *FirstMaskView();
     EXPECT_TRUE(mask.IsShown());
     const CGridKLModel& fields = mask.GetModel();
     EXPECT_EQ(fields.GetFieldText(L"TourOperator"), L"FTI");
@@ -176,7 +167,7 @@ TEST_F(AgentKeyRoads, ABookingShownByItsNumberFromTheFileMenuFillsTheMaskAndAnUn
     const CString expected = CExportMessageText::AboutTarget(CExportMessageText::TargetName(exporttype::kOwnBookingMask),
         IDS_EXPORT_INTERNAL_ERROR, L"41");
     EXPECT_EQ(told, expected) << "the service's error number: " << WideToUtf8(told.Std());
-    EXPECT_EQ(Mask()->GetAnswerCount(), answers) << "the unknown number fills nothing";
+    EXPECT_EQ(FirstMaskView()->GetAnswerCount(), answers) << "the unknown number fills nothing";
 }
 
 // The outbound leg FRA -> PMI fills the return leg PMI -> FRA. The agent clicks into the return

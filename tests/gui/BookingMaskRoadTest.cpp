@@ -158,15 +158,6 @@ protected:
         KeysFromThread(keys);
     }
 
-    CMaskeView* Mask()
-    {
-        for (int i = 0; i < m_frame->Workspaces().GetWorkspaceCount(); ++i) {
-            if (CMaskeView* mask = m_frame->Workspaces().GetWorkspace(i).pMaskView)
-                return mask;
-        }
-        return nullptr;
-    }
-
     std::string ServerLines(const std::string& part) const
     {
         std::istringstream lines(vel::test::ReadWholeFile(m_home.Root() / "server.log"));
@@ -207,9 +198,9 @@ protected:
         wxCommandEvent click(wxEVT_MENU, entry->GetId());
         click.SetEventObject(m_frame);
         m_frame->GetEventHandler()->ProcessEvent(click);
-        if (!RunLoopUntil([&] { return Mask() != nullptr && Mask()->IsShown(); }, 10s))
+        if (!RunLoopUntil([&] { return FirstMaskView() != nullptr && FirstMaskView()->IsShown(); }, 10s))
             return nullptr;
-        return Mask();
+        return FirstMaskView();
     }
 
     vel::test::GridTestShell m_shell;
@@ -227,11 +218,11 @@ TEST_F(BookingMaskRoad, TheOfferArrivesFilledAndGoesThroughTheGateway)
     ASSERT_FALSE(bookingId.IsEmpty());
 
     ASSERT_NO_FATAL_FAILURE(ChooseBookingMaskByKeys());
-    ASSERT_TRUE(RunLoopUntil([&] { return Mask() != nullptr && Mask()->GetAnswerCount() >= 1; }, kSearchWait))
+    ASSERT_TRUE(RunLoopUntil([&] { return FirstMaskView() != nullptr && FirstMaskView()->GetAnswerCount() >= 1; }, kSearchWait))
         << "the mask did not open with the offer\n"
         << ServerLines("crs") << "\n"
         << vel::test::ReadWholeFile(fs::path(std::wstring(CAppPaths::GetInstance().GetLogPath())));
-    CMaskeView& mask = *Mask();
+    CMaskeView& mask = *FirstMaskView();
     ASSERT_TRUE(mask.GetLastProblem().IsEmpty()) << WideToUtf8(mask.GetLastProblem().Std());
     const CGridKLModel& fields = mask.GetModel();
     EXPECT_EQ(fields.GetFieldText(L"Action"), L"BA");
@@ -293,8 +284,8 @@ TEST_F(BookingMaskRoad, AnEmptyMaskFromTheMenuNamesTheMissingFieldOnSend)
     wxCommandEvent click(wxEVT_MENU, entry->GetId());
     click.SetEventObject(m_frame);
     m_frame->GetEventHandler()->ProcessEvent(click);
-    ASSERT_TRUE(RunLoopUntil([&] { return Mask() != nullptr && Mask()->IsShown(); }, 10s));
-    CMaskeView& mask = *Mask();
+    ASSERT_TRUE(RunLoopUntil([&] { return FirstMaskView() != nullptr && FirstMaskView()->IsShown(); }, 10s));
+    CMaskeView& mask = *FirstMaskView();
     EXPECT_EQ(mask.GetAnswerCount(), 0) << "nothing was handed over";
 
     ASSERT_NO_FATAL_FAILURE(FocusFrame());

@@ -37,6 +37,7 @@
 #include "grids/ui/GridView.h"
 #include "grids/ui/GridView2.h"
 #include "grids/ui/GridView3.h"
+#include "export/ui/MaskeView.h"
 #include "net/JsonText.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
@@ -193,6 +194,15 @@ protected:
     }
 
     CStdGrid& Grid(int kind) { return *m_frame->GetGrid(kind); }
+    // The program's own booking mask of the first workspace that shows one; none without.
+    CMaskeView* FirstMaskView() const
+    {
+        for (int i = 0; i < m_frame->Workspaces().GetWorkspaceCount(); ++i) {
+            if (CMaskeView* mask = m_frame->Workspaces().GetWorkspace(i).pMaskView)
+                return mask;
+        }
+        return nullptr;
+    }
     CGridView2& Hotels() { return dynamic_cast<CGridView2&>(Grid(GridKind::Hotels)); }
     CGridView3& Offers() { return dynamic_cast<CGridView3&>(Grid(GridKind::Offers)); }
     COfferDlgBar& Bar() { return *m_frame->Bars().GetMainBar(); }
