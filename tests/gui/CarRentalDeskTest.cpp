@@ -652,7 +652,16 @@ TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
         ++reported;
     });
     const CString title = LoadAppText(IDS_MENU_SPECTRANE);
-    std::thread typist([&title, &reported] {
+    // The keys go to the list once it shows the packages: on a loaded machine the answer of the
+    // package list may come after the dialog.
+    std::atomic<bool> listShown{false};
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&dialog, &listShown](wxTimerEvent&) {
+        if (dialog.Packages() != nullptr && dialog.Packages()->GetItemCount() >= 2)
+            listShown = true;
+    });
+    watch.Start(20);
+    std::thread typist([&title, &reported, &listShown] {
         vel::test::ChildProcess search("xdotool",
             {.arguments = {"search", "--sync", "--onlyvisible", "--name", "^" + WideToUtf8(title.Std()) + "$"},
                 .captureStdout = true});
@@ -663,6 +672,8 @@ TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
         vel::test::RunTool("xdotool", {"windowfocus", "--sync", *window});
         if (!vel::test::WaitForFocus(vel::test::SWindow{*window}))
             ADD_FAILURE() << "the exchange dialog did not get the keyboard";
+        if (!vel::test::PollUntil([&listShown] { return listShown.load(); }))
+            ADD_FAILURE() << "the exchange dialog never listed its packages";
         vel::test::PauseForPicture(1500ms);
         vel::test::Screenshot("desk-exchange-dialog");
         // The second package does not read: reported, the dialog stays; the first one loads.
@@ -674,6 +685,7 @@ TEST_F(CarRentalDesk, ADeskPackageLoadsIntoTheSpectraneTabAndSearches)
             vel::test::RunTool("xdotool", {"key", key});
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
+    watch.Stop();
     typist.join();
     ASSERT_EQ(messages.size(), 1u);
     // Its room type "Doppelzimmer" reads as the number 0 (room 6); its start day cannot be read.
