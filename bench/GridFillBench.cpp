@@ -37,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/PlainSort.h"
 #include "support/PageDownFrames.h"
 #include "support/PlainSplit.h"
 #include "support/WxBenchApp.h"
@@ -484,31 +485,6 @@ void BM_PlainWxGridPaint(benchmark::State& state)
 }
 BENCHMARK(BM_PlainWxGridPaint)->ArgNames({"bitmap"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// The baselines of a sort: the keys read once into pairs with their place, stable sorted.
-void PlainSortOfNumbers(const std::vector<std::wstring>& keyTexts, bool descending)
-{
-    std::vector<std::pair<double, int>> keys;
-    keys.reserve(keyTexts.size());
-    for (std::size_t i = 0; i < keyTexts.size(); ++i)
-        keys.emplace_back(std::wcstod(keyTexts[i].c_str(), nullptr), static_cast<int>(i));
-    std::stable_sort(keys.begin(), keys.end(), [descending](const auto& left, const auto& right) {
-        return descending ? left.first > right.first : left.first < right.first;
-    });
-    benchmark::DoNotOptimize(keys.data());
-}
-
-void PlainSortOfTexts(const std::vector<std::wstring>& keyTexts, bool descending)
-{
-    std::vector<std::pair<std::wstring_view, int>> keys;
-    keys.reserve(keyTexts.size());
-    for (std::size_t i = 0; i < keyTexts.size(); ++i)
-        keys.emplace_back(keyTexts[i], static_cast<int>(i));
-    std::stable_sort(keys.begin(), keys.end(), [descending](const auto& left, const auto& right) {
-        return descending ? left.first > right.first : left.first < right.first;
-    });
-    benchmark::DoNotOptimize(keys.data());
-}
-
 // ---- big result lists (a page size raised to 10,000 hotels or 20,000 offers)
 
 // The offers' record shape for every big list: dates, prices, codes and names.
@@ -586,10 +562,7 @@ void BM_BigListSort(benchmark::State& state)
         const auto sorted = std::chrono::steady_clock::now();
         setup.grid->PaintIntoBitmap(bitmap);
         const auto painted = std::chrono::steady_clock::now();
-        if (keyColumn == 8)
-            PlainSortOfNumbers(keyTexts, descending);
-        else
-            PlainSortOfTexts(keyTexts, descending);
+        vel::bench::PlainStableSort(keyTexts, keyColumn == 8, descending);
         const auto plain = std::chrono::steady_clock::now();
         gridSort += sorted - start;
         painting += painted - sorted;

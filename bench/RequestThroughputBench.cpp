@@ -41,6 +41,7 @@
 #include "platform/MessageTarget.h"
 #include "platform/WindowMessages.h"
 
+#include "support/Median.h"
 #include "support/TestCertificates.h"
 
 #include <benchmark/benchmark.h>
@@ -65,6 +66,8 @@
 #endif
 
 namespace {
+
+using vel::bench::Median;
 
 constexpr const char* kSmallAnswer = "{\"offers\":[1,2,3],\"text\":\"Gr\xC3\xBC\xC3\x9F"
                                      "e aus K\xC3\xB6ln\"}";
@@ -650,15 +653,6 @@ private:
     std::string m_body;
     std::wstring m_text;
 };
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // The request service's cost per answer byte against raw libcurl's and the floor's, all
 // measured in each iteration, one kind after the other: an iteration is a round of a few

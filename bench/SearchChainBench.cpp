@@ -43,6 +43,8 @@
 // the same grid's rows for a GET) and, for a click, x_bare and ms_over_bare: its time over and
 // beyond that of a bare GET of its URL right before it, medians of those pairs (the first click
 // of a case finds the URL and has no pair; a ratio of two runs means little on a busy machine).
+#include "support/Median.h"
+#include "support/PlainSort.h"
 #include "support/BareGet.h"
 #include "support/PageDownFrames.h"
 #include "support/LoopbackAgent.h"
@@ -89,6 +91,8 @@
 #include <string>
 
 namespace {
+
+using vel::bench::Median;
 
 using namespace std::chrono_literals;
 
@@ -432,14 +436,6 @@ void BM_BareHotelsGet(benchmark::State& state)
 }
 BENCHMARK(BM_BareHotelsGet)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
-
 // Each click follows a bare GET of its URL (once the first click found it), so that both meet
 // the machine's load of the same moment: x_bare and ms_over_bare are the medians of the pairs'
 // ratios and differences.
@@ -542,30 +538,6 @@ bool FilledBigGrid(benchmark::State& state, SClick& click)
     return true;
 }
 
-// The baseline of a header click: the keys read once with their place, stable sorted.
-void PlainStableSort(const std::vector<std::wstring>& keyTexts, bool numbers, bool descending)
-{
-    if (numbers) {
-        std::vector<std::pair<double, int>> keys;
-        keys.reserve(keyTexts.size());
-        for (std::size_t i = 0; i < keyTexts.size(); ++i)
-            keys.emplace_back(std::wcstod(keyTexts[i].c_str(), nullptr), static_cast<int>(i));
-        std::stable_sort(keys.begin(), keys.end(), [descending](const auto& left, const auto& right) {
-            return descending ? left.first > right.first : left.first < right.first;
-        });
-        benchmark::DoNotOptimize(keys.data());
-        return;
-    }
-    std::vector<std::pair<std::wstring_view, int>> keys;
-    keys.reserve(keyTexts.size());
-    for (std::size_t i = 0; i < keyTexts.size(); ++i)
-        keys.emplace_back(keyTexts[i], static_cast<int>(i));
-    std::stable_sort(keys.begin(), keys.end(), [descending](const auto& left, const auto& right) {
-        return descending ? left.first > right.first : left.first < right.first;
-    });
-    benchmark::DoNotOptimize(keys.data());
-}
-
 // One header column of a big list: the header clicked, the column its keys are read from.
 struct SSortedHeader
 {
@@ -596,7 +568,7 @@ void BM_BigGridSort(benchmark::State& state, SSortedHeader sorted)
         const auto clicked = std::chrono::steady_clock::now();
         grid.Update();
         const auto painted = std::chrono::steady_clock::now();
-        PlainStableSort(keyTexts, sorted.numbers, grid.IsSortDescending());
+        vel::bench::PlainStableSort(keyTexts, sorted.numbers, grid.IsSortDescending());
         const auto plain = std::chrono::steady_clock::now();
         grid.Refresh();
         grid.Update();

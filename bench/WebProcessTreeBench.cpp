@@ -53,6 +53,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Median.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 #include "support/TestServerProcess.h"
@@ -60,6 +61,8 @@
 #include "support/gui/XTools.h"
 
 namespace {
+
+using vel::bench::Median;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -486,15 +489,6 @@ void BM_VelmainLoginDialog(benchmark::State& state)
         run.Stop();
     }
     meter.Report();
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Start to the login dialog against start to the baseline's frame, one after the other in every

@@ -158,21 +158,8 @@ protected:
     // Shop Holiday.
     void LogInWithExportRights()
     {
-        m_app.MutableSwitches().m_dwFeatures |= Feature0::OfferHeaderFilters;
         m_app.MutableSwitches().m_dwSwitches |= Switch0::BookedOutShown;
-        std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
-        Json::Value login;
-        file >> login;
-        login["country"] = "de";
-        login["kid"] = 147110;
-        login["cid"] = "CID-E2E";
-        login["sub_agency"]["id"] = 7;
-        login["agency"]["id"] = 3;
-        login["features"][0] = Json::UInt(Feature0::OfferHeaderFilters);
-        login["features"][1] = Json::UInt(CPopupBarRules::kTripPageRight);
-        // The session id the fixture set stays the session's.
-        login["session"]["id"] = WideToUtf8(m_app.Agent().SessionId().Std());
-        m_app.MutableAgent().m_session.ParseLoginJson(login);
+        m_app.MutableAgent().m_session.ParseLoginJson(VacancyAgentLogin(CPopupBarRules::kTripPageRight));
         m_app.MutableAgent().m_session.SetReservationSystems(0x4 | 0x8 | (0x4u << 16));
     }
 

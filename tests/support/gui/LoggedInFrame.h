@@ -318,9 +318,10 @@ protected:
         flush();
     }
 
-    // The vacancy-check agent of the flow tests: a session whose offers answers carry the header
-    // block of the filters, with the customer number the vacancy service accepts.
-    void LogInTheVacancyAgent()
+    // The login record of the vacancy-check agent: a session whose offers answers carry the
+    // header block of the filters, with the customer number the vacancy service accepts, and the
+    // session id the fixture set. `features1` is the account's second feature word.
+    Json::Value VacancyAgentLogin(unsigned features1 = 0)
     {
         m_app.MutableSwitches().m_dwFeatures |= Feature0::OfferHeaderFilters;
         std::ifstream file(std::string(VEL_TEST_DATA_DIR) + "/login/minimal.json");
@@ -332,12 +333,13 @@ protected:
         login["sub_agency"]["id"] = 7;
         login["agency"]["id"] = 3;
         login["features"][0] = Json::UInt(Feature0::OfferHeaderFilters);
-        if (login["features"].size() < 2)
-            login["features"][1] = 0;
-        // The session id the fixture set stays the session's.
+        login["features"][1] = Json::UInt(features1);
         login["session"]["id"] = WideToUtf8(m_app.Agent().SessionId().Std());
-        m_app.MutableAgent().m_session.ParseLoginJson(login);
+        return login;
     }
+
+    // The vacancy-check agent of the flow tests.
+    void LogInTheVacancyAgent() { m_app.MutableAgent().m_session.ParseLoginJson(VacancyAgentLogin()); }
 
     // What the server's pages logged (the test server's page log of `page`).
     std::string PageLog(const std::string& page) const
